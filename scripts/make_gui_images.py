@@ -190,6 +190,7 @@ IMAGES = {
     "length_16px.png": lambda: rect(rect(canvas(16), TEAL, 1, 7, 15, 9), TEAL, 1, 4, 3, 12),
     "depth_16px.png": lambda: rect(rect(rect(canvas(16), TEAL, 2, 2, 6, 5), TEAL, 6, 7, 10, 10), TEAL, 10, 12, 14, 15),
     "next_16px.png": lambda: triangle(canvas(16), BLUE),
+    "gau_16px.png": lambda: arrow(BLUE, True),
     "profile_16px.png": lambda: rect(rect(canvas(16), PURPLE, 2, 2, 14, 14), WHITE, 4, 5, 12, 7),
     "search_16px.png": lambda: rect(circle(canvas(16), GREEN, 0.3), GREEN, 10, 10, 15, 15),
     "time_16px.png": lambda: circle(circle(canvas(16), DARK), WHITE, 0.35),
@@ -231,6 +232,7 @@ IMAGES = {
     "stop_16px.png": lambda: rect(canvas(16), RED, 3, 3, 13, 13),
     "ok_16px.png": lambda: mark(circle(canvas(16), GREEN), WHITE),
     "next_16px.png": lambda: triangle(canvas(16), BLUE),
+    "gau_16px.png": lambda: arrow(BLUE, True),
     "clear_16px.png": lambda: cross(circle(canvas(16), GREY), WHITE),
     "priority_low_16px.png": lambda: arrow(GREEN, False),
     "priority_normal_16px.png": lambda: rect(canvas(16), BLUE, 2, 6, 14, 10),
@@ -279,7 +281,6 @@ IMAGES = {
     "email_16px.png": lambda: rect(rect(canvas(16), BLUE, 1, 3, 15, 13), WHITE, 2, 4, 14, 6),
     "bar_16px.png": lambda: rect(rect(canvas(16), DARK, 1, 2, 15, 14), GREEN, 3, 5, 7, 7),
     "app_16px.png": lambda: rect(rect(canvas(16), TEAL, 2, 2, 14, 14), WHITE, 4, 4, 12, 6),
-    "gau_16px.png": lambda: arrow(GREEN, True),
     "status_idle_16px.png": lambda: circle(canvas(16), GREY, 0.35),
     # the toolbar: large (layout 0) and small sets
     "connect_16px.png": lambda: link(GREEN),
@@ -322,6 +323,7 @@ IMAGES = {
     "exclude_16px.png": lambda: cross(folder(YELLOW), RED),
     "system_16px.png": lambda: rect(rect(canvas(16), DARK, 1, 2, 15, 12), BLUE, 2, 3, 14, 11),
     "folder_up_16px.png": lambda: arrow(ORANGE, True),
+    "go_up.png": lambda: scaled(32, lambda: arrow(ORANGE, True)),
     "top_files_16px.png": lambda: bars(ORANGE),
 }
 

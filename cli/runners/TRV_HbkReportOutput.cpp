@@ -8,6 +8,7 @@
 #include "core/TRV_Types.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "reportdb/TRV_SqlDataSource.h"
 #include "reports/TRV_HbkReportInfo.h"
 
 namespace {
@@ -161,18 +162,5 @@ void TRV_HbkReportOutput::PrintDatabaseFailure(const std::string& dataSource, co
 
 std::string TRV_HbkReportOutput::GetDataSource(TRV_HbkTool* tool)
 {
-    const char* configured = tool->GetUserConfig()->GetOdbcDataSource();
-    if (configured && *configured)
-        return configured;
-    char directory[TRV_MAX_PATH] = "";
-    const char* state = getenv(TRV_HBK_STATE_DIR_ENV);
-    if (state && *state)
-        snprintf(directory, sizeof(directory), "%s", state);
-    else if (!TRV_GetUserAppConfDir(directory, sizeof(directory)))
-        return std::string();
-    TRV_CreateDirectory(directory);
-    char path[TRV_MAX_PATH];
-    if (!TRV_PathJoin(directory, TRV_HBK_TOOL_DEFAULT_DATABASE, path, sizeof(path)))
-        return std::string();
-    return std::string("Driver=SQLite3;Database=") + path;
+    return TRV_SqlDataSource::Get(tool->GetUserConfig());
 }

@@ -11,6 +11,7 @@
 #include "platform/TRV_ServiceSignals.h"
 #include "shell/TRV_ClientGui.h"
 #include "shell/TRV_ClientParams.h"
+#include "shell/TRV_ClientReportViewer.h"
 #include "shell/TRV_HbkClientApp.h"
 
 int main(int argc, char** argv)
@@ -18,6 +19,10 @@ int main(int argc, char** argv)
     TRV_ConfigObj params("Params", nullptr);
     TRV_HbkClientApp application(argc, argv);
     ParseParams(&params, argc, argv);
+    // -vdr with a report file: the stand-alone viewer of that report.
+    const char* viewed = params.IsFieldExists("vdr") ? params.GetField("vdr") : nullptr;
+    if (viewed && *viewed)
+        return TRV_ClientReportViewer::Run(&params, viewed);
     if (params.IsFieldExists("reports_mode") || params.IsFieldExists("vdr") || params.IsFieldExists("monitors_mode")) {
         // The stand-alone report viewer and monitors windows are not part of
         // this version of the client.

@@ -172,7 +172,11 @@ public slots:
     void DefaultConnect();
     void Disconnect();
     void BackupConfiguration();
+    // A native report file in the result window of its type.
+    void OpenReportFile();
     void RestoreConfiguration();
+    // The report database window over the user's report database.
+    void ViewDatabaseReports();
     void ResetConfiguration();
     void Exit();
     void ManageTikaConfig();

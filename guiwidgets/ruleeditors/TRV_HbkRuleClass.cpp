@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "controls/TRV_ToolButton.h"
+#include "ruleeditors/TRV_ClsClassTreeDlg.h"
 #include "rules/kinds/TRV_SearchRuleClass.h"
 
 namespace {
@@ -24,16 +25,13 @@ TRV_HbkRuleClass::TRV_HbkRuleClass(QWidget* parent, TRV_HbkConfig* config, TRV_H
     m_SelectButton->SetSmallIcon(":/images/plugin_16px.png");
     connect(m_SelectButton, &QToolButton::clicked, this, &TRV_HbkRuleClass::SelectCategoryClicked);
     m_Layout.addWidget(m_SelectButton, 0);
-    // The class tree of the classification plug-ins is not part of this
-    // client yet: until it is, a category is loaded from a stored rule only.
-    m_SelectButton->setEnabled(false);
-    m_SelectButton->setToolTip("The file classes are picked in the classification plug-in's class tree");
 }
 
 void TRV_HbkRuleClass::SelectCategoryClicked()
 {
-    (void)m_Config;
-    (void)m_Params;
+    if (TRV_ClsClassTreeDlg::PickCategory(this, m_Config, m_UserConfig, m_Params, 1, m_ModuleName, m_GroupName,
+                                          m_ClassName, m_DisplayName))
+        m_DescriptionEdit->setText(QString::fromUtf8(m_DisplayName));
 }
 
 int TRV_HbkRuleClass::Validate()

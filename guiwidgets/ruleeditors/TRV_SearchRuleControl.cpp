@@ -23,6 +23,7 @@
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_FileSig.h"
 #include "reportstore/TRV_HbkNames.h"
+#include "ruleeditors/TRV_ClsClassTreeDlg.h"
 #include "ruleeditors/TRV_HbkSearchRuleAttrDlg.h"
 #include "ruleeditors/TRV_SearchRuleCmdExDlg.h"
 #include "common/TRV_HbkSecurityDescr.h"
@@ -563,9 +564,10 @@ int TRV_SearchRuleControl::BuildKind(uint32_t ruleType)
         selectButton();
         break;
     case TRV_RULE_TYPE_CATEGORY:
-        prepare(kOpsCategory, SlotValue);
+        prepare(kOpsCategory, SlotValue | SlotSelect);
         m_ModuleName[0] = m_GroupName[0] = m_ClassName[0] = m_DisplayName[0] = '\0';
         MakeValueEdit(true, "Select File Category");
+        selectButton();
         break;
     case TRV_RULE_TYPE_CMDEX:
         prepare(kOpsCmdEx, SlotValue | SlotSelect);
@@ -729,6 +731,9 @@ void TRV_SearchRuleControl::SelectValue()
     case TRV_RULE_TYPE_DACL:
         SelectDacl();
         break;
+    case TRV_RULE_TYPE_CATEGORY:
+        SelectCategory();
+        break;
     case TRV_RULE_TYPE_LIST:
         EditCompositeRule();
         break;
@@ -813,6 +818,18 @@ int TRV_SearchRuleControl::SelectDacl()
                                                   sizeof(text));
     if (m_ValueEdit)
         m_ValueEdit->setText(described ? QString::fromUtf8(text) : QString("Select DACL Permissions"));
+    return 1;
+}
+
+int TRV_SearchRuleControl::SelectCategory()
+{
+    // Every plug-in only where every kind is offered; else the default one.
+    if (!TRV_ClsClassTreeDlg::PickCategory(this, m_Config, m_UserConfig, m_UserConfig ? m_UserConfig->GetParams() : nullptr,
+                                           m_KindMode == TRV_RULE_KINDS_ALL ? 1 : 0, m_ModuleName, m_GroupName,
+                                           m_ClassName, m_DisplayName))
+        return 0;
+    if (m_ValueEdit)
+        m_ValueEdit->setText(QString::fromUtf8(m_DisplayName));
     return 1;
 }
 

@@ -121,6 +121,7 @@ protected:
     int SelectAttributes();
     int SelectWeekDays();
     int SelectDacl();
+    int SelectCategory();
     int EditCompositeRule();
     int EditCmdExRule();
 

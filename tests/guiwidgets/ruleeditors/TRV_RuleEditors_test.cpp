@@ -32,6 +32,7 @@
 #include "ruleeditors/TRV_SearchRulesDialog.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "rules/TRV_SearchRuleList.h"
+#include "rules/kinds/TRV_SearchRuleClass.h"
 #include "rules/kinds/TRV_SearchRuleExt.h"
 #include "rules/kinds/TRV_SearchRuleName.h"
 #include "rules/kinds/TRV_SearchRulePattern.h"
@@ -291,7 +292,17 @@ TEST(GuiRuleRow, EveryKindStoresLoadsAndRefusesBadValues)
          },
          none, "Enter an EXIF TAG value to search for."},
         {29, none, nullptr, nullptr},
-        {14, nullptr, none, "Select a file category"},
+        {14,
+         [](TRV_SearchRuleControl& row) {
+             // A stored category (the class tree is where a new one is picked).
+             TRV_SearchRuleClass category;
+             category.SetModuleName("Default");
+             category.SetClassName("PDF Documents");
+             category.SetDisplayName("PDF Documents");
+             ASSERT_EQ(row.SetRule(&category), 1);
+             EXPECT_EQ(row.GetValueEdit()->text().toStdString(), "PDF Documents");
+         },
+         none, "Select a file category"},
         {26, nullptr, none, "Please, specify at least one meta search command."},
         {0, nullptr, none, "The list of nested file search rules is empty."},
         {33, none, nullptr, nullptr},

@@ -1,0 +1,109 @@
+#include "catpanel/TRV_ClsCategoryModel.h"
+
+#include "icons/TRV_Pixmap.h"
+#include "icons/TRV_PixmapFactory.h"
+#include "results/TRV_ShareBar.h"
+#include "text/TRV_String.h"
+
+namespace {
+
+const char* const kCategoryHeaders[TRV_ClsCategoryModel::kColumns] = {"", "Category", "Files", "Size", "Size (%)"};
+
+}  // namespace
+
+TRV_ClsCategoryModel::TRV_ClsCategoryModel(QObject* parent, TRV_PixmapFactory* pixmaps)
+    : QAbstractTableModel(parent), m_Pixmaps(pixmaps)
+{
+}
+
+int TRV_ClsCategoryModel::Fill(std::vector<tagTRV_CLS_CATEGORY*> categories, const QIcon& modeIcon, uint64_t totalBytes)
+{
+    beginResetModel();
+    m_Categories = std::move(categories);
+    m_ModeIcon = modeIcon;
+    m_TotalBytes = totalBytes;
+    endResetModel();
+    return 1;
+}
+
+int TRV_ClsCategoryModel::Clear()
+{
+    beginResetModel();
+    m_Categories.clear();
+    endResetModel();
+    return 1;
+}
+
+tagTRV_CLS_CATEGORY* TRV_ClsCategoryModel::GetCategory(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(m_Categories.size()))
+        return nullptr;
+    return m_Categories[static_cast<size_t>(row)];
+}
+
+double TRV_ClsCategoryModel::Share(const tagTRV_CLS_CATEGORY* category) const
+{
+    if (!category || !m_TotalBytes || !category->Space)
+        return 0.0;
+    return static_cast<double>(category->Space) * 100.0 / static_cast<double>(m_TotalBytes);
+}
+
+int TRV_ClsCategoryModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_Categories.size());
+}
+
+int TRV_ClsCategoryModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant TRV_ClsCategoryModel::data(const QModelIndex& index, int role) const
+{
+    const tagTRV_CLS_CATEGORY* category = index.isValid() ? GetCategory(index.row()) : nullptr;
+    if (!category)
+        return QVariant();
+    switch (index.column()) {
+    case 0:
+        if (role == Qt::DecorationRole) {
+            TRV_Pixmap* pixmap = nullptr;
+            if (category->IconName && m_Pixmaps && m_Pixmaps->CreateFileTypeIconSmall(category->IconName, &pixmap) &&
+                pixmap)
+                return QIcon(QPixmap::fromImage(pixmap->GetImage()));
+            return m_ModeIcon;
+        }
+        if (role == Qt::UserRole)
+            return QVariant::fromValue(reinterpret_cast<quintptr>(category));
+        break;
+    case 1:
+        if (role == Qt::DisplayRole)
+            return QString::fromUtf8(category->Name ? category->Name : "");
+        break;
+    case 2:
+        if (role == Qt::DisplayRole)
+            return QString::number(category->Files);
+        break;
+    case 3:
+        if (role == Qt::DisplayRole) {
+            char text[260] = {};
+            TRV_FormatSize(category->Space, text, sizeof(text));
+            return QString::fromUtf8(text);
+        }
+        break;
+    case 4:
+        if (role == Qt::DecorationRole)
+            return TRV_ShareBar::Paint(category->Space, m_TotalBytes,
+                                       QString::asprintf("%.2f%%", Share(category)));
+        break;
+    default:
+        break;
+    }
+    return QVariant();
+}
+
+QVariant TRV_ClsCategoryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumns)
+        return QString::fromUtf8(kCategoryHeaders[section]);
+    return QVariant();
+}

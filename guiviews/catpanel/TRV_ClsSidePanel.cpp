@@ -1,0 +1,398 @@
+#include "catpanel/TRV_ClsSidePanel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QProgressBar>
+#include <QToolButton>
+
+#include <algorithm>
+
+#include "catpanel/TRV_ClsCategoryModel.h"
+#include "catpanel/TRV_ClsCategoryView.h"
+#include "catpanel/TRV_ClsPanelHost.h"
+#include "common/TRV_GuiPrompt.h"
+#include "engine/TRV_CategoryClassifier.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+#include "reportdocs/TRV_CatExporter.h"
+#include "results/TRV_ResultDlgFrame.h"
+#include "text/TRV_String.h"
+#include "status/TRV_StatusLabel.h"
+
+namespace {
+
+struct ModeRow {
+    uint32_t Mode;
+    const char* Entry;
+    const char* Icon;
+};
+
+constexpr ModeRow kModeRows[] = {
+    {0, "Categorize By Extension", ":/images/filter_all_16px.png"},
+    {1, "Categorize By File Type", ":/images/plugin_16px.png"},
+    {2, "Categorize By File Size", ":/images/size_16px.png"},
+    {3, "Categorize By User Name", ":/images/user_16px.png"},
+    {4, "Categorize By Creation Time", ":/images/time_16px.png"},
+    {5, "Categorize By Modification Time", ":/images/time_16px.png"},
+    {6, "Categorize By Last Access Time", ":/images/time_16px.png"},
+    {7, "Categorize By Creation Date", ":/images/date_16px.png"},
+    {8, "Categorize By Modification Date", ":/images/date_16px.png"},
+    {9, "Categorize By Last Access Date", ":/images/date_16px.png"},
+    {13, "Categorize By Custom Rules", ":/images/profile_16px.png"},
+    {16, "Categorize By File Attributes", ":/images/file_attr_16px.png"},
+    {17, "Categorize By Top Directory", ":/images/folder_16px.png"},
+    {18, "Categorize By Creation Year", ":/images/year_16px.png"},
+    {19, "Categorize By Modification Year", ":/images/year_16px.png"},
+    {20, "Categorize By Last Access Year", ":/images/year_16px.png"},
+    {22, "Categorize By Creation Hour", ":/images/time_16px.png"},
+    {23, "Categorize By Modification Hour", ":/images/time_16px.png"},
+    {24, "Categorize By Last Access Hour", ":/images/time_16px.png"},
+    {36, "Categorize By File Name Length", ":/images/file_diff_16px.png"},
+};
+
+const ModeRow* FindMode(uint32_t mode)
+{
+    for (const ModeRow& row : kModeRows) {
+        if (row.Mode == mode)
+            return &row;
+    }
+    return nullptr;
+}
+
+struct FormatRow {
+    uint32_t Format;
+    const char* Extension;
+    const char* Filter;
+};
+
+constexpr FormatRow kFormatRows[] = {
+    {0, "html", "HTML Files (*.html)"}, {1, "txt", "Text Files (*.txt)"},    {2, "csv", nullptr},
+    {5, "xml", "XML Files (*.xml)"},    {6, "pdf", "PDF Files (*.pdf)"},     {16, "xlsx", "Excel Files (*.xlsx)"},
+    {21, "json", "JSON Files (*.json)"},
+};
+
+QFrame* SeparatorLine(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    line->setFixedHeight(18);
+    return line;
+}
+
+}  // namespace
+
+TRV_ClsSidePanel::TRV_ClsSidePanel(TRV_ResultDlgFrame* window, TRV_ClsPanelHost* host,
+                                   TRV_CategoryClassifier* classifier, const tagTRV_CLS_PANEL& panel)
+    : QObject(window), m_Window(window), m_Host(host), m_Classifier(classifier), m_Panel(panel)
+{
+}
+
+TRV_ClsSidePanel::~TRV_ClsSidePanel() = default;
+
+const char* TRV_ClsSidePanel::ModeEntry(uint32_t mode)
+{
+    const ModeRow* row = FindMode(mode);
+    return row ? row->Entry : "";
+}
+
+const char* TRV_ClsSidePanel::ModeIcon(uint32_t mode)
+{
+    const ModeRow* row = FindMode(mode);
+    return row ? row->Icon : ":/images/filter_all_16px.png";
+}
+
+QFrame* TRV_ClsSidePanel::CreateClsPanel()
+{
+    auto* strip = new QFrame(m_Window);
+    strip->setFixedHeight(24);
+    auto* layout = new QHBoxLayout(strip);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_Mode = new QComboBox(strip);
+    m_Mode->setFixedHeight(22);
+    m_Mode->setFixedWidth(200);
+    m_Mode->setMaxVisibleItems(20);
+    for (uint32_t i = 0; i < m_Panel.ModeCount; ++i) {
+        uint32_t mode = m_Panel.Modes[i];
+        m_Mode->addItem(QIcon(ModeIcon(mode)), QString::fromUtf8(ModeEntry(mode)), QVariant::fromValue(mode));
+    }
+    layout->addWidget(m_Mode, 0);
+    layout->addSpacing(10);
+    layout->addWidget(SeparatorLine(strip), 1);
+    layout->addSpacing(10);
+
+    m_Status = new TRV_StatusLabel(strip, 13);
+    m_Status->setFixedHeight(20);
+    m_Status->setFixedWidth(220);
+    QFont font = m_Status->font();
+    font.setPixelSize(11);
+    font.setBold(false);
+    m_Status->setFont(font);
+    m_Status->setAlignment(Qt::AlignCenter);
+    m_Status->SetStatusString(0, "File Categories");
+    layout->addWidget(m_Status, 0);
+    layout->addSpacing(10);
+    layout->addWidget(SeparatorLine(strip), 1);
+    layout->addSpacing(10);
+
+    m_Progress = new QProgressBar(strip);
+    m_Progress->setFixedHeight(18);
+    m_Progress->setFixedWidth(m_Panel.ProgressWidth);
+    m_Progress->setRange(0, 100);
+    m_Progress->setValue(0);
+    m_Progress->setTextVisible(true);
+    m_Progress->setStyleSheet(TRV_ResultDlgFrame::IdleStyleSheet());
+    layout->addWidget(m_Progress, 0);
+    layout->addSpacing(4);
+
+    m_Clear = new QToolButton(strip);
+    m_Clear->setAutoRaise(true);
+    m_Clear->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_Clear->setIconSize(QSize(16, 16));
+    m_Clear->setIcon(QIcon(":/images/clear_16px.png"));
+    m_Clear->setToolTip("Clear File Filter");
+    m_Clear->setEnabled(false);
+    layout->addWidget(m_Clear, 0);
+    layout->addSpacing(3);
+
+    connect(m_Mode, &QComboBox::currentIndexChanged, this, &TRV_ClsSidePanel::ClsModeChanged);
+    return strip;
+}
+
+TRV_ClsCategoryView* TRV_ClsSidePanel::CreateClsView()
+{
+    m_View = new TRV_ClsCategoryView(m_Window, this);
+    m_Model = new TRV_ClsCategoryModel(m_View, m_Window->GetPixmapFactory());
+    m_View->setModel(m_Model);
+    TRV_ResultDlgFrame::SetupResultView(m_View, m_Panel.Widths, 4);
+    m_View->header()->setHidden(true);
+    m_View->header()->setStretchLastSection(true);
+    return m_View;
+}
+
+uint32_t TRV_ClsSidePanel::GetMode() const
+{
+    if (!m_Mode || m_Mode->currentIndex() < 0)
+        return m_Panel.ModeCount ? m_Panel.Modes[0] : 0;
+    return m_Mode->currentData(Qt::UserRole).toUInt();
+}
+
+int TRV_ClsSidePanel::SetMode(uint32_t mode)
+{
+    int index = m_Mode ? m_Mode->findData(QVariant::fromValue(mode)) : -1;
+    if (index < 0)
+        return 0;
+    m_Mode->setCurrentIndex(index);
+    return 1;
+}
+
+void TRV_ClsSidePanel::ShowLook(int updating)
+{
+    QFont font = m_Status->font();
+    font.setBold(updating != 0);
+    m_Status->setFont(font);
+    if (updating) {
+        m_Status->SetStatusString(4, "Updating File Categories ...");
+        TRV_ResultDlgFrame::SetProgressBusy(m_Progress, 0);
+    } else if (m_Window->GetFilterActive()) {
+        font.setBold(true);
+        m_Status->setFont(font);
+        m_Status->SetStatusString(3, "File Filter is Active");
+    } else {
+        m_Status->SetStatusString(0, "File Categories");
+        TRV_ResultDlgFrame::SetProgressIdle(m_Progress);
+    }
+}
+
+int TRV_ClsSidePanel::Classify()
+{
+    uint32_t mode = GetMode();
+    m_Model->Clear();
+    if (m_Classifier->GetProcessStatus() != 10)
+        m_Classifier->StopProcess();
+    m_Classifier->ClearAll();
+    ShowLook(1);
+    m_Classifying = 1;
+    return m_Host->ClsStartClassifier(mode);
+}
+
+int TRV_ClsSidePanel::Poll()
+{
+    if (!m_Classifying)
+        return 1;
+    uint32_t status = m_Classifier->GetProcessStatus();
+    if (status == 11)
+        return ClsUpdateProgress();
+    if (status == 1 || status == 0 || status == 17)
+        return ClsUpdateCompleted();
+    return 1;
+}
+
+int TRV_ClsSidePanel::ClsUpdateProgress()
+{
+    m_Progress->setValue(static_cast<int>(m_Classifier->GetProgress()));
+    return 1;
+}
+
+int TRV_ClsSidePanel::ClsUpdateCompleted()
+{
+    m_Classifying = 0;
+    ShowLook(0);
+    return ClsUpdateView();
+}
+
+int TRV_ClsSidePanel::ClsUpdateView()
+{
+    auto* table = m_Classifier->GetCatHash();
+    uint32_t count = table->GetItemCount();
+    std::vector<tagTRV_CLS_CATEGORY*> categories(count);
+    if (count && !table->FillItemArray(categories.data(), count))
+        return 0;
+    TRV_SortCategories(categories.data(), count, TRV_CAT_SORT_SPACE);
+    m_Model->Fill(std::move(categories), QIcon(ModeIcon(m_Classifier->GetClsMode())), m_Classifier->GetTotalSpace());
+    return 1;
+}
+
+int TRV_ClsSidePanel::ResetCls()
+{
+    m_Model->Clear();
+    m_Classifier->StopProcess();
+    m_Classifier->ClearAll();
+    m_Classifying = 0;
+    m_Progress->setValue(0);
+    ShowLook(0);
+    m_Progress->setValue(0);
+    return 1;
+}
+
+void TRV_ClsSidePanel::ClsModeChanged(int)
+{
+    ResetCls();
+    uint32_t mode = GetMode();
+    if (mode == TRV_CLS_MODE_USER && !m_Host->ClsLoadUserNames())
+        return;
+    if (m_Host->ClsHasFiles())
+        Classify();
+}
+
+int TRV_ClsSidePanel::KeyPressEventCls(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        m_View->clearSelection();
+        return 1;
+    }
+    // Moving through the list stays the view's.
+    return 0;
+}
+
+int TRV_ClsSidePanel::ContextMenuEventCls(QContextMenuEvent* event)
+{
+    int files = m_Classifier->GetTotalFiles() != 0;
+    QMenu menu(m_Window);
+    if (m_Host->ClsHasBatchExport()) {
+        QAction* batch = menu.addAction(QIcon(":/images/folder_16px.png"), "Export Reports ...");
+        batch->setEnabled(files);
+        connect(batch, &QAction::triggered, m_Window, [this] { m_Host->ClsBatchExport(); });
+        menu.addSeparator();
+    }
+    QMenu* save = menu.addMenu(QIcon(":/images/floppy_disk_16px.png"), "Save Categories");
+    save->setEnabled(files);
+    save->addAction(QIcon(":/images/file_html_16px.png"), "To HTML Report ...", this,
+                    &TRV_ClsSidePanel::ClsExportCategoriesHtml);
+    save->addAction(QIcon(":/images/file_pdf_16px.png"), "To PDF Report ...", this,
+                    &TRV_ClsSidePanel::ClsExportCategoriesPdf);
+    save->addAction(QIcon(":/images/file_excel_16px.png"), "To Excel Report ...", this,
+                    &TRV_ClsSidePanel::ClsExportCategoriesXls);
+    save->addAction(QIcon(":/images/file_text_16px.png"), "To Text Report ...", this,
+                    &TRV_ClsSidePanel::ClsExportCategoriesText);
+    save->addAction(QIcon(":/images/file_json_16px.png"), "To JSON Report ...", this,
+                    &TRV_ClsSidePanel::ClsExportCategoriesJson);
+    save->addAction(QIcon(":/images/file_csv_16px.png"), "To CSV Report ...", this,
+                    &TRV_ClsSidePanel::ClsExportCategoriesCsv);
+    save->addAction(QIcon(":/images/file_xml_16px.png"), "To XML Report ...", this,
+                    &TRV_ClsSidePanel::ClsExportCategoriesXml);
+    menu.addSeparator();
+    QAction* copy = menu.addAction("Copy To Clipboard", this, &TRV_ClsSidePanel::ClsCopyToClipboard);
+    copy->setEnabled(files);
+    menu.exec(event->globalPos());
+    return 1;
+}
+
+int TRV_ClsSidePanel::ExportFileCategories(uint32_t format)
+{
+    if (m_Classifier->GetTotalFiles() == 0) {
+        TRV_GuiPrompt::Message(m_Window, QMessageBox::Information, "Message", "No file categories to export.");
+        return 0;
+    }
+    const FormatRow* row = nullptr;
+    for (const FormatRow& candidate : kFormatRows) {
+        if (candidate.Format == format)
+            row = &candidate;
+    }
+    if (!row)
+        return 0;
+    const char* filter = row->Filter ? row->Filter : m_Panel.CsvFilter;
+    char directory[4096] = {};
+    if (!TRV_GetUserDir(directory, sizeof(directory)))
+        TRV_StrnCpy(directory, "/", sizeof(directory));
+    QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd-HH-mm-ss");
+    QString proposed = QString::fromUtf8(directory) + "/Harbrook " + QString::fromUtf8(m_Panel.ExportTitle) + " " +
+                       stamp + "." + row->Extension;
+    QString chosen = TRV_GuiPrompt::Current()->GetSaveFileName(m_Window, QString::fromUtf8(m_Panel.ExportCaption),
+                                                               proposed, QString::fromUtf8(filter));
+    if (chosen.isEmpty())
+        return 0;
+    char path[4096] = {};
+    if (!TRV_NormalizePath(chosen.toUtf8().constData(), path, sizeof(path), 1))
+        return 0;
+    TRV_CatExporter exporter(m_Window->GetConfig(), m_Window->GetUserConfig(), 0, 0, m_Classifier->GetTotalFiles(),
+                             m_Classifier->GetTotalSpace());
+    if (!exporter.ExportCategories(m_Classifier->GetCatHash(), m_Panel.ExportTitle, format, path)) {
+        TRV_GuiPrompt::Message(m_Window, QMessageBox::Critical, "Error",
+                               QString("Cannot save file categories - %1").arg(QString::fromUtf8(path)));
+        return 0;
+    }
+    TRV_GuiPrompt::Message(m_Window, QMessageBox::Information, "Message", "Operation Successfully Completed");
+    return 1;
+}
+
+QString TRV_ClsSidePanel::BuildClipboardText() const
+{
+    QString text;
+    QModelIndexList rows = m_View->selectionModel()->selectedRows(0);
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& index : rows) {
+        const tagTRV_CLS_CATEGORY* category = m_Model->GetCategory(index.row());
+        if (!category)
+            continue;
+        text += QString::asprintf("%s\t%u\t%llu\t%.4f\n", category->Name ? category->Name : "", category->Files,
+                                  static_cast<unsigned long long>(category->Space), m_Model->Share(category));
+    }
+    return text;
+}
+
+void TRV_ClsSidePanel::ClsCopyToClipboard()
+{
+    QModelIndex current = m_View->currentIndex();
+    if (!current.isValid() || !m_View->selectionModel()->isRowSelected(current.row(), QModelIndex())) {
+        TRV_GuiPrompt::Message(m_Window, QMessageBox::Information, "Message",
+                               "Select one or more categories to copy to the clipboard.");
+        return;
+    }
+    QString text = BuildClipboardText();
+    if (text.isEmpty()) {
+        TRV_GuiPrompt::Message(m_Window, QMessageBox::Warning, "Message", "No information to copy to the clipboard.");
+        return;
+    }
+    QApplication::clipboard()->setText(text, QClipboard::Clipboard);
+    TRV_GuiPrompt::Message(m_Window, QMessageBox::Information, "Message", "Selected categories copied to the clipboard.");
+}

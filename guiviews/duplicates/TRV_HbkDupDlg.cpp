@@ -1,0 +1,514 @@
+#include "duplicates/TRV_HbkDupDlg.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+#include <set>
+
+#include "catpanel/TRV_ClsCategoryView.h"
+#include "catpanel/TRV_ClsSidePanel.h"
+#include "common/TRV_GuiPrompt.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "controls/TRV_HbkStatusList.h"
+#include "dialogs/TRV_HbkProcessDlg.h"
+#include "dialogs/TRV_ProgressDlg.h"
+#include "dup/TRV_DupActionProc.h"
+#include "dup/export/TRV_DupReporter.h"
+#include "duplicates/TRV_DupPreviewDlg.h"
+#include "dup/TRV_DupReport.h"
+#include "duplicates/TRV_DupReportInfoDlg.h"
+#include "duplicates/TRV_DupSaveReportDlg.h"
+#include "dup/TRV_DupSet.h"
+#include "duplicates/TRV_DupSetDlg.h"
+#include "duplicates/TRV_DupSetModel.h"
+#include "duplicates/TRV_DupView.h"
+#include "inputs/TRV_DirEntryDlg.h"
+#include "text/TRV_String.h"
+
+namespace {
+
+const tagTRV_RESULT_FRAME kDupFrame = {"TRV_HbkDupDlg", 720, 500, 100, "Scanning Duplicate Files User Names ...",
+                                       "Duplicate Files Report Info", 444, 338};
+
+constexpr uint32_t kDupModes[] = {0, 2, 4, 5, 6, 7, 8, 9, 18, 19, 20, 22, 23, 24, 3, 1, 17, 13};
+
+const tagTRV_CLS_PANEL kDupPanel = {kDupModes,
+                                    sizeof(kDupModes) / sizeof(kDupModes[0]),
+                                    122,
+                                    {22, 280, 80, 80},
+                                    "Duplicate Files Categories",
+                                    "Save Duplicate Files Categories",
+                                    "CSV Files (*.csv)"};
+
+// The removal actions of the toolbar menu and the context menu, in order;
+// a null text is a separator.
+struct ActionEntry {
+    const char* Text;
+    const char* Icon;
+    void (TRV_HbkDupDlg::*Slot)();
+};
+
+constexpr ActionEntry kActionEntries[] = {
+    {"Replace Duplicate Files With Shortcuts", ":/images/link_16px.png", &TRV_HbkDupDlg::ReplaceWithShortcuts},
+    {"Replace Duplicate Files With Hard Links", ":/images/hard_link_16px.png", &TRV_HbkDupDlg::ReplaceWithHardLinks},
+    {"Move Duplicate Files to Directory ...", ":/images/file_move_16px.png", &TRV_HbkDupDlg::MoveDuplicatesTo},
+    {nullptr, nullptr, nullptr},
+    {"Compress Duplicate Files", ":/images/gzip_file_16px.png", &TRV_HbkDupDlg::CompressDuplicates},
+    {"Compress and Move to Directory ...", ":/images/gzip_move_16px.png", &TRV_HbkDupDlg::CompressAndMoveTo},
+    {nullptr, nullptr, nullptr},
+    {"Delete All Duplicate Files", ":/images/file_delete_16px.png", &TRV_HbkDupDlg::DeleteDuplicates},
+};
+
+QString CountText(const char* prefix, uint32_t files, uint64_t space)
+{
+    char size[260] = {};
+    TRV_FormatSize(space, size, sizeof(size));
+    return QString::asprintf("%s %ld File%s, %s", prefix, static_cast<long>(files), files == 1 ? "" : "s", size);
+}
+
+std::string FilePath(TRV_DupReport* report, const TRV_DupFile* file)
+{
+    char path[4096] = {};
+    if (!report->GetPathHash()->BuildFullName(file->GetPathId(), file->GetName() ? file->GetName() : "", path,
+                                              sizeof(path)))
+        return std::string();
+    return path;
+}
+
+}  // namespace
+
+TRV_HbkDupDlg::TRV_HbkDupDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                             TRV_ConfigObj* profile, TRV_SearchRuleSet* ruleSet, TRV_DupReport* report, int detached)
+    : TRV_ResultDlgFrame(parent, config, userConfig, profile, ruleSet, report, detached, kDupFrame),
+      m_Report(report),
+      m_Display(config, userConfig, profile),
+      m_Classifier(config, userConfig, profile, ruleSet)
+{
+    m_Classifier.Init();
+
+    QToolButton* select = AddToolBarButton("Select", ":/images/select.png", 62);
+    select->setToolTip("Select the Original File and Duplicate Files");
+    auto* selectMenu = new QMenu(this);
+    selectMenu->addAction("Newest Files as Duplicates", this, &TRV_HbkDupDlg::SelectNewestDuplicates);
+    selectMenu->addAction("Oldest Files as Duplicates", this, &TRV_HbkDupDlg::SelectOldestDuplicates);
+    selectMenu->addSeparator();
+    selectMenu->addAction("Unselect All", this, &TRV_HbkDupDlg::UnselectAllDuplicates);
+    SetButtonMenu(select, selectMenu);
+
+    QToolButton* actions = AddToolBarButton("Actions", ":/images/action.png", 62);
+    actions->setToolTip("Select Duplicate Files Removal Actions");
+    auto* actionMenu = new QMenu(this);
+    AddActionEntries(actionMenu);
+    SetButtonMenu(actions, actionMenu);
+    AddToolBarSeparator();
+
+    QToolButton* execute = AddToolBarButton("Execute", ":/images/play.png", 60);
+    execute->setToolTip("Execute Duplicate Files Removal Actions");
+    connect(execute, &QToolButton::clicked, this, &TRV_HbkDupDlg::PreviewActions);
+    AddToolBarSeparator();
+
+    QToolButton* save = AddToolBarButton("Save", ":/images/floppy_disk.png", 60);
+    save->setToolTip("Save Duplicate Files Report");
+    connect(save, &QToolButton::clicked, this, &TRV_HbkDupDlg::SaveReport);
+    AddToolBarSeparator();
+
+    QToolButton* info = AddToolBarButton("Info", ":/images/profile_32px.png", 60);
+    info->setToolTip("Show Duplicate Files Report Properties");
+    connect(info, &QToolButton::clicked, this, &TRV_HbkDupDlg::ViewReportInfo);
+    QToolButton* close = AddToolBarButton("Close", ":/images/close.png", 60);
+    close->setToolTip("Close");
+    connect(close, &QToolButton::clicked, this, &QDialog::accept);
+
+    CreateDupView();
+    m_Panel = new TRV_ClsSidePanel(this, this, &m_Classifier, kDupPanel);
+    QFrame* strip = m_Panel->CreateClsPanel();
+    TRV_ClsCategoryView* categories = m_Panel->CreateClsView();
+    SetSplitterViews(m_View, strip, categories);
+
+    m_DupLabel = AddStatusLabel(180, "Duplicates:");
+    m_SelectedLabel = AddStatusLabel(180, "Selected:");
+    AddStatusLabel(0, "");
+}
+
+TRV_HbkDupDlg::~TRV_HbkDupDlg()
+{
+    StopUpdateTimer();
+    m_Display.StopProcess(1);
+    m_Classifier.StopProcess();
+}
+
+QToolButton* TRV_HbkDupDlg::GetButton(const char* text) const
+{
+    for (QToolButton* button : findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (button->text() == QString::fromUtf8(text))
+            return button;
+    }
+    return nullptr;
+}
+
+int TRV_HbkDupDlg::CreateDupView()
+{
+    m_View = new TRV_DupView(this, this);
+    m_Model = new TRV_DupSetModel(m_View, m_Report);
+    m_View->setModel(m_Model);
+    const int widths[] = {22, 274, 22, 84, 80, 80, 100};
+    SetupResultView(m_View, widths, TRV_DupSetModel::kColumns);
+    connect(m_View, &QTreeView::doubleClicked, this, &TRV_HbkDupDlg::SetClicked);
+    return 1;
+}
+
+void TRV_HbkDupDlg::AddActionEntries(QMenu* menu)
+{
+    for (const ActionEntry& entry : kActionEntries) {
+        if (!entry.Text) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(QIcon(entry.Icon), entry.Text, this, entry.Slot);
+        action->setEnabled(!IsReadOnly());
+    }
+}
+
+int TRV_HbkDupDlg::EnableButtons()
+{
+    int files = m_Report->GetDupFiles() != 0 && m_Report->GetSetCount() != 0;
+    for (const char* name : {"Save", "Select"})
+        GetButton(name)->setEnabled(files);
+    for (const char* name : {"Actions", "Execute"})
+        GetButton(name)->setEnabled(files && !IsReadOnly());
+    return 1;
+}
+
+int TRV_HbkDupDlg::UpdateDialog()
+{
+    EnableButtons();
+    ResetDisplay();
+    UpdateStatusBar();
+    ClassifyDupSets();
+    return StartUpdateTimer();
+}
+
+int TRV_HbkDupDlg::ClassifyDupSets()
+{
+    return m_Panel->Classify();
+}
+
+int TRV_HbkDupDlg::ClsStartClassifier(uint32_t mode)
+{
+    return m_Classifier.Classify(m_Report, mode, 0);
+}
+
+int TRV_HbkDupDlg::ClsHasFiles()
+{
+    return m_Report->GetSetCount() != 0;
+}
+
+int TRV_HbkDupDlg::ResetDisplay()
+{
+    uint32_t mode = m_Panel->GetMode();
+    m_Display.StopProcess(0);
+    m_Model->Clear();
+    m_ShownSets = 0;
+    if (!m_Display.StartProcess(m_Report, GetFilterActive(), mode, m_Report->GetMaxDisplaySet()))
+        return 0;
+    m_DisplayActive = 1;
+    UpdateStatusBar();
+    return 1;
+}
+
+int TRV_HbkDupDlg::UpdateStatusBar()
+{
+    m_DupLabel->setText(CountText("Duplicates:", m_Report->GetDupFiles(), m_Report->GetDupSpace()));
+    m_SelectedLabel->setText(CountText("Selected:", m_Report->GetSelectedFiles(), m_Report->GetSelectedSpace()));
+    return 1;
+}
+
+int TRV_HbkDupDlg::UpdateDupView(uint32_t maxSets)
+{
+    std::vector<TRV_DupSet*> sets;
+    sets.reserve(maxSets);
+    TRV_DupSet* set = nullptr;
+    while (sets.size() < maxSets && m_Display.GetDisplayQueue()->PopItem(&set, 0))
+        sets.push_back(set);
+    if (sets.empty())
+        return 1;
+    m_Model->AppendSets(sets);
+    m_ShownSets += static_cast<int>(sets.size());
+    return 1;
+}
+
+void TRV_HbkDupDlg::UpdateTick()
+{
+    if (m_DisplayActive) {
+        if (m_Display.GetDisplayQueue()->Count())
+            UpdateDupView(kSetsPerTick);
+        QProgressBar* bar = m_Panel->GetProgressBar();
+        if (m_Display.GetProcessStatus() == 11 ||
+            m_Display.GetSubmittedSets() != static_cast<uint32_t>(m_ShownSets) || m_Display.GetDisplayQueue()->Count()) {
+            uint32_t total = m_Report->GetDupSets();
+            if (!GetFilterActive() && m_Report->GetMaxDisplaySet() < total)
+                total = m_Report->GetMaxDisplaySet();
+            uint32_t examined = m_Display.GetReadySetCount();
+            int percent = total ? static_cast<int>(static_cast<uint64_t>(examined) * 100 / total) : 0;
+            SetProgressBusy(bar, percent > 100 ? 100 : percent);
+        } else {
+            SetProgressIdle(bar);
+            m_DisplayActive = 0;
+        }
+    }
+    m_Panel->Poll();
+}
+
+std::vector<TRV_DupSet*> TRV_HbkDupDlg::CommandSets() const
+{
+    std::vector<TRV_DupSet*> sets;
+    QModelIndexList rows = m_View->selectionModel()->selectedRows(0);
+    if (rows.isEmpty())
+        return m_Model->GetSets();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& index : rows) {
+        if (TRV_DupSet* set = m_Model->GetSet(index.row()))
+            sets.push_back(set);
+    }
+    return sets;
+}
+
+void TRV_HbkDupDlg::ApplySelection(SelectKind kind)
+{
+    for (TRV_DupSet* set : CommandSets()) {
+        if (kind == kNewest)
+            set->SelectNewestDuplicates();
+        else if (kind == kOldest)
+            set->SelectOldestDuplicates();
+        else
+            set->UnselectAll();
+    }
+    m_Report->UpdateSelectedCounters();
+    ResetDisplay();
+    UpdateStatusBar();
+}
+
+void TRV_HbkDupDlg::SelectNewestDuplicates()
+{
+    ApplySelection(kNewest);
+}
+
+void TRV_HbkDupDlg::SelectOldestDuplicates()
+{
+    ApplySelection(kOldest);
+}
+
+void TRV_HbkDupDlg::UnselectAllDuplicates()
+{
+    ApplySelection(kNone);
+}
+
+int TRV_HbkDupDlg::SetAction(int32_t code, const char* value)
+{
+    if (code != TRV_DUP_ACTION_NONE && IsReadOnly())
+        return 0;
+    for (TRV_DupSet* set : CommandSets()) {
+        set->SetActionType(code);
+        set->SetActionValue(value ? value : "");
+        if (code == TRV_DUP_ACTION_NONE)
+            set->UnselectAll();
+        else if (set->GetSelectedFileCount() == 0)
+            set->SelectNewestDuplicates();
+    }
+    m_Report->UpdateSelectedCounters();
+    ResetDisplay();
+    UpdateStatusBar();
+    return 1;
+}
+
+void TRV_HbkDupDlg::MoveDuplicatesTo()
+{
+    TRV_DirEntryDlg dialog(this, "Move Duplicates To Directory", "", 1);
+    char directory[4096] = {};
+    if (dialog.exec() == QDialog::Accepted && dialog.GetData(directory, sizeof(directory)) && directory[0])
+        SetAction(3, directory);
+}
+
+void TRV_HbkDupDlg::CompressAndMoveTo()
+{
+    TRV_DirEntryDlg dialog(this, "Move Compressed Duplicates To Directory", "", 1);
+    char directory[4096] = {};
+    if (dialog.exec() == QDialog::Accepted && dialog.GetData(directory, sizeof(directory)) && directory[0])
+        SetAction(5, directory);
+}
+
+void TRV_HbkDupDlg::SetClicked(const QModelIndex&)
+{
+    OpenSet();
+}
+
+void TRV_HbkDupDlg::OpenSet()
+{
+    QModelIndex current = m_View->currentIndex();
+    if (!current.isValid() || !m_View->selectionModel()->isRowSelected(current.row(), QModelIndex()))
+        return;
+    TRV_DupSet* set = m_Model->GetSet(current.row());
+    if (!set)
+        return;
+    {
+        TRV_DupSetDlg dialog(this, GetConfig(), GetUserConfig(), GetProfile(), m_Report, set);
+        dialog.InitDialog();
+        dialog.exec();
+        dialog.GetData();
+    }
+    m_Model->SetChanged(current.row());
+    m_Report->UpdateSelectedCounters();
+    UpdateStatusBar();
+}
+
+int TRV_HbkDupDlg::ContextMenuEvent(QContextMenuEvent* event)
+{
+    QModelIndex current = m_View->currentIndex();
+    if (!current.isValid() || !m_View->selectionModel()->isRowSelected(current.row(), QModelIndex()))
+        return 0;
+    QMenu menu(this);
+    menu.addAction(QIcon(":/images/dupset_16px.png"), "Open Duplicate Files Set ...", this, &TRV_HbkDupDlg::OpenSet);
+    menu.addSeparator();
+    AddActionEntries(&menu);
+    menu.addSeparator();
+    menu.addAction("Select Newest Files as Duplicates", this, &TRV_HbkDupDlg::SelectNewestDuplicates);
+    menu.addAction("Select Oldest Files as Duplicates", this, &TRV_HbkDupDlg::SelectOldestDuplicates);
+    menu.addSeparator();
+    menu.addAction("Unselect All Duplicates", this, &TRV_HbkDupDlg::UnselectAllDuplicates);
+    menu.addAction("Clear All Actions", this, &TRV_HbkDupDlg::ClearAllActions);
+    menu.exec(event->globalPos());
+    return 1;
+}
+
+void TRV_HbkDupDlg::PreviewActions()
+{
+    if (IsReadOnly())
+        return;
+    if (m_Report->GetSelectedFiles() == 0) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "No duplicate files selected.");
+        return;
+    }
+    if (!CheckReportValid())
+        return;
+    TRV_DupActionProc executor(GetConfig(), GetUserConfig(), GetProfile());
+    if (!executor.Init(m_Report)) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", TRV_DUP_ACTIONS_NONE);
+        return;
+    }
+    {
+        TRV_DupPreviewDlg preview(this, GetConfig(), GetUserConfig(), GetProfile(), &executor);
+        preview.FillDialog();
+        if (preview.exec() != QDialog::Accepted)
+            return;
+    }
+    RunExecutor(&executor);
+}
+
+int TRV_HbkDupDlg::RunExecutor(TRV_DupActionProc* executor)
+{
+    if (!executor->StartProcess()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error", "Cannot start the duplicate files actions.");
+        return 0;
+    }
+    {
+        TRV_HbkProcessDlg dialog(this, GetUserConfig(), executor, nullptr);
+        dialog.SetAutoClose(GetUserConfig() ? GetUserConfig()->GetAdvancedOption("Close Successfully Completed Operations")
+                                            : 0);
+        dialog.GetStatusList()->Init(executor);
+        dialog.StartProcess();
+        dialog.exec();
+    }
+    // The dialog may close while the last action still runs.
+    executor->StopProcess(0);
+    // Sets whose copies were all dealt with leave the report; a set with a
+    // failed or unchecked entry stays as it was, since its files are still
+    // there to act on.
+    m_Panel->ResetCls();
+    m_DoneActions = executor->GetDoneActions();
+    RemoveDoneSets(m_DoneActions);
+    ResetDisplay();
+    EnableButtons();
+    UpdateStatusBar();
+    ClassifyDupSets();
+    return 1;
+}
+
+uint32_t TRV_HbkDupDlg::RemoveDoneSets(const std::vector<std::string>& doneActions)
+{
+    std::set<std::string> done;
+    for (const std::string& line : doneActions) {
+        // "path - what became of it": a path or a destination may hold
+        // " - " too, so every cut is a candidate path.
+        for (size_t at = line.find(" - "); at != std::string::npos; at = line.find(" - ", at + 1))
+            done.insert(line.substr(0, at));
+    }
+    m_Display.StopProcess(0);
+    m_Model->Clear();
+    std::vector<uint32_t> remove;
+    for (auto* node = m_Report->GetSetList()->GetHead(); node; node = node->m_Next) {
+        TRV_DupSet* set = node->m_Item;
+        if (set->GetActionType() == TRV_DUP_ACTION_NONE || !set->GetOriginalFile() || !set->GetSelectedFileCount())
+            continue;
+        int all = 1;
+        for (auto* file = set->GetFileList()->GetHead(); file && all; file = file->m_Next) {
+            if (file->m_Item->GetSelected() && file->m_Item != set->GetOriginalFile() &&
+                !done.count(FilePath(m_Report, file->m_Item)))
+                all = 0;
+        }
+        if (all)
+            remove.push_back(node->m_Id);
+    }
+    for (uint32_t id : remove)
+        m_Report->DeleteSet(id);
+    m_Report->UpdateSelectedCounters();
+    return static_cast<uint32_t>(remove.size());
+}
+
+void TRV_HbkDupDlg::SaveReport()
+{
+    TRV_DupSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 0);
+    dialog.InitDialog(m_Report);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    unsigned long format = 0;
+    unsigned long type = 0;
+    char path[4096] = {};
+    dialog.GetData(&format, &type, path, sizeof(path));
+    DoSaveReport(path, static_cast<uint32_t>(format), static_cast<uint32_t>(type), *dialog.GetReportOptions());
+}
+
+int TRV_HbkDupDlg::DoSaveReport(const char* path, uint32_t format, uint32_t type,
+                                const tagTRV_HBK_REPORT_OPTIONS& options)
+{
+    std::string target = path;
+    int compress = options.Compress && format != 3 && format != 4 ? 1 : 0;
+    if (compress) {
+        QString suffix = QString::fromUtf8(target.c_str()).section('.', -1).toUpper();
+        if (suffix != "ZIP")
+            target += ".zip";
+    }
+    std::string title = options.Title[0] ? options.Title : "Duplicate Files Search Report";
+    std::string previous = m_Report->GetReportTitle();
+    m_Report->SetReportTitle(title.c_str());
+    TRV_DupReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
+    reporter.SetManageReports(0);
+    reporter.SetMaxSet(options.MaxItems ? options.MaxItems : TRV_INFINITE);
+    reporter.SetCompress(compress);
+    reporter.SetFilterActive(GetFilterActive());
+    int started = reporter.StartExport(m_Report, format, type, target.c_str());
+    int done = RunReporter(&reporter, started, target.c_str());
+    m_Report->SetReportTitle(previous.c_str());
+    return done;
+}
+
+void TRV_HbkDupDlg::ViewReportInfo()
+{
+    TRV_DupReportInfoDlg dialog(this, "Duplicate Files Report Info");
+    dialog.FillDialog(m_Report);
+    dialog.exec();
+}

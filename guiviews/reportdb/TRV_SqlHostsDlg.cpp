@@ -1,0 +1,502 @@
+#include "reportdb/TRV_SqlHostsDlg.h"
+
+#include <algorithm>
+
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+
+#include "charts/TRV_ChartFrame.h"
+#include "charts/TRV_ChartOptionsDlg.h"
+#include "classify/TRV_ClsReport.h"
+#include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiStyle.h"
+#include "common/TRV_HbkDateTime.h"
+#include "common/TRV_HbkProduct.h"
+#include "config/TRV_HbkConfig.h"
+#include "controls/TRV_ToolButton.h"
+#include "core/TRV_Reporter.h"
+#include "dialogs/TRV_EntryDlg.h"
+#include "dialogs/TRV_WaitDlg.h"
+#include "reportdb/TRV_SqlChartPainter.h"
+#include "reportdb/TRV_SqlClassDlg.h"
+#include "reportdb/TRV_SqlReportFilter.h"
+#include "reportdb/TRV_SqlTreeView.h"
+#include "reportstore/TRV_SqlAnalyzer.h"
+#include "reportstore/TRV_SqlReportInput.h"
+#include "reportstore/TRV_SqlReportListEx.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
+
+namespace {
+
+constexpr uint32_t kClassification = 203;
+
+struct OperationEntry {
+    uint32_t Type;
+    const char* Text;
+    const char* Icon;
+};
+
+constexpr OperationEntry kOperations[] = {
+    {201, "Duplicate Files", ":/images/duplicates_16px.png"},
+    {202, "Disk Space Analysis", ":/images/analyze_16px.png"},
+    {203, "File Classification", ":/images/classify_16px.png"},
+};
+
+}  // namespace
+
+TRV_SqlHostsDlg::TRV_SqlHostsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                                 TRV_ConfigObj* params, TRV_SqlAnalyzer* analyzer)
+    : TRV_SqlHostsDlg(parent, config, userConfig, params, analyzer,
+                      {"Disk Space Usage Per Host", "Host", "Display Name",
+                       "Please, specify a valid host display name."})
+{
+}
+
+TRV_SqlHostsDlg::TRV_SqlHostsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                                 TRV_ConfigObj* params, TRV_SqlAnalyzer* analyzer, const Texts& texts)
+    : QDialog(parent, Qt::Dialog | Qt::WindowMaximizeButtonHint),
+      m_Config(config),
+      m_UserConfig(userConfig),
+      m_Params(params),
+      m_Analyzer(analyzer),
+      m_Texts(texts)
+{
+    setModal(true);
+    setSizeGripEnabled(true);
+    setWindowTitle(texts.Title);
+    m_Layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout();
+    m_ChartLabel = TRV_ChartNewLabel(this);
+    top->addWidget(m_ChartLabel, 1);
+    m_Column = new QVBoxLayout();
+    m_HostList = new TRV_SqlTreeView(this, {{"", 24}, {"Hosts", 80}}, 1);
+    m_HostList->setFixedWidth(140);
+    m_HostList->SetMenuHandler([this](QContextMenuEvent* event) { HostsContextMenuEvent(event); });
+    connect(m_HostList, &QTreeWidget::itemDoubleClicked, this, &TRV_SqlHostsDlg::HostClicked);
+    connect(m_HostList, &QTreeWidget::itemClicked, this, &TRV_SqlHostsDlg::HostSelected);
+    m_Column->addWidget(m_HostList, 1);
+    m_ChartType = new QComboBox(this);
+    m_ChartType->setFixedHeight(24);
+    m_ChartType->addItem("Show Pie Chart");
+    m_ChartType->addItem("Show Bars Chart");
+    m_Column->addWidget(m_ChartType);
+    m_ChartMode = new QComboBox(this);
+    m_ChartMode->setFixedHeight(24);
+    m_ChartMode->addItem("Show Disk Space");
+    m_ChartMode->addItem("Show File Count");
+    m_Column->addWidget(m_ChartMode);
+    m_OptionsButton = new TRV_ToolButton(this, "Edit Chart Options ...", 140);
+    m_OptionsButton->SetSmallIcon(":/images/options_16px.png");
+    m_CopyButton = new TRV_ToolButton(this, "Copy To Clipboard ...", 140);
+    m_CopyButton->SetSmallIcon(":/images/image_16px.png");
+    m_PrintButton = new TRV_ToolButton(this, "Print Chart Image ...", 140);
+    m_PrintButton->SetSmallIcon(":/images/print_16px.png");
+    // The column is as wide as its widest caption needs (140 at least), so
+    // that no caption is cut in a larger system font.
+    int columnWidth = 140;
+    for (QWidget* button : {static_cast<QWidget*>(m_OptionsButton), static_cast<QWidget*>(m_CopyButton),
+                            static_cast<QWidget*>(m_PrintButton)})
+        columnWidth = std::max(columnWidth, button->sizeHint().width());
+    m_HostList->setFixedWidth(columnWidth);
+    for (TRV_ToolButton* button : {m_OptionsButton, m_CopyButton, m_PrintButton}) {
+        button->setMinimumWidth(columnWidth);
+        m_Column->addWidget(button);
+    }
+    top->addLayout(m_Column);
+    m_Layout->addLayout(top, 1);
+    m_Layout->addWidget(TRV_GuiNewLine(this, 10));
+    auto* row = new QHBoxLayout();
+    m_Operation = new QComboBox(this);
+    m_Operation->setFixedHeight(24);
+    m_Operation->setMinimumWidth(148);
+    m_Operation->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    row->addWidget(m_Operation);
+    m_InputsLine = TRV_SqlReportFilter::AddFilterLine(this, row, "All Disks and Directories", "Select Disks and Directories", &m_InputsButton);
+    m_LabelsLine = TRV_SqlReportFilter::AddFilterLine(this, row, "All Report Labels", "Select Report Labels", &m_LabelsButton);
+    m_CategoryLine = TRV_SqlReportFilter::AddFilterLine(this, row, "All File Categories", "Select File Category", &m_CategoryButton);
+    m_Close = new TRV_ToolButton(this, "Close", 60);
+    row->addWidget(m_Close);
+    m_Layout->addLayout(row);
+
+    connect(m_OptionsButton, &QToolButton::clicked, this, &TRV_SqlHostsDlg::ChartOptions);
+    connect(m_CopyButton, &QToolButton::clicked, this, &TRV_SqlHostsDlg::CopyToClipboard);
+    connect(m_PrintButton, &QToolButton::clicked, this, &TRV_SqlHostsDlg::PrintChart);
+    connect(m_Operation, &QComboBox::currentIndexChanged, this, &TRV_SqlHostsDlg::OperationChanged);
+    connect(m_ChartMode, &QComboBox::currentIndexChanged, this, &TRV_SqlHostsDlg::ChartModeChanged);
+    connect(m_ChartType, &QComboBox::currentIndexChanged, this, &TRV_SqlHostsDlg::ChartTypeChanged);
+    connect(m_InputsButton, &QToolButton::clicked, this, &TRV_SqlHostsDlg::SelectInputs);
+    connect(m_LabelsButton, &QToolButton::clicked, this, &TRV_SqlHostsDlg::SelectLabels);
+    connect(m_CategoryButton, &QToolButton::clicked, this, &TRV_SqlHostsDlg::SelectCategory);
+    connect(m_Close, &QToolButton::clicked, this, &QDialog::accept);
+    setMinimumSize(800, 453);
+    resize(800, 453);
+}
+
+TRV_SqlHostsDlg::~TRV_SqlHostsDlg()
+{
+    m_Chart.ClearAll();
+}
+
+uint32_t TRV_SqlHostsDlg::EntryCount(TRV_SqlReportListEx* list) const
+{
+    return list->GetHosts()->Count();
+}
+
+int TRV_SqlHostsDlg::FillDialog()
+{
+    for (auto* node = m_Analyzer->GetOpList()->GetHead(); node; node = node->m_Next) {
+        if (EntryCount(node->m_Item) <= 1)
+            continue;
+        const uint32_t type = node->m_Id;
+        const OperationEntry* entry = nullptr;
+        for (const OperationEntry& known : kOperations) {
+            if (known.Type == type)
+                entry = &known;
+        }
+        m_Operation->addItem(QIcon(entry ? entry->Icon : ":/images/harbrook_16px.png"),
+                             entry ? entry->Text : "All Command Types", QVariant::fromValue<qulonglong>(type));
+    }
+    UpdateChartView(1);
+    m_Initialized = 1;
+    m_Close->setFocus(Qt::OtherFocusReason);
+    return 1;
+}
+
+uint32_t TRV_SqlHostsDlg::CurrentType() const
+{
+    if (m_Operation->currentIndex() < 0)
+        return TRV_NO_ID;
+    return static_cast<uint32_t>(m_Operation->currentData().toULongLong());
+}
+
+TRV_SqlReportListEx* TRV_SqlHostsDlg::CurrentList() const
+{
+    return TRV_SqlReportFilter::FindList(m_Analyzer, CurrentType());
+}
+
+void TRV_SqlHostsDlg::UpdateLists()
+{
+    UpdateHostList();
+}
+
+int TRV_SqlHostsDlg::UpdateHostList()
+{
+    TRV_SqlReportListEx* list = TRV_SqlReportFilter::FindListOrReport(m_Analyzer, CurrentType());
+    if (!list)
+        return 0;
+    m_HostList->clear();
+    for (auto* node = list->GetHosts()->GetHead(); node; node = node->m_Next)
+        m_HostList->AddCheckRow(node->m_Id, node->m_Item->GetSelected(), node->m_Item->GetDisplayName());
+    return 1;
+}
+
+int TRV_SqlHostsDlg::IsCategoryCounted() const
+{
+    return CurrentType() == kClassification && m_CategoryPlugin[0] && m_CategoryGroup[0] ? 1 : 0;
+}
+
+void TRV_SqlHostsDlg::SetChartTexts()
+{
+    m_Chart.ClearAll();
+    const uint32_t type = CurrentType();
+    const int files = m_ChartMode->currentIndex() == 1;
+    const char* per = m_Texts.Per;
+    std::string text;
+    if (type == 201) {
+        text = files ? TRV_FormatString("Number of Duplicate Files Per %s", per)
+                     : TRV_FormatString("Duplicate Disk Space Per %s", per);
+    } else if (type == kClassification && m_CategoryPlugin[0] && m_CategoryGroup[0] && m_CategoryName[0]) {
+        text = files ? TRV_FormatString("%s - Number of Files Per %s", m_CategoryName, per)
+                     : TRV_FormatString("%s - Disk Space Usage Per %s", m_CategoryName, per);
+    } else {
+        text = files ? TRV_FormatString("Number of Files Per %s", per)
+                     : TRV_FormatString("Disk Space Usage Per %s", per);
+    }
+    setWindowTitle(QString::fromStdString(text));
+    m_Chart.SetName(text.c_str());
+    m_Chart.SetTitle(text.c_str());
+    tagTRV_DATE date{};
+    tagTRV_TIME time{};
+    TRV_GetCurrentDate(&date);
+    TRV_GetCurrentTime(&time);
+    char dateText[TRV_MAX_NAME] = "";
+    char timeText[TRV_MAX_NAME] = "";
+    TRV_HbkFormatDateString(&date, 1027, dateText, 64);
+    TRV_HbkBuildTimeString(&time, timeText, sizeof(timeText));
+    m_Chart.SetFooter(TRV_FormatString("Date: %s | Time: %s | %s", dateText, timeText, text.c_str()).c_str());
+    m_Chart.SetChartMode(files ? 1 : 0);
+}
+
+void TRV_SqlHostsDlg::BuildChartData()
+{
+    SetChartTexts();
+    TRV_SqlReportListEx* list = TRV_SqlReportFilter::FindListOrReport(m_Analyzer, CurrentType());
+    if (!list)
+        return;
+    const int files = m_ChartMode->currentIndex() == 1;
+    std::unique_ptr<TRV_WaitDlg> wait;
+    const int category = IsCategoryCounted();
+    if (category) {
+        wait = std::make_unique<TRV_WaitDlg>(this, "Please Wait ...", 13, 0, nullptr);
+        wait->SetStatusString(4, "Please Wait, Updating Chart View ...");
+        wait->show();
+    }
+    for (auto* hostNode = list->GetHosts()->GetHead(); hostNode; hostNode = hostNode->m_Next) {
+        TRV_SqlReportHost* host = hostNode->m_Item;
+        if (!host->GetSelected())
+            continue;
+        uint64_t amount = 0;
+        for (auto* inputNode = host->GetInputList()->GetHead(); inputNode; inputNode = inputNode->m_Next) {
+            TRV_SqlReportInput* input = inputNode->m_Item;
+            if (!TRV_SqlReportFilter::IsInputCounted(list, input))
+                continue;
+            auto* newest = input->GetReports()->GetHead();
+            if (!newest || !TRV_SqlReportFilter::IsLabelCounted(list, newest->m_Item))
+                continue;
+            const TRV_SqlReportInfo* report = newest->m_Item;
+            if (!category) {
+                amount += files ? report->GetTotalFiles() : report->GetTotalSpace();
+                continue;
+            }
+            TRV_ClsReport cls(m_Config, m_UserConfig, m_Params);
+            uint64_t space = 0;
+            uint32_t count = 0;
+            if (cls.Load(m_Analyzer->GetSqlManager(), nullptr, report->GetReportId(), 0) &&
+                strcmp(cls.GetPluginName(), m_CategoryPlugin) == 0 &&
+                cls.GetResultsModule()->GetResults(m_CategoryGroup, m_CategoryClass, &space, &count))
+                amount += files ? count : space;
+        }
+        if (!m_Chart.AddValue(host->GetDisplayName(), amount, 0))
+            return;
+    }
+    wait.reset();
+    m_Chart.CalcChartData(TRV_CHART_ALL_VALUES, 1);
+}
+
+int TRV_SqlHostsDlg::DrawChart(QPainter* painter, uint32_t width, uint32_t height, const QColor& background)
+{
+    if (m_ChartType->currentIndex() == 1)
+        return TRV_SqlChartPainter::DrawBarsChart(&m_Chart, painter, width, height, background);
+    return TRV_SqlChartPainter::DrawPieChart(&m_Chart, painter, width, height, background);
+}
+
+int TRV_SqlHostsDlg::UpdateChartView(int reload)
+{
+    if (reload) {
+        UpdateLists();
+        BuildChartData();
+    }
+    return TRV_SqlChartPainter::PaintLabel(m_ChartLabel, 500, 300,
+                                           [this](QPainter* painter, uint32_t width, uint32_t height,
+                                                  const QColor& background) {
+                                               DrawChart(painter, width, height, background);
+                                           });
+}
+
+void TRV_SqlHostsDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    UpdateChartView(0);
+}
+
+TRV_SqlReportHost* TRV_SqlHostsDlg::FindHost(QTreeWidgetItem* item) const
+{
+    TRV_SqlReportListEx* list = CurrentList();
+    TRV_SqlReportHost* host = nullptr;
+    if (!list || !item || !list->GetHosts()->GetItem(TRV_SqlTreeView::RowId(item), &host))
+        return nullptr;
+    return host;
+}
+
+void TRV_SqlHostsDlg::ToggleHost(QTreeWidgetItem* item)
+{
+    if (TRV_SqlTreeView::ToggleRow(item, TRV_SqlReportFilter::HostFlag(CurrentList())))
+        UpdateChartView(1);
+}
+
+void TRV_SqlHostsDlg::HostClicked(QTreeWidgetItem*, int)
+{
+    if (QTreeWidgetItem* item = m_HostList->SelectedCurrent())
+        ToggleHost(item);
+}
+
+void TRV_SqlHostsDlg::HostSelected(QTreeWidgetItem* item, int column)
+{
+    if (item && item->isSelected() && column == 0)
+        ToggleHost(item);
+}
+
+int TRV_SqlHostsDlg::SetHostSelection(int selected, int all)
+{
+    TRV_SqlReportListEx* list = CurrentList();
+    if (!list || !m_HostList->SetRows(all ? 0 : 1, selected, TRV_SqlReportFilter::HostFlag(list)))
+        return 0;
+    m_HostList->clearSelection();
+    UpdateChartView(1);
+    return 1;
+}
+
+void TRV_SqlHostsDlg::SelectHosts()
+{
+    SetHostSelection(1, 0);
+}
+
+void TRV_SqlHostsDlg::UnselectHosts()
+{
+    SetHostSelection(0, 0);
+}
+
+void TRV_SqlHostsDlg::SelectAllHosts()
+{
+    SetHostSelection(1, 1);
+}
+
+void TRV_SqlHostsDlg::UnselectAllHosts()
+{
+    SetHostSelection(0, 1);
+}
+
+void TRV_SqlHostsDlg::HostsContextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    TRV_SqlTreeView::AddCheckEntries(&menu, "Select Hosts", "Unselect Hosts", "Select All Hosts",
+                                     "Unselect All Hosts", 1,
+                                     [this](int selected, int all) { SetHostSelection(selected, all); });
+    menu.addSeparator();
+    connect(menu.addAction(QIcon(":/images/options_16px.png"), "Edit Display Name ..."), &QAction::triggered, this,
+            &TRV_SqlHostsDlg::SetHostDisplayName);
+    menu.exec(event->globalPos());
+}
+
+int TRV_SqlHostsDlg::AskDisplayName(const char* title, const char* label, const char* refusal, const char* current,
+                                    char* name, uint32_t capacity)
+{
+    TRV_EntryDlg dialog(this, title, 0);
+    if (!dialog.AddEntry(label, current, 130))
+        return 0;
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    if (dialog.GetData(0, name, capacity) && name[0])
+        return 1;
+    TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", refusal);
+    return 0;
+}
+
+void TRV_SqlHostsDlg::SetHostDisplayName()
+{
+    TRV_SqlReportHost* host = FindHost(m_HostList->SelectedCurrent());
+    if (!host)
+        return;
+    char name[TRV_MAX_NAME] = "";
+    if (!AskDisplayName("Enter Host Display Name", m_Texts.HostNameEntry, m_Texts.HostNameRefusal,
+                        host->GetDisplayName(), name, sizeof(name)))
+        return;
+    host->SetDisplayName(name);
+    UpdateHostList();
+    UpdateChartView(1);
+}
+
+void TRV_SqlHostsDlg::ChartOptions()
+{
+    TRV_ChartOptionsDlg dialog(this);
+    dialog.FillDialog(&m_Chart);
+    if (dialog.exec() != 1)
+        return;
+    dialog.UpdateChartData(&m_Chart);
+    UpdateChartView(0);
+}
+
+void TRV_SqlHostsDlg::CopyToClipboard()
+{
+    TRV_ChartCopyPicture(this, m_ChartLabel);
+}
+
+void TRV_SqlHostsDlg::PrintChart()
+{
+    TRV_ChartPrint(this, m_Chart.GetName(), m_Config, 0, [this](QPainter* painter, int width, int height) {
+        DrawChart(painter, static_cast<uint32_t>(width), static_cast<uint32_t>(height), Qt::white);
+    });
+}
+
+void TRV_SqlHostsDlg::OperationChanged(int)
+{
+    if (!m_Initialized)
+        return;
+    SetCategory("", "", "", "");
+    m_CategoryLine->setText("All File Categories");
+    UpdateChartView(1);
+}
+
+void TRV_SqlHostsDlg::ChartModeChanged(int)
+{
+    if (m_Initialized)
+        UpdateChartView(1);
+}
+
+void TRV_SqlHostsDlg::ChartTypeChanged(int)
+{
+    if (m_Initialized)
+        UpdateChartView(0);
+}
+
+void TRV_SqlHostsDlg::SelectInputs()
+{
+    TRV_SqlReportListEx* list = TRV_SqlReportFilter::FindListOrReport(m_Analyzer, CurrentType());
+    if (list && TRV_SqlReportFilter::SelectInputs(this, list, m_InputsLine))
+        UpdateChartView(1);
+}
+
+void TRV_SqlHostsDlg::SelectLabels()
+{
+    TRV_SqlReportListEx* list = TRV_SqlReportFilter::FindListOrReport(m_Analyzer, CurrentType());
+    if (list && TRV_SqlReportFilter::SelectLabels(this, list, m_LabelsLine))
+        UpdateChartView(1);
+}
+
+void TRV_SqlHostsDlg::SetCategory(const char* plugin, const char* group, const char* className, const char* name)
+{
+    TRV_StrnCpy(m_CategoryPlugin, plugin ? plugin : "", sizeof(m_CategoryPlugin));
+    TRV_StrnCpy(m_CategoryGroup, group ? group : "", sizeof(m_CategoryGroup));
+    TRV_StrnCpy(m_CategoryClass, className ? className : "", sizeof(m_CategoryClass));
+    TRV_StrnCpy(m_CategoryName, name ? name : "", sizeof(m_CategoryName));
+}
+
+void TRV_SqlHostsDlg::SelectCategory()
+{
+    if (CurrentType() != kClassification) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               "File categories may be selected for file classification results only.");
+        return;
+    }
+    TRV_SqlReportListEx* list = TRV_SqlReportFilter::FindListOrReport(m_Analyzer, kClassification);
+    if (!list)
+        return;
+    TRV_SqlClassDlg dialog(this, list->GetClsReports());
+    dialog.SetData(m_CategoryPlugin, m_CategoryGroup, m_CategoryClass);
+    if (dialog.exec() != 1)
+        return;
+    char plugin[TRV_MAX_NAME] = "";
+    char group[TRV_MAX_NAME] = "";
+    char className[TRV_MAX_NAME] = "";
+    char name[TRV_MAX_NAME] = "";
+    if (dialog.GetData(plugin, group, className, name)) {
+        SetCategory(plugin, group, className, name);
+        m_CategoryLine->setText(QString::fromUtf8(name));
+        UpdateChartView(1);
+        return;
+    }
+    // A choice the dialog could not give back: all file categories, and the
+    // chart shows them.
+    SetCategory("", "", "", "");
+    m_CategoryLine->setText("All File Categories");
+    UpdateChartView(1);
+}

@@ -1,0 +1,200 @@
+#include "reportdb/TRV_SqlUsersDlg.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+
+#include "classify/TRV_ClsReport.h"
+#include "dialogs/TRV_WaitDlg.h"
+#include "reportdb/TRV_SqlReportFilter.h"
+#include "reportdb/TRV_SqlTreeView.h"
+#include "reports/TRV_UserList.h"
+#include "reportstore/TRV_SqlAnalyzer.h"
+#include "reportstore/TRV_SqlReportInput.h"
+#include "reportstore/TRV_SqlReportListEx.h"
+
+TRV_SqlUsersDlg::TRV_SqlUsersDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                                 TRV_ConfigObj* params, TRV_SqlAnalyzer* analyzer)
+    : TRV_SqlHostsDlg(parent, config, userConfig, params, analyzer,
+                      {"Disk Space Usage Per User", "User", "Host Display Name",
+                       "Please, specify a valid Host display name."})
+{
+    m_UserList = new TRV_SqlTreeView(this, {{"", 24}, {"Users", 80}}, 1);
+    m_UserList->setFixedWidth(m_HostList->width());
+    m_UserList->SetMenuHandler([this](QContextMenuEvent* event) { UsersContextMenuEvent(event); });
+    connect(m_UserList, &QTreeWidget::itemDoubleClicked, this, &TRV_SqlUsersDlg::UserClicked);
+    connect(m_UserList, &QTreeWidget::itemClicked, this, &TRV_SqlUsersDlg::UserSelected);
+    m_Column->insertWidget(0, m_UserList, 1);
+}
+
+uint32_t TRV_SqlUsersDlg::EntryCount(TRV_SqlReportListEx* list) const
+{
+    return list->GetUsers()->Count();
+}
+
+void TRV_SqlUsersDlg::UpdateLists()
+{
+    UpdateUserList();
+    UpdateHostList();
+}
+
+int TRV_SqlUsersDlg::UpdateUserList()
+{
+    TRV_SqlReportListEx* list = TRV_SqlReportFilter::FindListOrReport(m_Analyzer, CurrentType());
+    if (!list)
+        return 0;
+    m_UserList->clear();
+    for (auto* node = list->GetUsers()->GetHead(); node; node = node->m_Next)
+        m_UserList->AddCheckRow(node->m_Id, node->m_Item->GetSelected(), node->m_Item->GetDisplayName());
+    return 1;
+}
+
+void TRV_SqlUsersDlg::BuildChartData()
+{
+    m_Chart.ClearAll();
+    TRV_SqlReportListEx* list = TRV_SqlReportFilter::FindListOrReport(m_Analyzer, CurrentType());
+    if (!list)
+        return;
+    auto* users = list->GetUsers();
+    for (auto* node = users->GetHead(); node; node = node->m_Next) {
+        node->m_Item->SetSelectedFiles(0);
+        node->m_Item->SetSelectedSpace(0);
+    }
+    SetChartTexts();
+    const int category = IsCategoryCounted();
+    std::unique_ptr<TRV_WaitDlg> wait;
+    if (category) {
+        wait = std::make_unique<TRV_WaitDlg>(this, "Please Wait ...", 12, 0, nullptr);
+        wait->SetStatusString(4, "Please Wait, Updating Chart View ...");
+        wait->show();
+    }
+    auto add = [users](const TRV_UserList* owners) {
+        for (auto* entry = owners->GetHead(); entry; entry = entry->m_Next) {
+            TRV_SqlReportUser* user = nullptr;
+            if (!users->GetItem(entry->m_Item->GetUserName(), &user) || !user->GetSelected())
+                continue;
+            user->SetSelectedFiles(user->GetSelectedFiles() + entry->m_Item->GetTotalFiles());
+            user->SetSelectedSpace(user->GetSelectedSpace() + entry->m_Item->GetTotalSpace());
+        }
+    };
+    for (auto* hostNode = list->GetHosts()->GetHead(); hostNode; hostNode = hostNode->m_Next) {
+        if (!hostNode->m_Item->GetSelected())
+            continue;
+        for (auto* inputNode = hostNode->m_Item->GetInputList()->GetHead(); inputNode; inputNode = inputNode->m_Next) {
+            TRV_SqlReportInput* input = inputNode->m_Item;
+            if (!TRV_SqlReportFilter::IsInputCounted(list, input))
+                continue;
+            auto* owners = input->GetUsers()->GetHead();
+            if (!owners)
+                continue;
+            TRV_SqlReportInfo* report = nullptr;
+            if (!input->GetReports()->GetItem(owners->m_Item->GetReportId(), &report) ||
+                !TRV_SqlReportFilter::IsLabelCounted(list, report))
+                continue;
+            if (!category) {
+                add(owners->m_Item);
+                continue;
+            }
+            TRV_UserList inCategory;
+            TRV_ClsReport cls(m_Config, m_UserConfig, m_Params);
+            if (cls.Load(m_Analyzer->GetSqlManager(), nullptr, report->GetReportId(), 1) &&
+                strcmp(cls.GetPluginName(), m_CategoryPlugin) == 0 &&
+                cls.GetResultsModule()->GetUsers(m_CategoryGroup, m_CategoryClass, owners->m_Item, &inCategory))
+                add(&inCategory);
+        }
+    }
+    wait.reset();
+    const int files = m_ChartMode->currentIndex() == 1;
+    for (auto* node = users->GetHead(); node; node = node->m_Next) {
+        const TRV_SqlReportUser* user = node->m_Item;
+        const uint64_t amount = files ? user->GetSelectedFiles() : user->GetSelectedSpace();
+        if (amount && !m_Chart.AddValue(user->GetDisplayName(), amount, 0))
+            return;
+    }
+    m_Chart.CalcChartData(TRV_CHART_ALL_VALUES, 1);
+}
+
+TRV_SqlReportUser* TRV_SqlUsersDlg::FindUser(QTreeWidgetItem* item) const
+{
+    TRV_SqlReportListEx* list = TRV_SqlReportFilter::FindListOrReport(m_Analyzer, CurrentType());
+    TRV_SqlReportUser* user = nullptr;
+    if (!list || !item || !list->GetUsers()->GetItem(TRV_SqlTreeView::RowId(item), &user))
+        return nullptr;
+    return user;
+}
+
+void TRV_SqlUsersDlg::ToggleUser(QTreeWidgetItem* item)
+{
+    TRV_SqlReportListEx* list = TRV_SqlReportFilter::FindListOrReport(m_Analyzer, CurrentType());
+    if (TRV_SqlTreeView::ToggleRow(item, TRV_SqlReportFilter::UserFlag(list)))
+        UpdateChartView(1);
+}
+
+void TRV_SqlUsersDlg::UserClicked(QTreeWidgetItem*, int)
+{
+    if (QTreeWidgetItem* item = m_UserList->SelectedCurrent())
+        ToggleUser(item);
+}
+
+void TRV_SqlUsersDlg::UserSelected(QTreeWidgetItem* item, int column)
+{
+    if (item && item->isSelected() && column == 0)
+        ToggleUser(item);
+}
+
+int TRV_SqlUsersDlg::SetUserSelection(int selected, int all)
+{
+    TRV_SqlReportListEx* list = TRV_SqlReportFilter::FindListOrReport(m_Analyzer, CurrentType());
+    if (!list || !m_UserList->SetRows(all ? 0 : 1, selected, TRV_SqlReportFilter::UserFlag(list)))
+        return 0;
+    m_UserList->clearSelection();
+    UpdateChartView(1);
+    return 1;
+}
+
+void TRV_SqlUsersDlg::SelectUsers()
+{
+    SetUserSelection(1, 0);
+}
+
+void TRV_SqlUsersDlg::UnselectUsers()
+{
+    SetUserSelection(0, 0);
+}
+
+void TRV_SqlUsersDlg::SelectAllUsers()
+{
+    SetUserSelection(1, 1);
+}
+
+void TRV_SqlUsersDlg::UnselectAllUsers()
+{
+    SetUserSelection(0, 1);
+}
+
+void TRV_SqlUsersDlg::UsersContextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    TRV_SqlTreeView::AddCheckEntries(&menu, "Select Users", "Unselect Users", "Select All Users",
+                                     "Unselect All Users", 1,
+                                     [this](int selected, int all) { SetUserSelection(selected, all); });
+    menu.addSeparator();
+    connect(menu.addAction(QIcon(":/images/options_16px.png"), "Edit Display Name ..."), &QAction::triggered, this,
+            &TRV_SqlUsersDlg::SetUserDisplayName);
+    menu.exec(event->globalPos());
+}
+
+void TRV_SqlUsersDlg::SetUserDisplayName()
+{
+    TRV_SqlReportUser* user = FindUser(m_UserList->SelectedCurrent());
+    if (!user)
+        return;
+    char name[TRV_MAX_NAME] = "";
+    if (!AskDisplayName("Enter User Display Name", "User Display Name", "Please, specify a valid user display name.",
+                        user->GetDisplayName(), name, sizeof(name)))
+        return;
+    user->SetDisplayName(name);
+    UpdateUserList();
+    UpdateChartView(1);
+}

@@ -1,0 +1,83 @@
+// TRV_SearchResultsDlg: the search results window - one finished file
+// search report, its results paged into a flat table by the search
+// engine's result display (at most a thousand rows per 50 ms tick, the
+// rows made as they are shown), the columns the user configuration names,
+// the report's date, time and totals and the count displayed, opening a
+// result's location, the report's details, and saving the report through
+// the same reporter the utility uses.
+//
+// Stands in the result window frame (TRV_ResultDlgFrame); the caller builds
+// it with the loaded report, calls UpdateDialog (the window opens only when
+// it returns 1), runs it and destroys it before the report. Owns its result
+// display; borrows everything else. GUI thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "results/TRV_ResultDlgFrame.h"
+
+class QContextMenuEvent;
+class QLabel;
+class QToolButton;
+class TRV_SearchDisplay;
+class TRV_SearchReport;
+class TRV_SearchResultsModel;
+class TRV_SearchResultsView;
+struct tagTRV_FILE_FIND_RESULT;
+
+class TRV_SearchResultsDlg : public TRV_ResultDlgFrame {
+    Q_OBJECT
+public:
+    TRV_SearchResultsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                         TRV_ConfigObj* profile, TRV_SearchRuleSet* ruleSet, TRV_SearchReport* report);
+    ~TRV_SearchResultsDlg() override;
+
+    // The columns, the status labels, the timer and the display. 1, or 0
+    // when the stored columns name an unknown column.
+    int UpdateDialog() override;
+    int StartDisplay();
+    int StopDisplay(int clear);
+    int UpdateStatus();
+    // Moves at most count records of the display into the table. 1.
+    int UpdateResultsView(uint32_t count);
+    int ContextMenuEvent(QContextMenuEvent* event);
+    // Saves as the save dialog's choices say, under a progress dialog. 1
+    // when written.
+    int SaveReportAs(uint32_t format, uint32_t type, const char* path, uint32_t maxItems, int compress,
+                     const char* title);
+
+    TRV_SearchResultsView* GetResultsView() const { return m_View; }
+    TRV_SearchResultsModel* GetResultsModel() const { return m_Model; }
+    TRV_SearchDisplay* GetDisplay() const { return m_Display.get(); }
+    QLabel* GetDateLabel() const { return m_Date; }
+    QLabel* GetTimeLabel() const { return m_Time; }
+    QLabel* GetResultsLabel() const { return m_Results; }
+    QLabel* GetDisplayedLabel() const { return m_Displayed; }
+    int IsDisplayComplete() const { return m_Complete; }
+
+public slots:
+    void OpenFileLocation();
+    void SaveReport();
+    void CloseDialog();
+
+protected:
+    void UpdateTick() override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The current row's result when the row is also selected, else null.
+    tagTRV_FILE_FIND_RESULT* CurrentResult() const;
+
+    TRV_SearchReport* m_Report;
+    std::unique_ptr<TRV_SearchDisplay> m_Display;
+    TRV_SearchResultsView* m_View;
+    TRV_SearchResultsModel* m_Model;
+    QToolButton* m_Save;
+    QLabel* m_Date;
+    QLabel* m_Time;
+    QLabel* m_Results;
+    QLabel* m_Displayed;
+    int m_Complete = 0;
+};

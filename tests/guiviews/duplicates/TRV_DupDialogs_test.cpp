@@ -1,0 +1,292 @@
+// The dialogs of the duplicates window over a small report made in memory:
+// the set dialog's selection rules and destinations, the save-report
+// dialog's names, types and stored choices, the properties dialog's rows
+// and the preview's check boxes; and a report saved from the window.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+#include "charts/TRV_DataLabelEx.h"
+#include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "controls/TRV_ToolButton.h"
+#include "dup/TRV_DupActionProc.h"
+#include "duplicates/TRV_DupPreviewDlg.h"
+#include "dup/TRV_DupReport.h"
+#include "duplicates/TRV_DupReportInfoDlg.h"
+#include "duplicates/TRV_DupSaveReportDlg.h"
+#include "duplicates/TRV_DupSaveReportOptions.h"
+#include "dup/TRV_DupSet.h"
+#include "duplicates/TRV_DupSetDlg.h"
+#include "duplicates/TRV_HbkDupDlg.h"
+#include "guiviews/ViewsTestSupport.h"
+#include "guiwidgets/GuiTest.h"
+#include "status/TRV_StatusLabel.h"
+
+namespace {
+
+struct DupDialogsFixture : ::testing::Test {
+    TempDir Dir;
+    TRV_HbkConfig Config{0};
+    TRV_HbkConfigUser User{nullptr, nullptr};
+    TRV_DupReport Report{&Config, &User, nullptr};
+    TRV_DupSet* Set = nullptr;
+
+    void SetUp() override
+    {
+        Report.SetCommandName("Photos");
+        Report.SetInputDescription("/srv/photos 100%");
+        uint32_t dir = Report.GetPathHash()->GetPathId(Dir.Path().c_str());
+        ASSERT_EQ(Report.AddSet(&Set), 1);
+        Set->SetFileSize(10);
+        Set->SetDiskSpace(30);
+        for (int i = 0; i < 3; ++i) {
+            TRV_DupFile* file = nullptr;
+            ASSERT_EQ(Set->AddFile(TRV_NO_ID, &file), 1);
+            std::string name = "copy" + std::to_string(i) + ".jpg";
+            file->SetName(name.c_str());
+            file->SetPathId(dir);
+            file->SetFileSize(10);
+            file->SetModificationDate(1000 + static_cast<uint64_t>(i));
+            Dir.WriteFile(name, "0123456789");
+        }
+        Report.SetDupSets(1);
+        Report.SetDupFiles(2);
+        Report.SetDupSpace(20);
+    }
+};
+
+TEST_F(DupDialogsFixture, SetDialogKeepsOneFileAndTheOriginalUnselected)
+{
+    Set->SelectNewestDuplicates();
+    TRV_DupSetDlg dialog(nullptr, &Config, &User, nullptr, &Report, Set);
+    dialog.InitDialog();
+    ASSERT_EQ(dialog.GetView()->topLevelItemCount(), 3);
+    // The oldest is the original: locked, no check box.
+    QTreeWidgetItem* original = dialog.GetView()->topLevelItem(0);
+    EXPECT_FALSE(original->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(dialog.GetStatusLabel()->GetStatusText(), std::string("3 Dup Files, 30 Bytes Disk Space"));
+    // A set without an original: the last unselected file cannot be selected.
+    Set->SetOriginalFile(nullptr);
+    dialog.UpdateFileList();
+    QTreeWidgetItem* first = dialog.GetView()->topLevelItem(0);
+    EXPECT_TRUE(first->flags() & Qt::ItemIsUserCheckable);
+    FakePrompt prompt;
+    first->setSelected(true);
+    dialog.FileSelected(first, 0);
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text,
+              "Unable to select the last duplicate file.\nAt least one file should be unselected.");
+    EXPECT_EQ(Set->GetSelectedFileCount(), 2u);
+    // A click on another column changes nothing.
+    QTreeWidgetItem* second = dialog.GetView()->topLevelItem(1);
+    second->setSelected(true);
+    dialog.FileSelected(second, 1);
+    EXPECT_EQ(Set->GetSelectedFileCount(), 2u);
+    dialog.resize(600, 300);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.GetView()->header()->sectionSize(1), 396);
+    TakeScreenshot(&dialog, "dup_set_dialog");
+}
+
+TEST_F(DupDialogsFixture, SetDialogDestinationActionsNeedAnExistingDirectory)
+{
+    struct Case {
+        int Index;  // item of the action combo
+        const char* Destination;
+        int CloseOk;
+        const char* Message;
+        int Data;
+        int32_t Action;
+    } cases[] = {
+        {3, "", 0, "Enter a destination directory to move duplicates to.", 0, -1},
+        {5, "/no/such/dir/here", 0,
+         "The specified destination directory does not exist.\nEnter an existing destination directory to move "
+         "duplicates to.",
+         0, -1},
+        {3, nullptr, 1, nullptr, 1, 3},
+        {6, "", 1, nullptr, 1, 2},
+    };
+    for (const Case& c : cases) {
+        TRV_DupSetDlg dialog(nullptr, &Config, &User, nullptr, &Report, Set);
+        dialog.InitDialog();
+        dialog.GetActionBox()->setCurrentIndex(c.Index);
+        dialog.GetDestination()->setText(c.Destination ? c.Destination : Dir.Path().c_str());
+        EXPECT_EQ(dialog.GetDestination()->isEnabled(), c.Index == 3 || c.Index == 5);
+        FakePrompt prompt;
+        EXPECT_EQ(dialog.CheckActionValue(), c.CloseOk);
+        if (c.Message) {
+            ASSERT_EQ(prompt.Messages.size(), 1u);
+            EXPECT_EQ(prompt.Messages[0].Text, c.Message);
+        }
+        EXPECT_EQ(dialog.GetData(), c.Data);
+        EXPECT_EQ(Set->GetActionType(), c.Action);
+        if (c.Action == 3) {
+            EXPECT_EQ(std::string(Set->GetActionValue()), Dir.Path());
+        } else {
+            EXPECT_STREQ(Set->GetActionValue(), "");
+        }
+    }
+}
+
+TEST_F(DupDialogsFixture, SaveDialogNamesTypesAndStoredChoices)
+{
+    User.SetLastRepFormat(0xFFFFFFFFu);
+    User.SetLastRepMode(0xFFFFFFFFu);
+    TRV_DupSaveReportDlg dialog(nullptr, &Config, &User, 1);
+    dialog.InitDialog(&Report);
+    EXPECT_EQ(dialog.GetFormatBox()->currentText().toStdString(), "HTML Format");
+    EXPECT_EQ(dialog.GetTypeBox()->currentText().toStdString(), "Compact Duplicate Files Report");
+    EXPECT_TRUE(dialog.GetFileName()->text().endsWith(".html"));
+    struct Case {
+        const char* Name;
+        const char* Format;
+        const char* Expected;
+    } names[] = {
+        {"/tmp/report.html", "PDF Format", "/tmp/report.pdf"},
+        {"/tmp/report", "CSV Format", "/tmp/report.csv"},
+        {"/tmp/report.", "XML Format", "/tmp/report.xml"},
+        {"", "Text Format", ""},
+    };
+    for (const Case& c : names) {
+        dialog.GetFileName()->setText(c.Name);
+        dialog.GetFormatBox()->setCurrentText(c.Format);
+        EXPECT_EQ(dialog.GetFileName()->text().toStdString(), c.Expected) << c.Name;
+    }
+    // The detailed type's maximum sets by format.
+    dialog.GetTypeBox()->setCurrentText("Detailed Duplicate Files Report");
+    dialog.GetFormatBox()->setCurrentText("HTML Format");
+    EXPECT_EQ(dialog.GetReportOptions()->MaxItems, 5000u);
+    dialog.GetFormatBox()->setCurrentText("CSV Format");
+    EXPECT_EQ(dialog.GetReportOptions()->MaxItems, 10000u);
+    // The database needs no file; it and the native file are always detailed.
+    dialog.GetTypeBox()->setCurrentText("Compact Duplicate Files Report");
+    dialog.GetFormatBox()->setCurrentText("SQL Database");
+    EXPECT_FALSE(dialog.GetFileName()->isEnabled());
+    unsigned long format = 0;
+    unsigned long type = 0;
+    char path[4096] = {};
+    dialog.GetData(&format, &type, path, sizeof(path));
+    EXPECT_EQ(format, 4u);
+    EXPECT_EQ(type, 5u);
+    dialog.GetFormatBox()->setCurrentText("QRP Format");
+    dialog.GetFileName()->setText("");
+    FakePrompt prompt;
+    dialog.Accept();
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text, "Please, specify a report file name.");
+    dialog.GetFileName()->setText((Dir / "r.qrp").c_str());
+    dialog.Accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(User.GetLastRepFormat(), 3u);
+    EXPECT_EQ(User.GetLastRepMode(), 1u);
+    // The next dialog offers the stored choice.
+    TRV_DupSaveReportDlg next(nullptr, &Config, &User, 1);
+    EXPECT_EQ(next.GetFormatBox()->currentText().toStdString(), "QRP Format");
+}
+
+TEST_F(DupDialogsFixture, SaveDialogCompressionFollowsFormatAndType)
+{
+    TRV_DupSaveReportDlg dialog(nullptr, &Config, &User, 0);
+    dialog.InitDialog(&Report);
+    dialog.GetFormatBox()->setCurrentText("HTML Format");
+    dialog.GetTypeBox()->setCurrentText("Compact Duplicate Files Report");
+    dialog.AdvancedOptions();
+    ASSERT_NE(dialog.GetOptionsPanel(), nullptr);
+    EXPECT_TRUE(dialog.GetOptionsPanel()->GetCompress()->isEnabled());
+    dialog.GetOptionsPanel()->GetCompress()->setChecked(true);
+    dialog.GetOptionsPanel()->GetTitle()->setText(QString(200, QChar(0x00E9)));
+    TakeScreenshot(&dialog, "dup_save_report_dialog");
+    // Hiding the panel keeps the flag; a format without compression drops it.
+    dialog.AdvancedOptions();
+    EXPECT_EQ(dialog.GetReportOptions()->Compress, 1);
+    EXPECT_EQ(std::string(dialog.GetReportOptions()->Title).size(), 130u);
+    dialog.GetFormatBox()->setCurrentText("PDF Format");
+    unsigned long format = 0;
+    unsigned long type = 0;
+    char path[4096] = {};
+    dialog.GetData(&format, &type, path, sizeof(path));
+    EXPECT_EQ(dialog.GetReportOptions()->Compress, 0);
+    EXPECT_EQ(dialog.GetFormatBox()->findText("SQL Database"), -1);
+}
+
+TEST_F(DupDialogsFixture, PropertiesDialogShowsWhatTheReportHolds)
+{
+    TRV_DupReportInfoDlg dialog(nullptr, "Duplicate Files Report Info");
+    dialog.FillDialog(&Report);
+    std::vector<std::string> properties;
+    for (int row = 0; row < dialog.GetPropertyTree()->topLevelItemCount(); ++row)
+        properties.push_back(dialog.GetPropertyTree()->topLevelItem(row)->text(1).toStdString());
+    std::vector<std::string> expected = {"Inputs Description", "Inputs Signature", "Process Time", "Performance",
+                                         "Excluded Dirs",      "Excluded Files",   "Excluded Space", "Host Name",
+                                         "User Name",          "Errors"};
+    EXPECT_EQ(properties, expected);
+    EXPECT_EQ(dialog.GetPropertyTree()->topLevelItem(0)->text(2).toStdString(), "/srv/photos 100%");
+    EXPECT_EQ(dialog.GetStatusLabel()->GetStatusCode(), 3u);
+    EXPECT_EQ(dialog.GetStatusLabel()->GetStatusText(), std::string("Photos"));
+    EXPECT_EQ(dialog.GetCounter(3)->GetValueLabel()->text().toStdString(), "1");
+    EXPECT_EQ(dialog.GetCounter(5)->GetValueLabel()->text().toStdString(), "20 Bytes");
+    TakeScreenshot(&dialog, "dup_report_info_dialog");
+}
+
+TEST_F(DupDialogsFixture, PreviewCheckBoxesCountAndGateExecute)
+{
+    Set->SelectNewestDuplicates();
+    Set->SetActionType(2);
+    Report.UpdateSelectedCounters();
+    TRV_DupActionProc executor(&Config, &User, nullptr);
+    ASSERT_EQ(executor.Init(&Report), 1);
+    TRV_DupPreviewDlg preview(nullptr, &Config, &User, nullptr, &executor);
+    preview.FillDialog();
+    ASSERT_EQ(preview.GetView()->topLevelItemCount(), 2);
+    EXPECT_EQ(preview.GetStatusLabel()->GetStatusText(), std::string("2 Files, 20 Bytes - Selected For Process"));
+    EXPECT_EQ(preview.GetView()->topLevelItem(0)->text(3).toStdString(), "Delete Duplicate");
+    QTreeWidgetItem* first = preview.GetView()->topLevelItem(0);
+    first->setCheckState(0, Qt::Unchecked);
+    preview.ActionClicked(first, 0);
+    EXPECT_EQ(preview.GetStatusLabel()->GetStatusText(), std::string("1 File, 10 Bytes - Selected For Process"));
+    EXPECT_EQ(executor.GetActionList()->Head->Enabled, 0);
+    preview.UnselectAllDeleteActions();
+    EXPECT_EQ(preview.GetStatusLabel()->GetStatusText(), std::string("No Files Selected For Process"));
+    EXPECT_FALSE(preview.GetExecuteButton()->isEnabled());
+    preview.SelectAllActions();
+    EXPECT_EQ(preview.GetSelectedCount(), 2u);
+    // No keeps the preview open with its boxes as they are.
+    FakePrompt prompt;
+    prompt.Answer = QMessageBox::No;
+    preview.show();
+    preview.ExecuteActions();
+    EXPECT_TRUE(preview.isVisible());
+    EXPECT_EQ(preview.GetSelectedCount(), 2u);
+}
+
+TEST_F(DupDialogsFixture, WindowSavesNativeAndTextReports)
+{
+    TRV_HbkDupDlg window(nullptr, &Config, &User, nullptr, nullptr, &Report, 0);
+    tagTRV_HBK_REPORT_OPTIONS options{};
+    ASSERT_EQ(window.DoSaveReport((Dir / "saved.qrp").c_str(), 3, 5, options), 1);
+    TRV_DupReport loaded(&Config, &User, nullptr);
+    uint32_t error = 0;
+    ASSERT_EQ(loaded.Load((Dir / "saved.qrp").c_str(), 1, nullptr, &error), 1);
+    EXPECT_EQ(loaded.GetSetCount(), 1u);
+    ASSERT_EQ(window.DoSaveReport((Dir / "saved.txt").c_str(), 1, 5, options), 1);
+    EXPECT_NE(ReadText(Dir / "saved.txt").find("copy0.jpg"), std::string::npos);
+    // A file that cannot be written is said in an error box (after the
+    // progress dialog, which waits for its Close on a failure).
+    FakePrompt prompt;
+    ModalDriver driver([](QWidget* modal) {
+        if (modal->windowTitle() == "Error")
+            static_cast<QDialog*>(modal)->reject();
+    });
+    EXPECT_EQ(window.DoSaveReport("/no/such/dir/r.txt", 1, 5, options), 0);
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Title, "Error");
+}
+
+}  // namespace
