@@ -20,7 +20,7 @@
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "opdialogs/TRV_ClsClassDlg.h"
-#include "opdialogs/TRV_ClsView.h"
+#include "opdialogs/TRV_ClsPluginView.h"
 #include "opdialogs/TRV_OpDlgSupport.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "status/TRV_StatusLabel.h"
@@ -84,7 +84,7 @@ TRV_ClsPluginDlg::TRV_ClsPluginDlg(QWidget* parent, TRV_HbkConfig* config, TRV_H
 
 int TRV_ClsPluginDlg::CreateClassList()
 {
-    m_List = new TRV_ClsView(this, this);
+    m_List = new TRV_ClsPluginView(this, this);
     TRV_GuiSetupList(m_List, 1);
     m_List->setStyleSheet(kViewSelectionStyle);
     m_List->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -14,7 +14,7 @@ class QMenu;
 class QTreeWidgetItem;
 class TRV_ClsClassGroup;
 class TRV_ClsModule;
-class TRV_ClsView;
+class TRV_ClsPluginView;
 class TRV_ConfigObj;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
@@ -34,7 +34,7 @@ public:
     // The context menu for the current selection (the caller owns it).
     QMenu* BuildContextMenu(QWidget* parent);
 
-    TRV_ClsView* GetList() const { return m_List; }
+    TRV_ClsPluginView* GetList() const { return m_List; }
     TRV_StatusLabel* GetLocation() const { return m_Location; }
     TRV_ToolButton* GetUpButton() const { return m_UpButton; }
     TRV_ToolButton* GetSaveButton() const { return m_SaveButton; }
@@ -69,7 +69,7 @@ private:
     TRV_ClsModule* m_Module;
     TRV_ClsClassGroup* m_Group = nullptr;
     TRV_StatusLabel* m_Location;
-    TRV_ClsView* m_List = nullptr;
+    TRV_ClsPluginView* m_List = nullptr;
     TRV_ToolButton* m_AddGroupButton;
     TRV_ToolButton* m_AddClassButton;
     TRV_ToolButton* m_DeleteButton;

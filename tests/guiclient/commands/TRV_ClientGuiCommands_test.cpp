@@ -29,7 +29,7 @@
 #include "opdialogs/TRV_ClsPluginDlg.h"
 #include "opdialogs/TRV_ClsPluginsDlg.h"
 #include "opdialogs/TRV_ClsPluginsView.h"
-#include "opdialogs/TRV_ClsView.h"
+#include "opdialogs/TRV_ClsPluginView.h"
 #include "opdialogs/TRV_DupDlg.h"
 #include "opdialogs/TRV_DupOptionsDlg.h"
 #include "opdialogs/TRV_DupOptionsTabE.h"

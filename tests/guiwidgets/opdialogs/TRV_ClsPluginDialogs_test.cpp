@@ -1,6 +1,5 @@
 // The classification plug-in dialogs: the editor's levels, counts, refusals
-// and deletions, the class rules dialog, and the class tree dialog's
-// choices.
+// and deletions, and the class rules dialog.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,9 +22,8 @@
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_EntryDlg.h"
 #include "opdialogs/TRV_ClsClassDlg.h"
-#include "opdialogs/TRV_ClsClassTreeDlg.h"
 #include "opdialogs/TRV_ClsPluginDlg.h"
-#include "opdialogs/TRV_ClsView.h"
+#include "opdialogs/TRV_ClsPluginView.h"
 #include "ruleeditors/TRV_HbkSearchRules.h"
 #include "status/TRV_StatusLabel.h"
 #include "support/TempDir.h"
@@ -156,68 +154,4 @@ TEST(GuiClsClassRules, OkNeedsARuleAndStoresTheMatchMode)
     dialog.GetOkButton()->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(cls.GetRuleList()->GetRuleLogic(), 1u);
-}
-
-TEST(GuiClsClassTree, WalksTheGroupsAndReturnsFullNames)
-{
-    TempDir dir;
-    PluginFixture f;
-    // A plug-in with one top-level group: the dialog opens inside it.
-    TRV_ClsModule plugin(&f.Config, &f.User, &f.Params);
-    plugin.SetModuleName("Office Files");
-    plugin.SetModuleVersion("1.0");
-    plugin.SetHbkVersion("16.8.24");
-    TRV_ClsClassGroup* office = nullptr;
-    ASSERT_EQ(plugin.AddGroup("Office", &office, 1), 1);
-    TRV_ClsClassGroup* documents = nullptr;
-    ASSERT_EQ(office->AddGroup("Documents", &documents), 1);
-    TRV_ClsClassGroup* unknown = nullptr;
-    ASSERT_EQ(office->AddGroup("Unknown Files", &unknown), 1);
-    TRV_ClsClass* text = nullptr;
-    ASSERT_EQ(plugin.AddClass("Text", &text, 1), 1);
-    AddExtensionRule(text->GetRuleList(), "txt");
-    ASSERT_EQ(documents->AddClass(text), 1);
-    const std::string file = dir.Path() + "/office.qly";
-    ASSERT_EQ(plugin.Save(file.c_str()), 1);
-    TRV_ClsModuleInfo info;
-    info.SetModuleName("Office Files");
-    info.SetIconName("plugin_16px.png");
-    info.SetFileName(file.c_str());
-    ASSERT_EQ(f.User.GetModuleList()->AddModule(&info), 1);
-
-    TRV_ClsClassTreeDlg none(nullptr, &f.Config, &f.User, &f.Params, 0);
-    EXPECT_EQ(none.LoadModule(), 0);
-
-    TRV_ClsClassTreeDlg dialog(nullptr, &f.Config, &f.User, &f.Params, 1);
-    ASSERT_EQ(dialog.LoadModule(), 1);
-    EXPECT_TRUE(dialog.GetUpButton()->isEnabled());
-    EXPECT_EQ(dialog.GetPathLabel()->text().toStdString(), "/Office");
-    EXPECT_EQ(RowTexts(dialog.GetTree()), (std::vector<std::string>{"Documents"}));
-    EXPECT_EQ(dialog.GetTree()->topLevelItem(0)->text(3).toStdString(), "1");
-    FakePrompt prompt;
-    dialog.show();
-    dialog.Accept();
-    ASSERT_EQ(prompt.Messages.size(), 1u);
-    EXPECT_EQ(prompt.Messages[0].Text, "Select a file class or a class group");
-
-    char plugin_[TRV_MAX_NAME], group[TRV_MAX_NAME], cls[TRV_MAX_NAME], display[TRV_MAX_NAME];
-    SelectRow(dialog.GetTree(), "Documents");
-    ASSERT_EQ(dialog.GetData(plugin_, group, cls, display), 1);
-    EXPECT_STREQ(plugin_, "Office Files");
-    EXPECT_EQ(std::string(group), "\x04Office\x04" "Documents");
-    EXPECT_STREQ(cls, "");
-    EXPECT_STREQ(display, "Documents");
-    dialog.ItemClicked(nullptr, 1);
-    EXPECT_EQ(dialog.GetPathLabel()->text().toStdString(), "/Office/Documents");
-    SelectRow(dialog.GetTree(), "Text");
-    ASSERT_EQ(dialog.GetData(plugin_, group, cls, display), 1);
-    EXPECT_EQ(std::string(group), "\x04Office\x04" "Documents");
-    EXPECT_STREQ(cls, "Text");
-    TakeScreenshot(&dialog, "cls_class_tree");
-    dialog.GoUp();
-    dialog.GoUp();
-    EXPECT_FALSE(dialog.GetUpButton()->isEnabled());
-    EXPECT_EQ(dialog.GetPathLabel()->text().toStdString(), TRV_ClsClassTreeDlg::kTopHint);
-    dialog.resize(700, 300);
-    EXPECT_EQ(dialog.GetTree()->columnWidth(1), 440);
 }

@@ -6,9 +6,9 @@
 
 class TRV_ClsPluginDlg;
 
-class TRV_ClsView : public QTreeWidget {
+class TRV_ClsPluginView : public QTreeWidget {
 public:
-    TRV_ClsView(QWidget* parent, TRV_ClsPluginDlg* owner) : QTreeWidget(parent), m_Owner(owner) {}
+    TRV_ClsPluginView(QWidget* parent, TRV_ClsPluginDlg* owner) : QTreeWidget(parent), m_Owner(owner) {}
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
