@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,13 +58,16 @@ std::string ReadFile(const std::string& path)
 // none.
 std::vector<std::string> StableLines(const std::string& text)
 {
+    // The HTML page's heading names the moment it was written.
+    static const std::regex kWrittenAt("^<td></td><td align=right>[0-9-]+ [0-9:]+</td>$");
     std::vector<std::string> lines;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         if (line.find("Date") != std::string::npos || line.find("Time") != std::string::npos ||
             line.find("Status") != std::string::npos || line.find("<status>") != std::string::npos ||
-            line.find("<date>") != std::string::npos || line.find("<time>") != std::string::npos)
+            line.find("<date>") != std::string::npos || line.find("<time>") != std::string::npos ||
+            std::regex_search(line, kWrittenAt))
             continue;
         lines.push_back(line);
     }
@@ -207,7 +211,15 @@ TEST_F(SizeFixture, SavedReportsEqualTheUtilitysFiles)
         // per directory, the report's own title.
         std::string title = Report.GetReportTitle();
         ASSERT_EQ(window.SaveReportAs(c.Format, 5, mine.c_str(), 3, 20, 0, title.c_str()), 1) << c.Extension;
-        EXPECT_EQ(StableLines(ReadFile(mine)), StableLines(ReadFile(theirs))) << c.Extension;
+        const std::vector<std::string> a = StableLines(ReadFile(mine));
+        const std::vector<std::string> b = StableLines(ReadFile(theirs));
+        EXPECT_EQ(a.size(), b.size()) << c.Extension;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            if (a[i] != b[i]) {
+                ADD_FAILURE() << c.Extension << " line " << i << ":\n  window:  " << a[i] << "\n  utility: " << b[i];
+                break;
+            }
+        }
     }
 }
 
