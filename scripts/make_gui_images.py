@@ -321,6 +321,7 @@ IMAGES = {
     "exclude_16px.png": lambda: cross(folder(YELLOW), RED),
     "system_16px.png": lambda: rect(rect(canvas(16), DARK, 1, 2, 15, 12), BLUE, 2, 3, 14, 11),
     "folder_up_16px.png": lambda: arrow(ORANGE, True),
+    "go_up.png": lambda: scaled(32, lambda: arrow(ORANGE, True)),
     "top_files_16px.png": lambda: bars(ORANGE),
 }
 

@@ -172,6 +172,8 @@ public slots:
     void DefaultConnect();
     void Disconnect();
     void BackupConfiguration();
+    // A native report file in the result window of its type.
+    void OpenReportFile();
     void RestoreConfiguration();
     // The report database window over the user's report database.
     void ViewDatabaseReports();

@@ -24,6 +24,7 @@
 #include "fs/TRV_Path.h"
 #include "logs/TRV_HbkLog.h"
 #include "remote/TRV_HarbrookInterface.h"
+#include "results/TRV_ResultWindowOpener.h"
 #include "rts/TRV_SecureTransfer.h"
 #include "shell/TRV_ClientCfgSyncDlg.h"
 #include "shell/TRV_ClientInstance.h"
@@ -287,6 +288,17 @@ void TRV_ClientGui::BackupConfiguration()
         return;
     if (m_Interface->BackupServerConfiguration(path))
         TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Harbrook Configuration Exported");
+}
+
+void TRV_ClientGui::OpenReportFile()
+{
+    TRV_ClientUpdateLock lock(this);
+    const QString chosen =
+        TRV_GuiPrompt::Current()->GetOpenFileName(this, "Open Report File", StartDirectory(), "Report Files (*.qrp)");
+    if (chosen.isEmpty())
+        return;
+    TRV_ResultWindowOpener::OpenReportFile(this, GetClientConfig(), GetClientUserConfig(), nullptr, nullptr,
+                                           chosen.toUtf8().constData());
 }
 
 void TRV_ClientGui::RestoreConfiguration()

@@ -162,6 +162,7 @@ int TRV_ClientGui::InitMenus()
     AddEntry(file, "Connect To Harbrook Server...", ":/images/connect_16px.png", SLOT(ConnectToServer()));
     AddEntry(file, "Disconnect ...", nullptr, SLOT(Disconnect()));
     file->addSeparator();
+    AddEntry(file, "Open Report File ...", ":/images/harbrook_16px.png", SLOT(OpenReportFile()));
     AddEntry(file, "View SQL Database Reports ...", ":/images/database_16px.png", SLOT(ViewDatabaseReports()));
     file->addSeparator();
     AddEntry(file, "Backup Configuration ...", ":/images/floppy_disk_16px.png", SLOT(BackupConfiguration()));

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QPainterPath>
 
+#include "charts/TRV_ChartDlg.h"
 #include "charts/TRV_ChartFrame.h"
 #include "reportdocs/TRV_ChartData.h"
 #include "text/TRV_String.h"
@@ -49,6 +52,22 @@ QFont FontOf(const QPainter* painter, int weight, int points)
 }
 
 }  // namespace
+
+int TRV_SqlChartPainter::PaintLabel(QLabel* label, int minWidth, int minHeight,
+                                    const std::function<void(QPainter*, uint32_t, uint32_t, const QColor&)>& paint)
+{
+    const int width = label->width() - 20;
+    const int height = label->height() - 20;
+    if (width < minWidth || height < minHeight)
+        return 0;
+    QPixmap image(width, height);
+    {
+        QPainter painter(&image);
+        paint(&painter, static_cast<uint32_t>(width), static_cast<uint32_t>(height), QColor("#f4f4f4"));
+    }
+    label->setPixmap(image);
+    return 1;
+}
 
 int TRV_SqlChartPainter::IsGrey(const char* name)
 {
@@ -123,32 +142,11 @@ int TRV_SqlChartPainter::InitChart(TRV_ChartData* chart, QPainter* painter, uint
 
 int TRV_SqlChartPainter::NormalizeDisplayList(TRV_ChartData* chart, double minPercent)
 {
-    auto* list = chart->GetDisplayList();
-    if (list->Count() == 0)
-        return 1;
-    tagTRV_CHART_VALUE* largest = nullptr;
-    uint32_t below = 0;
-    for (auto* node = list->GetHead(); node; node = node->m_Next) {
-        node->m_Item->Correction = 0;
-        if (!largest || node->m_Item->Value > largest->Value)
-            largest = node->m_Item;
-        if (node->m_Item->Percent < minPercent)
-            ++below;
-    }
-    if (below == 0)
-        return 1;
-    for (auto* node = list->GetHead(); node; node = node->m_Next) {
-        tagTRV_CHART_VALUE* value = node->m_Item;
-        if (value->Percent < minPercent) {
-            value->Correction = minPercent - value->Percent;
-            largest->Correction -= minPercent - value->Percent;
-        }
-    }
-    if (std::fabs(largest->Correction) <= std::max(largest->Percent, minPercent))
+    if (TRV_ChartDlg::NormalizeDisplayList(chart, minPercent))
         return 1;
     // The largest slice cannot give that much: a negative span would be
     // drawn, so the slices keep their true size.
-    for (auto* node = list->GetHead(); node; node = node->m_Next)
+    for (auto* node = chart->GetDisplayList()->GetHead(); node; node = node->m_Next)
         node->m_Item->Correction = 0;
     return 0;
 }

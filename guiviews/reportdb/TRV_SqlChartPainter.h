@@ -7,10 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <QColor>
 
+class QLabel;
 class QPainter;
 class TRV_ChartData;
 
@@ -35,6 +37,11 @@ public:
     // widened then).
     static int NormalizeDisplayList(TRV_ChartData* chart, double minPercent);
 
+    // Paints a picture 20 pixels smaller than the label each way on the
+    // screen background "#f4f4f4" and gives it to the label; 0 (the label
+    // keeps its picture) when that is narrower or lower than the minimum.
+    static int PaintLabel(QLabel* label, int minWidth, int minHeight,
+                          const std::function<void(QPainter*, uint32_t, uint32_t, const QColor&)>& paint);
     // An amount as the legends show it: a size in chart mode 0, else a
     // count followed by " Files".
     static std::string AmountText(uint32_t chartMode, uint64_t amount);

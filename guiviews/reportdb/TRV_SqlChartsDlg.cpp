@@ -428,17 +428,11 @@ int TRV_SqlChartsDlg::UpdateChartList()
 
 int TRV_SqlChartsDlg::UpdateChart()
 {
-    const int width = m_ChartLabel->width() - 20;
-    const int height = m_ChartLabel->height() - 20;
-    if (width < 400 || height < 200)
-        return 0;
-    QPixmap image(width, height);
-    {
-        QPainter painter(&image);
-        DrawChart(&painter, static_cast<uint32_t>(width), static_cast<uint32_t>(height), QColor("#f4f4f4"));
-    }
-    m_ChartLabel->setPixmap(image);
-    return 1;
+    return TRV_SqlChartPainter::PaintLabel(m_ChartLabel, 400, 200,
+                                           [this](QPainter* painter, uint32_t width, uint32_t height,
+                                                  const QColor& background) {
+                                               DrawChart(painter, width, height, background);
+                                           });
 }
 
 void TRV_SqlChartsDlg::resizeEvent(QResizeEvent* event)

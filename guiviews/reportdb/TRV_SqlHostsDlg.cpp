@@ -295,17 +295,11 @@ int TRV_SqlHostsDlg::UpdateChartView(int reload)
         UpdateLists();
         BuildChartData();
     }
-    const int width = m_ChartLabel->width() - 20;
-    const int height = m_ChartLabel->height() - 20;
-    if (width < 500 || height < 300)
-        return 0;
-    QPixmap image(width, height);
-    {
-        QPainter painter(&image);
-        DrawChart(&painter, static_cast<uint32_t>(width), static_cast<uint32_t>(height), QColor("#f4f4f4"));
-    }
-    m_ChartLabel->setPixmap(image);
-    return 1;
+    return TRV_SqlChartPainter::PaintLabel(m_ChartLabel, 500, 300,
+                                           [this](QPainter* painter, uint32_t width, uint32_t height,
+                                                  const QColor& background) {
+                                               DrawChart(painter, width, height, background);
+                                           });
 }
 
 void TRV_SqlHostsDlg::resizeEvent(QResizeEvent* event)

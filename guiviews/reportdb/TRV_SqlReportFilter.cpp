@@ -68,6 +68,7 @@ int TRV_SqlReportFilter::SelectInputs(QWidget* parent, TRV_SqlReportListEx* list
         return 0;
     dialog.exec();
     line->setText(InputsText(list));
+    line->setCursorPosition(0);
     return 1;
 }
 
@@ -78,6 +79,7 @@ int TRV_SqlReportFilter::SelectLabels(QWidget* parent, TRV_SqlReportListEx* list
         return 0;
     dialog.exec();
     line->setText(LabelsText(list));
+    line->setCursorPosition(0);
     return 1;
 }
 
@@ -87,6 +89,7 @@ QLineEdit* TRV_SqlReportFilter::AddFilterLine(QWidget* parent, QBoxLayout* row, 
     auto* line = new QLineEdit(text, parent);
     line->setFixedHeight(24);
     line->setReadOnly(true);
+    line->setCursorPosition(0);
     row->addWidget(line, 1);
     *button = new TRV_ToolButton(parent, "...", 24);
     (*button)->setFixedSize(24, 24);

@@ -20,6 +20,7 @@
 #include "core/TRV_Reporter.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "dup/TRV_DupReport.h"
+#include "dup/TRV_HbkDupDlg.h"
 #include "dup/export/TRV_DupReporter.h"
 #include "engine/TRV_HbkFileDelete.h"
 #include "engine/TRV_HbkReporterJob.h"
@@ -41,6 +42,7 @@
 #include "search/TRV_SearchReport.h"
 #include "search/export/TRV_SearchReporter.h"
 #include "size/TRV_SizeReport.h"
+#include "space/TRV_HbkSizeDlg.h"
 #include "size/export/TRV_SizeReporter.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -378,8 +380,8 @@ int TRV_SqlReportsDlg::LoadReport(TRV_SqlReportInfo* info, TRV_ProgressObj* repo
     return reporter->GetProcessStatus() == 1 ? 1 : 0;
 }
 
-template <typename Report, typename Reporter>
-int TRV_SqlReportsDlg::LoadStored(TRV_SqlReportInfo* info)
+template <typename Report, typename Reporter, typename Show>
+int TRV_SqlReportsDlg::LoadStored(TRV_SqlReportInfo* info, Show show)
 {
     auto report = std::make_unique<Report>(m_Config, m_UserConfig, m_Params);
     auto reporter = std::make_unique<Reporter>(m_Config, m_UserConfig, m_Params);
@@ -388,46 +390,59 @@ int TRV_SqlReportsDlg::LoadStored(TRV_SqlReportInfo* info)
     if (!LoadReport(info, reporter.get()))
         return 0;
     reporter->StopAll();
-    const tagTRV_STORED_REPORT_WINDOW window = {this, m_Config, m_UserConfig, m_Params, m_RuleSet, m_Detached};
-    TRV_StoredReportWindows::Open(window, info->GetReportType(), report.get());
+    show(report.get());
     reporter.reset();
     report.reset();
     return 1;
 }
 
+void TRV_SqlReportsDlg::ShowStored(uint32_t reportType, TRV_HbkReport* report)
+{
+    const tagTRV_STORED_REPORT_WINDOW window = {this, m_Config, m_UserConfig, m_Params, m_RuleSet, m_Detached};
+    TRV_StoredReportWindows::Open(window, reportType, report);
+}
+
 int TRV_SqlReportsDlg::LoadDupReport(TRV_SqlReportInfo* info)
 {
-    return LoadStored<TRV_DupReport, TRV_DupReporter>(info);
+    return LoadStored<TRV_DupReport, TRV_DupReporter>(info, [this](TRV_DupReport* report) {
+        TRV_HbkDupDlg window(this, m_Config, m_UserConfig, m_Params, m_RuleSet, report, m_Detached);
+        window.UpdateDialog();
+        window.exec();
+    });
 }
 
 int TRV_SqlReportsDlg::LoadSizeReport(TRV_SqlReportInfo* info)
 {
-    return LoadStored<TRV_SizeReport, TRV_SizeReporter>(info);
+    return LoadStored<TRV_SizeReport, TRV_SizeReporter>(info, [this](TRV_SizeReport* report) {
+        TRV_HbkSizeDlg window(this, m_Config, m_UserConfig, m_Params, m_RuleSet, report, m_Detached);
+        window.UpdateDialog();
+        window.exec();
+    });
 }
 
 int TRV_SqlReportsDlg::LoadClsReport(TRV_SqlReportInfo* info)
 {
-    return LoadStored<TRV_ClsReport, TRV_ClsReporter>(info);
+    return LoadStored<TRV_ClsReport, TRV_ClsReporter>(info, [this, info](TRV_HbkReport* report) { ShowStored(info->GetReportType(), report); });
 }
 
 int TRV_SqlReportsDlg::LoadMonReport(TRV_SqlReportInfo* info)
 {
-    return LoadStored<TRV_MonReport, TRV_MonReporter>(info);
+    return LoadStored<TRV_MonReport, TRV_MonReporter>(info, [this, info](TRV_HbkReport* report) { ShowStored(info->GetReportType(), report); });
 }
 
 int TRV_SqlReportsDlg::LoadSearchReport(TRV_SqlReportInfo* info)
 {
-    return LoadStored<TRV_SearchReport, TRV_SearchReporter>(info);
+    return LoadStored<TRV_SearchReport, TRV_SearchReporter>(info, [this, info](TRV_HbkReport* report) { ShowStored(info->GetReportType(), report); });
 }
 
 int TRV_SqlReportsDlg::LoadFimReport(TRV_SqlReportInfo* info)
 {
-    return LoadStored<TRV_FimReport, TRV_FimReporter>(info);
+    return LoadStored<TRV_FimReport, TRV_FimReporter>(info, [this, info](TRV_HbkReport* report) { ShowStored(info->GetReportType(), report); });
 }
 
 int TRV_SqlReportsDlg::LoadCmpReport(TRV_SqlReportInfo* info)
 {
-    return LoadStored<TRV_CmpReport, TRV_CmpReporter>(info);
+    return LoadStored<TRV_CmpReport, TRV_CmpReporter>(info, [this, info](TRV_HbkReport* report) { ShowStored(info->GetReportType(), report); });
 }
 
 void TRV_SqlReportsDlg::OpenReport()

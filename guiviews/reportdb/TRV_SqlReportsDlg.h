@@ -30,6 +30,7 @@ class QTreeWidgetItem;
 class TRV_ConfigObj;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
+class TRV_HbkReport;
 class TRV_ProgressObj;
 class TRV_SearchRuleSet;
 class TRV_SqlManager;
@@ -106,8 +107,12 @@ protected:
     int LoadCmpReport(TRV_SqlReportInfo* info);
 
 private:
-    template <typename Report, typename Reporter>
-    int LoadStored(TRV_SqlReportInfo* info);
+    // Loads the stored report into a report object of its engine and shows
+    // it (show(report)) when the load completed.
+    template <typename Report, typename Reporter, typename Show>
+    int LoadStored(TRV_SqlReportInfo* info, Show show);
+    // The window registered for a report type (TRV_StoredReportWindows).
+    void ShowStored(uint32_t reportType, TRV_HbkReport* report);
     // One database job: starts it (start returns 1) and follows it in a
     // progress dialog the user closes; *status gets the job's final status.
     // 0 when it did not start.

@@ -1,9 +1,11 @@
-// The result windows that open a report loaded from the report database,
-// one per report type: each result window library registers the window of
-// its report type at start-up (Register); the report database window opens
-// a loaded report through Open, which runs the registered window modally
-// over it, or, for a type without one, the report's properties
-// (TRV_ReportInfoDlg). The report stays the caller's. GUI thread only.
+// The result windows of report types whose window lives outside this
+// library (classification, change monitor, search, integrity, compare; the
+// duplicate files and disk space windows are opened directly): the program
+// or library that holds such a window registers it at start-up
+// (Register); the report database window opens a loaded report through
+// Open, which runs the registered window modally over it, or, for a type
+// without one, the report's properties (TRV_ReportInfoDlg). The report
+// stays the caller's. GUI thread only.
 #pragma once
 
 #include <cstdint>

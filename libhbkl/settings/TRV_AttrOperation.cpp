@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/TRV_HbkDescrTables.h"
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "text/TRV_String.h"
@@ -15,21 +16,12 @@
 
 namespace {
 
-constexpr const char* KEY_PROCESS_MODE = "ProcessMode";
-constexpr const char* KEY_SET_ATTRIBUTES = "SetAttributes";
-constexpr const char* KEY_RESET_ATTRIBUTES = "ResetAttributes";
-constexpr const char* KEY_UPDATE_CREATION_DATE = "UpdateCreationDate";
-constexpr const char* KEY_CREATION_DATE = "CreationDate";
-constexpr const char* KEY_UPDATE_MODIFICATION_DATE = "UpdateModificationDate";
-constexpr const char* KEY_MODIFICATION_DATE = "ModificationDate";
-constexpr const char* KEY_UPDATE_LAST_ACCESS_DATE = "UpdateLastAccessDate";
-constexpr const char* KEY_LAST_ACCESS_DATE = "LastAccessDate";
 constexpr const char* ATTR_OPERATION_COPY = "AttrOperation";
 
 // Text of attribute keywords: every keyword once, with blanks.
 constexpr uint32_t ATTRIBUTES_TEXT_SIZE = 256;
 
-const tagTRV_XML_ENUM kProcessModes[] = {
+const tagTRV_XML_ENUM kAttrProcessModes[] = {
     {TRV_ATTR_PROCESS_FILES, "FILES"},
     {TRV_ATTR_PROCESS_DIRS, "DIRS"},
     {TRV_ATTR_PROCESS_ALL, "ALL"},
@@ -45,9 +37,9 @@ struct DateField {
     const char* Words;
 };
 
-const DateField kCreation = {KEY_CREATION_DATE, "CDATE", "cdate", "creation"};
-const DateField kModification = {KEY_MODIFICATION_DATE, "MDATE", "mdate", "last modification"};
-const DateField kLastAccess = {KEY_LAST_ACCESS_DATE, "ADATE", "adate", "last access"};
+const DateField kCreation = {"CreationDate", "CDATE", "cdate", "creation"};
+const DateField kModification = {"ModificationDate", "MDATE", "mdate", "last modification"};
+const DateField kLastAccess = {"LastAccessDate", "ADATE", "adate", "last access"};
 
 bool IsLeapYear(uint32_t year)
 {
@@ -99,20 +91,55 @@ const TRV_XmlElement* FindModeElement(const TRV_XmlElement* element)
     return nullptr;
 }
 
+int AddDate(TRV_ConfigObj* object, const char* key, const tagTRV_DATE_TIME* date)
+{
+    char text[TRV_ATTR_DATE_TEXT_SIZE];
+    return TRV_AttrOperation::BuildDateTimeString(date, text, sizeof(text)) && object->AddField(key, text, 0);
+}
+
+int ReadDate(TRV_ConfigObj* object, const DateField& field, tagTRV_DATE_TIME* date)
+{
+    char text[TRV_MAX_NAME];
+    if (!object->GetField(field.Key, text, sizeof(text)))
+        return 1;
+    if (!TRV_AttrOperation::ParseDateTimeString(text, date)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_AttrOperation::Deserialize: invalid %s date string - %s", field.Words, text);
+        return 0;
+    }
+    return 1;
+}
+
 }  // namespace
 
-TRV_AttrOperation::TRV_AttrOperation(TRV_HbkConfigUser* userConfig)
-    : TRV_Operation(userConfig),
-      m_ProcessMode(TRV_ATTR_PROCESS_FILES),
-      m_SetAttributes(0),
-      m_ResetAttributes(0),
-      m_UpdateCreationDate(0),
-      m_CreationDate{},
-      m_UpdateModificationDate(0),
-      m_ModificationDate{},
-      m_UpdateLastAccessDate(0),
-      m_LastAccessDate{}
+// The settings in the stored form's order (after the base part); a date is
+// stored as its text. The command body is read and written on its own
+// (keywords for the mode and the bits, each date only when it is set).
+struct TRV_AttrOperation::Table {
+    using Row = TRV_SettingRow<TRV_AttrOperation>;
+    using M = TRV_AttrOperation;
+    inline static const Row kRows[] = {
+        Row::Num("ProcessMode", &M::m_ProcessMode, TRV_ATTR_PROCESS_FILES),
+        Row::Num("SetAttributes", &M::m_SetAttributes, 0),
+        Row::Num("ResetAttributes", &M::m_ResetAttributes, 0),
+        Row::Num("UpdateCreationDate", &M::m_UpdateCreationDate, 0),
+        Row::Part(kCreation.Key,
+                  [](const M& s, TRV_ConfigObj* o) { return AddDate(o, kCreation.Key, &s.m_CreationDate); },
+                  [](M* s, TRV_ConfigObj* o) { return ReadDate(o, kCreation, &s->m_CreationDate); }),
+        Row::Num("UpdateModificationDate", &M::m_UpdateModificationDate, 0),
+        Row::Part(kModification.Key,
+                  [](const M& s, TRV_ConfigObj* o) { return AddDate(o, kModification.Key, &s.m_ModificationDate); },
+                  [](M* s, TRV_ConfigObj* o) { return ReadDate(o, kModification, &s->m_ModificationDate); }),
+        Row::Num("UpdateLastAccessDate", &M::m_UpdateLastAccessDate, 0),
+        Row::Part(kLastAccess.Key,
+                  [](const M& s, TRV_ConfigObj* o) { return AddDate(o, kLastAccess.Key, &s.m_LastAccessDate); },
+                  [](M* s, TRV_ConfigObj* o) { return ReadDate(o, kLastAccess, &s->m_LastAccessDate); }),
+    };
+};
+
+// New settings take the time they are made as their dates.
+TRV_AttrOperation::TRV_AttrOperation(TRV_HbkConfigUser* userConfig) : TRV_Operation(userConfig)
 {
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     TRV_GetCurrentDate(&m_CreationDate.Date);
     TRV_GetCurrentTime(&m_CreationDate.Time);
     m_ModificationDate = m_CreationDate;
@@ -138,7 +165,7 @@ TRV_AttrOperation::~TRV_AttrOperation() = default;
 
 const char* TRV_AttrOperation::GetProcessModeName(uint32_t processMode)
 {
-    for (const tagTRV_XML_ENUM* entry = kProcessModes; entry->Name; ++entry) {
+    for (const tagTRV_XML_ENUM* entry = kAttrProcessModes; entry->Name; ++entry) {
         if (entry->Value == processMode)
             return entry->Name;
     }
@@ -206,28 +233,6 @@ int TRV_AttrOperation::ParseDateTimeString(const char* text, tagTRV_DATE_TIME* d
 
 // ---- configuration-object form
 
-namespace {
-
-int AddDate(TRV_ConfigObj* object, const char* key, const tagTRV_DATE_TIME* date)
-{
-    char text[TRV_ATTR_DATE_TEXT_SIZE];
-    return TRV_AttrOperation::BuildDateTimeString(date, text, sizeof(text)) && object->AddField(key, text, 0);
-}
-
-int ReadDate(TRV_ConfigObj* object, const DateField& field, tagTRV_DATE_TIME* date)
-{
-    char text[TRV_MAX_NAME];
-    if (!object->GetField(field.Key, text, sizeof(text)))
-        return 1;
-    if (!TRV_AttrOperation::ParseDateTimeString(text, date)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_AttrOperation::Deserialize: invalid %s date string - %s", field.Words, text);
-        return 0;
-    }
-    return 1;
-}
-
-}  // namespace
-
 int TRV_AttrOperation::Serialize(TRV_ConfigObj* object) const
 {
     if (!object)
@@ -235,31 +240,14 @@ int TRV_AttrOperation::Serialize(TRV_ConfigObj* object) const
     object->Clear();
     if (!TRV_Operation::Serialize(object))
         return 0;
-    return object->AddField(KEY_PROCESS_MODE, m_ProcessMode, 0) &&
-                   object->AddField(KEY_SET_ATTRIBUTES, m_SetAttributes, 0) &&
-                   object->AddField(KEY_RESET_ATTRIBUTES, m_ResetAttributes, 0) &&
-                   object->AddField(KEY_UPDATE_CREATION_DATE, m_UpdateCreationDate, 0) &&
-                   AddDate(object, KEY_CREATION_DATE, &m_CreationDate) &&
-                   object->AddField(KEY_UPDATE_MODIFICATION_DATE, m_UpdateModificationDate, 0) &&
-                   AddDate(object, KEY_MODIFICATION_DATE, &m_ModificationDate) &&
-                   object->AddField(KEY_UPDATE_LAST_ACCESS_DATE, m_UpdateLastAccessDate, 0) &&
-                   AddDate(object, KEY_LAST_ACCESS_DATE, &m_LastAccessDate)
-               ? 1
-               : 0;
+    return TRV_Settings::Write(*this, Table::kRows, object, 0);
 }
 
 int TRV_AttrOperation::Read(TRV_ConfigObj* object)
 {
     if (!ReadBase(object))
         return 0;
-    object->GetField(KEY_PROCESS_MODE, &m_ProcessMode);
-    object->GetField(KEY_SET_ATTRIBUTES, &m_SetAttributes);
-    object->GetField(KEY_RESET_ATTRIBUTES, &m_ResetAttributes);
-    object->GetField(KEY_UPDATE_CREATION_DATE, &m_UpdateCreationDate);
-    object->GetField(KEY_UPDATE_MODIFICATION_DATE, &m_UpdateModificationDate);
-    object->GetField(KEY_UPDATE_LAST_ACCESS_DATE, &m_UpdateLastAccessDate);
-    if (!ReadDate(object, kCreation, &m_CreationDate) || !ReadDate(object, kModification, &m_ModificationDate) ||
-        !ReadDate(object, kLastAccess, &m_LastAccessDate))
+    if (!TRV_Settings::Read(this, Table::kRows, object))
         return 0;
     if (m_ProcessMode > TRV_ATTR_PROCESS_ALL) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_AttrOperation::Deserialize: Invalid process mode - %" PRIu32, m_ProcessMode);
@@ -373,7 +361,7 @@ int TRV_AttrOperation::ReadXml(TRV_XmlElement* element)
     uint32_t position = 0;
     if (mode && TRV_GetToken1(mode->GetValue(), &position, keyword, sizeof(keyword))) {
         bool known = false;
-        for (const tagTRV_XML_ENUM* entry = kProcessModes; entry->Name && !known; ++entry) {
+        for (const tagTRV_XML_ENUM* entry = kAttrProcessModes; entry->Name && !known; ++entry) {
             if (TRV_StrCompareNoCase(keyword, entry->Name)) {
                 m_ProcessMode = entry->Value;
                 known = true;

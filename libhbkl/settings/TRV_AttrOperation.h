@@ -6,10 +6,8 @@
 // creation date is kept as a setting even though this platform cannot set
 // it: the engine reports that per file.
 //
-// Stored form: the base part (TRV_Operation), then "ProcessMode",
-// "SetAttributes", "ResetAttributes" (attribute bits), "UpdateCreationDate",
-// "CreationDate", "UpdateModificationDate", "ModificationDate",
-// "UpdateLastAccessDate", "LastAccessDate". A date is the text
+// Stored form: the base part (TRV_Operation), then the rows of its settings
+// table in the .cpp file (attribute bits as numbers). A date is the text
 // "YYYY:MM:DD:hh:mm:ss" (four digits for the year, two for the others).
 //
 // Command XML body:
@@ -117,6 +115,9 @@ public:
     void SetLastAccessDate(int32_t update, const tagTRV_DATE_TIME* date);
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     int Read(TRV_ConfigObj* object);
     int ReadXml(TRV_XmlElement* element);
 

@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "settings/TRV_Operation.h"
@@ -14,24 +15,17 @@
 
 namespace {
 
-constexpr const char* KEY_SIGNATURE_TYPE = "SignatureType";
-constexpr const char* KEY_SAVE_REPORT = "SaveReport";
-constexpr const char* KEY_REPORT_TYPE = "ReportType";
-constexpr const char* KEY_REPORT_FILE = "ReportFile";
-constexpr const char* KEY_REPORT_TITLE = "ReportTitle";
-constexpr const char* CHILD_PROCESS_OPTIONS = "ProcessOptions";
-constexpr const char* CHILD_RULES = "Rules";
 constexpr const char* HASH_OPERATION_COPY = "HashOperation";
 
 // The signatures of a hash report, in the order the XML import tries them.
-const tagTRV_XML_ENUM kSignatures[] = {
+const tagTRV_XML_ENUM kHashSignatures[] = {
     {TRV_SIG_SHA256, "SHA256"}, {TRV_SIG_SHA512, "SHA512"}, {TRV_SIG_SHA1, "SHA1"}, {TRV_SIG_MD5, "MD5"},
     {0, nullptr},
 };
 
-bool IsSignature(uint32_t type)
+bool IsHashSignature(uint32_t type)
 {
-    for (const tagTRV_XML_ENUM* entry = kSignatures; entry->Name; ++entry) {
+    for (const tagTRV_XML_ENUM* entry = kHashSignatures; entry->Name; ++entry) {
         if (entry->Value == type)
             return true;
     }
@@ -40,14 +34,32 @@ bool IsSignature(uint32_t type)
 
 }  // namespace
 
-TRV_HashOperation::TRV_HashOperation(TRV_HbkConfigUser* userConfig)
-    : m_UserConfig(userConfig),
-      m_SignatureType(TRV_SIG_SHA256),
-      m_SaveReport(0),
-      m_ReportType(0),
-      m_ReportFile{},
-      m_ReportTitle{}
+// The settings in the stored form's order, the process options and the
+// rules as children of their own. The command body is read and written on
+// its own (the signature by keyword, the report as a block).
+struct TRV_HashOperation::Table {
+    using Row = TRV_SettingRow<TRV_HashOperation>;
+    using M = TRV_HashOperation;
+    static const char* NoText() { return ""; }
+    inline static const Row kRows[] = {
+        Row::Num("SignatureType", &M::m_SignatureType, TRV_SIG_SHA256),
+        Row::Num("SaveReport", &M::m_SaveReport, 0),
+        Row::Num("ReportType", &M::m_ReportType, 0),
+        Row::Str("ReportFile", &M::m_ReportFile, NoText),
+        Row::Str("ReportTitle", &M::m_ReportTitle, NoText),
+        Row::Part("ProcessOptions",
+                  [](const M& s, TRV_ConfigObj* o) { return TRV_Operation::WriteProcessChild(s.m_ProcessOptions, o); },
+                  [](M* s, TRV_ConfigObj* o) { return TRV_Operation::ReadProcessChild(&s->m_ProcessOptions, o); }),
+        Row::Part("Rules", [](const M& s, TRV_ConfigObj* o) { return TRV_Operation::WriteRulesChild(s.m_Rules, o); },
+                  [](M* s, TRV_ConfigObj* o) {
+                      return TRV_Operation::ReadRulesChild(&s->m_Rules, s->m_UserConfig, o);
+                  }),
+    };
+};
+
+TRV_HashOperation::TRV_HashOperation(TRV_HbkConfigUser* userConfig) : m_UserConfig(userConfig)
 {
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     SetObjectValid(m_ProcessOptions.IsObjectValid() && m_Rules.IsObjectValid() ? 1 : 0);
 }
 
@@ -92,35 +104,19 @@ int TRV_HashOperation::Serialize(TRV_ConfigObj* object) const
     if (!object)
         return 0;
     object->Clear();
-    if (!object->AddField(KEY_SIGNATURE_TYPE, m_SignatureType, 0) ||
-        !object->AddField(KEY_SAVE_REPORT, m_SaveReport, 0) || !object->AddField(KEY_REPORT_TYPE, m_ReportType, 0) ||
-        !object->AddField(KEY_REPORT_FILE, m_ReportFile, 0) || !object->AddField(KEY_REPORT_TITLE, m_ReportTitle, 0))
-        return 0;
-    TRV_ConfigObj* process = object->AddConfigObj(CHILD_PROCESS_OPTIONS);
-    if (!process || !m_ProcessOptions.Serialize(process))
-        return 0;
-    TRV_ConfigObj* rules = object->AddConfigObj(CHILD_RULES);
-    return rules ? m_Rules.Serialize(rules) : 0;
+    return TRV_Settings::Write(*this, Table::kRows, object, 0);
 }
 
 int TRV_HashOperation::Read(TRV_ConfigObj* object)
 {
-    TRV_SearchRuleFactory factory(m_UserConfig, 1);
-    object->GetField(KEY_SIGNATURE_TYPE, &m_SignatureType);
-    object->GetField(KEY_SAVE_REPORT, &m_SaveReport);
-    object->GetField(KEY_REPORT_TYPE, &m_ReportType);
-    object->GetField(KEY_REPORT_FILE, m_ReportFile, sizeof(m_ReportFile));
-    object->GetField(KEY_REPORT_TITLE, m_ReportTitle, sizeof(m_ReportTitle));
-    if (!IsSignature(m_SignatureType)) {
+    if (!TRV_Settings::Read(this, Table::kRows, object))
+        return 0;
+    if (!IsHashSignature(m_SignatureType)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HashOperation::Deserialize: Invalid signature type - %" PRIu32,
                    m_SignatureType);
         return 0;
     }
-    TRV_ConfigObj* process = object->GetConfigObj(CHILD_PROCESS_OPTIONS);
-    if (process && !m_ProcessOptions.Deserialize(process))
-        return 0;
-    TRV_ConfigObj* rules = object->GetConfigObj(CHILD_RULES);
-    return rules ? m_Rules.Deserialize(rules, &factory) : 1;
+    return 1;
 }
 
 int TRV_HashOperation::Deserialize(TRV_ConfigObj* object)
@@ -153,7 +149,7 @@ int TRV_HashOperation::SetContent(const TRV_HashOperation* other)
 int TRV_HashOperation::ReadXml(TRV_XmlElement* element)
 {
     TRV_XmlImporter importer;
-    if (!importer.GetEnumValue(element, "SIGNATURE", kSignatures, TRV_SIG_SHA256, &m_SignatureType))
+    if (!importer.GetEnumValue(element, "SIGNATURE", kHashSignatures, TRV_SIG_SHA256, &m_SignatureType))
         return TRV_Operation::InvalidElement("TRV_HashOperation", "SIGNATURE");
     int32_t found = 0;
     if (!importer.GetReportData(element, "REPORT", &m_ReportType, m_ReportFile, sizeof(m_ReportFile), m_ReportTitle,
@@ -188,7 +184,7 @@ int TRV_HashOperation::ExportXml(TRV_XmlExporter* exporter) const
 {
     if (!exporter)
         return 0;
-    if (!IsSignature(m_SignatureType)) {
+    if (!IsHashSignature(m_SignatureType)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HashOperation::ExportXml: Invalid signature type - %" PRIu32,
                    m_SignatureType);
         return 0;

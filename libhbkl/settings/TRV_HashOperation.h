@@ -4,8 +4,8 @@
 // saved-command identity of its own). Owned by whoever made it, read by the
 // hashing engine from its own copy; one thread at a time.
 //
-// Stored form: "SignatureType", "SaveReport", "ReportType", "ReportFile",
-// "ReportTitle", and the children "ProcessOptions" and "Rules".
+// Stored form: the rows of its settings table in the .cpp file (the
+// process options and rules as the children "ProcessOptions" and "Rules").
 //
 // Command XML body:
 //   <signature>SHA256</signature>               SHA256, SHA1, MD5, SHA512
@@ -79,6 +79,9 @@ public:
     const TRV_SearchRuleList* GetSearchRules() const { return &m_Rules; }
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     int Read(TRV_ConfigObj* object);
     int ReadXml(TRV_XmlElement* element);
 

@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "common/TRV_HbkDescrTables.h"
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "rules/TRV_SearchRuleFactory.h"
+#include "settings/TRV_Operation.h"
 #include "text/TRV_String.h"
 #include "xml/TRV_XmlElement.h"
 #include "xml/TRV_XmlExporter.h"
@@ -16,11 +18,6 @@
 
 namespace {
 
-constexpr const char* KEY_NAME = "Name";
-constexpr const char* KEY_ACTION_TYPE = "ActionType";
-constexpr const char* KEY_ACTION_VALUE = "ActionValue";
-constexpr const char* CHILD_PROCESS_OPTIONS = "ProcessOptions";
-constexpr const char* CHILD_RULES = "Rules";
 constexpr const char* HSM_COMMAND_COPY = "HsmCommand";
 
 constexpr uint32_t ACTION_COUNT = TRV_HSM_ACTION_COMPRESSED_MOVE + 1;
@@ -69,13 +66,28 @@ bool HasDestination(uint32_t type)
 
 }  // namespace
 
-TRV_HsmCommand::TRV_HsmCommand(TRV_HbkConfigUser* userConfig)
-    : m_UserConfig(userConfig),
-      m_CommandId(TRV_NO_ID),
-      m_Name{},
-      m_ActionType(TRV_HSM_ACTION_COPY_TO),
-      m_ActionValue{}
+// The settings of a rule in the stored form's order, the process options
+// and the rules as children of their own.
+struct TRV_HsmCommand::Table {
+    using Row = TRV_SettingRow<TRV_HsmCommand>;
+    using M = TRV_HsmCommand;
+    inline static const Row kRows[] = {
+        Row::Str("Name", &M::m_Name, [] { return ""; }),
+        Row::Num("ActionType", &M::m_ActionType, TRV_HSM_ACTION_COPY_TO),
+        Row::Str("ActionValue", &M::m_ActionValue, [] { return ""; }),
+        Row::Part("ProcessOptions",
+                  [](const M& s, TRV_ConfigObj* o) { return TRV_Operation::WriteProcessChild(s.m_ProcessOptions, o); },
+                  [](M* s, TRV_ConfigObj* o) { return TRV_Operation::ReadProcessChild(&s->m_ProcessOptions, o); }),
+        Row::Part("Rules", [](const M& s, TRV_ConfigObj* o) { return TRV_Operation::WriteRulesChild(s.m_Rules, o); },
+                  [](M* s, TRV_ConfigObj* o) {
+                      return TRV_Operation::ReadRulesChild(&s->m_Rules, s->m_UserConfig, o);
+                  }),
+    };
+};
+
+TRV_HsmCommand::TRV_HsmCommand(TRV_HbkConfigUser* userConfig) : m_UserConfig(userConfig), m_CommandId(TRV_NO_ID)
 {
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     SetObjectValid(m_Rules.IsObjectValid() && m_ProcessOptions.IsObjectValid() ? 1 : 0);
 }
 
@@ -150,32 +162,16 @@ int TRV_HsmCommand::Serialize(TRV_ConfigObj* object) const
     if (!object)
         return 0;
     object->Clear();
-    if (!object->AddField(KEY_NAME, m_Name, 0) || !object->AddField(KEY_ACTION_TYPE, m_ActionType, 0) ||
-        !object->AddField(KEY_ACTION_VALUE, m_ActionValue, 0))
-        return 0;
-    TRV_ConfigObj* process = object->AddConfigObj(CHILD_PROCESS_OPTIONS);
-    if (!process || !m_ProcessOptions.Serialize(process))
-        return 0;
-    TRV_ConfigObj* rules = object->AddConfigObj(CHILD_RULES);
-    return rules ? m_Rules.Serialize(rules) : 0;
+    return TRV_Settings::Write(*this, Table::kRows, object, 0);
 }
 
 int TRV_HsmCommand::Read(TRV_ConfigObj* object)
 {
-    object->GetField(KEY_NAME, m_Name, sizeof(m_Name));
-    object->GetField(KEY_ACTION_TYPE, &m_ActionType);
-    object->GetField(KEY_ACTION_VALUE, m_ActionValue, sizeof(m_ActionValue));
+    if (!TRV_Settings::Read(this, Table::kRows, object))
+        return 0;
     if (m_ActionType >= ACTION_COUNT) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmCommand::Deserialize: Invalid action type - %" PRIu32, m_ActionType);
         return 0;
-    }
-    TRV_ConfigObj* process = object->GetConfigObj(CHILD_PROCESS_OPTIONS);
-    if (process && !m_ProcessOptions.Deserialize(process))
-        return 0;
-    TRV_ConfigObj* rules = object->GetConfigObj(CHILD_RULES);
-    if (rules) {
-        TRV_SearchRuleFactory factory(m_UserConfig, 1);
-        return m_Rules.Deserialize(rules, &factory);
     }
     return 1;
 }

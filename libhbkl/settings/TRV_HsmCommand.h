@@ -10,8 +10,8 @@
 // into arguments and run for each file, the file's path being one argument
 // of its own, is the engine's.
 //
-// Stored form: "Name", "ActionType", "ActionValue", a child
-// "ProcessOptions" and a child "Rules". Command XML (written one level
+// Stored form: the rows of its settings table in the .cpp file (a child
+// "ProcessOptions" and a child "Rules" among them). Command XML (written one level
 // below the command element):
 //
 //   <action name='Old logs'>
@@ -113,6 +113,9 @@ public:
     const TRV_ProcessOptions* GetProcessOptions() const { return &m_ProcessOptions; }
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     int Read(TRV_ConfigObj* object);
     int ReadXml(const TRV_XmlElement* element);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "config/TRV_SettingsTable.h"
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_FileSig.h"
 #include "digest/TRV_SigSha1.h"
@@ -18,12 +19,6 @@
 
 namespace {
 
-constexpr const char* KEY_COMMAND_ID = "CommandId";
-constexpr const char* KEY_COMMAND_NAME = "CommandName";
-constexpr const char* KEY_INPUTS_MODE = "InputsMode";
-constexpr const char* CHILD_PROCESS_OPTIONS = "ProcessOptions";
-constexpr const char* CHILD_EXCLUDE_DIRS = "ExcludeDirs";
-constexpr const char* CHILD_RULES = "Rules";
 constexpr const char* OPERATION_COPY = "Operation";
 
 const char* NameOf(const TRV_ListItem<uint32_t>* node)
@@ -54,13 +49,42 @@ std::string Plural(uint32_t count)
 
 }  // namespace
 
+// The base part of every stored form: its settings, then the process
+// options, the excluded directories (one field per directory, named by its
+// path) and the rules as children.
+struct TRV_Operation::Table {
+    using Row = TRV_SettingRow<TRV_Operation>;
+    using M = TRV_Operation;
+    static int WriteExcludes(const M& settings, TRV_ConfigObj* object)
+    {
+        TRV_ConfigObj* excludes = settings.m_ExcludeDirs.Clone();
+        if (excludes && object->AddField(excludes))
+            return 1;
+        delete excludes;
+        return 0;
+    }
+    static int ReadExcludes(M* settings, TRV_ConfigObj* object)
+    {
+        TRV_ConfigObj* excludes = object->GetConfigObj(settings->m_ExcludeDirs.GetName());
+        return !excludes || settings->m_ExcludeDirs.SetContent(excludes) ? 1 : 0;
+    }
+    inline static const Row kRows[] = {
+        Row::Num("CommandId", &M::m_CommandId, TRV_NO_ID),
+        Row::Str("CommandName", &M::m_CommandName, [] { return ""; }),
+        Row::Num("InputsMode", &M::m_InputsMode, TRV_INPUTS_SAVED_LIST),
+        Row::Part("ProcessOptions",
+                  [](const M& s, TRV_ConfigObj* o) { return WriteProcessChild(s.m_ProcessOptions, o); },
+                  [](M* s, TRV_ConfigObj* o) { return ReadProcessChild(&s->m_ProcessOptions, o); }),
+        Row::Part("ExcludeDirs", WriteExcludes, ReadExcludes),
+        Row::Part("Rules", [](const M& s, TRV_ConfigObj* o) { return WriteRulesChild(s.m_Rules, o); },
+                  [](M* s, TRV_ConfigObj* o) { return ReadRulesChild(&s->m_Rules, s->m_UserConfig, o); }),
+    };
+};
+
 TRV_Operation::TRV_Operation(TRV_HbkConfigUser* userConfig)
-    : m_UserConfig(userConfig),
-      m_ExcludeDirs(CHILD_EXCLUDE_DIRS, nullptr),
-      m_InputsMode(TRV_INPUTS_SAVED_LIST),
-      m_CommandId(TRV_NO_ID),
-      m_CommandName{}
+    : m_UserConfig(userConfig), m_ExcludeDirs("ExcludeDirs", nullptr)
 {
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     SetObjectValid(m_Rules.IsObjectValid() && m_ProcessOptions.IsObjectValid() && m_ExcludeDirs.IsObjectValid() &&
                            m_Inputs.IsObjectValid()
                        ? 1
@@ -118,6 +142,33 @@ int TRV_Operation::IsFileSignature(uint32_t signatureType)
     return 0;
 }
 
+int TRV_Operation::WriteProcessChild(const TRV_ProcessOptions& options, TRV_ConfigObj* object)
+{
+    TRV_ConfigObj* process = object->AddConfigObj("ProcessOptions");
+    return process && options.Serialize(process) ? 1 : 0;
+}
+
+int TRV_Operation::ReadProcessChild(TRV_ProcessOptions* options, TRV_ConfigObj* object)
+{
+    TRV_ConfigObj* process = object->GetConfigObj("ProcessOptions");
+    return !process || options->Deserialize(process) ? 1 : 0;
+}
+
+int TRV_Operation::WriteRulesChild(const TRV_SearchRuleList& rules, TRV_ConfigObj* object)
+{
+    TRV_ConfigObj* child = object->AddConfigObj("Rules");
+    return child ? rules.Serialize(child) : 0;
+}
+
+int TRV_Operation::ReadRulesChild(TRV_SearchRuleList* rules, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* object)
+{
+    TRV_ConfigObj* child = object->GetConfigObj("Rules");
+    if (!child)
+        return 1;
+    TRV_SearchRuleFactory factory(userConfig, 1);
+    return rules->Deserialize(child, &factory);
+}
+
 int TRV_Operation::IsReportFormat(uint32_t format)
 {
     return format <= 6 || format == 15 || format == 16 || format == 21 ? 1 : 0;
@@ -156,41 +207,18 @@ int TRV_Operation::Serialize(TRV_ConfigObj* object) const
 {
     if (!object)
         return 0;
-    if (!object->AddField(KEY_COMMAND_ID, m_CommandId, 0) || !object->AddField(KEY_COMMAND_NAME, m_CommandName, 0) ||
-        !object->AddField(KEY_INPUTS_MODE, m_InputsMode, 0))
-        return 0;
-    TRV_ConfigObj* process = object->AddConfigObj(CHILD_PROCESS_OPTIONS);
-    if (!process || !m_ProcessOptions.Serialize(process))
-        return 0;
-    TRV_ConfigObj* excludes = m_ExcludeDirs.Clone();
-    if (!excludes || !object->AddField(excludes)) {
-        delete excludes;
-        return 0;
-    }
-    TRV_ConfigObj* rules = object->AddConfigObj(CHILD_RULES);
-    return rules ? m_Rules.Serialize(rules) : 0;
+    return TRV_Settings::Write(*this, Table::kRows, object, 0);
 }
 
 int TRV_Operation::ReadBase(TRV_ConfigObj* object)
 {
-    TRV_SearchRuleFactory factory(m_UserConfig, 1);
     m_ExcludeDirs.Clear();
-    object->GetField(KEY_COMMAND_ID, &m_CommandId);
-    object->GetField(KEY_COMMAND_NAME, m_CommandName, sizeof(m_CommandName));
-    object->GetField(KEY_INPUTS_MODE, &m_InputsMode);
+    if (!TRV_Settings::Read(this, Table::kRows, object))
+        return 0;
     if (m_InputsMode > TRV_INPUTS_FD_LIST) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_Operation::Deserialize: Invalid inputs mode - %" PRIu32, m_InputsMode);
         return 0;
     }
-    TRV_ConfigObj* process = object->GetConfigObj(CHILD_PROCESS_OPTIONS);
-    if (process && !m_ProcessOptions.Deserialize(process))
-        return 0;
-    TRV_ConfigObj* excludes = object->GetConfigObj(CHILD_EXCLUDE_DIRS);
-    if (excludes && !m_ExcludeDirs.SetContent(excludes))
-        return 0;
-    TRV_ConfigObj* rules = object->GetConfigObj(CHILD_RULES);
-    if (rules)
-        return m_Rules.Deserialize(rules, &factory);
     return 1;
 }
 

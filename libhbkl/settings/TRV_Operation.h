@@ -12,8 +12,8 @@
 // Input paths are kept as given and compared byte for byte: file names are
 // case-sensitive here.
 //
-// Stored form (the base part of every settings object): "CommandId",
-// "CommandName", "InputsMode", then the children "ProcessOptions",
+// Stored form (the base part of every settings object): the rows of its
+// settings table in the .cpp file, with the children "ProcessOptions",
 // "ExcludeDirs" (one field per excluded directory, named by its path, empty
 // value) and "Rules" (holding the rule list's own form). The inputs are not
 // stored: a saved command keeps them itself.
@@ -146,6 +146,15 @@ public:
     // Reports "<owner>::ImportXml: Invalid element - <element>" (the settings
     // class reading a command body, the element it could not read); 0.
     static int InvalidElement(const char* owner, const char* element);
+    // The children "ProcessOptions" and "Rules" of a stored form, as every
+    // settings class with process options or rules writes and reads them: a
+    // missing child on reading leaves the member as it is; rules are read
+    // with a rule factory of the user configuration.
+    static int WriteProcessChild(const TRV_ProcessOptions& options, TRV_ConfigObj* object);
+    static int ReadProcessChild(TRV_ProcessOptions* options, TRV_ConfigObj* object);
+    static int WriteRulesChild(const TRV_SearchRuleList& rules, TRV_ConfigObj* object);
+    static int ReadRulesChild(TRV_SearchRuleList* rules, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* object);
+
     // 1 for the format codes a saved or e-mailed report file can have.
     static int IsReportFormat(uint32_t format);
     // The signatures that prove files equal (the duplicate search and the
@@ -201,6 +210,9 @@ protected:
     static int AddEmptyLine(TRV_XmlExporter* exporter);
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     void DeleteInputs();
     int AppendInput(const char* path, uint32_t kind);
 

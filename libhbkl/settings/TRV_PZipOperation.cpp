@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "xml/TRV_XmlElement.h"
@@ -10,17 +11,25 @@
 
 namespace {
 
-constexpr const char* KEY_MAX_RESULTS = "MaxResults";
-constexpr const char* KEY_ZIP_LEVEL = "ZipLevel";
 constexpr const char* P_ZIP_OPERATION_COPY = "PZipOperation";
-
-constexpr uint32_t DEFAULT_MAX_RESULTS = 10000;
 
 }  // namespace
 
-TRV_PZipOperation::TRV_PZipOperation(TRV_HbkConfigUser* userConfig)
-    : TRV_Operation(userConfig), m_MaxResults(DEFAULT_MAX_RESULTS), m_ZipLevel(TRV_ZIP_LEVEL_DEFAULT)
+// The settings in the stored form's order (before the base part), both
+// plain elements of the command body.
+struct TRV_PZipOperation::Table {
+    using Row = TRV_SettingRow<TRV_PZipOperation>;
+    using M = TRV_PZipOperation;
+    using X = TRV_SettingXml;
+    inline static const Row kRows[] = {
+        Row::Num("MaxResults", &M::m_MaxResults, 10000).InXml("max-results", X::Number),
+        Row::Num("ZipLevel", &M::m_ZipLevel, TRV_ZIP_LEVEL_DEFAULT).InXml("zip-level", X::Number),
+    };
+};
+
+TRV_PZipOperation::TRV_PZipOperation(TRV_HbkConfigUser* userConfig) : TRV_Operation(userConfig)
 {
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     GetProcessOptions()->SetDirScanThreads(1);
 }
 
@@ -64,17 +73,13 @@ int TRV_PZipOperation::Serialize(TRV_ConfigObj* object) const
         return 0;
     }
     object->Clear();
-    return object->AddField(KEY_MAX_RESULTS, m_MaxResults, 0) && object->AddField(KEY_ZIP_LEVEL, m_ZipLevel, 0) &&
-                   TRV_Operation::Serialize(object)
-               ? 1
-               : 0;
+    return TRV_Settings::Write(*this, Table::kRows, object, 0) && TRV_Operation::Serialize(object) ? 1 : 0;
 }
 
 int TRV_PZipOperation::Read(TRV_ConfigObj* object)
 {
     ClearAll();
-    object->GetField(KEY_MAX_RESULTS, &m_MaxResults);
-    object->GetField(KEY_ZIP_LEVEL, &m_ZipLevel);
+    TRV_Settings::Read(this, Table::kRows, object);
     if (m_ZipLevel < TRV_ZIP_LEVEL_MIN || m_ZipLevel > TRV_ZIP_LEVEL_MAX) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_PZipOperation::Deserialize: Invalid compression level - %" PRIu32,
                    m_ZipLevel);
@@ -114,11 +119,10 @@ int TRV_PZipOperation::SetContent(const TRV_PZipOperation* other)
 
 int TRV_PZipOperation::ReadXml(TRV_XmlElement* element)
 {
-    TRV_XmlImporter importer;
-    if (!importer.GetNumValue(element, "MAX-RESULTS", DEFAULT_MAX_RESULTS, &m_MaxResults))
-        return TRV_Operation::InvalidElement("TRV_PZipOperation", "MAX-RESULTS");
-    if (!importer.GetNumValue(element, "ZIP-LEVEL", TRV_ZIP_LEVEL_DEFAULT, &m_ZipLevel) ||
-        m_ZipLevel < TRV_ZIP_LEVEL_MIN || m_ZipLevel > TRV_ZIP_LEVEL_MAX)
+    const char* failed = nullptr;
+    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed))
+        return TRV_Operation::InvalidElement("TRV_PZipOperation", failed);
+    if (m_ZipLevel < TRV_ZIP_LEVEL_MIN || m_ZipLevel > TRV_ZIP_LEVEL_MAX)
         return TRV_Operation::InvalidElement("TRV_PZipOperation", "ZIP-LEVEL");
     return ReadBaseXml(element);
 }
@@ -140,9 +144,7 @@ int TRV_PZipOperation::ExportXml(TRV_XmlExporter* exporter) const
 {
     if (!exporter)
         return 0;
-    return exporter->AddString(1, "<max-results>%" PRIu32 "</max-results>", m_MaxResults) &&
-                   exporter->AddString(1, "<zip-level>%" PRIu32 "</zip-level>", m_ZipLevel) &&
-                   ExportProcessXml(exporter) && ExportRulesXml(exporter) && ExportExcludeXml(exporter)
+    return TRV_Settings::ExportXml(*this, Table::kRows, exporter, 1) && ExportProcessXml(exporter) && ExportRulesXml(exporter) && ExportExcludeXml(exporter)
                ? 1
                : 0;
 }

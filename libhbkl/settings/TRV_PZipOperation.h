@@ -4,8 +4,8 @@
 // the estimate. Follows the pattern of TRV_Operation; owned by whoever made
 // it, read by the compression preview engine from its own copy.
 //
-// Stored form: "MaxResults", "ZipLevel", then the base part
-// (TRV_Operation).
+// Stored form: the rows of its settings table in the .cpp file, then the
+// base part (TRV_Operation).
 //
 // Command XML body:
 //   <max-results>10000</max-results>
@@ -70,6 +70,9 @@ protected:
     int ClearAll();
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     int Read(TRV_ConfigObj* object);
     int ReadXml(TRV_XmlElement* element);
 

@@ -3,31 +3,45 @@
 #include <cinttypes>
 #include <strings.h>
 
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_FileSig.h"
 #include "rules/TRV_SearchRuleFactory.h"
+#include "settings/TRV_Operation.h"
 #include "text/TRV_String.h"
+#include "xml/TRV_XmlImporter.h"
 #include "xml/TRV_XmlElement.h"
 #include "xml/TRV_XmlExporter.h"
 
 namespace {
 
-constexpr const char* kSignatureType = "SignatureType";
-constexpr const char* kDataDir = "DataDir";
-constexpr const char* kProcessOptions = "ProcessOptions";
-constexpr const char* kRules = "Rules";
 constexpr const char* kCopyName = "SDupOperation";
-
-// The algorithms of the scan: every one export may write.
-constexpr uint32_t kSignatureTypes[] = {TRV_SIG_SHA256, TRV_SIG_SHA512, TRV_SIG_SHA1,
-                                        TRV_SIG_MD5,    TRV_SIG_BLAKE2S, TRV_SIG_BLAKE2B};
 
 }  // namespace
 
-TRV_SDupOperation::TRV_SDupOperation(TRV_HbkConfigUser* userConfig)
-    : m_UserConfig(userConfig), m_SignatureType(TRV_SIG_SHA256), m_DataDir{}
+// The settings in the stored form's order, the process options and the
+// rules as children of their own; the default options put the signature
+// and the data directory back.
+struct TRV_SDupOperation::Table {
+    using Row = TRV_SettingRow<TRV_SDupOperation>;
+    using M = TRV_SDupOperation;
+    inline static const Row kRows[] = {
+        Row::Num("SignatureType", &M::m_SignatureType, TRV_SIG_SHA256),
+        Row::Str("DataDir", &M::m_DataDir, [] { return ""; }),
+        Row::Part("ProcessOptions",
+                  [](const M& s, TRV_ConfigObj* o) { return TRV_Operation::WriteProcessChild(s.m_ProcessOptions, o); },
+                  [](M* s, TRV_ConfigObj* o) { return TRV_Operation::ReadProcessChild(&s->m_ProcessOptions, o); }),
+        Row::Part("Rules", [](const M& s, TRV_ConfigObj* o) { return TRV_Operation::WriteRulesChild(s.m_Rules, o); },
+                  [](M* s, TRV_ConfigObj* o) {
+                      return TRV_Operation::ReadRulesChild(&s->m_Rules, s->m_UserConfig, o);
+                  }),
+    };
+};
+
+TRV_SDupOperation::TRV_SDupOperation(TRV_HbkConfigUser* userConfig) : m_UserConfig(userConfig)
 {
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     SetObjectValid(m_ProcessOptions.IsObjectValid() && m_Rules.IsObjectValid() ? 1 : 0);
 }
 
@@ -48,22 +62,20 @@ TRV_SDupOperation& TRV_SDupOperation::operator=(const TRV_SDupOperation& other)
 
 TRV_SDupOperation::~TRV_SDupOperation() = default;
 
+// The algorithms of the scan are the file signatures: every one export may
+// write.
 uint32_t TRV_SDupOperation::SignatureTypeOf(const char* name)
 {
-    for (uint32_t type : kSignatureTypes) {
-        if (name && strcasecmp(name, TRV_GetSignatureSName(type)) == 0)
-            return type;
+    for (const tagTRV_XML_ENUM* entry = TRV_Operation::GetFileSignatures(); entry->Name; ++entry) {
+        if (name && strcasecmp(name, TRV_GetSignatureSName(entry->Value)) == 0)
+            return entry->Value;
     }
     return TRV_NO_ID;
 }
 
 int TRV_SDupOperation::IsSignatureType(uint32_t type)
 {
-    for (uint32_t known : kSignatureTypes) {
-        if (known == type)
-            return 1;
-    }
-    return 0;
+    return TRV_Operation::IsFileSignature(type);
 }
 
 void TRV_SDupOperation::SetDataDir(const char* directory)
@@ -73,9 +85,8 @@ void TRV_SDupOperation::SetDataDir(const char* directory)
 
 int TRV_SDupOperation::InitDefaultOptions()
 {
-    m_SignatureType = TRV_SIG_SHA256;
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     m_ProcessOptions.SetStreamCount(1);
-    m_DataDir[0] = '\0';
     return 1;
 }
 
@@ -84,25 +95,12 @@ int TRV_SDupOperation::Serialize(TRV_ConfigObj* object) const
     if (!object)
         return 0;
     object->Clear();
-    if (!object->AddField(kSignatureType, m_SignatureType, 0) || !object->AddField(kDataDir, m_DataDir, 0))
-        return 0;
-    TRV_ConfigObj* process = object->AddConfigObj(kProcessOptions);
-    if (!process || !m_ProcessOptions.Serialize(process))
-        return 0;
-    TRV_ConfigObj* rules = object->AddConfigObj(kRules);
-    return rules ? m_Rules.Serialize(rules) : 0;
+    return TRV_Settings::Write(*this, Table::kRows, object, 0);
 }
 
 int TRV_SDupOperation::Read(TRV_ConfigObj* object)
 {
-    object->GetField(kSignatureType, &m_SignatureType);
-    object->GetField(kDataDir, m_DataDir, sizeof(m_DataDir));
-    TRV_ConfigObj* process = object->GetConfigObj(kProcessOptions);
-    if (process && !m_ProcessOptions.Deserialize(process))
-        return 0;
-    TRV_ConfigObj* rules = object->GetConfigObj(kRules);
-    TRV_SearchRuleFactory factory(m_UserConfig, 1);
-    return rules ? m_Rules.Deserialize(rules, &factory) : 1;
+    return TRV_Settings::Read(this, Table::kRows, object);
 }
 
 int TRV_SDupOperation::Deserialize(TRV_ConfigObj* object)

@@ -4,8 +4,8 @@
 // file-matching rules. Owned by whoever made it; the scan engine keeps its
 // own copy.
 //
-// Stored form: "SignatureType", "DataDir", and the nested objects
-// "ProcessOptions" and "Rules". Command XML body: "<signature>" (the short
+// Stored form: the rows of its settings table in the .cpp file (the nested
+// objects "ProcessOptions" and "Rules" among them). Command XML body: "<signature>" (the short
 // name of the algorithm), "<data>", the process options and, when there
 // are rules, an empty line and the rules. Import reads every signature
 // name export writes (SHA256, SHA512, SHA1, MD5, BLAKE2S, BLAKE2B).
@@ -57,6 +57,9 @@ public:
     const TRV_SearchRuleList* GetSearchRules() const { return &m_Rules; }
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     int Read(TRV_ConfigObj* object);
     int ReadXml(TRV_XmlElement* element);
 

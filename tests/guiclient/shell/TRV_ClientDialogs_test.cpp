@@ -296,7 +296,8 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "Connect To Harbrook Server...", "Disconnect ...", "Exit", "Switch Layout", "View Message Console ...",
         "View Product Web Page ...", "View Release Notes ...", "View Online Help ...", "Backup Configuration ...",
         "Restore Configuration ...", "Manage Tika Configuration ...", "Sync Server Configuration ...",
-        "Set Default Configuration ...", "About Harbrook Server", "Add New", "View SQL Database Reports ..."};
+        "Set Default Configuration ...", "About Harbrook Server", "Add New", "View SQL Database Reports ...",
+        "Open Report File ..."};
     int walked = 0;
     std::function<void(QMenu*)> walk = [&](QMenu* menu) {
         for (QAction* action : menu->actions()) {
@@ -319,7 +320,7 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
     };
     for (QAction* top : window.menuBar()->actions())
         walk(top->menu());
-    EXPECT_EQ(walked, 61);
+    EXPECT_EQ(walked, 62);
     // The toolbar: Connect, Add and Help are built; the rest arrive later.
     int buttons = 0;
     for (QAction* action : window.GetToolBar()->actions()) {

@@ -295,17 +295,41 @@ TEST_P(SqlReportsDlgTest, ExportsTheSelectedReportsAndImportsThemBack)
 
 TEST_P(SqlReportsDlgTest, OpensAStoredReportInTheWindowOfItsType)
 {
-    std::string seen;
-    TRV_StoredReportWindows::Register(202, [&](const tagTRV_STORED_REPORT_WINDOW& window, TRV_HbkReport* report) {
-        EXPECT_EQ(window.Parent, m_Window.get());
-        seen = std::string(report->GetHostName()) + " " + report->GetTime() + " " +
-               std::to_string(report->GetTotalSpace());
+    std::string opened;
+    ModalWatcher watcher([&](QWidget* modal) {
+        opened = std::string(modal->metaObject()->className()) + " " + modal->windowTitle().toStdString();
+        qobject_cast<QDialog*>(modal)->reject();
     });
     SelectRows({2}, 2);
     m_Window->OpenReport();
-    TRV_StoredReportWindows::Register(202, nullptr);
-    EXPECT_EQ(seen, "hostA 11:00:00 200");
+    EXPECT_EQ(opened.find("TRV_HbkSizeDlg "), 0u) << opened;
     EXPECT_EQ(m_Window->GetLastLoadWithDialog(), 0);
+    // A double click opens the current row too.
+    opened.clear();
+    m_Window->ItemClicked(m_Window->GetReportView()->topLevelItem(2), 3);
+    EXPECT_EQ(opened.find("TRV_HbkSizeDlg "), 0u) << opened;
+}
+
+TEST(StoredReportWindows, ATypeWithAWindowOpensItElseTheReportsProperties)
+{
+    TRV_SizeReport report(nullptr, nullptr, nullptr);
+    report.SetReportTitle("Space Report");
+    int opened = 0;
+    TRV_StoredReportWindows::Register(209, [&](const tagTRV_STORED_REPORT_WINDOW&, TRV_HbkReport* shown) {
+        opened += shown == &report;
+    });
+    const tagTRV_STORED_REPORT_WINDOW window = {nullptr, nullptr, nullptr, nullptr, nullptr, 0};
+    EXPECT_EQ(TRV_StoredReportWindows::Open(window, 209, &report), 1);
+    EXPECT_EQ(opened, 1);
+    TRV_StoredReportWindows::Register(209, nullptr);
+    EXPECT_FALSE(TRV_StoredReportWindows::IsRegistered(209));
+    std::string title;
+    ModalWatcher watcher([&](QWidget* modal) {
+        title = modal->windowTitle().toStdString();
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+    EXPECT_EQ(TRV_StoredReportWindows::Open(window, 209, &report), 0);
+    EXPECT_EQ(title, "Space Report");
 }
 
 TEST_P(SqlReportsDlgTest, AReportOfAnUnknownTypeOpensNothing)

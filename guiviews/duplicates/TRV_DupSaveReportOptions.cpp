@@ -1,4 +1,4 @@
-#include "dup/TRV_DupSaveReportOptions.h"
+#include "duplicates/TRV_DupSaveReportOptions.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "dup/TRV_DupSetDlg.h"
+#include "duplicates/TRV_DupSetDlg.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

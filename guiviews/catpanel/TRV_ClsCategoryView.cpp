@@ -1,6 +1,6 @@
-#include "classify/TRV_ClsCategoryView.h"
+#include "catpanel/TRV_ClsCategoryView.h"
 
-#include "classify/TRV_ClsSidePanel.h"
+#include "catpanel/TRV_ClsSidePanel.h"
 
 TRV_ClsCategoryView::TRV_ClsCategoryView(QWidget* parent, TRV_ClsSidePanel* panel) : QTreeView(parent), m_Panel(panel)
 {

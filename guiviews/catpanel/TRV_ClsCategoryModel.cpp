@@ -1,4 +1,4 @@
-#include "classify/TRV_ClsCategoryModel.h"
+#include "catpanel/TRV_ClsCategoryModel.h"
 
 #include "icons/TRV_Pixmap.h"
 #include "icons/TRV_PixmapFactory.h"

@@ -1,6 +1,6 @@
-#include "dup/TRV_DupView.h"
+#include "duplicates/TRV_DupView.h"
 
-#include "dup/TRV_HbkDupDlg.h"
+#include "duplicates/TRV_HbkDupDlg.h"
 
 TRV_DupView::TRV_DupView(QWidget* parent, TRV_HbkDupDlg* window) : QTreeView(parent), m_Window(window) {}
 

@@ -17,17 +17,17 @@
 
 #include <gtest/gtest.h>
 
-#include "classify/TRV_ClsCategoryModel.h"
-#include "classify/TRV_ClsSidePanel.h"
+#include "catpanel/TRV_ClsCategoryModel.h"
+#include "catpanel/TRV_ClsSidePanel.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "dialogs/TRV_HbkProcessDlg.h"
-#include "dup/TRV_DupPreviewDlg.h"
+#include "duplicates/TRV_DupPreviewDlg.h"
 #include "dup/TRV_DupReport.h"
 #include "dup/TRV_DupSet.h"
-#include "dup/TRV_DupSetModel.h"
-#include "dup/TRV_DupView.h"
-#include "dup/TRV_HbkDupDlg.h"
+#include "duplicates/TRV_DupSetModel.h"
+#include "duplicates/TRV_DupView.h"
+#include "duplicates/TRV_HbkDupDlg.h"
 #include "guiviews/ViewsTestSupport.h"
 #include "guiwidgets/GuiTest.h"
 #include "text/TRV_String.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "classify/TRV_ClsPanelHost.h"
+#include "catpanel/TRV_ClsPanelHost.h"
 #include "dup/TRV_DupClassifier.h"
 #include "reportdocs/TRV_DupDisplay.h"
 #include "results/TRV_HbkReportOptions.h"

@@ -1,4 +1,4 @@
-#include "dup/TRV_DupPreviewDlg.h"
+#include "duplicates/TRV_DupPreviewDlg.h"
 
 #include <QContextMenuEvent>
 #include <QFrame>

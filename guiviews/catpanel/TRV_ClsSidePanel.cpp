@@ -1,4 +1,4 @@
-#include "classify/TRV_ClsSidePanel.h"
+#include "catpanel/TRV_ClsSidePanel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,9 +15,9 @@
 
 #include <algorithm>
 
-#include "classify/TRV_ClsCategoryModel.h"
-#include "classify/TRV_ClsCategoryView.h"
-#include "classify/TRV_ClsPanelHost.h"
+#include "catpanel/TRV_ClsCategoryModel.h"
+#include "catpanel/TRV_ClsCategoryView.h"
+#include "catpanel/TRV_ClsPanelHost.h"
 #include "common/TRV_GuiPrompt.h"
 #include "engine/TRV_CategoryClassifier.h"
 #include "fs/TRV_FileSystem.h"

@@ -1,4 +1,4 @@
-#include "dup/TRV_HbkDupDlg.h"
+#include "duplicates/TRV_HbkDupDlg.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -10,8 +10,8 @@
 
 #include <set>
 
-#include "classify/TRV_ClsCategoryView.h"
-#include "classify/TRV_ClsSidePanel.h"
+#include "catpanel/TRV_ClsCategoryView.h"
+#include "catpanel/TRV_ClsSidePanel.h"
 #include "common/TRV_GuiPrompt.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_HbkStatusList.h"
@@ -19,14 +19,14 @@
 #include "dialogs/TRV_ProgressDlg.h"
 #include "dup/TRV_DupActionProc.h"
 #include "dup/export/TRV_DupReporter.h"
-#include "dup/TRV_DupPreviewDlg.h"
+#include "duplicates/TRV_DupPreviewDlg.h"
 #include "dup/TRV_DupReport.h"
-#include "dup/TRV_DupReportInfoDlg.h"
-#include "dup/TRV_DupSaveReportDlg.h"
+#include "duplicates/TRV_DupReportInfoDlg.h"
+#include "duplicates/TRV_DupSaveReportDlg.h"
 #include "dup/TRV_DupSet.h"
-#include "dup/TRV_DupSetDlg.h"
-#include "dup/TRV_DupSetModel.h"
-#include "dup/TRV_DupView.h"
+#include "duplicates/TRV_DupSetDlg.h"
+#include "duplicates/TRV_DupSetModel.h"
+#include "duplicates/TRV_DupView.h"
 #include "inputs/TRV_DirEntryDlg.h"
 #include "text/TRV_String.h"
 

@@ -1,4 +1,4 @@
-#include "dup/TRV_DupSetModel.h"
+#include "duplicates/TRV_DupSetModel.h"
 
 #include <QIcon>
 

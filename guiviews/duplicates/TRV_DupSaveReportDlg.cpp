@@ -1,4 +1,4 @@
-#include "dup/TRV_DupSaveReportDlg.h"
+#include "duplicates/TRV_DupSaveReportDlg.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -13,7 +13,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_ToolButton.h"
 #include "dup/TRV_DupReport.h"
-#include "dup/TRV_DupSaveReportOptions.h"
+#include "duplicates/TRV_DupSaveReportOptions.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "text/TRV_String.h"

@@ -1,4 +1,4 @@
-#include "dup/TRV_DupReportInfoDlg.h"
+#include "duplicates/TRV_DupReportInfoDlg.h"
 
 #include <QFrame>
 #include <QGridLayout>

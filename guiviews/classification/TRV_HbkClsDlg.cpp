@@ -1,0 +1,428 @@
+#include "classification/TRV_HbkClsDlg.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+#include <algorithm>
+#include <vector>
+
+#include "catpanel/TRV_ClsCategoryView.h"
+#include "classify/TRV_ClsReport.h"
+#include "classification/TRV_ClsResultsModel.h"
+#include "catpanel/TRV_ClsSidePanel.h"
+#include "classification/TRV_ClsView.h"
+#include "clsmodel/TRV_ClsResultsClass.h"
+#include "clsmodel/TRV_ClsResultsGroup.h"
+#include "clsmodel/TRV_ClsResultsModule.h"
+#include "common/TRV_GuiPrompt.h"
+#include "common/TRV_ShellExecute.h"
+#include "core/TRV_Reporter.h"
+#include "fs/TRV_Path.h"
+#include "reports/TRV_HbkFileEx.h"
+#include "reports/TRV_HbkFilePool.h"
+#include "text/TRV_String.h"
+
+namespace {
+
+const tagTRV_RESULT_FRAME kClsFrame = {"TRV_HbkClsDlg", 780, 516, 100, "Scanning Files User Names ...", "Report Info",
+                                       406, 406};
+
+constexpr uint32_t kClsModes[] = {0, 1, 2, 4, 5, 6, 7, 8, 9, 18, 19, 20, 22, 23, 24, 3, 36, 16, 17, 13};
+
+// The selector leaves out the mode that repeats the report's own plug-in.
+std::vector<uint32_t> ModesFor(const char* plugin)
+{
+    std::vector<uint32_t> modes;
+    std::string name = plugin ? plugin : "";
+    for (uint32_t mode : kClsModes) {
+        if (mode == 0 && name == "Extension-Based Classification Plugin")
+            continue;
+        if (mode == 1 && (name == "Default File Classification Plugin" || name == "Simple File Classification Plugin"))
+            continue;
+        modes.push_back(mode);
+    }
+    return modes;
+}
+
+}  // namespace
+
+TRV_HbkClsDlg::TRV_HbkClsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                             TRV_ConfigObj* profile, TRV_SearchRuleSet* ruleSet, TRV_ClsReport* report, int detached)
+    : TRV_ResultDlgFrame(parent, config, userConfig, profile, ruleSet, report, detached, kClsFrame),
+      m_Report(report),
+      m_Module(report->GetResultsModule()),
+      m_Classifier(config, userConfig, profile, ruleSet)
+{
+    m_Classifier.Init();
+    m_SortingMode = report->GetSortingMode();
+    m_ModuleName = m_Module->GetModuleName() ? m_Module->GetModuleName() : "";
+    setWindowTitle(QString("%1 - %2").arg(QString::fromUtf8(report->GetCommandName()),
+                                          QString::fromUtf8(m_ModuleName.c_str())));
+
+    QToolButton* up = AddToolBarButton("Up", ":/images/go_up.png", 60);
+    up->setToolTip("Go Up");
+    up->setEnabled(false);
+    connect(up, &QToolButton::clicked, this, &TRV_HbkClsDlg::GoUp);
+    AddToolBarSeparator();
+    QToolButton* info = AddToolBarButton("Info", ":/images/profile_32px.png", 60);
+    info->setToolTip("Show Report Details");
+    connect(info, &QToolButton::clicked, this, &TRV_HbkClsDlg::ViewReportInfo);
+    QToolButton* close = AddToolBarButton("Close", ":/images/close.png", 60);
+    close->setToolTip("Close");
+    connect(close, &QToolButton::clicked, this, &QDialog::accept);
+
+    m_View = new TRV_ClsView(this, this);
+    m_Model = new TRV_ClsResultsModel(m_View, report, GetPixmapFactory());
+    m_View->setModel(m_Model);
+    const int widths[] = {22, 300, 110, 119};
+    SetupResultView(m_View, widths, 4);
+    m_View->header()->setStretchLastSection(true);
+    connect(m_View, &QTreeView::doubleClicked, this, &TRV_HbkClsDlg::ItemClicked);
+
+    static std::vector<uint32_t> modes;
+    modes = ModesFor(report->GetPluginName());
+    tagTRV_CLS_PANEL panel = {modes.data(),
+                              static_cast<uint32_t>(modes.size()),
+                              120,
+                              {22, 300, 110, 119},
+                              "File Categories",
+                              "Save File Categories",
+                              "CSV Files (*.csv)"};
+    m_Panel = new TRV_ClsSidePanel(this, this, &m_Classifier, panel);
+    QFrame* strip = m_Panel->CreateClsPanel();
+    TRV_ClsCategoryView* categories = m_Panel->CreateClsView();
+    SetSplitterViews(m_View, strip, categories);
+
+    m_CountLabel = AddStatusLabel(140, "");
+    m_PathLabel = AddStatusLabel(0, "File Classification Results");
+}
+
+TRV_HbkClsDlg::~TRV_HbkClsDlg()
+{
+    StopUpdateTimer();
+    m_Classifier.StopProcess();
+}
+
+QToolButton* TRV_HbkClsDlg::GetButton(const char* text) const
+{
+    for (QToolButton* button : findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (button->text() == QString::fromUtf8(text))
+            return button;
+    }
+    return nullptr;
+}
+
+int TRV_HbkClsDlg::UpdateDialog()
+{
+    m_OpenDepth = 0;
+    m_Module->SortGroupList(m_SortingMode, GetFilterActive());
+    auto* groups = m_Module->GetGroupList();
+    if (groups->Count() == 1) {
+        TRV_ClsResultsGroup* only = groups->GetHead()->m_Item;
+        if (only->GetGroupCount() || only->GetClassCount()) {
+            m_Group = only;
+            m_Group->SortGroupList(m_SortingMode, GetFilterActive());
+            m_Group->SortClassList(m_SortingMode, GetFilterActive());
+            m_OpenDepth = 1;
+        }
+    }
+    UpdateClsView(1);
+    UpdateStatusString();
+    return StartUpdateTimer();
+}
+
+int TRV_HbkClsDlg::UpdateClsView(int classify)
+{
+    if (m_ViewMode == 0)
+        UpdateGroupList();
+    else if (m_ViewMode == 1)
+        UpdateFileList();
+    else {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkClsDlg::UpdateClsView: invalid view mode - %ld", static_cast<long>(m_ViewMode));
+        return 0;
+    }
+    if (classify && !GetFilterActive())
+        ClassifyModule();
+    return 1;
+}
+
+int TRV_HbkClsDlg::UpdateGroupList()
+{
+    int filtered = GetFilterActive();
+    std::vector<TRV_ClsResultsModel::Row> rows;
+    uint64_t scope = 0;
+    auto holds = [filtered](uint32_t files, uint32_t filterFiles) { return (filtered ? filterFiles : files) != 0; };
+    if (!m_Group) {
+        for (auto* node = m_Module->GetGroupList()->GetHead(); node; node = node->m_Next) {
+            TRV_ClsResultsGroup* group = node->m_Item;
+            if (holds(group->GetFileCount(), group->GetFilterFiles()))
+                rows.push_back({TRV_ClsResultsModel::kGroupRow, group});
+        }
+        scope = filtered ? m_Module->GetFilterSpace() : m_Module->GetTotalSpace();
+    } else {
+        m_Group->SortGroupList(m_SortingMode, filtered);
+        m_Group->SortClassList(m_SortingMode, filtered);
+        for (auto* node = m_Group->GetGroupList()->GetHead(); node; node = node->m_Next) {
+            if (holds(node->m_Item->GetFileCount(), node->m_Item->GetFilterFiles()))
+                rows.push_back({TRV_ClsResultsModel::kGroupRow, node->m_Item});
+        }
+        for (auto* node = m_Group->GetClassList()->GetHead(); node; node = node->m_Next) {
+            if (holds(node->m_Item->GetFileCount(), node->m_Item->GetFilterFiles()))
+                rows.push_back({TRV_ClsResultsModel::kClassRow, node->m_Item});
+        }
+        scope = filtered ? m_Group->GetFilterSpace() : m_Group->GetTotalSize();
+    }
+    return m_Model->Fill(std::move(rows), scope, filtered);
+}
+
+int TRV_HbkClsDlg::UpdateFileList()
+{
+    if (!m_Class) {
+        m_Model->Clear();
+        return 0;
+    }
+    int filtered = GetFilterActive();
+    TRV_HbkFilePool* pool = m_Class->GetFilePool();
+    std::vector<TRV_ClsResultsModel::Row> rows;
+    if (pool) {
+        pool->SortFileList();
+        rows.reserve(pool->GetFileCount());
+        for (auto* node = pool->GetFileList()->GetHead(); node; node = node->m_Next) {
+            if (filtered && node->m_Item->Filter != 1)
+                continue;
+            rows.push_back({TRV_ClsResultsModel::kFileRow, node->m_Item});
+        }
+    }
+    uint64_t scope = filtered ? m_Class->GetFilterSpace() : m_Class->GetTotalSize();
+    return m_Model->Fill(std::move(rows), scope, filtered);
+}
+
+int TRV_HbkClsDlg::UpdateStatusString()
+{
+    if (m_Report->GetTotalFiles() == 0)
+        return 1;
+    int filtered = GetFilterActive();
+    uint32_t files = 0;
+    uint64_t size = 0;
+    QString path;
+    if (!m_Group) {
+        path = QString::fromUtf8(m_ModuleName.c_str());
+        files = filtered ? m_Module->GetFilterFiles() : m_Module->GetTotalFiles();
+        size = filtered ? m_Module->GetFilterSpace() : m_Module->GetTotalSpace();
+    } else {
+        char text[4096] = {};
+        uint32_t length = 0;
+        m_Group->BuildFullPath(text, sizeof(text), &length);
+        path = QString::fromUtf8(text[0] == '/' ? text + 1 : text).replace('/', '\\');
+        files = filtered ? m_Group->GetFilterFiles() : m_Group->GetFileCount();
+        size = filtered ? m_Group->GetFilterSpace() : m_Group->GetTotalSize();
+        if (m_Class) {
+            path += "\\" + QString::fromUtf8(m_Class->GetClassName());
+            files = filtered ? m_Class->GetFilterFiles() : m_Class->GetFileCount();
+            size = filtered ? m_Class->GetFilterSpace() : m_Class->GetTotalSize();
+        }
+    }
+    char sizeText[260] = {};
+    TRV_FormatSize(size, sizeText, sizeof(sizeText));
+    m_CountLabel->setText(QString::asprintf("%ld File%s, %s", static_cast<long>(files), files < 2 ? "" : "s", sizeText));
+    m_PathLabel->setText(path);
+    return 1;
+}
+
+int TRV_HbkClsDlg::ClassifyModule()
+{
+    return m_Panel->Classify();
+}
+
+int TRV_HbkClsDlg::ClsStartClassifier(uint32_t mode)
+{
+    return m_Classifier.ClassifyModule(m_Report, m_Group, m_Class, mode, 0);
+}
+
+int TRV_HbkClsDlg::ClsHasFiles()
+{
+    return m_Report->GetTotalFiles() != 0;
+}
+
+void TRV_HbkClsDlg::UpdateTick()
+{
+    m_Panel->Poll();
+}
+
+void TRV_HbkClsDlg::EnableUp()
+{
+    GetButton("Up")->setEnabled(m_Group && (m_Group->GetParentGroup() || m_Module->GetGroupList()->Count() > 1 ||
+                                            m_ViewMode == 1));
+}
+
+int TRV_HbkClsDlg::GroupClicked(const char* name)
+{
+    TRV_ClsResultsGroup* group = nullptr;
+    auto* list = m_Group ? m_Group->GetGroupList() : m_Module->GetGroupList();
+    for (auto* node = list->GetHead(); node && name; node = node->m_Next) {
+        if (node->m_Item->GetGroupName() && strcmp(node->m_Item->GetGroupName(), name) == 0) {
+            group = node->m_Item;
+            break;
+        }
+    }
+    if (!group) {
+        TRV_REPORT(TRV_LEVEL_ERROR, m_Group ? "Cannot access class group - %s" : "Cannot access group - %s",
+                   name ? name : "");
+        return 0;
+    }
+    group->SortGroupList(m_SortingMode, GetFilterActive());
+    group->SortClassList(m_SortingMode, GetFilterActive());
+    ++m_OpenDepth;
+    m_Group = group;
+    GetButton("Up")->setEnabled(true);
+    UpdateClsView(1);
+    UpdateStatusString();
+    return 1;
+}
+
+int TRV_HbkClsDlg::ClassClicked(const char* name)
+{
+    TRV_ClsResultsClass* found = nullptr;
+    for (auto* node = m_Group ? m_Group->GetClassList()->GetHead() : nullptr; node && name; node = node->m_Next) {
+        if (node->m_Item->GetClassName() && strcmp(node->m_Item->GetClassName(), name) == 0) {
+            found = node->m_Item;
+            break;
+        }
+    }
+    if (!found) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to access class - %s", name ? name : "");
+        m_Class = nullptr;
+        return 0;
+    }
+    GetButton("Up")->setEnabled(true);
+    ++m_OpenDepth;
+    m_ViewMode = 1;
+    m_Class = found;
+    UpdateClsView(1);
+    UpdateStatusString();
+    return 1;
+}
+
+void TRV_HbkClsDlg::GoUp()
+{
+    if (m_ViewMode == 1) {
+        m_ViewMode = 0;
+        m_Class = nullptr;
+    } else if (m_Group) {
+        m_Group = m_Group->GetParentGroup();
+    }
+    if (m_OpenDepth)
+        --m_OpenDepth;
+    EnableUp();
+    UpdateClsView(1);
+    UpdateStatusString();
+}
+
+int TRV_HbkClsDlg::CurrentRow(int* kind, const void** object) const
+{
+    QModelIndex current = m_View->currentIndex();
+    if (!current.isValid() || !m_View->selectionModel()->isRowSelected(current.row(), QModelIndex()))
+        return 0;
+    const TRV_ClsResultsModel::Row* row = m_Model->GetRow(current.row());
+    if (!row)
+        return 0;
+    *kind = row->Kind;
+    *object = row->Object;
+    return 1;
+}
+
+void TRV_HbkClsDlg::ItemClicked(const QModelIndex&)
+{
+    int kind = 0;
+    const void* object = nullptr;
+    if (!CurrentRow(&kind, &object))
+        return;
+    QByteArray name = m_Model->RowName(m_View->currentIndex().row()).toUtf8();
+    if (kind == TRV_ClsResultsModel::kGroupRow)
+        GroupClicked(name.constData());
+    else if (kind == TRV_ClsResultsModel::kClassRow)
+        ClassClicked(name.constData());
+    else if (kind == TRV_ClsResultsModel::kFileRow)
+        OpenFileWith();
+}
+
+void TRV_HbkClsDlg::OpenGroup()
+{
+    int kind = 0;
+    const void* object = nullptr;
+    if (CurrentRow(&kind, &object) && kind == TRV_ClsResultsModel::kGroupRow)
+        GroupClicked(m_Model->RowName(m_View->currentIndex().row()).toUtf8().constData());
+}
+
+void TRV_HbkClsDlg::OpenClass()
+{
+    int kind = 0;
+    const void* object = nullptr;
+    if (CurrentRow(&kind, &object) && kind == TRV_ClsResultsModel::kClassRow)
+        ClassClicked(m_Model->RowName(m_View->currentIndex().row()).toUtf8().constData());
+}
+
+QString TRV_HbkClsDlg::CurrentFilePath() const
+{
+    int kind = 0;
+    const void* object = nullptr;
+    if (!CurrentRow(&kind, &object) || kind != TRV_ClsResultsModel::kFileRow)
+        return QString();
+    return m_Model->RowName(m_View->currentIndex().row());
+}
+
+void TRV_HbkClsDlg::OpenFileWith()
+{
+    QString path = CurrentFilePath();
+    if (!path.isEmpty() && CheckReportValid())
+        TRV_ShellExecute(path.toUtf8().constData());
+}
+
+void TRV_HbkClsDlg::OpenFileLocation()
+{
+    QString path = CurrentFilePath();
+    if (path.isEmpty() || !CheckReportValid())
+        return;
+    char directory[4096] = {};
+    if (TRV_GetDirName(path.toUtf8().constData(), directory, sizeof(directory)))
+        TRV_ShellExecute(directory);
+}
+
+void TRV_HbkClsDlg::CopyFileNamesToClipboard()
+{
+    QModelIndexList rows = m_View->selectionModel()->selectedRows(0);
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QString text;
+    for (const QModelIndex& index : rows)
+        text += m_Model->RowName(index.row()) + "\n";
+    if (text.isEmpty())
+        return;
+    QApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}
+
+int TRV_HbkClsDlg::ContextMenuEvent(QContextMenuEvent* event)
+{
+    int kind = 0;
+    const void* object = nullptr;
+    if (!CurrentRow(&kind, &object))
+        return 0;
+    QMenu menu(this);
+    if (kind == TRV_ClsResultsModel::kGroupRow)
+        menu.addAction(QIcon(":/images/folder_16px.png"), "Open Group", this, &TRV_HbkClsDlg::OpenGroup);
+    else if (kind == TRV_ClsResultsModel::kClassRow)
+        menu.addAction(QIcon(":/images/folder_16px.png"), "Open Class", this, &TRV_HbkClsDlg::OpenClass);
+    else {
+        menu.addAction("Open With ...", this, &TRV_HbkClsDlg::OpenFileWith);
+        menu.addAction(QIcon(":/images/dir_16px.png"), "Open File Location in File Manager ...", this,
+                       &TRV_HbkClsDlg::OpenFileLocation);
+        menu.addSeparator();
+        menu.addAction("Copy File Names To Clipboard", this, &TRV_HbkClsDlg::CopyFileNamesToClipboard);
+    }
+    menu.exec(event->globalPos());
+    return 1;
+}

@@ -1,0 +1,100 @@
+// TRV_HbkClsDlg: the classification results window - the report's result
+// groups, their sub-groups and classes and the files of one class as a
+// browsable hierarchy with file counts, sizes and share bars, the status
+// line of the open scope, and the classification side panel that
+// re-categorises the open scope (the whole report, a group or a class) by
+// a chosen mode, with its category exports.
+//
+// The caller loads the report, constructs the window, calls UpdateDialog(),
+// exec() (or show()), and destroys the window before the report. Nothing of
+// the caller's is owned. GUI thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "classify/TRV_ClsClassifier.h"
+#include "catpanel/TRV_ClsPanelHost.h"
+#include "results/TRV_ResultDlgFrame.h"
+
+class QContextMenuEvent;
+class QLabel;
+class QModelIndex;
+class QToolButton;
+class TRV_ClsReport;
+class TRV_ClsResultsClass;
+class TRV_ClsResultsGroup;
+class TRV_ClsResultsModel;
+class TRV_ClsResultsModule;
+class TRV_ClsSidePanel;
+class TRV_ClsView;
+
+class TRV_HbkClsDlg : public TRV_ResultDlgFrame, public TRV_ClsPanelHost {
+    Q_OBJECT
+public:
+    TRV_HbkClsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile,
+                  TRV_SearchRuleSet* ruleSet, TRV_ClsReport* report, int detached);
+    ~TRV_HbkClsDlg() override;
+
+    int UpdateDialog() override;
+    // Refills the view for the open scope; with classify, re-categorises it.
+    int UpdateClsView(int classify);
+    int UpdateGroupList();
+    int UpdateFileList();
+    int UpdateStatusString();
+    int GroupClicked(const char* name);
+    int ClassClicked(const char* name);
+    int ClassifyModule();
+    int ContextMenuEvent(QContextMenuEvent* event);
+
+    TRV_ClsReport* GetReport() const { return m_Report; }
+    TRV_ClsResultsModel* GetModel() const { return m_Model; }
+    TRV_ClsView* GetView() const { return m_View; }
+    TRV_ClsSidePanel* GetPanel() const { return m_Panel; }
+    TRV_ClsClassifier* GetClassifier() { return &m_Classifier; }
+    TRV_ClsResultsGroup* GetCurrentGroup() const { return m_Group; }
+    TRV_ClsResultsClass* GetCurrentClass() const { return m_Class; }
+    uint32_t GetViewMode() const { return m_ViewMode; }
+    uint32_t GetOpenDepth() const { return m_OpenDepth; }
+    QToolButton* GetButton(const char* text) const;
+    QLabel* GetCountLabel() const { return m_CountLabel; }
+    QLabel* GetPathLabel() const { return m_PathLabel; }
+
+    // ---- TRV_ClsPanelHost
+    int ClsStartClassifier(uint32_t mode) override;
+    int ClsHasFiles() override;
+    int ClsLoadUserNames() override { return LoadUserNames(); }
+
+public slots:
+    void ItemClicked(const QModelIndex& index);
+    void GoUp();
+    void OpenGroup();
+    void OpenClass();
+    void OpenFileWith();
+    void OpenFileLocation();
+    void CopyFileNamesToClipboard();
+
+protected:
+    void UpdateTick() override;
+
+private:
+    // The current row when it is selected; its kind and object.
+    int CurrentRow(int* kind, const void** object) const;
+    void EnableUp();
+    QString CurrentFilePath() const;
+
+    TRV_ClsReport* m_Report;
+    TRV_ClsResultsModule* m_Module;
+    TRV_ClsClassifier m_Classifier;
+    TRV_ClsSidePanel* m_Panel = nullptr;
+    TRV_ClsResultsModel* m_Model = nullptr;
+    TRV_ClsView* m_View = nullptr;
+    TRV_ClsResultsGroup* m_Group = nullptr;
+    TRV_ClsResultsClass* m_Class = nullptr;
+    QLabel* m_CountLabel = nullptr;
+    QLabel* m_PathLabel = nullptr;
+    std::string m_ModuleName;
+    uint32_t m_ViewMode = 0;
+    uint32_t m_OpenDepth = 0;
+    uint32_t m_SortingMode = 0;
+};

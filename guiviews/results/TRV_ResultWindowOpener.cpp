@@ -1,0 +1,95 @@
+#include "results/TRV_ResultWindowOpener.h"
+
+#include <QString>
+
+#include <memory>
+
+#include "common/TRV_GuiPrompt.h"
+#include "dup/TRV_DupReport.h"
+#include "duplicates/TRV_HbkDupDlg.h"
+#include "reports/TRV_HbkReport.h"
+#include "reportstore/TRV_HbkReportFiles.h"
+#include "reportstore/TRV_HbkReportRegistry.h"
+
+namespace {
+
+struct WindowContext {
+    QWidget* Parent;
+    TRV_HbkConfig* Config;
+    TRV_HbkConfigUser* UserConfig;
+    TRV_ConfigObj* Profile;
+    TRV_SearchRuleSet* RuleSet;
+};
+
+// Runs the window over a loaded report; 0 when the report has nothing to
+// show (the message is the row's).
+using WindowRun = int (*)(const WindowContext& context, TRV_HbkReport* report);
+
+int RunDuplicates(const WindowContext& context, TRV_HbkReport* report)
+{
+    auto* duplicates = static_cast<TRV_DupReport*>(report);
+    if (duplicates->GetDupFiles() == 0 || duplicates->GetSetCount() == 0)
+        return 0;
+    TRV_HbkDupDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, context.RuleSet,
+                         duplicates, 0);
+    window.UpdateDialog();
+    window.exec();
+    return 1;
+}
+
+struct WindowRow {
+    uint32_t ReportType;
+    WindowRun Run;
+    const char* EmptyText;
+};
+
+const WindowRow kWindowRows[] = {
+    {TRV_REPORT_TYPE_DUPLICATES, &RunDuplicates, "The report holds no duplicate files."},
+};
+
+const WindowRow* FindRow(uint32_t type)
+{
+    for (const WindowRow& row : kWindowRows) {
+        if (row.ReportType == type)
+            return &row;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int TRV_ResultWindowOpener::HasWindow(uint32_t reportType)
+{
+    return FindRow(reportType) ? 1 : 0;
+}
+
+int TRV_ResultWindowOpener::OpenReportFile(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                                           TRV_ConfigObj* profile, TRV_SearchRuleSet* ruleSet, const char* path)
+{
+    uint32_t type = 0;
+    if (!TRV_HbkGetReportType(path, &type)) {
+        TRV_GuiPrompt::Message(parent, QMessageBox::Critical, "Error",
+                               QString("Cannot read report file - %1").arg(QString::fromUtf8(path)));
+        return 0;
+    }
+    const WindowRow* row = FindRow(type);
+    TRV_HbkReportCreator create = TRV_HbkFindReportCreator(type);
+    if (!row || !create) {
+        TRV_GuiPrompt::Message(parent, QMessageBox::Warning, "Warning",
+                               QString("No result window shows reports of this type (%1).").arg(type));
+        return 0;
+    }
+    std::unique_ptr<TRV_HbkReport> report(create(config, userConfig, profile));
+    uint32_t error = 0;
+    if (!report || !report->Load(path, 1, nullptr, &error)) {
+        TRV_GuiPrompt::Message(parent, QMessageBox::Critical, "Error",
+                               QString("Cannot load report file - %1 (ERR:%2)").arg(QString::fromUtf8(path)).arg(error));
+        return 0;
+    }
+    WindowContext context{parent, config, userConfig, profile, ruleSet};
+    if (!row->Run(context, report.get())) {
+        TRV_GuiPrompt::Message(parent, QMessageBox::Information, "Message", row->EmptyText);
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,25 @@
+// TRV_ResultWindowOpener: opens a native report file (".qrp") in the result
+// window of its report type - reads the file's type, builds and loads the
+// engine report, runs the window modally and frees both afterwards. The
+// client's "Open Report File" command and the report viewers call it; one
+// row per report type that has a window. GUI thread only.
+#pragma once
+
+#include <cstdint>
+
+class QWidget;
+class TRV_ConfigObj;
+class TRV_HbkConfig;
+class TRV_HbkConfigUser;
+class TRV_SearchRuleSet;
+
+class TRV_ResultWindowOpener {
+public:
+    // Shows the file's report; a file that cannot be read, a type without
+    // a window or a report without results is said in a message box. 1
+    // when a window was shown.
+    static int OpenReportFile(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                              TRV_ConfigObj* profile, TRV_SearchRuleSet* ruleSet, const char* path);
+    // 1 when the report type has a window here.
+    static int HasWindow(uint32_t reportType);
+};

@@ -1,0 +1,84 @@
+#include "opdialogs/TRV_SizeDlg.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "common/TRV_GuiStyle.h"
+#include "controls/TRV_ToolButton.h"
+#include "inputs/TRV_InputsWidget.h"
+#include "opdialogs/TRV_SizeOptionsDlg.h"
+#include "settings/TRV_SizeOperation.h"
+
+namespace {
+
+const TRV_LaunchTexts kTexts = {
+    "Analyze Disk Space Usage",
+    ":/images/analyze_16px.png",
+    "Select Disks or Directories to Analyze",
+    "Analyze Disks, Directories and Network Shares",
+    "Analysis",
+    "Select Files or Directories To Analyze",
+    "Please, select one or more disks or directories to search in.",
+};
+
+}  // namespace
+
+TRV_SizeDlg::TRV_SizeDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                         TRV_ConfigObj* profile, TRV_SizeOperation* operation, TRV_List<unsigned long>* inputDirs,
+                         TRV_List<unsigned long>* inputFiles, int edit, const char* title)
+    : TRV_LaunchDlg(parent, config, userConfig, profile, inputDirs, inputFiles, edit, kTexts), m_Operation(operation),
+      m_Working(std::make_unique<TRV_SizeOperation>(*operation))
+{
+    if (title && *title)
+        setWindowTitle(QString::fromUtf8(title));
+    m_Layout->setSpacing(8);
+    AddHeader(4);
+    AddInputs();
+    m_Layout->addWidget(TRV_GuiNewLine(this, 8));
+    MakeButtons("Start", ":/images/play_16px.png", 60, 64);
+    auto* row = new QHBoxLayout();
+    if (!m_Edit)
+        row->addStretch(1);
+    row->addWidget(m_AcceptButton);
+    row->addWidget(m_OptionsButton);
+    if (QComboBox* modes = MakeModeBox())
+        row->addWidget(modes, 1);
+    row->addWidget(m_CancelButton);
+    if (!m_Edit)
+        row->addStretch(1);
+    m_Layout->addLayout(row);
+    m_AcceptButton->setFocus();
+    setFixedSize(420, 238);
+}
+
+TRV_SizeDlg::~TRV_SizeDlg() = default;
+
+int TRV_SizeDlg::FillDialog()
+{
+    FillInputs(m_Working->GetInputsMode());
+    m_Filled = 1;
+    return 1;
+}
+
+void TRV_SizeDlg::AdvancedOptions()
+{
+    // The options dialog edits a scratch copy: its Cancel undoes even the
+    // action edits its pages make in place.
+    TRV_SizeOperation scratch(*m_Working);
+    TRV_SizeOptionsDlg dialog(this, m_Config, m_UserConfig, m_Profile, &scratch, 63);
+    dialog.FillDialog(&scratch);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.UpdateOperation(&scratch);
+    *m_Working = scratch;
+}
+
+int TRV_SizeDlg::UpdateOperation()
+{
+    UpdateInputs();
+    if (m_ModeBox)
+        m_Working->SetInputsMode(CurrentMode());
+    *m_Operation = *m_Working;
+    return 1;
+}

@@ -1,0 +1,162 @@
+// The classification results window over reports the utility wrote: the
+// groups and classes of its CSV report, going down to a class's files and
+// back up, the status line of the open scope, the selector without the mode
+// the report's plug-in repeats, and the side panel's category export, whose
+// rows are the utility's own for the same files.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QToolButton>
+
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "catpanel/TRV_ClsCategoryModel.h"
+#include "catpanel/TRV_ClsSidePanel.h"
+#include "classification/TRV_ClsResultsModel.h"
+#include "classification/TRV_ClsView.h"
+#include "classification/TRV_HbkClsDlg.h"
+#include "classify/TRV_ClsReport.h"
+#include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "guiviews/ViewsTestSupport.h"
+#include "guiwidgets/GuiTest.h"
+#include "text/TRV_String.h"
+
+namespace {
+
+ProgramResult RunClassify(const std::string& tree, const std::string& qrp, const std::string& csv,
+                          const char* plugin = nullptr)
+{
+    ProgramRun run;
+    run.Args = {"-classify", "-dir", tree, "-save_report", qrp, "-save_csv_report", csv, "-quiet"};
+    if (plugin) {
+        run.Args.push_back("-plugin");
+        run.Args.push_back(plugin);
+    }
+    return RunProgram(HBK_CLI_PROGRAM, run);
+}
+
+struct ClsWindowFixture : ::testing::Test {
+    TempDir Dir;
+    TRV_HbkConfig Config{0};
+    TRV_HbkConfigUser User{nullptr, nullptr};
+    TRV_ClsReport Report{&Config, &User, nullptr};
+    std::string Tree;
+
+    void SetUp() override
+    {
+        Tree = MakeFiveSetTree(Dir);
+        ProgramResult result = RunClassify(Tree, Dir / "c.qrp", Dir / "c.csv");
+        ASSERT_EQ(result.ExitCode, 0) << result.Output;
+        uint32_t error = 0;
+        ASSERT_EQ(Report.Load((Dir / "c.qrp").c_str(), 1, nullptr, &error), 1) << error;
+    }
+
+    static std::vector<std::string> Names(TRV_HbkClsDlg& window)
+    {
+        std::vector<std::string> names;
+        for (int row = 0; row < window.GetModel()->rowCount(); ++row)
+            names.push_back(window.GetModel()->RowName(row).toStdString() + " " +
+                            std::to_string(window.GetModel()->RowFiles(row)));
+        return names;
+    }
+};
+
+TEST_F(ClsWindowFixture, GroupsClassesAndFilesOfTheReport)
+{
+    TRV_HbkClsDlg window(nullptr, &Config, &User, nullptr, nullptr, &Report, 0);
+    ASSERT_EQ(window.UpdateDialog(), 1);
+    EXPECT_EQ(window.windowTitle().toStdString(), "File Classification - Default File Classification Plugin");
+    // The utility's CSV lists the same groups with the same counts.
+    std::string csv = ReadText(Dir / "c.csv");
+    EXPECT_NE(csv.find("Data and Configuration,12 Files"), std::string::npos);
+    std::vector<std::string> top = Names(window);
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[0], "Data and Configuration 12");
+    EXPECT_EQ(top[1], "Documents, Books and Help Files 1");
+    EXPECT_FALSE(window.GetButton("Up")->isEnabled());
+    char total[260] = {};
+    TRV_FormatSize(Report.GetResultsModule()->GetTotalSpace(), total, sizeof(total));
+    EXPECT_EQ(window.GetCountLabel()->text().toStdString(), std::string("13 Files, ") + total);
+
+    ASSERT_EQ(window.GroupClicked("Data and Configuration"), 1);
+    EXPECT_TRUE(window.GetButton("Up")->isEnabled());
+    std::vector<std::string> classes = Names(window);
+    ASSERT_EQ(classes.size(), 1u);
+    EXPECT_EQ(classes[0], "Data Files 12");
+    EXPECT_EQ(window.GetPathLabel()->text().toStdString(), "Data and Configuration");
+
+    ASSERT_EQ(window.ClassClicked("Data Files"), 1);
+    EXPECT_EQ(window.GetViewMode(), 1u);
+    EXPECT_EQ(window.GetModel()->rowCount(), 12);
+    // Largest first.
+    EXPECT_EQ(window.GetModel()->RowSize(0), 5007u);
+    EXPECT_EQ(window.GetPathLabel()->text().toStdString(), "Data and Configuration\\Data Files");
+    EXPECT_EQ(window.GetCountLabel()->text().toStdString(), "12 Files, 37.19 KB");
+    ASSERT_TRUE(WaitUntil([&] { return window.GetPanel()->GetModel()->rowCount() > 0; }));
+    TakeScreenshot(&window, "cls_results_window_files");
+
+    window.GoUp();
+    EXPECT_EQ(window.GetViewMode(), 0u);
+    EXPECT_EQ(Names(window), classes);
+    window.GoUp();
+    EXPECT_EQ(Names(window), top);
+    EXPECT_FALSE(window.GetButton("Up")->isEnabled());
+    // Names that are not there change nothing.
+    EXPECT_EQ(window.GroupClicked("No Such Group"), 0);
+    EXPECT_EQ(Names(window), top);
+}
+
+TEST_F(ClsWindowFixture, SelectorLeavesOutTheReportsOwnPlugin)
+{
+    TRV_HbkClsDlg window(nullptr, &Config, &User, nullptr, nullptr, &Report, 0);
+    QComboBox* modes = window.GetPanel()->GetModeBox();
+    EXPECT_EQ(modes->count(), 19);
+    EXPECT_EQ(modes->findText("Categorize By File Type"), -1);
+    EXPECT_EQ(modes->itemText(0).toStdString(), "Categorize By Extension");
+}
+
+// The panel's extension categories of the whole report, exported as CSV,
+// hold the rows of the utility's extension-based classification CSV of the
+// same files: names, file counts, sizes and shares.
+TEST_F(ClsWindowFixture, CategoryExportMatchesTheUtilitysClassification)
+{
+    ProgramResult result =
+        RunClassify(Tree, Dir / "e.qrp", Dir / "e.csv", "Extension-Based Classification Plugin");
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    std::string utility = ReadText(Dir / "e.csv");
+    std::map<std::string, std::string> expected;
+    std::regex utilityRow(R"(\n([A-Z]+ Files),(\d+) Files?,([^,]+),([\d.]+%)\n)");
+    std::string::const_iterator from = utility.begin();
+    std::smatch match;
+    while (std::regex_search(from, utility.cend(), match, utilityRow)) {
+        expected[match[1]] = match[2].str() + "|" + match[3].str() + "|" + match[4].str();
+        from = match[0].second - 1;
+    }
+    ASSERT_EQ(expected.size(), 2u) << utility;
+
+    TRV_HbkClsDlg window(nullptr, &Config, &User, nullptr, nullptr, &Report, 0);
+    window.UpdateDialog();
+    ASSERT_TRUE(WaitUntil([&] { return window.GetPanel()->GetModel()->rowCount() == 2; }));
+    FakePrompt prompt;
+    prompt.FileName = QString::fromUtf8((Dir / "categories.csv").c_str());
+    ASSERT_EQ(window.GetPanel()->ExportFileCategories(2), 1);
+    EXPECT_EQ(prompt.Captions[0], "Save File Categories");
+    EXPECT_EQ(prompt.Filters[0], "CSV Files (*.csv)");
+    std::string exported = ReadText(Dir / "categories.csv");
+    std::map<std::string, std::string> got;
+    std::regex exportRow(R"(\n([A-Z]+ Files),(\d+),(\d+),([\d.]+%))");
+    from = exported.begin();
+    while (std::regex_search(from, exported.cend(), match, exportRow)) {
+        char size[260] = {};
+        TRV_FormatSize(std::stoull(match[3]), size, sizeof(size));
+        got[match[1]] = match[2].str() + "|" + size + "|" + match[4].str();
+        from = match[0].second;
+    }
+    EXPECT_EQ(got, expected) << exported;
+    TakeScreenshot(&window, "cls_results_window");
+}
+
+}  // namespace
