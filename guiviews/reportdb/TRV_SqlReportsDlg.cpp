@@ -16,12 +16,13 @@
 #include "common/TRV_HbkDateTime.h"
 #include "compare/TRV_CmpReport.h"
 #include "compare/export/TRV_CmpReporter.h"
+#include "classification/TRV_HbkClsDlg.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "dup/TRV_DupReport.h"
-#include "dup/TRV_HbkDupDlg.h"
 #include "dup/export/TRV_DupReporter.h"
+#include "duplicates/TRV_HbkDupDlg.h"
 #include "engine/TRV_HbkFileDelete.h"
 #include "engine/TRV_HbkReporterJob.h"
 #include "fs/TRV_Dir.h"
@@ -422,7 +423,11 @@ int TRV_SqlReportsDlg::LoadSizeReport(TRV_SqlReportInfo* info)
 
 int TRV_SqlReportsDlg::LoadClsReport(TRV_SqlReportInfo* info)
 {
-    return LoadStored<TRV_ClsReport, TRV_ClsReporter>(info, [this, info](TRV_HbkReport* report) { ShowStored(info->GetReportType(), report); });
+    return LoadStored<TRV_ClsReport, TRV_ClsReporter>(info, [this](TRV_ClsReport* report) {
+        TRV_HbkClsDlg window(this, m_Config, m_UserConfig, m_Params, m_RuleSet, report, m_Detached);
+        window.UpdateDialog();
+        window.exec();
+    });
 }
 
 int TRV_SqlReportsDlg::LoadMonReport(TRV_SqlReportInfo* info)

@@ -1,6 +1,6 @@
 // The result windows of report types whose window lives outside this
-// library (classification, change monitor, search, integrity, compare; the
-// duplicate files and disk space windows are opened directly): the program
+// library (change monitor, search, integrity, compare; the duplicate files,
+// disk space and classification windows are opened directly): the program
 // or library that holds such a window registers it at start-up
 // (Register); the report database window opens a loaded report through
 // Open, which runs the registered window modally over it, or, for a type

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "controls/TRV_ToolButton.h"
+#include "opdialogs/TRV_SearchOptionsDlg.h"
 #include "ruleeditors/TRV_SearchRuleControl.h"
 #include "settings/TRV_SearchOperation.h"
 
@@ -20,6 +21,9 @@ TRV_FindDialog::TRV_FindDialog(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
     m_OkButton->SetSmallIcon(":/images/search_files_16px.png");
     connect(m_OkButton, &QToolButton::clicked, this, &TRV_FindDialog::Accept);
     buttons->addWidget(m_OkButton);
+    m_OptionsButton = new TRV_ToolButton(this, "Options", 64);
+    connect(m_OptionsButton, &QToolButton::clicked, this, &TRV_FindDialog::AdvancedOptions);
+    buttons->addWidget(m_OptionsButton);
     // The entry's index is the list's logic (0 OR, 1 AND); its item data
     // says the same, so that a logic of the other three kinds shows no
     // entry and is kept.
@@ -45,4 +49,15 @@ int TRV_FindDialog::FillDialog()
 int TRV_FindDialog::GetSearchData()
 {
     return m_Operation ? UpdateSearchRules(m_Operation->GetSearchRules()) : 0;
+}
+
+void TRV_FindDialog::AdvancedOptions()
+{
+    if (!m_Operation)
+        return;
+    // Every page: General, Advanced, Exclude, Actions and Options.
+    TRV_SearchOptionsDlg options(this, m_Config, m_UserConfig, m_Params, m_Operation, 63);
+    options.FillDialog(m_Operation);
+    if (options.exec() == QDialog::Accepted)
+        options.UpdateOperation(m_Operation);
 }

@@ -1,6 +1,6 @@
 // The quick file search "Search Files": the rule rows of a rule rows dialog
 // over the rule list of a search operation, with "Match Any Rule" or "Match
-// All Rules". The rows offer no kinds that read file contents, run programs
+// All Rules" and the operation's full search options. The rows offer no kinds that read file contents, run programs
 // or check permissions. The result windows open it on a fresh operation and
 // search their report data with it after Accepted; the operation and the
 // configurations are borrowed. GUI thread only.
@@ -23,7 +23,15 @@ public:
     // Rebuilds the operation's rule list from the rows.
     int GetSearchData();
 
+    TRV_ToolButton* GetOptionsButton() const { return m_OptionsButton; }
+
+public slots:
+    // The full search options of the operation, written into it when
+    // their dialog is accepted.
+    void AdvancedOptions();
+
 private:
     TRV_ConfigObj* m_Params;
     TRV_SearchOperation* m_Operation;
+    TRV_ToolButton* m_OptionsButton = nullptr;
 };

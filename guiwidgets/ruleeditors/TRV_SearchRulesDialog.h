@@ -55,14 +55,15 @@ protected:
     int UpdateGeometry();
 
     // The dialog's layout; the logic box (its item data the list logic),
-    // null when not shown; the accepting button.
+    // null when not shown; the accepting button; the configurations.
     QVBoxLayout* m_Layout;
     QComboBox* m_LogicBox = nullptr;
     TRV_ToolButton* m_OkButton = nullptr;
 
-private:
     TRV_HbkConfig* m_Config;
     TRV_HbkConfigUser* m_UserConfig;
+
+private:
     uint32_t m_KindMode;
     int m_Width;
     std::vector<TRV_SearchRuleControlEx*> m_Rows;

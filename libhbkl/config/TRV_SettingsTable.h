@@ -179,13 +179,16 @@ int Write(const Owner& owner, const Row (&rows)[N], TRV_ConfigObj* object, int u
 }
 
 // The rows whose keys the object holds (a text cut to its member); the
-// others keep their values. 0 when a part refuses what it reads.
-template <class Owner, class Row, size_t N>
-int Read(Owner* owner, const Row (&rows)[N], TRV_ConfigObj* object)
+// others keep their values. 0 when a part refuses what it reads (a table
+// with parts reads from a writable object only).
+template <class Owner, class Row, size_t N, class Object>
+int Read(Owner* owner, const Row (&rows)[N], Object* object)
 {
     for (const Row& row : rows) {
         if (row.Kind == TRV_SettingKind::Part) {
-            if (!row.ReadPart(owner, object))
+            if constexpr (std::is_const_v<Object>)
+                return 0;
+            else if (!row.ReadPart(owner, object))
                 return 0;
             continue;
         }

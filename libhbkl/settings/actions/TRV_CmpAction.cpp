@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <string>
 
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "text/TRV_String.h"
@@ -12,15 +13,10 @@
 
 namespace {
 
-constexpr const char* KEY_ACTION_ID = "ActionId";
-constexpr const char* KEY_ENABLE_ACTION = "EnableAction";
-constexpr const char* KEY_ACTION_TRIGGER = "ActionTrigger";
-constexpr const char* KEY_ACTION_TYPE = "ActionType";
-constexpr const char* KEY_ACTION_VALUE = "ActionValue";
 
-constexpr uint32_t DEFAULT_TRIGGER = 1;
+constexpr uint32_t kCmpTrigger = 1;
 
-const tagTRV_XML_ENUM kActionTypes[] = {
+const tagTRV_XML_ENUM kCmpActionTypes[] = {
     {TRV_CMP_ACTION_EMAIL_HTML, "EMAIL-HTML"},   {TRV_CMP_ACTION_EMAIL_TEXT, "EMAIL-TEXT"},
     {TRV_CMP_ACTION_USER_CMD, "USER-CMD"},       {TRV_CMP_ACTION_CUSTOM_CMD, "CUSTOM-CMD"},
     {TRV_CMP_ACTION_REPORT_HTML, "REPORT-HTML"}, {TRV_CMP_ACTION_REPORT_TEXT, "REPORT-TEXT"},
@@ -30,7 +26,7 @@ const tagTRV_XML_ENUM kActionTypes[] = {
 };
 
 // Description texts by action type; "%s" stands for the action value.
-const char* const kActionTexts[] = {
+const char* const kCmpActionTexts[] = {
     "Send HTML Notification To: %s",
     "Send Text Notification To: %s",
     "Execute User Command: %s",
@@ -43,17 +39,28 @@ const char* const kActionTexts[] = {
     "Save PDF Report To: %s",
 };
 
-constexpr uint32_t kActionCount = sizeof(kActionTexts) / sizeof(kActionTexts[0]);
+constexpr uint32_t kCmpActionCount = sizeof(kCmpActionTexts) / sizeof(kCmpActionTexts[0]);
 
 }  // namespace
 
+// The settings in the stored form's order. The command XML is read and
+// written on its own (keywords for the action types, the trigger as a
+// property).
+struct TRV_CmpAction::Table {
+    using Row = TRV_SettingRow<TRV_CmpAction>;
+    using M = TRV_CmpAction;
+    inline static const Row kRows[] = {
+        Row::Num("ActionId", &M::m_ActionId, TRV_NO_ID),
+        Row::Num("EnableAction", &M::m_Enable, 1),
+        Row::Num("ActionTrigger", &M::m_ActionTrigger, kCmpTrigger),
+        Row::Num("ActionType", &M::m_ActionType, TRV_CMP_ACTION_EMAIL_HTML),
+        Row::Str("ActionValue", &M::m_ActionValue, [] { return ""; }),
+    };
+};
+
 TRV_CmpAction::TRV_CmpAction()
-    : m_ActionId(TRV_NO_ID),
-      m_ActionTrigger(DEFAULT_TRIGGER),
-      m_ActionType(TRV_CMP_ACTION_EMAIL_HTML),
-      m_ActionValue{},
-      m_Enable(1)
 {
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     SetObjectValid(1);
 }
 
@@ -61,7 +68,7 @@ TRV_CmpAction::~TRV_CmpAction() = default;
 
 const char* TRV_CmpAction::GetActionTypeName(uint32_t actionType)
 {
-    for (const tagTRV_XML_ENUM* entry = kActionTypes; entry->Name; ++entry) {
+    for (const tagTRV_XML_ENUM* entry = kCmpActionTypes; entry->Name; ++entry) {
         if (entry->Value == actionType)
             return entry->Name;
     }
@@ -80,12 +87,7 @@ int TRV_CmpAction::Serialize(TRV_ConfigObj* object) const
     if (!object)
         return 0;
     object->Clear();
-    return object->AddField(KEY_ACTION_ID, m_ActionId, 0) && object->AddField(KEY_ENABLE_ACTION, m_Enable, 0) &&
-                   object->AddField(KEY_ACTION_TRIGGER, m_ActionTrigger, 0) &&
-                   object->AddField(KEY_ACTION_TYPE, m_ActionType, 0) &&
-                   object->AddField(KEY_ACTION_VALUE, m_ActionValue, 0)
-               ? 1
-               : 0;
+    return TRV_Settings::Write(*this, Table::kRows, object, 0);
 }
 
 int TRV_CmpAction::Deserialize(const TRV_ConfigObj* object)
@@ -93,12 +95,8 @@ int TRV_CmpAction::Deserialize(const TRV_ConfigObj* object)
     if (!object)
         return 0;
     TRV_CmpAction read(*this);
-    object->GetField(KEY_ACTION_ID, &read.m_ActionId);
-    object->GetField(KEY_ENABLE_ACTION, &read.m_Enable);
-    object->GetField(KEY_ACTION_TRIGGER, &read.m_ActionTrigger);
-    object->GetField(KEY_ACTION_TYPE, &read.m_ActionType);
-    object->GetField(KEY_ACTION_VALUE, read.m_ActionValue, sizeof(read.m_ActionValue));
-    if (read.m_ActionType >= kActionCount) {
+    TRV_Settings::Read(&read, Table::kRows, object);
+    if (read.m_ActionType >= kCmpActionCount) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CmpAction::Deserialize: Invalid action type - %" PRIu32, read.m_ActionType);
         return 0;
     }
@@ -115,8 +113,8 @@ int TRV_CmpAction::ImportXml(const TRV_XmlElement* element)
     TRV_XmlImporter importer;
     TRV_CmpAction read(*this);
     if (!importer.GetBoolProperty(element, "ENABLE", 0, &read.m_Enable) ||
-        !importer.GetNumProperty(element, "TRIGGER", DEFAULT_TRIGGER, &read.m_ActionTrigger) ||
-        !importer.GetEnumProperty(element, "TYPE", kActionTypes, read.m_ActionType, &read.m_ActionType, 1)) {
+        !importer.GetNumProperty(element, "TRIGGER", kCmpTrigger, &read.m_ActionTrigger) ||
+        !importer.GetEnumProperty(element, "TYPE", kCmpActionTypes, read.m_ActionType, &read.m_ActionType, 1)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CmpAction::ImportXml: Invalid compare action");
         return 0;
     }
@@ -133,7 +131,7 @@ int TRV_CmpAction::ExportXml(uint32_t level, TRV_XmlExporter* exporter) const
 {
     if (!exporter)
         return 0;
-    if (m_ActionType >= kActionCount) {
+    if (m_ActionType >= kCmpActionCount) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CmpAction::ExportXml: Invalid action type - %" PRIu32, m_ActionType);
         return 0;
     }
@@ -150,11 +148,11 @@ int TRV_CmpAction::BuildDescription(char* buffer, uint32_t length) const
     if (!buffer || length == 0)
         return 0;
     buffer[0] = '\0';
-    if (m_ActionType >= kActionCount) {
+    if (m_ActionType >= kCmpActionCount) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Invalid action type - %" PRId32, static_cast<int32_t>(m_ActionType));
         return 0;
     }
-    std::string text = kActionTexts[m_ActionType];
+    std::string text = kCmpActionTexts[m_ActionType];
     size_t position = text.find("%s");
     if (position != std::string::npos)
         text.replace(position, 2, m_ActionValue);

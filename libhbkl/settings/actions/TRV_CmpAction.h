@@ -4,8 +4,8 @@
 // its actions; the compare action controller runs them after the
 // comparison. One thread at a time; copied member by member.
 //
-// Stored form: "ActionId", "EnableAction", "ActionTrigger", "ActionType",
-// "ActionValue". Command XML, one element per action:
+// Stored form: the rows of its settings table in the .cpp file. Command
+// XML, one element per action:
 //   <action enable='1' trigger='1' type='EMAIL-HTML'>admin@example.org</action>
 // A command line in the action value is kept as its own text; whoever runs
 // it splits it into arguments (no shell).
@@ -80,6 +80,9 @@ public:
     void SetEnable(int32_t enable) { m_Enable = enable; }
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     uint32_t m_ActionId;
     uint32_t m_ActionTrigger;
     uint32_t m_ActionType;

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_FileSystem.h"
@@ -17,13 +18,6 @@
 
 namespace {
 
-constexpr const char* KEY_ACTION_ID = "ActionId";
-constexpr const char* KEY_ORIGINAL_MODE = "OriginalMode";
-constexpr const char* KEY_ORIGINAL_LOCATION = "OriginalLocation";
-constexpr const char* KEY_SELECT_MODE = "SelectMode";
-constexpr const char* KEY_ACTION_TYPE = "ActionType";
-constexpr const char* KEY_ACTION_VALUE = "ActionValue";
-constexpr const char* CHILD_SELECT_RULES = "SelectRules";
 constexpr const char* COMMAND_COPY = "Command";
 
 constexpr const char* INVALID_NAME = "INV";
@@ -89,15 +83,41 @@ std::string Expand(const char* text, const std::string& value)
 
 }  // namespace
 
-TRV_DupAction::TRV_DupAction(TRV_HbkConfigUser* userConfig)
-    : m_UserConfig(userConfig),
-      m_ActionId(0),
-      m_OriginalMode(TRV_DUP_ORIGINAL_OLDEST),
-      m_OriginalLocation{},
-      m_SelectMode(TRV_DUP_SELECT_ALL),
-      m_ActionType(TRV_DUP_ACTION_SHORTCUT),
-      m_ActionValue{}
+// The settings in the stored form's order, the select rules as a child of
+// their own. The command XML is read and written on its own.
+struct TRV_DupAction::Table {
+    using Row = TRV_SettingRow<TRV_DupAction>;
+    using M = TRV_DupAction;
+    static const char* NoText() { return ""; }
+    static int WriteRules(const M& settings, TRV_ConfigObj* object)
+    {
+        TRV_ConfigObj* rules = object->AddConfigObj("SelectRules");
+        return rules ? settings.m_SelectRules.Serialize(rules) : 0;
+    }
+    static int ReadRules(M* settings, TRV_ConfigObj* object)
+    {
+        TRV_ConfigObj* rules = object->GetConfigObj("SelectRules");
+        if (!rules)
+            return 1;
+        TRV_SearchRuleFactory factory(settings->m_UserConfig, 1);
+        return settings->m_SelectRules.Deserialize(rules, &factory);
+    }
+    inline static const Row kRows[] = {
+        Row::Num("ActionId", &M::m_ActionId, 0),
+        Row::Num("OriginalMode", &M::m_OriginalMode, TRV_DUP_ORIGINAL_OLDEST),
+        Row::Str("OriginalLocation", &M::m_OriginalLocation, NoText),
+        Row::Num("SelectMode", &M::m_SelectMode, TRV_DUP_SELECT_ALL),
+        Row::Num("ActionType", &M::m_ActionType, TRV_DUP_ACTION_SHORTCUT),
+        // Read with the member's size: a destination directory is a full
+        // path.
+        Row::Str("ActionValue", &M::m_ActionValue, NoText),
+        Row::Part("SelectRules", WriteRules, ReadRules),
+    };
+};
+
+TRV_DupAction::TRV_DupAction(TRV_HbkConfigUser* userConfig) : m_UserConfig(userConfig)
 {
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     SetObjectValid(m_SelectRules.IsObjectValid());
 }
 
@@ -173,13 +193,7 @@ int TRV_DupAction::Serialize(TRV_ConfigObj* object) const
 {
     if (!object)
         return 0;
-    if (!object->AddField(KEY_ACTION_ID, m_ActionId, 0) || !object->AddField(KEY_ORIGINAL_MODE, m_OriginalMode, 0) ||
-        !object->AddField(KEY_ORIGINAL_LOCATION, m_OriginalLocation, 0) ||
-        !object->AddField(KEY_SELECT_MODE, m_SelectMode, 0) || !object->AddField(KEY_ACTION_TYPE, m_ActionType, 0) ||
-        !object->AddField(KEY_ACTION_VALUE, m_ActionValue, 0))
-        return 0;
-    TRV_ConfigObj* rules = object->AddConfigObj(CHILD_SELECT_RULES);
-    return rules ? m_SelectRules.Serialize(rules) : 0;
+    return TRV_Settings::Write(*this, Table::kRows, object, 0);
 }
 
 int TRV_DupAction::CheckValues(const char* caller) const
@@ -201,19 +215,10 @@ int TRV_DupAction::CheckValues(const char* caller) const
 
 int TRV_DupAction::Read(TRV_ConfigObj* object)
 {
-    TRV_SearchRuleFactory factory(m_UserConfig, 1);
     m_SelectRules.ClearAll();
-    object->GetField(KEY_ACTION_ID, &m_ActionId);
-    object->GetField(KEY_ORIGINAL_MODE, &m_OriginalMode);
-    object->GetField(KEY_ORIGINAL_LOCATION, m_OriginalLocation, sizeof(m_OriginalLocation));
-    object->GetField(KEY_SELECT_MODE, &m_SelectMode);
-    object->GetField(KEY_ACTION_TYPE, &m_ActionType);
-    // Read with the member's size: a destination directory is a full path.
-    object->GetField(KEY_ACTION_VALUE, m_ActionValue, sizeof(m_ActionValue));
-    if (!CheckValues("TRV_DupAction::Deserialize"))
+    if (!TRV_Settings::Read(this, Table::kRows, object))
         return 0;
-    TRV_ConfigObj* rules = object->GetConfigObj(CHILD_SELECT_RULES);
-    return rules ? m_SelectRules.Deserialize(rules, &factory) : 1;
+    return CheckValues("TRV_DupAction::Deserialize");
 }
 
 int TRV_DupAction::Deserialize(TRV_ConfigObj* object)

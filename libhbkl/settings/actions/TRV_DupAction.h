@@ -7,9 +7,8 @@
 // action that matches it. One thread at a time, except that Init'ed select
 // rules may be matched by many threads.
 //
-// Stored form: "ActionId", "OriginalMode", "OriginalLocation", "SelectMode",
-// "ActionType", "ActionValue" and a child "SelectRules" (the select rules'
-// own form). Command XML, one element per action:
+// Stored form: the rows of its settings table in the .cpp file, with a
+// child "SelectRules" (the select rules' own form). Command XML, one element per action:
 //   <action>
 //
 //     <rules logic='AND'>...</rules>          (when there are select rules)
@@ -124,6 +123,9 @@ public:
     int SetActionValue(const char* actionValue);
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     int Read(TRV_ConfigObj* object);
     int ReadXml(const TRV_XmlElement* element);
     // The range checks of a read; reported with the caller's name.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "text/TRV_String.h"
@@ -13,16 +14,11 @@
 
 namespace {
 
-constexpr const char* KEY_ACTION_ID = "ActionId";
-constexpr const char* KEY_ENABLE_ACTION = "EnableAction";
-constexpr const char* KEY_ACTION_TRIGGER = "ActionTrigger";
-constexpr const char* KEY_ACTION_TYPE = "ActionType";
-constexpr const char* KEY_ACTION_VALUE = "ActionValue";
 
-constexpr const char* INVALID_NAME = "INV";
-constexpr uint32_t DEFAULT_TRIGGER = 1;
+constexpr const char* kFimInvalidName = "INV";
+constexpr uint32_t kFimTrigger = 1;
 
-const tagTRV_XML_ENUM kActionTypes[] = {
+const tagTRV_XML_ENUM kFimActionTypes[] = {
     {TRV_FIM_ACTION_EMAIL_HTML, "EMAIL-HTML"},
     {TRV_FIM_ACTION_EMAIL_TEXT, "EMAIL-TEXT"},
     {TRV_FIM_ACTION_EVENT_LOG_ERROR, "EVENT-LOG-ERROR"},
@@ -40,7 +36,7 @@ const tagTRV_XML_ENUM kActionTypes[] = {
 };
 
 // Description texts by action type; "%s" is the value.
-const char* const kActionTexts[] = {
+const char* const kFimActionTexts[] = {
     "Send HTML Notification To: %s",
     "Send Text Notification To: %s",
     "Send Error to System Event Log: %s",
@@ -56,22 +52,28 @@ const char* const kActionTexts[] = {
     "Save PDF Report To: %s",
 };
 
-constexpr uint32_t kActionCount = sizeof(kActionTexts) / sizeof(kActionTexts[0]);
-
-int32_t Signed(uint32_t value)
-{
-    return static_cast<int32_t>(value);
-}
+constexpr uint32_t kFimActionCount = sizeof(kFimActionTexts) / sizeof(kFimActionTexts[0]);
 
 }  // namespace
 
+// The settings in the stored form's order. The command XML is read and
+// written on its own (keywords for the action types, the trigger as a
+// property).
+struct TRV_FimAction::Table {
+    using Row = TRV_SettingRow<TRV_FimAction>;
+    using M = TRV_FimAction;
+    inline static const Row kRows[] = {
+        Row::Num("ActionId", &M::m_ActionId, TRV_NO_ID),
+        Row::Num("EnableAction", &M::m_Enable, 1),
+        Row::Num("ActionTrigger", &M::m_ActionTrigger, kFimTrigger),
+        Row::Num("ActionType", &M::m_ActionType, TRV_FIM_ACTION_EMAIL_HTML),
+        Row::Str("ActionValue", &M::m_ActionValue, [] { return ""; }),
+    };
+};
+
 TRV_FimAction::TRV_FimAction()
-    : m_ActionId(TRV_NO_ID),
-      m_ActionTrigger(DEFAULT_TRIGGER),
-      m_ActionType(TRV_FIM_ACTION_EMAIL_HTML),
-      m_ActionValue{},
-      m_Enable(1)
 {
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     SetObjectValid(1);
 }
 
@@ -79,11 +81,11 @@ TRV_FimAction::~TRV_FimAction() = default;
 
 const char* TRV_FimAction::GetActionTypeName(uint32_t actionType)
 {
-    for (const tagTRV_XML_ENUM* entry = kActionTypes; entry->Name; ++entry) {
+    for (const tagTRV_XML_ENUM* entry = kFimActionTypes; entry->Name; ++entry) {
         if (entry->Value == actionType)
             return entry->Name;
     }
-    return INVALID_NAME;
+    return kFimInvalidName;
 }
 
 int TRV_FimAction::SetActionValue(const char* actionValue)
@@ -93,10 +95,10 @@ int TRV_FimAction::SetActionValue(const char* actionValue)
 
 int TRV_FimAction::Validate(const char* caller) const
 {
-    if (m_ActionType < kActionCount)
+    if (m_ActionType < kFimActionCount)
         return 1;
     TRV_REPORT(TRV_LEVEL_ERROR, "%s: Invalid action type - %" PRId32, caller ? caller : "TRV_FimAction::Validate",
-               Signed(m_ActionType));
+               static_cast<int32_t>(m_ActionType));
     return 0;
 }
 
@@ -105,12 +107,7 @@ int TRV_FimAction::Serialize(TRV_ConfigObj* object) const
     if (!object)
         return 0;
     object->Clear();
-    return object->AddField(KEY_ACTION_ID, m_ActionId, 0) && object->AddField(KEY_ENABLE_ACTION, m_Enable, 0) &&
-                   object->AddField(KEY_ACTION_TRIGGER, m_ActionTrigger, 0) &&
-                   object->AddField(KEY_ACTION_TYPE, m_ActionType, 0) &&
-                   object->AddField(KEY_ACTION_VALUE, m_ActionValue, 0)
-               ? 1
-               : 0;
+    return TRV_Settings::Write(*this, Table::kRows, object, 0);
 }
 
 int TRV_FimAction::Deserialize(const TRV_ConfigObj* object)
@@ -118,11 +115,7 @@ int TRV_FimAction::Deserialize(const TRV_ConfigObj* object)
     if (!object)
         return 0;
     TRV_FimAction read(*this);
-    object->GetField(KEY_ACTION_ID, &read.m_ActionId);
-    object->GetField(KEY_ENABLE_ACTION, &read.m_Enable);
-    object->GetField(KEY_ACTION_TRIGGER, &read.m_ActionTrigger);
-    object->GetField(KEY_ACTION_TYPE, &read.m_ActionType);
-    object->GetField(KEY_ACTION_VALUE, read.m_ActionValue, sizeof(read.m_ActionValue));
+    TRV_Settings::Read(&read, Table::kRows, object);
     if (!read.Validate("TRV_FimAction::Deserialize"))
         return 0;
     *this = read;
@@ -139,11 +132,11 @@ int TRV_FimAction::ImportXml(const TRV_XmlElement* element)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimAction::ImportXml: Invalid property - ENABLE");
         return 0;
     }
-    if (!importer.GetNumProperty(element, "TRIGGER", DEFAULT_TRIGGER, &read.m_ActionTrigger)) {
+    if (!importer.GetNumProperty(element, "TRIGGER", kFimTrigger, &read.m_ActionTrigger)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimAction::ImportXml: Invalid property - TRIGGER");
         return 0;
     }
-    if (!importer.GetEnumProperty(element, "TYPE", kActionTypes, read.m_ActionType, &read.m_ActionType, 1)) {
+    if (!importer.GetEnumProperty(element, "TYPE", kFimActionTypes, read.m_ActionType, &read.m_ActionType, 1)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimAction::ImportXml: Invalid property - TYPE");
         return 0;
     }
@@ -172,17 +165,17 @@ int TRV_FimAction::BuildDescription(char* buffer, uint32_t length) const
     if (!buffer || length == 0)
         return 0;
     buffer[0] = '\0';
-    if (m_ActionType >= kActionCount) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid action type - %" PRId32, Signed(m_ActionType));
+    if (m_ActionType >= kFimActionCount) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid action type - %" PRId32, static_cast<int32_t>(m_ActionType));
         return 0;
     }
     std::string text;
     if (m_ActionType == TRV_FIM_ACTION_REPORT_SQL) {
-        text = kActionTexts[m_ActionType];
+        text = kFimActionTexts[m_ActionType];
     } else {
-        int needed = snprintf(nullptr, 0, kActionTexts[m_ActionType], m_ActionValue);
+        int needed = snprintf(nullptr, 0, kFimActionTexts[m_ActionType], m_ActionValue);
         text.resize(needed > 0 ? static_cast<size_t>(needed) + 1 : 1);
-        snprintf(text.data(), text.size(), kActionTexts[m_ActionType], m_ActionValue);
+        snprintf(text.data(), text.size(), kFimActionTexts[m_ActionType], m_ActionValue);
         text.resize(text.size() - 1);
     }
     return TRV_StrnCpy(buffer, text.c_str(), length);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "rules/TRV_SearchRuleFactory.h"
@@ -11,17 +12,6 @@
 
 namespace {
 
-constexpr const char* KEY_ACTION_ID = "ActionId";
-constexpr const char* KEY_ACTION_TYPE = "ActionType";
-constexpr const char* KEY_REPORT_FORMAT = "ReportFormat";
-constexpr const char* KEY_REPORT_MODE = "ReportMode";
-constexpr const char* KEY_REPORT_LEVELS = "ReportLevels";
-constexpr const char* KEY_ITEMS_PER_LEVEL = "ItemsPerLevel";
-constexpr const char* KEY_REPORT_TITLE = "ReportTitle";
-constexpr const char* KEY_REPORT_LABEL = "ReportLabel";
-constexpr const char* KEY_DESTINATION = "Destination";
-constexpr const char* KEY_SUBJECT = "Subject";
-constexpr const char* CHILD_RULES = "Rules";
 constexpr const char* REPORT_ACTION_COPY = "ReportAction";
 
 struct FormatText {
@@ -55,19 +45,29 @@ const char* ActionTypeText(uint32_t actionType)
 
 }  // namespace
 
-TRV_ReportAction::TRV_ReportAction(TRV_HbkConfigUser* userConfig)
-    : m_UserConfig(userConfig),
-      m_ActionId(0),
-      m_ActionType(TRV_REPORT_ACTION_SAVE),
-      m_ReportFormat(TRV_REPORT_FORMAT_HTML),
-      m_ReportMode(1),
-      m_ReportLevels(1000000),
-      m_ItemsPerLevel(1000000),
-      m_ReportTitle{},
-      m_ReportLabel{},
-      m_Destination{},
-      m_Subject{}
+// The settings in the stored form's order; the rules follow as a child of
+// their own when the action has any.
+struct TRV_ReportAction::Table {
+    using Row = TRV_SettingRow<TRV_ReportAction>;
+    using M = TRV_ReportAction;
+    static const char* NoText() { return ""; }
+    inline static const Row kRows[] = {
+        Row::Num("ActionId", &M::m_ActionId, 0),
+        Row::Num("ActionType", &M::m_ActionType, TRV_REPORT_ACTION_SAVE),
+        Row::Num("ReportFormat", &M::m_ReportFormat, TRV_REPORT_FORMAT_HTML),
+        Row::Num("ReportMode", &M::m_ReportMode, 1),
+        Row::Num("ReportLevels", &M::m_ReportLevels, 1000000),
+        Row::Num("ItemsPerLevel", &M::m_ItemsPerLevel, 1000000),
+        Row::Str("ReportTitle", &M::m_ReportTitle, NoText),
+        Row::Str("ReportLabel", &M::m_ReportLabel, NoText),
+        Row::Str("Destination", &M::m_Destination, NoText),
+        Row::Str("Subject", &M::m_Subject, NoText),
+    };
+};
+
+TRV_ReportAction::TRV_ReportAction(TRV_HbkConfigUser* userConfig) : m_UserConfig(userConfig)
 {
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     SetObjectValid(m_Rules.IsObjectValid());
 }
 
@@ -121,34 +121,18 @@ int TRV_ReportAction::Serialize(TRV_ConfigObj* object) const
 {
     if (!object)
         return 0;
-    if (!object->AddField(KEY_ACTION_ID, m_ActionId, 0) || !object->AddField(KEY_ACTION_TYPE, m_ActionType, 0) ||
-        !object->AddField(KEY_REPORT_FORMAT, m_ReportFormat, 0) ||
-        !object->AddField(KEY_REPORT_MODE, m_ReportMode, 0) ||
-        !object->AddField(KEY_REPORT_LEVELS, m_ReportLevels, 0) ||
-        !object->AddField(KEY_ITEMS_PER_LEVEL, m_ItemsPerLevel, 0) ||
-        !object->AddField(KEY_REPORT_TITLE, m_ReportTitle, 0) ||
-        !object->AddField(KEY_REPORT_LABEL, m_ReportLabel, 0) ||
-        !object->AddField(KEY_DESTINATION, m_Destination, 0) || !object->AddField(KEY_SUBJECT, m_Subject, 0))
+    if (!TRV_Settings::Write(*this, Table::kRows, object, 0))
         return 0;
     if (m_Rules.GetRuleCount() == 0)
         return 1;
-    TRV_ConfigObj* rules = object->AddConfigObj(CHILD_RULES);
+    TRV_ConfigObj* rules = object->AddConfigObj("Rules");
     return rules ? m_Rules.Serialize(rules) : 0;
 }
 
 int TRV_ReportAction::Read(TRV_ConfigObj* object)
 {
-    object->GetField(KEY_ACTION_ID, &m_ActionId);
-    object->GetField(KEY_ACTION_TYPE, &m_ActionType);
-    object->GetField(KEY_REPORT_FORMAT, &m_ReportFormat);
-    object->GetField(KEY_REPORT_MODE, &m_ReportMode);
-    object->GetField(KEY_REPORT_LEVELS, &m_ReportLevels);
-    object->GetField(KEY_ITEMS_PER_LEVEL, &m_ItemsPerLevel);
-    object->GetField(KEY_REPORT_TITLE, m_ReportTitle, sizeof(m_ReportTitle));
-    object->GetField(KEY_REPORT_LABEL, m_ReportLabel, sizeof(m_ReportLabel));
-    object->GetField(KEY_DESTINATION, m_Destination, sizeof(m_Destination));
-    object->GetField(KEY_SUBJECT, m_Subject, sizeof(m_Subject));
-    TRV_ConfigObj* rules = object->GetConfigObj(CHILD_RULES);
+    TRV_Settings::Read(this, Table::kRows, object);
+    TRV_ConfigObj* rules = object->GetConfigObj("Rules");
     if (!rules) {
         // No child: the action has no rules (a copy of such an action too).
         m_Rules.ClearAll();

@@ -5,9 +5,8 @@
 // after the analysis, one thread at a time. Copied only through SetContent.
 //
 // Stored form (configuration object only; the command XML does not carry
-// report actions): "ActionId", "ActionType", "ReportFormat", "ReportMode",
-// "ReportLevels", "ItemsPerLevel", "ReportTitle", "ReportLabel",
-// "Destination", "Subject", and a child "Rules" when the action has rules.
+// report actions): the rows of its settings table in the .cpp file, and a
+// child "Rules" when the action has rules.
 #pragma once
 
 #include <cstdint>
@@ -103,6 +102,9 @@ public:
     int SetSubject(const char* subject);
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     // Reads the object into this action without checks of the whole.
     int Read(TRV_ConfigObj* object);
 

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <string>
 
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "text/TRV_String.h"
@@ -12,18 +13,11 @@
 
 namespace {
 
-constexpr const char* KEY_ACTION_ID = "ActionId";
-constexpr const char* KEY_ENABLE_ACTION = "EnableAction";
-constexpr const char* KEY_ACTION_OPERATOR = "ActionOperator";
-constexpr const char* KEY_ACTION_TRIGGER = "ActionTrigger";
-constexpr const char* KEY_TRIGGER_MODE = "TriggerMode";
-constexpr const char* KEY_ACTION_TYPE = "ActionType";
-constexpr const char* KEY_ACTION_VALUE = "ActionValue";
 
-constexpr uint32_t DEFAULT_TRIGGER = 100;
+constexpr uint32_t kSearchTrigger = 100;
 
 // The action keywords the XML import accepts, in the order it tries them.
-const tagTRV_XML_ENUM kActionTypes[] = {
+const tagTRV_XML_ENUM kSearchActionTypes[] = {
     {TRV_SEARCH_ACTION_REPORT_HTML, "REPORT-HTML"},
     {TRV_SEARCH_ACTION_REPORT_TEXT, "REPORT-TEXT"},
     {TRV_SEARCH_ACTION_REPORT_CSV, "REPORT-CSV"},
@@ -40,7 +34,7 @@ const tagTRV_XML_ENUM kActionTypes[] = {
 };
 
 // Description texts by action type; "%s" stands for the action value.
-const char* const kActionTexts[] = {
+const char* const kSearchActionTexts[] = {
     "Send HTML Notification To: %s",
     "Send Text Notification To: %s",
     "Save HTML Report To: %s",
@@ -56,10 +50,10 @@ const char* const kActionTexts[] = {
 };
 
 // Units by trigger mode.
-const char* const kUnits[] = {"Results", "Bytes", "KBytes", "MBytes", "GBytes"};
+const char* const kSearchUnits[] = {"Results", "Bytes", "KBytes", "MBytes", "GBytes"};
 
-constexpr uint32_t kActionCount = sizeof(kActionTexts) / sizeof(kActionTexts[0]);
-constexpr uint32_t kUnitsCount = sizeof(kUnits) / sizeof(kUnits[0]);
+constexpr uint32_t kSearchActionCount = sizeof(kSearchActionTexts) / sizeof(kSearchActionTexts[0]);
+constexpr uint32_t kSearchUnitsCount = sizeof(kSearchUnits) / sizeof(kSearchUnits[0]);
 
 std::string Expand(const char* text, const char* value)
 {
@@ -72,15 +66,26 @@ std::string Expand(const char* text, const char* value)
 
 }  // namespace
 
+// The settings in the stored form's order. The command XML is read and
+// written on its own (keywords for the action types, the trigger as a
+// property).
+struct TRV_SearchAction::Table {
+    using Row = TRV_SettingRow<TRV_SearchAction>;
+    using M = TRV_SearchAction;
+    inline static const Row kRows[] = {
+        Row::Num("ActionId", &M::m_ActionId, TRV_NO_ID),
+        Row::Num("EnableAction", &M::m_Enable, 1),
+        Row::Num("ActionOperator", &M::m_ActionOperator, TRV_SEARCH_ACTION_MORE),
+        Row::Num("ActionTrigger", &M::m_ActionTrigger, kSearchTrigger),
+        Row::Num("TriggerMode", &M::m_TriggerMode, TRV_SEARCH_TRIGGER_RESULTS),
+        Row::Num("ActionType", &M::m_ActionType, TRV_SEARCH_ACTION_EMAIL_HTML),
+        Row::Str("ActionValue", &M::m_ActionValue, [] { return ""; }),
+    };
+};
+
 TRV_SearchAction::TRV_SearchAction()
-    : m_ActionId(TRV_NO_ID),
-      m_ActionOperator(TRV_SEARCH_ACTION_MORE),
-      m_ActionTrigger(DEFAULT_TRIGGER),
-      m_TriggerMode(TRV_SEARCH_TRIGGER_RESULTS),
-      m_ActionType(TRV_SEARCH_ACTION_EMAIL_HTML),
-      m_ActionValue{},
-      m_Enable(1)
 {
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     SetObjectValid(1);
 }
 
@@ -88,7 +93,7 @@ TRV_SearchAction::~TRV_SearchAction() = default;
 
 const char* TRV_SearchAction::GetActionTypeName(uint32_t actionType)
 {
-    for (const tagTRV_XML_ENUM* entry = kActionTypes; entry->Name; ++entry) {
+    for (const tagTRV_XML_ENUM* entry = kSearchActionTypes; entry->Name; ++entry) {
         if (entry->Value == actionType)
             return entry->Name;
     }
@@ -106,11 +111,11 @@ int TRV_SearchAction::CheckValues(const char* caller) const
         TRV_REPORT(TRV_LEVEL_ERROR, "%s: Invalid action operator - %" PRIu32, caller, m_ActionOperator);
         return 0;
     }
-    if (m_TriggerMode >= kUnitsCount) {
+    if (m_TriggerMode >= kSearchUnitsCount) {
         TRV_REPORT(TRV_LEVEL_ERROR, "%s: Invalid action trigger mode - %" PRIu32, caller, m_TriggerMode);
         return 0;
     }
-    if (m_ActionType >= kActionCount) {
+    if (m_ActionType >= kSearchActionCount) {
         TRV_REPORT(TRV_LEVEL_ERROR, "%s: Invalid action type - %" PRIu32, caller, m_ActionType);
         return 0;
     }
@@ -124,14 +129,7 @@ int TRV_SearchAction::Serialize(TRV_ConfigObj* object) const
     if (!object)
         return 0;
     object->Clear();
-    return object->AddField(KEY_ACTION_ID, m_ActionId, 0) && object->AddField(KEY_ENABLE_ACTION, m_Enable, 0) &&
-                   object->AddField(KEY_ACTION_OPERATOR, m_ActionOperator, 0) &&
-                   object->AddField(KEY_ACTION_TRIGGER, m_ActionTrigger, 0) &&
-                   object->AddField(KEY_TRIGGER_MODE, m_TriggerMode, 0) &&
-                   object->AddField(KEY_ACTION_TYPE, m_ActionType, 0) &&
-                   object->AddField(KEY_ACTION_VALUE, m_ActionValue, 0)
-               ? 1
-               : 0;
+    return TRV_Settings::Write(*this, Table::kRows, object, 0);
 }
 
 int TRV_SearchAction::Deserialize(const TRV_ConfigObj* object)
@@ -139,13 +137,7 @@ int TRV_SearchAction::Deserialize(const TRV_ConfigObj* object)
     if (!object)
         return 0;
     TRV_SearchAction read(*this);
-    object->GetField(KEY_ACTION_ID, &read.m_ActionId);
-    object->GetField(KEY_ENABLE_ACTION, &read.m_Enable);
-    object->GetField(KEY_ACTION_OPERATOR, &read.m_ActionOperator);
-    object->GetField(KEY_ACTION_TRIGGER, &read.m_ActionTrigger);
-    object->GetField(KEY_TRIGGER_MODE, &read.m_TriggerMode);
-    object->GetField(KEY_ACTION_TYPE, &read.m_ActionType);
-    object->GetField(KEY_ACTION_VALUE, read.m_ActionValue, sizeof(read.m_ActionValue));
+    TRV_Settings::Read(&read, Table::kRows, object);
     if (!read.CheckValues("TRV_SearchAction::Deserialize"))
         return 0;
     *this = read;
@@ -162,9 +154,9 @@ int TRV_SearchAction::ImportXml(const TRV_XmlElement* element)
     TRV_SearchAction read(*this);
     if (!importer.GetBoolProperty(element, "ENABLE", 0, &read.m_Enable) ||
         !importer.GetNumProperty(element, "OPERATOR", TRV_SEARCH_ACTION_MORE, &read.m_ActionOperator) ||
-        !importer.GetNumProperty(element, "TRIGGER", DEFAULT_TRIGGER, &read.m_ActionTrigger) ||
+        !importer.GetNumProperty(element, "TRIGGER", kSearchTrigger, &read.m_ActionTrigger) ||
         !importer.GetNumProperty(element, "TMODE", TRV_SEARCH_TRIGGER_RESULTS, &read.m_TriggerMode) ||
-        !importer.GetEnumProperty(element, "TYPE", kActionTypes, read.m_ActionType, &read.m_ActionType, 1)) {
+        !importer.GetEnumProperty(element, "TYPE", kSearchActionTypes, read.m_ActionType, &read.m_ActionType, 1)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchAction::ImportXml: Invalid search action");
         return 0;
     }
@@ -199,11 +191,11 @@ int TRV_SearchAction::ExportXml(uint32_t level, TRV_XmlExporter* exporter) const
 
 int TRV_SearchAction::BuildCondition(const char* caller, std::string* text) const
 {
-    if (m_TriggerMode >= kUnitsCount) {
+    if (m_TriggerMode >= kSearchUnitsCount) {
         TRV_REPORT(TRV_LEVEL_ERROR, "%s: Invalid action trigger mode - %" PRIu32, caller, m_TriggerMode);
         return 0;
     }
-    const char* unit = kUnits[m_TriggerMode];
+    const char* unit = kSearchUnits[m_TriggerMode];
     std::string trigger = std::to_string(m_ActionTrigger);
     switch (m_ActionOperator) {
     case TRV_SEARCH_ACTION_MORE:
@@ -229,12 +221,12 @@ int TRV_SearchAction::BuildDescription(char* buffer, uint32_t length) const
     std::string condition;
     if (!BuildCondition("TRV_SearchAction::BuildDescription", &condition))
         return 0;
-    if (m_ActionType >= kActionCount) {
+    if (m_ActionType >= kSearchActionCount) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchAction::BuildDescription: Invalid action type - %" PRIu32,
                    m_ActionType);
         return 0;
     }
-    std::string text = "If " + condition + ", " + Expand(kActionTexts[m_ActionType], m_ActionValue);
+    std::string text = "If " + condition + ", " + Expand(kSearchActionTexts[m_ActionType], m_ActionValue);
     return TRV_StrnCpy(buffer, text.c_str(), length);
 }
 

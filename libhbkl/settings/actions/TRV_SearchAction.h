@@ -4,9 +4,8 @@
 // (TRV_SearchActionList) owns its actions; the task manager runs them after
 // the search. One thread at a time; copied member by member.
 //
-// Stored form: "ActionId", "EnableAction", "ActionOperator",
-// "ActionTrigger", "TriggerMode", "ActionType", "ActionValue". Command XML,
-// one element per action:
+// Stored form: the rows of its settings table in the .cpp file. Command
+// XML, one element per action:
 //   <action enable='1' operator='0' trigger='100' tmode='0' type='EMAIL-HTML'>admin@example.org</action>
 // A command line in the action value is kept as its own text; whoever runs
 // it splits it into arguments (no shell).
@@ -106,6 +105,9 @@ public:
     void SetEnable(int32_t enable) { m_Enable = enable; }
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     // The range checks of a read; reported with the caller's name.
     int CheckValues(const char* caller) const;
     // "More Than 100 Results", "Zero Results" ...; 0 with a report naming

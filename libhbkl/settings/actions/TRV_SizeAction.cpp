@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_Path.h"
@@ -15,32 +16,23 @@
 
 namespace {
 
-constexpr const char* KEY_ACTION_ID = "ActionId";
-constexpr const char* KEY_COND_MODE = "CondMode";
-constexpr const char* KEY_COND_DIR = "CondDir";
-constexpr const char* KEY_COND_TYPE = "CondType";
-constexpr const char* KEY_COND_VALUE = "CondValue";
-constexpr const char* KEY_COND_UNITS = "CondUnits";
-constexpr const char* KEY_ACTION_TYPE = "ActionType";
-constexpr const char* KEY_ACTION_VALUE = "ActionValue";
-
 constexpr const char* INVALID_NAME = "INV";
 
-const tagTRV_XML_ENUM kCondModes[] = {
+const tagTRV_XML_ENUM kSizeCondModes[] = {
     {TRV_SIZE_COND_EACH_INPUT, "EID"},
     {TRV_SIZE_COND_EACH_UNDER, "EDU"},
     {TRV_SIZE_COND_DIRECTORY, "DIR"},
     {0, nullptr},
 };
 
-const tagTRV_XML_ENUM kCondTypes[] = {
+const tagTRV_XML_ENUM kSizeCondTypes[] = {
     {TRV_SIZE_COND_MORE, "GT"},
     {TRV_SIZE_COND_LESS, "LT"},
     {TRV_SIZE_COND_EXACTLY, "EQ"},
     {0, nullptr},
 };
 
-const tagTRV_XML_ENUM kCondUnits[] = {
+const tagTRV_XML_ENUM kSizeCondUnits[] = {
     {TRV_SIZE_UNITS_FILES, "FILES"},   {TRV_SIZE_UNITS_MBYTES, "MBYTES"}, {TRV_SIZE_UNITS_GBYTES, "GBYTES"},
     {TRV_SIZE_UNITS_TBYTES, "TBYTES"}, {TRV_SIZE_UNITS_MSPACE, "MSPACE"}, {TRV_SIZE_UNITS_GSPACE, "GSPACE"},
     {TRV_SIZE_UNITS_TSPACE, "TSPACE"}, {TRV_SIZE_UNITS_PSPACE, "PSPACE"}, {0, nullptr},
@@ -48,7 +40,7 @@ const tagTRV_XML_ENUM kCondUnits[] = {
 
 // The action keywords the XML import accepts, in the order it tries them:
 // "REPORT-QRP" and "REPORT-SQL" are not among them.
-const tagTRV_XML_ENUM kActionTypes[] = {
+const tagTRV_XML_ENUM kSizeActionTypes[] = {
     {TRV_SIZE_ACTION_EMAIL_HTML, "EMAIL-HTML"},   {TRV_SIZE_ACTION_EMAIL_TEXT, "EMAIL-TEXT"},
     {TRV_SIZE_ACTION_SEND_PDF, "SEND-PDF"},       {TRV_SIZE_ACTION_SEND_XML, "SEND-XML"},
     {TRV_SIZE_ACTION_SEND_HTML, "SEND-HTML"},     {TRV_SIZE_ACTION_SEND_XLS, "SEND-XLS"},
@@ -68,7 +60,7 @@ const char* const kUnitsTexts[] = {
 };
 
 // Description texts by action type; null for the types nothing runs.
-const char* const kActionTexts[] = {
+const char* const kSizeActionTexts[] = {
     " - Send HTML Notification",
     " - Send Text Notification",
     " - Execute Harbrook Command",
@@ -91,7 +83,7 @@ const char* const kActionTexts[] = {
 
 constexpr uint32_t kCondTypeCount = sizeof(kCondTypeTexts) / sizeof(kCondTypeTexts[0]);
 constexpr uint32_t kUnitsCount = sizeof(kUnitsTexts) / sizeof(kUnitsTexts[0]);
-constexpr uint32_t kActionCount = sizeof(kActionTexts) / sizeof(kActionTexts[0]);
+constexpr uint32_t kSizeActionCount = sizeof(kSizeActionTexts) / sizeof(kSizeActionTexts[0]);
 
 const char* EnumName(const tagTRV_XML_ENUM* table, uint32_t value)
 {
@@ -110,16 +102,27 @@ int32_t Signed(uint32_t value)
 
 }  // namespace
 
+// The settings in the stored form's order. The command XML is read and
+// written on its own (keywords for the modes, types and units).
+struct TRV_SizeAction::Table {
+    using Row = TRV_SettingRow<TRV_SizeAction>;
+    using M = TRV_SizeAction;
+    static const char* NoText() { return ""; }
+    inline static const Row kRows[] = {
+        Row::Num("ActionId", &M::m_ActionId, TRV_NO_ID),
+        Row::Num("CondMode", &M::m_CondMode, TRV_SIZE_COND_EACH_INPUT),
+        Row::Str("CondDir", &M::m_CondDir, NoText),
+        Row::Num("CondType", &M::m_CondType, TRV_SIZE_COND_MORE),
+        Row::Num("CondValue", &M::m_CondValue, 1000),
+        Row::Num("CondUnits", &M::m_CondUnits, TRV_SIZE_UNITS_MBYTES),
+        Row::Num("ActionType", &M::m_ActionType, TRV_SIZE_ACTION_EMAIL_HTML),
+        Row::Str("ActionValue", &M::m_ActionValue, NoText),
+    };
+};
+
 TRV_SizeAction::TRV_SizeAction()
-    : m_ActionId(TRV_NO_ID),
-      m_CondMode(TRV_SIZE_COND_EACH_INPUT),
-      m_CondDir{},
-      m_CondType(TRV_SIZE_COND_MORE),
-      m_CondValue(1000),
-      m_CondUnits(TRV_SIZE_UNITS_MBYTES),
-      m_ActionType(TRV_SIZE_ACTION_EMAIL_HTML),
-      m_ActionValue{}
 {
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     SetObjectValid(1);
 }
 
@@ -127,17 +130,17 @@ TRV_SizeAction::~TRV_SizeAction() = default;
 
 const char* TRV_SizeAction::GetCondModeName(uint32_t condMode)
 {
-    return EnumName(kCondModes, condMode);
+    return EnumName(kSizeCondModes, condMode);
 }
 
 const char* TRV_SizeAction::GetCondTypeName(uint32_t condType)
 {
-    return EnumName(kCondTypes, condType);
+    return EnumName(kSizeCondTypes, condType);
 }
 
 const char* TRV_SizeAction::GetUnitsName(uint32_t condUnits)
 {
-    return EnumName(kCondUnits, condUnits);
+    return EnumName(kSizeCondUnits, condUnits);
 }
 
 const char* TRV_SizeAction::GetActionTypeName(uint32_t actionType)
@@ -146,7 +149,7 @@ const char* TRV_SizeAction::GetActionTypeName(uint32_t actionType)
         return "REPORT-QRP";
     if (actionType == TRV_SIZE_ACTION_REPORT_SQL)
         return "REPORT-SQL";
-    return EnumName(kActionTypes, actionType);
+    return EnumName(kSizeActionTypes, actionType);
 }
 
 int TRV_SizeAction::SetCondDir(const char* condDir)
@@ -175,7 +178,7 @@ int TRV_SizeAction::Validate(const char* caller) const
         TRV_REPORT(TRV_LEVEL_ERROR, "%s: Invalid condition units - %" PRId32, caller, Signed(m_CondUnits));
         return 0;
     }
-    if (m_ActionType >= kActionCount || !kActionTexts[m_ActionType]) {
+    if (m_ActionType >= kSizeActionCount || !kSizeActionTexts[m_ActionType]) {
         TRV_REPORT(TRV_LEVEL_ERROR, "%s: Invalid action type - %" PRId32, caller, Signed(m_ActionType));
         return 0;
     }
@@ -187,14 +190,7 @@ int TRV_SizeAction::Serialize(TRV_ConfigObj* object) const
     if (!object)
         return 0;
     object->Clear();
-    return object->AddField(KEY_ACTION_ID, m_ActionId, 0) && object->AddField(KEY_COND_MODE, m_CondMode, 0) &&
-                   object->AddField(KEY_COND_DIR, m_CondDir, 0) && object->AddField(KEY_COND_TYPE, m_CondType, 0) &&
-                   object->AddField(KEY_COND_VALUE, m_CondValue, 0) &&
-                   object->AddField(KEY_COND_UNITS, m_CondUnits, 0) &&
-                   object->AddField(KEY_ACTION_TYPE, m_ActionType, 0) &&
-                   object->AddField(KEY_ACTION_VALUE, m_ActionValue, 0)
-               ? 1
-               : 0;
+    return TRV_Settings::Write(*this, Table::kRows, object, 0);
 }
 
 int TRV_SizeAction::Deserialize(const TRV_ConfigObj* object)
@@ -202,14 +198,7 @@ int TRV_SizeAction::Deserialize(const TRV_ConfigObj* object)
     if (!object)
         return 0;
     TRV_SizeAction read(*this);
-    object->GetField(KEY_ACTION_ID, &read.m_ActionId);
-    object->GetField(KEY_COND_MODE, &read.m_CondMode);
-    object->GetField(KEY_COND_DIR, read.m_CondDir, sizeof(read.m_CondDir));
-    object->GetField(KEY_COND_TYPE, &read.m_CondType);
-    object->GetField(KEY_COND_VALUE, &read.m_CondValue);
-    object->GetField(KEY_COND_UNITS, &read.m_CondUnits);
-    object->GetField(KEY_ACTION_TYPE, &read.m_ActionType);
-    object->GetField(KEY_ACTION_VALUE, read.m_ActionValue, sizeof(read.m_ActionValue));
+    TRV_Settings::Read(&read, Table::kRows, object);
     if (!read.Validate("TRV_SizeAction::Deserialize"))
         return 0;
     *this = read;
@@ -228,10 +217,10 @@ int TRV_SizeAction::ImportXml(const TRV_XmlElement* element)
         TRV_REPORT(TRV_LEVEL_ERROR, "Analysis condition is missing");
         return 0;
     }
-    if (!importer.GetEnumProperty(condition, "MODE", kCondModes, read.m_CondMode, &read.m_CondMode, 1) ||
-        !importer.GetEnumProperty(condition, "OP", kCondTypes, read.m_CondType, &read.m_CondType, 1) ||
+    if (!importer.GetEnumProperty(condition, "MODE", kSizeCondModes, read.m_CondMode, &read.m_CondMode, 1) ||
+        !importer.GetEnumProperty(condition, "OP", kSizeCondTypes, read.m_CondType, &read.m_CondType, 1) ||
         !importer.GetNumProperty(condition, "VALUE", read.m_CondValue, &read.m_CondValue) ||
-        !importer.GetEnumProperty(condition, "UNITS", kCondUnits, read.m_CondUnits, &read.m_CondUnits, 1)) {
+        !importer.GetEnumProperty(condition, "UNITS", kSizeCondUnits, read.m_CondUnits, &read.m_CondUnits, 1)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeAction::ImportXml: Invalid analysis condition");
         return 0;
     }
@@ -247,7 +236,7 @@ int TRV_SizeAction::ImportXml(const TRV_XmlElement* element)
         TRV_REPORT(TRV_LEVEL_ERROR, "Analysis condition action is missing");
         return 0;
     }
-    if (!importer.GetEnumProperty(action, "MODE", kActionTypes, read.m_ActionType, &read.m_ActionType, 1)) {
+    if (!importer.GetEnumProperty(action, "MODE", kSizeActionTypes, read.m_ActionType, &read.m_ActionType, 1)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeAction::ImportXml: Invalid analysis condition action");
         return 0;
     }
@@ -313,11 +302,11 @@ int TRV_SizeAction::BuildDescription(char* buffer, uint32_t length) const
     char units[32];
     snprintf(units, sizeof(units), kUnitsTexts[m_CondUnits], '%');  // only the percent text has "%c"
     text += units;
-    if (m_ActionType >= kActionCount || !kActionTexts[m_ActionType]) {
+    if (m_ActionType >= kSizeActionCount || !kSizeActionTexts[m_ActionType]) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeAction::BuildDescription: Invalid action type - %" PRId32,
                    Signed(m_ActionType));
         return 0;
     }
-    text += kActionTexts[m_ActionType];
+    text += kSizeActionTexts[m_ActionType];
     return TRV_StrnCpy(buffer, text.c_str(), length);
 }

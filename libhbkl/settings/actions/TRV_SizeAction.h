@@ -4,9 +4,8 @@
 // action list (TRV_SizeActionList) owns its actions; the engine evaluates
 // them after the analysis. One thread at a time; copied member by member.
 //
-// Stored form: "ActionId", "CondMode", "CondDir", "CondType", "CondValue",
-// "CondUnits", "ActionType", "ActionValue". Command XML, one element per
-// action:
+// Stored form: the rows of its settings table in the .cpp file. Command
+// XML, one element per action:
 //   <action>
 //     <for mode='EID' op='GT' value='1000' units='MBYTES'></for>
 //     <do mode='EMAIL-HTML'>admin@example.org</do>
@@ -130,6 +129,9 @@ public:
     int SetActionValue(const char* actionValue);
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     uint32_t m_ActionId;
     uint32_t m_CondMode;
     char m_CondDir[TRV_MAX_PATH];

@@ -1,19 +1,35 @@
 // The main window's report database entry against reports the utility
-// stored: two "harbrook -analyze -save_to_database" runs, then "View SQL
-// Database Reports ..." lists both, newest first, with the totals the
-// utility stored, and the hosts analysis of a single host says so.
+// stored: two "harbrook -analyze -save_to_database" runs and a third under
+// another host name, then "View SQL Database Reports ..." lists them newest
+// first, and the per-host window's file counts are the totals the utility
+// printed for each host's newest run.
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 
+#include <map>
+
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+
 #include "ClientTestSupport.h"
+#include "reportdb/TRV_SqlHostsDlg.h"
 #include "reportdb/TRV_SqlReportsDlg.h"
 #include "reportdb/TRV_SqlTreeView.h"
 #include "shell/TRV_ClientGui.h"
 
 namespace {
+
+// The number after "Total Files        - " in the utility's output.
+std::string TotalFiles(const std::string& output)
+{
+    const std::string key = "Total Files        - ";
+    const size_t at = output.find(key);
+    if (at == std::string::npos)
+        return "";
+    return output.substr(at + key.size(), output.find('\n', at) - at - key.size());
+}
 
 QAction* FindEntry(TRV_ClientGui* window, const char* text)
 {
@@ -34,16 +50,25 @@ TEST(ClientGuiReports, TheReportDatabaseWindowListsTheUtilitysReportsNewestFirst
     const std::string tree = places.Places.Dir() / "tree";
     std::filesystem::create_directories(tree + "/a");
     places.Places.Dir().WriteFile("tree/a/one.txt", std::string(3000, 'x'));
-    for (int run = 0; run < 2; ++run) {
+    std::filesystem::create_directories(places.Places.Dir() / "other");
+    for (const char* name : {"other/x", "other/y", "other/z"})
+        places.Places.Dir().WriteFile(name, "data");
+    std::vector<std::string> printed;
+    for (int run = 0; run < 3; ++run) {
         if (run == 1)
             places.Places.Dir().WriteFile("tree/a/two.txt", std::string(5000, 'y'));
         ProgramRun analyze;
         analyze.Args = {"-analyze", "-dir", tree, "-save_to_database"};
+        if (run == 2)
+            analyze.Args = {"-analyze", "-dir", places.Places.Dir() / "other", "-save_to_database", "-host",
+                            "otherhost"};
         analyze.Env = places.Places.Env;
         const ProgramResult result = RunProgram(HBK_CLI_PROGRAM, analyze);
         ASSERT_EQ(result.ExitCode, 0) << result.Output;
         ASSERT_NE(result.Output.find("Export Successfully Completed."), std::string::npos) << result.Output;
+        printed.push_back(TotalFiles(result.Output));
     }
+    ASSERT_EQ(printed, std::vector<std::string>({"1", "2", "3"}));
     FakePrompt prompt;
     TRV_ConfigObj params("Params", nullptr);
     TRV_ClientGui window(nullptr, &params);
@@ -54,6 +79,7 @@ TEST(ClientGuiReports, TheReportDatabaseWindowListsTheUtilitysReportsNewestFirst
     ASSERT_TRUE(entry->isEnabled());
     std::vector<std::string> files;
     std::string title;
+    std::map<std::string, std::string> perHost;
     bool shown = false;
     client_test::OnModal<TRV_SqlReportsDlg>([&](TRV_SqlReportsDlg* reports) {
         shown = true;
@@ -61,16 +87,26 @@ TEST(ClientGuiReports, TheReportDatabaseWindowListsTheUtilitysReportsNewestFirst
         TRV_SqlTreeView* view = reports->GetReportView();
         for (int i = 0; i < view->topLevelItemCount(); ++i)
             files.push_back(view->topLevelItem(i)->text(5).toStdString());
-        // The hosts analysis over one host's reports says why it shows nothing.
-        prompt.Messages.clear();
-        reports->ViewHosts();
-        EXPECT_EQ(prompt.Messages.size(), 1u);
         TakeScreenshot(reports, "reportdb-client-window");
+        // The per-host file counts: the machine's newest run saw two files,
+        // otherhost's three.
+        client_test::OnModal<TRV_SqlHostsDlg>([&](TRV_SqlHostsDlg* hosts) {
+            hosts->GetChartModeBox()->setCurrentIndex(1);
+            for (auto* node = hosts->GetChartData()->GetValueList()->GetHead(); node; node = node->m_Next)
+                perHost[node->m_Item->Name] = std::to_string(node->m_Item->Value);
+            hosts->accept();
+        });
+        reports->ViewHosts();
         reports->reject();
     });
     entry->trigger();
     ASSERT_TRUE(shown);
     EXPECT_EQ(title, "Report Database");
-    // The second run saw two files, the first one.
-    EXPECT_EQ(files, std::vector<std::string>({"2", "1"}));
+    EXPECT_EQ(files, std::vector<std::string>({"3", "2", "1"}));
+    ASSERT_EQ(perHost.size(), 2u);
+    EXPECT_EQ(perHost["otherhost"], printed[2]);
+    for (const auto& [host, count] : perHost) {
+        if (host != "otherhost")
+            EXPECT_EQ(count, printed[1]) << host;
+    }
 }

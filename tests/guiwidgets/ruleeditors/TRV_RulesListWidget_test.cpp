@@ -511,4 +511,16 @@ TEST(GuiFindDialog, RowsAndLogicOfTheQuickSearch)
     ASSERT_EQ(prompt.Messages.size(), 1u);
     EXPECT_EQ(prompt.Messages[0].Text, "Enter a file name pattern to search for.");
     TakeScreenshot(&dialog, "quick_find_dialog");
+
+    // "Options" opens the search options of the same operation.
+    TRV_HbkConfigUser user(nullptr, nullptr);
+    TRV_SearchOperation searched(&user);
+    TRV_FindDialog options(nullptr, nullptr, &user, nullptr, &searched, "Search Files");
+    std::string title;
+    OnNextDialog([&title](QWidget* modal) {
+        title = modal->windowTitle().toStdString();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    options.GetOptionsButton()->click();
+    EXPECT_EQ(title, "File Search Options");
 }
