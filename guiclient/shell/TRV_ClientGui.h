@@ -182,6 +182,9 @@ public slots:
     void ManageTikaConfig();
     void ViewMessageConsole();
     void SyncServerConfiguration();
+    // TRV_ClientGuiOptions.cpp
+    void ServerOptions();
+    void InitialConfiguration();
     void SwitchLayout();
     void AboutServer();
     void OnlineHelp();

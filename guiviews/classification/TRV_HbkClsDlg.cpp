@@ -12,16 +12,19 @@
 #include <vector>
 
 #include "catpanel/TRV_ClsCategoryView.h"
-#include "classify/TRV_ClsReport.h"
-#include "classification/TRV_ClsResultsModel.h"
 #include "catpanel/TRV_ClsSidePanel.h"
+#include "classification/TRV_ClsResultsModel.h"
+#include "classification/TRV_ClsSaveReportDlg.h"
 #include "classification/TRV_ClsView.h"
+#include "classify/TRV_ClsReport.h"
+#include "classify/export/TRV_ClsReporter.h"
 #include "clsmodel/TRV_ClsResultsClass.h"
 #include "clsmodel/TRV_ClsResultsGroup.h"
 #include "clsmodel/TRV_ClsResultsModule.h"
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_ShellExecute.h"
 #include "core/TRV_Reporter.h"
+#include "dialogs/TRV_ProgressDlg.h"
 #include "fs/TRV_Path.h"
 #include "reports/TRV_HbkFileEx.h"
 #include "reports/TRV_HbkFilePool.h"
@@ -68,6 +71,10 @@ TRV_HbkClsDlg::TRV_HbkClsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
     up->setToolTip("Go Up");
     up->setEnabled(false);
     connect(up, &QToolButton::clicked, this, &TRV_HbkClsDlg::GoUp);
+    AddToolBarSeparator();
+    QToolButton* save = AddToolBarButton("Save", ":/images/floppy_disk.png", 60);
+    save->setToolTip("Save File Classification Report");
+    connect(save, &QToolButton::clicked, this, &TRV_HbkClsDlg::SaveReport);
     AddToolBarSeparator();
     QToolButton* info = AddToolBarButton("Info", ":/images/profile_32px.png", 60);
     info->setToolTip("Show Report Details");
@@ -122,6 +129,7 @@ int TRV_HbkClsDlg::UpdateDialog()
     m_OpenDepth = 0;
     m_Module->SortGroupList(m_SortingMode, GetFilterActive());
     auto* groups = m_Module->GetGroupList();
+    GetButton("Save")->setEnabled(groups->Count() && groups->GetHead()->m_Item->GetFileCount());
     if (groups->Count() == 1) {
         TRV_ClsResultsGroup* only = groups->GetHead()->m_Item;
         if (only->GetGroupCount() || only->GetClassCount()) {
@@ -425,4 +433,40 @@ int TRV_HbkClsDlg::ContextMenuEvent(QContextMenuEvent* event)
     }
     menu.exec(event->globalPos());
     return 1;
+}
+
+void TRV_HbkClsDlg::SaveReport()
+{
+    TRV_ClsSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 0);
+    dialog.InitDialog(m_Report);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    uint32_t format = 0;
+    uint32_t type = 0;
+    char path[4096] = {};
+    dialog.GetData(&format, &type, path, sizeof(path));
+    tagTRV_HBK_REPORT_OPTIONS options = *dialog.GetReportOptions();
+    DoSaveReport(path, format, type, options);
+}
+
+int TRV_HbkClsDlg::DoSaveReport(const char* path, uint32_t format, uint32_t type,
+                                const tagTRV_HBK_REPORT_OPTIONS& options)
+{
+    std::string target = path;
+    int compress = options.Compress && format != 3 && format != 4 ? 1 : 0;
+    if (compress && QString::fromUtf8(target.c_str()).section('.', -1).toUpper() != "ZIP")
+        target += ".zip";
+    std::string previous = m_Report->GetReportTitle();
+    if (options.Title[0])
+        m_Report->SetReportTitle(options.Title);
+    TRV_ClsReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
+    reporter.SetManageReports(0);
+    reporter.SetExportLevels(options.Levels ? options.Levels : 1000);
+    reporter.SetFilesPerClass(options.ItemsPerLevel);
+    reporter.SetFilterActive(GetFilterActive());
+    reporter.SetCompress(compress);
+    int started = reporter.StartExport(m_Report, format, type, target.c_str());
+    int done = RunReporter(&reporter, started, target.c_str());
+    m_Report->SetReportTitle(previous.c_str());
+    return done;
 }

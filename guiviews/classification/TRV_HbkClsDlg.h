@@ -15,6 +15,7 @@
 
 #include "classify/TRV_ClsClassifier.h"
 #include "catpanel/TRV_ClsPanelHost.h"
+#include "results/TRV_HbkReportOptions.h"
 #include "results/TRV_ResultDlgFrame.h"
 
 class QContextMenuEvent;
@@ -46,6 +47,9 @@ public:
     int ClassClicked(const char* name);
     int ClassifyModule();
     int ContextMenuEvent(QContextMenuEvent* event);
+    // Writes the report as the save dialog chose; an error box when it
+    // fails. 1 when written.
+    int DoSaveReport(const char* path, uint32_t format, uint32_t type, const tagTRV_HBK_REPORT_OPTIONS& options);
 
     TRV_ClsReport* GetReport() const { return m_Report; }
     TRV_ClsResultsModel* GetModel() const { return m_Model; }
@@ -73,6 +77,7 @@ public slots:
     void OpenFileWith();
     void OpenFileLocation();
     void CopyFileNamesToClipboard();
+    void SaveReport();
 
 protected:
     void UpdateTick() override;

@@ -500,20 +500,10 @@ int TRV_HbkDupDlg::DoSaveReport(const char* path, uint32_t format, uint32_t type
     reporter.SetMaxSet(options.MaxItems ? options.MaxItems : TRV_INFINITE);
     reporter.SetCompress(compress);
     reporter.SetFilterActive(GetFilterActive());
-    int done = 0;
-    if (reporter.StartExport(m_Report, format, type, target.c_str())) {
-        TRV_ProgressDlgEx progress(this, &reporter, 1, 1);
-        if (progress.StartProcess())
-            progress.exec();
-        done = reporter.WaitDone() == TRV_DUP_REPORTER_DONE;
-    }
+    int started = reporter.StartExport(m_Report, format, type, target.c_str());
+    int done = RunReporter(&reporter, started, target.c_str());
     m_Report->SetReportTitle(previous.c_str());
-    if (!done) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error",
-                               QString("Cannot save report file - %1").arg(QString::fromUtf8(target.c_str())));
-        return 0;
-    }
-    return 1;
+    return done;
 }
 
 void TRV_HbkDupDlg::ViewReportInfo()

@@ -310,6 +310,20 @@ void TRV_ResultDlgFrame::ViewReportInfo()
     dialog.exec();
 }
 
+void TRV_ResultDlgFrame::ShowJobProgress(TRV_ProgressObj* job)
+{
+    TRV_ProgressDlgEx progress(this, job, 1, 1);
+    if (progress.StartProcess())
+        progress.exec();
+}
+
+int TRV_ResultDlgFrame::ReportSaveFailed(const char* target)
+{
+    TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error",
+                           QString("Cannot save report file - %1").arg(QString::fromUtf8(target)));
+    return 0;
+}
+
 int TRV_ResultDlgFrame::StartUpdateTimer()
 {
     if (m_TimerId)

@@ -27,6 +27,7 @@ class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
+class TRV_ProgressObj;
 class QProgressBar;
 class QSplitter;
 class QStatusBar;
@@ -130,6 +131,22 @@ public slots:
     virtual void ViewReportInfo();
 
 protected:
+    // Runs a started report job under a progress dialog until it ends; an
+    // error box names the target when it failed. 1 when it completed.
+    template <class Reporter>
+    int RunReporter(Reporter* reporter, int started, const char* target)
+    {
+        int done = 0;
+        if (started) {
+            ShowJobProgress(reporter);
+            done = reporter->WaitDone() == 1;
+        }
+        return done ? 1 : ReportSaveFailed(target);
+    }
+    void ShowJobProgress(TRV_ProgressObj* job);
+    // "Cannot save report file - <target>" in an error box. 0.
+    int ReportSaveFailed(const char* target);
+
     // Starts the periodic poll. 0 (logged "<class>::UpdateDialog: Cannot
     // start update timer") when Qt gives no timer.
     int StartUpdateTimer();

@@ -4,6 +4,9 @@
 
 #include <memory>
 
+#include "classification/TRV_HbkClsDlg.h"
+#include "classify/TRV_ClsReport.h"
+#include "clsmodel/TRV_ClsResultsModule.h"
 #include "common/TRV_GuiPrompt.h"
 #include "dup/TRV_DupReport.h"
 #include "duplicates/TRV_HbkDupDlg.h"
@@ -37,6 +40,18 @@ int RunDuplicates(const WindowContext& context, TRV_HbkReport* report)
     return 1;
 }
 
+int RunClassification(const WindowContext& context, TRV_HbkReport* report)
+{
+    auto* classification = static_cast<TRV_ClsReport*>(report);
+    if (classification->GetResultsModule()->GetGroupList()->Count() == 0)
+        return 0;
+    TRV_HbkClsDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, context.RuleSet,
+                         classification, 0);
+    window.UpdateDialog();
+    window.exec();
+    return 1;
+}
+
 struct WindowRow {
     uint32_t ReportType;
     WindowRun Run;
@@ -45,6 +60,7 @@ struct WindowRow {
 
 const WindowRow kWindowRows[] = {
     {TRV_REPORT_TYPE_DUPLICATES, &RunDuplicates, "The report holds no duplicate files."},
+    {TRV_REPORT_TYPE_CLASSIFICATION, &RunClassification, "The report holds no classified files."},
 };
 
 const WindowRow* FindRow(uint32_t type)

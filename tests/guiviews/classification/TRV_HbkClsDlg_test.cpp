@@ -15,6 +15,7 @@
 #include "catpanel/TRV_ClsCategoryModel.h"
 #include "catpanel/TRV_ClsSidePanel.h"
 #include "classification/TRV_ClsResultsModel.h"
+#include "classification/TRV_ClsSaveReportDlg.h"
 #include "classification/TRV_ClsView.h"
 #include "classification/TRV_HbkClsDlg.h"
 #include "classify/TRV_ClsReport.h"
@@ -157,6 +158,39 @@ TEST_F(ClsWindowFixture, CategoryExportMatchesTheUtilitysClassification)
     }
     EXPECT_EQ(got, expected) << exported;
     TakeScreenshot(&window, "cls_results_window");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClsWindowFixture, SavesReportsAndOffersTheClassificationTypes)
+{
+    TRV_HbkClsDlg window(nullptr, &Config, &User, nullptr, nullptr, &Report, 0);
+    window.UpdateDialog();
+    EXPECT_TRUE(window.GetButton("Save")->isEnabled());
+    tagTRV_HBK_REPORT_OPTIONS options{};
+    options.Levels = 1000;
+    options.ItemsPerLevel = 10000;
+    ASSERT_EQ(window.DoSaveReport((Dir / "saved.qrp").c_str(), 3, 5, options), 1);
+    TRV_ClsReport loaded(&Config, &User, nullptr);
+    uint32_t error = 0;
+    ASSERT_EQ(loaded.Load((Dir / "saved.qrp").c_str(), 1, nullptr, &error), 1);
+    EXPECT_EQ(loaded.GetTotalFiles(), Report.GetTotalFiles());
+    ASSERT_EQ(window.DoSaveReport((Dir / "saved.csv").c_str(), 2, 5, options), 1);
+    EXPECT_NE(ReadText(Dir / "saved.csv").find("Data Files,12 Files"), std::string::npos);
+
+    TRV_ClsSaveReportDlg dialog(nullptr, &Config, &User, 0);
+    dialog.InitDialog(&Report);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Save File Classification Report");
+    EXPECT_EQ(dialog.GetTypeBox()->count(), 3);
+    EXPECT_EQ(dialog.GetFormatBox()->findText("JSON Format") >= 0, true);
+    EXPECT_EQ(dialog.GetFormatBox()->findText("SQL Database"), -1);
+    dialog.GetFormatBox()->setCurrentText("HTML Format");
+    dialog.GetTypeBox()->setCurrentText("Detailed File Classification Report");
+    EXPECT_EQ(dialog.GetReportOptions()->Levels, 4u);
+    EXPECT_EQ(dialog.GetReportOptions()->ItemsPerLevel, 20u);
+    TakeScreenshot(&dialog, "cls_save_report_dialog");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "classification/TRV_ClsResultsModel.h"
+#include "classification/TRV_HbkClsDlg.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "dup/TRV_DupReport.h"
@@ -39,6 +41,28 @@ TEST(TRV_ResultWindowOpener, DuplicatesReportFileOpensItsWindow)
               1);
     EXPECT_EQ(rows, 5);
     EXPECT_EQ(title, "Duplicate Files");
+}
+
+TEST(TRV_ResultWindowOpener, ClassificationReportFileOpensItsWindow)
+{
+    TempDir dir;
+    std::string tree = MakeFiveSetTree(dir);
+    ProgramRun run;
+    run.Args = {"-classify", "-dir", tree, "-save_report", dir / "c.qrp", "-quiet"};
+    ProgramResult result = RunProgram(HBK_CLI_PROGRAM, run);
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    TRV_HbkConfig config(0);
+    TRV_HbkConfigUser user(nullptr, nullptr);
+    int rows = -1;
+    ModalDriver driver([&](QWidget* modal) {
+        if (auto* window = qobject_cast<TRV_HbkClsDlg*>(modal)) {
+            rows = window->GetModel()->rowCount();
+            window->accept();
+        }
+    });
+    EXPECT_EQ(TRV_ResultWindowOpener::OpenReportFile(nullptr, &config, &user, nullptr, nullptr, (dir / "c.qrp").c_str()),
+              1);
+    EXPECT_EQ(rows, 2);
 }
 
 TEST(TRV_ResultWindowOpener, FilesWithoutAWindowAreSaid)
