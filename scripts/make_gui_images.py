@@ -283,6 +283,8 @@ IMAGES = {
     "menu_down_16px.png": lambda: arrow(DARK, False),
     "email_16px.png": lambda: rect(rect(canvas(16), BLUE, 1, 3, 15, 13), WHITE, 2, 4, 14, 6),
     "bar_16px.png": lambda: rect(rect(canvas(16), DARK, 1, 2, 15, 14), GREEN, 3, 5, 7, 7),
+    "app_16px.png": lambda: rect(rect(canvas(16), TEAL, 2, 2, 14, 14), WHITE, 4, 4, 12, 6),
+    "status_idle_16px.png": lambda: circle(canvas(16), GREY, 0.35),
     # the toolbar: large (layout 0) and small sets
     "connect_16px.png": lambda: link(GREEN),
     "connect_32px.png": lambda: scaled(32, lambda: link(GREEN)),
