@@ -69,6 +69,10 @@ def arrow(colour, up):
     return img
 
 
+def sideways(img):
+    return [list(row) for row in zip(*img)]
+
+
 def server(colour):
     img = rect(canvas(16), DARK, 3, 1, 13, 15)
     for y0 in (2, 6, 10):
@@ -232,7 +236,6 @@ IMAGES = {
     "stop_16px.png": lambda: rect(canvas(16), RED, 3, 3, 13, 13),
     "ok_16px.png": lambda: mark(circle(canvas(16), GREEN), WHITE),
     "next_16px.png": lambda: triangle(canvas(16), BLUE),
-    "gau_16px.png": lambda: arrow(BLUE, True),
     "clear_16px.png": lambda: cross(circle(canvas(16), GREY), WHITE),
     "priority_low_16px.png": lambda: arrow(GREEN, False),
     "priority_normal_16px.png": lambda: rect(canvas(16), BLUE, 2, 6, 14, 10),
@@ -280,6 +283,8 @@ IMAGES = {
     "menu_down_16px.png": lambda: arrow(DARK, False),
     "email_16px.png": lambda: rect(rect(canvas(16), BLUE, 1, 3, 15, 13), WHITE, 2, 4, 14, 6),
     "bar_16px.png": lambda: rect(rect(canvas(16), DARK, 1, 2, 15, 14), GREEN, 3, 5, 7, 7),
+    "app_16px.png": lambda: rect(rect(canvas(16), TEAL, 2, 2, 14, 14), WHITE, 4, 4, 12, 6),
+    "status_idle_16px.png": lambda: circle(canvas(16), GREY, 0.35),
     # the toolbar: large (layout 0) and small sets
     "connect_16px.png": lambda: link(GREEN),
     "connect_32px.png": lambda: scaled(32, lambda: link(GREEN)),
@@ -323,6 +328,31 @@ IMAGES = {
     "folder_up_16px.png": lambda: arrow(ORANGE, True),
     "go_up.png": lambda: scaled(32, lambda: arrow(ORANGE, True)),
     "top_files_16px.png": lambda: bars(ORANGE),
+    "gar_16px.png": lambda: sideways(arrow(GREEN, False)),
+    "gal_16px.png": lambda: sideways(arrow(BLUE, True)),
+    "folder_sp_16px.png": lambda: rect(folder(YELLOW), GREEN, 10, 9, 15, 14),
+    "gzip_copy_16px.png": lambda: rect(rect(page(GREY), DARK, 7, 2, 9, 14), GREEN, 10, 10, 15, 15),
+    "link_up_16px.png": lambda: arrow(BLUE, True),
+    "link_down_16px.png": lambda: arrow(BLUE, False),
+    # Program options pages and the file tools.
+    "email_32px.png": lambda: scaled(32, lambda: triangle(rect(canvas(16), ORANGE, 1, 3, 15, 13), WHITE, False)),
+    "keyboard_16px.png": lambda: rect(rect(canvas(16), DARK, 1, 4, 15, 12), WHITE, 3, 6, 13, 10),
+    "keyboard_32px.png": lambda: scaled(32, lambda: rect(rect(canvas(16), DARK, 1, 4, 15, 12), WHITE, 3, 6, 13, 10)),
+    "display_32px.png": lambda: scaled(32, lambda: rect(rect(canvas(16), DARK, 1, 2, 15, 12), BLUE, 2, 3, 14, 11)),
+    "proxy_32px.png": lambda: scaled(32, lambda: network(PURPLE)),
+    "user_32px.png": lambda: scaled(32, lambda: rect(circle(canvas(16), BLUE, 0.2), BLUE, 3, 10, 13, 15)),
+    "add_blue_16px.png": lambda: plus(BLUE),
+    "move_up2_16px.png": lambda: arrow(BLUE, True),
+    "move_down2_16px.png": lambda: arrow(BLUE, False),
+    "move_to_start_16px.png": lambda: rect(arrow(GREY, True), GREY, 2, 1, 14, 3),
+    "move_to_end_16px.png": lambda: rect(arrow(GREY, False), GREY, 2, 13, 14, 15),
+    "seek_16px.png": lambda: rect(circle(canvas(16), BLUE, 0.3), WHITE, 7, 4, 9, 12),
+    "status_idle_16px.png": lambda: circle(canvas(16), GREY),
+    "attr_16px.png": lambda: rect(page(None), BLUE, 5, 5, 11, 7),
+    "home_16px.png": lambda: rect(triangle(canvas(16), ORANGE), ORANGE, 4, 8, 12, 15),
+    "cdrom_disk_16px.png": lambda: circle(circle(canvas(16), GREY), WHITE, 0.15),
+    "disk_space_16px.png": lambda: bars(TEAL),
+    "find_length_16px.png": lambda: rect(rect(canvas(16), DARK, 1, 7, 15, 9), DARK, 1, 4, 3, 12),
 }
 
 

@@ -182,6 +182,9 @@ public slots:
     void ManageTikaConfig();
     void ViewMessageConsole();
     void SyncServerConfiguration();
+    // TRV_ClientGuiOptions.cpp
+    void ServerOptions();
+    void InitialConfiguration();
     void SwitchLayout();
     void AboutServer();
     void OnlineHelp();
@@ -190,6 +193,7 @@ public slots:
     void AddSearchCommand();
     void AddClassifyCommand();
     void AddDuplicatesCommand();
+    void ManagePlugins();
 
 protected:
     void timerEvent(QTimerEvent* event) override;

@@ -206,18 +206,19 @@ int TRV_ClientGui::InitMenus()
     tools->addSeparator();
     AddEntry(tools, "Manage Periodic Jobs ...", ":/images/pjobs_active_14px.png", nullptr);
     AddEntry(tools, "Manage Tika Configuration ...", ":/images/advanced_options_16px.png", SLOT(ManageTikaConfig()));
-    AddEntry(tools, "Manage Classification Plug-ins ...", ":/images/plugin_16px.png", nullptr);
+    AddEntry(tools, "Manage Classification Plug-ins ...", ":/images/plugin_16px.png", SLOT(ManagePlugins()));
     AddEntry(tools, "Manage Tasks ...", ":/images/tasks_16px.png", nullptr);
     tools->addSeparator();
     AddEntry(tools, "Sync Server Configuration ...", ":/images/sync_16px.png", SLOT(SyncServerConfiguration()));
     AddEntry(tools, "Set Default Configuration ...", nullptr, SLOT(ResetConfiguration()));
+    AddEntry(tools, "Initial Configuration ...", nullptr, SLOT(InitialConfiguration()));
     tools->addSeparator();
     AddEntry(tools, "Disk SMART Viewer ...", ":/images/disk_smart_16px.png", nullptr);
     tools->addSeparator();
     AddEntry(tools, "Connect Network Drive ...", ":/images/network_drive_16px.png", nullptr);
     AddEntry(tools, "Manage Network Drives ...", nullptr, nullptr);
     tools->addSeparator();
-    AddEntry(tools, "Harbrook Server Options ...", ":/images/options_16px.png", nullptr);
+    AddEntry(tools, "Harbrook Server Options ...", ":/images/options_16px.png", SLOT(ServerOptions()));
 
     QMenu* help = menuBar()->addMenu("Help");
     AddEntry(help, "About Harbrook Server", ":/images/harbrook_16px.png", SLOT(AboutServer()));
@@ -296,7 +297,7 @@ int TRV_ClientGui::InitToolBar()
     AddToolButton("Jobs", "Manage Periodic Jobs", nullptr, nullptr);
     AddToolButton("Tasks", "Manage Tasks", nullptr, nullptr);
     m_ToolBar->addSeparator();
-    AddToolButton("Options", "Server Options", nullptr, nullptr);
+    AddToolButton("Options", "Server Options", SLOT(ServerOptions()), nullptr);
     AddToolButton("Help", "View Online Help", SLOT(OnlineHelp()), nullptr);
     m_ToolBar->setVisible(StartOption(m_ClientUserConfig.get(), "Show Main Toolbar") != 0);
     return 1;

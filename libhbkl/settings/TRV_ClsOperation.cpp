@@ -55,7 +55,8 @@ struct TRV_ClsOperation::Table {
         Row::Num("SortingMode", &M::m_SortingMode, TRV_SORT_SPACE_DESCENDING, TRV_SETTING_OPTION),
         Row::Num("DscMode", &M::m_DscMode, TRV_DSC_FILE_SIZE, TRV_SETTING_OPTION),
         Row::Num("ReportLevels", &M::m_ReportLevels, 1000000, TRV_SETTING_OPTION).InXml("report-levels", X::Number, 1),
-        Row::Num("FilesPerClass", &M::m_FilesPerClass, 1000000, TRV_SETTING_OPTION).InXml("files-per-class", X::Number, 1),
+        Row::Num("FilesPerClass", &M::m_FilesPerClass, 1000000, TRV_SETTING_OPTION)
+            .InXml("files-per-class", X::Number, 1),
         Row::Num("SaveReport", &M::m_SaveReport, 0),
         Row::Num("ReportFormat", &M::m_ReportFormat, 0),
         Row::Num("ReportMode", &M::m_ReportMode, 0),

@@ -11,8 +11,8 @@
 // of its own, is the engine's.
 //
 // Stored form: the rows of its settings table in the .cpp file (a child
-// "ProcessOptions" and a child "Rules" among them). Command XML (written one level
-// below the command element):
+// "ProcessOptions" and a child "Rules" among them). Command XML (written
+// one level below the command element):
 //
 //   <action name='Old logs'>
 //     <rules logic='AND'>...</rules>

@@ -364,7 +364,8 @@ int TRV_MonOperation::ExportXml(TRV_XmlExporter* exporter) const
         return 0;
     char detect[TRV_MAX_NAME];
     BuildDetectString(m_Flags, detect, sizeof(detect));
-    if (!exporter->AddString(1, "<detect>%s</detect>", detect) || !TRV_Settings::ExportXml(*this, Table::kRows, exporter, 1) ||
+    if (!exporter->AddString(1, "<detect>%s</detect>", detect) ||
+        !TRV_Settings::ExportXml(*this, Table::kRows, exporter, 1) ||
         !ExportRulesXml(exporter) || !ExportExcludeXml(exporter))
         return 0;
     if (!m_EnableActions)

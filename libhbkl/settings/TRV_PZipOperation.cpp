@@ -144,7 +144,8 @@ int TRV_PZipOperation::ExportXml(TRV_XmlExporter* exporter) const
 {
     if (!exporter)
         return 0;
-    return TRV_Settings::ExportXml(*this, Table::kRows, exporter, 1) && ExportProcessXml(exporter) && ExportRulesXml(exporter) && ExportExcludeXml(exporter)
+    return TRV_Settings::ExportXml(*this, Table::kRows, exporter, 1) && ExportProcessXml(exporter) &&
+                   ExportRulesXml(exporter) && ExportExcludeXml(exporter)
                ? 1
                : 0;
 }

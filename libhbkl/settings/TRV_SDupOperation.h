@@ -5,8 +5,8 @@
 // own copy.
 //
 // Stored form: the rows of its settings table in the .cpp file (the nested
-// objects "ProcessOptions" and "Rules" among them). Command XML body: "<signature>" (the short
-// name of the algorithm), "<data>", the process options and, when there
+// objects "ProcessOptions" and "Rules" among them). Command XML body:
+// "<signature>" (the short name of the algorithm), "<data>", the process options and, when there
 // are rules, an empty line and the rules. Import reads every signature
 // name export writes (SHA256, SHA512, SHA1, MD5, BLAKE2S, BLAKE2B).
 #pragma once

@@ -8,7 +8,8 @@
 // rules may be matched by many threads.
 //
 // Stored form: the rows of its settings table in the .cpp file, with a
-// child "SelectRules" (the select rules' own form). Command XML, one element per action:
+// child "SelectRules" (the select rules' own form). Command XML, one
+// element per action:
 //   <action>
 //
 //     <rules logic='AND'>...</rules>          (when there are select rules)

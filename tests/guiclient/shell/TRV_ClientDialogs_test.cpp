@@ -290,14 +290,16 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
     const std::set<std::string> needServer = {
         "Backup Configuration ...", "Restore Configuration ...", "Manage Tika Configuration ...",
         "Sync Server Configuration ...", "Set Default Configuration ...", "About Harbrook Server",
-        "File Search Command ...", "File Classification Command ...", "Duplicate Files Search Command ..."};
+        "Harbrook Server Options ...", "File Search Command ...", "File Classification Command ...",
+        "Duplicate Files Search Command ...", "Manage Classification Plug-ins ..."};
     const std::set<std::string> enabled = {
+        "Manage Classification Plug-ins ...",
         "File Search Command ...", "File Classification Command ...", "Duplicate Files Search Command ...",
         "Connect To Harbrook Server...", "Disconnect ...", "Exit", "Switch Layout", "View Message Console ...",
         "View Product Web Page ...", "View Release Notes ...", "View Online Help ...", "Backup Configuration ...",
         "Restore Configuration ...", "Manage Tika Configuration ...", "Sync Server Configuration ...",
         "Set Default Configuration ...", "About Harbrook Server", "Add New", "View SQL Database Reports ...",
-        "Open Report File ..."};
+        "Open Report File ...", "Harbrook Server Options ...", "Initial Configuration ..."};
     int walked = 0;
     std::function<void(QMenu*)> walk = [&](QMenu* menu) {
         for (QAction* action : menu->actions()) {
@@ -320,15 +322,16 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
     };
     for (QAction* top : window.menuBar()->actions())
         walk(top->menu());
-    EXPECT_EQ(walked, 62);
-    // The toolbar: Connect, Add and Help are built; the rest arrive later.
+    EXPECT_EQ(walked, 63);
+    // The toolbar: Connect, Add, Options and Help are built; the rest arrive later.
     int buttons = 0;
     for (QAction* action : window.GetToolBar()->actions()) {
         if (action->isSeparator())
             continue;
         ++buttons;
         const std::string text = action->text().toStdString();
-        EXPECT_EQ(action->isEnabled(), text == "Connect" || text == "Help" || text == "Add") << text;
+        EXPECT_EQ(action->isEnabled(), text == "Connect" || text == "Help" || text == "Add" || text == "Options")
+            << text;
         EXPECT_FALSE(qobject_cast<QToolButton*>(window.GetToolBar()->widgetForAction(action))->icon().isNull()) << text;
     }
     EXPECT_EQ(buttons, 12);

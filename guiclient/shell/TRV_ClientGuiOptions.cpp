@@ -1,0 +1,75 @@
+// The main window's options commands: the server options dialog over the
+// connected server's user configuration, and the initial configuration of
+// the client's own window options.
+#include <QToolBar>
+
+#include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Reporter.h"
+#include "options/TRV_FirstStartDlg.h"
+#include "options/TRV_HbkOptionsDlg.h"
+#include "remote/TRV_HarbrookInterface.h"
+#include "shell/TRV_ClientGui.h"
+#include "shell/TRV_ClientUpdateLock.h"
+
+namespace {
+
+// Every page but the shortcuts and the users; the users with the "Manage
+// Users" permission.
+constexpr unsigned long kServerOptionsTabs = 0x7FD;
+constexpr uint32_t kManageUsers = 0x40;
+// The plain settings with the advanced options, the exclude directories,
+// the global rules and the server's user list.
+constexpr uint32_t kServerOptionsSections = TRV_CFG_PART_ADVANCED_OPTIONS | TRV_CFG_PART_EXCLUDE_DIRS |
+                                            TRV_CFG_PART_RULES | TRV_CFG_PART_USERS;
+// The window options the initial configuration offers.
+constexpr const char* kInitialOptions[] = {"Show Main Toolbar", "Save Last GUI Layout", "Minimize To System Tray",
+                                           "Start Minimized"};
+
+}  // namespace
+
+void TRV_ClientGui::ServerOptions()
+{
+    TRV_ClientUpdateLock lock(this);
+    if (!CheckConnected())
+        return;
+    if (!m_Interface->GetUserConfig(0, m_ServerUserConfig.get())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get server user configuration");
+        return;
+    }
+    CopyGuiOptions(m_ClientUserConfig.get(), m_ServerUserConfig.get());
+    const unsigned long tabs = kServerOptionsTabs | ((m_Permissions & kManageUsers) ? 0x800 : 0);
+    TRV_HbkOptionsDlg dialog(this, m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params, tabs, m_ClientUserId);
+    dialog.FillDialog();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.UpdateConfig();
+    CopyGuiOptions(m_ServerUserConfig.get(), m_ClientUserConfig.get());
+    if (!m_Interface->SetUserConfig(m_ServerUserConfig.get(), kServerOptionsSections))
+        return;
+    TRV_REPORT(TRV_LEVEL_INFO, "Product configuration saved.");
+    if (m_ServerUserConfig->GetEnableWebServer())
+        m_Interface->StartWebServer();
+    else
+        m_Interface->StopWebServer();
+    LoadGuiOptions();
+    // The server's copy again: accounts come back with their passwords
+    // withheld, and the client's plug-in list over it.
+    LoadServerConfig(1);
+    m_ToolBar->setVisible(m_ClientUserConfig->GetAdvancedOption("Show Main Toolbar") != 0);
+}
+
+void TRV_ClientGui::InitialConfiguration()
+{
+    TRV_FirstStartDlg dialog(this, m_ClientConfig.get(), m_ClientUserConfig.get());
+    for (const char* name : kInitialOptions)
+        dialog.AddOption(name);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.UpdateConfig();
+    m_ClientUserConfig->SetFirstStart(0);
+    if (!m_ClientUserConfig->SaveConfig())
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot save user configuration");
+    LoadGuiOptions();
+    m_ToolBar->setVisible(m_ClientUserConfig->GetAdvancedOption("Show Main Toolbar") != 0);
+}

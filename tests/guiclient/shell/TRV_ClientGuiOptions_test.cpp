@@ -1,0 +1,99 @@
+// The server options command against a real server on loopback: an account
+// added in the Users page logs in with the utility afterwards, and no file of
+// the server holds its password in the clear.
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ClientTestSupport.h"
+#include "controls/TRV_ToolButton.h"
+#include "options/TRV_HbkOptionsDlg.h"
+#include "options/TRV_HbkOptionsTabU.h"
+#include "options/TRV_HbkOptionsTabUsers.h"
+#include "options/TRV_HbkUserDlg.h"
+#include "options/TRV_UsersView.h"
+#include "remote/TRV_HarbrookInterface.h"
+#include "shell/TRV_ClientGui.h"
+
+namespace {
+
+// 1 when some file below the directory holds the text.
+bool AnyFileHolds(const std::filesystem::path& directory, const std::string& text)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        if (content.str().find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(ClientGuiOptions, AnAccountAddedInTheUsersPageLogsInAndItsPasswordIsNotStored)
+{
+    client_test::ClientServer server;
+    ASSERT_TRUE(server.Start()) << server.Server->Output;
+    server.SaveConnection("admin", "adm1n-pw");
+    FakePrompt prompt;
+    TRV_ConfigObj params("Params", nullptr);
+    auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
+    ASSERT_EQ(window->LoadConfig(), 1);
+    ASSERT_EQ(window->InitGui(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() && window->GetPermissions() != 0; }, 15000));
+
+    std::vector<std::string> pages;
+    client_test::OnModal<TRV_HbkOptionsDlg>([&](TRV_HbkOptionsDlg* dialog) {
+        for (int i = 0; i < dialog->GetPageList()->topLevelItemCount(); ++i)
+            pages.push_back(dialog->GetPageList()->topLevelItem(i)->text(1).toStdString());
+        TRV_HbkOptionsTab* tab = nullptr;
+        ASSERT_EQ(dialog->GetTab("Server", &tab), 1);
+        auto* serverPage = static_cast<TRV_HbkOptionsTabU*>(tab);
+        // The server's own account: its password comes masked, never in clear.
+        EXPECT_NE(serverPage->GetPasswordEdit()->text().toStdString(), "adm1n-pw");
+        if (serverPage->GetUserNameEdit()->text().isEmpty())
+            serverPage->GetUserNameEdit()->setText("harbrook");
+        if (serverPage->GetPasswordEdit()->text().isEmpty())
+            serverPage->GetPasswordEdit()->setText("Srv-pw-41");
+        ASSERT_EQ(dialog->GetTab("Users", &tab), 1);
+        auto* users = static_cast<TRV_HbkOptionsTabUsers*>(tab);
+        EXPECT_EQ(users->GetList()->topLevelItemCount(), 1);
+        client_test::OnModal<TRV_HbkUserDlg>([](TRV_HbkUserDlg* account) {
+            account->GetUserNameEdit()->setText("auditor");
+            account->GetPasswordEdit()->setText("Aud1t-pw-7");
+            account->GetOkButton()->click();
+        });
+        users->AddUser();
+        EXPECT_EQ(users->GetList()->topLevelItemCount(), 2);
+        TakeScreenshot(dialog, "server-options-users");
+        dialog->GetSaveButton()->click();
+    });
+    window->ServerOptions();
+    EXPECT_EQ(pages, (std::vector<std::string>{"General", "Server", "Reports", "Advanced", "Database", "E-Mail",
+                                               "Rules", "Exclude", "Misc", "Proxy", "Users"}));
+    for (const auto& asked : prompt.Messages)
+        ADD_FAILURE() << asked.Title << ": " << asked.Text;
+
+    ProgramRun run;
+    run.Args = {"-server_show_users", "-port", std::to_string(server.Port), "-user", "auditor"};
+    run.Env = server.Places.Env;
+    run.Env["HARBROOK_SERVER_PASSWORD"] = "Aud1t-pw-7";
+    ProgramResult shown = RunProgram(HBK_CLI_PROGRAM, run);
+    EXPECT_EQ(shown.ExitCode, 0) << shown.Output;
+    EXPECT_NE(shown.Output.find("auditor"), std::string::npos) << shown.Output;
+    run.Env["HARBROOK_SERVER_PASSWORD"] = "wrong-pw";
+    EXPECT_NE(RunProgram(HBK_CLI_PROGRAM, run).ExitCode, 0);
+    window.reset();
+    EXPECT_EQ(server.Stop(), 0);
+    EXPECT_FALSE(AnyFileHolds(server.Places.Dir().Path(), "Aud1t-pw-7"));
+}
