@@ -193,6 +193,7 @@ public slots:
     void AddSearchCommand();
     void AddClassifyCommand();
     void AddDuplicatesCommand();
+    void ManagePlugins();
 
 protected:
     void timerEvent(QTimerEvent* event) override;
