@@ -81,11 +81,13 @@ TRV_BinEditor::TRV_BinEditor(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
                         "padding-right: 14px; }");
     // The panes are as wide as this system's fixed font needs for a row (the
     // original widths fit a smaller font): 47 HEX characters, 16 text ones.
-    const int digit = QFontMetrics(m_HexPane->font()).horizontalAdvance('0');
-    m_HexPane->setFixedWidth(std::max(362, digit * 48 + 30));
+    const QFontMetricsF metrics(m_HexPane->font());
+    const int digit = static_cast<int>(metrics.horizontalAdvance(QString(10, '0')) / 10 + 0.99);
+    const int hexWidth = static_cast<int>(metrics.horizontalAdvance(QString(47, '0'))) + 28 + 20;
+    m_HexPane->setFixedWidth(std::max(362, hexWidth));
     m_TextPane = NewPane(m_Frame, this,
                          "QTextEdit { border: 1px solid #f0f0f0; background: #f0f0f0; padding-left: 10px; }");
-    m_TextPane->setFixedWidth(std::max(142, digit * 17 + 14));
+    m_TextPane->setFixedWidth(std::max(142, static_cast<int>(metrics.horizontalAdvance(QString(16, 'W'))) + 10 + 20));
     m_PosPane->setMinimumWidth(digit * 9 + 10);
     row->addWidget(m_PosPane, 1);
     row->addWidget(m_HexPane);
