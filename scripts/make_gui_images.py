@@ -69,6 +69,10 @@ def arrow(colour, up):
     return img
 
 
+def sideways(img):
+    return [list(row) for row in zip(*img)]
+
+
 def server(colour):
     img = rect(canvas(16), DARK, 3, 1, 13, 15)
     for y0 in (2, 6, 10):
@@ -279,6 +283,8 @@ IMAGES = {
     "menu_down_16px.png": lambda: arrow(DARK, False),
     "email_16px.png": lambda: rect(rect(canvas(16), BLUE, 1, 3, 15, 13), WHITE, 2, 4, 14, 6),
     "bar_16px.png": lambda: rect(rect(canvas(16), DARK, 1, 2, 15, 14), GREEN, 3, 5, 7, 7),
+    "app_16px.png": lambda: rect(rect(canvas(16), TEAL, 2, 2, 14, 14), WHITE, 4, 4, 12, 6),
+    "status_idle_16px.png": lambda: circle(canvas(16), GREY, 0.35),
     # the toolbar: large (layout 0) and small sets
     "connect_16px.png": lambda: link(GREEN),
     "connect_32px.png": lambda: scaled(32, lambda: link(GREEN)),
@@ -322,6 +328,12 @@ IMAGES = {
     "folder_up_16px.png": lambda: arrow(ORANGE, True),
     "go_up.png": lambda: scaled(32, lambda: arrow(ORANGE, True)),
     "top_files_16px.png": lambda: bars(ORANGE),
+    "gar_16px.png": lambda: sideways(arrow(GREEN, False)),
+    "gal_16px.png": lambda: sideways(arrow(BLUE, True)),
+    "folder_sp_16px.png": lambda: rect(folder(YELLOW), GREEN, 10, 9, 15, 14),
+    "gzip_copy_16px.png": lambda: rect(rect(page(GREY), DARK, 7, 2, 9, 14), GREEN, 10, 10, 15, 15),
+    "link_up_16px.png": lambda: arrow(BLUE, True),
+    "link_down_16px.png": lambda: arrow(BLUE, False),
     # Program options pages and the file tools.
     "email_32px.png": lambda: scaled(32, lambda: triangle(rect(canvas(16), ORANGE, 1, 3, 15, 13), WHITE, False)),
     "keyboard_16px.png": lambda: rect(rect(canvas(16), DARK, 1, 4, 15, 12), WHITE, 3, 6, 13, 10),

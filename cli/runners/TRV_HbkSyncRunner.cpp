@@ -16,6 +16,7 @@
 #include "runners/TRV_HbkRunnerSteps.h"
 #include "settings/TRV_SyncOperation.h"
 #include "sync/TRV_SyncManager.h"
+#include "sync/TRV_SyncPlan.h"
 #include "sync/export/TRV_SyncExporter.h"
 #include "tool/TRV_HbkContext.h"
 #include "tool/TRV_HbkTool.h"
@@ -134,11 +135,9 @@ int TRV_HbkSyncRunner::RunPlannedSync(TRV_HbkContext* context, TRV_SyncOperation
     TRV_HbkActionCtrl actionCtrl(m_Tool);
     TRV_HbkRunFrame frame(m_Tool);
     // The plan: a preview scan changes nothing.
-    operation->SetProcessMode(TRV_SYNC_PROCESS_PREVIEW);
-    auto planner =
-        std::make_unique<TRV_SyncManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-    planner->SetActionCtrl(&actionCtrl);
-    if (!planner->Init(operation, name, 1) || !planner->StartProcess())
+    std::unique_ptr<TRV_SyncManager> planner = TRV_SyncPlan::StartPreview(
+        m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams(), operation, name, &actionCtrl);
+    if (!planner)
         return 0;
     // A plan that was stopped or failed is not carried out.
     const int planned = frame.WaitForOperation(context, planner.get());
@@ -148,27 +147,12 @@ int TRV_HbkSyncRunner::RunPlannedSync(TRV_HbkContext* context, TRV_SyncOperation
     if (!TRV_HbkReportOutput(m_Tool, kReportTexts).SaveReportFiles<TRV_SyncExporter>(planner->GetSyncReport(), "",
                                                                                       &saved))
         return 0;
-    // The plan goes to the synchronization through a private report file,
-    // as a stored preview does.
-    char dir[TRV_MAX_PATH];
-    uint32_t error = 0;
-    if (!TRV_MakeTempDir("harbrook_sync_", dir, sizeof(dir), &error)) {
-        printf("Cannot create a temporary directory for the synchronization plan (error %u).\n", error);
-        return 0;
-    }
-    char plan[TRV_MAX_PATH];
-    TRV_PathJoin(dir, "plan.qrp", plan, sizeof(plan));
-    const int stored = planner->SaveState(plan);
+    std::unique_ptr<TRV_SyncManager> manager = TRV_SyncPlan::StartReviewed(
+        m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams(), planner.get(), operation, name,
+        &actionCtrl);
     planner->SetActionCtrl(nullptr);
     planner.reset();
-    operation->SetProcessMode(TRV_SYNC_PROCESS_REVIEWED);
-    auto manager =
-        std::make_unique<TRV_SyncManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-    manager->SetActionCtrl(&actionCtrl);
-    const int loaded = stored && manager->Init(operation, name, 1) && manager->LoadState(plan);
-    TRV_DeleteFile(plan);
-    TRV_RemoveDirectory(dir);
-    if (!loaded || !manager->StartProcess())
+    if (!manager)
         return 0;
     printf("\nCarrying Out the File Synchronization Plan ...\n\n");
     fflush(stdout);

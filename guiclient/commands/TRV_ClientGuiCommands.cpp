@@ -1,6 +1,6 @@
 // The main window's command editing: the name of a new command, the editors
-// of the command types built so far (duplicates, classification, search)
-// and their Add slots. The editors turn a command's stored settings into
+// of the command types built so far (duplicates, classification, search),
+// their Add slots, and the classification plug-ins they classify with. The editors turn a command's stored settings into
 // the operation object of its type, run the type's launch dialog on it and
 // write the result back into the command; storing it on the server is the
 // Add slot's work.
@@ -18,6 +18,7 @@
 #include "core/TRV_Types.h"
 #include "dialogs/TRV_EntryDlg.h"
 #include "opdialogs/TRV_ClsDlg.h"
+#include "opdialogs/TRV_ClsPluginsDlg.h"
 #include "opdialogs/TRV_DupDlg.h"
 #include "opdialogs/TRV_SearchDlg.h"
 #include "remote/TRV_HarbrookInterface.h"
@@ -186,4 +187,18 @@ void TRV_ClientGui::AddDuplicatesCommand()
 {
     AddCommandOfType(this, TRV_CMD_DUPLICATES, "Enter Duplicates Command Name",
                      &TRV_ClientGui::ConfigureDuplicatesCommand);
+}
+
+void TRV_ClientGui::ManagePlugins()
+{
+    if (!CheckConnected())
+        return;
+    TRV_ClientUpdateLock lock(this);
+    {
+        TRV_ClsPluginsDlg dialog(this, m_ClientConfig.get(), m_ClientUserConfig.get(), m_Params);
+        dialog.FillDialog();
+        dialog.exec();
+    }
+    // The server copy of the configuration takes the changed plug-in list.
+    LoadServerConfig(0);
 }

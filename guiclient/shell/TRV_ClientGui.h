@@ -194,6 +194,7 @@ public slots:
     void AddSearchCommand();
     void AddClassifyCommand();
     void AddDuplicatesCommand();
+    void ManagePlugins();
 
 protected:
     void timerEvent(QTimerEvent* event) override;

@@ -206,7 +206,7 @@ int TRV_ClientGui::InitMenus()
     tools->addSeparator();
     AddEntry(tools, "Manage Periodic Jobs ...", ":/images/pjobs_active_14px.png", nullptr);
     AddEntry(tools, "Manage Tika Configuration ...", ":/images/advanced_options_16px.png", SLOT(ManageTikaConfig()));
-    AddEntry(tools, "Manage Classification Plug-ins ...", ":/images/plugin_16px.png", nullptr);
+    AddEntry(tools, "Manage Classification Plug-ins ...", ":/images/plugin_16px.png", SLOT(ManagePlugins()));
     AddEntry(tools, "Manage Tasks ...", ":/images/tasks_16px.png", nullptr);
     tools->addSeparator();
     AddEntry(tools, "Sync Server Configuration ...", ":/images/sync_16px.png", SLOT(SyncServerConfiguration()));

@@ -19,6 +19,11 @@
 #include "size/TRV_SizeReport.h"
 #include "size/TRV_SizeTree.h"
 #include "size/export/TRV_SizeReporter.h"
+#include "reportstore/TRV_HbkNames.h"
+#include "rules/TRV_SearchRuleList.h"
+#include "space/TRV_HbkTopFiles.h"
+#include "space/TRV_SizeDirsDlg.h"
+#include "space/TRV_SizeFilesDlg.h"
 #include "space/TRV_SizeView.h"
 #include "space/TRV_SizeViewModel.h"
 #include "text/TRV_String.h"
@@ -51,6 +56,12 @@ TRV_HbkSizeDlg::TRV_HbkSizeDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
     m_Up->setEnabled(false);
     connect(m_Up, &QToolButton::clicked, this, &TRV_HbkSizeDlg::GoUp);
     AddToolBarSeparator();
+    m_TopFiles = AddToolBarButton("Top Files", ":/images/reports_32px.png", 67);
+    m_TopFiles->setToolTip("Top Files");
+    auto* topFiles = new QMenu(this);
+    TRV_HbkInitTopFilesMenu(topFiles);
+    SetButtonMenu(m_TopFiles, topFiles);
+    connect(topFiles, &QMenu::triggered, this, &TRV_HbkSizeDlg::TopFilesMenuTriggered);
     m_Save = AddToolBarButton("Save", ":/images/floppy_disk.png", 60);
     m_Save->setEnabled(false);
     connect(m_Save, &QToolButton::clicked, this, &TRV_HbkSizeDlg::SaveReport);
@@ -282,4 +293,35 @@ int TRV_HbkSizeDlg::SaveReportAs(uint32_t format, uint32_t type, const char* pat
         progress.exec();
     const uint32_t status = reporter.WaitDone();
     return status == TRV_SIZE_REPORTER_DONE ? 1 : 0;
+}
+
+void TRV_HbkSizeDlg::TopFilesMenuTriggered(QAction* action)
+{
+    const unsigned long mode = action->data().toULongLong();
+    if (mode == 0) {
+        ViewTopDirs();
+        return;
+    }
+    TRV_SearchRuleList rules;
+    rules.SetRuleLogic(1);
+    ViewTopFiles(TRV_HbkInitTopFilesRules(GetUserConfig(), &rules, mode) ? &rules : nullptr, mode);
+}
+
+int TRV_HbkSizeDlg::ViewTopDirs()
+{
+    TRV_SizeDirsDlg dialog(this, GetConfig(), GetUserConfig(), GetProfile());
+    if (!dialog.Init(m_Report, m_Current))
+        return 0;
+    dialog.exec();
+    return 1;
+}
+
+int TRV_HbkSizeDlg::ViewTopFiles(TRV_SearchRuleList* rules, unsigned long mode)
+{
+    TRV_SizeFilesDlg dialog(this, GetConfig(), GetUserConfig(), GetProfile(), GetPixmapFactory(),
+                            TRV_HbkGetTopFilesModeDescr(static_cast<uint32_t>(mode)));
+    if (!dialog.Init(m_Report, m_Current, GetFilterActive(), rules))
+        return 0;
+    dialog.exec();
+    return 1;
 }

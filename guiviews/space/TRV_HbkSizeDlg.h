@@ -16,9 +16,11 @@
 
 #include "results/TRV_ResultDlgFrame.h"
 
+class QAction;
 class QContextMenuEvent;
 class QLabel;
 class QToolButton;
+class TRV_SearchRuleList;
 class TRV_SizeReport;
 class TRV_SizeTree;
 class TRV_SizeView;
@@ -58,6 +60,12 @@ public:
     // Saves the report as the save dialog's choices say: the file through
     // the disk space reporter with its levels and items per level, under a
     // progress dialog. 1 when written.
+    // The top directories and top files windows below the current
+    // directory.
+    int ViewTopDirs();
+    int ViewTopFiles(TRV_SearchRuleList* rules, unsigned long mode);
+    QToolButton* GetTopFilesButton() const { return m_TopFiles; }
+
     int SaveReportAs(uint32_t format, uint32_t type, const char* path, uint32_t levels, uint32_t itemsPerLevel,
                      int compress, const char* title);
 
@@ -69,6 +77,7 @@ public slots:
     void OpenFile();
     void OpenFileLocation();
     void SaveReport();
+    void TopFilesMenuTriggered(QAction* action);
 
 protected:
     void UpdateTick() override {}
@@ -86,6 +95,7 @@ private:
     TRV_SizeViewModel* m_Model;
     QToolButton* m_Up;
     QToolButton* m_Save;
+    QToolButton* m_TopFiles;
     QLabel* m_Counts;
     QLabel* m_Path;
 };

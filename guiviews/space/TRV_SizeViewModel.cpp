@@ -2,13 +2,12 @@
 
 #include <QColor>
 #include <QIcon>
-#include <QLinearGradient>
-#include <QPainter>
 
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Types.h"
 #include "icons/TRV_Pixmap.h"
 #include "icons/TRV_PixmapFactory.h"
+#include "results/TRV_ShareBar.h"
 #include "size/TRV_SizeTree.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -33,7 +32,13 @@ void TRV_SizeViewModel::SetDirectory(TRV_SizeTree* directory, uint32_t sortingMo
     m_Fetched = 0;
     m_Path.clear();
     if (directory) {
-        directory->SortItems(sortingMode, m_Filtered);
+        if (sortingMode != m_SortedMode || m_Filtered != m_SortedFilter) {
+            m_Sorted.clear();
+            m_SortedMode = sortingMode;
+            m_SortedFilter = m_Filtered;
+        }
+        if (m_Sorted.insert(directory).second)
+            directory->SortItems(sortingMode, m_Filtered);
         char path[TRV_MAX_PATH] = {};
         uint32_t length = 0;
         directory->BuildFullName(path, sizeof(path), &length);
@@ -101,29 +106,10 @@ uint64_t TRV_SizeViewModel::DirectoryBytes() const
 
 QPixmap TRV_SizeViewModel::DrawBar(uint64_t bytes, uint64_t base)
 {
-    QPixmap bar(120, 14);
-    bar.fill(Qt::transparent);
-    QPainter painter(&bar);
-    QLinearGradient fill(0, 0, 0, 12);
-    fill.setColorAt(0, QColor("#E8F0F8"));
-    fill.setColorAt(0.6, QColor("#B4D4E4"));
-    fill.setColorAt(1, QColor("#E8F0F8"));
-    QLinearGradient background(0, 0, 0, 12);
-    background.setColorAt(0, QColor("#E8F0F8"));
-    background.setColorAt(0.2, QColor("#fdfeff"));
-    background.setColorAt(0.9, QColor("#fdfeff"));
-    background.setColorAt(1, QColor("#E8F0F8"));
-    double share = bytes && base ? static_cast<double>(bytes) / static_cast<double>(base) : 0.0;
-    painter.setBrush(background);
-    painter.setPen(QColor("#4080A0"));
-    painter.drawRect(0, 0, 118, 12);
-    painter.fillRect(QRect(1, 1, static_cast<int>(share * 118), 12), fill);
+    const double share = bytes && base ? static_cast<double>(bytes) / static_cast<double>(base) : 0.0;
     char percent[260];
     TRV_FormatPercent(share * 100.0, percent, sizeof(percent));
-    painter.setPen(QColor("#204060"));
-    QString text = QString::fromUtf8(percent);
-    painter.drawText(60 - painter.fontMetrics().horizontalAdvance(text) / 2, 11, text);
-    return bar;
+    return TRV_ShareBar::Paint(bytes, base, QString::fromUtf8(percent));
 }
 
 int TRV_SizeViewModel::rowCount(const QModelIndex& parent) const

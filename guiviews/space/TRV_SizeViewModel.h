@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class TRV_HbkConfigUser;
@@ -37,6 +38,9 @@ public:
     // Shows the directory's items (sorted in place by the mode, with the
     // filter's figures when filtered). Null empties the model.
     void SetDirectory(TRV_SizeTree* directory, uint32_t sortingMode, int filtered);
+    // Forgets which directories are in order already (after the tree
+    // changed); the next SetDirectory sorts again.
+    void ForgetSorted() { m_Sorted.clear(); }
     TRV_SizeTree* GetDirectory() const { return m_Directory; }
     // The number of rows the directory has in all (fetched or not).
     int GetShownCount() const { return static_cast<int>(m_Items.size()); }
@@ -74,5 +78,10 @@ private:
     int m_Filtered = 0;
     std::string m_Path;
     std::vector<tagTRV_SIZE_LIST_ITEM*> m_Items;
+    // The directories sorted under the current mode and filter: going up
+    // and back into a large directory does not sort it again.
+    std::unordered_set<const TRV_SizeTree*> m_Sorted;
+    uint32_t m_SortedMode = 0xFFFFFFFF;
+    int m_SortedFilter = -1;
     int m_Fetched = 0;
 };

@@ -3,11 +3,16 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QVariant>
+
+#include <cstring>
 
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
+#include "core/TRV_Types.h"
+#include "dialogs/TRV_EntryDlg.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 
@@ -96,4 +101,35 @@ int TRV_BrowseDirectoryInto(QWidget* parent, const char* title, QLineEdit* edit)
 int TRV_CopyEditText(const QLineEdit* edit, char* buffer, uint32_t capacity)
 {
     return TRV_GuiCopyUtf8(edit->text(), buffer, capacity);
+}
+
+int TRV_MakeSafeFileName(char* name)
+{
+    for (char* c = name; *c; ++c) {
+        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7f || strchr("<>:\"/\\|?*", *c))
+            *c = '_';
+    }
+    return TRV_ValidateSafeFileName(name);
+}
+
+int TRV_AskSafeName(QWidget* parent, const char* title, const char* label, const char* initial,
+                    const char* emptyMessage, char* name)
+{
+    TRV_EntryDlg dialog(parent, title, 0);
+    dialog.AddEntry(label, initial ? initial : "", 260);
+    dialog.SetGeometry();
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    name[0] = '\0';
+    dialog.GetData(0, name, TRV_MAX_NAME);
+    if (!name[0] || !TRV_MakeSafeFileName(name)) {
+        TRV_GuiPrompt::Message(parent, QMessageBox::Information, "Message", emptyMessage);
+        return 0;
+    }
+    return 1;
+}
+
+void TRV_Inform(QWidget* parent, const char* text)
+{
+    TRV_GuiPrompt::Message(parent, QMessageBox::Information, "Message", text);
 }

@@ -66,6 +66,21 @@ TRV_ToolButton* TRV_NewBrowseButton(QWidget* parent, const char* icon, int style
 // 1 when one was chosen.
 int TRV_BrowseDirectoryInto(QWidget* parent, const char* title, QLineEdit* edit);
 
+// An information box titled "Message" with an Ok button.
+void TRV_Inform(QWidget* parent, const char* text);
+
+// Makes a name usable as one file name on any system, in place: separators,
+// the characters < > : " | ? * and control characters become '_'. 0 when even that does not give a usable name
+// ("", "." or "..").
+int TRV_MakeSafeFileName(char* name);
+
+// Asks for a name in a one-line entry dialog (at most 260 characters); the
+// name, made safe as a file name, in a buffer of TRV_MAX_NAME bytes. 0
+// when cancelled, or when the entry is empty or unusable (emptyMessage
+// shown).
+int TRV_AskSafeName(QWidget* parent, const char* title, const char* label, const char* initial,
+                    const char* emptyMessage, char* name);
+
 // Copies the edit's text as UTF-8 into a field of the capacity (terminator
 // counted), cut at a character boundary. 1 when it fitted.
 int TRV_CopyEditText(const QLineEdit* edit, char* buffer, uint32_t capacity);

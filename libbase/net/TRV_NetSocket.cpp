@@ -1,5 +1,6 @@
 #include "net/TRV_NetSocket.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -232,6 +233,7 @@ std::unique_ptr<TRV_NetSocket> TRV_NetSocket::Connect(const char* host, uint16_t
             X509_VERIFY_PARAM_set1_host(param, host, 0);
     }
     SSL* ssl = socket->m_Ssl;
+    deadline = std::max(deadline, Deadline(TRV_NET_HANDSHAKE_MIN_TIMEOUT));
     if (RunTls(ssl, socket->m_Fd, deadline, [ssl] { return SSL_connect(ssl); }) <= 0) {
         long verified = SSL_get_verify_result(ssl);
         TRV_REPORT(TRV_LEVEL_ERROR, "TLS handshake with %s:%u failed: %s", host, static_cast<unsigned>(port),

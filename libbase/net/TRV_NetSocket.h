@@ -23,6 +23,10 @@ constexpr int TRV_NET_READ_TIMEOUT = -1;   // nothing complete within the time
 constexpr int TRV_NET_READ_TOO_LARGE = -2; // the length prefix exceeds the limit
 constexpr int TRV_NET_READ_BROKEN = -3;    // closed inside a frame, or a read error
 
+// Milliseconds a connection's handshake and greeting may take at least,
+// whatever shorter connect time-out a caller gives.
+constexpr uint32_t TRV_NET_HANDSHAKE_MIN_TIMEOUT = 5000;
+
 class TRV_NetSocket {
 public:
     ~TRV_NetSocket();
@@ -35,7 +39,11 @@ public:
     static std::shared_ptr<ssl_ctx_st> MakeClientContext(const TRV_NetSettings& settings, uint32_t* error);
 
     // Connects to host:port within the time; with a context, completes the
-    // TLS handshake and checks the server. Null with an error number.
+    // TLS handshake and checks the server, within the time too but never
+    // less than TRV_NET_HANDSHAKE_MIN_TIMEOUT from the connection (a time-out
+    // meant for reaching the host does not fail a handshake that a busy
+    // server answers in a few hundred milliseconds). Null with an error
+    // number.
     static std::unique_ptr<TRV_NetSocket> Connect(const char* host, uint16_t port, uint32_t timeout,
                                                   std::shared_ptr<ssl_ctx_st> context,
                                                   const TRV_NetSettings& settings, uint32_t* error);

@@ -1,5 +1,6 @@
 #include "net/TRV_NetTransport.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -153,6 +154,8 @@ int TRV_NetTransport::Connect(const char* host, uint16_t port, uint32_t timeout,
         return 0;
     TRV_NetMessage hello;
     m_Sequence = 0;
+    // The greeting follows the handshake; it gets the handshake's least time.
+    deadline = std::max(deadline, Clock::now() + std::chrono::milliseconds(TRV_NET_HANDSHAKE_MIN_TIMEOUT));
     if (!WaitForFrame(TRV_NET_FRAME_HELLO, Left(deadline), &hello, error) ||
         strcmp(hello.GetCommandName(), "HELLO") != 0 || !hello.GetField("LoginMode", &m_LoginMode) ||
         !hello.GetField("ServerStartTime", &m_ServerStartTime) ||

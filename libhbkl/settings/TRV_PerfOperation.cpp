@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
 #include "core/TRV_Reporter.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr const char* kTestDirectory = "TestDirectory";
 constexpr const char* kTaskList = "TaskList";
 
 struct DefaultTest {
@@ -38,8 +38,25 @@ constexpr DefaultTest kDefaultTests[] = {
 
 }  // namespace
 
-TRV_PerfOperation::TRV_PerfOperation(TRV_HbkConfigUser* userConfig) : TRV_Operation(userConfig), m_TestDirectory{}
+// The settings in the stored form's order: the test directory, then the
+// task list as a child with one child per task.
+struct TRV_PerfOperation::Table {
+    using Row = TRV_SettingRow<TRV_PerfOperation>;
+    using M = TRV_PerfOperation;
+    static int ReadTasks(M* settings, TRV_ConfigObj* object)
+    {
+        TRV_ConfigObj* list = object->GetConfigObj(kTaskList);
+        return list ? settings->DeserializeTaskList(list) : 1;
+    }
+    inline static const Row kRows[] = {
+        Row::Str("TestDirectory", &M::m_TestDirectory, [] { return ""; }),
+        Row::Part(kTaskList, [](const M& s, TRV_ConfigObj* o) { return s.SerializeTaskList(o); }, ReadTasks),
+    };
+};
+
+TRV_PerfOperation::TRV_PerfOperation(TRV_HbkConfigUser* userConfig) : TRV_Operation(userConfig)
 {
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
 }
 
 TRV_PerfOperation::~TRV_PerfOperation()
@@ -127,7 +144,7 @@ int TRV_PerfOperation::Serialize(TRV_ConfigObj* object) const
     if (!object)
         return 0;
     object->Clear();
-    return object->AddField(kTestDirectory, m_TestDirectory, 0) && SerializeTaskList(object);
+    return TRV_Settings::Write(*this, Table::kRows, object, 0);
 }
 
 int TRV_PerfOperation::DeserializeTaskList(const TRV_ConfigObj* object)
@@ -160,12 +177,10 @@ int TRV_PerfOperation::Deserialize(TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
+    // What the object lacks takes its default (no directory, no tasks).
     ClearAll();
-    char directory[TRV_MAX_PATH] = {};
-    object->GetField(kTestDirectory, directory, sizeof(directory));
-    SetTestDirectory(directory);
-    TRV_ConfigObj* list = object->GetConfigObj(kTaskList);
-    return list ? DeserializeTaskList(list) : 1;
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
+    return TRV_Settings::Read(this, Table::kRows, object);
 }
 
 int TRV_PerfOperation::SetContent(const TRV_PerfOperation* other)

@@ -3,8 +3,9 @@
 // unique, compared exactly). Owned by whoever made it; the benchmark engine
 // keeps its own copy.
 //
-// Stored form: "TestDirectory" and a child object "TaskList" with one child
-// per test, named after it (TRV_PerfTask's keys). Command XML body: the
+// Stored form: the rows of its settings table in the .cpp file, a child
+// object "TaskList" with one child per test, named after it (TRV_PerfTask's
+// keys), among them. Command XML body: the
 // single element "<dir>...</dir>" with the test directory.
 #pragma once
 
@@ -52,6 +53,9 @@ public:
     const TRV_List<TRV_PerfTask*>* GetTaskList() const { return &m_Tasks; }
 
 private:
+    // The settings table (TRV_SettingsTable.h), in the .cpp file.
+    struct Table;
+
     int SerializeTaskList(TRV_ConfigObj* object) const;
     int DeserializeTaskList(const TRV_ConfigObj* object);
 

@@ -1,8 +1,9 @@
 // The main window's new commands against a real server on loopback: a
 // duplicates command set up in its launch and options dialogs is stored on
 // the server with the chosen inputs and options (as the utility's export
-// shows); names that are missing, used or not plain are refused; a cancelled
-// editor stores nothing.
+// shows); names that are used or not plain are refused; a cancelled editor
+// stores nothing. A classification plug-in made in the plug-in editor is
+// one the utility validates and classifies with.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "ClientTestSupport.h"
@@ -20,11 +22,23 @@
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_EntryDlg.h"
 #include "inputs/TRV_InputsWidget.h"
+#include "clsmodel/TRV_ClsClass.h"
+#include "clsmodel/TRV_ClsModuleInfo.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "opdialogs/TRV_ClsClassDlg.h"
+#include "opdialogs/TRV_ClsPluginDlg.h"
+#include "opdialogs/TRV_ClsPluginsDlg.h"
+#include "opdialogs/TRV_ClsPluginsView.h"
+#include "opdialogs/TRV_ClsPluginView.h"
 #include "opdialogs/TRV_DupDlg.h"
 #include "opdialogs/TRV_DupOptionsDlg.h"
 #include "opdialogs/TRV_DupOptionsTabE.h"
 #include "opdialogs/TRV_DupOptionsTabG.h"
 #include "opdialogs/TRV_DupOptionsTabO.h"
+#include "ruleeditors/TRV_HbkSearchRules.h"
+#include "rules/TRV_SearchRuleFactory.h"
+#include "rules/TRV_SearchRuleList.h"
+#include "rules/kinds/TRV_SearchRuleExt.h"
 #include "shell/TRV_ClientGui.h"
 #include "shell/TRV_CommandView.h"
 
@@ -36,6 +50,15 @@ std::string ReadText(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The utility on its own, in the server's places (no server options).
+ProgramResult LocalHarbrook(client_test::ClientServer& server, std::vector<std::string> args)
+{
+    ProgramRun run;
+    run.Args = std::move(args);
+    run.Env = server.Places.Env;
+    return RunProgram(HBK_CLI_PROGRAM, run);
 }
 
 void AnswerName(const char* name)
@@ -119,6 +142,85 @@ TEST(ClientGuiNewCommands, DuplicatesCommandIsStoredWithItsInputsAndOptions)
     client_test::OnModal<TRV_DupDlg>([](TRV_DupDlg* launch) { launch->reject(); });
     window->AddDuplicatesCommand();
     EXPECT_NE(server.Harbrook({"-server_export_command", "Dup Cancelled", "-xml", xml}).ExitCode, 0);
+    window.reset();
+    server.Stop();
+}
+
+// A plug-in made in the manager and its editor, exported as XML: the
+// utility validates it, installs it and classifies a fixture by its rules.
+TEST(ClientGuiNewCommands, PluginMadeInTheEditorValidatesAndClassifies)
+{
+    client_test::ClientServer server;
+    ASSERT_TRUE(server.Start()) << server.Server->Output;
+    server.SaveConnection("admin", "adm1n-pw");
+    FakePrompt prompt;
+    TRV_ConfigObj params("Params", nullptr);
+    auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
+    ASSERT_EQ(window->LoadConfig(), 1);
+    ASSERT_EQ(window->InitGui(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() != nullptr; }, 15000));
+    const std::string exportDir = server.Places.Dir().Path() + "/exported";
+    std::filesystem::create_directories(exportDir);
+    prompt.FileName = QString::fromStdString(exportDir);
+
+    bool ran = false;
+    client_test::OnModal<TRV_ClsPluginsDlg>([&](TRV_ClsPluginsDlg* manager) {
+        AnswerName("Text Files");
+        client_test::OnModal<TRV_ClsPluginDlg>([&](TRV_ClsPluginDlg* editor) {
+            AnswerName("Documents");
+            editor->AddGroup();
+            ASSERT_EQ(editor->GetList()->topLevelItemCount(), 1);
+            editor->GetList()->setCurrentItem(editor->GetList()->topLevelItem(0));
+            editor->GetList()->topLevelItem(0)->setSelected(true);
+            editor->OpenGroup();
+            AnswerName("Text");
+            client_test::OnModal<TRV_ClsClassDlg>([](TRV_ClsClassDlg* rules) {
+                TRV_SearchRuleFactory factory(nullptr, 1);
+                TRV_SearchRule* rule = nullptr;
+                ASSERT_EQ(rules->GetClass()->GetRuleList()->AddRule(&factory, "EXTENSION", &rule), 1);
+                static_cast<TRV_SearchRuleExt*>(rule)->SetExtData("txt");
+                static_cast<TRV_SearchRuleExt*>(rule)->ParseExtensions();
+                rules->GetRulesWidget()->UpdateWidget();
+                TakeScreenshot(rules, "cls_class_rules");
+                rules->Accept();
+            });
+            editor->AddClass();
+            EXPECT_EQ(editor->GetList()->topLevelItemCount(), 1);
+            TakeScreenshot(editor, "cls_plugin_editor");
+            editor->Accept();
+        });
+        manager->AddPlugin();
+        TRV_ClsModuleInfo* info = nullptr;
+        ASSERT_EQ(window->GetClientUserConfig()->GetModuleInfo("Text Files", &info), 1);
+        for (int i = 0; i < manager->GetList()->topLevelItemCount(); ++i)
+            manager->GetList()->topLevelItem(i)->setSelected(false);
+        QTreeWidgetItem* row = manager->GetList()->findItems("Text Files", Qt::MatchExactly, 1).value(0);
+        ASSERT_NE(row, nullptr);
+        manager->GetList()->setCurrentItem(row);
+        row->setSelected(true);
+        TakeScreenshot(manager, "cls_plugins_manager");
+        EXPECT_EQ(manager->DoExportPlugins(1), 1);
+        ran = true;
+        manager->accept();
+    });
+    window->ManagePlugins();
+    ASSERT_TRUE(ran);
+
+    const std::string file = exportDir + "/Text Files.xml";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    ProgramResult valid = LocalHarbrook(server, {"-validate_plugin", file});
+    EXPECT_EQ(valid.ExitCode, 0) << valid.Output;
+    ProgramResult imported = LocalHarbrook(server, {"-import_plugin", file});
+    ASSERT_EQ(imported.ExitCode, 0) << imported.Output;
+    const std::string tree = server.Places.Dir().Path() + "/fixture";
+    std::filesystem::create_directories(tree + "/notes");
+    for (const char* name : {"/notes/a.txt", "/notes/b.txt", "/photo.jpg"})
+        std::ofstream(tree + name) << "content\n";
+    ProgramResult classify = LocalHarbrook(server, {"-classify", "-plugin", "Text Files", "-dir", tree});
+    EXPECT_EQ(classify.ExitCode, 0) << classify.Output;
+    // The two text files are in the class, the picture in none.
+    EXPECT_TRUE(std::regex_search(classify.Output, std::regex("\nText +- 2 Files,"))) << classify.Output;
+    EXPECT_NE(classify.Output.find("Total Files        - 3"), std::string::npos) << classify.Output;
     window.reset();
     server.Stop();
 }

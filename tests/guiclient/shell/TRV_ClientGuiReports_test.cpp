@@ -106,7 +106,8 @@ TEST(ClientGuiReports, TheReportDatabaseWindowListsTheUtilitysReportsNewestFirst
     ASSERT_EQ(perHost.size(), 2u);
     EXPECT_EQ(perHost["otherhost"], printed[2]);
     for (const auto& [host, count] : perHost) {
-        if (host != "otherhost")
+        if (host != "otherhost") {
             EXPECT_EQ(count, printed[1]) << host;
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -297,6 +298,44 @@ TEST(TRV_HbkDupDlgLarge, HundredThousandFileReportOpensAndScrolls)
                 static_cast<long long>(longestStep));
     EXPECT_LT(longestStep, 1000);
     EXPECT_TRUE(window.GetDupLabel()->text().startsWith("Duplicates: 50000 Files, "));
+}
+
+}  // namespace
+
+namespace {
+
+// The Charts menu: a pie chart per extension and a bar chart per year, each
+// with the space and the count chart of the duplicate files.
+TEST_F(DupWindowFixture, ChartsOfTheDuplicateFiles)
+{
+    TRV_HbkDupDlg window(nullptr, &Config, &User, nullptr, nullptr, &Report, 0);
+    window.UpdateDialog();
+    QMenu* menu = window.GetButton("Charts")->menu();
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> entries;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            entries.push_back(action->text().toStdString());
+    }
+    ASSERT_EQ(entries.size(), 17u);
+    EXPECT_EQ(entries[0], "Duplicate Files Per Category ...");
+    EXPECT_EQ(entries[1], "Duplicate Files Per Extension ...");
+    struct Case {
+        uint32_t Mode;
+        const char* Shot;
+    } cases[] = {{0, "dup_charts_pie"}, {19, "dup_charts_bars"}};
+    for (const Case& c : cases) {
+        std::string title;
+        ModalDriver driver([&](QWidget* modal) {
+            if (modal->inherits("TRV_ChartDlgBase")) {
+                title = modal->windowTitle().toStdString();
+                TakeScreenshot(modal, c.Shot);
+                static_cast<QDialog*>(modal)->accept();
+            }
+        });
+        EXPECT_EQ(window.GetPanel()->ShowCharts(c.Mode), 1) << c.Mode;
+        EXPECT_FALSE(title.empty()) << c.Mode;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "space/TRV_HbkSizeDlg.h"
 #include "space/TRV_SizeView.h"
 #include "space/TRV_SizeViewModel.h"
+#include "guiviews/space/SizeReportFixture.h"
 #include "support/TempDir.h"
 #include "text/TRV_String.h"
 
@@ -37,77 +39,11 @@
 
 namespace {
 
-void WriteFile(const std::string& path, size_t size)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << std::string(size, 'x');
-}
+using space_test::ReadFile;
+using space_test::SizeText;
+using space_test::StableLines;
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The lines of a report without those that carry the time it was written,
-// and without the run's status: the utility writes its native report file
-// before the run's status is set, so a report loaded from that file has
-// none.
-std::vector<std::string> StableLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.find("Date") != std::string::npos || line.find("Time") != std::string::npos ||
-            line.find("Status") != std::string::npos || line.find("<status>") != std::string::npos ||
-            line.find("<date>") != std::string::npos || line.find("<time>") != std::string::npos)
-            continue;
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::string SizeText(uint64_t bytes)
-{
-    char text[64];
-    TRV_FormatSize(bytes, text, sizeof(text));
-    return text;
-}
-
-// A tree of known sizes, analysed by the utility into a native report and a
-// text report.
-struct SizeFixture : ::testing::Test {
-    TempDir Dir;
-    std::string Root;
-    TRV_HbkConfig Config{23};
-    TRV_ConfigObj Params{"Params", nullptr};
-    TRV_HbkConfigUser User{&Config, &Params};
-    TRV_SizeReport Report{&Config, &User, nullptr};
-
-    void SetUp() override
-    {
-        Root = Dir.Path() + "/data";
-        std::system(("mkdir -p " + Root + "/alpha " + Root + "/beta/gamma " + Root + "/empty").c_str());
-        WriteFile(Root + "/alpha/one.bin", 100);
-        WriteFile(Root + "/alpha/two.bin", 2000);
-        WriteFile(Root + "/alpha/three.bin", 30000);
-        WriteFile(Root + "/beta/gamma/four.bin", 5000);
-        WriteFile(Root + "/beta/gamma/five.bin", 7);
-        WriteFile(Root + "/top.txt", 12345);
-        const std::string command = "HOME=" + Dir.Path() + " HARBROOK_STATE_DIR=" + Dir.Path() + " " +
-                                    HBK_CLI_PROGRAM + " -analyze -dir " + Root + " -save_report " + Dir.Path() +
-                                    "/space.qrp -save_text_report " + Dir.Path() + "/utility.txt -save_csv_report " + Dir.Path() +
-                                    "/utility.csv -save_xml_report " + Dir.Path() + "/utility.xml -save_html_report " +
-                                    Dir.Path() + "/utility.html -quiet > " +
-                                    Dir.Path() + "/out.txt 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(Dir.Path() + "/out.txt");
-        uint32_t error = 0;
-        ASSERT_EQ(Report.Load((Dir.Path() + "/space.qrp").c_str(), 1, nullptr, &error), 1) << error;
-    }
-
+struct SizeFixture : space_test::SizeReportFixture {
     struct Row {
         std::string Name;
         std::string Dirs;
@@ -207,7 +143,15 @@ TEST_F(SizeFixture, SavedReportsEqualTheUtilitysFiles)
         // per directory, the report's own title.
         std::string title = Report.GetReportTitle();
         ASSERT_EQ(window.SaveReportAs(c.Format, 5, mine.c_str(), 3, 20, 0, title.c_str()), 1) << c.Extension;
-        EXPECT_EQ(StableLines(ReadFile(mine)), StableLines(ReadFile(theirs))) << c.Extension;
+        const std::vector<std::string> a = StableLines(ReadFile(mine));
+        const std::vector<std::string> b = StableLines(ReadFile(theirs));
+        EXPECT_EQ(a.size(), b.size()) << c.Extension;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            if (a[i] != b[i]) {
+                ADD_FAILURE() << c.Extension << " line " << i << ":\n  window:  " << a[i] << "\n  utility: " << b[i];
+                break;
+            }
+        }
     }
 }
 

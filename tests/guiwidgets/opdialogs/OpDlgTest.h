@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,15 +45,29 @@ inline std::vector<std::string> RowTexts(const QTreeWidget* list)
     return rows;
 }
 
-// Runs the next modal dialog of the type through the given steps.
+// Runs the next modal dialog of the type through the given steps, once it
+// is the active modal window (polled every 10 ms, up to 5 s): several can
+// wait at once for dialogs that open one over the other.
 template <typename Dialog>
 void OnNextDialog(std::function<void(Dialog*)> steps)
 {
-    QTimer::singleShot(0, [steps] {
+    auto* timer = new QTimer;
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, steps] {
         auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+        if (!dialog || !dialog->isVisible()) {
+            if (++*waited > 500) {
+                timer->stop();
+                timer->deleteLater();
+                ADD_FAILURE() << "no dialog came";
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
         steps(dialog);
     });
+    timer->start(10);
 }
 
 // Appends an extension rule with its value (a rule without one cannot be

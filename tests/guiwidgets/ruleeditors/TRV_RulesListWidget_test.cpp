@@ -340,6 +340,15 @@ TEST(GuiRulesList, Screenshot)
     rules.GetRulesView()->header()->resizeSection(1, 440);
     rules.resize(520, 900);
     TakeScreenshot(&rules, "rules_list_all_kinds");
+
+    // The nested rules dialog over a list of its own.
+    TRV_SearchRuleList nested;
+    rules_test::ImportRules(&nested, "<rules logic='OR'><extension>jpg png</extension><size op='GT'>MBytes(5)</size>"
+                                     "<rules logic='AND'><name op='CS'>holiday</name></rules></rules>");
+    TRV_HbkSearchRulesDlg dialog(nullptr, nullptr, nullptr, nullptr, &nested, "Nested File Matching Rules");
+    dialog.FillDialog();
+    EXPECT_EQ(dialog.GetRulesWidget()->GetLogicBox()->currentText().toStdString(), "Match Any Rules");
+    TakeScreenshot(&dialog, "nested_rules_dialog");
 }
 
 namespace {

@@ -1,0 +1,61 @@
+// "Top Files": the largest files of one disk space report (or one subtree,
+// only those the window's file filter marked when asked), or across stored
+// reports, optionally only those matching rules, largest first, with owner,
+// size and share of the listed files; exports, the clipboard and opening a
+// file's directory (TRV_SizeTopDlg). The list is built by the window's own
+// TRV_SizeFileList; the icon factory and rules are the caller's. GUI thread
+// only.
+#pragma once
+
+#include "reportdocs/TRV_SizeFileList.h"
+#include "space/TRV_SizeTopDlg.h"
+
+class TRV_HarbrookInterface;
+class TRV_HbkReportInfo;
+class TRV_HbkReportManager;
+class TRV_PixmapFactory;
+class TRV_SearchRuleList;
+class TRV_SizeReport;
+class TRV_SizeTree;
+template <class T>
+class TRV_List;
+
+class TRV_SizeFilesDlg : public TRV_SizeTopDlg {
+    Q_OBJECT
+public:
+    // subject: what the files are ("Images, Graphics and Picture Files"),
+    // null or empty for the largest files of any kind.
+    TRV_SizeFilesDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params,
+                     TRV_PixmapFactory* pixmaps, const char* subject);
+
+    // Each stores its source and starts the list. 1.
+    int Init(TRV_SizeReport* report, TRV_SizeTree* tree, int filtered, TRV_SearchRuleList* rules);
+    int Init(TRV_HarbrookInterface* remote, TRV_List<TRV_HbkReportInfo*>* reports, TRV_SearchRuleList* rules);
+    int Init(TRV_HbkReportManager* manager, TRV_List<TRV_HbkReportInfo*>* reports, TRV_SearchRuleList* rules);
+
+    int ContextEvent(QContextMenuEvent* event) override;
+    TRV_SizeFileList* GetFileList() { return &m_Builder; }
+
+public slots:
+    void OpenFileLocation();
+
+protected:
+    int StartBuilder(uint32_t count) override;
+    TRV_SizeTopList* GetBuilder() override { return &m_Builder; }
+    uint32_t GetItemCount() override { return m_Builder.GetFileCount(); }
+    std::string DoneText(uint32_t count) override;
+    int UpdateView() override;
+    std::string ClipboardLine(QTreeWidgetItem* item) override;
+
+private:
+    TRV_PixmapFactory* m_Pixmaps;
+    char m_Subject[260] = {};
+    TRV_SizeReport* m_Report = nullptr;
+    TRV_SizeTree* m_Tree = nullptr;
+    TRV_HarbrookInterface* m_Remote = nullptr;
+    TRV_HbkReportManager* m_Manager = nullptr;
+    TRV_List<TRV_HbkReportInfo*>* m_Reports = nullptr;
+    TRV_SearchRuleList* m_Rules = nullptr;
+    int m_Filtered = 0;
+    TRV_SizeFileList m_Builder;
+};
