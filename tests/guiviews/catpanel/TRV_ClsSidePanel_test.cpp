@@ -3,6 +3,7 @@
 // bound, the table created once, a name that is not a plain identifier and
 // a table of other columns refused, the export off until it is enabled.
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -132,6 +133,34 @@ TEST_F(PanelExportFixture, SelectedCategoriesBecomeRowsOfTheNamedTable)
     window.GetPanel()->ClsExportToDatabase();
     ASSERT_EQ(off.Messages.size(), 1u);
     EXPECT_EQ(off.Messages[0].Text.rfind("In order to enable database export", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The clipboard copy: the selected categories as tab-separated lines (name,
+// files, bytes, share with four decimals); nothing selected is said.
+TEST_F(PanelExportFixture, SelectedCategoriesGoToTheClipboard)
+{
+    TRV_HbkDupDlg window(nullptr, &Config, &User, nullptr, nullptr, &Report, 0);
+    window.UpdateDialog();
+    ASSERT_TRUE(WaitUntil([&] { return window.GetPanel()->GetModel()->rowCount() > 0; }));
+    FakePrompt prompt;
+    window.GetPanel()->ClsCopyToClipboard();
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text, "Select one or more categories to copy to the clipboard.");
+    TRV_ClsCategoryView* view = window.GetPanel()->GetView();
+    view->setCurrentIndex(window.GetPanel()->GetModel()->index(0, 0));
+    view->selectionModel()->select(window.GetPanel()->GetModel()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const tagTRV_CLS_CATEGORY* first = window.GetPanel()->GetModel()->GetCategory(0);
+    window.GetPanel()->ClsCopyToClipboard();
+    ASSERT_EQ(prompt.Messages.size(), 2u);
+    EXPECT_EQ(prompt.Messages[1].Text, "Selected categories copied to the clipboard.");
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+              std::string(first->Name) + "\t" + std::to_string(first->Files) + "\t" + std::to_string(first->Space) +
+                  "\t100.0000\n");
 }
 
 }  // namespace
