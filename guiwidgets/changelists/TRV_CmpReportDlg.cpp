@@ -17,7 +17,6 @@
 #include "changelists/TRV_CmpChangeView.h"
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
-#include "common/TRV_UserTablePrompt.h"
 #include "common/TRV_UserTableWriter.h"
 #include "compare/TRV_CmpList.h"
 #include "compare/TRV_CmpReport.h"
@@ -267,7 +266,7 @@ void TRV_CmpReportDlg::ExportToDatabase()
         return;
     TRV_UserTableWriter writer(m_Config, m_UserConfig, "ctype INT, otype INT, descr VARCHAR(256), fname VARCHAR(4096)",
                                "ctype, otype, descr, fname", 4);
-    if (!TRV_OpenUserTable(this, &writer))
+    if (!writer.OpenForUser(this))
         return;
     for (int i = 0; i < m_ChangeView->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_ChangeView->topLevelItem(i);

@@ -1,4 +1,4 @@
-#include "results/TRV_UserTableWriter.h"
+#include "common/TRV_UserTableWriter.h"
 
 #include <QString>
 
