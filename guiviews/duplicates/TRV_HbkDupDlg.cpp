@@ -37,13 +37,25 @@ const tagTRV_RESULT_FRAME kDupFrame = {"TRV_HbkDupDlg", 720, 500, 100, "Scanning
 
 constexpr uint32_t kDupModes[] = {0, 2, 4, 5, 6, 7, 8, 9, 18, 19, 20, 22, 23, 24, 3, 1, 17, 13};
 
+constexpr uint32_t S = TRV_CLS_PANEL_SEPARATOR;
+// Attributes are not offered: the duplicates classifier forms no
+// categories by them.
+constexpr uint32_t kDupChartModes[] = {1, 0, 2, 17, 3, S, 4, 5, 6, S, 7, 8, 9, S, 18, 19, 20, S, 22, 23, 24};
+
 const tagTRV_CLS_PANEL kDupPanel = {kDupModes,
                                     sizeof(kDupModes) / sizeof(kDupModes[0]),
                                     122,
                                     {22, 280, 80, 80},
                                     "Duplicate Files Categories",
                                     "Save Duplicate Files Categories",
-                                    "CSV Files (*.csv)"};
+                                    "CSV Files (*.csv)",
+                                    kDupChartModes,
+                                    sizeof(kDupChartModes) / sizeof(kDupChartModes[0]),
+                                    "Duplicate Files Per",
+                                    "Duplicate Disk Space Per %s",
+                                    "Duplicate Disk Space",
+                                    "Number of Duplicates Per %s",
+                                    "Number Of Duplicate Files"};
 
 // The removal actions of the toolbar menu and the context menu, in order;
 // a null text is a separator.
@@ -112,6 +124,9 @@ TRV_HbkDupDlg::TRV_HbkDupDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
     connect(execute, &QToolButton::clicked, this, &TRV_HbkDupDlg::PreviewActions);
     AddToolBarSeparator();
 
+    QToolButton* charts = AddToolBarButton("Charts", ":/images/chart_32px.png", 60);
+    auto* chartsMenu = new QMenu(this);
+    SetButtonMenu(charts, chartsMenu);
     QToolButton* save = AddToolBarButton("Save", ":/images/floppy_disk.png", 60);
     save->setToolTip("Save Duplicate Files Report");
     connect(save, &QToolButton::clicked, this, &TRV_HbkDupDlg::SaveReport);
@@ -126,6 +141,7 @@ TRV_HbkDupDlg::TRV_HbkDupDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
 
     CreateDupView();
     m_Panel = new TRV_ClsSidePanel(this, this, &m_Classifier, kDupPanel);
+    m_Panel->InitChartsMenu(chartsMenu);
     QFrame* strip = m_Panel->CreateClsPanel();
     TRV_ClsCategoryView* categories = m_Panel->CreateClsView();
     SetSplitterViews(m_View, strip, categories);
@@ -177,7 +193,7 @@ void TRV_HbkDupDlg::AddActionEntries(QMenu* menu)
 int TRV_HbkDupDlg::EnableButtons()
 {
     int files = m_Report->GetDupFiles() != 0 && m_Report->GetSetCount() != 0;
-    for (const char* name : {"Save", "Select"})
+    for (const char* name : {"Save", "Select", "Charts"})
         GetButton(name)->setEnabled(files);
     for (const char* name : {"Actions", "Execute"})
         GetButton(name)->setEnabled(files && !IsReadOnly());
@@ -206,6 +222,26 @@ int TRV_HbkDupDlg::ClsStartClassifier(uint32_t mode)
 int TRV_HbkDupDlg::ClsHasFiles()
 {
     return m_Report->GetSetCount() != 0;
+}
+
+TRV_CategoryClassifier* TRV_HbkDupDlg::ClsNewChartClassifier()
+{
+    return new TRV_DupClassifier(GetConfig(), GetUserConfig(), GetProfile(), nullptr);
+}
+
+int TRV_HbkDupDlg::ClsStartChartClassifier(TRV_CategoryClassifier* classifier, uint32_t mode)
+{
+    return static_cast<TRV_DupClassifier*>(classifier)->Classify(m_Report, mode, GetFilterActive());
+}
+
+int TRV_HbkDupDlg::ClsHasChartData()
+{
+    return m_Report->GetDupFiles() != 0;
+}
+
+const TRV_HbkReportInfo* TRV_HbkDupDlg::ClsChartReport()
+{
+    return m_Report;
 }
 
 int TRV_HbkDupDlg::ResetDisplay()

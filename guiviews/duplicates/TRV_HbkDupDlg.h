@@ -82,6 +82,10 @@ public:
     int ClsStartClassifier(uint32_t mode) override;
     int ClsHasFiles() override;
     int ClsLoadUserNames() override { return LoadUserNames(); }
+    TRV_CategoryClassifier* ClsNewChartClassifier() override;
+    int ClsStartChartClassifier(TRV_CategoryClassifier* classifier, uint32_t mode) override;
+    int ClsHasChartData() override;
+    const TRV_HbkReportInfo* ClsChartReport() override;
 
 public slots:
     void SetClicked(const QModelIndex& index);
