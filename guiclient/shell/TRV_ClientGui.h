@@ -185,6 +185,7 @@ public slots:
     // TRV_ClientGuiOptions.cpp
     void ServerOptions();
     void InitialConfiguration();
+    void OpenDiskSmart();
     void SwitchLayout();
     void AboutServer();
     void OnlineHelp();

@@ -213,7 +213,7 @@ int TRV_ClientGui::InitMenus()
     AddEntry(tools, "Set Default Configuration ...", nullptr, SLOT(ResetConfiguration()));
     AddEntry(tools, "Initial Configuration ...", nullptr, SLOT(InitialConfiguration()));
     tools->addSeparator();
-    AddEntry(tools, "Disk SMART Viewer ...", ":/images/disk_smart_16px.png", nullptr);
+    AddEntry(tools, "Disk SMART Viewer ...", ":/images/disk_smart_16px.png", SLOT(OpenDiskSmart()));
     tools->addSeparator();
     AddEntry(tools, "Connect Network Drive ...", ":/images/network_drive_16px.png", nullptr);
     AddEntry(tools, "Manage Network Drives ...", nullptr, nullptr);
