@@ -25,7 +25,6 @@
 #include "common/TRV_HbkDescrTables.h"
 #include "core/TRV_Reporter.h"
 #include "dialogs/TRV_FilterProgressDlg.h"
-#include "dialogs/TRV_EntryDlg.h"
 #include "engine/TRV_CategoryClassifier.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
@@ -423,40 +422,8 @@ void TRV_ClsSidePanel::ClsExportToDatabase()
     TRV_UserTableWriter writer(m_Window->GetConfig(), m_Window->GetUserConfig(),
                                "category VARCHAR(256), fcount INT, dspace BIGINT, spercent FLOAT",
                                "category, fcount, dspace, spercent", 4);
-    if (!writer.IsEnabled()) {
-        TRV_GuiPrompt::Message(m_Window, QMessageBox::Information, "Message",
-                               "In order to enable database export, open the 'Options' dialog\n"
-                               "and specify a valid ODBC data source, user name and password.");
+    if (!writer.OpenForUser(m_Window))
         return;
-    }
-    if (!writer.Connect()) {
-        QString text = "Unable to connect to the specified ODBC data source.";
-        if (writer.GetError()[0])
-            text += "\n" + QString::fromUtf8(writer.GetError());
-        TRV_GuiPrompt::Message(m_Window, QMessageBox::Critical, "Error", text);
-        return;
-    }
-    char name[260] = {};
-    {
-        TRV_EntryDlg entry(m_Window, "Enter SQL Database Table Name", 0);
-        entry.AddEntry("Database Table Name:", "", 130);
-        entry.SetGeometry();
-        if (entry.exec() != QDialog::Accepted || !entry.GetData(0, name, sizeof(name)))
-            return;
-    }
-    QByteArray table = QString::fromUtf8(name).trimmed().toUtf8();
-    if (table.isEmpty())
-        return;
-    if (!TRV_UserTableWriter::IsTableName(table.constData())) {
-        TRV_GuiPrompt::Message(m_Window, QMessageBox::Warning, "Message",
-                               "The table name may hold only letters, digits and underscores\n"
-                               "and may not begin with a digit.");
-        return;
-    }
-    if (!writer.OpenTable(table.constData())) {
-        TRV_GuiPrompt::Message(m_Window, QMessageBox::Critical, "Error", QString::fromUtf8(writer.GetError()));
-        return;
-    }
     QModelIndexList rows = m_View->selectionModel()->selectedRows(0);
     std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     for (const QModelIndex& index : rows) {

@@ -1,9 +1,14 @@
 #include "results/TRV_UserTableWriter.h"
 
+#include <QString>
+
+#include "common/TRV_GuiPrompt.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Reporter.h"
+#include "dialogs/TRV_EntryDlg.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "sql/TRV_SqlIdentifier.h"
+#include "text/TRV_Time.h"
 
 TRV_UserTableWriter::TRV_UserTableWriter(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, const char* columns,
                                          const char* names, uint16_t columnCount)
@@ -75,6 +80,45 @@ int TRV_UserTableWriter::OpenTable(const char* table)
     return 1;
 }
 
+int TRV_UserTableWriter::OpenForUser(QWidget* parent)
+{
+    if (!IsEnabled()) {
+        TRV_GuiPrompt::Message(parent, QMessageBox::Information, "Message",
+                               "In order to enable database export, open the 'Options' dialog\n"
+                               "and specify a valid ODBC data source, user name and password.");
+        return 0;
+    }
+    if (!Connect()) {
+        QString text = "Unable to connect to the specified ODBC data source.";
+        if (!m_Error.empty())
+            text += "\n" + QString::fromUtf8(m_Error.c_str());
+        TRV_GuiPrompt::Message(parent, QMessageBox::Critical, "Error", text);
+        return 0;
+    }
+    char name[260] = {};
+    {
+        TRV_EntryDlg entry(parent, "Enter SQL Database Table Name", 0);
+        entry.AddEntry("Database Table Name:", "", 130);
+        entry.SetGeometry();
+        if (entry.exec() != QDialog::Accepted || !entry.GetData(0, name, sizeof(name)))
+            return 0;
+    }
+    QByteArray table = QString::fromUtf8(name).trimmed().toUtf8();
+    if (table.isEmpty())
+        return 0;
+    if (!IsTableName(table.constData())) {
+        TRV_GuiPrompt::Message(parent, QMessageBox::Warning, "Message",
+                               "The table name may hold only letters, digits and underscores\n"
+                               "and may not begin with a digit.");
+        return 0;
+    }
+    if (!OpenTable(table.constData())) {
+        TRV_GuiPrompt::Message(parent, QMessageBox::Critical, "Error", QString::fromUtf8(m_Error.c_str()));
+        return 0;
+    }
+    return 1;
+}
+
 int TRV_UserTableWriter::Bind(uint16_t index, const char* text)
 {
     return m_Manager->BindParameter(m_Statement, index, text);
@@ -93,6 +137,18 @@ int TRV_UserTableWriter::Bind(uint16_t index, uint64_t value)
 int TRV_UserTableWriter::Bind(uint16_t index, double value)
 {
     return m_Manager->BindParameter(m_Statement, index, value);
+}
+
+int TRV_UserTableWriter::BindTime(uint16_t index, uint64_t absTime)
+{
+    tagTRV_DATE date{};
+    tagTRV_TIME time{};
+    if (!absTime || !TRV_ConvertAbsTime(absTime, &date, &time))
+        return m_Manager->BindNullParameter(m_Statement, index);
+    // The real time, never shifted into a range.
+    tagTRV_SQL_TIMESTAMP stamp = {static_cast<int16_t>(date.Year), date.Month, date.Day, time.Hour, time.Minute,
+                                  time.Second, 0};
+    return m_Manager->BindParameter(m_Statement, index, stamp);
 }
 
 int TRV_UserTableWriter::AddRow()

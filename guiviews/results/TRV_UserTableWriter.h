@@ -17,6 +17,7 @@
 
 #include "core/TRV_Object.h"
 
+class QWidget;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
 class TRV_SqlManager;
@@ -41,11 +42,20 @@ public:
     // the reason in GetError ("Cannot create SQL database table.", or the
     // existing table's missing columns).
     int OpenTable(const char* table);
+    // The steps every window's export takes before its rows, with their
+    // messages on the parent: the export enabled, the connection, the table
+    // name asked for (a name that is not a plain identifier is said), the
+    // table opened. 1 when rows can be added; 0 when the user cancelled or
+    // a step failed (already said).
+    int OpenForUser(QWidget* parent);
+
     // Binds one row's values in column order, then AddRow.
     int Bind(uint16_t index, const char* text);
     int Bind(uint16_t index, uint32_t value);
     int Bind(uint16_t index, uint64_t value);
     int Bind(uint16_t index, double value);
+    // An absolute time as a date and time (NULL for 0).
+    int BindTime(uint16_t index, uint64_t absTime);
     int AddRow();
     // Writes the rows; on any failure nothing of this export stays. 1.
     int Commit();

@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "catpanel/TRV_ClsCategoryModel.h"
@@ -15,6 +17,8 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "dialogs/TRV_EntryDlg.h"
 #include "dup/TRV_DupReport.h"
+#include "duplicates/TRV_DupSetModel.h"
+#include "duplicates/TRV_DupView.h"
 #include "duplicates/TRV_HbkDupDlg.h"
 #include "guiviews/ViewsTestSupport.h"
 #include "guiwidgets/GuiTest.h"
@@ -161,6 +165,58 @@ TEST_F(PanelExportFixture, SelectedCategoriesGoToTheClipboard)
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
               std::string(first->Name) + "\t" + std::to_string(first->Files) + "\t" + std::to_string(first->Space) +
                   "\t100.0000\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The duplicates window's own exports: every file of the selected sets as
+// a row (set id, times, size, owner, path), and the sets as clipboard text
+// with the original marked.
+TEST_F(PanelExportFixture, DuplicateSetsToTheTableAndTheClipboard)
+{
+    TRV_HbkDupDlg window(nullptr, &Config, &User, nullptr, nullptr, &Report, 0);
+    window.UpdateDialog();
+    ASSERT_TRUE(WaitUntil([&] { return window.GetModel()->rowCount() == 5; }));
+    FakePrompt prompt;
+    window.CopyToClipboard();
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text, "Select one or more duplicate file sets to copy to the clipboard.");
+    window.SelectNewestDuplicates();
+    ASSERT_TRUE(WaitUntil([&] { return window.GetModel()->rowCount() == 5; }));
+    window.GetView()->setCurrentIndex(window.GetModel()->index(0, 0));
+    for (int row : {0, 2})
+        window.GetView()->selectionModel()->select(window.GetModel()->index(row, 0),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ModalDriver driver([](QWidget* modal) {
+        if (auto* entry = qobject_cast<TRV_EntryDlg*>(modal)) {
+            entry->GetEdit(0)->setText("dup_files");
+            entry->accept();
+        }
+    });
+    window.ExportToDatabase();
+    ASSERT_EQ(prompt.Messages.size(), 2u);
+    EXPECT_EQ(prompt.Messages[1].Text, "5 Duplicate Files Exported to SQL Database");
+    TRV_SqlInterface sql;
+    char error[1024] = {};
+    ASSERT_EQ(sql.Connect(Database.c_str(), "", "", error, sizeof(error)), 1);
+    uint32_t id = 0;
+    sql.CreateSqlStatement(&id);
+    ASSERT_EQ(sql.ExecuteStatement(id, "SELECT COUNT(*), COUNT(mdt) FROM dup_files WHERE owner = '---'"), 1);
+    uint32_t rows = 0;
+    uint32_t dated = 0;
+    sql.BindResultColumn(id, 1, &rows);
+    sql.BindResultColumn(id, 2, &dated);
+    ASSERT_EQ(sql.GetNextRowData(id), 1);
+    EXPECT_EQ(rows, 5u);
+    EXPECT_EQ(dated, 5u);
+
+    window.CopyToClipboard();
+    std::string text = QApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(text.rfind("Set #1 - Duplicate Files 3, File Size 5007, Duplicate Disk Space ", 0), 0u) << text;
+    EXPECT_NE(text.find("Set #2 - Duplicate Files 2, File Size 4007"), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '*'), 2);
 }
 
 }  // namespace
