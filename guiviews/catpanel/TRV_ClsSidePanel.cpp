@@ -32,7 +32,7 @@
 #include "reports/TRV_HbkReportInfo.h"
 #include "reportstore/TRV_HbkNames.h"
 #include "results/TRV_ResultDlgFrame.h"
-#include "common/TRV_UserTableWriter.h"
+#include "results/TRV_UserTableWriter.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 #include "status/TRV_StatusLabel.h"

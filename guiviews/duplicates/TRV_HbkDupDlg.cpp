@@ -31,7 +31,7 @@
 #include "duplicates/TRV_DupView.h"
 #include "inputs/TRV_DirEntryDlg.h"
 #include "reports/TRV_UserInfo.h"
-#include "common/TRV_UserTableWriter.h"
+#include "results/TRV_UserTableWriter.h"
 #include "text/TRV_String.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// TRV_UserTableWriter: writes rows of a result or report window into a table of the
+// TRV_UserTableWriter: writes rows of a result window into a table of the
 // user's ODBC data source that the user names - the connection from the
 // user configuration ("EnableOdbc", "OdbcDataSource", "OdbcUser",
 // "OdbcPassword"), the table created with a numbered "id" column and the

@@ -17,7 +17,7 @@
 #include "changelists/TRV_CmpChangeView.h"
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
-#include "common/TRV_UserTableWriter.h"
+#include "results/TRV_UserTableWriter.h"
 #include "compare/TRV_CmpList.h"
 #include "compare/TRV_CmpReport.h"
 #include "compare/export/TRV_CmpReporter.h"

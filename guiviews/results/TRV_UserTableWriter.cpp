@@ -1,4 +1,4 @@
-#include "common/TRV_UserTableWriter.h"
+#include "results/TRV_UserTableWriter.h"
 
 #include <QString>
 
