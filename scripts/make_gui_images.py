@@ -285,6 +285,7 @@ IMAGES = {
     "bar_16px.png": lambda: rect(rect(canvas(16), DARK, 1, 2, 15, 14), GREEN, 3, 5, 7, 7),
     "app_16px.png": lambda: rect(rect(canvas(16), TEAL, 2, 2, 14, 14), WHITE, 4, 4, 12, 6),
     "status_idle_16px.png": lambda: circle(canvas(16), GREY, 0.35),
+    "led_orange_16px.png": lambda: circle(canvas(16), ORANGE, 0.3),
     # the toolbar: large (layout 0) and small sets
     "connect_16px.png": lambda: link(GREEN),
     "connect_32px.png": lambda: scaled(32, lambda: link(GREEN)),

@@ -21,11 +21,15 @@
 #include "opdialogs/TRV_ClsPluginsDlg.h"
 #include "opdialogs/TRV_DupDlg.h"
 #include "opdialogs/TRV_SearchDlg.h"
+#include "opdialogs/TRV_SizeDlg.h"
+#include "opdialogs/TRV_SyncOperationDlg.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "settings/TRV_ClsOperation.h"
 #include "settings/TRV_DupOperation.h"
 #include "settings/TRV_SearchOperation.h"
+#include "settings/TRV_SizeOperation.h"
+#include "settings/TRV_SyncOperation.h"
 #include "shell/TRV_ClientUpdateLock.h"
 
 namespace {
@@ -147,6 +151,35 @@ int TRV_ClientGui::ConfigureSearchCommand(TRV_Command* command, int load, int ed
         this, command, load, editMode, reportTitle, rules, &TRV_SearchDlg::UpdateSearchOperation, nullptr);
 }
 
+int TRV_ClientGui::ConfigureAnalyzeCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                                        TRV_SearchRuleList* rules)
+{
+    return ConfigureWithLaunchDialog<TRV_SizeOperation, TRV_SizeDlg>(
+        this, command, load, editMode, reportTitle, rules, &TRV_SizeDlg::UpdateOperation,
+        [](TRV_SizeOperation* operation) { operation->InitDefaultOptions(); });
+}
+
+// A synchronization names its directories in its settings: no inputs.
+int TRV_ClientGui::ConfigureSyncCommand(TRV_Command* command, int load, int, const char*, TRV_SearchRuleList*)
+{
+    auto operation = std::make_unique<TRV_SyncOperation>(GetServerUserConfig());
+    if (load && !operation->Deserialize(command->GetData()))
+        return 0;
+    if (!LoadServerConfig(0))
+        return 0;
+    operation->SyncFrom(command);
+    TRV_SyncOperationDlg dialog(this, GetServerConfig(), GetServerUserConfig(), GetParams(), operation.get(),
+                                nullptr, 1);
+    if (load)
+        dialog.FillDialog();
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    dialog.UpdateOperation();
+    operation->SyncTo(command);
+    command->GetData()->Clear();
+    return operation->Serialize(command->GetData());
+}
+
 namespace {
 
 using Editor = int (TRV_ClientGui::*)(TRV_Command*, int, int, const char*, TRV_SearchRuleList*);
@@ -187,6 +220,17 @@ void TRV_ClientGui::AddDuplicatesCommand()
 {
     AddCommandOfType(this, TRV_CMD_DUPLICATES, "Enter Duplicates Command Name",
                      &TRV_ClientGui::ConfigureDuplicatesCommand);
+}
+
+void TRV_ClientGui::AddAnalyzeCommand()
+{
+    AddCommandOfType(this, TRV_CMD_ANALYZE, "Enter Analyze Command Name",
+                     &TRV_ClientGui::ConfigureAnalyzeCommand);
+}
+
+void TRV_ClientGui::AddSyncCommand()
+{
+    AddCommandOfType(this, TRV_CMD_SYNC, "Enter File Sync Command Name", &TRV_ClientGui::ConfigureSyncCommand);
 }
 
 void TRV_ClientGui::ManagePlugins()

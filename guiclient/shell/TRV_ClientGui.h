@@ -127,6 +127,10 @@ public:
                                  TRV_SearchRuleList* rules);
     int ConfigureSearchCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                                TRV_SearchRuleList* rules);
+    int ConfigureAnalyzeCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                             TRV_SearchRuleList* rules);
+    int ConfigureSyncCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                             TRV_SearchRuleList* rules);
 
     // ---- accessors
     TRV_HarbrookInterface* GetInterface() const { return m_Interface.get(); }
@@ -185,6 +189,7 @@ public slots:
     // TRV_ClientGuiOptions.cpp
     void ServerOptions();
     void InitialConfiguration();
+    void OpenDiskSmart();
     void SwitchLayout();
     void AboutServer();
     void OnlineHelp();
@@ -193,6 +198,8 @@ public slots:
     void AddSearchCommand();
     void AddClassifyCommand();
     void AddDuplicatesCommand();
+    void AddAnalyzeCommand();
+    void AddSyncCommand();
     void ManagePlugins();
 
 protected:

@@ -44,7 +44,7 @@ struct AddCommandEntry {
 
 const AddCommandEntry kAddEntries[] = {
     {"File Search Command ...", ":/images/search_files_16px.png", 0, SLOT(AddSearchCommand())},  // 0
-    {"Disk Space Analysis Command ...", ":/images/analyze_16px.png", 0},                   // 1
+    {"Disk Space Analysis Command ...", ":/images/analyze_16px.png", 0, SLOT(AddAnalyzeCommand())},  // 1
     {"File Classification Command ...", ":/images/classify_16px.png", 0, SLOT(AddClassifyCommand())},  // 2
     {"Duplicate Files Search Command ...", ":/images/duplicates_16px.png", 0, SLOT(AddDuplicatesCommand())},  // 3
     {nullptr, nullptr, 0},                                                                 // 4
@@ -55,7 +55,7 @@ const AddCommandEntry kAddEntries[] = {
     {"File Organizing Command ...", ":/images/organize_16px.png", 1},                      // 9
     {"Disk Change Monitoring Command ...", ":/images/monitor_16px.png", 0},                // 10
     {"File Integrity Monitoring Command ...", ":/images/fim_16px.png", 0},                 // 11
-    {"File Synchronization Command ...", ":/images/synchronize_16px.png", 1},              // 12
+    {"File Synchronization Command ...", ":/images/synchronize_16px.png", 1, SLOT(AddSyncCommand())},  // 12
     {"Real-Time File Sync Command ...", ":/images/rtsync_16px.png", 1},                    // 13
     {"Secure File Copy Command ...", ":/images/scopy_16px.png", 1},                        // 14
     {"Secure File Sync Command ...", ":/images/ssync_16px.png", 1},                        // 15
@@ -213,7 +213,7 @@ int TRV_ClientGui::InitMenus()
     AddEntry(tools, "Set Default Configuration ...", nullptr, SLOT(ResetConfiguration()));
     AddEntry(tools, "Initial Configuration ...", nullptr, SLOT(InitialConfiguration()));
     tools->addSeparator();
-    AddEntry(tools, "Disk SMART Viewer ...", ":/images/disk_smart_16px.png", nullptr);
+    AddEntry(tools, "Disk SMART Viewer ...", ":/images/disk_smart_16px.png", SLOT(OpenDiskSmart()));
     tools->addSeparator();
     AddEntry(tools, "Connect Network Drive ...", ":/images/network_drive_16px.png", nullptr);
     AddEntry(tools, "Manage Network Drives ...", nullptr, nullptr);

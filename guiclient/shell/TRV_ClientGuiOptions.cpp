@@ -1,11 +1,14 @@
-// The main window's options commands: the server options dialog over the
-// connected server's user configuration, and the initial configuration of
-// the client's own window options.
+// The main window's options and tools commands: the server options dialog
+// over the connected server's user configuration, the initial configuration
+// of the client's own window options, and the server's disk health viewer.
 #include <QToolBar>
 
+#include "common/TRV_GuiPrompt.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
+#include "filetools/TRV_SmartReportDlg.h"
+#include "monitors/TRV_SmartReport.h"
 #include "options/TRV_FirstStartDlg.h"
 #include "options/TRV_HbkOptionsDlg.h"
 #include "remote/TRV_HarbrookInterface.h"
@@ -72,4 +75,23 @@ void TRV_ClientGui::InitialConfiguration()
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot save user configuration");
     LoadGuiOptions();
     m_ToolBar->setVisible(m_ClientUserConfig->GetAdvancedOption("Show Main Toolbar") != 0);
+}
+
+void TRV_ClientGui::OpenDiskSmart()
+{
+    TRV_ClientUpdateLock lock(this);
+    if (!CheckConnected())
+        return;
+    TRV_SmartReport report;
+    if (!m_Interface->GetSmartReport(&report)) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Error", "Cannot communicate with Harbrook Server.");
+        return;
+    }
+    if (report.GetDiskList()->Count() == 0) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "No disk SMART data to display.");
+        return;
+    }
+    TRV_SmartReportDlg dialog(this, m_ServerUserConfig.get());
+    if (dialog.UpdateDialog(&report))
+        dialog.exec();
 }

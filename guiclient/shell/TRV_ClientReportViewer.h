@@ -1,6 +1,6 @@
 // The stand-alone report viewer (hbkgui -vdr <report file>): loads the
-// client's configurations and a native report file and shows it in its
-// result window as the only top-level window. Runs on the GUI thread and
+// client's configurations and shows the native report file in the result
+// window of its type (TRV_ResultWindowOpener) as the only top-level window. Runs on the GUI thread and
 // owns what it loads until the window closes.
 #pragma once
 

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+class TRV_CategoryClassifier;
+class TRV_HbkReportInfo;
+
 class TRV_ClsPanelHost {
 public:
     virtual ~TRV_ClsPanelHost() = default;
@@ -18,6 +21,15 @@ public:
     virtual int ClsHasFiles() = 0;
     // The owners of the report's files; 1 when loaded.
     virtual int ClsLoadUserNames() = 0;
+    // A classifier of the window's kind for a chart (no custom rules),
+    // started in the mode over the window's scope with the filtered-only
+    // flag; null when the window has no charts. The panel runs and frees it.
+    virtual TRV_CategoryClassifier* ClsNewChartClassifier() { return nullptr; }
+    virtual int ClsStartChartClassifier(TRV_CategoryClassifier*, uint32_t) { return 0; }
+    // 1 when the window's report holds files to chart.
+    virtual int ClsHasChartData() { return ClsHasFiles(); }
+    // The report whose date, time and host the charts carry.
+    virtual const TRV_HbkReportInfo* ClsChartReport() { return nullptr; }
     // The window's report-saving commands that the panel's menu reaches;
     // the panel shows the entries the window offers.
     virtual int ClsHasBatchExport() { return 0; }

@@ -14,17 +14,27 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <memory>
 
 #include "catpanel/TRV_ClsCategoryModel.h"
 #include "catpanel/TRV_ClsCategoryView.h"
 #include "catpanel/TRV_ClsPanelHost.h"
+#include "charts/TRV_BarsChartDlg.h"
+#include "charts/TRV_ChartDlg.h"
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_HbkDescrTables.h"
+#include "core/TRV_Reporter.h"
+#include "dialogs/TRV_FilterProgressDlg.h"
 #include "engine/TRV_CategoryClassifier.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "reportdocs/TRV_CatExporter.h"
+#include "reports/TRV_HbkReportInfo.h"
+#include "reportstore/TRV_HbkNames.h"
 #include "results/TRV_ResultDlgFrame.h"
+#include "results/TRV_UserTableWriter.h"
 #include "text/TRV_String.h"
+#include "text/TRV_Time.h"
 #include "status/TRV_StatusLabel.h"
 
 namespace {
@@ -321,6 +331,9 @@ int TRV_ClsSidePanel::ContextMenuEventCls(QContextMenuEvent* event)
     save->addAction(QIcon(":/images/file_xml_16px.png"), "To XML Report ...", this,
                     &TRV_ClsSidePanel::ClsExportCategoriesXml);
     menu.addSeparator();
+    QAction* database = menu.addAction(QIcon(":/images/database_16px.png"), "Export To SQL Database ...", this,
+                                       &TRV_ClsSidePanel::ClsExportToDatabase);
+    database->setEnabled(files);
     QAction* copy = menu.addAction("Copy To Clipboard", this, &TRV_ClsSidePanel::ClsCopyToClipboard);
     copy->setEnabled(files);
     menu.exec(event->globalPos());
@@ -382,12 +395,8 @@ QString TRV_ClsSidePanel::BuildClipboardText() const
 
 void TRV_ClsSidePanel::ClsCopyToClipboard()
 {
-    QModelIndex current = m_View->currentIndex();
-    if (!current.isValid() || !m_View->selectionModel()->isRowSelected(current.row(), QModelIndex())) {
-        TRV_GuiPrompt::Message(m_Window, QMessageBox::Information, "Message",
-                               "Select one or more categories to copy to the clipboard.");
+    if (!HasSelectedRow("Select one or more categories to copy to the clipboard."))
         return;
-    }
     QString text = BuildClipboardText();
     if (text.isEmpty()) {
         TRV_GuiPrompt::Message(m_Window, QMessageBox::Warning, "Message", "No information to copy to the clipboard.");
@@ -395,4 +404,161 @@ void TRV_ClsSidePanel::ClsCopyToClipboard()
     }
     QApplication::clipboard()->setText(text, QClipboard::Clipboard);
     TRV_GuiPrompt::Message(m_Window, QMessageBox::Information, "Message", "Selected categories copied to the clipboard.");
+}
+
+int TRV_ClsSidePanel::HasSelectedRow(const char* message)
+{
+    QModelIndex current = m_View->currentIndex();
+    if (current.isValid() && m_View->selectionModel()->isRowSelected(current.row(), QModelIndex()))
+        return 1;
+    TRV_GuiPrompt::Message(m_Window, QMessageBox::Information, "Message", message);
+    return 0;
+}
+
+void TRV_ClsSidePanel::ClsExportToDatabase()
+{
+    if (!HasSelectedRow("Select one or more categories to copy to the SQL database."))
+        return;
+    TRV_UserTableWriter writer(m_Window->GetConfig(), m_Window->GetUserConfig(),
+                               "category VARCHAR(256), fcount INT, dspace BIGINT, spercent FLOAT",
+                               "category, fcount, dspace, spercent", 4);
+    if (!writer.OpenForUser(m_Window))
+        return;
+    QModelIndexList rows = m_View->selectionModel()->selectedRows(0);
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& index : rows) {
+        const tagTRV_CLS_CATEGORY* category = m_Model->GetCategory(index.row());
+        if (!category)
+            continue;
+        double share = static_cast<double>(static_cast<int64_t>(m_Model->Share(category) * 100.0 + 0.5)) / 100.0;
+        writer.Bind(1, category->Name ? category->Name : "");
+        writer.Bind(2, category->Files);
+        writer.Bind(3, category->Space);
+        writer.Bind(4, share);
+        if (!writer.AddRow())
+            break;
+    }
+    if (!writer.Commit()) {
+        TRV_GuiPrompt::Message(m_Window, QMessageBox::Critical, "Error", QString::fromUtf8(writer.GetError()));
+        return;
+    }
+    TRV_GuiPrompt::Message(m_Window, QMessageBox::Information, "Message",
+                           "Selected categories exported to the SQL database.");
+}
+
+namespace {
+
+// The caption and icon of a chart entry by mode ("Extension" ...).
+struct ChartRow {
+    uint32_t Mode;
+    const char* Caption;
+    const char* Icon;
+};
+
+constexpr ChartRow kChartRows[] = {
+    {1, "Category", ":/images/plugin_16px.png"},        {0, "Extension", ":/images/profiles_16px.png"},
+    {2, "File Size", ":/images/size_16px.png"},         {16, "Attributes", ":/images/file_attr_16px.png"},
+    {17, "Top Directory", ":/images/folder_16px.png"},  {3, "User Name", ":/images/user_16px.png"},
+    {4, "Creation Time", ":/images/time_16px.png"},     {5, "Modification Time", ":/images/time_16px.png"},
+    {6, "Last Access Time", ":/images/time_16px.png"},  {7, "Creation Date", ":/images/date_16px.png"},
+    {8, "Modification Date", ":/images/date_16px.png"}, {9, "Last Access Date", ":/images/date_16px.png"},
+    {31, "Creation Week Day", ":/images/date_16px.png"}, {32, "Modification Week Day", ":/images/date_16px.png"},
+    {33, "Last Access Week Day", ":/images/date_16px.png"}, {18, "Creation Year", ":/images/year_16px.png"},
+    {19, "Modification Year", ":/images/year_16px.png"}, {20, "Last Access Year", ":/images/year_16px.png"},
+    {22, "Creation Hour", ":/images/time_16px.png"},    {23, "Modification Hour", ":/images/time_16px.png"},
+    {24, "Last Access Hour", ":/images/time_16px.png"},
+};
+
+}  // namespace
+
+int TRV_ClsSidePanel::InitChartsMenu(QMenu* menu)
+{
+    for (uint32_t i = 0; i < m_Panel.ChartModeCount; ++i) {
+        uint32_t mode = m_Panel.ChartModes[i];
+        if (mode == TRV_CLS_PANEL_SEPARATOR) {
+            menu->addSeparator();
+            continue;
+        }
+        for (const ChartRow& row : kChartRows) {
+            if (row.Mode != mode)
+                continue;
+            QAction* action =
+                menu->addAction(QIcon(row.Icon), QString("%1 %2 ...").arg(m_Panel.ChartEntry, row.Caption));
+            action->setData(QVariant::fromValue(mode));
+        }
+    }
+    connect(menu, &QMenu::triggered, this, &TRV_ClsSidePanel::ChartsMenuTriggered);
+    return 1;
+}
+
+void TRV_ClsSidePanel::ChartsMenuTriggered(QAction* action)
+{
+    if (action)
+        ShowCharts(action->data().toUInt());
+}
+
+int TRV_ClsSidePanel::ShowCharts(uint32_t mode)
+{
+    std::unique_ptr<TRV_CategoryClassifier> classifier(m_Host->ClsNewChartClassifier());
+    if (!classifier)
+        return 0;
+    if (!m_Host->ClsHasChartData()) {
+        TRV_GuiPrompt::Message(m_Window, QMessageBox::Information, "Message", "No data to display.");
+        return 0;
+    }
+    if (mode == TRV_CLS_MODE_USER && !m_Host->ClsLoadUserNames())
+        return 0;
+    int bars = TRV_HbkGetClsModeChartType(mode) == 1;
+    if (bars) {
+        classifier->SetBuildShortNames(1);
+        classifier->SetPreBuildCategories(1);
+        if (mode >= TRV_CLS_MODE_CYEAR && mode <= TRV_CLS_MODE_AYEAR) {
+            tagTRV_DATE today{};
+            TRV_GetCurrentDate(&today);
+            classifier->SetMinYear(static_cast<uint32_t>(today.Year) - 15);
+            classifier->SetMaxYear(static_cast<uint32_t>(today.Year));
+        }
+    }
+    if (!classifier->Init()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s::ChartsMenuTriggered: Cannot init classifier", m_Window->GetFrame().ClassName);
+        return 0;
+    }
+    if (!m_Host->ClsStartChartClassifier(classifier.get(), mode))
+        return 0;
+    {
+        TRV_FilterProgressDlg progress(m_Window, classifier.get());
+        progress.exec();
+    }
+    if (classifier->GetProcessStatus() == 11)
+        classifier->StopProcess();
+    const TRV_HbkReportInfo* report = m_Host->ClsChartReport();
+    const char* date = report ? report->GetDate() : "";
+    const char* time = report ? report->GetTime() : "";
+    const char* host = report ? report->GetHostName() : "";
+    const char* title = report ? report->GetReportTitle() : "";
+    const char* per = TRV_HbkGetClsModeDescription(mode);
+    QByteArray spaceName = QString::asprintf(m_Panel.SpaceTitle, per).toUtf8();
+    QByteArray countName = QString::asprintf(m_Panel.CountTitle, per).toUtf8();
+    auto* categories = classifier->GetCatHash();
+    int byName = !(mode >= TRV_CLS_MODE_CWDAY && mode <= TRV_CLS_MODE_AWDAY);
+    if (bars) {
+        TRV_BarsChartDlg dialog(m_Window, m_Window->GetConfig(), m_Window->GetUserConfig());
+        if (!dialog.AddChart(spaceName.constData(), "", date, time, host, title, categories, per, 0,
+                             m_Panel.SpaceMeasure, byName) ||
+            !dialog.AddChart(countName.constData(), "", date, time, host, title, categories, per, 1,
+                             m_Panel.CountMeasure, byName))
+            return 0;
+        dialog.FillDialog();
+        dialog.exec();
+        return 1;
+    }
+    TRV_ChartDlg dialog(m_Window, m_Window->GetConfig(), m_Window->GetUserConfig());
+    if (!dialog.AddChart(spaceName.constData(), "", date, time, host, title, categories, per, 0,
+                         m_Panel.SpaceMeasure) ||
+        !dialog.AddChart(countName.constData(), "", date, time, host, title, categories, per, 1,
+                         m_Panel.CountMeasure))
+        return 0;
+    dialog.FillDialog();
+    dialog.exec();
+    return 1;
 }

@@ -21,7 +21,9 @@
 class QComboBox;
 class QContextMenuEvent;
 class QFrame;
+class QAction;
 class QKeyEvent;
+class QMenu;
 class QModelIndex;
 class QProgressBar;
 class QToolButton;
@@ -40,7 +42,19 @@ struct tagTRV_CLS_PANEL {
     const char* ExportTitle;      // "Duplicate Files Categories" / "File Categories"
     const char* ExportCaption;    // "Save Duplicate Files Categories" / "Save File Categories"
     const char* CsvFilter;        // "CSV Files (*.csv)"
+    // The Charts menu: one entry per mode ("<ChartEntry> <caption> ...")
+    // and the titles of its two charts ("%s": the mode's description).
+    const uint32_t* ChartModes;   // TRV_CLS_PANEL_SEPARATOR between groups
+    uint32_t ChartModeCount;
+    const char* ChartEntry;       // "Duplicate Files Per" / "Disk Space Per"
+    const char* SpaceTitle;       // "Duplicate Disk Space Per %s"
+    const char* SpaceMeasure;     // "Duplicate Disk Space"
+    const char* CountTitle;       // "Number of Duplicates Per %s"
+    const char* CountMeasure;     // "Number Of Duplicate Files"
 };
+
+// A separator in the chart modes.
+constexpr uint32_t TRV_CLS_PANEL_SEPARATOR = 0xFFFFFFFFu;
 
 class TRV_ClsSidePanel : public QObject, public TRV_Object {
     Q_OBJECT
@@ -78,6 +92,13 @@ public:
     // Saves every category in the format (0, 1, 2, 5, 6, 16, 21) to a file
     // the user picks. 1 when written.
     int ExportFileCategories(uint32_t format);
+    // The window's Charts menu; its entries carry their mode.
+    int InitChartsMenu(QMenu* menu);
+    // The charts of a mode: a classifier of the window's kind under a
+    // progress dialog, then a pie or bar chart dialog with the space and
+    // the count chart. 1 when a chart dialog was shown.
+    int ShowCharts(uint32_t mode);
+
     // The clipboard text of the selected rows: one line per category, name,
     // files, size in bytes and share separated by tabs.
     QString BuildClipboardText() const;
@@ -97,6 +118,7 @@ public:
 
 public slots:
     void ClsModeChanged(int index);
+    void ChartsMenuTriggered(QAction* action);
     void ClsExportCategoriesPdf() { ExportFileCategories(6); }
     void ClsExportCategoriesCsv() { ExportFileCategories(2); }
     void ClsExportCategoriesJson() { ExportFileCategories(21); }
@@ -105,9 +127,13 @@ public slots:
     void ClsExportCategoriesXml() { ExportFileCategories(5); }
     void ClsExportCategoriesXls() { ExportFileCategories(16); }
     void ClsCopyToClipboard();
+    // The selected categories into a table of the user's ODBC data source.
+    void ClsExportToDatabase();
 
 private:
     void ShowLook(int updating);
+    // 1 when the current row is selected, else the message is shown.
+    int HasSelectedRow(const char* message);
 
     TRV_ResultDlgFrame* m_Window;
     TRV_ClsPanelHost* m_Host;

@@ -35,6 +35,10 @@ namespace {
 const tagTRV_RESULT_FRAME kClsFrame = {"TRV_HbkClsDlg", 780, 516, 100, "Scanning Files User Names ...", "Report Info",
                                        406, 406};
 
+constexpr uint32_t S = TRV_CLS_PANEL_SEPARATOR;
+constexpr uint32_t kClsChartModes[] = {1,  0,  2, 16, 17, 3, S,  4,  5,  6,  S,  7,  8,  9, S,
+                                       31, 32, 33, S, 18, 19, 20, S, 22, 23, 24, S};
+
 constexpr uint32_t kClsModes[] = {0, 1, 2, 4, 5, 6, 7, 8, 9, 18, 19, 20, 22, 23, 24, 3, 36, 16, 17, 13};
 
 // The selector leaves out the mode that repeats the report's own plug-in.
@@ -72,6 +76,9 @@ TRV_HbkClsDlg::TRV_HbkClsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
     up->setEnabled(false);
     connect(up, &QToolButton::clicked, this, &TRV_HbkClsDlg::GoUp);
     AddToolBarSeparator();
+    QToolButton* charts = AddToolBarButton("Charts", ":/images/chart_32px.png", 60);
+    auto* chartsMenu = new QMenu(this);
+    SetButtonMenu(charts, chartsMenu);
     QToolButton* save = AddToolBarButton("Save", ":/images/floppy_disk.png", 60);
     save->setToolTip("Save File Classification Report");
     connect(save, &QToolButton::clicked, this, &TRV_HbkClsDlg::SaveReport);
@@ -99,8 +106,16 @@ TRV_HbkClsDlg::TRV_HbkClsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
                               {22, 300, 110, 119},
                               "File Categories",
                               "Save File Categories",
-                              "CSV Files (*.csv)"};
+                              "CSV Files (*.csv)",
+                              kClsChartModes,
+                              sizeof(kClsChartModes) / sizeof(kClsChartModes[0]),
+                              "Disk Space Per",
+                              "Disk Space Usage Per %s",
+                              "Disk Space Usage",
+                              "Number of Files Per %s",
+                              "Number Of Files"};
     m_Panel = new TRV_ClsSidePanel(this, this, &m_Classifier, panel);
+    m_Panel->InitChartsMenu(chartsMenu);
     QFrame* strip = m_Panel->CreateClsPanel();
     TRV_ClsCategoryView* categories = m_Panel->CreateClsView();
     SetSplitterViews(m_View, strip, categories);
@@ -130,6 +145,7 @@ int TRV_HbkClsDlg::UpdateDialog()
     m_Module->SortGroupList(m_SortingMode, GetFilterActive());
     auto* groups = m_Module->GetGroupList();
     GetButton("Save")->setEnabled(groups->Count() && groups->GetHead()->m_Item->GetFileCount());
+    GetButton("Charts")->setEnabled(GetButton("Save")->isEnabled());
     if (groups->Count() == 1) {
         TRV_ClsResultsGroup* only = groups->GetHead()->m_Item;
         if (only->GetGroupCount() || only->GetClassCount()) {
@@ -255,6 +271,22 @@ int TRV_HbkClsDlg::ClsStartClassifier(uint32_t mode)
 int TRV_HbkClsDlg::ClsHasFiles()
 {
     return m_Report->GetTotalFiles() != 0;
+}
+
+TRV_CategoryClassifier* TRV_HbkClsDlg::ClsNewChartClassifier()
+{
+    return new TRV_ClsClassifier(GetConfig(), GetUserConfig(), GetProfile(), nullptr);
+}
+
+int TRV_HbkClsDlg::ClsStartChartClassifier(TRV_CategoryClassifier* classifier, uint32_t mode)
+{
+    return static_cast<TRV_ClsClassifier*>(classifier)->ClassifyModule(m_Report, m_Group, m_Class, mode,
+                                                                       GetFilterActive());
+}
+
+const TRV_HbkReportInfo* TRV_HbkClsDlg::ClsChartReport()
+{
+    return m_Report;
 }
 
 void TRV_HbkClsDlg::UpdateTick()

@@ -68,6 +68,9 @@ public:
     int ClsStartClassifier(uint32_t mode) override;
     int ClsHasFiles() override;
     int ClsLoadUserNames() override { return LoadUserNames(); }
+    TRV_CategoryClassifier* ClsNewChartClassifier() override;
+    int ClsStartChartClassifier(TRV_CategoryClassifier* classifier, uint32_t mode) override;
+    const TRV_HbkReportInfo* ClsChartReport() override;
 
 public slots:
     void ItemClicked(const QModelIndex& index);

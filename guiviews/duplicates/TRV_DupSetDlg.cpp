@@ -89,7 +89,8 @@ TRV_DupSetDlg::TRV_DupSetDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
 
     auto* row = new QHBoxLayout();
     m_Action = new QComboBox(this);
-    m_Action->setFixedSize(200, 24);
+    // Wide enough for "Select an Action to Perform" in the system font.
+    m_Action->setFixedSize(240, 24);
     m_Destination = new QLineEdit(this);
     m_Destination->setFixedHeight(24);
     m_Browse = new TRV_ToolButton(this, "...", 24);

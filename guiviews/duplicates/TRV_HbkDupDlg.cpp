@@ -1,6 +1,7 @@
 #include "duplicates/TRV_HbkDupDlg.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -13,6 +14,7 @@
 #include "catpanel/TRV_ClsCategoryView.h"
 #include "catpanel/TRV_ClsSidePanel.h"
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_HbkDateTime.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_HbkStatusList.h"
 #include "dialogs/TRV_HbkProcessDlg.h"
@@ -28,6 +30,8 @@
 #include "duplicates/TRV_DupSetModel.h"
 #include "duplicates/TRV_DupView.h"
 #include "inputs/TRV_DirEntryDlg.h"
+#include "reports/TRV_UserInfo.h"
+#include "results/TRV_UserTableWriter.h"
 #include "text/TRV_String.h"
 
 namespace {
@@ -37,13 +41,25 @@ const tagTRV_RESULT_FRAME kDupFrame = {"TRV_HbkDupDlg", 720, 500, 100, "Scanning
 
 constexpr uint32_t kDupModes[] = {0, 2, 4, 5, 6, 7, 8, 9, 18, 19, 20, 22, 23, 24, 3, 1, 17, 13};
 
+constexpr uint32_t S = TRV_CLS_PANEL_SEPARATOR;
+// Attributes are not offered: the duplicates classifier forms no
+// categories by them.
+constexpr uint32_t kDupChartModes[] = {1, 0, 2, 17, 3, S, 4, 5, 6, S, 7, 8, 9, S, 18, 19, 20, S, 22, 23, 24};
+
 const tagTRV_CLS_PANEL kDupPanel = {kDupModes,
                                     sizeof(kDupModes) / sizeof(kDupModes[0]),
                                     122,
                                     {22, 280, 80, 80},
                                     "Duplicate Files Categories",
                                     "Save Duplicate Files Categories",
-                                    "CSV Files (*.csv)"};
+                                    "CSV Files (*.csv)",
+                                    kDupChartModes,
+                                    sizeof(kDupChartModes) / sizeof(kDupChartModes[0]),
+                                    "Duplicate Files Per",
+                                    "Duplicate Disk Space Per %s",
+                                    "Duplicate Disk Space",
+                                    "Number of Duplicates Per %s",
+                                    "Number Of Duplicate Files"};
 
 // The removal actions of the toolbar menu and the context menu, in order;
 // a null text is a separator.
@@ -112,9 +128,15 @@ TRV_HbkDupDlg::TRV_HbkDupDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
     connect(execute, &QToolButton::clicked, this, &TRV_HbkDupDlg::PreviewActions);
     AddToolBarSeparator();
 
+    QToolButton* charts = AddToolBarButton("Charts", ":/images/chart_32px.png", 60);
+    auto* chartsMenu = new QMenu(this);
+    SetButtonMenu(charts, chartsMenu);
     QToolButton* save = AddToolBarButton("Save", ":/images/floppy_disk.png", 60);
     save->setToolTip("Save Duplicate Files Report");
     connect(save, &QToolButton::clicked, this, &TRV_HbkDupDlg::SaveReport);
+    QToolButton* exportButton = AddToolBarButton("Export", ":/images/database_32px.png", 60);
+    exportButton->setToolTip("Export Duplicate Files To SQL Database");
+    connect(exportButton, &QToolButton::clicked, this, &TRV_HbkDupDlg::ExportToDatabase);
     AddToolBarSeparator();
 
     QToolButton* info = AddToolBarButton("Info", ":/images/profile_32px.png", 60);
@@ -126,6 +148,7 @@ TRV_HbkDupDlg::TRV_HbkDupDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
 
     CreateDupView();
     m_Panel = new TRV_ClsSidePanel(this, this, &m_Classifier, kDupPanel);
+    m_Panel->InitChartsMenu(chartsMenu);
     QFrame* strip = m_Panel->CreateClsPanel();
     TRV_ClsCategoryView* categories = m_Panel->CreateClsView();
     SetSplitterViews(m_View, strip, categories);
@@ -177,7 +200,7 @@ void TRV_HbkDupDlg::AddActionEntries(QMenu* menu)
 int TRV_HbkDupDlg::EnableButtons()
 {
     int files = m_Report->GetDupFiles() != 0 && m_Report->GetSetCount() != 0;
-    for (const char* name : {"Save", "Select"})
+    for (const char* name : {"Save", "Select", "Charts", "Export"})
         GetButton(name)->setEnabled(files);
     for (const char* name : {"Actions", "Execute"})
         GetButton(name)->setEnabled(files && !IsReadOnly());
@@ -206,6 +229,26 @@ int TRV_HbkDupDlg::ClsStartClassifier(uint32_t mode)
 int TRV_HbkDupDlg::ClsHasFiles()
 {
     return m_Report->GetSetCount() != 0;
+}
+
+TRV_CategoryClassifier* TRV_HbkDupDlg::ClsNewChartClassifier()
+{
+    return new TRV_DupClassifier(GetConfig(), GetUserConfig(), GetProfile(), nullptr);
+}
+
+int TRV_HbkDupDlg::ClsStartChartClassifier(TRV_CategoryClassifier* classifier, uint32_t mode)
+{
+    return static_cast<TRV_DupClassifier*>(classifier)->Classify(m_Report, mode, GetFilterActive());
+}
+
+int TRV_HbkDupDlg::ClsHasChartData()
+{
+    return m_Report->GetDupFiles() != 0;
+}
+
+const TRV_HbkReportInfo* TRV_HbkDupDlg::ClsChartReport()
+{
+    return m_Report;
 }
 
 int TRV_HbkDupDlg::ResetDisplay()
@@ -374,6 +417,10 @@ int TRV_HbkDupDlg::ContextMenuEvent(QContextMenuEvent* event)
     QMenu menu(this);
     menu.addAction(QIcon(":/images/dupset_16px.png"), "Open Duplicate Files Set ...", this, &TRV_HbkDupDlg::OpenSet);
     menu.addSeparator();
+    menu.addAction(QIcon(":/images/database_16px.png"), "Export Duplicate Files to SQL Database ...", this,
+                   &TRV_HbkDupDlg::ExportToDatabase);
+    menu.addAction("Copy Duplicates to Clipboard", this, &TRV_HbkDupDlg::CopyToClipboard);
+    menu.addSeparator();
     AddActionEntries(&menu);
     menu.addSeparator();
     menu.addAction("Select Newest Files as Duplicates", this, &TRV_HbkDupDlg::SelectNewestDuplicates);
@@ -511,4 +558,104 @@ void TRV_HbkDupDlg::ViewReportInfo()
     TRV_DupReportInfoDlg dialog(this, "Duplicate Files Report Info");
     dialog.FillDialog(m_Report);
     dialog.exec();
+}
+
+std::vector<TRV_DupSet*> TRV_HbkDupDlg::SelectedSets() const
+{
+    std::vector<TRV_DupSet*> sets;
+    QModelIndex current = m_View->currentIndex();
+    if (!current.isValid() || !m_View->selectionModel()->isRowSelected(current.row(), QModelIndex()))
+        return sets;
+    QModelIndexList rows = m_View->selectionModel()->selectedRows(0);
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& index : rows) {
+        if (TRV_DupSet* set = m_Model->GetSet(index.row()))
+            sets.push_back(set);
+    }
+    return sets;
+}
+
+QString TRV_HbkDupDlg::OwnerText(uint32_t userId) const
+{
+    TRV_UserInfo* user = nullptr;
+    if (m_Report->GetShowUsers() && userId && m_Report->GetUserList()->GetUserInfo(userId, &user) && user &&
+        user->GetUserName())
+        return QString::fromUtf8(user->GetUserName());
+    return "---";
+}
+
+void TRV_HbkDupDlg::ExportToDatabase()
+{
+    std::vector<TRV_DupSet*> sets = SelectedSets();
+    if (sets.empty()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               "Select one or more duplicate file sets to export to the database.");
+        return;
+    }
+    TRV_UserTableWriter writer(GetConfig(), GetUserConfig(),
+                               "setid INT, cdt DATETIME, mdt DATETIME, adt DATETIME, size BIGINT, owner VARCHAR(256), "
+                               "name VARCHAR(4096)",
+                               "setid, cdt, mdt, adt, size, owner, name", 7);
+    if (!writer.OpenForUser(this))
+        return;
+    for (TRV_DupSet* set : sets) {
+        for (auto* node = set->GetFileList()->GetHead(); node; node = node->m_Next) {
+            const TRV_DupFile* file = node->m_Item;
+            QByteArray owner = OwnerText(file->GetUserId()).toUtf8();
+            writer.Bind(1, set->GetSetId());
+            writer.BindTime(2, file->GetCreationDate());
+            writer.BindTime(3, file->GetModificationDate());
+            writer.BindTime(4, file->GetLastAccessDate());
+            writer.Bind(5, set->GetFileSize());
+            writer.Bind(6, owner.constData());
+            writer.Bind(7, FilePath(m_Report, file).c_str());
+            if (!writer.AddRow())
+                break;
+        }
+    }
+    if (!writer.Commit()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error", QString::fromUtf8(writer.GetError()));
+        return;
+    }
+    uint32_t rows = writer.GetRows();
+    TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                           QString::asprintf("%lu Duplicate File%s Exported to SQL Database",
+                                             static_cast<unsigned long>(rows), rows == 1 ? "" : "s"));
+}
+
+QString TRV_HbkDupDlg::BuildClipboardText() const
+{
+    QString text;
+    uint32_t dateFormat = GetUserConfig() ? GetUserConfig()->GetReportsDateFormat() : 0;
+    unsigned long number = 1;
+    for (TRV_DupSet* set : SelectedSets()) {
+        text += QString::asprintf("Set #%lu - Duplicate Files %lu, File Size %llu, Duplicate Disk Space %llu\n\n",
+                                  number++, static_cast<unsigned long>(set->GetFileCount()),
+                                  static_cast<unsigned long long>(set->GetFileSize()),
+                                  static_cast<unsigned long long>(set->GetDiskSpace()));
+        for (auto* node = set->GetFileList()->GetHead(); node; node = node->m_Next) {
+            char date[260] = {};
+            TRV_HbkBuildDateTimeString(node->m_Item->GetModificationDate(), dateFormat, date, sizeof(date));
+            text += QString(node->m_Item == set->GetOriginalFile() ? "*" : "-") + "\t" +
+                    QString::fromUtf8(FilePath(m_Report, node->m_Item).c_str()) + "\t" + QString::fromUtf8(date) + "\n";
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+void TRV_HbkDupDlg::CopyToClipboard()
+{
+    if (SelectedSets().empty()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               "Select one or more duplicate file sets to copy to the clipboard.");
+        return;
+    }
+    QString text = BuildClipboardText();
+    if (text.isEmpty()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message", "No information to copy to the clipboard.");
+        return;
+    }
+    QApplication::clipboard()->setText(text, QClipboard::Clipboard);
+    TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Selected information copied to the clipboard.");
 }

@@ -14,6 +14,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -77,11 +79,20 @@ public:
     // The sets a command applies to: the selected rows', or every set in
     // the list when no row is selected.
     std::vector<TRV_DupSet*> CommandSets() const;
+    // The selected rows' sets when the current row is selected, else none.
+    std::vector<TRV_DupSet*> SelectedSets() const;
+    // The clipboard text of the selected sets: a heading per set, then one
+    // line per file ("*" the original, "-" a copy; path; modification time).
+    QString BuildClipboardText() const;
 
     // ---- TRV_ClsPanelHost
     int ClsStartClassifier(uint32_t mode) override;
     int ClsHasFiles() override;
     int ClsLoadUserNames() override { return LoadUserNames(); }
+    TRV_CategoryClassifier* ClsNewChartClassifier() override;
+    int ClsStartChartClassifier(TRV_CategoryClassifier* classifier, uint32_t mode) override;
+    int ClsHasChartData() override;
+    const TRV_HbkReportInfo* ClsChartReport() override;
 
 public slots:
     void SetClicked(const QModelIndex& index);
@@ -98,6 +109,10 @@ public slots:
     void DeleteDuplicates() { SetAction(2, ""); }
     void PreviewActions();
     void SaveReport();
+    // Every file of the selected sets into a table of the user's ODBC data
+    // source.
+    void ExportToDatabase();
+    void CopyToClipboard();
     void ViewReportInfo() override;
 
 protected:
@@ -112,6 +127,8 @@ private:
     enum SelectKind { kNewest, kOldest, kNone };
     void ApplySelection(SelectKind kind);
     int RunExecutor(TRV_DupActionProc* executor);
+    // The owner name of a user id, "---" when the report has none.
+    QString OwnerText(uint32_t userId) const;
 
     TRV_DupReport* m_Report;
     TRV_DupDisplay m_Display;

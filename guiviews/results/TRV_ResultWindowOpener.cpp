@@ -13,6 +13,10 @@
 #include "reports/TRV_HbkReport.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "reportstore/TRV_HbkReportRegistry.h"
+#include "search/TRV_SearchReport.h"
+#include "search/TRV_SearchResultsDlg.h"
+#include "size/TRV_SizeReport.h"
+#include "space/TRV_HbkSizeDlg.h"
 
 namespace {
 
@@ -52,6 +56,29 @@ int RunClassification(const WindowContext& context, TRV_HbkReport* report)
     return 1;
 }
 
+int RunDiskSpace(const WindowContext& context, TRV_HbkReport* report)
+{
+    auto* space = static_cast<TRV_SizeReport*>(report);
+    if (!space->GetSizeTree())
+        return 0;
+    TRV_HbkSizeDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, context.RuleSet,
+                          space, 0);
+    window.UpdateDialog();
+    window.exec();
+    return 1;
+}
+
+int RunSearch(const WindowContext& context, TRV_HbkReport* report)
+{
+    auto* search = static_cast<TRV_SearchReport*>(report);
+    TRV_SearchResultsDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
+                                context.RuleSet, search);
+    if (!window.UpdateDialog())
+        return 0;
+    window.exec();
+    return 1;
+}
+
 struct WindowRow {
     uint32_t ReportType;
     WindowRun Run;
@@ -61,6 +88,8 @@ struct WindowRow {
 const WindowRow kWindowRows[] = {
     {TRV_REPORT_TYPE_DUPLICATES, &RunDuplicates, "The report holds no duplicate files."},
     {TRV_REPORT_TYPE_CLASSIFICATION, &RunClassification, "The report holds no classified files."},
+    {TRV_REPORT_TYPE_DISK_SPACE, &RunDiskSpace, "The report holds no analysed directories."},
+    {TRV_REPORT_TYPE_SEARCH, &RunSearch, "The search results cannot be shown."},
 };
 
 const WindowRow* FindRow(uint32_t type)

@@ -1,5 +1,7 @@
 #include "search/TRV_SearchResultsDlg.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -8,6 +10,8 @@
 #include <QMessageBox>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cinttypes>
 #include <cstring>
 #include <string>
 
@@ -16,6 +20,11 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Reporter.h"
 #include "dialogs/TRV_ProgressDlg.h"
+#include "exports/TRV_UserTableExport.h"
+#include "reports/TRV_UserInfo.h"
+#include "reports/TRV_UserList.h"
+#include "results/TRV_UserTableWriter.h"
+#include "text/TRV_Time.h"
 #include "savereport/TRV_SearchSaveReportDlg.h"
 #include "search/TRV_SearchDisplay.h"
 #include "search/TRV_SearchFilePool.h"
@@ -48,6 +57,8 @@ TRV_SearchResultsDlg::TRV_SearchResultsDlg(QWidget* parent, TRV_HbkConfig* confi
 {
     m_Save = AddToolBarButton("Save", ":/images/floppy_disk.png", 60);
     connect(m_Save, &QToolButton::clicked, this, &TRV_SearchResultsDlg::SaveReport);
+    QToolButton* exportButton = AddToolBarButton("Export", ":/images/database_32px.png", 60);
+    connect(exportButton, &QToolButton::clicked, this, &TRV_SearchResultsDlg::ExportToDatabase);
     QToolButton* info = AddToolBarButton("Info", ":/images/profile_32px.png", 60);
     info->setToolTip("Show Report Details");
     connect(info, &QToolButton::clicked, this, &TRV_SearchResultsDlg::ViewReportInfo);
@@ -189,6 +200,11 @@ int TRV_SearchResultsDlg::ContextMenuEvent(QContextMenuEvent* event)
     menu.addAction(QIcon(":/images/dir_16px.png"), "Open Location in File Manager ...", this,
                    &TRV_SearchResultsDlg::OpenFileLocation);
     menu.addSeparator();
+    menu.addAction(QIcon(":/images/database_16px.png"), "Export Results To SQL Database ...", this,
+                   &TRV_SearchResultsDlg::ExportToDatabase);
+    menu.addAction("Copy Details To Clipboard ...", this, &TRV_SearchResultsDlg::CopyDetailsToClipboard);
+    menu.addAction("Copy Names To Clipboard ...", this, &TRV_SearchResultsDlg::CopyNamesToClipboard);
+    menu.addSeparator();
     menu.addAction("View Report Details ...", this, &TRV_SearchResultsDlg::ViewReportInfo);
     menu.exec(event->globalPos());
     return 1;
@@ -239,4 +255,122 @@ void TRV_SearchResultsDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape)
         reject();
+}
+
+int TRV_SearchResultsDlg::SelectedResults(std::vector<tagTRV_FILE_FIND_RESULT*>* results, const char* method,
+                                          int allRows) const
+{
+    QModelIndexList rows = m_View->selectionModel()->selectedRows(0);
+    if (rows.isEmpty() && allRows) {
+        for (int row = 0; row < m_Model->rowCount(); ++row)
+            rows.append(m_Model->index(row, 0));
+    }
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& index : rows) {
+        tagTRV_FILE_FIND_RESULT* result = nullptr;
+        const uint32_t id = m_Model->GetResultId(index.row());
+        if (!m_Report->GetResult(id, &result) || !result) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchResultsDlg::%s: cannot get result - %lu", method,
+                       static_cast<unsigned long>(id));
+            return 0;
+        }
+        results->push_back(result);
+    }
+    return 1;
+}
+
+namespace {
+
+// The owner as the search exports write it: "NA" when unknown.
+std::string SearchOwner(TRV_SearchReport* report, const tagTRV_FILE_FIND_RESULT* result)
+{
+    TRV_UserInfo* user = nullptr;
+    if (report->GetShowUsers() && result->UserId && report->GetUserList()->GetUserInfo(result->UserId, &user) &&
+        user)
+        return user->GetUserName();
+    return "NA";
+}
+
+std::string ModifiedText(uint64_t absTime)
+{
+    tagTRV_DATE date{};
+    tagTRV_TIME time{};
+    TRV_ConvertAbsTime(absTime, &date, &time);
+    return TRV_FormatString("%ld/%ld/%ld %.2ld:%.2ld:%.2ld", static_cast<long>(date.Year), static_cast<long>(date.Month),
+                            static_cast<long>(date.Day), static_cast<long>(time.Hour),
+                            static_cast<long>(time.Minute), static_cast<long>(time.Second));
+}
+
+}  // namespace
+
+void TRV_SearchResultsDlg::CopyToClipboard(int details)
+{
+    QModelIndex current = m_View->currentIndex();
+    if (!current.isValid() || !m_View->selectionModel()->isRowSelected(current.row(), QModelIndex())) {
+        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Message",
+                                              details ? "Select one or more search results to copy to the clipboard."
+                                                      : "Select one or more file names to copy to the clipboard.",
+                                              QMessageBox::Ok);
+        return;
+    }
+    std::vector<tagTRV_FILE_FIND_RESULT*> results;
+    if (!SelectedResults(&results, details ? "CopyDetailsToClipboard" : "CopyNamesToClipboard", 0))
+        return;
+    std::string text;
+    for (const tagTRV_FILE_FIND_RESULT* result : results) {
+        if (!details) {
+            text += m_Model->PathOf(result) + "\n";
+            continue;
+        }
+        text += TRV_FormatString("%s\t%s\t%" PRIu64 "\t%s", result->Name, m_Model->DirectoryOf(result).c_str(),
+                                 result->Size, ModifiedText(result->ModificationTime).c_str());
+        if (m_Report->GetShowUsers())
+            text += "\t" + SearchOwner(m_Report, result);
+        text += "\n";
+    }
+    if (text.empty()) {
+        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Warning, "Message",
+                                              "No information to copy to the clipboard.", QMessageBox::Ok);
+        return;
+    }
+    QApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
+    TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Message",
+                                          "Selected search results copied to the clipboard.", QMessageBox::Ok);
+}
+
+void TRV_SearchResultsDlg::CopyNamesToClipboard()
+{
+    CopyToClipboard(0);
+}
+
+void TRV_SearchResultsDlg::CopyDetailsToClipboard()
+{
+    CopyToClipboard(1);
+}
+
+void TRV_SearchResultsDlg::ExportToDatabase()
+{
+    std::vector<tagTRV_FILE_FIND_RESULT*> results;
+    if (!SelectedResults(&results, "ExportToDatabase", 1))
+        return;
+    TRV_UserTableWriter writer(GetConfig(), GetUserConfig(),
+                               "rtype INT, cdt DATETIME, mdt DATETIME, adt DATETIME, fsize BIGINT, owner VARCHAR(256), "
+                               "rname VARCHAR(256), rdata VARCHAR(256), name VARCHAR(4096)",
+                               "rtype, cdt, mdt, adt, fsize, owner, rname, rdata, name", 9);
+    if (!TRV_UserTableExportBegin(this, &writer))
+        return;
+    for (const tagTRV_FILE_FIND_RESULT* result : results) {
+        writer.Bind(1, result->ResultType);
+        writer.Bind(2, TRV_UserTableDateTime(result->CreationTime).c_str());
+        writer.Bind(3, TRV_UserTableDateTime(result->ModificationTime).c_str());
+        writer.Bind(4, TRV_UserTableDateTime(result->AccessTime).c_str());
+        writer.Bind(5, result->Size);
+        writer.Bind(6, SearchOwner(m_Report, result).c_str());
+        writer.Bind(7, m_Model->CellText(result, 256).c_str());
+        writer.Bind(8, m_Model->CellText(result, 512).c_str());
+        writer.Bind(9, m_Model->PathOf(result).c_str());
+        if (!writer.AddRow())
+            break;
+    }
+    TRV_UserTableExportFinish(this, &writer, "%lu Search Result%s Exported to SQL Database");
 }

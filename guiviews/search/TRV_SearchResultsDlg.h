@@ -61,12 +61,20 @@ public slots:
     void OpenFileLocation();
     void SaveReport();
     void CloseDialog();
+    void CopyNamesToClipboard();
+    void CopyDetailsToClipboard();
+    void ExportToDatabase();
 
 protected:
     void UpdateTick() override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The results of the selected rows in view order (every row when
+    // allRows and nothing is selected); 0 (logged with the method) at a
+    // result that is gone.
+    int SelectedResults(std::vector<tagTRV_FILE_FIND_RESULT*>* results, const char* method, int allRows) const;
+    void CopyToClipboard(int details);
     // The current row's result when the row is also selected, else null.
     tagTRV_FILE_FIND_RESULT* CurrentResult() const;
 

@@ -1,5 +1,7 @@
 #include "space/TRV_HbkSizeDlg.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -7,6 +9,7 @@
 #include <QMessageBox>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/TRV_GuiPrompt.h"
@@ -14,6 +17,10 @@
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "dialogs/TRV_ProgressDlg.h"
+#include "exports/TRV_UserTableExport.h"
+#include "reports/TRV_UserInfo.h"
+#include "reports/TRV_UserList.h"
+#include "results/TRV_UserTableWriter.h"
 #include "fs/TRV_Path.h"
 #include "savereport/TRV_SizeSaveReportDlg.h"
 #include "size/TRV_SizeReport.h"
@@ -251,6 +258,11 @@ int TRV_HbkSizeDlg::ContextMenuEvent(QContextMenuEvent* event)
                        &TRV_HbkSizeDlg::OpenFileLocation);
     }
     menu.addSeparator();
+    menu.addAction(QIcon(":/images/database_16px.png"), "Export To SQL Database ...", this,
+                   &TRV_HbkSizeDlg::ExportToDatabase);
+    menu.addAction("Copy Names To Clipboard ...", this, &TRV_HbkSizeDlg::CopyFileNamesToClipboard);
+    menu.addAction("Copy Details To Clipboard ...", this, &TRV_HbkSizeDlg::CopyDetailsToClipboard);
+    menu.addSeparator();
     menu.addAction("View Report Details ...", this, &TRV_HbkSizeDlg::ViewReportInfo);
     menu.exec(event->globalPos());
     return 1;
@@ -324,4 +336,127 @@ int TRV_HbkSizeDlg::ViewTopFiles(TRV_SearchRuleList* rules, unsigned long mode)
         return 0;
     dialog.exec();
     return 1;
+}
+
+int TRV_HbkSizeDlg::SelectedItems(std::vector<tagTRV_SIZE_LIST_ITEM*>* items) const
+{
+    QModelIndexList rows = m_View->selectionModel()->selectedRows(0);
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& index : rows) {
+        tagTRV_SIZE_LIST_ITEM* item = m_Model->GetItem(index.row());
+        if (!item) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot access item - %s", index.siblingAtColumn(1).data().toString().toUtf8().constData());
+            return 0;
+        }
+        items->push_back(item);
+    }
+    return 1;
+}
+
+namespace {
+
+// The owner of an item as the exports write it: "---" when unknown.
+std::string OwnerText(TRV_SizeReport* report, const tagTRV_SIZE_LIST_ITEM* item)
+{
+    TRV_UserInfo* user = nullptr;
+    if (report->GetShowUsers() && item->UserId && report->GetUserList()->GetUserInfo(item->UserId, &user) && user)
+        return user->GetUserName();
+    return "---";
+}
+
+double Share(uint64_t part, uint64_t whole)
+{
+    return part && whole ? static_cast<double>(part) / static_cast<double>(whole) * 100.0 : 0.0;
+}
+
+}  // namespace
+
+void TRV_HbkSizeDlg::CopyToClipboard(int details)
+{
+    if (!m_Current)
+        return;
+    if (!CurrentItem()) {
+        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Message",
+                                              "Select one or more items to copy to the clipboard.", QMessageBox::Ok);
+        return;
+    }
+    std::vector<tagTRV_SIZE_LIST_ITEM*> items;
+    if (!SelectedItems(&items))
+        return;
+    std::string text;
+    for (const tagTRV_SIZE_LIST_ITEM* item : items) {
+        char path[TRV_MAX_PATH];
+        TRV_NormalizePath(m_Model->ItemPath(item).c_str(), path, sizeof(path), 1);
+        text += path;
+        if (details) {
+            const uint32_t files = m_Model->FileCount(item);
+            char size[64];
+            char percent[64];
+            TRV_FormatSize(m_Model->ByteCount(item), size, sizeof(size));
+            TRV_FormatPercent(Share(m_Model->ByteCount(item), m_Model->DirectoryBytes()), percent, sizeof(percent));
+            text += item->SubTree ? TRV_FormatString("\t%lu File%s", static_cast<unsigned long>(files),
+                                                     files == 1 ? "" : "s")
+                                  : std::string("\tFile");
+            text += std::string("\t") + size + "\t" + percent;
+        }
+        text += "\n";
+    }
+    if (text.empty()) {
+        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Warning, "Message",
+                                              "No information to copy to the clipboard.", QMessageBox::Ok);
+        return;
+    }
+    QApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
+    TRV_GuiPrompt::Current()->ShowMessage(
+        this, QMessageBox::Information, "Message",
+        details ? "Selected information copied to the clipboard." : "Selected names copied to the clipboard.",
+        QMessageBox::Ok);
+}
+
+void TRV_HbkSizeDlg::CopyFileNamesToClipboard()
+{
+    CopyToClipboard(0);
+}
+
+void TRV_HbkSizeDlg::CopyDetailsToClipboard()
+{
+    CopyToClipboard(1);
+}
+
+void TRV_HbkSizeDlg::ExportToDatabase()
+{
+    if (!m_Current)
+        return;
+    if (!CurrentItem()) {
+        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Message",
+                                              "Select one or more files or directories.", QMessageBox::Ok);
+        return;
+    }
+    std::vector<tagTRV_SIZE_LIST_ITEM*> items;
+    if (!SelectedItems(&items))
+        return;
+    TRV_UserTableWriter writer(GetConfig(), GetUserConfig(),
+                               "type VARCHAR(16), cdt DATETIME, mdt DATETIME, adt DATETIME, files INT, space BIGINT, "
+                               "spercent FLOAT, owner VARCHAR(256), name VARCHAR(4096)",
+                               "type, cdt, mdt, adt, files, space, spercent, owner, name", 9);
+    if (!TRV_UserTableExportBegin(this, &writer))
+        return;
+    for (const tagTRV_SIZE_LIST_ITEM* item : items) {
+        char path[TRV_MAX_PATH];
+        TRV_NormalizePath(m_Model->ItemPath(item).c_str(), path, sizeof(path), 1);
+        const uint64_t space = m_Model->ByteCount(item);
+        const double share = static_cast<double>(static_cast<int64_t>(Share(space, m_Model->DirectoryBytes()) * 100.0 + 0.5)) / 100.0;
+        writer.Bind(1, item->SubTree ? "DIR" : "FILE");
+        writer.Bind(2, TRV_UserTableDateTime(item->CreationDate).c_str());
+        writer.Bind(3, TRV_UserTableDateTime(item->ModificationDate).c_str());
+        writer.Bind(4, TRV_UserTableDateTime(item->LastAccessDate).c_str());
+        writer.Bind(5, m_Model->FileCount(item));
+        writer.Bind(6, space);
+        writer.Bind(7, share);
+        writer.Bind(8, OwnerText(m_Report, item).c_str());
+        writer.Bind(9, path);
+        if (!writer.AddRow())
+            break;
+    }
+    TRV_UserTableExportFinish(this, &writer, "%lu Item%s Exported to SQL Database");
 }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "results/TRV_ResultDlgFrame.h"
 
@@ -78,11 +79,18 @@ public slots:
     void OpenFileLocation();
     void SaveReport();
     void TopFilesMenuTriggered(QAction* action);
+    void ExportToDatabase();
+    void CopyFileNamesToClipboard();
+    void CopyDetailsToClipboard();
 
 protected:
     void UpdateTick() override {}
 
 private:
+    // The selected rows' items in view order; 0 (logged) at a row whose
+    // item is gone.
+    int SelectedItems(std::vector<tagTRV_SIZE_LIST_ITEM*>* items) const;
+    void CopyToClipboard(int details);
     // The view's current row when it is also selected, else null.
     tagTRV_SIZE_LIST_ITEM* CurrentItem() const;
 

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QVariant>
 
 #include <cstring>
@@ -132,4 +133,10 @@ int TRV_AskSafeName(QWidget* parent, const char* title, const char* label, const
 void TRV_Inform(QWidget* parent, const char* text)
 {
     TRV_GuiPrompt::Message(parent, QMessageBox::Information, "Message", text);
+}
+
+bool TRV_IsMailAddress(const QString& text)
+{
+    static const QRegularExpression address("^[^\\s@<>,;\"]+@[^\\s@<>,;\"]+\\.[^\\s@<>,;\"]+$");
+    return address.match(text).hasMatch();
 }

@@ -51,6 +51,8 @@ public:
     void Bind(QComboBox* combo);
     void Show(uint32_t code, int keepCurrent);
     uint32_t Read() const;
+    // The stored code no longer counts (the box's item does).
+    void Forget() { m_Unmatched = false; }
 
 private:
     QComboBox* m_Combo = nullptr;
@@ -65,6 +67,12 @@ TRV_ToolButton* TRV_NewBrowseButton(QWidget* parent, const char* icon, int style
 // when there is none), and puts the chosen path, normalised, into the edit.
 // 1 when one was chosen.
 int TRV_BrowseDirectoryInto(QWidget* parent, const char* title, QLineEdit* edit);
+
+// One mail address as a message header takes it: no blanks or line breaks
+// (which would let the value write headers of its own), no list, a local
+// part and a domain.
+bool TRV_IsMailAddress(const QString& text);
+constexpr const char* TRV_BAD_MAIL_ADDRESS = "The E-Mail address is not valid: enter one address, like name@example.com.";
 
 // An information box titled "Message" with an Ok button.
 void TRV_Inform(QWidget* parent, const char* text);

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -59,14 +58,6 @@ const ActionType* FindType(uint32_t type)
             return &entry;
     }
     return nullptr;
-}
-
-// One address as a mail header takes it: no spaces or line breaks (which
-// would let the value write headers of its own), a local part and a domain.
-bool IsMailAddress(const QString& text)
-{
-    static const QRegularExpression address("^[^\\s@<>,;\"]+@[^\\s@<>,;\"]+\\.[^\\s@<>,;\"]+$");
-    return address.match(text).hasMatch();
 }
 
 QComboBox* NewCombo(QWidget* parent)
@@ -176,8 +167,8 @@ int TRV_SearchActionDlg::Validate()
         TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message", entry->Missing);
         return 0;
     }
-    if (entry->Missing == kNeedAddress && !IsMailAddress(m_ValueEdit->text())) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message", kBadAddress);
+    if (entry->Missing == kNeedAddress && !TRV_IsMailAddress(m_ValueEdit->text())) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message", TRV_BAD_MAIL_ADDRESS);
         return 0;
     }
     return 1;

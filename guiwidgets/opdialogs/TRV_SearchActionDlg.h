@@ -40,7 +40,7 @@ public:
     QLineEdit* GetValueEdit() const { return m_ValueEdit; }
     TRV_ToolButton* GetOkButton() const { return m_OkButton; }
 
-    static constexpr const char* kBadAddress = "The E-Mail address is not valid: enter one address, like name@example.com.";
+    static constexpr const char* kBadAddress = TRV_BAD_MAIL_ADDRESS;
 
 public slots:
     void Accept();

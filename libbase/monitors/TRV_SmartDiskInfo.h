@@ -61,6 +61,22 @@ public:
     TRV_SmartAttributeList* GetAttributeList() { return &m_Attributes; }
     const TRV_SmartAttributeList* GetAttributeList() const { return &m_Attributes; }
 
+    // ---- health, as the SMART viewer shows it
+    // "<model> - <size>" (the model alone when the size is unknown). 1.
+    int BuildDescription(char* buffer, uint32_t capacity) const;
+    // failing: an attribute at or below its non-zero threshold; warning:
+    // a non-zero count of reallocated, pending or uncorrectable sectors. 1.
+    int GetStatus(int* failing, int* warning) const;
+    // The attribute's common name ("Unknown Attribute" for an id without
+    // one); the vendor's own names where they differ.
+    const char* GetAttributeName(uint32_t attributeId) const;
+    // The status code of an attribute: 5 failing, 4 warning, 1 good.
+    uint32_t GetAttributeStatus(const TRV_SmartAttribute& attribute) const;
+    // The disk's properties as named fields ("Model Number", "Serial
+    // Number", "Firmware Revision", "Vendor", "Bus Type", "Disk Size",
+    // "Fixed Media", "SMART Enabled", "Command Queueing"). 1.
+    int GetDetails(TRV_ConfigObj* object) const;
+
     // The fields and a child "AttributeList" into the object.
     int Serialize(TRV_ConfigObj* object) const;
     // The fields and attributes from the object; 0 when a field is missing.

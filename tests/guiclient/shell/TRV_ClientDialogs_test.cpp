@@ -290,16 +290,18 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
     const std::set<std::string> needServer = {
         "Backup Configuration ...", "Restore Configuration ...", "Manage Tika Configuration ...",
         "Sync Server Configuration ...", "Set Default Configuration ...", "About Harbrook Server",
-        "Harbrook Server Options ...", "File Search Command ...", "File Classification Command ...",
-        "Duplicate Files Search Command ...", "Manage Classification Plug-ins ..."};
+        "Harbrook Server Options ...", "Disk SMART Viewer ...", "File Search Command ...",
+        "File Classification Command ...", "Duplicate Files Search Command ...", "Manage Classification Plug-ins ...",
+        "Disk Space Analysis Command ...", "File Synchronization Command ..."};
     const std::set<std::string> enabled = {
         "Manage Classification Plug-ins ...",
         "File Search Command ...", "File Classification Command ...", "Duplicate Files Search Command ...",
+        "Disk Space Analysis Command ...", "File Synchronization Command ...",
         "Connect To Harbrook Server...", "Disconnect ...", "Exit", "Switch Layout", "View Message Console ...",
         "View Product Web Page ...", "View Release Notes ...", "View Online Help ...", "Backup Configuration ...",
         "Restore Configuration ...", "Manage Tika Configuration ...", "Sync Server Configuration ...",
         "Set Default Configuration ...", "About Harbrook Server", "Add New", "View SQL Database Reports ...",
-        "Open Report File ...", "Harbrook Server Options ...", "Initial Configuration ..."};
+        "Open Report File ...", "Harbrook Server Options ...", "Initial Configuration ...", "Disk SMART Viewer ..."};
     int walked = 0;
     std::function<void(QMenu*)> walk = [&](QMenu* menu) {
         for (QAction* action : menu->actions()) {

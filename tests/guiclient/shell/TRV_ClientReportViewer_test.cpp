@@ -1,5 +1,6 @@
 // The stand-alone report viewer (hbkgui -vdr FILE): a disk space report the
-// utility saved opens in its window; a file that is no report is refused.
+// utility saved opens in its window; a file that is no report is refused
+// with the opener's message.
 #include <QLabel>
 
 #include <filesystem>
@@ -37,7 +38,10 @@ TEST(ClientReportViewer, OpensADiskSpaceReportFileAndRefusesOthers)
     EXPECT_EQ(TRV_ClientReportViewer::Run(&params, (dir / "space.qrp").c_str()), 0);
     EXPECT_EQ(shown, dir / "data");
 
+    FakePrompt prompt;
     std::ofstream(dir / "plain.qrp") << "not a report";
     EXPECT_EQ(TRV_ClientReportViewer::Run(&params, (dir / "plain.qrp").c_str()), 1);
     EXPECT_EQ(TRV_ClientReportViewer::Run(&params, (dir / "nothere.qrp").c_str()), 1);
+    ASSERT_EQ(prompt.Messages.size(), 2u);
+    EXPECT_EQ(prompt.Messages[1].Text, "Cannot read report file - " + (dir / "nothere.qrp"));
 }

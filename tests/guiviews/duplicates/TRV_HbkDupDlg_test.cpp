@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -222,6 +223,47 @@ TEST_F(DupWindowFixture, HardLinksWithPreviewLeaveOneInodePerSet)
     EXPECT_FALSE(window.GetButton("Save")->isEnabled());
 }
 
+// A copy that changed after the search is refused by the executor: its set
+// stays in the report (with its files), the others leave it.
+TEST_F(DupWindowFixture, AFailedActionKeepsItsSet)
+{
+    TRV_HbkDupDlg window(nullptr, &Config, &User, nullptr, nullptr, &Report, 0);
+    window.UpdateDialog();
+    ASSERT_TRUE(WaitUntil([&] { return window.GetModel()->rowCount() == 5; }));
+    window.DeleteDuplicates();
+    // Every copy of the smallest set is changed in place (same size).
+    for (auto* node = Report.GetSetList()->GetHead(); node; node = node->m_Next) {
+        if (node->m_Item->GetFileSize() != 1007)
+            continue;
+        for (auto* file = node->m_Item->GetFileList()->GetHead(); file; file = file->m_Next) {
+            if (!file->m_Item->GetSelected())
+                continue;
+            char path[4096] = {};
+            Report.GetPathHash()->BuildFullName(file->m_Item->GetPathId(), file->m_Item->GetName(), path, sizeof(path));
+            std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);
+            out.seekp(10);
+            out.put('X');
+        }
+    }
+    FakePrompt prompt;
+    prompt.Answer = QMessageBox::Yes;
+    ModalDriver driver([&](QWidget* modal) {
+        if (auto* preview = qobject_cast<TRV_DupPreviewDlg*>(modal)) {
+            preview->ExecuteActions();
+        } else if (auto* progress = qobject_cast<TRV_HbkProcessDlg*>(modal)) {
+            if (progress->GetDialogState() != 11)
+                progress->accept();
+        }
+    });
+    window.show();
+    window.PreviewActions();
+    EXPECT_EQ(window.GetLastDoneActions().size(), 6u);
+    ASSERT_EQ(Report.GetSetCount(), 1u);
+    EXPECT_EQ(Report.GetSetList()->GetHead()->m_Item->GetFileSize(), 1007u);
+    EXPECT_TRUE(std::filesystem::exists(Tree + "/b/f1.dat"));
+    EXPECT_TRUE(window.GetButton("Execute")->isEnabled());
+}
+
 TEST_F(DupWindowFixture, NothingSelectedIsSaidAndNothingRuns)
 {
     TRV_HbkDupDlg window(nullptr, &Config, &User, nullptr, nullptr, &Report, 0);
@@ -297,6 +339,44 @@ TEST(TRV_HbkDupDlgLarge, HundredThousandFileReportOpensAndScrolls)
                 static_cast<long long>(longestStep));
     EXPECT_LT(longestStep, 1000);
     EXPECT_TRUE(window.GetDupLabel()->text().startsWith("Duplicates: 50000 Files, "));
+}
+
+}  // namespace
+
+namespace {
+
+// The Charts menu: a pie chart per extension and a bar chart per year, each
+// with the space and the count chart of the duplicate files.
+TEST_F(DupWindowFixture, ChartsOfTheDuplicateFiles)
+{
+    TRV_HbkDupDlg window(nullptr, &Config, &User, nullptr, nullptr, &Report, 0);
+    window.UpdateDialog();
+    QMenu* menu = window.GetButton("Charts")->menu();
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> entries;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            entries.push_back(action->text().toStdString());
+    }
+    ASSERT_EQ(entries.size(), 17u);
+    EXPECT_EQ(entries[0], "Duplicate Files Per Category ...");
+    EXPECT_EQ(entries[1], "Duplicate Files Per Extension ...");
+    struct Case {
+        uint32_t Mode;
+        const char* Shot;
+    } cases[] = {{0, "dup_charts_pie"}, {19, "dup_charts_bars"}};
+    for (const Case& c : cases) {
+        std::string title;
+        ModalDriver driver([&](QWidget* modal) {
+            if (modal->inherits("TRV_ChartDlgBase")) {
+                title = modal->windowTitle().toStdString();
+                TakeScreenshot(modal, c.Shot);
+                static_cast<QDialog*>(modal)->accept();
+            }
+        });
+        EXPECT_EQ(window.GetPanel()->ShowCharts(c.Mode), 1) << c.Mode;
+        EXPECT_FALSE(title.empty()) << c.Mode;
+    }
 }
 
 }  // namespace

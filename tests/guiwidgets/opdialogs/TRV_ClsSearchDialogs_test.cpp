@@ -29,6 +29,7 @@
 #include "opdialogs/TRV_FlagList.h"
 #include "opdialogs/TRV_SearchActionDlg.h"
 #include "opdialogs/TRV_SearchActionsView.h"
+#include "opdialogs/TRV_SearchColumnsDlg.h"
 #include "opdialogs/TRV_SearchDlg.h"
 #include "opdialogs/TRV_SearchOptionsDlg.h"
 #include "opdialogs/TRV_SearchOptionsTabA.h"
@@ -423,4 +424,38 @@ TEST(GuiDialogScreenshot, ClassificationAndSearchDialogs)
     TRV_SearchDlg searchLaunch(nullptr, &config, nullptr, nullptr, &search, &dirs, &files, 0);
     searchLaunch.FillDialog();
     TakeScreenshot(&searchLaunch, "search_launch");
+}
+
+TEST(GuiSearchColumns, MaskInRowsOutAndToggles)
+{
+    TRV_SearchColumnsDlg dialog(nullptr);
+    dialog.FillDialog(23 | 1024);
+    dialog.FillDialog(23 | 1024);
+    ASSERT_EQ(dialog.GetList()->topLevelItemCount(), 10);
+    std::vector<std::string> checked;
+    for (int i = 0; i < 10; ++i) {
+        if (dialog.GetList()->topLevelItem(i)->checkState(0) == Qt::Checked)
+            checked.push_back(dialog.GetList()->topLevelItem(i)->text(1).toStdString());
+    }
+    EXPECT_EQ(checked, (std::vector<std::string>{"Search Result Name", "Search Result Directory", "Search Result Size",
+                                                 "Search Result Last Modification Date"}));
+    uint32_t columns = 0;
+    dialog.GetSelectedColumns(&columns);
+    EXPECT_EQ(columns, 23u);
+    dialog.ColumnClicked(nullptr, 0);
+    dialog.GetSelectedColumns(&columns);
+    EXPECT_EQ(columns, 23u);
+    QTreeWidgetItem* rule = dialog.GetList()->topLevelItem(8);
+    dialog.GetList()->setCurrentItem(rule);
+    rule->setSelected(true);
+    dialog.ColumnClicked(rule, 1);
+    dialog.GetSelectedColumns(&columns);
+    EXPECT_EQ(columns, 23u | 256);
+    TakeScreenshot(&dialog, "search_columns");
+    dialog.UnselectAllColumns();
+    dialog.GetSelectedColumns(&columns);
+    EXPECT_EQ(columns, 0u);
+    dialog.SelectAllColumns();
+    dialog.GetSelectedColumns(&columns);
+    EXPECT_EQ(columns, 1023u);
 }

@@ -1,0 +1,23 @@
+// The category list over a file search's classifier (found files by category):
+// one row per category, most files first. Rebuilt by UpdateCategories
+// while the classifier's categories are locked. The classifier and the icon
+// factory are borrowed. GUI thread only.
+#pragma once
+
+#include "catmodels/TRV_CategoryListModel.h"
+
+class TRV_SearchClassifier;
+
+class TRV_SearchClsModel : public TRV_CategoryListModel {
+public:
+    TRV_SearchClsModel(QObject* parent, TRV_PixmapFactory* factory, TRV_SearchClassifier* classifier);
+
+    int UpdateCategories();
+
+    // The resource icon of a classification mode (kind: the category's
+    // value, the change type in the change-type mode).
+    static const char* IconOf(uint32_t mode, uint32_t kind);
+
+private:
+    TRV_SearchClassifier* m_Classifier;
+};

@@ -1,0 +1,138 @@
+// The main window's disk space analysis and synchronization commands
+// against a real server on loopback: made in their dialogs, stored on the
+// server with what was chosen (as the utility's export shows), and the
+// analysis run by the utility with the options of its dialog.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ClientTestSupport.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "controls/TRV_ToolButton.h"
+#include "dialogs/TRV_EntryDlg.h"
+#include "inputs/TRV_InputsWidget.h"
+#include "opdialogs/TRV_SizeActionDlg.h"
+#include "opdialogs/TRV_SizeDlg.h"
+#include "opdialogs/TRV_SizeOptionsDlg.h"
+#include "opdialogs/TRV_SizeOptionsTabA.h"
+#include "opdialogs/TRV_SizeOptionsTabG.h"
+#include "opdialogs/TRV_SyncOperationDlg.h"
+#include "shell/TRV_ClientGui.h"
+#include "shell/TRV_CommandView.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void AnswerCommandName(const char* name)
+{
+    client_test::OnModal<TRV_EntryDlg>([name](TRV_EntryDlg* dialog) {
+        dialog->GetEdit(0)->setText(QString::fromUtf8(name));
+        dialog->Accept();
+    });
+}
+
+}  // namespace
+
+TEST(ClientGuiNewCommands, SpaceAndSyncCommandsAreStoredAndRunAsSetUp)
+{
+    client_test::ClientServer server;
+    ASSERT_TRUE(server.Start()) << server.Server->Output;
+    server.SaveConnection("admin", "adm1n-pw");
+    FakePrompt prompt;
+    TRV_ConfigObj params("Params", nullptr);
+    auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
+    ASSERT_EQ(window->LoadConfig(), 1);
+    ASSERT_EQ(window->InitGui(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() != nullptr; }, 15000));
+    const std::string root = server.Places.Dir().Path();
+    const std::string data = root + "/data";
+    const std::string reports = root + "/space-reports";
+    std::filesystem::create_directories(data + "/a/b/c");
+    std::filesystem::create_directories(reports);
+    for (const char* name : {"/one.txt", "/a/two.txt", "/a/b/three.txt", "/a/b/c/four.txt"})
+        std::ofstream(data + name) << "some text";
+
+    AnswerCommandName("Space Weekly");
+    client_test::OnModal<TRV_SizeDlg>([&](TRV_SizeDlg* launch) {
+        EXPECT_EQ(launch->GetAcceptButton()->text().toStdString(), "Save");
+        launch->GetInputsWidget()->GetInputDirs()->AddField(data.c_str(), "", 1);
+        client_test::OnModal<TRV_SizeOptionsDlg>([&](TRV_SizeOptionsDlg* options) {
+            TRV_OptionsTab* tab = nullptr;
+            ASSERT_EQ(options->GetTab("General", &tab), 1);
+            auto* general = static_cast<TRV_SizeOptionsTabG*>(tab);
+            general->GetLevelsBox()->setValue(2);
+            general->GetLabelEdit()->setText("Weekly Space");
+            ASSERT_EQ(options->GetTab("Actions", &tab), 1);
+            auto* actions = static_cast<TRV_SizeOptionsTabA*>(tab);
+            actions->GetModeBox()->setCurrentIndex(1);
+            client_test::OnModal<TRV_SizeActionDlg>([&](TRV_SizeActionDlg* action) {
+                action->GetCompareBox()->setCurrentIndex(0);
+                action->GetValueBox()->setValue(0);
+                action->GetUnitBox()->setCurrentIndex(0);
+                action->GetActionBox()->setCurrentText("Save Text Report To");
+                action->GetActionValueEdit()->setText(QString::fromStdString(reports));
+                action->Accept();
+            });
+            actions->AddAction();
+            options->Accept();
+        });
+        launch->AdvancedOptions();
+        launch->Accept();
+    });
+    window->AddAnalyzeCommand();
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }, 5000));
+
+    const std::string xml = root + "/space.xml";
+    ProgramResult exported = server.Harbrook({"-server_export_command", "Space Weekly", "-xml", xml});
+    ASSERT_EQ(exported.ExitCode, 0) << exported.Output;
+    const std::string text = ReadAll(xml);
+    for (const std::string& part : {"<dir>" + data + "</dir>", std::string("Weekly Space"), reports,
+                                    std::string("EXECUTE"), std::string("REPORT-TEXT")})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+
+    // The utility runs the stored command with the dialog's options: the
+    // report keeps two levels, and the action saves its report.
+    const std::string report = root + "/space.txt";
+    ProgramRun local;
+    local.Args = {"-execute", "Space Weekly", "-save_text_report", report, "-no_progress"};
+    local.Env = server.Places.Env;
+    ProgramResult ran = RunProgram(HBK_CLI_PROGRAM, local);
+    EXPECT_EQ(ran.ExitCode, 0) << ran.Output;
+    const std::string listed = ReadAll(report);
+    EXPECT_NE(listed.find("/a"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("/a/b/c"), std::string::npos) << listed;
+    int saved = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(reports))
+        saved += entry.is_regular_file() ? 1 : 0;
+    EXPECT_GE(saved, 1) << ran.Output;
+
+    // A synchronization command keeps its directories and preview choice.
+    AnswerCommandName("Mirror Data");
+    client_test::OnModal<TRV_SyncOperationDlg>([&](TRV_SyncOperationDlg* dialog) {
+        dialog->GetSourceEdit()->setText(QString::fromStdString(data));
+        dialog->GetDestEdit()->setText(QString::fromStdString(root + "/mirror"));
+        dialog->GetModeBox()->setCurrentIndex(1);
+        dialog->Sync();
+    });
+    window->AddSyncCommand();
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }, 5000));
+    ASSERT_EQ(server.Harbrook({"-server_export_command", "Mirror Data", "-xml", xml}).ExitCode, 0);
+    const std::string sync = ReadAll(xml);
+    EXPECT_NE(sync.find(data), std::string::npos) << sync;
+    EXPECT_NE(sync.find(root + "/mirror"), std::string::npos) << sync;
+    window.reset();
+    server.Stop();
+}
