@@ -10,6 +10,8 @@
 #include "common/TRV_GuiPrompt.h"
 #include "dup/TRV_DupReport.h"
 #include "duplicates/TRV_HbkDupDlg.h"
+#include "hashes/TRV_HbkHashDlg.h"
+#include "integrity/TRV_HashReport.h"
 #include "reports/TRV_HbkReport.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "reportstore/TRV_HbkReportRegistry.h"
@@ -79,6 +81,16 @@ int RunSearch(const WindowContext& context, TRV_HbkReport* report)
     return 1;
 }
 
+int RunHashes(const WindowContext& context, TRV_HbkReport* report)
+{
+    TRV_HbkHashDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
+                          static_cast<TRV_HashReport*>(report));
+    if (!window.UpdateDialog())
+        return 0;
+    window.exec();
+    return 1;
+}
+
 struct WindowRow {
     uint32_t ReportType;
     WindowRun Run;
@@ -90,6 +102,7 @@ const WindowRow kWindowRows[] = {
     {TRV_REPORT_TYPE_CLASSIFICATION, &RunClassification, "The report holds no classified files."},
     {TRV_REPORT_TYPE_DISK_SPACE, &RunDiskSpace, "The report holds no analysed directories."},
     {TRV_REPORT_TYPE_SEARCH, &RunSearch, "The search results cannot be shown."},
+    {TRV_REPORT_TYPE_HASH, &RunHashes, "The hash signatures cannot be shown."},
 };
 
 const WindowRow* FindRow(uint32_t type)
