@@ -6,6 +6,9 @@
 #include <QMessageBox>
 
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiStyle.h"
+#include "controls/TRV_ToolButton.h"
+#include "monitordialogs/TRV_LogOptionsDlg.h"
 #include "core/TRV_Types.h"
 #include "opdialogs/TRV_OpDlgSupport.h"
 
@@ -16,14 +19,16 @@ enum Row { kTaskLog, kErrorLog, kSyncLog, kPreSync, kPostSync };
 struct MiscRow {
     const char* Label;
     const char* Missing;
+    // The log rows' options button: its tool tip and dialog title.
+    const char* Options;
 };
 
 constexpr MiscRow kMiscRows[] = {
-    {"Save Sync Tasks Log:", "Please enter a sync tasks log directory."},
-    {"Save Sync Errors Log:", "Please enter a sync error log directory."},
-    {"Save Sync Actions Log:", "Please enter a sync actions log directory."},
-    {"Execute Pre-Sync Command:", "Please enter a pre-sync action to execute."},
-    {"Execute Post-Sync Command:", "Please enter a post-sync action to execute."},
+    {"Save Sync Tasks Log:", "Please enter a sync tasks log directory.", "Sync Tasks Log Options"},
+    {"Save Sync Errors Log:", "Please enter a sync error log directory.", "Sync Errors Log Options"},
+    {"Save Sync Actions Log:", "Please enter a sync actions log directory.", "Sync Actions Log Options"},
+    {"Execute Pre-Sync Command:", "Please enter a pre-sync action to execute.", nullptr},
+    {"Execute Post-Sync Command:", "Please enter a post-sync action to execute.", nullptr},
 };
 
 }  // namespace
@@ -41,8 +46,18 @@ TRV_SyncOptionsTabM::TRV_SyncOptionsTabM(QWidget* parent, TRV_HbkConfig* config,
         m_Edits[row]->setFixedHeight(24);
         m_Edits[row]->setMaxLength(130);
         m_Layout->addWidget(m_Boxes[row], row, 0);
-        m_Layout->addWidget(m_Edits[row], row, 1, 1, 2);
+        if (row < kLogRows) {
+            m_Layout->addWidget(m_Edits[row], row, 1);
+            m_Buttons[row] = TRV_NewBrowseButton(this, ":/images/profile_16px.png", 1);
+            m_Buttons[row]->setToolTip(kMiscRows[row].Options);
+            m_Layout->addWidget(m_Buttons[row], row, 2);
+        } else {
+            m_Layout->addWidget(m_Edits[row], row, 1, 1, 2);
+        }
     }
+    connect(m_Buttons[kTaskLog], &QToolButton::clicked, this, &TRV_SyncOptionsTabM::SaveTaskLogOptionsClicked);
+    connect(m_Buttons[kErrorLog], &QToolButton::clicked, this, &TRV_SyncOptionsTabM::SaveErrorLogOptionsClicked);
+    connect(m_Buttons[kSyncLog], &QToolButton::clicked, this, &TRV_SyncOptionsTabM::SaveSyncLogOptionsClicked);
     m_Layout->setRowStretch(kRows, 1);
     m_Layout->setColumnStretch(1, 1);
     connect(m_Boxes[kTaskLog], &QCheckBox::clicked, this, &TRV_SyncOptionsTabM::SaveTaskLogClicked);
@@ -55,7 +70,21 @@ TRV_SyncOptionsTabM::TRV_SyncOptionsTabM(QWidget* parent, TRV_HbkConfig* config,
 void TRV_SyncOptionsTabM::ApplyRow(int row)
 {
     m_Edits[row]->setEnabled(m_Boxes[row]->isChecked());
+    if (row < kLogRows)
+        m_Buttons[row]->setEnabled(m_Boxes[row]->isChecked());
 }
+
+void TRV_SyncOptionsTabM::EditLogOptions(int row)
+{
+    TRV_LogOptionsDlg dialog(this, kMiscRows[row].Options);
+    dialog.FillDialog(&m_LogOptions[row]);
+    if (dialog.exec() == QDialog::Accepted)
+        dialog.GetOptions(&m_LogOptions[row]);
+}
+
+void TRV_SyncOptionsTabM::SaveTaskLogOptionsClicked() { EditLogOptions(kTaskLog); }
+void TRV_SyncOptionsTabM::SaveErrorLogOptionsClicked() { EditLogOptions(kErrorLog); }
+void TRV_SyncOptionsTabM::SaveSyncLogOptionsClicked() { EditLogOptions(kSyncLog); }
 
 void TRV_SyncOptionsTabM::SaveTaskLogClicked() { ApplyRow(kTaskLog); }
 void TRV_SyncOptionsTabM::SaveErrorLogClicked() { ApplyRow(kErrorLog); }
@@ -75,6 +104,9 @@ int TRV_SyncOptionsTabM::FillTab(TRV_SyncOperation* operation)
         {operation->GetExecutePreSyncAction(), operation->GetPreSyncAction()},
         {operation->GetExecutePostSyncAction(), operation->GetPostSyncAction()},
     };
+    m_LogOptions[kTaskLog].SetContent(operation->GetTaskLogOptions());
+    m_LogOptions[kErrorLog].SetContent(operation->GetErrorLogOptions());
+    m_LogOptions[kSyncLog].SetContent(operation->GetSyncLogOptions());
     for (int row = 0; row < kRows; ++row) {
         m_Boxes[row]->setChecked(values[row].On != 0);
         m_Edits[row]->setText(QString::fromUtf8(values[row].Text ? values[row].Text : ""));
@@ -96,6 +128,9 @@ int TRV_SyncOptionsTabM::UpdateOperation(TRV_SyncOperation* operation)
     operation->SetSaveSyncLog(on(kSyncLog));
     TRV_CopyEditText(m_Edits[kSyncLog], text, sizeof(text));
     operation->SetSyncLogDirectory(text);
+    operation->GetTaskLogOptions()->SetContent(&m_LogOptions[kTaskLog]);
+    operation->GetErrorLogOptions()->SetContent(&m_LogOptions[kErrorLog]);
+    operation->GetSyncLogOptions()->SetContent(&m_LogOptions[kSyncLog]);
     operation->SetExecutePreSyncAction(on(kPreSync));
     TRV_CopyEditText(m_Edits[kPreSync], text, sizeof(text));
     operation->SetPreSyncAction(text);

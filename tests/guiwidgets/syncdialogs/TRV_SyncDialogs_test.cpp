@@ -22,6 +22,7 @@
 #include "support/TempDir.h"
 #include "config/TRV_HbkConfig.h"
 #include "controls/TRV_ToolButton.h"
+#include "monitordialogs/TRV_LogOptionsDlg.h"
 #include "opdialogs/TRV_FlagList.h"
 #include "opdialogs/TRV_SyncOperationDlg.h"
 #include "opdialogs/TRV_SyncOptionsDlg.h"
@@ -146,6 +147,30 @@ TEST(GuiSyncOptions, MiscPageRefusesCheckedRowsWithoutText)
     dialog.UpdateOperation(&operation);
     EXPECT_EQ(operation.GetExecutePreSyncAction(), 0);
     EXPECT_STREQ(operation.GetPreSyncAction(), "/usr/local/bin/before-sync");
+
+    // The log options go to the page's copy, into the operation on write-back.
+    operation.GetSyncLogOptions()->SetHistory(5);
+    TRV_SyncOptionsDlg logs(nullptr, &config, nullptr, nullptr, &operation, 0x10);
+    logs.FillDialog(&operation);
+    auto* page = PageOf<TRV_SyncOptionsTabM>(logs, "Misc");
+    EXPECT_FALSE(page->GetOptionsButton(2)->isEnabled());
+    page->GetBox(2)->click();
+    EXPECT_TRUE(page->GetOptionsButton(2)->isEnabled());
+    EXPECT_EQ(page->GetOptionsButton(2)->toolTip().toStdString(), "Sync Actions Log Options");
+    QTimer::singleShot(0, [] {
+        auto* options = dynamic_cast<TRV_LogOptionsDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(options, nullptr);
+        EXPECT_EQ(options->windowTitle().toStdString(), "Sync Actions Log Options");
+        options->GetHistoryBox()->setValue(9);
+        options->accept();
+    });
+    page->SaveSyncLogOptionsClicked();
+    EXPECT_EQ(page->GetLogOptions(2)->GetHistory(), 9u);
+    EXPECT_EQ(operation.GetSyncLogOptions()->GetHistory(), 5u);
+    page->GetEdit(2)->setText("/var/log/sync");
+    logs.UpdateOperation(&operation);
+    EXPECT_EQ(operation.GetSyncLogOptions()->GetHistory(), 9u);
+    EXPECT_EQ(operation.GetSaveSyncLog(), 1);
 }
 
 TEST(GuiSyncCommand, ValidationModesAndWriteBack)
