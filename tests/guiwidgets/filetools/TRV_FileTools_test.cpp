@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTimer>
@@ -183,6 +184,15 @@ TEST(GuiBinEditor, AHexEditReplacesExactlyTheSelectedBytes)
             changed.push_back(i);
     }
     EXPECT_EQ(changed, (std::vector<size_t>{18, 19, 20, 21}));
+    // cmp lists exactly those four bytes (positions from 1).
+    const std::string before = dir.WriteFile("before.bin", original);
+    QProcess cmp;
+    cmp.start("cmp", {"-l", QString::fromStdString(before), QString::fromStdString(path)});
+    ASSERT_TRUE(cmp.waitForFinished(5000));
+    const QStringList lines = QString::fromUtf8(cmp.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << cmp.readAllStandardError().toStdString();
+    EXPECT_TRUE(lines[0].trimmed().startsWith("19 "));
+    EXPECT_TRUE(lines[3].trimmed().startsWith("22 "));
     EXPECT_EQ(written.substr(18, 4), "\xDE\xAD\xBE\xEF");
     EXPECT_NE(InodeOf(path), inode);
     // A No writes nothing.
