@@ -13,7 +13,9 @@
 #include "compare/TRV_CmpReport.h"
 #include "dup/TRV_DupReport.h"
 #include "duplicates/TRV_HbkDupDlg.h"
+#include "hashes/TRV_HbkHashDlg.h"
 #include "integrity/TRV_FimReport.h"
+#include "integrity/TRV_HashReport.h"
 #include "reports/TRV_HbkReport.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "reportstore/TRV_HbkReportRegistry.h"
@@ -83,6 +85,16 @@ int RunSearch(const WindowContext& context, TRV_HbkReport* report)
     return 1;
 }
 
+int RunHashes(const WindowContext& context, TRV_HbkReport* report)
+{
+    TRV_HbkHashDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
+                          static_cast<TRV_HashReport*>(report));
+    if (!window.UpdateDialog())
+        return 0;
+    window.exec();
+    return 1;
+}
+
 // The change lists show a report without changes too: it says so itself.
 int RunCompare(const WindowContext& context, TRV_HbkReport* report)
 {
@@ -115,6 +127,7 @@ const WindowRow kWindowRows[] = {
     {TRV_REPORT_TYPE_SEARCH, &RunSearch, "The search results cannot be shown."},
     {TRV_REPORT_TYPE_COMPARE, &RunCompare, ""},
     {TRV_REPORT_TYPE_INTEGRITY, &RunIntegrity, ""},
+    {TRV_REPORT_TYPE_HASH, &RunHashes, "The hash signatures cannot be shown."},
 };
 
 const WindowRow* FindRow(uint32_t type)
