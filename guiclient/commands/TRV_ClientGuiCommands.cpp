@@ -22,7 +22,9 @@
 #include "opdialogs/TRV_DupDlg.h"
 #include "opdialogs/TRV_SearchDlg.h"
 #include "opdialogs/TRV_CopyDlg.h"
+#include "opdialogs/TRV_CmpOperationDlg.h"
 #include "opdialogs/TRV_SizeDlg.h"
+#include "settings/TRV_CmpOperation.h"
 #include "opdialogs/TRV_SyncOperationDlg.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "rules/TRV_SearchRuleList.h"
@@ -226,6 +228,27 @@ int TRV_ClientGui::ConfigureSyncCommand(TRV_Command* command, int load, int, con
     return operation->Serialize(command->GetData());
 }
 
+// A compare names its directories in its settings: no inputs.
+int TRV_ClientGui::ConfigureCompareCommand(TRV_Command* command, int load, int, const char*, TRV_SearchRuleList*)
+{
+    auto operation = std::make_unique<TRV_CmpOperation>(GetServerUserConfig());
+    if (load && !operation->Deserialize(command->GetData()))
+        return 0;
+    if (!LoadServerConfig(0))
+        return 0;
+    operation->SyncFrom(command);
+    TRV_CmpOperationDlg dialog(this, GetServerConfig(), GetServerUserConfig(), GetParams(), operation.get(), nullptr,
+                               1);
+    if (load)
+        dialog.FillDialog();
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    dialog.UpdateOperation();
+    operation->SyncTo(command);
+    command->GetData()->Clear();
+    return operation->Serialize(command->GetData());
+}
+
 namespace {
 
 using Editor = int (TRV_ClientGui::*)(TRV_Command*, int, int, const char*, TRV_SearchRuleList*);
@@ -277,6 +300,11 @@ void TRV_ClientGui::AddAnalyzeCommand()
 void TRV_ClientGui::AddSyncCommand()
 {
     AddCommandOfType(this, TRV_CMD_SYNC, "Enter File Sync Command Name", &TRV_ClientGui::ConfigureSyncCommand);
+}
+
+void TRV_ClientGui::AddCompareCommand()
+{
+    AddCommandOfType(this, TRV_CMD_COMPARE, "Enter Compare Command Name", &TRV_ClientGui::ConfigureCompareCommand);
 }
 
 void TRV_ClientGui::AddCopyCommand()

@@ -133,6 +133,8 @@ public:
                              TRV_SearchRuleList* rules);
     int ConfigureSyncCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                              TRV_SearchRuleList* rules);
+    int ConfigureCompareCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                                TRV_SearchRuleList* rules);
 
     // ---- accessors
     TRV_HarbrookInterface* GetInterface() const { return m_Interface.get(); }
@@ -202,6 +204,7 @@ public slots:
     void AddDuplicatesCommand();
     void AddAnalyzeCommand();
     void AddSyncCommand();
+    void AddCompareCommand();
     void AddCopyCommand();
     void AddMoveCommand();
     void ManagePlugins();

@@ -51,7 +51,7 @@ const AddCommandEntry kAddEntries[] = {
     {"File Compression Command ...", ":/images/gzip_file_16px.png", 0},                    // 5
     {"Compression Preview Command ...", ":/images/gzip_folder_16px.png", 0},               // 6
     {"Change File Attributes Command ...", ":/images/attributes_16px.png", 1},             // 7
-    {"Compare Directories Command ...", ":/images/select_16px.png", 0},                    // 8
+    {"Compare Directories Command ...", ":/images/select_16px.png", 0, SLOT(AddCompareCommand())},  // 8
     {"File Organizing Command ...", ":/images/organize_16px.png", 1},                      // 9
     {"Disk Change Monitoring Command ...", ":/images/monitor_16px.png", 0},                // 10
     {"File Integrity Monitoring Command ...", ":/images/fim_16px.png", 0},                 // 11

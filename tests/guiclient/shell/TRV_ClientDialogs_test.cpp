@@ -293,12 +293,12 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "Harbrook Server Options ...", "Disk SMART Viewer ...", "File Search Command ...",
         "File Classification Command ...", "Duplicate Files Search Command ...", "Manage Classification Plug-ins ...",
         "Disk Space Analysis Command ...", "File Synchronization Command ...", "File Copy Command ...",
-        "File Move Command ..."};
+        "File Move Command ...", "Compare Directories Command ..."};
     const std::set<std::string> enabled = {
         "Manage Classification Plug-ins ...",
         "File Search Command ...", "File Classification Command ...", "Duplicate Files Search Command ...",
         "Disk Space Analysis Command ...", "File Synchronization Command ...", "File Copy Command ...",
-        "File Move Command ...",
+        "File Move Command ...", "Compare Directories Command ...",
         "Connect To Harbrook Server...", "Disconnect ...", "Exit", "Switch Layout", "View Message Console ...",
         "View Product Web Page ...", "View Release Notes ...", "View Online Help ...", "Backup Configuration ...",
         "Restore Configuration ...", "Manage Tika Configuration ...", "Sync Server Configuration ...",
