@@ -11,9 +11,13 @@
 #include "clsmodel/TRV_ClsResultsModule.h"
 #include "common/TRV_GuiPrompt.h"
 #include "compare/TRV_CmpReport.h"
+#include "delete/TRV_DelReport.h"
+#include "deletion/TRV_DelReportDlg.h"
 #include "dup/TRV_DupReport.h"
 #include "duplicates/TRV_HbkDupDlg.h"
+#include "hashes/TRV_HbkHashDlg.h"
 #include "integrity/TRV_FimReport.h"
+#include "integrity/TRV_HashReport.h"
 #include "reports/TRV_HbkReport.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "reportstore/TRV_HbkReportRegistry.h"
@@ -83,6 +87,16 @@ int RunSearch(const WindowContext& context, TRV_HbkReport* report)
     return 1;
 }
 
+int RunHashes(const WindowContext& context, TRV_HbkReport* report)
+{
+    TRV_HbkHashDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
+                          static_cast<TRV_HashReport*>(report));
+    if (!window.UpdateDialog())
+        return 0;
+    window.exec();
+    return 1;
+}
+
 // The change lists show a report without changes too: it says so itself.
 int RunCompare(const WindowContext& context, TRV_HbkReport* report)
 {
@@ -102,6 +116,15 @@ int RunIntegrity(const WindowContext& context, TRV_HbkReport* report)
     return 1;
 }
 
+int RunDelete(const WindowContext& context, TRV_HbkReport* report)
+{
+    TRV_DelReportDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
+                            static_cast<TRV_DelReport*>(report));
+    window.FillDialog();
+    window.exec();
+    return 1;
+}
+
 struct WindowRow {
     uint32_t ReportType;
     WindowRun Run;
@@ -115,6 +138,8 @@ const WindowRow kWindowRows[] = {
     {TRV_REPORT_TYPE_SEARCH, &RunSearch, "The search results cannot be shown."},
     {TRV_REPORT_TYPE_COMPARE, &RunCompare, ""},
     {TRV_REPORT_TYPE_INTEGRITY, &RunIntegrity, ""},
+    {TRV_REPORT_TYPE_HASH, &RunHashes, "The hash signatures cannot be shown."},
+    {TRV_REPORT_TYPE_DELETE, &RunDelete, ""},
 };
 
 const WindowRow* FindRow(uint32_t type)
