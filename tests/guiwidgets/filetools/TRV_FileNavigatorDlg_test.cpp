@@ -24,6 +24,7 @@
 #include <system_error>
 #include <vector>
 
+#include "guiwidgets/GuiConfigs.h"
 #include "guiwidgets/GuiTest.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -39,13 +40,6 @@
 #include "support/TempDir.h"
 
 namespace {
-
-struct NavConfigs {
-    NavConfigs() : Config(1), User(&Config, &Params) { User.InitDefConfig(); }
-    TRV_HbkConfig Config;
-    TRV_ConfigObj Params{"Params", nullptr};
-    TRV_HbkConfigUser User;
-};
 
 // A small tree: two directories (one holding a file) and two files.
 struct NavTree {
@@ -116,7 +110,7 @@ struct Navigator {
         Dialog.SetLocation();
     }
 
-    NavConfigs C;
+    GuiConfigs C;
     TRV_FileNavigatorDlg Dialog;
 };
 
@@ -357,7 +351,7 @@ TEST(GuiFileNavigator, RefusesAnEmptySelectionAndALocalDisconnect)
 TEST(GuiFileNavigator, InputsPanelAddsThePicksOnce)
 {
     NavTree t;
-    NavConfigs c;
+    GuiConfigs c;
     // Mode 1 (copy) takes files and directories; the directory "alpha" is
     // listed already and is not added twice.
     TRV_InputsWidget widget(nullptr, &c.Config, &c.User, nullptr, 1);
