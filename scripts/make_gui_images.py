@@ -211,6 +211,7 @@ IMAGES = {
     # the client's shell: states, tray, commands
     "idle_16px.png": lambda: circle(canvas(16), GREY),
     "led_blue_16px.png": lambda: circle(canvas(16), BLUE, 0.3),
+    "led_orange_16px.png": lambda: circle(canvas(16), ORANGE, 0.3),
     "tray_idle_16px.png": lambda: rect(harbrook(16), GREY, 10, 10, 16, 16),
     "tray_warning_16px.png": lambda: rect(harbrook(16), ORANGE, 10, 10, 16, 16),
     "tray_error_16px.png": lambda: rect(harbrook(16), RED, 10, 10, 16, 16),

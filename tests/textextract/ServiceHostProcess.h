@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "TextServerProcess.h"
+#include "configobj/TRV_Protect.h"
 #include "support/SpawnProgram.h"
 #include "support/TempDir.h"
 #include "tika/TRV_TikaConfig.h"
@@ -33,13 +34,19 @@ public:
         TRV_TikaConfig config;
         config.SetConfigFileName((m_Dir / "etc/textsvchost.qly").c_str());
         config.SetRootDir(m_Dir.Path().c_str());
-#ifdef HBK_TEXTSERVER_JAR
         std::error_code ec;
+#ifdef HBK_TEXTSERVER_JAR
         std::filesystem::copy_file(HBK_TEXTSERVER_JAR, m_Dir / "bin/harbrook-textserver.jar", ec);
 #endif
         uint32_t error = 0;
         config.SaveConfig(&error);
+        // The settings file is sealed with the key this process uses, which
+        // an earlier case may have set to a key file of its own (a user
+        // configuration's): the host is told the same key file, or it would
+        // take its settings for damaged and fall back to its defaults.
         m_Env = {{"HARBROOK_CONF_DIR", m_Dir / "etc"}, {"XDG_CONFIG_HOME", m_Dir / "xdg"}};
+        if (std::filesystem::exists(TRV_GetDckFile(), ec))
+            m_Env[TRV_DCK_FILE_ENV] = TRV_GetDckFile();
         if (fakeJava) {
             std::filesystem::create_directories(m_Dir / "fakebin");
             std::string java = m_Dir.WriteFile("fakebin/java",

@@ -1,0 +1,209 @@
+#include "changelists/TRV_FimChangeListDlg.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <string>
+
+#include "changelists/TRV_ChangeListExport.h"
+#include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiStyle.h"
+#include "controls/TRV_ToolButton.h"
+#include "filetools/TRV_FilePropDlg.h"
+#include "integrity/TRV_FimChange.h"
+#include "integrity/TRV_FimReport.h"
+#include "integrity/export/TRV_FimReporter.h"
+#include "reportdb/TRV_SqlManager.h"
+#include "status/TRV_StatusLabel.h"
+
+namespace {
+
+const char* FimChangeIcon(uint32_t kind)
+{
+    switch (kind) {
+    case TRV_FIM_CHANGE_MISSING:
+        return ":/images/error_16px.png";
+    case TRV_FIM_CHANGE_CONTENTS:
+        return ":/images/led_orange_16px.png";
+    case TRV_FIM_CHANGE_OWNER:
+        return ":/images/led_blue_16px.png";
+    default:
+        return ":/images/warning_16px.png";
+    }
+}
+
+struct FimSaveEntry {
+    const char* Text;
+    const char* Icon;
+    void (TRV_FimChangeListDlg::*Slot)();
+};
+
+const FimSaveEntry kFimSaveEntries[] = {
+    {"PDF Report ...", ":/images/file_pdf_16px.png", &TRV_FimChangeListDlg::ExportPdfReport},
+    {"HTML Report ...", ":/images/file_html_16px.png", &TRV_FimChangeListDlg::ExportHtmlReport},
+    {"Text Report ...", ":/images/file_text_16px.png", &TRV_FimChangeListDlg::ExportTextReport},
+    {"CSV Report ...", ":/images/file_csv_16px.png", &TRV_FimChangeListDlg::ExportCsvReport},
+    {"XML Report ...", ":/images/file_xml_16px.png", &TRV_FimChangeListDlg::ExportXmlReport},
+};
+
+}  // namespace
+
+TRV_FimChangeListDlg::TRV_FimChangeListDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                                           TRV_ConfigObj* profile, TRV_FimReport* report)
+    : QDialog(parent), m_Config(config), m_UserConfig(userConfig), m_Profile(profile), m_Report(report)
+{
+    Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                            Qt::WindowMaximizeButtonHint;
+    if (!parent)
+        flags |= Qt::WindowMinimizeButtonHint;
+    setWindowFlags(flags);
+    setModal(true);
+    setSizeGripEnabled(true);
+    setWindowTitle("Detected File System Changes");
+    m_Layout = new QVBoxLayout(this);
+
+    m_Status = new TRV_StatusLabel(this, 13);
+    m_Status->setFixedHeight(48);
+    const unsigned long count = report->GetChangeList()->Count();
+    if (count == 0)
+        m_Status->SetStatusString(3, "No File System Changes Detected");
+    else
+        m_Status->SetStatusStringEx(4, "%lu File System Change%s Detected", count, TRV_PluralSuffix(count));
+    m_Layout->addWidget(m_Status);
+    CreateChangeList();
+    m_Layout->addWidget(TRV_GuiNewLine(this, 10));
+
+    auto* buttons = new QHBoxLayout();
+    m_SaveButton = new TRV_ToolButton(this, "Save", 60);
+    m_SaveButton->SetSmallIcon(":/images/floppy_disk_16px.png");
+    m_SaveMenu = new QMenu(this);
+    for (const FimSaveEntry& entry : kFimSaveEntries)
+        connect(m_SaveMenu->addAction(QIcon(entry.Icon), entry.Text), &QAction::triggered, this, entry.Slot);
+    m_SaveMenu->addSeparator();
+    connect(m_SaveMenu->addAction(QIcon(":/images/database_16px.png"), "To SQL Database"), &QAction::triggered, this,
+            &TRV_FimChangeListDlg::ExportSqlReport);
+    m_SaveButton->setMenu(m_SaveMenu);
+    m_SaveButton->setPopupMode(QToolButton::InstantPopup);
+    m_SaveButton->setStyleSheet(TRV_GUI_MENU_BUTTON_STYLE);
+    m_SaveButton->setEnabled(count != 0);
+    m_CloseButton = new TRV_ToolButton(this, "Close", 60);
+    buttons->addWidget(m_SaveButton);
+    buttons->addStretch(1);
+    buttons->addWidget(m_CloseButton);
+    m_Layout->addLayout(buttons);
+    connect(m_CloseButton, &QToolButton::clicked, this, &QDialog::reject);
+    m_CloseButton->setFocus();
+    setMinimumSize(560, 280);
+    resize(560, 280);
+}
+
+TRV_FimChangeListDlg::~TRV_FimChangeListDlg() = default;
+
+int TRV_FimChangeListDlg::CreateChangeList()
+{
+    m_ChangeList = new QTreeWidget(this);
+    TRV_GuiSetupList(m_ChangeList, 0);
+    m_ChangeList->setColumnCount(3);
+    m_ChangeList->setHeaderLabels({QString(), "File Name", "Change Description"});
+    m_ChangeList->setColumnWidth(0, 22);
+    m_ChangeList->setColumnWidth(1, 220);
+    connect(m_ChangeList, &QTreeWidget::itemDoubleClicked, this, &TRV_FimChangeListDlg::ChangeClicked);
+    m_Layout->addWidget(m_ChangeList, 1);
+    return 1;
+}
+
+int TRV_FimChangeListDlg::FillDialog()
+{
+    return UpdateChangeList();
+}
+
+int TRV_FimChangeListDlg::UpdateChangeList()
+{
+    m_ChangeList->clear();
+    QList<QTreeWidgetItem*> rows;
+    for (auto* node = m_Report->GetChangeList()->GetHead(); node; node = node->m_Next) {
+        const TRV_FimChange* change = node->m_Item;
+        auto* item = new QTreeWidgetItem();
+        item->setIcon(0, QIcon(FimChangeIcon(change->GetType())));
+        item->setText(1, QString::fromUtf8(change->GetFileName() ? change->GetFileName() : ""));
+        item->setText(2, QString::fromUtf8(change->GetDescription() ? change->GetDescription() : ""));
+        item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(change)));
+        rows.append(item);
+    }
+    m_ChangeList->addTopLevelItems(rows);
+    return 1;
+}
+
+const TRV_FimChange* TRV_FimChangeListDlg::ChangeOf(const QTreeWidgetItem* item)
+{
+    return item ? reinterpret_cast<const TRV_FimChange*>(item->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
+}
+
+void TRV_FimChangeListDlg::ChangeClicked(QTreeWidgetItem*, int)
+{
+    QTreeWidgetItem* item = m_ChangeList->currentItem();
+    const TRV_FimChange* change = item && item->isSelected() ? ChangeOf(item) : nullptr;
+    if (!change)
+        return;
+    if (change->GetType() == TRV_FIM_CHANGE_MISSING) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               "This item indicates that a previously existed file is missing.");
+        return;
+    }
+    TRV_FilePropDlg properties(this, m_Config, m_UserConfig, m_Profile);
+    if (properties.Init(change->GetFileName(), 0))
+        properties.exec();
+}
+
+int TRV_FimChangeListDlg::ExportReport(unsigned long format, const char* caption, const char* extension)
+{
+    const std::string filter = std::string("*.") + extension;
+    const std::string path = TRV_AskExportFile(this, "Harbrook FIM Report", caption, extension, filter.c_str());
+    if (path.empty())
+        return 0;
+    auto reporter = std::make_unique<TRV_FimReporter>(m_Config, m_UserConfig);
+    if (!reporter->StartExport(m_Report, static_cast<uint32_t>(format), path.c_str()))
+        return 0;
+    return TRV_RunExportProgress(this, reporter.get());
+}
+
+void TRV_FimChangeListDlg::ExportHtmlReport()
+{
+    ExportReport(0, "Save Html Report", "html");
+}
+
+void TRV_FimChangeListDlg::ExportTextReport()
+{
+    ExportReport(1, "Save Text Report", "txt");
+}
+
+void TRV_FimChangeListDlg::ExportCsvReport()
+{
+    ExportReport(2, "Save CSV Report", "csv");
+}
+
+void TRV_FimChangeListDlg::ExportXmlReport()
+{
+    ExportReport(5, "Save XML Report", "xml");
+}
+
+void TRV_FimChangeListDlg::ExportPdfReport()
+{
+    ExportReport(6, "Save PDF Report", "pdf");
+}
+
+void TRV_FimChangeListDlg::ExportSqlReport()
+{
+    TRV_SqlManager sql(m_Config, m_UserConfig, m_Profile);
+    if (!TRV_PrepareReportStore(this, &sql, m_UserConfig, m_Report))
+        return;
+    auto reporter = std::make_unique<TRV_FimReporter>(m_Config, m_UserConfig);
+    if (!reporter->StartProcess(&sql, m_Report, 0xffffffffu, 16))
+        return;
+    TRV_RunExportProgress(this, reporter.get());
+}
