@@ -14,6 +14,7 @@
 #include "runners/TRV_HbkRunFrame.h"
 #include "runners/TRV_HbkRunnerSteps.h"
 #include "settings/TRV_CopyOperation.h"
+#include "sync/TRV_CopyInputsCheck.h"
 #include "sync/TRV_CopyManager.h"
 #include "tool/TRV_HbkContext.h"
 #include "tool/TRV_HbkTool.h"
@@ -23,19 +24,6 @@ namespace {
 constexpr const char* kCopyName = "File Copy";
 constexpr const char* kMoveName = "File Move";
 constexpr uint32_t kDestNameMax = 4095;
-
-// The canonical form of a path that exists, else its normal form.
-std::string CanonicalOf(const char* path)
-{
-    char canonical[TRV_MAX_PATH];
-    uint32_t error = 0;
-    if (TRV_GetCanonicalPath(path, canonical, sizeof(canonical), &error))
-        return canonical;
-    char normal[TRV_MAX_PATH];
-    if (TRV_NormalizePath(path, normal, sizeof(normal), 1))
-        return normal;
-    return path;
-}
 
 }  // namespace
 
@@ -90,51 +78,10 @@ int TRV_HbkCopyRunner::ExecuteCopyCommand(TRV_HbkContext* context, TRV_Command* 
 int TRV_HbkCopyRunner::ValidateCopyInputs(const TRV_CopyOperation* operation, const TRV_List<uint32_t>* dirs,
                                           const TRV_List<uint32_t>* files)
 {
-    if (!operation->GetDestDirList()->Count()) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Destination directory is missing.");
-        return 0;
-    }
-    if (!(dirs && dirs->Count()) && !(files && files->Count())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "No source directories or files specified.");
-        return 0;
-    }
-    for (auto* dest = operation->GetDestDirList()->GetHead(); dest; dest = dest->m_Next) {
-        if (!dest->m_Name)
-            continue;
-        const std::string target = CanonicalOf(dest->m_Name);
-        for (auto* node = dirs ? dirs->GetHead() : nullptr; node; node = node->m_Next) {
-            if (!node->m_Name)
-                continue;
-            const std::string input = CanonicalOf(node->m_Name);
-            if (input == target) {
-                TRV_REPORT(TRV_LEVEL_ERROR, "The destination directory is specified as an input.");
-                return 0;
-            }
-            // A destination inside an input would copy the copies again.
-            if (TRV_IsPathInside(target.c_str(), input.c_str())) {
-                TRV_REPORT(TRV_LEVEL_ERROR, "The destination directory is located in a source directory.");
-                return 0;
-            }
-            if (TRV_IsPathInside(input.c_str(), target.c_str())) {
-                TRV_REPORT(TRV_LEVEL_ERROR, "One or more source directories located in the destination directory.");
-                return 0;
-            }
-        }
-        for (auto* node = files ? files->GetHead() : nullptr; node; node = node->m_Next) {
-            if (!node->m_Name)
-                continue;
-            char parent[TRV_MAX_PATH];
-            if (!TRV_GetDirName(node->m_Name, parent, sizeof(parent))) {
-                TRV_REPORT(TRV_LEVEL_ERROR, "Error validating input parameters.");
-                return 0;
-            }
-            if (CanonicalOf(parent) == target) {
-                TRV_REPORT(TRV_LEVEL_ERROR, "One or more source files located in the destination directory.");
-                return 0;
-            }
-        }
-    }
-    return 1;
+    const char* problem = TRV_CopyInputsCheck::Problem(operation->GetDestDirList(), dirs, files);
+    if (problem)
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", problem);
+    return problem ? 0 : 1;
 }
 
 int TRV_HbkCopyRunner::RunCopy(TRV_HbkContext* context, TRV_CopyOperation* operation)

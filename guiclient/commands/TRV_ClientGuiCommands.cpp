@@ -21,6 +21,7 @@
 #include "opdialogs/TRV_ClsPluginsDlg.h"
 #include "opdialogs/TRV_DupDlg.h"
 #include "opdialogs/TRV_SearchDlg.h"
+#include "opdialogs/TRV_CopyDlg.h"
 #include "opdialogs/TRV_SizeDlg.h"
 #include "opdialogs/TRV_SyncOperationDlg.h"
 #include "remote/TRV_HarbrookInterface.h"
@@ -28,6 +29,8 @@
 #include "settings/TRV_ClsOperation.h"
 #include "settings/TRV_DupOperation.h"
 #include "settings/TRV_SearchOperation.h"
+#include "options/TRV_ProcessOptions.h"
+#include "settings/TRV_CopyOperation.h"
 #include "settings/TRV_SizeOperation.h"
 #include "settings/TRV_SyncOperation.h"
 #include "shell/TRV_ClientUpdateLock.h"
@@ -159,6 +162,49 @@ int TRV_ClientGui::ConfigureAnalyzeCommand(TRV_Command* command, int load, int e
         [](TRV_SizeOperation* operation) { operation->InitDefaultOptions(); });
 }
 
+// A copy or a move (by the command's type) with its inputs and destinations.
+int TRV_ClientGui::ConfigureCopyCommand(TRV_Command* command, int load, int, const char*, TRV_SearchRuleList*)
+{
+    auto operation = std::make_unique<TRV_CopyOperation>(GetServerUserConfig());
+    if (load && !operation->Deserialize(command->GetData()))
+        return 0;
+    if (!LoadServerConfig(0))
+        return 0;
+    if (!load) {
+        TRV_ProcessOptions* options = operation->GetProcessOptions();
+        options->SetDoMove(command->GetType() == TRV_CMD_COPY ? 0 : 1);
+        uint32_t metaData = options->GetCopyMetaData() | 0x40;
+        if (GetServerUserConfig()->GetAdvancedOption("Copy File Attributes"))
+            metaData |= 0x1;
+        if (GetServerUserConfig()->GetAdvancedOption("Copy File Timestamps"))
+            metaData |= 0x4;
+        options->SetCopyMetaData(metaData);
+    }
+    operation->SyncFrom(command);
+    TRV_List<unsigned long> dirs;
+    TRV_List<unsigned long> files;
+    {
+        TRV_List<uint32_t> commandDirs;
+        TRV_List<uint32_t> commandFiles;
+        command->GetInputs(&commandDirs, &commandFiles);
+        CopyNames(commandDirs, &dirs);
+        CopyNames(commandFiles, &files);
+    }
+    TRV_CopyDlg dialog(this, GetServerConfig(), GetServerUserConfig(), GetParams(), operation.get(), &dirs, &files,
+                       command->GetName(), 63, 1);
+    if (!dialog.FillDialog() || dialog.exec() != QDialog::Accepted)
+        return 0;
+    dialog.GetData();
+    operation->SyncTo(command);
+    TRV_List<uint32_t> commandDirs;
+    TRV_List<uint32_t> commandFiles;
+    CopyNames(dirs, &commandDirs);
+    CopyNames(files, &commandFiles);
+    command->SetInputs(&commandDirs, &commandFiles);
+    command->GetData()->Clear();
+    return operation->Serialize(command->GetData());
+}
+
 // A synchronization names its directories in its settings: no inputs.
 int TRV_ClientGui::ConfigureSyncCommand(TRV_Command* command, int load, int, const char*, TRV_SearchRuleList*)
 {
@@ -231,6 +277,16 @@ void TRV_ClientGui::AddAnalyzeCommand()
 void TRV_ClientGui::AddSyncCommand()
 {
     AddCommandOfType(this, TRV_CMD_SYNC, "Enter File Sync Command Name", &TRV_ClientGui::ConfigureSyncCommand);
+}
+
+void TRV_ClientGui::AddCopyCommand()
+{
+    AddCommandOfType(this, TRV_CMD_COPY, "Enter Copy Command Name", &TRV_ClientGui::ConfigureCopyCommand);
+}
+
+void TRV_ClientGui::AddMoveCommand()
+{
+    AddCommandOfType(this, TRV_CMD_MOVE, "Enter Move Command Name", &TRV_ClientGui::ConfigureCopyCommand);
 }
 
 void TRV_ClientGui::ManagePlugins()

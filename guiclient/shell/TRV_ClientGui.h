@@ -129,6 +129,8 @@ public:
                                TRV_SearchRuleList* rules);
     int ConfigureAnalyzeCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                              TRV_SearchRuleList* rules);
+    int ConfigureCopyCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                             TRV_SearchRuleList* rules);
     int ConfigureSyncCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                              TRV_SearchRuleList* rules);
 
@@ -200,6 +202,8 @@ public slots:
     void AddDuplicatesCommand();
     void AddAnalyzeCommand();
     void AddSyncCommand();
+    void AddCopyCommand();
+    void AddMoveCommand();
     void ManagePlugins();
 
 protected:

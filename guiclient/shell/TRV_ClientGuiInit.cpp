@@ -59,8 +59,8 @@ const AddCommandEntry kAddEntries[] = {
     {"Real-Time File Sync Command ...", ":/images/rtsync_16px.png", 1},                    // 13
     {"Secure File Copy Command ...", ":/images/scopy_16px.png", 1},                        // 14
     {"Secure File Sync Command ...", ":/images/ssync_16px.png", 1},                        // 15
-    {"File Copy Command ...", ":/images/file_copy_16px.png", 1},                           // 16
-    {"File Move Command ...", ":/images/file_move_16px.png", 1},                           // 17
+    {"File Copy Command ...", ":/images/file_copy_16px.png", 1, SLOT(AddCopyCommand())},  // 16
+    {"File Move Command ...", ":/images/file_move_16px.png", 1, SLOT(AddMoveCommand())},  // 17
     {"File Delete Command ...", ":/images/file_delete_16px.png", 1},                       // 18
     {"Command Group ...", ":/images/folder_16px.png", 1},                                  // 19
 };

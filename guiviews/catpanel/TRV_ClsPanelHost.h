@@ -10,6 +10,8 @@
 
 class TRV_CategoryClassifier;
 class TRV_HbkReportInfo;
+class TRV_SearchRuleList;
+class TRV_SearchRuleSet;
 
 class TRV_ClsPanelHost {
 public:
@@ -34,4 +36,19 @@ public:
     // the panel shows the entries the window offers.
     virtual int ClsHasBatchExport() { return 0; }
     virtual void ClsBatchExport() {}
+
+    // The category filter. The window's filter list (null: the window
+    // offers no category filter) and its custom rule set (the Custom Rules
+    // categories; may be null).
+    virtual TRV_SearchRuleList* ClsFilterList() { return nullptr; }
+    virtual TRV_SearchRuleSet* ClsCustomRules() { return nullptr; }
+    // 1 when the window's scope holds files a filter can keep to.
+    virtual int ClsCanFilter() { return 0; }
+    // Applies the prepared filter list to the main view: 1 when the window
+    // set its filter-active flag, 0 when it did not (failed or cancelled:
+    // nothing changed).
+    virtual int ClsApplyFilter() { return 0; }
+    // The filter was switched off (flag already 0): refresh the main view
+    // unfiltered.
+    virtual void ClsFilterRemoved() {}
 };

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QProgressBar>
@@ -26,6 +27,10 @@
 #include "core/TRV_Reporter.h"
 #include "dialogs/TRV_FilterProgressDlg.h"
 #include "engine/TRV_CategoryClassifier.h"
+#include "engine/TRV_CategoryRuleBuilder.h"
+#include "ruleeditors/TRV_SearchRulesSetDlg.h"
+#include "rules/TRV_SearchRuleList.h"
+#include "rules/TRV_SearchRuleSet.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "reportdocs/TRV_CatExporter.h"
@@ -171,6 +176,7 @@ QFrame* TRV_ClsSidePanel::CreateClsPanel()
     m_Clear->setIcon(QIcon(":/images/clear_16px.png"));
     m_Clear->setToolTip("Clear File Filter");
     m_Clear->setEnabled(false);
+    connect(m_Clear, &QToolButton::clicked, this, &TRV_ClsSidePanel::ClsClearFilters);
     layout->addWidget(m_Clear, 0);
     layout->addSpacing(3);
 
@@ -186,6 +192,7 @@ TRV_ClsCategoryView* TRV_ClsSidePanel::CreateClsView()
     TRV_ResultDlgFrame::SetupResultView(m_View, m_Panel.Widths, 4);
     m_View->header()->setHidden(true);
     m_View->header()->setStretchLastSection(true);
+    connect(m_View, &QAbstractItemView::doubleClicked, this, &TRV_ClsSidePanel::ClsItemClicked);
     return m_View;
 }
 
@@ -278,6 +285,8 @@ int TRV_ClsSidePanel::ResetCls()
     m_Classifier->StopProcess();
     m_Classifier->ClearAll();
     m_Classifying = 0;
+    m_Window->SetFilterActive(0);
+    m_Clear->setEnabled(false);
     m_Progress->setValue(0);
     ShowLook(0);
     m_Progress->setValue(0);
@@ -286,7 +295,10 @@ int TRV_ClsSidePanel::ResetCls()
 
 void TRV_ClsSidePanel::ClsModeChanged(int)
 {
+    const int wasFiltered = m_Window->GetFilterActive();
     ResetCls();
+    if (wasFiltered)
+        m_Host->ClsFilterRemoved();
     uint32_t mode = GetMode();
     if (mode == TRV_CLS_MODE_USER && !m_Host->ClsLoadUserNames())
         return;
@@ -297,7 +309,10 @@ void TRV_ClsSidePanel::ClsModeChanged(int)
 int TRV_ClsSidePanel::KeyPressEventCls(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        m_View->clearSelection();
+        if (m_Window->GetFilterActive())
+            ClsClearFilters();
+        else
+            m_View->clearSelection();
         return 1;
     }
     // Moving through the list stays the view's.
@@ -336,6 +351,20 @@ int TRV_ClsSidePanel::ContextMenuEventCls(QContextMenuEvent* event)
     database->setEnabled(files);
     QAction* copy = menu.addAction("Copy To Clipboard", this, &TRV_ClsSidePanel::ClsCopyToClipboard);
     copy->setEnabled(files);
+    if (m_Host->ClsFilterList()) {
+        menu.addSeparator();
+        if (GetMode() == TRV_CLS_MODE_RULES && m_Host->ClsCustomRules()) {
+            QAction* edit = menu.addAction(QIcon(":/images/profile_16px.png"), "Edit Custom Rules ...", this,
+                                           &TRV_ClsSidePanel::ClsEditCustomRules);
+            edit->setEnabled(files);
+        }
+        QAction* apply = menu.addAction(QIcon(":/images/filter_all_16px.png"), "Apply Selected Filters ...", this,
+                                        &TRV_ClsSidePanel::ClsSetFilters);
+        apply->setEnabled(files);
+        QAction* clear = menu.addAction(QIcon(":/images/clear_16px.png"), "Clear Selected Filters", this,
+                                        &TRV_ClsSidePanel::ClsClearFilters);
+        clear->setEnabled(m_Window->GetFilterActive());
+    }
     menu.exec(event->globalPos());
     return 1;
 }
@@ -381,12 +410,7 @@ int TRV_ClsSidePanel::ExportFileCategories(uint32_t format)
 QString TRV_ClsSidePanel::BuildClipboardText() const
 {
     QString text;
-    QModelIndexList rows = m_View->selectionModel()->selectedRows(0);
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    for (const QModelIndex& index : rows) {
-        const tagTRV_CLS_CATEGORY* category = m_Model->GetCategory(index.row());
-        if (!category)
-            continue;
+    for (const tagTRV_CLS_CATEGORY* category : SelectedCategories()) {
         text += QString::asprintf("%s\t%u\t%llu\t%.4f\n", category->Name ? category->Name : "", category->Files,
                                   static_cast<unsigned long long>(category->Space), m_Model->Share(category));
     }
@@ -424,12 +448,7 @@ void TRV_ClsSidePanel::ClsExportToDatabase()
                                "category, fcount, dspace, spercent", 4);
     if (!writer.OpenForUser(m_Window))
         return;
-    QModelIndexList rows = m_View->selectionModel()->selectedRows(0);
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    for (const QModelIndex& index : rows) {
-        const tagTRV_CLS_CATEGORY* category = m_Model->GetCategory(index.row());
-        if (!category)
-            continue;
+    for (const tagTRV_CLS_CATEGORY* category : SelectedCategories()) {
         double share = static_cast<double>(static_cast<int64_t>(m_Model->Share(category) * 100.0 + 0.5)) / 100.0;
         writer.Bind(1, category->Name ? category->Name : "");
         writer.Bind(2, category->Files);
@@ -561,4 +580,105 @@ int TRV_ClsSidePanel::ShowCharts(uint32_t mode)
     dialog.FillDialog();
     dialog.exec();
     return 1;
+}
+
+std::vector<tagTRV_CLS_CATEGORY*> TRV_ClsSidePanel::SelectedCategories() const
+{
+    std::vector<tagTRV_CLS_CATEGORY*> categories;
+    QModelIndexList rows = m_View->selectionModel()->selectedRows(0);
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& index : rows) {
+        if (tagTRV_CLS_CATEGORY* category = m_Model->GetCategory(index.row()))
+            categories.push_back(category);
+    }
+    return categories;
+}
+
+std::vector<std::string> TRV_ClsSidePanel::SelectedCategoryNames() const
+{
+    std::vector<std::string> names;
+    for (const tagTRV_CLS_CATEGORY* category : SelectedCategories())
+        names.emplace_back(category->Name ? category->Name : "");
+    return names;
+}
+
+int TRV_ClsSidePanel::ClsBuildFilters(TRV_SearchRuleSet* output)
+{
+    TRV_SearchRuleList* filter = m_Host->ClsFilterList();
+    if (!filter)
+        return 0;
+    const uint32_t mode = m_Classifier->GetClsMode();
+    if (!TRV_CategoryRuleBuilder::HasBuilder(mode))
+        return 0;
+    TRV_CategoryRuleBuilder builder(m_Window->GetUserConfig(), filter, m_Host->ClsCustomRules());
+    return builder.Build(mode, SelectedCategoryNames(), output);
+}
+
+int TRV_ClsSidePanel::ClsSetFiltersResult()
+{
+    TRV_SearchRuleList* filter = m_Host->ClsFilterList();
+    if (!filter || !m_Host->ClsCanFilter())
+        return 0;
+    filter->ClearAll();
+    filter->SetRuleLogic(TRV_RULE_LOGIC_OR);
+    if (!ClsBuildFilters(nullptr))
+        return 0;
+    ClsFilterSelectCategories();
+    if (!filter->Init(m_Window->GetConfig(), m_Window->GetUserConfig(), m_Window->GetProfile(), nullptr))
+        return 0;
+    if (!m_Host->ClsApplyFilter() || !m_Window->GetFilterActive())
+        return 0;
+    ShowLook(0);
+    m_Clear->setEnabled(true);
+    return 1;
+}
+
+void TRV_ClsSidePanel::ClsClearFilters()
+{
+    m_Window->SetFilterActive(0);
+    m_Clear->setEnabled(false);
+    ShowLook(0);
+    m_View->clearSelection();
+    m_View->setCurrentIndex(QModelIndex());
+    ClsFilterUnselectCategories();
+    m_Host->ClsFilterRemoved();
+}
+
+void TRV_ClsSidePanel::ClsItemClicked(const QModelIndex&)
+{
+    ClsSetFilters();
+}
+
+int TRV_ClsSidePanel::ClsFilterSelectCategories()
+{
+    QItemSelectionModel* selection = m_View->selectionModel();
+    for (int row = 0; row < m_Model->rowCount(); ++row) {
+        if (tagTRV_CLS_CATEGORY* category = m_Model->GetCategory(row))
+            category->Selected = selection->isRowSelected(row, QModelIndex()) ? 1 : 0;
+    }
+    return 1;
+}
+
+int TRV_ClsSidePanel::ClsFilterUnselectCategories()
+{
+    for (tagTRV_CLS_CATEGORY* category : m_Model->GetCategories())
+        if (category)
+            category->Selected = 0;
+    return 1;
+}
+
+void TRV_ClsSidePanel::ClsEditCustomRules()
+{
+    TRV_SearchRuleSet* rules = m_Host->ClsCustomRules();
+    if (!rules)
+        return;
+    TRV_SearchRulesSetDlg dialog(m_Window, m_Window->GetConfig(), m_Window->GetUserConfig(), "Custom Rules",
+                                 "Custom Rule");
+    if (!dialog.FillDialog(rules))
+        return;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!dialog.UpdateSet(rules))
+        return;
+    ClsModeChanged(0);
 }

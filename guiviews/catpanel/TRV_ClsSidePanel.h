@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <QObject>
@@ -32,7 +33,9 @@ class TRV_ClsCategoryModel;
 class TRV_ClsCategoryView;
 class TRV_ClsPanelHost;
 class TRV_ResultDlgFrame;
+class TRV_SearchRuleSet;
 class TRV_StatusLabel;
+struct tagTRV_CLS_CATEGORY;
 
 struct tagTRV_CLS_PANEL {
     const uint32_t* Modes;        // the selector's entries in order
@@ -99,6 +102,19 @@ public:
     // the count chart. 1 when a chart dialog was shown.
     int ShowCharts(uint32_t mode);
 
+    // The category filter: the selected rows' categories made into rules
+    // of the window's filter list (all rows of a builder or none) and
+    // applied by the window; 1 when the filter became active.
+    int ClsSetFiltersResult();
+    // The rules of the selected categories added to the filter list, and
+    // with an output set one named rule list per category; 0 when the
+    // mode has no builder or a name cannot be read.
+    int ClsBuildFilters(TRV_SearchRuleSet* output);
+    // The selected category names in view order.
+    std::vector<std::string> SelectedCategoryNames() const;
+    int ClsFilterSelectCategories();
+    int ClsFilterUnselectCategories();
+
     // The clipboard text of the selected rows: one line per category, name,
     // files, size in bytes and share separated by tabs.
     QString BuildClipboardText() const;
@@ -118,6 +134,11 @@ public:
 
 public slots:
     void ClsModeChanged(int index);
+    void ClsSetFilters() { ClsSetFiltersResult(); }
+    void ClsClearFilters();
+    void ClsItemClicked(const QModelIndex& index);
+    // Edits the window's custom rule set and classifies again.
+    void ClsEditCustomRules();
     void ChartsMenuTriggered(QAction* action);
     void ClsExportCategoriesPdf() { ExportFileCategories(6); }
     void ClsExportCategoriesCsv() { ExportFileCategories(2); }
@@ -132,6 +153,8 @@ public slots:
 
 private:
     void ShowLook(int updating);
+    // The categories of the selected rows in view order.
+    std::vector<tagTRV_CLS_CATEGORY*> SelectedCategories() const;
     // 1 when the current row is selected, else the message is shown.
     int HasSelectedRow(const char* message);
 

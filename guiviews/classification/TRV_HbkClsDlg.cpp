@@ -24,7 +24,9 @@
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_ShellExecute.h"
 #include "core/TRV_Reporter.h"
+#include "dialogs/TRV_FilterProgressDlg.h"
 #include "dialogs/TRV_ProgressDlg.h"
+#include "classify/TRV_ClsFilter.h"
 #include "fs/TRV_Path.h"
 #include "reports/TRV_HbkFileEx.h"
 #include "reports/TRV_HbkFilePool.h"
@@ -273,6 +275,35 @@ int TRV_HbkClsDlg::ClsHasFiles()
     return m_Report->GetTotalFiles() != 0;
 }
 
+int TRV_HbkClsDlg::ClsCanFilter()
+{
+    return m_Report->GetTotalFiles() != 0;
+}
+
+int TRV_HbkClsDlg::ClsApplyFilter()
+{
+    TRV_ClsFilter filter(GetConfig(), GetUserConfig(), GetProfile());
+    if (!filter.SetClsFilter(m_Report, m_Group, m_Class, &m_FilterRules))
+        return 0;
+    TRV_FilterProgressDlg progress(this, &filter);
+    const int accepted = progress.exec() == QDialog::Accepted;
+    filter.StopProcess();
+    if (!accepted)
+        return 0;
+    SetFilterActive(1);
+    m_FilterDepth = m_OpenDepth;
+    UpdateClsView(0);
+    UpdateStatusString();
+    return 1;
+}
+
+void TRV_HbkClsDlg::ClsFilterRemoved()
+{
+    m_FilterDepth = 0;
+    UpdateClsView(0);
+    UpdateStatusString();
+}
+
 TRV_CategoryClassifier* TRV_HbkClsDlg::ClsNewChartClassifier()
 {
     return new TRV_ClsClassifier(GetConfig(), GetUserConfig(), GetProfile(), nullptr);
@@ -350,6 +381,16 @@ int TRV_HbkClsDlg::ClassClicked(const char* name)
 
 void TRV_HbkClsDlg::GoUp()
 {
+    if (GetFilterActive() && m_OpenDepth && m_OpenDepth == m_FilterDepth) {
+        if (TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               "You have requested to go up beyond the level where you have\nactivated the file "
+                               "filter. Would you like to clear the file filter?",
+                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return;
+        SetFilterActive(0);
+        m_FilterDepth = 0;
+        m_Panel->GetClearButton()->setEnabled(false);
+    }
     if (m_ViewMode == 1) {
         m_ViewMode = 0;
         m_Class = nullptr;

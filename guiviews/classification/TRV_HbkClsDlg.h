@@ -17,6 +17,7 @@
 #include "catpanel/TRV_ClsPanelHost.h"
 #include "results/TRV_HbkReportOptions.h"
 #include "results/TRV_ResultDlgFrame.h"
+#include "rules/TRV_SearchRuleList.h"
 
 class QContextMenuEvent;
 class QLabel;
@@ -71,6 +72,13 @@ public:
     TRV_CategoryClassifier* ClsNewChartClassifier() override;
     int ClsStartChartClassifier(TRV_CategoryClassifier* classifier, uint32_t mode) override;
     const TRV_HbkReportInfo* ClsChartReport() override;
+    TRV_SearchRuleList* ClsFilterList() override { return &m_FilterRules; }
+    TRV_SearchRuleSet* ClsCustomRules() override { return GetRuleSet(); }
+    int ClsCanFilter() override;
+    int ClsApplyFilter() override;
+    void ClsFilterRemoved() override;
+    // The open depth at which the category filter was applied.
+    uint32_t GetFilterDepth() const { return m_FilterDepth; }
 
 public slots:
     void ItemClicked(const QModelIndex& index);
@@ -105,4 +113,8 @@ private:
     uint32_t m_ViewMode = 0;
     uint32_t m_OpenDepth = 0;
     uint32_t m_SortingMode = 0;
+    // The category filter's rules (the side panel fills them) and the open
+    // depth at which it was applied.
+    TRV_SearchRuleList m_FilterRules;
+    uint32_t m_FilterDepth = 0;
 };

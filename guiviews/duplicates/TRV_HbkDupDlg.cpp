@@ -251,6 +251,32 @@ const TRV_HbkReportInfo* TRV_HbkDupDlg::ClsChartReport()
     return m_Report;
 }
 
+TRV_SearchRuleList* TRV_HbkDupDlg::ClsFilterList()
+{
+    return m_Display.GetFilter();
+}
+
+int TRV_HbkDupDlg::ClsCanFilter()
+{
+    return m_Report->GetSetCount() != 0 && m_Classifier.GetTotalFiles() != 0;
+}
+
+int TRV_HbkDupDlg::ClsApplyFilter()
+{
+    // The display thread passes only the sets with a file the filter list
+    // matches while the flag is set.
+    SetFilterActive(1);
+    ResetDisplay();
+    UpdateStatusBar();
+    return 1;
+}
+
+void TRV_HbkDupDlg::ClsFilterRemoved()
+{
+    ResetDisplay();
+    UpdateStatusBar();
+}
+
 int TRV_HbkDupDlg::ResetDisplay()
 {
     uint32_t mode = m_Panel->GetMode();

@@ -93,6 +93,11 @@ public:
     int ClsStartChartClassifier(TRV_CategoryClassifier* classifier, uint32_t mode) override;
     int ClsHasChartData() override;
     const TRV_HbkReportInfo* ClsChartReport() override;
+    TRV_SearchRuleList* ClsFilterList() override;
+    TRV_SearchRuleSet* ClsCustomRules() override { return GetRuleSet(); }
+    int ClsCanFilter() override;
+    int ClsApplyFilter() override;
+    void ClsFilterRemoved() override;
 
 public slots:
     void SetClicked(const QModelIndex& index);

@@ -4,12 +4,18 @@
 
 #include <memory>
 
+#include "changelists/TRV_CmpReportDlg.h"
+#include "changelists/TRV_FimChangeListDlg.h"
 #include "classification/TRV_HbkClsDlg.h"
 #include "classify/TRV_ClsReport.h"
 #include "clsmodel/TRV_ClsResultsModule.h"
 #include "common/TRV_GuiPrompt.h"
+#include "compare/TRV_CmpReport.h"
 #include "dup/TRV_DupReport.h"
 #include "duplicates/TRV_HbkDupDlg.h"
+#include "hashes/TRV_HbkHashDlg.h"
+#include "integrity/TRV_FimReport.h"
+#include "integrity/TRV_HashReport.h"
 #include "reports/TRV_HbkReport.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "reportstore/TRV_HbkReportRegistry.h"
@@ -79,6 +85,35 @@ int RunSearch(const WindowContext& context, TRV_HbkReport* report)
     return 1;
 }
 
+int RunHashes(const WindowContext& context, TRV_HbkReport* report)
+{
+    TRV_HbkHashDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
+                          static_cast<TRV_HashReport*>(report));
+    if (!window.UpdateDialog())
+        return 0;
+    window.exec();
+    return 1;
+}
+
+// The change lists show a report without changes too: it says so itself.
+int RunCompare(const WindowContext& context, TRV_HbkReport* report)
+{
+    TRV_CmpReportDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
+                            static_cast<TRV_CmpReport*>(report));
+    window.FillDialog();
+    window.exec();
+    return 1;
+}
+
+int RunIntegrity(const WindowContext& context, TRV_HbkReport* report)
+{
+    TRV_FimChangeListDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
+                                static_cast<TRV_FimReport*>(report));
+    window.FillDialog();
+    window.exec();
+    return 1;
+}
+
 struct WindowRow {
     uint32_t ReportType;
     WindowRun Run;
@@ -90,6 +125,9 @@ const WindowRow kWindowRows[] = {
     {TRV_REPORT_TYPE_CLASSIFICATION, &RunClassification, "The report holds no classified files."},
     {TRV_REPORT_TYPE_DISK_SPACE, &RunDiskSpace, "The report holds no analysed directories."},
     {TRV_REPORT_TYPE_SEARCH, &RunSearch, "The search results cannot be shown."},
+    {TRV_REPORT_TYPE_COMPARE, &RunCompare, ""},
+    {TRV_REPORT_TYPE_INTEGRITY, &RunIntegrity, ""},
+    {TRV_REPORT_TYPE_HASH, &RunHashes, "The hash signatures cannot be shown."},
 };
 
 const WindowRow* FindRow(uint32_t type)

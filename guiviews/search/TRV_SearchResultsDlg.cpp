@@ -29,6 +29,7 @@
 #include "search/TRV_SearchDisplay.h"
 #include "search/TRV_SearchFilePool.h"
 #include "search/TRV_SearchReport.h"
+#include "search/TRV_SearchResultDlg.h"
 #include "search/TRV_SearchResultsModel.h"
 #include "search/TRV_SearchResultsView.h"
 #include "search/export/TRV_SearchReporter.h"
@@ -70,6 +71,7 @@ TRV_SearchResultsDlg::TRV_SearchResultsDlg(QWidget* parent, TRV_HbkConfig* confi
     m_View->setStyleSheet(ViewStyleSheet());
     m_Model = new TRV_SearchResultsModel(m_View, report, userConfig, GetPixmapFactory());
     m_View->setModel(m_Model);
+    connect(m_View, &QTreeView::doubleClicked, this, [this] { ResultProperties(); });
     SetSplitterViews(m_View, nullptr, nullptr);
 
     m_Date = AddStatusLabel(120, "Date:");
@@ -205,6 +207,8 @@ int TRV_SearchResultsDlg::ContextMenuEvent(QContextMenuEvent* event)
     menu.addAction("Copy Details To Clipboard ...", this, &TRV_SearchResultsDlg::CopyDetailsToClipboard);
     menu.addAction("Copy Names To Clipboard ...", this, &TRV_SearchResultsDlg::CopyNamesToClipboard);
     menu.addSeparator();
+    menu.addAction(QIcon(":/images/select_16px.png"), "View Result Properties ...", this,
+                   &TRV_SearchResultsDlg::ResultProperties);
     menu.addAction("View Report Details ...", this, &TRV_SearchResultsDlg::ViewReportInfo);
     menu.exec(event->globalPos());
     return 1;
@@ -373,4 +377,14 @@ void TRV_SearchResultsDlg::ExportToDatabase()
             break;
     }
     TRV_UserTableExportFinish(this, &writer, "%lu Search Result%s Exported to SQL Database");
+}
+
+void TRV_SearchResultsDlg::ResultProperties()
+{
+    tagTRV_FILE_FIND_RESULT* result = CurrentResult();
+    if (!result)
+        return;
+    TRV_SearchResultDlg dialog(this, GetUserConfig(), m_Report, result);
+    if (dialog.FillDialog())
+        dialog.exec();
 }

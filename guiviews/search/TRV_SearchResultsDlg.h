@@ -59,6 +59,7 @@ public:
 
 public slots:
     void OpenFileLocation();
+    void ResultProperties();
     void SaveReport();
     void CloseDialog();
     void CopyNamesToClipboard();

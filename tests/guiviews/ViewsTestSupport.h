@@ -72,6 +72,20 @@ inline ProgramResult RunDuplicates(const std::string& tree, const std::string& q
     return RunProgram(HBK_CLI_PROGRAM, run);
 }
 
+// Runs the utility's classification over the tree (the default plug-in
+// unless one is named), saving the native report and the CSV report.
+inline ProgramResult RunClassify(const std::string& tree, const std::string& qrp, const std::string& csv,
+                          const char* plugin = nullptr)
+{
+    ProgramRun run;
+    run.Args = {"-classify", "-dir", tree, "-save_report", qrp, "-save_csv_report", csv, "-quiet"};
+    if (plugin) {
+        run.Args.push_back("-plugin");
+        run.Args.push_back(plugin);
+    }
+    return RunProgram(HBK_CLI_PROGRAM, run);
+}
+
 inline std::string ReadText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

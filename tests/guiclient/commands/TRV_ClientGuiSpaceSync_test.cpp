@@ -17,6 +17,8 @@
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_EntryDlg.h"
 #include "inputs/TRV_InputsWidget.h"
+#include "opdialogs/TRV_CopyDestDirCtrl.h"
+#include "opdialogs/TRV_CopyDlg.h"
 #include "opdialogs/TRV_SizeActionDlg.h"
 #include "opdialogs/TRV_SizeDlg.h"
 #include "opdialogs/TRV_SizeOptionsDlg.h"
@@ -133,6 +135,27 @@ TEST(ClientGuiNewCommands, SpaceAndSyncCommandsAreStoredAndRunAsSetUp)
     const std::string sync = ReadAll(xml);
     EXPECT_NE(sync.find(data), std::string::npos) << sync;
     EXPECT_NE(sync.find(root + "/mirror"), std::string::npos) << sync;
+
+    // A copy command: a destination inside the source is refused with the
+    // copy's own message, another is stored.
+    AnswerCommandName("Copy Data");
+    client_test::OnModal<TRV_CopyDlg>([&](TRV_CopyDlg* dialog) {
+        EXPECT_EQ(dialog->windowTitle().toStdString(), "Copy Data");
+        dialog->GetInputsWidget()->GetInputDirs()->AddField(data.c_str(), "", 1);
+        QLineEdit* dest = dialog->GetRows()->GetHead()->m_Item->GetEdit();
+        dest->setText(QString::fromStdString(data + "/a"));
+        prompt.Messages.clear();
+        dialog->Accept();
+        ASSERT_EQ(prompt.Messages.size(), 1u);
+        EXPECT_EQ(prompt.Messages[0].Text, "The destination directory is located in a source directory.");
+        dest->setText(QString::fromStdString(root + "/copies"));
+        dialog->Accept();
+    });
+    window->AddCopyCommand();
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 3; }, 5000));
+    ASSERT_EQ(server.Harbrook({"-server_export_command", "Copy Data", "-xml", xml}).ExitCode, 0);
+    const std::string copy = ReadAll(xml);
+    EXPECT_NE(copy.find(root + "/copies"), std::string::npos) << copy;
     window.reset();
     server.Stop();
 }

@@ -292,11 +292,13 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "Sync Server Configuration ...", "Set Default Configuration ...", "About Harbrook Server",
         "Harbrook Server Options ...", "Disk SMART Viewer ...", "File Search Command ...",
         "File Classification Command ...", "Duplicate Files Search Command ...", "Manage Classification Plug-ins ...",
-        "Disk Space Analysis Command ...", "File Synchronization Command ..."};
+        "Disk Space Analysis Command ...", "File Synchronization Command ...", "File Copy Command ...",
+        "File Move Command ..."};
     const std::set<std::string> enabled = {
         "Manage Classification Plug-ins ...",
         "File Search Command ...", "File Classification Command ...", "Duplicate Files Search Command ...",
-        "Disk Space Analysis Command ...", "File Synchronization Command ...",
+        "Disk Space Analysis Command ...", "File Synchronization Command ...", "File Copy Command ...",
+        "File Move Command ...",
         "Connect To Harbrook Server...", "Disconnect ...", "Exit", "Switch Layout", "View Message Console ...",
         "View Product Web Page ...", "View Release Notes ...", "View Online Help ...", "Backup Configuration ...",
         "Restore Configuration ...", "Manage Tika Configuration ...", "Sync Server Configuration ...",

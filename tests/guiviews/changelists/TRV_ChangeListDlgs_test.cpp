@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "guiviews/ViewsTestSupport.h"
 #include "guiwidgets/GuiTest.h"
 #include "changelists/TRV_CmpChangeView.h"
 #include "changelists/TRV_CmpReportDlg.h"
@@ -30,6 +31,7 @@
 #include "dialogs/TRV_ProgressDlg.h"
 #include "integrity/TRV_FimChange.h"
 #include "integrity/TRV_FimManager.h"
+#include "results/TRV_ResultWindowOpener.h"
 #include "settings/TRV_CmpOperation.h"
 #include "settings/TRV_FimOperation.h"
 #include "status/TRV_StatusLabel.h"
@@ -362,6 +364,25 @@ TEST_F(FimChangeListDlgTest, NoChangesAMissingFileAndTheSaveQuestion)
     EXPECT_EQ(prompt.Filters[0], "*.html");
     EXPECT_NE(prompt.Proposals[0].find("/Harbrook FIM Report "), std::string::npos);
     EXPECT_TRUE(fs::exists(m_Dir / "fim.html"));
+}
+
+// A saved report file opens in its change list.
+TEST_F(CmpReportDlgTest, ReportFilesOpenTheirChangeList)
+{
+    MakeTwoDifferences();
+    uint32_t error = 0;
+    ASSERT_EQ(Run()->Save((m_Dir / "compare.qrp").c_str(), nullptr, nullptr, &error), 1) << error;
+    int rows = -1;
+    ModalDriver driver([&](QWidget* modal) {
+        if (auto* window = qobject_cast<TRV_CmpReportDlg*>(modal)) {
+            rows = window->GetChangeView()->topLevelItemCount();
+            window->reject();
+        }
+    });
+    EXPECT_EQ(TRV_ResultWindowOpener::OpenReportFile(nullptr, &m_Product, &m_User, &m_Params, nullptr,
+                                                     (m_Dir / "compare.qrp").c_str()),
+              1);
+    EXPECT_EQ(rows, 2);
 }
 
 TEST_F(CmpReportDlgTest, GuiDialogScreenshotCompareReport)

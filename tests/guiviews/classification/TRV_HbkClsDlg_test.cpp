@@ -27,18 +27,6 @@
 
 namespace {
 
-ProgramResult RunClassify(const std::string& tree, const std::string& qrp, const std::string& csv,
-                          const char* plugin = nullptr)
-{
-    ProgramRun run;
-    run.Args = {"-classify", "-dir", tree, "-save_report", qrp, "-save_csv_report", csv, "-quiet"};
-    if (plugin) {
-        run.Args.push_back("-plugin");
-        run.Args.push_back(plugin);
-    }
-    return RunProgram(HBK_CLI_PROGRAM, run);
-}
-
 struct ClsWindowFixture : ::testing::Test {
     TempDir Dir;
     TRV_HbkConfig Config{0};

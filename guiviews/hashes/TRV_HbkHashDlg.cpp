@@ -1,0 +1,294 @@
+#include "hashes/TRV_HbkHashDlg.h"
+
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QFrame>
+#include <QHeaderView>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include "common/TRV_GuiPrompt.h"
+#include "common/TRV_ShellExecute.h"
+#include "controls/TRV_ToolButton.h"
+#include "core/TRV_Reporter.h"
+#include "dialogs/TRV_ProgressDlg.h"
+#include "digest/TRV_FileSig.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+#include "hashes/TRV_HashSigModel.h"
+#include "hashes/TRV_HashSigPropDlg.h"
+#include "hashes/TRV_HbkHashView.h"
+#include "integrity/TRV_HashManager.h"
+#include "integrity/TRV_HashReport.h"
+#include "integrity/TRV_HashSignature.h"
+#include "integrity/export/TRV_HashReporter.h"
+#include "results/TRV_ResultDlgFrame.h"
+#include "status/TRV_StatusLabel.h"
+#include "text/TRV_String.h"
+
+namespace {
+
+// The three report forms of the Save menu and of the context menu.
+struct HashExportForm {
+    uint32_t Format;
+    const char* Caption;
+    const char* Filter;
+    const char* Extension;
+};
+
+const HashExportForm kExportForms[] = {
+    {0, "Save HTML Report", "HTML Files (*.html)", "html"},
+    {1, "Save Text Report", "Text Files (*.txt)", "txt"},
+    {2, "Save CSV Report", "CSV Files (*.csv)", "csv"},
+};
+
+}  // namespace
+
+TRV_HbkHashDlg::TRV_HbkHashDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                               TRV_ConfigObj* params, TRV_HashManager* manager)
+    : TRV_HbkHashDlg(parent, config, userConfig, params, manager->GetHashReport())
+{
+    m_SignatureType = manager->GetHashOperation()->GetSignatureType();
+    m_TotalSpace = manager->GetTotalSpace();
+    m_Model->SetSignatureType(m_SignatureType);
+}
+
+TRV_HbkHashDlg::TRV_HbkHashDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                               TRV_ConfigObj* params, TRV_HashReport* report)
+    : QDialog(parent), m_Config(config), m_UserConfig(userConfig), m_Params(params), m_Report(report),
+      m_SignatureType(report->GetSignatureType()), m_TotalSpace(report->GetTotalSpace())
+{
+    CreateDialog();
+}
+
+TRV_HbkHashDlg::~TRV_HbkHashDlg() = default;
+
+void TRV_HbkHashDlg::CreateDialog()
+{
+    setModal(true);
+    setWindowTitle("Hash Signatures");
+    setWindowIcon(QIcon(":/images/file_16px.png"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+
+    m_StatusLabel = new TRV_StatusLabel(this, 13);
+    m_StatusLabel->setFixedHeight(48);
+    layout->addWidget(m_StatusLabel);
+
+    CreateItemView();
+    layout->addWidget(m_View, 1);
+
+    auto* line = new QFrame(this);
+    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    line->setFixedHeight(4);
+    layout->addWidget(line);
+
+    auto* buttons = new QHBoxLayout();
+    m_SaveButton = new TRV_ToolButton(this, "Save", 60);
+    m_SaveButton->SetSmallIcon(":/images/floppy_disk_16px.png");
+    m_SaveButton->setPopupMode(QToolButton::InstantPopup);
+    auto* saveMenu = new QMenu(m_SaveButton);
+    saveMenu->addAction(QIcon(":/images/file_html_16px.png"), "HTML Report ...", this,
+                        &TRV_HbkHashDlg::ExportHtmlReport);
+    saveMenu->addAction(QIcon(":/images/file_text_16px.png"), "Text Report ...", this,
+                        &TRV_HbkHashDlg::ExportTextReport);
+    saveMenu->addAction(QIcon(":/images/file_csv_16px.png"), "CSV Report ...", this,
+                        &TRV_HbkHashDlg::ExportCsvReport);
+    m_SaveButton->setMenu(saveMenu);
+    m_SaveButton->setEnabled(false);
+    buttons->addWidget(m_SaveButton);
+    buttons->addStretch(1);
+    m_CloseButton = new TRV_ToolButton(this, "Close", 60);
+    connect(m_CloseButton, &QToolButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(m_CloseButton);
+    layout->addLayout(buttons);
+    m_CloseButton->setFocus();
+
+    setMinimumSize(kWidth, kHeight);
+    resize(kWidth, kHeight);
+}
+
+void TRV_HbkHashDlg::CreateItemView()
+{
+    m_View = new TRV_HbkHashView(this, this);
+    m_Model = new TRV_HashSigModel(this, m_Report, m_SignatureType);
+    m_View->setModel(m_Model);
+    static const int kWidths[] = {22, 260};
+    TRV_ResultDlgFrame::SetupResultView(m_View, kWidths, 2);
+    m_View->setAllColumnsShowFocus(true);
+    m_View->setItemsExpandable(false);
+    m_View->header()->setSectionsMovable(false);
+    m_View->header()->setStretchLastSection(true);
+    connect(m_View, &QAbstractItemView::doubleClicked, this, &TRV_HbkHashDlg::ItemClicked);
+}
+
+int TRV_HbkHashDlg::UpdateDialog()
+{
+    const uint32_t count = m_Report->GetSignatureCount();
+    m_SaveButton->setEnabled(count > 0);
+    char space[64] = {};
+    TRV_FormatSize(m_TotalSpace, space, sizeof(space));
+    const char* plural = count == 1 ? "" : "s";
+    m_StatusText = QString::asprintf("%ld File%s, %s - %s Hash Signature%s", static_cast<long>(count), plural, space,
+                                     TRV_GetSignatureSName(m_SignatureType), plural);
+    m_StatusLabel->SetStatusString(3, m_StatusText.toUtf8().constData());
+    UpdateHashList();
+    return 1;
+}
+
+int TRV_HbkHashDlg::UpdateHashList()
+{
+    const QString header = m_SignatureType != 0xFFFFFFFFu ? QString::fromUtf8(TRV_GetSignatureName(m_SignatureType))
+                                                           : QString("Signature");
+    const uint32_t count = m_Report->GetSignatureCount();
+    uint32_t rows = 0;
+    int result = 1;
+    for (; rows < count; ++rows) {
+        tagTRV_HASH_SIGNATURE* record = nullptr;
+        if (!m_Report->GetSignature(rows, &record) || !record) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get signature - %ld", static_cast<long>(rows));
+            result = 0;
+            break;
+        }
+    }
+    m_Model->Reset(rows, header);
+    if (rows > 0)
+        m_View->scrollTo(m_Model->index(0, 0));
+    return result;
+}
+
+QMenu* TRV_HbkHashDlg::BuildContextMenu()
+{
+    delete m_LastMenu;
+    m_LastMenu = new QMenu(this);
+    QMenu* menu = m_LastMenu;
+    menu->addAction(QIcon(":/images/file_16px.png"), "Signature Properties ...", this,
+                    &TRV_HbkHashDlg::SignatureProperties);
+    menu->addSeparator();
+    menu->addAction(QIcon(":/images/dir_16px.png"), "Open File Location in File Manager ...", this,
+                    &TRV_HbkHashDlg::OpenFileLocation);
+    menu->addSeparator();
+    menu->addAction(QIcon(":/images/file_html_16px.png"), "Save HTML Report ...", this,
+                    &TRV_HbkHashDlg::ExportSelectedHtmlReport);
+    menu->addAction(QIcon(":/images/file_text_16px.png"), "Save Text Report ...", this,
+                    &TRV_HbkHashDlg::ExportSelectedTextReport);
+    menu->addAction(QIcon(":/images/file_csv_16px.png"), "Save CSV Report ...", this,
+                    &TRV_HbkHashDlg::ExportSelectedCsvReport);
+    menu->setEnabled(m_Report->GetSignatureCount() > 0);
+    return menu;
+}
+
+int TRV_HbkHashDlg::ContextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = BuildContextMenu();
+    menu->exec(event->globalPos());
+    return 1;
+}
+
+int TRV_HbkHashDlg::SelectedCurrentRow() const
+{
+    const QModelIndex current = m_View->currentIndex();
+    if (!current.isValid() || !m_View->selectionModel()->isRowSelected(current.row(), QModelIndex()))
+        return -1;
+    return current.row();
+}
+
+void TRV_HbkHashDlg::ItemClicked(const QModelIndex& index)
+{
+    if (index.isValid())
+        SignatureProperties();
+}
+
+void TRV_HbkHashDlg::OpenFileLocation()
+{
+    const int row = SelectedCurrentRow();
+    if (row < 0)
+        return;
+    char directory[4096] = {};
+    if (TRV_GetDirName(m_Model->FullName(row).toUtf8().constData(), directory, sizeof(directory)))
+        TRV_ShellExecute(directory);
+}
+
+void TRV_HbkHashDlg::SignatureProperties()
+{
+    const int row = SelectedCurrentRow();
+    if (row < 0)
+        return;
+    const uint32_t index = m_Model->index(row, 0).data(Qt::UserRole).toUInt();
+    tagTRV_HASH_SIGNATURE* record = nullptr;
+    if (!m_Report->GetSignature(index, &record) || !record) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error", "Unable to access signature object");
+        return;
+    }
+    TRV_HashSigPropDlg dialog(this, m_SignatureType, record, m_Model->FullName(row).toUtf8().constData());
+    dialog.exec();
+}
+
+int TRV_HbkHashDlg::CopySelection()
+{
+    QItemSelectionModel* selection = m_View->selectionModel();
+    const uint32_t rows = m_Model->GetRowLimit();
+    uint32_t selected = 0;
+    for (uint32_t i = 0; i < rows; ++i) {
+        tagTRV_HASH_SIGNATURE* record = nullptr;
+        if (!m_Report->GetSignature(i, &record) || !record) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get signature - %ld", static_cast<long>(i));
+            return 0;
+        }
+        record->Selected = selection->isRowSelected(static_cast<int>(i), QModelIndex()) ? 1 : 0;
+        selected += record->Selected ? 1 : 0;
+    }
+    return selected > 0 ? 1 : 0;
+}
+
+int TRV_HbkHashDlg::ExportFormat(uint32_t format, int selectedOnly)
+{
+    const HashExportForm* form = nullptr;
+    for (const HashExportForm& row : kExportForms) {
+        if (row.Format == format)
+            form = &row;
+    }
+    if (!form)
+        return 0;
+    if (selectedOnly && !CopySelection())
+        return 0;
+    m_View->clearSelection();
+    m_Report->SetExportSelected(selectedOnly ? 1 : 0);
+    ExportReport(form->Format, form->Caption, form->Filter, form->Extension);
+    return 1;
+}
+
+QString TRV_HbkHashDlg::DefaultReportName(const char* extension)
+{
+    char directory[4096] = {};
+    if (!TRV_GetUserDir(directory, sizeof(directory)) && !TRV_GetSystemDisk(directory, sizeof(directory)))
+        directory[0] = '\0';
+    QString base = QString::fromUtf8(directory);
+    while (base.size() > 1 && base.endsWith('/'))
+        base.chop(1);
+    const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd-HHmmss");
+    return QString("%1/Harbrook Hash Report %2.%3").arg(base == "/" ? QString() : base, stamp,
+                                                        QString::fromLatin1(extension));
+}
+
+int TRV_HbkHashDlg::ExportReport(uint32_t format, const char* caption, const char* filter, const char* extension)
+{
+    const QString chosen =
+        TRV_GuiPrompt::Current()->GetSaveFileName(this, caption, DefaultReportName(extension), filter);
+    if (chosen.isEmpty())
+        return 0;
+    char path[4096] = {};
+    if (!TRV_NormalizePath(chosen.toUtf8().constData(), path, sizeof(path), 0))
+        return 0;
+    TRV_HashReporter reporter(m_Config, m_UserConfig);
+    if (!reporter.StartExport(m_Report, format, 0, path))
+        return 0;
+    TRV_ProgressDlg progress(this, &reporter, 0, 1);
+    if (!progress.StartProcess())
+        return 0;
+    progress.exec();
+    return 1;
+}
