@@ -11,6 +11,8 @@
 #include "clsmodel/TRV_ClsResultsModule.h"
 #include "common/TRV_GuiPrompt.h"
 #include "compare/TRV_CmpReport.h"
+#include "delete/TRV_DelReport.h"
+#include "deletion/TRV_DelReportDlg.h"
 #include "dup/TRV_DupReport.h"
 #include "duplicates/TRV_HbkDupDlg.h"
 #include "hashes/TRV_HbkHashDlg.h"
@@ -114,6 +116,15 @@ int RunIntegrity(const WindowContext& context, TRV_HbkReport* report)
     return 1;
 }
 
+int RunDelete(const WindowContext& context, TRV_HbkReport* report)
+{
+    TRV_DelReportDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
+                            static_cast<TRV_DelReport*>(report));
+    window.FillDialog();
+    window.exec();
+    return 1;
+}
+
 struct WindowRow {
     uint32_t ReportType;
     WindowRun Run;
@@ -128,6 +139,7 @@ const WindowRow kWindowRows[] = {
     {TRV_REPORT_TYPE_COMPARE, &RunCompare, ""},
     {TRV_REPORT_TYPE_INTEGRITY, &RunIntegrity, ""},
     {TRV_REPORT_TYPE_HASH, &RunHashes, "The hash signatures cannot be shown."},
+    {TRV_REPORT_TYPE_DELETE, &RunDelete, ""},
 };
 
 const WindowRow* FindRow(uint32_t type)

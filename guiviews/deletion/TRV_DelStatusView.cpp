@@ -1,0 +1,7 @@
+#include "deletion/TRV_DelStatusView.h"
+
+TRV_DelStatusView::TRV_DelStatusView(QWidget* parent, TRV_DelReportDlg* window) : QTreeWidget(parent), m_Window(window)
+{
+}
+
+TRV_DelStatusView::~TRV_DelStatusView() = default;
