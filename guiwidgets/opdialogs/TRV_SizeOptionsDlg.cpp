@@ -7,6 +7,7 @@
 #include "opdialogs/TRV_SizeOptionsTabG.h"
 #include "opdialogs/TRV_SizeOptionsTabO.h"
 #include "opdialogs/TRV_SizeOptionsTabR.h"
+#include "opdialogs/TRV_SizeOptionsTabRA.h"
 #include "settings/TRV_SizeOperation.h"
 
 namespace {
@@ -19,6 +20,10 @@ const TRV_OptionsPageDef kPages[] = {
     {0x02, "Advanced", ":/images/advanced_options_32px.png",
      [](const TRV_OptionsPageArgs& a) -> TRV_OptionsTab* {
          return new TRV_SizeOptionsTabO(a.Parent, a.Config, a.UserConfig);
+     }},
+    {0x20, "Reports", ":/images/chart_32px.png",
+     [](const TRV_OptionsPageArgs& a) -> TRV_OptionsTab* {
+         return new TRV_SizeOptionsTabRA(a.Parent, a.Config, a.UserConfig, a.Profile);
      }},
     {0x08, "Rules", ":/images/select.png",
      [](const TRV_OptionsPageArgs& a) -> TRV_OptionsTab* {

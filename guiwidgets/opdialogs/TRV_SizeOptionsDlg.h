@@ -1,5 +1,5 @@
-// The "Disk Space Analysis Options" dialog: the General, Advanced, Rules,
-// Exclude and Actions pages chosen by the page bits, and the check box
+// The "Disk Space Analysis Options" dialog: the General, Advanced, Reports,
+// Rules, Exclude and Actions pages chosen by the page bits, and the check box
 // "Process and Show Files User Names". Keeps no pointer to the operation
 // (the Rules page keeps its rule list). GUI thread only.
 #pragma once

@@ -17,7 +17,9 @@
 #include "controls/TRV_ToolButton.h"
 #include "inputs/TRV_InputsWidget.h"
 #include "opdialogs/TRV_ActionListControls.h"
+#include "opdialogs/TRV_ReportActionDlg.h"
 #include "opdialogs/TRV_SizeActionDlg.h"
+#include "opdialogs/TRV_SizeOptionsTabRA.h"
 #include "opdialogs/TRV_SizeDlg.h"
 #include "opdialogs/TRV_SizeOptionsDlg.h"
 #include "opdialogs/TRV_SizeOptionsTabA.h"
@@ -36,7 +38,7 @@ TEST(GuiSizeOptions, PagesAndTheUserNamesBox)
         std::vector<std::string> Names;
     };
     const Case cases[] = {
-        {63, {"General", "Advanced", "Rules", "Exclude", "Actions"}},
+        {63, {"General", "Advanced", "Reports", "Rules", "Exclude", "Actions"}},
         {0x02, {"Advanced"}},
         {0x00, {}},
         {0x14, {"Exclude", "Actions"}},
@@ -303,6 +305,36 @@ TEST(GuiSizeActionsPage, AddCancelEditDeleteWorkOnTheListAtOnce)
     EXPECT_EQ(operation.GetActionList()->GetActionsMode(), 1u);
 }
 
+TEST(GuiSizeReportsPage, EditsACopyWrittenBackOnlyByUpdate)
+{
+    TRV_HbkConfig config(1);
+    TRV_SizeOperation operation(nullptr);
+    operation.SetReportTitle("Stored Title");
+    TRV_SizeOptionsTabRA page(nullptr, &config, nullptr, nullptr);
+    page.FillTab(&operation);
+    QTreeWidget* list = page.GetControls()->GetList();
+    EXPECT_EQ(list->headerItem()->text(1).toStdString(), "Report Description");
+    OnNextDialog<TRV_ReportActionDlg>([](TRV_ReportActionDlg* dialog) {
+        EXPECT_EQ(dialog->windowTitle().toStdString(), "Save Disk Space Analysis Report");
+        EXPECT_EQ(dialog->GetAcceptButton()->text().toStdString(), "Add");
+        dialog->reject();
+    });
+    page.AddAction();
+    EXPECT_EQ(page.GetWorkingList()->Count(), 0u);
+    OnNextDialog<TRV_ReportActionDlg>([](TRV_ReportActionDlg* dialog) { dialog->accept(); });
+    page.AddAction();
+    ASSERT_EQ(page.GetWorkingList()->Count(), 1u);
+    EXPECT_STREQ(page.GetWorkingList()->GetHead()->m_Item->GetReportTitle(), "Stored Title");
+    EXPECT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(operation.GetReportActions()->Count(), 0u);
+    page.UpdateOperation(&operation);
+    EXPECT_EQ(operation.GetReportActions()->Count(), 1u);
+    list->setCurrentItem(list->topLevelItem(0));
+    list->topLevelItem(0)->setSelected(true);
+    page.DeleteAction();
+    EXPECT_EQ(page.GetWorkingList()->Count(), 0u);
+}
+
 TEST(GuiSizeLaunch, HeaderModesAndWriteBack)
 {
     TRV_HbkConfig config(1);
@@ -395,7 +427,7 @@ TEST(GuiSizeLaunch, HeaderModesAndWriteBack)
     dialog.FillDialog();
     OnNextDialog<TRV_SizeOptionsDlg>([](TRV_SizeOptionsDlg* options) {
         EXPECT_EQ(TabNames(*options),
-                  (std::vector<std::string>{"General", "Advanced", "Rules", "Exclude", "Actions"}));
+                  (std::vector<std::string>{"General", "Advanced", "Reports", "Rules", "Exclude", "Actions"}));
         PageOf<TRV_SizeOptionsTabG>(*options, "General")->GetLevelsBox()->setValue(4);
         options->Accept();
     });
