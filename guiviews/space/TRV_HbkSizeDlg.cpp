@@ -22,7 +22,11 @@
 #include "reports/TRV_UserList.h"
 #include "results/TRV_UserTableWriter.h"
 #include "fs/TRV_Path.h"
+#include "actions/TRV_ActionCtrlGui.h"
 #include "savereport/TRV_SizeSaveReportDlg.h"
+#include "size/TRV_SizeActionCtrl.h"
+#include "size/TRV_SizeActionResult.h"
+#include "space/TRV_SizeActionsPreviewDlg.h"
 #include "size/TRV_SizeReport.h"
 #include "size/TRV_SizeTree.h"
 #include "size/export/TRV_SizeReporter.h"
@@ -57,7 +61,8 @@ TRV_HbkSizeDlg::TRV_HbkSizeDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
                                int detached)
     : TRV_ResultDlgFrame(parent, config, userConfig, profile, ruleSet, report, detached, kSizeFrame),
       m_Report(report),
-      m_SortingMode(report ? report->GetSortingMode() : 0)
+      m_SortingMode(report ? report->GetSortingMode() : 0),
+      m_Detached(detached)
 {
     m_Up = AddToolBarButton("Up", ":/images/go_up.png", 64);
     m_Up->setEnabled(false);
@@ -72,6 +77,10 @@ TRV_HbkSizeDlg::TRV_HbkSizeDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
     m_Save = AddToolBarButton("Save", ":/images/floppy_disk.png", 60);
     m_Save->setEnabled(false);
     connect(m_Save, &QToolButton::clicked, this, &TRV_HbkSizeDlg::SaveReport);
+    m_Actions = AddToolBarButton("Actions", ":/images/action.png", 60);
+    m_Actions->setToolTip("Preview Disk Space Analysis Actions");
+    m_Actions->setEnabled(false);
+    connect(m_Actions, &QToolButton::clicked, this, &TRV_HbkSizeDlg::PreviewActions);
     AddToolBarSeparator();
     QToolButton* info = AddToolBarButton("Info", ":/images/profile_32px.png", 60);
     info->setToolTip("Show Report Details");
@@ -109,6 +118,7 @@ int TRV_HbkSizeDlg::UpdateDialog()
         m_Up->setEnabled(m_Current->GetParentTree() != nullptr);
         m_Save->setEnabled(true);
     }
+    m_Actions->setEnabled(m_Report && m_Report->GetActionCount() > 0);
     UpdateSizeView();
     UpdateStatusString();
     return StartUpdateTimer();
@@ -459,4 +469,61 @@ void TRV_HbkSizeDlg::ExportToDatabase()
             break;
     }
     TRV_UserTableExportFinish(this, &writer, "%lu Item%s Exported to SQL Database");
+}
+
+void TRV_HbkSizeDlg::PreviewActions()
+{
+    if (!m_Report)
+        return;
+    TRV_SizeActionsPreviewDlg preview(this, m_Report);
+    preview.UpdateDialog();
+    if (preview.exec() != QDialog::Accepted)
+        return;
+    TRV_ActionCtrlGui controller(this, nullptr, m_Detached);
+    RunSelectedActions(&controller);
+}
+
+int TRV_HbkSizeDlg::RunSelectedActions(TRV_ActionCtrl* controller)
+{
+    if (!m_Report)
+        return 0;
+    std::vector<TRV_SizeActionResult*> selected;
+    for (auto* node = m_Report->GetActionsResultList()->GetHead(); node; node = node->m_Next) {
+        if (node->m_Item->GetProcessStatus() == TRV_SIZE_RESULT_PENDING)
+            selected.push_back(node->m_Item);
+    }
+    if (selected.empty())
+        return 1;
+    TRV_SizeActionCtrl actions(GetConfig(), GetUserConfig(), GetProfile());
+    TRV_SizeActionResult* failed = nullptr;
+    const int ok = actions.ExecuteActions(m_Report, controller, nullptr, &failed);
+    size_t done = 0;
+    size_t notRun = 0;
+    for (TRV_SizeActionResult* result : selected) {
+        if (result == failed)
+            continue;
+        if (result->GetProcessStatus() == TRV_SIZE_RESULT_EXECUTED)
+            ++done;
+        else
+            ++notRun;
+    }
+    QString text = QString::asprintf("%zu of %zu Selected Action%s Executed.", done, selected.size(),
+                                     selected.size() == 1 ? "" : "s");
+    if (ok && !failed) {
+        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Disk Space Analysis Actions", text,
+                                              QMessageBox::Ok);
+        return 1;
+    }
+    if (failed) {
+        char description[260] = "";
+        failed->BuildDescription(description, sizeof(description));
+        text += "\n\nFailed: " + QString::fromUtf8(description);
+    } else {
+        text += "\n\nThe actions could not be run.";
+    }
+    if (notRun)
+        text += QString::asprintf("\n\n%zu Action%s Not Run.", notRun, notRun == 1 ? "" : "s");
+    TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Critical, "Disk Space Analysis Actions", text,
+                                          QMessageBox::Ok);
+    return 0;
 }

@@ -21,6 +21,7 @@ class QAction;
 class QContextMenuEvent;
 class QLabel;
 class QToolButton;
+class TRV_ActionCtrl;
 class TRV_SearchRuleList;
 class TRV_SizeReport;
 class TRV_SizeTree;
@@ -66,6 +67,13 @@ public:
     int ViewTopDirs();
     int ViewTopFiles(TRV_SearchRuleList* rules, unsigned long mode);
     QToolButton* GetTopFilesButton() const { return m_TopFiles; }
+    QToolButton* GetActionsButton() const { return m_Actions; }
+
+    // Runs the action results the preview left selected through the size
+    // action controller and the given host controller, then tells how many
+    // ran; an action that failed is named and not counted, and the actions
+    // after it are reported as not run. 1 when every selected action ran.
+    int RunSelectedActions(TRV_ActionCtrl* controller);
 
     int SaveReportAs(uint32_t format, uint32_t type, const char* path, uint32_t levels, uint32_t itemsPerLevel,
                      int compress, const char* title);
@@ -82,6 +90,7 @@ public slots:
     void ExportToDatabase();
     void CopyFileNamesToClipboard();
     void CopyDetailsToClipboard();
+    void PreviewActions();
 
 protected:
     void UpdateTick() override {}
@@ -104,6 +113,8 @@ private:
     QToolButton* m_Up;
     QToolButton* m_Save;
     QToolButton* m_TopFiles;
+    QToolButton* m_Actions;
+    int m_Detached;
     QLabel* m_Counts;
     QLabel* m_Path;
 };

@@ -20,6 +20,7 @@
 #include "configobj/TRV_FieldList.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
+#include "filetools/TRV_FileNavigatorDlg.h"
 #include "fs/TRV_DiskVolume.h"
 #include "fs/TRV_File.h"
 #include "fs/TRV_FileSystem.h"
@@ -117,8 +118,8 @@ void TRV_InputsWidget::AddEntry(QMenu* menu, const char* text, const char* icon,
 namespace {
 
 // The entries of the two menus. An entry without a slot is shown disabled:
-// the multiple selection needs the file navigator and the network entries
-// the network search, which come with their own dialogs.
+// the network entries need the network search, which comes with its own
+// dialogs.
 enum InputsMenuEntry { kSeparator, kAddDir, kAddMultiple, kAllDisks, kLoadDirs, kLoadFiles, kShares, kServers,
                        kNetwork, kEdit, kDelete, kDeleteAll };
 
@@ -132,7 +133,8 @@ struct InputsMenuRow {
 const InputsMenuRow kInputsMenuRows[] = {
     {nullptr, nullptr, nullptr, nullptr},
     {"Add Input Directory ...", "Add Directory ...", ":/images/dir_16px.png", &TRV_InputsWidget::AddInputDirectory},
-    {"Add Multiple Files or Directories ...", nullptr, ":/images/folder_16px.png", nullptr},
+    {"Add Multiple Files or Directories ...", nullptr, ":/images/folder_16px.png",
+     &TRV_InputsWidget::AddMultipleDirectories},
     {"Add All Computer Hard Drives", nullptr, ":/images/hard_disk_16px.png", &TRV_InputsWidget::AddAllHardDrives},
     {"Load Directories From Text File ...", nullptr, ":/images/import_16px.png", &TRV_InputsWidget::LoadDirs},
     {"Load Input Files From Text File ...", "Load Files From Text File ...", ":/images/import_16px.png",
@@ -303,6 +305,31 @@ void TRV_InputsWidget::AddInputDirectory()
     if (!IsInputExists(kInputDirectory, path.c_str()))
         m_InputDirs.AddField(path.c_str(), static_cast<uint32_t>(0), 1);
     RebuildAndEmit();
+}
+
+void TRV_InputsWidget::AddMultipleDirectories()
+{
+    TRV_FileNavigatorDlg dialog(this, m_Config, m_UserConfig, "Select Directories or Files To Process", "Select ",
+                                ":/images/select_16px.png");
+    dialog.FillDialog();
+    TRV_List<unsigned long> inputs;
+    if (dialog.exec() != QDialog::Accepted || !dialog.GetSelectedInputs(&inputs))
+        return;
+    AddSelectedInputs(&inputs);
+    RebuildAndEmit();
+}
+
+int TRV_InputsWidget::AddSelectedInputs(TRV_List<unsigned long>* inputs)
+{
+    for (auto* node = inputs->GetHead(); node; node = node->m_Next) {
+        const uint32_t kind = static_cast<uint32_t>(node->m_Item);
+        if (!node->m_Name || (kind != kInputDirectory && kind != kInputFile))
+            continue;
+        TRV_ConfigObj* target = kind == kInputFile ? &m_InputFiles : &m_InputDirs;
+        if (!IsInputExists(kind, node->m_Name) && !target->IsFieldExists(node->m_Name))
+            target->AddField(node->m_Name, "", 1);
+    }
+    return 1;
 }
 
 int TRV_InputsWidget::AddAllDisks()

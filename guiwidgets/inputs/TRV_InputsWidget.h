@@ -65,6 +65,10 @@ public:
     // (0 directories, 1 files); what LoadDirs and LoadFiles do after their
     // dialog. 0 when the file cannot be read.
     int LoadInputsFromFile(const char* path, uint32_t kind);
+    // Adds the navigator's picks (value 0 directories, 1 files; other values
+    // skipped) that are not listed yet; what AddMultipleDirectories does
+    // after its dialog. 1.
+    int AddSelectedInputs(TRV_List<unsigned long>* inputs);
 
 signals:
     void InputsChanged();
@@ -72,6 +76,7 @@ signals:
 public slots:
     void InputClicked(QTreeWidgetItem* item, int column);
     void AddInputDirectory();
+    void AddMultipleDirectories();
     void AddAllHardDrives();
     void LoadDirs();
     void LoadFiles();

@@ -163,6 +163,14 @@ TRV_SizeActionCtrl::~TRV_SizeActionCtrl() = default;
 
 int TRV_SizeActionCtrl::ExecuteActions(TRV_SizeReport* report, TRV_ActionCtrl* controller, uint32_t* userCommands)
 {
+    return ExecuteActions(report, controller, userCommands, nullptr);
+}
+
+int TRV_SizeActionCtrl::ExecuteActions(TRV_SizeReport* report, TRV_ActionCtrl* controller, uint32_t* userCommands,
+                                       TRV_SizeActionResult** failed)
+{
+    if (failed)
+        *failed = nullptr;
     if (userCommands)
         *userCommands = 0;
     if (!controller) {
@@ -194,6 +202,8 @@ int TRV_SizeActionCtrl::ExecuteActions(TRV_SizeReport* report, TRV_ActionCtrl* c
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeActionCtrl::ExecuteActions: Cannot access size tree - %s",
                        result->GetDirectory());
             ok = 0;
+            if (failed)
+                *failed = result;
             break;
         }
         // Executed before it runs: a failed action is not retried by a later run.
@@ -228,6 +238,8 @@ int TRV_SizeActionCtrl::ExecuteActions(TRV_SizeReport* report, TRV_ActionCtrl* c
                        static_cast<int32_t>(type));
             ok = 0;
         }
+        if (!ok && failed)
+            *failed = result;
     }
     if (userCommands)
         *userCommands = started;

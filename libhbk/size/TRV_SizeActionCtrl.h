@@ -44,6 +44,10 @@ public:
     // 0 and leaves the later results pending. *userCommands (may be null)
     // receives the number of saved commands started.
     int ExecuteActions(TRV_SizeReport* report, TRV_ActionCtrl* controller, uint32_t* userCommands);
+    // The same; *failed (may be null) receives the result whose action
+    // failed and ended the run, or null when none did.
+    int ExecuteActions(TRV_SizeReport* report, TRV_ActionCtrl* controller, uint32_t* userCommands,
+                       TRV_SizeActionResult** failed);
     // Saves the report (its export tree) in the format and report mode: into
     // the destination file, or under a generated report name
     // (TRV_HbkBuildReportFileName, "Disk Space Analysis") in the destination

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "guiwidgets/GuiConfigs.h"
 #include "guiwidgets/GuiTest.h"
 #include "support/TempDir.h"
 #include "config/TRV_HbkConfig.h"
@@ -45,13 +46,6 @@
 #include "status/TRV_StatusLabel.h"
 
 namespace {
-
-struct Configs {
-    Configs() : Config(1), User(&Config, &Params) { User.InitDefConfig(); }
-    TRV_HbkConfig Config;
-    TRV_ConfigObj Params{"Params", nullptr};
-    TRV_HbkConfigUser User;
-};
 
 std::string Bytes(size_t count)
 {
@@ -97,7 +91,7 @@ void Select(TRV_BinDisplay* pane, int from, int to)
 TEST(GuiBinEditor, RowsAndPagesFollowTheFileSize)
 {
     TempDir dir;
-    Configs c;
+    GuiConfigs c;
     struct Case {
         size_t Size;
         uint64_t LastRow;
@@ -155,7 +149,7 @@ TEST(GuiBinEditor, RowsAndPagesFollowTheFileSize)
 TEST(GuiBinEditor, AHexEditReplacesExactlyTheSelectedBytes)
 {
     TempDir dir;
-    Configs c;
+    GuiConfigs c;
     FakePrompt prompt;
     const std::string original = Bytes(1000);
     const std::string path = dir.WriteFile("data.bin", original);
@@ -213,7 +207,7 @@ TEST(GuiBinEditor, AHexEditReplacesExactlyTheSelectedBytes)
 TEST(GuiBinEditor, ATextEditTakesTheSameNumberOfCharacters)
 {
     TempDir dir;
-    Configs c;
+    GuiConfigs c;
     FakePrompt prompt;
     const std::string path = dir.WriteFile("text.txt", "Hello world, this is text.\n\x01\x02");
     TRV_BinEditor editor(nullptr, &c.Config, &c.User, &c.Params);
@@ -258,7 +252,7 @@ TEST(GuiBinEditor, ATextEditTakesTheSameNumberOfCharacters)
 TEST(GuiBinEditor, SearchHighlightsTheFoundRow)
 {
     TempDir dir;
-    Configs c;
+    GuiConfigs c;
     FakePrompt prompt;
     std::string data = Bytes(4096);
     data.replace(0x123, 6, "needle");
@@ -384,7 +378,7 @@ TRV_SmartDiskInfo* NewDisk(const char* model, int enabled, std::vector<std::pair
 TEST(GuiSmartReportDlg, ShowsSavesAndLoadsAReport)
 {
     TempDir dir;
-    Configs c;
+    GuiConfigs c;
     FakePrompt prompt;
     TRV_SmartReport report;
     report.SetHostName("host");
@@ -439,7 +433,7 @@ TEST(GuiSmartReportDlg, ShowsSavesAndLoadsAReport)
 TEST(GuiFilePropDlg, ASelectionOfThreeFilesSumsTheirSizes)
 {
     TempDir dir;
-    Configs c;
+    GuiConfigs c;
     TRV_List<unsigned long> directories;
     TRV_List<unsigned long> files;
     const size_t sizes[] = {100, 200, 300};
@@ -472,7 +466,7 @@ TEST(GuiFilePropDlg, ASelectionOfThreeFilesSumsTheirSizes)
 TEST(GuiFilePropDlg, PagesOfADirectoryAFileAndADisk)
 {
     TempDir dir;
-    Configs c;
+    GuiConfigs c;
     FakePrompt prompt;
     std::filesystem::create_directories(dir / "sub/deeper");
     dir.WriteFile("sub/a.txt", "abc");
@@ -535,7 +529,7 @@ TEST(GuiFilePropDlg, PagesOfADirectoryAFileAndADisk)
 TEST(GuiBinEditorScreenshot, EditorAndItsDialogs)
 {
     TempDir dir;
-    Configs c;
+    GuiConfigs c;
     std::string data = Bytes(3000);
     data.replace(16, 24, "Harbrook binary editor. ");
     const std::string path = dir.WriteFile("sample.bin", data);

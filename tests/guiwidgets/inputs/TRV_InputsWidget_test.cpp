@@ -59,8 +59,8 @@ std::vector<std::string> MenuTexts(QMenu* menu)
 
 }  // namespace
 
-// Entries in brackets are shown disabled: the multiple selection needs the
-// file navigator, the network entries the network search.
+// Entries in brackets are shown disabled: the network entries need the
+// network search.
 TEST(GuiInputs, MenusFollowTheMode)
 {
     struct Case {
@@ -70,22 +70,22 @@ TEST(GuiInputs, MenusFollowTheMode)
     };
     const Case cases[] = {
         {0,
-         {"Add Input Directory ...", "[Add Multiple Directories ...]", "Add All Computer Hard Drives", "|",
+         {"Add Input Directory ...", "Add Multiple Directories ...", "Add All Computer Hard Drives", "|",
           "[Add Network Shares ...]", "[Add Servers or NAS Devices...]", "[Add All Servers on the Network]"},
-         {"Add Input Directory ...", "[Add Multiple Directories ...]", "Add All Computer Hard Drives",
+         {"Add Input Directory ...", "Add Multiple Directories ...", "Add All Computer Hard Drives",
           "Load Directories From Text File ...", "|", "[Add Network Shares ...]", "[Add Servers or NAS Devices...]",
           "[Add All Servers on the Network]", "|", "Edit ...", "|", "Delete", "Delete All"}},
         {1,
-         {"Add Input Directory ...", "[Add Multiple Files or Directories ...]", "|",
+         {"Add Input Directory ...", "Add Multiple Files or Directories ...", "|",
           "Load Input Files From Text File ..."},
-         {"Add Input Directory ...", "[Add Multiple Files or Directories ...]", "Load Input Files From Text File ...",
+         {"Add Input Directory ...", "Add Multiple Files or Directories ...", "Load Input Files From Text File ...",
           "|", "Edit ...", "|", "Delete", "Delete All"}},
         {2,
-         {"Add Directory ...", "[Add Multiple Files or Directories ...]", "|", "Load Files From Text File ..."},
-         {"Add Directory ...", "[Add Multiple Files or Directories ...]", "Load Files From Text File ...", "|",
+         {"Add Directory ...", "Add Multiple Files or Directories ...", "|", "Load Files From Text File ..."},
+         {"Add Directory ...", "Add Multiple Files or Directories ...", "Load Files From Text File ...", "|",
           "Edit ...", "|", "Delete", "Delete All"}},
         {3,
-         {"Add Input Directory ...", "[Add Multiple Files or Directories ...]", "|",
+         {"Add Input Directory ...", "Add Multiple Files or Directories ...", "|",
           "Load Input Files From Text File ..."},
          {"|", "Edit ...", "|", "Delete", "Delete All"}},
     };
