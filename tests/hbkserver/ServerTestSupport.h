@@ -28,6 +28,7 @@
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "support/LoopbackPort.h"
 #include "support/SpawnProgram.h"
 #include "support/TempDir.h"
 
@@ -136,18 +137,7 @@ private:
 // A TCP port on the loopback interface that nothing listens on right now.
 inline uint16_t FreePort()
 {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    struct sockaddr_in address;
-    memset(&address, 0, sizeof(address));
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    uint16_t port = 0;
-    if (bind(fd, reinterpret_cast<struct sockaddr*>(&address), sizeof(address)) == 0 &&
-        getsockname(fd, reinterpret_cast<struct sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(fd);
-    return port;
+    return FreeLoopbackPort();
 }
 
 // 1 when something accepts connections on the loopback port.

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "../support/LoopbackPort.h"
 #include "../support/SpawnProgram.h"
 
 class TextServerProcess {
@@ -64,20 +65,7 @@ public:
     uint16_t Port() const { return m_Port; }
 
     // A loopback port nobody listens on at the moment.
-    static uint16_t FreePort()
-    {
-        int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        uint16_t port = 0;
-        if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-            getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            port = ntohs(address.sin_port);
-        close(s);
-        return port;
-    }
+    static uint16_t FreePort() { return FreeLoopbackPort(); }
 
 private:
     pid_t m_Pid = -1;

@@ -1,0 +1,54 @@
+// Test helper: a loopback TCP port nothing is bound to at the moment, for a
+// server a test starts. It is taken below the system's ephemeral range: the
+// kernel hands out ports of that range to every outgoing connection (and to
+// bind with port 0), so under a parallel test run a port found free there
+// could be the local end of another process's client socket by the time the
+// test's server binds it ("Address already in use"). Below the range only
+// another test's pick can meet it; picks are random over some twenty
+// thousand ports, and checked by binding.
+#pragma once
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <random>
+
+inline uint16_t FreeLoopbackPort()
+{
+    constexpr unsigned kLowest = 10000;
+    static const unsigned kEphemeral = [] {
+        unsigned low = 32768;
+        std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+        if (!(range >> low) || low < kLowest + 1000)
+            low = 32768;
+        return low;
+    }();
+    static std::mutex lock;
+    static std::mt19937 pick{std::random_device{}()};
+    std::uniform_int_distribution<unsigned> ports(kLowest, kEphemeral - 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        uint16_t port = 0;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            port = static_cast<uint16_t>(ports(pick));
+        }
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0)
+            return 0;
+        sockaddr_in address;
+        memset(&address, 0, sizeof(address));
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(port);
+        const bool free = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+        close(fd);
+        if (free)
+            return port;
+    }
+    return 0;
+}
