@@ -144,6 +144,7 @@ uint32_t TRV_DelReportDlg::StatusKind(uint32_t processStatus)
     case 17:
     case 22:
         return 4;
+    case 0:   // failed: shown like an aborted run, not as neutral
     case 24:
         return 5;
     default:

@@ -42,7 +42,8 @@ public:
     // The totals and the facts. 1.
     int FillDialog();
     // The status kind of a report's process status: completed blue,
-    // canceled or with errors yellow, aborted red, anything else grey.
+    // canceled or with errors yellow, failed or aborted red, anything else
+    // grey.
     static uint32_t StatusKind(uint32_t processStatus);
 
     TRV_StatusLabel* GetStatusLabel() const { return m_StatusLabel; }

@@ -116,7 +116,7 @@ TEST_F(DelWindowFixture, StatusLineColours)
     struct Case {
         uint32_t Process;
         uint32_t Kind;
-    } cases[] = {{1, 3}, {17, 4}, {22, 4}, {24, 5}, {0, 7}, {10, 7}};
+    } cases[] = {{1, 3}, {17, 4}, {22, 4}, {24, 5}, {0, 5}, {10, 7}};
     for (const Case& c : cases)
         EXPECT_EQ(TRV_DelReportDlg::StatusKind(c.Process), c.Kind) << c.Process;
     TRV_DelReport report(&Config, &User, nullptr);
