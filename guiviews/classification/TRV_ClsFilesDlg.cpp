@@ -323,7 +323,7 @@ void TRV_ClsFilesDlg::ExportToDatabase()
     if (!HasSelectedRow("Select one or more files to export."))
         return;
     TRV_UserTableWriter writer(m_Config, m_UserConfig,
-                               "fname VARCHAR(4096), uname VARCHAR(64), cdt DATETIME, mdt DATETIME, adt DATETIME, "
+                               "fname VARCHAR(4096), uname VARCHAR(256), cdt DATETIME, mdt DATETIME, adt DATETIME, "
                                "size BIGINT, spercent FLOAT",
                                "fname, uname, cdt, mdt, adt, size, spercent", 7);
     if (!writer.OpenForUser(this))
