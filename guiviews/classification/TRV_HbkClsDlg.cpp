@@ -13,7 +13,9 @@
 
 #include "catpanel/TRV_ClsCategoryView.h"
 #include "catpanel/TRV_ClsSidePanel.h"
+#include "classification/TRV_ClsFilesDlg.h"
 #include "classification/TRV_ClsResultsModel.h"
+#include "classify/TRV_ClsFileList.h"
 #include "classification/TRV_ClsSaveReportDlg.h"
 #include "classification/TRV_ClsView.h"
 #include "classify/TRV_ClsReport.h"
@@ -84,6 +86,9 @@ TRV_HbkClsDlg::TRV_HbkClsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
     QToolButton* save = AddToolBarButton("Save", ":/images/floppy_disk.png", 60);
     save->setToolTip("Save File Classification Report");
     connect(save, &QToolButton::clicked, this, &TRV_HbkClsDlg::SaveReport);
+    QToolButton* top = AddToolBarButton("Top Files", ":/images/top_files_16px.png", 60);
+    top->setToolTip("Show Top Files");
+    connect(top, &QToolButton::clicked, this, &TRV_HbkClsDlg::ShowTopFiles);
     AddToolBarSeparator();
     QToolButton* info = AddToolBarButton("Info", ":/images/profile_32px.png", 60);
     info->setToolTip("Show Report Details");
@@ -148,6 +153,7 @@ int TRV_HbkClsDlg::UpdateDialog()
     auto* groups = m_Module->GetGroupList();
     GetButton("Save")->setEnabled(groups->Count() && groups->GetHead()->m_Item->GetFileCount());
     GetButton("Charts")->setEnabled(GetButton("Save")->isEnabled());
+    GetButton("Top Files")->setEnabled(GetButton("Save")->isEnabled());
     if (groups->Count() == 1) {
         TRV_ClsResultsGroup* only = groups->GetHead()->m_Item;
         if (only->GetGroupCount() || only->GetClassCount()) {
@@ -542,4 +548,37 @@ int TRV_HbkClsDlg::DoSaveReport(const char* path, uint32_t format, uint32_t type
     int done = RunReporter(&reporter, started, target.c_str());
     m_Report->SetReportTitle(previous.c_str());
     return done;
+}
+
+void TRV_HbkClsDlg::ShowTopFiles()
+{
+    TRV_List<TRV_ClsResultsGroup*> groups;
+    TRV_List<TRV_ClsResultsClass*> classes;
+    QModelIndexList rows = m_View->selectionModel()->selectedRows(0);
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& index : rows) {
+        const TRV_ClsResultsModel::Row* row = m_Model->GetRow(index.row());
+        if (row && row->Kind == TRV_ClsResultsModel::kGroupRow)
+            groups.AddItemToTail(static_cast<TRV_ClsResultsGroup*>(const_cast<void*>(row->Object)));
+        else if (row && row->Kind == TRV_ClsResultsModel::kClassRow)
+            classes.AddItemToTail(static_cast<TRV_ClsResultsClass*>(const_cast<void*>(row->Object)));
+    }
+    if (!groups.Count() && !classes.Count()) {
+        if (m_Class)
+            classes.AddItemToTail(m_Class);
+        else if (m_Group)
+            groups.AddItemToTail(m_Group);
+        else
+            for (auto* node = m_Module->GetGroupList()->GetHead(); node; node = node->m_Next)
+                groups.AddItemToTail(node->m_Item);
+    }
+    TRV_ClsFileList list(GetConfig(), GetUserConfig(), TRV_CLS_TOP_FILES_DEFAULT);
+    list.DoProcess(m_Report, &groups, &classes, GetFilterActive());
+    if (!list.Count()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "No top files to display.");
+        return;
+    }
+    TRV_ClsFilesDlg dialog(this, GetConfig(), GetUserConfig(), GetProfile(), GetPixmapFactory(), &list);
+    if (dialog.FillDialog())
+        dialog.exec();
 }

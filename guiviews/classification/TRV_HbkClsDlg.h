@@ -89,6 +89,9 @@ public slots:
     void OpenFileLocation();
     void CopyFileNamesToClipboard();
     void SaveReport();
+    // The largest files of the selected groups or classes (of the open
+    // scope when no row is selected) in the top files window.
+    void ShowTopFiles();
 
 protected:
     void UpdateTick() override;

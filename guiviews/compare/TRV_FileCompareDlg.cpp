@@ -221,7 +221,10 @@ int TRV_FileCompareDlg::UpdateChangeView()
     auto* list = m_Comparator.GetChangeList();
     if (m_Comparator.GetUpdateId() == m_LastUpdate)
         return 1;
-    m_Comparator.GetReady()->Wait(TRV_INFINITE);
+    // The GUI thread never blocks on the comparison: when its thread holds
+    // the list, the next tick tries again.
+    if (m_Comparator.GetReady()->Wait(0) != TRV_WAIT_OBJECT)
+        return 1;
     if (!list->GetHead()) {
         m_Comparator.GetReady()->Set();
         return 1;
