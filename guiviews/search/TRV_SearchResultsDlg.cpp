@@ -21,6 +21,7 @@
 #include "core/TRV_Reporter.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "exports/TRV_UserTableExport.h"
+#include "opdialogs/TRV_SearchColumnsDlg.h"
 #include "reports/TRV_UserInfo.h"
 #include "reports/TRV_UserList.h"
 #include "results/TRV_UserTableWriter.h"
@@ -56,6 +57,9 @@ TRV_SearchResultsDlg::TRV_SearchResultsDlg(QWidget* parent, TRV_HbkConfig* confi
       m_Report(report),
       m_Display(std::make_unique<TRV_SearchDisplay>(config, userConfig, profile))
 {
+    QToolButton* view = AddToolBarButton("View", ":/images/options_32px.png", 60);
+    connect(view, &QToolButton::clicked, this, &TRV_SearchResultsDlg::ViewSearchColumns);
+    AddToolBarSeparator();
     m_Save = AddToolBarButton("Save", ":/images/floppy_disk.png", 60);
     connect(m_Save, &QToolButton::clicked, this, &TRV_SearchResultsDlg::SaveReport);
     QToolButton* exportButton = AddToolBarButton("Export", ":/images/database_32px.png", 60);
@@ -90,14 +94,38 @@ TRV_SearchResultsDlg::~TRV_SearchResultsDlg()
     delete m_View;
 }
 
-int TRV_SearchResultsDlg::UpdateDialog()
+int TRV_SearchResultsDlg::InitResultsViewHeader()
 {
-    const uint32_t count = m_Report->GetResultCount();
     if (!m_Model->SetColumns(GetUserConfig() ? GetUserConfig()->GetSearchColumns() : 3))
         return 0;
     m_View->header()->resizeSection(0, 22);
     for (size_t i = 0; i < m_Model->GetColumns().size(); ++i)
         m_View->header()->resizeSection(static_cast<int>(i) + 1, m_Model->GetColumns()[i]->Width);
+    return 1;
+}
+
+void TRV_SearchResultsDlg::ViewSearchColumns()
+{
+    TRV_HbkConfigUser* user = GetUserConfig();
+    if (!user)
+        return;
+    TRV_SearchColumnsDlg dialog(this);
+    uint32_t columns = 0;
+    if (!dialog.FillDialog(user->GetSearchColumns()) || dialog.exec() != QDialog::Accepted ||
+        !dialog.GetSelectedColumns(&columns))
+        return;
+    // Name and directory are always shown.
+    user->SetSearchColumns(columns | 1 | 2);
+    StopDisplay(1);
+    if (InitResultsViewHeader())
+        StartDisplay();
+}
+
+int TRV_SearchResultsDlg::UpdateDialog()
+{
+    const uint32_t count = m_Report->GetResultCount();
+    if (!InitResultsViewHeader())
+        return 0;
     m_Date->setText(QString("Date: ") + QString::fromUtf8(m_Report->GetDate()));
     m_Time->setText(QString("Time: ") + QString::fromUtf8(m_Report->GetTime()));
     char size[260];

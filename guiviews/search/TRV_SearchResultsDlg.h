@@ -42,6 +42,9 @@ public:
     int UpdateStatus();
     // Moves at most count records of the display into the table. 1.
     int UpdateResultsView(uint32_t count);
+    // The header of the user configuration's columns; 0 for a column bit
+    // that is not one of the ten.
+    int InitResultsViewHeader();
     int ContextMenuEvent(QContextMenuEvent* event);
     // Saves as the save dialog's choices say, under a progress dialog. 1
     // when written.
@@ -58,6 +61,9 @@ public:
     int IsDisplayComplete() const { return m_Complete; }
 
 public slots:
+    // "View": the columns dialog; the choice (name and directory always)
+    // goes into the user configuration and the rows are shown again.
+    void ViewSearchColumns();
     void OpenFileLocation();
     void ResultProperties();
     void SaveReport();

@@ -7,15 +7,21 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "guiwidgets/GuiTest.h"
+#include "opdialogs/TRV_FlagList.h"
+#include "opdialogs/TRV_SearchColumnsDlg.h"
 #include "libhbk/SearchViewTestSupport.h"
 #include "savereport/TRV_SaveReportOptions.h"
 #include "savereport/TRV_SearchSaveReportDlg.h"
@@ -83,6 +89,58 @@ TEST_F(SearchWindowFixture, AThousandResultsAreAllShown)
     ASSERT_TRUE(WaitUntil([&] { return window.GetDisplay()->GetSubmittedResults() == 1000; }));
     window.UpdateStatus();
     EXPECT_EQ(window.GetDisplayedLabel()->text().toStdString(), std::string("Displayed: 1000 Results, ") + size);
+}
+
+// "View" opens the columns dialog on the stored mask; the choice, with name
+// and directory always, is stored and the rows are shown again under the new
+// header; Cancel changes nothing.
+TEST_F(SearchWindowFixture, TheViewButtonChoosesTheColumns)
+{
+    Fill(20);
+    Setup.User.SetSearchColumns(1 | 2 | 4);
+    TRV_SearchResultsDlg window(nullptr, &Setup.Product, &Setup.User, &Setup.Params, nullptr, &Setup.Report);
+    ASSERT_EQ(window.UpdateDialog(), 1);
+    Drain(window, 20);
+    QToolButton* view = nullptr;
+    for (QToolButton* button : window.findChildren<QToolButton*>())
+        if (button->text() == "View")
+            view = button;
+    ASSERT_NE(view, nullptr);
+
+    const struct {
+        bool Accept;
+        std::vector<int> Ticked;  // rows of the columns dialog to tick (0 = name ... 9 = rule data)
+        uint32_t Stored;
+        int Columns;
+    } cases[] = {
+        {true, {4, 6}, 1 | 2 | 16 | 64, 5},  // name and directory come back unticked
+        {false, {0, 1, 2}, 1 | 2 | 16 | 64, 5},
+        {true, {0, 1, 2, 3}, 1 | 2 | 4 | 8, 5},
+    };
+    for (const auto& c : cases) {
+        uint32_t filled = 0;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TRV_SearchColumnsDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->GetSelectedColumns(&filled);
+            QTreeWidget* list = dialog->GetList();
+            for (int r = 0; r < list->topLevelItemCount(); ++r)
+                list->topLevelItem(r)->setCheckState(0, Qt::Unchecked);
+            for (int r : c.Ticked)
+                list->topLevelItem(r)->setCheckState(0, Qt::Checked);
+            if (c.Accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        const uint32_t before = Setup.User.GetSearchColumns();
+        view->click();
+        EXPECT_EQ(filled, before);
+        EXPECT_EQ(Setup.User.GetSearchColumns(), c.Stored);
+        Drain(window, 20);
+        EXPECT_EQ(window.GetResultsModel()->columnCount(), c.Columns);
+    }
+    EXPECT_EQ(window.GetResultsModel()->headerData(3, Qt::Horizontal).toString().toStdString(), "Size");
 }
 
 TEST_F(SearchWindowFixture, OneResultIsSingularAndAnUnknownColumnKeepsTheWindowShut)
