@@ -17,6 +17,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
+#include "filetools/TRV_FilePropDlg.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "status/TRV_StatusLabel.h"
@@ -85,6 +86,8 @@ TRV_SyncPropDlg::TRV_SyncPropDlg(QWidget* parent, TRV_HbkConfig* config, TRV_Hbk
     m_SourceButton->SetSmallIcon(":/images/menu_down_16px.png");
     m_SourceButton->setPopupMode(QToolButton::InstantPopup);
     auto* source = new QMenu(m_SourceButton);
+    source->addAction(QIcon(":/images/options_16px.png"), "View Source File Properties ...", this,
+                      &TRV_SyncPropDlg::ViewSourceProperties);
     source->addAction(QIcon(":/images/folder_16px.png"), "Open Source Directory ...", this,
                       &TRV_SyncPropDlg::OpenSourceDir);
     source->addAction(QIcon(":/images/filter_all_16px.png"), "Open Source File ...", this,
@@ -94,6 +97,8 @@ TRV_SyncPropDlg::TRV_SyncPropDlg(QWidget* parent, TRV_HbkConfig* config, TRV_Hbk
     m_DestButton->SetSmallIcon(":/images/menu_down_16px.png");
     m_DestButton->setPopupMode(QToolButton::InstantPopup);
     auto* dest = new QMenu(m_DestButton);
+    dest->addAction(QIcon(":/images/options_16px.png"), "View Destination File Properties ...", this,
+                    &TRV_SyncPropDlg::ViewDestProperties);
     dest->addAction(QIcon(":/images/folder_16px.png"), "Open Destination Directory ...", this,
                     &TRV_SyncPropDlg::OpenDestDir);
     dest->addAction(QIcon(":/images/filter_all_16px.png"), "Open Destination File ...", this,
@@ -192,21 +197,40 @@ int TRV_SyncPropDlg::FillDialog()
     return 1;
 }
 
-void TRV_SyncPropDlg::OpenFile(int source)
+bool TRV_SyncPropDlg::FileOf(int source, char* path, size_t size)
 {
     std::string dir;
     if (!DirOf(source, &dir) || !m_Action->FileName || !*m_Action->FileName)
-        return;
-    std::string joined = dir + "/" + m_Action->FileName;
-    char path[TRV_MAX_PATH];
-    if (!TRV_NormalizePath(joined.c_str(), path, sizeof(path), 0))
-        return;
+        return false;
+    const std::string joined = dir + "/" + m_Action->FileName;
+    if (!TRV_NormalizePath(joined.c_str(), path, size, 0))
+        return false;
     if (!TRV_IsFileExists(path)) {
         TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", kNoFile);
-        return;
+        return false;
     }
-    TRV_ShellExecute(path);
+    return true;
 }
+
+void TRV_SyncPropDlg::OpenFile(int source)
+{
+    char path[TRV_MAX_PATH];
+    if (FileOf(source, path, sizeof(path)))
+        TRV_ShellExecute(path);
+}
+
+void TRV_SyncPropDlg::ViewProperties(int source)
+{
+    char path[TRV_MAX_PATH];
+    if (!FileOf(source, path, sizeof(path)))
+        return;
+    TRV_FilePropDlg dialog(this, m_Config, m_UserConfig, m_Profile);
+    if (dialog.Init(path, 0))
+        dialog.exec();
+}
+
+void TRV_SyncPropDlg::ViewSourceProperties() { ViewProperties(1); }
+void TRV_SyncPropDlg::ViewDestProperties() { ViewProperties(0); }
 
 void TRV_SyncPropDlg::OpenDir(int source)
 {

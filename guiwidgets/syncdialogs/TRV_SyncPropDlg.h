@@ -43,15 +43,21 @@ public:
     TRV_ToolButton* GetDestButton() const { return m_DestButton; }
 
 public slots:
+    void ViewSourceProperties();
     void OpenSourceFile();
     void OpenSourceDir();
+    void ViewDestProperties();
     void OpenDestFile();
     void OpenDestDir();
 
 private:
     // The directory of the side; false when the report does not know it.
     bool DirOf(int source, std::string* dir) const;
+    // The side's file, joined and normalised; false (after saying so when it
+    // does not exist) when there is none.
+    bool FileOf(int source, char* path, size_t size);
     void OpenFile(int source);
+    void ViewProperties(int source);
     void OpenDir(int source);
     QString DateText(uint64_t time, uint64_t other) const;
 

@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QSpinBox>
 #include <QTimer>
+#include <QMenu>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -372,6 +374,14 @@ TEST(GuiSyncPreview, ListsTheUtilitysPlanAndCarriesItOut)
             OnNextDialog<TRV_SyncPropDlg>([](TRV_SyncPropDlg* properties) {
                 EXPECT_EQ(properties->windowTitle().toStdString(), "File Sync Action Properties");
                 EXPECT_FALSE(properties->GetField(0)->text().isEmpty());
+                // Each side's menu: its file's properties, its directory, its file.
+                for (TRV_ToolButton* button : {properties->GetSourceButton(), properties->GetDestButton()}) {
+                    ASSERT_NE(button->menu(), nullptr);
+                    const QList<QAction*> entries = button->menu()->actions();
+                    ASSERT_EQ(entries.size(), 3);
+                    EXPECT_TRUE(entries[0]->text().startsWith("View ")) << entries[0]->text().toStdString();
+                    EXPECT_TRUE(entries[0]->text().endsWith(" File Properties ...")) << entries[0]->text().toStdString();
+                }
                 TakeScreenshot(properties, "sync_action_properties");
                 properties->accept();
             });
