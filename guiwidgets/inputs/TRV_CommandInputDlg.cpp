@@ -19,37 +19,9 @@ TRV_CommandInputDlg::TRV_CommandInputDlg(QWidget* parent, const char* title, int
 {
     std::string kept = title ? std::string(title).substr(0, 259) : std::string();
     setWindowTitle(QString::fromUtf8(kept.c_str()));
-    auto* layout = new QVBoxLayout(this);
-    auto* row = new QHBoxLayout();
-    auto* label = new QLabel(directory ? "Directory:" : "File:", this);
-    label->setFixedHeight(24);
-    row->addWidget(label);
-    m_Entry = new QLineEdit(this);
-    m_Entry->setFixedHeight(24);
+    QLabel* label = nullptr;
+    m_Entry = TRV_InputDlg::BuildForm(this, directory, browse, &label, &m_BrowseButton);
     m_Entry->setMaxLength(2048);
-    row->addWidget(m_Entry, 1);
-    if (browse) {
-        m_BrowseButton = new TRV_ToolButton(this, "...", 60);
-        m_BrowseButton->setFixedSize(24, 24);
-        if (!TRV_IsGuiThemed())
-            m_BrowseButton->setStyleSheet(TRV_GUI_TOOL_BUTTON_STYLE);
-        connect(m_BrowseButton, &QToolButton::clicked, this, &TRV_CommandInputDlg::BrowseInput);
-        row->addWidget(m_BrowseButton);
-    }
-    connect(m_Entry, &QLineEdit::returnPressed, this, &TRV_CommandInputDlg::Accept);
-    layout->addLayout(row);
-    layout->addWidget(TRV_GuiNewLine(this, 10));
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    auto* ok = new TRV_ToolButton(this, "Ok", 60);
-    auto* cancel = new TRV_ToolButton(this, "Cancel", 60);
-    connect(ok, &QToolButton::clicked, this, &TRV_CommandInputDlg::Accept);
-    connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    ok->setFocus();
-    setFixedSize(360, 100);
 }
 
 int TRV_CommandInputDlg::FillDialog(const char* text)

@@ -15,36 +15,7 @@ TRV_InputDlg::TRV_InputDlg(QWidget* parent, const char* title, int directory, in
     : QDialog(parent), m_Directory(directory), m_Browse(browse)
 {
     setWindowTitle(QString::fromUtf8(title ? title : ""));
-    auto* layout = new QVBoxLayout(this);
-    auto* row = new QHBoxLayout();
-    m_Label = new QLabel(directory ? "Directory:" : "File:", this);
-    m_Label->setFixedHeight(24);
-    row->addWidget(m_Label);
-    m_Entry = new QLineEdit(this);
-    m_Entry->setFixedHeight(24);
-    row->addWidget(m_Entry, 1);
-    if (browse) {
-        m_BrowseButton = new TRV_ToolButton(this, "...", 60);
-        m_BrowseButton->setFixedSize(24, 24);
-        if (!TRV_IsGuiThemed())
-            m_BrowseButton->setStyleSheet(TRV_GUI_TOOL_BUTTON_STYLE);
-        connect(m_BrowseButton, &QToolButton::clicked, this, &TRV_InputDlg::BrowseInput);
-        row->addWidget(m_BrowseButton);
-    }
-    connect(m_Entry, &QLineEdit::returnPressed, this, &TRV_InputDlg::Accept);
-    layout->addLayout(row);
-    layout->addWidget(TRV_GuiNewLine(this, 10));
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    auto* ok = new TRV_ToolButton(this, "Ok", 60);
-    auto* cancel = new TRV_ToolButton(this, "Cancel", 60);
-    connect(ok, &QToolButton::clicked, this, &TRV_InputDlg::Accept);
-    connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    ok->setFocus();
-    setFixedSize(360, 100);
+    m_Entry = BuildForm(this, directory, browse, &m_Label, &m_BrowseButton);
 }
 
 int TRV_InputDlg::FillDialog(const char* text)
@@ -97,4 +68,42 @@ int TRV_InputDlg::ChooseInto(QWidget* parent, QLineEdit* entry, const char* capt
                        ? QString::fromUtf8(normalised)
                        : chosen);
     return 1;
+}
+
+QLineEdit* TRV_InputDlg::BuildForm(QDialog* dialog, int directory, int browse, QLabel** label,
+                                   TRV_ToolButton** browseButton, std::function<void()> accept,
+                                   std::function<void()> chooser)
+{
+    auto* layout = new QVBoxLayout(dialog);
+    auto* row = new QHBoxLayout();
+    *label = new QLabel(directory ? "Directory:" : "File:", dialog);
+    (*label)->setFixedHeight(24);
+    row->addWidget(*label);
+    auto* entry = new QLineEdit(dialog);
+    entry->setFixedHeight(24);
+    row->addWidget(entry, 1);
+    *browseButton = nullptr;
+    if (browse) {
+        *browseButton = new TRV_ToolButton(dialog, "...", 60);
+        (*browseButton)->setFixedSize(24, 24);
+        if (!TRV_IsGuiThemed())
+            (*browseButton)->setStyleSheet(TRV_GUI_TOOL_BUTTON_STYLE);
+        QObject::connect(*browseButton, &QToolButton::clicked, dialog, chooser);
+        row->addWidget(*browseButton);
+    }
+    QObject::connect(entry, &QLineEdit::returnPressed, dialog, accept);
+    layout->addLayout(row);
+    layout->addWidget(TRV_GuiNewLine(dialog, 10));
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    auto* ok = new TRV_ToolButton(dialog, "Ok", 60);
+    auto* cancel = new TRV_ToolButton(dialog, "Cancel", 60);
+    QObject::connect(ok, &QToolButton::clicked, dialog, accept);
+    QObject::connect(cancel, &QToolButton::clicked, dialog, &QDialog::reject);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    ok->setFocus();
+    dialog->setFixedSize(360, 100);
+    return entry;
 }

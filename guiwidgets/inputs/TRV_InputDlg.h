@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -37,11 +38,27 @@ public:
     static int ChooseInto(QWidget* parent, QLineEdit* entry, const char* caption, int directory,
                           const char* filter);
 
+    // The form the one-path dialogs share: "Directory:" or "File:", the entry
+    // (Return accepts), with browse the "..." button, a line, "Ok" (accept)
+    // and "Cancel" (reject); the dialog's fixed 360 x 100. The entry; the
+    // label and the "..." button (null without browse) through the pointers.
+    template <class Dialog>
+    static QLineEdit* BuildForm(Dialog* dialog, int directory, int browse, QLabel** label,
+                                TRV_ToolButton** browseButton)
+    {
+        return BuildForm(dialog, directory, browse, label, browseButton, [dialog] { dialog->Accept(); },
+                         [dialog] { dialog->BrowseInput(); });
+    }
+
 public slots:
     void Accept();
     void BrowseInput();
 
 private:
+    static QLineEdit* BuildForm(QDialog* dialog, int directory, int browse, QLabel** label,
+                                TRV_ToolButton** browseButton, std::function<void()> accept,
+                                std::function<void()> chooser);
+
     QLabel* m_Label;
     QLineEdit* m_Entry;
     TRV_ToolButton* m_BrowseButton = nullptr;
