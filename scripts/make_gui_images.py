@@ -358,6 +358,24 @@ IMAGES = {
     "cdrom_disk_16px.png": lambda: circle(circle(canvas(16), GREY), WHITE, 0.15),
     "disk_space_16px.png": lambda: bars(TEAL),
     "find_length_16px.png": lambda: rect(rect(canvas(16), DARK, 1, 7, 15, 9), DARK, 1, 4, 3, 12),
+    # the change reports: rising and falling arrows by how much, no change,
+    # and what went missing
+    "bau_16px.png": lambda: arrow(BLUE, True),
+    "yau_16px.png": lambda: arrow(ORANGE, True),
+    "rau_16px.png": lambda: arrow(RED, True),
+    "gad_16px.png": lambda: arrow(GREEN, False),
+    "yad_16px.png": lambda: arrow(ORANGE, False),
+    "rad_16px.png": lambda: arrow(RED, False),
+    "bad_16px.png": lambda: arrow(BLUE, False),
+    "grnc_16px.png": lambda: rect(canvas(16), GREEN, 3, 6, 13, 10),
+    "no_dir_16px.png": lambda: cross(folder(YELLOW), RED),
+    "no_file_16px.png": lambda: cross(page(None), RED),
+    "copy_16px.png": lambda: rect(rect(page(None), DARK, 0, 4, 9, 15), WHITE, 1, 5, 8, 14),
+    "filter_16px.png": lambda: triangle(canvas(16), BLUE, False),
+    "pdf_16px.png": lambda: page(RED, RED),
+    "hide.png": lambda: scaled(32, lambda: rect(canvas(16), GREY, 2, 7, 14, 9)),
+    "history_32px.png": lambda: scaled(32, lambda: rect(circle(circle(canvas(16), BLUE), WHITE, 0.35), BLUE, 7, 4, 9, 8)),
+    "reset.png": lambda: scaled(32, lambda: cross(rect(canvas(16), GREY, 1, 1, 15, 15), WHITE)),
 }
 
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "changelists/TRV_CmpReportDlg.h"
@@ -18,6 +19,7 @@
 #include "hashes/TRV_HbkHashDlg.h"
 #include "integrity/TRV_FimReport.h"
 #include "integrity/TRV_HashReport.h"
+#include "reportdb/TRV_StoredReportWindows.h"
 #include "reports/TRV_HbkReport.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "reportstore/TRV_HbkReportRegistry.h"
@@ -34,7 +36,18 @@ struct WindowContext {
     TRV_HbkConfigUser* UserConfig;
     TRV_ConfigObj* Profile;
     TRV_SearchRuleSet* RuleSet;
+    // Places the built window before it runs (may be empty).
+    const std::function<void(QWidget*)>* Place;
 };
+
+// Runs the window modally, placed first where the caller asked.
+template <class Window>
+void RunPlaced(const WindowContext& context, Window& window)
+{
+    if (context.Place && *context.Place)
+        (*context.Place)(&window);
+    window.exec();
+}
 
 // Runs the window over a loaded report; 0 when the report has nothing to
 // show (the message is the row's).
@@ -48,7 +61,7 @@ int RunDuplicates(const WindowContext& context, TRV_HbkReport* report)
     TRV_HbkDupDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, context.RuleSet,
                          duplicates, 0);
     window.UpdateDialog();
-    window.exec();
+    RunPlaced(context, window);
     return 1;
 }
 
@@ -60,7 +73,7 @@ int RunClassification(const WindowContext& context, TRV_HbkReport* report)
     TRV_HbkClsDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, context.RuleSet,
                          classification, 0);
     window.UpdateDialog();
-    window.exec();
+    RunPlaced(context, window);
     return 1;
 }
 
@@ -72,7 +85,7 @@ int RunDiskSpace(const WindowContext& context, TRV_HbkReport* report)
     TRV_HbkSizeDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, context.RuleSet,
                           space, 0);
     window.UpdateDialog();
-    window.exec();
+    RunPlaced(context, window);
     return 1;
 }
 
@@ -83,7 +96,7 @@ int RunSearch(const WindowContext& context, TRV_HbkReport* report)
                                 context.RuleSet, search);
     if (!window.UpdateDialog())
         return 0;
-    window.exec();
+    RunPlaced(context, window);
     return 1;
 }
 
@@ -93,7 +106,7 @@ int RunHashes(const WindowContext& context, TRV_HbkReport* report)
                           static_cast<TRV_HashReport*>(report));
     if (!window.UpdateDialog())
         return 0;
-    window.exec();
+    RunPlaced(context, window);
     return 1;
 }
 
@@ -103,7 +116,7 @@ int RunCompare(const WindowContext& context, TRV_HbkReport* report)
     TRV_CmpReportDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
                             static_cast<TRV_CmpReport*>(report));
     window.FillDialog();
-    window.exec();
+    RunPlaced(context, window);
     return 1;
 }
 
@@ -112,7 +125,7 @@ int RunIntegrity(const WindowContext& context, TRV_HbkReport* report)
     TRV_FimChangeListDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
                                 static_cast<TRV_FimReport*>(report));
     window.FillDialog();
-    window.exec();
+    RunPlaced(context, window);
     return 1;
 }
 
@@ -121,7 +134,7 @@ int RunDelete(const WindowContext& context, TRV_HbkReport* report)
     TRV_DelReportDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
                             static_cast<TRV_DelReport*>(report));
     window.FillDialog();
-    window.exec();
+    RunPlaced(context, window);
     return 1;
 }
 
@@ -181,9 +194,28 @@ int TRV_ResultWindowOpener::OpenReportFile(QWidget* parent, TRV_HbkConfig* confi
                                QString("Cannot load report file - %1 (ERR:%2)").arg(QString::fromUtf8(path)).arg(error));
         return 0;
     }
-    WindowContext context{parent, config, userConfig, profile, ruleSet};
+    WindowContext context{parent, config, userConfig, profile, ruleSet, nullptr};
     if (!row->Run(context, report.get())) {
         TRV_GuiPrompt::Message(parent, QMessageBox::Information, "Message", row->EmptyText);
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_ResultWindowOpener::ShowReport(const tagTRV_STORED_REPORT_WINDOW& window, uint32_t reportType,
+                                       TRV_HbkReport* report, const std::function<void(QWidget*)>& place)
+{
+    const WindowRow* row = FindRow(reportType);
+    if (!row) {
+        // The windows that live outside this library (change monitor,
+        // compression preview) are registered by their owners; without
+        // one the report's properties show.
+        TRV_StoredReportWindows::Open(window, reportType, report);
+        return 1;
+    }
+    WindowContext context{window.Parent, window.Config, window.UserConfig, window.Params, window.RuleSet, &place};
+    if (!row->Run(context, report)) {
+        TRV_GuiPrompt::Message(window.Parent, QMessageBox::Information, "Message", row->EmptyText);
         return 0;
     }
     return 1;
