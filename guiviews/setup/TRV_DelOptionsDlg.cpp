@@ -10,7 +10,7 @@
 
 namespace {
 
-const TRV_OptionsPageDef kPages[] = {
+const TRV_OptionsPageDef kDelPages[] = {
     {0x01, "General", ":/images/options_32px.png",
      [](const TRV_OptionsPageArgs& a) -> TRV_OptionsTab* {
          return new TRV_DelOptionsTabG(a.Parent, a.Config, a.UserConfig);
@@ -34,7 +34,7 @@ TRV_DelOptionsDlg::TRV_DelOptionsDlg(QWidget* parent, TRV_HbkConfig* config, TRV
                                      TRV_ConfigObj* profile, TRV_DelOperation* operation, int flags, int save)
     : TRV_OptionsDlg(parent, "File Delete Options", 560, 300)
 {
-    BuildPages(kPages, static_cast<unsigned long>(flags), {nullptr, config, userConfig, profile, operation});
+    BuildPages(kDelPages, static_cast<unsigned long>(flags), {nullptr, config, userConfig, profile, operation});
     if (save)
         SetOkButton("Save", ":/images/floppy_disk_16px.png");
     GetTabList()->setFocus();
