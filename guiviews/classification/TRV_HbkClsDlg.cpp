@@ -30,7 +30,6 @@
 #include "dialogs/TRV_FilterProgressDlg.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "classify/TRV_ClsFilter.h"
-#include "changelists/TRV_ChangeListExport.h"
 #include "classify/TRV_ClsPreviewProc.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "results/TRV_UserTableWriter.h"
@@ -582,24 +581,12 @@ void TRV_HbkClsDlg::SaveReport()
 int TRV_HbkClsDlg::DoSaveToDatabase()
 {
     TRV_SqlManager sql(GetConfig(), GetUserConfig(), GetProfile());
-    if (!TRV_PrepareReportStore(this, &sql, GetUserConfig(), m_Report))
+    if (!OpenReportStore(&sql))
         return 0;
     TRV_ClsReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
     reporter.SetManageReports(0);
-    if (!reporter.StartProcess(&sql, m_Report, 0xFFFFFFFFu, TRV_CLS_SQL_SAVE))
-        return 0;
-    if (!TRV_RunExportProgress(this, &reporter))
-        return 0;
-    if (reporter.GetProcessStatus() == TRV_CLS_REPORTER_RUNNING) {
-        reporter.StopAll();
-        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Operation Canceled");
-        return 0;
-    }
-    if (reporter.WaitDone() != TRV_CLS_REPORTER_DONE) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkClsDlg::DoSaveToDatabase: Cannot save database report");
-        return 0;
-    }
-    return 1;
+    return FinishReportStore(&reporter, reporter.StartProcess(&sql, m_Report, 0xFFFFFFFFu, TRV_CLS_SQL_SAVE),
+                             "TRV_HbkClsDlg::DoSaveReport: Cannot save database report");
 }
 
 void TRV_HbkClsDlg::ExportToDatabase()

@@ -32,6 +32,7 @@
 #include "size/export/TRV_SizeReporter.h"
 #include "reportstore/TRV_HbkNames.h"
 #include "rules/TRV_SearchRuleList.h"
+#include "reportdb/TRV_SqlManager.h"
 #include "results/TRV_ResultFileOps.h"
 #include "space/TRV_HbkTopFiles.h"
 #include "space/TRV_SizeDirsDlg.h"
@@ -301,15 +302,26 @@ int TRV_HbkSizeDlg::ContextMenuEvent(QContextMenuEvent* event)
 
 void TRV_HbkSizeDlg::SaveReport()
 {
-    TRV_SizeSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 0);
-    dialog.InitDialog(m_Report);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!m_Report->GetTotalFiles()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               "No data to save a storage analysis report.\nAnalyze one or more directories and try "
+                               "again.");
+        return;
+    }
+    TRV_SizeSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 1);
+    if (!dialog.InitDialog(m_Report) || dialog.exec() != QDialog::Accepted)
         return;
     uint32_t format = 0;
     uint32_t type = 0;
     char path[TRV_MAX_PATH] = {};
-    dialog.GetData(&format, &type, path, sizeof(path));
+    if (!dialog.GetData(&format, &type, path, sizeof(path)))
+        return;
     const tagTRV_HBK_REPORT_OPTIONS* options = dialog.GetReportOptions();
+    if (format == 4) {
+        m_Report->SetReportTitle(options->Title[0] ? options->Title : "Disk Space Analysis Report");
+        DoSaveToDatabase(options->Levels, options->ItemsPerLevel);
+        return;
+    }
     SaveReportAs(format, type, path, options->Levels, options->ItemsPerLevel, options->Compress, options->Title);
 }
 
@@ -336,6 +348,19 @@ int TRV_HbkSizeDlg::SaveReportAs(uint32_t format, uint32_t type, const char* pat
         progress.exec();
     const uint32_t status = reporter.WaitDone();
     return status == TRV_SIZE_REPORTER_DONE ? 1 : 0;
+}
+
+int TRV_HbkSizeDlg::DoSaveToDatabase(uint32_t levels, uint32_t itemsPerLevel)
+{
+    TRV_SqlManager sql(GetConfig(), GetUserConfig(), GetProfile());
+    if (!OpenReportStore(&sql))
+        return 0;
+    TRV_SizeReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
+    reporter.SetManageReports(0);
+    reporter.SetExportLevels(levels);
+    reporter.SetFilesPerDir(itemsPerLevel);
+    return FinishReportStore(&reporter, reporter.StartProcess(&sql, m_Report, 0xFFFFFFFFu, 16),
+                             "TRV_HbkSizeDlg::DoSaveReport: Cannot save database report");
 }
 
 void TRV_HbkSizeDlg::TopFilesMenuTriggered(QAction* action)

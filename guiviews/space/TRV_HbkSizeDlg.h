@@ -76,6 +76,9 @@ public:
     // after it are reported as not run. 1 when every selected action ran.
     int RunSelectedActions(TRV_ActionCtrl* controller);
 
+    // Stores the report in the user's ODBC report database with the levels
+    // and files per directory. 1 when stored.
+    int DoSaveToDatabase(uint32_t levels, uint32_t itemsPerLevel);
     int SaveReportAs(uint32_t format, uint32_t type, const char* path, uint32_t levels, uint32_t itemsPerLevel,
                      int compress, const char* title);
 
