@@ -91,6 +91,8 @@ public slots:
     void CopyFileNamesToClipboard();
     void CopyDetailsToClipboard();
     void PreviewActions();
+    // The slide show of the report's distribution charts.
+    void ViewSlides();
 
 protected:
     void UpdateTick() override {}
