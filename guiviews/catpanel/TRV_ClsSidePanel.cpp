@@ -112,6 +112,11 @@ TRV_ClsSidePanel::TRV_ClsSidePanel(TRV_ResultDlgFrame* window, TRV_ClsPanelHost*
 
 TRV_ClsSidePanel::~TRV_ClsSidePanel() = default;
 
+void TRV_ClsSidePanel::SetColumnWidths(const int* widths, int count)
+{
+    m_Widths.assign(widths, widths + std::max(0, std::min(count, 8)));
+}
+
 const char* TRV_ClsSidePanel::ModeEntry(uint32_t mode)
 {
     const ModeRow* row = FindMode(mode);
@@ -187,9 +192,13 @@ QFrame* TRV_ClsSidePanel::CreateClsPanel()
 TRV_ClsCategoryView* TRV_ClsSidePanel::CreateClsView()
 {
     m_View = new TRV_ClsCategoryView(m_Window, this);
-    m_Model = new TRV_ClsCategoryModel(m_View, m_Window->GetPixmapFactory());
+    m_Model = m_Host->ClsNewCategoryModel(m_View);
+    if (!m_Model)
+        m_Model = new TRV_ClsCategoryModel(m_View, m_Window->GetPixmapFactory());
     m_View->setModel(m_Model);
-    TRV_ResultDlgFrame::SetupResultView(m_View, m_Panel.Widths, 4);
+    if (m_Widths.empty())
+        m_Widths.assign(m_Panel.Widths, m_Panel.Widths + 4);
+    TRV_ResultDlgFrame::SetupResultView(m_View, m_Widths.data(), static_cast<int>(m_Widths.size()));
     m_View->header()->setHidden(true);
     m_View->header()->setStretchLastSection(true);
     connect(m_View, &QAbstractItemView::doubleClicked, this, &TRV_ClsSidePanel::ClsItemClicked);
@@ -217,16 +226,19 @@ void TRV_ClsSidePanel::ShowLook(int updating)
     QFont font = m_Status->font();
     font.setBold(updating != 0);
     m_Status->setFont(font);
+    const int ownBar = !(m_Look & TRV_CLS_PANEL_HOST_PROGRESS);
     if (updating) {
         m_Status->SetStatusString(4, "Updating File Categories ...");
-        TRV_ResultDlgFrame::SetProgressBusy(m_Progress, 0);
+        if (ownBar)
+            TRV_ResultDlgFrame::SetProgressBusy(m_Progress, 0);
     } else if (m_Window->GetFilterActive()) {
         font.setBold(true);
         m_Status->setFont(font);
         m_Status->SetStatusString(3, "File Filter is Active");
     } else {
         m_Status->SetStatusString(0, "File Categories");
-        TRV_ResultDlgFrame::SetProgressIdle(m_Progress);
+        if (ownBar)
+            TRV_ResultDlgFrame::SetProgressIdle(m_Progress);
     }
 }
 
@@ -256,6 +268,8 @@ int TRV_ClsSidePanel::Poll()
 
 int TRV_ClsSidePanel::ClsUpdateProgress()
 {
+    if (m_Look & TRV_CLS_PANEL_HOST_PROGRESS)
+        return 1;
     m_Progress->setValue(static_cast<int>(m_Classifier->GetProgress()));
     return 1;
 }
@@ -269,14 +283,18 @@ int TRV_ClsSidePanel::ClsUpdateCompleted()
 
 int TRV_ClsSidePanel::ClsUpdateView()
 {
-    auto* table = m_Classifier->GetCatHash();
-    uint32_t count = table->GetItemCount();
-    std::vector<tagTRV_CLS_CATEGORY*> categories(count);
-    if (count && !table->FillItemArray(categories.data(), count))
-        return 0;
-    TRV_SortCategories(categories.data(), count, TRV_CAT_SORT_SPACE);
-    m_Model->Fill(std::move(categories), QIcon(ModeIcon(m_Classifier->GetClsMode())), m_Classifier->GetTotalSpace());
-    return 1;
+    // By name: a rebuilt table may hold new records at freed addresses.
+    const std::vector<std::string> selected = SelectedCategoryNames();
+    m_View->clearSelection();
+    int done = m_Model->UpdateCategories(m_Classifier, QIcon(ModeIcon(m_Classifier->GetClsMode())));
+    QItemSelectionModel* selection = m_View->selectionModel();
+    for (int row = 0; row < m_Model->rowCount() && !selected.empty(); ++row) {
+        const tagTRV_CLS_CATEGORY* category = m_Model->GetCategory(row);
+        const std::string name = category && category->Name ? category->Name : "";
+        if (std::find(selected.begin(), selected.end(), name) != selected.end())
+            selection->select(m_Model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    return done;
 }
 
 int TRV_ClsSidePanel::ResetCls()
@@ -323,6 +341,21 @@ int TRV_ClsSidePanel::ContextMenuEventCls(QContextMenuEvent* event)
 {
     int files = m_Classifier->GetTotalFiles() != 0;
     QMenu menu(m_Window);
+    if (m_Look & TRV_CLS_PANEL_FILTER_MENU) {
+        QAction* set = menu.addAction(QIcon(":/images/profiles_16px.png"), "Set Selected Filters ...", this,
+                                      &TRV_ClsSidePanel::ClsSetFilters);
+        set->setEnabled(files);
+        QAction* clear =
+            menu.addAction(QIcon(":/images/clear_16px.png"), "Clear Filters", this, &TRV_ClsSidePanel::ClsClearFilters);
+        clear->setEnabled(m_Window->GetFilterActive());
+        if (GetMode() == TRV_CLS_MODE_RULES && m_Host->ClsCustomRules()) {
+            menu.addSeparator();
+            menu.addAction(QIcon(":/images/options_16px.png"), "Edit Custom Filters ...", this,
+                           &TRV_ClsSidePanel::ClsEditCustomRules);
+        }
+        menu.exec(event->globalPos());
+        return 1;
+    }
     if (m_Host->ClsHasBatchExport()) {
         QAction* batch = menu.addAction(QIcon(":/images/folder_16px.png"), "Export Reports ...");
         batch->setEnabled(files);
@@ -619,6 +652,7 @@ int TRV_ClsSidePanel::ClsSetFiltersResult()
     TRV_SearchRuleList* filter = m_Host->ClsFilterList();
     if (!filter || !m_Host->ClsCanFilter())
         return 0;
+    m_Host->ClsPrepareFilter();
     filter->ClearAll();
     filter->SetRuleLogic(TRV_RULE_LOGIC_OR);
     if (!ClsBuildFilters(nullptr))

@@ -56,6 +56,11 @@ struct tagTRV_CLS_PANEL {
     const char* CountMeasure;     // "Number Of Duplicate Files"
 };
 
+// How a panel differs beyond its row (SetPanelLook).
+constexpr uint32_t TRV_CLS_PANEL_FILTER_MENU = 1;   // context menu: the filter entries only
+constexpr uint32_t TRV_CLS_PANEL_HOST_PROGRESS = 2; // the window drives the progress bar
+constexpr uint32_t TRV_CLS_PANEL_WINDOW_KEYS = 4;   // Esc in the view reaches the window
+
 // A separator in the chart modes.
 constexpr uint32_t TRV_CLS_PANEL_SEPARATOR = 0xFFFFFFFFu;
 
@@ -67,6 +72,12 @@ public:
     ~TRV_ClsSidePanel() override;
     TRV_ClsSidePanel(const TRV_ClsSidePanel&) = delete;
     TRV_ClsSidePanel& operator=(const TRV_ClsSidePanel&) = delete;
+
+    // The look flags (TRV_CLS_PANEL_*) and the widths of the category
+    // view's columns (up to 8), before CreateClsView.
+    void SetPanelLook(uint32_t flags) { m_Look = flags; }
+    uint32_t GetPanelLook() const { return m_Look; }
+    void SetColumnWidths(const int* widths, int count);
 
     // The strip (mode selector, status, progress, clear button) and the
     // category view; the window puts both into its splitter.
@@ -82,6 +93,8 @@ public:
     int Poll();
     int ClsUpdateProgress();
     int ClsUpdateCompleted();
+    // Refills the model from the classifier; the selected categories stay
+    // selected (found again by name).
     int ClsUpdateView();
     // Back to the empty panel (classifier stopped and cleared).
     int ResetCls();
@@ -169,4 +182,6 @@ private:
     TRV_ClsCategoryView* m_View = nullptr;
     TRV_ClsCategoryModel* m_Model = nullptr;
     int m_Classifying = 0;
+    uint32_t m_Look = 0;
+    std::vector<int> m_Widths;
 };

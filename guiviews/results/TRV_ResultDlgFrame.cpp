@@ -142,6 +142,20 @@ int TRV_ResultDlgFrame::AddToolBarSeparator()
     return 1;
 }
 
+int TRV_ResultDlgFrame::AddToolBarWidget(QWidget* widget, int stretch)
+{
+    m_ToolBar->insertWidget(m_ToolBar->count() - 1, widget, stretch);
+    if (stretch > 0)
+        m_ToolBar->setStretch(m_ToolBar->count() - 1, 0);
+    return 1;
+}
+
+int TRV_ResultDlgFrame::AddToolBarSpacing(int pixels)
+{
+    m_ToolBar->insertSpacing(m_ToolBar->count() - 1, pixels);
+    return 1;
+}
+
 int TRV_ResultDlgFrame::SetButtonMenu(QToolButton* button, QMenu* menu)
 {
     button->setMenu(menu);

@@ -75,6 +75,11 @@ public:
     QToolButton* AddToolBarButton(const char* text, const char* iconPath, unsigned long minWidth);
     // A sunken vertical line 6 px wide. 1.
     int AddToolBarSeparator();
+    // Any widget (a heading between the buttons) appended to the toolbar
+    // row; a stretching one takes the room the row otherwise leaves at its
+    // end. Spacing in pixels likewise. 1.
+    int AddToolBarWidget(QWidget* widget, int stretch);
+    int AddToolBarSpacing(int pixels);
     // Gives the button a menu that opens on press. 1.
     static int SetButtonMenu(QToolButton* button, QMenu* menu);
 
