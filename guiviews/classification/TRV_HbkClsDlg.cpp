@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "catpanel/TRV_ClsCategoryView.h"
@@ -29,6 +30,12 @@
 #include "dialogs/TRV_FilterProgressDlg.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "classify/TRV_ClsFilter.h"
+#include "classify/TRV_ClsPreviewProc.h"
+#include "controls/TRV_HbkStatusList.h"
+#include "dialogs/TRV_HbkProcessDlg.h"
+#include "inputs/TRV_InputDlg.h"
+#include "settings/TRV_ClsOperation.h"
+#include "config/TRV_HbkConfig.h"
 #include "fs/TRV_Path.h"
 #include "reports/TRV_HbkFileEx.h"
 #include "reports/TRV_HbkFilePool.h"
@@ -499,6 +506,29 @@ int TRV_HbkClsDlg::ContextMenuEvent(QContextMenuEvent* event)
     if (!CurrentRow(&kind, &object))
         return 0;
     QMenu menu(this);
+    menu.addAction(QIcon(":/images/reports_16px.png"), "Top Files ...", this, &TRV_HbkClsDlg::ShowTopFiles);
+    menu.addSeparator();
+    QList<QAction*> changing;
+    changing << menu.addAction(QIcon(":/images/file_copy_16px.png"), "Copy Files To ...", this,
+                               &TRV_HbkClsDlg::CopyFiles);
+    changing << menu.addAction(QIcon(":/images/file_move_16px.png"), "Move Files To ...", this,
+                               &TRV_HbkClsDlg::MoveFiles);
+    menu.addSeparator();
+    changing << menu.addAction(QIcon(":/images/gzip_file_16px.png"), "Compress Files ...", this,
+                               &TRV_HbkClsDlg::CompressFiles);
+    menu.addSeparator();
+    changing << menu.addAction(QIcon(":/images/gzip_copy_16px.png"), "Compress and Copy To ...", this,
+                               &TRV_HbkClsDlg::ZipCopyFiles);
+    changing << menu.addAction(QIcon(":/images/gzip_move_16px.png"), "Compress and Move To ...", this,
+                               &TRV_HbkClsDlg::ZipMoveFiles);
+    menu.addSeparator();
+    changing << menu.addAction(QIcon(":/images/gar_16px.png"), "Link To ...", this, &TRV_HbkClsDlg::LinkFiles);
+    menu.addSeparator();
+    changing << menu.addAction(QIcon(":/images/file_delete_16px.png"), "Delete Files ...", this,
+                               &TRV_HbkClsDlg::DeleteFiles);
+    menu.addSeparator();
+    for (QAction* action : changing)
+        action->setEnabled(!IsReadOnly());
     if (kind == TRV_ClsResultsModel::kGroupRow)
         menu.addAction(QIcon(":/images/folder_16px.png"), "Open Group", this, &TRV_HbkClsDlg::OpenGroup);
     else if (kind == TRV_ClsResultsModel::kClassRow)
@@ -581,4 +611,191 @@ void TRV_HbkClsDlg::ShowTopFiles()
     TRV_ClsFilesDlg dialog(this, GetConfig(), GetUserConfig(), GetProfile(), GetPixmapFactory(), &list);
     if (dialog.FillDialog())
         dialog.exec();
+}
+
+int TRV_HbkClsDlg::InitSelection(tagTRV_CLS_SELECT* selection)
+{
+    QModelIndexList rows = m_View->selectionModel()->selectedRows(0);
+    if (rows.isEmpty())
+        return 0;
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    selection->GroupList.Clear();
+    selection->ClassList.Clear();
+    selection->FileList.Clear();
+    selection->SelectMode = 0;
+    selection->FileCount = 0;
+    selection->TotalSpace = 0;
+    selection->SelectedOnly = GetFilterActive();
+    const int filtered = GetFilterActive();
+    if (m_ViewMode == 1) {
+        if (!m_Group || !m_Class || !m_Class->GetFilePool())
+            return 0;
+        selection->GroupList.AddItemToTail(m_Group);
+        selection->ClassList.AddItemToTail(m_Class);
+        std::set<const void*> chosen;
+        for (const QModelIndex& index : rows) {
+            const TRV_ClsResultsModel::Row* row = m_Model->GetRow(index.row());
+            if (row && row->Kind == TRV_ClsResultsModel::kFileRow)
+                chosen.insert(row->Object);
+        }
+        // The processor takes the pool's own items (a moved or deleted file
+        // leaves the pool through its item).
+        for (auto* node = m_Class->GetFilePool()->GetFileList()->GetHead(); node; node = node->m_Next) {
+            if (chosen.count(node->m_Item)) {
+                selection->FileList.AddItemToTail(node);
+                selection->TotalSpace += node->m_Item->Size;
+            }
+        }
+        selection->FileCount = selection->FileList.Count();
+        selection->SelectMode = TRV_CLS_SELECT_FILES;
+    } else if (m_ViewMode == 0) {
+        const TRV_ClsResultsModel::Row* first = m_Model->GetRow(rows.front().row());
+        if (!first)
+            return 0;
+        if (first->Kind == TRV_ClsResultsModel::kGroupRow) {
+            for (const QModelIndex& index : rows) {
+                const TRV_ClsResultsModel::Row* row = m_Model->GetRow(index.row());
+                if (!row || row->Kind != TRV_ClsResultsModel::kGroupRow)
+                    continue;
+                auto* group = static_cast<TRV_ClsResultsGroup*>(const_cast<void*>(row->Object));
+                selection->GroupList.AddItemToTail(group);
+                selection->FileCount += filtered ? group->GetFilterFiles() : group->GetFileCount();
+                selection->TotalSpace += filtered ? group->GetFilterSpace() : group->GetTotalSize();
+            }
+            selection->SelectMode = TRV_CLS_SELECT_GROUPS;
+        } else if (first->Kind == TRV_ClsResultsModel::kClassRow) {
+            if (!m_Group)
+                return 0;
+            selection->GroupList.AddItemToTail(m_Group);
+            for (const QModelIndex& index : rows) {
+                const TRV_ClsResultsModel::Row* row = m_Model->GetRow(index.row());
+                if (!row || row->Kind != TRV_ClsResultsModel::kClassRow)
+                    continue;
+                auto* cls = static_cast<TRV_ClsResultsClass*>(const_cast<void*>(row->Object));
+                selection->ClassList.AddItemToTail(cls);
+                selection->FileCount += filtered ? cls->GetFilterFiles() : cls->GetFileCount();
+                selection->TotalSpace += filtered ? cls->GetFilterSpace() : cls->GetTotalSize();
+            }
+            selection->SelectMode = TRV_CLS_SELECT_CLASSES;
+        } else {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkClsDlg::InitSelection: invalid item type - %ld",
+                       static_cast<long>(first->Kind));
+            return 0;
+        }
+    } else {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkClsDlg::InitSelection: invalid view mode - %ld",
+                   static_cast<long>(m_ViewMode));
+        return 0;
+    }
+    return selection->GroupList.Count() && selection->FileCount > 0 ? 1 : 0;
+}
+
+int TRV_HbkClsDlg::DoPreviewProc(TRV_ClsOperation* operation, tagTRV_CLS_SELECT* selection)
+{
+    const uint32_t filesBefore = m_Module->GetTotalFiles();
+    const uint64_t spaceBefore = m_Module->GetTotalSpace();
+    TRV_ClsPreviewProc processor(GetConfig(), GetUserConfig(), GetProfile());
+    if (!processor.Init(operation, m_Report, selection) || !processor.StartProcess())
+        return 0;
+    {
+        TRV_HbkProcessDlg dialog(this, GetUserConfig(), &processor, nullptr);
+        dialog.SetAutoClose(1);
+        dialog.GetStatusList()->Init(&processor);
+        dialog.StartProcess();
+        dialog.exec();
+    }
+    // A dialog closed while the run goes on stops it; the result tree is
+    // settled once the processor's thread has ended.
+    processor.StopProcess(0);
+    m_View->clearSelection();
+    // Only files whose move or delete succeeded left the result tree; the
+    // report's totals lose exactly those.
+    const uint32_t filesAfter = m_Module->GetTotalFiles();
+    const uint64_t spaceAfter = m_Module->GetTotalSpace();
+    m_Report->DelTotals(filesBefore > filesAfter ? filesBefore - filesAfter : 0,
+                        spaceBefore > spaceAfter ? spaceBefore - spaceAfter : 0);
+    // A class or group left empty is no longer shown; an open one that was
+    // emptied is left as it is, with no rows.
+    UpdateClsView(1);
+    UpdateStatusString();
+    return 1;
+}
+
+int TRV_HbkClsDlg::DoCopy(unsigned long processMode, const char* verb, int compressed)
+{
+    if (IsReadOnly())
+        return 0;
+    int kind = 0;
+    const void* object = nullptr;
+    if (!CurrentRow(&kind, &object)) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               "Select one or more groups, classes or files to process.");
+        return 0;
+    }
+    TRV_ClsOperation operation(GetUserConfig());
+    tagTRV_CLS_SELECT selection;
+    if (!CheckReportValid() || !InitSelection(&selection))
+        return 0;
+    char destination[4096] = {};
+    {
+        TRV_InputDlg input(this, "Enter Destination Directory", 1, 1);
+        input.FillDialog("");
+        if (input.exec() != QDialog::Accepted)
+            return 0;
+        input.GetInputValue(destination, sizeof(destination), 1);
+    }
+    operation.SetActionValue(destination);
+    operation.SetPluginName(m_ModuleName.c_str());
+    operation.SetProcessMode(static_cast<uint32_t>(processMode));
+    TRV_ProcessOptions* process = operation.GetProcessOptions();
+    process->SetDoMove(processMode == TRV_CLS_PREVIEW_MOVE ? 1 : 0);
+    process->SetShowProgress(1);
+    process->SetOverwriteMode(2);
+    process->SetCompressedCopy(compressed ? 1 : 0);
+    (void)verb;
+    const int done = DoPreviewProc(&operation, &selection);
+    if (done && processMode == TRV_CLS_PREVIEW_MOVE)
+        m_Report->SetChanged(1);
+    return done;
+}
+
+void TRV_HbkClsDlg::CompressFiles()
+{
+    RunInPlaceAction(TRV_CLS_PREVIEW_COMPRESS, "compress");
+}
+
+void TRV_HbkClsDlg::DeleteFiles()
+{
+    RunInPlaceAction(TRV_CLS_PREVIEW_DELETE, "delete");
+}
+
+int TRV_HbkClsDlg::RunInPlaceAction(uint32_t processMode, const char* verb)
+{
+    if (IsReadOnly())
+        return 0;
+    int kind = 0;
+    const void* object = nullptr;
+    if (!CurrentRow(&kind, &object)) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               QString::asprintf("Select one or more groups, classes or files to %s.", verb));
+        return 0;
+    }
+    TRV_ClsOperation operation(GetUserConfig());
+    tagTRV_CLS_SELECT selection;
+    if (!CheckReportValid() || !InitSelection(&selection))
+        return 0;
+    const unsigned long count = selection.FileCount;
+    if (TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning",
+                               QString::asprintf("Are you sure you want to %s %lu selected file%s?", verb, count,
+                                                 count == 1 ? "" : "s"),
+                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return 0;
+    operation.SetPluginName(m_ModuleName.c_str());
+    operation.SetProcessMode(processMode);
+    operation.GetProcessOptions()->SetShowProgress(1);
+    if (processMode == TRV_CLS_PREVIEW_DELETE)
+        operation.GetProcessOptions()->SetDoWipe(0);
+    const int done = DoPreviewProc(&operation, &selection);
+    m_Report->SetChanged(1);
+    return done;
 }
