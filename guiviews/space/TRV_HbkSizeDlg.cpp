@@ -29,6 +29,10 @@
 #include "space/TRV_SizeActionsPreviewDlg.h"
 #include "size/TRV_SizeReport.h"
 #include "size/TRV_SizeTree.h"
+#include "slides/TRV_SlidesSelectDlg.h"
+#include "slides/TRV_SlidesView.h"
+#include "reportdocs/TRV_ChartList.h"
+#include "reportdocs/TRV_HbkReportWorker.h"
 #include "size/export/TRV_SizeReporter.h"
 #include "reportstore/TRV_HbkNames.h"
 #include "rules/TRV_SearchRuleList.h"
@@ -79,6 +83,8 @@ TRV_HbkSizeDlg::TRV_HbkSizeDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
     for (QToolButton* button : {m_Copy, m_Move, m_Delete})
         button->setEnabled(!IsReadOnly());
     AddToolBarSeparator();
+    QToolButton* slides = AddToolBarButton("Slides", ":/images/slides_32px.png", 60);
+    connect(slides, &QToolButton::clicked, this, &TRV_HbkSizeDlg::ViewSlides);
     m_TopFiles = AddToolBarButton("Top Files", ":/images/reports_32px.png", 67);
     m_TopFiles->setToolTip("Top Files");
     auto* topFiles = new QMenu(this);
@@ -706,4 +712,50 @@ int TRV_HbkSizeDlg::DeleteSelectedItems(const std::vector<std::string>& gone)
     }
     m_Report->DelTotals(count, space);
     return found;
+}
+
+void TRV_HbkSizeDlg::ViewSlides()
+{
+    if (!m_Current || !m_Report || m_Report->GetTotalFiles() == 0) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "No analysis slides to display.");
+        return;
+    }
+    // The kinds the disk space window offers, in the order shown.
+    static constexpr uint32_t kSlideKinds[] = {0, 1, 16, 2, 4, 5, 6, 7, 8, 9, 18, 19, 20, 3};
+    TRV_List<uint32_t> kinds;
+    for (uint32_t kind : kSlideKinds)
+        kinds.AddItemToTail(kind);
+    TRV_SlidesSelectDlg select(this);
+    select.FillDialog(&kinds, 0);
+    if (select.exec() != QDialog::Accepted || !select.GetReportData(&kinds))
+        return;
+    TRV_ChartList charts;
+    TRV_HbkReportWorker worker(GetConfig(), GetUserConfig(), GetProfile(), nullptr);
+    worker.SetStatusString("Processing Analysis Report ...");
+    if (!worker.BuildChartList(m_Report, &kinds, &charts)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeGui::ViewSlides: Cannot build chart list");
+        return;
+    }
+    {
+        TRV_ProgressDlgEx progress(this, &worker, 1, 1);
+        if (!progress.StartProcess()) {
+            worker.StopAll();
+            return;
+        }
+        progress.exec();
+    }
+    const uint32_t status = worker.GetProcessStatus();
+    if (status == 11) {
+        worker.StopAll();
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Operation Canceled");
+        return;
+    }
+    if (status != 1) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeGui::ViewSlides: Cannot build chart list (ERR:%lu)",
+                   static_cast<unsigned long>(worker.GetStatusCode()));
+        return;
+    }
+    TRV_SlidesView show(this, GetConfig(), GetUserConfig(), &charts);
+    if (show.Fill())
+        show.exec();
 }

@@ -95,6 +95,8 @@ public slots:
     void CopyFileNamesToClipboard();
     void CopyDetailsToClipboard();
     void PreviewActions();
+    // The slide show of the report's distribution charts.
+    void ViewSlides();
     // Copy or move (each file packed into a ZIP archive for the
     // compressed entries) or delete the selected items on this computer.
     void CopyFiles();
