@@ -1,5 +1,6 @@
 // The main window's editors of the delete, change-file-attributes and
-// compression preview commands and their Add slots: each turns the
+// compression preview commands and their Add slots, and the product
+// update: each turns the
 // command's stored settings into the operation of its type, runs the
 // type's dialogs on it and writes the result back into the command; the
 // Add slot stores a new command on the server.
@@ -20,6 +21,7 @@
 #include "settings/TRV_PZipOperation.h"
 #include "setup/TRV_AttrDlg.h"
 #include "setup/TRV_DeleteDlg.h"
+#include "setup/TRV_HbkUpdateDlg.h"
 #include "setup/TRV_PZipOperationDlg.h"
 #include "shell/TRV_ClientUpdateLock.h"
 
@@ -171,4 +173,20 @@ void TRV_ClientGui::AddAttributesCommand()
 void TRV_ClientGui::AddPZipCommand()
 {
     AddSetupCommand(this, TRV_CMD_PZIP, "Enter Compression Preview Command Name", &TRV_ClientGui::ConfigurePZipCommand);
+}
+
+void TRV_ClientGui::CheckForUpdates()
+{
+    if (!CheckConnected())
+        return;
+    int started = 0;
+    {
+        TRV_ClientUpdateLock lock(this);
+        TRV_HbkUpdateDlg dialog(this, GetClientConfig(), GetClientUserConfig(), GetServerHostName());
+        if (!dialog.GetUpdate())
+            return;
+        started = dialog.exec() == QDialog::Accepted;
+    }
+    if (started)
+        Exit();
 }

@@ -217,6 +217,9 @@ public slots:
     void AddDeleteCommand();
     void AddAttributesCommand();
     void AddPZipCommand();
+    // The update window over the connected server's host; the window
+    // closes when the verified package went to the installer.
+    void CheckForUpdates();
     void ManagePlugins();
 
 protected:

@@ -227,7 +227,7 @@ int TRV_ClientGui::InitMenus()
     AddEntry(help, "View Release Notes ...", nullptr, SLOT(ReleaseNotes()));
     AddEntry(help, "View Online Help ...", nullptr, SLOT(OnlineHelp()));
     help->addSeparator();
-    AddEntry(help, "Check For Updates ...", ":/images/ok_16px.png", nullptr);
+    AddEntry(help, "Check For Updates ...", ":/images/ok_16px.png", SLOT(CheckForUpdates()));
 
     m_UpdateStack = new QStackedWidget(menuBar());
     menuBar()->setCornerWidget(m_UpdateStack, Qt::TopRightCorner);
