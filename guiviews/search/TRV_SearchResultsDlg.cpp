@@ -25,6 +25,7 @@
 #include "opdialogs/TRV_SearchColumnsDlg.h"
 #include "reports/TRV_UserInfo.h"
 #include "reports/TRV_UserList.h"
+#include "reportdb/TRV_SqlManager.h"
 #include "results/TRV_ResultFileOps.h"
 #include "results/TRV_UserTableWriter.h"
 #include "text/TRV_Time.h"
@@ -271,15 +272,24 @@ int TRV_SearchResultsDlg::ContextMenuEvent(QContextMenuEvent* event)
 
 void TRV_SearchResultsDlg::SaveReport()
 {
-    TRV_SearchSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 0);
-    dialog.InitDialog(m_Report);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!m_Report->GetResultCount()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "No data to save a search report.");
+        return;
+    }
+    TRV_SearchSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 1);
+    if (!dialog.InitDialog(m_Report) || dialog.exec() != QDialog::Accepted)
         return;
     uint32_t format = 0;
     uint32_t type = 0;
     char path[4096] = {};
-    dialog.GetData(&format, &type, path, sizeof(path));
+    if (!dialog.GetData(&format, &type, path, sizeof(path)))
+        return;
     const tagTRV_HBK_REPORT_OPTIONS* options = dialog.GetReportOptions();
+    if (format == TRV_REPORT_FORMAT_ODBC) {
+        m_Report->SetReportTitle(options->Title[0] ? options->Title : "File Search Report");
+        DoSaveToDatabase(options->MaxItems);
+        return;
+    }
     SaveReportAs(format, type, path, options->MaxItems, options->Compress, options->Title);
 }
 
@@ -303,6 +313,17 @@ int TRV_SearchResultsDlg::SaveReportAs(uint32_t format, uint32_t type, const cha
     if (progress.StartProcess())
         progress.exec();
     return reporter.WaitDone() == TRV_HBK_REPORTER_DONE ? 1 : 0;
+}
+
+int TRV_SearchResultsDlg::DoSaveToDatabase(uint32_t maxItems)
+{
+    TRV_SqlManager sql(GetConfig(), GetUserConfig(), GetProfile());
+    if (!OpenReportStore(&sql))
+        return 0;
+    TRV_SearchReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
+    reporter.SetMaxResult(maxItems);
+    return FinishReportStore(&reporter, reporter.StartProcess(&sql, m_Report, 0xFFFFFFFFu, 16),
+                             "TRV_SearchResultsDlg::DoSaveReport: Cannot save database report");
 }
 
 void TRV_SearchResultsDlg::CloseDialog()

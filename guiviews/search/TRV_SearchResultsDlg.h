@@ -51,6 +51,9 @@ public:
     int ContextMenuEvent(QContextMenuEvent* event);
     // Saves as the save dialog's choices say, under a progress dialog. 1
     // when written.
+    // Stores the report in the user's ODBC report database with at most
+    // that many results. 1 when stored.
+    int DoSaveToDatabase(uint32_t maxItems);
     int SaveReportAs(uint32_t format, uint32_t type, const char* path, uint32_t maxItems, int compress,
                      const char* title);
 
