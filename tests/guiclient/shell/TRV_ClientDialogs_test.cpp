@@ -293,10 +293,12 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "Harbrook Server Options ...", "Disk SMART Viewer ...", "File Search Command ...",
         "File Classification Command ...", "Duplicate Files Search Command ...", "Manage Classification Plug-ins ...",
         "Disk Space Analysis Command ...", "File Synchronization Command ...", "File Copy Command ...",
-        "File Move Command ...", "Compare Directories Command ...", "View Command Reports ...",
-        "View All Reports ..."};
+        "File Move Command ...", "Compare Directories Command ...", "File Delete Command ...",
+        "Change File Attributes Command ...", "Compression Preview Command ...", "Check For Updates ...",
+        "View Command Reports ...", "View All Reports ..."};
     const std::set<std::string> enabled = {
-        "View Command Reports ...", "View All Reports ...",
+        "File Delete Command ...", "Change File Attributes Command ...", "Compression Preview Command ...",
+        "Check For Updates ...", "View Command Reports ...", "View All Reports ...",
         "Manage Classification Plug-ins ...",
         "File Search Command ...", "File Classification Command ...", "Duplicate Files Search Command ...",
         "Disk Space Analysis Command ...", "File Synchronization Command ...", "File Copy Command ...",
