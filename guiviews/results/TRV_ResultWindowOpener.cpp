@@ -11,6 +11,7 @@
 #include "clsmodel/TRV_ClsResultsModule.h"
 #include "common/TRV_GuiPrompt.h"
 #include "compare/TRV_CmpReport.h"
+#include "compression/TRV_PZipResultsDlg.h"
 #include "delete/TRV_DelReport.h"
 #include "deletion/TRV_DelReportDlg.h"
 #include "dup/TRV_DupReport.h"
@@ -24,6 +25,7 @@
 #include "search/TRV_SearchReport.h"
 #include "search/TRV_SearchResultsDlg.h"
 #include "size/TRV_SizeReport.h"
+#include "zip/TRV_PZipReport.h"
 #include "space/TRV_HbkSizeDlg.h"
 
 namespace {
@@ -125,6 +127,18 @@ int RunDelete(const WindowContext& context, TRV_HbkReport* report)
     return 1;
 }
 
+int RunCompressionPreview(const WindowContext& context, TRV_HbkReport* report)
+{
+    auto* preview = static_cast<TRV_PZipReport*>(report);
+    if (preview->GetFileCount() == 0)
+        return 0;
+    TRV_PZipResultsDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, preview,
+                              context.RuleSet);
+    window.UpdateDialog();
+    window.exec();
+    return 1;
+}
+
 struct WindowRow {
     uint32_t ReportType;
     WindowRun Run;
@@ -140,6 +154,7 @@ const WindowRow kWindowRows[] = {
     {TRV_REPORT_TYPE_INTEGRITY, &RunIntegrity, ""},
     {TRV_REPORT_TYPE_HASH, &RunHashes, "The hash signatures cannot be shown."},
     {TRV_REPORT_TYPE_DELETE, &RunDelete, ""},
+    {TRV_REPORT_TYPE_COMPRESSION_PREVIEW, &RunCompressionPreview, "The report holds no previewed files."},
 };
 
 const WindowRow* FindRow(uint32_t type)
