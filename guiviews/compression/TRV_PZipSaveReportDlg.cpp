@@ -27,6 +27,9 @@ const tagTRV_SAVE_REPORT_FORM kPZipForm = {
     0,
     158,
     &TRV_PZipSaveReportDlg::Reset,
+    nullptr,
+    nullptr,
+    0,
 };
 
 }  // namespace

@@ -207,6 +207,8 @@ void TRV_SaveReportDlgBase::FormatChanged(int)
 {
     const uint32_t format = GetFormat();
     const uint32_t type = GetType();
+    if (m_Form.FixedLimits && m_FileName->text().isEmpty())
+        return;
     const char* extension = FormatExtension(format);
     if (!extension) {
         TRV_REPORT(TRV_LEVEL_ERROR, "%s::FormatChanged: unsupported report fromat - %lu", m_Form.ClassName,
@@ -271,7 +273,8 @@ void TRV_SaveReportDlgBase::AdvancedOptions()
         setFixedSize(380, 158);
         return;
     }
-    m_Panel = new TRV_SaveReportOptions(this, m_Form.SizePanel);
+    m_Panel = new TRV_SaveReportOptions(this, m_Form.SizePanel, m_Form.MaxItemsLabel, m_Form.MaxItemsSuffix,
+                                        m_Form.FixedLimits);
     m_Grid->addWidget(m_Panel, static_cast<int>(m_Rows), 0, 2, 3);
     setFixedSize(380, m_Form.PanelHeight);
     m_Advanced->setText("Hide Advanced Options");

@@ -43,6 +43,13 @@ struct tagTRV_SAVE_REPORT_FORM {
     int PanelHeight;          // dialog height with the panel shown
     // The defaults of a format and type in the record.
     void (*Reset)(uint32_t format, uint32_t type, tagTRV_HBK_REPORT_OPTIONS* options);
+    // The panel's maximum row ("Max Results:", " File Search Results" when
+    // null) and whether its limit stays as loaded or typed whatever the
+    // format and type (1; then a format change with an empty file name
+    // changes nothing either).
+    const char* MaxItemsLabel;
+    const char* MaxItemsSuffix;
+    int FixedLimits;
 };
 
 class TRV_SaveReportDlgBase : public QDialog, public TRV_Object {

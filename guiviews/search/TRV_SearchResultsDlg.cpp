@@ -17,6 +17,7 @@
 
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_ShellExecute.h"
+#include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Reporter.h"
 #include "dialogs/TRV_ProgressDlg.h"
@@ -24,6 +25,8 @@
 #include "opdialogs/TRV_SearchColumnsDlg.h"
 #include "reports/TRV_UserInfo.h"
 #include "reports/TRV_UserList.h"
+#include "reportdb/TRV_SqlManager.h"
+#include "results/TRV_ResultFileOps.h"
 #include "results/TRV_UserTableWriter.h"
 #include "text/TRV_Time.h"
 #include "savereport/TRV_SearchSaveReportDlg.h"
@@ -59,6 +62,15 @@ TRV_SearchResultsDlg::TRV_SearchResultsDlg(QWidget* parent, TRV_HbkConfig* confi
 {
     QToolButton* view = AddToolBarButton("View", ":/images/options_32px.png", 60);
     connect(view, &QToolButton::clicked, this, &TRV_SearchResultsDlg::ViewSearchColumns);
+    AddToolBarSeparator();
+    m_Copy = AddToolBarButton("Copy", ":/images/file_copy.png", 60);
+    connect(m_Copy, &QToolButton::clicked, this, &TRV_SearchResultsDlg::CopyFiles);
+    m_Move = AddToolBarButton("Move", ":/images/file_move.png", 60);
+    connect(m_Move, &QToolButton::clicked, this, &TRV_SearchResultsDlg::MoveFiles);
+    m_Delete = AddToolBarButton("Delete", ":/images/file_delete.png", 60);
+    connect(m_Delete, &QToolButton::clicked, this, &TRV_SearchResultsDlg::DeleteFiles);
+    for (QToolButton* button : {m_Copy, m_Move, m_Delete})
+        button->setEnabled(!IsReadOnly());
     AddToolBarSeparator();
     m_Save = AddToolBarButton("Save", ":/images/floppy_disk.png", 60);
     connect(m_Save, &QToolButton::clicked, this, &TRV_SearchResultsDlg::SaveReport);
@@ -230,6 +242,17 @@ int TRV_SearchResultsDlg::ContextMenuEvent(QContextMenuEvent* event)
     menu.addAction(QIcon(":/images/dir_16px.png"), "Open Location in File Manager ...", this,
                    &TRV_SearchResultsDlg::OpenFileLocation);
     menu.addSeparator();
+    QList<QAction*> changing;
+    changing << menu.addAction(QIcon(":/images/file_copy_16px.png"), "Copy To Directory ...", this,
+                               &TRV_SearchResultsDlg::CopyFiles);
+    changing << menu.addAction(QIcon(":/images/file_move_16px.png"), "Move To Directory ...", this,
+                               &TRV_SearchResultsDlg::MoveFiles);
+    menu.addSeparator();
+    changing << menu.addAction(QIcon(":/images/gzip_copy_16px.png"), "Compress and Copy To ...", this,
+                               &TRV_SearchResultsDlg::CopyFilesZip);
+    changing << menu.addAction(QIcon(":/images/gzip_move_16px.png"), "Compress and Move To ...", this,
+                               &TRV_SearchResultsDlg::MoveFilesZip);
+    menu.addSeparator();
     menu.addAction(QIcon(":/images/database_16px.png"), "Export Results To SQL Database ...", this,
                    &TRV_SearchResultsDlg::ExportToDatabase);
     menu.addAction("Copy Details To Clipboard ...", this, &TRV_SearchResultsDlg::CopyDetailsToClipboard);
@@ -238,21 +261,35 @@ int TRV_SearchResultsDlg::ContextMenuEvent(QContextMenuEvent* event)
     menu.addAction(QIcon(":/images/select_16px.png"), "View Result Properties ...", this,
                    &TRV_SearchResultsDlg::ResultProperties);
     menu.addAction("View Report Details ...", this, &TRV_SearchResultsDlg::ViewReportInfo);
+    menu.addSeparator();
+    changing << menu.addAction(QIcon(":/images/file_delete_16px.png"), "Delete ...", this,
+                               &TRV_SearchResultsDlg::DeleteFiles);
+    for (QAction* action : changing)
+        action->setEnabled(!IsReadOnly());
     menu.exec(event->globalPos());
     return 1;
 }
 
 void TRV_SearchResultsDlg::SaveReport()
 {
-    TRV_SearchSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 0);
-    dialog.InitDialog(m_Report);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!m_Report->GetResultCount()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "No data to save a search report.");
+        return;
+    }
+    TRV_SearchSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 1);
+    if (!dialog.InitDialog(m_Report) || dialog.exec() != QDialog::Accepted)
         return;
     uint32_t format = 0;
     uint32_t type = 0;
     char path[4096] = {};
-    dialog.GetData(&format, &type, path, sizeof(path));
+    if (!dialog.GetData(&format, &type, path, sizeof(path)))
+        return;
     const tagTRV_HBK_REPORT_OPTIONS* options = dialog.GetReportOptions();
+    if (format == TRV_REPORT_FORMAT_ODBC) {
+        m_Report->SetReportTitle(options->Title[0] ? options->Title : "File Search Report");
+        DoSaveToDatabase(options->MaxItems);
+        return;
+    }
     SaveReportAs(format, type, path, options->MaxItems, options->Compress, options->Title);
 }
 
@@ -276,6 +313,17 @@ int TRV_SearchResultsDlg::SaveReportAs(uint32_t format, uint32_t type, const cha
     if (progress.StartProcess())
         progress.exec();
     return reporter.WaitDone() == TRV_HBK_REPORTER_DONE ? 1 : 0;
+}
+
+int TRV_SearchResultsDlg::DoSaveToDatabase(uint32_t maxItems)
+{
+    TRV_SqlManager sql(GetConfig(), GetUserConfig(), GetProfile());
+    if (!OpenReportStore(&sql))
+        return 0;
+    TRV_SearchReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
+    reporter.SetMaxResult(maxItems);
+    return FinishReportStore(&reporter, reporter.StartProcess(&sql, m_Report, 0xFFFFFFFFu, 16),
+                             "TRV_SearchResultsDlg::DoSaveReport: Cannot save database report");
 }
 
 void TRV_SearchResultsDlg::CloseDialog()
@@ -415,4 +463,121 @@ void TRV_SearchResultsDlg::ResultProperties()
     TRV_SearchResultDlg dialog(this, GetUserConfig(), m_Report, result);
     if (dialog.FillDialog())
         dialog.exec();
+}
+
+int TRV_SearchResultsDlg::SelectedPaths(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files) const
+{
+    std::vector<tagTRV_FILE_FIND_RESULT*> results;
+    if (!SelectedResults(&results, "SelectedPaths", 0))
+        return 0;
+    for (const tagTRV_FILE_FIND_RESULT* result : results) {
+        const std::string path = m_Model->PathOf(result);
+        TRV_ResultFileOps::AddPath(result->ResultType == TRV_SEARCH_RESULT_FILE ? files : dirs, path.c_str());
+    }
+    return dirs->Count() || files->Count() ? 1 : 0;
+}
+
+void TRV_SearchResultsDlg::CopyFiles()
+{
+    if (!CurrentResult()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Select one or more search results to copy.");
+        return;
+    }
+    DoCopyProcess("Copy", 0, 0);
+}
+
+void TRV_SearchResultsDlg::MoveFiles()
+{
+    if (!CurrentResult()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Select one or more search results to move.");
+        return;
+    }
+    DoCopyProcess("Move", 1, 0);
+}
+
+void TRV_SearchResultsDlg::CopyFilesZip()
+{
+    if (!CurrentResult()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Select one or more search results to copy.");
+        return;
+    }
+    DoCopyProcess("Copy", 0, 1);
+}
+
+void TRV_SearchResultsDlg::MoveFilesZip()
+{
+    if (!CurrentResult()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Select one or more search results to move.");
+        return;
+    }
+    DoCopyProcess("Move", 1, 1);
+}
+
+int TRV_SearchResultsDlg::DoCopyProcess(const char* verb, int move, int compressed)
+{
+    if (IsReadOnly())
+        return 0;
+    TRV_List<unsigned long> dirs;
+    TRV_List<unsigned long> files;
+    if (!SelectedPaths(&dirs, &files))
+        return 0;
+    tagTRV_FILE_OP options;
+    options.Title = verb;
+    options.OverwriteMode = 2;
+    options.AutoClose = 0;
+    options.TabMask = 1;
+    const uint32_t operation = compressed ? (move ? TRV_FILE_OP_MOVE_ZIP : TRV_FILE_OP_COPY_ZIP)
+                                          : (move ? TRV_FILE_OP_MOVE : TRV_FILE_OP_COPY);
+    TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
+    if (!operations.Run(operation, &dirs, &files, options))
+        return 0;
+    if (move) {
+        RemoveSelectedItems(operations.GetGonePaths());
+        m_Report->SetChanged(1);
+    }
+    return 1;
+}
+
+void TRV_SearchResultsDlg::DeleteFiles()
+{
+    if (IsReadOnly())
+        return;
+    if (!CurrentResult()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               "Select one or more search results to delete.");
+        return;
+    }
+    if (!CheckReportValid())
+        return;
+    TRV_List<unsigned long> dirs;
+    TRV_List<unsigned long> files;
+    if (!SelectedPaths(&dirs, &files))
+        return;
+    tagTRV_FILE_OP options;
+    options.Title = "Delete";
+    options.AutoClose = 0;
+    TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
+    if (!operations.Run(TRV_FILE_OP_DELETE, &dirs, &files, options))
+        return;
+    RemoveSelectedItems(operations.GetGonePaths());
+    m_Report->SetChanged(1);
+}
+
+int TRV_SearchResultsDlg::RemoveSelectedItems(const std::vector<std::string>& gone)
+{
+    // A result the engine could not move or delete stays: its file is
+    // still there to act on.
+    std::vector<int> rows;
+    for (const QModelIndex& index : m_View->selectionModel()->selectedRows(0)) {
+        tagTRV_FILE_FIND_RESULT* result = nullptr;
+        const uint32_t id = m_Model->GetResultId(index.row());
+        if (!m_Report->GetResult(id, &result) || !result)
+            continue;
+        if (std::find(gone.begin(), gone.end(), m_Model->PathOf(result)) == gone.end())
+            continue;
+        m_Report->DeleteResult(id);
+        rows.push_back(index.row());
+    }
+    m_View->clearSelection();
+    return m_Model->RemoveRows(std::move(rows));
 }

@@ -14,7 +14,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "containers/TRV_List.h"
 
 #include "results/TRV_ResultDlgFrame.h"
 
@@ -48,6 +51,9 @@ public:
     int ContextMenuEvent(QContextMenuEvent* event);
     // Saves as the save dialog's choices say, under a progress dialog. 1
     // when written.
+    // Stores the report in the user's ODBC report database with at most
+    // that many results. 1 when stored.
+    int DoSaveToDatabase(uint32_t maxItems);
     int SaveReportAs(uint32_t format, uint32_t type, const char* path, uint32_t maxItems, int compress,
                      const char* title);
 
@@ -71,6 +77,23 @@ public slots:
     void CopyNamesToClipboard();
     void CopyDetailsToClipboard();
     void ExportToDatabase();
+    // Copy or move the selected results (each file packed into a ZIP
+    // archive for the Zip entries), or delete them, on this computer.
+    void CopyFiles();
+    void MoveFiles();
+    void CopyFilesZip();
+    void MoveFilesZip();
+    void DeleteFiles();
+
+public:
+    // Copy family: 1 when the copy ran.
+    int DoCopyProcess(const char* verb, int move, int compressed);
+    // Takes the selected results whose paths are given (what a move or a
+    // delete took away) out of the report and the table. 1.
+    int RemoveSelectedItems(const std::vector<std::string>& gone);
+    QToolButton* GetCopyButton() const { return m_Copy; }
+    QToolButton* GetMoveButton() const { return m_Move; }
+    QToolButton* GetDeleteButton() const { return m_Delete; }
 
 protected:
     void UpdateTick() override;
@@ -82,6 +105,8 @@ private:
     // result that is gone.
     int SelectedResults(std::vector<tagTRV_FILE_FIND_RESULT*>* results, const char* method, int allRows) const;
     void CopyToClipboard(int details);
+    // The selected results' paths: directories, then files.
+    int SelectedPaths(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files) const;
     // The current row's result when the row is also selected, else null.
     tagTRV_FILE_FIND_RESULT* CurrentResult() const;
 
@@ -90,6 +115,9 @@ private:
     TRV_SearchResultsView* m_View;
     TRV_SearchResultsModel* m_Model;
     QToolButton* m_Save;
+    QToolButton* m_Copy = nullptr;
+    QToolButton* m_Move = nullptr;
+    QToolButton* m_Delete = nullptr;
     QLabel* m_Date;
     QLabel* m_Time;
     QLabel* m_Results;
