@@ -19,6 +19,8 @@
 #include "hashes/TRV_HbkHashDlg.h"
 #include "integrity/TRV_FimReport.h"
 #include "integrity/TRV_HashReport.h"
+#include "organize/TRV_HsmPreviewDlg.h"
+#include "organize/TRV_HsmReport.h"
 #include "reports/TRV_HbkReport.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "reportstore/TRV_HbkReportRegistry.h"
@@ -139,6 +141,17 @@ int RunCompressionPreview(const WindowContext& context, TRV_HbkReport* report)
     return 1;
 }
 
+// A viewer of the plan: the selection and the exports, no execution.
+int RunOrganizePreview(const WindowContext& context, TRV_HbkReport* report)
+{
+    TRV_HsmPreviewDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, nullptr, nullptr,
+                             static_cast<TRV_HsmReport*>(report), 0);
+    window.SetExecuteOffered(0);
+    window.UpdateDialog();
+    window.exec();
+    return 1;
+}
+
 struct WindowRow {
     uint32_t ReportType;
     WindowRun Run;
@@ -155,6 +168,7 @@ const WindowRow kWindowRows[] = {
     {TRV_REPORT_TYPE_HASH, &RunHashes, "The hash signatures cannot be shown."},
     {TRV_REPORT_TYPE_DELETE, &RunDelete, ""},
     {TRV_REPORT_TYPE_COMPRESSION_PREVIEW, &RunCompressionPreview, "The report holds no previewed files."},
+    {TRV_REPORT_TYPE_ORGANIZING, &RunOrganizePreview, ""},
 };
 
 const WindowRow* FindRow(uint32_t type)
