@@ -6,6 +6,7 @@
 
 #include "changelists/TRV_CmpReportDlg.h"
 #include "changelists/TRV_FimChangeListDlg.h"
+#include "changemon/TRV_MonProcessDlg.h"
 #include "classification/TRV_HbkClsDlg.h"
 #include "classify/TRV_ClsReport.h"
 #include "clsmodel/TRV_ClsResultsModule.h"
@@ -19,6 +20,7 @@
 #include "hashes/TRV_HbkHashDlg.h"
 #include "integrity/TRV_FimReport.h"
 #include "integrity/TRV_HashReport.h"
+#include "monitor/TRV_MonReport.h"
 #include "organize/TRV_HsmPreviewDlg.h"
 #include "organize/TRV_HsmReport.h"
 #include "reports/TRV_HbkReport.h"
@@ -152,6 +154,17 @@ int RunOrganizePreview(const WindowContext& context, TRV_HbkReport* report)
     return 1;
 }
 
+// A stored change monitor report, no task: the changes as recorded.
+int RunChangeMonitor(const WindowContext& context, TRV_HbkReport* report)
+{
+    TRV_MonProcessDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, nullptr, nullptr,
+                             static_cast<TRV_MonReport*>(report), 0);
+    if (!window.UpdateDialog())
+        return 0;
+    window.exec();
+    return 1;
+}
+
 struct WindowRow {
     uint32_t ReportType;
     WindowRun Run;
@@ -169,6 +182,7 @@ const WindowRow kWindowRows[] = {
     {TRV_REPORT_TYPE_DELETE, &RunDelete, ""},
     {TRV_REPORT_TYPE_COMPRESSION_PREVIEW, &RunCompressionPreview, "The report holds no previewed files."},
     {TRV_REPORT_TYPE_ORGANIZING, &RunOrganizePreview, ""},
+    {TRV_REPORT_TYPE_CHANGE_MONITOR, &RunChangeMonitor, "The change monitor report cannot be shown."},
 };
 
 const WindowRow* FindRow(uint32_t type)
