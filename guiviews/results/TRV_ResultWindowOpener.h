@@ -16,10 +16,12 @@ class TRV_SearchRuleSet;
 class TRV_ResultWindowOpener {
 public:
     // Shows the file's report; a file that cannot be read, a type without
-    // a window or a report without results is said in a message box. 1
-    // when a window was shown.
+    // a window or a report without results is said in a message box
+    // (quiet: nothing is said, the caller decides). A type whose window
+    // lives elsewhere opens the window registered for it
+    // (TRV_StoredReportWindows). 1 when a window was shown.
     static int OpenReportFile(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
-                              TRV_ConfigObj* profile, TRV_SearchRuleSet* ruleSet, const char* path);
-    // 1 when the report type has a window here.
+                              TRV_ConfigObj* profile, TRV_SearchRuleSet* ruleSet, const char* path, int quiet = 0);
+    // 1 when the report type has a window here or a registered one.
     static int HasWindow(uint32_t reportType);
 };
