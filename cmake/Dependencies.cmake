@@ -12,6 +12,9 @@ pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(MICROHTTPD REQUIRED IMPORTED_TARGET libmicrohttpd)
+# The network search (libsmbclient-dev): its header only, the library is
+# loaded when a search first runs (it brings the whole Samba client stack).
+pkg_check_modules(SMBCLIENT REQUIRED smbclient)
 find_library(HBK_HPDF_LIB hpdf REQUIRED)
 find_path(HBK_HPDF_INCLUDE hpdf.h REQUIRED)
 # The operating system's logons (libpam0g-dev).
@@ -44,4 +47,4 @@ hbk_soname(HBK_MHD_SONAME "${HBK_MHD_LIBRARY}" libmicrohttpd.so.12)
 # precompiled header, which is valid only with the same definitions.
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/hbk_loaded_libraries.h CONTENT
   "#pragma once\n#define HBK_CURL_SONAME \"${HBK_CURL_SONAME}\"\n#define HBK_MHD_SONAME \"${HBK_MHD_SONAME}\"\n")
-set(HBK_BASE_LOADED_INCLUDES ${CURL_INCLUDE_DIRS} ${MICROHTTPD_INCLUDE_DIRS} ${CMAKE_BINARY_DIR}/generated)
+set(HBK_BASE_LOADED_INCLUDES ${CURL_INCLUDE_DIRS} ${MICROHTTPD_INCLUDE_DIRS} ${SMBCLIENT_INCLUDE_DIRS} ${CMAKE_BINARY_DIR}/generated)

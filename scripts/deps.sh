@@ -19,6 +19,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev adwaita-icon-theme xvfb xauth
   python3-pyftpdlib python3-openssl openssl
   libpam0g-dev libpam-modules db-util
+  libsmbclient-dev samba
   systemd
   "$@"
 )

@@ -358,6 +358,14 @@ IMAGES = {
     "cdrom_disk_16px.png": lambda: circle(circle(canvas(16), GREY), WHITE, 0.15),
     "disk_space_16px.png": lambda: bars(TEAL),
     "find_length_16px.png": lambda: rect(rect(canvas(16), DARK, 1, 7, 15, 9), DARK, 1, 4, 3, 12),
+    # the slide show and the change monitor window
+    "bal_16px.png": lambda: sideways(arrow(BLUE, True)),
+    "blue_right_16px.png": lambda: sideways(arrow(BLUE, False)),
+    "reset.png": lambda: scaled(32, lambda: cross(rect(canvas(16), GREY, 1, 1, 15, 15), WHITE)),
+    "slides_32px.png": lambda: scaled(32, lambda: rect(rect(canvas(16), DARK, 1, 2, 15, 13), BLUE, 2, 3, 14, 12)),
+    "history_32px.png": lambda: scaled(32, lambda: rect(circle(circle(canvas(16), BLUE), WHITE, 0.35), BLUE, 7, 4, 9, 8)),
+    "hide.png": lambda: scaled(32, lambda: rect(rect(canvas(16), GREY, 1, 2, 15, 14), WHITE, 3, 10, 13, 12)),
+    "perf_16px.png": lambda: bars(GREEN),
 }
 
 

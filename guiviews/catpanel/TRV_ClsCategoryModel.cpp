@@ -1,5 +1,6 @@
 #include "catpanel/TRV_ClsCategoryModel.h"
 
+#include "engine/TRV_CategoryClassifier.h"
 #include "icons/TRV_Pixmap.h"
 #include "icons/TRV_PixmapFactory.h"
 #include "results/TRV_ShareBar.h"
@@ -32,6 +33,28 @@ int TRV_ClsCategoryModel::Clear()
     m_Categories.clear();
     endResetModel();
     return 1;
+}
+
+int TRV_ClsCategoryModel::UpdateCategories(TRV_CategoryClassifier* classifier, const QIcon& modeIcon)
+{
+    auto* table = classifier->GetCatHash();
+    uint32_t count = table->GetItemCount();
+    std::vector<tagTRV_CLS_CATEGORY*> categories(count);
+    if (count && !table->FillItemArray(categories.data(), count)) {
+        Clear();
+        return 0;
+    }
+    TRV_SortCategories(categories.data(), count, TRV_CAT_SORT_SPACE);
+    return Fill(std::move(categories), modeIcon, classifier->GetTotalSpace());
+}
+
+QModelIndex TRV_ClsCategoryModel::IndexOf(const tagTRV_CLS_CATEGORY* category) const
+{
+    for (size_t row = 0; category && row < m_Categories.size(); ++row) {
+        if (m_Categories[row] == category)
+            return index(static_cast<int>(row), 0);
+    }
+    return QModelIndex();
 }
 
 tagTRV_CLS_CATEGORY* TRV_ClsCategoryModel::GetCategory(int row) const

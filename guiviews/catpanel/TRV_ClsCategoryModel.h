@@ -16,6 +16,7 @@
 #include "core/TRV_Object.h"
 #include "records/TRV_Categories.h"
 
+class TRV_CategoryClassifier;
 class TRV_PixmapFactory;
 
 class TRV_ClsCategoryModel : public QAbstractTableModel, public TRV_Object {
@@ -29,6 +30,13 @@ public:
     // the shares.
     int Fill(std::vector<tagTRV_CLS_CATEGORY*> categories, const QIcon& modeIcon, uint64_t totalBytes);
     int Clear();
+    // Refills the rows from the classifier's categories (after a pass, or
+    // empty after a clear); a window's own model may order and show them
+    // in its own way. 1, or 0 when the categories cannot be gathered.
+    virtual int UpdateCategories(TRV_CategoryClassifier* classifier, const QIcon& modeIcon);
+    // The column-0 index of the row that shows the category, or an invalid
+    // index.
+    QModelIndex IndexOf(const tagTRV_CLS_CATEGORY* category) const;
     tagTRV_CLS_CATEGORY* GetCategory(int row) const;
     const std::vector<tagTRV_CLS_CATEGORY*>& GetCategories() const { return m_Categories; }
     uint64_t GetTotalBytes() const { return m_TotalBytes; }
@@ -39,6 +47,9 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+protected:
+    TRV_PixmapFactory* GetPixmaps() const { return m_Pixmaps; }
 
 private:
     TRV_PixmapFactory* m_Pixmaps;

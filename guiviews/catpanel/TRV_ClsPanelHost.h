@@ -7,8 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
+class QObject;
 class TRV_CategoryClassifier;
+class TRV_ClsCategoryModel;
 class TRV_HbkReportInfo;
 class TRV_SearchRuleList;
 class TRV_SearchRuleSet;
@@ -30,6 +34,9 @@ public:
     virtual int ClsStartChartClassifier(TRV_CategoryClassifier*, uint32_t) { return 0; }
     // 1 when the window's report holds files to chart.
     virtual int ClsHasChartData() { return ClsHasFiles(); }
+    // The category model of the window's kind (the columns it shows); null:
+    // the panel's own (name, files, size, share).
+    virtual TRV_ClsCategoryModel* ClsNewCategoryModel(QObject*) { return nullptr; }
     // The report whose date, time and host the charts carry.
     virtual const TRV_HbkReportInfo* ClsChartReport() { return nullptr; }
     // The window's report-saving commands that the panel's menu reaches;
@@ -44,6 +51,9 @@ public:
     virtual TRV_SearchRuleSet* ClsCustomRules() { return nullptr; }
     // 1 when the window's scope holds files a filter can keep to.
     virtual int ClsCanFilter() { return 0; }
+    // Called before the filter list is emptied and refilled: a window whose
+    // worker thread reads the list stops it here.
+    virtual void ClsPrepareFilter() {}
     // Applies the prepared filter list to the main view: 1 when the window
     // set its filter-active flag, 0 when it did not (failed or cancelled:
     // nothing changed).
@@ -51,4 +61,8 @@ public:
     // The filter was switched off (flag already 0): refresh the main view
     // unfiltered.
     virtual void ClsFilterRemoved() {}
+    // A filter of the window's own for a mode whose categories are no rules
+    // (owners, rule names): 1 built, 0 failed, -1 the mode is the rule
+    // builder's.
+    virtual int ClsBuildOwnFilter(uint32_t, const std::vector<std::string>&) { return -1; }
 };

@@ -12,6 +12,8 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "classification/TRV_ClsFilesView.h"
 #include "classify/TRV_ClsFileList.h"
 #include "common/TRV_GuiPrompt.h"
@@ -25,6 +27,7 @@
 #include "fs/TRV_Path.h"
 #include "icons/TRV_Pixmap.h"
 #include "icons/TRV_PixmapFactory.h"
+#include "results/TRV_ResultFileOps.h"
 #include "results/TRV_UserTableWriter.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -99,6 +102,21 @@ TRV_ClsFilesDlg::TRV_ClsFilesDlg(QWidget* parent, TRV_HbkConfig* config, TRV_Hbk
     menu->addAction(QIcon(":/images/file_csv_16px.png"), "CSV Report ...", this, &TRV_ClsFilesDlg::SaveReportCsv);
     m_Export->setMenu(menu);
     buttons->addWidget(m_Export);
+    m_ReadOnly = config && config->GetReadOnlyMode() ? 1 : 0;
+    m_Copy = new TRV_ToolButton(this, "Copy", 60);
+    m_Copy->SetSmallIcon(":/images/file_copy_16px.png");
+    connect(m_Copy, &QToolButton::clicked, this, &TRV_ClsFilesDlg::CopyFiles);
+    buttons->addWidget(m_Copy);
+    m_Move = new TRV_ToolButton(this, "Move", 60);
+    m_Move->SetSmallIcon(":/images/file_move_16px.png");
+    connect(m_Move, &QToolButton::clicked, this, &TRV_ClsFilesDlg::MoveFiles);
+    buttons->addWidget(m_Move);
+    m_Delete = new TRV_ToolButton(this, "Delete", 60);
+    m_Delete->SetSmallIcon(":/images/file_delete_16px.png");
+    connect(m_Delete, &QToolButton::clicked, this, &TRV_ClsFilesDlg::DeleteFiles);
+    buttons->addWidget(m_Delete);
+    for (TRV_ToolButton* button : {m_Copy, m_Move, m_Delete})
+        button->setEnabled(!m_ReadOnly);
     buttons->addStretch();
     m_Close = new TRV_ToolButton(this, "Close", 60);
     connect(m_Close, &QToolButton::clicked, this, &QDialog::accept);
@@ -260,6 +278,22 @@ void TRV_ClsFilesDlg::FilesContextEvent(QContextMenuEvent* event)
                    &TRV_ClsFilesDlg::ExportToDatabase);
     menu.addAction("Copy To Clipboard", this, &TRV_ClsFilesDlg::CopyToClipboard);
     menu.addSeparator();
+    QList<QAction*> actions;
+    actions << menu.addAction(QIcon(":/images/file_copy_16px.png"), "Copy To Directory ...", this,
+                              &TRV_ClsFilesDlg::CopyFiles);
+    actions << menu.addAction(QIcon(":/images/file_move_16px.png"), "Move To Directory ...", this,
+                              &TRV_ClsFilesDlg::MoveFiles);
+    menu.addSeparator();
+    actions << menu.addAction(QIcon(":/images/gzip_copy_16px.png"), "Compress and Copy To ...", this,
+                              &TRV_ClsFilesDlg::CopyFilesGZip);
+    actions << menu.addAction(QIcon(":/images/gzip_move_16px.png"), "Compress and Move To ...", this,
+                              &TRV_ClsFilesDlg::MoveFilesGZip);
+    menu.addSeparator();
+    actions << menu.addAction(QIcon(":/images/file_delete_16px.png"), "Delete Files ...", this,
+                              &TRV_ClsFilesDlg::DeleteFiles);
+    for (QAction* action : actions)
+        action->setEnabled(!m_ReadOnly);
+    menu.addSeparator();
     menu.addAction(QIcon(":/images/options_16px.png"), "File Properties ...", this, &TRV_ClsFilesDlg::FileProperties);
     menu.exec(event->globalPos());
 }
@@ -352,4 +386,76 @@ void TRV_ClsFilesDlg::ExportToDatabase()
     Inform(this, QString::asprintf("%lu File%s Exported to the SQL Database", rows, rows == 1 ? "" : "s")
                      .toUtf8()
                      .constData());
+}
+
+int TRV_ClsFilesDlg::InitSelection(TRV_List<unsigned long>* list, const char* actionWord, int)
+{
+    for (int i = 0; i < m_View->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_View->topLevelItem(i);
+        if (item->isSelected())
+            TRV_ResultFileOps::AddPath(list, item->text(1).toUtf8().constData());
+    }
+    if (list->Count())
+        return 1;
+    Inform(this, QString::asprintf("Select one or more files to %s.", actionWord).toUtf8().constData());
+    return 0;
+}
+
+int TRV_ClsFilesDlg::DoCopyProcess(int move, int compress)
+{
+    if (m_ReadOnly)
+        return 0;
+    const uint32_t operation = compress ? (move ? TRV_FILE_OP_MOVE_ZIP : TRV_FILE_OP_COPY_ZIP)
+                                        : (move ? TRV_FILE_OP_MOVE : TRV_FILE_OP_COPY);
+    const char* word = TRV_ResultFileOps::GetOperationWord(operation);
+    TRV_List<unsigned long> dirs;
+    TRV_List<unsigned long> files;
+    if (!InitSelection(&files, word, move))
+        return 0;
+    tagTRV_FILE_OP options;
+    options.Title = word;
+    options.OverwriteMode = 2;
+    options.AutoClose = 0;
+    options.TabMask = 51;
+    TRV_ResultFileOps operations(this, m_Config, m_UserConfig, m_Profile);
+    if (!operations.Run(operation, &dirs, &files, options))
+        return 0;
+    if (move)
+        RemoveSelectedItems(operations.GetGonePaths());
+    else
+        m_View->clearSelection();
+    return 1;
+}
+
+void TRV_ClsFilesDlg::DeleteFiles()
+{
+    if (m_ReadOnly)
+        return;
+    TRV_List<unsigned long> dirs;
+    TRV_List<unsigned long> files;
+    if (!InitSelection(&files, "delete", 1))
+        return;
+    tagTRV_FILE_OP options;
+    options.Title = "Delete";
+    options.AutoClose = 0;
+    TRV_ResultFileOps operations(this, m_Config, m_UserConfig, m_Profile);
+    if (operations.Run(TRV_FILE_OP_DELETE, &dirs, &files, options))
+        RemoveSelectedItems(operations.GetGonePaths());
+}
+
+int TRV_ClsFilesDlg::RemoveSelectedItems(const std::vector<std::string>& gone)
+{
+    // Only files the run really took away leave the list: one the engine
+    // could not move or delete is still there to act on.
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < m_View->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_View->topLevelItem(i);
+        const tagTRV_CLS_FILE* file = item->isSelected() ? RowFile(item) : nullptr;
+        if (file && file->FullPath && std::find(gone.begin(), gone.end(), file->FullPath) != gone.end())
+            ids.push_back(file->FileId);
+    }
+    for (uint32_t id : ids)
+        m_List->DeleteFile(id);
+    UpdateFileView();
+    return 1;
 }

@@ -9,6 +9,11 @@
 
 #include <QDialog>
 
+#include <string>
+#include <vector>
+
+#include "containers/TRV_List.h"
+
 class QContextMenuEvent;
 class QTreeWidgetItem;
 class QVBoxLayout;
@@ -33,6 +38,9 @@ public:
 
     TRV_ClsFilesView* GetView() const { return m_View; }
     TRV_ToolButton* GetExportButton() const { return m_Export; }
+    TRV_ToolButton* GetCopyButton() const { return m_Copy; }
+    TRV_ToolButton* GetMoveButton() const { return m_Move; }
+    TRV_ToolButton* GetDeleteButton() const { return m_Delete; }
     // The clipboard text of the selected rows, in view order.
     QString BuildClipboardText() const;
     // Saves the whole list in the format to a file the user picks; 1 when
@@ -44,6 +52,11 @@ public slots:
     void OpenFileWith();
     void OpenFileLocation();
     void FileProperties();
+    void CopyFiles() { DoCopyProcess(0, 0); }
+    void MoveFiles() { DoCopyProcess(1, 0); }
+    void CopyFilesGZip() { DoCopyProcess(0, 1); }
+    void MoveFilesGZip() { DoCopyProcess(1, 1); }
+    void DeleteFiles();
     void SaveReportPdf() { SaveReportFile(6, "pdf"); }
     void SaveReportHtml() { SaveReportFile(0, "html"); }
     void SaveReportText() { SaveReportFile(1, "txt"); }
@@ -54,6 +67,15 @@ public slots:
 
 protected:
     int UpdateFileView();
+    // Copies or moves the selected files, each packed into a ZIP archive
+    // with compress; 1 when the copy ran.
+    int DoCopyProcess(int move, int compress);
+    // The selected rows' paths in view order; "Select one or more files to
+    // <word>." when there is none. The flag is not used.
+    int InitSelection(TRV_List<unsigned long>* list, const char* actionWord, int flag);
+    // Takes the rows of the given paths (the files a move or delete took
+    // away) out of the list and the view. 1.
+    int RemoveSelectedItems(const std::vector<std::string>& gone);
 
 private:
     // The path of the current row when it is selected, else empty.
@@ -70,6 +92,10 @@ private:
     TRV_ClsFilesView* m_View = nullptr;
     TRV_PixmapFactory* m_Factory;
     TRV_ToolButton* m_Export = nullptr;
+    TRV_ToolButton* m_Copy = nullptr;
+    TRV_ToolButton* m_Move = nullptr;
+    TRV_ToolButton* m_Delete = nullptr;
     TRV_ToolButton* m_Close = nullptr;
+    int m_ReadOnly = 0;
     int m_Owners = 0;
 };

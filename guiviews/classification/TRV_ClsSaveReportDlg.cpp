@@ -31,6 +31,9 @@ const tagTRV_SAVE_REPORT_FORM kClsForm = {
     1,
     276,
     &TRV_SizeSaveReportDlg::Reset,
+    nullptr,
+    nullptr,
+    0,
 };
 
 }  // namespace

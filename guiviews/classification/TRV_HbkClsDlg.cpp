@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "catpanel/TRV_ClsCategoryView.h"
@@ -29,6 +30,15 @@
 #include "dialogs/TRV_FilterProgressDlg.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "classify/TRV_ClsFilter.h"
+#include "classify/TRV_ClsPreviewProc.h"
+#include "reportdb/TRV_SqlManager.h"
+#include "results/TRV_UserTableWriter.h"
+#include "settings/actions/TRV_ReportAction.h"
+#include "controls/TRV_HbkStatusList.h"
+#include "dialogs/TRV_HbkProcessDlg.h"
+#include "inputs/TRV_InputDlg.h"
+#include "settings/TRV_ClsOperation.h"
+#include "config/TRV_HbkConfig.h"
 #include "fs/TRV_Path.h"
 #include "reports/TRV_HbkFileEx.h"
 #include "reports/TRV_HbkFilePool.h"
@@ -86,6 +96,9 @@ TRV_HbkClsDlg::TRV_HbkClsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
     QToolButton* save = AddToolBarButton("Save", ":/images/floppy_disk.png", 60);
     save->setToolTip("Save File Classification Report");
     connect(save, &QToolButton::clicked, this, &TRV_HbkClsDlg::SaveReport);
+    QToolButton* exportButton = AddToolBarButton("Export", ":/images/database_32px.png", 60);
+    exportButton->setToolTip("Export To SQL Database");
+    connect(exportButton, &QToolButton::clicked, this, &TRV_HbkClsDlg::ExportToDatabase);
     QToolButton* top = AddToolBarButton("Top Files", ":/images/top_files_16px.png", 60);
     top->setToolTip("Show Top Files");
     connect(top, &QToolButton::clicked, this, &TRV_HbkClsDlg::ShowTopFiles);
@@ -499,6 +512,32 @@ int TRV_HbkClsDlg::ContextMenuEvent(QContextMenuEvent* event)
     if (!CurrentRow(&kind, &object))
         return 0;
     QMenu menu(this);
+    menu.addAction(QIcon(":/images/reports_16px.png"), "Top Files ...", this, &TRV_HbkClsDlg::ShowTopFiles);
+    menu.addSeparator();
+    QList<QAction*> changing;
+    changing << menu.addAction(QIcon(":/images/file_copy_16px.png"), "Copy Files To ...", this,
+                               &TRV_HbkClsDlg::CopyFiles);
+    changing << menu.addAction(QIcon(":/images/file_move_16px.png"), "Move Files To ...", this,
+                               &TRV_HbkClsDlg::MoveFiles);
+    menu.addSeparator();
+    changing << menu.addAction(QIcon(":/images/gzip_file_16px.png"), "Compress Files ...", this,
+                               &TRV_HbkClsDlg::CompressFiles);
+    menu.addSeparator();
+    changing << menu.addAction(QIcon(":/images/gzip_copy_16px.png"), "Compress and Copy To ...", this,
+                               &TRV_HbkClsDlg::ZipCopyFiles);
+    changing << menu.addAction(QIcon(":/images/gzip_move_16px.png"), "Compress and Move To ...", this,
+                               &TRV_HbkClsDlg::ZipMoveFiles);
+    menu.addSeparator();
+    changing << menu.addAction(QIcon(":/images/gar_16px.png"), "Link To ...", this, &TRV_HbkClsDlg::LinkFiles);
+    menu.addSeparator();
+    changing << menu.addAction(QIcon(":/images/file_delete_16px.png"), "Delete Files ...", this,
+                               &TRV_HbkClsDlg::DeleteFiles);
+    menu.addSeparator();
+    for (QAction* action : changing)
+        action->setEnabled(!IsReadOnly());
+    if (kind == TRV_ClsResultsModel::kGroupRow || kind == TRV_ClsResultsModel::kClassRow)
+        menu.addAction(QIcon(":/images/database_16px.png"), "Export To SQL Database", this,
+                       &TRV_HbkClsDlg::ExportToDatabase);
     if (kind == TRV_ClsResultsModel::kGroupRow)
         menu.addAction(QIcon(":/images/folder_16px.png"), "Open Group", this, &TRV_HbkClsDlg::OpenGroup);
     else if (kind == TRV_ClsResultsModel::kClassRow)
@@ -516,16 +555,113 @@ int TRV_HbkClsDlg::ContextMenuEvent(QContextMenuEvent* event)
 
 void TRV_HbkClsDlg::SaveReport()
 {
-    TRV_ClsSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 0);
-    dialog.InitDialog(m_Report);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!m_Report->GetTotalFiles()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               "No data to save a file classification report.\nClassify one or more directories and "
+                               "try again.");
+        return;
+    }
+    TRV_ClsSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 1);
+    if (!dialog.InitDialog(m_Report) || dialog.exec() != QDialog::Accepted)
         return;
     uint32_t format = 0;
     uint32_t type = 0;
     char path[4096] = {};
-    dialog.GetData(&format, &type, path, sizeof(path));
+    if (!dialog.GetData(&format, &type, path, sizeof(path)))
+        return;
     tagTRV_HBK_REPORT_OPTIONS options = *dialog.GetReportOptions();
+    if (format == TRV_REPORT_FORMAT_ODBC) {
+        m_Report->SetReportTitle(options.Title[0] ? options.Title : "File Classification Report");
+        DoSaveToDatabase();
+        return;
+    }
     DoSaveReport(path, format, type, options);
+}
+
+int TRV_HbkClsDlg::DoSaveToDatabase()
+{
+    TRV_SqlManager sql(GetConfig(), GetUserConfig(), GetProfile());
+    if (!OpenReportStore(&sql))
+        return 0;
+    TRV_ClsReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
+    reporter.SetManageReports(0);
+    return FinishReportStore(&reporter, reporter.StartProcess(&sql, m_Report, 0xFFFFFFFFu, TRV_CLS_SQL_SAVE),
+                             "TRV_HbkClsDlg::DoSaveReport: Cannot save database report");
+}
+
+void TRV_HbkClsDlg::ExportToDatabase()
+{
+    int kind = 0;
+    const void* object = nullptr;
+    if (!CurrentRow(&kind, &object) || m_ViewMode != 0 ||
+        (kind != TRV_ClsResultsModel::kGroupRow && kind != TRV_ClsResultsModel::kClassRow)) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Select one or more groups or classes to export.");
+        return;
+    }
+    TRV_UserTableWriter writer(GetConfig(), GetUserConfig(), "category VARCHAR(256), files INT, space BIGINT, spercent FLOAT",
+                               "category, files, space, spercent", 4);
+    if (!writer.OpenForUser(this))
+        return;
+    const int written = kind == TRV_ClsResultsModel::kGroupRow ? ExportToDatabaseGroups(&writer)
+                                                               : ExportToDatabaseClasses(&writer);
+    if (!written || !writer.Commit()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error", QString::fromUtf8(writer.GetError()));
+        return;
+    }
+    const unsigned long rows = writer.GetRows();
+    TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                           QString::asprintf("%lu Categor%s Exported to SQL Database", rows, rows == 1 ? "y" : "ies"));
+}
+
+int TRV_HbkClsDlg::ExportToDatabaseGroups(TRV_UserTableWriter* writer)
+{
+    return ExportRows(writer, TRV_ClsResultsModel::kGroupRow);
+}
+
+int TRV_HbkClsDlg::ExportToDatabaseClasses(TRV_UserTableWriter* writer)
+{
+    return ExportRows(writer, TRV_ClsResultsModel::kClassRow);
+}
+
+int TRV_HbkClsDlg::ExportRows(TRV_UserTableWriter* writer, int kind)
+{
+    const int filtered = GetFilterActive();
+    const uint64_t level = m_Group ? (filtered ? m_Group->GetFilterSpace() : m_Group->GetTotalSize())
+                                   : (filtered ? m_Module->GetFilterSpace() : m_Module->GetTotalSpace());
+    QModelIndexList rows = m_View->selectionModel()->selectedRows(0);
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& index : rows) {
+        const TRV_ClsResultsModel::Row* row = m_Model->GetRow(index.row());
+        if (!row || row->Kind != kind)
+            continue;
+        const char* name = nullptr;
+        uint32_t files = 0;
+        uint64_t size = 0;
+        if (kind == TRV_ClsResultsModel::kGroupRow) {
+            const auto* group = static_cast<const TRV_ClsResultsGroup*>(row->Object);
+            name = group->GetGroupName();
+            files = filtered ? group->GetFilterFiles() : group->GetFileCount();
+            size = filtered ? group->GetFilterSpace() : group->GetTotalSize();
+        } else {
+            const auto* cls = static_cast<const TRV_ClsResultsClass*>(row->Object);
+            name = cls->GetClassName();
+            files = filtered ? cls->GetFilterFiles() : cls->GetFileCount();
+            size = filtered ? cls->GetFilterSpace() : cls->GetTotalSize();
+        }
+        const double share =
+            size && level ? static_cast<double>(static_cast<int64_t>(static_cast<double>(size) * 10000.0 /
+                                                                         static_cast<double>(level) +
+                                                                     0.5)) /
+                                100.0
+                          : 0.0;
+        writer->Bind(1, name ? name : "");
+        writer->Bind(2, files);
+        writer->Bind(3, size);
+        writer->Bind(4, share);
+        if (!writer->AddRow())
+            return 0;
+    }
+    return 1;
 }
 
 int TRV_HbkClsDlg::DoSaveReport(const char* path, uint32_t format, uint32_t type,
@@ -581,4 +717,191 @@ void TRV_HbkClsDlg::ShowTopFiles()
     TRV_ClsFilesDlg dialog(this, GetConfig(), GetUserConfig(), GetProfile(), GetPixmapFactory(), &list);
     if (dialog.FillDialog())
         dialog.exec();
+}
+
+int TRV_HbkClsDlg::InitSelection(tagTRV_CLS_SELECT* selection)
+{
+    QModelIndexList rows = m_View->selectionModel()->selectedRows(0);
+    if (rows.isEmpty())
+        return 0;
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    selection->GroupList.Clear();
+    selection->ClassList.Clear();
+    selection->FileList.Clear();
+    selection->SelectMode = 0;
+    selection->FileCount = 0;
+    selection->TotalSpace = 0;
+    selection->SelectedOnly = GetFilterActive();
+    const int filtered = GetFilterActive();
+    if (m_ViewMode == 1) {
+        if (!m_Group || !m_Class || !m_Class->GetFilePool())
+            return 0;
+        selection->GroupList.AddItemToTail(m_Group);
+        selection->ClassList.AddItemToTail(m_Class);
+        std::set<const void*> chosen;
+        for (const QModelIndex& index : rows) {
+            const TRV_ClsResultsModel::Row* row = m_Model->GetRow(index.row());
+            if (row && row->Kind == TRV_ClsResultsModel::kFileRow)
+                chosen.insert(row->Object);
+        }
+        // The processor takes the pool's own items (a moved or deleted file
+        // leaves the pool through its item).
+        for (auto* node = m_Class->GetFilePool()->GetFileList()->GetHead(); node; node = node->m_Next) {
+            if (chosen.count(node->m_Item)) {
+                selection->FileList.AddItemToTail(node);
+                selection->TotalSpace += node->m_Item->Size;
+            }
+        }
+        selection->FileCount = selection->FileList.Count();
+        selection->SelectMode = TRV_CLS_SELECT_FILES;
+    } else if (m_ViewMode == 0) {
+        const TRV_ClsResultsModel::Row* first = m_Model->GetRow(rows.front().row());
+        if (!first)
+            return 0;
+        if (first->Kind == TRV_ClsResultsModel::kGroupRow) {
+            for (const QModelIndex& index : rows) {
+                const TRV_ClsResultsModel::Row* row = m_Model->GetRow(index.row());
+                if (!row || row->Kind != TRV_ClsResultsModel::kGroupRow)
+                    continue;
+                auto* group = static_cast<TRV_ClsResultsGroup*>(const_cast<void*>(row->Object));
+                selection->GroupList.AddItemToTail(group);
+                selection->FileCount += filtered ? group->GetFilterFiles() : group->GetFileCount();
+                selection->TotalSpace += filtered ? group->GetFilterSpace() : group->GetTotalSize();
+            }
+            selection->SelectMode = TRV_CLS_SELECT_GROUPS;
+        } else if (first->Kind == TRV_ClsResultsModel::kClassRow) {
+            if (!m_Group)
+                return 0;
+            selection->GroupList.AddItemToTail(m_Group);
+            for (const QModelIndex& index : rows) {
+                const TRV_ClsResultsModel::Row* row = m_Model->GetRow(index.row());
+                if (!row || row->Kind != TRV_ClsResultsModel::kClassRow)
+                    continue;
+                auto* cls = static_cast<TRV_ClsResultsClass*>(const_cast<void*>(row->Object));
+                selection->ClassList.AddItemToTail(cls);
+                selection->FileCount += filtered ? cls->GetFilterFiles() : cls->GetFileCount();
+                selection->TotalSpace += filtered ? cls->GetFilterSpace() : cls->GetTotalSize();
+            }
+            selection->SelectMode = TRV_CLS_SELECT_CLASSES;
+        } else {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkClsDlg::InitSelection: invalid item type - %ld",
+                       static_cast<long>(first->Kind));
+            return 0;
+        }
+    } else {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkClsDlg::InitSelection: invalid view mode - %ld",
+                   static_cast<long>(m_ViewMode));
+        return 0;
+    }
+    return selection->GroupList.Count() && selection->FileCount > 0 ? 1 : 0;
+}
+
+int TRV_HbkClsDlg::DoPreviewProc(TRV_ClsOperation* operation, tagTRV_CLS_SELECT* selection)
+{
+    const uint32_t filesBefore = m_Module->GetTotalFiles();
+    const uint64_t spaceBefore = m_Module->GetTotalSpace();
+    TRV_ClsPreviewProc processor(GetConfig(), GetUserConfig(), GetProfile());
+    if (!processor.Init(operation, m_Report, selection) || !processor.StartProcess())
+        return 0;
+    {
+        TRV_HbkProcessDlg dialog(this, GetUserConfig(), &processor, nullptr);
+        dialog.SetAutoClose(1);
+        dialog.GetStatusList()->Init(&processor);
+        dialog.StartProcess();
+        dialog.exec();
+    }
+    // A dialog closed while the run goes on stops it; the result tree is
+    // settled once the processor's thread has ended.
+    processor.StopProcess(0);
+    m_View->clearSelection();
+    // Only files whose move or delete succeeded left the result tree; the
+    // report's totals lose exactly those.
+    const uint32_t filesAfter = m_Module->GetTotalFiles();
+    const uint64_t spaceAfter = m_Module->GetTotalSpace();
+    m_Report->DelTotals(filesBefore > filesAfter ? filesBefore - filesAfter : 0,
+                        spaceBefore > spaceAfter ? spaceBefore - spaceAfter : 0);
+    // A class or group left empty is no longer shown; an open one that was
+    // emptied is left as it is, with no rows.
+    UpdateClsView(1);
+    UpdateStatusString();
+    return 1;
+}
+
+int TRV_HbkClsDlg::DoCopy(unsigned long processMode, const char* verb, int compressed)
+{
+    if (IsReadOnly())
+        return 0;
+    int kind = 0;
+    const void* object = nullptr;
+    if (!CurrentRow(&kind, &object)) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               "Select one or more groups, classes or files to process.");
+        return 0;
+    }
+    TRV_ClsOperation operation(GetUserConfig());
+    tagTRV_CLS_SELECT selection;
+    if (!CheckReportValid() || !InitSelection(&selection))
+        return 0;
+    char destination[4096] = {};
+    {
+        TRV_InputDlg input(this, "Enter Destination Directory", 1, 1);
+        input.FillDialog("");
+        if (input.exec() != QDialog::Accepted)
+            return 0;
+        input.GetInputValue(destination, sizeof(destination), 1);
+    }
+    operation.SetActionValue(destination);
+    operation.SetPluginName(m_ModuleName.c_str());
+    operation.SetProcessMode(static_cast<uint32_t>(processMode));
+    TRV_ProcessOptions* process = operation.GetProcessOptions();
+    process->SetDoMove(processMode == TRV_CLS_PREVIEW_MOVE ? 1 : 0);
+    process->SetShowProgress(1);
+    process->SetOverwriteMode(2);
+    process->SetCompressedCopy(compressed ? 1 : 0);
+    (void)verb;
+    const int done = DoPreviewProc(&operation, &selection);
+    if (done && processMode == TRV_CLS_PREVIEW_MOVE)
+        m_Report->SetChanged(1);
+    return done;
+}
+
+void TRV_HbkClsDlg::CompressFiles()
+{
+    RunInPlaceAction(TRV_CLS_PREVIEW_COMPRESS, "compress");
+}
+
+void TRV_HbkClsDlg::DeleteFiles()
+{
+    RunInPlaceAction(TRV_CLS_PREVIEW_DELETE, "delete");
+}
+
+int TRV_HbkClsDlg::RunInPlaceAction(uint32_t processMode, const char* verb)
+{
+    if (IsReadOnly())
+        return 0;
+    int kind = 0;
+    const void* object = nullptr;
+    if (!CurrentRow(&kind, &object)) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               QString::asprintf("Select one or more groups, classes or files to %s.", verb));
+        return 0;
+    }
+    TRV_ClsOperation operation(GetUserConfig());
+    tagTRV_CLS_SELECT selection;
+    if (!CheckReportValid() || !InitSelection(&selection))
+        return 0;
+    const unsigned long count = selection.FileCount;
+    if (TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning",
+                               QString::asprintf("Are you sure you want to %s %lu selected file%s?", verb, count,
+                                                 count == 1 ? "" : "s"),
+                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return 0;
+    operation.SetPluginName(m_ModuleName.c_str());
+    operation.SetProcessMode(processMode);
+    operation.GetProcessOptions()->SetShowProgress(1);
+    if (processMode == TRV_CLS_PREVIEW_DELETE)
+        operation.GetProcessOptions()->SetDoWipe(0);
+    const int done = DoPreviewProc(&operation, &selection);
+    m_Report->SetChanged(1);
+    return done;
 }

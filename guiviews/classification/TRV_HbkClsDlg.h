@@ -28,8 +28,11 @@ class TRV_ClsResultsClass;
 class TRV_ClsResultsGroup;
 class TRV_ClsResultsModel;
 class TRV_ClsResultsModule;
+class TRV_ClsOperation;
 class TRV_ClsSidePanel;
 class TRV_ClsView;
+class TRV_UserTableWriter;
+struct tagTRV_CLS_SELECT;
 
 class TRV_HbkClsDlg : public TRV_ResultDlgFrame, public TRV_ClsPanelHost {
     Q_OBJECT
@@ -51,6 +54,13 @@ public:
     // Writes the report as the save dialog chose; an error box when it
     // fails. 1 when written.
     int DoSaveReport(const char* path, uint32_t format, uint32_t type, const tagTRV_HBK_REPORT_OPTIONS& options);
+    // Stores the report in the user's ODBC report database. 1 when stored.
+    int DoSaveToDatabase();
+    // The selected group (or class) rows of the open scope as rows of the
+    // opened table: name, files, space and share of the open level. 1 when
+    // every row went in.
+    int ExportToDatabaseGroups(TRV_UserTableWriter* writer);
+    int ExportToDatabaseClasses(TRV_UserTableWriter* writer);
 
     TRV_ClsReport* GetReport() const { return m_Report; }
     TRV_ClsResultsModel* GetModel() const { return m_Model; }
@@ -89,14 +99,42 @@ public slots:
     void OpenFileLocation();
     void CopyFileNamesToClipboard();
     void SaveReport();
+    // The selected groups or classes into a table of the user's database.
+    void ExportToDatabase();
     // The largest files of the selected groups or classes (of the open
     // scope when no row is selected) in the top files window.
     void ShowTopFiles();
+    // The file actions on the selected groups, classes or files, run on
+    // this computer by the classification action processor.
+    void LinkFiles() { DoCopy(1, "Link", 0); }
+    void CopyFiles() { DoCopy(2, "Copy", 0); }
+    void MoveFiles() { DoCopy(3, "Move", 0); }
+    void ZipCopyFiles() { DoCopy(2, "Copy", 1); }
+    void ZipMoveFiles() { DoCopy(3, "Move", 1); }
+    void CompressFiles();
+    void DeleteFiles();
+
+public:
+    // The selection of the file actions: the selected groups (kind 3),
+    // classes of the open group (2) or files of the open class (1), with
+    // their file count and size. 0 when it holds no file.
+    int InitSelection(tagTRV_CLS_SELECT* selection);
+    // Asks for the destination directory, then links, copies or moves
+    // (process mode 1, 2 or 3) the selection, each file packed into a ZIP
+    // archive with compressed. 1 when the action ran.
+    int DoCopy(unsigned long processMode, const char* verb, int compressed);
+    // Runs the action on the selection under the process dialog, then
+    // takes what really left the result tree off the report's totals and
+    // shows the open scope again. 1 when it ran.
+    int DoPreviewProc(TRV_ClsOperation* operation, tagTRV_CLS_SELECT* selection);
 
 protected:
     void UpdateTick() override;
 
 private:
+    int ExportRows(TRV_UserTableWriter* writer, int kind);
+    // Compress (mode 7) or delete (mode 6) the selection after a Yes.
+    int RunInPlaceAction(uint32_t processMode, const char* verb);
     // The current row when it is selected; its kind and object.
     int CurrentRow(int* kind, const void** object) const;
     void EnableUp();

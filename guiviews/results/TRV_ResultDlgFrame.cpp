@@ -16,6 +16,7 @@
 #include "common/TRV_GuiPrompt.h"
 #include "config/TRV_HbkConfig.h"
 #include "core/TRV_Reporter.h"
+#include "changelists/TRV_ChangeListExport.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "dialogs/TRV_ReportInfoDlg.h"
 #include "icons/TRV_PixmapFactory.h"
@@ -139,6 +140,20 @@ int TRV_ResultDlgFrame::AddToolBarSeparator()
     line->setFrameStyle(QFrame::VLine | QFrame::Sunken);
     line->setFixedWidth(6);
     m_ToolBar->insertWidget(m_ToolBar->count() - 1, line, 0);
+    return 1;
+}
+
+int TRV_ResultDlgFrame::AddToolBarWidget(QWidget* widget, int stretch)
+{
+    m_ToolBar->insertWidget(m_ToolBar->count() - 1, widget, stretch);
+    if (stretch > 0)
+        m_ToolBar->setStretch(m_ToolBar->count() - 1, 0);
+    return 1;
+}
+
+int TRV_ResultDlgFrame::AddToolBarSpacing(int pixels)
+{
+    m_ToolBar->insertSpacing(m_ToolBar->count() - 1, pixels);
     return 1;
 }
 
@@ -360,4 +375,25 @@ void TRV_ResultDlgFrame::resizeEvent(QResizeEvent* event)
         StretchNameColumn(m_ResultView, width() - m_Frame.ResultStretch);
     if (m_Frame.CategoryStretch)
         StretchNameColumn(m_CategoryView, width() - m_Frame.CategoryStretch);
+}
+
+int TRV_ResultDlgFrame::OpenReportStore(TRV_SqlManager* sql)
+{
+    return TRV_PrepareReportStore(this, sql, m_UserConfig, m_Report);
+}
+
+int TRV_ResultDlgFrame::RunStoreProgress(TRV_ProgressObj* job)
+{
+    return TRV_RunExportProgress(this, job);
+}
+
+void TRV_ResultDlgFrame::StoreCanceled()
+{
+    TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Operation Canceled");
+}
+
+int TRV_ResultDlgFrame::StoreFailed(const char* failureLog)
+{
+    TRV_REPORT(TRV_LEVEL_ERROR, "%s", failureLog ? failureLog : "");
+    return 0;
 }

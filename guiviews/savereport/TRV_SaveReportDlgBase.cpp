@@ -41,8 +41,13 @@ const FormatFile kFormatFiles[] = {
     {6, "pdf", "PDF Files (*.pdf)", "Save PDF Report"},         {16, "xlsx", "Excel Files (*.xlsx)", "Save Excel Report"},
 };
 
-const FormatFile* FindFormat(uint32_t code)
+// The native file as the plain dialogs name it.
+const FormatFile kPlainNative = {3, "qrp", "QRP Files (*.qrp)", "Save QRP Report"};
+
+const FormatFile* FindFormat(uint32_t code, int plain = 0)
 {
+    if (plain && code == kPlainNative.Code)
+        return &kPlainNative;
     for (const FormatFile& file : kFormatFiles) {
         if (file.Code == code)
             return &file;
@@ -75,8 +80,8 @@ void SelectCode(QComboBox* box, uint32_t code)
 }  // namespace
 
 TRV_SaveReportDlgBase::TRV_SaveReportDlgBase(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
-                                             int database, const tagTRV_SAVE_REPORT_FORM& form)
-    : QDialog(parent), m_Config(config), m_UserConfig(userConfig), m_Form(form)
+                                             int database, const tagTRV_SAVE_REPORT_FORM& form, int plain)
+    : QDialog(parent), m_Config(config), m_UserConfig(userConfig), m_Form(form), m_Plain(plain)
 {
     (void)m_Config;
     setModal(true);
@@ -128,14 +133,23 @@ TRV_SaveReportDlgBase::TRV_SaveReportDlgBase(QWidget* parent, TRV_HbkConfig* con
     m_Save = new TRV_ToolButton(this, "Save", 60);
     m_Save->SetSmallIcon(":/images/floppy_disk_16px.png");
     m_Cancel = new TRV_ToolButton(this, "Cancel", 60);
-    buttons->addWidget(m_Advanced);
-    buttons->addStretch(1);
-    buttons->addWidget(m_Save);
-    buttons->addWidget(m_Cancel);
+    if (plain) {
+        m_Advanced->hide();
+        buttons->addStretch(1);
+        buttons->addWidget(m_Save);
+        buttons->addWidget(m_Cancel);
+        buttons->addStretch(1);
+    } else {
+        buttons->addWidget(m_Advanced);
+        buttons->addStretch(1);
+        buttons->addWidget(m_Save);
+        buttons->addWidget(m_Cancel);
+    }
     layout->addLayout(buttons);
 
     connect(m_Browse, &QToolButton::clicked, this, &TRV_SaveReportDlgBase::BrowseFileName);
-    connect(m_Advanced, &QToolButton::clicked, this, &TRV_SaveReportDlgBase::AdvancedOptions);
+    if (!plain)
+        connect(m_Advanced, &QToolButton::clicked, this, &TRV_SaveReportDlgBase::AdvancedOptions);
     connect(m_Save, &QToolButton::clicked, this, &TRV_SaveReportDlgBase::Accept);
     connect(m_Cancel, &QToolButton::clicked, this, &QDialog::reject);
     connect(m_Format, &QComboBox::currentIndexChanged, this, &TRV_SaveReportDlgBase::FormatChanged);
@@ -193,6 +207,8 @@ void TRV_SaveReportDlgBase::FormatChanged(int)
 {
     const uint32_t format = GetFormat();
     const uint32_t type = GetType();
+    if (m_Form.FixedLimits && m_FileName->text().isEmpty())
+        return;
     const char* extension = FormatExtension(format);
     if (!extension) {
         TRV_REPORT(TRV_LEVEL_ERROR, "%s::FormatChanged: unsupported report fromat - %lu", m_Form.ClassName,
@@ -231,7 +247,7 @@ void TRV_SaveReportDlgBase::ModeChanged(int)
 void TRV_SaveReportDlgBase::BrowseFileName()
 {
     const uint32_t format = GetFormat();
-    const FormatFile* file = FindFormat(format);
+    const FormatFile* file = FindFormat(format, m_Plain);
     if (!file || !file->Filter) {
         TRV_REPORT(TRV_LEVEL_ERROR, "%s::BrowseFileName: unsupported report fromat - %ld", m_Form.ClassName,
                    static_cast<long>(format));
@@ -257,7 +273,8 @@ void TRV_SaveReportDlgBase::AdvancedOptions()
         setFixedSize(380, 158);
         return;
     }
-    m_Panel = new TRV_SaveReportOptions(this, m_Form.SizePanel);
+    m_Panel = new TRV_SaveReportOptions(this, m_Form.SizePanel, m_Form.MaxItemsLabel, m_Form.MaxItemsSuffix,
+                                        m_Form.FixedLimits);
     m_Grid->addWidget(m_Panel, static_cast<int>(m_Rows), 0, 2, 3);
     setFixedSize(380, m_Form.PanelHeight);
     m_Advanced->setText("Hide Advanced Options");
@@ -283,7 +300,7 @@ void TRV_SaveReportDlgBase::Accept()
 int TRV_SaveReportDlgBase::GetData(uint32_t* format, uint32_t* type, char* path, uint32_t size)
 {
     *format = GetFormat();
-    *type = *format == 3 || *format == 4 ? 5 : GetType();
+    *type = !m_Plain && (*format == 3 || *format == 4) ? 5 : GetType();
     TRV_NormalizePath(m_FileName->text().toUtf8().constData(), path, size, 1);
     if (m_Panel)
         m_Panel->StoreOptions(GetFormat(), GetType(), &m_Options);

@@ -43,16 +43,27 @@ struct tagTRV_SAVE_REPORT_FORM {
     int PanelHeight;          // dialog height with the panel shown
     // The defaults of a format and type in the record.
     void (*Reset)(uint32_t format, uint32_t type, tagTRV_HBK_REPORT_OPTIONS* options);
+    // The panel's maximum row ("Max Results:", " File Search Results" when
+    // null) and whether its limit stays as loaded or typed whatever the
+    // format and type (1; then a format change with an empty file name
+    // changes nothing either).
+    const char* MaxItemsLabel;
+    const char* MaxItemsSuffix;
+    int FixedLimits;
 };
 
 class TRV_SaveReportDlgBase : public QDialog, public TRV_Object {
     Q_OBJECT
 public:
+    // plain: the smallest member of the family - no advanced panel, Save
+    // and Cancel in the middle, the type returned as chosen, the native
+    // format offered as "QRP".
     TRV_SaveReportDlgBase(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, int database,
-                          const tagTRV_SAVE_REPORT_FORM& form);
+                          const tagTRV_SAVE_REPORT_FORM& form, int plain = 0);
 
-    // The format code, the type (5 for the native file and the database),
-    // the normalised file name; the panel's values go into the record. 1.
+    // The format code, the type (5 for the native file and the database,
+    // unless plain), the normalised file name; the panel's values go into
+    // the record. 1.
     int GetData(uint32_t* format, uint32_t* type, char* path, uint32_t size);
     tagTRV_HBK_REPORT_OPTIONS* GetReportOptions() { return &m_Options; }
     int ResetReportOptions(uint32_t format, uint32_t type);
@@ -99,4 +110,5 @@ private:
     TRV_ToolButton* m_Save;
     TRV_ToolButton* m_Cancel;
     uint32_t m_Rows = 3;
+    int m_Plain = 0;
 };

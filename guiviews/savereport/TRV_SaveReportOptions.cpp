@@ -1,5 +1,7 @@
 #include "savereport/TRV_SaveReportOptions.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -32,7 +34,9 @@ QSpinBox* RowSpin(QWidget* parent, int minimum, int maximum, const char* suffix)
 
 }  // namespace
 
-TRV_SaveReportOptions::TRV_SaveReportOptions(QWidget* parent, int sizePanel) : QWidget(parent)
+TRV_SaveReportOptions::TRV_SaveReportOptions(QWidget* parent, int sizePanel, const char* label, const char* suffix,
+                                             int fixedLimits)
+    : QWidget(parent), m_FixedLimits(fixedLimits)
 {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -45,8 +49,8 @@ TRV_SaveReportOptions::TRV_SaveReportOptions(QWidget* parent, int sizePanel) : Q
         grid->addWidget(RowLabel(this, "Items Per Level:"), row, 0);
         grid->addWidget(m_Items, row++, 1);
     } else {
-        m_MaxItems = RowSpin(this, 0, 1000000, " File Search Results");
-        grid->addWidget(RowLabel(this, "Max Results:"), row, 0);
+        m_MaxItems = RowSpin(this, 0, 1000000, label ? suffix : " File Search Results");
+        grid->addWidget(RowLabel(this, label ? label : "Max Results:"), row, 0);
         grid->addWidget(m_MaxItems, row++, 1);
     }
     m_Title = new QLineEdit(this);
@@ -64,6 +68,8 @@ int TRV_SaveReportOptions::LoadOptions(uint32_t format, uint32_t type, const tag
 {
     m_Title->setText(QString::fromUtf8(options->Title));
     m_Compress->setChecked(options->Compress != 0);
+    if (m_FixedLimits && m_MaxItems)
+        m_MaxItems->setValue(static_cast<int>(std::min<uint32_t>(options->MaxItems, 1000000)));
     return FormatChanged(format, type, options);
 }
 
@@ -84,6 +90,8 @@ int TRV_SaveReportOptions::StoreOptions(uint32_t format, uint32_t type, tagTRV_H
 int TRV_SaveReportOptions::FormatChanged(uint32_t format, uint32_t type, const tagTRV_HBK_REPORT_OPTIONS* options)
 {
     m_Compress->setEnabled(TRV_SaveReportDlgBase::CanCompress(format, type) != 0);
+    if (m_FixedLimits)
+        return 1;
     if (m_MaxItems) {
         // The all-results value reads as the largest the box can take.
         m_MaxItems->setMaximum(INT_MAX);

@@ -15,8 +15,11 @@ class QSpinBox;
 
 class TRV_SaveReportOptions : public QWidget {
 public:
-    // sizePanel 1: levels and items per level; 0: maximum results.
-    TRV_SaveReportOptions(QWidget* parent, int sizePanel);
+    // sizePanel 1: levels and items per level; 0: maximum results, its row
+    // named by label and suffix (null: the search report's). fixedLimits
+    // 1: the limit is shown as loaded and kept across format changes.
+    TRV_SaveReportOptions(QWidget* parent, int sizePanel, const char* label = nullptr, const char* suffix = nullptr,
+                          int fixedLimits = 0);
 
     int LoadOptions(uint32_t format, uint32_t type, const tagTRV_HBK_REPORT_OPTIONS* options);
     int StoreOptions(uint32_t format, uint32_t type, tagTRV_HBK_REPORT_OPTIONS* options);
@@ -35,4 +38,5 @@ private:
     QSpinBox* m_Items = nullptr;
     QLineEdit* m_Title;
     QCheckBox* m_Compress;
+    int m_FixedLimits;
 };

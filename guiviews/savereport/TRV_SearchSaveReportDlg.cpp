@@ -28,6 +28,9 @@ const tagTRV_SAVE_REPORT_FORM kSearchForm = {
     0,
     246,
     &TRV_SearchSaveReportDlg::Reset,
+    nullptr,
+    nullptr,
+    0,
 };
 
 }  // namespace

@@ -30,6 +30,9 @@ const tagTRV_SAVE_REPORT_FORM kSizeForm = {
     1,
     276,
     &TRV_SizeSaveReportDlg::Reset,
+    nullptr,
+    nullptr,
+    0,
 };
 
 }  // namespace

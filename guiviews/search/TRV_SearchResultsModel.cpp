@@ -1,5 +1,8 @@
 #include "search/TRV_SearchResultsModel.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <QIcon>
 #include <QPixmap>
 
@@ -82,6 +85,21 @@ void TRV_SearchResultsModel::Clear()
     beginResetModel();
     m_Ids.clear();
     endResetModel();
+}
+
+int TRV_SearchResultsModel::RemoveRows(std::vector<int> rows)
+{
+    // From the bottom up, so the row numbers still to go stay valid.
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (int row : rows) {
+        if (row < 0 || row >= static_cast<int>(m_Ids.size()))
+            continue;
+        beginRemoveRows(QModelIndex(), row, row);
+        m_Ids.erase(m_Ids.begin() + row);
+        endRemoveRows();
+    }
+    return 1;
 }
 
 std::string TRV_SearchResultsModel::DirectoryOf(const tagTRV_FILE_FIND_RESULT* result) const

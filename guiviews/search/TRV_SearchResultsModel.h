@@ -40,6 +40,8 @@ public:
     // Appends rows (one insertion).
     void AppendResults(const std::vector<uint32_t>& ids);
     void Clear();
+    // Takes the rows out whose row numbers are given (any order). 1.
+    int RemoveRows(std::vector<int> rows);
     uint32_t GetResultId(int row) const { return m_Ids[static_cast<size_t>(row)]; }
     // The directory path of a result ("" when the path table lacks it) and
     // its full path.

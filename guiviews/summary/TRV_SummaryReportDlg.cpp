@@ -2,9 +2,6 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QIcon>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -13,8 +10,8 @@
 #include "common/TRV_GuiPrompt.h"
 #include "controls/TRV_ToolButton.h"
 #include "reportdocs/TRV_HbkReportSummary.h"
-#include "results/TRV_ResultDlgFrame.h"
 #include "status/TRV_StatusLabel.h"
+#include "summary/TRV_ChartCheckTree.h"
 #include "summary/TRV_SummaryOptionsDlg.h"
 #include "text/TRV_String.h"
 
@@ -62,7 +59,13 @@ const SummaryChart* FindChart(unsigned long flag)
     return nullptr;
 }
 
-const char* const kButtonTexts[5] = {"Select All", "Unselect All", "Options", "Save", "Cancel"};
+const tagTRV_CHOOSER_BUTTON kButtons[5] = {
+    {"Select All", 80, ":/images/ok_16px.png", 0},
+    {"Unselect All", 74, nullptr, 0},
+    {"Options", 60, nullptr, 0},
+    {"Save", 60, ":/images/floppy_disk_16px.png", 1},
+    {"Cancel", 60, nullptr, 0},
+};
 
 }  // namespace
 
@@ -71,64 +74,24 @@ TRV_SummaryReportDlg::TRV_SummaryReportDlg(QWidget* parent) : QDialog(parent)
     TRV_StrnCpy(m_Title, TRV_SUMMARY_DEFAULT_TITLE, sizeof(m_Title));
     setModal(true);
     setWindowTitle("Save Summary Report");
-    auto* layout = new QVBoxLayout(this);
-    m_Status = new TRV_StatusLabel(this, 13);
-    m_Status->setFixedHeight(48);
-    m_Status->SetStatusString(3, "Select Summary Report Charts");
-    layout->addWidget(m_Status);
     CreateChartsView();
-    layout->addWidget(m_Charts, 1);
-
-    auto* line = new QFrame(this);
-    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    line->setFixedHeight(10);
-    layout->addWidget(line);
-
-    auto* buttons = new QHBoxLayout();
-    const unsigned long widths[5] = {80, 74, 60, 60, 60};
-    for (int i = 0; i < 5; ++i) {
-        m_Buttons[i] = new TRV_ToolButton(this, kButtonTexts[i], widths[i]);
-        if (i == 3)
-            buttons->addStretch(1);
-        buttons->addWidget(m_Buttons[i]);
-    }
-    m_Buttons[0]->SetSmallIcon(":/images/ok_16px.png");
-    m_Buttons[3]->SetSmallIcon(":/images/floppy_disk_16px.png");
+    m_Charts->LayOutChooser(this, "Select Summary Report Charts", kButtons, 5, m_Buttons);
     connect(m_Buttons[0], &QToolButton::clicked, this, &TRV_SummaryReportDlg::SelectAll);
     connect(m_Buttons[1], &QToolButton::clicked, this, &TRV_SummaryReportDlg::UnselectAll);
     connect(m_Buttons[2], &QToolButton::clicked, this, &TRV_SummaryReportDlg::OptionsClicked);
     connect(m_Buttons[3], &QToolButton::clicked, this, &TRV_SummaryReportDlg::Accept);
     connect(m_Buttons[4], &QToolButton::clicked, this, &QDialog::reject);
-    layout->addLayout(buttons);
-    m_Buttons[4]->setFocus();
     setFixedSize(520, 278);
 }
 
 TRV_ToolButton* TRV_SummaryReportDlg::GetButton(const char* text) const
 {
-    for (int i = 0; i < 5; ++i) {
-        if (strcmp(kButtonTexts[i], text) == 0)
-            return m_Buttons[i];
-    }
-    return nullptr;
+    return TRV_ChartCheckTree::FindButton(m_Buttons, kButtons, 5, text);
 }
 
 int TRV_SummaryReportDlg::CreateChartsView()
 {
-    m_Charts = new QTreeWidget(this);
-    m_Charts->setColumnCount(4);
-    m_Charts->setHeaderLabels({"", "", "Chart Name", "Chart Type"});
-    const int widths[4] = {24, 24, 230, 100};
-    for (int i = 0; i < 4; ++i)
-        m_Charts->header()->resizeSection(i, widths[i]);
-    m_Charts->header()->setSectionsMovable(false);
-    m_Charts->setIconSize(QSize(16, 16));
-    m_Charts->setUniformRowHeights(true);
-    m_Charts->setRootIsDecorated(false);
-    m_Charts->setSortingEnabled(false);
-    m_Charts->setItemsExpandable(false);
-    m_Charts->setAllColumnsShowFocus(true);
-    m_Charts->setStyleSheet(TRV_ResultDlgFrame::ViewStyleSheet());
+    m_Charts = new TRV_ChartCheckTree(this, {"", "", "Chart Name", "Chart Type"}, {24, 24, 230, 100});
     connect(m_Charts, &QTreeWidget::itemDoubleClicked, this, &TRV_SummaryReportDlg::ChartClicked);
     return 1;
 }
@@ -162,14 +125,8 @@ int TRV_SummaryReportDlg::AddChart(unsigned long flag, unsigned long checked)
 {
     char name[260] = {};
     BuildChartName(flag, name, sizeof(name));
-    auto* item = new QTreeWidgetItem(m_Charts);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(0, (flag & checked) ? Qt::Checked : Qt::Unchecked);
-    item->setData(0, Qt::UserRole, static_cast<uint32_t>(flag));
-    item->setIcon(1, QIcon(GetChartIcon(flag)));
-    item->setText(2, QString::fromUtf8(name));
-    item->setText(3, GetChartType(flag));
-    return 1;
+    return m_Charts->AddCheckRow(static_cast<uint32_t>(flag), (flag & checked) != 0, GetChartIcon(flag),
+                                 {QString::fromUtf8(name), GetChartType(flag)});
 }
 
 int TRV_SummaryReportDlg::UpdateChartsView(unsigned long checked)
@@ -188,30 +145,19 @@ int TRV_SummaryReportDlg::UpdateDialog(unsigned long flags)
 uint32_t TRV_SummaryReportDlg::GetSelectedFlags() const
 {
     uint32_t flags = 0;
-    for (int i = 0; i < m_Charts->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = m_Charts->topLevelItem(i);
-        if (item->checkState(0) == Qt::Checked)
-            flags |= item->data(0, Qt::UserRole).toUInt();
-    }
+    for (uint32_t flag : m_Charts->CheckedValues())
+        flags |= flag;
     return flags;
 }
 
 int TRV_SummaryReportDlg::UpdateSelection(int allRows, int check)
 {
-    for (int i = 0; i < m_Charts->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = m_Charts->topLevelItem(i);
-        if (allRows || item->isSelected())
-            item->setCheckState(0, check ? Qt::Checked : Qt::Unchecked);
-    }
-    return 1;
+    return m_Charts->UpdateSelection(allRows, check);
 }
 
 void TRV_SummaryReportDlg::ChartClicked(QTreeWidgetItem*, int column)
 {
-    QTreeWidgetItem* current = m_Charts->currentItem();
-    if (column == 0 || !current || !current->isSelected())
-        return;
-    current->setCheckState(0, current->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    m_Charts->ToggleCurrent(column);
 }
 
 void TRV_SummaryReportDlg::OptionsClicked()

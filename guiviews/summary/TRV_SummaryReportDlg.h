@@ -10,9 +10,9 @@
 
 #include <QDialog>
 
-class QTreeWidget;
+#include "summary/TRV_ChartCheckTree.h"
+
 class QTreeWidgetItem;
-class TRV_StatusLabel;
 class TRV_ToolButton;
 
 class TRV_SummaryReportDlg : public QDialog {
@@ -32,7 +32,7 @@ public:
     int BuildChartName(unsigned long flag, char* buffer, uint32_t size) const;
     uint32_t GetSelectedFlags() const;
 
-    QTreeWidget* GetChartsView() const { return m_Charts; }
+    TRV_ChartCheckTree* GetChartsView() const { return m_Charts; }
     TRV_ToolButton* GetButton(const char* text) const;
     uint32_t GetHistoryDays() const { return m_HistoryDays; }
     const char* GetTitle() const { return m_Title; }
@@ -52,8 +52,7 @@ protected:
     int CreateChartsView();
 
 private:
-    TRV_StatusLabel* m_Status;
-    QTreeWidget* m_Charts = nullptr;
+    TRV_ChartCheckTree* m_Charts = nullptr;
     TRV_ToolButton* m_Buttons[5] = {};
     uint32_t m_HistoryDays = 30;
     char m_Title[260];

@@ -12,6 +12,8 @@ class QLineEdit;
 class TRV_ToolButton;
 
 class TRV_MonEmailDlg : public QDialog {
+    Q_OBJECT
+
 public:
     TRV_MonEmailDlg(QWidget* parent, const char* title);
 

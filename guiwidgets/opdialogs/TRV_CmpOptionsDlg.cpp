@@ -1,5 +1,7 @@
 #include "opdialogs/TRV_CmpOptionsDlg.h"
 
+#include "opdialogs/TRV_CmpOptionsTabA.h"
+#include "opdialogs/TRV_CmpOptionsTabG.h"
 #include "opdialogs/TRV_CmpOptionsTabO.h"
 #include "opdialogs/TRV_OptionsTabE.h"
 #include "opdialogs/TRV_OptionsTabR.h"
@@ -8,6 +10,10 @@
 namespace {
 
 const TRV_OptionsPageDef kCmpPages[] = {
+    {0x01, "General", ":/images/options_32px.png",
+     [](const TRV_OptionsPageArgs& a) -> TRV_OptionsTab* {
+         return new TRV_CmpOptionsTabG(a.Parent, a.Config, a.UserConfig);
+     }},
     {0x02, "Advanced", ":/images/advanced_options_32px.png",
      [](const TRV_OptionsPageArgs& a) -> TRV_OptionsTab* {
          return new TRV_CmpOptionsTabO(a.Parent, a.Config, a.UserConfig);
@@ -19,6 +25,11 @@ const TRV_OptionsPageDef kCmpPages[] = {
      }},
     {0x04, "Exclude", ":/images/exclude_32px.png",
      [](const TRV_OptionsPageArgs& a) -> TRV_OptionsTab* { return new TRV_OptionsTabE(a.Parent, a.Config); }},
+    {0x10, "Actions", ":/images/action.png",
+     [](const TRV_OptionsPageArgs& a) -> TRV_OptionsTab* {
+         return new TRV_CmpOptionsTabA(a.Parent, a.Config, a.UserConfig, a.Profile,
+                                       static_cast<TRV_CmpOperation*>(a.Operation));
+     }},
 };
 
 }  // namespace

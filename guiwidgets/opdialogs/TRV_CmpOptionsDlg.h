@@ -1,7 +1,8 @@
-// The "Compare Directories Options" dialog: the Advanced, Rules and
-// Exclude pages chosen by the page bits. Ok accepts when every page
+// The "Compare Directories Options" dialog: the General, Advanced, Rules,
+// Exclude and Actions pages chosen by the page bits. Ok accepts when every page
 // validates; the write-back stops at the first page that fails. Keeps no
-// pointer to the operation (the Rules page keeps its rule list). GUI thread
+// pointer to the operation (the Rules page keeps its rule list, the
+// Actions page the operation, whose action list it changes at once). GUI thread
 // only.
 #pragma once
 

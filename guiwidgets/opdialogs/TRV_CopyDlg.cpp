@@ -32,11 +32,6 @@
 
 namespace {
 
-constexpr TRV_ComboItem kCopyModes[] = {
-    {"Process Specified Inputs", nullptr, 0},
-    {"Process External Inputs", nullptr, 1},
-    {"Read Inputs From Files", nullptr, 3},
-};
 constexpr int kMaxRows = 3;
 constexpr int kListHeight = 328;
 
@@ -77,11 +72,7 @@ TRV_CopyDlg::TRV_CopyDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUs
     m_OptionsButton->setEnabled(tabMask != 0);
     buttons->addWidget(m_OptionsButton);
     if (edit) {
-        m_ModeBox = new QComboBox(this);
-        m_ModeBox->setFixedHeight(24);
-        for (const TRV_ComboItem& item : kCopyModes)
-            if (!(item.Code == 1 && config && config->IsServer()))
-                TRV_FillCombo(m_ModeBox, &item, 1);
+        m_ModeBox = TRV_NewInputsModeBox(this, config);
         buttons->addWidget(m_ModeBox, 1);
         connect(m_ModeBox, &QComboBox::currentIndexChanged, this, &TRV_CopyDlg::InputsModeChanged);
         m_AcceptButton = new TRV_ToolButton(this, "Save", 60);

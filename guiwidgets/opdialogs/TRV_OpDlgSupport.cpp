@@ -11,6 +11,7 @@
 
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
+#include "config/TRV_HbkConfig.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
 #include "dialogs/TRV_EntryDlg.h"
@@ -26,6 +27,21 @@ int TRV_FillCombo(QComboBox* combo, const TRV_ComboItem* items, size_t count)
             combo->addItem(QString::fromUtf8(items[i].Text), QVariant(items[i].Code));
     }
     return 1;
+}
+
+QComboBox* TRV_NewInputsModeBox(QWidget* parent, const TRV_HbkConfig* config)
+{
+    static constexpr TRV_ComboItem kModes[] = {
+        {"Process Specified Inputs", nullptr, 0},
+        {"Process External Inputs", nullptr, 1},
+        {"Read Inputs From Files", nullptr, 3},
+    };
+    auto* box = new QComboBox(parent);
+    box->setFixedHeight(24);
+    for (const TRV_ComboItem& item : kModes)
+        if (!(item.Code == 1 && config && config->IsServer()))
+            TRV_FillCombo(box, &item, 1);
+    return box;
 }
 
 int TRV_FindComboCode(const QComboBox* combo, int64_t code)

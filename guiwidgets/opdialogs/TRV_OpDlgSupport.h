@@ -11,6 +11,7 @@ class QComboBox;
 class QLineEdit;
 class QString;
 class QWidget;
+class TRV_HbkConfig;
 class TRV_ToolButton;
 
 // One item of a combo box: its text, its icon (may be null) and the code it
@@ -28,6 +29,12 @@ int TRV_FillCombo(QComboBox* combo, const TRV_ComboItem (&items)[N])
 {
     return TRV_FillCombo(combo, items, N);
 }
+
+// The inputs mode list of a dialog that edits a saved command (24 pixels
+// high): "Process Specified Inputs" (0), "Process External Inputs" (1,
+// not on a server product) and "Read Inputs From Files" (3), each with its
+// mode as item data.
+QComboBox* TRV_NewInputsModeBox(QWidget* parent, const TRV_HbkConfig* config);
 
 // The index of the item carrying exactly this code, -1 when none.
 int TRV_FindComboCode(const QComboBox* combo, int64_t code);

@@ -44,12 +44,30 @@ void TRV_ScanOptionsRows::AddRow(QWidget* page, QGridLayout* grid, int row, cons
     grid->addWidget(control, row, 2, 1, 3);
 }
 
-TRV_ScanOptionsRows::TRV_ScanOptionsRows(QWidget* page, QGridLayout* grid, int firstRow, const Labels& labels)
+QLabel* TRV_ScanOptionsRows::AddNarrowRow(QWidget* page, QGridLayout* grid, int row, const char* label,
+                                          QWidget* control)
+{
+    auto* text = new QLabel(label, page);
+    text->setFixedHeight(24);
+    grid->addWidget(text, row, 0);
+    grid->addWidget(control, row, 1);
+    return text;
+}
+
+TRV_ScanOptionsRows::TRV_ScanOptionsRows(QWidget* page, QGridLayout* grid, int firstRow, const Labels& labels,
+                                         Form form)
 {
     m_Threads = NewThreadsBox(page);
     m_ScanThreads = NewThreadsBox(page);
     m_ScanMode = NewIndexBox(page, {"Fault Tolerant", "High Performance"});
     m_PerfMode = NewIndexBox(page, {"Full Speed", "Medium Speed", "Low Speed"});
+    if (form == Form::TwoColumns) {
+        AddNarrowRow(page, grid, firstRow, labels.PerfMode, m_PerfMode);
+        AddNarrowRow(page, grid, firstRow + 1, labels.ScanMode, m_ScanMode);
+        AddNarrowRow(page, grid, firstRow + 2, labels.ScanThreads, m_ScanThreads);
+        AddNarrowRow(page, grid, firstRow + 3, labels.Threads, m_Threads);
+        return;
+    }
     AddRow(page, grid, firstRow, labels.Threads, m_Threads);
     AddRow(page, grid, firstRow + 1, labels.ScanThreads, m_ScanThreads);
     AddRow(page, grid, firstRow + 2, labels.ScanMode, m_ScanMode);

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "common/TRV_HbkDescrTables.h"
+#include "engine/TRV_CategoryClassifier.h"
+#include "engine/TRV_CategoryRuleBuilder.h"
 #include "text/TRV_Time.h"
 #include "config/TRV_HbkCategories.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -32,106 +34,29 @@
 
 namespace {
 
-// Rule types by their keywords.
-constexpr uint32_t kRuleExtension = 6;
-constexpr uint32_t kRuleSize = 7;
-constexpr uint32_t kRuleAtime = 8;
-constexpr uint32_t kRuleCtime = 9;
-constexpr uint32_t kRuleMtime = 10;
-constexpr uint32_t kRuleCategory = 14;
-constexpr uint32_t kRuleAdate = 15;
-constexpr uint32_t kRuleCdate = 16;
-constexpr uint32_t kRuleMdate = 17;
-constexpr uint32_t kRuleUser = 21;
-
-// The size classes of the classifiers and their rules.
-struct SizeClass {
-    const char* Name;
-    uint32_t Operator;
-    uint64_t Lower;
-    uint64_t Upper;
-};
-const SizeClass kSizeClasses[] = {
-    {"Zero-Length Files", TRV_RULE_OP_EQ, 0, 0},
-    {"Tiny Files (1 Byte ... 1 KB)", TRV_RULE_OP_IN, 1, 1023},
-    {"Small Files (1 KB ... 100 KB)", TRV_RULE_OP_IN, 1024, 102399},
-    {"Medium-Sized Files (100 KB ... 10 MB)", TRV_RULE_OP_IN, 102400, 10485759},
-    {"Large Files (10 MB ... 100 MB)", TRV_RULE_OP_IN, 10485760, 104857599},
-    {"Very Large Files (100 MB ... 1 GB)", TRV_RULE_OP_IN, 104857600, 1073741823},
-    {"Huge Files (More Than 1 GB)", TRV_RULE_OP_GE, 1073741824, 0},
-};
-
-
-std::string UpperAscii(const char* text)
+// The posted names in their order, for the category rule builder: the
+// list emptied first, its logic OR.
+std::vector<std::string> PostedNames(const TRV_ConfigObj* values)
 {
-    std::string out = text ? text : "";
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
-// A rule builder over the value list's names, in order: the list emptied,
-// its logic OR, one rule per value through add (0 stops the builder).
-template <class Add>
-int BuildRules(TRV_HbkConfigUser* userConfig, const TRV_ConfigObj* values, TRV_SearchRuleList* rules, Add add)
-{
-    TRV_SearchRuleFactory factory(userConfig, 1);
-    rules->ClearAll();
-    rules->SetRuleLogic(0);
+    std::vector<std::string> names;
     for (uint32_t i = 0; i < values->GetFieldCount(); ++i) {
         TRV_Field* field = nullptr;
-        if (!values->GetFieldByIndex(i, &field) || !field)
-            return 0;
-        if (!add(&factory, field->GetName() ? field->GetName() : ""))
-            return 0;
+        if (values->GetFieldByIndex(i, &field) && field)
+            names.emplace_back(field->GetName() ? field->GetName() : "");
     }
-    return 1;
+    return names;
 }
 
-template <class Rule>
-Rule* NewRule(TRV_SearchRuleFactory* factory, TRV_SearchRuleList* rules, uint32_t type)
+int BuildCategoryRules(TRV_HbkConfigUser* userConfig, uint32_t mode, const TRV_ConfigObj* values,
+                       TRV_SearchRuleList* rules, int skipUnknownSizes = 0)
 {
-    TRV_SearchRule* rule = nullptr;
-    if (!rules->AddRule(factory, type, &rule, TRV_RULE_APPEND, TRV_RULE_NEXT_ID) || !rule)
-        return nullptr;
-    return static_cast<Rule*>(rule);
+    rules->ClearAll();
+    rules->SetRuleLogic(TRV_RULE_LOGIC_OR);
+    TRV_CategoryRuleBuilder builder(userConfig, rules, nullptr);
+    builder.SetSkipUnknownSizes(skipUnknownSizes);
+    return builder.Build(mode, PostedNames(values), nullptr);
 }
 
-// The words of a value after the skipped ones.
-struct Words {
-    explicit Words(const char* text) : Text(text ? text : "") {}
-    int Next(std::string* word)
-    {
-        char token[260];
-        if (!TRV_GetToken1(Text.c_str(), &Position, token, sizeof(token)))
-            return 0;
-        *word = token;
-        return 1;
-    }
-    std::string Rest() const { return Text.substr(Position); }
-    std::string Text;
-    uint32_t Position = 0;
-};
-
-int UnitDays(const std::string& unit, int64_t* days)
-{
-    static const struct {
-        const char* Name;
-        int64_t Days;
-    } kUnits[] = {{"Days", 1}, {"Weeks", 7}, {"Months", 30}, {"Years", 365}};
-    for (const auto& entry : kUnits)
-        if (unit == entry.Name) {
-            *days = entry.Days;
-            return 1;
-        }
-    return 0;
-}
-
-int64_t SignedNumber(const std::string& text)
-{
-    return strtoll(text.c_str(), nullptr, 10);
-}
 
 // The categorize modes of the filter selects, in their order; the search
 // pages add the rule names.
@@ -294,162 +219,43 @@ int TRV_HbkWebSrv::BuildFilter(TRV_HbkConfigUser* userConfig, uint32_t filterMod
 int TRV_HbkWebSrv::BuildFilterExt(TRV_HbkConfigUser* userConfig, const TRV_ConfigObj* values,
                                   TRV_SearchRuleList* rules)
 {
-    return BuildRules(userConfig, values, rules, [rules](TRV_SearchRuleFactory* factory, const char* value) {
-        auto* rule = NewRule<TRV_SearchRuleExt>(factory, rules, kRuleExtension);
-        if (!rule)
-            return 0;
-        Words words(value);
-        std::string word;
-        if (!words.Next(&word))
-            return 0;
-        if (word == "NOEXT")
-            word.clear();
-        if (rule->SetExtData(UpperAscii(word.c_str()).c_str()))
-            rule->ParseExtensions();
-        return 1;
-    });
+    return BuildCategoryRules(userConfig, TRV_CLS_MODE_EXTENSION, values, rules);
 }
 
 int TRV_HbkWebSrv::BuildFilterCategory(TRV_HbkConfigUser* userConfig, const TRV_ConfigObj* values,
                                        TRV_SearchRuleList* rules)
 {
-    return BuildRules(userConfig, values, rules, [rules](TRV_SearchRuleFactory* factory, const char* value) {
-        auto* rule = NewRule<TRV_SearchRuleClass>(factory, rules, kRuleCategory);
-        if (!rule)
-            return 0;
-        rule->SetModuleName("Default File Classification Plugin");
-        rule->SetGroupName(value);
-        rule->SetDisplayName(value);
-        rule->SetOperator(TRV_RULE_OP_EQ);
-        return 1;
-    });
+    return BuildCategoryRules(userConfig, TRV_CLS_MODE_PLUGIN, values, rules);
 }
 
+// A posted name that is no size class is passed over (the page posts the
+// classifier's names only).
 int TRV_HbkWebSrv::BuildFilterSize(TRV_HbkConfigUser* userConfig, const TRV_ConfigObj* values,
                                    TRV_SearchRuleList* rules)
 {
-    return BuildRules(userConfig, values, rules, [rules](TRV_SearchRuleFactory* factory, const char* value) {
-        for (const SizeClass& size : kSizeClasses) {
-            if (strcmp(size.Name, value) != 0)
-                continue;
-            auto* rule = NewRule<TRV_SearchRuleSize>(factory, rules, kRuleSize);
-            if (!rule)
-                return 0;
-            rule->SetOperator(size.Operator);
-            rule->SetSize1(size.Lower);
-            rule->SetSize2(size.Upper);
-        }
-        return 1;
-    });
+    return BuildCategoryRules(userConfig, TRV_CLS_MODE_SIZE, values, rules, 1);
 }
 
 int TRV_HbkWebSrv::BuildFilterUser(TRV_HbkConfigUser* userConfig, const TRV_ConfigObj* values,
                                    TRV_SearchRuleList* rules)
 {
-    return BuildRules(userConfig, values, rules, [rules](TRV_SearchRuleFactory* factory, const char* value) {
-        auto* rule = NewRule<TRV_SearchRuleUser>(factory, rules, kRuleUser);
-        if (!rule)
-            return 0;
-        if (*value && !rule->SetValue(UpperAscii(value).c_str()))
-            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %ld bytes of memory", static_cast<long>(strlen(value) + 1));
-        return 1;
-    });
+    return BuildCategoryRules(userConfig, TRV_CLS_MODE_USER, values, rules);
 }
 
+// Modes 4 to 6 (creation, modification, last access time).
 int TRV_HbkWebSrv::BuildFilterTime(TRV_HbkConfigUser* userConfig, uint32_t filterMode, const TRV_ConfigObj* values,
                                    TRV_SearchRuleList* rules)
 {
-    const uint32_t type = filterMode == 4 ? kRuleCtime : filterMode == 5 ? kRuleMtime : kRuleAtime;
-    const int skip = filterMode == 4 ? 1 : 2;
-    int64_t value1 = 0;
-    int64_t value2 = 0;
-    return BuildRules(userConfig, values, rules, [&](TRV_SearchRuleFactory* factory, const char* value) {
-        Words words(value);
-        std::string word;
-        for (int i = 0; i < skip; ++i)
-            if (!words.Next(&word))
-                return 0;
-        if (!words.Next(&word))
-            return 0;
-        uint32_t op = 0;
-        int64_t unit = 0;
-        if (word == "Today") {
-            op = TRV_RULE_OP_EQ;
-            value1 = 0;
-        } else if (word == "Yesterday") {
-            op = TRV_RULE_OP_EQ;
-            value1 = 1;
-        } else if (word == "More") {
-            std::string number, unitWord;
-            if (!words.Next(&word) || word != "Than" || !words.Next(&number) || !words.Next(&unitWord) ||
-                !UnitDays(unitWord, &unit))
-                return 0;
-            op = TRV_RULE_OP_GT;
-            value1 = SignedNumber(number) * unit;
-        } else if (!word.empty() && word[0] >= '0' && word[0] <= '9') {
-            std::string dash, second, unitWord;
-            if (!words.Next(&dash) || dash != "-" || !words.Next(&second) || !words.Next(&unitWord) ||
-                !UnitDays(unitWord, &unit))
-                return 0;
-            op = TRV_RULE_OP_IN;
-            value1 = SignedNumber(word) * unit;
-            value2 = SignedNumber(second) * unit;
-        } else if (word == "in" && words.Rest().find("the Future") != std::string::npos) {
-            op = TRV_RULE_OP_FUTURE;
-        } else {
-            return 0;
-        }
-        auto* rule = NewRule<TRV_SearchRuleTime>(factory, rules, type);
-        if (!rule)
-            return 0;
-        rule->SetOperator(op);
-        rule->SetTime1(static_cast<uint32_t>(value1));
-        rule->SetTime2(static_cast<uint32_t>(value2));
-        rule->SetUnits(TRV_TIME_UNITS_DAYS);
-        return 1;
-    });
+    return BuildCategoryRules(userConfig, filterMode, values, rules);
 }
 
+// Modes 7 to 9 (month and year of the three times).
 int TRV_HbkWebSrv::BuildFilterDate(TRV_HbkConfigUser* userConfig, uint32_t filterMode, const TRV_ConfigObj* values,
                                    TRV_SearchRuleList* rules)
 {
-    const uint32_t type = filterMode == 7 ? kRuleCdate : filterMode == 8 ? kRuleMdate : kRuleAdate;
-    const int skip = filterMode == 7 ? 1 : 2;
-    return BuildRules(userConfig, values, rules, [&](TRV_SearchRuleFactory* factory, const char* value) {
-        Words words(value);
-        std::string word;
-        for (int i = 0; i < skip; ++i)
-            if (!words.Next(&word))
-                return 0;
-        const std::string rest = words.Rest();
-        size_t start = rest.find_first_not_of(" \t");
-        if (start == std::string::npos)
-            start = rest.size();
-        uint32_t position = 0;
-        char month[260];
-        char year[260];
-        const std::string date = rest.substr(start);
-        TRV_GetToken2(date.c_str(), &position, month, sizeof(month), '-');
-        const uint32_t monthNumber = TRV_GetMonthOfShortName(month);
-        if (!monthNumber) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsGui::ClsBuildFilterDate: internal error");
-            return 0;
-        }
-        if (date[position] == '-')
-            ++position;
-        if (!TRV_GetToken2(date.c_str(), &position, year, sizeof(year), '-') || !year[0])
-            return 0;
-        auto* rule = NewRule<TRV_SearchRuleDate>(factory, rules, type);
-        if (!rule)
-            return 0;
-        char text[64];
-        snprintf(text, sizeof(text), "%.4lu/%.2lu/%.2lu", static_cast<unsigned long>(TRV_AtoUint64(year)),
-                 static_cast<unsigned long>(monthNumber), 0ul);
-        rule->SetOperator(TRV_RULE_OP_EQ);
-        rule->SetTime1(text);
-        return 1;
-    });
+    return BuildCategoryRules(userConfig, filterMode, values, rules);
 }
+
 
 int TRV_HbkWebSrv::BuildFilterNames(const TRV_ConfigObj* values, TRV_ConfigObj* names)
 {

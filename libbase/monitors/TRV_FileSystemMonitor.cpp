@@ -90,6 +90,15 @@ uint32_t TRV_FileSystemMonitor::BuildEventMask(uint32_t flags)
     return mask;
 }
 
+namespace {
+std::atomic<TRV_FileSystemMonitor::InotifyInit> g_InotifyInit{&inotify_init1};
+}  // namespace
+
+TRV_FileSystemMonitor::InotifyInit TRV_FileSystemMonitor::ReplaceInotifyInit(InotifyInit init)
+{
+    return g_InotifyInit.exchange(init != nullptr ? init : &inotify_init1);
+}
+
 int64_t TRV_FileSystemMonitor::ReadInotifyLimit(const char* name)
 {
     char path[128];
@@ -558,7 +567,7 @@ int TRV_FileSystemMonitor::Start(TRV_FSMON_CALLBACK callback, void* context, TRV
     m_Callback = callback;
     m_Context = context;
     m_Notice = notice;
-    m_Fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    m_Fd = g_InotifyInit.load()(IN_NONBLOCK | IN_CLOEXEC);
     if (m_Fd < 0) {
         const int error = errno;
         m_Unwatched.store(1);

@@ -136,6 +136,14 @@ public:
     // The limit's value from /proc/sys/fs/inotify/<name>; -1 when unreadable.
     static int64_t ReadInotifyLimit(const char* name);
 
+    // The call that opens the inotify instance of a monitor (inotify_init1
+    // unless replaced). The instance limit counts every process of the
+    // user, so a test that wants to see it reached replaces the call rather
+    // than filling the real limit under its neighbours. Returns the call
+    // it replaced.
+    using InotifyInit = int (*)(int flags);
+    static InotifyInit ReplaceInotifyInit(InotifyInit init);
+
 protected:
     // Handles a buffer of inotify events as read.
     void HandleEvents(const char* buffer, size_t length);

@@ -1,5 +1,6 @@
 #include "dup/TRV_DupHashWorker.h"
 
+#include "containers/TRV_QueueBatch.h"
 #include "dup/TRV_DupManager.h"
 #include "fs/TRV_FileTask.h"
 #include "threads/TRV_Event.h"
@@ -7,6 +8,9 @@
 namespace {
 
 constexpr uint32_t kPoll = 100;
+// Candidates taken and handed back at a time: most are small, and a
+// hand-off per file cost more in wake-ups than reading it.
+constexpr uint32_t kBatch = 8;
 
 }  // namespace
 
@@ -28,12 +32,19 @@ uint32_t TRV_DupHashWorker::ThreadFunc()
     while (stop->Wait(0) != TRV_WAIT_OBJECT) {
         if (m_PauseEvent && m_PauseEvent->Wait(kPoll) != TRV_WAIT_OBJECT)
             continue;
-        TRV_FileTask* task = nullptr;
-        if (!m_Input->PopItem(&task, kPoll) || !task)
-            continue;
-        m_Manager->ProcessTask(m_Number, task);
+        TRV_FileTask* tasks[kBatch];
+        const uint32_t count = TRV_PopItems(m_Input, tasks, kBatch, kPoll);
+        uint32_t done = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            // Empty entries only wake the worker to stop.
+            if (!tasks[i])
+                continue;
+            m_Manager->ProcessTask(m_Number, tasks[i]);
+            tasks[done++] = tasks[i];
+        }
         // The output queue holds every task of the run: a push never fails.
-        m_Output->PushItem(task);
+        if (done)
+            TRV_PushItems(m_Output, tasks, done);
     }
     return 1;
 }

@@ -13,6 +13,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
+#include "containers/TRV_QueueBatch.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "engine/TRV_HbkReportSave.h"
@@ -119,6 +120,8 @@ TRV_DupManager::TRV_DupManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userCon
                 m_Operation.IsObjectValid() && m_Report.IsObjectValid() && m_FileScanner.IsObjectValid() &&
                 m_PauseEvent.IsObjectValid() && m_FreeQueue.IsObjectValid() && m_ProcessQueue.IsObjectValid() &&
                 m_OutputQueue.IsObjectValid();
+    // Every task of the run can be outgoing at once, never more.
+    m_Outgoing.reserve(TRV_DUP_MANAGER_TASKS);
     if (!m_MemPool.Init()) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupManager::TRV_DupManager: Cannot create memory pool");
         valid = 0;
@@ -283,6 +286,7 @@ void TRV_DupManager::ReleaseTasks()
 int TRV_DupManager::ClearQueues()
 {
     m_Pending.clear();
+    m_Outgoing.clear();
     TRV_HbkTaskPool::Drain(&m_ProcessQueue);
     return 1;
 }
@@ -291,6 +295,7 @@ int TRV_DupManager::ClearWorkingData()
 {
     ReleaseTasks();
     m_Pending.clear();
+    m_Outgoing.clear();
     m_Sizes.clear();
     m_PathHash.ClearAll();
     m_MemPool.Reset();
@@ -418,11 +423,13 @@ int TRV_DupManager::DoProcess()
         if (m_FileScanner.GetProcessStatus() != TRV_STATUS_RUNNING && m_ProcessQueue.Count() == 0 &&
             m_OutputQueue.Count() == 0 && m_Pending.empty() && m_FreeQueue.Count() >= taskCount)
             break;
-        TRV_FileTask* task = nullptr;
-        if (m_OutputQueue.PopItem(&task, kQueueWait) && !HandleTask(task)) {
-            result = 0;
+        TRV_FileTask* tasks[TRV_DUP_MANAGER_TASKS];
+        const uint32_t count = TRV_PopItems(&m_OutputQueue, tasks, TRV_DUP_MANAGER_TASKS, kQueueWait);
+        for (uint32_t i = 0; i < count && result; ++i)
+            result = HandleTask(tasks[i]);
+        FlushOutgoing();
+        if (!result)
             break;
-        }
         if (TRV_GetTickCountUs() - mark >= kRateInterval)
             UpdateProcessTime(&mark);
         m_TotalDirs.store(m_FileScanner.GetTotalDirs());
@@ -585,12 +592,19 @@ int TRV_DupManager::Submit(TRV_FileTask* task, tagTRV_DUP_FILE* file, uint64_t s
     task->SetHardLinks(file->HardLinks);
     task->SetFileDate(file->Date);
     task->SetAttributes(file->Attributes);
-    if (!m_ProcessQueue.PushItem(task)) {
-        m_FreeQueue.PushItem(task);
-        return 0;
-    }
+    m_Outgoing.push_back(task);
     ++m_Submitted;
     return 1;
+}
+
+void TRV_DupManager::FlushOutgoing()
+{
+    // The process queue holds every task of the run: it takes them all.
+    const uint32_t count = static_cast<uint32_t>(m_Outgoing.size());
+    const uint32_t pushed = count ? TRV_PushItems(&m_ProcessQueue, m_Outgoing.data(), count) : 0;
+    for (uint32_t i = pushed; i < count; ++i)
+        m_FreeQueue.PushItem(m_Outgoing[i]);
+    m_Outgoing.clear();
 }
 
 int TRV_DupManager::AddPendingTask(tagTRV_DUP_FILE* file, uint32_t type, uint32_t crc, uint64_t size)

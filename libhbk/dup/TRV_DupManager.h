@@ -239,6 +239,7 @@ private:
     void ReleaseTasks();
     // Back to the free queue, or refilled from the pending list.
     int ReleaseTask(TRV_FileTask* task);
+    void FlushOutgoing();
     int ClearQueues();
     int ClearWorkingData();
     int ClearAll();
@@ -274,6 +275,9 @@ private:
     TRV_FastDataQueue<TRV_FileTask*> m_ProcessQueue;
     TRV_FastDataQueue<TRV_FileTask*> m_OutputQueue;
     std::deque<tagTRV_DUP_PENDING> m_Pending;
+    // The candidates submitted while a batch of the output queue is handled,
+    // handed to the workers together once it is (one wake-up, not one each).
+    std::vector<TRV_FileTask*> m_Outgoing;
     std::unordered_map<uint64_t, tagTRV_DUP_SIZE*> m_Sizes;
     TRV_HbkTaskPool m_TaskPool{&m_FreeQueue, {&m_ProcessQueue, &m_OutputQueue}};
     std::vector<std::unique_ptr<TRV_DupHashWorker>> m_Workers;

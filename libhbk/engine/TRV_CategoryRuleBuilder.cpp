@@ -267,6 +267,8 @@ int TRV_CategoryRuleBuilder::ClsBuildFilterSize(const std::vector<std::string>& 
         for (const SizeClass& row : kSizeClasses)
             if (name == row.Name)
                 size = &row;
+        if (!size && m_SkipUnknownSizes)
+            continue;
         if (!size)
             return 0;
         auto* rule = static_cast<TRV_SearchRuleSize*>(NewRule(&factory, TRV_RULE_TYPE_SIZE));
@@ -294,6 +296,16 @@ int TRV_CategoryRuleBuilder::ClsBuildFilterUser(const std::vector<std::string>& 
         if (!AddOutput(output, name, &factory, rule))
             return 0;
     }
+    return 1;
+}
+
+int TRV_CategoryRuleBuilder::ClsBuildFilterUserNames(const std::vector<std::string>& names,
+                                                     TRV_List<uint32_t>* users)
+{
+    users->Clear();
+    for (const std::string& name : names)
+        if (!users->AddItemToTail(1u, name.c_str()))
+            return 0;
     return 1;
 }
 

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "containers/TRV_List.h"
+
 class TRV_HbkConfigUser;
 class TRV_SearchRule;
 class TRV_SearchRuleFactory;
@@ -27,6 +29,10 @@ class TRV_CategoryRuleBuilder {
 public:
     TRV_CategoryRuleBuilder(TRV_HbkConfigUser* userConfig, TRV_SearchRuleList* filter,
                             const TRV_SearchRuleSet* customRules);
+
+    // Size names that are no size class passed over instead of failing the
+    // build (the web pages' lenient filter).
+    void SetSkipUnknownSizes(int skip) { m_SkipUnknownSizes = skip; }
 
     // 1 when the classification mode has a builder.
     static int HasBuilder(uint32_t mode);
@@ -50,6 +56,11 @@ public:
     int ClsBuildFilterHour(uint32_t mode, const std::vector<std::string>& names, TRV_SearchRuleSet* output);
     int ClsBuildFilterLfn(const std::vector<std::string>& names, TRV_SearchRuleSet* output);
 
+    // The owner filter of a window whose display compares owner names
+    // itself: the list's items replaced by one item per name (value 1). 1,
+    // or 0 when an item cannot be added.
+    static int ClsBuildFilterUserNames(const std::vector<std::string>& names, TRV_List<uint32_t>* users);
+
     // Replaces the output's content with an AND list of two nested lists:
     // a copy of the rules, then a copy of the filter list. 1 when both
     // copies were made.
@@ -70,4 +81,5 @@ private:
     TRV_HbkConfigUser* m_UserConfig;
     TRV_SearchRuleList* m_Filter;
     const TRV_SearchRuleSet* m_CustomRules;
+    int m_SkipUnknownSizes = 0;
 };

@@ -31,6 +31,7 @@
 #include "dialogs/TRV_ProgressDlg.h"
 #include "integrity/TRV_FimChange.h"
 #include "integrity/TRV_FimManager.h"
+#include "reportdb/TRV_StoredReportWindows.h"
 #include "results/TRV_ResultWindowOpener.h"
 #include "settings/TRV_CmpOperation.h"
 #include "settings/TRV_FimOperation.h"
@@ -383,6 +384,47 @@ TEST_F(CmpReportDlgTest, ReportFilesOpenTheirChangeList)
                                                      (m_Dir / "compare.qrp").c_str()),
               1);
     EXPECT_EQ(rows, 2);
+}
+
+// The report database window opens stored reports through the windows
+// registered for their types.
+TEST_F(CmpReportDlgTest, StoredReportsOpenInTheirChangeListWindow)
+{
+    MakeTwoDifferences();
+    TRV_CmpReport* report = Run();
+    ASSERT_EQ(TRV_StoredReportWindows::IsRegistered(TRV_REPORT_TYPE_COMPARE), 1);
+    int rows = -1;
+    ModalDriver driver([&](QWidget* modal) {
+        if (auto* window = qobject_cast<TRV_CmpReportDlg*>(modal)) {
+            rows = window->GetChangeView()->topLevelItemCount();
+            window->reject();
+        }
+    });
+    const tagTRV_STORED_REPORT_WINDOW window{nullptr, &m_Product, &m_User, &m_Params, nullptr, 0};
+    EXPECT_EQ(TRV_StoredReportWindows::Open(window, report->GetType(), report), 1);
+    EXPECT_EQ(rows, 2);
+}
+
+TEST_F(FimChangeListDlgTest, StoredReportsOpenInTheirChangeListWindow)
+{
+    auto baseline = Run(TRV_FIM_MODE_UPDATE);
+    WriteChangeFile(m_Root + "/edited.txt", "after the edit, longer");
+    auto verify = Run(TRV_FIM_MODE_VERIFY);
+    ASSERT_EQ(TRV_StoredReportWindows::IsRegistered(TRV_REPORT_TYPE_INTEGRITY), 1);
+    std::vector<std::string> names;
+    ModalDriver driver([&](QWidget* modal) {
+        if (auto* window = qobject_cast<TRV_FimChangeListDlg*>(modal)) {
+            for (int i = 0; i < window->GetChangeList()->topLevelItemCount(); ++i)
+                names.push_back(window->GetChangeList()->topLevelItem(i)->text(1).toStdString());
+            window->reject();
+        }
+    });
+    const tagTRV_STORED_REPORT_WINDOW window{nullptr, &m_Product, &m_User, &m_Params, nullptr, 1};
+    EXPECT_EQ(TRV_StoredReportWindows::Open(window, TRV_REPORT_TYPE_INTEGRITY, verify->GetFimReport()), 1);
+    ASSERT_FALSE(names.empty());
+    EXPECT_NE(std::find_if(names.begin(), names.end(),
+                           [](const std::string& name) { return name.find("edited.txt") != std::string::npos; }),
+              names.end());
 }
 
 TEST_F(CmpReportDlgTest, GuiDialogScreenshotCompareReport)

@@ -312,23 +312,25 @@ TEST_P(SqlReportsDlgTest, OpensAStoredReportInTheWindowOfItsType)
 
 TEST(StoredReportWindows, ATypeWithAWindowOpensItElseTheReportsProperties)
 {
+    // A type no window of the program registers.
+    constexpr uint32_t kType = 9999;
     TRV_SizeReport report(nullptr, nullptr, nullptr);
     report.SetReportTitle("Space Report");
     int opened = 0;
-    TRV_StoredReportWindows::Register(209, [&](const tagTRV_STORED_REPORT_WINDOW&, TRV_HbkReport* shown) {
+    TRV_StoredReportWindows::Register(kType, [&](const tagTRV_STORED_REPORT_WINDOW&, TRV_HbkReport* shown) {
         opened += shown == &report;
     });
     const tagTRV_STORED_REPORT_WINDOW window = {nullptr, nullptr, nullptr, nullptr, nullptr, 0};
-    EXPECT_EQ(TRV_StoredReportWindows::Open(window, 209, &report), 1);
+    EXPECT_EQ(TRV_StoredReportWindows::Open(window, kType, &report), 1);
     EXPECT_EQ(opened, 1);
-    TRV_StoredReportWindows::Register(209, nullptr);
-    EXPECT_FALSE(TRV_StoredReportWindows::IsRegistered(209));
+    TRV_StoredReportWindows::Register(kType, nullptr);
+    EXPECT_FALSE(TRV_StoredReportWindows::IsRegistered(kType));
     std::string title;
     ModalWatcher watcher([&](QWidget* modal) {
         title = modal->windowTitle().toStdString();
         qobject_cast<QDialog*>(modal)->reject();
     });
-    EXPECT_EQ(TRV_StoredReportWindows::Open(window, 209, &report), 0);
+    EXPECT_EQ(TRV_StoredReportWindows::Open(window, kType, &report), 0);
     EXPECT_EQ(title, "Space Report");
 }
 

@@ -91,7 +91,7 @@ TEST(GuiCmpOptions, PagesAndTheAdvancedPage)
     TRV_CmpOperation operation(nullptr);
     TRV_CmpOptionsDlg dialog(nullptr, &config, nullptr, nullptr, &operation, 31);
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Compare Directories Options");
-    EXPECT_EQ(TabNames(dialog), (std::vector<std::string>{"Advanced", "Rules", "Exclude"}));
+    EXPECT_EQ(TabNames(dialog), (std::vector<std::string>{"General", "Advanced", "Rules", "Exclude", "Actions"}));
     dialog.FillDialog(&operation);
     auto* page = PageOf<TRV_CmpOptionsTabO>(dialog, "Advanced");
     ASSERT_NE(page, nullptr);

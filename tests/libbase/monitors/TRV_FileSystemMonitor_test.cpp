@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -282,21 +283,19 @@ TEST(TRV_FileSystemMonitor, DetectFlagsChooseTheNotifications)
 TEST(TRV_FileSystemMonitor, InstanceLimitReachedIsNamedWithItsValueAndRemedy)
 {
     const int64_t limit = TRV_FileSystemMonitor::ReadInotifyLimit("max_user_instances");
-    if (limit < 0 || limit > 4096)
-        GTEST_SKIP() << "inotify instance limit " << limit;
+    if (limit < 0)
+        GTEST_SKIP() << "inotify instance limit unreadable";
     TempDir dir;
-    std::vector<int> held;
-    for (int64_t i = 0; i <= limit; ++i) {
-        const int fd = inotify_init1(IN_CLOEXEC);
-        if (fd < 0)
-            break;
-        held.push_back(fd);
-    }
+    // The limit counts every process of the user: the kernel's answer when
+    // it is reached is given here instead of filling it.
+    const auto previous = TRV_FileSystemMonitor::ReplaceInotifyInit([](int) {
+        errno = EMFILE;
+        return -1;
+    });
     FsChangeSink sink;
     TRV_FileSystemMonitor monitor(dir.Path().c_str(), kFsAllFlags, 1, nullptr);
     const int started = monitor.Start(&FsChangeSink::OnChange, &sink, &FsChangeSink::OnNotice);
-    for (int fd : held)
-        close(fd);
+    TRV_FileSystemMonitor::ReplaceInotifyInit(previous);
     EXPECT_EQ(started, 0);
     EXPECT_EQ(monitor.GetUnwatchedDirs(), 1u);
     const auto notices = sink.Notices();

@@ -244,3 +244,21 @@ TEST_F(BuilderFixture, CompositeRulesAreTheRulesAndTheFilter)
 }
 
 }  // namespace
+
+// A size name that is no size class fails the build, unless the builder is
+// told to pass such names over; owner names can fill a name list instead.
+TEST_F(BuilderFixture, UnknownSizesAndOwnerNameLists)
+{
+    EXPECT_EQ(Builder.Build(TRV_CLS_MODE_SIZE, {"Huge Filez"}, nullptr), 0);
+    Filter.ClearAll();
+    Builder.SetSkipUnknownSizes(1);
+    ASSERT_EQ(Builder.Build(TRV_CLS_MODE_SIZE, {"Huge Filez", "Zero-Length Files"}, nullptr), 1);
+    EXPECT_EQ(Filter.GetRuleCount(), 1u);
+
+    TRV_List<uint32_t> users;
+    users.AddItemToTail(1u, "old");
+    ASSERT_EQ(TRV_CategoryRuleBuilder::ClsBuildFilterUserNames({"root", "Unknown"}, &users), 1);
+    ASSERT_EQ(users.Count(), 2u);
+    EXPECT_STREQ(users.GetHead()->m_Name, "root");
+    EXPECT_STREQ(users.GetHead()->m_Next->m_Name, "Unknown");
+}

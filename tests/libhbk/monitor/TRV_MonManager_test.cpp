@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/inotify.h>
 #include <unistd.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -18,6 +18,7 @@
 #include "libhbk/MonTestSupport.h"
 #include "libhbk/RecordingActionCtrl.h"
 #include "monitors/TRV_FileSystemMonitor.h"
+#include "support/Eventually.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
 
@@ -305,24 +306,18 @@ TEST_F(MonManagerTest, InitRefusesMissingInputs)
 // reached) fails its run, and still counts what it could not watch.
 TEST_F(MonManagerTest, WatchingNothingFailsTheRun)
 {
-    const int64_t limit = TRV_FileSystemMonitor::ReadInotifyLimit("max_user_instances");
-    if (limit < 0 || limit > 4096)
-        GTEST_SKIP() << "inotify instance limit " << limit;
     TRV_MonManager manager(&m_Config.Product, &m_Config.User, &m_Config.Params);
     ASSERT_EQ(manager.Init(&m_Operation, &m_Dirs), 1);
-    std::vector<int> held;
-    for (int64_t i = 0; i <= limit; ++i) {
-        const int fd = inotify_init1(IN_CLOEXEC);
-        if (fd < 0)
-            break;
-        held.push_back(fd);
-    }
+    // The instance limit counts every process of the user: its answer is
+    // given here instead of filling it.
+    const auto previous = TRV_FileSystemMonitor::ReplaceInotifyInit([](int) {
+        errno = EMFILE;
+        return -1;
+    });
     ASSERT_EQ(manager.StartProcess(), 1);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (manager.GetProcessStatus() == TRV_STATUS_RUNNING && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    for (int fd : held)
-        close(fd);
+    const bool ended = test_support::Eventually([&] { return manager.GetProcessStatus() != TRV_STATUS_RUNNING; });
+    TRV_FileSystemMonitor::ReplaceInotifyInit(previous);
+    EXPECT_TRUE(ended);
     EXPECT_EQ(manager.IsWatching(), 0);
     ASSERT_EQ(manager.StopProcess(0), 1);
     EXPECT_EQ(manager.GetProcessStatus(), TRV_STATUS_FAILED);
