@@ -62,6 +62,7 @@ constexpr ModeRow kModeRows[] = {
     {8, "Categorize By Modification Date", ":/images/date_16px.png"},
     {9, "Categorize By Last Access Date", ":/images/date_16px.png"},
     {13, "Categorize By Custom Rules", ":/images/profile_16px.png"},
+    {14, "Categorize By Change Type", ":/images/perf_16px.png"},
     {15, "Categorize By Rule Name", ":/images/select_16px.png"},
     {16, "Categorize By File Attributes", ":/images/file_attr_16px.png"},
     {17, "Categorize By Top Directory", ":/images/folder_16px.png"},
@@ -144,8 +145,13 @@ QFrame* TRV_ClsSidePanel::CreateClsPanel()
     m_Mode->setMaxVisibleItems(20);
     for (uint32_t i = 0; i < m_Panel.ModeCount; ++i) {
         uint32_t mode = m_Panel.Modes[i];
+<<<<<<< HEAD
+        const char* entry = m_ModeEntries ? m_ModeEntries[i] : ModeEntry(mode);
+        m_Mode->addItem(QIcon(ModeIcon(mode)), QString::fromUtf8(entry), QVariant::fromValue(mode));
+=======
         const char* icon = m_Panel.ModeIcons && m_Panel.ModeIcons[i] ? m_Panel.ModeIcons[i] : ModeIcon(mode);
         m_Mode->addItem(QIcon(icon), QString::fromUtf8(ModeEntry(mode)), QVariant::fromValue(mode));
+>>>>>>> main
     }
     layout->addWidget(m_Mode, 0);
     layout->addSpacing(10);
@@ -347,6 +353,8 @@ int TRV_ClsSidePanel::KeyPressEventCls(QKeyEvent* event)
 
 int TRV_ClsSidePanel::ContextMenuEventCls(QContextMenuEvent* event)
 {
+    if (m_MenuHandler && m_MenuHandler(event))
+        return 1;
     int files = m_Classifier->GetTotalFiles() != 0;
     QMenu menu(m_Window);
     if (m_Look & TRV_CLS_PANEL_FILTER_MENU) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,12 @@ public:
     void SetPanelLook(uint32_t flags) { m_Look = flags; }
     uint32_t GetPanelLook() const { return m_Look; }
     void SetColumnWidths(const int* widths, int count);
+    // The selector's entries of the panel's modes in their order (null: the
+    // shared texts), before CreateClsPanel.
+    void SetModeEntries(const char* const* entries) { m_ModeEntries = entries; }
+    // The category view's context menu of a window that has its own; the
+    // handler returns 1 when it showed it.
+    void SetContextMenuHandler(std::function<int(QContextMenuEvent*)> handler) { m_MenuHandler = std::move(handler); }
 
     // The strip (mode selector, status, progress, clear button) and the
     // category view; the window puts both into its splitter.
@@ -200,4 +207,6 @@ private:
     int m_Classifying = 0;
     uint32_t m_Look = 0;
     std::vector<int> m_Widths;
+    const char* const* m_ModeEntries = nullptr;
+    std::function<int(QContextMenuEvent*)> m_MenuHandler;
 };

@@ -294,9 +294,10 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "Harbrook Server Options ...", "Disk SMART Viewer ...", "File Search Command ...",
         "File Classification Command ...", "Duplicate Files Search Command ...", "Manage Classification Plug-ins ...",
         "Disk Space Analysis Command ...", "File Synchronization Command ...", "File Copy Command ...",
-        "File Move Command ...", "Compare Directories Command ...", "View Server Local Disks ...",
-        "Manage Periodic Jobs ...", "Manage Tasks ...", "Copy Command ...", "Rename Command ...",
-        "Export Command ...", "Import Command ...", "Move Command Up", "Move Command Down"};
+        "File Move Command ...", "Compare Directories Command ...", "File Delete Command ...",
+        "Change File Attributes Command ...", "Compression Preview Command ...", "Check For Updates ...",
+        "View Server Local Disks ...", "Manage Periodic Jobs ...", "Manage Tasks ...", "Copy Command ...",
+        "Rename Command ...", "Export Command ...", "Import Command ...", "Move Command Up", "Move Command Down"};
     // Entries that need a chosen command say so first.
     const std::map<std::string, std::string> needSelection = {
         {"Start Command", "Select one or more commands to start."},
@@ -305,6 +306,8 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         {"Stop Command", "Select one or more commands to stop."},
         {"Delete Command", "Select one or more commands to delete."}};
     const std::set<std::string> enabled = {
+        "File Delete Command ...", "Change File Attributes Command ...", "Compression Preview Command ...",
+        "Check For Updates ...",
         "Start Command", "Start In Parallel", "Pause Command", "Stop Command", "View Command Errors ...",
         "View Server Local Disks ...", "Edit Command ...", "Copy Command ...", "Rename Command ...",
         "Export Command ...", "Import Command ...", "Move Command Up", "Move Command Down", "Delete Command",
