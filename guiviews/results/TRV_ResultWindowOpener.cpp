@@ -12,6 +12,7 @@
 #include "clsmodel/TRV_ClsResultsModule.h"
 #include "common/TRV_GuiPrompt.h"
 #include "compare/TRV_CmpReport.h"
+#include "compression/TRV_PZipResultsDlg.h"
 #include "delete/TRV_DelReport.h"
 #include "deletion/TRV_DelReportDlg.h"
 #include "dup/TRV_DupReport.h"
@@ -20,6 +21,8 @@
 #include "integrity/TRV_FimReport.h"
 #include "integrity/TRV_HashReport.h"
 #include "monitor/TRV_MonReport.h"
+#include "organize/TRV_HsmPreviewDlg.h"
+#include "organize/TRV_HsmReport.h"
 #include "reportdb/TRV_StoredReportWindows.h"
 #include "reports/TRV_HbkReport.h"
 #include "reportstore/TRV_HbkReportFiles.h"
@@ -27,6 +30,7 @@
 #include "search/TRV_SearchReport.h"
 #include "search/TRV_SearchResultsDlg.h"
 #include "size/TRV_SizeReport.h"
+#include "zip/TRV_PZipReport.h"
 #include "space/TRV_HbkSizeDlg.h"
 
 namespace {
@@ -128,6 +132,29 @@ int RunDelete(const WindowContext& context, TRV_HbkReport* report)
     return 1;
 }
 
+int RunCompressionPreview(const WindowContext& context, TRV_HbkReport* report)
+{
+    auto* preview = static_cast<TRV_PZipReport*>(report);
+    if (preview->GetFileCount() == 0)
+        return 0;
+    TRV_PZipResultsDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, preview,
+                              context.RuleSet);
+    window.UpdateDialog();
+    window.exec();
+    return 1;
+}
+
+// A viewer of the plan: the selection and the exports, no execution.
+int RunOrganizePreview(const WindowContext& context, TRV_HbkReport* report)
+{
+    TRV_HsmPreviewDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, nullptr, nullptr,
+                             static_cast<TRV_HsmReport*>(report), 0);
+    window.SetExecuteOffered(0);
+    window.UpdateDialog();
+    window.exec();
+    return 1;
+}
+
 // A stored change monitor report, no task: the changes as recorded.
 int RunChangeMonitor(const WindowContext& context, TRV_HbkReport* report)
 {
@@ -154,6 +181,8 @@ const WindowRow kWindowRows[] = {
     {TRV_REPORT_TYPE_INTEGRITY, &RunIntegrity, ""},
     {TRV_REPORT_TYPE_HASH, &RunHashes, "The hash signatures cannot be shown."},
     {TRV_REPORT_TYPE_DELETE, &RunDelete, ""},
+    {TRV_REPORT_TYPE_COMPRESSION_PREVIEW, &RunCompressionPreview, "The report holds no previewed files."},
+    {TRV_REPORT_TYPE_ORGANIZING, &RunOrganizePreview, ""},
     {TRV_REPORT_TYPE_CHANGE_MONITOR, &RunChangeMonitor, "The change monitor report cannot be shown."},
 };
 
