@@ -297,7 +297,8 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "File Move Command ...", "Compare Directories Command ...", "File Delete Command ...",
         "Change File Attributes Command ...", "Compression Preview Command ...", "Check For Updates ...",
         "View Server Local Disks ...", "Manage Periodic Jobs ...", "Manage Tasks ...", "Copy Command ...",
-        "Rename Command ...", "Export Command ...", "Import Command ...", "Move Command Up", "Move Command Down"};
+        "Rename Command ...", "Export Command ...", "Import Command ...", "Move Command Up", "Move Command Down",
+        "View Command Reports ...", "View All Reports ..."};
     // Entries that need a chosen command say so first.
     const std::map<std::string, std::string> needSelection = {
         {"Start Command", "Select one or more commands to start."},
@@ -307,7 +308,7 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         {"Delete Command", "Select one or more commands to delete."}};
     const std::set<std::string> enabled = {
         "File Delete Command ...", "Change File Attributes Command ...", "Compression Preview Command ...",
-        "Check For Updates ...",
+        "Check For Updates ...", "View Command Reports ...", "View All Reports ...",
         "Start Command", "Start In Parallel", "Pause Command", "Stop Command", "View Command Errors ...",
         "View Server Local Disks ...", "Edit Command ...", "Copy Command ...", "Rename Command ...",
         "Export Command ...", "Import Command ...", "Move Command Up", "Move Command Down", "Delete Command",
@@ -351,7 +352,7 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
     for (QAction* top : window.menuBar()->actions())
         walk(top->menu());
     EXPECT_EQ(walked, 63);
-    // The toolbar: the network, wizard and reports buttons arrive later.
+    // The toolbar: the network and wizard buttons arrive later.
     int buttons = 0;
     for (QAction* action : window.GetToolBar()->actions()) {
         if (action->isSeparator())
@@ -360,7 +361,7 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         const std::string text = action->text().toStdString();
         EXPECT_EQ(action->isEnabled(), text == "Connect" || text == "Help" || text == "Add" || text == "Options" ||
                                            text == "Start" || text == "Server" || text == "Delete" ||
-                                           text == "Jobs" || text == "Tasks")
+                                           text == "Jobs" || text == "Tasks" || text == "Reports")
             << text;
         EXPECT_FALSE(qobject_cast<QToolButton*>(window.GetToolBar()->widgetForAction(action))->icon().isNull()) << text;
     }
