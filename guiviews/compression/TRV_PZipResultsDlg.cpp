@@ -747,6 +747,7 @@ void TRV_PZipResultsDlg::DeleteFiles()
     tagTRV_FILE_OP options;
     options.Title = "Delete Files";
     options.AutoClose = 0;
+    options.DeleteDialogTabs = 1;
     if (!operations.Run(TRV_FILE_OP_DELETE, paths, options))
         return;
     // Only files that really left the disk leave the list.

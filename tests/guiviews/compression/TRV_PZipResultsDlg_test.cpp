@@ -33,6 +33,7 @@
 #include "reportdb/TRV_StoredReportWindows.h"
 #include "results/TRV_ResultWindowOpener.h"
 #include "settings/TRV_ZipOperation.h"
+#include "setup/TRV_DeleteDlg.h"
 #include "status/TRV_StatusLabel.h"
 
 namespace fs = std::filesystem;
@@ -280,8 +281,14 @@ TEST_F(PZipWindowFixture, DeleteAndCompressTakeOutOnlyFilesThatLeftTheDisk)
     FakePrompt prompt;
     prompt.Answer = QMessageBox::Yes;
     std::vector<std::string> titles;
+    int deleteDialogs = 0;
     ModalDriver driver([&](QWidget* modal) {
-        if (auto* progress = qobject_cast<TRV_HbkProcessDlg*>(modal)) {
+        if (auto* confirm = qobject_cast<TRV_DeleteDlg*>(modal)) {
+            titles.push_back(confirm->windowTitle().toStdString());
+            if (!deleteDialogs++)
+                TakeScreenshot(confirm, "pzip_delete_files_dialog");
+            confirm->Accept();
+        } else if (auto* progress = qobject_cast<TRV_HbkProcessDlg*>(modal)) {
             if (progress->GetDialogState() != 11) {
                 titles.push_back(progress->windowTitle().toStdString());
                 progress->accept();
@@ -298,6 +305,9 @@ TEST_F(PZipWindowFixture, DeleteAndCompressTakeOutOnlyFilesThatLeftTheDisk)
     SelectRows(window.GetView(), {Dir / "tree/d.bin", locked});
     window.DeleteFiles();
     Drain(window, root ? 3 : 4);
+    EXPECT_EQ(deleteDialogs, 1);
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.front(), "Delete Files");
     EXPECT_FALSE(fs::exists(Dir / "tree/d.bin"));
     std::vector<std::string> left = Rows(window.GetView());
     EXPECT_EQ(std::count(left.begin(), left.end(), Dir / "tree/d.bin"), 0);
