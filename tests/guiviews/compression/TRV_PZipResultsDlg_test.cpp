@@ -183,6 +183,9 @@ TEST_F(PZipWindowFixture, CategoriesFilterTheListAndTheSave)
     EXPECT_EQ(panel->GetStatusLabel()->text().toStdString(), "File Filter is Active");
     EXPECT_TRUE(panel->GetClearButton()->isEnabled());
     EXPECT_EQ(window.GetStatusField(0)->text().toStdString(), "Files: 3");
+    // A rebuild of the rows keeps the selected categories selected.
+    ASSERT_EQ(panel->ClsUpdateView(), 1);
+    EXPECT_EQ(panel->SelectedCategoryNames(), (std::vector<std::string>{"TXT Files", "LOG Files"}));
     TakeScreenshot(&window, "pzip_results_window_filtered");
 
     // The save takes only the filtered files.
