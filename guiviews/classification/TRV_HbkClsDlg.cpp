@@ -30,7 +30,11 @@
 #include "dialogs/TRV_FilterProgressDlg.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "classify/TRV_ClsFilter.h"
+#include "classify/TRV_ClsFinder.h"
 #include "classify/TRV_ClsPreviewProc.h"
+#include "results/TRV_ResultFileOps.h"
+#include "search/TRV_SearchReport.h"
+#include "settings/TRV_SearchOperation.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "results/TRV_UserTableWriter.h"
 #include "settings/actions/TRV_ReportAction.h"
@@ -85,6 +89,22 @@ TRV_HbkClsDlg::TRV_HbkClsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
     setWindowTitle(QString("%1 - %2").arg(QString::fromUtf8(report->GetCommandName()),
                                           QString::fromUtf8(m_ModuleName.c_str())));
 
+    QToolButton* search = AddToolBarButton("Search", ":/images/search_files.png", 63);
+    search->setToolTip("Search Files");
+    connect(search, &QToolButton::clicked, this, &TRV_HbkClsDlg::SearchFiles);
+    AddToolBarSeparator();
+    QToolButton* copy = AddToolBarButton("Copy", ":/images/file_copy.png", 60);
+    copy->setToolTip("Copy Selected Files");
+    connect(copy, &QToolButton::clicked, this, &TRV_HbkClsDlg::CopyFiles);
+    QToolButton* move = AddToolBarButton("Move", ":/images/file_move.png", 60);
+    move->setToolTip("Move Selected Files");
+    connect(move, &QToolButton::clicked, this, &TRV_HbkClsDlg::MoveFiles);
+    QToolButton* remove = AddToolBarButton("Delete", ":/images/file_delete.png", 60);
+    remove->setToolTip("Delete Selected Files");
+    connect(remove, &QToolButton::clicked, this, &TRV_HbkClsDlg::DeleteFiles);
+    for (QToolButton* button : {copy, move, remove})
+        button->setEnabled(!IsReadOnly());
+    AddToolBarSeparator();
     QToolButton* up = AddToolBarButton("Up", ":/images/go_up.png", 60);
     up->setToolTip("Go Up");
     up->setEnabled(false);
@@ -512,6 +532,7 @@ int TRV_HbkClsDlg::ContextMenuEvent(QContextMenuEvent* event)
     if (!CurrentRow(&kind, &object))
         return 0;
     QMenu menu(this);
+    menu.addAction(QIcon(":/images/search_files_16px.png"), "Search ...", this, &TRV_HbkClsDlg::SearchFiles);
     menu.addAction(QIcon(":/images/reports_16px.png"), "Top Files ...", this, &TRV_HbkClsDlg::ShowTopFiles);
     menu.addSeparator();
     QList<QAction*> changing;
@@ -904,4 +925,55 @@ int TRV_HbkClsDlg::RunInPlaceAction(uint32_t processMode, const char* verb)
     const int done = DoPreviewProc(&operation, &selection);
     m_Report->SetChanged(1);
     return done;
+}
+
+int TRV_HbkClsDlg::InitSelection(TRV_List<TRV_ClsResultsGroup*>* groups, TRV_List<TRV_ClsResultsClass*>* classes)
+{
+    QModelIndexList rows = m_View->selectionModel()->selectedRows(0);
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& index : rows) {
+        const TRV_ClsResultsModel::Row* row = m_Model->GetRow(index.row());
+        if (!row)
+            continue;
+        if (row->Kind == TRV_ClsResultsModel::kGroupRow) {
+            groups->AddItemToTail(static_cast<TRV_ClsResultsGroup*>(const_cast<void*>(row->Object)));
+        } else if (row->Kind == TRV_ClsResultsModel::kClassRow) {
+            classes->AddItemToTail(static_cast<TRV_ClsResultsClass*>(const_cast<void*>(row->Object)));
+        } else {
+            if (m_Class)
+                classes->AddItemToTail(m_Class);
+            break;
+        }
+    }
+    if (groups->Count() || classes->Count())
+        return 1;
+    if (m_Class)
+        classes->AddItemToTail(m_Class);
+    else if (m_Group)
+        groups->AddItemToTail(m_Group);
+    else
+        for (auto* node = m_Module->GetGroupList()->GetHead(); node; node = node->m_Next)
+            groups->AddItemToTail(node->m_Item);
+    return 1;
+}
+
+void TRV_HbkClsDlg::SearchFiles()
+{
+    TRV_SearchReport results(GetConfig(), GetUserConfig(), GetProfile());
+    TRV_SearchOperation operation(GetUserConfig());
+    if (!m_Report->GetTotalFiles()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "No data to search.");
+        return;
+    }
+    TRV_List<TRV_ClsResultsGroup*> groups;
+    TRV_List<TRV_ClsResultsClass*> classes;
+    InitSelection(&groups, &classes);
+    TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
+    if (!operations.AskSearch(&operation, "Search Classification Results", m_Report->GetInputs()))
+        return;
+    TRV_ClsFinder finder(GetConfig(), GetUserConfig(), GetProfile());
+    finder.Init();
+    operations.ShowSearchResults(&finder, finder.StartSearch(m_Report, &groups, &classes, &operation, &results),
+                                 &operation, &results, GetRuleSet(),
+                                 "TRV_ClsGui::SearchFiles: Cannot search files (ERR:%lu)");
 }

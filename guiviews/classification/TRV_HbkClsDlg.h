@@ -113,12 +113,19 @@ public slots:
     void ZipMoveFiles() { DoCopy(3, "Move", 1); }
     void CompressFiles();
     void DeleteFiles();
+    // The selected groups and classes (the open scope when none is
+    // selected) searched by rules the user gives.
+    void SearchFiles();
 
 public:
     // The selection of the file actions: the selected groups (kind 3),
     // classes of the open group (2) or files of the open class (1), with
     // their file count and size. 0 when it holds no file.
     int InitSelection(tagTRV_CLS_SELECT* selection);
+    // The selection of the search: selected groups and classes; at a file
+    // row the open class; with nothing selected the open class, else the
+    // open group, else every top-level group. 1.
+    int InitSelection(TRV_List<TRV_ClsResultsGroup*>* groups, TRV_List<TRV_ClsResultsClass*>* classes);
     // Asks for the destination directory, then links, copies or moves
     // (process mode 1, 2 or 3) the selection, each file packed into a ZIP
     // archive with compressed. 1 when the action ran.

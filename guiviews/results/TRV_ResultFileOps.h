@@ -26,6 +26,10 @@ class TRV_ConfigObj;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
 class TRV_HbkProcessManager;
+class TRV_ProgressObj;
+class TRV_SearchOperation;
+class TRV_SearchReport;
+class TRV_SearchRuleSet;
 
 // The operations; each window offers its own subset.
 constexpr uint32_t TRV_FILE_OP_COPY = 0;
@@ -72,6 +76,36 @@ public:
     // 22 completed with errors ...); 10 when nothing ran.
     uint32_t GetLastStatus() const { return m_LastStatus; }
 
+    // The search of a window's report by rules: names the search, gives it
+    // the report's inputs and asks for the rules in "Search Files". 1 when
+    // the user accepted rules.
+    int AskSearch(TRV_SearchOperation* operation, const char* name, const TRV_List<uint32_t>* inputs);
+    // After the window started its finder on the report: the progress
+    // dialog until it ends, then the results in a search results window
+    // (the window's rule set for its side panel). A search the user left
+    // running is stopped ("Operation Canceled"); a failure is logged with
+    // the format and the finder's status; no result says "No search
+    // results to display.". 1 when the results window was shown.
+    template <class Finder>
+    int ShowSearchResults(Finder* finder, int started, TRV_SearchOperation* operation, TRV_SearchReport* results,
+                          TRV_SearchRuleSet* ruleSet, const char* failureFormat)
+    {
+        if (!started || !RunFinderProgress(finder))
+            return 0;
+        const uint32_t status = finder->GetProcessStatus();
+        if (status == 11) {
+            finder->StopAll();
+            return SearchCanceled();
+        }
+        if (status != 1)
+            return SearchFailed(failureFormat, status);
+        uint64_t processTime = 0;
+        if constexpr (requires { finder->GetProcessTime(); })
+            processTime = finder->GetProcessTime();
+        return OpenSearchResults(operation, results, ruleSet, finder->GetTotalFiles(), finder->GetTotalSpace(),
+                                 processTime, finder->GetFilesPerSec());
+    }
+
     // The word of an operation ("Copy", "Move", "Compressed Copy",
     // "Compressed Move", "Delete").
     static const char* GetOperationWord(uint32_t operation);
@@ -91,6 +125,11 @@ private:
     // of the run when the dialog closes.
     void RunUnderProcessDialog(TRV_HbkProcessManager* manager, const char* title, int autoClose);
     void CollectGone(const std::vector<std::string>& chosen);
+    int RunFinderProgress(TRV_ProgressObj* finder);
+    int SearchCanceled();
+    int SearchFailed(const char* failureFormat, uint32_t status);
+    int OpenSearchResults(TRV_SearchOperation* operation, TRV_SearchReport* results, TRV_SearchRuleSet* ruleSet,
+                          uint32_t files, uint64_t space, uint64_t processTime, double filesPerSec);
 
     QWidget* m_Parent;
     TRV_HbkConfig* m_Config;

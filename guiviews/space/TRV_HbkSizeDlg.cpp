@@ -37,6 +37,9 @@
 #include "reportstore/TRV_HbkNames.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "search/TRV_SearchReport.h"
+#include "settings/TRV_SearchOperation.h"
+#include "size/TRV_SizeFinder.h"
 #include "results/TRV_ResultFileOps.h"
 #include "space/TRV_HbkTopFiles.h"
 #include "space/TRV_SizeDirsDlg.h"
@@ -73,6 +76,9 @@ TRV_HbkSizeDlg::TRV_HbkSizeDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
     m_Up = AddToolBarButton("Up", ":/images/go_up.png", 64);
     m_Up->setEnabled(false);
     connect(m_Up, &QToolButton::clicked, this, &TRV_HbkSizeDlg::GoUp);
+    AddToolBarSeparator();
+    QToolButton* search = AddToolBarButton("Search", ":/images/search_files.png", 64);
+    connect(search, &QToolButton::clicked, this, &TRV_HbkSizeDlg::SearchFiles);
     AddToolBarSeparator();
     m_Copy = AddToolBarButton("Copy", ":/images/file_copy.png", 58);
     connect(m_Copy, &QToolButton::clicked, this, &TRV_HbkSizeDlg::CopyFiles);
@@ -284,6 +290,8 @@ int TRV_HbkSizeDlg::ContextMenuEvent(QContextMenuEvent* event)
         menu.addAction(QIcon(":/images/folder_16px.png"), "Open File Location in File Manager ...", this,
                        &TRV_HbkSizeDlg::OpenFileLocation);
     }
+    menu.addSeparator();
+    menu.addAction(QIcon(":/images/search_files_16px.png"), "Search Files ...", this, &TRV_HbkSizeDlg::SearchFiles);
     menu.addSeparator();
     QList<QAction*> changing;
     changing << menu.addAction(QIcon(":/images/file_copy_16px.png"), "Copy To Directory ...", this,
@@ -758,4 +766,29 @@ void TRV_HbkSizeDlg::ViewSlides()
     TRV_SlidesView show(this, GetConfig(), GetUserConfig(), &charts);
     if (show.Fill())
         show.exec();
+}
+
+void TRV_HbkSizeDlg::SearchFiles()
+{
+    TRV_SearchReport results(GetConfig(), GetUserConfig(), GetProfile());
+    TRV_SearchOperation operation(GetUserConfig());
+    if (!m_Report->GetTotalFiles() || !m_Current) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "No data to search.");
+        return;
+    }
+    TRV_List<TRV_SizeTree*> nodes;
+    std::vector<tagTRV_SIZE_LIST_ITEM*> items;
+    SelectedItems(&items);
+    for (tagTRV_SIZE_LIST_ITEM* item : items) {
+        if (item->SubTree)
+            nodes.AddItemToTail(item->SubTree);
+    }
+    if (!nodes.Count())
+        nodes.AddItemToTail(m_Current);
+    TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
+    if (!operations.AskSearch(&operation, "Search Disk Space Analysis Results", m_Report->GetInputs()))
+        return;
+    TRV_SizeFinder finder(GetConfig(), GetUserConfig(), GetProfile());
+    operations.ShowSearchResults(&finder, finder.StartSearch(m_Report, &nodes, &operation, &results), &operation,
+                                 &results, GetRuleSet(), "TRV_SizeGui::SearchFiles: Cannot search files (ERR:%lu)");
 }

@@ -99,6 +99,9 @@ public slots:
     void ViewSlides();
     // Copy or move (each file packed into a ZIP archive for the
     // compressed entries) or delete the selected items on this computer.
+    // The selected directories (the current one when none is selected)
+    // searched by rules the user gives.
+    void SearchFiles();
     void CopyFiles();
     void MoveFiles();
     void CopyCompressed();
