@@ -6,11 +6,13 @@
 
 #include "changelists/TRV_CmpReportDlg.h"
 #include "changelists/TRV_FimChangeListDlg.h"
+#include "changemon/TRV_MonProcessDlg.h"
 #include "classification/TRV_HbkClsDlg.h"
 #include "classify/TRV_ClsReport.h"
 #include "clsmodel/TRV_ClsResultsModule.h"
 #include "common/TRV_GuiPrompt.h"
 #include "compare/TRV_CmpReport.h"
+#include "compression/TRV_PZipResultsDlg.h"
 #include "delete/TRV_DelReport.h"
 #include "deletion/TRV_DelReportDlg.h"
 #include "dup/TRV_DupReport.h"
@@ -18,12 +20,16 @@
 #include "hashes/TRV_HbkHashDlg.h"
 #include "integrity/TRV_FimReport.h"
 #include "integrity/TRV_HashReport.h"
+#include "monitor/TRV_MonReport.h"
+#include "organize/TRV_HsmPreviewDlg.h"
+#include "organize/TRV_HsmReport.h"
 #include "reports/TRV_HbkReport.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "reportstore/TRV_HbkReportRegistry.h"
 #include "search/TRV_SearchReport.h"
 #include "search/TRV_SearchResultsDlg.h"
 #include "size/TRV_SizeReport.h"
+#include "zip/TRV_PZipReport.h"
 #include "space/TRV_HbkSizeDlg.h"
 
 namespace {
@@ -125,6 +131,40 @@ int RunDelete(const WindowContext& context, TRV_HbkReport* report)
     return 1;
 }
 
+int RunCompressionPreview(const WindowContext& context, TRV_HbkReport* report)
+{
+    auto* preview = static_cast<TRV_PZipReport*>(report);
+    if (preview->GetFileCount() == 0)
+        return 0;
+    TRV_PZipResultsDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, preview,
+                              context.RuleSet);
+    window.UpdateDialog();
+    window.exec();
+    return 1;
+}
+
+// A viewer of the plan: the selection and the exports, no execution.
+int RunOrganizePreview(const WindowContext& context, TRV_HbkReport* report)
+{
+    TRV_HsmPreviewDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, nullptr, nullptr,
+                             static_cast<TRV_HsmReport*>(report), 0);
+    window.SetExecuteOffered(0);
+    window.UpdateDialog();
+    window.exec();
+    return 1;
+}
+
+// A stored change monitor report, no task: the changes as recorded.
+int RunChangeMonitor(const WindowContext& context, TRV_HbkReport* report)
+{
+    TRV_MonProcessDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, nullptr, nullptr,
+                             static_cast<TRV_MonReport*>(report), 0);
+    if (!window.UpdateDialog())
+        return 0;
+    window.exec();
+    return 1;
+}
+
 struct WindowRow {
     uint32_t ReportType;
     WindowRun Run;
@@ -140,6 +180,9 @@ const WindowRow kWindowRows[] = {
     {TRV_REPORT_TYPE_INTEGRITY, &RunIntegrity, ""},
     {TRV_REPORT_TYPE_HASH, &RunHashes, "The hash signatures cannot be shown."},
     {TRV_REPORT_TYPE_DELETE, &RunDelete, ""},
+    {TRV_REPORT_TYPE_COMPRESSION_PREVIEW, &RunCompressionPreview, "The report holds no previewed files."},
+    {TRV_REPORT_TYPE_ORGANIZING, &RunOrganizePreview, ""},
+    {TRV_REPORT_TYPE_CHANGE_MONITOR, &RunChangeMonitor, "The change monitor report cannot be shown."},
 };
 
 const WindowRow* FindRow(uint32_t type)
