@@ -10,6 +10,7 @@
 #include "opdialogs/TRV_CopyDlg.h"
 #include "settings/TRV_CopyOperation.h"
 #include "settings/TRV_DelOperation.h"
+#include "setup/TRV_DeleteDlg.h"
 #include "core/TRV_Reporter.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "ruleeditors/TRV_FindDialog.h"
@@ -164,16 +165,30 @@ int TRV_ResultFileOps::RunCopy(uint32_t operation, TRV_List<unsigned long>* dirs
 int TRV_ResultFileOps::RunDelete(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files,
                                  const tagTRV_FILE_OP& options, const char* title)
 {
-    const unsigned long count = dirs->Count() + files->Count();
-    if (TRV_GuiPrompt::Message(m_Parent, QMessageBox::Warning, "Warning", QString::fromStdString(DeleteQuestion(count)),
-                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return 0;
     TRV_DelOperation settings(m_UserConfig);
     settings.InitDefaultOptions();
     settings.GetProcessOptions()->SetShowProgress(1);
+    if (!options.DeleteDialog) {
+        const unsigned long count = dirs->Count() + files->Count();
+        if (TRV_GuiPrompt::Message(m_Parent, QMessageBox::Warning, "Warning",
+                                   QString::fromStdString(DeleteQuestion(count)),
+                                   QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return 0;
+    } else {
+        // The delete dialog is the question: it names what goes and runs
+        // nothing unless "Delete" is pressed.
+        TRV_DeleteDlg dialog(m_Parent, m_Config, m_UserConfig, m_Profile, &settings, dirs, files, title,
+                             options.TabMask, 0);
+        dialog.FillDialog();
+        if (dialog.exec() != QDialog::Accepted)
+            return 0;
+        dialog.GetData();
+    }
     std::vector<std::string> chosen;
     CollectNames(dirs, &chosen);
     CollectNames(files, &chosen);
+    if (chosen.empty())
+        return 0;
     TRV_List<uint32_t> runDirs;
     TRV_List<uint32_t> runFiles;
     CopyNames(dirs, &runDirs);
@@ -199,6 +214,17 @@ void TRV_ResultFileOps::RunUnderProcessDialog(TRV_HbkProcessManager* manager, co
     m_LastStatus = manager->GetProcessStatus();
     // A dialog closed while the run goes on stops it; the threads end here.
     manager->StopProcess(0);
+}
+
+uint32_t TRV_ResultFileOps::FollowManager(TRV_HbkProcessManager* manager, const char* title, int autoClose)
+{
+    RunUnderProcessDialog(manager, title, autoClose);
+    return m_LastStatus;
+}
+
+void TRV_ResultFileOps::ToManagerList(const TRV_List<unsigned long>* list, TRV_List<uint32_t>* target)
+{
+    CopyNames(list, target);
 }
 
 void TRV_ResultFileOps::CollectGone(const std::vector<std::string>& chosen)

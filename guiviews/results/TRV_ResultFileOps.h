@@ -1,9 +1,9 @@
 // TRV_ResultFileOps: the file operations every result window offers on the
 // files and directories chosen in it - copy or move them (plain or each file
 // packed into a ZIP archive of its own) into directories the user names in
-// the copy dialog, or delete them after the user confirmed - run locally on
-// this computer by the engines' managers under the process dialog, never
-// through a server.
+// the copy dialog, or delete them after the user confirmed in the delete
+// dialog - run locally on this computer by the engines' managers under the
+// process dialog, never through a server.
 //
 // A window builds one on the stack with its configuration objects, hands
 // over the two path lists (directories first, then files; each item named
@@ -49,8 +49,12 @@ struct tagTRV_FILE_OP {
     int OverwriteMode = -1;
     // The process dialog closes itself after a run without errors.
     int AutoClose = 1;
-    // Option pages the copy dialog's "Advanced Options ..." offers.
+    // Option pages the copy or delete dialog's "Advanced Options ..."
+    // offers.
     unsigned long TabMask = 1;
+    // A delete asks in the delete dialog (the inputs, the delete options,
+    // "Delete"); 0 asks the Yes/No question of DeleteQuestion instead.
+    int DeleteDialog = 0;
 };
 
 class TRV_ResultFileOps {
@@ -61,8 +65,8 @@ public:
     // dialog may edit). 1 when the run started and its process dialog
     // closed; 0 when the user cancelled, nothing was chosen, or the engine
     // refused to start (it has reported why). Copy: the copy dialog, then
-    // the copy manager. Delete: "Are you sure you want to delete ..." with
-    // Yes and No first, then the delete manager with the default options.
+    // the copy manager. Delete: the delete dialog or the question (see
+    // tagTRV_FILE_OP), then the delete manager.
     int Run(uint32_t operation, TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files,
             const tagTRV_FILE_OP& options);
     // The same over plain paths: each is a directory or a file as the disk
@@ -75,6 +79,13 @@ public:
     // The last run's manager status (1 completed, 0 failed, 17 canceled,
     // 22 completed with errors ...); 10 when nothing ran.
     uint32_t GetLastStatus() const { return m_LastStatus; }
+
+    // Follows a manager the window started (the hash signatures) under the
+    // process dialog titled so; what is left of the run is stopped when the
+    // dialog closes. The manager's status.
+    uint32_t FollowManager(TRV_HbkProcessManager* manager, const char* title, int autoClose);
+    // A chosen-items list in the form the managers take.
+    static void ToManagerList(const TRV_List<unsigned long>* list, TRV_List<uint32_t>* target);
 
     // The search of a window's report by rules: names the search, gives it
     // the report's inputs and asks for the rules in "Search Files". 1 when
@@ -113,7 +124,8 @@ public:
     static int RemovesSources(uint32_t operation);
     // Appends a path to a chosen-items list (item value 1, next id).
     static int AddPath(TRV_List<unsigned long>* list, const char* path);
-    // The question the delete asks before it runs, for this many items.
+    // The question of a delete that has no dialog of its own, for this
+    // many items ("Are you sure you want to delete %lu selected file%s?").
     static std::string DeleteQuestion(unsigned long count);
 
 private:
