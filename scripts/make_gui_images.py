@@ -385,6 +385,8 @@ IMAGES = {
     "file_copy.png": lambda: scaled(32, lambda: page(TEAL, TEAL)),
     "file_move.png": lambda: scaled(32, lambda: triangle(page(None), BLUE)),
     "file_delete.png": lambda: scaled(32, lambda: cross(page(None), RED)),
+    "analyze.png": lambda: scaled(32, lambda: disk(BLUE)),
+    "classify.png": lambda: scaled(32, lambda: folder(GREEN)),
 }
 
 

@@ -31,6 +31,10 @@
 #include "dialogs/TRV_ProgressDlg.h"
 #include "classify/TRV_ClsFilter.h"
 #include "classify/TRV_ClsFinder.h"
+#include "opdialogs/TRV_SizeDlg.h"
+#include "settings/TRV_SizeOperation.h"
+#include "size/TRV_SizeManager.h"
+#include "space/TRV_HbkSizeDlg.h"
 #include "classify/TRV_ClsPreviewProc.h"
 #include "results/TRV_ResultFileOps.h"
 #include "search/TRV_SearchReport.h"
@@ -92,6 +96,9 @@ TRV_HbkClsDlg::TRV_HbkClsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
     QToolButton* search = AddToolBarButton("Search", ":/images/search_files.png", 63);
     search->setToolTip("Search Files");
     connect(search, &QToolButton::clicked, this, &TRV_HbkClsDlg::SearchFiles);
+    QToolButton* analyze = AddToolBarButton("Analyze", ":/images/analyze.png", 63);
+    analyze->setToolTip("Analyze Selected Files");
+    connect(analyze, &QToolButton::clicked, this, &TRV_HbkClsDlg::AnalyzeFiles);
     AddToolBarSeparator();
     QToolButton* copy = AddToolBarButton("Copy", ":/images/file_copy.png", 60);
     copy->setToolTip("Copy Selected Files");
@@ -533,6 +540,7 @@ int TRV_HbkClsDlg::ContextMenuEvent(QContextMenuEvent* event)
         return 0;
     QMenu menu(this);
     menu.addAction(QIcon(":/images/search_files_16px.png"), "Search ...", this, &TRV_HbkClsDlg::SearchFiles);
+    menu.addAction(QIcon(":/images/analyze_16px.png"), "Analyze ...", this, &TRV_HbkClsDlg::AnalyzeFiles);
     menu.addAction(QIcon(":/images/reports_16px.png"), "Top Files ...", this, &TRV_HbkClsDlg::ShowTopFiles);
     menu.addSeparator();
     QList<QAction*> changing;
@@ -976,4 +984,104 @@ void TRV_HbkClsDlg::SearchFiles()
     operations.ShowSearchResults(&finder, finder.StartSearch(m_Report, &groups, &classes, &operation, &results),
                                  &operation, &results, GetRuleSet(),
                                  "TRV_ClsGui::SearchFiles: Cannot search files (ERR:%lu)");
+}
+
+int TRV_HbkClsDlg::BuildFileList(const TRV_List<TRV_ClsResultsClass*>* classes, TRV_List<unsigned long>* paths)
+{
+    char path[4096] = {};
+    for (auto* node = classes->GetHead(); node; node = node->m_Next) {
+        TRV_HbkFilePool* pool = node->m_Item->GetFilePool();
+        for (auto* file = pool ? pool->GetFileList()->GetHead() : nullptr; file; file = file->m_Next) {
+            const tagTRV_HBK_FILE_EX* entry = file->m_Item;
+            if (m_Report->GetPathHash()->BuildFullName(entry->PathId, entry->FileName ? entry->FileName : "", path,
+                                                       sizeof(path)))
+                paths->AddItemToTail(0UL, path);
+        }
+    }
+    return 1;
+}
+
+int TRV_HbkClsDlg::BuildFileList(const TRV_List<TRV_ClsResultsGroup*>* groups, TRV_List<unsigned long>* paths)
+{
+    // Groups nest as deep as the report's data: an explicit stack. A group
+    // is met twice: first its sub-groups go on the stack, then (its second
+    // turn, once they are done) its classes are listed.
+    std::vector<std::pair<const TRV_ClsResultsGroup*, int>> pending;
+    for (auto* node = groups->GetTail(); node; node = node->m_Prev)
+        pending.emplace_back(node->m_Item, 0);
+    while (!pending.empty()) {
+        const auto [group, classesTurn] = pending.back();
+        pending.pop_back();
+        if (classesTurn) {
+            BuildFileList(group->GetClassList(), paths);
+            continue;
+        }
+        pending.emplace_back(group, 1);
+        for (auto* child = group->GetGroupList()->GetTail(); child; child = child->m_Prev)
+            pending.emplace_back(child->m_Item, 0);
+    }
+    return 1;
+}
+
+void TRV_HbkClsDlg::AnalyzeFiles()
+{
+    int kind = 0;
+    const void* object = nullptr;
+    if (!CurrentRow(&kind, &object)) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               "Select one or more groups, classes or files to analyze.");
+        return;
+    }
+    tagTRV_CLS_SELECT selection;
+    if (!CheckReportValid() || !InitSelection(&selection))
+        return;
+    TRV_List<unsigned long> dirs;
+    TRV_List<unsigned long> files;
+    if (selection.SelectMode == TRV_CLS_SELECT_FILES) {
+        char path[4096] = {};
+        for (auto* node = selection.FileList.GetHead(); node; node = node->m_Next) {
+            const tagTRV_HBK_FILE_EX* entry = node->m_Item->m_Item;
+            if (m_Report->GetPathHash()->BuildFullName(entry->PathId, entry->FileName ? entry->FileName : "", path,
+                                                       sizeof(path)))
+                files.AddItemToTail(1UL, path);
+        }
+    } else if (selection.SelectMode == TRV_CLS_SELECT_CLASSES) {
+        BuildFileList(&selection.ClassList, &files);
+    } else {
+        BuildFileList(&selection.GroupList, &files);
+    }
+    m_View->clearSelection();
+    TRV_SizeOperation operation(GetUserConfig());
+    operation.InitDefaultOptions();
+    operation.SetCommandName("Disk Space Analysis");
+    DoAnalyze(&operation, &dirs, &files);
+}
+
+int TRV_HbkClsDlg::DoAnalyze(TRV_SizeOperation* operation, TRV_List<unsigned long>* dirs,
+                             TRV_List<unsigned long>* files)
+{
+    {
+        TRV_SizeDlg dialog(this, GetConfig(), GetUserConfig(), GetProfile(), operation, dirs, files, 0);
+        dialog.FillDialog();
+        if (dialog.exec() != QDialog::Accepted)
+            return 0;
+        dialog.UpdateOperation();
+    }
+    TRV_List<uint32_t> runDirs;
+    TRV_List<uint32_t> runFiles;
+    TRV_ResultFileOps::ToManagerList(dirs, &runDirs);
+    TRV_ResultFileOps::ToManagerList(files, &runFiles);
+    TRV_SizeManager manager(GetConfig(), GetUserConfig(), GetProfile());
+    if (!manager.Init(operation, &runDirs, &runFiles, 0) || !manager.StartProcess())
+        return 0;
+    TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
+    const uint32_t status = operations.FollowManager(&manager, "Disk Space Analysis", 1);
+    // A run stopped before its end has no report worth showing.
+    if (status != TRV_STATUS_COMPLETED && status != TRV_STATUS_COMPLETED_WITH_ERRORS)
+        return 0;
+    TRV_HbkSizeDlg window(this, GetConfig(), GetUserConfig(), GetProfile(), GetRuleSet(), manager.GetSizeReport(),
+                          0);
+    window.UpdateDialog();
+    window.exec();
+    return 1;
 }

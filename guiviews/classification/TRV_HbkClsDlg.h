@@ -31,6 +31,7 @@ class TRV_ClsResultsModule;
 class TRV_ClsOperation;
 class TRV_ClsSidePanel;
 class TRV_ClsView;
+class TRV_SizeOperation;
 class TRV_UserTableWriter;
 struct tagTRV_CLS_SELECT;
 
@@ -116,6 +117,9 @@ public slots:
     // The selected groups and classes (the open scope when none is
     // selected) searched by rules the user gives.
     void SearchFiles();
+    // A disk space analysis of the selected files (of the selected classes
+    // or groups) on this computer, shown in the disk space window.
+    void AnalyzeFiles();
 
 public:
     // The selection of the file actions: the selected groups (kind 3),
@@ -134,6 +138,13 @@ public:
     // takes what really left the result tree off the report's totals and
     // shows the open scope again. 1 when it ran.
     int DoPreviewProc(TRV_ClsOperation* operation, tagTRV_CLS_SELECT* selection);
+    // The full paths of every file of the classes, or of the groups (their
+    // sub-groups first, then their classes), appended to the list. 1.
+    int BuildFileList(const TRV_List<TRV_ClsResultsClass*>* classes, TRV_List<unsigned long>* paths);
+    int BuildFileList(const TRV_List<TRV_ClsResultsGroup*>* groups, TRV_List<unsigned long>* paths);
+    // The disk space options dialog, the analysis under the process dialog
+    // and the disk space window on its report. 1 when an analysis ran.
+    int DoAnalyze(TRV_SizeOperation* operation, TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files);
 
 protected:
     void UpdateTick() override;

@@ -102,6 +102,10 @@ public slots:
     // The selected directories (the current one when none is selected)
     // searched by rules the user gives.
     void SearchFiles();
+    // The selected items classified, or previewed for compression, on this
+    // computer; the new run's results window opens afterwards.
+    void ClassifyFiles();
+    void CompressionPreview();
     void CopyFiles();
     void MoveFiles();
     void CopyCompressed();
