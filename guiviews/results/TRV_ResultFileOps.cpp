@@ -165,24 +165,22 @@ int TRV_ResultFileOps::RunCopy(uint32_t operation, TRV_List<unsigned long>* dirs
 int TRV_ResultFileOps::RunDelete(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files,
                                  const tagTRV_FILE_OP& options, const char* title)
 {
+    const unsigned long count = dirs->Count() + files->Count();
     TRV_DelOperation settings(m_UserConfig);
     settings.InitDefaultOptions();
     settings.GetProcessOptions()->SetShowProgress(1);
-    if (!options.DeleteDialog) {
-        const unsigned long count = dirs->Count() + files->Count();
-        if (TRV_GuiPrompt::Message(m_Parent, QMessageBox::Warning, "Warning",
-                                   QString::fromStdString(DeleteQuestion(count)),
-                                   QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-            return 0;
-    } else {
-        // The delete dialog is the question: it names what goes and runs
-        // nothing unless "Delete" is pressed.
+    if (options.DeleteDialogTabs) {
         TRV_DeleteDlg dialog(m_Parent, m_Config, m_UserConfig, m_Profile, &settings, dirs, files, title,
-                             options.TabMask, 0);
+                             options.DeleteDialogTabs, 0);
         dialog.FillDialog();
         if (dialog.exec() != QDialog::Accepted)
             return 0;
         dialog.GetData();
+        settings.GetProcessOptions()->SetShowProgress(1);
+    } else if (TRV_GuiPrompt::Message(m_Parent, QMessageBox::Warning, "Warning",
+                                      QString::fromStdString(DeleteQuestion(count)),
+                                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        return 0;
     }
     std::vector<std::string> chosen;
     CollectNames(dirs, &chosen);

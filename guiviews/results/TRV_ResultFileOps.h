@@ -49,12 +49,11 @@ struct tagTRV_FILE_OP {
     int OverwriteMode = -1;
     // The process dialog closes itself after a run without errors.
     int AutoClose = 1;
-    // Option pages the copy or delete dialog's "Advanced Options ..."
-    // offers.
+    // Option pages the copy dialog's "Advanced Options ..." offers.
     unsigned long TabMask = 1;
-    // A delete asks in the delete dialog (the inputs, the delete options,
-    // "Delete"); 0 asks the Yes/No question of DeleteQuestion instead.
-    int DeleteDialog = 0;
+    // A delete asks in the delete dialog, with these delete option pages,
+    // in place of the question (0: the question).
+    unsigned long DeleteDialogTabs = 0;
 };
 
 class TRV_ResultFileOps {

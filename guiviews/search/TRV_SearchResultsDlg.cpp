@@ -750,8 +750,7 @@ void TRV_SearchResultsDlg::DeleteFiles()
     tagTRV_FILE_OP options;
     options.Title = "Delete";
     options.AutoClose = 0;
-    options.TabMask = 15;
-    options.DeleteDialog = 1;
+    options.DeleteDialogTabs = 15;
     TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
     if (!operations.Run(TRV_FILE_OP_DELETE, &dirs, &files, options))
         return;

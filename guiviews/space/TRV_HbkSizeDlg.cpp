@@ -685,8 +685,7 @@ void TRV_HbkSizeDlg::DeleteFiles()
         return;
     tagTRV_FILE_OP options;
     options.Title = "Delete Analysis Results";
-    options.TabMask = 15;
-    options.DeleteDialog = 1;
+    options.DeleteDialogTabs = 15;
     TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
     if (operations.Run(TRV_FILE_OP_DELETE, &dirs, &files, options))
         ItemsRemoved(operations.GetGonePaths());
