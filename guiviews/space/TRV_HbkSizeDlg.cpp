@@ -45,6 +45,10 @@
 #include "settings/TRV_ClsOperation.h"
 #include "settings/TRV_PZipOperation.h"
 #include "setup/TRV_PZipOperationDlg.h"
+#include "setup/TRV_ZipOperationDlg.h"
+#include "settings/TRV_ZipOperation.h"
+#include "zip/TRV_ZipManager.h"
+#include "fs/TRV_FileSystem.h"
 #include "zip/TRV_PZipManager.h"
 #include "search/TRV_SearchReport.h"
 #include "settings/TRV_SearchOperation.h"
@@ -311,6 +315,8 @@ int TRV_HbkSizeDlg::ContextMenuEvent(QContextMenuEvent* event)
     changing << menu.addAction(QIcon(":/images/file_move_16px.png"), "Move To Directory ...", this,
                                &TRV_HbkSizeDlg::MoveFiles);
     menu.addSeparator();
+    changing << menu.addAction(QIcon(":/images/gzip_file_16px.png"), "File Compression ...", this,
+                               &TRV_HbkSizeDlg::FileCompression);
     changing << menu.addAction(QIcon(":/images/gzip_folder_16px.png"), "Compression Preview ...", this,
                                &TRV_HbkSizeDlg::CompressionPreview);
     menu.addSeparator();
@@ -888,4 +894,52 @@ void TRV_HbkSizeDlg::CompressionPreview()
                               GetUserConfig() ? GetUserConfig()->GetCustomRules() : nullptr);
     window.UpdateDialog();
     window.exec();
+}
+
+void TRV_HbkSizeDlg::FileCompression()
+{
+    if (IsReadOnly())
+        return;
+    if (!CurrentItem()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               "Select one or more files or directories to compress.");
+        return;
+    }
+    TRV_ZipOperation operation(GetUserConfig());
+    TRV_List<unsigned long> dirs;
+    TRV_List<unsigned long> files;
+    if (!CheckReportValid() || !SelectedPaths(&dirs, &files))
+        return;
+    std::vector<std::string> chosen;
+    for (const TRV_List<unsigned long>* list : {&dirs, &files}) {
+        for (auto* node = list->GetHead(); node; node = node->m_Next)
+            chosen.emplace_back(node->m_Name ? node->m_Name : "");
+    }
+    {
+        TRV_ZipOperationDlg dialog(this, GetConfig(), GetUserConfig(), GetProfile(), &operation, &dirs, &files,
+                                   "File Compression", 14, 0);
+        dialog.FillDialog();
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        dialog.UpdateOperation();
+    }
+    operation.SetCommandName("File Compression");
+    TRV_List<uint32_t> runDirs;
+    TRV_List<uint32_t> runFiles;
+    TRV_ResultFileOps::ToManagerList(&dirs, &runDirs);
+    TRV_ResultFileOps::ToManagerList(&files, &runFiles);
+    TRV_ZipManager manager(GetConfig(), GetUserConfig(), GetProfile());
+    if (!manager.Init(&runDirs, &runFiles, 0, &operation) || !manager.StartProcess())
+        return;
+    TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
+    operations.FollowManager(&manager, "compress", 0);
+    if (!operation.GetProcessOptions()->GetDoMove())
+        return;
+    // The archives replaced their sources: what is gone leaves the tree.
+    std::vector<std::string> gone;
+    for (const std::string& path : chosen) {
+        if (!TRV_IsPathExists(path.c_str()))
+            gone.push_back(path);
+    }
+    ItemsRemoved(gone);
 }

@@ -106,6 +106,9 @@ public slots:
     // computer; the new run's results window opens afterwards.
     void ClassifyFiles();
     void CompressionPreview();
+    // The selected items compressed into ZIP archives; items whose sources
+    // the compression replaced leave the tree.
+    void FileCompression();
     void CopyFiles();
     void MoveFiles();
     void CopyCompressed();
