@@ -237,6 +237,9 @@ public slots:
     // them, or those of the selected command (its name as the filter).
     void ViewAllReports();
     void ViewCommandReports();
+    // The disk space monitors window over the connected server (its
+    // configuration reloaded first).
+    void ManageSpaceMonitors();
     void ResetConfiguration();
     void Exit();
     void ManageTikaConfig();
