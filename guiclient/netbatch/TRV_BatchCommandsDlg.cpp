@@ -54,7 +54,7 @@ TRV_BatchCommandsDlg::TRV_BatchCommandsDlg(QWidget* parent, TRV_HbkConfig* confi
     TRV_GuiSetupList(m_View, 1);
     m_View->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_View->setHeaderLabels({"", "Batch Command", "Servers", "Shares", "Commands", "Status"});
-    const int widths[] = {22, 200, 60, 60, 68, 60};
+    const int widths[] = {22, 250, 60, 60, 78, 60};
     for (int i = 0; i < 6; ++i)
         m_View->setColumnWidth(i, widths[i]);
     connect(m_View, &QTreeWidget::itemDoubleClicked, this, &TRV_BatchCommandsDlg::ItemClicked);

@@ -74,7 +74,7 @@ TRV_BatchProcessDlg::TRV_BatchProcessDlg(QWidget* parent, TRV_HbkConfig* config,
     TRV_GuiSetupList(m_View, 1);
     m_View->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_View->setHeaderLabels({"", "Server", "Command", "Shares", "Status"});
-    const int widths[] = {22, 100, 180, 60, 60};
+    const int widths[] = {22, 130, 150, 60, 100};
     for (int i = 0; i < 5; ++i)
         m_View->setColumnWidth(i, widths[i]);
     connect(m_View, &QTreeWidget::itemDoubleClicked, this, &TRV_BatchProcessDlg::ItemClicked);

@@ -136,6 +136,13 @@ public:
     int ConfigureCompareCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                                 TRV_SearchRuleList* rules);
 
+    // ---- network (guiclient/netbatch/TRV_ClientGuiNetwork.cpp)
+    // A new command of the type (search, classification, disk space
+    // analysis, duplicates) over the share paths, named by the title and
+    // the time, set up in its dialog, added to the server and started; 0
+    // when the user cancels or the server refuses.
+    int RunNetworkCommand(uint32_t type, const char* title, TRV_List<unsigned long>* shares);
+
     // ---- accessors
     TRV_HarbrookInterface* GetInterface() const { return m_Interface.get(); }
     TRV_HbkConfig* GetServerConfig() const { return m_ServerConfig.get(); }
@@ -208,6 +215,10 @@ public slots:
     void AddCopyCommand();
     void AddMoveCommand();
     void ManagePlugins();
+    void AnalyzeNetwork();
+    void ManageBatchCommands();
+    void ConnectNetworkDrive();
+    void ManageNetworkShares();
 
 protected:
     void timerEvent(QTimerEvent* event) override;
