@@ -56,7 +56,7 @@ TRV_NetEnumDlg::TRV_NetEnumDlg(QWidget* parent, TRV_NetEnumManager* manager, int
     TRV_GuiSetupList(m_LogView, 1);
     m_LogView->setHeaderLabels({"", "Date", "Time", "Network Resource", "Message"});
     m_LogView->setColumnWidth(0, 22);
-    m_LogView->setColumnWidth(1, 80);
+    m_LogView->setColumnWidth(1, 90);
     m_LogView->setColumnWidth(2, 70);
     m_LogView->setColumnWidth(3, 180);
     layout->addWidget(m_LogView, 1);

@@ -154,7 +154,7 @@ void TRV_NetShareListDlg::ItemClicked(QTreeWidgetItem*, int)
 void TRV_NetShareListDlg::AddShare()
 {
     TRV_ConfigObj letters("Letters", nullptr);
-    if (!BuildFreeLetters(&letters, 0))
+    if (!BuildFreeLetters(&letters, TRV_NO_ID))
         return;
     auto share = std::make_unique<TRV_NetShareInfo>();
     TRV_NetShareInfoDlg dialog(this, m_Config, m_UserConfig, "Add Network Share");

@@ -35,7 +35,7 @@ public:
     int ContextMenuEvent(QContextMenuEvent* event);
 
     TRV_NetMenuView* GetView() const { return m_View; }
-    // The letters offered when editing that share (0: adding); 0 when they
+    // The letters offered when editing that share (TRV_NO_ID: adding); 0 when they
     // cannot be made.
     int BuildFreeLetters(TRV_ConfigObj* letters, uint32_t editedId);
 

@@ -100,6 +100,7 @@ int TRV_NetSharesDlg::UpdateSharesView()
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(0, share->IsSelected() ? Qt::Checked : Qt::Unchecked);
         } else {
+            item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
             item->setIcon(0, QIcon(":/images/lock_16px.png"));
         }
         item->setText(1, QString::fromUtf8(share->GetPath()));

@@ -101,7 +101,7 @@ int TRV_NetworkServerDlg::CreateSharesView()
     TRV_GuiSetupList(m_View, 0);
     m_View->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_View->setHeaderLabels({"", "", "Share", "Comment", "Total", "Used", "Free", "Free (%)"});
-    const int widths[] = {24, 26, 116, 116, 74, 74, 74, 80};
+    const int widths[] = {24, 26, 180, 100, 74, 74, 74, 80};
     for (int i = 0; i < 8; ++i)
         m_View->setColumnWidth(i, widths[i]);
     m_View->header()->setSectionsClickable(true);
@@ -144,6 +144,7 @@ int TRV_NetworkServerDlg::UpdateSharesView()
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(1, share->IsSelected() ? Qt::Checked : Qt::Unchecked);
         } else {
+            item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
             item->setIcon(1, QIcon(":/images/lock_16px.png"));
         }
         item->setText(2, QString::fromUtf8(share->GetPath()));
