@@ -135,6 +135,13 @@ public:
                              TRV_SearchRuleList* rules);
     int ConfigureCompareCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                                 TRV_SearchRuleList* rules);
+    // guiclient/commands/TRV_ClientGuiSetup.cpp
+    int ConfigureDeleteCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                               TRV_SearchRuleList* rules);
+    int ConfigureAttributesCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                                   TRV_SearchRuleList* rules);
+    int ConfigurePZipCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                             TRV_SearchRuleList* rules);
 
     // ---- network (guiclient/netbatch/TRV_ClientGuiNetwork.cpp)
     // A new command of the type (search, classification, disk space
@@ -214,6 +221,12 @@ public slots:
     void AddCompareCommand();
     void AddCopyCommand();
     void AddMoveCommand();
+    void AddDeleteCommand();
+    void AddAttributesCommand();
+    void AddPZipCommand();
+    // The update window over the connected server's host; the window
+    // closes when the verified package went to the installer.
+    void CheckForUpdates();
     void ManagePlugins();
     void AnalyzeNetwork();
     void ManageBatchCommands();

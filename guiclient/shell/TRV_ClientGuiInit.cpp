@@ -49,8 +49,8 @@ const AddCommandEntry kAddEntries[] = {
     {"Duplicate Files Search Command ...", ":/images/duplicates_16px.png", 0, SLOT(AddDuplicatesCommand())},  // 3
     {nullptr, nullptr, 0},                                                                 // 4
     {"File Compression Command ...", ":/images/gzip_file_16px.png", 0},                    // 5
-    {"Compression Preview Command ...", ":/images/gzip_folder_16px.png", 0},               // 6
-    {"Change File Attributes Command ...", ":/images/attributes_16px.png", 1},             // 7
+    {"Compression Preview Command ...", ":/images/gzip_folder_16px.png", 0, SLOT(AddPZipCommand())},  // 6
+    {"Change File Attributes Command ...", ":/images/attributes_16px.png", 1, SLOT(AddAttributesCommand())},  // 7
     {"Compare Directories Command ...", ":/images/select_16px.png", 0, SLOT(AddCompareCommand())},  // 8
     {"File Organizing Command ...", ":/images/organize_16px.png", 1},                      // 9
     {"Disk Change Monitoring Command ...", ":/images/monitor_16px.png", 0},                // 10
@@ -61,7 +61,7 @@ const AddCommandEntry kAddEntries[] = {
     {"Secure File Sync Command ...", ":/images/ssync_16px.png", 1},                        // 15
     {"File Copy Command ...", ":/images/file_copy_16px.png", 1, SLOT(AddCopyCommand())},  // 16
     {"File Move Command ...", ":/images/file_move_16px.png", 1, SLOT(AddMoveCommand())},  // 17
-    {"File Delete Command ...", ":/images/file_delete_16px.png", 1},                       // 18
+    {"File Delete Command ...", ":/images/file_delete_16px.png", 1, SLOT(AddDeleteCommand())},  // 18
     {"Command Group ...", ":/images/folder_16px.png", 1},                                  // 19
 };
 
@@ -228,7 +228,7 @@ int TRV_ClientGui::InitMenus()
     AddEntry(help, "View Release Notes ...", nullptr, SLOT(ReleaseNotes()));
     AddEntry(help, "View Online Help ...", nullptr, SLOT(OnlineHelp()));
     help->addSeparator();
-    AddEntry(help, "Check For Updates ...", ":/images/ok_16px.png", nullptr);
+    AddEntry(help, "Check For Updates ...", ":/images/ok_16px.png", SLOT(CheckForUpdates()));
 
     m_UpdateStack = new QStackedWidget(menuBar());
     menuBar()->setCornerWidget(m_UpdateStack, Qt::TopRightCorner);

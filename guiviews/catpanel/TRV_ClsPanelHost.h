@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class QObject;
 class TRV_CategoryClassifier;
@@ -59,4 +61,8 @@ public:
     // The filter was switched off (flag already 0): refresh the main view
     // unfiltered.
     virtual void ClsFilterRemoved() {}
+    // A filter of the window's own for a mode whose categories are no rules
+    // (owners, rule names): 1 built, 0 failed, -1 the mode is the rule
+    // builder's.
+    virtual int ClsBuildOwnFilter(uint32_t, const std::vector<std::string>&) { return -1; }
 };

@@ -62,6 +62,8 @@ constexpr ModeRow kModeRows[] = {
     {8, "Categorize By Modification Date", ":/images/date_16px.png"},
     {9, "Categorize By Last Access Date", ":/images/date_16px.png"},
     {13, "Categorize By Custom Rules", ":/images/profile_16px.png"},
+    {14, "Categorize By Change Type", ":/images/perf_16px.png"},
+    {15, "Categorize By Rule Name", ":/images/select_16px.png"},
     {16, "Categorize By File Attributes", ":/images/file_attr_16px.png"},
     {17, "Categorize By Top Directory", ":/images/folder_16px.png"},
     {18, "Categorize By Creation Year", ":/images/year_16px.png"},
@@ -143,7 +145,9 @@ QFrame* TRV_ClsSidePanel::CreateClsPanel()
     m_Mode->setMaxVisibleItems(20);
     for (uint32_t i = 0; i < m_Panel.ModeCount; ++i) {
         uint32_t mode = m_Panel.Modes[i];
-        m_Mode->addItem(QIcon(ModeIcon(mode)), QString::fromUtf8(ModeEntry(mode)), QVariant::fromValue(mode));
+        const char* entry = m_ModeEntries ? m_ModeEntries[i] : ModeEntry(mode);
+        const char* icon = m_Panel.ModeIcons && m_Panel.ModeIcons[i] ? m_Panel.ModeIcons[i] : ModeIcon(mode);
+        m_Mode->addItem(QIcon(icon), QString::fromUtf8(entry), QVariant::fromValue(mode));
     }
     layout->addWidget(m_Mode, 0);
     layout->addSpacing(10);
@@ -168,7 +172,8 @@ QFrame* TRV_ClsSidePanel::CreateClsPanel()
     m_Progress->setFixedHeight(18);
     m_Progress->setFixedWidth(m_Panel.ProgressWidth);
     m_Progress->setRange(0, 100);
-    m_Progress->setValue(0);
+    // A window that drives the bar starts it full.
+    m_Progress->setValue(m_Look & TRV_CLS_PANEL_HOST_PROGRESS ? 100 : 0);
     m_Progress->setTextVisible(true);
     m_Progress->setStyleSheet(TRV_ResultDlgFrame::IdleStyleSheet());
     layout->addWidget(m_Progress, 0);
@@ -249,6 +254,11 @@ int TRV_ClsSidePanel::Classify()
     if (m_Classifier->GetProcessStatus() != 10)
         m_Classifier->StopProcess();
     m_Classifier->ClearAll();
+    if (m_Look & TRV_CLS_PANEL_CONTINUOUS) {
+        ClsUpdateView();
+        m_Classifying = m_Host->ClsStartClassifier(mode) ? 1 : 0;
+        return m_Classifying;
+    }
     ShowLook(1);
     m_Classifying = 1;
     return m_Host->ClsStartClassifier(mode);
@@ -256,7 +266,7 @@ int TRV_ClsSidePanel::Classify()
 
 int TRV_ClsSidePanel::Poll()
 {
-    if (!m_Classifying)
+    if (!m_Classifying || (m_Look & TRV_CLS_PANEL_CONTINUOUS))
         return 1;
     uint32_t status = m_Classifier->GetProcessStatus();
     if (status == 11)
@@ -305,9 +315,9 @@ int TRV_ClsSidePanel::ResetCls()
     m_Classifying = 0;
     m_Window->SetFilterActive(0);
     m_Clear->setEnabled(false);
-    m_Progress->setValue(0);
     ShowLook(0);
-    m_Progress->setValue(0);
+    if (!(m_Look & TRV_CLS_PANEL_HOST_PROGRESS))
+        m_Progress->setValue(0);
     return 1;
 }
 
@@ -339,6 +349,8 @@ int TRV_ClsSidePanel::KeyPressEventCls(QKeyEvent* event)
 
 int TRV_ClsSidePanel::ContextMenuEventCls(QContextMenuEvent* event)
 {
+    if (m_MenuHandler && m_MenuHandler(event))
+        return 1;
     int files = m_Classifier->GetTotalFiles() != 0;
     QMenu menu(m_Window);
     if (m_Look & TRV_CLS_PANEL_FILTER_MENU) {
@@ -356,28 +368,31 @@ int TRV_ClsSidePanel::ContextMenuEventCls(QContextMenuEvent* event)
         menu.exec(event->globalPos());
         return 1;
     }
+    if (m_Look & TRV_CLS_PANEL_FILTER_SAVE_MENU) {
+        QAction* set = menu.addAction(QIcon(":/images/profiles_16px.png"), "Set Selected Filters", this,
+                                      &TRV_ClsSidePanel::ClsSetFilters);
+        set->setEnabled(files);
+        QAction* clear =
+            menu.addAction(QIcon(":/images/clear_16px.png"), "Clear Filters", this, &TRV_ClsSidePanel::ClsClearFilters);
+        clear->setEnabled(m_Window->GetFilterActive());
+        menu.addSeparator();
+        if (GetMode() == TRV_CLS_MODE_RULES) {
+            QAction* edit = menu.addAction(QIcon(":/images/profile_16px.png"), "Edit Custom Rules ...", this,
+                                           &TRV_ClsSidePanel::ClsEditCustomRules);
+            edit->setEnabled(files);
+            menu.addSeparator();
+        }
+        AddSaveMenu(&menu, files);
+        menu.exec(event->globalPos());
+        return 1;
+    }
     if (m_Host->ClsHasBatchExport()) {
         QAction* batch = menu.addAction(QIcon(":/images/folder_16px.png"), "Export Reports ...");
         batch->setEnabled(files);
         connect(batch, &QAction::triggered, m_Window, [this] { m_Host->ClsBatchExport(); });
         menu.addSeparator();
     }
-    QMenu* save = menu.addMenu(QIcon(":/images/floppy_disk_16px.png"), "Save Categories");
-    save->setEnabled(files);
-    save->addAction(QIcon(":/images/file_html_16px.png"), "To HTML Report ...", this,
-                    &TRV_ClsSidePanel::ClsExportCategoriesHtml);
-    save->addAction(QIcon(":/images/file_pdf_16px.png"), "To PDF Report ...", this,
-                    &TRV_ClsSidePanel::ClsExportCategoriesPdf);
-    save->addAction(QIcon(":/images/file_excel_16px.png"), "To Excel Report ...", this,
-                    &TRV_ClsSidePanel::ClsExportCategoriesXls);
-    save->addAction(QIcon(":/images/file_text_16px.png"), "To Text Report ...", this,
-                    &TRV_ClsSidePanel::ClsExportCategoriesText);
-    save->addAction(QIcon(":/images/file_json_16px.png"), "To JSON Report ...", this,
-                    &TRV_ClsSidePanel::ClsExportCategoriesJson);
-    save->addAction(QIcon(":/images/file_csv_16px.png"), "To CSV Report ...", this,
-                    &TRV_ClsSidePanel::ClsExportCategoriesCsv);
-    save->addAction(QIcon(":/images/file_xml_16px.png"), "To XML Report ...", this,
-                    &TRV_ClsSidePanel::ClsExportCategoriesXml);
+    AddSaveMenu(&menu, files);
     menu.addSeparator();
     QAction* database = menu.addAction(QIcon(":/images/database_16px.png"), "Export To SQL Database ...", this,
                                        &TRV_ClsSidePanel::ClsExportToDatabase);
@@ -400,6 +415,26 @@ int TRV_ClsSidePanel::ContextMenuEventCls(QContextMenuEvent* event)
     }
     menu.exec(event->globalPos());
     return 1;
+}
+
+void TRV_ClsSidePanel::AddSaveMenu(QMenu* menu, int files)
+{
+    QMenu* save = menu->addMenu(QIcon(":/images/floppy_disk_16px.png"), "Save Categories");
+    save->setEnabled(files);
+    save->addAction(QIcon(":/images/file_html_16px.png"), "To HTML Report ...", this,
+                    &TRV_ClsSidePanel::ClsExportCategoriesHtml);
+    save->addAction(QIcon(":/images/file_pdf_16px.png"), "To PDF Report ...", this,
+                    &TRV_ClsSidePanel::ClsExportCategoriesPdf);
+    save->addAction(QIcon(":/images/file_excel_16px.png"), "To Excel Report ...", this,
+                    &TRV_ClsSidePanel::ClsExportCategoriesXls);
+    save->addAction(QIcon(":/images/file_text_16px.png"), "To Text Report ...", this,
+                    &TRV_ClsSidePanel::ClsExportCategoriesText);
+    save->addAction(QIcon(":/images/file_json_16px.png"), "To JSON Report ...", this,
+                    &TRV_ClsSidePanel::ClsExportCategoriesJson);
+    save->addAction(QIcon(":/images/file_csv_16px.png"), "To CSV Report ...", this,
+                    &TRV_ClsSidePanel::ClsExportCategoriesCsv);
+    save->addAction(QIcon(":/images/file_xml_16px.png"), "To XML Report ...", this,
+                    &TRV_ClsSidePanel::ClsExportCategoriesXml);
 }
 
 int TRV_ClsSidePanel::ExportFileCategories(uint32_t format)
@@ -429,9 +464,10 @@ int TRV_ClsSidePanel::ExportFileCategories(uint32_t format)
     char path[4096] = {};
     if (!TRV_NormalizePath(chosen.toUtf8().constData(), path, sizeof(path), 1))
         return 0;
-    TRV_CatExporter exporter(m_Window->GetConfig(), m_Window->GetUserConfig(), 0, 0, m_Classifier->GetTotalFiles(),
-                             m_Classifier->GetTotalSpace());
-    if (!exporter.ExportCategories(m_Classifier->GetCatHash(), m_Panel.ExportTitle, format, path)) {
+    TRV_CatExporter exporter(m_Window->GetConfig(), m_Window->GetUserConfig(), m_Panel.ExportValueMode,
+                             m_Panel.ExportSortMode, m_Classifier->GetTotalFiles(), m_Classifier->GetTotalSpace());
+    const char* title = m_Panel.ReportTitle ? m_Panel.ReportTitle : m_Panel.ExportTitle;
+    if (!exporter.ExportCategories(m_Classifier->GetCatHash(), title, format, path)) {
         TRV_GuiPrompt::Message(m_Window, QMessageBox::Critical, "Error",
                                QString("Cannot save file categories - %1").arg(QString::fromUtf8(path)));
         return 0;
@@ -593,23 +629,31 @@ int TRV_ClsSidePanel::ShowCharts(uint32_t mode)
     QByteArray countName = QString::asprintf(m_Panel.CountTitle, per).toUtf8();
     auto* categories = classifier->GetCatHash();
     int byName = !(mode >= TRV_CLS_MODE_CWDAY && mode <= TRV_CLS_MODE_AWDAY);
+    // The two charts: space (value 0) and count (value 1), in the panel's order.
+    struct Chart {
+        const char* Name;
+        uint32_t Value;
+        const char* Measure;
+    };
+    const Chart space{spaceName.constData(), 0, m_Panel.SpaceMeasure};
+    const Chart count{countName.constData(), 1, m_Panel.CountMeasure};
+    const Chart charts[2] = {m_Panel.CountChartFirst ? count : space, m_Panel.CountChartFirst ? space : count};
     if (bars) {
         TRV_BarsChartDlg dialog(m_Window, m_Window->GetConfig(), m_Window->GetUserConfig());
-        if (!dialog.AddChart(spaceName.constData(), "", date, time, host, title, categories, per, 0,
-                             m_Panel.SpaceMeasure, byName) ||
-            !dialog.AddChart(countName.constData(), "", date, time, host, title, categories, per, 1,
-                             m_Panel.CountMeasure, byName))
-            return 0;
+        for (const Chart& chart : charts) {
+            if (!dialog.AddChart(chart.Name, "", date, time, host, title, categories, per, chart.Value, chart.Measure,
+                                 byName))
+                return 0;
+        }
         dialog.FillDialog();
         dialog.exec();
         return 1;
     }
     TRV_ChartDlg dialog(m_Window, m_Window->GetConfig(), m_Window->GetUserConfig());
-    if (!dialog.AddChart(spaceName.constData(), "", date, time, host, title, categories, per, 0,
-                         m_Panel.SpaceMeasure) ||
-        !dialog.AddChart(countName.constData(), "", date, time, host, title, categories, per, 1,
-                         m_Panel.CountMeasure))
-        return 0;
+    for (const Chart& chart : charts) {
+        if (!dialog.AddChart(chart.Name, "", date, time, host, title, categories, per, chart.Value, chart.Measure))
+            return 0;
+    }
     dialog.FillDialog();
     dialog.exec();
     return 1;
@@ -641,6 +685,9 @@ int TRV_ClsSidePanel::ClsBuildFilters(TRV_SearchRuleSet* output)
     if (!filter)
         return 0;
     const uint32_t mode = m_Classifier->GetClsMode();
+    const int own = m_Host->ClsBuildOwnFilter(mode, SelectedCategoryNames());
+    if (own >= 0)
+        return own;
     if (!TRV_CategoryRuleBuilder::HasBuilder(mode))
         return 0;
     TRV_CategoryRuleBuilder builder(m_Window->GetUserConfig(), filter, m_Host->ClsCustomRules());

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,12 +55,26 @@ struct tagTRV_CLS_PANEL {
     const char* SpaceMeasure;     // "Duplicate Disk Space"
     const char* CountTitle;       // "Number of Duplicates Per %s"
     const char* CountMeasure;     // "Number Of Duplicate Files"
+    // Optional: the selector's icons, one per entry of Modes (null: the
+    // mode's own icon); the count chart before the space chart; the title
+    // written into the exported categories (null: ExportTitle) and the
+    // exporter's value and sort modes.
+    const char* const* ModeIcons = nullptr;
+    int CountChartFirst = 0;
+    const char* ReportTitle = nullptr;
+    uint32_t ExportValueMode = 0;
+    uint32_t ExportSortMode = 0;
 };
 
 // How a panel differs beyond its row (SetPanelLook).
 constexpr uint32_t TRV_CLS_PANEL_FILTER_MENU = 1;   // context menu: the filter entries only
 constexpr uint32_t TRV_CLS_PANEL_HOST_PROGRESS = 2; // the window drives the progress bar
 constexpr uint32_t TRV_CLS_PANEL_WINDOW_KEYS = 4;   // Esc in the view reaches the window
+// The classifier follows the window's report until stopped: no updating
+// look, and the window refreshes the view (ClsUpdateView) as it sees fit.
+constexpr uint32_t TRV_CLS_PANEL_CONTINUOUS = 8;
+// Context menu: the filter entries, custom rules and "Save Categories".
+constexpr uint32_t TRV_CLS_PANEL_FILTER_SAVE_MENU = 16;
 
 // A separator in the chart modes.
 constexpr uint32_t TRV_CLS_PANEL_SEPARATOR = 0xFFFFFFFFu;
@@ -78,6 +93,12 @@ public:
     void SetPanelLook(uint32_t flags) { m_Look = flags; }
     uint32_t GetPanelLook() const { return m_Look; }
     void SetColumnWidths(const int* widths, int count);
+    // The selector's entries of the panel's modes in their order (null: the
+    // shared texts), before CreateClsPanel.
+    void SetModeEntries(const char* const* entries) { m_ModeEntries = entries; }
+    // The category view's context menu of a window that has its own; the
+    // handler returns 1 when it showed it.
+    void SetContextMenuHandler(std::function<int(QContextMenuEvent*)> handler) { m_MenuHandler = std::move(handler); }
 
     // The strip (mode selector, status, progress, clear button) and the
     // category view; the window puts both into its splitter.
@@ -166,6 +187,8 @@ public slots:
 
 private:
     void ShowLook(int updating);
+    // The "Save Categories" submenu, enabled when there are categories.
+    void AddSaveMenu(QMenu* menu, int files);
     // The categories of the selected rows in view order.
     std::vector<tagTRV_CLS_CATEGORY*> SelectedCategories() const;
     // 1 when the current row is selected, else the message is shown.
@@ -184,4 +207,6 @@ private:
     int m_Classifying = 0;
     uint32_t m_Look = 0;
     std::vector<int> m_Widths;
+    const char* const* m_ModeEntries = nullptr;
+    std::function<int(QContextMenuEvent*)> m_MenuHandler;
 };

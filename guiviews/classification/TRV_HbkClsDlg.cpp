@@ -31,6 +31,9 @@
 #include "dialogs/TRV_ProgressDlg.h"
 #include "classify/TRV_ClsFilter.h"
 #include "classify/TRV_ClsPreviewProc.h"
+#include "reportdb/TRV_SqlManager.h"
+#include "results/TRV_UserTableWriter.h"
+#include "settings/actions/TRV_ReportAction.h"
 #include "controls/TRV_HbkStatusList.h"
 #include "dialogs/TRV_HbkProcessDlg.h"
 #include "inputs/TRV_InputDlg.h"
@@ -93,6 +96,9 @@ TRV_HbkClsDlg::TRV_HbkClsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
     QToolButton* save = AddToolBarButton("Save", ":/images/floppy_disk.png", 60);
     save->setToolTip("Save File Classification Report");
     connect(save, &QToolButton::clicked, this, &TRV_HbkClsDlg::SaveReport);
+    QToolButton* exportButton = AddToolBarButton("Export", ":/images/database_32px.png", 60);
+    exportButton->setToolTip("Export To SQL Database");
+    connect(exportButton, &QToolButton::clicked, this, &TRV_HbkClsDlg::ExportToDatabase);
     QToolButton* top = AddToolBarButton("Top Files", ":/images/top_files_16px.png", 60);
     top->setToolTip("Show Top Files");
     connect(top, &QToolButton::clicked, this, &TRV_HbkClsDlg::ShowTopFiles);
@@ -529,6 +535,9 @@ int TRV_HbkClsDlg::ContextMenuEvent(QContextMenuEvent* event)
     menu.addSeparator();
     for (QAction* action : changing)
         action->setEnabled(!IsReadOnly());
+    if (kind == TRV_ClsResultsModel::kGroupRow || kind == TRV_ClsResultsModel::kClassRow)
+        menu.addAction(QIcon(":/images/database_16px.png"), "Export To SQL Database", this,
+                       &TRV_HbkClsDlg::ExportToDatabase);
     if (kind == TRV_ClsResultsModel::kGroupRow)
         menu.addAction(QIcon(":/images/folder_16px.png"), "Open Group", this, &TRV_HbkClsDlg::OpenGroup);
     else if (kind == TRV_ClsResultsModel::kClassRow)
@@ -546,16 +555,113 @@ int TRV_HbkClsDlg::ContextMenuEvent(QContextMenuEvent* event)
 
 void TRV_HbkClsDlg::SaveReport()
 {
-    TRV_ClsSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 0);
-    dialog.InitDialog(m_Report);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!m_Report->GetTotalFiles()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               "No data to save a file classification report.\nClassify one or more directories and "
+                               "try again.");
+        return;
+    }
+    TRV_ClsSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 1);
+    if (!dialog.InitDialog(m_Report) || dialog.exec() != QDialog::Accepted)
         return;
     uint32_t format = 0;
     uint32_t type = 0;
     char path[4096] = {};
-    dialog.GetData(&format, &type, path, sizeof(path));
+    if (!dialog.GetData(&format, &type, path, sizeof(path)))
+        return;
     tagTRV_HBK_REPORT_OPTIONS options = *dialog.GetReportOptions();
+    if (format == TRV_REPORT_FORMAT_ODBC) {
+        m_Report->SetReportTitle(options.Title[0] ? options.Title : "File Classification Report");
+        DoSaveToDatabase();
+        return;
+    }
     DoSaveReport(path, format, type, options);
+}
+
+int TRV_HbkClsDlg::DoSaveToDatabase()
+{
+    TRV_SqlManager sql(GetConfig(), GetUserConfig(), GetProfile());
+    if (!OpenReportStore(&sql))
+        return 0;
+    TRV_ClsReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
+    reporter.SetManageReports(0);
+    return FinishReportStore(&reporter, reporter.StartProcess(&sql, m_Report, 0xFFFFFFFFu, TRV_CLS_SQL_SAVE),
+                             "TRV_HbkClsDlg::DoSaveReport: Cannot save database report");
+}
+
+void TRV_HbkClsDlg::ExportToDatabase()
+{
+    int kind = 0;
+    const void* object = nullptr;
+    if (!CurrentRow(&kind, &object) || m_ViewMode != 0 ||
+        (kind != TRV_ClsResultsModel::kGroupRow && kind != TRV_ClsResultsModel::kClassRow)) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Select one or more groups or classes to export.");
+        return;
+    }
+    TRV_UserTableWriter writer(GetConfig(), GetUserConfig(), "category VARCHAR(256), files INT, space BIGINT, spercent FLOAT",
+                               "category, files, space, spercent", 4);
+    if (!writer.OpenForUser(this))
+        return;
+    const int written = kind == TRV_ClsResultsModel::kGroupRow ? ExportToDatabaseGroups(&writer)
+                                                               : ExportToDatabaseClasses(&writer);
+    if (!written || !writer.Commit()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error", QString::fromUtf8(writer.GetError()));
+        return;
+    }
+    const unsigned long rows = writer.GetRows();
+    TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                           QString::asprintf("%lu Categor%s Exported to SQL Database", rows, rows == 1 ? "y" : "ies"));
+}
+
+int TRV_HbkClsDlg::ExportToDatabaseGroups(TRV_UserTableWriter* writer)
+{
+    return ExportRows(writer, TRV_ClsResultsModel::kGroupRow);
+}
+
+int TRV_HbkClsDlg::ExportToDatabaseClasses(TRV_UserTableWriter* writer)
+{
+    return ExportRows(writer, TRV_ClsResultsModel::kClassRow);
+}
+
+int TRV_HbkClsDlg::ExportRows(TRV_UserTableWriter* writer, int kind)
+{
+    const int filtered = GetFilterActive();
+    const uint64_t level = m_Group ? (filtered ? m_Group->GetFilterSpace() : m_Group->GetTotalSize())
+                                   : (filtered ? m_Module->GetFilterSpace() : m_Module->GetTotalSpace());
+    QModelIndexList rows = m_View->selectionModel()->selectedRows(0);
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& index : rows) {
+        const TRV_ClsResultsModel::Row* row = m_Model->GetRow(index.row());
+        if (!row || row->Kind != kind)
+            continue;
+        const char* name = nullptr;
+        uint32_t files = 0;
+        uint64_t size = 0;
+        if (kind == TRV_ClsResultsModel::kGroupRow) {
+            const auto* group = static_cast<const TRV_ClsResultsGroup*>(row->Object);
+            name = group->GetGroupName();
+            files = filtered ? group->GetFilterFiles() : group->GetFileCount();
+            size = filtered ? group->GetFilterSpace() : group->GetTotalSize();
+        } else {
+            const auto* cls = static_cast<const TRV_ClsResultsClass*>(row->Object);
+            name = cls->GetClassName();
+            files = filtered ? cls->GetFilterFiles() : cls->GetFileCount();
+            size = filtered ? cls->GetFilterSpace() : cls->GetTotalSize();
+        }
+        const double share =
+            size && level ? static_cast<double>(static_cast<int64_t>(static_cast<double>(size) * 10000.0 /
+                                                                         static_cast<double>(level) +
+                                                                     0.5)) /
+                                100.0
+                          : 0.0;
+        writer->Bind(1, name ? name : "");
+        writer->Bind(2, files);
+        writer->Bind(3, size);
+        writer->Bind(4, share);
+        if (!writer->AddRow())
+            return 0;
+    }
+    return 1;
 }
 
 int TRV_HbkClsDlg::DoSaveReport(const char* path, uint32_t format, uint32_t type,

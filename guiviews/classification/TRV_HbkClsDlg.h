@@ -31,6 +31,7 @@ class TRV_ClsResultsModule;
 class TRV_ClsOperation;
 class TRV_ClsSidePanel;
 class TRV_ClsView;
+class TRV_UserTableWriter;
 struct tagTRV_CLS_SELECT;
 
 class TRV_HbkClsDlg : public TRV_ResultDlgFrame, public TRV_ClsPanelHost {
@@ -53,6 +54,13 @@ public:
     // Writes the report as the save dialog chose; an error box when it
     // fails. 1 when written.
     int DoSaveReport(const char* path, uint32_t format, uint32_t type, const tagTRV_HBK_REPORT_OPTIONS& options);
+    // Stores the report in the user's ODBC report database. 1 when stored.
+    int DoSaveToDatabase();
+    // The selected group (or class) rows of the open scope as rows of the
+    // opened table: name, files, space and share of the open level. 1 when
+    // every row went in.
+    int ExportToDatabaseGroups(TRV_UserTableWriter* writer);
+    int ExportToDatabaseClasses(TRV_UserTableWriter* writer);
 
     TRV_ClsReport* GetReport() const { return m_Report; }
     TRV_ClsResultsModel* GetModel() const { return m_Model; }
@@ -91,6 +99,8 @@ public slots:
     void OpenFileLocation();
     void CopyFileNamesToClipboard();
     void SaveReport();
+    // The selected groups or classes into a table of the user's database.
+    void ExportToDatabase();
     // The largest files of the selected groups or classes (of the open
     // scope when no row is selected) in the top files window.
     void ShowTopFiles();
@@ -122,6 +132,7 @@ protected:
     void UpdateTick() override;
 
 private:
+    int ExportRows(TRV_UserTableWriter* writer, int kind);
     // Compress (mode 7) or delete (mode 6) the selection after a Yes.
     int RunInPlaceAction(uint32_t processMode, const char* verb);
     // The current row when it is selected; its kind and object.

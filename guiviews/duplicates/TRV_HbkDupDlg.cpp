@@ -18,6 +18,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_HbkStatusList.h"
 #include "dialogs/TRV_HbkProcessDlg.h"
+#include "reportdb/TRV_SqlManager.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "dup/TRV_DupActionProc.h"
 #include "dup/export/TRV_DupReporter.h"
@@ -544,14 +545,25 @@ uint32_t TRV_HbkDupDlg::RemoveDoneSets(const std::vector<std::string>& doneActio
 
 void TRV_HbkDupDlg::SaveReport()
 {
-    TRV_DupSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 0);
-    dialog.InitDialog(m_Report);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!m_Report->GetSetList()->Count()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               "No data to save a report.\nAnalyze one or more directories and try again.");
+        return;
+    }
+    TRV_DupSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 1);
+    if (!dialog.InitDialog(m_Report) || dialog.exec() != QDialog::Accepted)
         return;
     unsigned long format = 0;
     unsigned long type = 0;
     char path[4096] = {};
-    dialog.GetData(&format, &type, path, sizeof(path));
+    if (!dialog.GetData(&format, &type, path, sizeof(path)))
+        return;
+    if (format == 4) {
+        const char* title = dialog.GetReportOptions()->Title;
+        m_Report->SetReportTitle(title[0] ? title : "Duplicate Files Search Report");
+        DoSaveToDatabase();
+        return;
+    }
     DoSaveReport(path, static_cast<uint32_t>(format), static_cast<uint32_t>(type), *dialog.GetReportOptions());
 }
 
@@ -577,6 +589,17 @@ int TRV_HbkDupDlg::DoSaveReport(const char* path, uint32_t format, uint32_t type
     int done = RunReporter(&reporter, started, target.c_str());
     m_Report->SetReportTitle(previous.c_str());
     return done;
+}
+
+int TRV_HbkDupDlg::DoSaveToDatabase()
+{
+    TRV_SqlManager sql(GetConfig(), GetUserConfig(), GetProfile());
+    if (!OpenReportStore(&sql))
+        return 0;
+    TRV_DupReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
+    reporter.SetManageReports(0);
+    return FinishReportStore(&reporter, reporter.StartProcess(&sql, m_Report, 0xFFFFFFFFu, 16),
+                             "TRV_HbkDupDlg::DoSaveReport: Cannot save database report");
 }
 
 void TRV_HbkDupDlg::ViewReportInfo()

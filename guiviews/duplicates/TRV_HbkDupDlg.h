@@ -61,6 +61,8 @@ public:
     // out.
     uint32_t RemoveDoneSets(const std::vector<std::string>& donePaths);
     int ClassifyDupSets();
+    // Stores the report in the user's ODBC report database. 1 when stored.
+    int DoSaveToDatabase();
     // Writes the report as the save dialog chose (a native report file or
     // an export); an error box when it fails. 1 when written.
     int DoSaveReport(const char* path, uint32_t format, uint32_t type, const tagTRV_HBK_REPORT_OPTIONS& options);

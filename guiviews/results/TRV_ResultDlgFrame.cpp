@@ -16,6 +16,7 @@
 #include "common/TRV_GuiPrompt.h"
 #include "config/TRV_HbkConfig.h"
 #include "core/TRV_Reporter.h"
+#include "changelists/TRV_ChangeListExport.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "dialogs/TRV_ReportInfoDlg.h"
 #include "icons/TRV_PixmapFactory.h"
@@ -374,4 +375,25 @@ void TRV_ResultDlgFrame::resizeEvent(QResizeEvent* event)
         StretchNameColumn(m_ResultView, width() - m_Frame.ResultStretch);
     if (m_Frame.CategoryStretch)
         StretchNameColumn(m_CategoryView, width() - m_Frame.CategoryStretch);
+}
+
+int TRV_ResultDlgFrame::OpenReportStore(TRV_SqlManager* sql)
+{
+    return TRV_PrepareReportStore(this, sql, m_UserConfig, m_Report);
+}
+
+int TRV_ResultDlgFrame::RunStoreProgress(TRV_ProgressObj* job)
+{
+    return TRV_RunExportProgress(this, job);
+}
+
+void TRV_ResultDlgFrame::StoreCanceled()
+{
+    TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Operation Canceled");
+}
+
+int TRV_ResultDlgFrame::StoreFailed(const char* failureLog)
+{
+    TRV_REPORT(TRV_LEVEL_ERROR, "%s", failureLog ? failureLog : "");
+    return 0;
 }

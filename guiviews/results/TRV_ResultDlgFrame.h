@@ -40,6 +40,7 @@ class TRV_HbkConfigUser;
 class TRV_HbkReport;
 class TRV_PixmapFactory;
 class TRV_SearchRuleSet;
+class TRV_SqlManager;
 
 // What tells one result window's frame from another's.
 struct tagTRV_RESULT_FRAME {
@@ -149,8 +150,32 @@ protected:
         return done ? 1 : ReportSaveFailed(target);
     }
     void ShowJobProgress(TRV_ProgressObj* job);
+    // The end of a report store in the ODBC report database: the progress
+    // dialog over the started reporter; a reporter the user left running is
+    // stopped ("Operation Canceled"); any other end than completed is
+    // logged with the line. 1 when the report was stored.
+    template <class Reporter>
+    int FinishReportStore(Reporter* reporter, int started, const char* failureLog)
+    {
+        if (!started || !RunStoreProgress(reporter))
+            return 0;
+        if (reporter->GetProcessStatus() == kReporterRunning) {
+            reporter->StopAll();
+            StoreCanceled();
+            return 0;
+        }
+        return reporter->WaitDone() == 1 ? 1 : StoreFailed(failureLog);
+    }
+    // The checks before a store: the export enabled, the connection, the
+    // report not stored already (each refusal said). 1 to go on.
+    int OpenReportStore(TRV_SqlManager* sql);
     // "Cannot save report file - <target>" in an error box. 0.
     int ReportSaveFailed(const char* target);
+    static constexpr uint32_t kReporterRunning = 11;
+    int RunStoreProgress(TRV_ProgressObj* job);
+    void StoreCanceled();
+    // Logs the line at the error level. 0.
+    int StoreFailed(const char* failureLog);
 
     // Starts the periodic poll. 0 (logged "<class>::UpdateDialog: Cannot
     // start update timer") when Qt gives no timer.

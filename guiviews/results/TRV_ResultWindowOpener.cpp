@@ -6,6 +6,7 @@
 
 #include "changelists/TRV_CmpReportDlg.h"
 #include "changelists/TRV_FimChangeListDlg.h"
+#include "changemon/TRV_MonProcessDlg.h"
 #include "classification/TRV_HbkClsDlg.h"
 #include "classify/TRV_ClsReport.h"
 #include "clsmodel/TRV_ClsResultsModule.h"
@@ -18,6 +19,7 @@
 #include "hashes/TRV_HbkHashDlg.h"
 #include "integrity/TRV_FimReport.h"
 #include "integrity/TRV_HashReport.h"
+#include "monitor/TRV_MonReport.h"
 #include "reports/TRV_HbkReport.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "reportstore/TRV_HbkReportRegistry.h"
@@ -125,6 +127,17 @@ int RunDelete(const WindowContext& context, TRV_HbkReport* report)
     return 1;
 }
 
+// A stored change monitor report, no task: the changes as recorded.
+int RunChangeMonitor(const WindowContext& context, TRV_HbkReport* report)
+{
+    TRV_MonProcessDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, nullptr, nullptr,
+                             static_cast<TRV_MonReport*>(report), 0);
+    if (!window.UpdateDialog())
+        return 0;
+    window.exec();
+    return 1;
+}
+
 struct WindowRow {
     uint32_t ReportType;
     WindowRun Run;
@@ -140,6 +153,7 @@ const WindowRow kWindowRows[] = {
     {TRV_REPORT_TYPE_INTEGRITY, &RunIntegrity, ""},
     {TRV_REPORT_TYPE_HASH, &RunHashes, "The hash signatures cannot be shown."},
     {TRV_REPORT_TYPE_DELETE, &RunDelete, ""},
+    {TRV_REPORT_TYPE_CHANGE_MONITOR, &RunChangeMonitor, "The change monitor report cannot be shown."},
 };
 
 const WindowRow* FindRow(uint32_t type)

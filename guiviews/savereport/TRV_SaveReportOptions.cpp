@@ -18,7 +18,8 @@ namespace {
 QLabel* RowLabel(QWidget* parent, const char* text)
 {
     auto* label = new QLabel(text, parent);
-    label->setFixedSize(100, 24);
+    // At least the dialog's label column, wider for a longer text.
+    label->setFixedSize(std::max(100, label->sizeHint().width() + 4), 24);
     return label;
 }
 

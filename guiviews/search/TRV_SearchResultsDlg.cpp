@@ -8,13 +8,17 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cinttypes>
 #include <cstring>
+#include <iterator>
 #include <string>
 
+#include "catpanel/TRV_ClsCategoryView.h"
+#include "catpanel/TRV_ClsSidePanel.h"
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_ShellExecute.h"
 #include "config/TRV_HbkConfig.h"
@@ -25,10 +29,14 @@
 #include "opdialogs/TRV_SearchColumnsDlg.h"
 #include "reports/TRV_UserInfo.h"
 #include "reports/TRV_UserList.h"
+#include "reportdb/TRV_SqlManager.h"
 #include "results/TRV_ResultFileOps.h"
 #include "results/TRV_UserTableWriter.h"
 #include "text/TRV_Time.h"
 #include "savereport/TRV_SearchSaveReportDlg.h"
+#include "engine/TRV_CategoryRuleBuilder.h"
+#include "search/TRV_SearchClassifier.h"
+#include "search/TRV_SearchClsCategoryModel.h"
 #include "search/TRV_SearchDisplay.h"
 #include "search/TRV_SearchFilePool.h"
 #include "search/TRV_SearchReport.h"
@@ -45,6 +53,47 @@ const tagTRV_RESULT_FRAME kSearchFrame = {
     "TRV_SearchResultsDlg", 720, 480, 50, "Scanning Files User Names ...", "File Search Report Properties", 0, 0,
 };
 
+// The side panel's modes in the selector's order, with their icons.
+constexpr uint32_t kSearchClsModes[] = {0, 2, 4, 5, 6, 7, 8, 9, 18, 19, 20, 1, 3, 15, 36, 16, 17, 13};
+constexpr const char* kSearchClsIcons[] = {
+    ":/images/profiles_16px.png", ":/images/size_16px.png",      ":/images/time_16px.png",
+    ":/images/time_16px.png",     ":/images/time_16px.png",      ":/images/date_16px.png",
+    ":/images/date_16px.png",     ":/images/date_16px.png",      ":/images/year_16px.png",
+    ":/images/year_16px.png",     ":/images/year_16px.png",      ":/images/plugin_16px.png",
+    ":/images/user_16px.png",     ":/images/select_16px.png",    ":/images/file_diff_16px.png",
+    ":/images/file_attr_16px.png", ":/images/folder_16px.png",   ":/images/profile_16px.png",
+};
+static_assert(std::size(kSearchClsModes) == std::size(kSearchClsIcons));
+
+constexpr uint32_t S = TRV_CLS_PANEL_SEPARATOR;
+constexpr uint32_t kSearchChartModes[] = {1,  0,  2,  16, 17, S,  3,  26, 25, 27, S,  4,  5,  6, S,
+                                          7,  8,  9,  S,  18, 19, 20, S,  22, 23, 24, S};
+
+tagTRV_CLS_PANEL SearchPanel()
+{
+    tagTRV_CLS_PANEL panel = {kSearchClsModes,
+                              static_cast<uint32_t>(std::size(kSearchClsModes)),
+                              120,
+                              {22, 293, 110, 140},
+                              "File Categories",
+                              "Save File Categories",
+                              "CSV Files (*.csv)",
+                              kSearchChartModes,
+                              static_cast<uint32_t>(std::size(kSearchChartModes)),
+                              "Search Results Per",
+                              "Disk Space Usage Per %s",
+                              "Disk Space Usage",
+                              "Search Results Per %s",
+                              "Search Results"};
+    panel.ModeIcons = kSearchClsIcons;
+    panel.CountChartFirst = 1;
+    panel.ReportTitle = "File Search Results Categories";
+    // Shares of the file count.
+    panel.ExportValueMode = 1;
+    panel.ExportSortMode = 1;
+    return panel;
+}
+
 QString Plural(uint32_t count)
 {
     return count == 1 ? QString() : QString("s");
@@ -57,10 +106,15 @@ TRV_SearchResultsDlg::TRV_SearchResultsDlg(QWidget* parent, TRV_HbkConfig* confi
                                            TRV_SearchReport* report)
     : TRV_ResultDlgFrame(parent, config, userConfig, profile, ruleSet, report, 0, kSearchFrame),
       m_Report(report),
+      m_Classifier(std::make_unique<TRV_SearchClassifier>(config, userConfig, profile, ruleSet)),
       m_Display(std::make_unique<TRV_SearchDisplay>(config, userConfig, profile))
 {
     QToolButton* view = AddToolBarButton("View", ":/images/options_32px.png", 60);
     connect(view, &QToolButton::clicked, this, &TRV_SearchResultsDlg::ViewSearchColumns);
+    AddToolBarSeparator();
+    m_Charts = AddToolBarButton("Charts", ":/images/chart_32px.png", 60);
+    auto* chartsMenu = new QMenu(this);
+    SetButtonMenu(m_Charts, chartsMenu);
     AddToolBarSeparator();
     m_Copy = AddToolBarButton("Copy", ":/images/file_copy.png", 60);
     connect(m_Copy, &QToolButton::clicked, this, &TRV_SearchResultsDlg::CopyFiles);
@@ -87,7 +141,16 @@ TRV_SearchResultsDlg::TRV_SearchResultsDlg(QWidget* parent, TRV_HbkConfig* confi
     m_Model = new TRV_SearchResultsModel(m_View, report, userConfig, GetPixmapFactory());
     m_View->setModel(m_Model);
     connect(m_View, &QTreeView::doubleClicked, this, [this] { ResultProperties(); });
-    SetSplitterViews(m_View, nullptr, nullptr);
+
+    m_Panel = new TRV_ClsSidePanel(this, this, m_Classifier.get(), SearchPanel());
+    m_Panel->SetPanelLook(TRV_CLS_PANEL_HOST_PROGRESS | TRV_CLS_PANEL_WINDOW_KEYS | TRV_CLS_PANEL_CONTINUOUS |
+                          TRV_CLS_PANEL_FILTER_SAVE_MENU);
+    const int widths[] = {22, 293, 110, 140, 80};
+    m_Panel->SetColumnWidths(widths, 5);
+    m_Panel->InitChartsMenu(chartsMenu);
+    QFrame* strip = m_Panel->CreateClsPanel();
+    TRV_ClsCategoryView* categories = m_Panel->CreateClsView();
+    SetSplitterViews(m_View, strip, categories);
 
     m_Date = AddStatusLabel(120, "Date:");
     m_Time = AddStatusLabel(120, "Time:");
@@ -101,8 +164,11 @@ TRV_SearchResultsDlg::~TRV_SearchResultsDlg()
 {
     StopUpdateTimer();
     m_Display->StopProcess(0);
-    // The rows draw with the frame's icon factory: the view goes first.
+    m_Classifier->StopProcess();
+    // The rows draw with the frame's icon factory and point into the
+    // classifier: the views go first.
     delete m_View;
+    delete m_Panel->GetView();
 }
 
 int TRV_SearchResultsDlg::InitResultsViewHeader()
@@ -146,18 +212,129 @@ int TRV_SearchResultsDlg::UpdateDialog()
     UpdateStatus();
     if (!StartUpdateTimer())
         return 0;
-    StartDisplay();
+    if (StartDisplay() && StartCls())
+        UpdateStatus();
     return 1;
+}
+
+uint32_t TRV_SearchResultsDlg::CurrentClsMode() const
+{
+    return m_Panel ? m_Panel->GetMode() : kSearchClsModes[0];
 }
 
 int TRV_SearchResultsDlg::StartDisplay()
 {
     m_Model->Clear();
     m_Complete = 0;
-    if (!m_Display->StartProcess(m_Report, 0, TRV_SEARCH_DISPLAY_NO_MODE, m_Report->GetMaxDisplayResult()))
+    if (!m_Display->StartProcess(m_Report, GetFilterActive(), CurrentClsMode(), m_Report->GetMaxDisplayResult()))
         return 0;
     UpdateStatus();
     return 1;
+}
+
+int TRV_SearchResultsDlg::StartCls()
+{
+    const uint32_t mode = CurrentClsMode();
+    if (mode == TRV_CLS_MODE_USER && !ClsLoadUserNames())
+        return 0;
+    m_LastUpdateId = 0;
+    return m_Panel->Classify();
+}
+
+int TRV_SearchResultsDlg::StopCls()
+{
+    return m_Panel->ResetCls();
+}
+
+int TRV_SearchResultsDlg::ClsRefreshView()
+{
+    const uint32_t id = m_Classifier->GetUpdateId();
+    if (id == m_LastUpdateId)
+        return 0;
+    m_LastUpdateId = id;
+    return m_Panel->ClsUpdateView();
+}
+
+int TRV_SearchResultsDlg::ClsStartClassifier(uint32_t mode)
+{
+    m_LastUpdateId = 0;
+    return m_Classifier->StartProcess(m_Report, mode, 0, GetFilterActive());
+}
+
+int TRV_SearchResultsDlg::ClsLoadUserNames()
+{
+    return m_Report->GetShowUsers() ? 1 : LoadUserNames();
+}
+
+TRV_CategoryClassifier* TRV_SearchResultsDlg::ClsNewChartClassifier()
+{
+    return new TRV_SearchClassifier(GetConfig(), GetUserConfig(), GetProfile(), nullptr);
+}
+
+int TRV_SearchResultsDlg::ClsStartChartClassifier(TRV_CategoryClassifier* classifier, uint32_t mode)
+{
+    return static_cast<TRV_SearchClassifier*>(classifier)->StartProcess(m_Report, mode, 1, GetFilterActive());
+}
+
+int TRV_SearchResultsDlg::ClsHasChartData()
+{
+    return m_Report->GetTotalFiles() != 0 && m_Report->GetResultCount() != 0;
+}
+
+TRV_ClsCategoryModel* TRV_SearchResultsDlg::ClsNewCategoryModel(QObject* parent)
+{
+    return new TRV_SearchClsCategoryModel(parent, GetPixmapFactory());
+}
+
+const TRV_HbkReportInfo* TRV_SearchResultsDlg::ClsChartReport()
+{
+    return m_Report;
+}
+
+TRV_SearchRuleList* TRV_SearchResultsDlg::ClsFilterList()
+{
+    return m_Display->GetClsFilter();
+}
+
+void TRV_SearchResultsDlg::ClsPrepareFilter()
+{
+    // The display's thread reads the filters: stopped, and the filters
+    // emptied, before they are built.
+    m_Display->StopProcess(1);
+}
+
+int TRV_SearchResultsDlg::ClsBuildOwnFilter(uint32_t mode, const std::vector<std::string>& names)
+{
+    if (mode == TRV_CLS_MODE_USER)
+        return TRV_CategoryRuleBuilder::ClsBuildFilterUserNames(names, m_Display->GetClsUserFilter());
+    if (mode == TRV_CLS_MODE_RULE_NAME) {
+        TRV_ConfigObj* ruleNames = m_Display->GetClsRuleFilter();
+        ruleNames->Clear();
+        for (const std::string& name : names)
+            ruleNames->AddField(name.c_str(), static_cast<int32_t>(0), 1);
+        return 1;
+    }
+    return -1;
+}
+
+int TRV_SearchResultsDlg::ClsApplyFilter()
+{
+    SetFilterActive(1);
+    if (!StartDisplay()) {
+        // A filter the display refuses (no rule to keep to): the table
+        // shows every result again.
+        SetFilterActive(0);
+        m_Display->StopProcess(1);
+        StartDisplay();
+        return 0;
+    }
+    return 1;
+}
+
+void TRV_SearchResultsDlg::ClsFilterRemoved()
+{
+    m_Display->StopProcess(1);
+    StartDisplay();
 }
 
 int TRV_SearchResultsDlg::StopDisplay(int clear)
@@ -198,10 +375,23 @@ int TRV_SearchResultsDlg::UpdateResultsView(uint32_t count)
 
 void TRV_SearchResultsDlg::UpdateTick()
 {
-    UpdateResultsView(1000);
-    const uint32_t total = m_Report->GetResultCount();
-    const double progress = total ? 100.0 * m_Display->GetReadyResultCount() / total : 100.0;
-    m_Complete = progress >= 100.0 && m_Display->GetProcessStatus() != 11 ? 1 : 0;
+    QProgressBar* bar = m_Panel->GetProgressBar();
+    if (m_Display->GetOutputQueue()->Count()) {
+        UpdateResultsView(1000);
+        const uint32_t total = m_Report->GetResultCount();
+        const int progress = total ? static_cast<int>(100.0 * m_Display->GetReadyResultCount() / total) : 100;
+        m_Complete = progress >= 100 ? 1 : 0;
+        if (m_Complete)
+            SetProgressIdle(bar);
+        else
+            SetProgressBusy(bar, 0);
+        bar->setValue(std::min(progress, 100));
+    } else if (!m_Complete) {
+        bar->setValue(100);
+        SetProgressIdle(bar);
+        m_Complete = 1;
+    }
+    ClsRefreshView();
     UpdateStatus();
 }
 
@@ -271,15 +461,24 @@ int TRV_SearchResultsDlg::ContextMenuEvent(QContextMenuEvent* event)
 
 void TRV_SearchResultsDlg::SaveReport()
 {
-    TRV_SearchSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 0);
-    dialog.InitDialog(m_Report);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!m_Report->GetResultCount()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "No data to save a search report.");
+        return;
+    }
+    TRV_SearchSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 1);
+    if (!dialog.InitDialog(m_Report) || dialog.exec() != QDialog::Accepted)
         return;
     uint32_t format = 0;
     uint32_t type = 0;
     char path[4096] = {};
-    dialog.GetData(&format, &type, path, sizeof(path));
+    if (!dialog.GetData(&format, &type, path, sizeof(path)))
+        return;
     const tagTRV_HBK_REPORT_OPTIONS* options = dialog.GetReportOptions();
+    if (format == TRV_REPORT_FORMAT_ODBC) {
+        m_Report->SetReportTitle(options->Title[0] ? options->Title : "File Search Report");
+        DoSaveToDatabase(options->MaxItems);
+        return;
+    }
     SaveReportAs(format, type, path, options->MaxItems, options->Compress, options->Title);
 }
 
@@ -303,6 +502,17 @@ int TRV_SearchResultsDlg::SaveReportAs(uint32_t format, uint32_t type, const cha
     if (progress.StartProcess())
         progress.exec();
     return reporter.WaitDone() == TRV_HBK_REPORTER_DONE ? 1 : 0;
+}
+
+int TRV_SearchResultsDlg::DoSaveToDatabase(uint32_t maxItems)
+{
+    TRV_SqlManager sql(GetConfig(), GetUserConfig(), GetProfile());
+    if (!OpenReportStore(&sql))
+        return 0;
+    TRV_SearchReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
+    reporter.SetMaxResult(maxItems);
+    return FinishReportStore(&reporter, reporter.StartProcess(&sql, m_Report, 0xFFFFFFFFu, 16),
+                             "TRV_SearchResultsDlg::DoSaveReport: Cannot save database report");
 }
 
 void TRV_SearchResultsDlg::CloseDialog()

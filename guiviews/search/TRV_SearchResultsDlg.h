@@ -4,12 +4,15 @@
 // rows made as they are shown), the columns the user configuration names,
 // the report's date, time and totals and the count displayed, opening a
 // result's location, the report's details, and saving the report through
-// the same reporter the utility uses.
+// the same reporter the utility uses. Its side panel sorts the results into
+// categories while the window is open (the classifier follows the report),
+// filters the table by the selected categories (the display applies the
+// filter on its own thread), saves the categories and charts them.
 //
 // Stands in the result window frame (TRV_ResultDlgFrame); the caller builds
 // it with the loaded report, calls UpdateDialog (the window opens only when
 // it returns 1), runs it and destroys it before the report. Owns its result
-// display; borrows everything else. GUI thread only.
+// classifier and display; borrows everything else. GUI thread only.
 #pragma once
 
 #include <cstdint>
@@ -19,18 +22,21 @@
 
 #include "containers/TRV_List.h"
 
+#include "catpanel/TRV_ClsPanelHost.h"
 #include "results/TRV_ResultDlgFrame.h"
 
 class QContextMenuEvent;
 class QLabel;
 class QToolButton;
+class TRV_ClsSidePanel;
+class TRV_SearchClassifier;
 class TRV_SearchDisplay;
 class TRV_SearchReport;
 class TRV_SearchResultsModel;
 class TRV_SearchResultsView;
 struct tagTRV_FILE_FIND_RESULT;
 
-class TRV_SearchResultsDlg : public TRV_ResultDlgFrame {
+class TRV_SearchResultsDlg : public TRV_ResultDlgFrame, public TRV_ClsPanelHost {
     Q_OBJECT
 public:
     TRV_SearchResultsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
@@ -51,12 +57,42 @@ public:
     int ContextMenuEvent(QContextMenuEvent* event);
     // Saves as the save dialog's choices say, under a progress dialog. 1
     // when written.
+    // Stores the report in the user's ODBC report database with at most
+    // that many results. 1 when stored.
+    int DoSaveToDatabase(uint32_t maxItems);
     int SaveReportAs(uint32_t format, uint32_t type, const char* path, uint32_t maxItems, int compress,
                      const char* title);
 
     TRV_SearchResultsView* GetResultsView() const { return m_View; }
     TRV_SearchResultsModel* GetResultsModel() const { return m_Model; }
     TRV_SearchDisplay* GetDisplay() const { return m_Display.get(); }
+    TRV_SearchClassifier* GetClassifier() const { return m_Classifier.get(); }
+    TRV_ClsSidePanel* GetClsPanel() const { return m_Panel; }
+    QToolButton* GetChartsButton() const { return m_Charts; }
+
+    // The side panel's classification: the classifier follows the report
+    // in the panel's mode until stopped (mode 3 loads the owners first).
+    int StartCls();
+    int StopCls();
+    // Shows the classifier's categories when they changed since last shown.
+    int ClsRefreshView();
+
+    // What the side panel asks of the window.
+    int ClsStartClassifier(uint32_t mode) override;
+    int ClsHasFiles() override { return 1; }
+    int ClsLoadUserNames() override;
+    TRV_CategoryClassifier* ClsNewChartClassifier() override;
+    int ClsStartChartClassifier(TRV_CategoryClassifier* classifier, uint32_t mode) override;
+    int ClsHasChartData() override;
+    TRV_ClsCategoryModel* ClsNewCategoryModel(QObject* parent) override;
+    const TRV_HbkReportInfo* ClsChartReport() override;
+    TRV_SearchRuleList* ClsFilterList() override;
+    TRV_SearchRuleSet* ClsCustomRules() override { return GetRuleSet(); }
+    int ClsCanFilter() override { return 1; }
+    void ClsPrepareFilter() override;
+    int ClsBuildOwnFilter(uint32_t mode, const std::vector<std::string>& names) override;
+    int ClsApplyFilter() override;
+    void ClsFilterRemoved() override;
     QLabel* GetDateLabel() const { return m_Date; }
     QLabel* GetTimeLabel() const { return m_Time; }
     QLabel* GetResultsLabel() const { return m_Results; }
@@ -107,8 +143,16 @@ private:
     // The current row's result when the row is also selected, else null.
     tagTRV_FILE_FIND_RESULT* CurrentResult() const;
 
+    // The classification mode of the panel (its first mode before it
+    // exists).
+    uint32_t CurrentClsMode() const;
+
     TRV_SearchReport* m_Report;
+    std::unique_ptr<TRV_SearchClassifier> m_Classifier;
     std::unique_ptr<TRV_SearchDisplay> m_Display;
+    TRV_ClsSidePanel* m_Panel = nullptr;
+    QToolButton* m_Charts = nullptr;
+    uint32_t m_LastUpdateId = 0;
     TRV_SearchResultsView* m_View;
     TRV_SearchResultsModel* m_Model;
     QToolButton* m_Save;

@@ -36,6 +36,8 @@
 #include "size/export/TRV_SizeReporter.h"
 #include "reportstore/TRV_HbkNames.h"
 #include "rules/TRV_SearchRuleList.h"
+#include "reportdb/TRV_SqlManager.h"
+#include "results/TRV_ResultFileOps.h"
 #include "space/TRV_HbkTopFiles.h"
 #include "space/TRV_SizeDirsDlg.h"
 #include "space/TRV_SizeFilesDlg.h"
@@ -71,6 +73,15 @@ TRV_HbkSizeDlg::TRV_HbkSizeDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
     m_Up = AddToolBarButton("Up", ":/images/go_up.png", 64);
     m_Up->setEnabled(false);
     connect(m_Up, &QToolButton::clicked, this, &TRV_HbkSizeDlg::GoUp);
+    AddToolBarSeparator();
+    m_Copy = AddToolBarButton("Copy", ":/images/file_copy.png", 58);
+    connect(m_Copy, &QToolButton::clicked, this, &TRV_HbkSizeDlg::CopyFiles);
+    m_Move = AddToolBarButton("Move", ":/images/file_move.png", 58);
+    connect(m_Move, &QToolButton::clicked, this, &TRV_HbkSizeDlg::MoveFiles);
+    m_Delete = AddToolBarButton("Delete", ":/images/file_delete.png", 58);
+    connect(m_Delete, &QToolButton::clicked, this, &TRV_HbkSizeDlg::DeleteFiles);
+    for (QToolButton* button : {m_Copy, m_Move, m_Delete})
+        button->setEnabled(!IsReadOnly());
     AddToolBarSeparator();
     QToolButton* slides = AddToolBarButton("Slides", ":/images/slides_32px.png", 60);
     connect(slides, &QToolButton::clicked, this, &TRV_HbkSizeDlg::ViewSlides);
@@ -274,6 +285,17 @@ int TRV_HbkSizeDlg::ContextMenuEvent(QContextMenuEvent* event)
                        &TRV_HbkSizeDlg::OpenFileLocation);
     }
     menu.addSeparator();
+    QList<QAction*> changing;
+    changing << menu.addAction(QIcon(":/images/file_copy_16px.png"), "Copy To Directory ...", this,
+                               &TRV_HbkSizeDlg::CopyFiles);
+    changing << menu.addAction(QIcon(":/images/file_move_16px.png"), "Move To Directory ...", this,
+                               &TRV_HbkSizeDlg::MoveFiles);
+    menu.addSeparator();
+    changing << menu.addAction(QIcon(":/images/file_delete_16px.png"), "Delete ...", this,
+                               &TRV_HbkSizeDlg::DeleteFiles);
+    for (QAction* action : changing)
+        action->setEnabled(!IsReadOnly());
+    menu.addSeparator();
     menu.addAction(QIcon(":/images/database_16px.png"), "Export To SQL Database ...", this,
                    &TRV_HbkSizeDlg::ExportToDatabase);
     menu.addAction("Copy Names To Clipboard ...", this, &TRV_HbkSizeDlg::CopyFileNamesToClipboard);
@@ -286,15 +308,26 @@ int TRV_HbkSizeDlg::ContextMenuEvent(QContextMenuEvent* event)
 
 void TRV_HbkSizeDlg::SaveReport()
 {
-    TRV_SizeSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 0);
-    dialog.InitDialog(m_Report);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!m_Report->GetTotalFiles()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               "No data to save a storage analysis report.\nAnalyze one or more directories and try "
+                               "again.");
+        return;
+    }
+    TRV_SizeSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 1);
+    if (!dialog.InitDialog(m_Report) || dialog.exec() != QDialog::Accepted)
         return;
     uint32_t format = 0;
     uint32_t type = 0;
     char path[TRV_MAX_PATH] = {};
-    dialog.GetData(&format, &type, path, sizeof(path));
+    if (!dialog.GetData(&format, &type, path, sizeof(path)))
+        return;
     const tagTRV_HBK_REPORT_OPTIONS* options = dialog.GetReportOptions();
+    if (format == 4) {
+        m_Report->SetReportTitle(options->Title[0] ? options->Title : "Disk Space Analysis Report");
+        DoSaveToDatabase(options->Levels, options->ItemsPerLevel);
+        return;
+    }
     SaveReportAs(format, type, path, options->Levels, options->ItemsPerLevel, options->Compress, options->Title);
 }
 
@@ -321,6 +354,19 @@ int TRV_HbkSizeDlg::SaveReportAs(uint32_t format, uint32_t type, const char* pat
         progress.exec();
     const uint32_t status = reporter.WaitDone();
     return status == TRV_SIZE_REPORTER_DONE ? 1 : 0;
+}
+
+int TRV_HbkSizeDlg::DoSaveToDatabase(uint32_t levels, uint32_t itemsPerLevel)
+{
+    TRV_SqlManager sql(GetConfig(), GetUserConfig(), GetProfile());
+    if (!OpenReportStore(&sql))
+        return 0;
+    TRV_SizeReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
+    reporter.SetManageReports(0);
+    reporter.SetExportLevels(levels);
+    reporter.SetFilesPerDir(itemsPerLevel);
+    return FinishReportStore(&reporter, reporter.StartProcess(&sql, m_Report, 0xFFFFFFFFu, 16),
+                             "TRV_HbkSizeDlg::DoSaveReport: Cannot save database report");
 }
 
 void TRV_HbkSizeDlg::TopFilesMenuTriggered(QAction* action)
@@ -532,6 +578,140 @@ int TRV_HbkSizeDlg::RunSelectedActions(TRV_ActionCtrl* controller)
     TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Critical, "Disk Space Analysis Actions", text,
                                           QMessageBox::Ok);
     return 0;
+}
+
+int TRV_HbkSizeDlg::CheckFileOperation(const char* verb)
+{
+    if (!m_Current || m_Current == m_Report->GetSizeTree()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               "The operation is not allowed in the root location.");
+        return 0;
+    }
+    if (!CurrentItem()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               QString::asprintf("Select one or more files to %s.", verb));
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_HbkSizeDlg::SelectedPaths(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files) const
+{
+    std::vector<tagTRV_SIZE_LIST_ITEM*> items;
+    if (!SelectedItems(&items))
+        return 0;
+    for (const tagTRV_SIZE_LIST_ITEM* item : items)
+        TRV_ResultFileOps::AddPath(item->SubTree ? dirs : files, m_Model->ItemPath(item).c_str());
+    return dirs->Count() || files->Count() ? 1 : 0;
+}
+
+void TRV_HbkSizeDlg::CopyFiles()
+{
+    if (CheckFileOperation("copy"))
+        DoCopyProcess("Copy", 0, 0);
+}
+
+void TRV_HbkSizeDlg::MoveFiles()
+{
+    if (CheckFileOperation("move"))
+        DoCopyProcess("Move", 1, 0);
+}
+
+void TRV_HbkSizeDlg::CopyCompressed()
+{
+    if (CheckFileOperation("copy"))
+        DoCopyProcess("Copy", 0, 1);
+}
+
+void TRV_HbkSizeDlg::MoveCompressed()
+{
+    if (CheckFileOperation("move"))
+        DoCopyProcess("Move", 1, 1);
+}
+
+int TRV_HbkSizeDlg::DoCopyProcess(const char* verb, int move, int compressed)
+{
+    if (IsReadOnly() || !CheckReportValid())
+        return 0;
+    TRV_List<unsigned long> dirs;
+    TRV_List<unsigned long> files;
+    if (!SelectedPaths(&dirs, &files))
+        return 0;
+    tagTRV_FILE_OP options;
+    options.Title = verb;
+    options.TabMask = 1;
+    const uint32_t operation = compressed ? (move ? TRV_FILE_OP_MOVE_ZIP : TRV_FILE_OP_COPY_ZIP)
+                                          : (move ? TRV_FILE_OP_MOVE : TRV_FILE_OP_COPY);
+    TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
+    if (!operations.Run(operation, &dirs, &files, options))
+        return 0;
+    if (move)
+        ItemsRemoved(operations.GetGonePaths());
+    else
+        m_View->clearSelection();
+    return 1;
+}
+
+void TRV_HbkSizeDlg::DeleteFiles()
+{
+    if (IsReadOnly() || !CheckFileOperation("delete") || !CheckReportValid())
+        return;
+    TRV_List<unsigned long> dirs;
+    TRV_List<unsigned long> files;
+    if (!SelectedPaths(&dirs, &files))
+        return;
+    tagTRV_FILE_OP options;
+    options.Title = "Delete Analysis Results";
+    TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
+    if (operations.Run(TRV_FILE_OP_DELETE, &dirs, &files, options))
+        ItemsRemoved(operations.GetGonePaths());
+}
+
+void TRV_HbkSizeDlg::ItemsRemoved(const std::vector<std::string>& gone)
+{
+    DeleteSelectedItems(gone);
+    m_View->clearSelection();
+    UpdateSizeView();
+    UpdateStatusString();
+    m_Report->SetChanged(1);
+}
+
+int TRV_HbkSizeDlg::DeleteSelectedItems(const std::vector<std::string>& gone)
+{
+    std::vector<tagTRV_SIZE_LIST_ITEM*> items;
+    const int found = SelectedItems(&items);
+    uint64_t space = 0;
+    uint32_t count = 0;
+    // Names first: the model's rows point into the list being changed.
+    std::vector<std::string> names;
+    for (const tagTRV_SIZE_LIST_ITEM* item : items) {
+        // An item the run could not take away stays.
+        if (std::find(gone.begin(), gone.end(), m_Model->ItemPath(item)) == gone.end() || !item->Name)
+            continue;
+        space += item->SubTree ? item->SubTree->GetTotalSpace() : item->Size;
+        count += item->SubTree ? item->SubTree->GetTotalFiles() : 1;
+        names.emplace_back(item->Name);
+    }
+    m_Model->SetDirectory(nullptr, m_SortingMode, GetFilterActive());
+    for (const std::string& name : names)
+        m_Current->DeleteItem(name.c_str());
+    // The item each directory was entered through, up to the root, and the
+    // ancestors' own totals.
+    for (TRV_SizeTree* node = m_Current; node; node = node->GetParentTree()) {
+        TRV_SizeTree* parent = node->GetParentTree();
+        if (node != m_Current) {
+            node->SetTotalSpace(node->GetTotalSpace() - std::min(node->GetTotalSpace(), space));
+            node->SetTotalFiles(node->GetTotalFiles() - std::min(node->GetTotalFiles(), count));
+        }
+        for (tagTRV_SIZE_LIST_ITEM* item = parent ? parent->GetItemList() : nullptr; item; item = item->Next) {
+            if (item->SubTree == node) {
+                item->Size -= std::min(item->Size, space);
+                break;
+            }
+        }
+    }
+    m_Report->DelTotals(count, space);
+    return found;
 }
 
 void TRV_HbkSizeDlg::ViewSlides()

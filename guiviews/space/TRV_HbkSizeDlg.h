@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "containers/TRV_List.h"
 #include "results/TRV_ResultDlgFrame.h"
 
 class QAction;
@@ -75,6 +76,9 @@ public:
     // after it are reported as not run. 1 when every selected action ran.
     int RunSelectedActions(TRV_ActionCtrl* controller);
 
+    // Stores the report in the user's ODBC report database with the levels
+    // and files per directory. 1 when stored.
+    int DoSaveToDatabase(uint32_t levels, uint32_t itemsPerLevel);
     int SaveReportAs(uint32_t format, uint32_t type, const char* path, uint32_t levels, uint32_t itemsPerLevel,
                      int compress, const char* title);
 
@@ -93,6 +97,25 @@ public slots:
     void PreviewActions();
     // The slide show of the report's distribution charts.
     void ViewSlides();
+    // Copy or move (each file packed into a ZIP archive for the
+    // compressed entries) or delete the selected items on this computer.
+    void CopyFiles();
+    void MoveFiles();
+    void CopyCompressed();
+    void MoveCompressed();
+    void DeleteFiles();
+
+public:
+    // The copy family once the entry's checks passed: 1 when the copy ran.
+    int DoCopyProcess(const char* verb, int move, int compressed);
+    // Takes the selected items whose paths are given (what a move or a
+    // delete took away) out of the current directory, every ancestor, the
+    // item the directory was entered through and the report's totals. 1,
+    // or 0 (logged "Cannot access item - %s") at a row whose item is gone.
+    int DeleteSelectedItems(const std::vector<std::string>& gone);
+    QToolButton* GetCopyButton() const { return m_Copy; }
+    QToolButton* GetMoveButton() const { return m_Move; }
+    QToolButton* GetDeleteButton() const { return m_Delete; }
 
 protected:
     void UpdateTick() override {}
@@ -102,6 +125,14 @@ private:
     // item is gone.
     int SelectedItems(std::vector<tagTRV_SIZE_LIST_ITEM*>* items) const;
     void CopyToClipboard(int details);
+    // The checks of copy, move and delete: not at the report's root, a
+    // selected current row ("Select one or more files to <verb>."). 1 to
+    // go on.
+    int CheckFileOperation(const char* verb);
+    // The selected items' paths: directories, then files.
+    int SelectedPaths(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files) const;
+    // After a move or delete: the items out, the labels and the view anew.
+    void ItemsRemoved(const std::vector<std::string>& gone);
     // The view's current row when it is also selected, else null.
     tagTRV_SIZE_LIST_ITEM* CurrentItem() const;
 
@@ -116,6 +147,9 @@ private:
     QToolButton* m_Save;
     QToolButton* m_TopFiles;
     QToolButton* m_Actions;
+    QToolButton* m_Copy = nullptr;
+    QToolButton* m_Move = nullptr;
+    QToolButton* m_Delete = nullptr;
     int m_Detached;
     QLabel* m_Counts;
     QLabel* m_Path;

@@ -12,6 +12,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
 #include "inputs/TRV_CommandInputDlg.h"
+#include "inputs/TRV_InputDlg.h"
 
 namespace {
 
@@ -19,9 +20,10 @@ constexpr uint32_t kPathBufferSize = 4096;
 
 // Runs the directory input dialog; the entered path, or nothing when it was
 // not accepted.
+template <class Dialog>
 bool AskDirectory(QWidget* parent, const char* title, int browse, const char* current, std::string* path)
 {
-    TRV_CommandInputDlg dialog(parent, title, 1, browse);
+    Dialog dialog(parent, title, 1, browse);
     if (current)
         dialog.FillDialog(current);
     if (dialog.exec() != QDialog::Accepted)
@@ -51,6 +53,8 @@ const char* TRV_ExcludeDirsList::IconOf(const char* path)
 
 int TRV_ExcludeDirsList::AddExcludeDirectory(const char* path)
 {
+    if (m_Compression && (!path || !*path))
+        return 0;
     auto* item = new QTreeWidgetItem(this);
     item->setIcon(0, QIcon(IconOf(path)));
     item->setText(1, QString::fromUtf8(path ? path : ""));
@@ -88,10 +92,24 @@ int TRV_ExcludeDirsList::UpdateList(TRV_ConfigObj* excludeDirs) const
     return 1;
 }
 
+int TRV_ExcludeDirsList::SetCompressionForm()
+{
+    m_Compression = true;
+    setStyleSheet(TRV_GUI_LIST_SELECTION_STYLE);
+    return 1;
+}
+
+bool TRV_ExcludeDirsList::Ask(const char* title, int browse, const char* current, std::string* path)
+{
+    if (m_Compression)
+        return AskDirectory<TRV_InputDlg>(parentWidget(), title, 1, current, path);
+    return AskDirectory<TRV_CommandInputDlg>(parentWidget(), title, browse, current, path);
+}
+
 void TRV_ExcludeDirsList::AskAddDirectory(int browse)
 {
     std::string path;
-    if (!AskDirectory(parentWidget(), "Add Exclude Directory", browse, nullptr, &path))
+    if (!Ask("Add Exclude Directory", browse, nullptr, &path))
         return;
     if (IsDirExists(path.c_str())) {
         TRV_GuiPrompt::Message(parentWidget(), QMessageBox::Information, "Message", kDuplicateMessage);
@@ -107,7 +125,7 @@ void TRV_ExcludeDirsList::AskEditCurrent(int browse)
         return;
     const std::string old = item->text(1).toUtf8().toStdString();
     std::string path;
-    if (!AskDirectory(parentWidget(), "Edit Exclude Directory", browse, old.c_str(), &path) || path == old)
+    if (!Ask("Edit Exclude Directory", browse, old.c_str(), &path) || path == old)
         return;
     if (IsDirExists(path.c_str())) {
         TRV_GuiPrompt::Message(parentWidget(), QMessageBox::Information, "Message", kDuplicateMessage);

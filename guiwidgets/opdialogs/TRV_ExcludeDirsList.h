@@ -9,6 +9,8 @@
 
 #include <QTreeWidget>
 
+#include <string>
+
 class TRV_ConfigObj;
 
 class TRV_ExcludeDirsList : public QTreeWidget {
@@ -31,6 +33,16 @@ public:
     // Removes the selected rows without asking; the others keep their order.
     void DeleteSelected();
 
+    // The form of the compression dialogs: the selection colours of the
+    // lists, the other input dialog with its chooser always, and no empty
+    // path (AddExcludeDirectory refuses it with 0). 1.
+    int SetCompressionForm();
+
     static const char* IconOf(const char* path);
     static constexpr const char* kDuplicateMessage = "The specified exclude directory already exists.";
+
+private:
+    bool Ask(const char* title, int browse, const char* current, std::string* path);
+
+    bool m_Compression = false;
 };

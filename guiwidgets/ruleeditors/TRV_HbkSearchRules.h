@@ -35,6 +35,7 @@ public:
     int UpdateSearchOperation() override;
     int ContextMenuEvent(QContextMenuEvent* event);
 
+    TRV_SearchRuleList* GetRuleList() const { return m_List; }
     TRV_HbkRulesView* GetRulesView() const { return m_View; }
     QComboBox* GetLogicBox() const { return m_LogicBox; }
     TRV_ToolButton* GetAddButton() const { return m_AddButton; }

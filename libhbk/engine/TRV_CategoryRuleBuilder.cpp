@@ -429,13 +429,30 @@ int TRV_CategoryRuleBuilder::ClsBuildFilterHour(uint32_t mode, const std::vector
     const TimeMode* kind = FindTimeMode(mode);
     if (!kind || mode < TRV_CLS_MODE_CHOUR || mode > TRV_CLS_MODE_AHOUR)
         return 0;
+    return HourRules(kind->RuleType, kind->PrefixWords, names, output);
+}
+
+int TRV_CategoryRuleBuilder::ClsBuildFilterChangeHour(const std::vector<std::string>& names,
+                                                      TRV_SearchRuleSet* output)
+{
+    for (const std::string& name : names) {
+        std::string first;
+        if (!Words(name).Next(&first) || first != "Changed")
+            return 0;
+    }
+    return HourRules(TRV_RULE_TYPE_MHOUR, 1, names, output);
+}
+
+int TRV_CategoryRuleBuilder::HourRules(uint32_t ruleType, int prefixWords, const std::vector<std::string>& names,
+                                       TRV_SearchRuleSet* output)
+{
     TRV_SearchRuleFactory factory(m_UserConfig, 1);
     m_Filter->SetRuleLogic(TRV_RULE_LOGIC_OR);
     for (const std::string& name : names) {
         Words words(name);
         std::string from;
         // The prefix, then "From".
-        if (!words.Skip(kind->PrefixWords) || !words.Next(&from) || from != "From")
+        if (!words.Skip(prefixWords) || !words.Next(&from) || from != "From")
             return 0;
         const std::string rest = words.Rest();
         uint32_t position = 0;
@@ -449,7 +466,7 @@ int TRV_CategoryRuleBuilder::ClsBuildFilterHour(uint32_t mode, const std::vector
         char time2[16];
         snprintf(time1, sizeof(time1), "%.2lu:00:00", hour);
         snprintf(time2, sizeof(time2), "%.2lu:59:59", hour);
-        TRV_SearchRule* rule = NewClockRule(&factory, kind->RuleType, TRV_RULE_OP_IN, time1, time2);
+        TRV_SearchRule* rule = NewClockRule(&factory, ruleType, TRV_RULE_OP_IN, time1, time2);
         if (!rule || !AddOutput(output, name, &factory, rule))
             return 0;
     }

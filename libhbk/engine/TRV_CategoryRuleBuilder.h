@@ -54,6 +54,9 @@ public:
     int ClsBuildFilterYear(uint32_t mode, const std::vector<std::string>& names, TRV_SearchRuleSet* output);
     // Modes 22 to 24: hour of the creation, modification, last access.
     int ClsBuildFilterHour(uint32_t mode, const std::vector<std::string>& names, TRV_SearchRuleSet* output);
+    // The change monitor's hours ("Changed From 9:00 To 9:59"): the
+    // modification hour of the change.
+    int ClsBuildFilterChangeHour(const std::vector<std::string>& names, TRV_SearchRuleSet* output);
     int ClsBuildFilterLfn(const std::vector<std::string>& names, TRV_SearchRuleSet* output);
 
     // The owner filter of a window whose display compares owner names
@@ -68,6 +71,10 @@ public:
                                       const TRV_SearchRuleList* rules, const TRV_SearchRuleList* filter);
 
 private:
+    // One clock rule of the type per "<prefix words> From H:..." name, the
+    // hour H from H:00:00 to H:59:59.
+    int HourRules(uint32_t ruleType, int prefixWords, const std::vector<std::string>& names,
+                  TRV_SearchRuleSet* output);
     // A new rule of the type at the end of the filter list; null on failure.
     TRV_SearchRule* NewRule(TRV_SearchRuleFactory* factory, uint32_t type);
     // The named copy of the rule for the output set; 1 without a set.

@@ -3,7 +3,8 @@
 // copies its files into the group and class tree there, leaving the report
 // as it was; a delete of two selected files of a class asks first, removes
 // exactly those on disk and takes them out of the class, the module and the
-// report's totals; read-only mode greys the changing menu entries.
+// report's totals; read-only mode greys the changing menu entries; the
+// report is stored in the report database and its groups in a user table.
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,7 +21,11 @@
 #include "clsmodel/TRV_ClsResultsModule.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
+#include "controls/TRV_ToolButton.h"
+#include "dialogs/TRV_EntryDlg.h"
 #include "dialogs/TRV_HbkProcessDlg.h"
+#include "dialogs/TRV_ProgressDlg.h"
+#include "sql/TRV_SqlInterface.h"
 #include "guiviews/ViewsTestSupport.h"
 #include "guiwidgets/GuiTest.h"
 #include "inputs/TRV_InputDlg.h"
@@ -158,4 +163,55 @@ TEST_F(ClsActionsFixture, ReadOnlyModeGreysTheChangingEntries)
         const bool changes = std::find(changing.begin(), changing.end(), text) != changing.end();
         EXPECT_EQ(enabled, !changes) << text;
     }
+}
+
+// The report goes into the user's report database once (a second store is
+// refused), and the selected groups become rows of a table the user names.
+TEST_F(ClsActionsFixture, SavesToTheReportDatabaseAndExportsGroupsToATable)
+{
+    const std::string database = "Driver=SQLite3;Database=" + Dir.Path() + "/reports.db";
+    User.SetEnableOdbc(1);
+    User.SetOdbcDataSource(database.c_str());
+    TRV_HbkClsDlg window(nullptr, &Config, &User, nullptr, nullptr, &Report, 0);
+    ASSERT_EQ(window.UpdateDialog(), 1);
+    FakePrompt prompt;
+    ModalDriver driver([&](QWidget* modal) {
+        if (auto* entry = qobject_cast<TRV_EntryDlg*>(modal)) {
+            entry->GetEdit(0)->setText("cls_groups");
+            entry->accept();
+        } else if (auto* progress = qobject_cast<TRV_ProgressDlg*>(modal)) {
+            if (progress->GetButton()->isEnabled())
+                progress->GetButton()->click();
+        }
+    });
+    driver.Ignore(&window);
+    window.show();
+    EXPECT_EQ(window.DoSaveToDatabase(), 1);
+    prompt.Messages.clear();
+    EXPECT_EQ(window.DoSaveToDatabase(), 0);
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text, "This report is already in the database.");
+
+    prompt.Messages.clear();
+    window.GetView()->clearSelection();
+    for (int row = 0; row < window.GetModel()->rowCount(); ++row)
+        window.GetView()->selectionModel()->setCurrentIndex(window.GetModel()->index(row, 0),
+                                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window.ExportToDatabase();
+    ASSERT_FALSE(prompt.Messages.empty());
+    EXPECT_EQ(prompt.Messages.back().Text, "2 Categories Exported to SQL Database");
+    TRV_SqlInterface sql;
+    char error[1024] = {};
+    ASSERT_EQ(sql.Connect(database.c_str(), "", "", error, sizeof(error)), 1) << error;
+    uint32_t id = 0;
+    sql.CreateSqlStatement(&id);
+    ASSERT_TRUE(sql.ExecuteStatement(id, "SELECT category, files FROM cls_groups ORDER BY id"));
+    char name[300] = {};
+    uint32_t files = 0;
+    sql.BindResultColumn(id, 1, name, sizeof(name));
+    sql.BindResultColumn(id, 2, &files);
+    std::vector<std::string> rows;
+    while (sql.GetNextRowData(id))
+        rows.push_back(std::string(name) + " " + std::to_string(files));
+    EXPECT_EQ(rows, (std::vector<std::string>{"Data and Configuration 12", "Documents, Books and Help Files 1"}));
 }

@@ -22,79 +22,11 @@
 #include "support/FtpsTestServer.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
+#include "support/UpdateTestServer.h"
 #include "update/TRV_HbkUpdate.h"
 #include "update/TRV_HbkUpdateManagerEx.h"
 
 namespace {
-
-// An HTTPS update server on 127.0.0.1: fixed replies by path; "/slow" holds
-// its reply until released (or for five seconds).
-class UpdateTestServer : public TRV_HttpServer {
-public:
-    UpdateTestServer() : TRV_HttpServer("1.0") {}
-    ~UpdateTestServer() override
-    {
-        Release();
-        StopAll();
-    }
-
-    void Route(const std::string& path, uint32_t status, const std::string& body)
-    {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        m_Routes[path] = {status, body};
-    }
-    std::string LastUrl()
-    {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        return m_LastUrl;
-    }
-    std::string LastHost()
-    {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        return m_LastHost;
-    }
-    bool WaitForSlow()
-    {
-        std::unique_lock<std::mutex> lock(m_Lock);
-        return m_Changed.wait_for(lock, std::chrono::seconds(5), [this] { return m_SlowArrived; });
-    }
-    void Release()
-    {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        m_Released = true;
-        m_Changed.notify_all();
-    }
-
-    int HandleRequest(TRV_HttpRequest* request, TRV_HttpReply* reply) override
-    {
-        std::unique_lock<std::mutex> lock(m_Lock);
-        const std::string url = request->GetUrl();
-        m_LastUrl = url;
-        m_LastHost = request->GetHeader("Host");
-        const std::string path = url.substr(0, url.find('?'));
-        if (path == "/slow") {
-            m_SlowArrived = true;
-            m_Changed.notify_all();
-            m_Changed.wait_for(lock, std::chrono::seconds(5), [this] { return m_Released; });
-        }
-        auto route = m_Routes.find(path);
-        if (route == m_Routes.end())
-            return 0;
-        reply->ReplyKind = TRV_HTTP_REPLY_DATA;
-        reply->StatusCode = route->second.first;
-        reply->Data.SetData(route->second.second, "application/octet-stream");
-        return 1;
-    }
-
-private:
-    std::mutex m_Lock;
-    std::condition_variable m_Changed;
-    std::map<std::string, std::pair<uint32_t, std::string>> m_Routes;
-    std::string m_LastUrl;
-    std::string m_LastHost;
-    bool m_SlowArrived = false;
-    bool m_Released = false;
-};
 
 std::string ReadAll(const std::string& path)
 {

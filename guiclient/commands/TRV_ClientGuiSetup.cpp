@@ -1,0 +1,192 @@
+// The main window's editors of the delete, change-file-attributes and
+// compression preview commands and their Add slots, and the product
+// update: each turns the
+// command's stored settings into the operation of its type, runs the
+// type's dialogs on it and writes the result back into the command; the
+// Add slot stores a new command on the server.
+#include "shell/TRV_ClientGui.h"
+
+#include <QDialog>
+
+#include <memory>
+
+#include "commands/TRV_Command.h"
+#include "commands/TRV_OperationKinds.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Types.h"
+#include "inputs/TRV_CommandInputsDlg.h"
+#include "remote/TRV_HarbrookInterface.h"
+#include "settings/TRV_AttrOperation.h"
+#include "settings/TRV_DelOperation.h"
+#include "settings/TRV_PZipOperation.h"
+#include "setup/TRV_AttrDlg.h"
+#include "setup/TRV_DeleteDlg.h"
+#include "setup/TRV_HbkUpdateDlg.h"
+#include "setup/TRV_PZipOperationDlg.h"
+#include "shell/TRV_ClientUpdateLock.h"
+
+namespace {
+
+// The input lists of a command and of the inputs dialogs carry the same
+// names with items of different widths.
+template <class From, class To>
+void CopyInputNames(const TRV_List<From>& from, TRV_List<To>* to)
+{
+    to->Clear();
+    for (const auto* node = from.GetHead(); node; node = node->m_Next)
+        to->AddItemToTail(static_cast<To>(node->m_Item), node->m_Name ? node->m_Name : "");
+}
+
+struct InputLists {
+    TRV_List<unsigned long> Dirs;
+    TRV_List<unsigned long> Files;
+
+    explicit InputLists(TRV_Command* command)
+    {
+        TRV_List<uint32_t> dirs;
+        TRV_List<uint32_t> files;
+        command->GetInputs(&dirs, &files);
+        CopyInputNames(dirs, &Dirs);
+        CopyInputNames(files, &Files);
+    }
+    void StoreInto(TRV_Command* command) const
+    {
+        TRV_List<uint32_t> dirs;
+        TRV_List<uint32_t> files;
+        CopyInputNames(Dirs, &dirs);
+        CopyInputNames(Files, &files);
+        command->SetInputs(&dirs, &files);
+    }
+};
+
+// The operation of the command: its stored settings, or the defaults of a
+// new one; then the configuration read again and the command's identity.
+template <class Operation>
+std::unique_ptr<Operation> LoadOperation(TRV_ClientGui* window, TRV_Command* command, int load)
+{
+    auto operation = std::make_unique<Operation>(window->GetServerUserConfig());
+    if (load && !operation->Deserialize(command->GetData()))
+        return nullptr;
+    if (!window->LoadServerConfig(0))
+        return nullptr;
+    operation->SyncFrom(command);
+    return operation;
+}
+
+template <class Operation>
+int StoreOperation(const Operation* operation, TRV_Command* command)
+{
+    operation->SyncTo(command);
+    command->GetData()->Clear();
+    return operation->Serialize(command->GetData());
+}
+
+using Editor = int (TRV_ClientGui::*)(TRV_Command*, int, int, const char*, TRV_SearchRuleList*);
+
+void AddSetupCommand(TRV_ClientGui* window, uint32_t type, const char* prompt, Editor editor)
+{
+    TRV_ClientUpdateLock lock(window);
+    if (!window->CheckConnected())
+        return;
+    char name[TRV_MAX_NAME] = "";
+    if (!window->GetCommandName(prompt, name))
+        return;
+    TRV_Command command(window->GetServerUserConfig());
+    command.SetName(name);
+    command.SetType(type);
+    if (!(window->*editor)(&command, 0, 1, nullptr, nullptr))
+        return;
+    if (window->GetInterface() && window->GetInterface()->AddCommand(&command, TRV_NO_ID))
+        window->FillCommandList();
+}
+
+}  // namespace
+
+int TRV_ClientGui::ConfigureDeleteCommand(TRV_Command* command, int load, int, const char*, TRV_SearchRuleList*)
+{
+    auto operation = LoadOperation<TRV_DelOperation>(this, command, load);
+    if (!operation)
+        return 0;
+    if (!load)
+        operation->InitDefaultOptions();
+    InputLists inputs(command);
+    TRV_DeleteDlg dialog(this, GetServerConfig(), GetServerUserConfig(), GetParams(), operation.get(), &inputs.Dirs,
+                         &inputs.Files, command->GetName(), 15, 1);
+    dialog.FillDialog();
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    dialog.GetData();
+    inputs.StoreInto(command);
+    return StoreOperation(operation.get(), command);
+}
+
+int TRV_ClientGui::ConfigureAttributesCommand(TRV_Command* command, int load, int, const char*, TRV_SearchRuleList*)
+{
+    auto operation = LoadOperation<TRV_AttrOperation>(this, command, load);
+    if (!operation)
+        return 0;
+    {
+        TRV_CommandInputsDlg inputs(this, GetServerConfig(), GetServerUserConfig(), command, "Next",
+                                    ":/images/next_16px.png", 0, 1);
+        inputs.FillDialog();
+        if (inputs.exec() != QDialog::Accepted)
+            return 0;
+        inputs.UpdateCommand();
+    }
+    operation->SetInputsMode(command->GetInputsMode());
+    TRV_AttrDlg dialog(this, GetServerConfig(), GetServerUserConfig(), GetParams(), operation.get(), 0x3F, "Save",
+                       ":/images/floppy_disk_16px.png");
+    dialog.FillDialog(operation.get());
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    dialog.UpdateOperation(operation.get());
+    return StoreOperation(operation.get(), command);
+}
+
+int TRV_ClientGui::ConfigurePZipCommand(TRV_Command* command, int load, int, const char*, TRV_SearchRuleList*)
+{
+    auto operation = LoadOperation<TRV_PZipOperation>(this, command, load);
+    if (!operation)
+        return 0;
+    InputLists inputs(command);
+    TRV_PZipOperationDlg dialog(this, GetServerConfig(), GetServerUserConfig(), GetParams(), operation.get(),
+                                &inputs.Dirs, &inputs.Files, command->GetName(), 14, 1);
+    dialog.FillDialog();
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    dialog.UpdateOperation();
+    inputs.StoreInto(command);
+    return StoreOperation(operation.get(), command);
+}
+
+void TRV_ClientGui::AddDeleteCommand()
+{
+    AddSetupCommand(this, TRV_CMD_DELETE, "Enter Delete Command Name", &TRV_ClientGui::ConfigureDeleteCommand);
+}
+
+void TRV_ClientGui::AddAttributesCommand()
+{
+    AddSetupCommand(this, TRV_CMD_ATTRIBUTES, "Enter Attributes Command Name",
+                    &TRV_ClientGui::ConfigureAttributesCommand);
+}
+
+void TRV_ClientGui::AddPZipCommand()
+{
+    AddSetupCommand(this, TRV_CMD_PZIP, "Enter Compression Preview Command Name", &TRV_ClientGui::ConfigurePZipCommand);
+}
+
+void TRV_ClientGui::CheckForUpdates()
+{
+    if (!CheckConnected())
+        return;
+    int started = 0;
+    {
+        TRV_ClientUpdateLock lock(this);
+        TRV_HbkUpdateDlg dialog(this, GetClientConfig(), GetClientUserConfig(), GetServerHostName());
+        if (!dialog.GetUpdate())
+            return;
+        started = dialog.exec() == QDialog::Accepted;
+    }
+    if (started)
+        Exit();
+}

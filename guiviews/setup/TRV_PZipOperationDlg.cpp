@@ -1,0 +1,126 @@
+#include "setup/TRV_PZipOperationDlg.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+#include "common/TRV_GuiStyle.h"
+#include "controls/TRV_ToolButton.h"
+#include "inputs/TRV_InputsWidget.h"
+#include "settings/TRV_PZipOperation.h"
+#include "setup/TRV_PZipOptionsDlg.h"
+#include "status/TRV_StatusLabel.h"
+
+TRV_PZipOperationDlg::TRV_PZipOperationDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                                           TRV_ConfigObj* profile, TRV_PZipOperation* operation,
+                                           TRV_List<unsigned long>* inputDirs, TRV_List<unsigned long>* inputFiles,
+                                           const char* title, unsigned long tabFlags, int save)
+    : QDialog(parent), m_Config(config), m_UserConfig(userConfig), m_Profile(profile), m_Operation(operation),
+      m_InputDirs(inputDirs), m_InputFiles(inputFiles), m_TabFlags(tabFlags)
+{
+    setModal(true);
+    setWindowTitle(QString::fromUtf8(title ? title : ""));
+    m_Layout = new QVBoxLayout(this);
+    m_Status = new TRV_StatusLabel(this, 13);
+    m_Status->setFixedHeight(48);
+    m_Status->SetStatusString(3, "");
+    m_Layout->addWidget(m_Status);
+    m_Inputs = new TRV_InputsWidget(this, config, userConfig, "Input Files and Directories", 3);
+    connect(m_Inputs, &TRV_InputsWidget::InputsChanged, this, &TRV_PZipOperationDlg::UpdateInputsDescription);
+    m_Layout->addWidget(m_Inputs, 1);
+    m_Layout->addWidget(TRV_GuiNewLine(this, 10));
+    auto* buttons = new QHBoxLayout();
+    m_OptionsButton = new TRV_ToolButton(this, "Advanced Options ...", 138);
+    m_OptionsButton->SetSmallIcon(":/images/options_16px.png");
+    buttons->addWidget(m_OptionsButton);
+    buttons->addStretch(1);
+    m_AcceptButton = new TRV_ToolButton(this, save ? "Save" : "Start", 60);
+    m_AcceptButton->SetSmallIcon(save ? ":/images/floppy_disk_16px.png" : ":/images/play_16px.png");
+    m_CancelButton = new TRV_ToolButton(this, "Cancel", 60);
+    buttons->addWidget(m_AcceptButton);
+    buttons->addWidget(m_CancelButton);
+    m_Layout->addLayout(buttons);
+    connect(m_OptionsButton, &QToolButton::clicked, this, &TRV_PZipOperationDlg::AdvancedOptions);
+    connect(m_AcceptButton, &QToolButton::clicked, this, &TRV_PZipOperationDlg::Accept);
+    connect(m_CancelButton, &QToolButton::clicked, this, &QDialog::reject);
+    setFixedSize(438, 274);
+    m_AcceptButton->setFocus();
+}
+
+TRV_PZipOperationDlg::~TRV_PZipOperationDlg() = default;
+
+int TRV_PZipOperationDlg::BuildSelectDescription(const char*, char* buffer, size_t size) const
+{
+    const unsigned long files = m_Inputs->GetInputFiles()->GetFieldCount();
+    const unsigned long dirs = m_Inputs->GetInputDirs()->GetFieldCount();
+    const char* dirWord = dirs == 1 ? "Directory" : "Directories";
+    const char* fileEnd = files > 1 ? "s" : "";
+    if (files > 0 && dirs == 0)
+        snprintf(buffer, size, "%lu File%s Selected", files, fileEnd);
+    else if (files > 0)
+        snprintf(buffer, size, "%lu %s and %lu File%s Selected", dirs, dirWord, files, fileEnd);
+    else if (dirs > 0)
+        snprintf(buffer, size, "%lu %s Selected", dirs, dirWord);
+    else
+        snprintf(buffer, size, "Select One or More Directories or Files");
+    return 1;
+}
+
+void TRV_PZipOperationDlg::UpdateInputsDescription()
+{
+    m_Inputs->UpdateInputs(m_InputDirs, m_InputFiles);
+    char text[260];
+    BuildSelectDescription(nullptr, text, sizeof(text));
+    m_Status->SetStatusString(3, text);
+}
+
+int TRV_PZipOperationDlg::FillDialog()
+{
+    m_Inputs->FillWidget(m_InputDirs, m_InputFiles);
+    UpdateInputsDescription();
+    return 1;
+}
+
+int TRV_PZipOperationDlg::UpdateOperation()
+{
+    return m_Inputs->UpdateInputs(m_InputDirs, m_InputFiles);
+}
+
+void TRV_PZipOperationDlg::Accept()
+{
+    accept();
+}
+
+void TRV_PZipOperationDlg::AdvancedOptions()
+{
+    TRV_PZipOperation copy(m_UserConfig);
+    copy.SetContent(m_Operation);
+    TRV_PZipOptionsDlg dialog(this, m_Config, m_UserConfig, m_Profile, &copy, "Ok", nullptr, m_TabFlags);
+    dialog.FillDialog(&copy);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.UpdateOperation(&copy);
+    m_Operation->SetContent(&copy);
+}
+
+void TRV_PZipOperationDlg::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        if (focusWidget() == m_CancelButton)
+            reject();
+        else if (focusWidget() == m_OptionsButton)
+            AdvancedOptions();
+        else
+            accept();
+        return;
+    case Qt::Key_Escape:
+        reject();
+        return;
+    default:
+        event->ignore();
+    }
+}

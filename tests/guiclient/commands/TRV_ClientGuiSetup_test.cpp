@@ -1,0 +1,134 @@
+// The main window's delete, attributes and compression preview commands
+// against a real server on loopback: made in their dialogs and stored on
+// the server with what was chosen; the stored delete command, run, deletes
+// exactly the files its rules select.
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ClientTestSupport.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "controls/TRV_ToolButton.h"
+#include "dialogs/TRV_EntryDlg.h"
+#include "guiwidgets/opdialogs/OpDlgTest.h"
+#include "inputs/TRV_CommandInputsDlg.h"
+#include "inputs/TRV_InputsWidget.h"
+#include "ruleeditors/TRV_HbkSearchRules.h"
+#include "setup/TRV_AttrDlg.h"
+#include "setup/TRV_AttrTabA.h"
+#include "setup/TRV_DelOptionsDlg.h"
+#include "setup/TRV_DelOptionsTabG.h"
+#include "setup/TRV_DelOptionsTabR.h"
+#include "setup/TRV_DeleteDlg.h"
+#include "setup/TRV_PZipOperationDlg.h"
+#include "shell/TRV_ClientGui.h"
+#include "shell/TRV_CommandView.h"
+
+namespace {
+
+std::string ReadSetupFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void AnswerSetupName(const char* name)
+{
+    client_test::OnModal<TRV_EntryDlg>([name](TRV_EntryDlg* dialog) {
+        dialog->GetEdit(0)->setText(QString::fromUtf8(name));
+        dialog->Accept();
+    });
+}
+
+}  // namespace
+
+TEST(ClientGuiNewCommands, DeleteAttributesAndPreviewCommandsAreStoredAndTheDeleteRuns)
+{
+    client_test::ClientServer server;
+    ASSERT_TRUE(server.Start()) << server.Server->Output;
+    server.SaveConnection("admin", "adm1n-pw");
+    FakePrompt prompt;
+    TRV_ConfigObj params("Params", nullptr);
+    auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
+    ASSERT_EQ(window->LoadConfig(), 1);
+    ASSERT_EQ(window->InitGui(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() != nullptr; }, 15000));
+    const std::string root = server.Places.Dir().Path();
+    const std::string data = root + "/data";
+    std::filesystem::create_directories(data + "/sub");
+    for (const char* name : {"/keep.txt", "/old.log", "/sub/older.log", "/sub/keep.dat"})
+        std::ofstream(data + name) << "some text";
+
+    // A delete command of the .log files below the directory.
+    AnswerSetupName("Clean Logs");
+    client_test::OnModal<TRV_DeleteDlg>([&](TRV_DeleteDlg* dialog) {
+        EXPECT_EQ(dialog->windowTitle().toStdString(), "Clean Logs");
+        EXPECT_EQ(dialog->GetAcceptButton()->text().toStdString(), "Save");
+        dialog->GetInputsWidget()->GetInputDirs()->AddField(data.c_str(), "", 1);
+        client_test::OnModal<TRV_DelOptionsDlg>([&](TRV_DelOptionsDlg* options) {
+            EXPECT_EQ(TabNames(*options), (std::vector<std::string>{"General", "Advanced", "Rules", "Exclude"}));
+            auto* rules = PageOf<TRV_DelOptionsTabR>(*options, "Rules");
+            AddExtensionRule(rules->GetRulesWidget()->GetRuleList(), "log");
+            rules->GetRulesWidget()->UpdateWidget();
+            options->Accept();
+        });
+        dialog->AdvancedDeleteOptions();
+        dialog->Accept();
+    });
+    window->AddDeleteCommand();
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }, 5000));
+    const std::string xml = root + "/command.xml";
+    ProgramResult exported = server.Harbrook({"-server_export_command", "Clean Logs", "-xml", xml});
+    ASSERT_EQ(exported.ExitCode, 0) << exported.Output;
+    const std::string text = ReadSetupFile(xml);
+    EXPECT_NE(text.find(data), std::string::npos) << text;
+    EXPECT_NE(text.find("log"), std::string::npos) << text;
+
+    ProgramRun run;
+    run.Args = {"-execute", "Clean Logs", "-no_progress"};
+    run.Env = server.Places.Env;
+    ProgramResult ran = RunProgram(HBK_CLI_PROGRAM, run);
+    EXPECT_EQ(ran.ExitCode, 0) << ran.Output;
+    EXPECT_TRUE(std::filesystem::exists(data + "/keep.txt"));
+    EXPECT_TRUE(std::filesystem::exists(data + "/sub/keep.dat"));
+    EXPECT_FALSE(std::filesystem::exists(data + "/old.log")) << ran.Output;
+    EXPECT_FALSE(std::filesystem::exists(data + "/sub/older.log")) << ran.Output;
+
+    // A change of attributes: inputs first, then the attribute pages.
+    AnswerSetupName("Protect Data");
+    client_test::OnModal<TRV_CommandInputsDlg>([&](TRV_CommandInputsDlg* inputs) {
+        inputs->GetInputDirs()->AddField(data.c_str(), "", 1);
+        client_test::OnModal<TRV_AttrDlg>([&](TRV_AttrDlg* dialog) {
+            PageOf<TRV_AttrTabA>(*dialog, "Set")->GetBox("Read-Only")->setChecked(true);
+            dialog->GetOkButton()->click();
+        });
+        inputs->Accept();
+    });
+    window->AddAttributesCommand();
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }, 5000));
+    ASSERT_EQ(server.Harbrook({"-server_export_command", "Protect Data", "-xml", xml}).ExitCode, 0);
+    const std::string attr = ReadSetupFile(xml);
+    EXPECT_NE(attr.find("READONLY"), std::string::npos) << attr;
+    EXPECT_NE(attr.find(data), std::string::npos) << attr;
+
+    // A compression preview command keeps its inputs.
+    AnswerSetupName("Preview Data");
+    client_test::OnModal<TRV_PZipOperationDlg>([&](TRV_PZipOperationDlg* dialog) {
+        EXPECT_EQ(dialog->GetAcceptButton()->text().toStdString(), "Save");
+        dialog->GetInputsWidget()->GetInputDirs()->AddField(data.c_str(), "", 1);
+        dialog->Accept();
+    });
+    window->AddPZipCommand();
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 3; }, 5000));
+    ASSERT_EQ(server.Harbrook({"-server_export_command", "Preview Data", "-xml", xml}).ExitCode, 0);
+    EXPECT_NE(ReadSetupFile(xml).find(data), std::string::npos) << ReadSetupFile(xml);
+    window.reset();
+    server.Stop();
+}
