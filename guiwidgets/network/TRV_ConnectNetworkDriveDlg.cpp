@@ -52,7 +52,7 @@ TRV_ConnectNetworkDriveDlg::TRV_ConnectNetworkDriveDlg(QWidget* parent, TRV_HbkC
     TRV_ConfigObj letters("Letters", nullptr);
     TRV_GetAvailableDiskLetters(&letters);
     UpdateAvailableDiskLetters(&letters);
-    setFixedSize(460, 200);
+    setFixedSize(540, 210);
 }
 
 int TRV_ConnectNetworkDriveDlg::UpdateAvailableDiskLetters(TRV_ConfigObj* letters)

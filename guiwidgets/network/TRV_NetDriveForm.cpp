@@ -17,12 +17,15 @@ TRV_NetDriveForm::TRV_NetDriveForm(QDialog* dialog, QVBoxLayout* layout, int max
     auto* top = new QHBoxLayout();
     auto* picture = new QLabel(dialog);
     picture->setFixedSize(50, 50);
-    picture->setPixmap(QPixmap(":/images/network_drive_48px.png"));
+    // The drive picture is drawn at 48 pixels from the 32-pixel image.
+    picture->setPixmap(QPixmap(":/images/network_drive_32px.png").scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    picture->setAlignment(Qt::AlignCenter);
     top->addWidget(picture);
     auto* text = new QLabel("Select the local disk, specify the network share name (//server/share)\nto connect to and "
                             "enter (optionally) the user name and password.",
                             dialog);
     text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    text->setWordWrap(true);
     top->addWidget(text, 1);
     layout->addLayout(top);
     layout->addWidget(TRV_GuiNewLine(dialog, 14));

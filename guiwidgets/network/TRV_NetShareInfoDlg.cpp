@@ -55,7 +55,7 @@ TRV_NetShareInfoDlg::TRV_NetShareInfoDlg(QWidget* parent, TRV_HbkConfig* config,
     row->addWidget(cancel);
     layout->addLayout(row);
     cancel->setFocus();
-    setFixedSize(492, 216);
+    setFixedSize(560, 220);
 }
 
 int TRV_NetShareInfoDlg::UpdateAvailableDiskLetters(TRV_ConfigObj* letters)

@@ -294,8 +294,12 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "File Classification Command ...", "Duplicate Files Search Command ...", "Manage Classification Plug-ins ...",
         "Disk Space Analysis Command ...", "File Synchronization Command ...", "File Copy Command ...",
         "File Move Command ...", "Compare Directories Command ...", "File Delete Command ...",
-        "Change File Attributes Command ...", "Compression Preview Command ...", "Check For Updates ..."};
+        "Change File Attributes Command ...", "Compression Preview Command ...", "Check For Updates ...",
+        "Analyze Network Servers ...", "Manage Batch Commands ...", "Connect Network Drive ...",
+        "Manage Network Shares ..."};
     const std::set<std::string> enabled = {
+        "Analyze Network Servers ...", "Manage Batch Commands ...", "Connect Network Drive ...",
+        "Manage Network Shares ...",
         "File Delete Command ...", "Change File Attributes Command ...", "Compression Preview Command ...",
         "Check For Updates ...",
         "Manage Classification Plug-ins ...",
@@ -329,7 +333,7 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
     };
     for (QAction* top : window.menuBar()->actions())
         walk(top->menu());
-    EXPECT_EQ(walked, 63);
+    EXPECT_EQ(walked, 64);
     // The toolbar: Connect, Add, Options and Help are built; the rest arrive later.
     int buttons = 0;
     for (QAction* action : window.GetToolBar()->actions()) {
@@ -337,7 +341,8 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
             continue;
         ++buttons;
         const std::string text = action->text().toStdString();
-        EXPECT_EQ(action->isEnabled(), text == "Connect" || text == "Help" || text == "Add" || text == "Options")
+        EXPECT_EQ(action->isEnabled(),
+                  text == "Connect" || text == "Help" || text == "Add" || text == "Options" || text == "Network")
             << text;
         EXPECT_FALSE(qobject_cast<QToolButton*>(window.GetToolBar()->widgetForAction(action))->icon().isNull()) << text;
     }
