@@ -1,7 +1,8 @@
 // The main window's network members: the network analysis run from the
 // client computer, the batch commands list, the network drive the server
-// connects, the server's network share list, and the quick command over
-// network shares that the network windows start.
+// connects, the server's network share list, the network drives of this
+// computer, and the quick command over network shares that the network
+// windows start.
 #include "shell/TRV_ClientGui.h"
 
 #include <QDateTime>
@@ -20,6 +21,7 @@
 #include "netbatch/TRV_BatchCommandsDlg.h"
 #include "netbatch/TRV_ClientNetworkDlg.h"
 #include "netbatch/TRV_ClientSharesDlg.h"
+#include "netdrives/TRV_NetDiskListDlg.h"
 #include "network/TRV_ConnectNetworkDriveDlg.h"
 #include "network/TRV_NetBrowse.h"
 #include "network/TRV_NetEnumDlg.h"
@@ -197,4 +199,21 @@ void TRV_ClientGui::ManageNetworkShares()
     dialog.FillDialog();
     if (dialog.exec() == QDialog::Accepted && !GetInterface()->SetNetShareList(&shares))
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::ManageNetworkShares: cannot set network share list");
+}
+
+void TRV_ClientGui::ManageNetworkDrives()
+{
+    // The drives of this computer, kept in the client's own configuration.
+    TRV_ClientUpdateLock lock(this);
+    TRV_HbkConfigUser* client = GetClientUserConfig();
+    if (!client)
+        return;
+    {
+        TRV_NetDiskListDlg dialog(this, GetClientConfig(), client, client->GetNetDisks());
+        if (!dialog.FillDialog())
+            return;
+        dialog.exec();
+    }
+    if (!client->SaveConfig())
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::ManageNetworkDrives: cannot save the client configuration");
 }

@@ -239,6 +239,7 @@ public slots:
     void ManageBatchCommands();
     void ConnectNetworkDrive();
     void ManageNetworkShares();
+    void ManageNetworkDrives();
 
 protected:
     void timerEvent(QTimerEvent* event) override;

@@ -216,7 +216,7 @@ int TRV_ClientGui::InitMenus()
     AddEntry(tools, "Disk SMART Viewer ...", ":/images/disk_smart_16px.png", SLOT(OpenDiskSmart()));
     tools->addSeparator();
     AddEntry(tools, "Connect Network Drive ...", ":/images/network_drive_16px.png", SLOT(ConnectNetworkDrive()));
-    AddEntry(tools, "Manage Network Drives ...", nullptr, nullptr);
+    AddEntry(tools, "Manage Network Drives ...", nullptr, SLOT(ManageNetworkDrives()));
     AddEntry(tools, "Manage Network Shares ...", nullptr, SLOT(ManageNetworkShares()));
     tools->addSeparator();
     AddEntry(tools, "Harbrook Server Options ...", ":/images/options_16px.png", SLOT(ServerOptions()));

@@ -300,7 +300,7 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "Manage Network Shares ..."};
     const std::set<std::string> enabled = {
         "Analyze Network Servers ...", "Manage Batch Commands ...", "Connect Network Drive ...",
-        "Manage Network Shares ...",
+        "Manage Network Shares ...", "Manage Network Drives ...",
         "File Delete Command ...", "Change File Attributes Command ...", "Compression Preview Command ...",
         "Check For Updates ...", "View Command Reports ...", "View All Reports ...",
         "Manage Classification Plug-ins ...",
