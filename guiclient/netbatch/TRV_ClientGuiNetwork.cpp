@@ -5,12 +5,9 @@
 // windows start.
 #include "shell/TRV_ClientGui.h"
 
-#include <QDateTime>
-
 #include <memory>
 #include <string>
 
-#include "commands/TRV_Command.h"
 #include "commands/TRV_OperationKinds.h"
 #include "common/TRV_GuiPrompt.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -54,36 +51,18 @@ int ControlServerShare(TRV_NetShareInfo* share, unsigned long code, void* contex
 
 }  // namespace
 
-int TRV_ClientGui::RunNetworkCommand(uint32_t type, const char* title, TRV_List<unsigned long>* shares)
+int TRV_ClientGui::RunNetworkCommand(uint32_t type, const char*, TRV_List<unsigned long>* shares)
 {
-    if (!CheckConnected() || !shares)
-        return 0;
-    const std::string name =
-        std::string(title ? title : "") + " - " + QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss").toStdString();
-    TRV_Command command(GetServerUserConfig());
-    command.SetName(name.c_str());
-    command.SetType(type);
-    TRV_List<uint32_t> directories;
-    TRV_List<uint32_t> files;
-    for (auto* node = shares->GetHead(); node; node = node->m_Next)
-        directories.AddItemToTail(0u, node->m_Name ? node->m_Name : "");
-    command.SetInputs(&directories, &files);
-    int configured = 0;
+    // The quick starts of the command types take the shares as their input
+    // directories.
+    TRV_List<unsigned long> files;
     switch (type) {
-    case TRV_CMD_SEARCH: configured = ConfigureSearchCommand(&command, 0, 1, nullptr, nullptr); break;
-    case TRV_CMD_CLASSIFY: configured = ConfigureClassifyCommand(&command, 0, 1, nullptr, nullptr); break;
-    case TRV_CMD_ANALYZE: configured = ConfigureAnalyzeCommand(&command, 0, 1, nullptr, nullptr); break;
-    case TRV_CMD_DUPLICATES: configured = ConfigureDuplicatesCommand(&command, 0, 1, nullptr, nullptr); break;
+    case TRV_CMD_SEARCH: return RunFileSearch(shares, &files);
+    case TRV_CMD_CLASSIFY: return RunFileClassification(shares, &files);
+    case TRV_CMD_ANALYZE: return RunDiskAnalysis(shares, &files);
+    case TRV_CMD_DUPLICATES: return RunDuplicatesSearch(shares, &files);
     default: return 0;
     }
-    if (!configured || !GetInterface() || !GetInterface()->AddCommand(&command, TRV_NO_ID))
-        return 0;
-    uint32_t taskId = 0;
-    const int started = GetInterface()->StartCommand(command.GetName(), 0, &taskId);
-    if (!started)
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::RunNetworkCommand: cannot start command - %s", command.GetName());
-    FillCommandList();
-    return started;
 }
 
 void TRV_ClientGui::AnalyzeNetwork()
