@@ -453,7 +453,6 @@ TEST_F(SecureFixture, SyncMiscPage)
     page->SaveErrorLogOptionsClicked();
     EXPECT_EQ(page->GetLogOptions(M::kErrorLog)->GetHistory(), 9u);
     EXPECT_EQ(sync.GetErrorLogOptions()->GetHistory(), 5u);
-    TakeScreenshot(dialog.get(), "secure_sync_misc");
     dialog->UpdateOperation(&sync);
     EXPECT_EQ(sync.GetErrorLogOptions()->GetHistory(), 9u);
     EXPECT_EQ(std::string(sync.GetErrorLogDirectory()), std::string(130, 'e'));
