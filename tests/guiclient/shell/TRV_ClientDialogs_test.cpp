@@ -298,7 +298,7 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "Change File Attributes Command ...", "Compression Preview Command ...", "Check For Updates ...",
         "View Server Local Disks ...", "Manage Periodic Jobs ...", "Manage Tasks ...", "Copy Command ...",
         "Rename Command ...", "Export Command ...", "Import Command ...", "Move Command Up", "Move Command Down",
-        "View Command Reports ...", "View All Reports ...",
+        "View Command Reports ...", "View All Reports ...", "File Compression Command ...",
         "Analyze Network Servers ...", "Manage Batch Commands ...", "Connect Network Drive ...",
         "Manage Network Shares ..."};
     // Entries that need a chosen command say so first.
@@ -312,7 +312,7 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "Analyze Network Servers ...", "Manage Batch Commands ...", "Connect Network Drive ...",
         "Manage Network Shares ...", "Manage Network Drives ...",
         "File Delete Command ...", "Change File Attributes Command ...", "Compression Preview Command ...",
-        "Check For Updates ...", "View Command Reports ...", "View All Reports ...",
+        "Check For Updates ...", "View Command Reports ...", "View All Reports ...", "File Compression Command ...",
         "Start Command", "Start In Parallel", "Pause Command", "Stop Command", "View Command Errors ...",
         "View Server Local Disks ...", "Edit Command ...", "Copy Command ...", "Rename Command ...",
         "Export Command ...", "Import Command ...", "Move Command Up", "Move Command Down", "Delete Command",
