@@ -145,13 +145,9 @@ QFrame* TRV_ClsSidePanel::CreateClsPanel()
     m_Mode->setMaxVisibleItems(20);
     for (uint32_t i = 0; i < m_Panel.ModeCount; ++i) {
         uint32_t mode = m_Panel.Modes[i];
-<<<<<<< HEAD
         const char* entry = m_ModeEntries ? m_ModeEntries[i] : ModeEntry(mode);
-        m_Mode->addItem(QIcon(ModeIcon(mode)), QString::fromUtf8(entry), QVariant::fromValue(mode));
-=======
         const char* icon = m_Panel.ModeIcons && m_Panel.ModeIcons[i] ? m_Panel.ModeIcons[i] : ModeIcon(mode);
-        m_Mode->addItem(QIcon(icon), QString::fromUtf8(ModeEntry(mode)), QVariant::fromValue(mode));
->>>>>>> main
+        m_Mode->addItem(QIcon(icon), QString::fromUtf8(entry), QVariant::fromValue(mode));
     }
     layout->addWidget(m_Mode, 0);
     layout->addSpacing(10);
