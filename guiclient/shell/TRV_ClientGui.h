@@ -142,6 +142,8 @@ public:
                                    TRV_SearchRuleList* rules);
     int ConfigurePZipCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                              TRV_SearchRuleList* rules);
+    int ConfigureGroupCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                              TRV_SearchRuleList* rules);
 
     // ---- accessors
     TRV_HarbrookInterface* GetInterface() const { return m_Interface.get(); }
@@ -217,6 +219,7 @@ public slots:
     void AddDeleteCommand();
     void AddAttributesCommand();
     void AddPZipCommand();
+    void AddGroupCommand();
     // The update window over the connected server's host; the window
     // closes when the verified package went to the installer.
     void CheckForUpdates();

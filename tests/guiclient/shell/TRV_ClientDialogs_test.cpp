@@ -294,10 +294,11 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "File Classification Command ...", "Duplicate Files Search Command ...", "Manage Classification Plug-ins ...",
         "Disk Space Analysis Command ...", "File Synchronization Command ...", "File Copy Command ...",
         "File Move Command ...", "Compare Directories Command ...", "File Delete Command ...",
-        "Change File Attributes Command ...", "Compression Preview Command ...", "Check For Updates ..."};
+        "Change File Attributes Command ...", "Compression Preview Command ...", "Check For Updates ...",
+        "Command Group ..."};
     const std::set<std::string> enabled = {
         "File Delete Command ...", "Change File Attributes Command ...", "Compression Preview Command ...",
-        "Check For Updates ...",
+        "Check For Updates ...", "Command Group ...",
         "Manage Classification Plug-ins ...",
         "File Search Command ...", "File Classification Command ...", "Duplicate Files Search Command ...",
         "Disk Space Analysis Command ...", "File Synchronization Command ...", "File Copy Command ...",
