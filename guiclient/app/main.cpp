@@ -13,28 +13,41 @@
 #include "shell/TRV_ClientParams.h"
 #include "shell/TRV_ClientReportViewer.h"
 #include "shell/TRV_HbkClientApp.h"
+#include "standalone/TRV_ReportsGui.h"
+
+namespace {
+
+// A decimal number: the id of a stored report, not a file.
+bool IsReportId(const char* text)
+{
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+    }
+    return *text != '\0';
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     TRV_ConfigObj params("Params", nullptr);
     TRV_HbkClientApp application(argc, argv);
     ParseParams(&params, argc, argv);
-    // -vdr with a report file: the stand-alone viewer of that report.
+    // -vdr with a report file: the stand-alone viewer of that file; with a
+    // report id (the reports browser's detached view) or -reports_mode:
+    // the viewer of the server's reports.
     const char* viewed = params.IsFieldExists("vdr") ? params.GetField("vdr") : nullptr;
-    if (viewed && *viewed)
+    if (!params.IsFieldExists("reports_mode") && viewed && *viewed && !IsReportId(viewed))
         return TRV_ClientReportViewer::Run(&params, viewed);
-    if (params.IsFieldExists("reports_mode") || params.IsFieldExists("vdr") || params.IsFieldExists("monitors_mode")) {
-        // The stand-alone report viewer and monitors windows are not part of
-        // this version of the client.
-        fprintf(stderr, "This version of hbkgui has no stand-alone %s window; start it without -%s.\n",
-                params.IsFieldExists("monitors_mode") && !params.IsFieldExists("reports_mode") &&
-                        !params.IsFieldExists("vdr")
-                    ? "monitors"
-                    : "report viewer",
-                params.IsFieldExists("monitors_mode") && !params.IsFieldExists("reports_mode") &&
-                        !params.IsFieldExists("vdr")
-                    ? "monitors_mode"
-                    : (params.IsFieldExists("reports_mode") ? "reports_mode" : "vdr"));
+    if (params.IsFieldExists("reports_mode") || params.IsFieldExists("vdr")) {
+        TRV_ReportsGui viewer(&application, &params);
+        return viewer.Run() ? 0 : 1;
+    }
+    if (params.IsFieldExists("monitors_mode")) {
+        // The stand-alone monitors window is not part of this version of
+        // the client.
+        fprintf(stderr, "This version of hbkgui has no stand-alone monitors window; start it without -monitors_mode.\n");
         return 1;
     }
     auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);

@@ -191,9 +191,16 @@ public slots:
     void BackupConfiguration();
     // A native report file in the result window of its type.
     void OpenReportFile();
+    // The browser over the server's reports with the filter text (may be
+    // null). 1 when it was shown.
+    int ShowReportsBrowser(const char* filter);
     void RestoreConfiguration();
     // The report database window over the user's report database.
     void ViewDatabaseReports();
+    // The reports browser over the connected server's reports: all of
+    // them, or those of the selected command (its name as the filter).
+    void ViewAllReports();
+    void ViewCommandReports();
     void ResetConfiguration();
     void Exit();
     void ManageTikaConfig();

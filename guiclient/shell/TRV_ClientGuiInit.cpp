@@ -180,8 +180,8 @@ int TRV_ClientGui::InitMenus()
     AddEntry(command, "Stop Command", ":/images/stop_16px.png", nullptr);
     command->addSeparator();
     AddEntry(command, "View Command Errors ...", ":/images/action_16px.png", nullptr);
-    AddEntry(command, "View Command Reports ...", ":/images/chart_16px.png", nullptr);
-    AddEntry(command, "View All Reports ...", nullptr, nullptr);
+    AddEntry(command, "View Command Reports ...", ":/images/chart_16px.png", SLOT(ViewCommandReports()));
+    AddEntry(command, "View All Reports ...", nullptr, SLOT(ViewAllReports()));
     command->addSeparator();
     AddEntry(command, "View Server Local Disks ...", ":/images/server_16px.png", nullptr);
     command->addSeparator();
@@ -293,7 +293,7 @@ int TRV_ClientGui::InitToolBar()
     m_ToolBar->addSeparator();
     AddToolButton("Wizard", "Start Harbrook Wizard", nullptr, nullptr);
     m_ToolBar->addSeparator();
-    AddToolButton("Reports", "View Reports", nullptr, nullptr);
+    AddToolButton("Reports", "View Reports", SLOT(ViewAllReports()), nullptr);
     AddToolButton("Jobs", "Manage Periodic Jobs", nullptr, nullptr);
     AddToolButton("Tasks", "Manage Tasks", nullptr, nullptr);
     m_ToolBar->addSeparator();
@@ -404,8 +404,8 @@ int TRV_ClientGui::ShowCommandMenu(QContextMenuEvent* event)
     AddEntry(&menu, "Stop Command", ":/images/stop_16px.png", nullptr);
     menu.addSeparator();
     AddEntry(&menu, "View Command Errors ...", ":/images/action_16px.png", nullptr);
-    AddEntry(&menu, "View Command Reports ...", ":/images/chart_16px.png", nullptr);
-    AddEntry(&menu, "View All Reports ...", nullptr, nullptr);
+    AddEntry(&menu, "View Command Reports ...", ":/images/chart_16px.png", SLOT(ViewCommandReports()));
+    AddEntry(&menu, "View All Reports ...", nullptr, SLOT(ViewAllReports()));
     menu.addSeparator();
     AddEntry(&menu, "Edit Command ...", ":/images/options_16px.png", nullptr);
     AddEntry(&menu, "Copy Command ...", nullptr, nullptr);

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "changelists/TRV_CmpReportDlg.h"
@@ -12,6 +13,7 @@
 #include "clsmodel/TRV_ClsResultsModule.h"
 #include "common/TRV_GuiPrompt.h"
 #include "compare/TRV_CmpReport.h"
+#include "compression/TRV_PZipResultsDlg.h"
 #include "delete/TRV_DelReport.h"
 #include "deletion/TRV_DelReportDlg.h"
 #include "dup/TRV_DupReport.h"
@@ -20,12 +22,16 @@
 #include "integrity/TRV_FimReport.h"
 #include "integrity/TRV_HashReport.h"
 #include "monitor/TRV_MonReport.h"
+#include "organize/TRV_HsmPreviewDlg.h"
+#include "organize/TRV_HsmReport.h"
+#include "reportdb/TRV_StoredReportWindows.h"
 #include "reports/TRV_HbkReport.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "reportstore/TRV_HbkReportRegistry.h"
 #include "search/TRV_SearchReport.h"
 #include "search/TRV_SearchResultsDlg.h"
 #include "size/TRV_SizeReport.h"
+#include "zip/TRV_PZipReport.h"
 #include "space/TRV_HbkSizeDlg.h"
 
 namespace {
@@ -36,7 +42,18 @@ struct WindowContext {
     TRV_HbkConfigUser* UserConfig;
     TRV_ConfigObj* Profile;
     TRV_SearchRuleSet* RuleSet;
+    // Places the built window before it runs (may be empty).
+    const std::function<void(QWidget*)>* Place;
 };
+
+// Runs the window modally, placed first where the caller asked.
+template <class Window>
+void RunPlaced(const WindowContext& context, Window& window)
+{
+    if (context.Place && *context.Place)
+        (*context.Place)(&window);
+    window.exec();
+}
 
 // Runs the window over a loaded report; 0 when the report has nothing to
 // show (the message is the row's).
@@ -50,7 +67,7 @@ int RunDuplicates(const WindowContext& context, TRV_HbkReport* report)
     TRV_HbkDupDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, context.RuleSet,
                          duplicates, 0);
     window.UpdateDialog();
-    window.exec();
+    RunPlaced(context, window);
     return 1;
 }
 
@@ -62,7 +79,7 @@ int RunClassification(const WindowContext& context, TRV_HbkReport* report)
     TRV_HbkClsDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, context.RuleSet,
                          classification, 0);
     window.UpdateDialog();
-    window.exec();
+    RunPlaced(context, window);
     return 1;
 }
 
@@ -74,7 +91,7 @@ int RunDiskSpace(const WindowContext& context, TRV_HbkReport* report)
     TRV_HbkSizeDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, context.RuleSet,
                           space, 0);
     window.UpdateDialog();
-    window.exec();
+    RunPlaced(context, window);
     return 1;
 }
 
@@ -85,7 +102,7 @@ int RunSearch(const WindowContext& context, TRV_HbkReport* report)
                                 context.RuleSet, search);
     if (!window.UpdateDialog())
         return 0;
-    window.exec();
+    RunPlaced(context, window);
     return 1;
 }
 
@@ -95,7 +112,7 @@ int RunHashes(const WindowContext& context, TRV_HbkReport* report)
                           static_cast<TRV_HashReport*>(report));
     if (!window.UpdateDialog())
         return 0;
-    window.exec();
+    RunPlaced(context, window);
     return 1;
 }
 
@@ -105,7 +122,7 @@ int RunCompare(const WindowContext& context, TRV_HbkReport* report)
     TRV_CmpReportDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
                             static_cast<TRV_CmpReport*>(report));
     window.FillDialog();
-    window.exec();
+    RunPlaced(context, window);
     return 1;
 }
 
@@ -114,7 +131,7 @@ int RunIntegrity(const WindowContext& context, TRV_HbkReport* report)
     TRV_FimChangeListDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
                                 static_cast<TRV_FimReport*>(report));
     window.FillDialog();
-    window.exec();
+    RunPlaced(context, window);
     return 1;
 }
 
@@ -123,7 +140,30 @@ int RunDelete(const WindowContext& context, TRV_HbkReport* report)
     TRV_DelReportDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
                             static_cast<TRV_DelReport*>(report));
     window.FillDialog();
-    window.exec();
+    RunPlaced(context, window);
+    return 1;
+}
+
+int RunCompressionPreview(const WindowContext& context, TRV_HbkReport* report)
+{
+    auto* preview = static_cast<TRV_PZipReport*>(report);
+    if (preview->GetFileCount() == 0)
+        return 0;
+    TRV_PZipResultsDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, preview,
+                              context.RuleSet);
+    window.UpdateDialog();
+    RunPlaced(context, window);
+    return 1;
+}
+
+// A viewer of the plan: the selection and the exports, no execution.
+int RunOrganizePreview(const WindowContext& context, TRV_HbkReport* report)
+{
+    TRV_HsmPreviewDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, nullptr, nullptr,
+                             static_cast<TRV_HsmReport*>(report), 0);
+    window.SetExecuteOffered(0);
+    window.UpdateDialog();
+    RunPlaced(context, window);
     return 1;
 }
 
@@ -134,7 +174,7 @@ int RunChangeMonitor(const WindowContext& context, TRV_HbkReport* report)
                              static_cast<TRV_MonReport*>(report), 0);
     if (!window.UpdateDialog())
         return 0;
-    window.exec();
+    RunPlaced(context, window);
     return 1;
 }
 
@@ -153,6 +193,8 @@ const WindowRow kWindowRows[] = {
     {TRV_REPORT_TYPE_INTEGRITY, &RunIntegrity, ""},
     {TRV_REPORT_TYPE_HASH, &RunHashes, "The hash signatures cannot be shown."},
     {TRV_REPORT_TYPE_DELETE, &RunDelete, ""},
+    {TRV_REPORT_TYPE_COMPRESSION_PREVIEW, &RunCompressionPreview, "The report holds no previewed files."},
+    {TRV_REPORT_TYPE_ORGANIZING, &RunOrganizePreview, ""},
     {TRV_REPORT_TYPE_CHANGE_MONITOR, &RunChangeMonitor, "The change monitor report cannot be shown."},
 };
 
@@ -195,9 +237,28 @@ int TRV_ResultWindowOpener::OpenReportFile(QWidget* parent, TRV_HbkConfig* confi
                                QString("Cannot load report file - %1 (ERR:%2)").arg(QString::fromUtf8(path)).arg(error));
         return 0;
     }
-    WindowContext context{parent, config, userConfig, profile, ruleSet};
+    WindowContext context{parent, config, userConfig, profile, ruleSet, nullptr};
     if (!row->Run(context, report.get())) {
         TRV_GuiPrompt::Message(parent, QMessageBox::Information, "Message", row->EmptyText);
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_ResultWindowOpener::ShowReport(const tagTRV_STORED_REPORT_WINDOW& window, uint32_t reportType,
+                                       TRV_HbkReport* report, const std::function<void(QWidget*)>& place)
+{
+    const WindowRow* row = FindRow(reportType);
+    if (!row) {
+        // The windows that live outside this library (change monitor,
+        // compression preview) are registered by their owners; without
+        // one the report's properties show.
+        TRV_StoredReportWindows::Open(window, reportType, report);
+        return 1;
+    }
+    WindowContext context{window.Parent, window.Config, window.UserConfig, window.Params, window.RuleSet, &place};
+    if (!row->Run(context, report)) {
+        TRV_GuiPrompt::Message(window.Parent, QMessageBox::Information, "Message", row->EmptyText);
         return 0;
     }
     return 1;

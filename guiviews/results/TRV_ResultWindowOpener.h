@@ -6,12 +6,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 class TRV_ConfigObj;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
+class TRV_HbkReport;
 class TRV_SearchRuleSet;
+struct tagTRV_STORED_REPORT_WINDOW;
 
 class TRV_ResultWindowOpener {
 public:
@@ -20,6 +23,13 @@ public:
     // when a window was shown.
     static int OpenReportFile(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                               TRV_ConfigObj* profile, TRV_SearchRuleSet* ruleSet, const char* path);
+    // Runs the result window of the type modally over a loaded report (the
+    // registered window of TRV_StoredReportWindows for a type without one
+    // here); place, when given, positions the window before it runs. A
+    // report without results is said in a message box (0). The report
+    // stays the caller's.
+    static int ShowReport(const tagTRV_STORED_REPORT_WINDOW& window, uint32_t reportType, TRV_HbkReport* report,
+                          const std::function<void(QWidget*)>& place = {});
     // 1 when the report type has a window here.
     static int HasWindow(uint32_t reportType);
 };

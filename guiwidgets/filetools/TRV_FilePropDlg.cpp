@@ -1,7 +1,6 @@
 #include "filetools/TRV_FilePropDlg.h"
 
 #include <QHBoxLayout>
-#include <QProcess>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -244,12 +243,11 @@ void TRV_FilePropDlg::OpenDirectory()
 
 void TRV_FilePropDlg::OpenWith()
 {
-    // The user picks the program; it is started with the file as its one
+    // The user picks the program; it is started with the file as its own
     // argument (no shell).
-    const QString program = TRV_GuiPrompt::Current()->GetOpenFileName(this, "Open File With", "/usr/bin", "Programs (*)");
-    if (program.isEmpty())
-        return;
-    QProcess::startDetached(program, {QString::fromUtf8(m_Path.c_str())});
+    char directory[TRV_MAX_PATH] = {};
+    TRV_GetDirName(m_Path.c_str(), directory, sizeof(directory));
+    TRV_ShellExecuteEx(this, m_Path.c_str(), nullptr, directory, 1);
 }
 
 void TRV_FilePropDlg::ViewPermissions()

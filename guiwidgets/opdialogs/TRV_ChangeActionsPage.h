@@ -1,4 +1,4 @@
-// What the compare and integrity "Actions" pages share: the view of the
+// What the compare, integrity and file search "Actions" pages share: the view of the
 // operation's actions (a check box for the enabled flag, the action's own
 // description, the action's pointer as item data of column 0), the button
 // row under it, the context menu, and the commands, each of which changes
@@ -9,8 +9,9 @@
 //
 // Action, List and Dialog: the action class, its list (AddAction,
 // DeleteAction, GetHead) and its action dialog (constructed with the
-// parent, the three configuration pointers and the action; FillDialog,
-// UpdateAction).
+// parent, the configuration pointers - with or without the profile - and
+// the action; FillDialog, UpdateAction). The page connects "Enable All" and
+// "Disable All" to its own slots.
 #pragma once
 
 #include <QContextMenuEvent>
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <type_traits>
 
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
@@ -40,7 +42,8 @@ public:
     }
 
     // Lays out the view (column 1 headed by the header) over the button
-    // row on the page and connects both to the page's slots.
+    // row on the page and connects both to the page's slots (but "Enable
+    // All" and "Disable All").
     template <class Tab>
     void Build(Tab* tab, QTreeWidget* view, const char* header)
     {
@@ -78,8 +81,6 @@ public:
         QObject::connect(m_AddButton, &QToolButton::clicked, tab, &Tab::AddAction);
         QObject::connect(m_EditButton, &QToolButton::clicked, tab, &Tab::EditAction);
         QObject::connect(m_DeleteButton, &QToolButton::clicked, tab, &Tab::DeleteAction);
-        QObject::connect(m_EnableAllButton, &QToolButton::clicked, tab, &Tab::EnableAllActions);
-        QObject::connect(m_DisableAllButton, &QToolButton::clicked, tab, &Tab::DisableAllActions);
         view->setFocus();
     }
 
@@ -217,7 +218,14 @@ private:
     }
     int RunDialog(Action* action)
     {
-        Dialog dialog(m_Page, m_Config, m_UserConfig, m_Profile, action);
+        if constexpr (std::is_constructible_v<Dialog, QWidget*, TRV_HbkConfig*, TRV_HbkConfigUser*, TRV_ConfigObj*,
+                                              Action*>)
+            return RunDialog(Dialog(m_Page, m_Config, m_UserConfig, m_Profile, action));
+        else
+            return RunDialog(Dialog(m_Page, m_Config, m_UserConfig, action));
+    }
+    static int RunDialog(Dialog&& dialog)
+    {
         dialog.FillDialog();
         if (dialog.exec() != QDialog::Accepted)
             return 0;

@@ -13,6 +13,8 @@ TRV_CmpOptionsTabA::TRV_CmpOptionsTabA(QWidget* parent, TRV_HbkConfig* config, T
       m_Page(config, userConfig, profile, operation->GetActionList())
 {
     m_Page.Build(this, m_View, kHeader);
+    connect(m_Page.GetEnableAllButton(), &QToolButton::clicked, this, &TRV_CmpOptionsTabA::EnableAllActions);
+    connect(m_Page.GetDisableAllButton(), &QToolButton::clicked, this, &TRV_CmpOptionsTabA::DisableAllActions);
 }
 
 int TRV_CmpOptionsTabA::FillTab(TRV_CmpOperation*)

@@ -13,6 +13,8 @@ TRV_FimOptionsTabA::TRV_FimOptionsTabA(QWidget* parent, TRV_HbkConfig* config, T
       m_Page(config, userConfig, profile, operation->GetActionList())
 {
     m_Page.Build(this, m_View, kHeader);
+    connect(m_Page.GetEnableAllButton(), &QToolButton::clicked, this, &TRV_FimOptionsTabA::EnableAllActions);
+    connect(m_Page.GetDisableAllButton(), &QToolButton::clicked, this, &TRV_FimOptionsTabA::DisableAllActions);
 }
 
 int TRV_FimOptionsTabA::FillTab(TRV_FimOperation*)

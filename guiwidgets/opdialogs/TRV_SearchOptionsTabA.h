@@ -4,12 +4,14 @@
 // The operation and configurations are borrowed. GUI thread only.
 #pragma once
 
+#include "opdialogs/TRV_ChangeActionsPage.h"
+#include "opdialogs/TRV_SearchActionDlg.h"
 #include "opdialogs/TRV_SearchOptionsTab.h"
+#include "settings/actions/TRV_SearchActionList.h"
 
 class QContextMenuEvent;
 class QMenu;
 class QTreeWidgetItem;
-class QVBoxLayout;
 class TRV_ConfigObj;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
@@ -21,6 +23,8 @@ class TRV_SearchOptionsTabA : public TRV_SearchOptionsTab {
     Q_OBJECT
 
 public:
+    using Page = TRV_ChangeActionsPage<TRV_SearchAction, TRV_SearchActionList, TRV_SearchActionDlg>;
+
     TRV_SearchOptionsTabA(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                           TRV_ConfigObj* profile, TRV_SearchOperation* operation);
 
@@ -35,9 +39,9 @@ public:
     int SetActionsState(int enabled, int selectedOnly);
 
     TRV_SearchActionsView* GetView() const { return m_View; }
-    TRV_ToolButton* GetAddButton() const { return m_AddButton; }
-    TRV_ToolButton* GetEnableAllButton() const { return m_EnableAllButton; }
-    TRV_ToolButton* GetDisableAllButton() const { return m_DisableAllButton; }
+    TRV_ToolButton* GetAddButton() const { return m_Page.GetAddButton(); }
+    TRV_ToolButton* GetEnableAllButton() const { return m_Page.GetEnableAllButton(); }
+    TRV_ToolButton* GetDisableAllButton() const { return m_Page.GetDisableAllButton(); }
 
 public slots:
     void ActionClicked(QTreeWidgetItem* item, int column);
@@ -51,19 +55,10 @@ public slots:
     void DisableAll();
 
 private:
-    TRV_SearchAction* ActionOf(QTreeWidgetItem* item) const;
-    TRV_SearchAction* SelectedAction() const;
-    int RunActionDialog(TRV_SearchAction* action);
-
     TRV_HbkConfig* m_Config;
     TRV_HbkConfigUser* m_UserConfig;
     TRV_SearchOperation* m_Operation;
     TRV_ConfigObj* m_Profile;
-    QVBoxLayout* m_Layout;
     TRV_SearchActionsView* m_View;
-    TRV_ToolButton* m_AddButton;
-    TRV_ToolButton* m_EditButton;
-    TRV_ToolButton* m_DeleteButton;
-    TRV_ToolButton* m_EnableAllButton;
-    TRV_ToolButton* m_DisableAllButton;
+    Page m_Page;
 };

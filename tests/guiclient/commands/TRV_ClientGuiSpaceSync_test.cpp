@@ -1,7 +1,8 @@
-// The main window's disk space analysis and synchronization commands
-// against a real server on loopback: made in their dialogs, stored on the
-// server with what was chosen (as the utility's export shows), and the
-// analysis run by the utility with the options of its dialog.
+// The main window's disk space analysis, synchronization, copy and compare
+// commands against a real server on loopback: made in their dialogs, stored
+// on the server with what was chosen (as the utility's export shows), the
+// analysis run by the utility with the options of its dialog, and the
+// compare run on the server with the action set in its dialog.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -17,6 +18,11 @@
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_EntryDlg.h"
 #include "inputs/TRV_InputsWidget.h"
+#include "opdialogs/TRV_CmpActionDlg.h"
+#include "opdialogs/TRV_CmpActionsView.h"
+#include "opdialogs/TRV_CmpOperationDlg.h"
+#include "opdialogs/TRV_CmpOptionsDlg.h"
+#include "opdialogs/TRV_CmpOptionsTabA.h"
 #include "opdialogs/TRV_CopyDestDirCtrl.h"
 #include "opdialogs/TRV_CopyDlg.h"
 #include "opdialogs/TRV_SizeActionDlg.h"
@@ -48,7 +54,7 @@ void AnswerCommandName(const char* name)
 
 }  // namespace
 
-TEST(ClientGuiNewCommands, SpaceAndSyncCommandsAreStoredAndRunAsSetUp)
+TEST(ClientGuiNewCommands, SpaceSyncCopyAndCompareCommandsAreStoredAndRunAsSetUp)
 {
     client_test::ClientServer server;
     ASSERT_TRUE(server.Start()) << server.Server->Output;
@@ -156,6 +162,49 @@ TEST(ClientGuiNewCommands, SpaceAndSyncCommandsAreStoredAndRunAsSetUp)
     ASSERT_EQ(server.Harbrook({"-server_export_command", "Copy Data", "-xml", xml}).ExitCode, 0);
     const std::string copy = ReadAll(xml);
     EXPECT_NE(copy.find(root + "/copies"), std::string::npos) << copy;
+
+    // A compare command whose action is set in its options dialog: the
+    // server runs it and the action saves the HTML report of the changes
+    // (the server writes report files inside its report directory only).
+    const std::string mirror = root + "/compare-mirror";
+    const std::string compareReports = root + "/config/Harbrook/data/reports/compare";
+    std::filesystem::create_directories(mirror);
+    std::filesystem::create_directories(compareReports);
+    std::ofstream(mirror + "/one.txt") << "some text";
+    AnswerCommandName("Compare Data");
+    client_test::OnModal<TRV_CmpOperationDlg>([&](TRV_CmpOperationDlg* dialog) {
+        dialog->GetSourceEdit()->setText(QString::fromStdString(data));
+        dialog->GetDestEdit()->setText(QString::fromStdString(mirror));
+        client_test::OnModal<TRV_CmpOptionsDlg>([&](TRV_CmpOptionsDlg* options) {
+            TRV_OptionsTab* tab = nullptr;
+            ASSERT_EQ(options->GetTab("Actions", &tab), 1);
+            auto* actions = static_cast<TRV_CmpOptionsTabA*>(tab);
+            client_test::OnModal<TRV_CmpActionDlg>([&](TRV_CmpActionDlg* action) {
+                action->GetTypeBox()->setCurrentText("Save HTML Report To");
+                action->GetValueEdit()->setText(QString::fromStdString(compareReports));
+                action->Accept();
+            });
+            actions->AddAction();
+            EXPECT_EQ(actions->GetView()->topLevelItemCount(), 1);
+            options->Accept();
+        });
+        dialog->AdvancedOptions();
+        dialog->Compare();
+    });
+    window->AddCompareCommand();
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 4; }, 5000));
+    ASSERT_EQ(server.Harbrook({"-server_export_command", "Compare Data", "-xml", xml}).ExitCode, 0);
+    const std::string compare = ReadAll(xml);
+    EXPECT_NE(compare.find("REPORT-HTML"), std::string::npos) << compare;
+    EXPECT_NE(compare.find(compareReports), std::string::npos) << compare;
+    ProgramResult compared = server.Harbrook({"-server_execute", "Compare Data", "-wait"});
+    EXPECT_EQ(compared.ExitCode, 0) << compared.Output;
+    std::string html;
+    for (const auto& entry : std::filesystem::directory_iterator(compareReports)) {
+        if (entry.path().extension() == ".html")
+            html = ReadAll(entry.path().string());
+    }
+    EXPECT_NE(html.find("three.txt"), std::string::npos) << compared.Output << "\n" << server.Server->Output;
     window.reset();
     server.Stop();
 }

@@ -295,10 +295,10 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "Disk Space Analysis Command ...", "File Synchronization Command ...", "File Copy Command ...",
         "File Move Command ...", "Compare Directories Command ...", "File Delete Command ...",
         "Change File Attributes Command ...", "Compression Preview Command ...", "Check For Updates ...",
-        "Command Group ..."};
+        "Command Group ...", "View Command Reports ...", "View All Reports ..."};
     const std::set<std::string> enabled = {
         "File Delete Command ...", "Change File Attributes Command ...", "Compression Preview Command ...",
-        "Check For Updates ...", "Command Group ...",
+        "Check For Updates ...", "Command Group ...", "View Command Reports ...", "View All Reports ...",
         "Manage Classification Plug-ins ...",
         "File Search Command ...", "File Classification Command ...", "Duplicate Files Search Command ...",
         "Disk Space Analysis Command ...", "File Synchronization Command ...", "File Copy Command ...",
@@ -331,14 +331,15 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
     for (QAction* top : window.menuBar()->actions())
         walk(top->menu());
     EXPECT_EQ(walked, 63);
-    // The toolbar: Connect, Add, Options and Help are built; the rest arrive later.
+    // The toolbar: Connect, Add, Reports, Options and Help are built; the rest arrive later.
     int buttons = 0;
     for (QAction* action : window.GetToolBar()->actions()) {
         if (action->isSeparator())
             continue;
         ++buttons;
         const std::string text = action->text().toStdString();
-        EXPECT_EQ(action->isEnabled(), text == "Connect" || text == "Help" || text == "Add" || text == "Options")
+        EXPECT_EQ(action->isEnabled(), text == "Connect" || text == "Help" || text == "Add" || text == "Options" ||
+                                           text == "Reports")
             << text;
         EXPECT_FALSE(qobject_cast<QToolButton*>(window.GetToolBar()->widgetForAction(action))->icon().isNull()) << text;
     }

@@ -350,9 +350,15 @@ private:
 
 // A real overflow: a queue of 16 events cannot hold a burst, the kernel
 // drops changes, and the rescan that answers it still completes the
-// mirror.
+// mirror. The limit is a setting of the whole machine: a monitor that
+// another program (or test) starts meanwhile would get the small queue too,
+// so this runs only when asked (HBK_TEST_MACHINE_SETTINGS=1) on a machine
+// of its own; OverflowRescansTheWholeTree answers the same notice always.
 TEST(RtsManager, AKernelQueueOverflowIsAnsweredByARescan)
 {
+    const char* asked = getenv("HBK_TEST_MACHINE_SETTINGS");
+    if (!asked || std::string(asked) != "1")
+        GTEST_SKIP() << "changes fs.inotify.max_queued_events for the whole machine: HBK_TEST_MACHINE_SETTINGS=1";
     TempDir dir;
     RtsRun run(dir);
     ReportCapture capture;

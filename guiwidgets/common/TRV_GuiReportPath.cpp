@@ -1,0 +1,54 @@
+#include "common/TRV_GuiReportPath.h"
+
+#include <QDateTime>
+
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+#include "text/TRV_String.h"
+
+namespace {
+
+const tagTRV_GUI_SAVE_FORMAT kSaveFormats[] = {
+    {0, "HTML Files (*.html)", "html"}, {1, "Text Files (*.txt)", "txt"}, {2, "CSV Files (*.csv)", "csv"},
+    {5, "XML Files (*.xml)", "xml"},    {6, "PDF Files (*.pdf)", "pdf"},  {16, "Excel Files (*.xlsx)", "xlsx"},
+};
+
+}  // namespace
+
+const tagTRV_GUI_SAVE_FORMAT* TRV_GuiFindSaveFormat(uint32_t format)
+{
+    for (const tagTRV_GUI_SAVE_FORMAT& row : kSaveFormats) {
+        if (row.Format == format)
+            return &row;
+    }
+    return nullptr;
+}
+
+QString TRV_GuiDefaultDirectory()
+{
+    char directory[4096] = {};
+    if (!TRV_GetUserDir(directory, sizeof(directory)) && !TRV_GetSystemDisk(directory, sizeof(directory)))
+        TRV_StrnCpy(directory, "/", sizeof(directory));
+    QString base = QString::fromUtf8(directory);
+    while (base.size() > 1 && base.endsWith('/'))
+        base.chop(1);
+    return base.isEmpty() ? QString("/") : base;
+}
+
+QString TRV_GuiDefaultReportPath(const char* title, const char* extension)
+{
+    const QString base = TRV_GuiDefaultDirectory();
+    const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd-HHmmss");
+    return QString("%1/%2 %3.%4")
+        .arg(base == "/" ? QString() : base, QString::fromUtf8(title), stamp, QString::fromLatin1(extension));
+}
+
+QString TRV_GuiNormalizeChosenPath(const QString& chosen)
+{
+    if (chosen.isEmpty())
+        return QString();
+    char path[4096] = {};
+    if (!TRV_NormalizePath(chosen.toUtf8().constData(), path, sizeof(path), 1))
+        return QString();
+    return QString::fromUtf8(path);
+}

@@ -1,0 +1,414 @@
+// The reports browser. Over an index held in memory: the two counters and
+// the text filter for every operator (letter case ignored), the listed
+// types, the mode and operator boxes emptying the text, the context menu by
+// the number of screens, the switch that turns deleting off, and the
+// detached viewer's argument line. Against a real server on loopback: report
+// files imported through the browser are listed and filtered by type, two
+// analyses of a tree where one file grew compare into a change report that
+// shows the file and its growth, a report opens in its window, a label set
+// and a deletion land on the server, and the stand-alone viewer opens the
+// browser and one report by its id.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "ClientTestSupport.h"
+#include "changereports/TRV_SizeChangeReportDlg.h"
+#include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "controls/TRV_ToolButton.h"
+#include "dialogs/TRV_EntryDlg.h"
+#include "remote/TRV_HarbrookInterface.h"
+#include "reports/TRV_HbkReportIndex.h"
+#include "reportsbrowser/TRV_ClientReportsDlg.h"
+#include "reportsbrowser/TRV_ClientReportsView.h"
+#include "rts/TRV_SecureTransfer.h"
+#include "space/TRV_HbkSizeDlg.h"
+#include "standalone/TRV_ReportsGui.h"
+#include "support/ReportCapture.h"
+
+namespace {
+
+// A header of the index held by the browser.
+void AddInfo(TRV_HbkReportIndex* index, uint32_t type, const char* command, const char* label)
+{
+    TRV_HbkReportInfo info;
+    info.SetReportType(type);
+    info.SetCommandName(command);
+    info.SetLabel(label);
+    info.SetHostName("host1");
+    info.SetDate("2026/12/01");
+    uint32_t id = 0;
+    ASSERT_EQ(index->AddReport(&info, &id), 1);
+}
+
+std::string Text(const QLabel* label)
+{
+    return label->text().toStdString();
+}
+
+}  // namespace
+
+TEST(ClientReportsDlg, FiltersTheIndexByTypeAndTextAndBuildsItsMenus)
+{
+    TRV_HbkConfig config(23);
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_HbkConfigUser user(&config, &params);
+    TRV_HbkConfigUser client(&config, &params);
+    client.SetConnectHost("127.0.0.1");
+    client.SetConnectPort(8094);
+    client.SetConnectUser("ann");
+    client.SetConnectPassword("s3cret-pw");
+    TRV_ClientReportsDlg browser(nullptr, &config, &user, &client, &params, "harbrook", nullptr, nullptr, "srv1");
+    EXPECT_EQ(browser.windowTitle().toStdString(), "Harbrook Server Reports @ srv1");
+    // No server: the index cannot be fetched and the window is not shown.
+    FakePrompt prompt;
+    {
+        ReportCapture reported;
+        EXPECT_EQ(browser.FillDialog(nullptr), 0);
+        EXPECT_TRUE(reported.Contains("TRV_ClientReportsDlg::FillDialog: cannot get report index"));
+    }
+
+    EXPECT_EQ(browser.FillReportList(), 1);
+    EXPECT_EQ(Text(browser.GetReportsLabel()), "Reports: 0");
+    EXPECT_EQ(Text(browser.GetDisplayedLabel()), "Displayed: 0");
+    TRV_HbkReportIndex* index = browser.GetReportIndex();
+    AddInfo(index, 202, "ALPHA", "weekly");
+    AddInfo(index, 202, "ALPHA2", "");
+    AddInfo(index, 208, "alpha search", "weekly");
+    AddInfo(index, 205, "ALPHA", "");  // a type the browser does not list
+    AddInfo(index, 216, "ALPHA", "");
+    AddInfo(index, 215, "beta", "");
+
+    struct Case {
+        int Mode;  // entry of the mode box
+        int Operator;
+        const char* Text;
+        int Type;  // entry of the type box
+        const char* Reports;
+        const char* Displayed;
+    };
+    const Case cases[] = {
+        {0, 0, "", 0, "Reports: 4", "Displayed: 4"},
+        {0, 3, "alpha", 0, "Reports: 1", "Displayed: 1"},
+        {0, 2, "2", 0, "Reports: 1", "Displayed: 1"},
+        {0, 1, "ALP", 0, "Reports: 3", "Displayed: 3"},
+        {0, 0, "ALPHA", 8, "Reports: 3", "Displayed: 1"},
+        {0, 0, " ", 0, "Reports: 1", "Displayed: 1"},
+        {1, 3, "WEEKLY", 1, "Reports: 2", "Displayed: 1"},
+        {0, 0, "", 6, "Reports: 4", "Displayed: 1"},
+    };
+    for (const Case& c : cases) {
+        browser.GetModeBox()->setCurrentIndex(c.Mode);
+        browser.GetOperatorBox()->setCurrentIndex(c.Operator);
+        browser.GetTypeBox()->setCurrentIndex(c.Type);
+        browser.GetFilterText()->setText(c.Text);
+        browser.FilterReports();
+        EXPECT_EQ(Text(browser.GetReportsLabel()), c.Reports) << c.Text;
+        EXPECT_EQ(Text(browser.GetDisplayedLabel()), c.Displayed) << c.Text;
+    }
+    // The type keeps the text; the mode and the operator empty it.
+    browser.GetFilterText()->setText("ALPHA");
+    browser.GetTypeBox()->setCurrentIndex(1);
+    EXPECT_EQ(browser.GetFilterText()->text().toStdString(), "ALPHA");
+    browser.GetOperatorBox()->setCurrentIndex(2);
+    EXPECT_EQ(browser.GetFilterText()->text().toStdString(), "");
+    browser.GetFilterText()->setText("ALPHA");
+    browser.GetModeBox()->setCurrentIndex(3);
+    EXPECT_EQ(browser.GetFilterText()->text().toStdString(), "");
+    browser.GetModeBox()->setCurrentIndex(0);
+    browser.GetTypeBox()->setCurrentIndex(0);
+    ASSERT_EQ(browser.GetReportView()->topLevelItemCount(), 4);
+    QTreeWidgetItem* first = browser.GetReportView()->topLevelItem(0);
+    EXPECT_EQ(first->text(3).toStdString(), "ALPHA");
+    EXPECT_EQ(first->text(7).toStdString(), "weekly");
+    EXPECT_EQ(first->text(6).toStdString(), "0 Files, 0 Bytes");
+
+    // Commands that need a selection say so.
+    prompt.Messages.clear();
+    browser.OpenReport();
+    browser.CompareReports();
+    browser.SetReportLabel();
+    browser.OpenReportDetached();
+    ASSERT_EQ(prompt.Messages.size(), 4u);
+    EXPECT_EQ(prompt.Messages[0].Text, "Select a report to open");
+    EXPECT_EQ(prompt.Messages[1].Text, "Select two file classification reports to compare.");
+    EXPECT_EQ(prompt.Messages[2].Text, "Select one or more reports.");
+    EXPECT_EQ(prompt.Messages[3].Text, "Please, select a report to open.");
+    // Two reports of different types are no pair to compare.
+    browser.GetReportView()->setCurrentItem(first);
+    browser.GetReportView()->topLevelItem(2)->setSelected(true);
+    prompt.Messages.clear();
+    browser.CompareReports();
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text, "Select two analysis or classification reports to compare.");
+
+    // The detached viewer's line never carries the password.
+    const std::vector<std::string> line = browser.BuildDetachedArguments(7, 2);
+    const std::vector<std::string> expected = {"-vdr", "7", "-conf_name", "harbrook", "-host", "127.0.0.1",
+                                               "-port", "8094", "-user", "ann", "-screen", "2"};
+    EXPECT_EQ(line, expected);
+    EXPECT_EQ(browser.BuildDetachedArguments(7, -1).size(), 10u);
+
+    // The context menu by the number of screens.
+    for (int screens : {1, 3}) {
+        browser.SetScreenCount(screens);
+        std::vector<std::string> detached;
+        QTimer::singleShot(0, [&] {
+            QMenu* menu = browser.GetContextMenu();
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions()) {
+                if (action->text().startsWith("Open Detached"))
+                    detached.push_back(action->text().toStdString() + "=" + action->data().toString().toStdString());
+            }
+            if (screens == 3)
+                TakeScreenshot(menu, "reports-browser-context-menu");
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), browser.mapToGlobal(QPoint(10, 10)));
+        browser.ShowContextMenu(&event);
+        if (screens == 1)
+            EXPECT_EQ(detached, std::vector<std::string>{"Open Detached ...="});
+        else
+            EXPECT_EQ(detached, (std::vector<std::string>{"Open Detached on Monitor 1=0", "Open Detached on Monitor 2=1",
+                                                          "Open Detached on Monitor 3=2"}));
+    }
+    browser.show();
+    TakeScreenshot(&browser, "reports-browser-filters");
+    EXPECT_TRUE(browser.GetButton("Delete")->isEnabled());
+
+    params.AddField("no_delete_reports", "", 1);
+    TRV_ClientReportsDlg locked(nullptr, &config, &user, &client, &params, "harbrook", nullptr, nullptr, "srv1");
+    EXPECT_FALSE(locked.GetButton("Delete")->isEnabled());
+}
+
+// ---- against a server
+
+namespace {
+
+class ClientReportsServer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Server = new client_test::ClientServer;
+        ASSERT_TRUE(s_Server->Start());
+    }
+    static void TearDownTestSuite()
+    {
+        s_Server->Stop();
+        delete s_Server;
+        s_Server = nullptr;
+    }
+
+    // A disk space report of the tree saved by the utility.
+    static std::string Analyze(const std::string& tree, const std::string& name)
+    {
+        const std::string file = s_Server->Places.Dir() / name;
+        ProgramRun run;
+        run.Env = s_Server->Places.Env;
+        run.Args = {"-analyze", "-dir", tree, "-save_report", file, "-quiet"};
+        EXPECT_EQ(RunProgram(HBK_CLI_PROGRAM, run).ExitCode, 0);
+        return file;
+    }
+
+    static client_test::ClientServer* s_Server;
+};
+
+client_test::ClientServer* ClientReportsServer::s_Server = nullptr;
+
+// The configurations and connection the main window would hand over.
+struct Connection {
+    Connection(client_test::ClientServer* server) : User(&Config, &Params), Client(&ClientConfig, &Params)
+    {
+        EXPECT_EQ(Client.PrepareInstallationKey(), 1);
+        EXPECT_EQ(Client.Init("_client"), 1);
+        if (!Client.LoadConfig())
+            Client.InitDefConfig();
+        Server = std::make_unique<TRV_HarbrookInterface>(TRV_SecureTransfer::ClientSettings(&Client));
+        uint32_t error = 0, status = 0, id = 0, permissions = 0;
+        EXPECT_EQ(Server->Connect("127.0.0.1", server->Port, 3000, &error), 1) << error;
+        EXPECT_EQ(Server->Login("admin", "adm1n-pw", &status, &id, &permissions), 1);
+        EXPECT_EQ(Server->GetProductConfig(&Config), 1);
+        EXPECT_EQ(Server->GetUserConfig(0, &User), 1);
+    }
+    TRV_ConfigObj Params{"Params", nullptr};
+    TRV_HbkConfig Config{23};
+    TRV_HbkConfigUser User;
+    TRV_HbkConfig ClientConfig{23};
+    TRV_HbkConfigUser Client;
+    std::unique_ptr<TRV_HarbrookInterface> Server;
+};
+
+}  // namespace
+
+TEST_F(ClientReportsServer, ImportsComparesOpensLabelsAndDeletesReports)
+{
+    const std::filesystem::path tree = s_Server->Places.Dir() / "tree";
+    std::filesystem::create_directories(tree / "sub");
+    std::ofstream(tree / "sub/grows.bin") << std::string(4000, 'a');
+    std::ofstream(tree / "same.txt") << "hello";
+    const std::string before = Analyze(tree, "before.qrp");
+    // The server tells reports apart by their time (to the second): the
+    // second analysis starts in the next second.
+    const std::time_t first = std::time(nullptr);
+    while (std::time(nullptr) == first)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::ofstream(tree / "sub/grows.bin", std::ios::app) << std::string(60000, 'b');
+    const std::string after = Analyze(tree, "after.qrp");
+
+    Connection connection(s_Server);
+    TRV_ClientReportsDlg browser(nullptr, &connection.Config, &connection.User, &connection.Client,
+                                 &connection.Params, "harbrook", nullptr, connection.Server.get(), "127.0.0.1");
+    ASSERT_EQ(browser.FillDialog(nullptr), 1);
+    EXPECT_EQ(Text(browser.GetReportsLabel()), "Reports: 0");
+    FakePrompt prompt;
+    prompt.FileNames = {QString::fromStdString(before), QString::fromStdString(after)};
+    browser.ImportReports();
+    ASSERT_EQ(browser.GetReportView()->topLevelItemCount(), 2) << (prompt.Messages.empty() ? "" : prompt.Messages[0].Text);
+    EXPECT_EQ(prompt.Captions.back(), "Import Reports");
+    EXPECT_EQ(prompt.Filters.back(), "Report Files (*.qrp)");
+    // By type: two disk space analyses, no search report.
+    browser.GetTypeBox()->setCurrentIndex(1);
+    EXPECT_EQ(Text(browser.GetDisplayedLabel()), "Displayed: 2");
+    browser.GetTypeBox()->setCurrentIndex(8);
+    EXPECT_EQ(Text(browser.GetDisplayedLabel()), "Displayed: 0");
+    EXPECT_EQ(Text(browser.GetReportsLabel()), "Reports: 2");
+    browser.GetTypeBox()->setCurrentIndex(0);
+    browser.show();
+    TakeScreenshot(&browser, "reports-browser");
+
+    // The comparison shows the file that grew and by how much.
+    QTreeWidget* view = browser.GetReportView();
+    view->setCurrentItem(view->topLevelItem(0));
+    view->topLevelItem(1)->setSelected(true);
+    std::vector<std::string> rows;
+    std::string from;
+    client_test::OnModal<TRV_SizeChangeReportDlg>([&](TRV_SizeChangeReportDlg* window) {
+        QTreeWidget* changes = window->GetChangeView();
+        for (int i = 0; i < changes->topLevelItemCount(); ++i)
+            rows.push_back(changes->topLevelItem(i)->text(1).toStdString() + " | " +
+                           changes->topLevelItem(i)->text(2).toStdString());
+        from = window->GetFromTimeLabel()->text().toStdString();
+        TakeScreenshot(window, "size-change-report");
+        window->accept();
+    });
+    browser.CompareReports();
+    bool grew = false;
+    for (const std::string& row : rows)
+        grew |= row.find("/sub/grows.bin") != std::string::npos && row.find("+58.59 KB") != std::string::npos;
+    EXPECT_TRUE(grew) << ::testing::PrintToString(rows);
+    EXPECT_EQ(from.rfind("From Time: ", 0), 0u);
+
+    // A report opens in its window.
+    view->clearSelection();
+    view->setCurrentItem(view->topLevelItem(1));
+    std::string shown;
+    client_test::OnModal<TRV_HbkSizeDlg>([&](TRV_HbkSizeDlg* window) {
+        shown = window->GetPathLabel()->text().toStdString();
+        window->accept();
+    });
+    browser.OpenReport();
+    EXPECT_EQ(shown, tree.string());
+
+    // A label, then a deletion of the one chosen report.
+    client_test::OnModal<TRV_EntryDlg>([](TRV_EntryDlg* entry) {
+        entry->GetEdit(0)->setText("kept");
+        entry->accept();
+    });
+    browser.SetReportLabel();
+    ASSERT_EQ(view->topLevelItemCount(), 2);
+    EXPECT_EQ(view->topLevelItem(0)->text(7).toStdString(), "Disk Space Analysis");
+    EXPECT_EQ(view->topLevelItem(1)->text(7).toStdString(), "kept");
+    view->clearSelection();
+    view->setCurrentItem(view->topLevelItem(0));
+    prompt.Messages.clear();
+    prompt.Answer = QMessageBox::Yes;
+    browser.DeleteAllReports();
+    ASSERT_FALSE(prompt.Messages.empty());
+    EXPECT_EQ(prompt.Messages[0].Text, "Are you sure you want to delete 1 report?");
+    EXPECT_EQ(view->topLevelItemCount(), 1);
+    // Read back from outside: one report left, the labelled one.
+    const ProgramResult listed = s_Server->Harbrook({"-server_show_reports"});
+    EXPECT_NE(listed.Output.find("1 Harbrook Report:"), std::string::npos) << listed.Output;
+    Connection reader(s_Server);
+    TRV_HbkReportIndex stored(&reader.Config, &reader.User);
+    ASSERT_EQ(reader.Server->GetReportIndex(&stored), 1);
+    ASSERT_EQ(stored.Count(), 1u);
+    TRV_HbkReportInfo* left = nullptr;
+    ASSERT_EQ(stored.GetHeadItem(&left), 1);
+    EXPECT_STREQ(left->GetLabel(), "kept");
+}
+
+TEST_F(ClientReportsServer, TheStandaloneViewerShowsTheBrowserAndOneReportById)
+{
+    const std::filesystem::path tree = s_Server->Places.Dir() / "viewed";
+    std::filesystem::create_directories(tree);
+    std::ofstream(tree / "one.txt") << "one";
+    uint32_t newestId = 0;
+    {
+        Connection connection(s_Server);
+        TRV_ClientReportsDlg browser(nullptr, &connection.Config, &connection.User, &connection.Client,
+                                     &connection.Params, "harbrook", nullptr, connection.Server.get(), "127.0.0.1");
+        ASSERT_EQ(browser.FillDialog(nullptr), 1);
+        FakePrompt prompt;
+        prompt.FileNames = {QString::fromStdString(Analyze(tree, "viewed.qrp"))};
+        browser.ImportReports();
+        TRV_HbkReportInfo* newest = nullptr;
+        ASSERT_EQ(browser.GetReportIndex()->GetTailItem(&newest), 1);
+        newestId = newest->GetReportId();
+    }
+    s_Server->SaveConnection("admin", "adm1n-pw");
+
+    TRV_ConfigObj params("Params", nullptr);
+    params.AddField("vdr", std::to_string(newestId).c_str(), 1);
+    std::string shown;
+    client_test::OnModal<TRV_HbkSizeDlg>([&](TRV_HbkSizeDlg* window) {
+        shown = window->GetPathLabel()->text().toStdString();
+        TakeScreenshot(window, "report-viewer-by-id");
+        window->accept();
+    });
+    {
+        TRV_ReportsGui viewer(qApp, &params);
+        EXPECT_EQ(viewer.Run(), 1);
+        EXPECT_EQ(viewer.IsPasswordFromInput(), 0);
+    }
+    EXPECT_EQ(shown, tree.string());
+
+    // An id the server does not know: the error box, nothing shown.
+    FakePrompt prompt;
+    TRV_ConfigObj unknown("Params", nullptr);
+    unknown.AddField("vdr", "99999", 1);
+    {
+        TRV_ReportsGui viewer(qApp, &unknown);
+        EXPECT_EQ(viewer.Run(), 0);
+    }
+    ASSERT_FALSE(prompt.Messages.empty());
+    EXPECT_EQ(prompt.Messages.back().Text, "TRV_ReportsGui::DoProcessViewReport: cannot get report info - 99999");
+
+    TRV_ConfigObj browse("Params", nullptr);
+    browse.AddField("reports_mode", "", 1);
+    browse.AddField("vdr", "1", 1);
+    int rows = -1;
+    client_test::OnModal<TRV_ClientReportsDlg>([&](TRV_ClientReportsDlg* browser) {
+        rows = browser->GetReportView()->topLevelItemCount();
+        TakeScreenshot(browser, "report-viewer-browser");
+        browser->reject();
+    });
+    {
+        TRV_ReportsGui viewer(qApp, &browse);
+        EXPECT_EQ(viewer.Run(), 1);
+    }
+    EXPECT_GE(rows, 1);
+}
