@@ -135,6 +135,8 @@ public:
                              TRV_SearchRuleList* rules);
     int ConfigureCompareCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                                 TRV_SearchRuleList* rules);
+    int ConfigureZipCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                            TRV_SearchRuleList* rules);
     // guiclient/commands/TRV_ClientGuiSetup.cpp
     int ConfigureDeleteCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                                TRV_SearchRuleList* rules);
@@ -264,6 +266,7 @@ public slots:
     void AddCompareCommand();
     void AddCopyCommand();
     void AddMoveCommand();
+    void AddZipCommand();
     void AddDeleteCommand();
     void AddAttributesCommand();
     void AddPZipCommand();
