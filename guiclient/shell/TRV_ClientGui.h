@@ -135,6 +135,11 @@ public:
                              TRV_SearchRuleList* rules);
     int ConfigureCompareCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                                 TRV_SearchRuleList* rules);
+    // guiclient/commands/TRV_ClientGuiMonitorCommands.cpp. The integrity
+    // editor adds a new command (add 1) to the server itself.
+    int ConfigureMonitorCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                                TRV_SearchRuleList* rules);
+    int ConfigureFimCommand(TRV_Command* command, int load, int add);
     // guiclient/commands/TRV_ClientGuiSetup.cpp
     int ConfigureDeleteCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                                TRV_SearchRuleList* rules);
@@ -224,6 +229,8 @@ public slots:
     void AddDeleteCommand();
     void AddAttributesCommand();
     void AddPZipCommand();
+    void AddMonitorCommand();
+    void AddFimCommand();
     // The update window over the connected server's host; the window
     // closes when the verified package went to the installer.
     void CheckForUpdates();
