@@ -295,15 +295,16 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "Disk Space Analysis Command ...", "File Synchronization Command ...", "File Copy Command ...",
         "File Move Command ...", "Compare Directories Command ...", "File Delete Command ...",
         "Change File Attributes Command ...", "Compression Preview Command ...", "Check For Updates ...",
-        "View Command Reports ...", "View All Reports ..."};
+        "View Command Reports ...", "View All Reports ...", "Disk Change Monitoring Command ...",
+        "File Integrity Monitoring Command ..."};
     const std::set<std::string> enabled = {
         "File Delete Command ...", "Change File Attributes Command ...", "Compression Preview Command ...",
         "Check For Updates ...", "View Command Reports ...", "View All Reports ...",
         "Manage Classification Plug-ins ...",
         "File Search Command ...", "File Classification Command ...", "Duplicate Files Search Command ...",
         "Disk Space Analysis Command ...", "File Synchronization Command ...", "File Copy Command ...",
-        "File Move Command ...", "Compare Directories Command ...",
-        "Connect To Harbrook Server...", "Disconnect ...", "Exit", "Switch Layout", "View Message Console ...",
+        "File Move Command ...", "Compare Directories Command ...", "Disk Change Monitoring Command ...",
+        "File Integrity Monitoring Command ...", "Connect To Harbrook Server...", "Disconnect ...", "Exit", "Switch Layout", "View Message Console ...",
         "View Product Web Page ...", "View Release Notes ...", "View Online Help ...", "Backup Configuration ...",
         "Restore Configuration ...", "Manage Tika Configuration ...", "Sync Server Configuration ...",
         "Set Default Configuration ...", "About Harbrook Server", "Add New", "View SQL Database Reports ...",
