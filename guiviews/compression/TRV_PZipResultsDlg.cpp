@@ -59,6 +59,11 @@ constexpr const char* kResultSheet =
 // rule set.
 constexpr uint32_t kModesWithRules[] = {0, 2, 4, 5, 6, 7, 8, 9, 18, 19, 20, 1, 13, 3};
 constexpr uint32_t kModesWithoutRules[] = {0, 2, 4, 5, 6, 7, 8, 9, 18, 19, 20, 1, 3};
+// The selector's icons (both mode lists start with the extension): the
+// panel's own but for the extension entry.
+const char* const kSelectorIcons[] = {":/images/profiles_16px.png", nullptr, nullptr, nullptr, nullptr,
+                                       nullptr, nullptr, nullptr, nullptr, nullptr,
+                                       nullptr, nullptr, nullptr, nullptr};
 
 struct ChartEntry {
     uint32_t Mode;  // TRV_CLS_PANEL_SEPARATOR: a separator
@@ -163,6 +168,7 @@ TRV_PZipResultsDlg::TRV_PZipResultsDlg(QWidget* parent, TRV_HbkConfig* config, T
                                             "Number of Files Per %s",
                                             "Number Of Files"};
     tagTRV_CLS_PANEL panel = kPanel;
+    panel.ModeIcons = kSelectorIcons;
     if (!ruleSet) {
         panel.Modes = kModesWithoutRules;
         panel.ModeCount = sizeof(kModesWithoutRules) / sizeof(kModesWithoutRules[0]);
@@ -747,6 +753,7 @@ void TRV_PZipResultsDlg::DeleteFiles()
     tagTRV_FILE_OP options;
     options.Title = "Delete Files";
     options.AutoClose = 0;
+    options.DeleteDialogTabs = 1;
     if (!operations.Run(TRV_FILE_OP_DELETE, paths, options))
         return;
     // Only files that really left the disk leave the list.

@@ -10,6 +10,7 @@
 #include "opdialogs/TRV_CopyDlg.h"
 #include "settings/TRV_CopyOperation.h"
 #include "settings/TRV_DelOperation.h"
+#include "setup/TRV_DeleteDlg.h"
 #include "sync/TRV_CopyManager.h"
 
 namespace {
@@ -159,12 +160,22 @@ int TRV_ResultFileOps::RunDelete(TRV_List<unsigned long>* dirs, TRV_List<unsigne
                                  const tagTRV_FILE_OP& options, const char* title)
 {
     const unsigned long count = dirs->Count() + files->Count();
-    if (TRV_GuiPrompt::Message(m_Parent, QMessageBox::Warning, "Warning", QString::fromStdString(DeleteQuestion(count)),
-                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return 0;
     TRV_DelOperation settings(m_UserConfig);
     settings.InitDefaultOptions();
     settings.GetProcessOptions()->SetShowProgress(1);
+    if (options.DeleteDialogTabs) {
+        TRV_DeleteDlg dialog(m_Parent, m_Config, m_UserConfig, m_Profile, &settings, dirs, files, title,
+                             options.DeleteDialogTabs, 0);
+        dialog.FillDialog();
+        if (dialog.exec() != QDialog::Accepted)
+            return 0;
+        dialog.GetData();
+        settings.GetProcessOptions()->SetShowProgress(1);
+    } else if (TRV_GuiPrompt::Message(m_Parent, QMessageBox::Warning, "Warning",
+                                      QString::fromStdString(DeleteQuestion(count)),
+                                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        return 0;
+    }
     std::vector<std::string> chosen;
     CollectNames(dirs, &chosen);
     CollectNames(files, &chosen);

@@ -47,6 +47,9 @@ struct tagTRV_FILE_OP {
     int AutoClose = 1;
     // Option pages the copy dialog's "Advanced Options ..." offers.
     unsigned long TabMask = 1;
+    // A delete asks in the delete dialog, with these delete option pages,
+    // in place of the question (0: the question).
+    unsigned long DeleteDialogTabs = 0;
 };
 
 class TRV_ResultFileOps {

@@ -4,12 +4,12 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include <cstdio>
 
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "inputs/TRV_InputsWidget.h"
 #include "settings/TRV_PZipOperation.h"
+#include "setup/TRV_InputsSummary.h"
 #include "setup/TRV_PZipOptionsDlg.h"
 #include "status/TRV_StatusLabel.h"
 
@@ -53,19 +53,8 @@ TRV_PZipOperationDlg::~TRV_PZipOperationDlg() = default;
 
 int TRV_PZipOperationDlg::BuildSelectDescription(const char*, char* buffer, size_t size) const
 {
-    const unsigned long files = m_Inputs->GetInputFiles()->GetFieldCount();
-    const unsigned long dirs = m_Inputs->GetInputDirs()->GetFieldCount();
-    const char* dirWord = dirs == 1 ? "Directory" : "Directories";
-    const char* fileEnd = files > 1 ? "s" : "";
-    if (files > 0 && dirs == 0)
-        snprintf(buffer, size, "%lu File%s Selected", files, fileEnd);
-    else if (files > 0)
-        snprintf(buffer, size, "%lu %s and %lu File%s Selected", dirs, dirWord, files, fileEnd);
-    else if (dirs > 0)
-        snprintf(buffer, size, "%lu %s Selected", dirs, dirWord);
-    else
-        snprintf(buffer, size, "Select One or More Directories or Files");
-    return 1;
+    return TRV_BuildInputsSummary(m_Inputs->GetInputFiles()->GetFieldCount(), m_Inputs->GetInputDirs()->GetFieldCount(),
+                                  buffer, size);
 }
 
 void TRV_PZipOperationDlg::UpdateInputsDescription()

@@ -90,10 +90,34 @@ int TRV_StatusLabel::UpdateLabel(double s0, double s1, double s2, double s3)
 
 int TRV_StatusLabel::UpdateText()
 {
+    const QString text = QString::fromUtf8(m_Text);
+    // A text with markup (bold figures, a line break) is laid out whole:
+    // cutting it by its characters would cut its tags.
+    if (Qt::mightBeRichText(text)) {
+        setWordWrap(true);
+        setText(text);
+        return 1;
+    }
+    setWordWrap(false);
     ensurePolished();
     QFontMetrics metrics(font());
-    setText(metrics.elidedText(QString::fromUtf8(m_Text), Qt::ElideRight, width() - 20));
+    setText(metrics.elidedText(text, Qt::ElideRight, width() - 20));
     return 1;
+}
+
+int TRV_StatusLabel::SetFontSize(unsigned long fontSize)
+{
+    m_FontSize = static_cast<int>(fontSize);
+    return SetStatusString(m_Code, m_Text);
+}
+
+int TRV_StatusLabel::SetBold(int bold)
+{
+    m_Bold = bold ? 1 : 0;
+    QFont font = this->font();
+    font.setBold(m_Bold != 0);
+    setFont(font);
+    return SetStatusString(m_Code, m_Text);
 }
 
 void TRV_StatusLabel::resizeEvent(QResizeEvent* event)

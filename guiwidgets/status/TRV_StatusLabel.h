@@ -16,6 +16,10 @@ public:
     int SetStatusString(unsigned long code, const char* text);
     int SetStatusStringEx(unsigned long code, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
+    // The font of the text (pixels) and its weight; the label restyles. 1.
+    int SetFontSize(unsigned long fontSize);
+    int SetBold(int bold);
+
     uint32_t GetStatusCode() const { return m_Code; }
     const char* GetStatusText() const { return m_Text; }
 

@@ -366,6 +366,9 @@ TEST(ClientGuiServer, OpensWithTheProductConfigurationTheServerSealed)
     std::vector<std::unique_ptr<server_test::ScopedVariable>> set;
     for (const auto& [name, value] : places.Env)
         set.emplace_back(new server_test::ScopedVariable(name.c_str(), value));
+    // No key file named, for this case only: the executable's other cases
+    // keep theirs (the variable is put back when the case ends).
+    set.emplace_back(new server_test::ScopedVariable("HARBROOK_KEY_FILE", ""));
     unsetenv("HARBROOK_KEY_FILE");
     int out = -1;
     const pid_t gui = SpawnCapturing(HBK_GUI_PROGRAM, {}, env, {"DISPLAY", "WAYLAND_DISPLAY", "HARBROOK_KEY_FILE"}, &out);

@@ -33,6 +33,7 @@
 #include "reportdb/TRV_StoredReportWindows.h"
 #include "results/TRV_ResultWindowOpener.h"
 #include "settings/TRV_ZipOperation.h"
+#include "setup/TRV_DeleteDlg.h"
 #include "status/TRV_StatusLabel.h"
 
 namespace fs = std::filesystem;
@@ -182,6 +183,9 @@ TEST_F(PZipWindowFixture, CategoriesFilterTheListAndTheSave)
     EXPECT_EQ(panel->GetStatusLabel()->text().toStdString(), "File Filter is Active");
     EXPECT_TRUE(panel->GetClearButton()->isEnabled());
     EXPECT_EQ(window.GetStatusField(0)->text().toStdString(), "Files: 3");
+    // A rebuild of the rows keeps the selected categories selected.
+    ASSERT_EQ(panel->ClsUpdateView(), 1);
+    EXPECT_EQ(panel->SelectedCategoryNames(), (std::vector<std::string>{"TXT Files", "LOG Files"}));
     TakeScreenshot(&window, "pzip_results_window_filtered");
 
     // The save takes only the filtered files.
@@ -280,8 +284,14 @@ TEST_F(PZipWindowFixture, DeleteAndCompressTakeOutOnlyFilesThatLeftTheDisk)
     FakePrompt prompt;
     prompt.Answer = QMessageBox::Yes;
     std::vector<std::string> titles;
+    int deleteDialogs = 0;
     ModalDriver driver([&](QWidget* modal) {
-        if (auto* progress = qobject_cast<TRV_HbkProcessDlg*>(modal)) {
+        if (auto* confirm = qobject_cast<TRV_DeleteDlg*>(modal)) {
+            titles.push_back(confirm->windowTitle().toStdString());
+            if (!deleteDialogs++)
+                TakeScreenshot(confirm, "pzip_delete_files_dialog");
+            confirm->Accept();
+        } else if (auto* progress = qobject_cast<TRV_HbkProcessDlg*>(modal)) {
             if (progress->GetDialogState() != 11) {
                 titles.push_back(progress->windowTitle().toStdString());
                 progress->accept();
@@ -298,6 +308,9 @@ TEST_F(PZipWindowFixture, DeleteAndCompressTakeOutOnlyFilesThatLeftTheDisk)
     SelectRows(window.GetView(), {Dir / "tree/d.bin", locked});
     window.DeleteFiles();
     Drain(window, root ? 3 : 4);
+    EXPECT_EQ(deleteDialogs, 1);
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.front(), "Delete Files");
     EXPECT_FALSE(fs::exists(Dir / "tree/d.bin"));
     std::vector<std::string> left = Rows(window.GetView());
     EXPECT_EQ(std::count(left.begin(), left.end(), Dir / "tree/d.bin"), 0);
