@@ -381,6 +381,12 @@ IMAGES = {
     "history_32px.png": lambda: scaled(32, lambda: rect(circle(circle(canvas(16), BLUE), WHITE, 0.35), BLUE, 7, 4, 9, 8)),
     "hide.png": lambda: scaled(32, lambda: rect(rect(canvas(16), GREY, 1, 2, 15, 14), WHITE, 3, 10, 13, 12)),
     "perf_16px.png": lambda: bars(GREEN),
+    # the result windows' file operations
+    "file_copy.png": lambda: scaled(32, lambda: page(TEAL, TEAL)),
+    "file_move.png": lambda: scaled(32, lambda: triangle(page(None), BLUE)),
+    "file_delete.png": lambda: scaled(32, lambda: cross(page(None), RED)),
+    "analyze.png": lambda: scaled(32, lambda: disk(BLUE)),
+    "classify.png": lambda: scaled(32, lambda: folder(GREEN)),
 }
 
 

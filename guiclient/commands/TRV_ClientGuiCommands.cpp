@@ -1,20 +1,33 @@
 // The main window's command editing: the name of a new command, the editors
-// of the command types built so far (duplicates, classification, search),
-// their Add slots, and the classification plug-ins they classify with. The editors turn a command's stored settings into
-// the operation object of its type, run the type's launch dialog on it and
+// of the command types, their Add slots and the Edit slot, rename, copy,
+// delete, order, export and import of the server's saved commands, the
+// input location checks, and the classification plug-ins the editors
+// classify with. The editors turn a command's stored settings into the
+// operation object of its type, run the type's launch dialog on it and
 // write the result back into the command; storing it on the server is the
-// Add slot's work.
+// Add or Edit slot's work. The client keeps no commands: every change is a
+// request, after which the commands view is filled again from the server.
 #include "shell/TRV_ClientGui.h"
 
+#include <QDateTime>
 #include <QMessageBox>
+#include <QTreeWidgetItemIterator>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <memory>
 
 #include "commands/TRV_Command.h"
 #include "commands/TRV_OperationKinds.h"
 #include "common/TRV_GuiPrompt.h"
+#include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Errors.h"
+#include "core/TRV_Reporter.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
 #include "core/TRV_Types.h"
 #include "dialogs/TRV_EntryDlg.h"
 #include "opdialogs/TRV_ClsDlg.h"
@@ -36,6 +49,8 @@
 #include "settings/TRV_SizeOperation.h"
 #include "settings/TRV_SyncOperation.h"
 #include "shell/TRV_ClientUpdateLock.h"
+#include "shell/TRV_CommandView.h"
+#include "text/TRV_String.h"
 
 namespace {
 
@@ -268,6 +283,8 @@ void AddCommandOfType(TRV_ClientGui* window, uint32_t type, const char* prompt, 
     command.SetType(type);
     if (!(window->*editor)(&command, 0, 1, nullptr, nullptr))
         return;
+    if (window->GetServiceRunsAsSystem() && command.ProcessesNetworkLocations())
+        window->ShowServiceAccountWarning();
     // The interface is gone when the connection dropped meanwhile.
     if (window->GetInterface() && window->GetInterface()->AddCommand(&command, TRV_NO_ID))
         window->FillCommandList();
@@ -329,4 +346,341 @@ void TRV_ClientGui::ManagePlugins()
     }
     // The server copy of the configuration takes the changed plug-in list.
     LoadServerConfig(0);
+}
+
+namespace {
+
+constexpr const char* kNameIdentical =
+    "The new command name is identical to the last one.\nEnter a different command name.";
+constexpr const char* kServiceAccountWarning =
+    "Harbrook Server is currently running under a local system account,\n"
+    "which does not have permissions to access network shares.\n\n"
+    "In order to enable Harbrook Server to process network shares,\n"
+    "open the system services control panel and setup the Harbrook\n"
+    "service to run under a user account with required permissions.\n";
+
+QTreeWidgetItem* ChosenCommand(TRV_CommandView* view)
+{
+    QTreeWidgetItem* item = view ? view->currentItem() : nullptr;
+    return item && item->isSelected() ? item : nullptr;
+}
+
+void Inform(QWidget* parent, const QString& text)
+{
+    TRV_GuiPrompt::Message(parent, QMessageBox::Information, "Message", text);
+}
+
+// The directory the choosers start in: the user's, else the system disk.
+QString StartDirectory()
+{
+    char dir[TRV_MAX_PATH] = "";
+    if (!TRV_GetUserDir(dir, sizeof(dir)) && !TRV_GetSystemDisk(dir, sizeof(dir)))
+        TRV_StrnCpy(dir, "/", sizeof(dir));
+    return QString::fromUtf8(dir);
+}
+
+// Rename and copy: the new name asked until it is valid, then the request.
+void RenameOrCopy(TRV_ClientGui* window, const char* title, const char* nothingSelected,
+                  int (*request)(TRV_HarbrookInterface* remote, const char* from, const char* to))
+{
+    if (!window->CheckConnected())
+        return;
+    QTreeWidgetItem* item = ChosenCommand(window->GetCommandView());
+    if (!item) {
+        Inform(window, nothingSelected);
+        return;
+    }
+    TRV_ClientUpdateLock lock(window);
+    const QByteArray old = item->text(1).toUtf8();
+    TRV_EntryDlg dialog(window, title, 0);
+    dialog.AddEntry("New Command Name", old.constData(), 130);
+    dialog.SetGeometry();
+    while (dialog.exec() == QDialog::Accepted) {
+        char name[TRV_MAX_NAME] = "";
+        const char* problem = nullptr;
+        uint32_t status = 0, type = 0, id = 0;
+        if (!dialog.GetData(0, name, sizeof(name)) || !*name)
+            problem = kNameMissing;
+        else if (strcmp(name, old.constData()) == 0)
+            problem = kNameIdentical;
+        else if (window->GetInterface() && window->GetInterface()->IsCommandExists(name, &status, &type, &id) &&
+                 status == 1)
+            problem = kNameExists;
+        else if (!IsPlainName(name))
+            problem = kNameSpecial;
+        if (problem) {
+            Inform(window, problem);
+            continue;
+        }
+        if (window->GetInterface() && request(window->GetInterface(), old.constData(), name))
+            window->FillCommandList();
+        return;
+    }
+}
+
+}  // namespace
+
+int TRV_ClientGui::MakeTimedCommandName(const char* title, char* name, uint32_t length)
+{
+    const QByteArray stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd hhmmss").toUtf8();
+    snprintf(name, length, "%s - %s", title, stamp.constData());
+    // Two starts within one second would name the same command: a counter
+    // follows until the name is free.
+    uint32_t status = 0, type = 0, id = 0;
+    for (int counter = 2; m_Interface && counter < 1000 &&
+                          m_Interface->IsCommandExists(name, &status, &type, &id) && status == 1;
+         ++counter)
+        snprintf(name, length, "%s - %s (%d)", title, stamp.constData(), counter);
+    return 1;
+}
+
+int TRV_ClientGui::SelectCommandByName(const char* name)
+{
+    m_CommandView->clearSelection();
+    const QString wanted = QString::fromUtf8(name);
+    for (int row = 0; row < m_CommandView->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = m_CommandView->topLevelItem(row);
+        if (item->text(1) == wanted) {
+            item->setSelected(true);
+            m_CommandView->setCurrentItem(item);
+            m_CommandView->scrollToItem(item);
+            break;
+        }
+    }
+    return 1;
+}
+
+void TRV_ClientGui::RenameCommand()
+{
+    RenameOrCopy(this, "Rename Command", "Select a command to rename",
+                 [](TRV_HarbrookInterface* remote, const char* from, const char* to) {
+                     return remote->RenameCommand(from, to);
+                 });
+}
+
+void TRV_ClientGui::CopyCommand()
+{
+    RenameOrCopy(this, "Copy Command", "Select a command to copy",
+                 [](TRV_HarbrookInterface* remote, const char* from, const char* to) {
+                     return remote->CopyCommand(from, to);
+                 });
+}
+
+void TRV_ClientGui::DeleteCommand()
+{
+    if (!ChosenCommand(m_CommandView)) {
+        Inform(this, "Select one or more commands to delete.");
+        return;
+    }
+    if (TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning",
+                               "Are you sure you want to delete selected commands?",
+                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    TRV_ClientUpdateLock lock(this);
+    QStringList names;
+    for (QTreeWidgetItemIterator it(m_CommandView, QTreeWidgetItemIterator::Selected); *it; ++it)
+        names << (*it)->text(1);
+    for (const QString& name : names) {
+        const QByteArray text = name.toUtf8();
+        if (!m_Interface || !m_Interface->DeleteCommand(text.constData())) {
+            TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message",
+                                   QString::asprintf("Cannot delete command - %s", text.constData()));
+            return;
+        }
+    }
+    FillCommandList();
+}
+
+namespace {
+
+void MoveCommand(TRV_ClientGui* window, int (TRV_HarbrookInterface::*move)(const char*))
+{
+    TRV_ClientUpdateLock lock(window);
+    if (!window->CheckConnected())
+        return;
+    QTreeWidgetItem* item = ChosenCommand(window->GetCommandView());
+    if (!item)
+        return;
+    const QByteArray name = item->text(1).toUtf8();
+    if ((window->GetInterface()->*move)(name.constData())) {
+        window->FillCommandList();
+        window->SelectCommandByName(name.constData());
+    }
+}
+
+}  // namespace
+
+void TRV_ClientGui::MoveCommandUp()
+{
+    MoveCommand(this, &TRV_HarbrookInterface::MoveCommandUp);
+}
+
+void TRV_ClientGui::MoveCommandDown()
+{
+    MoveCommand(this, &TRV_HarbrookInterface::MoveCommandDown);
+}
+
+void TRV_ClientGui::ExportCommand()
+{
+    TRV_ClientUpdateLock lock(this);
+    if (!CheckConnected())
+        return;
+    if (!ChosenCommand(m_CommandView)) {
+        Inform(this, "Select one or more commands to export.");
+        return;
+    }
+    const QString chosen =
+        TRV_GuiPrompt::Current()->GetExistingDirectory(this, "Select Destination Directory", StartDirectory());
+    if (chosen.isEmpty())
+        return;
+    char dir[TRV_MAX_PATH] = "";
+    TRV_NormalizePath(chosen.toUtf8().constData(), dir, sizeof(dir), 1);
+    for (QTreeWidgetItemIterator it(m_CommandView, QTreeWidgetItemIterator::Selected); *it; ++it) {
+        const QByteArray name = (*it)->text(1).toUtf8();
+        TRV_Command command(m_ServerUserConfig.get());
+        if (!m_Interface || !m_Interface->GetCommand(name.constData(), &command)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get command - %s", name.constData());
+            return;
+        }
+        // The name becomes a file name: one that could leave the directory
+        // is refused.
+        if (!IsPlainName(command.GetName())) {
+            TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message",
+                                   QString::asprintf("Cannot export command - %s", command.GetName()));
+            return;
+        }
+        const std::string path = std::string(dir) + "/" + command.GetName() + ".xml";
+        char normalized[TRV_MAX_PATH] = "";
+        TRV_NormalizePath(path.c_str(), normalized, sizeof(normalized), 1);
+        if (TRV_IsPathExists(normalized) &&
+            TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning",
+                                   QString::asprintf("The file %s already exists.\nDo you want to replace it?",
+                                                     normalized),
+                                   QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            continue;
+        if (!command.ExportXml(normalized, TRV_COMMAND_XML_SAVE_FLAGS)) {
+            TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message",
+                                   QString::asprintf("Cannot export command - %s", command.GetName()));
+            return;
+        }
+    }
+    m_CommandView->clearSelection();
+    Inform(this, "Export Successfully Completed");
+}
+
+void TRV_ClientGui::ImportCommand()
+{
+    TRV_ClientUpdateLock lock(this);
+    if (!CheckConnected())
+        return;
+    const QStringList files = TRV_GuiPrompt::Current()->GetOpenFileNames(
+        this, "Import Harbrook Commands", StartDirectory(), "Harbrook Commands (*.qly *.xml *.QLY *.XML)");
+    if (files.isEmpty())
+        return;
+    for (const QString& file : files) {
+        char path[TRV_MAX_PATH] = "";
+        TRV_NormalizePath(file.toUtf8().constData(), path, sizeof(path), 1);
+        TRV_Command command(m_ServerUserConfig.get());
+        if (!command.Load(m_Params, path)) {
+            TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message",
+                                   QString::asprintf("Error loading command file - %s", path));
+            return;
+        }
+        if (!m_Interface || !m_Interface->ImportCommand(&command)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Error importing command - %s", command.GetName());
+            return;
+        }
+    }
+    FillCommandList();
+    if (LoadServerConfig(1))
+        Inform(this, "Import Successfully Completed");
+}
+
+int TRV_ClientGui::ShowServiceAccountWarning()
+{
+    TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning", kServiceAccountWarning);
+    return 1;
+}
+
+int TRV_ClientGui::CheckClientPermissions(const char* name)
+{
+    TRV_Command command(m_ServerUserConfig.get());
+    if (!m_Interface || !m_Interface->GetCommand(name, &command)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::CheckClientPermissions: Cannot get command - %s", name);
+        return 0;
+    }
+    const TRV_ConfigObj* dirs = command.GetInputDirs();
+    for (uint32_t i = 0; i < dirs->GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (!dirs->GetFieldByIndex(i, &field) || !field || !field->GetName())
+            continue;
+        uint32_t error = 0;
+        if (TRV_CheckDirReadable(field->GetName(), &error))
+            continue;
+        char description[260] = "";
+        TRV_GetErrorDescr(error, description, sizeof(description));
+        char shortDir[260] = "";
+        TRV_BuildShortName(field->GetName(), 40, shortDir, sizeof(shortDir));
+        TRV_GuiPrompt::Message(
+            this, QMessageBox::Critical, "Error",
+            QString::asprintf("Cannot start command - %s\n%s - is not accessible (%s).", name, shortDir, description));
+        return 0;
+    }
+    return 1;
+}
+
+namespace {
+
+// The editor of each command type that has one.
+struct EditorRow {
+    uint32_t Type;
+    Editor Configure;
+};
+
+const EditorRow kEditors[] = {
+    {TRV_CMD_SEARCH, &TRV_ClientGui::ConfigureSearchCommand},
+    {TRV_CMD_CLASSIFY, &TRV_ClientGui::ConfigureClassifyCommand},
+    {TRV_CMD_ANALYZE, &TRV_ClientGui::ConfigureAnalyzeCommand},
+    {TRV_CMD_DUPLICATES, &TRV_ClientGui::ConfigureDuplicatesCommand},
+    {TRV_CMD_COPY, &TRV_ClientGui::ConfigureCopyCommand},
+    {TRV_CMD_MOVE, &TRV_ClientGui::ConfigureCopyCommand},
+    {TRV_CMD_SYNC, &TRV_ClientGui::ConfigureSyncCommand},
+    {TRV_CMD_COMPARE, &TRV_ClientGui::ConfigureCompareCommand},
+    {TRV_CMD_MONITOR, &TRV_ClientGui::ConfigureMonitorCommand},
+    {TRV_CMD_FIM, &TRV_ClientGui::EditFimCommand},
+};
+
+}  // namespace
+
+int TRV_ClientGui::EditCommand(const char* name)
+{
+    TRV_Command command(m_ServerUserConfig.get());
+    if (!m_Interface || !m_Interface->GetCommand(name, &command)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::EditCommand: Cannot access command - %s", name);
+        return 0;
+    }
+    const EditorRow* row = nullptr;
+    for (const EditorRow& editor : kEditors) {
+        if (editor.Type == command.GetType())
+            row = &editor;
+    }
+    if (!row) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::EditCommand: unsupported command type - %lu",
+                   static_cast<unsigned long>(command.GetType()));
+        return 0;
+    }
+    if (!(this->*row->Configure)(&command, 1, 1, nullptr, nullptr))
+        return 0;
+    if (m_ServiceRunsAsSystem && command.ProcessesNetworkLocations())
+        ShowServiceAccountWarning();
+    return m_Interface && m_Interface->SaveCommand(name, &command);
+}
+
+void TRV_ClientGui::EditCommand()
+{
+    QTreeWidgetItem* item = ChosenCommand(m_CommandView);
+    if (!item)
+        return;
+    TRV_ClientUpdateLock lock(this);
+    EditCommand(item->text(1).toUtf8().constData());
 }

@@ -118,6 +118,11 @@ int TRV_ClientGui::ConfigureFimCommand(TRV_Command* command, int load, int add)
     return 1;
 }
 
+int TRV_ClientGui::EditFimCommand(TRV_Command* command, int load, int, const char*, TRV_SearchRuleList*)
+{
+    return ConfigureFimCommand(command, load, 0);
+}
+
 void TRV_ClientGui::AddMonitorCommand()
 {
     TRV_ClientUpdateLock lock(this);

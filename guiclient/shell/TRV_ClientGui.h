@@ -140,6 +140,9 @@ public:
     int ConfigureMonitorCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                                 TRV_SearchRuleList* rules);
     int ConfigureFimCommand(TRV_Command* command, int load, int add);
+    // The integrity editor on a stored command, in the shape of the others.
+    int EditFimCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                       TRV_SearchRuleList* rules);
     // guiclient/commands/TRV_ClientGuiSetup.cpp
     int ConfigureDeleteCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                                TRV_SearchRuleList* rules);
@@ -147,6 +150,43 @@ public:
                                    TRV_SearchRuleList* rules);
     int ConfigurePZipCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                              TRV_SearchRuleList* rules);
+
+    // Rename, copy, delete, order, export and import of the saved commands
+    // (guiclient/commands/TRV_ClientGuiCommands.cpp).
+    // "%s - %s" of the title and the current date and time, with a counter
+    // added while a command of that name exists. 1.
+    int MakeTimedCommandName(const char* title, char* name, uint32_t length);
+    int SelectCommandByName(const char* name);
+    // Fetches the command and runs the editor of its type on it; 1 when
+    // it was saved back on the server.
+    int EditCommand(const char* name);
+    // The warning that a server under a system account reaches no network
+    // shares. 1.
+    int ShowServiceAccountWarning();
+    // 1 when every input directory of the saved command can be opened from
+    // this computer (an advisory check: the server authorizes the start).
+    int CheckClientPermissions(const char* name);
+
+    // ---- starting commands and following their tasks (guiclient/tasks)
+    int StartSelectedCommands(uint32_t startMode);
+    int ExecuteCommand(const char* name);
+    // The task progress window over the task; 0 when it cannot start.
+    int ShowTaskProgress(uint32_t taskId, int autoClose);
+    // The result window of an ended task; 1 when one was shown.
+    int ViewTaskResults(uint32_t taskId, uint32_t taskType, uint32_t status, uint32_t processMode, const char* name,
+                        uint32_t totalFiles, uint64_t totalSpace);
+    // Copies the task's report file from the server into the file.
+    int DownloadTaskResults(uint32_t taskId, const char* localPath);
+    int UploadTaskResults(uint32_t taskId, const char* localPath);
+    int ViewMonitorTask(uint32_t taskId, uint32_t status, const char* name);
+    int ViewSyncPreview(uint32_t taskId);
+    // Quick starts over the inputs (guiclient/tasks/TRV_ClientGuiProc.cpp).
+    int RunDiskAnalysis(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files);
+    int RunFileClassification(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files);
+    int RunDuplicatesSearch(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files);
+    int RunFileSearch(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files);
+    // The hard disks of the server's machine; 1 when one was added.
+    int GetServerDiskInputs(TRV_List<unsigned long>* dirs);
 
     // ---- accessors
     TRV_HarbrookInterface* GetInterface() const { return m_Interface.get(); }
@@ -235,6 +275,28 @@ public slots:
     // closes when the verified package went to the installer.
     void CheckForUpdates();
     void ManagePlugins();
+    void EditCommand();
+    void RenameCommand();
+    void CopyCommand();
+    void DeleteCommand();
+    void MoveCommandUp();
+    void MoveCommandDown();
+    void ExportCommand();
+    void ImportCommand();
+    // guiclient/tasks
+    void StartCommand();
+    void StartCommandParallel();
+    void CommandClicked(QTreeWidgetItem* item, int column);
+    void PauseCommand();
+    void StopCommand();
+    void ViewCommandErrors();
+    void StartDiskAnalysis();
+    void StartFileClassification();
+    void StartDuplicatesSearch();
+    void StartFileSearch();
+    void ViewServer();
+    void ManageTasks();
+    void ManagePeriodicJobs();
 
 protected:
     void timerEvent(QTimerEvent* event) override;

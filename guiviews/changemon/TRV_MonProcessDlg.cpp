@@ -843,7 +843,7 @@ int TRV_MonProcessDlg::ContextMenuEvent(QContextMenuEvent* event)
     QMenu menu(this);
     menu.addAction(QIcon(":/images/advanced_options_16px.png"), "Open File With ...", this,
                    &TRV_MonProcessDlg::OpenFileWith);
-    menu.addAction(QIcon(":/images/dir_16px.png"), "Open Location in Explorer ...", this,
+    menu.addAction(QIcon(":/images/dir_16px.png"), "Open Location in File Manager ...", this,
                    &TRV_MonProcessDlg::OpenItemLocation);
     menu.addSeparator();
     menu.addAction(QIcon(":/images/database_16px.png"), "Export Changes To SQL Database", this,
@@ -868,7 +868,7 @@ void TRV_MonProcessDlg::OpenItemLocation()
     const std::string path = ItemPath();
     char directory[TRV_MAX_PATH] = {};
     TRV_GetDirName(path.c_str(), directory, sizeof(directory));
-    if (!TRV_IsPathExists(directory)) {
+    if (!TRV_IsDirExists(directory)) {
         TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning", "The selected directory does not exist.");
         return;
     }
@@ -880,8 +880,14 @@ void TRV_MonProcessDlg::OpenFileWith()
     if (!UsableItem())
         return;
     const std::string path = ItemPath();
-    if (TRV_IsPathExists(path.c_str()) || TRV_IsFileExists(path.c_str())) {
+    if (TRV_IsDirExists(path.c_str())) {
         TRV_ShellExecute(path.c_str());
+        return;
+    }
+    if (TRV_IsFileExists(path.c_str())) {
+        char directory[TRV_MAX_PATH] = {};
+        TRV_GetDirName(path.c_str(), directory, sizeof(directory));
+        TRV_ShellExecuteEx(this, path.c_str(), nullptr, directory, 1);
         return;
     }
     TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning", "The selected file does not exist.");
@@ -893,7 +899,7 @@ void TRV_MonProcessDlg::ItemProperties()
         return;
     const std::string path = ItemPath();
     int directory = 0;
-    if (TRV_IsPathExists(path.c_str()))
+    if (TRV_IsDirExists(path.c_str()))
         directory = 1;
     else if (!TRV_IsFileExists(path.c_str())) {
         TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning",

@@ -438,6 +438,7 @@ void TRV_ClsFilesDlg::DeleteFiles()
     tagTRV_FILE_OP options;
     options.Title = "Delete";
     options.AutoClose = 0;
+    options.DeleteDialogTabs = 2;
     TRV_ResultFileOps operations(this, m_Config, m_UserConfig, m_Profile);
     if (operations.Run(TRV_FILE_OP_DELETE, &dirs, &files, options))
         RemoveSelectedItems(operations.GetGonePaths());

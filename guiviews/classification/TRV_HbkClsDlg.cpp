@@ -30,7 +30,15 @@
 #include "dialogs/TRV_FilterProgressDlg.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "classify/TRV_ClsFilter.h"
+#include "classify/TRV_ClsFinder.h"
+#include "opdialogs/TRV_SizeDlg.h"
+#include "settings/TRV_SizeOperation.h"
+#include "size/TRV_SizeManager.h"
+#include "space/TRV_HbkSizeDlg.h"
 #include "classify/TRV_ClsPreviewProc.h"
+#include "results/TRV_ResultFileOps.h"
+#include "search/TRV_SearchReport.h"
+#include "settings/TRV_SearchOperation.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "results/TRV_UserTableWriter.h"
 #include "settings/actions/TRV_ReportAction.h"
@@ -85,6 +93,25 @@ TRV_HbkClsDlg::TRV_HbkClsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
     setWindowTitle(QString("%1 - %2").arg(QString::fromUtf8(report->GetCommandName()),
                                           QString::fromUtf8(m_ModuleName.c_str())));
 
+    QToolButton* search = AddToolBarButton("Search", ":/images/search_files.png", 63);
+    search->setToolTip("Search Files");
+    connect(search, &QToolButton::clicked, this, &TRV_HbkClsDlg::SearchFiles);
+    QToolButton* analyze = AddToolBarButton("Analyze", ":/images/analyze.png", 63);
+    analyze->setToolTip("Analyze Selected Files");
+    connect(analyze, &QToolButton::clicked, this, &TRV_HbkClsDlg::AnalyzeFiles);
+    AddToolBarSeparator();
+    QToolButton* copy = AddToolBarButton("Copy", ":/images/file_copy.png", 60);
+    copy->setToolTip("Copy Selected Files");
+    connect(copy, &QToolButton::clicked, this, &TRV_HbkClsDlg::CopyFiles);
+    QToolButton* move = AddToolBarButton("Move", ":/images/file_move.png", 60);
+    move->setToolTip("Move Selected Files");
+    connect(move, &QToolButton::clicked, this, &TRV_HbkClsDlg::MoveFiles);
+    QToolButton* remove = AddToolBarButton("Delete", ":/images/file_delete.png", 60);
+    remove->setToolTip("Delete Selected Files");
+    connect(remove, &QToolButton::clicked, this, &TRV_HbkClsDlg::DeleteFiles);
+    for (QToolButton* button : {copy, move, remove})
+        button->setEnabled(!IsReadOnly());
+    AddToolBarSeparator();
     QToolButton* up = AddToolBarButton("Up", ":/images/go_up.png", 60);
     up->setToolTip("Go Up");
     up->setEnabled(false);
@@ -512,6 +539,8 @@ int TRV_HbkClsDlg::ContextMenuEvent(QContextMenuEvent* event)
     if (!CurrentRow(&kind, &object))
         return 0;
     QMenu menu(this);
+    menu.addAction(QIcon(":/images/search_files_16px.png"), "Search ...", this, &TRV_HbkClsDlg::SearchFiles);
+    menu.addAction(QIcon(":/images/analyze_16px.png"), "Analyze ...", this, &TRV_HbkClsDlg::AnalyzeFiles);
     menu.addAction(QIcon(":/images/reports_16px.png"), "Top Files ...", this, &TRV_HbkClsDlg::ShowTopFiles);
     menu.addSeparator();
     QList<QAction*> changing;
@@ -904,4 +933,155 @@ int TRV_HbkClsDlg::RunInPlaceAction(uint32_t processMode, const char* verb)
     const int done = DoPreviewProc(&operation, &selection);
     m_Report->SetChanged(1);
     return done;
+}
+
+int TRV_HbkClsDlg::InitSelection(TRV_List<TRV_ClsResultsGroup*>* groups, TRV_List<TRV_ClsResultsClass*>* classes)
+{
+    QModelIndexList rows = m_View->selectionModel()->selectedRows(0);
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& index : rows) {
+        const TRV_ClsResultsModel::Row* row = m_Model->GetRow(index.row());
+        if (!row)
+            continue;
+        if (row->Kind == TRV_ClsResultsModel::kGroupRow) {
+            groups->AddItemToTail(static_cast<TRV_ClsResultsGroup*>(const_cast<void*>(row->Object)));
+        } else if (row->Kind == TRV_ClsResultsModel::kClassRow) {
+            classes->AddItemToTail(static_cast<TRV_ClsResultsClass*>(const_cast<void*>(row->Object)));
+        } else {
+            if (m_Class)
+                classes->AddItemToTail(m_Class);
+            break;
+        }
+    }
+    if (groups->Count() || classes->Count())
+        return 1;
+    if (m_Class)
+        classes->AddItemToTail(m_Class);
+    else if (m_Group)
+        groups->AddItemToTail(m_Group);
+    else
+        for (auto* node = m_Module->GetGroupList()->GetHead(); node; node = node->m_Next)
+            groups->AddItemToTail(node->m_Item);
+    return 1;
+}
+
+void TRV_HbkClsDlg::SearchFiles()
+{
+    TRV_SearchReport results(GetConfig(), GetUserConfig(), GetProfile());
+    TRV_SearchOperation operation(GetUserConfig());
+    if (!m_Report->GetTotalFiles()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "No data to search.");
+        return;
+    }
+    TRV_List<TRV_ClsResultsGroup*> groups;
+    TRV_List<TRV_ClsResultsClass*> classes;
+    InitSelection(&groups, &classes);
+    TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
+    if (!operations.AskSearch(&operation, "Search Classification Results", m_Report->GetInputs()))
+        return;
+    TRV_ClsFinder finder(GetConfig(), GetUserConfig(), GetProfile());
+    finder.Init();
+    operations.ShowSearchResults(&finder, finder.StartSearch(m_Report, &groups, &classes, &operation, &results),
+                                 &operation, &results, GetRuleSet(),
+                                 "TRV_ClsGui::SearchFiles: Cannot search files (ERR:%lu)");
+}
+
+int TRV_HbkClsDlg::BuildFileList(const TRV_List<TRV_ClsResultsClass*>* classes, TRV_List<unsigned long>* paths)
+{
+    char path[4096] = {};
+    for (auto* node = classes->GetHead(); node; node = node->m_Next) {
+        TRV_HbkFilePool* pool = node->m_Item->GetFilePool();
+        for (auto* file = pool ? pool->GetFileList()->GetHead() : nullptr; file; file = file->m_Next) {
+            const tagTRV_HBK_FILE_EX* entry = file->m_Item;
+            if (m_Report->GetPathHash()->BuildFullName(entry->PathId, entry->FileName ? entry->FileName : "", path,
+                                                       sizeof(path)))
+                paths->AddItemToTail(0UL, path);
+        }
+    }
+    return 1;
+}
+
+int TRV_HbkClsDlg::BuildFileList(const TRV_List<TRV_ClsResultsGroup*>* groups, TRV_List<unsigned long>* paths)
+{
+    // Groups nest as deep as the report's data: an explicit stack. A group
+    // is met twice: first its sub-groups go on the stack, then (its second
+    // turn, once they are done) its classes are listed.
+    std::vector<std::pair<const TRV_ClsResultsGroup*, int>> pending;
+    for (auto* node = groups->GetTail(); node; node = node->m_Prev)
+        pending.emplace_back(node->m_Item, 0);
+    while (!pending.empty()) {
+        const auto [group, classesTurn] = pending.back();
+        pending.pop_back();
+        if (classesTurn) {
+            BuildFileList(group->GetClassList(), paths);
+            continue;
+        }
+        pending.emplace_back(group, 1);
+        for (auto* child = group->GetGroupList()->GetTail(); child; child = child->m_Prev)
+            pending.emplace_back(child->m_Item, 0);
+    }
+    return 1;
+}
+
+void TRV_HbkClsDlg::AnalyzeFiles()
+{
+    int kind = 0;
+    const void* object = nullptr;
+    if (!CurrentRow(&kind, &object)) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               "Select one or more groups, classes or files to analyze.");
+        return;
+    }
+    tagTRV_CLS_SELECT selection;
+    if (!CheckReportValid() || !InitSelection(&selection))
+        return;
+    TRV_List<unsigned long> dirs;
+    TRV_List<unsigned long> files;
+    if (selection.SelectMode == TRV_CLS_SELECT_FILES) {
+        char path[4096] = {};
+        for (auto* node = selection.FileList.GetHead(); node; node = node->m_Next) {
+            const tagTRV_HBK_FILE_EX* entry = node->m_Item->m_Item;
+            if (m_Report->GetPathHash()->BuildFullName(entry->PathId, entry->FileName ? entry->FileName : "", path,
+                                                       sizeof(path)))
+                files.AddItemToTail(1UL, path);
+        }
+    } else if (selection.SelectMode == TRV_CLS_SELECT_CLASSES) {
+        BuildFileList(&selection.ClassList, &files);
+    } else {
+        BuildFileList(&selection.GroupList, &files);
+    }
+    m_View->clearSelection();
+    TRV_SizeOperation operation(GetUserConfig());
+    operation.InitDefaultOptions();
+    operation.SetCommandName("Disk Space Analysis");
+    DoAnalyze(&operation, &dirs, &files);
+}
+
+int TRV_HbkClsDlg::DoAnalyze(TRV_SizeOperation* operation, TRV_List<unsigned long>* dirs,
+                             TRV_List<unsigned long>* files)
+{
+    {
+        TRV_SizeDlg dialog(this, GetConfig(), GetUserConfig(), GetProfile(), operation, dirs, files, 0);
+        dialog.FillDialog();
+        if (dialog.exec() != QDialog::Accepted)
+            return 0;
+        dialog.UpdateOperation();
+    }
+    TRV_List<uint32_t> runDirs;
+    TRV_List<uint32_t> runFiles;
+    TRV_ResultFileOps::ToManagerList(dirs, &runDirs);
+    TRV_ResultFileOps::ToManagerList(files, &runFiles);
+    TRV_SizeManager manager(GetConfig(), GetUserConfig(), GetProfile());
+    if (!manager.Init(operation, &runDirs, &runFiles, 0) || !manager.StartProcess())
+        return 0;
+    TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
+    const uint32_t status = operations.FollowManager(&manager, "Disk Space Analysis", 1);
+    // A run stopped before its end has no report worth showing.
+    if (status != TRV_STATUS_COMPLETED && status != TRV_STATUS_COMPLETED_WITH_ERRORS)
+        return 0;
+    TRV_HbkSizeDlg window(this, GetConfig(), GetUserConfig(), GetProfile(), GetRuleSet(), manager.GetSizeReport(),
+                          0);
+    window.UpdateDialog();
+    window.exec();
+    return 1;
 }

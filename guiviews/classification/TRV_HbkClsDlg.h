@@ -31,6 +31,7 @@ class TRV_ClsResultsModule;
 class TRV_ClsOperation;
 class TRV_ClsSidePanel;
 class TRV_ClsView;
+class TRV_SizeOperation;
 class TRV_UserTableWriter;
 struct tagTRV_CLS_SELECT;
 
@@ -113,12 +114,22 @@ public slots:
     void ZipMoveFiles() { DoCopy(3, "Move", 1); }
     void CompressFiles();
     void DeleteFiles();
+    // The selected groups and classes (the open scope when none is
+    // selected) searched by rules the user gives.
+    void SearchFiles();
+    // A disk space analysis of the selected files (of the selected classes
+    // or groups) on this computer, shown in the disk space window.
+    void AnalyzeFiles();
 
 public:
     // The selection of the file actions: the selected groups (kind 3),
     // classes of the open group (2) or files of the open class (1), with
     // their file count and size. 0 when it holds no file.
     int InitSelection(tagTRV_CLS_SELECT* selection);
+    // The selection of the search: selected groups and classes; at a file
+    // row the open class; with nothing selected the open class, else the
+    // open group, else every top-level group. 1.
+    int InitSelection(TRV_List<TRV_ClsResultsGroup*>* groups, TRV_List<TRV_ClsResultsClass*>* classes);
     // Asks for the destination directory, then links, copies or moves
     // (process mode 1, 2 or 3) the selection, each file packed into a ZIP
     // archive with compressed. 1 when the action ran.
@@ -127,6 +138,13 @@ public:
     // takes what really left the result tree off the report's totals and
     // shows the open scope again. 1 when it ran.
     int DoPreviewProc(TRV_ClsOperation* operation, tagTRV_CLS_SELECT* selection);
+    // The full paths of every file of the classes, or of the groups (their
+    // sub-groups first, then their classes), appended to the list. 1.
+    int BuildFileList(const TRV_List<TRV_ClsResultsClass*>* classes, TRV_List<unsigned long>* paths);
+    int BuildFileList(const TRV_List<TRV_ClsResultsGroup*>* groups, TRV_List<unsigned long>* paths);
+    // The disk space options dialog, the analysis under the process dialog
+    // and the disk space window on its report. 1 when an analysis ran.
+    int DoAnalyze(TRV_SizeOperation* operation, TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files);
 
 protected:
     void UpdateTick() override;

@@ -39,6 +39,7 @@
 #include "reportdocs/TRV_ChartData.h"
 #include "results/TRV_ResultFileOps.h"
 #include "settings/TRV_ZipOperation.h"
+#include "setup/TRV_ZipOperationDlg.h"
 #include "status/TRV_StatusLabel.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -679,39 +680,45 @@ int TRV_PZipResultsDlg::DoCompressProcess(uint32_t destMode, int move)
     operation.SetDestMode(destMode);
     operation.GetProcessOptions()->SetDoMove(move ? 1u : 0u);
     operation.GetProcessOptions()->SetShowProgress(1);
-    if (destMode == TRV_ZIP_DEST_PER_FILE) {
-        const QString question = QString::asprintf(
-            "Compress %lu selected file%s in place? Each file is replaced by a ZIP archive of its own beside it.",
-            static_cast<unsigned long>(paths.size()), paths.size() == 1 ? "" : "s");
-        if (TRV_GuiPrompt::Message(this, QMessageBox::Question, "Message", question,
-                                   QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    TRV_List<unsigned long> dirs;
+    TRV_List<unsigned long> files;
+    for (const std::string& path : paths)
+        TRV_ResultFileOps::AddPath(&files, path.c_str());
+    {
+        TRV_ZipOperationDlg dialog(this, GetConfig(), GetUserConfig(), GetProfile(), &operation, &dirs, &files,
+                                   "File Compression", 14, 0);
+        dialog.FillDialog();
+        if (dialog.exec() != QDialog::Accepted)
             return 0;
-        // Each archive goes beside its file; the engine still wants an
-        // existing destination.
+        dialog.UpdateOperation();
+    }
+    // The entry decides whether the sources go; the options pages may have
+    // changed the rest.
+    operation.GetProcessOptions()->SetDoMove(move ? 1u : 0u);
+    operation.SetCommandName("File Compression");
+    TRV_List<uint32_t> runDirs;
+    TRV_List<uint32_t> runFiles;
+    std::vector<std::string> chosen;
+    for (auto* node = dirs.GetHead(); node; node = node->m_Next) {
+        runDirs.AddItemToTail(1u, node->m_Name);
+        chosen.emplace_back(node->m_Name ? node->m_Name : "");
+    }
+    for (auto* node = files.GetHead(); node; node = node->m_Next) {
+        runFiles.AddItemToTail(1u, node->m_Name);
+        chosen.emplace_back(node->m_Name ? node->m_Name : "");
+    }
+    if (chosen.empty())
+        return 0;
+    // Archives made beside their files still need an existing destination.
+    const char* destination = operation.GetDestName();
+    if (operation.GetDestMode() == TRV_ZIP_DEST_PER_FILE && (!destination || !*destination)) {
         char directory[TRV_MAX_PATH] = {};
-        if (!TRV_GetDirName(paths.front().c_str(), directory, sizeof(directory)) || !operation.SetDestName(directory))
-            return 0;
-    } else {
-        char directory[TRV_MAX_PATH] = {};
-        if (!TRV_GetUserDir(directory, sizeof(directory)))
-            TRV_GetSystemDisk(directory, sizeof(directory));
-        const QString proposed = QString::fromUtf8(directory) + "/Compressed Files.zip";
-        const QString chosen = TRV_GuiPrompt::Current()->GetSaveFileName(
-            this, move ? "Compress and Move To" : "Compress and Copy To", proposed, "ZIP Files (*.zip)");
-        if (chosen.isEmpty())
-            return 0;
-        char archive[TRV_MAX_PATH] = {};
-        if (!TRV_NormalizePath(chosen.toUtf8().constData(), archive, sizeof(archive), 0) ||
-            !operation.SetDestName(archive))
+        if (!TRV_GetDirName(chosen.front().c_str(), directory, sizeof(directory)) ||
+            !operation.SetDestName(directory))
             return 0;
     }
-    operation.SetCommandName("File Compression");
-    TRV_List<uint32_t> dirs;
-    TRV_List<uint32_t> files;
-    for (const std::string& path : paths)
-        files.AddItemToTail(1u, path.c_str());
     TRV_ZipManager manager(GetConfig(), GetUserConfig(), GetProfile());
-    if (!manager.Init(&dirs, &files, 0, &operation) || !manager.StartProcess())
+    if (!manager.Init(&runDirs, &runFiles, 0, &operation) || !manager.StartProcess())
         return 0;
     {
         TRV_HbkProcessDlg dialog(this, GetUserConfig(), &manager, "compress");
@@ -721,7 +728,7 @@ int TRV_PZipResultsDlg::DoCompressProcess(uint32_t destMode, int move)
     }
     manager.StopProcess(0);
     if (move) {
-        RemoveGoneItems(paths);
+        RemoveGoneItems(chosen);
         FullReset();
     }
     return 1;

@@ -68,9 +68,10 @@ public:
     // The paths of the selected rows whose files the report still lists;
     // with none, "Select one or more files to <verb>." and 0.
     int InitSelection(std::vector<std::string>* paths, const char* verb);
-    // Compression of the selection into ZIP archives: in place (an archive
-    // beside each file, the file removed) or into one archive the user
-    // names, copying or moving. 1 when the engine ran.
+    // Compression of the selection into ZIP archives in the compression
+    // dialog's destination: in place (an archive beside each file, the file
+    // removed) or into one archive, copying or moving. 1 when the engine
+    // ran.
     int DoCompressProcess(uint32_t destMode, int move);
     // Takes the files that are no longer on disk out of the list and the
     // report. The number of rows removed.

@@ -18,7 +18,11 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_HbkStatusList.h"
 #include "dialogs/TRV_HbkProcessDlg.h"
+#include "dup/TRV_DupFinder.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "results/TRV_ResultFileOps.h"
+#include "search/TRV_SearchReport.h"
+#include "settings/TRV_SearchOperation.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "dup/TRV_DupActionProc.h"
 #include "dup/export/TRV_DupReporter.h"
@@ -108,6 +112,9 @@ TRV_HbkDupDlg::TRV_HbkDupDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
 {
     m_Classifier.Init();
 
+    QToolButton* search = AddToolBarButton("Search", ":/images/search_files.png", 62);
+    search->setToolTip("Search Files");
+    connect(search, &QToolButton::clicked, this, &TRV_HbkDupDlg::SearchFiles);
     QToolButton* select = AddToolBarButton("Select", ":/images/select.png", 62);
     select->setToolTip("Select the Original File and Duplicate Files");
     auto* selectMenu = new QMenu(this);
@@ -589,6 +596,18 @@ int TRV_HbkDupDlg::DoSaveReport(const char* path, uint32_t format, uint32_t type
     int done = RunReporter(&reporter, started, target.c_str());
     m_Report->SetReportTitle(previous.c_str());
     return done;
+}
+
+void TRV_HbkDupDlg::SearchFiles()
+{
+    TRV_SearchReport results(GetConfig(), GetUserConfig(), GetProfile());
+    TRV_SearchOperation operation(GetUserConfig());
+    TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
+    if (!operations.AskSearch(&operation, "Search Duplicate Files", m_Report->GetInputs()))
+        return;
+    TRV_DupFinder finder(GetConfig(), GetUserConfig(), GetProfile());
+    operations.ShowSearchResults(&finder, finder.StartSearch(m_Report, &operation, &results), &operation, &results,
+                                 GetRuleSet(), "TRV_DupGui::SearchFiles: Cannot search files (ERR:%lu)");
 }
 
 int TRV_HbkDupDlg::DoSaveToDatabase()

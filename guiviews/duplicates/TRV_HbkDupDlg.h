@@ -102,6 +102,8 @@ public:
     void ClsFilterRemoved() override;
 
 public slots:
+    // The whole report searched by rules the user gives.
+    void SearchFiles();
     void SetClicked(const QModelIndex& index);
     void OpenSet();
     void SelectOldestDuplicates();

@@ -11,6 +11,12 @@
 #include "settings/TRV_CopyOperation.h"
 #include "settings/TRV_DelOperation.h"
 #include "setup/TRV_DeleteDlg.h"
+#include "core/TRV_Reporter.h"
+#include "dialogs/TRV_ProgressDlg.h"
+#include "ruleeditors/TRV_FindDialog.h"
+#include "search/TRV_SearchReport.h"
+#include "search/TRV_SearchResultsDlg.h"
+#include "settings/TRV_SearchOperation.h"
 #include "sync/TRV_CopyManager.h"
 
 namespace {
@@ -179,6 +185,8 @@ int TRV_ResultFileOps::RunDelete(TRV_List<unsigned long>* dirs, TRV_List<unsigne
     std::vector<std::string> chosen;
     CollectNames(dirs, &chosen);
     CollectNames(files, &chosen);
+    if (chosen.empty())
+        return 0;
     TRV_List<uint32_t> runDirs;
     TRV_List<uint32_t> runFiles;
     CopyNames(dirs, &runDirs);
@@ -206,10 +214,69 @@ void TRV_ResultFileOps::RunUnderProcessDialog(TRV_HbkProcessManager* manager, co
     manager->StopProcess(0);
 }
 
+uint32_t TRV_ResultFileOps::FollowManager(TRV_HbkProcessManager* manager, const char* title, int autoClose)
+{
+    RunUnderProcessDialog(manager, title, autoClose);
+    return m_LastStatus;
+}
+
+void TRV_ResultFileOps::ToManagerList(const TRV_List<unsigned long>* list, TRV_List<uint32_t>* target)
+{
+    CopyNames(list, target);
+}
+
 void TRV_ResultFileOps::CollectGone(const std::vector<std::string>& chosen)
 {
     for (const std::string& path : chosen) {
         if (!TRV_IsPathExists(path.c_str()))
             m_Gone.push_back(path);
     }
+}
+
+int TRV_ResultFileOps::AskSearch(TRV_SearchOperation* operation, const char* name, const TRV_List<uint32_t>* inputs)
+{
+    operation->SetName(name);
+    if (inputs)
+        operation->SetInputs(inputs);
+    TRV_FindDialog find(m_Parent, m_Config, m_UserConfig, m_Profile, operation, "Search Files");
+    return find.FillDialog() && find.exec() == QDialog::Accepted && find.GetSearchData() ? 1 : 0;
+}
+
+int TRV_ResultFileOps::RunFinderProgress(TRV_ProgressObj* finder)
+{
+    TRV_ProgressDlgEx progress(m_Parent, finder, 1, 1);
+    if (!progress.StartProcess())
+        return 0;
+    progress.exec();
+    return 1;
+}
+
+int TRV_ResultFileOps::SearchCanceled()
+{
+    TRV_GuiPrompt::Message(m_Parent, QMessageBox::Information, "Message", "Operation Canceled");
+    return 0;
+}
+
+int TRV_ResultFileOps::SearchFailed(const char* failureFormat, uint32_t status)
+{
+    TRV_REPORT(TRV_LEVEL_ERROR, "%s", QString::asprintf(failureFormat, static_cast<unsigned long>(status))
+                                          .toUtf8()
+                                          .constData());
+    return 0;
+}
+
+int TRV_ResultFileOps::OpenSearchResults(TRV_SearchOperation* operation, TRV_SearchReport* results,
+                                         TRV_SearchRuleSet* ruleSet, uint32_t files, uint64_t space,
+                                         uint64_t processTime, double filesPerSec)
+{
+    if (!results->GetResultCount()) {
+        TRV_GuiPrompt::Message(m_Parent, QMessageBox::Information, "Message", "No search results to display.");
+        return 0;
+    }
+    results->UpdateResults(operation, 0, files, space, processTime, filesPerSec);
+    TRV_SearchResultsDlg window(m_Parent, m_Config, m_UserConfig, m_Profile, ruleSet, results);
+    if (!window.UpdateDialog())
+        return 0;
+    window.exec();
+    return 1;
 }

@@ -1,9 +1,9 @@
 // TRV_ResultFileOps: the file operations every result window offers on the
 // files and directories chosen in it - copy or move them (plain or each file
 // packed into a ZIP archive of its own) into directories the user names in
-// the copy dialog, or delete them after the user confirmed - run locally on
-// this computer by the engines' managers under the process dialog, never
-// through a server.
+// the copy dialog, or delete them after the user confirmed in the delete
+// dialog - run locally on this computer by the engines' managers under the
+// process dialog, never through a server.
 //
 // A window builds one on the stack with its configuration objects, hands
 // over the two path lists (directories first, then files; each item named
@@ -26,6 +26,10 @@ class TRV_ConfigObj;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
 class TRV_HbkProcessManager;
+class TRV_ProgressObj;
+class TRV_SearchOperation;
+class TRV_SearchReport;
+class TRV_SearchRuleSet;
 
 // The operations; each window offers its own subset.
 constexpr uint32_t TRV_FILE_OP_COPY = 0;
@@ -60,8 +64,8 @@ public:
     // dialog may edit). 1 when the run started and its process dialog
     // closed; 0 when the user cancelled, nothing was chosen, or the engine
     // refused to start (it has reported why). Copy: the copy dialog, then
-    // the copy manager. Delete: "Are you sure you want to delete ..." with
-    // Yes and No first, then the delete manager with the default options.
+    // the copy manager. Delete: the delete dialog or the question (see
+    // tagTRV_FILE_OP), then the delete manager.
     int Run(uint32_t operation, TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files,
             const tagTRV_FILE_OP& options);
     // The same over plain paths: each is a directory or a file as the disk
@@ -75,6 +79,43 @@ public:
     // 22 completed with errors ...); 10 when nothing ran.
     uint32_t GetLastStatus() const { return m_LastStatus; }
 
+    // Follows a manager the window started (the hash signatures) under the
+    // process dialog titled so; what is left of the run is stopped when the
+    // dialog closes. The manager's status.
+    uint32_t FollowManager(TRV_HbkProcessManager* manager, const char* title, int autoClose);
+    // A chosen-items list in the form the managers take.
+    static void ToManagerList(const TRV_List<unsigned long>* list, TRV_List<uint32_t>* target);
+
+    // The search of a window's report by rules: names the search, gives it
+    // the report's inputs and asks for the rules in "Search Files". 1 when
+    // the user accepted rules.
+    int AskSearch(TRV_SearchOperation* operation, const char* name, const TRV_List<uint32_t>* inputs);
+    // After the window started its finder on the report: the progress
+    // dialog until it ends, then the results in a search results window
+    // (the window's rule set for its side panel). A search the user left
+    // running is stopped ("Operation Canceled"); a failure is logged with
+    // the format and the finder's status; no result says "No search
+    // results to display.". 1 when the results window was shown.
+    template <class Finder>
+    int ShowSearchResults(Finder* finder, int started, TRV_SearchOperation* operation, TRV_SearchReport* results,
+                          TRV_SearchRuleSet* ruleSet, const char* failureFormat)
+    {
+        if (!started || !RunFinderProgress(finder))
+            return 0;
+        const uint32_t status = finder->GetProcessStatus();
+        if (status == 11) {
+            finder->StopAll();
+            return SearchCanceled();
+        }
+        if (status != 1)
+            return SearchFailed(failureFormat, status);
+        uint64_t processTime = 0;
+        if constexpr (requires { finder->GetProcessTime(); })
+            processTime = finder->GetProcessTime();
+        return OpenSearchResults(operation, results, ruleSet, finder->GetTotalFiles(), finder->GetTotalSpace(),
+                                 processTime, finder->GetFilesPerSec());
+    }
+
     // The word of an operation ("Copy", "Move", "Compressed Copy",
     // "Compressed Move", "Delete").
     static const char* GetOperationWord(uint32_t operation);
@@ -82,7 +123,8 @@ public:
     static int RemovesSources(uint32_t operation);
     // Appends a path to a chosen-items list (item value 1, next id).
     static int AddPath(TRV_List<unsigned long>* list, const char* path);
-    // The question the delete asks before it runs, for this many items.
+    // The question of a delete that has no dialog of its own, for this
+    // many items ("Are you sure you want to delete %lu selected file%s?").
     static std::string DeleteQuestion(unsigned long count);
 
 private:
@@ -94,6 +136,11 @@ private:
     // of the run when the dialog closes.
     void RunUnderProcessDialog(TRV_HbkProcessManager* manager, const char* title, int autoClose);
     void CollectGone(const std::vector<std::string>& chosen);
+    int RunFinderProgress(TRV_ProgressObj* finder);
+    int SearchCanceled();
+    int SearchFailed(const char* failureFormat, uint32_t status);
+    int OpenSearchResults(TRV_SearchOperation* operation, TRV_SearchReport* results, TRV_SearchRuleSet* ruleSet,
+                          uint32_t files, uint64_t space, uint64_t processTime, double filesPerSec);
 
     QWidget* m_Parent;
     TRV_HbkConfig* m_Config;

@@ -211,35 +211,42 @@ const WindowRow* FindRow(uint32_t type)
 
 int TRV_ResultWindowOpener::HasWindow(uint32_t reportType)
 {
-    return FindRow(reportType) ? 1 : 0;
+    return FindRow(reportType) || TRV_StoredReportWindows::IsRegistered(reportType) ? 1 : 0;
 }
 
 int TRV_ResultWindowOpener::OpenReportFile(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
-                                           TRV_ConfigObj* profile, TRV_SearchRuleSet* ruleSet, const char* path)
+                                           TRV_ConfigObj* profile, TRV_SearchRuleSet* ruleSet, const char* path,
+                                           int quiet)
 {
+    auto say = [&](QMessageBox::Icon icon, const char* title, const QString& text) {
+        if (!quiet)
+            TRV_GuiPrompt::Message(parent, icon, title, text);
+    };
     uint32_t type = 0;
     if (!TRV_HbkGetReportType(path, &type)) {
-        TRV_GuiPrompt::Message(parent, QMessageBox::Critical, "Error",
-                               QString("Cannot read report file - %1").arg(QString::fromUtf8(path)));
+        say(QMessageBox::Critical, "Error", QString("Cannot read report file - %1").arg(QString::fromUtf8(path)));
         return 0;
     }
     const WindowRow* row = FindRow(type);
     TRV_HbkReportCreator create = TRV_HbkFindReportCreator(type);
-    if (!row || !create) {
-        TRV_GuiPrompt::Message(parent, QMessageBox::Warning, "Warning",
-                               QString("No result window shows reports of this type (%1).").arg(type));
+    if ((!row && !TRV_StoredReportWindows::IsRegistered(type)) || !create) {
+        say(QMessageBox::Warning, "Warning", QString("No result window shows reports of this type (%1).").arg(type));
         return 0;
     }
     std::unique_ptr<TRV_HbkReport> report(create(config, userConfig, profile));
     uint32_t error = 0;
     if (!report || !report->Load(path, 1, nullptr, &error)) {
-        TRV_GuiPrompt::Message(parent, QMessageBox::Critical, "Error",
-                               QString("Cannot load report file - %1 (ERR:%2)").arg(QString::fromUtf8(path)).arg(error));
+        say(QMessageBox::Critical, "Error",
+            QString("Cannot load report file - %1 (ERR:%2)").arg(QString::fromUtf8(path)).arg(error));
         return 0;
+    }
+    if (!row) {
+        tagTRV_STORED_REPORT_WINDOW window{parent, config, userConfig, profile, ruleSet, 0};
+        return TRV_StoredReportWindows::Open(window, type, report.get());
     }
     WindowContext context{parent, config, userConfig, profile, ruleSet, nullptr};
     if (!row->Run(context, report.get())) {
-        TRV_GuiPrompt::Message(parent, QMessageBox::Information, "Message", row->EmptyText);
+        say(QMessageBox::Information, "Message", row->EmptyText);
         return 0;
     }
     return 1;

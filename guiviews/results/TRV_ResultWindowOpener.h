@@ -19,10 +19,12 @@ struct tagTRV_STORED_REPORT_WINDOW;
 class TRV_ResultWindowOpener {
 public:
     // Shows the file's report; a file that cannot be read, a type without
-    // a window or a report without results is said in a message box. 1
-    // when a window was shown.
+    // a window or a report without results is said in a message box
+    // (quiet: nothing is said, the caller decides). A type whose window
+    // lives elsewhere opens the window registered for it
+    // (TRV_StoredReportWindows). 1 when a window was shown.
     static int OpenReportFile(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
-                              TRV_ConfigObj* profile, TRV_SearchRuleSet* ruleSet, const char* path);
+                              TRV_ConfigObj* profile, TRV_SearchRuleSet* ruleSet, const char* path, int quiet = 0);
     // Runs the result window of the type modally over a loaded report (the
     // registered window of TRV_StoredReportWindows for a type without one
     // here); place, when given, positions the window before it runs. A
@@ -30,6 +32,6 @@ public:
     // stays the caller's.
     static int ShowReport(const tagTRV_STORED_REPORT_WINDOW& window, uint32_t reportType, TRV_HbkReport* report,
                           const std::function<void(QWidget*)>& place = {});
-    // 1 when the report type has a window here.
+    // 1 when the report type has a window here or a registered one.
     static int HasWindow(uint32_t reportType);
 };

@@ -29,7 +29,11 @@
 #include "opdialogs/TRV_SearchColumnsDlg.h"
 #include "reports/TRV_UserInfo.h"
 #include "reports/TRV_UserList.h"
+#include "hashes/TRV_HbkHashDlg.h"
+#include "integrity/TRV_HashManager.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "settings/TRV_HashOperation.h"
+#include "setup/TRV_HashDlg.h"
 #include "results/TRV_ResultFileOps.h"
 #include "results/TRV_UserTableWriter.h"
 #include "text/TRV_Time.h"
@@ -450,6 +454,7 @@ int TRV_SearchResultsDlg::ContextMenuEvent(QContextMenuEvent* event)
     menu.addAction(QIcon(":/images/select_16px.png"), "View Result Properties ...", this,
                    &TRV_SearchResultsDlg::ResultProperties);
     menu.addAction("View Report Details ...", this, &TRV_SearchResultsDlg::ViewReportInfo);
+    menu.addAction("Hash Signatures ...", this, &TRV_SearchResultsDlg::HashSignatures);
     menu.addSeparator();
     changing << menu.addAction(QIcon(":/images/file_delete_16px.png"), "Delete ...", this,
                                &TRV_SearchResultsDlg::DeleteFiles);
@@ -745,6 +750,7 @@ void TRV_SearchResultsDlg::DeleteFiles()
     tagTRV_FILE_OP options;
     options.Title = "Delete";
     options.AutoClose = 0;
+    options.DeleteDialogTabs = 15;
     TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
     if (!operations.Run(TRV_FILE_OP_DELETE, &dirs, &files, options))
         return;
@@ -769,4 +775,43 @@ int TRV_SearchResultsDlg::RemoveSelectedItems(const std::vector<std::string>& go
     }
     m_View->clearSelection();
     return m_Model->RemoveRows(std::move(rows));
+}
+
+void TRV_SearchResultsDlg::HashSignatures()
+{
+    constexpr const char* kSelectFiles = "Please, select one or more files.";
+    if (!CurrentResult()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", kSelectFiles);
+        return;
+    }
+    TRV_HashOperation operation(GetUserConfig());
+    if (!CheckReportValid())
+        return;
+    TRV_List<unsigned long> dirs;
+    TRV_List<unsigned long> files;
+    SelectedPaths(&dirs, &files);
+    if (!files.Count()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", kSelectFiles);
+        return;
+    }
+    {
+        TRV_HashDlg dialog(this, GetUserConfig());
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        unsigned long type = 0;
+        dialog.GetSignatureType(&type);
+        operation.SetSignatureType(static_cast<uint32_t>(type));
+    }
+    TRV_List<uint32_t> runDirs;
+    TRV_List<uint32_t> runFiles;
+    TRV_ResultFileOps::ToManagerList(&dirs, &runDirs);
+    TRV_ResultFileOps::ToManagerList(&files, &runFiles);
+    TRV_HashManager manager(GetConfig(), GetUserConfig(), GetProfile());
+    if (!manager.Init(&operation, &runDirs, &runFiles, 0) || !manager.StartProcess())
+        return;
+    TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
+    operations.FollowManager(&manager, "Hash Signatures", 1);
+    TRV_HbkHashDlg window(this, GetConfig(), GetUserConfig(), GetProfile(), &manager);
+    if (window.UpdateDialog())
+        window.exec();
 }

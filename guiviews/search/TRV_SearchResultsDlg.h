@@ -117,6 +117,8 @@ public slots:
     void CopyFilesZip();
     void MoveFilesZip();
     void DeleteFiles();
+    // Hash signatures of the selected files in the hash results window.
+    void HashSignatures();
 
 public:
     // Copy family: 1 when the copy ran.

@@ -36,7 +36,23 @@
 #include "size/export/TRV_SizeReporter.h"
 #include "reportstore/TRV_HbkNames.h"
 #include "rules/TRV_SearchRuleList.h"
+#include "classification/TRV_HbkClsDlg.h"
+#include "classify/TRV_ClsManager.h"
+#include "compression/TRV_PZipResultsDlg.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "opdialogs/TRV_ClsDlg.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "settings/TRV_ClsOperation.h"
+#include "settings/TRV_PZipOperation.h"
+#include "setup/TRV_PZipOperationDlg.h"
+#include "setup/TRV_ZipOperationDlg.h"
+#include "settings/TRV_ZipOperation.h"
+#include "zip/TRV_ZipManager.h"
+#include "fs/TRV_FileSystem.h"
+#include "zip/TRV_PZipManager.h"
+#include "search/TRV_SearchReport.h"
+#include "settings/TRV_SearchOperation.h"
+#include "size/TRV_SizeFinder.h"
 #include "results/TRV_ResultFileOps.h"
 #include "space/TRV_HbkTopFiles.h"
 #include "space/TRV_SizeDirsDlg.h"
@@ -73,6 +89,11 @@ TRV_HbkSizeDlg::TRV_HbkSizeDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
     m_Up = AddToolBarButton("Up", ":/images/go_up.png", 64);
     m_Up->setEnabled(false);
     connect(m_Up, &QToolButton::clicked, this, &TRV_HbkSizeDlg::GoUp);
+    AddToolBarSeparator();
+    QToolButton* search = AddToolBarButton("Search", ":/images/search_files.png", 64);
+    connect(search, &QToolButton::clicked, this, &TRV_HbkSizeDlg::SearchFiles);
+    QToolButton* classify = AddToolBarButton("Classify", ":/images/classify.png", 64);
+    connect(classify, &QToolButton::clicked, this, &TRV_HbkSizeDlg::ClassifyFiles);
     AddToolBarSeparator();
     m_Copy = AddToolBarButton("Copy", ":/images/file_copy.png", 58);
     connect(m_Copy, &QToolButton::clicked, this, &TRV_HbkSizeDlg::CopyFiles);
@@ -285,11 +306,19 @@ int TRV_HbkSizeDlg::ContextMenuEvent(QContextMenuEvent* event)
                        &TRV_HbkSizeDlg::OpenFileLocation);
     }
     menu.addSeparator();
+    menu.addAction(QIcon(":/images/classify_16px.png"), "Classify Files ...", this, &TRV_HbkSizeDlg::ClassifyFiles);
+    menu.addAction(QIcon(":/images/search_files_16px.png"), "Search Files ...", this, &TRV_HbkSizeDlg::SearchFiles);
+    menu.addSeparator();
     QList<QAction*> changing;
     changing << menu.addAction(QIcon(":/images/file_copy_16px.png"), "Copy To Directory ...", this,
                                &TRV_HbkSizeDlg::CopyFiles);
     changing << menu.addAction(QIcon(":/images/file_move_16px.png"), "Move To Directory ...", this,
                                &TRV_HbkSizeDlg::MoveFiles);
+    menu.addSeparator();
+    changing << menu.addAction(QIcon(":/images/gzip_file_16px.png"), "File Compression ...", this,
+                               &TRV_HbkSizeDlg::FileCompression);
+    changing << menu.addAction(QIcon(":/images/gzip_folder_16px.png"), "Compression Preview ...", this,
+                               &TRV_HbkSizeDlg::CompressionPreview);
     menu.addSeparator();
     changing << menu.addAction(QIcon(":/images/file_delete_16px.png"), "Delete ...", this,
                                &TRV_HbkSizeDlg::DeleteFiles);
@@ -662,6 +691,7 @@ void TRV_HbkSizeDlg::DeleteFiles()
         return;
     tagTRV_FILE_OP options;
     options.Title = "Delete Analysis Results";
+    options.DeleteDialogTabs = 15;
     TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
     if (operations.Run(TRV_FILE_OP_DELETE, &dirs, &files, options))
         ItemsRemoved(operations.GetGonePaths());
@@ -758,4 +788,158 @@ void TRV_HbkSizeDlg::ViewSlides()
     TRV_SlidesView show(this, GetConfig(), GetUserConfig(), &charts);
     if (show.Fill())
         show.exec();
+}
+
+void TRV_HbkSizeDlg::SearchFiles()
+{
+    TRV_SearchReport results(GetConfig(), GetUserConfig(), GetProfile());
+    TRV_SearchOperation operation(GetUserConfig());
+    if (!m_Report->GetTotalFiles() || !m_Current) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "No data to search.");
+        return;
+    }
+    TRV_List<TRV_SizeTree*> nodes;
+    std::vector<tagTRV_SIZE_LIST_ITEM*> items;
+    SelectedItems(&items);
+    for (tagTRV_SIZE_LIST_ITEM* item : items) {
+        if (item->SubTree)
+            nodes.AddItemToTail(item->SubTree);
+    }
+    if (!nodes.Count())
+        nodes.AddItemToTail(m_Current);
+    TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
+    if (!operations.AskSearch(&operation, "Search Disk Space Analysis Results", m_Report->GetInputs()))
+        return;
+    TRV_SizeFinder finder(GetConfig(), GetUserConfig(), GetProfile());
+    operations.ShowSearchResults(&finder, finder.StartSearch(m_Report, &nodes, &operation, &results), &operation,
+                                 &results, GetRuleSet(), "TRV_SizeGui::SearchFiles: Cannot search files (ERR:%lu)");
+}
+
+void TRV_HbkSizeDlg::ClassifyFiles()
+{
+    if (!CurrentItem()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Select one or more files to classify.");
+        return;
+    }
+    TRV_ClsOperation operation(GetUserConfig());
+    TRV_List<unsigned long> dirs;
+    TRV_List<unsigned long> files;
+    if (!CheckReportValid() || !SelectedPaths(&dirs, &files))
+        return;
+    operation.InitDefaultOptions();
+    operation.SetCommandName("File Classification");
+    {
+        TRV_ClsDlg dialog(this, GetConfig(), GetUserConfig(), GetProfile(), &operation, &dirs, &files, 0);
+        dialog.FillDialog();
+        if (dialog.exec() != QDialog::Accepted) {
+            m_View->clearSelection();
+            return;
+        }
+        dialog.UpdateClsOperation();
+    }
+    TRV_List<uint32_t> runDirs;
+    TRV_List<uint32_t> runFiles;
+    TRV_ResultFileOps::ToManagerList(&dirs, &runDirs);
+    TRV_ResultFileOps::ToManagerList(&files, &runFiles);
+    TRV_ClsManager manager(GetConfig(), GetUserConfig(), GetProfile());
+    if (manager.Init(&runDirs, &runFiles, 0, &operation) && manager.StartProcess()) {
+        TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
+        const uint32_t status = operations.FollowManager(&manager, "File Classification", 1);
+        // A run stopped before its end has no report worth showing.
+        if (status == TRV_STATUS_COMPLETED || status == TRV_STATUS_COMPLETED_WITH_ERRORS) {
+            TRV_HbkClsDlg window(this, GetConfig(), GetUserConfig(), GetProfile(), GetRuleSet(),
+                                 manager.GetClsReport(), 0);
+            window.UpdateDialog();
+            window.exec();
+        }
+    }
+    m_View->clearSelection();
+}
+
+void TRV_HbkSizeDlg::CompressionPreview()
+{
+    if (IsReadOnly())
+        return;
+    if (!CurrentItem()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               "Select one or more files or directories to compress.");
+        return;
+    }
+    TRV_PZipOperation operation(GetUserConfig());
+    TRV_List<unsigned long> dirs;
+    TRV_List<unsigned long> files;
+    if (!CheckReportValid() || !SelectedPaths(&dirs, &files))
+        return;
+    {
+        TRV_PZipOperationDlg dialog(this, GetConfig(), GetUserConfig(), GetProfile(), &operation, &dirs, &files,
+                                    "Compression Preview", 14, 0);
+        dialog.FillDialog();
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        dialog.UpdateOperation();
+    }
+    operation.SetCommandName("Compression Preview");
+    TRV_List<uint32_t> runDirs;
+    TRV_List<uint32_t> runFiles;
+    TRV_ResultFileOps::ToManagerList(&dirs, &runDirs);
+    TRV_ResultFileOps::ToManagerList(&files, &runFiles);
+    TRV_PZipManager manager(GetConfig(), GetUserConfig(), GetProfile());
+    if (!manager.Init(&runDirs, &runFiles, 0, &operation) || !manager.StartProcess())
+        return;
+    TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
+    const uint32_t status = operations.FollowManager(&manager, "Compression Preview", 1);
+    if (status != TRV_STATUS_COMPLETED && status != TRV_STATUS_COMPLETED_WITH_ERRORS)
+        return;
+    TRV_PZipResultsDlg window(this, GetConfig(), GetUserConfig(), GetProfile(), manager.GetPZipReport(),
+                              GetUserConfig() ? GetUserConfig()->GetCustomRules() : nullptr);
+    window.UpdateDialog();
+    window.exec();
+}
+
+void TRV_HbkSizeDlg::FileCompression()
+{
+    if (IsReadOnly())
+        return;
+    if (!CurrentItem()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               "Select one or more files or directories to compress.");
+        return;
+    }
+    TRV_ZipOperation operation(GetUserConfig());
+    TRV_List<unsigned long> dirs;
+    TRV_List<unsigned long> files;
+    if (!CheckReportValid() || !SelectedPaths(&dirs, &files))
+        return;
+    std::vector<std::string> chosen;
+    for (const TRV_List<unsigned long>* list : {&dirs, &files}) {
+        for (auto* node = list->GetHead(); node; node = node->m_Next)
+            chosen.emplace_back(node->m_Name ? node->m_Name : "");
+    }
+    {
+        TRV_ZipOperationDlg dialog(this, GetConfig(), GetUserConfig(), GetProfile(), &operation, &dirs, &files,
+                                   "File Compression", 14, 0);
+        dialog.FillDialog();
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        dialog.UpdateOperation();
+    }
+    operation.SetCommandName("File Compression");
+    TRV_List<uint32_t> runDirs;
+    TRV_List<uint32_t> runFiles;
+    TRV_ResultFileOps::ToManagerList(&dirs, &runDirs);
+    TRV_ResultFileOps::ToManagerList(&files, &runFiles);
+    TRV_ZipManager manager(GetConfig(), GetUserConfig(), GetProfile());
+    if (!manager.Init(&runDirs, &runFiles, 0, &operation) || !manager.StartProcess())
+        return;
+    TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
+    operations.FollowManager(&manager, "compress", 0);
+    if (!operation.GetProcessOptions()->GetDoMove())
+        return;
+    // The archives replaced their sources: what is gone leaves the tree.
+    std::vector<std::string> gone;
+    for (const std::string& path : chosen) {
+        if (!TRV_IsPathExists(path.c_str()))
+            gone.push_back(path);
+    }
+    ItemsRemoved(gone);
 }

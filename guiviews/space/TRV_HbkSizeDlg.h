@@ -99,6 +99,16 @@ public slots:
     void ViewSlides();
     // Copy or move (each file packed into a ZIP archive for the
     // compressed entries) or delete the selected items on this computer.
+    // The selected directories (the current one when none is selected)
+    // searched by rules the user gives.
+    void SearchFiles();
+    // The selected items classified, or previewed for compression, on this
+    // computer; the new run's results window opens afterwards.
+    void ClassifyFiles();
+    void CompressionPreview();
+    // The selected items compressed into ZIP archives; items whose sources
+    // the compression replaced leave the tree.
+    void FileCompression();
     void CopyFiles();
     void MoveFiles();
     void CopyCompressed();

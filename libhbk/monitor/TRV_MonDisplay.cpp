@@ -293,7 +293,16 @@ uint32_t TRV_MonDisplay::ThreadFunc()
             waiting = m_NextId < m_Report->GetStopId();
             m_ReportLock->Set();
         }
-        if (stop->Wait(waiting && !m_Starved ? 0 : kIdleWait) != TRV_WAIT_TIMEOUT)
+        if (m_Starved) {
+            // Out of records: go on as soon as the window hands one back.
+            tagTRV_MONITOR_CHANGE* record = nullptr;
+            if (m_FreeQueue.PopItem(&record, kIdleWait) && record)
+                m_FreeQueue.PushItem(record);
+            if (stop->Wait(0) != TRV_WAIT_TIMEOUT)
+                return 1;
+            continue;
+        }
+        if (stop->Wait(waiting ? 0 : kIdleWait) != TRV_WAIT_TIMEOUT)
             return 1;
     }
 }

@@ -1,10 +1,10 @@
 // TRV_MonDisplay: feeds a change-monitor window with the changes of a
 // TRV_MonReport, oldest first, while the report keeps growing. Its thread
 // walks the report from a starting id, skips the changes a category filter
-// rejects, copies each accepted change into one of 64 display records and
+// rejects, copies each accepted change into one of its 512 display records and
 // puts it on the output queue. The window takes records from that queue on
 // its own timer, shows them and hands each back with ReleaseChange; a
-// window that stops taking records stops the feeder (64 records ahead at
+// window that stops taking records stops the feeder (512 records ahead at
 // most) without losing its place.
 //
 // Filters (filled between StopProcess(1) and StartProcess with the filter
@@ -36,9 +36,10 @@ class TRV_Event;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
 
-// Display records that circulate; capacity of the queues.
-constexpr uint32_t TRV_MON_DISPLAY_RECORDS = 64;
-constexpr uint32_t TRV_MON_DISPLAY_QUEUE = 128;
+// Display records that circulate (a window takes up to 500 a tick, so a
+// full tick is never held up by the feeder); capacity of the queues.
+constexpr uint32_t TRV_MON_DISPLAY_RECORDS = 512;
+constexpr uint32_t TRV_MON_DISPLAY_QUEUE = 1024;
 // Changes looked at in one pass of the feeder.
 constexpr uint32_t TRV_MON_DISPLAY_BATCH = 100;
 

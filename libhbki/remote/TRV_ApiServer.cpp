@@ -17,7 +17,7 @@
 #include "monitor/export/TRV_MonReporter.h"
 #include "net/TRV_NetSettings.h"
 #include "reportdb/TRV_SqlManager.h"
-#include "remote/private/TRV_PrivateTempFile.h"
+#include "fs/TRV_PrivateTempFile.h"
 #include "search/TRV_SearchReport.h"
 #include "search/export/TRV_SearchReporter.h"
 #include "size/TRV_SizeReport.h"

@@ -40,7 +40,7 @@
 #include "tasks/TRV_BatchCommand.h"
 #include "tasks/TRV_BatchTaskList.h"
 #include "settings/TRV_TikaServiceList.h"
-#include "remote/private/TRV_PrivateTempFile.h"
+#include "fs/TRV_PrivateTempFile.h"
 
 namespace {
 

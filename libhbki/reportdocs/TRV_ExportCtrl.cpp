@@ -9,7 +9,7 @@
 
 #include "core/TRV_Reporter.h"
 #include "remote/TRV_HarbrookInterface.h"
-#include "remote/private/TRV_PrivateTempFile.h"
+#include "fs/TRV_PrivateTempFile.h"
 #include "reportdb/TRV_ExportData.h"
 #include "reportdb/TRV_ExportDataRow.h"
 #include "reports/TRV_HbkReportInfo.h"

@@ -18,7 +18,7 @@
 #include "engine/TRV_ReportExportFrame.h"
 #include "fs/TRV_Users.h"
 #include "remote/TRV_HarbrookInterface.h"
-#include "remote/private/TRV_PrivateTempFile.h"
+#include "fs/TRV_PrivateTempFile.h"
 #include "reportdocs/TRV_ReportDocPage.h"
 #include "reportdocs/TRV_SizeChangeReportExcel.h"
 #include "reports/TRV_HbkReportInfo.h"

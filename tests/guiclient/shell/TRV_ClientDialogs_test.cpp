@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -295,11 +296,24 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "Disk Space Analysis Command ...", "File Synchronization Command ...", "File Copy Command ...",
         "File Move Command ...", "Compare Directories Command ...", "File Delete Command ...",
         "Change File Attributes Command ...", "Compression Preview Command ...", "Check For Updates ...",
+        "View Server Local Disks ...", "Manage Periodic Jobs ...", "Manage Tasks ...", "Copy Command ...",
+        "Rename Command ...", "Export Command ...", "Import Command ...", "Move Command Up", "Move Command Down",
         "View Command Reports ...", "View All Reports ...", "Disk Change Monitoring Command ...",
         "File Integrity Monitoring Command ..."};
+    // Entries that need a chosen command say so first.
+    const std::map<std::string, std::string> needSelection = {
+        {"Start Command", "Select one or more commands to start."},
+        {"Start In Parallel", "Select one or more commands to start."},
+        {"Pause Command", "Select one or more commands to pause."},
+        {"Stop Command", "Select one or more commands to stop."},
+        {"Delete Command", "Select one or more commands to delete."}};
     const std::set<std::string> enabled = {
         "File Delete Command ...", "Change File Attributes Command ...", "Compression Preview Command ...",
         "Check For Updates ...", "View Command Reports ...", "View All Reports ...",
+        "Start Command", "Start In Parallel", "Pause Command", "Stop Command", "View Command Errors ...",
+        "View Server Local Disks ...", "Edit Command ...", "Copy Command ...", "Rename Command ...",
+        "Export Command ...", "Import Command ...", "Move Command Up", "Move Command Down", "Delete Command",
+        "Manage Periodic Jobs ...", "Manage Tasks ...",
         "Manage Classification Plug-ins ...",
         "File Search Command ...", "File Classification Command ...", "Duplicate Files Search Command ...",
         "Disk Space Analysis Command ...", "File Synchronization Command ...", "File Copy Command ...",
@@ -327,12 +341,19 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
                 ASSERT_EQ(prompt.Messages.size(), 1u) << text;
                 EXPECT_EQ(prompt.Messages[0].Text, "Harbrook Client is not connected.\nConnect to a server and try again.");
             }
+            auto selection = needSelection.find(text);
+            if (selection != needSelection.end()) {
+                prompt.Messages.clear();
+                action->trigger();
+                ASSERT_EQ(prompt.Messages.size(), 1u) << text;
+                EXPECT_EQ(prompt.Messages[0].Text, selection->second);
+            }
         }
     };
     for (QAction* top : window.menuBar()->actions())
         walk(top->menu());
     EXPECT_EQ(walked, 63);
-    // The toolbar: Connect, Add, Reports, Options and Help are built; the rest arrive later.
+    // The toolbar: the network and wizard buttons arrive later.
     int buttons = 0;
     for (QAction* action : window.GetToolBar()->actions()) {
         if (action->isSeparator())
@@ -340,7 +361,8 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         ++buttons;
         const std::string text = action->text().toStdString();
         EXPECT_EQ(action->isEnabled(), text == "Connect" || text == "Help" || text == "Add" || text == "Options" ||
-                                           text == "Reports")
+                                           text == "Start" || text == "Server" || text == "Delete" ||
+                                           text == "Jobs" || text == "Tasks" || text == "Reports")
             << text;
         EXPECT_FALSE(qobject_cast<QToolButton*>(window.GetToolBar()->widgetForAction(action))->icon().isNull()) << text;
     }

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -31,6 +32,7 @@
 #include "changemon/TRV_MonProcessDlg.h"
 #include "changemon/TRV_MonView.h"
 #include "charts/TRV_ChartDlg.h"
+#include "filetools/TRV_FilePropDlg.h"
 #include "config/TRV_HbkConfig.h"
 #include "controls/TRV_ToolButton.h"
 #include "status/TRV_StatusLabel.h"
@@ -295,6 +297,44 @@ TEST_F(MonWindowFixture, ClipboardCopiesAndMessages)
     // The database export is off in this configuration.
     window.ExportChangesToDatabase();
     EXPECT_NE(Prompt.Messages.back().Text.find("In order to enable database export"), std::string::npos);
+}
+
+TEST_F(MonWindowFixture, ManyChangesArriveInOrderAndExistingFilesOpenTheirProperties)
+{
+    // 1500 more changes than one tick takes: they come over several ticks,
+    // oldest first; the last one names a file that exists.
+    const std::string existing = Dir / "here.txt";
+    std::ofstream(existing) << "here";
+    for (int i = 0; i < 1500; ++i) {
+        tagTRV_MONITOR_CHANGE* record = nullptr;
+        const std::string name = "n" + std::to_string(i) + ".txt";
+        ASSERT_EQ(Report.AddChange("/data/many", name.c_str(), "carol", TRV_MON_MODIFIED, 0, 1, AbsTime(kBase + i),
+                                   &record),
+                  1);
+    }
+    tagTRV_MONITOR_CHANGE* record = nullptr;
+    ASSERT_EQ(Report.AddChange(Dir.Path().c_str(), "here.txt", "carol", TRV_MON_CREATED, 0, 4, AbsTime(kBase), &record),
+              1);
+    TRV_MonProcessDlg window(nullptr, &Config, &User, &Params, nullptr, nullptr, &Report, 0);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(window.UpdateDialog(), 1);
+    ASSERT_TRUE(WaitRows(window, 1507));
+    QTreeWidget* list = window.GetChangeList();
+    for (int i = 0; i < 1500; ++i)
+        ASSERT_EQ(list->topLevelItem(6 + i)->text(6).toStdString(), "/data/many/n" + std::to_string(i) + ".txt");
+    EXPECT_EQ(list->topLevelItem(1506)->text(6).toStdString(), existing);
+
+    list->setCurrentItem(list->topLevelItem(1506));
+    int shown = 0;
+    ModalDriver driver([&](QWidget* modal) {
+        if (auto* properties = dynamic_cast<TRV_FilePropDlg*>(modal)) {
+            ++shown;
+            properties->reject();
+        }
+    });
+    window.ChangeDoubleClicked(list->topLevelItem(1506), 6);
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(MonWindowFixture, SavesTheReportThroughItsDialog)

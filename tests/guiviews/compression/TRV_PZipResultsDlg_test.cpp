@@ -34,6 +34,8 @@
 #include "results/TRV_ResultWindowOpener.h"
 #include "settings/TRV_ZipOperation.h"
 #include "setup/TRV_DeleteDlg.h"
+#include "setup/TRV_ZipOperationDlg.h"
+#include <QLineEdit>
 #include "status/TRV_StatusLabel.h"
 
 namespace fs = std::filesystem;
@@ -286,7 +288,13 @@ TEST_F(PZipWindowFixture, DeleteAndCompressTakeOutOnlyFilesThatLeftTheDisk)
     std::vector<std::string> titles;
     int deleteDialogs = 0;
     ModalDriver driver([&](QWidget* modal) {
-        if (auto* confirm = qobject_cast<TRV_DeleteDlg*>(modal)) {
+        if (auto* zip = qobject_cast<TRV_ZipOperationDlg*>(modal)) {
+            titles.push_back(zip->windowTitle().toStdString());
+            if (zip->GetDestEdit()->isEnabled())
+                zip->GetDestEdit()->setText(QString::fromStdString(Dir / "copy.zip"));
+            TakeScreenshot(zip, "pzip_compress_dialog");
+            zip->Accept();
+        } else if (auto* confirm = qobject_cast<TRV_DeleteDlg*>(modal)) {
             titles.push_back(confirm->windowTitle().toStdString());
             if (!deleteDialogs++)
                 TakeScreenshot(confirm, "pzip_delete_files_dialog");
@@ -331,7 +339,7 @@ TEST_F(PZipWindowFixture, DeleteAndCompressTakeOutOnlyFilesThatLeftTheDisk)
 
     // Compressed copy: the rows stay.
     const size_t before = left.size();
-    prompt.FileName = QString::fromStdString(Dir / "copy.zip");
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "File Compression"), titles.end());
     SelectRows(window.GetView(), {Dir / "tree/b.txt"});
     ASSERT_EQ(window.DoCompressProcess(TRV_ZIP_DEST_ONE_ARCHIVE, 0), 1);
     EXPECT_TRUE(fs::exists(Dir / "copy.zip"));

@@ -3,8 +3,9 @@
 // compressed-moves and deletes its selected files; the copy dialog and the
 // process dialog are answered as a user would. A copy leaves the rows and
 // clears the selection; a move and a delete take exactly the selected files
-// away on disk and out of the list; a delete asks first and "No" leaves
-// everything; nothing selected answers with the action word.
+// away on disk and out of the list; a delete asks first in the delete
+// dialog and "Cancel" leaves everything; nothing selected answers with the
+// action word; plain paths get the Yes/No question.
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_HbkProcessDlg.h"
+#include "setup/TRV_DeleteDlg.h"
 #include "guiviews/ViewsTestSupport.h"
 #include "guiwidgets/GuiTest.h"
 #include "opdialogs/TRV_CopyDestDirCtrl.h"
@@ -89,7 +91,20 @@ struct OperationDriver {
     std::vector<std::string> Titles;
     std::string RunButton;
     int Screens = 0;
+    int DeleteAnswer = 1;  // "Delete" or, with 0, "Cancel"
+    std::vector<std::string> Deletes;
     ModalDriver Driver{[this](QWidget* modal) {
+        if (auto* remove = qobject_cast<TRV_DeleteDlg*>(modal)) {
+            Deletes.push_back(remove->windowTitle().toStdString());
+            RunButton = remove->GetAcceptButton()->text().toStdString();
+            if (Deletes.size() == 1)
+                TakeScreenshot(remove, "result_file_ops_delete_dialog");
+            if (DeleteAnswer)
+                remove->Accept();
+            else
+                remove->reject();
+            return;
+        }
         if (auto* copy = qobject_cast<TRV_CopyDlg*>(modal)) {
             Titles.push_back(copy->windowTitle().toStdString());
             RunButton = copy->GetAcceptButton()->text().toStdString();
@@ -160,20 +175,20 @@ TEST_F(FileOpsFixture, TopFilesCopyMoveAndDeleteActOnExactlyTheSelectedFiles)
         EXPECT_EQ(std::find(rows.begin(), rows.end(), path), rows.end()) << path;
     EXPECT_EQ(List->Count(), total - 2);
 
-    // Delete asks first; "No" leaves the files and the rows.
-    prompt.Messages.clear();
-    prompt.Answer = QMessageBox::No;
+    // Delete asks first in the delete dialog; "Cancel" leaves the files and
+    // the rows.
+    driver.DeleteAnswer = 0;
     chosen = Select(view, {"c/f5.dat"});
     ASSERT_EQ(chosen.size(), 1u);
     dialog.DeleteFiles();
-    ASSERT_EQ(prompt.Messages.size(), 1u);
-    EXPECT_EQ(prompt.Messages[0].Title, "Warning");
-    EXPECT_EQ(prompt.Messages[0].Text, "Are you sure you want to delete 1 selected file?");
+    ASSERT_EQ(driver.Deletes.size(), 1u);
+    EXPECT_EQ(driver.Deletes[0], "Delete");
+    EXPECT_EQ(driver.RunButton, "Delete");
     EXPECT_TRUE(fs::exists(chosen[0]));
     EXPECT_EQ(Rows(view).size(), total - 2);
 
-    // "Yes" deletes exactly that file.
-    prompt.Answer = QMessageBox::Yes;
+    // "Delete" deletes exactly that file.
+    driver.DeleteAnswer = 1;
     dialog.DeleteFiles();
     EXPECT_FALSE(fs::exists(chosen[0]));
     EXPECT_TRUE(fs::exists(Tree + "/a/f5.dat"));

@@ -1,7 +1,8 @@
 // File operations of the search results window over results that are real
 // files: a move of two selected results moves exactly those files and takes
 // their rows and results away; a delete asks first and removes exactly
-// the selected files.
+// the selected files; hash signatures of a selected file open the hash
+// results window.
 #include <QLineEdit>
 
 #include <filesystem>
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/TRV_HbkProcessDlg.h"
+#include "hashes/TRV_HbkHashDlg.h"
+#include "setup/TRV_DeleteDlg.h"
+#include "setup/TRV_HashDlg.h"
 #include "guiviews/ViewsTestSupport.h"
 #include "guiwidgets/GuiTest.h"
 #include "libhbk/SearchViewTestSupport.h"
@@ -44,11 +48,21 @@ TEST(GuiSearchFileOps, MoveAndDeleteTakeExactlyTheSelectedResults)
     FakePrompt prompt;
     prompt.Answer = QMessageBox::Yes;
     std::string runButton;
+    std::vector<std::string> deletes;
+    int hashWindows = 0;
     ModalDriver driver([&](QWidget* modal) {
         if (auto* copy = qobject_cast<TRV_CopyDlg*>(modal)) {
             runButton = copy->GetAcceptButton()->text().toStdString();
             copy->GetRows()->GetHead()->m_Item->GetEdit()->setText(QString::fromStdString(dest));
             copy->Accept();
+        } else if (auto* hash = qobject_cast<TRV_HashDlg*>(modal)) {
+            hash->accept();
+        } else if (auto* hashes = qobject_cast<TRV_HbkHashDlg*>(modal)) {
+            ++hashWindows;
+            hashes->accept();
+        } else if (auto* remove = qobject_cast<TRV_DeleteDlg*>(modal)) {
+            deletes.push_back(remove->windowTitle().toStdString());
+            remove->Accept();
         } else if (auto* progress = qobject_cast<TRV_HbkProcessDlg*>(modal)) {
             if (progress->GetDialogState() != 11)
                 progress->accept();
@@ -93,8 +107,10 @@ TEST(GuiSearchFileOps, MoveAndDeleteTakeExactlyTheSelectedResults)
     EXPECT_FALSE(fs::exists(data + "/r4.txt"));
     EXPECT_TRUE(fs::exists(data + "/r0.txt"));
     EXPECT_EQ(names(), (std::vector<std::string>{"r0.txt"}));
-    bool asked = false;
-    for (const auto& message : prompt.Messages)
-        asked |= message.Text == "Are you sure you want to delete 2 selected files?";
-    EXPECT_TRUE(asked);
+    EXPECT_EQ(deletes, (std::vector<std::string>{"Delete"}));
+
+    // Hash signatures of the one file left open the hash results window.
+    select({0});
+    window.HashSignatures();
+    EXPECT_EQ(hashWindows, 1);
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/TRV_HbkProcessDlg.h"
+#include "setup/TRV_DeleteDlg.h"
 #include "guiviews/ViewsTestSupport.h"
 #include "guiwidgets/GuiTest.h"
 #include "opdialogs/TRV_CopyDestDirCtrl.h"
@@ -55,10 +56,14 @@ TEST_F(SizeOpsFixture, MoveCopyAndDeleteKeepTheTreeAndTheReportInLine)
     ASSERT_EQ(window.UpdateDialog(), 1);
     const std::string dest = Dir / "dest";
     fs::create_directories(dest);
+    std::vector<std::string> deletes;
     ModalDriver driver([&](QWidget* modal) {
         if (auto* copy = qobject_cast<TRV_CopyDlg*>(modal)) {
             copy->GetRows()->GetHead()->m_Item->GetEdit()->setText(QString::fromStdString(dest));
             copy->Accept();
+        } else if (auto* remove = qobject_cast<TRV_DeleteDlg*>(modal)) {
+            deletes.push_back(remove->windowTitle().toStdString());
+            remove->Accept();
         } else if (auto* progress = qobject_cast<TRV_HbkProcessDlg*>(modal)) {
             if (progress->GetDialogState() != 11)
                 progress->accept();
@@ -113,10 +118,7 @@ TEST_F(SizeOpsFixture, MoveCopyAndDeleteKeepTheTreeAndTheReportInLine)
     window.DeleteFiles();
     EXPECT_FALSE(fs::exists(Root + "/top.txt"));
     EXPECT_TRUE(fs::exists(Root + "/beta/gamma/four.bin"));
-    bool asked = false;
-    for (const auto& message : prompt.Messages)
-        asked |= message.Text == "Are you sure you want to delete 1 selected file?";
-    EXPECT_TRUE(asked);
+    EXPECT_EQ(deletes, (std::vector<std::string>{"Delete Analysis Results"}));
     EXPECT_EQ(SizeOpNames(window).size(), rows - 2);
     EXPECT_EQ(Report.GetTotalFiles(), files - 4);
 

@@ -41,20 +41,21 @@ protected:
 
 TEST_F(MonDisplayTest, AWindowThatHoldsItsRecordsHoldsTheFeeder)
 {
-    FillMonReport(&m_Report, 100);
+    const uint32_t records = TRV_MON_DISPLAY_RECORDS;
+    FillMonReport(&m_Report, records + 36);
     TRV_MonDisplay display(&m_Config.Product, &m_Config.User, &m_Config.Params);
     ASSERT_EQ(display.StartProcess(&m_Report, 0, TRV_INFINITE), 1);
-    const std::vector<std::string> first = Take(&display, 100, false);
-    ASSERT_EQ(first.size(), 64u);
+    const std::vector<std::string> first = Take(&display, records + 36, false);
+    ASSERT_EQ(first.size(), records);
     EXPECT_EQ(first.front(), "f0.txt");
-    EXPECT_EQ(first.back(), "f63.txt");
+    EXPECT_EQ(first.back(), "f" + std::to_string(records - 1) + ".txt");
     for (tagTRV_MONITOR_CHANGE* record : m_Held)
         display.ReleaseChange(record);
     m_Held.clear();
-    const std::vector<std::string> rest = Take(&display, 100, true);
+    const std::vector<std::string> rest = Take(&display, records + 36, true);
     ASSERT_EQ(rest.size(), 36u);
-    EXPECT_EQ(rest.front(), "f64.txt");
-    EXPECT_EQ(display.GetSubmittedChanges(), 100u);
+    EXPECT_EQ(rest.front(), "f" + std::to_string(records) + ".txt");
+    EXPECT_EQ(display.GetSubmittedChanges(), records + 36);
     EXPECT_EQ(display.StopProcess(1), 1);
     EXPECT_EQ(display.GetProcessStatus(), TRV_STATUS_COMPLETED);
 }

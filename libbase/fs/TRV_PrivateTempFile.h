@@ -1,8 +1,8 @@
 // A file name in a temporary directory of its own (mode 0700, an
 // unpredictable name), for a report copied from a server: no other local
 // user can plant a link or a file under it. The file and the directory are
-// removed when the object goes, on every path. For this library's own files;
-// one thread uses an object.
+// removed when the object goes, on every path. One
+// thread uses an object.
 #pragma once
 
 #include <cstdint>

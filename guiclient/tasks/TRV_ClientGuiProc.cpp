@@ -1,0 +1,159 @@
+// The main window's quick starts (the four basic analyses over the server's
+// hard disks or given paths, under generated names) and the windows it
+// opens onto the server: its task list, its periodic jobs and its file
+// system.
+#include "shell/TRV_ClientGui.h"
+
+#include <memory>
+
+#include "commands/TRV_Command.h"
+#include "commands/TRV_OperationKinds.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "core/TRV_Types.h"
+#include "fs/TRV_DiskVolume.h"
+#include "fs/TRV_DiskVolumeList.h"
+#include "remote/TRV_HarbrookInterface.h"
+#include "shell/TRV_ClientUpdateLock.h"
+#include "tasks/TRV_ClientJobsDlg.h"
+#include "tasks/TRV_ClientTasksDlg.h"
+#include "tasks/TRV_HbkServerDlg.h"
+
+namespace {
+
+using Editor = int (TRV_ClientGui::*)(TRV_Command*, int, int, const char*, TRV_SearchRuleList*);
+
+template <class From, class To>
+void CopyInputNames(const TRV_List<From>* from, TRV_List<To>* to)
+{
+    to->Clear();
+    for (const auto* node = from ? from->GetHead() : nullptr; node; node = node->m_Next)
+        to->AddItemToTail(static_cast<To>(node->m_Item), node->m_Name ? node->m_Name : "");
+}
+
+// A new command of the type over the inputs, set up in its editor, added
+// to the server and run at once.
+int QuickStart(TRV_ClientGui* window, const char* title, uint32_t type, Editor editor,
+               TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files)
+{
+    TRV_Command command(window->GetServerUserConfig());
+    char name[TRV_MAX_NAME] = "";
+    if (!window->MakeTimedCommandName(title, name, sizeof(name)))
+        return 0;
+    command.SetName(name);
+    command.SetType(type);
+    TRV_List<uint32_t> commandDirs;
+    TRV_List<uint32_t> commandFiles;
+    CopyInputNames(dirs, &commandDirs);
+    CopyInputNames(files, &commandFiles);
+    command.SetInputs(&commandDirs, &commandFiles);
+    if (!(window->*editor)(&command, 0, 0, nullptr, nullptr))
+        return 0;
+    if (!window->GetInterface() || !window->GetInterface()->AddCommand(&command, TRV_NO_ID))
+        return 0;
+    return window->ExecuteCommand(name);
+}
+
+void QuickStartOnDisks(TRV_ClientGui* window,
+                       int (TRV_ClientGui::*run)(TRV_List<unsigned long>*, TRV_List<unsigned long>*))
+{
+    TRV_List<unsigned long> dirs;
+    TRV_List<unsigned long> files;
+    if (!window->GetServerDiskInputs(&dirs))
+        return;
+    (window->*run)(&dirs, &files);
+}
+
+}  // namespace
+
+int TRV_ClientGui::GetServerDiskInputs(TRV_List<unsigned long>* dirs)
+{
+    if (!CheckConnected())
+        return 0;
+    TRV_DiskVolumeList volumes;
+    if (!m_Interface->GetDiskVolumeList(&volumes))
+        return 0;
+    for (auto* node = volumes.GetHead(); node; node = node->m_Next) {
+        if (node->m_Item->GetType() == TRV_VOLUME_LOCAL)
+            dirs->AddItemToTail(0, node->m_Item->GetPath());
+    }
+    return dirs->Count() > 0;
+}
+
+int TRV_ClientGui::RunDiskAnalysis(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files)
+{
+    return QuickStart(this, "Disk Space Analysis", TRV_CMD_ANALYZE, &TRV_ClientGui::ConfigureAnalyzeCommand, dirs,
+                      files);
+}
+
+int TRV_ClientGui::RunFileClassification(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files)
+{
+    return QuickStart(this, "File Classification", TRV_CMD_CLASSIFY, &TRV_ClientGui::ConfigureClassifyCommand, dirs,
+                      files);
+}
+
+int TRV_ClientGui::RunDuplicatesSearch(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files)
+{
+    return QuickStart(this, "Duplicate Files", TRV_CMD_DUPLICATES, &TRV_ClientGui::ConfigureDuplicatesCommand, dirs,
+                      files);
+}
+
+int TRV_ClientGui::RunFileSearch(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files)
+{
+    return QuickStart(this, "File Search", TRV_CMD_SEARCH, &TRV_ClientGui::ConfigureSearchCommand, dirs, files);
+}
+
+void TRV_ClientGui::StartDiskAnalysis()
+{
+    QuickStartOnDisks(this, &TRV_ClientGui::RunDiskAnalysis);
+}
+
+void TRV_ClientGui::StartFileClassification()
+{
+    QuickStartOnDisks(this, &TRV_ClientGui::RunFileClassification);
+}
+
+void TRV_ClientGui::StartDuplicatesSearch()
+{
+    QuickStartOnDisks(this, &TRV_ClientGui::RunDuplicatesSearch);
+}
+
+void TRV_ClientGui::StartFileSearch()
+{
+    QuickStartOnDisks(this, &TRV_ClientGui::RunFileSearch);
+}
+
+void TRV_ClientGui::ManageTasks()
+{
+    if (!CheckConnected())
+        return;
+    TRV_ClientUpdateLock lock(this);
+    TRV_ClientTasksDlg dialog(this, this, m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params,
+                              m_ClientUserConfig->GetCustomRules(), m_Interface.get());
+    dialog.FillDialog();
+    dialog.exec();
+}
+
+void TRV_ClientGui::ManagePeriodicJobs()
+{
+    if (!CheckConnected())
+        return;
+    TRV_ClientUpdateLock lock(this);
+    if (!LoadServerConfig(1))
+        return;
+    TRV_ClientJobsDlg dialog(this, m_Interface.get(), m_ServerUserConfig.get());
+    dialog.FillDialog();
+    dialog.exec();
+}
+
+void TRV_ClientGui::ViewServer()
+{
+    TRV_ClientUpdateLock lock(this);
+    if (!CheckConnected() || !LoadServerConfig(1))
+        return;
+    TRV_HbkServerDlg dialog(this, this, m_ServerConfig.get(), m_ServerUserConfig.get(), m_Interface.get());
+    if (!dialog.FillDialog())
+        return;
+    dialog.exec();
+    // Commands may have been made from the browser.
+    FillCommandList();
+}

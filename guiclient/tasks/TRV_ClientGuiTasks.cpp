@@ -1,0 +1,557 @@
+// The main window's start, pause and stop of the saved commands, the double
+// click on a command, and what follows a started task: its progress window,
+// its result window (the task's report file copied from the server into a
+// private temporary directory and opened in its engine's window), the
+// synchronization preview with its acceptance, and the task's error log.
+#include "shell/TRV_ClientGui.h"
+
+#include <QMessageBox>
+#include <QTreeWidgetItemIterator>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "commands/TRV_OperationKinds.h"
+#include "common/TRV_GuiPrompt.h"
+#include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "core/TRV_Reporter.h"
+#include "dialogs/TRV_ProcessLogDlg.h"
+#include "dialogs/TRV_WaitDlg.h"
+#include "fs/TRV_PrivateTempFile.h"
+#include "logs/TRV_ProcessLog.h"
+#include "monitor/TRV_MonReport.h"
+#include "net/TRV_NetTransport.h"
+#include "remote/TRV_HarbrookInterface.h"
+#include "reportdb/TRV_StoredReportWindows.h"
+#include "reports/TRV_HbkReportInfo.h"
+#include "results/TRV_ResultWindowOpener.h"
+#include "shell/TRV_ClientUpdateLock.h"
+#include "shell/TRV_CommandView.h"
+#include "sync/TRV_SyncReport.h"
+#include "syncdialogs/TRV_SyncPreviewDlg.h"
+#include "tasks/TRV_ClientProcessDlg.h"
+
+namespace {
+
+constexpr uint32_t kNoTask = 0xFFFFFFFFu;
+constexpr uint32_t kStatusCompleted = 1;
+constexpr uint32_t kStatusIdle = 10;
+constexpr uint32_t kStatusRunning = 11;
+constexpr uint32_t kStatusPaused = 12;
+constexpr uint32_t kStatusPending = 14;
+constexpr uint32_t kStatusCanceled = 17;
+constexpr uint32_t kStatusWithErrors = 22;
+constexpr uint32_t kStatusChanges = 23;
+// Results of more files than this are loaded behind a wait window.
+constexpr uint32_t kWaitFiles = 100000;
+
+constexpr const char* kExternalInputs = "%s - command is configured to process external inputs.";
+constexpr const char* kNoFimState =
+    "The current file system state file does not exist.\nWould you like to save the file system state now?";
+
+struct TaskState {
+    uint32_t Type = 0;
+    uint32_t Status = 0;
+    char StatusString[260] = "";
+    char ProgressString[260] = "";
+    uint32_t TotalFiles = 0;
+    uint64_t TotalSpace = 0;
+    uint32_t Errors = 0;
+    uint32_t ProcessMode = 0;
+};
+
+int ReadTaskState(TRV_HarbrookInterface* remote, uint32_t taskId, TaskState* state)
+{
+    return remote && remote->GetTaskStatus(taskId, &state->Type, &state->Status, state->StatusString,
+                                           state->ProgressString, &state->TotalFiles, &state->TotalSpace,
+                                           &state->Errors, &state->ProcessMode);
+}
+
+// The chosen row: the current item, when it is selected.
+QTreeWidgetItem* ChosenRow(TRV_CommandView* view)
+{
+    QTreeWidgetItem* item = view ? view->currentItem() : nullptr;
+    return item && item->isSelected() ? item : nullptr;
+}
+
+QByteArray RowName(QTreeWidgetItem* item)
+{
+    return item->text(1).toUtf8();
+}
+
+void ShowMessage(QWidget* parent, const QString& text)
+{
+    TRV_GuiPrompt::Message(parent, QMessageBox::Information, "Message", text);
+}
+
+// When a result window opens for a task: the task's type, a test on its
+// process mode and status, and whether the report is large enough to be
+// loaded behind the wait window.
+struct ResultRow {
+    uint32_t TaskType;
+    int (*Shows)(uint32_t mode, uint32_t status);
+    int WaitWindow;
+};
+
+int Always(uint32_t, uint32_t)
+{
+    return 1;
+}
+int ModeZero(uint32_t mode, uint32_t)
+{
+    return mode == 0;
+}
+int NotModeOne(uint32_t mode, uint32_t)
+{
+    return mode != 1;
+}
+int ChangesFound(uint32_t mode, uint32_t status)
+{
+    return mode != 1 && status == kStatusChanges;
+}
+
+const ResultRow kResultRows[] = {
+    {TRV_CMD_SEARCH, &Always, 1},          {TRV_CMD_CLASSIFY, &ModeZero, 1},
+    {TRV_CMD_ANALYZE, &Always, 1},         {TRV_CMD_DUPLICATES, &NotModeOne, 0},
+    {TRV_CMD_FIM, &ChangesFound, 0},       {TRV_CMD_COMPARE, &Always, 0},
+    {TRV_CMD_PZIP, &Always, 0},
+};
+
+const ResultRow* FindResultRow(uint32_t taskType)
+{
+    for (const ResultRow& row : kResultRows) {
+        if (row.TaskType == taskType)
+            return &row;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void TRV_ClientGui::StartCommand()
+{
+    TRV_ClientUpdateLock lock(this);
+    StartSelectedCommands(0);
+}
+
+void TRV_ClientGui::StartCommandParallel()
+{
+    TRV_ClientUpdateLock lock(this);
+    StartSelectedCommands(1);
+}
+
+int TRV_ClientGui::StartSelectedCommands(uint32_t startMode)
+{
+    if (!ChosenRow(m_CommandView)) {
+        ShowMessage(this, "Select one or more commands to start.");
+        return 0;
+    }
+    if (!CheckConnected())
+        return 0;
+    int started = 0;
+    uint32_t followedTask = kNoTask;
+    std::string followedName;
+    for (QTreeWidgetItemIterator it(m_CommandView, QTreeWidgetItemIterator::Selected); *it; ++it) {
+        if (!m_Interface)
+            return 0;
+        const uint32_t id = (*it)->data(0, Qt::UserRole).toUInt();
+        char name[260] = "";
+        uint32_t type = 0, inputsMode = 0, status = 0, taskId = 0;
+        if (!m_Interface->GetCommandInfo(id, name, &type, &inputsMode, &status, &taskId)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get command status");
+            return 0;
+        }
+        if (inputsMode == 1 || inputsMode == 2) {
+            ShowMessage(this, QString::asprintf(kExternalInputs, name));
+            continue;
+        }
+        if (type == TRV_CMD_FIM && taskId == kNoTask) {
+            uint32_t valid = 0;
+            if (!m_Interface->CheckFimStateValid(name, &valid)) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get command status from - %s", name);
+                return 0;
+            }
+            if (valid != 1) {
+                if (TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning", kNoFimState,
+                                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+                    uint32_t updateTask = 0;
+                    if (m_Interface && m_Interface->StartFimUpdate(name, &updateTask))
+                        ShowTaskProgress(updateTask, 0);
+                    else
+                        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot update file system state for - %s", name);
+                }
+                return 0;
+            }
+        }
+        if (m_ServerConfig && m_ServerConfig->GetCheckClientOpsPermissions() && !CheckClientPermissions(name))
+            return 0;
+        uint32_t newTask = 0;
+        if (!m_Interface->StartCommand(name, startMode, &newTask)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot start command - %s", name);
+            continue;
+        }
+        if (++started == 1) {
+            followedTask = newTask;
+            followedName = name;
+        }
+    }
+    ClearCommandSelection();
+    if (started != 1)
+        return 1;
+    TaskState state;
+    if (!ReadTaskState(m_Interface.get(), followedTask, &state)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get task status for task - %ld", static_cast<long>(followedTask));
+        return 0;
+    }
+    if (state.Type == TRV_CMD_MONITOR) {
+        ViewMonitorTask(followedTask, state.Status, followedName.c_str());
+        return 1;
+    }
+    ShowTaskProgress(followedTask, 1);
+    if (!ReadTaskState(m_Interface.get(), followedTask, &state)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get task status for task - %ld", static_cast<long>(followedTask));
+        return 0;
+    }
+    if (state.Status == kStatusCompleted || state.Status == kStatusCanceled || state.Status == kStatusWithErrors)
+        ViewTaskResults(followedTask, state.Type, state.Status, state.ProcessMode, followedName.c_str(),
+                        state.TotalFiles, state.TotalSpace);
+    return 1;
+}
+
+void TRV_ClientGui::CommandClicked(QTreeWidgetItem*, int)
+{
+    TRV_ClientUpdateLock lock(this);
+    QTreeWidgetItem* item = ChosenRow(m_CommandView);
+    if (!item || !CheckConnected())
+        return;
+    const uint32_t id = item->data(0, Qt::UserRole).toUInt();
+    char name[260] = "";
+    uint32_t type = 0, inputsMode = 0, status = 0, taskId = 0;
+    if (!m_Interface->GetCommandInfo(id, name, &type, &inputsMode, &status, &taskId)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get command status");
+        return;
+    }
+    if (type == TRV_CMD_FIM && taskId == kNoTask) {
+        uint32_t valid = 0;
+        if (!m_Interface->CheckFimStateValid(name, &valid)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get command status from - %s", name);
+            return;
+        }
+        if (valid != 1) {
+            if (TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning", kNoFimState,
+                                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+                uint32_t updateTask = 0;
+                if (m_Interface && m_Interface->StartFimUpdate(name, &updateTask))
+                    ShowTaskProgress(updateTask, 0);
+                else
+                    TRV_REPORT(TRV_LEVEL_ERROR, "Cannot update file system state for - %s", name);
+            }
+            return;
+        }
+    }
+    if (taskId == kNoTask) {
+        if (inputsMode == 1 || inputsMode == 2) {
+            ShowMessage(this, QString::asprintf(kExternalInputs, name));
+            return;
+        }
+        if (m_ServerConfig && m_ServerConfig->GetCheckClientOpsPermissions() && !CheckClientPermissions(name))
+            return;
+        if (!m_Interface->StartCommand(name, 0, &taskId)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot start command - %s", name);
+            return;
+        }
+    }
+    TaskState state;
+    if (!ReadTaskState(m_Interface.get(), taskId, &state)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get task status for task - %ld", static_cast<long>(taskId));
+        return;
+    }
+    if (state.Type == TRV_CMD_MONITOR) {
+        ViewMonitorTask(taskId, state.Status, name);
+    } else if (TRV_OperationHas(type, TRV_OP_GROUP)) {
+        ManageTasks();
+    } else if (state.Status == kStatusIdle || state.Status == kStatusRunning || state.Status == kStatusPaused ||
+               state.Status == kStatusPending) {
+        ShowTaskProgress(taskId, 1);
+        if (!ReadTaskState(m_Interface.get(), taskId, &state)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get task status for task - %ld", static_cast<long>(taskId));
+            return;
+        }
+        if (state.Status == kStatusCompleted || state.Status == kStatusCanceled ||
+            state.Status == kStatusWithErrors || state.Status == kStatusChanges)
+            ViewTaskResults(taskId, state.Type, state.Status, state.ProcessMode, name, state.TotalFiles,
+                            state.TotalSpace);
+    } else if (!ViewTaskResults(taskId, state.Type, state.Status, state.ProcessMode, name, state.TotalFiles,
+                                state.TotalSpace)) {
+        // Nothing to show: the final state of the task.
+        ShowTaskProgress(taskId, 0);
+    }
+}
+
+int TRV_ClientGui::ExecuteCommand(const char* name)
+{
+    if (!m_Interface)
+        return 0;
+    if (m_ServerConfig && m_ServerConfig->GetCheckClientOpsPermissions() && !CheckClientPermissions(name))
+        return 0;
+    uint32_t taskId = 0;
+    if (!m_Interface->StartCommand(name, 0, &taskId)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::ExecuteCommand: Cannot start command - %s", name);
+        return 0;
+    }
+    TaskState state;
+    if (!ReadTaskState(m_Interface.get(), taskId, &state)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::ExecuteCommand: Cannot get task status for task - %ld",
+                   static_cast<long>(taskId));
+        return 0;
+    }
+    if (state.Type == TRV_CMD_MONITOR) {
+        ViewMonitorTask(taskId, state.Status, name);
+        return 1;
+    }
+    if (state.Status == kStatusIdle || state.Status == kStatusPending) {
+        ManageTasks();
+    } else if (state.Status == kStatusRunning) {
+        ShowTaskProgress(taskId, 1);
+        if (!ReadTaskState(m_Interface.get(), taskId, &state)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::ExecuteCommand: Cannot get task status for task - %ld",
+                       static_cast<long>(taskId));
+            return 0;
+        }
+    }
+    if (state.Status == kStatusCompleted || state.Status == kStatusCanceled || state.Status == kStatusWithErrors ||
+        state.Status == kStatusChanges)
+        ViewTaskResults(taskId, state.Type, state.Status, state.ProcessMode, name, state.TotalFiles,
+                        state.TotalSpace);
+    return 1;
+}
+
+namespace {
+
+// Pause or stop of the selected commands: the rows in view order, a failed
+// one logged and skipped.
+void ForSelectedCommands(TRV_ClientGui* window, const char* nothingSelected,
+                         int (*act)(TRV_HarbrookInterface* remote, const char* name), const char* failure)
+{
+    TRV_ClientUpdateLock lock(window);
+    TRV_CommandView* view = window->GetCommandView();
+    if (!ChosenRow(view)) {
+        ShowMessage(window, nothingSelected);
+        return;
+    }
+    if (!window->CheckConnected())
+        return;
+    for (QTreeWidgetItemIterator it(view, QTreeWidgetItemIterator::Selected); *it; ++it) {
+        const QByteArray name = RowName(*it);
+        if (!window->GetInterface() || !act(window->GetInterface(), name.constData()))
+            TRV_REPORT(TRV_LEVEL_ERROR, failure, name.constData());
+    }
+    window->ClearCommandSelection();
+}
+
+}  // namespace
+
+void TRV_ClientGui::PauseCommand()
+{
+    ForSelectedCommands(
+        this, "Select one or more commands to pause.",
+        [](TRV_HarbrookInterface* remote, const char* name) { return remote->PauseCommand(name); },
+        "Cannot pause command - %s");
+}
+
+void TRV_ClientGui::StopCommand()
+{
+    // The client does not wait for the task to stop.
+    ForSelectedCommands(
+        this, "Select one or more commands to stop.",
+        [](TRV_HarbrookInterface* remote, const char* name) { return remote->StopCommand(name, 0); },
+        "Cannot stop command - %s");
+}
+
+void TRV_ClientGui::ViewCommandErrors()
+{
+    TRV_ClientUpdateLock lock(this);
+    QTreeWidgetItem* item = ChosenRow(m_CommandView);
+    if (!item || !CheckConnected())
+        return;
+    char name[260] = "";
+    uint32_t type = 0, inputsMode = 0, status = 0, taskId = 0;
+    if (!m_Interface->GetCommandInfo(item->data(0, Qt::UserRole).toUInt(), name, &type, &inputsMode, &status,
+                                     &taskId)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get command status");
+        return;
+    }
+    if (taskId == kNoTask) {
+        ShowMessage(this, "The selected command is inactive.");
+        return;
+    }
+    TaskState state;
+    if (!ReadTaskState(m_Interface.get(), taskId, &state))
+        return;
+    if (state.Errors == 0) {
+        ShowMessage(this, "There are no errors to display.");
+        return;
+    }
+    TRV_ProcessLog log(m_ServerUserConfig.get());
+    if (!m_Interface->GetTaskProcessLog(taskId, &log)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get task process log");
+        return;
+    }
+    TRV_ProcessLogDlg dialog(this, &log);
+    dialog.exec();
+}
+
+int TRV_ClientGui::ShowTaskProgress(uint32_t taskId, int autoClose)
+{
+    TRV_ClientProcessDlg dialog(this, this, m_ServerConfig.get(), m_ServerUserConfig.get(), m_Interface.get(), taskId,
+                                autoClose);
+    if (!dialog.InitDialog())
+        return 0;
+    dialog.exec();
+    return 1;
+}
+
+int TRV_ClientGui::DownloadTaskResults(uint32_t taskId, const char* localPath)
+{
+    uint32_t reportId = 0, reportStatus = 0, totalFiles = 0;
+    char remote[260] = "";
+    if (!m_Interface || !m_Interface->GetTaskReportInfo(taskId, &reportId, &reportStatus, &totalFiles, remote)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::DownloadTaskResults: Cannot get remote task file name for task - %ld",
+                   static_cast<long>(taskId));
+        return 0;
+    }
+    if (reportStatus != 1 || reportId == kNoTask)
+        return 0;
+    uint32_t error = 0;
+    if (!m_Interface->GetNetTransport()->DownloadFile(remote, localPath, 16384, 0, &error, nullptr, nullptr,
+                                                      nullptr)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::DownloadTaskResults: Cannot download task results file (ERR:%lu)",
+                   static_cast<unsigned long>(error));
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_ClientGui::UploadTaskResults(uint32_t taskId, const char* localPath)
+{
+    uint32_t reportId = 0, reportStatus = 0, totalFiles = 0;
+    char remote[260] = "";
+    if (!m_Interface || !m_Interface->GetTaskReportInfo(taskId, &reportId, &reportStatus, &totalFiles, remote)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get remote task file name for task - %ld", static_cast<long>(taskId));
+        return 0;
+    }
+    if (reportStatus != 1 || reportId == kNoTask) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot access report file for task - %ld", static_cast<long>(taskId));
+        return 0;
+    }
+    uint32_t error = 0;
+    // The server takes the file under a temporary name and puts it in place
+    // only when it arrived whole.
+    if (!m_Interface->GetNetTransport()->UploadFile(localPath, remote, 16384, 0, &error, nullptr, nullptr, nullptr)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot upload task results file (ERR:%lu)", static_cast<unsigned long>(error));
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_ClientGui::ViewTaskResults(uint32_t taskId, uint32_t taskType, uint32_t status, uint32_t processMode,
+                                   const char* name, uint32_t totalFiles, uint64_t)
+{
+    if (taskType == TRV_CMD_MONITOR) {
+        ViewMonitorTask(taskId, status, name);
+        return 1;
+    }
+    if (taskType == TRV_CMD_SYNC)
+        return processMode == 0 ? ViewSyncPreview(taskId) : 0;
+    const ResultRow* row = FindResultRow(taskType);
+    if (!row || !row->Shows(processMode, status))
+        return 0;
+    std::unique_ptr<TRV_WaitDlg> wait;
+    if (row->WaitWindow && totalFiles > kWaitFiles) {
+        wait = std::make_unique<TRV_WaitDlg>(this, "Please Wait ...", 13, 0, nullptr);
+        wait->SetStatusString(4, "Loading Results, Please Wait ...");
+        wait->show();
+    }
+    // The file lives in a directory of its own and goes with it.
+    TRV_PrivateTempFile file("harbrook_task_", std::to_string(taskId) + ".qrp");
+    if (!file.IsMade()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::DownloadTaskResults: Cannot build local task file name for task - %ld",
+                   static_cast<long>(taskId));
+        return 0;
+    }
+    if (!DownloadTaskResults(taskId, file.GetPath().c_str()))
+        return 0;
+    if (wait)
+        wait->close();
+    wait.reset();
+    return TRV_ResultWindowOpener::OpenReportFile(this, m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params,
+                                                  m_ClientUserConfig->GetCustomRules(), file.GetPath().c_str(), 1);
+}
+
+int TRV_ClientGui::ViewSyncPreview(uint32_t taskId)
+{
+    TRV_PrivateTempFile file("harbrook_task_", std::to_string(taskId) + ".qrp");
+    if (!file.IsMade() || !DownloadTaskResults(taskId, file.GetPath().c_str()))
+        return 0;
+    TRV_SyncReport report(m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params);
+    uint32_t error = 0;
+    if (!report.Load(file.GetPath().c_str(), 1, nullptr, &error))
+        return 0;
+    int result = 0;
+    {
+        TRV_SyncPreviewDlg dialog(this, m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params, nullptr, nullptr,
+                                  &report, 0);
+        dialog.UpdateDialog();
+        result = dialog.exec();
+    }
+    if (result != QDialog::Accepted)
+        return 1;
+    // The user's choice of actions goes back over the preview's report.
+    if (!report.Save(file.GetPath().c_str(), nullptr, nullptr, &error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot update sync preview results file");
+        return 0;
+    }
+    if (!UploadTaskResults(taskId, file.GetPath().c_str())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot upload sync preview results file");
+        return 0;
+    }
+    uint32_t processTask = 0;
+    if (!m_Interface || !m_Interface->StartSyncPreviewProc(taskId, &processTask)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot start sync operation");
+        return 0;
+    }
+    return ShowTaskProgress(processTask, 1);
+}
+
+// A monitor that still runs is followed in the progress window; an ended
+// one opens the change monitor window registered for its reports over the
+// state the server loads for it, released again afterwards.
+int TRV_ClientGui::ViewMonitorTask(uint32_t taskId, uint32_t status, const char*)
+{
+    if (!m_Interface)
+        return 0;
+    if (status == kStatusIdle || status == kStatusRunning || status == kStatusPaused ||
+        !TRV_StoredReportWindows::IsRegistered(TRV_REPORT_TYPE_CHANGE_MONITOR))
+        return ShowTaskProgress(taskId, 0);
+    if (!m_Interface->LoadTaskState(taskId)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load disk change monitor task state");
+        return 0;
+    }
+    int shown = 0;
+    {
+        TRV_MonReport report(m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params);
+        if (m_Interface->GetMonitorReportState(taskId, &report)) {
+            report.UpdateResults();
+            tagTRV_STORED_REPORT_WINDOW window{this, m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params,
+                                               m_ClientUserConfig->GetCustomRules(), 0};
+            shown = TRV_StoredReportWindows::Open(window, TRV_REPORT_TYPE_CHANGE_MONITOR, &report);
+        }
+    }
+    if (!m_Interface || !m_Interface->ClearTaskState(taskId)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot clear disk change monitor task state");
+        return 0;
+    }
+    return shown;
+}

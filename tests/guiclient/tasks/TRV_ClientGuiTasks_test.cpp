@@ -1,0 +1,400 @@
+// Commands started from the main window and followed against one real
+// server on loopback: a synchronization followed in the progress window to
+// its end (the server's task list agrees, the files arrived), a quick-start
+// disk space analysis whose result window shows the utility's figures, a
+// running monitor paused and resumed from the task list, the periodic jobs
+// window, and the rename, copy, order, export, import and delete of the
+// saved commands.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ClientTestSupport.h"
+#include "commands/TRV_Command.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "controls/TRV_HbkStatusList.h"
+#include "controls/TRV_ToolButton.h"
+#include "dialogs/TRV_EntryDlg.h"
+#include "opdialogs/TRV_SizeDlg.h"
+#include "remote/TRV_HarbrookInterface.h"
+#include "scheduling/TRV_JobDlg.h"
+#include "shell/TRV_ClientGui.h"
+#include "shell/TRV_CommandView.h"
+#include "space/TRV_HbkSizeDlg.h"
+#include "status/TRV_StatusLabel.h"
+#include "status/TRV_StatusLabelEx.h"
+#include "tasks/TRV_ClientJobsDlg.h"
+#include "tasks/TRV_ClientProcessDlg.h"
+#include "tasks/TRV_ClientTasksDlg.h"
+#include "tasks/TRV_HbkServerDirView.h"
+#include "tasks/TRV_HbkServerDlg.h"
+#include "tasks/TRV_JobsView.h"
+#include "tasks/TRV_TaskView.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ClientGuiTasks : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Server = new client_test::ClientServer;
+        ASSERT_TRUE(s_Server->Start()) << s_Server->Server->Output;
+        s_Server->SaveConnection("admin", "adm1n-pw");
+        const std::string root = s_Server->Places.Dir().Path();
+        std::filesystem::create_directories(root + "/data/a/b");
+        std::filesystem::create_directories(root + "/watched");
+        int n = 0;
+        for (const char* name : {"/one.txt", "/a/two.txt", "/a/b/three.txt"})
+            std::ofstream(root + "/data" + name) << std::string(static_cast<size_t>(1000 * ++n), 'x');
+        s_Params = new TRV_ConfigObj("Params", nullptr);
+        s_Window = new TRV_ClientGui(nullptr, s_Params);
+        ASSERT_EQ(s_Window->LoadConfig(), 1);
+        ASSERT_EQ(s_Window->InitGui(), 1);
+        ASSERT_TRUE(WaitUntil([] { return s_Window->GetInterface() != nullptr; }, 15000));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_Window;
+        s_Window = nullptr;
+        delete s_Params;
+        s_Params = nullptr;
+        if (s_Server && s_Server->Server)
+            s_Server->Stop();
+        delete s_Server;
+        s_Server = nullptr;
+    }
+
+    static std::string Root() { return s_Server->Places.Dir().Path(); }
+    static bool Import(const std::string& name, const std::string& body)
+    {
+        const std::string xml = s_Server->Places.Dir().WriteFile(name + ".xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body);
+        return s_Server->Harbrook({"-server_import_command", "-xml", xml}).ExitCode == 0;
+    }
+    static QTreeWidgetItem* ShowRow(const char* name)
+    {
+        TRV_CommandView* view = s_Window->GetCommandView();
+        QTreeWidgetItem* found = nullptr;
+        WaitUntil([&] {
+            s_Window->FillCommandList();
+            for (int i = 0; i < view->topLevelItemCount(); ++i) {
+                if (view->topLevelItem(i)->text(1) == name)
+                    found = view->topLevelItem(i);
+            }
+            return found != nullptr;
+        }, 5000);
+        return found;
+    }
+    // Selects the rows of the names as they are shown now.
+    static void SelectRows(std::initializer_list<const char*> names)
+    {
+        TRV_CommandView* view = s_Window->GetCommandView();
+        view->clearSelection();
+        for (const char* name : names) {
+            for (int i = 0; i < view->topLevelItemCount(); ++i) {
+                if (view->topLevelItem(i)->text(1) == name)
+                    view->setCurrentItem(view->topLevelItem(i), 0, QItemSelectionModel::Select);
+            }
+        }
+    }
+    static void SelectOnly(QTreeWidgetItem* item)
+    {
+        s_Window->GetCommandView()->clearSelection();
+        s_Window->GetCommandView()->setCurrentItem(item);
+        item->setSelected(true);
+    }
+
+    static client_test::ClientServer* s_Server;
+    static TRV_ConfigObj* s_Params;
+    static TRV_ClientGui* s_Window;
+};
+
+client_test::ClientServer* ClientGuiTasks::s_Server = nullptr;
+TRV_ConfigObj* ClientGuiTasks::s_Params = nullptr;
+TRV_ClientGui* ClientGuiTasks::s_Window = nullptr;
+
+}  // namespace
+
+TEST_F(ClientGuiTasks, AStartedSyncIsFollowedToItsEndAndTheServerAgrees)
+{
+    const std::string mirror = Root() + "/mirror";
+    ASSERT_TRUE(Import("Mirror", "<sync name='Mirror'>\n  <source>" + Root() + "/data</source>\n  <dest>" + mirror +
+                                     "</dest>\n  <recursive>yes</recursive>\n  <preview>no</preview>\n</sync>\n"));
+    QTreeWidgetItem* row = ShowRow("Mirror");
+    ASSERT_NE(row, nullptr);
+    SelectOnly(row);
+    int seen = 0;
+    std::string finalStatus;
+    client_test::OnModal<TRV_ClientProcessDlg>([&](TRV_ClientProcessDlg* dialog) {
+        seen = 1;
+        EXPECT_EQ(dialog->windowTitle().toStdString(), "Mirror");
+        EXPECT_GT(dialog->GetStatusList()->topLevelItemCount(), 0);
+        EXPECT_GE(dialog->height(), 240);
+        TakeScreenshot(dialog, "client_task_progress");
+        // Auto-close: the window goes by itself once the task completed.
+        EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible() || dialog->GetTaskStatus() == 1; }, 10000));
+        finalStatus = std::to_string(dialog->GetTaskStatus());
+    });
+    s_Window->StartCommand();
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(finalStatus, "1");
+    EXPECT_TRUE(std::filesystem::exists(mirror + "/a/b/three.txt"));
+    ProgramResult tasks = s_Server->Harbrook({"-server_show_tasks"});
+    EXPECT_EQ(tasks.ExitCode, 0) << tasks.Output;
+    EXPECT_NE(tasks.Output.find("Completed"), std::string::npos) << tasks.Output;
+}
+
+TEST_F(ClientGuiTasks, AQuickStartAnalysisOpensItsResultWindowWithTheUtilitysFigures)
+{
+    TRV_List<unsigned long> dirs;
+    TRV_List<unsigned long> files;
+    const std::string data = Root() + "/data";
+    dirs.AddItemToTail(0, data.c_str());
+    client_test::OnModal<TRV_SizeDlg>([](TRV_SizeDlg* dialog) { dialog->Accept(); });
+    std::string shownFiles;
+    int shown = 0;
+    client_test::OnModal<TRV_HbkSizeDlg>([&](TRV_HbkSizeDlg* dialog) {
+        shown = 1;
+        TakeScreenshot(dialog, "client_quick_start_results");
+        dialog->reject();
+    });
+    EXPECT_EQ(s_Window->RunDiskAnalysis(&dirs, &files), 1);
+    EXPECT_EQ(shown, 1);
+    // The command stays on the server under its generated name.
+    TRV_CommandView* view = s_Window->GetCommandView();
+    s_Window->FillCommandList();
+    int named = 0;
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        named += view->topLevelItem(i)->text(1).startsWith("Disk Space Analysis - ") ? 1 : 0;
+    EXPECT_EQ(named, 1);
+}
+
+TEST_F(ClientGuiTasks, TheTaskListPausesAndResumesARunningTask)
+{
+    ASSERT_TRUE(Import("Watch", "<monitor name='Watch'>\n  <inputs mode='SAVED-LIST'>\n    <dir>" + Root() +
+                                    "/watched</dir>\n  </inputs>\n  <detect>FNAME</detect>\n</monitor>\n"));
+    uint32_t taskId = 0;
+    ASSERT_EQ(s_Window->GetInterface()->StartCommand("Watch", 1, &taskId), 1);
+    auto statusOf = [&](TRV_ClientTasksDlg* dialog) {
+        for (int i = 0; i < dialog->GetView()->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = dialog->GetView()->topLevelItem(i);
+            if (item->data(0, Qt::UserRole).toUInt() == taskId)
+                return item->text(3).toStdString();
+        }
+        return std::string();
+    };
+    auto select = [&](TRV_ClientTasksDlg* dialog) {
+        for (int i = 0; i < dialog->GetView()->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = dialog->GetView()->topLevelItem(i);
+            if (item->data(0, Qt::UserRole).toUInt() == taskId) {
+                dialog->GetView()->setCurrentItem(item);
+                item->setSelected(true);
+            }
+        }
+    };
+    FakePrompt prompt;
+    client_test::OnModal<TRV_ClientTasksDlg>([&](TRV_ClientTasksDlg* dialog) {
+        EXPECT_TRUE(WaitUntil([&] { return statusOf(dialog).find("Running") != std::string::npos; }, 10000))
+            << statusOf(dialog);
+        TakeScreenshot(dialog, "client_task_list");
+        // Nothing chosen: the action says so.
+        dialog->GetView()->clearSelection();
+        dialog->PauseTask();
+        ASSERT_EQ(prompt.Messages.size(), 1u);
+        EXPECT_EQ(prompt.Messages[0].Text, "Select one or more tasks to pause.");
+        select(dialog);
+        dialog->PauseTask();
+        EXPECT_TRUE(WaitUntil([&] { return statusOf(dialog).find("Paused") != std::string::npos; }, 10000))
+            << statusOf(dialog);
+        select(dialog);
+        dialog->ContinueTask();
+        EXPECT_TRUE(WaitUntil([&] { return statusOf(dialog).find("Running") != std::string::npos; }, 10000))
+            << statusOf(dialog);
+        prompt.Answer = QMessageBox::Yes;
+        select(dialog);
+        dialog->StopTask();
+        EXPECT_TRUE(WaitUntil([&] { return statusOf(dialog).find("Running") == std::string::npos; }, 10000))
+            << statusOf(dialog);
+        dialog->accept();
+    });
+    s_Window->ManageTasks();
+}
+
+TEST_F(ClientGuiTasks, PeriodicJobsAreAddedEnabledAndDeleted)
+{
+    FakePrompt prompt;
+    client_test::OnModal<TRV_ClientJobsDlg>([&](TRV_ClientJobsDlg* dialog) {
+        EXPECT_EQ(dialog->GetStatusLabel()->GetStatusText(), std::string("No Active Periodic Jobs"));
+        client_test::OnModal<TRV_EntryDlg>([](TRV_EntryDlg* entry) {
+            entry->GetEdit(0)->setText("Nightly");
+            entry->Accept();
+        });
+        client_test::OnModal<TRV_JobDlg>([](TRV_JobDlg* job) { job->accept(); });
+        dialog->AddJob();
+        ASSERT_EQ(dialog->GetView()->topLevelItemCount(), 1);
+        QTreeWidgetItem* item = dialog->GetView()->topLevelItem(0);
+        EXPECT_EQ(item->text(1).toStdString(), "Nightly");
+        // The same name again is refused and the entry asked once more.
+        client_test::OnModal<TRV_EntryDlg>([&](TRV_EntryDlg* entry) {
+            entry->GetEdit(0)->setText("Nightly");
+            client_test::OnModal<TRV_EntryDlg>([](TRV_EntryDlg* again) { again->reject(); });
+            entry->Accept();
+        });
+        dialog->AddJob();
+        ASSERT_FALSE(prompt.Messages.empty());
+        EXPECT_EQ(prompt.Messages.back().Text, TRV_ClientJobsDlg::kNameInUse);
+        EXPECT_EQ(dialog->GetView()->topLevelItemCount(), 1);
+        // The box follows the server both ways.
+        const bool wasEnabled = item->checkState(0) == Qt::Checked;
+        item->setCheckState(0, wasEnabled ? Qt::Unchecked : Qt::Checked);
+        dialog->ItemClicked(item, 0);
+        item = dialog->GetView()->topLevelItem(0);
+        EXPECT_EQ(item->checkState(0) == Qt::Checked, !wasEnabled);
+        dialog->EnableAllJobs();
+        EXPECT_EQ(dialog->GetStatusLabel()->GetStatusText(), std::string("1 Active Periodic Job"));
+        TakeScreenshot(dialog, "client_periodic_jobs");
+        prompt.Answer = QMessageBox::Yes;
+        dialog->DeleteAllJobs();
+        EXPECT_EQ(dialog->GetView()->topLevelItemCount(), 0);
+        dialog->reject();
+    });
+    s_Window->ManagePeriodicJobs();
+    ProgramResult jobs = s_Server->Harbrook({"-server_show_periodic_jobs"});
+    EXPECT_EQ(jobs.Output.find("Nightly"), std::string::npos) << jobs.Output;
+}
+
+TEST_F(ClientGuiTasks, SavedCommandsAreRenamedCopiedExportedImportedAndDeleted)
+{
+    ASSERT_TRUE(s_Server->ImportCommand("Space One"));
+    QTreeWidgetItem* row = ShowRow("Space One");
+    ASSERT_NE(row, nullptr);
+    FakePrompt prompt;
+    // The same name, then a dotted one, then a good one.
+    SelectOnly(row);
+    client_test::OnModal<TRV_EntryDlg>([&](TRV_EntryDlg* entry) {
+        client_test::OnModal<TRV_EntryDlg>([&](TRV_EntryDlg* second) {
+            client_test::OnModal<TRV_EntryDlg>([&](TRV_EntryDlg* third) {
+                third->GetEdit(0)->setText("Space Two");
+                third->Accept();
+            });
+            second->GetEdit(0)->setText("Space.Two");
+            second->Accept();
+        });
+        entry->Accept();
+    });
+    s_Window->RenameCommand();
+    ASSERT_GE(prompt.Messages.size(), 2u);
+    EXPECT_EQ(prompt.Messages[0].Text,
+              "The new command name is identical to the last one.\nEnter a different command name.");
+    EXPECT_EQ(prompt.Messages[1].Text,
+              "The specified command name contains one\nor more special characters: '\\/.:*?<>\"'.\n");
+    row = ShowRow("Space Two");
+    ASSERT_NE(row, nullptr);
+    SelectOnly(row);
+    client_test::OnModal<TRV_EntryDlg>([](TRV_EntryDlg* entry) {
+        entry->GetEdit(0)->setText("Space Three");
+        entry->Accept();
+    });
+    s_Window->CopyCommand();
+    ASSERT_NE(ShowRow("Space Three"), nullptr);
+
+    // Export both into a directory, delete them, import them back.
+    const std::string out = Root() + "/exported";
+    std::filesystem::create_directories(out);
+    prompt.FileName = QString::fromStdString(out);
+    ASSERT_NE(ShowRow("Space Two"), nullptr);
+    SelectRows({"Space Two", "Space Three"});
+    s_Window->ExportCommand();
+    EXPECT_EQ(prompt.Messages.back().Text, "Export Successfully Completed");
+    EXPECT_NE(ReadAll(out + "/Space Two.xml").find("Space Two"), std::string::npos);
+    EXPECT_NE(ReadAll(out + "/Space Three.xml").find("Space Three"), std::string::npos);
+
+    prompt.Answer = QMessageBox::Yes;
+    SelectRows({"Space Two", "Space Three"});
+    s_Window->DeleteCommand();
+    ProgramResult listed = s_Server->Harbrook({"-server_show_commands"});
+    EXPECT_EQ(listed.Output.find("Space Two"), std::string::npos) << listed.Output;
+
+    prompt.FileNames = {QString::fromStdString(out + "/Space Two.xml"),
+                        QString::fromStdString(out + "/Space Three.xml")};
+    s_Window->ImportCommand();
+    EXPECT_EQ(prompt.Messages.back().Text, "Import Successfully Completed");
+    EXPECT_NE(ShowRow("Space Two"), nullptr);
+    EXPECT_NE(ShowRow("Space Three"), nullptr);
+
+    // Order: the moved command stays selected.
+    SelectOnly(ShowRow("Space Three"));
+    const int before = s_Window->GetCommandView()->indexOfTopLevelItem(s_Window->GetCommandView()->currentItem());
+    s_Window->MoveCommandUp();
+    QTreeWidgetItem* current = s_Window->GetCommandView()->currentItem();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->text(1).toStdString(), "Space Three");
+    EXPECT_EQ(s_Window->GetCommandView()->indexOfTopLevelItem(current), before - 1);
+}
+
+TEST_F(ClientGuiTasks, TheServerFileSystemIsBrowsedAndAnalysedFromTheSelection)
+{
+    // The server shows its clients the inputs of its commands.
+    ASSERT_TRUE(Import("Data Space", "<analyze name='Data Space'>\n  <inputs mode='SAVED-LIST'>\n    <dir>" + Root() +
+                                         "/data</dir>\n  </inputs>\n</analyze>\n"));
+    FakePrompt prompt;
+    client_test::OnModal<TRV_HbkServerDlg>([&](TRV_HbkServerDlg* dialog) {
+        EXPECT_TRUE(dialog->windowTitle().endsWith(" - Server File System")) << dialog->windowTitle().toStdString();
+        EXPECT_GT(dialog->GetView()->topLevelItemCount(), 0);
+        EXPECT_FALSE(dialog->GetHomeButton()->isEnabled());
+        // Nothing chosen: the analyses say so.
+        dialog->GetView()->clearSelection();
+        dialog->AnalyzeDiskSpace();
+        ASSERT_EQ(prompt.Messages.size(), 1u);
+        EXPECT_EQ(prompt.Messages[0].Text, "Select one or more disks or directories.");
+        dialog->GetLocationEdit()->setText(QString::fromStdString(Root() + "/data"));
+        dialog->SetLocation();
+        ASSERT_EQ(dialog->GetView()->topLevelItemCount(), 2);
+        EXPECT_EQ(dialog->GetView()->topLevelItem(0)->text(1).toStdString(), "a");
+        EXPECT_EQ(dialog->GetView()->topLevelItem(1)->text(1).toStdString(), "one.txt");
+        EXPECT_EQ(std::string(dialog->GetStatusLabel()->GetStatusText()).rfind("1 Directory, 1 File, ", 0), 0u)
+            << dialog->GetStatusLabel()->GetStatusText();
+        TakeScreenshot(dialog, "client_server_file_system");
+        // A file row is no directory to open.
+        QTreeWidgetItem* file = dialog->GetView()->topLevelItem(1);
+        dialog->GetView()->setCurrentItem(file);
+        dialog->ItemClicked(file, 1);
+        EXPECT_EQ(dialog->GetView()->topLevelItemCount(), 2);
+        QTreeWidgetItem* dir = dialog->GetView()->topLevelItem(0);
+        dialog->GetView()->setCurrentItem(dir);
+        dialog->ItemClicked(dir, 1);
+        EXPECT_EQ(std::string(dialog->GetCurrentPath()), Root() + "/data/a");
+        dialog->GoUp();
+        EXPECT_EQ(std::string(dialog->GetCurrentPath()), Root() + "/data");
+        // The selected directory analysed in a quick start.
+        dialog->GetView()->setCurrentItem(dialog->GetView()->topLevelItem(0));
+        client_test::OnModal<TRV_SizeDlg>([](TRV_SizeDlg* launch) { launch->Accept(); });
+        int shown = 0;
+        client_test::OnModal<TRV_HbkSizeDlg>([&](TRV_HbkSizeDlg* results) {
+            shown = 1;
+            results->reject();
+        });
+        dialog->AnalyzeDiskSpace();
+        EXPECT_EQ(shown, 1);
+        // An empty location is the disk list again.
+        dialog->GetLocationEdit()->clear();
+        dialog->SetLocation();
+        EXPECT_EQ(std::string(dialog->GetCurrentPath()), "");
+        EXPECT_FALSE(dialog->GetUpButton()->isEnabled());
+        dialog->accept();
+    });
+    s_Window->ViewServer();
+}
