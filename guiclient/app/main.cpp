@@ -13,6 +13,7 @@
 #include "shell/TRV_ClientParams.h"
 #include "shell/TRV_ClientReportViewer.h"
 #include "shell/TRV_HbkClientApp.h"
+#include "standalone/TRV_MonitorsGui.h"
 #include "standalone/TRV_ReportsGui.h"
 
 namespace {
@@ -45,10 +46,8 @@ int main(int argc, char** argv)
         return viewer.Run() ? 0 : 1;
     }
     if (params.IsFieldExists("monitors_mode")) {
-        // The stand-alone monitors window is not part of this version of
-        // the client.
-        fprintf(stderr, "This version of hbkgui has no stand-alone monitors window; start it without -monitors_mode.\n");
-        return 1;
+        TRV_MonitorsGui monitors(&application, &params);
+        return monitors.Run() ? 0 : 1;
     }
     auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
     application.SetMainWindow(window.get());

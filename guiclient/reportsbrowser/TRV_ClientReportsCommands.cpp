@@ -19,6 +19,7 @@
 #include "changereports/TRV_ClsChangeReportDlg.h"
 #include "changereports/TRV_SizeChangeReportDlg.h"
 #include "core/TRV_Reporter.h"
+#include "dataexport/TRV_SizeExportDlg.h"
 #include "fs/TRV_Users.h"
 #include "icons/TRV_PixmapFactory.h"
 #include "remote/TRV_HarbrookInterface.h"
@@ -35,6 +36,7 @@
 #include "search/TRV_SearchResultsDlg.h"
 #include "settings/TRV_SearchOperation.h"
 #include "size/TRV_SizeClassifier.h"
+#include "space/TRV_ConsReportDlg.h"
 #include "space/TRV_HbkTopFiles.h"
 #include "space/TRV_SizeDirsDlg.h"
 #include "space/TRV_SizeFilesDlg.h"
@@ -107,6 +109,65 @@ void TRV_ClientReportsDlg::SaveSummaryReportCsv() { SaveSummaryReport(2); }
 void TRV_ClientReportsDlg::SaveSummaryReportXml() { SaveSummaryReport(5); }
 void TRV_ClientReportsDlg::SaveSummaryReportPdf() { SaveSummaryReport(6); }
 void TRV_ClientReportsDlg::SaveSummaryReportExcel() { SaveSummaryReport(16); }
+
+// ---- the consolidated report
+
+int TRV_ClientReportsDlg::SaveConsReport(uint32_t format)
+{
+    constexpr const char* message = "Select one or more disk space analysis reports.";
+    if (!m_View->SelectedCurrent()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", message);
+        return 0;
+    }
+    const tagTRV_GUI_SAVE_FORMAT* row = TRV_GuiFindSaveFormat(format);
+    if (!row || (format != 0 && format != 6 && format != 16)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientReportsDlg::SaveConsReport: invalid report format - %lu",
+                   static_cast<unsigned long>(format));
+        return 0;
+    }
+    // The chart kinds in the order the options dialog shows them.
+    TRV_List<unsigned long> kinds;
+    for (unsigned long kind : {0ul, 1ul, 16ul, 2ul, 4ul, 5ul, 6ul, 7ul, 8ul, 9ul, 18ul, 19ul, 20ul, 3ul})
+        kinds.AddItemToTail(kind);
+    TRV_ConsReportDlg options(this);
+    options.FillDialog(&kinds, 45, "Harbrook Consolidated Report");
+    if (options.exec() != QDialog::Accepted)
+        return 0;
+    unsigned long maximum = 45;
+    char title[260] = "Harbrook Consolidated Report";
+    if (!options.GetReportData(&kinds, &maximum, title, sizeof(title)))
+        return 0;
+    const QString file = TRV_GuiNormalizeChosenPath(TRV_GuiPrompt::Current()->GetSaveFileName(
+        this, "Enter Report File Name", TRV_GuiDefaultReportPath("Harbrook Consolidated Report", row->Extension),
+        row->Filter));
+    if (file.isEmpty())
+        return 0;
+    TRV_List<TRV_HbkReportInfo*> reports;
+    if (GatherSelected("SaveConsReport", message, kSpaceReports, 1, &reports) <= 0)
+        return 0;
+    if (reports.Count() == 0) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", message);
+        return 0;
+    }
+    TRV_List<uint32_t> modes;
+    for (auto* node = kinds.GetHead(); node; node = node->m_Next)
+        modes.AddItemToTail(static_cast<uint32_t>(node->m_Item));
+    const QByteArray path = file.toUtf8();
+    TRV_HbkReportLoader loader(m_Config, m_UserConfig, m_Params, m_Server);
+    const TRV_ClientLoaderRun::Texts texts = {"SaveConsReport", "Processing Analysis Reports ...",
+                                              "Cannot start operation", "Cannot save consolidated report (ERR:%lu)", 1};
+    if (TRV_ClientLoaderRun::Run(this, &loader, texts, [&] {
+            return loader.SaveConsReport(&reports, &modes, path.constData(), format,
+                                         static_cast<uint32_t>(maximum), title);
+        }) != TRV_LOADER_RUN_DONE)
+        return 0;
+    TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Operation Successfully Completed");
+    return 1;
+}
+
+void TRV_ClientReportsDlg::SaveConsReportHtml() { SaveConsReport(0); }
+void TRV_ClientReportsDlg::SaveConsReportPdf() { SaveConsReport(6); }
+void TRV_ClientReportsDlg::SaveConsReportExcel() { SaveConsReport(16); }
 
 // ---- search
 
@@ -317,6 +378,26 @@ void TRV_ClientReportsDlg::ViewSpaceByHostMenuTriggered(QAction* action)
     if (!rules.InitEx(m_Config, m_UserConfig, m_Params, nullptr, action->data().toUInt(), name, sizeof(name)))
         return;
     ViewDiskUsageChart(34, &rules, name);
+}
+
+// ---- the data export
+
+void TRV_ClientReportsDlg::ExportSizeData()
+{
+    TRV_List<TRV_HbkReportInfo*> reports;
+    if (GatherSelected("ExportSizeData", kSelectSpace, kSpaceReports, 1, &reports) <= 0)
+        return;
+    if (reports.Count() == 0) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", kSelectSpace);
+        return;
+    }
+    // The wizard finds its reports by their ids.
+    TRV_List<TRV_HbkReportInfo*> byId;
+    for (auto* node = reports.GetHead(); node; node = node->m_Next)
+        byId.AddItemToTail(node->m_Item, node->m_Item->GetReportId());
+    TRV_SizeExportDlg wizard(this, m_Config, m_UserConfig, m_Params, m_Server, &byId);
+    if (wizard.FillDialog())
+        wizard.exec();
 }
 
 // ---- top lists

@@ -193,9 +193,7 @@ const int kHostFilters[] = {0, -1, 4, 5, 3, 1, 2, -1, 15, 6, 7, 8, -1, 16, 9, 10
 // entries are shown disabled.
 bool IsPending(void (TRV_ClientReportsDlg::*slot)())
 {
-    return slot == &TRV_ClientReportsDlg::SaveConsReportHtml || slot == &TRV_ClientReportsDlg::SaveConsReportExcel ||
-           slot == &TRV_ClientReportsDlg::SaveConsReportPdf || slot == &TRV_ClientReportsDlg::AnalyzeHosts ||
-           slot == &TRV_ClientReportsDlg::AnalyzeUsers || slot == &TRV_ClientReportsDlg::ExportSizeData;
+    return slot == &TRV_ClientReportsDlg::AnalyzeHosts || slot == &TRV_ClientReportsDlg::AnalyzeUsers;
 }
 
 template <size_t N>

@@ -180,6 +180,7 @@ public:
     int UploadTaskResults(uint32_t taskId, const char* localPath);
     int ViewMonitorTask(uint32_t taskId, uint32_t status, const char* name);
     int ViewSyncPreview(uint32_t taskId);
+    int ViewHsmPreview(uint32_t taskId, const char* name);
     // Quick starts over the inputs (guiclient/tasks/TRV_ClientGuiProc.cpp).
     int RunDiskAnalysis(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files);
     int RunFileClassification(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files);
@@ -244,6 +245,9 @@ public slots:
     // them, or those of the selected command (its name as the filter).
     void ViewAllReports();
     void ViewCommandReports();
+    // The disk space monitors window over the connected server (its
+    // configuration reloaded first).
+    void ManageSpaceMonitors();
     void ResetConfiguration();
     void Exit();
     void ManageTikaConfig();

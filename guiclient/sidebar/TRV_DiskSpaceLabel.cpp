@@ -19,7 +19,6 @@ void TRV_DiskSpaceLabel::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
     QAction* view = menu.addAction(QIcon(":/images/chart_16px.png"), "View Disk Space Monitors ...");
-    // The space monitors' window arrives in a later version of the client.
     view->setEnabled(m_Panel->CanViewMonitors());
     connect(view, &QAction::triggered, [this] { m_Panel->ViewMonitors(); });
     menu.exec(event->globalPos());

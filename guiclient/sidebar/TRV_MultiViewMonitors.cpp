@@ -15,6 +15,7 @@
 #include "remote/TRV_HarbrookInterface.h"
 #include "shell/TRV_ClientGui.h"
 #include "sidebar/TRV_MonitorsViewWidget.h"
+#include "spacemonitors/TRV_ClientMonitorsDlg.h"
 #include "text/TRV_String.h"
 
 TRV_MultiViewMonitors::TRV_MultiViewMonitors(TRV_MultiView* view) : TRV_MultiViewTool(view)
@@ -36,16 +37,7 @@ TRV_MultiViewMonitors::TRV_MultiViewMonitors(TRV_MultiView* view) : TRV_MultiVie
 
 const char* TRV_MultiViewMonitors::StatusIcon(uint32_t repStatus)
 {
-    switch (repStatus) {
-    case 1:
-        return ":/images/ready_16px.png";
-    case 4:
-        return ":/images/warning_16px.png";
-    case 5:
-        return ":/images/error_16px.png";
-    default:
-        return ":/images/idle_16px.png";
-    }
+    return TRV_ClientMonitorsDlg::StatusIcon(repStatus);
 }
 
 int TRV_MultiViewMonitors::InitView()
@@ -140,11 +132,10 @@ int TRV_MultiViewMonitors::UpdateMonitorItem(QTreeWidgetItem* item, TRV_ConfigOb
 int TRV_MultiViewMonitors::ShowMonitorsMenu(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    // The monitor editor and chart arrive in a later version of the client.
-    menu.addAction(QIcon(":/images/add_16px.png"), "Add Monitor ...")->setEnabled(false);
+    menu.addAction(QIcon(":/images/add_16px.png"), "Add Monitor ...", this, &TRV_MultiViewMonitors::AddMonitor);
     menu.addSeparator();
-    menu.addAction(QIcon(":/images/chart_16px.png"), "View Monitor ...")->setEnabled(false);
-    menu.addAction(QIcon(":/images/options_16px.png"), "Edit Monitor ...")->setEnabled(false);
+    menu.addAction(QIcon(":/images/chart_16px.png"), "View Monitor ...", this, &TRV_MultiViewMonitors::ViewMonitor);
+    menu.addAction(QIcon(":/images/options_16px.png"), "Edit Monitor ...", this, &TRV_MultiViewMonitors::EditMonitor);
     menu.addSeparator();
     menu.addAction(QIcon(":/images/move_up_16px.png"), "Move Monitor Up", this, &TRV_MultiViewMonitors::MoveMonitorUp);
     menu.addAction(QIcon(":/images/move_down_16px.png"), "Move Monitor Down", this,
@@ -167,7 +158,33 @@ int TRV_MultiViewMonitors::SelectedMonitor(uint32_t* id) const
 
 void TRV_MultiViewMonitors::MonitorClicked(QTreeWidgetItem*, int)
 {
-    // Viewing a monitor's chart arrives with the monitors' windows.
+    ViewMonitor();
+}
+
+void TRV_MultiViewMonitors::AddMonitor()
+{
+    if (!GetMainWindow()->CheckConnected())
+        return;
+    if (TRV_ClientMonitorsDlg::RunAddMonitor(this, GetMainWindow()->GetServerConfig(), GetMainWindow()->GetInterface()))
+        m_LastStatusId = 0xFFFFFFFFu;
+}
+
+void TRV_MultiViewMonitors::ViewMonitor()
+{
+    uint32_t id = 0;
+    if (!SelectedMonitor(&id) || !GetMainWindow()->CheckConnected())
+        return;
+    TRV_ClientMonitorsDlg::RunViewMonitor(this, GetMainWindow()->GetServerConfig(), GetMainWindow()->GetInterface(), id);
+}
+
+void TRV_MultiViewMonitors::EditMonitor()
+{
+    uint32_t id = 0;
+    if (!SelectedMonitor(&id) || !GetMainWindow()->CheckConnected())
+        return;
+    if (TRV_ClientMonitorsDlg::RunEditMonitor(this, GetMainWindow()->GetServerConfig(), GetMainWindow()->GetInterface(),
+                                              id))
+        m_LastStatusId = 0xFFFFFFFFu;
 }
 
 void TRV_MultiViewMonitors::MoveMonitorUp()

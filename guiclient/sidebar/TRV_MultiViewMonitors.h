@@ -34,7 +34,13 @@ public:
     static const char* StatusIcon(uint32_t repStatus);
 
 public slots:
+    // The chart of the selected monitor.
     void MonitorClicked(QTreeWidgetItem* item, int column);
+    // The monitor editor: a new monitor, or the selected one; sent to the
+    // server when accepted.
+    void AddMonitor();
+    void ViewMonitor();
+    void EditMonitor();
     void MoveMonitorUp();
     void MoveMonitorDown();
     void DeleteMonitor();

@@ -4,6 +4,7 @@
 
 #include "charts/TRV_DataLabelStats.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "shell/TRV_ClientGui.h"
 #include "sidebar/TRV_DiskSpaceLabel.h"
 #include "text/TRV_String.h"
 
@@ -27,7 +28,10 @@ int TRV_MultiViewSpace::ResetView()
     return 1;
 }
 
-void TRV_MultiViewSpace::ViewMonitors() {}
+void TRV_MultiViewSpace::ViewMonitors()
+{
+    GetMainWindow()->ManageSpaceMonitors();
+}
 
 int TRV_MultiViewSpace::UpdateViewEx(TRV_ConfigObj*, TRV_ConfigObj* monitorsStatus)
 {

@@ -14,9 +14,8 @@ public:
     int UpdateViewEx(TRV_ConfigObj* serverStatus, TRV_ConfigObj* monitorsStatus) override;
     TRV_DiskSpaceLabel* GetLabel() const { return m_Label; }
 
-    // The disk space monitors' window arrives in a later version of the
-    // client: until then there is nothing to open.
-    int CanViewMonitors() const { return 0; }
+    // The main window's disk space monitors window.
+    int CanViewMonitors() const { return 1; }
     void ViewMonitors();
 
 private:

@@ -2,7 +2,8 @@
 // click on a command, and what follows a started task: its progress window,
 // its result window (the task's report file copied from the server into a
 // private temporary directory and opened in its engine's window), the
-// synchronization preview with its acceptance, and the task's error log.
+// synchronization and file organizing previews with their acceptance, and
+// the task's error log.
 #include "shell/TRV_ClientGui.h"
 
 #include <QMessageBox>
@@ -25,6 +26,10 @@
 #include "net/TRV_NetTransport.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "reportdb/TRV_StoredReportWindows.h"
+#include "organize/TRV_HsmReport.h"
+#include "organize/TRV_HsmPreviewDlg.h"
+#include "settings/TRV_HsmOperation.h"
+#include "commands/TRV_Command.h"
 #include "reports/TRV_HbkReportInfo.h"
 #include "results/TRV_ResultWindowOpener.h"
 #include "shell/TRV_ClientUpdateLock.h"
@@ -465,6 +470,8 @@ int TRV_ClientGui::ViewTaskResults(uint32_t taskId, uint32_t taskType, uint32_t 
     }
     if (taskType == TRV_CMD_SYNC)
         return processMode == 0 ? ViewSyncPreview(taskId) : 0;
+    if (taskType == TRV_CMD_ORGANIZE_SCAN)
+        return ViewHsmPreview(taskId, name);
     const ResultRow* row = FindResultRow(taskType);
     if (!row || !row->Shows(processMode, status))
         return 0;
@@ -490,50 +497,90 @@ int TRV_ClientGui::ViewTaskResults(uint32_t taskId, uint32_t taskType, uint32_t 
                                                   m_ClientUserConfig->GetCustomRules(), file.GetPath().c_str(), 1);
 }
 
-int TRV_ClientGui::ViewSyncPreview(uint32_t taskId)
+namespace {
+
+// The texts of one preview kind (synchronization, file organizing).
+struct PreviewTexts {
+    const char* UpdateFailed;
+    const char* UploadFailed;
+    const char* StartFailed;
+    int (TRV_HarbrookInterface::*Start)(uint32_t previewTaskId, uint32_t* processTaskId);
+};
+
+const PreviewTexts kSyncPreview = {"Cannot update sync preview results file", "Cannot upload sync preview results file",
+                                   "Cannot start sync operation", &TRV_HarbrookInterface::StartSyncPreviewProc};
+const PreviewTexts kHsmPreview = {"Cannot update organize preview results file",
+                                  "Cannot upload organize preview results file", "Cannot start file organize operation",
+                                  &TRV_HarbrookInterface::StartHsmPreviewProc};
+
+// A preview task's report in its window; when the user accepts, the
+// report with the user's choice goes back over the preview's report and
+// the processing task starts and is followed.
+template <class Report, class Window>
+int ViewPreview(TRV_ClientGui* window, uint32_t taskId, const PreviewTexts& texts)
 {
     TRV_PrivateTempFile file("harbrook_task_", std::to_string(taskId) + ".qrp");
-    if (!file.IsMade() || !DownloadTaskResults(taskId, file.GetPath().c_str()))
+    if (!file.IsMade() || !window->DownloadTaskResults(taskId, file.GetPath().c_str()))
         return 0;
-    TRV_SyncReport report(m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params);
+    Report report(window->GetServerConfig(), window->GetServerUserConfig(), window->GetParams());
     uint32_t error = 0;
     if (!report.Load(file.GetPath().c_str(), 1, nullptr, &error))
         return 0;
     int result = 0;
     {
-        TRV_SyncPreviewDlg dialog(this, m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params, nullptr, nullptr,
-                                  &report, 0);
+        Window dialog(window, window->GetServerConfig(), window->GetServerUserConfig(), window->GetParams(), nullptr,
+                      nullptr, &report, 0);
         dialog.UpdateDialog();
         result = dialog.exec();
     }
     if (result != QDialog::Accepted)
         return 1;
-    // The user's choice of actions goes back over the preview's report.
     if (!report.Save(file.GetPath().c_str(), nullptr, nullptr, &error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot update sync preview results file");
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", texts.UpdateFailed);
         return 0;
     }
-    if (!UploadTaskResults(taskId, file.GetPath().c_str())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot upload sync preview results file");
+    if (!window->UploadTaskResults(taskId, file.GetPath().c_str())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", texts.UploadFailed);
         return 0;
     }
     uint32_t processTask = 0;
-    if (!m_Interface || !m_Interface->StartSyncPreviewProc(taskId, &processTask)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot start sync operation");
+    if (!window->GetInterface() || !(window->GetInterface()->*texts.Start)(taskId, &processTask)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", texts.StartFailed);
         return 0;
     }
-    return ShowTaskProgress(processTask, 1);
+    return window->ShowTaskProgress(processTask, 1);
+}
+
+}  // namespace
+
+int TRV_ClientGui::ViewSyncPreview(uint32_t taskId)
+{
+    return ViewPreview<TRV_SyncReport, TRV_SyncPreviewDlg>(this, taskId, kSyncPreview);
+}
+
+int TRV_ClientGui::ViewHsmPreview(uint32_t taskId, const char* name)
+{
+    // The preview opens only for a command whose organizing settings read.
+    TRV_Command command(m_ServerUserConfig.get());
+    if (!m_Interface || !m_Interface->GetCommand(name, &command)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get command - %s", name);
+        return 0;
+    }
+    TRV_HsmOperation operation(m_ServerUserConfig.get());
+    if (!operation.Deserialize(command.GetData()))
+        return 0;
+    return ViewPreview<TRV_HsmReport, TRV_HsmPreviewDlg>(this, taskId, kHsmPreview);
 }
 
 // A monitor that still runs is followed in the progress window; an ended
-// one opens the change monitor window registered for its reports over the
-// state the server loads for it, released again afterwards.
+// one opens the change monitor window over the state the server loads for
+// it, released again afterwards.
 int TRV_ClientGui::ViewMonitorTask(uint32_t taskId, uint32_t status, const char*)
 {
     if (!m_Interface)
         return 0;
     if (status == kStatusIdle || status == kStatusRunning || status == kStatusPaused ||
-        !TRV_StoredReportWindows::IsRegistered(TRV_REPORT_TYPE_CHANGE_MONITOR))
+        !TRV_ResultWindowOpener::HasWindow(TRV_REPORT_TYPE_CHANGE_MONITOR))
         return ShowTaskProgress(taskId, 0);
     if (!m_Interface->LoadTaskState(taskId)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load disk change monitor task state");
@@ -546,7 +593,7 @@ int TRV_ClientGui::ViewMonitorTask(uint32_t taskId, uint32_t status, const char*
             report.UpdateResults();
             tagTRV_STORED_REPORT_WINDOW window{this, m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params,
                                                m_ClientUserConfig->GetCustomRules(), 0};
-            shown = TRV_StoredReportWindows::Open(window, TRV_REPORT_TYPE_CHANGE_MONITOR, &report);
+            shown = TRV_ResultWindowOpener::ShowReport(window, TRV_REPORT_TYPE_CHANGE_MONITOR, &report);
         }
     }
     if (!m_Interface || !m_Interface->ClearTaskState(taskId)) {

@@ -36,6 +36,8 @@
 #include "size/TRV_SizeManager.h"
 #include "space/TRV_HbkSizeDlg.h"
 #include "classify/TRV_ClsPreviewProc.h"
+#include "reportdocs/TRV_ClsBatchReporter.h"
+#include "results/TRV_ResultBatchExport.h"
 #include "results/TRV_ResultFileOps.h"
 #include "search/TRV_SearchReport.h"
 #include "settings/TRV_SearchOperation.h"
@@ -1084,4 +1086,17 @@ int TRV_HbkClsDlg::DoAnalyze(TRV_SizeOperation* operation, TRV_List<unsigned lon
     window.UpdateDialog();
     window.exec();
     return 1;
+}
+
+void TRV_HbkClsDlg::BatchExportReports()
+{
+    TRV_ClsBatchReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
+    const tagTRV_BATCH_EXPORT setup = {m_Report->GetTotalFiles(),
+                                       {},
+                                       "TRV_HbkClsDlg::BatchExportReports: Cannot start export operation",
+                                       "TRV_HbkClsDlg::BatchExportReports: Cannot export reports (ERR:%lu)"};
+    TRV_ResultBatchExport::Run(this, m_Panel, &m_FilterRules, &reporter, setup,
+                               [&](uint32_t format, uint32_t type, TRV_SearchRuleSet* rules, const char* directory) {
+                                   return reporter.SaveReports(m_Report, format, type, rules, directory);
+                               });
 }

@@ -86,6 +86,8 @@ public:
     TRV_SearchRuleList* ClsFilterList() override { return &m_FilterRules; }
     TRV_SearchRuleSet* ClsCustomRules() override { return GetRuleSet(); }
     int ClsCanFilter() override;
+    int ClsHasBatchExport() override { return 1; }
+    void ClsBatchExport() override { BatchExportReports(); }
     int ClsApplyFilter() override;
     void ClsFilterRemoved() override;
     // The open depth at which the category filter was applied.
@@ -102,6 +104,8 @@ public slots:
     void SaveReport();
     // The selected groups or classes into a table of the user's database.
     void ExportToDatabase();
+    // One report per selected category of the side panel into a directory.
+    void BatchExportReports();
     // The largest files of the selected groups or classes (of the open
     // scope when no row is selected) in the top files window.
     void ShowTopFiles();

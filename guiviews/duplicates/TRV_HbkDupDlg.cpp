@@ -20,6 +20,8 @@
 #include "dialogs/TRV_HbkProcessDlg.h"
 #include "dup/TRV_DupFinder.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "dup/export/TRV_DupBatchReporter.h"
+#include "results/TRV_ResultBatchExport.h"
 #include "results/TRV_ResultFileOps.h"
 #include "search/TRV_SearchReport.h"
 #include "settings/TRV_SearchOperation.h"
@@ -726,4 +728,18 @@ void TRV_HbkDupDlg::CopyToClipboard()
     }
     QApplication::clipboard()->setText(text, QClipboard::Clipboard);
     TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Selected information copied to the clipboard.");
+}
+
+void TRV_HbkDupDlg::BatchExportReports()
+{
+    TRV_DupBatchReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
+    // The duplicates window has no attribute categories.
+    const tagTRV_BATCH_EXPORT setup = {m_Report->GetTotalFiles(),
+                                       {16},
+                                       "TRV_HbkDupDlg::BatchExportReports: Cannot start export operation",
+                                       "TRV_HbkDupDlg::BatchExportReports: Cannot export reports (ERR:%lu)"};
+    TRV_ResultBatchExport::Run(this, m_Panel, ClsFilterList(), &reporter, setup,
+                               [&](uint32_t format, uint32_t type, TRV_SearchRuleSet* rules, const char* directory) {
+                                   return reporter.SaveReports(m_Report, format, type, rules, directory);
+                               });
 }

@@ -98,12 +98,16 @@ public:
     TRV_SearchRuleList* ClsFilterList() override;
     TRV_SearchRuleSet* ClsCustomRules() override { return GetRuleSet(); }
     int ClsCanFilter() override;
+    int ClsHasBatchExport() override { return 1; }
+    void ClsBatchExport() override { BatchExportReports(); }
     int ClsApplyFilter() override;
     void ClsFilterRemoved() override;
 
 public slots:
     // The whole report searched by rules the user gives.
     void SearchFiles();
+    // One report per selected category of the side panel into a directory.
+    void BatchExportReports();
     void SetClicked(const QModelIndex& index);
     void OpenSet();
     void SelectOldestDuplicates();

@@ -311,6 +311,23 @@ TEST_F(ClientReportsServer, ImportsComparesOpensLabelsAndDeletesReports)
     EXPECT_TRUE(grew) << ::testing::PrintToString(rows);
     EXPECT_EQ(from.rfind("From Time: ", 0), 0u);
 
+    // Both reports into a consolidated summary and an analysis summary.
+    struct Saved {
+        const char* File;
+        void (TRV_ClientReportsDlg::*Save)();
+    };
+    const Saved saved[] = {{"cons.html", &TRV_ClientReportsDlg::SaveConsReportHtml},
+                           {"summary.html", &TRV_ClientReportsDlg::SaveSummaryReportHtml}};
+    for (const Saved& one : saved) {
+        const std::string path = s_Server->Places.Dir() / one.File;
+        prompt.FileName = QString::fromStdString(path);
+        prompt.Messages.clear();
+        client_test::OnModal<QDialog>([](QDialog* options) { options->accept(); });
+        (browser.*one.Save)();
+        EXPECT_TRUE(std::filesystem::exists(path)) << one.File;
+        EXPECT_GT(std::filesystem::exists(path) ? std::filesystem::file_size(path) : 0, 100u) << one.File;
+    }
+
     // A report opens in its window.
     view->clearSelection();
     view->setCurrentItem(view->topLevelItem(1));

@@ -336,11 +336,6 @@ TEST(ClientGuiServer, ASecondStartHandsOverToTheRunningWindow)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(std::filesystem::exists(places.Places.ConsoleConfigDir() + "/harbrook_client.qly"));
     close(firstOut);
-    // The stand-alone windows are not in this version: said, exit code 1.
-    run.Args = {"-monitors_mode"};
-    const ProgramResult monitors = RunProgram(HBK_GUI_PROGRAM, run);
-    EXPECT_EQ(monitors.ExitCode, 1);
-    EXPECT_NE(monitors.Output.find("no stand-alone monitors window"), std::string::npos) << monitors.Output;
 }
 
 // The product configuration a server's first start wrote is sealed with the

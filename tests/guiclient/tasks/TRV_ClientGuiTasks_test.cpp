@@ -22,6 +22,9 @@
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_EntryDlg.h"
 #include "opdialogs/TRV_SizeDlg.h"
+#include "opdialogs/TRV_SyncOperationDlg.h"
+#include "syncdialogs/TRV_HbkSyncView.h"
+#include "syncdialogs/TRV_SyncPreviewDlg.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "scheduling/TRV_JobDlg.h"
 #include "shell/TRV_ClientGui.h"
@@ -397,4 +400,43 @@ TEST_F(ClientGuiTasks, TheServerFileSystemIsBrowsedAndAnalysedFromTheSelection)
         dialog->accept();
     });
     s_Window->ViewServer();
+}
+
+TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredSettings)
+{
+    const std::string copy = Root() + "/previewed";
+    ASSERT_TRUE(Import("Preview Mirror", "<sync name='Preview Mirror'>\n  <source>" + Root() + "/data</source>\n  <dest>" +
+                                             copy + "</dest>\n  <recursive>yes</recursive>\n  <preview>yes</preview>\n</sync>\n"));
+    // Editing shows the stored directories and saves the command back.
+    std::string shownSource;
+    client_test::OnModal<TRV_SyncOperationDlg>([&](TRV_SyncOperationDlg* dialog) {
+        shownSource = dialog->GetSourceEdit()->text().toStdString();
+        dialog->Sync();
+    });
+    EXPECT_EQ(s_Window->EditCommand("Preview Mirror"), 1);
+    EXPECT_EQ(shownSource, Root() + "/data");
+    QTreeWidgetItem* row = ShowRow("Preview Mirror");
+    ASSERT_NE(row, nullptr);
+    SelectOnly(row);
+    int previews = 0;
+    int progress = 0;
+    std::function<void(TRV_ClientProcessDlg*)> follow = [&](TRV_ClientProcessDlg* dialog) {
+        ++progress;
+        EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }, 10000));
+    };
+    client_test::OnModal<TRV_ClientProcessDlg>([&](TRV_ClientProcessDlg* dialog) {
+        // The processing task after the preview is followed too.
+        client_test::OnModal<TRV_SyncPreviewDlg>([&](TRV_SyncPreviewDlg* preview) {
+            ++previews;
+            EXPECT_TRUE(WaitUntil([&] { return preview->GetView()->topLevelItemCount() > 0; }, 5000));
+            TakeScreenshot(preview, "client_sync_preview");
+            client_test::OnModal<TRV_ClientProcessDlg>(follow);
+            preview->Sync();
+        });
+        follow(dialog);
+    });
+    s_Window->StartCommand();
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(progress, 2);
+    EXPECT_TRUE(std::filesystem::exists(copy + "/a/b/three.txt"));
 }

@@ -4,7 +4,9 @@
 // as it was; a delete of two selected files of a class asks first, removes
 // exactly those on disk and takes them out of the class, the module and the
 // report's totals; read-only mode greys the changing menu entries; the
-// report is stored in the report database and its groups in a user table.
+// report is stored in the report database and its groups in a user table;
+// the batch export writes one report per selected category.
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include "catpanel/TRV_ClsCategoryModel.h"
+#include "catpanel/TRV_ClsCategoryView.h"
+#include "catpanel/TRV_ClsSidePanel.h"
 #include "classification/TRV_ClsResultsModel.h"
 #include "classification/TRV_ClsView.h"
 #include "classification/TRV_HbkClsDlg.h"
@@ -29,6 +34,7 @@
 #include "guiviews/ViewsTestSupport.h"
 #include "guiwidgets/GuiTest.h"
 #include "inputs/TRV_InputDlg.h"
+#include "setup/TRV_SaveReportBatchDlg.h"
 
 namespace fs = std::filesystem;
 
@@ -214,4 +220,51 @@ TEST_F(ClsActionsFixture, SavesToTheReportDatabaseAndExportsGroupsToATable)
     while (sql.GetNextRowData(id))
         rows.push_back(std::string(name) + " " + std::to_string(files));
     EXPECT_EQ(rows, (std::vector<std::string>{"Data and Configuration 12", "Documents, Books and Help Files 1"}));
+}
+
+// The batch export writes one report per selected category of the side
+// panel into the chosen directory and clears the filter afterwards; with
+// no category selected it says so and writes nothing.
+TEST_F(ClsActionsFixture, BatchExportWritesOneReportPerSelectedCategory)
+{
+    TRV_HbkClsDlg window(nullptr, &Config, &User, nullptr, nullptr, &Report, 0);
+    ASSERT_EQ(window.UpdateDialog(), 1);
+    TRV_ClsSidePanel* panel = window.GetPanel();
+    ASSERT_TRUE(WaitUntil([&] { return panel->GetModel()->rowCount() == 2; }));
+    window.show();
+    FakePrompt prompt;
+    const std::string target = Dir / "batch";
+    fs::create_directories(target);
+    int dialogs = 0;
+    ModalDriver driver([&](QWidget* modal) {
+        if (auto* batch = qobject_cast<TRV_SaveReportBatchDlg*>(modal)) {
+            ++dialogs;
+            batch->GetFormatBox()->setCurrentIndex(batch->GetFormatBox()->findData(2));
+            batch->GetDirectoryEdit()->setText(QString::fromStdString(target));
+            batch->Accept();
+        }
+    });
+    driver.Ignore(&window);
+
+    panel->GetView()->clearSelection();
+    window.BatchExportReports();
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text, "Please, select one or more file categories.\n");
+    EXPECT_EQ(dialogs, 0);
+
+    TRV_ClsCategoryModel* model = panel->GetModel();
+    panel->GetView()->selectionModel()->setCurrentIndex(model->index(0, 0), QItemSelectionModel::Select |
+                                                                               QItemSelectionModel::Rows);
+    panel->GetView()->selectionModel()->select(model->index(1, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window.BatchExportReports();
+    EXPECT_EQ(dialogs, 1);
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(target))
+        written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0].rfind("File Classification Report ", 0), 0u) << written[0];
+    EXPECT_NE(written[0].find(".csv"), std::string::npos);
+    EXPECT_FALSE(window.GetFilterActive());
 }
