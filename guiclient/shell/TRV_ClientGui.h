@@ -135,6 +135,8 @@ public:
                              TRV_SearchRuleList* rules);
     int ConfigureCompareCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                                 TRV_SearchRuleList* rules);
+    int ConfigureZipCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                            TRV_SearchRuleList* rules);
     // guiclient/commands/TRV_ClientGuiMonitorCommands.cpp. The integrity
     // editor adds a new command (add 1) to the server itself.
     int ConfigureMonitorCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
@@ -270,6 +272,7 @@ public slots:
     void AddCompareCommand();
     void AddCopyCommand();
     void AddMoveCommand();
+    void AddZipCommand();
     void AddDeleteCommand();
     void AddAttributesCommand();
     void AddPZipCommand();

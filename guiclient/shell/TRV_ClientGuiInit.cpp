@@ -48,7 +48,7 @@ const AddCommandEntry kAddEntries[] = {
     {"File Classification Command ...", ":/images/classify_16px.png", 0, SLOT(AddClassifyCommand())},  // 2
     {"Duplicate Files Search Command ...", ":/images/duplicates_16px.png", 0, SLOT(AddDuplicatesCommand())},  // 3
     {nullptr, nullptr, 0},                                                                 // 4
-    {"File Compression Command ...", ":/images/gzip_file_16px.png", 0},                    // 5
+    {"File Compression Command ...", ":/images/gzip_file_16px.png", 0, SLOT(AddZipCommand())},  // 5
     {"Compression Preview Command ...", ":/images/gzip_folder_16px.png", 0, SLOT(AddPZipCommand())},  // 6
     {"Change File Attributes Command ...", ":/images/attributes_16px.png", 1, SLOT(AddAttributesCommand())},  // 7
     {"Compare Directories Command ...", ":/images/select_16px.png", 0, SLOT(AddCompareCommand())},  // 8

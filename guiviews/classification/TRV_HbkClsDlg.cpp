@@ -122,15 +122,15 @@ TRV_HbkClsDlg::TRV_HbkClsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
     QToolButton* charts = AddToolBarButton("Charts", ":/images/chart_32px.png", 60);
     auto* chartsMenu = new QMenu(this);
     SetButtonMenu(charts, chartsMenu);
+    QToolButton* top = AddToolBarButton("Top Files", ":/images/reports_32px.png", 60);
+    top->setToolTip("Show Top 100 Files");
+    connect(top, &QToolButton::clicked, this, &TRV_HbkClsDlg::ShowTopFiles);
     QToolButton* save = AddToolBarButton("Save", ":/images/floppy_disk.png", 60);
     save->setToolTip("Save File Classification Report");
     connect(save, &QToolButton::clicked, this, &TRV_HbkClsDlg::SaveReport);
     QToolButton* exportButton = AddToolBarButton("Export", ":/images/database_32px.png", 60);
     exportButton->setToolTip("Export To SQL Database");
     connect(exportButton, &QToolButton::clicked, this, &TRV_HbkClsDlg::ExportToDatabase);
-    QToolButton* top = AddToolBarButton("Top Files", ":/images/top_files_16px.png", 60);
-    top->setToolTip("Show Top Files");
-    connect(top, &QToolButton::clicked, this, &TRV_HbkClsDlg::ShowTopFiles);
     AddToolBarSeparator();
     QToolButton* info = AddToolBarButton("Info", ":/images/profile_32px.png", 60);
     info->setToolTip("Show Report Details");

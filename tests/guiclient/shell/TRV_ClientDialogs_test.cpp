@@ -298,8 +298,8 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "Change File Attributes Command ...", "Compression Preview Command ...", "Check For Updates ...",
         "View Server Local Disks ...", "Manage Periodic Jobs ...", "Manage Tasks ...", "Copy Command ...",
         "Rename Command ...", "Export Command ...", "Import Command ...", "Move Command Up", "Move Command Down",
-        "View Command Reports ...", "View All Reports ...", "Disk Change Monitoring Command ...",
-        "File Integrity Monitoring Command ..."};
+        "View Command Reports ...", "View All Reports ...", "File Compression Command ...",
+        "Disk Change Monitoring Command ...", "File Integrity Monitoring Command ..."};
     // Entries that need a chosen command say so first.
     const std::map<std::string, std::string> needSelection = {
         {"Start Command", "Select one or more commands to start."},
@@ -309,7 +309,7 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         {"Delete Command", "Select one or more commands to delete."}};
     const std::set<std::string> enabled = {
         "File Delete Command ...", "Change File Attributes Command ...", "Compression Preview Command ...",
-        "Check For Updates ...", "View Command Reports ...", "View All Reports ...",
+        "Check For Updates ...", "View Command Reports ...", "View All Reports ...", "File Compression Command ...",
         "Start Command", "Start In Parallel", "Pause Command", "Stop Command", "View Command Errors ...",
         "View Server Local Disks ...", "Edit Command ...", "Copy Command ...", "Rename Command ...",
         "Export Command ...", "Import Command ...", "Move Command Up", "Move Command Down", "Delete Command",
