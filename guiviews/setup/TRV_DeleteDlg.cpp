@@ -14,6 +14,7 @@
 #include "opdialogs/TRV_OpDlgSupport.h"
 #include "settings/TRV_DelOperation.h"
 #include "setup/TRV_DelOptionsDlg.h"
+#include "setup/TRV_DialogKeys.h"
 #include "status/TRV_StatusLabel.h"
 
 namespace {
@@ -170,20 +171,6 @@ void TRV_DeleteDlg::AdvancedDeleteOptions()
 
 void TRV_DeleteDlg::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Enter:
-    case Qt::Key_Return:
-        if (focusWidget() == m_CancelButton)
-            reject();
-        else if (focusWidget() == m_OptionsButton)
-            AdvancedDeleteOptions();
-        else
-            Accept();
-        return;
-    case Qt::Key_Escape:
-        reject();
-        return;
-    default:
-        event->ignore();
-    }
+    TRV_HandleDialogKey(
+        this, event, m_CancelButton, m_OptionsButton, [this] { AdvancedDeleteOptions(); }, [this] { Accept(); });
 }

@@ -11,6 +11,7 @@
 #include "settings/TRV_PZipOperation.h"
 #include "setup/TRV_InputsSummary.h"
 #include "setup/TRV_PZipOptionsDlg.h"
+#include "setup/TRV_DialogKeys.h"
 #include "status/TRV_StatusLabel.h"
 
 TRV_PZipOperationDlg::TRV_PZipOperationDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
@@ -96,20 +97,6 @@ void TRV_PZipOperationDlg::AdvancedOptions()
 
 void TRV_PZipOperationDlg::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Enter:
-    case Qt::Key_Return:
-        if (focusWidget() == m_CancelButton)
-            reject();
-        else if (focusWidget() == m_OptionsButton)
-            AdvancedOptions();
-        else
-            accept();
-        return;
-    case Qt::Key_Escape:
-        reject();
-        return;
-    default:
-        event->ignore();
-    }
+    TRV_HandleDialogKey(
+        this, event, m_CancelButton, m_OptionsButton, [this] { AdvancedOptions(); }, [this] { accept(); });
 }
