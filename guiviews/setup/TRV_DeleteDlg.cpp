@@ -5,12 +5,14 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/TRV_GuiStyle.h"
 #include "config/TRV_HbkConfig.h"
 #include "controls/TRV_ToolButton.h"
 #include "inputs/TRV_InputsWidget.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "opdialogs/TRV_OpDlgSupport.h"
 #include "settings/TRV_DelOperation.h"
 #include "setup/TRV_DelOptionsDlg.h"
@@ -68,7 +70,9 @@ TRV_DeleteDlg::TRV_DeleteDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
     connect(m_OptionsButton, &QToolButton::clicked, this, &TRV_DeleteDlg::AdvancedDeleteOptions);
     connect(m_AcceptButton, &QToolButton::clicked, this, &TRV_DeleteDlg::Accept);
     connect(m_CancelButton, &QToolButton::clicked, this, &QDialog::reject);
-    setFixedSize(452, 230);
+    // The system font decides what the labels need: never narrower than that.
+    m_OptionsButton->setMinimumWidth(std::max(m_OptionsButton->minimumWidth(), m_OptionsButton->sizeHint().width()));
+    TRV_FixDialogSize(this, 452, 230);
     m_CancelButton->setFocus();
 }
 

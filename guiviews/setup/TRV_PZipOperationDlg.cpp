@@ -8,6 +8,7 @@
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "inputs/TRV_InputsWidget.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "settings/TRV_PZipOperation.h"
 #include "setup/TRV_InputsSummary.h"
 #include "setup/TRV_PZipOptionsDlg.h"
@@ -46,7 +47,9 @@ TRV_PZipOperationDlg::TRV_PZipOperationDlg(QWidget* parent, TRV_HbkConfig* confi
     connect(m_OptionsButton, &QToolButton::clicked, this, &TRV_PZipOperationDlg::AdvancedOptions);
     connect(m_AcceptButton, &QToolButton::clicked, this, &TRV_PZipOperationDlg::Accept);
     connect(m_CancelButton, &QToolButton::clicked, this, &QDialog::reject);
-    setFixedSize(438, 274);
+    // The system font decides what the labels need: never narrower than that.
+    m_OptionsButton->setMinimumWidth(std::max(m_OptionsButton->minimumWidth(), m_OptionsButton->sizeHint().width()));
+    TRV_FixDialogSize(this, 438, 274);
     m_AcceptButton->setFocus();
 }
 
