@@ -144,6 +144,8 @@ public:
                                    TRV_SearchRuleList* rules);
     int ConfigurePZipCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                              TRV_SearchRuleList* rules);
+    int ConfigureGroupCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                              TRV_SearchRuleList* rules);
 
     // Rename, copy, delete, order, export and import of the saved commands
     // (guiclient/commands/TRV_ClientGuiCommands.cpp).
@@ -268,6 +270,7 @@ public slots:
     void AddDeleteCommand();
     void AddAttributesCommand();
     void AddPZipCommand();
+    void AddGroupCommand();
     // The update window over the connected server's host; the window
     // closes when the verified package went to the installer.
     void CheckForUpdates();

@@ -62,7 +62,7 @@ const AddCommandEntry kAddEntries[] = {
     {"File Copy Command ...", ":/images/file_copy_16px.png", 1, SLOT(AddCopyCommand())},  // 16
     {"File Move Command ...", ":/images/file_move_16px.png", 1, SLOT(AddMoveCommand())},  // 17
     {"File Delete Command ...", ":/images/file_delete_16px.png", 1, SLOT(AddDeleteCommand())},  // 18
-    {"Command Group ...", ":/images/folder_16px.png", 1},                                  // 19
+    {"Command Group ...", ":/images/folder_16px.png", 1, SLOT(AddGroupCommand())},  // 19
 };
 
 // The orders of the three "Add New" menus (4 is the separator).

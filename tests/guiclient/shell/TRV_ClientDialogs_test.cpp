@@ -296,7 +296,7 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "Disk Space Analysis Command ...", "File Synchronization Command ...", "File Copy Command ...",
         "File Move Command ...", "Compare Directories Command ...", "File Delete Command ...",
         "Change File Attributes Command ...", "Compression Preview Command ...", "Check For Updates ...",
-        "View Server Local Disks ...", "Manage Periodic Jobs ...", "Manage Tasks ...", "Copy Command ...",
+        "Command Group ...", "View Server Local Disks ...", "Manage Periodic Jobs ...", "Manage Tasks ...", "Copy Command ...",
         "Rename Command ...", "Export Command ...", "Import Command ...", "Move Command Up", "Move Command Down",
         "View Command Reports ...", "View All Reports ...", "File Compression Command ..."};
     // Entries that need a chosen command say so first.
@@ -308,7 +308,8 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         {"Delete Command", "Select one or more commands to delete."}};
     const std::set<std::string> enabled = {
         "File Delete Command ...", "Change File Attributes Command ...", "Compression Preview Command ...",
-        "Check For Updates ...", "View Command Reports ...", "View All Reports ...", "File Compression Command ...",
+        "Check For Updates ...", "Command Group ...", "View Command Reports ...", "View All Reports ...",
+        "File Compression Command ...",
         "Start Command", "Start In Parallel", "Pause Command", "Stop Command", "View Command Errors ...",
         "View Server Local Disks ...", "Edit Command ...", "Copy Command ...", "Rename Command ...",
         "Export Command ...", "Import Command ...", "Move Command Up", "Move Command Down", "Delete Command",
