@@ -185,6 +185,12 @@ public:
     // The hard disks of the server's machine; 1 when one was added.
     int GetServerDiskInputs(TRV_List<unsigned long>* dirs);
 
+    // ---- network (guiclient/netbatch/TRV_ClientGuiNetwork.cpp)
+    // The quick start of the type (search, classification, disk space
+    // analysis, duplicates) over the share paths; 0 when the user cancels
+    // or the server refuses.
+    int RunNetworkCommand(uint32_t type, const char* title, TRV_List<unsigned long>* shares);
+
     // ---- accessors
     TRV_HarbrookInterface* GetInterface() const { return m_Interface.get(); }
     TRV_HbkConfig* GetServerConfig() const { return m_ServerConfig.get(); }
@@ -297,6 +303,12 @@ public slots:
     void ViewServer();
     void ManageTasks();
     void ManagePeriodicJobs();
+
+    void AnalyzeNetwork();
+    void ManageBatchCommands();
+    void ConnectNetworkDrive();
+    void ManageNetworkShares();
+    void ManageNetworkDrives();
 
 protected:
     void timerEvent(QTimerEvent* event) override;
