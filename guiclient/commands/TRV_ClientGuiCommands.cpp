@@ -48,6 +48,8 @@
 #include "settings/TRV_CopyOperation.h"
 #include "settings/TRV_SizeOperation.h"
 #include "settings/TRV_SyncOperation.h"
+#include "settings/TRV_ZipOperation.h"
+#include "setup/TRV_ZipOperationDlg.h"
 #include "shell/TRV_ClientUpdateLock.h"
 #include "shell/TRV_CommandView.h"
 #include "text/TRV_String.h"
@@ -332,6 +334,46 @@ void TRV_ClientGui::AddCopyCommand()
 void TRV_ClientGui::AddMoveCommand()
 {
     AddCommandOfType(this, TRV_CMD_MOVE, "Enter Move Command Name", &TRV_ClientGui::ConfigureCopyCommand);
+}
+
+void TRV_ClientGui::AddZipCommand()
+{
+    AddCommandOfType(this, TRV_CMD_ZIP, "Enter Command Name", &TRV_ClientGui::ConfigureZipCommand);
+}
+
+// A compression into ZIP archives: its inputs, archive mode and destination
+// in the compression dialog, which saves the command.
+int TRV_ClientGui::ConfigureZipCommand(TRV_Command* command, int load, int, const char*, TRV_SearchRuleList*)
+{
+    auto operation = std::make_unique<TRV_ZipOperation>(GetServerUserConfig());
+    if (load && !operation->Deserialize(command->GetData()))
+        return 0;
+    if (!LoadServerConfig(0))
+        return 0;
+    operation->SyncFrom(command);
+    TRV_List<unsigned long> dirs;
+    TRV_List<unsigned long> files;
+    {
+        TRV_List<uint32_t> commandDirs;
+        TRV_List<uint32_t> commandFiles;
+        command->GetInputs(&commandDirs, &commandFiles);
+        CopyNames(commandDirs, &dirs);
+        CopyNames(commandFiles, &files);
+    }
+    TRV_ZipOperationDlg dialog(this, GetServerConfig(), GetServerUserConfig(), GetParams(), operation.get(), &dirs,
+                               &files, command->GetName(), 14, 1);
+    dialog.FillDialog();
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    dialog.UpdateOperation();
+    operation->SyncTo(command);
+    TRV_List<uint32_t> commandDirs;
+    TRV_List<uint32_t> commandFiles;
+    CopyNames(dirs, &commandDirs);
+    CopyNames(files, &commandFiles);
+    command->SetInputs(&commandDirs, &commandFiles);
+    command->GetData()->Clear();
+    return operation->Serialize(command->GetData());
 }
 
 void TRV_ClientGui::ManagePlugins()
@@ -646,9 +688,13 @@ const EditorRow kEditors[] = {
     {TRV_CMD_MOVE, &TRV_ClientGui::ConfigureCopyCommand},
     {TRV_CMD_SYNC, &TRV_ClientGui::ConfigureSyncCommand},
     {TRV_CMD_COMPARE, &TRV_ClientGui::ConfigureCompareCommand},
+    {TRV_CMD_MONITOR, &TRV_ClientGui::ConfigureMonitorCommand},
+    {TRV_CMD_FIM, &TRV_ClientGui::EditFimCommand},
     {TRV_CMD_DELETE, &TRV_ClientGui::ConfigureDeleteCommand},
     {TRV_CMD_ATTRIBUTES, &TRV_ClientGui::ConfigureAttributesCommand},
     {TRV_CMD_PZIP, &TRV_ClientGui::ConfigurePZipCommand},
+    {TRV_CMD_GROUP, &TRV_ClientGui::ConfigureGroupCommand},
+    {TRV_CMD_ZIP, &TRV_ClientGui::ConfigureZipCommand},
 };
 
 }  // namespace

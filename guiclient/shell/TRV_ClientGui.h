@@ -135,6 +135,16 @@ public:
                              TRV_SearchRuleList* rules);
     int ConfigureCompareCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                                 TRV_SearchRuleList* rules);
+    int ConfigureZipCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                            TRV_SearchRuleList* rules);
+    // guiclient/commands/TRV_ClientGuiMonitorCommands.cpp. The integrity
+    // editor adds a new command (add 1) to the server itself.
+    int ConfigureMonitorCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                                TRV_SearchRuleList* rules);
+    int ConfigureFimCommand(TRV_Command* command, int load, int add);
+    // The integrity editor on a stored command, in the shape of the others.
+    int EditFimCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                       TRV_SearchRuleList* rules);
     // guiclient/commands/TRV_ClientGuiSetup.cpp
     int ConfigureDeleteCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                                TRV_SearchRuleList* rules);
@@ -142,6 +152,8 @@ public:
                                    TRV_SearchRuleList* rules);
     int ConfigurePZipCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                              TRV_SearchRuleList* rules);
+    int ConfigureGroupCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                              TRV_SearchRuleList* rules);
 
     // Rename, copy, delete, order, export and import of the saved commands
     // (guiclient/commands/TRV_ClientGuiCommands.cpp).
@@ -180,6 +192,12 @@ public:
     int RunFileSearch(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files);
     // The hard disks of the server's machine; 1 when one was added.
     int GetServerDiskInputs(TRV_List<unsigned long>* dirs);
+
+    // ---- network (guiclient/netbatch/TRV_ClientGuiNetwork.cpp)
+    // The quick start of the type (search, classification, disk space
+    // analysis, duplicates) over the share paths; 0 when the user cancels
+    // or the server refuses.
+    int RunNetworkCommand(uint32_t type, const char* title, TRV_List<unsigned long>* shares);
 
     // ---- accessors
     TRV_HarbrookInterface* GetInterface() const { return m_Interface.get(); }
@@ -262,9 +280,13 @@ public slots:
     void AddCompareCommand();
     void AddCopyCommand();
     void AddMoveCommand();
+    void AddZipCommand();
     void AddDeleteCommand();
     void AddAttributesCommand();
     void AddPZipCommand();
+    void AddMonitorCommand();
+    void AddFimCommand();
+    void AddGroupCommand();
     // The update window over the connected server's host; the window
     // closes when the verified package went to the installer.
     void CheckForUpdates();
@@ -291,6 +313,12 @@ public slots:
     void ViewServer();
     void ManageTasks();
     void ManagePeriodicJobs();
+
+    void AnalyzeNetwork();
+    void ManageBatchCommands();
+    void ConnectNetworkDrive();
+    void ManageNetworkShares();
+    void ManageNetworkDrives();
 
 protected:
     void timerEvent(QTimerEvent* event) override;

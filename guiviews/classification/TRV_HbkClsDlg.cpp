@@ -122,15 +122,15 @@ TRV_HbkClsDlg::TRV_HbkClsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
     QToolButton* charts = AddToolBarButton("Charts", ":/images/chart_32px.png", 60);
     auto* chartsMenu = new QMenu(this);
     SetButtonMenu(charts, chartsMenu);
+    QToolButton* top = AddToolBarButton("Top Files", ":/images/reports_32px.png", 60);
+    top->setToolTip("Show Top 100 Files");
+    connect(top, &QToolButton::clicked, this, &TRV_HbkClsDlg::ShowTopFiles);
     QToolButton* save = AddToolBarButton("Save", ":/images/floppy_disk.png", 60);
     save->setToolTip("Save File Classification Report");
     connect(save, &QToolButton::clicked, this, &TRV_HbkClsDlg::SaveReport);
     QToolButton* exportButton = AddToolBarButton("Export", ":/images/database_32px.png", 60);
     exportButton->setToolTip("Export To SQL Database");
     connect(exportButton, &QToolButton::clicked, this, &TRV_HbkClsDlg::ExportToDatabase);
-    QToolButton* top = AddToolBarButton("Top Files", ":/images/top_files_16px.png", 60);
-    top->setToolTip("Show Top Files");
-    connect(top, &QToolButton::clicked, this, &TRV_HbkClsDlg::ShowTopFiles);
     AddToolBarSeparator();
     QToolButton* info = AddToolBarButton("Info", ":/images/profile_32px.png", 60);
     info->setToolTip("Show Report Details");
@@ -933,7 +933,9 @@ int TRV_HbkClsDlg::RunInPlaceAction(uint32_t processMode, const char* verb)
     if (processMode == TRV_CLS_PREVIEW_DELETE)
         operation.GetProcessOptions()->SetDoWipe(0);
     const int done = DoPreviewProc(&operation, &selection);
-    m_Report->SetChanged(1);
+    // Changed only when the action ran.
+    if (done)
+        m_Report->SetChanged(1);
     return done;
 }
 

@@ -1,14 +1,21 @@
 #include "space/TRV_SizeFilesDlg.h"
 
+
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTreeWidget>
 
 #include <cinttypes>
 
+#include "common/TRV_GuiPrompt.h"
+#include "compare/TRV_FileCompareDlg.h"
+#include "config/TRV_HbkConfig.h"
+#include "containers/TRV_List.h"
+#include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
 #include "icons/TRV_Pixmap.h"
 #include "icons/TRV_PixmapFactory.h"
+#include "results/TRV_ResultFileOps.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 
@@ -43,6 +50,93 @@ TRV_SizeFilesDlg::TRV_SizeFilesDlg(QWidget* parent, TRV_HbkConfig* config, TRV_H
 {
     TRV_StrnCpy(m_Subject, subject ? subject : "", sizeof(m_Subject));
     connect(GetView(), &QTreeWidget::itemDoubleClicked, this, [this] { OpenFileLocation(); });
+    // Copy, Move and Delete follow Export in the button row.
+    m_Copy = new TRV_ToolButton(this, "Copy", 60);
+    m_Copy->SetSmallIcon(":/images/file_copy_16px.png");
+    connect(m_Copy, &QToolButton::clicked, this, &TRV_SizeFilesDlg::CopyFiles);
+    m_Move = new TRV_ToolButton(this, "Move", 60);
+    m_Move->SetSmallIcon(":/images/file_move_16px.png");
+    connect(m_Move, &QToolButton::clicked, this, &TRV_SizeFilesDlg::MoveFiles);
+    m_Delete = new TRV_ToolButton(this, "Delete", 68);
+    m_Delete->SetSmallIcon(":/images/file_delete_16px.png");
+    connect(m_Delete, &QToolButton::clicked, this, &TRV_SizeFilesDlg::DeleteFiles);
+    GetButtonRow()->insertWidget(1, m_Copy);
+    GetButtonRow()->insertWidget(2, m_Move);
+    GetButtonRow()->insertWidget(3, m_Delete);
+    EnableActions(!IsUpdating());
+}
+
+void TRV_SizeFilesDlg::EnableActions(int enable)
+{
+    TRV_SizeTopDlg::EnableActions(enable);
+    const int changes = enable && !(m_Config && m_Config->GetReadOnlyMode());
+    for (TRV_ToolButton* button : {m_Copy, m_Move, m_Delete}) {
+        if (button)
+            button->setEnabled(changes);
+    }
+}
+
+int TRV_SizeFilesDlg::InitSelection(TRV_List<unsigned long>* list, const char* actionWord)
+{
+    for (int i = 0; i < GetView()->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = GetView()->topLevelItem(i);
+        if (item->isSelected())
+            TRV_ResultFileOps::AddPath(list, item->text(1).toUtf8().constData());
+    }
+    if (list->Count())
+        return 1;
+    TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                           QString::asprintf("Select one or more files to %s.", actionWord));
+    return 0;
+}
+
+int TRV_SizeFilesDlg::DoCopyProcess(int move, int compress)
+{
+    if (m_Config && m_Config->GetReadOnlyMode())
+        return 0;
+    const uint32_t operation = compress ? (move ? TRV_FILE_OP_MOVE_ZIP : TRV_FILE_OP_COPY_ZIP)
+                                        : (move ? TRV_FILE_OP_MOVE : TRV_FILE_OP_COPY);
+    const char* word = TRV_ResultFileOps::GetOperationWord(operation);
+    TRV_List<unsigned long> dirs;
+    TRV_List<unsigned long> files;
+    if (!InitSelection(&files, word))
+        return 0;
+    tagTRV_FILE_OP options;
+    options.Title = word;
+    options.OverwriteMode = 2;
+    options.AutoClose = 0;
+    TRV_ResultFileOps operations(this, m_Config, m_UserConfig, m_Params);
+    const int ran = operations.Run(operation, &dirs, &files, options);
+    if (ran)
+        GetView()->clearSelection();
+    return ran;
+}
+
+void TRV_SizeFilesDlg::DeleteFiles()
+{
+    if (m_Config && m_Config->GetReadOnlyMode())
+        return;
+    TRV_List<unsigned long> dirs;
+    TRV_List<unsigned long> files;
+    if (!InitSelection(&files, "delete"))
+        return;
+    tagTRV_FILE_OP options;
+    options.Title = "Delete";
+    options.AutoClose = 0;
+    options.DeleteDialogTabs = 15;
+    TRV_ResultFileOps operations(this, m_Config, m_UserConfig, m_Params);
+    if (operations.Run(TRV_FILE_OP_DELETE, &dirs, &files, options))
+        GetView()->clearSelection();
+}
+
+void TRV_SizeFilesDlg::CompareFiles()
+{
+    TRV_List<unsigned long> files;
+    if (!InitSelection(&files, "compare"))
+        return;
+    TRV_FileCompareDlg dialog(this);
+    if (dialog.CompareFiles(&files))
+        dialog.exec();
 }
 
 int TRV_SizeFilesDlg::Init(TRV_SizeReport* report, TRV_SizeTree* tree, int filtered, TRV_SearchRuleList* rules)
@@ -147,6 +241,24 @@ int TRV_SizeFilesDlg::ContextEvent(QContextMenuEvent* event)
                    &TRV_SizeFilesDlg::OpenFileLocation);
     menu.addSeparator();
     menu.addAction("Copy To Clipboard", this, &TRV_SizeFilesDlg::CopyToClipboard);
+    const int changes = !IsUpdating() && !(m_Config && m_Config->GetReadOnlyMode());
+    QList<QAction*> changing;
+    menu.addSeparator();
+    changing << menu.addAction(QIcon(":/images/file_copy_16px.png"), "Copy To Directory ...", this,
+                               &TRV_SizeFilesDlg::CopyFiles);
+    changing << menu.addAction(QIcon(":/images/file_move_16px.png"), "Move To Directory ...", this,
+                               &TRV_SizeFilesDlg::MoveFiles);
+    menu.addSeparator();
+    changing << menu.addAction(QIcon(":/images/gzip_copy_16px.png"), "Compress and Copy To ...", this,
+                               &TRV_SizeFilesDlg::CopyFilesGZip);
+    changing << menu.addAction(QIcon(":/images/gzip_move_16px.png"), "Compress and Move To ...", this,
+                               &TRV_SizeFilesDlg::MoveFilesGZip);
+    menu.addSeparator();
+    menu.addAction(QIcon(":/images/select_16px.png"), "Compare Files ...", this, &TRV_SizeFilesDlg::CompareFiles);
+    changing << menu.addAction(QIcon(":/images/file_delete_16px.png"), "Delete Files ...", this,
+                               &TRV_SizeFilesDlg::DeleteFiles);
+    for (QAction* action : changing)
+        action->setEnabled(changes);
     menu.exec(event->globalPos());
     return 1;
 }

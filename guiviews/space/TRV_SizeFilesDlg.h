@@ -17,6 +17,7 @@ class TRV_PixmapFactory;
 class TRV_SearchRuleList;
 class TRV_SizeReport;
 class TRV_SizeTree;
+class TRV_ToolButton;
 template <class T>
 class TRV_List;
 
@@ -36,8 +37,22 @@ public:
     int ContextEvent(QContextMenuEvent* event) override;
     TRV_SizeFileList* GetFileList() { return &m_Builder; }
 
+    TRV_ToolButton* GetCopyButton() const { return m_Copy; }
+    TRV_ToolButton* GetMoveButton() const { return m_Move; }
+    TRV_ToolButton* GetDeleteButton() const { return m_Delete; }
+
 public slots:
     void OpenFileLocation();
+    // The selected files copied or moved (plain or each packed into a ZIP
+    // archive), deleted, or compared, on this computer. The list keeps its
+    // rows: it is a ranking of the report, not of the disk.
+    void CopyFiles() { DoCopyProcess(0, 0); }
+    void MoveFiles() { DoCopyProcess(1, 0); }
+    void CopyFilesGZip() { DoCopyProcess(0, 1); }
+    void MoveFilesGZip() { DoCopyProcess(1, 1); }
+    void DeleteFiles();
+    void CompareFiles();
+    void EnableActions(int enable) override;
 
 protected:
     int StartBuilder(uint32_t count) override;
@@ -46,6 +61,10 @@ protected:
     std::string DoneText(uint32_t count) override;
     int UpdateView() override;
     std::string ClipboardLine(QTreeWidgetItem* item) override;
+    // The selected rows' paths in view order; "Select one or more files to
+    // <word>." when there is none.
+    int InitSelection(TRV_List<unsigned long>* list, const char* actionWord);
+    int DoCopyProcess(int move, int compress);
 
 private:
     TRV_PixmapFactory* m_Pixmaps;
@@ -58,4 +77,7 @@ private:
     TRV_SearchRuleList* m_Rules = nullptr;
     int m_Filtered = 0;
     TRV_SizeFileList m_Builder;
+    TRV_ToolButton* m_Copy = nullptr;
+    TRV_ToolButton* m_Move = nullptr;
+    TRV_ToolButton* m_Delete = nullptr;
 };

@@ -27,6 +27,8 @@
 #include "syncdialogs/TRV_SyncPreviewDlg.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "scheduling/TRV_JobDlg.h"
+#include "inputs/TRV_InputsWidget.h"
+#include "setup/TRV_ZipOperationDlg.h"
 #include "shell/TRV_ClientGui.h"
 #include "shell/TRV_CommandView.h"
 #include "space/TRV_HbkSizeDlg.h"
@@ -439,4 +441,30 @@ TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredS
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(progress, 2);
     EXPECT_TRUE(std::filesystem::exists(copy + "/a/b/three.txt"));
+}
+
+TEST_F(ClientGuiTasks, ACompressionCommandAddedInTheClientRunsOnTheServer)
+{
+    const std::string archives = Root() + "/archives";
+    std::filesystem::create_directories(archives);
+    const std::string archive = archives + "/data.zip";
+    client_test::OnModal<TRV_EntryDlg>([](TRV_EntryDlg* entry) {
+        entry->GetEdit(0)->setText("Pack Data");
+        entry->Accept();
+    });
+    client_test::OnModal<TRV_ZipOperationDlg>([&](TRV_ZipOperationDlg* dialog) {
+        dialog->GetInputsWidget()->GetInputDirs()->AddField((Root() + "/data").c_str(), "", 1);
+        dialog->GetDestModeBox()->setCurrentIndex(0);
+        dialog->GetDestEdit()->setText(QString::fromStdString(archive));
+        dialog->Accept();
+    });
+    s_Window->AddZipCommand();
+    QTreeWidgetItem* row = ShowRow("Pack Data");
+    ASSERT_NE(row, nullptr);
+    SelectOnly(row);
+    client_test::OnModal<TRV_ClientProcessDlg>([](TRV_ClientProcessDlg* dialog) {
+        EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }, 10000));
+    });
+    s_Window->StartCommand();
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(archive); }, 5000));
 }

@@ -250,6 +250,8 @@ TEST_F(SlidesFixture, TheDiskSpaceWindowShowsTheChosenSlides)
             tree->topLevelItem(3)->setCheckState(0, Qt::Checked);
             select->GetButton("Show")->click();
         } else if (auto* show = dynamic_cast<TRV_SlidesView*>(modal)) {
+            if (shown.empty())
+                TakeScreenshot(show, "slides_disk_space_report");
             for (int i = 0; i < 4 && show->GetCurrentChart(); ++i) {
                 shown.push_back(show->GetCurrentChart()->GetName());
                 show->NextChart();

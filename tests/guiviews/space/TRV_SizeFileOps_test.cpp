@@ -3,7 +3,8 @@
 // away on disk and out of the view, and lowers the current directory's,
 // every ancestor's, the entry item's and the report's counts by its files
 // and space; a copy leaves the rows and clears the selection; a delete asks
-// first and removes exactly the selected file.
+// first and removes exactly the selected file; the top files window copies
+// and deletes its selected files.
 #include <QLineEdit>
 
 #include <filesystem>
@@ -19,6 +20,9 @@
 #include "size/TRV_SizeTree.h"
 #include "guiviews/space/SizeReportFixture.h"
 #include "space/TRV_HbkSizeDlg.h"
+#include "space/TRV_SizeFilesDlg.h"
+#include "controls/TRV_ToolButton.h"
+#include <QTreeWidget>
 #include "space/TRV_SizeView.h"
 #include "space/TRV_SizeViewModel.h"
 
@@ -141,4 +145,62 @@ TEST_F(SizeOpsFixture, ReadOnlyModeDisablesCopyMoveAndDelete)
     EXPECT_FALSE(window.GetMoveButton()->isEnabled());
     EXPECT_FALSE(window.GetDeleteButton()->isEnabled());
     EXPECT_TRUE(window.GetSaveButton()->isEnabled());
+}
+
+// The top files window of a disk space report copies and deletes its
+// selected files (the delete asks in the delete dialog); its buttons wait
+// for the list and stay off in read-only mode.
+TEST_F(SizeOpsFixture, TopFilesWindowCopiesAndDeletesItsSelectedFiles)
+{
+    FakePrompt prompt;
+    const std::string dest = Dir / "dest";
+    fs::create_directories(dest);
+    TRV_SizeFilesDlg window(nullptr, &Config, &User, &Params, nullptr, nullptr);
+    ASSERT_EQ(window.Init(&Report, nullptr, 0, nullptr), 1);
+    ASSERT_TRUE(WaitUntil([&] { return !window.IsUpdating(); }));
+    ASSERT_TRUE(window.GetCopyButton()->isEnabled());
+    window.show();
+    TakeScreenshot(&window, "disk_space_top_files_actions");
+    std::vector<std::string> deletes;
+    ModalDriver driver([&](QWidget* modal) {
+        if (auto* copy = qobject_cast<TRV_CopyDlg*>(modal)) {
+            copy->GetRows()->GetHead()->m_Item->GetEdit()->setText(QString::fromStdString(dest));
+            copy->Accept();
+        } else if (auto* remove = qobject_cast<TRV_DeleteDlg*>(modal)) {
+            deletes.push_back(remove->windowTitle().toStdString());
+            remove->Accept();
+        } else if (auto* progress = qobject_cast<TRV_HbkProcessDlg*>(modal)) {
+            if (progress->GetDialogState() != 11)
+                progress->accept();
+        }
+    });
+    driver.Ignore(&window);
+    auto select = [&](const std::string& path) {
+        window.GetView()->clearSelection();
+        for (int i = 0; i < window.GetView()->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = window.GetView()->topLevelItem(i);
+            if (item->text(1).toStdString() == path) {
+                item->setSelected(true);
+                window.GetView()->setCurrentItem(item, 1, QItemSelectionModel::Select);
+            }
+        }
+    };
+    window.GetView()->clearSelection();
+    window.CopyFiles();
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text, "Select one or more files to Copy.");
+    select(Root + "/top.txt");
+    window.CopyFiles();
+    EXPECT_TRUE(fs::exists(dest + "/top.txt"));
+    EXPECT_TRUE(fs::exists(Root + "/top.txt"));
+    select(Root + "/alpha/one.bin");
+    window.DeleteFiles();
+    EXPECT_EQ(deletes, (std::vector<std::string>{"Delete"}));
+    EXPECT_FALSE(fs::exists(Root + "/alpha/one.bin"));
+    EXPECT_TRUE(fs::exists(Root + "/alpha/two.bin"));
+
+    Config.SetReadOnlyMode(1);
+    window.EnableActions(1);
+    EXPECT_FALSE(window.GetDeleteButton()->isEnabled());
+    EXPECT_TRUE(window.GetExportButton()->isEnabled());
 }

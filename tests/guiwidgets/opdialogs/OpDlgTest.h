@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "guiwidgets/GuiTest.h"
 #include "opdialogs/TRV_OptionsDlg.h"
 #include "opdialogs/TRV_OptionsTab.h"
 #include "rules/TRV_SearchRuleFactory.h"
@@ -83,4 +84,13 @@ inline void AddExtensionRule(TRV_SearchRuleList* list, const char* extensions)
 }
 
 // Shows each page of the dialog in turn and grabs it as <prefix>_<page>.
-void TakePageScreenshots(TRV_OptionsDlg* dialog, const char* prefix);
+inline void TakePageScreenshots(TRV_OptionsDlg* dialog, const char* prefix)
+{
+    for (int i = 0; i < dialog->GetTabList()->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = dialog->GetTabList()->topLevelItem(i);
+        dialog->GetTabList()->setCurrentItem(row);
+        row->setSelected(true);
+        dialog->TabSelected(row, 1);
+        TakeScreenshot(dialog, (std::string(prefix) + "_" + row->text(1).toStdString()).c_str());
+    }
+}

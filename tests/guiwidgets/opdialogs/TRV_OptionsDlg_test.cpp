@@ -346,14 +346,3 @@ TEST(GuiRulesPage, FillShowsTheRulesAndOnlyTheMatchChoiceWaitsForTheWriteBack)
     ASSERT_EQ(generic->UpdateOperation(&operation), 1);
     EXPECT_EQ(operation.GetSearchRules()->GetRuleLogic(), 4u);
 }
-
-void TakePageScreenshots(TRV_OptionsDlg* dialog, const char* prefix)
-{
-    for (int i = 0; i < dialog->GetTabList()->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = dialog->GetTabList()->topLevelItem(i);
-        dialog->GetTabList()->setCurrentItem(row);
-        row->setSelected(true);
-        dialog->TabSelected(row, 1);
-        TakeScreenshot(dialog, (std::string(prefix) + "_" + row->text(1).toStdString()).c_str());
-    }
-}
