@@ -298,7 +298,8 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "Change File Attributes Command ...", "Compression Preview Command ...", "Check For Updates ...",
         "View Server Local Disks ...", "Manage Periodic Jobs ...", "Manage Tasks ...", "Copy Command ...",
         "Rename Command ...", "Export Command ...", "Import Command ...", "Move Command Up", "Move Command Down",
-        "View Command Reports ...", "View All Reports ...", "File Compression Command ..."};
+        "View Command Reports ...", "View All Reports ...", "File Compression Command ...",
+        "Secure File Copy Command ...", "Secure File Sync Command ..."};
     // Entries that need a chosen command say so first.
     const std::map<std::string, std::string> needSelection = {
         {"Start Command", "Select one or more commands to start."},
@@ -309,6 +310,7 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
     const std::set<std::string> enabled = {
         "File Delete Command ...", "Change File Attributes Command ...", "Compression Preview Command ...",
         "Check For Updates ...", "View Command Reports ...", "View All Reports ...", "File Compression Command ...",
+        "Secure File Copy Command ...", "Secure File Sync Command ...",
         "Start Command", "Start In Parallel", "Pause Command", "Stop Command", "View Command Errors ...",
         "View Server Local Disks ...", "Edit Command ...", "Copy Command ...", "Rename Command ...",
         "Export Command ...", "Import Command ...", "Move Command Up", "Move Command Down", "Delete Command",
