@@ -49,8 +49,10 @@ int TRV_ScopyDlg::FillDialog(TRV_ScopyOperation* operation)
 
 int TRV_ScopyDlg::UpdateOperation(TRV_ScopyOperation* operation)
 {
-    UpdatePages(operation);
-    return 1;
+    int result = 1;
+    for (const auto* node = GetPageList()->GetHead(); node; node = node->m_Next)
+        result &= node->m_Item->UpdateOperation(operation) ? 1 : 0;
+    return result;
 }
 
 int TRV_ScopyDlg::GetTab(const char* name, TRV_ScopyTab** tab) const

@@ -21,9 +21,10 @@ public:
     TRV_ScopyDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile,
                 TRV_ScopyOperation* operation, uint32_t flags, const char* acceptText, const char* acceptIcon);
 
-    // Every page's FillTab (UpdateOperation) in page order, whatever the
-    // pages return. 1.
+    // Every page's FillTab in page order, whatever the pages return. 1.
     int FillDialog(TRV_ScopyOperation* operation);
+    // Every page's UpdateOperation in page order; 1 when every page
+    // returned 1 (a page that refuses writes none of its fields).
     int UpdateOperation(TRV_ScopyOperation* operation);
 
     using TRV_OptionsDlg::GetTab;

@@ -53,8 +53,8 @@ int TRV_ScopyTabA::FillTab(TRV_ScopyOperation* operation)
 int TRV_ScopyTabA::UpdateOperation(TRV_ScopyOperation* operation)
 {
     TRV_ProcessOptions* options = operation->GetProcessOptions();
-    options->SetOverwriteMode(TRV_ComboCode(m_Overwrite));
-    operation->SetCompressionLevel(TRV_ReadCompressionLevel(m_Compression, operation->GetCompressionLevel()));
+    options->SetOverwriteMode(TRV_ReadComboCode(m_Overwrite, options->GetOverwriteMode()));
+    operation->SetCompressionLevel(TRV_ReadComboCode(m_Compression, operation->GetCompressionLevel()));
     options->SetPerfMode(TRV_ReadComboIndex(m_PerfMode, options->GetPerfMode()));
     options->SetDirScanThreads(static_cast<uint32_t>(m_ScanThreads->value()));
     options->SetStreamCount(static_cast<uint32_t>(m_CopyThreads->value()));

@@ -2,8 +2,7 @@
 // existing destination file, the compression level of transferred data,
 // the performance mode and the thread counts (all but the level in the
 // operation's process options). A stored code no row carries shows no
-// row: an overwrite mode is then saved as 0, a compression level is kept
-// (a level of 0 would make the saved command unreadable). GUI thread only.
+// row and is kept when saved. GUI thread only.
 #pragma once
 
 #include "setup/TRV_ScopyTab.h"

@@ -4,8 +4,9 @@
 // directory and the destination directory; the copy page ends with the
 // destination directory. Every text row must be filled (checked in row
 // order, which is also the order of the messages); the port is not checked.
-// Text is stored as typed, cut at a character boundary to what its field
-// holds. The password is shown masked and never put into a message. GUI
+// Text is stored as typed; an entry takes as many characters as its field
+// has bytes, and a text whose UTF-8 form is longer is cut at a character
+// boundary to what the field holds. The password is shown masked and never put into a message. GUI
 // thread only.
 #pragma once
 
@@ -46,7 +47,7 @@ public:
             QLabel* label = TRV_NewRowLabel(this, kRows[field].Label, row == 0 ? 124 : 0);
             m_Edits[field] = new QLineEdit(this);
             m_Edits[field]->setFixedHeight(24);
-            m_Edits[field]->setMaxLength(130);
+            m_Edits[field]->setMaxLength(static_cast<int>(CapacityOf(field) - 1));
             if (field == kPassword)
                 m_Edits[field]->setEchoMode(QLineEdit::Password);
             m_Layout->addWidget(label, row, 0);
@@ -83,7 +84,7 @@ public:
     {
         for (Field field : m_Fields) {
             char text[TRV_MAX_PATH];
-            TRV_CopyEditText(m_Edits[field], text, field == kSource || field == kDestDir ? TRV_MAX_PATH : TRV_MAX_NAME);
+            TRV_CopyEditText(m_Edits[field], text, CapacityOf(field));
             SetText(operation, field, text);
             if (field == kHost)
                 operation->SetDestPort(static_cast<uint32_t>(m_Port->value()));
@@ -117,6 +118,10 @@ private:
         {"Harbrook Server User:", "Please, specify a Harbrook Server user name."},
         {"Harbrook Password:", "Please, specify a Harbrook Server password."},
     };
+
+    // The field's bytes, terminator counted; an entry takes no more
+    // characters than that, so a stored text is never shown cut.
+    static uint32_t CapacityOf(Field field) { return field == kSource || field == kDestDir ? TRV_MAX_PATH : TRV_MAX_NAME; }
 
     static const char* Text(const Op* operation, Field field)
     {

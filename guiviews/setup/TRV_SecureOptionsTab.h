@@ -1,8 +1,8 @@
 // The Options page of the secure copy and secure sync dialogs, on either
 // page base: the process flags of the operation's process options as check
-// rows (the page's table). Saving replaces the whole word: bits without a
-// row are cleared, and bit 64 (show progress) follows its row, or is
-// cleared where the page has none. A double-click toggles the current row.
+// rows (the page's table). Saving sets the rows' bits as checked and keeps
+// the bits no row stands for (bit 64, show progress, follows its row where
+// the page has one). A double-click toggles the current row.
 // The page classes declare the two commands as their slots. GUI thread
 // only.
 #pragma once
@@ -38,7 +38,7 @@ public:
     int UpdateOperation(typename Base::Operation* operation) override
     {
         TRV_ProcessOptions* options = operation->GetProcessOptions();
-        const uint32_t flags = GetFlags();
+        const uint32_t flags = m_FlagList->MergeFlags(options->GetCopyMetaData());
         options->SetCopyMetaData(flags);
         options->SetShowProgress(flags & TRV_COPY_META_SHOW_PROGRESS);
         return 1;

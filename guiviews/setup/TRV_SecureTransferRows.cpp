@@ -56,7 +56,7 @@ void TRV_ShowComboCode(QComboBox* combo, uint32_t code)
     combo->setCurrentIndex(TRV_FindComboCode(combo, code));
 }
 
-uint32_t TRV_ReadCompressionLevel(const QComboBox* combo, uint32_t stored)
+uint32_t TRV_ReadComboCode(const QComboBox* combo, uint32_t stored)
 {
     return combo->currentIndex() < 0 ? stored : TRV_ComboCode(combo);
 }

@@ -31,8 +31,9 @@ QComboBox* TRV_NewPerfModeBox(QWidget* parent);
 QSpinBox* TRV_NewThreadsBox(QWidget* parent);
 
 // Selects the item carrying exactly the code; none when no item carries it
-// (reading the box then gives 0).
+// (TRV_ReadComboCode then gives the stored code back).
 void TRV_ShowComboCode(QComboBox* combo, uint32_t code);
 
-// The level of the current item; the stored level when no item is current.
-uint32_t TRV_ReadCompressionLevel(const QComboBox* combo, uint32_t stored);
+// The code of the current item; the stored code when no item is current
+// (a stored code without an item is kept).
+uint32_t TRV_ReadComboCode(const QComboBox* combo, uint32_t stored);

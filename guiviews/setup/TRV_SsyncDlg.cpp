@@ -54,8 +54,10 @@ int TRV_SsyncDlg::FillDialog(TRV_SsyncOperation* operation)
 
 int TRV_SsyncDlg::UpdateOperation(TRV_SsyncOperation* operation)
 {
-    UpdatePages(operation);
-    return 1;
+    int result = 1;
+    for (const auto* node = GetPageList()->GetHead(); node; node = node->m_Next)
+        result &= node->m_Item->UpdateOperation(operation) ? 1 : 0;
+    return result;
 }
 
 int TRV_SsyncDlg::GetTab(const char* name, TRV_SsyncTab** tab) const

@@ -59,6 +59,6 @@ int TRV_SsyncTabA::UpdateOperation(TRV_SsyncOperation* operation)
     options->SetPerfMode(TRV_ReadComboIndex(m_PerfMode, options->GetPerfMode()));
     operation->SetScanWorkers(static_cast<uint32_t>(m_ScanWorkers->value()));
     operation->SetSyncWorkers(static_cast<uint32_t>(m_SyncWorkers->value()));
-    operation->SetCompressionLevel(TRV_ReadCompressionLevel(m_Compression, operation->GetCompressionLevel()));
+    operation->SetCompressionLevel(TRV_ReadComboCode(m_Compression, operation->GetCompressionLevel()));
     return 1;
 }

@@ -1,9 +1,8 @@
 // The Advanced page of the "Secure File Synchronization" dialog: the sync
 // mode, the compression level of transferred data, the performance mode
 // (in the operation's process options) and the scan and sync workers. A
-// stored compression level no row carries shows no row and
-// is kept (a level of 0 would make the saved command unreadable).
-// GUI thread only.
+// stored compression level no row carries shows no row and is kept when
+// saved. GUI thread only.
 #pragma once
 
 #include "setup/TRV_SsyncTab.h"

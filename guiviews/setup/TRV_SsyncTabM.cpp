@@ -1,5 +1,7 @@
 #include "setup/TRV_SsyncTabM.h"
 
+#include "core/TRV_Types.h"
+
 namespace {
 
 constexpr TRV_SyncMiscRow kSecureMiscRows[] = {
@@ -13,7 +15,7 @@ constexpr TRV_SyncMiscRow kSecureMiscRows[] = {
 }  // namespace
 
 TRV_SsyncTabM::TRV_SsyncTabM(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig)
-    : TRV_SyncMiscOptionsTab<TRV_SsyncTab>(parent, kSecureMiscRows, 130, 260),
+    : TRV_SyncMiscOptionsTab<TRV_SsyncTab>(parent, kSecureMiscRows, TRV_MAX_PATH - 1, 0),
       m_Config(config),
       m_UserConfig(userConfig)
 {
@@ -24,6 +26,12 @@ int TRV_SsyncTabM::FillTab(TRV_SsyncOperation* operation)
     return FillRows(operation);
 }
 
+int TRV_SsyncTabM::Validate()
+{
+    return CheckRows();
+}
+
+// Checked again for callers that write back without validating.
 int TRV_SsyncTabM::UpdateOperation(TRV_SsyncOperation* operation)
 {
     if (!CheckRows())

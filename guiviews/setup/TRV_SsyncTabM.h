@@ -1,9 +1,10 @@
 // The Misc page of the "Secure File Synchronization" dialog: the tasks,
 // errors and actions logs and the actions run before and after the
-// synchronization (TRV_SyncMiscOptionsTab). Its rows are checked when the
-// page is written back, after the dialog was accepted: a checked row with
-// an empty entry is told in a "Warning" box and the page then writes none
-// of its fields. GUI thread only.
+// synchronization (TRV_SyncMiscOptionsTab). A checked row with an empty
+// entry is told in a "Warning" box when the accept button is pressed (the
+// dialog stays open) and when the page is written back (it then writes none
+// of its fields and returns 0). Entries take what their fields hold. GUI
+// thread only.
 #pragma once
 
 #include "opdialogs/TRV_SyncMiscOptionsTab.h"
@@ -18,6 +19,7 @@ class TRV_SsyncTabM : public TRV_SyncMiscOptionsTab<TRV_SsyncTab> {
 public:
     TRV_SsyncTabM(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig);
 
+    int Validate() override;
     int FillTab(TRV_SsyncOperation* operation) override;
     int UpdateOperation(TRV_SsyncOperation* operation) override;
 

@@ -169,8 +169,8 @@ TEST_F(SecureFixture, GeneralChecks)
 }
 
 // Fill and write-back of the General pages: text as typed (spaces kept),
-// the password masked, the port's range ends, entries cut at 130
-// characters, and text longer than a field cut at a character boundary.
+// the password masked, the port's range ends, stored texts shown whole,
+// and text longer than a field cut at a character boundary.
 TEST_F(SecureFixture, GeneralWriteBack)
 {
     TRV_ScopyOperation copy(&Configs.User);
@@ -188,7 +188,7 @@ TEST_F(SecureFixture, GeneralWriteBack)
         std::string Host;
         std::string StoredHost;
     };
-    const std::string wide(130, 'x');
+    const std::string wide(259, 'x');
     std::string twoByte;
     for (int i = 0; i < 130; ++i)
         twoByte += "\xC3\xA9";  // 260 bytes: one more than the field holds
@@ -206,7 +206,7 @@ TEST_F(SecureFixture, GeneralWriteBack)
         EXPECT_EQ(copy.GetDestPort(), static_cast<uint32_t>(c.Port));
         EXPECT_EQ(std::string(copy.GetDestHost()), c.StoredHost);
         EXPECT_STREQ(copy.GetDestPassword(), "s3cret");
-        EXPECT_EQ(std::string(copy.GetDestDirectory()), std::string(130, 'd'));
+        EXPECT_EQ(std::string(copy.GetDestDirectory()), std::string(200, 'd'));
     }
 
     TRV_SsyncOperation sync(&Configs.User);
@@ -215,12 +215,12 @@ TEST_F(SecureFixture, GeneralWriteBack)
     sync.SetDestPort(9000);
     auto syncDialog = SyncDialog(&sync);
     auto* syncPage = PageOf<TRV_SsyncTabG>(*syncDialog, "General");
-    EXPECT_EQ(syncPage->GetEdit(TRV_SsyncTabG::kSource)->text().size(), 130);
+    EXPECT_EQ(syncPage->GetEdit(TRV_SsyncTabG::kSource)->text().size(), 150);
     EXPECT_EQ(syncPage->GetEdit(TRV_SsyncTabG::kHost)->text().toStdString(), "mirror");
     EXPECT_EQ(syncPage->GetPortBox()->value(), 9000);
     syncPage->GetEdit(TRV_SsyncTabG::kDestDir)->setText("/srv/mirror");
     syncDialog->UpdateOperation(&sync);
-    EXPECT_EQ(std::string(sync.GetSourceDirectory()), std::string(130, 's'));
+    EXPECT_EQ(std::string(sync.GetSourceDirectory()), std::string(150, 's'));
     EXPECT_STREQ(sync.GetDestDirectory(), "/srv/mirror");
     EXPECT_EQ(sync.GetDestPort(), 9000u);
 }
@@ -249,7 +249,7 @@ TEST_F(SecureFixture, AdvancedPages)
     };
     const Case cases[] = {
         {3, 9, 4, 3, 9, 4},
-        {2, 6, 0, 0, 6, 1},      // no row for mode 2: saved as 0; threads clamped
+        {2, 6, 0, 2, 6, 1},      // no row for mode 2: kept; threads clamped
         {1, 5, 500, 1, 5, 128},  // no row for level 5: kept
     };
     for (const Case& c : cases) {
@@ -283,8 +283,8 @@ TEST_F(SecureFixture, AdvancedPages)
     EXPECT_EQ(sync.GetSyncWorkers(), 8u);
 }
 
-// The Options pages: which rows are checked for a stored word, and the
-// whole word replaced on saving.
+// The Options pages: which rows are checked for a stored word; saving sets
+// the rows' bits and keeps the others.
 TEST_F(SecureFixture, OptionsFlags)
 {
     struct Case {
@@ -296,11 +296,11 @@ TEST_F(SecureFixture, OptionsFlags)
     };
     const Case cases[] = {
         {false, 0x40, false, {"Show Copy Progress"}, 0x40},
-        {true, 0x40, false, {}, 0},
-        {false, 0x85, false, {"Copy File Attributes", "Copy File Timestamps"}, 0x5},
-        {true, 0x10080, false, {"Compress Transferred Data Blocks"}, 0x10000},
+        {true, 0x40, false, {}, 0x40},
+        {false, 0x85, false, {"Copy File Attributes", "Copy File Timestamps"}, 0x85},
+        {true, 0x10080, false, {"Compress Transferred Data Blocks"}, 0x10080},
         {false, 0, true, {}, 0x1 | 0x4 | 0x40 | 0x8000 | 0x10000 | 0x20000},
-        {true, 0, true, {}, 0x1 | 0x4 | 0x8000 | 0x10000 | 0x20000},
+        {true, 0x2, true, {}, 0x1 | 0x2 | 0x4 | 0x8000 | 0x10000 | 0x20000},
     };
     for (const Case& c : cases) {
         TRV_ScopyOperation copy(&Configs.User);
@@ -380,8 +380,9 @@ TEST_F(SecureFixture, ExcludeList)
 }
 
 // The secure sync Misc page: rows disabled while unchecked, the checks run
-// on write-back (the first failing row told, none of the page's fields
-// written), and the log options edited on the page's copies.
+// on accept (the first failing row told, the dialog left open) and again on
+// write-back (none of the page's fields written, the other pages are), and
+// the log options edited on the page's copies.
 TEST_F(SecureFixture, SyncMiscPage)
 {
     using M = TRV_SsyncTabM;
@@ -413,24 +414,32 @@ TEST_F(SecureFixture, SyncMiscPage)
         for (int row : c.Filled)
             page->GetEdit(row)->setText("/var/log/x");
         auto* general = PageOf<TRV_SsyncTabG>(*dialog, "General");
-        general->GetEdit(TRV_SsyncTabG::kHost)->setText("other");
-        EXPECT_EQ(dialog->UpdateOperation(&sync), 1);
-        EXPECT_STREQ(sync.GetDestHost(), "other");  // the other pages are written
+        for (auto field : {TRV_SsyncTabG::kSource, TRV_SsyncTabG::kDestDir, TRV_SsyncTabG::kHost,
+                           TRV_SsyncTabG::kUser, TRV_SsyncTabG::kPassword})
+            general->GetEdit(field)->setText("other");
+        dialog->open();
+        dialog->GetOkButton()->click();
         if (c.Message) {
             ASSERT_EQ(Prompt.Messages.size(), 1u);
             EXPECT_EQ(Prompt.Messages[0].Title, "Warning");
             EXPECT_EQ(Prompt.Messages[0].Text, c.Message);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(dialog->GetPageStack()->currentWidget(), page);
+            EXPECT_EQ(dialog->UpdateOperation(&sync), 0);
+            EXPECT_STREQ(sync.GetDestHost(), "other");  // the other pages are written
             EXPECT_EQ(sync.GetSaveTaskLog(), 0);
             EXPECT_STREQ(sync.GetTaskLogDirectory(), "");
         } else {
             EXPECT_TRUE(Prompt.Messages.empty());
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+            EXPECT_EQ(dialog->UpdateOperation(&sync), 1);
             EXPECT_EQ(sync.GetSaveErrorLog(), 1);
             EXPECT_EQ(sync.GetExecutePreSyncAction(), 1);
             EXPECT_STREQ(sync.GetPreSyncAction(), "/var/log/x");
         }
     }
 
-    // An unchecked row keeps and stores its text; long texts are cut.
+    // An unchecked row keeps and stores its text; long texts are shown whole.
     TRV_SsyncOperation sync(&Configs.User);
     sync.SetErrorLogDirectory(std::string(140, 'e').c_str());
     sync.SetPostSyncAction(std::string(270, 'p').c_str());
@@ -455,8 +464,8 @@ TEST_F(SecureFixture, SyncMiscPage)
     EXPECT_EQ(sync.GetErrorLogOptions()->GetHistory(), 5u);
     dialog->UpdateOperation(&sync);
     EXPECT_EQ(sync.GetErrorLogOptions()->GetHistory(), 9u);
-    EXPECT_EQ(std::string(sync.GetErrorLogDirectory()), std::string(130, 'e'));
-    EXPECT_EQ(std::string(sync.GetPostSyncAction()), std::string(260, 'p'));
+    EXPECT_EQ(std::string(sync.GetErrorLogDirectory()), std::string(140, 'e'));
+    EXPECT_EQ(std::string(sync.GetPostSyncAction()), std::string(270, 'p'));
 }
 
 // Every page of both dialogs, filled.
