@@ -1,5 +1,5 @@
-// The main window's editors of the delete, change-file-attributes and
-// compression preview commands and their Add slots, and the product
+// The main window's editors of the delete, change-file-attributes,
+// compression preview and group commands and their Add slots, and the product
 // update: each turns the
 // command's stored settings into the operation of its type, runs the
 // type's dialogs on it and writes the result back into the command; the
@@ -19,7 +19,9 @@
 #include "settings/TRV_AttrOperation.h"
 #include "settings/TRV_DelOperation.h"
 #include "settings/TRV_PZipOperation.h"
+#include "commands/TRV_CommandGroup.h"
 #include "setup/TRV_AttrDlg.h"
+#include "setup/TRV_CommandGroupDlg.h"
 #include "setup/TRV_DeleteDlg.h"
 #include "setup/TRV_HbkUpdateDlg.h"
 #include "setup/TRV_PZipOperationDlg.h"
@@ -157,6 +159,29 @@ int TRV_ClientGui::ConfigurePZipCommand(TRV_Command* command, int load, int, con
     dialog.UpdateOperation();
     inputs.StoreInto(command);
     return StoreOperation(operation.get(), command);
+}
+
+// The group is read from the command, edited in place and written back
+// only when the editor was saved.
+int TRV_ClientGui::ConfigureGroupCommand(TRV_Command* command, int load, int, const char*, TRV_SearchRuleList*)
+{
+    TRV_CommandGroup group(GetServerUserConfig());
+    if (load && !group.Deserialize(command->GetData()))
+        return 0;
+    if (!LoadServerConfig(0))
+        return 0;
+    TRV_CommandGroupDlg dialog(this, GetServerConfig(), GetServerUserConfig(), GetParams(), &group);
+    dialog.FillDialog();
+    if (dialog.exec() != QDialog::Accepted || !dialog.UpdateCommandGroup())
+        return 0;
+    command->SetInputsMode(group.GetInputsMode());
+    command->GetData()->Clear();
+    return group.Serialize(command->GetData());
+}
+
+void TRV_ClientGui::AddGroupCommand()
+{
+    AddSetupCommand(this, TRV_CMD_GROUP, "Enter Command Group Name", &TRV_ClientGui::ConfigureGroupCommand);
 }
 
 void TRV_ClientGui::AddDeleteCommand()

@@ -148,6 +148,8 @@ public:
                                    TRV_SearchRuleList* rules);
     int ConfigurePZipCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                              TRV_SearchRuleList* rules);
+    int ConfigureGroupCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                              TRV_SearchRuleList* rules);
 
     // Rename, copy, delete, order, export and import of the saved commands
     // (guiclient/commands/TRV_ClientGuiCommands.cpp).
@@ -186,6 +188,12 @@ public:
     int RunFileSearch(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files);
     // The hard disks of the server's machine; 1 when one was added.
     int GetServerDiskInputs(TRV_List<unsigned long>* dirs);
+
+    // ---- network (guiclient/netbatch/TRV_ClientGuiNetwork.cpp)
+    // The quick start of the type (search, classification, disk space
+    // analysis, duplicates) over the share paths; 0 when the user cancels
+    // or the server refuses.
+    int RunNetworkCommand(uint32_t type, const char* title, TRV_List<unsigned long>* shares);
 
     // ---- accessors
     TRV_HarbrookInterface* GetInterface() const { return m_Interface.get(); }
@@ -274,6 +282,7 @@ public slots:
     void AddDeleteCommand();
     void AddAttributesCommand();
     void AddPZipCommand();
+    void AddGroupCommand();
     // The update window over the connected server's host; the window
     // closes when the verified package went to the installer.
     void CheckForUpdates();
@@ -300,6 +309,12 @@ public slots:
     void ViewServer();
     void ManageTasks();
     void ManagePeriodicJobs();
+
+    void AnalyzeNetwork();
+    void ManageBatchCommands();
+    void ConnectNetworkDrive();
+    void ManageNetworkShares();
+    void ManageNetworkDrives();
 
 protected:
     void timerEvent(QTimerEvent* event) override;

@@ -62,7 +62,7 @@ const AddCommandEntry kAddEntries[] = {
     {"File Copy Command ...", ":/images/file_copy_16px.png", 1, SLOT(AddCopyCommand())},  // 16
     {"File Move Command ...", ":/images/file_move_16px.png", 1, SLOT(AddMoveCommand())},  // 17
     {"File Delete Command ...", ":/images/file_delete_16px.png", 1, SLOT(AddDeleteCommand())},  // 18
-    {"Command Group ...", ":/images/folder_16px.png", 1},                                  // 19
+    {"Command Group ...", ":/images/folder_16px.png", 1, SLOT(AddGroupCommand())},  // 19
 };
 
 // The orders of the three "Add New" menus (4 is the separator).
@@ -185,8 +185,8 @@ int TRV_ClientGui::InitMenus()
     command->addSeparator();
     AddEntry(command, "View Server Local Disks ...", ":/images/server_16px.png", SLOT(ViewServer()));
     command->addSeparator();
-    AddEntry(command, "Analyze Network Servers ...", ":/images/network_drive_16px.png", nullptr);
-    AddEntry(command, "Manage Batch Commands ...", nullptr, nullptr);
+    AddEntry(command, "Analyze Network Servers ...", ":/images/network_drive_16px.png", SLOT(AnalyzeNetwork()));
+    AddEntry(command, "Manage Batch Commands ...", nullptr, SLOT(ManageBatchCommands()));
     command->addSeparator();
     AddEntry(command, "Edit Command ...", ":/images/options_16px.png", SLOT(EditCommand()));
     AddEntry(command, "Copy Command ...", nullptr, SLOT(CopyCommand()));
@@ -215,8 +215,9 @@ int TRV_ClientGui::InitMenus()
     tools->addSeparator();
     AddEntry(tools, "Disk SMART Viewer ...", ":/images/disk_smart_16px.png", SLOT(OpenDiskSmart()));
     tools->addSeparator();
-    AddEntry(tools, "Connect Network Drive ...", ":/images/network_drive_16px.png", nullptr);
-    AddEntry(tools, "Manage Network Drives ...", nullptr, nullptr);
+    AddEntry(tools, "Connect Network Drive ...", ":/images/network_drive_16px.png", SLOT(ConnectNetworkDrive()));
+    AddEntry(tools, "Manage Network Drives ...", nullptr, SLOT(ManageNetworkDrives()));
+    AddEntry(tools, "Manage Network Shares ...", nullptr, SLOT(ManageNetworkShares()));
     tools->addSeparator();
     AddEntry(tools, "Harbrook Server Options ...", ":/images/options_16px.png", SLOT(ServerOptions()));
 
@@ -280,7 +281,7 @@ int TRV_ClientGui::InitToolBar()
     AddEntry(start, "File Search ...", ":/images/search_files_16px.png", SLOT(StartFileSearch()));
     m_ToolBar->addSeparator();
     AddToolButton("Server", "View Server Local Disks", SLOT(ViewServer()), nullptr);
-    AddToolButton("Network", "Analyze Network Servers", nullptr, nullptr);
+    AddToolButton("Network", "Analyze Network Servers", SLOT(AnalyzeNetwork()), nullptr);
     m_ToolBar->addSeparator();
     AddToolButton("Connect", "Connect to Harbrook Server", SLOT(ConnectToServer()), nullptr);
     m_ToolBar->addSeparator();

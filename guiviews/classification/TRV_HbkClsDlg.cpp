@@ -933,7 +933,9 @@ int TRV_HbkClsDlg::RunInPlaceAction(uint32_t processMode, const char* verb)
     if (processMode == TRV_CLS_PREVIEW_DELETE)
         operation.GetProcessOptions()->SetDoWipe(0);
     const int done = DoPreviewProc(&operation, &selection);
-    m_Report->SetChanged(1);
+    // Changed only when the action ran.
+    if (done)
+        m_Report->SetChanged(1);
     return done;
 }
 

@@ -58,6 +58,7 @@ int TRV_ResultBatchExport::Run(TRV_ResultDlgFrame* window, TRV_ClsSidePanel* pan
         reporter->SetStatusString("Please Wait, Exporting Reports ...");
         if (!start(format, type, &rules, directory)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "%s", setup.StartFailure);
+            TRV_GuiPrompt::Message(window, QMessageBox::Critical, "Error", "Cannot export the reports.");
         } else {
             int shown = 0;
             {
@@ -77,6 +78,7 @@ int TRV_ResultBatchExport::Run(TRV_ResultDlgFrame* window, TRV_ClsSidePanel* pan
                     QString::asprintf(setup.ExportFailure, static_cast<unsigned long>(reporter->GetStatusCode()))
                         .toUtf8();
                 TRV_REPORT(TRV_LEVEL_ERROR, "%s", line.constData());
+                TRV_GuiPrompt::Message(window, QMessageBox::Critical, "Error", "Cannot export the reports.");
             } else {
                 done = 1;
             }

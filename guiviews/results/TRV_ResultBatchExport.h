@@ -2,7 +2,8 @@
 // the classification side panel - one report per selected category of the
 // panel, restricted to that category by the panel's filter builder, in the
 // format, type and directory of the batch save dialog, written by the
-// engine's batch reporter under a progress dialog. The window's filter is
+// engine's batch reporter under a progress dialog; a failure is logged and
+// said ("Cannot export the reports."). The window's filter is
 // cleared afterwards on every path, so it shows its unfiltered results
 // again. One call per export, on the GUI thread; everything is borrowed.
 #pragma once

@@ -395,5 +395,7 @@ void TRV_ResultDlgFrame::StoreCanceled()
 int TRV_ResultDlgFrame::StoreFailed(const char* failureLog)
 {
     TRV_REPORT(TRV_LEVEL_ERROR, "%s", failureLog ? failureLog : "");
+    // A report that did not go in is said, not only logged.
+    TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error", "Cannot save the report to the SQL database.");
     return 0;
 }

@@ -153,7 +153,7 @@ protected:
     // The end of a report store in the ODBC report database: the progress
     // dialog over the started reporter; a reporter the user left running is
     // stopped ("Operation Canceled"); any other end than completed is
-    // logged with the line. 1 when the report was stored.
+    // logged with the line and said. 1 when the report was stored.
     template <class Reporter>
     int FinishReportStore(Reporter* reporter, int started, const char* failureLog)
     {
@@ -174,7 +174,7 @@ protected:
     static constexpr uint32_t kReporterRunning = 11;
     int RunStoreProgress(TRV_ProgressObj* job);
     void StoreCanceled();
-    // Logs the line at the error level. 0.
+    // Logs the line at the error level and says it in an error box. 0.
     int StoreFailed(const char* failureLog);
 
     // Starts the periodic poll. 0 (logged "<class>::UpdateDialog: Cannot

@@ -709,7 +709,9 @@ void TRV_SearchResultsDlg::MoveFilesZip()
 
 int TRV_SearchResultsDlg::DoCopyProcess(const char* verb, int move, int compressed)
 {
-    if (IsReadOnly())
+    // A move changes files: the report's host and date are checked first,
+    // as for every other action that changes files.
+    if (IsReadOnly() || (move && !CheckReportValid()))
         return 0;
     TRV_List<unsigned long> dirs;
     TRV_List<unsigned long> files;

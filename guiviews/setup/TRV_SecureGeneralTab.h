@@ -74,6 +74,7 @@ public:
         for (Field field : m_Fields) {
             const char* text = Text(operation, field);
             m_Edits[field]->setText(QString::fromUtf8(text ? text : ""));
+            m_Edits[field]->setCursorPosition(0);  // the start of a long text in view
             if (field == kHost)
                 TRV_ShowSpinValue(m_Port, operation->GetDestPort());
         }

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstring>
 #include <string>
@@ -16,6 +17,7 @@
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_Field.h"
 #include "configobj/TRV_FieldList.h"
 #include "controls/TRV_ToolButton.h"
@@ -26,6 +28,14 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "inputs/TRV_InputDlg.h"
+#include "net/TRV_NetEnumManager.h"
+#include "network/TRV_NetBrowse.h"
+#include "network/TRV_NetEnumDlg.h"
+#include "network/TRV_NetEnumSharesDlg.h"
+#include "network/TRV_NetServersDlg.h"
+#include "network/TRV_NetSharesDlg.h"
+#include "network/TRV_SharesBrowseDlg.h"
+#include "text/TRV_String.h"
 
 namespace {
 
@@ -117,9 +127,7 @@ void TRV_InputsWidget::AddEntry(QMenu* menu, const char* text, const char* icon,
 
 namespace {
 
-// The entries of the two menus. An entry without a slot is shown disabled:
-// the network entries need the network search, which comes with its own
-// dialogs.
+// The entries of the two menus.
 enum InputsMenuEntry { kSeparator, kAddDir, kAddMultiple, kAllDisks, kLoadDirs, kLoadFiles, kShares, kServers,
                        kNetwork, kEdit, kDelete, kDeleteAll };
 
@@ -139,9 +147,9 @@ const InputsMenuRow kInputsMenuRows[] = {
     {"Load Directories From Text File ...", nullptr, ":/images/import_16px.png", &TRV_InputsWidget::LoadDirs},
     {"Load Input Files From Text File ...", "Load Files From Text File ...", ":/images/import_16px.png",
      &TRV_InputsWidget::LoadFiles},
-    {"Add Network Shares ...", nullptr, ":/images/network_drive_16px.png", nullptr},
-    {"Add Servers or NAS Devices...", nullptr, ":/images/connect_16px.png", nullptr},
-    {"Add All Servers on the Network", nullptr, ":/images/web_16px.png", nullptr},
+    {"Add Network Shares ...", nullptr, ":/images/network_drive_16px.png", &TRV_InputsWidget::AddNetworkShares},
+    {"Add Servers or NAS Devices...", nullptr, ":/images/connect_16px.png", &TRV_InputsWidget::AddServers},
+    {"Add All Servers on the Network", nullptr, ":/images/web_16px.png", &TRV_InputsWidget::AddNetwork},
     {"Edit ...", nullptr, ":/images/options_16px.png", &TRV_InputsWidget::EditInput},
     {"Delete", nullptr, ":/images/close_16px.png", &TRV_InputsWidget::DeleteInput},
     {"Delete All", nullptr, nullptr, &TRV_InputsWidget::DeleteAllInputs},
@@ -486,4 +494,133 @@ void TRV_InputsWidget::DeleteAllInputs()
     m_InputDirs.Clear();
     m_InputFiles.Clear();
     RebuildAndEmit();
+}
+
+// ---------------------------------------------------------------------------
+// Network shares as input directories.
+
+void TRV_InputsWidget::AddShareInput(const char* path)
+{
+    if (path && *path && !IsInputExists(kInputDirectory, path) && !m_InputDirs.IsFieldExists(path))
+        m_InputDirs.AddField(path, "", 1);
+}
+
+void TRV_InputsWidget::AddNetworkShares()
+{
+    TRV_List<unsigned long> paths;
+    const int chosen = TRV_NetBrowseShares(this, m_Config, m_UserConfig, "TRV_InputsWidget::AddNetworkShares",
+                                           [&paths](TRV_SharesBrowseDlg* browser) { browser->GetSelectedShares(&paths); });
+    if (!chosen || !paths.Count())
+        return;
+    for (auto* node = paths.GetHead(); node; node = node->m_Next)
+        AddShareInput(node->m_Name);
+    RebuildAndEmit();
+}
+
+void TRV_InputsWidget::AddServers()
+{
+    TRV_NetEnumSharesDlg dialog(this, "Enter One or More Host Names or IP Addresses");
+    dialog.FillDialog();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    unsigned long shareMode = 0;
+    char text[520];
+    if (!dialog.GetData(&shareMode, text, sizeof(text)) || !*text)
+        return;
+    TRV_List<unsigned long> hosts;
+    uint32_t position = 0;
+    char host[260];
+    while (TRV_GetToken3(text, &position, host, sizeof(host), ";, "))
+        hosts.AddItemToTail(0ul, host);
+    if (EnumNetworkShares(shareMode, &hosts))
+        RebuildAndEmit();
+}
+
+void TRV_InputsWidget::AddNetwork()
+{
+    TRV_NetEnumManager manager(m_UserConfig ? m_UserConfig->GetDiskSpaceError() : 1,
+                               m_UserConfig ? m_UserConfig->GetDiskSpaceWarning() : 5);
+    if (!manager.EnumServers()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_InputsWidget::AddNetwork: cannot enumerate servers.");
+        return;
+    }
+    if (!manager.StartProcess(0, 1, "Searching Servers and NAS Storage Devices ...")) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_InputsWidget::AddNetwork: cannot init net enum manager.");
+        return;
+    }
+    {
+        TRV_NetEnumDlg search(this, &manager, 0, 1);
+        if (!search.StartProcess()) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_InputsWidget::AddNetwork: cannot init net enum dialog.");
+            return;
+        }
+        if (search.exec() != QDialog::Accepted)
+            return;
+    }
+    manager.StopAll();
+    unsigned long shareMode = 0;
+    {
+        TRV_NetServersDlg servers(this, &manager);
+        servers.FillDialog();
+        if (servers.exec() != QDialog::Accepted)
+            return;
+        servers.GetData(&shareMode);
+    }
+    TRV_List<unsigned long> hosts;
+    for (auto* node = manager.GetServerList()->GetHead(); node; node = node->m_Next) {
+        if (node->m_Item->IsSelected())
+            hosts.AddItemToTail(0ul, node->m_Item->GetHostName());
+    }
+    if (!hosts.Count()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               "Select at least one server or NAS storage device.");
+        return;
+    }
+    manager.ClearAll();
+    if (EnumNetworkShares(shareMode, &hosts))
+        RebuildAndEmit();
+}
+
+int TRV_InputsWidget::EnumNetworkShares(unsigned long shareMode, TRV_List<unsigned long>* hosts)
+{
+    TRV_NetEnumManager manager(m_UserConfig ? m_UserConfig->GetDiskSpaceError() : 1,
+                               m_UserConfig ? m_UserConfig->GetDiskSpaceWarning() : 5);
+    for (auto* node = hosts->GetHead(); node; node = node->m_Next) {
+        if (!manager.EnumShares(node->m_Name)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_InputsWidget::EnumNetworkShares: cannot enumerate shares for server - %s",
+                       node->m_Name ? node->m_Name : "");
+            return 0;
+        }
+    }
+    const uint32_t workers = static_cast<uint32_t>(std::min<unsigned long>(TRV_NetWorkerCount(UINT32_MAX), hosts->Count()));
+    if (!manager.StartProcess(static_cast<uint32_t>(shareMode), workers, "Searching Network Shares ...")) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_InputsWidget::EnumNetworkShares: cannot init net enum manager.");
+        return 0;
+    }
+    {
+        TRV_NetEnumDlg search(this, &manager, hosts->Count() > 1 ? 1 : 0, 1);
+        if (!search.StartProcess()) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_InputsWidget::EnumNetworkShares: cannot init progress dialog.");
+            return 0;
+        }
+        if (search.exec() != QDialog::Accepted)
+            return 0;
+    }
+    manager.StopAll();
+    manager.SelectAllServers(1);
+    manager.SelectAllShares(1);
+    TRV_NetEnumShares shares;
+    if (!manager.FillShareList(&shares)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_InputsWidget::EnumNetworkShares: cannot fill share list.");
+        return 0;
+    }
+    TRV_NetSharesDlg dialog(this, &manager, &shares);
+    dialog.FillDialog();
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    for (auto* node = shares.GetHead(); node; node = node->m_Next) {
+        if (node->m_Item->IsAccessible() && node->m_Item->IsSelected())
+            AddShareInput(node->m_Item->GetPath());
+    }
+    return 1;
 }

@@ -83,11 +83,19 @@ public slots:
     void EditInput();
     void DeleteInput();
     void DeleteAllInputs();
+    void AddNetworkShares();
+    void AddServers();
+    void AddNetwork();
 
 protected:
     int CopyInputs(TRV_List<unsigned long>* list, TRV_ConfigObj* object);
     int CopyInputs(TRV_ConfigObj* object, TRV_List<unsigned long>* list);
     int UpdateInputsView();
+    // Searches the shares of the hosts and adds those the user confirms;
+    // 1 when the user confirmed a choice. Neither rebuilds nor emits.
+    int EnumNetworkShares(unsigned long shareMode, TRV_List<unsigned long>* hosts);
+    // Adds a share path as an input directory unless it is listed.
+    void AddShareInput(const char* path);
     int IsInputExists(uint32_t kind, const char* path) const;
     int ProcessAllDisks();
 

@@ -97,13 +97,13 @@ int TRV_NetEnumServer::GetSelectedShares(TRV_List<TRV_NetEnumShare*>* shares) co
     return 1;
 }
 
-int TRV_NetEnumServer::GetSelectedShares(TRV_List<uint32_t>* paths) const
+int TRV_NetEnumServer::GetSelectedShares(TRV_List<unsigned long>* paths) const
 {
     if (!paths)
         return 0;
     for (auto* node = m_Shares.GetHead(); node; node = node->m_Next) {
         if (node->m_Item->IsSelected() && node->m_Item->IsAccessible() &&
-            !paths->AddItemToTail(0u, node->m_Item->GetPath()))
+            !paths->AddItemToTail(0ul, node->m_Item->GetPath()))
             return 0;
     }
     return 1;

@@ -53,7 +53,7 @@ public:
     // Appends the selected, reachable shares: pointers listed under their
     // paths, or the paths alone (value 0).
     int GetSelectedShares(TRV_List<TRV_NetEnumShare*>* shares) const;
-    int GetSelectedShares(TRV_List<uint32_t>* paths) const;
+    int GetSelectedShares(TRV_List<unsigned long>* paths) const;
     void SelectAllShares(int selected);
 
 private:

@@ -20,6 +20,8 @@
 #include "inputs/TRV_InputsWidget.h"
 #include "ruleeditors/TRV_HbkSearchRules.h"
 #include "setup/TRV_AttrDlg.h"
+#include "setup/TRV_CommandGroupDlg.h"
+#include "setup/TRV_CommandGroupView.h"
 #include "setup/TRV_AttrTabA.h"
 #include "setup/TRV_DelOptionsDlg.h"
 #include "setup/TRV_DelOptionsTabG.h"
@@ -129,6 +131,29 @@ TEST(ClientGuiNewCommands, DeleteAttributesAndPreviewCommandsAreStoredAndTheDele
     ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 3; }, 5000));
     ASSERT_EQ(server.Harbrook({"-server_export_command", "Preview Data", "-xml", xml}).ExitCode, 0);
     EXPECT_NE(ReadSetupFile(xml).find(data), std::string::npos) << ReadSetupFile(xml);
+    // A group of three delete commands is stored with its three members.
+    AnswerSetupName("Nightly Group");
+    client_test::OnModal<TRV_CommandGroupDlg>([&](TRV_CommandGroupDlg* group) {
+        for (const char* member : {"First", "Second", "Third"}) {
+            AnswerSetupName(member);
+            client_test::OnModal<TRV_DeleteDlg>([&](TRV_DeleteDlg* dialog) {
+                dialog->GetInputsWidget()->GetInputDirs()->AddField(data.c_str(), "", 1);
+                dialog->Accept();
+            });
+            group->AddDeleteCommand();
+        }
+        EXPECT_EQ(group->GetView()->topLevelItemCount(), 3);
+        group->Accept();
+    });
+    window->AddGroupCommand();
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 4; }, 5000));
+    ASSERT_EQ(server.Harbrook({"-server_export_command", "Nightly Group", "-xml", xml}).ExitCode, 0);
+    const std::string groupXml = ReadSetupFile(xml);
+    size_t at = 0;
+    for (const char* member : {"First", "Second", "Third"}) {
+        at = groupXml.find(member, at);
+        EXPECT_NE(at, std::string::npos) << member << "\n" << groupXml;
+    }
     window.reset();
     server.Stop();
 }

@@ -296,10 +296,11 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "Disk Space Analysis Command ...", "File Synchronization Command ...", "File Copy Command ...",
         "File Move Command ...", "Compare Directories Command ...", "File Delete Command ...",
         "Change File Attributes Command ...", "Compression Preview Command ...", "Check For Updates ...",
-        "View Server Local Disks ...", "Manage Periodic Jobs ...", "Manage Tasks ...", "Copy Command ...",
+        "Command Group ...", "View Server Local Disks ...", "Manage Periodic Jobs ...", "Manage Tasks ...", "Copy Command ...",
         "Rename Command ...", "Export Command ...", "Import Command ...", "Move Command Up", "Move Command Down",
         "View Command Reports ...", "View All Reports ...", "File Compression Command ...",
-        "Secure File Copy Command ...", "Secure File Sync Command ..."};
+        "Analyze Network Servers ...", "Manage Batch Commands ...", "Connect Network Drive ...",
+        "Manage Network Shares ...", "Secure File Copy Command ...", "Secure File Sync Command ..."};
     // Entries that need a chosen command say so first.
     const std::map<std::string, std::string> needSelection = {
         {"Start Command", "Select one or more commands to start."},
@@ -308,9 +309,11 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         {"Stop Command", "Select one or more commands to stop."},
         {"Delete Command", "Select one or more commands to delete."}};
     const std::set<std::string> enabled = {
+        "Analyze Network Servers ...", "Manage Batch Commands ...", "Connect Network Drive ...",
+        "Manage Network Shares ...", "Manage Network Drives ...",
         "File Delete Command ...", "Change File Attributes Command ...", "Compression Preview Command ...",
-        "Check For Updates ...", "View Command Reports ...", "View All Reports ...", "File Compression Command ...",
-        "Secure File Copy Command ...", "Secure File Sync Command ...",
+        "Check For Updates ...", "Command Group ...", "View Command Reports ...", "View All Reports ...",
+        "File Compression Command ...", "Secure File Copy Command ...", "Secure File Sync Command ...",
         "Start Command", "Start In Parallel", "Pause Command", "Stop Command", "View Command Errors ...",
         "View Server Local Disks ...", "Edit Command ...", "Copy Command ...", "Rename Command ...",
         "Export Command ...", "Import Command ...", "Move Command Up", "Move Command Down", "Delete Command",
@@ -353,8 +356,8 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
     };
     for (QAction* top : window.menuBar()->actions())
         walk(top->menu());
-    EXPECT_EQ(walked, 63);
-    // The toolbar: the network and wizard buttons arrive later.
+    EXPECT_EQ(walked, 64);
+    // The toolbar: the wizard button arrives later.
     int buttons = 0;
     for (QAction* action : window.GetToolBar()->actions()) {
         if (action->isSeparator())
@@ -363,7 +366,8 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         const std::string text = action->text().toStdString();
         EXPECT_EQ(action->isEnabled(), text == "Connect" || text == "Help" || text == "Add" || text == "Options" ||
                                            text == "Start" || text == "Server" || text == "Delete" ||
-                                           text == "Jobs" || text == "Tasks" || text == "Reports")
+                                           text == "Jobs" || text == "Tasks" || text == "Reports" ||
+                                           text == "Network")
             << text;
         EXPECT_FALSE(qobject_cast<QToolButton*>(window.GetToolBar()->widgetForAction(action))->icon().isNull()) << text;
     }

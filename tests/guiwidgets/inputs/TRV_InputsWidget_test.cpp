@@ -59,8 +59,7 @@ std::vector<std::string> MenuTexts(QMenu* menu)
 
 }  // namespace
 
-// Entries in brackets are shown disabled: the network entries need the
-// network search.
+// Entries in brackets would be shown disabled.
 TEST(GuiInputs, MenusFollowTheMode)
 {
     struct Case {
@@ -71,10 +70,10 @@ TEST(GuiInputs, MenusFollowTheMode)
     const Case cases[] = {
         {0,
          {"Add Input Directory ...", "Add Multiple Directories ...", "Add All Computer Hard Drives", "|",
-          "[Add Network Shares ...]", "[Add Servers or NAS Devices...]", "[Add All Servers on the Network]"},
+          "Add Network Shares ...", "Add Servers or NAS Devices...", "Add All Servers on the Network"},
          {"Add Input Directory ...", "Add Multiple Directories ...", "Add All Computer Hard Drives",
-          "Load Directories From Text File ...", "|", "[Add Network Shares ...]", "[Add Servers or NAS Devices...]",
-          "[Add All Servers on the Network]", "|", "Edit ...", "|", "Delete", "Delete All"}},
+          "Load Directories From Text File ...", "|", "Add Network Shares ...", "Add Servers or NAS Devices...",
+          "Add All Servers on the Network", "|", "Edit ...", "|", "Delete", "Delete All"}},
         {1,
          {"Add Input Directory ...", "Add Multiple Files or Directories ...", "|",
           "Load Input Files From Text File ..."},

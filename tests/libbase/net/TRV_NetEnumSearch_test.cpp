@@ -132,3 +132,16 @@ TEST(NetEnumSearchNoHost, NothingQueuedCompletesAtOnceAndStopCancels)
     EXPECT_EQ(manager.GetProcessStatus(), TRV_STATUS_COMPLETED);
     EXPECT_FALSE(manager.StartProcess(3, 1, "x"));
 }
+
+TEST_F(NetEnumSearch, AHostNamedByItsNameAnswersToo)
+{
+    TRV_NetEnumManager manager(1, 5);
+    const std::string byName = "localhost:" + std::to_string(s_Smbd->Port());
+    ASSERT_TRUE(manager.EnumShares(byName.c_str()));
+    ASSERT_TRUE(manager.StartProcess(0, 1, "Searching Network Shares ..."));
+    ASSERT_TRUE(Finished(&manager));
+    manager.StopAll();
+    TRV_NetEnumServer* server = nullptr;
+    ASSERT_TRUE(manager.GetServer(byName.c_str(), &server));
+    EXPECT_NE(FindShare(server, "public"), nullptr);
+}
