@@ -745,6 +745,8 @@ const EditorRow kEditors[] = {
     {TRV_CMD_MOVE, &TRV_ClientGui::ConfigureCopyCommand},
     {TRV_CMD_SYNC, &TRV_ClientGui::ConfigureSyncCommand},
     {TRV_CMD_COMPARE, &TRV_ClientGui::ConfigureCompareCommand},
+    {TRV_CMD_MONITOR, &TRV_ClientGui::ConfigureMonitorCommand},
+    {TRV_CMD_FIM, &TRV_ClientGui::EditFimCommand},
     {TRV_CMD_DELETE, &TRV_ClientGui::ConfigureDeleteCommand},
     {TRV_CMD_ATTRIBUTES, &TRV_ClientGui::ConfigureAttributesCommand},
     {TRV_CMD_PZIP, &TRV_ClientGui::ConfigurePZipCommand},

@@ -141,6 +141,14 @@ public:
                               TRV_SearchRuleList* rules);
     int ConfigureSsyncCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                               TRV_SearchRuleList* rules);
+    // guiclient/commands/TRV_ClientGuiMonitorCommands.cpp. The integrity
+    // editor adds a new command (add 1) to the server itself.
+    int ConfigureMonitorCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                                TRV_SearchRuleList* rules);
+    int ConfigureFimCommand(TRV_Command* command, int load, int add);
+    // The integrity editor on a stored command, in the shape of the others.
+    int EditFimCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                       TRV_SearchRuleList* rules);
     // guiclient/commands/TRV_ClientGuiSetup.cpp
     int ConfigureDeleteCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                                TRV_SearchRuleList* rules);
@@ -282,6 +290,8 @@ public slots:
     void AddDeleteCommand();
     void AddAttributesCommand();
     void AddPZipCommand();
+    void AddMonitorCommand();
+    void AddFimCommand();
     void AddGroupCommand();
     // The update window over the connected server's host; the window
     // closes when the verified package went to the installer.

@@ -53,8 +53,8 @@ const AddCommandEntry kAddEntries[] = {
     {"Change File Attributes Command ...", ":/images/attributes_16px.png", 1, SLOT(AddAttributesCommand())},  // 7
     {"Compare Directories Command ...", ":/images/select_16px.png", 0, SLOT(AddCompareCommand())},  // 8
     {"File Organizing Command ...", ":/images/organize_16px.png", 1},                      // 9
-    {"Disk Change Monitoring Command ...", ":/images/monitor_16px.png", 0},                // 10
-    {"File Integrity Monitoring Command ...", ":/images/fim_16px.png", 0},                 // 11
+    {"Disk Change Monitoring Command ...", ":/images/monitor_16px.png", 0, SLOT(AddMonitorCommand())},  // 10
+    {"File Integrity Monitoring Command ...", ":/images/fim_16px.png", 0, SLOT(AddFimCommand())},  // 11
     {"File Synchronization Command ...", ":/images/synchronize_16px.png", 1, SLOT(AddSyncCommand())},  // 12
     {"Real-Time File Sync Command ...", ":/images/rtsync_16px.png", 1},                    // 13
     {"Secure File Copy Command ...", ":/images/scopy_16px.png", 1, SLOT(AddScopyCommand())},  // 14

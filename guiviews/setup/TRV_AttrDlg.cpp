@@ -18,7 +18,9 @@ const TRV_OptionsPageDef kAttrPages[] = {
          return new TRV_AttrTabA(a.Parent, a.Config, a.UserConfig, 0);
      }},
     {0x04, "Date", ":/images/time_32px.png",
-     [](const TRV_OptionsPageArgs& a) -> TRV_OptionsTab* { return new TRV_AttrTabT(a.Parent, a.Config, a.UserConfig); }},
+     [](const TRV_OptionsPageArgs& a) -> TRV_OptionsTab* {
+         return new TRV_AttrTabT(a.Parent, a.Config, a.UserConfig);
+     }},
     {0x10, "Rules", ":/images/plugin_32px.png",
      [](const TRV_OptionsPageArgs& a) -> TRV_OptionsTab* {
          return new TRV_AttrTabR(a.Parent, a.Config, a.UserConfig, a.Profile, a.Operation->GetSearchRules(),
@@ -27,7 +29,9 @@ const TRV_OptionsPageDef kAttrPages[] = {
     {0x08, "Exclude", ":/images/exclude_32px.png",
      [](const TRV_OptionsPageArgs& a) -> TRV_OptionsTab* { return new TRV_AttrTabE(a.Parent, a.Config); }},
     {0x20, "Advanced", ":/images/options.png",
-     [](const TRV_OptionsPageArgs& a) -> TRV_OptionsTab* { return new TRV_AttrTabO(a.Parent, a.Config, a.UserConfig); }},
+     [](const TRV_OptionsPageArgs& a) -> TRV_OptionsTab* {
+         return new TRV_AttrTabO(a.Parent, a.Config, a.UserConfig);
+     }},
 };
 
 }  // namespace

@@ -5,15 +5,18 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/TRV_GuiStyle.h"
 #include "config/TRV_HbkConfig.h"
 #include "controls/TRV_ToolButton.h"
 #include "inputs/TRV_InputsWidget.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "opdialogs/TRV_OpDlgSupport.h"
 #include "settings/TRV_DelOperation.h"
 #include "setup/TRV_DelOptionsDlg.h"
+#include "setup/TRV_DialogKeys.h"
 #include "status/TRV_StatusLabel.h"
 
 namespace {
@@ -67,7 +70,9 @@ TRV_DeleteDlg::TRV_DeleteDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
     connect(m_OptionsButton, &QToolButton::clicked, this, &TRV_DeleteDlg::AdvancedDeleteOptions);
     connect(m_AcceptButton, &QToolButton::clicked, this, &TRV_DeleteDlg::Accept);
     connect(m_CancelButton, &QToolButton::clicked, this, &QDialog::reject);
-    setFixedSize(452, 230);
+    // The system font decides what the labels need: never narrower than that.
+    m_OptionsButton->setMinimumWidth(std::max(m_OptionsButton->minimumWidth(), m_OptionsButton->sizeHint().width()));
+    TRV_FixDialogSize(this, 452, 230);
     m_CancelButton->setFocus();
 }
 
@@ -170,20 +175,6 @@ void TRV_DeleteDlg::AdvancedDeleteOptions()
 
 void TRV_DeleteDlg::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Enter:
-    case Qt::Key_Return:
-        if (focusWidget() == m_CancelButton)
-            reject();
-        else if (focusWidget() == m_OptionsButton)
-            AdvancedDeleteOptions();
-        else
-            Accept();
-        return;
-    case Qt::Key_Escape:
-        reject();
-        return;
-    default:
-        event->ignore();
-    }
+    TRV_HandleDialogKey(
+        this, event, m_CancelButton, m_OptionsButton, [this] { AdvancedDeleteOptions(); }, [this] { Accept(); });
 }

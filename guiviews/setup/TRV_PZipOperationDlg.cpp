@@ -8,9 +8,11 @@
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "inputs/TRV_InputsWidget.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "settings/TRV_PZipOperation.h"
 #include "setup/TRV_InputsSummary.h"
 #include "setup/TRV_PZipOptionsDlg.h"
+#include "setup/TRV_DialogKeys.h"
 #include "status/TRV_StatusLabel.h"
 
 TRV_PZipOperationDlg::TRV_PZipOperationDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
@@ -45,7 +47,9 @@ TRV_PZipOperationDlg::TRV_PZipOperationDlg(QWidget* parent, TRV_HbkConfig* confi
     connect(m_OptionsButton, &QToolButton::clicked, this, &TRV_PZipOperationDlg::AdvancedOptions);
     connect(m_AcceptButton, &QToolButton::clicked, this, &TRV_PZipOperationDlg::Accept);
     connect(m_CancelButton, &QToolButton::clicked, this, &QDialog::reject);
-    setFixedSize(438, 274);
+    // The system font decides what the labels need: never narrower than that.
+    m_OptionsButton->setMinimumWidth(std::max(m_OptionsButton->minimumWidth(), m_OptionsButton->sizeHint().width()));
+    TRV_FixDialogSize(this, 438, 274);
     m_AcceptButton->setFocus();
 }
 
@@ -96,20 +100,6 @@ void TRV_PZipOperationDlg::AdvancedOptions()
 
 void TRV_PZipOperationDlg::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Enter:
-    case Qt::Key_Return:
-        if (focusWidget() == m_CancelButton)
-            reject();
-        else if (focusWidget() == m_OptionsButton)
-            AdvancedOptions();
-        else
-            accept();
-        return;
-    case Qt::Key_Escape:
-        reject();
-        return;
-    default:
-        event->ignore();
-    }
+    TRV_HandleDialogKey(
+        this, event, m_CancelButton, m_OptionsButton, [this] { AdvancedOptions(); }, [this] { accept(); });
 }

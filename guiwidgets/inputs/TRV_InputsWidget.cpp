@@ -532,6 +532,12 @@ void TRV_InputsWidget::AddServers()
     char host[260];
     while (TRV_GetToken3(text, &position, host, sizeof(host), ";, "))
         hosts.AddItemToTail(0ul, host);
+    // A text of separators only names no host: nothing to search.
+    if (!hosts.Count()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               "Please, enter one or more host names or IP addresses.");
+        return;
+    }
     if (EnumNetworkShares(shareMode, &hosts))
         RebuildAndEmit();
 }

@@ -227,6 +227,8 @@ void TRV_NetEnumDlg::SaveLog()
     if (answer.isEmpty())
         return;
     char path[TRV_MAX_PATH];
-    if (TRV_NormalizePath(answer.toUtf8().constData(), path, sizeof(path), 0))
-        m_Log->Save(path);
+    uint32_t error = 0;
+    if (!TRV_NormalizePath(answer.toUtf8().constData(), path, sizeof(path), 0) || !m_Log->Save(path, &error))
+        TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error",
+                               QString("Cannot save log file (ERR:%1) - %2").arg(error).arg(answer));
 }

@@ -84,8 +84,10 @@ int TRV_NetShareInfoDlg::GetData(TRV_NetShareInfo* share)
     share->SetDriveLetter(m_Form.LocalDisk->isChecked() ? Utf8(m_Form.Letters->currentText()).c_str() : "");
     share->SetShareName(Utf8(m_Form.ShareName->text()).c_str());
     share->SetUseCustomLogin(m_Form.UseLogin->isChecked() ? 1 : 0);
-    share->SetUserName(Utf8(m_Form.UserName->text()).c_str());
-    share->SetPassword(Utf8(m_Form.Password->text()).c_str());
+    // Credentials of a share without its own login are not kept.
+    const bool login = m_Form.UseLogin->isChecked();
+    share->SetUserName(login ? Utf8(m_Form.UserName->text()).c_str() : "");
+    share->SetPassword(login ? Utf8(m_Form.Password->text()).c_str() : "");
     share->SetAutoConnect(m_Reconnect->isChecked() ? 1 : 0);
     return 1;
 }

@@ -2,7 +2,8 @@
 // commands against a real server on loopback: made in their dialogs, stored
 // on the server with what was chosen (as the utility's export shows), the
 // analysis run by the utility with the options of its dialog, and the
-// compare run on the server with the action set in its dialog.
+// compare run on the server with the action set in its dialog; integrity
+// and change monitoring commands stored with the actions of their pages.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -23,7 +24,13 @@
 #include "opdialogs/TRV_CmpOperationDlg.h"
 #include "opdialogs/TRV_CmpOptionsDlg.h"
 #include "opdialogs/TRV_CmpOptionsTabA.h"
+#include "inputs/TRV_CommandInputsDlg.h"
 #include "opdialogs/TRV_CopyDestDirCtrl.h"
+#include "opdialogs/TRV_FimActionDlg.h"
+#include "opdialogs/TRV_FimOptionsDlg.h"
+#include "opdialogs/TRV_FimOptionsTabA.h"
+#include "opdialogs/TRV_MonOperationDlg.h"
+#include "opdialogs/TRV_MonOperationTabA.h"
 #include "opdialogs/TRV_CopyDlg.h"
 #include "opdialogs/TRV_SizeActionDlg.h"
 #include "opdialogs/TRV_SizeDlg.h"
@@ -205,6 +212,58 @@ TEST(ClientGuiNewCommands, SpaceSyncCopyAndCompareCommandsAreStoredAndRunAsSetUp
             html = ReadAll(entry.path().string());
     }
     EXPECT_NE(html.find("three.txt"), std::string::npos) << compared.Output << "\n" << server.Server->Output;
+
+    // An integrity command: its inputs, then its options with an action,
+    // saved without updating the file system state.
+    AnswerCommandName("Watch Data");
+    client_test::OnModal<TRV_CommandInputsDlg>([&](TRV_CommandInputsDlg* inputs) {
+        inputs->GetInputDirs()->AddField(data.c_str(), "", 1);
+        client_test::OnModal<TRV_FimOptionsDlg>([&](TRV_FimOptionsDlg* options) {
+            TRV_OptionsTab* tab = nullptr;
+            ASSERT_EQ(options->GetTab("Actions", &tab), 1);
+            client_test::OnModal<TRV_FimActionDlg>([&](TRV_FimActionDlg* action) {
+                action->GetTypeBox()->setCurrentText("Send Warning to Event Log");
+                action->GetValueEdit()->setText("Files changed on the file server");
+                action->Accept();
+            });
+            static_cast<TRV_FimOptionsTabA*>(tab)->AddAction();
+            prompt.Answer = QMessageBox::No;
+            options->Accept();
+            prompt.Answer = QMessageBox::Ok;
+            EXPECT_EQ(options->GetAcceptMode(), 1u);
+        });
+        inputs->Accept();
+    });
+    window->AddFimCommand();
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 5; }, 5000));
+    ASSERT_EQ(server.Harbrook({"-server_export_command", "Watch Data", "-xml", xml}).ExitCode, 0);
+    const std::string fim = ReadAll(xml);
+    EXPECT_NE(fim.find("EVENT-LOG-WARNING"), std::string::npos) << fim;
+    EXPECT_NE(fim.find("Files changed on the file server"), std::string::npos) << fim;
+    EXPECT_NE(fim.find(data), std::string::npos) << fim;
+
+    // A change monitor: its inputs, then the monitor dialog with an e-mail
+    // action.
+    AnswerCommandName("Monitor Data");
+    client_test::OnModal<TRV_CommandInputsDlg>([&](TRV_CommandInputsDlg* inputs) {
+        inputs->GetInputDirs()->AddField(data.c_str(), "", 1);
+        client_test::OnModal<TRV_MonOperationDlg>([&](TRV_MonOperationDlg* monitor) {
+            EXPECT_EQ(monitor->GetOkButton()->text().toStdString(), "Save");
+            TRV_OptionsTab* tab = nullptr;
+            ASSERT_EQ(monitor->GetTab("Actions", &tab), 1);
+            auto* actions = static_cast<TRV_MonOperationTabA*>(tab);
+            actions->GetActionsCheck()->click();
+            actions->GetEmailCheck()->click();
+            actions->GetEmailEdit()->setText("ops@example.org");
+            monitor->Accept();
+        });
+        inputs->Accept();
+    });
+    window->AddMonitorCommand();
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 6; }, 5000));
+    ASSERT_EQ(server.Harbrook({"-server_export_command", "Monitor Data", "-xml", xml}).ExitCode, 0);
+    const std::string monitored = ReadAll(xml);
+    EXPECT_NE(monitored.find("ops@example.org"), std::string::npos) << monitored;
     window.reset();
     server.Stop();
 }

@@ -299,6 +299,7 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "Command Group ...", "View Server Local Disks ...", "Manage Periodic Jobs ...", "Manage Tasks ...", "Copy Command ...",
         "Rename Command ...", "Export Command ...", "Import Command ...", "Move Command Up", "Move Command Down",
         "View Command Reports ...", "View All Reports ...", "File Compression Command ...",
+        "Disk Change Monitoring Command ...", "File Integrity Monitoring Command ...",
         "Analyze Network Servers ...", "Manage Batch Commands ...", "Connect Network Drive ...",
         "Manage Network Shares ...", "Secure File Copy Command ...", "Secure File Sync Command ..."};
     // Entries that need a chosen command say so first.
@@ -321,8 +322,8 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "Manage Classification Plug-ins ...",
         "File Search Command ...", "File Classification Command ...", "Duplicate Files Search Command ...",
         "Disk Space Analysis Command ...", "File Synchronization Command ...", "File Copy Command ...",
-        "File Move Command ...", "Compare Directories Command ...",
-        "Connect To Harbrook Server...", "Disconnect ...", "Exit", "Switch Layout", "View Message Console ...",
+        "File Move Command ...", "Compare Directories Command ...", "Disk Change Monitoring Command ...",
+        "File Integrity Monitoring Command ...", "Connect To Harbrook Server...", "Disconnect ...", "Exit", "Switch Layout", "View Message Console ...",
         "View Product Web Page ...", "View Release Notes ...", "View Online Help ...", "Backup Configuration ...",
         "Restore Configuration ...", "Manage Tika Configuration ...", "Sync Server Configuration ...",
         "Set Default Configuration ...", "About Harbrook Server", "Add New", "View SQL Database Reports ...",
