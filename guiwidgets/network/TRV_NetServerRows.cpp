@@ -39,7 +39,7 @@ const char* TRV_NetServerIcon(const TRV_NetEnumServer* server, uint32_t errorLev
 void TRV_NetSetupServerColumns(QTreeWidget* view)
 {
     view->setHeaderLabels({"", "Server", "Comment", "Shares", "Selected", "Total", "Used", "Free", "Free (%)"});
-    const int widths[] = {24, 130, 110, 60, 60, 84, 84, 84, 60};
+    const int widths[] = {24, 130, 90, 56, 60, 84, 84, 84, 60};
     for (int i = 0; i < 9; ++i)
         view->setColumnWidth(i, widths[i]);
     view->header()->setSectionsClickable(true);

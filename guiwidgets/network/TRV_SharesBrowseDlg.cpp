@@ -38,7 +38,7 @@ TRV_SharesBrowseDlg::TRV_SharesBrowseDlg(QWidget* parent, TRV_HbkConfig* config,
     layout->addWidget(TRV_GuiNewLine(this, 10));
     auto* row = new QHBoxLayout();
     m_Fields = new QComboBox(this);
-    m_Fields->setFixedSize(100, 24);
+    m_Fields->setFixedSize(112, 24);
     TRV_NetShareFilter::FillFields(m_Fields);
     connect(m_Fields, qOverload<int>(&QComboBox::currentIndexChanged), this, &TRV_SharesBrowseDlg::FilterModeChanged);
     row->addWidget(m_Fields);
@@ -77,7 +77,7 @@ int TRV_SharesBrowseDlg::CreateSharesView()
     TRV_GuiSetupList(m_View, 0);
     m_View->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_View->setHeaderLabels({"", "Network Share", "Description", "Total", "Used", "Free"});
-    const int widths[] = {22, 168, 154, 90, 90, 90};
+    const int widths[] = {22, 200, 140, 90, 90, 90};
     for (int i = 0; i < 6; ++i)
         m_View->setColumnWidth(i, widths[i]);
     m_View->header()->setSectionsClickable(true);
