@@ -49,7 +49,12 @@
 #include "settings/TRV_SizeOperation.h"
 #include "settings/TRV_SyncOperation.h"
 #include "settings/TRV_ZipOperation.h"
+#include "setup/TRV_ScopyDlg.h"
+#include "setup/TRV_SsyncDlg.h"
 #include "setup/TRV_ZipOperationDlg.h"
+#include "settings/TRV_ScopyOperation.h"
+#include "settings/TRV_SsyncOperation.h"
+#include "inputs/TRV_CommandInputsDlg.h"
 #include "shell/TRV_ClientUpdateLock.h"
 #include "shell/TRV_CommandView.h"
 #include "text/TRV_String.h"
@@ -339,6 +344,58 @@ void TRV_ClientGui::AddMoveCommand()
 void TRV_ClientGui::AddZipCommand()
 {
     AddCommandOfType(this, TRV_CMD_ZIP, "Enter Command Name", &TRV_ClientGui::ConfigureZipCommand);
+}
+
+void TRV_ClientGui::AddScopyCommand()
+{
+    AddCommandOfType(this, TRV_CMD_SCOPY, "Enter Secure File Copy Command Name", &TRV_ClientGui::ConfigureScopyCommand);
+}
+
+void TRV_ClientGui::AddSsyncCommand()
+{
+    AddCommandOfType(this, TRV_CMD_SSYNC, "Enter Secure File Sync Command Name", &TRV_ClientGui::ConfigureSsyncCommand);
+}
+
+// A secure copy: its inputs on a page of their own, then the transfer's
+// options; the settings are stored only when every page accepted them.
+int TRV_ClientGui::ConfigureScopyCommand(TRV_Command* command, int load, int, const char*, TRV_SearchRuleList*)
+{
+    auto operation = std::make_unique<TRV_ScopyOperation>(GetServerUserConfig());
+    if (load && !operation->Deserialize(command->GetData()))
+        return 0;
+    {
+        TRV_CommandInputsDlg inputs(this, GetServerConfig(), GetServerUserConfig(), command, "Next",
+                                    ":/images/next_16px.png", 0, 1);
+        inputs.FillDialog();
+        if (inputs.exec() != QDialog::Accepted || !inputs.UpdateCommand())
+            return 0;
+    }
+    operation->SyncFrom(command);
+    TRV_ScopyDlg dialog(this, GetServerConfig(), GetServerUserConfig(), GetParams(), operation.get(), 31, "Save",
+                        ":/images/floppy_disk_16px.png");
+    dialog.FillDialog(operation.get());
+    if (dialog.exec() != QDialog::Accepted || !dialog.UpdateOperation(operation.get()))
+        return 0;
+    operation->SyncTo(command);
+    command->GetData()->Clear();
+    return operation->Serialize(command->GetData());
+}
+
+// A secure sync names its directories in its settings: no inputs page.
+int TRV_ClientGui::ConfigureSsyncCommand(TRV_Command* command, int load, int, const char*, TRV_SearchRuleList*)
+{
+    auto operation = std::make_unique<TRV_SsyncOperation>(GetServerUserConfig());
+    if (load && !operation->Deserialize(command->GetData()))
+        return 0;
+    operation->SyncFrom(command);
+    TRV_SsyncDlg dialog(this, GetServerConfig(), GetServerUserConfig(), GetParams(), operation.get(), 63, "Save",
+                        ":/images/floppy_disk_16px.png");
+    dialog.FillDialog(operation.get());
+    if (dialog.exec() != QDialog::Accepted || !dialog.UpdateOperation(operation.get()))
+        return 0;
+    operation->SyncTo(command);
+    command->GetData()->Clear();
+    return operation->Serialize(command->GetData());
 }
 
 // A compression into ZIP archives: its inputs, archive mode and destination
@@ -695,6 +752,8 @@ const EditorRow kEditors[] = {
     {TRV_CMD_PZIP, &TRV_ClientGui::ConfigurePZipCommand},
     {TRV_CMD_GROUP, &TRV_ClientGui::ConfigureGroupCommand},
     {TRV_CMD_ZIP, &TRV_ClientGui::ConfigureZipCommand},
+    {TRV_CMD_SCOPY, &TRV_ClientGui::ConfigureScopyCommand},
+    {TRV_CMD_SSYNC, &TRV_ClientGui::ConfigureSsyncCommand},
 };
 
 }  // namespace

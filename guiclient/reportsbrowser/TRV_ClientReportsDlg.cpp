@@ -189,13 +189,6 @@ const FormatEntry kFormatEntries[] = {
 const int kHostFilters[] = {0, -1, 4, 5, 3, 1, 2, -1, 15, 6, 7, 8, -1, 16, 9, 10, 11,
                             -1, 17, 12, 13, 14, -1, 19, 20, 21, -1, 18};
 
-// Commands whose windows are not in this version of the client: their
-// entries are shown disabled.
-bool IsPending(void (TRV_ClientReportsDlg::*slot)())
-{
-    return slot == &TRV_ClientReportsDlg::AnalyzeHosts || slot == &TRV_ClientReportsDlg::AnalyzeUsers;
-}
-
 template <size_t N>
 void AddEntries(QMenu* menu, TRV_ClientReportsDlg* dialog, const MenuEntry (&entries)[N])
 {
@@ -206,7 +199,6 @@ void AddEntries(QMenu* menu, TRV_ClientReportsDlg* dialog, const MenuEntry (&ent
         }
         QAction* action = menu->addAction(QIcon(entry.Icon), entry.Text);
         QObject::connect(action, &QAction::triggered, dialog, entry.Slot);
-        action->setEnabled(!IsPending(entry.Slot));
     }
 }
 
@@ -383,10 +375,8 @@ void TRV_ClientReportsDlg::BuildButtonBar(QLayout* layout)
     m_AnalyzeMenu = new QMenu("Analyze", this);
     QAction* hosts = m_AnalyzeMenu->addAction(QIcon(":/images/system_16px.png"), "Disk Space Usage Per Host ...");
     connect(hosts, &QAction::triggered, this, &TRV_ClientReportsDlg::AnalyzeHosts);
-    hosts->setEnabled(!IsPending(&TRV_ClientReportsDlg::AnalyzeHosts));
     QAction* users = m_AnalyzeMenu->addAction(QIcon(":/images/user_16px.png"), "Disk Space Usage Per User ...");
     connect(users, &QAction::triggered, this, &TRV_ClientReportsDlg::AnalyzeUsers);
-    users->setEnabled(!IsPending(&TRV_ClientReportsDlg::AnalyzeUsers));
     connect(m_AnalyzeMenu->addAction(QIcon(":/images/sync_16px.png"), "Compare Analysis Reports ..."),
             &QAction::triggered, this, &TRV_ClientReportsDlg::CompareReports);
     m_AnalyzeMenu->addSeparator();
@@ -709,7 +699,6 @@ int TRV_ClientReportsDlg::ShowContextMenu(QContextMenuEvent* event)
     menu.addSeparator();
     QAction* exportData = menu.addAction(QIcon(":/images/database_16px.png"), "Export Data ...");
     connect(exportData, &QAction::triggered, this, &TRV_ClientReportsDlg::ExportSizeData);
-    exportData->setEnabled(!IsPending(&TRV_ClientReportsDlg::ExportSizeData));
     menu.addSeparator();
     QAction* archive = menu.addAction(QIcon(":/images/dir_16px.png"), "Archive Reports");
     connect(archive, &QAction::triggered, this, &TRV_ClientReportsDlg::ArchiveAllReports);

@@ -137,6 +137,10 @@ public:
                                 TRV_SearchRuleList* rules);
     int ConfigureZipCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                             TRV_SearchRuleList* rules);
+    int ConfigureScopyCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                              TRV_SearchRuleList* rules);
+    int ConfigureSsyncCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                              TRV_SearchRuleList* rules);
     // guiclient/commands/TRV_ClientGuiMonitorCommands.cpp. The integrity
     // editor adds a new command (add 1) to the server itself.
     int ConfigureMonitorCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
@@ -281,6 +285,8 @@ public slots:
     void AddCopyCommand();
     void AddMoveCommand();
     void AddZipCommand();
+    void AddScopyCommand();
+    void AddSsyncCommand();
     void AddDeleteCommand();
     void AddAttributesCommand();
     void AddPZipCommand();

@@ -47,16 +47,24 @@ int TRV_SqlReportFilter::IsLabelCounted(TRV_SqlReportListEx* list, const TRV_Sql
 
 QString TRV_SqlReportFilter::InputsText(TRV_SqlReportListEx* list)
 {
-    const uint32_t selected = list->GetSelectedInputs();
-    if (selected == list->GetInputList()->Count())
+    return InputsText(list->GetSelectedInputs(), list->GetInputList()->Count());
+}
+
+QString TRV_SqlReportFilter::InputsText(uint32_t selected, uint32_t count)
+{
+    if (selected == count)
         return "All Disks and Directories";
     return QString::asprintf("%ld Director%s Selected", static_cast<long>(selected), selected == 1 ? "y" : "ies");
 }
 
 QString TRV_SqlReportFilter::LabelsText(TRV_SqlReportListEx* list)
 {
-    const uint32_t selected = list->GetSelectedLabels();
-    if (selected == list->GetLabelList()->Count())
+    return LabelsText(list->GetSelectedLabels(), list->GetLabelList()->Count());
+}
+
+QString TRV_SqlReportFilter::LabelsText(uint32_t selected, uint32_t count)
+{
+    if (selected == count)
         return "All Report Labels";
     return QString::asprintf("%ld Label%s Selected", static_cast<long>(selected), selected == 1 ? "" : "s");
 }

@@ -35,6 +35,9 @@ public:
     static QString InputsText(TRV_SqlReportListEx* list);
     // "All Report Labels" or "%ld Label%s Selected".
     static QString LabelsText(TRV_SqlReportListEx* list);
+    // The same texts for a count of selected entries out of all.
+    static QString InputsText(uint32_t selected, uint32_t count);
+    static QString LabelsText(uint32_t selected, uint32_t count);
     // Runs the selection dialog over the list and sets the line's text. 1
     // when the dialog ran.
     static int SelectInputs(QWidget* parent, TRV_SqlReportListEx* list, QLineEdit* line);

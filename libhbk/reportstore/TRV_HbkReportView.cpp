@@ -251,8 +251,12 @@ void TRV_HbkReportView::HostTotals(TRV_HbkReportHost* host, uint32_t* files, uin
         const TRV_HbkReportInfo* report = node->m_Item->GetNewestReport();
         if (!report || !LabelCounts(report))
             continue;
-        *files += report->GetResultFiles();
-        *space += report->GetResultSpace();
+        // Duplicates reports count their duplicates; disk space analyses
+        // and classifications leave the result figures at zero and count
+        // every analysed file.
+        const bool result = report->GetReportType() == 201 || report->GetResultFiles() || report->GetResultSpace();
+        *files += result ? report->GetResultFiles() : report->GetTotalFiles();
+        *space += result ? report->GetResultSpace() : report->GetTotalSpace();
     }
 }
 

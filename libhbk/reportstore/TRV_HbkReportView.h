@@ -127,6 +127,12 @@ public:
     // files and space only.
     int BuildHostList(TRV_HbkViewTotals* totals);
     int BuildUserList(TRV_HbkViewTotals* totals);
+    // The totals of one host over its counted inputs (the input and the
+    // newest report's label selected).
+    void HostTotals(TRV_HbkReportHost* host, uint32_t* files, uint64_t* space) const;
+    // Rewrites every user's selected files and space over the selected
+    // hosts, inputs and labels.
+    void ComputeUserSelection();
 
 protected:
     int AnalyzeHosts();
@@ -142,10 +148,6 @@ private:
     bool InputCounts(const TRV_HbkReportInput* input) const;
     bool LabelCounts(const TRV_HbkReportInfo* report) const;
     tagTRV_HBK_LABEL_INFO* FindLabel(const char* value) const;
-    // The totals of one host over its counted inputs.
-    void HostTotals(TRV_HbkReportHost* host, uint32_t* files, uint64_t* space) const;
-    // Rewrites every user's selected files and space.
-    void ComputeUserSelection();
     const char* TypeName() const;
     int WriteTotalsBody(TRV_PdfDocument* document, bool users, const char* title);
     int SaveFile(TRV_HbkConfig* config, const char* fileName, const char* title, bool users);

@@ -17,11 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ClientTestSupport.h"
 #include "changereports/TRV_SizeChangeReportDlg.h"
@@ -30,6 +32,8 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_EntryDlg.h"
+#include "reportdb/TRV_SqlTreeView.h"
+#include "reportdocs/TRV_ChartData.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "reports/TRV_HbkReportIndex.h"
 #include "reportsbrowser/TRV_ClientReportsDlg.h"
@@ -37,6 +41,9 @@
 #include "rts/TRV_SecureTransfer.h"
 #include "space/TRV_HbkSizeDlg.h"
 #include "standalone/TRV_ReportsGui.h"
+#include "statistics/TRV_HbkHostsDlg.h"
+#include "statistics/TRV_HbkInputsDlg.h"
+#include "statistics/TRV_HbkUsersDlg.h"
 #include "support/ReportCapture.h"
 
 namespace {
@@ -212,13 +219,16 @@ protected:
         s_Server = nullptr;
     }
 
-    // A disk space report of the tree saved by the utility.
-    static std::string Analyze(const std::string& tree, const std::string& name)
+    // A disk space report of the tree saved by the utility (with the
+    // owners' names when asked).
+    static std::string Analyze(const std::string& tree, const std::string& name, bool owners = false)
     {
         const std::string file = s_Server->Places.Dir() / name;
         ProgramRun run;
         run.Env = s_Server->Places.Env;
         run.Args = {"-analyze", "-dir", tree, "-save_report", file, "-quiet"};
+        if (owners)
+            run.Args.push_back("-show_users");
         EXPECT_EQ(RunProgram(HBK_CLI_PROGRAM, run).ExitCode, 0);
         return file;
     }
@@ -428,4 +438,114 @@ TEST_F(ClientReportsServer, TheStandaloneViewerShowsTheBrowserAndOneReportById)
         EXPECT_EQ(viewer.Run(), 1);
     }
     EXPECT_GE(rows, 1);
+}
+
+// The per-host and per-user statistics over two chosen reports of two
+// trees: the server's analysis comes down, the host's chart value is the
+// sum of both trees, narrowing the disks and directories takes one out, the
+// file count mode counts files, and the PDF report is written.
+TEST_F(ClientReportsServer, TheHostAndUserStatisticsChartTheChosenReports)
+{
+    const std::filesystem::path small = s_Server->Places.Dir() / "stats-small";
+    const std::filesystem::path large = s_Server->Places.Dir() / "stats-large";
+    std::filesystem::create_directories(small);
+    std::filesystem::create_directories(large / "sub");
+    std::ofstream(small / "a.bin") << std::string(5000, 'a');
+    std::ofstream(large / "sub/b.bin") << std::string(20000, 'b');
+    std::ofstream(large / "c.txt") << "c";
+
+    Connection connection(s_Server);
+    TRV_ClientReportsDlg browser(nullptr, &connection.Config, &connection.User, &connection.Client,
+                                 &connection.Params, "harbrook", nullptr, connection.Server.get(), "127.0.0.1");
+    ASSERT_EQ(browser.FillDialog(nullptr), 1);
+    FakePrompt prompt;
+    prompt.FileNames = {QString::fromStdString(Analyze(small, "stats-small.qrp", true)),
+                        QString::fromStdString(Analyze(large, "stats-large.qrp", true))};
+    browser.ImportReports();
+    // The two newest rows are the chosen ones.
+    QTreeWidget* view = browser.GetReportView();
+    ASSERT_GE(view->topLevelItemCount(), 2);
+    std::vector<std::pair<uint32_t, QTreeWidgetItem*>> rows;
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        rows.emplace_back(TRV_ClientReportsView::RowId(view->topLevelItem(i)), view->topLevelItem(i));
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    view->clearSelection();
+    view->setCurrentItem(rows[0].second);
+    rows[1].second->setSelected(true);
+    QAction* hostsEntry = nullptr;
+    for (QAction* action : browser.GetAnalyzeMenu()->actions())
+        if (action->text() == "Disk Space Usage Per Host ...")
+            hostsEntry = action;
+    ASSERT_NE(hostsEntry, nullptr);
+    EXPECT_TRUE(hostsEntry->isEnabled());
+
+    const std::string pdf = s_Server->Places.Dir() / "hosts.pdf";
+    prompt.FileName = QString::fromStdString(pdf);
+    struct Seen {
+        int Hosts = -1;
+        int Inputs = -1;
+        std::string Title, FilesTitle, InputsText;
+        uint64_t Space = 0, Narrowed = 0, Files = 0;
+    } seen;
+    client_test::OnModal<TRV_HbkHostsDlg>([&](TRV_HbkHostsDlg* window) {
+        seen.Hosts = window->GetHostList()->topLevelItemCount();
+        seen.Title = window->windowTitle().toStdString();
+        TRV_ChartData* chart = window->GetChartData();
+        if (auto* head = chart->GetValueList()->GetHead())
+            seen.Space = head->m_Item->Value;
+        TakeScreenshot(window, "host-statistics");
+        seen.Inputs = static_cast<int>(window->GetView()->GetInputs()->Count());
+        // Leave the small tree out.
+        client_test::OnModal<TRV_HbkInputsDlg>([](TRV_HbkInputsDlg* inputs) {
+            TRV_SqlTreeView* list = inputs->GetView();
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                if (list->topLevelItem(i)->text(2).contains("stats-small")) {
+                    list->clearSelection();
+                    list->topLevelItem(i)->setSelected(true);
+                    inputs->UnselectRows();
+                }
+            }
+            inputs->CloseDialog();
+        });
+        window->SelectInputs();
+        seen.InputsText = window->GetInputsLine()->text().toStdString();
+        if (auto* head = chart->GetValueList()->GetHead())
+            seen.Narrowed = head->m_Item->Value;
+        window->GetChartModeBox()->setCurrentIndex(1);
+        seen.FilesTitle = window->windowTitle().toStdString();
+        if (auto* head = chart->GetValueList()->GetHead())
+            seen.Files = head->m_Item->Value;
+        window->SaveReport();
+        window->accept();
+    });
+    hostsEntry->trigger();
+    EXPECT_EQ(seen.Hosts, 1);
+    EXPECT_EQ(seen.Title, "Disk Space Analysis - Disk Space Per Host");
+    EXPECT_GE(seen.Space, 25001u);
+    EXPECT_LT(seen.Space, 25001u + 64u * 1024u);
+    EXPECT_EQ(seen.Inputs, 2);
+    EXPECT_EQ(seen.InputsText, "1 Directory Selected");
+    EXPECT_GE(seen.Narrowed, 20001u);
+    EXPECT_LT(seen.Narrowed, seen.Space);
+    EXPECT_EQ(seen.FilesTitle, "Disk Space Analysis - Number of Files Per Host");
+    EXPECT_EQ(seen.Files, 2u);
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    ASSERT_FALSE(prompt.Messages.empty());
+    EXPECT_EQ(prompt.Messages.back().Text, "Harbrook hosts report saved.");
+
+    int users = -1;
+    uint64_t owned = 0;
+    std::string usersTitle;
+    client_test::OnModal<TRV_HbkUsersDlg>([&](TRV_HbkUsersDlg* window) {
+        users = window->GetUserList()->topLevelItemCount();
+        usersTitle = window->windowTitle().toStdString();
+        owned = window->GetChartData()->GetTotal();
+        window->GetChartTypeBox()->setCurrentIndex(1);
+        TakeScreenshot(window, "user-statistics");
+        window->accept();
+    });
+    browser.AnalyzeUsers();
+    EXPECT_GE(users, 1);
+    EXPECT_EQ(usersTitle, "Disk Space Analysis - Disk Space Per User");
+    EXPECT_GE(owned, 25001u);
 }

@@ -28,7 +28,10 @@
 #include "remote/TRV_HarbrookInterface.h"
 #include "scheduling/TRV_JobDlg.h"
 #include "inputs/TRV_InputsWidget.h"
+#include "setup/TRV_ScopyDlg.h"
+#include "setup/TRV_SsyncDlg.h"
 #include "setup/TRV_ZipOperationDlg.h"
+#include "inputs/TRV_CommandInputsDlg.h"
 #include "shell/TRV_ClientGui.h"
 #include "shell/TRV_CommandView.h"
 #include "space/TRV_HbkSizeDlg.h"
@@ -467,4 +470,35 @@ TEST_F(ClientGuiTasks, ACompressionCommandAddedInTheClientRunsOnTheServer)
     });
     s_Window->StartCommand();
     EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(archive); }, 5000));
+}
+
+TEST_F(ClientGuiTasks, SecureTransferCommandsOpenTheirOptionsAndACancelStoresNothing)
+{
+    client_test::OnModal<TRV_EntryDlg>([](TRV_EntryDlg* entry) {
+        entry->GetEdit(0)->setText("Secure Copy");
+        entry->Accept();
+    });
+    int options = 0;
+    client_test::OnModal<TRV_CommandInputsDlg>([&](TRV_CommandInputsDlg* inputs) {
+        client_test::OnModal<TRV_ScopyDlg>([&](TRV_ScopyDlg* dialog) {
+            ++options;
+            TakeScreenshot(dialog, "client_secure_copy_command");
+            dialog->reject();
+        });
+        inputs->accept();
+    });
+    s_Window->AddScopyCommand();
+    client_test::OnModal<TRV_EntryDlg>([](TRV_EntryDlg* entry) {
+        entry->GetEdit(0)->setText("Secure Sync");
+        entry->Accept();
+    });
+    client_test::OnModal<TRV_SsyncDlg>([&](TRV_SsyncDlg* dialog) {
+        ++options;
+        dialog->reject();
+    });
+    s_Window->AddSsyncCommand();
+    EXPECT_EQ(options, 2);
+    ProgramResult listed = s_Server->Harbrook({"-server_show_commands"});
+    EXPECT_EQ(listed.Output.find("Secure Copy"), std::string::npos) << listed.Output;
+    EXPECT_EQ(listed.Output.find("Secure Sync"), std::string::npos) << listed.Output;
 }

@@ -1,0 +1,139 @@
+#include "statistics/TRV_HbkUsersDlg.h"
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include "reportstore/TRV_HbkReportUser.h"
+
+TRV_HbkUsersDlg::TRV_HbkUsersDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                                 TRV_HarbrookInterface* server, TRV_ConfigObj* reports)
+    : TRV_HbkHostsDlg(parent, config, userConfig, server, reports,
+                      {"TRV_HbkUsersDlg", TRV_REPORT_VIEW_USERS, "Number of Files Per User", "User",
+                       "Please, specify a valid Host display name.", "Harbrook Users Report",
+                       "Harbrook users report saved."})
+{
+    m_UserList = new TRV_SqlTreeView(this, {{"", 24}, {"Users", 80}}, 1);
+    m_UserList->setFixedWidth(m_HostList->width());
+    m_UserList->SetMenuHandler([this](QContextMenuEvent* event) { UsersContextMenuEvent(event); });
+    connect(m_UserList, &QTreeWidget::itemDoubleClicked, this, &TRV_HbkUsersDlg::UserClicked);
+    connect(m_UserList, &QTreeWidget::itemClicked, this, &TRV_HbkUsersDlg::UserSelected);
+    m_Column->insertWidget(0, m_UserList, 1);
+}
+
+void TRV_HbkUsersDlg::UpdateLists()
+{
+    UpdateUsersView();
+    UpdateHostsView();
+}
+
+int TRV_HbkUsersDlg::UpdateUsersView()
+{
+    m_UserList->clear();
+    for (auto* node = m_View.GetUsers()->GetHead(); node; node = node->m_Next)
+        m_UserList->AddCheckRow(node->m_Item->GetUserId(), node->m_Item->GetSelected() ? 1 : 0,
+                                node->m_Item->GetDisplayName());
+    return 1;
+}
+
+void TRV_HbkUsersDlg::BuildChart()
+{
+    const int files = SetChartTexts();
+    m_View.ComputeUserSelection();
+    for (auto* node = m_View.GetUsers()->GetHead(); node; node = node->m_Next) {
+        const TRV_HbkReportUser* user = node->m_Item;
+        const uint64_t amount = files ? user->GetSelectedFiles() : user->GetSelectedSpace();
+        if (amount && !m_Chart.AddValue(user->GetDisplayName(), amount, 0))
+            return;
+    }
+    m_Chart.CalcChartData(TRV_CHART_ALL_VALUES, 1);
+}
+
+int TRV_HbkUsersDlg::WriteReport(const char* path)
+{
+    return m_View.SaveUsersReport(m_Config, path);
+}
+
+TRV_HbkReportUser* TRV_HbkUsersDlg::FindUserById(uint32_t id)
+{
+    for (auto* node = m_View.GetUsers()->GetHead(); node; node = node->m_Next) {
+        if (node->m_Item->GetUserId() == id)
+            return node->m_Item;
+    }
+    return nullptr;
+}
+
+void TRV_HbkUsersDlg::ToggleUser(QTreeWidgetItem* item)
+{
+    if (TRV_SqlTreeView::ToggleRow(item, RecordFlag([this](uint32_t id) { return FindUserById(id); })))
+        UpdateChart(1);
+}
+
+void TRV_HbkUsersDlg::UserClicked(QTreeWidgetItem*, int)
+{
+    if (QTreeWidgetItem* item = m_UserList->SelectedCurrent())
+        ToggleUser(item);
+}
+
+void TRV_HbkUsersDlg::UserSelected(QTreeWidgetItem* item, int column)
+{
+    if (item && item->isSelected() && column == 0)
+        ToggleUser(item);
+}
+
+int TRV_HbkUsersDlg::SetUsersSelection(int value, int all)
+{
+    if (!m_UserList->SetRows(all ? 0 : 1, value, RecordFlag([this](uint32_t id) { return FindUserById(id); })))
+        return 0;
+    m_UserList->clearSelection();
+    UpdateChart(1);
+    return 1;
+}
+
+void TRV_HbkUsersDlg::SelectUsers()
+{
+    SetUsersSelection(1, 0);
+}
+
+void TRV_HbkUsersDlg::UnselectUsers()
+{
+    SetUsersSelection(0, 0);
+}
+
+void TRV_HbkUsersDlg::SelectAllUsers()
+{
+    SetUsersSelection(1, 1);
+}
+
+void TRV_HbkUsersDlg::UnselectAllUsers()
+{
+    SetUsersSelection(0, 1);
+}
+
+void TRV_HbkUsersDlg::UsersContextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    TRV_SqlTreeView::AddCheckEntries(&menu, "Select Users", "Unselect Users", "Select All Users",
+                                     "Unselect All Users", 1,
+                                     [this](int selected, int all) { SetUsersSelection(selected, all); });
+    menu.addSeparator();
+    connect(menu.addAction(QIcon(":/images/options_16px.png"), "Edit Display Name ..."), &QAction::triggered, this,
+            &TRV_HbkUsersDlg::SetUserDisplayName);
+    menu.exec(event->globalPos());
+}
+
+void TRV_HbkUsersDlg::SetUserDisplayName()
+{
+    QTreeWidgetItem* item = m_UserList->SelectedCurrent();
+    TRV_HbkReportUser* user = item ? FindUserById(TRV_SqlTreeView::RowId(item)) : nullptr;
+    if (!user)
+        return;
+    char name[260] = "";
+    if (!AskDisplayName("Enter User Display Name", "User Display Name", "Please, specify a valid user display name.",
+                        user->GetDisplayName(), name, sizeof(name)))
+        return;
+    user->SetDisplayName(name);
+    UpdateUsersView();
+    UpdateChart(1);
+}
