@@ -25,6 +25,7 @@
 #include "help/TRV_HbkUsage.h"
 #include "tool/TRV_HbkCommandTable.h"
 #include "tool/TRV_HbkOptionTable.h"
+#include "net/TRV_NetEnumManager.h"
 #include "net/TRV_ShareMounts.h"
 #include "process/TRV_ProcessId.h"
 #include "text/TRV_Time.h"
@@ -717,16 +718,22 @@ std::string LowerCase(std::string text)
 
 int TRV_HbkTool::EnumNetworkHosts(std::string* hosts, int toLog)
 {
-    // The hosts of the network are those whose shares are mounted here,
-    // in mount-table order, each once.
+    // The hosts of the network are those of the network search: the
+    // workgroup browse lists and the hosts whose shares are mounted here,
+    // each once. Only the mounted shares can be scanned.
+    TRV_NetEnumManager search(1, 5);
     std::vector<std::string> names;
-    char host[TRV_MAX_PATH];
-    for (const tagTRV_MOUNT_ENTRY& entry : TRV_GetMountEntries()) {
-        if (!TRV_GetShareMountHost(entry.FsType.c_str(), entry.Source.c_str(), host, sizeof(host)))
-            continue;
-        std::string name = LowerCase(host).substr(0, kMaxHostName);
-        if (std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(name);
+    if (search.EnumServers() && search.StartProcess(0, 1, "Searching Servers and NAS Storage Devices ...")) {
+        // Each look-up is bounded by the SMB time-out; the whole search by a
+        // minute.
+        for (int waited = 0; search.GetProcessStatus() == TRV_STATUS_RUNNING && waited < 60000; waited += 50)
+            TRV_Sleep(50);
+        search.StopAll();
+        for (auto* node = search.GetServerList()->GetHead(); node; node = node->m_Next) {
+            std::string name = LowerCase(node->m_Item->GetHostName()).substr(0, kMaxHostName);
+            if (std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+        }
     }
     if (names.empty()) {
         if (toLog)

@@ -33,6 +33,7 @@
 #include "classify/TRV_ClsFinder.h"
 #include "opdialogs/TRV_SizeDlg.h"
 #include "settings/TRV_SizeOperation.h"
+#include "setup/TRV_ViewLimitDlg.h"
 #include "size/TRV_SizeManager.h"
 #include "space/TRV_HbkSizeDlg.h"
 #include "classify/TRV_ClsPreviewProc.h"
@@ -251,6 +252,14 @@ int TRV_HbkClsDlg::UpdateGroupList()
         }
         scope = filtered ? m_Group->GetFilterSpace() : m_Group->GetTotalSize();
     }
+    // More than ten thousand groups or classes in the scope ask how many
+    // to list (groups and classes count together).
+    const uint64_t items = !m_Group                 ? m_Module->GetGroupList()->Count()
+                           : m_Group->GetGroupList()->Count() ? m_Group->GetGroupList()->Count()
+                                                              : m_Group->GetClassList()->Count();
+    const uint32_t limit = TRV_AskViewLimit(this, items);
+    if (rows.size() > limit)
+        rows.resize(limit);
     return m_Model->Fill(std::move(rows), scope, filtered);
 }
 
@@ -273,6 +282,10 @@ int TRV_HbkClsDlg::UpdateFileList()
         }
     }
     uint64_t scope = filtered ? m_Class->GetFilterSpace() : m_Class->GetTotalSize();
+    // A class of more than ten thousand files asks how many to list.
+    const uint32_t limit = TRV_AskViewLimit(this, filtered ? m_Class->GetFilterFiles() : m_Class->GetFileCount());
+    if (rows.size() > limit)
+        rows.resize(limit);
     return m_Model->Fill(std::move(rows), scope, filtered);
 }
 

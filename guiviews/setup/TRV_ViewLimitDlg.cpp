@@ -63,3 +63,14 @@ int TRV_ViewLimitDlg::GetViewLimit(uint32_t* limit) const
     *limit = m_Mode->currentIndex() == kShowAll ? TRV_VIEW_LIMIT_ALL : static_cast<uint32_t>(m_Count->value());
     return 1;
 }
+
+uint32_t TRV_AskViewLimit(QWidget* parent, uint64_t itemCount)
+{
+    if (itemCount <= TRV_VIEW_LIMIT_ASK_ABOVE)
+        return TRV_VIEW_LIMIT_ALL;
+    TRV_ViewLimitDlg dialog(parent, static_cast<long>(itemCount));
+    dialog.exec();
+    uint32_t limit = TRV_VIEW_LIMIT_ALL;
+    dialog.GetViewLimit(&limit);
+    return limit;
+}

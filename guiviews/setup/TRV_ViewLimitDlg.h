@@ -21,6 +21,11 @@ constexpr uint32_t TRV_VIEW_LIMIT_ALL = UINT32_MAX;
 // Views with more items than this ask first.
 constexpr uint64_t TRV_VIEW_LIMIT_ASK_ABOVE = 10000;
 
+// How many of a view's items to list: every one up to
+// TRV_VIEW_LIMIT_ASK_ABOVE; for more, the user's answer to the dialog (run
+// modally; closing it counts as "Show").
+uint32_t TRV_AskViewLimit(QWidget* parent, uint64_t itemCount);
+
 class TRV_ViewLimitDlg : public QDialog, public TRV_Object {
     Q_OBJECT
 

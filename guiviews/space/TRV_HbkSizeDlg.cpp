@@ -24,6 +24,7 @@
 #include "fs/TRV_Path.h"
 #include "actions/TRV_ActionCtrlGui.h"
 #include "savereport/TRV_SizeSaveReportDlg.h"
+#include "setup/TRV_ViewLimitDlg.h"
 #include "size/TRV_SizeActionCtrl.h"
 #include "size/TRV_SizeActionResult.h"
 #include "space/TRV_SizeActionsPreviewDlg.h"
@@ -164,7 +165,9 @@ int TRV_HbkSizeDlg::UpdateDialog()
 
 int TRV_HbkSizeDlg::UpdateSizeView()
 {
-    m_Model->SetDirectory(m_Current, m_SortingMode, GetFilterActive());
+    // A directory of more than ten thousand items asks how many to list.
+    const uint32_t limit = m_Current ? TRV_AskViewLimit(this, m_Current->GetItemCount()) : TRV_VIEW_LIMIT_ALL;
+    m_Model->SetDirectory(m_Current, m_SortingMode, GetFilterActive(), limit);
     return m_Current ? 1 : 0;
 }
 

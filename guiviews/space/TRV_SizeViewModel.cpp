@@ -23,7 +23,7 @@ TRV_SizeViewModel::TRV_SizeViewModel(QObject* parent, TRV_HbkConfigUser* userCon
 {
 }
 
-void TRV_SizeViewModel::SetDirectory(TRV_SizeTree* directory, uint32_t sortingMode, int filtered)
+void TRV_SizeViewModel::SetDirectory(TRV_SizeTree* directory, uint32_t sortingMode, int filtered, uint32_t limit)
 {
     beginResetModel();
     m_Directory = directory;
@@ -44,7 +44,8 @@ void TRV_SizeViewModel::SetDirectory(TRV_SizeTree* directory, uint32_t sortingMo
         directory->BuildFullName(path, sizeof(path), &length);
         m_Path = path;
         m_Items.reserve(directory->GetItemCount());
-        for (tagTRV_SIZE_LIST_ITEM* item = directory->GetItemList(); item; item = item->Next) {
+        for (tagTRV_SIZE_LIST_ITEM* item = directory->GetItemList(); item && m_Items.size() < limit;
+             item = item->Next) {
             if (FileCount(item) != 0)
                 m_Items.push_back(item);
         }

@@ -36,8 +36,9 @@ public:
     TRV_SizeViewModel(QObject* parent, TRV_HbkConfigUser* userConfig, TRV_PixmapFactory* pixmaps);
 
     // Shows the directory's items (sorted in place by the mode, with the
-    // filter's figures when filtered). Null empties the model.
-    void SetDirectory(TRV_SizeTree* directory, uint32_t sortingMode, int filtered);
+    // filter's figures when filtered), the first `limit` of them with
+    // files. Null empties the model.
+    void SetDirectory(TRV_SizeTree* directory, uint32_t sortingMode, int filtered, uint32_t limit = UINT32_MAX);
     // Forgets which directories are in order already (after the tree
     // changed); the next SetDirectory sorts again.
     void ForgetSorted() { m_Sorted.clear(); }

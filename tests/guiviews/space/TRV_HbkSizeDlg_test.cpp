@@ -22,8 +22,10 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "guiwidgets/GuiTest.h"
+#include "guiwidgets/opdialogs/OpDlgTest.h"
 #include "savereport/TRV_SaveReportOptions.h"
 #include "savereport/TRV_SizeSaveReportDlg.h"
+#include "setup/TRV_ViewLimitDlg.h"
 #include "size/TRV_SizeReport.h"
 #include "size/TRV_SizeTree.h"
 #include "space/TRV_HbkSizeDlg.h"
@@ -244,6 +246,13 @@ TEST(HbkSizeDlg, AMillionFileAnalysisOpensAtOnce)
     root->SetTotalSpace(total);
     root->GetItemList()->Size = total;
 
+    // More than ten thousand items ask how many to list: all of them here,
+    // the preset top 10000 on the way back.
+    auto showAll = [](TRV_ViewLimitDlg* question) {
+        question->GetModeBox()->setCurrentIndex(1);
+        question->GetShowButton()->click();
+    };
+    OnNextDialog<TRV_ViewLimitDlg>(showAll);
     QElapsedTimer clock;
     clock.start();
     TRV_HbkSizeDlg window(nullptr, &config, &user, &params, nullptr, &report, 0);
@@ -260,8 +269,10 @@ TEST(HbkSizeDlg, AMillionFileAnalysisOpensAtOnce)
     const qint64 scrolled = clock.elapsed();
     clock.restart();
     window.GoUp();
+    OnNextDialog<TRV_ViewLimitDlg>(showAll);
     window.OpenDirectory("big");
     const qint64 navigated = clock.elapsed();
+    EXPECT_EQ(window.GetSizeModel()->GetShownCount(), static_cast<int>(kFiles));
     printf("1,000,000-file window: opened in %lld ms, a scroll to the bottom %lld ms, up and back in %lld ms\n",
            static_cast<long long>(opened), static_cast<long long>(scrolled), static_cast<long long>(navigated));
     EXPECT_LT(opened, 10000);
@@ -269,6 +280,11 @@ TEST(HbkSizeDlg, AMillionFileAnalysisOpensAtOnce)
     // The largest file is first.
     EXPECT_EQ(window.GetSizeModel()->index(0, 5).data().toString().toStdString(),
               SizeText(window.GetSizeModel()->GetItem(0)->Size));
+    // Closing the question without a choice lists the top 10000.
+    window.GoUp();
+    OnNextDialog<TRV_ViewLimitDlg>([](TRV_ViewLimitDlg* question) { question->reject(); });
+    window.OpenDirectory("big");
+    EXPECT_EQ(window.GetSizeModel()->GetShownCount(), 10000);
 }
 
 TEST_F(SizeFixture, WindowScreenshot)

@@ -145,3 +145,13 @@ TEST_F(NetEnumSearch, AHostNamedByItsNameAnswersToo)
     ASSERT_TRUE(manager.GetServer(byName.c_str(), &server));
     EXPECT_NE(FindShare(server, "public"), nullptr);
 }
+
+TEST(NetEnumSearchNoHost, ServerSearchEndsWithoutABrowseList)
+{
+    TRV_NetEnumManager manager(1, 5);
+    ASSERT_TRUE(manager.EnumServers());
+    ASSERT_TRUE(manager.StartProcess(0, 1, "Searching Servers and NAS Storage Devices ..."));
+    ASSERT_TRUE(test_support::Eventually([&] { return manager.GetProcessStatus() != TRV_STATUS_RUNNING; }));
+    manager.StopAll();
+    EXPECT_EQ(manager.GetProcessStatus(), TRV_STATUS_COMPLETED);
+}
