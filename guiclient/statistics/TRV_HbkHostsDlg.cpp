@@ -22,6 +22,7 @@
 #include "dialogs/TRV_EntryDlg.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "reportdb/TRV_SqlChartPainter.h"
+#include "reportdb/TRV_SqlChartWindow.h"
 #include "reportdb/TRV_SqlReportFilter.h"
 #include "reportdb/TRV_SqlTreeView.h"
 #include "reportstore/TRV_HbkNames.h"
@@ -75,51 +76,27 @@ TRV_HbkHostsDlg::TRV_HbkHostsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_Hbk
       m_Texts(texts),
       m_View(nullptr, 0xFFFFFFFF)
 {
-    setModal(true);
-    setSizeGripEnabled(true);
-    setWindowTitle(texts.Title);
-    m_Layout = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout();
-    m_ChartLabel = TRV_ChartNewLabel(this);
-    top->addWidget(m_ChartLabel, 1);
-    m_Column = new QVBoxLayout();
-    m_HostList = new TRV_SqlTreeView(this, {{"", 24}, {"Hosts", 80}}, 1);
+    TRV_SqlChartWindow::Parts parts;
+    TRV_SqlChartWindow::Build(this, texts.Title,
+                              {{"Edit Chart Options ...", ":/images/options_16px.png"},
+                               {"Copy To Clipboard ...", ":/images/image_16px.png"},
+                               {"Print Chart Image ...", ":/images/print_16px.png"},
+                               {"Save PDF Report ...", ":/images/pdf_16px.png"}},
+                              &parts);
+    m_Layout = parts.Layout;
+    m_Column = parts.Column;
+    m_ChartLabel = parts.ChartLabel;
+    m_HostList = parts.HostList;
+    m_ChartType = parts.ChartType;
+    m_ChartMode = parts.ChartMode;
+    m_OptionsButton = parts.Buttons[0];
+    m_CopyButton = parts.Buttons[1];
+    m_PrintButton = parts.Buttons[2];
+    m_SaveButton = parts.Buttons[3];
     m_HostList->SetMenuHandler([this](QContextMenuEvent* event) { HostsContextMenuEvent(event); });
     connect(m_HostList, &QTreeWidget::itemDoubleClicked, this, &TRV_HbkHostsDlg::HostClicked);
     connect(m_HostList, &QTreeWidget::itemClicked, this, &TRV_HbkHostsDlg::HostSelected);
-    m_Column->addWidget(m_HostList, 1);
-    m_ChartType = new QComboBox(this);
-    m_ChartType->setFixedHeight(24);
-    m_ChartType->addItem("Show Pie Chart");
-    m_ChartType->addItem("Show Bars Chart");
-    m_Column->addWidget(m_ChartType);
-    m_ChartMode = new QComboBox(this);
-    m_ChartMode->setFixedHeight(24);
-    m_ChartMode->addItem("Show Disk Space");
-    m_ChartMode->addItem("Show File Count");
-    m_Column->addWidget(m_ChartMode);
-    m_OptionsButton = new TRV_ToolButton(this, "Edit Chart Options ...", 140);
-    m_OptionsButton->SetSmallIcon(":/images/options_16px.png");
-    m_CopyButton = new TRV_ToolButton(this, "Copy To Clipboard ...", 140);
-    m_CopyButton->SetSmallIcon(":/images/image_16px.png");
-    m_PrintButton = new TRV_ToolButton(this, "Print Chart Image ...", 140);
-    m_PrintButton->SetSmallIcon(":/images/print_16px.png");
-    m_SaveButton = new TRV_ToolButton(this, "Save PDF Report ...", 140);
-    m_SaveButton->SetSmallIcon(":/images/pdf_16px.png");
-    // The column is as wide as its widest caption needs (140 at least), so
-    // that no caption is cut in a larger system font.
-    int columnWidth = 140;
-    for (TRV_ToolButton* button : {m_OptionsButton, m_CopyButton, m_PrintButton, m_SaveButton})
-        columnWidth = std::max(columnWidth, button->sizeHint().width());
-    m_HostList->setFixedWidth(columnWidth);
-    for (TRV_ToolButton* button : {m_OptionsButton, m_CopyButton, m_PrintButton, m_SaveButton}) {
-        button->setMinimumWidth(columnWidth);
-        m_Column->addWidget(button);
-    }
-    top->addLayout(m_Column);
-    m_Layout->addLayout(top, 1);
-    m_Layout->addWidget(TRV_GuiNewLine(this, 10));
-    auto* row = new QHBoxLayout();
+    QHBoxLayout* row = parts.Row;
     m_ReportType = new QComboBox(this);
     m_ReportType->setFixedHeight(24);
     m_ReportType->setMinimumWidth(148);
@@ -134,7 +111,6 @@ TRV_HbkHostsDlg::TRV_HbkHostsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_Hbk
         TRV_SqlReportFilter::AddFilterLine(this, row, "All Report Labels", "Select Report Labels", &m_LabelsButton);
     m_Close = new TRV_ToolButton(this, "Close", 60);
     row->addWidget(m_Close);
-    m_Layout->addLayout(row);
 
     connect(m_OptionsButton, &QToolButton::clicked, this, &TRV_HbkHostsDlg::ChartOptions);
     connect(m_CopyButton, &QToolButton::clicked, this, &TRV_HbkHostsDlg::CopyToClipboard);
@@ -146,8 +122,6 @@ TRV_HbkHostsDlg::TRV_HbkHostsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_Hbk
     connect(m_InputsButton, &QToolButton::clicked, this, &TRV_HbkHostsDlg::SelectInputs);
     connect(m_LabelsButton, &QToolButton::clicked, this, &TRV_HbkHostsDlg::SelectLabels);
     connect(m_Close, &QToolButton::clicked, this, &QDialog::accept);
-    setMinimumSize(800, 453);
-    resize(800, 453);
 }
 
 TRV_HbkHostsDlg::~TRV_HbkHostsDlg()
@@ -336,28 +310,15 @@ void TRV_HbkHostsDlg::UnselectAllHosts()
 
 void TRV_HbkHostsDlg::HostsContextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu menu(this);
-    TRV_SqlTreeView::AddCheckEntries(&menu, "Select Hosts", "Unselect Hosts", "Select All Hosts",
-                                     "Unselect All Hosts", 1,
-                                     [this](int selected, int all) { SetHostsSelection(selected, all); });
-    menu.addSeparator();
-    connect(menu.addAction(QIcon(":/images/options_16px.png"), "Edit Display Name ..."), &QAction::triggered, this,
-            &TRV_HbkHostsDlg::SetHostDisplayName);
-    menu.exec(event->globalPos());
+    TRV_SqlChartWindow::CheckListMenu(
+        this, event, "Hosts", [this](int selected, int all) { SetHostsSelection(selected, all); },
+        [this] { SetHostDisplayName(); });
 }
 
 int TRV_HbkHostsDlg::AskDisplayName(const char* title, const char* label, const char* refusal, const char* current,
                                     char* name, uint32_t capacity)
 {
-    TRV_EntryDlg dialog(this, title, 0);
-    if (!dialog.AddEntry(label, current, 130))
-        return 0;
-    if (dialog.exec() != QDialog::Accepted)
-        return 0;
-    if (dialog.GetData(0, name, capacity) && name[0])
-        return 1;
-    TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", refusal);
-    return 0;
+    return TRV_SqlChartWindow::AskDisplayName(this, title, label, refusal, current, name, capacity);
 }
 
 void TRV_HbkHostsDlg::SetHostDisplayName()
@@ -376,12 +337,8 @@ void TRV_HbkHostsDlg::SetHostDisplayName()
 
 void TRV_HbkHostsDlg::ChartOptions()
 {
-    TRV_ChartOptionsDlg dialog(this);
-    dialog.FillDialog(&m_Chart);
-    if (dialog.exec() != 1)
-        return;
-    dialog.UpdateChartData(&m_Chart);
-    UpdateChart(0);
+    if (TRV_SqlChartWindow::EditChartOptions(this, &m_Chart))
+        UpdateChart(0);
 }
 
 void TRV_HbkHostsDlg::CopyToClipboard()

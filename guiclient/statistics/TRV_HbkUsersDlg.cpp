@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "reportdb/TRV_SqlChartWindow.h"
 #include "reportstore/TRV_HbkReportUser.h"
 
 TRV_HbkUsersDlg::TRV_HbkUsersDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
@@ -113,14 +114,9 @@ void TRV_HbkUsersDlg::UnselectAllUsers()
 
 void TRV_HbkUsersDlg::UsersContextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu menu(this);
-    TRV_SqlTreeView::AddCheckEntries(&menu, "Select Users", "Unselect Users", "Select All Users",
-                                     "Unselect All Users", 1,
-                                     [this](int selected, int all) { SetUsersSelection(selected, all); });
-    menu.addSeparator();
-    connect(menu.addAction(QIcon(":/images/options_16px.png"), "Edit Display Name ..."), &QAction::triggered, this,
-            &TRV_HbkUsersDlg::SetUserDisplayName);
-    menu.exec(event->globalPos());
+    TRV_SqlChartWindow::CheckListMenu(
+        this, event, "Users", [this](int selected, int all) { SetUsersSelection(selected, all); },
+        [this] { SetUserDisplayName(); });
 }
 
 void TRV_HbkUsersDlg::SetUserDisplayName()

@@ -7,6 +7,7 @@
 
 #include "classify/TRV_ClsReport.h"
 #include "dialogs/TRV_WaitDlg.h"
+#include "reportdb/TRV_SqlChartWindow.h"
 #include "reportdb/TRV_SqlReportFilter.h"
 #include "reportdb/TRV_SqlTreeView.h"
 #include "reports/TRV_UserList.h"
@@ -175,14 +176,9 @@ void TRV_SqlUsersDlg::UnselectAllUsers()
 
 void TRV_SqlUsersDlg::UsersContextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu menu(this);
-    TRV_SqlTreeView::AddCheckEntries(&menu, "Select Users", "Unselect Users", "Select All Users",
-                                     "Unselect All Users", 1,
-                                     [this](int selected, int all) { SetUserSelection(selected, all); });
-    menu.addSeparator();
-    connect(menu.addAction(QIcon(":/images/options_16px.png"), "Edit Display Name ..."), &QAction::triggered, this,
-            &TRV_SqlUsersDlg::SetUserDisplayName);
-    menu.exec(event->globalPos());
+    TRV_SqlChartWindow::CheckListMenu(
+        this, event, "Users", [this](int selected, int all) { SetUserSelection(selected, all); },
+        [this] { SetUserDisplayName(); });
 }
 
 void TRV_SqlUsersDlg::SetUserDisplayName()
