@@ -11,8 +11,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
+#include "catpanel/TRV_ClsCategoryView.h"
+#include "catpanel/TRV_ClsSidePanel.h"
 #include "common/TRV_GuiPrompt.h"
+#include "dialogs/TRV_FilterProgressDlg.h"
+#include "results/TRV_ResultBatchExport.h"
+#include "size/TRV_SizeClassifier.h"
+#include "size/TRV_SizeFilter.h"
+#include "size/export/TRV_SizeBatchReporter.h"
 #include "common/TRV_ShellExecute.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
@@ -69,6 +77,24 @@ const tagTRV_RESULT_FRAME kSizeFrame = {
     603, 0,
 };
 
+// The side panel's modes in the selector's order.
+constexpr uint32_t kSizeClsModes[] = {0, 2, 4, 5, 6, 7, 8, 9, 18, 19, 20, 22, 23, 24, 36, 16, 3, 1, 13};
+
+const tagTRV_CLS_PANEL kSizePanel = {kSizeClsModes,
+                                     static_cast<uint32_t>(std::size(kSizeClsModes)),
+                                     116,
+                                     {22, 320, 94, 94},
+                                     "File Categories",
+                                     "Save File Categories",
+                                     "Excel CSV Files (*.csv)",
+                                     nullptr,
+                                     0,
+                                     "Disk Space Per",
+                                     "Disk Space Usage Per %s",
+                                     "Disk Space Usage",
+                                     "Number of Files Per %s",
+                                     "Number Of Files"};
+
 // The name of a row as stored: a drive's trailing separator dropped.
 std::string StoredName(const std::string& shown)
 {
@@ -85,8 +111,10 @@ TRV_HbkSizeDlg::TRV_HbkSizeDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
     : TRV_ResultDlgFrame(parent, config, userConfig, profile, ruleSet, report, detached, kSizeFrame),
       m_Report(report),
       m_SortingMode(report ? report->GetSortingMode() : 0),
+      m_Classifier(std::make_unique<TRV_SizeClassifier>(config, userConfig, profile, ruleSet)),
       m_Detached(detached)
 {
+    m_FilterRules.SetRuleLogic(0);
     m_Up = AddToolBarButton("Up", ":/images/go_up.png", 64);
     m_Up->setEnabled(false);
     connect(m_Up, &QToolButton::clicked, this, &TRV_HbkSizeDlg::GoUp);
@@ -135,7 +163,13 @@ TRV_HbkSizeDlg::TRV_HbkSizeDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
     m_View->header()->setSectionsMovable(false);
     m_View->header()->setStretchLastSection(true);
     connect(m_View, &QTreeView::doubleClicked, this, &TRV_HbkSizeDlg::ItemClicked);
-    SetSplitterViews(m_View, nullptr, nullptr);
+
+    m_Panel = new TRV_ClsSidePanel(this, this, m_Classifier.get(), kSizePanel);
+    const int categoryWidths[] = {22, 320, 94, 94, 10};
+    m_Panel->SetColumnWidths(categoryWidths, 5);
+    QFrame* strip = m_Panel->CreateClsPanel();
+    TRV_ClsCategoryView* categories = m_Panel->CreateClsView();
+    SetSplitterViews(m_View, strip, categories);
 
     m_Counts = AddStatusLabel(140, "");
     m_Path = AddStatusLabel(0, "Storage Analysis Results");
@@ -143,7 +177,12 @@ TRV_HbkSizeDlg::TRV_HbkSizeDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
 
 TRV_HbkSizeDlg::~TRV_HbkSizeDlg()
 {
+    StopUpdateTimer();
+    m_Classifier->StopProcess();
+    // The rows draw with the frame's icon factory and the category rows
+    // point into the classifier: the views go first.
     delete m_View;
+    delete m_Panel->GetView();
 }
 
 int TRV_HbkSizeDlg::UpdateDialog()
@@ -163,12 +202,83 @@ int TRV_HbkSizeDlg::UpdateDialog()
     return StartUpdateTimer();
 }
 
-int TRV_HbkSizeDlg::UpdateSizeView()
+int TRV_HbkSizeDlg::UpdateSizeView(int reclassify)
 {
     // A directory of more than ten thousand items asks how many to list.
     const uint32_t limit = m_Current ? TRV_AskViewLimit(this, m_Current->GetItemCount()) : TRV_VIEW_LIMIT_ALL;
     m_Model->SetDirectory(m_Current, m_SortingMode, GetFilterActive(), limit);
-    return m_Current ? 1 : 0;
+    if (!m_Current)
+        return 0;
+    if (reclassify && !GetFilterActive() && ClsHasFiles())
+        m_Panel->Classify();
+    return 1;
+}
+
+int TRV_HbkSizeDlg::ClsStartClassifier(uint32_t mode)
+{
+    if (!m_Current)
+        return 0;
+    return m_Classifier->ClassifySizeTree(m_Report, m_Current, mode, 0, nullptr);
+}
+
+int TRV_HbkSizeDlg::ClsHasFiles()
+{
+    return m_Current && m_Current->GetTotalFiles() != 0;
+}
+
+int TRV_HbkSizeDlg::ClsLoadUserNames()
+{
+    return m_Report->GetShowUsers() ? 1 : LoadUserNames();
+}
+
+int TRV_HbkSizeDlg::ClsCanFilter()
+{
+    return ClsHasFiles() && m_Classifier->GetTotalFiles() != 0;
+}
+
+int TRV_HbkSizeDlg::ClsApplyFilter()
+{
+    TRV_SizeFilter filter(GetConfig(), GetUserConfig(), GetProfile());
+    if (!m_Current || !filter.SetFilter(m_Report, m_Current, &m_FilterRules))
+        return 0;
+    TRV_FilterProgressDlg progress(this, &filter);
+    const int accepted = progress.exec() == QDialog::Accepted;
+    filter.StopProcess();
+    if (!accepted)
+        return 0;
+    SetFilterActive(1);
+    m_FilterLevel = static_cast<int>(m_Current->CalcLevel());
+    UpdateSizeView(0);
+    UpdateStatusString();
+    return 1;
+}
+
+void TRV_HbkSizeDlg::ClsFilterRemoved()
+{
+    UpdateSizeView(0);
+    UpdateStatusString();
+    if (ClsHasFiles())
+        m_Panel->Classify();
+}
+
+void TRV_HbkSizeDlg::UpdateTick()
+{
+    m_Panel->Poll();
+}
+
+void TRV_HbkSizeDlg::BatchExportReports()
+{
+    TRV_SizeBatchReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
+    // The disk space window has no top-directory and no long-name builder
+    // for a batch.
+    const tagTRV_BATCH_EXPORT setup = {m_Report->GetTotalFiles(),
+                                       {17, 36},
+                                       "TRV_SizeResultsDlg::BatchExportReports: Cannot start export operation",
+                                       "TRV_SizeResultsDlg::BatchExportReports: Cannot export reports (ERR:%lu)"};
+    TRV_ResultBatchExport::Run(this, m_Panel, &m_FilterRules, &reporter, setup,
+                               [&](uint32_t format, uint32_t type, TRV_SearchRuleSet* rules, const char* directory) {
+                                   return reporter.SaveReports(m_Report, format, type, rules, directory);
+                               });
 }
 
 int TRV_HbkSizeDlg::UpdateStatusString()
@@ -246,6 +356,7 @@ void TRV_HbkSizeDlg::GoUp()
             if (answer != QMessageBox::Yes)
                 return;
             SetFilterActive(0);
+            m_Panel->GetClearButton()->setEnabled(false);
         }
         const char* name = m_Current->GetName();
         m_Current = m_Current->GetParentTree();

@@ -3,7 +3,11 @@
 // (TRV_SizeViewModel: names, dates, counts, sizes and percentage bars, rows
 // made as they are shown), with going into a directory by double click,
 // going up, opening items with the desktop, the report's details, and
-// saving the report through the same reporter the utility uses.
+// saving the report through the same reporter the utility uses. Its side
+// panel sorts the current directory's files into categories on the size
+// classifier's thread (polled by the 100 ms timer), filters the size view
+// by the selected categories, exports one report per selected category,
+// and saves, copies or stores the categories.
 //
 // Stands in the result window frame (TRV_ResultDlgFrame); the caller builds
 // it with the loaded report, calls UpdateDialog, runs it and destroys it
@@ -12,25 +16,29 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "containers/TRV_List.h"
+#include "catpanel/TRV_ClsPanelHost.h"
 #include "results/TRV_ResultDlgFrame.h"
+#include "rules/TRV_SearchRuleList.h"
 
 class QAction;
 class QContextMenuEvent;
 class QLabel;
 class QToolButton;
 class TRV_ActionCtrl;
-class TRV_SearchRuleList;
+class TRV_ClsSidePanel;
+class TRV_SizeClassifier;
 class TRV_SizeReport;
 class TRV_SizeTree;
 class TRV_SizeView;
 class TRV_SizeViewModel;
 struct tagTRV_SIZE_LIST_ITEM;
 
-class TRV_HbkSizeDlg : public TRV_ResultDlgFrame {
+class TRV_HbkSizeDlg : public TRV_ResultDlgFrame, public TRV_ClsPanelHost {
     Q_OBJECT
 public:
     TRV_HbkSizeDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile,
@@ -41,8 +49,10 @@ public:
     // Opens at the report's root, or below it while a directory holds only
     // one subdirectory. 1, or 0 when the timer cannot start.
     int UpdateDialog() override;
-    // Refills the view from the current directory. 0 without one.
-    int UpdateSizeView();
+    // Refills the view from the current directory; reclassify also starts
+    // the side panel's classification of it (only while no filter is
+    // active). 0 without one.
+    int UpdateSizeView(int reclassify = 1);
     // The counts and path labels. 1.
     int UpdateStatusString();
     // Makes the named subdirectory of the current directory current. 1, or
@@ -59,6 +69,24 @@ public:
     QLabel* GetPathLabel() const { return m_Path; }
     QToolButton* GetUpButton() const { return m_Up; }
     QToolButton* GetSaveButton() const { return m_Save; }
+    TRV_ClsSidePanel* GetClsPanel() const { return m_Panel; }
+    TRV_SizeClassifier* GetClassifier() const { return m_Classifier.get(); }
+    int GetFilterLevel() const { return m_FilterLevel; }
+
+    // What the side panel asks of the window: the classifier runs on the
+    // current directory.
+    int ClsStartClassifier(uint32_t mode) override;
+    int ClsHasFiles() override;
+    int ClsLoadUserNames() override;
+    TRV_SearchRuleList* ClsFilterList() override { return &m_FilterRules; }
+    TRV_SearchRuleSet* ClsCustomRules() override { return GetRuleSet(); }
+    int ClsCanFilter() override;
+    // The size filter marks the current directory's matching files under
+    // a progress dialog; 1 when it finished and the filter became active.
+    int ClsApplyFilter() override;
+    void ClsFilterRemoved() override;
+    int ClsHasBatchExport() override { return 1; }
+    void ClsBatchExport() override { BatchExportReports(); }
 
     // Saves the report as the save dialog's choices say: the file through
     // the disk space reporter with its levels and items per level, under a
@@ -95,6 +123,8 @@ public slots:
     void CopyFileNamesToClipboard();
     void CopyDetailsToClipboard();
     void PreviewActions();
+    // One report per selected category of the side panel into a directory.
+    void BatchExportReports();
     // The slide show of the report's distribution charts.
     void ViewSlides();
     // Copy or move (each file packed into a ZIP archive for the
@@ -128,7 +158,7 @@ public:
     QToolButton* GetDeleteButton() const { return m_Delete; }
 
 protected:
-    void UpdateTick() override {}
+    void UpdateTick() override;
 
 private:
     // The selected rows' items in view order; 0 (logged) at a row whose
@@ -148,6 +178,9 @@ private:
 
     TRV_SizeReport* m_Report;
     uint32_t m_SortingMode;
+    TRV_SearchRuleList m_FilterRules;
+    std::unique_ptr<TRV_SizeClassifier> m_Classifier;
+    TRV_ClsSidePanel* m_Panel = nullptr;
     TRV_SizeTree* m_Current = nullptr;
     tagTRV_SIZE_LIST_ITEM* m_CurrentItem = nullptr;
     int m_FilterLevel = -1;
