@@ -74,7 +74,7 @@ namespace {
 
 const tagTRV_RESULT_FRAME kSizeFrame = {
     "TRV_HbkSizeDlg", 780, 520, 100, "Loading User Names, Please Wait ...", "Disk Space Analysis Report Details",
-    603, 0,
+    603, 361,
 };
 
 // The side panel's modes in the selector's order.
@@ -238,6 +238,10 @@ int TRV_HbkSizeDlg::ClsCanFilter()
 
 int TRV_HbkSizeDlg::ClsApplyFilter()
 {
+    // No category selected: no rule to keep to, and the view stays whole
+    // rather than hiding every file.
+    if (!m_FilterRules.GetRuleCount())
+        return 0;
     TRV_SizeFilter filter(GetConfig(), GetUserConfig(), GetProfile());
     if (!m_Current || !filter.SetFilter(m_Report, m_Current, &m_FilterRules))
         return 0;

@@ -81,8 +81,9 @@ TEST_F(SizePanelFixture, ThePanelClassifiesTheDirectoryAndItsFilterNarrowsTheSiz
     const std::vector<std::string> names = Categories(panel);
     ASSERT_EQ(names.size(), 2u);
     EXPECT_NE(std::find_if(names.begin(), names.end(),
-                           [](const std::string& name) { return name.find("bin") != std::string::npos; }),
-              names.end());
+                           [](const std::string& name) { return name.find("BIN") != std::string::npos; }),
+              names.end())
+        << ::testing::PrintToString(names);
     EXPECT_EQ(panel->GetModel()->index(0, 2).data().toString().toStdString().empty(), false);
     EXPECT_TRUE(panel->GetView()->header()->isHidden());
     EXPECT_EQ(panel->GetView()->header()->sectionSize(2), 94);
@@ -92,9 +93,15 @@ TEST_F(SizePanelFixture, ThePanelClassifiesTheDirectoryAndItsFilterNarrowsTheSiz
     window.show();
     TakeScreenshot(&window, "size_results_window_panel");
 
+    // No category selected: no filter, every row stays.
+    panel->GetView()->clearSelection();
+    EXPECT_EQ(panel->ClsSetFiltersResult(), 0);
+    EXPECT_FALSE(window.GetFilterActive());
+    EXPECT_EQ(SizeRows(window).size(), 3u);
+
     // Filtering by ".txt" leaves only top.txt in the size view and its
     // figures in the counts label.
-    SelectCategories(panel, {"txt"});
+    SelectCategories(panel, {"TXT"});
     ASSERT_EQ(panel->ClsSetFiltersResult(), 1);
     EXPECT_TRUE(window.GetFilterActive());
     EXPECT_TRUE(panel->GetClearButton()->isEnabled());
@@ -102,7 +109,7 @@ TEST_F(SizePanelFixture, ThePanelClassifiesTheDirectoryAndItsFilterNarrowsTheSiz
     EXPECT_EQ(window.GetCountsLabel()->text().toStdString(), "1 File, " + space_test::SizeText(12345));
 
     // ".bin" keeps the two directories and drops top.txt.
-    SelectCategories(panel, {"bin"});
+    SelectCategories(panel, {"BIN"});
     ASSERT_EQ(panel->ClsSetFiltersResult(), 1);
     EXPECT_EQ(SizeRows(window), (std::vector<std::string>{"alpha", "beta"}));
     EXPECT_EQ(window.GetCountsLabel()->text().toStdString(), "5 Files, " + space_test::SizeText(37107));
@@ -153,7 +160,7 @@ TEST_F(SizePanelFixture, BatchExportWritesOneReportPerSelectedCategory)
     EXPECT_EQ(prompt.Messages[0].Text, "Please, select one or more file categories.\n");
     EXPECT_EQ(dialogs, 0);
 
-    SelectCategories(panel, {"bin", "txt"});
+    SelectCategories(panel, {"BIN", "TXT"});
     window.BatchExportReports();
     EXPECT_EQ(dialogs, 1);
     std::vector<std::string> written;
