@@ -125,11 +125,11 @@ void TRV_ClientGui::ManageBatchCommands()
         dialog.exec();
 }
 
-void TRV_ClientGui::ConnectNetworkDrive()
+int TRV_ClientGui::ConnectNetworkDrive()
 {
     TRV_ClientUpdateLock lock(this);
     if (!CheckConnected())
-        return;
+        return 0;
     TRV_ConnectNetworkDriveDlg dialog(this, GetServerConfig(), GetServerUserConfig());
     TRV_ConfigObj* letters = nullptr;
     if (GetInterface()->GetAvailableDiskLetters(&letters) && letters) {
@@ -137,7 +137,7 @@ void TRV_ClientGui::ConnectNetworkDrive()
         dialog.UpdateAvailableDiskLetters(letters);
     }
     if (dialog.exec() != QDialog::Accepted)
-        return;
+        return 0;
     int assign = 0;
     int login = 0;
     char letter[64];
@@ -158,6 +158,7 @@ void TRV_ClientGui::ConnectNetworkDrive()
     else
         TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error",
                                QString("Cannot connect network drive - %1 (ERR:%2)").arg(QString::fromUtf8(share)).arg(error));
+    return connected ? 1 : 0;
 }
 
 void TRV_ClientGui::ManageNetworkShares()

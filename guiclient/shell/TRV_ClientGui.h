@@ -322,7 +322,8 @@ public slots:
 
     void AnalyzeNetwork();
     void ManageBatchCommands();
-    void ConnectNetworkDrive();
+    // 1 when a network drive was connected on the server.
+    int ConnectNetworkDrive();
     void ManageNetworkShares();
     void ManageNetworkDrives();
 

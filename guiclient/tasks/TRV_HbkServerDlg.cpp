@@ -152,7 +152,8 @@ TRV_HbkServerDlg::TRV_HbkServerDlg(QWidget* parent, TRV_ClientGui* window, TRV_H
     m_Home->setEnabled(false);
     m_Up->setEnabled(false);
     buttons->addStretch(1);
-    m_Disconnect = add("Disconnect", ":/images/network_drive_16px.png", 96, &TRV_HbkServerDlg::DisconnectNetworkShare);
+    m_Connect = add("Connect", ":/images/network_drive_16px.png", 76, &TRV_HbkServerDlg::ConnectNetworkShare);
+    m_Disconnect = add("Disconnect", nullptr, 74, &TRV_HbkServerDlg::DisconnectNetworkShare);
     buttons->addStretch(1);
     auto* close = new TRV_ToolButton(this, "Close", 60);
     connect(close, &QAbstractButton::clicked, this, &QDialog::accept);
@@ -383,6 +384,13 @@ void TRV_HbkServerDlg::Refresh()
     OpenDirectory(path.c_str());
 }
 
+void TRV_HbkServerDlg::ConnectNetworkShare()
+{
+    // The disk list is read again, also when a directory was open.
+    if (m_Window && m_Window->ConnectNetworkDrive())
+        GoHome();
+}
+
 void TRV_HbkServerDlg::DisconnectNetworkShare()
 {
     constexpr const char* kSelectDrive = "Select a network drive to disconnect and try again.";
@@ -482,6 +490,8 @@ int TRV_HbkServerDlg::DirContextMenuEvent(QContextMenuEvent* event)
     menu.addAction(QIcon(":/images/classify_16px.png"), "Classify Files ...", this, &TRV_HbkServerDlg::ClassifyFiles);
     menu.addAction(QIcon(":/images/search_files_16px.png"), "Search Files ...", this, &TRV_HbkServerDlg::SearchFiles);
     menu.addSeparator();
+    menu.addAction(QIcon(":/images/network_drive_16px.png"), "Connect Network Drive ...", this,
+                   &TRV_HbkServerDlg::ConnectNetworkShare);
     menu.addAction(QIcon(":/images/close_16px.png"), "Disconnect Network Drive", this,
                    &TRV_HbkServerDlg::DisconnectNetworkShare);
     menu.exec(event->globalPos());

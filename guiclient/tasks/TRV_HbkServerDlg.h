@@ -56,6 +56,7 @@ public:
     TRV_ToolButton* GetStartButton() const { return m_Start; }
     TRV_ToolButton* GetHomeButton() const { return m_Home; }
     TRV_ToolButton* GetUpButton() const { return m_Up; }
+    TRV_ToolButton* GetConnectButton() const { return m_Connect; }
     TRV_ToolButton* GetDisconnectButton() const { return m_Disconnect; }
     const char* GetCurrentPath() const { return m_CurrentPath; }
     uint32_t GetSortMode() const { return m_SortMode; }
@@ -70,6 +71,7 @@ public slots:
     void SetLocation();
     void GoHome();
     void GoUp();
+    void ConnectNetworkShare();
     void DisconnectNetworkShare();
     void Refresh();
 
@@ -88,6 +90,7 @@ private:
     TRV_ToolButton* m_Start = nullptr;
     TRV_ToolButton* m_Home = nullptr;
     TRV_ToolButton* m_Up = nullptr;
+    TRV_ToolButton* m_Connect = nullptr;
     TRV_ToolButton* m_Disconnect = nullptr;
     char m_CurrentPath[4096] = "";
     char m_ServerName[260] = "";

@@ -42,6 +42,7 @@
 #include "tasks/TRV_ClientTasksDlg.h"
 #include "tasks/TRV_HbkServerDirView.h"
 #include "tasks/TRV_HbkServerDlg.h"
+#include "network/TRV_ConnectNetworkDriveDlg.h"
 #include "tasks/TRV_JobsView.h"
 #include "tasks/TRV_TaskView.h"
 
@@ -386,6 +387,15 @@ TEST_F(ClientGuiTasks, TheServerFileSystemIsBrowsedAndAnalysedFromTheSelection)
         dialog->ItemClicked(dir, 1);
         EXPECT_EQ(std::string(dialog->GetCurrentPath()), Root() + "/data/a");
         dialog->GoUp();
+        EXPECT_EQ(std::string(dialog->GetCurrentPath()), Root() + "/data");
+        // Connect asks for the drive; cancelled, the view stays where it is.
+        int asked = 0;
+        client_test::OnModal<TRV_ConnectNetworkDriveDlg>([&](TRV_ConnectNetworkDriveDlg* drive) {
+            asked = 1;
+            drive->reject();
+        });
+        dialog->GetConnectButton()->click();
+        EXPECT_EQ(asked, 1);
         EXPECT_EQ(std::string(dialog->GetCurrentPath()), Root() + "/data");
         // The selected directory analysed in a quick start.
         dialog->GetView()->setCurrentItem(dialog->GetView()->topLevelItem(0));
