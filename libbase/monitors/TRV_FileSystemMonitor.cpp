@@ -470,7 +470,8 @@ void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
             continue;
         }
         if (mask & IN_CREATE) {
-            if (m_Scanned.erase(path)) {
+            const bool scanned = m_Scanned.erase(path) != 0;
+            if (scanned) {
                 // Already reported by the reading of its new directory.
             } else if (Wants(isDirectory, TRV_FSMON_FILE_NAME | TRV_FSMON_CREATION)) {
                 // A new file's first writes belong to its creation: it is
@@ -478,7 +479,11 @@ void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
                 Report(TRV_FSMON_CREATED, path, isDirectory, now, !isDirectory);
             }
             if (isDirectory && m_Recursive) {
-                WatchTree(path, true);
+                // A directory the reading of its new parent found is watched
+                // and was read after its watch came: reading it again would
+                // report its items a second time.
+                if (!scanned || !m_Watches.count(path))
+                    WatchTree(path, true);
             } else if (!isDirectory) {
                 // The first writes of a new file belong to its creation.
                 m_Written[path] = now;
