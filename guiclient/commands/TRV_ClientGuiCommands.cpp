@@ -50,9 +50,11 @@
 #include "settings/TRV_SyncOperation.h"
 #include "settings/TRV_ZipOperation.h"
 #include "setup/TRV_ScopyDlg.h"
+#include "setup/TRV_RtsOperationDlg.h"
 #include "setup/TRV_SsyncDlg.h"
 #include "setup/TRV_ZipOperationDlg.h"
 #include "settings/TRV_ScopyOperation.h"
+#include "settings/TRV_RtsOperation.h"
 #include "settings/TRV_SsyncOperation.h"
 #include "inputs/TRV_CommandInputsDlg.h"
 #include "shell/TRV_ClientUpdateLock.h"
@@ -354,6 +356,31 @@ void TRV_ClientGui::AddScopyCommand()
 void TRV_ClientGui::AddSsyncCommand()
 {
     AddCommandOfType(this, TRV_CMD_SSYNC, "Enter Secure File Sync Command Name", &TRV_ClientGui::ConfigureSsyncCommand);
+}
+
+void TRV_ClientGui::AddRtsCommand()
+{
+    AddCommandOfType(this, TRV_CMD_RTSYNC, "Enter Real-Time File Sync Command Name",
+                     &TRV_ClientGui::ConfigureRtsCommand);
+}
+
+// A real-time sync names its directories in its settings: no inputs page.
+// A new command starts from the defaults; an edited one shows its own.
+int TRV_ClientGui::ConfigureRtsCommand(TRV_Command* command, int load, int, const char*, TRV_SearchRuleList*)
+{
+    auto operation = std::make_unique<TRV_RtsOperation>(GetServerUserConfig());
+    if (load && !operation->Deserialize(command->GetData()))
+        return 0;
+    operation->SyncFrom(command);
+    TRV_RtsOperationDlg dialog(this, GetServerConfig(), GetServerUserConfig(), GetParams(), operation.get(), nullptr,
+                               1);
+    if (load)
+        dialog.FillDialog();
+    if (dialog.exec() != QDialog::Accepted || !dialog.UpdateOperation())
+        return 0;
+    operation->SyncTo(command);
+    command->GetData()->Clear();
+    return operation->Serialize(command->GetData());
 }
 
 // A secure copy: its inputs on a page of their own, then the transfer's
@@ -754,6 +781,7 @@ const EditorRow kEditors[] = {
     {TRV_CMD_ZIP, &TRV_ClientGui::ConfigureZipCommand},
     {TRV_CMD_SCOPY, &TRV_ClientGui::ConfigureScopyCommand},
     {TRV_CMD_SSYNC, &TRV_ClientGui::ConfigureSsyncCommand},
+    {TRV_CMD_RTSYNC, &TRV_ClientGui::ConfigureRtsCommand},
 };
 
 }  // namespace

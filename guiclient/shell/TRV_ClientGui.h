@@ -141,6 +141,8 @@ public:
                               TRV_SearchRuleList* rules);
     int ConfigureSsyncCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                               TRV_SearchRuleList* rules);
+    int ConfigureRtsCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                            TRV_SearchRuleList* rules);
     // guiclient/commands/TRV_ClientGuiMonitorCommands.cpp. The integrity
     // editor adds a new command (add 1) to the server itself.
     int ConfigureMonitorCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
@@ -287,6 +289,7 @@ public slots:
     void AddZipCommand();
     void AddScopyCommand();
     void AddSsyncCommand();
+    void AddRtsCommand();
     void AddDeleteCommand();
     void AddAttributesCommand();
     void AddPZipCommand();

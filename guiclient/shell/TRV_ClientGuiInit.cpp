@@ -56,7 +56,7 @@ const AddCommandEntry kAddEntries[] = {
     {"Disk Change Monitoring Command ...", ":/images/monitor_16px.png", 0, SLOT(AddMonitorCommand())},  // 10
     {"File Integrity Monitoring Command ...", ":/images/fim_16px.png", 0, SLOT(AddFimCommand())},  // 11
     {"File Synchronization Command ...", ":/images/synchronize_16px.png", 1, SLOT(AddSyncCommand())},  // 12
-    {"Real-Time File Sync Command ...", ":/images/rtsync_16px.png", 1},                    // 13
+    {"Real-Time File Sync Command ...", ":/images/rtsync_16px.png", 1, SLOT(AddRtsCommand())},  // 13
     {"Secure File Copy Command ...", ":/images/scopy_16px.png", 1, SLOT(AddScopyCommand())},  // 14
     {"Secure File Sync Command ...", ":/images/ssync_16px.png", 1, SLOT(AddSsyncCommand())},  // 15
     {"File Copy Command ...", ":/images/file_copy_16px.png", 1, SLOT(AddCopyCommand())},  // 16

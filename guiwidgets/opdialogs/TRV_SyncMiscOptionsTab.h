@@ -6,7 +6,8 @@
 // checked; unchecked rows keep and store their text. The log options are
 // edited on the page's own copies, written into the operation only by
 // WriteRows. The page classes give the row texts and declare the commands
-// as their slots. GUI thread only.
+// as their slots; a page of an operation without the commands (real-time
+// sync) builds the three log rows only. GUI thread only.
 #pragma once
 
 #include <QCheckBox>
@@ -37,14 +38,16 @@ public:
     static constexpr int kRows = 5;
     static constexpr int kLogRows = 3;
 
-    // rows: kRows texts in Row order. editLength: the entries' limit, the
-    // command rows' own (0: the same).
-    TRV_SyncMiscOptionsTab(QWidget* parent, const TRV_SyncMiscRow* rows, int editLength, int commandLength)
-        : Base(parent), m_Texts(rows)
+    // rows: rowCount texts in Row order (kRows, or kLogRows for the logs
+    // alone). editLength: the entries' limit, the command rows' own (0: the
+    // same).
+    TRV_SyncMiscOptionsTab(QWidget* parent, const TRV_SyncMiscRow* rows, int editLength, int commandLength,
+                           int rowCount = kRows)
+        : Base(parent), m_Texts(rows), m_RowCount(rowCount == kLogRows ? kLogRows : kRows)
     {
         m_Layout = new QGridLayout(this);
         m_Layout->setContentsMargins(0, 0, 0, 0);
-        for (int row = 0; row < kRows; ++row) {
+        for (int row = 0; row < m_RowCount; ++row) {
             m_Boxes[row] = new QCheckBox(rows[row].Label, this);
             m_Boxes[row]->setFixedHeight(24);
             m_Edits[row] = new QLineEdit(this);
@@ -62,10 +65,11 @@ public:
             }
             QObject::connect(m_Boxes[row], &QCheckBox::clicked, this, [this, row] { BoxClicked(row); });
         }
-        m_Layout->setRowStretch(kRows, 1);
+        m_Layout->setRowStretch(m_RowCount, 1);
         m_Layout->setColumnStretch(1, 1);
     }
 
+    int GetRowCount() const { return m_RowCount; }
     QCheckBox* GetBox(int row) const { return m_Boxes[row]; }
     QLineEdit* GetEdit(int row) const { return m_Edits[row]; }
     // The options buttons of the three log rows.
@@ -96,20 +100,24 @@ protected:
     template <class Op>
     int FillRows(Op* operation)
     {
-        const struct {
+        struct {
             int32_t On;
             const char* Text;
         } values[kRows] = {
             {operation->GetSaveTaskLog(), operation->GetTaskLogDirectory()},
             {operation->GetSaveErrorLog(), operation->GetErrorLogDirectory()},
             {operation->GetSaveSyncLog(), operation->GetSyncLogDirectory()},
-            {operation->GetExecutePreSyncAction(), operation->GetPreSyncAction()},
-            {operation->GetExecutePostSyncAction(), operation->GetPostSyncAction()},
+            {0, nullptr},
+            {0, nullptr},
         };
+        if constexpr (HasCommands<Op>) {
+            values[kPreSync] = {operation->GetExecutePreSyncAction(), operation->GetPreSyncAction()};
+            values[kPostSync] = {operation->GetExecutePostSyncAction(), operation->GetPostSyncAction()};
+        }
         m_LogOptions[kTaskLog].SetContent(operation->GetTaskLogOptions());
         m_LogOptions[kErrorLog].SetContent(operation->GetErrorLogOptions());
         m_LogOptions[kSyncLog].SetContent(operation->GetSyncLogOptions());
-        for (int row = 0; row < kRows; ++row) {
+        for (int row = 0; row < m_RowCount; ++row) {
             m_Boxes[row]->setChecked(values[row].On != 0);
             m_Edits[row]->setText(QString::fromUtf8(values[row].Text ? values[row].Text : ""));
             ApplyRow(row);
@@ -121,7 +129,7 @@ protected:
     // "Warning" box; 0 then.
     int CheckRows()
     {
-        for (int row = 0; row < kRows; ++row) {
+        for (int row = 0; row < m_RowCount; ++row) {
             if (m_Boxes[row]->isChecked() && m_Edits[row]->text().isEmpty()) {
                 TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning", m_Texts[row].Missing);
                 return 0;
@@ -147,20 +155,28 @@ protected:
         operation->GetTaskLogOptions()->SetContent(&m_LogOptions[kTaskLog]);
         operation->GetErrorLogOptions()->SetContent(&m_LogOptions[kErrorLog]);
         operation->GetSyncLogOptions()->SetContent(&m_LogOptions[kSyncLog]);
-        operation->SetExecutePreSyncAction(on(kPreSync));
-        TRV_CopyEditText(m_Edits[kPreSync], text, sizeof(text));
-        operation->SetPreSyncAction(text);
-        operation->SetExecutePostSyncAction(on(kPostSync));
-        TRV_CopyEditText(m_Edits[kPostSync], text, sizeof(text));
-        operation->SetPostSyncAction(text);
+        if constexpr (HasCommands<Op>) {
+            if (m_RowCount == kRows) {
+                operation->SetExecutePreSyncAction(on(kPreSync));
+                TRV_CopyEditText(m_Edits[kPreSync], text, sizeof(text));
+                operation->SetPreSyncAction(text);
+                operation->SetExecutePostSyncAction(on(kPostSync));
+                TRV_CopyEditText(m_Edits[kPostSync], text, sizeof(text));
+                operation->SetPostSyncAction(text);
+            }
+        }
         return 1;
     }
 
 private:
+    template <class Op>
+    static constexpr bool HasCommands = requires(Op* op) { op->GetPreSyncAction(); };
+
     const TRV_SyncMiscRow* m_Texts;
+    int m_RowCount;
     QGridLayout* m_Layout;
-    QCheckBox* m_Boxes[kRows];
-    QLineEdit* m_Edits[kRows];
+    QCheckBox* m_Boxes[kRows] = {};
+    QLineEdit* m_Edits[kRows] = {};
     TRV_ToolButton* m_Buttons[kLogRows] = {};
     TRV_LogOptions m_LogOptions[kLogRows];
 };

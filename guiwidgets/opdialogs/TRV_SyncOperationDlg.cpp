@@ -152,9 +152,13 @@ int TRV_SyncOperationDlg::UpdateOperation()
 
 int TRV_SyncOperationDlg::ValidateSyncOperation()
 {
+    return CheckDirectories(this, m_Config, m_SourceEdit->text(), m_DestEdit->text());
+}
+
+int TRV_SyncOperationDlg::CheckDirectories(QWidget* parent, TRV_HbkConfig* config, const QString& source,
+                                           const QString& dest)
+{
     std::string problem;
-    const QString source = m_SourceEdit->text();
-    const QString dest = m_DestEdit->text();
     if (source.isEmpty()) {
         problem = kNoSource;
     } else if (dest.isEmpty()) {
@@ -162,7 +166,7 @@ int TRV_SyncOperationDlg::ValidateSyncOperation()
     } else if (source == dest) {
         // Paths are case-sensitive here: "/data" and "/Data" are two.
         problem = kIdentical;
-    } else if (!(m_Config && m_Config->IsServer())) {
+    } else if (!(config && config->IsServer())) {
         const QByteArray text = source.toUtf8();
         std::string missing;
         if (text.contains(';')) {
@@ -185,7 +189,7 @@ int TRV_SyncOperationDlg::ValidateSyncOperation()
     }
     if (problem.empty())
         return 1;
-    TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message", QString::fromUtf8(problem.c_str()));
+    TRV_GuiPrompt::Message(parent, QMessageBox::Warning, "Message", QString::fromUtf8(problem.c_str()));
     return 0;
 }
 

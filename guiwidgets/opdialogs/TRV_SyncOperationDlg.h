@@ -36,6 +36,12 @@ public:
     static constexpr const char* kIdentical = "Source and destination directories are identical.";
     static constexpr const char* kSourceMissing = "The specified source directory (%s) does not exist.";
 
+    // The checks of the sync dialogs on accept: a source and a destination,
+    // not the same text, and (not on a server) every ";"-separated source
+    // directory existing here. The first failing one is told in a
+    // "Message" box on the parent; 0 then, else 1.
+    static int CheckDirectories(QWidget* parent, TRV_HbkConfig* config, const QString& source, const QString& dest);
+
     QLineEdit* GetSourceEdit() const { return m_SourceEdit; }
     QLineEdit* GetDestEdit() const { return m_DestEdit; }
     TRV_ToolButton* GetSourceButton() const { return m_SourceButton; }

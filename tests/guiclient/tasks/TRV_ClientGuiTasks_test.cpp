@@ -28,6 +28,7 @@
 #include "remote/TRV_HarbrookInterface.h"
 #include "scheduling/TRV_JobDlg.h"
 #include "inputs/TRV_InputsWidget.h"
+#include "setup/TRV_RtsOperationDlg.h"
 #include "setup/TRV_ScopyDlg.h"
 #include "setup/TRV_SsyncDlg.h"
 #include "setup/TRV_ZipOperationDlg.h"
@@ -511,4 +512,36 @@ TEST_F(ClientGuiTasks, SecureTransferCommandsOpenTheirOptionsAndACancelStoresNot
     ProgramResult listed = s_Server->Harbrook({"-server_show_commands"});
     EXPECT_EQ(listed.Output.find("Secure Copy"), std::string::npos) << listed.Output;
     EXPECT_EQ(listed.Output.find("Secure Sync"), std::string::npos) << listed.Output;
+}
+
+// A real-time sync command added in the client is stored on the server
+// with its directories; editing it shows them again.
+TEST_F(ClientGuiTasks, ARealTimeSyncCommandIsSavedAndEdited)
+{
+    const std::string source = Root() + "/data";
+    const std::string dest = Root() + "/live-copy";
+    client_test::OnModal<TRV_EntryDlg>([](TRV_EntryDlg* entry) {
+        entry->GetEdit(0)->setText("Live Mirror");
+        entry->Accept();
+    });
+    client_test::OnModal<TRV_RtsOperationDlg>([&](TRV_RtsOperationDlg* dialog) {
+        EXPECT_TRUE(dialog->GetSourceEdit()->text().isEmpty());
+        dialog->GetSourceEdit()->setText(QString::fromStdString(source));
+        dialog->GetDestEdit()->setText(QString::fromStdString(dest + "/"));
+        dialog->GetAutoStartBox()->setChecked(true);
+        dialog->Accept();
+    });
+    s_Window->AddRtsCommand();
+    ASSERT_NE(ShowRow("Live Mirror"), nullptr);
+    int edited = 0;
+    client_test::OnModal<TRV_RtsOperationDlg>([&](TRV_RtsOperationDlg* dialog) {
+        ++edited;
+        EXPECT_EQ(dialog->GetSourceEdit()->text().toStdString(), source);
+        EXPECT_EQ(dialog->GetDestEdit()->text().toStdString(), dest);
+        EXPECT_TRUE(dialog->GetAutoStartBox()->isChecked());
+        TakeScreenshot(dialog, "client_realtime_sync_command");
+        dialog->reject();
+    });
+    EXPECT_EQ(s_Window->EditCommand("Live Mirror"), 0);
+    EXPECT_EQ(edited, 1);
 }

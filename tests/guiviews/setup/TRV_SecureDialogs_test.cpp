@@ -55,16 +55,6 @@ struct SecureFixture : ::testing::Test {
     }
 };
 
-std::vector<std::string> CheckedRows(const QTreeWidget* list)
-{
-    std::vector<std::string> rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        if (list->topLevelItem(i)->checkState(0) == Qt::Checked)
-            rows.push_back(list->topLevelItem(i)->text(1).toStdString());
-    }
-    return rows;
-}
-
 }  // namespace
 
 // Both frames: the pages in creation order (Rules before Exclude), the

@@ -46,6 +46,17 @@ inline std::vector<std::string> RowTexts(const QTreeWidget* list)
     return rows;
 }
 
+// The column-1 texts of the checked rows.
+inline std::vector<std::string> CheckedRows(const QTreeWidget* list)
+{
+    std::vector<std::string> rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        if (list->topLevelItem(i)->checkState(0) == Qt::Checked)
+            rows.push_back(list->topLevelItem(i)->text(1).toStdString());
+    }
+    return rows;
+}
+
 // Runs the next modal dialog of the type through the given steps, once it
 // is the active modal window (polled every 10 ms, up to 5 s): several can
 // wait at once for dialogs that open one over the other.

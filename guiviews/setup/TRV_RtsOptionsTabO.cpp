@@ -1,0 +1,51 @@
+#include "setup/TRV_RtsOptionsTabO.h"
+
+#include <QVBoxLayout>
+
+#include "opdialogs/TRV_FlagList.h"
+
+namespace {
+
+constexpr TRV_FlagRow kRtsFlags[] = {
+    {"Sync File Attributes", 0x1},
+    {"Sync User/Group Security Descriptor", 0x2},
+    {"Sync Discretionary Access Control List (DACL)", 0x8},
+    {"Sync System Access Control List (SACL)", 0x20},
+    {"Sync System Files and Directories", 0x1000},
+    {"Sync Hidden Files and Directories", 0x2000},
+    {"Enable Bit-Level File Synchronization", 0x800},
+    {"Disable Buffering For Large Files", 0x100000},
+    {"Enable File Write Through", 0x80000},
+    {"Verify Files After Copy", 0x80},
+};
+constexpr uint32_t kFileTimestamps = 0x4;
+
+}  // namespace
+
+TRV_RtsOptionsTabO::TRV_RtsOptionsTabO(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                                       TRV_ConfigObj* profile)
+    : TRV_RtsOptionsTab(parent), m_Config(config), m_UserConfig(userConfig), m_Profile(profile)
+{
+    m_Layout = new QVBoxLayout(this);
+    m_Layout->setContentsMargins(0, 0, 0, 0);
+    m_FlagList = new TRV_FlagList(this, nullptr);
+    m_Layout->addWidget(m_FlagList, 1);
+    connect(m_FlagList, &QTreeWidget::itemDoubleClicked, this, &TRV_RtsOptionsTabO::FlagClicked);
+    m_FlagList->setFocus();
+}
+
+int TRV_RtsOptionsTabO::FillTab(TRV_RtsOperation* operation)
+{
+    return m_FlagList->UpdateFlagList(kRtsFlags, operation->GetCopyMetaData());
+}
+
+int TRV_RtsOptionsTabO::UpdateOperation(TRV_RtsOperation* operation)
+{
+    operation->SetCopyMetaData(m_FlagList->GetFlags() | kFileTimestamps);
+    return 1;
+}
+
+void TRV_RtsOptionsTabO::FlagClicked(QTreeWidgetItem*, int)
+{
+    m_FlagList->ToggleCurrent();
+}
