@@ -17,6 +17,7 @@
 #include "net/TRV_NetDisk.h"
 #include "net/TRV_NetDiskList.h"
 #include "network/TRV_ConnectNetworkDriveDlg.h"
+#include "network/TRV_NetDiskConnection.h"
 #include "network/TRV_NetMenuView.h"
 #include "status/TRV_StatusLabel.h"
 #include "text/TRV_String.h"
@@ -201,21 +202,7 @@ void TRV_NetDiskListDlg::DiskClicked(QTreeWidgetItem*, int)
 
 int TRV_NetDiskListDlg::RunOne(TRV_NetDisk* disk, int connect)
 {
-    TRV_NetDiskManager manager;
-    if (!manager.StartProcess(1))
-        return 0;
-    if (!(connect ? manager.ConnectDisk(disk) : manager.DisconnectDisk(disk))) {
-        manager.StopAll();
-        return 0;
-    }
-    TRV_ProgressDlg wait(this, disk->GetProgressObj(), 1, 0);
-    if (!wait.StartProcess()) {
-        manager.StopAll();
-        return 0;
-    }
-    const int done = wait.exec() == QDialog::Accepted;
-    manager.StopAll();
-    return done ? 1 : 0;
+    return TRV_RunNetDiskConnection(this, disk, connect);
 }
 
 void TRV_NetDiskListDlg::ConnectDisk()

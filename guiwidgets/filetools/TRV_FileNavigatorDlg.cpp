@@ -20,7 +20,11 @@
 #include "filetools/TRV_FileNavigatorView.h"
 #include "fs/TRV_DiskVolume.h"
 #include "fs/TRV_Path.h"
+#include "net/TRV_NetDisk.h"
+#include "net/TRV_NetDiskList.h"
 #include "net/TRV_NetworkDrive.h"
+#include "network/TRV_ConnectNetworkDriveDlg.h"
+#include "network/TRV_NetDiskConnection.h"
 #include "status/TRV_StatusLabel.h"
 #include "text/TRV_String.h"
 
@@ -76,12 +80,8 @@ TRV_FileNavigatorDlg::TRV_FileNavigatorDlg(QWidget* parent, TRV_HbkConfig* confi
     m_Up = new TRV_ToolButton(this, "Up", 60);
     m_Up->SetSmallIcon(":/images/gau_16px.png");
     m_Up->setEnabled(false);
-    // Mapping a share needs the connect-network-drive dialog and the network
-    // disk manager, which this client does not have yet: the button is shown
-    // disabled until they come.
     m_Connect = new TRV_ToolButton(this, "Connect", 60);
     m_Connect->SetSmallIcon(":/images/network_drive_16px.png");
-    m_Connect->setEnabled(false);
     m_Disconnect = new TRV_ToolButton(this, "Disconnect", 60);
     m_Accept = new TRV_ToolButton(this, acceptText ? acceptText : "", 60);
     if (acceptIcon && *acceptIcon)
@@ -100,6 +100,7 @@ TRV_FileNavigatorDlg::TRV_FileNavigatorDlg(QWidget* parent, TRV_HbkConfig* confi
     connect(m_Home, &QToolButton::clicked, this, &TRV_FileNavigatorDlg::GoHome);
     connect(m_Refresh, &QToolButton::clicked, this, &TRV_FileNavigatorDlg::Refresh);
     connect(m_Up, &QToolButton::clicked, this, &TRV_FileNavigatorDlg::GoUp);
+    connect(m_Connect, &QToolButton::clicked, this, &TRV_FileNavigatorDlg::ConnectNetworkShare);
     connect(m_Disconnect, &QToolButton::clicked, this, &TRV_FileNavigatorDlg::DisconnectNetworkShare);
     connect(m_Accept, &QToolButton::clicked, this, &TRV_FileNavigatorDlg::Accept);
     connect(m_Cancel, &QToolButton::clicked, this, &QDialog::reject);
@@ -298,6 +299,28 @@ void TRV_FileNavigatorDlg::Refresh()
     // the user sees where he was and can go up or home.
     const std::string location = m_Location;
     SetLocation(location.c_str());
+}
+
+void TRV_FileNavigatorDlg::ConnectNetworkShare()
+{
+    auto disk = std::make_unique<TRV_NetDisk>();
+    disk->SetDiskId(TRV_NO_ID);
+    TRV_ConnectNetworkDriveDlg dialog(this, m_Config, m_UserConfig);
+    if (dialog.exec() != QDialog::Accepted || !dialog.GetData(disk.get()))
+        return;
+    if (!TRV_RunNetDiskConnection(this, disk.get(), 1))
+        return;
+    // The drive goes to the head of the user's network drives (its owner
+    // saves them), then the disk list shows it.
+    if (m_UserConfig) {
+        TRV_NetDiskList* disks = m_UserConfig->GetNetDisks();
+        TRV_NetDisk* same = nullptr;
+        if (disks->GetDiskNoCase(disk->GetShareName(), &same) && same)
+            disks->MoveDiskToHead(same->GetDiskId());
+        else
+            disks->AddDisk(disk.release());
+    }
+    GoHome();
 }
 
 void TRV_FileNavigatorDlg::DisconnectNetworkShare()

@@ -2,8 +2,9 @@
 // "/" and the mount points), directories and files, from which the user
 // picks one or more of them as inputs of an operation. It opens on the disk
 // list; a double click opens a disk or directory, the location line takes a
-// typed path, Home, Up and Refresh move around, and Disconnect unmounts a
-// network drive. The caller reads the selection back as paths, each marked
+// typed path, Home, Up and Refresh move around, Connect mounts a network
+// drive (kept at the head of the user's network drives) and Disconnect
+// unmounts one. The caller reads the selection back as paths, each marked
 // as a directory (disks count as directories) or a file. The configurations
 // stay the caller's; the dialog owns its volume list and listing. Modal, GUI
 // thread only.
@@ -66,6 +67,7 @@ public slots:
     void SetLocation();
     void GoHome();
     void GoUp();
+    void ConnectNetworkShare();
     void DisconnectNetworkShare();
     void Refresh();
     void Accept();

@@ -26,6 +26,8 @@
 
 #include "guiwidgets/GuiConfigs.h"
 #include "guiwidgets/GuiTest.h"
+#include "guiwidgets/opdialogs/OpDlgTest.h"
+#include "network/TRV_ConnectNetworkDriveDlg.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -152,7 +154,15 @@ TEST(GuiFileNavigator, OpensOnTheDiskListWithTheRootFirst)
     EXPECT_TRUE(n.Model()->data(n.Model()->index(0, 0), Qt::UserRole).isValid());
     EXPECT_NE(n.Status().find("Volume"), std::string::npos) << n.Status();
     EXPECT_FALSE(n.Dialog.GetUpButton()->isEnabled());
-    EXPECT_FALSE(n.Dialog.GetConnectButton()->isEnabled());
+    // Connect asks for the drive; cancelled, nothing is connected or kept.
+    ASSERT_TRUE(n.Dialog.GetConnectButton()->isEnabled());
+    int asked = 0;
+    OnNextDialog<TRV_ConnectNetworkDriveDlg>([&](TRV_ConnectNetworkDriveDlg* drive) {
+        asked = 1;
+        drive->reject();
+    });
+    n.Dialog.GetConnectButton()->click();
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(n.Dialog.minimumSize(), QSize(640, 344));
     // An empty accept icon gives a button without one.
     Navigator plain("");
