@@ -37,6 +37,10 @@ public:
     // The category model of the window's kind (the columns it shows); null:
     // the panel's own (name, files, size, share).
     virtual TRV_ClsCategoryModel* ClsNewCategoryModel(QObject*) { return nullptr; }
+    // A mode the window charts by itself (not through a classifier): 1
+    // when its chart dialog was shown, 0 when it failed; -1 for a mode
+    // the panel charts.
+    virtual int ClsShowOwnChart(uint32_t) { return -1; }
     // The report whose date, time and host the charts carry.
     virtual const TRV_HbkReportInfo* ClsChartReport() { return nullptr; }
     // The window's report-saving commands that the panel's menu reaches;

@@ -554,7 +554,8 @@ constexpr ChartRow kChartRows[] = {
     {33, "Last Access Week Day", ":/images/date_16px.png"}, {18, "Creation Year", ":/images/year_16px.png"},
     {19, "Modification Year", ":/images/year_16px.png"}, {20, "Last Access Year", ":/images/year_16px.png"},
     {22, "Creation Hour", ":/images/time_16px.png"},    {23, "Modification Hour", ":/images/time_16px.png"},
-    {24, "Last Access Hour", ":/images/time_16px.png"},
+    {24, "Last Access Hour", ":/images/time_16px.png"},  {26, "User Domain", ":/images/user_16px.png"},
+    {25, "Group Name", ":/images/user_16px.png"},        {27, "Group Domain", ":/images/user_16px.png"},
 };
 
 }  // namespace
@@ -570,8 +571,10 @@ int TRV_ClsSidePanel::InitChartsMenu(QMenu* menu)
         for (const ChartRow& row : kChartRows) {
             if (row.Mode != mode)
                 continue;
+            const char* caption =
+                mode == TRV_CLS_MODE_DIRECTORY && m_Panel.DirectoryCaption ? m_Panel.DirectoryCaption : row.Caption;
             QAction* action =
-                menu->addAction(QIcon(row.Icon), QString("%1 %2 ...").arg(m_Panel.ChartEntry, row.Caption));
+                menu->addAction(QIcon(row.Icon), QString("%1 %2 ...").arg(m_Panel.ChartEntry, caption));
             action->setData(QVariant::fromValue(mode));
         }
     }
@@ -594,6 +597,8 @@ int TRV_ClsSidePanel::ShowCharts(uint32_t mode)
         TRV_GuiPrompt::Message(m_Window, QMessageBox::Information, "Message", "No data to display.");
         return 0;
     }
+    if (int own = m_Host->ClsShowOwnChart(mode); own >= 0)
+        return own;
     if (mode == TRV_CLS_MODE_USER && !m_Host->ClsLoadUserNames())
         return 0;
     int bars = TRV_HbkGetClsModeChartType(mode) == 1;

@@ -64,6 +64,8 @@ struct tagTRV_CLS_PANEL {
     const char* ReportTitle = nullptr;
     uint32_t ExportValueMode = 0;
     uint32_t ExportSortMode = 0;
+    // The caption of the top directory entry (null: "Top Directory").
+    const char* DirectoryCaption = nullptr;
 };
 
 // How a panel differs beyond its row (SetPanelLook).

@@ -38,6 +38,7 @@
 #include "space/TRV_SizeActionsPreviewDlg.h"
 #include "size/TRV_SizeReport.h"
 #include "size/TRV_SizeTree.h"
+#include "charts/TRV_ChartDlg.h"
 #include "slides/TRV_SlidesSelectDlg.h"
 #include "slides/TRV_SlidesView.h"
 #include "reportdocs/TRV_ChartList.h"
@@ -80,20 +81,30 @@ const tagTRV_RESULT_FRAME kSizeFrame = {
 // The side panel's modes in the selector's order.
 constexpr uint32_t kSizeClsModes[] = {0, 2, 4, 5, 6, 7, 8, 9, 18, 19, 20, 22, 23, 24, 36, 16, 3, 1, 13};
 
-const tagTRV_CLS_PANEL kSizePanel = {kSizeClsModes,
+constexpr uint32_t S = TRV_CLS_PANEL_SEPARATOR;
+constexpr uint32_t kSizeChartModes[] = {17, 1,  0,  2,  16, S,  3,  26, 25, 27, S,  4,  5,  6,  S,  7,  8, 9,
+                                        S,  31, 32, 33, S,  18, 19, 20, S,  22, 23, 24, S};
+
+tagTRV_CLS_PANEL SizePanel()
+{
+    tagTRV_CLS_PANEL panel = {kSizeClsModes,
                                      static_cast<uint32_t>(std::size(kSizeClsModes)),
                                      116,
                                      {22, 320, 94, 94},
                                      "File Categories",
                                      "Save File Categories",
                                      "Excel CSV Files (*.csv)",
-                                     nullptr,
-                                     0,
+                                     kSizeChartModes,
+                                     static_cast<uint32_t>(std::size(kSizeChartModes)),
                                      "Disk Space Per",
                                      "Disk Space Usage Per %s",
                                      "Disk Space Usage",
                                      "Number of Files Per %s",
                                      "Number Of Files"};
+    // The directory chart shows the current directory's entries.
+    panel.DirectoryCaption = "Directory";
+    return panel;
+}
 
 // The name of a row as stored: a drive's trailing separator dropped.
 std::string StoredName(const std::string& shown)
@@ -135,6 +146,9 @@ TRV_HbkSizeDlg::TRV_HbkSizeDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
     AddToolBarSeparator();
     QToolButton* slides = AddToolBarButton("Slides", ":/images/slides_32px.png", 60);
     connect(slides, &QToolButton::clicked, this, &TRV_HbkSizeDlg::ViewSlides);
+    m_Charts = AddToolBarButton("Charts", ":/images/chart_32px.png", 67);
+    auto* chartsMenu = new QMenu(this);
+    SetButtonMenu(m_Charts, chartsMenu);
     m_TopFiles = AddToolBarButton("Top Files", ":/images/reports_32px.png", 67);
     m_TopFiles->setToolTip("Top Files");
     auto* topFiles = new QMenu(this);
@@ -164,7 +178,8 @@ TRV_HbkSizeDlg::TRV_HbkSizeDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
     m_View->header()->setStretchLastSection(true);
     connect(m_View, &QTreeView::doubleClicked, this, &TRV_HbkSizeDlg::ItemClicked);
 
-    m_Panel = new TRV_ClsSidePanel(this, this, m_Classifier.get(), kSizePanel);
+    m_Panel = new TRV_ClsSidePanel(this, this, m_Classifier.get(), SizePanel());
+    m_Panel->InitChartsMenu(chartsMenu);
     const int categoryWidths[] = {22, 320, 94, 94, 10};
     m_Panel->SetColumnWidths(categoryWidths, 5);
     QFrame* strip = m_Panel->CreateClsPanel();
@@ -219,6 +234,44 @@ int TRV_HbkSizeDlg::ClsStartClassifier(uint32_t mode)
     if (!m_Current)
         return 0;
     return m_Classifier->ClassifySizeTree(m_Report, m_Current, mode, 0, nullptr);
+}
+
+TRV_CategoryClassifier* TRV_HbkSizeDlg::ClsNewChartClassifier()
+{
+    return new TRV_SizeClassifier(GetConfig(), GetUserConfig(), GetProfile(), nullptr);
+}
+
+int TRV_HbkSizeDlg::ClsStartChartClassifier(TRV_CategoryClassifier* classifier, uint32_t mode)
+{
+    if (!m_Current)
+        return 0;
+    return static_cast<TRV_SizeClassifier*>(classifier)->ClassifySizeTree(m_Report, m_Current, mode,
+                                                                          GetFilterActive(), nullptr);
+}
+
+int TRV_HbkSizeDlg::ClsHasChartData()
+{
+    return m_Report && m_Report->GetTotalFiles() != 0 && m_Current;
+}
+
+int TRV_HbkSizeDlg::ClsShowOwnChart(uint32_t mode)
+{
+    if (mode != TRV_CLS_MODE_DIRECTORY)
+        return -1;
+    // The size classifier forms no directory categories: the chart shows
+    // the current directory's entries from the size tree.
+    TRV_ChartDlg dialog(this, GetConfig(), GetUserConfig());
+    if (!dialog.AddChart("Disk Space Usage Per Directory", m_Report, m_Current, GetFilterActive(), 0) ||
+        !dialog.AddChart("Number of Files Per Directory", m_Report, m_Current, GetFilterActive(), 1))
+        return 0;
+    dialog.FillDialog();
+    dialog.exec();
+    return 1;
+}
+
+const TRV_HbkReportInfo* TRV_HbkSizeDlg::ClsChartReport()
+{
+    return m_Report;
 }
 
 int TRV_HbkSizeDlg::ClsHasFiles()

@@ -30,7 +30,9 @@ class QContextMenuEvent;
 class QLabel;
 class QToolButton;
 class TRV_ActionCtrl;
+class TRV_CategoryClassifier;
 class TRV_ClsSidePanel;
+class TRV_HbkReportInfo;
 class TRV_SizeClassifier;
 class TRV_SizeReport;
 class TRV_SizeTree;
@@ -77,6 +79,13 @@ public:
     // current directory.
     int ClsStartClassifier(uint32_t mode) override;
     int ClsHasFiles() override;
+    // The Charts menu: a chart classifier over the current directory with
+    // the filter-active flag; the directory chart from the size tree.
+    TRV_CategoryClassifier* ClsNewChartClassifier() override;
+    int ClsStartChartClassifier(TRV_CategoryClassifier* classifier, uint32_t mode) override;
+    int ClsHasChartData() override;
+    int ClsShowOwnChart(uint32_t mode) override;
+    const TRV_HbkReportInfo* ClsChartReport() override;
     int ClsLoadUserNames() override;
     TRV_SearchRuleList* ClsFilterList() override { return &m_FilterRules; }
     TRV_SearchRuleSet* ClsCustomRules() override { return GetRuleSet(); }
@@ -97,6 +106,7 @@ public:
     int ViewTopFiles(TRV_SearchRuleList* rules, unsigned long mode);
     QToolButton* GetTopFilesButton() const { return m_TopFiles; }
     QToolButton* GetActionsButton() const { return m_Actions; }
+    QToolButton* GetChartsButton() const { return m_Charts; }
 
     // Runs the action results the preview left selected through the size
     // action controller and the given host controller, then tells how many
@@ -190,6 +200,7 @@ private:
     QToolButton* m_Save;
     QToolButton* m_TopFiles;
     QToolButton* m_Actions;
+    QToolButton* m_Charts = nullptr;
     QToolButton* m_Copy = nullptr;
     QToolButton* m_Move = nullptr;
     QToolButton* m_Delete = nullptr;
