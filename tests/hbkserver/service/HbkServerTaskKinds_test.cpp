@@ -350,7 +350,15 @@ TEST_F(HbkServerTaskKinds, ASavedCommandOfEveryKindRunsAsAServerTaskToAFinalStat
                 EXPECT_TRUE(state->GetField("FileType", &fileType));
                 EXPECT_EQ(fileType, TRV_REPORT_TYPE_CHANGE_MONITOR);
                 EXPECT_TRUE(state->GetField("ActualChanges", &changes));
-                EXPECT_EQ(changes, stopId - startId);
+                // The monitor goes on watching: a directory made by an
+                // earlier round may be counted between the two reads.
+                uint32_t laterStop = stopId;
+                uint32_t laterStart = startId;
+                ASSERT_EQ(client->GetMonitorStatus(taskId, &monStatus, &session, &laterStart, &laterStop, &rate,
+                                                   &submitted, &completed, &pending),
+                          1);
+                EXPECT_GE(changes, stopId - startId);
+                EXPECT_LE(changes, laterStop - startId);
                 EXPECT_TRUE(state->GetField("StartId", &first));
                 EXPECT_EQ(first, startId);
             }
