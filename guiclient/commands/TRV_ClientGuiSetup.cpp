@@ -178,7 +178,7 @@ void TRV_ClientGui::AddPZipCommand()
 
 void TRV_ClientGui::AddHsmCommand()
 {
-    AddSetupCommand(this, TRV_CMD_ORGANIZE, "Enter Organize Command Name", &TRV_ClientGui::ConfigureHsmCommand);
+    TRV_AddClientCommand(this, TRV_CMD_ORGANIZE, "Enter Organize Command Name", &TRV_ClientGui::ConfigureHsmCommand);
 }
 
 void TRV_ClientGui::CheckForUpdates()
