@@ -9,7 +9,9 @@
 # hashing every candidate byte once on T threads (dup_floor).
 # Builds harbrook and dup_floor in a Release tree (build/release).
 #
-#   bash bench/run_dup.sh [--files N] [--mb MB] [--threads T] [--rounds R] [--cold] [--keep]
+#   bash bench/run_dup.sh [--files N] [--mb MB] [--threads T] [--rounds R] [--cold] [--keep | --work DIR]
+# --work keeps the tree in DIR and uses the one a former run of the same
+# --files and --mb left there.
 # HBK_JOBS sets the build's parallel jobs (3 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +23,7 @@ threads=8
 rounds=3
 cold=0
 keep=0
+work=""
 while [ $# -gt 0 ]; do
     case $1 in
     --files) files=$2; shift 2 ;;
@@ -29,6 +32,7 @@ while [ $# -gt 0 ]; do
     --rounds) rounds=$2; shift 2 ;;
     --cold) cold=1; shift ;;
     --keep) keep=1; shift ;;
+    --work) work=$2; keep=1; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -43,7 +47,12 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_dup.XXXXXX")
+if [ -n "$work" ]; then
+    mkdir -p "$work"
+    work=$(cd "$work" && pwd)
+else
+    work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_dup.XXXXXX")
+fi
 use_harbrook "$work" dup_floor
 harbrook=$HARBROOK
 floor=$(bench_program dup_floor)
@@ -54,6 +63,10 @@ else
 fi
 tree=$work/tree
 
+if [ -f "$work/generated.$files.$mb" ]; then
+    echo "using the tree under $work"
+else
+rm -rf "$tree"
 echo "generating $files files (about $mb MB) ..."
 python3 - "$tree" "$files" "$mb" "$work/candidates.txt" <<'PY'
 import os, random, sys
@@ -111,6 +124,8 @@ with open(cand_path, "w") as out:
         if len(paths) > 1:
             out.write("\n".join(paths) + "\n")
 PY
+touch "$work/generated.$files.$mb"
+fi
 du -sh "$tree" | awk '{print "tree: " $1}'
 
 # ---- the sets each tool finds, as sorted lists of sorted paths
