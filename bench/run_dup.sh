@@ -9,9 +9,10 @@
 # hashing every candidate byte once on T threads (dup_floor).
 # Builds harbrook and dup_floor in a Release tree (build/release).
 #
-#   bash bench/run_dup.sh [--files N] [--mb MB] [--threads T] [--rounds R] [--cold] [--keep | --work DIR]
+#   bash bench/run_dup.sh [--files N] [--mb MB] [--threads T] [--rounds R] [--cold] [--keep | --work DIR] [--dir TREE]
 # --work keeps the tree in DIR and uses the one a former run of the same
-# --files and --mb left there.
+# --files and --mb left there. --dir TREE times an existing tree (such as
+# /usr/share) instead of a generated one; it is only read.
 # HBK_JOBS sets the build's parallel jobs (3 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +25,7 @@ rounds=3
 cold=0
 keep=0
 work=""
+given=""
 while [ $# -gt 0 ]; do
     case $1 in
     --files) files=$2; shift 2 ;;
@@ -33,6 +35,7 @@ while [ $# -gt 0 ]; do
     --cold) cold=1; shift ;;
     --keep) keep=1; shift ;;
     --work) work=$2; keep=1; shift 2 ;;
+    --dir) given=$(cd "$2" && pwd); shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -63,7 +66,29 @@ else
 fi
 tree=$work/tree
 
-if [ -f "$work/generated.$files.$mb" ]; then
+if [ -n "$given" ]; then
+tree=$given
+echo "timing the existing tree $tree"
+# The floor's candidates: regular files (not links, not empty) whose size
+# another file shares.
+python3 - "$tree" "$work/candidates.txt" <<'PY'
+import os, sys
+by_size = {}
+for top, dirs, names in os.walk(sys.argv[1]):
+    for name in names:
+        p = os.path.join(top, name)
+        try:
+            st = os.lstat(p)
+        except OSError:
+            continue
+        if os.path.stat.S_ISREG(st.st_mode) and st.st_size > 0:
+            by_size.setdefault(st.st_size, []).append(p)
+with open(sys.argv[2], "w") as out:
+    for paths in by_size.values():
+        if len(paths) > 1:
+            out.write("\n".join(paths) + "\n")
+PY
+elif [ -f "$work/generated.$files.$mb" ]; then
     echo "using the tree under $work"
 else
 rm -rf "$tree"
