@@ -775,24 +775,51 @@ int TRV_MonProcessDlg::ClsBuildFilters(uint32_t mode)
     }
 }
 
+void TRV_MonProcessDlg::ShowFilterLook(int active)
+{
+    TRV_StatusLabel* label = m_Panel->GetStatusLabel();
+    QFont font = label->font();
+    font.setBold(active != 0);
+    label->setFont(font);
+    label->SetStatusString(active ? 3 : 0, active ? "File Filter is Active" : "File Categories");
+    m_Panel->GetClearButton()->setEnabled(active != 0);
+}
+
 void TRV_MonProcessDlg::ClsSetFilters()
 {
     const uint32_t mode = GetClsMode();
-    std::lock_guard<std::mutex> lock(m_EngineLock);
-    m_Display.StopProcess(1);
-    SetFilterActive(0);
-    if (!ClsBuildFilters(mode))
+    if (m_Panel->SelectedCategoryNames().empty()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               "Select one or more file categories to filter the changes.");
         return;
-    m_Panel->ClsFilterSelectCategories();
-    SetFilterActive(1);
-    TRV_StatusLabel* label = m_Panel->GetStatusLabel();
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    label->SetStatusString(3, "File Filter is Active");
-    m_Panel->GetClearButton()->setEnabled(true);
-    m_List->clear();
-    StartDisplay();
+    }
+    int applied = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_EngineLock);
+        m_Display.StopProcess(1);
+        SetFilterActive(0);
+        if (ClsBuildFilters(mode)) {
+            SetFilterActive(1);
+            m_List->clear();
+            applied = StartDisplay();
+        }
+        if (applied) {
+            m_Panel->ClsFilterSelectCategories();
+            ShowFilterLook(1);
+        } else {
+            // The list does not stay frozen: back to every change.
+            m_Display.StopProcess(1);
+            SetFilterActive(0);
+            m_Panel->ClsFilterUnselectCategories();
+            ShowFilterLook(0);
+            m_List->clear();
+            StartDisplay();
+        }
+    }
+    // Said once the engines run again (the box runs the event loop).
+    if (!applied)
+        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning",
+                               "The file filter of the selected categories cannot be applied.");
 }
 
 int TRV_MonProcessDlg::ContextMenuEventCls(QContextMenuEvent* event)

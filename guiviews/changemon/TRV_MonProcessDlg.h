@@ -148,6 +148,8 @@ protected:
     void PollEngines(uint32_t batch);
     // Restarts the display over the report with the panel's filter state.
     int StartDisplay();
+    // The panel's status label and clear button with the filter on or off.
+    void ShowFilterLook(int active);
 
     int CreateMonView();
     int InitMonView();

@@ -37,6 +37,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_EntryDlg.h"
+#include "filetools/TRV_FilePropDlg.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "fs/TRV_FileAttributes.h"
 #include "guiviews/ViewsTestSupport.h"
@@ -422,6 +423,8 @@ TEST_F(ClientMonitorFixture, ANewSessionClearsRowsCategoriesAndTheFilter)
     ASSERT_EQ(window->GetFilterActive(), 1);
     ASSERT_TRUE(WaitRows(*window, 2));
     EXPECT_TRUE(WaitUntil([&] { return window->GetFilteredLabel()->text() == "Filtered: 2"; }));
+    window->resize(1000, 640);
+    TakeScreenshot(window.get(), "client_change_monitor_categories");
 
     Server.Report.ClearAll();
     ++Server.Session;
@@ -554,7 +557,20 @@ TEST_F(ClientMonitorFixture, CategoryFiltersOfEachMode)
         EXPECT_TRUE(WaitUntil([&] { return Names(*window) == c.Names; }))
             << what << ": " << ::testing::PrintToString(Names(*window));
     }
+    // Nothing chosen: said, and the list stays whole.
+    window->ClsClearFilters();
+    ASSERT_TRUE(WaitRows(*window, 6));
+    window->GetPanel()->GetView()->clearSelection();
+    Prompt.Messages.clear();
+    window->ClsSetFilters();
+    ASSERT_EQ(Prompt.Messages.size(), 1u);
+    EXPECT_EQ(Prompt.Messages[0].Text, "Select one or more file categories to filter the changes.");
+    EXPECT_EQ(window->GetFilterActive(), 0);
+    EXPECT_TRUE(WaitRows(*window, 6));
     // A mode change clears the filter and classifies anew.
+    ASSERT_TRUE(SelectCategories(*window, {"Zero-Length Files"}));
+    window->ClsSetFilters();
+    ASSERT_EQ(window->GetFilterActive(), 1);
     SetMode(*window, 0);
     EXPECT_EQ(window->GetFilterActive(), 0);
     EXPECT_TRUE(WaitRows(*window, 6));
@@ -578,6 +594,7 @@ TEST_F(ClientMonitorFixture, ChangeActionsAndTheDatabaseExport)
     window->ItemProperties();
     EXPECT_EQ(Prompt.Messages.back().Text, "The selected file or directory does not exist.");
 
+    const char* kRefused = "The table name may hold only letters, digits and underscores\nand may not begin with a digit.";
     const std::string database = "Driver=SQLite3;Database=" + Dir.Path() + "/changes.db";
     User.SetEnableOdbc(1);
     User.SetOdbcDataSource(database.c_str());
@@ -586,8 +603,10 @@ TEST_F(ClientMonitorFixture, ChangeActionsAndTheDatabaseExport)
         std::vector<int> Rows;
         const char* Message;
     } cases[] = {
-        {"bad name", {0}, nullptr},
-        {"1changes", {0}, nullptr},
+        {"bad name", {0}, kRefused},
+        {"1changes", {0}, kRefused},
+        {"x; DROP TABLE changes", {0}, kRefused},
+        {"a\"b", {0}, kRefused},
         {"changes", {1}, "1 Change Exported to SQL Database"},
         {"changes", {2, 3}, "2 Changes Exported to SQL Database"},
     };
@@ -789,6 +808,24 @@ TEST_F(ClientMonitorServer, TouchedFilesAppearWithinTwoSeconds)
         EXPECT_EQ(window->GetTotalLabel()->text().toStdString(), "Total: 3");
         window->resize(1000, 640);
         TakeScreenshot(window, "client_change_monitor_live");
+        // A change of a file that exists opens its properties.
+        int properties = 0;
+        {
+            ModalDriver driver([&](QWidget* modal) {
+                if (auto* dialog = dynamic_cast<TRV_FilePropDlg*>(modal)) {
+                    if (properties++ == 0)
+                        TakeScreenshot(dialog, "client_change_monitor_properties");
+                    dialog->reject();
+                }
+            });
+            driver.Ignore(window);
+            QTreeWidget* list = window->GetChangeList();
+            if (list->topLevelItemCount() > 0) {
+                list->setCurrentItem(list->topLevelItem(0));
+                window->ChangeDoubleClicked(list->topLevelItem(0), 6);
+            }
+        }
+        EXPECT_EQ(properties, 1);
         window->CloseDialog();
     });
     EXPECT_EQ(s_Client->Window->ViewMonitorTask(taskId, TRV_TASK_STATUS_RUNNING, "Watch"), 1);
