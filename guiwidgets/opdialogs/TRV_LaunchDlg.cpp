@@ -193,17 +193,24 @@ void TRV_LaunchDlg::BuildStartLayout()
     AddInputs();
     m_Layout->addWidget(TRV_GuiNewLine(this, 8));
     MakeButtons("Start", ":/images/play_16px.png", 60, 64);
+    AddButtonRow(nullptr, 0);
+    m_AcceptButton->setFocus();
+    setFixedSize(420, 238);
+}
+
+void TRV_LaunchDlg::AddButtonRow(QWidget* own, int ownStretch)
+{
     auto* row = new QHBoxLayout();
     if (!m_Edit)
         row->addStretch(1);
     row->addWidget(m_AcceptButton);
     row->addWidget(m_OptionsButton);
+    if (own)
+        row->addWidget(own, ownStretch);
     if (QComboBox* modes = MakeModeBox())
         row->addWidget(modes, 1);
     row->addWidget(m_CancelButton);
     if (!m_Edit)
         row->addStretch(1);
     m_Layout->addLayout(row);
-    m_AcceptButton->setFocus();
-    setFixedSize(420, 238);
 }
