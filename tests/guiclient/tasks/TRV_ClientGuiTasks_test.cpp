@@ -439,6 +439,7 @@ TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredS
     SelectOnly(row);
     int previews = 0;
     int progress = 0;
+    int unticked = 0;
     std::function<void(TRV_ClientProcessDlg*)> follow = [&](TRV_ClientProcessDlg* dialog) {
         ++progress;
         EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }, 10000));
@@ -447,8 +448,19 @@ TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredS
         // The processing task after the preview is followed too.
         client_test::OnModal<TRV_SyncPreviewDlg>([&](TRV_SyncPreviewDlg* preview) {
             ++previews;
-            EXPECT_TRUE(WaitUntil([&] { return preview->GetView()->topLevelItemCount() > 0; }, 5000));
+            QTreeWidget* view = preview->GetView();
+            // Three files and the two directories they need.
+            EXPECT_TRUE(WaitUntil([&] { return view->topLevelItemCount() == 5; }, 5000));
             TakeScreenshot(preview, "client_sync_preview");
+            // The user keeps one file out of the copy.
+            for (int i = 0; i < view->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = view->topLevelItem(i);
+                if (item->text(3).toStdString() == Root() + "/data/a/two.txt") {
+                    ++unticked;
+                    item->setCheckState(0, Qt::Unchecked);
+                    emit view->itemClicked(item, 0);
+                }
+            }
             client_test::OnModal<TRV_ClientProcessDlg>(follow);
             preview->Sync();
         });
@@ -457,7 +469,11 @@ TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredS
     s_Window->StartCommand();
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(progress, 2);
+    EXPECT_EQ(unticked, 1);
+    EXPECT_TRUE(std::filesystem::exists(copy + "/one.txt"));
     EXPECT_TRUE(std::filesystem::exists(copy + "/a/b/three.txt"));
+    EXPECT_FALSE(std::filesystem::exists(copy + "/a/two.txt"));
+    EXPECT_TRUE(std::filesystem::exists(Root() + "/data/a/two.txt"));
 }
 
 // An organizing preview shown in its window as the task ends: the rows
