@@ -777,6 +777,7 @@ const EditorRow kEditors[] = {
     {TRV_CMD_DELETE, &TRV_ClientGui::ConfigureDeleteCommand},
     {TRV_CMD_ATTRIBUTES, &TRV_ClientGui::ConfigureAttributesCommand},
     {TRV_CMD_PZIP, &TRV_ClientGui::ConfigurePZipCommand},
+    {TRV_CMD_ORGANIZE, &TRV_ClientGui::ConfigureHsmCommand},
     {TRV_CMD_GROUP, &TRV_ClientGui::ConfigureGroupCommand},
     {TRV_CMD_ZIP, &TRV_ClientGui::ConfigureZipCommand},
     {TRV_CMD_SCOPY, &TRV_ClientGui::ConfigureScopyCommand},

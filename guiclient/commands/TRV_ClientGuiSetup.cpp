@@ -1,6 +1,6 @@
 // The main window's editors of the delete, change-file-attributes,
-// compression preview and group commands and their Add slots, and the product
-// update: each turns the
+// compression preview, file organizing and group commands and their Add
+// slots, and the product update: each turns the
 // command's stored settings into the operation of its type, runs the
 // type's dialogs on it and writes the result back into the command; the
 // Add slot stores a new command on the server.
@@ -18,12 +18,14 @@
 #include "remote/TRV_HarbrookInterface.h"
 #include "settings/TRV_AttrOperation.h"
 #include "settings/TRV_DelOperation.h"
+#include "settings/TRV_HsmOperation.h"
 #include "settings/TRV_PZipOperation.h"
 #include "commands/TRV_CommandGroup.h"
 #include "setup/TRV_AttrDlg.h"
 #include "setup/TRV_CommandGroupDlg.h"
 #include "setup/TRV_DeleteDlg.h"
 #include "setup/TRV_HbkUpdateDlg.h"
+#include "setup/TRV_HsmOperationDlg.h"
 #include "setup/TRV_PZipOperationDlg.h"
 #include "shell/TRV_ClientUpdateLock.h"
 
@@ -161,6 +163,29 @@ int TRV_ClientGui::ConfigurePZipCommand(TRV_Command* command, int load, int, con
     return StoreOperation(operation.get(), command);
 }
 
+// The inputs first, then the organizing commands of the operation; the
+// dialogs change the operation in place, so it is stored only when both
+// were accepted.
+int TRV_ClientGui::ConfigureHsmCommand(TRV_Command* command, int load, int, const char*, TRV_SearchRuleList*)
+{
+    auto operation = LoadOperation<TRV_HsmOperation>(this, command, load);
+    if (!operation)
+        return 0;
+    {
+        TRV_CommandInputsDlg inputs(this, GetServerConfig(), GetServerUserConfig(), command, "Next",
+                                    ":/images/next_16px.png", 0, 1);
+        inputs.FillDialog();
+        if (inputs.exec() != QDialog::Accepted || !inputs.UpdateCommand())
+            return 0;
+    }
+    operation->SetInputsMode(command->GetInputsMode());
+    TRV_HsmOperationDlg dialog(this, GetServerConfig(), GetServerUserConfig(), GetParams(), operation.get(),
+                               command->GetName(), 1);
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    return StoreOperation(operation.get(), command);
+}
+
 // The group is read from the command, edited in place and written back
 // only when the editor was saved.
 int TRV_ClientGui::ConfigureGroupCommand(TRV_Command* command, int load, int, const char*, TRV_SearchRuleList*)
@@ -198,6 +223,11 @@ void TRV_ClientGui::AddAttributesCommand()
 void TRV_ClientGui::AddPZipCommand()
 {
     AddSetupCommand(this, TRV_CMD_PZIP, "Enter Compression Preview Command Name", &TRV_ClientGui::ConfigurePZipCommand);
+}
+
+void TRV_ClientGui::AddHsmCommand()
+{
+    AddSetupCommand(this, TRV_CMD_ORGANIZE, "Enter Organize Command Name", &TRV_ClientGui::ConfigureHsmCommand);
 }
 
 void TRV_ClientGui::CheckForUpdates()

@@ -163,6 +163,8 @@ public:
                                    TRV_SearchRuleList* rules);
     int ConfigurePZipCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                              TRV_SearchRuleList* rules);
+    int ConfigureHsmCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                            TRV_SearchRuleList* rules);
     int ConfigureGroupCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                               TRV_SearchRuleList* rules);
 
@@ -319,6 +321,7 @@ public slots:
     void AddDeleteCommand();
     void AddAttributesCommand();
     void AddPZipCommand();
+    void AddHsmCommand();
     void AddMonitorCommand();
     void AddFimCommand();
     void AddGroupCommand();

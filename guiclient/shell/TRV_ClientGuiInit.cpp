@@ -52,7 +52,7 @@ const AddCommandEntry kAddEntries[] = {
     {"Compression Preview Command ...", ":/images/gzip_folder_16px.png", 0, SLOT(AddPZipCommand())},  // 6
     {"Change File Attributes Command ...", ":/images/attributes_16px.png", 1, SLOT(AddAttributesCommand())},  // 7
     {"Compare Directories Command ...", ":/images/select_16px.png", 0, SLOT(AddCompareCommand())},  // 8
-    {"File Organizing Command ...", ":/images/organize_16px.png", 1},                      // 9
+    {"File Organizing Command ...", ":/images/organize_16px.png", 1, SLOT(AddHsmCommand())},  // 9
     {"Disk Change Monitoring Command ...", ":/images/monitor_16px.png", 0, SLOT(AddMonitorCommand())},  // 10
     {"File Integrity Monitoring Command ...", ":/images/fim_16px.png", 0, SLOT(AddFimCommand())},  // 11
     {"File Synchronization Command ...", ":/images/synchronize_16px.png", 1, SLOT(AddSyncCommand())},  // 12

@@ -19,8 +19,11 @@
 #include "engine/TRV_HbkProcessManager.h"
 #include "fs/TRV_Path.h"
 #include "organize/TRV_HbkHsmView.h"
+#include "organize/TRV_HsmPreviewScan.h"
 #include "organize/TRV_HsmReport.h"
 #include "organize/export/TRV_HsmExporter.h"
+#include "settings/TRV_HsmOperation.h"
+#include "setup/TRV_HsmOptionsDlg.h"
 #include "status/TRV_StatusLabel.h"
 #include "tasks/TRV_Task.h"
 #include "tasks/TRV_TaskManager.h"
@@ -293,10 +296,9 @@ int TRV_HsmPreviewDlg::UpdateStatus()
     const bool reviewing = !active && m_Report->GetProcessFiles() != 0;
     m_Save->setEnabled(reviewing);
     m_Select->setEnabled(reviewing);
-    // The organizing options would be the running scan's, edited in the
-    // organizing options dialog, which this client does not have yet: the
-    // button stays disabled.
-    m_Options->setEnabled(false);
+    // The options are the scan's own: without a scan task there is
+    // nothing to edit.
+    m_Options->setEnabled(reviewing && ScanOperation() != nullptr);
     m_Execute->setEnabled(!active && CanExecute());
     m_Close->setText(active ? "Hide" : "Close");
     return 1;
@@ -491,10 +493,21 @@ void TRV_HsmPreviewDlg::keyPressEvent(QKeyEvent* event)
     }
 }
 
+TRV_HsmOperation* TRV_HsmPreviewDlg::ScanOperation() const
+{
+    auto* scan = m_Task ? dynamic_cast<TRV_HsmPreviewScan*>(m_Task->GetProcessManager()) : nullptr;
+    return scan ? scan->GetOperation() : nullptr;
+}
+
 void TRV_HsmPreviewDlg::AdvancedOptions()
 {
-    // The scan's organizing options are edited in its options dialog; the
-    // button stays disabled until that dialog is part of the client.
+    TRV_HsmOperation* operation = ScanOperation();
+    if (!operation)
+        return;
+    TRV_HsmOptionsDlg dialog(this, m_Config, m_UserConfig, m_Params, operation, 1);
+    dialog.FillDialog(operation);
+    if (dialog.exec() == QDialog::Accepted)
+        dialog.UpdateOperation(operation);
 }
 
 void TRV_HsmPreviewDlg::ExportHtmlReport()

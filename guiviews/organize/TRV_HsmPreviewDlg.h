@@ -8,11 +8,12 @@
 //
 // Two settings: over a report alone (task and task manager null), or
 // following a running preview scan task, whose progress it shows and which
-// it can stop. The window writes each action's selection and the report's
-// selected-file and selected-space counters. While it follows a scan that
-// still adds actions (and so moves the same counters), the check boxes
-// stay as the scan made them. It owns none of the objects it is given; GUI
-// thread only.
+// it can stop; then Options edits the scan's run options (the General page
+// of the file organizing options). The window writes each action's
+// selection and the report's selected-file and selected-space counters.
+// While it follows a scan that still adds actions (and so moves the same
+// counters), the check boxes stay as the scan made them. It owns none of
+// the objects it is given; GUI thread only.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,7 @@ class TRV_ConfigObj;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
 class TRV_HbkHsmView;
+class TRV_HsmOperation;
 class TRV_HsmReport;
 class TRV_StatusLabel;
 class TRV_Task;
@@ -108,6 +110,8 @@ private:
     void SetRows(int highlightedOnly, int deleteOnly, int selected);
     int IsActive() const;
     int CanExecute() const;
+    // The organizing settings of the task's scan; null without a scan task.
+    TRV_HsmOperation* ScanOperation() const;
     void StopTimer();
 
     int m_TimerId = -1;

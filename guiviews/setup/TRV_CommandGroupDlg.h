@@ -88,6 +88,8 @@ private:
 
     // Per-type editors (TRV_CommandGroupEditors.cpp).
     int EditWithInputsDialog(TRV_Command* command, int existing);
+    // The organizing commands of a member whose inputs were just chosen.
+    int EditHsmSettings(TRV_Command* command, int existing);
     int EditSyncCommand(TRV_Command* command, int existing);
     int EditWithLaunchDialog(TRV_Command* command, int existing);
 

@@ -5,7 +5,7 @@
 // data. Three shapes: inputs inside the settings dialog (search,
 // classification, disk space, duplicates, copy, move, delete), settings
 // without inputs (synchronization), and the inputs dialog before the
-// settings dialog (attributes).
+// settings dialog (attributes, file organizing).
 #include "setup/TRV_CommandGroupDlg.h"
 
 #include <QDialog>
@@ -31,11 +31,13 @@
 #include "settings/TRV_CopyOperation.h"
 #include "settings/TRV_DelOperation.h"
 #include "settings/TRV_DupOperation.h"
+#include "settings/TRV_HsmOperation.h"
 #include "settings/TRV_SearchOperation.h"
 #include "settings/TRV_SizeOperation.h"
 #include "settings/TRV_SyncOperation.h"
 #include "setup/TRV_AttrDlg.h"
 #include "setup/TRV_DeleteDlg.h"
+#include "setup/TRV_HsmOperationDlg.h"
 
 namespace {
 
@@ -122,6 +124,7 @@ bool TRV_CommandGroupDlg::CanEdit(uint32_t type)
     case TRV_CMD_DELETE:
     case TRV_CMD_SYNC:
     case TRV_CMD_ATTRIBUTES:
+    case TRV_CMD_ORGANIZE:
         return true;
     default:
         return false;
@@ -136,6 +139,7 @@ int TRV_CommandGroupDlg::EditCommand(TRV_Command* command, int existing)
     case TRV_CMD_SYNC:
         return EditSyncCommand(command, existing);
     case TRV_CMD_ATTRIBUTES:
+    case TRV_CMD_ORGANIZE:
         return EditWithInputsDialog(command, existing);
     default:
         if (CanEdit(command->GetType()))
@@ -218,15 +222,28 @@ int TRV_CommandGroupDlg::EditSyncCommand(TRV_Command* command, int existing)
     return StoreSettings(operation.get(), command);
 }
 
+int TRV_CommandGroupDlg::EditHsmSettings(TRV_Command* command, int existing)
+{
+    auto operation = std::make_unique<TRV_HsmOperation>(m_UserConfig);
+    if (existing && !operation->Deserialize(command->GetData()))
+        return 0;
+    TRV_HsmOperationDlg dialog(this, m_Config, m_UserConfig, m_Params, operation.get(), command->GetName(), 1);
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    return StoreSettings(operation.get(), command);
+}
+
 int TRV_CommandGroupDlg::EditWithInputsDialog(TRV_Command* command, int existing)
 {
-    auto operation = std::make_unique<TRV_AttrOperation>(m_UserConfig);
     {
         TRV_CommandInputsDlg inputs(this, m_Config, m_UserConfig, command, "Next", ":/images/next_16px.png", 1, 1);
         inputs.FillDialog();
         if (inputs.exec() != QDialog::Accepted || !inputs.UpdateCommand())
             return 0;
     }
+    if (command->GetType() == TRV_CMD_ORGANIZE)
+        return EditHsmSettings(command, existing);
+    auto operation = std::make_unique<TRV_AttrOperation>(m_UserConfig);
     if (existing && !operation->Deserialize(command->GetData()))
         return 0;
     TRV_AttrDlg dialog(this, m_Config, m_UserConfig, m_Params, operation.get(), 0x3F, "Save",

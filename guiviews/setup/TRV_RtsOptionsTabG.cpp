@@ -2,15 +2,13 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QSpinBox>
 
-#include <algorithm>
-#include <climits>
-
+#include "monitordialogs/TRV_DialogRows.h"
 #include "opdialogs/TRV_OpDlgSupport.h"
 #include "options/TRV_ProcessOptions.h"
 #include "scan/TRV_FileScanner.h"
+#include "setup/TRV_SetupRows.h"
 
 namespace {
 
@@ -19,21 +17,9 @@ constexpr TRV_ComboItem kRtsPerfModes[] = {
     {"Full Speed", nullptr, 0}, {"Medium Speed", nullptr, 1}, {"Low Speed", nullptr, 2}};
 constexpr TRV_ComboItem kRtsScanModes[] = {{"Sequential", nullptr, 0}, {"Parallel", nullptr, 1}};
 
-QComboBox* NewRtsCombo(QWidget* page, const TRV_ComboItem* items, size_t count)
-{
-    auto* box = new QComboBox(page);
-    box->setFixedHeight(24);
-    TRV_FillCombo(box, items, count);
-    return box;
-}
-
 QSpinBox* NewRtsThreadsBox(QWidget* page)
 {
-    auto* box = new QSpinBox(page);
-    box->setFixedHeight(24);
-    box->setRange(1, static_cast<int>(TRV_SCAN_MAX_THREADS));
-    box->setValue(1);
-    return box;
+    return TRV_NewRowSpin(page, 1, static_cast<int>(TRV_SCAN_MAX_THREADS), 1, nullptr, nullptr);
 }
 
 void ShowRtsPosition(QComboBox* box, uint32_t index)
@@ -53,33 +39,23 @@ TRV_RtsOptionsTabG::TRV_RtsOptionsTabG(QWidget* parent, TRV_HbkConfig* config, T
 {
     m_Layout = new QGridLayout(this);
     m_Layout->setContentsMargins(0, 0, 0, 0);
-    m_ProcessModeBox = NewRtsCombo(this, kRtsProcessModes, std::size(kRtsProcessModes));
-    m_PerfModeBox = NewRtsCombo(this, kRtsPerfModes, std::size(kRtsPerfModes));
-    m_ScanModeBox = NewRtsCombo(this, kRtsScanModes, std::size(kRtsScanModes));
+    m_ProcessModeBox = TRV_NewComboRow(this, kRtsProcessModes, std::size(kRtsProcessModes));
+    m_PerfModeBox = TRV_NewComboRow(this, kRtsPerfModes, std::size(kRtsPerfModes));
+    m_ScanModeBox = TRV_NewComboRow(this, kRtsScanModes, std::size(kRtsScanModes));
     m_ScanThreadsBox = NewRtsThreadsBox(this);
     m_SyncThreadsBox = NewRtsThreadsBox(this);
-    QWidget* controls[] = {m_ProcessModeBox, m_PerfModeBox, m_ScanModeBox, m_ScanThreadsBox, m_SyncThreadsBox};
-    const char* labels[] = {"Process Mode:", "Performance Mode:", "Dir Scan Mode:", "Dir Scan Threads:",
-                            "File Sync Threads:"};
-    for (int row = 0; row < 5; ++row) {
-        auto* label = new QLabel(labels[row], this);
-        if (row == 0)
-            label->setFixedSize(std::max(120, label->sizeHint().width()), 24);
-        else
-            label->setFixedHeight(24);
-        m_Layout->addWidget(label, row, 0);
-        m_Layout->addWidget(controls[row], row, 1);
-    }
-    m_Layout->setRowStretch(5, 1);
-    m_Layout->setColumnStretch(1, 1);
+    QWidget* const controls[] = {m_ProcessModeBox, m_PerfModeBox, m_ScanModeBox, m_ScanThreadsBox, m_SyncThreadsBox};
+    const char* const labels[] = {"Process Mode:", "Performance Mode:", "Dir Scan Mode:", "Dir Scan Threads:",
+                                  "File Sync Threads:"};
+    TRV_AddFormRows(this, m_Layout, labels, controls, 5, 120);
 }
 
 int TRV_RtsOptionsTabG::FillTab(TRV_RtsOperation* operation)
 {
     const TRV_ProcessOptions* options = operation->GetProcessOptions();
     ShowRtsPosition(m_PerfModeBox, options->GetPerfMode());
-    m_SyncThreadsBox->setValue(static_cast<int>(std::min<uint32_t>(options->GetStreamCount(), INT_MAX)));
-    m_ScanThreadsBox->setValue(static_cast<int>(std::min<uint32_t>(options->GetDirScanThreads(), INT_MAX)));
+    TRV_ShowSpinValue(m_SyncThreadsBox, options->GetStreamCount());
+    TRV_ShowSpinValue(m_ScanThreadsBox, options->GetDirScanThreads());
     ShowRtsPosition(m_ScanModeBox, options->GetDirScanMode());
     return 1;
 }

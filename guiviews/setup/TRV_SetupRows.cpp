@@ -2,7 +2,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
+
+#include "monitordialogs/TRV_DialogRows.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
 
 QCheckBox* TRV_NewCheckRow(QWidget* parent, const char* text)
 {
@@ -18,6 +23,13 @@ QComboBox* TRV_NewComboRow(QWidget* parent)
     return box;
 }
 
+QComboBox* TRV_NewComboRow(QWidget* parent, const TRV_ComboItem* items, size_t count)
+{
+    QComboBox* box = TRV_NewComboRow(parent);
+    TRV_FillCombo(box, items, count);
+    return box;
+}
+
 QLineEdit* TRV_NewEditRow(QWidget* parent, int maxLength)
 {
     auto* edit = new QLineEdit(parent);
@@ -25,4 +37,16 @@ QLineEdit* TRV_NewEditRow(QWidget* parent, int maxLength)
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
     return edit;
+}
+
+int TRV_AddFormRows(QWidget* page, QGridLayout* grid, const char* const* labels, QWidget* const* controls, int count,
+                    int firstWidth)
+{
+    for (int row = 0; row < count; ++row) {
+        grid->addWidget(TRV_NewRowLabel(page, labels[row], row == 0 ? firstWidth : 0), row, 0);
+        grid->addWidget(controls[row], row, 1);
+    }
+    grid->setRowStretch(count, 1);
+    grid->setColumnStretch(1, 1);
+    return 1;
 }

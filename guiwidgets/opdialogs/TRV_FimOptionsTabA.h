@@ -1,61 +1,22 @@
-// The Actions page of the integrity monitoring options: the operation's actions,
-// each with its enabled check box, added, edited, deleted, enabled and
-// disabled in place - every command changes the operation's action list at
-// once, so UpdateOperation has nothing left to write. Works on the
-// operation given to the constructor (not owned). GUI thread only.
+// The Actions page of the integrity monitoring options (TRV_ChangeActionsTab
+// over the integrity monitoring actions). Works on the operation given to the
+// constructor (not owned). GUI thread only.
 #pragma once
 
 #include "opdialogs/TRV_FimActionDlg.h"
+#include "opdialogs/TRV_FimActionsView.h"
 #include "opdialogs/TRV_FimOptionsTab.h"
-#include "opdialogs/TRV_ChangeActionsPage.h"
+#include "opdialogs/TRV_ChangeActionsTab.h"
 #include "settings/actions/TRV_FimActionList.h"
 
-class QContextMenuEvent;
-class QMenu;
-class QTreeWidgetItem;
-class TRV_FimActionsView;
-
-class TRV_FimOptionsTabA : public TRV_FimOptionsTab {
+class TRV_FimOptionsTabA
+    : public TRV_ChangeActionsTab<TRV_FimOptionsTab, TRV_FimAction, TRV_FimActionList, TRV_FimActionDlg,
+                                  TRV_FimActionsView> {
     Q_OBJECT
 
 public:
-    using Page = TRV_ChangeActionsPage<TRV_FimAction, TRV_FimActionList, TRV_FimActionDlg>;
-
     TRV_FimOptionsTabA(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile,
                        TRV_FimOperation* operation);
 
-    // Shows the actions of the constructor's operation. 1.
-    int FillTab(TRV_FimOperation* operation) override;
-    // 1: the commands have changed the list already.
-    int UpdateOperation(TRV_FimOperation* operation) override;
-
-    int UpdateActionList();
-    int ActionsContextMenuEvent(QContextMenuEvent* event);
-    int SetActionsEnabled(int enable, int selectedOnly);
-    // The context menu (the caller owns it).
-    QMenu* BuildActionMenu();
-
     static constexpr const char* kHeader = "File Integrity Monitoring Actions";
-
-    TRV_FimActionsView* GetView() const { return m_View; }
-    const Page* GetPage() const { return &m_Page; }
-
-public slots:
-    void ActionClicked(QTreeWidgetItem* item, int column);
-    void ActionSelected(QTreeWidgetItem* item, int column);
-    void AddAction();
-    void EditAction();
-    void DeleteAction();
-    void EnableActions();
-    void DisableActions();
-    void EnableAllActions();
-    void DisableAllActions();
-
-private:
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
-    TRV_ConfigObj* m_Profile;
-    TRV_FimOperation* m_Operation;
-    TRV_FimActionsView* m_View;
-    Page m_Page;
 };

@@ -26,8 +26,8 @@ TRV_HbkRuleSize::TRV_HbkRuleSize(QWidget* parent, TRV_HbkConfigUser* userConfig,
     m_UnitBox = new QComboBox(this);
     m_UnitBox->setFixedHeight(24);
     m_UnitBox->setMinimumWidth(70);
-    for (const char* unit : {"Bytes", "KBytes", "MBytes", "GBytes"})
-        m_UnitBox->addItem(unit);
+    for (uint32_t units = TRV_SIZE_UNITS_BYTES; units <= TRV_SIZE_UNITS_GBYTES; ++units)
+        m_UnitBox->addItem(TRV_SearchRuleSize::GetUnitsName(units));
     m_Layout.addWidget(m_UnitBox, 0);
     m_Guard = 0;
 }

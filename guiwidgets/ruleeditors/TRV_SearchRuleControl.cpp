@@ -168,7 +168,6 @@ constexpr OpItem kOpsNested[] = {
     {"Match Any", 0}, {"Match All", 1}, {"Match One", 2}, {"Exclude Any", 3}, {"Exclude All", 4}};
 constexpr OpItem kOpsMatch[] = {{"Match All Files", -1}};
 
-constexpr const char* kSizeUnits[] = {"Bytes", "KBytes", "MBytes", "GBytes"};
 constexpr const char* kTimeUnits[] = {"Days", "Weeks", "Months", "Years", "Hours", "Minutes", "Seconds"};
 
 struct ProgramField {
@@ -497,7 +496,13 @@ int TRV_SearchRuleControl::BuildKind(uint32_t ruleType)
     case TRV_RULE_TYPE_SIZE:
         prepare(kOpsNumber, SlotSpin | SlotUnits);
         MakeSpin(1048576, "", "");
-        MakeUnits(kSizeUnits, 4);
+        {
+            const char* const units[] = {TRV_SearchRuleSize::GetUnitsName(TRV_SIZE_UNITS_BYTES),
+                                         TRV_SearchRuleSize::GetUnitsName(TRV_SIZE_UNITS_KBYTES),
+                                         TRV_SearchRuleSize::GetUnitsName(TRV_SIZE_UNITS_MBYTES),
+                                         TRV_SearchRuleSize::GetUnitsName(TRV_SIZE_UNITS_GBYTES)};
+            MakeUnits(units, 4);
+        }
         break;
     case TRV_RULE_TYPE_NLENGTH:
     case TRV_RULE_TYPE_PLENGTH:

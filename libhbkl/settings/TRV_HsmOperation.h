@@ -91,6 +91,11 @@ public:
     // Deletes the rule of that name; "Invalid operation name - %s" and 0
     // when there is none.
     int DeleteCommand(const char* name);
+    // Moves the rule of that id one place towards the head (up) or the
+    // tail (down) of the list, which is the order the rules are saved and
+    // run in; a rule at that end stays. 0 when there is no such rule.
+    int MoveCommandUp(uint32_t commandId) { return m_CommandList.MoveItemUp(commandId); }
+    int MoveCommandDown(uint32_t commandId) { return m_CommandList.MoveItemDown(commandId); }
     int IsCommandExists(const char* name) const;
     int GetCommand(const char* name, TRV_HsmCommand** command) const;
     int GetCommand(uint32_t commandId, TRV_HsmCommand** command) const;

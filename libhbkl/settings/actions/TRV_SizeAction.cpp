@@ -33,9 +33,9 @@ const tagTRV_XML_ENUM kSizeCondTypes[] = {
 };
 
 const tagTRV_XML_ENUM kSizeCondUnits[] = {
-    {TRV_SIZE_UNITS_FILES, "FILES"},   {TRV_SIZE_UNITS_MBYTES, "MBYTES"}, {TRV_SIZE_UNITS_GBYTES, "GBYTES"},
-    {TRV_SIZE_UNITS_TBYTES, "TBYTES"}, {TRV_SIZE_UNITS_MSPACE, "MSPACE"}, {TRV_SIZE_UNITS_GSPACE, "GSPACE"},
-    {TRV_SIZE_UNITS_TSPACE, "TSPACE"}, {TRV_SIZE_UNITS_PSPACE, "PSPACE"}, {0, nullptr},
+    {TRV_SIZE_COND_UNITS_FILES, "FILES"},   {TRV_SIZE_COND_UNITS_MBYTES, "MBYTES"}, {TRV_SIZE_COND_UNITS_GBYTES, "GBYTES"},
+    {TRV_SIZE_COND_UNITS_TBYTES, "TBYTES"}, {TRV_SIZE_COND_UNITS_MSPACE, "MSPACE"}, {TRV_SIZE_COND_UNITS_GSPACE, "GSPACE"},
+    {TRV_SIZE_COND_UNITS_TSPACE, "TSPACE"}, {TRV_SIZE_COND_UNITS_PSPACE, "PSPACE"}, {0, nullptr},
 };
 
 // The action keywords the XML import accepts, in the order it tries them:
@@ -114,7 +114,7 @@ struct TRV_SizeAction::Table {
         Row::Str("CondDir", &M::m_CondDir, NoText),
         Row::Num("CondType", &M::m_CondType, TRV_SIZE_COND_MORE),
         Row::Num("CondValue", &M::m_CondValue, 1000),
-        Row::Num("CondUnits", &M::m_CondUnits, TRV_SIZE_UNITS_MBYTES),
+        Row::Num("CondUnits", &M::m_CondUnits, TRV_SIZE_COND_UNITS_MBYTES),
         Row::Num("ActionType", &M::m_ActionType, TRV_SIZE_ACTION_EMAIL_HTML),
         Row::Str("ActionValue", &M::m_ActionValue, NoText),
     };

@@ -35,15 +35,16 @@ constexpr uint32_t TRV_SIZE_COND_LESS = 1;
 constexpr uint32_t TRV_SIZE_COND_EXACTLY = 2;
 
 // Condition units: a number of files, an amount of data, free disk space,
-// free disk space in percent.
-constexpr uint32_t TRV_SIZE_UNITS_FILES = 0;
-constexpr uint32_t TRV_SIZE_UNITS_MBYTES = 1;
-constexpr uint32_t TRV_SIZE_UNITS_GBYTES = 2;
-constexpr uint32_t TRV_SIZE_UNITS_TBYTES = 3;
-constexpr uint32_t TRV_SIZE_UNITS_MSPACE = 4;
-constexpr uint32_t TRV_SIZE_UNITS_GSPACE = 5;
-constexpr uint32_t TRV_SIZE_UNITS_TSPACE = 6;
-constexpr uint32_t TRV_SIZE_UNITS_PSPACE = 7;
+// free disk space in percent. A numbering of their own: a size rule counts
+// its units (TRV_SIZE_UNITS_*) from bytes.
+constexpr uint32_t TRV_SIZE_COND_UNITS_FILES = 0;
+constexpr uint32_t TRV_SIZE_COND_UNITS_MBYTES = 1;
+constexpr uint32_t TRV_SIZE_COND_UNITS_GBYTES = 2;
+constexpr uint32_t TRV_SIZE_COND_UNITS_TBYTES = 3;
+constexpr uint32_t TRV_SIZE_COND_UNITS_MSPACE = 4;
+constexpr uint32_t TRV_SIZE_COND_UNITS_GSPACE = 5;
+constexpr uint32_t TRV_SIZE_COND_UNITS_TSPACE = 6;
+constexpr uint32_t TRV_SIZE_COND_UNITS_PSPACE = 7;
 
 // Action types.
 constexpr uint32_t TRV_SIZE_ACTION_EMAIL_HTML = 0;

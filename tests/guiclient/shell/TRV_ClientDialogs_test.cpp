@@ -303,7 +303,7 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "Disk Change Monitoring Command ...", "File Integrity Monitoring Command ...",
         "Analyze Network Servers ...", "Manage Batch Commands ...", "Connect Network Drive ...",
         "Manage Network Shares ...", "Secure File Copy Command ...", "Secure File Sync Command ...",
-        "Real-Time File Sync Command ..."};
+        "Real-Time File Sync Command ...", "File Organizing Command ..."};
     // Entries that need a chosen command say so first.
     const std::map<std::string, std::string> needSelection = {
         {"Start Command", "Select one or more commands to start."},
@@ -317,7 +317,7 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "File Delete Command ...", "Change File Attributes Command ...", "Compression Preview Command ...",
         "Check For Updates ...", "Command Group ...", "View Command Reports ...", "View All Reports ...",
         "File Compression Command ...", "Secure File Copy Command ...", "Secure File Sync Command ...",
-        "Real-Time File Sync Command ...",
+        "Real-Time File Sync Command ...", "File Organizing Command ...",
         "Start Command", "Start In Parallel", "Pause Command", "Stop Command", "View Command Errors ...",
         "View Server Local Disks ...", "Edit Command ...", "Copy Command ...", "Rename Command ...",
         "Export Command ...", "Import Command ...", "Move Command Up", "Move Command Down", "Delete Command",

@@ -17,13 +17,19 @@
 #include "dialogs/TRV_ProgressDlg.h"
 #include "guiviews/ViewsTestSupport.h"
 #include "guiwidgets/GuiTest.h"
+#include "guiwidgets/opdialogs/OpDlgTest.h"
 #include "organize/TRV_HbkHsmView.h"
 #include "organize/TRV_HsmPreviewDlg.h"
+#include "organize/TRV_HsmPreviewScan.h"
 #include "organize/TRV_HsmReport.h"
 #include "reportdb/TRV_StoredReportWindows.h"
 #include "results/TRV_ResultWindowOpener.h"
 #include "settings/TRV_HsmCommand.h"
+#include "settings/TRV_HsmOperation.h"
+#include "setup/TRV_HsmOptionsDlg.h"
+#include "setup/TRV_HsmOptionsTabG.h"
 #include "status/TRV_StatusLabel.h"
+#include "tasks/TRV_Task.h"
 
 namespace {
 
@@ -192,4 +198,51 @@ TEST_F(HsmWindowFixture, EmptyPreviewExportsAndViewers)
     EXPECT_TRUE(window.GetExecuteButton()->isHidden());
     EXPECT_EQ(TRV_ResultWindowOpener::HasWindow(TRV_REPORT_TYPE_ORGANIZING), 1);
     EXPECT_EQ(TRV_StoredReportWindows::IsRegistered(TRV_REPORT_TYPE_ORGANIZING), 1);
+}
+
+// Over a finished scan task the Options button edits the scan's run
+// options on the General page alone: a cancelled dialog keeps them, an
+// accepted one writes them into the scan's settings.
+TEST_F(HsmWindowFixture, OptionsEditTheScansSettingsOnlyWithAScanTask)
+{
+    Fill(3);
+    TRV_HsmPreviewScan scan(&Config, &User, nullptr);
+    TRV_Task* task = new TRV_Task(nullptr);
+    task->SetProcessManager(&scan);
+    task->SetStatus(1);
+    {
+        TRV_HsmPreviewDlg window(nullptr, &Config, &User, nullptr, nullptr, task, &Report, 0);
+        window.UpdateDialog();
+        Drain(window, 3);
+        ASSERT_TRUE(WaitUntil([&] { return window.GetOptionsButton()->isEnabled(); }));
+        OnNextDialog<TRV_HsmOptionsDlg>([](TRV_HsmOptionsDlg* options) {
+            EXPECT_EQ(TabNames(*options), (std::vector<std::string>{"General"}));
+            PageOf<TRV_HsmOptionsTabG>(*options, "General")->GetProcessModeBox()->setCurrentIndex(1);
+            options->reject();
+        });
+        window.GetOptionsButton()->click();
+        EXPECT_EQ(scan.GetOperation()->GetProcessMode(), TRV_HSM_PROCESS_PREVIEW);
+        OnNextDialog<TRV_HsmOptionsDlg>([](TRV_HsmOptionsDlg* options) {
+            auto* general = PageOf<TRV_HsmOptionsTabG>(*options, "General");
+            general->GetProcessModeBox()->setCurrentIndex(1);
+            general->GetCompressionBox()->setCurrentIndex(2);
+            options->GetOkButton()->click();
+        });
+        window.GetOptionsButton()->click();
+        EXPECT_EQ(scan.GetOperation()->GetProcessMode(), TRV_HSM_PROCESS_NO_PREVIEW);
+        EXPECT_EQ(scan.GetOperation()->GetCompressionLevel(), TRV_HSM_COMPRESSION_MAX);
+    }
+    // A task of another engine has no organizing options to show.
+    TRV_Task* other = new TRV_Task(nullptr);
+    other->SetStatus(1);
+    {
+        TRV_HsmPreviewDlg window(nullptr, &Config, &User, nullptr, nullptr, other, &Report, 0);
+        window.UpdateDialog();
+        Drain(window, 3);
+        EXPECT_TRUE(window.GetSaveButton()->isEnabled());
+        EXPECT_FALSE(window.GetOptionsButton()->isEnabled());
+    }
+    other->Release();
+    task->SetProcessManager(nullptr);
+    task->Release();
 }

@@ -87,7 +87,7 @@ TEST_F(SizeAnalyzerTest, EachInputDirectoryIsTestedAndMissingOnesAreSkipped)
     m_Inputs.AddItemToTail(0u, (m_Base + "/a").c_str());
     m_Inputs.AddItemToTail(0u, (m_Base + "/b/").c_str());  // trailing separator still finds the node
     m_Inputs.AddItemToTail(0u, (m_Base + "/missing").c_str());
-    AddAction(TRV_SIZE_COND_EACH_INPUT, "", TRV_SIZE_COND_MORE, 1, TRV_SIZE_UNITS_FILES, 2, "Clean Up");
+    AddAction(TRV_SIZE_COND_EACH_INPUT, "", TRV_SIZE_COND_MORE, 1, TRV_SIZE_COND_UNITS_FILES, 2, "Clean Up");
     ASSERT_EQ(m_Analyzer.AnalyzeSizeReport(&m_Inputs, &m_Operation, &m_Report), 1);
     EXPECT_EQ(Results(), (std::vector<std::string>{"~/a 2 Clean Up"}));
     EXPECT_EQ(m_Report.GetSizeTree()->GetActionCount(), 1u);
@@ -105,27 +105,27 @@ TEST_F(SizeAnalyzerTest, ConditionsAndThresholds)
         std::vector<std::string> Expected;
     } cases[] = {
         // Directly under the base: a, b, c - never a/deep nor the base itself.
-        {"under, fewer than 2 files", TRV_SIZE_COND_EACH_UNDER, m_Base, TRV_SIZE_COND_LESS, 2, TRV_SIZE_UNITS_FILES,
+        {"under, fewer than 2 files", TRV_SIZE_COND_EACH_UNDER, m_Base, TRV_SIZE_COND_LESS, 2, TRV_SIZE_COND_UNITS_FILES,
          {"~/b 2 cmd", "~/c 2 cmd"}},
         {"under, exactly 3 files", TRV_SIZE_COND_EACH_UNDER, m_Base + "//", TRV_SIZE_COND_EXACTLY, 3,
-         TRV_SIZE_UNITS_FILES, {"~/a 2 cmd"}},
-        {"under, more than 2 MB", TRV_SIZE_COND_EACH_UNDER, m_Base, TRV_SIZE_COND_MORE, 2, TRV_SIZE_UNITS_MBYTES,
+         TRV_SIZE_COND_UNITS_FILES, {"~/a 2 cmd"}},
+        {"under, more than 2 MB", TRV_SIZE_COND_EACH_UNDER, m_Base, TRV_SIZE_COND_MORE, 2, TRV_SIZE_COND_UNITS_MBYTES,
          {"~/a 2 cmd"}},
         {"under, 3 MB is not more than 3 MB", TRV_SIZE_COND_EACH_UNDER, m_Base, TRV_SIZE_COND_MORE, 3,
-         TRV_SIZE_UNITS_MBYTES, {}},
-        {"under, less than 1 GB", TRV_SIZE_COND_EACH_UNDER, m_Base, TRV_SIZE_COND_LESS, 1, TRV_SIZE_UNITS_GBYTES,
+         TRV_SIZE_COND_UNITS_MBYTES, {}},
+        {"under, less than 1 GB", TRV_SIZE_COND_EACH_UNDER, m_Base, TRV_SIZE_COND_LESS, 1, TRV_SIZE_COND_UNITS_GBYTES,
          {"~/a 2 cmd", "~/b 2 cmd", "~/c 2 cmd"}},
         {"the directory itself, exactly 1 file", TRV_SIZE_COND_DIRECTORY, m_Base + "/a/deep", TRV_SIZE_COND_EXACTLY,
-         1, TRV_SIZE_UNITS_FILES, {"~/a/deep 2 cmd"}},
+         1, TRV_SIZE_COND_UNITS_FILES, {"~/a/deep 2 cmd"}},
         {"the directory itself, more than 1 TB", TRV_SIZE_COND_DIRECTORY, m_Base, TRV_SIZE_COND_MORE, 1,
-         TRV_SIZE_UNITS_TBYTES, {}},
+         TRV_SIZE_COND_UNITS_TBYTES, {}},
         {"free space below 101 percent always holds", TRV_SIZE_COND_DIRECTORY, m_Base + "/b", TRV_SIZE_COND_LESS,
-         101, TRV_SIZE_UNITS_PSPACE, {"~/b 2 cmd"}},
+         101, TRV_SIZE_COND_UNITS_PSPACE, {"~/b 2 cmd"}},
         {"free space of more than 0 MB", TRV_SIZE_COND_DIRECTORY, m_Base + "/b", TRV_SIZE_COND_MORE, 0,
-         TRV_SIZE_UNITS_MSPACE, {"~/b 2 cmd"}},
+         TRV_SIZE_COND_UNITS_MSPACE, {"~/b 2 cmd"}},
         {"a condition directory not in the tree", TRV_SIZE_COND_EACH_UNDER, m_Base + "/nowhere", TRV_SIZE_COND_LESS,
-         100, TRV_SIZE_UNITS_FILES, {}},
-        {"an empty condition directory", TRV_SIZE_COND_DIRECTORY, "", TRV_SIZE_COND_LESS, 100, TRV_SIZE_UNITS_FILES,
+         100, TRV_SIZE_COND_UNITS_FILES, {}},
+        {"an empty condition directory", TRV_SIZE_COND_DIRECTORY, "", TRV_SIZE_COND_LESS, 100, TRV_SIZE_COND_UNITS_FILES,
          {}},
     };
     for (const Case& c : cases) {
@@ -147,9 +147,9 @@ TEST_F(SizeAnalyzerTest, FreeSpaceConditionsHoldOnAFileSystemThatIsNoDiskVolume)
     ASSERT_EQ(mkdir(point.c_str(), 0700), 0);
     if (mount("hbk_free", point.c_str(), "tmpfs", 0, "size=2m") != 0)
         GTEST_SKIP() << "cannot mount a tmpfs here";
-    AddAction(TRV_SIZE_COND_DIRECTORY, point, TRV_SIZE_COND_MORE, 1, TRV_SIZE_UNITS_MSPACE);
-    AddAction(TRV_SIZE_COND_DIRECTORY, point, TRV_SIZE_COND_LESS, 3, TRV_SIZE_UNITS_MSPACE);
-    AddAction(TRV_SIZE_COND_DIRECTORY, point, TRV_SIZE_COND_MORE, 99, TRV_SIZE_UNITS_PSPACE);
+    AddAction(TRV_SIZE_COND_DIRECTORY, point, TRV_SIZE_COND_MORE, 1, TRV_SIZE_COND_UNITS_MSPACE);
+    AddAction(TRV_SIZE_COND_DIRECTORY, point, TRV_SIZE_COND_LESS, 3, TRV_SIZE_COND_UNITS_MSPACE);
+    AddAction(TRV_SIZE_COND_DIRECTORY, point, TRV_SIZE_COND_MORE, 99, TRV_SIZE_COND_UNITS_PSPACE);
     const int analysed = m_Analyzer.AnalyzeSizeReport(&m_Inputs, &m_Operation, &m_Report);
     umount(point.c_str());
     ASSERT_EQ(analysed, 1);
@@ -158,8 +158,8 @@ TEST_F(SizeAnalyzerTest, FreeSpaceConditionsHoldOnAFileSystemThatIsNoDiskVolume)
 
 TEST_F(SizeAnalyzerTest, ActionsRunInListOrderAndResultsAreNumbered)
 {
-    AddAction(TRV_SIZE_COND_DIRECTORY, m_Base + "/b", TRV_SIZE_COND_LESS, 5, TRV_SIZE_UNITS_FILES, 4, "/out/b.html");
-    AddAction(TRV_SIZE_COND_EACH_UNDER, m_Base, TRV_SIZE_COND_MORE, 0, TRV_SIZE_UNITS_FILES, 0, "admin@example.com");
+    AddAction(TRV_SIZE_COND_DIRECTORY, m_Base + "/b", TRV_SIZE_COND_LESS, 5, TRV_SIZE_COND_UNITS_FILES, 4, "/out/b.html");
+    AddAction(TRV_SIZE_COND_EACH_UNDER, m_Base, TRV_SIZE_COND_MORE, 0, TRV_SIZE_COND_UNITS_FILES, 0, "admin@example.com");
     ASSERT_EQ(m_Analyzer.AnalyzeSizeReport(nullptr, &m_Operation, &m_Report), 1);
     EXPECT_EQ(Results(), (std::vector<std::string>{"~/b 4 /out/b.html", "~/a 0 admin@example.com",
                                                    "~/b 0 admin@example.com", "~/c 0 admin@example.com"}));
@@ -174,8 +174,8 @@ TEST_F(SizeAnalyzerTest, FailuresEndTheAnalysis)
 {
     {
         ReportCapture capture;
-        AddAction(3, m_Base, TRV_SIZE_COND_MORE, 0, TRV_SIZE_UNITS_FILES);
-        AddAction(TRV_SIZE_COND_DIRECTORY, m_Base, TRV_SIZE_COND_MORE, 0, TRV_SIZE_UNITS_FILES);
+        AddAction(3, m_Base, TRV_SIZE_COND_MORE, 0, TRV_SIZE_COND_UNITS_FILES);
+        AddAction(TRV_SIZE_COND_DIRECTORY, m_Base, TRV_SIZE_COND_MORE, 0, TRV_SIZE_COND_UNITS_FILES);
         EXPECT_EQ(m_Analyzer.AnalyzeSizeReport(&m_Inputs, &m_Operation, &m_Report), 0);
         EXPECT_TRUE(capture.Contains("TRV_SizeAnalyzer::EvaluateSizeActions: invalid condition mode - 3"));
         EXPECT_EQ(m_Report.GetActionCount(), 0u);  // the later action never ran

@@ -608,7 +608,7 @@ TEST_F(SizeManagerTest, SizeActionsAreEvaluatedAtTheEnd)
         action->SetCondDir(a.Mode == TRV_SIZE_COND_EACH_INPUT ? "" : (*a.Dir ? m_Dir / a.Dir : m_Dir.Path()).c_str());
         action->SetCondType(a.Type);
         action->SetCondValue(a.Files);
-        action->SetCondUnits(TRV_SIZE_UNITS_FILES);
+        action->SetCondUnits(TRV_SIZE_COND_UNITS_FILES);
         action->SetActionType(TRV_SIZE_ACTION_CUSTOM_CMD);
         action->SetActionValue("true");
     }

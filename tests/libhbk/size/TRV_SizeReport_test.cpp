@@ -376,7 +376,7 @@ TEST(TRV_SizeReport, DeepestTreeIsAnalysedSavedLoadedAndFound)
     action->SetCondMode(TRV_SIZE_COND_DIRECTORY);
     action->SetCondDir(dir.c_str());
     action->SetCondType(TRV_SIZE_COND_MORE);
-    action->SetCondUnits(TRV_SIZE_UNITS_FILES);
+    action->SetCondUnits(TRV_SIZE_COND_UNITS_FILES);
     action->SetCondValue(0);
     action->SetActionValue("deep");
     TRV_SizeAnalyzer analyzer;

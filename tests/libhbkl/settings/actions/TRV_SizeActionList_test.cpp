@@ -207,7 +207,7 @@ TEST(SizeActionList, XmlImport)
     TRV_SizeAction* action = nullptr;
     ASSERT_EQ(list.GetAction(1, &action), 1);
     EXPECT_STREQ(action->GetCondDir(), "/srv");
-    EXPECT_EQ(action->GetCondUnits(), TRV_SIZE_UNITS_PSPACE);
+    EXPECT_EQ(action->GetCondUnits(), TRV_SIZE_COND_UNITS_PSPACE);
     EXPECT_EQ(list.Validate(), 1);
 
     Xml empty("<actions mode='PREVIEW'/>");

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "configobj/TRV_ConfigObj.h"
 #include "libhbkl/settings/SettingsTestSupport.h"
+#include "rules/kinds/TRV_SearchRuleSize.h"
 #include "settings/actions/TRV_SizeAction.h"
 #include "support/ReportCapture.h"
 #include "xml/TRV_XmlExporter.h"
@@ -51,7 +53,7 @@ TEST(SizeAction, ConstructionValues)
     EXPECT_STREQ(action.GetCondDir(), "");
     EXPECT_EQ(action.GetCondType(), TRV_SIZE_COND_MORE);
     EXPECT_EQ(action.GetCondValue(), 1000u);
-    EXPECT_EQ(action.GetCondUnits(), TRV_SIZE_UNITS_MBYTES);
+    EXPECT_EQ(action.GetCondUnits(), TRV_SIZE_COND_UNITS_MBYTES);
     EXPECT_EQ(action.GetActionType(), TRV_SIZE_ACTION_EMAIL_HTML);
     EXPECT_STREQ(action.GetActionValue(), "");
     EXPECT_EQ(action.Validate(), 1);
@@ -83,6 +85,29 @@ TEST(SizeAction, KeywordNames)
     EXPECT_STREQ(action.GetCondTypeName(), "LT");
     EXPECT_STREQ(action.GetUnitsName(), "PSPACE");
     EXPECT_STREQ(action.GetActionTypeName(), "SEND-XLS");
+}
+
+// The condition units of a size action and the units of a size rule are two
+// numberings of their own; both headers meet in one file, and every constant
+// names the keyword its own format stores for it.
+TEST(SizeAction, UnitsConstantsNameTheirKeywords)
+{
+    const std::pair<uint32_t, const char*> condUnits[] = {
+        {TRV_SIZE_COND_UNITS_FILES, "FILES"},   {TRV_SIZE_COND_UNITS_MBYTES, "MBYTES"},
+        {TRV_SIZE_COND_UNITS_GBYTES, "GBYTES"}, {TRV_SIZE_COND_UNITS_TBYTES, "TBYTES"},
+        {TRV_SIZE_COND_UNITS_MSPACE, "MSPACE"}, {TRV_SIZE_COND_UNITS_GSPACE, "GSPACE"},
+        {TRV_SIZE_COND_UNITS_TSPACE, "TSPACE"}, {TRV_SIZE_COND_UNITS_PSPACE, "PSPACE"},
+    };
+    for (const auto& [units, keyword] : condUnits)
+        EXPECT_STREQ(TRV_SizeAction::GetUnitsName(units), keyword);
+    const std::pair<uint32_t, const char*> ruleUnits[] = {
+        {TRV_SIZE_UNITS_BYTES, "Bytes"},
+        {TRV_SIZE_UNITS_KBYTES, "KBytes"},
+        {TRV_SIZE_UNITS_MBYTES, "MBytes"},
+        {TRV_SIZE_UNITS_GBYTES, "GBytes"},
+    };
+    for (const auto& [units, name] : ruleUnits)
+        EXPECT_STREQ(TRV_SearchRuleSize::GetUnitsName(units), name);
 }
 
 TEST(SizeAction, Descriptions)
