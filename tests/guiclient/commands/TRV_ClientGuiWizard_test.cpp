@@ -3,7 +3,8 @@
 // command with the preset's rule and a name of the preset and the time; it
 // runs on the server and its result window lists exactly the files that
 // rule selects. A user's files ask for the owner's name first, and no name
-// stops the wizard.
+// stops the wizard; a monitor of the system files watches the system
+// directories.
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_EntryDlg.h"
+#include "configobj/TRV_Field.h"
+#include "inputs/TRV_CommandInputsDlg.h"
 #include "inputs/TRV_InputsWidget.h"
 #include "opdialogs/TRV_SearchDlg.h"
 #include "rules/TRV_SearchRuleFactory.h"
@@ -193,4 +196,29 @@ TEST_F(ClientGuiWizard, AUsersFilesAskForTheOwnerAndNoNameStopsTheWizard)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(CommandsNamed("Classify "), before);
     EXPECT_EQ(s_Window->GetBusyCounter(), 0);
+}
+
+TEST_F(ClientGuiWizard, AMonitorOfTheSystemFilesWatchesTheSystemDirectoriesAndACancelStoresNothing)
+{
+    client_test::OnModal<TRV_HbkWizardDlg>([](TRV_HbkWizardDlg* dialog) {
+        Choose(dialog, 4, TRV_WIZARD_MODE_SYSTEM_FILES);
+        EXPECT_EQ(dialog->GetModeView()->currentItem()->text(1).toStdString(), "Monitor System Files");
+        // The double click starts the chosen row as Start does.
+        emit dialog->GetModeView()->itemDoubleClicked(dialog->GetModeView()->currentItem(), 1);
+    });
+    std::set<std::string> inputs;
+    client_test::OnModal<TRV_CommandInputsDlg>([&](TRV_CommandInputsDlg* page) {
+        TRV_ConfigObj* dirs = page->GetInputDirs();
+        for (uint32_t i = 0; i < dirs->GetFieldCount(); ++i) {
+            TRV_Field* field = nullptr;
+            if (dirs->GetFieldByIndex(i, &field))
+                inputs.insert(field->GetName());
+        }
+        TakeScreenshot(page, "client_wizard_monitor_inputs");
+        page->reject();
+    });
+    const int before = CommandsNamed("Monitor ");
+    s_Window->StartWizard();
+    EXPECT_EQ(inputs, (std::set<std::string>{"/etc", "/usr/bin", "/usr/sbin", "/usr/lib"}));
+    EXPECT_EQ(CommandsNamed("Monitor "), before);
 }
