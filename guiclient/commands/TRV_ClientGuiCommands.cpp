@@ -18,6 +18,7 @@
 #include <string>
 #include <memory>
 
+#include "commands/TRV_ClientCommandAdd.h"
 #include "commands/TRV_Command.h"
 #include "commands/TRV_OperationKinds.h"
 #include "common/TRV_GuiPrompt.h"
@@ -74,16 +75,6 @@ int IsPlainName(const char* name)
     return TRV_Command::IsValidCommandName(name) && !strpbrk(name, "\\/.:*?<>\"");
 }
 
-// The input lists of a command and of the inputs panel carry the same names
-// with items of different widths.
-template <class From, class To>
-void CopyNames(const TRV_List<From>& from, TRV_List<To>* to)
-{
-    to->Clear();
-    for (const auto* node = from.GetHead(); node; node = node->m_Next)
-        to->AddItemToTail(static_cast<To>(node->m_Item), node->m_Name ? node->m_Name : "");
-}
-
 // The shape every launch-dialog editor shares; Update is the dialog's
 // write-back member.
 template <class Operation, class Dialog>
@@ -93,15 +84,7 @@ int ConfigureWithLaunchDialog(TRV_ClientGui* window, TRV_Command* command, int l
 {
     TRV_HbkConfigUser* user = window->GetServerUserConfig();
     auto operation = std::make_unique<Operation>(user);
-    TRV_List<unsigned long> dirs;
-    TRV_List<unsigned long> files;
-    {
-        TRV_List<uint32_t> commandDirs;
-        TRV_List<uint32_t> commandFiles;
-        command->GetInputs(&commandDirs, &commandFiles);
-        CopyNames(commandDirs, &dirs);
-        CopyNames(commandFiles, &files);
-    }
+    TRV_CommandInputLists inputs(command);
     if (!load && defaults)
         defaults(operation.get());
     if (load && !operation->Deserialize(command->GetData()))
@@ -115,18 +98,14 @@ int ConfigureWithLaunchDialog(TRV_ClientGui* window, TRV_Command* command, int l
         operation->SetReportTitle(reportTitle);
     if (rules)
         operation->GetSearchRules()->SetContent(user, rules);
-    Dialog dialog(window, window->GetServerConfig(), user, window->GetParams(), operation.get(), &dirs, &files,
-                  editMode);
+    Dialog dialog(window, window->GetServerConfig(), user, window->GetParams(), operation.get(), &inputs.Dirs,
+                  &inputs.Files, editMode);
     dialog.FillDialog();
     if (dialog.exec() != QDialog::Accepted)
         return 0;
     (dialog.*update)();
     operation->SyncTo(command);
-    TRV_List<uint32_t> commandDirs;
-    TRV_List<uint32_t> commandFiles;
-    CopyNames(dirs, &commandDirs);
-    CopyNames(files, &commandFiles);
-    command->SetInputs(&commandDirs, &commandFiles);
+    inputs.StoreInto(command);
     command->GetData()->Clear();
     return operation->Serialize(command->GetData());
 }
@@ -207,26 +186,14 @@ int TRV_ClientGui::ConfigureCopyCommand(TRV_Command* command, int load, int, con
         options->SetCopyMetaData(metaData);
     }
     operation->SyncFrom(command);
-    TRV_List<unsigned long> dirs;
-    TRV_List<unsigned long> files;
-    {
-        TRV_List<uint32_t> commandDirs;
-        TRV_List<uint32_t> commandFiles;
-        command->GetInputs(&commandDirs, &commandFiles);
-        CopyNames(commandDirs, &dirs);
-        CopyNames(commandFiles, &files);
-    }
-    TRV_CopyDlg dialog(this, GetServerConfig(), GetServerUserConfig(), GetParams(), operation.get(), &dirs, &files,
-                       command->GetName(), 63, 1);
+    TRV_CommandInputLists inputs(command);
+    TRV_CopyDlg dialog(this, GetServerConfig(), GetServerUserConfig(), GetParams(), operation.get(), &inputs.Dirs,
+                       &inputs.Files, command->GetName(), 63, 1);
     if (!dialog.FillDialog() || dialog.exec() != QDialog::Accepted)
         return 0;
     dialog.GetData();
     operation->SyncTo(command);
-    TRV_List<uint32_t> commandDirs;
-    TRV_List<uint32_t> commandFiles;
-    CopyNames(dirs, &commandDirs);
-    CopyNames(files, &commandFiles);
-    command->SetInputs(&commandDirs, &commandFiles);
+    inputs.StoreInto(command);
     command->GetData()->Clear();
     return operation->Serialize(command->GetData());
 }
@@ -273,95 +240,69 @@ int TRV_ClientGui::ConfigureCompareCommand(TRV_Command* command, int load, int, 
     return operation->Serialize(command->GetData());
 }
 
-namespace {
-
-using Editor = int (TRV_ClientGui::*)(TRV_Command*, int, int, const char*, TRV_SearchRuleList*);
-
-// Asks for the name, runs the editor on a new command of the type and adds
-// the command to the server.
-void AddCommandOfType(TRV_ClientGui* window, uint32_t type, const char* prompt, Editor editor)
-{
-    TRV_ClientUpdateLock lock(window);
-    if (!window->CheckConnected())
-        return;
-    char name[TRV_MAX_NAME] = "";
-    if (!window->GetCommandName(prompt, name))
-        return;
-    TRV_Command command(window->GetServerUserConfig());
-    command.SetName(name);
-    command.SetType(type);
-    if (!(window->*editor)(&command, 0, 1, nullptr, nullptr))
-        return;
-    if (window->GetServiceRunsAsSystem() && command.ProcessesNetworkLocations())
-        window->ShowServiceAccountWarning();
-    // The interface is gone when the connection dropped meanwhile.
-    if (window->GetInterface() && window->GetInterface()->AddCommand(&command, TRV_NO_ID))
-        window->FillCommandList();
-}
-
-}  // namespace
-
 void TRV_ClientGui::AddSearchCommand()
 {
-    AddCommandOfType(this, TRV_CMD_SEARCH, "Enter Search Command Name", &TRV_ClientGui::ConfigureSearchCommand);
+    TRV_AddClientCommand(this, TRV_CMD_SEARCH, "Enter Search Command Name", &TRV_ClientGui::ConfigureSearchCommand);
 }
 
 void TRV_ClientGui::AddClassifyCommand()
 {
-    AddCommandOfType(this, TRV_CMD_CLASSIFY, "Enter Classify Command Name", &TRV_ClientGui::ConfigureClassifyCommand);
+    TRV_AddClientCommand(this, TRV_CMD_CLASSIFY, "Enter Classify Command Name",
+                         &TRV_ClientGui::ConfigureClassifyCommand);
 }
 
 void TRV_ClientGui::AddDuplicatesCommand()
 {
-    AddCommandOfType(this, TRV_CMD_DUPLICATES, "Enter Duplicates Command Name",
-                     &TRV_ClientGui::ConfigureDuplicatesCommand);
+    TRV_AddClientCommand(this, TRV_CMD_DUPLICATES, "Enter Duplicates Command Name",
+                         &TRV_ClientGui::ConfigureDuplicatesCommand);
 }
 
 void TRV_ClientGui::AddAnalyzeCommand()
 {
-    AddCommandOfType(this, TRV_CMD_ANALYZE, "Enter Analyze Command Name",
-                     &TRV_ClientGui::ConfigureAnalyzeCommand);
+    TRV_AddClientCommand(this, TRV_CMD_ANALYZE, "Enter Analyze Command Name", &TRV_ClientGui::ConfigureAnalyzeCommand);
 }
 
 void TRV_ClientGui::AddSyncCommand()
 {
-    AddCommandOfType(this, TRV_CMD_SYNC, "Enter File Sync Command Name", &TRV_ClientGui::ConfigureSyncCommand);
+    TRV_AddClientCommand(this, TRV_CMD_SYNC, "Enter File Sync Command Name", &TRV_ClientGui::ConfigureSyncCommand);
 }
 
 void TRV_ClientGui::AddCompareCommand()
 {
-    AddCommandOfType(this, TRV_CMD_COMPARE, "Enter Compare Command Name", &TRV_ClientGui::ConfigureCompareCommand);
+    TRV_AddClientCommand(this, TRV_CMD_COMPARE, "Enter Compare Command Name", &TRV_ClientGui::ConfigureCompareCommand);
 }
 
 void TRV_ClientGui::AddCopyCommand()
 {
-    AddCommandOfType(this, TRV_CMD_COPY, "Enter Copy Command Name", &TRV_ClientGui::ConfigureCopyCommand);
+    TRV_AddClientCommand(this, TRV_CMD_COPY, "Enter Copy Command Name", &TRV_ClientGui::ConfigureCopyCommand);
 }
 
 void TRV_ClientGui::AddMoveCommand()
 {
-    AddCommandOfType(this, TRV_CMD_MOVE, "Enter Move Command Name", &TRV_ClientGui::ConfigureCopyCommand);
+    TRV_AddClientCommand(this, TRV_CMD_MOVE, "Enter Move Command Name", &TRV_ClientGui::ConfigureCopyCommand);
 }
 
 void TRV_ClientGui::AddZipCommand()
 {
-    AddCommandOfType(this, TRV_CMD_ZIP, "Enter Command Name", &TRV_ClientGui::ConfigureZipCommand);
+    TRV_AddClientCommand(this, TRV_CMD_ZIP, "Enter Command Name", &TRV_ClientGui::ConfigureZipCommand);
 }
 
 void TRV_ClientGui::AddScopyCommand()
 {
-    AddCommandOfType(this, TRV_CMD_SCOPY, "Enter Secure File Copy Command Name", &TRV_ClientGui::ConfigureScopyCommand);
+    TRV_AddClientCommand(this, TRV_CMD_SCOPY, "Enter Secure File Copy Command Name",
+                         &TRV_ClientGui::ConfigureScopyCommand);
 }
 
 void TRV_ClientGui::AddSsyncCommand()
 {
-    AddCommandOfType(this, TRV_CMD_SSYNC, "Enter Secure File Sync Command Name", &TRV_ClientGui::ConfigureSsyncCommand);
+    TRV_AddClientCommand(this, TRV_CMD_SSYNC, "Enter Secure File Sync Command Name",
+                         &TRV_ClientGui::ConfigureSsyncCommand);
 }
 
 void TRV_ClientGui::AddRtsCommand()
 {
-    AddCommandOfType(this, TRV_CMD_RTSYNC, "Enter Real-Time File Sync Command Name",
-                     &TRV_ClientGui::ConfigureRtsCommand);
+    TRV_AddClientCommand(this, TRV_CMD_RTSYNC, "Enter Real-Time File Sync Command Name",
+                         &TRV_ClientGui::ConfigureRtsCommand);
 }
 
 // A real-time sync names its directories in its settings: no inputs page.
@@ -435,27 +376,15 @@ int TRV_ClientGui::ConfigureZipCommand(TRV_Command* command, int load, int, cons
     if (!LoadServerConfig(0))
         return 0;
     operation->SyncFrom(command);
-    TRV_List<unsigned long> dirs;
-    TRV_List<unsigned long> files;
-    {
-        TRV_List<uint32_t> commandDirs;
-        TRV_List<uint32_t> commandFiles;
-        command->GetInputs(&commandDirs, &commandFiles);
-        CopyNames(commandDirs, &dirs);
-        CopyNames(commandFiles, &files);
-    }
-    TRV_ZipOperationDlg dialog(this, GetServerConfig(), GetServerUserConfig(), GetParams(), operation.get(), &dirs,
-                               &files, command->GetName(), 14, 1);
+    TRV_CommandInputLists inputs(command);
+    TRV_ZipOperationDlg dialog(this, GetServerConfig(), GetServerUserConfig(), GetParams(), operation.get(), &inputs.Dirs,
+                               &inputs.Files, command->GetName(), 14, 1);
     dialog.FillDialog();
     if (dialog.exec() != QDialog::Accepted)
         return 0;
     dialog.UpdateOperation();
     operation->SyncTo(command);
-    TRV_List<uint32_t> commandDirs;
-    TRV_List<uint32_t> commandFiles;
-    CopyNames(dirs, &commandDirs);
-    CopyNames(files, &commandFiles);
-    command->SetInputs(&commandDirs, &commandFiles);
+    inputs.StoreInto(command);
     command->GetData()->Clear();
     return operation->Serialize(command->GetData());
 }
@@ -760,7 +689,7 @@ namespace {
 // The editor of each command type that has one.
 struct EditorRow {
     uint32_t Type;
-    Editor Configure;
+    TRV_ClientCommandEditor Configure;
 };
 
 const EditorRow kEditors[] = {

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "commands/TRV_ClientCommandAdd.h"
 #include "commands/TRV_Command.h"
 #include "commands/TRV_OperationKinds.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -30,38 +31,6 @@
 #include "shell/TRV_ClientUpdateLock.h"
 
 namespace {
-
-// The input lists of a command and of the inputs dialogs carry the same
-// names with items of different widths.
-template <class From, class To>
-void CopyInputNames(const TRV_List<From>& from, TRV_List<To>* to)
-{
-    to->Clear();
-    for (const auto* node = from.GetHead(); node; node = node->m_Next)
-        to->AddItemToTail(static_cast<To>(node->m_Item), node->m_Name ? node->m_Name : "");
-}
-
-struct InputLists {
-    TRV_List<unsigned long> Dirs;
-    TRV_List<unsigned long> Files;
-
-    explicit InputLists(TRV_Command* command)
-    {
-        TRV_List<uint32_t> dirs;
-        TRV_List<uint32_t> files;
-        command->GetInputs(&dirs, &files);
-        CopyInputNames(dirs, &Dirs);
-        CopyInputNames(files, &Files);
-    }
-    void StoreInto(TRV_Command* command) const
-    {
-        TRV_List<uint32_t> dirs;
-        TRV_List<uint32_t> files;
-        CopyInputNames(Dirs, &dirs);
-        CopyInputNames(Files, &files);
-        command->SetInputs(&dirs, &files);
-    }
-};
 
 // The operation of the command: its stored settings, or the defaults of a
 // new one; then the configuration read again and the command's identity.
@@ -85,25 +54,6 @@ int StoreOperation(const Operation* operation, TRV_Command* command)
     return operation->Serialize(command->GetData());
 }
 
-using Editor = int (TRV_ClientGui::*)(TRV_Command*, int, int, const char*, TRV_SearchRuleList*);
-
-void AddSetupCommand(TRV_ClientGui* window, uint32_t type, const char* prompt, Editor editor)
-{
-    TRV_ClientUpdateLock lock(window);
-    if (!window->CheckConnected())
-        return;
-    char name[TRV_MAX_NAME] = "";
-    if (!window->GetCommandName(prompt, name))
-        return;
-    TRV_Command command(window->GetServerUserConfig());
-    command.SetName(name);
-    command.SetType(type);
-    if (!(window->*editor)(&command, 0, 1, nullptr, nullptr))
-        return;
-    if (window->GetInterface() && window->GetInterface()->AddCommand(&command, TRV_NO_ID))
-        window->FillCommandList();
-}
-
 }  // namespace
 
 int TRV_ClientGui::ConfigureDeleteCommand(TRV_Command* command, int load, int, const char*, TRV_SearchRuleList*)
@@ -113,7 +63,7 @@ int TRV_ClientGui::ConfigureDeleteCommand(TRV_Command* command, int load, int, c
         return 0;
     if (!load)
         operation->InitDefaultOptions();
-    InputLists inputs(command);
+    TRV_CommandInputLists inputs(command);
     TRV_DeleteDlg dialog(this, GetServerConfig(), GetServerUserConfig(), GetParams(), operation.get(), &inputs.Dirs,
                          &inputs.Files, command->GetName(), 15, 1);
     dialog.FillDialog();
@@ -152,7 +102,7 @@ int TRV_ClientGui::ConfigurePZipCommand(TRV_Command* command, int load, int, con
     auto operation = LoadOperation<TRV_PZipOperation>(this, command, load);
     if (!operation)
         return 0;
-    InputLists inputs(command);
+    TRV_CommandInputLists inputs(command);
     TRV_PZipOperationDlg dialog(this, GetServerConfig(), GetServerUserConfig(), GetParams(), operation.get(),
                                 &inputs.Dirs, &inputs.Files, command->GetName(), 14, 1);
     dialog.FillDialog();
@@ -206,28 +156,29 @@ int TRV_ClientGui::ConfigureGroupCommand(TRV_Command* command, int load, int, co
 
 void TRV_ClientGui::AddGroupCommand()
 {
-    AddSetupCommand(this, TRV_CMD_GROUP, "Enter Command Group Name", &TRV_ClientGui::ConfigureGroupCommand);
+    TRV_AddClientCommand(this, TRV_CMD_GROUP, "Enter Command Group Name", &TRV_ClientGui::ConfigureGroupCommand);
 }
 
 void TRV_ClientGui::AddDeleteCommand()
 {
-    AddSetupCommand(this, TRV_CMD_DELETE, "Enter Delete Command Name", &TRV_ClientGui::ConfigureDeleteCommand);
+    TRV_AddClientCommand(this, TRV_CMD_DELETE, "Enter Delete Command Name", &TRV_ClientGui::ConfigureDeleteCommand);
 }
 
 void TRV_ClientGui::AddAttributesCommand()
 {
-    AddSetupCommand(this, TRV_CMD_ATTRIBUTES, "Enter Attributes Command Name",
-                    &TRV_ClientGui::ConfigureAttributesCommand);
+    TRV_AddClientCommand(this, TRV_CMD_ATTRIBUTES, "Enter Attributes Command Name",
+                         &TRV_ClientGui::ConfigureAttributesCommand);
 }
 
 void TRV_ClientGui::AddPZipCommand()
 {
-    AddSetupCommand(this, TRV_CMD_PZIP, "Enter Compression Preview Command Name", &TRV_ClientGui::ConfigurePZipCommand);
+    TRV_AddClientCommand(this, TRV_CMD_PZIP, "Enter Compression Preview Command Name",
+                         &TRV_ClientGui::ConfigurePZipCommand);
 }
 
 void TRV_ClientGui::AddHsmCommand()
 {
-    AddSetupCommand(this, TRV_CMD_ORGANIZE, "Enter Organize Command Name", &TRV_ClientGui::ConfigureHsmCommand);
+    TRV_AddClientCommand(this, TRV_CMD_ORGANIZE, "Enter Organize Command Name", &TRV_ClientGui::ConfigureHsmCommand);
 }
 
 void TRV_ClientGui::CheckForUpdates()

@@ -2,9 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QMenu>
-#include <QVBoxLayout>
 
 #include <string>
 #include <utility>
@@ -12,7 +10,6 @@
 
 #include "commands/TRV_OperationKinds.h"
 #include "common/TRV_GuiPrompt.h"
-#include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
 #include "dialogs/TRV_EntryDlg.h"
@@ -20,16 +17,10 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "net/TRV_NetEnumManager.h"
-#include "net/TRV_NetEnumReporter.h"
 #include "netbatch/TRV_NetBatchStart.h"
 #include "network/TRV_NetEnumDlg.h"
 #include "network/TRV_NetMenuView.h"
-#include "network/TRV_NetReportFile.h"
-#include "network/TRV_NetServerRows.h"
-#include "network/TRV_NetShareSort.h"
-#include "network/TRV_NetworkServerDlg.h"
 #include "shell/TRV_ClientGui.h"
-#include "status/TRV_StatusLabel.h"
 #include "text/TRV_String.h"
 
 namespace {
@@ -41,51 +32,16 @@ struct ButtonRow {
     void (TRV_ClientNetworkDlg::*Slot)();
 };
 
-struct ReportRow {
-    const char* Caption;
-    const char* Extension;
-    const char* Filter;
-};
-
-const ReportRow* ReportOf(int shares, uint32_t format)
-{
-    static const ReportRow kServers[] = {
-        {"Save Servers to HTML Report", "html", "HTML Files (*.html)"},
-        {"Save Servers to Text Report", "txt", "Text Files (*.txt)"},
-        {"Save Servers to CSV Report", "csv", "CSV Files (*.csv)"},
-        {"Save Servers to PDF Report", "pdf", "PDF Files (*.pdf)"},
-        {"Save Servers to Excel Report", "xlsx", "Excel Files (*.xlsx)"},
-    };
-    static const ReportRow kShares[] = {
-        {"Save Network Shares to HTML Report", "html", "HTML Files (*.html)"},
-        {"Save Network Shares to Text Report", "txt", "Text Files (*.txt)"},
-        {"Save Network Shares to CSV Report", "csv", "CSV Files (*.csv)"},
-        {"Save Network Shares to PDF Report", "pdf", "PDF Files (*.pdf)"},
-        {"Save Network Shares to Excel Report", "xlsx", "Excel Files (*.xlsx)"},
-    };
-    const int index = format == 0 ? 0 : format == 1 ? 1 : format == 2 ? 2 : format == 6 ? 3 : 4;
-    return shares ? &kShares[index] : &kServers[index];
-}
-
 }  // namespace
 
 TRV_ClientNetworkDlg::TRV_ClientNetworkDlg(QWidget* parent, TRV_ClientGui* window, TRV_HbkConfig* config,
                                            TRV_HbkConfigUser* userConfig, TRV_HarbrookInterface* server,
                                            TRV_NetEnumManager* manager, unsigned long shareMode)
-    : QDialog(parent), m_Window(window), m_Config(config), m_UserConfig(userConfig), m_Manager(manager),
-      m_Server(server), m_ShareMode(shareMode)
+    : TRV_NetServersDlgBase(parent, config, userConfig, manager, "TRV_ClientNetworkDlg"),
+      m_Window(window),
+      m_Server(server),
+      m_ShareMode(shareMode)
 {
-    setModal(true);
-    setWindowTitle("Network Servers and NAS Storage Devices");
-    setSizeGripEnabled(true);
-    auto* layout = new QVBoxLayout(this);
-    m_StatusLabel = new TRV_StatusLabel(this, 13);
-    m_StatusLabel->setFixedHeight(48);
-    m_StatusLabel->SetStatusString(3, "Network Servers and NAS Storage Devices");
-    layout->addWidget(m_StatusLabel);
-    CreateServersView();
-    layout->addWidget(m_View, 1);
-    layout->addWidget(TRV_GuiNewLine(this, 10));
     auto* row = new QHBoxLayout();
     const ButtonRow left[] = {
         {"Analyze", 72, ":/images/analyze_16px.png", &TRV_ClientNetworkDlg::AnalyzeDiskSpace},
@@ -107,30 +63,8 @@ TRV_ClientNetworkDlg::TRV_ClientNetworkDlg(QWidget* parent, TRV_ClientGui* windo
     auto* save = new TRV_ToolButton(this, "Save", 60);
     save->SetSmallIcon(":/images/floppy_disk_16px.png");
     auto* menu = new QMenu(save);
-    struct MenuRow {
-        const char* Text;
-        const char* Icon;
-        void (TRV_ClientNetworkDlg::*Slot)();
-    };
-    const MenuRow saves[] = {
-        {"Servers to HTML Report ...", ":/images/file_html_16px.png", &TRV_ClientNetworkDlg::SaveServerListHtml},
-        {"Servers to PDF Report ...", ":/images/file_pdf_16px.png", &TRV_ClientNetworkDlg::SaveServerListPdf},
-        {"Servers to Excel Report ...", ":/images/file_excel_16px.png", &TRV_ClientNetworkDlg::SaveServerListExcel},
-        {"Servers to Text Report ...", ":/images/file_text_16px.png", &TRV_ClientNetworkDlg::SaveServerListText},
-        {"Servers to CSV Report ...", ":/images/file_csv_16px.png", &TRV_ClientNetworkDlg::SaveServerListCsv},
-        {nullptr, nullptr, nullptr},
-        {"Shares to HTML Report ...", ":/images/file_html_16px.png", &TRV_ClientNetworkDlg::SaveShareListHtml},
-        {"Shares to PDF Report ...", ":/images/file_pdf_16px.png", &TRV_ClientNetworkDlg::SaveShareListPdf},
-        {"Shares to Excel Report ...", ":/images/file_excel_16px.png", &TRV_ClientNetworkDlg::SaveShareListExcel},
-        {"Shares to Text Report ...", ":/images/file_text_16px.png", &TRV_ClientNetworkDlg::SaveShareListText},
-        {"Shares to CSV Report ...", ":/images/file_csv_16px.png", &TRV_ClientNetworkDlg::SaveShareListCsv},
-    };
-    for (const MenuRow& entry : saves) {
-        if (!entry.Text)
-            menu->addSeparator();
-        else
-            connect(menu->addAction(QIcon(entry.Icon), entry.Text), &QAction::triggered, this, entry.Slot);
-    }
+    const uint32_t formats[] = {0, 6, 16, 1, 2};
+    AddSaveEntries(menu, formats, 5);
     save->setMenu(menu);
     save->setPopupMode(QToolButton::InstantPopup);
     row->addWidget(save);
@@ -141,88 +75,8 @@ TRV_ClientNetworkDlg::TRV_ClientNetworkDlg(QWidget* parent, TRV_ClientGui* windo
     auto* close = new TRV_ToolButton(this, "Close", 60);
     connect(close, &QToolButton::clicked, this, &QDialog::accept);
     row->addWidget(close);
-    layout->addLayout(row);
-    close->setFocus();
-    resize(720, 360);
-    setMinimumSize(720, 360);
+    AddButtonRow(row, close);
     SetObjectValid(1);
-}
-
-int TRV_ClientNetworkDlg::CreateServersView()
-{
-    m_View = new TRV_NetMenuView(this, [this](QContextMenuEvent* event) { ctxEvent(event); });
-    m_View->setStyleSheet(TRV_GUI_LIST_SELECTION_STYLE);
-    TRV_GuiSetupList(m_View, 0);
-    m_View->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    TRV_NetSetupServerColumns(m_View);
-    connect(m_View, &QTreeWidget::itemDoubleClicked, this, &TRV_ClientNetworkDlg::ServerClicked);
-    connect(m_View->header(), &QHeaderView::sectionClicked, this, &TRV_ClientNetworkDlg::ViewSectionClicked);
-    return 1;
-}
-
-int TRV_ClientNetworkDlg::FillDialog()
-{
-    m_SortMode = 7;
-    m_Manager->SortServers(7);
-    UpdateStatusLabel();
-    return UpdateServersView();
-}
-
-int TRV_ClientNetworkDlg::UpdateServersView()
-{
-    TRV_NetFillServerRows(m_View, m_Manager, m_UserConfig);
-    return 1;
-}
-
-int TRV_ClientNetworkDlg::UpdateStatusLabel()
-{
-    return TRV_NetServersStatusLine(m_StatusLabel, m_Manager);
-}
-
-TRV_NetEnumServer* TRV_ClientNetworkDlg::FindServer(QTreeWidgetItem* item) const
-{
-    TRV_NetEnumServer* server = nullptr;
-    if (!item || !m_Manager->GetServer(item->text(1).toUtf8().constData(), &server))
-        return nullptr;
-    return server;
-}
-
-QList<QTreeWidgetItem*> TRV_ClientNetworkDlg::CoveredRows() const
-{
-    QList<QTreeWidgetItem*> rows;
-    QTreeWidgetItem* current = m_View->currentItem();
-    const bool selectedOnly = current && current->isSelected();
-    for (int i = 0; i < m_View->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = m_View->topLevelItem(i);
-        if (!selectedOnly || item->isSelected())
-            rows.push_back(item);
-    }
-    return rows;
-}
-
-int TRV_ClientNetworkDlg::GetSelectedServersShares(TRV_List<unsigned long>* paths)
-{
-    for (QTreeWidgetItem* item : CoveredRows()) {
-        TRV_NetEnumServer* server = FindServer(item);
-        const std::string host = item->text(1).toUtf8().toStdString();
-        if (!server) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientNetworkDlg::GetSelectedServersShares: invalid server host name - %s",
-                       host.c_str());
-            return 0;
-        }
-        if (!server->GetSelectedShares(paths)) {
-            TRV_REPORT(TRV_LEVEL_ERROR,
-                       "TRV_ClientNetworkDlg::GetSelectedServersShares: cannot get accessible shares from - %s",
-                       host.c_str());
-            return 0;
-        }
-    }
-    if (!paths->Count()) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
-                               "No accessible network shares in the selected servers.");
-        return 0;
-    }
-    return 1;
 }
 
 int TRV_ClientNetworkDlg::GetSelectedServers(TRV_List<TRV_NetEnumServer*>* servers)
@@ -276,113 +130,6 @@ void TRV_ClientNetworkDlg::ExecuteBatchCommand()
         "TRV_ClientNetworkDlg::ExecuteBatchCommand: cannot add server to the batch command - %s",
         "TRV_ClientNetworkDlg::ExecuteBatchCommand: cannot add share to the batch command - %s"};
     TRV_NetStartBatch(this, m_Config, m_UserConfig, m_Server, hosts, 1, texts);
-}
-
-void TRV_ClientNetworkDlg::Save(int shares, uint32_t format)
-{
-    const ReportRow* row = ReportOf(shares, format);
-    TRV_NetSaveReport(this, m_Config, m_UserConfig, row->Caption,
-                      shares ? "Harbrook Network Shares Report" : "Harbrook Network Servers Report", row->Extension,
-                      row->Filter, [&](TRV_NetEnumReporter* reporter, const char* path) {
-                          return shares ? reporter->SaveShareList(m_Manager->GetServerList(), format, path)
-                                        : reporter->SaveServerList(m_Manager->GetServerList(), format, path);
-                      });
-}
-
-void TRV_ClientNetworkDlg::SaveServerListHtml() { Save(0, 0); }
-void TRV_ClientNetworkDlg::SaveServerListText() { Save(0, 1); }
-void TRV_ClientNetworkDlg::SaveServerListCsv() { Save(0, 2); }
-void TRV_ClientNetworkDlg::SaveServerListPdf() { Save(0, 6); }
-void TRV_ClientNetworkDlg::SaveServerListExcel() { Save(0, 16); }
-void TRV_ClientNetworkDlg::SaveShareListHtml() { Save(1, 0); }
-void TRV_ClientNetworkDlg::SaveShareListText() { Save(1, 1); }
-void TRV_ClientNetworkDlg::SaveShareListCsv() { Save(1, 2); }
-void TRV_ClientNetworkDlg::SaveShareListPdf() { Save(1, 6); }
-void TRV_ClientNetworkDlg::SaveShareListExcel() { Save(1, 16); }
-
-void TRV_ClientNetworkDlg::ViewNetworkSearchLog()
-{
-    TRV_NetEnumDlg dialog(this, m_Manager, 0, 0);
-    dialog.UpdateDialog();
-    dialog.exec();
-}
-
-void TRV_ClientNetworkDlg::ServerClicked(QTreeWidgetItem*, int)
-{
-    QTreeWidgetItem* item = m_View->currentItem();
-    if (!item || !item->isSelected())
-        return;
-    TRV_NetEnumServer* server = FindServer(item);
-    if (!server) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientNetworkDlg::ServerClicked: invalid server host name - %s",
-                   item->text(1).toUtf8().constData());
-        return;
-    }
-    TRV_NetworkServerDlg dialog(this, m_Config, m_UserConfig, server);
-    if (!dialog.FillDialog())
-        return;
-    if (dialog.exec() == QDialog::Accepted) {
-        dialog.UpdateServer();
-        UpdateServersView();
-        UpdateStatusLabel();
-    }
-}
-
-void TRV_ClientNetworkDlg::ViewSectionClicked(int column)
-{
-    Qt::SortOrder order = Qt::AscendingOrder;
-    uint32_t code = m_SortMode;
-    if (!TRV_NetShareSort::NextCode(TRV_NetShareSort::kServers, column, &code, &order))
-        return;
-    m_SortMode = code;
-    m_View->header()->setSortIndicatorShown(true);
-    m_View->header()->setSortIndicator(column, order);
-    m_Manager->SortServers(code);
-    UpdateServersView();
-}
-
-void TRV_ClientNetworkDlg::SelectAllShares()
-{
-    m_Manager->SelectAllShares(1);
-    UpdateServersView();
-    UpdateStatusLabel();
-}
-
-void TRV_ClientNetworkDlg::UnselectAllShares()
-{
-    m_Manager->SelectAllShares(0);
-    UpdateServersView();
-    UpdateStatusLabel();
-}
-
-void TRV_ClientNetworkDlg::MarkSelectedRows(int selected, const char* method)
-{
-    QTreeWidgetItem* current = m_View->currentItem();
-    if (!current || !current->isSelected()) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
-                               "Select one or more servers or NAS storage devices.");
-        return;
-    }
-    for (QTreeWidgetItem* item : CoveredRows()) {
-        TRV_NetEnumServer* server = FindServer(item);
-        if (!server) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "%s: invalid server host name - %s", method, item->text(1).toUtf8().constData());
-            return;
-        }
-        server->SelectAllShares(selected);
-    }
-    UpdateServersView();
-    UpdateStatusLabel();
-}
-
-void TRV_ClientNetworkDlg::SelectNetworkShares()
-{
-    MarkSelectedRows(1, "TRV_ClientNetworkDlg::SelectNetworkShares");
-}
-
-void TRV_ClientNetworkDlg::UnselectNetworkShares()
-{
-    MarkSelectedRows(0, "TRV_ClientNetworkDlg::UnselectNetworkShares");
 }
 
 void TRV_ClientNetworkDlg::AddNetworkServers()
@@ -462,10 +209,10 @@ int TRV_ClientNetworkDlg::DoAddServers(TRV_List<unsigned long>* hosts)
 
 void TRV_ClientNetworkDlg::RemoveNetworkServers()
 {
-    QTreeWidgetItem* current = m_View->currentItem();
+    QTreeWidgetItem* current = GetView()->currentItem();
     if (!current || !current->isSelected())
         return;
-    for (QTreeWidgetItem* item : m_View->selectedItems())
+    for (QTreeWidgetItem* item : GetView()->selectedItems())
         m_Manager->DeleteServer(item->text(1).toUtf8().constData());
     FillDialog();
 }

@@ -52,7 +52,8 @@ const char* ShareIcon(const TRV_NetEnumShare* share, uint32_t errorLevel, uint32
 TRV_ClientSharesDlg::TRV_ClientSharesDlg(QWidget* parent, TRV_ClientGui* window, TRV_HbkConfig* config,
                                          TRV_HbkConfigUser* userConfig, TRV_HarbrookInterface* server,
                                          TRV_NetEnumManager* manager)
-    : QDialog(parent), m_Window(window), m_Config(config), m_UserConfig(userConfig), m_Manager(manager),
+    : TRV_NetSharesDlgBase(parent, config, userConfig, manager, TRV_NetShareSort::kClientShares),
+      m_Window(window),
       m_Server(server)
 {
     setModal(true);
@@ -65,19 +66,11 @@ TRV_ClientSharesDlg::TRV_ClientSharesDlg(QWidget* parent, TRV_ClientGui* window,
     layout->addWidget(m_StatusLabel);
     layout->addWidget(TRV_GuiNewLine(this, 10));
     auto* filter = new QHBoxLayout();
-    m_Fields = new QComboBox(this);
-    m_Fields->setFixedSize(120, 24);
-    TRV_NetShareFilter::FillFields(m_Fields);
-    connect(m_Fields, qOverload<int>(&QComboBox::currentIndexChanged), this, &TRV_ClientSharesDlg::FilterModeChanged);
+    CreateFilterControls(120, 120);
+    m_FilterText->setFixedHeight(24);
     filter->addWidget(m_Fields);
-    m_Operators = new QComboBox(this);
-    m_Operators->setFixedSize(120, 24);
     filter->addWidget(m_Operators);
-    m_Pattern = new QLineEdit(this);
-    m_Pattern->setFixedHeight(24);
-    m_Pattern->setMaxLength(130);
-    connect(m_Pattern, &QLineEdit::returnPressed, this, &TRV_ClientSharesDlg::SetFilter);
-    filter->addWidget(m_Pattern, 1);
+    filter->addWidget(m_FilterText, 1);
     auto* set = new TRV_ToolButton(this, "Set Filter", 64);
     connect(set, &QToolButton::clicked, this, &TRV_ClientSharesDlg::SetFilter);
     filter->addWidget(set);
@@ -86,7 +79,9 @@ TRV_ClientSharesDlg::TRV_ClientSharesDlg(QWidget* parent, TRV_ClientGui* window,
     filter->addWidget(clear);
     layout->addLayout(filter);
     layout->addWidget(TRV_GuiNewLine(this, 10));
-    CreateSharesView();
+    const int widths[] = {22, 168, 126, 90, 90, 90, 60};
+    CreateSharesView([this](QContextMenuEvent* event) { SharesContextMenuEvent(event); },
+                     {"", "Network Share", "Description", "Total", "Used", "Free", "Free (%)"}, widths, 1);
     layout->addWidget(m_View, 1);
     layout->addWidget(TRV_GuiNewLine(this, 10));
     auto* row = new QHBoxLayout();
@@ -143,40 +138,6 @@ TRV_ClientSharesDlg::TRV_ClientSharesDlg(QWidget* parent, TRV_ClientGui* window,
     SetObjectValid(1);
 }
 
-int TRV_ClientSharesDlg::CreateSharesView()
-{
-    m_View = new TRV_NetMenuView(this, [this](QContextMenuEvent* event) { SharesContextMenuEvent(event); });
-    m_View->setStyleSheet(TRV_GUI_LIST_SELECTION_STYLE);
-    TRV_GuiSetupList(m_View, 0);
-    m_View->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_View->setHeaderLabels({"", "Network Share", "Description", "Total", "Used", "Free", "Free (%)"});
-    const int widths[] = {22, 168, 126, 90, 90, 90, 60};
-    for (int i = 0; i < 7; ++i)
-        m_View->setColumnWidth(i, widths[i]);
-    m_View->header()->setSectionsClickable(true);
-    m_View->header()->setSortIndicatorShown(false);
-    connect(m_View, &QTreeWidget::itemDoubleClicked, this, &TRV_ClientSharesDlg::ShareClicked);
-    connect(m_View->header(), &QHeaderView::sectionClicked, this, &TRV_ClientSharesDlg::ViewSectionClicked);
-    return 1;
-}
-
-int TRV_ClientSharesDlg::FillFilterOperators()
-{
-    return TRV_NetShareFilter::FillOperators(m_Operators, static_cast<uint32_t>(m_Fields->currentData().toInt()));
-}
-
-int TRV_ClientSharesDlg::UpdateDialog()
-{
-    FillFilterOperators();
-    m_SortMode = 7;
-    if (!m_Manager->FillShareList(&m_Shares))
-        return 0;
-    m_Shares.SortShares(7);
-    FillSharesView();
-    m_Initialized = 1;
-    return 1;
-}
-
 int TRV_ClientSharesDlg::FillSharesView()
 {
     m_View->clear();
@@ -185,26 +146,13 @@ int TRV_ClientSharesDlg::FillSharesView()
     unsigned long rows = 0;
     uint64_t total = 0;
     uint64_t free = 0;
-    for (auto* node = m_Shares.GetHead(); node; node = node->m_Next) {
-        TRV_NetEnumShare* share = node->m_Item;
-        if (m_Filter.IsActive() && !FilterShare(share)) {
-            share->SetSelected(0);
-            continue;
-        }
-        share->SetSelected(1);
-        auto* item = new QTreeWidgetItem(m_View);
-        item->setIcon(0, QIcon(ShareIcon(share, errorLevel, warningLevel)));
-        item->setText(1, QString::fromUtf8(share->GetPath()));
-        item->setText(2, QString::fromUtf8(*share->GetComment() ? share->GetComment() : "NA"));
-        item->setText(3, TRV_NetSizeText(share->GetTotalDiskSpace()));
-        item->setText(4, TRV_NetSizeText(share->GetUsedDiskSpace()));
-        item->setText(5, TRV_NetSizeText(share->GetFreeDiskSpace()));
+    for (TRV_NetEnumShare* share : ShownShares()) {
+        QTreeWidgetItem* item = AddShareRow(share, ShareIcon(share, errorLevel, warningLevel));
         const QString text = !share->IsAccessible() ? QString("--")
                              : share->IsReadOnly()  ? QString("Read-Only")
                                                     : TRV_NetSpacePercentText(share->GetFreeSpacePercent());
         item->setData(6, Qt::DecorationRole,
                       TRV_NetSpaceBar(100, share->GetFreeDiskSpace(), share->GetTotalDiskSpace(), text));
-        item->setData(0, Qt::UserRole, QVariant::fromValue<void*>(share));
         ++rows;
         total += share->GetTotalDiskSpace();
         free += share->GetFreeDiskSpace();
@@ -218,59 +166,9 @@ int TRV_ClientSharesDlg::FillSharesView()
     return 1;
 }
 
-void TRV_ClientSharesDlg::SetFilter()
-{
-    m_Filter.Set(static_cast<uint32_t>(m_Fields->currentData().toInt()),
-                 static_cast<uint32_t>(m_Operators->currentData().toInt()), m_Pattern->text().toUtf8().constData());
-    FillSharesView();
-}
-
-void TRV_ClientSharesDlg::ResetFilter()
-{
-    m_Filter.Reset();
-    m_Pattern->clear();
-    FillSharesView();
-}
-
-void TRV_ClientSharesDlg::FilterModeChanged(int)
-{
-    if (!m_Initialized)
-        return;
-    ResetFilter();
-    FillFilterOperators();
-}
-
-void TRV_ClientSharesDlg::ViewSectionClicked(int column)
-{
-    Qt::SortOrder order = Qt::AscendingOrder;
-    uint32_t code = m_SortMode;
-    if (!TRV_NetShareSort::NextCode(TRV_NetShareSort::kClientShares, column, &code, &order))
-        return;
-    m_SortMode = code;
-    m_View->header()->setSortIndicatorShown(true);
-    m_View->header()->setSortIndicator(column, order);
-    m_Shares.SortShares(code);
-    FillSharesView();
-}
-
 void TRV_ClientSharesDlg::ShareClicked(QTreeWidgetItem*, int)
 {
     OpenShare();
-}
-
-void TRV_ClientSharesDlg::OpenShare()
-{
-    QTreeWidgetItem* item = m_View->currentItem();
-    if (!item || !item->isSelected()) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Select network share to open.");
-        return;
-    }
-    TRV_NetEnumShare* share = TRV_NetRowShare(item);
-    if (!share || !share->IsAccessible()) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "The selected network share is not accessible.");
-        return;
-    }
-    TRV_NetShareSort::OpenShare(share->GetPath());
 }
 
 void TRV_ClientSharesDlg::ExportShareList()
@@ -296,13 +194,6 @@ void TRV_ClientSharesDlg::ExportShareList()
     uint32_t error = 0;
     if (TRV_NormalizePath(answer.toUtf8().constData(), path, sizeof(path), 1))
         paths.Save(path, &error);
-}
-
-void TRV_ClientSharesDlg::ViewNetworkSearchLog()
-{
-    TRV_NetEnumDlg dialog(this, m_Manager, 0, 0);
-    dialog.UpdateDialog();
-    dialog.exec();
 }
 
 QList<TRV_NetEnumShare*> TRV_ClientSharesDlg::ChosenShares() const

@@ -8,42 +8,25 @@
 // thread only, run modally.
 #pragma once
 
-#include <QDialog>
+#include "network/TRV_NetSharesDlgBase.h"
 
-#include <cstdint>
-
-#include "core/TRV_Object.h"
-#include "net/TRV_NetEnumShares.h"
-#include "network/TRV_NetShareFilter.h"
-
-class QComboBox;
-class QLineEdit;
-class QTreeWidgetItem;
 class TRV_ClientGui;
 class TRV_HarbrookInterface;
-class TRV_HbkConfig;
-class TRV_HbkConfigUser;
-class TRV_NetEnumManager;
-class TRV_NetMenuView;
 class TRV_StatusLabel;
 
-class TRV_ClientSharesDlg : public QDialog, public TRV_Object {
+class TRV_ClientSharesDlg : public TRV_NetSharesDlgBase {
     Q_OBJECT
 
 public:
     TRV_ClientSharesDlg(QWidget* parent, TRV_ClientGui* window, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                         TRV_HarbrookInterface* server, TRV_NetEnumManager* manager);
 
-    int UpdateDialog();
+    int UpdateDialog() { return LoadShares(); }
     virtual void SharesContextMenuEvent(QContextMenuEvent* event);
 
-    TRV_NetMenuView* GetView() const { return m_View; }
     TRV_StatusLabel* GetStatusLabel() const { return m_StatusLabel; }
-    QComboBox* GetFieldBox() const { return m_Fields; }
-    QComboBox* GetOperatorBox() const { return m_Operators; }
-    QLineEdit* GetPatternEdit() const { return m_Pattern; }
-    uint32_t GetSortMode() const { return m_SortMode; }
-    TRV_NetEnumShares* GetShareList() { return &m_Shares; }
+    QLineEdit* GetPatternEdit() const { return m_FilterText; }
+    uint32_t GetSortMode() const { return m_SortCode; }
 
 public slots:
     void SearchFiles();
@@ -57,19 +40,12 @@ public slots:
     void SaveShareListCsv();
     void SaveShareListPdf();
     void SaveShareListExcel();
-    void ViewNetworkSearchLog();
-    void ShareClicked(QTreeWidgetItem* item, int column);
-    void OpenShare();
-    void ViewSectionClicked(int column);
-    void SetFilter();
-    void ResetFilter();
-    void FilterModeChanged(int index);
+    void ShareClicked(QTreeWidgetItem* item, int column) override;
 
 protected:
     int FillSharesView();
-    int FilterShare(TRV_NetEnumShare* share) const { return m_Filter.Matches(share); }
-    int FillFilterOperators();
-    int CreateSharesView();
+    int RefillShares() override { return FillSharesView(); }
+    int FillFilterOperators() { return InitFilterOperators(); }
     int GetSelectedShares(TRV_List<TRV_NetEnumShare*>* shares);
     int GetSelectedShareNames(TRV_List<unsigned long>* paths);
 
@@ -81,17 +57,6 @@ private:
     void Save(uint32_t format);
 
     TRV_ClientGui* m_Window;
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
-    TRV_NetEnumManager* m_Manager;
     TRV_HarbrookInterface* m_Server;
-    TRV_NetEnumShares m_Shares;
-    int m_Initialized = 0;
-    uint32_t m_SortMode = 7;
-    TRV_NetShareFilter m_Filter;
     TRV_StatusLabel* m_StatusLabel;
-    QComboBox* m_Fields;
-    QComboBox* m_Operators;
-    QLineEdit* m_Pattern;
-    TRV_NetMenuView* m_View = nullptr;
 };

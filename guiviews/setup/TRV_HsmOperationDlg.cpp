@@ -16,6 +16,7 @@
 #include "dialogs/TRV_EntryDlg.h"
 #include "opdialogs/TRV_OpDlgSupport.h"
 #include "options/TRV_ProcessOptions.h"
+#include "rules/TRV_SearchRuleList.h"
 #include "settings/TRV_HsmOperation.h"
 #include "setup/TRV_HsmCommandDlg.h"
 #include "setup/TRV_HsmOptionsDlg.h"
@@ -204,10 +205,16 @@ void TRV_HsmOperationDlg::EditCommand()
                    static_cast<long>(id));
         return;
     }
-    TRV_HsmCommandDlg dialog(this, m_Config, m_UserConfig, m_Params, command);
+    // The dialog's rules widget and process options change what they are
+    // given at once: they get a copy, which replaces the command only when
+    // the dialog is accepted, so that Cancel keeps the command as it was.
+    TRV_HsmCommand edited(*command);
+    TRV_HsmCommandDlg dialog(this, m_Config, m_UserConfig, m_Params, &edited);
     dialog.FillDialog();
-    if (dialog.exec() == QDialog::Accepted && dialog.UpdateCommand())
-        UpdateCommandView();
+    if (dialog.exec() != QDialog::Accepted || !dialog.UpdateCommand())
+        return;
+    *command = edited;
+    UpdateCommandView();
 }
 
 void TRV_HsmOperationDlg::DeleteCommand()
@@ -254,8 +261,18 @@ void TRV_HsmOperationDlg::MoveCommandDown()
 
 void TRV_HsmOperationDlg::ViewAdvancedOptions()
 {
-    TRV_HsmOptionsDlg dialog(this, m_Config, m_UserConfig, m_Params, m_Operation, TRV_HsmOptionsDlg::kAllTabs);
-    dialog.FillDialog(m_Operation);
-    if (dialog.exec() == QDialog::Accepted)
-        dialog.UpdateOperation(m_Operation);
+    // The Rules page edits the operation's rules in place: a cancelled
+    // dialog puts them back as they were.
+    TRV_SearchRuleList kept;
+    kept.SetContent(m_UserConfig, m_Operation->GetSearchRules());
+    int accepted = 0;
+    {
+        TRV_HsmOptionsDlg dialog(this, m_Config, m_UserConfig, m_Params, m_Operation, TRV_HsmOptionsDlg::kAllTabs);
+        dialog.FillDialog(m_Operation);
+        accepted = dialog.exec() == QDialog::Accepted;
+        if (accepted)
+            dialog.UpdateOperation(m_Operation);
+    }
+    if (!accepted)
+        m_Operation->GetSearchRules()->SetContent(m_UserConfig, &kept);
 }

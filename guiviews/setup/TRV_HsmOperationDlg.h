@@ -1,9 +1,11 @@
 // The file organizing commands dialog: the organizing commands of a file
 // organizing operation in run order - added (a unique name, then the
 // command dialog), edited, deleted and reordered - and the options of the
-// whole operation. Every change goes straight into the caller's operation,
-// which the caller drops unless the dialog is accepted; the dialog itself
-// saves nothing. Accepting needs at least one command. GUI thread only.
+// whole operation. Every accepted change goes straight into the caller's
+// operation, which the caller drops unless this dialog is accepted; a
+// cancelled command or options dialog changes nothing (not even the rules
+// edited in it). The dialog itself saves nothing. Accepting needs at least
+// one command. GUI thread only.
 #pragma once
 
 #include <QDialog>

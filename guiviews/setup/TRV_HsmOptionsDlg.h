@@ -1,8 +1,8 @@
 // The "File Organizing Options" dialog: the settings of a whole file
 // organizing operation in pages chosen by the tab flags (General 1, Rules
-// 2, Exclude 4, Misc 8). "Ok" closes it without checks; the Misc page
-// checks its rows when UpdateOperation writes them and then writes nothing
-// of its own on a refusal, while the other pages still write theirs. Rules
+// 2, Exclude 4, Misc 8). "Ok" keeps the dialog open on the Misc page while
+// a checked row there has no text (UpdateOperation checks again: that page
+// then writes nothing of its own, the others still write theirs). Rules
 // edited on the Rules page are in the operation's rule list at once. GUI
 // thread only.
 #pragma once

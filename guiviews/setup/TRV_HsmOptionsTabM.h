@@ -1,9 +1,10 @@
 // The Misc page of the file organizing options: the process tasks, errors
 // and actions logs (on/off, directories, log file options) and the
 // commands run before and after the operation (TRV_SyncMiscOptionsTab).
-// The log options are edited on the page's own copies. The dialog's "Ok"
-// checks nothing: the rows are checked by UpdateOperation, which writes
-// nothing of this page when a checked row has no text. GUI thread only.
+// The log options are edited on the page's own copies. A checked row
+// needs its text: Validate (the dialog's "Ok") and UpdateOperation refuse
+// the first one without, and UpdateOperation then writes nothing of this
+// page. GUI thread only.
 #pragma once
 
 #include "opdialogs/TRV_SyncMiscOptionsTab.h"
@@ -18,6 +19,8 @@ class TRV_HsmOptionsTabM : public TRV_SyncMiscOptionsTab<TRV_HsmOptionsTab> {
 public:
     TRV_HsmOptionsTabM(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig);
 
+    using TRV_HsmOptionsTab::Validate;
+    int Validate() override { return CheckRows(); }
     int FillTab(TRV_HsmOperation* operation) override;
     // 0 after the warning of the first checked row without text.
     int UpdateOperation(TRV_HsmOperation* operation) override;

@@ -6,30 +6,27 @@
 #include <QSpinBox>
 
 #include "monitordialogs/TRV_DialogRows.h"
-#include "opdialogs/TRV_OpDlgSupport.h"
 #include "opdialogs/TRV_ScanOptionsRows.h"
-#include "options/TRV_ProcessOptions.h"
 #include "setup/TRV_SetupRows.h"
 
 TRV_PZipOptionsTabG::TRV_PZipOptionsTabG(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig)
-    : TRV_PZipOptionsTab(parent), m_Config(config), m_UserConfig(userConfig)
+    : TRV_PZipOptionsTab(parent),
+      m_Config(config),
+      m_UserConfig(userConfig),
+      m_Layout(new QGridLayout(this)),
+      m_MaxResults(TRV_NewRowSpin(this, 100, 1000000, 10000, "", "")),
+      m_Rows(this)
 {
-    m_Layout = new QGridLayout(this);
     m_Layout->setContentsMargins(0, 0, 0, 0);
-    m_MaxResults = TRV_NewRowSpin(this, 100, 1000000, 10000, "", "");
-    m_Level = TRV_NewRowSpin(this, 0, 9, 6, "", "");
-    m_Threads = TRV_NewRowSpin(this, 0, 128, 1, "", "");
-    m_ScanThreads = TRV_NewRowSpin(this, 1, 128, 1, "", "");
-    m_PerfMode = TRV_NewComboRow(this);
-    for (const char* mode : {"Full Speed", "Medium Speed", "Low Speed"})
-        m_PerfMode->addItem(mode);
     const struct {
         const char* Label;
         QWidget* Control;
     } rows[] = {
-        {"Maximum Results:", m_MaxResults},  {"Compression Level:", m_Level},
-        {"Compression Threads:", m_Threads}, {"Dir Scan Threads:", m_ScanThreads},
-        {"Performance Mode:", m_PerfMode},
+        {"Maximum Results:", m_MaxResults},
+        {"Compression Level:", m_Rows.GetLevelBox()},
+        {"Compression Threads:", m_Rows.GetThreadsBox()},
+        {"Dir Scan Threads:", m_Rows.GetScanThreadsBox()},
+        {"Performance Mode:", m_Rows.GetPerfModeBox()},
     };
     int row = 0;
     for (const auto& r : rows) {
@@ -44,22 +41,14 @@ TRV_PZipOptionsTabG::TRV_PZipOptionsTabG(QWidget* parent, TRV_HbkConfig* config,
 
 int TRV_PZipOptionsTabG::FillTab(TRV_PZipOperation* operation)
 {
-    const TRV_ProcessOptions* options = operation->GetProcessOptions();
     TRV_ShowSpinValue(m_MaxResults, operation->GetMaxResults());
-    TRV_ShowSpinValue(m_Level, operation->GetZipLevel());
-    TRV_ShowSpinValue(m_Threads, options->GetStreamCount());
-    TRV_ShowSpinValue(m_ScanThreads, options->GetDirScanThreads());
-    TRV_ShowComboIndex(m_PerfMode, options->GetPerfMode());
+    m_Rows.Fill(operation);
     return 1;
 }
 
 int TRV_PZipOptionsTabG::UpdateOperation(TRV_PZipOperation* operation)
 {
-    TRV_ProcessOptions* options = operation->GetProcessOptions();
     operation->SetMaxResults(static_cast<uint32_t>(m_MaxResults->value()));
-    operation->SetZipLevel(static_cast<uint32_t>(m_Level->value()));
-    options->SetStreamCount(static_cast<uint32_t>(m_Threads->value()));
-    options->SetDirScanThreads(static_cast<uint32_t>(m_ScanThreads->value()));
-    options->SetPerfMode(TRV_ReadComboIndex(m_PerfMode, options->GetPerfMode()));
+    m_Rows.Update(operation);
     return 1;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "setup/TRV_PZipOptionsTab.h"
+#include "setup/TRV_ZipCompressionRows.h"
 
 class QComboBox;
 class QGridLayout;
@@ -22,18 +23,15 @@ public:
     int UpdateOperation(TRV_PZipOperation* operation) override;
 
     QSpinBox* GetMaxResultsBox() const { return m_MaxResults; }
-    QSpinBox* GetLevelBox() const { return m_Level; }
-    QSpinBox* GetThreadsBox() const { return m_Threads; }
-    QSpinBox* GetScanThreadsBox() const { return m_ScanThreads; }
-    QComboBox* GetPerfModeBox() const { return m_PerfMode; }
+    QSpinBox* GetLevelBox() const { return m_Rows.GetLevelBox(); }
+    QSpinBox* GetThreadsBox() const { return m_Rows.GetThreadsBox(); }
+    QSpinBox* GetScanThreadsBox() const { return m_Rows.GetScanThreadsBox(); }
+    QComboBox* GetPerfModeBox() const { return m_Rows.GetPerfModeBox(); }
 
 private:
     TRV_HbkConfig* m_Config;
     TRV_HbkConfigUser* m_UserConfig;
     QGridLayout* m_Layout;
     QSpinBox* m_MaxResults;
-    QSpinBox* m_Level;
-    QSpinBox* m_Threads;
-    QSpinBox* m_ScanThreads;
-    QComboBox* m_PerfMode;
+    TRV_ZipCompressionRows m_Rows;
 };

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiReportPath.h"
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
-#include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "opdialogs/TRV_OpDlgSupport.h"
 
@@ -31,15 +31,6 @@ const TRV_ComboItem kTypes[] = {
 };
 
 constexpr uint32_t kFullReport = 5;
-
-// The user's directory, or the system disk when there is none.
-QString StartDirectory()
-{
-    char start[4096];
-    if (!TRV_GetUserDir(start, sizeof(start)) && !TRV_GetSystemDisk(start, sizeof(start)))
-        start[0] = '\0';
-    return QString::fromUtf8(start);
-}
 
 }  // namespace
 
@@ -71,7 +62,7 @@ TRV_SaveReportBatchDlg::TRV_SaveReportBatchDlg(QWidget* parent, TRV_HbkConfig* c
     m_Directory = new QLineEdit(this);
     m_Directory->setFixedHeight(24);
     m_Directory->setMaxLength(260);
-    m_Directory->setText(StartDirectory());
+    m_Directory->setText(TRV_GuiDefaultDirectory());
     m_Browse = new TRV_ToolButton(this, "...", 60);
     m_Browse->setFixedSize(24, 24);
     m_Browse->setToolTip("Browse Directory");
@@ -111,13 +102,7 @@ void TRV_SaveReportBatchDlg::Accept()
 
 void TRV_SaveReportBatchDlg::BrowseDirectory()
 {
-    const QString chosen = TRV_GuiPrompt::Current()->GetExistingDirectory(this, "Select Directory", StartDirectory());
-    if (chosen.isEmpty())
-        return;
-    char normalized[4096];
-    const std::string raw = chosen.toUtf8().toStdString();
-    m_Directory->setText(QString::fromUtf8(
-        TRV_NormalizePath(raw.c_str(), normalized, sizeof(normalized), 0) ? normalized : raw.c_str()));
+    TRV_BrowseDirectoryInto(this, "Select Directory", m_Directory);
 }
 
 int TRV_SaveReportBatchDlg::GetData(uint32_t* format, uint32_t* type, char* directory, uint32_t size) const

@@ -6,9 +6,7 @@
 #include <QSpinBox>
 
 #include "monitordialogs/TRV_DialogRows.h"
-#include "opdialogs/TRV_OpDlgSupport.h"
 #include "opdialogs/TRV_ScanOptionsRows.h"
-#include "options/TRV_ProcessOptions.h"
 #include "setup/TRV_SetupRows.h"
 
 namespace {
@@ -18,16 +16,13 @@ constexpr int kMoveIndex = 1;
 }  // namespace
 
 TRV_ZipOptionsTabG::TRV_ZipOptionsTabG(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig)
-    : TRV_ZipOptionsTab(parent), m_Config(config), m_UserConfig(userConfig)
+    : TRV_ZipOptionsTab(parent),
+      m_Config(config),
+      m_UserConfig(userConfig),
+      m_Layout(new QGridLayout(this)),
+      m_Rows(this)
 {
-    m_Layout = new QGridLayout(this);
     m_Layout->setContentsMargins(0, 0, 0, 0);
-    m_Level = TRV_NewRowSpin(this, 0, 9, 6, "", "");
-    m_Threads = TRV_NewRowSpin(this, 0, 128, 1, "", "");
-    m_ScanThreads = TRV_NewRowSpin(this, 1, 128, 1, "", "");
-    m_PerfMode = TRV_NewComboRow(this);
-    for (const char* mode : {"Full Speed", "Medium Speed", "Low Speed"})
-        m_PerfMode->addItem(mode);
     m_CopyMode = TRV_NewComboRow(this);
     m_CopyMode->addItem("Copy Files To Compressed Archive");
     m_CopyMode->addItem("Move Files To Compressed Archive");
@@ -35,8 +30,10 @@ TRV_ZipOptionsTabG::TRV_ZipOptionsTabG(QWidget* parent, TRV_HbkConfig* config, T
         const char* Label;
         QWidget* Control;
     } rows[] = {
-        {"Compression Level:", m_Level},     {"Compression Threads:", m_Threads},
-        {"Dir Scan Threads:", m_ScanThreads}, {"Performance Mode:", m_PerfMode},
+        {"Compression Level:", m_Rows.GetLevelBox()},
+        {"Compression Threads:", m_Rows.GetThreadsBox()},
+        {"Dir Scan Threads:", m_Rows.GetScanThreadsBox()},
+        {"Performance Mode:", m_Rows.GetPerfModeBox()},
         {"File Copy Mode:", m_CopyMode},
     };
     int row = 0;
@@ -52,11 +49,7 @@ TRV_ZipOptionsTabG::TRV_ZipOptionsTabG(QWidget* parent, TRV_HbkConfig* config, T
 
 int TRV_ZipOptionsTabG::FillTab(TRV_ZipOperation* operation)
 {
-    const TRV_ProcessOptions* options = operation->GetProcessOptions();
-    TRV_ShowSpinValue(m_Level, operation->GetZipLevel());
-    TRV_ShowSpinValue(m_Threads, options->GetStreamCount());
-    TRV_ShowSpinValue(m_ScanThreads, options->GetDirScanThreads());
-    TRV_ShowComboIndex(m_PerfMode, options->GetPerfMode());
+    m_Rows.Fill(operation);
     if (operation->IsMove())
         m_CopyMode->setCurrentIndex(kMoveIndex);
     return 1;
@@ -64,11 +57,7 @@ int TRV_ZipOptionsTabG::FillTab(TRV_ZipOperation* operation)
 
 int TRV_ZipOptionsTabG::UpdateOperation(TRV_ZipOperation* operation)
 {
-    TRV_ProcessOptions* options = operation->GetProcessOptions();
-    operation->SetZipLevel(static_cast<uint32_t>(m_Level->value()));
-    options->SetStreamCount(static_cast<uint32_t>(m_Threads->value()));
-    options->SetDirScanThreads(static_cast<uint32_t>(m_ScanThreads->value()));
-    options->SetPerfMode(TRV_ReadComboIndex(m_PerfMode, options->GetPerfMode()));
+    m_Rows.Update(operation);
     operation->SetMove(m_CopyMode->currentIndex() == kMoveIndex ? 1 : 0);
     return 1;
 }

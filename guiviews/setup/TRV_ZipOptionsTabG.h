@@ -4,6 +4,7 @@
 // range is shown and written back at the nearest end. GUI thread only.
 #pragma once
 
+#include "setup/TRV_ZipCompressionRows.h"
 #include "setup/TRV_ZipOptionsTab.h"
 
 class QComboBox;
@@ -21,19 +22,16 @@ public:
     int FillTab(TRV_ZipOperation* operation) override;
     int UpdateOperation(TRV_ZipOperation* operation) override;
 
-    QSpinBox* GetLevelBox() const { return m_Level; }
-    QSpinBox* GetThreadsBox() const { return m_Threads; }
-    QSpinBox* GetScanThreadsBox() const { return m_ScanThreads; }
-    QComboBox* GetPerfModeBox() const { return m_PerfMode; }
+    QSpinBox* GetLevelBox() const { return m_Rows.GetLevelBox(); }
+    QSpinBox* GetThreadsBox() const { return m_Rows.GetThreadsBox(); }
+    QSpinBox* GetScanThreadsBox() const { return m_Rows.GetScanThreadsBox(); }
+    QComboBox* GetPerfModeBox() const { return m_Rows.GetPerfModeBox(); }
     QComboBox* GetCopyModeBox() const { return m_CopyMode; }
 
 private:
     TRV_HbkConfig* m_Config;
     TRV_HbkConfigUser* m_UserConfig;
     QGridLayout* m_Layout;
-    QSpinBox* m_Level;
-    QSpinBox* m_Threads;
-    QSpinBox* m_ScanThreads;
-    QComboBox* m_PerfMode;
+    TRV_ZipCompressionRows m_Rows;
     QComboBox* m_CopyMode;
 };

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiReportPath.h"
 #include "common/TRV_GuiStyle.h"
 #include "config/TRV_HbkConfig.h"
 #include "controls/TRV_ToolButton.h"
@@ -101,11 +102,8 @@ TRV_ToolButton* TRV_NewBrowseButton(QWidget* parent, const char* icon, int style
 
 int TRV_BrowseDirectoryInto(QWidget* parent, const char* title, QLineEdit* edit)
 {
-    char start[4096];
-    if (!TRV_GetUserDir(start, sizeof(start)))
-        TRV_GetSystemDisk(start, sizeof(start));
-    QString chosen = TRV_GuiPrompt::Current()->GetExistingDirectory(parent, QString::fromUtf8(title),
-                                                                    QString::fromUtf8(start));
+    QString chosen =
+        TRV_GuiPrompt::Current()->GetExistingDirectory(parent, QString::fromUtf8(title), TRV_GuiDefaultDirectory());
     if (chosen.isEmpty())
         return 0;
     char normalised[4096];

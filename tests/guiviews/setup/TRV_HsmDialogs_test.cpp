@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -219,7 +220,7 @@ TEST_F(HsmFixture, AddingChecksTheNameAndKeepsOnlyAcceptedCommands)
 
 // Edit, delete and moves on the selected row; without one Edit and Delete
 // say so and the moves do nothing. Moves stop at the ends and keep the row
-// selected.
+// selected. Cancelled command and options dialogs leave no change.
 TEST_F(HsmFixture, EditDeleteAndMoveWorkOnTheSelectedCommand)
 {
     TRV_HsmOperation operation(&Configs.User);
@@ -257,24 +258,53 @@ TEST_F(HsmFixture, EditDeleteAndMoveWorkOnTheSelectedCommand)
     }
 
     // Edit: a cancelled dialog keeps the action, an accepted one writes it.
+    // Edit: a cancelled dialog keeps the command as it was, rules and
+    // process options too; an accepted one writes all of it.
     Pick(dialog, 0);
-    OnNextDialog<TRV_HsmCommandDlg>([](TRV_HsmCommandDlg* command) {
+    auto change = [](TRV_HsmCommandDlg* command) {
         EXPECT_EQ(command->GetActionBox()->currentIndex(), static_cast<int>(TRV_HSM_ACTION_MOVE_TO));
         command->GetActionBox()->setCurrentIndex(static_cast<int>(TRV_HSM_ACTION_DELETE));
+        AddExtensionRule(command->GetRulesWidget()->GetRuleList(), "bak");
+        command->GetRulesWidget()->UpdateWidget();
+    };
+    OnNextDialog<TRV_HsmCommandDlg>([&](TRV_HsmCommandDlg* command) {
+        change(command);
         command->reject();
     });
     dialog.EditCommand();
     TRV_HsmCommand* b = nullptr;
     ASSERT_EQ(operation.GetCommand("B", &b), 1);
     EXPECT_EQ(b->GetActionType(), TRV_HSM_ACTION_MOVE_TO);
+    EXPECT_EQ(b->GetSearchRules()->GetRuleCount(), 1u);
+    EXPECT_EQ(dialog.GetView()->topLevelItem(0)->text(2).toStdString(), "1");
     Pick(dialog, 0);
-    OnNextDialog<TRV_HsmCommandDlg>([](TRV_HsmCommandDlg* command) {
-        command->GetActionBox()->setCurrentIndex(static_cast<int>(TRV_HSM_ACTION_DELETE));
+    OnNextDialog<TRV_HsmCommandDlg>([&](TRV_HsmCommandDlg* command) {
+        change(command);
         command->GetSaveButton()->click();
     });
     emit dialog.GetView()->itemDoubleClicked(dialog.GetView()->topLevelItem(0), 1);
+    ASSERT_EQ(operation.GetCommand("B", &b), 1);
     EXPECT_EQ(b->GetActionType(), TRV_HSM_ACTION_DELETE);
+    EXPECT_EQ(b->GetSearchRules()->GetRuleCount(), 2u);
+    EXPECT_EQ(Names(operation), (std::vector<std::string>{"B", "A", "C"}));
+    EXPECT_EQ(dialog.GetView()->topLevelItem(0)->text(2).toStdString(), "2");
     EXPECT_EQ(dialog.GetView()->topLevelItem(0)->text(3).toStdString(), "Delete");
+
+    // The options: rules added on a cancelled Rules page do not stay.
+    for (int accept : {0, 1}) {
+        OnNextDialog<TRV_HsmOptionsDlg>([accept](TRV_HsmOptionsDlg* options) {
+            EXPECT_EQ(TabNames(*options), (std::vector<std::string>{"General", "Rules", "Exclude", "Misc"}));
+            auto* rules = PageOf<TRV_HsmOptionsTabR>(*options, "Rules");
+            AddExtensionRule(rules->GetRulesWidget()->GetRuleList(), "iso");
+            rules->GetRulesWidget()->UpdateWidget();
+            if (accept)
+                options->GetOkButton()->click();
+            else
+                options->reject();
+        });
+        dialog.GetOptionsButton()->click();
+        EXPECT_EQ(operation.GetSearchRules()->GetRuleCount(), static_cast<uint32_t>(accept));
+    }
 
     // Delete asks first; No keeps the command.
     Prompt.Messages.clear();
@@ -511,9 +541,10 @@ TEST_F(HsmFixture, OptionsDialogPagesDefaultsAndGeneralPage)
     EXPECT_EQ(tab.GetStreamsBox()->maximum(), 128);
 }
 
-// The Misc rows: checked rows enable their entries; after "Ok" the first
-// checked row without text is told and nothing of the page is written,
-// while the General page still writes; an unchecked row keeps its text;
+// The Misc rows: checked rows enable their entries; "Ok" tells the first
+// checked row without text and keeps the dialog open on the page; written
+// anyway, nothing of the page is, while the General page still writes; an
+// unchecked row keeps its text;
 // log options edited in their dialog reach the operation with the page.
 TEST_F(HsmFixture, OptionsDialogMiscRowsAreCheckedAfterOk)
 {
@@ -545,12 +576,16 @@ TEST_F(HsmFixture, OptionsDialogMiscRowsAreCheckedAfterOk)
         PageOf<TRV_HsmOptionsTabG>(dialog, "General")->GetProcessModeBox()->setCurrentIndex(1);
         dialog.open();
         dialog.GetOkButton()->click();
-        EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        EXPECT_TRUE(Prompt.Messages.empty());
-        EXPECT_EQ(dialog.UpdateOperation(&operation), 1);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.GetPageStack()->currentWidget(), misc);
         ASSERT_EQ(Prompt.Messages.size(), 1u);
         EXPECT_EQ(Prompt.Messages[0].Title, "Warning");
         EXPECT_EQ(Prompt.Messages[0].Text, c.Message);
+        dialog.close();
+        // Written anyway, the page refuses again and writes nothing.
+        EXPECT_EQ(dialog.UpdateOperation(&operation), 1);
+        ASSERT_EQ(Prompt.Messages.size(), 2u);
+        EXPECT_EQ(Prompt.Messages[1].Text, c.Message);
         EXPECT_EQ(operation.GetProcessMode(), TRV_HSM_PROCESS_NO_PREVIEW);
         EXPECT_EQ(operation.GetSaveTaskLog(), 0);
         EXPECT_STREQ(operation.GetTaskLogDirectory(), "");
