@@ -9,7 +9,10 @@
 # hashing every candidate byte once on T threads (dup_floor).
 # Builds harbrook and dup_floor in a Release tree (build/release).
 #
-#   bash bench/run_dup.sh [--files N] [--mb MB] [--threads T] [--rounds R] [--cold] [--keep]
+#   bash bench/run_dup.sh [--files N] [--mb MB] [--threads T] [--rounds R] [--cold] [--keep | --work DIR] [--dir TREE]
+# --work keeps the tree in DIR and uses the one a former run of the same
+# --files and --mb left there. --dir TREE times an existing tree (such as
+# /usr/share) instead of a generated one; it is only read.
 # HBK_JOBS sets the build's parallel jobs (3 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +24,8 @@ threads=8
 rounds=3
 cold=0
 keep=0
+work=""
+given=""
 while [ $# -gt 0 ]; do
     case $1 in
     --files) files=$2; shift 2 ;;
@@ -29,6 +34,8 @@ while [ $# -gt 0 ]; do
     --rounds) rounds=$2; shift 2 ;;
     --cold) cold=1; shift ;;
     --keep) keep=1; shift ;;
+    --work) work=$2; keep=1; shift 2 ;;
+    --dir) given=$(cd "$2" && pwd); shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -43,7 +50,12 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_dup.XXXXXX")
+if [ -n "$work" ]; then
+    mkdir -p "$work"
+    work=$(cd "$work" && pwd)
+else
+    work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_dup.XXXXXX")
+fi
 use_harbrook "$work" dup_floor
 harbrook=$HARBROOK
 floor=$(bench_program dup_floor)
@@ -54,6 +66,32 @@ else
 fi
 tree=$work/tree
 
+if [ -n "$given" ]; then
+tree=$given
+echo "timing the existing tree $tree"
+# The floor's candidates: regular files (not links, not empty) whose size
+# another file shares.
+python3 - "$tree" "$work/candidates.txt" <<'PY'
+import os, sys
+by_size = {}
+for top, dirs, names in os.walk(sys.argv[1]):
+    for name in names:
+        p = os.path.join(top, name)
+        try:
+            st = os.lstat(p)
+        except OSError:
+            continue
+        if os.path.stat.S_ISREG(st.st_mode) and st.st_size > 0:
+            by_size.setdefault(st.st_size, []).append(p)
+with open(sys.argv[2], "w") as out:
+    for paths in by_size.values():
+        if len(paths) > 1:
+            out.write("\n".join(paths) + "\n")
+PY
+elif [ -f "$work/generated.$files.$mb" ]; then
+    echo "using the tree under $work"
+else
+rm -rf "$tree"
 echo "generating $files files (about $mb MB) ..."
 python3 - "$tree" "$files" "$mb" "$work/candidates.txt" <<'PY'
 import os, random, sys
@@ -111,6 +149,8 @@ with open(cand_path, "w") as out:
         if len(paths) > 1:
             out.write("\n".join(paths) + "\n")
 PY
+touch "$work/generated.$files.$mb"
+fi
 du -sh "$tree" | awk '{print "tree: " $1}'
 
 # ---- the sets each tool finds, as sorted lists of sorted paths

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "changemonitor/TRV_ClientMonitorDlg.h"
 #include "commands/TRV_OperationKinds.h"
 #include "common/TRV_GuiPrompt.h"
 #include "config/TRV_HbkConfig.h"
@@ -572,15 +573,17 @@ int TRV_ClientGui::ViewHsmPreview(uint32_t taskId, const char* name)
     return ViewPreview<TRV_HsmReport, TRV_HsmPreviewDlg>(this, taskId, kHsmPreview);
 }
 
-// A monitor that still runs is followed in the progress window; an ended
-// one opens the change monitor window over the state the server loads for
-// it, released again afterwards.
-int TRV_ClientGui::ViewMonitorTask(uint32_t taskId, uint32_t status, const char*)
+// A monitor that still runs is followed live in the change monitor window;
+// an ended one opens the stored-report change monitor window over the state
+// the server loads for it, released again afterwards.
+int TRV_ClientGui::ViewMonitorTask(uint32_t taskId, uint32_t status, const char* name)
 {
     if (!m_Interface)
         return 0;
-    if (status == kStatusIdle || status == kStatusRunning || status == kStatusPaused ||
-        !TRV_ResultWindowOpener::HasWindow(TRV_REPORT_TYPE_CHANGE_MONITOR))
+    if (status == kStatusIdle || status == kStatusRunning || status == kStatusPaused)
+        return TRV_ClientMonitorDlg::Follow(this, m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params,
+                                            m_Interface.get(), name, taskId);
+    if (!TRV_ResultWindowOpener::HasWindow(TRV_REPORT_TYPE_CHANGE_MONITOR))
         return ShowTaskProgress(taskId, 0);
     if (!m_Interface->LoadTaskState(taskId)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load disk change monitor task state");

@@ -51,6 +51,7 @@
 #include "tasks/TRV_TaskManager.h"
 #include "text/TRV_String.h"
 #include "threads/TRV_Event.h"
+#include "threads/TRV_EventLock.h"
 
 namespace {
 
@@ -112,6 +113,13 @@ const ToolButtonRow kToolButtons[9] = {
 };
 enum { kContinue, kPause, kStop, kReset, kCharts, kRate, kSave, kExport, kClose };
 
+// The status bar of the window over a stored report or a local task.
+const tagTRV_MON_STATUS_LABEL kLocalLabels[4] = {
+    {100, "Changes:"}, {190, "Rate:"}, {160, "Actions:"}, {0, ""},
+};
+
+const tagTRV_MON_WINDOW kLocalWindow = {&kMonFrame, "Continue", 0, 8, kLocalLabels, 4};
+
 // The task statuses the status bar tells.
 struct StatusRow {
     uint32_t Status;
@@ -147,26 +155,6 @@ std::set<void*>& LiveWindows()
     return windows;
 }
 
-// Holds an event that stands for a lock (the report's) while it lives.
-class EventLock {
-public:
-    explicit EventLock(TRV_Event* event) : m_Event(event)
-    {
-        if (m_Event)
-            m_Event->Wait(TRV_INFINITE);
-    }
-    ~EventLock()
-    {
-        if (m_Event)
-            m_Event->Set();
-    }
-    EventLock(const EventLock&) = delete;
-    EventLock& operator=(const EventLock&) = delete;
-
-private:
-    TRV_Event* m_Event;
-};
-
 // The change type of a change-type category (the classifier's names).
 int ChangeTypeOf(const std::string& name, int* second)
 {
@@ -189,10 +177,27 @@ int ChangeTypeOf(const std::string& name, int* second)
 TRV_MonProcessDlg::TRV_MonProcessDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                      TRV_ConfigObj* params, TRV_TaskManager* taskManager, TRV_Task* task,
                                      TRV_MonReport* report, int stopOnClose)
-    : TRV_ResultDlgFrame(parent, config, userConfig, params, nullptr, report, 0, kMonFrame),
+    : TRV_MonProcessDlg(parent, config, userConfig, params, taskManager, task, report, nullptr, stopOnClose,
+                        kLocalWindow)
+{
+}
+
+TRV_MonProcessDlg::TRV_MonProcessDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                                     TRV_ConfigObj* params, std::unique_ptr<TRV_MonReport> report,
+                                     const tagTRV_MON_WINDOW& look)
+    : TRV_MonProcessDlg(parent, config, userConfig, params, nullptr, nullptr, nullptr, std::move(report), 0, look)
+{
+}
+
+TRV_MonProcessDlg::TRV_MonProcessDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                                     TRV_ConfigObj* params, TRV_TaskManager* taskManager, TRV_Task* task,
+                                     TRV_MonReport* report, std::unique_ptr<TRV_MonReport> owned, int stopOnClose,
+                                     const tagTRV_MON_WINDOW& look)
+    : TRV_ResultDlgFrame(parent, config, userConfig, params, nullptr, report ? report : owned.get(), 0, *look.Frame),
       m_TaskManager(taskManager),
       m_Task(task),
-      m_Report(report),
+      m_OwnedReport(std::move(owned)),
+      m_Report(report ? report : m_OwnedReport.get()),
       m_StopOnClose(stopOnClose),
       m_Display(config, userConfig, params),
       m_Classifier(config, userConfig, params)
@@ -221,9 +226,9 @@ TRV_MonProcessDlg::TRV_MonProcessDlg(QWidget* parent, TRV_HbkConfig* config, TRV
 
     for (int i = 0; i < 9; ++i) {
         const ToolButtonRow& row = kToolButtons[i];
-        const char* text = row.Text;
+        const char* text = i == kContinue ? look.ResumeText : row.Text;
         const char* icon = row.Icon;
-        if (i == kClose && m_Task) {
+        if (i == kClose && (m_Task || look.AlwaysHide)) {
             text = "Hide";
             icon = ":/images/hide.png";
         }
@@ -235,12 +240,17 @@ TRV_MonProcessDlg::TRV_MonProcessDlg(QWidget* parent, TRV_HbkConfig* config, TRV
     }
 
     CreateMonView();
-    m_Panel = new TRV_ClsSidePanel(this, this, &m_Classifier, kMonPanel);
+    tagTRV_CLS_PANEL panel = kMonPanel;
+    panel.ModeCount = std::min<uint32_t>(look.ModeCount, panel.ModeCount);
+    m_Panel = new TRV_ClsSidePanel(this, this, &m_Classifier, panel);
     m_Panel->SetPanelLook(TRV_CLS_PANEL_HOST_PROGRESS | TRV_CLS_PANEL_WINDOW_KEYS);
     const int widths[5] = {22, 280, 108, 116, 80};
     m_Panel->SetColumnWidths(widths, 5);
     m_Panel->SetModeEntries(kModeEntries);
     QFrame* strip = m_Panel->CreateClsPanel();
+    // The longest entry ("Categorize By Change Type") is shown whole.
+    QComboBox* modes = m_Panel->GetModeBox();
+    modes->setFixedWidth(std::max(modes->width(), modes->sizeHint().width()));
     TRV_ClsCategoryView* categories = m_Panel->CreateClsView();
     categories->setStyleSheet(ViewStyleSheet());
     // The panel's own menu, double click and mode change are this window's.
@@ -253,10 +263,14 @@ TRV_MonProcessDlg::TRV_MonProcessDlg(QWidget* parent, TRV_HbkConfig* config, TRV
     m_Panel->SetContextMenuHandler([this](QContextMenuEvent* event) { return ContextMenuEventCls(event); });
     SetSplitterViews(m_List, strip, categories);
 
-    m_Changes = AddStatusLabel(100, "Changes:");
-    m_Rate = AddStatusLabel(190, "Rate:");
-    m_Actions = AddStatusLabel(160, "Actions:");
-    m_StatusText = AddStatusLabel(0, "");
+    for (int i = 0; i < look.LabelCount; ++i)
+        m_StatusLabels.push_back(AddStatusLabel(look.Labels[i].Width, look.Labels[i].Text));
+    if (look.Labels == kLocalLabels) {
+        m_Changes = m_StatusLabels[0];
+        m_Rate = m_StatusLabels[1];
+        m_Actions = m_StatusLabels[2];
+        m_StatusText = m_StatusLabels[3];
+    }
 }
 
 TRV_MonProcessDlg::~TRV_MonProcessDlg()
@@ -271,6 +285,12 @@ TRV_MonProcessDlg::~TRV_MonProcessDlg()
     std::lock_guard<std::mutex> engines(m_EngineLock);
     m_Display.StopProcess(1);
     m_Classifier.StopProcess();
+}
+
+QLabel* TRV_MonProcessDlg::GetStatusBarLabel(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_StatusLabels.size()) ? m_StatusLabels[static_cast<size_t>(index)]
+                                                                         : nullptr;
 }
 
 QToolButton* TRV_MonProcessDlg::GetButton(const char* text) const
@@ -371,7 +391,7 @@ int TRV_MonProcessDlg::UpdateMonView(unsigned long count)
     QList<QTreeWidgetItem*> items;
     {
         // The path dictionary grows under the report's lock.
-        EventLock report(m_ReportLock ? m_ReportLock : m_Report->GetReady());
+        TRV_EventLock report(m_ReportLock ? m_ReportLock : m_Report->GetReady());
         for (unsigned long i = 0; i < count; ++i) {
             tagTRV_MONITOR_CHANGE* change = nullptr;
             if (!queue->PopItem(&change, 0) || !change)
@@ -481,13 +501,18 @@ void TRV_MonProcessDlg::UpdateTick()
         DoStopProcess(0);
     UpdateStatusBar();
     UpdateControlButtons();
+    PollEngines(TRV_MON_VIEW_BATCH);
+}
+
+void TRV_MonProcessDlg::PollEngines(uint32_t batch)
+{
     std::lock_guard<std::mutex> lock(m_EngineLock);
     if (m_Manager && static_cast<int64_t>(m_Manager->GetSessionId()) != m_LastSessionId) {
         m_LastSessionId = m_Manager->GetSessionId();
         m_List->clear();
     }
     if (m_Display.GetOutputQueue()->Count() > 0)
-        UpdateMonView(TRV_MON_VIEW_BATCH);
+        UpdateMonView(batch);
     if (m_ReportCleared) {
         m_ReportCleared = 0;
         StopCls();
@@ -750,24 +775,51 @@ int TRV_MonProcessDlg::ClsBuildFilters(uint32_t mode)
     }
 }
 
+void TRV_MonProcessDlg::ShowFilterLook(int active)
+{
+    TRV_StatusLabel* label = m_Panel->GetStatusLabel();
+    QFont font = label->font();
+    font.setBold(active != 0);
+    label->setFont(font);
+    label->SetStatusString(active ? 3 : 0, active ? "File Filter is Active" : "File Categories");
+    m_Panel->GetClearButton()->setEnabled(active != 0);
+}
+
 void TRV_MonProcessDlg::ClsSetFilters()
 {
     const uint32_t mode = GetClsMode();
-    std::lock_guard<std::mutex> lock(m_EngineLock);
-    m_Display.StopProcess(1);
-    SetFilterActive(0);
-    if (!ClsBuildFilters(mode))
+    if (m_Panel->SelectedCategoryNames().empty()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                               "Select one or more file categories to filter the changes.");
         return;
-    m_Panel->ClsFilterSelectCategories();
-    SetFilterActive(1);
-    TRV_StatusLabel* label = m_Panel->GetStatusLabel();
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    label->SetStatusString(3, "File Filter is Active");
-    m_Panel->GetClearButton()->setEnabled(true);
-    m_List->clear();
-    StartDisplay();
+    }
+    int applied = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_EngineLock);
+        m_Display.StopProcess(1);
+        SetFilterActive(0);
+        if (ClsBuildFilters(mode)) {
+            SetFilterActive(1);
+            m_List->clear();
+            applied = StartDisplay();
+        }
+        if (applied) {
+            m_Panel->ClsFilterSelectCategories();
+            ShowFilterLook(1);
+        } else {
+            // The list does not stay frozen: back to every change.
+            m_Display.StopProcess(1);
+            SetFilterActive(0);
+            m_Panel->ClsFilterUnselectCategories();
+            ShowFilterLook(0);
+            m_List->clear();
+            StartDisplay();
+        }
+    }
+    // Said once the engines run again (the box runs the event loop).
+    if (!applied)
+        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning",
+                               "The file filter of the selected categories cannot be applied.");
 }
 
 int TRV_MonProcessDlg::ContextMenuEventCls(QContextMenuEvent* event)
@@ -796,7 +848,7 @@ void TRV_MonProcessDlg::ClsViewCharts()
         return;
     }
     if (m_Running && m_Manager) {
-        EventLock report(m_ReportLock);
+        TRV_EventLock report(m_ReportLock);
         m_Report->UpdateResults(m_Manager);
     }
     const char* label = ChartLabel(mode);

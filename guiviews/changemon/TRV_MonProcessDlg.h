@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "catpanel/TRV_ClsPanelHost.h"
 #include "monitor/TRV_MonClassifier.h"
@@ -48,12 +49,31 @@ struct tagTRV_MONITOR_CHANGE;
 // Changes moved into the list in one tick at most.
 constexpr uint32_t TRV_MON_VIEW_BATCH = 500;
 
+// A status-bar label: its width (0: it takes the rest) and first text.
+struct tagTRV_MON_STATUS_LABEL {
+    int Width;
+    const char* Text;
+};
+
+// What tells the window over a server's task (a client's copy of its
+// changes) from the window over a stored report or a local task.
+struct tagTRV_MON_WINDOW {
+    const tagTRV_RESULT_FRAME* Frame;
+    const char* ResumeText;        // the first button ("Continue" / "Resume")
+    int AlwaysHide;                // the last button reads "Hide" whatever the task
+    uint32_t ModeCount;            // the first modes of the selector's list
+    const tagTRV_MON_STATUS_LABEL* Labels;
+    int LabelCount;
+};
+
 class TRV_MonProcessDlg : public TRV_ResultDlgFrame, public TRV_ClsPanelHost {
     Q_OBJECT
 public:
     TRV_MonProcessDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params,
                       TRV_TaskManager* taskManager, TRV_Task* task, TRV_MonReport* report, int stopOnClose);
     ~TRV_MonProcessDlg() override;
+    // The status-bar label of the position (the look's order), or null.
+    QLabel* GetStatusBarLabel(int index) const;
     TRV_MonProcessDlg(const TRV_MonProcessDlg&) = delete;
     TRV_MonProcessDlg& operator=(const TRV_MonProcessDlg&) = delete;
 
@@ -105,18 +125,37 @@ public slots:
     void CopyChangeDetailsToClipboard();
     void SaveReport();
     void ViewChangeRate();
-    void CloseDialog();
-    void ContinueMonitor();
-    void PauseMonitor();
-    void StopMonitor();
-    void ResetMonitor();
+    virtual void CloseDialog();
+    virtual void ContinueMonitor();
+    virtual void PauseMonitor();
+    virtual void StopMonitor();
+    virtual void ResetMonitor();
 
 protected:
+    // A window of another look over a report it owns, without a task; the
+    // derived window feeds the report and drives the buttons.
+    TRV_MonProcessDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params,
+                      std::unique_ptr<TRV_MonReport> report, const tagTRV_MON_WINDOW& look);
+    TRV_MonReport* GetReport() const { return m_Report; }
+    // The monitor's settings the list follows (its change limit, whether
+    // actions keep every change); the derived window's, borrowed.
+    void SetOperation(const TRV_MonOperation* operation) { m_Operation = operation; }
+    // Held while the display and the classifier are started, stopped or read.
+    std::mutex& GetEngineLock() { return m_EngineLock; }
+    // Takes up to batch display records into the list and refreshes the
+    // categories when the classifier has moved on (the engine lock is
+    // taken here).
+    void PollEngines(uint32_t batch);
+    // Restarts the display over the report with the panel's filter state.
+    int StartDisplay();
+    // The panel's status label and clear button with the filter on or off.
+    void ShowFilterLook(int active);
+
     int CreateMonView();
     int InitMonView();
     int UpdateMonView(unsigned long count);
     int AddChangeItem(const tagTRV_MONITOR_CHANGE* change, QTreeWidgetItem** item);
-    int UpdateStatusBar();
+    virtual int UpdateStatusBar();
     int UpdateControlButtons();
     int DoStopProcess(int ask);
     int DoSaveReport(const char* fileName, unsigned long format, unsigned long reportType, unsigned long maxChanges,
@@ -138,8 +177,10 @@ protected:
 private:
     static int TaskEventForwarder(uint32_t code, void* context);
     void HookTask(int hook);
-    // Restarts the display over the report with the panel's filter state.
-    int StartDisplay();
+    // Over the caller's report, or (report null) over the owned one.
+    TRV_MonProcessDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params,
+                      TRV_TaskManager* taskManager, TRV_Task* task, TRV_MonReport* report,
+                      std::unique_ptr<TRV_MonReport> owned, int stopOnClose, const tagTRV_MON_WINDOW& look);
     // The current item when it is selected, else null.
     QTreeWidgetItem* UsableItem() const;
     std::string ItemPath() const;
@@ -151,6 +192,8 @@ private:
     TRV_Task* m_Task;
     TRV_MonManager* m_Manager = nullptr;
     const TRV_MonOperation* m_Operation = nullptr;
+    // A report of the window's own goes after the engines that read it.
+    std::unique_ptr<TRV_MonReport> m_OwnedReport;
     TRV_MonReport* m_Report;
     TRV_Event* m_ReportLock = nullptr;
     int m_StopOnClose;
@@ -172,6 +215,7 @@ private:
     TRV_ClsSidePanel* m_Panel = nullptr;  // a Qt child
     TRV_MonView* m_List = nullptr;
     QToolButton* m_Buttons[9] = {};
+    std::vector<QLabel*> m_StatusLabels;
     QLabel* m_Changes = nullptr;
     QLabel* m_Rate = nullptr;
     QLabel* m_Actions = nullptr;

@@ -165,8 +165,9 @@ int TRV_FileSig::Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, 
     TRV_File file;
     if (!file.Open(task->GetFullName(), TRV_FILE_OPEN_READ_ONLY, &code))
         return fail(code);
-    uint64_t total = 0;
-    file.GetFileSize(&total, &code);
+    const uint64_t total = file.GetOpenSize();
+    if (m_ReadLimit < limit)
+        limit = m_ReadLimit;
     uint8_t* block = lease.Data();
     uLong crcValue = crc32(0L, Z_NULL, 0);
     uint64_t crc64Value = 0;
@@ -212,6 +213,8 @@ int TRV_FileSig::Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, 
     }
     if (crc)
         task->SetCrc(static_cast<uint32_t>(crcValue));
+    if (m_InfoAfter && !file.GetOpenInfo(m_InfoAfter, &code))
+        return fail(code);
     if (error)
         *error = 0;
     return 1;

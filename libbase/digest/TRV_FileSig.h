@@ -13,6 +13,7 @@
 
 class TRV_Event;
 class TRV_FileTask;
+struct tagTRV_FILE_INFO;
 
 // Signature type codes used across the system.
 constexpr uint32_t TRV_SIG_SHA256 = 0;
@@ -61,6 +62,15 @@ public:
         m_User2 = user2;
     }
 
+    // A calculation reads at most this many bytes of a file (a caller that
+    // knows the size and checks it afterwards saves the read that finds
+    // the end); 0: the whole file.
+    void SetReadLimit(uint64_t bytes) { m_ReadLimit = bytes ? bytes : UINT64_MAX; }
+    // After a successful calculation *info holds what the system says of
+    // the file read, through its open descriptor once the last byte is
+    // read (size, dates, identity, links); null: not asked for.
+    void SetFileInfoAfter(tagTRV_FILE_INFO* info) { m_InfoAfter = info; }
+
     // Hash the task's FullName and store the digest; 1, or 0 with the error
     // (the system's code of the open or read failure, 100123 when stopped,
     // 100119 for a null task). On failure the task's signature is cleared.
@@ -98,4 +108,6 @@ private:
     TRV_FileSigProgress m_Progress = nullptr;
     void* m_User1 = nullptr;
     void* m_User2 = nullptr;
+    uint64_t m_ReadLimit = UINT64_MAX;
+    tagTRV_FILE_INFO* m_InfoAfter = nullptr;
 };

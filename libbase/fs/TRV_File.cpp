@@ -41,6 +41,7 @@ TRV_File::~TRV_File()
 int TRV_File::Close()
 {
     m_BufPos = m_BufLen = 0;
+    m_OpenSize = 0;
     m_Name.clear();
     if (m_Fd < 0)
         return 1;
@@ -68,7 +69,7 @@ int TRV_File::Open(const char* path, uint32_t flags, uint32_t* error)
     const bool existing = flags & TRV_FILE_FLAG_OPEN_EXISTING;
     if (create)
         oflags |= existing ? O_CREAT : (O_CREAT | O_TRUNC);
-    const int fd = TRV_OpenRegularFile(path, oflags, TRV_FILE_CREATE_MODE, 0, error);
+    const int fd = TRV_OpenRegularFile(path, oflags, TRV_FILE_CREATE_MODE, 0, error, &m_OpenSize);
     if (fd < 0)
         return 0;
     if ((flags & TRV_FILE_FLAG_EXCLUSIVE) && !(flags & TRV_FILE_FLAG_SHARING) && flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -290,6 +291,15 @@ int TRV_File::Seek(uint64_t position, uint32_t* error)
     }
     SetError(error, TRV_ERR_NONE);
     return 1;
+}
+
+int TRV_File::GetOpenInfo(tagTRV_FILE_INFO* info, uint32_t* error)
+{
+    if (m_Fd < 0) {
+        SetError(error, TRV_ERR_INVALID);
+        return 0;
+    }
+    return TRV_GetOpenFileInfo(m_Fd, m_Name.data(), info, error);
 }
 
 int TRV_File::GetFileSize(uint64_t* size, uint32_t* error)

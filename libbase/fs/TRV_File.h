@@ -13,6 +13,8 @@
 
 #include "core/TRV_Object.h"
 
+struct tagTRV_FILE_INFO;
+
 // Open flags: bit sets that combine an access and a disposition. Bits
 // 0x80, 0x200 and 0x400 (sharing and caching hints of the flag values
 // callers pass) are accepted and have no effect here. Bit 0x100 without
@@ -67,6 +69,11 @@ public:
     // Moves to a position from the start of the file.
     virtual int Seek(uint64_t position, uint32_t* error);
     virtual int GetFileSize(uint64_t* size, uint32_t* error);
+    // The size the file had when it was opened (no system call).
+    uint64_t GetOpenSize() const { return m_OpenSize; }
+    // What the system says of the open file now (through its descriptor,
+    // without looking its path up again).
+    int GetOpenInfo(tagTRV_FILE_INFO* info, uint32_t* error);
     // Sets the file's size (cuts or extends with zeros); the position stays.
     virtual int SetFileSize(uint64_t size, uint32_t* error);
     // Identity of the open file: its attribute bits, the id of its file
@@ -96,6 +103,7 @@ private:
 
     int m_Fd = -1;
     uint32_t m_OpenFlags = 0;
+    uint64_t m_OpenSize = 0;
     // Read-ahead of ReadString: bytes [m_BufPos, m_BufLen) of m_Buffer come
     // before the descriptor's position.
     std::vector<char> m_Buffer;

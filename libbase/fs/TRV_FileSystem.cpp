@@ -205,7 +205,8 @@ int TRV_GetFileInfoAt(int directory, const char* name, uint32_t flags, tagTRV_FI
     return 1;
 }
 
-int TRV_OpenRegularFile(const char* path, int openFlags, uint32_t mode, uint32_t flags, uint32_t* error)
+int TRV_OpenRegularFile(const char* path, int openFlags, uint32_t mode, uint32_t flags, uint32_t* error,
+                        uint64_t* size)
 {
     if (!path || !*path) {
         SetError(error, TRV_ERR_INVALID_PARAM);
@@ -238,9 +239,11 @@ int TRV_OpenRegularFile(const char* path, int openFlags, uint32_t mode, uint32_t
         SetError(error, refused);
         return -1;
     }
-    const int current = fcntl(fd, F_GETFL);
-    if (current >= 0)
-        fcntl(fd, F_SETFL, current & ~O_NONBLOCK);
+    // The status flags F_SETFL changes are those of the open (the kernel
+    // adds none of them): set without O_NONBLOCK in one call.
+    fcntl(fd, F_SETFL, oflags & ~O_NONBLOCK);
+    if (size)
+        *size = static_cast<uint64_t>(st.st_size);
     SetError(error, TRV_ERR_NONE);
     return fd;
 }

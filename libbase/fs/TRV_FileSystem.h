@@ -73,8 +73,10 @@ constexpr uint32_t TRV_OPEN_NO_FOLLOW = 0x1;
 // The descriptor (blocking again), or -1 with the error: the system's code
 // of the open, EISDIR's for a directory, TRV_ERR_INVALID_FILE for any other
 // kind (FIFO, socket, device) and for a link under TRV_OPEN_NO_FOLLOW. Every
-// loader of a file opens it through here. For libbase classes.
-int TRV_OpenRegularFile(const char* path, int openFlags, uint32_t mode, uint32_t flags, uint32_t* error);
+// loader of a file opens it through here; size (when given) gets the file's
+// size at the open. For libbase classes.
+int TRV_OpenRegularFile(const char* path, int openFlags, uint32_t mode, uint32_t flags, uint32_t* error,
+                        uint64_t* size = nullptr);
 
 // What TRV_GetFileSystemInfo reads of the file system that holds a path:
 // its allocation unit and its identity.

@@ -231,6 +231,9 @@ int TRV_DupManager::Init(const TRV_DupOperation* operation, const TRV_List<uint3
     m_ProcessUserNames = m_Operation.GetProcessUserNames() ? 1 : 0;
 
     TRV_UserInfo* unknown = nullptr;
+    // The records live in the pool: their indexes go with it.
+    m_Sizes.clear();
+    m_Crcs.clear();
     if (!m_Report.GetUserList()->AddUser(kUnknownOwner, &unknown) || !m_MemPool.Reset())
         return 0;
     ReadProfile();
@@ -297,6 +300,7 @@ int TRV_DupManager::ClearWorkingData()
     m_Pending.clear();
     m_Outgoing.clear();
     m_Sizes.clear();
+    m_Crcs.clear();
     m_PathHash.ClearAll();
     m_MemPool.Reset();
     m_FileScanner.ClearWorkingData();
@@ -505,6 +509,7 @@ int TRV_DupManager::HandleNewFile(TRV_FileTask* task)
         ReleaseTask(task);
         return 0;
     }
+    file->SizeRecord = record;
     Add(m_ProcessedFiles, 1);
     ++record->FileCount;
     if (!record->FirstFile) {
@@ -532,12 +537,12 @@ int TRV_DupManager::HandleCrc(TRV_FileTask* task)
     // Every checksum value counts, 0 included: a successful pass is valid.
     const uint64_t size = task->GetSize();
     const uint32_t crc = task->GetCrc();
-    tagTRV_DUP_SIZE* record = nullptr;
     tagTRV_DUP_CRC* crcRecord = nullptr;
-    if (!GetSize(size, &record) || !GetCrc(record, crc, &crcRecord, 1)) {
+    if (!GetCrc(file->SizeRecord, crc, &crcRecord, 1)) {
         ReleaseTask(task);
         return 0;
     }
+    file->CrcRecord = crcRecord;
     ++crcRecord->FileCount;
     if (!crcRecord->FirstFile) {
         crcRecord->FirstFile = file;
@@ -559,10 +564,10 @@ int TRV_DupManager::HandleSignature(TRV_FileTask* task, int withCrc)
         Add(m_ErrorFiles, 1);
         return ReleaseTask(task);
     }
-    const uint64_t size = task->GetSize();
-    tagTRV_DUP_SIZE* record = nullptr;
-    tagTRV_DUP_CRC* crcRecord = nullptr;
-    int ok = GetSize(size, &record) && GetCrc(record, task->GetCrc(), &crcRecord, withCrc);
+    tagTRV_DUP_SIZE* record = file->SizeRecord;
+    // A file read whole after its head has its checksum record already.
+    tagTRV_DUP_CRC* crcRecord = withCrc ? nullptr : file->CrcRecord;
+    int ok = crcRecord || GetCrc(record, task->GetCrc(), &crcRecord, withCrc);
     if (ok && withCrc)
         ++crcRecord->FileCount;
     uint8_t* bytes = ok ? m_MemPool.AllocBuffer(m_SignatureLength) : nullptr;
@@ -656,11 +661,11 @@ int TRV_DupManager::GetSize(uint64_t size, tagTRV_DUP_SIZE** record)
 
 int TRV_DupManager::GetCrc(tagTRV_DUP_SIZE* size, uint32_t crc, tagTRV_DUP_CRC** record, int create)
 {
-    for (tagTRV_DUP_CRC* it = size->First; it; it = it->Next) {
-        if (it->Crc == crc) {
-            *record = it;
-            return 1;
-        }
+    const CrcKey key{size->Size, crc};
+    auto found = m_Crcs.find(key);
+    if (found != m_Crcs.end()) {
+        *record = found->second;
+        return 1;
     }
     if (!create)
         return 0;
@@ -671,6 +676,12 @@ int TRV_DupManager::GetCrc(tagTRV_DUP_SIZE* size, uint32_t crc, tagTRV_DUP_CRC**
     }
     *created = {};
     created->Crc = crc;
+    try {
+        m_Crcs.emplace(key, created);
+    } catch (const std::bad_alloc&) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupManager::GetCrc: cannot alloc CRC structure");
+        return 0;
+    }
     if (size->Last)
         size->Last->Next = created;
     else
@@ -800,8 +811,15 @@ int TRV_DupManager::ProcessTask(uint32_t /*worker*/, TRV_FileTask* task)
     uint32_t error = 0;
     int ok = 0;
     const uint32_t type = task->GetTaskType();
-    if (type == TRV_DUP_TASK_SIG || type == TRV_DUP_TASK_CRC_SIG)
+    // What the file is once read, through its descriptor (see below).
+    tagTRV_FILE_INFO info{};
+    if (type == TRV_DUP_TASK_SIG || type == TRV_DUP_TASK_CRC_SIG) {
         sig.SetProgressCallback(SignatureProgress, this, reinterpret_cast<void*>(static_cast<uintptr_t>(m_BlockDelay)));
+        // Reading stops at the size the scan found: a file that grew since
+        // shows by its size afterwards.
+        sig.SetReadLimit(task->GetSize());
+        sig.SetFileInfoAfter(&info);
+    }
     switch (type) {
     case TRV_DUP_TASK_CRC:
         ok = sig.CalcCRCHead(task, m_HeadLength, &error);
@@ -842,14 +860,11 @@ int TRV_DupManager::ProcessTask(uint32_t /*worker*/, TRV_FileTask* task)
     const bool stopping = GetStopEvent()->Wait(0) == TRV_WAIT_OBJECT;
     const char* message = TRV_DUP_MSG_FILE_ACCESS;
     if (ok && type != TRV_DUP_TASK_CRC) {
-        // The file must still be the one the scan found: a file changed
+        // The file read must still be the one the scan found: a file changed
         // since (or while it was read) is left out of every set.
-        tagTRV_FILE_INFO info{};
         auto* file = static_cast<tagTRV_DUP_FILE*>(task->GetUserData());
-        if (!TRV_GetFileInfo(task->GetFullName(), 0, &info, &error)) {
-            ok = 0;
-        } else if (info.Size != task->GetSize() ||
-                   info.FileDate.ModificationDate != task->GetFileDate()->ModificationDate) {
+        if (info.Size != task->GetSize() ||
+            info.FileDate.ModificationDate != task->GetFileDate()->ModificationDate) {
             ok = 0;
             error = 0;
             message = TRV_DUP_MSG_FILE_CHANGED;

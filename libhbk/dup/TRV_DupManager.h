@@ -44,7 +44,7 @@ class TRV_DupHashWorker;
 class TRV_SearchRuleList;
 
 // File tasks of a run (and the capacity of the task queues).
-constexpr uint32_t TRV_DUP_MANAGER_TASKS = 64;
+constexpr uint32_t TRV_DUP_MANAGER_TASKS = 256;
 constexpr const char* TRV_DUP_MANAGER_OPERATION = "Duplicate Files Search";
 constexpr const char* TRV_DUP_MANAGER_THREAD = "TRV_DupManager::StartProcess";
 constexpr const char* TRV_DUP_STATUS_RUNNING = "Scanning In Progress, Please Wait ...";
@@ -66,6 +66,7 @@ constexpr uint32_t TRV_DUP_TASK_SIG = 3;
 constexpr uint32_t TRV_DUP_TASK_CRC_SIG = 4;
 
 struct tagTRV_DUP_SIZE;
+struct tagTRV_DUP_CRC;
 
 // One candidate file (in the engine's memory pool).
 struct tagTRV_DUP_FILE {
@@ -79,6 +80,8 @@ struct tagTRV_DUP_FILE {
     uint64_t Device;  // identity the signature pass found (hard links)
     uint64_t Inode;
     tagTRV_DUP_FILE* Next;  // next file of its signature
+    tagTRV_DUP_SIZE* SizeRecord;  // of its size
+    tagTRV_DUP_CRC* CrcRecord;    // of its head checksum, once known
 };
 
 // One distinct content within a checksum.
@@ -279,6 +282,20 @@ private:
     // handed to the workers together once it is (one wake-up, not one each).
     std::vector<TRV_FileTask*> m_Outgoing;
     std::unordered_map<uint64_t, tagTRV_DUP_SIZE*> m_Sizes;
+    // The checksum records by size and checksum: a size shared by thousands
+    // of files with distinct heads has as many records, too many to walk.
+    struct CrcKey {
+        uint64_t Size;
+        uint32_t Crc;
+        bool operator==(const CrcKey&) const = default;
+    };
+    struct CrcKeyHash {
+        size_t operator()(const CrcKey& key) const
+        {
+            return std::hash<uint64_t>()(key.Size * 0x9E3779B97F4A7C15ull ^ key.Crc);
+        }
+    };
+    std::unordered_map<CrcKey, tagTRV_DUP_CRC*, CrcKeyHash> m_Crcs;
     TRV_HbkTaskPool m_TaskPool{&m_FreeQueue, {&m_ProcessQueue, &m_OutputQueue}};
     std::vector<std::unique_ptr<TRV_DupHashWorker>> m_Workers;
     TRV_SearchRuleList* m_RuleList = nullptr;

@@ -418,7 +418,7 @@ int TRV_HarbrookInterface::GetTaskResults(uint32_t taskId, tagTRV_HBK_COUNTERS* 
 int TRV_HarbrookInterface::GetMonitorChanges(uint32_t taskId, uint32_t start, uint32_t count, TRV_MonReport* report)
 {
     TRV_ConfigObj* received = nullptr;
-    if (!TRV_HarbrookClient::GetMonitorChanges(taskId, start, count, &received)) {
+    if (!GetMonitorChanges(taskId, start, count, &received)) {
         delete received;
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get change list for task - %" PRIu32, taskId);
         return 0;
@@ -435,7 +435,7 @@ int TRV_HarbrookInterface::GetMonitorChanges(uint32_t taskId, uint32_t start, ui
 int TRV_HarbrookInterface::GetMonitorReportState(uint32_t taskId, TRV_MonReport* report)
 {
     return Receive(
-        [&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetReportState(taskId, object); },
+        [&](TRV_ConfigObj** object) { return GetReportState(taskId, object); },
         [&](TRV_ConfigObj* object) { return report->SetReportState(object); },
         [&] {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::GetMonitorReportState: Cannot get report state for task - %" PRIu32,
@@ -494,7 +494,7 @@ int TRV_HarbrookInterface::GetCommandList(TRV_CommandList* list)
 
 int TRV_HarbrookInterface::GetCommand(const char* commandName, TRV_Command* command)
 {
-    return Receive([&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetCommand(commandName, object); },
+    return Receive([&](TRV_ConfigObj** object) { return GetCommand(commandName, object); },
                    [&](TRV_ConfigObj* object) { return command->Deserialize(object); },
                    [&] { TRV_REPORT(TRV_LEVEL_ERROR, "Error accessing command - %s", commandName); },
                    [&] { TRV_REPORT(TRV_LEVEL_ERROR, "Error deserializing command - %s", commandName); });

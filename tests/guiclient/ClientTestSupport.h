@@ -17,6 +17,7 @@
 #include "config/TRV_HbkUserList.h"
 #include "guiwidgets/GuiTest.h"
 #include "hbkserver/ServerTestSupport.h"
+#include "shell/TRV_ClientGui.h"
 
 namespace client_test {
 
@@ -130,6 +131,36 @@ public:
 
 private:
     std::vector<std::unique_ptr<server_test::ScopedVariable>> m_Set;
+};
+
+// A server and the client's main window connected to it as the
+// administrator, made once for a test suite: Start in SetUpTestSuite, the
+// destructor in TearDownTestSuite.
+class ConnectedClient {
+public:
+    ~ConnectedClient()
+    {
+        Window.reset();
+        Params.reset();
+        if (Server.Server)
+            Server.Stop();
+    }
+    // 1 when the server runs and the window has connected.
+    bool Start()
+    {
+        if (!Server.Start())
+            return false;
+        Server.SaveConnection("admin", "adm1n-pw");
+        Params = std::make_unique<TRV_ConfigObj>("Params", nullptr);
+        Window = std::make_unique<TRV_ClientGui>(nullptr, Params.get());
+        return Window->LoadConfig() == 1 && Window->InitGui() == 1 &&
+               WaitUntil([this] { return Window->GetInterface() != nullptr; }, 15000);
+    }
+    std::string Root() { return Server.Places.Dir().Path(); }
+
+    ClientServer Server;
+    std::unique_ptr<TRV_ConfigObj> Params;
+    std::unique_ptr<TRV_ClientGui> Window;
 };
 
 }  // namespace client_test

@@ -571,7 +571,7 @@ int TRV_SearchRuleText::SearchRawFile(TRV_FileTask* task, TRV_Event* abortEvent,
         return 0;
     }
     for (;;) {
-        char* buffer = search->Reserve(TRV_TEXT_CHUNK_SIZE);
+        char* buffer = search->Reserve(TRV_TEXT_READ_SIZE);
         if (!buffer) {
             TRV_REPORT(TRV_LEVEL_ERROR, "%s: Cannot alloc %lu bytes of memory", caller,
                        static_cast<unsigned long>(search->GetAllocSize()));
@@ -579,7 +579,7 @@ int TRV_SearchRuleText::SearchRawFile(TRV_FileTask* task, TRV_Event* abortEvent,
             return 0;
         }
         uint32_t count = 0;
-        if (!file.Read(buffer, TRV_TEXT_CHUNK_SIZE, &count, &error)) {
+        if (!file.Read(buffer, TRV_TEXT_READ_SIZE, &count, &error)) {
             hit->Error = error ? error : TRV_ERR_INVALID;
             return 0;
         }

@@ -22,8 +22,13 @@ class TRV_TikaClientManager;
 
 // Capacity of the excerpt around a hit (at most 129 characters).
 constexpr uint32_t TRV_TEXT_CONTEXT_SIZE = 130;
-// Bytes of a file read at a time.
+// The most bytes an expression match may reach back over from one piece
+// of content into those before it (bytes held back for the next piece).
 constexpr uint32_t TRV_TEXT_CHUNK_SIZE = 256000;
+// Bytes of a file read at a time: the window, the bytes held back and the
+// system's copy of the read stay in the processor's second-level cache
+// (a larger read copies into memory that the search then reads back).
+constexpr uint32_t TRV_TEXT_READ_SIZE = 65536;
 // The content type the extraction service is sent documents as.
 constexpr const char* TRV_TEXT_CONTENT_TYPE = "application/octet-stream";
 

@@ -25,7 +25,8 @@ using rules_test::MakeTask;
 
 namespace {
 
-constexpr size_t kChunk = TRV_TEXT_CHUNK_SIZE;
+// A file is read this many bytes at a time: hits across its edges.
+constexpr size_t kChunk = TRV_TEXT_READ_SIZE;
 
 // Content of the given size made of 'x', with the pieces written at their
 // offsets.
@@ -412,9 +413,9 @@ TEST_F(SearchRuleTextTest, PlainSearchOfFileBytes)
         {"at the start", TRV_RULE_OP_CS, "NEEDLE", "NEEDLE and more", true, "Text At Position: 0 (NEEDLE and more)"},
         {"letter case", TRV_RULE_OP_CS, "needle", Content(100, {{40, "NEEDLE"}}), false, ""},
         {"across the chunk edge", TRV_RULE_OP_CS, "NEEDLE", Content(kChunk + 100, {{kChunk - 3, "NEEDLE"}}), true,
-         "Text At Position: 255997 (xxxxxxxxxxNEEDLExxxxxxxxxx)"},
+         "Text At Position: 65533 (xxxxxxxxxxNEEDLExxxxxxxxxx)"},
         {"in the second chunk", TRV_RULE_OP_CS, "NEEDLE", Content(2 * kChunk + 5, {{kChunk + 1000, "NEEDLE"}}), true,
-         "Text At Position: 257000 (xxxxxxxxxxNEEDLExxxxxxxxxx)"},
+         "Text At Position: 66536 (xxxxxxxxxxNEEDLExxxxxxxxxx)"},
         {"first of two", TRV_RULE_OP_CS, "NEEDLE", Content(3000, {{2000, "NEEDLE"}, {100, "NEEDLE"}}), true,
          "Text At Position: 100 (xxxxxxxxxxNEEDLExxxxxxxxxx)"},
         {"not contained", TRV_RULE_OP_NC, "NEEDLE", Content(kChunk + 100, {}), true, "Text Pattern Not Found"},
@@ -455,12 +456,12 @@ TEST_F(SearchRuleTextTest, ExpressionSearchOfFileBytes)
         {"found", "ID-[0-9]+", Content(100, {{50, "ID-123;"}}), true,
          "RegEx Match At Position: 50 (xxxxxxxxxxID-123;xxxxxxxxx)"},
         {"across the chunk edge", "ID-[0-9]+", Content(kChunk + 100, {{kChunk - 4, "ID-123456;"}}), true,
-         "RegEx Match At Position: 255996 (xxxxxxxxxxID-123456;xxxxxxxxx)"},
+         "RegEx Match At Position: 65532 (xxxxxxxxxxID-123456;xxxxxxxxx)"},
         {"lookbehind across the edge", "(?<=KEY=)[0-9]+", Content(kChunk + 100, {{kChunk - 4, "KEY=42;"}}), true,
-         "RegEx Match At Position: 256000 (xxxxxxKEY=42;xxxxxxxxx)"},
+         "RegEx Match At Position: 65536 (xxxxxxKEY=42;xxxxxxxxx)"},
         {"'$' at the chunk edge is no end", "abc$", Content(kChunk + 100, {{kChunk - 3, "abc"}}), false, ""},
         {"'$' at the end of the file", "abc$", Content(kChunk + 100, {{kChunk + 97, "abc"}}), true,
-         "RegEx Match At Position: 256097 (xxxxxxxxxxabc)"},
+         "RegEx Match At Position: 65633 (xxxxxxxxxxabc)"},
         {"'^' only at the start of the file", "^xyz", Content(kChunk + 100, {{kChunk, "xyz"}}), false, ""},
         {"'^' at the start", "^xyz", "xyz and more", true, "RegEx Match At Position: 0 (xyz and more)"},
         {"not found", "ID-[0-9]+", Content(kChunk + 100, {{kChunk - 3, "ID-"}}), false, ""},
