@@ -33,7 +33,13 @@ const tagTRV_MON_STATUS_LABEL kClientLabels[5] = {
 
 // Seven categorize modes: the window follows the server's changes by
 // extension, change type, hour, attributes, owner, size and file type.
-const tagTRV_MON_WINDOW kClientWindow = {&kClientMonFrame, "Resume", 1, 7, kClientLabels, 5};
+const char* const kClientModeIcons[7] = {
+    ":/images/filter_all_16px.png", ":/images/advanced_options_16px.png", ":/images/time_16px.png",
+    ":/images/file_attr_16px.png",  ":/images/user_16px.png",             ":/images/size_16px.png",
+    ":/images/plugin_16px.png",
+};
+
+const tagTRV_MON_WINDOW kClientWindow = {&kClientMonFrame, "Resume", 1, 7, kClientModeIcons, kClientLabels, 5};
 
 // Changes asked for in one request, rows taken into the list in one tick,
 // ticks between two status requests.

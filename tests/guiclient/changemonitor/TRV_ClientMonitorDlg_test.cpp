@@ -295,8 +295,10 @@ TEST_F(ClientMonitorFixture, TheWindowShowsTheServersChanges)
                                                "Hide"}));
     QComboBox* modes = window->GetPanel()->GetModeBox();
     std::vector<std::string> entries;
-    for (int i = 0; i < modes->count(); ++i)
+    for (int i = 0; i < modes->count(); ++i) {
         entries.push_back(modes->itemText(i).toStdString() + "=" + std::to_string(modes->itemData(i).toUInt()));
+        EXPECT_FALSE(modes->itemIcon(i).isNull()) << i;
+    }
     EXPECT_EQ(entries, (std::vector<std::string>{"Categorize By Extension=0", "Categorize By Change Type=14",
                                                  "Categorize By Change Hour=23", "Categorize By Attributes=16",
                                                  "Categorize By User Name=3", "Categorize By File Size=2",
