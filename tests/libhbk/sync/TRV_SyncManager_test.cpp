@@ -123,11 +123,13 @@ TEST(SyncPreview, AnEditedCopyGivesOnlyItsTicks)
     ASSERT_TRUE(stored.Load(qrp.c_str(), 1, nullptr, &error));
     ASSERT_TRUE(edited.Load(qrp.c_str(), 1, nullptr, &error));
     for (tagTRV_SYNC_ACTION* a = edited.GetActionList()->Head; a; a = a->Next) {
-        if (a->FileName && (strcmp(a->FileName, "b with blank.txt") == 0 || strcmp(a->FileName, "old.txt") == 0))
+        if (a->FileName && (strcmp(a->FileName, "b with blank.txt") == 0 || strcmp(a->FileName, "old.txt") == 0)) {
             EXPECT_EQ(edited.SetActionSelected(a, 0), 1);
+        }
         // A directory creation follows its files: never unticked alone.
-        if (TRV_SyncReport::IsDirectoryCreation(a->ActionType))
+        if (TRV_SyncReport::IsDirectoryCreation(a->ActionType)) {
             EXPECT_EQ(edited.SetActionSelected(a, 0), 0);
+        }
     }
     EXPECT_EQ(edited.GetSelectedFiles(), 2u);
 
