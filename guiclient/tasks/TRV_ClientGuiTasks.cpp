@@ -442,21 +442,20 @@ int TRV_ClientGui::DownloadTaskResults(uint32_t taskId, const char* localPath)
 
 int TRV_ClientGui::UploadTaskResults(uint32_t taskId, const char* localPath)
 {
-    uint32_t reportId = 0, reportStatus = 0, totalFiles = 0;
+    // The edited copy goes to an upload name of this connection; the server
+    // takes from it what the user changed into the task's own report.
     char remote[260] = "";
-    if (!m_Interface || !m_Interface->GetTaskReportInfo(taskId, &reportId, &reportStatus, &totalFiles, remote)) {
+    if (!m_Interface || !m_Interface->GetNextReportFileName(remote)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get remote task file name for task - %ld", static_cast<long>(taskId));
         return 0;
     }
-    if (reportStatus != 1 || reportId == kNoTask) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot access report file for task - %ld", static_cast<long>(taskId));
-        return 0;
-    }
     uint32_t error = 0;
-    // The server takes the file under a temporary name and puts it in place
-    // only when it arrived whole.
     if (!m_Interface->GetNetTransport()->UploadFile(localPath, remote, 16384, 0, &error, nullptr, nullptr, nullptr)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot upload task results file (ERR:%lu)", static_cast<unsigned long>(error));
+        return 0;
+    }
+    if (!m_Interface->UpdateTaskReport(taskId, remote)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot access report file for task - %ld", static_cast<long>(taskId));
         return 0;
     }
     return 1;
@@ -573,35 +572,13 @@ int TRV_ClientGui::ViewHsmPreview(uint32_t taskId, const char* name)
     return ViewPreview<TRV_HsmReport, TRV_HsmPreviewDlg>(this, taskId, kHsmPreview);
 }
 
-// A monitor that still runs is followed live in the change monitor window;
-// an ended one opens the stored-report change monitor window over the state
-// the server loads for it, released again afterwards.
+// A monitor task opens the live change monitor window; an ended one over
+// the state the server loads for it, released again afterwards.
 int TRV_ClientGui::ViewMonitorTask(uint32_t taskId, uint32_t status, const char* name)
 {
     if (!m_Interface)
         return 0;
-    if (status == kStatusIdle || status == kStatusRunning || status == kStatusPaused)
-        return TRV_ClientMonitorDlg::Follow(this, m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params,
-                                            m_Interface.get(), name, taskId);
-    if (!TRV_ResultWindowOpener::HasWindow(TRV_REPORT_TYPE_CHANGE_MONITOR))
-        return ShowTaskProgress(taskId, 0);
-    if (!m_Interface->LoadTaskState(taskId)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load disk change monitor task state");
-        return 0;
-    }
-    int shown = 0;
-    {
-        TRV_MonReport report(m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params);
-        if (m_Interface->GetMonitorReportState(taskId, &report)) {
-            report.UpdateResults();
-            tagTRV_STORED_REPORT_WINDOW window{this, m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params,
-                                               m_ClientUserConfig->GetCustomRules(), 0};
-            shown = TRV_ResultWindowOpener::ShowReport(window, TRV_REPORT_TYPE_CHANGE_MONITOR, &report);
-        }
-    }
-    if (!m_Interface || !m_Interface->ClearTaskState(taskId)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot clear disk change monitor task state");
-        return 0;
-    }
-    return shown;
+    const int ended = status != kStatusIdle && status != kStatusRunning && status != kStatusPaused;
+    return TRV_ClientMonitorDlg::Follow(this, m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params,
+                                        m_Interface.get(), name, taskId, ended);
 }

@@ -296,7 +296,10 @@ int TRV_ClsSidePanel::ClsUpdateView()
     // By name: a rebuilt table may hold new records at freed addresses.
     const std::vector<std::string> selected = SelectedCategoryNames();
     m_View->clearSelection();
-    int done = m_Model->UpdateCategories(m_Classifier, QIcon(ModeIcon(m_Classifier->GetClsMode())));
+    // The rows carry the icon the selector shows for the mode.
+    const int entry = m_Mode->findData(QVariant::fromValue(m_Classifier->GetClsMode()));
+    const QIcon icon = entry >= 0 ? m_Mode->itemIcon(entry) : QIcon(ModeIcon(m_Classifier->GetClsMode()));
+    int done = m_Model->UpdateCategories(m_Classifier, icon);
     QItemSelectionModel* selection = m_View->selectionModel();
     for (int row = 0; row < m_Model->rowCount() && !selected.empty(); ++row) {
         const tagTRV_CLS_CATEGORY* category = m_Model->GetCategory(row);

@@ -118,7 +118,13 @@ const tagTRV_MON_STATUS_LABEL kLocalLabels[4] = {
     {100, "Changes:"}, {190, "Rate:"}, {160, "Actions:"}, {0, ""},
 };
 
-const tagTRV_MON_WINDOW kLocalWindow = {&kMonFrame, "Continue", 0, 8, kLocalLabels, 4};
+const char* const kLocalModeIcons[8] = {
+    ":/images/filter_all_16px.png", ":/images/perf_16px.png", ":/images/time_16px.png",
+    ":/images/file_attr_16px.png",  ":/images/user_16px.png", ":/images/size_16px.png",
+    ":/images/plugin_16px.png",     ":/images/folder_16px.png",
+};
+
+const tagTRV_MON_WINDOW kLocalWindow = {&kMonFrame, "Continue", 0, 8, kLocalModeIcons, kLocalLabels, 4};
 
 // The task statuses the status bar tells.
 struct StatusRow {
@@ -242,6 +248,7 @@ TRV_MonProcessDlg::TRV_MonProcessDlg(QWidget* parent, TRV_HbkConfig* config, TRV
     CreateMonView();
     tagTRV_CLS_PANEL panel = kMonPanel;
     panel.ModeCount = std::min<uint32_t>(look.ModeCount, panel.ModeCount);
+    panel.ModeIcons = look.ModeIcons;
     m_Panel = new TRV_ClsSidePanel(this, this, &m_Classifier, panel);
     m_Panel->SetPanelLook(TRV_CLS_PANEL_HOST_PROGRESS | TRV_CLS_PANEL_WINDOW_KEYS);
     const int widths[5] = {22, 280, 108, 116, 80};

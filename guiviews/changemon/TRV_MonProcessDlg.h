@@ -62,6 +62,7 @@ struct tagTRV_MON_WINDOW {
     const char* ResumeText;        // the first button ("Continue" / "Resume")
     int AlwaysHide;                // the last button reads "Hide" whatever the task
     uint32_t ModeCount;            // the first modes of the selector's list
+    const char* const* ModeIcons;  // the selector's icons, one per mode
     const tagTRV_MON_STATUS_LABEL* Labels;
     int LabelCount;
 };

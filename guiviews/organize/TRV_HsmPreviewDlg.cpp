@@ -338,19 +338,7 @@ int TRV_HsmPreviewDlg::SetActionSelected(QTreeWidgetItem* item, int selected)
         return 0;
     }
     item->setCheckState(0, selected ? Qt::Checked : Qt::Unchecked);
-    if (selected && action->Selected == 0) {
-        action->Selected = 1;
-        m_Report->AddSelectedFiles();
-        m_Report->AddSelectedSpace(action->FileSize);
-        return 1;
-    }
-    if (!selected && action->Selected == 1) {
-        action->Selected = 0;
-        m_Report->DelSelectedFiles();
-        m_Report->DelSelectedSpace(action->FileSize);
-        return 1;
-    }
-    return 0;
+    return m_Report->SetActionSelected(action, selected);
 }
 
 void TRV_HsmPreviewDlg::ActionClicked(QTreeWidgetItem* item, int column)

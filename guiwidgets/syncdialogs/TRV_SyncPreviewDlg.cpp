@@ -97,29 +97,10 @@ QString SizeText(uint64_t size)
     return QString::fromUtf8(text);
 }
 
-int IsDirectoryCreation(int32_t kind)
-{
-    return kind == TRV_SYNC_ACTION_CREATE_SRC_DIR || kind == TRV_SYNC_ACTION_CREATE_DEST_DIR;
-}
-
 int IsDeletion(int32_t kind)
 {
     return kind == TRV_SYNC_ACTION_DELETE_SRC_FILE || kind == TRV_SYNC_ACTION_DELETE_DEST_FILE ||
            kind == TRV_SYNC_ACTION_DELETE_DEST_DIR;
-}
-
-uint64_t SizeOfAction(const tagTRV_SYNC_ACTION* action)
-{
-    switch (action->ActionType) {
-    case TRV_SYNC_ACTION_COPY_TO_DEST:
-    case TRV_SYNC_ACTION_DELETE_SRC_FILE:
-        return action->SourceSize;
-    case TRV_SYNC_ACTION_COPY_TO_SRC:
-    case TRV_SYNC_ACTION_DELETE_DEST_FILE:
-        return action->DestSize;
-    default:
-        return 0;
-    }
 }
 
 tagTRV_SYNC_ACTION* ActionOf(const QTreeWidgetItem* item)
@@ -301,7 +282,7 @@ int TRV_SyncPreviewDlg::UpdateSyncView(unsigned long count)
         auto* item = new QTreeWidgetItem(m_View, texts);
         item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(action)));
         item->setIcon(4, QIcon(arrow));
-        if (IsDirectoryCreation(action->ActionType)) {
+        if (TRV_SyncReport::IsDirectoryCreation(action->ActionType)) {
             item->setIcon(0, QIcon(":/images/folder_sp_16px.png"));
         } else {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -415,25 +396,9 @@ void TRV_SyncPreviewDlg::timerEvent(QTimerEvent* event)
 void TRV_SyncPreviewDlg::SetSelected(QTreeWidgetItem* item, int selected)
 {
     tagTRV_SYNC_ACTION* action = ActionOf(item);
-    if (!action || IsDirectoryCreation(action->ActionType))
+    if (!action || TRV_SyncReport::IsDirectoryCreation(action->ActionType))
         return;
-    const uint64_t size = SizeOfAction(action);
-    const bool directory = action->ActionType == TRV_SYNC_ACTION_DELETE_DEST_DIR;
-    if (selected && action->Selected != 1) {
-        action->Selected = 1;
-        if (directory)
-            m_Report->AddSelectedDirs();
-        else
-            m_Report->AddSelectedFile(size);
-    } else if (!selected && action->Selected == 1) {
-        action->Selected = 0;
-        if (directory) {
-            m_Report->DelSelectedDirs();
-        } else {
-            m_Report->DelSelectedFiles();
-            m_Report->DelSelectedSpace(size);
-        }
-    }
+    m_Report->SetActionSelected(action, selected);
     const Qt::CheckState state = selected ? Qt::Checked : Qt::Unchecked;
     if (item->checkState(0) != state)
         item->setCheckState(0, state);
@@ -444,7 +409,7 @@ void TRV_SyncPreviewDlg::ActionClicked(QTreeWidgetItem* item, int column)
     if (!item || column != 0)
         return;
     tagTRV_SYNC_ACTION* action = ActionOf(item);
-    if (!action || IsDirectoryCreation(action->ActionType))
+    if (!action || TRV_SyncReport::IsDirectoryCreation(action->ActionType))
         return;
     SetSelected(item, item->checkState(0) == Qt::Checked ? 1 : 0);
     UpdateSyncStatus(1);
@@ -455,7 +420,7 @@ void TRV_SyncPreviewDlg::SetRows(Cover cover, int selected)
     for (int row = 0; row < m_View->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = m_View->topLevelItem(row);
         tagTRV_SYNC_ACTION* action = ActionOf(item);
-        if (!action || IsDirectoryCreation(action->ActionType))
+        if (!action || TRV_SyncReport::IsDirectoryCreation(action->ActionType))
             continue;
         if (cover == Cover::Deletes && !IsDeletion(action->ActionType))
             continue;

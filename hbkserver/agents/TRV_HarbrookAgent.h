@@ -272,6 +272,7 @@ public:
     int DeleteUser(const char* userName) override;
     int DeleteAllUsers() override;
     int GetVersionInfoObj(TRV_ConfigObj** versionInfoObj) override;
+    int UpdateTaskReport(uint32_t taskId, const char* fileName) override;
 
     // Fills the object with one child per saved command (its id in
     // decimal): "Id", "Name", "Type", "TaskId", "StartDate", "StartTime",
@@ -315,6 +316,11 @@ private:
     // The task of that id ("Invalid task id - %ld" when there is none,
     // unless quiet).
     int FindTask(uint32_t taskId, TRV_TaskRef* task, int quiet = 0);
+    // A report file the client uploaded: 1 when the name is one this agent
+    // issued (GetNextReportFileName), in its plain form, a regular file
+    // inside the reports directory; the name is then used up. Anything
+    // else is refused (reported) without touching the file.
+    int TakeUploadedReport(const char* caller, const char* fileName, std::string* path);
     // The task of a saved command's latest start, when it is still listed.
     int FindCommandTask(uint32_t commandTaskId, TRV_TaskRef* task);
     // The change monitor of a task of type 10, the task held; "Invalid task

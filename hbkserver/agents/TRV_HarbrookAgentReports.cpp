@@ -128,10 +128,8 @@ int TRV_HarbrookAgent::SetReportLabel(uint32_t reportId, const char* reportLabel
     return m_Controller->GetReportManager()->SetReportLabel(reportId, reportLabel);
 }
 
-int TRV_HarbrookAgent::ImportReport(const char* fileName, uint32_t* pStatus, uint32_t* pReportId)
+int TRV_HarbrookAgent::TakeUploadedReport(const char* caller, const char* fileName, std::string* path)
 {
-    if (!Allow(TRV_HBK_PERM_MANAGE_REPORTS))
-        return 0;
     // Only a file this agent was given a name for, inside the reports
     // directory, as a plain file: never a path the client chose.
     std::string name = fileName ? fileName : "";
@@ -147,16 +145,27 @@ int TRV_HarbrookAgent::ImportReport(const char* fileName, uint32_t* pStatus, uin
                           name == canonicalFile && TRV_IsPathInside(canonicalFile, canonicalDir) &&
                           strcmp(canonicalFile, canonicalDir) != 0;
     if (!confined) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::ImportReport: the file is not an uploaded report of this connection - %s",
-                   name.c_str());
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::%s: the file is not an uploaded report of this connection - %s",
+                   caller, name.c_str());
         return 0;
     }
     m_IssuedReportNames.erase(name);
+    *path = canonicalFile;
+    return 1;
+}
+
+int TRV_HarbrookAgent::ImportReport(const char* fileName, uint32_t* pStatus, uint32_t* pReportId)
+{
+    if (!Allow(TRV_HBK_PERM_MANAGE_REPORTS))
+        return 0;
+    std::string canonicalFile;
+    if (!TakeUploadedReport("ImportReport", fileName, &canonicalFile))
+        return 0;
     uint32_t status = 0;
     uint32_t reportId = TRV_NO_ID;
-    if (!m_Controller->GetReportManager()->ImportReport(canonicalFile, &status, &reportId)) {
+    if (!m_Controller->GetReportManager()->ImportReport(canonicalFile.c_str(), &status, &reportId)) {
         *pStatus = status;
-        TRV_DeleteFile(canonicalFile);
+        TRV_DeleteFile(canonicalFile.c_str());
         return 0;
     }
     *pStatus = status;

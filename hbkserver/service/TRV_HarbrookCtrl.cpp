@@ -37,6 +37,8 @@
 #include "settings/TRV_RtsOperation.h"
 #include "settings/TRV_SyncOperation.h"
 #include "organize/TRV_HsmPreviewScan.h"
+#include "reports/TRV_HbkReport.h"
+#include "reportstore/TRV_HbkReportRegistry.h"
 #include "sync/TRV_SyncManager.h"
 #include "tasks/TRV_TaskKinds.h"
 #include "tasks/TRV_TaskRef.h"
@@ -788,6 +790,60 @@ int TRV_HarbrookCtrl::StartSyncPreviewProc(uint32_t previewTaskId, uint32_t star
     if (!started)
         settings->SetProcessMode(0);
     return started;
+}
+
+int TRV_HarbrookCtrl::UpdatePreviewReport(uint32_t previewTaskId, const char* editedFile)
+{
+    TRV_TaskRef preview;
+    TRV_HbkProcessManager* engine =
+        m_TaskManager.GetTask(previewTaskId, &preview) ? preview->GetProcessManager() : nullptr;
+    auto* sync = dynamic_cast<TRV_SyncManager*>(engine);
+    const bool planned = dynamic_cast<TRV_HsmPreviewScan*>(engine) != nullptr ||
+                         (sync && sync->GetSyncOperation()->GetProcessMode() == 0);
+    if (!planned) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid preview task id - %ld", static_cast<long>(previewTaskId));
+        return 0;
+    }
+    const uint32_t status = preview->GetStatus();
+    if (status == TRV_TASK_STATUS_IDLE || status == TRV_TASK_STATUS_RUNNING || status == TRV_TASK_STATUS_PAUSED ||
+        status == TRV_TASK_STATUS_PENDING) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "The preview task has not finished - %ld", static_cast<long>(previewTaskId));
+        return 0;
+    }
+    TRV_HbkReportManager* reports = GetReportManager();
+    std::lock_guard<std::recursive_mutex> guard(reports->GetLock());
+    const uint32_t reportId = preview->GetReportId();
+    TRV_HbkReportInfo* info = nullptr;
+    if (reportId == TRV_NO_ID || !reports->GetReportIndex()->GetReportInfo(reportId, &info) || !info) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "The preview task has no stored report - %ld", static_cast<long>(previewTaskId));
+        return 0;
+    }
+    auto destroy = [](TRV_HbkReport* report) {
+        if (report)
+            report->Destroy();
+    };
+    TRV_HbkReport* made = nullptr;
+    const int loaded = reports->LoadReport(reportId, 1, &made, nullptr);
+    std::unique_ptr<TRV_HbkReport, decltype(destroy)> stored(made, destroy);
+    const TRV_HbkReportCreator creator = TRV_HbkFindReportCreator(info->GetReportType());
+    std::unique_ptr<TRV_HbkReport, decltype(destroy)> edited(
+        creator ? creator(&m_Config, &m_UserConfig, &m_Params) : nullptr, destroy);
+    uint32_t error = 0;
+    if (!loaded || !stored || !edited || !edited->IsObjectValid()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load the preview report - %lu", static_cast<unsigned long>(reportId));
+        return 0;
+    }
+    // A file of another kind fails its load (the report type is checked).
+    if (!edited->Load(editedFile, 1, nullptr, &error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load the edited preview report (ERR:%lu)", static_cast<unsigned long>(error));
+        return 0;
+    }
+    if (!stored->ApplySelection(*edited))
+        return 0;
+    if (!reports->SaveReport(reportId, stored.get()))
+        return 0;
+    TRV_REPORT(TRV_LEVEL_INFO, "Update Preview Report: %lu", static_cast<unsigned long>(reportId));
+    return 1;
 }
 
 int TRV_HarbrookCtrl::StartFimUpdate(TRV_Command* command, uint32_t* taskId)

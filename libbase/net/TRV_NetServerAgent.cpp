@@ -120,18 +120,20 @@ uint32_t TRV_NetServerAgent::GetPermissions() const
     return m_Permissions;
 }
 
-void TRV_NetServerAgent::AddTransferName(const char* path)
+void TRV_NetServerAgent::AddTransferName(const char* path, int writable)
 {
     if (!path || !*path)
         return;
     std::lock_guard<std::mutex> guard(m_Lock);
-    m_TransferNames.insert(path);
+    int& entry = m_TransferNames[path];
+    entry = entry || writable ? 1 : 0;
 }
 
-int TRV_NetServerAgent::IsTransferName(const char* path) const
+int TRV_NetServerAgent::IsTransferName(const char* path, int writable) const
 {
     std::lock_guard<std::mutex> guard(m_Lock);
-    return path && m_TransferNames.count(path) ? 1 : 0;
+    const auto found = path ? m_TransferNames.find(path) : m_TransferNames.end();
+    return found != m_TransferNames.end() && (!writable || found->second) ? 1 : 0;
 }
 
 int TRV_NetServerAgent::IsEncrypted() const
@@ -305,7 +307,7 @@ int TRV_NetServerAgent::CheckTransferPath(const char* path, uint32_t permission,
         return 0;
     }
     const std::string& reports = m_Server->GetSettings().ReportsDirectory;
-    if (m_Server->GetReportsDirFd() < 0 || !IsTransferName(name.c_str()) || reports.empty() ||
+    if (m_Server->GetReportsDirFd() < 0 || !IsTransferName(name.c_str(), permission != kPermissionDownload) || reports.empty() ||
         name.compare(0, reports.size(), reports) != 0 || name.size() <= reports.size() + 1 ||
         name[reports.size()] != '/') {
         TRV_REPORT(TRV_LEVEL_ERROR, "Connection %u: a file operation on a path not handed to it was refused - %s", m_Id,

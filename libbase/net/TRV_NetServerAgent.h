@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <map>
 #include <set>
 #include <string>
 
@@ -48,9 +49,13 @@ public:
     int IsCertificateVerified() const { return m_Socket ? m_Socket->IsPeerVerified() : 0; }
     uint32_t GetPermissions() const;
     // A report path the server gave to this connection: the only paths its
-    // file operations may touch.
-    void AddTransferName(const char* path);
-    int IsTransferName(const char* path) const;
+    // file operations may touch. A name given for reading (a stored report)
+    // is downloaded and tested only; one given for writing (a temporary
+    // upload name) may also be uploaded to, created and deleted. A name
+    // given both ways stays writable.
+    void AddTransferName(const char* path, int writable);
+    // 1 when the name was given, for writing when writable is 1.
+    int IsTransferName(const char* path, int writable) const;
     // A directory tree (canonical path) whose files this connection may
     // list, send, receive and delete: granted by the server to a user whose
     // permission allows server-to-server transfers. Never anything outside
@@ -87,7 +92,7 @@ private:
     mutable std::mutex m_Lock;
     uint32_t m_LoggedIn = 0;
     uint32_t m_Permissions = 0;
-    std::set<std::string> m_TransferNames;
+    std::map<std::string, int> m_TransferNames;
     std::set<std::string> m_TransferRoots;
     std::atomic<int> m_Finished{0};
 };

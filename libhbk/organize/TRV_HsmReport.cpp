@@ -161,6 +161,55 @@ std::string TRV_HsmReport::GetSourcePath(const tagTRV_HSM_PREVIEW_ACTION* action
     return path + (action && action->FileName ? action->FileName : "");
 }
 
+// ---- selection
+
+int TRV_HsmReport::SetActionSelected(tagTRV_HSM_PREVIEW_ACTION* action, int selected)
+{
+    if (!action)
+        return 0;
+    if (selected && action->Selected == 0) {
+        action->Selected = 1;
+        AddSelectedFiles();
+        AddSelectedSpace(action->FileSize);
+        return 1;
+    }
+    if (!selected && action->Selected == 1) {
+        action->Selected = 0;
+        DelSelectedFiles();
+        DelSelectedSpace(action->FileSize);
+        return 1;
+    }
+    return 0;
+}
+
+int TRV_HsmReport::ApplySelection(const TRV_HbkReport& edited)
+{
+    const auto* other = dynamic_cast<const TRV_HsmReport*>(&edited);
+    if (!other || other->m_ActionList.Count != m_ActionList.Count) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmReport::ApplySelection: the edited report lists other actions");
+        return 0;
+    }
+    auto same = [&](const tagTRV_HSM_PREVIEW_ACTION* mine, const tagTRV_HSM_PREVIEW_ACTION* theirs) {
+        auto text = [](const char* value) { return value ? value : ""; };
+        return mine->EntryType == theirs->EntryType && mine->CommandId == theirs->CommandId &&
+               mine->ActionType == theirs->ActionType && mine->FileSize == theirs->FileSize &&
+               strcmp(text(mine->ActionValue), text(theirs->ActionValue)) == 0 &&
+               GetSourcePath(mine) == other->GetSourcePath(theirs);
+    };
+    // Every row is checked before any tick is taken.
+    const tagTRV_HSM_PREVIEW_ACTION* theirs = other->m_ActionList.Head;
+    for (const tagTRV_HSM_PREVIEW_ACTION* mine = m_ActionList.Head; mine; mine = mine->Next, theirs = theirs->Next) {
+        if (!theirs || !same(mine, theirs)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmReport::ApplySelection: the edited report lists other actions");
+            return 0;
+        }
+    }
+    theirs = other->m_ActionList.Head;
+    for (tagTRV_HSM_PREVIEW_ACTION* mine = m_ActionList.Head; mine; mine = mine->Next, theirs = theirs->Next)
+        SetActionSelected(mine, theirs->Selected == 1);
+    return 1;
+}
+
 // ---- results
 
 int TRV_HsmReport::UpdateResults(TRV_HsmPreviewScan* scan)

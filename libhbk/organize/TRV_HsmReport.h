@@ -79,6 +79,13 @@ public:
     // the counters stay.
     int ClearAll() override;
     uint32_t GetType() const override { return TRV_REPORT_TYPE_ORGANIZING; }
+    // Only the ticks come from the edited copy: every action (command,
+    // action type and value, directory, name, size) must match its row.
+    int ApplySelection(const TRV_HbkReport& edited) override;
+
+    // Ticks or clears an action, the selected counters with it; 1 when the
+    // action changed.
+    int SetActionSelected(tagTRV_HSM_PREVIEW_ACTION* action, int selected);
 
     // A selected action for the file and the command that matched it. 0
     // when the pool cannot give the record or a text (reported).

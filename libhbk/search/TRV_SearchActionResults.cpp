@@ -55,6 +55,20 @@ void TRV_SearchActionResults::AddAction()
     ++m_ActiveActions;
 }
 
+void TRV_SearchActionResults::WithdrawAction(uint32_t id)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    auto* node = GetListItem(id);
+    if (!node)
+        return;
+    delete node->m_Item;
+    DeleteListItem(node);
+    if (m_SubmittedActions)
+        --m_SubmittedActions;
+    if (m_ActiveActions)
+        --m_ActiveActions;
+}
+
 void TRV_SearchActionResults::ActionCompleted(int ok)
 {
     std::lock_guard<std::mutex> lock(m_Lock);

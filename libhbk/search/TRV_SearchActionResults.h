@@ -28,9 +28,14 @@ public:
     // Appends the record under the next id (its ActionId); the list owns it
     // from then on. 1, or 0 (the record stays the caller's).
     int AppendAction(TRV_SearchActionResult* record);
-    // Unlinks and destroys a record that was never counted (a failed queue).
+    // Unlinks and destroys a record that was never counted.
     void RemoveAction(uint32_t id);
+    // Counts a record as submitted and active. A record is counted before
+    // it is queued: the controller's thread may finish it at once.
     void AddAction();
+    // Unlinks and destroys a counted record whose queueing failed and takes
+    // its count back.
+    void WithdrawAction(uint32_t id);
     void ActionCompleted(int ok);
     // Deletes a finished record; 0 when there is none of that id or it has
     // not finished.

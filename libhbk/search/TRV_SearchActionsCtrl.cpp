@@ -208,12 +208,15 @@ int TRV_SearchActionsCtrl::Submit(TRV_SearchActionResult* record, const char* ov
         delete record;
         return 0;
     }
+    // Counted before it is queued: the thread may finish the record (and
+    // count it off) before PushItem returns.
+    const uint32_t id = record->GetActionId();
+    m_ActionList.AddAction();
     if (!m_ActionQueue.PushItem(record)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "%s", overflow);
-        m_ActionList.RemoveAction(record->GetActionId());
+        m_ActionList.WithdrawAction(id);
         return 0;
     }
-    m_ActionList.AddAction();
     return 1;
 }
 

@@ -142,6 +142,84 @@ uint32_t TRV_SyncReport::GetPathId(const char* path)
     return m_PathHash.GetPathId(path);
 }
 
+uint64_t TRV_SyncReport::GetActionSize(const tagTRV_SYNC_ACTION* action)
+{
+    switch (action ? action->ActionType : TRV_SYNC_ACTION_FREE) {
+    case TRV_SYNC_ACTION_COPY_TO_DEST:
+    case TRV_SYNC_ACTION_DELETE_SRC_FILE:
+        return action->SourceSize;
+    case TRV_SYNC_ACTION_COPY_TO_SRC:
+    case TRV_SYNC_ACTION_DELETE_DEST_FILE:
+        return action->DestSize;
+    default:
+        return 0;
+    }
+}
+
+int TRV_SyncReport::IsDirectoryCreation(int32_t actionType)
+{
+    return actionType == TRV_SYNC_ACTION_CREATE_SRC_DIR || actionType == TRV_SYNC_ACTION_CREATE_DEST_DIR ? 1 : 0;
+}
+
+int TRV_SyncReport::SetActionSelected(tagTRV_SYNC_ACTION* action, int selected)
+{
+    if (!action || IsDirectoryCreation(action->ActionType))
+        return 0;
+    const uint64_t size = GetActionSize(action);
+    const bool directory = action->ActionType == TRV_SYNC_ACTION_DELETE_DEST_DIR;
+    if (selected && action->Selected != 1) {
+        action->Selected = 1;
+        if (directory)
+            AddSelectedDirs();
+        else
+            AddSelectedFile(size);
+        return 1;
+    }
+    if (!selected && action->Selected == 1) {
+        action->Selected = 0;
+        if (directory) {
+            DelSelectedDirs();
+        } else {
+            DelSelectedFiles();
+            DelSelectedSpace(size);
+        }
+        return 1;
+    }
+    return 0;
+}
+
+int TRV_SyncReport::ApplySelection(const TRV_HbkReport& edited)
+{
+    const auto* other = dynamic_cast<const TRV_SyncReport*>(&edited);
+    if (!other || other == this || other->m_ActionList.Count != m_ActionList.Count) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncReport::ApplySelection: the edited report lists other actions");
+        return 0;
+    }
+    auto text = [](const char* value) { return value ? value : ""; };
+    auto path = [&](const TRV_SyncReport* report, int32_t id) {
+        return text(id < 0 ? nullptr : report->m_PathHash.GetPath(static_cast<uint32_t>(id)));
+    };
+    auto same = [&](const tagTRV_SYNC_ACTION* mine, const tagTRV_SYNC_ACTION* theirs) {
+        return mine->ActionId == theirs->ActionId && mine->ActionType == theirs->ActionType &&
+               mine->SourceSize == theirs->SourceSize && mine->DestSize == theirs->DestSize &&
+               strcmp(text(mine->FileName), text(theirs->FileName)) == 0 &&
+               strcmp(path(this, mine->SourceDirId), path(other, theirs->SourceDirId)) == 0 &&
+               strcmp(path(this, mine->DestDirId), path(other, theirs->DestDirId)) == 0;
+    };
+    // Every row is checked before any tick is taken.
+    const tagTRV_SYNC_ACTION* theirs = other->m_ActionList.Head;
+    for (const tagTRV_SYNC_ACTION* mine = m_ActionList.Head; mine; mine = mine->Next, theirs = theirs->Next) {
+        if (!theirs || !same(mine, theirs)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncReport::ApplySelection: the edited report lists other actions");
+            return 0;
+        }
+    }
+    theirs = other->m_ActionList.Head;
+    for (tagTRV_SYNC_ACTION* mine = m_ActionList.Head; mine; mine = mine->Next, theirs = theirs->Next)
+        SetActionSelected(mine, theirs->Selected == 1);
+    return 1;
+}
+
 int TRV_SyncReport::GetPath(uint32_t id, std::string* path)
 {
     std::lock_guard<std::mutex> lock(m_Lock);

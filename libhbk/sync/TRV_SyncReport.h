@@ -57,6 +57,9 @@ public:
     // Empties the action list, the pool and the path hash; counters stay.
     int ClearAll() override;
     uint32_t GetType() const override { return TRV_REPORT_TYPE_SYNCHRONIZATION; }
+    // Only the ticks come from the edited copy: every action (id, type,
+    // name, both directories, both sizes) must match its row.
+    int ApplySelection(const TRV_HbkReport& edited) override;
 
     // Every counter (totals, sync, selected, errors, size on disk) to 0.
     int ResetAllCounters();
@@ -72,6 +75,14 @@ public:
     // "Create Destination File" ... by type and DestExists; "Invalid Action
     // Type" for any other type.
     static const char* GetActionDescription(const tagTRV_SYNC_ACTION* action);
+    // The bytes an action moves or removes (0 for a directory action).
+    static uint64_t GetActionSize(const tagTRV_SYNC_ACTION* action);
+    // A directory creation follows what is created inside it: it is never
+    // ticked or cleared on its own.
+    static int IsDirectoryCreation(int32_t actionType);
+    // Ticks or clears an action, the selected counters with it (a file's
+    // count and bytes, a directory deletion's count); 1 when it changed.
+    int SetActionSelected(tagTRV_SYNC_ACTION* action, int selected);
 
     // ---- shared during a run (thread-safe)
     // A zeroed record from the pool (type -1), or null when the pool is

@@ -233,6 +233,7 @@ void TRV_HarbrookServer::RegisterCommands()
         {"DeleteUser", &TRV_HarbrookServer::DeleteUser},
         {"DeleteAllUsers", &TRV_HarbrookServer::DeleteAllUsers},
         {"GetVersionInfoObj", &TRV_HarbrookServer::GetVersionInfoObj},
+        {"UpdateTaskReport", &TRV_HarbrookServer::UpdateTaskReport},
     };
     for (const auto& command : commands)
         RegisterCommand(command.Name, command.Call);
@@ -819,7 +820,9 @@ int TRV_HarbrookServer::GetTaskReportInfo(TRV_NetServerAgent* agent, TRV_NetMess
 {
     if (!Serve(TRV_HBK_OP_GetTaskReportInfo, agent, request, reply, &TRV_HarbrookVirtual::GetTaskReportInfo))
         return 0;
-    agent->AddTransferName(reply->GetData()->GetField("ReportFileName"));
+    // A stored report's file is read only: changes travel through an upload
+    // name and a server step that checks them.
+    agent->AddTransferName(reply->GetData()->GetField("ReportFileName"), 0);
     return 1;
 }
 
@@ -917,7 +920,7 @@ int TRV_HarbrookServer::GetReportFileName(TRV_NetServerAgent* agent, TRV_NetMess
 {
     if (!Serve(TRV_HBK_OP_GetReportFileName, agent, request, reply, &TRV_HarbrookVirtual::GetReportFileName))
         return 0;
-    agent->AddTransferName(reply->GetData()->GetField("ReportFileName"));
+    agent->AddTransferName(reply->GetData()->GetField("ReportFileName"), 0);
     return 1;
 }
 
@@ -925,7 +928,7 @@ int TRV_HarbrookServer::GetNextReportFileName(TRV_NetServerAgent* agent, TRV_Net
 {
     if (!Serve(TRV_HBK_OP_GetNextReportFileName, agent, request, reply, &TRV_HarbrookVirtual::GetNextReportFileName))
         return 0;
-    agent->AddTransferName(reply->GetData()->GetField("ReportFileName"));
+    agent->AddTransferName(reply->GetData()->GetField("ReportFileName"), 1);
     return 1;
 }
 
@@ -1147,5 +1150,10 @@ int TRV_HarbrookServer::DeleteAllUsers(TRV_NetServerAgent* agent, TRV_NetMessage
 int TRV_HarbrookServer::GetVersionInfoObj(TRV_NetServerAgent* agent, TRV_NetMessage* request, TRV_NetMessage* reply)
 {
     return Serve(TRV_HBK_OP_GetVersionInfoObj, agent, request, reply, &TRV_HarbrookVirtual::GetVersionInfoObj);
+}
+
+int TRV_HarbrookServer::UpdateTaskReport(TRV_NetServerAgent* agent, TRV_NetMessage* request, TRV_NetMessage* reply)
+{
+    return Serve(TRV_HBK_OP_UpdateTaskReport, agent, request, reply, &TRV_HarbrookVirtual::UpdateTaskReport);
 }
 

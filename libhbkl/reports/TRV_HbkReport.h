@@ -23,6 +23,9 @@
 //   totals, the rates and Loaded.
 // - GetType: the class's report type code.
 // - GetUserList: the per-owner totals, or null when the engine keeps none.
+// - ApplySelection: a report of planned actions (a preview) takes the
+//   ticks of another copy of the same plan, edited elsewhere; the others
+//   take none (0).
 #pragma once
 
 #include <cstdint>
@@ -51,6 +54,14 @@ public:
     virtual int ClearAll() = 0;
     virtual uint32_t GetType() const = 0;
     virtual TRV_UserList* GetUserList() { return nullptr; }
+    // 1 when the edited copy lists the same actions in the same order and
+    // its ticks (and the selected counters with them) were taken; 0, with
+    // nothing changed, for another plan or a report without ticks.
+    virtual int ApplySelection(const TRV_HbkReport& edited)
+    {
+        (void)edited;
+        return 0;
+    }
 
     TRV_HbkConfig* GetConfig() const { return m_Config; }
     TRV_HbkConfigUser* GetUserConfig() const { return m_UserConfig; }

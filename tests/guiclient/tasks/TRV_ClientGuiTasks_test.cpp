@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "ClientTestSupport.h"
@@ -22,6 +23,8 @@
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_EntryDlg.h"
 #include "opdialogs/TRV_SizeDlg.h"
+#include "organize/TRV_HbkHsmView.h"
+#include "organize/TRV_HsmPreviewDlg.h"
 #include "opdialogs/TRV_SyncOperationDlg.h"
 #include "syncdialogs/TRV_HbkSyncView.h"
 #include "syncdialogs/TRV_SyncPreviewDlg.h"
@@ -436,6 +439,7 @@ TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredS
     SelectOnly(row);
     int previews = 0;
     int progress = 0;
+    int unticked = 0;
     std::function<void(TRV_ClientProcessDlg*)> follow = [&](TRV_ClientProcessDlg* dialog) {
         ++progress;
         EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }, 10000));
@@ -444,8 +448,19 @@ TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredS
         // The processing task after the preview is followed too.
         client_test::OnModal<TRV_SyncPreviewDlg>([&](TRV_SyncPreviewDlg* preview) {
             ++previews;
-            EXPECT_TRUE(WaitUntil([&] { return preview->GetView()->topLevelItemCount() > 0; }, 5000));
+            QTreeWidget* view = preview->GetView();
+            // Three files and the two directories they need.
+            EXPECT_TRUE(WaitUntil([&] { return view->topLevelItemCount() == 5; }, 5000));
             TakeScreenshot(preview, "client_sync_preview");
+            // The user keeps one file out of the copy.
+            for (int i = 0; i < view->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = view->topLevelItem(i);
+                if (item->text(3).toStdString() == Root() + "/data/a/two.txt") {
+                    ++unticked;
+                    item->setCheckState(0, Qt::Unchecked);
+                    emit view->itemClicked(item, 0);
+                }
+            }
             client_test::OnModal<TRV_ClientProcessDlg>(follow);
             preview->Sync();
         });
@@ -454,7 +469,82 @@ TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredS
     s_Window->StartCommand();
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(progress, 2);
+    EXPECT_EQ(unticked, 1);
+    EXPECT_TRUE(std::filesystem::exists(copy + "/one.txt"));
     EXPECT_TRUE(std::filesystem::exists(copy + "/a/b/three.txt"));
+    EXPECT_FALSE(std::filesystem::exists(copy + "/a/two.txt"));
+    EXPECT_TRUE(std::filesystem::exists(Root() + "/data/a/two.txt"));
+}
+
+// An organizing preview shown in its window as the task ends: the rows
+// the user unticks stay where they are, the ticked ones are moved, and a
+// file no action listed is not touched.
+TEST_F(ClientGuiTasks, AnAcceptedOrganizingPreviewMovesOnlyTheTickedFiles)
+{
+    const std::string tree = Root() + "/tidy";
+    const std::string moved = Root() + "/tidied";
+    const std::vector<std::string> texts = {"a.txt", "b.txt", "c.txt", "sub/d.txt", "sub/e.txt"};
+    std::filesystem::create_directories(tree + "/sub");
+    for (const std::string& name : texts)
+        std::ofstream(tree + "/" + name) << name;
+    std::ofstream(tree + "/keep.dat") << "not listed";
+    ASSERT_TRUE(Import("Tidy Texts", "<organize name='Tidy Texts'>\n  <inputs mode='SAVED-LIST'><dir>" + tree +
+                                         "</dir></inputs>\n  <preview>yes</preview>\n"
+                                         "  <action name='Texts'><rules><extension>txt</extension></rules>"
+                                         "<do mode='MOVE-TO'>" + moved + "</do></action>\n</organize>\n"));
+    QTreeWidgetItem* row = ShowRow("Tidy Texts");
+    ASSERT_NE(row, nullptr);
+    SelectOnly(row);
+    const std::set<std::string> unticked = {tree + "/b.txt", tree + "/sub/e.txt"};
+    int previews = 0;
+    int listed = 0;
+    int progress = 0;
+    std::function<void(TRV_ClientProcessDlg*)> follow = [&](TRV_ClientProcessDlg* dialog) {
+        ++progress;
+        EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }, 10000));
+    };
+    client_test::OnModal<TRV_ClientProcessDlg>([&](TRV_ClientProcessDlg* dialog) {
+        client_test::OnModal<TRV_HsmPreviewDlg>([&](TRV_HsmPreviewDlg* preview) {
+            ++previews;
+            QTreeWidget* view = preview->GetView();
+            EXPECT_TRUE(WaitUntil([&] { return view->topLevelItemCount() == 5; }, 5000));
+            listed = view->topLevelItemCount();
+            EXPECT_TRUE(preview->GetExecuteButton()->isVisible());
+            // The user clears the check boxes of two rows.
+            for (int i = 0; i < view->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = view->topLevelItem(i);
+                if (unticked.count(item->text(3).toStdString())) {
+                    item->setCheckState(0, Qt::Unchecked);
+                    emit view->itemClicked(item, 0);
+                }
+            }
+            TakeScreenshot(preview, "client_organize_preview");
+            EXPECT_TRUE(preview->GetExecuteButton()->isEnabled());
+            client_test::OnModal<TRV_ClientProcessDlg>(follow);
+            preview->GetExecuteButton()->click();
+        });
+        follow(dialog);
+    });
+    s_Window->StartCommand();
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(listed, 5);
+    EXPECT_EQ(progress, 2);
+    // Where each text file is now: still in the tree, or under the
+    // destination (by its name).
+    std::set<std::string> arrived;
+    if (std::filesystem::exists(moved)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(moved))
+            if (entry.is_regular_file())
+                arrived.insert(entry.path().filename().string());
+    }
+    for (const std::string& name : texts) {
+        const std::string path = tree + "/" + name;
+        const bool kept = unticked.count(path) > 0;
+        EXPECT_EQ(std::filesystem::exists(path), kept) << name;
+        EXPECT_EQ(arrived.count(std::filesystem::path(name).filename().string()) > 0, !kept) << name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(tree + "/keep.dat"));
+    EXPECT_EQ(arrived.size(), 3u);
 }
 
 TEST_F(ClientGuiTasks, ACompressionCommandAddedInTheClientRunsOnTheServer)

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,6 +24,7 @@
 #include "hbkserver/ServerTestSupport.h"
 #include "libhbk/OrganizeTestSupport.h"
 #include "monitors/TRV_InputStats.h"
+#include "organize/TRV_HsmReport.h"
 #include "settings/TRV_FimOperation.h"
 #include "settings/TRV_HsmOperation.h"
 #include "settings/TRV_SyncOperation.h"
@@ -468,6 +470,98 @@ TEST_F(ControllerTest, AGroupStartsItsMembersUpToTheFirstThatFails)
         EXPECT_EQ(task->GetCommandName(), c.Members[c.Started - 1].first);
         EXPECT_EQ(task->GetCommandGroupId(), 77u);
     }
+    manager->StopAll();
+}
+
+// The client sends an edited copy of a finished preview's plan: only its
+// ticks are taken into the stored report, which the execution then
+// follows; a copy that lists other actions, a file that is no report of
+// the kind and a task that is no preview change nothing.
+TEST_F(ControllerTest, AnEditedPreviewGivesOnlyItsTicksToTheStoredPlan)
+{
+    ASSERT_EQ(Init({"-console"}), 1);
+    TRV_TaskManager* manager = m_Controller->GetTaskManager();
+    TRV_HbkReportManager* reports = m_Controller->GetReportManager();
+    ASSERT_EQ(reports->Init(), 1);
+    ASSERT_EQ(manager->Init(1), 1);
+    const std::filesystem::path dir = m_Places.Dir().Path();
+    auto finished = [&](uint32_t taskId) {
+        TRV_TaskRef task;
+        if (!manager->GetTask(taskId, &task))
+            return TRV_TASK_STATUS_FAILED;
+        Eventually([&] {
+            const uint32_t status = task->GetStatus();
+            return status != TRV_TASK_STATUS_IDLE && status != TRV_TASK_STATUS_RUNNING &&
+                   status != TRV_TASK_STATUS_PAUSED && status != TRV_TASK_STATUS_PENDING;
+        });
+        return task->GetStatus();
+    };
+    auto organize = MakeCommand("Sort", 1);
+    TRV_HsmOperation sort(m_Controller->GetUserConfig());
+    sort.SetProcessMode(TRV_HSM_PROCESS_PREVIEW);
+    organize_test::OrganizeFixture::AddRule(&sort, "Texts", "txt", TRV_HSM_ACTION_MOVE_TO, dir / "sorted");
+    organize_test::OrganizeFixture::AddRule(&sort, "Data", "dat", TRV_HSM_ACTION_MOVE_TO, dir / "sorted");
+    ASSERT_EQ(sort.Serialize(organize->GetData()), 1);
+    uint32_t previewId = TRV_NO_ID;
+    ASSERT_EQ(m_Controller->ExecuteCommand(organize.get(), nullptr, nullptr, 1, TRV_NO_ID, &previewId), 1);
+    ASSERT_EQ(finished(previewId), TRV_TASK_STATUS_COMPLETED);
+    TRV_TaskRef preview;
+    ASSERT_EQ(manager->GetTask(previewId, &preview), 1);
+    const uint32_t reportId = preview->GetReportId();
+
+    // The copy the client edits, with the text file unticked.
+    TRV_HsmReport edited(nullptr, m_Controller->GetUserConfig(), nullptr);
+    ASSERT_EQ(reports->LoadReport(reportId, &edited, nullptr), 1);
+    ASSERT_EQ(edited.GetActionList()->Count, 2u);
+    tagTRV_HSM_PREVIEW_ACTION* text = edited.GetActionList()->Head;
+    if (edited.GetSourcePath(text) != m_Tree + "/a.txt")
+        text = text->Next;
+    ASSERT_EQ(edited.GetSourcePath(text), m_Tree + "/a.txt");
+    EXPECT_EQ(edited.SetActionSelected(text, 0), 1);
+    EXPECT_EQ(edited.SetActionSelected(text, 0), 0);
+    EXPECT_EQ(edited.GetSelectedFiles(), 1u);
+    uint32_t error = 0;
+    const std::string good = (dir / "edited.qrp").string();
+    ASSERT_EQ(edited.Save(good.c_str(), nullptr, nullptr, &error), 1);
+    // The same rows, but one of another size: another plan.
+    text->FileSize += 1;
+    const std::string other = (dir / "other.qrp").string();
+    ASSERT_EQ(edited.Save(other.c_str(), nullptr, nullptr, &error), 1);
+    const std::string garbage = m_Places.Dir().WriteFile("garbage.qrp", "not a report\n");
+    char storedFile[4096] = {};
+    ASSERT_EQ(reports->BuildReportFileName(reportId, storedFile, sizeof(storedFile)), 1);
+    auto stored = [&] {
+        std::ifstream in(storedFile);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = stored();
+    const struct {
+        uint32_t Task;
+        std::string File;
+        const char* Message;
+    } refused[] = {
+        {previewId, other, "the edited report lists other actions"},
+        {previewId, garbage, "Cannot load the edited preview report"},
+        {previewId + 1000, good, "Invalid preview task id"},
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.File);
+        ReportCapture capture;
+        EXPECT_EQ(m_Controller->UpdatePreviewReport(row.Task, row.File.c_str()), 0);
+        EXPECT_TRUE(capture.Contains(row.Message));
+        EXPECT_EQ(stored(), before);
+    }
+    ASSERT_EQ(m_Controller->UpdatePreviewReport(previewId, good.c_str()), 1);
+    TRV_HsmReport taken(nullptr, m_Controller->GetUserConfig(), nullptr);
+    ASSERT_EQ(reports->LoadReport(reportId, &taken, nullptr), 1);
+    EXPECT_EQ(taken.GetSelectedFiles(), 1u);
+
+    uint32_t procId = TRV_NO_ID;
+    ASSERT_EQ(m_Controller->StartHsmPreviewProc(previewId, 1, TRV_NO_ID, &procId), 1);
+    EXPECT_EQ(finished(procId), TRV_TASK_STATUS_COMPLETED);
+    EXPECT_TRUE(std::filesystem::exists(m_Tree + "/a.txt"));
+    EXPECT_FALSE(std::filesystem::exists(m_Tree + "/sub/b.dat"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "sorted/tree/a.txt"));
     manager->StopAll();
 }
 

@@ -56,7 +56,9 @@ public:
             agent->SetLoggedIn(1, permissions);
         } else if (name == "Hand") {
             const char* path = request->GetData()->GetField("Path");
-            agent->AddTransferName(path);
+            uint32_t readOnly = 0;
+            request->GetField("ReadOnly", &readOnly);
+            agent->AddTransferName(path, readOnly ? 0 : 1);
         } else if (name == "Sleep") {
             uint32_t ms = 0, token = 0;
             request->GetField("Ms", &ms);

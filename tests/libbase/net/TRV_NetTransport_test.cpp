@@ -298,6 +298,19 @@ TEST(NetTransport, FileOperationsOnlyAfterLoginOnHandedNamesInsideTheReports)
     EXPECT_FALSE(transport.UploadFile(invalid.c_str(), report.c_str(), 16384, 0, &error, nullptr, nullptr, nullptr));
     EXPECT_FALSE(transport.DeleteFileA(report.c_str(), &error));
     EXPECT_EQ(ReadAll(report), ReadAll(bigger));
+
+    // A name handed for reading only is read, never written or deleted.
+    ASSERT_TRUE(send("Login", nullptr, "", 3));
+    std::string stored = reports + "/report_000002.qrp";
+    { std::ofstream(stored) << "valid\nstored\n"; }
+    TRV_NetMessage hand("Hand"), handed;
+    hand.AddField("Path", stored.c_str());
+    hand.AddField("ReadOnly", 1u);
+    ASSERT_TRUE(Call(transport, hand, &handed));
+    ASSERT_TRUE(transport.DownloadFile(stored.c_str(), copy.c_str(), 1024, 0, &error, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(transport.UploadFile(bigger.c_str(), stored.c_str(), 4096, 0, &error, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(transport.DeleteFileA(stored.c_str(), &error));
+    EXPECT_EQ(ReadAll(stored), "valid\nstored\n");
     EXPECT_TRUE(Echoes(transport));
 }
 

@@ -14,6 +14,7 @@
 #include "libhbk/SearchTestSupport.h"
 #include "search/TRV_SearchEngine.h"
 #include "settings/actions/TRV_SearchAction.h"
+#include "support/Eventually.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
 
@@ -58,8 +59,8 @@ protected:
             beforeActions(engine->GetSearchOperation());
         EXPECT_EQ(ctrl->StartProcess(), 1);
         const int result = ctrl->ExecuteActions(engine, nullptr);
-        while (ctrl->GetActiveActions())
-            TRV_Sleep(10);
+        EXPECT_TRUE(test_support::Eventually([&] { return ctrl->GetActiveActions() == 0; }))
+            << ctrl->GetActiveActions() << " actions still active";
         ctrl->StopAll();
         return result;
     }
@@ -159,6 +160,26 @@ TEST_F(SearchActionsTest, RefusedActionsStopTheQueueing)
     TRV_SearchActionsCtrl ctrl2(&m_Product, &m_User, &m_Params, &m_Host);
     EXPECT_EQ(RunActions(&ctrl2, &again), 0);
     EXPECT_TRUE(capture.Contains("Invalid search action report file name - " + (m_Out / "missing dir/x.csv")));
+}
+
+// The thread may finish a record before the queueing call returns: every
+// record is still counted off, so a host waiting for no active actions
+// does not wait forever.
+TEST_F(SearchActionsTest, QuicklyFinishedActionsAreAllCountedOff)
+{
+    TRV_SearchActionsCtrl ctrl(&m_Product, &m_User, &m_Params, &m_Host);
+    ASSERT_EQ(ctrl.StartProcess(), 1);
+    TRV_SearchAction* action = AddAction(TRV_SEARCH_ACTION_USER_COMMAND, "Nightly");
+    constexpr uint32_t kActions = 1000;
+    uint32_t queued = 0;
+    for (uint32_t i = 0; i < kActions; ++i)
+        queued += static_cast<uint32_t>(ctrl.ExecuteUserCommand(&m_Operation, action));
+    EXPECT_GT(queued, 0u);
+    EXPECT_TRUE(test_support::Eventually([&] { return ctrl.GetActiveActions() == 0; }))
+        << ctrl.GetActiveActions() << " of " << queued << " actions still active";
+    ctrl.StopAll();
+    EXPECT_EQ(ctrl.GetActionList()->GetSubmittedActions(), queued);
+    EXPECT_EQ(m_Host.UserCommands.size(), queued);
 }
 
 TEST(SearchActionResults, ListFormRoundTripsAndKeepsItsLimit)

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -96,18 +98,69 @@ TEST(SyncPreview, EmptyAndUnselectedPlansCarryOutNothing)
     EXPECT_EQ(ListSyncTree(d), untouched);
 }
 
-// Edits of a stored plan: each must be refused before anything is done.
-struct Tamper {
-    const char* Name;
-    std::function<std::string(const std::string& text, const std::string& d, const std::string& outside)> Edit;
-};
-
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
 {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
 }
+
+// A copy of the plan edited elsewhere (the client's preview window): the
+// stored plan takes only its ticks, the counters with them; a copy whose
+// rows differ gives nothing.
+TEST(SyncPreview, AnEditedCopyGivesOnlyItsTicks)
+{
+    TempDir tmp;
+    const std::string s = tmp / "S";
+    const std::string d = tmp / "D";
+    MakePreviewTrees(s, d);
+    SyncFixture fixture(tmp / "state");
+    const std::string qrp = tmp / "plan.qrp";
+    StorePreview(&fixture, s, d, qrp);
+    uint32_t error = 0;
+    TRV_SyncReport stored(fixture.Product(), fixture.User(), fixture.Params());
+    TRV_SyncReport edited(fixture.Product(), fixture.User(), fixture.Params());
+    ASSERT_TRUE(stored.Load(qrp.c_str(), 1, nullptr, &error));
+    ASSERT_TRUE(edited.Load(qrp.c_str(), 1, nullptr, &error));
+    for (tagTRV_SYNC_ACTION* a = edited.GetActionList()->Head; a; a = a->Next) {
+        if (a->FileName && (strcmp(a->FileName, "b with blank.txt") == 0 || strcmp(a->FileName, "old.txt") == 0)) {
+            EXPECT_EQ(edited.SetActionSelected(a, 0), 1);
+        }
+        // A directory creation follows its files: never unticked alone.
+        if (TRV_SyncReport::IsDirectoryCreation(a->ActionType)) {
+            EXPECT_EQ(edited.SetActionSelected(a, 0), 0);
+        }
+    }
+    EXPECT_EQ(edited.GetSelectedFiles(), 2u);
+
+    // Another plan: one name differs.
+    const std::string otherPath = tmp / "other.qrp";
+    {
+        std::ifstream in(qrp);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(otherPath) << ReplaceAll(text, "a.txt", "z.txt");
+    }
+    TRV_SyncReport other(fixture.Product(), fixture.User(), fixture.Params());
+    ASSERT_TRUE(other.Load(otherPath.c_str(), 1, nullptr, &error));
+    EXPECT_EQ(stored.ApplySelection(other), 0);
+    EXPECT_EQ(stored.GetSelectedFiles(), 4u);
+
+    ASSERT_EQ(stored.ApplySelection(edited), 1);
+    EXPECT_EQ(stored.GetSelectedFiles(), 2u);
+    EXPECT_EQ(stored.GetSelectedDirs(), 1u);
+    std::vector<std::string> ticked;
+    for (const tagTRV_SYNC_ACTION* a = stored.GetActionList()->Head; a; a = a->Next)
+        if (a->Selected == 1 && !TRV_SyncReport::IsDirectoryCreation(a->ActionType))
+            ticked.push_back(a->FileName ? a->FileName : "");
+    const std::vector<std::string> expected = {"a.txt", "c.txt"};
+    EXPECT_EQ(ticked, expected);
+}
+
+// Edits of a stored plan: each must be refused before anything is done.
+struct Tamper {
+    const char* Name;
+    std::function<std::string(const std::string& text, const std::string& d, const std::string& outside)> Edit;
+};
 
 class SyncTamperTest : public ::testing::TestWithParam<Tamper> {};
 
