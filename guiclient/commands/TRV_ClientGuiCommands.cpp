@@ -7,6 +7,7 @@
 // write the result back into the command; storing it on the server is the
 // Add or Edit slot's work. The client keeps no commands: every change is a
 // request, after which the commands view is filled again from the server.
+#include "common/TRV_GuiReportPath.h"
 #include "shell/TRV_ClientGui.h"
 
 #include <QDateTime>
@@ -428,10 +429,7 @@ void Inform(QWidget* parent, const QString& text)
 // The directory the choosers start in: the user's, else the system disk.
 QString StartDirectory()
 {
-    char dir[TRV_MAX_PATH] = "";
-    if (!TRV_GetUserDir(dir, sizeof(dir)) && !TRV_GetSystemDisk(dir, sizeof(dir)))
-        TRV_StrnCpy(dir, "/", sizeof(dir));
-    return QString::fromUtf8(dir);
+    return TRV_GuiDefaultDirectory();
 }
 
 // Rename and copy: the new name asked until it is valid, then the request.

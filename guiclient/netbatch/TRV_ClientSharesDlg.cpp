@@ -15,6 +15,7 @@
 
 #include "commands/TRV_OperationKinds.h"
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiReportPath.h"
 #include "common/TRV_GuiStyle.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "containers/TRV_StringList.h"
@@ -183,11 +184,8 @@ void TRV_ClientSharesDlg::ExportShareList()
         if (m_View->topLevelItem(i)->isSelected())
             paths.AddString(m_View->topLevelItem(i)->text(1).toUtf8().constData());
     }
-    char directory[TRV_MAX_PATH];
-    if (!TRV_GetUserDir(directory, sizeof(directory)))
-        TRV_GetSystemDisk(directory, sizeof(directory));
     const QString answer = TRV_GuiPrompt::Current()->GetSaveFileName(this, "Export Selected Network Shares",
-                                                                     QString::fromUtf8(directory), "Text Files (*.txt)");
+                                                                     TRV_GuiDefaultDirectory(), "Text Files (*.txt)");
     if (answer.isEmpty())
         return;
     char path[TRV_MAX_PATH];

@@ -2,6 +2,7 @@
 // loaded at start, the server's read into the copies on every connect,
 // backup, restore and reset of the server configuration, the sync dialog,
 // and the window's own settings (GUI options, layout, geometry).
+#include "common/TRV_GuiReportPath.h"
 #include "shell/TRV_ClientGui.h"
 
 #include <QAction>
@@ -50,10 +51,7 @@ constexpr const char* kGuiOptions[] = {"Show Main Toolbar", "Save Last GUI Layou
 // The user's directory, else the system disk.
 QString StartDirectory()
 {
-    char directory[4096] = {};
-    if (!TRV_GetUserDir(directory, sizeof(directory)))
-        TRV_GetSystemDisk(directory, sizeof(directory));
-    return QString::fromUtf8(directory);
+    return TRV_GuiDefaultDirectory();
 }
 
 // The copy's plug-in list becomes the client's.

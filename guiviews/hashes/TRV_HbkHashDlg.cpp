@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiReportPath.h"
 #include "common/TRV_ShellExecute.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
@@ -263,15 +264,7 @@ int TRV_HbkHashDlg::ExportFormat(uint32_t format, int selectedOnly)
 
 QString TRV_HbkHashDlg::DefaultReportName(const char* extension)
 {
-    char directory[4096] = {};
-    if (!TRV_GetUserDir(directory, sizeof(directory)) && !TRV_GetSystemDisk(directory, sizeof(directory)))
-        directory[0] = '\0';
-    QString base = QString::fromUtf8(directory);
-    while (base.size() > 1 && base.endsWith('/'))
-        base.chop(1);
-    const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd-HHmmss");
-    return QString("%1/Harbrook Hash Report %2.%3").arg(base == "/" ? QString() : base, stamp,
-                                                        QString::fromLatin1(extension));
+    return TRV_GuiDefaultReportPath("Harbrook Hash Report", extension);
 }
 
 int TRV_HbkHashDlg::ExportReport(uint32_t format, const char* caption, const char* filter, const char* extension)

@@ -17,6 +17,7 @@
 #include "commands/TRV_CommandGroup.h"
 #include "commands/TRV_OperationKinds.h"
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiReportPath.h"
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
@@ -88,10 +89,7 @@ void Inform(QWidget* parent, const char* text)
 
 QString StartDirectory()
 {
-    char dir[TRV_MAX_PATH] = "";
-    if (!TRV_GetUserDir(dir, sizeof(dir)) && !TRV_GetSystemDisk(dir, sizeof(dir)))
-        TRV_StrnCpy(dir, "/", sizeof(dir));
-    return QString::fromUtf8(dir);
+    return TRV_GuiDefaultDirectory();
 }
 
 }  // namespace

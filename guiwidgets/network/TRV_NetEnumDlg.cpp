@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiReportPath.h"
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ProgressBar.h"
 #include "controls/TRV_ToolButton.h"
@@ -220,10 +221,7 @@ void TRV_NetEnumDlg::CloseDialog()
 
 void TRV_NetEnumDlg::SaveLog()
 {
-    char directory[TRV_MAX_PATH];
-    if (!TRV_GetUserDir(directory, sizeof(directory)))
-        TRV_GetSystemDisk(directory, sizeof(directory));
-    QString answer = TRV_GuiPrompt::Current()->GetSaveFileName(this, "Save Log File", QString::fromUtf8(directory), "*.txt");
+    QString answer = TRV_GuiPrompt::Current()->GetSaveFileName(this, "Save Log File", TRV_GuiDefaultDirectory(), "*.txt");
     if (answer.isEmpty())
         return;
     char path[TRV_MAX_PATH];
