@@ -387,6 +387,7 @@ IMAGES = {
     "file_delete.png": lambda: scaled(32, lambda: cross(page(None), RED)),
     "analyze.png": lambda: scaled(32, lambda: disk(BLUE)),
     "classify.png": lambda: scaled(32, lambda: folder(GREEN)),
+    "duplicates.png": lambda: scaled(32, lambda: rect(rect(page(BLUE), DARK, 0, 0, 2, 10), WHITE, 0, 0, 1, 9)),
 }
 
 

@@ -101,14 +101,35 @@ TRV_ClientMonitorDlg::~TRV_ClientMonitorDlg()
 
 int TRV_ClientMonitorDlg::Follow(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                  TRV_ConfigObj* params, TRV_HarbrookInterface* server, const char* commandName,
-                                 uint32_t taskId)
+                                 uint32_t taskId, int ended)
 {
-    auto window = std::make_unique<TRV_ClientMonitorDlg>(parent, config, userConfig, params, server, commandName,
-                                                         taskId);
-    if (!window->UpdateDialog())
+    if (!server)
         return 0;
-    window->exec();
-    return 1;
+    if (ended && !server->LoadTaskState(taskId)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load disk change monitor task state");
+        return 0;
+    }
+    int shown = 0;
+    {
+        auto window = std::make_unique<TRV_ClientMonitorDlg>(parent, config, userConfig, params, server, commandName,
+                                                             taskId);
+        int ready = 1;
+        if (ended) {
+            // The ended monitor's header and totals first; its changes
+            // come as from a running one.
+            TRV_MonReport* report = window->GetChangeReport();
+            ready = server->GetMonitorReportState(taskId, report) && report->UpdateResults();
+        }
+        if (ready && window->UpdateDialog()) {
+            window->exec();
+            shown = 1;
+        }
+    }
+    if (ended && !server->ClearTaskState(taskId)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot clear disk change monitor task state");
+        return 0;
+    }
+    return shown;
 }
 
 const char* TRV_ClientMonitorDlg::StateName(uint32_t status)

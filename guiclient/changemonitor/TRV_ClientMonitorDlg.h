@@ -33,9 +33,13 @@ public:
     ~TRV_ClientMonitorDlg() override;
 
     // The opener's steps: the window built, filled and shown modal when
-    // UpdateDialog succeeded, then destroyed. 1 when it was shown.
+    // UpdateDialog succeeded, then destroyed. For a task that has ended
+    // (ended nonzero) the server first loads the task's saved state, the
+    // window takes its report state, and the server drops the loaded state
+    // once the window has closed; when a request fails nothing is shown.
+    // 1 when the window was shown.
     static int Follow(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params,
-                      TRV_HarbrookInterface* server, const char* commandName, uint32_t taskId);
+                      TRV_HarbrookInterface* server, const char* commandName, uint32_t taskId, int ended);
 
     // Loads the command, starts the classification, the display and the
     // 100 ms timer. 0 (logged) when the server's status, the command or

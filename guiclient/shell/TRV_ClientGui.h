@@ -53,6 +53,11 @@ constexpr const char* TRV_CLIENT_TITLE = "Harbrook Client";
 // any other critical "Error"; one OK button. 1.
 int TRV_ClientShowMessage(QWidget* parent, uint32_t level, const char* text);
 
+class TRV_ClientGui;
+// The editor of a command type (the Configure...Command members below).
+using TRV_ClientCommandEditor = int (TRV_ClientGui::*)(TRV_Command* command, int load, int editMode,
+                                                       const char* reportTitle, TRV_SearchRuleList* rules);
+
 class TRV_ClientGui : public QMainWindow, public TRV_Object {
     Q_OBJECT
     friend class TRV_ClientUpdateLock;
@@ -200,6 +205,27 @@ public:
     int RunFileSearch(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files);
     // The hard disks of the server's machine; 1 when one was added.
     int GetServerDiskInputs(TRV_List<unsigned long>* dirs);
+    // A new command of the name and type over the inputs, set up in the
+    // editor as a new command that starts (the report title and the rules
+    // preset it when given), added to the server and run at once: the
+    // result of ExecuteCommand, or 0 when it was not created.
+    int RunNewCommand(const char* name, uint32_t type, TRV_ClientCommandEditor editor, TRV_List<unsigned long>* dirs,
+                      TRV_List<unsigned long>* files, const char* reportTitle, TRV_SearchRuleList* rules);
+
+    // ---- the command wizard (guiclient/commands/TRV_ClientGuiWizard.cpp)
+    // The wizard's command of each type under the unique name, with the
+    // report title and the rules, over the inputs (null: every hard disk
+    // of the server), set up in the type's editor, added and started.
+    int StartAnalyzeWizard(const char* name, const char* reportTitle, TRV_SearchRuleList* rules,
+                           TRV_List<unsigned long>* dirs);
+    int StartClassifyWizard(const char* name, const char* reportTitle, TRV_SearchRuleList* rules,
+                            TRV_List<unsigned long>* dirs);
+    int StartDuplicatesWizard(const char* name, const char* reportTitle, TRV_SearchRuleList* rules,
+                              TRV_List<unsigned long>* dirs);
+    int StartSearchWizard(const char* name, const char* reportTitle, TRV_SearchRuleList* rules,
+                          TRV_List<unsigned long>* dirs);
+    int StartMonitorWizard(const char* name, const char* reportTitle, TRV_SearchRuleList* rules,
+                           TRV_List<unsigned long>* dirs);
 
     // ---- network (guiclient/netbatch/TRV_ClientGuiNetwork.cpp)
     // The quick start of the type (search, classification, disk space
@@ -322,6 +348,9 @@ public slots:
     void StartFileClassification();
     void StartDuplicatesSearch();
     void StartFileSearch();
+    // The command wizard: a ready-made command chosen by operation and
+    // target, named, set up, added and started.
+    void StartWizard();
     void ViewServer();
     void ManageTasks();
     void ManagePeriodicJobs();

@@ -290,7 +290,7 @@ int TRV_ClientGui::InitToolBar()
     AddCommandEntries(add, kAddButtonOrder, static_cast<int>(std::size(kAddButtonOrder)), 1, 1);
     AddToolButton("Delete", "Delete Command", SLOT(DeleteCommand()), nullptr);
     m_ToolBar->addSeparator();
-    AddToolButton("Wizard", "Start Harbrook Wizard", nullptr, nullptr);
+    AddToolButton("Wizard", "Start Harbrook Wizard", SLOT(StartWizard()), nullptr);
     m_ToolBar->addSeparator();
     AddToolButton("Reports", "View Reports", SLOT(ViewAllReports()), nullptr);
     AddToolButton("Jobs", "Manage Periodic Jobs", SLOT(ManagePeriodicJobs()), nullptr);

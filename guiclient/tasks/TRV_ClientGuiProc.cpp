@@ -20,8 +20,6 @@
 
 namespace {
 
-using Editor = int (TRV_ClientGui::*)(TRV_Command*, int, int, const char*, TRV_SearchRuleList*);
-
 template <class From, class To>
 void CopyInputNames(const TRV_List<From>* from, TRV_List<To>* to)
 {
@@ -30,27 +28,15 @@ void CopyInputNames(const TRV_List<From>* from, TRV_List<To>* to)
         to->AddItemToTail(static_cast<To>(node->m_Item), node->m_Name ? node->m_Name : "");
 }
 
-// A new command of the type over the inputs, set up in its editor, added
-// to the server and run at once.
-int QuickStart(TRV_ClientGui* window, const char* title, uint32_t type, Editor editor,
+// A quick start: a new command of the type over the inputs under a name
+// made from the title and the time.
+int QuickStart(TRV_ClientGui* window, const char* title, uint32_t type, TRV_ClientCommandEditor editor,
                TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files)
 {
-    TRV_Command command(window->GetServerUserConfig());
     char name[TRV_MAX_NAME] = "";
     if (!window->MakeTimedCommandName(title, name, sizeof(name)))
         return 0;
-    command.SetName(name);
-    command.SetType(type);
-    TRV_List<uint32_t> commandDirs;
-    TRV_List<uint32_t> commandFiles;
-    CopyInputNames(dirs, &commandDirs);
-    CopyInputNames(files, &commandFiles);
-    command.SetInputs(&commandDirs, &commandFiles);
-    if (!(window->*editor)(&command, 0, 0, nullptr, nullptr))
-        return 0;
-    if (!window->GetInterface() || !window->GetInterface()->AddCommand(&command, TRV_NO_ID))
-        return 0;
-    return window->ExecuteCommand(name);
+    return window->RunNewCommand(name, type, editor, dirs, files, nullptr, nullptr);
 }
 
 void QuickStartOnDisks(TRV_ClientGui* window,
@@ -64,6 +50,26 @@ void QuickStartOnDisks(TRV_ClientGui* window,
 }
 
 }  // namespace
+
+int TRV_ClientGui::RunNewCommand(const char* name, uint32_t type, TRV_ClientCommandEditor editor,
+                                 TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files,
+                                 const char* reportTitle, TRV_SearchRuleList* rules)
+{
+    TRV_Command command(GetServerUserConfig());
+    command.SetName(name);
+    command.SetType(type);
+    TRV_List<uint32_t> commandDirs;
+    TRV_List<uint32_t> commandFiles;
+    CopyInputNames(dirs, &commandDirs);
+    CopyInputNames(files, &commandFiles);
+    command.SetInputs(&commandDirs, &commandFiles);
+    if (!(this->*editor)(&command, 0, 0, reportTitle, rules))
+        return 0;
+    // The interface is gone when the connection dropped meanwhile.
+    if (!m_Interface || !m_Interface->AddCommand(&command, TRV_NO_ID))
+        return 0;
+    return ExecuteCommand(name);
+}
 
 int TRV_ClientGui::GetServerDiskInputs(TRV_List<unsigned long>* dirs)
 {

@@ -574,35 +574,13 @@ int TRV_ClientGui::ViewHsmPreview(uint32_t taskId, const char* name)
     return ViewPreview<TRV_HsmReport, TRV_HsmPreviewDlg>(this, taskId, kHsmPreview);
 }
 
-// A monitor that still runs is followed live in the change monitor window;
-// an ended one opens the stored-report change monitor window over the state
-// the server loads for it, released again afterwards.
+// A monitor task opens the live change monitor window; an ended one over
+// the state the server loads for it, released again afterwards.
 int TRV_ClientGui::ViewMonitorTask(uint32_t taskId, uint32_t status, const char* name)
 {
     if (!m_Interface)
         return 0;
-    if (status == kStatusIdle || status == kStatusRunning || status == kStatusPaused)
-        return TRV_ClientMonitorDlg::Follow(this, m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params,
-                                            m_Interface.get(), name, taskId);
-    if (!TRV_ResultWindowOpener::HasWindow(TRV_REPORT_TYPE_CHANGE_MONITOR))
-        return ShowTaskProgress(taskId, 0);
-    if (!m_Interface->LoadTaskState(taskId)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load disk change monitor task state");
-        return 0;
-    }
-    int shown = 0;
-    {
-        TRV_MonReport report(m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params);
-        if (m_Interface->GetMonitorReportState(taskId, &report)) {
-            report.UpdateResults();
-            tagTRV_STORED_REPORT_WINDOW window{this, m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params,
-                                               m_ClientUserConfig->GetCustomRules(), 0};
-            shown = TRV_ResultWindowOpener::ShowReport(window, TRV_REPORT_TYPE_CHANGE_MONITOR, &report);
-        }
-    }
-    if (!m_Interface || !m_Interface->ClearTaskState(taskId)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot clear disk change monitor task state");
-        return 0;
-    }
-    return shown;
+    const int ended = status != kStatusIdle && status != kStatusRunning && status != kStatusPaused;
+    return TRV_ClientMonitorDlg::Follow(this, m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params,
+                                        m_Interface.get(), name, taskId, ended);
 }

@@ -837,5 +837,24 @@ TEST_F(ClientMonitorServer, TouchedFilesAppearWithinTwoSeconds)
     ASSERT_EQ(server->GetMonitorStatus(taskId, &status, &session, &start, &stop, &rate, &s, &c, &p), 1);
     EXPECT_EQ(status, TRV_TASK_STATUS_RUNNING);
     EXPECT_EQ(stop, 3u);
-    EXPECT_EQ(server->StopCommand("Watch", 10000), 1);
+
+    // The ended monitor opens over the state the server loads for it: its
+    // changes, its header, and saving offered.
+    ASSERT_EQ(server->StopCommand("Watch", 10000), 1);
+    ASSERT_TRUE(test_support::Eventually([&] {
+        return server->GetMonitorStatus(taskId, &status, &session, &start, &stop, &rate, &s, &c, &p) &&
+               status == TRV_TASK_STATUS_COMPLETED;
+    }, 10000)) << status;
+    int ended = 0;
+    client_test::OnModal<TRV_ClientMonitorDlg>([&](TRV_ClientMonitorDlg* window) {
+        ended = 1;
+        EXPECT_TRUE(WaitUntil([&] { return window->GetChangeList()->topLevelItemCount() == 3; }, 3000));
+        EXPECT_EQ(window->GetStateLabel()->text().toStdString(), "Completed");
+        EXPECT_TRUE(window->GetButton("Save")->isEnabled());
+        EXPECT_FALSE(window->GetButton("Resume")->isEnabled());
+        EXPECT_STRNE(window->GetChangeReport()->GetHostName(), "");
+        window->CloseDialog();
+    });
+    EXPECT_EQ(s_Client->Window->ViewMonitorTask(taskId, TRV_TASK_STATUS_COMPLETED, "Watch"), 1);
+    EXPECT_EQ(ended, 1);
 }

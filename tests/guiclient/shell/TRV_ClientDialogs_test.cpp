@@ -32,6 +32,7 @@
 #include "shell/TRV_ClientGui.h"
 #include "shell/TRV_ClientLogView.h"
 #include "shell/TRV_ClientParams.h"
+#include "setup/TRV_HbkWizardDlg.h"
 #include "sidebar/TRV_ClientSideBar.h"
 #include "sidebar/TRV_DiskSpaceLabel.h"
 #include "sidebar/TRV_MultiView.h"
@@ -360,21 +361,40 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
     for (QAction* top : window.menuBar()->actions())
         walk(top->menu());
     EXPECT_EQ(walked, 64);
-    // The toolbar: the wizard button arrives later.
+    // The toolbar: every button works.
     int buttons = 0;
     for (QAction* action : window.GetToolBar()->actions()) {
         if (action->isSeparator())
             continue;
         ++buttons;
         const std::string text = action->text().toStdString();
-        EXPECT_EQ(action->isEnabled(), text == "Connect" || text == "Help" || text == "Add" || text == "Options" ||
-                                           text == "Start" || text == "Server" || text == "Delete" ||
-                                           text == "Jobs" || text == "Tasks" || text == "Reports" ||
-                                           text == "Network")
-            << text;
+        EXPECT_TRUE(action->isEnabled()) << text;
         EXPECT_FALSE(qobject_cast<QToolButton*>(window.GetToolBar()->widgetForAction(action))->icon().isNull()) << text;
     }
     EXPECT_EQ(buttons, 12);
+    // The wizard is shown before the connection is checked: a cancelled
+    // choice says nothing, a made one that there is no server.
+    QAction* wizard = nullptr;
+    for (QAction* action : window.GetToolBar()->actions())
+        wizard = action->text() == "Wizard" ? action : wizard;
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(wizard->toolTip().toStdString(), "Start Harbrook Wizard");
+    for (int choose : {0, 1}) {
+        client_test::OnModal<TRV_HbkWizardDlg>([choose](TRV_HbkWizardDlg* dialog) {
+            if (!choose) {
+                dialog->GetCancelButton()->click();
+                return;
+            }
+            dialog->GetModeView()->setCurrentItem(dialog->GetModeView()->topLevelItem(0));
+            dialog->GetStartButton()->click();
+        });
+        prompt.Messages.clear();
+        wizard->trigger();
+        ASSERT_EQ(prompt.Messages.size(), static_cast<size_t>(choose));
+        if (choose) {
+            EXPECT_EQ(prompt.Messages[0].Text, "Harbrook Client is not connected.\nConnect to a server and try again.");
+        }
+    }
     EXPECT_EQ(window.GetReadOnlyActions()->Count(), 20u);
     // Three switches come back to the first layout.
     for (uint32_t next : {1u, 2u, 0u}) {
