@@ -219,7 +219,7 @@ for tool in jdupes rdfind fdupes rmlint; do
         printf "  %-9s %6s sets, same as harbrook\n" "$tool" "$(wc -l < "$work/$tool.sets")"
     else
         printf "  %-9s %6s sets, DIFFERENT from harbrook:\n" "$tool" "$(wc -l < "$work/$tool.sets")"
-        diff "$work/harbrook.sets" "$work/$tool.sets" | head -5 | sed 's/^/    /'
+        { diff "$work/harbrook.sets" "$work/$tool.sets" || true; } | head -5 | cut -c1-200 | sed 's/^/    /' || true
     fi
 done
 
