@@ -11,10 +11,9 @@
 #include <cstdint>
 
 #include "containers/TRV_List.h"
+#include "shell/TRV_ClientGui.h"
 
-class TRV_ClientGui;
 class TRV_Command;
-class TRV_SearchRuleList;
 
 template <class From, class To>
 void TRV_CopyInputNames(const TRV_List<From>& from, TRV_List<To>* to)
@@ -32,8 +31,5 @@ struct TRV_CommandInputLists {
     explicit TRV_CommandInputLists(TRV_Command* command);
     void StoreInto(TRV_Command* command) const;
 };
-
-// A command editor of the main window (TRV_ClientGui::Configure...Command).
-using TRV_ClientCommandEditor = int (TRV_ClientGui::*)(TRV_Command*, int, int, const char*, TRV_SearchRuleList*);
 
 void TRV_AddClientCommand(TRV_ClientGui* window, uint32_t type, const char* prompt, TRV_ClientCommandEditor editor);

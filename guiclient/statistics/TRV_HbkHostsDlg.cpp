@@ -96,6 +96,8 @@ TRV_HbkHostsDlg::TRV_HbkHostsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_Hbk
     m_HostList->SetMenuHandler([this](QContextMenuEvent* event) { HostsContextMenuEvent(event); });
     connect(m_HostList, &QTreeWidget::itemDoubleClicked, this, &TRV_HbkHostsDlg::HostClicked);
     connect(m_HostList, &QTreeWidget::itemClicked, this, &TRV_HbkHostsDlg::HostSelected);
+    m_HostChecks.Attach(m_HostList, [this] { return RecordFlag([this](uint32_t id) { return FindHostById(id); }); },
+                        [this] { UpdateChart(1); });
     QHBoxLayout* row = parts.Row;
     m_ReportType = new QComboBox(this);
     m_ReportType->setFixedHeight(24);
@@ -261,31 +263,19 @@ TRV_HbkReportHost* TRV_HbkHostsDlg::FindHostById(uint32_t id)
     return nullptr;
 }
 
-void TRV_HbkHostsDlg::ToggleHost(QTreeWidgetItem* item)
-{
-    if (TRV_SqlTreeView::ToggleRow(item, RecordFlag([this](uint32_t id) { return FindHostById(id); })))
-        UpdateChart(1);
-}
-
 void TRV_HbkHostsDlg::HostClicked(QTreeWidgetItem*, int)
 {
-    if (QTreeWidgetItem* item = m_HostList->SelectedCurrent())
-        ToggleHost(item);
+    m_HostChecks.DoubleClicked();
 }
 
 void TRV_HbkHostsDlg::HostSelected(QTreeWidgetItem* item, int column)
 {
-    if (item && item->isSelected() && column == 0)
-        ToggleHost(item);
+    m_HostChecks.Clicked(item, column);
 }
 
 int TRV_HbkHostsDlg::SetHostsSelection(int value, int all)
 {
-    if (!m_HostList->SetRows(all ? 0 : 1, value, RecordFlag([this](uint32_t id) { return FindHostById(id); })))
-        return 0;
-    m_HostList->clearSelection();
-    UpdateChart(1);
-    return 1;
+    return m_HostChecks.SetSelection(value, all);
 }
 
 void TRV_HbkHostsDlg::SelectHosts()
@@ -310,9 +300,7 @@ void TRV_HbkHostsDlg::UnselectAllHosts()
 
 void TRV_HbkHostsDlg::HostsContextMenuEvent(QContextMenuEvent* event)
 {
-    TRV_SqlChartWindow::CheckListMenu(
-        this, event, "Hosts", [this](int selected, int all) { SetHostsSelection(selected, all); },
-        [this] { SetHostDisplayName(); });
+    m_HostChecks.ContextMenu(this, event, "Hosts", [this] { SetHostDisplayName(); });
 }
 
 int TRV_HbkHostsDlg::AskDisplayName(const char* title, const char* label, const char* refusal, const char* current,

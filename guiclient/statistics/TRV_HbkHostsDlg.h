@@ -21,6 +21,7 @@
 
 #include <QDialog>
 
+#include "reportdb/TRV_SqlCheckList.h"
 #include "reportdb/TRV_SqlTreeView.h"
 #include "reportdocs/TRV_ChartData.h"
 #include "reportstore/TRV_HbkReportView.h"
@@ -134,7 +135,6 @@ protected:
             return record->GetSelected() ? 1 : 0;
         };
     }
-    void ToggleHost(QTreeWidgetItem* item);
     // Asks for a display name (title, label, refusal, current name); 1 with
     // a non-empty one in the buffer, else 0 (the refusal shown if empty).
     int AskDisplayName(const char* title, const char* label, const char* refusal, const char* current, char* name,
@@ -154,6 +154,7 @@ protected:
     QVBoxLayout* m_Column;
     QLabel* m_ChartLabel;
     TRV_SqlTreeView* m_HostList;
+    TRV_SqlCheckList m_HostChecks;
     QComboBox* m_ReportType;
     QComboBox* m_ChartType;
     QComboBox* m_ChartMode;

@@ -20,6 +20,8 @@ TRV_HbkUsersDlg::TRV_HbkUsersDlg(QWidget* parent, TRV_HbkConfig* config, TRV_Hbk
     m_UserList->SetMenuHandler([this](QContextMenuEvent* event) { UsersContextMenuEvent(event); });
     connect(m_UserList, &QTreeWidget::itemDoubleClicked, this, &TRV_HbkUsersDlg::UserClicked);
     connect(m_UserList, &QTreeWidget::itemClicked, this, &TRV_HbkUsersDlg::UserSelected);
+    m_UserChecks.Attach(m_UserList, [this] { return RecordFlag([this](uint32_t id) { return FindUserById(id); }); },
+                        [this] { UpdateChart(1); });
     m_Column->insertWidget(0, m_UserList, 1);
 }
 
@@ -65,31 +67,19 @@ TRV_HbkReportUser* TRV_HbkUsersDlg::FindUserById(uint32_t id)
     return nullptr;
 }
 
-void TRV_HbkUsersDlg::ToggleUser(QTreeWidgetItem* item)
-{
-    if (TRV_SqlTreeView::ToggleRow(item, RecordFlag([this](uint32_t id) { return FindUserById(id); })))
-        UpdateChart(1);
-}
-
 void TRV_HbkUsersDlg::UserClicked(QTreeWidgetItem*, int)
 {
-    if (QTreeWidgetItem* item = m_UserList->SelectedCurrent())
-        ToggleUser(item);
+    m_UserChecks.DoubleClicked();
 }
 
 void TRV_HbkUsersDlg::UserSelected(QTreeWidgetItem* item, int column)
 {
-    if (item && item->isSelected() && column == 0)
-        ToggleUser(item);
+    m_UserChecks.Clicked(item, column);
 }
 
 int TRV_HbkUsersDlg::SetUsersSelection(int value, int all)
 {
-    if (!m_UserList->SetRows(all ? 0 : 1, value, RecordFlag([this](uint32_t id) { return FindUserById(id); })))
-        return 0;
-    m_UserList->clearSelection();
-    UpdateChart(1);
-    return 1;
+    return m_UserChecks.SetSelection(value, all);
 }
 
 void TRV_HbkUsersDlg::SelectUsers()
@@ -114,9 +104,7 @@ void TRV_HbkUsersDlg::UnselectAllUsers()
 
 void TRV_HbkUsersDlg::UsersContextMenuEvent(QContextMenuEvent* event)
 {
-    TRV_SqlChartWindow::CheckListMenu(
-        this, event, "Users", [this](int selected, int all) { SetUsersSelection(selected, all); },
-        [this] { SetUserDisplayName(); });
+    m_UserChecks.ContextMenu(this, event, "Users", [this] { SetUserDisplayName(); });
 }
 
 void TRV_HbkUsersDlg::SetUserDisplayName()

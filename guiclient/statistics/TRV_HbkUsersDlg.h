@@ -38,7 +38,7 @@ protected:
 
 private:
     TRV_HbkReportUser* FindUserById(uint32_t id);
-    void ToggleUser(QTreeWidgetItem* item);
 
     TRV_SqlTreeView* m_UserList;
+    TRV_SqlCheckList m_UserChecks;
 };

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "commands/TRV_ClientCommandAdd.h"
 #include "commands/TRV_Command.h"
 #include "commands/TRV_OperationKinds.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -19,14 +20,6 @@
 #include "tasks/TRV_HbkServerDlg.h"
 
 namespace {
-
-template <class From, class To>
-void CopyInputNames(const TRV_List<From>* from, TRV_List<To>* to)
-{
-    to->Clear();
-    for (const auto* node = from ? from->GetHead() : nullptr; node; node = node->m_Next)
-        to->AddItemToTail(static_cast<To>(node->m_Item), node->m_Name ? node->m_Name : "");
-}
 
 // A quick start: a new command of the type over the inputs under a name
 // made from the title and the time.
@@ -60,8 +53,10 @@ int TRV_ClientGui::RunNewCommand(const char* name, uint32_t type, TRV_ClientComm
     command.SetType(type);
     TRV_List<uint32_t> commandDirs;
     TRV_List<uint32_t> commandFiles;
-    CopyInputNames(dirs, &commandDirs);
-    CopyInputNames(files, &commandFiles);
+    if (dirs)
+        TRV_CopyInputNames(*dirs, &commandDirs);
+    if (files)
+        TRV_CopyInputNames(*files, &commandFiles);
     command.SetInputs(&commandDirs, &commandFiles);
     if (!(this->*editor)(&command, 0, 0, reportTitle, rules))
         return 0;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "changelists/TRV_ChangeListExport.h"
+#include "changelists/TRV_ChangeListWindow.h"
 #include "changelists/TRV_CmpChangeView.h"
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
@@ -42,20 +43,6 @@ const char* CmpObjectIcon(uint32_t objectType)
     }
 }
 
-struct CmpSaveEntry {
-    const char* Text;
-    const char* Icon;
-    void (TRV_CmpReportDlg::*Slot)();
-};
-
-const CmpSaveEntry kCmpSaveEntries[] = {
-    {"PDF Report ...", ":/images/file_pdf_16px.png", &TRV_CmpReportDlg::ExportPdfReport},
-    {"HTML Report ...", ":/images/file_html_16px.png", &TRV_CmpReportDlg::ExportHtmlReport},
-    {"Text Report ...", ":/images/file_text_16px.png", &TRV_CmpReportDlg::ExportTextReport},
-    {"CSV Report ...", ":/images/file_csv_16px.png", &TRV_CmpReportDlg::ExportCsvReport},
-    {"XML Report ...", ":/images/file_xml_16px.png", &TRV_CmpReportDlg::ExportXmlReport},
-};
-
 // The width of the description column of a user's table.
 constexpr int kCmpDescriptionColumn = 256;
 
@@ -65,14 +52,7 @@ TRV_CmpReportDlg::TRV_CmpReportDlg(QWidget* parent, TRV_HbkConfig* config, TRV_H
                                    TRV_ConfigObj* profile, TRV_CmpReport* report)
     : QDialog(parent), m_Config(config), m_UserConfig(userConfig), m_Profile(profile), m_Report(report)
 {
-    Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                            Qt::WindowMaximizeButtonHint;
-    if (!parent)
-        flags |= Qt::WindowMinimizeButtonHint;
-    setWindowFlags(flags);
-    setModal(true);
-    setSizeGripEnabled(true);
-    setWindowTitle("File System Changes");
+    TRV_SetupChangeListWindow(this, "File System Changes");
     m_Layout = new QVBoxLayout(this);
 
     m_Status = new TRV_StatusLabel(this, 13);
@@ -91,17 +71,7 @@ TRV_CmpReportDlg::TRV_CmpReportDlg(QWidget* parent, TRV_HbkConfig* config, TRV_H
     m_Layout->addWidget(TRV_GuiNewLine(this, 10));
 
     auto* buttons = new QHBoxLayout();
-    m_SaveButton = new TRV_ToolButton(this, "Save", 60);
-    m_SaveButton->SetSmallIcon(":/images/floppy_disk_16px.png");
-    m_SaveMenu = new QMenu(this);
-    for (const CmpSaveEntry& entry : kCmpSaveEntries)
-        connect(m_SaveMenu->addAction(QIcon(entry.Icon), entry.Text), &QAction::triggered, this, entry.Slot);
-    m_SaveMenu->addSeparator();
-    connect(m_SaveMenu->addAction(QIcon(":/images/database_16px.png"), "To SQL Database"), &QAction::triggered, this,
-            &TRV_CmpReportDlg::ExportSqlReport);
-    m_SaveButton->setMenu(m_SaveMenu);
-    m_SaveButton->setPopupMode(QToolButton::InstantPopup);
-    m_SaveButton->setStyleSheet(TRV_GUI_MENU_BUTTON_STYLE);
+    m_SaveButton = TRV_NewChangeSaveButton(this, &m_SaveMenu);
     m_DetailsButton = new TRV_ToolButton(this, "Details", 60);
     m_CloseButton = new TRV_ToolButton(this, "Close", 60);
     buttons->addWidget(m_SaveButton);
@@ -206,13 +176,8 @@ void TRV_CmpReportDlg::ViewReportInfo()
 int TRV_CmpReportDlg::ExportReport(unsigned long format, const char* caption, const char* extension,
                                    const char* filter)
 {
-    const std::string path = TRV_AskExportFile(this, "Harbrook Compare Report", caption, extension, filter);
-    if (path.empty())
-        return 0;
-    auto reporter = std::make_unique<TRV_CmpReporter>(m_Config, m_UserConfig);
-    if (!reporter->StartExport(m_Report, static_cast<uint32_t>(format), path.c_str()))
-        return 0;
-    return TRV_RunExportProgress(this, reporter.get());
+    return TRV_ExportChangeReport<TRV_CmpReporter>(this, m_Config, m_UserConfig, m_Report, "Harbrook Compare Report",
+                                                   format, caption, extension, filter);
 }
 
 void TRV_CmpReportDlg::ExportHtmlReport()
@@ -242,13 +207,10 @@ void TRV_CmpReportDlg::ExportPdfReport()
 
 void TRV_CmpReportDlg::ExportSqlReport()
 {
-    TRV_SqlManager sql(m_Config, m_UserConfig, m_Profile);
-    if (!TRV_PrepareReportStore(this, &sql, m_UserConfig, m_Report))
-        return;
-    auto reporter = std::make_unique<TRV_CmpReporter>(m_Config, m_UserConfig);
-    if (!reporter->StartExport(&sql, m_Report, 0xffffffffu, 16))
-        return;
-    TRV_RunExportProgress(this, reporter.get());
+    TRV_StoreChangeReport<TRV_CmpReporter>(this, m_Config, m_UserConfig, m_Profile, m_Report,
+                                           [this](TRV_CmpReporter* reporter, TRV_SqlManager* sql) {
+                                               return reporter->StartExport(sql, m_Report, 0xffffffffu, 16);
+                                           });
 }
 
 int TRV_CmpReportDlg::HasSelection(const char* message)

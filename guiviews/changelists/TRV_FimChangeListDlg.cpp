@@ -11,6 +11,7 @@
 #include <string>
 
 #include "changelists/TRV_ChangeListExport.h"
+#include "changelists/TRV_ChangeListWindow.h"
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
@@ -37,34 +38,13 @@ const char* FimChangeIcon(uint32_t kind)
     }
 }
 
-struct FimSaveEntry {
-    const char* Text;
-    const char* Icon;
-    void (TRV_FimChangeListDlg::*Slot)();
-};
-
-const FimSaveEntry kFimSaveEntries[] = {
-    {"PDF Report ...", ":/images/file_pdf_16px.png", &TRV_FimChangeListDlg::ExportPdfReport},
-    {"HTML Report ...", ":/images/file_html_16px.png", &TRV_FimChangeListDlg::ExportHtmlReport},
-    {"Text Report ...", ":/images/file_text_16px.png", &TRV_FimChangeListDlg::ExportTextReport},
-    {"CSV Report ...", ":/images/file_csv_16px.png", &TRV_FimChangeListDlg::ExportCsvReport},
-    {"XML Report ...", ":/images/file_xml_16px.png", &TRV_FimChangeListDlg::ExportXmlReport},
-};
-
 }  // namespace
 
 TRV_FimChangeListDlg::TRV_FimChangeListDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                            TRV_ConfigObj* profile, TRV_FimReport* report)
     : QDialog(parent), m_Config(config), m_UserConfig(userConfig), m_Profile(profile), m_Report(report)
 {
-    Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                            Qt::WindowMaximizeButtonHint;
-    if (!parent)
-        flags |= Qt::WindowMinimizeButtonHint;
-    setWindowFlags(flags);
-    setModal(true);
-    setSizeGripEnabled(true);
-    setWindowTitle("Detected File System Changes");
+    TRV_SetupChangeListWindow(this, "Detected File System Changes");
     m_Layout = new QVBoxLayout(this);
 
     m_Status = new TRV_StatusLabel(this, 13);
@@ -79,17 +59,7 @@ TRV_FimChangeListDlg::TRV_FimChangeListDlg(QWidget* parent, TRV_HbkConfig* confi
     m_Layout->addWidget(TRV_GuiNewLine(this, 10));
 
     auto* buttons = new QHBoxLayout();
-    m_SaveButton = new TRV_ToolButton(this, "Save", 60);
-    m_SaveButton->SetSmallIcon(":/images/floppy_disk_16px.png");
-    m_SaveMenu = new QMenu(this);
-    for (const FimSaveEntry& entry : kFimSaveEntries)
-        connect(m_SaveMenu->addAction(QIcon(entry.Icon), entry.Text), &QAction::triggered, this, entry.Slot);
-    m_SaveMenu->addSeparator();
-    connect(m_SaveMenu->addAction(QIcon(":/images/database_16px.png"), "To SQL Database"), &QAction::triggered, this,
-            &TRV_FimChangeListDlg::ExportSqlReport);
-    m_SaveButton->setMenu(m_SaveMenu);
-    m_SaveButton->setPopupMode(QToolButton::InstantPopup);
-    m_SaveButton->setStyleSheet(TRV_GUI_MENU_BUTTON_STYLE);
+    m_SaveButton = TRV_NewChangeSaveButton(this, &m_SaveMenu);
     m_SaveButton->setEnabled(count != 0);
     m_CloseButton = new TRV_ToolButton(this, "Close", 60);
     buttons->addWidget(m_SaveButton);
@@ -163,13 +133,8 @@ void TRV_FimChangeListDlg::ChangeClicked(QTreeWidgetItem*, int)
 int TRV_FimChangeListDlg::ExportReport(unsigned long format, const char* caption, const char* extension)
 {
     const std::string filter = std::string("*.") + extension;
-    const std::string path = TRV_AskExportFile(this, "Harbrook FIM Report", caption, extension, filter.c_str());
-    if (path.empty())
-        return 0;
-    auto reporter = std::make_unique<TRV_FimReporter>(m_Config, m_UserConfig);
-    if (!reporter->StartExport(m_Report, static_cast<uint32_t>(format), path.c_str()))
-        return 0;
-    return TRV_RunExportProgress(this, reporter.get());
+    return TRV_ExportChangeReport<TRV_FimReporter>(this, m_Config, m_UserConfig, m_Report, "Harbrook FIM Report",
+                                                   format, caption, extension, filter.c_str());
 }
 
 void TRV_FimChangeListDlg::ExportHtmlReport()
@@ -199,11 +164,8 @@ void TRV_FimChangeListDlg::ExportPdfReport()
 
 void TRV_FimChangeListDlg::ExportSqlReport()
 {
-    TRV_SqlManager sql(m_Config, m_UserConfig, m_Profile);
-    if (!TRV_PrepareReportStore(this, &sql, m_UserConfig, m_Report))
-        return;
-    auto reporter = std::make_unique<TRV_FimReporter>(m_Config, m_UserConfig);
-    if (!reporter->StartProcess(&sql, m_Report, 0xffffffffu, 16))
-        return;
-    TRV_RunExportProgress(this, reporter.get());
+    TRV_StoreChangeReport<TRV_FimReporter>(this, m_Config, m_UserConfig, m_Profile, m_Report,
+                                           [this](TRV_FimReporter* reporter, TRV_SqlManager* sql) {
+                                               return reporter->StartProcess(sql, m_Report, 0xffffffffu, 16);
+                                           });
 }

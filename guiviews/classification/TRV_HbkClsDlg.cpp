@@ -32,6 +32,7 @@
 #include "classify/TRV_ClsFilter.h"
 #include "classify/TRV_ClsFinder.h"
 #include "opdialogs/TRV_SizeDlg.h"
+#include "results/TRV_ResultMenuRows.h"
 #include "settings/TRV_SizeOperation.h"
 #include "setup/TRV_ViewLimitDlg.h"
 #include "size/TRV_SizeManager.h"
@@ -553,32 +554,27 @@ int TRV_HbkClsDlg::ContextMenuEvent(QContextMenuEvent* event)
     const void* object = nullptr;
     if (!CurrentRow(&kind, &object))
         return 0;
+    using W = TRV_HbkClsDlg;
+    static const TRV_ResultMenuRow<W> kRows[] = {
+        {":/images/search_files_16px.png", "Search ...", &W::SearchFiles, 0},
+        {":/images/analyze_16px.png", "Analyze ...", &W::AnalyzeFiles, 0},
+        {":/images/reports_16px.png", "Top Files ...", &W::ShowTopFiles, 0},
+        {nullptr, nullptr, nullptr, 0},
+        {":/images/file_copy_16px.png", "Copy Files To ...", &W::CopyFiles, 1},
+        {":/images/file_move_16px.png", "Move Files To ...", &W::MoveFiles, 1},
+        {nullptr, nullptr, nullptr, 0},
+        {":/images/gzip_file_16px.png", "Compress Files ...", &W::CompressFiles, 1},
+        {nullptr, nullptr, nullptr, 0},
+        {":/images/gzip_copy_16px.png", "Compress and Copy To ...", &W::ZipCopyFiles, 1},
+        {":/images/gzip_move_16px.png", "Compress and Move To ...", &W::ZipMoveFiles, 1},
+        {nullptr, nullptr, nullptr, 0},
+        {":/images/gar_16px.png", "Link To ...", &W::LinkFiles, 1},
+        {nullptr, nullptr, nullptr, 0},
+        {":/images/file_delete_16px.png", "Delete Files ...", &W::DeleteFiles, 1},
+        {nullptr, nullptr, nullptr, 0},
+    };
     QMenu menu(this);
-    menu.addAction(QIcon(":/images/search_files_16px.png"), "Search ...", this, &TRV_HbkClsDlg::SearchFiles);
-    menu.addAction(QIcon(":/images/analyze_16px.png"), "Analyze ...", this, &TRV_HbkClsDlg::AnalyzeFiles);
-    menu.addAction(QIcon(":/images/reports_16px.png"), "Top Files ...", this, &TRV_HbkClsDlg::ShowTopFiles);
-    menu.addSeparator();
-    QList<QAction*> changing;
-    changing << menu.addAction(QIcon(":/images/file_copy_16px.png"), "Copy Files To ...", this,
-                               &TRV_HbkClsDlg::CopyFiles);
-    changing << menu.addAction(QIcon(":/images/file_move_16px.png"), "Move Files To ...", this,
-                               &TRV_HbkClsDlg::MoveFiles);
-    menu.addSeparator();
-    changing << menu.addAction(QIcon(":/images/gzip_file_16px.png"), "Compress Files ...", this,
-                               &TRV_HbkClsDlg::CompressFiles);
-    menu.addSeparator();
-    changing << menu.addAction(QIcon(":/images/gzip_copy_16px.png"), "Compress and Copy To ...", this,
-                               &TRV_HbkClsDlg::ZipCopyFiles);
-    changing << menu.addAction(QIcon(":/images/gzip_move_16px.png"), "Compress and Move To ...", this,
-                               &TRV_HbkClsDlg::ZipMoveFiles);
-    menu.addSeparator();
-    changing << menu.addAction(QIcon(":/images/gar_16px.png"), "Link To ...", this, &TRV_HbkClsDlg::LinkFiles);
-    menu.addSeparator();
-    changing << menu.addAction(QIcon(":/images/file_delete_16px.png"), "Delete Files ...", this,
-                               &TRV_HbkClsDlg::DeleteFiles);
-    menu.addSeparator();
-    for (QAction* action : changing)
-        action->setEnabled(!IsReadOnly());
+    TRV_AddResultMenuRows(&menu, this, kRows, IsReadOnly());
     if (kind == TRV_ClsResultsModel::kGroupRow || kind == TRV_ClsResultsModel::kClassRow)
         menu.addAction(QIcon(":/images/database_16px.png"), "Export To SQL Database", this,
                        &TRV_HbkClsDlg::ExportToDatabase);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiReportPath.h"
 #include "common/TRV_GuiStyle.h"
 #include "compare/TRV_ChangeView.h"
 #include "controls/TRV_ProgressBar.h"
@@ -204,11 +205,8 @@ void TRV_FileCompareDlg::StartProcess()
 
 void TRV_FileCompareDlg::BrowseFile(int index)
 {
-    char directory[4096] = {};
-    if (!TRV_GetUserDir(directory, sizeof(directory)))
-        TRV_GetSystemDisk(directory, sizeof(directory));
     QString chosen = TRV_GuiPrompt::Current()->GetOpenFileName(
-        this, index ? "Select Second File" : "Select First File", QString::fromUtf8(directory), QString());
+        this, index ? "Select Second File" : "Select First File", TRV_GuiDefaultDirectory(), QString());
     if (chosen.isEmpty())
         return;
     char path[4096] = {};

@@ -89,6 +89,13 @@ TRV_SqlHostsDlg::TRV_SqlHostsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_Hbk
     m_HostList->SetMenuHandler([this](QContextMenuEvent* event) { HostsContextMenuEvent(event); });
     connect(m_HostList, &QTreeWidget::itemDoubleClicked, this, &TRV_SqlHostsDlg::HostClicked);
     connect(m_HostList, &QTreeWidget::itemClicked, this, &TRV_SqlHostsDlg::HostSelected);
+    m_HostChecks.Attach(
+        m_HostList,
+        [this] {
+            TRV_SqlReportListEx* list = CurrentList();
+            return list ? TRV_SqlReportFilter::HostFlag(list) : TRV_SqlTreeView::Flag();
+        },
+        [this] { UpdateChartView(1); });
     QHBoxLayout* row = parts.Row;
     m_Operation = new QComboBox(this);
     m_Operation->setFixedHeight(24);
@@ -289,32 +296,19 @@ TRV_SqlReportHost* TRV_SqlHostsDlg::FindHost(QTreeWidgetItem* item) const
     return host;
 }
 
-void TRV_SqlHostsDlg::ToggleHost(QTreeWidgetItem* item)
-{
-    if (TRV_SqlTreeView::ToggleRow(item, TRV_SqlReportFilter::HostFlag(CurrentList())))
-        UpdateChartView(1);
-}
-
 void TRV_SqlHostsDlg::HostClicked(QTreeWidgetItem*, int)
 {
-    if (QTreeWidgetItem* item = m_HostList->SelectedCurrent())
-        ToggleHost(item);
+    m_HostChecks.DoubleClicked();
 }
 
 void TRV_SqlHostsDlg::HostSelected(QTreeWidgetItem* item, int column)
 {
-    if (item && item->isSelected() && column == 0)
-        ToggleHost(item);
+    m_HostChecks.Clicked(item, column);
 }
 
 int TRV_SqlHostsDlg::SetHostSelection(int selected, int all)
 {
-    TRV_SqlReportListEx* list = CurrentList();
-    if (!list || !m_HostList->SetRows(all ? 0 : 1, selected, TRV_SqlReportFilter::HostFlag(list)))
-        return 0;
-    m_HostList->clearSelection();
-    UpdateChartView(1);
-    return 1;
+    return m_HostChecks.SetSelection(selected, all);
 }
 
 void TRV_SqlHostsDlg::SelectHosts()
@@ -339,9 +333,7 @@ void TRV_SqlHostsDlg::UnselectAllHosts()
 
 void TRV_SqlHostsDlg::HostsContextMenuEvent(QContextMenuEvent* event)
 {
-    TRV_SqlChartWindow::CheckListMenu(
-        this, event, "Hosts", [this](int selected, int all) { SetHostSelection(selected, all); },
-        [this] { SetHostDisplayName(); });
+    m_HostChecks.ContextMenu(this, event, "Hosts", [this] { SetHostDisplayName(); });
 }
 
 int TRV_SqlHostsDlg::AskDisplayName(const char* title, const char* label, const char* refusal, const char* current,

@@ -19,6 +19,7 @@
 #include <QDialog>
 
 #include "core/TRV_Types.h"
+#include "reportdb/TRV_SqlCheckList.h"
 #include "reportdocs/TRV_ChartData.h"
 
 class QBoxLayout;
@@ -122,7 +123,6 @@ protected:
     int IsCategoryCounted() const;
     // The host of a row in the current list, or null.
     TRV_SqlReportHost* FindHost(QTreeWidgetItem* item) const;
-    void ToggleHost(QTreeWidgetItem* item);
     // Asks for a display name (title, label, current name) into the buffer;
     // 1 when a non-empty one was given, else the refusal is shown.
     int AskDisplayName(const char* title, const char* label, const char* refusal, const char* current, char* name,
@@ -141,6 +141,7 @@ protected:
     QVBoxLayout* m_Column;
     QLabel* m_ChartLabel;
     TRV_SqlTreeView* m_HostList;
+    TRV_SqlCheckList m_HostChecks;
     QComboBox* m_Operation;
     QComboBox* m_ChartType;
     QComboBox* m_ChartMode;

@@ -12,6 +12,7 @@
 #include "classify/TRV_ClsReport.h"
 #include "classify/export/TRV_ClsReporter.h"
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiReportPath.h"
 #include "common/TRV_GuiStyle.h"
 #include "common/TRV_HbkDateTime.h"
 #include "compare/TRV_CmpReport.h"
@@ -545,10 +546,7 @@ void TRV_SqlReportsDlg::DeleteReports()
 
 QString TRV_SqlReportsDlg::StartDirectory() const
 {
-    char directory[TRV_MAX_PATH] = "";
-    if (!TRV_GetUserDir(directory, sizeof(directory)))
-        TRV_GetSystemDisk(directory, sizeof(directory));
-    return QString::fromUtf8(directory);
+    return TRV_GuiDefaultDirectory();
 }
 
 std::string TRV_SqlReportsDlg::AskDirectory(const char* caption)

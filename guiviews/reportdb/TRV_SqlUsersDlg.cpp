@@ -26,6 +26,13 @@ TRV_SqlUsersDlg::TRV_SqlUsersDlg(QWidget* parent, TRV_HbkConfig* config, TRV_Hbk
     m_UserList->SetMenuHandler([this](QContextMenuEvent* event) { UsersContextMenuEvent(event); });
     connect(m_UserList, &QTreeWidget::itemDoubleClicked, this, &TRV_SqlUsersDlg::UserClicked);
     connect(m_UserList, &QTreeWidget::itemClicked, this, &TRV_SqlUsersDlg::UserSelected);
+    m_UserChecks.Attach(
+        m_UserList,
+        [this] {
+            TRV_SqlReportListEx* list = TRV_SqlReportFilter::FindListOrReport(m_Analyzer, CurrentType());
+            return list ? TRV_SqlReportFilter::UserFlag(list) : TRV_SqlTreeView::Flag();
+        },
+        [this] { UpdateChartView(1); });
     m_Column->insertWidget(0, m_UserList, 1);
 }
 
@@ -125,33 +132,19 @@ TRV_SqlReportUser* TRV_SqlUsersDlg::FindUser(QTreeWidgetItem* item) const
     return user;
 }
 
-void TRV_SqlUsersDlg::ToggleUser(QTreeWidgetItem* item)
-{
-    TRV_SqlReportListEx* list = TRV_SqlReportFilter::FindListOrReport(m_Analyzer, CurrentType());
-    if (TRV_SqlTreeView::ToggleRow(item, TRV_SqlReportFilter::UserFlag(list)))
-        UpdateChartView(1);
-}
-
 void TRV_SqlUsersDlg::UserClicked(QTreeWidgetItem*, int)
 {
-    if (QTreeWidgetItem* item = m_UserList->SelectedCurrent())
-        ToggleUser(item);
+    m_UserChecks.DoubleClicked();
 }
 
 void TRV_SqlUsersDlg::UserSelected(QTreeWidgetItem* item, int column)
 {
-    if (item && item->isSelected() && column == 0)
-        ToggleUser(item);
+    m_UserChecks.Clicked(item, column);
 }
 
 int TRV_SqlUsersDlg::SetUserSelection(int selected, int all)
 {
-    TRV_SqlReportListEx* list = TRV_SqlReportFilter::FindListOrReport(m_Analyzer, CurrentType());
-    if (!list || !m_UserList->SetRows(all ? 0 : 1, selected, TRV_SqlReportFilter::UserFlag(list)))
-        return 0;
-    m_UserList->clearSelection();
-    UpdateChartView(1);
-    return 1;
+    return m_UserChecks.SetSelection(selected, all);
 }
 
 void TRV_SqlUsersDlg::SelectUsers()
@@ -176,9 +169,7 @@ void TRV_SqlUsersDlg::UnselectAllUsers()
 
 void TRV_SqlUsersDlg::UsersContextMenuEvent(QContextMenuEvent* event)
 {
-    TRV_SqlChartWindow::CheckListMenu(
-        this, event, "Users", [this](int selected, int all) { SetUserSelection(selected, all); },
-        [this] { SetUserDisplayName(); });
+    m_UserChecks.ContextMenu(this, event, "Users", [this] { SetUserDisplayName(); });
 }
 
 void TRV_SqlUsersDlg::SetUserDisplayName()

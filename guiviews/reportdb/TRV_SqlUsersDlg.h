@@ -37,7 +37,7 @@ protected:
 
 private:
     TRV_SqlReportUser* FindUser(QTreeWidgetItem* item) const;
-    void ToggleUser(QTreeWidgetItem* item);
 
     TRV_SqlTreeView* m_UserList;
+    TRV_SqlCheckList m_UserChecks;
 };

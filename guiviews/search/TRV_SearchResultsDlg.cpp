@@ -32,6 +32,7 @@
 #include "hashes/TRV_HbkHashDlg.h"
 #include "integrity/TRV_HashManager.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "results/TRV_ResultMenuRows.h"
 #include "settings/TRV_HashOperation.h"
 #include "setup/TRV_HashDlg.h"
 #include "results/TRV_ResultFileOps.h"
@@ -431,35 +432,28 @@ void TRV_SearchResultsDlg::OpenFileLocation()
 
 int TRV_SearchResultsDlg::ContextMenuEvent(QContextMenuEvent* event)
 {
+    using W = TRV_SearchResultsDlg;
+    static const TRV_ResultMenuRow<W> kRows[] = {
+        {":/images/dir_16px.png", "Open Location in File Manager ...", &W::OpenFileLocation, 0},
+        {nullptr, nullptr, nullptr, 0},
+        {":/images/file_copy_16px.png", "Copy To Directory ...", &W::CopyFiles, 1},
+        {":/images/file_move_16px.png", "Move To Directory ...", &W::MoveFiles, 1},
+        {nullptr, nullptr, nullptr, 0},
+        {":/images/gzip_copy_16px.png", "Compress and Copy To ...", &W::CopyFilesZip, 1},
+        {":/images/gzip_move_16px.png", "Compress and Move To ...", &W::MoveFilesZip, 1},
+        {nullptr, nullptr, nullptr, 0},
+        {":/images/database_16px.png", "Export Results To SQL Database ...", &W::ExportToDatabase, 0},
+        {nullptr, "Copy Details To Clipboard ...", &W::CopyDetailsToClipboard, 0},
+        {nullptr, "Copy Names To Clipboard ...", &W::CopyNamesToClipboard, 0},
+        {nullptr, nullptr, nullptr, 0},
+        {":/images/select_16px.png", "View Result Properties ...", &W::ResultProperties, 0},
+        {nullptr, "View Report Details ...", &W::ViewReportInfo, 0},
+        {nullptr, "Hash Signatures ...", &W::HashSignatures, 0},
+        {nullptr, nullptr, nullptr, 0},
+        {":/images/file_delete_16px.png", "Delete ...", &W::DeleteFiles, 1},
+    };
     QMenu menu(this);
-    menu.addAction(QIcon(":/images/dir_16px.png"), "Open Location in File Manager ...", this,
-                   &TRV_SearchResultsDlg::OpenFileLocation);
-    menu.addSeparator();
-    QList<QAction*> changing;
-    changing << menu.addAction(QIcon(":/images/file_copy_16px.png"), "Copy To Directory ...", this,
-                               &TRV_SearchResultsDlg::CopyFiles);
-    changing << menu.addAction(QIcon(":/images/file_move_16px.png"), "Move To Directory ...", this,
-                               &TRV_SearchResultsDlg::MoveFiles);
-    menu.addSeparator();
-    changing << menu.addAction(QIcon(":/images/gzip_copy_16px.png"), "Compress and Copy To ...", this,
-                               &TRV_SearchResultsDlg::CopyFilesZip);
-    changing << menu.addAction(QIcon(":/images/gzip_move_16px.png"), "Compress and Move To ...", this,
-                               &TRV_SearchResultsDlg::MoveFilesZip);
-    menu.addSeparator();
-    menu.addAction(QIcon(":/images/database_16px.png"), "Export Results To SQL Database ...", this,
-                   &TRV_SearchResultsDlg::ExportToDatabase);
-    menu.addAction("Copy Details To Clipboard ...", this, &TRV_SearchResultsDlg::CopyDetailsToClipboard);
-    menu.addAction("Copy Names To Clipboard ...", this, &TRV_SearchResultsDlg::CopyNamesToClipboard);
-    menu.addSeparator();
-    menu.addAction(QIcon(":/images/select_16px.png"), "View Result Properties ...", this,
-                   &TRV_SearchResultsDlg::ResultProperties);
-    menu.addAction("View Report Details ...", this, &TRV_SearchResultsDlg::ViewReportInfo);
-    menu.addAction("Hash Signatures ...", this, &TRV_SearchResultsDlg::HashSignatures);
-    menu.addSeparator();
-    changing << menu.addAction(QIcon(":/images/file_delete_16px.png"), "Delete ...", this,
-                               &TRV_SearchResultsDlg::DeleteFiles);
-    for (QAction* action : changing)
-        action->setEnabled(!IsReadOnly());
+    TRV_AddResultMenuRows(&menu, this, kRows, IsReadOnly());
     menu.exec(event->globalPos());
     return 1;
 }

@@ -18,6 +18,7 @@
 #include "common/TRV_GuiPrompt.h"
 #include "dialogs/TRV_FilterProgressDlg.h"
 #include "results/TRV_ResultBatchExport.h"
+#include "results/TRV_ResultMenuRows.h"
 #include "size/TRV_SizeClassifier.h"
 #include "size/TRV_SizeFilter.h"
 #include "size/export/TRV_SizeBatchReporter.h"
@@ -476,32 +477,27 @@ int TRV_HbkSizeDlg::ContextMenuEvent(QContextMenuEvent* event)
         menu.addAction(QIcon(":/images/folder_16px.png"), "Open File Location in File Manager ...", this,
                        &TRV_HbkSizeDlg::OpenFileLocation);
     }
-    menu.addSeparator();
-    menu.addAction(QIcon(":/images/classify_16px.png"), "Classify Files ...", this, &TRV_HbkSizeDlg::ClassifyFiles);
-    menu.addAction(QIcon(":/images/search_files_16px.png"), "Search Files ...", this, &TRV_HbkSizeDlg::SearchFiles);
-    menu.addSeparator();
-    QList<QAction*> changing;
-    changing << menu.addAction(QIcon(":/images/file_copy_16px.png"), "Copy To Directory ...", this,
-                               &TRV_HbkSizeDlg::CopyFiles);
-    changing << menu.addAction(QIcon(":/images/file_move_16px.png"), "Move To Directory ...", this,
-                               &TRV_HbkSizeDlg::MoveFiles);
-    menu.addSeparator();
-    changing << menu.addAction(QIcon(":/images/gzip_file_16px.png"), "File Compression ...", this,
-                               &TRV_HbkSizeDlg::FileCompression);
-    changing << menu.addAction(QIcon(":/images/gzip_folder_16px.png"), "Compression Preview ...", this,
-                               &TRV_HbkSizeDlg::CompressionPreview);
-    menu.addSeparator();
-    changing << menu.addAction(QIcon(":/images/file_delete_16px.png"), "Delete ...", this,
-                               &TRV_HbkSizeDlg::DeleteFiles);
-    for (QAction* action : changing)
-        action->setEnabled(!IsReadOnly());
-    menu.addSeparator();
-    menu.addAction(QIcon(":/images/database_16px.png"), "Export To SQL Database ...", this,
-                   &TRV_HbkSizeDlg::ExportToDatabase);
-    menu.addAction("Copy Names To Clipboard ...", this, &TRV_HbkSizeDlg::CopyFileNamesToClipboard);
-    menu.addAction("Copy Details To Clipboard ...", this, &TRV_HbkSizeDlg::CopyDetailsToClipboard);
-    menu.addSeparator();
-    menu.addAction("View Report Details ...", this, &TRV_HbkSizeDlg::ViewReportInfo);
+    using W = TRV_HbkSizeDlg;
+    static const TRV_ResultMenuRow<W> kRows[] = {
+        {nullptr, nullptr, nullptr, 0},
+        {":/images/classify_16px.png", "Classify Files ...", &W::ClassifyFiles, 0},
+        {":/images/search_files_16px.png", "Search Files ...", &W::SearchFiles, 0},
+        {nullptr, nullptr, nullptr, 0},
+        {":/images/file_copy_16px.png", "Copy To Directory ...", &W::CopyFiles, 1},
+        {":/images/file_move_16px.png", "Move To Directory ...", &W::MoveFiles, 1},
+        {nullptr, nullptr, nullptr, 0},
+        {":/images/gzip_file_16px.png", "File Compression ...", &W::FileCompression, 1},
+        {":/images/gzip_folder_16px.png", "Compression Preview ...", &W::CompressionPreview, 1},
+        {nullptr, nullptr, nullptr, 0},
+        {":/images/file_delete_16px.png", "Delete ...", &W::DeleteFiles, 1},
+        {nullptr, nullptr, nullptr, 0},
+        {":/images/database_16px.png", "Export To SQL Database ...", &W::ExportToDatabase, 0},
+        {nullptr, "Copy Names To Clipboard ...", &W::CopyFileNamesToClipboard, 0},
+        {nullptr, "Copy Details To Clipboard ...", &W::CopyDetailsToClipboard, 0},
+        {nullptr, nullptr, nullptr, 0},
+        {nullptr, "View Report Details ...", &W::ViewReportInfo, 0},
+    };
+    TRV_AddResultMenuRows(&menu, this, kRows, IsReadOnly());
     menu.exec(event->globalPos());
     return 1;
 }

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiReportPath.h"
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "fs/TRV_FileSystem.h"
@@ -54,13 +55,10 @@ void TRV_InputDlg::BrowseInput()
 int TRV_InputDlg::ChooseInto(QWidget* parent, QLineEdit* entry, const char* caption, int directory,
                              const char* filter)
 {
-    char start[4096];
-    if (!TRV_GetUserDir(start, sizeof(start)))
-        TRV_GetSystemDisk(start, sizeof(start));
+    const QString start = TRV_GuiDefaultDirectory();
     TRV_GuiPrompt* prompt = TRV_GuiPrompt::Current();
-    const QString chosen =
-        directory ? prompt->GetExistingDirectory(parent, caption, QString::fromUtf8(start))
-                  : prompt->GetOpenFileName(parent, caption, QString::fromUtf8(start), QString::fromUtf8(filter));
+    const QString chosen = directory ? prompt->GetExistingDirectory(parent, caption, start)
+                                     : prompt->GetOpenFileName(parent, caption, start, QString::fromUtf8(filter));
     if (chosen.isEmpty())
         return 0;
     char normalised[4096];

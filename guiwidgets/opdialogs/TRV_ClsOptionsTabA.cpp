@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiReportPath.h"
 #include "common/TRV_GuiStyle.h"
 #include "config/TRV_HbkConfig.h"
 #include "core/TRV_Reporter.h"
@@ -137,12 +138,9 @@ int TRV_ClsOptionsTabA::BrowseDirectory()
 
 int TRV_ClsOptionsTabA::BrowseCommand()
 {
-    char start[TRV_MAX_PATH];
-    if (!TRV_GetUserDir(start, sizeof(start)))
-        TRV_GetSystemDisk(start, sizeof(start));
     // The server runs the program itself, without a shell: any file.
     QString chosen = TRV_GuiPrompt::Current()->GetOpenFileName(this, "Select Command To Execute",
-                                                               QString::fromUtf8(start), "All Files (*)");
+                                                               TRV_GuiDefaultDirectory(), "All Files (*)");
     if (chosen.isEmpty())
         return 0;
     char normalised[TRV_MAX_PATH];

@@ -17,6 +17,7 @@
 #include "clsmodel/TRV_ClsModuleInfo.h"
 #include "clsmodel/TRV_ClsModuleList.h"
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiReportPath.h"
 #include "common/TRV_GuiStyle.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -37,10 +38,7 @@ constexpr uint32_t kManualMode = 0;
 
 QString StartDirectory()
 {
-    char start[TRV_MAX_PATH];
-    if (!TRV_GetUserDir(start, sizeof(start)))
-        TRV_GetSystemDisk(start, sizeof(start));
-    return QString::fromUtf8(start);
+    return TRV_GuiDefaultDirectory();
 }
 
 std::string Normalised(const QString& path)

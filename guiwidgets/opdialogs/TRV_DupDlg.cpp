@@ -1,10 +1,5 @@
 #include "opdialogs/TRV_DupDlg.h"
 
-#include <QComboBox>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
-#include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "inputs/TRV_InputsWidget.h"
 #include "opdialogs/TRV_DupOptionsDlg.h"
@@ -30,24 +25,7 @@ TRV_DupDlg::TRV_DupDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser
     : TRV_LaunchDlg(parent, config, userConfig, profile, inputDirs, inputFiles, edit, kTexts), m_Operation(operation),
       m_Working(std::make_unique<TRV_DupOperation>(*operation))
 {
-    m_Layout->setSpacing(8);
-    AddHeader(4);
-    AddInputs();
-    m_Layout->addWidget(TRV_GuiNewLine(this, 8));
-    MakeButtons("Start", ":/images/play_16px.png", 60, 64);
-    auto* row = new QHBoxLayout();
-    if (!m_Edit)
-        row->addStretch(1);
-    row->addWidget(m_AcceptButton);
-    row->addWidget(m_OptionsButton);
-    if (QComboBox* modes = MakeModeBox())
-        row->addWidget(modes, 1);
-    row->addWidget(m_CancelButton);
-    if (!m_Edit)
-        row->addStretch(1);
-    m_Layout->addLayout(row);
-    m_AcceptButton->setFocus();
-    setFixedSize(420, 238);
+    BuildStartLayout();
 }
 
 TRV_DupDlg::~TRV_DupDlg() = default;

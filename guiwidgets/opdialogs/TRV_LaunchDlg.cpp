@@ -1,6 +1,7 @@
 #include "opdialogs/TRV_LaunchDlg.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QMessageBox>
 #include <QVBoxLayout>
@@ -9,6 +10,7 @@
 #include <iterator>
 
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiStyle.h"
 #include "config/TRV_HbkConfig.h"
 #include "controls/TRV_ToolButton.h"
 #include "inputs/TRV_InputsWidget.h"
@@ -182,4 +184,33 @@ void TRV_LaunchDlg::Accept()
 {
     if (Validate())
         accept();
+}
+
+void TRV_LaunchDlg::BuildStartLayout()
+{
+    m_Layout->setSpacing(8);
+    AddHeader(4);
+    AddInputs();
+    m_Layout->addWidget(TRV_GuiNewLine(this, 8));
+    MakeButtons("Start", ":/images/play_16px.png", 60, 64);
+    AddButtonRow(nullptr, 0);
+    m_AcceptButton->setFocus();
+    setFixedSize(420, 238);
+}
+
+void TRV_LaunchDlg::AddButtonRow(QWidget* own, int ownStretch)
+{
+    auto* row = new QHBoxLayout();
+    if (!m_Edit)
+        row->addStretch(1);
+    row->addWidget(m_AcceptButton);
+    row->addWidget(m_OptionsButton);
+    if (own)
+        row->addWidget(own, ownStretch);
+    if (QComboBox* modes = MakeModeBox())
+        row->addWidget(modes, 1);
+    row->addWidget(m_CancelButton);
+    if (!m_Edit)
+        row->addStretch(1);
+    m_Layout->addLayout(row);
 }

@@ -72,6 +72,13 @@ protected:
     void MakeButtons(const char* startText, const char* startIcon, int startWidth, int optionsWidth);
     // The inputs-mode combo of a saved command (null when launching a run).
     QComboBox* MakeModeBox();
+    // The button row under the inputs: Start, Options, the dialog's own
+    // control (null: none; given the stretch), the mode combo and Cancel,
+    // centred when launching a run.
+    void AddButtonRow(QWidget* own, int ownStretch);
+    // The whole layout of the dialogs with nothing of their own (duplicates,
+    // disk space): the header, the inputs, then the button row, 420 x 238.
+    void BuildStartLayout();
     // The inputs mode now chosen: the combo's (0 without one or without a
     // choice), or the dialog's own.
     virtual uint32_t CurrentMode() const;

@@ -1,7 +1,6 @@
 #include "opdialogs/TRV_SearchDlg.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -51,18 +50,7 @@ TRV_SearchDlg::TRV_SearchDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
     m_MatchBox->setFixedHeight(24);
     for (const char* name : kMatchNames)
         m_MatchBox->addItem(name);
-    auto* row = new QHBoxLayout();
-    if (!m_Edit)
-        row->addStretch(1);
-    row->addWidget(m_AcceptButton);
-    row->addWidget(m_OptionsButton);
-    row->addWidget(m_MatchBox, m_Edit ? 1 : 0);
-    if (QComboBox* modes = MakeModeBox())
-        row->addWidget(modes, 1);
-    row->addWidget(m_CancelButton);
-    if (!m_Edit)
-        row->addStretch(1);
-    m_Layout->addLayout(row);
+    AddButtonRow(m_MatchBox, m_Edit ? 1 : 0);
     // The first row sits above the separator, below the header.
     DoAddRuleControl();
     m_AcceptButton->setFocus();

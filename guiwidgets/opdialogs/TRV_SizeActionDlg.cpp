@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiReportPath.h"
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
@@ -106,10 +107,7 @@ uint32_t PositionOf(const QComboBox* combo)
 
 QString ChooserStart()
 {
-    char start[4096];
-    if (!TRV_GetUserDir(start, sizeof(start)))
-        TRV_GetSystemDisk(start, sizeof(start));
-    return QString::fromUtf8(start);
+    return TRV_GuiDefaultDirectory();
 }
 
 }  // namespace

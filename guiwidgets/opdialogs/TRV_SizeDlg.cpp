@@ -1,10 +1,5 @@
 #include "opdialogs/TRV_SizeDlg.h"
 
-#include <QComboBox>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
-#include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "inputs/TRV_InputsWidget.h"
 #include "opdialogs/TRV_SizeOptionsDlg.h"
@@ -32,24 +27,7 @@ TRV_SizeDlg::TRV_SizeDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUs
 {
     if (title && *title)
         setWindowTitle(QString::fromUtf8(title));
-    m_Layout->setSpacing(8);
-    AddHeader(4);
-    AddInputs();
-    m_Layout->addWidget(TRV_GuiNewLine(this, 8));
-    MakeButtons("Start", ":/images/play_16px.png", 60, 64);
-    auto* row = new QHBoxLayout();
-    if (!m_Edit)
-        row->addStretch(1);
-    row->addWidget(m_AcceptButton);
-    row->addWidget(m_OptionsButton);
-    if (QComboBox* modes = MakeModeBox())
-        row->addWidget(modes, 1);
-    row->addWidget(m_CancelButton);
-    if (!m_Edit)
-        row->addStretch(1);
-    m_Layout->addLayout(row);
-    m_AcceptButton->setFocus();
-    setFixedSize(420, 238);
+    BuildStartLayout();
 }
 
 TRV_SizeDlg::~TRV_SizeDlg() = default;

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiReportPath.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_ToolButton.h"
@@ -181,10 +182,7 @@ int TRV_HbkOptionsTabA::Validate()
 
 void TRV_HbkOptionsTabA::Browse(int row, const char* caption)
 {
-    char start[4096] = {};
-    if (!TRV_GetUserDir(start, sizeof(start)))
-        TRV_GetSystemDisk(start, sizeof(start));
-    const QString chosen = TRV_GuiPrompt::Current()->GetExistingDirectory(this, caption, QString::fromUtf8(start));
+    const QString chosen = TRV_GuiPrompt::Current()->GetExistingDirectory(this, caption, TRV_GuiDefaultDirectory());
     if (chosen.isEmpty())
         return;
     char path[4096] = {};

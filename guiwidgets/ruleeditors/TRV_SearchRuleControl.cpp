@@ -129,6 +129,16 @@ bool IsPlainCompareOp(uint32_t op)
     return op <= TRV_RULE_OP_GE || op == TRV_RULE_OP_NE;
 }
 
+// A number, time, date or hour rule takes a plain compare or a range
+// operator; another is logged as the method's and refused.
+bool IsNumberOperator(uint32_t op, const char* method, const char* noun)
+{
+    if (IsPlainCompareOp(op) || IsRangeOp(op))
+        return true;
+    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::%s: Unsupported %s operator - %" PRIu32, method, noun, op);
+    return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -1128,6 +1138,12 @@ int TRV_SearchRuleControl::StoreRule(TRV_SearchRule* rule)
     int opValue = CurrentOperator();
     uint32_t op = opValue < 0 ? 0 : static_cast<uint32_t>(opValue);
     std::string value = m_ValueEdit ? m_ValueEdit->text().toStdString() : std::string();
+    // The spin boxes and units of the number kinds; the second value only
+    // for a range operator.
+    const auto firstValue = [this] { return m_ValueSpin ? static_cast<uint32_t>(m_ValueSpin->value()) : 0u; };
+    const auto hasSecondValue = [this, op] { return IsRangeOp(op) && m_RangeSpin; };
+    const auto secondValue = [this] { return static_cast<uint32_t>(m_RangeSpin->value()); };
+    const auto units = [this] { return m_UnitsBox ? static_cast<uint32_t>(m_UnitsBox->currentIndex()) : 0u; };
     switch (rule->GetRuleType()) {
     case TRV_RULE_TYPE_NAME:
     case TRV_RULE_TYPE_FULLNAME:
@@ -1199,15 +1215,13 @@ int TRV_SearchRuleControl::StoreRule(TRV_SearchRule* rule)
         return 0;
     case TRV_RULE_TYPE_SIZE:
         if (auto* size = dynamic_cast<TRV_SearchRuleSize*>(rule)) {
-            if (!IsPlainCompareOp(op) && !IsRangeOp(op)) {
-                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::UpdateRuleSize: Unsupported size operator - %" PRIu32, op);
+            if (!IsNumberOperator(op, "UpdateRuleSize", "size"))
                 return 0;
-            }
             size->SetOperator(op);
-            size->SetSize1(m_ValueSpin ? static_cast<uint64_t>(m_ValueSpin->value()) : 0);
-            size->SetUnits(m_UnitsBox ? static_cast<uint32_t>(m_UnitsBox->currentIndex()) : 0);
-            if (IsRangeOp(op) && m_RangeSpin)
-                size->SetSize2(static_cast<uint64_t>(m_RangeSpin->value()));
+            size->SetSize1(firstValue());
+            size->SetUnits(units());
+            if (hasSecondValue())
+                size->SetSize2(secondValue());
             return 1;
         }
         return 0;
@@ -1216,27 +1230,23 @@ int TRV_SearchRuleControl::StoreRule(TRV_SearchRule* rule)
     case TRV_RULE_TYPE_FLENGTH:
     case TRV_RULE_TYPE_EXTLENGTH:
         if (auto* length = dynamic_cast<TRV_SearchRuleLength*>(rule)) {
-            if (!IsPlainCompareOp(op) && !IsRangeOp(op)) {
-                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::UpdateRuleLength: Unsupported length operator - %" PRIu32, op);
+            if (!IsNumberOperator(op, "UpdateRuleLength", "length"))
                 return 0;
-            }
             length->SetOperator(op);
-            length->SetLength1(m_ValueSpin ? static_cast<uint32_t>(m_ValueSpin->value()) : 0);
-            if (IsRangeOp(op) && m_RangeSpin)
-                length->SetLength2(static_cast<uint32_t>(m_RangeSpin->value()));
+            length->SetLength1(firstValue());
+            if (hasSecondValue())
+                length->SetLength2(secondValue());
             return 1;
         }
         return 0;
     case TRV_RULE_TYPE_DEPTH:
         if (auto* depth = dynamic_cast<TRV_SearchRuleDepth*>(rule)) {
-            if (!IsPlainCompareOp(op) && !IsRangeOp(op)) {
-                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::UpdateRuleDepth: Unsupported length operator - %" PRIu32, op);
+            if (!IsNumberOperator(op, "UpdateRuleDepth", "length"))
                 return 0;
-            }
             depth->SetOperator(op);
-            depth->SetValue1(m_ValueSpin ? static_cast<uint32_t>(m_ValueSpin->value()) : 0);
-            if (IsRangeOp(op) && m_RangeSpin)
-                depth->SetValue2(static_cast<uint32_t>(m_RangeSpin->value()));
+            depth->SetValue1(firstValue());
+            if (hasSecondValue())
+                depth->SetValue2(secondValue());
             return 1;
         }
         return 0;
@@ -1250,14 +1260,12 @@ int TRV_SearchRuleControl::StoreRule(TRV_SearchRule* rule)
                 time->SetUnits(0);
                 return 1;
             }
-            if (!IsPlainCompareOp(op) && !IsRangeOp(op)) {
-                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::UpdateRuleTime: Unsupported time operator - %" PRIu32, op);
+            if (!IsNumberOperator(op, "UpdateRuleTime", "time"))
                 return 0;
-            }
-            time->SetTime1(m_ValueSpin ? static_cast<uint32_t>(m_ValueSpin->value()) : 0);
-            time->SetUnits(m_UnitsBox ? static_cast<uint32_t>(m_UnitsBox->currentIndex()) : 0);
-            if (IsRangeOp(op) && m_RangeSpin)
-                time->SetTime2(static_cast<uint32_t>(m_RangeSpin->value()));
+            time->SetTime1(firstValue());
+            time->SetUnits(units());
+            if (hasSecondValue())
+                time->SetTime2(secondValue());
             return 1;
         }
         return 0;
@@ -1269,13 +1277,10 @@ int TRV_SearchRuleControl::StoreRule(TRV_SearchRule* rule)
     case TRV_RULE_TYPE_MHOUR:
         if (auto* clock = dynamic_cast<TRV_SearchRuleClock*>(rule)) {
             bool isDate = dynamic_cast<TRV_SearchRuleDate*>(rule) != nullptr;
-            if (!IsPlainCompareOp(op) && !IsRangeOp(op)) {
-                if (isDate)
-                    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::UpdateRuleDate: Unsupported date operator - %" PRIu32, op);
-                else
-                    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::UpdateRuleHour: Unsupported rule operator - %" PRIu32, op);
+            const bool known = isDate ? IsNumberOperator(op, "UpdateRuleDate", "date")
+                                      : IsNumberOperator(op, "UpdateRuleHour", "rule");
+            if (!known)
                 return 0;
-            }
             char text[32];
             auto dateText = [&](const QDate& date) {
                 snprintf(text, sizeof(text), "%.4d:%.2d:%.2d", date.year(), date.month(), date.day());
