@@ -442,20 +442,22 @@ int TRV_ClientGui::DownloadTaskResults(uint32_t taskId, const char* localPath)
 
 int TRV_ClientGui::UploadTaskResults(uint32_t taskId, const char* localPath)
 {
-    // The edited copy goes to an upload name of this connection; the server
-    // takes from it what the user changed into the task's own report.
+    uint32_t reportId = 0, reportStatus = 0, totalFiles = 0;
     char remote[260] = "";
-    if (!m_Interface || !m_Interface->GetNextReportFileName(remote)) {
+    if (!m_Interface || !m_Interface->GetTaskReportInfo(taskId, &reportId, &reportStatus, &totalFiles, remote)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get remote task file name for task - %ld", static_cast<long>(taskId));
         return 0;
     }
-    uint32_t error = 0;
-    if (!m_Interface->GetNetTransport()->UploadFile(localPath, remote, 16384, 0, &error, nullptr, nullptr, nullptr)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot upload task results file (ERR:%lu)", static_cast<unsigned long>(error));
+    if (reportStatus != 1 || reportId == kNoTask) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot access report file for task - %ld", static_cast<long>(taskId));
         return 0;
     }
-    if (!m_Interface->UpdateTaskReport(taskId, remote)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot access report file for task - %ld", static_cast<long>(taskId));
+    uint32_t error = 0;
+    // The edited copy goes back under the task's own report name; the server
+    // takes only its ticks into the stored report (and refuses the upload
+    // when its rows are not the stored ones), never the file itself.
+    if (!m_Interface->GetNetTransport()->UploadFile(localPath, remote, 16384, 0, &error, nullptr, nullptr, nullptr)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot upload task results file (ERR:%lu)", static_cast<unsigned long>(error));
         return 0;
     }
     return 1;

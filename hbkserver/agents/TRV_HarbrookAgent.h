@@ -272,7 +272,6 @@ public:
     int DeleteUser(const char* userName) override;
     int DeleteAllUsers() override;
     int GetVersionInfoObj(TRV_ConfigObj** versionInfoObj) override;
-    int UpdateTaskReport(uint32_t taskId, const char* fileName) override;
 
     // Fills the object with one child per saved command (its id in
     // decimal): "Id", "Name", "Type", "TaskId", "StartDate", "StartTime",

@@ -587,19 +587,6 @@ int TRV_HarbrookAgent::StartHsmPreviewProc(uint32_t previewTaskId, uint32_t* pro
     return m_Controller->StartHsmPreviewProc(previewTaskId, 1, TRV_NO_ID, procTaskId);
 }
 
-int TRV_HarbrookAgent::UpdateTaskReport(uint32_t taskId, const char* fileName)
-{
-    // The edit of a preview serves its execution: the same permission.
-    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
-        return 0;
-    std::string uploaded;
-    if (!TakeUploadedReport("UpdateTaskReport", fileName, &uploaded))
-        return 0;
-    const int updated = m_Controller->UpdatePreviewReport(taskId, uploaded.c_str());
-    TRV_DeleteFile(uploaded.c_str());
-    return updated;
-}
-
 int TRV_HarbrookAgent::StartFimUpdate(const char* commandName, uint32_t* taskId)
 {
     if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))

@@ -23,6 +23,7 @@
 #include "tasks/TRV_TaskRef.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
+#include "net/TRV_NetServerAgent.h"
 #include "text/TRV_String.h"
 #include "service/TRV_HarbrookCtrl.h"
 #include "threads/TRV_Event.h"
@@ -303,6 +304,19 @@ int TRV_HarbrookAgent::GetTaskReportInfo(uint32_t taskId, uint32_t* reportId, ui
     *totalFiles = static_cast<uint32_t>(info->GetTotalFiles());
     if (!reports->BuildReportFileName(id, reportFileName, kTextCapacity))
         reportFileName[0] = '\0';
+    // The plan of a preview that takes a selection now is uploaded back
+    // under this name: the server takes the edited copy's ticks into the
+    // stored report (every row must match), never the file itself. Any
+    // other stored report stays read only.
+    if (m_Connection && reportFileName[0]) {
+        TRV_HarbrookCtrl* controller = m_Controller;
+        TRV_NetServerAgent::UploadReceiver receiver;
+        if (controller->PreviewAcceptsSelection(taskId, 1))
+            receiver = [controller, taskId](const char* uploaded) {
+                return controller->UpdatePreviewReport(taskId, uploaded);
+            };
+        m_Connection->SetUploadReceiver(reportFileName, std::move(receiver));
+    }
     return 1;
 }
 

@@ -792,7 +792,7 @@ int TRV_HarbrookCtrl::StartSyncPreviewProc(uint32_t previewTaskId, uint32_t star
     return started;
 }
 
-int TRV_HarbrookCtrl::UpdatePreviewReport(uint32_t previewTaskId, const char* editedFile)
+int TRV_HarbrookCtrl::PreviewAcceptsSelection(uint32_t previewTaskId, int quiet)
 {
     TRV_TaskRef preview;
     TRV_HbkProcessManager* engine =
@@ -801,15 +801,27 @@ int TRV_HarbrookCtrl::UpdatePreviewReport(uint32_t previewTaskId, const char* ed
     const bool planned = dynamic_cast<TRV_HsmPreviewScan*>(engine) != nullptr ||
                          (sync && sync->GetSyncOperation()->GetProcessMode() == 0);
     if (!planned) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid preview task id - %ld", static_cast<long>(previewTaskId));
+        if (!quiet)
+            TRV_REPORT(TRV_LEVEL_ERROR, "Invalid preview task id - %ld", static_cast<long>(previewTaskId));
         return 0;
     }
     const uint32_t status = preview->GetStatus();
     if (status == TRV_TASK_STATUS_IDLE || status == TRV_TASK_STATUS_RUNNING || status == TRV_TASK_STATUS_PAUSED ||
         status == TRV_TASK_STATUS_PENDING) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "The preview task has not finished - %ld", static_cast<long>(previewTaskId));
+        if (!quiet)
+            TRV_REPORT(TRV_LEVEL_ERROR, "The preview task has not finished - %ld", static_cast<long>(previewTaskId));
         return 0;
     }
+    return 1;
+}
+
+int TRV_HarbrookCtrl::UpdatePreviewReport(uint32_t previewTaskId, const char* editedFile)
+{
+    if (!PreviewAcceptsSelection(previewTaskId, 0))
+        return 0;
+    TRV_TaskRef preview;
+    if (!m_TaskManager.GetTask(previewTaskId, &preview))
+        return 0;
     TRV_HbkReportManager* reports = GetReportManager();
     std::lock_guard<std::recursive_mutex> guard(reports->GetLock());
     const uint32_t reportId = preview->GetReportId();

@@ -119,11 +119,15 @@ public:
     int ExecuteCommandGroup(TRV_Command* command, uint32_t startMode, uint32_t* taskId);
     int StartHsmPreviewProc(uint32_t previewTaskId, uint32_t startMode, uint32_t commandGroupId, uint32_t* taskId);
     int StartSyncPreviewProc(uint32_t previewTaskId, uint32_t startMode, uint32_t commandGroupId, uint32_t* taskId);
+    // 1 when the task is a preview whose plan takes a selection now: a
+    // finished organizing preview, or a synchronization preview not yet
+    // carried out (reported unless quiet).
+    int PreviewAcceptsSelection(uint32_t previewTaskId, int quiet);
     // The ticks of the report file (an edited copy of the preview's plan)
-    // taken into the stored report of a finished organizing or
-    // synchronization preview task, which its execution then loads. The
-    // file's actions must be the stored ones, row by row; nothing else of
-    // it is used. 1 when the stored report was written.
+    // taken into the stored report of such a preview task, which its
+    // execution then loads. The file's actions must be the stored ones, row
+    // by row; nothing else of it is used. 1 when the stored report was
+    // written; otherwise the stored report is left as it was.
     int UpdatePreviewReport(uint32_t previewTaskId, const char* editedFile);
     int StartFimUpdate(TRV_Command* command, uint32_t* taskId);
     int StartAutoCommands();

@@ -104,8 +104,10 @@ void TRV_NetServerAgent::SetLoggedIn(uint32_t loggedIn, uint32_t permissions)
     std::lock_guard<std::mutex> guard(m_Lock);
     m_LoggedIn = loggedIn;
     m_Permissions = loggedIn ? permissions : 0;
-    if (!loggedIn)
+    if (!loggedIn) {
         m_TransferNames.clear();
+        m_UploadReceivers.clear();
+    }
 }
 
 uint32_t TRV_NetServerAgent::IsLoggedIn() const
@@ -134,6 +136,24 @@ int TRV_NetServerAgent::IsTransferName(const char* path, int writable) const
     std::lock_guard<std::mutex> guard(m_Lock);
     const auto found = path ? m_TransferNames.find(path) : m_TransferNames.end();
     return found != m_TransferNames.end() && (!writable || found->second) ? 1 : 0;
+}
+
+void TRV_NetServerAgent::SetUploadReceiver(const char* path, UploadReceiver receiver)
+{
+    if (!path || !*path)
+        return;
+    std::lock_guard<std::mutex> guard(m_Lock);
+    if (receiver)
+        m_UploadReceivers[path] = std::move(receiver);
+    else
+        m_UploadReceivers.erase(path);
+}
+
+TRV_NetServerAgent::UploadReceiver TRV_NetServerAgent::FindUploadReceiver(const std::string& path) const
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    const auto found = m_UploadReceivers.find(path);
+    return found == m_UploadReceivers.end() ? UploadReceiver() : found->second;
 }
 
 int TRV_NetServerAgent::IsEncrypted() const
@@ -262,7 +282,7 @@ std::string TRV_NetServerAgent::FindTransferRoot(const std::string& path) const
 }
 
 int TRV_NetServerAgent::CheckTransferPath(const char* path, uint32_t permission, std::string* relative, int* baseFd,
-                                          int* granted, uint32_t* error) const
+                                          int* granted, uint32_t* error, int received) const
 {
     *error = TRV_ERR_ACCESS_DENIED;
     *baseFd = -1;
@@ -307,7 +327,7 @@ int TRV_NetServerAgent::CheckTransferPath(const char* path, uint32_t permission,
         return 0;
     }
     const std::string& reports = m_Server->GetSettings().ReportsDirectory;
-    if (m_Server->GetReportsDirFd() < 0 || !IsTransferName(name.c_str(), permission != kPermissionDownload) || reports.empty() ||
+    if (m_Server->GetReportsDirFd() < 0 || !IsTransferName(name.c_str(), permission != kPermissionDownload && !received) || reports.empty() ||
         name.compare(0, reports.size(), reports) != 0 || name.size() <= reports.size() + 1 ||
         name[reports.size()] != '/') {
         TRV_REPORT(TRV_LEVEL_ERROR, "Connection %u: a file operation on a path not handed to it was refused - %s", m_Id,
@@ -420,9 +440,13 @@ int TRV_NetServerAgent::Upload(uint32_t sequence, const TRV_NetMessage& request,
     }
     int baseFd = -1;
     int granted = 0;
-    if (!CheckTransferPath(destination, kPermissionUpload, &relative, &baseFd, &granted, error))
+    // A name with a receiver is taken by it, never written in place.
+    UploadReceiver receiver = FindUploadReceiver(destination);
+    if (!CheckTransferPath(destination, kPermissionUpload, &relative, &baseFd, &granted, error, receiver ? 1 : 0))
         return 0;
     FdCloser root(granted ? baseFd : -1);
+    if (granted)
+        receiver = UploadReceiver();
     std::string parent, base;
     SplitPath(relative, &parent, &base);
     if (base == "." || base.empty()) {
@@ -521,16 +545,24 @@ int TRV_NetServerAgent::Upload(uint32_t sequence, const TRV_NetMessage& request,
         status = TRV_ERR_INVALID_FILE;
     const std::string& reports = m_Server->GetSettings().ReportsDirectory;
     std::string temporaryPath = reports + "/" + (parent == "." ? "" : parent + "/") + temporary;
-    if (!status && !granted && !m_Server->ValidateUpload(temporaryPath.c_str(), destination))
-        status = TRV_ERR_INVALID_FILE;
-    // Only a regular file is replaced (never a device, pipe, socket or directory).
-    uint32_t refused = 0;
-    if (!status && !TRV_CheckReplaceTargetAt(dir.Get(), base.c_str(), &refused))
-        status = refused;
-    if (!status && renameat(dir.Get(), temporary.c_str(), dir.Get(), base.c_str()) != 0)
-        status = static_cast<uint32_t>(errno);
-    if (status)
+    if (receiver) {
+        if (!status && !receiver(temporaryPath.c_str())) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Connection %u: an upload was refused by its receiver - %s", m_Id, destination);
+            status = TRV_ERR_INVALID_FILE;
+        }
         unlinkat(dir.Get(), temporary.c_str(), 0);
+    } else {
+        if (!status && !granted && !m_Server->ValidateUpload(temporaryPath.c_str(), destination))
+            status = TRV_ERR_INVALID_FILE;
+        // Only a regular file is replaced (never a device, pipe, socket or directory).
+        uint32_t refused = 0;
+        if (!status && !TRV_CheckReplaceTargetAt(dir.Get(), base.c_str(), &refused))
+            status = refused;
+        if (!status && renameat(dir.Get(), temporary.c_str(), dir.Get(), base.c_str()) != 0)
+            status = static_cast<uint32_t>(errno);
+        if (status)
+            unlinkat(dir.Get(), temporary.c_str(), 0);
+    }
     if (!ended)
         return -1;
     if (status) {

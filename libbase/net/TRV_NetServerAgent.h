@@ -12,9 +12,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <map>
 #include <set>
 #include <string>
 
@@ -56,6 +57,16 @@ public:
     void AddTransferName(const char* path, int writable);
     // 1 when the name was given, for writing when writable is 1.
     int IsTransferName(const char* path, int writable) const;
+    // Takes a whole upload to a handed name in place of the file of that
+    // name: called with the path of the received temporary file (below the
+    // reports directory) on this connection's thread; 1 when it took the
+    // contents. The temporary file is removed afterwards and the named file
+    // is never written by the transport; a refusal fails the upload.
+    using UploadReceiver = std::function<int(const char* temporaryPath)>;
+    // An upload to the (handed) name goes to the receiver; an empty one
+    // ends that, leaving the name as it was handed. Only uploads reach it:
+    // the name is not made writable otherwise.
+    void SetUploadReceiver(const char* path, UploadReceiver receiver);
     // A directory tree (canonical path) whose files this connection may
     // list, send, receive and delete: granted by the server to a user whose
     // permission allows server-to-server transfers. Never anything outside
@@ -75,13 +86,17 @@ private:
     int Upload(uint32_t sequence, const TRV_NetMessage& request, TRV_NetMessage* reply, uint32_t* error);
     int OtherFileOperation(const TRV_NetMessage& request, TRV_NetMessage* reply, uint32_t* error);
     // The path below the reports directory of a handed name, or 0 with an
-    // error (no login, not handed, outside the directory).
+    // error (no login, not handed, outside the directory). A write needs a
+    // name handed for writing, unless received is 1 (an upload its
+    // receiver takes: any handed name).
     // For a granted tree: *baseFd is the tree's root, opened for the caller
     // (who closes it), and *granted is 1.
     int CheckTransferPath(const char* path, uint32_t permission, std::string* relative, int* baseFd, int* granted,
-                          uint32_t* error) const;
+                          uint32_t* error, int received = 0) const;
     // The granted tree that holds the path, "" for none.
     std::string FindTransferRoot(const std::string& path) const;
+    // The receiver of uploads to the name, empty for none.
+    UploadReceiver FindUploadReceiver(const std::string& path) const;
 
     TRV_VirtualCmdServer* m_Server;
     std::unique_ptr<TRV_NetSocket> m_Socket;
@@ -93,6 +108,7 @@ private:
     uint32_t m_LoggedIn = 0;
     uint32_t m_Permissions = 0;
     std::map<std::string, int> m_TransferNames;
+    std::map<std::string, UploadReceiver> m_UploadReceivers;
     std::set<std::string> m_TransferRoots;
     std::atomic<int> m_Finished{0};
 };

@@ -917,8 +917,3 @@ int TRV_HarbrookClient::GetVersionInfoObj(TRV_ConfigObj** versionInfoObj)
     return Invoke(TRV_HBK_OP_GetVersionInfoObj, versionInfoObj);
 }
 
-int TRV_HarbrookClient::UpdateTaskReport(uint32_t taskId, const char* fileName)
-{
-    return Invoke(TRV_HBK_OP_UpdateTaskReport, taskId, fileName);
-}
-

@@ -206,7 +206,6 @@ public:
     int DeleteUser(const char* userName) override;
     int DeleteAllUsers() override;
     int GetVersionInfoObj(TRV_ConfigObj** versionInfoObj) override;
-    int UpdateTaskReport(uint32_t taskId, const char* fileName) override;
 
 private:
     template <typename... A>

@@ -160,7 +160,6 @@ const tagTRV_HBK_FIELD kMoveUserUp[] = {{"UserName", K::Text}};
 const tagTRV_HBK_FIELD kMoveUserDown[] = {{"UserName", K::Text}};
 const tagTRV_HBK_FIELD kDeleteUser[] = {{"UserName", K::Text}};
 const tagTRV_HBK_FIELD kGetVersionInfoObj[] = {{"VersionInfoObj", K::OutObject}};
-const tagTRV_HBK_FIELD kUpdateTaskReport[] = {{"TaskId", K::UInt32}, {"FileName", K::Text}};
 
 const tagTRV_HBK_OPERATION kOperations[TRV_HBK_OP_COUNT] = {
     {"IsCommandSupported", "IsCommandSupported", kIsCommandSupported, 2},
@@ -335,7 +334,6 @@ const tagTRV_HBK_OPERATION kOperations[TRV_HBK_OP_COUNT] = {
     {"DeleteUser", "DeleteUser", kDeleteUser, 1},
     {"DeleteAllUsers", "DeleteAllUsers", nullptr, 0},
     {"GetVersionInfoObj", "GetVersionInfoObj", kGetVersionInfoObj, 1},
-    {"UpdateTaskReport", "UpdateTaskReport", kUpdateTaskReport, 2},
 };
 
 }  // namespace

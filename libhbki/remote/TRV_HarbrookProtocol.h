@@ -194,8 +194,7 @@ enum TRV_HbkOperationId : uint32_t {
     TRV_HBK_OP_DeleteUser = 169,
     TRV_HBK_OP_DeleteAllUsers = 170,
     TRV_HBK_OP_GetVersionInfoObj = 171,
-    TRV_HBK_OP_UpdateTaskReport = 172,
-    TRV_HBK_OP_COUNT = 173
+    TRV_HBK_OP_COUNT = 172
 };
 
 // The operation of that index (below TRV_HBK_OP_COUNT).

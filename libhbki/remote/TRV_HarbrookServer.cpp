@@ -233,7 +233,6 @@ void TRV_HarbrookServer::RegisterCommands()
         {"DeleteUser", &TRV_HarbrookServer::DeleteUser},
         {"DeleteAllUsers", &TRV_HarbrookServer::DeleteAllUsers},
         {"GetVersionInfoObj", &TRV_HarbrookServer::GetVersionInfoObj},
-        {"UpdateTaskReport", &TRV_HarbrookServer::UpdateTaskReport},
     };
     for (const auto& command : commands)
         RegisterCommand(command.Name, command.Call);
@@ -820,8 +819,8 @@ int TRV_HarbrookServer::GetTaskReportInfo(TRV_NetServerAgent* agent, TRV_NetMess
 {
     if (!Serve(TRV_HBK_OP_GetTaskReportInfo, agent, request, reply, &TRV_HarbrookVirtual::GetTaskReportInfo))
         return 0;
-    // A stored report's file is read only: changes travel through an upload
-    // name and a server step that checks them.
+    // A stored report's file is read only; the agent sets a receiver on the
+    // name of a preview's plan that takes an upload's ticks only.
     agent->AddTransferName(reply->GetData()->GetField("ReportFileName"), 0);
     return 1;
 }
@@ -1150,10 +1149,5 @@ int TRV_HarbrookServer::DeleteAllUsers(TRV_NetServerAgent* agent, TRV_NetMessage
 int TRV_HarbrookServer::GetVersionInfoObj(TRV_NetServerAgent* agent, TRV_NetMessage* request, TRV_NetMessage* reply)
 {
     return Serve(TRV_HBK_OP_GetVersionInfoObj, agent, request, reply, &TRV_HarbrookVirtual::GetVersionInfoObj);
-}
-
-int TRV_HarbrookServer::UpdateTaskReport(TRV_NetServerAgent* agent, TRV_NetMessage* request, TRV_NetMessage* reply)
-{
-    return Serve(TRV_HBK_OP_UpdateTaskReport, agent, request, reply, &TRV_HarbrookVirtual::UpdateTaskReport);
 }
 

@@ -204,7 +204,6 @@ public:
     int DeleteUser(TRV_NetServerAgent* agent, TRV_NetMessage* request, TRV_NetMessage* reply);
     int DeleteAllUsers(TRV_NetServerAgent* agent, TRV_NetMessage* request, TRV_NetMessage* reply);
     int GetVersionInfoObj(TRV_NetServerAgent* agent, TRV_NetMessage* request, TRV_NetMessage* reply);
-    int UpdateTaskReport(TRV_NetServerAgent* agent, TRV_NetMessage* request, TRV_NetMessage* reply);
 
 private:
     void RegisterCommands();

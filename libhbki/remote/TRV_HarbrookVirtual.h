@@ -200,11 +200,6 @@ public:
     // The server's version rows for an about box: an object of name and text
     // fields in display order ("Host Name:", "Platform:", "Build Date:").
     virtual int GetVersionInfoObj(TRV_ConfigObj** versionInfoObj) = 0;
-    // The ticks of a finished preview task's plan from an edited copy the
-    // client uploaded to a temporary upload name (GetNextReportFileName);
-    // the server takes only the ticks into the task's own report and
-    // removes the uploaded file.
-    virtual int UpdateTaskReport(uint32_t taskId, const char* fileName) = 0;
 
     uint32_t GetReplyTimeout() const { return m_ReplyTimeout; }
     void SetReplyTimeout(uint32_t milliseconds) { m_ReplyTimeout = milliseconds; }

@@ -111,7 +111,11 @@ public:
     {
         if (m_Buffer && m_Capacity - m_Length >= n)
             return m_Buffer.get() + m_Length;
-        size_t capacity = m_Length + n + m_MaxCarry;
+        // Room for a read more than asked: the window grows again only when
+        // more is held back (an expression's partial match), never to the
+        // most that may be held back at once (a window far larger than a
+        // read would leave the cache between reads).
+        size_t capacity = m_Length + n + (m_MaxCarry < n ? m_MaxCarry : n);
         std::unique_ptr<char[]> grown(new (std::nothrow) char[capacity]);
         if (!grown) {
             m_AllocSize = capacity;

@@ -258,7 +258,6 @@ std::vector<AccessRow> AccessRows()
         {"MoveCommandDown", {256}, [](Client* c) { return c->MoveCommandDown("Nope"); }},
         {"StartSyncPreviewProc", {1024}, [=](Client* c) mutable { return c->StartSyncPreviewProc(99, &u); }},
         {"StartHsmPreviewProc", {1024}, [=](Client* c) mutable { return c->StartHsmPreviewProc(99, &u); }},
-        {"UpdateTaskReport", {1024}, [=](Client* c) mutable { return c->UpdateTaskReport(99, "/etc/passwd"); }},
         {"ClearTaskState", {1024}, [](Client* c) { return c->ClearTaskState(99); }},
         {"ResetMonitor", {1024}, [](Client* c) { return c->ResetMonitor(99); }},
         {"StopBatchCommand", {1024}, [](Client* c) { return c->StopBatchCommand("Nope"); }},
@@ -575,9 +574,6 @@ TEST_F(AgentAccessTest, ClientNamedPathsStayInsideTheServersDirectories)
         ReportCapture capture;
         EXPECT_EQ(alice->ImportReport(path.c_str(), &status, &id), 0);
         EXPECT_TRUE(capture.Contains("ImportReport: the file is not an uploaded report of this connection"));
-        // Nor as the edited plan of a preview task.
-        EXPECT_EQ(alice->UpdateTaskReport(1, path.c_str()), 0);
-        EXPECT_TRUE(capture.Contains("UpdateTaskReport: the file is not an uploaded report of this connection"));
     }
     EXPECT_TRUE(std::filesystem::exists(outside));
     EXPECT_TRUE(std::filesystem::exists(otherName));

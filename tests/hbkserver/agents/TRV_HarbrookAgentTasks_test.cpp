@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,6 +23,11 @@
 #include "commands/TRV_CommandList.h"
 #include "config/TRV_HbkUserList.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "libhbk/OrganizeTestSupport.h"
+#include "net/TRV_NetTransport.h"
+#include "organize/TRV_HsmReport.h"
+#include "reportstore/TRV_HbkReportManager.h"
+#include "settings/TRV_HsmOperation.h"
 #include "monitor/TRV_MonManager.h"
 #include "monitor/TRV_MonReport.h"
 #include "net/TRV_NetSettings.h"
@@ -33,6 +39,7 @@
 #include "tasks/TRV_BatchCommand.h"
 #include "tasks/TRV_BatchTaskList.h"
 #include "tasks/TRV_TaskManager.h"
+#include "tasks/TRV_TaskRef.h"
 #include "settings/TRV_FimOperation.h"
 #include "settings/TRV_MonOperation.h"
 
@@ -66,6 +73,11 @@ protected:
         settings.CertificateFile = m_Dir / "server.crt";
         settings.KeyFile = m_Dir / "server.key";
         settings.BindAddress = "127.0.0.1";
+        // File transfers inside the reports directory, as the server's own.
+        char reports[4096] = {};
+        ASSERT_EQ(user->BuildReportsDirName(reports, sizeof(reports)), 1);
+        std::filesystem::create_directories(reports);
+        settings.ReportsDirectory = reports;
         uint32_t error = 0;
         m_Server = std::make_unique<TRV_HarbrookServer>(m_Factory.get(), 0, settings, &error);
         ASSERT_TRUE(m_Server->IsObjectValid()) << error;
@@ -81,14 +93,14 @@ protected:
         m_Controller.GetTaskManager()->StopAll();
     }
 
-    std::unique_ptr<TRV_HarbrookInterface> Connect()
+    std::unique_ptr<TRV_HarbrookInterface> Connect(const char* name = "alice", const char* password = "alice-pw")
     {
         TRV_NetSettings settings;
         settings.CaFile = m_Dir / "server.crt";
         auto client = std::make_unique<TRV_HarbrookInterface>(settings);
         uint32_t error = 0, status = 0, id = 0, permissions = 0;
         EXPECT_EQ(client->Connect("127.0.0.1", m_Server->GetPort(), 10000, &error), 1) << error;
-        EXPECT_EQ(client->Login("alice", "alice-pw", &status, &id, &permissions), 1);
+        EXPECT_EQ(client->Login(name, password, &status, &id, &permissions), 1);
         EXPECT_EQ(status, 1u);
         return client;
     }
@@ -442,6 +454,145 @@ TEST_F(AgentTasksTest, AChangeMonitorTaskAnswersItsStatusAndChangesRemotely)
     // A stopped monitor ends with its engine's status, never canceled.
     EXPECT_EQ(task->GetStatus(), 1u);
     EXPECT_EQ(m_Controller.GetTaskManager()->GetRunningMonitorCount(), 0u);
+}
+
+// The plan of a finished organizing preview goes back to the server under
+// the stored report's own name (GetTaskReportInfo): the server takes only
+// the edited copy's ticks into the stored report, which the execution then
+// follows. An upload with other rows, one that is no report, one to the
+// report of a task that is no preview and one from a user without the
+// upload permission fail, and the stored files stay byte for byte.
+TEST_F(AgentTasksTest, APreviewsPlanUploadedUnderItsNameGivesOnlyItsTicks)
+{
+    TRV_HbkConfigUser* user = m_Controller.GetUserConfig();
+    TRV_HbkReportManager* reports = m_Controller.GetReportManager();
+    ASSERT_EQ(reports->Init(), 1);
+    TRV_HbkUser* added = nullptr;
+    ASSERT_EQ(user->GetUserList()->AddUser("reader", "reader-pw", 0x3FFF & ~2u, &added), 1);
+    std::filesystem::create_directories(m_Dir / "tree/sub");
+    m_Dir.WriteFile("tree/sub/b.dat", "more data");
+    auto finished = [&](uint32_t taskId) {
+        TRV_TaskRef task;
+        if (!m_Controller.GetTaskManager()->GetTask(taskId, &task))
+            return TRV_TASK_STATUS_FAILED;
+        PollAgentTasks([&] {
+            const uint32_t status = task->GetStatus();
+            return status != TRV_TASK_STATUS_IDLE && status != TRV_TASK_STATUS_RUNNING &&
+                   status != TRV_TASK_STATUS_PAUSED && status != TRV_TASK_STATUS_PENDING;
+        });
+        return task->GetStatus();
+    };
+    TRV_Command organize(user);
+    organize.SetName("Sort");
+    organize.SetType(1);
+    organize.AddInputDir((m_Dir / "tree").c_str());
+    TRV_HsmOperation sort(user);
+    sort.SetProcessMode(TRV_HSM_PROCESS_PREVIEW);
+    organize_test::OrganizeFixture::AddRule(&sort, "Texts", "txt", TRV_HSM_ACTION_MOVE_TO, m_Dir / "sorted");
+    organize_test::OrganizeFixture::AddRule(&sort, "Data", "dat", TRV_HSM_ACTION_MOVE_TO, m_Dir / "sorted");
+    ASSERT_EQ(sort.Serialize(organize.GetData()), 1);
+    uint32_t previewId = TRV_NO_ID;
+    ASSERT_EQ(m_Controller.ExecuteCommand(&organize, nullptr, nullptr, 1, TRV_NO_ID, &previewId), 1);
+    ASSERT_EQ(finished(previewId), TRV_TASK_STATUS_COMPLETED);
+    AddCommand("Space", 3);
+
+    auto client = Connect();
+    TRV_NetTransport* transport = client->GetNetTransport();
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto noTemporary = [&] {
+        char dir[4096] = {};
+        if (!user->BuildReportsDirName(dir, sizeof(dir)))
+            return false;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+            if (entry.path().filename().string()[0] == '.')
+                return false;
+        return true;
+    };
+    uint32_t reportId = 0, reportStatus = 0, files = 0, error = 0;
+    char plan[4096] = {};
+    ASSERT_EQ(client->GetTaskReportInfo(previewId, &reportId, &reportStatus, &files, plan), 1);
+    ASSERT_EQ(reportStatus, 1u);
+    const std::string local = m_Dir / "plan.qrp";
+    ASSERT_TRUE(transport->DownloadFile(plan, local.c_str(), 16384, 0, &error, nullptr, nullptr, nullptr)) << error;
+    const std::string before = bytes(plan);
+    EXPECT_EQ(bytes(local), before);
+
+    // The user's copy, with the text file unticked; and one whose row of
+    // the text file says another size (another plan).
+    TRV_HsmReport edited(nullptr, user, nullptr);
+    ASSERT_EQ(edited.Load(local.c_str(), 1, nullptr, &error), 1) << error;
+    ASSERT_EQ(edited.GetActionList()->Count, 2u);
+    tagTRV_HSM_PREVIEW_ACTION* text = edited.GetActionList()->Head;
+    if (edited.GetSourcePath(text) != (m_Dir / "tree/a/f.txt"))
+        text = text->Next;
+    ASSERT_EQ(edited.GetSourcePath(text), m_Dir / "tree/a/f.txt");
+    ASSERT_EQ(edited.SetActionSelected(text, 0), 1);
+    const std::string ticked = m_Dir / "ticked.qrp";
+    ASSERT_EQ(edited.Save(ticked.c_str(), nullptr, nullptr, &error), 1);
+    text->FileSize += 1;
+    const std::string rows = m_Dir / "rows.qrp";
+    ASSERT_EQ(edited.Save(rows.c_str(), nullptr, nullptr, &error), 1);
+    const std::string garbage = m_Dir.WriteFile("garbage.qrp", "not a report\n");
+
+    // The report of a task that is no preview is read only.
+    uint32_t spaceId = TRV_NO_ID;
+    ASSERT_EQ(client->StartCommand("Space", 1, &spaceId), 1);
+    ASSERT_EQ(finished(spaceId), TRV_TASK_STATUS_COMPLETED);
+    char analysis[4096] = {};
+    ASSERT_EQ(client->GetTaskReportInfo(spaceId, &reportId, &reportStatus, &files, analysis), 1);
+    ASSERT_EQ(reportStatus, 1u);
+    const std::string analysisBefore = bytes(analysis);
+    {
+        ReportCapture capture;
+        EXPECT_FALSE(transport->UploadFile(ticked.c_str(), analysis, 16384, 0, &error, nullptr, nullptr, nullptr));
+        EXPECT_TRUE(capture.Contains("not handed to it"));
+        EXPECT_EQ(bytes(analysis), analysisBefore);
+    }
+    // Other rows or no report: refused, the client sees the error.
+    const struct {
+        std::string File;
+        const char* Message;
+    } refused[] = {
+        {rows, "the edited report lists other actions"},
+        {garbage, "Cannot load the edited preview report"},
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.File);
+        ReportCapture capture;
+        error = 0;
+        EXPECT_FALSE(transport->UploadFile(row.File.c_str(), plan, 16384, 0, &error, nullptr, nullptr, nullptr));
+        EXPECT_NE(error, 0u);
+        EXPECT_TRUE(capture.Contains(row.Message));
+        EXPECT_EQ(bytes(plan), before);
+        EXPECT_TRUE(noTemporary());
+    }
+    // A user without the upload permission.
+    {
+        auto reader = Connect("reader", "reader-pw");
+        char name[4096] = {};
+        ASSERT_EQ(reader->GetTaskReportInfo(previewId, &reportId, &reportStatus, &files, name), 1);
+        ReportCapture capture;
+        EXPECT_FALSE(
+            reader->GetNetTransport()->UploadFile(ticked.c_str(), name, 16384, 0, &error, nullptr, nullptr, nullptr));
+        EXPECT_TRUE(capture.Contains("without permission"));
+        EXPECT_EQ(bytes(plan), before);
+    }
+    // Only the ticks changed: taken into the stored report.
+    ASSERT_TRUE(transport->UploadFile(ticked.c_str(), plan, 16384, 0, &error, nullptr, nullptr, nullptr)) << error;
+    EXPECT_TRUE(noTemporary());
+    TRV_TaskRef preview;
+    ASSERT_EQ(m_Controller.GetTaskManager()->GetTask(previewId, &preview), 1);
+    TRV_HsmReport taken(nullptr, user, nullptr);
+    ASSERT_EQ(reports->LoadReport(preview->GetReportId(), &taken, nullptr), 1);
+    EXPECT_EQ(taken.GetSelectedFiles(), 1u);
+    uint32_t procId = TRV_NO_ID;
+    ASSERT_EQ(client->StartHsmPreviewProc(previewId, &procId), 1);
+    EXPECT_EQ(finished(procId), TRV_TASK_STATUS_COMPLETED);
+    EXPECT_TRUE(std::filesystem::exists(m_Dir / "tree/a/f.txt"));
+    EXPECT_FALSE(std::filesystem::exists(m_Dir / "tree/sub/b.dat"));
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 // Test helper: a command server on a loopback port with a handful of test
 // commands ("Echo" copies the body back, "Login" marks the connection logged
 // in with the given "Permissions", "Hand" hands the connection a "Path",
-// "Sleep" answers after "Ms" milliseconds with its "Token"), and the TLS
-// settings of a fresh key and certificate in a temporary directory.
+// read only with "ReadOnly", its uploads taken by a receiver with "Receive"
+// 1 (one that keeps a file whose first line is "ticks", see Received) or
+// none with "Receive" 0, "Sleep" answers after "Ms" milliseconds with its
+// "Token"), and the TLS settings of a fresh key and certificate in a
+// temporary directory.
 #pragma once
 
 #include <chrono>
+#include <fstream>
+#include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -59,6 +65,12 @@ public:
             uint32_t readOnly = 0;
             request->GetField("ReadOnly", &readOnly);
             agent->AddTransferName(path, readOnly ? 0 : 1);
+            uint32_t receive = 2;
+            request->GetField("Receive", &receive);
+            if (receive == 1)
+                agent->SetUploadReceiver(path, [this](const char* temporaryPath) { return Receive(temporaryPath); });
+            else if (receive == 0)
+                agent->SetUploadReceiver(path, TRV_NetServerAgent::UploadReceiver());
         } else if (name == "Sleep") {
             uint32_t ms = 0, token = 0;
             request->GetField("Ms", &ms);
@@ -81,6 +93,36 @@ public:
         std::getline(in, first);
         return first == "valid";
     }
+
+    // What the receiver took, in order, and how often it was called.
+    std::string Received()
+    {
+        std::lock_guard<std::mutex> guard(m_ReceivedLock);
+        return m_Received;
+    }
+    int ReceiverCalls()
+    {
+        std::lock_guard<std::mutex> guard(m_ReceivedLock);
+        return m_ReceiverCalls;
+    }
+
+private:
+    int Receive(const char* temporaryPath)
+    {
+        std::ifstream in(temporaryPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::lock_guard<std::mutex> guard(m_ReceivedLock);
+        ++m_ReceiverCalls;
+        if (text.str().rfind("ticks\n", 0) != 0)
+            return 0;
+        m_Received += text.str();
+        return 1;
+    }
+
+    std::mutex m_ReceivedLock;
+    std::string m_Received;
+    int m_ReceiverCalls = 0;
 };
 
 }  // namespace net_test

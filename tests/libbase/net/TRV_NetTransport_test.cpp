@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Errors.h"
 #include "net/TRV_NetFrame.h"
 #include "net/TRV_NetMessage.h"
 #include "net/TRV_NetSocket.h"
@@ -311,6 +313,51 @@ TEST(NetTransport, FileOperationsOnlyAfterLoginOnHandedNamesInsideTheReports)
     EXPECT_FALSE(transport.UploadFile(bigger.c_str(), stored.c_str(), 4096, 0, &error, nullptr, nullptr, nullptr));
     EXPECT_FALSE(transport.DeleteFileA(stored.c_str(), &error));
     EXPECT_EQ(ReadAll(stored), "valid\nstored\n");
+
+    // A stored name with a receiver: a whole upload goes to it, the stored
+    // file is never written; a refused one fails the upload.
+    std::string plan = reports + "/report_000003.qrp";
+    { std::ofstream(plan) << "valid\nplan\n"; }
+    auto handPlan = [&](uint32_t receive) {
+        TRV_NetMessage request("Hand"), reply;
+        request.AddField("Path", plan.c_str());
+        request.AddField("ReadOnly", 1u);
+        request.AddField("Receive", receive);
+        return Call(transport, request, &reply);
+    };
+    auto noTemporary = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(reports))
+            if (entry.path().filename().string()[0] == '.')
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(handPlan(1));
+    std::string ticks = outside.WriteFile("ticks.qrp", "ticks\n" + std::string(20000, 't'));
+    std::string rows = outside.WriteFile("rows.qrp", "valid\nother rows\n");
+    error = 0;
+    EXPECT_FALSE(transport.UploadFile(rows.c_str(), plan.c_str(), 4096, 0, &error, nullptr, nullptr, nullptr));
+    EXPECT_EQ(error, static_cast<uint32_t>(TRV_ERR_INVALID_FILE));
+    EXPECT_TRUE(capture.Contains("refused by its receiver"));
+    EXPECT_EQ(ReadAll(plan), "valid\nplan\n");
+    EXPECT_TRUE(noTemporary());
+    ASSERT_TRUE(transport.UploadFile(ticks.c_str(), plan.c_str(), 4096, 0, &error, nullptr, nullptr, nullptr)) << error;
+    EXPECT_EQ(server.Received(), ReadAll(ticks));
+    EXPECT_EQ(ReadAll(plan), "valid\nplan\n");
+    EXPECT_TRUE(noTemporary());
+    // The receiver takes uploads only: the name is not deleted.
+    EXPECT_FALSE(transport.DeleteFileA(plan.c_str(), &error));
+    EXPECT_EQ(server.ReceiverCalls(), 2);
+    // Without the upload permission the receiver is not reached.
+    ASSERT_TRUE(send("Login", nullptr, "", 1));
+    ASSERT_TRUE(handPlan(1));
+    EXPECT_FALSE(transport.UploadFile(ticks.c_str(), plan.c_str(), 4096, 0, &error, nullptr, nullptr, nullptr));
+    // Nor once the name has no receiver any more (read only again).
+    ASSERT_TRUE(send("Login", nullptr, "", 3));
+    ASSERT_TRUE(handPlan(1));
+    ASSERT_TRUE(handPlan(0));
+    EXPECT_FALSE(transport.UploadFile(ticks.c_str(), plan.c_str(), 4096, 0, &error, nullptr, nullptr, nullptr));
+    EXPECT_EQ(server.ReceiverCalls(), 2);
+    EXPECT_EQ(ReadAll(plan), "valid\nplan\n");
     EXPECT_TRUE(Echoes(transport));
 }
 

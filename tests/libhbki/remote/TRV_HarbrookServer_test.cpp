@@ -331,7 +331,6 @@ const std::vector<Row>& ProtocolRows()
         {"DeleteUser", "DeleteUser", {"UserName"}, {}, RUN(DeleteUser)},
         {"DeleteAllUsers", "DeleteAllUsers", {}, {}, RUN(DeleteAllUsers)},
         {"GetVersionInfoObj", "GetVersionInfoObj", {}, {"VersionInfoObj"}, RUN(GetVersionInfoObj)},
-        {"UpdateTaskReport", "UpdateTaskReport", {"TaskId", "FileName"}, {}, RUN(UpdateTaskReport)},
     };
     return rows;
 }
@@ -340,7 +339,7 @@ const std::vector<Row>& ProtocolRows()
 
 TEST_F(RemoteFixture, EveryRowTravelsFromTheClientToItsAgentAndBack)
 {
-    ASSERT_EQ(ProtocolRows().size(), 173u);
+    ASSERT_EQ(ProtocolRows().size(), 172u);
     ASSERT_TRUE(Connect());
     for (const Row& row : ProtocolRows()) {
         Factory.ClearCalls();
@@ -379,7 +378,7 @@ TEST_F(RemoteFixture, ACrowdedBucketServesEachOfItsNames)
 {
     ASSERT_TRUE(Connect());
     const auto& table = Server->GetCommandTable();
-    EXPECT_EQ(table.GetItemCount(), 173u);
+    EXPECT_EQ(table.GetItemCount(), 172u);
     EXPECT_EQ(table.GetBucketCount(), 125u);
     std::vector<std::vector<std::string>> fullest;
     for (uint32_t b = 0; b < 256; ++b) {

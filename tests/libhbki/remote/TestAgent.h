@@ -211,7 +211,6 @@ public:
     int DeleteUser(const char* a0) override { return Answer("DeleteUser", a0); }
     int DeleteAllUsers() override { return Answer("DeleteAllUsers"); }
     int GetVersionInfoObj(TRV_ConfigObj** a0) override { return Answer("GetVersionInfoObj", a0); }
-    int UpdateTaskReport(uint32_t a0, const char* a1) override { return Answer("UpdateTaskReport", a0, a1); }
 
 private:
     static void In(std::vector<std::string>* inputs, const char* value) { inputs->push_back(value ? value : "(null)"); }
