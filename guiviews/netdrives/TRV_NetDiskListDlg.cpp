@@ -160,8 +160,10 @@ void TRV_NetDiskListDlg::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() != m_TimerId || !m_Checking)
         return;
-    UpdateDisksView();
+    // The status first: a check that ends between the two reads still has
+    // its last results shown before the timer stops.
     const uint32_t status = m_Checker.GetProcessStatus();
+    UpdateDisksView();
     if (status == 1 || status == 22) {
         m_Checker.StopAll();
         m_StatusLabel->SetStatusString(3, "Manage Network Drives");
