@@ -520,7 +520,11 @@ TEST(TRV_MonProcessDlgLive, FollowsARunningMonitorTask)
         window.PauseMonitor();
         ASSERT_TRUE(WaitUntil([&] { return task->GetStatus() == TRV_TASK_STATUS_PAUSED; }));
         ASSERT_TRUE(WaitUntil([&] { return window.GetButton("Continue")->isEnabled(); }));
-        EXPECT_EQ(window.GetStatusText()->text().toStdString(), "Paused, Press 'Continue' To Resume ...");
+        // The buttons follow the task's status, the status line the monitor's
+        // own, which turns a moment later.
+        EXPECT_TRUE(WaitUntil(
+            [&] { return window.GetStatusText()->text() == "Paused, Press 'Continue' To Resume ..."; }))
+            << window.GetStatusText()->text().toStdString();
         window.ContinueMonitor();
         ASSERT_TRUE(WaitUntil([&] { return task->GetStatus() == TRV_TASK_STATUS_RUNNING; }));
 
