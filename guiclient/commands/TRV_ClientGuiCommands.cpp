@@ -332,13 +332,8 @@ int TRV_ClientGui::ConfigureScopyCommand(TRV_Command* command, int load, int, co
     auto operation = std::make_unique<TRV_ScopyOperation>(GetServerUserConfig());
     if (load && !operation->Deserialize(command->GetData()))
         return 0;
-    {
-        TRV_CommandInputsDlg inputs(this, GetServerConfig(), GetServerUserConfig(), command, "Next",
-                                    ":/images/next_16px.png", 0, 1);
-        inputs.FillDialog();
-        if (inputs.exec() != QDialog::Accepted || !inputs.UpdateCommand())
-            return 0;
-    }
+    if (!TRV_CommandInputsDlg::RunAsFirstPage(this, GetServerConfig(), GetServerUserConfig(), command, 0, 1))
+        return 0;
     operation->SyncFrom(command);
     TRV_ScopyDlg dialog(this, GetServerConfig(), GetServerUserConfig(), GetParams(), operation.get(), 31, "Save",
                         ":/images/floppy_disk_16px.png");

@@ -30,12 +30,8 @@ namespace {
 // 0 when it was cancelled.
 int RunInputsPage(TRV_ClientGui* window, TRV_Command* command, int fileInputs)
 {
-    TRV_CommandInputsDlg inputs(window, window->GetServerConfig(), window->GetServerUserConfig(), command, "Next",
-                                ":/images/next_16px.png", 0, fileInputs);
-    inputs.FillDialog();
-    if (inputs.exec() != QDialog::Accepted)
-        return 0;
-    return inputs.UpdateCommand();
+    return TRV_CommandInputsDlg::RunAsFirstPage(window, window->GetServerConfig(), window->GetServerUserConfig(),
+                                                command, 0, fileInputs);
 }
 
 template <class Operation>

@@ -79,14 +79,8 @@ int TRV_ClientGui::ConfigureAttributesCommand(TRV_Command* command, int load, in
     auto operation = LoadOperation<TRV_AttrOperation>(this, command, load);
     if (!operation)
         return 0;
-    {
-        TRV_CommandInputsDlg inputs(this, GetServerConfig(), GetServerUserConfig(), command, "Next",
-                                    ":/images/next_16px.png", 0, 1);
-        inputs.FillDialog();
-        if (inputs.exec() != QDialog::Accepted)
-            return 0;
-        inputs.UpdateCommand();
-    }
+    if (!TRV_CommandInputsDlg::RunAsFirstPage(this, GetServerConfig(), GetServerUserConfig(), command, 0, 1))
+        return 0;
     operation->SetInputsMode(command->GetInputsMode());
     TRV_AttrDlg dialog(this, GetServerConfig(), GetServerUserConfig(), GetParams(), operation.get(), 0x3F, "Save",
                        ":/images/floppy_disk_16px.png");
@@ -121,13 +115,8 @@ int TRV_ClientGui::ConfigureHsmCommand(TRV_Command* command, int load, int, cons
     auto operation = LoadOperation<TRV_HsmOperation>(this, command, load);
     if (!operation)
         return 0;
-    {
-        TRV_CommandInputsDlg inputs(this, GetServerConfig(), GetServerUserConfig(), command, "Next",
-                                    ":/images/next_16px.png", 0, 1);
-        inputs.FillDialog();
-        if (inputs.exec() != QDialog::Accepted || !inputs.UpdateCommand())
-            return 0;
-    }
+    if (!TRV_CommandInputsDlg::RunAsFirstPage(this, GetServerConfig(), GetServerUserConfig(), command, 0, 1))
+        return 0;
     operation->SetInputsMode(command->GetInputsMode());
     TRV_HsmOperationDlg dialog(this, GetServerConfig(), GetServerUserConfig(), GetParams(), operation.get(),
                                command->GetName(), 1);

@@ -235,12 +235,8 @@ int TRV_CommandGroupDlg::EditHsmSettings(TRV_Command* command, int existing)
 
 int TRV_CommandGroupDlg::EditWithInputsDialog(TRV_Command* command, int existing)
 {
-    {
-        TRV_CommandInputsDlg inputs(this, m_Config, m_UserConfig, command, "Next", ":/images/next_16px.png", 1, 1);
-        inputs.FillDialog();
-        if (inputs.exec() != QDialog::Accepted || !inputs.UpdateCommand())
-            return 0;
-    }
+    if (!TRV_CommandInputsDlg::RunAsFirstPage(this, m_Config, m_UserConfig, command, 1, 1))
+        return 0;
     if (command->GetType() == TRV_CMD_ORGANIZE)
         return EditHsmSettings(command, existing);
     auto operation = std::make_unique<TRV_AttrOperation>(m_UserConfig);

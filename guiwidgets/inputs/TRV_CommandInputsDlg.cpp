@@ -120,6 +120,17 @@ TRV_CommandInputsDlg::TRV_CommandInputsDlg(QWidget* parent, TRV_HbkConfig* confi
     m_AcceptButton->setFocus();
 }
 
+int TRV_CommandInputsDlg::RunAsFirstPage(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                                         TRV_Command* command, int browse, int fileInputs)
+{
+    TRV_CommandInputsDlg inputs(parent, config, userConfig, command, "Next", ":/images/next_16px.png", browse,
+                                fileInputs);
+    inputs.FillDialog();
+    if (inputs.exec() != QDialog::Accepted)
+        return 0;
+    return inputs.UpdateCommand();
+}
+
 int TRV_CommandInputsDlg::FillDialog()
 {
     const int index = m_ModeCombo->findData(m_Command->GetInputsMode());

@@ -30,6 +30,12 @@ public:
     TRV_CommandInputsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_Command* command,
                          const char* acceptText, const char* acceptIcon, int browse, int fileInputs);
 
+    // The inputs as the first page of a command's set-up ("Next"): filled,
+    // run, and on acceptance written into the command. 0 when cancelled
+    // or the inputs do not go in.
+    static int RunAsFirstPage(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                              TRV_Command* command, int browse, int fileInputs);
+
     int FillDialog();
     int UpdateCommand();
     int UpdateInputView();

@@ -38,14 +38,20 @@ int TRV_SearchActionResults::AppendAction(TRV_SearchActionResult* record)
     return 1;
 }
 
+int TRV_SearchActionResults::Unlink(uint32_t id)
+{
+    auto* node = GetListItem(id);
+    if (!node)
+        return 0;
+    delete node->m_Item;
+    DeleteListItem(node);
+    return 1;
+}
+
 void TRV_SearchActionResults::RemoveAction(uint32_t id)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
-    auto* node = GetListItem(id);
-    if (!node)
-        return;
-    delete node->m_Item;
-    DeleteListItem(node);
+    Unlink(id);
 }
 
 void TRV_SearchActionResults::AddAction()
@@ -58,11 +64,8 @@ void TRV_SearchActionResults::AddAction()
 void TRV_SearchActionResults::WithdrawAction(uint32_t id)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
-    auto* node = GetListItem(id);
-    if (!node)
+    if (!Unlink(id))
         return;
-    delete node->m_Item;
-    DeleteListItem(node);
     if (m_SubmittedActions)
         --m_SubmittedActions;
     if (m_ActiveActions)

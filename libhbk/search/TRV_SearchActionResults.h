@@ -57,6 +57,9 @@ public:
     uint32_t GetErrorActions() const;
 
 private:
+    // Unlinks and destroys the record of that id (the lock held); 0 when
+    // there is none.
+    int Unlink(uint32_t id);
     int DeleteFinished(TRV_ListItem<TRV_SearchActionResult*>* node);
 
     mutable std::mutex m_Lock;
