@@ -1085,17 +1085,17 @@ int TRV_SizeTree::EvaluateAction(const TRV_SizeAction* action, TRV_SizeReport* r
     uint64_t threshold = 0;
     uint32_t units = action->GetCondUnits();
     tagTRV_DISK_VOLUME volume{};
-    if (units >= 4 && units <= 7 && !TRV_GetDiskVolumeInfo(directory, &volume, nullptr))
+    if (units >= TRV_SIZE_COND_UNITS_MSPACE && units <= TRV_SIZE_COND_UNITS_PSPACE && !TRV_GetDiskVolumeInfo(directory, &volume, nullptr))
         return 0;
     switch (units) {
-    case 0: measured = m_TotalFiles; threshold = value; break;
-    case 1: measured = m_TotalSpace; threshold = value << 20; break;
-    case 2: measured = m_TotalSpace; threshold = value << 30; break;
-    case 3: measured = m_TotalSpace; threshold = value << 40; break;
-    case 4: measured = volume.FreeSize; threshold = value << 20; break;
-    case 5: measured = volume.FreeSize; threshold = value << 30; break;
-    case 6: measured = volume.FreeSize; threshold = value << 40; break;
-    case 7:
+    case TRV_SIZE_COND_UNITS_FILES: measured = m_TotalFiles; threshold = value; break;
+    case TRV_SIZE_COND_UNITS_MBYTES: measured = m_TotalSpace; threshold = value << 20; break;
+    case TRV_SIZE_COND_UNITS_GBYTES: measured = m_TotalSpace; threshold = value << 30; break;
+    case TRV_SIZE_COND_UNITS_TBYTES: measured = m_TotalSpace; threshold = value << 40; break;
+    case TRV_SIZE_COND_UNITS_MSPACE: measured = volume.FreeSize; threshold = value << 20; break;
+    case TRV_SIZE_COND_UNITS_GSPACE: measured = volume.FreeSize; threshold = value << 30; break;
+    case TRV_SIZE_COND_UNITS_TSPACE: measured = volume.FreeSize; threshold = value << 40; break;
+    case TRV_SIZE_COND_UNITS_PSPACE:
         measured = volume.Size ? static_cast<uint64_t>(static_cast<long double>(volume.FreeSize) * 100 / volume.Size)
                                : 0;
         threshold = value;
