@@ -11,6 +11,7 @@
 #include "core/TRV_Reporter.h"
 #include "reportdocs/TRV_ChartData.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -52,9 +53,10 @@ TRV_ChartDlgBase::TRV_ChartDlgBase(QWidget* parent, TRV_HbkConfig* config, TRV_H
     connect(m_Copy, &QToolButton::clicked, this, &TRV_ChartDlgBase::CopyToClipboard);
     if (typeSelector) {
         m_TypeSelector = new QComboBox(this);
-        m_TypeSelector->setFixedSize(82, 24);
         m_TypeSelector->addItem("Pie Chart");
         m_TypeSelector->addItem("Bars Chart");
+        // As wide as this system's font needs for "Bars Chart", at least 82.
+        m_TypeSelector->setFixedSize(std::max(82, m_TypeSelector->sizeHint().width()), 24);
         connect(m_TypeSelector, &QComboBox::currentIndexChanged, this, &TRV_ChartDlgBase::ChartChanged);
     }
     AddButtonRow({m_Save, m_Print, m_Copy}, m_TypeSelector, size);

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "charts/TRV_ChartFrame.h"
 #include "charts/TRV_ChartOptionsDlg.h"
 #include "common/TRV_GuiStyle.h"
@@ -37,6 +39,7 @@ TRV_ChartDlgFrame::TRV_ChartDlgFrame(QWidget* parent, TRV_HbkConfig* config, con
 void TRV_ChartDlgFrame::AddButtonRow(std::initializer_list<QWidget*> leading, QWidget* extra, QSize size)
 {
     QHBoxLayout* row = new QHBoxLayout();
+    m_ButtonRow = row;
     for (QWidget* button : leading)
         row->addWidget(button);
     row->addWidget(m_Options);
@@ -60,6 +63,14 @@ void TRV_ChartDlgFrame::AddButtonRow(std::initializer_list<QWidget*> leading, QW
 
 int TRV_ChartDlgFrame::FillDialog()
 {
+    if (m_ButtonRow) {
+        const QMargins margins = m_Layout->contentsMargins();
+        const int needed = m_ButtonRow->minimumSize().width() + margins.left() + margins.right();
+        if (needed > minimumWidth()) {
+            setMinimumWidth(needed);
+            resize(std::max(width(), needed), height());
+        }
+    }
     m_Filled = 1;
     DrawChart();
     return 1;

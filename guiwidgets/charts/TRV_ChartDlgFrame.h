@@ -30,7 +30,8 @@ public:
     TRV_ChartDlgFrame(const TRV_ChartDlgFrame&) = delete;
     TRV_ChartDlgFrame& operator=(const TRV_ChartDlgFrame&) = delete;
 
-    // Enables painting and paints the current chart. 1.
+    // Enables painting and paints the current chart; the dialog widens where
+    // the button row needs more room for the longest chart name. 1.
     int FillDialog();
     // Paints the current chart on the label: (label size - 20) each way, at
     // least 500 x 300, on white; 0 when nothing was painted (the label keeps
@@ -76,6 +77,7 @@ protected:
     TRV_HbkConfig* m_Config;
     int m_Filled = 0;
     QVBoxLayout* m_Layout;
+    QHBoxLayout* m_ButtonRow = nullptr;
     QLabel* m_Label;
     TRV_ToolButton* m_Print;
     TRV_ToolButton* m_Options;

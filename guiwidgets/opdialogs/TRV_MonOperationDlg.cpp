@@ -2,8 +2,6 @@
 
 #include <QCheckBox>
 
-#include <algorithm>
-
 #include "opdialogs/TRV_MonOperationTabA.h"
 #include "opdialogs/TRV_MonOperationTabG.h"
 #include "opdialogs/TRV_OptionsTabE.h"
@@ -48,8 +46,6 @@ TRV_MonOperationDlg::TRV_MonOperationDlg(QWidget* parent, TRV_HbkConfig* config,
     else
         SetOkButton("Start", ":/images/play_16px.png");
     BuildPages(kMonPages, flags, {nullptr, config, userConfig, profile, operation});
-    // Wider where the system font needs more room for the Actions page.
-    setFixedSize(std::max(width(), minimumSizeHint().width()), height());
 }
 
 int TRV_MonOperationDlg::UpdateDialog(TRV_MonOperation* operation)

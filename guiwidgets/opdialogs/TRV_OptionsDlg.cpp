@@ -12,15 +12,17 @@
 
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "opdialogs/TRV_OptionsTab.h"
 
-TRV_OptionsDlg::TRV_OptionsDlg(QWidget* parent, const char* title, int width, int height) : QDialog(parent)
+TRV_OptionsDlg::TRV_OptionsDlg(QWidget* parent, const char* title, int width, int height)
+    : QDialog(parent), m_Width(width), m_Height(height)
 {
     setModal(true);
     setWindowTitle(QString::fromUtf8(title ? title : ""));
     m_Layout = new QVBoxLayout(this);
-    auto* upper = new QHBoxLayout();
-    m_Layout->addLayout(upper, 1);
+    m_PageRow = new QHBoxLayout();
+    m_Layout->addLayout(m_PageRow, 1);
 
     m_TabList = new QTreeWidget(this);
     m_TabList->setStyleSheet(TRV_GUI_TAB_LIST_STYLE);
@@ -34,11 +36,11 @@ TRV_OptionsDlg::TRV_OptionsDlg(QWidget* parent, const char* title, int width, in
     m_TabList->header()->hide();
     connect(m_TabList, &QTreeWidget::itemClicked, this, &TRV_OptionsDlg::TabSelected);
     connect(m_TabList, &QTreeWidget::itemDoubleClicked, this, &TRV_OptionsDlg::TabSelected);
-    upper->addWidget(m_TabList);
-    upper->addSpacing(6);
+    m_PageRow->addWidget(m_TabList);
+    m_PageRow->addSpacing(6);
     m_Pages = new QStackedWidget(this);
     m_Pages->setContentsMargins(0, 0, 0, 0);
-    upper->addWidget(m_Pages, 1);
+    m_PageRow->addWidget(m_Pages, 1);
 
     m_Layout->addWidget(TRV_GuiNewLine(this, 10));
     m_ButtonRow = new QHBoxLayout();
@@ -80,6 +82,7 @@ int TRV_OptionsDlg::AddTab(TRV_OptionsTab* tab, const char* icon, const char* na
         item->setSelected(true);
         m_TabList->setCurrentItem(item);
     }
+    FitToContents();
     return 1;
 }
 
@@ -157,7 +160,25 @@ int TRV_OptionsDlg::SetOkButton(const char* text, const char* icon)
 int TRV_OptionsDlg::AddButtonRowWidget(QWidget* widget)
 {
     m_ButtonRow->insertWidget(m_LeftControls++, widget);
+    FitToContents();
     return 1;
+}
+
+void TRV_OptionsDlg::FitToContents()
+{
+    // The given size is for another system font: the dialog grows where this
+    // font needs more room, so that every page name shows without a scroll
+    // bar and no page's texts (a combo box's longest entry) are cut.
+    int rows = 2 * m_TabList->frameWidth();
+    for (int i = 0; i < m_TabList->topLevelItemCount(); ++i)
+        rows += m_TabList->sizeHintForRow(i);
+    m_TabList->setMinimumHeight(rows);
+    // The page stack's hints are cached in the dialog's layout: a page added
+    // since the last fit is only seen once they are dropped.
+    m_Pages->updateGeometry();
+    m_PageRow->invalidate();
+    m_Layout->invalidate();
+    TRV_FixDialogSize(this, m_Width, m_Height);
 }
 
 QCheckBox* TRV_OptionsDlg::AddUserNamesBox()

@@ -53,7 +53,8 @@ class TRV_OptionsDlg : public QDialog {
     Q_OBJECT
 
 public:
-    // A modal dialog of the fixed size with an empty page list.
+    // A modal dialog of the fixed size with an empty page list; it grows
+    // where its pages, page list or button row need more room.
     TRV_OptionsDlg(QWidget* parent, const char* title, int width, int height);
     ~TRV_OptionsDlg() override;
 
@@ -120,10 +121,14 @@ public slots:
     void TabSelected(QTreeWidgetItem* item, int column);
 
 private:
+    void FitToContents();
     void SetUserNames(int32_t checked);
     int32_t GetUserNames() const;
 
+    int m_Width;
+    int m_Height;
     QVBoxLayout* m_Layout;
+    QHBoxLayout* m_PageRow;
     QTreeWidget* m_TabList;
     QStackedWidget* m_Pages;
     TRV_List<TRV_OptionsTab*> m_PageList;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,7 +13,10 @@
 #include <QScreen>
 #include <QSet>
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWidget>
 #include <QWindow>
 
@@ -132,4 +136,42 @@ inline void TakeScreenshot(QWidget* window, const char* name)
     QString directory = QString::fromUtf8(HBK_GUI_SCREENSHOT_DIR);
     QDir().mkpath(directory);
     EXPECT_TRUE(image.save(directory + "/" + name + ".png", "PNG"));
+}
+
+// The room a closed combo box gives the text of the entry, as the style draws
+// it: the edit field less the entry's icon and a pixel each side.
+inline int ComboTextRoom(const QComboBox* box, int index)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.iconSize = box->iconSize();
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    const int icon = box->itemIcon(index).isNull() ? 0 : box->iconSize().width() + 4;
+    return field.width() - icon - 2;
+}
+
+// The entries a closed combo box would cut, with what each needs and has.
+inline std::vector<std::string> CutComboEntries(const QComboBox* box)
+{
+    std::vector<std::string> cut;
+    for (int i = 0; i < box->count(); ++i) {
+        const int needed = box->fontMetrics().horizontalAdvance(box->itemText(i));
+        const int room = ComboTextRoom(box, i);
+        if (needed > room)
+            cut.push_back(box->itemText(i).toStdString() + " (" + std::to_string(needed) + " > " +
+                          std::to_string(room) + ")");
+    }
+    return cut;
+}
+
+// Whether the cell's text shows whole in its column: the text, the cell's
+// margins and the icon within the column's width.
+inline bool CellTextFits(const QTreeWidget* view, const QTreeWidgetItem* item, int column)
+{
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int iconWidth = view->iconSize().isValid() ? view->iconSize().width() : 16;
+    const int icon = item->icon(column).isNull() ? 0 : iconWidth + 4;
+    return QFontMetrics(item->font(column)).horizontalAdvance(item->text(column)) + 2 * margin + icon <=
+           view->columnWidth(column);
 }

@@ -223,6 +223,11 @@ TEST_F(ClientGuiTasks, TheTaskListPausesAndResumesARunningTask)
         EXPECT_TRUE(WaitUntil([&] { return statusOf(dialog).find("Running") != std::string::npos; }, 10000))
             << statusOf(dialog);
         TakeScreenshot(dialog, "client_task_list");
+        // The date and time each task started shows whole.
+        for (int i = 0; i < dialog->GetView()->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = dialog->GetView()->topLevelItem(i);
+            EXPECT_TRUE(CellTextFits(dialog->GetView(), item, 1)) << item->text(1).toStdString();
+        }
         // Nothing chosen: the action says so.
         dialog->GetView()->clearSelection();
         dialog->PauseTask();

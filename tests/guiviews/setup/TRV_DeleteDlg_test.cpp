@@ -174,7 +174,8 @@ TEST_F(DeleteFixture, OptionsPagesFollowTheFlagsAndTheSaveFlag)
         EXPECT_EQ(TabNames(dialog), c.Tabs);
         EXPECT_EQ(dialog.GetOkButton()->text().toStdString(), c.Accept);
         EXPECT_EQ(dialog.windowTitle().toStdString(), "File Delete Options");
-        EXPECT_EQ(dialog.size(), QSize(560, 300));
+        // The given size, wider or taller where this system's font needs it.
+        EXPECT_EQ(dialog.size(), QSize(560, 300).expandedTo(dialog.minimumSizeHint()));
     }
 }
 

@@ -476,7 +476,8 @@ TEST_F(HsmFixture, OptionsDialogPagesDefaultsAndGeneralPage)
     TRV_HsmOptionsDlg dialog(nullptr, &Configs.Config, &Configs.User, &Configs.Params, &operation,
                              TRV_HsmOptionsDlg::kAllTabs);
     EXPECT_EQ(dialog.windowTitle().toStdString(), "File Organizing Options");
-    EXPECT_EQ(dialog.size(), QSize(520, 268));
+    // The given size, wider or taller where this system's font needs it.
+    EXPECT_EQ(dialog.size(), QSize(520, 268).expandedTo(dialog.minimumSizeHint()));
     EXPECT_EQ(dialog.GetOkButton()->text().toStdString(), "Ok");
     EXPECT_EQ(TabNames(dialog), (std::vector<std::string>{"General", "Rules", "Exclude", "Misc"}));
     EXPECT_EQ(PageOf<TRV_HsmOptionsTabR>(dialog, "Rules")->GetRulesWidget()->GetRuleList(),

@@ -147,7 +147,8 @@ TEST_F(RtsFixture, OptionsPagesFillAndWriteBack)
         TRV_RtsOptionsDlg dialog(nullptr, &Configs.Config, &Configs.User, &Configs.Params, &operation,
                                  TRV_RtsOptionsDlg::kAllTabs);
         EXPECT_EQ(dialog.windowTitle().toStdString(), "Real-Time File Sync Options");
-        EXPECT_EQ(dialog.size(), QSize(520, 268));
+        // The given size, wider or taller where this system's font needs it.
+        EXPECT_EQ(dialog.size(), QSize(520, 268).expandedTo(dialog.minimumSizeHint()));
         EXPECT_EQ(dialog.GetOkButton()->text().toStdString(), "Ok");
         ASSERT_EQ(dialog.FillDialog(&operation), 1);
         auto* general = PageOf<TRV_RtsOptionsTabG>(dialog, "General");

@@ -83,7 +83,8 @@ TEST_F(SecureFixture, FramesAndPages)
     EXPECT_EQ(TabNames(*syncDialog),
               (std::vector<std::string>{"General", "Advanced", "Rules", "Exclude", "Misc", "Options"}));
     EXPECT_EQ(syncDialog->windowTitle().toStdString(), "Secure File Synchronization");
-    EXPECT_EQ(syncDialog->size(), QSize(520, 268));
+    // The given size, wider or taller where this system's font needs it.
+    EXPECT_EQ(syncDialog->size(), QSize(520, 268).expandedTo(syncDialog->minimumSizeHint()));
     EXPECT_NE(PageOf<TRV_SsyncTabM>(*syncDialog, "Misc"), nullptr);
 
     auto empty = CopyDialog(&copy, 0);

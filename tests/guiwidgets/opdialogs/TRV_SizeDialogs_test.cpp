@@ -49,7 +49,8 @@ TEST(GuiSizeOptions, PagesAndTheUserNamesBox)
         TRV_SizeOperation operation(nullptr);
         TRV_SizeOptionsDlg dialog(nullptr, &config, nullptr, nullptr, &operation, c.Flags);
         EXPECT_EQ(dialog.windowTitle().toStdString(), "Disk Space Analysis Options");
-        EXPECT_EQ(dialog.size(), QSize(520, 268));
+        // The given size, wider or taller where this system's font needs it.
+        EXPECT_EQ(dialog.size(), QSize(520, 268).expandedTo(dialog.minimumSizeHint()));
         EXPECT_EQ(TabNames(dialog), c.Names);
         operation.SetProcessUserNames(1);
         dialog.FillDialog(&operation);
