@@ -31,6 +31,7 @@ const tagTRV_SAVE_REPORT_FORM kMonForm = {
     "Maximum Changes:",
     nullptr,
     1,
+    0,
 };
 
 }  // namespace

@@ -31,6 +31,7 @@ const tagTRV_SAVE_REPORT_FORM kSearchForm = {
     nullptr,
     nullptr,
     0,
+    0,
 };
 
 }  // namespace
