@@ -4,13 +4,6 @@
 
 namespace {
 
-const tagTRV_SAVE_REPORT_ROW kDupFormats[] = {
-    {0, "HTML Format", ":/images/file_html_16px.png"},  {6, "PDF Format", ":/images/file_pdf_16px.png"},
-    {16, "Excel Format", ":/images/file_excel_16px.png"}, {1, "Text Format", ":/images/file_text_16px.png"},
-    {2, "CSV Format", ":/images/file_csv_16px.png"},     {5, "XML Format", ":/images/file_xml_16px.png"},
-    {3, "QRP Format", ":/images/harbrook_16px.png"},     {4, "SQL Database", ":/images/database_16px.png"},
-};
-
 const tagTRV_SAVE_REPORT_ROW kDupTypes[] = {
     {1, "Compact Duplicate Files Report", ":/images/chart_16px.png"},
     {5, "Detailed Duplicate Files Report", ":/images/reports_16px.png"},
@@ -21,8 +14,8 @@ const tagTRV_SAVE_REPORT_FORM kDupForm = {
     "TRV_DupSaveReportDlg",
     "Save Duplicate Files Report",
     "Duplicate Files Report",
-    kDupFormats,
-    sizeof(kDupFormats) / sizeof(kDupFormats[0]),
+    TRV_SAVE_REPORT_FORMATS,
+    TRV_SAVE_REPORT_FORMAT_COUNT,
     kDupTypes,
     sizeof(kDupTypes) / sizeof(kDupTypes[0]),
     0,

@@ -25,6 +25,13 @@
 #include "reports/TRV_HbkReportInfo.h"
 #include "text/TRV_String.h"
 
+const tagTRV_SAVE_REPORT_ROW TRV_SAVE_REPORT_FORMATS[TRV_SAVE_REPORT_FORMAT_COUNT] = {
+    {0, "HTML Format", ":/images/file_html_16px.png"},  {6, "PDF Format", ":/images/file_pdf_16px.png"},
+    {16, "Excel Format", ":/images/file_excel_16px.png"}, {1, "Text Format", ":/images/file_text_16px.png"},
+    {2, "CSV Format", ":/images/file_csv_16px.png"},     {5, "XML Format", ":/images/file_xml_16px.png"},
+    {3, "QRP Format", ":/images/harbrook_16px.png"},     {4, "SQL Database", ":/images/database_16px.png"},
+};
+
 namespace {
 
 struct FormatFile {

@@ -31,6 +31,11 @@ struct tagTRV_SAVE_REPORT_ROW {
     const char* Icon;
 };
 
+// The formats that most result windows offer, in their order, "SQL Database"
+// last.
+constexpr uint32_t TRV_SAVE_REPORT_FORMAT_COUNT = 8;
+extern const tagTRV_SAVE_REPORT_ROW TRV_SAVE_REPORT_FORMATS[TRV_SAVE_REPORT_FORMAT_COUNT];
+
 struct tagTRV_SAVE_REPORT_FORM {
     const char* ClassName;    // names the dialog in log lines
     const char* Title;        // window title

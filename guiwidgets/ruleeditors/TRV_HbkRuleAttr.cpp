@@ -4,9 +4,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "ruleeditors/TRV_HbkSearchRuleAttrDlg.h"
-#include "ruleeditors/TRV_SearchRuleControl.h"
-#include "rules/kinds/TRV_SearchRuleAttr.h"
+#include <cstdio>
+
 
 namespace {
 
@@ -18,6 +17,7 @@ constexpr const char* kAttrPrompt = "Select File Attributes";
 TRV_HbkRuleAttr::TRV_HbkRuleAttr(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType)
     : TRV_HbkSearchRuleWidget(parent, userConfig, ruleType)
 {
+    m_Selection.Reset(ruleType);
     AddOperatorBox(kAttrOperators, TRV_CountOf(kAttrOperators), 140);
     m_DescriptionEdit = AddEdit(0, 1, kAttrPrompt, true);
     m_SelectButton = new QToolButton(this);
@@ -31,48 +31,32 @@ TRV_HbkRuleAttr::TRV_HbkRuleAttr(QWidget* parent, TRV_HbkConfigUser* userConfig,
 
 int TRV_HbkRuleAttr::BuildAttrMaskDescription(char* buffer, unsigned long size) const
 {
-    TRV_SearchRuleControl::BuildAttrMaskDescription(m_Mask, buffer, static_cast<uint32_t>(size));
+    snprintf(buffer, size, "%s", TRV_SearchRuleSelection::DescribeAttributes(GetMask()).c_str());
     return 1;
 }
 
 void TRV_HbkRuleAttr::SelectAttributesClicked()
 {
-    TRV_HbkSearchRuleAttrDlg dialog(this);
-    dialog.SetAttributes(m_Mask);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    dialog.GetAttributes(&m_Mask);
-    char text[260];
-    BuildAttrMaskDescription(text, sizeof(text));
-    m_DescriptionEdit->setText(m_Mask ? QString::fromUtf8(text) : QString(kAttrPrompt));
+    if (m_Selection.Select(this, nullptr, m_UserConfig, nullptr, 0))
+        m_DescriptionEdit->setText(QString::fromStdString(m_Selection.DescribeOr(kAttrPrompt)));
 }
 
 int TRV_HbkRuleAttr::Validate()
 {
-    return m_Mask ? 1 : Refuse("Select one or more file attributes.");
+    return m_Selection.IsSelected() ? 1 : Refuse("Select one or more file attributes.");
 }
 
 int TRV_HbkRuleAttr::UpdateSearchRule(TRV_SearchRule* rule)
 {
-    auto* attr = dynamic_cast<TRV_SearchRuleAttr*>(rule);
-    if (!attr)
-        return 0;
-    attr->SetOperator(static_cast<uint32_t>(std::max(0, CurrentOperator())));
-    attr->SetMask(m_Mask);
-    return 1;
+    return m_Selection.Store(rule, static_cast<uint32_t>(std::max(0, CurrentOperator())));
 }
 
 int TRV_HbkRuleAttr::UpdateWidget(TRV_SearchRule* rule)
 {
-    auto* attr = dynamic_cast<TRV_SearchRuleAttr*>(rule);
-    if (!attr)
+    uint32_t op = 0;
+    if (!m_Selection.Load(rule, &op))
         return 0;
-    SelectOperator(attr->GetOperator());
-    m_Mask = attr->GetMask();
-    if (m_Mask) {
-        char text[260];
-        BuildAttrMaskDescription(text, sizeof(text));
-        m_DescriptionEdit->setText(QString::fromUtf8(text));
-    }
+    SelectOperator(op);
+    m_DescriptionEdit->setText(QString::fromStdString(m_Selection.DescribeOr(kAttrPrompt)));
     return 1;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ruleeditors/TRV_HbkSearchRuleWidget.h"
+#include "ruleeditors/TRV_SearchRuleSelection.h"
 
 class QLineEdit;
 class QToolButton;
@@ -20,7 +21,7 @@ public:
     int UpdateWidget(TRV_SearchRule* rule) override;
 
     int BuildAttrMaskDescription(char* buffer, unsigned long size) const;
-    uint32_t GetMask() const { return m_Mask; }
+    uint32_t GetMask() const { return m_Selection.GetAttributeMask(); }
     QLineEdit* GetDescriptionEdit() const { return m_DescriptionEdit; }
     QToolButton* GetSelectButton() const { return m_SelectButton; }
 
@@ -28,7 +29,7 @@ public slots:
     void SelectAttributesClicked();
 
 private:
-    uint32_t m_Mask = 0;
+    TRV_SearchRuleSelection m_Selection;
     QLineEdit* m_DescriptionEdit = nullptr;
     QToolButton* m_SelectButton = nullptr;
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ruleeditors/TRV_HbkSearchRuleWidget.h"
+#include "ruleeditors/TRV_SearchRuleSelection.h"
 
 class QLineEdit;
 class TRV_ConfigObj;
@@ -31,10 +32,7 @@ public slots:
 private:
     TRV_HbkConfig* m_Config;
     TRV_ConfigObj* m_Params;
-    char m_ModuleName[260] = {};
-    char m_GroupName[260] = {};
-    char m_ClassName[260] = {};
-    char m_DisplayName[260] = {};
+    TRV_SearchRuleSelection m_Selection;
     QLineEdit* m_DescriptionEdit = nullptr;
     TRV_ToolButton* m_SelectButton = nullptr;
 };

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "ruleeditors/TRV_HbkSearchRuleWidget.h"
+#include "ruleeditors/TRV_SearchRuleSelection.h"
 
-#include "containers/TRV_List.h"
 
 class QLineEdit;
 class QToolButton;
@@ -17,13 +17,12 @@ class TRV_HbkRuleDacl : public TRV_HbkSearchRuleWidget {
 
 public:
     TRV_HbkRuleDacl(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType);
-    ~TRV_HbkRuleDacl() override;
 
     int Validate() override;
     int UpdateSearchRule(TRV_SearchRule* rule) override;
     int UpdateWidget(TRV_SearchRule* rule) override;
 
-    const TRV_List<unsigned long>* GetPermissions() const { return &m_Permissions; }
+    const TRV_List<unsigned long>* GetPermissions() const { return m_Selection.GetPermissions(); }
     QLineEdit* GetDescriptionEdit() const { return m_DescriptionEdit; }
     QToolButton* GetSelectButton() const { return m_SelectButton; }
 
@@ -31,11 +30,7 @@ public slots:
     void SelectPermissionsClicked();
 
 private:
-    uint32_t m_AccessMode = 1;
-    TRV_List<unsigned long> m_Permissions;
-    uint32_t m_MatchMode = 0;
-    uint32_t m_UserMode = 0;
-    char m_UserName[260] = {};
+    TRV_SearchRuleSelection m_Selection;
     QLineEdit* m_DescriptionEdit = nullptr;
     QToolButton* m_SelectButton = nullptr;
 };

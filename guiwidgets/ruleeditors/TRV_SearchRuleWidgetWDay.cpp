@@ -4,9 +4,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "ruleeditors/TRV_SearchRuleControl.h"
-#include "ruleeditors/TRV_SearchRuleWDayDlg.h"
-#include "rules/kinds/TRV_SearchRuleWDay.h"
+#include <cstdio>
+
 
 namespace {
 
@@ -18,6 +17,7 @@ constexpr const char* kWDayPrompt = "Select Week Days";
 TRV_SearchRuleWidgetWDay::TRV_SearchRuleWidgetWDay(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType)
     : TRV_HbkSearchRuleWidget(parent, userConfig, ruleType)
 {
+    m_Selection.Reset(ruleType);
     AddOperatorBox(kWDayOperators, TRV_CountOf(kWDayOperators), 140);
     m_DescriptionEdit = AddEdit(0, 1, kWDayPrompt, true);
     m_SelectButton = new QToolButton(this);
@@ -31,48 +31,32 @@ TRV_SearchRuleWidgetWDay::TRV_SearchRuleWidgetWDay(QWidget* parent, TRV_HbkConfi
 
 int TRV_SearchRuleWidgetWDay::BuildWDayMaskDescription(char* buffer, unsigned long size) const
 {
-    TRV_SearchRuleControl::BuildWDayMaskDescription(m_Mask, buffer, static_cast<uint32_t>(size));
+    snprintf(buffer, size, "%s", TRV_SearchRuleSelection::DescribeWeekDays(GetMask()).c_str());
     return 1;
 }
 
 void TRV_SearchRuleWidgetWDay::SelectWeekDaysClicked()
 {
-    TRV_SearchRuleWDayDlg dialog(this);
-    dialog.FillDialog(m_Mask);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    dialog.GetData(&m_Mask);
-    char text[260];
-    BuildWDayMaskDescription(text, sizeof(text));
-    m_DescriptionEdit->setText(m_Mask ? QString::fromUtf8(text) : QString(kWDayPrompt));
+    if (m_Selection.Select(this, nullptr, m_UserConfig, nullptr, 0))
+        m_DescriptionEdit->setText(QString::fromStdString(m_Selection.DescribeOr(kWDayPrompt)));
 }
 
 int TRV_SearchRuleWidgetWDay::Validate()
 {
-    return m_Mask ? 1 : Refuse("Please, select one or more week days.");
+    return m_Selection.IsSelected() ? 1 : Refuse("Please, select one or more week days.");
 }
 
 int TRV_SearchRuleWidgetWDay::UpdateSearchRule(TRV_SearchRule* rule)
 {
-    auto* wday = dynamic_cast<TRV_SearchRuleWDay*>(rule);
-    if (!wday)
-        return 0;
-    wday->SetOperator(static_cast<uint32_t>(std::max(0, CurrentOperator())));
-    wday->SetDaysMask(m_Mask);
-    return 1;
+    return m_Selection.Store(rule, static_cast<uint32_t>(std::max(0, CurrentOperator())));
 }
 
 int TRV_SearchRuleWidgetWDay::UpdateWidget(TRV_SearchRule* rule)
 {
-    auto* wday = dynamic_cast<TRV_SearchRuleWDay*>(rule);
-    if (!wday)
+    uint32_t op = 0;
+    if (!m_Selection.Load(rule, &op))
         return 0;
-    SelectOperator(wday->GetOperator());
-    m_Mask = wday->GetDaysMask();
-    if (m_Mask) {
-        char text[260];
-        BuildWDayMaskDescription(text, sizeof(text));
-        m_DescriptionEdit->setText(QString::fromUtf8(text));
-    }
+    SelectOperator(op);
+    m_DescriptionEdit->setText(QString::fromStdString(m_Selection.DescribeOr(kWDayPrompt)));
     return 1;
 }
