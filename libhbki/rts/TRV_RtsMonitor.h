@@ -82,8 +82,8 @@ private:
     static int OnChange(tagTRV_FSMON_CHANGE* change, void* context);
     static void OnNotice(uint32_t kind, const char* message, void* context);
 
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
+    [[maybe_unused]] TRV_HbkConfig* m_Config;
+    [[maybe_unused]] TRV_HbkConfigUser* m_UserConfig;
     TRV_RtsChangeQueue* m_ChangeQueue;
     const TRV_RtsOperation* m_Operation = nullptr;
     TRV_ExcludeList m_ExcludeList;

@@ -33,6 +33,7 @@
 #include "settings/TRV_RtsOperation.h"
 #include "support/Eventually.h"
 #include "support/ReportCapture.h"
+#include "support/Sanitizers.h"
 #include "support/TempDir.h"
 
 using test_support::Eventually;
@@ -49,7 +50,7 @@ using namespace std::chrono_literals;
 // get 30 s. On a machine with more runnable threads than processors the
 // bound grows by the ratio of the two: the engine's threads wait for
 // their turn.
-#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
+#if defined(HBK_ADDRESS_SANITIZER) || !defined(__OPTIMIZE__)
 constexpr std::chrono::milliseconds kMirrorTime = 30s;
 #else
 constexpr std::chrono::milliseconds kMirrorTime = 2s;
