@@ -1,6 +1,7 @@
 #include "ruleeditors/TRV_SearchRuleWDayDlg.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QPushButton>
 
