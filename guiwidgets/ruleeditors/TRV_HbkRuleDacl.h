@@ -5,32 +5,22 @@
 // only.
 #pragma once
 
-#include "ruleeditors/TRV_HbkSearchRuleWidget.h"
-#include "ruleeditors/TRV_SearchRuleSelection.h"
+#include "ruleeditors/TRV_HbkRuleSelectionWidget.h"
 
-
-class QLineEdit;
 class QToolButton;
 
-class TRV_HbkRuleDacl : public TRV_HbkSearchRuleWidget {
+class TRV_HbkRuleDacl : public TRV_HbkRuleSelectionWidget {
     Q_OBJECT
 
 public:
     TRV_HbkRuleDacl(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType);
 
-    int Validate() override;
-    int UpdateSearchRule(TRV_SearchRule* rule) override;
-    int UpdateWidget(TRV_SearchRule* rule) override;
-
     const TRV_List<unsigned long>* GetPermissions() const { return m_Selection.GetPermissions(); }
-    QLineEdit* GetDescriptionEdit() const { return m_DescriptionEdit; }
     QToolButton* GetSelectButton() const { return m_SelectButton; }
 
 public slots:
     void SelectPermissionsClicked();
 
 private:
-    TRV_SearchRuleSelection m_Selection;
-    QLineEdit* m_DescriptionEdit = nullptr;
     QToolButton* m_SelectButton = nullptr;
 };
