@@ -195,14 +195,14 @@ private:
     TRV_HbkConfig m_Config;
     TRV_ConfigObj m_Params;
     TRV_HbkConfigUser m_UserConfig;
-    uint32_t m_SelfTestServerId = 0;
+    [[maybe_unused]] uint32_t m_SelfTestServerId = 0;
     TRV_HbkContext m_Context;
     TRV_List<TRV_HbkCmd*> m_Commands;
     std::string m_CommandName;
     std::string m_ServerHostName;
     std::string m_ServerVersion;
     std::string m_ServerUser;
-    uint32_t m_ServerProductType = 0;
+    [[maybe_unused]] uint32_t m_ServerProductType = 0;
     std::string m_TaskFileDir;
 
     void ClearCommands();

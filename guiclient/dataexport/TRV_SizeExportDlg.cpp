@@ -251,7 +251,7 @@ int TRV_SizeExportDlg::UpdateData()
 {
     m_Data.ClearAll();
     TRV_ExportCtrl controller(m_Config, m_UserConfig, m_Params, m_Server);
-    controller.SetStatusString("Processing Disk Space Analysis Reports ...");
+    controller.SetStatusString("%s", "Processing Disk Space Analysis Reports ...");
     if (!controller.StartProcess(m_Reports, m_Profile.GetLevel(), &m_Data)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeExportDlg::UpdateData: Cannot start update operation");
         return 0;

@@ -14,5 +14,5 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    TRV_MultiViewDisk* m_Panel;
+    [[maybe_unused]] TRV_MultiViewDisk* m_Panel;
 };

@@ -14,5 +14,5 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    TRV_TikaStatusDlg* m_Dialog;
+    [[maybe_unused]] TRV_TikaStatusDlg* m_Dialog;
 };

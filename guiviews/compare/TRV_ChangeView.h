@@ -15,5 +15,5 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    TRV_FileCompareDlg* m_Dialog;
+    [[maybe_unused]] TRV_FileCompareDlg* m_Dialog;
 };

@@ -55,7 +55,7 @@ int TRV_ResultBatchExport::Run(TRV_ResultDlgFrame* window, TRV_ClsSidePanel* pan
     filter->ClearAll();
     int done = 0;
     if (IsBatchMode(mode, setup.ExcludedModes) && panel->ClsBuildFilters(&rules)) {
-        reporter->SetStatusString("Please Wait, Exporting Reports ...");
+        reporter->SetStatusString("%s", "Please Wait, Exporting Reports ...");
         if (!start(format, type, &rules, directory)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "%s", setup.StartFailure);
             TRV_GuiPrompt::Message(window, QMessageBox::Critical, "Error", "Cannot export the reports.");

@@ -27,8 +27,8 @@ public:
     QSpinBox* GetStreamsBox() const { return m_StreamsBox; }
 
 private:
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
+    [[maybe_unused]] TRV_HbkConfig* m_Config;
+    [[maybe_unused]] TRV_HbkConfigUser* m_UserConfig;
     QGridLayout* m_Layout;
     QComboBox* m_ProcessModeBox;
     QComboBox* m_CompressionBox;

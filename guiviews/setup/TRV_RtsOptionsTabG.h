@@ -26,8 +26,8 @@ public:
     QSpinBox* GetSyncThreadsBox() const { return m_SyncThreadsBox; }
 
 private:
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
+    [[maybe_unused]] TRV_HbkConfig* m_Config;
+    [[maybe_unused]] TRV_HbkConfigUser* m_UserConfig;
     QGridLayout* m_Layout;
     QComboBox* m_ProcessModeBox;
     QComboBox* m_PerfModeBox;

@@ -27,8 +27,8 @@ public:
     QSpinBox* GetCopyThreadsBox() const { return m_CopyThreads; }
 
 private:
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
+    [[maybe_unused]] TRV_HbkConfig* m_Config;
+    [[maybe_unused]] TRV_HbkConfigUser* m_UserConfig;
     QGridLayout* m_Layout;
     QComboBox* m_Overwrite;
     QComboBox* m_Compression;

@@ -27,8 +27,8 @@ public:
     QSpinBox* GetSyncWorkersBox() const { return m_SyncWorkers; }
 
 private:
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
+    [[maybe_unused]] TRV_HbkConfig* m_Config;
+    [[maybe_unused]] TRV_HbkConfigUser* m_UserConfig;
     QGridLayout* m_Layout;
     QComboBox* m_SyncMode;
     QComboBox* m_Compression;

@@ -928,7 +928,7 @@ void TRV_HbkSizeDlg::ViewSlides()
         return;
     TRV_ChartList charts;
     TRV_HbkReportWorker worker(GetConfig(), GetUserConfig(), GetProfile(), nullptr);
-    worker.SetStatusString("Processing Analysis Report ...");
+    worker.SetStatusString("%s", "Processing Analysis Report ...");
     if (!worker.BuildChartList(m_Report, &kinds, &charts)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeGui::ViewSlides: Cannot build chart list");
         return;

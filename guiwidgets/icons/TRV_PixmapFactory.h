@@ -66,5 +66,5 @@ private:
     int m_Session = 0;
     TRV_Pixmap m_SmallImage{-1};
     TRV_Pixmap m_LargeImage{-1};
-    TRV_HbkConfig* m_Config;
+    [[maybe_unused]] TRV_HbkConfig* m_Config;
 };

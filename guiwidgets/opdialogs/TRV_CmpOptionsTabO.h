@@ -28,8 +28,8 @@ public:
     QComboBox* GetCompareModeBox() const { return m_CompareModeBox; }
 
 private:
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
+    [[maybe_unused]] TRV_HbkConfig* m_Config;
+    [[maybe_unused]] TRV_HbkConfigUser* m_UserConfig;
     QGridLayout* m_Layout;
     QLineEdit* m_TitleEdit;
     QSpinBox* m_MaxChangeBox;

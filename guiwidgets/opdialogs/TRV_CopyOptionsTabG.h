@@ -26,8 +26,8 @@ public:
     QSpinBox* GetThreadsBox() const { return m_ThreadsBox; }
 
 private:
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
+    [[maybe_unused]] TRV_HbkConfig* m_Config;
+    [[maybe_unused]] TRV_HbkConfigUser* m_UserConfig;
     QGridLayout* m_Layout;
     QComboBox* m_OverwriteBox;
     QComboBox* m_CopyModeBox;

@@ -28,8 +28,8 @@ public:
     QSpinBox* GetInputListBox() const { return m_InputListBox; }
 
 private:
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
+    [[maybe_unused]] TRV_HbkConfig* m_Config;
+    [[maybe_unused]] TRV_HbkConfigUser* m_UserConfig;
     QGridLayout* m_Layout;
     QLabel* m_TitleLabel;
     QLineEdit* m_TitleEdit;

@@ -26,8 +26,8 @@ public:
     QComboBox* GetSortingBox() const { return m_SortingBox; }
 
 private:
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
+    [[maybe_unused]] TRV_HbkConfig* m_Config;
+    [[maybe_unused]] TRV_HbkConfigUser* m_UserConfig;
     QGridLayout* m_Layout;
     QSpinBox* m_ThreadsBox;
     QComboBox* m_ScanModeBox;

@@ -20,6 +20,6 @@ public:
     int Validate(TRV_SyncOperation* operation) override;
 
 private:
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
+    [[maybe_unused]] TRV_HbkConfig* m_Config;
+    [[maybe_unused]] TRV_HbkConfigUser* m_UserConfig;
 };

@@ -77,7 +77,7 @@ private:
     void SaveQueue();
     void LoadQueue();
 
-    TRV_HbkConfig* m_Config;
+    [[maybe_unused]] TRV_HbkConfig* m_Config;
     TRV_HbkConfigUser* m_UserConfig;
     TRV_HbkReportManager* m_ReportManager;
     std::atomic<uint32_t> m_ProcessStatus;

@@ -59,7 +59,7 @@ public:
     TRV_DiskVolume& operator=(const TRV_DiskVolume& other);
     ~TRV_DiskVolume() override = default;
 
-    void Destroy() { delete this; }
+    void Destroy() override { delete this; }
 
     uint32_t GetType() const { return m_Type; }
     void SetType(uint32_t type) { m_Type = type; }

@@ -74,9 +74,9 @@ private:
     void FilterFile(TRV_ClsResultsClass* cls, tagTRV_HBK_FILE_EX* file);
     int IsStopSet();
 
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
-    TRV_ConfigObj* m_Profile;
+    [[maybe_unused]] TRV_HbkConfig* m_Config;
+    [[maybe_unused]] TRV_HbkConfigUser* m_UserConfig;
+    [[maybe_unused]] TRV_ConfigObj* m_Profile;
     std::atomic<uint32_t> m_ProcessStatus{10};
     TRV_UserList* m_UserList = nullptr;
     TRV_HbkPathHash* m_PathHash = nullptr;

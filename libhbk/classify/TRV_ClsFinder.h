@@ -85,7 +85,7 @@ private:
     int IsStopSet();
 
     TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
+    [[maybe_unused]] TRV_HbkConfigUser* m_UserConfig;
     TRV_ConfigObj* m_Profile;
     std::atomic<const char*> m_StatusText;
     std::atomic<uint32_t> m_ProcessStatus{10};

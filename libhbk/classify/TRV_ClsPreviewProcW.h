@@ -117,7 +117,7 @@ private:
     TRV_Event* m_DestLock;
     TRV_Event* m_AbortEvent;
     TRV_HbkPathHash* m_PathHash;
-    TRV_ProcessLog* m_ProcessLog;
+    [[maybe_unused]] TRV_ProcessLog* m_ProcessLog;
     int32_t m_Index = -1;
     std::atomic<uint32_t> m_Status{TRV_STATUS_IDLE};
     uint32_t m_ActionCount = 0;

@@ -65,6 +65,7 @@ public:
     const char* GetStatusIcon(uint32_t index) override;
 
     // The stored scan report of the id through the report manager.
+    using TRV_HbkProcessManager::LoadState;
     int LoadState(TRV_HbkReportManager* reportManager, uint32_t reportId);
     int ClearAll();
     void SetWipeMode(int doWipe, uint32_t wipeMode);

@@ -60,7 +60,7 @@ private:
     int m_Number = -1;
     TRV_DelManager* m_Manager;
     TRV_FastDataQueue<TRV_FileTask*>* m_Input;
-    TRV_ConfigObj* m_Profile;
+    [[maybe_unused]] TRV_ConfigObj* m_Profile;
     TRV_ProcessLog* m_ProcessLog;
     TRV_DelOperation* m_Settings;
     TRV_SearchRuleList* m_Rules;

@@ -46,7 +46,7 @@ private:
 
     TRV_DupActionProc* m_Owner;
     TRV_FastDataQueue<tagTRV_DUP_ACTION*>* m_Input;
-    uint32_t m_Index;
+    [[maybe_unused]] uint32_t m_Index;
     uint32_t m_Status = 10;
     uint32_t m_Handled = 0;
     std::vector<char> m_Buffer;

@@ -71,9 +71,13 @@ TRV_HbkBatchReporter::~TRV_HbkBatchReporter()
 
 void TRV_HbkBatchReporter::SetStatusString(const char* format, ...)
 {
+    if (!format) {
+        m_StatusString[0] = 0;
+        return;
+    }
     va_list args;
     va_start(args, format);
-    vsnprintf(m_StatusString, sizeof(m_StatusString), format ? format : "", args);
+    vsnprintf(m_StatusString, sizeof(m_StatusString), format, args);
     va_end(args);
 }
 

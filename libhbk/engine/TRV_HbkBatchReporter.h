@@ -58,6 +58,8 @@ public:
     uint32_t GetProcessStatus() override { return m_ProcessStatus; }
     void SetProcessStatus(uint32_t status) override { m_ProcessStatus = status; }
     const char* GetStatusString() override { return m_StatusString; }
+    // The text as it stands, also when set through the progress interface.
+    void SetStatusString(const char* text) override { SetStatusString("%s", text ? text : ""); }
     void SetStatusString(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Status 1 gives 1, 10 gives 3, 11 gives 4, any other 5.
     uint32_t GetRepStatus() override;

@@ -51,6 +51,7 @@ public:
     // when the operation keeps one. 1 or 0.
     int Init(const TRV_HsmOperation* operation, const char* name);
     // Loads the report of the id wholly. 1 or 0.
+    using TRV_HbkProcessManager::LoadState;
     int LoadState(TRV_HbkReportManager* reportManager, uint32_t reportId);
     // The same from a report file (the tests, the utility).
     int LoadReportFile(const char* path);

@@ -46,6 +46,8 @@ public:
     int ReleaseTask(TRV_FileTask* task, const TRV_HsmCommand* command);
 
     // The report into the report manager under a new id, then emptied.
+    using TRV_HbkProcessManager::LoadState;
+    using TRV_HbkProcessManager::SaveState;
     int SaveState(TRV_HbkReportManager* reportManager, uint32_t* reportId);
     int LoadState(TRV_HbkReportManager* reportManager, uint32_t reportId);
 

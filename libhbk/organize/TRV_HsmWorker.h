@@ -57,7 +57,7 @@ private:
 
     TRV_HsmEngine* m_Engine;
     TRV_FastDataQueue<TRV_FileTask*>* m_ProcessQueue;
-    TRV_ProcessLog* m_ProcessLog;
+    [[maybe_unused]] TRV_ProcessLog* m_ProcessLog;
     TRV_Event* m_RunEvent;
     TRV_HsmOperation* m_Operation;
     TRV_HsmLog* m_HsmLog;

@@ -64,8 +64,8 @@ const char* const kHtmlStyle[] = {
     "tr.selected { background: #ffffa0;}",
     "div.bar { width: 10px; height: 12px; border: 1px solid #80A0C0; background: #C8D8E8;}",
     "div.header { border-bottom: 1px solid #c0c0c0; background: #f0f0f0; padding: 10px; }",
-    "div.warning { text-align: center; border-bottom: 1px solid #c0c0c0; color: #403020; background: #fff8d8; "
-    "padding: 10px; }",
+    ("div.warning { text-align: center; border-bottom: 1px solid #c0c0c0; color: #403020; background: #fff8d8; "
+    "padding: 10px; }"),
 };
 
 std::string Html(const char* text)

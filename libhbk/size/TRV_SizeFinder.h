@@ -73,7 +73,7 @@ private:
     void SetStatus(uint32_t status, const char* text);
 
     TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
+    [[maybe_unused]] TRV_HbkConfigUser* m_UserConfig;
     TRV_ConfigObj* m_Params;
     char m_StatusString[260];
     std::atomic<uint32_t> m_ProcessStatus;

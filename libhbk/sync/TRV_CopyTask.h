@@ -30,7 +30,7 @@ public:
     TRV_CopyTask& operator=(const TRV_CopyTask& other) = default;
     ~TRV_CopyTask() override;
 
-    void Destroy() { delete this; }
+    void Destroy() override { delete this; }
 
     uint32_t GetTaskId() const { return m_TaskId; }
     void SetTaskId(uint32_t id) { m_TaskId = id; }

@@ -61,9 +61,9 @@ public:
     void SetProcessTime(uint64_t time) { m_ProcessTime = time; }
 
 private:
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
-    TRV_ConfigObj* m_Params;
+    [[maybe_unused]] TRV_HbkConfig* m_Config;
+    [[maybe_unused]] TRV_HbkConfigUser* m_UserConfig;
+    [[maybe_unused]] TRV_ConfigObj* m_Params;
     std::atomic<uint32_t> m_ProcessStatus;
     char m_StatusString[TRV_MAX_NAME] = {};
     std::atomic<int32_t> m_Canceled{0};

@@ -81,10 +81,12 @@ int TRV_ClsChangeReport::UpdateResults(TRV_ClsReport* first, TRV_ClsReport* /*se
 int TRV_ClsChangeReport::AddChange(uint32_t valueType, uint64_t value1, uint64_t value2, const char* nameFormat, ...)
 {
     char name[TRV_MAX_NAME] = {};
-    va_list args;
-    va_start(args, nameFormat);
-    vsnprintf(name, sizeof(name), nameFormat ? nameFormat : "", args);
-    va_end(args);
+    if (nameFormat) {
+        va_list args;
+        va_start(args, nameFormat);
+        vsnprintf(name, sizeof(name), nameFormat, args);
+        va_end(args);
+    }
     return m_ChangeList.AddChange(name, valueType, value1, value2, nullptr);
 }
 

@@ -43,6 +43,8 @@ public:
     // Stops a running thread; the run ends canceled (17). 1.
     int StopAll();
     // printf-style into the status text. 1.
+    // The text as it stands, also when set through the progress interface.
+    void SetStatusString(const char* text) override { SetStatusString("%s", text ? text : ""); }
     int SetStatusString(const char* format, ...) __attribute__((format(printf, 2, 3)));
     int ClearAll() { return 1; }
 

@@ -441,7 +441,7 @@ int TRV_HbkReportLoader::UploadAndImport(TRV_HarbrookInterface* server, const ch
 
 int TRV_HbkReportLoader::DoDownloadReport()
 {
-    SetStatusString("Please Wait, Downloading Report File ...");
+    SetStatusString("%s", "Please Wait, Downloading Report File ...");
     SetStatusStringEx("Downloading Report");
     AddTotals(m_ReportInfo);
     if (!*TempDir("DoDownloadReport"))
@@ -612,7 +612,7 @@ int TRV_HbkReportLoader::DoSetReportLabel()
 
 int TRV_HbkReportLoader::DoLoadUsers()
 {
-    SetStatusString("Please Wait, Scanning Files User Names ...");
+    SetStatusString("%s", "Please Wait, Scanning Files User Names ...");
     SetStatusStringEx("Scanning Files User Names");
     m_FilesHandled = 0;
     TRV_HbkOwnerLoader owners("TRV_HbkReportLoader", GetStopEvent(), &m_Progress, &m_TotalFiles, &m_FilesHandled);

@@ -108,7 +108,7 @@ int TRV_HbkReportRun::StartProcess(uint32_t mode)
     uint32_t error = 0;
     if (!Lock((m_ClassName + "::StartProcess").c_str(), &error)) {
         ReportError("StartProcess", "Cannot start process thread");
-        SetStatusString("Error");
+        SetStatusString("%s", "Error");
         m_ProcessStatus = kRunFailed;
         m_Progress = 0;
         return 0;
@@ -132,16 +132,16 @@ uint32_t TRV_HbkReportRun::ThreadFunc()
     const int done = RunMode(m_Mode);
     // A stop ends a run canceled, also one whose transfer it broke off.
     if (IsStopped()) {
-        SetStatusString("Operation Canceled");
+        SetStatusString("%s", "Operation Canceled");
         SetStatusStringEx("Canceled");
         m_ProcessStatus = kRunCanceled;
     } else if (done) {
         m_Progress = 100;
-        SetStatusString("Operation Successfully Completed");
+        SetStatusString("%s", "Operation Successfully Completed");
         SetStatusStringEx("Completed");
         m_ProcessStatus = kRunCompleted;
     } else {
-        SetStatusString("Operation Failed");
+        SetStatusString("%s", "Operation Failed");
         SetStatusStringEx("Failed");
         m_Progress = 0;
         m_ProcessStatus = kRunFailed;

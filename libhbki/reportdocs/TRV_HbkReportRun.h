@@ -62,6 +62,8 @@ public:
     int IsReady() override { return m_ProcessStatus == 1 ? 1 : 0; }
 
     // A status text before or during an operation ("Importing Reports ...").
+    // The text as it stands, also when set through the progress interface.
+    void SetStatusString(const char* text) override { SetStatusString("%s", text ? text : ""); }
     int SetStatusString(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Progress from a byte count: done / total in per cent (0 for a total
     // of 0). 1.

@@ -269,7 +269,7 @@ TRV_HbkReport* TRV_HbkReportWorker::LoadListed(const char* method, TRV_HbkReport
 
 int TRV_HbkReportWorker::DoLoadReport()
 {
-    SetStatusString("Please Wait, Loading Report File ...");
+    SetStatusString("%s", "Please Wait, Loading Report File ...");
     SetStatusStringEx("Loading Report");
     AddTotals(m_ReportInfo);
     if (!m_Manager->LoadReport(m_ReportInfo->GetReportId(), m_Report, this)) {
@@ -282,7 +282,7 @@ int TRV_HbkReportWorker::DoLoadReport()
 
 int TRV_HbkReportWorker::DoLoadTask()
 {
-    SetStatusString("Please Wait, Loading Report File ...");
+    SetStatusString("%s", "Please Wait, Loading Report File ...");
     SetStatusStringEx("Loading Report");
     if (!m_Task || !m_Task->LoadReport(m_Manager, this)) {
         ReportError("DoLoadTask", "Cannot load task report - %" PRIu32, m_Task ? m_Task->GetTaskId() : 0);

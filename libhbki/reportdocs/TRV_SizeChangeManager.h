@@ -84,9 +84,9 @@ protected:
 private:
     void DirectoryDone();
 
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
-    TRV_ConfigObj* m_Params;
+    [[maybe_unused]] TRV_HbkConfig* m_Config;
+    [[maybe_unused]] TRV_HbkConfigUser* m_UserConfig;
+    [[maybe_unused]] TRV_ConfigObj* m_Params;
     TRV_ProgressObj* m_ProgressTarget;
     std::atomic<uint32_t> m_ProcessStatus;
     char m_StatusString[TRV_MAX_NAME] = {};

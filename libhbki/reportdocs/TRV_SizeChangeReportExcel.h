@@ -43,8 +43,8 @@ protected:
 
 private:
     TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
-    TRV_ConfigObj* m_Params;
+    [[maybe_unused]] TRV_HbkConfigUser* m_UserConfig;
+    [[maybe_unused]] TRV_ConfigObj* m_Params;
     uint32_t m_Row = 1;
     TRV_XlsWorksheet* m_Sheet = nullptr;
     tagTRV_XLS_REPORT_FORMATS* m_Formats = nullptr;

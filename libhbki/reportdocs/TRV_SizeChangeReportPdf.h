@@ -32,6 +32,6 @@ protected:
 private:
     TRV_HbkConfig* m_Config;
     TRV_HbkConfigUser* m_UserConfig;
-    TRV_ConfigObj* m_Params;
+    [[maybe_unused]] TRV_ConfigObj* m_Params;
     TRV_PdfDocument* m_Document = nullptr;
 };

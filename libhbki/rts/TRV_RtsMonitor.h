@@ -39,8 +39,9 @@ public:
     TRV_RtsMonitor(const TRV_RtsMonitor&) = delete;
     TRV_RtsMonitor& operator=(const TRV_RtsMonitor&) = delete;
 
-    // Watches the operation's source tree; 1, or 0 (reported) when it is
-    // missing or cannot be watched.
+    // Watches the operation's source tree; 1 once every directory of it is
+    // watched (the status is "Active" from then on), or 0 (reported) when
+    // it is missing or cannot be watched.
     int StartProcess(const TRV_RtsOperation* operation);
     int StopAll();
     int ResetAll();
@@ -82,8 +83,8 @@ private:
     static int OnChange(tagTRV_FSMON_CHANGE* change, void* context);
     static void OnNotice(uint32_t kind, const char* message, void* context);
 
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
+    [[maybe_unused]] TRV_HbkConfig* m_Config;
+    [[maybe_unused]] TRV_HbkConfigUser* m_UserConfig;
     TRV_RtsChangeQueue* m_ChangeQueue;
     const TRV_RtsOperation* m_Operation = nullptr;
     TRV_ExcludeList m_ExcludeList;

@@ -57,8 +57,8 @@ private:
     int Retry(uint32_t code, int* postpone, uint32_t* error);
     static int IsTransient(uint32_t code);
 
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
+    [[maybe_unused]] TRV_HbkConfig* m_Config;
+    [[maybe_unused]] TRV_HbkConfigUser* m_UserConfig;
     TRV_RtsManager* m_Engine;
     const TRV_RtsOperation* m_Operation;
     TRV_RtsActionManager* m_ActionManager;

@@ -219,7 +219,7 @@ public:
     static int GetDefaultServerOptions(tagTRV_ADVANCED_OPTION* options, uint32_t capacity, uint32_t* count);
     static int GetDefaultDesktopOptions(tagTRV_ADVANCED_OPTION* options, uint32_t capacity, uint32_t* count);
     // 1 when the option exists and its value is not 0.
-    int GetAdvancedOption(const char* name) const;
+    int GetAdvancedOption(const char* name) const override;
     // Sets an existing option; 0 for an unknown one (nothing created).
     int SetAdvancedOption(const char* name, int32_t value);
 
@@ -293,7 +293,7 @@ public:
     TRV_ConfigObj* GetExifTags() { return &m_ExifTags; }
     TRV_ClsModuleList* GetModuleList() { return &m_ModuleList; }
     TRV_JobList* GetJobList() { return &m_JobList; }
-    TRV_CrashLog* GetCrashLog() { return &m_CrashLog; }
+    TRV_CrashLog* GetCrashLog() override { return &m_CrashLog; }
     TRV_SoundList* GetSoundList() { return &m_SoundList; }
     TRV_ConfigObj* GetExcludeDirs() { return &m_ExcludeDirs; }
     TRV_SearchRuleList* GetRules() { return &m_Rules; }

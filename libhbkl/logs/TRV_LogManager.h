@@ -116,7 +116,7 @@ private:
     void KeepBounded();
     void ClearLocked();
 
-    TRV_HbkConfig* m_Config;
+    [[maybe_unused]] TRV_HbkConfig* m_Config;
     TRV_HbkConfigUserBase* m_UserConfig;
     tagTRV_QUIL_LIST m_Items{nullptr, nullptr, 0};
     TRV_MemPool1 m_Pool;

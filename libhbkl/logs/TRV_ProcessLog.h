@@ -97,7 +97,7 @@ private:
     void DeleteItems();
     int AppendItem(TRV_ProcessOp* item);
 
-    TRV_HbkConfigUserBase* m_UserConfig;
+    [[maybe_unused]] TRV_HbkConfigUserBase* m_UserConfig;
     TRV_List<TRV_ProcessOp*> m_List;
     uint32_t m_MaxOperation;
     TRV_Mutex m_Mutex;

@@ -506,7 +506,6 @@ int TRV_HbkUpdateManager::FtpUploadFile(const char* localFile, const char* remot
         TRV_REPORT(TRV_LEVEL_ERROR, "Unable to set remote directory.");
         return 0;
     }
-    tagTRV_FTP_PROGRESS progress;
     TRV_FtpWorker worker;
     if (!worker.PutFile(client.get(), localFile, remoteName)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Unable to upload file.");

@@ -46,8 +46,8 @@ constexpr const char* kHtmlStyle[] = {
     "tr.selected { background: #ffffa0;}",
     "div.bar { width: 10px; height: 12px; border: 1px solid #80A0C0; background: #C8D8E8; }",
     "td.org { padding: 0px; }",
-    "td.org div { width: 10px; height: 10px; border: 1px solid #80A0C0; background: #C8D8E8; margin-left: auto; "
-    "margin-right: auto; }",
+    ("td.org div { width: 10px; height: 10px; border: 1px solid #80A0C0; background: #C8D8E8; margin-left: auto; "
+    "margin-right: auto; }"),
     "div.header { border-bottom: 1px solid #c0c0c0; background: #f0f0f0; padding: 10px; }"};
 
 std::string Html(const char* text)

@@ -25,8 +25,8 @@ const char* const kStyleRules[] = {
     "td { font-size: 12px; }",
     "th { font-size: 12px; }",
     "a { color: #305070; font-weight: bold;}",
-    "div.caption { margin-top: 30px; margin-bottom: 20px; color: #305070; font-size: 1.1em; font-weight: bold; "
-    "text-align: center;}",
+    ("div.caption { margin-top: 30px; margin-bottom: 20px; color: #305070; font-size: 1.1em; font-weight: bold; "
+    "text-align: center;}"),
     // The table fills the window; a path wraps rather than widen it.
     "table.results { width: 100%; border: 1px solid #c0c0c0; background: #f0f0f0; margin-bottom: 10px;}",
     "table.results th { padding: 10px 10px; color: #203040; background: #d0e0f0; text-align: left;}",

@@ -53,8 +53,8 @@ constexpr ChartDef kUserChart = {3, "User Name"};
 
 // The style rules of the HTML summary, in order.
 constexpr const char* kHtmlStyle[] = {
-    "body { margin: 0; padding: 0; background-color: #FFFFFF; font-family: verdana, arial, sans-serif; "
-    "font-size: 0.75em; }",
+    ("body { margin: 0; padding: 0; background-color: #FFFFFF; font-family: verdana, arial, sans-serif; "
+    "font-size: 0.75em; }"),
     "td { font-size: 12px; }",
     "th { font-size: 12px; }",
     "a { color: #305070; font-weight: bold;}",

@@ -30,13 +30,14 @@
 #include "settings/TRV_SyncOperation.h"
 #include "support/Eventually.h"
 #include "support/ReportCapture.h"
+#include "support/Sanitizers.h"
 #include "tasks/TRV_TaskRef.h"
 
 using namespace server_test;
 
 using test_support::Eventually;
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HBK_ADDRESS_SANITIZER)
 // The sanitizer's allocator interface (its header is not always installed).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
@@ -47,7 +48,7 @@ namespace {
 // AddressSanitizer its own count: its quarantine holds freed blocks).
 size_t HeapBytesInUse()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HBK_ADDRESS_SANITIZER)
     return __sanitizer_get_current_allocated_bytes();
 #else
     const struct mallinfo2 info = mallinfo2();

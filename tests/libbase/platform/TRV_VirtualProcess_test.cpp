@@ -245,7 +245,7 @@ TEST(VirtualProcess, ChildEnvironment)
     {
         TRV_VirtualProcess process;
         uint32_t error = 0;
-        ASSERT_EQ(process.Execute({"pwd"}, "/tmp", 4, &error), 1);
+        ASSERT_EQ(process.Execute(std::vector<std::string>{"pwd"}, "/tmp", 4, &error), 1);
         Collected data;
         ASSERT_EQ(process.ReadOutput(100, 10, 10000, Collect, &data, reinterpret_cast<void*>(0x1234), nullptr,
                                      nullptr, &error),
@@ -265,13 +265,13 @@ TEST(VirtualProcess, WaitAndTerminate)
     int32_t code = 0;
     EXPECT_EQ(process.GetExitCode(&code), 0);
     // A second child cannot start while the first runs.
-    EXPECT_EQ(process.Execute({"true"}, nullptr, 0, &error), 0);
+    EXPECT_EQ(process.Execute(std::vector<std::string>{"true"}, nullptr, 0, &error), 0);
     EXPECT_EQ(error, TRV_ERR_INVALID);
     EXPECT_EQ(process.Terminate(), 1);
     EXPECT_EQ(process.IsRunning(), 0);
     EXPECT_EQ(process.Wait(0), TRV_WAIT_OBJECT);
 
-    ASSERT_EQ(process.Execute({"true"}, nullptr, 0, &error), 1);
+    ASSERT_EQ(process.Execute(std::vector<std::string>{"true"}, nullptr, 0, &error), 1);
     EXPECT_EQ(process.Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
     EXPECT_EQ(process.GetExitCode(&code), 1);
     EXPECT_EQ(code, 0);

@@ -11,10 +11,11 @@
 #include "sql/TRV_SqlIdentifier.h"
 #include "sql/TRV_SqlInterface.h"
 #include "support/ReportCapture.h"
+#include "support/Sanitizers.h"
 #include "support/SqlTestSupport.h"
 #include "support/TempDir.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HBK_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -608,12 +609,12 @@ TEST(SqlInterface, FailedConnectionsGiveTheDriverTextWithoutThePassword)
         TRV_SqlInterface sql;
         ReportCapture capture;
         char error[4096] = "stale";
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HBK_ADDRESS_SANITIZER)
         if (c.DriverLeaks)
             __lsan_disable();
 #endif
         EXPECT_EQ(sql.Connect(c.DataSource.c_str(), "someone", password, error, sizeof(error)), 0) << c.DataSource;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HBK_ADDRESS_SANITIZER)
         if (c.DriverLeaks)
             __lsan_enable();
 #endif

@@ -93,7 +93,8 @@ TEST(XmlElement, CopiesOwnTheirTextsAttributesAndChildren)
     EXPECT_EQ(assigned.GetElement("GONE", nullptr), 0);
     EXPECT_EQ(assigned.Count(), 1u);
     EXPECT_STREQ(assigned.GetProperties()->GetField("NAME"), "Old");
-    assigned = assigned;
+    TRV_XmlElement& self = assigned;
+    assigned = self;
     EXPECT_STREQ(assigned.GetName(), "SEARCH");
 }
 

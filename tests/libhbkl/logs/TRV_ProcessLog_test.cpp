@@ -70,7 +70,10 @@ TEST_F(ProcessLogTest, EmptyFormatAddsNothing)
 {
     const char* empty = "";
     EXPECT_EQ(m_Log.AddError(7, 1, "/a", nullptr), 1);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
     EXPECT_EQ(m_Log.AddError(7, 1, "/a", empty), 1);
+#pragma GCC diagnostic pop
     EXPECT_EQ(m_Log.GetOperationCount(), 0u);
 }
 

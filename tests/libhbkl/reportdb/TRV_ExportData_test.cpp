@@ -9,10 +9,11 @@
 #include "libhbkl/ReportTestSupport.h"
 #include "reportdb/TRV_ExportData.h"
 #include "support/ReportCapture.h"
+#include "support/Sanitizers.h"
 #include "support/TempDir.h"
 #include "text/TRV_Time.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HBK_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -455,11 +456,11 @@ TEST_P(ExportDataSqlTest, BadLabelsTablesAndInsertsAreReported)
     ASSERT_EQ(m_Sql->TRV_SqlInterface::CreateTable("other", "id INT, rdate VARCHAR(40)"), 1);
     // The PostgreSQL driver leaks a small block when a statement that failed
     // on an unknown column is freed; that is not ours to find.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HBK_ADDRESS_SANITIZER)
     __lsan_disable();
 #endif
     EXPECT_EQ(data.Export(m_Sql.get(), "other", &good, nullptr), 0);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HBK_ADDRESS_SANITIZER)
     __lsan_enable();
 #endif
     EXPECT_TRUE(capture.Contains("Cannot execute SQL statement: INSERT INTO"));
