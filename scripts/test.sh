@@ -28,8 +28,11 @@ step() {
     "$tree/.times0" "$tree/.times1" >>"$steps"
   return "$rc"
 }
-# clang for the test trees (below), beside what the whole project needs.
-step install bash scripts/deps.sh clang-14 libclang-rt-14-dev
+# clang for the test trees (below), beside what the whole project needs, and
+# its symbolizer: the sanitizers' reports name functions and lines with it, and
+# a leak report is matched against the suppressions through it.
+step install bash scripts/deps.sh clang-14 libclang-rt-14-dev llvm-14
+export PATH=$PATH:/usr/lib/llvm-14/bin
 # The compiler cache pays off from the second build of the same sources on.
 # Filling an empty one (a fresh CI machine) costs more than the build itself:
 # every miss preprocesses its file apart from the precompiled header, then
