@@ -34,6 +34,7 @@ const tagTRV_SAVE_REPORT_FORM kClsForm = {
     nullptr,
     nullptr,
     0,
+    0,
 };
 
 }  // namespace

@@ -30,6 +30,7 @@ const tagTRV_SAVE_REPORT_FORM kPZipForm = {
     nullptr,
     nullptr,
     0,
+    0,
 };
 
 }  // namespace

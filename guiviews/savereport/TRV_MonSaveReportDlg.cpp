@@ -4,13 +4,6 @@
 
 namespace {
 
-const tagTRV_SAVE_REPORT_ROW kMonFormats[] = {
-    {0, "HTML Format", ":/images/file_html_16px.png"},  {6, "PDF Format", ":/images/file_pdf_16px.png"},
-    {16, "Excel Format", ":/images/file_excel_16px.png"}, {1, "Text Format", ":/images/file_text_16px.png"},
-    {2, "CSV Format", ":/images/file_csv_16px.png"},     {5, "XML Format", ":/images/file_xml_16px.png"},
-    {3, "QRP Format", ":/images/harbrook_16px.png"},     {4, "SQL Database", ":/images/database_16px.png"},
-};
-
 const tagTRV_SAVE_REPORT_ROW kMonTypes[] = {
     {1, "Compact Disk Monitoring Report", ":/images/select_16px.png"},
     {5, "Detailed Disk Monitoring Report", ":/images/reports_16px.png"},
@@ -21,8 +14,8 @@ const tagTRV_SAVE_REPORT_FORM kMonForm = {
     "TRV_MonSaveReportDlg",
     "Save Disk Monitoring Report",
     "Disk Monitoring Report",
-    kMonFormats,
-    sizeof(kMonFormats) / sizeof(kMonFormats[0]),
+    TRV_SAVE_REPORT_FORMATS,
+    TRV_SAVE_REPORT_FORMAT_COUNT,
     kMonTypes,
     sizeof(kMonTypes) / sizeof(kMonTypes[0]),
     0,
@@ -31,6 +24,7 @@ const tagTRV_SAVE_REPORT_FORM kMonForm = {
     "Maximum Changes:",
     nullptr,
     1,
+    0,
 };
 
 }  // namespace

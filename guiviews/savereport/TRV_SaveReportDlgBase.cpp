@@ -25,6 +25,13 @@
 #include "reports/TRV_HbkReportInfo.h"
 #include "text/TRV_String.h"
 
+const tagTRV_SAVE_REPORT_ROW TRV_SAVE_REPORT_FORMATS[TRV_SAVE_REPORT_FORMAT_COUNT] = {
+    {0, "HTML Format", ":/images/file_html_16px.png"},  {6, "PDF Format", ":/images/file_pdf_16px.png"},
+    {16, "Excel Format", ":/images/file_excel_16px.png"}, {1, "Text Format", ":/images/file_text_16px.png"},
+    {2, "CSV Format", ":/images/file_csv_16px.png"},     {5, "XML Format", ":/images/file_xml_16px.png"},
+    {3, "QRP Format", ":/images/harbrook_16px.png"},     {4, "SQL Database", ":/images/database_16px.png"},
+};
+
 namespace {
 
 struct FormatFile {
@@ -54,11 +61,6 @@ const FormatFile* FindFormat(uint32_t code, int plain = 0)
     }
     return nullptr;
 }
-
-const char* const kBrowseSheet =
-    "QToolButton { border: 1px solid #8898a8; border-radius: 2px; background-color: qlineargradient(x1: 0, y1: 0, "
-    "x2: 0, y2: 1, stop: 0.0 #f8f8f8, stop: 0.5 #d4d4d4, stop: 1.0 #f4f4f4); } QToolButton:hover { "
-    "background-color: #f4f6f8; }";
 
 std::string StartDirectory()
 {
@@ -103,7 +105,7 @@ TRV_SaveReportDlgBase::TRV_SaveReportDlgBase(QWidget* parent, TRV_HbkConfig* con
     m_Browse->setFixedSize(24, 24);
     m_Browse->setToolTip("Browse Report File Name");
     if (!TRV_IsGuiThemed())
-        m_Browse->setStyleSheet(kBrowseSheet);
+        m_Browse->setStyleSheet(TRV_GUI_BROWSE_BUTTON_STYLE);
     m_Grid->addWidget(label("File Name:"), 0, 0);
     m_Grid->addWidget(m_FileName, 0, 1);
     m_Grid->addWidget(m_Browse, 0, 2);
@@ -274,7 +276,7 @@ void TRV_SaveReportDlgBase::AdvancedOptions()
         return;
     }
     m_Panel = new TRV_SaveReportOptions(this, m_Form.SizePanel, m_Form.MaxItemsLabel, m_Form.MaxItemsSuffix,
-                                        m_Form.FixedLimits);
+                                        m_Form.FixedLimits, m_Form.BoundedMaxItems);
     m_Grid->addWidget(m_Panel, static_cast<int>(m_Rows), 0, 2, 3);
     setFixedSize(380, m_Form.PanelHeight);
     m_Advanced->setText("Hide Advanced Options");
@@ -301,8 +303,16 @@ int TRV_SaveReportDlgBase::GetData(uint32_t* format, uint32_t* type, char* path,
 {
     *format = GetFormat();
     *type = !m_Plain && (*format == 3 || *format == 4) ? 5 : GetType();
-    TRV_NormalizePath(m_FileName->text().toUtf8().constData(), path, size, 1);
+    if (path && size) {
+        path[0] = '\0';
+        if (!m_FileName->text().isEmpty())
+            TRV_NormalizePath(m_FileName->text().toUtf8().constData(), path, size, 1);
+    }
     if (m_Panel)
         m_Panel->StoreOptions(GetFormat(), GetType(), &m_Options);
+    // A flag stored while the panel showed another choice follows the
+    // format and type finally chosen.
+    if (!CanCompress(GetFormat(), GetType()))
+        m_Options.Compress = 0;
     return 1;
 }

@@ -31,6 +31,11 @@ struct tagTRV_SAVE_REPORT_ROW {
     const char* Icon;
 };
 
+// The formats that most result windows offer, in their order, "SQL Database"
+// last.
+constexpr uint32_t TRV_SAVE_REPORT_FORMAT_COUNT = 8;
+extern const tagTRV_SAVE_REPORT_ROW TRV_SAVE_REPORT_FORMATS[TRV_SAVE_REPORT_FORMAT_COUNT];
+
 struct tagTRV_SAVE_REPORT_FORM {
     const char* ClassName;    // names the dialog in log lines
     const char* Title;        // window title
@@ -50,6 +55,9 @@ struct tagTRV_SAVE_REPORT_FORM {
     const char* MaxItemsLabel;
     const char* MaxItemsSuffix;
     int FixedLimits;
+    // 1: the maximum row keeps its range of 0 to 1000000; 0: it reaches up
+    // to the all-results value once a format or type is shown.
+    int BoundedMaxItems;
 };
 
 class TRV_SaveReportDlgBase : public QDialog, public TRV_Object {
@@ -62,8 +70,9 @@ public:
                           const tagTRV_SAVE_REPORT_FORM& form, int plain = 0);
 
     // The format code, the type (5 for the native file and the database,
-    // unless plain), the normalised file name; the panel's values go into
-    // the record. 1.
+    // unless plain), the normalised file name (empty when the field is);
+    // the panel's values go into the record, and a compression flag that
+    // the final format and type do not allow is dropped. 1.
     int GetData(uint32_t* format, uint32_t* type, char* path, uint32_t size);
     tagTRV_HBK_REPORT_OPTIONS* GetReportOptions() { return &m_Options; }
     int ResetReportOptions(uint32_t format, uint32_t type);
@@ -74,6 +83,7 @@ public:
     QComboBox* GetFormatBox() const { return m_Format; }
     QComboBox* GetTypeBox() const { return m_Type; }
     TRV_SaveReportOptions* GetOptionsPanel() const { return m_Panel; }
+    TRV_ToolButton* GetBrowseButton() const { return m_Browse; }
     TRV_ToolButton* GetAdvancedButton() const { return m_Advanced; }
     TRV_ToolButton* GetSaveButton() const { return m_Save; }
 

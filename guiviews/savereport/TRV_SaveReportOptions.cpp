@@ -10,6 +10,7 @@
 
 #include <climits>
 
+#include "common/TRV_GuiStyle.h"
 #include "savereport/TRV_SaveReportDlgBase.h"
 #include "text/TRV_String.h"
 
@@ -36,8 +37,8 @@ QSpinBox* RowSpin(QWidget* parent, int minimum, int maximum, const char* suffix)
 }  // namespace
 
 TRV_SaveReportOptions::TRV_SaveReportOptions(QWidget* parent, int sizePanel, const char* label, const char* suffix,
-                                             int fixedLimits)
-    : QWidget(parent), m_FixedLimits(fixedLimits)
+                                             int fixedLimits, int bounded)
+    : QWidget(parent), m_FixedLimits(fixedLimits), m_Bounded(bounded)
 {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -82,8 +83,9 @@ int TRV_SaveReportOptions::StoreOptions(uint32_t format, uint32_t type, tagTRV_H
         options->Levels = static_cast<uint32_t>(m_Levels->value());
         options->ItemsPerLevel = static_cast<uint32_t>(m_Items->value());
     }
+    // At most 130 bytes, cut at a character boundary.
     if (!m_Title->text().isEmpty())
-        TRV_StrnCpy(options->Title, m_Title->text().toUtf8().constData(), 131);
+        TRV_GuiCopyUtf8(m_Title->text(), options->Title, 131);
     options->Compress = TRV_SaveReportDlgBase::CanCompress(format, type) && m_Compress->isChecked() ? 1 : 0;
     return 1;
 }
@@ -95,7 +97,8 @@ int TRV_SaveReportOptions::FormatChanged(uint32_t format, uint32_t type, const t
         return 1;
     if (m_MaxItems) {
         // The all-results value reads as the largest the box can take.
-        m_MaxItems->setMaximum(INT_MAX);
+        if (!m_Bounded)
+            m_MaxItems->setMaximum(INT_MAX);
         m_MaxItems->setValue(options->MaxItems > static_cast<uint32_t>(INT_MAX) ? INT_MAX
                                                                                  : static_cast<int>(options->MaxItems));
     }

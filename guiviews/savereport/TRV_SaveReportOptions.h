@@ -18,8 +18,9 @@ public:
     // sizePanel 1: levels and items per level; 0: maximum results, its row
     // named by label and suffix (null: the search report's). fixedLimits
     // 1: the limit is shown as loaded and kept across format changes.
+    // bounded 1: the maximum row stays within 0 to 1000000.
     TRV_SaveReportOptions(QWidget* parent, int sizePanel, const char* label = nullptr, const char* suffix = nullptr,
-                          int fixedLimits = 0);
+                          int fixedLimits = 0, int bounded = 0);
 
     int LoadOptions(uint32_t format, uint32_t type, const tagTRV_HBK_REPORT_OPTIONS* options);
     int StoreOptions(uint32_t format, uint32_t type, tagTRV_HBK_REPORT_OPTIONS* options);
@@ -39,4 +40,5 @@ private:
     QLineEdit* m_Title;
     QCheckBox* m_Compress;
     int m_FixedLimits;
+    int m_Bounded;
 };

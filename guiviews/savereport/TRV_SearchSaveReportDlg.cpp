@@ -4,13 +4,6 @@
 
 namespace {
 
-const tagTRV_SAVE_REPORT_ROW kSearchFormats[] = {
-    {0, "HTML Format", ":/images/file_html_16px.png"},  {6, "PDF Format", ":/images/file_pdf_16px.png"},
-    {16, "Excel Format", ":/images/file_excel_16px.png"}, {1, "Text Format", ":/images/file_text_16px.png"},
-    {2, "CSV Format", ":/images/file_csv_16px.png"},     {5, "XML Format", ":/images/file_xml_16px.png"},
-    {3, "QRP Format", ":/images/harbrook_16px.png"},     {4, "SQL Database", ":/images/database_16px.png"},
-};
-
 const tagTRV_SAVE_REPORT_ROW kSearchTypes[] = {
     {1, "Compact File Search Report", ":/images/select_16px.png"},
     {5, "Detailed File Search Report", ":/images/reports_16px.png"},
@@ -21,8 +14,8 @@ const tagTRV_SAVE_REPORT_FORM kSearchForm = {
     "TRV_SearchSaveReportDlg",
     "Save File Search Report",
     "File Search Report",
-    kSearchFormats,
-    sizeof(kSearchFormats) / sizeof(kSearchFormats[0]),
+    TRV_SAVE_REPORT_FORMATS,
+    TRV_SAVE_REPORT_FORMAT_COUNT,
     kSearchTypes,
     sizeof(kSearchTypes) / sizeof(kSearchTypes[0]),
     0,
@@ -30,6 +23,7 @@ const tagTRV_SAVE_REPORT_FORM kSearchForm = {
     &TRV_SearchSaveReportDlg::Reset,
     nullptr,
     nullptr,
+    0,
     0,
 };
 

@@ -33,6 +33,7 @@ const tagTRV_SAVE_REPORT_FORM kSizeForm = {
     nullptr,
     nullptr,
     0,
+    0,
 };
 
 }  // namespace

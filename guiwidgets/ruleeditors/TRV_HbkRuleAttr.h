@@ -4,31 +4,23 @@
 // only.
 #pragma once
 
-#include "ruleeditors/TRV_HbkSearchRuleWidget.h"
+#include "ruleeditors/TRV_HbkRuleSelectionWidget.h"
 
-class QLineEdit;
 class QToolButton;
 
-class TRV_HbkRuleAttr : public TRV_HbkSearchRuleWidget {
+class TRV_HbkRuleAttr : public TRV_HbkRuleSelectionWidget {
     Q_OBJECT
 
 public:
     TRV_HbkRuleAttr(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType);
 
-    int Validate() override;
-    int UpdateSearchRule(TRV_SearchRule* rule) override;
-    int UpdateWidget(TRV_SearchRule* rule) override;
-
     int BuildAttrMaskDescription(char* buffer, unsigned long size) const;
-    uint32_t GetMask() const { return m_Mask; }
-    QLineEdit* GetDescriptionEdit() const { return m_DescriptionEdit; }
+    uint32_t GetMask() const { return m_Selection.GetAttributeMask(); }
     QToolButton* GetSelectButton() const { return m_SelectButton; }
 
 public slots:
     void SelectAttributesClicked();
 
 private:
-    uint32_t m_Mask = 0;
-    QLineEdit* m_DescriptionEdit = nullptr;
     QToolButton* m_SelectButton = nullptr;
 };

@@ -4,25 +4,19 @@
 // held here until they are stored. GUI thread only.
 #pragma once
 
-#include "ruleeditors/TRV_HbkSearchRuleWidget.h"
+#include "ruleeditors/TRV_HbkRuleSelectionWidget.h"
 
-class QLineEdit;
 class TRV_ConfigObj;
 class TRV_HbkConfig;
 class TRV_ToolButton;
 
-class TRV_HbkRuleClass : public TRV_HbkSearchRuleWidget {
+class TRV_HbkRuleClass : public TRV_HbkRuleSelectionWidget {
     Q_OBJECT
 
 public:
     TRV_HbkRuleClass(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params,
                      uint32_t ruleType);
 
-    int Validate() override;
-    int UpdateSearchRule(TRV_SearchRule* rule) override;
-    int UpdateWidget(TRV_SearchRule* rule) override;
-
-    QLineEdit* GetDescriptionEdit() const { return m_DescriptionEdit; }
     TRV_ToolButton* GetSelectButton() const { return m_SelectButton; }
 
 public slots:
@@ -31,10 +25,5 @@ public slots:
 private:
     TRV_HbkConfig* m_Config;
     TRV_ConfigObj* m_Params;
-    char m_ModuleName[260] = {};
-    char m_GroupName[260] = {};
-    char m_ClassName[260] = {};
-    char m_DisplayName[260] = {};
-    QLineEdit* m_DescriptionEdit = nullptr;
     TRV_ToolButton* m_SelectButton = nullptr;
 };

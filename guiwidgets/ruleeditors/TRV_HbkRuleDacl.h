@@ -5,37 +5,22 @@
 // only.
 #pragma once
 
-#include "ruleeditors/TRV_HbkSearchRuleWidget.h"
+#include "ruleeditors/TRV_HbkRuleSelectionWidget.h"
 
-#include "containers/TRV_List.h"
-
-class QLineEdit;
 class QToolButton;
 
-class TRV_HbkRuleDacl : public TRV_HbkSearchRuleWidget {
+class TRV_HbkRuleDacl : public TRV_HbkRuleSelectionWidget {
     Q_OBJECT
 
 public:
     TRV_HbkRuleDacl(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType);
-    ~TRV_HbkRuleDacl() override;
 
-    int Validate() override;
-    int UpdateSearchRule(TRV_SearchRule* rule) override;
-    int UpdateWidget(TRV_SearchRule* rule) override;
-
-    const TRV_List<unsigned long>* GetPermissions() const { return &m_Permissions; }
-    QLineEdit* GetDescriptionEdit() const { return m_DescriptionEdit; }
+    const TRV_List<unsigned long>* GetPermissions() const { return m_Selection.GetPermissions(); }
     QToolButton* GetSelectButton() const { return m_SelectButton; }
 
 public slots:
     void SelectPermissionsClicked();
 
 private:
-    uint32_t m_AccessMode = 1;
-    TRV_List<unsigned long> m_Permissions;
-    uint32_t m_MatchMode = 0;
-    uint32_t m_UserMode = 0;
-    char m_UserName[260] = {};
-    QLineEdit* m_DescriptionEdit = nullptr;
     QToolButton* m_SelectButton = nullptr;
 };

@@ -23,20 +23,12 @@
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_FileSig.h"
 #include "reportstore/TRV_HbkNames.h"
-#include "ruleeditors/TRV_ClsClassTreeDlg.h"
-#include "ruleeditors/TRV_HbkSearchRuleAttrDlg.h"
 #include "ruleeditors/TRV_SearchRuleCmdExDlg.h"
-#include "common/TRV_HbkSecurityDescr.h"
-#include "ruleeditors/TRV_SearchRuleDaclDlg.h"
-#include "ruleeditors/TRV_SearchRuleWDayDlg.h"
 #include "ruleeditors/TRV_SearchRulesDialog.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "rules/TRV_SearchRuleList.h"
-#include "rules/kinds/TRV_SearchRuleAttr.h"
-#include "rules/kinds/TRV_SearchRuleClass.h"
 #include "rules/kinds/TRV_SearchRuleCmd.h"
 #include "rules/kinds/TRV_SearchRuleCmdEx.h"
-#include "rules/kinds/TRV_SearchRuleDacl.h"
 #include "rules/kinds/TRV_SearchRuleDate.h"
 #include "rules/kinds/TRV_SearchRuleDepth.h"
 #include "rules/kinds/TRV_SearchRuleExif.h"
@@ -51,7 +43,6 @@
 #include "rules/kinds/TRV_SearchRuleText.h"
 #include "rules/kinds/TRV_SearchRuleTime.h"
 #include "rules/kinds/TRV_SearchRuleUser.h"
-#include "rules/kinds/TRV_SearchRuleWDay.h"
 
 namespace {
 
@@ -191,20 +182,41 @@ constexpr ProgramField kProgramFields[] = {
 
 constexpr uint32_t kHashTypes[] = {2, 1, 0, 7};
 
-struct AttrWord {
-    uint32_t Bit;
-    const char* Word;
+// The selection kinds of the row: their operators, the prompt their value
+// edit shows while nothing is selected and the message that refuses an
+// empty selection (null: an empty one is stored as it is).
+struct SelectionRow {
+    TRV_SearchRuleSelection::Kind Kind;
+    const OpItem* Operators;
+    int OperatorCount;
+    const char* Prompt;
+    const char* Refusal;
 };
-constexpr AttrWord kAttrWords[] = {{0x20, "ARCHIVE"},  {0x800, "COMPRESSED"},    {0x4000, "ENCRYPTED"},
-                                   {0x2, "HIDDEN"},    {0x80, "NORMAL"},         {0x1000, "OFFLINE"},
-                                   {0x1, "READONLY"},  {0x400, "REPARSE-POINT"}, {0x200, "SPARSE-FILE"},
-                                   {0x4, "SYSTEM"},    {0x100, "TEMPORARY"}};
-constexpr const char* kDayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 template <size_t N>
 constexpr int CountOf(const OpItem (&)[N])
 {
     return static_cast<int>(N);
+}
+
+constexpr SelectionRow kSelectionRows[] = {
+    {TRV_SearchRuleSelection::KindAttributes, kOpsInclude, CountOf(kOpsInclude), "Select File Attributes",
+     "Select one or more file attributes."},
+    {TRV_SearchRuleSelection::KindWeekDays, kOpsWDay, CountOf(kOpsWDay), "Select Week Days",
+     "Select one or more week days."},
+    {TRV_SearchRuleSelection::KindPermissions, kOpsInclude, CountOf(kOpsInclude), "Select DACL Permissions", nullptr},
+    {TRV_SearchRuleSelection::KindCategory, kOpsCategory, CountOf(kOpsCategory), "Select File Category",
+     "Select a file category"},
+};
+
+const SelectionRow* FindSelectionRow(uint32_t ruleType)
+{
+    const TRV_SearchRuleSelection::Kind kind = TRV_SearchRuleSelection::KindOf(ruleType);
+    for (const SelectionRow& row : kSelectionRows) {
+        if (row.Kind == kind)
+            return &row;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -263,10 +275,7 @@ TRV_SearchRuleControl::TRV_SearchRuleControl(QWidget* parent, TRV_HbkConfig* con
     BuildKind(TRV_RULE_TYPE_NAME);
 }
 
-TRV_SearchRuleControl::~TRV_SearchRuleControl()
-{
-    m_Permissions.Clear();
-}
+TRV_SearchRuleControl::~TRV_SearchRuleControl() = default;
 
 int TRV_SearchRuleControl::AddRuleType(const char* label, uint32_t ruleType)
 {
@@ -555,35 +564,18 @@ int TRV_SearchRuleControl::BuildKind(uint32_t ruleType)
         }
         break;
     case TRV_RULE_TYPE_ATTR:
-        prepare(kOpsInclude, SlotValue | SlotSelect);
-        m_AttrMask = 0;
-        MakeValueEdit(true, "Select File Attributes");
-        selectButton();
-        break;
     case TRV_RULE_TYPE_DACL:
-        prepare(kOpsInclude, SlotValue | SlotSelect);
-        m_AccessMode = 1;
-        m_Permissions.Clear();
-        m_MatchMode = 0;
-        m_UserMode = 0;
-        m_UserName[0] = '\0';
-        MakeValueEdit(true, "Select DACL Permissions");
-        selectButton();
-        break;
     case TRV_RULE_TYPE_AWDAY:
     case TRV_RULE_TYPE_CWDAY:
     case TRV_RULE_TYPE_MWDAY:
-        prepare(kOpsWDay, SlotValue | SlotSelect);
-        m_WDayMask = 0;
-        MakeValueEdit(true, "Select Week Days");
+    case TRV_RULE_TYPE_CATEGORY: {
+        const SelectionRow* row = FindSelectionRow(ruleType);
+        PrepareKind(ruleType, row->Operators, row->OperatorCount, SlotValue | SlotSelect);
+        m_Selection.Reset(ruleType);
+        MakeValueEdit(true, row->Prompt);
         selectButton();
         break;
-    case TRV_RULE_TYPE_CATEGORY:
-        prepare(kOpsCategory, SlotValue | SlotSelect);
-        m_ModuleName[0] = m_GroupName[0] = m_ClassName[0] = m_DisplayName[0] = '\0';
-        MakeValueEdit(true, "Select File Category");
-        selectButton();
-        break;
+    }
     case TRV_RULE_TYPE_CMDEX:
         prepare(kOpsCmdEx, SlotValue | SlotSelect);
         if (!m_CmdExRule) {
@@ -736,18 +728,12 @@ void TRV_SearchRuleControl::SelectValue()
 {
     switch (m_CurrentKind) {
     case TRV_RULE_TYPE_ATTR:
-        SelectAttributes();
-        break;
     case TRV_RULE_TYPE_AWDAY:
     case TRV_RULE_TYPE_CWDAY:
     case TRV_RULE_TYPE_MWDAY:
-        SelectWeekDays();
-        break;
     case TRV_RULE_TYPE_DACL:
-        SelectDacl();
-        break;
     case TRV_RULE_TYPE_CATEGORY:
-        SelectCategory();
+        SelectSelection();
         break;
     case TRV_RULE_TYPE_LIST:
         EditCompositeRule();
@@ -762,90 +748,51 @@ void TRV_SearchRuleControl::SelectValue()
 
 int TRV_SearchRuleControl::BuildAttrMaskDescription(uint32_t mask, char* buffer, uint32_t size)
 {
-    std::string text;
-    for (const AttrWord& word : kAttrWords) {
-        if (mask & word.Bit) {
-            if (!text.empty())
-                text += ' ';
-            text += word.Word;
-        }
-    }
-    snprintf(buffer, size, "%s", text.c_str());
+    snprintf(buffer, size, "%s", TRV_SearchRuleSelection::DescribeAttributes(mask).c_str());
     return 1;
 }
 
 int TRV_SearchRuleControl::BuildWDayMaskDescription(uint32_t mask, char* buffer, uint32_t size)
 {
-    std::string text;
-    for (int i = 0; i < 7; ++i) {
-        if (mask & (1u << i)) {
-            if (!text.empty())
-                text += ' ';
-            text += kDayNames[i];
-        }
-    }
-    snprintf(buffer, size, "%s", text.c_str());
+    snprintf(buffer, size, "%s", TRV_SearchRuleSelection::DescribeWeekDays(mask).c_str());
     return static_cast<int>(strlen(buffer));
 }
 
 int TRV_SearchRuleControl::SelectAttributes()
 {
-    TRV_HbkSearchRuleAttrDlg dialog(this);
-    dialog.SetAttributes(m_AttrMask);
-    if (dialog.exec() != QDialog::Accepted)
-        return 0;
-    dialog.GetAttributes(&m_AttrMask);
-    char text[260];
-    BuildAttrMaskDescription(m_AttrMask, text, sizeof(text));
-    if (m_ValueEdit)
-        m_ValueEdit->setText(text[0] ? QString::fromUtf8(text) : QString("Select File Attributes"));
-    return 1;
+    return SelectSelection();
 }
 
 int TRV_SearchRuleControl::SelectWeekDays()
 {
-    TRV_SearchRuleWDayDlg dialog(this);
-    dialog.FillDialog(m_WDayMask);
-    if (dialog.exec() != QDialog::Accepted)
-        return 0;
-    dialog.GetData(&m_WDayMask);
-    char text[260];
-    int length = BuildWDayMaskDescription(m_WDayMask, text, sizeof(text));
-    if (m_ValueEdit)
-        m_ValueEdit->setText(length ? QString::fromUtf8(text) : QString("Select Week Days"));
-    return 1;
+    return SelectSelection();
 }
 
 int TRV_SearchRuleControl::SelectDacl()
 {
-    TRV_SearchRuleDaclDlg dialog(this);
-    dialog.FillDialog(&m_Permissions, m_AccessMode, m_MatchMode, m_UserMode, m_UserName);
-    if (dialog.exec() != QDialog::Accepted)
-        return 0;
-    unsigned long accessMode = 0, matchMode = 0, userMode = 0;
-    dialog.GetData(&m_Permissions, &accessMode, &matchMode, &userMode, m_UserName, sizeof(m_UserName));
-    m_AccessMode = static_cast<uint32_t>(accessMode);
-    m_MatchMode = static_cast<uint32_t>(matchMode);
-    m_UserMode = static_cast<uint32_t>(userMode);
-    char text[260];
-    bool described = m_Permissions.Count() &&
-                     TRV_BuildDaclRuleDescription(m_AccessMode, &m_Permissions, m_UserMode, m_UserName, text,
-                                                  sizeof(text));
-    if (m_ValueEdit)
-        m_ValueEdit->setText(described ? QString::fromUtf8(text) : QString("Select DACL Permissions"));
-    return 1;
+    return SelectSelection();
 }
 
 int TRV_SearchRuleControl::SelectCategory()
 {
+    return SelectSelection();
+}
+
+int TRV_SearchRuleControl::SelectSelection()
+{
     // Every plug-in only where every kind is offered; else the default one.
-    if (!TRV_ClsClassTreeDlg::PickCategory(this, m_Config, m_UserConfig, m_UserConfig ? m_UserConfig->GetParams() : nullptr,
-                                           m_KindMode == TRV_RULE_KINDS_ALL ? 1 : 0, m_ModuleName, m_GroupName,
-                                           m_ClassName, m_DisplayName))
+    if (!m_Selection.Select(this, m_Config, m_UserConfig, m_UserConfig ? m_UserConfig->GetParams() : nullptr,
+                            m_KindMode == TRV_RULE_KINDS_ALL ? 1 : 0))
         return 0;
-    if (m_ValueEdit)
-        m_ValueEdit->setText(QString::fromUtf8(m_DisplayName));
+    ShowSelection();
     return 1;
+}
+
+void TRV_SearchRuleControl::ShowSelection()
+{
+    const SelectionRow* row = FindSelectionRow(m_CurrentKind);
+    if (m_ValueEdit && row)
+        m_ValueEdit->setText(QString::fromStdString(m_Selection.DescribeOr(row->Prompt)));
 }
 
 void TRV_SearchRuleControl::ShowCountSummary()
@@ -1009,15 +956,14 @@ int TRV_SearchRuleControl::Validate(QWidget* parent)
             return Refuse(parent, "Enter a text string to search for.");
         return 1;
     case TRV_RULE_TYPE_CATEGORY:
-        if (!m_ModuleName[0] || (!m_GroupName[0] && !m_ClassName[0]))
-            return Refuse(parent, "Select a file category");
-        return 1;
     case TRV_RULE_TYPE_ATTR:
-        return m_AttrMask ? 1 : Refuse(parent, "Select one or more file attributes.");
     case TRV_RULE_TYPE_AWDAY:
     case TRV_RULE_TYPE_CWDAY:
     case TRV_RULE_TYPE_MWDAY:
-        return m_WDayMask ? 1 : Refuse(parent, "Select one or more week days.");
+    case TRV_RULE_TYPE_DACL: {
+        const SelectionRow* row = FindSelectionRow(code);
+        return !row->Refusal || m_Selection.IsSelected() ? 1 : Refuse(parent, row->Refusal);
+    }
     case TRV_RULE_TYPE_CMDEX:
         if (!m_CmdExRule) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::ValidateRuleCmdEx: internal error");
@@ -1075,7 +1021,6 @@ int TRV_SearchRuleControl::Validate(QWidget* parent)
                              "The specified date range is invalid.");
     }
     case TRV_RULE_TYPE_MATCH:
-    case TRV_RULE_TYPE_DACL:
         return 1;
     default:
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::Validate: unsupported rule type - %" PRIu32, code);
@@ -1312,41 +1257,12 @@ int TRV_SearchRuleControl::StoreRule(TRV_SearchRule* rule)
         }
         return 0;
     case TRV_RULE_TYPE_ATTR:
-        if (auto* attr = dynamic_cast<TRV_SearchRuleAttr*>(rule)) {
-            attr->SetOperator(op);
-            attr->SetMask(m_AttrMask);
-            return 1;
-        }
-        return 0;
     case TRV_RULE_TYPE_AWDAY:
     case TRV_RULE_TYPE_CWDAY:
     case TRV_RULE_TYPE_MWDAY:
-        if (auto* wday = dynamic_cast<TRV_SearchRuleWDay*>(rule)) {
-            wday->SetOperator(op);
-            wday->SetDaysMask(m_WDayMask);
-            return 1;
-        }
-        return 0;
     case TRV_RULE_TYPE_DACL:
-        if (auto* dacl = dynamic_cast<TRV_SearchRuleDacl*>(rule)) {
-            dacl->SetOperator(op);
-            
-            if (!TRV_CopyList(&m_Permissions, dacl->GetPermissionList()))
-                return 0;
-            dacl->SetAccessMode(m_AccessMode);
-            dacl->SetMatchMode(m_MatchMode);
-            dacl->SetUserMode(m_UserMode);
-            dacl->SetUserName(m_UserName);
-            return 1;
-        }
-        return 0;
     case TRV_RULE_TYPE_CATEGORY:
-        if (auto* category = dynamic_cast<TRV_SearchRuleClass*>(rule)) {
-            category->SetOperator(op);
-            return category->SetModuleName(m_ModuleName) && category->SetGroupName(m_GroupName) &&
-                   category->SetClassName(m_ClassName) && category->SetDisplayName(m_DisplayName);
-        }
-        return 0;
+        return m_Selection.Store(rule, op);
     case TRV_RULE_TYPE_CMDEX:
         if (auto* cmdEx = dynamic_cast<TRV_SearchRuleCmdEx*>(rule)) {
             if (!m_CmdExRule) {
@@ -1573,57 +1489,18 @@ int TRV_SearchRuleControl::LoadRule(TRV_SearchRule* rule)
         }
         return 0;
     case TRV_RULE_TYPE_ATTR:
-        if (auto* attr = dynamic_cast<TRV_SearchRuleAttr*>(rule)) {
-            SelectOperator(attr->GetOperator());
-            m_AttrMask = attr->GetMask();
-            if (m_AttrMask) {
-                char text[260];
-                BuildAttrMaskDescription(m_AttrMask, text, sizeof(text));
-                setText(text);
-            }
-            return 1;
-        }
-        return 0;
     case TRV_RULE_TYPE_AWDAY:
     case TRV_RULE_TYPE_CWDAY:
     case TRV_RULE_TYPE_MWDAY:
-        if (auto* wday = dynamic_cast<TRV_SearchRuleWDay*>(rule)) {
-            SelectOperator(wday->GetOperator());
-            m_WDayMask = wday->GetDaysMask();
-            if (m_WDayMask) {
-                char text[260];
-                BuildWDayMaskDescription(m_WDayMask, text, sizeof(text));
-                setText(text);
-            }
-            return 1;
-        }
-        return 0;
     case TRV_RULE_TYPE_DACL:
-        if (auto* dacl = dynamic_cast<TRV_SearchRuleDacl*>(rule)) {
-            SelectOperator(dacl->GetOperator());
-            m_AccessMode = dacl->GetAccessMode();
-            m_MatchMode = dacl->GetMatchMode();
-            m_UserMode = dacl->GetUserMode();
-            snprintf(m_UserName, sizeof(m_UserName), "%s", dacl->GetUserName());
-            m_Permissions.Clear();
-            TRV_CopyList(dacl->GetPermissionList(), &m_Permissions);
-            char text[260];
-            if (dacl->BuildDescription(text, sizeof(text)))
-                setText(text);
-            return 1;
-        }
-        return 0;
-    case TRV_RULE_TYPE_CATEGORY:
-        if (auto* category = dynamic_cast<TRV_SearchRuleClass*>(rule)) {
-            SelectOperator(category->GetOperator());
-            snprintf(m_ModuleName, sizeof(m_ModuleName), "%s", category->GetModuleName());
-            snprintf(m_GroupName, sizeof(m_GroupName), "%s", category->GetGroupName());
-            snprintf(m_ClassName, sizeof(m_ClassName), "%s", category->GetClassName());
-            snprintf(m_DisplayName, sizeof(m_DisplayName), "%s", category->GetDisplayName());
-            setText(m_DisplayName);
-            return 1;
-        }
-        return 0;
+    case TRV_RULE_TYPE_CATEGORY: {
+        uint32_t op = 0;
+        if (!m_Selection.Load(rule, &op))
+            return 0;
+        SelectOperator(op);
+        ShowSelection();
+        return 1;
+    }
     case TRV_RULE_TYPE_CMDEX:
         if (auto* cmdEx = dynamic_cast<TRV_SearchRuleCmdEx*>(rule)) {
             if (!m_CmdExRule) {

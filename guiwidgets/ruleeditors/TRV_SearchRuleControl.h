@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "containers/TRV_List.h"
+#include "ruleeditors/TRV_SearchRuleSelection.h"
 
 class QComboBox;
 class QDateEdit;
@@ -91,8 +91,8 @@ public:
     QComboBox* GetTagBox() const { return m_TagBox; }
     QComboBox* GetOptionBox() const { return m_OptionBox; }
     TRV_ToolButton* GetSelectButton() const { return m_SelectButton; }
-    uint32_t GetAttributeMask() const { return m_AttrMask; }
-    uint32_t GetWeekDayMask() const { return m_WDayMask; }
+    uint32_t GetAttributeMask() const { return m_Selection.GetAttributeMask(); }
+    uint32_t GetWeekDayMask() const { return m_Selection.GetWeekDayMask(); }
     TRV_SearchRuleList* GetNestedRules() const { return m_NestedRules.get(); }
 
     // The words of the attribute bits ("ARCHIVE READONLY") and the names of
@@ -122,6 +122,9 @@ protected:
     int SelectWeekDays();
     int SelectDacl();
     int SelectCategory();
+    // The selection dialog of the current kind (each of the four above);
+    // on OK the value edit shows the new selection.
+    int SelectSelection();
     int EditCompositeRule();
     int EditCmdExRule();
 
@@ -154,6 +157,7 @@ private:
     int LoadRule(TRV_SearchRule* rule);
     int StoreRule(TRV_SearchRule* rule);
     void ShowCountSummary();
+    void ShowSelection();
 
     TRV_HbkConfig* m_Config;
     TRV_HbkConfigUser* m_UserConfig;
@@ -177,19 +181,8 @@ private:
     QComboBox* m_OptionBox = nullptr;
     TRV_ToolButton* m_SelectButton = nullptr;
     int m_Rebuilding = 0;
-    uint32_t m_AttrMask = 0;
-    uint32_t m_WDayMask = 0;
-    // The fields of the kinds whose editing dialogs are not in this row:
-    // kept from a loaded rule and written back unchanged.
-    char m_ModuleName[260] = {};
-    char m_GroupName[260] = {};
-    char m_ClassName[260] = {};
-    char m_DisplayName[260] = {};
-    uint32_t m_AccessMode = 1;
-    TRV_List<unsigned long> m_Permissions;
-    uint32_t m_MatchMode = 0;
-    uint32_t m_UserMode = 0;
-    char m_UserName[260] = {};
+    // The value of the attribute, week-day, permission and category kinds.
+    TRV_SearchRuleSelection m_Selection;
     std::unique_ptr<TRV_SearchRuleList> m_NestedRules;
     std::unique_ptr<TRV_SearchRuleCmdEx> m_CmdExRule;
 };

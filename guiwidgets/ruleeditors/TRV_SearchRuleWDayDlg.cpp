@@ -1,23 +1,19 @@
 #include "ruleeditors/TRV_SearchRuleWDayDlg.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QPushButton>
 
 #include "common/TRV_GuiStyle.h"
-
-namespace {
-
-constexpr const char* kWDayLabels[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-
-}  // namespace
+#include "text/TRV_Time.h"
 
 TRV_SearchRuleWDayDlg::TRV_SearchRuleWDayDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle("Select Week Days");
     auto* grid = new QGridLayout(this);
     for (int i = 0; i < 7; ++i) {
-        m_Days[i] = new QCheckBox(kWDayLabels[i], this);
+        m_Days[i] = new QCheckBox(TRV_GetWeekDayName(static_cast<uint32_t>(i)), this);
         grid->addWidget(m_Days[i], i / 4, i % 4);
     }
     grid->addWidget(TRV_GuiNewLine(this, 14), 3, 0, 1, 4);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "charts/TRV_DataLabelEx.h"
+#include "common/TRV_GuiStyle.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_ToolButton.h"
@@ -20,7 +21,7 @@
 #include "dup/TRV_DupReport.h"
 #include "duplicates/TRV_DupReportInfoDlg.h"
 #include "duplicates/TRV_DupSaveReportDlg.h"
-#include "duplicates/TRV_DupSaveReportOptions.h"
+#include "savereport/TRV_SaveReportOptions.h"
 #include "dup/TRV_DupSet.h"
 #include "duplicates/TRV_DupSetDlg.h"
 #include "duplicates/TRV_HbkDupDlg.h"
@@ -214,6 +215,42 @@ TEST_F(DupDialogsFixture, SaveDialogCompressionFollowsFormatAndType)
     dialog.GetData(&format, &type, path, sizeof(path));
     EXPECT_EQ(dialog.GetReportOptions()->Compress, 0);
     EXPECT_EQ(dialog.GetFormatBox()->findText("SQL Database"), -1);
+}
+
+// The house look of the shared dialog: the browse button's sheet (a
+// disabled look for the database), the maximum sets kept within its range
+// and a long title cut between characters, never inside one.
+TEST_F(DupDialogsFixture, SaveDialogBrowseButtonSetsAndTitleCut)
+{
+    TRV_DupSaveReportDlg dialog(nullptr, &Config, &User, 1);
+    dialog.InitDialog(&Report);
+    if (!TRV_IsGuiThemed()) {
+        EXPECT_EQ(dialog.GetBrowseButton()->styleSheet().toStdString(), TRV_GUI_BROWSE_BUTTON_STYLE);
+    }
+    EXPECT_EQ(dialog.GetBrowseButton()->toolTip().toStdString(), "Browse Report File Name");
+    EXPECT_TRUE(dialog.GetFileName()->text().contains("Duplicate Files Report "));
+    dialog.GetFormatBox()->setCurrentText("SQL Database");
+    EXPECT_FALSE(dialog.GetBrowseButton()->isEnabled());
+    TakeScreenshot(&dialog, "dup_save_report_dialog_database");
+    dialog.GetFormatBox()->setCurrentText("CSV Format");
+    EXPECT_TRUE(dialog.GetBrowseButton()->isEnabled());
+    dialog.AdvancedOptions();
+    ASSERT_NE(dialog.GetOptionsPanel(), nullptr);
+    QSpinBox* sets = dialog.GetOptionsPanel()->GetMaxItems();
+    ASSERT_NE(sets, nullptr);
+    dialog.GetTypeBox()->setCurrentText("Detailed Duplicate Files Report");
+    EXPECT_EQ(sets->value(), 10000);
+    EXPECT_EQ(sets->maximum(), 1000000);
+    // 50 three-byte characters: 43 of them fit into 130 bytes.
+    dialog.GetOptionsPanel()->GetTitle()->setText(QString(50, QChar(0x20AC)));
+    unsigned long format = 0;
+    unsigned long type = 0;
+    char path[4096] = {};
+    dialog.GetData(&format, &type, path, sizeof(path));
+    EXPECT_EQ(std::string(dialog.GetReportOptions()->Title), QString(43, QChar(0x20AC)).toStdString());
+    EXPECT_EQ(dialog.GetReportOptions()->MaxItems, 10000u);
+    EXPECT_EQ(format, 2u);
+    EXPECT_EQ(type, 5u);
 }
 
 TEST_F(DupDialogsFixture, PropertiesDialogShowsWhatTheReportHolds)
