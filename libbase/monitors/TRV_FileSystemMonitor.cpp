@@ -30,6 +30,9 @@ constexpr int kRenameWait = 2;
 constexpr uint64_t kWriteSession = 10000000ull;
 // Milliseconds a new file's creation waits at most for its first writes.
 constexpr int64_t kHoldTime = 1000;
+// Milliseconds after an overflow of the kernel's queue at most until the
+// tree is read again (sooner when the notifications pause).
+constexpr int64_t kRescanWait = 1000;
 
 int64_t SteadyMilliseconds()
 {
@@ -92,11 +95,17 @@ uint32_t TRV_FileSystemMonitor::BuildEventMask(uint32_t flags)
 
 namespace {
 std::atomic<TRV_FileSystemMonitor::InotifyInit> g_InotifyInit{&inotify_init1};
+std::atomic<TRV_FileSystemMonitor::InotifyAddWatch> g_InotifyAddWatch{&inotify_add_watch};
 }  // namespace
 
 TRV_FileSystemMonitor::InotifyInit TRV_FileSystemMonitor::ReplaceInotifyInit(InotifyInit init)
 {
     return g_InotifyInit.exchange(init != nullptr ? init : &inotify_init1);
+}
+
+TRV_FileSystemMonitor::InotifyAddWatch TRV_FileSystemMonitor::ReplaceInotifyAddWatch(InotifyAddWatch addWatch)
+{
+    return g_InotifyAddWatch.exchange(addWatch != nullptr ? addWatch : &inotify_add_watch);
 }
 
 int64_t TRV_FileSystemMonitor::ReadInotifyLimit(const char* name)
@@ -130,9 +139,9 @@ bool TRV_FileSystemMonitor::Wants(bool isDirectory, uint32_t nameFlag) const
     return (m_Flags & (isDirectory ? TRV_FSMON_DIR_NAME : nameFlag)) != 0;
 }
 
-int TRV_FileSystemMonitor::AddWatch(const std::string& path)
+int TRV_FileSystemMonitor::AddWatch(const std::string& path, uint32_t mask)
 {
-    const int wd = inotify_add_watch(m_Fd, path.c_str(), BuildEventMask(m_Flags));
+    const int wd = g_InotifyAddWatch.load()(m_Fd, path.c_str(), mask);
     if (wd < 0) {
         const int error = errno;
         m_Unwatched.fetch_add(1);
@@ -185,22 +194,32 @@ void TRV_FileSystemMonitor::RemoveWatch(int wd)
 void TRV_FileSystemMonitor::WatchTree(const std::string& top, bool reportItems)
 {
     const uint32_t unwatchedBefore = m_Unwatched.load();
+    // Each directory is watched before it is read: whatever is made in it
+    // from then on is a notification, whatever was made before is in the
+    // listing (both at times: the owner hears of it twice). Read the other
+    // way round, a directory made between the reading and the watch would
+    // never be watched, nor anything made in it later.
+    //
+    // Reading a directory is itself a notification where reads are
+    // watched (last access): the directories of the walk are watched
+    // without reads until the walk is done, so that reading a whole tree
+    // does not flood the kernel's queue.
+    const uint32_t mask = BuildEventMask(m_Flags);
+    const bool quiet = (mask & IN_ACCESS) != 0;
+    std::vector<std::string> quieted;
     std::vector<std::string> stack{top};
     bool first = true;
     while (!stack.empty()) {
         std::string dir = std::move(stack.back());
         stack.pop_back();
-        // A new directory is watched before it is read, so that nothing
-        // made in it goes unseen. A tree watched at the start (or again
-        // after an overflow) is read first: reading a watched directory is
-        // itself a notification, and a whole tree of them would overflow
-        // the kernel's queue.
-        int wd = reportItems ? AddWatch(dir) : -1;
-        // A directory watched already (a rescan) is read with its reads
-        // left out of its watch; AddWatch below restores them.
-        const uint32_t mask = BuildEventMask(m_Flags);
-        if (!reportItems && (mask & IN_ACCESS) && m_Watches.count(dir))
-            inotify_add_watch(m_Fd, dir.c_str(), mask & ~static_cast<uint32_t>(IN_ACCESS));
+        const int wd = AddWatch(dir, quiet ? mask & ~static_cast<uint32_t>(IN_ACCESS) : mask);
+        if (first) {
+            first = false;
+            if (wd < 0 && !reportItems && dir == m_Root)
+                return;
+        }
+        if (quiet && wd >= 0)
+            quieted.push_back(dir);
         std::vector<std::pair<std::string, bool>> entries;
         const bool list = m_Recursive || (reportItems && dir == top);
         const int fd = list ? open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW) : -1;
@@ -219,13 +238,6 @@ void TRV_FileSystemMonitor::WatchTree(const std::string& top, bool reportItems)
             closedir(listing);
         } else if (fd >= 0) {
             close(fd);
-        }
-        if (!reportItems)
-            wd = AddWatch(dir);
-        if (first) {
-            first = false;
-            if (wd < 0 && !reportItems && dir == m_Root)
-                return;
         }
         for (auto& [name, isDirectory] : entries) {
             std::string child = JoinPath(dir, name.c_str());
@@ -246,6 +258,9 @@ void TRV_FileSystemMonitor::WatchTree(const std::string& top, bool reportItems)
                 stack.push_back(std::move(child));
         }
     }
+    // The walk is done: reads are watched again.
+    for (const std::string& dir : quieted)
+        AddWatch(dir, mask);
     const uint32_t missed = m_Unwatched.load() - unwatchedBefore;
     if (missed > 1)
         Notice(TRV_FSMON_NOTICE_LIMIT, "%" PRIu32 " directories below %s are not watched.", missed, top.c_str());
@@ -402,14 +417,13 @@ void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
             m_Written.clear();
             m_Unsettled.clear();
             m_Scanned.clear();
-            const uint32_t count = m_Overflows.fetch_add(1) + 1;
-            Notice(TRV_FSMON_NOTICE_OVERFLOW,
-                   "Change notifications of %s overflowed (%" PRIu32
-                   "): changes were lost; the directories are read again (fs.inotify.max_queued_events = %" PRId64
-                   ").",
-                   m_Root.c_str(), count, ReadInotifyLimit("max_queued_events"));
-            // Read again once the notifications pause: reading the tree
-            // while they pour in would only overflow the queue again.
+            m_Overflows.fetch_add(1);
+            // Read again once the notifications pause (reading the tree
+            // while they pour in would only overflow the queue again), or
+            // a moment later at the latest; the owner hears of the lost
+            // changes only then (RescanAfterOverflow).
+            if (!m_RescanPending)
+                m_RescanDue = SteadyMilliseconds() + kRescanWait;
             m_RescanPending = true;
             ReleaseHeld();
             continue;
@@ -536,6 +550,26 @@ void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
                 Report(TRV_FSMON_MODIFIED, path, isDirectory, now);
         }
     }
+}
+
+void TRV_FileSystemMonitor::RescanAfterOverflow()
+{
+    m_RescanPending = false;
+    // The directories whose creation was among the lost notifications are
+    // watched first; then the owner, told of the loss, reads the tree and
+    // finds what was made before, while what comes after is notified.
+    // Told before, it could read such a directory before its watch came
+    // and never hear of what was made in it in between.
+    WatchTree(m_Root, false);
+    NoticeOverflow();
+}
+
+void TRV_FileSystemMonitor::NoticeOverflow()
+{
+    Notice(TRV_FSMON_NOTICE_OVERFLOW,
+           "Change notifications of %s overflowed (%" PRIu32
+           "): changes were lost; the directories are read again (fs.inotify.max_queued_events = %" PRId64 ").",
+           m_Root.c_str(), m_Overflows.load(), ReadInotifyLimit("max_queued_events"));
 }
 
 int TRV_FileSystemMonitor::ReadEvents()
@@ -676,14 +710,14 @@ uint32_t TRV_FileSystemMonitor::ThreadFunc()
             m_Scanned.clear();
             m_Accessed.clear();
             m_Written.clear();
-            if (m_RescanPending) {
-                m_RescanPending = false;
-                WatchTree(m_Root, false);
-            }
+            if (m_RescanPending)
+                RescanAfterOverflow();
             continue;
         }
         const int read = ReadEvents();
         ReleaseWritten();
+        if (m_RescanPending && SteadyMilliseconds() >= m_RescanDue)
+            RescanAfterOverflow();
         if (!read) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FileSystemMonitor: cannot read change notifications (%s) - %s",
                        strerror(errno), m_Root.c_str());
@@ -697,8 +731,13 @@ uint32_t TRV_FileSystemMonitor::ThreadFunc()
             return 0;
         }
     }
-    // What the kernel queued before the stop is still reported.
+    // What the kernel queued before the stop is still reported, and so is
+    // a loss of changes that no rescan answered.
     ReadEvents();
     FlushPending();
+    if (m_RescanPending) {
+        m_RescanPending = false;
+        NoticeOverflow();
+    }
     return 1;
 }

@@ -7,7 +7,11 @@
 //
 // inotify watches single directories, so the monitor adds one watch per
 // directory: at the start for the whole tree, and later for each directory
-// created or moved into it. A directory created with files already in it
+// created or moved into it. Every directory is watched before it is read,
+// so that one made in it meanwhile is either read or notified, never
+// neither (a tree that changes while the watch starts is watched whole;
+// what existed before Start is the owner's to read). A directory created
+// with files already in it
 // (mkdir -p, an unpacked archive) is read once its watch exists and the
 // items found are reported as created, so nothing made before the watch
 // existed is missed. A directory renamed within the tree keeps its watches
@@ -27,13 +31,16 @@
 // outside the watched tree gives deleted (moved out) or created (moved in).
 //
 // Limits of the system are reported, never passed over in silence: when
-// the kernel's queue of one instance overflows (changes were lost) the
-// notice callback hears of it and the tree is read again for directories
-// whose watch is missing; when the watch limit (fs.inotify.max_user_watches)
-// or the instance limit (fs.inotify.max_user_instances) is reached, a
-// message names the limit, its value, the directory left unwatched and how
-// to raise it, and the monitor goes on with what it watches
-// (GetUnwatchedDirs counts what it could not).
+// the kernel's queue of one instance overflows (changes were lost) the tree
+// is read again for directories whose watch is missing (once the
+// notifications pause, a second later at the latest) and then the notice
+// callback hears of the loss - an owner that reads the tree then misses
+// nothing: what was made before is there, what comes after is notified.
+// When the watch limit (fs.inotify.max_user_watches) or the instance limit
+// (fs.inotify.max_user_instances) is reached, a message names the limit,
+// its value, the directory left unwatched and how to raise it, and the
+// monitor goes on with what it watches (GetUnwatchedDirs counts what it
+// could not).
 //
 // A new file's creation reaches the callback once its first write was
 // read and the kernel's queue is empty, or when the notifications pause,
@@ -143,6 +150,11 @@ public:
     // it replaced.
     using InotifyInit = int (*)(int flags);
     static InotifyInit ReplaceInotifyInit(InotifyInit init);
+    // The call that adds a watch (inotify_add_watch unless replaced): a
+    // test's way to change the tree at the moment a directory's watch is
+    // made. Returns the call it replaced.
+    using InotifyAddWatch = int (*)(int fd, const char* path, uint32_t mask);
+    static InotifyAddWatch ReplaceInotifyAddWatch(InotifyAddWatch addWatch);
 
 protected:
     // Handles a buffer of inotify events as read.
@@ -171,7 +183,11 @@ private:
     // directory below it; with reportItems every item found below the
     // directory is reported as created.
     void WatchTree(const std::string& path, bool reportItems);
-    int AddWatch(const std::string& path);
+    int AddWatch(const std::string& path, uint32_t mask);
+    // After an overflow: watches the directories whose creation was lost,
+    // then tells the owner (NoticeOverflow), who reads the tree again.
+    void RescanAfterOverflow();
+    void NoticeOverflow();
     void RemoveWatch(int wd);
     // Removes the watches of the directory and below (moved out).
     void RemoveTree(const std::string& path);
@@ -226,6 +242,8 @@ private:
     std::unordered_set<std::string> m_Accessed;
     Pending m_Pending;
     bool m_RescanPending = false;
+    // Steady-clock milliseconds when a pending rescan is due at the latest.
+    int64_t m_RescanDue = 0;
     std::vector<char> m_Buffer;
     // Changes read and not yet handed to the callback: the reading thread
     // empties the kernel's queue at once, the dispatching thread calls the

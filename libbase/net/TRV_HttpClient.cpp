@@ -150,7 +150,11 @@ int TRV_HttpClient::DownloadResource(const char* server, uint16_t port, const ch
 int TRV_HttpClient::Start(const std::string& url, const std::string& connectTo, const char* localFile,
                           const char* caller)
 {
-    if (!IsObjectValid() || GetThreadStatus() == 11)
+    // A request runs until its ready event is set (or its thread ended
+    // without it). The thread status is no guide: the thread still winds
+    // down after the ready event (the transfer's handle is released last)
+    // and is joined below.
+    if (!IsObjectValid() || (m_Request && m_Request->GetReadyEvent()->Wait(0) != 1 && Wait(0) == TRV_WAIT_TIMEOUT))
         return 0;
     if (url.empty()) {
         TRV_REPORT(TRV_LEVEL_ERROR, "%s: invalid server or URL", caller);

@@ -75,22 +75,26 @@ int TRV_RtsMonitor::StartProcess(const TRV_RtsOperation* operation)
     ResetAll();
     m_MonitorDirectory = normal;
     m_Watch = std::make_unique<TRV_FileSystemMonitor>(normal, kNotifyFilter, 1, nullptr);
-    m_Status = TRV_STATUS_RUNNING;
     if (!m_Watch->Start(&TRV_RtsMonitor::OnChange, this, &TRV_RtsMonitor::OnNotice)) {
         m_Status = TRV_STATUS_FAILED;
         m_Watch.reset();
         return 0;
     }
+    // "Active" once the whole tree is watched: a change from then on is
+    // heard of.
+    m_Status = TRV_STATUS_RUNNING;
     return 1;
 }
 
 int TRV_RtsMonitor::StopAll()
 {
     if (m_Watch) {
+        // The status first: GetProcessStatus looks at the watch only while
+        // the status is running.
+        uint32_t running = TRV_STATUS_RUNNING;
+        m_Status.compare_exchange_strong(running, TRV_STATUS_COMPLETED);
         m_Watch->StopAll();
         m_Watch.reset();
-        if (m_Status == TRV_STATUS_RUNNING)
-            m_Status = TRV_STATUS_COMPLETED;
     }
     return 1;
 }

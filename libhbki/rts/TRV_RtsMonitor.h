@@ -39,8 +39,9 @@ public:
     TRV_RtsMonitor(const TRV_RtsMonitor&) = delete;
     TRV_RtsMonitor& operator=(const TRV_RtsMonitor&) = delete;
 
-    // Watches the operation's source tree; 1, or 0 (reported) when it is
-    // missing or cannot be watched.
+    // Watches the operation's source tree; 1 once every directory of it is
+    // watched (the status is "Active" from then on), or 0 (reported) when
+    // it is missing or cannot be watched.
     int StartProcess(const TRV_RtsOperation* operation);
     int StopAll();
     int ResetAll();

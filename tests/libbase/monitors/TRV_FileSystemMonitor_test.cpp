@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -53,6 +54,14 @@ public:
         std::unique_lock<std::mutex> lock(m_Lock);
         m_Ready.wait_for(lock, std::chrono::seconds(5), [&] { return m_Changes.size() >= count; });
         return m_Changes;
+    }
+    // Whether a change of the type and path came within 5 seconds.
+    bool WaitForChange(uint32_t type, const std::string& path)
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        return m_Ready.wait_for(lock, std::chrono::seconds(5), [&] {
+            return std::find(m_Changes.begin(), m_Changes.end(), FsChange(type, path)) != m_Changes.end();
+        });
     }
     std::vector<FsChange> Notices()
     {
@@ -237,22 +246,120 @@ public:
     using TRV_FileSystemMonitor::TRV_FileSystemMonitor;
 };
 
+// The test's own call in place of inotify_add_watch while it lives: the
+// hook runs (on the monitor's thread) when a watch is asked for a
+// directory, and may answer for the kernel (>= -1) or leave the call to it
+// (-2).
+class FsAddWatchHook {
+public:
+    using Hook = std::function<int(const std::string& path)>;
+    explicit FsAddWatchHook(Hook hook)
+    {
+        s_Hook = std::move(hook);
+        m_Previous = TRV_FileSystemMonitor::ReplaceInotifyAddWatch(&FsAddWatchHook::AddWatch);
+    }
+    ~FsAddWatchHook()
+    {
+        TRV_FileSystemMonitor::ReplaceInotifyAddWatch(m_Previous);
+        s_Hook = nullptr;
+    }
+    FsAddWatchHook(const FsAddWatchHook&) = delete;
+    FsAddWatchHook& operator=(const FsAddWatchHook&) = delete;
+
+private:
+    static int AddWatch(int fd, const char* path, uint32_t mask)
+    {
+        const int answer = s_Hook ? s_Hook(path) : -2;
+        return answer >= -1 ? answer : inotify_add_watch(fd, path, mask);
+    }
+    static inline Hook s_Hook;
+    TRV_FileSystemMonitor::InotifyAddWatch m_Previous = nullptr;
+};
+
+// A directory made while the watch of the tree is being set up (between
+// the reading of its parent and the parent's watch, here made at the
+// moment the parent's watch is asked for) is watched too: what is made in
+// it later is reported.
+TEST(TRV_FileSystemMonitor, ADirectoryMadeWhileTheWatchStartsIsWatched)
+{
+    TempDir dir;
+    const std::string root = dir / "tree";
+    fs::create_directories(root + "/a");
+    FsAddWatchHook hook([&](const std::string& path) {
+        if (path == root + "/a" && !fs::exists(root + "/a/new"))
+            fs::create_directories(root + "/a/new");
+        return -2;
+    });
+    FsChangeSink sink;
+    TRV_FileSystemMonitor monitor(root.c_str(), kFsAllFlags, 1, nullptr);
+    ASSERT_EQ(monitor.Start(&FsChangeSink::OnChange, &sink), 1);
+    EXPECT_EQ(monitor.GetWatchCount(), 3u);
+    WriteFsFile(root + "/a/new/late.txt", "late");
+    EXPECT_TRUE(sink.WaitForChange(TRV_FSMON_CREATED, root + "/a/new/late.txt"));
+    monitor.StopAll();
+}
+
+// An overflow of the kernel's queue (changes were lost: here the creation
+// of a directory, whose watch the hook refuses the first time) is a notice,
+// never a silent gap - and it comes once the lost directory is watched, so
+// that an owner that reads the tree when told misses nothing made later.
 TEST(TRV_FileSystemMonitor, QueueOverflowIsANoticeNotASilentGap)
 {
     TempDir dir;
-    FsChangeSink sink;
-    FsFedMonitor monitor(dir.Path().c_str(), kFsAllFlags, 1, nullptr);
-    ASSERT_EQ(monitor.Start(&FsChangeSink::OnChange, &sink, &FsChangeSink::OnNotice), 1);
+    const std::string root = dir / "tree";
+    const std::string lost = root + "/lost";
+    fs::create_directories(root);
+    FsFedMonitor* fed = nullptr;
+    bool refused = false;
+    FsAddWatchHook hook([&](const std::string& path) {
+        if (path != lost || refused)
+            return -2;
+        refused = true;
+        // On the monitor's thread, as the kernel would tell it.
+        inotify_event overflow{};
+        overflow.wd = -1;
+        overflow.mask = IN_Q_OVERFLOW;
+        fed->HandleEvents(reinterpret_cast<const char*>(&overflow), sizeof(overflow));
+        errno = ENOENT;
+        return -1;
+    });
+    struct Owner {
+        FsChangeSink Sink;
+        std::string Late;
+        const TRV_FileSystemMonitor* Monitor = nullptr;
+        uint32_t WatchesWhenTold = 0;
+        static void OnNotice(uint32_t kind, const char* message, void* context)
+        {
+            auto* owner = static_cast<Owner*>(context);
+            // The owner reads the tree now: every directory must be watched
+            // already, so that what is made from now on is reported.
+            if (kind == TRV_FSMON_NOTICE_OVERFLOW) {
+                owner->WatchesWhenTold = owner->Monitor->GetWatchCount();
+                WriteFsFile(owner->Late, "after the rescan");
+            }
+            FsChangeSink::OnNotice(kind, message, &owner->Sink);
+        }
+        static int OnChange(tagTRV_FSMON_CHANGE* change, void* context)
+        {
+            return FsChangeSink::OnChange(change, &static_cast<Owner*>(context)->Sink);
+        }
+    } owner;
+    owner.Late = lost + "/late.txt";
+    FsFedMonitor monitor(root.c_str(), kFsAllFlags, 1, nullptr);
+    fed = &monitor;
+    owner.Monitor = &monitor;
+    ASSERT_EQ(monitor.Start(&Owner::OnChange, &owner, &Owner::OnNotice), 1);
+    fs::create_directories(lost);
+    const bool reported = owner.Sink.WaitForChange(TRV_FSMON_CREATED, owner.Late);
     monitor.StopAll();
-    inotify_event overflow{};
-    overflow.wd = -1;
-    overflow.mask = IN_Q_OVERFLOW;
-    monitor.HandleEvents(reinterpret_cast<const char*>(&overflow), sizeof(overflow));
+    EXPECT_TRUE(refused);
     EXPECT_EQ(monitor.GetOverflows(), 1u);
-    const auto notices = sink.Notices();
+    const auto notices = owner.Sink.Notices();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].first, TRV_FSMON_NOTICE_OVERFLOW);
     EXPECT_NE(notices[0].second.find("changes were lost"), std::string::npos) << notices[0].second;
+    EXPECT_EQ(owner.WatchesWhenTold, 2u);
+    EXPECT_TRUE(reported);
 }
 
 TEST(TRV_FileSystemMonitor, DetectFlagsChooseTheNotifications)

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -148,6 +149,33 @@ double WaitForMirror(const std::string& source, const std::string& dest, std::ch
     return -1;
 }
 
+// What a failed wait leaves: the engine's pending work, the entries only
+// one tree holds (counted by directory) and the first of them.
+std::string MirrorDifference(const std::string& source, const std::string& dest, TRV_RtsManager* engine)
+{
+    const std::vector<std::string> from = RtsStats(source);
+    const std::vector<std::string> to = RtsStats(dest);
+    std::vector<std::string> missing;
+    std::vector<std::string> extra;
+    std::set_difference(from.begin(), from.end(), to.begin(), to.end(), std::back_inserter(missing));
+    std::set_difference(to.begin(), to.end(), from.begin(), from.end(), std::back_inserter(extra));
+    std::string text = std::to_string(engine->GetPendingOperations()) + " pending, " +
+                       std::to_string(missing.size()) + " only in the source, " + std::to_string(extra.size()) +
+                       " only in the destination";
+    std::map<std::string, int> directories;
+    for (const std::string& line : missing) {
+        const std::string name = line.substr(0, line.find(' '));
+        ++directories[name.substr(0, name.find_last_of('/'))];
+    }
+    for (const auto& [directory, count] : directories)
+        text += "\n  in " + directory + ": " + std::to_string(count) + " missing";
+    for (size_t i = 0; i < missing.size() && i < 5; ++i)
+        text += "\n  source: " + missing[i];
+    for (size_t i = 0; i < extra.size() && i < 5; ++i)
+        text += "\n  destination: " + extra[i];
+    return text;
+}
+
 // The configurations and one engine on a source and a destination.
 class RtsRun {
 public:
@@ -179,8 +207,9 @@ public:
         m_Engine = std::make_unique<TRV_RtsManager>(&m_Product, &m_User, &m_Params);
         if (!m_Engine->Init(&m_Operation, "Mirror Test") || !m_Engine->StartProcess())
             return nullptr;
-        // The initial rescan and the watches are in place once the monitor
-        // is active.
+        // The watches are in place once the monitor is active (the first
+        // reading of the tree may still run: a change made meanwhile must
+        // reach the mirror all the same).
         Eventually([&] { return strcmp(m_Engine->GetMonitor()->GetStatusString(), "Active") == 0; });
         return m_Engine.get();
     }
@@ -259,7 +288,8 @@ TEST_P(RtsScriptTest, LeavesTheMirrorEqual)
     ASSERT_GE(WaitForMirror(run.Source, run.Dest, 10s, run.Engine()), 0) << "initial rescan";
     script.Change(run.Source);
     const double seconds = WaitForMirror(run.Source, run.Dest, MirrorBound(), run.Engine());
-    EXPECT_GE(seconds, 0) << script.Name << ": not mirrored within " << MirrorBound().count() << " ms";
+    EXPECT_GE(seconds, 0) << script.Name << ": not mirrored within " << MirrorBound().count() << " ms\n"
+                          << MirrorDifference(run.Source, run.Dest, run.Engine());
     RecordProperty("seconds", std::to_string(seconds));
     EXPECT_EQ(run.StopWhenIdle(), TRV_STATUS_COMPLETED) << run.Errors();
 }
