@@ -28,7 +28,11 @@ step() {
     "$tree/.times0" "$tree/.times1" >>"$steps"
   return "$rc"
 }
-step install bash scripts/deps.sh
+# clang for the test trees (below), beside what the whole project needs, and
+# its symbolizer: the sanitizers' reports name functions and lines with it, and
+# a leak report is matched against the suppressions through it.
+step install bash scripts/deps.sh clang-14 libclang-rt-14-dev llvm-14
+export PATH=$PATH:/usr/lib/llvm-14/bin
 # The compiler cache pays off from the second build of the same sources on.
 # Filling an empty one (a fresh CI machine) costs more than the build itself:
 # every miss preprocesses its file apart from the precompiled header, then
@@ -36,7 +40,12 @@ step install bash scripts/deps.sh
 if [ "$(ccache --print-stats 2>/dev/null | awk '$1 == "files_in_cache" { print $2 }')" = 0 ]; then
   export CCACHE_DISABLE=1
 fi
-step configure cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+# The test trees are built with clang++: under the sanitizers it compiles the
+# same sources in about 40% less CPU time than g++ (docs/build-and-test.md).
+# The programs themselves build with the system's c++ (README); the sources
+# are kept warning-free under both.
+compilers=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
+step configure cmake -S . -B "$tree" -G Ninja "${compilers[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
   -DHBK_SANITIZE=ON -DHBK_BUILD_TESTS=ON -DHBK_UNITY=ON >/dev/null
 step build cmake --build "$tree" -j "$(nproc)"
 # A small quarantine: freed blocks are reused sooner, so a long test process
@@ -49,7 +58,7 @@ export HBK_COST_STEPS=$PWD/$steps
 # scanner, the task manager; tests/CMakeLists.txt, test_tsan) and the
 # libraries they link.
 tsan=build/tsan
-step tsan-configure cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+step tsan-configure cmake -S . -B "$tsan" -G Ninja "${compilers[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
   -DHBK_TSAN=ON -DHBK_BUILD_TESTS=ON -DHBK_UNITY=ON >/dev/null
 step tsan-build cmake --build "$tsan" -j "$(nproc)" -t test_tsan
 # The table is printed whether the tests pass or not, then their status returned.

@@ -144,13 +144,13 @@ int TRV_NetDiskListDlg::FillDisksView()
     return 1;
 }
 
-int TRV_NetDiskListDlg::UpdateDisksView()
+int TRV_NetDiskListDlg::UpdateDisksView(bool all)
 {
     for (int i = 0; i < m_View->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_View->topLevelItem(i);
         TRV_NetDisk* disk = nullptr;
         if (m_Disks->GetDisk(item->data(0, Qt::UserRole).toUInt(), &disk) &&
-            disk->GetStatus() != item->data(1, Qt::UserRole).toUInt())
+            (all || disk->GetStatus() != item->data(1, Qt::UserRole).toUInt()))
             SetRow(item, disk);
     }
     return 1;
@@ -166,6 +166,9 @@ void TRV_NetDiskListDlg::timerEvent(QTimerEvent* event)
     UpdateDisksView();
     if (status == 1 || status == 22) {
         m_Checker.StopAll();
+        // The workers have stopped: every row shows their last results, also
+        // one whose new status was read above before its text was written.
+        UpdateDisksView(true);
         m_StatusLabel->SetStatusString(3, "Manage Network Drives");
         m_Checking = 0;
         killTimer(m_TimerId);

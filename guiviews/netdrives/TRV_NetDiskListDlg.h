@@ -29,7 +29,8 @@ public:
 
     int FillDialog();
     int FillDisksView();
-    int UpdateDisksView();
+    // The rows whose status changed; every row with all (a finished check).
+    int UpdateDisksView(bool all = false);
     int ContextMenuEvent(QContextMenuEvent* event);
 
     TRV_NetMenuView* GetView() const { return m_View; }

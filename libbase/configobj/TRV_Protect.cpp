@@ -16,6 +16,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
+#include "digest/TRV_Pbkdf2.h"
 #include "fs/TRV_FileSystem.h"
 
 namespace {
@@ -177,8 +178,7 @@ int GcmOpen(const unsigned char key[kKeySize], const char* label, std::string& s
 int PassphraseKey(const char* passphrase, const unsigned char salt[kSaltSize], uint32_t iterations,
                   unsigned char key[kKeySize])
 {
-    return PKCS5_PBKDF2_HMAC(passphrase, static_cast<int>(strlen(passphrase)), salt, static_cast<int>(kSaltSize),
-                             static_cast<int>(iterations), EVP_sha256(), static_cast<int>(kKeySize), key) == 1;
+    return TRV_Pbkdf2Sha256(passphrase, strlen(passphrase), salt, kSaltSize, iterations, key, kKeySize);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
 
+#include "digest/TRV_Pbkdf2.h"
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -72,8 +74,8 @@ int ClientKey(const char* password, const Bytes& salt, uint32_t iterations, Byte
 {
     salted->resize(kKeySize);
     if (!password || iterations == 0 ||
-        PKCS5_PBKDF2_HMAC(password, static_cast<int>(strlen(password)), salt.data(), static_cast<int>(salt.size()),
-                          static_cast<int>(iterations), EVP_sha256(), static_cast<int>(kKeySize), salted->data()) != 1)
+        !TRV_Pbkdf2Sha256(password, strlen(password), salt.data(), salt.size(), iterations, salted->data(),
+                          kKeySize))
         return 0;
     return Hmac(*salted, "Client Key", 10, client);
 }

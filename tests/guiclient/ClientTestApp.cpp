@@ -30,3 +30,9 @@ const ::testing::Environment* const g_ClientEnvironment =
     ::testing::AddGlobalTestEnvironment(new ClientTestEnvironment);
 
 }  // namespace
+
+// Cheap password verifiers for the accounts the cases make and log in with
+// (CheapVerifiers.h): each login of a client derives its key at that cost.
+#include "support/CheapVerifiers.h"
+
+REGISTER_CHEAP_VERIFIERS_ENV();

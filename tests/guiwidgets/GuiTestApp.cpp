@@ -33,3 +33,9 @@ private:
 const ::testing::Environment* const g_GuiEnvironment = ::testing::AddGlobalTestEnvironment(new GuiTestEnvironment);
 
 }  // namespace
+
+// Cheap password verifiers for the accounts the cases make and log in with
+// (CheapVerifiers.h): each login of a client derives its key at that cost.
+#include "support/CheapVerifiers.h"
+
+REGISTER_CHEAP_VERIFIERS_ENV();

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "guiwidgets/GuiTest.h"
-#include "support/CheapVerifiers.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
 #include "config/TRV_HbkConfig.h"
@@ -51,8 +50,6 @@
 #include "options/TRV_ShortcutDlg.h"
 #include "options/TRV_UsersView.h"
 #include "status/TRV_StatusLabel.h"
-
-REGISTER_CHEAP_VERIFIERS_ENV();
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -412,6 +413,34 @@ TEST(RtsManager, AKernelQueueOverflowIsAnsweredByARescan)
     EXPECT_TRUE(capture.Contains("Changes of the source directory were lost"));
     EXPECT_GE(WaitForMirror(run.Source, run.Dest, MirrorBound(), run.Engine()), 0);
     EXPECT_EQ(run.StopWhenIdle(), TRV_STATUS_COMPLETED) << run.Errors();
+}
+
+// The monitor is "Active" only once every directory of the source is
+// watched: a host (or a test) that starts changing the tree when it shows
+// active must not make changes the watch cannot see yet.
+TEST(RtsMonitor, IsActiveOnlyOnceTheTreeIsWatched)
+{
+    TempDir dir;
+    RtsRun run(dir);
+    fs::create_directories(run.Source + "/a/b");
+    TRV_RtsChangeQueue queue;
+    static TRV_RtsMonitor* s_Monitor = nullptr;
+    static std::vector<std::string> s_StatusAtWatch;
+    TRV_RtsMonitor monitor(nullptr, nullptr, &queue);
+    s_Monitor = &monitor;
+    s_StatusAtWatch.clear();
+    const auto previous = TRV_FileSystemMonitor::ReplaceInotifyAddWatch([](int fd, const char* path, uint32_t mask) {
+        s_StatusAtWatch.push_back(s_Monitor->GetStatusString());
+        return inotify_add_watch(fd, path, mask);
+    });
+    const int started = monitor.StartProcess(run.Operation());
+    TRV_FileSystemMonitor::ReplaceInotifyAddWatch(previous);
+    ASSERT_EQ(started, 1);
+    EXPECT_EQ(s_StatusAtWatch, std::vector<std::string>(3, "Idle"));
+    EXPECT_STREQ(monitor.GetStatusString(), "Active");
+    monitor.StopAll();
+    EXPECT_STRNE(monitor.GetStatusString(), "Active");
+    s_Monitor = nullptr;
 }
 
 // A directory left unwatched (a system limit) ends the run with the
