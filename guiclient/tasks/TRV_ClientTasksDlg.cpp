@@ -1,18 +1,15 @@
 #include "tasks/TRV_ClientTasksDlg.h"
 
 #include <QContextMenuEvent>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
-#include <QStyle>
 #include <QTimerEvent>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -44,22 +41,23 @@ const TaskColumn kTaskColumns[] = {{"", 24},       {"Started", 130}, {"Descripti
 
 constexpr int kStartedColumn = 1;
 
-// What the "Started" column needs for a date and time in this system's font:
-// the widest digits the format can show, and the cell's margins.
-int StartedColumnWidth(const QTreeWidget* view)
+// A date and time of the format the "Started" column shows, every digit the
+// widest one of this system's font: what the column needs to show any whole.
+QString WidestStartedText(const QTreeWidget* view)
 {
     char sample[260] = "";
     TRV_FormatAbsTime(TRV_GetAbsTime(), sample, sizeof(sample));
+    QChar widest = u'0';
+    for (const QChar digit : QStringLiteral("0123456789")) {
+        if (view->fontMetrics().horizontalAdvance(digit) > view->fontMetrics().horizontalAdvance(widest))
+            widest = digit;
+    }
     QString text = QString::fromUtf8(sample);
-    const QFontMetrics metrics = view->fontMetrics();
-    int widest = 0;
-    for (const QChar digit : QStringLiteral("0123456789"))
-        widest = std::max(widest, metrics.horizontalAdvance(digit));
-    int width = 0;
-    for (QChar c : text)
-        width += c.isDigit() ? widest : metrics.horizontalAdvance(c);
-    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-    return width + 2 * margin + 4;
+    for (QChar& c : text) {
+        if (c.isDigit())
+            c = widest;
+    }
+    return text;
 }
 
 QString TaskFieldText(TRV_ConfigObj* task, const char* name)
@@ -121,7 +119,7 @@ TRV_ClientTasksDlg::TRV_ClientTasksDlg(QWidget* parent, TRV_ClientGui* window, T
         m_View->setColumnWidth(i, kTaskColumns[i].Width);
     // Wider by what the "Started" column grows, so that the other columns
     // keep their room.
-    const int started = std::max(kTaskColumns[kStartedColumn].Width, StartedColumnWidth(m_View));
+    const int started = TRV_GuiColumnWidth(m_View, kTaskColumns[kStartedColumn].Width, {WidestStartedText(m_View)});
     m_View->setColumnWidth(kStartedColumn, started);
     resize(width() + started - kTaskColumns[kStartedColumn].Width, height());
     connect(m_View, &QTreeWidget::itemDoubleClicked, this, &TRV_ClientTasksDlg::ItemClicked);

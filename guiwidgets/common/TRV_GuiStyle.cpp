@@ -4,9 +4,11 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QString>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstring>
 
 #include "controls/TRV_ToolButton.h"
@@ -29,6 +31,14 @@ void TRV_GuiSetupList(QTreeWidget* list, int fixedHeader)
     list->setAllColumnsShowFocus(true);
     if (fixedHeader)
         list->header()->setSectionsMovable(false);
+}
+
+int TRV_GuiColumnWidth(const QTreeWidget* list, int width, std::initializer_list<QString> texts)
+{
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    for (const QString& text : texts)
+        width = std::max(width, list->fontMetrics().horizontalAdvance(text) + 2 * margin + 4);
+    return width;
 }
 
 TRV_ToolButton* TRV_GuiNewSmallButton(QWidget* parent, const char* icon, const char* tip, int alwaysPlain)

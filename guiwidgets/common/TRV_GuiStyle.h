@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include <Qt>
 
@@ -54,6 +55,10 @@ QFrame* TRV_GuiNewLine(QWidget* parent, int height);
 // sorting off, items not expandable, all columns show the focus; header
 // sections fixed when fixedHeader is set.
 void TRV_GuiSetupList(QTreeWidget* list, int fixedHeader);
+
+// The width of a list column that shows each of the texts whole in the
+// list's font, the cell's margins included; never less than width.
+int TRV_GuiColumnWidth(const QTreeWidget* list, int width, std::initializer_list<QString> texts);
 
 // A small square button (24 x 24, minimum width 60) showing only its 16-pixel
 // icon, with its tool tip; it gets the plain style sheet always when

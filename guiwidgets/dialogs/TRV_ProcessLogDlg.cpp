@@ -5,6 +5,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
@@ -66,6 +68,12 @@ int TRV_ProcessLogDlg::UpdateLogView()
         last->setText(2, QString::fromUtf8(time));
         last->setText(3, QString::fromUtf8(entry->GetDescription()));
         last->setText(4, QString::fromUtf8(entry->GetName()));
+    }
+    // The dates and times whole in this system's font.
+    for (int column : {1, 2}) {
+        const int given = m_List->columnWidth(column);
+        m_List->resizeColumnToContents(column);
+        m_List->setColumnWidth(column, std::max(given, m_List->columnWidth(column)));
     }
     if (last)
         m_List->scrollToItem(last);

@@ -206,6 +206,8 @@ int TRV_SyncPreviewDlg::CreateSyncView()
     const int widths[] = {24, 96, 72, 240, 24, 180};
     for (int column = 0; column < 6; ++column)
         m_View->setColumnWidth(column, widths[column]);
+    // The longest operation names whole in this system's font.
+    m_View->setColumnWidth(1, TRV_GuiColumnWidth(m_View, widths[1], {"Create Directory", "Delete Directory"}));
     m_View->header()->setSectionsMovable(false);
     m_View->setRootIsDecorated(false);
     m_View->setUniformRowHeights(true);

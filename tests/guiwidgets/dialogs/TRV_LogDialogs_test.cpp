@@ -119,4 +119,9 @@ TEST(GuiDialogScreenshot, LogFamily)
     errors.AddError(1, 2, "/data/a.txt", "Cannot open file");
     TRV_ProcessLogDlg errorDialog(nullptr, &errors);
     TakeScreenshot(&errorDialog, "error_log");
+    // The date and the time show whole.
+    QTreeWidgetItem* entry = errorDialog.GetList()->topLevelItem(0);
+    ASSERT_NE(entry, nullptr);
+    for (int column : {1, 2})
+        EXPECT_TRUE(CellTextFits(errorDialog.GetList(), entry, column)) << entry->text(column).toStdString();
 }
