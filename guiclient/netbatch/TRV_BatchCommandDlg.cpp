@@ -15,6 +15,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "net/TRV_NetEnumManager.h"
 #include "network/TRV_AddServersDlg.h"
 #include "network/TRV_NetBrowse.h"
@@ -111,7 +112,7 @@ TRV_BatchCommandDlg::TRV_BatchCommandDlg(QWidget* parent, TRV_HbkConfig* config,
     bottom->addWidget(cancel);
     layout->addLayout(bottom);
     cancel->setFocus();
-    setFixedSize(480, 340);
+    TRV_FixDialogSize(this, 480, 340);
 }
 
 int TRV_BatchCommandDlg::FillDialog()

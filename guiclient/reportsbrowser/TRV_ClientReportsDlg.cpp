@@ -26,6 +26,7 @@
 #include "dialogs/TRV_ListDlg.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "process/TRV_DetachedProcess.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "reportdocs/TRV_HbkReportLoader.h"
@@ -66,7 +67,7 @@ const TypeEntry kTypeEntries[] = {
     {"File Classification", TRV_REPORT_TYPE_CLASSIFICATION},
     {"Duplicate Files", TRV_REPORT_TYPE_DUPLICATES},
     {"Disk Monitoring", TRV_REPORT_TYPE_CHANGE_MONITOR},
-    {"Compare Directoriers", TRV_REPORT_TYPE_COMPARE},
+    {"Compare Directories", TRV_REPORT_TYPE_COMPARE},
     {"Compression Preview", 215},
     {"FIM Monitoring", TRV_REPORT_TYPE_INTEGRITY},
     {"File Search", TRV_REPORT_TYPE_SEARCH},
@@ -263,21 +264,21 @@ TRV_ClientReportsDlg::~TRV_ClientReportsDlg() = default;
 void TRV_ClientReportsDlg::BuildFilterBar(QLayout* layout)
 {
     m_TypeBox = new QComboBox(this);
-    m_TypeBox->setFixedSize(154, 24);
     for (const TypeEntry& entry : kTypeEntries) {
         const QIcon icon = entry.Type < 0 ? QIcon(":/images/filter_all_16px.png")
                                           : ReportIcon(static_cast<uint32_t>(entry.Type));
         m_TypeBox->addItem(icon, entry.Text, entry.Type);
     }
+    TRV_FixComboSize(m_TypeBox, 154, 24);
     m_ModeBox = new QComboBox(this);
-    m_ModeBox->setFixedSize(146, 24);
     for (const ModeEntry& entry : kModeEntries)
         m_ModeBox->addItem(QIcon(entry.Icon), entry.Text, entry.Mode);
+    TRV_FixComboSize(m_ModeBox, 146, 24);
     m_OperatorBox = new QComboBox(this);
-    m_OperatorBox->setFixedSize(80, 24);
     const char* operators[] = {"Contains", "Begins", "Ends", "Equals"};
     for (uint32_t i = 0; i < 4; ++i)
         m_OperatorBox->addItem(operators[i], i);
+    TRV_FixComboSize(m_OperatorBox, 80, 24);
     m_FilterText = new QLineEdit(this);
     m_FilterText->setFixedHeight(24);
     m_FilterText->setMaxLength(130);

@@ -9,9 +9,12 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "monitors/TRV_SpaceMon.h"
 #include "monitors/TRV_SpaceMonAction.h"
 
@@ -73,7 +76,7 @@ TRV_SpaceMonActionDlg::TRV_SpaceMonActionDlg(QWidget* parent, TRV_HbkConfig* con
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     auto* conditionLabel = new QLabel("If Free Disk Space:", this);
-    conditionLabel->setFixedSize(112, 24);
+    conditionLabel->setFixedSize(std::max(112, conditionLabel->sizeHint().width()), 24);
     m_Condition = NewCombo(this, {{"Drops Below", ":/images/bad_16px.png", 0}, {"Rises Above", ":/images/gau_16px.png", 1}});
     m_Value = new QSpinBox(this);
     m_Value->setRange(1, 1000);
@@ -138,7 +141,7 @@ TRV_SpaceMonActionDlg::TRV_SpaceMonActionDlg(QWidget* parent, TRV_HbkConfig* con
     connect(m_SendEmail, &QCheckBox::clicked, this, &TRV_SpaceMonActionDlg::SendEmailClicked);
     connect(m_Repeat, &QCheckBox::clicked, this, &TRV_SpaceMonActionDlg::RepeatActionClicked);
     connect(m_CommandType, &QComboBox::currentIndexChanged, this, &TRV_SpaceMonActionDlg::CommandTypeChanged);
-    setFixedSize(520, 220);
+    TRV_FixDialogSize(this, 520, 220);
     m_Cancel->setFocus();
 }
 

@@ -28,6 +28,7 @@
 #include "dialogs/TRV_FilterProgressDlg.h"
 #include "engine/TRV_CategoryClassifier.h"
 #include "engine/TRV_CategoryRuleBuilder.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "ruleeditors/TRV_SearchRulesSetDlg.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "rules/TRV_SearchRuleSet.h"
@@ -140,8 +141,6 @@ QFrame* TRV_ClsSidePanel::CreateClsPanel()
     layout->setContentsMargins(0, 0, 0, 0);
 
     m_Mode = new QComboBox(strip);
-    m_Mode->setFixedHeight(22);
-    m_Mode->setFixedWidth(200);
     m_Mode->setMaxVisibleItems(20);
     for (uint32_t i = 0; i < m_Panel.ModeCount; ++i) {
         uint32_t mode = m_Panel.Modes[i];
@@ -149,6 +148,7 @@ QFrame* TRV_ClsSidePanel::CreateClsPanel()
         const char* icon = m_Panel.ModeIcons && m_Panel.ModeIcons[i] ? m_Panel.ModeIcons[i] : ModeIcon(mode);
         m_Mode->addItem(QIcon(icon), QString::fromUtf8(entry), QVariant::fromValue(mode));
     }
+    TRV_FixComboSize(m_Mode, 200, 22);
     layout->addWidget(m_Mode, 0);
     layout->addSpacing(10);
     layout->addWidget(SeparatorLine(strip), 1);

@@ -33,6 +33,7 @@
 #include "integrity/export/TRV_FimReporter.h"
 #include "monitor/TRV_MonReport.h"
 #include "monitor/export/TRV_MonReporter.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "reportdb/TRV_SqlChartsDlg.h"
 #include "reportdb/TRV_SqlDirsDlg.h"
 #include "reportdb/TRV_SqlHostsDlg.h"
@@ -203,12 +204,12 @@ int TRV_SqlReportsDlg::AddSearchControls()
 {
     m_SearchLayout = new QBoxLayout(QBoxLayout::LeftToRight);
     m_TypeFilter = new QComboBox(this);
-    m_TypeFilter->setFixedSize(176, 24);
     FillCommandTypes();
+    TRV_FixComboSize(m_TypeFilter, 176, 24);
     m_SearchField = new QComboBox(this);
-    m_SearchField->setFixedSize(154, 24);
     for (const SearchEntry& entry : kSearchEntries)
         m_SearchField->addItem(QIcon(entry.Icon), entry.Text);
+    TRV_FixComboSize(m_SearchField, 154, 24);
     m_SearchText = new QLineEdit(this);
     m_SearchText->setFixedHeight(24);
     m_SearchText->setMaxLength(130);

@@ -6,6 +6,7 @@
 
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "opdialogs/TRV_OpDlgSupport.h"
 #include "status/TRV_StatusLabel.h"
 
@@ -30,8 +31,8 @@ TRV_HashDlg::TRV_HashDlg(QWidget* parent, TRV_HbkConfigUser*) : QDialog(parent, 
     m_Layout->addWidget(TRV_GuiNewLine(this, 14));
     auto* row = new QHBoxLayout();
     m_Types = new QComboBox(this);
-    m_Types->setFixedSize(132, 24);
     TRV_FillCombo(m_Types, kSignatureTypes);
+    TRV_FixComboSize(m_Types, 132, 24);
     m_Types->setCurrentIndex(0);
     row->addWidget(m_Types);
     row->addStretch(1);
@@ -43,7 +44,7 @@ TRV_HashDlg::TRV_HashDlg(QWidget* parent, TRV_HbkConfigUser*) : QDialog(parent, 
     connect(m_Ok, &QToolButton::clicked, this, &QDialog::accept);
     connect(m_Cancel, &QToolButton::clicked, this, &QDialog::reject);
     m_Ok->setFocus();
-    setFixedSize(360, 120);
+    TRV_FixDialogSize(this, 360, 120);
     SetObjectValid(1);
 }
 

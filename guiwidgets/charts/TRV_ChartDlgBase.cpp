@@ -9,9 +9,9 @@
 #include "charts/TRV_ChartOptionsDlg.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "reportdocs/TRV_ChartData.h"
 
-#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -55,8 +55,7 @@ TRV_ChartDlgBase::TRV_ChartDlgBase(QWidget* parent, TRV_HbkConfig* config, TRV_H
         m_TypeSelector = new QComboBox(this);
         m_TypeSelector->addItem("Pie Chart");
         m_TypeSelector->addItem("Bars Chart");
-        // As wide as this system's font needs for "Bars Chart", at least 82.
-        m_TypeSelector->setFixedSize(std::max(82, m_TypeSelector->sizeHint().width()), 24);
+        TRV_FixComboSize(m_TypeSelector, 82, 24);
         connect(m_TypeSelector, &QComboBox::currentIndexChanged, this, &TRV_ChartDlgBase::ChartChanged);
     }
     AddButtonRow({m_Save, m_Print, m_Copy}, m_TypeSelector, size);

@@ -16,6 +16,7 @@
 #include <initializer_list>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPainter;
 class QVBoxLayout;

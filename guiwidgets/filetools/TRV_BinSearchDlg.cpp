@@ -11,6 +11,7 @@
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "filetools/TRV_BinEditDlg.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "text/TRV_String.h"
 
 TRV_BinSearchDlg::TRV_BinSearchDlg(QWidget* parent) : QDialog(parent)
@@ -20,8 +21,8 @@ TRV_BinSearchDlg::TRV_BinSearchDlg(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     m_Kind = new QComboBox(this);
-    m_Kind->setFixedSize(160, 24);
     m_Kind->addItems({"HEX Pattern (FF FE FD)", "Text String (ABCD1234)"});
+    TRV_FixComboSize(m_Kind, 160, 24);
     m_Pattern = new QLineEdit(this);
     m_Pattern->setFixedHeight(24);
     m_Pattern->setMaxLength(130);
@@ -55,7 +56,7 @@ TRV_BinSearchDlg::TRV_BinSearchDlg(QWidget* parent) : QDialog(parent)
     connect(m_Pattern, &QLineEdit::returnPressed, this, &TRV_BinSearchDlg::Accept);
     connect(m_Search, &QToolButton::clicked, this, &TRV_BinSearchDlg::Accept);
     connect(m_Cancel, &QToolButton::clicked, this, &QDialog::reject);
-    setFixedSize(380, 152);
+    TRV_FixDialogSize(this, 380, 152);
     m_Pattern->setFocus();
 }
 

@@ -82,3 +82,8 @@ void TRV_FixDialogSize(QWidget* dialog, int width, int height)
     QSize needed = dialog->minimumSizeHint();
     dialog->setFixedSize(std::max(width, needed.width()), std::max(height, needed.height()));
 }
+
+void TRV_FixComboSize(QComboBox* combo, int width, int height)
+{
+    combo->setFixedSize(std::max(width, combo->sizeHint().width()), height);
+}

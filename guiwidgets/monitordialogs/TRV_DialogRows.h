@@ -42,3 +42,7 @@ void TRV_AddOkCancelRow(QWidget* dialog, QBoxLayout* layout, int centred, TRV_To
 // Fixes the dialog at the given size, or wider and higher where the system
 // font needs more room for the labels.
 void TRV_FixDialogSize(QWidget* dialog, int width, int height);
+
+// Fixes the filled combo box at the given size, or wider where the system
+// font needs more room for its longest entry.
+void TRV_FixComboSize(QComboBox* combo, int width, int height);

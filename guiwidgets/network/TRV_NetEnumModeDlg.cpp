@@ -6,8 +6,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
+#include "monitordialogs/TRV_DialogRows.h"
 
 TRV_NetEnumModeDlg::TRV_NetEnumModeDlg(QWidget* parent) : QDialog(parent)
 {
@@ -16,13 +19,15 @@ TRV_NetEnumModeDlg::TRV_NetEnumModeDlg(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout();
     auto* modeLabel = new QLabel("Network Scan Mode:", this);
-    modeLabel->setFixedSize(110, 24);
     m_Mode = new QComboBox(this);
     m_Mode->setFixedHeight(24);
     m_Mode->addItem("Show Network Shares", 0);
     m_Mode->addItem("Show Network Servers and NAS Devices", 1);
     auto* shareLabel = new QLabel("Shares Search Mode:", this);
-    shareLabel->setFixedSize(110, 24);
+    // One width for both labels: 110, or what this system's font needs.
+    const int labelWidth = std::max({110, modeLabel->sizeHint().width(), shareLabel->sizeHint().width()});
+    modeLabel->setFixedSize(labelWidth, 24);
+    shareLabel->setFixedSize(labelWidth, 24);
     m_ShareMode = new QComboBox(this);
     m_ShareMode->setFixedHeight(24);
     m_ShareMode->addItem("Search Regular Network Shares", 0);
@@ -46,7 +51,7 @@ TRV_NetEnumModeDlg::TRV_NetEnumModeDlg(QWidget* parent) : QDialog(parent)
     row->addStretch(1);
     layout->addLayout(row);
     start->setFocus();
-    setFixedSize(380, 132);
+    TRV_FixDialogSize(this, 380, 132);
 }
 
 int TRV_NetEnumModeDlg::FillDialog(unsigned long mode, unsigned long shareMode)

@@ -7,9 +7,12 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
+#include "monitordialogs/TRV_DialogRows.h"
 
 TRV_NetEnumSharesDlg::TRV_NetEnumSharesDlg(QWidget* parent, const char* title) : QDialog(parent)
 {
@@ -18,7 +21,7 @@ TRV_NetEnumSharesDlg::TRV_NetEnumSharesDlg(QWidget* parent, const char* title) :
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout();
     auto* hostsLabel = new QLabel("Host Names or IP Addresses:", this);
-    hostsLabel->setFixedSize(148, 24);
+    hostsLabel->setFixedSize(std::max(148, hostsLabel->sizeHint().width()), 24);
     m_Hosts = new QLineEdit(this);
     m_Hosts->setFixedHeight(24);
     m_Hosts->setMaxLength(520);
@@ -47,7 +50,7 @@ TRV_NetEnumSharesDlg::TRV_NetEnumSharesDlg(QWidget* parent, const char* title) :
     row->addStretch(1);
     layout->addLayout(row);
     ok->setFocus();
-    setFixedSize(400, 134);
+    TRV_FixDialogSize(this, 400, 134);
 }
 
 void TRV_NetEnumSharesDlg::Accept()

@@ -8,6 +8,7 @@
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "net/TRV_NetEnumManager.h"
 #include "network/TRV_NetEnumDlg.h"
 #include "network/TRV_NetMenuView.h"
@@ -54,7 +55,7 @@ TRV_NetServersDlg::TRV_NetServersDlg(QWidget* parent, TRV_NetEnumManager* manage
     row->addWidget(cancel);
     layout->addLayout(row);
     cancel->setFocus();
-    setFixedSize(620, 320);
+    TRV_FixDialogSize(this, 620, 320);
     SetObjectValid(1);
 }
 

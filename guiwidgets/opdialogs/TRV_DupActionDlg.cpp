@@ -15,6 +15,7 @@
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "ruleeditors/TRV_HbkSearchRules.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "settings/actions/TRV_DupAction.h"
@@ -76,8 +77,8 @@ TRV_DupActionDlg::TRV_DupActionDlg(QWidget* parent, TRV_HbkConfig* config, TRV_H
     auto* original = new QHBoxLayout();
     m_OriginalLabel = NewRowLabel(this, "Original File:");
     m_OriginalBox = new QComboBox(this);
-    m_OriginalBox->setFixedSize(208, 24);
     TRV_FillCombo(m_OriginalBox, kOriginals);
+    TRV_FixComboSize(m_OriginalBox, 208, 24);
     m_LocationEdit = NewPathEdit(this);
     m_LocationButton = TRV_NewBrowseButton(this, nullptr, 1);
     original->addWidget(m_OriginalLabel);
@@ -93,8 +94,8 @@ TRV_DupActionDlg::TRV_DupActionDlg(QWidget* parent, TRV_HbkConfig* config, TRV_H
     m_OriginalLabel->setFixedWidth(labelWidth);
     m_ActionLabel->setFixedWidth(labelWidth);
     m_ActionBox = new QComboBox(this);
-    m_ActionBox->setFixedSize(208, 24);
     TRV_FillCombo(m_ActionBox, kActions);
+    TRV_FixComboSize(m_ActionBox, 208, 24);
     m_ActionType.Bind(m_ActionBox);
     m_ValueEdit = NewPathEdit(this);
     m_ValueButton = TRV_NewBrowseButton(this, nullptr, 1);
@@ -137,7 +138,7 @@ TRV_DupActionDlg::TRV_DupActionDlg(QWidget* parent, TRV_HbkConfig* config, TRV_H
     connect(m_MoreButton, &QToolButton::clicked, this, &TRV_DupActionDlg::AdvancedOptions);
     connect(m_OkButton, &QToolButton::clicked, this, &TRV_DupActionDlg::Accept);
     connect(m_CancelButton, &QToolButton::clicked, this, &QDialog::reject);
-    setFixedSize(520, 214);
+    TRV_FixDialogSize(this, 520, 214);
     m_CancelButton->setFocus();
 }
 
@@ -181,7 +182,7 @@ void TRV_DupActionDlg::ActionTypeChanged(int)
 void TRV_DupActionDlg::AdvancedOptions()
 {
     m_Expanded = 1;
-    setFixedSize(520, 320);
+    TRV_FixDialogSize(this, 520, 320);
     m_UpperLine->show();
     m_Rules->show();
     m_MoreButton->hide();

@@ -16,6 +16,7 @@
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "opdialogs/TRV_DupActionDlg.h"
 #include "opdialogs/TRV_DupActionsView.h"
 #include "settings/actions/TRV_DupAction.h"
@@ -42,9 +43,9 @@ TRV_DupOptionsTabA::TRV_DupOptionsTabA(QWidget* parent, TRV_HbkConfig* config, T
     m_ModeLabel->setFixedHeight(24);
     m_ModeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_ModeBox = new QComboBox(this);
-    m_ModeBox->setFixedSize(116, 24);
     m_ModeBox->addItem("Select Actions");
     m_ModeBox->addItem("Execute Actions");
+    TRV_FixComboSize(m_ModeBox, 116, 24);
     row->addWidget(m_AddButton);
     row->addWidget(m_EditButton);
     row->addWidget(m_DeleteButton);

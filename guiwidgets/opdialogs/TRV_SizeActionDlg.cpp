@@ -19,6 +19,7 @@
 #include "core/TRV_Types.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "scheduling/TRV_CommandSelectDlg.h"
 #include "settings/actions/TRV_SizeAction.h"
 #include "status/TRV_StatusLabel.h"
@@ -172,7 +173,7 @@ TRV_SizeActionDlg::TRV_SizeActionDlg(QWidget* parent, TRV_HbkConfig* config, TRV
     connect(m_ActionValueButton, &QToolButton::clicked, this, &TRV_SizeActionDlg::BrowseActionValue);
     connect(m_OkButton, &QToolButton::clicked, this, &TRV_SizeActionDlg::Accept);
     connect(m_CancelButton, &QToolButton::clicked, this, &QDialog::reject);
-    setFixedSize(480, 260);
+    TRV_FixDialogSize(this, 480, 260);
     m_CancelButton->setFocus();
 }
 

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,6 +20,7 @@
 #include "core/TRV_Types.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "opdialogs/TRV_OpDlgSupport.h"
 #include "opdialogs/TRV_SyncOptionsDlg.h"
 #include "settings/TRV_SyncOperation.h"
@@ -124,7 +126,7 @@ TRV_SyncOperationDlg::TRV_SyncOperationDlg(QWidget* parent, TRV_HbkConfig* confi
     connect(m_OptionsButton, &QToolButton::clicked, this, &TRV_SyncOperationDlg::AdvancedOptions);
     connect(m_SyncButton, &QToolButton::clicked, this, &TRV_SyncOperationDlg::Sync);
     connect(m_CancelButton, &QToolButton::clicked, this, &QDialog::reject);
-    setFixedSize(460, 192);
+    TRV_FixDialogSize(this, 460, 192);
     m_CancelButton->setFocus();
 }
 

@@ -13,6 +13,7 @@
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "ruleeditors/TRV_HbkRulesView.h"
 #include "ruleeditors/TRV_HbkSearchRuleDlg.h"
 #include "ruleeditors/TRV_HbkSearchRuleFact.h"
@@ -62,9 +63,9 @@ TRV_HbkSearchRules::TRV_HbkSearchRules(QWidget* parent, TRV_HbkConfig* config, T
     buttons->addWidget(m_DeleteButton);
     buttons->addStretch(1);
     m_LogicBox = new QComboBox(this);
-    m_LogicBox->setFixedSize(126, 24);
     for (int i = 0; i < 5; ++i)
         m_LogicBox->addItem(kLogicNames[i], QVariant(i));
+    TRV_FixComboSize(m_LogicBox, 126, 24);
     buttons->addWidget(m_LogicBox);
     m_Layout->addLayout(buttons);
 }

@@ -12,6 +12,7 @@
 #include "common/TRV_GuiStyle.h"
 #include "common/TRV_HbkSecurityDescr.h"
 #include "controls/TRV_ToolButton.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "ruleeditors/TRV_DaclPermissionsView.h"
 #include "text/TRV_String.h"
 
@@ -62,9 +63,9 @@ TRV_SearchRuleDaclDlg::TRV_SearchRuleDaclDlg(QWidget* parent) : QDialog(parent)
     for (const DaclModeEntry& entry : kDaclAccessModes)
         m_AccessMode->addItem(QIcon(entry.Icon), entry.Label, QVariant::fromValue<qulonglong>(entry.Data));
     m_Match = new QComboBox(this);
-    m_Match->setFixedSize(86, 24);
     m_Match->addItem("Match Any", QVariant::fromValue<qulonglong>(0));
     m_Match->addItem("Match All", QVariant::fromValue<qulonglong>(1));
+    TRV_FixComboSize(m_Match, 86, 24);
     top->addWidget(m_AccessMode, 1);
     top->addWidget(m_Match);
     layout->addLayout(top);
@@ -109,7 +110,7 @@ TRV_SearchRuleDaclDlg::TRV_SearchRuleDaclDlg(QWidget* parent) : QDialog(parent)
     layout->addLayout(bottom);
 
     m_Cancel->setFocus();
-    setFixedSize(430, 322);
+    TRV_FixDialogSize(this, 430, 322);
 }
 
 int TRV_SearchRuleDaclDlg::FillDialog(TRV_List<unsigned long>* permissions, unsigned long accessMode,

@@ -1,8 +1,9 @@
-// The closed combo boxes of fixed-size dialogs show every entry whole in
-// this system's font (the given sizes are for another), and an options
-// dialog lists every page without a scroll bar: one row per dialog and the
-// longest entry of the box that holds it.
+// The closed combo boxes and row labels of fixed-size dialogs show their
+// texts whole in this system's font (the given sizes are for another), and
+// an options dialog lists every page without a scroll bar: one row per
+// dialog and the longest entry of the box that holds it (or a label's text).
 #include <QComboBox>
+#include <QLabel>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -15,14 +16,20 @@
 #include <gtest/gtest.h>
 
 #include "charts/TRV_ChartDlg.h"
+#include "filetools/TRV_BinSearchDlg.h"
 #include "guiwidgets/GuiConfigs.h"
 #include "guiwidgets/GuiTest.h"
+#include "network/TRV_NetEnumModeDlg.h"
+#include "network/TRV_NetEnumSharesDlg.h"
+#include "opdialogs/TRV_DupActionDlg.h"
 #include "opdialogs/TRV_OptionsDlg.h"
 #include "opdialogs/TRV_SyncOptionsDlg.h"
 #include "reportdocs/TRV_ChartData.h"
+#include "settings/actions/TRV_DupAction.h"
 #include "settings/TRV_SsyncOperation.h"
 #include "settings/TRV_SyncOperation.h"
 #include "settings/TRV_ZipOperation.h"
+#include "setup/TRV_HashDlg.h"
 #include "setup/TRV_SsyncDlg.h"
 #include "setup/TRV_ZipOptionsDlg.h"
 
@@ -33,6 +40,7 @@ struct LongestEntriesFixture : ::testing::Test {
     TRV_ZipOperation Zip{nullptr};
     TRV_SsyncOperation Ssync{nullptr};
     TRV_SyncOperation Sync{nullptr};
+    TRV_DupAction DupAction{nullptr};
 
     std::unique_ptr<QWidget> ChartDialog()
     {
@@ -99,16 +107,46 @@ TEST_F(LongestEntriesFixture, ShowWholeInTheClosedBoxes)
          "Compress & Accumulate Files in Destination"},
         {"chart", [&] { return ChartDialog(); }, "Number of Duplicates Per File Extension"},
         {"chart kind", [&] { return ChartDialog(); }, "Bars Chart"},
+        {"duplicate action",
+         [&]() -> std::unique_ptr<QWidget> {
+             return std::make_unique<TRV_DupActionDlg>(nullptr, &Configs.Config, &Configs.User, &Configs.Params,
+                                                       &DupAction);
+         },
+         "Compress and Move To Directory"},
+        {"signature type",
+         [&]() -> std::unique_ptr<QWidget> { return std::make_unique<TRV_HashDlg>(nullptr, &Configs.User); },
+         "BLAKE2-B Signature"},
+        {"binary search", [&]() -> std::unique_ptr<QWidget> { return std::make_unique<TRV_BinSearchDlg>(nullptr); },
+         "Text String (ABCD1234)"},
+        {"network scan mode",
+         [&]() -> std::unique_ptr<QWidget> { return std::make_unique<TRV_NetEnumModeDlg>(nullptr); },
+         "Search Administrative and Regular Shares"},
+        {"network scan mode label",
+         [&]() -> std::unique_ptr<QWidget> { return std::make_unique<TRV_NetEnumModeDlg>(nullptr); },
+         "Shares Search Mode:"},
+        {"network shares",
+         [&]() -> std::unique_ptr<QWidget> { return std::make_unique<TRV_NetEnumSharesDlg>(nullptr, "Shares"); },
+         "Show Administrative and Regular Shares"},
+        {"network shares label",
+         [&]() -> std::unique_ptr<QWidget> { return std::make_unique<TRV_NetEnumSharesDlg>(nullptr, "Shares"); },
+         "Host Names or IP Addresses:"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Dialog);
         std::unique_ptr<QWidget> dialog = row.Make();
         QComboBox* box = BoxHolding(dialog.get(), row.Longest);
-        ASSERT_NE(box, nullptr);
+        QLabel* label = nullptr;
+        for (QLabel* candidate : dialog->findChildren<QLabel*>())
+            label = candidate->text() == row.Longest ? candidate : label;
+        QWidget* shown = box ? static_cast<QWidget*>(box) : label;
+        ASSERT_NE(shown, nullptr);
         dialog->show();
-        ASSERT_TRUE(WaitUntil([&] { return box->isVisible(); }));
+        ASSERT_TRUE(WaitUntil([&] { return shown->isVisible(); }));
         QApplication::processEvents();
-        EXPECT_EQ(CutComboEntries(box), std::vector<std::string>{});
+        if (box)
+            EXPECT_EQ(CutComboEntries(box), std::vector<std::string>{});
+        else
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
         // The page list of an options dialog ends within its frame.
         if (auto* options = dynamic_cast<TRV_OptionsDlg*>(dialog.get())) {
             QTreeWidget* list = options->GetTabList();

@@ -138,7 +138,8 @@ TEST(GuiSizeActionDialog, NewActionDefaultsAndEnabling)
     TRV_SizeActionDlg dialog(nullptr, &config, nullptr, nullptr, &action);
     dialog.FillDialog();
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Disk Space Analysis Action");
-    EXPECT_EQ(dialog.size(), QSize(480, 260));
+    // The given size, wider or taller where this system's font needs it.
+    EXPECT_EQ(dialog.size(), QSize(480, 260).expandedTo(dialog.minimumSizeHint()));
     EXPECT_EQ(dialog.GetScopeBox()->currentText().toStdString(), "For Each Input Directory");
     EXPECT_FALSE(dialog.GetCondDirEdit()->isEnabled());
     EXPECT_FALSE(dialog.GetCondDirButton()->isEnabled());
