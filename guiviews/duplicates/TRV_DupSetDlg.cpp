@@ -18,6 +18,7 @@
 #include "dup/TRV_DupSet.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "results/TRV_ResultDlgFrame.h"
 #include "status/TRV_StatusLabel.h"
 #include "text/TRV_String.h"
@@ -89,7 +90,8 @@ TRV_DupSetDlg::TRV_DupSetDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
 
     auto* row = new QHBoxLayout();
     m_Action = new QComboBox(this);
-    // Wide enough for "Select an Action to Perform" in the system font.
+    // Wide enough for "Select an Action to Perform" in the system font; the
+    // entries widen it where they need more.
     m_Action->setFixedSize(240, 24);
     m_Destination = new QLineEdit(this);
     m_Destination->setFixedHeight(24);
@@ -131,6 +133,7 @@ int TRV_DupSetDlg::InitActionTypes()
         if (action.Code == m_Set->GetActionType())
             current = m_Action->count() - 1;
     }
+    TRV_FixComboSize(m_Action, 240, 24);
     m_Action->setCurrentIndex(current);
     m_Updating = 0;
     return 1;

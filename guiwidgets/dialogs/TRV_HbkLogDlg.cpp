@@ -12,6 +12,7 @@
 #include "core/TRV_ErrorDescr.h"
 #include "dialogs/TRV_LogSaveTarget.h"
 #include "logs/TRV_HbkLog.h"
+#include "monitordialogs/TRV_DialogRows.h"
 
 namespace {
 
@@ -70,13 +71,13 @@ TRV_HbkLogDlg::TRV_HbkLogDlg(QWidget* parent, const char* title, TRV_HbkLog* log
 
     QHBoxLayout* row = new QHBoxLayout();
     m_Filter = new QComboBox(this);
-    m_Filter->setFixedSize(132, 24);
     int current = 0;
     for (int i = 0; i < 3; ++i) {
         m_Filter->addItem(QIcon(kLogFilters[i].Icon), kLogFilters[i].Text);
         if (kLogFilters[i].Threshold == m_Threshold)
             current = i;
     }
+    TRV_FixComboSize(m_Filter, 132, 24);
     m_Filter->setCurrentIndex(current);
     // A threshold that is none of the entries' would list nothing under
     // "Show Errors": the box and the list agree on the entry shown.

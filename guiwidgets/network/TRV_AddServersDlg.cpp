@@ -8,6 +8,7 @@
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
+#include "monitordialogs/TRV_DialogRows.h"
 
 TRV_AddServersDlg::TRV_AddServersDlg(QWidget* parent) : QDialog(parent)
 {
@@ -16,9 +17,9 @@ TRV_AddServersDlg::TRV_AddServersDlg(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout();
     m_Mode = new QComboBox(this);
-    m_Mode->setFixedSize(210, 24);
     m_Mode->addItem(QIcon(":/images/connect_16px.png"), "Network Servers or NAS Devices", 0);
     m_Mode->addItem(QIcon(":/images/web_16px.png"), "Search Servers on the Network", 1);
+    TRV_FixComboSize(m_Mode, 210, 24);
     top->addWidget(m_Mode);
     m_Hosts = new QLineEdit(this);
     m_Hosts->setFixedHeight(24);
@@ -38,7 +39,7 @@ TRV_AddServersDlg::TRV_AddServersDlg(QWidget* parent) : QDialog(parent)
     layout->addLayout(row);
     connect(m_Mode, qOverload<int>(&QComboBox::currentIndexChanged), this, &TRV_AddServersDlg::ModeChanged);
     ok->setFocus();
-    setFixedSize(448, 100);
+    TRV_FixDialogSize(this, 448, 100);
 }
 
 void TRV_AddServersDlg::ModeChanged(int)

@@ -8,6 +8,7 @@
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "reportstore/TRV_HbkNames.h"
 
 TRV_SelectCommandDlg::TRV_SelectCommandDlg(QWidget* parent, const char* title, const char* acceptIcon,
@@ -51,6 +52,9 @@ TRV_SelectCommandDlg::TRV_SelectCommandDlg(QWidget* parent, const char* title, c
 
 int TRV_SelectCommandDlg::FillDialog(TRV_List<uint32_t>* commands, const char* preselect)
 {
+    // The caller has put the report modes in the box by now: the dialog
+    // grows where the longest needs more room.
+    TRV_FixDialogSize(this, 440, 220);
     m_View->clear();
     QTreeWidgetItem* remembered = nullptr;
     for (auto* node = commands->GetHead(); node; node = node->m_Next) {

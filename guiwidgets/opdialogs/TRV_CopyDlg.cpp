@@ -100,7 +100,9 @@ TRV_CopyDlg::~TRV_CopyDlg() = default;
 
 int TRV_CopyDlg::UpdateDlgSize(unsigned long rows)
 {
-    setFixedSize(460, static_cast<int>(30 * rows + 230));
+    // Wider where the system font needs it for the inputs mode box; the
+    // height follows the rows.
+    setFixedSize(std::max(460, minimumSizeHint().width()), static_cast<int>(30 * rows + 230));
     return 1;
 }
 
@@ -162,7 +164,7 @@ void TRV_CopyDlg::InitDestDirsCtrl()
     m_DestList = new TRV_CopyDestDirsCtrl(this, m_Config);
     m_DestList->SetDestDirs(&paths);
     m_Layout->insertWidget(3, m_DestList);
-    setFixedSize(460, kListHeight);
+    setFixedSize(std::max(460, minimumSizeHint().width()), kListHeight);
 }
 
 int TRV_CopyDlg::FillDialog()

@@ -104,8 +104,8 @@ TRV_SyncOperationDlg::TRV_SyncOperationDlg(QWidget* parent, TRV_HbkConfig* confi
     if (m_Mode) {
         m_ModeBox = new QComboBox(this);
         m_ModeBox->setFixedHeight(24);
-        m_ModeBox->setMinimumWidth(140);
         TRV_FillCombo(m_ModeBox, kPreviewModes);
+        m_ModeBox->setMinimumWidth(std::max(140, m_ModeBox->sizeHint().width()));
         m_ModeBox->setCurrentIndex(0);
         buttons->addWidget(m_ModeBox, 1);
         m_SyncButton = new TRV_ToolButton(this, "Save", 60);

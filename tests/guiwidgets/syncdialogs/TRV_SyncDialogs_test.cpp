@@ -226,7 +226,8 @@ TEST(GuiSyncCommand, ValidationModesAndWriteBack)
         TRV_SyncOperationDlg dialog(nullptr, &config, nullptr, nullptr, &operation, a.c_str(), 1);
         EXPECT_EQ(dialog.GetSyncButton()->text().toStdString(), "Save");
         EXPECT_EQ(dialog.GetModeBox()->currentText().toStdString(), "Sync Without Preview");
-        EXPECT_EQ(dialog.size(), QSize(460, 192));
+        // The given size, wider or taller where this system's font needs it.
+        EXPECT_EQ(dialog.size(), QSize(460, 192).expandedTo(dialog.minimumSizeHint()));
         dialog.GetDestEdit()->setText(QString::fromStdString(b + "//"));
         dialog.Sync();
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
