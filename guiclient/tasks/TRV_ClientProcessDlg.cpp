@@ -12,6 +12,7 @@
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "config/TRV_HbkConfig.h"
+#include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "controls/TRV_HbkStatusList.h"
 #include "controls/TRV_ProgressBar.h"

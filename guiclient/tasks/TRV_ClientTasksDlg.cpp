@@ -16,6 +16,7 @@
 #include "commands/TRV_OperationKinds.h"
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
+#include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
@@ -169,9 +170,9 @@ int TRV_HbkUpdateDlg::ShowAvailableUpdate()
         return 0;
     }
     if (m_Update->GetAbsVersion() > TRV_GetAbsVersion(TRV_HBK_PRODUCT_VERSION)) {
-        char text[TRV_MAX_NAME * 2];
-        snprintf(text, sizeof(text), "Update To %s Version %s", m_Update->GetProductName(), m_Update->GetVersion());
-        m_Status->SetStatusString(4, text);
+        const std::string text =
+            std::string("Update To ") + m_Update->GetProductName() + " Version " + m_Update->GetVersion();
+        m_Status->SetStatusString(4, text.c_str());
         m_UpdateButton->show();
         m_NotesButton->show();
         return 1;
@@ -196,8 +197,9 @@ void TRV_HbkUpdateDlg::InstallUpdate()
     }
     // A plain file name: the version text comes from the update server.
     char name[TRV_MAX_NAME];
-    snprintf(name, sizeof(name), "%s_update_v%s.pkg", TRV_HbkGetProductSName(m_Update->GetProductType()),
-             m_Update->GetVersion());
+    const std::string fileName =
+        std::string(TRV_HbkGetProductSName(m_Update->GetProductType())) + "_update_v" + m_Update->GetVersion() + ".pkg";
+    TRV_StrnCpy(name, fileName.c_str(), sizeof(name));
     TRV_MakeSafeFileName(name);
     char path[TRV_MAX_PATH];
     snprintf(path, sizeof(path), "%s/%s", temp, name);

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QSpinBox>
 
+#include <array>
 #include <type_traits>
 #include <vector>
 
@@ -169,6 +170,6 @@ private:
     TRV_HbkConfigUser* m_UserConfig;
     QGridLayout* m_Layout;
     std::vector<Field> m_Fields;
-    QLineEdit* m_Edits[5] = {};
+    std::array<QLineEdit*, 5> m_Edits{};
     QSpinBox* m_Port = nullptr;
 };

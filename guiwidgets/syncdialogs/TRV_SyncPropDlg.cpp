@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <string>
 
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
@@ -124,7 +125,7 @@ int TRV_SyncPropDlg::BuildSizeString(uint64_t size, uint64_t other, int compare,
     const char* suffix = "";
     if (compare && size != other)
         suffix = size > other ? " (Larger)" : " (Smaller)";
-    snprintf(buffer, 260, "%s%s", text, suffix);
+    TRV_StrnCpy(buffer, (std::string(text) + suffix).c_str(), 260);
     return 1;
 }
 
