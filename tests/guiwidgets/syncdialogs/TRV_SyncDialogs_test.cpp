@@ -370,8 +370,10 @@ TEST(GuiSyncPreview, ListsTheUtilitysPlanAndCarriesItOut)
             syncEnabled = preview->GetSyncButton()->isEnabled();
             TakeScreenshot(preview, "sync_preview");
             // The operation names show whole.
-            for (int i = 0; i < view->topLevelItemCount(); ++i)
-                EXPECT_TRUE(CellTextFits(view, view->topLevelItem(i), 1)) << view->topLevelItem(i)->text(1).toStdString();
+            for (int i = 0; i < view->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = view->topLevelItem(i);
+                EXPECT_TRUE(CellTextFits(view, item, 1)) << item->text(1).toStdString();
+            }
             // The properties of the first row.
             view->setCurrentItem(view->topLevelItem(0));
             view->topLevelItem(0)->setSelected(true);
