@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -164,7 +165,7 @@ TRV_SaveReportDlgBase::TRV_SaveReportDlgBase(QWidget* parent, TRV_HbkConfig* con
     // The name follows the chosen format from the start.
     FormatChanged(m_Format->currentIndex());
     m_Save->setFocus();
-    setFixedSize(380, 158);
+    FixSize(158);
 }
 
 uint32_t TRV_SaveReportDlgBase::GetFormat() const
@@ -264,6 +265,15 @@ void TRV_SaveReportDlgBase::BrowseFileName()
     m_FileName->setText(QString::fromUtf8(path));
 }
 
+void TRV_SaveReportDlgBase::FixSize(int height)
+{
+    // The grid's hints are cached: a panel added or removed since is only
+    // seen once they are dropped.
+    m_Grid->invalidate();
+    layout()->invalidate();
+    setFixedSize(std::max(380, minimumSizeHint().width()), height);
+}
+
 void TRV_SaveReportDlgBase::AdvancedOptions()
 {
     if (m_Panel) {
@@ -272,13 +282,13 @@ void TRV_SaveReportDlgBase::AdvancedOptions()
         m_Panel = nullptr;
         m_Advanced->setText("Show Advanced Options");
         m_Advanced->SetSmallIcon(":/images/arrow_down_16px.png");
-        setFixedSize(380, 158);
+        FixSize(158);
         return;
     }
     m_Panel = new TRV_SaveReportOptions(this, m_Form.SizePanel, m_Form.MaxItemsLabel, m_Form.MaxItemsSuffix,
                                         m_Form.FixedLimits, m_Form.BoundedMaxItems);
     m_Grid->addWidget(m_Panel, static_cast<int>(m_Rows), 0, 2, 3);
-    setFixedSize(380, m_Form.PanelHeight);
+    FixSize(m_Form.PanelHeight);
     m_Advanced->setText("Hide Advanced Options");
     m_Advanced->SetSmallIcon(":/images/arrow_up_16px.png");
     m_Panel->LoadOptions(GetFormat(), GetType(), &m_Options);

@@ -107,6 +107,10 @@ protected:
     tagTRV_HBK_REPORT_OPTIONS m_Options{};
 
 private:
+    // Fixes the dialog at the height, 380 wide or wider where the system font
+    // needs more room for the longest format or type entry.
+    void FixSize(int height);
+
     TRV_HbkConfig* m_Config;
     TRV_HbkConfigUser* m_UserConfig;
     tagTRV_SAVE_REPORT_FORM m_Form;
