@@ -22,6 +22,7 @@
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_FileSig.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "reportstore/TRV_HbkNames.h"
 #include "ruleeditors/TRV_SearchRuleCmdExDlg.h"
 #include "ruleeditors/TRV_SearchRulesDialog.h"
@@ -268,6 +269,8 @@ TRV_SearchRuleControl::TRV_SearchRuleControl(QWidget* parent, TRV_HbkConfig* con
 
     m_OperatorBox = new QComboBox(this);
     m_OperatorBox->setFixedSize(118, 24);
+    // Its entries change with the kind: the size hint follows them.
+    m_OperatorBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_OperatorBox->setMaxVisibleItems(24);
     connect(m_OperatorBox, &QComboBox::currentIndexChanged, this, &TRV_SearchRuleControl::OperatorChanged);
     m_Layout->addWidget(m_OperatorBox);
@@ -327,6 +330,8 @@ void TRV_SearchRuleControl::PrepareKind(uint32_t ruleType, const TRV_SearchRuleO
         else
             m_OperatorBox->addItem(QString::fromUtf8(operators[i].Label), QVariant(operators[i].Code));
     }
+    // 118 wide, or wider where this kind's longest operator needs it.
+    TRV_FixComboSize(m_OperatorBox, 118, 24);
     auto drop = [](auto*& widget) {
         delete widget;
         widget = nullptr;
@@ -466,6 +471,7 @@ int TRV_SearchRuleControl::BuildKind(uint32_t ruleType)
                                   QVariant(static_cast<uint>(strtoul(value, nullptr, 10))));
             }
         }
+        TRV_FixComboSize(m_TagBox, 128, 24);
         m_Layout->insertWidget(1, m_TagBox);
         MakeValueEdit(false, "");
         break;

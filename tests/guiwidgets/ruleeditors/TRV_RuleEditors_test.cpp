@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "guiwidgets/GuiTest.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -824,4 +825,23 @@ TEST(GuiRuleDialogs, MetaSearchRowEditsItsRuleInTheDialogs)
     TRV_SearchRuleList again;
     ASSERT_EQ(loaded.AddRule(&again), 1);
     EXPECT_EQ(RuleXml(*FirstRule(again)), RuleXml(*rule));
+}
+
+// Every kind's operator box (refilled for each kind) and the picture tag box
+// show their entries whole in this system's font.
+TEST(GuiRuleRow, EveryKindsOperatorsAndTheTagsShowWhole)
+{
+    TRV_HbkConfigUser user(nullptr, nullptr);
+    ASSERT_EQ(user.InitDefaultExifTags(), 1);
+    TRV_SearchRuleControl row(nullptr, nullptr, &user, 1, TRV_RULE_KINDS_ALL);
+    ASSERT_GT(row.GetKindBox()->count(), 20);
+    for (int i = 0; i < row.GetKindBox()->count(); ++i) {
+        row.GetKindBox()->setCurrentIndex(i);
+        SCOPED_TRACE(row.GetKindBox()->itemText(i).toStdString());
+        EXPECT_EQ(CutComboEntries(row.GetOperatorBox()), std::vector<std::string>());
+        if (row.GetTagBox()) {
+            EXPECT_GT(row.GetTagBox()->count(), 0);
+            EXPECT_EQ(CutComboEntries(row.GetTagBox()), std::vector<std::string>());
+        }
+    }
 }
