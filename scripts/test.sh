@@ -45,6 +45,15 @@ fi
 # The programs themselves build with the system's c++ (README); the sources
 # are kept warning-free under both.
 compilers=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
+# A tree configured before with another compiler starts afresh: CMake would
+# drop its cache itself, and with it the options given here.
+other_compiler_afresh() {
+  local cache=$1/CMakeCache.txt
+  if [ -f "$cache" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++-14$' "$cache"; then
+    rm -f "$cache"
+  fi
+}
+other_compiler_afresh "$tree"
 step configure cmake -S . -B "$tree" -G Ninja "${compilers[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
   -DHBK_SANITIZE=ON -DHBK_BUILD_TESTS=ON -DHBK_UNITY=ON >/dev/null
 step build cmake --build "$tree" -j "$(nproc)"
@@ -58,6 +67,7 @@ export HBK_COST_STEPS=$PWD/$steps
 # scanner, the task manager; tests/CMakeLists.txt, test_tsan) and the
 # libraries they link.
 tsan=build/tsan
+other_compiler_afresh "$tsan"
 step tsan-configure cmake -S . -B "$tsan" -G Ninja "${compilers[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
   -DHBK_TSAN=ON -DHBK_BUILD_TESTS=ON -DHBK_UNITY=ON >/dev/null
 step tsan-build cmake --build "$tsan" -j "$(nproc)" -t test_tsan
