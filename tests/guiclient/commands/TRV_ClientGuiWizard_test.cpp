@@ -61,25 +61,17 @@ class ClientGuiWizard : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_Server = new client_test::ClientServer;
-        ASSERT_TRUE(s_Server->Start()) << s_Server->Server->Output;
-        s_Server->SaveConnection("admin", "adm1n-pw");
-        s_Params = new TRV_ConfigObj("Params", nullptr);
-        s_Window = new TRV_ClientGui(nullptr, s_Params);
-        ASSERT_EQ(s_Window->LoadConfig(), 1);
-        ASSERT_EQ(s_Window->InitGui(), 1);
-        ASSERT_TRUE(WaitUntil([] { return s_Window->GetInterface() != nullptr; }, 15000));
+        s_Client = new client_test::ConnectedClient;
+        ASSERT_TRUE(s_Client->Start()) << s_Client->Server.Server->Output;
+        s_Server = &s_Client->Server;
+        s_Window = s_Client->Window.get();
     }
     static void TearDownTestSuite()
     {
-        delete s_Window;
-        s_Window = nullptr;
-        delete s_Params;
-        s_Params = nullptr;
-        if (s_Server && s_Server->Server)
-            s_Server->Stop();
-        delete s_Server;
         s_Server = nullptr;
+        s_Window = nullptr;
+        delete s_Client;
+        s_Client = nullptr;
     }
     static int CommandsNamed(const char* prefix)
     {
@@ -91,13 +83,14 @@ protected:
         return count;
     }
 
+    static client_test::ConnectedClient* s_Client;
+    // The client's server and window, for short.
     static client_test::ClientServer* s_Server;
-    static TRV_ConfigObj* s_Params;
     static TRV_ClientGui* s_Window;
 };
 
+client_test::ConnectedClient* ClientGuiWizard::s_Client = nullptr;
 client_test::ClientServer* ClientGuiWizard::s_Server = nullptr;
-TRV_ConfigObj* ClientGuiWizard::s_Params = nullptr;
 TRV_ClientGui* ClientGuiWizard::s_Window = nullptr;
 
 }  // namespace

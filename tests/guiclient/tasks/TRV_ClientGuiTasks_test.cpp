@@ -64,34 +64,26 @@ class ClientGuiTasks : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_Server = new client_test::ClientServer;
-        ASSERT_TRUE(s_Server->Start()) << s_Server->Server->Output;
-        s_Server->SaveConnection("admin", "adm1n-pw");
-        const std::string root = s_Server->Places.Dir().Path();
+        s_Client = new client_test::ConnectedClient;
+        ASSERT_TRUE(s_Client->Start()) << s_Client->Server.Server->Output;
+        s_Server = &s_Client->Server;
+        s_Window = s_Client->Window.get();
+        const std::string root = s_Client->Root();
         std::filesystem::create_directories(root + "/data/a/b");
         std::filesystem::create_directories(root + "/watched");
         int n = 0;
         for (const char* name : {"/one.txt", "/a/two.txt", "/a/b/three.txt"})
             std::ofstream(root + "/data" + name) << std::string(static_cast<size_t>(1000 * ++n), 'x');
-        s_Params = new TRV_ConfigObj("Params", nullptr);
-        s_Window = new TRV_ClientGui(nullptr, s_Params);
-        ASSERT_EQ(s_Window->LoadConfig(), 1);
-        ASSERT_EQ(s_Window->InitGui(), 1);
-        ASSERT_TRUE(WaitUntil([] { return s_Window->GetInterface() != nullptr; }, 15000));
     }
     static void TearDownTestSuite()
     {
-        delete s_Window;
-        s_Window = nullptr;
-        delete s_Params;
-        s_Params = nullptr;
-        if (s_Server && s_Server->Server)
-            s_Server->Stop();
-        delete s_Server;
         s_Server = nullptr;
+        s_Window = nullptr;
+        delete s_Client;
+        s_Client = nullptr;
     }
 
-    static std::string Root() { return s_Server->Places.Dir().Path(); }
+    static std::string Root() { return s_Client->Root(); }
     static bool Import(const std::string& name, const std::string& body)
     {
         const std::string xml = s_Server->Places.Dir().WriteFile(name + ".xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body);
@@ -130,13 +122,14 @@ protected:
         item->setSelected(true);
     }
 
+    static client_test::ConnectedClient* s_Client;
+    // The client's server and window, for short.
     static client_test::ClientServer* s_Server;
-    static TRV_ConfigObj* s_Params;
     static TRV_ClientGui* s_Window;
 };
 
+client_test::ConnectedClient* ClientGuiTasks::s_Client = nullptr;
 client_test::ClientServer* ClientGuiTasks::s_Server = nullptr;
-TRV_ConfigObj* ClientGuiTasks::s_Params = nullptr;
 TRV_ClientGui* ClientGuiTasks::s_Window = nullptr;
 
 }  // namespace
