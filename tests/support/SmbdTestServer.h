@@ -6,7 +6,10 @@
 // smbd leads a process group of its own (it signals its group when it
 // stops). Started by a suite's SetUpTestSuite, stopped (and its directory removed)
 // when the object goes. Host() gives "127.0.0.1:<port>" as the search takes
-// it. Available() is false where smbd is not installed.
+// it. Available() is false where smbd is not installed. While it runs, one
+// SMB request may take 30 s in place of 5: smbd starts Samba's RPC helpers
+// (the share list is one of their calls) when first asked, and on a loaded
+// test machine that alone has taken over 5 s.
 #pragma once
 
 #include <signal.h>
@@ -23,6 +26,7 @@
 #include <string>
 #include <thread>
 
+#include "net/private/TRV_SmbClient.h"
 #include "support/LoopbackPort.h"
 #include "support/SpawnProgram.h"
 #include "support/TempDir.h"
@@ -35,6 +39,7 @@ public:
     {
         if (access(kSmbd, X_OK) != 0 || m_Dir.Path().empty())
             return;
+        TRV_SmbSetTimeout(30000);
         chmod(m_Dir.Path().c_str(), 0755);
         for (const char* sub : {"lock", "state", "cache", "private", "pid", "ncalrpc", "public", "docs", "backup"}) {
             std::filesystem::create_directories(m_Dir / sub);
@@ -75,6 +80,7 @@ public:
     }
     ~SmbdTestServer()
     {
+        TRV_SmbSetTimeout(0);  // back to the default
         if (m_Pid > 0) {
             kill(m_Pid, SIGTERM);
             for (int i = 0; i < 100; ++i) {
