@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "configobj/TRV_StringStor.h"
@@ -1046,29 +1047,29 @@ int TRV_SizeTree::SortItems(uint32_t mode, int filtered)
     }
     if (m_ItemCount <= 1)
         return 1;
-    std::vector<tagTRV_SIZE_LIST_ITEM*> items;
+    // Each item's key is taken once: a directory's key is in its subtree,
+    // and a comparison that went to fetch it cost most of a big sort.
+    std::vector<std::pair<uint64_t, tagTRV_SIZE_LIST_ITEM*>> items;
     try {
         items.reserve(m_ItemCount);
     } catch (const std::bad_alloc&) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %" PRId64 " bytes of memory",
-                   static_cast<int64_t>(m_ItemCount * sizeof(tagTRV_SIZE_LIST_ITEM*)));
+                   static_cast<int64_t>(m_ItemCount * sizeof(items[0])));
         return 0;
     }
     for (tagTRV_SIZE_LIST_ITEM* item = m_FirstItem; item; item = item->Next)
-        items.push_back(item);
-    bool descending = mode == 0 || mode == 1;
-    std::sort(items.begin(), items.end(), [&](const tagTRV_SIZE_LIST_ITEM* a, const tagTRV_SIZE_LIST_ITEM* b) {
-        uint64_t ka = SortKey(a, mode, filtered);
-        uint64_t kb = SortKey(b, mode, filtered);
-        return descending ? ka > kb : ka < kb;
-    });
+        items.emplace_back(SortKey(item, mode, filtered), item);
+    if (mode == 0 || mode == 1)
+        std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    else
+        std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     // The index keeps the first of equal names in list order: it is built
     // again for the new order when next needed.
     DropIndex();
     m_FirstItem = m_LastItem = nullptr;
     m_ItemCount = 0;
-    for (tagTRV_SIZE_LIST_ITEM* item : items)
-        AppendItem(item);
+    for (const auto& entry : items)
+        AppendItem(entry.second);
     return 1;
 }
 
