@@ -4,15 +4,19 @@
 // three guest shares: "public" (writable, with a little data), "docs"
 // (read-only, comment "Documents") and the administrative "backup$".
 // smbd leads a process group of its own (it signals its group when it
-// stops). Started by a suite's SetUpTestSuite, stopped (and its directory removed)
-// when the object goes. Host() gives "127.0.0.1:<port>" as the search takes
-// it. Available() is false where smbd is not installed. While it runs, one
-// SMB request may take 30 s in place of 5: smbd starts Samba's RPC helpers
-// (the share list is one of their calls) when first asked, and on a loaded
-// test machine that alone has taken over 5 s.
+// stops). Samba's RPC server (samba-dcerpcd, which answers the share list)
+// runs beside it for the server's whole life, in a process group of its own
+// with its helpers: started on demand by smbd it sets up a session of its
+// own, outlives smbd and had, on a loaded machine, not answered within the
+// client's 5 s. Started by a suite's SetUpTestSuite, stopped (both groups,
+// and the directory removed) when the object goes. Host() gives
+// "127.0.0.1:<port>" as the search takes it. Available() is false where
+// smbd is not installed.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,8 +29,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "net/private/TRV_SmbClient.h"
 #include "support/LoopbackPort.h"
 #include "support/SpawnProgram.h"
 #include "support/TempDir.h"
@@ -34,12 +38,12 @@
 class SmbdTestServer {
 public:
     static constexpr const char* kSmbd = "/usr/sbin/smbd";
+    static constexpr const char* kDcerpcd = "/usr/libexec/samba/samba-dcerpcd";
 
     SmbdTestServer()
     {
-        if (access(kSmbd, X_OK) != 0 || m_Dir.Path().empty())
+        if (access(kSmbd, X_OK) != 0 || access(kDcerpcd, X_OK) != 0 || m_Dir.Path().empty())
             return;
-        TRV_SmbSetTimeout(30000);
         chmod(m_Dir.Path().c_str(), 0755);
         for (const char* sub : {"lock", "state", "cache", "private", "pid", "ncalrpc", "public", "docs", "backup"}) {
             std::filesystem::create_directories(m_Dir / sub);
@@ -54,7 +58,8 @@ public:
              << "smb ports = " << m_Port << "\ninterfaces = 127.0.0.1\nbind interfaces only = yes\n"
              << "disable netbios = yes\nmap to guest = Bad User\nguest account = nobody\n"
              << "restrict anonymous = 0\nload printers = no\nprinting = bsd\nprintcap name = /dev/null\n"
-             << "disable spoolss = yes\nlog level = 0\nlog file = " << d << "/log.%m\n"
+             << "disable spoolss = yes\nrpc start on demand helpers = no\n"
+             << "log level = 0\nlog file = " << d << "/log.%m\n"
              << "lock directory = " << d << "/lock\nstate directory = " << d << "/state\n"
              << "cache directory = " << d << "/cache\nprivate dir = " << d << "/private\n"
              << "pid directory = " << d << "/pid\nncalrpc dir = " << d << "/ncalrpc\n"
@@ -72,29 +77,31 @@ public:
         if (m_Pid <= 0)
             return;
         // Ready once the port takes connections (bounded: 20 s).
+        bool listening = false;
+        for (int i = 0; i < 400 && !listening; ++i) {
+            listening = Connects();
+            if (!listening)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        // The RPC server reads the domain identity smbd has stored by now;
+        // ready once the share list's pipe is there (bounded: 20 s).
+        if (!listening || !StartRpcServer())
+            return;
         for (int i = 0; i < 400 && !m_Ready; ++i) {
-            m_Ready = Connects();
+            if (waitpid(m_RpcPid, nullptr, WNOHANG) == m_RpcPid) {
+                m_RpcPid = 0;  // it gave up
+                return;
+            }
+            struct stat info {};
+            m_Ready = stat((m_Dir / "ncalrpc/np/srvsvc").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
             if (!m_Ready)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
     ~SmbdTestServer()
     {
-        TRV_SmbSetTimeout(0);  // back to the default
-        if (m_Pid > 0) {
-            kill(m_Pid, SIGTERM);
-            for (int i = 0; i < 100; ++i) {
-                if (waitpid(m_Pid, nullptr, WNOHANG) == m_Pid) {
-                    m_Pid = 0;
-                    break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-            if (m_Pid > 0) {
-                kill(m_Pid, SIGKILL);
-                waitpid(m_Pid, nullptr, 0);
-            }
-        }
+        Stop(&m_RpcPid, true);
+        Stop(&m_Pid, false);
     }
     SmbdTestServer(const SmbdTestServer&) = delete;
     SmbdTestServer& operator=(const SmbdTestServer&) = delete;
@@ -104,6 +111,50 @@ public:
     uint16_t Port() const { return m_Port; }
 
 private:
+    bool StartRpcServer()
+    {
+        std::string program = kDcerpcd, config = m_Dir / "smb.conf";
+        std::vector<char*> argv{program.data(), const_cast<char*>("--foreground"),
+                                const_cast<char*>("--libexec-rpcds"), const_cast<char*>("-s"), config.data(),
+                                nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        const int spawned = posix_spawn(&m_RpcPid, kDcerpcd, &actions, &attributes, argv.data(), environ);
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            m_RpcPid = 0;
+        return m_RpcPid > 0;
+    }
+    // SIGTERM, then SIGKILL after 2 s; a group leader's whole group goes
+    // (the RPC server's helpers do not always follow it).
+    static void Stop(pid_t* pid, bool group)
+    {
+        if (*pid <= 0)
+            return;
+        kill(*pid, SIGTERM);
+        bool gone = false;
+        for (int i = 0; i < 100 && !gone; ++i) {
+            gone = waitpid(*pid, nullptr, WNOHANG) == *pid;
+            if (!gone)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!gone) {
+            kill(*pid, SIGKILL);
+            waitpid(*pid, nullptr, 0);
+        }
+        if (group)
+            kill(-*pid, SIGKILL);
+        *pid = 0;
+    }
+
     bool Connects() const
     {
         const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -121,5 +172,6 @@ private:
     TempDir m_Dir;
     uint16_t m_Port = 0;
     pid_t m_Pid = 0;
+    pid_t m_RpcPid = 0;
     bool m_Ready = false;
 };
