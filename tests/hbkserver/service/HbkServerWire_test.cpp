@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "net/TRV_NetSettings.h"
 #include "net/TRV_NetTransport.h"
 #include "remote/TRV_HarbrookInterface.h"
+#include "support/Eventually.h"
 
 namespace {
 
@@ -83,6 +85,17 @@ protected:
         return lines;
     }
 
+    // A client logged in as the administrator.
+    static std::unique_ptr<TRV_HarbrookInterface> Admin()
+    {
+        auto client = std::make_unique<TRV_HarbrookInterface>(ClientSettings());
+        uint32_t error = 0, status = 0, id = 0, permissions = 0;
+        EXPECT_EQ(client->Connect("127.0.0.1", s_Port, 10000, &error), 1) << error;
+        EXPECT_EQ(client->Login("admin", "adm1n-pw", &status, &id, &permissions), 1);
+        EXPECT_EQ(status, 1u);
+        return client;
+    }
+
     static ServerPlaces* s_Places;
     static ServerProcess* s_Server;
     static uint16_t s_Port;
@@ -100,7 +113,7 @@ uint16_t HbkServerWire::s_Port = 0;
 TEST_F(HbkServerWire, AClientsTextCannotForgeALineOfTheLog)
 {
     EXPECT_EQ(RawRequest("Nope\n I  2026-01-01 00:00:00 Connect: admin@forged\x1b[2J"), "ERR");
-    ASSERT_TRUE(s_Server->WaitFor("@forged")) << s_Server->Output;
+    ASSERT_TRUE(s_Server->WaitFor("@forged", 10)) << s_Server->Output;
     int reported = 0;
     for (const std::string& line : OutputLines()) {
         EXPECT_EQ(line.rfind(" I  2026-01-01", 0), std::string::npos) << line;
@@ -131,4 +144,59 @@ TEST_F(HbkServerWire, AClientsTextCannotForgeALineOfTheLog)
             ++filed;
     }
     EXPECT_EQ(filed, 1);
+}
+
+// A report view holds copies of the reports' records: a connection holds a
+// bounded number of them, and those it leaves go with it.
+TEST_F(HbkServerWire, ReportViewsAreBoundedAndGoWithTheirConnection)
+{
+    uint32_t left = 0;
+    {
+        auto client = Admin();
+        std::vector<uint32_t> views;
+        for (uint32_t i = 0; i < 64; ++i) {
+            uint32_t viewId = 0;
+            ASSERT_EQ(client->AddReportView(1, 0, 0, 0, "", &viewId), 1) << i;
+            views.push_back(viewId);
+        }
+        uint32_t refused = 0;
+        EXPECT_EQ(client->AddReportView(1, 0, 0, 0, "", &refused), 0);
+        ASSERT_TRUE(s_Server->WaitFor("too many report views open on this connection (at most 64)", 10));
+        // A deleted view makes room again.
+        ASSERT_EQ(client->DeleteReportView(views.front()), 1);
+        EXPECT_EQ(client->AddReportView(1, 0, 0, 0, "", &left), 1);
+    }
+    // Its connection ended: the view goes (once the server saw the end).
+    auto other = Admin();
+    EXPECT_TRUE(test_support::Eventually([&] {
+        TRV_ConfigObj* view = nullptr;
+        const int found = other->GetReportViewObj(left, &view);
+        delete view;
+        return found == 0;
+    }));
+}
+
+// Every request for an upload name issues a new one; the names that wait
+// for their upload are bounded, the oldest forgotten.
+TEST_F(HbkServerWire, WaitingUploadNamesAreBounded)
+{
+    auto client = Admin();
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < 65; ++i) {
+        char name[4096] = {};
+        ASSERT_EQ(client->GetNextReportFileName(name), 1) << i;
+        names.emplace_back(name);
+    }
+    const std::string local = s_Places->Dir().WriteFile("upload.qrp", "not a report\n");
+    uint32_t error = 0;
+    TRV_NetTransport* transport = client->GetNetTransport();
+    EXPECT_EQ(transport->UploadFile(local.c_str(), names.front().c_str(), 16384, 0, &error, nullptr, nullptr, nullptr),
+              0);
+    uint32_t status = 0, reportId = 0;
+    EXPECT_EQ(client->ImportReport(names.front().c_str(), &status, &reportId), 0);
+    EXPECT_EQ(transport->UploadFile(local.c_str(), names[1].c_str(), 16384, 0, &error, nullptr, nullptr, nullptr), 1)
+        << error;
+    EXPECT_EQ(transport->UploadFile(local.c_str(), names.back().c_str(), 16384, 0, &error, nullptr, nullptr, nullptr),
+              1)
+        << error;
 }
