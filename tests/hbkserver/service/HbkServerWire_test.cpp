@@ -9,7 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "commands/TRV_Command.h"
+#include "commands/TRV_CommandInfo.h"
+#include "commands/TRV_CommandList.h"
+#include "commands/TRV_CommandSettings.h"
+#include "commands/TRV_OperationKinds.h"
 #include "config/TRV_HbkUserList.h"
+#include "containers/TRV_List.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
 #include "hbkserver/ServerTestSupport.h"
@@ -35,6 +41,15 @@ protected:
             TRV_HbkUser* added = nullptr;
             ASSERT_EQ(user->GetUserList()->AddUser("admin", "adm1n-pw", 0x3FFF, &added), 1);
             ASSERT_EQ(user->GetUserList()->AddUser("viewer", "v1ew-pw", 1, &added), 1);
+            // May add and run commands, not change those there are.
+            ASSERT_EQ(user->GetUserList()->AddUser("adder", "4dder-pw", 128 | 1024, &added), 1);
+            TRV_Command command(user);
+            command.SetName("Backup");
+            command.SetType(TRV_CMD_ANALYZE);
+            command.AddInputDir(s_Places->Dir().Path().c_str());
+            ASSERT_EQ(TRV_MakeDefaultCommandData(user, TRV_CMD_ANALYZE, command.GetData()), 1);
+            TRV_CommandInfo* info = nullptr;
+            ASSERT_EQ(user->GetCommandList()->AddCommand(&command, TRV_NO_ID, &info, 0), 1);
         });
         s_Server = new ServerProcess({"-console", "-control_port", std::to_string(s_Port)}, s_Places->Env);
         ASSERT_TRUE(s_Server->WaitFor("Initialization Completed")) << s_Server->Output;
@@ -85,13 +100,13 @@ protected:
         return lines;
     }
 
-    // A client logged in as the administrator.
-    static std::unique_ptr<TRV_HarbrookInterface> Admin()
+    // A client logged in as the user (the administrator by default).
+    static std::unique_ptr<TRV_HarbrookInterface> Admin(const char* user = "admin", const char* password = "adm1n-pw")
     {
         auto client = std::make_unique<TRV_HarbrookInterface>(ClientSettings());
         uint32_t error = 0, status = 0, id = 0, permissions = 0;
         EXPECT_EQ(client->Connect("127.0.0.1", s_Port, 10000, &error), 1) << error;
-        EXPECT_EQ(client->Login("admin", "adm1n-pw", &status, &id, &permissions), 1);
+        EXPECT_EQ(client->Login(user, password, &status, &id, &permissions), 1);
         EXPECT_EQ(status, 1u);
         return client;
     }
@@ -199,4 +214,41 @@ TEST_F(HbkServerWire, WaitingUploadNamesAreBounded)
     EXPECT_EQ(transport->UploadFile(local.c_str(), names.back().c_str(), 16384, 0, &error, nullptr, nullptr, nullptr),
               1)
         << error;
+}
+
+// A new command names the id it wants: an id another command holds is
+// refused (the id names the command's file), so that the right to add
+// commands never changes one that is there.
+TEST_F(HbkServerWire, ANewCommandCannotTakeTheIdOfAnother)
+{
+    auto admin = Admin();
+    uint32_t status = 0, type = 0, backupId = 0;
+    ASSERT_EQ(admin->IsCommandExists("Backup", &status, &type, &backupId), 1);
+    ASSERT_EQ(status, 1u);
+
+    auto adder = Admin("adder", "4dder-pw");
+    TRV_Command evil(nullptr);
+    ASSERT_EQ(admin->GetCommand("Backup", &evil), 1);
+    evil.SetName("Evil");
+    TRV_List<uint32_t> etc;
+    etc.AddItemToTail(0u, "/etc");
+    ASSERT_EQ(evil.SetInputs(&etc, nullptr), 1);
+    EXPECT_EQ(adder->AddCommand(&evil, backupId), 0);
+    TRV_Command backup(nullptr);
+    ASSERT_EQ(admin->GetCommand("Backup", &backup), 1);
+    EXPECT_STREQ(backup.GetName(), "Backup");
+    TRV_List<uint32_t> dirs, files;
+    ASSERT_EQ(backup.GetInputs(&dirs, &files), 1);
+    ASSERT_EQ(dirs.Count(), 1u);
+    EXPECT_EQ(std::string(dirs.GetHead()->m_Name), s_Places->Dir().Path());
+    uint32_t evilStatus = 0, evilId = 0;
+    ASSERT_EQ(admin->IsCommandExists("Evil", &evilStatus, &type, &evilId), 1);
+    EXPECT_EQ(evilStatus, 0u);
+
+    // Under the next free id it is added.
+    EXPECT_EQ(adder->AddCommand(&evil, TRV_NO_ID), 1);
+    ASSERT_EQ(admin->IsCommandExists("Evil", &evilStatus, &type, &evilId), 1);
+    EXPECT_EQ(evilStatus, 1u);
+    EXPECT_NE(evilId, backupId);
+    EXPECT_EQ(admin->DeleteCommand("Evil"), 1);
 }
