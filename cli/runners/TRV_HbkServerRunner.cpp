@@ -935,10 +935,20 @@ int TRV_HbkServerRunner::CmdImportConfig()
 
 int TRV_HbkServerRunner::CmdSetReadOnlyMode()
 {
+    // 0 or 1, as the help shows: another value is a usage error, never a
+    // mode read from it (a typo read as 0 turned the protection off).
     const std::string value = m_Tool->GetOption("server_set_read_only_mode", kTextSize);
-    if (value.empty())
+    if (value.empty()) {
+        printf("The command '-server_set_read_only_mode' needs a value: -server_set_read_only_mode <0 | 1>\n");
         return 0;
-    const uint32_t on = strtoul(value.c_str(), nullptr, 10) ? 1 : 0;
+    }
+    if (value != "0" && value != "1") {
+        printf("The command '-server_set_read_only_mode' takes one of 0, 1, not '%s'.\n"
+               "Use 'harbrook -help server_set_read_only_mode' for the options of this command.\n",
+               value.c_str());
+        return 0;
+    }
+    const uint32_t on = value == "1" ? 1 : 0;
     std::unique_ptr<TRV_HarbrookInterface> server;
     if (!ConnectToServer(&server))
         return 0;
