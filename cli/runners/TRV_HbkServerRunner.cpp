@@ -1155,17 +1155,20 @@ int TRV_HbkServerRunner::CmdShowSpaceMonitors()
         printf("No Disk Space Monitors Configured\n");
         return 1;
     }
-    for (auto* node = monitors.GetHead(); node; node = node->m_Next) {
-        const TRV_SpaceMon* monitor = node->m_Item;
-        char total[64] = {};
-        char free[64] = {};
-        TRV_FormatSize(monitor->GetTotalDiskSpace(), total, sizeof(total));
-        TRV_FormatSize(monitor->GetFreeDiskSpace(), free, sizeof(free));
-        printf("%lu %lu %-24s Path: %-8s Status: %-10s Total: %-12s Free: %-12s\n",
-               static_cast<unsigned long>(monitor->GetMonitorId()), static_cast<unsigned long>(monitor->IsEnabled()),
-               monitor->GetName(), monitor->GetPath(), monitor->GetStatusString(), total, free);
-    }
+    for (auto* node = monitors.GetHead(); node; node = node->m_Next)
+        ShowSpaceMonitorLine(node->m_Item);
     return 1;
+}
+
+void TRV_HbkServerRunner::ShowSpaceMonitorLine(const TRV_SpaceMon* monitor)
+{
+    char total[64] = {};
+    char free[64] = {};
+    TRV_FormatSize(monitor->GetTotalDiskSpace(), total, sizeof(total));
+    TRV_FormatSize(monitor->GetFreeDiskSpace(), free, sizeof(free));
+    printf("%lu %lu %-24s Path: %-8s Status: %-10s Total: %-12s Free: %-12s\n",
+           static_cast<unsigned long>(monitor->GetMonitorId()), static_cast<unsigned long>(monitor->IsEnabled()),
+           monitor->GetName(), monitor->GetPath(), monitor->GetStatusString(), total, free);
 }
 
 int TRV_HbkServerRunner::CmdShowSpaceMonitorsStatus()
@@ -1186,6 +1189,7 @@ int TRV_HbkServerRunner::CmdShowSpaceMonitor()
         printf("Cannot get disk space monitor - %lu\n", static_cast<unsigned long>(id));
         return 0;
     }
-    monitor.Show();
+    // The monitor's row of the list (its own Show is a debugging message).
+    ShowSpaceMonitorLine(&monitor);
     return 1;
 }
