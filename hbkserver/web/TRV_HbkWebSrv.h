@@ -365,6 +365,11 @@ public:
     int ShowCommandResults(tagTRV_HTTP_WEB_DATA* webData);
     // The save form of a report and its export task (every report type).
     int SaveReportOf(tagTRV_HTTP_WEB_DATA* webData, uint32_t reportId, uint32_t type, const std::string& reportTitle);
+    // The export file name of the stem and extension that neither a file
+    // in the reports directory nor a kept web task has: exports of one
+    // report within a second get "_1", "_2" ... after the stem. The caller
+    // holds m_ListLock until its task holds the name.
+    std::string FreeReportFileName(const std::string& reportsDir, const std::string& stem, const char* extension);
     // The report page of the report's type; another type answers the
     // member's "Invalid report type" message.
     int OpenReportOfType(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* report, uint32_t type, const char* member);
