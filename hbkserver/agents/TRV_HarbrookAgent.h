@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <set>
@@ -73,6 +74,10 @@ constexpr uint32_t TRV_HBK_PERM_MANAGE_JOBS = 4096;
 constexpr uint32_t TRV_HBK_PERM_DELETE_JOBS = 8192;
 // How long StopCommand waits for a task to leave the running state (ms).
 constexpr uint32_t TRV_HBK_AGENT_STOP_WAIT = 60000;
+// Report views a connection may hold at once, and temporary report names
+// that may wait for their upload (the oldest name is forgotten past that).
+constexpr uint32_t TRV_HBK_AGENT_MAX_VIEWS = 64;
+constexpr uint32_t TRV_HBK_AGENT_MAX_UPLOAD_NAMES = 64;
 // The client user id of a connection without a product user.
 constexpr uint32_t TRV_HBK_NO_CLIENT_USER = 0xFFFFFFFFu;
 
@@ -84,6 +89,9 @@ public:
     ~TRV_HarbrookAgent() override;
 
     uint32_t GetAgentId() const { return m_AgentId; }
+    // Deletes the report views this connection made and left: called when
+    // the connection ends.
+    void ReleaseReportViews();
     void SetAgentId(uint32_t id) { m_AgentId = id; }
     uint32_t GetClientUserId() const { return m_ClientUserId; }
     int IsLoggedIn() const { return m_LoggedIn; }
@@ -320,6 +328,9 @@ private:
     // inside the reports directory; the name is then used up. Anything
     // else is refused (reported) without touching the file.
     int TakeUploadedReport(const char* caller, const char* fileName, std::string* path);
+    // 1 while this connection may make another report view, else 0 with the
+    // reason reported.
+    int CheckViewRoom(const char* caller);
     // The task of a saved command's latest start, when it is still listed.
     int FindCommandTask(uint32_t commandTaskId, TRV_TaskRef* task);
     // The change monitor of a task of type 10, the task held; "Invalid task
@@ -384,8 +395,10 @@ private:
     TRV_LogonService m_LogonService;
     std::string m_AdminGroup;
     // The temporary report names issued to this agent (GetNextReportFileName),
-    // the only files ImportReport takes.
-    std::set<std::string> m_IssuedReportNames;
+    // the only files ImportReport takes, oldest first.
+    std::deque<std::string> m_IssuedReportNames;
+    // The report views this agent made and has not deleted.
+    std::vector<uint32_t> m_ReportViews;
     // The messages of this connection's own requests: the debug log of a
     // user who does not manage the server.
     static constexpr uint32_t kRequestLogMessages = 200;

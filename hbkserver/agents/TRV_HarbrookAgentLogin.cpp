@@ -186,6 +186,12 @@ int TRV_HarbrookAgent::LoginEx2(TRV_ConfigObj* loginData, TRV_ConfigObj** loginR
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::LoginEx2: the login data is invalid (no user name)");
         return 0;
     }
+    // No account has a longer name; the brake on failed logins keeps the
+    // names it saw, so that a stranger's megabytes of name would stay.
+    if (userName.size() >= kTextCapacity) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::LoginEx2: the login data is invalid (user name too long)");
+        return 0;
+    }
     if (hostName.size() >= kTextCapacity)
         hostName.resize(kTextCapacity - 1);
     m_ClientHostName = hostName;

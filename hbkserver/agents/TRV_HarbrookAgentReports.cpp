@@ -2,6 +2,7 @@
 // report views and their analysis.
 #include "agents/TRV_HarbrookAgent.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "net/TRV_NetServerAgent.h"
 #include "text/TRV_String.h"
 #include "commands/TRV_Command.h"
 #include "service/TRV_HarbrookCtrl.h"
@@ -56,7 +58,14 @@ int TRV_HarbrookAgent::GetNextReportFileName(char* reportFileName)
         return 0;
     if (!m_Controller->GetReportManager()->BuildTempReportFileName(m_AgentId, reportFileName, 4096))
         return 0;
-    m_IssuedReportNames.insert(reportFileName);
+    // Every call issues a new name: past the bound the oldest waiting one is
+    // forgotten (here and by the connection's transfers), so that a client
+    // asking again and again grows nothing.
+    if (m_IssuedReportNames.size() >= TRV_HBK_AGENT_MAX_UPLOAD_NAMES) {
+        m_Connection->ForgetTransferName(m_IssuedReportNames.front().c_str());
+        m_IssuedReportNames.pop_front();
+    }
+    m_IssuedReportNames.emplace_back(reportFileName);
     return 1;
 }
 
@@ -137,7 +146,8 @@ int TRV_HarbrookAgent::TakeUploadedReport(const char* caller, const char* fileNa
     char canonicalDir[4096] = {};
     char canonicalFile[4096] = {};
     uint32_t error = 0;
-    const bool issued = m_IssuedReportNames.count(name) > 0;
+    const auto found = std::find(m_IssuedReportNames.begin(), m_IssuedReportNames.end(), name);
+    const bool issued = found != m_IssuedReportNames.end();
     const bool confined = issued && m_UserConfig->BuildReportsDirName(directory, sizeof(directory)) &&
                           TRV_GetCanonicalPath(directory, canonicalDir, sizeof(canonicalDir), &error) &&
                           TRV_IsRegularFile(name.c_str()) &&
@@ -149,7 +159,7 @@ int TRV_HarbrookAgent::TakeUploadedReport(const char* caller, const char* fileNa
                    caller, name.c_str());
         return 0;
     }
-    m_IssuedReportNames.erase(name);
+    m_IssuedReportNames.erase(found);
     *path = canonicalFile;
     return 1;
 }
@@ -194,7 +204,7 @@ int TRV_HarbrookAgent::DeleteReport(uint32_t reportId)
 int TRV_HarbrookAgent::AddReportView(uint32_t reportType, uint32_t filterActive, uint32_t filterMode,
                                      uint32_t filterOperator, const char* filterValue, uint32_t* viewId)
 {
-    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS) || !CheckViewRoom("AddReportView"))
         return 0;
     TRV_HbkReportView* view = nullptr;
     if (!m_Controller->GetReportManager()->AddReportView(reportType, filterActive ? 1 : 0, filterMode, filterOperator,
@@ -204,12 +214,13 @@ int TRV_HarbrookAgent::AddReportView(uint32_t reportType, uint32_t filterActive,
         return 0;
     }
     *viewId = view->GetViewId();
+    m_ReportViews.push_back(*viewId);
     return 1;
 }
 
 int TRV_HarbrookAgent::AddReportViewEx(uint32_t reportType, TRV_ConfigObj* reportList, uint32_t* viewId)
 {
-    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
+    if (!Allow(TRV_HBK_PERM_VIEW_REPORTS) || !CheckViewRoom("AddReportViewEx"))
         return 0;
     TRV_HbkReportView* view = nullptr;
     if (!reportList || !m_Controller->GetReportManager()->AddReportView(reportType, reportList, &view) || !view) {
@@ -217,6 +228,7 @@ int TRV_HarbrookAgent::AddReportViewEx(uint32_t reportType, TRV_ConfigObj* repor
         return 0;
     }
     *viewId = view->GetViewId();
+    m_ReportViews.push_back(*viewId);
     return 1;
 }
 
@@ -265,7 +277,32 @@ int TRV_HarbrookAgent::DeleteReportView(uint32_t viewId)
 {
     if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
         return 0;
-    return m_Controller->GetReportManager()->DeleteReportView(viewId);
+    if (!m_Controller->GetReportManager()->DeleteReportView(viewId))
+        return 0;
+    m_ReportViews.erase(std::remove(m_ReportViews.begin(), m_ReportViews.end(), viewId), m_ReportViews.end());
+    return 1;
+}
+
+int TRV_HarbrookAgent::CheckViewRoom(const char* caller)
+{
+    // A view holds a copy of the reports' records until it is deleted.
+    if (m_ReportViews.size() < TRV_HBK_AGENT_MAX_VIEWS)
+        return 1;
+    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::%s: too many report views open on this connection (at most %u)",
+               caller, TRV_HBK_AGENT_MAX_VIEWS);
+    return 0;
+}
+
+void TRV_HarbrookAgent::ReleaseReportViews()
+{
+    TRV_HbkReportManager* reports = m_Controller ? m_Controller->GetReportManager() : nullptr;
+    for (uint32_t viewId : m_ReportViews) {
+        // Another connection may have deleted it already.
+        TRV_HbkReportView* view = nullptr;
+        if (reports && reports->GetReportView(viewId, &view) && view)
+            reports->DeleteReportView(viewId);
+    }
+    m_ReportViews.clear();
 }
 
 int TRV_HarbrookAgent::SaveReportIndex()

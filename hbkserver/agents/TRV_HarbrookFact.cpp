@@ -66,6 +66,7 @@ int TRV_HarbrookFact::ReleaseAgent(uint32_t connectionId)
         agent = std::move(found->second);
         m_Agents.erase(found);
     }
+    agent->ReleaseReportViews();
     return 1;
 }
 

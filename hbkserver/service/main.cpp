@@ -40,14 +40,45 @@ std::mutex g_OutputLock;
 TRV_HarbrookCtrl* g_Controller = nullptr;
 thread_local bool t_InSink = false;
 
-// Files the message into the controller's log; gives the record.
-void LogMessage(TRV_HarbrookCtrl* controller, const tagTRV_REPORT_MESSAGE& message, tagTRV_ERROR_DESCR* record)
+// A message as it is printed and filed: one line. Messages carry texts of
+// clients (a command's or a user's name, a host name, a path), and a line
+// break or a terminal control sequence among them would forge lines of the
+// log or act on the console that shows it. Line breaks and tabs become
+// blanks (a message of two lines reads as one), trailing ones go, and every
+// other control character is written "\xHH".
+std::string LogLine(const char* text)
+{
+    std::string line;
+    size_t end = 0;  // the length without the blanks of trailing line breaks
+    for (const char* p = text ? text : ""; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '\n' || c == '\r' || c == '\t') {
+            line += ' ';
+            continue;
+        }
+        if (c >= 0x20 && c != 0x7F) {
+            line += static_cast<char>(c);
+        } else {
+            char escaped[5];
+            snprintf(escaped, sizeof(escaped), "\\x%02X", c);
+            line += escaped;
+        }
+        end = line.size();
+    }
+    line.resize(end);
+    return line;
+}
+
+// Files the message (its one-line form) into the controller's log; gives
+// the record.
+void LogMessage(TRV_HarbrookCtrl* controller, const tagTRV_REPORT_MESSAGE& message, const std::string& line,
+                tagTRV_ERROR_DESCR* record)
 {
     memset(record, 0, sizeof(*record));
     record->Level = message.Level;
     TRV_FormatAbsTimeEx2(TRV_GetAbsTime(), TRV_DATE_FORMAT_YYYY_MM_DD, nullptr, record->Date, sizeof(record->Date),
                          record->Time, sizeof(record->Time));
-    TRV_StrnCpy(record->Message, message.Text ? message.Text : "", sizeof(record->Message));
+    TRV_StrnCpy(record->Message, line.c_str(), sizeof(record->Message));
     // The log may report its own trouble: that report is printed, not
     // filed again.
     if (!t_InSink && controller) {
@@ -59,11 +90,11 @@ void LogMessage(TRV_HarbrookCtrl* controller, const tagTRV_REPORT_MESSAGE& messa
 
 void ConsoleMessageCallback(TRV_HarbrookCtrl* controller, const tagTRV_REPORT_MESSAGE& message)
 {
+    const std::string line = LogLine(message.Text);
     tagTRV_ERROR_DESCR record;
-    LogMessage(controller, message, &record);
+    LogMessage(controller, message, line, &record);
     std::lock_guard<std::mutex> guard(g_OutputLock);
-    printf("%s %s %s %s\n", TRV_HbkLog::GetLevelTag(message.Level), record.Date, record.Time,
-           message.Text ? message.Text : "");
+    printf("%s %s %s %s\n", TRV_HbkLog::GetLevelTag(message.Level), record.Date, record.Time, line.c_str());
     fflush(stdout);
 }
 
@@ -71,12 +102,13 @@ void ConsoleMessageCallback(TRV_HarbrookCtrl* controller, const tagTRV_REPORT_ME
 // from the information level up.
 void ServiceMessageCallback(TRV_HarbrookCtrl* controller, const tagTRV_REPORT_MESSAGE& message)
 {
+    const std::string line = LogLine(message.Text);
     tagTRV_ERROR_DESCR record;
-    LogMessage(controller, message, &record);
+    LogMessage(controller, message, line, &record);
     if (message.Level < 3)
         return;
     std::lock_guard<std::mutex> guard(g_OutputLock);
-    fprintf(stderr, "%s %s\n", TRV_HbkLog::GetLevelTag(message.Level), message.Text ? message.Text : "");
+    fprintf(stderr, "%s %s\n", TRV_HbkLog::GetLevelTag(message.Level), line.c_str());
     fflush(stderr);
 }
 

@@ -787,10 +787,11 @@ int TRV_HbkWebSrv::FindCommandTask(uint32_t taskId, TRV_TaskRef* task)
 
 // ---- login
 
-int TRV_HbkWebSrv::CheckLogin(tagTRV_HTTP_WEB_DATA* webData, const std::string& name, const std::string& password)
+int TRV_HbkWebSrv::CheckLogin(const std::string& name, const std::string& password, int* lacksPermissions)
 {
     int accountFound = 0;
     int accountOk = 0;
+    *lacksPermissions = 0;
     {
         std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
         TRV_HbkUserList* users = m_UserConfig->GetUserList();
@@ -798,13 +799,19 @@ int TRV_HbkWebSrv::CheckLogin(tagTRV_HTTP_WEB_DATA* webData, const std::string& 
             if (strcmp(node->m_Item->GetUserName(), name.c_str()) == 0) {
                 accountFound = 1;
                 accountOk = node->m_Item->CheckPassword(password.c_str());
+                // The pages let a session do all that any permission
+                // allows: an account kept to some of them stays out.
+                if (accountOk && (node->m_Item->GetPermissions() & TRV_HBK_WEB_ALL_PERMISSIONS) !=
+                                     TRV_HBK_WEB_ALL_PERMISSIONS) {
+                    accountOk = 0;
+                    *lacksPermissions = 1;
+                }
             }
         }
     }
     // The web login's check runs in every case, so that the time taken
     // does not tell which names exist.
     const int webOk = m_WebLogin.Check(name.c_str(), password.c_str());
-    (void)webData;
     return accountFound ? accountOk : webOk;
 }
 
@@ -858,7 +865,15 @@ int TRV_HbkWebSrv::LoginPage(tagTRV_HTTP_WEB_DATA* webData)
         AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_LOGIN_FAILED);
         return 1;
     }
-    if (!CheckLogin(webData, name, password)) {
+    int lacksPermissions = 0;
+    const int loginOk = CheckLogin(name, password, &lacksPermissions);
+    if (lacksPermissions) {
+        TRV_REPORT(TRV_LEVEL_WARNING, "Web login refused: the account lacks permissions - user %s from %s",
+                   LogName(name).c_str(), address.c_str());
+        AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_LOGIN_PERMISSIONS);
+        return 1;
+    }
+    if (!loginOk) {
         guard.Failed(address, name);
         TRV_REPORT(TRV_LEVEL_WARNING, "Failed web login - user %s from %s", LogName(name).c_str(), address.c_str());
         AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_LOGIN_FAILED);

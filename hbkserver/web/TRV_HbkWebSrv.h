@@ -112,6 +112,12 @@ struct tagTRV_HBK_QUICK_FLOW {
 constexpr const char* TRV_MSG_WEB_SESSION_MISSING = "Session ID is missing.";
 constexpr const char* TRV_MSG_WEB_SESSION_INVALID = "Session ID is invalid.";
 constexpr const char* TRV_MSG_WEB_LOGIN_FAILED = "The specified user name and/or password is incorrect.";
+constexpr const char* TRV_MSG_WEB_LOGIN_PERMISSIONS =
+    "This account cannot log in to the web interface: it needs every permission.";
+// The permissions of server users (View Reports 1 ... Delete Periodic Jobs
+// 8192). The web interface checks none of them page by page, so a server
+// user logs in only holding them all.
+constexpr uint32_t TRV_HBK_WEB_ALL_PERMISSIONS = 0x3FFF;
 constexpr const char* TRV_MSG_WEB_BAD_RESOURCE = "Invalid HTTP Resource Name";
 // The cookie that carries the session id beside the "sid" parameter.
 constexpr const char* TRV_HBK_WEB_SESSION_COOKIE = "hbk_sid";
@@ -510,7 +516,9 @@ private:
     // A selection page of the rule engine for the edited rule.
     int SelectRuleValue(tagTRV_HTTP_WEB_DATA* webData, const char* member, const char* ruleMember,
                         int (TRV_HttpRules::*page)(tagTRV_HTTP_WEB_DATA*, TRV_SearchRule*, uint32_t));
-    int CheckLogin(tagTRV_HTTP_WEB_DATA* webData, const std::string& name, const std::string& password);
+    // 1 when the name and password are a server user's or the web login's;
+    // a server user's that lacks a permission sets *lacksPermissions.
+    int CheckLogin(const std::string& name, const std::string& password, int* lacksPermissions);
     // The session check of a request; 0 with the answer written.
     int CheckRequestSession(tagTRV_HTTP_WEB_DATA* webData);
     int StatusNeedsSession() const { return m_Settings.PublicStatusPage ? 0 : 1; }

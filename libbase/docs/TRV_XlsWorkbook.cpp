@@ -6,6 +6,7 @@
 
 #include "core/TRV_Errors.h"
 #include "fs/TRV_ReplaceFile.h"
+#include "text/TRV_Utf8.h"
 
 static_assert(TRV_XLS_BORDER_THIN == LXW_BORDER_THIN);
 static_assert(TRV_XLS_ALIGN_LEFT == LXW_ALIGN_LEFT);
@@ -69,8 +70,10 @@ int TRV_XlsWorkbook::SetProperties(const char* title, const char* subject, const
 {
     if (!m_Workbook)
         return Check(TRV_XLS_ERR_STATE);
-    std::string texts[5] = {title ? title : "", subject ? subject : "", author ? author : "",
-                            category ? category : "", keywords ? keywords : ""};
+    // The properties are XML text too: repaired as the cells are (a title
+    // from a form may hold a control character or bytes that are no UTF-8).
+    std::string texts[5] = {TRV_MakeDisplayUtf8(title), TRV_MakeDisplayUtf8(subject), TRV_MakeDisplayUtf8(author),
+                            TRV_MakeDisplayUtf8(category), TRV_MakeDisplayUtf8(keywords)};
     lxw_doc_properties properties;
     memset(&properties, 0, sizeof(properties));
     properties.title = texts[0].data();

@@ -138,6 +138,15 @@ int TRV_NetServerAgent::IsTransferName(const char* path, int writable) const
     return found != m_TransferNames.end() && (!writable || found->second) ? 1 : 0;
 }
 
+void TRV_NetServerAgent::ForgetTransferName(const char* path)
+{
+    if (!path)
+        return;
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_TransferNames.erase(path);
+    m_UploadReceivers.erase(path);
+}
+
 void TRV_NetServerAgent::SetUploadReceiver(const char* path, UploadReceiver receiver)
 {
     if (!path || !*path)

@@ -57,6 +57,8 @@ public:
     void AddTransferName(const char* path, int writable);
     // 1 when the name was given, for writing when writable is 1.
     int IsTransferName(const char* path, int writable) const;
+    // Takes back a name given before (and its upload receiver).
+    void ForgetTransferName(const char* path);
     // Takes a whole upload to a handed name in place of the file of that
     // name: called with the path of the received temporary file (below the
     // reports directory) on this connection's thread; 1 when it took the

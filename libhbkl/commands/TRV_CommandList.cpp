@@ -327,11 +327,20 @@ int TRV_CommandList::AddCommand(TRV_Command* command, uint32_t id, TRV_CommandIn
                    command->GetType());
         return 0;
     }
+    // The id names the command's file: an id another command holds would
+    // put this command in that one's place.
+    if (id != TRV_NO_ID && GetListItem(id)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CommandList::AddCommand: duplicate command id - %" PRIu32, id);
+        return 0;
+    }
     std::unique_ptr<TRV_CommandInfo> record(command->CreateCommandInfo());
     if (!record)
         return 0;
     if (id == TRV_NO_ID) {
-        id = m_NextCommandId++;
+        // The next free id: ids given before may lie past the counter.
+        do {
+            id = m_NextCommandId++;
+        } while (id == TRV_NO_ID || GetListItem(id));
     } else if (m_NextCommandId <= id) {
         m_NextCommandId = id + 1;
     }

@@ -217,6 +217,34 @@ TEST_F(AgentTest, FailedLoginsSlowDownAndLockOut)
     EXPECT_EQ(status, 1u);
 }
 
+// The brake keeps the names of failed logins: a name no account can have
+// (260 bytes and more, a stranger's megabytes) is refused before it is
+// counted or kept.
+TEST_F(AgentTest, ALoginNameLongerThanAnyAccountsIsRefusedUncounted)
+{
+    TRV_HbkLoginGuard::Settings brake;
+    brake.DelayMilliseconds = 2000;
+    brake.LockoutFailures = 5;
+    m_Factory->GetLoginGuard()->Configure(brake);
+    const std::string name(1u << 20, 'n');
+    for (const std::string& userName : {name, std::string(260, 'n')}) {
+        auto client = Connect();
+        ReportCapture capture;
+        uint32_t status = 7, userId = 0, permissions = 0;
+        EXPECT_EQ(client->Login(userName.c_str(), "x", &status, &userId, &permissions), 0);
+        EXPECT_TRUE(capture.Contains("TRV_HarbrookAgent::LoginEx2: the login data is invalid (user name too long)"));
+    }
+    // Nothing was counted against the address or the name.
+    EXPECT_EQ(m_Factory->GetLoginGuard()->GetWait("127.0.0.1", name), 0u);
+    // A name of 259 bytes is an ordinary failed login.
+    auto client = Connect();
+    uint32_t status = 7, userId = 0, permissions = 0;
+    const std::string longest(259, 'n');
+    EXPECT_EQ(client->Login(longest.c_str(), "x", &status, &userId, &permissions), 1);
+    EXPECT_EQ(status, 0u);
+    EXPECT_GT(m_Factory->GetLoginGuard()->GetWait("127.0.0.1", "other"), 0u);
+}
+
 // Mode 0 (the client's word) is never offered over the network, nor a mode
 // the server does not know; without the system logon the mode is 2
 // whatever is set.

@@ -10,14 +10,17 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
+#include "config/TRV_HbkConfigUser.h"
 #include "config/TRV_HbkUser.h"
 #include "config/TRV_HbkUserList.h"
 #include "hbkserver/ServerTestSupport.h"
@@ -121,6 +124,28 @@ TEST_F(WebServerTest, LoginsIssueSessionsWithCookiesAndBackOffAfterFailures)
     EXPECT_EQ(LoginReply("alice", "s3cret").Status, 303);
     for (const auto& message : capture.Messages())
         EXPECT_EQ(message.Text.find("wrong"), std::string::npos) << "no password in a message: " << message.Text;
+
+    // The pages check no permission of their own: a server user kept to
+    // some permissions (here all but "Manage Users", or only "View
+    // Reports") gets no session, one holding every permission does.
+    {
+        TRV_HbkConfigUser* user = m_Ctrl->GetUserConfig();
+        std::lock_guard<std::mutex> guard(user->GetLock());
+        TRV_HbkUser* added = nullptr;
+        ASSERT_EQ(user->GetUserList()->AddUser("viewer", "v1ew", 1, &added), 1);
+        ASSERT_EQ(user->GetUserList()->AddUser("almost", "alm0st", 0x3FFF & ~64u, &added), 1);
+        ASSERT_EQ(user->GetUserList()->AddUser("every", "ev3ry", 0x3FFF, &added), 1);
+    }
+    TRV_HbkWebLoginGuard::Instance().Clear();
+    for (const auto& [name, password] : {std::pair{"viewer", "v1ew"}, std::pair{"almost", "alm0st"}}) {
+        const http_test::Reply refused = LoginReply(name, password);
+        EXPECT_EQ(refused.Status, 200) << name;
+        EXPECT_EQ(refused.Header("Set-Cookie"), "") << name;
+        EXPECT_NE(refused.Body.find(TRV_MSG_WEB_LOGIN_PERMISSIONS), std::string::npos) << name << refused.Body;
+        EXPECT_TRUE(capture.Contains(std::string("Web login refused: the account lacks permissions - user ") + name));
+    }
+    EXPECT_NE(LoginReply("viewer", "wrong").Body.find("incorrect."), std::string::npos);
+    EXPECT_EQ(LoginReply("every", "ev3ry").Status, 303);
 }
 
 TEST_F(WebServerTest, StateChangesNeedAPostWithTheTokenFromThisOrigin)

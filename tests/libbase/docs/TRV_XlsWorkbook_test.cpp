@@ -63,6 +63,28 @@ TEST(TRV_XlsWorkbook, WritesSheetsPropertiesAndReportFormats)
     EXPECT_NE(styles.find("FFE0E0E0"), std::string::npos);
 }
 
+TEST(TRV_XlsWorkbook, PropertiesWithControlCharactersOrBadUtf8StayReadableXml)
+{
+    // A title typed into a form: a control character or a byte that is no
+    // UTF-8 would make the document properties no XML, and the workbook
+    // one that spreadsheet programs refuse.
+    TempDir dir;
+    const std::string path = dir / "book.xlsx";
+    TRV_XlsWorkbook book;
+    ASSERT_TRUE(book.Create(path.c_str(), nullptr));
+    ASSERT_TRUE(book.SetProperties("Bad\x01Title\xff", "Sub\x1bject", "Harbrook", "", ""));
+    ASSERT_NE(book.AddWorksheet("Results"), nullptr);
+    uint32_t error = 0;
+    ASSERT_TRUE(book.Close(&error)) << error;
+    const std::string core = ZipMember(path, "docProps/core.xml");
+    ASSERT_NE(core.find("Title"), std::string::npos) << core;
+    for (const char c : core)
+        EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n' || c == '\r' || c == '\t')
+            << "control character " << static_cast<int>(c) << " in " << core;
+    EXPECT_EQ(core.find('\xff'), std::string::npos) << core;
+    EXPECT_NE(core.find("Bad\xEF\xBF\xBDTitle\xEF\xBF\xBD"), std::string::npos) << core;
+}
+
 TEST(TRV_XlsWorkbook, RefusedSheetNamesFailTheWorkbook)
 {
     const char* bad[] = {"", "Has/Slash", "[brackets]", "A name that is longer than thirty-one characters"};
