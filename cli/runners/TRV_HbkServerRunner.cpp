@@ -37,6 +37,7 @@
 #include "text/TRV_DateTime.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
+#include "tool/TRV_HbkReporterSink.h"
 #include "tool/TRV_HbkTool.h"
 
 namespace {
@@ -233,7 +234,20 @@ int TRV_HbkServerRunner::ShowServerDebugLog(TRV_HarbrookInterface* connection)
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot access remote debug log");
         return 0;
     }
-    log.Show();
+    if (m_Tool->HasOption("debug")) {
+        log.Show();
+        return 1;
+    }
+    // Plainly, as the program's own errors: the text alone, without the
+    // level tag, the date and the code name of the server's message.
+    tagTRV_ERROR_DESCR record{};
+    for (uint32_t position = 0; log.GetMessageByPos(position, &record); ++position) {
+        if (record.Level == TRV_LEVEL_DEBUG)
+            continue;
+        printf("%s%s\n", record.Level == TRV_LEVEL_WARNING ? "Warning: " : "",
+               TRV_HbkReporterSink::PlainText(record.Message).c_str());
+    }
+    fflush(stdout);
     return 1;
 }
 

@@ -51,6 +51,12 @@ int TRV_HbkZipRunner::CmdCompress()
         printf("Cannot get destination directory name.\n");
         return 0;
     }
+    // A name ending in "/" names a directory, which must exist: never an
+    // archive under that name without its slash.
+    if (m_Tool->NamesDirectory("dest") && !TRV_IsDirExists(path)) {
+        printf("The specified destination directory does not exist - %s\n", path);
+        return 0;
+    }
     if (!TRV_IsPathExists(path)) {
         char parent[TRV_MAX_PATH];
         if (!TRV_GetDirName(path, parent, sizeof(parent))) {

@@ -139,6 +139,14 @@ int TRV_HbkTool::HasOption(const char* name) const
     return m_Params.IsFieldExists(name) ? 1 : 0;
 }
 
+int TRV_HbkTool::NamesDirectory(const char* name) const
+{
+    for (const std::string& option : m_DirectoryOptions)
+        if (option == name)
+            return 1;
+    return 0;
+}
+
 std::string TRV_HbkTool::GetOption(const char* name, uint32_t capacity) const
 {
     const char* value = m_Params.IsFieldExists(name) ? m_Params.GetField(name) : nullptr;
@@ -271,6 +279,7 @@ int TRV_HbkTool::MakePathOptionsAbsolute(const TRV_HbkCmd* command)
     // the command line, not whatever directory an engine works from.
     const TRV_HbkCommandSpec* row = TRV_HbkCommandTable::FindByName(command->GetName());
     const uint32_t flags = row ? row->Flags : 0;
+    m_DirectoryOptions.clear();
     if (flags & TRV_HBK_CMD_ANY_OPTIONS)
         return 1;
     for (const char* name : kLocalPathOptions) {
@@ -283,6 +292,8 @@ int TRV_HbkTool::MakePathOptionsAbsolute(const TRV_HbkCmd* command)
         const char* value = field->GetValue();
         if (!value || !*value)
             continue;
+        if (value[strlen(value) - 1] == '/')
+            m_DirectoryOptions.emplace_back(name);
         if (!field->SetValue(AbsoluteValue(value, dest && (flags & TRV_HBK_CMD_DEST_LIST)).c_str()))
             return 0;
     }

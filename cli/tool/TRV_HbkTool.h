@@ -106,6 +106,9 @@ public:
     int HasOption(const char* name) const;
     // The option's value ("" when absent), cut to capacity - 1 characters.
     std::string GetOption(const char* name, uint32_t capacity) const;
+    // 1 when the value of a path option (such as "dest") ended in "/" as
+    // given: it names a directory, though its absolute form lost the "/".
+    int NamesDirectory(const char* name) const;
 
     // ---- network inputs
     // "-server HOSTS" or "-network" turn the hosts' shares into the inputs
@@ -204,6 +207,7 @@ private:
     std::string m_ServerUser;
     [[maybe_unused]] uint32_t m_ServerProductType = 0;
     std::string m_TaskFileDir;
+    std::vector<std::string> m_DirectoryOptions;
 
     void ClearCommands();
     int LoadConfigurations();

@@ -636,12 +636,15 @@ int TRV_HbkWebSrv::SaveReportOf(tagTRV_HTTP_WEB_DATA* webData, uint32_t reportId
     const time_t now = time(nullptr);
     struct tm local = {};
     localtime_r(&now, &local);
-    char name[260];
-    snprintf(name, sizeof(name), "harbrook_report_%" PRIu32 "_%.4d%.2d%.2d_%.2d%.2d%.2d.%s", reportId,
-             local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-             format->Extension);
-    char fileName[260];
-    TRV_NormalizeFileName(name, fileName, sizeof(fileName));
+    char stem[200];
+    snprintf(stem, sizeof(stem), "harbrook_report_%" PRIu32 "_%.4d%.2d%.2d_%.2d%.2d%.2d", reportId,
+             local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    char reportsDir[TRV_MAX_PATH] = {};
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+        if (!m_UserConfig->BuildReportsDirName(reportsDir, sizeof(reportsDir)))
+            reportsDir[0] = '\0';
+    }
     int filterActive = 0;
     uint32_t filteredSets = 0;
     uint64_t filteredSpace = 0;
@@ -655,6 +658,10 @@ int TRV_HbkWebSrv::SaveReportOf(tagTRV_HTTP_WEB_DATA* webData, uint32_t reportId
                 filteredSets = display->GetFilteredResults();
         }
     }
+    // The name is chosen and taken by the task under the list's lock: two
+    // exports started at once never write one file.
+    std::lock_guard<std::recursive_mutex> listGuard(m_ListLock);
+    const std::string fileName = FreeReportFileName(reportsDir, stem, format->Extension);
     TRV_WebTask* task = nullptr;
     if (!AddWebTask(0, &task) || !task) {
         AddErrorMessage(webData, 200, 1, "Cannot add save report task.");
@@ -665,7 +672,7 @@ int TRV_HbkWebSrv::SaveReportOf(tagTRV_HTTP_WEB_DATA* webData, uint32_t reportId
     WithWebTask(task->GetTaskId(), [&](TRV_WebTask* found) {
         auto* save = static_cast<TRV_WebTaskReport*>(found);
         save->ReportId = reportId;
-        TRV_StrnCpy(save->FileName, fileName, sizeof(save->FileName));
+        TRV_StrnCpy(save->FileName, fileName.c_str(), sizeof(save->FileName));
         TRV_StrnCpy(save->ReportTitle, title.c_str(), sizeof(save->ReportTitle));
         save->ReportFormat = format->Value;
         save->FilterActive = filterActive;
@@ -681,6 +688,29 @@ int TRV_HbkWebSrv::SaveReportOf(tagTRV_HTTP_WEB_DATA* webData, uint32_t reportId
     char address[200];
     snprintf(address, sizeof(address), "wtask?sid=%s&wt=%" PRIu32, sid.c_str(), taskId);
     return page.RedirectTo(address);
+}
+
+std::string TRV_HbkWebSrv::FreeReportFileName(const std::string& reportsDir, const std::string& stem,
+                                              const char* extension)
+{
+    for (uint32_t number = 0;; ++number) {
+        std::string name = stem;
+        if (number)
+            name += "_" + std::to_string(number);
+        name += std::string(".") + extension;
+        char normal[260];
+        TRV_NormalizeFileName(name.c_str(), normal, sizeof(normal));
+        bool taken = false;
+        char path[TRV_MAX_PATH];
+        if (!reportsDir.empty() && TRV_PathJoin(reportsDir.c_str(), normal, path, sizeof(path)) &&
+            TRV_IsFileExists(path))
+            taken = true;
+        for (auto* node = m_WebTasks.GetHead(); node && !taken; node = node->m_Next)
+            if (strcmp(static_cast<TRV_WebTaskReport*>(node->m_Item)->FileName, normal) == 0)
+                taken = true;
+        if (!taken || number >= 1000)
+            return normal;
+    }
 }
 
 int TRV_HbkWebSrv::ShowCommandResults(tagTRV_HTTP_WEB_DATA* webData)

@@ -27,6 +27,7 @@
 #include "fs/TRV_Users.h"
 #include "logs/TRV_ProcessLog.h"
 #include "rules/TRV_SearchRuleList.h"
+#include "scan/TRV_FileScannerW.h"
 #include "settings/TRV_CmpOperation.h"
 #include "text/TRV_String.h"
 #include "threads/TRV_Event.h"
@@ -276,7 +277,11 @@ int TRV_CmpWorker::ProcessAction(const tagTRV_CMP_ACTION* action)
         HandleDirError(action->DestDir, TRV_ERR_DIR_TOO_LONG, &error);
         return 0;
     }
-    if (m_CompareFlags & TRV_CMP_RDIRS && IsRecursiveDir(action->Depth, action->SourceDir)) {
+    // A repeated name only raises the suspicion of a loop (real trees repeat
+    // names too): the directory is given up only when it is one of the
+    // directories above it.
+    if (m_CompareFlags & TRV_CMP_RDIRS && IsRecursiveDir(action->Depth, action->SourceDir) &&
+        TRV_FileScannerW::IsLinkLoop(action->SourceDir)) {
         HandleDirError(action->SourceDir, TRV_ERR_RECURSIVE_LINK, &error);
         return 0;
     }

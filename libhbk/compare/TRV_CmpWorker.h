@@ -78,7 +78,8 @@ public:
     int GetStatus() const { return m_Status; }
 
     // 1 when the path's last component occurs, counting itself, at least
-    // three times among its components and depth is three or more.
+    // three times among its components and depth is three or more: the
+    // suspicion of a loop, which a directory's identity then confirms.
     static int IsRecursiveDir(uint32_t depth, const char* path);
     // The signature text of the file by the settings' signature type; an
     // empty file gives the signature of no data. 0 with the error: 100120

@@ -94,6 +94,10 @@ public:
     int32_t GetAbortOnCriticalErrors() const { return m_AbortOnCriticalErrors; }
     int32_t GetCrashLogging() const { return m_CrashLogging; }
 
+    // 1 when the directory at the path (reached through links too) is one of
+    // the directories above it on that path: the same device and inode.
+    static int IsLinkLoop(const char* path);
+
 protected:
     // The directory whose entries are being turned into tasks.
     struct ScanDir {
@@ -164,8 +168,6 @@ protected:
     // directory is gone or skipped on purpose; a denied one is always
     // logged, the others are decided by the handler.
     int HandleDirError(const char* path, uint32_t code, uint32_t* outCode);
-    // 1 when the link at the path leads to a directory on its own path.
-    static int IsLinkLoop(const char* path);
 
     TRV_FastDataQueue<TRV_FileTask*>* m_InputQueue;
     TRV_FastDataQueue<TRV_FileTask*>* m_OutputQueue;

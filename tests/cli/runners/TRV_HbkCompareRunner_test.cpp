@@ -44,3 +44,17 @@ TEST_F(CompareProgramTest, PrintsChangesAndRefusesBadArguments)
     EXPECT_EQ(missing.ExitCode, 1);
     EXPECT_TRUE(Has(missing.Output, "Destination directory is missing.")) << missing.Output;
 }
+
+// A tree that repeats a name (src/d/d/d/d) is no directory loop: the whole
+// tree is compared and a change at its bottom found, without an error.
+TEST_F(CompareProgramTest, ComparesTreesThatRepeatANameToTheirBottom)
+{
+    TempDir tmp;
+    WriteFile(tmp / "s/d/d/d/d/d/leaf.txt", "alpha");
+    WriteFile(tmp / "d/d/d/d/d/d/leaf.txt", "alphA");
+    ProgramResult result = Run({"-compare", "-source", tmp / "s", "-dest", tmp / "d", "-flags", "DIRS FEXT DATA RDIRS"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "Status             - Operation Successfully Completed")) << result.Output;
+    EXPECT_FALSE(Has(result.Output, "Recursive directory link")) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "File Contents is Different - " + (tmp / "d/d/d/d/d/d/leaf.txt"))) << result.Output;
+}

@@ -50,6 +50,9 @@ TEST_F(ZipProgramTest, UsageErrors)
         {{"-compress", "-dir", tmp / "in"}, "Please, specify a destination file or directory."},
         {{"-compress", "-dir", tmp / "in", "-dest", tmp / "none/x.zip"},
          "The specified destination directory does not exist - " + tmp / "none"},
+        // A name ending in "/" names a directory: no archive named "none".
+        {{"-compress", "-dir", tmp / "in", "-dest", tmp / "none/"},
+         "The specified destination directory does not exist - " + tmp / "none"},
         {{"-compress", "-dest", tmp / "x.zip"}, "No input directories or files specified."},
         {{"-compress", "-dir", tmp / "in", "-dest", tmp / "x.zip", "-dest_mode", "7"}, "The option '-dest_mode' takes one of 0, 1, 2, 3, 4, not '7'."},
         {{"-compress", "-dir", tmp / "in", "-dest", tmp / "x.zip", "-bogus"}, "bogus"},
@@ -60,4 +63,5 @@ TEST_F(ZipProgramTest, UsageErrors)
         EXPECT_TRUE(Has(result.Output, c.Text)) << c.Text << "\n" << result.Output;
     }
     EXPECT_FALSE(std::filesystem::exists(tmp / "x.zip"));
+    EXPECT_FALSE(std::filesystem::exists(tmp / "none"));
 }

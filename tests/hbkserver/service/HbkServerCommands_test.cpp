@@ -100,6 +100,14 @@ TEST_F(HbkServerCommands, AdministerARunningServer)
         for (const std::string& text : step.Texts)
             EXPECT_NE(result.Output.find(text), std::string::npos) << text << "\n" << result.Output;
     }
+    // The server's reason for a refusal comes plainly, as the program's own
+    // errors do: no level tag, date or code name of the server's message.
+    ProgramResult gone = Harbrook({"-server_delete_command", "Papers"});
+    EXPECT_EQ(gone.ExitCode, 1) << gone.Output;
+    EXPECT_NE(gone.Output.find("invalid command name - Papers\nCannot delete command - Papers\n"), std::string::npos)
+        << gone.Output;
+    EXPECT_EQ(gone.Output.find("::"), std::string::npos) << gone.Output;
+    EXPECT_EQ(gone.Output.find("ERR "), std::string::npos) << gone.Output;
     // The exported configuration holds no password of any account.
     int exported = 0;
     for (const auto& entry : std::filesystem::directory_iterator(m_Places.Dir() / "home")) {

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <mutex>
 #include <regex>
 #include <string>
 #include <vector>
@@ -167,6 +169,45 @@ TEST_F(WebPagesTest, ReportsAreListedExportedAndDeletedOnlyByAPostWithTheToken)
     EXPECT_NE(reply.Body.find("Invalid report format - 9"), std::string::npos);
     reply = Post(save, {{"token", TokenOf(save, &session)}, {"report_title", "T"}, {"report_format", "3"}}, &session);
     EXPECT_EQ(reply.Header("Location").rfind("wtask?sid=", 0), 0u) << reply.Body;
+
+    // Exports of one report started within a second each get a file of
+    // their own: none overwrites another's, every task links its own.
+    {
+        std::vector<std::string> tasks;
+        const std::string token = TokenOf(save, &session);
+        for (const char* title : {"First Export", "Second Export", "Third Export"})
+            tasks.push_back(
+                Post(save, {{"token", token}, {"report_title", title}, {"report_format", "1"}}, &session)
+                    .Header("Location"));
+        char reportsDir[TRV_MAX_PATH] = {};
+        {
+            std::lock_guard<std::mutex> guard(m_Ctrl->GetUserConfig()->GetLock());
+            ASSERT_TRUE(m_Ctrl->GetUserConfig()->BuildReportsDirName(reportsDir, sizeof(reportsDir)));
+        }
+        std::vector<std::string> files;
+        for (const std::string& task : tasks) {
+            std::string link;
+            EXPECT_TRUE(WaitUntil([&] {
+                const std::string page = Get("/" + task, &session).Body;
+                const size_t at = page.find("reports/");
+                if (at == std::string::npos)
+                    return false;
+                link = page.substr(at + 8, page.find('?', at) - at - 8);
+                return true;
+            })) << task;
+            files.push_back(link);
+        }
+        ASSERT_EQ(files.size(), 3u);
+        EXPECT_NE(files[0], files[1]);
+        EXPECT_NE(files[1], files[2]);
+        EXPECT_NE(files[0], files[2]);
+        const char* titles[] = {"First Export", "Second Export", "Third Export"};
+        for (size_t i = 0; i < files.size(); ++i) {
+            std::ifstream in(std::string(reportsDir) + "/" + files[i]);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_NE(text.find(titles[i]), std::string::npos) << files[i] << "\n" << text.substr(0, 300);
+        }
+    }
 
     // A GET of the deletion only asks; the POST deletes.
     const std::string remove = "/delete_report?sid=" + session.Id + "&rid=" + std::to_string(first);
