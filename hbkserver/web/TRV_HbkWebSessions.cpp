@@ -50,7 +50,7 @@ void TRV_HbkWebSessions::RemoveExpired(int64_t now, int64_t today)
                      m_Sessions.end());
 }
 
-std::string TRV_HbkWebSessions::Issue()
+std::string TRV_HbkWebSessions::Issue(const std::string& owner)
 {
     std::string id = TRV_RandomHex(16);
     if (id.size() != 32)
@@ -63,11 +63,11 @@ std::string TRV_HbkWebSessions::Issue()
                                        [](const Session& a, const Session& b) { return a.LastUsed < b.LastUsed; });
         m_Sessions.erase(oldest);
     }
-    m_Sessions.push_back(Session{id, Today(), now, now});
+    m_Sessions.push_back(Session{id, owner, Today(), now, now});
     return id;
 }
 
-int TRV_HbkWebSessions::Check(const std::string& id)
+int TRV_HbkWebSessions::Check(const std::string& id, std::string* owner)
 {
     std::lock_guard<std::mutex> guard(m_Lock);
     const int64_t now = Now();
@@ -81,6 +81,8 @@ int TRV_HbkWebSessions::Check(const std::string& id)
     if (!found || id.size() != 32)
         return 0;
     found->LastUsed = now;
+    if (owner)
+        *owner = found->Owner;
     return 1;
 }
 

@@ -21,11 +21,13 @@ public:
     static TRV_HbkWebSessions& Instance();
 
     void Configure(uint32_t idleSeconds, uint32_t maxSeconds, uint32_t maxSessions);
-    // A new id entered in the table; "" when no random bytes could be
+    // A new id entered in the table with the text that names who logged
+    // in ("" for nobody in particular); "" when no random bytes could be
     // drawn.
-    std::string Issue();
-    // 1 when the id is live (its last use is then now).
-    int Check(const std::string& id);
+    std::string Issue(const std::string& owner = std::string());
+    // 1 when the id is live (its last use is then now), with its owner's
+    // text when asked.
+    int Check(const std::string& id, std::string* owner = nullptr);
     int Drop(const std::string& id);
     int DropAll();
     uint32_t Count();
@@ -35,6 +37,7 @@ public:
 private:
     struct Session {
         std::string Id;
+        std::string Owner;
         int64_t Day = 0;
         int64_t Started = 0;
         int64_t LastUsed = 0;

@@ -410,9 +410,10 @@ int TRV_HbkWebSrv::HandleRequest(TRV_HttpRequest* request, TRV_HttpReply* reply)
 
 // ---- sessions
 
-int TRV_HbkWebSrv::BuildSessionId(tagTRV_HTTP_WEB_DATA* webData, char* buffer, uint32_t size)
+int TRV_HbkWebSrv::BuildSessionId(tagTRV_HTTP_WEB_DATA* webData, char* buffer, uint32_t size,
+                                  const std::string& owner)
 {
-    const std::string id = TRV_HbkWebSessions::Instance().Issue();
+    const std::string id = TRV_HbkWebSessions::Instance().Issue(owner);
     if (id.empty() || id.size() + 1 > size)
         return 0;
     TRV_StrnCpy(buffer, id.c_str(), size);
@@ -431,7 +432,37 @@ int TRV_HbkWebSrv::CheckSessionId(tagTRV_HTTP_WEB_DATA* webData, const char* ses
     // leaks the id is no use without the browser's cookie.
     if (!TRV_ConstantTimeEquals(cookie, sessionId))
         return 0;
-    return TRV_HbkWebSessions::Instance().Check(sessionId);
+    std::string owner;
+    if (!TRV_HbkWebSessions::Instance().Check(sessionId, &owner))
+        return 0;
+    if (!owner.empty() && !IsSessionOwnerValid(owner)) {
+        // The account was deleted, its password or its permissions changed:
+        // what it logged in as no longer holds.
+        TRV_HbkWebSessions::Instance().Drop(sessionId);
+        TRV_REPORT(TRV_LEVEL_INFO, "Web session ended: its server user was changed or deleted - user %s",
+                   LogName(owner.substr(0, owner.find('\n'))).c_str());
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_HbkWebSrv::IsSessionOwnerValid(const std::string& owner)
+{
+    const size_t newline = owner.find('\n');
+    if (newline == std::string::npos)
+        return 0;
+    const std::string name = owner.substr(0, newline);
+    const std::string verifier = owner.substr(newline + 1);
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    for (auto* node = m_UserConfig->GetUserList()->GetHead(); node; node = node->m_Next) {
+        const TRV_HbkUser* user = node->m_Item;
+        if (strcmp(user->GetUserName(), name.c_str()) == 0)
+            return TRV_ConstantTimeEquals(user->GetPassword(), verifier) &&
+                           (user->GetPermissions() & TRV_HBK_WEB_ALL_PERMISSIONS) == TRV_HBK_WEB_ALL_PERMISSIONS
+                       ? 1
+                       : 0;
+    }
+    return 0;
 }
 
 int TRV_HbkWebSrv::DropSessions()
@@ -787,11 +818,13 @@ int TRV_HbkWebSrv::FindCommandTask(uint32_t taskId, TRV_TaskRef* task)
 
 // ---- login
 
-int TRV_HbkWebSrv::CheckLogin(const std::string& name, const std::string& password, int* lacksPermissions)
+int TRV_HbkWebSrv::CheckLogin(const std::string& name, const std::string& password, int* lacksPermissions,
+                              std::string* owner)
 {
     int accountFound = 0;
     int accountOk = 0;
     *lacksPermissions = 0;
+    owner->clear();
     {
         std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
         TRV_HbkUserList* users = m_UserConfig->GetUserList();
@@ -806,6 +839,8 @@ int TRV_HbkWebSrv::CheckLogin(const std::string& name, const std::string& passwo
                     accountOk = 0;
                     *lacksPermissions = 1;
                 }
+                if (accountOk)
+                    *owner = name + "\n" + node->m_Item->GetPassword();
             }
         }
     }
@@ -866,7 +901,8 @@ int TRV_HbkWebSrv::LoginPage(tagTRV_HTTP_WEB_DATA* webData)
         return 1;
     }
     int lacksPermissions = 0;
-    const int loginOk = CheckLogin(name, password, &lacksPermissions);
+    std::string owner;
+    const int loginOk = CheckLogin(name, password, &lacksPermissions, &owner);
     if (lacksPermissions) {
         TRV_REPORT(TRV_LEVEL_WARNING, "Web login refused: the account lacks permissions - user %s from %s",
                    LogName(name).c_str(), address.c_str());
@@ -880,7 +916,7 @@ int TRV_HbkWebSrv::LoginPage(tagTRV_HTTP_WEB_DATA* webData)
         return 1;
     }
     guard.Succeeded(address, name);
-    if (!BuildSessionId(webData, webData->SessionId, sizeof(webData->SessionId)))
+    if (!BuildSessionId(webData, webData->SessionId, sizeof(webData->SessionId), owner))
         return 0;
     TRV_REPORT(TRV_LEVEL_INFO, "Web login - user %s from %s", LogName(name).c_str(), address.c_str());
     char target[320];

@@ -158,11 +158,15 @@ public:
     int AddPageFooter(tagTRV_HTTP_WEB_DATA* webData) override;
 
     // ---- sessions (the process's table)
-    // Issues a session id into the buffer, sets the session cookie on the
-    // reply; 0 when no random bytes could be drawn.
-    int BuildSessionId(tagTRV_HTTP_WEB_DATA* webData, char* buffer, uint32_t size);
-    // 1 when the text is a live session id and the request's cookie names
-    // the same session.
+    // Issues a session id of the owner (the server user who logged in, see
+    // CheckLogin; "" for the web login) into the buffer, sets the session
+    // cookie on the reply; 0 when no random bytes could be drawn.
+    int BuildSessionId(tagTRV_HTTP_WEB_DATA* webData, char* buffer, uint32_t size,
+                       const std::string& owner = std::string());
+    // 1 when the text is a live session id, the request's cookie names the
+    // same session and its server user still is as it logged in (same
+    // password, every permission); a session whose user was deleted or
+    // changed ends.
     int CheckSessionId(tagTRV_HTTP_WEB_DATA* webData, const char* sessionId);
     int DropSessions();
 
@@ -522,8 +526,13 @@ private:
     int SelectRuleValue(tagTRV_HTTP_WEB_DATA* webData, const char* member, const char* ruleMember,
                         int (TRV_HttpRules::*page)(tagTRV_HTTP_WEB_DATA*, TRV_SearchRule*, uint32_t));
     // 1 when the name and password are a server user's or the web login's;
-    // a server user's that lacks a permission sets *lacksPermissions.
-    int CheckLogin(const std::string& name, const std::string& password, int* lacksPermissions);
+    // a server user's that lacks a permission sets *lacksPermissions. The
+    // owner text of a server user's session: its name and verifier.
+    int CheckLogin(const std::string& name, const std::string& password, int* lacksPermissions,
+                   std::string* owner);
+    // 1 while the server user of the owner text exists with that verifier
+    // and every permission.
+    int IsSessionOwnerValid(const std::string& owner);
     // The session check of a request; 0 with the answer written.
     int CheckRequestSession(tagTRV_HTTP_WEB_DATA* webData);
     int StatusNeedsSession() const { return m_Settings.PublicStatusPage ? 0 : 1; }

@@ -340,9 +340,12 @@ int TRV_HbkWebSrv::SetupLogin(tagTRV_HTTP_WEB_DATA* webData)
         return 1;
     }
     TRV_REPORT(TRV_LEVEL_INFO, "The web login was changed");
-    // Every browser logs in again with the new login; this one goes on.
+    // Every browser logs in again with the new login; this one goes on,
+    // as the user it logged in as.
+    std::string owner;
+    TRV_HbkWebSessions::Instance().Check(webData->SessionId, &owner);
     DropSessions();
-    if (!BuildSessionId(webData, webData->SessionId, sizeof(webData->SessionId)))
+    if (!BuildSessionId(webData, webData->SessionId, sizeof(webData->SessionId), owner))
         return 0;
     return page.RedirectTo(("settings?sid=" + Sid(webData)).c_str());
 }

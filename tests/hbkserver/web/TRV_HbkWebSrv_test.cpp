@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <regex>
@@ -146,6 +147,35 @@ TEST_F(WebServerTest, LoginsIssueSessionsWithCookiesAndBackOffAfterFailures)
     }
     EXPECT_NE(LoginReply("viewer", "wrong").Body.find("incorrect."), std::string::npos);
     EXPECT_EQ(LoginReply("every", "ev3ry").Status, 303);
+
+    // A session lasts only while its server user is as it logged in: a new
+    // password, a lost permission or the deletion of the account ends it
+    // at its next request; other sessions go on.
+    const auto live = [&](const WebSession& session) {
+        return Get("/status?sid=" + session.Id, &session).Body.find("Harbrook Status") != std::string::npos;
+    };
+    const auto changeUser = [&](const char* name, const std::function<void(TRV_HbkUserList*, TRV_HbkUser*)>& change) {
+        std::lock_guard<std::mutex> guard(m_Ctrl->GetUserConfig()->GetLock());
+        TRV_HbkUserList* users = m_Ctrl->GetUserConfig()->GetUserList();
+        TRV_HbkUser* user = nullptr;
+        ASSERT_TRUE(users->GetUser(name, &user) && user) << name;
+        change(users, user);
+    };
+    WebSession every = Login("every", "ev3ry");
+    const WebSession second = Login("alice", "s3cret");
+    ASSERT_TRUE(live(every));
+    ASSERT_TRUE(live(second));
+    changeUser("every", [](TRV_HbkUserList*, TRV_HbkUser* user) { ASSERT_EQ(user->SetPassword("n3w"), 1); });
+    EXPECT_FALSE(live(every));
+    EXPECT_TRUE(capture.Contains("Web session ended: its server user was changed or deleted - user every"));
+    EXPECT_TRUE(live(second));
+    every = Login("every", "n3w");
+    ASSERT_TRUE(live(every));
+    changeUser("alice", [](TRV_HbkUserList*, TRV_HbkUser* user) { user->SetPermissions(0x3FFF & ~1024u); });
+    EXPECT_FALSE(live(second));
+    EXPECT_TRUE(live(every));
+    changeUser("every", [](TRV_HbkUserList* users, TRV_HbkUser*) { ASSERT_EQ(users->DeleteUser("every"), 1); });
+    EXPECT_FALSE(live(every));
 }
 
 TEST_F(WebServerTest, StateChangesNeedAPostWithTheTokenFromThisOrigin)
