@@ -188,7 +188,10 @@ QLabel* TRV_ResultDlgFrame::AddStatusLabel(int width, const char* text)
     auto* label = new QLabel(QString::fromUtf8(text), m_StatusBar);
     label->setIndent(6);
     if (width > 0) {
-        label->setFixedSize(width, 18);
+        // The width is the least the field takes: a longer count widens it
+        // rather than being cut.
+        label->setMinimumWidth(width);
+        label->setFixedHeight(18);
         m_StatusBar->addWidget(label, 0);
     } else {
         label->setFixedHeight(18);

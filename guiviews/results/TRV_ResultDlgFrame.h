@@ -88,8 +88,8 @@ public:
     // heights 400, 20 and 168; the result and category views are the ones
     // whose name column follows the window's width. 1.
     int SetSplitterViews(QWidget* resultView, QWidget* panel, QWidget* categoryView);
-    // A status-bar label of the width (0: it takes the rest), 18 px high,
-    // indent 6. The icon label left of them exists from the start.
+    // A status-bar label at least the width wide, wider where its text
+    // needs it (0: it takes the rest), 18 px high, indent 6. The icon label left of them exists from the start.
     QLabel* AddStatusLabel(int width, const char* text);
     QLabel* GetStatusIcon() const { return m_StatusIcon; }
 

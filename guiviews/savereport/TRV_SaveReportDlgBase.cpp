@@ -302,6 +302,25 @@ void TRV_SaveReportDlgBase::Accept()
                                               "Please, specify a report file name.", QMessageBox::Ok);
         return;
     }
+    // The report is written here once the dialog closed; a file that cannot
+    // be made would only end in "Operation Failed" without a reason.
+    if (format != 4) {
+        char path[TRV_MAX_PATH] = {};
+        char directory[TRV_MAX_PATH] = {};
+        TRV_NormalizePath(m_FileName->text().toUtf8().constData(), path, sizeof(path), 1);
+        const char* problem = nullptr;
+        if (TRV_IsDirExists(path))
+            problem = "The report file name is the name of a directory:\n\n%1";
+        else if (TRV_GetDirName(path, directory, sizeof(directory)) && !TRV_IsDirExists(directory))
+            problem = "The directory of the report file does not exist:\n\n%1";
+        if (problem) {
+            TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Warning, "Message",
+                                                  QString::fromUtf8(problem).arg(QString::fromUtf8(
+                                                      *directory ? directory : path)),
+                                                  QMessageBox::Ok);
+            return;
+        }
+    }
     if (m_UserConfig) {
         m_UserConfig->SetLastRepFormat(format);
         m_UserConfig->SetLastRepMode(GetType());

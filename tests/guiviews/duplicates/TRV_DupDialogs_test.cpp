@@ -182,6 +182,24 @@ TEST_F(DupDialogsFixture, SaveDialogNamesTypesAndStoredChoices)
     dialog.Accept();
     ASSERT_EQ(prompt.Messages.size(), 1u);
     EXPECT_EQ(prompt.Messages[0].Text, "Please, specify a report file name.");
+    // A file that cannot be made is refused here, with the reason, rather
+    // than failing after the dialog closed.
+    const std::string missing = Dir / "no such dir";
+    struct Refused {
+        std::string Name;
+        std::string Text;
+    } refused[] = {
+        {missing + "/r.qrp", "The directory of the report file does not exist:\n\n" + missing},
+        {Dir.Path(), "The report file name is the name of a directory:\n\n" + Dir.Path()},
+    };
+    for (const Refused& r : refused) {
+        prompt.Messages.clear();
+        dialog.GetFileName()->setText(QString::fromStdString(r.Name));
+        dialog.Accept();
+        ASSERT_EQ(prompt.Messages.size(), 1u) << r.Name;
+        EXPECT_EQ(prompt.Messages[0].Text, r.Text);
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << r.Name;
+    }
     dialog.GetFileName()->setText((Dir / "r.qrp").c_str());
     dialog.Accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -129,6 +129,28 @@ TEST_F(FrameFixture, SkeletonHoldsTheToolbarSplitterAndStatusBar)
     EXPECT_EQ(window.GetStatusIcon()->size(), QSize(18, 18));
 }
 
+// A status-bar field keeps its width as the least it takes and grows with
+// its text: "Duplicates: 2 Files, 293.95 KB" was cut at 180 pixels.
+TEST_F(FrameFixture, StatusFieldsGrowWithTheirTexts)
+{
+    FrameWindow window(nullptr, &Config, &Report, 0);
+    window.show();
+    QList<QLabel*> labels = window.GetStatusBar()->findChildren<QLabel*>();
+    QLabel* counts = nullptr;
+    for (QLabel* label : labels)
+        counts = label->text() == "Duplicates:" ? label : counts;
+    ASSERT_NE(counts, nullptr);
+    WaitUntil([&] { return counts->width() > 0; });
+    EXPECT_EQ(counts->width(), 180);
+    for (const char* text : {"Duplicates: 2 Files, 293.95 KB", "Duplicates: 1,234,567 Files, 1023.99 GB"}) {
+        counts->setText(text);
+        ASSERT_TRUE(WaitUntil([&] {
+            return counts->width() >= counts->fontMetrics().horizontalAdvance(counts->text()) + counts->indent();
+        })) << text << ": " << counts->width() << " pixels";
+        EXPECT_EQ(counts->height(), 18);
+    }
+}
+
 TEST_F(FrameFixture, PollIsNeverReentered)
 {
     FrameWindow window(nullptr, &Config, &Report, 0);

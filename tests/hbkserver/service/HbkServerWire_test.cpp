@@ -23,7 +23,6 @@
 #include "net/TRV_NetSettings.h"
 #include "net/TRV_NetTransport.h"
 #include "remote/TRV_HarbrookInterface.h"
-#include "support/Eventually.h"
 
 namespace {
 
@@ -162,33 +161,36 @@ TEST_F(HbkServerWire, AClientsTextCannotForgeALineOfTheLog)
 }
 
 // A report view holds copies of the reports' records: a connection holds a
-// bounded number of them, and those it leaves go with it.
-TEST_F(HbkServerWire, ReportViewsAreBoundedAndGoWithTheirConnection)
+// bounded number of them. It is the connection's own: another one neither
+// reads, analyses nor deletes it (a view deleted while another connection
+// wrote it out was memory used after it was freed).
+TEST_F(HbkServerWire, ReportViewsAreBoundedAndOwnedByTheirConnection)
 {
-    uint32_t left = 0;
-    {
-        auto client = Admin();
-        std::vector<uint32_t> views;
-        for (uint32_t i = 0; i < 64; ++i) {
-            uint32_t viewId = 0;
-            ASSERT_EQ(client->AddReportView(1, 0, 0, 0, "", &viewId), 1) << i;
-            views.push_back(viewId);
-        }
-        uint32_t refused = 0;
-        EXPECT_EQ(client->AddReportView(1, 0, 0, 0, "", &refused), 0);
-        ASSERT_TRUE(s_Server->WaitFor("too many report views open on this connection (at most 64)", 10));
-        // A deleted view makes room again.
-        ASSERT_EQ(client->DeleteReportView(views.front()), 1);
-        EXPECT_EQ(client->AddReportView(1, 0, 0, 0, "", &left), 1);
+    auto client = Admin();
+    std::vector<uint32_t> views;
+    for (uint32_t i = 0; i < 64; ++i) {
+        uint32_t viewId = 0;
+        ASSERT_EQ(client->AddReportView(1, 0, 0, 0, "", &viewId), 1) << i;
+        views.push_back(viewId);
     }
-    // Its connection ended: the view goes (once the server saw the end).
+    uint32_t refused = 0;
+    EXPECT_EQ(client->AddReportView(1, 0, 0, 0, "", &refused), 0);
+    ASSERT_TRUE(s_Server->WaitFor("too many report views open on this connection (at most 64)", 10));
+    // A deleted view makes room again.
+    ASSERT_EQ(client->DeleteReportView(views.front()), 1);
+    uint32_t last = 0;
+    EXPECT_EQ(client->AddReportView(1, 0, 0, 0, "", &last), 1);
+
     auto other = Admin();
-    EXPECT_TRUE(test_support::Eventually([&] {
-        TRV_ConfigObj* view = nullptr;
-        const int found = other->GetReportViewObj(left, &view);
-        delete view;
-        return found == 0;
-    }));
+    TRV_ConfigObj* view = nullptr;
+    EXPECT_EQ(other->GetReportViewObj(last, &view), 0);
+    delete view;
+    view = nullptr;
+    EXPECT_EQ(other->AnalyzeReports(last, 0), 0);
+    EXPECT_EQ(other->DeleteReportView(last), 0);
+    ASSERT_EQ(client->GetReportViewObj(last, &view), 1);
+    delete view;
+    EXPECT_EQ(client->DeleteReportView(last), 1);
 }
 
 // Every request for an upload name issues a new one; the names that wait
