@@ -117,8 +117,10 @@ const PageRow kPageTable[] = {
     {"plugin_get_categories", kSession, &TRV_HbkWebSrv::PluginGetCategories},
 };
 
-// The longest URL taken.
-constexpr size_t kMaxUrl = 260;
+// The longest URL taken: the links of the pages carry tree paths ("tid")
+// that grow with the depth of the directory shown, and every directory of
+// a deep tree must open (each parameter value is still cut at 4096).
+constexpr size_t kMaxUrl = 16384;
 // Generated download files older than this are removed (seconds).
 constexpr uint64_t kGeneratedFileAge = 3600;
 

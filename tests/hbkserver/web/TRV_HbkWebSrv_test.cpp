@@ -74,9 +74,9 @@ TEST_F(WebServerTest, RequestsGetTheirExactAnswers)
         {"/edit_command?sid=" + sid, &session, 200, "Invalid command ID - 0"},
         {"/set_oem_info?sid=" + sid, &session, 200, "The requested operation is not available."},
         {"/no_such_page", nullptr, 404, ""},
-        // A URL of 260 characters is served, one of 261 is not.
-        {"/resources/harbrook.css?pad=" + std::string(232, 'a'), nullptr, 200, "#header"},
-        {"/resources/harbrook.css?pad=" + std::string(233, 'a'), nullptr, 404, ""},
+        // A URL of 16384 characters is served, one of 16385 is not.
+        {"/resources/harbrook.css?pad=" + std::string(16384 - 28, 'a'), nullptr, 200, "#header"},
+        {"/resources/harbrook.css?pad=" + std::string(16385 - 28, 'a'), nullptr, 404, ""},
     };
     for (const auto& c : cases) {
         const http_test::Reply reply = Get(c.Target, c.Session);
