@@ -158,16 +158,16 @@ std::string TRV_HbkTool::GetOption(const char* name, uint32_t capacity) const
 
 int TRV_HbkTool::LoadConfigurations()
 {
-    // The product configuration: its file when one is installed, else the
-    // embedded defaults.
-    // With the installation key in force, which seals it.
+    // The product configuration: its file when one is installed and this
+    // account can read it, else the embedded defaults. With the installation
+    // key in force, which seals it.
     uint32_t error = 0;
     if (!m_UserConfig.PrepareInstallationKey()) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Unable to init user configuration.");
         return 0;
     }
-    if (m_Config.Init(TRV_HBK_TOOL_NAME) && TRV_IsFileExists(m_Config.GetConfigFileName())) {
-        if (!m_Config.LoadConfig(&error)) {
+    if (m_Config.Init(TRV_HBK_TOOL_NAME)) {
+        if (!m_Config.LoadConfigIfReadable(&error)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load product configuration (ERR:%lu)",
                        static_cast<unsigned long>(error));
             return 0;

@@ -17,7 +17,7 @@ int TRV_ClientReportViewer::Run(TRV_ConfigObj* params, const char* fileName)
     // As the utility: the installation key first; without a product file
     // beside the program the defaults serve (a viewer needs no server).
     if (!user.PrepareInstallationKey() || !config.Init(name && *name ? name : "harbrook") ||
-        (TRV_IsFileExists(config.GetConfigFileName()) && !config.LoadConfig(&error))) {
+        !config.LoadConfigIfReadable(&error)) {
         fprintf(stderr, "Cannot load product configuration file.\n");
         return 1;
     }

@@ -87,7 +87,7 @@ int TRV_StandaloneGui::LoadConfiguration()
     // shares with the utility and the server; without a product file the
     // defaults serve (a client needs no server settings of its own).
     if (!m_ClientUserConfig->PrepareInstallationKey() || !m_ClientConfig->Init("harbrook") ||
-        (TRV_IsFileExists(m_ClientConfig->GetConfigFileName()) && !m_ClientConfig->LoadConfig(&error))) {
+        !m_ClientConfig->LoadConfigIfReadable(&error)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load product configuration file (ERR:%lu)", static_cast<unsigned long>(error));
         return 0;
     }

@@ -166,6 +166,8 @@ int ReadWholeFile(const char* path, std::string& content, uint32_t* code)
     return 1;
 }
 
+constexpr const char* kWrongSeal = "integrity check failed: damaged file or wrong key";
+
 // Checks header and seal of a file's content; on success *bodyStart and
 // *bodyEnd delimit the tree's text. Gives the reason of a refusal.
 const char* CheckFileForm(const std::string& content, const char* key, size_t* bodyStart, size_t* bodyEnd)
@@ -203,7 +205,7 @@ const char* CheckFileForm(const std::string& content, const char* key, size_t* b
     // installation had its own key (the shipped plug-ins among them) was
     // sealed with the built-in one, which is still accepted for reading.
     if (seal.size() != kSealHexLength || (!sealedWith(key) && (key || !sealedWith(TRV_DCK_DEFAULT))))
-        return "integrity check failed: damaged file or wrong key";
+        return kWrongSeal;
     *bodyStart = headerLength;
     *bodyEnd = trailer;
     return nullptr;
@@ -672,6 +674,17 @@ int TRV_ConfigObj::Save(const char* path, const char* key, uint32_t* error) cons
     }
     SetError(error, TRV_ERR_NONE);
     return 1;
+}
+
+int TRV_ConfigObj::IsSealedWithAnotherKey(const char* path, const char* key)
+{
+    std::string content;
+    uint32_t code = 0;
+    if (!path || !*path || !ReadWholeFile(path, content, &code))
+        return 0;
+    size_t bodyStart = 0;
+    size_t bodyEnd = 0;
+    return CheckFileForm(content, key, &bodyStart, &bodyEnd) == kWrongSeal ? 1 : 0;
 }
 
 int TRV_ConfigObj::Load(const char* path, const char* key, uint32_t* error)

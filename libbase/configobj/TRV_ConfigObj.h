@@ -139,6 +139,10 @@ public:
     // truncated, damaged or sealed with another key gives 100139; either way
     // with an error report and the object unchanged.
     int Load(const char* path, const char* key, uint32_t* error);
+    // 1 when the file has the form Save gives it, whole, but its seal is
+    // not made with the key (null: TRV_GetDck()) nor the built-in one: it
+    // was sealed with another installation key (or changed in place).
+    static int IsSealedWithAnotherKey(const char* path, const char* key);
 
     // Protects (Encrypt) or restores (Decrypt) every value of the tree with
     // the key (null: TRV_GetDck()); names stay readable. Decrypt requires

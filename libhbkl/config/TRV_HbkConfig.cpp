@@ -131,6 +131,38 @@ int TRV_HbkConfig::LoadConfig(uint32_t* error)
     return 1;
 }
 
+int TRV_HbkConfig::LoadConfigIfReadable(uint32_t* error)
+{
+    SetError(error, TRV_ERR_NONE);
+    if (!TRV_IsFileExists(m_ConfigFileName))
+        return 1;
+    // Another account's file, or one sealed with another installation key:
+    // nothing of it is taken, the defaults stand. A file that is no
+    // configuration, truncated or damaged still stops the program.
+    auto useDefaults = [this] {
+        TRV_REPORT(TRV_LEVEL_WARNING,
+                   "This account cannot use the product configuration (it belongs to another account or another "
+                   "installation key seals it; HARBROOK_KEY_FILE names the key): the product defaults are used - %s",
+                   m_ConfigFileName);
+        return 1;
+    };
+    if (TRV_ConfigObj::IsSealedWithAnotherKey(m_ConfigFileName, nullptr))
+        return useDefaults();
+    TRV_ConfigObj root(TRV_HBK_CONFIG_ROOT, nullptr);
+    uint32_t loadError = 0;
+    if (!root.Load(m_ConfigFileName, nullptr, &loadError)) {
+        if (loadError == TRV_ERR_ACCESS_DENIED)
+            return useDefaults();
+        SetError(error, loadError);
+        return 0;
+    }
+    if (!Deserialize(&root)) {
+        SetError(error, TRV_ERR_INVALID_FILE);
+        return 0;
+    }
+    return 1;
+}
+
 int TRV_HbkConfig::SaveConfig(uint32_t* error)
 {
     return Save(m_ConfigFileName, error);

@@ -67,6 +67,14 @@ public:
     // Reads ConfigFileName; 0 with the load's error number, or with 100139
     // when the content cannot be read.
     int LoadConfig(uint32_t* error);
+    // For the programs that only read the product configuration (the
+    // utility, the desktop client's viewers): ConfigFileName when it exists,
+    // else the defaults. A file this account cannot open or check (another
+    // account's, or sealed with another installation key: a console server
+    // started under another home wrote it) leaves the defaults in force with
+    // a warning naming it. 0 only when the file was read and its content is
+    // invalid.
+    int LoadConfigIfReadable(uint32_t* error);
     // Writes ConfigFileName (atomically, mode 0600); 0 with 100137 when the
     // settings cannot be serialised, else with the save's error number.
     int SaveConfig(uint32_t* error);

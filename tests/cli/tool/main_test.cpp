@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/CliTestSupport.h"
+#include "configobj/TRV_ConfigObj.h"
 #include "cli/ProgramRunner.h"
 #include "support/CommandOutput.h"
 #include "support/TempDir.h"
@@ -313,6 +314,27 @@ TEST_F(HarbrookProgramTest, ConfigurationFiles)
     // The reason, without the error number or the source position.
     EXPECT_TRUE(Has(broken.Output, "Cannot load product configuration (")) << broken.Output;
     EXPECT_FALSE(Has(broken.Output, "ERR") || Has(broken.Output, ".cpp:")) << broken.Output;
+}
+
+// A product configuration sealed with another installation key (a console
+// server run under another home wrote it beside the programs) does not stop
+// the utility: it says so and works on the product defaults, and the file
+// stays as it was. A damaged one still stops it (above).
+TEST_F(HarbrookProgramTest, AProductConfigurationOfAnotherKeyLeavesTheDefaults)
+{
+    TRV_ConfigObj root("QuilConf", nullptr);
+    ASSERT_TRUE(root.AddField("ProductType", 1u, 1));
+    const std::string path = m_Dir / "conf/harbrook.qly";
+    uint32_t error = 0;
+    ASSERT_TRUE(root.Save(path.c_str(), "the key of another account", &error)) << error;
+    const std::string sealed = ReadWholeFile(path);
+    fs::create_directories(m_Dir / "tree");
+    std::ofstream(m_Dir / "tree/a.txt") << "12345";
+    ProgramResult result = Run({"-analyze", "-dir", m_Dir / "tree", "-quiet"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "the product defaults are used - " + path)) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "a.txt")) << result.Output;
+    EXPECT_EQ(ReadWholeFile(path), sealed);
 }
 
 // Ctrl-C stops the analysis like Esc: the summary is still printed and the

@@ -549,6 +549,29 @@ TEST_F(ConfigFileTest, DamagedTruncatedForeignOrWronglyKeyedFilesAreRefusedWhole
     ExpectRefused(m_Good, "another-key");
 }
 
+// Only a whole file of the right form whose seal is another key's counts as
+// sealed with another key; damage to its form does not.
+TEST_F(ConfigFileTest, AnotherKeysSealIsToldFromDamage)
+{
+    EXPECT_EQ(TRV_ConfigObj::IsSealedWithAnotherKey(m_Path.c_str(), kKey), 0);
+    EXPECT_EQ(TRV_ConfigObj::IsSealedWithAnotherKey(m_Path.c_str(), "another-key"), 1);
+    const struct {
+        const char* Label;
+        std::string Content;
+    } damaged[] = {
+        {"half", m_Good.substr(0, m_Good.size() / 2)},
+        {"seal line missing", m_Good.substr(0, m_Good.rfind("SEAL "))},
+        {"foreign text", "[Settings]\nkey=value\n"},
+        {"empty", ""},
+    };
+    for (const auto& c : damaged) {
+        WriteAll(m_Path, c.Content);
+        EXPECT_EQ(TRV_ConfigObj::IsSealedWithAnotherKey(m_Path.c_str(), "another-key"), 0) << c.Label;
+    }
+    EXPECT_EQ(TRV_ConfigObj::IsSealedWithAnotherKey((m_Dir / "missing.qly").c_str(), kKey), 0);
+    EXPECT_EQ(TRV_ConfigObj::IsSealedWithAnotherKey(nullptr, kKey), 0);
+}
+
 TEST_F(ConfigFileTest, WellSealedButMalformedContentIsRefused)
 {
     auto sealed = [](const std::string& body) {
