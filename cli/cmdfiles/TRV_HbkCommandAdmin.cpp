@@ -191,6 +191,8 @@ int TRV_HbkCommandAdmin::CmdValidateCommands()
         printf("Cannot parse commands directory - %s\n", directory);
         return 0;
     }
+    // Every file gets its line; one that is broken fails the validation.
+    int valid = 1;
     for (auto* node = listing.GetHead(); node; node = node->m_Next) {
         char path[TRV_MAX_PATH];
         if (!node->m_Name || !TRV_PathJoin(directory, node->m_Name, path, sizeof(path)))
@@ -200,8 +202,10 @@ int TRV_HbkCommandAdmin::CmdValidateCommands()
         TRV_Command command(m_Tool->GetUserConfig());
         int ok = command.LoadXml(m_Tool->GetParams(), path, TRV_COMMAND_XML_LOAD_FLAGS);
         printf("%s\n", ok ? "ok." : "error.");
+        if (!ok)
+            valid = 0;
     }
-    return 1;
+    return valid;
 }
 
 int TRV_HbkCommandAdmin::CmdRenameCommand()

@@ -17,6 +17,7 @@
 #include "integrity/TRV_FimManager.h"
 #include "integrity/export/TRV_FimReporter.h"
 #include "platform/TRV_ConsoleKeyboard.h"
+#include "runners/TRV_HbkInputRunner.h"
 #include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkRunFrame.h"
 #include "runners/TRV_HbkRunnerSteps.h"
@@ -85,6 +86,10 @@ int TRV_HbkFimRunner::CmdFimUpdate()
     TRV_List<uint32_t> files;
     CopyInputs(context->GetInputDirs(), &dirs);
     CopyInputs(context->GetInputFiles(), &files);
+    // Inputs that do not exist fail the update before it touches the saved
+    // commands: no new command is left, an existing one keeps its inputs.
+    if (HasAnyInput(&dirs, &files) && !TRV_HbkInputRunner::CheckInputs(&dirs, &files))
+        return 0;
     TRV_FimOperation operation(user);
     TRV_Command command(user);
     TRV_CommandInfo* info = nullptr;

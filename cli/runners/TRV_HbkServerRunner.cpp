@@ -935,10 +935,20 @@ int TRV_HbkServerRunner::CmdImportConfig()
 
 int TRV_HbkServerRunner::CmdSetReadOnlyMode()
 {
+    // 0 or 1, as the help shows: another value is a usage error, never a
+    // mode read from it (a typo read as 0 turned the protection off).
     const std::string value = m_Tool->GetOption("server_set_read_only_mode", kTextSize);
-    if (value.empty())
+    if (value.empty()) {
+        printf("The command '-server_set_read_only_mode' needs a value: -server_set_read_only_mode <0 | 1>\n");
         return 0;
-    const uint32_t on = strtoul(value.c_str(), nullptr, 10) ? 1 : 0;
+    }
+    if (value != "0" && value != "1") {
+        printf("The command '-server_set_read_only_mode' takes one of 0, 1, not '%s'.\n"
+               "Use 'harbrook -help server_set_read_only_mode' for the options of this command.\n",
+               value.c_str());
+        return 0;
+    }
+    const uint32_t on = value == "1" ? 1 : 0;
     std::unique_ptr<TRV_HarbrookInterface> server;
     if (!ConnectToServer(&server))
         return 0;
@@ -1145,17 +1155,20 @@ int TRV_HbkServerRunner::CmdShowSpaceMonitors()
         printf("No Disk Space Monitors Configured\n");
         return 1;
     }
-    for (auto* node = monitors.GetHead(); node; node = node->m_Next) {
-        const TRV_SpaceMon* monitor = node->m_Item;
-        char total[64] = {};
-        char free[64] = {};
-        TRV_FormatSize(monitor->GetTotalDiskSpace(), total, sizeof(total));
-        TRV_FormatSize(monitor->GetFreeDiskSpace(), free, sizeof(free));
-        printf("%lu %lu %-24s Path: %-8s Status: %-10s Total: %-12s Free: %-12s\n",
-               static_cast<unsigned long>(monitor->GetMonitorId()), static_cast<unsigned long>(monitor->IsEnabled()),
-               monitor->GetName(), monitor->GetPath(), monitor->GetStatusString(), total, free);
-    }
+    for (auto* node = monitors.GetHead(); node; node = node->m_Next)
+        ShowSpaceMonitorLine(node->m_Item);
     return 1;
+}
+
+void TRV_HbkServerRunner::ShowSpaceMonitorLine(const TRV_SpaceMon* monitor)
+{
+    char total[64] = {};
+    char free[64] = {};
+    TRV_FormatSize(monitor->GetTotalDiskSpace(), total, sizeof(total));
+    TRV_FormatSize(monitor->GetFreeDiskSpace(), free, sizeof(free));
+    printf("%lu %lu %-24s Path: %-8s Status: %-10s Total: %-12s Free: %-12s\n",
+           static_cast<unsigned long>(monitor->GetMonitorId()), static_cast<unsigned long>(monitor->IsEnabled()),
+           monitor->GetName(), monitor->GetPath(), monitor->GetStatusString(), total, free);
 }
 
 int TRV_HbkServerRunner::CmdShowSpaceMonitorsStatus()
@@ -1176,6 +1189,7 @@ int TRV_HbkServerRunner::CmdShowSpaceMonitor()
         printf("Cannot get disk space monitor - %lu\n", static_cast<unsigned long>(id));
         return 0;
     }
-    monitor.Show();
+    // The monitor's row of the list (its own Show is a debugging message).
+    ShowSpaceMonitorLine(&monitor);
     return 1;
 }

@@ -26,6 +26,7 @@
 
 class TRV_ConfigObj;
 class TRV_HarbrookInterface;
+class TRV_SpaceMon;
 class TRV_HbkTool;
 
 class TRV_HbkServerRunner {
@@ -89,6 +90,9 @@ private:
     int CmdShowSpaceMonitors();
     int CmdShowSpaceMonitorsStatus();
     int CmdShowSpaceMonitor();
+    // One monitor as a row: id, enabled flag, name, path, status, total
+    // and free space.
+    static void ShowSpaceMonitorLine(const TRV_SpaceMon* monitor);
 
     // "%s@%s - %s - " of the header lines (user, host, product name).
     std::string HeaderPrefix() const;

@@ -17,7 +17,19 @@
 int TRV_HbkSigScanRunner::CmdSignatureScan()
 {
     TRV_SDupOperation operation(m_Tool->GetUserConfig());
-    if (!TRV_HbkRunFrame(m_Tool).ParseProcessOptions(operation.GetProcessOptions()))
+    if (!ParseSettings(&operation))
+        return 0;
+    TRV_HbkContext* context = m_Tool->GetContext();
+    return ProcessSignatureScan(context, &operation, context->GetInputDirs(), context->GetInputFiles(),
+                                context->GetInputsMode());
+}
+
+int TRV_HbkSigScanRunner::ParseSettings(TRV_SDupOperation* operation)
+{
+    // Workers and scanners by the machine, as every other engine takes
+    // them; -workers and -scanners still decide.
+    TRV_HbkRunFrame::ApplyMachineDefaults(operation->GetProcessOptions());
+    if (!TRV_HbkRunFrame(m_Tool).ParseProcessOptions(operation->GetProcessOptions()))
         return 0;
     const std::string data = m_Tool->HasOption("data") ? m_Tool->GetOption("data", TRV_MAX_PATH) : std::string();
     if (data.empty()) {
@@ -28,10 +40,8 @@ int TRV_HbkSigScanRunner::CmdSignatureScan()
         printf("The specified data directory does not exist.\n");
         return 0;
     }
-    operation.SetDataDir(data.c_str());
-    TRV_HbkContext* context = m_Tool->GetContext();
-    return ProcessSignatureScan(context, &operation, context->GetInputDirs(), context->GetInputFiles(),
-                                context->GetInputsMode());
+    operation->SetDataDir(data.c_str());
+    return 1;
 }
 
 int TRV_HbkSigScanRunner::ProcessSignatureScan(TRV_HbkContext* context, TRV_SDupOperation* operation,

@@ -18,6 +18,11 @@ public:
     explicit TRV_HbkSigScanRunner(TRV_HbkTool* tool) : m_Tool(tool) {}
 
     int CmdSignatureScan();
+    // The settings of a run from the command line: as many workers and
+    // scanners as the machine has processors unless -workers or -scanners
+    // say otherwise, and the data directory, which must exist. 0 with the
+    // message printed.
+    int ParseSettings(TRV_SDupOperation* operation);
     int ProcessSignatureScan(TRV_HbkContext* context, TRV_SDupOperation* operation, TRV_List<uint32_t>* dirs,
                              TRV_List<uint32_t>* files, uint32_t inputsMode);
 

@@ -331,6 +331,10 @@ private:
     // 1 while this connection may make another report view, else 0 with the
     // reason reported.
     int CheckViewRoom(const char* caller);
+    // 1 for a view this connection made: the only views it may read,
+    // analyse and delete (a view is used outside the report manager's lock,
+    // and another connection deleting it meanwhile would pull it away).
+    int IsOwnReportView(uint32_t viewId) const;
     // The task of a saved command's latest start, when it is still listed.
     int FindCommandTask(uint32_t commandTaskId, TRV_TaskRef* task);
     // The change monitor of a task of type 10, the task held; "Invalid task
@@ -397,7 +401,8 @@ private:
     // The temporary report names issued to this agent (GetNextReportFileName),
     // the only files ImportReport takes, oldest first.
     std::deque<std::string> m_IssuedReportNames;
-    // The report views this agent made and has not deleted.
+    // The report views this agent made and has not deleted; no other
+    // connection reaches them.
     std::vector<uint32_t> m_ReportViews;
     // The messages of this connection's own requests: the debug log of a
     // user who does not manage the server.

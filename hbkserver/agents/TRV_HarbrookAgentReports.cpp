@@ -237,7 +237,7 @@ int TRV_HarbrookAgent::AnalyzeReports(uint32_t viewId, uint32_t analysisMode)
     if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
         return 0;
     TRV_HbkReportView* view = nullptr;
-    if (!m_Controller->GetReportManager()->GetReportView(viewId, &view) || !view) {
+    if (!IsOwnReportView(viewId) || !m_Controller->GetReportManager()->GetReportView(viewId, &view) || !view) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::AnalyzeReports: invalid report view id - %lu", static_cast<unsigned long>(viewId));
         return 0;
     }
@@ -254,7 +254,7 @@ int TRV_HarbrookAgent::GetReportViewObj(uint32_t viewId, TRV_ConfigObj** viewObj
     if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
         return 0;
     TRV_HbkReportView* view = nullptr;
-    if (!m_Controller->GetReportManager()->GetReportView(viewId, &view) || !view) {
+    if (!IsOwnReportView(viewId) || !m_Controller->GetReportManager()->GetReportView(viewId, &view) || !view) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetReportViewObj: invalid report view id - %lu",
                    static_cast<unsigned long>(viewId));
         return 0;
@@ -277,10 +277,20 @@ int TRV_HarbrookAgent::DeleteReportView(uint32_t viewId)
 {
     if (!Allow(TRV_HBK_PERM_VIEW_REPORTS))
         return 0;
+    if (!IsOwnReportView(viewId)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::DeleteReportView: invalid report view id - %lu",
+                   static_cast<unsigned long>(viewId));
+        return 0;
+    }
     if (!m_Controller->GetReportManager()->DeleteReportView(viewId))
         return 0;
     m_ReportViews.erase(std::remove(m_ReportViews.begin(), m_ReportViews.end(), viewId), m_ReportViews.end());
     return 1;
+}
+
+int TRV_HarbrookAgent::IsOwnReportView(uint32_t viewId) const
+{
+    return std::find(m_ReportViews.begin(), m_ReportViews.end(), viewId) != m_ReportViews.end() ? 1 : 0;
 }
 
 int TRV_HarbrookAgent::CheckViewRoom(const char* caller)
@@ -296,12 +306,9 @@ int TRV_HarbrookAgent::CheckViewRoom(const char* caller)
 void TRV_HarbrookAgent::ReleaseReportViews()
 {
     TRV_HbkReportManager* reports = m_Controller ? m_Controller->GetReportManager() : nullptr;
-    for (uint32_t viewId : m_ReportViews) {
-        // Another connection may have deleted it already.
-        TRV_HbkReportView* view = nullptr;
-        if (reports && reports->GetReportView(viewId, &view) && view)
+    for (uint32_t viewId : m_ReportViews)
+        if (reports)
             reports->DeleteReportView(viewId);
-    }
     m_ReportViews.clear();
 }
 

@@ -117,8 +117,10 @@ const PageRow kPageTable[] = {
     {"plugin_get_categories", kSession, &TRV_HbkWebSrv::PluginGetCategories},
 };
 
-// The longest URL taken.
-constexpr size_t kMaxUrl = 260;
+// The longest URL taken: the links of the pages carry tree paths ("tid")
+// that grow with the depth of the directory shown, and every directory of
+// a deep tree must open (each parameter value is still cut at 4096).
+constexpr size_t kMaxUrl = 16384;
 // Generated download files older than this are removed (seconds).
 constexpr uint64_t kGeneratedFileAge = 3600;
 
@@ -821,33 +823,43 @@ int TRV_HbkWebSrv::FindCommandTask(uint32_t taskId, TRV_TaskRef* task)
 int TRV_HbkWebSrv::CheckLogin(const std::string& name, const std::string& password, int* lacksPermissions,
                               std::string* owner)
 {
-    int accountFound = 0;
-    int accountOk = 0;
     *lacksPermissions = 0;
     owner->clear();
+    // The account is copied under the configuration's lock and checked
+    // outside it: the key derivation takes long, and the rest of the server
+    // waits for that lock.
+    TRV_HbkUser account;
+    int accountFound = 0;
     {
         std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
         TRV_HbkUserList* users = m_UserConfig->GetUserList();
         for (auto* node = users->GetHead(); node && !accountFound; node = node->m_Next) {
             if (strcmp(node->m_Item->GetUserName(), name.c_str()) == 0) {
                 accountFound = 1;
-                accountOk = node->m_Item->CheckPassword(password.c_str());
-                // The pages let a session do all that any permission
-                // allows: an account kept to some of them stays out.
-                if (accountOk && (node->m_Item->GetPermissions() & TRV_HBK_WEB_ALL_PERMISSIONS) !=
-                                     TRV_HBK_WEB_ALL_PERMISSIONS) {
-                    accountOk = 0;
-                    *lacksPermissions = 1;
-                }
-                if (accountOk)
-                    *owner = name + "\n" + node->m_Item->GetPassword();
+                account = *node->m_Item;
             }
         }
     }
-    // The web login's check runs in every case, so that the time taken
-    // does not tell which names exist.
+    // One derivation for the account, or one spent alike without one, and
+    // the web login's in every case: the time taken does not tell which
+    // names exist.
+    int accountOk = 0;
+    if (accountFound)
+        accountOk = account.CheckPassword(password.c_str());
+    else
+        TRV_HbkWebLogin::SpendCheckTime(password.c_str());
     const int webOk = m_WebLogin.Check(name.c_str(), password.c_str());
-    return accountFound ? accountOk : webOk;
+    if (!accountFound)
+        return webOk;
+    // The pages let a session do all that any permission allows: an account
+    // kept to some of them stays out.
+    if (accountOk && (account.GetPermissions() & TRV_HBK_WEB_ALL_PERMISSIONS) != TRV_HBK_WEB_ALL_PERMISSIONS) {
+        *lacksPermissions = 1;
+        return 0;
+    }
+    if (accountOk)
+        *owner = name + "\n" + account.GetPassword();
+    return accountOk;
 }
 
 int TRV_HbkWebSrv::LoginPage(tagTRV_HTTP_WEB_DATA* webData)

@@ -255,6 +255,17 @@ TEST_F(HarbrookCommandsTest, CommandFilesValidateAndKeepOrRefuseTheirReport)
     ProgramResult all = Run({"-validate_commands", dir});
     EXPECT_EQ(all.ExitCode, 0) << all.Output;
     EXPECT_FALSE(Has(all.Output, "error.")) << all.Output;
+    // A broken file among them fails the validation: every file still gets
+    // its line, and the exit code says that one is broken.
+    const std::string mixed = m_Dir / "mixed";
+    std::filesystem::create_directories(mixed);
+    std::filesystem::copy_file(dir + "/size_command.xml", mixed + "/good.xml");
+    WriteFile("mixed/broken.xml", "<analyze name='Broken'");
+    ProgramResult some = Run({"-validate_commands", mixed});
+    EXPECT_EQ(some.ExitCode, 1) << some.Output;
+    EXPECT_TRUE(Has(some.Output, "good.xml")) << some.Output;
+    EXPECT_TRUE(Has(some.Output, " ... ok.\n")) << some.Output;
+    EXPECT_TRUE(Has(some.Output, "error.\n")) << some.Output;
     for (const char* name : {"command.xml", "dup_command.xml", "size_command.xml", "sync_command.xml"}) {
         ProgramResult one = Run({"-validate_command", "-xml", dir + "/" + name});
         EXPECT_EQ(one.ExitCode, 0) << name << "\n" << one.Output;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -150,4 +151,31 @@ TEST_F(FimProgramTest, VerifyFindsEveryNewFile)
     EXPECT_TRUE(Has(result.Output, "Verification Completed, 4 Changes Detected\n")) << result.Output;
     for (const char* name : {"sub/new.txt", "fresh/two.txt", "fresh/deeper/three.txt", "holder/four.txt"})
         EXPECT_TRUE(Has(result.Output, "Unexpected File Detected " + tree + "/" + name + "\n")) << result.Output;
+}
+
+// An update whose inputs do not exist fails before it touches the saved
+// commands: no new command is left behind, and an existing one keeps its
+// inputs and verifies as before.
+TEST_F(FimProgramTest, AnUpdateOnMissingInputsChangesNoCommand)
+{
+    const std::string tree = m_Dir / "tree";
+    const std::string missing = m_Dir / "tree-typo";
+    ProgramResult result = Run({"-fim_update", "fresh", "-dir", missing});
+    EXPECT_EQ(result.ExitCode, 1) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "Input directory does not exist - " + missing)) << result.Output;
+    result = Run({"-list_commands"});
+    EXPECT_FALSE(Has(result.Output, "fresh")) << result.Output;
+
+    ASSERT_EQ(Run({"-fim_update", "watch", "-dir", tree}).ExitCode, 0);
+    result = Run({"-fim_update", "watch", "-dir", missing});
+    EXPECT_EQ(result.ExitCode, 1) << result.Output;
+    const std::string xml = m_Dir / "watch.xml";
+    ASSERT_EQ(Run({"-export_command", "watch", "-xml", xml}).ExitCode, 0);
+    std::ifstream in(xml);
+    const std::string exported((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(Has(exported, "<dir>" + tree + "</dir>")) << exported;
+    EXPECT_FALSE(Has(exported, "tree-typo")) << exported;
+    result = Run({"-fim_verify", "watch"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "No Changes Detected")) << result.Output;
 }

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
+#include "options/TRV_ProcessOptions.h"
+#include "process/TRV_CpuCount.h"
+#include "settings/TRV_SDupOperation.h"
 #include "support/TempDir.h"
+#include "tool/TRV_HbkTool.h"
 
 namespace {
 
@@ -63,5 +69,27 @@ TEST_F(SigScanProgramTest, DataDirectoryIsRequired)
         ProgramResult result = Run(c.Args);
         EXPECT_EQ(result.ExitCode, 1) << result.Output;
         EXPECT_TRUE(Has(result.Output, c.Text)) << c.Text << "\n" << result.Output;
+    }
+}
+
+// The scan hashes on as many workers as the machine has processors, as the
+// other engines do, unless -workers says otherwise.
+TEST(SigScanSettingsTest, WorkersComeFromTheMachine)
+{
+    CliEnvironment environment;
+    const std::string data = environment.Dir().Path();
+    struct Case {
+        std::vector<std::string> Args;
+        uint32_t Workers;
+    } cases[] = {
+        {{"-scan_dups", "-dir", data, "-data", data}, std::min(std::max(TRV_GetOnlineCpuCount(), 1u), 64u)},
+        {{"-scan_dups", "-dir", data, "-data", data, "-workers", "3"}, 3},
+    };
+    for (const Case& c : cases) {
+        TRV_HbkTool tool;
+        ASSERT_EQ(ParseArgs(&tool, c.Args), 1);
+        TRV_SDupOperation operation(tool.GetUserConfig());
+        ASSERT_EQ(TRV_HbkSigScanRunner(&tool).ParseSettings(&operation), 1);
+        EXPECT_EQ(operation.GetProcessOptions()->GetStreamCount(), c.Workers) << c.Args.size();
     }
 }

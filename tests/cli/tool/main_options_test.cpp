@@ -62,6 +62,14 @@ TEST_F(HarbrookOptionsTest, UsageErrorsNameTheOptionAndExitWithOne)
         {{"-analyze", m_Tree},
          {"The command '-analyze' takes no value: '" + m_Tree + "'.\nInput directories follow -dir"}},
         {{"-help", "nosuch"}, {"Invalid command name - nosuch\n"}},
+        // A command's own value of 0 or 1: anything else (a typo that read
+        // as 0 turned the read-only mode off) is refused before connecting.
+        {{"-server_set_read_only_mode", "abc", "-port", "1"},
+         {"The command '-server_set_read_only_mode' takes one of 0, 1, not 'abc'.\n",
+          "Use 'harbrook -help server_set_read_only_mode' for the options of this command.\n"}},
+        {{"-server_set_read_only_mode", "2", "-port", "1"}, {"takes one of 0, 1, not '2'.\n"}},
+        {{"-server_set_read_only_mode", "-port", "1"},
+         {"The command '-server_set_read_only_mode' needs a value: -server_set_read_only_mode <0 | 1>\n"}},
     };
     for (const Case& c : cases) {
         ProgramResult result = Run(c.Args);

@@ -14,6 +14,8 @@
 
 #include "agents/TRV_HarbrookFact.h"
 #include "agents/TRV_HbkLoginGuard.h"
+#include "reportstore/TRV_HbkReportManager.h"
+#include "support/Eventually.h"
 #include "config/TRV_HbkUser.h"
 #include "config/TRV_HbkUserList.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -215,6 +217,25 @@ TEST_F(AgentTest, FailedLoginsSlowDownAndLockOut)
     while (!(status = login("alice-pw")) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(status, 1u);
+}
+
+// The report views a connection made and left go with it.
+TEST_F(AgentTest, ReportViewsGoWithTheirConnection)
+{
+    uint32_t viewId = 0;
+    {
+        auto client = Connect();
+        uint32_t status = 0, userId = 0, permissions = 0;
+        ASSERT_EQ(client->Login("bob", "bob-pw", &status, &userId, &permissions), 1);
+        ASSERT_EQ(status, 1u);
+        ASSERT_EQ(client->AddReportView(1, 0, 0, 0, "", &viewId), 1);
+        TRV_HbkReportView* view = nullptr;
+        EXPECT_EQ(m_Controller.GetReportManager()->GetReportView(viewId, &view), 1);
+    }
+    EXPECT_TRUE(test_support::Eventually([&] {
+        TRV_HbkReportView* view = nullptr;
+        return m_Controller.GetReportManager()->GetReportView(viewId, &view) == 0;
+    }));
 }
 
 // The brake keeps the names of failed logins: a name no account can have

@@ -92,6 +92,9 @@ TEST_F(HbkServerCommands, AdministerARunningServer)
         {{"-server_stop_all"}, 1, {"No active tasks to stop.\n"}},
         {{"-server_task_status"}, 1, {"Task ID is missing.\n"}},
         {{"-server_export_config"}, 0, {"Harbrook configuration exported to:\n\n"}},
+        // One monitor shows as its row of the list does.
+        {{"-server_show_space_monitors"}, 0, {"0 1 Disk / Monitor", "Path: /"}},
+        {{"-server_show_space_monitor", "0"}, 0, {"0 1 Disk / Monitor", "Path: /"}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.Args[0] + " as " + step.User);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,11 +20,13 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
 #include "hbkserver/ServerTestSupport.h"
+#include "net/TRV_NetFrame.h"
 #include "net/TRV_NetMessage.h"
+#include "net/TRV_NetSocket.h"
 #include "net/TRV_NetSettings.h"
 #include "net/TRV_NetTransport.h"
 #include "remote/TRV_HarbrookInterface.h"
-#include "support/Eventually.h"
+#include "remote/TRV_HarbrookProtocol.h"
 
 namespace {
 
@@ -162,33 +165,36 @@ TEST_F(HbkServerWire, AClientsTextCannotForgeALineOfTheLog)
 }
 
 // A report view holds copies of the reports' records: a connection holds a
-// bounded number of them, and those it leaves go with it.
-TEST_F(HbkServerWire, ReportViewsAreBoundedAndGoWithTheirConnection)
+// bounded number of them. It is the connection's own: another one neither
+// reads, analyses nor deletes it (a view deleted while another connection
+// wrote it out was memory used after it was freed).
+TEST_F(HbkServerWire, ReportViewsAreBoundedAndOwnedByTheirConnection)
 {
-    uint32_t left = 0;
-    {
-        auto client = Admin();
-        std::vector<uint32_t> views;
-        for (uint32_t i = 0; i < 64; ++i) {
-            uint32_t viewId = 0;
-            ASSERT_EQ(client->AddReportView(1, 0, 0, 0, "", &viewId), 1) << i;
-            views.push_back(viewId);
-        }
-        uint32_t refused = 0;
-        EXPECT_EQ(client->AddReportView(1, 0, 0, 0, "", &refused), 0);
-        ASSERT_TRUE(s_Server->WaitFor("too many report views open on this connection (at most 64)", 10));
-        // A deleted view makes room again.
-        ASSERT_EQ(client->DeleteReportView(views.front()), 1);
-        EXPECT_EQ(client->AddReportView(1, 0, 0, 0, "", &left), 1);
+    auto client = Admin();
+    std::vector<uint32_t> views;
+    for (uint32_t i = 0; i < 64; ++i) {
+        uint32_t viewId = 0;
+        ASSERT_EQ(client->AddReportView(1, 0, 0, 0, "", &viewId), 1) << i;
+        views.push_back(viewId);
     }
-    // Its connection ended: the view goes (once the server saw the end).
+    uint32_t refused = 0;
+    EXPECT_EQ(client->AddReportView(1, 0, 0, 0, "", &refused), 0);
+    ASSERT_TRUE(s_Server->WaitFor("too many report views open on this connection (at most 64)", 10));
+    // A deleted view makes room again.
+    ASSERT_EQ(client->DeleteReportView(views.front()), 1);
+    uint32_t last = 0;
+    EXPECT_EQ(client->AddReportView(1, 0, 0, 0, "", &last), 1);
+
     auto other = Admin();
-    EXPECT_TRUE(test_support::Eventually([&] {
-        TRV_ConfigObj* view = nullptr;
-        const int found = other->GetReportViewObj(left, &view);
-        delete view;
-        return found == 0;
-    }));
+    TRV_ConfigObj* view = nullptr;
+    EXPECT_EQ(other->GetReportViewObj(last, &view), 0);
+    delete view;
+    view = nullptr;
+    EXPECT_EQ(other->AnalyzeReports(last, 0), 0);
+    EXPECT_EQ(other->DeleteReportView(last), 0);
+    ASSERT_EQ(client->GetReportViewObj(last, &view), 1);
+    delete view;
+    EXPECT_EQ(client->DeleteReportView(last), 1);
 }
 
 // Every request for an upload name issues a new one; the names that wait
@@ -251,4 +257,125 @@ TEST_F(HbkServerWire, ANewCommandCannotTakeTheIdOfAnother)
     EXPECT_EQ(evilStatus, 1u);
     EXPECT_NE(evilId, backupId);
     EXPECT_EQ(admin->DeleteCommand("Evil"), 1);
+}
+
+namespace {
+
+// A frame of the wire form from its parts (the length prefix included).
+std::string Frame(uint32_t sequence, uint32_t kind, const std::string& name, const std::string& body)
+{
+    std::string payload;
+    for (uint32_t value : {sequence, kind})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            payload += static_cast<char>((value >> shift) & 0xFF);
+    payload += static_cast<char>(name.size() & 0xFF);
+    payload += name + body;
+    std::string frame;
+    const uint32_t length = static_cast<uint32_t>(payload.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        frame += static_cast<char>((length >> shift) & 0xFF);
+    return frame + payload;
+}
+
+// One malformed frame of a seeded kind: cut short, too long, of a wrong
+// kind, a name past its end, a body that is no tree, nested too deep, with
+// a NUL, or bytes that are no UTF-8.
+std::string MalformedFrame(std::mt19937& random)
+{
+    const std::string name = TRV_GetHbkOperation(random() % TRV_HBK_OP_COUNT).WireName;
+    switch (random() % 9) {
+    case 0: {
+        const std::string whole = Frame(1, 0, name, "O\nF1 Text=x\nE\n");
+        return whole.substr(0, 1 + random() % (whole.size() - 1));
+    }
+    case 1:
+        return std::string("\xFF\xFF\xFF\xF0", 4) + "rest";
+    case 2:
+        return Frame(1, 3 + random() % 1000, name, "O\nE\n");
+    case 3: {
+        std::string frame = Frame(1, 0, name, "");
+        frame[12] = static_cast<char>(200);
+        return frame;
+    }
+    case 4: {
+        std::string junk;
+        for (uint32_t i = random() % 64; i; --i)
+            junk += static_cast<char>(random() % 256);
+        return Frame(1, 0, name, junk);
+    }
+    case 5: {
+        std::string body = "O\n";
+        for (int i = 0; i < 300; ++i)
+            body += "O x\n";
+        for (int i = 0; i < 301; ++i)
+            body += "E\n";
+        return Frame(1, 0, name, body);
+    }
+    case 6:
+    {
+        static const char withNul[] = "O\nF1 a=b\0c\nE\n";
+        return Frame(1, 0, name, std::string(withNul, sizeof(withNul) - 1));
+    }
+    case 7:
+        return Frame(1, 0, name, "O\nF1 UserName=\xC0\x80\xFF\xFE\nE\n");
+    default:
+        return Frame(1, 0, name, "O\nF1 a=b\n");  // the object never ends
+    }
+}
+
+}  // namespace
+
+// A bounded, seeded stream of malformed frames before any login, each on a
+// connection of its own, and of well-formed requests whose fields are of
+// the wrong kind, repeated or missing, from a logged-in user: the server
+// answers or closes that connection, and goes on serving the others.
+TEST_F(HbkServerWire, MalformedMessagesEndTheirConnectionOnly)
+{
+    TRV_NetSettings settings = ClientSettings();
+    uint32_t error = 0;
+    std::shared_ptr<ssl_ctx_st> context = TRV_NetSocket::MakeClientContext(settings, &error);
+    ASSERT_TRUE(context) << error;
+    std::mt19937 random(20261220);
+    for (int i = 0; i < 60; ++i) {
+        std::unique_ptr<TRV_NetSocket> socket =
+            TRV_NetSocket::Connect("127.0.0.1", s_Port, 10000, context, settings, &error);
+        ASSERT_TRUE(socket) << i << " " << error;
+        std::string payload;
+        ASSERT_EQ(socket->ReadFrame(&payload, TRV_NET_DEFAULT_MAX_MESSAGE, 10000), TRV_NET_READ_OK) << i;
+        const std::string frame = MalformedFrame(random);
+        socket->WriteAll(frame.data(), frame.size());
+        socket->Shutdown();
+    }
+
+    // Typed nonsense from a logged-in user who may only view reports.
+    auto viewer = Admin("viewer", "v1ew-pw");
+    TRV_NetTransport* transport = viewer->GetNetTransport();
+    const char* texts[] = {"", "-1", "99999999999", "abc", "../../../etc/passwd", "\x01\x7F"};
+    for (int i = 0; i < 300; ++i) {
+        const tagTRV_HBK_OPERATION& operation = TRV_GetHbkOperation(random() % TRV_HBK_OP_COUNT);
+        if (!strcmp(operation.WireName, "LoginEx2"))
+            continue;
+        TRV_NetMessage request(operation.WireName);
+        for (uint32_t f = 0; f < operation.FieldCount; ++f) {
+            const tagTRV_HBK_FIELD& field = operation.Fields[f];
+            const uint32_t choice = random() % 4;
+            if (choice == 0)
+                continue;  // missing
+            if (field.Kind == TRV_HbkFieldKind::Object && choice == 1) {
+                auto* object = new TRV_ConfigObj(field.Name, nullptr);
+                object->AddField("Name", texts[random() % 6], 0);
+                request.AddField(object);
+            } else {
+                request.AddField(field.Name, texts[random() % 6]);
+                if (choice == 3)
+                    request.AddField(field.Name, static_cast<uint32_t>(random()));  // repeated
+            }
+        }
+        TRV_NetMessage reply;
+        ASSERT_EQ(transport->SendMessageA(0, &request, &error), 1) << operation.WireName;
+        ASSERT_EQ(transport->WaitForMessage(10000, &reply, &error), 1) << operation.WireName;
+    }
+    EXPECT_EQ(RawRequest("GetStatus"), "OK");
+    EXPECT_EQ(s_Server->Output.find("AddressSanitizer"), std::string::npos);
+    EXPECT_EQ(s_Server->Output.find("runtime error"), std::string::npos);
 }

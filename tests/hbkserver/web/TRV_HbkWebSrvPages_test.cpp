@@ -142,6 +142,29 @@ TEST_F(WebPagesTest, QuickAnalysisNamesItsCommandsRefusesMissingDirectoriesAndSh
     const uint32_t idle = AddCommand("Never Run", 3);
     reply = Get("/command_results?sid=" + session.Id + "&cid=" + std::to_string(idle), &session);
     EXPECT_NE(reply.Body.find("No results to display."), std::string::npos);
+
+    // Every directory of a deep tree opens through the links its parent's
+    // page writes (their URLs grow with the depth).
+    const std::string deep = m_Places.Dir() / "deep";
+    std::string level = deep;
+    for (int depth = 0; depth < 60; ++depth) {
+        level += "/d" + std::to_string(depth);
+        std::filesystem::create_directories(level);
+        std::ofstream(level + "/f.txt") << "f";
+    }
+    std::ofstream(deep + "/top.txt") << "t";
+    Quick(session, "analyze", "analyze", deep);
+    const uint32_t deepReport = WaitForReport("Analyze Directory 3");
+    std::string address = "view_report?sid=" + session.Id + "&rid=" + std::to_string(deepReport) + "&ref=status";
+    for (int depth = 0; depth < 60; ++depth) {
+        const http_test::Reply shown = Get("/" + address, &session);
+        ASSERT_EQ(shown.Status, 200) << "depth " << depth << ", " << address.size() << " characters";
+        const std::regex child("href='(view_report\\?[^']*tid=[^']*)'>d" + std::to_string(depth) + "<");
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(shown.Body, match, child)) << "depth " << depth << "\n" << shown.Body;
+        address = std::regex_replace(match[1].str(), std::regex("&amp;"), "&");
+    }
+    EXPECT_NE(Get("/" + address, &session).Body.find("/d59</div>"), std::string::npos);
 }
 
 TEST_F(WebPagesTest, ReportsAreListedExportedAndDeletedOnlyByAPostWithTheToken)

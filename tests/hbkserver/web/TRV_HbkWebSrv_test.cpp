@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -72,9 +74,9 @@ TEST_F(WebServerTest, RequestsGetTheirExactAnswers)
         {"/edit_command?sid=" + sid, &session, 200, "Invalid command ID - 0"},
         {"/set_oem_info?sid=" + sid, &session, 200, "The requested operation is not available."},
         {"/no_such_page", nullptr, 404, ""},
-        // A URL of 260 characters is served, one of 261 is not.
-        {"/resources/harbrook.css?pad=" + std::string(232, 'a'), nullptr, 200, "#header"},
-        {"/resources/harbrook.css?pad=" + std::string(233, 'a'), nullptr, 404, ""},
+        // A URL of 16384 characters is served, one of 16385 is not.
+        {"/resources/harbrook.css?pad=" + std::string(16384 - 28, 'a'), nullptr, 200, "#header"},
+        {"/resources/harbrook.css?pad=" + std::string(16385 - 28, 'a'), nullptr, 404, ""},
     };
     for (const auto& c : cases) {
         const http_test::Reply reply = Get(c.Target, c.Session);
@@ -176,6 +178,40 @@ TEST_F(WebServerTest, LoginsIssueSessionsWithCookiesAndBackOffAfterFailures)
     EXPECT_TRUE(live(every));
     changeUser("every", [](TRV_HbkUserList* users, TRV_HbkUser*) { ASSERT_EQ(users->DeleteUser("every"), 1); });
     EXPECT_FALSE(live(every));
+
+    // A login's key derivation runs outside the configuration's lock, which
+    // the rest of the server waits for: while a login of an account is
+    // checked, the lock is never held for a good part of one derivation.
+    // (An account of the costly verifiers the tests otherwise spare.)
+    const uint32_t iterations = TRV_HbkUser::GetVerifierIterations();
+    TRV_HbkUser::SetVerifierIterations(300000);
+    changeUser("alice", [&](TRV_HbkUserList* users, TRV_HbkUser*) {
+        TRV_HbkUser* added = nullptr;
+        ASSERT_EQ(users->AddUser("costly", "c0stly", 0x3FFF, &added), 1);
+    });
+    TRV_HbkUser::SetVerifierIterations(iterations);
+    TRV_HbkUser copy;
+    changeUser("costly", [&](TRV_HbkUserList*, TRV_HbkUser* user) { copy = *user; });
+    const auto started = std::chrono::steady_clock::now();
+    copy.CheckPassword("wrong");
+    const auto derivation = std::chrono::steady_clock::now() - started;
+    TRV_HbkWebLoginGuard::Instance().Clear();
+    std::atomic<bool> done{false};
+    std::thread login([&] {
+        LoginReply("costly", "wrong");
+        done = true;
+    });
+    std::chrono::steady_clock::duration longest{};
+    while (!done) {
+        const auto asked = std::chrono::steady_clock::now();
+        { std::lock_guard<std::mutex> guard(m_Ctrl->GetUserConfig()->GetLock()); }
+        longest = std::max(longest, std::chrono::steady_clock::now() - asked);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    login.join();
+    EXPECT_LT(longest, derivation / 2) << "held " << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()
+                                       << " ms, one derivation takes "
+                                       << std::chrono::duration_cast<std::chrono::milliseconds>(derivation).count();
 }
 
 TEST_F(WebServerTest, StateChangesNeedAPostWithTheTokenFromThisOrigin)
