@@ -28,6 +28,9 @@ constexpr NumberOption kNumberOptions[] = {
     {"retry_delay", 0, kMax32},      {"max_pending_task", 0, kMax32}, {"max_dup_set", 0, kMax32},
     {"min_wasted_space", 0, kMax64}, {"min_length", 0, kMax64},      {"l", 0, kMax32},
     {"max_database_reports", 0, kMax32},
+    // Server task and command ids: a name read as 0 named another task or
+    // command (deleting the first saved command).
+    {"task", 0, kMax32},             {"id", 0, kMax32},
 };
 
 // Options of the program itself, which every command takes.

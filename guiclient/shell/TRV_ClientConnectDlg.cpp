@@ -113,6 +113,15 @@ void TRV_ClientConnectDlg::Accept()
                                "Harbrook server port number must be a number from 1 to 65535.");
         return;
     }
+    // A missing user or password keeps the dialog open with what was typed
+    // (closing it first would make the user type the server again).
+    const char* missing = m_User->text().isEmpty()       ? "User name is missing."
+                          : m_Password->text().isEmpty() ? "User password is missing."
+                                                         : nullptr;
+    if (missing) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message", missing);
+        return;
+    }
     accept();
 }
 

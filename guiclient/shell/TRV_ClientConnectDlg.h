@@ -26,6 +26,8 @@ public:
     TRV_ToolButton* GetConnectButton() const { return m_Connect; }
 
 public slots:
+    // Accepts when host, port (1 to 65535), user and password are given;
+    // else says which is missing and stays open.
     void Accept();
 
 private:

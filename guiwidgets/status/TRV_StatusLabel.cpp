@@ -98,10 +98,22 @@ int TRV_StatusLabel::UpdateText()
         setText(text);
         return 1;
     }
-    setWordWrap(false);
     ensurePolished();
     QFontMetrics metrics(font());
-    setText(metrics.elidedText(text, Qt::ElideRight, width() - 20));
+    const int room = width() - 20;
+    // A banner of a fixed height that holds the text on more lines shows it
+    // whole there ("Duplicate Files - <date> - Operation Successfully
+    // Completed" lost its last word on one line); else the text is cut.
+    if (metrics.horizontalAdvance(text) > room && minimumHeight() == maximumHeight() && room > 0) {
+        const QRect needed = metrics.boundingRect(QRect(0, 0, room, 4 * height()), Qt::TextWordWrap, text);
+        if (needed.width() <= room && needed.height() <= contentsRect().height()) {
+            setWordWrap(true);
+            setText(text);
+            return 1;
+        }
+    }
+    setWordWrap(false);
+    setText(metrics.elidedText(text, Qt::ElideRight, room));
     return 1;
 }
 

@@ -1,7 +1,8 @@
 // A line of text on a horizontal colour gradient chosen by a status code:
 // 1 success (green), 3 information (blue), 4 working (yellow), 5 error (red),
-// every other code grey. Restyled wholly through its style sheet; the text is
-// elided to the label's width. Owned by its parent; GUI thread only.
+// every other code grey. Restyled wholly through its style sheet; a text
+// wider than the label is wrapped where a label of fixed height holds its
+// lines, else elided to the label's width. Owned by its parent; GUI thread only.
 #pragma once
 
 #include <QLabel>

@@ -442,6 +442,32 @@ int TRV_GetCanonicalPath(const char* path, char* buffer, uint32_t capacity, uint
     return 1;
 }
 
+std::string TRV_GetCanonicalPathOfNew(const char* path)
+{
+    char canonical[TRV_MAX_PATH];
+    uint32_t error = 0;
+    std::string head = path ? path : "";
+    std::string tail;
+    while (!head.empty()) {
+        if (TRV_GetCanonicalPath(head.c_str(), canonical, sizeof(canonical), &error)) {
+            std::string result = canonical;
+            if (!tail.empty())
+                result += (result == "/" ? "" : "/") + tail;
+            return result;
+        }
+        const size_t slash = head.rfind('/');
+        if (slash == std::string::npos)
+            break;
+        const std::string name = head.substr(slash + 1);
+        if (name == "..")
+            return std::string();
+        if (name != "." && !name.empty())
+            tail = tail.empty() ? name : name + "/" + tail;
+        head = slash ? head.substr(0, slash) : (head == "/" ? std::string() : std::string("/"));
+    }
+    return std::string();
+}
+
 int TRV_IsPathInside(const char* path, const char* directory)
 {
     if (!path || !directory || !*directory)

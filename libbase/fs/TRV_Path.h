@@ -78,6 +78,10 @@ uint32_t TRV_GetPathDepth(const char* path);
 // The canonical form of an existing path: links resolved, "." and ".."
 // gone (realpath). 1, or 0 with the error (empty buffer).
 int TRV_GetCanonicalPath(const char* path, char* buffer, uint32_t capacity, uint32_t* error);
+// The canonical form of a path that may not exist yet: its deepest existing
+// ancestor resolved, the rest appended ("" when no ancestor resolves or the
+// rest holds ".."). For checks made before a directory is created.
+std::string TRV_GetCanonicalPathOfNew(const char* path);
 
 // 1 when the path lies inside the directory or is the directory itself
 // (whole components, byte for byte: "/data" holds "/data/x", not

@@ -185,38 +185,10 @@ void TRV_SyncManager::SavePairState()
     }
 }
 
-// The canonical form of a path that may not exist yet: its deepest existing
-// ancestor resolved, the rest appended.
-static std::string CanonicalOf(const std::string& path)
-{
-    char canonical[TRV_MAX_PATH];
-    uint32_t error = 0;
-    std::string head = path;
-    std::string tail;
-    while (!head.empty()) {
-        if (TRV_GetCanonicalPath(head.c_str(), canonical, sizeof(canonical), &error)) {
-            std::string result = canonical;
-            if (!tail.empty())
-                result += (result == "/" ? "" : "/") + tail;
-            return result;
-        }
-        const size_t slash = head.rfind('/');
-        if (slash == std::string::npos)
-            break;
-        const std::string name = head.substr(slash + 1);
-        if (name == "..")
-            return std::string();
-        if (name != "." && !name.empty())
-            tail = tail.empty() ? name : name + "/" + tail;
-        head = slash ? head.substr(0, slash) : (head == "/" ? std::string() : std::string("/"));
-    }
-    return std::string();
-}
-
 int TRV_SyncManager::CheckOverlap(const std::string& source, const std::string& dest)
 {
-    const std::string canonicalSource = CanonicalOf(source);
-    const std::string canonicalDest = CanonicalOf(dest);
+    const std::string canonicalSource = TRV_GetCanonicalPathOfNew(source.c_str());
+    const std::string canonicalDest = TRV_GetCanonicalPathOfNew(dest.c_str());
     if (canonicalSource.empty() || canonicalDest.empty() ||
         TRV_IsPathInside(canonicalSource.c_str(), canonicalDest.c_str()) ||
         TRV_IsPathInside(canonicalDest.c_str(), canonicalSource.c_str())) {

@@ -165,6 +165,15 @@ int TRV_RtsManager::Init(const TRV_RtsOperation* operation, const char* commandN
         SetProcessStatus(TRV_STATUS_FAILED);
         return 0;
     }
+    // A destination that would lie in the source (or hold it) is refused
+    // before it is made: nothing is left in the source.
+    const std::string planned = TRV_GetCanonicalPathOfNew(m_Operation.GetDestDir());
+    if (!planned.empty() && (TRV_IsPathInside(source, planned.c_str()) || TRV_IsPathInside(planned.c_str(), source))) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "The source and destination directories are the same or one holds the other - %s, %s", source,
+                   planned.c_str());
+        SetProcessStatus(TRV_STATUS_FAILED);
+        return 0;
+    }
     if (!TRV_IsDirExists(m_Operation.GetDestDir()) && !TRV_CreateDirectory(m_Operation.GetDestDir(), &error)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create the destination directory (ERR:%" PRIu32 ") - %s", error,
                    m_Operation.GetDestDir());

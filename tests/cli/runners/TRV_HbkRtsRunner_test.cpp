@@ -50,6 +50,8 @@ TEST_F(RtsProgramTest, UsageErrors)
         EXPECT_EQ(result.ExitCode, 1) << result.Output;
         EXPECT_TRUE(Has(result.Output, c.Message)) << result.Output;
     }
+    // A refused destination is not made first: nothing appears in the source.
+    EXPECT_FALSE(fs::exists(source + "/inside"));
 }
 
 TEST_F(RtsProgramTest, MirrorsUntilCtrlC)

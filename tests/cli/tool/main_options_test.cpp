@@ -68,6 +68,12 @@ TEST_F(HarbrookOptionsTest, UsageErrorsNameTheOptionAndExitWithOne)
          {"The command '-server_set_read_only_mode' takes one of 0, 1, not 'abc'.\n",
           "Use 'harbrook -help server_set_read_only_mode' for the options of this command.\n"}},
         {{"-server_set_read_only_mode", "2", "-port", "1"}, {"takes one of 0, 1, not '2'.\n"}},
+        // A task or command id is a number: a typo read as 0 deleted the
+        // server's first saved command.
+        {{"-server_delete_command", "Docs", "-id", "abc", "-port", "1"},
+         {"The option '-id' takes a whole number of 0 or more, not 'abc'.\n"}},
+        {{"-server_delete_task", "-task", "x1", "-port", "1"},
+         {"The option '-task' takes a whole number of 0 or more, not 'x1'.\n"}},
         {{"-server_set_read_only_mode", "-port", "1"},
          {"The command '-server_set_read_only_mode' needs a value: -server_set_read_only_mode <0 | 1>\n"}},
     };

@@ -87,11 +87,16 @@ TEST(ClientConnectDlg, ChecksTheServerAndPortAndGivesTheEntriesBack)
         const char* Host;
         const char* Port;
         const char* Message;
+        const char* User = "ann";
+        const char* Password = "pw";
     } cases[] = {
         {"", "8094", "Harbrook server name is missing."},
         {"srv", "", "Harbrook server port number is missing."},
         {"srv", "abc", "Harbrook server port number must be a number from 1 to 65535."},
         {"srv", "70000", "Harbrook server port number must be a number from 1 to 65535."},
+        // A missing user or password keeps the dialog and what was typed.
+        {"srv", "8094", "User name is missing.", ""},
+        {"srv", "8094", "User password is missing.", "ann", ""},
         {"srv", "8094", nullptr},
     };
     for (const Case& c : cases) {
@@ -101,6 +106,8 @@ TEST(ClientConnectDlg, ChecksTheServerAndPortAndGivesTheEntriesBack)
         EXPECT_EQ(dialog.width(), 440);
         dialog.GetHostEdit()->setText(c.Host);
         dialog.GetPortEdit()->setText(c.Port);
+        dialog.GetUserEdit()->setText(c.User);
+        dialog.GetPasswordEdit()->setText(c.Password);
         dialog.Accept();
         if (c.Message) {
             ASSERT_EQ(prompt.Messages.size(), 1u) << c.Message;

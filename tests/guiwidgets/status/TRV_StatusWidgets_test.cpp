@@ -52,6 +52,26 @@ TEST(GuiStatusLabel, LongTextIsElidedAndComesBackWhenTheLabelGrows)
     EXPECT_EQ(strlen(label.GetStatusText()), 1038u);
 }
 
+// A banner of fixed height shows a long text whole on two lines; one too
+// low for them cuts it.
+TEST(GuiStatusLabel, AFixedBannerWrapsWhatItsLinesHold)
+{
+    const char* text = "Duplicate Files - 2026-12-20 010059 - Operation Successfully Completed";
+    struct Case {
+        int Height;
+        bool Whole;
+    } cases[] = {{48, true}, {22, false}};
+    for (const Case& c : cases) {
+        TRV_StatusLabel label(nullptr, 13);
+        label.setFixedSize(536, c.Height);
+        label.show();
+        label.SetStatusString(1, text);
+        ASSERT_TRUE(WaitUntil([&] { return label.isVisible(); }));
+        EXPECT_EQ(label.text().toStdString() == text, c.Whole) << c.Height << ": " << label.text().toStdString();
+        EXPECT_EQ(label.text().endsWith(QChar(0x2026)), !c.Whole) << c.Height;
+    }
+}
+
 TEST(GuiStatusLabelEx, CodeFourIsBrighterOnlyWhileActive)
 {
     TRV_StatusLabelEx label(nullptr);
