@@ -47,6 +47,7 @@ const FormatFile kFormatFiles[] = {
     {2, "csv", "CSV Files (*.csv)", "Save CSV Report"},         {3, "qrp", "Report Files (*.qrp)", "Save Harbrook Report"},
     {4, "sql", nullptr, nullptr},                                {5, "xml", "XML Files (*.xml)", "Save XML Report"},
     {6, "pdf", "PDF Files (*.pdf)", "Save PDF Report"},         {16, "xlsx", "Excel Files (*.xlsx)", "Save Excel Report"},
+    {21, "json", "JSON Files (*.json)", "Save JSON Report"},
 };
 
 // The native file as the plain dialogs name it.

@@ -208,6 +208,8 @@ int TRV_SyncPreviewDlg::CreateSyncView()
         m_View->setColumnWidth(column, widths[column]);
     // The longest operation names whole in this system's font.
     m_View->setColumnWidth(1, TRV_GuiColumnWidth(m_View, widths[1], {"Create Directory", "Delete Directory"}));
+    // And the widest sizes ("1000 Bytes" was cut at 72 pixels).
+    m_View->setColumnWidth(2, TRV_GuiColumnWidth(m_View, widths[2], {"1000 Bytes", "1023.99 KB", "1023.99 GB"}));
     m_View->header()->setSectionsMovable(false);
     m_View->setRootIsDecorated(false);
     m_View->setUniformRowHeights(true);

@@ -178,6 +178,22 @@ TEST_F(ClsWindowFixture, SavesReportsAndOffersTheClassificationTypes)
     dialog.GetTypeBox()->setCurrentText("Detailed File Classification Report");
     EXPECT_EQ(dialog.GetReportOptions()->Levels, 4u);
     EXPECT_EQ(dialog.GetReportOptions()->ItemsPerLevel, 20u);
+    // The file name follows each format, JSON too (it kept ".html"), and the
+    // browse button offers the format's files.
+    for (const char* format : {"JSON Format", "Text Format", "JSON Format"}) {
+        dialog.GetFileName()->setText((Dir / "chosen.html").c_str());
+        dialog.GetFormatBox()->setCurrentText("HTML Format");
+        dialog.GetFormatBox()->setCurrentText(format);
+        const std::string extension = std::string(format) == "JSON Format" ? ".json" : ".txt";
+        EXPECT_EQ(dialog.GetFileName()->text().toStdString(), Dir / ("chosen" + extension)) << format;
+    }
+    FakePrompt prompt;
+    prompt.FileName = (Dir / "browsed.json").c_str();
+    dialog.BrowseFileName();
+    ASSERT_EQ(prompt.Filters.size(), 1u);
+    EXPECT_EQ(prompt.Filters[0], "JSON Files (*.json)");
+    EXPECT_EQ(prompt.Captions[0], "Save JSON Report");
+    EXPECT_EQ(dialog.GetFileName()->text().toStdString(), Dir / "browsed.json");
     TakeScreenshot(&dialog, "cls_save_report_dialog");
 }
 

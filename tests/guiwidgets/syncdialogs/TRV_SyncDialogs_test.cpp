@@ -373,6 +373,13 @@ TEST(GuiSyncPreview, ListsTheUtilitysPlanAndCarriesItOut)
             for (int i = 0; i < view->topLevelItemCount(); ++i) {
                 QTreeWidgetItem* item = view->topLevelItem(i);
                 EXPECT_TRUE(CellTextFits(view, item, 1)) << item->text(1).toStdString();
+                EXPECT_TRUE(CellTextFits(view, item, 2)) << item->text(2).toStdString();
+            }
+            // So do the widest sizes ("1000 By..." was cut).
+            for (const char* size : {"1000 Bytes", "1023.99 KB", "1023.99 GB"}) {
+                QTreeWidgetItem probe;
+                probe.setText(2, size);
+                EXPECT_TRUE(CellTextFits(view, &probe, 2)) << size;
             }
             // The properties of the first row.
             view->setCurrentItem(view->topLevelItem(0));
