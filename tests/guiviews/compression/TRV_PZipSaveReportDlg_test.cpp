@@ -9,6 +9,7 @@
 #include "controls/TRV_ToolButton.h"
 #include "guiviews/compression/PZipTestSupport.h"
 #include "guiwidgets/GuiTest.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -53,8 +54,11 @@ TEST(PZipSaveReportDlg, ListsChoicesAndReturnsThemAsChosen)
     EXPECT_EQ(type, 1u);
     EXPECT_STREQ(path, "/tmp/x/preview.qrp");
 
+    // The chosen file lies in a directory that exists: a missing one is
+    // refused on accepting.
+    TempDir chosenDir;
     FakePrompt prompt;
-    prompt.FileName = "/tmp/x/chosen.qrp";
+    prompt.FileName = QString::fromStdString(chosenDir / "chosen.qrp");
     dialog.BrowseFileName();
     ASSERT_FALSE(prompt.Captions.empty());
     EXPECT_EQ(prompt.Captions.back(), "Save QRP Report");
