@@ -6,10 +6,12 @@
 // smbd leads a process group of its own (it signals its group when it
 // stops). Samba's RPC server (samba-dcerpcd, which answers the share list)
 // runs beside it for the server's whole life, in a process group of its own
-// with its helpers: started on demand by smbd it sets up a session of its
-// own, outlives smbd and had, on a loaded machine, not answered within the
-// client's 5 s. Started by a suite's SetUpTestSuite, stopped (both groups,
-// and the directory removed) when the object goes. Host() gives
+// with its helpers (started on demand by smbd it sets up a session of its
+// own and outlives smbd). It starts the worker that answers the share list
+// only when first asked, and on a loaded machine that has taken longer than
+// the client's 5 s: the server is ready once a share list came back.
+// Started by a suite's SetUpTestSuite, stopped (both groups, and the
+// directory removed) when the object goes. Host() gives
 // "127.0.0.1:<port>" as the search takes it. Available() is false where
 // smbd is not installed.
 #pragma once
@@ -31,6 +33,8 @@
 #include <thread>
 #include <vector>
 
+#include "net/TRV_NetEnumManager.h"
+#include "support/Eventually.h"
 #include "support/LoopbackPort.h"
 #include "support/SpawnProgram.h"
 #include "support/TempDir.h"
@@ -87,16 +91,21 @@ public:
         // ready once the share list's pipe is there (bounded: 20 s).
         if (!listening || !StartRpcServer())
             return;
-        for (int i = 0; i < 400 && !m_Ready; ++i) {
+        bool piped = false;
+        for (int i = 0; i < 400 && !piped; ++i) {
             if (waitpid(m_RpcPid, nullptr, WNOHANG) == m_RpcPid) {
                 m_RpcPid = 0;  // it gave up
                 return;
             }
             struct stat info {};
-            m_Ready = stat((m_Dir / "ncalrpc/np/srvsvc").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
-            if (!m_Ready)
+            piped = stat((m_Dir / "ncalrpc/np/srvsvc").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+            if (!piped)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+        // A first share list starts the worker; an attempt the client gave
+        // up on leaves it starting, and the next finds it (bounded: four).
+        for (int attempt = 0; piped && attempt < 4 && !m_Ready; ++attempt)
+            m_Ready = SharesAnswer();
     }
     ~SmbdTestServer()
     {
@@ -111,6 +120,16 @@ public:
     uint16_t Port() const { return m_Port; }
 
 private:
+    bool SharesAnswer() const
+    {
+        TRV_NetEnumManager manager(1, 5);
+        if (!manager.EnumShares(Host().c_str()) || !manager.StartProcess(0, 1, "Searching Network Shares ..."))
+            return false;
+        test_support::Eventually([&] { return manager.GetProcessStatus() != TRV_STATUS_RUNNING; }, 30000);
+        manager.StopAll();
+        TRV_NetEnumServer* server = nullptr;
+        return manager.GetServer(Host().c_str(), &server) && server && server->GetShareList()->GetHead();
+    }
     bool StartRpcServer()
     {
         std::string program = kDcerpcd, config = m_Dir / "smb.conf";
