@@ -148,19 +148,13 @@ int TRV_HbkConfig::LoadConfigIfReadable(uint32_t* error)
     };
     if (TRV_ConfigObj::IsSealedWithAnotherKey(m_ConfigFileName, nullptr))
         return useDefaults();
-    TRV_ConfigObj root(TRV_HBK_CONFIG_ROOT, nullptr);
     uint32_t loadError = 0;
-    if (!root.Load(m_ConfigFileName, nullptr, &loadError)) {
-        if (loadError == TRV_ERR_ACCESS_DENIED)
-            return useDefaults();
-        SetError(error, loadError);
-        return 0;
-    }
-    if (!Deserialize(&root)) {
-        SetError(error, TRV_ERR_INVALID_FILE);
-        return 0;
-    }
-    return 1;
+    if (LoadConfig(&loadError))
+        return 1;
+    if (loadError == TRV_ERR_ACCESS_DENIED)
+        return useDefaults();
+    SetError(error, loadError);
+    return 0;
 }
 
 int TRV_HbkConfig::SaveConfig(uint32_t* error)

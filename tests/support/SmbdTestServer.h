@@ -16,22 +16,17 @@
 // smbd is not installed.
 #pragma once
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <netinet/in.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "net/TRV_NetEnumManager.h"
 #include "support/Eventually.h"
@@ -80,28 +75,24 @@ public:
             close(out);
         if (m_Pid <= 0)
             return;
-        // Ready once the port takes connections (bounded: 20 s).
-        bool listening = false;
-        for (int i = 0; i < 400 && !listening; ++i) {
-            listening = Connects();
-            if (!listening)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        // Ready once the port takes connections.
+        const bool listening = test_support::Eventually([&] { return Connects(); }, 20000, 50);
         // The RPC server reads the domain identity smbd has stored by now;
-        // ready once the share list's pipe is there (bounded: 20 s).
+        // ready once the share list's pipe is there (or it gave up).
         if (!listening || !StartRpcServer())
             return;
-        bool piped = false;
-        for (int i = 0; i < 400 && !piped; ++i) {
-            if (waitpid(m_RpcPid, nullptr, WNOHANG) == m_RpcPid) {
-                m_RpcPid = 0;  // it gave up
-                return;
-            }
-            struct stat info {};
-            piped = stat((m_Dir / "ncalrpc/np/srvsvc").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
-            if (!piped)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        bool gaveUp = false;
+        const bool piped = test_support::Eventually(
+                               [&] {
+                                   gaveUp = waitpid(m_RpcPid, nullptr, WNOHANG) == m_RpcPid;
+                                   struct stat info {};
+                                   return gaveUp || (stat((m_Dir / "ncalrpc/np/srvsvc").c_str(), &info) == 0 &&
+                                                     S_ISSOCK(info.st_mode));
+                               },
+                               20000, 50) &&
+                           !gaveUp;
+        if (gaveUp)
+            m_RpcPid = 0;
         // A first share list starts the worker; an attempt the client gave
         // up on leaves it starting, and the next finds it (bounded: four).
         for (int attempt = 0; piped && attempt < 4 && !m_Ready; ++attempt)
@@ -132,23 +123,12 @@ private:
     }
     bool StartRpcServer()
     {
-        std::string program = kDcerpcd, config = m_Dir / "smb.conf";
-        std::vector<char*> argv{program.data(), const_cast<char*>("--foreground"),
-                                const_cast<char*>("--libexec-rpcds"), const_cast<char*>("-s"), config.data(),
-                                nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attributes, 0);
-        const int spawned = posix_spawn(&m_RpcPid, kDcerpcd, &actions, &attributes, argv.data(), environ);
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0)
+        int out = -1;
+        m_RpcPid = SpawnCapturing(kDcerpcd, {"--foreground", "--libexec-rpcds", "-s", m_Dir / "smb.conf"}, {}, {},
+                                  &out, {}, true);
+        if (out >= 0)
+            close(out);
+        if (m_RpcPid <= 0)
             m_RpcPid = 0;
         return m_RpcPid > 0;
     }
@@ -159,12 +139,7 @@ private:
         if (*pid <= 0)
             return;
         kill(*pid, SIGTERM);
-        bool gone = false;
-        for (int i = 0; i < 100 && !gone; ++i) {
-            gone = waitpid(*pid, nullptr, WNOHANG) == *pid;
-            if (!gone)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        const bool gone = test_support::Eventually([&] { return waitpid(*pid, nullptr, WNOHANG) == *pid; }, 2000, 20);
         if (!gone) {
             kill(*pid, SIGKILL);
             waitpid(*pid, nullptr, 0);

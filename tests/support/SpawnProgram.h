@@ -19,7 +19,7 @@ extern char** environ;
 inline pid_t SpawnCapturing(const std::string& program, const std::vector<std::string>& args,
                             const std::map<std::string, std::string>& setEnv,
                             const std::vector<std::string>& removeEnv, int* outFd,
-                            const std::string& workDir = std::string())
+                            const std::string& workDir = std::string(), bool ownProcessGroup = false)
 {
     *outFd = -1;
     int out[2];
@@ -59,8 +59,15 @@ inline pid_t SpawnCapturing(const std::string& program, const std::vector<std::s
     posix_spawn_file_actions_addclose(&actions, out[1]);
     if (!workDir.empty())
         posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (ownProcessGroup) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
