@@ -82,7 +82,8 @@ int TRV_OpenParentInTree(const char* root, const char* path, int rootNoFollow, s
         const int openError = errno;
         close(fd);
         if (next < 0) {
-            SetError(error, TRV_TranslateOsError(openError == ELOOP ? ENOTDIR : openError));
+            // O_NOFOLLOW on a link gives ELOOP: said as what it is.
+            SetError(error, openError == ELOOP ? TRV_ERR_LINK_IN_PATH : TRV_TranslateOsError(openError));
             return -1;
         }
         fd = next;

@@ -8,6 +8,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "engine/TRV_HbkActionCommand.h"
+#include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_FileMetaData.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
@@ -845,6 +846,18 @@ std::string TRV_SyncManager::FindDestRoot(const std::string& path) const
     return std::string();
 }
 
+std::string TRV_SyncManager::FindWriteRoot(const std::string& path) const
+{
+    const std::string dest = FindDestRoot(path);
+    if (!dest.empty())
+        return dest;
+    for (const auto& pair : m_Pairs) {
+        if (TRV_IsPathInTree(pair.first.c_str(), path.c_str()))
+            return pair.first;
+    }
+    return std::string();
+}
+
 int TRV_SyncManager::IsActionInPairs(const tagTRV_SYNC_ACTION* action)
 {
     std::string source;
@@ -935,20 +948,28 @@ int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int strea
     const std::string& from = toDest ? sourcePath : destPath;
     const std::string& to = toDest ? destPath : sourcePath;
     uint32_t error = 0;
-    const bool created = !TRV_IsDirExists(to.c_str());
-    if (created && !TRV_CreateDirectory(to.c_str(), &error)) {
+    // Made below its tree's root without following a link: a link that
+    // stands where the directory belongs is replaced by it (as rsync -a
+    // does), so that nothing is written through it.
+    const std::string root = FindWriteRoot(to);
+    TRV_BeneathDir made;
+    uint32_t madeCount = 0;
+    if (root.empty())
+        error = TRV_ERR_INVALID_PARAM;
+    if (root.empty() || !made.Open(root, to, 1, &error, &madeCount)) {
         char description[TRV_MAX_NAME];
         TRV_GetErrorDescr(error, description, sizeof(description));
         m_ProcessLog.AddError(kOpSync, error, to.c_str(), "Cannot Create Directory (%s)", description);
         LogAction(action, 0, 0.0, 0.0);
         return m_AbortOnCritical ? 0 : 1;
     }
+    const bool created = madeCount != 0;
     LogAction(action, 1, 0.0, 0.0);
     const uint32_t flags = m_Operation.GetProcessOptions()->GetCopyMetaData() | TRV_SYNC_META_TIMES |
                            TRV_SYNC_META_DIRECTORY | TRV_SYNC_META_ATTRIBUTES;
     const uint32_t metaFlags = flags & (TRV_SYNC_META_ATTRIBUTES | TRV_SYNC_META_OWNER | TRV_SYNC_META_TIMES |
                                         TRV_SYNC_META_DACL | TRV_SYNC_META_SACL);
-    if (!TRV_CopyFileMetaData(from.c_str(), to.c_str(), metaFlags, &error)) {
+    if (!TRV_CopyFileMetaData(from.c_str(), made.EntryPath(".").c_str(), metaFlags, &error)) {
         char description[TRV_MAX_NAME];
         TRV_GetErrorDescr(error, description, sizeof(description));
         m_ProcessLog.AddError(kOpSync, error, to.c_str(), "Cannot Copy Directory Meta Data (%s)", description);

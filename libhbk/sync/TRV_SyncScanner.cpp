@@ -424,7 +424,10 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
         return HandleDirError(context->SourcePath, TRV_ERR_DIR_TOO_LONG, error) || !m_AbortOnCritical;
     if (context->DestPath.size() >= TRV_SYNC_MAX_PATH)
         return HandleDirError(context->DestPath, TRV_ERR_DIR_TOO_LONG, error) || !m_AbortOnCritical;
-    if (TRV_IsDirExists(context->DestPath.c_str())) {
+    // A link that stands where the destination has the directory is not
+    // that directory: never listed through, it is replaced by the
+    // directory and its copies (as rsync -a replaces it).
+    if (TRV_IsDirExists(context->DestPath.c_str()) && !TRV_IsSymbolicLink(context->DestPath.c_str())) {
         ListingLease sourceLease;
         ListingLease destLease;
         TRV_Directory* source = sourceLease.Get();
