@@ -153,6 +153,13 @@ int TRV_CopyManager::Init(const TRV_CopyOperation* operation, const TRV_List<uin
         char normal[TRV_MAX_PATH];
         if (!node->m_Name || !TRV_NormalizePath(node->m_Name, normal, sizeof(normal), 1))
             continue;
+        // A destination given as a link stays that link: nothing is
+        // written through it.
+        if (TRV_IsSymbolicLink(normal)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, normal);
+            return FailInit(TRV_ERR_LINK_IN_PATH, normal, "Destination Directory Is a Symbolic Link",
+                            "Destination Directory Is a Symbolic Link, Operation Aborted");
+        }
         if (!TRV_IsDirExists(normal)) {
             uint32_t error = 0;
             if (TRV_IsDiskRoot(normal))

@@ -17,6 +17,7 @@
 #include "options/TRV_ProcessOptions.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "rules/TRV_SearchRuleList.h"
+#include "scan/TRV_FileScanner.h"
 #include "sync/TRV_SyncLogManager.h"
 #include "sync/TRV_SyncScanner.h"
 #include "sync/TRV_SyncScannerHP.h"
@@ -251,6 +252,14 @@ int TRV_SyncManager::ValidateSyncOperation()
         TRV_REPORT(TRV_LEVEL_ERROR, "Destination directory is invalid - %s", m_Operation.GetDestDir());
         return 0;
     }
+    // A source or destination given as a link stays that link: neither
+    // walked nor written through (an empty walk of a link would delete
+    // everything in the destination; a link as the destination would take
+    // the run to the tree it points at).
+    if (TRV_IsSymbolicLink(dest)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, dest);
+        return 0;
+    }
     if (TRV_IsDiskRoot(dest)) {
         if (!TRV_IsDirExists(dest)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Destination directory does not exist - %s", dest);
@@ -271,6 +280,10 @@ int TRV_SyncManager::ValidateSyncOperation()
     if (!strchr(sources, ';')) {
         char source[TRV_MAX_PATH];
         TRV_NormalizePath(sources, source, sizeof(source), 1);
+        if (*source && TRV_IsSymbolicLink(source)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, source);
+            return 0;
+        }
         if (!*source || !TRV_IsDirExists(source)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Source directory does not exist - %s", sources);
             return 0;
@@ -299,6 +312,10 @@ int TRV_SyncManager::ValidateSyncOperation()
             }
             char source[TRV_MAX_PATH];
             TRV_NormalizePath(token.c_str(), source, sizeof(source), 1);
+            if (*source && TRV_IsSymbolicLink(source)) {
+                TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, source);
+                return 0;
+            }
             if (!*source || !TRV_IsDirExists(source)) {
                 TRV_REPORT(TRV_LEVEL_ERROR, "Source directory does not exist - %s", token.c_str());
                 return 0;
@@ -331,6 +348,10 @@ int TRV_SyncManager::ValidateSyncOperation()
             }
             char normal[TRV_MAX_PATH];
             TRV_NormalizePath(target.c_str(), normal, sizeof(normal), 1);
+            if (TRV_IsSymbolicLink(normal)) {
+                TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, normal);
+                return 0;
+            }
             for (const auto& pair : pairs) {
                 if (pair.second == normal) {
                     TRV_REPORT(TRV_LEVEL_ERROR, "Duplicate destination directory - %s", normal);
