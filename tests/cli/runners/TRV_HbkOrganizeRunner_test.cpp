@@ -4,8 +4,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "cli/CliTestSupport.h"
@@ -17,12 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 
 class OrganizeProgramTest : public ProgramTest {};
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string OrganizeCommand(const std::string& name, const std::string& input, const std::string& body)
 {
@@ -129,16 +121,16 @@ TEST_F(OrganizeProgramTest, LinksInsideTheDestinationAreNoWayOut)
         for (const auto& entry : fs::recursive_directory_iterator(victim)) {
             ++entries;
             if (fs::is_regular_file(entry.path()))
-                EXPECT_EQ(ReadText(entry.path()).rfind("victim's", 0), 0u) << entry.path() << run.Output;
+                EXPECT_EQ(ReadWholeFile(entry.path()).rfind("victim's", 0), 0u) << entry.path() << run.Output;
         }
         EXPECT_EQ(entries, 6u) << run.Output;
         EXPECT_FALSE(fs::is_symlink(fs::symlink_status(archive / test.Planted))) << run.Output;
         const fs::path written = archive / test.Written;
         ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(written))) << run.Output;
         if (written.extension() == ".gz")
-            EXPECT_EQ(ReadText(written).rfind("\x1f\x8b", 0), 0u) << run.Output;
+            EXPECT_EQ(ReadWholeFile(written).rfind("\x1f\x8b", 0), 0u) << run.Output;
         else
-            EXPECT_EQ(ReadText(written), "the new text") << run.Output;
+            EXPECT_EQ(ReadWholeFile(written), "the new text") << run.Output;
         const std::string mode = test.Mode;
         if (mode == "MOVE-AND-LINK") {
             ASSERT_TRUE(fs::is_symlink(fs::symlink_status(source))) << run.Output;
