@@ -32,7 +32,6 @@
 #include "classify/TRV_ClsFilter.h"
 #include "classify/TRV_ClsFinder.h"
 #include "opdialogs/TRV_SizeDlg.h"
-#include "filetools/TRV_FilePropDlg.h"
 #include "results/TRV_ResultMenuRows.h"
 #include "settings/TRV_SizeOperation.h"
 #include "setup/TRV_ViewLimitDlg.h"
@@ -542,13 +541,7 @@ void TRV_HbkClsDlg::FileProperties()
 
 int TRV_HbkClsDlg::FileProperties(const char* path)
 {
-    if (!CheckReportValid())
-        return 0;
-    TRV_FilePropDlg dialog(this, GetConfig(), GetUserConfig(), GetProfile());
-    if (!dialog.Init(path, 0))
-        return 0;
-    dialog.exec();
-    return 1;
+    return ShowPathProperties(path, 0);
 }
 
 void TRV_HbkClsDlg::OpenFileLocation()

@@ -17,7 +17,6 @@
 #include "catpanel/TRV_ClsSidePanel.h"
 #include "common/TRV_GuiPrompt.h"
 #include "dialogs/TRV_FilterProgressDlg.h"
-#include "filetools/TRV_FilePropDlg.h"
 #include "results/TRV_ResultBatchExport.h"
 #include "results/TRV_ResultMenuRows.h"
 #include "size/TRV_SizeClassifier.h"
@@ -466,13 +465,11 @@ void TRV_HbkSizeDlg::OpenFileWith()
 void TRV_HbkSizeDlg::DirProperties()
 {
     tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
-    if (!item || !item->SubTree || !CheckReportValid())
+    if (!item || !item->SubTree)
         return;
     char path[TRV_MAX_PATH];
     TRV_NormalizePath(m_Model->ItemPath(item).c_str(), path, sizeof(path), 1);
-    TRV_FilePropDlg dialog(this, GetConfig(), GetUserConfig(), GetProfile());
-    if (dialog.Init(path, 1))
-        dialog.exec();
+    ShowPathProperties(path, 1);
 }
 
 void TRV_HbkSizeDlg::FileProperties()
@@ -484,13 +481,7 @@ void TRV_HbkSizeDlg::FileProperties()
 
 int TRV_HbkSizeDlg::FileProperties(const char* path)
 {
-    if (!CheckReportValid())
-        return 0;
-    TRV_FilePropDlg dialog(this, GetConfig(), GetUserConfig(), GetProfile());
-    if (!dialog.Init(path, 0))
-        return 0;
-    dialog.exec();
-    return 1;
+    return ShowPathProperties(path, 0);
 }
 
 void TRV_HbkSizeDlg::OpenFileLocation()
