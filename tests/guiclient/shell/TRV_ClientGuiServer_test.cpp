@@ -4,10 +4,12 @@
 // typed in the connect dialog is refused with its message; a text-extraction
 // service added in its dialog lands in the server's configuration; a second
 // program start hands over to the first.
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QLineEdit>
 #include <QPointer>
@@ -478,4 +480,80 @@ TEST(ClientGuiServer, OpensWithTheProductConfigurationTheServerSealed)
         waitpid(gui, &status, 0);
     }
     close(out);
+}
+
+// A command that deletes files asks before it starts, from a double click
+// and from the Start entry alike: the question names the command and its
+// inputs, says what it does and opens with No; No starts nothing. Yes runs
+// it, and with the question turned off in the client's options it starts at
+// once.
+TEST(ClientGuiServer, ACommandThatDeletesFilesAsksBeforeItStarts)
+{
+    client_test::ConnectedClient client;
+    ASSERT_TRUE(client.Start()) << client.Server.Server->Output;
+    const std::string root = client.Root();
+    std::filesystem::create_directories(root + "/old");
+    const std::string old = client.Server.Places.Dir().WriteFile("old/a.log", "x");
+    const std::string xml = client.Server.Places.Dir().WriteFile(
+        "delete.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<delete name='Old Logs'>\n"
+                      "  <inputs mode='SAVED-LIST'>\n    <dir>" + root + "/old</dir>\n  </inputs>\n</delete>\n");
+    const ProgramResult imported = client.Server.Harbrook({"-server_import_command", "-xml", xml});
+    ASSERT_EQ(imported.ExitCode, 0) << imported.Output;
+    TRV_ClientGui* window = client.Window.get();
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }, 5000));
+    FakePrompt prompt;
+    prompt.Answer = QMessageBox::No;
+    auto chooseRow = [&] {
+        QTreeWidgetItem* item = window->GetCommandView()->topLevelItem(0);
+        window->GetCommandView()->setCurrentItem(item);
+        item->setSelected(true);
+        return item;
+    };
+    window->CommandClicked(chooseRow(), 1);
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    const std::string asked = prompt.Messages[0].Text;
+    EXPECT_NE(asked.find("File Delete Command \"Old Logs\" deletes, moves or changes the files it works on."),
+              std::string::npos) << asked;
+    EXPECT_NE(asked.find("Inputs:\n    " + root + "/old\n"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("There will be no way to restore deleted or moved files."), std::string::npos) << asked;
+    EXPECT_EQ(prompt.Messages[0].Default, QMessageBox::No);
+    chooseRow();
+    window->StartCommand();
+    ASSERT_EQ(prompt.Messages.size(), 2u);
+    EXPECT_EQ(prompt.Messages[1].Text, asked);
+    EXPECT_TRUE(std::filesystem::exists(old));
+    char name[260] = "";
+    uint32_t type = 0, inputsMode = 0, status = 0, taskId = 0;
+    ASSERT_EQ(window->GetInterface()->GetCommandInfo(chooseRow()->data(0, Qt::UserRole).toUInt(), name, &type,
+                                                     &inputsMode, &status, &taskId), 1);
+    EXPECT_EQ(taskId, 0xFFFFFFFFu);
+
+    // Yes: the command runs (its progress windows closed as they open).
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    closer.start(50);
+    prompt.Answer = QMessageBox::Yes;
+    window->CommandClicked(chooseRow(), 1);
+    EXPECT_EQ(prompt.Messages.size(), 3u);
+    EXPECT_TRUE(WaitUntil([&] { return !std::filesystem::exists(old); }, 10000));
+
+    // Turned off in the options: a second such command starts at once.
+    window->GetClientUserConfig()->SetAdvancedOption(TRV_CLIENT_CONFIRM_CHANGES, 0);
+    std::filesystem::create_directories(root + "/older");
+    const std::string older = client.Server.Places.Dir().WriteFile("older/b.log", "x");
+    const std::string second = client.Server.Places.Dir().WriteFile(
+        "delete2.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<delete name='Older Logs'>\n"
+                       "  <inputs mode='SAVED-LIST'>\n    <dir>" + root + "/older</dir>\n  </inputs>\n</delete>\n");
+    ASSERT_EQ(client.Server.Harbrook({"-server_import_command", "-xml", second}).ExitCode, 0);
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }, 5000));
+    QTreeWidgetItem* row = window->GetCommandView()->findItems("Older Logs", Qt::MatchExactly, 1).value(0);
+    ASSERT_NE(row, nullptr);
+    window->GetCommandView()->setCurrentItem(row);
+    row->setSelected(true);
+    window->CommandClicked(row, 1);
+    EXPECT_EQ(prompt.Messages.size(), 3u) << prompt.Messages.back().Text;
+    EXPECT_TRUE(WaitUntil([&] { return !std::filesystem::exists(older); }, 10000));
 }
