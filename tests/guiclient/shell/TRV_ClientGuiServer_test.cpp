@@ -5,6 +5,7 @@
 // service added in its dialog lands in the server's configuration; a second
 // program start hands over to the first.
 #include <QDialog>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <set>
 #include <filesystem>
 
 #include "ClientTestSupport.h"
@@ -355,7 +358,8 @@ TEST(ClientGuiServer, ConfigurationSyncCopiesACommandAndTheMailSettingsToASecond
 // The server's read-only mode is followed while connected, both ways,
 // within a few polls: here with every menu of the window and of its toolbar
 // open in turn while the mode changes under it (the window's entries are
-// updated under an open menu).
+// updated under an open menu); then the command row's menu is opened and
+// every entry triggered while it flips.
 TEST(ClientGuiServer, TheWindowFollowsTheServersReadOnlyModeUnderOpenMenus)
 {
     client_test::ConnectedClient client;
@@ -395,6 +399,81 @@ TEST(ClientGuiServer, TheWindowFollowsTheServersReadOnlyModeUnderOpenMenus)
         ASSERT_EQ(client.Server.Harbrook({"-server_set_read_only_mode", "0"}).ExitCode, 0);
     EXPECT_TRUE(WaitUntil([&] { return allEnabled(true); }, 3000));
     EXPECT_NE(window->GetInterface(), nullptr);
+
+    // The command row's menu: its file-changing entries follow the mode
+    // while it is open, and leave the window's list with it.
+    auto menuEnabled = [&](bool enabled) {
+        const TRV_List<QAction*>* list = window->GetMenuReadOnlyActions();
+        for (auto* node = list->GetHead(); node; node = node->m_Next) {
+            if (node->m_Item->isEnabled() != enabled)
+                return false;
+        }
+        return list->Count() > 0;
+    };
+    int followed = 0;
+    for (uint32_t menuMode : {1u, 0u}) {
+        QTimer::singleShot(0, [&, menuMode] {
+            EXPECT_TRUE(WaitUntil([&] { return QApplication::activePopupWidget() != nullptr; }, 3000));
+            EXPECT_TRUE(menuEnabled(menuMode == 1));
+            ASSERT_EQ(client.Server.Harbrook({"-server_set_read_only_mode", std::to_string(menuMode)}).ExitCode, 0);
+            if (WaitUntil([&] { return menuEnabled(menuMode == 0); }, 3000))
+                ++followed;
+            if (QApplication::activePopupWidget())
+                QApplication::activePopupWidget()->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), window->mapToGlobal(QPoint(40, 80)));
+        window->ShowCommandMenu(&event);
+        EXPECT_EQ(window->GetMenuReadOnlyActions()->Count(), 0u);
+    }
+    EXPECT_EQ(followed, 2);
+
+    // Every entry of the window's menus and toolbar triggered in turn while
+    // the mode flips, the dialogs and menus it opens closed as they show.
+    // Left out: leaving, disconnecting, and what reaches beyond loopback
+    // (update checks, web pages, the network search).
+    const std::set<QString> away = {"Exit", "Disconnect ...", "Check For Updates ...", "View Product Web Page ...",
+                                    "View Release Notes ...", "View Online Help ...", "Analyze Network Servers ...",
+                                    "Network", "Help"};
+    std::vector<QPointer<QAction>> actions;
+    std::function<void(QMenu*)> collect = [&](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            if (action->menu())
+                collect(action->menu());
+            else if (!action->isSeparator() && !away.count(action->text()))
+                actions.emplace_back(action);
+        }
+    };
+    for (QMenu* menu : menus)
+        collect(menu);
+    for (QAction* action : window->GetToolBar()->actions()) {
+        if (!action->isSeparator() && !action->menu() && !away.count(action->text()))
+            actions.emplace_back(action);
+    }
+    ASSERT_GE(actions.size(), 60u);
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    closer.start(30);
+    prompt.Answer = QMessageBox::Cancel;
+    mode = 0;
+    for (size_t i = 0; i < actions.size(); ++i) {
+        ASSERT_FALSE(actions[i].isNull()) << i;
+        if (i % 12 == 0) {
+            mode = !mode;
+            ASSERT_EQ(client.Server.Harbrook({"-server_set_read_only_mode", std::to_string(mode)}).ExitCode, 0);
+        }
+        if (actions[i]->isEnabled())
+            actions[i]->trigger();
+        WaitUntil([] { return false; }, 20);
+    }
+    closer.stop();
+    if (mode)
+        ASSERT_EQ(client.Server.Harbrook({"-server_set_read_only_mode", "0"}).ExitCode, 0);
+    EXPECT_TRUE(WaitUntil([&] { return window->GetInterface() && allEnabled(true); }, 10000));
 }
 
 // "-password" is refused before the program does anything: the value would
