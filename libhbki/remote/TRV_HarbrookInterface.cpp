@@ -108,6 +108,7 @@ int TRV_HarbrookInterface::Login(const char* userName, const char* password, uin
 {
     TRV_NetTransport* transport = GetNetTransport();
     uint32_t mode = transport->GetServerLoginMode();
+    m_LoginMessage.clear();
     char hostName[260] = {};
     TRV_GetHostName(hostName, sizeof(hostName));
     if (!userName || !password)
@@ -178,6 +179,9 @@ int TRV_HarbrookInterface::Login(const char* userName, const char* password, uin
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::Login: cannot get login status");
         return 0;
     }
+    char message[260] = {};
+    if (*loginStatus != 1 && results->GetField("LoginMessage", message, sizeof(message)))
+        m_LoginMessage = message;
     if (!results->GetField("ClientUserId", clientUserId)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::Login: cannot get client user ID");
         return 0;
