@@ -122,6 +122,50 @@ int64_t TRV_FileSystemMonitor::ReadInotifyLimit(const char* name)
     return value;
 }
 
+int TRV_FileSystemMonitor::InUserNamespace()
+{
+    // The machine's namespace maps every user id to itself in one line; a
+    // namespace of its own maps fewer (or none yet).
+    FILE* file = fopen("/proc/self/uid_map", "re");
+    if (!file)
+        return 0;
+    unsigned long long inside = 1, outside = 1, count = 0, next = 0;
+    const int read = fscanf(file, "%llu %llu %llu", &inside, &outside, &count);
+    const int more = read == 3 ? fscanf(file, "%llu", &next) : 0;
+    fclose(file);
+    const bool machine = read == 3 && inside == 0 && outside == 0 && count == 4294967295ull && more != 1;
+    return machine ? 0 : 1;
+}
+
+std::string TRV_FileSystemMonitor::DescribeInotifyLimit(const char* what)
+{
+    const std::string machine = std::string("fs.inotify.max_user_") + what;
+    const int64_t machineValue = ReadInotifyLimit((std::string("max_user_") + what).c_str());
+    char text[1024];
+    if (!InUserNamespace()) {
+        snprintf(text, sizeof(text),
+                 "the system's limit of inotify %s is reached (%s = %" PRId64
+                 "). Raise it as root with 'sysctl %s=<number>' (and in /etc/sysctl.conf to keep it)",
+                 what, machine.c_str(), machineValue, machine.c_str());
+        return text;
+    }
+    const std::string own = std::string("user.max_inotify_") + what;
+    int64_t ownValue = -1;
+    if (FILE* file = fopen(("/proc/sys/user/max_inotify_" + std::string(what)).c_str(), "re")) {
+        long long value = -1;
+        if (fscanf(file, "%lld", &value) == 1)
+            ownValue = value;
+        fclose(file);
+    }
+    snprintf(text, sizeof(text),
+             "the limit of inotify %s is reached. This process runs in a user namespace, where the limit is the "
+             "smallest of the namespace's own (%s = %" PRId64 ") and those of the namespaces above it, the "
+             "machine's among them (%s = %" PRId64 "). Raise the one that is reached where it is set, with "
+             "'sysctl %s=<number>' in the namespace or 'sysctl %s=<number>' on the machine",
+             what, own.c_str(), ownValue, machine.c_str(), machineValue, own.c_str(), machine.c_str());
+    return text;
+}
+
 void TRV_FileSystemMonitor::Notice(uint32_t kind, const char* format, ...)
 {
     char text[2 * TRV_MAX_PATH];
@@ -149,11 +193,8 @@ int TRV_FileSystemMonitor::AddWatch(const std::string& path, uint32_t mask)
             if (!m_LimitReported) {
                 m_LimitReported = true;
                 Notice(TRV_FSMON_NOTICE_LIMIT,
-                       "Directory not watched - %s: the system's limit of inotify watches is reached "
-                       "(fs.inotify.max_user_watches = %" PRId64
-                       "). Raise it as root with 'sysctl fs.inotify.max_user_watches=<number>' (and in "
-                       "/etc/sysctl.conf to keep it); changes in unwatched directories are not seen.",
-                       path.c_str(), ReadInotifyLimit("max_user_watches"));
+                       "Directory not watched - %s: %s; changes in unwatched directories are not seen.",
+                       path.c_str(), DescribeInotifyLimit("watches").c_str());
             }
         } else if (error != ENOENT && error != ENOTDIR) {
             Notice(TRV_FSMON_NOTICE_WATCH, "Cannot watch directory (%s) - %s", strerror(error), path.c_str());
@@ -646,12 +687,8 @@ int TRV_FileSystemMonitor::Start(TRV_FSMON_CALLBACK callback, void* context, TRV
         const int error = errno;
         m_Unwatched.store(1);
         if (error == EMFILE)
-            Notice(TRV_FSMON_NOTICE_LIMIT,
-                   "Directory not watched - %s: the system's limit of inotify instances is reached "
-                   "(fs.inotify.max_user_instances = %" PRId64
-                   "). Raise it as root with 'sysctl fs.inotify.max_user_instances=<number>' (and in "
-                   "/etc/sysctl.conf to keep it), or stop other programs that watch files.",
-                   m_Root.c_str(), ReadInotifyLimit("max_user_instances"));
+            Notice(TRV_FSMON_NOTICE_LIMIT, "Directory not watched - %s: %s, or stop other programs that watch files.",
+                   m_Root.c_str(), DescribeInotifyLimit("instances").c_str());
         else
             Notice(TRV_FSMON_NOTICE_WATCH, "Cannot watch directory (%s) - %s", strerror(error), m_Root.c_str());
         m_Status.store(TRV_STATUS_FAILED);

@@ -154,6 +154,14 @@ public:
 
     // The limit's value from /proc/sys/fs/inotify/<name>; -1 when unreadable.
     static int64_t ReadInotifyLimit(const char* name);
+    // What a reached limit of inotify "watches" or "instances" is, with its
+    // value and how to raise it. In a user namespace the limit that applies
+    // is the smallest of the namespace's own (user.max_inotify_<what>) and
+    // those above it, the machine's (fs.inotify.max_user_<what>) among
+    // them: both values are named.
+    static std::string DescribeInotifyLimit(const char* what);
+    // 1 when the process runs in a user namespace other than the machine's.
+    static int InUserNamespace();
 
     // The call that opens the inotify instance of a monitor (inotify_init1
     // unless replaced). The instance limit counts every process of the
