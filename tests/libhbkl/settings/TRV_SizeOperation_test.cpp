@@ -251,6 +251,17 @@ TEST(SizeOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
          "Invalid element 'ACT' in alnalysis action list"},
         {"<report-title>New</report-title><actions><action/></actions>", "Missing value of MODE"},
         {"<report-title>New</report-title><actions mode='PREVIEW'><action/></actions>", "Analysis condition is missing"},
+        {"<sorting-mode>4</sorting-mode>", "TRV_SizeOperation::ImportXml: Invalid element - SORTING-MODE"},
+        {"<dsc-mode>2</dsc-mode>", "TRV_SizeOperation::ImportXml: Invalid element - DSC-MODE"},
+        {"<report-history>many</report-history>", "TRV_SizeOperation::ImportXml: Invalid element - REPORT-HISTORY"},
+        {"<report-actions><action/></report-actions>",
+         "TRV_ReportActionList::ImportXml: invalid element in the report actions - ACTION"},
+        {"<report-actions><report-action><report-format>9</report-format></report-action></report-actions>",
+         "TRV_ReportAction::ImportXml: invalid report format - 9"},
+        {"<report-actions><report-action><action-type>2</action-type></report-action></report-actions>",
+         "TRV_ReportAction::ImportXml: invalid action type - 2"},
+        {"<report-actions><report-action><rules logic='NAND'/></report-action></report-actions>",
+         "Unsupported rules logic - NAND"},
     };
     for (const Case& c : cases) {
         Xml xml("<size name='x'>" + c.Body + "</size>");
