@@ -23,7 +23,6 @@
 
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
-#include "fs/TRV_AtomicFile.h"
 #include "support/KillTestSupport.h"
 #include "support/TempDir.h"
 
@@ -31,13 +30,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A name a writer of this system uses while it writes: its temporaries,
-// and the report database's journal.
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A name a writer of this system uses while it writes: its temporaries
+// (".<name>.hbk-tmp-<pid>-XXXXXX", "<name>.<run>.hbkftc"), and the report
+// database's journal.
 bool IsWritersName(const std::string& name)
 {
-    const std::string journal = "-journal";
-    return TRV_AtomicFile::WriterOfTempName(name.c_str()) != 0 ||
-           (name.size() > journal.size() && name.compare(name.size() - journal.size(), journal.size(), journal) == 0);
+    return name.find(".hbk-tmp-") != std::string::npos || EndsWith(name, ".hbkftc") || EndsWith(name, "-journal");
 }
 
 // Every such name under the roots.
@@ -49,7 +52,7 @@ std::vector<std::string> WritersNamesUnder(const std::vector<std::string>& roots
         for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
              it.increment(ec)) {
             const std::string name = it->path().filename().string();
-            if (IsWritersName(name) || (name.size() > 7 && name.compare(name.size() - 7, 7, ".hbkftc") == 0))
+            if (IsWritersName(name))
                 found.push_back(it->path().string());
         }
     }
@@ -142,7 +145,8 @@ private:
     bool m_Seen = false;
 };
 
-// Files of a tree by their path below it, with their contents.
+// Files of a tree by their path below it, with their sizes and a hash of
+// their contents (short enough to print).
 std::map<std::string, std::string> TreeFiles(const std::string& root)
 {
     std::map<std::string, std::string> files;
@@ -154,7 +158,9 @@ std::map<std::string, std::string> TreeFiles(const std::string& root)
         std::ifstream in(it->path(), std::ios::binary);
         std::stringstream content;
         content << in.rdbuf();
-        files[fs::relative(it->path(), root).string()] = content.str();
+        const std::string text = content.str();
+        files[fs::relative(it->path(), root).string()] =
+            std::to_string(text.size()) + " bytes, hash " + std::to_string(std::hash<std::string>()(text));
     }
     return files;
 }
