@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands/TRV_CommandInfo.h"
+#include "commands/TRV_OperationKinds.h"
 #include "common/TRV_HbkProduct.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -310,14 +311,31 @@ uint32_t TRV_TaskManager::ThreadFunc()
     return 1;
 }
 
-int TRV_TaskManager::ActiveLimitAllows() const
+uint32_t TRV_TaskManager::GetActiveLimit() const
 {
     uint32_t limit = 1;
     if (m_UserConfig) {
         std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
         limit = m_UserConfig->GetMaxActiveTasks();
     }
-    return m_RunningTasks.load() < limit ? 1 : 0;
+    return limit;
+}
+
+uint32_t TRV_TaskManager::GetRunningFiniteCount() const
+{
+    const uint32_t running = m_RunningTasks.load();
+    const uint32_t continuous = m_RunningContinuous.load();
+    return running > continuous ? running - continuous : 0;
+}
+
+int TRV_TaskManager::ActiveLimitAllows() const
+{
+    return GetRunningFiniteCount() < GetActiveLimit() ? 1 : 0;
+}
+
+int TRV_TaskManager::IsContinuous(const TRV_Task* task)
+{
+    return TRV_OperationHas(task->GetTaskType(), TRV_OP_CONTINUOUS);
 }
 
 int TRV_TaskManager::CarryOut(tagTRV_TASK_CMD* command)
@@ -403,10 +421,17 @@ int TRV_TaskManager::DoStartTask(TRV_Task* task)
         if (m_UserConfig->GetCommandList()->GetCommandInfo(name.c_str(), &info) && info)
             info->SetTaskId(task->GetTaskId());
     }
-    const uint32_t running = m_RunningTasks.load();
-    if (task->GetStartMode() != 1 && running > 0 && running != m_RunningMonitors.load()) {
+    // A task that runs until stopped never waits; one that ends by itself
+    // waits while the finite tasks already fill "MaxActiveTasks", and says
+    // so.
+    const uint32_t running = GetRunningFiniteCount();
+    const uint32_t limit = GetActiveLimit();
+    if (task->GetStartMode() != 1 && !IsContinuous(task) && running > 0 && running >= limit) {
+        char waiting[TRV_TASK_TEXT];
+        snprintf(waiting, sizeof(waiting), "Pending: %lu of MaxActiveTasks %lu running",
+                 static_cast<unsigned long>(running), static_cast<unsigned long>(limit));
         task->SetStatus(TRV_TASK_STATUS_PENDING);
-        task->SetStatusString("Pending");
+        task->SetStatusString(waiting);
         m_PendingTasks.fetch_add(1);
     } else {
         DoStartTask(task, 0);
@@ -440,6 +465,8 @@ int TRV_TaskManager::DoStartTask(TRV_Task* task, int /*fromPending*/)
         Lower(m_PendingTasks);
     if (started) {
         m_RunningTasks.fetch_add(1);
+        if (IsContinuous(task))
+            m_RunningContinuous.fetch_add(1);
         if (task->GetTaskType() == TRV_TASK_TYPE_MONITOR)
             m_RunningMonitors.fetch_add(1);
     } else {
@@ -583,7 +610,7 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
         return 1;
     }
     const uint32_t type = task->GetTaskType();
-    const int effective = type == TRV_TASK_TYPE_MONITOR || type == TRV_TASK_TYPE_RTSYNC ? 0 : cancel;
+    const int effective = task->IsCancelable() ? cancel : 0;
     task->GetReady()->Reset();
     TRV_HbkProcessManager* engine = task->GetProcessManager();
     // An engine that never started (a pending or idle task) has nothing to
@@ -662,6 +689,8 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
     // with.
     if (IsRunningStatus(previous)) {
         Lower(m_RunningTasks);
+        if (IsContinuous(task))
+            Lower(m_RunningContinuous);
         if (type == TRV_TASK_TYPE_MONITOR)
             Lower(m_RunningMonitors);
     } else if (previous == TRV_TASK_STATUS_PENDING) {

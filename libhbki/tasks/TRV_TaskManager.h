@@ -5,7 +5,8 @@
 // web interface, action controllers) queue commands in its command queue of
 // 256; the manager thread takes one per pass of its loop, carries it out,
 // and between commands watches the running tasks, starts pending ones by
-// priority while fewer than "MaxActiveTasks" run, cancels everything when
+// priority while fewer than "MaxActiveTasks" run (tasks that run until
+// stopped, TRV_OP_CONTINUOUS, take no place), cancels everything when
 // physical memory runs low, and triggers the user's periodic jobs.
 //
 // When a task stops, the manager stores its report, writes its error log,
@@ -438,7 +439,14 @@ private:
     void UnlinkFromList(TRV_Task* task);
     void LeaveCounters(TRV_Task* task, uint32_t previousStatus);
     void CallProcessCallback(uint32_t taskId, uint32_t event, uint32_t value);
+    // "MaxActiveTasks" (1 without a user configuration).
+    uint32_t GetActiveLimit() const;
+    // The running tasks that end by themselves: those that take a place
+    // under the limit.
+    uint32_t GetRunningFiniteCount() const;
     int ActiveLimitAllows() const;
+    // 1 for a task that runs until stopped (TRV_OP_CONTINUOUS).
+    static int IsContinuous(const TRV_Task* task);
     void DrainQueue();
     // A command carried out or dropped no longer holds its task's ready event.
     static void EndWaited(tagTRV_TASK_CMD* command);
@@ -463,6 +471,7 @@ private:
     std::atomic<uint32_t> m_CompletedTasks{0};
     std::atomic<uint32_t> m_FailedTasks{0};
     std::atomic<uint32_t> m_RunningMonitors{0};
+    std::atomic<uint32_t> m_RunningContinuous{0};
     std::atomic<uint32_t> m_CommandCount{0};
     mutable std::shared_mutex m_ListLock;
     TRV_TaskList m_TaskList;

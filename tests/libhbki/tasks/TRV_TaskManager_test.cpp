@@ -193,18 +193,32 @@ const QueueCase kQueueCases[] = {
          EXPECT_EQ(run.Manager.GetRunningTaskCount(), 0u);
          EXPECT_EQ(run.Manager.GetPendingTaskCount(), 0u);
      }},
-    {"a task beside a change monitor starts at once; beside an analysis it waits",
+    {"a task beside a change monitor and a real-time sync starts at once; beside an analysis it waits and says "
+     "why; a task that runs until stopped never waits",
      [](QueueRun& run) {
          ASSERT_EQ(run.Manager.Init(1), 1);
          TRV_TaskRef monitor = run.Start("Monitor", TRV_TASK_TYPE_MONITOR);
-         TRV_TaskRef analysis = run.Start("Analysis");
+         TRV_TaskRef realTime = run.Start("Real-Time", TRV_TASK_TYPE_RTSYNC);
+         EXPECT_EQ(realTime->GetStatus(), TRV_TASK_STATUS_RUNNING);
+         ScriptedEngine* analysisEngine = run.Engine();
+         TRV_TaskRef analysis = run.Start("Analysis", TRV_TASK_TYPE_ANALYZE, analysisEngine);
          EXPECT_EQ(analysis->GetStatus(), TRV_TASK_STATUS_RUNNING);
          TRV_TaskRef waiting = run.Start("Waiting");
          EXPECT_EQ(waiting->GetStatus(), TRV_TASK_STATUS_PENDING);
-         // A monitor is never canceled: it ends with its engine's status.
-         ASSERT_EQ(run.Manager.StopTask(monitor->GetTaskId()), 1);
-         ASSERT_TRUE(run.WaitStatus(monitor, TRV_TASK_STATUS_COMPLETED));
+         EXPECT_EQ(waiting->GetStatusString(), "Pending: 1 of MaxActiveTasks 1 running");
+         TRV_TaskRef lateMonitor = run.Start("Late Monitor", TRV_TASK_TYPE_MONITOR);
+         EXPECT_EQ(lateMonitor->GetStatus(), TRV_TASK_STATUS_RUNNING);
+         EXPECT_EQ(waiting->GetStatus(), TRV_TASK_STATUS_PENDING);
+         // Neither is ever canceled: each ends with its engine's status.
+         for (const TRV_TaskRef* continuous : {&monitor, &realTime, &lateMonitor}) {
+             ASSERT_EQ(run.Manager.StopTask((*continuous)->GetTaskId()), 1);
+             ASSERT_TRUE(run.WaitStatus(*continuous, TRV_TASK_STATUS_COMPLETED));
+         }
          EXPECT_EQ(run.Manager.GetRunningMonitorCount(), 0u);
+         EXPECT_EQ(waiting->GetStatus(), TRV_TASK_STATUS_PENDING);
+         analysisEngine->Finish(TRV_TASK_STATUS_COMPLETED);
+         ASSERT_TRUE(run.WaitStatus(waiting, TRV_TASK_STATUS_RUNNING));
+         EXPECT_EQ(waiting->GetStatusString(), "Running");
      }},
     {"an engine that does not start fails its task",
      [](QueueRun& run) {
