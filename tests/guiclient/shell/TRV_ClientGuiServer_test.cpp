@@ -147,14 +147,15 @@ TEST(ClientGuiServer, PollsAndReconnectsWhileADialogIsOpen)
     auto window = OpenWindow(&params);
     ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }, 15000));
     QTreeWidgetItem* row = window->GetCommandView()->topLevelItem(0);
-    ASSERT_EQ(row->text(4).toStdString(), "NA");
+    // The row's last start, none yet.
+    ASSERT_EQ(row->text(2).toStdString(), "NA");
     TRV_HarbrookInterface* remote = window->GetInterface();
     bool ran = false;
     client_test::OnModal<TRV_ClientAboutDlg>([&](TRV_ClientAboutDlg* dialog) {
         EXPECT_GT(window->GetBusyCounter(), 0);
         const ProgramResult run = server.Harbrook({"-server_execute", "Home Space", "-wait", "-quiet"});
         EXPECT_EQ(run.ExitCode, 0) << run.Output;
-        EXPECT_TRUE(WaitUntil([&] { return row->text(4) != "NA"; }, 5000));
+        EXPECT_TRUE(WaitUntil([&] { return row->text(2) != "NA"; }, 5000));
         EXPECT_EQ(server.Stop(), 0);
         EXPECT_TRUE(WaitUntil([&] { return window->IsConnectionLost() != 0; }, 3000));
         EXPECT_EQ(window->GetCommandView()->topLevelItemCount(), 1);
