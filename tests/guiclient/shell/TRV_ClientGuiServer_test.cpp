@@ -198,6 +198,7 @@ TEST(ClientGuiServer, AUserDisconnectStaysAndAWrongPasswordKeepsTheConnection)
     EXPECT_EQ(prompt.Messages[0].Text, "The specified user name and/or password are invalid.");
     EXPECT_EQ(window->GetInterface(), remote);
     EXPECT_EQ(window->GetStatusTextLabel()->text().toStdString(), "Connected To: 127.0.0.1");
+    ASSERT_NE(window->GetInterface(), nullptr);
     char info[260] = "";
     EXPECT_EQ(window->GetInterface()->GetVersionInfo(info), 1);
 
