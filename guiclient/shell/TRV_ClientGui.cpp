@@ -164,14 +164,8 @@ int TRV_ClientGui::DoConnect(const char* host, uint16_t port, const char* user, 
     }
     m_LoginRefused = 0;
     m_UserDisconnected = 0;
-    m_ConnectionLost = 0;
-    SetServerViewsEnabled(true);
-    if (m_StatusIcon)
-        m_StatusIcon->setPixmap(QPixmap(":/images/ready_16px.png"));
-    if (m_StatusText)
-        m_StatusText->setText(QString("Connected To: %1").arg(QString::fromUtf8(host)));
     snprintf(m_ConnectionTitle, sizeof(m_ConnectionTitle), "Harbrook Client - Connected To: %s@%s", user, host);
-    SetClientStatus(1, m_ConnectionTitle);
+    ShowConnected(host);
     m_LastMessageId = 0xFFFFFFFFu;
     if (m_LogView)
         m_LogView->ResetLog();
@@ -180,6 +174,17 @@ int TRV_ClientGui::DoConnect(const char* host, uint16_t port, const char* user, 
         m_UpdateManager.reset();
     m_Interface->ResetTasksStatistics();
     return 1;
+}
+
+void TRV_ClientGui::ShowConnected(const char* host)
+{
+    m_ConnectionLost = 0;
+    SetServerViewsEnabled(true);
+    if (m_StatusIcon)
+        m_StatusIcon->setPixmap(QPixmap(":/images/ready_16px.png"));
+    if (m_StatusText)
+        m_StatusText->setText(QString("Connected To: %1").arg(QString::fromUtf8(host)));
+    SetClientStatus(1, m_ConnectionTitle);
 }
 
 void TRV_ClientGui::ShowConnectionLost()
@@ -217,13 +222,7 @@ int TRV_ClientGui::Reconnect()
         return 0;
     m_ClientUserId = userId;
     m_Permissions = permissions;
-    m_ConnectionLost = 0;
-    SetServerViewsEnabled(true);
-    if (m_StatusIcon)
-        m_StatusIcon->setPixmap(QPixmap(":/images/ready_16px.png"));
-    if (m_StatusText)
-        m_StatusText->setText(QString("Connected To: %1").arg(QString::fromUtf8(host)));
-    SetClientStatus(1, m_ConnectionTitle);
+    ShowConnected(host);
     // The next poll rebuilds the rows and the log from the server's state;
     // the configuration copies are read again only where no open window
     // works on them.

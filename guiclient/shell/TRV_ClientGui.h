@@ -402,6 +402,9 @@ private:
     // The saved connection with the start options over it.
     void GetConnectDefaults(char* host, uint16_t* port, char* user, char* password) const;
     void CollectUpdateCheck();
+    // The live state of the connection to the host: lists back, status bar
+    // and tray.
+    void ShowConnected(const char* host);
     // A failed poll: the lists keep their last data greyed, the status bar
     // says when the connection was lost.
     void ShowConnectionLost();

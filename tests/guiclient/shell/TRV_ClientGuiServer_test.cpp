@@ -64,6 +64,22 @@ std::unique_ptr<TRV_ClientGui> OpenWindow(TRV_ConfigObj* params)
     return window;
 }
 
+// The connect dialog filled in as the administrator with the password and
+// its Connect button clicked (grabbed first under the screenshot's name).
+void TypeLogin(TRV_ClientGui* window, uint16_t port, const char* password, const char* screenshot = nullptr)
+{
+    client_test::OnModal<TRV_ClientConnectDlg>([=](TRV_ClientConnectDlg* dialog) {
+        dialog->GetHostEdit()->setText("127.0.0.1");
+        dialog->GetPortEdit()->setText(QString::number(port));
+        dialog->GetUserEdit()->setText("admin");
+        dialog->GetPasswordEdit()->setText(password);
+        if (screenshot)
+            TakeScreenshot(dialog, screenshot);
+        dialog->GetConnectButton()->click();
+    });
+    window->ConnectToServer();
+}
+
 }  // namespace
 
 TEST(ClientGuiServer, ShowsTheSavedCommandsAndReconnectsAfterTheServerCameBack)
@@ -187,16 +203,7 @@ TEST(ClientGuiServer, AUserDisconnectStaysAndAWrongPasswordKeepsTheConnection)
     ASSERT_TRUE(client.Start()) << client.Server.Server->Output;
     TRV_ClientGui* window = client.Window.get();
     FakePrompt prompt;
-    auto typeInto = [&](const char* password) {
-        client_test::OnModal<TRV_ClientConnectDlg>([&, password](TRV_ClientConnectDlg* dialog) {
-            dialog->GetHostEdit()->setText("127.0.0.1");
-            dialog->GetPortEdit()->setText(QString::number(client.Server.Port));
-            dialog->GetUserEdit()->setText("admin");
-            dialog->GetPasswordEdit()->setText(password);
-            dialog->GetConnectButton()->click();
-        });
-        window->ConnectToServer();
-    };
+    auto typeInto = [&](const char* password) { TypeLogin(window, client.Server.Port, password); };
     TRV_HarbrookInterface* remote = window->GetInterface();
     typeInto("wrong");
     ASSERT_EQ(prompt.Messages.size(), 1u);
@@ -295,16 +302,7 @@ TEST(ClientGuiServer, AWrongPasswordIsRefusedAndATextExtractionServiceIsAdded)
     auto window = OpenWindow(&params);
     ASSERT_TRUE(WaitUntil([&] { return window->IsAutoReconnectHeld() != 0; }, 10000));
     auto typeInto = [&](const char* password) {
-        client_test::OnModal<TRV_ClientConnectDlg>([&, password](TRV_ClientConnectDlg* dialog) {
-            dialog->GetHostEdit()->setText("127.0.0.1");
-            dialog->GetPortEdit()->setText(QString::number(server.Port));
-            dialog->GetUserEdit()->setText("admin");
-            dialog->GetPasswordEdit()->setText(password);
-            if (std::string(password) == "wrong")
-                TakeScreenshot(dialog, "connect-dialog");
-            dialog->GetConnectButton()->click();
-        });
-        window->ConnectToServer();
+        TypeLogin(window.get(), server.Port, password, std::string(password) == "wrong" ? "connect-dialog" : nullptr);
     };
     typeInto("wrong");
     ASSERT_EQ(prompt.Messages.size(), 1u);
