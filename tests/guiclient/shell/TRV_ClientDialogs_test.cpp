@@ -39,7 +39,11 @@
 #include "sidebar/TRV_MonitorsViewWidget.h"
 #include "sidebar/TRV_MultiViewHeader.h"
 #include "sidebar/TRV_MultiViewMonitors.h"
+#include "sidebar/TRV_MultiViewDisk.h"
 #include "sidebar/TRV_MultiViewSpace.h"
+#include "sidebar/TRV_MultiViewSystem.h"
+#include "sidebar/TRV_DiskStatusLabel.h"
+#include "sidebar/TRV_SystemStatusLabel.h"
 
 namespace {
 
@@ -214,6 +218,67 @@ TEST(ClientSideBar, FreeSpaceIsSummedOverTheEnabledMonitors)
     }
     bar.ResetViews();
     EXPECT_EQ(std::string(panel->GetLabel()->GetStatsLabel()->GetStatsString()), "Disconnected");
+}
+
+// Free memory and transfer rates arrive in megabytes and megabytes a second;
+// the side bar shows them in the unit that suits their size.
+TEST(ClientSideBar, MemoryAndTransferRatesAreShownInTheirUnits)
+{
+    client_test::ClientServer places;
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_ClientGui window(nullptr, &params);
+    TRV_ClientSideBar bar(nullptr, &window);
+    TRV_MultiView* systemView = nullptr;
+    TRV_MultiView* rateView = nullptr;
+    ASSERT_EQ(bar.AddView(3, nullptr, &systemView), 1);
+    ASSERT_EQ(bar.AddView(7, nullptr, &rateView), 1);
+    auto* system = static_cast<TRV_MultiViewSystem*>(systemView->GetPanel());
+    auto* rate = static_cast<TRV_MultiViewDisk*>(rateView->GetPanel());
+    const struct {
+        double MemFree, DiskRate, ReadRate, WriteRate;
+        const char* SystemStats;
+        const char* RateValue;
+        const char* RateStats;
+    } cases[] = {
+        {22979.5, 0.5, 0.25, 0.25, "Memory Usage: 40 %   Free: 22.44 GB", "512.00 KB/Sec",
+         "Read: 256.00 KB/Sec   Write: 256.00 KB/Sec"},
+        {512.0, 1536.0, 1024.0, 512.0, "Memory Usage: 40 %   Free: 512.00 MB", "1.50 GB/Sec",
+         "Read: 1.00 GB/Sec   Write: 512.00 MB/Sec"},
+        {0.0, 0.0, 0.0, 0.0, "Memory Usage: 40 %   Free: 0 Bytes", "0 Bytes/Sec", "Read: 0 Bytes/Sec   Write: 0 Bytes/Sec"},
+    };
+    for (const auto& c : cases) {
+        TRV_ConfigObj server("ServerStatusObj", nullptr);
+        TRV_ConfigObj monitors("MonitorsStatusObj", nullptr);
+        server.AddField("SysStatus", 1u, 1);
+        server.AddField("CpuUsage", 12.5, 1);
+        server.AddField("MemUsage", 40.0, 1);
+        server.AddField("MemFree", c.MemFree, 1);
+        server.AddField("DiskRate", c.DiskRate, 1);
+        server.AddField("ReadRate", c.ReadRate, 1);
+        server.AddField("WriteRate", c.WriteRate, 1);
+        bar.UpdateViews(&server, &monitors);
+        EXPECT_EQ(std::string(system->GetLabel()->GetStatsLabel()->GetStatsString()), c.SystemStats);
+        EXPECT_EQ(std::string(rate->GetLabel()->GetValueString()), c.RateValue);
+        EXPECT_EQ(std::string(rate->GetLabel()->GetStatsLabel()->GetStatsString()), c.RateStats);
+    }
+}
+
+// The " - Update - " button that a found update shows opens the update
+// action; without a connection that action says so.
+TEST(ClientUpdateButton, AClickReachesTheUpdateAction)
+{
+    client_test::ClientServer places;
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_ClientGui window(nullptr, &params);
+    ASSERT_EQ(window.LoadConfig(), 1);
+    ASSERT_EQ(window.InitGui(), 1);
+    QToolButton* button = window.GetUpdateButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    FakePrompt prompt;
+    button->click();
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text, "Harbrook Client is not connected.\nConnect to a server and try again.");
 }
 
 TEST(ClientLogView, KeepsTheNewestThousandAndASessionClearsIt)
