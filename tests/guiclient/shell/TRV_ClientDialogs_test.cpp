@@ -13,6 +13,8 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -61,6 +63,13 @@ std::string ParamsOf(std::vector<const char*> words, int* result)
     return text;
 }
 
+// A key typed into the edit, as the user types it.
+void Press(QLineEdit* edit, const char* key)
+{
+    QKeyEvent event(QEvent::KeyPress, key[0], Qt::NoModifier, QString::fromUtf8(key));
+    QApplication::sendEvent(edit, &event);
+}
+
 }  // namespace
 
 TEST(ClientParams, TheCommandLineBecomesParamsWithoutAPassword)
@@ -82,6 +91,52 @@ TEST(ClientParams, TheCommandLineBecomesParamsWithoutAPassword)
         EXPECT_EQ(ParamsOf(c.Words, &result), c.Params) << c.Params;
         EXPECT_EQ(result, c.Result) << c.Params;
     }
+}
+
+// A password on the command line is overwritten in place and stops the
+// client (the process list would show it for the life of the process).
+TEST(ClientParams, APasswordOnTheCommandLineIsWipedAndRefused)
+{
+    struct Case {
+        std::vector<std::string> Words;
+        const char* After;
+        int Found;
+    } cases[] = {
+        {{"-host", "a", "-port", "80"}, "-host a -port 80", 0},
+        {{"-user", "ann", "-password", "s3cret", "two", "-port", "9"}, "-user ann -password xxxxxx xxx -port 9", 1},
+        {{"-password"}, "-password", 1},
+        {{"-password_hint", "p"}, "-password_hint p", 0},
+    };
+    for (Case& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("hbkgui")};
+        for (std::string& word : c.Words)
+            argv.push_back(word.data());
+        EXPECT_EQ(WipeCommandLinePassword(static_cast<int>(argv.size()), argv.data()), c.Found) << c.After;
+        std::string after;
+        for (const std::string& word : c.Words)
+            after += (after.empty() ? "" : " ") + word;
+        EXPECT_EQ(after, c.After);
+    }
+}
+
+// A password filled in for one server is not sent to another: editing the
+// host or the port clears it; a password the user typed stays.
+TEST(ClientConnectDlg, EditingTheServerClearsAPasswordFilledInForIt)
+{
+    for (int edited = 0; edited < 3; ++edited) {
+        TRV_ClientConnectDlg dialog(nullptr, "srv", 8094, "ann", "saved-pw");
+        if (edited == 2) {
+            dialog.GetPasswordEdit()->clear();
+            for (const char* key : {"t", "y", "p", "e", "d"})
+                Press(dialog.GetPasswordEdit(), key);
+        }
+        Press(edited == 1 ? dialog.GetPortEdit() : dialog.GetHostEdit(), "1");
+        EXPECT_EQ(dialog.GetPasswordEdit()->text().toStdString(), edited == 2 ? "typed" : "") << edited;
+    }
+    // Untouched, the filled-in server keeps its password.
+    TRV_ClientConnectDlg kept(nullptr, "srv", 8094, "ann", "saved-pw");
+    Press(kept.GetUserEdit(), "1");
+    EXPECT_EQ(kept.GetPasswordEdit()->text().toStdString(), "saved-pw");
 }
 
 TEST(ClientConnectDlg, ChecksTheServerAndPortAndGivesTheEntriesBack)
