@@ -139,6 +139,8 @@ TEST_F(OrganizeProgramTest, LinksInsideTheDestinationAreNoWayOut)
         } else {
             EXPECT_EQ(fs::exists(fs::symlink_status(source)), mode.find("MOVE") == std::string::npos) << run.Output;
         }
+    }
+}
 
 // Organizing makes no report: a report option with -execute is a usage
 // error (exit code 1) that names the option, and nothing is organized or
