@@ -286,6 +286,6 @@ void TRV_DupPreviewDlg::ExecuteActions()
     if (TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning",
                                "There will be no way to restore deleted or moved files.\n"
                                "Are you sure you want to continue?",
-                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
         accept();
 }

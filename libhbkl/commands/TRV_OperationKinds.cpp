@@ -6,6 +6,7 @@ constexpr uint32_t kCommand = TRV_OP_COMMAND;
 constexpr uint32_t kAnalysis = TRV_OP_COMMAND | TRV_OP_BATCH_ANALYSIS | TRV_OP_HAS_RESULTS | TRV_OP_GROUP_MEMBER;
 constexpr uint32_t kMember = TRV_OP_COMMAND | TRV_OP_GROUP_MEMBER;
 constexpr uint32_t kChanges = TRV_OP_CHANGES_FILES;
+constexpr uint32_t kCopies = TRV_OP_CHANGES_FILES | TRV_OP_CHANGES_BY_OVERWRITE;
 
 constexpr TRV_OperationKind kKinds[] = {
     {TRV_CMD_SEARCH, "search", "File Search", "File Search Command", ":/images/search_files_16px.png",
@@ -17,13 +18,14 @@ constexpr TRV_OperationKind kKinds[] = {
     {TRV_CMD_ANALYZE, "analyze", "Disk Space Analysis", "Disk Space Analysis Command", ":/images/analyze_16px.png",
      "Disk Space Analysis", "analyze", kAnalysis},
     {TRV_CMD_DUPLICATES, "duplicates", "Duplicate Files Search", "Duplicate Files Search Command",
-     ":/images/duplicates_16px.png", "Duplicate Files Search", "duplicates", kAnalysis | TRV_OP_PROCESS_MODE},
+     ":/images/duplicates_16px.png", "Duplicate Files Search", "duplicates",
+     kAnalysis | TRV_OP_PROCESS_MODE | TRV_OP_CHANGES_BY_ACTIONS},
     {TRV_CMD_HASH, "hash", "Hash Signatures", "Hash Signatures Command", ":/images/signatures_16px.png",
      "File Hash Signature", "hash", kMember | TRV_OP_HAS_RESULTS},
     {TRV_CMD_COPY, "copy", "File Copy", "File Copy Command", ":/images/file_copy_16px.png", "File Copy", "copy",
-     kMember | kChanges},
+     kMember | kCopies},
     {TRV_CMD_MOVE, "move", "File Move", "File Move Command", ":/images/file_move_16px.png", "File Move", "move",
-     kMember | kChanges},
+     kMember | kCopies},
     {TRV_CMD_DELETE, "delete", "File Delete", "File Delete Command", ":/images/file_delete_16px.png", "File Delete",
      "delete", kMember | kChanges},
     {TRV_CMD_SYNC, "sync", "File Synchronization", "File Synchronization Command", ":/images/synchronize_16px.png",
@@ -44,7 +46,7 @@ constexpr TRV_OperationKind kKinds[] = {
     {TRV_CMD_ATTRIBUTES, "attributes", "Change File Attributes", "Change File Attributes Command",
      ":/images/attributes_16px.png", "Change File Attributes", "attributes", kCommand | kChanges},
     {TRV_CMD_SCOPY, "scopy", "Secure File Copy", "Secure File Copy Command", ":/images/scopy_16px.png",
-     "Secure File Copy", "scopy", kMember | kChanges},
+     "Secure File Copy", "scopy", kMember | kCopies},
     {TRV_CMD_SSYNC, "ssync", "Secure File Sync", "Secure File Sync Command", ":/images/ssync_16px.png",
      "Secure File Sync", "ssync", kMember | TRV_OP_NO_INPUTS | kChanges},
     // The disk benchmark runs from command files only; it has no task
