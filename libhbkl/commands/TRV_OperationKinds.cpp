@@ -49,9 +49,11 @@ constexpr TRV_OperationKind kKinds[] = {
      "Secure File Copy", "scopy", kMember | kCopies},
     {TRV_CMD_SSYNC, "ssync", "Secure File Sync", "Secure File Sync Command", ":/images/ssync_16px.png",
      "Secure File Sync", "ssync", kMember | TRV_OP_NO_INPUTS | kChanges},
-    // The disk benchmark runs from command files only; it has no task
-    // description of its own.
-    {TRV_CMD_PERF, nullptr, nullptr, nullptr, nullptr, "Invalid Task Type", "process", 0},
+    // A saved disk benchmark names its test directory in its settings (no
+    // inputs) and writes its test files there; it has no task description
+    // of its own.
+    {TRV_CMD_PERF, "perf", "Disk Benchmark", "Disk Benchmark Command", ":/images/perf_16px.png",
+     "Invalid Task Type", "process", kCommand | TRV_OP_NO_INPUTS | kChanges},
     {TRV_CMD_GROUP, "group", "Command Group", "Command Group", ":/images/folder_16px.png", "Invalid Task Type",
      "process", kCommand | TRV_OP_GROUP | TRV_OP_NO_INPUTS | kChanges},
     {TRV_CMD_COMPARE, "compare", "Compare Directories", "Compare Directories Command", ":/images/select_16px.png",

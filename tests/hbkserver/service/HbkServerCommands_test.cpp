@@ -9,6 +9,7 @@
 #include <iterator>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
 #include "config/TRV_HbkUserList.h"
+#include "jobs/TRV_Job.h"
+#include "jobs/TRV_JobList.h"
 #include "hbkserver/ServerTestSupport.h"
 #include "net/TRV_NetSettings.h"
 #include "remote/TRV_HarbrookInterface.h"
@@ -127,9 +130,6 @@ TEST_F(HbkServerCommands, AdministerARunningServer)
     EXPECT_EQ(server.Output.find("adm1n-pw"), std::string::npos);
 }
 
-// A backup restored gives the server exactly the saved commands it held:
-// one unchanged since is restored, one deleted since comes back and one added
-// since goes.
 // Read-only mode is the server's: with it on, a command that changes files
 // can be neither imported, renamed, deleted nor started, by any client;
 // the refusal names the mode. Other commands stay editable, and switching
@@ -174,17 +174,29 @@ TEST_F(HbkServerCommands, ReadOnlyModeRefusesEditingAndStartingFileChangingComma
     EXPECT_TRUE(std::filesystem::exists(victim + "/keep.txt"));
 }
 
+// A backup restored gives the server exactly the saved commands it held:
+// one unchanged since is restored, one deleted since comes back and one added
+// since goes. Each keeps its id, so a periodic job still starts the command
+// it was made for; a job whose command is not in the backup is disabled.
 TEST_F(HbkServerCommands, RestoringABackupGivesExactlyItsSavedCommandsBack)
 {
     const std::string input = m_Places.Dir().Path();
+    // Ids with gaps, as commands deleted before the backup leave them.
+    const std::map<std::string, uint32_t> ids = {{"c1", 5}, {"c2", 9}};
     m_Places.EditUserConfig(false, [&](TRV_HbkConfigUser* user) {
-        for (const char* name : {"c1", "c2"}) {
+        for (const auto& [name, id] : ids) {
             TRV_Command command(user);
-            command.SetName(name);
+            command.SetName(name.c_str());
             command.SetType(3);
             command.AddInputDir(input.c_str());
             TRV_CommandInfo* info = nullptr;
-            ASSERT_EQ(user->GetCommandList()->AddCommand(&command, TRV_NO_ID, &info, 0), 1) << name;
+            ASSERT_EQ(user->GetCommandList()->AddCommand(&command, id, &info, 0), 1) << name;
+        }
+        for (const auto& [name, id] : std::map<std::string, uint32_t>{{"j-c2", 9}, {"j-gone", 77}}) {
+            auto job = std::make_unique<TRV_Job>();
+            ASSERT_TRUE(job->SetJobName(name.c_str()) && job->AddCommand(id));
+            ASSERT_EQ(user->GetJobList()->AddJob(job.get()), 1);
+            job.release();
         }
     });
     ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
@@ -231,6 +243,23 @@ TEST_F(HbkServerCommands, RestoringABackupGivesExactlyItsSavedCommandsBack)
     EXPECT_TRUE(exists(admin.get(), "c1"));
     EXPECT_TRUE(exists(admin.get(), "c2"));
     EXPECT_FALSE(exists(admin.get(), "c3"));
+    for (const auto& [name, id] : ids) {
+        uint32_t status = 0, type = 0, restoredId = 0;
+        ASSERT_EQ(admin->IsCommandExists(name.c_str(), &status, &type, &restoredId), 1);
+        EXPECT_EQ(restoredId, id) << name;
+    }
+    TRV_JobList jobs;
+    ASSERT_EQ(admin->GetJobList(&jobs), 1);
+    TRV_Job* job = nullptr;
+    ASSERT_TRUE(jobs.GetJob("j-c2", &job));
+    EXPECT_EQ(job->IsEnabled(), 1);
+    ASSERT_NE(job->GetCommands()->GetHead(), nullptr);
+    EXPECT_EQ(job->GetCommands()->GetHead()->m_Item, 9u);
+    ASSERT_TRUE(jobs.GetJob("j-gone", &job));
+    EXPECT_EQ(job->IsEnabled(), 0);
+    EXPECT_NE(restored.Output.find("Periodic job disabled - j-gone: its command (id 77) is not in the configuration"),
+              std::string::npos)
+        << restored.Output;
     admin.reset();
     server.Signal(SIGTERM);
     EXPECT_EQ(server.Finish(), 0);
