@@ -467,6 +467,15 @@ int TRV_HbkWebSrv::IsSessionOwnerValid(const std::string& owner)
     return 0;
 }
 
+int TRV_HbkWebSrv::IsServerUserName(const std::string& name)
+{
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    for (auto* node = m_UserConfig->GetUserList()->GetHead(); node; node = node->m_Next)
+        if (strcmp(node->m_Item->GetUserName(), name.c_str()) == 0)
+            return 1;
+    return 0;
+}
+
 int TRV_HbkWebSrv::DropSessions()
 {
     return TRV_HbkWebSessions::Instance().DropAll();
@@ -627,13 +636,16 @@ int TRV_HbkWebSrv::SendReportFile(tagTRV_HTTP_WEB_DATA* webData, const char* res
         AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_BAD_RESOURCE);
         return 1;
     }
-    if (!TRV_IsFileExists(path)) {
+    // The directory also holds the report store's own files (its index, the
+    // stored reports): only the documents the pages export are given out.
+    if (!IsExportedReportName(name) || !TRV_IsFileExists(path)) {
         AddErrorMessage(webData, 200, 1, "Report file does not exist");
         return 1;
     }
     TRV_HttpReply* reply = webData->Reply;
     reply->ReplyKind = TRV_HTTP_REPLY_FILE;
-    reply->FileName = path;
+    reply->FileDirectory = reports;
+    reply->FileName = name;
     reply->FileContentType = TRV_HttpData::ContentTypeOf(name.c_str());
     // A download, never a page of this origin.
     reply->FileDisposition = "attachment; filename=\"" + name + "\"";

@@ -713,6 +713,60 @@ std::string TRV_HbkWebSrv::FreeReportFileName(const std::string& reportsDir, con
     }
 }
 
+namespace {
+
+// Skips at least one digit (exactly count when count is not 0).
+bool SkipDigits(const std::string& text, size_t* at, size_t count)
+{
+    size_t end = *at;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9' && (!count || end - *at < count))
+        ++end;
+    if (end == *at || (count && end - *at != count))
+        return false;
+    *at = end;
+    return true;
+}
+
+bool SkipText(const std::string& text, size_t* at, const char* expected)
+{
+    const size_t length = strlen(expected);
+    if (text.compare(*at, length, expected) != 0)
+        return false;
+    *at += length;
+    return true;
+}
+
+// "_YYYYMMDD_HHMMSS" as the export names carry it.
+bool SkipStamp(const std::string& text, size_t* at)
+{
+    return SkipText(text, at, "_") && SkipDigits(text, at, 8) && SkipText(text, at, "_") && SkipDigits(text, at, 6);
+}
+
+}  // namespace
+
+int TRV_HbkWebSrv::IsExportedReportName(const std::string& name)
+{
+    // A saved report: "harbrook_report_<id>_<stamp>[_<n>].<format's extension>".
+    size_t at = 0;
+    if (SkipText(name, &at, "harbrook_report_") && SkipDigits(name, &at, 0) && SkipStamp(name, &at)) {
+        size_t number = at;
+        if (SkipText(name, &number, "_") && SkipDigits(name, &number, 0))
+            at = number;
+        if (SkipText(name, &at, "."))
+            for (const ExportFormat& format : kReportFormats)
+                if (name.compare(at, std::string::npos, format.Extension) == 0)
+                    return 1;
+        return 0;
+    }
+    // A users or hosts analysis: "<report file prefix>_users_report_<stamp>.pdf".
+    at = 0;
+    if (!SkipText(name, &at, m_Config->GetReportFilePrefix()))
+        return 0;
+    if (!SkipText(name, &at, "_users_report") && !SkipText(name, &at, "_hosts_report"))
+        return 0;
+    return SkipStamp(name, &at) && name.compare(at, std::string::npos, ".pdf") == 0 ? 1 : 0;
+}
+
 int TRV_HbkWebSrv::ShowCommandResults(tagTRV_HTTP_WEB_DATA* webData)
 {
     uint32_t id = 0;

@@ -335,6 +335,12 @@ int TRV_HbkWebSrv::SetupLogin(tagTRV_HTTP_WEB_DATA* webData)
         AddErrorMessage(webData, 200, 1, "The specified passwords do not match.");
         return 1;
     }
+    // A server account of that name is checked first at every login: a web
+    // login under its name could never be used.
+    if (IsServerUserName(name)) {
+        AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_LOGIN_NAME_TAKEN);
+        return 1;
+    }
     if (!m_WebLogin.Set(name.c_str(), password.c_str())) {
         AddErrorMessage(webData, 200, 1, "Cannot save the web login.");
         return 1;

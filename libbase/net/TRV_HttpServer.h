@@ -50,6 +50,10 @@ struct TRV_HttpReply {
     std::string FileName;
     std::string FileContentType = "application/octet-stream";
     std::string FileDisposition;
+    // Set: FileName is one entry of this directory, opened there without
+    // following a link, and served only as a regular file of one name (no
+    // second hard link).
+    std::string FileDirectory;
     int DynamicContent = 0;
     // 0 lets public resources be cached; dynamic replies are never stored.
     int NoStore = 1;

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
@@ -345,7 +347,8 @@ TEST_F(WebServerTest, CommandsAreRunRenamedAndDeletedFromThePages)
         ASSERT_EQ(web->AddWebTask(TRV_WEB_TASK_SAVE_FILE, &task), 1);
         auto* exportTask = static_cast<TRV_WebTaskReport*>(task);
         exportTask->ReportId = c.Report;
-        snprintf(exportTask->FileName, sizeof(exportTask->FileName), "web-export-%u.html", c.Report);
+        snprintf(exportTask->FileName, sizeof(exportTask->FileName), "harbrook_report_%u_20240102_030405.html",
+                 c.Report);
         ASSERT_EQ(task->StartProcess(), 1);
         const std::string feedTarget = "/wtask_status?sid=" + sid + "&wt=" + std::to_string(task->GetTaskId());
         EXPECT_TRUE(WaitUntil([&] { return Get(feedTarget, &session).Body.find(c.Status) != std::string::npos; }));
@@ -355,7 +358,8 @@ TEST_F(WebServerTest, CommandsAreRunRenamedAndDeletedFromThePages)
         EXPECT_NE(page.find(c.Text), std::string::npos) << page;
         if (c.Report != reportId)
             continue;
-        const std::string link = "reports/web-export-" + std::to_string(reportId) + ".html?sid=" + sid;
+        const std::string link =
+            "reports/harbrook_report_" + std::to_string(reportId) + "_20240102_030405.html?sid=" + sid;
         EXPECT_NE(feed.find("slink='" + link + "'"), std::string::npos) << feed;
         const http_test::Reply file = Get("/" + link, &session);
         EXPECT_EQ(file.Status, 200);
@@ -407,6 +411,57 @@ TEST_F(WebServerTest, CommandsAreRunRenamedAndDeletedFromThePages)
                    &session)
                   .Body.find("special characters"),
               std::string::npos);
+}
+
+// The reports directory holds the report store's own files beside the
+// exported documents, and whatever else lands there: the browser gets only
+// an exported document that is a plain file of that directory.
+TEST_F(WebServerTest, ReportDownloadsAreTheExportedDocumentsOnly)
+{
+    const WebSession session = Login();
+    char reportsDir[TRV_MAX_PATH] = {};
+    {
+        std::lock_guard<std::mutex> guard(m_Ctrl->GetUserConfig()->GetLock());
+        ASSERT_TRUE(m_Ctrl->GetUserConfig()->BuildReportsDirName(reportsDir, sizeof(reportsDir)));
+    }
+    const std::string dir = reportsDir;
+    std::filesystem::create_directories(dir);
+    const std::string outside = m_Places.Dir() / "outside.txt";
+    std::ofstream(outside) << "outside the reports";
+    const std::string prefix = m_Ctrl->GetConfig()->GetReportFilePrefix();
+    for (const std::string& name : std::vector<std::string>{"report_index.qly", "report_000000.qrp",
+                                                            "harbrook_report_1_20240102_030405.html",
+                                   "harbrook_report_1_20240102_030405_2.qrp", prefix + "_hosts_report_20240102_030405.pdf",
+                                   "harbrook_report_1_20240102_030405.html.bak"})
+        std::ofstream(dir + "/" + name) << "document " << name;
+    std::filesystem::create_symlink("/etc/passwd", dir + "/harbrook_report_2_20240102_030405.html");
+    std::filesystem::create_hard_link(outside, dir + "/harbrook_report_3_20240102_030405.html");
+    ASSERT_EQ(mkfifo((dir + "/harbrook_report_4_20240102_030405.html").c_str(), 0600), 0);
+    struct {
+        std::string Name;
+        bool Served;
+    } const cases[] = {
+        {"harbrook_report_1_20240102_030405.html", true},
+        {"harbrook_report_1_20240102_030405_2.qrp", true},
+        {prefix + "_hosts_report_20240102_030405.pdf", true},
+        {"report_index.qly", false},
+        {"report_000000.qrp", false},
+        {"harbrook_report_1_20240102_030405.html.bak", false},
+        {"harbrook_report_2_20240102_030405.html", false},  // a link to /etc/passwd
+        {"harbrook_report_3_20240102_030405.html", false},  // a second name of a file elsewhere
+        {"harbrook_report_4_20240102_030405.html", false},  // a FIFO
+    };
+    for (const auto& c : cases) {
+        const http_test::Reply reply = Get("/reports/" + c.Name + "?sid=" + session.Id, &session);
+        if (c.Served) {
+            EXPECT_EQ(reply.Status, 200) << c.Name;
+            EXPECT_EQ(reply.Body, "document " + c.Name);
+        } else {
+            EXPECT_EQ(reply.Body.find("document"), std::string::npos) << c.Name << "\n" << reply.Body;
+            EXPECT_EQ(reply.Body.find("root:"), std::string::npos) << c.Name;
+            EXPECT_EQ(reply.Body.find("outside the reports"), std::string::npos) << c.Name;
+        }
+    }
 }
 
 TEST_F(WebServerTest, SettingsAreCheckedBeforeTheyAreStoredAndALoginChangeEndsSessions)
@@ -465,6 +520,15 @@ TEST_F(WebServerTest, SettingsAreCheckedBeforeTheyAreStoredAndALoginChangeEndsSe
                    {{"token", token}, {"username", "web"}, {"password", "a"}, {"cpassword", "b"}}, &session)
                   .Body.find("The specified passwords do not match."),
               std::string::npos);
+    // A server user's name would never reach the web login (the account is
+    // checked first): refused, and nothing changes.
+    for (const char* taken : {"admin", "alice"})
+        EXPECT_NE(Post("/setup_login?sid=" + sid,
+                       {{"token", token}, {"username", taken}, {"password", "pw0"}, {"cpassword", "pw0"}}, &session)
+                      .Body.find(TRV_MSG_WEB_LOGIN_NAME_TAKEN),
+                  std::string::npos)
+            << taken;
+    EXPECT_NE(Get("/status?sid=" + other.Id, &other).Body.find("id='commands_status'"), std::string::npos);
     const http_test::Reply changed = Post(
         "/setup_login?sid=" + sid, {{"token", token}, {"username", "web"}, {"password", "pw1"}, {"cpassword", "pw1"}},
         &session);

@@ -19,6 +19,7 @@
 #include "libbase/net/NetTestServer.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
+#include "support/TlsProbe.h"
 
 using net_test::ClientSettings;
 using net_test::ServerSettings;
@@ -117,6 +118,20 @@ TEST(NetTransport, OpensslClientSeesTlsOnThePort)
                 output.find("Protocol version: TLSv1.2") != std::string::npos)
         << output;
     EXPECT_NE(output.find("Verification: OK"), std::string::npos) << output;
+}
+
+TEST(NetTransport, ControlPortTakesOnlyTls12And13WithForwardSecretAeadSuites)
+{
+    TempDir dir;
+    TRV_NetSettings settings = ServerSettings(dir);
+    ASSERT_TRUE(tls_probe::MakeRsaCredentials(settings.KeyFile, settings.CertificateFile));
+    uint32_t error = 0;
+    TestServer server(settings, &error);
+    ASSERT_TRUE(server.IsObjectValid());
+    for (const tls_probe::Case& test : tls_probe::PolicyCases()) {
+        const std::string output = tls_probe::Probe(server.GetPort(), test.Options);
+        EXPECT_EQ(tls_probe::HandshakeDone(output), test.Accepted) << test.What << "\n" << output;
+    }
 }
 
 TEST(NetTransport, ClientChecksTheServerByCaFileOrPinnedFingerprint)
