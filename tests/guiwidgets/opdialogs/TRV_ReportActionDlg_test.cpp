@@ -12,6 +12,7 @@
 #include "config/TRV_HbkConfig.h"
 #include "controls/TRV_ToolButton.h"
 #include "opdialogs/TRV_ReportActionDlg.h"
+#include "settings/actions/TRV_ActionCtrl.h"
 #include "settings/actions/TRV_ReportAction.h"
 
 namespace {
@@ -86,6 +87,41 @@ TEST(GuiReportAction, ChecksAndWriteBack)
             ASSERT_EQ(prompt.Messages.size(), 1u);
             EXPECT_EQ(prompt.Messages[0].Title, "Message");
             EXPECT_EQ(prompt.Messages[0].Text, c.Message);
+            EXPECT_TRUE(dialog.isVisible());
+        } else {
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        }
+    }
+
+    // On a server the file goes only into the server's report directory:
+    // a destination that leads out of it is refused before it is stored.
+    struct ServerCase {
+        int Type;
+        uint32_t Format;
+        const char* Destination;
+        bool Refused;
+    } const serverCases[] = {
+        {0, 2, "../fim-escape.txt", true},
+        {0, 0, "weekly/../../out", true},
+        {0, 0, "weekly", false},
+        {0, 0, "weekly/..hidden", false},
+        {1, 0, "ops@example.com", false},
+    };
+    TRV_HbkConfig server(23);
+    for (const ServerCase& c : serverCases) {
+        SCOPED_TRACE(c.Destination);
+        TRV_ReportActionDlg dialog(nullptr, &server, nullptr, nullptr, 3, 1);
+        dialog.GetTypeBox()->setCurrentIndex(c.Type);
+        dialog.GetFormatBox()->setCurrentIndex(TRV_FindComboCode(dialog.GetFormatBox(), c.Format));
+        dialog.GetTitleEdit()->setText("T");
+        dialog.GetLabelEdit()->setText("L");
+        dialog.GetDestinationEdit()->setText(c.Destination);
+        FakePrompt prompt;
+        dialog.show();
+        dialog.GetAcceptButton()->click();
+        if (c.Refused) {
+            ASSERT_EQ(prompt.Messages.size(), 1u);
+            EXPECT_EQ(prompt.Messages[0].Text.rfind(TRV_MSG_REPORT_FILES_CONFINED, 0), 0u) << prompt.Messages[0].Text;
             EXPECT_TRUE(dialog.isVisible());
         } else {
             EXPECT_EQ(dialog.result(), QDialog::Accepted);

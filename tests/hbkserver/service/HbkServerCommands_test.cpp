@@ -4,6 +4,11 @@
 // and exit codes.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,12 +20,15 @@
 
 #include "cli/ProgramRunner.h"
 #include "commands/TRV_Command.h"
+#include "commands/TRV_CommandGroup.h"
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
+#include "commands/TRV_OperationKinds.h"
 #include "config/TRV_HbkUserList.h"
 #include "hbkserver/ServerTestSupport.h"
 #include "net/TRV_NetSettings.h"
 #include "remote/TRV_HarbrookInterface.h"
+#include "settings/TRV_MonOperation.h"
 
 namespace {
 
@@ -194,3 +202,86 @@ TEST_F(HbkServerCommands, RestoringABackupGivesExactlyItsSavedCommandsBack)
 }
 
 }  // namespace
+
+// "-server_execute NAME -wait" follows a task that waits for a free slot of
+// the server's active-task limit until it ran and ended, and every task of a
+// command group, not only the one the start names.
+TEST_F(HbkServerCommands, WaitFollowsPendingTasksAndEveryMemberOfAGroup)
+{
+    const std::string tree = m_Places.Dir().Path() + "/tree";
+    std::filesystem::create_directories(tree);
+    std::ofstream(tree + "/a.txt") << "a";
+    m_Places.EditUserConfig(false, [&](TRV_HbkConfigUser* user) {
+        user->SetMaxActiveTasks(1);
+        TRV_Command watch(user);
+        watch.SetName("Watch");
+        watch.SetType(TRV_CMD_MONITOR);
+        watch.AddInputDir(tree.c_str());
+        TRV_MonOperation monitor(user);
+        monitor.SetFlags(0x15F);
+        ASSERT_EQ(monitor.Serialize(watch.GetData()), 1);
+        TRV_Command pair(user);
+        pair.SetName("Pair");
+        pair.SetType(TRV_CMD_GROUP);
+        TRV_CommandGroup group(user);
+        for (const char* name : {"Pair One", "Pair Two"}) {
+            TRV_Command* member = nullptr;
+            ASSERT_EQ(group.AddCommand(name, TRV_CMD_ANALYZE, &member), 1);
+            member->AddInputDir(tree.c_str());
+        }
+        ASSERT_EQ(group.Serialize(pair.GetData()), 1);
+        for (TRV_Command* command : {&watch, &pair}) {
+            TRV_CommandInfo* info = nullptr;
+            ASSERT_EQ(user->GetCommandList()->AddCommand(command, TRV_NO_ID, &info, 0), 1);
+        }
+    });
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+
+    // The monitor runs until stopped and holds the one slot.
+    const ProgramResult watch = Harbrook({"-server_execute", "Watch"});
+    ASSERT_EQ(watch.ExitCode, 0) << watch.Output;
+    const size_t at = watch.Output.find("submitted as task - ");
+    ASSERT_NE(at, std::string::npos) << watch.Output;
+    const std::string watchId = std::to_string(std::stoul(watch.Output.substr(at + 20)));
+
+    std::map<std::string, std::string> env = m_Places.Env;
+    env["HARBROOK_SERVER_PASSWORD"] = "adm1n-pw";
+    int out = -1;
+    const pid_t waiting = SpawnCapturing(
+        HBK_CLI_PROGRAM, {"-server_execute", "Pair", "-wait", "-port", std::to_string(m_Port), "-user", "admin"}, env,
+        {}, &out);
+    ASSERT_GT(waiting, 0);
+    std::string said;
+    auto readSome = [&](int milliseconds) {
+        struct pollfd fd = {out, POLLIN, 0};
+        if (poll(&fd, 1, milliseconds) <= 0)
+            return true;
+        char buffer[4096];
+        const ssize_t n = read(out, buffer, sizeof(buffer));
+        if (n <= 0)
+            return false;
+        said.append(buffer, static_cast<size_t>(n));
+        return true;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (said.find("submitted as task") == std::string::npos && std::chrono::steady_clock::now() < deadline &&
+           readSome(100)) {
+    }
+    ASSERT_NE(said.find("submitted as task"), std::string::npos) << said;
+    // Both members are pending now; the slot comes free.
+    const ProgramResult stopped = Harbrook({"-server_stop_task", "-task", watchId});
+    EXPECT_EQ(stopped.ExitCode, 0) << stopped.Output;
+    while (std::chrono::steady_clock::now() < deadline && readSome(100)) {
+    }
+    close(out);
+    int status = 0;
+    if (waitpid(waiting, &status, WNOHANG) == 0) {
+        kill(waiting, SIGKILL);
+        waitpid(waiting, &status, 0);
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << said;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+    EXPECT_EQ(said.find("still running"), std::string::npos) << said;
+    EXPECT_NE(said.find("Waiting for task - "), std::string::npos) << said;
+}
