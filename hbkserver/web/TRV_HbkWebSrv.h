@@ -128,6 +128,7 @@ constexpr const char* TRV_MSG_WEB_NO_DESTINATION = "Please, enter the destinatio
 // The script of the pages' pie charts and the chart library it draws with.
 constexpr const char* TRV_HBK_WEB_CHART_LIBRARY = "resources/chart.umd.js";
 constexpr const char* TRV_HBK_WEB_CHART_SCRIPT = "resources/pie_chart.js";
+constexpr const char* TRV_HBK_WEB_PAGE_SCRIPT = "resources/page.js";
 // The report views the server keeps (the oldest go first).
 constexpr uint32_t TRV_HBK_WEB_MAX_VIEWS = 16;
 

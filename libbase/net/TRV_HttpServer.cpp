@@ -418,7 +418,7 @@ int TRV_HttpServer::Dispatch(Connection* connection)
         return 0;
     TRV_Mhd().MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
     TRV_Mhd().MHD_add_response_header(response, "X-Frame-Options", "DENY");
-    TRV_Mhd().MHD_add_response_header(response, "Content-Security-Policy", "frame-ancestors 'none'");
+    TRV_Mhd().MHD_add_response_header(response, "Content-Security-Policy", TRV_HTTP_CONTENT_SECURITY_POLICY);
     TRV_Mhd().MHD_add_response_header(response, "Referrer-Policy", "no-referrer");
     if (reply.NoStore)
         TRV_Mhd().MHD_add_response_header(response, "Cache-Control", "no-store");
@@ -510,10 +510,10 @@ int TRV_HttpServer::AddBox(tagTRV_HTTP_WEB_DATA* webData, uint32_t margin, const
                 address += ' ';
             else
                 address += *p;
-        page.AddString("<div class='toolbar'><input type='button' value='Close' onClick=\"window.location='%s';\"></div>",
+        page.AddString("<div class='toolbar'><input type='button' value='Close' data-href='%s'></div>",
                        address.c_str());
     } else if (back) {
-        page.AddString("<div class='toolbar'><input type='button' value='Back' onClick=\"history.go(-1);\"></div>");
+        page.AddString("<div class='toolbar'><input type='button' value='Back' data-back></div>");
     }
     if (framed)
         AddPageFooter(webData);

@@ -464,6 +464,43 @@ TEST_F(WebServerTest, ReportDownloadsAreTheExportedDocumentsOnly)
     }
 }
 
+// Every page runs only the server's script files: the policy says so, and
+// no page holds an inline script, an event handler attribute or a
+// "javascript:" address that the policy would block.
+TEST_F(WebServerTest, PagesRunOnlyTheServersScriptFiles)
+{
+    const WebSession session = Login();
+    const std::string sid = "?sid=" + session.Id;
+    const std::string cid = "&cid=" + std::to_string(AddCommand("Space", 3));
+    const std::regex handler("<[^>]*\\son[a-z]+\\s*=", std::regex::icase);
+    const std::regex inlineScript("<script(?![^>]*\\ssrc=)[^>]*>", std::regex::icase);
+    for (const std::string& target :
+         std::vector<std::string>{"/login", "/status" + sid, "/command" + sid + cid, "/edit_command" + sid + cid,
+          "/edit_command_options" + sid + cid, "/settings" + sid, "/server_options" + sid, "/setup_ports" + sid,
+          "/setup_login" + sid, "/setup_smtp" + sid, "/setup_odbc" + sid, "/restart_server" + sid, "/about" + sid,
+          "/help" + sid, "/message_console" + sid, "/view_reports" + sid, "/analyze" + sid, "/classify" + sid,
+          "/duplicates" + sid, "/command" + sid + "&cid=77",
+                                  "/resources/server_overview.html"}) {
+        SCOPED_TRACE(target);
+        const http_test::Reply reply = Get(target, &session);
+        EXPECT_EQ(reply.Status, 200);
+        EXPECT_EQ(reply.Header("Content-Security-Policy"), TRV_HTTP_CONTENT_SECURITY_POLICY);
+        EXPECT_FALSE(std::regex_search(reply.Body, handler)) << reply.Body;
+        EXPECT_FALSE(std::regex_search(reply.Body, inlineScript)) << reply.Body;
+        EXPECT_EQ(reply.Body.find("javascript:"), std::string::npos) << reply.Body;
+    }
+    const std::string policy = TRV_HTTP_CONTENT_SECURITY_POLICY;
+    for (const char* part : {"default-src 'self'", "script-src 'self'", "object-src 'none'", "frame-ancestors 'none'"})
+        EXPECT_NE(policy.find(part), std::string::npos) << part;
+    EXPECT_EQ(policy.find("unsafe-eval"), std::string::npos);
+    EXPECT_EQ(policy.find("script-src 'self' 'unsafe-inline'"), std::string::npos);
+    // The script that gives the pages' buttons and lists their behaviour.
+    const http_test::Reply script = Get("/resources/page.js");
+    EXPECT_EQ(script.Status, 200);
+    EXPECT_NE(script.Body.find("data-href"), std::string::npos);
+    EXPECT_NE(Get("/status" + sid, &session).Body.find("src='resources/page.js'"), std::string::npos);
+}
+
 TEST_F(WebServerTest, SettingsAreCheckedBeforeTheyAreStoredAndALoginChangeEndsSessions)
 {
     const WebSession session = Login();
@@ -552,8 +589,9 @@ TEST_F(WebServerTest, SettingsAreCheckedBeforeTheyAreStoredAndALoginChangeEndsSe
 }
 
 // What a person sees on the login, help and options pages: the login
-// buttons inside the login box; help topics linked only with a host to link
-// to (no "http:///..."), else listed with what names that host; no option
+// buttons inside the login box; help topics linked to the help's host when
+// the installation names one (no "http:///..."), else to the help pages
+// that ship with the server; no option
 // of the desktop client among the server's options, whose saves leave such
 // options as they are.
 TEST_F(WebServerTest, LoginHelpAndOptionsPagesShowOnlyWhatWorks)
@@ -572,7 +610,7 @@ TEST_F(WebServerTest, LoginHelpAndOptionsPagesShowOnlyWhatWorks)
         const char* Host;
         const char* Directory;
         const char* Link;
-    } helps[] = {{"", "", nullptr},
+    } helps[] = {{"", "", "href='resources/server_overview.html'"},
                  {"help.example", "", "href='http://help.example/server_overview.html'"},
                  {"help.example", "docs", "href='http://help.example/docs/server_reports.html'"}};
     for (const HelpCase& c : helps) {
@@ -582,12 +620,25 @@ TEST_F(WebServerTest, LoginHelpAndOptionsPagesShowOnlyWhatWorks)
         const std::string help = Get("/help?sid=" + session.Id, &session).Body;
         EXPECT_NE(help.find("Harbrook Server Overview"), std::string::npos) << help;
         EXPECT_EQ(help.find("http:///"), std::string::npos) << help;
-        EXPECT_EQ(help.find("WebServerName") != std::string::npos, c.Link == nullptr) << help;
-        if (c.Link) {
-            EXPECT_NE(help.find(c.Link), std::string::npos) << help;
-        } else {
-            EXPECT_EQ(help.find("<a href='http"), std::string::npos) << help;
-        }
+        EXPECT_NE(help.find(c.Link), std::string::npos) << help;
+        // Seven topics, each a link.
+        size_t links = 0;
+        for (size_t at = help.find("<li><img"); at != std::string::npos; at = help.find("<li><img", at + 1))
+            links += help.compare(help.find('>', at + 4) + 1, 8, "<a href=") == 0 ? 1 : 0;
+        EXPECT_EQ(links, 7u) << help;
+    }
+    // The pages that ship with the server are there, each with its title,
+    // and lead to one another.
+    for (const char* page : {"server_overview.html", "server_commands.html", "server_reports.html",
+                             "server_periodic_jobs.html", "server_actions.html", "server_configuration.html",
+                             "server_update.html"}) {
+        const http_test::Reply shipped = Get(std::string("/resources/") + page);
+        EXPECT_EQ(shipped.Status, 200) << page;
+        EXPECT_NE(shipped.Body.find("<div class='caption'>"), std::string::npos) << page;
+        EXPECT_NE(shipped.Body.find(std::string(page) == "server_overview.html" ? "href='server_update.html'"
+                                                                                : "href='server_overview.html'"),
+                  std::string::npos)
+            << page;
     }
 
     TRV_HbkConfigUser* user = m_Ctrl->GetUserConfig();
