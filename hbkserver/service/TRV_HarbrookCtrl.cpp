@@ -218,6 +218,7 @@ int TRV_HarbrookCtrl::Init(int argc, const char* const* argv)
     settings.MaxLoginConnections = m_ServerSettings.MaxLoginConnections;
     settings.MaxLoginConnectionsPerAddress = m_ServerSettings.MaxLoginConnectionsPerAddress;
     settings.LoginTimeout = m_ServerSettings.LoginTimeoutSeconds * 1000;
+    settings.HandshakeTimeout = m_ServerSettings.HandshakeTimeoutSeconds * 1000;
     TRV_NetSettings::SetDefaults(settings);
     return 1;
 }

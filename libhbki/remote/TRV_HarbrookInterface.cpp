@@ -108,6 +108,7 @@ int TRV_HarbrookInterface::Login(const char* userName, const char* password, uin
 {
     TRV_NetTransport* transport = GetNetTransport();
     uint32_t mode = transport->GetServerLoginMode();
+    m_LoginMessage.clear();
     char hostName[260] = {};
     TRV_GetHostName(hostName, sizeof(hostName));
     if (!userName || !password)
@@ -155,6 +156,16 @@ int TRV_HarbrookInterface::Login(const char* userName, const char* password, uin
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::Login: login results error");
             return 0;
         }
+        // The server chooses the cost of the client's key derivation: a
+        // count outside the accepted range is either a proof cheap to guess
+        // the password from or minutes of CPU for this login.
+        if (!TRV_IsLoginIterationsAccepted(iterations)) {
+            TRV_REPORT(TRV_LEVEL_ERROR,
+                       "TRV_HarbrookInterface::Login: the server asks for %" PRIu32 " key derivation rounds for the login; accepted are %" PRIu32
+                       " to %" PRIu32 ". Login refused.",
+                       iterations, TRV_LOGIN_MIN_ITERATIONS, TRV_LOGIN_MAX_ITERATIONS);
+            return 0;
+        }
         std::string message = TRV_MakeLoginMessage(userName, transport->GetLoginNonce().c_str(), salt);
         std::string proof = TRV_MakeLoginProof(password, salt, iterations, message.c_str());
         if (proof.empty()) {
@@ -168,6 +179,9 @@ int TRV_HarbrookInterface::Login(const char* userName, const char* password, uin
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::Login: cannot get login status");
         return 0;
     }
+    char message[260] = {};
+    if (*loginStatus != 1 && results->GetField("LoginMessage", message, sizeof(message)))
+        m_LoginMessage = message;
     if (!results->GetField("ClientUserId", clientUserId)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::Login: cannot get client user ID");
         return 0;
