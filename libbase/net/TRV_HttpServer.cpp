@@ -388,8 +388,12 @@ int TRV_HttpServer::Dispatch(Connection* connection)
             (!reply.FileDirectory.empty() && info.st_nlink != 1)) {
             if (fd >= 0)
                 close(fd);
-            return TRV_Mhd().MHD_queue_response(connection->Handle, MHD_HTTP_NOT_FOUND,
-                                      TRV_Mhd().MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT)) == MHD_YES;
+            struct MHD_Response* missing = TRV_Mhd().MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+            if (!missing)
+                return 0;
+            const enum MHD_Result queued = TRV_Mhd().MHD_queue_response(connection->Handle, MHD_HTTP_NOT_FOUND, missing);
+            TRV_Mhd().MHD_destroy_response(missing);
+            return queued == MHD_YES ? 1 : 0;
         }
         response = TRV_Mhd().MHD_create_response_from_fd(static_cast<uint64_t>(info.st_size), fd);
         if (!response) {

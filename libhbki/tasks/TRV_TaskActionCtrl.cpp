@@ -76,13 +76,15 @@ int TRV_TaskActionCtrl::CheckReportFile(const char* path)
         return 0;
     }
     const std::string canonicalRoot = ResolvedPath(root.c_str());
-    const std::string target = given.empty() || given[0] != '/' || HasParentStep(given.c_str()) ? std::string()
-                                                                                       : ResolvedPath(given.c_str());
+    const std::string target = given.empty() || given[0] != '/' || TRV_ActionCtrl::HasParentStep(given.c_str())
+                                   ? std::string()
+                                   : ResolvedPath(given.c_str());
     if (!canonicalRoot.empty() && !target.empty() && target != canonicalRoot &&
         TRV_IsPathInside(target.c_str(), canonicalRoot.c_str()))
         return 1;
-    RecordFailure(TRV_PROCESS_OP_ERR, given.c_str(),
-                  std::string(TRV_MSG_REPORT_FILES_CONFINED) + " " + root);
+    std::string message = TRV_MSG_REPORT_FILES_CONFINED;
+    message.append(" ").append(root);
+    RecordFailure(TRV_PROCESS_OP_ERR, given.c_str(), message);
     return 0;
 }
 

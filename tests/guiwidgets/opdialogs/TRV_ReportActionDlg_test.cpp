@@ -12,7 +12,6 @@
 #include "config/TRV_HbkConfig.h"
 #include "controls/TRV_ToolButton.h"
 #include "opdialogs/TRV_ReportActionDlg.h"
-#include "settings/actions/TRV_ActionCtrl.h"
 #include "settings/actions/TRV_ReportAction.h"
 
 namespace {
@@ -53,6 +52,11 @@ TEST(GuiReportAction, FormatsFollowTheTypeAndTheProduct)
 
 TEST(GuiReportAction, ChecksAndWriteBack)
 {
+    // On a server (product 23) the file goes only into the server's report
+    // directory: a destination that leads out of it is refused before it is
+    // stored.
+    const char* const kConfined = "Report files are written only inside the report directory of the server: name "
+                                  "the file or directory inside it, without \"..\".";
     struct Case {
         const char* What;
         int Type;
@@ -61,6 +65,7 @@ TEST(GuiReportAction, ChecksAndWriteBack)
         const char* Label;
         const char* Destination;
         const char* Message;
+        uint32_t Product = 1;
     };
     const Case cases[] = {
         {"no title", 0, 0, "", "L", "/srv", "Please, specify a report title."},
@@ -70,10 +75,16 @@ TEST(GuiReportAction, ChecksAndWriteBack)
         {"no address", 1, 0, "T", "L", "", "Please, specify a destination directory."},
         {"bad address", 1, 0, "T", "L", "a@b.c\nBcc: x@y.z", TRV_BAD_MAIL_ADDRESS},
         {"good address", 1, 0, "T", "L", "ops@example.com", nullptr},
+        {"a step out, here", 0, 2, "T", "L", "../fim-escape.txt", nullptr},
+        {"a step out, on a server", 0, 2, "T", "L", "../fim-escape.txt", kConfined, 23},
+        {"a step out further down", 0, 0, "T", "L", "weekly/../../out", kConfined, 23},
+        {"a directory inside", 0, 0, "T", "L", "weekly", nullptr, 23},
+        {"a name that only begins with dots", 0, 0, "T", "L", "weekly/..hidden", nullptr, 23},
+        {"an address, on a server", 1, 0, "T", "L", "ops@example.com", nullptr, 23},
     };
-    TRV_HbkConfig config(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
+        TRV_HbkConfig config(c.Product);
         TRV_ReportActionDlg dialog(nullptr, &config, nullptr, nullptr, 4, 1);
         dialog.GetTypeBox()->setCurrentIndex(c.Type);
         dialog.GetFormatBox()->setCurrentIndex(TRV_FindComboCode(dialog.GetFormatBox(), c.Format));
@@ -93,41 +104,6 @@ TEST(GuiReportAction, ChecksAndWriteBack)
         }
     }
 
-    // On a server the file goes only into the server's report directory:
-    // a destination that leads out of it is refused before it is stored.
-    struct ServerCase {
-        int Type;
-        uint32_t Format;
-        const char* Destination;
-        bool Refused;
-    } const serverCases[] = {
-        {0, 2, "../fim-escape.txt", true},
-        {0, 0, "weekly/../../out", true},
-        {0, 0, "weekly", false},
-        {0, 0, "weekly/..hidden", false},
-        {1, 0, "ops@example.com", false},
-    };
-    TRV_HbkConfig server(23);
-    for (const ServerCase& c : serverCases) {
-        SCOPED_TRACE(c.Destination);
-        TRV_ReportActionDlg dialog(nullptr, &server, nullptr, nullptr, 3, 1);
-        dialog.GetTypeBox()->setCurrentIndex(c.Type);
-        dialog.GetFormatBox()->setCurrentIndex(TRV_FindComboCode(dialog.GetFormatBox(), c.Format));
-        dialog.GetTitleEdit()->setText("T");
-        dialog.GetLabelEdit()->setText("L");
-        dialog.GetDestinationEdit()->setText(c.Destination);
-        FakePrompt prompt;
-        dialog.show();
-        dialog.GetAcceptButton()->click();
-        if (c.Refused) {
-            ASSERT_EQ(prompt.Messages.size(), 1u);
-            EXPECT_EQ(prompt.Messages[0].Text.rfind(TRV_MSG_REPORT_FILES_CONFINED, 0), 0u) << prompt.Messages[0].Text;
-            EXPECT_TRUE(dialog.isVisible());
-        } else {
-            EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        }
-    }
-
     // A mail action stored with the native format shows HTML and stores it;
     // an unknown mode is kept.
     TRV_ReportAction action(nullptr);
@@ -139,6 +115,7 @@ TEST(GuiReportAction, ChecksAndWriteBack)
     action.SetDestination("ops@example.com");
     action.SetReportLevels(7);
     AddExtensionRule(action.GetSearchRules(), "log");
+    TRV_HbkConfig config(1);
     TRV_ReportActionDlg dialog(nullptr, &config, nullptr, nullptr, 3, 1);
     ASSERT_EQ(dialog.FillDialog(&action), 1);
     EXPECT_EQ(dialog.GetTypeBox()->currentText().toStdString(), "Send E-Mail");
