@@ -92,7 +92,7 @@ bool IsWebAddress(const char* url)
 // does not offer them, and its saves leave them as they are.
 constexpr const char* kDesktopOnlyOptions[] = {
     "Show Main Toolbar",    "Save Last GUI Layout", "Minimize To System Tray", "Start Minimized",
-    "Copy File Attributes", "Copy File Timestamps", "Show Unknown EXIF Tags",
+    "Copy File Attributes", "Copy File Timestamps", "Show Unknown EXIF Tags", "Confirm Commands That Change Files",
 };
 
 bool IsDesktopOnlyOption(const char* name)

@@ -277,8 +277,10 @@ int TRV_MonReport::ClearAll()
 
 const char* TRV_MonReport::GetChangeDescription(const tagTRV_MONITOR_CHANGE* change)
 {
-    static constexpr const char* kNames[] = {"Created", "Deleted", "Modified", "Renamed", "Renamed To"};
-    return change && change->ChangeType < 5 ? kNames[change->ChangeType] : "Invalid Change Type";
+    static constexpr const char* kNames[] = {"Created", "Deleted", "Modified", "Renamed", "Renamed To",
+                                             "Created and Deleted"};
+    return change && change->ChangeType <= TRV_MON_CREATED_DELETED ? kNames[change->ChangeType]
+                                                                  : "Invalid Change Type";
 }
 
 int TRV_MonReport::BuildFullName(const tagTRV_MONITOR_CHANGE* change, char* buffer, uint32_t size) const

@@ -154,7 +154,13 @@ TEST_F(ClientGuiTasks, AStartedSyncIsFollowedToItsEndAndTheServerAgrees)
         EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible() || dialog->GetTaskStatus() == 1; }, 10000));
         finalStatus = std::to_string(dialog->GetTaskStatus());
     });
+    // The run changes files: the question before it is answered Yes.
+    FakePrompt prompt;
+    prompt.Answer = QMessageBox::Yes;
     s_Window->StartCommand();
+    ASSERT_FALSE(prompt.Messages.empty());
+    EXPECT_NE(prompt.Messages[0].Text.find("There will be no way to restore deleted or moved files."),
+              std::string::npos);
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(finalStatus, "1");
     EXPECT_TRUE(std::filesystem::exists(mirror + "/a/b/three.txt"));
@@ -464,7 +470,13 @@ TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredS
         });
         follow(dialog);
     });
+    // The run changes files: the question before it is answered Yes.
+    FakePrompt prompt;
+    prompt.Answer = QMessageBox::Yes;
     s_Window->StartCommand();
+    ASSERT_FALSE(prompt.Messages.empty());
+    EXPECT_NE(prompt.Messages[0].Text.find("There will be no way to restore deleted or moved files."),
+              std::string::npos);
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(progress, 2);
     EXPECT_EQ(unticked, 1);
@@ -523,7 +535,13 @@ TEST_F(ClientGuiTasks, AnAcceptedOrganizingPreviewMovesOnlyTheTickedFiles)
         });
         follow(dialog);
     });
+    // The run changes files: the question before it is answered Yes.
+    FakePrompt prompt;
+    prompt.Answer = QMessageBox::Yes;
     s_Window->StartCommand();
+    ASSERT_FALSE(prompt.Messages.empty());
+    EXPECT_NE(prompt.Messages[0].Text.find("There will be no way to restore deleted or moved files."),
+              std::string::npos);
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(listed, 5);
     EXPECT_EQ(progress, 2);

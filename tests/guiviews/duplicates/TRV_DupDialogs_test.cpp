@@ -319,6 +319,10 @@ TEST_F(DupDialogsFixture, PreviewCheckBoxesCountAndGateExecute)
     preview.ExecuteActions();
     EXPECT_TRUE(preview.isVisible());
     EXPECT_EQ(preview.GetSelectedCount(), 2u);
+    // The question cannot be undone: Enter answers No.
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text.rfind("There will be no way to restore deleted or moved files.", 0), 0u);
+    EXPECT_EQ(prompt.Messages[0].Default, QMessageBox::No);
 }
 
 TEST_F(DupDialogsFixture, WindowSavesNativeAndTextReports)
