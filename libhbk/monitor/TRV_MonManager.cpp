@@ -72,8 +72,10 @@ TRV_MonManager::~TRV_MonManager()
 
 const char* TRV_MonManager::GetChangeDescription(const tagTRV_MONITOR_CHANGE* change)
 {
-    static constexpr const char* kNames[] = {"Added", "Deleted", "Modified", "Renamed From", "Renamed To"};
-    return change && change->ChangeType < 5 ? kNames[change->ChangeType] : "Invalid Change Type";
+    static constexpr const char* kNames[] = {"Added", "Deleted", "Modified", "Renamed From", "Renamed To",
+                                             "Added and Deleted"};
+    return change && change->ChangeType <= TRV_MON_CREATED_DELETED ? kNames[change->ChangeType]
+                                                                  : "Invalid Change Type";
 }
 
 int TRV_MonManager::ClearAll()
@@ -373,18 +375,22 @@ int TRV_MonManager::MonitorCallback(tagTRV_FSMON_CHANGE* change)
     char owner[TRV_MAX_NAME] = "";
     uint64_t size = 0;
     uint32_t attributes = 0;
-    const uint32_t type = change->ChangeType;
+    uint32_t type = change->ChangeType;
     if (type != TRV_MON_DELETED && type != TRV_MON_RENAMED) {
         uint32_t error = 0;
-        if (TRV_GetFileInfo(path, 0, &info, &error)) {
+        // A file renamed since is read under its new name.
+        const char* readPath = change->NowAt && *change->NowAt ? change->NowAt : path;
+        if (!change->Gone && TRV_GetFileInfo(readPath, 0, &info, &error)) {
             size = info.Size;
             attributes = info.Attributes;
             if (!TRV_GetUserNameFromId(info.Uid, owner, sizeof(owner)))
                 owner[0] = '\0';
         } else {
-            // Gone again before it could be read.
+            // Gone again before it could be read: a new file says so.
             size = TRV_MON_SIZE_UNKNOWN;
             info.Size = 0;
+            if (type == TRV_MON_CREATED && (change->Gone || !TRV_IsPathExists(readPath)))
+                type = TRV_MON_CREATED_DELETED;
         }
     }
     if (m_Operation.GetRuleCount() > 0 && m_Rules && !Evaluate(path, directory.c_str(), name, owner, &info))

@@ -183,6 +183,10 @@ public:
 private:
     int SnapshotCommands(TRV_ConfigObj* list);
     int ApplyBackup(TRV_ConfigObj* userConfig, TRV_ConfigObj* commands, const char* context);
+    // Disables, with a warning, each periodic job of the configuration that
+    // starts a command the command list does not hold; 0 when the jobs
+    // cannot be read.
+    int DisableOrphanJobs(TRV_ConfigObj* userConfig, TRV_ConfigObj* commands);
 
     std::string m_LoginMessage;
 };

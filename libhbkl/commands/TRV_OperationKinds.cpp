@@ -32,7 +32,8 @@ constexpr TRV_OperationKind kKinds[] = {
      "File Synchronization", "sync", kMember | TRV_OP_NO_INPUTS | TRV_OP_PROCESS_MODE | kChanges},
     {TRV_CMD_MONITOR, "monitor", "Disk Change Monitoring", "Disk Change Monitoring Command",
      ":/images/monitor_16px.png", "Disk Change Monitor", "monitor",
-     kCommand | TRV_OP_HAS_RESULTS | TRV_OP_HAS_REPORT_STATE | TRV_OP_NOT_IN_GROUP | TRV_OP_NOT_CANCELABLE},
+     kCommand | TRV_OP_HAS_RESULTS | TRV_OP_HAS_REPORT_STATE | TRV_OP_NOT_IN_GROUP | TRV_OP_NOT_CANCELABLE |
+         TRV_OP_CONTINUOUS},
     {TRV_CMD_DUPLICATES_REMOVAL, nullptr, nullptr, nullptr, nullptr, "Duplicate Files Removal", "duplicates", kChanges},
     {TRV_CMD_ORGANIZE_SCAN, nullptr, nullptr, nullptr, nullptr, "File Organize Preview Scan", "organize", 0},
     {TRV_CMD_ORGANIZE_PROCESS, nullptr, nullptr, nullptr, nullptr, "File Organize Preview Process", "organize", kChanges},
@@ -49,15 +50,18 @@ constexpr TRV_OperationKind kKinds[] = {
      "Secure File Copy", "scopy", kMember | kCopies},
     {TRV_CMD_SSYNC, "ssync", "Secure File Sync", "Secure File Sync Command", ":/images/ssync_16px.png",
      "Secure File Sync", "ssync", kMember | TRV_OP_NO_INPUTS | kChanges},
-    // The disk benchmark runs from command files only; it has no task
-    // description of its own.
-    {TRV_CMD_PERF, nullptr, nullptr, nullptr, nullptr, "Invalid Task Type", "process", 0},
+    // A saved disk benchmark names its test directory in its settings (no
+    // inputs) and writes its test files there; it has no task description
+    // of its own.
+    {TRV_CMD_PERF, "perf", "Disk Benchmark", "Disk Benchmark Command", ":/images/perf_16px.png",
+     "Invalid Task Type", "process", kCommand | TRV_OP_NO_INPUTS | kChanges},
     {TRV_CMD_GROUP, "group", "Command Group", "Command Group", ":/images/folder_16px.png", "Invalid Task Type",
      "process", kCommand | TRV_OP_GROUP | TRV_OP_NO_INPUTS | kChanges},
     {TRV_CMD_COMPARE, "compare", "Compare Directories", "Compare Directories Command", ":/images/select_16px.png",
      "Compare Directories", "compare", kCommand | TRV_OP_NO_INPUTS | TRV_OP_HAS_RESULTS},
     {TRV_CMD_RTSYNC, "rtsync", "Real-Time File Sync", "Real-Time File Sync Command", ":/images/rtsync_16px.png",
-     "Invalid Task Type", "process", kCommand | TRV_OP_NO_INPUTS | TRV_OP_NOT_IN_GROUP | TRV_OP_NOT_CANCELABLE | kChanges},
+     "Invalid Task Type", "process",
+     kCommand | TRV_OP_NO_INPUTS | TRV_OP_NOT_IN_GROUP | TRV_OP_NOT_CANCELABLE | TRV_OP_CONTINUOUS | kChanges},
     {TRV_CMD_PZIP, "pzip", "Compression Preview", "Compression Preview Command", ":/images/gzip_folder_16px.png",
      "Compression Preview", "pzip", kCommand | TRV_OP_HAS_RESULTS},
     {TRV_CMD_ZIP, "zip", "File Compression", "File Compression Command", ":/images/gzip_file_16px.png",
