@@ -35,6 +35,7 @@
 #include "settings/TRV_CopyOperation.h"
 #include "settings/TRV_HsmOperation.h"
 #include "settings/TRV_MonOperation.h"
+#include "settings/TRV_PerfOperation.h"
 #include "settings/TRV_RtsOperation.h"
 #include "settings/TRV_ScopyOperation.h"
 #include "settings/TRV_SsyncOperation.h"
@@ -280,6 +281,16 @@ TEST_F(HbkServerTaskKinds, ASavedCommandOfEveryKindRunsAsAServerTaskToAFinalStat
          },
          TRV_CMD_RTSYNC, true},
         {"Preview", TRV_CMD_PZIP, tree, nullptr, TRV_CMD_PZIP},
+        {"Bench", TRV_CMD_PERF, "",
+         [&](TRV_HbkConfigUser* user, TRV_ConfigObj* data) {
+             TRV_PerfOperation settings(user);
+             fs::create_directories(Path("bench"));
+             settings.SetTestDirectory(Path("bench").c_str());
+             return settings.InitDefaultTasks() && settings.Serialize(data);
+         },
+         // Its twelve tests take long under the sanitizers: it is stopped
+         // once it runs (the utility's test runs it whole).
+         TRV_CMD_PERF, true},
         {"Zip", TRV_CMD_ZIP, tree,
          [&](TRV_HbkConfigUser* user, TRV_ConfigObj* data) {
              TRV_ZipOperation settings(user);
@@ -383,7 +394,10 @@ TEST_F(HbkServerTaskKinds, ASavedCommandOfEveryKindRunsAsAServerTaskToAFinalStat
             EXPECT_GT(stopId, startId);
         }
         EXPECT_EQ(type, c.TaskType);
-        EXPECT_EQ(status, TRV_TASK_STATUS_COMPLETED) << text << KindsSaid(server);
+        // A benchmark stopped half-way ends canceled; the others that run
+        // until stopped end completed.
+        const uint32_t ended = c.Type == TRV_CMD_PERF ? TRV_TASK_STATUS_CANCELED : TRV_TASK_STATUS_COMPLETED;
+        EXPECT_EQ(status, ended) << text << KindsSaid(server);
         if (c.Type == TRV_CMD_ANALYZE) {
             // Any other task answers an empty report state.
             TRV_ConfigObj* state = nullptr;
