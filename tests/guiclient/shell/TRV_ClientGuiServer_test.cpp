@@ -67,14 +67,14 @@ TEST(ClientGuiServer, ShowsTheSavedCommandsAndReconnectsAfterTheServerCameBack)
     FakePrompt prompt;
     TRV_ConfigObj params("Params", nullptr);
     auto window = OpenWindow(&params);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }));
     EXPECT_EQ(window->GetStatusTextLabel()->text().toStdString(), "Connected To: 127.0.0.1");
     EXPECT_STREQ(window->GetConnectionTitle(), "Harbrook Client - Connected To: operator@127.0.0.1");
     EXPECT_EQ(window->GetCommandView()->topLevelItem(0)->text(1).toStdString(), "Home Space");
     EXPECT_EQ(window->GetCommandView()->topLevelItem(1)->text(1).toStdString(), "Weekly Space");
     EXPECT_EQ(window->GetCommandView()->topLevelItem(0)->text(2).toStdString(), "NA");
     // Give the side bar and the log view a poll to fill.
-    ASSERT_TRUE(WaitUntil([&] { return window->GetTickCount() > 3; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetTickCount() > 3; }));
     // The disks panel lists the server's space monitor with its sizes.
     TRV_MultiViewMonitors* disks = nullptr;
     for (auto* node = window->GetSideBar()->GetViews()->GetHead(); node; node = node->m_Next) {
@@ -105,7 +105,7 @@ TEST(ClientGuiServer, ShowsTheSavedCommandsAndReconnectsAfterTheServerCameBack)
 
     // The server goes away: the next poll notices it (500 ms).
     ASSERT_EQ(server.Stop(), 0);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() == nullptr; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() == nullptr; }));
     EXPECT_EQ(window->GetStatusTextLabel()->text().toStdString(), "Not Connected");
     EXPECT_EQ(window->GetCommandView()->topLevelItemCount(), 0);
     TakeScreenshot(window.get(), "main-window-disconnected");
@@ -128,7 +128,7 @@ TEST(ClientGuiServer, ASavedConnectionWithoutAPasswordIsNotTried)
     FakePrompt prompt;
     TRV_ConfigObj params("Params", nullptr);
     auto window = OpenWindow(&params);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetTickCount() > 3; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetTickCount() > 3; }));
     EXPECT_EQ(window->GetInterface(), nullptr);
     EXPECT_EQ(window->GetStatusTextLabel()->text().toStdString(), "Not Connected");
     EXPECT_TRUE(prompt.Messages.empty());
@@ -148,7 +148,7 @@ TEST(ClientGuiServer, AWrongPasswordIsRefusedAndATextExtractionServiceIsAdded)
     FakePrompt prompt;
     TRV_ConfigObj params("Params", nullptr);
     auto window = OpenWindow(&params);
-    ASSERT_TRUE(WaitUntil([&] { return window->IsAutoReconnectHeld() != 0; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return window->IsAutoReconnectHeld() != 0; }));
     auto typeInto = [&](const char* password) {
         client_test::OnModal<TRV_ClientConnectDlg>([&, password](TRV_ClientConnectDlg* dialog) {
             dialog->GetHostEdit()->setText("127.0.0.1");
@@ -249,7 +249,7 @@ TEST(ClientGuiServer, ConfigurationSyncCopiesACommandAndTheMailSettingsToASecond
     FakePrompt prompt;
     TRV_ConfigObj params("Params", nullptr);
     auto window = OpenWindow(&params);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }));
     std::string status;
     client_test::OnModal<TRV_ClientCfgSyncDlg>([&](TRV_ClientCfgSyncDlg* dialog) {
         QTreeWidget* items = dialog->GetItemsView();

@@ -92,7 +92,7 @@ TEST(TRV_TaskActionCtrl, StopEndsTheProgramGroup)
     pid_t sleeper = 0;
     std::ifstream(pidFile) >> sleeper;
     ASSERT_GT(sleeper, 0);
-    EXPECT_TRUE(task_test::WaitUntil([&] { return ProcessGone(sleeper); }, 5000));
+    EXPECT_TRUE(task_test::WaitUntil([&] { return ProcessGone(sleeper); }));
 }
 
 // A notification reaches a real SMTP server; a login is never offered over
