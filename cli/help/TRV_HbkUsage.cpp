@@ -1,17 +1,25 @@
 #include "help/TRV_HbkUsage.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "process/TRV_CpuCount.h"
+#include "runners/TRV_HbkRunFrame.h"
 #include "tool/TRV_HbkCmd.h"
 #include "tool/TRV_HbkCommandTable.h"
 
 namespace {
 
-// Threads the -workers text names.
-constexpr long kDefaultWorkers = 1;
+// Threads the -workers text names: what a new run takes from this machine,
+// one per processor (TRV_HbkRunFrame::ApplyMachineDefaults).
+long DefaultWorkers()
+{
+    return static_cast<long>(std::min<uint32_t>(std::max<uint32_t>(TRV_GetOnlineCpuCount(), 1),
+                                                 TRV_HBK_MAX_ANALYSIS_STREAMS));
+}
 
 const char* const kDestLines[] = {
     "-dest <Destination Directory>\n\n",
@@ -327,7 +335,7 @@ const std::vector<OptionEntry>& OptionEntries()
          {"-workers <WorkingThreadCount>\n\n",
           "\tHarbrook is optimized for Multi-Core and Multi-CPU computers and\n",
           "\tcapable of parallelizing workload to an unlimited number of CPUs.\n",
-          "\tBy default Harbrook processes files with %ld thread.\n\n"}},
+          "\tBy default Harbrook processes files with %ld %s.\n\n"}},
         {TRV_HBK_OPT_DELAYS, {}, {}, Fill::None,
          {"-file_delay <delay in milliseconds>\n\n",
           "\tInstructs Harbrook to insert a delay of X ms.\n",
@@ -535,12 +543,14 @@ void TRV_HbkUsage::AddOptionsUsage(TRV_HbkCmd* command, uint32_t options)
         if (!Applies(entry, id, options))
             continue;
         for (const char* line : entry.Lines) {
-            if (entry.How == Fill::Workers && strstr(line, "%ld"))
-                command->AddUsageLine(line, kDefaultWorkers);
-            else if (entry.How == Fill::Word && strstr(line, "%s"))
+            if (entry.How == Fill::Workers && strstr(line, "%ld")) {
+                const long workers = DefaultWorkers();
+                command->AddUsageLine(line, workers, workers == 1 ? "thread" : "threads");
+            } else if (entry.How == Fill::Word && strstr(line, "%s")) {
                 command->AddUsageLine(line, ReportWord(id));
-            else
+            } else {
                 command->AddUsageLine("%s", line);
+            }
         }
     }
     AddLines(command, kOptionsLast);

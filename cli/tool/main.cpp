@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/TRV_ConsoleKeyboard.h"
+#include "process/TRV_CommandLine.h"
 #include "tool/TRV_HbkReporterSink.h"
 #include "tool/TRV_HbkTool.h"
 
@@ -18,7 +19,11 @@ int main(int argc, char** argv)
     int code = 1;
     {
         TRV_HbkTool tool;
-        if (tool.Init(argc, argv))
+        const int parsed = tool.Init(argc, argv);
+        // The secrets are in the options now: the process list no longer
+        // shows them for the rest of the run (a command may run for hours).
+        TRV_WipeArgumentValues(argc, argv, {"password", "user_password", "share_password", "dbpassword"});
+        if (parsed)
             code = tool.Run() ? 0 : 1;
     }
     TRV_ConsoleKeyboard::Restore();

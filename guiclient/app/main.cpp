@@ -32,6 +32,15 @@ bool IsReportId(const char* text)
 
 int main(int argc, char** argv)
 {
+    // A password on the command line is readable by every user of the
+    // computer for the life of the process, and is never used: refused
+    // before anything else, its words overwritten first.
+    if (WipeCommandLinePassword(argc, argv)) {
+        fprintf(stderr, "hbkgui: the option -password is not accepted: a password on the command line is visible "
+                        "to other users in the process list.\nConnect from the window (File > Connect To Harbrook "
+                        "Server...): the password is saved for that server.\n");
+        return 1;
+    }
     TRV_ConfigObj params("Params", nullptr);
     TRV_HbkClientApp application(argc, argv);
     ParseParams(&params, argc, argv);

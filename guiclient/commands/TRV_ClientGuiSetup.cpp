@@ -170,18 +170,14 @@ void TRV_ClientGui::AddHsmCommand()
     TRV_AddClientCommand(this, TRV_CMD_ORGANIZE, "Enter Organize Command Name", &TRV_ClientGui::ConfigureHsmCommand);
 }
 
-void TRV_ClientGui::CheckForUpdates()
+void TRV_ClientGui::CheckServerUpdates()
 {
     if (!CheckConnected())
         return;
-    int started = 0;
-    {
-        TRV_ClientUpdateLock lock(this);
-        TRV_HbkUpdateDlg dialog(this, GetClientConfig(), GetClientUserConfig(), GetServerHostName());
-        if (!dialog.GetUpdate())
-            return;
-        started = dialog.exec() == QDialog::Accepted;
-    }
-    if (started)
+    // No update lock: the status poll goes on beside the dialog.
+    TRV_HbkUpdateDlg dialog(this, GetServerConfig(), GetServerUserConfig(), GetServerHostName());
+    if (!dialog.GetUpdate())
+        return;
+    if (dialog.exec() == QDialog::Accepted)
         Exit();
 }

@@ -611,7 +611,9 @@ int TRV_ClientReportsDlg::OpenReportDetached(int screen)
     std::vector<std::string> argv = BuildDetachedArguments(TRV_ClientReportsView::RowId(item), screen);
     argv.insert(argv.begin(), program);
     uint32_t error = 0;
-    const char* password = m_ClientUserConfig ? m_ClientUserConfig->GetConnectPassword() : "";
+    const char* password = m_ClientUserConfig ? m_ClientUserConfig->GetConnectPasswordFor(
+                                                    m_ClientUserConfig->GetConnectHost(), m_ClientUserConfig->GetConnectPort())
+                                              : "";
     if (!TRV_StartDetachedProcess(argv, password ? password : "", &error)) {
         TRV_REPORT(TRV_LEVEL_ERROR,
                    "TRV_ClientReportsDlg::OpenReportDetached: cannot execute monitor command (ERR:%lu)",

@@ -60,9 +60,9 @@ void TRV_ClientReportsDlg::SetReportLabel()
 int TRV_ClientReportsDlg::ConnectTargetServer(TRV_HarbrookInterface** target)
 {
     *target = nullptr;
+    // Another server: the saved password is not offered to it.
     TRV_ClientConnectDlg connect(this, "", m_ClientUserConfig ? m_ClientUserConfig->GetConnectPort() : 0,
-                                 m_ClientUserConfig ? m_ClientUserConfig->GetConnectUser() : "",
-                                 m_ClientUserConfig ? m_ClientUserConfig->GetConnectPassword() : "");
+                                 m_ClientUserConfig ? m_ClientUserConfig->GetConnectUser() : "", "");
     if (connect.exec() != QDialog::Accepted)
         return 0;
     char host[260] = "";

@@ -172,8 +172,8 @@ void TRV_ClientCfgSyncDlg::SyncConfiguration()
                                                   QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return;
     }
-    TRV_ClientConnectDlg connectDialog(this, "", m_UserConfig->GetConnectPort(), m_UserConfig->GetConnectUser(),
-                                       m_UserConfig->GetConnectPassword());
+    // The target servers are others: the saved password is not offered to them.
+    TRV_ClientConnectDlg connectDialog(this, "", m_UserConfig->GetConnectPort(), m_UserConfig->GetConnectUser(), "");
     if (connectDialog.exec() != QDialog::Accepted)
         return;
     char host[260], user[260], password[260];

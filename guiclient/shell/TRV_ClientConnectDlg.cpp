@@ -91,6 +91,17 @@ TRV_ClientConnectDlg::TRV_ClientConnectDlg(QWidget* parent, const char* host, ui
     connect(m_Cancel, &QToolButton::clicked, this, &QDialog::reject);
     for (QLineEdit* edit : {m_Host, m_Port, m_User, m_Password})
         connect(edit, &QLineEdit::returnPressed, this, &TRV_ClientConnectDlg::Accept);
+    // A password filled in belongs to the server filled in: editing the host
+    // or the port clears it, unless the user typed it here.
+    m_PasswordFilled = !m_Password->text().isEmpty();
+    connect(m_Password, &QLineEdit::textEdited, this, [this] { m_PasswordFilled = false; });
+    for (QLineEdit* edit : {m_Host, m_Port}) {
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            if (m_PasswordFilled)
+                m_Password->clear();
+            m_PasswordFilled = false;
+        });
+    }
     setFixedSize(440, std::max(200, sizeHint().height()));
     m_Connect->setFocus();
 }

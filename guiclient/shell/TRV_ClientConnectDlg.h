@@ -1,6 +1,7 @@
 // Asks for the server to connect to and the credentials: host, port, user
 // name and password (hidden). It only collects and checks the entries;
-// connecting is the caller's. The password lives only in its edit field.
+// connecting is the caller's. The password lives only in its edit field; one
+// filled in by the caller is cleared when the host or port is edited.
 #pragma once
 
 #include <cstdint>
@@ -37,4 +38,5 @@ private:
     QLineEdit* m_Password;
     TRV_ToolButton* m_Connect;
     TRV_ToolButton* m_Cancel;
+    bool m_PasswordFilled = false;
 };

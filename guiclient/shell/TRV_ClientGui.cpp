@@ -181,8 +181,10 @@ void TRV_ClientGui::GetConnectDefaults(char* host, uint16_t* port, char* user, c
         *port = static_cast<uint16_t>(number);
     value = m_Params ? m_Params->GetField("user") : nullptr;
     TRV_StrnCpy(user, value && *value ? value : m_ClientUserConfig->GetConnectUser(), 260);
+    // The saved password goes only to the server it was saved for (a -host
+    // or -port of another server finds none).
     value = m_Params ? m_Params->GetField("password") : nullptr;
-    TRV_StrnCpy(password, value && *value ? value : m_ClientUserConfig->GetConnectPassword(), 260);
+    TRV_StrnCpy(password, value && *value ? value : m_ClientUserConfig->GetConnectPasswordFor(host, *port), 260);
 }
 
 void TRV_ClientGui::DefaultConnect()

@@ -325,9 +325,11 @@ public slots:
     void AddMonitorCommand();
     void AddFimCommand();
     void AddGroupCommand();
-    // The update window over the connected server's host; the window
-    // closes when the verified package went to the installer.
-    void CheckForUpdates();
+    // The update window over the connected server's host (Help > Check For
+    // Updates, and the " - Update - " button once a newer version is
+    // known); the window closes when the verified package went to the
+    // installer.
+    void CheckServerUpdates();
     void ManagePlugins();
     void EditCommand();
     void RenameCommand();

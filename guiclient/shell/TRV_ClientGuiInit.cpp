@@ -228,7 +228,7 @@ int TRV_ClientGui::InitMenus()
     AddEntry(help, "View Release Notes ...", nullptr, SLOT(ReleaseNotes()));
     AddEntry(help, "View Online Help ...", nullptr, SLOT(OnlineHelp()));
     help->addSeparator();
-    AddEntry(help, "Check For Updates ...", ":/images/ok_16px.png", SLOT(CheckForUpdates()));
+    AddEntry(help, "Check For Updates ...", ":/images/ok_16px.png", SLOT(CheckServerUpdates()));
 
     m_UpdateStack = new QStackedWidget(menuBar());
     menuBar()->setCornerWidget(m_UpdateStack, Qt::TopRightCorner);
@@ -238,10 +238,8 @@ int TRV_ClientGui::InitMenus()
         "QToolButton { color: #706050; font-weight: bold; border: 1px solid #B0A890; border-radius: 1px; "
         "background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0.0 #fff0d0, stop: 0.4 #f0e080, "
         "stop: 0.6 #f0e080, stop: 1.0 #fff0d0); } QToolButton:hover { background-color: #f8f0d0; }");
-    // The update dialog arrives in a later version: the button tells of a
-    // newer version and is not pressed yet.
-    m_UpdateButton->setEnabled(false);
     m_UpdateButton->setToolTip("A newer version of Harbrook is available");
+    connect(m_UpdateButton, &QToolButton::clicked, this, &TRV_ClientGui::CheckServerUpdates);
     m_UpdateStack->addWidget(m_UpdateButton);
     m_UpdateButton->hide();
     return 1;

@@ -107,6 +107,11 @@ int TRV_ClientGui::UpdateServerStatus()
         return 0;
     }
     std::unique_ptr<TRV_ConfigObj> serverObject(server), commandsObject(commands), monitorsObject(monitors);
+    // The server's read-only mode is followed while connected: its product
+    // configuration is read every second poll (a failed read changes
+    // nothing; a lost connection shows in the status poll).
+    if (m_TickCount % 2 == 0 && m_Interface->GetProductConfig(m_ServerConfig.get()))
+        ApplyReadOnlyMode();
     const uint32_t commandsStatusId = StatusField(server, "CommandsStatusId", 0);
     const uint32_t tasksStatus = StatusField(server, "TasksStatus", 0);
     const uint32_t lastMessageId = StatusField(server, "LastMessageId", 0xFFFFFFFFu);

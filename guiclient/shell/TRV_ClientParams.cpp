@@ -5,6 +5,7 @@
 
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
+#include "process/TRV_CommandLine.h"
 
 namespace {
 
@@ -21,6 +22,11 @@ std::string CutParam(std::string text)
 }
 
 }  // namespace
+
+int WipeCommandLinePassword(int argc, char** argv)
+{
+    return TRV_WipeArgumentValues(argc, argv, {"password"});
+}
 
 int ParseParams(TRV_ConfigObj* params, int argc, char** argv)
 {

@@ -14,3 +14,8 @@ constexpr unsigned TRV_CLIENT_PARAM_MAX = 1039;
 // 1 when every argument after the program name was taken, 0 when parsing
 // stopped (a word before any option, or an option that cannot be stored).
 int ParseParams(TRV_ConfigObj* params, int argc, char** argv);
+
+// 1 when the command line holds "-password": its words are overwritten in
+// place (the process list shows them no longer) and the client must not
+// start, since the value is never used. 0 otherwise.
+int WipeCommandLinePassword(int argc, char** argv);

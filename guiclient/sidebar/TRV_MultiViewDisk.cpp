@@ -1,10 +1,12 @@
 #include "sidebar/TRV_MultiViewDisk.h"
 
 #include <QVBoxLayout>
+#include <string>
 
 #include "charts/TRV_DataLabelStats.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "sidebar/TRV_DiskStatusLabel.h"
+#include "text/TRV_String.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ struct DiskModeRow {
 
 constexpr DiskModeRow kDiskModes[] = {
     {"Disk Activity", "DiskAct", "ReadAct", "WriteAct", "%.1f %c", "Read: %.1f %c   Write: %.1f %c"},
-    {"Disk Transfer", "DiskRate", "ReadRate", "WriteRate", "%.1f MB/Sec", "Read: %.1f MB/Sec   Write: %.1f MB/Sec"},
+    {"Disk Transfer", "DiskRate", "ReadRate", "WriteRate", "%s/Sec", "Read: %s/Sec   Write: %s/Sec"},
     {"Disk IOPS", "DiskIops", "ReadIops", "WriteIops", "%.0f IOPS", "Read: %.0f IOPS   Write: %.0f IOPS"},
 };
 
@@ -28,6 +30,15 @@ double DiskField(TRV_ConfigObj* object, const char* name)
     double value = 0;
     object->GetField(name, &value);
     return value;
+}
+
+// A rate the status carries in megabytes a second, in the unit that suits
+// its size ("512.00 KB", "1.50 GB").
+std::string RateText(double megabytes)
+{
+    char text[32];
+    TRV_FormatSize(static_cast<uint64_t>(megabytes > 0 ? megabytes * 1024.0 * 1024.0 : 0), text, sizeof(text));
+    return text;
 }
 
 }  // namespace
@@ -67,6 +78,9 @@ int TRV_MultiViewDisk::UpdateView(TRV_ConfigObj* serverStatus)
     if (m_DiskMode == 0) {
         m_Label->GetStatsLabel()->SetStatsString(row.Stats, read, '%', write, '%');
         m_Label->SetValueString(0, row.Value, total, '%');
+    } else if (m_DiskMode == 1) {
+        m_Label->GetStatsLabel()->SetStatsString(row.Stats, RateText(read).c_str(), RateText(write).c_str());
+        m_Label->SetValueString(0, row.Value, RateText(total).c_str());
     } else {
         m_Label->GetStatsLabel()->SetStatsString(row.Stats, read, write);
         m_Label->SetValueString(0, row.Value, total);

@@ -5,6 +5,7 @@
 #include "charts/TRV_DataLabelStats.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "sidebar/TRV_SystemStatusLabel.h"
+#include "text/TRV_String.h"
 
 TRV_MultiViewSystem::TRV_MultiViewSystem(TRV_MultiView* view) : TRV_MultiViewTool(view)
 {
@@ -39,6 +40,10 @@ int TRV_MultiViewSystem::UpdateView(TRV_ConfigObj* serverStatus)
     serverStatus->GetField("MemUsage", &memory);
     serverStatus->GetField("MemFree", &free);
     m_Label->SetValueString(status, "CPU  %.1f %c", cpu, '%');
-    m_Label->GetStatsLabel()->SetStatsString("Memory Usage: %.0f %c   Free: %.1f MB", memory, '%', free);
+    // The status carries free memory in megabytes; it is shown in the unit
+    // that suits its size.
+    char freeText[32];
+    TRV_FormatSize(static_cast<uint64_t>(free > 0 ? free * 1024.0 * 1024.0 : 0), freeText, sizeof(freeText));
+    m_Label->GetStatsLabel()->SetStatsString("Memory Usage: %.0f %c   Free: %s", memory, '%', freeText);
     return 1;
 }

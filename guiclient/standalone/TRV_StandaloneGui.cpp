@@ -129,7 +129,7 @@ int TRV_StandaloneGui::ConnectServer()
     char password[260] = "";
     m_PasswordFromInput = TRV_ReadStdinLine(password, sizeof(password), kPasswordWait);
     if (!m_PasswordFromInput)
-        TRV_StrnCpy(password, m_ClientUserConfig->GetConnectPassword(), sizeof(password));
+        TRV_StrnCpy(password, m_ClientUserConfig->GetConnectPasswordFor(host, port), sizeof(password));
     const int connected = Connect(host, port, user, password, 1000);
     memset(password, 0, sizeof(password));
     return connected;

@@ -307,17 +307,31 @@ int TRV_HarbrookAgent::GetServerStatusEx(TRV_ConfigObj** serverStatusObj, TRV_Co
     if (system->GetProcessStatus() == 11) {
         TRV_SystemMonitorReport* report = system->GetReport();
         std::lock_guard<std::mutex> guard(report->GetLock());
-        const std::pair<const char*, TRV_SystemMonitorCounter*> series[] = {
-            {"CpuUsage", report->GetCpuUsage()},         {"MemUsage", report->GetMemoryUsage()},
-            {"MemFree", report->GetFreeMemory()},        {"DiskAct", report->GetDiskActivity()},
-            {"ReadAct", report->GetDiskReadActivity()},  {"WriteAct", report->GetDiskWriteActivity()},
-            {"DiskRate", report->GetDiskRate()},         {"ReadRate", report->GetDiskReadRate()},
-            {"WriteRate", report->GetDiskWriteRate()},   {"DiskIops", report->GetDiskIops()},
-            {"ReadIops", report->GetDiskReadIops()},     {"WriteIops", report->GetDiskWriteIops()},
+        // The monitor samples bytes and bytes a second; the status carries
+        // free memory in megabytes and the transfer rates in megabytes a
+        // second, as the clients read them.
+        constexpr double kAsSampled = 1.0, kMegabytes = 1.0 / (1024.0 * 1024.0);
+        const struct {
+            const char* Name;
+            TRV_SystemMonitorCounter* Counter;
+            double Scale;
+        } series[] = {
+            {"CpuUsage", report->GetCpuUsage(), kAsSampled},
+            {"MemUsage", report->GetMemoryUsage(), kAsSampled},
+            {"MemFree", report->GetFreeMemory(), kMegabytes},
+            {"DiskAct", report->GetDiskActivity(), kAsSampled},
+            {"ReadAct", report->GetDiskReadActivity(), kAsSampled},
+            {"WriteAct", report->GetDiskWriteActivity(), kAsSampled},
+            {"DiskRate", report->GetDiskRate(), kMegabytes},
+            {"ReadRate", report->GetDiskReadRate(), kMegabytes},
+            {"WriteRate", report->GetDiskWriteRate(), kMegabytes},
+            {"DiskIops", report->GetDiskIops(), kAsSampled},
+            {"ReadIops", report->GetDiskReadIops(), kAsSampled},
+            {"WriteIops", report->GetDiskWriteIops(), kAsSampled},
         };
         ok = server->AddField("SysStatus", report->GetRepStatus(), 1);
-        for (const auto& [name, counter] : series)
-            ok = ok && server->AddField(name, counter->GetLastValue(), 1);
+        for (const auto& row : series)
+            ok = ok && server->AddField(row.Name, row.Counter->GetLastValue() * row.Scale, 1);
         if (!ok)
             return 0;
     }

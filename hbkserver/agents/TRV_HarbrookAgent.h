@@ -343,6 +343,9 @@ private:
     // A copy of a saved command's entry by exact name (message: "Invalid
     // command name - %s" unless another is given).
     int FindCommand(const char* name, TRV_CommandInfo* info, const char* message = nullptr);
+    // 1 (and the refusal reported for the method) when the server is in
+    // read-only mode and a command of that type changes files.
+    int RefusedReadOnly(const char* method, uint32_t commandType, const char* commandName);
     // Loads a saved command ("Error loading command - %s").
     int LoadCommand(const TRV_CommandInfo& info, TRV_Command* command);
     // Saves the user configuration; the caller holds its lock.

@@ -13,6 +13,7 @@
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
 #include "commands/TRV_OperationKinds.h"
+#include "config/TRV_HbkConfig.h"
 #include "engine/TRV_HbkProcessManager.h"
 #include "logs/TRV_ProcessLog.h"
 #include "tasks/TRV_BatchCommandList.h"
@@ -91,6 +92,8 @@ int TRV_HarbrookAgent::ImportCommand(TRV_ConfigObj* commandObj)
     TRV_Command command(m_UserConfig);
     if (!commandObj || !command.Deserialize(commandObj))
         return 0;
+    if (RefusedReadOnly("ImportCommand", command.GetType(), command.GetName()))
+        return 0;
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     if (!m_UserConfig->GetCommandList()->ImportCommand(&command))
         return 0;
@@ -104,6 +107,8 @@ int TRV_HarbrookAgent::AddCommand(TRV_ConfigObj* commandObj, uint32_t commandId)
         return 0;
     TRV_Command command(m_UserConfig);
     if (!commandObj || !command.Deserialize(commandObj))
+        return 0;
+    if (RefusedReadOnly("AddCommand", command.GetType(), command.GetName()))
         return 0;
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     TRV_CommandInfo* info = nullptr;
@@ -145,6 +150,9 @@ int TRV_HarbrookAgent::SaveCommand(const char* commandName, TRV_ConfigObj* comma
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::SaveCommand: Invalid command name - %s", commandName);
         return 0;
     }
+    if (RefusedReadOnly("SaveCommand", info->GetType(), commandName) ||
+        RefusedReadOnly("SaveCommand", command.GetType(), commandName))
+        return 0;
     // The entry keeps its name and id whatever the object carries.
     command.SetName(commandName);
     command.SetId(info->GetId());
@@ -167,6 +175,8 @@ int TRV_HarbrookAgent::DeleteCommand(const char* commandName)
     TRV_CommandInfo info;
     if (!FindCommand(commandName, &info, "TRV_HarbrookAgent::DeleteCommand: invalid command name - %s"))
         return 0;
+    if (RefusedReadOnly("DeleteCommand", info.GetType(), commandName))
+        return 0;
     if (!DeleteCommandEntry(info))
         return 0;
     TRV_REPORT(TRV_LEVEL_INFO, "Delete Command: %s", commandName);
@@ -188,6 +198,8 @@ int TRV_HarbrookAgent::DeleteCommandEx(uint32_t commandId)
         }
         info = *found;
     }
+    if (RefusedReadOnly("DeleteCommandEx", info.GetType(), info.GetName()))
+        return 0;
     if (!DeleteCommandEntry(info))
         return 0;
     TRV_REPORT(TRV_LEVEL_INFO, "Delete Command: %lu", static_cast<unsigned long>(commandId));
@@ -199,6 +211,10 @@ int TRV_HarbrookAgent::DeleteAllCommands()
     if (!Allow(TRV_HBK_PERM_DELETE_COMMANDS))
         return 0;
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    for (auto* node = m_UserConfig->GetCommandList()->GetHead(); node; node = node->m_Next) {
+        if (node->m_Item && RefusedReadOnly("DeleteAllCommands", node->m_Item->GetType(), node->m_Item->GetName()))
+            return 0;
+    }
     // A failure is reported as one (the list saves the configuration itself).
     if (!m_UserConfig->GetCommandList()->DeleteAllCommands())
         return 0;
@@ -297,7 +313,7 @@ int TRV_HarbrookAgent::RenameCommand(const char* commandName, const char* newNam
     if (!Allow(TRV_HBK_PERM_MANAGE_COMMANDS))
         return 0;
     TRV_CommandInfo info;
-    if (!FindCommand(commandName, &info))
+    if (!FindCommand(commandName, &info) || RefusedReadOnly("RenameCommand", info.GetType(), commandName))
         return 0;
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     if (!m_UserConfig->GetCommandList()->RenameCommand(commandName, newName))
@@ -311,7 +327,7 @@ int TRV_HarbrookAgent::CopyCommand(const char* commandName, const char* copyName
     if (!Allow(TRV_HBK_PERM_MANAGE_COMMANDS))
         return 0;
     TRV_CommandInfo info;
-    if (!FindCommand(commandName, &info))
+    if (!FindCommand(commandName, &info) || RefusedReadOnly("CopyCommand", info.GetType(), commandName))
         return 0;
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     if (m_UserConfig->GetCommandList()->IsCommandExists(copyName)) {
@@ -351,7 +367,7 @@ int TRV_HarbrookAgent::StartCommand(const char* commandName, uint32_t startMode,
     if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
         return 0;
     TRV_CommandInfo info;
-    if (!FindCommand(commandName, &info))
+    if (!FindCommand(commandName, &info) || RefusedReadOnly("StartCommand", info.GetType(), commandName))
         return 0;
     TRV_TaskRef task;
     if (FindCommandTask(info.GetTaskId(), &task)) {
@@ -382,7 +398,7 @@ int TRV_HarbrookAgent::StartCommandEx(const char* commandName, TRV_ConfigObj* iD
     if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS, TRV_HBK_PERM_MANAGE_COMMANDS))
         return 0;
     TRV_CommandInfo info;
-    if (!FindCommand(commandName, &info))
+    if (!FindCommand(commandName, &info) || RefusedReadOnly("StartCommandEx", info.GetType(), commandName))
         return 0;
     TRV_Command command(m_UserConfig);
     if (!LoadCommand(info, &command))
@@ -407,7 +423,8 @@ int TRV_HarbrookAgent::StartCommandObj(TRV_ConfigObj* commandObj, uint32_t start
     if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS, TRV_HBK_PERM_ADD_COMMANDS))
         return 0;
     TRV_Command command(m_UserConfig);
-    if (!commandObj || !command.Deserialize(commandObj))
+    if (!commandObj || !command.Deserialize(commandObj) ||
+        RefusedReadOnly("StartCommandObj", command.GetType(), command.GetName()))
         return 0;
     return m_Controller->ExecuteCommand(&command, nullptr, nullptr, startMode, TRV_NO_ID, taskId) ? 1 : 0;
 }
@@ -575,14 +592,15 @@ int TRV_HarbrookAgent::GetCommandStatus(const char* commandName, uint32_t* comma
 
 int TRV_HarbrookAgent::StartSyncPreviewProc(uint32_t previewTaskId, uint32_t* procTaskId)
 {
-    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS) || RefusedReadOnly("StartSyncPreviewProc", TRV_CMD_SYNC, "sync preview"))
         return 0;
     return m_Controller->StartSyncPreviewProc(previewTaskId, 1, TRV_NO_ID, procTaskId);
 }
 
 int TRV_HarbrookAgent::StartHsmPreviewProc(uint32_t previewTaskId, uint32_t* procTaskId)
 {
-    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS))
+    if (!Allow(TRV_HBK_PERM_EXECUTE_COMMANDS) ||
+        RefusedReadOnly("StartHsmPreviewProc", TRV_CMD_ORGANIZE_PROCESS, "organizing preview"))
         return 0;
     return m_Controller->StartHsmPreviewProc(previewTaskId, 1, TRV_NO_ID, procTaskId);
 }
@@ -878,6 +896,17 @@ int TRV_HarbrookAgent::DeleteAllBatchCommands()
     }
     batches->ClearAll();
     TRV_REPORT(TRV_LEVEL_INFO, "Delete All Batch Commands");
+    return 1;
+}
+
+int TRV_HarbrookAgent::RefusedReadOnly(const char* method, uint32_t commandType, const char* commandName)
+{
+    if (!m_Config->GetReadOnlyMode() || !TRV_OperationHas(commandType, TRV_OP_CHANGES_FILES))
+        return 0;
+    TRV_REPORT(TRV_LEVEL_ERROR,
+               "TRV_HarbrookAgent::%s: the server is in read-only mode: a command that changes files cannot be "
+               "added, changed, renamed, deleted or started - %s",
+               method, commandName && *commandName ? commandName : "(unnamed)");
     return 1;
 }
 

@@ -33,6 +33,7 @@ constexpr uint32_t TRV_ERR_NO_MEMORY = 100137;        // out of memory
 constexpr uint32_t TRV_ERR_INVALID = 100138;          // invalid setting, call or state; service not running
 constexpr uint32_t TRV_ERR_INVALID_FILE = 100139;     // invalid or unreadable file content
 constexpr uint32_t TRV_ERR_NOT_REGULAR_FILE = 100140; // a device, pipe or socket where a file is to be written
+constexpr uint32_t TRV_ERR_LINK_IN_PATH = 100141;     // a directory of a destination path is a symbolic link
 constexpr uint32_t TRV_ERR_COMPRESS = 100155;         // compression failed
 constexpr uint32_t TRV_ERR_LOGIN_REFUSED = 100157;    // login refused
 constexpr uint32_t TRV_ERR_REMOTE_EXISTS = 100158;    // the remote directory already exists

@@ -124,6 +124,11 @@ std::string TRV_MakeLoginMessage(const char* userName, const char* nonce, const 
     return std::string(userName ? userName : "") + "," + (nonce ? nonce : "") + "," + (salt ? salt : "");
 }
 
+int TRV_IsLoginIterationsAccepted(uint32_t iterations)
+{
+    return iterations >= TRV_LOGIN_MIN_ITERATIONS && iterations <= TRV_LOGIN_MAX_ITERATIONS;
+}
+
 std::string TRV_MakeLoginProof(const char* password, const char* salt, uint32_t iterations, const char* message)
 {
     Bytes saltBytes, salted, client, stored, signature;

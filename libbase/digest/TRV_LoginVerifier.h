@@ -17,6 +17,10 @@
 #include <string>
 
 constexpr uint32_t TRV_LOGIN_DEFAULT_ITERATIONS = 600000;
+// The key derivation rounds a client accepts from a server: fewer make a
+// proof cheap to guess from, more cost the client seconds of CPU a login.
+constexpr uint32_t TRV_LOGIN_MIN_ITERATIONS = 100000;
+constexpr uint32_t TRV_LOGIN_MAX_ITERATIONS = 10000000;
 
 struct tagTRV_LOGIN_VERIFIER {
     uint32_t Iterations = 0;
@@ -35,6 +39,9 @@ std::string TRV_MakeLoginMessage(const char* userName, const char* nonce, const 
 // The client's proof (hex) of the password for that message, with the salt
 // and iterations the server gave; "" on failure.
 std::string TRV_MakeLoginProof(const char* password, const char* salt, uint32_t iterations, const char* message);
+// 1 when a client derives a proof at that many rounds
+// (TRV_LOGIN_MIN_ITERATIONS to TRV_LOGIN_MAX_ITERATIONS).
+int TRV_IsLoginIterationsAccepted(uint32_t iterations);
 // 1 when the proof is the password's for that message.
 int TRV_CheckLoginProof(const tagTRV_LOGIN_VERIFIER& verifier, const char* message, const char* proof);
 // 1 when the text reads as a verifier.

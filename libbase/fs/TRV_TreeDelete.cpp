@@ -80,9 +80,13 @@ int TRV_OpenParentInTree(const char* root, const char* path, int rootNoFollow, s
         const std::string part = rest.substr(start, slash - start);
         const int next = openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         const int openError = errno;
+        struct stat st {};
+        // A link on the way is said as what it is.
+        const bool link = next < 0 && fstatat(fd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
         close(fd);
         if (next < 0) {
-            SetError(error, TRV_TranslateOsError(openError == ELOOP ? ENOTDIR : openError));
+            const int osError = openError == ELOOP ? ENOTDIR : openError;
+            SetError(error, link ? TRV_ERR_LINK_IN_PATH : TRV_TranslateOsError(osError));
             return -1;
         }
         fd = next;

@@ -24,8 +24,8 @@ int TRV_OpenParentInTree(const char* root, const char* path, int rootNoFollow, s
 // Removes the entry path (a file, link, FIFO ... or, with directory set,
 // an empty directory) that lies strictly below root. 1 when removed; 0
 // with the error number: TRV_ERR_INVALID_PARAM for a path outside the
-// tree or not normalised, the system's error otherwise (a component on the
-// way that is a link: not a directory).
+// tree or not normalised, TRV_ERR_LINK_IN_PATH for a component on the way
+// that is a link, the system's error otherwise.
 int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t* error);
 
 // Removes the directory path, strictly below root, with everything in it:

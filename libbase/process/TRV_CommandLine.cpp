@@ -1,5 +1,6 @@
 #include "process/TRV_CommandLine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -125,4 +126,23 @@ std::string TRV_JoinCommandLine(const std::vector<std::string>& words)
         line.push_back('\'');
     }
     return line;
+}
+
+int TRV_WipeArgumentValues(int argc, char** argv, const std::vector<std::string>& names)
+{
+    int found = 0;
+    bool wiping = false;
+    for (int i = 1; i < argc; ++i) {
+        char* argument = argv[i];
+        if (!argument)
+            continue;
+        if (argument[0] == '-') {
+            wiping = std::find(names.begin(), names.end(), argument + 1) != names.end();
+            found |= wiping ? 1 : 0;
+            continue;
+        }
+        if (wiping)
+            memset(argument, 'x', strlen(argument));
+    }
+    return found;
 }

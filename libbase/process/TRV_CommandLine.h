@@ -30,3 +30,9 @@ int TRV_SplitCommandLine(const char* commandLine, std::vector<std::string>* word
 // "%+,-./:=@_") stays as it is, any other is put in single quotes (a quote
 // inside becomes '\''). For messages and for storing an argument vector.
 std::string TRV_JoinCommandLine(const std::vector<std::string>& words);
+
+// A program's own argument vector: the value words of the named options
+// ("-name" and the words after it up to the next word that starts with
+// "-") are overwritten in place with "x", so that the process list no
+// longer shows them. 1 when one of the options was given, else 0.
+int TRV_WipeArgumentValues(int argc, char** argv, const std::vector<std::string>& names);

@@ -14,10 +14,12 @@
 #include "engine/TRV_HbkEngineKit.h"
 #include "engine/TRV_HbkFileDelete.h"
 #include "engine/TRV_HbkRunNotification.h"
+#include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_FileMetaData.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Privileges.h"
+#include "fs/TRV_TreeDelete.h"
 #include "fs/TRV_Users.h"
 #include "options/TRV_ProcessOptions.h"
 #include "rules/TRV_SearchRuleList.h"
@@ -151,6 +153,13 @@ int TRV_CopyManager::Init(const TRV_CopyOperation* operation, const TRV_List<uin
         char normal[TRV_MAX_PATH];
         if (!node->m_Name || !TRV_NormalizePath(node->m_Name, normal, sizeof(normal), 1))
             continue;
+        // A destination given as a link stays that link: nothing is
+        // written through it.
+        if (TRV_IsSymbolicLink(normal)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, normal);
+            return FailInit(TRV_ERR_LINK_IN_PATH, normal, "Destination Directory Is a Symbolic Link",
+                            "Destination Directory Is a Symbolic Link, Operation Aborted");
+        }
         if (!TRV_IsDirExists(normal)) {
             uint32_t error = 0;
             if (TRV_IsDiskRoot(normal))
@@ -575,14 +584,23 @@ int TRV_CopyManager::CreateDestDir(TRV_ProcessOptions* options, TRV_FileTask* di
 int TRV_CopyManager::CreateDestDir(TRV_ProcessOptions* options, const char* source, const char* dest,
                                    uint32_t* error)
 {
-    if (TRV_IsDirExists(dest))
-        return 1;
-    if (!TRV_CreateDirectory(dest, error)) {
+    // Made below its destination without following a link: a link that
+    // stands where the directory belongs is replaced by it (as rsync -a
+    // does), so that no copy is written through it.
+    const auto root = std::find_if(m_DestDirs.begin(), m_DestDirs.end(),
+                                   [dest](const std::string& d) { return TRV_IsPathInTree(d.c_str(), dest) != 0; });
+    TRV_BeneathDir made;
+    uint32_t created = 0;
+    if (root == m_DestDirs.end())
+        *error = TRV_ERR_INVALID_PARAM;
+    if (root == m_DestDirs.end() || !made.Open(*root, dest, 1, error, &created)) {
         AddError(*error, dest, "Cannot Create Directory (%s)");
         return 0;
     }
+    if (!created)
+        return 1;
     const uint32_t flags = options->GetCopyMetaData() & kDirMetaFlags;
-    if (flags && !TRV_CopyFileMetaData(source, dest, flags, error)) {
+    if (flags && !TRV_CopyFileMetaData(source, made.EntryPath(".").c_str(), flags, error)) {
         AddError(*error, dest, "Cannot Copy Directory Meta Data (%s)");
         return 0;
     }

@@ -11,6 +11,7 @@
 #include "digest/TRV_Digest.h"
 #include "digest/TRV_Signature.h"
 #include "docs/TRV_ZipFile.h"
+#include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_File.h"
 #include "fs/TRV_FileMetaData.h"
 #include "fs/TRV_FileSystem.h"
@@ -309,9 +310,12 @@ int TRV_CopyRoutines::CommitName(const std::string& to,
         }
         if (!m_NextName || *error != TRV_ERR_ALREADY_EXISTS)
             return 0;
-        name = m_NextName(name);
+        name = m_NextName(Shown(name));
         if (name.empty())
             return 0;
+        // The next name is in the same directory: reached the same way.
+        if (m_TargetDir)
+            name = m_TargetDir->EntryPath(TRV_GetFileName(name.c_str()));
     }
 }
 
@@ -319,8 +323,14 @@ void TRV_CopyRoutines::AddWarning(const char* message, const std::string& path, 
 {
     char description[TRV_MAX_NAME];
     TRV_GetErrorDescr(error, description, sizeof(description));
-    m_ProcessLog->AddError(m_OpTag, error, path.c_str(), "%s (%s)", message, description);
-    TRV_REPORT(TRV_LEVEL_WARNING, "%s (%s) - %s", message, description, path.c_str());
+    const std::string shown = Shown(path);
+    m_ProcessLog->AddError(m_OpTag, error, shown.c_str(), "%s (%s)", message, description);
+    TRV_REPORT(TRV_LEVEL_WARNING, "%s (%s) - %s", message, description, shown.c_str());
+}
+
+std::string TRV_CopyRoutines::Shown(const std::string& path) const
+{
+    return m_TargetDir ? m_TargetDir->ShownPath(path) : path;
 }
 
 int TRV_CopyRoutines::Throttle()

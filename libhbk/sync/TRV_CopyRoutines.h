@@ -33,6 +33,7 @@
 #include "fs/TRV_CopyBuffer.h"
 #include "threads/TRV_ThreadObj.h"
 
+class TRV_BeneathDir;
 class TRV_Digest;
 class TRV_ProcessLog;
 class TRV_RawFile;
@@ -96,7 +97,13 @@ public:
     // anything (the target itself first), else over the target. The name a
     // copy got is GetCommittedName() afterwards.
     void SetUniqueNames(NextName next) { m_NextName = std::move(next); }
-    const std::string& GetCommittedName() const { return m_Committed; }
+    // The name the last copy got, as a person reads it.
+    std::string GetCommittedName() const { return Shown(m_Committed); }
+    // The directory the next copies write into, held open below its tree's
+    // root (nullptr: none). The worker hands the routines the target's
+    // name through it (TRV_BeneathDir::EntryPath), unique names are taken
+    // through it as well, and messages show the plain paths.
+    void SetTargetDir(const TRV_BeneathDir* dir) { m_TargetDir = dir; }
     // The temporaries of this object's copies: "<target>.<tag>.hbkftc" with
     // a tag (a run's tag and the worker's number, "<pid>-<run>-<worker>"),
     // "<target>.hbkftc" without. A target name too long for the tag is cut
@@ -128,6 +135,8 @@ protected:
     virtual void ReportFileError(const char* message, const std::string& path, uint32_t error, int critical) = 0;
     // A metadata failure that keeps the copy.
     void AddWarning(const char* message, const std::string& path, uint32_t error);
+    // A path of the target directory as a person reads it.
+    std::string Shown(const std::string& path) const;
     // Waits the block delay; 0 when the run is stopped.
     int Throttle();
 
@@ -170,6 +179,7 @@ private:
     int m_BitLevel;
     uint32_t m_BlockDelay;
     NextName m_NextName;
+    const TRV_BeneathDir* m_TargetDir = nullptr;
     std::string m_Committed;
     std::string m_TempTag;
 };

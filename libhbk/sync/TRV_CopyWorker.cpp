@@ -7,6 +7,7 @@
 
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
+#include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_FileAppend.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
@@ -130,7 +131,7 @@ void TRV_CopyWorker::SetTaskError(TRV_CopyTask* task, const char* message, const
 void TRV_CopyWorker::ReportFileError(const char* message, const std::string& path, uint32_t error, int critical)
 {
     if (m_Current)
-        SetTaskError(m_Current, message, path.c_str(), error, critical);
+        SetTaskError(m_Current, message, Shown(path).c_str(), error, critical);
 }
 
 void TRV_CopyWorker::AddCopiedBytes(uint64_t bytes)
@@ -177,16 +178,18 @@ int TRV_CopyWorker::MoveByRename(TRV_CopyTask* task, const std::string& dest, in
                                   : TRV_RenameFile(task->GetSourceFileName(), name.c_str(), &error);
         if (moved) {
             if (name != dest || unique)
-                task->SetDestFileName(name.c_str());
+                task->SetDestFileName(Shown(name).c_str());
             return 1;
         }
         // Another name for a unique copy; anything else (another file
         // system among them) falls back to a copy.
         if (!unique || error != TRV_ERR_ALREADY_EXISTS)
             return 0;
-        name = BuildUniqueFileName(dest);
+        name = BuildUniqueFileName(Shown(dest));
         if (name.empty())
             return 0;
+        // In the same directory: reached the same way as dest.
+        name = dest.substr(0, dest.rfind('/') + 1) + TRV_GetFileName(name.c_str());
     }
 }
 
@@ -201,18 +204,33 @@ void TRV_CopyWorker::ProcessTask(TRV_CopyTask* task)
     }
     std::string dest = built;
     // The directory task normally made it; a file that comes first makes
-    // it itself.
+    // it itself. Reached below the destination without following a link
+    // (one that stands where a directory belongs is replaced by it) and
+    // written through what was opened, so that a link planted before the
+    // run or during it is no way out of the destination.
     const std::string parent = ParentOf(dest);
     uint32_t error = 0;
-    if (!parent.empty() && !TRV_IsDirExists(parent.c_str()) && !TRV_CreateDirectory(parent.c_str(), &error)) {
-        SetTaskError(task, "Cannot Create Directory", parent.c_str(), error, 1);
+    TRV_BeneathDir directory;
+    if (parent.empty() || !directory.Open(task->GetDestDirectory(), parent, 1, &error)) {
+        SetTaskError(task, "Cannot Create Directory", parent.c_str(), parent.empty() ? TRV_ERR_INVALID_PARAM : error,
+                     1);
         m_Current = nullptr;
         return;
     }
+    struct TargetDirScope {
+        TRV_CopyRoutines* Routines;
+        ~TargetDirScope() { Routines->SetTargetDir(nullptr); }
+    } scope{this};
+    SetTargetDir(&directory);
+    // The target's name through the open directory.
+    auto through = [&directory](const std::string& path) {
+        return directory.EntryPath(TRV_GetFileName(path.c_str()));
+    };
     const uint32_t mode = m_Options->GetOverwriteMode();
-    const int exists = TRV_IsPathExists(dest.c_str());
+    const int exists = TRV_IsPathExists(through(dest).c_str());
     if (exists && (mode == TRV_OVERWRITE_SKIP ||
-                   (mode == TRV_OVERWRITE_IF_NEWER && !IsSourceNewer(task->GetSourceFileName(), dest.c_str())))) {
+                   (mode == TRV_OVERWRITE_IF_NEWER &&
+                    !IsSourceNewer(task->GetSourceFileName(), through(dest).c_str())))) {
         m_Manager->AddSpace(task->GetFileSize(), 0);
         m_Current = nullptr;
         return;  // IDLE
@@ -235,7 +253,7 @@ void TRV_CopyWorker::ProcessTask(TRV_CopyTask* task)
     const int zip = m_Options->IsCompressedCopy() && !task->IsCompressedFile();
     const int move = m_Options->GetDoMove() ? 1 : 0;
     if (move && !zip && m_Manager->GetDestCount() == 1 &&
-        MoveByRename(task, dest, exists && !unique, unique)) {
+        MoveByRename(task, through(dest), exists && !unique, unique)) {
         m_Manager->AddSpace(task->GetFileSize(), 0);
         task->SetSourceMoved(1);
         task->SetProcessStatus(TRV_STATUS_COMPLETED);
@@ -245,7 +263,7 @@ void TRV_CopyWorker::ProcessTask(TRV_CopyTask* task)
     // A move removes its source only after a verified copy.
     ForceVerify(move);
     uint64_t bytes = 0;
-    if (DoFileCopy(task, dest, &bytes, &error)) {
+    if (DoFileCopy(task, through(dest), &bytes, &error)) {
         if (unique || GetCommittedName() != dest)
             task->SetDestFileName(GetCommittedName().c_str());
         task->SetProcessStatus(TRV_STATUS_COMPLETED);
@@ -297,7 +315,7 @@ int TRV_CopyWorker::DoFileCopy(TRV_CopyTask* task, const std::string& dest, uint
         // Every routine wrote only its own temporary file, removed by now:
         // the old target (and the source) are as they were.
         if (GetStopEvent()->Wait(0) == 1) {
-            SetTaskError(task, "Operation Stopped", dest.c_str(), TRV_ERR_STOPPED, 0);
+            SetTaskError(task, "Operation Stopped", Shown(dest).c_str(), TRV_ERR_STOPPED, 0);
             *error = TRV_ERR_STOPPED;
             return 0;
         }
@@ -307,7 +325,7 @@ int TRV_CopyWorker::DoFileCopy(TRV_CopyTask* task, const std::string& dest, uint
         if (attempt >= m_Operation->GetRetryCount())
             return 0;
         if (GetStopEvent()->Wait(m_Operation->GetRetryDelay()) == 1) {
-            SetTaskError(task, "Operation Stopped", dest.c_str(), TRV_ERR_STOPPED, 0);
+            SetTaskError(task, "Operation Stopped", Shown(dest).c_str(), TRV_ERR_STOPPED, 0);
             *error = TRV_ERR_STOPPED;
             return 0;
         }

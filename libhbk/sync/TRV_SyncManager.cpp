@@ -8,6 +8,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "engine/TRV_HbkActionCommand.h"
+#include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_FileMetaData.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
@@ -16,6 +17,7 @@
 #include "options/TRV_ProcessOptions.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "rules/TRV_SearchRuleList.h"
+#include "scan/TRV_FileScanner.h"
 #include "sync/TRV_SyncLogManager.h"
 #include "sync/TRV_SyncScanner.h"
 #include "sync/TRV_SyncScannerHP.h"
@@ -250,6 +252,14 @@ int TRV_SyncManager::ValidateSyncOperation()
         TRV_REPORT(TRV_LEVEL_ERROR, "Destination directory is invalid - %s", m_Operation.GetDestDir());
         return 0;
     }
+    // A source or destination given as a link stays that link: neither
+    // walked nor written through (an empty walk of a link would delete
+    // everything in the destination; a link as the destination would take
+    // the run to the tree it points at).
+    if (TRV_IsSymbolicLink(dest)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, dest);
+        return 0;
+    }
     if (TRV_IsDiskRoot(dest)) {
         if (!TRV_IsDirExists(dest)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Destination directory does not exist - %s", dest);
@@ -270,6 +280,10 @@ int TRV_SyncManager::ValidateSyncOperation()
     if (!strchr(sources, ';')) {
         char source[TRV_MAX_PATH];
         TRV_NormalizePath(sources, source, sizeof(source), 1);
+        if (*source && TRV_IsSymbolicLink(source)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, source);
+            return 0;
+        }
         if (!*source || !TRV_IsDirExists(source)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Source directory does not exist - %s", sources);
             return 0;
@@ -298,6 +312,10 @@ int TRV_SyncManager::ValidateSyncOperation()
             }
             char source[TRV_MAX_PATH];
             TRV_NormalizePath(token.c_str(), source, sizeof(source), 1);
+            if (*source && TRV_IsSymbolicLink(source)) {
+                TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, source);
+                return 0;
+            }
             if (!*source || !TRV_IsDirExists(source)) {
                 TRV_REPORT(TRV_LEVEL_ERROR, "Source directory does not exist - %s", token.c_str());
                 return 0;
@@ -330,6 +348,10 @@ int TRV_SyncManager::ValidateSyncOperation()
             }
             char normal[TRV_MAX_PATH];
             TRV_NormalizePath(target.c_str(), normal, sizeof(normal), 1);
+            if (TRV_IsSymbolicLink(normal)) {
+                TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, normal);
+                return 0;
+            }
             for (const auto& pair : pairs) {
                 if (pair.second == normal) {
                     TRV_REPORT(TRV_LEVEL_ERROR, "Duplicate destination directory - %s", normal);
@@ -845,6 +867,18 @@ std::string TRV_SyncManager::FindDestRoot(const std::string& path) const
     return std::string();
 }
 
+std::string TRV_SyncManager::FindWriteRoot(const std::string& path) const
+{
+    const std::string dest = FindDestRoot(path);
+    if (!dest.empty())
+        return dest;
+    for (const auto& pair : m_Pairs) {
+        if (TRV_IsPathInTree(pair.first.c_str(), path.c_str()))
+            return pair.first;
+    }
+    return std::string();
+}
+
 int TRV_SyncManager::IsActionInPairs(const tagTRV_SYNC_ACTION* action)
 {
     std::string source;
@@ -935,20 +969,28 @@ int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int strea
     const std::string& from = toDest ? sourcePath : destPath;
     const std::string& to = toDest ? destPath : sourcePath;
     uint32_t error = 0;
-    const bool created = !TRV_IsDirExists(to.c_str());
-    if (created && !TRV_CreateDirectory(to.c_str(), &error)) {
+    // Made below its tree's root without following a link: a link that
+    // stands where the directory belongs is replaced by it (as rsync -a
+    // does), so that nothing is written through it.
+    const std::string root = FindWriteRoot(to);
+    TRV_BeneathDir made;
+    uint32_t madeCount = 0;
+    if (root.empty())
+        error = TRV_ERR_INVALID_PARAM;
+    if (root.empty() || !made.Open(root, to, 1, &error, &madeCount)) {
         char description[TRV_MAX_NAME];
         TRV_GetErrorDescr(error, description, sizeof(description));
         m_ProcessLog.AddError(kOpSync, error, to.c_str(), "Cannot Create Directory (%s)", description);
         LogAction(action, 0, 0.0, 0.0);
         return m_AbortOnCritical ? 0 : 1;
     }
+    const bool created = madeCount != 0;
     LogAction(action, 1, 0.0, 0.0);
     const uint32_t flags = m_Operation.GetProcessOptions()->GetCopyMetaData() | TRV_SYNC_META_TIMES |
                            TRV_SYNC_META_DIRECTORY | TRV_SYNC_META_ATTRIBUTES;
     const uint32_t metaFlags = flags & (TRV_SYNC_META_ATTRIBUTES | TRV_SYNC_META_OWNER | TRV_SYNC_META_TIMES |
                                         TRV_SYNC_META_DACL | TRV_SYNC_META_SACL);
-    if (!TRV_CopyFileMetaData(from.c_str(), to.c_str(), metaFlags, &error)) {
+    if (!TRV_CopyFileMetaData(from.c_str(), made.EntryPath(".").c_str(), metaFlags, &error)) {
         char description[TRV_MAX_NAME];
         TRV_GetErrorDescr(error, description, sizeof(description));
         m_ProcessLog.AddError(kOpSync, error, to.c_str(), "Cannot Copy Directory Meta Data (%s)", description);

@@ -121,6 +121,10 @@ public:
     // the run's start in nanoseconds since 1970: a temporary of another run
     // left before the start by a writer that is gone is stale.
     const std::string& GetRunTag() const { return m_RunTag; }
+    // The root of the tree that holds a path the run writes to: the
+    // destination of its pair, or the source (two-way copies back; the
+    // trees of a run never nest); "" when no pair holds it.
+    std::string FindWriteRoot(const std::string& path) const;
     int64_t GetRunStart() const { return m_RunStart; }
     static const char* GetProcessModeName(uint32_t mode);
     double GetFilesPerSec() const { return m_FilesPerSec; }

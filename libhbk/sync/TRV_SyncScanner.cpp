@@ -424,7 +424,10 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
         return HandleDirError(context->SourcePath, TRV_ERR_DIR_TOO_LONG, error) || !m_AbortOnCritical;
     if (context->DestPath.size() >= TRV_SYNC_MAX_PATH)
         return HandleDirError(context->DestPath, TRV_ERR_DIR_TOO_LONG, error) || !m_AbortOnCritical;
-    if (TRV_IsDirExists(context->DestPath.c_str())) {
+    // A link that stands where the destination has the directory is not
+    // that directory: never listed through, it is replaced by the
+    // directory and its copies (as rsync -a replaces it).
+    if (TRV_IsDirExists(context->DestPath.c_str()) && !TRV_IsSymbolicLink(context->DestPath.c_str())) {
         ListingLease sourceLease;
         ListingLease destLease;
         TRV_Directory* source = sourceLease.Get();
@@ -554,24 +557,30 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
         const uint64_t seconds = WholeSeconds(item->ModificationDate, destTime);
         const bool sourceNewer = item->ModificationDate > destTime && seconds > TRV_SYNC_TIME_SECONDS;
         const bool destNewer = destTime > item->ModificationDate && seconds > TRV_SYNC_TIME_SECONDS;
+        // The time tolerance is for times only: a size that differs is
+        // always a change, as rsync's quick check compares size and time
+        // (a file changed within the tolerance of its last copy would
+        // otherwise stay stale). A compressed copy has a size of its own.
+        const bool sizeDiffers = !compress && item->Size != destSize;
         switch (m_SyncMode) {
         case TRV_SYNC_MODE_SD:
         case TRV_SYNC_MODE_CSD:
-            if (seconds > TRV_SYNC_TIME_SECONDS)
+            if (seconds > TRV_SYNC_TIME_SECONDS || sizeDiffers)
                 type = TRV_SYNC_ACTION_COPY_TO_DEST;
             break;
         case TRV_SYNC_MODE_SUD:
         case TRV_SYNC_MODE_SAD:
         case TRV_SYNC_MODE_CSUD:
         case TRV_SYNC_MODE_CSAD:
-            if (sourceNewer)
+            if (sourceNewer || (sizeDiffers && !destNewer))
                 type = TRV_SYNC_ACTION_COPY_TO_DEST;
             break;
         case TRV_SYNC_MODE_STW:
         case TRV_SYNC_MODE_STA:
-            if (sourceNewer)
+            // Within the tolerance, the side written last wins.
+            if (sourceNewer || (sizeDiffers && !destNewer && item->ModificationDate >= destTime))
                 type = TRV_SYNC_ACTION_COPY_TO_DEST;
-            else if (destNewer)
+            else if (destNewer || sizeDiffers)
                 type = TRV_SYNC_ACTION_COPY_TO_SRC;
             break;
         default:

@@ -9,6 +9,7 @@
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_Digest.h"
 #include "digest/TRV_Signature.h"
+#include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_File.h"
 #include "fs/TRV_FileMetaData.h"
 #include "fs/TRV_FileSystem.h"
@@ -147,23 +148,42 @@ int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::stri
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncWorker::DoFileCopy: invalid file copy mode - %" PRIu32, m_CopyMode);
         return 0;
     }
+    // The target's directory is reached below its tree's root without
+    // following a link, and written through what was opened: a link on the
+    // way, planted before the run or during it, is no way out of the tree.
+    const std::string root = m_Manager->FindWriteRoot(to);
+    const size_t slash = to.rfind('/');
+    if (root.empty() || slash == std::string::npos) {
+        ReportFileError("Cannot Create File", to, TRV_ERR_INVALID_PARAM, 1);
+        return 0;
+    }
+    TRV_BeneathDir directory;
+    uint32_t error = 0;
+    if (!directory.Open(root, slash == 0 ? std::string("/") : to.substr(0, slash), 0, &error)) {
+        ReportFileError("Cannot Create File", to, error, 1);
+        return 0;
+    }
+    const std::string target = directory.EntryPath(to.substr(slash + 1));
+    SetTargetDir(&directory);
     for (uint32_t attempt = 0;; ++attempt) {
         int ok = 0;
         if (TRV_IsSymbolicLink(from.c_str()))
-            ok = CopyLink(from, to);
+            ok = CopyLink(from, target);
         else if (action->Compress == 1 && action->ActionType == TRV_SYNC_ACTION_COPY_TO_DEST)
-            ok = CopyFileCompressed(from, to, bytes);
+            ok = CopyFileCompressed(from, target, bytes);
         else
-            ok = CopyByMode(from, to, size, action->DestExists == 1, bytes);
+            ok = CopyByMode(from, target, size, action->DestExists == 1, bytes);
         if (ok)
-            return 1;
+            break;
         // The old file at the target is left as it was: every routine
         // wrote only its own temporary file, removed by now.
-        if (attempt >= m_Operation->GetRetryCount())
+        if (attempt >= m_Operation->GetRetryCount() || GetStopEvent()->Wait(m_Operation->GetRetryDelay()) == 1) {
+            SetTargetDir(nullptr);
             return 0;
-        if (GetStopEvent()->Wait(m_Operation->GetRetryDelay()) == 1)
-            return 0;
+        }
     }
+    SetTargetDir(nullptr);
+    return 1;
 }
 
 void TRV_SyncWorker::AddCopiedBytes(uint64_t bytes)
@@ -175,7 +195,7 @@ void TRV_SyncWorker::ReportFileError(const char* message, const std::string& pat
 {
     char description[TRV_MAX_NAME];
     TRV_GetErrorDescr(error, description, sizeof(description));
-    m_ProcessLog->AddError(kOpSync, error, path.c_str(), "%s (%s)", message, description);
+    m_ProcessLog->AddError(kOpSync, error, Shown(path).c_str(), "%s (%s)", message, description);
     if (error == TRV_ERR_DISK_FULL)
         m_Manager->AbortRun(TRV_ERR_DISK_FULL);
 }

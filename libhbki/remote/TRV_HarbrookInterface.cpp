@@ -155,6 +155,16 @@ int TRV_HarbrookInterface::Login(const char* userName, const char* password, uin
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::Login: login results error");
             return 0;
         }
+        // The server chooses the cost of the client's key derivation: a
+        // count outside the accepted range is either a proof cheap to guess
+        // the password from or minutes of CPU for this login.
+        if (!TRV_IsLoginIterationsAccepted(iterations)) {
+            TRV_REPORT(TRV_LEVEL_ERROR,
+                       "TRV_HarbrookInterface::Login: the server asks for %" PRIu32 " key derivation rounds for the login; accepted are %" PRIu32
+                       " to %" PRIu32 ". Login refused.",
+                       iterations, TRV_LOGIN_MIN_ITERATIONS, TRV_LOGIN_MAX_ITERATIONS);
+            return 0;
+        }
         std::string message = TRV_MakeLoginMessage(userName, transport->GetLoginNonce().c_str(), salt);
         std::string proof = TRV_MakeLoginProof(password, salt, iterations, message.c_str());
         if (proof.empty()) {

@@ -66,6 +66,10 @@ constexpr uint32_t TRV_OP_NOT_IN_GROUP = 0x80;
 constexpr uint32_t TRV_OP_NOT_CANCELABLE = 0x100;
 // The task's client shows the process mode of its settings.
 constexpr uint32_t TRV_OP_PROCESS_MODE = 0x200;
+// Its run writes, moves, deletes or changes the files it works on (the
+// server's read-only mode refuses such commands; a group counts, for its
+// members may).
+constexpr uint32_t TRV_OP_CHANGES_FILES = 0x400;
 
 struct TRV_OperationKind {
     uint32_t Type;

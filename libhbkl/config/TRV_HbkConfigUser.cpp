@@ -636,6 +636,13 @@ void TRV_HbkConfigUser::SetConnectPassword(const char* value)
     SetSettingText(m_ConnectPassword, sizeof(m_ConnectPassword), value, "ConnectPassword");
 }
 
+const char* TRV_HbkConfigUser::GetConnectPasswordFor(const char* host, uint16_t port) const
+{
+    if (!host || !*host || !m_ConnectHost[0] || strcmp(host, m_ConnectHost) != 0 || port != m_ConnectPort)
+        return "";
+    return m_ConnectPassword;
+}
+
 void TRV_HbkConfigUser::SetGuiGeometry(const char* value)
 {
     SetSettingText(m_GuiGeometry, sizeof(m_GuiGeometry), value, "GuiGeometry");

@@ -438,6 +438,9 @@ public:
     const char* GetConnectUser() const { return m_ConnectUser; }
     void SetConnectUser(const char* value);
     const char* GetConnectPassword() const { return m_ConnectPassword; }
+    // The saved password for that server only: it was saved with the host
+    // and port it logged in to, and goes to no other ("" for another).
+    const char* GetConnectPasswordFor(const char* host, uint16_t port) const;
     void SetConnectPassword(const char* value);
     uint16_t GetConnectPort() const { return m_ConnectPort; }
     void SetConnectPort(uint16_t value) { m_ConnectPort = value; }

@@ -107,7 +107,7 @@ public:
         return Harbrook({"-server_import_command", "-xml", xml}).ExitCode == 0;
     }
     // The client's saved connection, in the client's own user configuration.
-    void SaveConnection(const char* user, const char* password)
+    void SaveConnection(const char* user, const char* password, const char* host = "127.0.0.1")
     {
         TRV_HbkConfig config(23);
         config.Init("harbrook");
@@ -118,7 +118,7 @@ public:
         ASSERT_EQ(client.Init("_client"), 1);
         if (!client.LoadConfig())
             client.InitDefConfig();
-        client.SetConnectHost("127.0.0.1");
+        client.SetConnectHost(host);
         client.SetConnectPort(Port);
         client.SetConnectUser(user);
         client.SetConnectPassword(password);

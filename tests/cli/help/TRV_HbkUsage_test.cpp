@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/CliTestSupport.h"
+#include "process/TRV_CpuCount.h"
 #include "tool/TRV_HbkCmd.h"
 #include "tool/TRV_HbkTool.h"
 
@@ -177,11 +179,18 @@ TEST_F(HbkUsageTest, OptionBlocksFollowTheBlockOrder)
               std::string::npos);
     EXPECT_EQ(copy.substr(copy.size() - kOptionsEnd.size()), kOptionsEnd);
     EXPECT_EQ(copy.find(kNoEngine), std::string::npos);
-    EXPECT_NE(Help("hash").find("-workers <WorkingThreadCount>\n\n"
-                                "\tHarbrook is optimized for Multi-Core and Multi-CPU computers and\n"
-                                "\tcapable of parallelizing workload to an unlimited number of CPUs.\n"
-                                "\tBy default Harbrook processes files with 1 thread.\n\n"),
-              std::string::npos);
+    // The default the help names is the one a run takes: a thread per
+    // processor.
+    const uint32_t processors = std::min<uint32_t>(std::max<uint32_t>(TRV_GetOnlineCpuCount(), 1), 64);
+    const std::string workers = std::to_string(processors) + (processors == 1 ? " thread" : " threads");
+    for (const char* name : {"hash", "sync", "copy", "compress"})
+        EXPECT_NE(Help(name).find("-workers <WorkingThreadCount>\n\n"
+                                  "\tHarbrook is optimized for Multi-Core and Multi-CPU computers and\n"
+                                  "\tcapable of parallelizing workload to an unlimited number of CPUs.\n"
+                                  "\tBy default Harbrook processes files with " +
+                                  workers + ".\n\n"),
+                  std::string::npos)
+            << name;
     EXPECT_NE(Help("hash").find("-signature_type <MD5 | SHA1 | SHA256 | SHA512 | BLAKE2S | BLAKE2B>\n\n"
                                 "\tSets the type of algorithm used to calculate signatures of files.\n"
                                 "\tBy default Harbrook uses the SHA256 algorithm.\n\n"),

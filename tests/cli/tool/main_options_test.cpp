@@ -14,7 +14,15 @@
 
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
+#include "support/Eventually.h"
 #include "support/TempDir.h"
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +44,42 @@ protected:
 };
 
 }  // namespace
+
+// A password given as an option is in the options once the command line is
+// read: the process list shows the option without its value for the rest of
+// the run (here while it waits for a port that never answers).
+TEST_F(HarbrookOptionsTest, PasswordOptionsLeaveTheProcessListOnceRead)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string port = std::to_string(ntohs(address.sin_port));
+    int out = -1;
+    const pid_t pid = SpawnCapturing(HBK_CLI_PROGRAM,
+                                     {"-server_add_user", "-host", "127.0.0.1", "-port", port, "-password",
+                                      "Secret-Word-1", "-user_name", "ann", "-user_password", "Secret-Word-2"},
+                                     m_Env, {}, &out);
+    ASSERT_GT(pid, 0);
+    std::string line;
+    EXPECT_TRUE(test_support::Eventually([&] {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline");
+        std::stringstream text;
+        text << in.rdbuf();
+        line = text.str();
+        return line.find("-user_password") != std::string::npos && line.find("Secret-Word") == std::string::npos;
+    })) << line;
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(out);
+    close(listener);
+}
 
 // Each fault names the option and stops the program with 1 before the
 // operation starts (no progress, no report file).

@@ -5,9 +5,11 @@
 // directory of its own.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -228,5 +230,109 @@ TEST_F(PathsProgramTest, LinksAreKeptAsLinksBySyncCopyAndCompare)
             continue;
         const ProgramResult again = RunIn(work, test.Args);
         EXPECT_TRUE(Has(again.Output, "Sync Files         - 0\n")) << again.Output;
+    }
+}
+
+// A link planted inside the destination where the source has a directory
+// ("dst/sub" -> a directory elsewhere): every engine that writes into a
+// destination replaces it by the directory, as rsync -a does, and nothing
+// outside the destination is read, written or deleted.
+TEST_F(PathsProgramTest, LinksInsideTheDestinationAreNoWayOut)
+{
+    struct PlantedCase {
+        const char* Name;
+        std::vector<std::string> Args;
+        const char* Planted;  // the link, below the working directory
+    };
+    const PlantedCase cases[] = {
+        {"copy", {"-copy", "-dir", "src", "-dest", "dst"}, "dst/src/sub"},
+        {"copy_always", {"-copy", "-dir", "src", "-dest", "dst", "-overwrite_mode", "ALWAYS"}, "dst/src/sub"},
+        {"move", {"-move", "-dir", "src", "-dest", "dst"}, "dst/src/sub"},
+        {"sync_sd", {"-sync", "-source", "src", "-dest", "dst", "-sync_mode", "SD"}, "dst/sub"},
+        {"sync_sud", {"-sync", "-source", "src", "-dest", "dst", "-sync_mode", "SUD"}, "dst/sub"},
+        {"sync_sad", {"-sync", "-source", "src", "-dest", "dst", "-sync_mode", "SAD"}, "dst/sub"},
+        {"sync_stw", {"-sync", "-source", "src", "-dest", "dst", "-sync_mode", "STW"}, "dst/sub"},
+        {"sync_sta", {"-sync", "-source", "src", "-dest", "dst", "-sync_mode", "STA"}, "dst/sub"},
+        {"sync_plan",
+         {"-sync", "-source", "src", "-dest", "dst", "-sync_mode", "SD", "-save_text_report", "plan.txt"},
+         "dst/sub"},
+    };
+    for (const PlantedCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const fs::path work = NewWorkDir(test.Name);
+        const fs::path victim = fs::path(m_Dir.Path()) / "victim" / test.Name;
+        WriteFile(victim / "b.txt", "victim's");
+        WriteFile(victim / "other.txt", "victim's other");
+        // Older than the source, so that every mode would update it.
+        fs::last_write_time(victim / "b.txt", fs::last_write_time(work / "src/sub/b.txt") - std::chrono::hours(24));
+        fs::create_directories((work / test.Planted).parent_path());
+        fs::create_directory_symlink(victim, work / test.Planted);
+        const ProgramResult result = RunIn(work, test.Args);
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_EQ(ReadText(victim / "b.txt"), "victim's") << result.Output;
+        EXPECT_EQ(ReadText(victim / "other.txt"), "victim's other") << result.Output;
+        EXPECT_EQ(std::distance(fs::directory_iterator(victim), fs::directory_iterator()), 2) << result.Output;
+        ASSERT_FALSE(fs::is_symlink(fs::symlink_status(work / test.Planted))) << result.Output;
+        EXPECT_EQ(ReadText(work / test.Planted / "b.txt"), "beta") << result.Output;
+        EXPECT_FALSE(fs::exists(work / test.Planted / "other.txt")) << result.Output;
+        EXPECT_FALSE(fs::exists(work / "src/sub/other.txt")) << result.Output;
+    }
+}
+
+// A source or destination of a synchronization, or the destination of a
+// copy, given as a link: refused with a message, and the tree it points
+// at is as it was (a mirror of an empty source into a linked destination
+// once emptied the link's target).
+TEST_F(PathsProgramTest, LinksGivenAsSyncEndsOrCopyDestinationAreRefused)
+{
+    struct EndCase {
+        const char* Name;
+        std::vector<std::string> Args;
+    };
+    const EndCase cases[] = {
+        {"sync_dest", {"-sync", "-source", "empty", "-dest", "LINK", "-sync_mode", "SD"}},
+        {"sync_source", {"-sync", "-source", "LINK", "-dest", "dst", "-sync_mode", "STW"}},
+        {"copy_dest", {"-copy", "-dir", "src", "-dest", "LINK"}},
+    };
+    for (const EndCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const fs::path work = NewWorkDir(test.Name);
+        fs::create_directories(work / "empty");
+        WriteFile(work / "dst/only.txt", "in dst");
+        const fs::path target = fs::path(m_Dir.Path()) / "ends" / test.Name;
+        WriteFile(target / "keep.txt", "kept");
+        fs::create_directory_symlink(target, work / "LINK");
+        const ProgramResult result = RunIn(work, test.Args);
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_TRUE(Has(result.Output, "Input directory is a symbolic link, not followed")) << result.Output;
+        EXPECT_EQ(ReadText(target / "keep.txt"), "kept") << result.Output;
+        EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 1) << result.Output;
+        EXPECT_EQ(ReadText(work / "dst/only.txt"), "in dst") << result.Output;
+    }
+}
+
+// A file changed within the time tolerance of its last synchronization
+// (its time less than 3 s from the copy's) but of another size is copied
+// again, one way and both ways; the same size within the tolerance is
+// the same file.
+TEST_F(PathsProgramTest, SyncCopiesAFileOfAnotherSizeWithinTheTimeTolerance)
+{
+    for (const char* mode : {"SD", "SUD", "SAD", "STW", "STA"}) {
+        SCOPED_TRACE(mode);
+        const fs::path work = NewWorkDir(std::string("tolerance_") + mode);
+        const std::vector<std::string> args = {"-sync", "-source", "src", "-dest", "dst", "-sync_mode", mode};
+        ASSERT_EQ(RunIn(work, args).ExitCode, 0);
+        ASSERT_EQ(ReadText(work / "dst/a.txt"), "alpha");
+        const auto copied = fs::last_write_time(work / "dst/a.txt");
+        WriteFile(work / "src/a.txt", "alpha and more");
+        fs::last_write_time(work / "src/a.txt", copied + std::chrono::milliseconds(1500));
+        WriteFile(work / "src/sub/b.txt", "BETA");  // the same size
+        fs::last_write_time(work / "src/sub/b.txt", fs::last_write_time(work / "dst/sub/b.txt"));
+        const ProgramResult result = RunIn(work, args);
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_TRUE(Has(result.Output, "Sync Files         - 1\n")) << result.Output;
+        EXPECT_EQ(ReadText(work / "dst/a.txt"), "alpha and more") << result.Output;
+        EXPECT_EQ(ReadText(work / "src/a.txt"), "alpha and more") << result.Output;
+        EXPECT_EQ(ReadText(work / "dst/sub/b.txt"), "beta") << result.Output;
     }
 }

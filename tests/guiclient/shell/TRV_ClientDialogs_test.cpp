@@ -13,6 +13,8 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -39,7 +41,11 @@
 #include "sidebar/TRV_MonitorsViewWidget.h"
 #include "sidebar/TRV_MultiViewHeader.h"
 #include "sidebar/TRV_MultiViewMonitors.h"
+#include "sidebar/TRV_MultiViewDisk.h"
 #include "sidebar/TRV_MultiViewSpace.h"
+#include "sidebar/TRV_MultiViewSystem.h"
+#include "sidebar/TRV_DiskStatusLabel.h"
+#include "sidebar/TRV_SystemStatusLabel.h"
 
 namespace {
 
@@ -55,6 +61,13 @@ std::string ParamsOf(std::vector<const char*> words, int* result)
     for (uint32_t i = 0; params.GetFieldByIndex(i, &field); ++i)
         text += std::string(field->GetName()) + "=" + field->GetValue() + ";";
     return text;
+}
+
+// A key typed into the edit, as the user types it.
+void Press(QLineEdit* edit, const char* key)
+{
+    QKeyEvent event(QEvent::KeyPress, key[0], Qt::NoModifier, QString::fromUtf8(key));
+    QApplication::sendEvent(edit, &event);
 }
 
 }  // namespace
@@ -78,6 +91,52 @@ TEST(ClientParams, TheCommandLineBecomesParamsWithoutAPassword)
         EXPECT_EQ(ParamsOf(c.Words, &result), c.Params) << c.Params;
         EXPECT_EQ(result, c.Result) << c.Params;
     }
+}
+
+// A password on the command line is overwritten in place and stops the
+// client (the process list would show it for the life of the process).
+TEST(ClientParams, APasswordOnTheCommandLineIsWipedAndRefused)
+{
+    struct Case {
+        std::vector<std::string> Words;
+        const char* After;
+        int Found;
+    } cases[] = {
+        {{"-host", "a", "-port", "80"}, "-host a -port 80", 0},
+        {{"-user", "ann", "-password", "s3cret", "two", "-port", "9"}, "-user ann -password xxxxxx xxx -port 9", 1},
+        {{"-password"}, "-password", 1},
+        {{"-password_hint", "p"}, "-password_hint p", 0},
+    };
+    for (Case& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("hbkgui")};
+        for (std::string& word : c.Words)
+            argv.push_back(word.data());
+        EXPECT_EQ(WipeCommandLinePassword(static_cast<int>(argv.size()), argv.data()), c.Found) << c.After;
+        std::string after;
+        for (const std::string& word : c.Words)
+            after += (after.empty() ? "" : " ") + word;
+        EXPECT_EQ(after, c.After);
+    }
+}
+
+// A password filled in for one server is not sent to another: editing the
+// host or the port clears it; a password the user typed stays.
+TEST(ClientConnectDlg, EditingTheServerClearsAPasswordFilledInForIt)
+{
+    for (int edited = 0; edited < 3; ++edited) {
+        TRV_ClientConnectDlg dialog(nullptr, "srv", 8094, "ann", "saved-pw");
+        if (edited == 2) {
+            dialog.GetPasswordEdit()->clear();
+            for (const char* key : {"t", "y", "p", "e", "d"})
+                Press(dialog.GetPasswordEdit(), key);
+        }
+        Press(edited == 1 ? dialog.GetPortEdit() : dialog.GetHostEdit(), "1");
+        EXPECT_EQ(dialog.GetPasswordEdit()->text().toStdString(), edited == 2 ? "typed" : "") << edited;
+    }
+    // Untouched, the filled-in server keeps its password.
+    TRV_ClientConnectDlg kept(nullptr, "srv", 8094, "ann", "saved-pw");
+    Press(kept.GetUserEdit(), "1");
+    EXPECT_EQ(kept.GetPasswordEdit()->text().toStdString(), "saved-pw");
 }
 
 TEST(ClientConnectDlg, ChecksTheServerAndPortAndGivesTheEntriesBack)
@@ -214,6 +273,67 @@ TEST(ClientSideBar, FreeSpaceIsSummedOverTheEnabledMonitors)
     }
     bar.ResetViews();
     EXPECT_EQ(std::string(panel->GetLabel()->GetStatsLabel()->GetStatsString()), "Disconnected");
+}
+
+// Free memory and transfer rates arrive in megabytes and megabytes a second;
+// the side bar shows them in the unit that suits their size.
+TEST(ClientSideBar, MemoryAndTransferRatesAreShownInTheirUnits)
+{
+    client_test::ClientServer places;
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_ClientGui window(nullptr, &params);
+    TRV_ClientSideBar bar(nullptr, &window);
+    TRV_MultiView* systemView = nullptr;
+    TRV_MultiView* rateView = nullptr;
+    ASSERT_EQ(bar.AddView(3, nullptr, &systemView), 1);
+    ASSERT_EQ(bar.AddView(7, nullptr, &rateView), 1);
+    auto* system = static_cast<TRV_MultiViewSystem*>(systemView->GetPanel());
+    auto* rate = static_cast<TRV_MultiViewDisk*>(rateView->GetPanel());
+    const struct {
+        double MemFree, DiskRate, ReadRate, WriteRate;
+        const char* SystemStats;
+        const char* RateValue;
+        const char* RateStats;
+    } cases[] = {
+        {22979.5, 0.5, 0.25, 0.25, "Memory Usage: 40 %   Free: 22.44 GB", "512.00 KB/Sec",
+         "Read: 256.00 KB/Sec   Write: 256.00 KB/Sec"},
+        {512.0, 1536.0, 1024.0, 512.0, "Memory Usage: 40 %   Free: 512.00 MB", "1.50 GB/Sec",
+         "Read: 1.00 GB/Sec   Write: 512.00 MB/Sec"},
+        {0.0, 0.0, 0.0, 0.0, "Memory Usage: 40 %   Free: 0 Bytes", "0 Bytes/Sec", "Read: 0 Bytes/Sec   Write: 0 Bytes/Sec"},
+    };
+    for (const auto& c : cases) {
+        TRV_ConfigObj server("ServerStatusObj", nullptr);
+        TRV_ConfigObj monitors("MonitorsStatusObj", nullptr);
+        server.AddField("SysStatus", 1u, 1);
+        server.AddField("CpuUsage", 12.5, 1);
+        server.AddField("MemUsage", 40.0, 1);
+        server.AddField("MemFree", c.MemFree, 1);
+        server.AddField("DiskRate", c.DiskRate, 1);
+        server.AddField("ReadRate", c.ReadRate, 1);
+        server.AddField("WriteRate", c.WriteRate, 1);
+        bar.UpdateViews(&server, &monitors);
+        EXPECT_EQ(std::string(system->GetLabel()->GetStatsLabel()->GetStatsString()), c.SystemStats);
+        EXPECT_EQ(std::string(rate->GetLabel()->GetValueString()), c.RateValue);
+        EXPECT_EQ(std::string(rate->GetLabel()->GetStatsLabel()->GetStatsString()), c.RateStats);
+    }
+}
+
+// The " - Update - " button that a found update shows opens the update
+// action; without a connection that action says so.
+TEST(ClientUpdateButton, AClickReachesTheUpdateAction)
+{
+    client_test::ClientServer places;
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_ClientGui window(nullptr, &params);
+    ASSERT_EQ(window.LoadConfig(), 1);
+    ASSERT_EQ(window.InitGui(), 1);
+    QToolButton* button = window.GetUpdateButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    FakePrompt prompt;
+    button->click();
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text, "Harbrook Client is not connected.\nConnect to a server and try again.");
 }
 
 TEST(ClientLogView, KeepsTheNewestThousandAndASessionClearsIt)

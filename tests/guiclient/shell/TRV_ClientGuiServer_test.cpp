@@ -5,6 +5,10 @@
 // service added in its dialog lands in the server's configuration; a second
 // program start hands over to the first.
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTreeWidget>
@@ -135,6 +139,40 @@ TEST(ClientGuiServer, ASavedConnectionWithoutAPasswordIsNotTried)
     // A refused silent try would have held the automatic reconnect.
     EXPECT_EQ(window->IsAutoReconnectHeld(), 0);
     window.reset();
+    server.Stop();
+}
+
+// A saved password belongs to the host and port it was saved with: a -host
+// or -port of another server (or the same one by another name) neither
+// connects with it nor finds it filled in the connect dialog.
+TEST(ClientGuiServer, TheSavedPasswordGoesOnlyToTheServerItWasSavedFor)
+{
+    client_test::ClientServer server;
+    ASSERT_TRUE(server.Start()) << server.Server->Output;
+    server.SaveConnection("admin", "adm1n-pw", "localhost");
+    FakePrompt prompt;
+    struct Case {
+        const char* Host;
+        uint16_t Port;
+    } cases[] = {{"127.0.0.1", server.Port}, {"localhost", static_cast<uint16_t>(server.Port + 1)}};
+    for (const Case& c : cases) {
+        TRV_ConfigObj params("Params", nullptr);
+        params.AddField("host", c.Host, 1);
+        params.AddField("port", std::to_string(c.Port).c_str(), 1);
+        auto window = OpenWindow(&params);
+        ASSERT_TRUE(WaitUntil([&] { return window->GetTickCount() > 3; }, 10000));
+        EXPECT_EQ(window->GetInterface(), nullptr) << c.Host;
+        std::string host, password = "unset";
+        client_test::OnModal<TRV_ClientConnectDlg>([&](TRV_ClientConnectDlg* dialog) {
+            host = dialog->GetHostEdit()->text().toStdString();
+            password = dialog->GetPasswordEdit()->text().toStdString();
+            dialog->reject();
+        });
+        window->ConnectToServer();
+        EXPECT_EQ(host, c.Host);
+        EXPECT_EQ(password, "") << c.Host << ":" << c.Port;
+    }
+    EXPECT_TRUE(prompt.Messages.empty());
     server.Stop();
 }
 
@@ -310,6 +348,67 @@ TEST(ClientGuiServer, ConfigurationSyncCopiesACommandAndTheMailSettingsToASecond
     target.Signal(SIGTERM);
     EXPECT_EQ(target.Finish(), 0);
     server.Stop();
+}
+
+// The server's read-only mode is followed while connected, both ways,
+// within a few polls: here with every menu of the window and of its toolbar
+// open in turn while the mode changes under it (the window's entries are
+// updated under an open menu).
+TEST(ClientGuiServer, TheWindowFollowsTheServersReadOnlyModeUnderOpenMenus)
+{
+    client_test::ConnectedClient client;
+    ASSERT_TRUE(client.Start()) << client.Server.Server->Output;
+    TRV_ClientGui* window = client.Window.get();
+    FakePrompt prompt;
+    auto allEnabled = [&](bool enabled) {
+        for (auto* node = window->GetReadOnlyActions()->GetHead(); node; node = node->m_Next) {
+            if (node->m_Item->isEnabled() != enabled)
+                return false;
+        }
+        return true;
+    };
+    ASSERT_EQ(window->GetReadOnlyActions()->Count(), 20u);
+    ASSERT_TRUE(allEnabled(true));
+    std::vector<QMenu*> menus;
+    for (QAction* top : window->menuBar()->actions())
+        menus.push_back(top->menu());
+    for (QAction* action : window->GetToolBar()->actions()) {
+        auto* button = qobject_cast<QToolButton*>(window->GetToolBar()->widgetForAction(action));
+        if (button && button->menu())
+            menus.push_back(button->menu());
+    }
+    ASSERT_GE(menus.size(), 6u);
+    uint32_t mode = 0;
+    for (QMenu* menu : menus) {
+        menu->popup(window->mapToGlobal(QPoint(20, 20)));
+        mode = !mode;
+        // From the outside, as another client would switch it.
+        const ProgramResult set = client.Server.Harbrook({"-server_set_read_only_mode", std::to_string(mode)});
+        ASSERT_EQ(set.ExitCode, 0) << set.Output;
+        EXPECT_TRUE(WaitUntil([&] { return allEnabled(!mode); }, 3000))
+            << menu->title().toStdString() << " mode " << mode;
+        menu->close();
+    }
+    if (mode)
+        ASSERT_EQ(client.Server.Harbrook({"-server_set_read_only_mode", "0"}).ExitCode, 0);
+    EXPECT_TRUE(WaitUntil([&] { return allEnabled(true); }, 3000));
+    EXPECT_NE(window->GetInterface(), nullptr);
+}
+
+// "-password" is refused before the program does anything: the value would
+// be readable in the process list and is never used.
+TEST(ClientGuiServer, APasswordOnTheCommandLineStopsTheProgramWithAMessage)
+{
+    client_test::ClientServer places;
+    ProgramRun run;
+    run.Env = places.Places.Env;
+    run.Env["QT_QPA_PLATFORM"] = "offscreen";
+    run.Args = {"-host", "127.0.0.1", "-password", "Secret-Word"};
+    run.TimeoutSeconds = 20;
+    const ProgramResult result = RunProgram(HBK_GUI_PROGRAM, run);
+    EXPECT_EQ(result.ExitCode, 1) << result.Output;
+    EXPECT_NE(result.Output.find("the option -password is not accepted"), std::string::npos) << result.Output;
+    EXPECT_EQ(result.Output.find("Secret-Word"), std::string::npos);
 }
 
 TEST(ClientGuiServer, ASecondStartHandsOverToTheRunningWindow)

@@ -708,6 +708,9 @@ TEST_F(AgentAccessTest, TheServerStatusCarriesTheSystemFiguresWhileTheyAreSample
     double freeMemory = 0.0;
     server->GetField("MemFree", &freeMemory);
     EXPECT_GT(freeMemory, 0.0);
+    // Megabytes, as the clients read it, not the monitor's bytes: below the
+    // megabytes of 64 TB.
+    EXPECT_LT(freeMemory, 64.0 * 1024 * 1024);
 }
 
 // Network drives from a client: the outcome travels in the status and error

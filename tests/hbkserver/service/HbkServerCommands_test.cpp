@@ -131,6 +131,50 @@ TEST_F(HbkServerCommands, AdministerARunningServer)
 // A backup restored gives the server exactly the saved commands it held:
 // one unchanged since is restored, one deleted since comes back and one added
 // since goes.
+// Read-only mode is the server's: with it on, a command that changes files
+// can be neither imported, renamed, deleted nor started, by any client;
+// the refusal names the mode. Other commands stay editable, and switching
+// the mode off lifts the refusals.
+TEST_F(HbkServerCommands, ReadOnlyModeRefusesEditingAndStartingFileChangingCommands)
+{
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    const std::string victim = m_Places.Dir().Path() + "/victim";
+    std::filesystem::create_directories(victim);
+    std::ofstream(victim + "/keep.txt") << "kept";
+    auto commandXml = [&](const char* kind, const char* name) {
+        return m_Places.Dir().WriteFile(std::string(name) + ".xml",
+                                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + std::string(kind) +
+                                            " name='" + name + "'>\n  <inputs mode='SAVED-LIST'>\n    <dir>" + victim +
+                                            "</dir>\n  </inputs>\n</" + kind + ">\n");
+    };
+    ASSERT_EQ(Harbrook({"-server_import_command", "-xml", commandXml("delete", "Purge")}).ExitCode, 0);
+    ASSERT_EQ(Harbrook({"-server_import_command", "-xml", commandXml("analyze", "Docs")}).ExitCode, 0);
+    ASSERT_EQ(Harbrook({"-server_set_read_only_mode", "1"}).ExitCode, 0);
+    const std::string refused = "the server is in read-only mode";
+    struct Step {
+        std::vector<std::string> Args;
+        int ExitCode;
+        std::string Text;
+    } steps[] = {
+        // (the utility's rename prints no reason of the server's)
+        {{"-server_rename_command", "Purge", "-to", "Wipe"}, 1, ""},
+        {{"-server_delete_command", "Purge"}, 1, refused},
+        {{"-server_execute", "Purge", "-wait"}, 1, refused},
+        {{"-server_import_command", "-xml", commandXml("delete", "Purge2")}, 1, refused},
+        {{"-server_rename_command", "Docs", "-to", "Papers"}, 0, "Docs - command renamed to - Papers\n"},
+        {{"-server_set_read_only_mode", "0"}, 0, "Harbrook read-only mode disabled.\n"},
+        {{"-server_rename_command", "Purge", "-to", "Wipe"}, 0, "Purge - command renamed to - Wipe\n"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Args[0] + " " + step.Args[1]);
+        ProgramResult result = Harbrook(step.Args);
+        EXPECT_EQ(result.ExitCode, step.ExitCode) << result.Output;
+        EXPECT_NE(result.Output.find(step.Text), std::string::npos) << result.Output;
+    }
+    EXPECT_TRUE(std::filesystem::exists(victim + "/keep.txt"));
+}
+
 TEST_F(HbkServerCommands, RestoringABackupGivesExactlyItsSavedCommandsBack)
 {
     const std::string input = m_Places.Dir().Path();

@@ -42,6 +42,7 @@ TEST(TreeDeleteTest, RemovesInsideAndNeverThroughALink)
     uint32_t error = 0;
     // A component that is a link is not walked through.
     EXPECT_FALSE(TRV_DeleteInTree(root.c_str(), (root + "/link/file").c_str(), 0, &error));
+    EXPECT_EQ(error, TRV_ERR_LINK_IN_PATH);  // the true reason, not "not found"
     EXPECT_TRUE(std::filesystem::exists(outside + "/file"));
     // The link itself goes as a link.
     EXPECT_TRUE(TRV_DeleteInTree(root.c_str(), (root + "/link").c_str(), 0, &error));

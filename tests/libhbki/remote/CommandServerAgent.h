@@ -55,7 +55,7 @@ inline TRV_ConfigObj* AnswerProofLogin(const std::string& storedVerifier, TRV_Ne
 
 struct CommandServerState {
     explicit CommandServerState(std::string password = "api pass")
-        : Password(std::move(password)), Verifier(TRV_MakeLoginVerifier(Password.c_str(), 1000))
+        : Password(std::move(password)), Verifier(TRV_MakeLoginVerifier(Password.c_str(), TRV_LOGIN_MIN_ITERATIONS))
     {
     }
 

@@ -35,7 +35,7 @@ struct SyncStore {
         std::string Mark;
     };
     std::mutex Lock;
-    std::string Verifier = TRV_MakeLoginVerifier(kSyncPassword, 1000);
+    std::string Verifier = TRV_MakeLoginVerifier(kSyncPassword, TRV_LOGIN_MIN_ITERATIONS);
     std::string HostName;
     TRV_ConfigObj Config{"Config", nullptr};
     std::vector<Entry> Commands;

@@ -211,7 +211,7 @@ TEST_F(CfgSyncTest, PushesCommandsJobsAndOptionsToBothTargets)
 TEST_F(CfgSyncTest, AFailingTargetOrItemIsReportedAndTheRestStillSyncs)
 {
     ASSERT_NO_FATAL_FAILURE(StartTargets());
-    B->Store.Verifier = TRV_MakeLoginVerifier("another password", 1000);
+    B->Store.Verifier = TRV_MakeLoginVerifier("another password", TRV_LOGIN_MIN_ITERATIONS);
     A->Store.Commands = {{"Scan", 7, "old"}, {"Dup", 8, "old dup"}};
     A->Store.FailSaveOf = "Dup";
     auto manager = Manager();

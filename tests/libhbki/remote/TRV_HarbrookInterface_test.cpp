@@ -36,7 +36,7 @@ constexpr const char* kPassword = "s3cret pass";
 // commands, shared by the connections' agents.
 struct Store {
     std::mutex Lock;
-    std::string Verifier = TRV_MakeLoginVerifier(kPassword, 1000);
+    std::string Verifier = TRV_MakeLoginVerifier(kPassword, TRV_LOGIN_MIN_ITERATIONS);
     std::unique_ptr<TRV_ConfigObj> Config;
     std::vector<std::pair<std::string, std::unique_ptr<TRV_ConfigObj>>> Commands;
     std::string FailImportOf;
@@ -301,6 +301,36 @@ TEST_F(InterfaceFixture, LoginModesWithoutAServerCheckAreRefusedBeforeAnyRequest
         EXPECT_FALSE(Interface->Login("alice", kPassword, &status, &user, &permissions));
         EXPECT_TRUE(capture.Contains(c.Logged)) << c.Mode;
         EXPECT_TRUE(Server->Records().empty()) << c.Mode;
+    }
+}
+
+// The server names the cost of the client's key derivation: a count below
+// the floor (a proof cheap to guess the password from) or above the ceiling
+// (minutes of CPU) is refused before any proof is made or sent.
+TEST_F(InterfaceFixture, AKeyDerivationCountOutsideTheBoundsIsRefused)
+{
+    struct Case {
+        uint32_t Iterations;
+        bool Accepted;
+    } cases[] = {{1, false},        {1000, false},      {99999, false}, {TRV_LOGIN_MIN_ITERATIONS, true},
+                 {10000001, false}, {60000000, false}, {4294967295u, false}};
+    const std::string cheap = TRV_MakeLoginVerifier(kPassword, 1);
+    const std::string tail = cheap.substr(cheap.find('$', cheap.find('$') + 1));
+    for (const Case& c : cases) {
+        // The verifier of the same salt and keys with the count changed:
+        // only the accepted counts are ever derived.
+        Data.Verifier = c.Accepted ? TRV_MakeLoginVerifier(kPassword, c.Iterations)
+                                   : "pbkdf2-sha256$" + std::to_string(c.Iterations) + tail;
+        ASSERT_TRUE(Open());
+        Server->ClearRecords();
+        ReportCapture capture;
+        uint32_t status = 0, user = 0, permissions = 0;
+        EXPECT_EQ(Interface->Login("alice", kPassword, &status, &user, &permissions), c.Accepted ? 1 : 0)
+            << c.Iterations;
+        EXPECT_EQ(status, c.Accepted ? 1u : 0u) << c.Iterations;
+        EXPECT_EQ(Server->Records().size(), c.Accepted ? 2u : 1u) << c.Iterations;
+        EXPECT_EQ(capture.Contains("key derivation rounds for the login; accepted are 100000 to 10000000"), !c.Accepted)
+            << c.Iterations;
     }
 }
 

@@ -1,0 +1,173 @@
+#include "fs/TRV_BeneathDir.h"
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "core/TRV_Errors.h"
+#include "fs/TRV_TreeDelete.h"
+
+namespace {
+
+constexpr int kDirFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// A component that keeps changing under the walk (made, replaced, and
+// again a link) is given up after this many tries.
+constexpr int kTries = 3;
+
+void SetBeneathError(uint32_t* error, uint32_t value)
+{
+    if (error)
+        *error = value;
+}
+
+// The whole relative path below dirFd in one call, no link followed; -1
+// with errno (ENOSYS where the kernel has no openat2).
+int OpenBeneathNoLinks(int dirFd, const char* relative)
+{
+#ifdef SYS_openat2
+    open_how how{};
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    return static_cast<int>(syscall(SYS_openat2, dirFd, relative, &how, sizeof(how)));
+#else
+    (void)dirFd;
+    (void)relative;
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+// One component below dirFd, opened without following a link; with
+// create made where missing and put in place of a link. The open
+// directory, or -1 with the error number.
+int OpenComponent(int dirFd, const std::string& name, int create, uint32_t* created, uint32_t* error)
+{
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        const int fd = openat(dirFd, name.c_str(), kDirFlags);
+        if (fd >= 0)
+            return fd;
+        const int openError = errno;
+        struct stat st {};
+        if (fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) {
+                SetBeneathError(error, TRV_TranslateOsError(errno));
+                return -1;
+            }
+            if (!create) {
+                SetBeneathError(error, TRV_ERR_NOT_FOUND);
+                return -1;
+            }
+        } else if (S_ISLNK(st.st_mode)) {
+            if (!create) {
+                SetBeneathError(error, TRV_ERR_LINK_IN_PATH);
+                return -1;
+            }
+            // The link itself goes, never what it points at.
+            if (unlinkat(dirFd, name.c_str(), 0) != 0 && errno != ENOENT) {
+                SetBeneathError(error, TRV_TranslateOsError(errno));
+                return -1;
+            }
+        } else if (!S_ISDIR(st.st_mode)) {
+            SetBeneathError(error, TRV_TranslateOsError(openError == ELOOP ? ENOTDIR : openError));
+            return -1;
+        } else {
+            continue;  // a directory by now: opened on the next try
+        }
+        if (mkdirat(dirFd, name.c_str(), 0777) == 0) {
+            if (created)
+                ++*created;
+        } else if (errno != EEXIST) {
+            SetBeneathError(error, TRV_TranslateOsError(errno));
+            return -1;
+        }
+    }
+    SetBeneathError(error, TRV_ERR_LINK_IN_PATH);
+    return -1;
+}
+
+}  // namespace
+
+TRV_BeneathDir::~TRV_BeneathDir()
+{
+    Close();
+}
+
+void TRV_BeneathDir::Close()
+{
+    if (m_Fd >= 0)
+        close(m_Fd);
+    m_Fd = -1;
+    m_Path.clear();
+    m_Prefix.clear();
+}
+
+int TRV_BeneathDir::Open(const std::string& root, const std::string& dir, int create, uint32_t* error,
+                         uint32_t* created)
+{
+    Close();
+    if (!TRV_IsPathInTree(root.c_str(), dir.c_str())) {
+        SetBeneathError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    int fd = open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        SetBeneathError(error, TRV_TranslateOsError(errno));
+        return 0;
+    }
+    if (dir.size() > root.size()) {
+        const std::string relative = dir.substr(root == "/" ? 1 : root.size() + 1);
+        int next = OpenBeneathNoLinks(fd, relative.c_str());
+        if (next < 0) {
+            // A link, a missing component or no openat2: one component at
+            // a time, which tells them apart and mends what it may.
+            size_t start = 0;
+            while (fd >= 0 && start <= relative.size()) {
+                size_t slash = relative.find('/', start);
+                if (slash == std::string::npos)
+                    slash = relative.size();
+                next = OpenComponent(fd, relative.substr(start, slash - start), create, created, error);
+                close(fd);
+                fd = next;
+                start = slash + 1;
+            }
+            if (fd < 0)
+                return 0;
+        } else {
+            close(fd);
+            fd = next;
+        }
+    }
+    m_Fd = fd;
+    m_Path = dir;
+    // The descriptor's own name in /proc, where that names this very
+    // directory.
+    char prefix[64];
+    snprintf(prefix, sizeof(prefix), "/proc/self/fd/%d/", fd);
+    struct stat viaProc {};
+    struct stat own {};
+    if (stat(prefix, &viaProc) == 0 && fstat(fd, &own) == 0 && viaProc.st_dev == own.st_dev &&
+        viaProc.st_ino == own.st_ino)
+        m_Prefix = prefix;
+    SetBeneathError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+std::string TRV_BeneathDir::EntryPath(const std::string& name) const
+{
+    if (!m_Prefix.empty())
+        return m_Prefix + name;
+    return m_Path == "/" ? "/" + name : m_Path + "/" + name;
+}
+
+std::string TRV_BeneathDir::ShownPath(const std::string& path) const
+{
+    if (m_Prefix.empty() || path.compare(0, m_Prefix.size(), m_Prefix) != 0)
+        return path;
+    const std::string rest = path.substr(m_Prefix.size());
+    return m_Path == "/" ? "/" + rest : m_Path + "/" + rest;
+}

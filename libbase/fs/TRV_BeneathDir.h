@@ -1,0 +1,50 @@
+// A directory of a destination tree reached from the tree's root without
+// following a symbolic link, held open so that what is written into it
+// stays there: a link planted (or swapped in while the run goes on) where
+// a directory of the tree belongs is never a way out of the tree. The
+// engines that write into a destination tree (synchronization both ways,
+// copy and move) open the directory of each target through it and write
+// through EntryPath. One object per target directory, owned and used by
+// one thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TRV_BeneathDir {
+public:
+    TRV_BeneathDir() = default;
+    TRV_BeneathDir(const TRV_BeneathDir&) = delete;
+    TRV_BeneathDir& operator=(const TRV_BeneathDir&) = delete;
+    ~TRV_BeneathDir();
+
+    // Opens the directory dir (root itself or below it; both absolute and
+    // normalised). The root is taken as it is; every component below it
+    // is opened relative to the one before, never through a link (openat2
+    // with RESOLVE_BENEATH and RESOLVE_NO_SYMLINKS, else O_NOFOLLOW per
+    // component). With create a missing component is made (mode 0777
+    // less the umask) and a link that stands where a component belongs is
+    // replaced by a directory, as rsync -a replaces it; without, a link
+    // fails. 1, or 0 with the error number (TRV_ERR_LINK_IN_PATH for a
+    // link on the way, TRV_ERR_INVALID_PARAM for a dir outside the root).
+    // created (may be null): components this call made.
+    int Open(const std::string& root, const std::string& dir, int create, uint32_t* error,
+             uint32_t* created = nullptr);
+    void Close();
+    int IsOpen() const { return m_Fd >= 0; }
+
+    // The directory's path as given to Open.
+    const std::string& GetPath() const { return m_Path; }
+    // A path naming the entry name of the open directory through the open
+    // descriptor (/proc/self/fd/N/name), so that every call on it, by any
+    // path-taking function, reaches this directory whatever happened to
+    // the components above it; the plain path where /proc is not mounted.
+    std::string EntryPath(const std::string& name) const;
+    // A path given by EntryPath (or any other one) as a person reads it.
+    std::string ShownPath(const std::string& path) const;
+
+private:
+    int m_Fd = -1;
+    std::string m_Path;
+    std::string m_Prefix;  // "/proc/self/fd/N/", or "" without /proc
+};
