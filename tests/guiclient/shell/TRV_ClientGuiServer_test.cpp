@@ -385,13 +385,13 @@ TEST(ClientGuiServer, TheWindowFollowsTheServersReadOnlyModeUnderOpenMenus)
         // From the outside, as another client would switch it.
         const ProgramResult set = client.Server.Harbrook({"-server_set_read_only_mode", std::to_string(mode)});
         ASSERT_EQ(set.ExitCode, 0) << set.Output;
-        EXPECT_TRUE(WaitUntil([&] { return allEnabled(!mode); }, 3000))
+        EXPECT_TRUE(WaitUntil([&] { return allEnabled(!mode); }))
             << menu->title().toStdString() << " mode " << mode;
         menu->close();
     }
     if (mode)
         ASSERT_EQ(client.Server.Harbrook({"-server_set_read_only_mode", "0"}).ExitCode, 0);
-    EXPECT_TRUE(WaitUntil([&] { return allEnabled(true); }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return allEnabled(true); }));
     EXPECT_NE(window->GetInterface(), nullptr);
 }
 
