@@ -188,7 +188,9 @@ TEST_F(AgentTest, FailedLoginsSlowDownAndLockOut)
     TRV_HbkLoginGuard::Settings brake;
     brake.DelayMilliseconds = 100;
     brake.LockoutFailures = 3;
-    brake.LockoutSeconds = 1;
+    // Long enough that the next login (a connection and its handshake, on
+    // a loaded machine) still meets the lock-out.
+    brake.LockoutSeconds = 5;
     m_Factory->GetLoginGuard()->Configure(brake);
     auto login = [&](const char* password) {
         auto client = Connect();
