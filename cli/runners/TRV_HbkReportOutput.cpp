@@ -155,8 +155,11 @@ int TRV_HbkReportOutput::ConnectReportDatabase(TRV_HbkTool* tool, TRV_SqlManager
 
 void TRV_HbkReportOutput::PrintDatabaseFailure(const std::string& dataSource, const char* reason)
 {
-    printf("Cannot save the report to %s: %s\n", TRV_HbkReportTargets::DatabaseName(dataSource).c_str(),
-           reason && *reason ? reason : "the report database refused it");
+    const std::string name = TRV_HbkReportTargets::DatabaseName(dataSource);
+    // A database file on a full disk: that is why, whatever the driver said.
+    const std::string full = name.empty() || name[0] != '/' ? std::string() : TRV_HbkReportTargets::FullDiskReason(name);
+    printf("Cannot save the report to %s: %s\n", name.c_str(),
+           !full.empty() ? full.c_str() : reason && *reason ? reason : "the report database refused it");
     fflush(stdout);
 }
 

@@ -110,9 +110,33 @@ void TRV_HbkReportTargets::AddWritten(const std::string& path)
     WrittenFiles().insert(path);
 }
 
+std::string TRV_HbkReportTargets::FullDiskReason(const std::string& path)
+{
+    // Less than this is no room for a report (nor for a database page and
+    // its journal).
+    constexpr uint64_t kNoRoom = 1024 * 1024;
+    char directory[TRV_MAX_PATH] = {};
+    if (!TRV_GetDirName(path.c_str(), directory, sizeof(directory)) || !*directory)
+        return std::string();
+    tagTRV_FILE_SYSTEM_INFO info{};
+    uint32_t error = 0;
+    std::string at = directory;
+    // A directory the report was to make may not exist: its parent's file
+    // system holds it.
+    while (!TRV_GetFileSystemInfo(at.c_str(), &info, &error)) {
+        const size_t slash = at.find_last_of('/');
+        if (slash == std::string::npos || slash == 0)
+            return std::string();
+        at.erase(slash);
+    }
+    return info.FreeBlocks * info.BlockSize < kNoRoom ? "No space left on device" : std::string();
+}
+
 void TRV_HbkReportTargets::PrintFailure(const std::string& path, const char* reason)
 {
     std::string why = CreateFailure(path);
+    if (why.empty())
+        why = FullDiskReason(path);
     if (why.empty())
         why = reason && *reason ? reason : "the report could not be written";
     printf("Cannot save the report to %s: %s\n", path.c_str(), why.c_str());

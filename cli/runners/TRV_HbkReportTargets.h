@@ -38,8 +38,13 @@ public:
     static void AddWritten(const std::string& path);
 
     // Prints "Cannot save the report to PATH: REASON". The reason is what
-    // creating a file at the path gives now, else the given one.
+    // creating a file at the path gives now, else a full disk, else the
+    // given one.
     static void PrintFailure(const std::string& path, const char* reason);
+    // "No space left on device" when the file system that was to hold the
+    // path has (next to) no room left, else "": the reason a write there
+    // failed.
+    static std::string FullDiskReason(const std::string& path);
 
     // The name of the one input directory of a batch entry, "" when the run
     // is no batch entry.

@@ -192,6 +192,9 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
     if (!client->Connect(host.c_str(), port, kConnectTimeout, &error)) {
         // An error is always printed: -quiet leaves out the banner only.
         printf("Cannot connect to Harbrook server - %s:%u\n", host.c_str(), static_cast<unsigned>(port));
+        const std::string& refusal = client->GetNetTransport()->GetRefusal();
+        if (!refusal.empty())
+            printf("The server refused the connection: %s\n", refusal.c_str());
         return 0;
     }
     uint32_t status = 0, userId = 0, permissions = 0;
@@ -199,6 +202,8 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
         // The server's log is for logged-in clients only: its reason is
         // the failed login.
         printf("User authentication failed.\n");
+        if (!client->GetLoginMessage().empty())
+            printf("%s\n", client->GetLoginMessage().c_str());
         return 0;
     }
     uint32_t productType = 0;

@@ -1,6 +1,7 @@
 #include "runners/TRV_HbkSpaceRunner.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -126,6 +127,18 @@ int TRV_HbkSpaceRunner::ProcessSpaceAnalysis(TRV_HbkContext* context, TRV_SizeOp
         result = 0;
     if (m_Tool->HasOption("save_to_database") && !SaveReportToDatabase(report))
         result = 0;
+    // The reports the command's report actions ask for, as the server
+    // writes them once an analysis is done.
+    const uint32_t status = manager->GetProcessStatus();
+    if (operation->GetReportActions()->Count() &&
+        (status == TRV_STATUS_COMPLETED || status == TRV_STATUS_COMPLETED_WITH_ERRORS)) {
+        printf("\nRunning Report Actions ...\n");
+        fflush(stdout);
+        if (!manager->ExecuteReportActions(nullptr, TRV_NO_ID, nullptr))
+            result = 0;
+        else
+            printf("\nReport Actions Completed: %" PRIu32 "\n", operation->GetReportActions()->Count());
+    }
     manager->SetActionCtrl(nullptr);
     fflush(stdout);
     return result;

@@ -68,6 +68,8 @@ constexpr uint64_t kDupSpace = 40448;
 constexpr uint32_t kMonitorWait = 3000;
 constexpr uint32_t kCommandWait = 60000;
 constexpr uint32_t kStartPause = 100;
+// Milliseconds the monitor's test files stay before they are removed.
+constexpr uint32_t kSettlePause = 500;
 constexpr uint32_t kTestPause = 200;
 constexpr uint32_t kPeriodicPause = 2000;
 constexpr uint32_t kPeriodicRounds = 40;
@@ -711,7 +713,9 @@ int TRV_TestServerApi::CreateMonitorFiles(uint32_t type)
             return 0;
         }
     }
-    TRV_Sleep(kStartPause);
+    // The monitor looks at a new file once its writes paused (a tenth of a
+    // second): removed sooner, it would be a file created and deleted.
+    TRV_Sleep(kSettlePause);
     // The files go again; the directory stays, since a monitor whose
     // watched directory is removed ends.
     tagTRV_DELETE_STATUS status{};

@@ -48,6 +48,9 @@ struct tagTRV_ERROR_DESCR;
 constexpr const char* TRV_CLIENT_VERSION = "16.8.24";
 // The window's title; it never changes (the state shows in the status bar).
 constexpr const char* TRV_CLIENT_TITLE = "Harbrook Client";
+// The client option (an advanced option of its user configuration, on by
+// default) that asks before a command that changes files starts.
+constexpr const char* TRV_CLIENT_CONFIRM_CHANGES = "Confirm Commands That Change Files";
 
 // A message box of the level: 3 information "Message", 4 warning "Warning",
 // any other critical "Error"; one OK button. 1.
@@ -186,6 +189,11 @@ public:
 
     // ---- starting commands and following their tasks (guiclient/tasks)
     int StartSelectedCommands(uint32_t startMode);
+    // Before a saved command starts from the window: when its run deletes,
+    // moves or overwrites files and the client option asks, the question
+    // naming the command, its inputs and what it does, No by default. 1 to
+    // start it, 0 when the user said no or the command cannot be read.
+    int ConfirmCommandStart(const char* name);
     int ExecuteCommand(const char* name);
     // The task progress window over the task; 0 when it cannot start.
     int ShowTaskProgress(uint32_t taskId, int autoClose);
@@ -250,6 +258,7 @@ public:
     QToolButton* GetUpdateButton() const { return m_UpdateButton; }
     QSystemTrayIcon* GetTrayIcon() const { return m_TrayIcon; }
     const TRV_List<QAction*>* GetReadOnlyActions() const { return &m_ReadOnlyActions; }
+    const TRV_List<QAction*>* GetMenuReadOnlyActions() const { return &m_MenuReadOnlyActions; }
     int GetBusyCounter() const { return m_BusyCounter; }
     uint32_t GetLayoutId() const { return m_LayoutId; }
     int GetClientStatus() const { return m_ClientStatus; }
@@ -267,6 +276,12 @@ public:
     int IsHiddenInTray() const { return m_HiddenInTray; }
     int IsConfigLoaded() const { return m_ConfigLoaded; }
     int IsAutoReconnectHeld() const { return m_LoginRefused; }
+    // The last poll failed: the lists keep their last data, greyed, and the
+    // connection is made again in place (the same interface object, which
+    // open windows may hold) every 5 seconds.
+    int IsConnectionLost() const { return m_ConnectionLost; }
+    // File > Disconnect: no automatic reconnect until the user connects.
+    int IsUserDisconnected() const { return m_UserDisconnected; }
     const char* GetConfigName() const { return m_ConfigName; }
 
 public slots:
@@ -276,6 +291,9 @@ public slots:
     void ConnectToServer();
     void DefaultConnect();
     void Disconnect();
+    // File > Disconnect: the connection ends and stays ended until the user
+    // connects again.
+    void UserDisconnect();
     void BackupConfiguration();
     // A native report file in the result window of its type.
     void OpenReportFile();
@@ -375,14 +393,26 @@ private:
     QAction* AddEntry(QMenu* menu, const char* text, const char* icon, const char* slot);
     QAction* AddToolButton(const char* text, const char* tip, const char* slot, QMenu** menu);
     // The "Add New" entries in their order; read-only marked ones appended
-    // to the read-only list when listed is set.
-    void AddCommandEntries(QMenu* menu, const int* order, int count, int listed, int withRealTime);
-    // Enables the entries of the read-only list that are built, when the
-    // server is not in read-only mode.
+    // to the list when one is given.
+    void AddCommandEntries(QMenu* menu, const int* order, int count, TRV_List<QAction*>* readOnly, int withRealTime);
+    // Enables the entries of the read-only lists (the window's and the open
+    // command menu's) that are built, when the server is not in read-only
+    // mode.
     void ApplyReadOnlyMode();
     // The saved connection with the start options over it.
     void GetConnectDefaults(char* host, uint16_t* port, char* user, char* password) const;
     void CollectUpdateCheck();
+    // The live state of the connection to the host: lists back, status bar
+    // and tray.
+    void ShowConnected(const char* host);
+    // A failed poll: the lists keep their last data greyed, the status bar
+    // says when the connection was lost.
+    void ShowConnectionLost();
+    // Connects and logs in again on the same interface object with the
+    // saved connection; 1 when the window is live again.
+    int Reconnect();
+    // Greys (or brings back) the lists that show the server's data.
+    void SetServerViewsEnabled(bool enabled);
     int OpenAddress(const char* address);
 
     int m_TimerId = -1;
@@ -425,6 +455,8 @@ private:
     // reconnect waits until the user connects by hand (no lockout, no flood
     // of refused logins every five seconds).
     int m_LoginRefused = 0;
+    int m_ConnectionLost = 0;
+    int m_UserDisconnected = 0;
     std::unique_ptr<TRV_ClientInstance> m_Instance;
     TRV_ReportSink m_PreviousSink;
     int m_SinkInstalled = 0;
@@ -440,4 +472,7 @@ private:
     QLabel* m_StatusIcon = nullptr;
     QLabel* m_StatusText = nullptr;
     TRV_List<QAction*> m_ReadOnlyActions;
+    // The read-only entries of the command menu while it is open (the poll
+    // runs under it); empty otherwise.
+    TRV_List<QAction*> m_MenuReadOnlyActions;
 };

@@ -44,9 +44,10 @@ int AdvancedOptionOf(TRV_HbkConfigUser* user, const char* name)
     return value ? atoi(value) : 0;
 }
 
-// The four window options the options dialog shows for the client.
+// The client's own options the options dialog shows: the window's, and the
+// question before a command that changes files starts.
 constexpr const char* kGuiOptions[] = {"Show Main Toolbar", "Save Last GUI Layout", "Minimize To System Tray",
-                                       "Start Minimized"};
+                                       "Start Minimized", TRV_CLIENT_CONFIRM_CHANGES};
 
 // The user's directory, else the system disk.
 QString StartDirectory()
@@ -148,9 +149,11 @@ int TRV_ClientGui::LoadServerConfig(int report)
 void TRV_ClientGui::ApplyReadOnlyMode()
 {
     const bool readOnly = m_ServerConfig->GetReadOnlyMode() != 0;
-    for (auto* node = m_ReadOnlyActions.GetHead(); node; node = node->m_Next) {
-        QAction* action = node->m_Item;
-        action->setEnabled(action->property("hbkBuilt").toBool() && !readOnly);
+    for (const TRV_List<QAction*>* list : {&m_ReadOnlyActions, &m_MenuReadOnlyActions}) {
+        for (auto* node = list->GetHead(); node; node = node->m_Next) {
+            QAction* action = node->m_Item;
+            action->setEnabled(action->property("hbkBuilt").toBool() && !readOnly);
+        }
     }
 }
 
@@ -334,7 +337,7 @@ void TRV_ClientGui::ResetConfiguration()
     if (TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
                                "The current product configuration will be lost.\nAre you sure you would like to "
                                "continue?",
-                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes ||
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes ||
         !m_Interface)
         return;
     if (!m_Interface->StopAllTasks() || !m_Interface->ResetUserConfig() || !m_Interface->RestartServer()) {

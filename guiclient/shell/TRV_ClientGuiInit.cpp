@@ -100,7 +100,8 @@ QAction* TRV_ClientGui::AddEntry(QMenu* menu, const char* text, const char* icon
     return action;
 }
 
-void TRV_ClientGui::AddCommandEntries(QMenu* menu, const int* order, int count, int listed, int withRealTime)
+void TRV_ClientGui::AddCommandEntries(QMenu* menu, const int* order, int count, TRV_List<QAction*>* readOnly,
+                                      int withRealTime)
 {
     for (int i = 0; i < count; ++i) {
         const AddCommandEntry& entry = kAddEntries[order[i]];
@@ -112,8 +113,8 @@ void TRV_ClientGui::AddCommandEntries(QMenu* menu, const int* order, int count, 
             continue;
         // The editors not built yet are shown disabled.
         QAction* action = AddEntry(menu, entry.Text, entry.Icon, entry.Slot);
-        if (listed && entry.ReadOnly)
-            m_ReadOnlyActions.AddItemToTail(action, TRV_NO_ID);
+        if (readOnly && entry.ReadOnly)
+            readOnly->AddItemToTail(action, TRV_NO_ID);
     }
 }
 
@@ -160,7 +161,7 @@ int TRV_ClientGui::InitMenus()
 {
     QMenu* file = menuBar()->addMenu("File");
     AddEntry(file, "Connect To Harbrook Server...", ":/images/connect_16px.png", SLOT(ConnectToServer()));
-    AddEntry(file, "Disconnect ...", nullptr, SLOT(Disconnect()));
+    AddEntry(file, "Disconnect ...", nullptr, SLOT(UserDisconnect()));
     file->addSeparator();
     AddEntry(file, "Open Report File ...", ":/images/harbrook_16px.png", SLOT(OpenReportFile()));
     AddEntry(file, "View SQL Database Reports ...", ":/images/database_16px.png", SLOT(ViewDatabaseReports()));
@@ -172,7 +173,7 @@ int TRV_ClientGui::InitMenus()
 
     QMenu* command = menuBar()->addMenu("Command");
     QMenu* add = command->addMenu(QIcon(":/images/add_16px.png"), "Add New");
-    AddCommandEntries(add, kAddMenuOrder, static_cast<int>(std::size(kAddMenuOrder)), 1, 1);
+    AddCommandEntries(add, kAddMenuOrder, static_cast<int>(std::size(kAddMenuOrder)), &m_ReadOnlyActions, 1);
     command->addSeparator();
     AddEntry(command, "Start Command", ":/images/play_16px.png", SLOT(StartCommand()));
     AddEntry(command, "Start In Parallel", nullptr, SLOT(StartCommandParallel()));
@@ -285,7 +286,7 @@ int TRV_ClientGui::InitToolBar()
     m_ToolBar->addSeparator();
     QMenu* add = nullptr;
     AddToolButton("Add", "Add Command", nullptr, &add);
-    AddCommandEntries(add, kAddButtonOrder, static_cast<int>(std::size(kAddButtonOrder)), 1, 1);
+    AddCommandEntries(add, kAddButtonOrder, static_cast<int>(std::size(kAddButtonOrder)), &m_ReadOnlyActions, 1);
     AddToolButton("Delete", "Delete Command", SLOT(DeleteCommand()), nullptr);
     m_ToolBar->addSeparator();
     AddToolButton("Wizard", "Start Harbrook Wizard", SLOT(StartWizard()), nullptr);
@@ -394,7 +395,12 @@ int TRV_ClientGui::ShowCommandMenu(QContextMenuEvent* event)
 {
     QMenu menu(this);
     QMenu* add = menu.addMenu(QIcon(":/images/add_16px.png"), "Add New");
-    AddCommandEntries(add, kAddContextOrder, static_cast<int>(std::size(kAddContextOrder)), 0, 0);
+    // Its read-only entries follow the mode while it is open, and leave the
+    // list before the menu and its entries go.
+    m_MenuReadOnlyActions.Clear();
+    AddCommandEntries(add, kAddContextOrder, static_cast<int>(std::size(kAddContextOrder)), &m_MenuReadOnlyActions,
+                      0);
+    ApplyReadOnlyMode();
     menu.addSeparator();
     AddEntry(&menu, "Start Command", ":/images/play_16px.png", SLOT(StartCommand()));
     AddEntry(&menu, "Start In Parallel", nullptr, SLOT(StartCommandParallel()));
@@ -417,5 +423,6 @@ int TRV_ClientGui::ShowCommandMenu(QContextMenuEvent* event)
     menu.addSeparator();
     AddEntry(&menu, "Delete Command", ":/images/close_16px.png", SLOT(DeleteCommand()));
     menu.exec(event->globalPos());
+    m_MenuReadOnlyActions.Clear();
     return 1;
 }

@@ -10,14 +10,18 @@
 #include <QTreeWidgetItemIterator>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "changemonitor/TRV_ClientMonitorDlg.h"
+#include "commands/TRV_CommandFileChanges.h"
 #include "commands/TRV_OperationKinds.h"
 #include "common/TRV_GuiPrompt.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_Field.h"
 #include "core/TRV_Reporter.h"
 #include "dialogs/TRV_ProcessLogDlg.h"
 #include "dialogs/TRV_WaitDlg.h"
@@ -125,6 +129,22 @@ const ResultRow kResultRows[] = {
     {TRV_CMD_PZIP, &Always, 0},
 };
 
+// The question lists at most this many input paths.
+constexpr uint32_t kListedInputs = 10;
+
+// The paths of an input list (the names of its fields), one a line, after
+// those already listed; listed counts them all.
+void ListInputs(const TRV_ConfigObj* inputs, QString* text, uint32_t* listed)
+{
+    for (uint32_t i = 0; i < inputs->GetFieldCount(); ++i) {
+        TRV_Field* field = nullptr;
+        if (!inputs->GetFieldByIndex(i, &field) || !field->GetName())
+            continue;
+        if (++*listed <= kListedInputs)
+            *text += "    " + QString::fromUtf8(field->GetName()) + "\n";
+    }
+}
+
 const ResultRow* FindResultRow(uint32_t taskType)
 {
     for (const ResultRow& row : kResultRows) {
@@ -135,6 +155,36 @@ const ResultRow* FindResultRow(uint32_t taskType)
 }
 
 }  // namespace
+
+int TRV_ClientGui::ConfirmCommandStart(const char* name)
+{
+    const char* asks = m_ClientUserConfig->GetAdvancedOptions()->GetField(TRV_CLIENT_CONFIRM_CHANGES);
+    if (asks && atoi(asks) == 0)
+        return 1;
+    TRV_Command command(m_ServerUserConfig.get());
+    if (!m_Interface || !m_Interface->GetCommand(name, &command)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot access command - %s", name);
+        return 0;
+    }
+    const std::string changes = TRV_CommandFileChanges(&command);
+    if (changes.empty())
+        return 1;
+    QString text = QString::asprintf("%s \"%s\" %s.\n\n", command.GetTypeDescr(), name, changes.c_str());
+    if (TRV_OperationHas(command.GetType(), TRV_OP_NO_INPUTS)) {
+        text += "Inputs: those of its settings.\n";
+    } else {
+        QString paths;
+        uint32_t listed = 0;
+        ListInputs(command.GetInputDirs(), &paths, &listed);
+        ListInputs(command.GetInputFiles(), &paths, &listed);
+        if (listed > kListedInputs)
+            paths += QString::asprintf("    ... and %u more\n", listed - kListedInputs);
+        text += listed ? "Inputs:\n" + paths : QString("Inputs: none.\n");
+    }
+    text += "\nThere will be no way to restore deleted or moved files.\nAre you sure you want to start it?";
+    return TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning", text, QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No) == QMessageBox::Yes;
+}
 
 void TRV_ClientGui::StartCommand()
 {
@@ -193,6 +243,8 @@ int TRV_ClientGui::StartSelectedCommands(uint32_t startMode)
         }
         if (m_ServerConfig && m_ServerConfig->GetCheckClientOpsPermissions() && !CheckClientPermissions(name))
             return 0;
+        if (!ConfirmCommandStart(name))
+            continue;
         uint32_t newTask = 0;
         if (!m_Interface->StartCommand(name, startMode, &newTask)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Cannot start command - %s", name);
@@ -263,6 +315,8 @@ void TRV_ClientGui::CommandClicked(QTreeWidgetItem*, int)
             return;
         }
         if (m_ServerConfig && m_ServerConfig->GetCheckClientOpsPermissions() && !CheckClientPermissions(name))
+            return;
+        if (!ConfirmCommandStart(name) || !m_Interface)
             return;
         if (!m_Interface->StartCommand(name, 0, &taskId)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Cannot start command - %s", name);

@@ -53,6 +53,8 @@
 #include "config/TRV_HbkConfig.h"
 #include "fs/TRV_Path.h"
 #include "reports/TRV_HbkFileEx.h"
+#include "reports/TRV_UserInfo.h"
+#include "reports/TRV_UserList.h"
 #include "reports/TRV_HbkFilePool.h"
 #include "text/TRV_String.h"
 
@@ -491,7 +493,7 @@ void TRV_HbkClsDlg::ItemClicked(const QModelIndex&)
     else if (kind == TRV_ClsResultsModel::kClassRow)
         ClassClicked(name.constData());
     else if (kind == TRV_ClsResultsModel::kFileRow)
-        OpenFileWith();
+        FileProperties(name.constData());
 }
 
 void TRV_HbkClsDlg::OpenGroup()
@@ -522,8 +524,24 @@ QString TRV_HbkClsDlg::CurrentFilePath() const
 void TRV_HbkClsDlg::OpenFileWith()
 {
     QString path = CurrentFilePath();
-    if (!path.isEmpty() && CheckReportValid())
-        TRV_ShellExecute(path.toUtf8().constData());
+    if (path.isEmpty() || !CheckReportValid())
+        return;
+    char directory[4096] = {};
+    QByteArray file = path.toUtf8();
+    TRV_GetDirName(file.constData(), directory, sizeof(directory));
+    TRV_ShellExecuteEx(this, file.constData(), nullptr, directory[0] ? directory : nullptr, 1);
+}
+
+void TRV_HbkClsDlg::FileProperties()
+{
+    QString path = CurrentFilePath();
+    if (!path.isEmpty())
+        FileProperties(path.toUtf8().constData());
+}
+
+int TRV_HbkClsDlg::FileProperties(const char* path)
+{
+    return ShowPathProperties(path, 0);
 }
 
 void TRV_HbkClsDlg::OpenFileLocation()
@@ -575,19 +593,24 @@ int TRV_HbkClsDlg::ContextMenuEvent(QContextMenuEvent* event)
     };
     QMenu menu(this);
     TRV_AddResultMenuRows(&menu, this, kRows, IsReadOnly());
-    if (kind == TRV_ClsResultsModel::kGroupRow || kind == TRV_ClsResultsModel::kClassRow)
+    if (kind == TRV_ClsResultsModel::kGroupRow || kind == TRV_ClsResultsModel::kClassRow) {
         menu.addAction(QIcon(":/images/database_16px.png"), "Export To SQL Database", this,
                        &TRV_HbkClsDlg::ExportToDatabase);
-    if (kind == TRV_ClsResultsModel::kGroupRow)
-        menu.addAction(QIcon(":/images/folder_16px.png"), "Open Group", this, &TRV_HbkClsDlg::OpenGroup);
-    else if (kind == TRV_ClsResultsModel::kClassRow)
-        menu.addAction(QIcon(":/images/folder_16px.png"), "Open Class", this, &TRV_HbkClsDlg::OpenClass);
-    else {
+        if (kind == TRV_ClsResultsModel::kGroupRow)
+            menu.addAction("Open Category ...", this, &TRV_HbkClsDlg::OpenGroup);
+        else
+            menu.addAction("Open Category ...", this, &TRV_HbkClsDlg::OpenClass);
+    } else {
         menu.addAction("Open With ...", this, &TRV_HbkClsDlg::OpenFileWith);
-        menu.addAction(QIcon(":/images/dir_16px.png"), "Open File Location in File Manager ...", this,
+        menu.addAction(QIcon(":/images/folder_16px.png"), "Open File Location ...", this,
                        &TRV_HbkClsDlg::OpenFileLocation);
         menu.addSeparator();
-        menu.addAction("Copy File Names To Clipboard", this, &TRV_HbkClsDlg::CopyFileNamesToClipboard);
+        menu.addAction(QIcon(":/images/database_16px.png"), "Export To SQL Database", this,
+                       &TRV_HbkClsDlg::ExportToDatabase);
+        menu.addAction("Copy File Names To Clipboard ...", this, &TRV_HbkClsDlg::CopyFileNamesToClipboard);
+        menu.addSeparator();
+        menu.addAction(QIcon(":/images/options_16px.png"), "Properties ...", this,
+                       qOverload<>(&TRV_HbkClsDlg::FileProperties));
     }
     menu.exec(event->globalPos());
     return 1;
@@ -633,6 +656,10 @@ void TRV_HbkClsDlg::ExportToDatabase()
 {
     int kind = 0;
     const void* object = nullptr;
+    if (CurrentRow(&kind, &object) && m_ViewMode == 1 && kind == TRV_ClsResultsModel::kFileRow) {
+        ExportToDatabaseFiles();
+        return;
+    }
     if (!CurrentRow(&kind, &object) || m_ViewMode != 0 ||
         (kind != TRV_ClsResultsModel::kGroupRow && kind != TRV_ClsResultsModel::kClassRow)) {
         TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Select one or more groups or classes to export.");
@@ -651,6 +678,51 @@ void TRV_HbkClsDlg::ExportToDatabase()
     const unsigned long rows = writer.GetRows();
     TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
                            QString::asprintf("%lu Categor%s Exported to SQL Database", rows, rows == 1 ? "y" : "ies"));
+}
+
+int TRV_HbkClsDlg::ExportToDatabaseFiles()
+{
+    if (!m_Group || !m_Class)
+        return 0;
+    TRV_UserTableWriter writer(GetConfig(), GetUserConfig(),
+                               "cdt DATETIME, mdt DATETIME, adt DATETIME, size BIGINT, owner VARCHAR(256), "
+                               "name VARCHAR(4096)",
+                               "cdt, mdt, adt, size, owner, name", 6);
+    if (!writer.OpenForUser(this))
+        return 0;
+    QModelIndexList rows = m_View->selectionModel()->selectedRows(0);
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    int complete = 1;
+    for (const QModelIndex& index : rows) {
+        const TRV_ClsResultsModel::Row* row = m_Model->GetRow(index.row());
+        if (!row || row->Kind != TRV_ClsResultsModel::kFileRow)
+            continue;
+        const auto* file = static_cast<const tagTRV_HBK_FILE_EX*>(row->Object);
+        TRV_UserInfo* user = nullptr;
+        const char* owner = "---";
+        if (m_Report->GetShowUsers() && file->UserId && m_Report->GetUserList()->GetUserInfo(file->UserId, &user) &&
+            user)
+            owner = user->GetUserName();
+        const QByteArray path = m_Model->RowName(index.row()).toUtf8();
+        writer.BindTime(1, file->FileDate.CreationDate);
+        writer.BindTime(2, file->FileDate.ModificationDate);
+        writer.BindTime(3, file->FileDate.LastAccessDate);
+        writer.Bind(4, file->Size);
+        writer.Bind(5, owner);
+        writer.Bind(6, path.constData());
+        if (!writer.AddRow()) {
+            complete = 0;
+            break;
+        }
+    }
+    if (!complete || !writer.Commit()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error", QString::fromUtf8(writer.GetError()));
+        return 0;
+    }
+    const unsigned long count = writer.GetRows();
+    TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                           QString::asprintf("%lu File%s Exported to SQL Database", count, count == 1 ? "" : "s"));
+    return 1;
 }
 
 int TRV_HbkClsDlg::ExportToDatabaseGroups(TRV_UserTableWriter* writer)

@@ -62,6 +62,11 @@ public:
     // every row went in.
     int ExportToDatabaseGroups(TRV_UserTableWriter* writer);
     int ExportToDatabaseClasses(TRV_UserTableWriter* writer);
+    // The selected file rows of the class shown.
+    int ExportToDatabaseFiles();
+    // The properties dialog of a file, after the report validity check; 0
+    // when the check or the dialog's Init failed.
+    int FileProperties(const char* path);
 
     TRV_ClsReport* GetReport() const { return m_Report; }
     TRV_ClsResultsModel* GetModel() const { return m_Model; }
@@ -100,6 +105,7 @@ public slots:
     void OpenClass();
     void OpenFileWith();
     void OpenFileLocation();
+    void FileProperties();
     void CopyFileNamesToClipboard();
     void SaveReport();
     // The selected groups or classes into a table of the user's database.

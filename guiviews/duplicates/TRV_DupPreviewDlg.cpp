@@ -12,6 +12,7 @@
 #include "controls/TRV_ToolButton.h"
 #include "dup/TRV_DupActionProc.h"
 #include "dup/TRV_DupSet.h"
+#include "filetools/TRV_FilePropDlg.h"
 #include "results/TRV_ResultDlgFrame.h"
 #include "status/TRV_StatusLabel.h"
 #include "text/TRV_String.h"
@@ -64,6 +65,7 @@ TRV_DupPreviewDlg::TRV_DupPreviewDlg(QWidget* parent, TRV_HbkConfig* config, TRV
         m_View->header()->resizeSection(column, widths[column]);
     m_View->header()->setSectionsMovable(false);
     connect(m_View, &QTreeWidget::itemClicked, this, &TRV_DupPreviewDlg::ActionClicked);
+    connect(m_View, &QTreeWidget::itemDoubleClicked, this, &TRV_DupPreviewDlg::ActionDoubleClicked);
     layout->addWidget(m_View, 1);
 
     auto* line = new QFrame(this);
@@ -251,15 +253,32 @@ int TRV_DupPreviewDlg::ContextMenuEvent(QContextMenuEvent* event)
     menu.addSeparator();
     menu.addAction("Select Actions", this, &TRV_DupPreviewDlg::SelectActions);
     menu.addAction("Unselect Actions", this, &TRV_DupPreviewDlg::UnselectActions);
+    menu.addSeparator();
+    menu.addAction("File Properties ...", this, &TRV_DupPreviewDlg::FileProperties);
     menu.exec(event->globalPos());
     return 1;
+}
+
+void TRV_DupPreviewDlg::ActionDoubleClicked(QTreeWidgetItem*, int)
+{
+    FileProperties();
 }
 
 void TRV_DupPreviewDlg::OpenFileWith()
 {
     QTreeWidgetItem* item = m_View->currentItem();
     if (item && item->isSelected())
-        TRV_ShellExecute(item->text(1).toUtf8().constData());
+        TRV_ShellExecuteEx(this, item->text(1).toUtf8().constData(), nullptr, nullptr, 1);
+}
+
+void TRV_DupPreviewDlg::FileProperties()
+{
+    QTreeWidgetItem* item = m_View->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    TRV_FilePropDlg dialog(this, m_Config, m_UserConfig, m_Profile);
+    if (dialog.Init(item->text(1).toUtf8().constData(), 0))
+        dialog.exec();
 }
 
 void TRV_DupPreviewDlg::ExecuteActions()
@@ -267,6 +286,6 @@ void TRV_DupPreviewDlg::ExecuteActions()
     if (TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning",
                                "There will be no way to restore deleted or moved files.\n"
                                "Are you sure you want to continue?",
-                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
         accept();
 }

@@ -58,7 +58,9 @@ public:
 public slots:
     void ExecuteActions();
     void ActionClicked(QTreeWidgetItem* item, int column);
+    void ActionDoubleClicked(QTreeWidgetItem* item, int column);
     void OpenFileWith();
+    void FileProperties();
     void SelectActions();
     void UnselectActions();
     void SelectAllActions();

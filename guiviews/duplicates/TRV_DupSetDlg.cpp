@@ -16,6 +16,7 @@
 #include "controls/TRV_ToolButton.h"
 #include "dup/TRV_DupReport.h"
 #include "dup/TRV_DupSet.h"
+#include "filetools/TRV_FilePropDlg.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "monitordialogs/TRV_DialogRows.h"
@@ -106,6 +107,7 @@ TRV_DupSetDlg::TRV_DupSetDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
     m_Close->setFocus();
 
     connect(m_View, &QTreeWidget::itemClicked, this, &TRV_DupSetDlg::FileSelected);
+    connect(m_View, &QTreeWidget::itemDoubleClicked, this, &TRV_DupSetDlg::FileClicked);
     connect(m_Action, &QComboBox::currentIndexChanged, this, &TRV_DupSetDlg::ActionTypeChanged);
     connect(m_Browse, &QToolButton::clicked, this, &TRV_DupSetDlg::BrowseActionValue);
     connect(m_Close, &QToolButton::clicked, this, &TRV_DupSetDlg::CloseDialog);
@@ -283,12 +285,27 @@ int TRV_DupSetDlg::CheckReportValid()
     return TRV_ResultDlgFrame::AskReportValid(this, m_Report, 0, nullptr);
 }
 
+void TRV_DupSetDlg::FileClicked(QTreeWidgetItem*, int)
+{
+    FileProperties();
+}
+
 void TRV_DupSetDlg::OpenFileWith()
 {
     QString path = CurrentPath();
     if (path.isEmpty() || !CheckReportValid())
         return;
-    TRV_ShellExecute(path.toUtf8().constData());
+    TRV_ShellExecuteEx(this, path.toUtf8().constData(), nullptr, nullptr, 1);
+}
+
+void TRV_DupSetDlg::FileProperties()
+{
+    QString path = CurrentPath();
+    if (path.isEmpty() || !CheckReportValid())
+        return;
+    TRV_FilePropDlg dialog(this, m_Config, m_UserConfig, m_Profile);
+    if (dialog.Init(path.toUtf8().constData(), 0))
+        dialog.exec();
 }
 
 void TRV_DupSetDlg::OpenFileLocation()
@@ -397,6 +414,8 @@ int TRV_DupSetDlg::ContextMenuEvent(QContextMenuEvent* event)
     menu.addSeparator();
     menu.addAction("Select All Files", this, &TRV_DupSetDlg::SelectAllFiles);
     menu.addAction("Unselect All Files", this, &TRV_DupSetDlg::UnselectAllFiles);
+    menu.addSeparator();
+    menu.addAction("Properties ...", this, &TRV_DupSetDlg::FileProperties);
     menu.exec(event->globalPos());
     return 1;
 }

@@ -61,7 +61,9 @@ public:
 public slots:
     void FileSelected(QTreeWidgetItem* item, int column);
     void ActionTypeChanged(int index);
+    void FileClicked(QTreeWidgetItem* item, int column);
     void OpenFileWith();
+    void FileProperties();
     void OpenFileLocation();
     void SelectFile();
     void UnselectFile();

@@ -19,6 +19,7 @@
 #include "changelists/TRV_ChangeListExport.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "dialogs/TRV_ReportInfoDlg.h"
+#include "filetools/TRV_FilePropDlg.h"
 #include "icons/TRV_PixmapFactory.h"
 #include "reportdocs/TRV_HbkReportLoader.h"
 #include "reports/TRV_HbkReport.h"
@@ -205,6 +206,17 @@ int TRV_ResultDlgFrame::CheckReportValid()
     if (m_LocalReport)
         return 1;
     return AskReportValid(this, m_Report, 1, &m_WarnOnce);
+}
+
+int TRV_ResultDlgFrame::ShowPathProperties(const char* path, int isDirectory)
+{
+    if (!CheckReportValid())
+        return 0;
+    TRV_FilePropDlg dialog(this, m_Config, m_UserConfig, m_Profile);
+    if (!dialog.Init(path, isDirectory))
+        return 0;
+    dialog.exec();
+    return 1;
 }
 
 int TRV_ResultDlgFrame::AskReportValid(QWidget* parent, TRV_HbkReport* report, int yesToAll, int* warnOnce)

@@ -96,6 +96,10 @@ public:
     // The question before an action on the report's files (Yes, Yes to All,
     // No) when the report is not from this computer and today; 1 to go on.
     int CheckReportValid();
+    // The properties dialog of a path of the report (a directory or a
+    // file), after that question; 0 when the user declined or the dialog
+    // cannot read the path, else 1 once it closed.
+    int ShowPathProperties(const char* path, int isDirectory);
     // The same question for any window over a report: Yes / No, with Yes to
     // All when asked (which clears *warnOnce, after which nothing is asked).
     static int AskReportValid(QWidget* parent, TRV_HbkReport* report, int yesToAll, int* warnOnce);

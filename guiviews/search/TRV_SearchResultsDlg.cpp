@@ -415,6 +415,19 @@ tagTRV_FILE_FIND_RESULT* TRV_SearchResultsDlg::CurrentResult() const
     return result;
 }
 
+void TRV_SearchResultsDlg::OpenFileWith()
+{
+    tagTRV_FILE_FIND_RESULT* result = CurrentResult();
+    if (!result)
+        return;
+    if (result->ResultType != TRV_SEARCH_RESULT_FILE) {
+        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Message",
+                                              "The selected search result is a directory.", QMessageBox::Ok);
+        return;
+    }
+    TRV_ShellExecuteEx(this, m_Model->PathOf(result).c_str(), nullptr, m_Model->DirectoryOf(result).c_str(), 1);
+}
+
 void TRV_SearchResultsDlg::OpenFileLocation()
 {
     tagTRV_FILE_FIND_RESULT* result = CurrentResult();
@@ -434,6 +447,7 @@ int TRV_SearchResultsDlg::ContextMenuEvent(QContextMenuEvent* event)
 {
     using W = TRV_SearchResultsDlg;
     static const TRV_ResultMenuRow<W> kRows[] = {
+        {nullptr, "Open With ...", &W::OpenFileWith, 0},
         {":/images/dir_16px.png", "Open Location in File Manager ...", &W::OpenFileLocation, 0},
         {nullptr, nullptr, nullptr, 0},
         {":/images/file_copy_16px.png", "Copy To Directory ...", &W::CopyFiles, 1},

@@ -103,6 +103,7 @@ public slots:
     // "View": the columns dialog; the choice (name and directory always)
     // goes into the user configuration and the rows are shown again.
     void ViewSearchColumns();
+    void OpenFileWith();
     void OpenFileLocation();
     void ResultProperties();
     void SaveReport();

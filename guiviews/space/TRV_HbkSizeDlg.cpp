@@ -454,6 +454,36 @@ void TRV_HbkSizeDlg::OpenFile()
     }
 }
 
+void TRV_HbkSizeDlg::OpenFileWith()
+{
+    tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
+    if (!item || item->SubTree || !CheckReportValid())
+        return;
+    TRV_ShellExecuteEx(this, m_Model->ItemPath(item).c_str(), nullptr, m_Model->GetDirectoryPath().c_str(), 1);
+}
+
+void TRV_HbkSizeDlg::DirProperties()
+{
+    tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
+    if (!item || !item->SubTree)
+        return;
+    char path[TRV_MAX_PATH];
+    TRV_NormalizePath(m_Model->ItemPath(item).c_str(), path, sizeof(path), 1);
+    ShowPathProperties(path, 1);
+}
+
+void TRV_HbkSizeDlg::FileProperties()
+{
+    tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
+    if (item && !item->SubTree)
+        FileProperties(m_Model->ItemPath(item).c_str());
+}
+
+int TRV_HbkSizeDlg::FileProperties(const char* path)
+{
+    return ShowPathProperties(path, 0);
+}
+
 void TRV_HbkSizeDlg::OpenFileLocation()
 {
     tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
@@ -474,6 +504,8 @@ int TRV_HbkSizeDlg::ContextMenuEvent(QContextMenuEvent* event)
                        &TRV_HbkSizeDlg::OpenDirLocation);
     } else {
         menu.addAction("Open File ...", this, &TRV_HbkSizeDlg::OpenFile);
+        menu.addAction(QIcon(":/images/filter_all_16px.png"), "Open File With ...", this,
+                       &TRV_HbkSizeDlg::OpenFileWith);
         menu.addAction(QIcon(":/images/folder_16px.png"), "Open File Location in File Manager ...", this,
                        &TRV_HbkSizeDlg::OpenFileLocation);
     }
@@ -498,6 +530,11 @@ int TRV_HbkSizeDlg::ContextMenuEvent(QContextMenuEvent* event)
         {nullptr, "View Report Details ...", &W::ViewReportInfo, 0},
     };
     TRV_AddResultMenuRows(&menu, this, kRows, IsReadOnly());
+    if (item->SubTree)
+        menu.addAction(QIcon(":/images/options_16px.png"), "Properties ...", this, &TRV_HbkSizeDlg::DirProperties);
+    else
+        menu.addAction(QIcon(":/images/options_16px.png"), "Properties ...", this,
+                       qOverload<>(&TRV_HbkSizeDlg::FileProperties));
     menu.exec(event->globalPos());
     return 1;
 }

@@ -102,6 +102,9 @@ public:
     // progress dialog. 1 when written.
     // The top directories and top files windows below the current
     // directory.
+    // The properties dialog of a file, after the report validity check; 0
+    // when the check or the dialog's Init failed.
+    int FileProperties(const char* path);
     int ViewTopDirs();
     int ViewTopFiles(TRV_SearchRuleList* rules, unsigned long mode);
     QToolButton* GetTopFilesButton() const { return m_TopFiles; }
@@ -126,7 +129,10 @@ public slots:
     void OpenDirectory();
     void OpenDirLocation();
     void OpenFile();
+    void OpenFileWith();
     void OpenFileLocation();
+    void DirProperties();
+    void FileProperties();
     void SaveReport();
     void TopFilesMenuTriggered(QAction* action);
     void ExportToDatabase();

@@ -2,11 +2,17 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTreeWidget>
 
 #include <cinttypes>
 
+#include "common/TRV_GuiPrompt.h"
 #include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
+#include "results/TRV_UserTableWriter.h"
 #include "text/TRV_String.h"
 
 namespace {
@@ -116,13 +122,52 @@ void TRV_SizeDirsDlg::OpenInExplorer()
         OpenPath(item->text(1).toStdString(), 1);
 }
 
+void TRV_SizeDirsDlg::ViewProperties()
+{
+    QTreeWidgetItem* item = SelectedCurrent();
+    if (!item)
+        return;
+    char path[TRV_MAX_PATH];
+    TRV_NormalizePath(item->text(1).toUtf8().constData(), path, sizeof(path), 1);
+    if (!TRV_IsPathExists(path)) {
+        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Warning, "Warning",
+                                              "The selected directory does not exist.", QMessageBox::Ok);
+        return;
+    }
+    ShowProperties(path, 1);
+}
+
+void TRV_SizeDirsDlg::ExportToDatabase()
+{
+    ExportSelected("host VARCHAR(64), dname VARCHAR(4096), fcount INT, dspace BIGINT, spercent FLOAT",
+                   "dname, fcount, dspace, spercent", 4, "Select one or more directories to export.",
+                   "%lu Dir%s Exported to the SQL Database");
+}
+
+int TRV_SizeDirsDlg::BindExportRow(TRV_UserTableWriter* writer, QTreeWidgetItem* item)
+{
+    const tagTRV_SIZE_DIR* entry = DirEntryOf(item);
+    if (!entry)
+        return 0;
+    const double share = static_cast<double>(static_cast<int64_t>(m_Builder.GetPercent(entry) * 100.0 + 0.5)) / 100.0;
+    writer->Bind(1, entry->Path);
+    writer->Bind(2, entry->FileCount);
+    writer->Bind(3, entry->Space);
+    writer->Bind(4, share);
+    return 1;
+}
+
 int TRV_SizeDirsDlg::ContextEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
     menu.addAction(QIcon(":/images/folder_16px.png"), "Open Directory In File Manager ...", this,
                    &TRV_SizeDirsDlg::OpenInExplorer);
     menu.addSeparator();
+    menu.addAction(QIcon(":/images/database_16px.png"), "Export To SQL Database ...", this,
+                   &TRV_SizeDirsDlg::ExportToDatabase);
     menu.addAction("Copy To Clipboard", this, &TRV_SizeDirsDlg::CopyToClipboard);
+    menu.addSeparator();
+    menu.addAction(QIcon(":/images/options_16px.png"), "Properties ...", this, &TRV_SizeDirsDlg::ViewProperties);
     menu.exec(event->globalPos());
     return 1;
 }

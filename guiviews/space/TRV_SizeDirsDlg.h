@@ -31,6 +31,8 @@ public:
 
 public slots:
     void OpenInExplorer();
+    void ViewProperties();
+    void ExportToDatabase();
 
 protected:
     int StartBuilder(uint32_t count) override;
@@ -39,6 +41,7 @@ protected:
     std::string DoneText(uint32_t count) override;
     int UpdateView() override;
     std::string ClipboardLine(QTreeWidgetItem* item) override;
+    int BindExportRow(TRV_UserTableWriter* writer, QTreeWidgetItem* item) override;
 
 private:
     TRV_SizeReport* m_Report = nullptr;

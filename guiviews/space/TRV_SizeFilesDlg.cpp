@@ -3,19 +3,25 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTreeWidget>
 
 #include <cinttypes>
 
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_ShellExecute.h"
 #include "compare/TRV_FileCompareDlg.h"
 #include "config/TRV_HbkConfig.h"
 #include "containers/TRV_List.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
+#include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
 #include "icons/TRV_Pixmap.h"
 #include "icons/TRV_PixmapFactory.h"
 #include "results/TRV_ResultFileOps.h"
+#include "results/TRV_UserTableWriter.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 
@@ -49,7 +55,7 @@ TRV_SizeFilesDlg::TRV_SizeFilesDlg(QWidget* parent, TRV_HbkConfig* config, TRV_H
       m_Builder(config, userConfig, params, subject)
 {
     TRV_StrnCpy(m_Subject, subject ? subject : "", sizeof(m_Subject));
-    connect(GetView(), &QTreeWidget::itemDoubleClicked, this, [this] { OpenFileLocation(); });
+    connect(GetView(), &QTreeWidget::itemDoubleClicked, this, [this] { FileClicked(); });
     // Copy, Move and Delete follow Export in the button row.
     m_Copy = new TRV_ToolButton(this, "Copy", 60);
     m_Copy->SetSmallIcon(":/images/file_copy_16px.png");
@@ -234,12 +240,66 @@ void TRV_SizeFilesDlg::OpenFileLocation()
         OpenPath(item->text(1).toStdString(), 0);
 }
 
+void TRV_SizeFilesDlg::FileClicked()
+{
+    FileProperties();
+}
+
+void TRV_SizeFilesDlg::OpenFileWith()
+{
+    QTreeWidgetItem* item = SelectedCurrent();
+    if (!item)
+        return;
+    char path[TRV_MAX_PATH];
+    TRV_NormalizePath(item->text(1).toUtf8().constData(), path, sizeof(path), 1);
+    if (!TRV_IsFileExists(path)) {
+        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Warning, "Warning", "The selected file does not exist.",
+                                              QMessageBox::Ok);
+        return;
+    }
+    TRV_ShellExecuteEx(this, path, nullptr, nullptr, 1);
+}
+
+void TRV_SizeFilesDlg::FileProperties()
+{
+    if (QTreeWidgetItem* item = SelectedCurrent())
+        ShowProperties(item->text(1).toStdString(), 0);
+}
+
+void TRV_SizeFilesDlg::ExportToDatabase()
+{
+    ExportSelected("fname VARCHAR(4096), uname VARCHAR(64), cdt DATETIME, mdt DATETIME, adt DATETIME, size BIGINT, "
+                   "spercent FLOAT",
+                   "fname, uname, cdt, mdt, adt, size, spercent", 7, "Select one or more files to export.",
+                   "%lu File%s Exported to the SQL Database");
+}
+
+int TRV_SizeFilesDlg::BindExportRow(TRV_UserTableWriter* writer, QTreeWidgetItem* item)
+{
+    const tagTRV_SIZE_FILE* entry = FileEntryOf(item);
+    if (!entry)
+        return 0;
+    const double share = static_cast<double>(static_cast<int64_t>(m_Builder.GetPercent(entry) * 100.0 + 0.5)) / 100.0;
+    writer->Bind(1, entry->Path);
+    writer->Bind(2, entry->UserName[0] ? entry->UserName : "---");
+    writer->BindTime(3, entry->Dates.CreationDate);
+    writer->BindTime(4, entry->Dates.ModificationDate);
+    writer->BindTime(5, entry->Dates.LastAccessDate);
+    writer->Bind(6, entry->Size);
+    writer->Bind(7, share);
+    return 1;
+}
+
 int TRV_SizeFilesDlg::ContextEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
+    menu.addAction(QIcon(":/images/advanced_options_16px.png"), "Open File With ...", this,
+                   &TRV_SizeFilesDlg::OpenFileWith);
     menu.addAction(QIcon(":/images/dir_16px.png"), "Open Location in File Manager ...", this,
                    &TRV_SizeFilesDlg::OpenFileLocation);
     menu.addSeparator();
+    menu.addAction(QIcon(":/images/database_16px.png"), "Export To SQL Database ...", this,
+                   &TRV_SizeFilesDlg::ExportToDatabase);
     menu.addAction("Copy To Clipboard", this, &TRV_SizeFilesDlg::CopyToClipboard);
     const int changes = !IsUpdating() && !(m_Config && m_Config->GetReadOnlyMode());
     QList<QAction*> changing;
@@ -259,6 +319,8 @@ int TRV_SizeFilesDlg::ContextEvent(QContextMenuEvent* event)
                                &TRV_SizeFilesDlg::DeleteFiles);
     for (QAction* action : changing)
         action->setEnabled(changes);
+    menu.addSeparator();
+    menu.addAction(QIcon(":/images/options_16px.png"), "Properties ...", this, &TRV_SizeFilesDlg::FileProperties);
     menu.exec(event->globalPos());
     return 1;
 }

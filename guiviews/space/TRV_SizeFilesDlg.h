@@ -42,7 +42,11 @@ public:
     TRV_ToolButton* GetDeleteButton() const { return m_Delete; }
 
 public slots:
+    void FileClicked();
+    void OpenFileWith();
     void OpenFileLocation();
+    void FileProperties();
+    void ExportToDatabase();
     // The selected files copied or moved (plain or each packed into a ZIP
     // archive), deleted, or compared, on this computer. The list keeps its
     // rows: it is a ranking of the report, not of the disk.
@@ -61,6 +65,7 @@ protected:
     std::string DoneText(uint32_t count) override;
     int UpdateView() override;
     std::string ClipboardLine(QTreeWidgetItem* item) override;
+    int BindExportRow(TRV_UserTableWriter* writer, QTreeWidgetItem* item) override;
     // The selected rows' paths in view order; "Select one or more files to
     // <word>." when there is none.
     int InitSelection(TRV_List<unsigned long>* list, const char* actionWord);

@@ -19,9 +19,11 @@
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
+#include "filetools/TRV_FilePropDlg.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "reportdocs/TRV_SizeTopList.h"
+#include "results/TRV_UserTableWriter.h"
 #include "space/TRV_SizeTopView.h"
 #include "status/TRV_StatusLabel.h"
 #include "text/TRV_String.h"
@@ -305,4 +307,38 @@ void TRV_SizeTopDlg::OpenPath(const std::string& path, int directory)
         return;
     }
     TRV_ShellExecute(target.c_str());
+}
+
+void TRV_SizeTopDlg::ShowProperties(const std::string& path, int directory)
+{
+    TRV_FilePropDlg dialog(this, m_Config, m_UserConfig, m_Params);
+    if (dialog.Init(path.c_str(), directory))
+        dialog.exec();
+}
+
+void TRV_SizeTopDlg::ExportSelected(const char* columns, const char* names, uint16_t columnCount,
+                                    const char* noSelection, const char* doneFormat)
+{
+    if (!SelectedCurrent()) {
+        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Message", noSelection,
+                                              QMessageBox::Ok);
+        return;
+    }
+    TRV_UserTableWriter writer(m_Config, m_UserConfig, columns, names, columnCount);
+    if (!writer.OpenForUser(this))
+        return;
+    for (int i = 0; i < m_View->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_View->topLevelItem(i);
+        if (item->isSelected() && (!BindExportRow(&writer, item) || !writer.AddRow()))
+            break;
+    }
+    if (!writer.Commit()) {
+        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Critical, "Error",
+                                              QString::fromUtf8(writer.GetError()), QMessageBox::Ok);
+        return;
+    }
+    const unsigned long rows = writer.GetRows();
+    TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Message",
+                                          QString::asprintf(doneFormat, rows, rows == 1 ? "" : "s"),
+                                          QMessageBox::Ok);
 }

@@ -22,6 +22,7 @@ class QContextMenuEvent;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TRV_UserTableWriter;
 class TRV_ConfigObj;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
@@ -96,6 +97,16 @@ protected:
     QTreeWidgetItem* SelectedCurrent() const;
     // Opens the directory of the path (or the path itself) with the desktop.
     void OpenPath(const std::string& path, int directory);
+    // The properties dialog of a listed directory or file (the path as
+    // listed); nothing when the dialog cannot read it.
+    void ShowProperties(const std::string& path, int directory);
+    // The selected rows into a table the user names (the columns and their
+    // names as TRV_UserTableWriter takes them), each row's values bound by
+    // BindExportRow; noSelection when no current row is selected, then
+    // doneFormat with the row count and the plural suffix.
+    void ExportSelected(const char* columns, const char* names, uint16_t columnCount, const char* noSelection,
+                        const char* doneFormat);
+    virtual int BindExportRow(TRV_UserTableWriter* writer, QTreeWidgetItem* item) = 0;
     QHBoxLayout* GetButtonRow() const { return m_Buttons; }
     void timerEvent(QTimerEvent* event) override;
 

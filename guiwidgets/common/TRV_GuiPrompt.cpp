@@ -13,9 +13,12 @@ TRV_GuiPrompt* g_Installed = nullptr;
 TRV_GuiPrompt::~TRV_GuiPrompt() = default;
 
 QMessageBox::StandardButton TRV_GuiPrompt::ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                                                       const QString& text, QMessageBox::StandardButtons buttons)
+                                                       const QString& text, QMessageBox::StandardButtons buttons,
+                                                       QMessageBox::StandardButton defaultButton)
 {
     QMessageBox box(icon, title, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     int answer = box.exec();
     return static_cast<QMessageBox::StandardButton>(answer);
 }
@@ -65,7 +68,8 @@ TRV_GuiPrompt* TRV_GuiPrompt::Install(TRV_GuiPrompt* prompt)
 }
 
 QMessageBox::StandardButton TRV_GuiPrompt::Message(QWidget* parent, QMessageBox::Icon icon, const char* title,
-                                                   const QString& text, QMessageBox::StandardButtons buttons)
+                                                   const QString& text, QMessageBox::StandardButtons buttons,
+                                                   QMessageBox::StandardButton defaultButton)
 {
-    return Current()->ShowMessage(parent, icon, QString::fromUtf8(title), text, buttons);
+    return Current()->ShowMessage(parent, icon, QString::fromUtf8(title), text, buttons, defaultButton);
 }

@@ -19,10 +19,12 @@ public:
     TRV_GuiPrompt(const TRV_GuiPrompt&) = delete;
     TRV_GuiPrompt& operator=(const TRV_GuiPrompt&) = delete;
 
-    // A modal message box with the buttons given; the button pressed
+    // A modal message box with the buttons given, the default one (what
+    // Enter presses) chosen when it is not NoButton; the button pressed
     // (QMessageBox::NoButton when it was closed without one).
     virtual QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                                                    const QString& text, QMessageBox::StandardButtons buttons);
+                                                    const QString& text, QMessageBox::StandardButtons buttons,
+                                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
     // A save-file chooser opening on the proposed file with the filter (also
     // the selected filter); the chosen path, empty when cancelled.
     virtual QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& proposed,
@@ -46,8 +48,10 @@ public:
     // Installs a prompt (null puts the default back); gives the previous one.
     static TRV_GuiPrompt* Install(TRV_GuiPrompt* prompt);
 
-    // Shorthands on the current prompt, the texts given as UTF-8.
+    // Shorthands on the current prompt, the texts given as UTF-8. A
+    // question whose Yes cannot be undone opens with No as its default.
     static QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const char* title,
                                                const QString& text,
-                                               QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+                                               QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                               QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 };

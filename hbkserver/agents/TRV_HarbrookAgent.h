@@ -377,10 +377,13 @@ private:
                        uint32_t* status, uint32_t* clientUserId, uint32_t* permissions, int* answered);
     int LoginWithSystem(const std::string& userName, TRV_ConfigObj* loginData, uint32_t* status,
                         uint32_t* clientUserId, uint32_t* permissions);
-    // The brake before a password is checked: 0 (the login refused
-    // unchecked) while the address or name is locked out, else waits out
-    // the delay of the failures so far.
+    // The brake before a password is checked: 1 when the login may be
+    // checked now (after waiting out a short delay of the failures so far);
+    // 0 when it is refused unchecked (m_LoginRefusal says why, for the
+    // client).
     int WaitForLoginTurn(const std::string& userName);
+    // The outcome of a check that WaitForLoginTurn let through.
+    void EndLoginTurn(const std::string& userName, int succeeded);
 
     uint32_t m_AgentId = TRV_HBK_NO_CLIENT_USER;
     uint32_t m_ClientUserId = TRV_HBK_NO_CLIENT_USER;
@@ -399,6 +402,7 @@ private:
     std::string m_LoginSalt;
     std::string m_LoginUserName;
     TRV_HbkLoginGuard* m_LoginGuard = nullptr;
+    std::string m_LoginRefusal;
     TRV_LogonService m_LogonService;
     std::string m_AdminGroup;
     // The temporary report names issued to this agent (GetNextReportFileName),

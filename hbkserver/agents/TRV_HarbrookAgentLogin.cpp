@@ -5,8 +5,10 @@
 // does not tell which names exist, and neither costs the server a key
 // derivation); the second carries the proof, which the stored verifier
 // checks. Mode 1 (the operating system's logon): the password, accepted
-// only inside TLS, goes to PAM. Both wait out the brake of earlier failures
-// of the address and the name first.
+// only inside TLS, is checked against a server user's stored verifier, else
+// by PAM. Both wait out the brake of earlier failures of the address and the
+// name first; a login the brake refuses unchecked carries the reason and the
+// time to wait as "LoginMessage".
 #include "agents/TRV_HarbrookAgent.h"
 
 #include <memory>
@@ -53,20 +55,40 @@ int TRV_HarbrookAgent::FindAccount(const char* userName, uint32_t* clientUserId,
 
 int TRV_HarbrookAgent::WaitForLoginTurn(const std::string& userName)
 {
+    m_LoginRefusal.clear();
     if (!m_LoginGuard)
         return 1;
     const std::string& address = m_Connection->GetPeerAddress();
-    uint32_t seconds = 0;
-    if (m_LoginGuard->IsLockedOut(address, userName, &seconds)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "User authentication failed (too many failed logins of %s or from %s; try again in %u seconds)",
-                   userName.c_str(), address.c_str(), seconds);
-        return 0;
+    // The connection's own thread sleeps out short waits; the connections
+    // that have not logged in are bounded in number and time.
+    for (;;) {
+        uint32_t wait = 0, seconds = 0;
+        switch (m_LoginGuard->Begin(address, userName, &wait, &seconds)) {
+        case TRV_HbkLoginGuard::Turn::Go:
+            return 1;
+        case TRV_HbkLoginGuard::Turn::Wait:
+            TRV_Sleep(wait);
+            continue;
+        case TRV_HbkLoginGuard::Turn::Delayed:
+            TRV_REPORT(TRV_LEVEL_ERROR, "User authentication failed (the login of %s from %s is delayed after failed logins; try again in %u seconds)",
+                       userName.c_str(), address.c_str(), seconds);
+            m_LoginRefusal = "The login is delayed after failed logins from this address: try again in " +
+                             std::to_string(seconds) + " seconds.";
+            return 0;
+        case TRV_HbkLoginGuard::Turn::LockedOut:
+            TRV_REPORT(TRV_LEVEL_ERROR, "User authentication failed (too many failed logins of %s or from %s; try again in %u seconds)",
+                       userName.c_str(), address.c_str(), seconds);
+            m_LoginRefusal = "Logins from this address are locked out after too many failed logins: try again in " +
+                             std::to_string(seconds) + " seconds.";
+            return 0;
+        }
     }
-    // The connection's own thread waits; the connections that have not
-    // logged in are bounded in number and time.
-    if (const uint32_t wait = m_LoginGuard->GetWait(address, userName))
-        TRV_Sleep(wait);
-    return 1;
+}
+
+void TRV_HarbrookAgent::EndLoginTurn(const std::string& userName, int succeeded)
+{
+    if (m_LoginGuard)
+        m_LoginGuard->Finish(m_Connection->GetPeerAddress(), userName, succeeded);
 }
 
 int TRV_HarbrookAgent::LoginWithProof(const std::string& userName, TRV_ConfigObj* loginData, TRV_ConfigObj* results,
@@ -113,10 +135,7 @@ int TRV_HarbrookAgent::LoginWithProof(const std::string& userName, TRV_ConfigObj
             TRV_MakeLoginMessage(userName.c_str(), m_Connection->GetLoginNonce().c_str(), salt.c_str());
         *status = TRV_CheckLoginProof(verifier, message.c_str(), proof.c_str()) ? 1 : 0;
     }
-    if (m_LoginGuard && *status)
-        m_LoginGuard->Succeeded(m_Connection->GetPeerAddress(), userName);
-    else if (m_LoginGuard)
-        m_LoginGuard->Failed(m_Connection->GetPeerAddress(), userName);
+    EndLoginTurn(userName, *status ? 1 : 0);
     if (!*status) {
         TRV_REPORT(TRV_LEVEL_ERROR, "User authentication failed.");
         TRV_REPORT(TRV_LEVEL_ERROR, "%s", kLoginRetry);
@@ -139,18 +158,22 @@ int TRV_HarbrookAgent::LoginWithSystem(const std::string& userName, TRV_ConfigOb
     }
     if (!WaitForLoginTurn(userName))
         return 1;
+    // A server user keeps its own password beside the system's: the
+    // administrator the server made is no system account.
+    std::string verifierText;
+    uint32_t listedId = TRV_HBK_NO_CLIENT_USER, listedPermissions = 0;
+    const int listed = FindAccount(userName.c_str(), &listedId, &listedPermissions, &verifierText) &&
+                       TRV_IsLoginVerifier(verifierText.c_str());
     std::string reason;
-    const int accepted = TRV_LogonUser(userName.c_str(), password.c_str(), m_LogonService, &reason);
+    const int accepted = (listed && TRV_CheckLoginPassword(verifierText.c_str(), password.c_str())) ||
+                         TRV_LogonUser(userName.c_str(), password.c_str(), m_LogonService, &reason);
     password.assign(password.size(), '\0');
+    EndLoginTurn(userName, accepted);
     if (!accepted) {
-        if (m_LoginGuard)
-            m_LoginGuard->Failed(m_Connection->GetPeerAddress(), userName);
         TRV_REPORT(TRV_LEVEL_ERROR, "User authentication failed (%s)", reason.c_str());
         TRV_REPORT(TRV_LEVEL_ERROR, "%s", kLoginRetry);
         return 1;
     }
-    if (m_LoginGuard)
-        m_LoginGuard->Succeeded(m_Connection->GetPeerAddress(), userName);
     // A server user has its own rights; a member of the administrators'
     // group who is none has every right; anyone else has no business here.
     std::string unused;
@@ -172,6 +195,7 @@ int TRV_HarbrookAgent::LoginEx2(TRV_ConfigObj* loginData, TRV_ConfigObj** loginR
 {
     m_ClientUserId = TRV_HBK_NO_CLIENT_USER;
     m_LoggedIn = 0;
+    m_LoginRefusal.clear();
     if (!loginData) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::LoginEx2: the login data is invalid (incorrect format)");
         return 0;
@@ -226,6 +250,11 @@ int TRV_HarbrookAgent::LoginEx2(TRV_ConfigObj* loginData, TRV_ConfigObj** loginR
     if (!status) {
         clientUserId = TRV_HBK_NO_CLIENT_USER;
         permissions = 0;
+    }
+    // A login refused unchecked says why and for how long.
+    if (!status && !m_LoginRefusal.empty() && !results->AddField("LoginMessage", m_LoginRefusal.c_str(), 1)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::LoginEx2: cannot create login results object");
+        return 0;
     }
     if (!results->AddField("LoginStatus", status, 1) || !results->AddField("ClientUserId", clientUserId, 1) ||
         !results->AddField("Permissions", permissions, 1)) {

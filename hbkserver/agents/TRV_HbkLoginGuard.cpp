@@ -21,6 +21,12 @@ std::string NameKey(const std::string& name)
     return "u:" + name;
 }
 
+// A name holds no line end (the login refuses longer names, not this).
+std::string PairKey(const std::string& address, const std::string& name)
+{
+    return "p:" + address + "\n" + name;
+}
+
 }  // namespace
 
 void TRV_HbkLoginGuard::Configure(const Settings& settings)
@@ -61,24 +67,38 @@ int64_t TRV_HbkLoginGuard::LockLeft(const std::string& key, int64_t now)
     return 0;
 }
 
-uint32_t TRV_HbkLoginGuard::WaitOf(const std::string& key, int64_t now)
+uint32_t TRV_HbkLoginGuard::WaitOf(const std::string& key, int64_t now, int64_t longest)
 {
     auto found = m_Records.find(key);
     if (found == m_Records.end() || !found->second.Failures)
         return 0;
     int64_t delay = m_Settings.DelayMilliseconds;
-    for (uint32_t i = 1; i < found->second.Failures && delay < kMaxWaitMs; ++i)
+    for (uint32_t i = 1; i < found->second.Failures && delay < longest; ++i)
         delay *= 2;
-    delay = std::min(delay, kMaxWaitMs);
+    delay = std::min(delay, longest);
     const int64_t left = found->second.LastFailure + delay - now;
     return left > 0 ? static_cast<uint32_t>(left) : 0;
+}
+
+int64_t TRV_HbkLoginGuard::LockLeftOf(const std::string& address, const std::string& name, int64_t now)
+{
+    return std::max(LockLeft(AddressKey(address), now), LockLeft(PairKey(address, name), now));
+}
+
+uint32_t TRV_HbkLoginGuard::OwnWait(const std::string& address, const std::string& name, int64_t now)
+{
+    return std::max(WaitOf(AddressKey(address), now, kMaxWaitMs), WaitOf(PairKey(address, name), now, kMaxWaitMs));
+}
+
+uint32_t TRV_HbkLoginGuard::NameWait(const std::string& name, int64_t now)
+{
+    return WaitOf(NameKey(name), now, kMaxNameWaitMilliseconds);
 }
 
 int TRV_HbkLoginGuard::IsLockedOut(const std::string& address, const std::string& name, uint32_t* secondsLeft)
 {
     std::lock_guard<std::mutex> guard(m_Lock);
-    const int64_t now = Now();
-    const int64_t left = std::max(LockLeft(AddressKey(address), now), LockLeft(NameKey(name), now));
+    const int64_t left = LockLeftOf(address, name, Now());
     if (secondsLeft)
         *secondsLeft = static_cast<uint32_t>((left + 999) / 1000);
     return left > 0 ? 1 : 0;
@@ -88,7 +108,50 @@ uint32_t TRV_HbkLoginGuard::GetWait(const std::string& address, const std::strin
 {
     std::lock_guard<std::mutex> guard(m_Lock);
     const int64_t now = Now();
-    return std::max(WaitOf(AddressKey(address), now), WaitOf(NameKey(name), now));
+    return std::max(OwnWait(address, name, now), NameWait(name, now));
+}
+
+TRV_HbkLoginGuard::Turn TRV_HbkLoginGuard::Begin(const std::string& address, const std::string& name,
+                                                 uint32_t* waitMs, uint32_t* secondsLeft)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    const int64_t now = Now();
+    *waitMs = 0;
+    *secondsLeft = 0;
+    if (const int64_t left = LockLeftOf(address, name, now)) {
+        *secondsLeft = static_cast<uint32_t>((left + 999) / 1000);
+        return Turn::LockedOut;
+    }
+    const uint32_t own = OwnWait(address, name, now);
+    if (own > kMaxSleepMilliseconds) {
+        *secondsLeft = (own + 999) / 1000;
+        return Turn::Delayed;
+    }
+    if (const uint32_t wait = std::max(own, NameWait(name, now))) {
+        *waitMs = wait;
+        return Turn::Wait;
+    }
+    // Counted before the check: the attempts in flight count against the
+    // limit of those that follow.
+    AddAll(address, name, now);
+    return Turn::Go;
+}
+
+void TRV_HbkLoginGuard::Finish(const std::string& address, const std::string& name, int succeeded)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    if (succeeded) {
+        m_Records.erase(AddressKey(address));
+        m_Records.erase(PairKey(address, name));
+        m_Records.erase(NameKey(name));
+        return;
+    }
+    const int64_t now = Now();
+    for (const std::string& key : {AddressKey(address), PairKey(address, name), NameKey(name)}) {
+        auto found = m_Records.find(key);
+        if (found != m_Records.end())
+            found->second.LastFailure = now;
+    }
 }
 
 void TRV_HbkLoginGuard::Add(const std::string& key, int64_t now)
@@ -101,21 +164,27 @@ void TRV_HbkLoginGuard::Add(const std::string& key, int64_t now)
         m_Records.erase(oldest);
     }
     Record& record = m_Records[key];
+    // Failures as old as the lock-out time are forgotten.
+    if (record.Failures && now - record.LastFailure >= static_cast<int64_t>(m_Settings.LockoutSeconds) * 1000)
+        record.Failures = 0;
     ++record.Failures;
     record.LastFailure = now;
+}
+
+void TRV_HbkLoginGuard::AddAll(const std::string& address, const std::string& name, int64_t now)
+{
+    Add(AddressKey(address), now);
+    Add(PairKey(address, name), now);
+    Add(NameKey(name), now);
 }
 
 void TRV_HbkLoginGuard::Failed(const std::string& address, const std::string& name)
 {
     std::lock_guard<std::mutex> guard(m_Lock);
-    const int64_t now = Now();
-    Add(AddressKey(address), now);
-    Add(NameKey(name), now);
+    AddAll(address, name, Now());
 }
 
 void TRV_HbkLoginGuard::Succeeded(const std::string& address, const std::string& name)
 {
-    std::lock_guard<std::mutex> guard(m_Lock);
-    m_Records.erase(AddressKey(address));
-    m_Records.erase(NameKey(name));
+    Finish(address, name, 1);
 }

@@ -28,6 +28,7 @@
 #include "net/TRV_NetShareList.h"
 #include "platform/TRV_ConsoleKeyboard.h"
 #include "platform/TRV_ServiceSignals.h"
+#include "process/TRV_MemoryUsage.h"
 #include "remote/TRV_HarbrookServer.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "service/TRV_ServerActionCtrl.h"
@@ -43,6 +44,7 @@
 #include "tasks/TRV_TaskKinds.h"
 #include "tasks/TRV_TaskRef.h"
 #include "text/TRV_String.h"
+#include "text/TRV_Time.h"
 
 namespace {
 
@@ -216,6 +218,7 @@ int TRV_HarbrookCtrl::Init(int argc, const char* const* argv)
     settings.MaxLoginConnections = m_ServerSettings.MaxLoginConnections;
     settings.MaxLoginConnectionsPerAddress = m_ServerSettings.MaxLoginConnectionsPerAddress;
     settings.LoginTimeout = m_ServerSettings.LoginTimeoutSeconds * 1000;
+    settings.HandshakeTimeout = m_ServerSettings.HandshakeTimeoutSeconds * 1000;
     TRV_NetSettings::SetDefaults(settings);
     return 1;
 }
@@ -354,6 +357,11 @@ int TRV_HarbrookCtrl::DoStartServer()
         ReportFatal("Cannot initialize report manager.");
         return 0;
     }
+    // The task list outlives a restart in the data directory.
+    char stateFile[TRV_MAX_PATH] = {};
+    if (m_UserConfig.GetDataDirectory() && TRV_IsDirExists(m_UserConfig.GetDataDirectory()) &&
+        TRV_PathJoin(m_UserConfig.GetDataDirectory(), "tasks.qly", stateFile, sizeof(stateFile)))
+        m_TaskManager.SetStateFile(stateFile);
     if (!m_TaskManager.Init(0)) {
         ReportFatal("Cannot start task manager.");
         return 0;
@@ -535,6 +543,7 @@ int TRV_HarbrookCtrl::Run()
                     return 0;
                 }
             }
+            ReleaseMemoryWhenQuiet();
             if (m_WebStartRequest.exchange(0))
                 StartWebServer();
             if (m_WebStopRequest.exchange(0))
@@ -547,6 +556,21 @@ int TRV_HarbrookCtrl::Run()
     if (!m_UserConfig.SaveConfig())
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot save the user configuration - %s", m_UserConfig.GetConfigFileName());
     return 1;
+}
+
+void TRV_HarbrookCtrl::ReleaseMemoryWhenQuiet()
+{
+    const uint32_t agents = m_Factory ? m_Factory->GetAgentCount() : 0;
+    const uint32_t active = m_TaskManager.GetRunningTaskCount() + m_TaskManager.GetPendingTaskCount();
+    if (active > 0 || agents < m_LastAgentCount)
+        m_ReleaseDue = true;
+    m_LastAgentCount = agents;
+    const uint64_t now = TRV_GetTickCountUs();
+    if (active > 0 || !m_ReleaseDue || now - m_LastRelease < 1000000)
+        return;
+    m_ReleaseDue = false;
+    m_LastRelease = now;
+    TRV_ReleaseFreeMemory();
 }
 
 // ---- system log and task events

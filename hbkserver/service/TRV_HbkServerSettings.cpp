@@ -43,6 +43,7 @@ const ServerNumberSetting kServerNumbers[] = {
     {"MaxLoginConnections", &TRV_HbkServerSettings::MaxLoginConnections, 1, 100000},
     {"MaxLoginConnectionsPerAddress", &TRV_HbkServerSettings::MaxLoginConnectionsPerAddress, 1, 100000},
     {"LoginTimeoutSeconds", &TRV_HbkServerSettings::LoginTimeoutSeconds, 1, 3600},
+    {"HandshakeTimeoutSeconds", &TRV_HbkServerSettings::HandshakeTimeoutSeconds, 1, 3600},
     {"LoginDelayMilliseconds", &TRV_HbkServerSettings::LoginDelayMilliseconds, 0, 60000},
     {"LoginLockoutFailures", &TRV_HbkServerSettings::LoginLockoutFailures, 1, 1000},
     {"LoginLockoutSeconds", &TRV_HbkServerSettings::LoginLockoutSeconds, 1, 24 * 3600},

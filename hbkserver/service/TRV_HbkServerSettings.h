@@ -24,6 +24,8 @@ struct TRV_HbkServerSettings {
     uint32_t MaxLoginConnections = 32;
     uint32_t MaxLoginConnectionsPerAddress = 8;
     uint32_t LoginTimeoutSeconds = 20;
+    // A client that has not finished its TLS handshake by then is closed.
+    uint32_t HandshakeTimeoutSeconds = 5;
     uint32_t LoginDelayMilliseconds = 1000;
     uint32_t LoginLockoutFailures = 5;
     uint32_t LoginLockoutSeconds = 300;

@@ -306,6 +306,7 @@ int TRV_PdfCanvas::SaveTo(const char* path, uint32_t* error)
     }
     TRV_AtomicFile file;
     if (!file.Create(path, &code, TRV_AtomicFile::ModeOf(path, 0644))) {
+        ReportWriteFailure(path, code);
         if (error)
             *error = code;
         return 0;
@@ -329,7 +330,19 @@ int TRV_PdfCanvas::SaveTo(const char* path, uint32_t* error)
         }
     }
     file.Abort();
+    ReportWriteFailure(path, code);
     if (error)
         *error = code;
     return 0;
+}
+
+void TRV_PdfCanvas::ReportWriteFailure(const char* path, uint32_t code)
+{
+    // The system's words for a full disk, as the other writers give them.
+    char reason[256];
+    if (code == TRV_ERR_DISK_FULL)
+        snprintf(reason, sizeof(reason), "%s", strerror(ENOSPC));
+    else
+        TRV_GetErrorDescr(code, reason, sizeof(reason));
+    TRV_REPORT(TRV_LEVEL_ERROR, "Cannot write the PDF file - %s: %s", path, reason);
 }

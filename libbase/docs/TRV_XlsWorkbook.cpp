@@ -1,11 +1,14 @@
 #include "docs/TRV_XlsWorkbook.h"
 
+#include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <xlsxwriter.h>
 
 #include "core/TRV_Errors.h"
 #include "fs/TRV_ReplaceFile.h"
+#include "platform/TRV_StderrFilter.h"
 #include "text/TRV_Utf8.h"
 
 static_assert(TRV_XLS_BORDER_THIN == LXW_BORDER_THIN);
@@ -176,9 +179,12 @@ int TRV_XlsWorkbook::Close(uint32_t* error)
         return 0;
     }
     const uint32_t earlier = m_FirstError;
-    const uint32_t written = static_cast<uint32_t>(workbook_close(Book(m_Workbook)));
-    m_Workbook = nullptr;
-    uint32_t code = earlier ? earlier : written;
+    const auto [written, systemError] = CloseQuietly();
+    // A failed write is told by the system's reason (No space left on
+    // device ...); the library's own numbers would read as other errors.
+    uint32_t code = earlier;
+    if (!code && written)
+        code = systemError ? static_cast<uint32_t>(systemError) : TRV_ERR_CANNOT_CREATE;
     if (code == 0 && TRV_CommitReplacement(m_TempPath, m_Path.c_str(), &code)) {
         m_TempPath.clear();
         return 1;
@@ -187,8 +193,9 @@ int TRV_XlsWorkbook::Close(uint32_t* error)
         code = TRV_ERR_CANNOT_CREATE;
     TRV_AbandonReplacement(m_TempPath);
     m_TempPath.clear();
+    // The first failure stays the library's number, for GetErrorText.
     if (m_FirstError == 0)
-        m_FirstError = code;
+        m_FirstError = written ? written : code;
     if (error)
         *error = code;
     return 0;
@@ -199,11 +206,22 @@ void TRV_XlsWorkbook::Discard()
     if (m_Workbook) {
         // libxlsxwriter frees a workbook only by writing it; the temporary
         // file it writes is removed below.
-        workbook_close(Book(m_Workbook));
-        m_Workbook = nullptr;
+        CloseQuietly();
     }
     TRV_AbandonReplacement(m_TempPath);
     m_TempPath.clear();
+}
+
+std::pair<uint32_t, int> TRV_XlsWorkbook::CloseQuietly()
+{
+    // The library prints its failures to standard error ("[ERROR][...]");
+    // the callers say what was not saved and why.
+    TRV_StderrFilter quiet({"[ERROR]", "[WARNING]"});
+    errno = 0;
+    const uint32_t written = static_cast<uint32_t>(workbook_close(Book(m_Workbook)));
+    const int systemError = written ? errno : 0;
+    m_Workbook = nullptr;
+    return {written, systemError};
 }
 
 const char* TRV_XlsWorkbook::GetErrorText(uint32_t error)

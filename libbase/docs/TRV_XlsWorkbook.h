@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/TRV_Object.h"
@@ -67,9 +68,11 @@ public:
     TRV_XlsChart* AddPieChart();
 
     // Writes the file and renames it over the target. 1, or 0 with an error
-    // number: the first failure of an earlier call, or libxlsxwriter's
-    // result of writing, or the platform error of the rename. Nothing is
-    // left at the target on failure.
+    // number: the first failure of an earlier call, or the system's error
+    // of the failed write (ENOSPC ...; TRV_ERR_CANNOT_CREATE when the
+    // library gives none), or the platform error of the rename. The
+    // library's own messages stay off standard error. Nothing is left at
+    // the target on failure.
     int Close(uint32_t* error);
     // Drops the workbook without writing anything.
     void Discard();
@@ -82,6 +85,10 @@ public:
     int Check(uint32_t result);
 
 private:
+    // Writes and frees the workbook, the library's messages held back:
+    // its result and, on failure, the system's error number.
+    std::pair<uint32_t, int> CloseQuietly();
+
     void* m_Workbook = nullptr;  // lxw_workbook
     std::string m_Path;
     std::string m_TempPath;

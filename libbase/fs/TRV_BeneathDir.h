@@ -3,9 +3,9 @@
 // stays there: a link planted (or swapped in while the run goes on) where
 // a directory of the tree belongs is never a way out of the tree. The
 // engines that write into a destination tree (synchronization both ways,
-// copy and move) open the directory of each target through it and write
-// through EntryPath. One object per target directory, owned and used by
-// one thread.
+// copy and move, organizing) open the directory of each target through it
+// and write through EntryPath. One object per target directory, owned and
+// used by one thread.
 #pragma once
 
 #include <cstdint>

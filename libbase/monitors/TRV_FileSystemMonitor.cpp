@@ -25,11 +25,11 @@ constexpr size_t kReadBuffer = 512 * 1024;
 constexpr int kPollInterval = 100;
 // Milliseconds a rename's first half waits for its second half.
 constexpr int kRenameWait = 2;
-// A file written again this long after its last modified change gives a new
-// one (100 ns units: one second).
-constexpr uint64_t kWriteSession = 10000000ull;
-// Milliseconds a new file's creation waits at most for its first writes.
+// Milliseconds a held change (a creation, a write) waits at most for the
+// writes that follow it.
 constexpr int64_t kHoldTime = 1000;
+// Milliseconds without a write of the file after which its held change goes.
+constexpr int64_t kWriteQuiet = 100;
 // Milliseconds after an overflow of the kernel's queue at most until the
 // tree is read again (sooner when the notifications pause).
 constexpr int64_t kRescanWait = 1000;
@@ -122,6 +122,50 @@ int64_t TRV_FileSystemMonitor::ReadInotifyLimit(const char* name)
     return value;
 }
 
+int TRV_FileSystemMonitor::InUserNamespace()
+{
+    // The machine's namespace maps every user id to itself in one line; a
+    // namespace of its own maps fewer (or none yet).
+    FILE* file = fopen("/proc/self/uid_map", "re");
+    if (!file)
+        return 0;
+    unsigned long long inside = 1, outside = 1, count = 0, next = 0;
+    const int read = fscanf(file, "%llu %llu %llu", &inside, &outside, &count);
+    const int more = read == 3 ? fscanf(file, "%llu", &next) : 0;
+    fclose(file);
+    const bool machine = read == 3 && inside == 0 && outside == 0 && count == 4294967295ull && more != 1;
+    return machine ? 0 : 1;
+}
+
+std::string TRV_FileSystemMonitor::DescribeInotifyLimit(const char* what)
+{
+    const std::string machine = std::string("fs.inotify.max_user_") + what;
+    const int64_t machineValue = ReadInotifyLimit((std::string("max_user_") + what).c_str());
+    char text[1024];
+    if (!InUserNamespace()) {
+        snprintf(text, sizeof(text),
+                 "the system's limit of inotify %s is reached (%s = %" PRId64
+                 "). Raise it as root with 'sysctl %s=<number>' (and in /etc/sysctl.conf to keep it)",
+                 what, machine.c_str(), machineValue, machine.c_str());
+        return text;
+    }
+    const std::string own = std::string("user.max_inotify_") + what;
+    int64_t ownValue = -1;
+    if (FILE* file = fopen(("/proc/sys/user/max_inotify_" + std::string(what)).c_str(), "re")) {
+        long long value = -1;
+        if (fscanf(file, "%lld", &value) == 1)
+            ownValue = value;
+        fclose(file);
+    }
+    snprintf(text, sizeof(text),
+             "the limit of inotify %s is reached. This process runs in a user namespace, where the limit is the "
+             "smallest of the namespace's own (%s = %" PRId64 ") and those of the namespaces above it, the "
+             "machine's among them (%s = %" PRId64 "). Raise the one that is reached where it is set, with "
+             "'sysctl %s=<number>' in the namespace or 'sysctl %s=<number>' on the machine",
+             what, own.c_str(), ownValue, machine.c_str(), machineValue, own.c_str(), machine.c_str());
+    return text;
+}
+
 void TRV_FileSystemMonitor::Notice(uint32_t kind, const char* format, ...)
 {
     char text[2 * TRV_MAX_PATH];
@@ -149,11 +193,8 @@ int TRV_FileSystemMonitor::AddWatch(const std::string& path, uint32_t mask)
             if (!m_LimitReported) {
                 m_LimitReported = true;
                 Notice(TRV_FSMON_NOTICE_LIMIT,
-                       "Directory not watched - %s: the system's limit of inotify watches is reached "
-                       "(fs.inotify.max_user_watches = %" PRId64
-                       "). Raise it as root with 'sysctl fs.inotify.max_user_watches=<number>' (and in "
-                       "/etc/sysctl.conf to keep it); changes in unwatched directories are not seen.",
-                       path.c_str(), ReadInotifyLimit("max_user_watches"));
+                       "Directory not watched - %s: %s; changes in unwatched directories are not seen.",
+                       path.c_str(), DescribeInotifyLimit("watches").c_str());
             }
         } else if (error != ENOENT && error != ENOTDIR) {
             Notice(TRV_FSMON_NOTICE_WATCH, "Cannot watch directory (%s) - %s", strerror(error), path.c_str());
@@ -248,9 +289,9 @@ void TRV_FileSystemMonitor::WatchTree(const std::string& top, bool reportItems)
                 const uint64_t now = TRV_GetAbsTime();
                 // Its first writes belong to its creation, also when its
                 // own creation came before the watch and only they follow.
-                if (!isDirectory)
-                    m_Written[child] = now;
-                Report(TRV_FSMON_CREATED, child, isDirectory, now, !isDirectory);
+                const uint64_t sequence = Report(TRV_FSMON_CREATED, child, isDirectory, now, !isDirectory);
+                if (!isDirectory && sequence)
+                    m_Written[child] = sequence;
             }
             struct stat st;
             if (isDirectory && m_Recursive &&
@@ -296,32 +337,71 @@ void TRV_FileSystemMonitor::RenameTree(const std::string& from, const std::strin
     }
 }
 
-void TRV_FileSystemMonitor::Report(uint32_t type, const std::string& path, bool isDirectory, uint64_t time,
-                                   bool held)
+uint64_t TRV_FileSystemMonitor::Report(uint32_t type, const std::string& path, bool isDirectory, uint64_t time,
+                                       bool held)
 {
     if (!m_Callback)
-        return;
+        return 0;
+    const int64_t now = SteadyMilliseconds();
     std::lock_guard<std::mutex> lock(m_QueueLock);
-    m_Queue.push_back({type, time, path, isDirectory, ++m_LastSequence, held ? SteadyMilliseconds() + kHoldTime : 0});
-    if (held)
-        m_HeldPaths[path] = m_LastSequence;
+    m_Queue.push_back({type, time, path, isDirectory, ++m_LastSequence, held ? now + kHoldTime : 0,
+                       held ? now + kWriteQuiet : 0, false, std::string()});
     m_QueueReady.notify_one();
+    return m_LastSequence;
 }
 
-void TRV_FileSystemMonitor::ReleaseWritten()
+bool TRV_FileSystemMonitor::FoldWrite(const std::string& path)
 {
-    if (m_WrittenHeld.empty())
+    auto found = m_Written.find(path);
+    if (found == m_Written.end())
+        return false;
+    std::lock_guard<std::mutex> lock(m_QueueLock);
+    // The queue holds consecutive sequences from its front on; one below
+    // the front was handed over already.
+    if (m_Queue.empty() || found->second < m_Queue.front().Sequence) {
+        m_Written.erase(found);
+        return false;
+    }
+    Queued& item = m_Queue[found->second - m_Queue.front().Sequence];
+    item.QuietUntil = SteadyMilliseconds() + kWriteQuiet;
+    return true;
+}
+
+void TRV_FileSystemMonitor::MoveHeld(const std::string& from, const std::string& to, bool isDirectory)
+{
+    if (m_Written.empty())
+        return;
+    std::vector<std::pair<std::string, uint64_t>> moved;
+    for (auto it = m_Written.begin(); it != m_Written.end();) {
+        if (it->first == from || (isDirectory && IsUnder(it->first, from))) {
+            moved.emplace_back(to.empty() ? std::string() : to + it->first.substr(from.size()), it->second);
+            it = m_Written.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (moved.empty())
         return;
     std::lock_guard<std::mutex> lock(m_QueueLock);
-    m_ReleasedItems.insert(m_WrittenHeld.begin(), m_WrittenHeld.end());
-    m_WrittenHeld.clear();
+    for (auto& [path, sequence] : moved) {
+        if (m_Queue.empty() || sequence < m_Queue.front().Sequence)
+            continue;
+        Queued& item = m_Queue[sequence - m_Queue.front().Sequence];
+        if (path.empty()) {
+            // Nothing is left to read: no write can follow.
+            item.Gone = true;
+            item.NowAt.clear();
+            item.QuietUntil = 0;
+        } else {
+            item.NowAt = path;
+            m_Written[path] = sequence;
+        }
+    }
     m_QueueReady.notify_one();
 }
 
 void TRV_FileSystemMonitor::ReleaseHeld()
 {
-    m_HeldPaths.clear();
-    m_WrittenHeld.clear();
     std::lock_guard<std::mutex> lock(m_QueueLock);
     if (m_ReleasedSequence == m_LastSequence)
         return;
@@ -332,7 +412,7 @@ void TRV_FileSystemMonitor::ReleaseHeld()
 bool TRV_FileSystemMonitor::IsRunnable(const Queued& item, int64_t now) const
 {
     return item.HeldUntil == 0 || item.Sequence <= m_ReleasedSequence || m_ReaderDone || now >= item.HeldUntil ||
-           m_ReleasedItems.count(item.Sequence) != 0;
+           now >= item.QuietUntil;
 }
 
 void TRV_FileSystemMonitor::Dispatch()
@@ -343,15 +423,18 @@ void TRV_FileSystemMonitor::Dispatch()
         // In order, up to the first creation still held.
         const int64_t now = SteadyMilliseconds();
         while (!m_Queue.empty() && IsRunnable(m_Queue.front(), now)) {
-            if (m_Queue.front().HeldUntil)
-                m_ReleasedItems.erase(m_Queue.front().Sequence);
             batch.push_back(std::move(m_Queue.front()));
             m_Queue.pop_front();
         }
         if (!batch.empty()) {
             lock.unlock();
             for (const Queued& item : batch) {
-                tagTRV_FSMON_CHANGE change{item.Type, item.Time, item.Path.c_str(), item.IsDirectory ? 1u : 0u};
+                tagTRV_FSMON_CHANGE change{item.Type,
+                                           item.Time,
+                                           item.Path.c_str(),
+                                           item.IsDirectory ? 1u : 0u,
+                                           item.Gone ? 1u : 0u,
+                                           item.NowAt.empty() ? nullptr : item.NowAt.c_str()};
                 m_Callback(&change, m_Context);
             }
             batch.clear();
@@ -363,7 +446,9 @@ void TRV_FileSystemMonitor::Dispatch()
                 return;
             m_QueueReady.wait(lock);
         } else {
-            m_QueueReady.wait_for(lock, std::chrono::milliseconds(m_Queue.front().HeldUntil - now));
+            const Queued& front = m_Queue.front();
+            const int64_t due = front.QuietUntil < front.HeldUntil ? front.QuietUntil : front.HeldUntil;
+            m_QueueReady.wait_for(lock, std::chrono::milliseconds(due > now ? due - now : 1));
         }
     }
 }
@@ -376,7 +461,7 @@ void TRV_FileSystemMonitor::FlushPending()
     m_Pending.Valid = false;
     if (m_Pending.IsDirectory)
         RemoveTree(m_Pending.Path);
-    m_Written.erase(m_Pending.Path);
+    MoveHeld(m_Pending.Path, std::string(), m_Pending.IsDirectory);
     RenameUnsettled(m_Pending.Path, std::string(), m_Pending.IsDirectory);
     if (Wants(m_Pending.IsDirectory, TRV_FSMON_FILE_NAME))
         Report(TRV_FSMON_DELETED, m_Pending.Path, m_Pending.IsDirectory, m_Pending.Time);
@@ -458,7 +543,7 @@ void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
                 m_Pending.Valid = false;
                 if (isDirectory)
                     RenameTree(m_Pending.Path, path);
-                m_Written.erase(m_Pending.Path);
+                MoveHeld(m_Pending.Path, path, isDirectory);
                 RenameUnsettled(m_Pending.Path, path, isDirectory);
                 if (Wants(isDirectory, TRV_FSMON_FILE_NAME)) {
                     Report(TRV_FSMON_RENAMED, m_Pending.Path, isDirectory, m_Pending.Time);
@@ -489,8 +574,10 @@ void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
                 // Already reported by the reading of its new directory.
             } else if (Wants(isDirectory, TRV_FSMON_FILE_NAME | TRV_FSMON_CREATION)) {
                 // A new file's first writes belong to its creation: it is
-                // handed over once they are done.
-                Report(TRV_FSMON_CREATED, path, isDirectory, now, !isDirectory);
+                // handed over once they pause.
+                const uint64_t sequence = Report(TRV_FSMON_CREATED, path, isDirectory, now, !isDirectory);
+                if (!isDirectory && sequence)
+                    m_Written[path] = sequence;
             }
             if (isDirectory && m_Recursive) {
                 // A directory the reading of its new parent found is watched
@@ -498,38 +585,27 @@ void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
                 // report its items a second time.
                 if (!scanned || !m_Watches.count(path))
                     WatchTree(path, true);
-            } else if (!isDirectory) {
-                // The first writes of a new file belong to its creation.
-                m_Written[path] = now;
             }
             continue;
         }
         if (mask & IN_DELETE) {
-            m_Written.erase(path);
+            MoveHeld(path, std::string(), isDirectory);
             m_Unsettled.erase(path);
             if (Wants(isDirectory, TRV_FSMON_FILE_NAME))
                 Report(TRV_FSMON_DELETED, path, isDirectory, now);
             continue;
         }
         if (mask & IN_MODIFY) {
-            // A held creation goes once this write was read to the end of
-            // the kernel's queue.
-            auto held = m_HeldPaths.find(path);
-            if (held != m_HeldPaths.end()) {
-                m_WrittenHeld.push_back(held->second);
-                m_HeldPaths.erase(held);
-            }
-            auto written = m_Written.find(path);
-            if (written == m_Written.end()) {
-                m_Written.emplace(path, now);
+            // Folded into the file's change while that waits; after it was
+            // handed over, a write is a change of its own.
+            if (FoldWrite(path)) {
+                if (m_Flags & TRV_FSMON_WRITE_CLOSE)
+                    m_Unsettled.insert(path);
+            } else {
                 m_Unsettled.erase(path);
-                Report(TRV_FSMON_MODIFIED, path, isDirectory, now);
-            } else if (now - written->second >= kWriteSession) {
-                written->second = now;
-                m_Unsettled.erase(path);
-                Report(TRV_FSMON_MODIFIED, path, isDirectory, now);
-            } else if (m_Flags & TRV_FSMON_WRITE_CLOSE) {
-                m_Unsettled.insert(path);
+                const uint64_t sequence = Report(TRV_FSMON_MODIFIED, path, isDirectory, now, !isDirectory);
+                if (!isDirectory && sequence)
+                    m_Written[path] = sequence;
             }
             continue;
         }
@@ -611,12 +687,8 @@ int TRV_FileSystemMonitor::Start(TRV_FSMON_CALLBACK callback, void* context, TRV
         const int error = errno;
         m_Unwatched.store(1);
         if (error == EMFILE)
-            Notice(TRV_FSMON_NOTICE_LIMIT,
-                   "Directory not watched - %s: the system's limit of inotify instances is reached "
-                   "(fs.inotify.max_user_instances = %" PRId64
-                   "). Raise it as root with 'sysctl fs.inotify.max_user_instances=<number>' (and in "
-                   "/etc/sysctl.conf to keep it), or stop other programs that watch files.",
-                   m_Root.c_str(), ReadInotifyLimit("max_user_instances"));
+            Notice(TRV_FSMON_NOTICE_LIMIT, "Directory not watched - %s: %s, or stop other programs that watch files.",
+                   m_Root.c_str(), DescribeInotifyLimit("instances").c_str());
         else
             Notice(TRV_FSMON_NOTICE_WATCH, "Cannot watch directory (%s) - %s", strerror(error), m_Root.c_str());
         m_Status.store(TRV_STATUS_FAILED);
@@ -673,12 +745,6 @@ int TRV_FileSystemMonitor::StopAll()
     m_Unsettled.clear();
     m_Scanned.clear();
     m_Accessed.clear();
-    m_HeldPaths.clear();
-    m_WrittenHeld.clear();
-    {
-        std::lock_guard<std::mutex> lock(m_QueueLock);
-        m_ReleasedItems.clear();
-    }
     m_Pending.Valid = false;
     m_RescanPending = false;
     m_WatchCount.store(0);
@@ -715,7 +781,6 @@ uint32_t TRV_FileSystemMonitor::ThreadFunc()
             continue;
         }
         const int read = ReadEvents();
-        ReleaseWritten();
         if (m_RescanPending && SteadyMilliseconds() >= m_RescanDue)
             RescanAfterOverflow();
         if (!read) {

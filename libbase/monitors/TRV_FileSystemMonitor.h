@@ -42,12 +42,18 @@
 // monitor goes on with what it watches (GetUnwatchedDirs counts what it
 // could not).
 //
-// A new file's creation reaches the callback once its first write was
-// read and the kernel's queue is empty, or when the notifications pause,
-// or a second after it was created at the latest - so that a callback that
-// looks at the file sees what was written into it (a file written just
-// after its creation is not a created file of no bytes whose write never
-// shows); the changes behind it wait, so that the order stays.
+// A change that writes follow - a new file's creation, or the modified
+// change of a file written again - is handed to the callback once the
+// file's writes pause (a tenth of a second without one, or the
+// notifications pause), a second after it was read at the latest: the
+// writes read meanwhile are folded into it, so that a callback that looks
+// at the file then sees what was written into it. A write read after the
+// change was handed over starts a new modified change, never folded into
+// one already handed over, so the last change of a file shows what it
+// holds. A file deleted or moved out before its change was handed over is
+// handed over at once with Gone set (nothing is left to read); one renamed
+// meanwhile carries its new path in NowAt. The changes behind a held one
+// wait, so that the order stays.
 //
 // Threads: Start and StopAll belong to the owner's thread. The monitor's
 // thread reads the notifications as soon as they come and queues the
@@ -105,6 +111,12 @@ struct tagTRV_FSMON_CHANGE {
     uint64_t ChangeTime;  // 100 ns since 1601 (TRV_GetAbsTime), when received
     const char* Path;     // full path of the item
     uint32_t IsDirectory;
+    // 1: the item was deleted or moved out before the change was handed
+    // over (nothing is left to read).
+    uint32_t Gone;
+    // The item's path now when it was renamed before the change was
+    // handed over; null otherwise.
+    const char* NowAt;
 };
 
 // Gives 1 when the change was taken (the monitor ignores the result).
@@ -142,6 +154,14 @@ public:
 
     // The limit's value from /proc/sys/fs/inotify/<name>; -1 when unreadable.
     static int64_t ReadInotifyLimit(const char* name);
+    // What a reached limit of inotify "watches" or "instances" is, with its
+    // value and how to raise it. In a user namespace the limit that applies
+    // is the smallest of the namespace's own (user.max_inotify_<what>) and
+    // those above it, the machine's (fs.inotify.max_user_<what>) among
+    // them: both values are named.
+    static std::string DescribeInotifyLimit(const char* what);
+    // 1 when the process runs in a user namespace other than the machine's.
+    static int InUserNamespace();
 
     // The call that opens the inotify instance of a monitor (inotify_init1
     // unless replaced). The instance limit counts every process of the
@@ -167,9 +187,13 @@ private:
         std::string Path;
         bool IsDirectory;
         uint64_t Sequence;
-        // A held creation: handed over from this steady-clock time (in
-        // milliseconds), or once the notifications paused after it.
+        // A held change: handed over from this steady-clock time (in
+        // milliseconds) at the latest, from QuietUntil once the item's
+        // writes paused, or once the notifications paused after it.
         int64_t HeldUntil;
+        int64_t QuietUntil;
+        bool Gone;
+        std::string NowAt;
     };
     struct Pending {
         bool Valid = false;
@@ -194,8 +218,14 @@ private:
     // Rewrites the paths of the directory and below (renamed within).
     void RenameTree(const std::string& from, const std::string& to);
     // Queues a change for the dispatching thread; a held one (a new file's
-    // creation) waits for its first writes (see above).
-    void Report(uint32_t type, const std::string& path, bool isDirectory, uint64_t time, bool held = false);
+    // creation, a write) takes the writes that follow (see above). Returns
+    // its sequence number (0 when there is no callback).
+    uint64_t Report(uint32_t type, const std::string& path, bool isDirectory, uint64_t time, bool held = false);
+    // A write of the file: folded into its held change while that is still
+    // queued (true), else false. With gone or a new path: the file went
+    // away or was renamed; its held change goes at once or follows it.
+    bool FoldWrite(const std::string& path);
+    void MoveHeld(const std::string& from, const std::string& to, bool isDirectory);
     // The notifications paused: every held creation queued so far may go.
     void ReleaseHeld();
     bool IsRunnable(const Queued& item, int64_t now) const;
@@ -227,9 +257,9 @@ private:
     bool m_LimitReported = false;
     std::unordered_map<int, std::string> m_Paths;  // watch -> directory path
     std::unordered_map<std::string, int> m_Watches;  // directory path -> watch
-    // Files being written: the time of their last modified change (one a
-    // second while a burst of writes lasts; emptied when the notifications
-    // pause).
+    // Files whose change (a creation, a write) may still be queued: the
+    // sequence of that change, which their writes fold into while it is
+    // (emptied when the notifications pause).
     std::unordered_map<std::string, uint64_t> m_Written;
     // Files whose writes were folded into an earlier change and which are
     // still open for writing (with TRV_FSMON_WRITE_CLOSE): their close gives
@@ -253,13 +283,6 @@ private:
     std::deque<Queued> m_Queue;
     uint64_t m_LastSequence = 0;
     uint64_t m_ReleasedSequence = 0;
-    // Held creations whose first write was read: released once the
-    // kernel's queue is empty (the reading thread's own), and those
-    // released (the queue's lock).
-    std::unordered_map<std::string, uint64_t> m_HeldPaths;
-    std::vector<uint64_t> m_WrittenHeld;
-    std::unordered_set<uint64_t> m_ReleasedItems;
-    void ReleaseWritten();
     bool m_ReaderDone = true;
     std::thread m_Dispatcher;
 };

@@ -27,7 +27,10 @@
 
 namespace {
 
-constexpr uint32_t kHandshakeTimeout = 10000;
+// The handshake time when the settings give none.
+constexpr uint32_t kHandshakeTimeout = 5000;
+// A refused client's handshake: the refusal is told within it or not at all.
+constexpr uint32_t kRefusalHandshakeTimeout = 2000;
 constexpr uint32_t kMinBlock = 1024;
 constexpr uint32_t kMaxBlock = 1024 * 1024;
 // Permission bits that the transport's file operations need.
@@ -181,6 +184,17 @@ int TRV_NetServerAgent::SendFrame(const std::string& frame)
     return m_Socket->WriteAll(frame.data(), frame.size());
 }
 
+void TRV_NetServerAgent::Drop()
+{
+    m_Dropped.store(1);
+    StopConnection();
+}
+
+int TRV_NetServerAgent::IsWaitingForLogin() const
+{
+    return !m_Finished.load() && !m_Dropped.load() && m_Refusal.empty() && !IsLoggedIn();
+}
+
 uint32_t TRV_NetServerAgent::ThreadFunc()
 {
     struct Finish {
@@ -188,17 +202,46 @@ uint32_t TRV_NetServerAgent::ThreadFunc()
         ~Finish() { Flag.store(1); }
     } finish{m_Finished};
 
+    const uint32_t handshakeSetting = m_Server->GetSettings().HandshakeTimeout;
+    if (!m_Refusal.empty()) {
+        // Told after a short handshake of its own, whatever the server's
+        // state; a client that does not finish it learns nothing.
+        const uint32_t handshake = handshakeSetting && handshakeSetting < kRefusalHandshakeTimeout
+                                       ? handshakeSetting
+                                       : kRefusalHandshakeTimeout;
+        if (!m_Socket->Handshake(handshake))
+            return 0;
+        TRV_NetMessage refusal("ERR");
+        refusal.AddField("Message", m_Refusal.c_str());
+        std::string frame;
+        TRV_NetEncodeMessage(&frame, 0, TRV_NET_FRAME_HELLO, refusal);
+        SendFrame(frame);
+        return 0;
+    }
+
     // A connection that has not logged in gets the login time-out from its
-    // start, its TLS handshake included.
+    // start, its TLS handshake included; the handshake has a shorter time
+    // of its own.
     const uint32_t loginTimeout = m_Server->GetSettings().LoginTimeout;
     const uint64_t started = TRV_GetTickCountUs();
     auto loginTimeLeft = [&]() -> uint32_t {
         const uint64_t spent = (TRV_GetTickCountUs() - started) / 1000;
         return spent >= loginTimeout ? 0 : static_cast<uint32_t>(loginTimeout - spent);
     };
-    if (!m_Server->WaitUntilOpen() ||
-        !m_Socket->Handshake(loginTimeout && loginTimeout < kHandshakeTimeout ? loginTimeout : kHandshakeTimeout))
+    uint32_t handshake = handshakeSetting ? handshakeSetting : kHandshakeTimeout;
+    if (loginTimeout && loginTimeout < handshake)
+        handshake = loginTimeout;
+    if (!m_Server->WaitUntilOpen())
         return 0;
+    if (!m_Socket->Handshake(handshake)) {
+        // A handshake that ran out of time held its slot for nothing.
+        if (!m_Dropped.load() && (TRV_GetTickCountUs() - started) / 1000 + 50 >= handshake) {
+            TRV_REPORT(TRV_LEVEL_WARNING, "Connection %u from %s: no TLS handshake within %u ms, connection closed",
+                       m_Id, m_PeerAddress.c_str(), handshake);
+            m_Server->ConnectionTimedOut(m_PeerAddress);
+        }
+        return 0;
+    }
 
     // The connection event comes before the greeting: once a client has
     // read the greeting, whatever the server keeps per connection exists.
@@ -228,6 +271,12 @@ uint32_t TRV_NetServerAgent::ThreadFunc()
         if (read == TRV_NET_READ_TIMEOUT && waitingForLogin) {
             TRV_REPORT(TRV_LEVEL_WARNING, "Connection %u from %s: no login within %u seconds, connection closed", m_Id,
                        m_PeerAddress.c_str(), loginTimeout / 1000);
+            m_Server->ConnectionTimedOut(m_PeerAddress);
+            break;
+        }
+        if (m_Dropped.load()) {
+            TRV_REPORT(TRV_LEVEL_WARNING, "Connection %u from %s: closed without a login, for a newer connection",
+                       m_Id, m_PeerAddress.c_str());
             break;
         }
         if (read == TRV_NET_READ_CLOSED)

@@ -11,6 +11,7 @@
 // connection's thread and read from it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -80,6 +81,17 @@ public:
     // Wakes the thread out of a blocked read so that it ends (any thread).
     void StopConnection();
     int IsFinished() const { return m_Finished.load(); }
+    // A connection the server refuses: its thread only tells the client why
+    // (a greeting named "ERR" with the reason as "Message", after the TLS
+    // handshake) and ends. Set before the thread starts.
+    void SetRefusal(const std::string& reason) { m_Refusal = reason; }
+    int IsRefusal() const { return m_Refusal.empty() ? 0 : 1; }
+    // Closes a connection that has not logged in to make room for a newer
+    // one (any thread); it no longer counts as waiting for its login.
+    void Drop();
+    int IsDropped() const { return m_Dropped.load(); }
+    // 1 while the connection holds a slot of those waiting for their login.
+    int IsWaitingForLogin() const;
 
 private:
     int SendFrame(const std::string& frame);
@@ -113,4 +125,6 @@ private:
     std::map<std::string, UploadReceiver> m_UploadReceivers;
     std::set<std::string> m_TransferRoots;
     std::atomic<int> m_Finished{0};
+    std::atomic<int> m_Dropped{0};
+    std::string m_Refusal;
 };

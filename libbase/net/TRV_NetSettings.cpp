@@ -121,6 +121,7 @@ int TRV_NetSettings::Load(const TRV_ConfigObj* object)
     readNumber("MaxLoginConnections", &MaxLoginConnections);
     readNumber("MaxLoginConnectionsPerAddress", &MaxLoginConnectionsPerAddress);
     readNumber("LoginTimeout", &LoginTimeout);
+    readNumber("HandshakeTimeout", &HandshakeTimeout);
     return ok;
 }
 
@@ -141,7 +142,8 @@ int TRV_NetSettings::Save(TRV_ConfigObj* object) const
            object->AddField("TlsClientKeyFile", ClientKeyFile.c_str(), 1) &&
            object->AddField("MaxLoginConnections", MaxLoginConnections, 1) &&
            object->AddField("MaxLoginConnectionsPerAddress", MaxLoginConnectionsPerAddress, 1) &&
-           object->AddField("LoginTimeout", LoginTimeout, 1);
+           object->AddField("LoginTimeout", LoginTimeout, 1) &&
+           object->AddField("HandshakeTimeout", HandshakeTimeout, 1);
 }
 
 int TRV_NetSettings::EnsureServerCredentials(uint32_t* error) const

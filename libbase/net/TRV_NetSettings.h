@@ -22,8 +22,9 @@ public:
     // "TlsCertificateFile", "TlsKeyFile", "TlsCaFile", "TlsFingerprint",
     // "MaxMessageSize", "BindAddress", "ReportsDirectory", "TlsClientCaFile",
     // "TlsClientCertificateFile", "TlsClientKeyFile", "MaxLoginConnections",
-    // "MaxLoginConnectionsPerAddress", "LoginTimeout"); absent ones keep
-    // their values. 0 when a present field does not read as its type.
+    // "MaxLoginConnectionsPerAddress", "LoginTimeout", "HandshakeTimeout");
+    // absent ones keep their values. 0 when a present field does not read
+    // as its type.
     int Load(const TRV_ConfigObj* object);
     // Writes every field into the object.
     int Save(TRV_ConfigObj* object) const;
@@ -54,9 +55,14 @@ public:
     // ("127.0.0.1,::1"); empty or "*": every address.
     std::string BindAddress;
     // Connections that have not logged in (yet): at most this many in all
-    // and from one address (0: no bound); a further one is closed at once.
+    // and from one address (0: no bound); a further one is refused (see
+    // TRV_VirtualCmdServer for how the slots are shared out as they fill).
     uint32_t MaxLoginConnections = 0;
     uint32_t MaxLoginConnectionsPerAddress = 0;
+    // Milliseconds a connection's TLS handshake may take on the server
+    // (never more than the login time-out); a client that has not finished
+    // it by then is closed.
+    uint32_t HandshakeTimeout = 5000;
     // Milliseconds from a connection's start (its TLS handshake included)
     // within which it must log in, else it is closed (0: no bound; for
     // servers whose protocol has no login).

@@ -141,6 +141,7 @@ std::string TRV_NetTransport::GetProtocolVersion() const
 int TRV_NetTransport::Connect(const char* host, uint16_t port, uint32_t timeout, uint32_t* error)
 {
     Disconnect();
+    m_Refusal.clear();
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout);
     if (m_Settings.TlsEnabled && !m_Context) {
         m_Context = TRV_NetSocket::MakeClientContext(m_Settings, error);
@@ -156,8 +157,22 @@ int TRV_NetTransport::Connect(const char* host, uint16_t port, uint32_t timeout,
     m_Sequence = 0;
     // The greeting follows the handshake; it gets the handshake's least time.
     deadline = std::max(deadline, Clock::now() + std::chrono::milliseconds(TRV_NET_HANDSHAKE_MIN_TIMEOUT));
-    if (!WaitForFrame(TRV_NET_FRAME_HELLO, Left(deadline), &hello, error) ||
-        strcmp(hello.GetCommandName(), "HELLO") != 0 || !hello.GetField("LoginMode", &m_LoginMode) ||
+    if (!WaitForFrame(TRV_NET_FRAME_HELLO, Left(deadline), &hello, error)) {
+        Disconnect();
+        return 0;
+    }
+    // A server that refuses the connection says why in place of its
+    // greeting.
+    if (strcmp(hello.GetCommandName(), "ERR") == 0) {
+        const char* reason = hello.GetData()->GetField("Message");
+        m_Refusal = reason && *reason ? reason : "no reason given";
+        // The caller tells its user (GetRefusal).
+        TRV_REPORT(TRV_LEVEL_DEBUG, "The server refused the connection: %s", m_Refusal.c_str());
+        Disconnect();
+        *error = ECONNREFUSED;
+        return 0;
+    }
+    if (strcmp(hello.GetCommandName(), "HELLO") != 0 || !hello.GetField("LoginMode", &m_LoginMode) ||
         !hello.GetField("ServerStartTime", &m_ServerStartTime) ||
         !hello.GetField("ServerConnectTime", &m_ServerConnectTime)) {
         Disconnect();

@@ -93,6 +93,9 @@ public:
     uint64_t GetClientConnectTime() const { return m_ClientConnectTime; }
     const std::string& GetServerVersion() const { return m_ServerVersion; }
     const std::string& GetLoginNonce() const { return m_Nonce; }
+    // Why the server refused the last Connect, as it said so ("" when it
+    // did not, or when it let the client in).
+    const std::string& GetRefusal() const { return m_Refusal; }
     // "TLSv1.3" and the like; "" without TLS or a connection.
     std::string GetProtocolVersion() const;
     const TRV_NetSettings& GetSettings() const { return m_Settings; }
@@ -113,4 +116,5 @@ private:
     uint64_t m_ClientConnectTime = 0;
     std::string m_ServerVersion;
     std::string m_Nonce;
+    std::string m_Refusal;
 };

@@ -1,7 +1,9 @@
 #include "net/TRV_VirtualCmdServer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -110,6 +112,25 @@ std::string PeerAddressText(const sockaddr_storage& peer)
     return text;
 }
 
+// Connections that have not logged in: random early drop begins at half the
+// slots, but never below this many (nor above all of them), with this chance
+// in 100, rising to 100 when all slots are held.
+constexpr uint32_t kEarlyDropLeast = 10;
+constexpr uint32_t kEarlyDropPercent = 30;
+// Penalties of addresses whose connections hold slots without a login: the
+// first, doubled with each offence up to the last; records kept at most.
+constexpr uint64_t kFirstPenaltyMs = 2000;
+constexpr uint64_t kMaxPenaltyMs = 600000;
+constexpr size_t kMaxPenaltyRecords = 10000;
+// Refused clients told why at the same time, at most.
+constexpr uint32_t kMaxToldRefusals = 8;
+
+uint32_t RandomPercent()
+{
+    static thread_local std::mt19937 generator(std::random_device{}());
+    return static_cast<uint32_t>(generator() % 100);
+}
+
 }  // namespace
 
 TRV_VirtualCmdServer::TRV_VirtualCmdServer(const char* version, uint16_t port, uint32_t* error)
@@ -216,7 +237,7 @@ uint32_t TRV_VirtualCmdServer::GetAgentCount() const
     std::lock_guard<std::mutex> guard(m_AgentsLock);
     uint32_t count = 0;
     for (TRV_NetServerAgent* agent : m_Agents)
-        count += agent->IsFinished() ? 0 : 1;
+        count += agent->IsFinished() || agent->IsRefusal() ? 0 : 1;
     return count;
 }
 
@@ -240,29 +261,107 @@ void TRV_VirtualCmdServer::ReapAgents(int all)
         agent->Destroy();
 }
 
-int TRV_VirtualCmdServer::HasLoginRoom(const std::string& address)
+void TRV_VirtualCmdServer::PenalizeLocked(const std::string& address, uint64_t nowMs)
+{
+    if (m_Penalties.size() >= kMaxPenaltyRecords && !m_Penalties.count(address)) {
+        auto oldest = m_Penalties.begin();
+        for (auto it = m_Penalties.begin(); it != m_Penalties.end(); ++it)
+            if (it->second.LastMs < oldest->second.LastMs)
+                oldest = it;
+        m_Penalties.erase(oldest);
+    }
+    Penalty& penalty = m_Penalties[address];
+    // A quiet spell as long as the longest penalty forgives the past.
+    if (penalty.Offences && nowMs - penalty.LastMs > kMaxPenaltyMs)
+        penalty.Offences = 0;
+    ++penalty.Offences;
+    penalty.LastMs = nowMs;
+    uint64_t length = kFirstPenaltyMs;
+    for (uint32_t i = 1; i < penalty.Offences && length < kMaxPenaltyMs; ++i)
+        length *= 2;
+    penalty.UntilMs = nowMs + std::min(length, kMaxPenaltyMs);
+}
+
+void TRV_VirtualCmdServer::ConnectionTimedOut(const std::string& address)
+{
+    if (!m_Settings.MaxLoginConnections && !m_Settings.MaxLoginConnectionsPerAddress)
+        return;
+    std::lock_guard<std::mutex> guard(m_AgentsLock);
+    PenalizeLocked(address, TRV_GetTickCountUs() / 1000);
+}
+
+int TRV_VirtualCmdServer::HasLoginRoom(const std::string& address, std::string* reason)
 {
     const uint32_t most = m_Settings.MaxLoginConnections;
     const uint32_t mostPerAddress = m_Settings.MaxLoginConnectionsPerAddress;
     if (!most && !mostPerAddress)
         return 1;
+    const uint64_t now = TRV_GetTickCountUs() / 1000;
+    std::lock_guard<std::mutex> guard(m_AgentsLock);
     uint32_t waiting = 0, fromAddress = 0;
-    {
-        std::lock_guard<std::mutex> guard(m_AgentsLock);
-        for (TRV_NetServerAgent* agent : m_Agents) {
-            if (agent->IsFinished() || agent->IsLoggedIn())
-                continue;
-            ++waiting;
-            fromAddress += agent->GetPeerAddress() == address ? 1 : 0;
-        }
+    TRV_NetServerAgent* oldest = nullptr;
+    for (TRV_NetServerAgent* agent : m_Agents) {
+        if (!agent->IsWaitingForLogin())
+            continue;
+        ++waiting;
+        fromAddress += agent->GetPeerAddress() == address ? 1 : 0;
+        if (!oldest || agent->GetId() < oldest->GetId())
+            oldest = agent;
     }
-    const int room = (!most || waiting < most) && (!mostPerAddress || fromAddress < mostPerAddress);
+    // Random early drop begins at half the slots (at least 10 of them).
+    const uint32_t start = most ? std::max(most / 2, std::min(most, kEarlyDropLeast)) : 0;
+    const auto found = m_Penalties.find(address);
+    const uint64_t penaltyLeft = found != m_Penalties.end() && found->second.UntilMs > now
+                                     ? found->second.UntilMs - now
+                                     : 0;
+    int room = 1;
+    if (mostPerAddress && fromAddress >= mostPerAddress) {
+        *reason = "too many connections waiting for their login from this address";
+        PenalizeLocked(address, now);
+        room = 0;
+    } else if (!most || waiting < start) {
+        room = 1;
+    } else if (penaltyLeft) {
+        *reason = "this address is held back for " + std::to_string((penaltyLeft + 999) / 1000) +
+                  " seconds after connections that did not log in";
+        room = 0;
+    } else if (!fromAddress) {
+        // An address that holds no slot always gets one; when all are held
+        // the oldest goes, and its address is penalised for it.
+        if (waiting >= most && oldest) {
+            PenalizeLocked(oldest->GetPeerAddress(), now);
+            oldest->Drop();
+        }
+        room = 1;
+    } else if (waiting >= most) {
+        *reason = "too many connections waiting for their login";
+        room = 0;
+    } else {
+        const uint32_t chance =
+            kEarlyDropPercent + (100 - kEarlyDropPercent) * (waiting - start) / std::max(1u, most - start);
+        room = RandomPercent() >= chance;
+        if (!room)
+            *reason = "too many connections waiting for their login";
+    }
     // Said once when the refusals begin, not once per connection.
     if (!room && !m_Refusing)
-        TRV_REPORT(TRV_LEVEL_WARNING, "Too many connections that have not logged in (%u, %u from %s): new ones are closed",
+        TRV_REPORT(TRV_LEVEL_WARNING, "Too many connections that have not logged in (%u, %u from %s): new ones are refused",
                    waiting, fromAddress, address.c_str());
     m_Refusing = !room;
     return room;
+}
+
+int TRV_VirtualCmdServer::StartAgent(TRV_NetServerAgent* agent)
+{
+    uint32_t error = 0;
+    if (!agent->Lock("TRV_NetServerAgent", &error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot start a connection thread (error %u)", error);
+        agent->Destroy();
+        return 0;
+    }
+    std::lock_guard<std::mutex> guard(m_AgentsLock);
+    m_Agents.push_back(agent);
+    return 1;
 }
 
 uint32_t TRV_VirtualCmdServer::ThreadFunc()
@@ -284,23 +383,30 @@ uint32_t TRV_VirtualCmdServer::ThreadFunc()
             if (fd < 0)
                 continue;
             const std::string address = PeerAddressText(peer);
-            // Before any work (no TLS handshake): a connection over the bound
-            // of those that have not logged in is closed at once.
-            if (!HasLoginRoom(address)) {
-                close(fd);
+            // Decided before any work (no TLS handshake on this thread).
+            std::string reason;
+            if (!HasLoginRoom(address, &reason)) {
+                // Told on a thread of its own, a few at a time; beyond that
+                // closed at once.
+                uint32_t refusing = 0;
+                {
+                    std::lock_guard<std::mutex> guard(m_AgentsLock);
+                    for (TRV_NetServerAgent* agent : m_Agents)
+                        refusing += agent->IsRefusal() && !agent->IsFinished() ? 1 : 0;
+                }
+                if (refusing >= kMaxToldRefusals) {
+                    close(fd);
+                    continue;
+                }
+                auto* agent = new TRV_NetServerAgent(this, std::make_unique<TRV_NetSocket>(fd, m_Context), m_NextId++);
+                agent->SetPeerAddress(address);
+                agent->SetRefusal(reason);
+                StartAgent(agent);
                 continue;
             }
-            std::unique_ptr<TRV_NetSocket> socket(new TRV_NetSocket(fd, m_Context));
-            auto* agent = new TRV_NetServerAgent(this, std::move(socket), m_NextId++);
+            auto* agent = new TRV_NetServerAgent(this, std::make_unique<TRV_NetSocket>(fd, m_Context), m_NextId++);
             agent->SetPeerAddress(address);
-            uint32_t error = 0;
-            if (!agent->Lock("TRV_NetServerAgent", &error)) {
-                TRV_REPORT(TRV_LEVEL_ERROR, "Cannot start a connection thread (error %u)", error);
-                agent->Destroy();
-                continue;
-            }
-            std::lock_guard<std::mutex> guard(m_AgentsLock);
-            m_Agents.push_back(agent);
+            StartAgent(agent);
         }
     }
     return 1;

@@ -9,9 +9,24 @@
 // returns when no handler runs any more. It listens on each address of the
 // settings' list, and bounds the connections that have not logged in (in
 // number, in all and per address, and in time: TRV_NetSettings).
+//
+// The slots of connections that have not logged in are shared out as they
+// fill: up to half of them (at least 10) every connection gets one; beyond
+// that a new connection from an address that already holds one is refused
+// at random, from 30 in 100 rising to every one when all are held. A
+// connection from an address that holds none always gets one: when all are
+// held, the oldest connection that has not logged in is closed for it. An
+// address whose connections end without a login (handshake or login time
+// running out, closed for a newer one) or that passes its own bound earns a
+// penalty, doubled with each offence (2 s up to 10 min); while the slots are
+// that full, its new connections are refused. A refused client is told why
+// in a greeting named "ERR" whose "Message" says it, after its TLS
+// handshake; at most 8 refusals are told at a time, the rest are closed.
+// The accepting thread itself never waits on a client.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -56,15 +71,29 @@ public:
     // Called by agents: blocks until the server serves connections; 0 when
     // the server stops first.
     int WaitUntilOpen();
+    // Called by an agent whose connection ended without a login after it
+    // held a slot until its handshake or login time ran out.
+    void ConnectionTimedOut(const std::string& address);
 
 protected:
     void OpenForConnections();
 
 private:
     void ReapAgents(int all);
-    // 1 when a new connection from the address stays within the bounds of
-    // connections that have not logged in.
-    int HasLoginRoom(const std::string& address);
+    // 1 when a new connection from the address gets a slot among the
+    // connections that have not logged in (the oldest may be closed for
+    // it); else 0 and *reason says why, for the client.
+    int HasLoginRoom(const std::string& address, std::string* reason);
+    // Starts the connection's thread; 0 when it cannot.
+    int StartAgent(TRV_NetServerAgent* agent);
+    // The address earned a penalty (m_AgentsLock held).
+    void PenalizeLocked(const std::string& address, uint64_t nowMs);
+
+    struct Penalty {
+        uint32_t Offences = 0;
+        uint64_t LastMs = 0;
+        uint64_t UntilMs = 0;
+    };
 
     std::string m_Version;
     TRV_NetSettings m_Settings;
@@ -77,6 +106,7 @@ private:
     uint32_t m_NextId = 1;
     mutable std::mutex m_AgentsLock;
     std::vector<TRV_NetServerAgent*> m_Agents;
+    std::map<std::string, Penalty> m_Penalties;
     TRV_Event m_Open{1, 0};
     TRV_Event m_Closing{1, 0};
 };

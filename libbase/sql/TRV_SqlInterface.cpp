@@ -350,6 +350,12 @@ std::string TRV_SqlInterface::CollectDiagnostics(int handleType, void* handle,
 void TRV_SqlInterface::ReportDiagnostics(const char* caller, int handleType, void* handle) const
 {
     std::string text = CollectDiagnostics(handleType, handle);
+    // SQLite's words for a database that cannot grow: the disk is full.
+    if (text.find("database or disk is full") != std::string::npos) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::%s: No space left on device: the database cannot grow (%s)",
+                   caller, text.c_str());
+        return;
+    }
     TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::%s: ODBC error - %s", caller,
                text.empty() ? "no driver message" : text.c_str());
 }
@@ -1158,9 +1164,13 @@ int TRV_SqlInterface::EndTransaction(int commit, const char* caller)
     SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_Dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
     int result = failed ? 0 : 1;
     if (!Succeeded(rc)) {
-        if (m_ReportErrors)
+        // SQLite ends a transaction itself when a statement fails for want
+        // of room: a rollback then finds none, and nothing is left undone.
+        const bool ended = !commit && CollectDiagnostics(SQL_HANDLE_DBC, m_Dbc).find("no transaction is active") !=
+                                          std::string::npos;
+        if (m_ReportErrors && !ended)
             ReportDiagnostics(caller, SQL_HANDLE_DBC, m_Dbc);
-        result = 0;
+        result = ended ? result : 0;
         if (commit)
             SQLEndTran(SQL_HANDLE_DBC, m_Dbc, SQL_ROLLBACK);
     }

@@ -173,8 +173,10 @@ int TRV_MonClassifier::ClassifyOwnMode(const tagTRV_CAT_FILE& file, int* handled
         break;
     case TRV_CLS_MODE_CHANGE_TYPE: {
         static constexpr const char* kNames[] = {"Created Files", "Deleted Files", "Modified Files", "Renamed Files",
-                                                 "Renamed Files"};
-        return CountFile(change->ChangeType < 5 ? kNames[change->ChangeType] : "Unknown Change Type", file, 0);
+                                                 "Renamed Files", "Created Files"};
+        return CountFile(change->ChangeType <= TRV_MON_CREATED_DELETED ? kNames[change->ChangeType]
+                                                                       : "Unknown Change Type",
+                         file, 0);
     }
     case TRV_CLS_MODE_MHOUR: {
         tagTRV_TIME time{};

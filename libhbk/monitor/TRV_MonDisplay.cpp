@@ -192,7 +192,9 @@ int TRV_MonDisplay::ClsFilterChange(tagTRV_MONITOR_CHANGE* change)
         for (auto* node = m_UserFilter.GetHead(); node && !accepted; node = node->m_Next)
             accepted = node->m_Name && strcmp(node->m_Name, owner) == 0;
     } else if (m_FilterType == TRV_CLS_MODE_CHANGE_TYPE) {
-        accepted = change->ChangeType < 5 && m_TypeFilter[change->ChangeType] != 0;
+        // A file created and gone again passes as a created one.
+        const uint32_t type = change->ChangeType == TRV_MON_CREATED_DELETED ? TRV_MON_CREATED : change->ChangeType;
+        accepted = type < 5 && m_TypeFilter[type] != 0;
     } else {
         TRV_FileTask task;
         const TRV_StoredFile stored{change->Name,

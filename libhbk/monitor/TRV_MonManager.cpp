@@ -72,14 +72,30 @@ TRV_MonManager::~TRV_MonManager()
 
 const char* TRV_MonManager::GetChangeDescription(const tagTRV_MONITOR_CHANGE* change)
 {
-    static constexpr const char* kNames[] = {"Added", "Deleted", "Modified", "Renamed From", "Renamed To"};
-    return change && change->ChangeType < 5 ? kNames[change->ChangeType] : "Invalid Change Type";
+    static constexpr const char* kNames[] = {"Added", "Deleted", "Modified", "Renamed From", "Renamed To",
+                                             "Added and Deleted"};
+    return change && change->ChangeType <= TRV_MON_CREATED_DELETED ? kNames[change->ChangeType]
+                                                                  : "Invalid Change Type";
 }
 
 int TRV_MonManager::ClearAll()
 {
     m_Report.ClearAll();
+    m_DroppedStopId = TRV_NO_ID;
     return 1;
+}
+
+void TRV_MonManager::GetChangeWindow(uint32_t* startId, uint32_t* stopId) const
+{
+    *startId = m_Report.GetStartId();
+    *stopId = m_DroppedStopId != TRV_NO_ID ? m_DroppedStopId : m_Report.GetStopId();
+}
+
+void TRV_MonManager::DropChanges()
+{
+    if (m_DroppedStopId == TRV_NO_ID)
+        m_DroppedStopId = m_Report.GetStopId();
+    m_Report.ClearData();
 }
 
 int TRV_MonManager::ResetAll()
@@ -359,18 +375,22 @@ int TRV_MonManager::MonitorCallback(tagTRV_FSMON_CHANGE* change)
     char owner[TRV_MAX_NAME] = "";
     uint64_t size = 0;
     uint32_t attributes = 0;
-    const uint32_t type = change->ChangeType;
+    uint32_t type = change->ChangeType;
     if (type != TRV_MON_DELETED && type != TRV_MON_RENAMED) {
         uint32_t error = 0;
-        if (TRV_GetFileInfo(path, 0, &info, &error)) {
+        // A file renamed since is read under its new name.
+        const char* readPath = change->NowAt && *change->NowAt ? change->NowAt : path;
+        if (!change->Gone && TRV_GetFileInfo(readPath, 0, &info, &error)) {
             size = info.Size;
             attributes = info.Attributes;
             if (!TRV_GetUserNameFromId(info.Uid, owner, sizeof(owner)))
                 owner[0] = '\0';
         } else {
-            // Gone again before it could be read.
+            // Gone again before it could be read: a new file says so.
             size = TRV_MON_SIZE_UNKNOWN;
             info.Size = 0;
+            if (type == TRV_MON_CREATED && (change->Gone || !TRV_IsPathExists(readPath)))
+                type = TRV_MON_CREATED_DELETED;
         }
     }
     if (m_Operation.GetRuleCount() > 0 && m_Rules && !Evaluate(path, directory.c_str(), name, owner, &info))
@@ -555,7 +575,7 @@ int TRV_MonManager::SaveState(const char* path)
     uint32_t error = 0;
     if (!m_Report.Save(path, nullptr, nullptr, &error))
         return 0;
-    m_Report.ClearData();
+    DropChanges();
     return 1;
 }
 
@@ -563,6 +583,7 @@ int TRV_MonManager::LoadState(const char* path)
 {
     LockScope lock(&m_Lock);
     m_Report.ClearData();
+    m_DroppedStopId = TRV_NO_ID;
     uint32_t error = 0;
     if (!m_Report.Load(path, 1, nullptr, &error)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Error loading task state from - %s", path ? path : "");
@@ -577,6 +598,6 @@ int TRV_MonManager::LoadState(const char* path)
 int TRV_MonManager::ClearState()
 {
     LockScope lock(&m_Lock);
-    m_Report.ClearData();
+    DropChanges();
     return 1;
 }

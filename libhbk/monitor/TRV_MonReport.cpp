@@ -277,8 +277,10 @@ int TRV_MonReport::ClearAll()
 
 const char* TRV_MonReport::GetChangeDescription(const tagTRV_MONITOR_CHANGE* change)
 {
-    static constexpr const char* kNames[] = {"Created", "Deleted", "Modified", "Renamed", "Renamed To"};
-    return change && change->ChangeType < 5 ? kNames[change->ChangeType] : "Invalid Change Type";
+    static constexpr const char* kNames[] = {"Created", "Deleted", "Modified", "Renamed", "Renamed To",
+                                             "Created and Deleted"};
+    return change && change->ChangeType <= TRV_MON_CREATED_DELETED ? kNames[change->ChangeType]
+                                                                  : "Invalid Change Type";
 }
 
 int TRV_MonReport::BuildFullName(const tagTRV_MONITOR_CHANGE* change, char* buffer, uint32_t size) const
@@ -645,8 +647,8 @@ int TRV_MonReport::UpdateResults()
     results->AddField("Host Name", GetHostName(), 0);
     results->AddField("User Name", GetUserName(), 0);
     results->AddField("Command", GetCommandName(), 0);
-    TRV_BuildShortName(GetInputDescription(), 28, text, sizeof(text));
-    results->AddField("Input Dirs", text, 0);
+    // Whole: the results go into every export of the report.
+    results->AddField("Input Dirs", GetInputDescription() ? GetInputDescription() : "", 0);
     return 1;
 }
 

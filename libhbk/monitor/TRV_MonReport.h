@@ -42,6 +42,9 @@ constexpr uint32_t TRV_MON_DELETED = 1;
 constexpr uint32_t TRV_MON_MODIFIED = 2;
 constexpr uint32_t TRV_MON_RENAMED = 3;
 constexpr uint32_t TRV_MON_RENAMED_TO = 4;
+// A new file gone again before it could be read (no size, no owner); its
+// deletion follows as a change of its own.
+constexpr uint32_t TRV_MON_CREATED_DELETED = 5;
 // The size of an item whose size could not be read; kept out of every sum.
 constexpr uint64_t TRV_MON_SIZE_UNKNOWN = 0xFFFFFFFFFFFFFFFFull;
 // Format version written, and the state object of files and the database.

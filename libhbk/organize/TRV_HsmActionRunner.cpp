@@ -9,6 +9,7 @@
 #include "core/TRV_Types.h"
 #include "engine/TRV_HbkFileDelete.h"
 #include "fs/TRV_AbsolutePath.h"
+#include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_CompressedFile.h"
 #include "fs/TRV_FileLink.h"
 #include "fs/TRV_FileMetaData.h"
@@ -143,6 +144,18 @@ int TRV_HsmActionRunner::Run(const tagTRV_HSM_SOURCE& source, const TRV_HsmComma
                              tagTRV_HSM_OUTCOME* outcome)
 {
     *outcome = tagTRV_HSM_OUTCOME();
+    const int done = RunAction(source, command, outcome);
+    // What was written through the target's open directory is told by its
+    // path as a person reads it.
+    outcome->Destination = m_Target.ShownPath(outcome->Destination);
+    outcome->ErrorObject = m_Target.ShownPath(outcome->ErrorObject);
+    m_Target.Close();
+    return done;
+}
+
+int TRV_HsmActionRunner::RunAction(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command,
+                                   tagTRV_HSM_OUTCOME* outcome)
+{
     const uint32_t type = command->GetActionType();
     switch (type) {
     case TRV_HSM_ACTION_COPY_TO:
@@ -177,10 +190,13 @@ int TRV_HsmActionRunner::PrepareDestination(const tagTRV_HSM_SOURCE& source, con
     const uint32_t mode = options->GetOverwriteMode();
     const char* actionDir = command->GetActionValue();
     if (mode == TRV_OVERWRITE_GEN_NAME) {
-        // Flat: every file lands in the action directory itself, which the
-        // command's validation made.
+        // Flat: every file lands in the action directory itself (the
+        // command's validation made it), opened as any target's directory.
         *destination = TRV_HsmDestNames::FlatDestFileName(actionDir, source.FileName, suffix);
-        if (*destination == source.FullName || TRV_IsPathExists(destination->c_str())) {
+        const int same = *destination == source.FullName;
+        if (!OpenTarget(source, actionDir, destination, outcome))
+            return 0;
+        if (same || TRV_IsPathExists(destination->c_str())) {
             if (!TRV_HsmDestNames::GenerateUniqueDestName(destination)) {
                 TRV_REPORT(TRV_LEVEL_ERROR, "%s::DoCopyAction: error generating unique dest name.",
                            m_Context.ClassName);
@@ -205,6 +221,8 @@ int TRV_HsmActionRunner::PrepareDestination(const tagTRV_HSM_SOURCE& source, con
     if (*destination == source.FullName)
         return FailText(outcome, TRV_ERR_INVALID_PARAM, "Source And Destination File Names Are Equal",
                         source.FullName, 0);
+    if (!OpenTarget(source, actionDir, destination, outcome))
+        return 0;
     if ((mode == TRV_OVERWRITE_SKIP || mode == TRV_OVERWRITE_IF_NEWER) && TRV_IsPathExists(destination->c_str())) {
         if (mode == TRV_OVERWRITE_SKIP ||
             !TRV_HsmDestNames::IsSourceNewer(source.FullName.c_str(), destination->c_str())) {
@@ -212,10 +230,21 @@ int TRV_HsmActionRunner::PrepareDestination(const tagTRV_HSM_SOURCE& source, con
             return 2;
         }
     }
+    return 1;
+}
+
+int TRV_HsmActionRunner::OpenTarget(const tagTRV_HSM_SOURCE& source, const char* actionDir, std::string* destination,
+                                    tagTRV_HSM_OUTCOME* outcome)
+{
+    // The target's directory is made and opened below the action directory
+    // without following a link, and everything of this action that touches
+    // the target goes through it, so that a link planted inside the
+    // destination (before the run or during it) is no way out of it.
     uint32_t error = 0;
     if (!m_Context.DestTable ||
-        !m_Context.DestTable->ValidateDestPath(actionDir, *destination, m_Context.ProcessLog, &error))
+        !m_Context.DestTable->ValidateDestPath(actionDir, *destination, m_Context.ProcessLog, &error, &m_Target))
         return Fail(outcome, error ? error : TRV_ERR_INVALID_PARAM, "Cannot Create Directory", source.FullName, 0);
+    *destination = m_Target.EntryPath(TRV_GetFileName(destination->c_str()));
     return 1;
 }
 
@@ -234,7 +263,8 @@ int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_
     if (gzip ? !input.OpenRead(source.FullName.c_str(), 0, &error) : !copy.OpenSource(source.FullName.c_str(), &error))
         return Fail(outcome, error, openMessage, source.FullName, 0);
     char directory[TRV_MAX_PATH] = {};
-    if (m_Context.DestTable && TRV_GetDirName(destination->c_str(), directory, sizeof(directory)))
+    const std::string shown = m_Target.ShownPath(*destination);
+    if (m_Context.DestTable && TRV_GetDirName(shown.c_str(), directory, sizeof(directory)))
         copy.SetRemoveStaleTemps(m_Context.DestTable->IsFirstWrite(directory));
     if (!copy.Create(destination->c_str(), &error))
         return Fail(outcome, error, createMessage, *destination, 1);
@@ -341,9 +371,12 @@ int TRV_HsmActionRunner::CopyMetaData(const tagTRV_HSM_SOURCE& source, const TRV
 int TRV_HsmActionRunner::CreateLink(const tagTRV_HSM_SOURCE& source, const std::string& destination,
                                     tagTRV_HSM_OUTCOME* outcome)
 {
+    // The link names the destination as a person reads it, never the
+    // open directory it was written through.
+    const std::string shown = m_Target.ShownPath(destination);
     char absolute[TRV_MAX_PATH] = {};
-    const char* target = TRV_GetAbsolutePath(destination.c_str(), absolute, sizeof(absolute)) ? absolute
-                                                                                             : destination.c_str();
+    const char* target =
+        TRV_GetAbsolutePath(shown.c_str(), absolute, sizeof(absolute)) ? absolute : shown.c_str();
     uint32_t error = 0;
     if (TRV_CreateSymbolicLink(target, source.FullName.c_str(), &error))
         return 1;

@@ -16,6 +16,11 @@
 //   that cannot be removed fails the action and the copy is removed again,
 //   as is a copy whose metadata cannot be set;
 // - a move and link leaves a symbolic link to the absolute destination;
+// - the target's directory is reached from the action directory without
+//   following a link (a link standing where one of its levels belongs is
+//   replaced by a directory, as rsync -a does) and the target is written,
+//   renamed and given its metadata through that open directory: a link
+//   inside the destination is never a way out of it;
 // - a program runs without a shell, the file's path one argument of its
 //   own; a non-zero exit status fails the action.
 // Large files (1 MiB and more) are read ahead in blocks while the worker's
@@ -31,6 +36,7 @@
 #include <memory>
 #include <string>
 
+#include "fs/TRV_BeneathDir.h"
 #include "organize/TRV_HsmDestNames.h"
 
 class TRV_Event;
@@ -102,6 +108,7 @@ public:
                         int destError);
 
 private:
+    int RunAction(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, tagTRV_HSM_OUTCOME* outcome);
     int DoCopyAction(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, uint32_t type,
                      tagTRV_HSM_OUTCOME* outcome);
     int DoDeleteAction(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, tagTRV_HSM_OUTCOME* outcome);
@@ -112,10 +119,16 @@ private:
     int DoCompressedCopyAction(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, uint32_t type,
                                tagTRV_HSM_OUTCOME* outcome);
 
-    // The destination by the overwrite mode; 2 when the mode skips the
-    // file, 1 when it is ready, 0 on failure.
+    // The destination by the overwrite mode, named through the target's
+    // open directory (OpenTarget); 2 when the mode skips the file, 1 when
+    // it is ready, 0 on failure.
     int PrepareDestination(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, const char* suffix,
                            std::string* destination, tagTRV_HSM_OUTCOME* outcome);
+    // Makes and opens the directory of destination below the action
+    // directory (TRV_HsmDestTable::ValidateDestPath) and names destination
+    // through it (TRV_BeneathDir::EntryPath). 0 with the outcome described.
+    int OpenTarget(const tagTRV_HSM_SOURCE& source, const char* actionDir, std::string* destination,
+                   tagTRV_HSM_OUTCOME* outcome);
     // The content copy (plain, or gzip) into a temporary file committed as
     // the destination; numbered names move on to the next free number.
     int CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, int gzip, int replace,
@@ -140,6 +153,9 @@ private:
 
     tagTRV_HSM_ACTION_CONTEXT m_Context;
     std::unique_ptr<TRV_HsmBlockCopy> m_Blocks;
+    // The open directory of the current action's target below its action
+    // directory (closed when the target is beside the source).
+    TRV_BeneathDir m_Target;
     // The directory of the last file and whether it is a disk root.
     std::string m_LastDir;
     int m_LastDirIsRoot = 0;

@@ -1,12 +1,14 @@
 #include "organize/TRV_HsmDestTable.h"
 
-
 #include <algorithm>
 #include <new>
 
 #include "core/TRV_Errors.h"
 #include "core/TRV_Types.h"
+#include "fs/TRV_AbsolutePath.h"
+#include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_FileSystem.h"
+#include "fs/TRV_TreeDelete.h"
 #include "fs/TRV_Path.h"
 #include "logs/TRV_ProcessLog.h"
 #include "logs/TRV_ProcessOp.h"
@@ -27,17 +29,8 @@ int TRV_HsmDestTable::IsRegistered(const std::string& directory)
 }
 
 int TRV_HsmDestTable::ValidateDestPath(const char* actionDir, const std::string& destFile,
-                                       TRV_ProcessLog* processLog, uint32_t* error)
+                                       TRV_ProcessLog* processLog, uint32_t* error, TRV_BeneathDir* directory)
 {
-    char directory[TRV_MAX_PATH] = {};
-    if (!TRV_GetDirName(destFile.c_str(), directory, sizeof(directory)))
-        return 0;
-    if (IsRegistered(directory))
-        return 1;
-    // The directory is made from its deepest missing level: tried itself
-    // first, its parents only when it has none (up to the action directory,
-    // which is made with all its own missing parents).
-    const std::string dir = directory;
     auto failed = [&](const std::string& step, uint32_t createError) {
         char description[TRV_MAX_NAME] = {};
         TRV_GetErrorDescr(createError, description, sizeof(description));
@@ -48,44 +41,43 @@ int TRV_HsmDestTable::ValidateDestPath(const char* actionDir, const std::string&
             *error = createError;
         return 0;
     };
-    std::string top = actionDir ? actionDir : "";
-    while (top.size() > 1 && top.back() == '/')
-        top.pop_back();
-    if (!(dir.size() > top.size() && dir.compare(0, top.size(), top) == 0 && dir[top.size()] == '/'))
-        top.clear();
-    std::vector<std::string> missing;
-    std::string step = dir;
-    for (;;) {
-        uint32_t levelError = 0;
-        if (TRV_MakeDirectoryLevel(step.c_str(), TRV_DIR_MODE_DEFAULT, &levelError))
-            break;
-        if (levelError == TRV_ERR_ALREADY_EXISTS) {
-            if (!TRV_IsDirExists(step.c_str()))
-                return failed(step, TRV_ERR_ALREADY_EXISTS);
-            break;
+    // Both taken as absolute, normalised paths: a relative action
+    // directory is one below the working directory.
+    auto absolute = [](const std::string& path, std::string* result) {
+        char cwd[TRV_MAX_PATH] = {};
+        char joined[TRV_MAX_PATH] = {};
+        char normalized[TRV_MAX_PATH] = {};
+        const char* full = path.c_str();
+        if (path.empty())
+            return 0;
+        if (path[0] != '/') {
+            if (!TRV_GetCurrentDirectory(cwd, sizeof(cwd)) || !TRV_PathJoin(cwd, path.c_str(), joined, sizeof(joined)))
+                return 0;
+            full = joined;
         }
-        const size_t slash = step.rfind('/');
-        if (levelError != TRV_ERR_NOT_FOUND || slash == std::string::npos || slash == 0 || step.size() <= top.size() ||
-            (!top.empty() && step == top)) {
-            // The action directory itself, or a level that cannot be made:
-            // the platform's walk from the root decides.
-            uint32_t createError = 0;
-            if (!TRV_CreateDirectory(step.c_str(), &createError))
-                return failed(step, createError);
-            break;
-        }
-        missing.push_back(step);
-        step.erase(slash);
-    }
-    while (!missing.empty()) {
-        const std::string& next = missing.back();
-        uint32_t levelError = 0;
-        if (!TRV_MakeDirectoryLevel(next.c_str(), TRV_DIR_MODE_DEFAULT, &levelError) &&
-            !(levelError == TRV_ERR_ALREADY_EXISTS && TRV_IsDirExists(next.c_str())))
-            return failed(next, levelError);
-        missing.pop_back();
-    }
-    {
+        if (!TRV_NormalizePath(full, normalized, sizeof(normalized), 1))
+            return 0;
+        *result = normalized;
+        return 1;
+    };
+    char parent[TRV_MAX_PATH] = {};
+    std::string dir;
+    std::string top;
+    if (!TRV_GetDirName(destFile.c_str(), parent, sizeof(parent)) || !absolute(parent, &dir) ||
+        !absolute(actionDir ? actionDir : "", &top) || !TRV_IsPathInTree(top.c_str(), dir.c_str()))
+        return failed(parent[0] ? parent : destFile, TRV_ERR_INVALID_PARAM);
+    const int registered = IsRegistered(dir);
+    // The action directory is made with all its missing parents, as given;
+    // every level below it is reached from it without following a link
+    // and made where missing: a link that stands where a directory belongs
+    // is replaced by it (as rsync -a does), never written through, also
+    // when it was planted after the directory was first made.
+    uint32_t createError = 0;
+    if (!registered && !TRV_IsDirExists(top.c_str()) && !TRV_CreateDirectory(top.c_str(), &createError))
+        return failed(top, createError);
+    if (!directory->Open(top, dir, 1, &createError))
+        return failed(dir, createError);
+    if (!registered) {
         std::lock_guard<std::mutex> lock(m_Lock);
         try {
             auto& bucket = m_Buckets[BucketOf(dir)];

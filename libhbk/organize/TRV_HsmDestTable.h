@@ -3,9 +3,10 @@
 // per file: 256 buckets chosen by the 8-bit sum of the name's bytes, names
 // compared byte for byte. ValidateDestPath makes the directory of a
 // destination file ready - every missing component below the action
-// directory created - and registers it. Owned by the organizing engine or the
-// preview execution; its workers call it from their threads (the table has
-// its own lock; two workers making one directory at once is harmless).
+// directory created - registers it and opens it for the file's writes.
+// Owned by the organizing engine or the preview execution; its workers call
+// it from their threads (the table has its own lock; two workers making one
+// directory at once is harmless).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+class TRV_BeneathDir;
 class TRV_ProcessLog;
 
 constexpr uint32_t TRV_HSM_DEST_BUCKETS = 256;
@@ -24,13 +26,17 @@ public:
     TRV_HsmDestTable(const TRV_HsmDestTable&) = delete;
     TRV_HsmDestTable& operator=(const TRV_HsmDestTable&) = delete;
 
-    // 1 when the directory of destFile exists (made when needed) and is
-    // registered. A directory that cannot be made adds a process-log entry
-    // (operation 5, the path, "Cannot Create Directory (%s)") and gives 0
-    // with its error; one that cannot be registered, the entry "Cannot
-    // Register Destination Directory" with 100137.
+    // 1 when the directory of destFile exists (made when needed), is
+    // registered and open in directory, reached from the action directory
+    // without following a link (TRV_BeneathDir: a link standing where one
+    // of its levels belongs is replaced by a directory), for the file to
+    // be written through it. A directory that cannot be made or reached
+    // adds a process-log entry (operation 5, the path, "Cannot Create
+    // Directory (%s)") and gives 0 with its error; one that cannot be
+    // registered, the entry "Cannot Register Destination Directory" with
+    // 100137.
     int ValidateDestPath(const char* actionDir, const std::string& destFile, TRV_ProcessLog* processLog,
-                         uint32_t* error);
+                         uint32_t* error, TRV_BeneathDir* directory);
     // 1 when the directory is registered.
     int IsRegistered(const std::string& directory);
     // 1 the first time a directory is named in this run (the stale

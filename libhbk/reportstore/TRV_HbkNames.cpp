@@ -144,7 +144,8 @@ constexpr const char* kImageTypes[] = {"JPG", "JPEG", "PNG", "GIF", "BMP", "TIF"
                                        "TIFF", "PBM", "PGM", "PPM", "XBM", "XPM"};
 constexpr size_t kLongestImageType = 4;
 
-constexpr CodeText kChanges[] = {{0, "Created"}, {1, "Deleted"}, {2, "Modified"}, {3, "Renamed"}, {4, "Renamed To"}};
+constexpr CodeText kChanges[] = {{0, "Created"},    {1, "Deleted"},    {2, "Modified"},
+                                  {3, "Renamed"},    {4, "Renamed To"}, {5, "Created and Deleted"}};
 
 struct SyncAction {
     uint32_t Type;

@@ -29,7 +29,8 @@ const char* TRV_HbkGetTopFilesModeDescr(uint32_t mode);
 // 1 when the file's extension is one of the previewable image types
 // (letter case does not matter), else 0.
 int TRV_IsImagePreviewSupported(const char* fileName);
-// "Created", "Deleted", "Modified", "Renamed", "Renamed To"; "Invalid
+// "Created", "Deleted", "Modified", "Renamed", "Renamed To", "Created and
+// Deleted" (a new file gone before it could be read); "Invalid
 // Change Type" otherwise.
 const char* TRV_HbkGetChangeDescription(uint32_t changeType);
 // The text of a synchronization action type; for types 1 and 2 the target's

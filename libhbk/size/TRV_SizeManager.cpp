@@ -26,6 +26,7 @@
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "rules/TRV_SearchRuleList.h"
+#include "settings/actions/TRV_ActionCtrl.h"
 #include "settings/actions/TRV_ReportAction.h"
 #include "size/export/TRV_SizeReporter.h"
 #include "engine/TRV_HbkEngineKit.h"
@@ -687,6 +688,7 @@ int TRV_SizeManager::AddReport(TRV_HbkReportManager* reportManager, uint32_t* re
 int TRV_SizeManager::ExecuteReportActions(TRV_HbkReportManager* reportManager, uint32_t reportId,
                                           TRV_Event* stopEvent)
 {
+    int result = 1;
     for (auto* node = m_SizeOperation.GetReportActions()->GetHead(); node; node = node->m_Next) {
         TRV_ReportAction* action = node->m_Item;
         int filterActive = 0;
@@ -706,20 +708,27 @@ int TRV_SizeManager::ExecuteReportActions(TRV_HbkReportManager* reportManager, u
                 return 0;
             filterActive = 1;
         }
+        int done = 0;
         switch (action->GetActionType()) {
         case TRV_REPORT_ACTION_SAVE:
-            ExecuteReportActionSave(reportManager, reportId, stopEvent, action, filterActive);
+            done = ExecuteReportActionSave(reportManager, reportId, stopEvent, action, filterActive);
             break;
         case TRV_REPORT_ACTION_SEND:
-            ExecuteReportActionSend(reportManager, reportId, stopEvent, action);
+            done = ExecuteReportActionSend(reportManager, reportId, stopEvent, action);
             break;
         default:
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeManager::ExecuteReportActions: invalid action type - %" PRIu32,
                        action->GetActionType());
             return 0;
         }
+        if (!done) {
+            char description[TRV_MAX_PATH + TRV_MAX_NAME] = {};
+            action->BuildDescription(description, sizeof(description));
+            TRV_REPORT(TRV_LEVEL_ERROR, "Report action failed - %s", description);
+            result = 0;
+        }
     }
-    return 1;
+    return result;
 }
 
 int TRV_SizeManager::ExecuteReportActionSave(TRV_HbkReportManager* reportManager, uint32_t reportId,
@@ -759,14 +768,25 @@ int TRV_SizeManager::ExecuteReportActionSave(TRV_HbkReportManager* reportManager
         return reporter.WaitDone() == TRV_SIZE_REPORTER_DONE ? 1 : 0;
     }
     case TRV_REPORT_FORMAT_REPORT_STORE: {
+        if (!reportManager) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "The report store is the server's: this report action runs on the server "
+                                        "only (the utility saves to its report database with -save_to_database)");
+            return 0;
+        }
         uint32_t id = TRV_NO_ID;
-        return reportManager ? reportManager->AddReport(&m_SizeReport, &reporter, &id) : 0;
+        return reportManager->AddReport(&m_SizeReport, &reporter, &id);
     }
     default: {
+        // On a host with a report directory (a server task) the file goes
+        // only there, as the files of the size actions do.
+        TRV_ActionCtrl* host = GetActionCtrl();
+        const std::string target = host ? host->GetReportTarget(action->GetDestination()) : action->GetDestination();
         std::vector<char> fileName(TRV_MAX_PATH, '\0');
         int generated = 0;
-        if (!TRV_HbkBuildReportFileName(action->GetReportFormat(), kReportBaseName, action->GetDestination(),
-                                        &generated, fileName.data(), static_cast<uint32_t>(fileName.size())))
+        if (!TRV_HbkBuildReportFileName(action->GetReportFormat(), kReportBaseName,
+                                        target.empty() ? nullptr : target.c_str(), &generated, fileName.data(),
+                                        static_cast<uint32_t>(fileName.size())) ||
+            (host && !host->CheckReportFile(fileName.data())))
             return 0;
         // Old report files are pruned only beside a generated name, never
         // beside a file the user named.

@@ -140,6 +140,12 @@ public:
     uint64_t GetStartTime() const { return m_StartTime.load(); }
     uint64_t GetStopTime() const { return m_StopTime.load(); }
     uint32_t GetTriggeredActions() const { return m_TriggeredActions.load(); }
+    // Runs the settings' report actions on the finished report, in list
+    // order: the server when it stores the report (its report store and
+    // id given), the utility after its run (none: an action that saves
+    // into the report store fails). 0 when one failed, each failure
+    // reported with the action's description.
+    int ExecuteReportActions(TRV_HbkReportManager* reportManager, uint32_t reportId, TRV_Event* stopEvent);
 
 protected:
     int InitParamsInput(const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles, uint32_t flags);
@@ -154,7 +160,6 @@ protected:
     int ReleaseTasks(TRV_FileTask** tasks, uint32_t count);
     int ClearQueues();
     int ClearSizeTree();
-    int ExecuteReportActions(TRV_HbkReportManager* reportManager, uint32_t reportId, TRV_Event* stopEvent);
     int ExecuteReportActionSave(TRV_HbkReportManager* reportManager, uint32_t reportId, TRV_Event* stopEvent,
                                 TRV_ReportAction* action, int filterActive);
     int ExecuteReportActionSend(TRV_HbkReportManager* reportManager, uint32_t reportId, TRV_Event* stopEvent,

@@ -3,6 +3,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
+#include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_FileMetaData.h"
 #include "sync/TRV_SyncReport.h"
 #include "sync/TRV_SyncTypes.h"
@@ -120,7 +121,15 @@ int TRV_SyncDirTime::DoSyncDirTime(std::list<tagTRV_SYNC_DT_DIR>& list)
         if (!m_Report || !m_Report->GetPath(dir.SourceDirId, &source) || !m_Report->GetPath(dir.DestDirId, &dest))
             continue;
         uint32_t error = 0;
-        if (DoSyncDirTime(source.c_str(), dest.c_str(), &error))
+        if (!m_WriteRoot) {
+            if (DoSyncDirTime(source.c_str(), dest.c_str(), &error))
+                ++m_Restored;
+            continue;
+        }
+        const std::string root = m_WriteRoot(dest);
+        TRV_BeneathDir directory;
+        if (!root.empty() && directory.Open(root, dest, 0, &error) &&
+            DoSyncDirTime(source.c_str(), directory.EntryPath(".").c_str(), &error))
             ++m_Restored;
     }
     return 1;

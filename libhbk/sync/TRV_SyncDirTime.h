@@ -7,6 +7,10 @@
 // half a second (at most 101 directories a pass, a pass every 100 ms). At
 // the end of the run FlushAll sets the times of the directories still
 // waiting. The creation time cannot be set here and is left as it is.
+// With the run's tree roots known (SetWriteRoots) a destination directory
+// is reached from its tree's root without following a link and its times
+// are set through what was opened, so that a link planted inside the tree
+// never takes them elsewhere.
 //
 // Threads: the manager's thread and the workers call SyncDirsTime; the
 // restorer's own thread runs the passes; a lock guards the lists, and file
@@ -14,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <string>
@@ -36,6 +41,10 @@ public:
     TRV_SyncDirTime(const TRV_SyncDirTime&) = delete;
     TRV_SyncDirTime& operator=(const TRV_SyncDirTime&) = delete;
 
+    // The root of the tree that holds a directory ("" when none holds it:
+    // its times are then left alone).
+    using WriteRoot = std::function<std::string(const std::string& path)>;
+    void SetWriteRoots(WriteRoot root) { m_WriteRoot = std::move(root); }
     // Starts the thread for a run whose paths are the report's. 0 when
     // already running or the thread cannot start.
     int StartProcess(TRV_SyncReport* report);
@@ -63,6 +72,7 @@ private:
     int DoSyncDirTime(std::list<tagTRV_SYNC_DT_DIR>& list);
 
     TRV_SyncReport* m_Report = nullptr;
+    WriteRoot m_WriteRoot;
     std::mutex m_Lock;
     std::list<tagTRV_SYNC_DT_DIR> m_Pending;  // newest first
     // The pending record of each destination directory id: a run that

@@ -68,6 +68,7 @@ TRV_SyncManager::TRV_SyncManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userC
       m_SyncDirs("SyncDirs", nullptr)
 {
     m_AbortOnCritical = userConfig && userConfig->GetAdvancedOption("Abort Operation on Critical Errors") ? 1 : 0;
+    m_DirTime.SetWriteRoots([this](const std::string& path) { return FindWriteRoot(path); });
     SetObjectValid(IsObjectValid() && m_Report.IsObjectValid() && m_PauseEvent.IsObjectValid() &&
                    m_AbortEvent.IsObjectValid());
 }

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "clsmodel/TRV_ClsModule.h"
@@ -108,6 +109,7 @@ int TRV_HarbrookInterface::Login(const char* userName, const char* password, uin
 {
     TRV_NetTransport* transport = GetNetTransport();
     uint32_t mode = transport->GetServerLoginMode();
+    m_LoginMessage.clear();
     char hostName[260] = {};
     TRV_GetHostName(hostName, sizeof(hostName));
     if (!userName || !password)
@@ -178,6 +180,9 @@ int TRV_HarbrookInterface::Login(const char* userName, const char* password, uin
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::Login: cannot get login status");
         return 0;
     }
+    char message[260] = {};
+    if (*loginStatus != 1 && results->GetField("LoginMessage", message, sizeof(message)))
+        m_LoginMessage = message;
     if (!results->GetField("ClientUserId", clientUserId)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::Login: cannot get client user ID");
         return 0;
@@ -256,6 +261,44 @@ int TRV_HarbrookInterface::BackupServerConfiguration(const char* filePath, const
     return 1;
 }
 
+int TRV_HarbrookInterface::DisableOrphanJobs(TRV_ConfigObj* userConfig, TRV_ConfigObj* commands)
+{
+    TRV_ConfigObj* jobObject = userConfig->GetConfigObj("PeriodicJobs");
+    if (!jobObject)
+        return 1;
+    std::set<uint32_t> ids;
+    for (uint32_t i = 0; i < commands->GetFieldCount(); ++i) {
+        TRV_Field* entry = nullptr;
+        uint32_t id = TRV_NO_ID;
+        if (commands->GetFieldByIndex(i, &entry) && entry->IsConfigObj() &&
+            static_cast<TRV_ConfigObj*>(entry)->GetField("Id", &id))
+            ids.insert(id);
+    }
+    TRV_JobList jobs;
+    if (!jobs.Deserialize(jobObject))
+        return 0;
+    int changed = 0;
+    for (auto* node = jobs.GetHead(); node; node = node->m_Next) {
+        TRV_Job* job = node->m_Item;
+        for (auto* command = job->GetCommands()->GetHead(); command; command = command->m_Next) {
+            if (ids.count(command->m_Item))
+                continue;
+            // Never pointed at another command: a job whose command is gone
+            // waits, disabled, for the administrator.
+            if (job->IsEnabled()) {
+                job->SetEnabled(0);
+                changed = 1;
+            }
+            TRV_REPORT(TRV_LEVEL_WARNING,
+                       "Periodic job disabled - %s: its command (id %" PRIu32 ") is not in the configuration",
+                       job->GetJobName(), command->m_Item);
+        }
+    }
+    if (!changed)
+        return 1;
+    return jobObject->Clear() && jobs.Serialize(jobObject);
+}
+
 int TRV_HarbrookInterface::ApplyBackup(TRV_ConfigObj* userConfig, TRV_ConfigObj* commands, const char* context)
 {
     if (!DeleteAllCommands()) {
@@ -266,11 +309,14 @@ int TRV_HarbrookInterface::ApplyBackup(TRV_ConfigObj* userConfig, TRV_ConfigObj*
     // Its list of saved commands stays out: the commands come back below,
     // each once, so that the server holds exactly those of the backup.
     std::unique_ptr<TRV_ConfigObj> config(userConfig->Clone());
-    if (!config || !SetUserConfig(config.get(), kAllSections & ~TRV_CFG_PART_COMMANDS)) {
+    if (!config || !DisableOrphanJobs(config.get(), commands) ||
+        !SetUserConfig(config.get(), kAllSections & ~TRV_CFG_PART_COMMANDS)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::RestoreServerConfiguration: cannot update configuration%s", context);
         return 0;
     }
-    // The commands were all deleted: each comes back as a new saved command.
+    // The commands were all deleted: each comes back under the id it had, so
+    // that the periodic jobs start the commands they were made for (a
+    // command saved without an id gets a new one).
     for (uint32_t i = 0; i < commands->GetFieldCount(); ++i) {
         TRV_Field* entry = nullptr;
         commands->GetFieldByIndex(i, &entry);
@@ -280,7 +326,10 @@ int TRV_HarbrookInterface::ApplyBackup(TRV_ConfigObj* userConfig, TRV_ConfigObj*
                        entry->GetName(), context);
             return 0;
         }
-        if (!ImportCommand(copy.get())) {
+        uint32_t id = TRV_NO_ID;
+        const int added = copy->GetField("Id", &id) && id != TRV_NO_ID ? AddCommand(copy.get(), id)
+                                                                       : ImportCommand(copy.get());
+        if (!added) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::RestoreServerConfiguration: cannot update command - %s%s",
                        entry->GetName(), context);
             return 0;

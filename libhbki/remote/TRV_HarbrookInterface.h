@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "containers/TRV_List.h"
 #include "remote/TRV_HarbrookClient.h"
@@ -58,6 +59,9 @@ public:
 
     int Login(const char* userName, const char* password, uint32_t* loginStatus, uint32_t* clientUserId,
               uint32_t* permissions);
+    // Why the server refused the last login unchecked, and for how long
+    // (after failed logins); "" when it did not say.
+    const std::string& GetLoginMessage() const { return m_LoginMessage; }
 
     // The server's product identity, user configuration and saved commands
     // into one sealed file, written only once everything was received. The
@@ -179,4 +183,10 @@ public:
 private:
     int SnapshotCommands(TRV_ConfigObj* list);
     int ApplyBackup(TRV_ConfigObj* userConfig, TRV_ConfigObj* commands, const char* context);
+    // Disables, with a warning, each periodic job of the configuration that
+    // starts a command the command list does not hold; 0 when the jobs
+    // cannot be read.
+    int DisableOrphanJobs(TRV_ConfigObj* userConfig, TRV_ConfigObj* commands);
+
+    std::string m_LoginMessage;
 };

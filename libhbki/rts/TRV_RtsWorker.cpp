@@ -9,6 +9,7 @@
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_AtomicFile.h"
+#include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_FileLink.h"
 #include "fs/TRV_FileMetaData.h"
 #include "fs/TRV_FileSystem.h"
@@ -51,6 +52,13 @@ int IsLink(const char* path)
     tagTRV_FILE_INFO info{};
     uint32_t error = 0;
     return TRV_GetFileInfo(path, 0, &info, &error) && (info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// The directory part of a path ("" when it has none).
+std::string DirOf(const std::string& path)
+{
+    char directory[TRV_MAX_PATH] = {};
+    return TRV_GetDirName(path.c_str(), directory, sizeof(directory)) ? std::string(directory) : std::string();
 }
 
 }  // namespace
@@ -171,11 +179,20 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
     case TRV_RTS_ACTION_COPY_FILE: {
         if (IsLink(action->SourceName.c_str()))
             return DoCopyLink(action, postpone, error);
+        if (!TRV_IsFileExists(action->SourceName.c_str()))
+            return 1;
+        // Written through the directory opened below the destination's
+        // root: a link planted inside the destination is no way out of it.
+        TRV_BeneathDir directory;
+        if (!ValidateDestDirectory(action->DestName, &directory, postpone, error))
+            return 0;
+        const std::string target = directory.EntryPath(TRV_GetFileName(action->DestName.c_str()));
         const auto start = std::chrono::steady_clock::now();
         uint64_t written = 0;
-        const int done = m_BitLevelSync && TRV_IsFileExists(action->DestName.c_str())
-                             ? DoBitLevelCopy(action, postpone, error, &written)
-                             : DoCopyFile(action, postpone, error, &written);
+        // A link at the target is replaced by the copy, never written through.
+        const int done = m_BitLevelSync && TRV_IsFileExists(target.c_str()) && !IsLink(target.c_str())
+                             ? DoBitLevelCopy(action, target, postpone, error, &written)
+                             : DoCopyFile(action, target, postpone, error, &written);
         action->ProcessTime = SecondsSince(start);
         action->TransferRate = written > 0 && action->ProcessTime > 0
                                    ? static_cast<double>(written) / 1048576.0 / action->ProcessTime
@@ -188,11 +205,15 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
         if (!TRV_IsPathExists(action->SourceName.c_str()) ||
             (isFile && TRV_IsDirExists(action->SourceName.c_str())))
             return 1;
-        if (!ValidateDestDirectory(action, postpone, error))
+        const char* message = isFile ? "Cannot Rename File" : "Cannot Rename Directory";
+        TRV_BeneathDir from;
+        TRV_BeneathDir to;
+        if (!OpenDestDirectory(DirOf(action->SourceName), 0, message, action->SourceName, &from, postpone, error) ||
+            !ValidateDestDirectory(action->DestName, &to, postpone, error))
             return 0;
-        if (!TRV_RenameOver(action->SourceName.c_str(), action->DestName.c_str(), &code)) {
-            m_Engine->AddProcessError(isFile ? "Cannot Rename File" : "Cannot Rename Directory",
-                                      action->SourceName.c_str(), code, 0);
+        if (!TRV_RenameOver(from.EntryPath(TRV_GetFileName(action->SourceName.c_str())).c_str(),
+                            to.EntryPath(TRV_GetFileName(action->DestName.c_str())).c_str(), &code)) {
+            m_Engine->AddProcessError(message, action->SourceName.c_str(), code, 0);
             return 0;
         }
         if (isFile)
@@ -212,17 +233,16 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
         }
         m_Engine->AddFiles(1);
         return 1;
-    case TRV_RTS_ACTION_CREATE_DIR:
-        if (!ValidateDestDirectory(action, postpone, error))
+    case TRV_RTS_ACTION_CREATE_DIR: {
+        // Made below the destination's root, a link in its place (or on
+        // the way) replaced by a directory.
+        TRV_BeneathDir made;
+        if (!OpenDestDirectory(action->DestName, 1, "Cannot Create Directory", action->DestName, &made, postpone,
+                               error))
             return 0;
-        if (!TRV_CreateDirectory(action->DestName.c_str(), &code) && code != TRV_ERR_ALREADY_EXISTS) {
-            if (IsTransient(code))
-                return Retry(code, postpone, error);
-            m_Engine->AddProcessError("Cannot Create Directory", action->DestName.c_str(), code, 0);
-            return 0;
-        }
         m_Engine->AddDirs(1);
         return 1;
+    }
     case TRV_RTS_ACTION_DELETE_DIR:
         if (!TRV_IsPathExists(action->DestName.c_str()))
             return 1;
@@ -238,38 +258,40 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
     }
 }
 
-int TRV_RtsWorker::ValidateDestDirectory(TRV_RtsAction* action, int* postpone, uint32_t* error)
+int TRV_RtsWorker::OpenDestDirectory(const std::string& dir, int create, const char* message,
+                                     const std::string& object, TRV_BeneathDir* directory, int* postpone,
+                                     uint32_t* error)
 {
-    char directory[TRV_MAX_PATH];
-    if (!TRV_GetDirName(action->DestName.c_str(), directory, sizeof(directory))) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsWorker::ValidateDestDirectory: cannot get dir name for - %s", action->DestName.c_str());
-        return 0;
-    }
-    if (TRV_IsDirExists(directory))
-        return 1;
     const std::string root = m_Engine->GetDestRoot();
     if (!TRV_IsDirExists(root.c_str())) {
         // The destination itself is gone (unmounted, removed): wait for it.
         return Retry(TRV_ERR_NO_DEST_DISK, postpone, error);
     }
     uint32_t code = 0;
-    if (!TRV_CreateDirectory(directory, &code) && code != TRV_ERR_ALREADY_EXISTS) {
-        if (IsTransient(code))
-            return Retry(code, postpone, error);
-        m_Engine->AddProcessError("Cannot Create Destination Directory", directory, code, 0);
-        return 0;
-    }
-    return 1;
+    if (directory->Open(root, dir, create, &code))
+        return 1;
+    if (IsTransient(code))
+        return Retry(code, postpone, error);
+    m_Engine->AddProcessError(message, object.c_str(), code, 0);
+    return 0;
 }
 
-int TRV_RtsWorker::DoCopyFile(TRV_RtsAction* action, int* postpone, uint32_t* error, uint64_t* written)
+int TRV_RtsWorker::ValidateDestDirectory(const std::string& path, TRV_BeneathDir* directory, int* postpone,
+                                         uint32_t* error)
+{
+    const std::string parent = DirOf(path);
+    if (parent.empty()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_RtsWorker::ValidateDestDirectory: cannot get dir name for - %s", path.c_str());
+        return 0;
+    }
+    return OpenDestDirectory(parent, 1, "Cannot Create Destination Directory", parent, directory, postpone, error);
+}
+
+int TRV_RtsWorker::DoCopyFile(TRV_RtsAction* action, const std::string& target, int* postpone, uint32_t* error,
+                              uint64_t* written)
 {
     const char* source = action->SourceName.c_str();
     const char* dest = action->DestName.c_str();
-    if (!TRV_IsFileExists(source))
-        return 1;
-    if (!ValidateDestDirectory(action, postpone, error))
-        return 0;
     TRV_SafeCopy copy;
     uint32_t code = 0;
     // A directory's stale temporaries are looked for once per worker, not
@@ -278,7 +300,7 @@ int TRV_RtsWorker::DoCopyFile(TRV_RtsAction* action, int* postpone, uint32_t* er
     TRV_GetDirName(dest, directory, sizeof(directory));
     const int seen = m_CleanedDirs.count(directory) != 0;
     copy.SetRemoveStaleTemps(seen ? 0 : 1);
-    if (!copy.Create(dest, &code)) {
+    if (!copy.Create(target.c_str(), &code)) {
         if (code == ENOSPC)
             code = TRV_ERR_DISK_FULL;
         if (IsTransient(code) || IsGone(code))
@@ -319,8 +341,9 @@ int TRV_RtsWorker::DoCopyFile(TRV_RtsAction* action, int* postpone, uint32_t* er
         return 0;
     }
     if (action->Postponed)
-        RemoveOwnTemporaries(dest);
-    if ((m_MetaDataFlags & ~kMetaDataAlways & 0x2A) && !TRV_CopyFileMetaData(source, dest, m_MetaDataFlags, &code)) {
+        RemoveOwnTemporaries(target.c_str());
+    if ((m_MetaDataFlags & ~kMetaDataAlways & 0x2A) &&
+        !TRV_CopyFileMetaData(source, target.c_str(), m_MetaDataFlags, &code)) {
         m_Engine->AddProcessError("Cannot Copy File Meta Data", source, code, 0);
         return 0;
     }
@@ -329,12 +352,11 @@ int TRV_RtsWorker::DoCopyFile(TRV_RtsAction* action, int* postpone, uint32_t* er
     return 1;
 }
 
-int TRV_RtsWorker::DoBitLevelCopy(TRV_RtsAction* action, int* postpone, uint32_t* error, uint64_t* written)
+int TRV_RtsWorker::DoBitLevelCopy(TRV_RtsAction* action, const std::string& target, int* postpone, uint32_t* error,
+                                  uint64_t* written)
 {
     const char* source = action->SourceName.c_str();
     const char* dest = action->DestName.c_str();
-    if (!TRV_IsFileExists(source))
-        return 1;
     TRV_RawFile in, out, current;
     uint32_t code = 0;
     uint64_t size = 0;
@@ -346,7 +368,7 @@ int TRV_RtsWorker::DoBitLevelCopy(TRV_RtsAction* action, int* postpone, uint32_t
         m_Engine->AddProcessError("Cannot Open File", source, code, 0);
         return 0;
     }
-    if (!out.OpenWrite(dest, 0, &code) || !current.OpenRead(dest, 0, &code)) {
+    if (!out.OpenWrite(target.c_str(), 0, &code) || !current.OpenRead(target.c_str(), 0, &code)) {
         if (IsTransient(code))
             return Retry(code, postpone, error);
         m_Engine->AddProcessError("Cannot Open File", dest, code, 0);
@@ -401,7 +423,8 @@ int TRV_RtsWorker::DoBitLevelCopy(TRV_RtsAction* action, int* postpone, uint32_t
         while (at < size) {
             const uint32_t block = static_cast<uint32_t>(std::min<uint64_t>(TRV_RTS_BLOCK_SIZE, size - at));
             uint32_t got = 0, have = 0;
-            if ((!a.IsOpen() && !a.OpenRead(source, 0, &code)) || (!b.IsOpen() && !b.OpenRead(dest, 0, &code)) ||
+            if ((!a.IsOpen() && !a.OpenRead(source, 0, &code)) ||
+                (!b.IsOpen() && !b.OpenRead(target.c_str(), 0, &code)) ||
                 !a.ReadAt(m_SourceBlock.data(), block, at, &got, &code) ||
                 !b.ReadAt(m_DestBlock.data(), block, at, &have, &code) || got != block || have != block ||
                 memcmp(m_SourceBlock.data(), m_DestBlock.data(), block) != 0) {
@@ -413,7 +436,7 @@ int TRV_RtsWorker::DoBitLevelCopy(TRV_RtsAction* action, int* postpone, uint32_t
             at += block;
         }
     }
-    if (!TRV_CopyFileMetaData(source, dest, m_MetaDataFlags, &code)) {
+    if (!TRV_CopyFileMetaData(source, target.c_str(), m_MetaDataFlags, &code)) {
         m_Engine->AddProcessError("Cannot Copy File Meta Data", source, code, 0);
         return 0;
     }
@@ -428,14 +451,16 @@ int TRV_RtsWorker::DoCopyLink(TRV_RtsAction* action, int* postpone, uint32_t* er
     const char* dest = action->DestName.c_str();
     if (!TRV_IsPathExists(source))
         return 1;
-    if (!ValidateDestDirectory(action, postpone, error))
+    TRV_BeneathDir directory;
+    if (!ValidateDestDirectory(action->DestName, &directory, postpone, error))
         return 0;
     // The link is made under a temporary name and renamed over the target,
     // so that the name always holds the old entry or the new link.
-    const std::string temporary = std::string(dest) + ".hbk-link-" + std::to_string(m_WorkerId);
+    const std::string target = directory.EntryPath(TRV_GetFileName(dest));
+    const std::string temporary = target + ".hbk-link-" + std::to_string(m_WorkerId);
     uint32_t code = 0;
     TRV_DeleteFile(temporary.c_str());
-    if (!TRV_CopyLinkFile(source, temporary.c_str(), &code) || !TRV_RenameOver(temporary.c_str(), dest, &code)) {
+    if (!TRV_CopyLinkFile(source, temporary.c_str(), &code) || !TRV_RenameOver(temporary.c_str(), target.c_str(), &code)) {
         TRV_DeleteFile(temporary.c_str());
         if (IsGone(code))
             return 1;

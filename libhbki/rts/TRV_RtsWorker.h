@@ -21,6 +21,7 @@
 
 #include "threads/TRV_ThreadObj.h"
 
+class TRV_BeneathDir;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
 class TRV_RtsAction;
@@ -49,10 +50,21 @@ public:
     int ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint32_t* error);
 
 private:
-    int DoCopyFile(TRV_RtsAction* action, int* postpone, uint32_t* error, uint64_t* written);
-    int DoBitLevelCopy(TRV_RtsAction* action, int* postpone, uint32_t* error, uint64_t* written);
+    // target: the destination's name through its open directory.
+    int DoCopyFile(TRV_RtsAction* action, const std::string& target, int* postpone, uint32_t* error,
+                   uint64_t* written);
+    int DoBitLevelCopy(TRV_RtsAction* action, const std::string& target, int* postpone, uint32_t* error,
+                       uint64_t* written);
     int DoCopyLink(TRV_RtsAction* action, int* postpone, uint32_t* error);
-    int ValidateDestDirectory(TRV_RtsAction* action, int* postpone, uint32_t* error);
+    // Opens the destination directory dir below the destination's root,
+    // never through a link; with create made where missing, and a link
+    // that stands where a directory belongs replaced by one. 1; or 0 with
+    // a retry asked (the destination gone, a passing failure) or the
+    // failure logged as message for object.
+    int OpenDestDirectory(const std::string& dir, int create, const char* message, const std::string& object,
+                          TRV_BeneathDir* directory, int* postpone, uint32_t* error);
+    // The directory that holds path, opened (and made) as above.
+    int ValidateDestDirectory(const std::string& path, TRV_BeneathDir* directory, int* postpone, uint32_t* error);
     // A failure that waiting may cure: asks for a retry.
     int Retry(uint32_t code, int* postpone, uint32_t* error);
     static int IsTransient(uint32_t code);

@@ -6,6 +6,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
+#include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_Directory.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_TreeDelete.h"
@@ -183,7 +184,19 @@ int TRV_SsyncWorker::DoDownloadFile(const std::string& local, const std::string&
         m_Engine->AddProcessError("Cannot Download File", remote.c_str(), TRV_ERR_ACCESS_DENIED);
         return 0;
     }
-    if (!transport->DownloadFile(remote.c_str(), local.c_str(), kTransferBlock, 0, &error, GetStopEvent(), nullptr,
+    // Written through its directory opened below the local root, never
+    // through a link (one standing where a directory belongs is replaced
+    // by it): a link planted in the local tree is no way out of it.
+    const size_t slash = local.rfind('/');
+    TRV_BeneathDir directory;
+    if (slash == std::string::npos ||
+        !directory.Open(m_Engine->GetSourceRoot(), slash == 0 ? std::string("/") : local.substr(0, slash), 1,
+                        &error)) {
+        m_Engine->AddProcessError("Cannot Download File", local.c_str(), error ? error : TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    const std::string target = directory.EntryPath(local.substr(slash + 1));
+    if (!transport->DownloadFile(remote.c_str(), target.c_str(), kTransferBlock, 0, &error, GetStopEvent(), nullptr,
                                  nullptr)) {
         m_Engine->AddProcessError("Cannot Download File", remote.c_str(), error);
         return 0;
@@ -262,12 +275,17 @@ int TRV_SsyncWorker::DoDownloadDirectory(uint32_t actionId, const std::string& l
         m_Engine->AddProcessError("Cannot Create Source Directory", local.c_str(), TRV_ERR_ACCESS_DENIED);
         return 0;
     }
-    if (!TRV_IsDirExists(local.c_str())) {
-        if (!TRV_CreateDirectory(local.c_str(), &error) && error != TRV_ERR_ALREADY_EXISTS) {
+    {
+        // Made below the local root, a link on the way or in its place
+        // replaced by a directory.
+        TRV_BeneathDir made;
+        uint32_t madeCount = 0;
+        if (!made.Open(m_Engine->GetSourceRoot(), local, 1, &error, &madeCount)) {
             m_Engine->AddProcessError("Cannot Create Source Directory", local.c_str(), error);
             return 0;
         }
-        m_Engine->AddSyncDirs(1);
+        if (madeCount)
+            m_Engine->AddSyncDirs(1);
     }
     std::vector<tagTRV_NET_DIR_ENTRY> entries;
     if (!transport->ListDirectory(remote.c_str(), &entries, &error)) {

@@ -179,6 +179,8 @@ bool IsCreatableType(uint32_t type)
     case TRV_CMD_SCOPY:
     case TRV_CMD_SSYNC:
     case TRV_CMD_RTSYNC:
+    case TRV_CMD_CLEANER_SCAN:
+    case TRV_CMD_PERF:
         return true;
     default:
         return false;

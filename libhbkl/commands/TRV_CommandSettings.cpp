@@ -19,6 +19,7 @@
 #include "settings/TRV_HsmOperation.h"
 #include "settings/TRV_MonOperation.h"
 #include "settings/TRV_PZipOperation.h"
+#include "settings/TRV_PerfOperation.h"
 #include "settings/TRV_RtsOperation.h"
 #include "settings/TRV_ScopyOperation.h"
 #include "settings/TRV_SearchOperation.h"
@@ -67,6 +68,11 @@ int MakeDefault(TRV_HbkConfigUser* userConfig, uint32_t type, TRV_ConfigObj* dat
         return 0;
     if (type == TRV_CMD_COPY || type == TRV_CMD_MOVE)
         settings->GetProcessOptions()->SetDoMove(type == TRV_CMD_MOVE ? 1 : 0);
+    // A new benchmark runs the default tests.
+    if constexpr (requires(Settings& s) { s.InitDefaultTasks(); }) {
+        if (!settings->InitDefaultTasks())
+            return 0;
+    }
     data->Clear();
     return settings->Serialize(data) ? 1 : 0;
 }
@@ -185,6 +191,8 @@ const SettingsRow kRows[] = {
      &MakeDefault<TRV_PZipOperation>, &Export<TRV_PZipOperation>, &Import<TRV_PZipOperation>},
     {TRV_CMD_ZIP, "TRV_Command::ExportZipCommand: Cannot load Zip command - %s",
      &MakeDefault<TRV_ZipOperation>, &Export<TRV_ZipOperation>, &Import<TRV_ZipOperation>},
+    {TRV_CMD_PERF, "TRV_Command::ExportPerfCommand: Cannot load perf command - %s",
+     &MakeDefault<TRV_PerfOperation>, &Export<TRV_PerfOperation>, &Import<TRV_PerfOperation>},
 };
 
 // The types whose settings hold a report to save (format, mode, file and

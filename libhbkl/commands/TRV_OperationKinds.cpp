@@ -6,6 +6,7 @@ constexpr uint32_t kCommand = TRV_OP_COMMAND;
 constexpr uint32_t kAnalysis = TRV_OP_COMMAND | TRV_OP_BATCH_ANALYSIS | TRV_OP_HAS_RESULTS | TRV_OP_GROUP_MEMBER;
 constexpr uint32_t kMember = TRV_OP_COMMAND | TRV_OP_GROUP_MEMBER;
 constexpr uint32_t kChanges = TRV_OP_CHANGES_FILES;
+constexpr uint32_t kCopies = TRV_OP_CHANGES_FILES | TRV_OP_CHANGES_BY_OVERWRITE;
 
 constexpr TRV_OperationKind kKinds[] = {
     {TRV_CMD_SEARCH, "search", "File Search", "File Search Command", ":/images/search_files_16px.png",
@@ -17,20 +18,22 @@ constexpr TRV_OperationKind kKinds[] = {
     {TRV_CMD_ANALYZE, "analyze", "Disk Space Analysis", "Disk Space Analysis Command", ":/images/analyze_16px.png",
      "Disk Space Analysis", "analyze", kAnalysis},
     {TRV_CMD_DUPLICATES, "duplicates", "Duplicate Files Search", "Duplicate Files Search Command",
-     ":/images/duplicates_16px.png", "Duplicate Files Search", "duplicates", kAnalysis | TRV_OP_PROCESS_MODE},
+     ":/images/duplicates_16px.png", "Duplicate Files Search", "duplicates",
+     kAnalysis | TRV_OP_PROCESS_MODE | TRV_OP_CHANGES_BY_ACTIONS},
     {TRV_CMD_HASH, "hash", "Hash Signatures", "Hash Signatures Command", ":/images/signatures_16px.png",
      "File Hash Signature", "hash", kMember | TRV_OP_HAS_RESULTS},
     {TRV_CMD_COPY, "copy", "File Copy", "File Copy Command", ":/images/file_copy_16px.png", "File Copy", "copy",
-     kMember | kChanges},
+     kMember | kCopies},
     {TRV_CMD_MOVE, "move", "File Move", "File Move Command", ":/images/file_move_16px.png", "File Move", "move",
-     kMember | kChanges},
+     kMember | kCopies},
     {TRV_CMD_DELETE, "delete", "File Delete", "File Delete Command", ":/images/file_delete_16px.png", "File Delete",
      "delete", kMember | kChanges},
     {TRV_CMD_SYNC, "sync", "File Synchronization", "File Synchronization Command", ":/images/synchronize_16px.png",
      "File Synchronization", "sync", kMember | TRV_OP_NO_INPUTS | TRV_OP_PROCESS_MODE | kChanges},
     {TRV_CMD_MONITOR, "monitor", "Disk Change Monitoring", "Disk Change Monitoring Command",
      ":/images/monitor_16px.png", "Disk Change Monitor", "monitor",
-     kCommand | TRV_OP_HAS_RESULTS | TRV_OP_HAS_REPORT_STATE | TRV_OP_NOT_IN_GROUP | TRV_OP_NOT_CANCELABLE},
+     kCommand | TRV_OP_HAS_RESULTS | TRV_OP_HAS_REPORT_STATE | TRV_OP_NOT_IN_GROUP | TRV_OP_NOT_CANCELABLE |
+         TRV_OP_CONTINUOUS},
     {TRV_CMD_DUPLICATES_REMOVAL, nullptr, nullptr, nullptr, nullptr, "Duplicate Files Removal", "duplicates", kChanges},
     {TRV_CMD_ORGANIZE_SCAN, nullptr, nullptr, nullptr, nullptr, "File Organize Preview Scan", "organize", 0},
     {TRV_CMD_ORGANIZE_PROCESS, nullptr, nullptr, nullptr, nullptr, "File Organize Preview Process", "organize", kChanges},
@@ -44,18 +47,21 @@ constexpr TRV_OperationKind kKinds[] = {
     {TRV_CMD_ATTRIBUTES, "attributes", "Change File Attributes", "Change File Attributes Command",
      ":/images/attributes_16px.png", "Change File Attributes", "attributes", kCommand | kChanges},
     {TRV_CMD_SCOPY, "scopy", "Secure File Copy", "Secure File Copy Command", ":/images/scopy_16px.png",
-     "Secure File Copy", "scopy", kMember | kChanges},
+     "Secure File Copy", "scopy", kMember | kCopies},
     {TRV_CMD_SSYNC, "ssync", "Secure File Sync", "Secure File Sync Command", ":/images/ssync_16px.png",
      "Secure File Sync", "ssync", kMember | TRV_OP_NO_INPUTS | kChanges},
-    // The disk benchmark runs from command files only; it has no task
-    // description of its own.
-    {TRV_CMD_PERF, nullptr, nullptr, nullptr, nullptr, "Invalid Task Type", "process", 0},
+    // A saved disk benchmark names its test directory in its settings (no
+    // inputs) and writes its test files there; it has no task description
+    // of its own.
+    {TRV_CMD_PERF, "perf", "Disk Benchmark", "Disk Benchmark Command", ":/images/perf_16px.png",
+     "Invalid Task Type", "process", kCommand | TRV_OP_NO_INPUTS | kChanges},
     {TRV_CMD_GROUP, "group", "Command Group", "Command Group", ":/images/folder_16px.png", "Invalid Task Type",
      "process", kCommand | TRV_OP_GROUP | TRV_OP_NO_INPUTS | kChanges},
     {TRV_CMD_COMPARE, "compare", "Compare Directories", "Compare Directories Command", ":/images/select_16px.png",
      "Compare Directories", "compare", kCommand | TRV_OP_NO_INPUTS | TRV_OP_HAS_RESULTS},
     {TRV_CMD_RTSYNC, "rtsync", "Real-Time File Sync", "Real-Time File Sync Command", ":/images/rtsync_16px.png",
-     "Invalid Task Type", "process", kCommand | TRV_OP_NO_INPUTS | TRV_OP_NOT_IN_GROUP | TRV_OP_NOT_CANCELABLE | kChanges},
+     "Invalid Task Type", "process",
+     kCommand | TRV_OP_NO_INPUTS | TRV_OP_NOT_IN_GROUP | TRV_OP_NOT_CANCELABLE | TRV_OP_CONTINUOUS | kChanges},
     {TRV_CMD_PZIP, "pzip", "Compression Preview", "Compression Preview Command", ":/images/gzip_folder_16px.png",
      "Compression Preview", "pzip", kCommand | TRV_OP_HAS_RESULTS},
     {TRV_CMD_ZIP, "zip", "File Compression", "File Compression Command", ":/images/gzip_file_16px.png",

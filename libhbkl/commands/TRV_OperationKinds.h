@@ -70,6 +70,14 @@ constexpr uint32_t TRV_OP_PROCESS_MODE = 0x200;
 // server's read-only mode refuses such commands; a group counts, for its
 // members may).
 constexpr uint32_t TRV_OP_CHANGES_FILES = 0x400;
+// A copy engine's command: it replaces existing files only when its overwrite
+// mode lets it or it moves (a copy that skips or renames adds files only).
+constexpr uint32_t TRV_OP_CHANGES_BY_OVERWRITE = 0x800;
+// Its run changes files only through removal actions it is set to execute.
+constexpr uint32_t TRV_OP_CHANGES_BY_ACTIONS = 0x1000;
+// The task runs until stopped: it takes no place of the tasks that end by
+// themselves under "MaxActiveTasks", and none of them waits for it.
+constexpr uint32_t TRV_OP_CONTINUOUS = 0x2000;
 
 struct TRV_OperationKind {
     uint32_t Type;

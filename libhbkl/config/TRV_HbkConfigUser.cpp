@@ -100,6 +100,7 @@ const AdvancedOption kServerOptions[] = {
     {"Add Memory Usage to Tasks Logs", 0},
     {"Minimize To System Tray", 0},
     {"Start Minimized", 0},
+    {"Confirm Commands That Change Files", 1},
 };
 
 struct ExifTag {

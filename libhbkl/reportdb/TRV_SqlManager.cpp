@@ -264,7 +264,7 @@ int TRV_SqlManager::InitDatabase()
         ScopedStatement statement(this);
         ok = statement && ExecuteSqlStatement(statement.Id(), sql.c_str());
         if (!ok) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", sql.c_str());
+            TRV_REPORT(TRV_LEVEL_DEBUG, "Error executing SQL statement: %s", sql.c_str());
             break;
         }
     }
@@ -353,7 +353,7 @@ int TRV_SqlManager::BeginWrite(int* started)
         ScopedStatement statement(this);
         const char* sql = "DELETE FROM reports WHERE 1 = 0";
         if (!statement || !ExecuteSqlStatement(statement.Id(), sql)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", sql);
+            TRV_REPORT(TRV_LEVEL_DEBUG, "Error executing SQL statement: %s", sql);
             Rollback();
             return 0;
         }
@@ -389,7 +389,7 @@ int TRV_SqlManager::IsReportExists(uint32_t type, const char* date, const char* 
         !BindParameter(statement.Id(), 2, dt) ||
         !BindTextParameter(statement.Id(), 3, hostName, TRV_SQL_TEXT_WIDTH) || !ExecutePrepared(statement.Id()) ||
         !BindResultColumn(statement.Id(), 1, &found)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", sql);
+        TRV_REPORT(TRV_LEVEL_DEBUG, "Error executing SQL statement: %s", sql);
         ReportSqlErrors(statement.Id());
         return 0;
     }
@@ -412,7 +412,7 @@ int TRV_SqlManager::IsReportExists(const char* globalId, uint32_t* id)
     if (!PrepareStatement(statement.Id(), sql) ||
         !BindTextParameter(statement.Id(), 1, globalId, TRV_SQL_GLOBAL_ID_WIDTH) ||
         !ExecutePrepared(statement.Id()) || !BindResultColumn(statement.Id(), 1, &found)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", sql);
+        TRV_REPORT(TRV_LEVEL_DEBUG, "Error executing SQL statement: %s", sql);
         ReportSqlErrors(statement.Id());
         return 0;
     }
@@ -471,7 +471,7 @@ int TRV_SqlManager::CreateReport(uint32_t type, const char* date, const char* ti
              (hasGlobalId ? BindTextParameter(s, 12, globalId, TRV_SQL_GLOBAL_ID_WIDTH) : BindNullParameter(s, 12)) &&
              ExecutePrepared(s);
     if (!ok) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", sql.c_str());
+        TRV_REPORT(TRV_LEVEL_DEBUG, "Error executing SQL statement: %s", sql.c_str());
         ReportSqlErrors(s);
         return EndWrite(started, 0);
     }
@@ -483,7 +483,7 @@ int TRV_SqlManager::CreateReport(uint32_t type, const char* date, const char* ti
                                                              : "SELECT @@IDENTITY";
         q = idQuery.Id();
         if (!idQuery || !ExecuteSqlStatement(q, query)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", query);
+            TRV_REPORT(TRV_LEVEL_DEBUG, "Error executing SQL statement: %s", query);
             ReportSqlErrors(q);
             return EndWrite(started, 0);
         }
@@ -507,7 +507,7 @@ int TRV_SqlManager::CloseReport(uint32_t id)
     const char* sql = "UPDATE reports SET status = ? WHERE id = ?";
     if (!PrepareStatement(statement.Id(), sql) || !BindParameter(statement.Id(), 1, TRV_REPORT_STATUS_READY) ||
         !BindParameter(statement.Id(), 2, id) || !ExecutePrepared(statement.Id())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", sql);
+        TRV_REPORT(TRV_LEVEL_DEBUG, "Error executing SQL statement: %s", sql);
         ReportSqlErrors(statement.Id());
         return 0;
     }
@@ -541,7 +541,7 @@ int TRV_SqlManager::SaveReportState(const TRV_ConfigObj* state, uint32_t id)
              BindTextParameter(s, 2, field->GetValue(), TRV_SQL_PATH_WIDTH) && ExecutePrepared(s);
     }
     if (!ok) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", sql.c_str());
+        TRV_REPORT(TRV_LEVEL_DEBUG, "Error executing SQL statement: %s", sql.c_str());
         ReportSqlErrors(s);
     }
     return EndWrite(started, ok);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "config/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -193,7 +194,19 @@ int TRV_PerfOperation::SetContent(const TRV_PerfOperation* other)
 
 int TRV_PerfOperation::ExportXml(TRV_XmlExporter* exporter) const
 {
-    return exporter && exporter->AddElement(1, "dir", m_TestDirectory);
+    if (!exporter || !exporter->AddElement(1, "dir", m_TestDirectory) || !exporter->AddStartElement(1, "tests"))
+        return 0;
+    for (auto* node = m_Tasks.GetHead(); node; node = node->m_Next) {
+        const TRV_PerfTask* task = node->m_Item;
+        const std::string type = std::to_string(task->GetTaskType());
+        const std::string blockSize = std::to_string(task->GetBlockSize());
+        if (!exporter->AddElement(2, "test", task->GetTaskName(),
+                                  {{"type", type.c_str()},
+                                   {"block-size", blockSize.c_str()},
+                                   {"selected", task->IsSelected() ? "yes" : "no"}}))
+            return 0;
+    }
+    return exporter->AddEndElement(1, "tests");
 }
 
 int TRV_PerfOperation::ImportXml(TRV_XmlElement* element)
@@ -201,6 +214,31 @@ int TRV_PerfOperation::ImportXml(TRV_XmlElement* element)
     char directory[TRV_MAX_PATH] = {};
     if (!element || !element->GetElementValue("DIR", directory, sizeof(directory)))
         return 0;
-    SetTestDirectory(directory);
-    return 1;
+    TRV_XmlElement* tests = nullptr;
+    if (!element->GetElement("TESTS", &tests)) {
+        // Without a test list the command runs the default tests.
+        if (!InitDefaultTasks())
+            return 0;
+        SetTestDirectory(directory);
+        return 1;
+    }
+    TRV_PerfOperation read(GetUserConfig());
+    for (auto* child = tests->GetHead(); child; child = child->m_Next) {
+        TRV_XmlElement* test = child->m_Item;
+        uint32_t type = 0, blockSize = 0;
+        const char* selected = test ? test->GetProperties()->GetField("SELECTED") : nullptr;
+        if (!test || strcmp(test->GetName(), "TEST") != 0 || !*test->GetValue() ||
+            !test->GetProperties()->GetField("TYPE", &type) || type > TRV_PERF_RANDOM_READ ||
+            !test->GetProperties()->GetField("BLOCK-SIZE", &blockSize) || blockSize == 0 ||
+            (selected && strcmp(selected, "yes") != 0 && strcmp(selected, "no") != 0)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_PerfOperation::ImportXml: invalid test - %s",
+                       test ? test->GetValue() : "");
+            return 0;
+        }
+        if (!read.AddTask(test->GetValue(), type, blockSize))
+            return 0;
+        read.m_Tasks.GetTail()->m_Item->SetSelected(!selected || strcmp(selected, "yes") == 0);
+    }
+    read.SetTestDirectory(directory);
+    return SetContent(&read);
 }

@@ -5,8 +5,9 @@
 //
 // Stored form: the rows of its settings table in the .cpp file, a child
 // object "TaskList" with one child per test, named after it (TRV_PerfTask's
-// keys), among them. Command XML body: the
-// single element "<dir>...</dir>" with the test directory.
+// keys), among them. Command XML body: "<dir>...</dir>" with the test
+// directory and "<tests>" with one "<test type='0' block-size='4096'
+// selected='yes'>name</test>" per test, in run order.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +39,9 @@ public:
     // A copy of the other through an object "PerfOperation".
     int SetContent(const TRV_PerfOperation* other);
     int ExportXml(TRV_XmlExporter* exporter) const;
-    // 1 when the "DIR" element was found.
+    // Reads the "DIR" element (required) and the tests of "TESTS" (without
+    // it: the default tests); a test of an unknown type, without a block
+    // size or repeating a name fails with a report and changes nothing.
     int ImportXml(TRV_XmlElement* element);
     // Deletes every test. 1.
     int ClearAll();

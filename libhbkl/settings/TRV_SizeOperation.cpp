@@ -21,20 +21,22 @@ constexpr uint32_t kSizeItemsPerLevel = 1000000;
 }  // namespace
 
 // The settings in the stored form's order (before the base part). In the
-// command body the report label and levels are plain elements; the title,
-// the items per level and "show-users" are read and written on their own.
+// command body the report label and levels are plain elements, and after
+// the items per level the sorting, counting and history; the title, the
+// items per level and "show-users" are read and written on their own.
 struct TRV_SizeOperation::Table {
     using Row = TRV_SettingRow<TRV_SizeOperation, TRV_OptionSettingExtra>;
     using M = TRV_SizeOperation;
     using X = TRV_SettingXml;
     static constexpr TRV_OptionSettingExtra kOption = TRV_SETTING_OPTION;
     inline static const Row kRows[] = {
-        Row::Num("SortingMode", &M::m_SortingMode, TRV_SORT_SPACE_DESCENDING, kOption),
-        Row::Num("DscMode", &M::m_DscMode, TRV_DSC_FILE_SIZE, kOption),
+        Row::Num("SortingMode", &M::m_SortingMode, TRV_SORT_SPACE_DESCENDING, kOption)
+            .InXml("sorting-mode", X::Number, 1),
+        Row::Num("DscMode", &M::m_DscMode, TRV_DSC_FILE_SIZE, kOption).InXml("dsc-mode", X::Number, 1),
         Row::Str("ReportTitle", &M::m_ReportTitle, [] { return "Disk Space Analysis Report"; }),
         Row::Str("ReportLabel", &M::m_ReportLabel, [] { return "Disk Space Analysis"; }, kOption)
             .InXml("report-label", X::Text),
-        Row::Num("ReportHistory", &M::m_ReportHistory, 10),
+        Row::Num("ReportHistory", &M::m_ReportHistory, 10).InXml("report-history", X::Number, 1),
         Row::Num("ReportLevels", &M::m_ReportLevels, 1000000, kOption).InXml("report-levels", X::Number),
         Row::Num("ItemsPerLevel", &M::m_ItemsPerLevel, kSizeItemsPerLevel, kOption),
         Row::Num("ProcessUserNames", &M::m_ProcessUserNames, 0, kOption),
@@ -168,13 +170,21 @@ int TRV_SizeOperation::ReadXml(TRV_XmlElement* element)
         return TRV_Operation::InvalidElement("TRV_SizeOperation", "ITEMS-PER-LEVEL");
     if (!importer.GetBoolValue(element, "SHOW-USERS", 0, &m_ProcessUserNames))
         return TRV_Operation::InvalidElement("TRV_SizeOperation", "SHOW-USERS");
+    if (m_SortingMode > TRV_SORT_FILES_ASCENDING)
+        return TRV_Operation::InvalidElement("TRV_SizeOperation", "SORTING-MODE");
+    if (m_DscMode > TRV_DSC_SIZE_ON_DISK)
+        return TRV_Operation::InvalidElement("TRV_SizeOperation", "DSC-MODE");
     if (!ReadBaseXml(element))
         return 0;
     m_ActionList.ClearAll();
     m_ActionList.SetActionsMode(TRV_SIZE_ACTIONS_PREVIEW);
     TRV_XmlElement* actions = nullptr;
-    if (element->GetElement("ACTIONS", &actions))
-        return m_ActionList.ImportXml(actions);
+    if (element->GetElement("ACTIONS", &actions) && !m_ActionList.ImportXml(actions))
+        return 0;
+    m_ReportActions.ClearAll();
+    TRV_XmlElement* reportActions = nullptr;
+    if (element->GetElement("REPORT-ACTIONS", &reportActions))
+        return m_ReportActions.ImportXml(reportActions);
     return 1;
 }
 
@@ -196,13 +206,16 @@ int TRV_SizeOperation::ExportXml(TRV_XmlExporter* exporter) const
     if (!exporter)
         return 0;
     if (!ExportProcessXml(exporter) || !exporter->AddElement(1, "report-title", m_ReportTitle) ||
-        !TRV_Settings::ExportXml(*this, Table::kRows, exporter, 1) ||
+        !TRV_Settings::ExportXmlOf(*this, Table::kRows, exporter, 1, 0) ||
         !exporter->AddString(1, "<items-per-level>%" PRId32 "</items-per-level>",
-                             static_cast<int32_t>(m_ItemsPerLevel)))
+                             static_cast<int32_t>(m_ItemsPerLevel)) ||
+        !TRV_Settings::ExportXmlOf(*this, Table::kRows, exporter, 1, 1))
         return 0;
     if (m_ProcessUserNames && !exporter->AddString(1, "%s", "<show-users>yes</show-users>"))
         return 0;
     if (m_ActionList.Count() && !(AddEmptyLine(exporter) && m_ActionList.ExportXml(1, exporter)))
+        return 0;
+    if (m_ReportActions.Count() && !(AddEmptyLine(exporter) && m_ReportActions.ExportXml(1, exporter)))
         return 0;
     return ExportRulesXml(exporter) && ExportExcludeXml(exporter) ? 1 : 0;
 }

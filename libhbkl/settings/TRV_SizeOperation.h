@@ -15,12 +15,14 @@
 //   <report-label>Disk Space Analysis</report-label>
 //   <report-levels>1000000</report-levels>
 //   <items-per-level>1000000</items-per-level>
+//   <sorting-mode>0</sorting-mode>
+//   <dsc-mode>0</dsc-mode>
+//   <report-history>10</report-history>
 //   <show-users>yes</show-users>            (only when set)
 //   <actions mode='PREVIEW'>...</actions>   (when there are size actions)
+//   <report-actions>...</report-actions>    (when there are report actions)
 //   <rules logic='AND'>...</rules>          (when there are rules)
 //   <exclude>...</exclude>                  (when directories are excluded)
-// The sorting and counting modes, the reports history and the report
-// actions have no XML form.
 #pragma once
 
 #include <cstdint>
@@ -73,8 +75,9 @@ public:
     // Reads a command body: absent elements take the import defaults (the
     // title "Disk Space Analysis", the label "Disk Space Analysis", 1000000
     // levels and items, no owners, no excluded directories, no rules,
-    // default process options, no size actions). On a failure (reported)
-    // the settings are unchanged.
+    // default process options, no size or report actions, the construction
+    // sorting, counting and history). On a failure (reported) the settings
+    // are unchanged.
     int ImportXml(TRV_XmlElement* element);
     // Writes the body at level 1. 0 when a part cannot be written.
     int ExportXml(TRV_XmlExporter* exporter) const;

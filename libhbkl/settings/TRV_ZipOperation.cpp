@@ -16,18 +16,20 @@ constexpr const char* ZIP_OPERATION_COPY = "ZipOperation";
 
 }  // namespace
 
-// The settings in the stored form's order (before the base part); the
-// level is the one plain element of the command body.
+// The settings in the stored form's order (before the base part), each a
+// plain element of the command body: a command made from XML names its
+// archive (or the directory of its archives) and how files go into them.
 struct TRV_ZipOperation::Table {
     using Row = TRV_SettingRow<TRV_ZipOperation>;
     using M = TRV_ZipOperation;
+    using X = TRV_SettingXml;
     inline static const Row kRows[] = {
-        Row::Num("ZipLevel", &M::m_ZipLevel, TRV_ZIP_LEVEL_DEFAULT).InXml("zip-level", TRV_SettingXml::Number),
-        Row::Num("ZipBuffer", &M::m_ZipBuffer, TRV_ZIP_DEFAULT_BUFFER),
-        Row::Num("DestMode", &M::m_DestMode, TRV_ZIP_DEST_ONE_ARCHIVE),
-        Row::Str("DestName", &M::m_DestName, [] { return ""; }),
-        Row::Num("ZipDiskSize", &M::m_ZipDiskSize, 0),
-        Row::Num("SplitToVolumes", &M::m_SplitToVolumes, 0),
+        Row::Num("ZipLevel", &M::m_ZipLevel, TRV_ZIP_LEVEL_DEFAULT).InXml("zip-level", X::Number),
+        Row::Num("ZipBuffer", &M::m_ZipBuffer, TRV_ZIP_DEFAULT_BUFFER).InXml("zip-buffer", X::Number),
+        Row::Num("DestMode", &M::m_DestMode, TRV_ZIP_DEST_ONE_ARCHIVE).InXml("dest-mode", X::Number),
+        Row::Str("DestName", &M::m_DestName, [] { return ""; }).InXml("dest", X::Text),
+        Row::Num("ZipDiskSize", &M::m_ZipDiskSize, 0).InXml("zip-disk-size", X::Number),
+        Row::Num("SplitToVolumes", &M::m_SplitToVolumes, 0).InXml("split-to-volumes", X::YesNo),
     };
 };
 
@@ -153,6 +155,10 @@ int TRV_ZipOperation::ReadXml(TRV_XmlElement* element)
         return TRV_Operation::InvalidElement("TRV_ZipOperation", failed);
     if (m_ZipLevel < TRV_ZIP_LEVEL_MIN || m_ZipLevel > TRV_ZIP_LEVEL_MAX)
         return TRV_Operation::InvalidElement("TRV_ZipOperation", "ZIP-LEVEL");
+    if (m_DestMode > TRV_ZIP_DEST_PER_FILE)
+        return TRV_Operation::InvalidElement("TRV_ZipOperation", "DEST-MODE");
+    if (m_ZipBuffer == 0)
+        return TRV_Operation::InvalidElement("TRV_ZipOperation", "ZIP-BUFFER");
     return ReadBaseXml(element);
 }
 

@@ -9,10 +9,14 @@
 //
 // Command XML body:
 //   <zip-level>6</zip-level>
+//   <zip-buffer>49152</zip-buffer>
+//   <dest-mode>0</dest-mode>
+//   <dest>/backup/logs.zip</dest>          (the archive, or its directory)
+//   <zip-disk-size>0</zip-disk-size>
+//   <split-to-volumes>no</split-to-volumes>
 //   <process>...</process>
 //   <rules logic='AND'>...</rules>          (when there are rules)
 //   <exclude>...</exclude>                  (when directories are excluded)
-// The buffer, the destination and the volume settings have no XML form.
 #pragma once
 
 #include <cstdint>
@@ -53,9 +57,10 @@ public:
     // 4, or a part that cannot be read fails with a report and leaves the
     // settings unchanged. 0 (reported) for a null object.
     int Deserialize(TRV_ConfigObj* object);
-    // Reads a command body: "ZIP-LEVEL" (6, 1-9), "EXCLUDE", "RULES",
-    // "PROCESS"; the members without an XML form keep their values. On a
-    // failure (reported) the settings are unchanged.
+    // Reads a command body: "ZIP-LEVEL" (6, 1-9), "ZIP-BUFFER" (above 0),
+    // "DEST-MODE" (0-4), "DEST", "ZIP-DISK-SIZE", "SPLIT-TO-VOLUMES" (a
+    // missing one takes the construction value), "EXCLUDE", "RULES",
+    // "PROCESS". On a failure (reported) the settings are unchanged.
     int ImportXml(TRV_XmlElement* element);
     // Writes the body at level 1. 0 when a part cannot be written.
     int ExportXml(TRV_XmlExporter* exporter) const;

@@ -29,22 +29,25 @@
 #include "support/Eventually.h"
 
 // Answers every question with the programmed button and file name, records
-// each message (title, text) and each file dialog caption and proposal.
+// each message (title, text, default button) and each file dialog caption and proposal.
 class FakePrompt : public TRV_GuiPrompt {
 public:
     struct Asked {
         QMessageBox::Icon Icon;
         std::string Title;
         std::string Text;
+        // The button the box opens with (NoButton: Qt's choice).
+        QMessageBox::StandardButton Default = QMessageBox::NoButton;
     };
 
     FakePrompt() { m_Previous = TRV_GuiPrompt::Install(this); }
     ~FakePrompt() override { TRV_GuiPrompt::Install(m_Previous); }
 
     QMessageBox::StandardButton ShowMessage(QWidget*, QMessageBox::Icon icon, const QString& title,
-                                            const QString& text, QMessageBox::StandardButtons) override
+                                            const QString& text, QMessageBox::StandardButtons,
+                                            QMessageBox::StandardButton defaultButton) override
     {
-        Messages.push_back({icon, title.toStdString(), text.toStdString()});
+        Messages.push_back({icon, title.toStdString(), text.toStdString(), defaultButton});
         if (OnMessage)
             OnMessage();
         return Answer;

@@ -83,6 +83,9 @@ public:
     float m_Y = 0;
 
 private:
+    // Reports a file that could not be written, with the reason.
+    static void ReportWriteFailure(const char* path, uint32_t code);
+
     static void OnError(HPDF_STATUS error, HPDF_STATUS detail, void* data);
     int SetColor(uint32_t rgb, int fill);
 

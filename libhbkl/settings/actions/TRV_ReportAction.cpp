@@ -9,6 +9,8 @@
 #include "core/TRV_Reporter.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "text/TRV_String.h"
+#include "xml/TRV_XmlElement.h"
+#include "xml/TRV_XmlExporter.h"
 
 namespace {
 
@@ -46,22 +48,24 @@ const char* ActionTypeText(uint32_t actionType)
 }  // namespace
 
 // The settings in the stored form's order; the rules follow as a child of
-// their own when the action has any.
+// their own when the action has any. In the command XML every row but the
+// id (the list's) is a plain element.
 struct TRV_ReportAction::Table {
     using Row = TRV_SettingRow<TRV_ReportAction>;
     using M = TRV_ReportAction;
+    using X = TRV_SettingXml;
     static const char* NoText() { return ""; }
     inline static const Row kRows[] = {
         Row::Num("ActionId", &M::m_ActionId, 0),
-        Row::Num("ActionType", &M::m_ActionType, TRV_REPORT_ACTION_SAVE),
-        Row::Num("ReportFormat", &M::m_ReportFormat, TRV_REPORT_FORMAT_HTML),
-        Row::Num("ReportMode", &M::m_ReportMode, 1),
-        Row::Num("ReportLevels", &M::m_ReportLevels, 1000000),
-        Row::Num("ItemsPerLevel", &M::m_ItemsPerLevel, 1000000),
-        Row::Str("ReportTitle", &M::m_ReportTitle, NoText),
-        Row::Str("ReportLabel", &M::m_ReportLabel, NoText),
-        Row::Str("Destination", &M::m_Destination, NoText),
-        Row::Str("Subject", &M::m_Subject, NoText),
+        Row::Num("ActionType", &M::m_ActionType, TRV_REPORT_ACTION_SAVE).InXml("action-type", X::Number),
+        Row::Num("ReportFormat", &M::m_ReportFormat, TRV_REPORT_FORMAT_HTML).InXml("report-format", X::Number),
+        Row::Num("ReportMode", &M::m_ReportMode, 1).InXml("report-mode", X::Number),
+        Row::Num("ReportLevels", &M::m_ReportLevels, 1000000).InXml("report-levels", X::Number),
+        Row::Num("ItemsPerLevel", &M::m_ItemsPerLevel, 1000000).InXml("items-per-level", X::Number),
+        Row::Str("ReportTitle", &M::m_ReportTitle, NoText).InXml("report-title", X::Text),
+        Row::Str("ReportLabel", &M::m_ReportLabel, NoText).InXml("report-label", X::Text),
+        Row::Str("Destination", &M::m_Destination, NoText).InXml("destination", X::Text),
+        Row::Str("Subject", &M::m_Subject, NoText).InXml("subject", X::Text),
     };
 };
 
@@ -158,6 +162,49 @@ int TRV_ReportAction::Deserialize(TRV_ConfigObj* object)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ReportAction::Deserialize: invalid report format - %" PRIu32,
                    m_ReportFormat);
         read = 0;
+    }
+    if (read)
+        return 1;
+    Read(&backup);
+    return 0;
+}
+
+int TRV_ReportAction::ExportXml(uint32_t level, TRV_XmlExporter* exporter) const
+{
+    if (!exporter || !exporter->AddStartElement(level, "report-action") ||
+        !TRV_Settings::ExportXml(*this, Table::kRows, exporter, level + 1))
+        return 0;
+    if (m_Rules.GetRuleCount() && !m_Rules.ExportXml(level + 1, exporter))
+        return 0;
+    return exporter->AddEndElement(level, "report-action");
+}
+
+int TRV_ReportAction::ImportXml(TRV_XmlElement* element)
+{
+    if (!element)
+        return 0;
+    TRV_ConfigObj backup(REPORT_ACTION_COPY, nullptr);
+    if (!Serialize(&backup))
+        return 0;
+    const char* failed = nullptr;
+    int read = TRV_Settings::ImportXml(this, Table::kRows, element, &failed);
+    if (!read)
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ReportAction::ImportXml: invalid element - %s", failed);
+    if (read && !ActionTypeText(m_ActionType)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ReportAction::ImportXml: invalid action type - %" PRIu32, m_ActionType);
+        read = 0;
+    }
+    if (read && !GetReportFormatText(m_ReportFormat)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ReportAction::ImportXml: invalid report format - %" PRIu32, m_ReportFormat);
+        read = 0;
+    }
+    TRV_XmlElement* rules = nullptr;
+    if (read) {
+        m_Rules.ClearAll();
+        if (element->GetElement("RULES", &rules)) {
+            TRV_SearchRuleFactory factory(m_UserConfig, 1);
+            read = m_Rules.ImportXml(rules, &factory);
+        }
     }
     if (read)
         return 1;

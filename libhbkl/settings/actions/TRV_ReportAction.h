@@ -4,9 +4,9 @@
 // (TRV_ReportActionList) owns its actions; the analysis manager runs them
 // after the analysis, one thread at a time. Copied only through SetContent.
 //
-// Stored form (configuration object only; the command XML does not carry
-// report actions): the rows of its settings table in the .cpp file, and a
-// child "Rules" when the action has rules.
+// Stored form: the rows of its settings table in the .cpp file, and a child
+// "Rules" when the action has rules. Command XML: a "report-action" element
+// with one element per row (the id is the list's) and the rules.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,8 @@
 
 class TRV_ConfigObj;
 class TRV_HbkConfigUser;
+class TRV_XmlElement;
+class TRV_XmlExporter;
 
 // Action types.
 constexpr uint32_t TRV_REPORT_ACTION_SAVE = 0;
@@ -56,6 +58,14 @@ public:
     // Makes this a copy of the other through a configuration object
     // "ReportAction".
     int SetContent(const TRV_ReportAction* other);
+
+    // The "report-action" element at the level. 0 when it cannot be written.
+    int ExportXml(uint32_t level, TRV_XmlExporter* exporter) const;
+    // Reads a "report-action" element; a missing element gives the
+    // construction value. A value that is not a number, an action type or
+    // report format outside the tables, or rules that cannot be read fail
+    // with a report.
+    int ImportXml(TRV_XmlElement* element);
 
     // "Save " or "Send ", the format's text ("PDF Report To: " ...) and the
     // destination, or for the formats 4 and 15 the report title. 0 with a

@@ -1,11 +1,14 @@
 #include "settings/actions/TRV_ReportActionList.h"
 
 #include <cinttypes>
+#include <cstring>
 #include <new>
 #include <string>
 
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
+#include "xml/TRV_XmlElement.h"
+#include "xml/TRV_XmlExporter.h"
 
 namespace {
 
@@ -59,6 +62,35 @@ int TRV_ReportActionList::DeleteAction(uint32_t actionId)
     }
     delete node->m_Item;
     return DeleteListItem(node);
+}
+
+int TRV_ReportActionList::ExportXml(uint32_t level, TRV_XmlExporter* exporter) const
+{
+    if (!exporter || !exporter->AddStartElement(level, "report-actions"))
+        return 0;
+    for (auto* node = GetHead(); node; node = node->m_Next) {
+        if (!node->m_Item->ExportXml(level + 1, exporter))
+            return 0;
+    }
+    return exporter->AddEndElement(level, "report-actions");
+}
+
+int TRV_ReportActionList::ImportXml(TRV_XmlElement* element)
+{
+    if (!element)
+        return 0;
+    TRV_ReportActionList read(m_UserConfig);
+    for (auto* child = element->GetHead(); child; child = child->m_Next) {
+        if (!child->m_Item || strcmp(child->m_Item->GetName(), "REPORT-ACTION") != 0) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ReportActionList::ImportXml: invalid element in the report actions - %s",
+                       child->m_Item ? child->m_Item->GetName() : "");
+            return 0;
+        }
+        TRV_ReportAction* action = nullptr;
+        if (!read.AddAction(&action) || !action->ImportXml(child->m_Item))
+            return 0;
+    }
+    return TakeActions(&read);
 }
 
 int TRV_ReportActionList::ClearAll()

@@ -14,6 +14,8 @@
 
 class TRV_ConfigObj;
 class TRV_HbkConfigUser;
+class TRV_XmlElement;
+class TRV_XmlExporter;
 
 class TRV_ReportActionList : public TRV_List<TRV_ReportAction*> {
 public:
@@ -44,6 +46,13 @@ public:
     // Makes this a copy of the other through a configuration object
     // "ActionList".
     int SetContents(const TRV_ReportActionList* other);
+
+    // Command XML: a "report-actions" element at the level with one
+    // "report-action" per action. The import replaces the actions (new ids
+    // from 0); another element inside, or an action that cannot be read,
+    // fails with a report and leaves the list as it was.
+    int ExportXml(uint32_t level, TRV_XmlExporter* exporter) const;
+    int ImportXml(TRV_XmlElement* element);
 
     uint32_t GetNextActionId() const { return m_NextActionId; }
     TRV_HbkConfigUser* GetUserConfig() const { return m_UserConfig; }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
@@ -62,4 +64,105 @@ TEST_F(OrganizeProgramTest, ExecuteRunsASavedOrganizingCommand)
                                        "<do>DELETE</do></action>\n"));
     ProgramResult none = Run({"-execute", missing});
     EXPECT_EQ(none.ExitCode, 1) << none.Output;
+}
+
+// A link planted inside an action's destination where a directory of the
+// target belongs ("archive/tree/docs" or "archive/tree" -> a directory
+// elsewhere): each action that writes below its destination replaces the
+// link by a directory holding the new file, as rsync -a does, and the
+// link's target is neither read, written nor added to; the run says
+// nothing of a link and names no path it did not choose.
+TEST_F(OrganizeProgramTest, LinksInsideTheDestinationAreNoWayOut)
+{
+    struct PlantedCase {
+        const char* Name;
+        const char* Mode;
+        const char* Overwrite;  // empty: the default mode
+        const char* Planted;    // the link, below the action directory
+        const char* Written;    // the new file, below the action directory
+    };
+    const PlantedCase cases[] = {
+        {"copy", "COPY-TO", "", "tree/docs", "tree/docs/a.txt"},
+        {"copy_always", "COPY-TO", "ALWAYS", "tree/docs", "tree/docs/a.txt"},
+        {"copy_upper", "COPY-TO", "ALWAYS", "tree", "tree/docs/a.txt"},
+        {"move", "MOVE-TO", "ALWAYS", "tree/docs", "tree/docs/a.txt"},
+        {"move_link", "MOVE-AND-LINK", "ALWAYS", "tree/docs", "tree/docs/a.txt"},
+        {"compressed_copy", "COMPRESSED-COPY", "ALWAYS", "tree/docs", "tree/docs/a.txt.gz"},
+        {"compressed_move", "COMPRESSED-MOVE", "ALWAYS", "tree/docs", "tree/docs/a.txt.gz"},
+    };
+    for (const PlantedCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const fs::path work = fs::path(m_Dir.Path()) / test.Name;
+        const fs::path source = work / "tree/docs/a.txt";
+        WriteFile(source, "the new text");
+        const fs::path victim = work / "victim";
+        for (const char* name : {"a.txt", "a.txt.gz", "docs/a.txt", "docs/a.txt.gz"})
+            WriteFile(victim / name, "victim's");
+        WriteFile(victim / "other.txt", "victim's other");
+        // Older than the source, so that every overwrite mode would
+        // replace them.
+        for (const auto& entry : fs::recursive_directory_iterator(victim))
+            fs::last_write_time(entry.path(), fs::last_write_time(source) - std::chrono::hours(24));
+        const fs::path archive = work / "archive";
+        fs::create_directories((archive / test.Planted).parent_path());
+        fs::create_directory_symlink(victim, archive / test.Planted);
+        const std::string overwrite = test.Overwrite[0] ? std::string("<process><overwrite-mode>") +
+                                                              test.Overwrite + "</overwrite-mode></process>"
+                                                        : std::string();
+        const std::string command = m_Dir.WriteFile(
+            std::string(test.Name) + ".xml",
+            OrganizeCommand("Tidy Up", work / "tree",
+                            std::string("  <action name='Texts'><rules><extension>txt</extension></rules><do mode='") +
+                                test.Mode + "'>" + archive.string() + "</do>" + overwrite + "</action>\n"));
+        const ProgramResult run = Run({"-execute", command});
+        EXPECT_EQ(run.ExitCode, 0) << run.Output;
+        EXPECT_TRUE(Has(run.Output, "Operation Successfully Completed")) << run.Output;
+        EXPECT_FALSE(Has(run.Output, "/proc/")) << run.Output;
+        size_t entries = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(victim)) {
+            ++entries;
+            if (fs::is_regular_file(entry.path()))
+                EXPECT_EQ(ReadWholeFile(entry.path()).rfind("victim's", 0), 0u) << entry.path() << run.Output;
+        }
+        EXPECT_EQ(entries, 6u) << run.Output;
+        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(archive / test.Planted))) << run.Output;
+        const fs::path written = archive / test.Written;
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(written))) << run.Output;
+        if (written.extension() == ".gz")
+            EXPECT_EQ(ReadWholeFile(written).rfind("\x1f\x8b", 0), 0u) << run.Output;
+        else
+            EXPECT_EQ(ReadWholeFile(written), "the new text") << run.Output;
+        const std::string mode = test.Mode;
+        if (mode == "MOVE-AND-LINK") {
+            ASSERT_TRUE(fs::is_symlink(fs::symlink_status(source))) << run.Output;
+            EXPECT_EQ(fs::read_symlink(source), written) << run.Output;
+        } else {
+            EXPECT_EQ(fs::exists(fs::symlink_status(source)), mode.find("MOVE") == std::string::npos) << run.Output;
+        }
+    }
+}
+
+// Organizing makes no report: a report option with -execute is a usage
+// error (exit code 1) that names the option, and nothing is organized or
+// written.
+TEST_F(OrganizeProgramTest, ReportOptionsAreRefused)
+{
+    WriteFile(m_Dir / "tree/b.log", "log");
+    const std::string command = m_Dir.WriteFile(
+        "organize.xml", OrganizeCommand("Tidy Up", m_Dir / "tree",
+                                        "  <action name='Logs'><rules><extension>log</extension></rules>"
+                                        "<do>DELETE</do></action>\n"));
+    for (const std::string option : {"save_report", "save_csv_report", "save_to_database"}) {
+        SCOPED_TRACE(option);
+        std::vector<std::string> args = {"-execute", command, "-" + option};
+        if (option != "save_to_database")
+            args.push_back(m_Dir / "report.out");
+        const ProgramResult run = Run(args);
+        EXPECT_EQ(run.ExitCode, 1) << run.Output;
+        EXPECT_TRUE(Has(run.Output, "The option '-" + option +
+                                        "' does not apply to a file organizing command: it makes no report.\n"))
+            << run.Output;
+        EXPECT_TRUE(fs::exists(m_Dir / "tree/b.log"));
+        EXPECT_FALSE(fs::exists(m_Dir / "report.out"));
+    }
 }

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cli/CliTestSupport.h"
+#include "cli/ProgramRunner.h"
 #include "reports/TRV_HbkReportInfo.h"
 #include "tool/TRV_HbkTool.h"
 
@@ -97,4 +102,91 @@ TEST(HbkReportOutputTest, TheReportDatabaseIsTheStateFileUnlessOneIsNamed)
               "and specify a valid ODBC data source, user name and password.\n");
 }
 
+class FullDiskProgramTest : public ProgramTest {};
+
+// On a full disk (a small tmpfs of its own mount namespace) each report
+// format says why and what was not saved - "No space left on device" - in
+// its own words: no line of a library, no SQL statement, no failed
+// rollback; the run exits with 1 and leaves no file in the report's place.
+TEST_F(FullDiskProgramTest, EachReportSaysTheDiskIsFull)
+{
+    if (geteuid() != 0 || system("unshare -m true 2>/dev/null") != 0)
+        GTEST_SKIP() << "no mount namespace can be made here";
+    const std::string tree = m_Dir / "tree";
+    for (int i = 0; i < 200; ++i)
+        WriteFile(tree + "/f" + std::to_string(i) + ".txt", "file " + std::to_string(i));
+    const std::string full = m_Dir / "full";
+    std::filesystem::create_directories(full);
+    struct Case {
+        std::string Options;
+        std::string Target;
+    } cases[] = {
+        {"-save_xlsx_report " + full + "/space.xlsx", full + "/space.xlsx"},
+        {"-save_pdf_report " + full + "/space.pdf", full + "/space.pdf"},
+        {"-save_to_database", full + "/state/harbrook_reports.db"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Options);
+        // The report database is made while there is room, then the disk
+        // is filled.
+        const std::string script =
+            "mount -t tmpfs -o size=1m tmpfs '" + full + "' || exit 9\n"
+            "export HARBROOK_STATE_DIR='" + full + "/state'\n"
+            "'" HBK_CLI_PROGRAM "' -analyze -dir '" + tree + "' -no_results -save_to_database >/dev/null || exit 8\n"
+            "dd if=/dev/zero of='" + full + "/fill' bs=4k count=1000 2>/dev/null\n"
+            "exec '" HBK_CLI_PROGRAM "' -analyze -dir '" + tree + "' -no_results " + c.Options + " 2>&1\n";
+        ProgramRun run;
+        run.Args = {"-m", "sh", "-c", script};
+        run.Env = m_Env;
+        ProgramResult result = RunProgram("/usr/bin/unshare", run);
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_TRUE(Has(result.Output, "Cannot save the report to " + c.Target + ": No space left on device\n"))
+            << result.Output;
+        for (const char* raw : {"[ERROR]", "INSERT INTO", "cannot rollback", "Operation Failed"})
+            EXPECT_FALSE(Has(result.Output, raw)) << raw << "\n" << result.Output;
+    }
+    // The tmpfs went with its namespace: nothing was left here either.
+    EXPECT_FALSE(std::filesystem::exists(full + "/space.xlsx"));
+}
+
 }  // namespace
+
+namespace {
+
+class ReportOutputProgramTest : public ProgramTest {};
+
+}  // namespace
+
+// A native report holds the paths and results of a run: every engine saves
+// it for its owner only (mode 0600), compare and delete too.
+TEST_F(ReportOutputProgramTest, NativeReportsAreTheOwnersOnly)
+{
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Args;
+    };
+    const std::string tree = m_Dir / "tree";
+    const Case cases[] = {
+        {"analyze", {"-analyze", "-dir", tree}},
+        {"duplicates", {"-duplicates", "-dir", tree}},
+        {"compare", {"-compare", "-source", tree, "-dest", m_Dir / "other"}},
+        {"delete", {"-delete", "-dir", m_Dir / "doomed", "-confirm"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const char* dir : {"tree", "other", "doomed"})
+            std::filesystem::create_directories(m_Dir / dir);
+        m_Dir.WriteFile("tree/a.txt", "same");
+        m_Dir.WriteFile("tree/b.txt", "same");
+        m_Dir.WriteFile("other/a.txt", "else");
+        m_Dir.WriteFile("doomed/x.txt", "x");
+        const std::string report = m_Dir / (std::string(c.Name) + ".qrp");
+        std::vector<std::string> args = c.Args;
+        args.insert(args.end(), {"-save_report", report, "-quiet"});
+        const ProgramResult run = Run(args);
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        ASSERT_TRUE(std::filesystem::exists(report)) << run.Output;
+        EXPECT_EQ(std::filesystem::status(report).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+}

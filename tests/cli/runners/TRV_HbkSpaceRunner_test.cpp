@@ -4,11 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/CliTestSupport.h"
+#include "cli/ProgramRunner.h"
 #include "libhbkl/ReportTestSupport.h"
 #include "settings/TRV_SizeOperation.h"
 #include "size/TRV_SizeManager.h"
@@ -184,6 +186,41 @@ TEST(HbkSpaceRunnerTest, BatchWithoutContextInputsRunsOnTheSettingsInputs)
     EXPECT_LT(first, second);
     size_t oneFile = output.find("Total Files        - 1\n");
     EXPECT_TRUE(oneFile > first && oneFile < second) << output;
+}
+
+class SpaceProgramTest : public ProgramTest {};
+
+// A disk space command's report actions are run by -execute as the server
+// runs them: each report it asks for is written; one that cannot be is
+// named, and the run exits with 1.
+TEST_F(SpaceProgramTest, ExecuteRunsTheCommandsReportActions)
+{
+    const std::string tree = m_Dir / "tree";
+    fs::create_directories(tree + "/sub");
+    std::ofstream(tree + "/a.txt") << "aaaa";
+    std::ofstream(tree + "/sub/b.txt") << "bb";
+    struct Case {
+        std::string Destination;
+        int ExitCode;
+        const char* Said;
+    } cases[] = {
+        {m_Dir / "space.csv", 0, "\nReport Actions Completed: 1\n"},
+        {m_Dir / "missing/dir/space.csv", 1, "Report action failed - Save CSV Report To: "},
+    };
+    for (const Case& c : cases) {
+        const std::string command = m_Dir.WriteFile(
+            "space.xml", "<analyze name='Space'>\n  <inputs mode='SAVED-LIST'><dir>" + tree +
+                             "</dir></inputs>\n  <report-actions>\n    <report-action>\n"
+                             "      <report-format>2</report-format>\n      <destination>" +
+                             c.Destination + "</destination>\n    </report-action>\n  </report-actions>\n</analyze>\n");
+        ProgramResult run = Run({"-execute", command});
+        EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Output;
+        EXPECT_NE(run.Output.find(c.Said), std::string::npos) << run.Output;
+        EXPECT_EQ(fs::exists(c.Destination), c.ExitCode == 0) << c.Destination;
+    }
+    std::ifstream csv(m_Dir / "space.csv");
+    const std::string text((std::istreambuf_iterator<char>(csv)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("a.txt"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -1,21 +1,28 @@
 // The main window against a real server on loopback: it connects with the
 // saved connection and lists the saved commands, notices a stopped server
-// within its poll and reconnects by itself when it is back; a wrong password
+// within its poll (its rows kept, greyed) and reconnects by itself when it
+// is back, also under an open dialog; a wrong password
 // typed in the connect dialog is refused with its message; a text-extraction
 // service added in its dialog lands in the server's configuration; a second
 // program start hands over to the first.
+#include <QDialog>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <set>
 #include <filesystem>
 
 #include "ClientTestSupport.h"
@@ -55,6 +62,22 @@ std::unique_ptr<TRV_ClientGui> OpenWindow(TRV_ConfigObj* params)
     EXPECT_EQ(window->LoadConfig(), 1);
     EXPECT_EQ(window->InitGui(), 1);
     return window;
+}
+
+// The connect dialog filled in as the administrator with the password and
+// its Connect button clicked (grabbed first under the screenshot's name).
+void TypeLogin(TRV_ClientGui* window, uint16_t port, const char* password, const char* screenshot = nullptr)
+{
+    client_test::OnModal<TRV_ClientConnectDlg>([=](TRV_ClientConnectDlg* dialog) {
+        dialog->GetHostEdit()->setText("127.0.0.1");
+        dialog->GetPortEdit()->setText(QString::number(port));
+        dialog->GetUserEdit()->setText("admin");
+        dialog->GetPasswordEdit()->setText(password);
+        if (screenshot)
+            TakeScreenshot(dialog, screenshot);
+        dialog->GetConnectButton()->click();
+    });
+    window->ConnectToServer();
 }
 
 }  // namespace
@@ -107,19 +130,117 @@ TEST(ClientGuiServer, ShowsTheSavedCommandsAndReconnectsAfterTheServerCameBack)
     EXPECT_TRUE(aboutRows[2].startsWith("Build Date: ")) << aboutRows[2].toStdString();
     EXPECT_TRUE(aboutRows[3].startsWith("Client Build: "));
 
-    // The server goes away: the next poll notices it (500 ms).
+    // The server goes away: the next poll notices it (500 ms); the rows
+    // stay, greyed, with the time the connection was lost.
     ASSERT_EQ(server.Stop(), 0);
+<<<<<<< HEAD
     ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() == nullptr; }));
     EXPECT_EQ(window->GetStatusTextLabel()->text().toStdString(), "Not Connected");
     EXPECT_EQ(window->GetCommandView()->topLevelItemCount(), 0);
     TakeScreenshot(window.get(), "main-window-disconnected");
+=======
+    ASSERT_TRUE(WaitUntil([&] { return window->IsConnectionLost() != 0; }));
+    const QString lost = window->GetStatusTextLabel()->text();
+    EXPECT_TRUE(QRegularExpression("^Connection lost at \\d\\d:\\d\\d \u2014 retrying$").match(lost).hasMatch())
+        << lost.toStdString();
+    EXPECT_EQ(window->GetCommandView()->topLevelItemCount(), 2);
+    EXPECT_EQ(window->GetCommandView()->topLevelItem(0)->text(1).toStdString(), "Home Space");
+    EXPECT_FALSE(window->GetCommandView()->isEnabled());
+    EXPECT_FALSE(window->GetSideBar()->isEnabled());
+    TakeScreenshot(window.get(), "main-window-connection-lost");
+>>>>>>> main
     // Back on the same port: the window reconnects by itself (every 5 s).
     ASSERT_TRUE(server.Start()) << server.Server->Output;
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return window->IsConnectionLost() == 0; }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }));
+    EXPECT_TRUE(window->GetCommandView()->isEnabled());
     EXPECT_EQ(window->GetStatusTextLabel()->text().toStdString(), "Connected To: 127.0.0.1");
     EXPECT_TRUE(prompt.Messages.empty()) << prompt.Messages[0].Text;
     window.reset();
     server.Stop();
+}
+
+// The window stays live beside an open window (here the about box, which
+// holds the update lock as every dialog does): a task started from outside
+// shows in its row, a stopped server shows as lost and the connection is
+// made again on the same interface object the open window uses.
+TEST(ClientGuiServer, PollsAndReconnectsWhileADialogIsOpen)
+{
+    client_test::ClientServer server;
+    ASSERT_TRUE(server.Start()) << server.Server->Output;
+    ASSERT_TRUE(server.ImportCommand("Home Space"));
+    server.SaveConnection("admin", "adm1n-pw");
+    FakePrompt prompt;
+    TRV_ConfigObj params("Params", nullptr);
+    auto window = OpenWindow(&params);
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }, 15000));
+    QTreeWidgetItem* row = window->GetCommandView()->topLevelItem(0);
+    // The row's last start, none yet.
+    ASSERT_EQ(row->text(2).toStdString(), "NA");
+    TRV_HarbrookInterface* remote = window->GetInterface();
+    bool ran = false;
+    client_test::OnModal<TRV_ClientAboutDlg>([&](TRV_ClientAboutDlg* dialog) {
+        EXPECT_GT(window->GetBusyCounter(), 0);
+        const ProgramResult run = server.Harbrook({"-server_execute", "Home Space", "-wait", "-quiet"});
+        EXPECT_EQ(run.ExitCode, 0) << run.Output;
+        EXPECT_TRUE(WaitUntil([&] { return row->text(2) != "NA"; }));
+        EXPECT_EQ(server.Stop(), 0);
+        EXPECT_TRUE(WaitUntil([&] { return window->IsConnectionLost() != 0; }));
+        EXPECT_EQ(window->GetCommandView()->topLevelItemCount(), 1);
+        EXPECT_TRUE(server.Start()) << server.Server->Output;
+        EXPECT_TRUE(WaitUntil([&] { return window->IsConnectionLost() == 0; }, 20000));
+        EXPECT_EQ(window->GetInterface(), remote);
+        ran = true;
+        dialog->reject();
+    });
+    window->AboutServer();
+    ASSERT_TRUE(ran);
+    char info[260] = "";
+    EXPECT_EQ(window->GetInterface()->GetVersionInfo(info), 1);
+    EXPECT_TRUE(prompt.Messages.empty()) << prompt.Messages[0].Text;
+    window.reset();
+    server.Stop();
+}
+
+// File > Disconnect stays until the user connects; a wrong password typed
+// while connected leaves the working connection as it was.
+TEST(ClientGuiServer, AUserDisconnectStaysAndAWrongPasswordKeepsTheConnection)
+{
+    client_test::ConnectedClient client;
+    ASSERT_TRUE(client.Start()) << client.Server.Server->Output;
+    TRV_ClientGui* window = client.Window.get();
+    FakePrompt prompt;
+    auto typeInto = [&](const char* password) { TypeLogin(window, client.Server.Port, password); };
+    TRV_HarbrookInterface* remote = window->GetInterface();
+    typeInto("wrong");
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text, "The specified user name and/or password are invalid.");
+    EXPECT_EQ(window->GetInterface(), remote);
+    EXPECT_EQ(window->GetStatusTextLabel()->text().toStdString(), "Connected To: 127.0.0.1");
+    ASSERT_NE(window->GetInterface(), nullptr);
+    char info[260] = "";
+    EXPECT_EQ(window->GetInterface()->GetVersionInfo(info), 1);
+
+    QAction* disconnect = nullptr;
+    for (QAction* top : window->menuBar()->actions()) {
+        for (QAction* action : top->menu()->actions()) {
+            if (action->text() == "Disconnect ...")
+                disconnect = action;
+        }
+    }
+    ASSERT_NE(disconnect, nullptr);
+    disconnect->trigger();
+    EXPECT_EQ(window->GetInterface(), nullptr);
+    EXPECT_EQ(window->GetStatusTextLabel()->text().toStdString(), "Not Connected");
+    // Past the next automatic reconnect (every tenth tick of 500 ms).
+    const uint32_t ticks = window->GetTickCount();
+    ASSERT_TRUE(WaitUntil([&] { return window->GetTickCount() > ticks + 11; }, 10000));
+    EXPECT_EQ(window->GetInterface(), nullptr);
+    EXPECT_EQ(window->IsUserDisconnected(), 1);
+    typeInto("adm1n-pw");
+    EXPECT_NE(window->GetInterface(), nullptr);
+    EXPECT_EQ(window->IsUserDisconnected(), 0);
+    EXPECT_EQ(prompt.Messages.size(), 1u);
 }
 
 // A saved connection without a password is not tried: no failed login is
@@ -188,16 +309,7 @@ TEST(ClientGuiServer, AWrongPasswordIsRefusedAndATextExtractionServiceIsAdded)
     auto window = OpenWindow(&params);
     ASSERT_TRUE(WaitUntil([&] { return window->IsAutoReconnectHeld() != 0; }));
     auto typeInto = [&](const char* password) {
-        client_test::OnModal<TRV_ClientConnectDlg>([&, password](TRV_ClientConnectDlg* dialog) {
-            dialog->GetHostEdit()->setText("127.0.0.1");
-            dialog->GetPortEdit()->setText(QString::number(server.Port));
-            dialog->GetUserEdit()->setText("admin");
-            dialog->GetPasswordEdit()->setText(password);
-            if (std::string(password) == "wrong")
-                TakeScreenshot(dialog, "connect-dialog");
-            dialog->GetConnectButton()->click();
-        });
-        window->ConnectToServer();
+        TypeLogin(window.get(), server.Port, password, std::string(password) == "wrong" ? "connect-dialog" : nullptr);
     };
     typeInto("wrong");
     ASSERT_EQ(prompt.Messages.size(), 1u);
@@ -353,7 +465,8 @@ TEST(ClientGuiServer, ConfigurationSyncCopiesACommandAndTheMailSettingsToASecond
 // The server's read-only mode is followed while connected, both ways,
 // within a few polls: here with every menu of the window and of its toolbar
 // open in turn while the mode changes under it (the window's entries are
-// updated under an open menu).
+// updated under an open menu); then the command row's menu is opened and
+// every entry triggered while it flips.
 TEST(ClientGuiServer, TheWindowFollowsTheServersReadOnlyModeUnderOpenMenus)
 {
     client_test::ConnectedClient client;
@@ -393,6 +506,81 @@ TEST(ClientGuiServer, TheWindowFollowsTheServersReadOnlyModeUnderOpenMenus)
         ASSERT_EQ(client.Server.Harbrook({"-server_set_read_only_mode", "0"}).ExitCode, 0);
     EXPECT_TRUE(WaitUntil([&] { return allEnabled(true); }));
     EXPECT_NE(window->GetInterface(), nullptr);
+
+    // The command row's menu: its file-changing entries follow the mode
+    // while it is open, and leave the window's list with it.
+    auto menuEnabled = [&](bool enabled) {
+        const TRV_List<QAction*>* list = window->GetMenuReadOnlyActions();
+        for (auto* node = list->GetHead(); node; node = node->m_Next) {
+            if (node->m_Item->isEnabled() != enabled)
+                return false;
+        }
+        return list->Count() > 0;
+    };
+    int followed = 0;
+    for (uint32_t menuMode : {1u, 0u}) {
+        QTimer::singleShot(0, [&, menuMode] {
+            EXPECT_TRUE(WaitUntil([&] { return QApplication::activePopupWidget() != nullptr; }));
+            EXPECT_TRUE(menuEnabled(menuMode == 1));
+            ASSERT_EQ(client.Server.Harbrook({"-server_set_read_only_mode", std::to_string(menuMode)}).ExitCode, 0);
+            if (WaitUntil([&] { return menuEnabled(menuMode == 0); }))
+                ++followed;
+            if (QApplication::activePopupWidget())
+                QApplication::activePopupWidget()->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), window->mapToGlobal(QPoint(40, 80)));
+        window->ShowCommandMenu(&event);
+        EXPECT_EQ(window->GetMenuReadOnlyActions()->Count(), 0u);
+    }
+    EXPECT_EQ(followed, 2);
+
+    // Every entry of the window's menus and toolbar triggered in turn while
+    // the mode flips, the dialogs and menus it opens closed as they show.
+    // Left out: leaving, disconnecting, and what reaches beyond loopback
+    // (update checks, web pages, the network search).
+    const std::set<QString> away = {"Exit", "Disconnect ...", "Check For Updates ...", "View Product Web Page ...",
+                                    "View Release Notes ...", "View Online Help ...", "Analyze Network Servers ...",
+                                    "Network", "Help"};
+    std::vector<QPointer<QAction>> actions;
+    std::function<void(QMenu*)> collect = [&](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            if (action->menu())
+                collect(action->menu());
+            else if (!action->isSeparator() && !away.count(action->text()))
+                actions.emplace_back(action);
+        }
+    };
+    for (QMenu* menu : menus)
+        collect(menu);
+    for (QAction* action : window->GetToolBar()->actions()) {
+        if (!action->isSeparator() && !action->menu() && !away.count(action->text()))
+            actions.emplace_back(action);
+    }
+    ASSERT_GE(actions.size(), 60u);
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    closer.start(30);
+    prompt.Answer = QMessageBox::Cancel;
+    mode = 0;
+    for (size_t i = 0; i < actions.size(); ++i) {
+        ASSERT_FALSE(actions[i].isNull()) << i;
+        if (i % 12 == 0) {
+            mode = !mode;
+            ASSERT_EQ(client.Server.Harbrook({"-server_set_read_only_mode", std::to_string(mode)}).ExitCode, 0);
+        }
+        if (actions[i]->isEnabled())
+            actions[i]->trigger();
+        WaitUntil([] { return false; }, 20);
+    }
+    closer.stop();
+    if (mode)
+        ASSERT_EQ(client.Server.Harbrook({"-server_set_read_only_mode", "0"}).ExitCode, 0);
+    EXPECT_TRUE(WaitUntil([&] { return window->GetInterface() && allEnabled(true); }, 10000));
 }
 
 // "-password" is refused before the program does anything: the value would
@@ -478,4 +666,80 @@ TEST(ClientGuiServer, OpensWithTheProductConfigurationTheServerSealed)
         waitpid(gui, &status, 0);
     }
     close(out);
+}
+
+// A command that deletes files asks before it starts, from a double click
+// and from the Start entry alike: the question names the command and its
+// inputs, says what it does and opens with No; No starts nothing. Yes runs
+// it, and with the question turned off in the client's options it starts at
+// once.
+TEST(ClientGuiServer, ACommandThatDeletesFilesAsksBeforeItStarts)
+{
+    client_test::ConnectedClient client;
+    ASSERT_TRUE(client.Start()) << client.Server.Server->Output;
+    const std::string root = client.Root();
+    std::filesystem::create_directories(root + "/old");
+    const std::string old = client.Server.Places.Dir().WriteFile("old/a.log", "x");
+    const std::string xml = client.Server.Places.Dir().WriteFile(
+        "delete.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<delete name='Old Logs'>\n"
+                      "  <inputs mode='SAVED-LIST'>\n    <dir>" + root + "/old</dir>\n  </inputs>\n</delete>\n");
+    const ProgramResult imported = client.Server.Harbrook({"-server_import_command", "-xml", xml});
+    ASSERT_EQ(imported.ExitCode, 0) << imported.Output;
+    TRV_ClientGui* window = client.Window.get();
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }));
+    FakePrompt prompt;
+    prompt.Answer = QMessageBox::No;
+    auto chooseRow = [&] {
+        QTreeWidgetItem* item = window->GetCommandView()->topLevelItem(0);
+        window->GetCommandView()->setCurrentItem(item);
+        item->setSelected(true);
+        return item;
+    };
+    window->CommandClicked(chooseRow(), 1);
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    const std::string asked = prompt.Messages[0].Text;
+    EXPECT_NE(asked.find("File Delete Command \"Old Logs\" deletes, moves or changes the files it works on."),
+              std::string::npos) << asked;
+    EXPECT_NE(asked.find("Inputs:\n    " + root + "/old\n"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("There will be no way to restore deleted or moved files."), std::string::npos) << asked;
+    EXPECT_EQ(prompt.Messages[0].Default, QMessageBox::No);
+    chooseRow();
+    window->StartCommand();
+    ASSERT_EQ(prompt.Messages.size(), 2u);
+    EXPECT_EQ(prompt.Messages[1].Text, asked);
+    EXPECT_TRUE(std::filesystem::exists(old));
+    char name[260] = "";
+    uint32_t type = 0, inputsMode = 0, status = 0, taskId = 0;
+    ASSERT_EQ(window->GetInterface()->GetCommandInfo(chooseRow()->data(0, Qt::UserRole).toUInt(), name, &type,
+                                                     &inputsMode, &status, &taskId), 1);
+    EXPECT_EQ(taskId, 0xFFFFFFFFu);
+
+    // Yes: the command runs (its progress windows closed as they open).
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    closer.start(50);
+    prompt.Answer = QMessageBox::Yes;
+    window->CommandClicked(chooseRow(), 1);
+    EXPECT_EQ(prompt.Messages.size(), 3u);
+    EXPECT_TRUE(WaitUntil([&] { return !std::filesystem::exists(old); }, 10000));
+
+    // Turned off in the options: a second such command starts at once.
+    window->GetClientUserConfig()->SetAdvancedOption(TRV_CLIENT_CONFIRM_CHANGES, 0);
+    std::filesystem::create_directories(root + "/older");
+    const std::string older = client.Server.Places.Dir().WriteFile("older/b.log", "x");
+    const std::string second = client.Server.Places.Dir().WriteFile(
+        "delete2.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<delete name='Older Logs'>\n"
+                       "  <inputs mode='SAVED-LIST'>\n    <dir>" + root + "/older</dir>\n  </inputs>\n</delete>\n");
+    ASSERT_EQ(client.Server.Harbrook({"-server_import_command", "-xml", second}).ExitCode, 0);
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }));
+    QTreeWidgetItem* row = window->GetCommandView()->findItems("Older Logs", Qt::MatchExactly, 1).value(0);
+    ASSERT_NE(row, nullptr);
+    window->GetCommandView()->setCurrentItem(row);
+    row->setSelected(true);
+    window->CommandClicked(row, 1);
+    EXPECT_EQ(prompt.Messages.size(), 3u) << prompt.Messages.back().Text;
+    EXPECT_TRUE(WaitUntil([&] { return !std::filesystem::exists(older); }, 10000));
 }

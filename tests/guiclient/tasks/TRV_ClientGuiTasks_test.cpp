@@ -154,7 +154,13 @@ TEST_F(ClientGuiTasks, AStartedSyncIsFollowedToItsEndAndTheServerAgrees)
         EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible() || dialog->GetTaskStatus() == 1; }));
         finalStatus = std::to_string(dialog->GetTaskStatus());
     });
+    // The run changes files: the question before it is answered Yes.
+    FakePrompt prompt;
+    prompt.Answer = QMessageBox::Yes;
     s_Window->StartCommand();
+    ASSERT_FALSE(prompt.Messages.empty());
+    EXPECT_NE(prompt.Messages[0].Text.find("There will be no way to restore deleted or moved files."),
+              std::string::npos);
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(finalStatus, "1");
     EXPECT_TRUE(std::filesystem::exists(mirror + "/a/b/three.txt"));
@@ -345,6 +351,12 @@ TEST_F(ClientGuiTasks, SavedCommandsAreRenamedCopiedExportedImportedAndDeleted)
     EXPECT_EQ(prompt.Messages.back().Text, "Import Successfully Completed");
     EXPECT_NE(ShowRow("Space Two"), nullptr);
     EXPECT_NE(ShowRow("Space Three"), nullptr);
+    // Again: the names are taken, and the user is told so.
+    prompt.FileNames = {QString::fromStdString(out + "/Space Two.xml")};
+    s_Window->ImportCommand();
+    EXPECT_EQ(prompt.Messages.back().Title, "Error");
+    EXPECT_EQ(prompt.Messages.back().Text.rfind("The server already has a command named \"Space Two\".", 0), 0u)
+        << prompt.Messages.back().Text;
 
     // Order: the moved command stays selected.
     SelectOnly(ShowRow("Space Three"));
@@ -464,7 +476,13 @@ TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredS
         });
         follow(dialog);
     });
+    // The run changes files: the question before it is answered Yes.
+    FakePrompt prompt;
+    prompt.Answer = QMessageBox::Yes;
     s_Window->StartCommand();
+    ASSERT_FALSE(prompt.Messages.empty());
+    EXPECT_NE(prompt.Messages[0].Text.find("There will be no way to restore deleted or moved files."),
+              std::string::npos);
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(progress, 2);
     EXPECT_EQ(unticked, 1);
@@ -523,7 +541,13 @@ TEST_F(ClientGuiTasks, AnAcceptedOrganizingPreviewMovesOnlyTheTickedFiles)
         });
         follow(dialog);
     });
+    // The run changes files: the question before it is answered Yes.
+    FakePrompt prompt;
+    prompt.Answer = QMessageBox::Yes;
     s_Window->StartCommand();
+    ASSERT_FALSE(prompt.Messages.empty());
+    EXPECT_NE(prompt.Messages[0].Text.find("There will be no way to restore deleted or moved files."),
+              std::string::npos);
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(listed, 5);
     EXPECT_EQ(progress, 2);

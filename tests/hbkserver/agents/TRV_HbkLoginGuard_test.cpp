@@ -1,6 +1,7 @@
 // The control port's brake on failed logins, on a clock the test moves: the
 // delay doubles with each failure of an address or a name, the lock-out
-// refuses them unchecked for its time, a success clears both.
+// refuses the address unchecked for its time (the name only slows other
+// addresses), a success clears both, and attempts in flight count.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -70,10 +71,11 @@ TEST_F(HbkLoginGuard, TheLockOutLastsItsTimeThenCountsAfresh)
     uint32_t seconds = 0;
     EXPECT_EQ(m_Guard.IsLockedOut("192.0.2.1", "admin", &seconds), 1);
     EXPECT_EQ(seconds, 60u);
-    // Another address is locked out of that name, and that address out of
-    // every name.
-    EXPECT_EQ(m_Guard.IsLockedOut("198.51.100.9", "admin", nullptr), 1);
+    // That address is locked out of every name; another address is not
+    // locked out of that name, only slowed.
     EXPECT_EQ(m_Guard.IsLockedOut("192.0.2.1", "other", nullptr), 1);
+    EXPECT_EQ(m_Guard.IsLockedOut("198.51.100.9", "admin", nullptr), 0);
+    EXPECT_EQ(m_Guard.GetWait("198.51.100.9", "admin"), 800u);
     EXPECT_EQ(m_Guard.IsLockedOut("198.51.100.9", "other", nullptr), 0);
     m_Now += 59000;
     EXPECT_EQ(m_Guard.IsLockedOut("192.0.2.1", "admin", &seconds), 1);
@@ -92,4 +94,73 @@ TEST_F(HbkLoginGuard, ASuccessClearsItsAddressAndName)
     m_Guard.Succeeded("192.0.2.1", "admin");
     EXPECT_EQ(m_Guard.GetWait("192.0.2.1", "admin"), 0u);
     EXPECT_EQ(m_Guard.GetWait("198.51.100.9", "bob"), 400u);
+}
+
+// The failures of a name from many addresses never lock out an address that
+// has not failed: they slow it, a few seconds at most.
+TEST_F(HbkLoginGuard, ANamesFailuresElsewhereOnlySlowAnAddressThatHasNotFailed)
+{
+    for (int i = 0; i < 40; ++i)
+        Fail(1, "192.0.2." + std::to_string(i + 1));
+    uint32_t wait = 0, seconds = 0;
+    EXPECT_EQ(m_Guard.Begin("198.51.100.9", "admin", &wait, &seconds), TRV_HbkLoginGuard::Turn::Wait);
+    EXPECT_EQ(wait, TRV_HbkLoginGuard::kMaxNameWaitMilliseconds);
+    m_Now += wait;
+    EXPECT_EQ(m_Guard.Begin("198.51.100.9", "admin", &wait, &seconds), TRV_HbkLoginGuard::Turn::Go);
+    m_Guard.Finish("198.51.100.9", "admin", 1);
+    EXPECT_EQ(m_Guard.GetWait("198.51.100.9", "admin"), 0u);
+}
+
+// Each attempt counts from the moment it is let through: of eight at once
+// only the lock-out's number reach their check, whatever they turn out.
+TEST_F(HbkLoginGuard, AttemptsInFlightCountAgainstTheLimit)
+{
+    TRV_HbkLoginGuard::Settings settings;
+    settings.DelayMilliseconds = 0;
+    settings.LockoutFailures = 5;
+    settings.LockoutSeconds = 60;
+    m_Guard.Configure(settings);
+    int checked = 0, lockedOut = 0;
+    for (int i = 0; i < 8; ++i) {
+        uint32_t wait = 0, seconds = 0;
+        const TRV_HbkLoginGuard::Turn turn = m_Guard.Begin("192.0.2.1", "admin", &wait, &seconds);
+        checked += turn == TRV_HbkLoginGuard::Turn::Go;
+        lockedOut += turn == TRV_HbkLoginGuard::Turn::LockedOut;
+    }
+    EXPECT_EQ(checked, 5);
+    EXPECT_EQ(lockedOut, 3);
+    // A success among those checked clears the address.
+    m_Guard.Finish("192.0.2.1", "admin", 1);
+    EXPECT_EQ(m_Guard.IsLockedOut("192.0.2.1", "admin", nullptr), 0);
+}
+
+// A wait longer than a login sleeps out refuses the login unchecked, with
+// the seconds to wait; shorter ones are waited.
+TEST_F(HbkLoginGuard, ALongWaitRefusesTheLoginWithItsTime)
+{
+    TRV_HbkLoginGuard::Settings settings;
+    settings.DelayMilliseconds = 1000;
+    settings.LockoutFailures = 5;
+    settings.LockoutSeconds = 300;
+    m_Guard.Configure(settings);
+    struct Case {
+        int Failures;
+        TRV_HbkLoginGuard::Turn Turn;
+        uint32_t Wait;
+        uint32_t Seconds;
+    } cases[] = {
+        {1, TRV_HbkLoginGuard::Turn::Wait, 1000, 0},
+        {2, TRV_HbkLoginGuard::Turn::Wait, 2000, 0},
+        {3, TRV_HbkLoginGuard::Turn::Delayed, 0, 4},
+        {5, TRV_HbkLoginGuard::Turn::LockedOut, 0, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Failures);
+        m_Guard.Succeeded("192.0.2.1", "admin");
+        Fail(c.Failures);
+        uint32_t wait = 0, seconds = 0;
+        EXPECT_EQ(m_Guard.Begin("192.0.2.1", "admin", &wait, &seconds), c.Turn);
+        EXPECT_EQ(wait, c.Wait);
+        EXPECT_EQ(seconds, c.Seconds);
+    }
 }

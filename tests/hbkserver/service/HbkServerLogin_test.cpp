@@ -202,8 +202,9 @@ TEST_F(HbkServerLogin, FailedLoginsLockTheAccountOutForTheSetTime)
 }
 
 // Login mode 1: the password of a system account goes (inside TLS) to PAM;
-// a server user keeps its permissions, a member of the administrators'
-// group who is none gets every one, anyone else is refused.
+// a server user keeps its permissions and its own password too, a member of
+// the administrators' group who is none gets every one, anyone else is
+// refused.
 TEST_F(HbkServerLogin, SystemAccountsLogInThroughPam)
 {
     char own[260] = {};
@@ -234,7 +235,9 @@ TEST_F(HbkServerLogin, SystemAccountsLogInThroughPam)
     } cases[] = {
         {"pamviewer", "viewer-pam-pw", {"-server_show_tasks"}, 0, "No Active Tasks.\n", "Connect: pamviewer@"},
         {"pamviewer", "viewer-pam-pw", {"-server_show_users"}, 1, "", "Permission to 'Manage Users' has been denied."},
-        {"pamviewer", "list-pw", {"-server_status"}, 1, "User authentication failed.\n",
+        // A server user's own password works beside the system's.
+        {"pamviewer", "list-pw", {"-server_show_tasks"}, 0, "No Active Tasks.\n", "Connect: pamviewer@"},
+        {"pamviewer", "neither-pw", {"-server_status"}, 1, "User authentication failed.\n",
          "User authentication failed (Authentication failure)"},
         {own, "own-pam-pw", {"-server_show_users"}, 0, "pamviewer\n", nullptr},
         {"stranger", "stranger-pam-pw", {"-server_status"}, 1, "User authentication failed.\n",

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sched.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -412,6 +414,53 @@ TEST(TRV_FileSystemMonitor, InstanceLimitReachedIsNamedWithItsValueAndRemedy)
         << notices[0].second;
     EXPECT_NE(notices[0].second.find(dir.Path()), std::string::npos);
     EXPECT_NE(notices[0].second.find("sysctl fs.inotify.max_user_instances="), std::string::npos);
+}
+
+// Inside a user namespace the inotify limit that applies is not the
+// machine's alone: the message names the namespace's own limit and the
+// machine's, each with the value read where the process runs.
+TEST(TRV_FileSystemMonitor, ALimitReachedInAUserNamespaceNamesTheLimitsThatApply)
+{
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A new user namespace needs a process of one thread: this child.
+        close(channel[0]);
+        std::string text = "unshare";
+        if (unshare(CLONE_NEWUSER) == 0) {
+            std::ifstream own("/proc/sys/user/max_inotify_instances");
+            std::string value;
+            own >> value;
+            text = std::to_string(TRV_FileSystemMonitor::InUserNamespace()) + "\n" + value + "\n" +
+                   TRV_FileSystemMonitor::DescribeInotifyLimit("instances");
+        }
+        const ssize_t written = write(channel[1], text.data(), text.size());
+        _exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
+    }
+    close(channel[1]);
+    std::string reply;
+    char buffer[4096];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof(buffer))) > 0;)
+        reply.append(buffer, static_cast<size_t>(got));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (reply == "unshare")
+        GTEST_SKIP() << "no user namespace can be made here";
+    const size_t first = reply.find('\n');
+    const size_t second = reply.find('\n', first + 1);
+    ASSERT_NE(second, std::string::npos) << reply;
+    EXPECT_EQ(reply.substr(0, first), "1");
+    const std::string own = reply.substr(first + 1, second - first - 1);
+    const std::string message = reply.substr(second + 1);
+    EXPECT_NE(message.find("user namespace"), std::string::npos) << message;
+    EXPECT_NE(message.find("user.max_inotify_instances = " + own), std::string::npos) << message;
+    EXPECT_NE(message.find("fs.inotify.max_user_instances = " +
+                           std::to_string(TRV_FileSystemMonitor::ReadInotifyLimit("max_user_instances"))),
+              std::string::npos)
+        << message;
 }
 
 }  // namespace

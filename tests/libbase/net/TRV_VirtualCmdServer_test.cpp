@@ -1,6 +1,6 @@
 // The command server's listening addresses and its bounds on connections
 // that have not logged in: in number (in all and per address, a further one
-// closed before any TLS work) and in time (the login time-out from the
+// refused with the reason) and in time (the login time-out from the
 // connection's start, for a TLS connection that never logs in too).
 #include "net/TRV_VirtualCmdServer.h"
 
@@ -117,7 +117,9 @@ TEST(VirtualCmdServer, ConnectionsWithoutLoginAreBoundedInNumberAndTime)
     struct Case {
         uint32_t InAll;
         uint32_t PerAddress;
-    } cases[] = {{2, 0}, {0, 2}};
+        const char* Refusal;
+    } cases[] = {{2, 0, "too many connections waiting for their login"},
+                 {0, 2, "too many connections waiting for their login from this address"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.InAll) + "/" + std::to_string(c.PerAddress));
         TRV_NetSettings settings = ServerSettings(dir);
@@ -126,15 +128,15 @@ TEST(VirtualCmdServer, ConnectionsWithoutLoginAreBoundedInNumberAndTime)
         settings.LoginTimeout = 1000;
         TestServer server(settings, &error);
         ASSERT_TRUE(server.IsObjectValid()) << error;
-        // Two that never start TLS take the room; a third is closed at once.
+        // Two that never start TLS take the room; a third is refused at
+        // once, and told why.
         int held[2] = {ConnectPlain(AF_INET, server.GetPort()), ConnectPlain(AF_INET, server.GetPort())};
         ASSERT_GE(held[0], 0);
         ASSERT_GE(held[1], 0);
         ASSERT_TRUE(test_support::Eventually([&] { return server.GetAgentCount() == 2; }));
-        int third = ConnectPlain(AF_INET, server.GetPort());
-        ASSERT_GE(third, 0);
-        EXPECT_EQ(ClosedByServer(third, 5), 1);
-        close(third);
+        TRV_NetTransport third(ClientSettings(dir));
+        EXPECT_FALSE(third.Connect("127.0.0.1", server.GetPort(), 3000, &error));
+        EXPECT_EQ(third.GetRefusal(), c.Refusal);
         EXPECT_EQ(server.GetAgentCount(), 2u);
         // The time-out closes both.
         for (int fd : held) {

@@ -10,9 +10,11 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "libhbk/MonTestSupport.h"
@@ -75,7 +77,7 @@ protected:
     // A change of an item of the tree as a file-system monitor reports it.
     static int Feed(TRV_MonManager* manager, uint32_t type, const std::string& path)
     {
-        tagTRV_FSMON_CHANGE change{type, 133000000000000000ull, path.c_str(), 0};
+        tagTRV_FSMON_CHANGE change{type, 133000000000000000ull, path.c_str(), 0, 0, nullptr};
         return manager->MonitorCallback(&change);
     }
 
@@ -140,6 +142,120 @@ TEST_F(MonManagerTest, RecordsRealChangesWithTypeNameAndOwnerButNothingExcluded)
     ASSERT_NE(change, nullptr);
     EXPECT_EQ(change->Size, 0u);
     EXPECT_EQ(change->Attributes, 0u);
+}
+
+// One recorded row of a file as a person reads it: its type and size.
+using MonRow = std::pair<uint32_t, uint64_t>;
+
+// The rows of each file of a running manager, read under its lock.
+std::map<std::string, std::vector<MonRow>> MonRowsByFile(TRV_MonManager* manager)
+{
+    std::map<std::string, std::vector<MonRow>> rows;
+    char path[4096];
+    manager->GetReady()->Wait(TRV_INFINITE);
+    TRV_MonReport* report = manager->GetMonReport();
+    for (const tagTRV_MONITOR_CHANGE* change = report->GetChangeList()->First; change; change = change->Next) {
+        report->BuildFullName(change, path, sizeof(path));
+        rows[path].emplace_back(change->ChangeType, change->Size);
+    }
+    manager->GetReady()->Set();
+    return rows;
+}
+
+void AppendMonFile(const std::string& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary | std::ios::app) << content;
+}
+
+// The writes that follow a new file's creation are folded into it until
+// they pause: the row ends with the size after the last of them; a write
+// after the row was recorded is a modified row of its own, never folded into
+// one already recorded; and a file gone before it could be read says so.
+TEST_F(MonManagerTest, EachFileEndsWithTheSizeOfItsLastWrite)
+{
+    TRV_MonManager manager(&m_Config.Product, &m_Config.User, &m_Config.Params);
+    ASSERT_EQ(manager.Init(&m_Operation, &m_Dirs), 1);
+    ASSERT_EQ(manager.StartProcess(), 1);
+    ASSERT_TRUE(test_support::Eventually([&] { return manager.IsWatching() == 1; }));
+    constexpr int kFiles = 50;
+    const std::string block = "0123456789";
+    auto name = [&](int i) { return m_Root + "/f" + std::to_string(i) + ".txt"; };
+    // Created empty, then written three times, one open and close each.
+    for (int i = 0; i < kFiles; ++i)
+        WriteMonFile(name(i), "");
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < kFiles; ++i)
+            AppendMonFile(name(i), block);
+    }
+    auto lastIs = [&](uint32_t type, uint64_t size) {
+        const auto rows = MonRowsByFile(&manager);
+        for (int i = 0; i < kFiles; ++i) {
+            auto found = rows.find(name(i));
+            if (found == rows.end() || found->second.back() != MonRow(type, size))
+                return false;
+        }
+        return true;
+    };
+    const bool folded = test_support::Eventually([&] {
+        const auto rows = MonRowsByFile(&manager);
+        for (int i = 0; i < kFiles; ++i) {
+            auto found = rows.find(name(i));
+            if (found == rows.end() || found->second.back().second != 30)
+                return false;
+        }
+        return true;
+    });
+    EXPECT_TRUE(folded);
+    // Each file's first row is its creation.
+    for (const auto& [path, rows] : MonRowsByFile(&manager))
+        EXPECT_EQ(rows.front().first, TRV_MON_CREATED) << path;
+
+    // Written again once its rows are recorded: a modified row with the
+    // new size.
+    for (int i = 0; i < kFiles; ++i)
+        AppendMonFile(name(i), block);
+    EXPECT_TRUE(test_support::Eventually([&] { return lastIs(TRV_MON_MODIFIED, 40); }));
+
+    // Gone, or renamed, right after its creation and first write.
+    const std::string gone = m_Root + "/gone.txt";
+    const std::string before = m_Root + "/before.txt";
+    const std::string after = m_Root + "/after.txt";
+    WriteMonFile(gone, "short-lived");
+    fs::remove(gone);
+    WriteMonFile(before, "kept");
+    fs::rename(before, after);
+    WriteMonFile(m_Root + "/end.txt", "end");
+    ASSERT_TRUE(test_support::Eventually([&] { return MonRowsByFile(&manager).count(m_Root + "/end.txt") != 0; }));
+    auto rows = MonRowsByFile(&manager);
+    EXPECT_EQ(rows[gone], (std::vector<MonRow>{{TRV_MON_CREATED_DELETED, TRV_MON_SIZE_UNKNOWN}, {TRV_MON_DELETED, 0}}));
+    // The renamed file was read under its new name.
+    EXPECT_EQ(rows[before], (std::vector<MonRow>{{TRV_MON_CREATED, 4}, {TRV_MON_RENAMED, 0}}));
+    EXPECT_EQ(rows[after], (std::vector<MonRow>{{TRV_MON_RENAMED_TO, 4}}));
+    ASSERT_EQ(manager.StopProcess(0), 1);
+    const tagTRV_MONITOR_CHANGE* change = manager.GetMonReport()->GetChangeList()->First;
+    while (change && change->ChangeType != TRV_MON_CREATED_DELETED)
+        change = change->Next;
+    ASSERT_NE(change, nullptr);
+    EXPECT_STREQ(TRV_MonReport::GetChangeDescription(change), "Created and Deleted");
+    EXPECT_EQ(change->Owner, nullptr);
+}
+
+// A creation whose file is gone when the change reaches the recorder (the
+// platform monitor could not know) is recorded as created and deleted too.
+TEST_F(MonManagerTest, ACreationGoneBeforeItIsReadSaysSo)
+{
+    TRV_MonManager manager(&m_Config.Product, &m_Config.User, &m_Config.Params);
+    ASSERT_EQ(manager.Init(&m_Operation, &m_Dirs), 1);
+    const std::string kept = m_Root + "/kept.txt";
+    WriteMonFile(kept, "abc");
+    ASSERT_EQ(Feed(&manager, TRV_FSMON_CREATED, m_Root + "/never.txt"), 1);
+    ASSERT_EQ(Feed(&manager, TRV_FSMON_CREATED, kept), 1);
+    ASSERT_EQ(Feed(&manager, TRV_FSMON_MODIFIED, m_Root + "/never.txt"), 1);
+    const std::vector<MonSeen> expected = {{TRV_MON_CREATED_DELETED, m_Root + "/never.txt", ""},
+                                           {TRV_MON_CREATED, kept, MonTestOwner()},
+                                           {TRV_MON_MODIFIED, m_Root + "/never.txt", ""}};
+    EXPECT_EQ(MonChangesOf(manager.GetMonReport()), expected);
+    EXPECT_EQ(manager.GetTotalSpace(), 3u);
 }
 
 TEST_F(MonManagerTest, TriggersFireExactlyAtTheirThresholds)

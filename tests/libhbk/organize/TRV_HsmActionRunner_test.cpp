@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 using organize_test::BlockBytes;
 using organize_test::BlockSource;
+using organize_test::GunzipFile;
 using organize_test::OrganizeFixture;
 
 namespace {
@@ -121,4 +123,54 @@ TEST(TRV_HsmActionRunner, AnUnreadableSourceFailsItsActionAndTouchesNothing)
     }
     EXPECT_EQ(ListSyncTree(dir / "out"), (std::vector<std::string>{"in/", "in/gone.bin=old"}));
     EXPECT_TRUE(fs::is_directory(dir / "in/gone.bin"));
+}
+
+// A link swapped in during a run where a directory the run already made
+// stood ("out/in" -> a directory elsewhere): the next file's action
+// replaces it by a directory and writes there, small and large copies
+// and the gzip copy alike; the link's target keeps only what it held, and
+// the outcome names the file by its path in the destination.
+TEST(TRV_HsmActionRunner, ALinkSwappedInDuringTheRunIsNoWayOut)
+{
+    struct Case {
+        uint32_t Type;
+        uint64_t Size;
+        const char* Suffix;
+    };
+    const std::vector<Case> cases = {
+        {TRV_HSM_ACTION_COPY_TO, 10, ""},
+        {TRV_HSM_ACTION_COPY_TO, 1048576 + 17, ""},
+        {TRV_HSM_ACTION_COMPRESSED_COPY, 10, ".gz"},
+    };
+    TempDir dir;
+    OrganizeFixture fixture(dir / "state");
+    RunnerSetup setup;
+    TRV_HsmActionRunner runner(setup.Context());
+    ASSERT_TRUE(runner.IsValid());
+    WriteSyncFile(dir / "victim/keep.txt", "victim's");
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::to_string(c.Type) + " " + std::to_string(c.Size));
+        const std::string out = dir / ("out" + std::to_string(i));
+        auto operation = fixture.Operation();
+        TRV_HsmCommand* command = OrganizeFixture::AddRule(operation.get(), "Copy", "bin", c.Type, out);
+        ASSERT_NE(command, nullptr);
+        const std::string data = BlockBytes(c.Size);
+        WriteSyncFile(dir / "in/first.bin", data);
+        WriteSyncFile(dir / "in/second.bin", data);
+        tagTRV_HSM_OUTCOME outcome;
+        ASSERT_EQ(runner.Run(BlockSource(dir / "in", "first.bin", c.Size), command, &outcome), 1)
+            << outcome.Description;
+        fs::rename(out + "/in", out + "/made");
+        fs::create_directory_symlink(dir / "victim", out + "/in");
+        ASSERT_EQ(runner.Run(BlockSource(dir / "in", "second.bin", c.Size), command, &outcome), 1)
+            << outcome.Description;
+        const std::string written = out + "/in/second.bin" + c.Suffix;
+        EXPECT_EQ(outcome.Destination, written);
+        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(out + "/in")));
+        EXPECT_TRUE((c.Suffix[0] ? GunzipFile(written) : ReadSyncFile(written)) == data);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "victim"), fs::directory_iterator()), 1);
+        EXPECT_EQ(ReadSyncFile(dir / "victim/keep.txt"), "victim's");
+    }
+    runner.End();
 }

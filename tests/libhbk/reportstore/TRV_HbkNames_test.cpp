@@ -64,7 +64,8 @@ TEST(TRV_HbkNames, IconsOfReportsStatesAndRules)
         {TRV_HbkGetTopFilesModeDescr, 1, ""},
         {TRV_HbkGetTopFilesModeDescr, 13, "Archives, Packages and Backup Files"},
         {TRV_HbkGetChangeDescription, 4, "Renamed To"},
-        {TRV_HbkGetChangeDescription, 5, "Invalid Change Type"},
+        {TRV_HbkGetChangeDescription, 5, "Created and Deleted"},
+        {TRV_HbkGetChangeDescription, 6, "Invalid Change Type"},
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.Map(c.Code), nullptr);

@@ -551,6 +551,53 @@ TEST(RtsManager, RefusesWhatCannotRun)
 }
 
 // The merges of the action manager, one queue at a time.
+// A link planted inside the destination while the sync runs (where a
+// mirrored directory was) is no way out of it: a copy, a new directory
+// or a link copied there replace the link by a directory, as rsync -a
+// does; a rename or a deletion under it is refused with the true reason.
+// The directory the link points at is as it was.
+TEST(RtsManager, LinksInsideTheDestinationAreNoWayOut)
+{
+    struct PlantedCase {
+        const char* Name;
+        std::function<void(const std::string&)> Change;  // in the source
+        const char* Made;  // below D/sub once done ("" when the action is refused)
+    };
+    const PlantedCase cases[] = {
+        {"copy", [](const std::string& s) { WriteRtsFile(s + "/sub/new.txt", "new"); }, "new.txt"},
+        {"mkdir", [](const std::string& s) { fs::create_directory(s + "/sub/newdir"); }, "newdir"},
+        {"copy_link", [](const std::string& s) { symlink("a.txt", (s + "/sub/lnk").c_str()); }, "lnk"},
+        {"rename", [](const std::string& s) { fs::rename(s + "/sub/a.txt", s + "/sub/c.txt"); }, ""},
+        {"delete", [](const std::string& s) { fs::remove(s + "/sub/a.txt"); }, ""},
+    };
+    for (const PlantedCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        TempDir dir;
+        RtsRun run(dir);
+        WriteRtsFile(run.Source + "/sub/a.txt", "source's");
+        const std::string victim = dir / "victim";
+        WriteRtsFile(victim + "/a.txt", "victim's");
+        ASSERT_NE(run.Start(), nullptr);
+        ASSERT_GE(WaitForMirror(run.Source, run.Dest, 10s, run.Engine()), 0) << "initial rescan";
+        fs::remove_all(run.Dest + "/sub");
+        fs::create_directory_symlink(victim, run.Dest + "/sub");
+        test.Change(run.Source);
+        const std::string made = run.Dest + "/sub/" + test.Made;
+        EXPECT_TRUE(Eventually([&] {
+            if (run.Engine()->GetPendingOperations())
+                return false;
+            if (*test.Made)
+                return !fs::is_symlink(run.Dest + "/sub") && fs::exists(fs::symlink_status(made));
+            return run.Engine()->GetProcessLog()->GetErrorCount() > 0;
+        })) << run.Errors();
+        EXPECT_EQ(std::distance(fs::directory_iterator(victim), fs::directory_iterator()), 1) << run.Errors();
+        EXPECT_EQ(ReadWholeFile(victim + "/a.txt"), "victim's") << run.Errors();
+        if (!*test.Made)
+            EXPECT_NE(run.Errors().find("symbolic link"), std::string::npos) << run.Errors();
+        run.Stop();
+    }
+}
+
 TEST(RtsActionManager, MergesQueuedActions)
 {
     TempDir dir;

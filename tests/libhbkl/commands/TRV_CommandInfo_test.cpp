@@ -79,7 +79,8 @@ TEST(CommandInfo, TypeTableAndPredicates)
         {24, "pzip", "Compression Preview", ":/images/gzip_folder_16px.png", 1, 0, 1, 0, 0},
         {25, "zip", "File Compression", ":/images/gzip_file_16px.png", 1, 0, 0, 0, 0},
         {11, "INV", "Invalid Command Type", ":/images/errors_16px.png", 1, 0, 0, 0, 0},
-        {20, "INV", "Invalid Command Type", ":/images/errors_16px.png", 1, 0, 0, 0, 0},
+        {20, "perf", "Disk Benchmark", ":/images/perf_16px.png", 0, 0, 0, 0, 0},
+        {26, "INV", "Invalid Command Type", ":/images/errors_16px.png", 1, 0, 0, 0, 0},
     };
     TRV_CommandInfo info;
     for (const auto& row : rows) {

@@ -41,13 +41,14 @@ TEST(CommandSettings, TableOfTypes)
     };
     // Every command type has its settings class; the command group is the
     // library's own and has no default settings, the disk cleaner (15) has
-    // none to hold (empty ones). Other numbers are no type.
+    // none to hold (empty ones), the disk benchmark (20) its default tests.
+    // Other numbers are no type.
     const Case cases[] = {
         {0, true, true},    {1, true, true},    {2, true, true},    {3, true, true},    {4, true, true},
         {5, true, true},    {6, true, true},    {7, true, true},    {8, true, true},    {9, true, true},
         {10, true, true},   {11, false, false}, {12, false, false}, {13, false, false}, {14, true, true},
         {15, true, true},   {16, false, false}, {17, true, true},   {18, true, true},   {19, true, true},
-        {20, false, false}, {21, true, false},  {22, true, true},   {23, true, true},   {24, true, true},
+        {20, true, true},   {21, true, false},  {22, true, true},   {23, true, true},   {24, true, true},
         {25, true, true},   {26, false, false}, {TRV_NO_ID, false, false},
     };
     for (const Case& c : cases) {

@@ -349,7 +349,7 @@ TEST_F(UserConfigTest, InitDefConfigGivesAFreshInstallation)
         uint32_t Options;
         uint32_t Tasks;
         int HideExtensions;
-    } products[] = {{20, 26, TRV_HBK_DESKTOP_TASK_COUNT, 1}, {23, 22, 100, 0}};
+    } products[] = {{20, 26, TRV_HBK_DESKTOP_TASK_COUNT, 1}, {23, 23, 100, 0}};
     for (const auto& p : products) {
         auto product = Product(p.Type);
         TRV_HbkConfigUser user(product.get(), &m_Params);
@@ -420,7 +420,7 @@ TEST_F(UserConfigTest, AdvancedOptionsTablesAndValidation)
     TRV_HbkConfigUser serverUser(server.get(), &m_Params);
     serverUser.GetAdvancedOptions()->SetContent(user.GetAdvancedOptions());
     ASSERT_EQ(serverUser.ValidateAdvancedOptions(&changes), 1);
-    EXPECT_EQ(serverUser.GetAdvancedOptions()->GetFieldCount(), 22u);
+    EXPECT_EQ(serverUser.GetAdvancedOptions()->GetFieldCount(), 23u);
     EXPECT_EQ(serverUser.GetAdvancedOption("Show Main Toolbar"), 0);
     EXPECT_EQ(serverUser.GetAdvancedOption("Hide File Extensions"), 0);
 
@@ -509,7 +509,7 @@ TEST_F(UserConfigTest, FirstStartWritesTheDefaultFile)
     EXPECT_EQ(user->IsChanged(), 1);
     EXPECT_STREQ(user->GetSavedProductVersion(), "16.8.24");
     EXPECT_EQ(user->GetModuleList()->Count(), 20u);
-    EXPECT_EQ(user->GetAdvancedOptions()->GetFieldCount(), 22u);
+    EXPECT_EQ(user->GetAdvancedOptions()->GetFieldCount(), 23u);
 
     // The next start finds everything in place and has nothing to repair.
     auto again = User(product.get());

@@ -15,7 +15,11 @@
 #include <string>
 #include <type_traits>
 
+#include "commands/TRV_Command.h"
+#include "commands/TRV_CommandGroup.h"
 #include "commands/TRV_CommandInfo.h"
+#include "commands/TRV_CommandSettings.h"
+#include "commands/TRV_OperationKinds.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
 #include "configobj/TRV_FieldList.h"
@@ -23,6 +27,7 @@
 #include "libhbkl/settings/OperationFills.h"
 #include "libhbkl/settings/OperationTestSupport.h"
 #include "libhbkl/settings/SettingsTestSupport.h"
+#include "records/TRV_PerfTask.h"
 #include "settings/TRV_PerfOperation.h"
 #include "settings/TRV_SDupOperation.h"
 #include "support/TempDir.h"
@@ -246,17 +251,13 @@ struct PerfRow : RowBase<TRV_PerfOperation> {
     {
         s->SetTestDirectory("/srv/bench & more");
         s->InitDefaultTasks();
-        s->AddTask("Own 'test'", 1, 65536);
+        s->AddTask("Own 'test' & <more>", 1, 65536);
+        s->GetTaskList()->GetHead()->m_Item->SetSelected(0);
         s->SetCommandId(5);
     }
-    // The benchmark's body is its test directory alone.
+    // The benchmark's body is its test directory and its tests.
     static constexpr bool ProcessInXml = false;
-    static void WithoutXmlForm(Settings& expected, const Settings& read)
-    {
-        const std::string directory = expected.GetTestDirectory();
-        expected.SetContent(&read);
-        expected.SetTestDirectory(directory.c_str());
-    }
+    static void WithoutXmlForm(Settings&, const Settings&) {}
 };
 
 struct RtsRow : RowBase<TRV_RtsOperation> {
@@ -308,12 +309,8 @@ struct SizeRow : RowBase<TRV_SizeOperation> {
     static void Fill(Settings* s) { operation_test::FillSizeOperation(s); }
     static void WithoutXmlForm(Settings& expected, const Settings& read)
     {
-        expected.SetSortingMode(read.GetSortingMode());
-        expected.SetDscMode(read.GetDscMode());
-        expected.SetReportHistory(read.GetReportHistory());
         expected.SetCommandId(read.GetCommandId());
         expected.SetCommandName(read.GetCommandName());
-        expected.GetReportActions()->ClearAll();
     }
 };
 
@@ -344,17 +341,7 @@ struct SyncRow : RowBase<TRV_SyncOperation> {
 struct ZipRow : RowBase<TRV_ZipOperation> {
     static constexpr const char* Tag = "zip";
     static void Fill(Settings* s) { operation_test::FillZipOperation(s); }
-    // The archive's destination and volumes are chosen where the command
-    // runs: the body has the level alone.
-    static void WithoutXmlForm(Settings& expected, const Settings& read)
-    {
-        expected.SetZipBuffer(read.GetZipBuffer());
-        expected.SetDestMode(read.GetDestMode());
-        expected.SetDestName(read.GetDestName());
-        expected.SetZipDiskSize(read.GetZipDiskSize());
-        expected.SetSplitToVolumes(read.GetSplitToVolumes());
-        expected.SetCommandId(read.GetCommandId());
-    }
+    static void WithoutXmlForm(Settings& expected, const Settings& read) { expected.SetCommandId(read.GetCommandId()); }
 };
 
 template <class Row>
@@ -524,6 +511,46 @@ TYPED_TEST(OperationContract, FilesWrittenBeforeStayAndReadBackEqual)
                   filledCase ? Row::Comparable(settings) : WithoutNow(Row::Comparable(settings)))
             << base;
     }
+}
+
+// Every type a command can be saved with (each operation the server runs
+// as a saved command, the disk benchmark and the disk cleaner among them)
+// is written to a command XML file and read back whole: its type, its
+// inputs and its default settings.
+TEST(OperationKinds, EverySavedTypeRoundTripsThroughACommandFile)
+{
+    TempDir dir;
+    int types = 0;
+    for (const TRV_OperationKind& kind : TRV_OperationKinds()) {
+        if (!(kind.Flags & TRV_OP_COMMAND))
+            continue;
+        ++types;
+        TRV_Command command(nullptr);
+        command.SetName("Every kind");
+        command.SetType(kind.Type);
+        if (kind.Type == TRV_CMD_GROUP) {
+            // A group's body is its member commands.
+            TRV_CommandGroup group(nullptr);
+            ASSERT_EQ(group.AddCommand("Member", TRV_CMD_ANALYZE, nullptr), 1);
+            ASSERT_EQ(group.Serialize(command.GetData()), 1);
+        } else {
+            ASSERT_EQ(TRV_MakeDefaultCommandData(nullptr, kind.Type, command.GetData()), 1) << kind.Word;
+        }
+        if (command.IsAcceptingInputs())
+            command.AddInputDir("/srv/data");
+        const std::string path = dir / (std::string(kind.Word) + ".xml");
+        ASSERT_EQ(command.ExportXml(path.c_str(), 1556), 1) << kind.Word;
+        TRV_Command read(nullptr);
+        ASSERT_EQ(read.LoadXml(nullptr, path.c_str(), 1546), 1) << kind.Word << "\n" << ReadWhole(path);
+        EXPECT_EQ(read.GetType(), kind.Type) << kind.Word;
+        EXPECT_STREQ(read.GetName(), "Every kind") << kind.Word;
+        EXPECT_EQ(test_support::Text(read.GetInputDirs()), test_support::Text(command.GetInputDirs())) << kind.Word;
+        // A protected password is encrypted anew at each writing.
+        EXPECT_EQ(WithoutProtectedLines(test_support::Text(read.GetData())),
+                  WithoutProtectedLines(test_support::Text(command.GetData())))
+            << kind.Word;
+    }
+    EXPECT_GE(types, 22);
 }
 
 }  // namespace

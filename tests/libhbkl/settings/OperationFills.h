@@ -444,6 +444,17 @@ inline void FillSizeOperation(TRV_SizeOperation* operation)
     operation->GetReportActions()->AddAction(&report);
     report->SetReportFormat(TRV_REPORT_FORMAT_PDF);
     report->SetDestination("/srv/reports");
+    operation->GetReportActions()->AddAction(&report);
+    report->SetActionType(TRV_REPORT_ACTION_SEND);
+    report->SetReportFormat(TRV_REPORT_FORMAT_XLSX);
+    report->SetReportMode(2);
+    report->SetReportLevels(3);
+    report->SetItemsPerLevel(7);
+    report->SetReportTitle("Big <files> & 'more'");
+    report->SetReportLabel("Big");
+    report->SetDestination("ops@example.org");
+    report->SetSubject("Weekly space");
+    SetRules(report->GetSearchRules(), "<rules logic='AND'><extension>iso</extension></rules>");
 }
 
 inline void FillSsyncOperation(TRV_SsyncOperation* operation)

@@ -183,11 +183,12 @@ TEST(SizeOperation, XmlImportDefaultsDifferFromConstruction)
     EXPECT_EQ(operation.GetExcludeDirs()->GetFieldCount(), 0u);
     EXPECT_EQ(operation.GetProcessOptions()->GetStreamCount(), 1u);
     EXPECT_EQ(operation.GetProcessOptions()->GetDirScanThreads(), 1u);
+    // Missing elements give the construction values.
+    EXPECT_EQ(operation.GetSortingMode(), TRV_SORT_SPACE_DESCENDING);
+    EXPECT_EQ(operation.GetDscMode(), TRV_DSC_FILE_SIZE);
+    EXPECT_EQ(operation.GetReportHistory(), 10u);
+    EXPECT_EQ(operation.GetReportActions()->Count(), 0u);
     // Without an XML form: kept.
-    EXPECT_EQ(operation.GetSortingMode(), TRV_SORT_FILES_ASCENDING);
-    EXPECT_EQ(operation.GetDscMode(), TRV_DSC_SIZE_ON_DISK);
-    EXPECT_EQ(operation.GetReportHistory(), 30u);
-    EXPECT_EQ(operation.GetReportActions()->Count(), 1u);
     EXPECT_EQ(operation.GetCommandId(), 9u);
 
     TRV_SizeOperation fresh(nullptr);
@@ -250,6 +251,17 @@ TEST(SizeOperation, FailedXmlImportsLeaveTheSettingsUnchanged)
          "Invalid element 'ACT' in alnalysis action list"},
         {"<report-title>New</report-title><actions><action/></actions>", "Missing value of MODE"},
         {"<report-title>New</report-title><actions mode='PREVIEW'><action/></actions>", "Analysis condition is missing"},
+        {"<sorting-mode>4</sorting-mode>", "TRV_SizeOperation::ImportXml: Invalid element - SORTING-MODE"},
+        {"<dsc-mode>2</dsc-mode>", "TRV_SizeOperation::ImportXml: Invalid element - DSC-MODE"},
+        {"<report-history>many</report-history>", "TRV_SizeOperation::ImportXml: Invalid element - REPORT-HISTORY"},
+        {"<report-actions><action/></report-actions>",
+         "TRV_ReportActionList::ImportXml: invalid element in the report actions - ACTION"},
+        {"<report-actions><report-action><report-format>9</report-format></report-action></report-actions>",
+         "TRV_ReportAction::ImportXml: invalid report format - 9"},
+        {"<report-actions><report-action><action-type>2</action-type></report-action></report-actions>",
+         "TRV_ReportAction::ImportXml: invalid action type - 2"},
+        {"<report-actions><report-action><rules logic='NAND'/></report-action></report-actions>",
+         "Unsupported rules logic - NAND"},
     };
     for (const Case& c : cases) {
         Xml xml("<size name='x'>" + c.Body + "</size>");
@@ -275,11 +287,14 @@ TEST(SizeOperation, XmlExportForm)
     size_t title = plain.find("  <report-title>Disk Space Analysis Report</report-title>\n"
                               "  <report-label>Disk Space Analysis</report-label>\n"
                               "  <report-levels>1000000</report-levels>\n"
-                              "  <items-per-level>1000000</items-per-level>\n\n</size>\n");
+                              "  <items-per-level>1000000</items-per-level>\n"
+                              "  <sorting-mode>0</sorting-mode>\n"
+                              "  <dsc-mode>0</dsc-mode>\n"
+                              "  <report-history>10</report-history>\n\n</size>\n");
     ASSERT_NE(process, std::string::npos) << plain;
     ASSERT_NE(title, std::string::npos) << plain;
     EXPECT_LT(process, title);
-    for (const char* absent : {"<show-users>", "<actions", "<rules", "<exclude"})
+    for (const char* absent : {"<show-users>", "<actions", "<report-actions", "<rules", "<exclude"})
         EXPECT_EQ(plain.find(absent), std::string::npos) << absent;
 
     FillSizeOperation(&operation);
@@ -289,6 +304,9 @@ TEST(SizeOperation, XmlExportForm)
         "  <report-label>Weekly</report-label>\n"
         "  <report-levels>5</report-levels>\n"
         "  <items-per-level>40</items-per-level>\n"
+        "  <sorting-mode>3</sorting-mode>\n"
+        "  <dsc-mode>1</dsc-mode>\n"
+        "  <report-history>30</report-history>\n"
         "  <show-users>yes</show-users>\n"
         "\n"
         "  <actions mode='EXECUTE'>\n"
@@ -298,7 +316,10 @@ TEST(SizeOperation, XmlExportForm)
         "    </action>\n"
         "  </actions>\n"
         "\n"
-        "  <rules logic='XOR'>\n";
+        "  <report-actions>\n"
+        "    <report-action>\n"
+        "      <action-type>0</action-type>\n"
+        "      <report-format>6</report-format>\n";
     EXPECT_NE(document.find(expected), std::string::npos) << document;
     EXPECT_NE(document.find("  </rules>\n\n  <exclude>\n    <dir>/proc</dir>\n  </exclude>\n\n</size>\n"),
               std::string::npos)
@@ -331,17 +352,13 @@ TEST(SizeOperation, XmlRoundTrip)
     ASSERT_EQ(parser.LoadXmlFile(path.c_str(), &file), 1);
     TRV_XmlElement* root = nullptr;
     ASSERT_EQ(file.GetElement("SIZE", &root), 1);
-    // A saved command imports into new settings; what has no XML form keeps
-    // its construction value there.
+    // A saved command imports into new settings; what has no XML form (the
+    // command's own id and name) keeps its construction value there.
     TRV_SizeOperation read(nullptr);
     ASSERT_EQ(read.ImportXml(root), 1);
     TRV_SizeOperation expected(operation);
-    expected.SetSortingMode(read.GetSortingMode());
-    expected.SetDscMode(read.GetDscMode());
-    expected.SetReportHistory(read.GetReportHistory());
     expected.SetCommandId(read.GetCommandId());
     expected.SetCommandName(read.GetCommandName());
-    expected.GetReportActions()->ClearAll();
     EXPECT_EQ(Stored(read), Stored(expected));
 }
 
@@ -402,7 +419,7 @@ TEST(SizeOperation, CopiesOwnTheirLists)
     copy.GetReportActions()->ClearAll();
     copy.GetSearchRules()->ClearAll();
     EXPECT_EQ(operation.GetActionList()->Count(), 1u);
-    EXPECT_EQ(operation.GetReportActions()->Count(), 1u);
+    EXPECT_EQ(operation.GetReportActions()->Count(), 2u);
     EXPECT_EQ(operation.GetRuleCount(), 2u);
 
     TRV_SizeOperation assigned(nullptr);

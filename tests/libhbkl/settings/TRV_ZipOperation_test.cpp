@@ -128,14 +128,18 @@ TEST(ZipOperation, XmlImport)
     EXPECT_EQ(operation.ImportXml(nullptr), 0);
 }
 
-TEST(ZipOperation, XmlRoundTripKeepsLevelRulesAndOptions)
+// A command made from XML names its archive and how the files go into it:
+// every setting travels.
+TEST(ZipOperation, XmlRoundTripKeepsTheDestinationLevelRulesAndOptions)
 {
     TRV_ZipOperation operation(nullptr);
     FillZipOperation(&operation);
     std::string document = ExportCommand(operation, "zip");
-    EXPECT_NE(document.find("  <zip-level>3</zip-level>\n  <process>\n"), std::string::npos) << document;
-    for (const char* absent : {"/srv/archive", "65536", "5000000000"})
-        EXPECT_EQ(document.find(absent), std::string::npos) << absent;
+    EXPECT_NE(document.find("  <zip-level>3</zip-level>\n  <zip-buffer>65536</zip-buffer>\n  <dest-mode>2</dest-mode>\n"
+                            "  <dest>/srv/archive/files.zip</dest>\n  <zip-disk-size>5000000000</zip-disk-size>\n"
+                            "  <split-to-volumes>yes</split-to-volumes>\n  <process>\n"),
+              std::string::npos)
+        << document;
     Xml xml(document);
     ASSERT_TRUE(xml.Parsed());
     TRV_ZipOperation read(nullptr);
@@ -145,11 +149,37 @@ TEST(ZipOperation, XmlRoundTripKeepsLevelRulesAndOptions)
     EXPECT_EQ(read.GetProcessOptions()->GetStreamCount(), 4u);
     EXPECT_EQ(read.IsMove(), 1);
     EXPECT_TRUE(read.GetExcludeDirs()->IsFieldExists("/srv/old"));
-    // Without an XML form: the construction values.
-    EXPECT_EQ(read.GetDestMode(), TRV_ZIP_DEST_ONE_ARCHIVE);
-    EXPECT_STREQ(read.GetDestName(), "");
-    EXPECT_EQ(read.GetSplitToVolumes(), 0);
-    EXPECT_EQ(read.GetZipDiskSize(), 0u);
-    EXPECT_EQ(read.GetZipBuffer(), 49152u);
+    EXPECT_EQ(read.GetDestMode(), TRV_ZIP_DEST_PER_OWNER);
+    EXPECT_STREQ(read.GetDestName(), "/srv/archive/files.zip");
+    EXPECT_EQ(read.GetSplitToVolumes(), 1);
+    EXPECT_EQ(read.GetZipDiskSize(), 5000000000u);
+    EXPECT_EQ(read.GetZipBuffer(), 65536u);
     EXPECT_EQ(operation.ExportXml(nullptr), 0);
+
+    // A hand-written body with the destination alone takes the
+    // construction values for the rest; values out of range are refused.
+    struct Case {
+        const char* Body;
+        const char* Refused;  // null: read
+    } cases[] = {
+        {"<zip><dest>/backup/logs.zip</dest></zip>", nullptr},
+        {"<zip><dest-mode>5</dest-mode></zip>", "DEST-MODE"},
+        {"<zip><zip-buffer>0</zip-buffer></zip>", "ZIP-BUFFER"},
+        {"<zip><split-to-volumes>maybe</split-to-volumes></zip>", "SPLIT-TO-VOLUMES"},
+    };
+    for (const Case& c : cases) {
+        Xml body(c.Body);
+        TRV_ZipOperation settings(nullptr);
+        ReportCapture capture;
+        EXPECT_EQ(settings.ImportXml(body.Root()), c.Refused ? 0 : 1) << c.Body;
+        if (c.Refused) {
+            EXPECT_TRUE(capture.Contains(std::string("TRV_ZipOperation::ImportXml: Invalid element - ") + c.Refused))
+                << c.Body;
+            continue;
+        }
+        EXPECT_STREQ(settings.GetDestName(), "/backup/logs.zip");
+        EXPECT_EQ(settings.GetDestMode(), TRV_ZIP_DEST_ONE_ARCHIVE);
+        EXPECT_EQ(settings.GetZipBuffer(), 49152u);
+        EXPECT_EQ(settings.GetSplitToVolumes(), 0);
+    }
 }

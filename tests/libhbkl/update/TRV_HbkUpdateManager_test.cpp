@@ -147,9 +147,9 @@ TEST_F(UpdateManagerTest, BadCheckRepliesFail)
         std::string Body;
         const char* Text;
     } cases[] = {
-        {200, std::string("\n") + kGoodReply, "Inalid Update Data"},
-        {200, "<html><body>maintenance</body></html>\n", "Inalid Update Data"},
-        {200, "<update>\n<package>0</package></update>\n", "Inalid Update Data"},
+        {200, std::string("\n") + kGoodReply, "Invalid Update Data"},
+        {200, "<html><body>maintenance</body></html>\n", "Invalid Update Data"},
+        {200, "<update>\n<package>0</package></update>\n", "Invalid Update Data"},
         {404, kGoodReply, "Cannot Connect To the Update Server"},
         {200, "", "Cannot Connect To the Update Server"},
     };

@@ -1,0 +1,15 @@
+// What a run of a saved command does to the files it works on, in words, for
+// the question a client asks before it starts one. Decided by the kind's row
+// of the operation kinds table and the command's own settings: a kind that
+// changes no file never asks; a copy engine's command asks when it moves or
+// its overwrite mode replaces existing files; a duplicates search asks when
+// it is set to execute removal actions. Free function; thread-safe.
+#pragma once
+
+#include <string>
+
+class TRV_Command;
+
+// The effect, as the end of a sentence naming the command ("deletes, moves or
+// changes the files it works on"); empty when the run changes no file.
+std::string TRV_CommandFileChanges(const TRV_Command* command);

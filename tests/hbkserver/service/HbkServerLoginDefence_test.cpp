@@ -1,0 +1,271 @@
+// The control port under attack, at the real server program on loopback
+// addresses: a crowd of connections that never log in (from forty
+// addresses of 127.0.0.0/8) leaves a slot for a client of another address,
+// a refused client is told why, failed logins sent at once count against
+// the limit, and they lock out only the address they came from.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <signal.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <openssl/ssl.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/ProgramRunner.h"
+#include "config/TRV_HbkUserList.h"
+#include "hbkserver/ServerTestSupport.h"
+#include "net/TRV_NetSettings.h"
+#include "remote/TRV_HarbrookInterface.h"
+
+namespace {
+
+using namespace server_test;
+
+constexpr const char* kDefenceAdminPassword = "adm1n-pw";
+
+// A TCP connection from the source address to 127.0.0.1:port that sends
+// nothing; -1 when the socket cannot be made. Without wait the connect is
+// not waited for (the server's listen queue takes it); with it, reads,
+// writes and the connect give up after the seconds.
+int IdleConnection(const std::string& source, uint16_t port, int waitSeconds = 0)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | (waitSeconds ? 0 : SOCK_NONBLOCK), 0);
+    if (fd < 0)
+        return -1;
+    timeval wait = {waitSeconds, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof(wait));
+    sockaddr_in local = {};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, source.c_str(), &local.sin_addr);
+    sockaddr_in remote = {};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(port);
+    remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0 ||
+        (connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof(remote)) != 0 && errno != EINPROGRESS)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A TLS connection from the source address that finishes its handshake
+// (checking nothing, as an attacker would) and then sends nothing; the
+// server may have refused or closed it.
+class IdleTlsConnection {
+public:
+    IdleTlsConnection(SSL_CTX* context, const std::string& source, uint16_t port)
+        : m_Fd(IdleConnection(source, port, 2))
+    {
+        if (m_Fd < 0)
+            return;
+        m_Ssl = SSL_new(context);
+        SSL_set_fd(m_Ssl, m_Fd);
+        SSL_connect(m_Ssl);
+    }
+    ~IdleTlsConnection()
+    {
+        SSL_free(m_Ssl);
+        if (m_Fd >= 0)
+            close(m_Fd);
+    }
+    IdleTlsConnection(const IdleTlsConnection&) = delete;
+    IdleTlsConnection& operator=(const IdleTlsConnection&) = delete;
+
+private:
+    int m_Fd;
+    SSL* m_Ssl = nullptr;
+};
+
+// Room for the test's own descriptors.
+void RaiseOpenFileLimit(rlim_t wanted)
+{
+    rlimit limit = {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < wanted) {
+        limit.rlim_cur = limit.rlim_max == RLIM_INFINITY || limit.rlim_max > wanted ? wanted : limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+std::string AttackerAddress(int index)
+{
+    return "127.0.0." + std::to_string(2 + index % 40);
+}
+
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+class HbkServerLoginDefence : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Port = FreePort();
+        ASSERT_NE(m_Port, 0);
+        m_Places.WriteProductConfig();
+        m_Places.Env.erase("HARBROOK_BIND_ADDRESS");
+        m_Places.EditUserConfig(false, [](TRV_HbkConfigUser* user) {
+            TRV_HbkUser* added = nullptr;
+            ASSERT_EQ(user->GetUserList()->AddUser("admin", kDefenceAdminPassword, 0x3FFF, &added), 1);
+        });
+    }
+
+    void Start(const std::string& settings)
+    {
+        m_Places.Dir().WriteFile("conf/server.conf", settings);
+        m_Server = std::make_unique<ServerProcess>(
+            std::vector<std::string>{"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+        ASSERT_TRUE(m_Server->WaitFor("Initialization Completed")) << m_Server->Output;
+        m_Fingerprint = TRV_NetSettings::GetCertificateFingerprint(
+            (m_Places.ConsoleConfigDir() + "/server.crt").c_str());
+        ASSERT_FALSE(m_Fingerprint.empty());
+    }
+
+    // The utility at one of the server's addresses (its certificate pinned:
+    // it names 127.0.0.1 only).
+    ProgramResult Harbrook(const std::string& host, const char* password)
+    {
+        ProgramRun run;
+        run.Args = {"-server_status", "-host", host, "-port", std::to_string(m_Port), "-user", "admin"};
+        run.Env = m_Places.Env;
+        run.Env["HARBROOK_SERVER_PASSWORD"] = password;
+        run.Env["HARBROOK_TLS_FINGERPRINT"] = m_Fingerprint;
+        return RunProgram(HBK_CLI_PROGRAM, run);
+    }
+
+    ServerPlaces m_Places;
+    uint16_t m_Port = 0;
+    std::unique_ptr<ServerProcess> m_Server;
+    std::string m_Fingerprint;
+};
+
+}  // namespace
+
+// 500 silent TCP connections and 250 TLS connections that never log in,
+// from forty addresses, all held open: a client of another address still
+// connects and logs in, at once.
+TEST_F(HbkServerLoginDefence, ACrowdThatNeverLogsInLeavesASlotForAnotherAddress)
+{
+    RaiseOpenFileLimit(4096);
+    // The attackers' handshakes write to connections the server closed.
+    struct IgnoreBrokenPipes {
+        IgnoreBrokenPipes() : Old(signal(SIGPIPE, SIG_IGN)) {}
+        ~IgnoreBrokenPipes() { signal(SIGPIPE, Old); }
+        sighandler_t Old;
+    } ignore;
+    Start("");
+
+    std::vector<int> idle;
+    for (int i = 0; i < 500; ++i) {
+        const int fd = IdleConnection(AttackerAddress(i), m_Port);
+        ASSERT_GE(fd, 0) << i;
+        idle.push_back(fd);
+    }
+    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(SSL_CTX_new(TLS_client_method()), SSL_CTX_free);
+    ASSERT_TRUE(context);
+    std::vector<std::unique_ptr<IdleTlsConnection>> tls(250);
+    std::vector<std::thread> openers;
+    for (int t = 0; t < 10; ++t)
+        openers.emplace_back([&, t] {
+            for (size_t i = t; i < tls.size(); i += 10)
+                tls[i] = std::make_unique<IdleTlsConnection>(context.get(), AttackerAddress(static_cast<int>(i)), m_Port);
+        });
+    for (std::thread& opener : openers)
+        opener.join();
+
+    TRV_NetSettings settings;
+    settings.CaFile = m_Places.ConsoleConfigDir() + "/server.crt";
+    TRV_HarbrookInterface client(settings);
+    const auto started = std::chrono::steady_clock::now();
+    uint32_t error = 0, status = 0, id = 0, permissions = 0;
+    ASSERT_TRUE(client.Connect("127.0.0.1", m_Port, 2000, &error))
+        << error << " " << client.GetNetTransport()->GetRefusal() << "\n" << m_Server->Output;
+    ASSERT_TRUE(client.Login("admin", kDefenceAdminPassword, &status, &id, &permissions));
+    EXPECT_EQ(status, 1u);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    EXPECT_LT(took.count(), 2000);
+    for (int fd : idle)
+        close(fd);
+}
+
+// Eight connections of one address that wait for their login: the
+// utility's ninth is refused, and it says why.
+TEST_F(HbkServerLoginDefence, ARefusedUtilityIsToldWhy)
+{
+    Start("");
+    std::vector<int> idle;
+    for (int i = 0; i < 8; ++i) {
+        const int fd = IdleConnection("127.0.0.1", m_Port);
+        ASSERT_GE(fd, 0);
+        idle.push_back(fd);
+    }
+    ProgramResult result = Harbrook("127.0.0.1", kDefenceAdminPassword);
+    EXPECT_EQ(result.ExitCode, 1) << result.Output;
+    EXPECT_EQ(CountOf(result.Output, "refused"), 1u) << result.Output;
+    EXPECT_NE(result.Output.find("Cannot connect to Harbrook server - 127.0.0.1:" + std::to_string(m_Port) + "\n"),
+              std::string::npos)
+        << result.Output;
+    EXPECT_NE(result.Output.find("The server refused the connection: too many connections waiting for their login "
+                                 "from this address\n"),
+              std::string::npos)
+        << result.Output;
+    for (int fd : idle)
+        close(fd);
+}
+
+// Eight wrong passwords sent at once: no more than the limit are checked,
+// the address is then locked out (and the utility says for how long), and
+// the administrator still logs in from another address.
+TEST_F(HbkServerLoginDefence, FailedLoginsAtOnceCountAndLockOutOnlyTheirAddress)
+{
+    // The other address: the IPv6 loopback (every address of 127.0.0.0/8
+    // is reached from 127.0.0.1).
+    const int otherFd = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in6 other = {};
+    other.sin6_family = AF_INET6;
+    other.sin6_addr = in6addr_loopback;
+    const bool hasOther = otherFd >= 0 && bind(otherFd, reinterpret_cast<sockaddr*>(&other), sizeof(other)) == 0;
+    if (otherFd >= 0)
+        close(otherFd);
+    if (!hasOther)
+        GTEST_SKIP() << "no IPv6 loopback address";
+    Start("BindAddress = 127.0.0.1,::1\nLoginDelayMilliseconds = 100\nLoginLockoutFailures = 5\n"
+          "LoginLockoutSeconds = 600\n");
+    std::vector<std::thread> guessers;
+    std::vector<int> exitCodes(8, -1);
+    for (int i = 0; i < 8; ++i)
+        guessers.emplace_back([&, i] { exitCodes[i] = Harbrook("127.0.0.1", "wrong").ExitCode; });
+    for (std::thread& guesser : guessers)
+        guesser.join();
+    for (int code : exitCodes)
+        EXPECT_EQ(code, 1);
+
+    ProgramResult right = Harbrook("127.0.0.1", kDefenceAdminPassword);
+    EXPECT_EQ(right.ExitCode, 1) << right.Output;
+    EXPECT_EQ(CountOf(right.Output, "locked out"), 1u) << right.Output;
+    EXPECT_NE(right.Output.find("User authentication failed.\nLogins from this address are locked out after too many "
+                                "failed logins: try again in "),
+              std::string::npos)
+        << right.Output;
+
+    ProgramResult elsewhere = Harbrook("::1", kDefenceAdminPassword);
+    EXPECT_EQ(elsewhere.ExitCode, 0) << elsewhere.Output;
+    ASSERT_TRUE(m_Server->WaitFor("Connect: admin@", 10)) << m_Server->Output;
+    // One line per password checked and refused.
+    EXPECT_LE(CountOf(m_Server->Output, "Please, login with a valid user name and password."), 5u) << m_Server->Output;
+}
