@@ -133,12 +133,6 @@ TEST(ClientGuiServer, ShowsTheSavedCommandsAndReconnectsAfterTheServerCameBack)
     // The server goes away: the next poll notices it (500 ms); the rows
     // stay, greyed, with the time the connection was lost.
     ASSERT_EQ(server.Stop(), 0);
-<<<<<<< HEAD
-    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() == nullptr; }));
-    EXPECT_EQ(window->GetStatusTextLabel()->text().toStdString(), "Not Connected");
-    EXPECT_EQ(window->GetCommandView()->topLevelItemCount(), 0);
-    TakeScreenshot(window.get(), "main-window-disconnected");
-=======
     ASSERT_TRUE(WaitUntil([&] { return window->IsConnectionLost() != 0; }));
     const QString lost = window->GetStatusTextLabel()->text();
     EXPECT_TRUE(QRegularExpression("^Connection lost at \\d\\d:\\d\\d \u2014 retrying$").match(lost).hasMatch())
@@ -148,7 +142,6 @@ TEST(ClientGuiServer, ShowsTheSavedCommandsAndReconnectsAfterTheServerCameBack)
     EXPECT_FALSE(window->GetCommandView()->isEnabled());
     EXPECT_FALSE(window->GetSideBar()->isEnabled());
     TakeScreenshot(window.get(), "main-window-connection-lost");
->>>>>>> main
     // Back on the same port: the window reconnects by itself (every 5 s).
     ASSERT_TRUE(server.Start()) << server.Server->Output;
     ASSERT_TRUE(WaitUntil([&] { return window->IsConnectionLost() == 0; }, 20000));

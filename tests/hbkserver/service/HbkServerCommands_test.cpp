@@ -33,10 +33,7 @@
 #include "net/TRV_NetSettings.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "support/Eventually.h"
-<<<<<<< HEAD
-=======
 #include "settings/TRV_MonOperation.h"
->>>>>>> main
 
 namespace {
 

@@ -26,11 +26,7 @@
 #include "support/LoopbackPort.h"
 #include "support/SpawnProgram.h"
 #include "support/TempDir.h"
-<<<<<<< HEAD
-#include "support/Eventually.h"
-=======
 #include "support/TlsProbe.h"
->>>>>>> main
 
 using net_test::ClientSettings;
 using net_test::ServerSettings;
