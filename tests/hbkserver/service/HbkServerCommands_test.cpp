@@ -245,10 +245,7 @@ TEST_F(HbkServerCommands, RestoringABackupGivesExactlyItsSavedCommandsBack)
     EXPECT_NE(restored.Output.find("Harbrook configuration imported from:"), std::string::npos) << restored.Output;
     // The restore restarts the server: the check once it answers again.
     std::unique_ptr<TRV_HarbrookInterface> admin;
-    for (int attempt = 0; attempt < 120 && !admin; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        admin = connect();
-    }
+    test_support::Eventually([&] { return (admin = connect()) != nullptr; }, 60000, 250);
     ASSERT_TRUE(admin);
     EXPECT_TRUE(exists(admin.get(), "c1"));
     EXPECT_TRUE(exists(admin.get(), "c2"));

@@ -42,6 +42,7 @@
 #include "settings/TRV_SyncOperation.h"
 #include "settings/TRV_ZipOperation.h"
 #include "tasks/TRV_Task.h"
+#include "support/Eventually.h"
 
 using namespace server_test;
 
@@ -52,13 +53,7 @@ namespace fs = std::filesystem;
 // Polls in short steps until the condition holds or the time is over.
 bool KindsPoll(const std::function<bool()>& condition, int seconds = 60)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return test_support::Eventually(condition, seconds * 1000, 20);
 }
 
 // What the server said so far (read for a second more).

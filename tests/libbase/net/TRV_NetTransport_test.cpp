@@ -281,9 +281,7 @@ TEST(NetTransport, ABadFrameClosesOnlyItsOwnConnection)
         EXPECT_TRUE(read == TRV_NET_READ_CLOSED || read == TRV_NET_READ_BROKEN) << c.What << " " << read;
         // The server reports from its connection thread, which may still be
         // on its way when this end sees the connection go.
-        for (int i = 0; i < 500 && !capture.Contains(c.Logged); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_TRUE(capture.Contains(c.Logged)) << c.What;
+        EXPECT_TRUE(test_support::Eventually([&] { return capture.Contains(c.Logged); })) << c.What;
         EXPECT_TRUE(Echoes(healthy)) << c.What;
     }
 }
