@@ -119,13 +119,20 @@ TEST_F(WebServerTest, LoginsIssueSessionsWithCookiesAndBackOffAfterFailures)
 
     // Five wrong passwords within a minute; the sixth try is refused
     // without a check, the right password too until the back-off passed.
+    // The guard's clock is the test's: a slow machine cannot let the
+    // back-off run out between two requests.
+    std::atomic<int64_t> now{1000000};
+    TRV_HbkWebLoginGuard::Instance().SetClock([&now] { return now.load(); });
+    struct SystemClockAfter {
+        ~SystemClockAfter() { TRV_HbkWebLoginGuard::Instance().SetClock(nullptr); }
+    } systemClockAfter;
     for (int i = 0; i < 5; ++i)
         EXPECT_NE(LoginReply("alice", "wrong" + std::to_string(i)).Body.find("incorrect."), std::string::npos);
     EXPECT_FALSE(capture.Contains("refused without a check"));
     EXPECT_NE(LoginReply("alice", "wrong5").Body.find("incorrect."), std::string::npos);
     EXPECT_TRUE(capture.Contains("Web login refused without a check after repeated failures - user alice"));
     EXPECT_EQ(LoginReply("alice", "s3cret").Status, 200);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    now += 2;
     EXPECT_EQ(LoginReply("alice", "s3cret").Status, 303);
     for (const auto& message : capture.Messages())
         EXPECT_EQ(message.Text.find("wrong"), std::string::npos) << "no password in a message: " << message.Text;
