@@ -14,6 +14,7 @@
 #include <QTreeView>
 
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_RowSort.h"
 #include "config/TRV_HbkConfig.h"
 #include "core/TRV_Reporter.h"
 #include "changelists/TRV_ChangeListExport.h"
@@ -320,7 +321,7 @@ void TRV_ResultDlgFrame::SetupResultView(QTreeView* view, const int* widths, int
     view->setStyleSheet(kViewStyle);
     view->setRootIsDecorated(false);
     view->setUniformRowHeights(true);
-    view->setSortingEnabled(false);
+    TRV_RowSort::EnableOn(view);
     view->setItemsExpandable(false);
     view->setAllColumnsShowFocus(true);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);

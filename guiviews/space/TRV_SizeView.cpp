@@ -2,13 +2,14 @@
 
 #include <QContextMenuEvent>
 
+#include "common/TRV_RowSort.h"
 #include "space/TRV_HbkSizeDlg.h"
 
 TRV_SizeView::TRV_SizeView(QWidget* parent, TRV_HbkSizeDlg* window) : QTreeView(parent), m_Window(window)
 {
     setRootIsDecorated(false);
     setUniformRowHeights(true);
-    setSortingEnabled(false);
+    TRV_RowSort::EnableOn(this);
     setItemsExpandable(false);
     setAllColumnsShowFocus(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
