@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -330,6 +331,15 @@ void TRV_ResultDlgFrame::SetupResultView(QTreeView* view, const int* widths, int
     view->header()->setSectionsMovable(false);
     for (int column = 0; column < count; ++column)
         view->header()->resizeSection(column, widths[column]);
+}
+
+void TRV_ResultDlgFrame::FetchAllOnEnd(QTreeView* view, const QKeyEvent* event)
+{
+    QAbstractItemModel* model = view->model();
+    if (!model || event->key() != Qt::Key_End)
+        return;
+    while (model->canFetchMore(QModelIndex()))
+        model->fetchMore(QModelIndex());
 }
 
 void TRV_ResultDlgFrame::ViewReportInfo()

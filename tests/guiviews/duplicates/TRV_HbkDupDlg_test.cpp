@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
@@ -104,6 +105,24 @@ TEST_F(DupWindowFixture, ReportFileOpensWithTheUtilitysSetsAndFigures)
                   .toStdString(),
               "DAT Files");
     TakeScreenshot(&window, "dup_results_window");
+}
+
+// A report with more sets than it lets the window list says so, and its
+// link lists them all; End then reaches the last row in one press.
+TEST_F(DupWindowFixture, ListingFewerSetsThanTheReportSaysSoAndShowsAllOnRequest)
+{
+    Report.SetMaxDisplaySet(3);
+    TRV_HbkDupDlg window(nullptr, &Config, &User, nullptr, nullptr, &Report, 0);
+    ASSERT_EQ(window.UpdateDialog(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return window.GetModel()->rowCount() == 3; }));
+    EXPECT_TRUE(window.GetShownLabel()->text().startsWith("Showing 3 of 5 sets - "))
+        << window.GetShownLabel()->text().toStdString();
+    EXPECT_NE(window.GetShownLabel()->text().indexOf("Show all sets"), -1);
+    emit window.GetShownLabel()->linkActivated("all");
+    ASSERT_TRUE(WaitUntil([&] { return window.GetModel()->rowCount() == 5; }));
+    EXPECT_TRUE(window.GetShownLabel()->text().isEmpty()) << window.GetShownLabel()->text().toStdString();
+    // The report's own limit is not changed by looking at all sets.
+    EXPECT_EQ(Report.GetMaxDisplaySet(), 3u);
 }
 
 TEST_F(DupWindowFixture, ButtonsFollowTheDuplicatesAndReadOnlyMode)
@@ -424,6 +443,16 @@ TEST(TRV_DupSetModelSort, SortsAllSetsByValueNotOnlyTheFetchedRows)
     EXPECT_EQ(model.GetSet(count - 1)->GetFileSize(), 11u * 1024);
     // Within equal sizes the disk space order stays (a stable sort).
     EXPECT_GT(model.GetSet(0)->GetDiskSpace(), model.GetSet(1)->GetDiskSpace());
+
+    // End fetches the rest: one press reaches the last set.
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    TRV_DupView endView(nullptr, nullptr);
+    endView.setModel(&model);
+    endView.show();
+    QApplication::processEvents();
+    QApplication::sendEvent(&endView, &end);
+    EXPECT_EQ(model.GetFetchedRows(), count);
+    EXPECT_EQ(endView.currentIndex().row(), count - 1);
 
     // Sets arriving later join in the chosen order.
     TRV_DupSet* late = nullptr;
