@@ -320,6 +320,7 @@ TEST_F(HbkServerTaskKinds, ASavedCommandOfEveryKindRunsAsAServerTaskToAFinalStat
     ASSERT_TRUE(KindsPoll([&] { return TaskStatus(client.get(), updateId, &type, &status) && KindsIsFinal(status); }));
     ASSERT_EQ(status, TRV_TASK_STATUS_COMPLETED);
 
+    uint32_t monitorStart = 0, monitorStop = 0;
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.Name);
         uint32_t taskId = TRV_NO_ID;
@@ -361,11 +362,26 @@ TEST_F(HbkServerTaskKinds, ASavedCommandOfEveryKindRunsAsAServerTaskToAFinalStat
                 EXPECT_LE(changes, laterStop - startId);
                 EXPECT_TRUE(state->GetField("StartId", &first));
                 EXPECT_EQ(first, startId);
+                monitorStart = laterStart;
+                monitorStop = laterStop;
             }
             ASSERT_EQ(client->StopTask(taskId), 1);
         }
         ASSERT_TRUE(KindsPoll([&] { return TaskStatus(client.get(), taskId, &type, &status, &text) && KindsIsFinal(status); }))
             << status;
+        if (c.Type == TRV_CMD_MONITOR) {
+            // Stopped, the monitor's report is stored and its changes leave
+            // the server's memory; the status still tells the change window
+            // a window following the task has listed.
+            uint32_t monStatus = 0, session = 0, startId = 0, stopId = 0, submitted = 0, completed = 0, pending = 0;
+            double rate = 0;
+            ASSERT_EQ(client->GetMonitorStatus(taskId, &monStatus, &session, &startId, &stopId, &rate, &submitted,
+                                               &completed, &pending),
+                      1);
+            EXPECT_EQ(startId, monitorStart);
+            EXPECT_GE(stopId, monitorStop);
+            EXPECT_GT(stopId, startId);
+        }
         EXPECT_EQ(type, c.TaskType);
         EXPECT_EQ(status, TRV_TASK_STATUS_COMPLETED) << text << KindsSaid(server);
         if (c.Type == TRV_CMD_ANALYZE) {
