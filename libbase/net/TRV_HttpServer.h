@@ -25,6 +25,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,9 +79,12 @@ struct tagTRV_HTTP_SETTINGS {
     std::string KeyFile;
     uint32_t Threads = 4;
     // Connections at once, in all and from one client address: slow or
-    // stalled clients of one address cannot take every connection.
+    // stalled clients of one address cannot take every connection. A
+    // request on a connection over the per-address limit is answered "503
+    // Service Unavailable" with "Retry-After" and the connection closed;
+    // beyond twice the limit a connection is closed at once.
     uint32_t ConnectionLimit = 256;
-    uint32_t PerAddressLimit = 16;
+    uint32_t PerAddressLimit = 64;
     // Seconds a connection may stay silent while its request's headers are
     // still coming, and once they are in (reading the body, sending the
     // reply, waiting for the next request).
@@ -149,6 +154,10 @@ public:
     // Called by the connection threads (libmicrohttpd's callbacks).
     struct Connection;
     int Dispatch(Connection* connection);
+    // The open connections of one client address: counted as they open
+    // and close; 1 when the address holds more than the per-address limit.
+    void CountConnection(const std::string& address, int opened);
+    int IsOverAddressLimit(const std::string& address) const;
 
 private:
     int AddBox(tagTRV_HTTP_WEB_DATA* webData, uint32_t margin, const char* boxClass, int back,
@@ -161,4 +170,6 @@ private:
     int m_Secure = 0;
     std::string m_CertPem;
     std::string m_KeyPem;
+    mutable std::mutex m_AddressLock;
+    std::map<std::string, uint32_t> m_AddressConnections;
 };
