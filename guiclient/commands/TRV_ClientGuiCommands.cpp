@@ -636,6 +636,17 @@ void TRV_ClientGui::ImportCommand()
         }
         if (!m_Interface || !m_Interface->ImportCommand(&command)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Error importing command - %s", command.GetName());
+            // The user is told why; the commands imported before stay.
+            TRV_Command existing(m_ServerUserConfig.get());
+            const bool taken = m_Interface && m_Interface->GetCommand(command.GetName(), &existing);
+            FillCommandList();
+            TRV_GuiPrompt::Message(
+                this, QMessageBox::Warning, "Error",
+                taken ? QString("The server already has a command named \"%1\".\nRename or delete that command, "
+                                "then import the file again - %2")
+                            .arg(QString::fromUtf8(command.GetName()), QString::fromUtf8(path))
+                      : QString("The server did not take the command \"%1\" - %2")
+                            .arg(QString::fromUtf8(command.GetName()), QString::fromUtf8(path)));
             return;
         }
     }

@@ -147,6 +147,7 @@ int TRV_ClientSharesDlg::FillSharesView()
     unsigned long rows = 0;
     uint64_t total = 0;
     uint64_t free = 0;
+    std::vector<const TRV_NetEnumShare*> counted;  // one share per file system of a server
     for (TRV_NetEnumShare* share : ShownShares()) {
         QTreeWidgetItem* item = AddShareRow(share, ShareIcon(share, errorLevel, warningLevel));
         const QString text = !share->IsAccessible() ? QString("--")
@@ -155,6 +156,13 @@ int TRV_ClientSharesDlg::FillSharesView()
         item->setData(6, Qt::DecorationRole,
                       TRV_NetSpaceBar(100, share->GetFreeDiskSpace(), share->GetTotalDiskSpace(), text));
         ++rows;
+        const std::string server = TRV_NetShareFilter::ServerOf(share->GetPath());
+        bool seen = false;
+        for (const TRV_NetEnumShare* other : counted)
+            seen = seen || (other->IsSameFileSystem(share) && TRV_NetShareFilter::ServerOf(other->GetPath()) == server);
+        if (seen)
+            continue;
+        counted.push_back(share);
         total += share->GetTotalDiskSpace();
         free += share->GetFreeDiskSpace();
     }

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QThread>
+#include <QTime>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindowStateChangeEvent>
@@ -105,7 +106,7 @@ int TRV_ClientGui::OnPlatformError(uint32_t level, const char* text)
 
 int TRV_ClientGui::CheckConnected()
 {
-    if (m_Interface)
+    if (m_Interface && !m_ConnectionLost)
         return 1;
     TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
                            "Harbrook Client is not connected.\nConnect to a server and try again.");
@@ -115,19 +116,22 @@ int TRV_ClientGui::CheckConnected()
 int TRV_ClientGui::DoConnect(const char* host, uint16_t port, const char* user, const char* password, int report,
                              uint32_t wait)
 {
-    if (m_Interface)
-        Disconnect();
-    m_Interface = std::make_unique<TRV_HarbrookInterface>(GetNetSettings());
+    // The new connection is made and logged in beside the working one: a
+    // server that cannot be reached or a refused login leaves the window as
+    // it was.
+    auto candidate = std::make_unique<TRV_HarbrookInterface>(GetNetSettings());
     uint32_t error = 0;
-    if (!m_Interface->Connect(host, port, wait, &error)) {
-        Disconnect();
+    if (!candidate->Connect(host, port, wait, &error)) {
+        if (!m_Interface)
+            Disconnect();
         if (report)
             TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to Harbrook server - %s:%ld", host, static_cast<long>(port));
         return 0;
     }
-    uint32_t status = 0;
-    if (!m_Interface->Login(user, password, &status, &m_ClientUserId, &m_Permissions) || status != 1) {
-        Disconnect();
+    uint32_t status = 0, userId = 0, permissions = 0;
+    if (!candidate->Login(user, password, &status, &userId, &permissions) || status != 1) {
+        if (!m_Interface)
+            Disconnect();
         // A refused silent login holds the automatic reconnect (a typed
         // wrong password does not: the saved values may still be good).
         if (!report)
@@ -137,6 +141,11 @@ int TRV_ClientGui::DoConnect(const char* host, uint16_t port, const char* user, 
                                    "The specified user name and/or password are invalid.");
         return 0;
     }
+    if (m_Interface)
+        Disconnect();
+    m_Interface = std::move(candidate);
+    m_ClientUserId = userId;
+    m_Permissions = permissions;
     if (!m_Interface->GetServerInfo(&m_ServerProductType, m_ServerVersion, m_ServerHostName) ||
         !m_Interface->GetServiceInfo(m_ServiceHostName, m_ServiceUserName)) {
         Disconnect();
@@ -154,12 +163,9 @@ int TRV_ClientGui::DoConnect(const char* host, uint16_t port, const char* user, 
         return 0;
     }
     m_LoginRefused = 0;
-    if (m_StatusIcon)
-        m_StatusIcon->setPixmap(QPixmap(":/images/ready_16px.png"));
-    if (m_StatusText)
-        m_StatusText->setText(QString("Connected To: %1").arg(QString::fromUtf8(host)));
+    m_UserDisconnected = 0;
     snprintf(m_ConnectionTitle, sizeof(m_ConnectionTitle), "Harbrook Client - Connected To: %s@%s", user, host);
-    SetClientStatus(1, m_ConnectionTitle);
+    ShowConnected(host);
     m_LastMessageId = 0xFFFFFFFFu;
     if (m_LogView)
         m_LogView->ResetLog();
@@ -168,6 +174,77 @@ int TRV_ClientGui::DoConnect(const char* host, uint16_t port, const char* user, 
         m_UpdateManager.reset();
     m_Interface->ResetTasksStatistics();
     return 1;
+}
+
+void TRV_ClientGui::ShowConnected(const char* host)
+{
+    m_ConnectionLost = 0;
+    SetServerViewsEnabled(true);
+    if (m_StatusIcon)
+        m_StatusIcon->setPixmap(QPixmap(":/images/ready_16px.png"));
+    if (m_StatusText)
+        m_StatusText->setText(QString("Connected To: %1").arg(QString::fromUtf8(host)));
+    SetClientStatus(1, m_ConnectionTitle);
+}
+
+void TRV_ClientGui::ShowConnectionLost()
+{
+    if (m_ConnectionLost)
+        return;
+    m_ConnectionLost = 1;
+    SetServerViewsEnabled(false);
+    const QString text =
+        QString("Connection lost at %1 \u2014 retrying").arg(QTime::currentTime().toString("HH:mm"));
+    if (m_StatusIcon)
+        m_StatusIcon->setPixmap(QPixmap(":/images/idle_16px.png"));
+    if (m_StatusText)
+        m_StatusText->setText(text);
+    SetClientStatus(3, QString("Harbrook Client - %1").arg(text).toUtf8().constData());
+    m_LastTasksStatus = 0xFFFFFFFFu;
+}
+
+int TRV_ClientGui::Reconnect()
+{
+    if (!m_Interface)
+        return 0;
+    char host[260], user[260], password[260];
+    uint16_t port = 0;
+    GetConnectDefaults(host, &port, user, password);
+    uint32_t error = 0, status = 0, userId = 0, permissions = 0;
+    int live = *host && *password && m_Interface->Connect(host, port, 100, &error);
+    if (live && (!m_Interface->Login(user, password, &status, &userId, &permissions) || status != 1)) {
+        // Logins the server now refuses are not repeated every 5 seconds.
+        m_LoginRefused = 1;
+        live = 0;
+    }
+    memset(password, 0, sizeof(password));
+    if (!live)
+        return 0;
+    m_ClientUserId = userId;
+    m_Permissions = permissions;
+    ShowConnected(host);
+    // The next poll rebuilds the rows and the log from the server's state;
+    // the configuration copies are read again only where no open window
+    // works on them.
+    m_LastCommandsStatusId = 0xFFFFFFFFu;
+    m_LastTasksStatus = 0xFFFFFFFFu;
+    m_LastMessageId = 0xFFFFFFFFu;
+    if (m_LogView)
+        m_LogView->ResetLog();
+    if (m_BusyCounter == 0)
+        LoadServerConfig(0);
+    TRV_REPORT(TRV_LEVEL_INFO, "Reconnected to %s:%ld", host, static_cast<long>(port));
+    return 1;
+}
+
+void TRV_ClientGui::SetServerViewsEnabled(bool enabled)
+{
+    if (m_CommandView)
+        m_CommandView->setEnabled(enabled);
+    if (m_SideBar)
+        m_SideBar->setEnabled(enabled);
+    if (m_LogView)
+        m_LogView->setEnabled(enabled);
 }
 
 void TRV_ClientGui::GetConnectDefaults(char* host, uint16_t* port, char* user, char* password) const
@@ -189,9 +266,9 @@ void TRV_ClientGui::GetConnectDefaults(char* host, uint16_t* port, char* user, c
 
 void TRV_ClientGui::DefaultConnect()
 {
-    // A scheduled reconnect that finds a modal action running waits for the
+    // A scheduled connect that finds a modal action running waits for the
     // next round (the action may be using the connection's state).
-    if (m_BusyCounter > 0 || m_Interface)
+    if (m_BusyCounter > 0 || m_Interface || m_UserDisconnected)
         return;
     char host[260], user[260], password[260];
     uint16_t port = 0;
@@ -232,9 +309,17 @@ void TRV_ClientGui::ConnectToServer()
     memset(password, 0, sizeof(password));
 }
 
+void TRV_ClientGui::UserDisconnect()
+{
+    m_UserDisconnected = 1;
+    Disconnect();
+}
+
 void TRV_ClientGui::Disconnect()
 {
     m_Interface.reset();
+    m_ConnectionLost = 0;
+    SetServerViewsEnabled(true);
     if (m_UpdateManager) {
         m_UpdateManager->StopAll();
         m_UpdateManager.reset();

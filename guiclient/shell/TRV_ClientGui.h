@@ -276,6 +276,12 @@ public:
     int IsHiddenInTray() const { return m_HiddenInTray; }
     int IsConfigLoaded() const { return m_ConfigLoaded; }
     int IsAutoReconnectHeld() const { return m_LoginRefused; }
+    // The last poll failed: the lists keep their last data, greyed, and the
+    // connection is made again in place (the same interface object, which
+    // open windows may hold) every 5 seconds.
+    int IsConnectionLost() const { return m_ConnectionLost; }
+    // File > Disconnect: no automatic reconnect until the user connects.
+    int IsUserDisconnected() const { return m_UserDisconnected; }
     const char* GetConfigName() const { return m_ConfigName; }
 
 public slots:
@@ -285,6 +291,9 @@ public slots:
     void ConnectToServer();
     void DefaultConnect();
     void Disconnect();
+    // File > Disconnect: the connection ends and stays ended until the user
+    // connects again.
+    void UserDisconnect();
     void BackupConfiguration();
     // A native report file in the result window of its type.
     void OpenReportFile();
@@ -393,6 +402,17 @@ private:
     // The saved connection with the start options over it.
     void GetConnectDefaults(char* host, uint16_t* port, char* user, char* password) const;
     void CollectUpdateCheck();
+    // The live state of the connection to the host: lists back, status bar
+    // and tray.
+    void ShowConnected(const char* host);
+    // A failed poll: the lists keep their last data greyed, the status bar
+    // says when the connection was lost.
+    void ShowConnectionLost();
+    // Connects and logs in again on the same interface object with the
+    // saved connection; 1 when the window is live again.
+    int Reconnect();
+    // Greys (or brings back) the lists that show the server's data.
+    void SetServerViewsEnabled(bool enabled);
     int OpenAddress(const char* address);
 
     int m_TimerId = -1;
@@ -435,6 +455,8 @@ private:
     // reconnect waits until the user connects by hand (no lockout, no flood
     // of refused logins every five seconds).
     int m_LoginRefused = 0;
+    int m_ConnectionLost = 0;
+    int m_UserDisconnected = 0;
     std::unique_ptr<TRV_ClientInstance> m_Instance;
     TRV_ReportSink m_PreviousSink;
     int m_SinkInstalled = 0;

@@ -161,7 +161,7 @@ int TRV_ClientGui::InitMenus()
 {
     QMenu* file = menuBar()->addMenu("File");
     AddEntry(file, "Connect To Harbrook Server...", ":/images/connect_16px.png", SLOT(ConnectToServer()));
-    AddEntry(file, "Disconnect ...", nullptr, SLOT(Disconnect()));
+    AddEntry(file, "Disconnect ...", nullptr, SLOT(UserDisconnect()));
     file->addSeparator();
     AddEntry(file, "Open Report File ...", ":/images/harbrook_16px.png", SLOT(OpenReportFile()));
     AddEntry(file, "View SQL Database Reports ...", ":/images/database_16px.png", SLOT(ViewDatabaseReports()));

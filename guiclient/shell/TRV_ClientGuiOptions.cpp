@@ -87,6 +87,12 @@ void TRV_ClientGui::OpenDiskSmart()
         TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Error", "Cannot communicate with Harbrook Server.");
         return;
     }
+    if (report.GetFailure()[0]) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Error",
+                               QString("The server cannot read the health of its disks: %1.")
+                                   .arg(QString::fromUtf8(report.GetFailure())));
+        return;
+    }
     if (report.GetDiskList()->Count() == 0) {
         TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "No disk SMART data to display.");
         return;

@@ -1,7 +1,7 @@
 // The main window's 500 ms tick: new client errors open the message console,
 // the background update check is collected, the server is polled (status,
-// side bar, commands view, tray, server log) and a lost connection is made
-// again every tenth counted tick.
+// side bar, commands view, tray, server log) also while dialogs and result
+// windows are open, and a lost connection is made again every tenth tick.
 #include "shell/TRV_ClientGui.h"
 
 #include <QFont>
@@ -28,6 +28,26 @@
 #include "update/TRV_HbkUpdateManager.h"
 
 namespace {
+
+// Milliseconds a poll waits for each reply: a server that stops answering
+// half-way holds the window this long, not the dialogs' full time-out.
+constexpr uint32_t kPollReplyTimeout = 3000;
+
+// The interface's reply time-out for the poll's scope.
+class PollTimeout {
+public:
+    explicit PollTimeout(TRV_HarbrookInterface* remote) : m_Remote(remote), m_Saved(remote->GetReplyTimeout())
+    {
+        m_Remote->SetReplyTimeout(kPollReplyTimeout);
+    }
+    ~PollTimeout() { m_Remote->SetReplyTimeout(m_Saved); }
+    PollTimeout(const PollTimeout&) = delete;
+    PollTimeout& operator=(const PollTimeout&) = delete;
+
+private:
+    TRV_HarbrookInterface* m_Remote;
+    uint32_t m_Saved;
+};
 
 uint32_t StatusField(TRV_ConfigObj* object, const char* name, uint32_t missing)
 {
@@ -71,11 +91,18 @@ void TRV_ClientGui::timerEvent(QTimerEvent* event)
         m_ErrorsSeen = m_MessageLog->GetErrorCount();
     }
     CollectUpdateCheck();
-    if (m_BusyCounter > 0)
-        return;
-    UpdateServerStatus();
-    if (!m_Interface && m_TickCount != 0 && m_TickCount % 10 == 0 && !m_LoginRefused)
-        QTimer::singleShot(100, this, &TRV_ClientGui::DefaultConnect);
+    if (m_Interface && !m_ConnectionLost)
+        UpdateServerStatus();
+    // A lost connection is made again on the same interface object, so the
+    // windows open over it keep working once the server is back; a window
+    // without one connects when no modal action runs. A disconnect by the
+    // user stays until the user connects.
+    if (m_TickCount != 0 && m_TickCount % 10 == 0 && !m_LoginRefused && !m_UserDisconnected) {
+        if (m_ConnectionLost)
+            Reconnect();
+        else if (!m_Interface && m_BusyCounter == 0)
+            QTimer::singleShot(100, this, &TRV_ClientGui::DefaultConnect);
+    }
     ++m_TickCount;
 }
 
@@ -96,6 +123,7 @@ int TRV_ClientGui::UpdateServerStatus()
 {
     if (!m_Interface)
         return 0;
+    PollTimeout timeout(m_Interface.get());
     TRV_ConfigObj* server = nullptr;
     TRV_ConfigObj* commands = nullptr;
     TRV_ConfigObj* monitors = nullptr;
@@ -103,14 +131,15 @@ int TRV_ClientGui::UpdateServerStatus()
         delete server;
         delete commands;
         delete monitors;
-        Disconnect();
+        ShowConnectionLost();
         return 0;
     }
     std::unique_ptr<TRV_ConfigObj> serverObject(server), commandsObject(commands), monitorsObject(monitors);
     // The server's read-only mode is followed while connected: its product
     // configuration is read every second poll (a failed read changes
-    // nothing; a lost connection shows in the status poll).
-    if (m_TickCount % 2 == 0 && m_Interface->GetProductConfig(m_ServerConfig.get()))
+    // nothing; a lost connection shows in the status poll), while no open
+    // window works on the copy.
+    if (m_TickCount % 2 == 0 && m_BusyCounter == 0 && m_Interface->GetProductConfig(m_ServerConfig.get()))
         ApplyReadOnlyMode();
     const uint32_t commandsStatusId = StatusField(server, "CommandsStatusId", 0);
     const uint32_t tasksStatus = StatusField(server, "TasksStatus", 0);
@@ -121,13 +150,16 @@ int TRV_ClientGui::UpdateServerStatus()
     TRV_StrnCpy(statusString, statusText ? statusText : "", sizeof(statusString));
     if (m_SideBar && server)
         m_SideBar->UpdateViews(server, monitors);
+    // The rows are rebuilt only while no modal action runs (it may hold
+    // one of them); until then the rows there are updated in place.
     if (commands) {
-        if (commandsStatusId == m_LastCommandsStatusId)
+        if (commandsStatusId == m_LastCommandsStatusId || m_BusyCounter > 0)
             UpdateCommandItems(commands);
         else
             FillCommandItems(commands);
     }
-    m_LastCommandsStatusId = commandsStatusId;
+    if (m_BusyCounter == 0)
+        m_LastCommandsStatusId = commandsStatusId;
     if (tasksStatus != m_LastTasksStatus) {
         m_LastTasksStatus = tasksStatus;
         ShowStatusIcon(statusCode, statusString);

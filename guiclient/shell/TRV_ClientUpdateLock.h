@@ -1,5 +1,7 @@
 // Raises the main window's busy counter for its scope: while any lock lives
-// the 500 ms tick neither polls the server nor reconnects.
+// the 500 ms tick keeps polling, but rebuilds no command rows, rereads no
+// configuration copy and makes no new connection object (a lost one is
+// made again in place).
 #pragma once
 
 #include "core/TRV_Object.h"

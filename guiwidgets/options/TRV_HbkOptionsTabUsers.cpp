@@ -16,6 +16,13 @@
 #include "options/TRV_HbkUserDlg.h"
 #include "options/TRV_UsersView.h"
 
+namespace {
+
+// The "View Reports" permission of a server account.
+constexpr uint32_t kViewReportsPermission = 1;
+
+}  // namespace
+
 TRV_HbkOptionsTabUsers::TRV_HbkOptionsTabUsers(QWidget* parent, TRV_HbkConfig*, TRV_HbkConfigUser* userConfig,
                                                TRV_ConfigObj*, unsigned long currentUserId)
     : TRV_HbkOptionsTab(parent, userConfig), m_Users(userConfig->GetUserList()),
@@ -92,7 +99,9 @@ void TRV_HbkOptionsTabUsers::UserClicked(QTreeWidgetItem*, int)
 
 void TRV_HbkOptionsTabUsers::AddUser()
 {
+    // A new account starts as a viewer: more is granted by ticking it.
     TRV_HbkUser account;
+    account.SetPermissions(kViewReportsPermission);
     TRV_HbkUserDlg dialog(this, 1);
     dialog.FillDialog(&account);
     if (dialog.exec() != QDialog::Accepted)

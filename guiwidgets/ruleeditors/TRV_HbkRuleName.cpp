@@ -3,8 +3,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <string>
+
 #include "core/TRV_Reporter.h"
 #include "rules/TRV_SearchRuleFactory.h"
+#include "ruleeditors/TRV_RuleValueCheck.h"
+#include "rules/TRV_SearchRule.h"
 #include "rules/kinds/TRV_SearchRuleName.h"
 
 namespace {
@@ -53,6 +57,11 @@ int TRV_HbkRuleName::Validate()
 {
     if (!m_ValueEdit || m_ValueEdit->text().isEmpty())
         return Refuse("Enter the file name pattern to search for.");
+    if (CurrentOperator() == static_cast<int>(TRV_RULE_OP_REGEX)) {
+        const std::string problem = TRV_RegexValueProblem(Utf8(m_ValueEdit));
+        if (!problem.empty())
+            return Refuse(problem.c_str());
+    }
     return 1;
 }
 

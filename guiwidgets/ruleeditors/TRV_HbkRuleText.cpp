@@ -3,6 +3,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <string>
+
+#include "ruleeditors/TRV_RuleValueCheck.h"
+#include "rules/TRV_SearchRule.h"
 #include "rules/kinds/TRV_SearchRuleText.h"
 
 namespace {
@@ -25,6 +29,11 @@ int TRV_HbkRuleText::Validate()
 {
     if (m_ValueEdit->text().isEmpty())
         return Refuse("Enter the text to search for.");
+    if (CurrentOperator() == static_cast<int>(TRV_RULE_OP_REGEX)) {
+        const std::string problem = TRV_RegexValueProblem(Utf8(m_ValueEdit));
+        if (!problem.empty())
+            return Refuse(problem.c_str());
+    }
     return 1;
 }
 

@@ -25,6 +25,7 @@
 #include "monitordialogs/TRV_DialogRows.h"
 #include "reportstore/TRV_HbkNames.h"
 #include "ruleeditors/TRV_SearchRuleCmdExDlg.h"
+#include "ruleeditors/TRV_RuleValueCheck.h"
 #include "ruleeditors/TRV_SearchRulesDialog.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "rules/TRV_SearchRuleList.h"
@@ -914,6 +915,15 @@ int TRV_SearchRuleControl::Validate(QWidget* parent)
             return Internal(parent, check);
         return m_ValueEdit->text().isEmpty() ? Refuse(parent, message) : 1;
     };
+    // An expression the engine cannot compile fails the run: refused here.
+    auto pattern = [&](const char* check, const char* message) {
+        if (!valueText(check, message))
+            return 0;
+        if (op != static_cast<int>(TRV_RULE_OP_REGEX))
+            return 1;
+        const std::string problem = TRV_RegexValueProblem(m_ValueEdit->text().toStdString());
+        return problem.empty() ? 1 : Refuse(parent, problem.c_str());
+    };
     auto numbers = [&](const char* check, const char* equal, const char* invalid) {
         if (!m_ValueSpin || (range && !m_RangeSpin))
             return Internal(parent, check);
@@ -921,13 +931,13 @@ int TRV_SearchRuleControl::Validate(QWidget* parent)
     };
     switch (code) {
     case TRV_RULE_TYPE_NAME:
-        return valueText("ValidateRuleName", "Enter a file name pattern to search for.");
+        return pattern("ValidateRuleName", "Enter a file name pattern to search for.");
     case TRV_RULE_TYPE_FULLNAME:
     case TRV_RULE_TYPE_PATH:
     case TRV_RULE_TYPE_DIRNAME:
     case TRV_RULE_TYPE_TOPDIR:
     case TRV_RULE_TYPE_NAMEONLY:
-        return valueText("ValidateRuleName", "Enter a file name or directory pattern to search for.");
+        return pattern("ValidateRuleName", "Enter a file name or directory pattern to search for.");
     case TRV_RULE_TYPE_EXTENSION:
         return valueText("ValidateRuleName", "Enter a file extension pattern to search for.");
     case TRV_RULE_TYPE_USER:
@@ -936,7 +946,7 @@ int TRV_SearchRuleControl::Validate(QWidget* parent)
     case TRV_RULE_TYPE_GDOM:
         return valueText("ValidateRuleUser", "Enter a user/group name pattern to search for.");
     case TRV_RULE_TYPE_TEXT:
-        return valueText("ValidateRuleText", "Enter a text string to search for.");
+        return pattern("ValidateRuleText", "Enter a text string to search for.");
     case TRV_RULE_TYPE_PATTERN:
         if (!valueText("ValidateRulePattern", "Enter a HEX pattern to search for."))
             return 0;
@@ -944,7 +954,15 @@ int TRV_SearchRuleControl::Validate(QWidget* parent)
             return Refuse(parent, kHexPatternMessage);
         return 1;
     case TRV_RULE_TYPE_HASH:
-        return valueText("ValidateRuleHash", "Enter a hash signature to search for.");
+        if (!valueText("ValidateRuleHash", "Enter a hash signature to search for."))
+            return 0;
+        if (m_OptionBox) {
+            const std::string problem =
+                TRV_HashValueProblem(m_ValueEdit->text().toStdString(), m_OptionBox->currentData().toUInt());
+            if (!problem.empty())
+                return Refuse(parent, problem.c_str());
+        }
+        return 1;
     case TRV_RULE_TYPE_EXIF:
         if (!valueText("ValidateRuleExif", "Enter an EXIF TAG value to search for."))
             return 0;

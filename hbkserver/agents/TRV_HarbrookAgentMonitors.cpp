@@ -84,10 +84,12 @@ int TRV_HarbrookAgent::GetSmartReportObj(TRV_ConfigObj** reportObj)
         return 0;
     TRV_SmartInterface smart;
     TRV_SmartReport report;
-    if (!smart.GetSmartReport(&report)) {
+    if (!smart.GetSmartReport(&report) && !report.GetFailure()[0]) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetSmartReportObj: Cannot read the disks' S.M.A.R.T. report");
         return 0;
     }
+    // A report that could not be read goes back with its reason, for the
+    // client to show.
     auto object = std::make_unique<TRV_ConfigObj>("SmartReport", nullptr);
     if (!object->IsObjectValid()) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetSmartReportObj: Cannot create report object");

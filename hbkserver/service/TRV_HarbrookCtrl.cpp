@@ -355,6 +355,11 @@ int TRV_HarbrookCtrl::DoStartServer()
         ReportFatal("Cannot initialize report manager.");
         return 0;
     }
+    // The task list outlives a restart in the data directory.
+    char stateFile[TRV_MAX_PATH] = {};
+    if (m_UserConfig.GetDataDirectory() && TRV_IsDirExists(m_UserConfig.GetDataDirectory()) &&
+        TRV_PathJoin(m_UserConfig.GetDataDirectory(), "tasks.qly", stateFile, sizeof(stateFile)))
+        m_TaskManager.SetStateFile(stateFile);
     if (!m_TaskManager.Init(0)) {
         ReportFatal("Cannot start task manager.");
         return 0;

@@ -1,5 +1,6 @@
 #include "fs/TRV_AtomicFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -279,6 +280,61 @@ std::string TRV_AtomicFile::TempPrefix(const std::string& directory, const std::
     return prefix.size() + 6 < TRV_MAX_PATH ? prefix : std::string();
 }
 
+int TRV_AtomicFile::ParseCopyTempName(const char* name, int32_t* writer, std::string* runTag)
+{
+    if (name && name[0] == '.')
+        ++name;
+    const size_t length = name ? strlen(name) : 0;
+    const size_t extension = strlen(kCopyTempExtension);
+    if (length < extension + 2 || strcmp(name + length - extension, kCopyTempExtension) != 0 ||
+        name[length - extension - 1] != '.')
+        return 0;
+    // The tag: two or three numbers joined by '-', after a name of one
+    // character or more and a '.'.
+    const size_t tagEnd = length - extension - 1;
+    size_t tagStart = tagEnd;
+    while (tagStart > 0 && name[tagStart - 1] != '.')
+        --tagStart;
+    if (tagStart < 2)
+        return 0;
+    uint64_t numbers[3] = {};
+    int count = 0;
+    size_t digits = 0;
+    for (size_t i = tagStart; i <= tagEnd; ++i) {
+        const char c = i < tagEnd ? name[i] : '-';
+        if (c >= '0' && c <= '9' && digits < 10 && count < 3) {
+            numbers[count] = numbers[count] * 10 + static_cast<uint64_t>(c - '0');
+            ++digits;
+        } else if (c == '-' && digits > 0 && count < 3) {
+            ++count;
+            digits = 0;
+        } else {
+            return 0;
+        }
+    }
+    if (count < 2 || numbers[0] == 0 || numbers[0] > INT32_MAX)
+        return 0;
+    if (writer)
+        *writer = static_cast<int32_t>(numbers[0]);
+    if (runTag)
+        *runTag = std::to_string(numbers[0]) + "-" + std::to_string(numbers[1]);
+    return 1;
+}
+
+int32_t TRV_AtomicFile::WriterOfTempName(const char* name)
+{
+    int32_t writer = name ? WriterOfTemp(name) : 0;
+    if (writer == 0 && !ParseCopyTempName(name, &writer, nullptr))
+        return 0;
+    return writer;
+}
+
+int64_t TRV_AtomicFile::StaleLimit()
+{
+    const int64_t aMinuteAgo = (static_cast<int64_t>(time(nullptr)) - kStaleSeconds) * kNanoseconds;
+    return std::max(aMinuteAgo, TRV_GetCurrentProcessStart());
+}
+
 uint32_t TRV_AtomicFile::RemoveStaleTemps(const std::string& directory)
 {
     const int dirFd = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -289,10 +345,10 @@ uint32_t TRV_AtomicFile::RemoveStaleTemps(const std::string& directory)
         close(dirFd);
         return 0;
     }
-    const int64_t notAfter = (static_cast<int64_t>(time(nullptr)) - kStaleSeconds) * kNanoseconds;
+    const int64_t notAfter = StaleLimit();
     uint32_t removed = 0;
     while (struct dirent* entry = readdir(dir)) {
-        const pid_t writer = WriterOfTemp(entry->d_name);
+        const int32_t writer = WriterOfTempName(entry->d_name);
         if (writer == 0 || !IsStaleTemp(dirFd, entry->d_name, writer, notAfter))
             continue;
         if (unlinkat(dirFd, entry->d_name, 0) == 0)

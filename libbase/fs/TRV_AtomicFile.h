@@ -51,12 +51,29 @@ public:
     // characters. Empty when the directory path is too long.
     static std::string TempPrefix(const std::string& directory, const std::string& targetName);
 
+    // The copy routines' temporaries: "." + the target's name + "." + a
+    // run's tag "<pid>-<run>" (and "-<worker>") + "." + kCopyTempExtension;
+    // an older build's name without the leading '.' is read too. 1 with the
+    // writer's process id and the run's tag "<pid>-<run>", 0 for any other
+    // name.
+    static constexpr const char* kCopyTempExtension = "hbkftc";
+    static int ParseCopyTempName(const char* name, int32_t* writer, std::string* runTag);
+    // The writer's process id that a temporary name of either form carries;
+    // 0 for any other name.
+    static int32_t WriterOfTempName(const char* name);
+
     // Removes the temporaries a killed writer left in the directory: names
-    // of the form above whose process is gone, regular files of this user
-    // not written to for a minute (a writer on another machine sharing the
-    // directory keeps its file). Nothing else is touched. Gives the number
-    // removed. Called before every save.
+    // of either form above whose process is gone, regular files of this
+    // user not written to since this process started, or for a minute in a
+    // process that runs longer (a writer on another machine sharing the
+    // directory keeps the file it is writing). So the next run of a command
+    // removes what a killed run of it left. Nothing else is touched. Gives
+    // the number removed. Called before every save, and by the copy
+    // routines before their first copy into a directory.
     static uint32_t RemoveStaleTemps(const std::string& directory);
+    // The limit of that judgement: temporaries last written before it (in
+    // nanoseconds since 1970) may go.
+    static int64_t StaleLimit();
 
     // Removes this process's own temporaries of the target (what its earlier
     // attempts left when their removal failed). The caller makes sure that

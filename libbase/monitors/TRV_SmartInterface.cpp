@@ -232,6 +232,7 @@ int TRV_SmartInterface::GetSmartReport(TRV_SmartReport* report)
     std::vector<tagTRV_SMART_DEVICE> devices;
     if (!Run({"--scan"}, &output, &failure) || !ParseDeviceList(output, &devices, &failure)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Disk health cannot be read: %s", failure.c_str());
+        report->SetFailure(failure.c_str());
         return 0;
     }
     char host[260] = {};

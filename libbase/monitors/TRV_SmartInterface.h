@@ -41,8 +41,8 @@ public:
     // Fills the report (emptied first) with this host's name, the local date
     // "YYYY-MM-DD" and time "HH:MM:SS", and one record per disk that could be
     // read, disk ids from 0 in scan order. 1 also when no disk could be read;
-    // 0 (reported, report empty) when smartctl is missing, does not answer in
-    // time or gives no disk list.
+    // 0 (reported, report empty but for its failure text) when smartctl is
+    // missing, does not answer in time or gives no disk list.
     int GetSmartReport(TRV_SmartReport* report);
 
     // The disks of smartctl's "--scan --json" output; 0 with the reason when

@@ -21,6 +21,11 @@ void TRV_SmartReport::SetHostName(const char* text)
     TRV_StrnCpy(m_HostName, text ? text : "", sizeof(m_HostName));
 }
 
+void TRV_SmartReport::SetFailure(const char* text)
+{
+    TRV_StrnCpy(m_Failure, text ? text : "", sizeof(m_Failure));
+}
+
 void TRV_SmartReport::SetDate(const char* text)
 {
     TRV_StrnCpy(m_Date, text ? text : "", sizeof(m_Date));
@@ -41,7 +46,7 @@ int TRV_SmartReport::ClearAll()
     for (auto* node = m_Disks.GetHead(); node; node = node->m_Next)
         delete node->m_Item;
     m_Disks.Clear();
-    m_HostName[0] = m_Date[0] = m_Time[0] = 0;
+    m_HostName[0] = m_Date[0] = m_Time[0] = m_Failure[0] = 0;
     return 1;
 }
 
@@ -58,7 +63,7 @@ int TRV_SmartReport::SetContent(const TRV_SmartReport* other)
 int TRV_SmartReport::Serialize(TRV_ConfigObj* object) const
 {
     if (!object || !object->AddField("HostName", m_HostName, 1) || !object->AddField("Date", m_Date, 1) ||
-        !object->AddField("Time", m_Time, 1))
+        !object->AddField("Time", m_Time, 1) || (m_Failure[0] && !object->AddField("Failure", m_Failure, 1)))
         return 0;
     TRV_ConfigObj* disks = object->AddConfigObj("DiskList");
     if (!disks)
@@ -80,6 +85,7 @@ int TRV_SmartReport::Deserialize(const TRV_ConfigObj* object)
         !object->GetField("Date", read->m_Date, sizeof(read->m_Date)) ||
         !object->GetField("Time", read->m_Time, sizeof(read->m_Time)))
         return 0;
+    object->GetField("Failure", read->m_Failure, sizeof(read->m_Failure));  // absent: none
     for (uint32_t i = 0; i < disks->GetFieldCount(); ++i) {
         TRV_Field* field = nullptr;
         if (!disks->GetFieldByIndex(i, &field) || !field->IsConfigObj())
@@ -93,6 +99,7 @@ int TRV_SmartReport::Deserialize(const TRV_ConfigObj* object)
     TRV_StrnCpy(m_HostName, read->m_HostName, sizeof(m_HostName));
     TRV_StrnCpy(m_Date, read->m_Date, sizeof(m_Date));
     TRV_StrnCpy(m_Time, read->m_Time, sizeof(m_Time));
+    TRV_StrnCpy(m_Failure, read->m_Failure, sizeof(m_Failure));
     while (auto* node = read->m_Disks.GetHead()) {
         TRV_SmartDiskInfo* disk = node->m_Item;
         read->m_Disks.DeleteListItem(node);

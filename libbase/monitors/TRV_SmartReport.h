@@ -30,6 +30,10 @@ public:
     // "HH:MM:SS".
     const char* GetTime() const { return m_Time; }
     void SetTime(const char* text);
+    // Why no disk could be read (empty when the disks were read): the
+    // computer that read the report tells the one that shows it.
+    const char* GetFailure() const { return m_Failure; }
+    void SetFailure(const char* text);
     // The disks; each node's id is the disk's list id.
     TRV_List<TRV_SmartDiskInfo*>* GetDiskList() { return &m_Disks; }
     const TRV_List<TRV_SmartDiskInfo*>* GetDiskList() const { return &m_Disks; }
@@ -44,8 +48,8 @@ public:
     // when it cannot be copied.
     int SetContent(const TRV_SmartReport* other);
 
-    // "HostName", "Date", "Time" and a child "DiskList" with one "Disk" per
-    // disk.
+    // "HostName", "Date", "Time", "Failure" when there is one, and a child
+    // "DiskList" with one "Disk" per disk.
     int Serialize(TRV_ConfigObj* object) const;
     // Replaces the report with the object's; 0 (report unchanged) when a
     // field is missing or a disk cannot be read.
@@ -61,5 +65,6 @@ private:
     char m_HostName[260] = {};
     char m_Date[64] = {};
     char m_Time[64] = {};
+    char m_Failure[260] = {};
     TRV_List<TRV_SmartDiskInfo*> m_Disks;
 };

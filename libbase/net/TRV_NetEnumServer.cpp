@@ -39,12 +39,22 @@ uint32_t TRV_NetEnumServer::GetSelectedShareCount() const
     return count;
 }
 
+bool TRV_NetEnumServer::SharesEarlierFileSystem(const TRV_ListItem<TRV_NetEnumShare*>* node, int allShares) const
+{
+    for (auto* earlier = m_Shares.GetHead(); earlier && earlier != node; earlier = earlier->m_Next) {
+        const TRV_NetEnumShare* share = earlier->m_Item;
+        if (share->IsAccessible() && (allShares || !share->IsReadOnly()) && share->IsSameFileSystem(node->m_Item))
+            return true;
+    }
+    return false;
+}
+
 uint64_t TRV_NetEnumServer::Sum(int allShares, int which) const
 {
     uint64_t sum = 0;
     for (auto* node = m_Shares.GetHead(); node; node = node->m_Next) {
         const TRV_NetEnumShare* share = node->m_Item;
-        if (!share->IsAccessible() || (!allShares && share->IsReadOnly()))
+        if (!share->IsAccessible() || (!allShares && share->IsReadOnly()) || SharesEarlierFileSystem(node, allShares))
             continue;
         sum += which == 0 ? share->GetTotalDiskSpace()
                           : (which == 1 ? share->GetUsedDiskSpace() : share->GetFreeDiskSpace());

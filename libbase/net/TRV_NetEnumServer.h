@@ -7,7 +7,8 @@
 //
 // The space figures sum the server's reachable shares: with flag 1 every
 // one, with flag 0 only those that can be written (what the status icons
-// and free-space bars judge).
+// and free-space bars judge); shares that answer the space of one file
+// system count it once.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +59,9 @@ public:
 
 private:
     uint64_t Sum(int allShares, int which) const;
+    // 1 when a share listed before the node's, counted by the same flag,
+    // lies on the same file system.
+    bool SharesEarlierFileSystem(const TRV_ListItem<TRV_NetEnumShare*>* node, int allShares) const;
 
     char m_HostName[TRV_MAX_NAME] = {};
     char m_Provider[TRV_MAX_NAME] = {};

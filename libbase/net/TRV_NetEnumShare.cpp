@@ -42,3 +42,11 @@ double TRV_NetEnumShare::GetFreeSpacePercent() const
 {
     return m_Total ? static_cast<double>(m_Free) * 100.0 / static_cast<double>(m_Total) : 0.0;
 }
+
+int TRV_NetEnumShare::IsSameFileSystem(const TRV_NetEnumShare* other) const
+{
+    if (!other || !m_Total || m_Total != other->m_Total)
+        return 0;
+    const uint64_t gap = m_Free > other->m_Free ? m_Free - other->m_Free : other->m_Free - m_Free;
+    return gap <= m_Total / 100 ? 1 : 0;
+}

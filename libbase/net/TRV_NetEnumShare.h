@@ -39,6 +39,10 @@ public:
     void SetDiskSpace(uint64_t total, uint64_t free);
     // Free space in percent of the total, 0 when the total is 0.
     double GetFreeSpacePercent() const;
+    // 1 when the other share answers the space of this one's file system:
+    // the same size and nearly the same free space (it moves between two
+    // questions). Shares of one server often export folders of one disk.
+    int IsSameFileSystem(const TRV_NetEnumShare* other) const;
 
 private:
     char m_Path[TRV_MAX_PATH] = {};

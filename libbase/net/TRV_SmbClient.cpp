@@ -1,5 +1,6 @@
 #include "net/private/TRV_SmbClient.h"
 
+#include <fcntl.h>
 #include <libsmbclient.h>
 
 #include <atomic>
@@ -25,7 +26,9 @@ namespace {
     X(smbc_getFunctionOpendir)       \
     X(smbc_getFunctionReaddir)       \
     X(smbc_getFunctionClosedir)      \
-    X(smbc_getFunctionStatVFS)
+    X(smbc_getFunctionStatVFS)       \
+    X(smbc_getFunctionOpen)          \
+    X(smbc_getFunctionClose)
 
 struct SmbApi {
 #define TRV_SMB_SLOT(name) decltype(&::name) name;
@@ -184,6 +187,14 @@ int TRV_SmbListShares(const char* host, std::vector<tagTRV_SMB_ENTRY>* shares, u
     return ListUrl(std::string("smb://") + host, shares, SMBC_FILE_SHARE, SMBC_FILE_SHARE, error);
 }
 
+uint64_t TRV_SmbBlockUnit(uint64_t blockSize, uint64_t fragmentSize)
+{
+    // libsmbclient answers the bytes of a sector in f_bsize and the sectors
+    // of an allocation unit in f_frsize (f_blocks counts allocation units);
+    // without a fragment count a block is f_bsize bytes.
+    return fragmentSize ? blockSize * fragmentSize : blockSize;
+}
+
 int TRV_SmbShareState(const char* host, const char* share, tagTRV_SMB_SHARE_STATE* state, uint32_t* error)
 {
     *state = tagTRV_SMB_SHARE_STATE{};
@@ -212,10 +223,22 @@ int TRV_SmbShareState(const char* host, const char* share, tagTRV_SMB_SHARE_STAT
     state->Accessible = 1;
     struct statvfs space {};
     if (api.smbc_getFunctionStatVFS(context.Get())(context.Get(), const_cast<char*>(url.c_str()), &space) == 0) {
-        uint64_t unit = space.f_frsize ? space.f_frsize : space.f_bsize;
+        const uint64_t unit = TRV_SmbBlockUnit(space.f_bsize, space.f_frsize);
         state->Total = static_cast<uint64_t>(space.f_blocks) * unit;
         state->Free = static_cast<uint64_t>(space.f_bavail) * unit;
         state->ReadOnly = (space.f_flag & SMBC_VFS_FEATURE_RDONLY) ? 1 : 0;
+    }
+    // Servers seldom flag a read-only share in its file system answer; asking
+    // to open the share's top directory for writing (nothing is created) is
+    // refused on a share the session cannot write, and answered "is a
+    // directory" on one it can.
+    if (!state->ReadOnly) {
+        errno = 0;
+        SMBCFILE* file = api.smbc_getFunctionOpen(context.Get())(context.Get(), url.c_str(), O_RDWR, 0);
+        if (file)
+            api.smbc_getFunctionClose(context.Get())(context.Get(), file);
+        else if (errno == EACCES || errno == EPERM || errno == EROFS)
+            state->ReadOnly = 1;
     }
     return 1;
 }

@@ -4,6 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -75,4 +76,18 @@ int TRV_IsWriterProcessAlive(int32_t pid, int64_t changedNanoseconds)
         return 0;
     const int64_t start = ProcessStart(pid);
     return start >= 0 && start > changedNanoseconds + kStartSlack ? 0 : 1;
+}
+
+int64_t TRV_GetCurrentProcessStart()
+{
+    // A child made by fork has its own start: asked again under a new id.
+    static std::atomic<int64_t> start{0};
+    static std::atomic<pid_t> of{0};
+    const pid_t pid = getpid();
+    if (of.load() != pid) {
+        const int64_t read = ProcessStart(static_cast<int32_t>(pid));
+        start.store(read > 0 ? read : 0);
+        of.store(pid);
+    }
+    return start.load();
 }

@@ -14,3 +14,7 @@ int32_t TRV_GetCurrentProcessId();
 // id was given again, as it is in a container whose programs start in the
 // same order); 1 otherwise, also when that cannot be told.
 int TRV_IsWriterProcessAlive(int32_t pid, int64_t changedNanoseconds);
+
+// When this process started, in nanoseconds since 1970 (read once); 0 when
+// that cannot be told.
+int64_t TRV_GetCurrentProcessStart();

@@ -5,12 +5,14 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_Digest.h"
 #include "digest/TRV_Signature.h"
 #include "docs/TRV_ZipFile.h"
+#include "fs/TRV_AtomicFile.h"
 #include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_File.h"
 #include "fs/TRV_FileMetaData.h"
@@ -43,8 +45,10 @@ class CopyTarget {
 public:
     // tag: "" for "<target>.hbkftc", else "<target>.<tag>.hbkftc" (a worker
     // of its own, so that copies that run at once never share one).
-    CopyTarget(const std::string& target, int safeCopy, const std::string& tag = std::string())
-        : m_Target(target), m_SafeCopy(safeCopy), m_Tag(tag)
+    // removeStale: the target's directory is first rid of the temporaries
+    // a killed run left there (TRV_AtomicFile::RemoveStaleTemps).
+    CopyTarget(const std::string& target, int safeCopy, int removeStale, const std::string& tag = std::string())
+        : m_Target(target), m_SafeCopy(safeCopy), m_RemoveStale(removeStale), m_Tag(tag)
     {
     }
     ~CopyTarget() { Abort(); }
@@ -54,6 +58,7 @@ public:
     int Create(uint32_t* error)
     {
         if (m_SafeCopy) {
+            m_Copy.SetRemoveStaleTemps(m_RemoveStale);
             if (!m_Copy.Create(m_Target.c_str(), error))
                 return 0;
             m_Temp = m_Copy.GetTempPath();
@@ -65,6 +70,11 @@ public:
             if (error)
                 *error = TRV_ERR_PATH_TOO_LONG;
             return 0;
+        }
+        if (m_RemoveStale) {
+            const size_t slash = m_Target.rfind('/');
+            TRV_AtomicFile::RemoveStaleTemps(slash == std::string::npos ? std::string(".")
+                                                                        : m_Target.substr(0, slash ? slash : 1));
         }
         if (TRV_IsPathExists(m_Temp.c_str()))
             TRV_DeleteFile(m_Temp.c_str(), nullptr);
@@ -127,6 +137,7 @@ public:
 private:
     std::string m_Target;
     int m_SafeCopy;
+    int m_RemoveStale;
     std::string m_Tag;
     TRV_SafeCopy m_Copy;
     std::string m_Temp;
@@ -148,56 +159,23 @@ std::string TRV_CopyRoutines::NewRunTag()
 
 std::string TRV_CopyRoutines::TempName(const std::string& target, const std::string& tag)
 {
+    // A hidden name: "." + the target's name + the suffix.
     const std::string suffix = "." + (tag.empty() ? std::string() : tag + ".") + TRV_SYNC_TEMP_EXTENSION;
     const size_t slash = target.rfind('/');
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     size_t nameLength = target.size() - nameStart;
     // A long name is cut (at a whole UTF-8 character) so that the tag fits.
-    if (!tag.empty() && nameLength + suffix.size() > TRV_SYNC_MAX_NAME && suffix.size() < TRV_SYNC_MAX_NAME) {
-        nameLength = TRV_SYNC_MAX_NAME - suffix.size();
+    if (!tag.empty() && 1 + nameLength + suffix.size() > TRV_SYNC_MAX_NAME && suffix.size() + 1 < TRV_SYNC_MAX_NAME) {
+        nameLength = TRV_SYNC_MAX_NAME - suffix.size() - 1;
         while (nameLength > 1 && (static_cast<unsigned char>(target[nameStart + nameLength]) & 0xC0) == 0x80)
             --nameLength;
     }
-    return target.substr(0, nameStart + nameLength) + suffix;
+    return target.substr(0, nameStart) + "." + target.substr(nameStart, nameLength) + suffix;
 }
 
 int TRV_CopyRoutines::ParseTempName(const char* name, int32_t* writer, std::string* runTag)
 {
-    const size_t length = name ? strlen(name) : 0;
-    const size_t extension = strlen(TRV_SYNC_TEMP_EXTENSION);
-    if (length < extension + 2 || strcmp(name + length - extension, TRV_SYNC_TEMP_EXTENSION) != 0 ||
-        name[length - extension - 1] != '.')
-        return 0;
-    // The tag: two or three numbers joined by '-', after a name of one
-    // character or more and a '.'.
-    const size_t tagEnd = length - extension - 1;
-    size_t tagStart = tagEnd;
-    while (tagStart > 0 && name[tagStart - 1] != '.')
-        --tagStart;
-    if (tagStart < 2)
-        return 0;
-    uint64_t numbers[3] = {};
-    int count = 0;
-    size_t digits = 0;
-    for (size_t i = tagStart; i <= tagEnd; ++i) {
-        const char c = i < tagEnd ? name[i] : '-';
-        if (c >= '0' && c <= '9' && digits < 10 && count < 3) {
-            numbers[count] = numbers[count] * 10 + static_cast<uint64_t>(c - '0');
-            ++digits;
-        } else if (c == '-' && digits > 0 && count < 3) {
-            ++count;
-            digits = 0;
-        } else {
-            return 0;
-        }
-    }
-    if (count < 2 || numbers[0] == 0 || numbers[0] > INT32_MAX)
-        return 0;
-    if (writer)
-        *writer = static_cast<int32_t>(numbers[0]);
-    if (runTag)
-        *runTag = std::to_string(numbers[0]) + "-" + std::to_string(numbers[1]);
-    return 1;
+    return TRV_AtomicFile::ParseCopyTempName(name, writer, runTag);
 }
 
 uint64_t TRV_CopyRoutines::CalcLargeFileThreshold(uint32_t bufferSize)
@@ -296,6 +274,19 @@ int TRV_CopyRoutines::CopyLink(const std::string& from, const std::string& to)
         return 0;
     }
     return 1;
+}
+
+int TRV_CopyRoutines::IsFirstCopyInto(const std::string& target)
+{
+    // By the plain path: the descriptor a target is reached through may be
+    // another directory's next time.
+    const std::string path = Shown(target);
+    const size_t slash = path.rfind('/');
+    try {
+        return m_CopiedInto.insert(slash == std::string::npos ? std::string() : path.substr(0, slash)).second ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
 }
 
 int TRV_CopyRoutines::CommitName(const std::string& to,
@@ -483,7 +474,7 @@ int TRV_CopyRoutines::CopyBlocks(const std::string& from, const std::string& to,
         ReportFileError("Cannot Get File Date", from, error, 0);
         return 0;
     }
-    CopyTarget target(to, 0, m_TempTag);
+    CopyTarget target(to, 0, IsFirstCopyInto(to), m_TempTag);
     TRV_RawFile in;
     if (!in.OpenRead(from.c_str(), direct ? TRV_RAW_DIRECT : 0, &error)) {
         ReportFileError("Cannot Open File", from, error, 0);
@@ -589,7 +580,7 @@ int TRV_CopyRoutines::CopyFileBitLevel(const std::string& from, const std::strin
     }
     // The update patches a clone of the old file; the old file itself is
     // only read.
-    CopyTarget target(to, 1);
+    CopyTarget target(to, 1, IsFirstCopyInto(to));
     if (!target.Create(&error)) {
         ReportFileError("Cannot Create File", to, error, 1);
         return 0;
@@ -670,7 +661,7 @@ int TRV_CopyRoutines::CopyFileSystem(const std::string& from, const std::string&
     // event and the block delay are looked at.
     uint64_t transferred = 0;
     uint64_t copied = 0;
-    CopyTarget target(to, 1);
+    CopyTarget target(to, 1, IsFirstCopyInto(to));
     if (!target.Create(&error)) {
         ReportFileError("Cannot Create File", to, error, 1);
         return 0;
@@ -714,7 +705,7 @@ int TRV_CopyRoutines::CopyFileCompressed(const std::string& from, const std::str
         ReportFileError("Cannot Open File", from, error, 0);
         return 0;
     }
-    CopyTarget target(to, 0, m_TempTag);
+    CopyTarget target(to, 0, IsFirstCopyInto(to), m_TempTag);
     TRV_GZFileEx gz;
     if (!target.Create(&error) || !gz.OpenEmpty(target.GetTemp().c_str(), TRV_GetFileName(from.c_str()), &error)) {
         ReportFileError("Cannot Create File", to, error, 1);

@@ -8,14 +8,17 @@
 // between blocks.
 //
 // Every routine writes into a temporary file beside its target
-// ("<name>.<pid>-<run>-<worker>.hbkftc", a name no other run uses; the
+// (".<name>.<pid>-<run>-<worker>.hbkftc", a name no other run uses; the
 // kernel's copy and a bit-level update, which starts from a clone of the
 // old file, use the safe copy's temporary) and gives it
 // the target's name only when complete and verified: replacing the target,
 // or, with unique names, under a name nobody holds (a rename that never
 // replaces; a name taken meanwhile asks for the next one). A failed read of
 // the source, a stop, a kill at any moment leave the old file as it was and
-// no temporary of this attempt behind. A failure that concerns only
+// no temporary of this attempt behind, and the first copy of an object into
+// a directory removes what killed runs left there (every temporary name of
+// this system whose writer is gone, TRV_AtomicFile::RemoveStaleTemps), so
+// that the next run of a command leaves none. A failure that concerns only
 // metadata (times, attributes, owner, ACLs, the source's access time) keeps
 // the verified copy and is logged as a warning.
 //
@@ -27,6 +30,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/TRV_Types.h"
@@ -104,10 +108,10 @@ public:
     // name through it (TRV_BeneathDir::EntryPath), unique names are taken
     // through it as well, and messages show the plain paths.
     void SetTargetDir(const TRV_BeneathDir* dir) { m_TargetDir = dir; }
-    // The temporaries of this object's copies: "<target>.<tag>.hbkftc" with
-    // a tag (a run's tag and the worker's number, "<pid>-<run>-<worker>"),
-    // "<target>.hbkftc" without. A target name too long for the tag is cut
-    // in the temporary's name.
+    // The temporaries of this object's copies, hidden names beside the
+    // target: ".<name>.<tag>.hbkftc" with a tag (a run's tag and the
+    // worker's number, "<pid>-<run>-<worker>"), ".<name>.hbkftc" without. A
+    // target name too long for the tag is cut in the temporary's name.
     void SetTempTag(const std::string& tag) { m_TempTag = tag; }
 
     // A tag no other run of any process uses while this one lives:
@@ -116,8 +120,9 @@ public:
     // The temporary's name of a copy to the target with the tag (as above).
     static std::string TempName(const std::string& target, const std::string& tag);
     // 1 when the file name is one of a run's temporaries
-    // ("<name>.<pid>-<run>[-<worker>].hbkftc"), with the writer's process id
-    // and the run's tag ("<pid>-<run>"); 0 for any other name.
+    // (".<name>.<pid>-<run>[-<worker>].hbkftc", or an older build's name
+    // without the '.'), with the writer's process id and the run's tag
+    // ("<pid>-<run>"); 0 for any other name.
     static int ParseTempName(const char* name, int32_t* writer, std::string* runTag);
     // Verification forced on (a move verifies every copy before the source
     // goes) or left to the flags.
@@ -168,6 +173,8 @@ private:
     // one); 1, or 0 with the error number.
     int CommitName(const std::string& to, const std::function<int(const std::string& name, uint32_t* error)>& rename,
                    uint32_t* error);
+    // 1 for this object's first copy into the target's directory.
+    int IsFirstCopyInto(const std::string& target);
 
     int m_InitState = 0;
     TRV_CopyBuffer m_Buffer;
@@ -182,4 +189,5 @@ private:
     const TRV_BeneathDir* m_TargetDir = nullptr;
     std::string m_Committed;
     std::string m_TempTag;
+    std::unordered_set<std::string> m_CopiedInto;
 };

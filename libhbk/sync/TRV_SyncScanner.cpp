@@ -320,7 +320,7 @@ int TRV_SyncScanner::IsTempFile(const char* name) const
     // A copy's temporary of any run is never a file to synchronize: neither
     // copied nor deleted as one (deleting one while its copy runs would
     // lose the copy).
-    if (TRV_CopyRoutines::ParseTempName(name, nullptr, nullptr))
+    if (TRV_AtomicFile::WriterOfTempName(name))
         return 1;
     if (m_CopyMode != TRV_SYNC_COPY_FAULT_TOLERANT)
         return 0;
@@ -334,10 +334,10 @@ void TRV_SyncScanner::RemoveStaleTemp(const std::string& directory, const char* 
     // temporary of this run, and only one left before this run started by
     // a writer that is gone (the one judgement of every writer's
     // temporaries).
-    int32_t writer = 0;
+    const int32_t writer = TRV_AtomicFile::WriterOfTempName(name);
     std::string run;
-    if (m_Manager->GetProcessMode() != TRV_SYNC_PROCESS_STREAM ||
-        !TRV_CopyRoutines::ParseTempName(name, &writer, &run) || run == m_Manager->GetRunTag())
+    if (m_Manager->GetProcessMode() != TRV_SYNC_PROCESS_STREAM || writer == 0 ||
+        (TRV_CopyRoutines::ParseTempName(name, nullptr, &run) && run == m_Manager->GetRunTag()))
         return;
     const std::string path = Join(directory, name);
     if (TRV_AtomicFile::IsStaleTemp(-1, path.c_str(), writer, m_Manager->GetRunStart()))
@@ -504,8 +504,12 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
 int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item,
                                 const tagTRV_DIR_ITEM* dest, uint32_t* error)
 {
-    if (IsTempFile(item->Name))
+    if (IsTempFile(item->Name)) {
+        // A two-way run writes into the source too.
+        if (m_SyncMode == TRV_SYNC_MODE_STW || m_SyncMode == TRV_SYNC_MODE_STA)
+            RemoveStaleTemp(context->SourcePath, item->Name);
         return 1;
+    }
     if (m_HasRules && !IsFileMatching(context->SourcePath, item)) {
         if (GetCurrentStopEvent()->Wait(0) == 1) {
             *error = TRV_ERR_STOP_REQUESTED;

@@ -90,7 +90,8 @@ private:
              int32_t destExists, uint32_t* error);
     int IsFileMatching(const std::string& directory, const tagTRV_DIR_ITEM* item);
     int IsTempFile(const char* name) const;
-    // Removes a run's temporary in the destination when it is stale.
+    // Removes a run's temporary in a directory the run writes into (the
+    // destination; the source too in two-way modes) when it is stale.
     void RemoveStaleTemp(const std::string& directory, const char* name);
     int WantsCompress(const tagTRV_DIR_ITEM* item) const;
     int StopWait(uint32_t* error);

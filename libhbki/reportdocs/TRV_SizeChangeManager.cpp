@@ -206,9 +206,16 @@ int TRV_SizeChangeManager::DoCompare(TRV_SizeReport* first, TRV_SizeReport* seco
     if (changeReport->IsOptionSet(TRV_SIZE_CHANGE_FLAG_FILES) && first->GetTotalFiles() != second->GetTotalFiles())
         changeReport->AddChange(TRV_SIZE_CHANGE_TOTAL_FILES, nullptr, first->GetTotalFiles(),
                                 second->GetTotalFiles());
+    m_AboveInputs.clear();
+    std::vector<TRV_SizeTree*> inputs;
+    first->GetLevelRoots(first->GetSizeTree(), &inputs);
+    for (const TRV_SizeTree* input : inputs)
+        for (const TRV_SizeTree* node = input->GetParentTree(); node; node = node->GetParentTree())
+            m_AboveInputs.insert(node);
     uint32_t walkError = 0;
-    if (DoCompare(first->GetSizeTree(), second->GetSizeTree(), changeReport, stopEvent, &walkError) ||
-        walkError == TRV_SIZE_CHANGE_STOPPED) {
+    const int walked = DoCompare(first->GetSizeTree(), second->GetSizeTree(), changeReport, stopEvent, &walkError);
+    m_AboveInputs.clear();
+    if (walked || walkError == TRV_SIZE_CHANGE_STOPPED) {
         if (error)
             *error = walkError;
         return 1;
@@ -285,10 +292,11 @@ int TRV_SizeChangeManager::DoCompare(TRV_SizeTree* first, TRV_SizeTree* second, 
                 if (b && b->SubTree) {
                     TRV_SizeTree* da = a->SubTree;
                     TRV_SizeTree* db = b->SubTree;
-                    if ((flags & TRV_SIZE_CHANGE_FLAG_SPACE) && da->GetTotalSpace() != db->GetTotalSpace() &&
+                    const bool above = m_AboveInputs.count(da) != 0;
+                    if ((flags & TRV_SIZE_CHANGE_FLAG_SPACE) && !above && da->GetTotalSpace() != db->GetTotalSpace() &&
                         !add(TRV_SIZE_CHANGE_DIR_SPACE, named(), da->GetTotalSpace(), db->GetTotalSpace()))
                         break;
-                    if ((flags & TRV_SIZE_CHANGE_FLAG_FILES) && da->GetTotalFiles() != db->GetTotalFiles() &&
+                    if ((flags & TRV_SIZE_CHANGE_FLAG_FILES) && !above && da->GetTotalFiles() != db->GetTotalFiles() &&
                         !add(TRV_SIZE_CHANGE_DIR_FILES, named(), da->GetTotalFiles(), db->GetTotalFiles()))
                         break;
                     if (stopEvent && stopEvent->Wait(0) == TRV_WAIT_OBJECT) {

@@ -6,7 +6,9 @@
 // pairs are walked depth first from the roots, children matched by exact
 // name (a hash of the other side's names for large directories); the
 // changes keep the order of that walk. The report's change limit ends the
-// comparison early, with success.
+// comparison early, with success. The directories above the inputs (the
+// path down to an analysed directory) are walked, never reported: their
+// change is the inputs' own.
 //
 // Compare runs it on the manager's own thread (polled through the progress
 // interface; StopAll stops it and the run ends canceled, status 17, with
@@ -18,6 +20,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <unordered_set>
 
 #include "core/TRV_Types.h"
 #include "threads/TRV_ProgressObj.h"
@@ -98,4 +101,6 @@ private:
     TRV_SizeChangeReport* m_ChangeReport = nullptr;
     TRV_SizeReport* m_FirstReport = nullptr;
     TRV_SizeReport* m_SecondReport = nullptr;
+    // Nodes of the first tree above its inputs, during a report comparison.
+    std::unordered_set<const TRV_SizeTree*> m_AboveInputs;
 };

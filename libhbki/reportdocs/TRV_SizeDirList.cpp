@@ -198,10 +198,20 @@ int TRV_SizeDirList::DoProcessReport(TRV_SizeReport* report, TRV_SizeTree* node)
 {
     if (!report)
         return 0;
-    ProcessSizeTree(report, nullptr, node ? node : report->GetSizeTree());
+    TRV_SizeTree* top = node ? node : report->GetSizeTree();
     // A directory holding only one subdirectory has the same totals: of
     // such a chain at the top only the outer directory, the one found first
-    // (equal entries go before it, towards the head), stays.
+    // (equal entries go before it, towards the head), stays. The walk keeps
+    // room for the chain, so that the list still holds as many directories
+    // as asked once it is folded.
+    uint32_t chain = 0;
+    for (const TRV_SizeTree* link = top; link->GetItemCount() == 1 && link->GetItemList()->SubTree;
+         link = link->GetItemList()->SubTree)
+        ++chain;
+    const uint32_t asked = m_MaxDirCount;
+    m_MaxDirCount = asked + chain;
+    ProcessSizeTree(report, nullptr, top);
+    m_MaxDirCount = asked;
     while (m_DirList.Count() > 1) {
         auto* tail = m_DirList.GetTail();
         auto* before = tail->m_Prev;
@@ -210,6 +220,12 @@ int TRV_SizeDirList::DoProcessReport(TRV_SizeReport* report, TRV_SizeTree* node)
         tagTRV_SIZE_DIR* entry = before->m_Item;
         m_DirList.DeleteListItem(before);
         free(entry);
+    }
+    while (m_DirList.Count() > m_MaxDirCount) {
+        tagTRV_SIZE_DIR* smallest = nullptr;
+        m_DirList.GetHeadItem(&smallest);
+        m_DirList.DeleteHeadItem();
+        free(smallest);
     }
     m_TotalSpace += node ? node->GetTotalSpace() : report->GetTotalSpace();
     ++m_ProcessedReports;

@@ -116,6 +116,7 @@ int TRV_SizeFileList::ClearAll()
     FreeAll();
     m_MaxFileSize = 0;
     m_TotalSize = 0;
+    m_AnalysedSize = 0;
     m_FileTotal = 0;
     m_ProcessedFiles = 0;
     m_Rules = nullptr;
@@ -242,6 +243,7 @@ int TRV_SizeFileList::DoProcessReport(TRV_SizeReport* report, TRV_SizeTree* node
         return 0;
     m_MatchingOnly = matchingOnly;
     const int done = ProcessSizeTree(report, node ? node : report->GetSizeTree(), rules);
+    m_AnalysedSize += node ? node->GetTotalSpace() : report->GetTotalSpace();
     ++m_ProcessedReports;
     return done;
 }
@@ -279,7 +281,9 @@ double TRV_SizeFileList::GetPercent(const tagTRV_SIZE_FILE* entry) const
 {
     if (!entry || m_MaxFileSize == 0)
         return 0;
-    return PercentOf(entry->Size, m_TotalSize);
+    // Of the analysed space, as the top directories give theirs: a file's
+    // share does not change with the number of files listed.
+    return PercentOf(entry->Size, m_AnalysedSize ? m_AnalysedSize : m_TotalSize);
 }
 
 // ---- documents

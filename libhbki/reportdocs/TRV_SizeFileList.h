@@ -88,5 +88,6 @@ private:
     uint32_t m_MaxFileCount = 100;
     uint64_t m_MaxFileSize = 0;
     uint64_t m_TotalSize = 0;
+    uint64_t m_AnalysedSize = 0;  // the walked reports' (or nodes') space
     TRV_FileTask* m_Task = nullptr;  // the rule filter's file task, made when first needed
 };

@@ -1,15 +1,20 @@
 #include "tasks/TRV_TaskManager.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "commands/TRV_CommandInfo.h"
+#include "commands/TRV_OperationKinds.h"
 #include "common/TRV_HbkProduct.h"
 #include "config/TRV_HbkConfig.h"
+#include "configobj/TRV_ConfigObj.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_SystemLog.h"
 #include "engine/TRV_HbkProcessManager.h"
+#include "fs/TRV_FileSystem.h"
 #include "monitor/TRV_MonManager.h"
 #include "tasks/TRV_BatchCommandList.h"
 #include "tasks/TRV_TaskKinds.h"
@@ -96,6 +101,7 @@ int TRV_TaskManager::Init(int periodicJobsOff)
     if (GetThreadStatus() == TRV_STATUS_RUNNING)
         return 1;
     m_PeriodicJobsOff = periodicJobsOff;
+    RestoreState();
     std::lock_guard<std::mutex> gate(m_QueueGate);
     uint32_t error = 0;
     if (!IsObjectValid() || !Lock("TRV_TaskManager::Init", &error)) {
@@ -116,6 +122,10 @@ int TRV_TaskManager::StopAll()
     }
     if (GetThreadStatus() == TRV_STATUS_RUNNING)
         Unlock(__FILE__);
+    // What was still running or waiting is listed after the restart as
+    // stopped with the server.
+    SaveState();
+    m_StateFile.clear();
     // The manager thread has ended: this thread deletes the tasks.
     for (;;) {
         TRV_Task* task = nullptr;
@@ -305,20 +315,38 @@ uint32_t TRV_TaskManager::ThreadFunc()
             CheckPeriodicJobs();
         if (slowStep)
             ManageBatchTasks();
+        SaveState();
         if (stop->Wait(0) == 1)
             break;
     }
     return 1;
 }
 
-int TRV_TaskManager::ActiveLimitAllows() const
+uint32_t TRV_TaskManager::GetActiveLimit() const
 {
     uint32_t limit = 1;
     if (m_UserConfig) {
         std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
         limit = m_UserConfig->GetMaxActiveTasks();
     }
-    return m_RunningTasks.load() < limit ? 1 : 0;
+    return limit;
+}
+
+uint32_t TRV_TaskManager::GetRunningFiniteCount() const
+{
+    const uint32_t running = m_RunningTasks.load();
+    const uint32_t continuous = m_RunningContinuous.load();
+    return running > continuous ? running - continuous : 0;
+}
+
+int TRV_TaskManager::ActiveLimitAllows() const
+{
+    return GetRunningFiniteCount() < GetActiveLimit() ? 1 : 0;
+}
+
+int TRV_TaskManager::IsContinuous(const TRV_Task* task)
+{
+    return TRV_OperationHas(task->GetTaskType(), TRV_OP_CONTINUOUS);
 }
 
 int TRV_TaskManager::CarryOut(tagTRV_TASK_CMD* command)
@@ -404,10 +432,17 @@ int TRV_TaskManager::DoStartTask(TRV_Task* task)
         if (m_UserConfig->GetCommandList()->GetCommandInfo(name.c_str(), &info) && info)
             info->SetTaskId(task->GetTaskId());
     }
-    const uint32_t running = m_RunningTasks.load();
-    if (task->GetStartMode() != 1 && running > 0 && running != m_RunningMonitors.load()) {
+    // A task that runs until stopped never waits; one that ends by itself
+    // waits while the finite tasks already fill "MaxActiveTasks", and says
+    // so.
+    const uint32_t running = GetRunningFiniteCount();
+    const uint32_t limit = GetActiveLimit();
+    if (task->GetStartMode() != 1 && !IsContinuous(task) && running > 0 && running >= limit) {
+        char waiting[TRV_TASK_TEXT];
+        snprintf(waiting, sizeof(waiting), "Pending: %lu of MaxActiveTasks %lu running",
+                 static_cast<unsigned long>(running), static_cast<unsigned long>(limit));
         task->SetStatus(TRV_TASK_STATUS_PENDING);
-        task->SetStatusString("Pending");
+        task->SetStatusString(waiting);
         m_PendingTasks.fetch_add(1);
     } else {
         DoStartTask(task, 0);
@@ -441,6 +476,8 @@ int TRV_TaskManager::DoStartTask(TRV_Task* task, int /*fromPending*/)
         Lower(m_PendingTasks);
     if (started) {
         m_RunningTasks.fetch_add(1);
+        if (IsContinuous(task))
+            m_RunningContinuous.fetch_add(1);
         if (task->GetTaskType() == TRV_TASK_TYPE_MONITOR)
             m_RunningMonitors.fetch_add(1);
     } else {
@@ -584,7 +621,7 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
         return 1;
     }
     const uint32_t type = task->GetTaskType();
-    const int effective = type == TRV_TASK_TYPE_MONITOR || type == TRV_TASK_TYPE_RTSYNC ? 0 : cancel;
+    const int effective = task->IsCancelable() ? cancel : 0;
     task->GetReady()->Reset();
     TRV_HbkProcessManager* engine = task->GetProcessManager();
     // An engine that never started (a pending or idle task) has nothing to
@@ -663,6 +700,8 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
     // with.
     if (IsRunningStatus(previous)) {
         Lower(m_RunningTasks);
+        if (IsContinuous(task))
+            Lower(m_RunningContinuous);
         if (type == TRV_TASK_TYPE_MONITOR)
             Lower(m_RunningMonitors);
     } else if (previous == TRV_TASK_STATUS_PENDING) {
@@ -727,6 +766,82 @@ int TRV_TaskManager::CheckRunningMonitor(TRV_Task* task)
     DoContinueTask(task->GetTaskId());
     task->ExecuteEventCallback(1);
     return 1;
+}
+
+void TRV_TaskManager::RestoreState()
+{
+    if (m_StateFile.empty() || !TRV_IsPathExists(m_StateFile.c_str()))
+        return;
+    TRV_ConfigObj saved("TaskList", nullptr);
+    uint32_t error = 0;
+    if (!saved.Load(m_StateFile.c_str(), nullptr, &error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot read the task list of the former run (ERR:%lu) - %s",
+                   static_cast<unsigned long>(error), m_StateFile.c_str());
+        return;
+    }
+    int saveTasksLogs = 0;
+    if (m_UserConfig) {
+        std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
+        saveTasksLogs = m_UserConfig->GetSaveTasksLogs();
+    }
+    uint32_t nextId = 1;
+    for (uint32_t index = 0; index < saved.GetFieldCount(); ++index) {
+        TRV_Field* field = nullptr;
+        auto* entry = saved.GetFieldByIndex(index, &field) && field && field->IsConfigObj()
+                          ? static_cast<TRV_ConfigObj*>(field)
+                          : nullptr;
+        if (!entry)
+            continue;
+        // The new task's one reference is the list's.
+        TRV_Task* task = new (std::nothrow) TRV_Task(this);
+        if (!task)
+            continue;
+        int listed = 0;
+        if (task->IsObjectValid() && task->Deserialize(entry) && task->GetTaskId() != TRV_NO_ID) {
+            std::unique_lock<std::shared_mutex> lock(m_ListLock);
+            listed = m_TaskList.AddItemToTail(task, task->GetTaskId());
+        }
+        if (!listed) {
+            task->Release();
+            continue;
+        }
+        nextId = std::max(nextId, task->GetTaskId() + 1);
+        if (IsActiveStatus(task->GetStatus())) {
+            task->SetStatus(TRV_TASK_STATUS_ABORTED);
+            task->SetStatusString(TRV_TASK_ABORTED_BY_STOP);
+            TRV_REPORT(TRV_LEVEL_WARNING, "%s: %s", TRV_TASK_ABORTED_BY_STOP, task->GetCommandName().c_str());
+            if (saveTasksLogs)
+                SaveTasksLog(task);
+        }
+        if (IsFailedStatus(task->GetStatus()))
+            m_FailedTasks.fetch_add(1);
+        else if (IsCompletedStatus(task->GetStatus()))
+            m_CompletedTasks.fetch_add(1);
+    }
+    {
+        std::unique_lock<std::shared_mutex> lock(m_ListLock);
+        m_TaskList.SetNextItemId(nextId);
+    }
+    m_TasksStatus.fetch_add(1);
+}
+
+void TRV_TaskManager::SaveState()
+{
+    const uint32_t status = m_TasksStatus.load();
+    if (m_StateFile.empty() || (m_StateSaved && status == m_SavedStatus))
+        return;
+    TRV_ConfigObj list("TaskList", nullptr);
+    if (!SerializeTasks(TRV_TASK_STATE_ENTRIES - 1, &list))
+        return;
+    uint32_t error = 0;
+    const int saved = list.Save(m_StateFile.c_str(), nullptr, &error);
+    // A failure is said once, not at every change.
+    if (!saved && m_StateWritable)
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot save the task list (ERR:%lu) - %s", static_cast<unsigned long>(error),
+                   m_StateFile.c_str());
+    m_StateWritable = saved;
+    m_SavedStatus = status;
+    m_StateSaved = 1;
 }
 
 int TRV_TaskManager::SaveProcessLog(TRV_Task* task)

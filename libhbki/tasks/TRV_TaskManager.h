@@ -5,7 +5,8 @@
 // web interface, action controllers) queue commands in its command queue of
 // 256; the manager thread takes one per pass of its loop, carries it out,
 // and between commands watches the running tasks, starts pending ones by
-// priority while fewer than "MaxActiveTasks" run, cancels everything when
+// priority while fewer than "MaxActiveTasks" run (tasks that run until
+// stopped, TRV_OP_CONTINUOUS, take no place), cancels everything when
 // physical memory runs low, and triggers the user's periodic jobs.
 //
 // When a task stops, the manager stores its report, writes its error log,
@@ -94,6 +95,12 @@ constexpr uint32_t TRV_TASK_CMD_STOP_BATCH = 7;
 // Capacity of the command queue.
 constexpr uint32_t TRV_TASK_QUEUE_SIZE = 256;
 
+// The most task list entries the state file keeps.
+constexpr uint32_t TRV_TASK_STATE_ENTRIES = 100;
+
+// The status text of a task a former run of the server left unfinished.
+constexpr const char* TRV_TASK_ABORTED_BY_STOP = "Aborted: the server stopped";
+
 // Events of the task process callback: a task started (value: its new
 // status), stopped (value: its final status), its report stored (value:
 // the report id).
@@ -136,6 +143,14 @@ public:
     TRV_TaskManager(const TRV_TaskManager&) = delete;
     TRV_TaskManager& operator=(const TRV_TaskManager&) = delete;
 
+    // Where the task list is kept across restarts (the server's data
+    // directory; empty, the default: nowhere). Set before Init. The list's
+    // newest TRV_TASK_STATE_ENTRIES entries are written there whenever a
+    // task is added, changes its status or goes; Init lists those of the
+    // former run again, as ended: one that was running, paused, pending or
+    // idle when that run stopped (a kill included) as aborted, "Aborted: the
+    // server stopped", with its task log record as the configuration asks.
+    void SetStateFile(const std::string& path) { m_StateFile = path; }
     // Starts the manager thread (1 also when it runs already); "Cannot start
     // task manager." and 0 when it cannot. periodicJobsOff 1 switches the
     // periodic jobs off (the server passes 0).
@@ -438,8 +453,19 @@ private:
     void UnlinkFromList(TRV_Task* task);
     void LeaveCounters(TRV_Task* task, uint32_t previousStatus);
     void CallProcessCallback(uint32_t taskId, uint32_t event, uint32_t value);
+    // "MaxActiveTasks" (1 without a user configuration).
+    uint32_t GetActiveLimit() const;
+    // The running tasks that end by themselves: those that take a place
+    // under the limit.
+    uint32_t GetRunningFiniteCount() const;
     int ActiveLimitAllows() const;
+    // 1 for a task that runs until stopped (TRV_OP_CONTINUOUS).
+    static int IsContinuous(const TRV_Task* task);
     void DrainQueue();
+    // The tasks of the state file, listed as ended (Init).
+    void RestoreState();
+    // Writes the state file when the list changed since the last write.
+    void SaveState();
     // A command carried out or dropped no longer holds its task's ready event.
     static void EndWaited(tagTRV_TASK_CMD* command);
     // 1 for the status of a task that has not ended: idle, pending, running
@@ -463,6 +489,13 @@ private:
     std::atomic<uint32_t> m_CompletedTasks{0};
     std::atomic<uint32_t> m_FailedTasks{0};
     std::atomic<uint32_t> m_RunningMonitors{0};
+    std::atomic<uint32_t> m_RunningContinuous{0};
+    std::string m_StateFile;
+    // The m_TasksStatus value the state file holds (manager thread, Init,
+    // StopAll).
+    uint32_t m_SavedStatus = 0;
+    int m_StateSaved = 0;
+    int m_StateWritable = 1;
     std::atomic<uint32_t> m_CommandCount{0};
     mutable std::shared_mutex m_ListLock;
     TRV_TaskList m_TaskList;

@@ -75,6 +75,9 @@ constexpr uint32_t TRV_OP_CHANGES_FILES = 0x400;
 constexpr uint32_t TRV_OP_CHANGES_BY_OVERWRITE = 0x800;
 // Its run changes files only through removal actions it is set to execute.
 constexpr uint32_t TRV_OP_CHANGES_BY_ACTIONS = 0x1000;
+// The task runs until stopped: it takes no place of the tasks that end by
+// themselves under "MaxActiveTasks", and none of them waits for it.
+constexpr uint32_t TRV_OP_CONTINUOUS = 0x2000;
 
 struct TRV_OperationKind {
     uint32_t Type;

@@ -109,6 +109,8 @@ public:
     bool Available() const { return m_Ready; }
     std::string Host() const { return "127.0.0.1:" + std::to_string(m_Port); }
     uint16_t Port() const { return m_Port; }
+    // The directory that holds the shares' folders (one file system).
+    std::string Dir() const { return m_Dir.Path(); }
 
 private:
     bool SharesAnswer() const

@@ -34,5 +34,8 @@ int TRV_SmbListServers(std::vector<tagTRV_SMB_ENTRY>* servers, uint32_t* error);
 // The shares a host announces; 0 with the error number when it does not
 // answer.
 int TRV_SmbListShares(const char* host, std::vector<tagTRV_SMB_ENTRY>* shares, uint32_t* error);
+// Bytes of one block of libsmbclient's statvfs answer, from its f_bsize and
+// f_frsize.
+uint64_t TRV_SmbBlockUnit(uint64_t blockSize, uint64_t fragmentSize);
 // Opens the share to see whether it can be reached and asks its space.
 int TRV_SmbShareState(const char* host, const char* share, tagTRV_SMB_SHARE_STATE* state, uint32_t* error);

@@ -474,7 +474,7 @@ TEST_F(HarbrookFailuresTest, AnotherUsersConfigurationIsRefusedAndLeftAsItIs)
 
 // What a killed report export or baseline update leaves (a hidden temporary
 // of a process that is gone) is removed by the next write into that
-// directory once a minute old; a younger one stays.
+// directory, however young; one of a writer still at work stays.
 TEST_F(HarbrookFailuresTest, TheNextWriteRemovesAKilledWritersTemporaries)
 {
     const std::string tree = MakeTree("tree", {{"a.txt", "1"}});
@@ -483,6 +483,7 @@ TEST_F(HarbrookFailuresTest, TheNextWriteRemovesAKilledWritersTemporaries)
         _exit(0);
     waitpid(ended, nullptr, 0);
     const std::string tag = ".hbk-tmp-" + std::to_string(ended) + "-abcdef";
+    const std::string working = ".hbk-tmp-" + std::to_string(getpid()) + "-abcdef";
     auto plant = [](const std::string& path, int age) {
         fs::create_directories(fs::path(path).parent_path());
         std::ofstream(path) << "half";
@@ -496,19 +497,23 @@ TEST_F(HarbrookFailuresTest, TheNextWriteRemovesAKilledWritersTemporaries)
     const struct {
         std::string Stale;
         std::string Young;
+        std::string Working;
         std::vector<std::string> Args;
     } cases[] = {
-        {m_Dir / ("out/.out.html" + tag), m_Dir / ("out/.young.html" + tag),
+        {m_Dir / ("out/.out.html" + tag), m_Dir / ("out/.young.html" + tag), m_Dir / ("out/.live.html" + working),
          {"-analyze", "-dir", tree, "-save_html_report", m_Dir / "out/out.html", "-quiet", "-no_results"}},
-        {fim + "/.0000.bin" + tag, fim + "/.0001.bin" + tag, {"-fim_update", "watch", "-dir", tree}},
+        {fim + "/.0000.bin" + tag, fim + "/.0001.bin" + tag, fim + "/.0002.bin" + working,
+         {"-fim_update", "watch", "-dir", tree}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args[0]);
         plant(c.Stale, 120);
-        plant(c.Young, 10);
+        plant(c.Young, 1);
+        plant(c.Working, 120);
         const ProgramResult result = Run(c.Args);
         EXPECT_EQ(result.ExitCode, 0) << result.Output;
         EXPECT_FALSE(fs::exists(c.Stale));
-        EXPECT_TRUE(fs::exists(c.Young));
+        EXPECT_FALSE(fs::exists(c.Young));
+        EXPECT_TRUE(fs::exists(c.Working));
     }
 }

@@ -1,6 +1,7 @@
 // The main window against a real server on loopback: it connects with the
 // saved connection and lists the saved commands, notices a stopped server
-// within its poll and reconnects by itself when it is back; a wrong password
+// within its poll (its rows kept, greyed) and reconnects by itself when it
+// is back, also under an open dialog; a wrong password
 // typed in the connect dialog is refused with its message; a text-extraction
 // service added in its dialog lands in the server's configuration; a second
 // program start hands over to the first.
@@ -14,6 +15,7 @@
 #include <QToolButton>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -60,6 +62,22 @@ std::unique_ptr<TRV_ClientGui> OpenWindow(TRV_ConfigObj* params)
     EXPECT_EQ(window->LoadConfig(), 1);
     EXPECT_EQ(window->InitGui(), 1);
     return window;
+}
+
+// The connect dialog filled in as the administrator with the password and
+// its Connect button clicked (grabbed first under the screenshot's name).
+void TypeLogin(TRV_ClientGui* window, uint16_t port, const char* password, const char* screenshot = nullptr)
+{
+    client_test::OnModal<TRV_ClientConnectDlg>([=](TRV_ClientConnectDlg* dialog) {
+        dialog->GetHostEdit()->setText("127.0.0.1");
+        dialog->GetPortEdit()->setText(QString::number(port));
+        dialog->GetUserEdit()->setText("admin");
+        dialog->GetPasswordEdit()->setText(password);
+        if (screenshot)
+            TakeScreenshot(dialog, screenshot);
+        dialog->GetConnectButton()->click();
+    });
+    window->ConnectToServer();
 }
 
 }  // namespace
@@ -112,19 +130,110 @@ TEST(ClientGuiServer, ShowsTheSavedCommandsAndReconnectsAfterTheServerCameBack)
     EXPECT_TRUE(aboutRows[2].startsWith("Build Date: ")) << aboutRows[2].toStdString();
     EXPECT_TRUE(aboutRows[3].startsWith("Client Build: "));
 
-    // The server goes away: the next poll notices it (500 ms).
+    // The server goes away: the next poll notices it (500 ms); the rows
+    // stay, greyed, with the time the connection was lost.
     ASSERT_EQ(server.Stop(), 0);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() == nullptr; }, 3000));
-    EXPECT_EQ(window->GetStatusTextLabel()->text().toStdString(), "Not Connected");
-    EXPECT_EQ(window->GetCommandView()->topLevelItemCount(), 0);
-    TakeScreenshot(window.get(), "main-window-disconnected");
+    ASSERT_TRUE(WaitUntil([&] { return window->IsConnectionLost() != 0; }, 3000));
+    const QString lost = window->GetStatusTextLabel()->text();
+    EXPECT_TRUE(QRegularExpression("^Connection lost at \\d\\d:\\d\\d \u2014 retrying$").match(lost).hasMatch())
+        << lost.toStdString();
+    EXPECT_EQ(window->GetCommandView()->topLevelItemCount(), 2);
+    EXPECT_EQ(window->GetCommandView()->topLevelItem(0)->text(1).toStdString(), "Home Space");
+    EXPECT_FALSE(window->GetCommandView()->isEnabled());
+    EXPECT_FALSE(window->GetSideBar()->isEnabled());
+    TakeScreenshot(window.get(), "main-window-connection-lost");
     // Back on the same port: the window reconnects by itself (every 5 s).
     ASSERT_TRUE(server.Start()) << server.Server->Output;
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return window->IsConnectionLost() == 0; }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }, 5000));
+    EXPECT_TRUE(window->GetCommandView()->isEnabled());
     EXPECT_EQ(window->GetStatusTextLabel()->text().toStdString(), "Connected To: 127.0.0.1");
     EXPECT_TRUE(prompt.Messages.empty()) << prompt.Messages[0].Text;
     window.reset();
     server.Stop();
+}
+
+// The window stays live beside an open window (here the about box, which
+// holds the update lock as every dialog does): a task started from outside
+// shows in its row, a stopped server shows as lost and the connection is
+// made again on the same interface object the open window uses.
+TEST(ClientGuiServer, PollsAndReconnectsWhileADialogIsOpen)
+{
+    client_test::ClientServer server;
+    ASSERT_TRUE(server.Start()) << server.Server->Output;
+    ASSERT_TRUE(server.ImportCommand("Home Space"));
+    server.SaveConnection("admin", "adm1n-pw");
+    FakePrompt prompt;
+    TRV_ConfigObj params("Params", nullptr);
+    auto window = OpenWindow(&params);
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }, 15000));
+    QTreeWidgetItem* row = window->GetCommandView()->topLevelItem(0);
+    // The row's last start, none yet.
+    ASSERT_EQ(row->text(2).toStdString(), "NA");
+    TRV_HarbrookInterface* remote = window->GetInterface();
+    bool ran = false;
+    client_test::OnModal<TRV_ClientAboutDlg>([&](TRV_ClientAboutDlg* dialog) {
+        EXPECT_GT(window->GetBusyCounter(), 0);
+        const ProgramResult run = server.Harbrook({"-server_execute", "Home Space", "-wait", "-quiet"});
+        EXPECT_EQ(run.ExitCode, 0) << run.Output;
+        EXPECT_TRUE(WaitUntil([&] { return row->text(2) != "NA"; }, 5000));
+        EXPECT_EQ(server.Stop(), 0);
+        EXPECT_TRUE(WaitUntil([&] { return window->IsConnectionLost() != 0; }, 3000));
+        EXPECT_EQ(window->GetCommandView()->topLevelItemCount(), 1);
+        EXPECT_TRUE(server.Start()) << server.Server->Output;
+        EXPECT_TRUE(WaitUntil([&] { return window->IsConnectionLost() == 0; }, 20000));
+        EXPECT_EQ(window->GetInterface(), remote);
+        ran = true;
+        dialog->reject();
+    });
+    window->AboutServer();
+    ASSERT_TRUE(ran);
+    char info[260] = "";
+    EXPECT_EQ(window->GetInterface()->GetVersionInfo(info), 1);
+    EXPECT_TRUE(prompt.Messages.empty()) << prompt.Messages[0].Text;
+    window.reset();
+    server.Stop();
+}
+
+// File > Disconnect stays until the user connects; a wrong password typed
+// while connected leaves the working connection as it was.
+TEST(ClientGuiServer, AUserDisconnectStaysAndAWrongPasswordKeepsTheConnection)
+{
+    client_test::ConnectedClient client;
+    ASSERT_TRUE(client.Start()) << client.Server.Server->Output;
+    TRV_ClientGui* window = client.Window.get();
+    FakePrompt prompt;
+    auto typeInto = [&](const char* password) { TypeLogin(window, client.Server.Port, password); };
+    TRV_HarbrookInterface* remote = window->GetInterface();
+    typeInto("wrong");
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text, "The specified user name and/or password are invalid.");
+    EXPECT_EQ(window->GetInterface(), remote);
+    EXPECT_EQ(window->GetStatusTextLabel()->text().toStdString(), "Connected To: 127.0.0.1");
+    ASSERT_NE(window->GetInterface(), nullptr);
+    char info[260] = "";
+    EXPECT_EQ(window->GetInterface()->GetVersionInfo(info), 1);
+
+    QAction* disconnect = nullptr;
+    for (QAction* top : window->menuBar()->actions()) {
+        for (QAction* action : top->menu()->actions()) {
+            if (action->text() == "Disconnect ...")
+                disconnect = action;
+        }
+    }
+    ASSERT_NE(disconnect, nullptr);
+    disconnect->trigger();
+    EXPECT_EQ(window->GetInterface(), nullptr);
+    EXPECT_EQ(window->GetStatusTextLabel()->text().toStdString(), "Not Connected");
+    // Past the next automatic reconnect (every tenth tick of 500 ms).
+    const uint32_t ticks = window->GetTickCount();
+    ASSERT_TRUE(WaitUntil([&] { return window->GetTickCount() > ticks + 11; }, 10000));
+    EXPECT_EQ(window->GetInterface(), nullptr);
+    EXPECT_EQ(window->IsUserDisconnected(), 1);
+    typeInto("adm1n-pw");
+    EXPECT_NE(window->GetInterface(), nullptr);
+    EXPECT_EQ(window->IsUserDisconnected(), 0);
+    EXPECT_EQ(prompt.Messages.size(), 1u);
 }
 
 // A saved connection without a password is not tried: no failed login is
@@ -193,16 +302,7 @@ TEST(ClientGuiServer, AWrongPasswordIsRefusedAndATextExtractionServiceIsAdded)
     auto window = OpenWindow(&params);
     ASSERT_TRUE(WaitUntil([&] { return window->IsAutoReconnectHeld() != 0; }, 10000));
     auto typeInto = [&](const char* password) {
-        client_test::OnModal<TRV_ClientConnectDlg>([&, password](TRV_ClientConnectDlg* dialog) {
-            dialog->GetHostEdit()->setText("127.0.0.1");
-            dialog->GetPortEdit()->setText(QString::number(server.Port));
-            dialog->GetUserEdit()->setText("admin");
-            dialog->GetPasswordEdit()->setText(password);
-            if (std::string(password) == "wrong")
-                TakeScreenshot(dialog, "connect-dialog");
-            dialog->GetConnectButton()->click();
-        });
-        window->ConnectToServer();
+        TypeLogin(window.get(), server.Port, password, std::string(password) == "wrong" ? "connect-dialog" : nullptr);
     };
     typeInto("wrong");
     ASSERT_EQ(prompt.Messages.size(), 1u);

@@ -351,6 +351,12 @@ TEST_F(ClientGuiTasks, SavedCommandsAreRenamedCopiedExportedImportedAndDeleted)
     EXPECT_EQ(prompt.Messages.back().Text, "Import Successfully Completed");
     EXPECT_NE(ShowRow("Space Two"), nullptr);
     EXPECT_NE(ShowRow("Space Three"), nullptr);
+    // Again: the names are taken, and the user is told so.
+    prompt.FileNames = {QString::fromStdString(out + "/Space Two.xml")};
+    s_Window->ImportCommand();
+    EXPECT_EQ(prompt.Messages.back().Title, "Error");
+    EXPECT_EQ(prompt.Messages.back().Text.rfind("The server already has a command named \"Space Two\".", 0), 0u)
+        << prompt.Messages.back().Text;
 
     // Order: the moved command stays selected.
     SelectOnly(ShowRow("Space Three"));

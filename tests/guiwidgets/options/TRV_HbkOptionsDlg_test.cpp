@@ -510,7 +510,7 @@ TEST(GuiHbkOptionsPages, UsersPageAddsAccountsWithVerifiersOnly)
         EXPECT_EQ(dialog->windowTitle(), "Add User");
         EXPECT_EQ(dialog->GetPermissionList()->topLevelItemCount(), 14);
         EXPECT_EQ(dialog->GetPermissionList()->topLevelItem(0)->text(1), "Allow User To Add Commands");
-        EXPECT_EQ(dialog->GetPermissions(), 0x3FFFu);
+        EXPECT_EQ(dialog->GetPermissions(), 1u);  // a new account starts as a viewer
         EXPECT_EQ(dialog->GetPasswordEdit()->echoMode(), QLineEdit::Password);
         dialog->GetUserNameEdit()->setText("operator");
         dialog->GetPasswordEdit()->setText("0per-pw");

@@ -345,6 +345,43 @@ TEST(GuiRuleRow, EveryKindStoresLoadsAndRefusesBadValues)
     }
 }
 
+TEST(GuiRuleRow, RefusesExpressionsAndSignaturesTheRunWouldRefuse)
+{
+    // Operator 19 is "Match RegEx", 10 "Contains"; the hash row starts on
+    // MD5 (32 digits).
+    struct Case {
+        uint32_t Code;
+        int Operator;
+        const char* Value;
+        const char* Refusal;  // null: accepted
+    } cases[] = {
+        {1, 19, "(unclosed", "The regular expression is not valid: missing closing parenthesis at offset 9."},
+        {2, 19, "[bad", "The regular expression is not valid: missing terminating ] for character class at offset 4."},
+        {13, 19, "a{2,1}", "The regular expression is not valid: numbers out of order in {} quantifier at offset 5."},
+        {1, 19, "^report-[0-9]+\\.txt$", nullptr},
+        {1, 10, "(unclosed", nullptr},
+        {41, 0, "ABC", "A MD5 hash signature is 32 hexadecimal digits (0-9, A-F)."},
+        {41, 0, "d41d8cd98f00b204e9800998ecf8427g", "A MD5 hash signature is 32 hexadecimal digits (0-9, A-F)."},
+        {41, 0, "D41D8CD98F00B204E9800998ECF8427E", nullptr},
+    };
+    TRV_HbkConfigUser user(nullptr, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Value);
+        TRV_SearchRuleControl row(nullptr, nullptr, &user, 1, TRV_RULE_KINDS_ALL);
+        ASSERT_EQ(row.SetRuleType(c.Code), 1);
+        ChooseOperator(row, c.Operator);
+        row.GetValueEdit()->setText(c.Value);
+        FakePrompt prompt;
+        EXPECT_EQ(row.Validate(nullptr), c.Refusal ? 0 : 1);
+        if (!c.Refusal) {
+            EXPECT_TRUE(prompt.Messages.empty());
+            continue;
+        }
+        ASSERT_EQ(prompt.Messages.size(), 1u);
+        EXPECT_EQ(prompt.Messages[0].Text, c.Refusal);
+    }
+}
+
 TEST(GuiRuleRow, StoresTheValuesTheEngineReads)
 {
     TRV_SearchRuleControl row(nullptr, nullptr, nullptr, 1, TRV_RULE_KINDS_ALL);

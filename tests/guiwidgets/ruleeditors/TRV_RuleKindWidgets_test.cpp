@@ -352,6 +352,34 @@ TEST(GuiRuleKinds, EveryChooserKindAcceptsStoresAndRefuses)
     }
 }
 
+TEST(GuiRuleKinds, NameAndTextKindsRefuseAnExpressionThatDoesNotCompile)
+{
+    struct Case {
+        uint32_t Code;
+        const char* Value;
+        bool Accepted;
+    } cases[] = {{1, "(unclosed", false}, {2, "[bad", false}, {13, "(unclosed", false}, {1, "^a.*b$", true},
+                 {13, "x|y", true}};
+    TRV_HbkConfigUser user(nullptr, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Value);
+        TRV_HbkSearchRuleDlg chooser(nullptr, nullptr, &user);
+        TRV_HbkSearchRuleWidget* widget = ChooseKind(chooser, c.Code);
+        ASSERT_NE(widget, nullptr);
+        ChooseOp(widget, 19);
+        widget->findChildren<QLineEdit*>().value(0)->setText(c.Value);
+        chooser.show();
+        FakePrompt prompt;
+        chooser.GetOkButton()->click();
+        EXPECT_EQ(chooser.result() == QDialog::Accepted, c.Accepted);
+        if (c.Accepted)
+            continue;
+        ASSERT_EQ(prompt.Messages.size(), 1u);
+        EXPECT_EQ(prompt.Messages[0].Text.rfind("The regular expression is not valid: ", 0), 0u)
+            << prompt.Messages[0].Text;
+    }
+}
+
 TEST(GuiRuleKinds, StoredValuesAreWhatTheEngineReads)
 {
     TRV_HbkConfigUser user(nullptr, nullptr);

@@ -4,6 +4,8 @@
 // and exit codes.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +26,7 @@
 #include "hbkserver/ServerTestSupport.h"
 #include "net/TRV_NetSettings.h"
 #include "remote/TRV_HarbrookInterface.h"
+#include "support/Eventually.h"
 
 namespace {
 
@@ -264,6 +267,85 @@ TEST_F(HbkServerCommands, RestoringABackupGivesExactlyItsSavedCommandsBack)
     server.Signal(SIGTERM);
     EXPECT_EQ(server.Finish(), 0);
     EXPECT_EQ(server.Output.find("Duplicate command name"), std::string::npos) << server.Output;
+}
+
+
+// The processes whose command line is exactly these words.
+std::vector<pid_t> ProcessesRunning(const std::vector<std::string>& words)
+{
+    std::string wanted;
+    for (const std::string& word : words)
+        wanted += word + '\0';
+    std::vector<pid_t> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (line == wanted)
+            found.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return found;
+}
+
+// A server killed (SIGKILL) or stopped while one task runs and another waits
+// for its place: after the restart both are listed as ended, "Aborted: the
+// server stopped", never dropped.
+TEST_F(HbkServerCommands, TasksOfAStoppedOrKilledServerAreListedAfterTheRestart)
+{
+    const std::string tree = m_Places.Dir().Path();
+    // A synchronization held by its pre-sync command, which runs until the
+    // test ends it.
+    const std::vector<std::string> hold = {"/bin/sleep", "97.25"};
+    const std::string sync = m_Places.Dir().WriteFile(
+        "hold.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sync name='Hold'>\n  <source>" + tree +
+                        "/home</source>\n  <dest>" + tree + "/held</dest>\n  <pre-sync-action execute='1'>" +
+                        hold[0] + " " + hold[1] + "</pre-sync-action>\n</sync>\n");
+    const std::string analyze = m_Places.Dir().WriteFile(
+        "docs.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<analyze name='Docs'>\n  <inputs mode='SAVED-LIST'>"
+                    "<dir>" + tree + "/home</dir></inputs>\n</analyze>\n");
+    for (const bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "killed" : "stopped");
+        {
+            ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+            ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+            for (const std::string& xml : {sync, analyze}) {
+                if (killed)
+                    ASSERT_EQ(Harbrook({"-server_import_command", "-xml", xml}).ExitCode, 0);
+            }
+            for (const char* name : {"Hold", "Docs"})
+                ASSERT_EQ(Harbrook({"-server_execute", name}).ExitCode, 0) << name;
+            ProgramResult listed;
+            ASSERT_TRUE(test_support::Eventually([&] {
+                listed = Harbrook({"-server_show_tasks"});
+                return listed.Output.find("Running") != std::string::npos &&
+                       listed.Output.find("Pending") != std::string::npos && !ProcessesRunning(hold).empty();
+            })) << listed.Output;
+            server.Signal(killed ? SIGKILL : SIGTERM);
+            if (killed) {
+                // The killed server's pre-sync command outlives it.
+                for (const pid_t pid : ProcessesRunning(hold))
+                    kill(pid, SIGKILL);
+            }
+            EXPECT_EQ(server.Finish(), killed ? 128 + SIGKILL : 0) << server.Output;
+        }
+        ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+        ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+        ProgramResult listed = Harbrook({"-server_show_tasks"});
+        EXPECT_EQ(listed.ExitCode, 0) << listed.Output;
+        EXPECT_EQ(listed.Output.find("No Active Tasks."), std::string::npos) << listed.Output;
+        size_t aborted = 0;
+        for (size_t at = listed.Output.find("Aborted: the server stopped"); at != std::string::npos;
+             at = listed.Output.find("Aborted: the server stopped", at + 1))
+            ++aborted;
+        // The first round's two tasks stay listed in the second.
+        EXPECT_EQ(aborted, killed ? 2u : 4u) << listed.Output;
+        for (const char* name : {"Hold", "Docs"})
+            EXPECT_NE(listed.Output.find(name), std::string::npos) << name << "\n" << listed.Output;
+        server.Signal(SIGTERM);
+        EXPECT_EQ(server.Finish(), 0);
+    }
 }
 
 }  // namespace

@@ -190,5 +190,14 @@ TEST(SmartInterface, WithoutSmartctlOrAnAnswerTheReportFailsPlainly)
         EXPECT_TRUE(capture.Contains(c.Message)) << c.What;
         EXPECT_EQ(report.GetDiskList()->Count(), 0u);
         EXPECT_STREQ(report.GetHostName(), "");
+        // The reason travels with the report to the client that shows it.
+        const std::string reason = std::string(c.Message).substr(strlen("Disk health cannot be read: ") *
+                                                                 (strncmp(c.Message, "Disk", 4) == 0));
+        EXPECT_EQ(std::string(report.GetFailure()).rfind(reason, 0), 0u) << report.GetFailure();
+        TRV_ConfigObj sent("SmartReport", nullptr);
+        ASSERT_TRUE(report.Serialize(&sent));
+        TRV_SmartReport received;
+        ASSERT_TRUE(received.Deserialize(&sent));
+        EXPECT_STREQ(received.GetFailure(), report.GetFailure());
     }
 }

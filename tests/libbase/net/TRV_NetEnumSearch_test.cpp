@@ -1,5 +1,6 @@
 // The network search against a Samba server of its own on 127.0.0.1.
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
 
 #include <cstring>
 #include <memory>
@@ -85,6 +86,16 @@ TEST_F(NetEnumSearch, SharesCarryAccessSpaceAndComment)
     EXPECT_GT(pub->GetTotalDiskSpace(), 0u);
     EXPECT_TRUE(docs->IsAccessible());
     EXPECT_EQ(manager.GetTotalShares(), 2u);
+    // The space is that of the file system under the shares, in bytes; the
+    // read-only share says so; the server's sums count that one file system
+    // once.
+    struct statvfs local {};
+    ASSERT_EQ(statvfs(s_Smbd->Dir().c_str(), &local), 0);
+    EXPECT_EQ(pub->GetTotalDiskSpace(), static_cast<uint64_t>(local.f_blocks) * local.f_frsize);
+    EXPECT_EQ(docs->GetTotalDiskSpace(), pub->GetTotalDiskSpace());
+    EXPECT_TRUE(docs->IsReadOnly());
+    EXPECT_EQ(server->GetTotalDiskSpace(1), pub->GetTotalDiskSpace());
+    EXPECT_EQ(server->GetTotalDiskSpace(0), pub->GetTotalDiskSpace());
 
     TRV_List<TRV_NetEnumShare*> all;
     manager.SelectAllShares(1);

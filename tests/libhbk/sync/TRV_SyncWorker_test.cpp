@@ -214,14 +214,15 @@ TEST(SyncKill, KilledDuringLargeCopiesLeavesOldOrNew)
 
 }  // namespace
 
-// The temporaries' names: the run's tag and the worker's number after the
-// target's name (cut when the whole would be longer than a name may be),
+// The temporaries' names: hidden, the run's tag and the worker's number
+// after the target's name (cut when the whole would be longer than a name may be),
 // read back with the writer's process id and the run; nothing else is
 // taken for one.
 TEST(SyncTempNames, TagAfterTheNameAndReadBack)
 {
-    EXPECT_EQ(TRV_CopyRoutines::TempName("/d/a.txt", "41-2-3"), "/d/a.txt.41-2-3.hbkftc");
-    EXPECT_EQ(TRV_CopyRoutines::TempName("/d/a.txt", ""), "/d/a.txt.hbkftc");
+    EXPECT_EQ(TRV_CopyRoutines::TempName("/d/a.txt", "41-2-3"), "/d/.a.txt.41-2-3.hbkftc");
+    EXPECT_EQ(TRV_CopyRoutines::TempName("/d/a.txt", ""), "/d/.a.txt.hbkftc");
+    EXPECT_EQ(TRV_CopyRoutines::TempName("a.txt", "41-2-3"), ".a.txt.41-2-3.hbkftc");
     const std::string longName(250, 'n');
     const std::string cut = TRV_CopyRoutines::TempName("/d/" + longName, "41-2-3");
     EXPECT_EQ(cut.size() - 3, 255u);
@@ -232,7 +233,9 @@ TEST(SyncTempNames, TagAfterTheNameAndReadBack)
         int32_t Writer;
         const char* Run;
     } cases[] = {
-        {"a.txt.41-2-3.hbkftc", 1, 41, "41-2"},
+        {".a.txt.41-2-3.hbkftc", 1, 41, "41-2"},
+        {"a.txt.41-2-3.hbkftc", 1, 41, "41-2"},  // visible, as an older build named them
+        {"..41-2-3.hbkftc", 0, 0, ""},
         {"a.txt.41-2.hbkftc", 1, 41, "41-2"},  // a copy worker of an older build
         {"a.txt.hbkftc", 0, 0, ""},            // no tag
         {".41-2-3.hbkftc", 0, 0, ""},          // no name before the tag

@@ -59,12 +59,12 @@ std::vector<ChangeCase> ChangeCases()
     shrunk[4].Size = 400;
     std::vector<DocFile> renamed = BaseFiles();
     renamed[0].Name = "f1.renamed";
+    // The analysed directory is "/data": "/" above it is walked, never a
+    // change of its own.
     return {
         {"file added", added,
          {{0, "", 1650, 1650 + mib},
           {1, "", 5, 6},
-          {2, "/", 1650, 1650 + mib},
-          {3, "/", 5, 6},
           {2, "/data", 1650, 1650 + mib},
           {3, "/data", 5, 6},
           {2, kOdd, 300, 300 + mib},
@@ -73,14 +73,11 @@ std::vector<ChangeCase> ChangeCases()
         {"directory removed", Without(BaseFiles(), "/data/b"),
          {{0, "", 1650, 1300},
           {1, "", 5, 3},
-          {2, "/", 1650, 1300},
-          {3, "/", 5, 3},
           {2, "/data", 1650, 1300},
           {3, "/data", 5, 3},
           {7, "/data/b", 350, 2}}},
         {"file shrunk", shrunk,
          {{0, "", 1650, 1050},
-          {2, "/", 1650, 1050},
           {2, "/data", 1650, 1050},
           {2, "/data/c", 1000, 400},
           {4, "/data/c/k", 1000, 400}}},
@@ -221,7 +218,7 @@ TEST(SizeChangeManager, AStoppedComparisonKeepsWhatItFoundAndTheThreadEndsCancel
         manager.Wait(10);
     EXPECT_EQ(manager.GetProcessStatus(), 1u);
     EXPECT_EQ(manager.GetProgress(), 100u);
-    EXPECT_EQ(threaded.GetChangeCount(), 7u);
+    EXPECT_EQ(threaded.GetChangeCount(), 5u);
 }
 
 TEST(SizeChangeReport, EmailTableKeepsTheCountAndLimitsTheRows)

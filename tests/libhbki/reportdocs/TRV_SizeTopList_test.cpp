@@ -92,6 +92,23 @@ TEST(SizeDirList, KeepsTheLargestWithTheLaterEqualFirstInDocuments)
     }
 }
 
+TEST(SizeDirList, ListsAsManyDirectoriesAsAskedBelowTheChainAboveTheInput)
+{
+    // "/srv/data" holds 150 directories: "/" and "/srv" above it have its
+    // totals and fold into one entry, which takes no place of the 100.
+    std::vector<DocFile> files;
+    for (int i = 1; i <= 150; ++i)
+        files.push_back({"/srv/data/d" + std::to_string(i), "f", static_cast<uint64_t>(i) * 1024});
+    auto report = MakeSizeReport(files);
+    TRV_SizeDirList list(nullptr, nullptr, nullptr);
+    list.SetMaxDirCount(100);
+    ASSERT_EQ(list.DoProcessReport(report.get(), nullptr), 1);
+    EXPECT_EQ(list.GetDirCount(), 100u);
+    EXPECT_STREQ(list.GetDirList()->GetTail()->m_Item->Path, "/");
+    EXPECT_EQ(list.GetDirList()->GetHead()->m_Item->Space, 52u * 1024);  // d150 .. d52 below "/"
+    EXPECT_DOUBLE_EQ(list.GetPercent(list.GetDirList()->GetTail()->m_Item), 100.0);
+}
+
 TEST(SizeFileList, Top100Of250FilesInEveryFormat)
 {
     auto report = MakeSizeReport(TopFiles());
@@ -103,6 +120,10 @@ TEST(SizeFileList, Top100Of250FilesInEveryFormat)
     for (auto* node = list.GetFileList()->GetHead(); node; node = node->m_Next)
         sum += node->m_Item->Size;
     EXPECT_EQ(list.GetTotalSize(), sum);
+    // Shares of the analysed space, as the top directories give theirs.
+    const double listed = 100.0 * static_cast<double>(sum) / static_cast<double>(report->GetTotalSpace());
+    EXPECT_DOUBLE_EQ(list.GetPercent(list.GetFileList()->GetTail()->m_Item),
+                     100.0 * 250 * 1024 / static_cast<double>(report->GetTotalSpace()));
     EXPECT_EQ(list.GetFileList()->GetHead()->m_Item->Size, 151u * 1024);
     EXPECT_STREQ(list.GetFileList()->GetTail()->m_Item->Path, "/srv/d0/file250.bin");
     const std::string heading = "Top 100 Files by File Size";
@@ -136,7 +157,7 @@ TEST(SizeFileList, Top100Of250FilesInEveryFormat)
     double xlsxPercent = 0;
     for (int row = 5; row < 105; ++row)
         xlsxPercent += atof(book.Text("Top Files", row, 2).c_str());
-    EXPECT_NEAR(xlsxPercent, 100.0, 0.1);
+    EXPECT_NEAR(xlsxPercent, listed, 0.1);
     const XlsxCell* created = book.Cell("Top Files", 5, 3);
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(created->Type, 'd');
@@ -144,7 +165,7 @@ TEST(SizeFileList, Top100Of250FilesInEveryFormat)
     ASSERT_EQ(list.SaveReport(6, (dir / "t.pdf").c_str()), 1);
     const std::string pdf = PdfText(dir / "t.pdf");
     EXPECT_NE(pdf.find(heading), std::string::npos);
-    EXPECT_NEAR(SumOfPercents(pdf), 100.0, 0.5);  // the bars print two decimals each
+    EXPECT_NEAR(SumOfPercents(pdf), listed, 0.5);  // the bars print two decimals each
 }
 
 TEST(SizeFileList, EmptyListsGiveValidEmptyDocuments)

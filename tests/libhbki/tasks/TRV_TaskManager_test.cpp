@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,6 +14,7 @@
 #include "libhbki/TaskTestSupport.h"
 #include "support/ReportCapture.h"
 #include "tasks/TRV_TaskData.h"
+#include "tasks/TRV_TaskLog.h"
 
 using task_test::Gate;
 using task_test::IsFinal;
@@ -193,18 +197,32 @@ const QueueCase kQueueCases[] = {
          EXPECT_EQ(run.Manager.GetRunningTaskCount(), 0u);
          EXPECT_EQ(run.Manager.GetPendingTaskCount(), 0u);
      }},
-    {"a task beside a change monitor starts at once; beside an analysis it waits",
+    {"a task beside a change monitor and a real-time sync starts at once; beside an analysis it waits and says "
+     "why; a task that runs until stopped never waits",
      [](QueueRun& run) {
          ASSERT_EQ(run.Manager.Init(1), 1);
          TRV_TaskRef monitor = run.Start("Monitor", TRV_TASK_TYPE_MONITOR);
-         TRV_TaskRef analysis = run.Start("Analysis");
+         TRV_TaskRef realTime = run.Start("Real-Time", TRV_TASK_TYPE_RTSYNC);
+         EXPECT_EQ(realTime->GetStatus(), TRV_TASK_STATUS_RUNNING);
+         ScriptedEngine* analysisEngine = run.Engine();
+         TRV_TaskRef analysis = run.Start("Analysis", TRV_TASK_TYPE_ANALYZE, analysisEngine);
          EXPECT_EQ(analysis->GetStatus(), TRV_TASK_STATUS_RUNNING);
          TRV_TaskRef waiting = run.Start("Waiting");
          EXPECT_EQ(waiting->GetStatus(), TRV_TASK_STATUS_PENDING);
-         // A monitor is never canceled: it ends with its engine's status.
-         ASSERT_EQ(run.Manager.StopTask(monitor->GetTaskId()), 1);
-         ASSERT_TRUE(run.WaitStatus(monitor, TRV_TASK_STATUS_COMPLETED));
+         EXPECT_EQ(waiting->GetStatusString(), "Pending: 1 of MaxActiveTasks 1 running");
+         TRV_TaskRef lateMonitor = run.Start("Late Monitor", TRV_TASK_TYPE_MONITOR);
+         EXPECT_EQ(lateMonitor->GetStatus(), TRV_TASK_STATUS_RUNNING);
+         EXPECT_EQ(waiting->GetStatus(), TRV_TASK_STATUS_PENDING);
+         // Neither is ever canceled: each ends with its engine's status.
+         for (const TRV_TaskRef* continuous : {&monitor, &realTime, &lateMonitor}) {
+             ASSERT_EQ(run.Manager.StopTask((*continuous)->GetTaskId()), 1);
+             ASSERT_TRUE(run.WaitStatus(*continuous, TRV_TASK_STATUS_COMPLETED));
+         }
          EXPECT_EQ(run.Manager.GetRunningMonitorCount(), 0u);
+         EXPECT_EQ(waiting->GetStatus(), TRV_TASK_STATUS_PENDING);
+         analysisEngine->Finish(TRV_TASK_STATUS_COMPLETED);
+         ASSERT_TRUE(run.WaitStatus(waiting, TRV_TASK_STATUS_RUNNING));
+         EXPECT_EQ(waiting->GetStatusString(), "Running");
      }},
     {"an engine that does not start fails its task",
      [](QueueRun& run) {
@@ -391,4 +409,96 @@ TEST(TRV_TaskManager, LoadFromManyThreads)
     EXPECT_EQ(manager.GetErrorTaskCount(), 0u);
     EXPECT_EQ(setup.User.GetTotalTasks(), accepted);
     manager.StopAll();
+}
+
+// The task list of a server killed (its state file as the kill left it) or
+// stopped with tasks running and waiting: the next run lists every task
+// again under its id, the finished one as it ended, the running and the
+// waiting ones as aborted by the stop, each with its task log record; new
+// tasks take later ids.
+TEST(TRV_TaskManagerState, ARestartListsTheFormerTasksAsEnded)
+{
+    for (const bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "killed" : "stopped");
+        TaskSetup setup;
+        const std::string state = setup.Dir / "tasks.qly";
+        const std::string kept = setup.Dir / "killed.qly";
+        std::vector<uint32_t> ids;
+        {
+            TRV_TaskManager first(&setup.Product, &setup.User, &setup.Params, nullptr, nullptr);
+            first.SetStateFile(state);
+            ASSERT_EQ(first.Init(1), 1);
+            auto* doneEngine = new ScriptedEngine(&setup.User);
+            for (const char* name : {"Done", "Running", "Waiting One", "Waiting Two"}) {
+                TRV_TaskRef task;
+                ASSERT_EQ(StartScripted(&first, std::string(name) == "Done" ? doneEngine
+                                                                             : new ScriptedEngine(&setup.User),
+                                        name, &task),
+                          1);
+                ASSERT_EQ(first.WaitTaskReady(task, 5000), 1);
+                ids.push_back(task->GetTaskId());
+                if (task->GetTaskId() == ids.front()) {
+                    doneEngine->Finish(TRV_TASK_STATUS_COMPLETED);
+                    ASSERT_TRUE(WaitUntil([&] { return task->GetStatus() == TRV_TASK_STATUS_COMPLETED; }));
+                }
+            }
+            ASSERT_EQ(first.GetPendingTaskCount(), 2u);
+            if (killed) {
+                // The file as a kill leaves it, once it holds the last start.
+                ASSERT_TRUE(WaitUntil([&] {
+                    TRV_ConfigObj saved("TaskList", nullptr);
+                    TRV_ConfigObj* last = nullptr;
+                    uint32_t status = 0;
+                    return saved.Load(state.c_str(), nullptr, nullptr) && saved.GetFieldCount() == 4 &&
+                           saved.GetConfigObj(std::to_string(ids.back()).c_str(), &last) && last &&
+                           last->GetField("Status", &status) && status == TRV_TASK_STATUS_PENDING;
+                }));
+                std::filesystem::copy_file(state, kept);
+            }
+            first.StopAll();
+        }
+        setup.User.SetSaveTasksLogs(1);
+        setup.User.SetTasksLogsMode(TRV_TASKS_LOG_DAILY);
+        setup.User.SetTasksLogsDirectory(setup.Dir.Path().c_str());
+        TRV_TaskManager next(&setup.Product, &setup.User, &setup.Params, nullptr, nullptr);
+        next.SetStateFile(killed ? kept : state);
+        ReportCapture capture;
+        ASSERT_EQ(next.Init(1), 1);
+        struct Listed {
+            uint32_t Id;
+            std::string Name;
+            uint32_t Status;
+            std::string Text;
+        };
+        std::vector<Listed> listed;
+        next.ForEachTask([&](TRV_Task* task) {
+            listed.push_back({task->GetTaskId(), task->GetCommandName(), task->GetStatus(), task->GetStatusString()});
+        });
+        ASSERT_EQ(listed.size(), 4u);
+        const char* names[] = {"Done", "Running", "Waiting One", "Waiting Two"};
+        for (size_t i = 0; i < listed.size(); ++i) {
+            SCOPED_TRACE(names[i]);
+            EXPECT_EQ(listed[i].Id, ids[i]);
+            EXPECT_EQ(listed[i].Name, names[i]);
+            EXPECT_EQ(listed[i].Status, i == 0 ? TRV_TASK_STATUS_COMPLETED : TRV_TASK_STATUS_ABORTED);
+            EXPECT_EQ(listed[i].Text, i == 0 ? "Completed" : TRV_TASK_ABORTED_BY_STOP);
+            if (i > 0)
+                EXPECT_TRUE(capture.Contains(std::string("Aborted: the server stopped: ") + names[i]));
+        }
+        EXPECT_EQ(next.GetErrorTaskCount(), 3u);
+        EXPECT_EQ(next.GetRunningTaskCount() + next.GetPendingTaskCount(), 0u);
+        std::string log;
+        for (const auto& entry : std::filesystem::directory_iterator(setup.Dir.Path())) {
+            if (entry.path().filename().string().rfind("harbrook_tasks_log_", 0) == 0) {
+                std::ifstream in(entry.path());
+                log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+        }
+        for (const char* name : {"Running", "Waiting One", "Waiting Two"})
+            EXPECT_NE(log.find(name), std::string::npos) << name << " in\n" << log;
+        TRV_TaskRef later;
+        ASSERT_EQ(StartScripted(&next, new ScriptedEngine(&setup.User), "Later", &later), 1);
+        EXPECT_GT(later->GetTaskId(), ids.back());
+        next.StopAll();
+    }
 }
