@@ -176,22 +176,35 @@ std::string ClientAddress(struct MHD_Connection* handle)
 }
 
 // Counts the connections of each client address as they open and close;
-// the address is kept with the connection for its close.
+// the address is kept with the connection for its close, and whether the
+// address held its share of connections already when it opened.
+struct AddressSlot {
+    std::string Address;
+    bool Over = false;
+};
+
 void OnConnection(void* cls, struct MHD_Connection* handle, void** socketContext,
                   enum MHD_ConnectionNotificationCode code)
 {
     auto* server = static_cast<TRV_HttpServer*>(cls);
     if (code == MHD_CONNECTION_NOTIFY_STARTED) {
-        auto* address = new std::string(ClientAddress(handle));
-        server->CountConnection(*address, 1);
-        *socketContext = address;
+        auto* slot = new AddressSlot{ClientAddress(handle)};
+        slot->Over = server->OpenConnection(slot->Address) != 0;
+        *socketContext = slot;
     } else if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
-        auto* address = static_cast<std::string*>(*socketContext);
-        if (address)
-            server->CountConnection(*address, 0);
-        delete address;
+        auto* slot = static_cast<AddressSlot*>(*socketContext);
+        if (slot)
+            server->CloseConnection(slot->Address);
+        delete slot;
         *socketContext = nullptr;
     }
+}
+
+bool IsOverAddressLimit(struct MHD_Connection* handle)
+{
+    const union MHD_ConnectionInfo* info = TRV_Mhd().MHD_get_connection_info(handle, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    const auto* slot = info ? static_cast<const AddressSlot*>(info->socket_context) : nullptr;
+    return slot && slot->Over;
 }
 
 // A client address over its limit of connections: "503 Service
@@ -235,7 +248,7 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
         if (!address.empty())
             request.SetClientAddress(address.c_str());
         request.SetSecure(server->IsSecure());
-        if (server->IsOverAddressLimit(address))
+        if (IsOverAddressLimit(handle))
             return QueueBusyReply(handle) ? MHD_YES : MHD_NO;
         if (request.GetMethod() == TRV_HTTP_POST) {
             // Forms are read here, so that a field posted empty stays a
@@ -382,26 +395,20 @@ int TRV_HttpServer::StopAll()
     return 1;
 }
 
-void TRV_HttpServer::CountConnection(const std::string& address, int opened)
-{
-    std::lock_guard<std::mutex> lock(m_AddressLock);
-    auto found = m_AddressConnections.find(address);
-    if (opened) {
-        if (found == m_AddressConnections.end())
-            m_AddressConnections.emplace(address, 1);
-        else
-            ++found->second;
-    } else if (found != m_AddressConnections.end() && --found->second == 0) {
-        m_AddressConnections.erase(found);
-    }
-}
-
-int TRV_HttpServer::IsOverAddressLimit(const std::string& address) const
+int TRV_HttpServer::OpenConnection(const std::string& address)
 {
     const uint32_t limit = m_Settings.PerAddressLimit;
     std::lock_guard<std::mutex> lock(m_AddressLock);
+    const uint32_t held = m_AddressConnections[address]++;
+    return limit && held >= limit ? 1 : 0;
+}
+
+void TRV_HttpServer::CloseConnection(const std::string& address)
+{
+    std::lock_guard<std::mutex> lock(m_AddressLock);
     auto found = m_AddressConnections.find(address);
-    return limit && found != m_AddressConnections.end() && found->second > limit ? 1 : 0;
+    if (found != m_AddressConnections.end() && --found->second == 0)
+        m_AddressConnections.erase(found);
 }
 
 int TRV_HttpServer::AddPageHeader(tagTRV_HTTP_WEB_DATA* webData)

@@ -79,10 +79,11 @@ struct tagTRV_HTTP_SETTINGS {
     std::string KeyFile;
     uint32_t Threads = 4;
     // Connections at once, in all and from one client address: slow or
-    // stalled clients of one address cannot take every connection. A
-    // request on a connection over the per-address limit is answered "503
-    // Service Unavailable" with "Retry-After" and the connection closed;
-    // beyond twice the limit a connection is closed at once.
+    // stalled clients of one address cannot take every connection. The
+    // requests of a connection that opens while its address holds the
+    // per-address limit already are answered "503 Service Unavailable"
+    // with "Retry-After", and the connection closed; beyond twice the limit
+    // a connection is closed at once.
     uint32_t ConnectionLimit = 256;
     uint32_t PerAddressLimit = 64;
     // Seconds a connection may stay silent while its request's headers are
@@ -154,10 +155,11 @@ public:
     // Called by the connection threads (libmicrohttpd's callbacks).
     struct Connection;
     int Dispatch(Connection* connection);
-    // The open connections of one client address: counted as they open
-    // and close; 1 when the address holds more than the per-address limit.
-    void CountConnection(const std::string& address, int opened);
-    int IsOverAddressLimit(const std::string& address) const;
+    // The open connections of one client address, counted as they open
+    // and close. OpenConnection: 1 when the address held its per-address
+    // share already (the new connection's requests are answered "503").
+    int OpenConnection(const std::string& address);
+    void CloseConnection(const std::string& address);
 
 private:
     int AddBox(tagTRV_HTTP_WEB_DATA* webData, uint32_t margin, const char* boxClass, int back,
@@ -170,6 +172,6 @@ private:
     int m_Secure = 0;
     std::string m_CertPem;
     std::string m_KeyPem;
-    mutable std::mutex m_AddressLock;
+    std::mutex m_AddressLock;
     std::map<std::string, uint32_t> m_AddressConnections;
 };

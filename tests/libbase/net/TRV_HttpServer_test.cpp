@@ -167,12 +167,23 @@ TEST(TRV_HttpServer, AnswersConnectionsOverTheAddressLimitWithServiceUnavailable
         ASSERT_GE(held.back(), 0);
         EXPECT_NE(ReadUntil(held.back(), "<feed/>", 10000).find("<feed/>"), std::string::npos) << i;
     }
+    // One more connection that waits, and one that asks: the one that asks
+    // is told to come back, and its connection closed.
+    const int waiting = OpenFrom("127.0.0.3", fixture.Port, "");
+    ASSERT_GE(waiting, 0);
     const int over = OpenFrom("127.0.0.3", fixture.Port, request);
     ASSERT_GE(over, 0);
     const std::string busy = ReadUntil(over, "\x01", 10000);
     close(over);
     EXPECT_EQ(busy.rfind("HTTP/1.1 503 Service Unavailable\r\n", 0), 0u) << busy;
     EXPECT_NE(busy.find("Retry-After: 1\r\n"), std::string::npos) << busy;
+    // The connections within the share are still served while the address
+    // holds more; the one beyond it is not.
+    ASSERT_EQ(send(held[0], request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    EXPECT_NE(ReadUntil(held[0], "<feed/>", 10000).find("<feed/>"), std::string::npos);
+    ASSERT_EQ(send(waiting, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    EXPECT_EQ(ReadUntil(waiting, "\x01", 10000).rfind("HTTP/1.1 503", 0), 0u);
+    close(waiting);
     // Another address is not held back.
     EXPECT_EQ(http_test::Request(fixture.Port, "GET", "/feed", {}, "", 5000).Body, "<feed/>");
     close(held.back());
