@@ -103,7 +103,7 @@ TRV_ClientConnectDlg::TRV_ClientConnectDlg(QWidget* parent, const char* host, ui
         });
     }
     setFixedSize(440, std::max(200, sizeHint().height()));
-    m_Connect->setFocus();
+    TRV_GuiFocusFirstEmpty({m_Host, m_Port, m_User, m_Password}, m_Connect);
 }
 
 void TRV_ClientConnectDlg::Accept()

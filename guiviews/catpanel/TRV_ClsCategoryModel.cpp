@@ -1,5 +1,6 @@
 #include "catpanel/TRV_ClsCategoryModel.h"
 
+#include "common/TRV_RowSort.h"
 #include "engine/TRV_CategoryClassifier.h"
 #include "icons/TRV_Pixmap.h"
 #include "icons/TRV_PixmapFactory.h"
@@ -24,7 +25,34 @@ int TRV_ClsCategoryModel::Fill(std::vector<tagTRV_CLS_CATEGORY*> categories, con
     m_ModeIcon = modeIcon;
     m_TotalBytes = totalBytes;
     endResetModel();
+    if (m_SortColumn >= 0)
+        sort(m_SortColumn, m_SortOrder);
     return 1;
+}
+
+void TRV_ClsCategoryModel::sort(int column, Qt::SortOrder order)
+{
+    m_SortColumn = column;
+    m_SortOrder = order;
+    if (column < 0)
+        return;
+    emit layoutAboutToBeChanged();
+    const std::vector<int> moved =
+        TRV_RowSort::Sort(m_Categories, order, [column](const tagTRV_CLS_CATEGORY* category) -> QVariant {
+            switch (column) {
+            case 0:
+            case 1:
+                return QString::fromUtf8(category->Name ? category->Name : "");
+            case 2:
+                return static_cast<qulonglong>(category->Files);
+            default:
+                return static_cast<qulonglong>(category->Space);
+            }
+        });
+    const QModelIndexList before = persistentIndexList();
+    changePersistentIndexList(before,
+                              TRV_RowSort::Moved(this, before, moved, static_cast<int>(m_Categories.size())));
+    emit layoutChanged();
 }
 
 int TRV_ClsCategoryModel::Clear()

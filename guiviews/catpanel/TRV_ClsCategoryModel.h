@@ -47,6 +47,9 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Orders the categories by name, or by file count or size by value; the
+    // order holds over refills. Column -1 keeps the order they came in.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
     TRV_PixmapFactory* GetPixmaps() const { return m_Pixmaps; }
@@ -56,4 +59,6 @@ private:
     std::vector<tagTRV_CLS_CATEGORY*> m_Categories;
     QIcon m_ModeIcon;
     uint64_t m_TotalBytes = 0;
+    int m_SortColumn = -1;
+    Qt::SortOrder m_SortOrder = Qt::AscendingOrder;
 };

@@ -18,6 +18,8 @@
 #include "changelists/TRV_CmpChangeView.h"
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
+#include "common/TRV_RowSort.h"
+#include "common/TRV_SortTreeItem.h"
 #include "results/TRV_UserTableWriter.h"
 #include "compare/TRV_CmpList.h"
 #include "compare/TRV_CmpReport.h"
@@ -92,6 +94,7 @@ int TRV_CmpReportDlg::CreateChangeList()
 {
     m_ChangeView = new TRV_CmpChangeView(this, this);
     TRV_GuiSetupList(m_ChangeView, 0);
+    TRV_RowSort::EnableOn(m_ChangeView);
     m_ChangeView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_ChangeView->setColumnCount(3);
     m_ChangeView->setHeaderLabels({QString(), "Description", "Name"});
@@ -113,14 +116,15 @@ int TRV_CmpReportDlg::UpdateChangeList()
     QList<QTreeWidgetItem*> rows;
     for (auto* node = m_Report->GetChangeList()->GetChangeList()->GetHead(); node; node = node->m_Next) {
         const tagTRV_CMP_CHANGE* change = node->m_Item;
-        auto* item = new QTreeWidgetItem();
+        auto* item = new TRV_SortTreeItem();
         item->setIcon(0, QIcon(CmpObjectIcon(change->ObjectType)));
+        item->setData(0, TRV_RowSort::kSortRole, static_cast<qulonglong>(change->ObjectType));
         item->setText(1, QString::fromUtf8(change->Description ? change->Description : ""));
         item->setText(2, QString::fromUtf8(change->ObjectName ? change->ObjectName : ""));
         item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(change)));
         rows.append(item);
     }
-    m_ChangeView->addTopLevelItems(rows);
+    TRV_RowSort::AddItems(m_ChangeView, rows);
     return 1;
 }
 

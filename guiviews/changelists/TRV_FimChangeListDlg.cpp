@@ -14,6 +14,8 @@
 #include "changelists/TRV_ChangeListWindow.h"
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
+#include "common/TRV_RowSort.h"
+#include "common/TRV_SortTreeItem.h"
 #include "controls/TRV_ToolButton.h"
 #include "filetools/TRV_FilePropDlg.h"
 #include "integrity/TRV_FimChange.h"
@@ -78,10 +80,13 @@ int TRV_FimChangeListDlg::CreateChangeList()
 {
     m_ChangeList = new QTreeWidget(this);
     TRV_GuiSetupList(m_ChangeList, 0);
+    TRV_RowSort::EnableOn(m_ChangeList);
     m_ChangeList->setColumnCount(3);
     m_ChangeList->setHeaderLabels({QString(), "File Name", "Change Description"});
     m_ChangeList->setColumnWidth(0, 22);
     m_ChangeList->setColumnWidth(1, 220);
+    m_ChangeList->setColumnWidth(2, 240);
+    TRV_GuiStretchPathColumns(m_ChangeList, {1});
     connect(m_ChangeList, &QTreeWidget::itemDoubleClicked, this, &TRV_FimChangeListDlg::ChangeClicked);
     m_Layout->addWidget(m_ChangeList, 1);
     return 1;
@@ -98,14 +103,16 @@ int TRV_FimChangeListDlg::UpdateChangeList()
     QList<QTreeWidgetItem*> rows;
     for (auto* node = m_Report->GetChangeList()->GetHead(); node; node = node->m_Next) {
         const TRV_FimChange* change = node->m_Item;
-        auto* item = new QTreeWidgetItem();
+        auto* item = new TRV_SortTreeItem();
         item->setIcon(0, QIcon(FimChangeIcon(change->GetType())));
+        item->setData(0, TRV_RowSort::kSortRole, static_cast<qulonglong>(change->GetType()));
         item->setText(1, QString::fromUtf8(change->GetFileName() ? change->GetFileName() : ""));
+        item->setToolTip(1, item->text(1));
         item->setText(2, QString::fromUtf8(change->GetDescription() ? change->GetDescription() : ""));
         item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(change)));
         rows.append(item);
     }
-    m_ChangeList->addTopLevelItems(rows);
+    TRV_RowSort::AddItems(m_ChangeList, rows);
     return 1;
 }
 

@@ -18,7 +18,9 @@
 #include "classify/TRV_ClsFileList.h"
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
+#include "common/TRV_RowSort.h"
 #include "common/TRV_ShellExecute.h"
+#include "common/TRV_SortTreeItem.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_ToolButton.h"
@@ -69,7 +71,7 @@ TRV_ClsFilesDlg::TRV_ClsFilesDlg(QWidget* parent, TRV_HbkConfig* config, TRV_Hbk
     m_View->setStyleSheet(TRV_GUI_LIST_SELECTION_STYLE);
     m_View->setRootIsDecorated(false);
     m_View->setUniformRowHeights(true);
-    m_View->setSortingEnabled(false);
+    TRV_RowSort::EnableOn(m_View);
     m_View->setItemsExpandable(false);
     m_View->setAllColumnsShowFocus(true);
     m_View->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -164,7 +166,7 @@ int TRV_ClsFilesDlg::UpdateFileView()
     QList<QTreeWidgetItem*> items;
     for (auto* node = m_List->GetTail(); node; node = node->m_Prev) {
         const tagTRV_CLS_FILE* file = node->m_Item;
-        auto* item = new QTreeWidgetItem();
+        auto* item = new TRV_SortTreeItem();
         TRV_Pixmap* icon = nullptr;
         if (m_Factory && m_Factory->CreateFileTypeIconSmall(file->FullPath, &icon) && icon)
             item->setIcon(0, QIcon(QPixmap::fromImage(icon->GetImage())));
@@ -200,7 +202,7 @@ int TRV_ClsFilesDlg::UpdateFileView()
         item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(file)));
         items.push_back(item);
     }
-    m_View->addTopLevelItems(items);
+    TRV_RowSort::AddItems(m_View, items);
     return 1;
 }
 

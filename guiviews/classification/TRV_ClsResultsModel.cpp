@@ -3,6 +3,7 @@
 #include <QIcon>
 
 #include "classify/TRV_ClsReport.h"
+#include "common/TRV_RowSort.h"
 #include "clsmodel/TRV_ClsResultsClass.h"
 #include "clsmodel/TRV_ClsResultsGroup.h"
 #include "icons/TRV_Pixmap.h"
@@ -31,6 +32,8 @@ int TRV_ClsResultsModel::Fill(std::vector<Row> rows, uint64_t scopeSize, int fil
     int total = static_cast<int>(m_Rows.size());
     m_Fetched = total < kFetchBatch ? total : kFetchBatch;
     endResetModel();
+    if (m_SortColumn >= 0)
+        sort(m_SortColumn, m_SortOrder);
     return 1;
 }
 
@@ -81,6 +84,38 @@ uint32_t TRV_ClsResultsModel::RowFiles(int row) const
         return m_Filtered ? cls->GetFilterFiles() : cls->GetFileCount();
     }
     return 1;
+}
+
+void TRV_ClsResultsModel::sort(int column, Qt::SortOrder order)
+{
+    m_SortColumn = column;
+    m_SortOrder = order;
+    if (column < 0)
+        return;
+    emit layoutAboutToBeChanged();
+    std::vector<int> rows(m_Rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = static_cast<int>(i);
+    const std::vector<int> moved = TRV_RowSort::Sort(rows, order, [this, column](int row) -> QVariant {
+        switch (column) {
+        case 0:
+            return m_Rows[static_cast<size_t>(row)].Kind;
+        case 1:
+            return RowName(row);
+        case 2:
+            return static_cast<qulonglong>(RowFiles(row));
+        default:
+            return static_cast<qulonglong>(RowSize(row));
+        }
+    });
+    std::vector<Row> sorted;
+    sorted.reserve(m_Rows.size());
+    for (int row : rows)
+        sorted.push_back(m_Rows[static_cast<size_t>(row)]);
+    m_Rows.swap(sorted);
+    const QModelIndexList before = persistentIndexList();
+    changePersistentIndexList(before, TRV_RowSort::Moved(this, before, moved, m_Fetched));
+    emit layoutChanged();
 }
 
 uint64_t TRV_ClsResultsModel::RowSize(int row) const

@@ -53,6 +53,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+    // Orders every row (fetched or not): by name, or by file count or size
+    // by value. Column -1 keeps the order the rows were filled in.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
     TRV_ClsReport* m_Report;
@@ -61,4 +64,6 @@ private:
     uint64_t m_ScopeSize = 0;
     int m_Filtered = 0;
     int m_Fetched = 0;
+    int m_SortColumn = -1;
+    Qt::SortOrder m_SortOrder = Qt::AscendingOrder;
 };

@@ -11,6 +11,8 @@
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiReportPath.h"
 #include "common/TRV_GuiStyle.h"
+#include "common/TRV_RowSort.h"
+#include "common/TRV_SortTreeItem.h"
 #include "compare/TRV_ChangeView.h"
 #include "controls/TRV_ProgressBar.h"
 #include "controls/TRV_ToolButton.h"
@@ -111,7 +113,7 @@ int TRV_FileCompareDlg::CreateChangeView()
     m_View->setStyleSheet(TRV_GUI_LIST_SELECTION_STYLE);
     m_View->setRootIsDecorated(false);
     m_View->setUniformRowHeights(true);
-    m_View->setSortingEnabled(false);
+    TRV_RowSort::EnableOn(m_View);
     m_View->setItemsExpandable(false);
     m_View->setAllColumnsShowFocus(true);
     m_View->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -238,7 +240,7 @@ int TRV_FileCompareDlg::UpdateChangeView()
         tagTRV_FILE_CHANGES* change = node->m_Item;
         auto* item = static_cast<QTreeWidgetItem*>(change->Row);
         if (!item) {
-            item = new (std::nothrow) QTreeWidgetItem(m_View);
+            item = new (std::nothrow) TRV_SortTreeItem(m_View);
             if (!item) {
                 TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FileCompareDlg::UpdateChangeView: cannot create item");
                 m_Comparator.GetReady()->Set();

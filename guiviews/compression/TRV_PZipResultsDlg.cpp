@@ -20,7 +20,9 @@
 #include "charts/TRV_ChartDlg.h"
 #include "charts/TRV_ChartFrame.h"
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_RowSort.h"
 #include "common/TRV_ShellExecute.h"
+#include "common/TRV_SortTreeItem.h"
 #include "compression/TRV_PZipClsModel.h"
 #include "compression/TRV_PZipResultsView.h"
 #include "compression/TRV_PZipSaveReportDlg.h"
@@ -94,7 +96,7 @@ const CompressEntry kCompressEntries[] = {
 constexpr int kSortRole = Qt::UserRole + 1;
 
 // A row that sorts by the values it keeps for each column.
-class PZipItem : public QTreeWidgetItem {
+class PZipItem : public TRV_SortTreeItem {
 public:
     bool operator<(const QTreeWidgetItem& other) const override
     {
@@ -204,7 +206,7 @@ int TRV_PZipResultsDlg::CreateResultsView()
     m_View->setStyleSheet(kResultSheet);
     m_View->setRootIsDecorated(false);
     m_View->setUniformRowHeights(true);
-    m_View->setSortingEnabled(false);
+    TRV_RowSort::EnableOn(m_View);
     m_View->setItemsExpandable(false);
     m_View->setAllColumnsShowFocus(true);
     m_View->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -352,7 +354,7 @@ int TRV_PZipResultsDlg::UpdateResultsView(uint32_t maxRows)
         rows.append(AddResultItem(file));
     }
     if (!rows.isEmpty()) {
-        m_View->addTopLevelItems(rows);
+        TRV_RowSort::AddItems(m_View, rows);
         if (m_SortColumn >= 0)
             m_View->sortItems(m_SortColumn, m_SortOrder);
         UpdateStatusBar();

@@ -14,6 +14,8 @@
 
 #include "charts/TRV_DataLabelEx.h"
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_RowSort.h"
+#include "common/TRV_SortTreeItem.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
 #include "delete/TRV_DelReport.h"
@@ -158,7 +160,7 @@ int TRV_DelReportDlg::CreateStatusView()
     m_StatusView->setStyleSheet(TRV_ResultDlgFrame::ViewStyleSheet());
     m_StatusView->setRootIsDecorated(false);
     m_StatusView->setUniformRowHeights(true);
-    m_StatusView->setSortingEnabled(false);
+    TRV_RowSort::EnableOn(m_StatusView);
     m_StatusView->setItemsExpandable(false);
     m_StatusView->setAllColumnsShowFocus(true);
     m_StatusView->setColumnCount(3);
@@ -190,7 +192,7 @@ int TRV_DelReportDlg::AddStatus(const char* icon, const char* label, const char*
     va_start(args, format);
     vsnprintf(value, sizeof(value), format, args);
     va_end(args);
-    auto* item = new QTreeWidgetItem(m_StatusView);
+    auto* item = new TRV_SortTreeItem(m_StatusView);
     item->setIcon(0, QIcon(QString(":/images/%1").arg(QString::fromUtf8(icon))));
     item->setText(1, QString::fromUtf8(label));
     item->setText(2, QString::fromUtf8(value));

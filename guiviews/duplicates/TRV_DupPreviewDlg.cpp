@@ -8,7 +8,10 @@
 #include <QVBoxLayout>
 
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiStyle.h"
+#include "common/TRV_RowSort.h"
 #include "common/TRV_ShellExecute.h"
+#include "common/TRV_SortTreeItem.h"
 #include "controls/TRV_ToolButton.h"
 #include "dup/TRV_DupActionProc.h"
 #include "dup/TRV_DupSet.h"
@@ -54,7 +57,7 @@ TRV_DupPreviewDlg::TRV_DupPreviewDlg(QWidget* parent, TRV_HbkConfig* config, TRV
     m_View = new TRV_DupActionView(this, this);
     m_View->setRootIsDecorated(false);
     m_View->setUniformRowHeights(true);
-    m_View->setSortingEnabled(false);
+    TRV_RowSort::EnableOn(m_View);
     m_View->setItemsExpandable(false);
     m_View->setAllColumnsShowFocus(true);
     m_View->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -64,6 +67,7 @@ TRV_DupPreviewDlg::TRV_DupPreviewDlg(QWidget* parent, TRV_HbkConfig* config, TRV
     for (int column = 0; column < 4; ++column)
         m_View->header()->resizeSection(column, widths[column]);
     m_View->header()->setSectionsMovable(false);
+    TRV_GuiStretchPathColumns(m_View, {1});
     connect(m_View, &QTreeWidget::itemClicked, this, &TRV_DupPreviewDlg::ActionClicked);
     connect(m_View, &QTreeWidget::itemDoubleClicked, this, &TRV_DupPreviewDlg::ActionDoubleClicked);
     layout->addWidget(m_View, 1);
@@ -138,7 +142,7 @@ int TRV_DupPreviewDlg::FillDialog()
     TRV_HbkPathHash* paths = m_Executor->GetPathHash();
     QList<QTreeWidgetItem*> rows;
     for (tagTRV_DUP_ACTION* action = m_Executor->GetActionList()->Head; action; action = action->Next) {
-        auto* item = new QTreeWidgetItem();
+        auto* item = new TRV_SortTreeItem();
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, action->Enabled == 1 ? Qt::Checked : Qt::Unchecked);
         if (action->Enabled == 1) {
@@ -147,11 +151,12 @@ int TRV_DupPreviewDlg::FillDialog()
         }
         item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(action)));
         item->setText(1, EntryPath(paths, action->PathId, action->Name));
+        item->setToolTip(1, item->text(1));
         item->setIcon(2, QIcon(OperationIcon(action->ActionType)));
         item->setText(3, OperationText(action, EntryPath(paths, action->OriginalPathId, action->OriginalName)));
         rows.append(item);
     }
-    m_View->addTopLevelItems(rows);
+    TRV_RowSort::AddItems(m_View, rows);
     UpdateStatus();
     return 1;
 }

@@ -12,6 +12,8 @@
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_HbkDateTime.h"
 #include "common/TRV_ShellExecute.h"
+#include "common/TRV_RowSort.h"
+#include "common/TRV_SortTreeItem.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_ToolButton.h"
 #include "dup/TRV_DupReport.h"
@@ -87,6 +89,7 @@ TRV_DupSetDlg::TRV_DupSetDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
     m_View->setHeaderLabels({"", "Duplicate Files", "Last Modified"});
     m_View->header()->resizeSection(0, 24);
     m_View->header()->resizeSection(1, 300);
+    TRV_RowSort::EnableOn(m_View);
     layout->addWidget(m_View, 1);
 
     auto* row = new QHBoxLayout();
@@ -147,7 +150,7 @@ int TRV_DupSetDlg::UpdateFileList()
     uint32_t dateFormat = m_UserConfig ? m_UserConfig->GetReportsDateFormat() : 0;
     for (auto* node = m_Set->GetFileList()->GetHead(); node; node = node->m_Next) {
         TRV_DupFile* file = node->m_Item;
-        auto* item = new QTreeWidgetItem(m_View);
+        auto* item = new TRV_SortTreeItem(m_View);
         item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(file)));
         if (file == m_Set->GetOriginalFile()) {
             item->setIcon(0, QIcon(":/images/lock_16px.png"));
@@ -164,6 +167,7 @@ int TRV_DupSetDlg::UpdateFileList()
         char date[260] = {};
         TRV_HbkBuildDateTimeString(file->GetModificationDate(), dateFormat, date, sizeof(date));
         item->setText(2, QString::fromUtf8(date));
+        item->setData(2, TRV_RowSort::kSortRole, static_cast<qulonglong>(file->GetModificationDate()));
     }
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 
+#include "common/TRV_RowSort.h"
 #include "dup/TRV_DupReport.h"
 #include "dup/TRV_DupSet.h"
 #include "results/TRV_ShareBar.h"
@@ -32,6 +33,8 @@ int TRV_DupSetModel::AppendSets(const std::vector<TRV_DupSet*>& sets)
     m_Sets.insert(m_Sets.end(), sets.begin(), sets.end());
     if (m_Fetched < kFetchBatch)
         fetchMore(QModelIndex());
+    if (m_SortColumn >= 0)
+        sort(m_SortColumn, m_SortOrder);
     return 1;
 }
 
@@ -85,6 +88,39 @@ void TRV_DupSetModel::fetchMore(const QModelIndex& parent)
     beginInsertRows(QModelIndex(), m_Fetched, m_Fetched + count - 1);
     m_Fetched += count;
     endInsertRows();
+}
+
+void TRV_DupSetModel::sort(int column, Qt::SortOrder order)
+{
+    m_SortColumn = column;
+    m_SortOrder = order;
+    if (column < 0)
+        return;
+    emit layoutAboutToBeChanged();
+    const std::vector<int> moved = TRV_RowSort::Sort(m_Sets, order, [this, column](const TRV_DupSet* set) -> QVariant {
+        switch (column) {
+        case 0:
+            return static_cast<qulonglong>(set->GetSelectedFileCount());
+        case 1:
+            return OriginalPath(set);
+        case 2:
+            return QString::fromUtf8(set->GetActionTypeIcon());
+        case 3: {
+            char text[4096 + 64] = {};
+            set->BuildActionTypeDescr(m_Report->GetPathHash(), text, sizeof(text));
+            return QString::fromUtf8(text);
+        }
+        case 4:
+            return static_cast<qulonglong>(set->GetFileCount());
+        case 5:
+            return static_cast<qulonglong>(set->GetFileSize());
+        default:
+            return static_cast<qulonglong>(set->GetDiskSpace());
+        }
+    });
+    const QModelIndexList before = persistentIndexList();
+    changePersistentIndexList(before, TRV_RowSort::Moved(this, before, moved, m_Fetched));
+    emit layoutChanged();
 }
 
 QString TRV_DupSetModel::OriginalPath(const TRV_DupSet* set) const

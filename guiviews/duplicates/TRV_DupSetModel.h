@@ -43,6 +43,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+    // Orders every set handed over, not only the rows fetched; sizes and
+    // counts by value.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // The full path of the set's original (its first file without one).
     QString OriginalPath(const TRV_DupSet* set) const;
@@ -51,4 +54,6 @@ private:
     TRV_DupReport* m_Report;
     std::vector<TRV_DupSet*> m_Sets;
     int m_Fetched = 0;
+    int m_SortColumn = -1;
+    Qt::SortOrder m_SortOrder = Qt::AscendingOrder;
 };

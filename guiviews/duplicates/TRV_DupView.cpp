@@ -1,10 +1,19 @@
 #include "duplicates/TRV_DupView.h"
 
+#include <QKeyEvent>
+
 #include "duplicates/TRV_HbkDupDlg.h"
+#include "results/TRV_ResultDlgFrame.h"
 
 TRV_DupView::TRV_DupView(QWidget* parent, TRV_HbkDupDlg* window) : QTreeView(parent), m_Window(window) {}
 
 void TRV_DupView::contextMenuEvent(QContextMenuEvent* event)
 {
     m_Window->ContextMenuEvent(event);
+}
+
+void TRV_DupView::keyPressEvent(QKeyEvent* event)
+{
+    TRV_ResultDlgFrame::FetchAllOnEnd(this, event);
+    QTreeView::keyPressEvent(event);
 }

@@ -14,6 +14,8 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // End reaches the last row, also of the rows not fetched yet.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TRV_HbkDupDlg* m_Window;

@@ -165,7 +165,10 @@ TRV_HbkDupDlg::TRV_HbkDupDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
 
     m_DupLabel = AddStatusLabel(180, "Duplicates:");
     m_SelectedLabel = AddStatusLabel(180, "Selected:");
-    AddStatusLabel(0, "");
+    m_ShownLabel = AddStatusLabel(0, "");
+    m_ShownLabel->setTextFormat(Qt::RichText);
+    m_ShownLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(m_ShownLabel, &QLabel::linkActivated, this, &TRV_HbkDupDlg::ShowAllSets);
 }
 
 TRV_HbkDupDlg::~TRV_HbkDupDlg()
@@ -293,7 +296,7 @@ int TRV_HbkDupDlg::ResetDisplay()
     m_Display.StopProcess(0);
     m_Model->Clear();
     m_ShownSets = 0;
-    if (!m_Display.StartProcess(m_Report, GetFilterActive(), mode, m_Report->GetMaxDisplaySet()))
+    if (!m_Display.StartProcess(m_Report, GetFilterActive(), mode, DisplayLimit()))
         return 0;
     m_DisplayActive = 1;
     UpdateStatusBar();
@@ -304,7 +307,32 @@ int TRV_HbkDupDlg::UpdateStatusBar()
 {
     m_DupLabel->setText(CountText("Duplicates:", m_Report->GetDupFiles(), m_Report->GetDupSpace()));
     m_SelectedLabel->setText(CountText("Selected:", m_Report->GetSelectedFiles(), m_Report->GetSelectedSpace()));
+    // The report keeps more sets than the list shows: say so, and how to
+    // see the rest.
+    const uint32_t sets = m_Report->GetDupSets();
+    if (!GetFilterActive() && DisplayLimit() < sets) {
+        char shown[64] = {};
+        char total[64] = {};
+        TRV_FormatCount(DisplayLimit(), shown, sizeof(shown));
+        TRV_FormatCount(sets, total, sizeof(total));
+        m_ShownLabel->setText(QString("Showing %1 of %2 sets - <a href=\"all\">Show all sets</a>")
+                                  .arg(QString::fromUtf8(shown), QString::fromUtf8(total)));
+    } else {
+        m_ShownLabel->clear();
+    }
     return 1;
+}
+
+uint32_t TRV_HbkDupDlg::DisplayLimit() const
+{
+    return m_ShowAll ? UINT32_MAX : m_Report->GetMaxDisplaySet();
+}
+
+void TRV_HbkDupDlg::ShowAllSets()
+{
+    m_ShowAll = 1;
+    ResetDisplay();
+    UpdateStatusBar();
 }
 
 int TRV_HbkDupDlg::UpdateDupView(uint32_t maxSets)
@@ -330,8 +358,8 @@ void TRV_HbkDupDlg::UpdateTick()
         if (m_Display.GetProcessStatus() == 11 ||
             m_Display.GetSubmittedSets() != static_cast<uint32_t>(m_ShownSets) || m_Display.GetDisplayQueue()->Count()) {
             uint32_t total = m_Report->GetDupSets();
-            if (!GetFilterActive() && m_Report->GetMaxDisplaySet() < total)
-                total = m_Report->GetMaxDisplaySet();
+            if (!GetFilterActive() && DisplayLimit() < total)
+                total = DisplayLimit();
             uint32_t examined = m_Display.GetReadySetCount();
             int percent = total ? static_cast<int>(static_cast<uint64_t>(examined) * 100 / total) : 0;
             SetProgressBusy(bar, percent > 100 ? 100 : percent);

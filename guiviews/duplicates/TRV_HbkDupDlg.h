@@ -77,6 +77,11 @@ public:
     // What the last execution did: "path - what became of it" per copy.
     const std::vector<std::string>& GetLastDoneActions() const { return m_DoneActions; }
     QLabel* GetDupLabel() const { return m_DupLabel; }
+    // "Showing N of M sets" with its "Show all" link while the list holds
+    // fewer sets than the report; empty otherwise.
+    QLabel* GetShownLabel() const { return m_ShownLabel; }
+    // Lists every set of the report (the report's display limit aside).
+    void ShowAllSets();
     QLabel* GetSelectedLabel() const { return m_SelectedLabel; }
     // The sets a command applies to: the selected rows', or every set in
     // the list when no row is selected.
@@ -153,5 +158,8 @@ private:
     QLabel* m_SelectedLabel = nullptr;
     int m_DisplayActive = 0;
     int m_ShownSets = 0;
+    QLabel* m_ShownLabel = nullptr;
+    int m_ShowAll = 0;
+    uint32_t DisplayLimit() const;
     std::vector<std::string> m_DoneActions;
 };

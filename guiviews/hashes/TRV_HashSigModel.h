@@ -8,6 +8,8 @@
 // thread only.
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 
 #include <QAbstractTableModel>
@@ -29,7 +31,8 @@ public:
     void Reset(uint32_t rows, const QString& signatureHeader);
     void SetSignatureType(uint32_t type) { m_SignatureType = type; }
     uint32_t GetRowLimit() const { return m_Rows; }
-    // The record of a row (its index in the report). 1, or 0.
+    // The record of a row (column 0 keeps its index in the report under
+    // Qt::UserRole). 1, or 0.
     int GetRecord(int row, tagTRV_HASH_SIGNATURE** record) const;
     QString FullName(int row) const;
     QString SignatureText(int row) const;
@@ -40,6 +43,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+    // Orders every row (fetched or not) by file name or signature; column
+    // -1 goes back to the report's order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
     TRV_HashReport* m_Report;
@@ -48,4 +54,9 @@ private:
     uint32_t m_Shown = 0;
     QString m_SignatureHeader = "Signature";
     QIcon m_FileIcon;
+    // The report's record of each row once sorted; empty: row = record.
+    std::vector<uint32_t> m_Order;
+    uint32_t RecordOf(int row) const;
+    QString RecordName(uint32_t index) const;
+    QString RecordSignature(uint32_t index) const;
 };

@@ -235,7 +235,7 @@ int TRV_HbkHashDlg::CopySelection()
     uint32_t selected = 0;
     for (uint32_t i = 0; i < rows; ++i) {
         tagTRV_HASH_SIGNATURE* record = nullptr;
-        if (!m_Report->GetSignature(i, &record) || !record) {
+        if (!m_Model->GetRecord(static_cast<int>(i), &record)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get signature - %ld", static_cast<long>(i));
             return 0;
         }

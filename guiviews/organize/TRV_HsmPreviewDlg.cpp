@@ -14,6 +14,8 @@
 #include "charts/TRV_ChartFrame.h"
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_HbkDescrTables.h"
+#include "common/TRV_RowSort.h"
+#include "common/TRV_SortTreeItem.h"
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "engine/TRV_HbkProcessManager.h"
@@ -180,7 +182,7 @@ int TRV_HsmPreviewDlg::CreateHsmView()
         m_View->header()->resizeSection(column, widths[column]);
     m_View->setRootIsDecorated(false);
     m_View->setUniformRowHeights(true);
-    m_View->setSortingEnabled(false);
+    TRV_RowSort::EnableOn(m_View);
     m_View->setItemsExpandable(false);
     m_View->setAllColumnsShowFocus(true);
     m_View->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -258,7 +260,7 @@ int TRV_HsmPreviewDlg::UpdateHsmView(unsigned long maxRows)
     tagTRV_HSM_PREVIEW_ACTION* action = m_Cursor ? m_Cursor->Next : list->Head;
     QList<QTreeWidgetItem*> items;
     while (rows && action) {
-        auto* item = new QTreeWidgetItem();
+        auto* item = new TRV_SortTreeItem();
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, action->Selected == 1 ? Qt::Checked : Qt::Unchecked);
         item->setIcon(1, QIcon(QString::fromUtf8(TRV_GetHsmActionIcon(action->ActionType))));
@@ -275,7 +277,7 @@ int TRV_HsmPreviewDlg::UpdateHsmView(unsigned long maxRows)
             action = action->Next;
     }
     if (!items.isEmpty())
-        m_View->addTopLevelItems(items);
+        TRV_RowSort::AddItems(m_View, items);
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <QTreeView>
 
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_RowSort.h"
 #include "config/TRV_HbkConfig.h"
 #include "core/TRV_Reporter.h"
 #include "changelists/TRV_ChangeListExport.h"
@@ -320,7 +322,7 @@ void TRV_ResultDlgFrame::SetupResultView(QTreeView* view, const int* widths, int
     view->setStyleSheet(kViewStyle);
     view->setRootIsDecorated(false);
     view->setUniformRowHeights(true);
-    view->setSortingEnabled(false);
+    TRV_RowSort::EnableOn(view);
     view->setItemsExpandable(false);
     view->setAllColumnsShowFocus(true);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -329,6 +331,15 @@ void TRV_ResultDlgFrame::SetupResultView(QTreeView* view, const int* widths, int
     view->header()->setSectionsMovable(false);
     for (int column = 0; column < count; ++column)
         view->header()->resizeSection(column, widths[column]);
+}
+
+void TRV_ResultDlgFrame::FetchAllOnEnd(QTreeView* view, const QKeyEvent* event)
+{
+    QAbstractItemModel* model = view->model();
+    if (!model || event->key() != Qt::Key_End)
+        return;
+    while (model->canFetchMore(QModelIndex()))
+        model->fetchMore(QModelIndex());
 }
 
 void TRV_ResultDlgFrame::ViewReportInfo()

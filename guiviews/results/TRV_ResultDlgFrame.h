@@ -32,6 +32,7 @@ class QProgressBar;
 class QSplitter;
 class QStatusBar;
 class QToolButton;
+class QKeyEvent;
 class QTreeView;
 class QVBoxLayout;
 class TRV_ConfigObj;
@@ -117,9 +118,13 @@ public:
     // The style sheet of the result and category views.
     static const char* ViewStyleSheet();
     // The settings every result list shares: the style sheet, flat rows of
-    // one height, no sorting, whole-row extended selection, 16 px icons,
-    // fixed header sections of the given widths (count of them).
+    // one height, sorting by a heading click, whole-row extended selection,
+    // 16 px icons, fixed header sections of the given widths (count of them).
     static void SetupResultView(QTreeView* view, const int* widths, int count);
+    // End (or Ctrl+End) in a list whose model fetches its rows in batches:
+    // fetches the rest first, so one press reaches the last row. Called
+    // from the view's key handler before the view's own.
+    static void FetchAllOnEnd(QTreeView* view, const QKeyEvent* event);
 
     TRV_HbkConfig* GetConfig() const { return m_Config; }
     TRV_HbkConfigUser* GetUserConfig() const { return m_UserConfig; }

@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include "common/TRV_HbkDescrTables.h"
+#include "common/TRV_RowSort.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Reporter.h"
 #include "icons/TRV_Pixmap.h"
@@ -78,6 +79,8 @@ void TRV_SearchResultsModel::AppendResults(const std::vector<uint32_t>& ids)
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(ids.size()) - 1);
     m_Ids.insert(m_Ids.end(), ids.begin(), ids.end());
     endInsertRows();
+    if (m_SortColumn >= 0)
+        sort(m_SortColumn, m_SortOrder);
 }
 
 void TRV_SearchResultsModel::Clear()
@@ -154,6 +157,42 @@ std::string TRV_SearchResultsModel::CellText(const tagTRV_FILE_FIND_RESULT* resu
     default:
         return "";
     }
+}
+
+QVariant TRV_SearchResultsModel::SortKey(uint32_t id, int column) const
+{
+    tagTRV_FILE_FIND_RESULT* result = nullptr;
+    if (!m_Report->GetResult(id, &result) || !result)
+        return QVariant();
+    if (column <= 0 || column > static_cast<int>(m_Columns.size()))
+        return result->ResultType == TRV_SEARCH_RESULT_FILE ? 1 : 0;
+    const uint32_t bit = m_Columns[static_cast<size_t>(column - 1)]->Bit;
+    switch (bit) {
+    case 4:
+        return static_cast<qulonglong>(result->Size);
+    case 8:
+        return static_cast<qulonglong>(result->CreationTime);
+    case 16:
+        return static_cast<qulonglong>(result->ModificationTime);
+    case 32:
+        return static_cast<qulonglong>(result->AccessTime);
+    default:
+        return QString::fromUtf8(CellText(result, bit).c_str());
+    }
+}
+
+void TRV_SearchResultsModel::sort(int column, Qt::SortOrder order)
+{
+    m_SortColumn = column;
+    m_SortOrder = order;
+    if (column < 0)
+        return;
+    emit layoutAboutToBeChanged();
+    const std::vector<int> moved =
+        TRV_RowSort::Sort(m_Ids, order, [this, column](uint32_t id) { return SortKey(id, column); });
+    const QModelIndexList before = persistentIndexList();
+    changePersistentIndexList(before, TRV_RowSort::Moved(this, before, moved, static_cast<int>(m_Ids.size())));
+    emit layoutChanged();
 }
 
 int TRV_SearchResultsModel::rowCount(const QModelIndex& parent) const

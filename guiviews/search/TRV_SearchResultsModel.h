@@ -56,11 +56,18 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Orders the rows by a column: sizes and times by value, the other
+    // columns by their text. Results appended later join in that order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
+    QVariant SortKey(uint32_t id, int column) const;
+
     TRV_SearchReport* m_Report;
     TRV_HbkConfigUser* m_UserConfig;
     TRV_PixmapFactory* m_Pixmaps;
     std::vector<const tagTRV_SEARCH_COLUMN*> m_Columns;
     std::vector<uint32_t> m_Ids;
+    int m_SortColumn = -1;
+    Qt::SortOrder m_SortOrder = Qt::AscendingOrder;
 };

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 
+#include "common/TRV_RowSort.h"
 #include "search/TRV_SearchResultsDlg.h"
 
 TRV_SearchResultsView::TRV_SearchResultsView(QWidget* parent, TRV_SearchResultsDlg* window)
@@ -9,7 +10,7 @@ TRV_SearchResultsView::TRV_SearchResultsView(QWidget* parent, TRV_SearchResultsD
 {
     setRootIsDecorated(false);
     setUniformRowHeights(true);
-    setSortingEnabled(false);
+    TRV_RowSort::EnableOn(this);
     setItemsExpandable(false);
     setAllColumnsShowFocus(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);

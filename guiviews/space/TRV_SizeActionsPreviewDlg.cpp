@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "common/TRV_RowSort.h"
+#include "common/TRV_SortTreeItem.h"
 #include "controls/TRV_ToolButton.h"
 #include "size/TRV_SizeActionResult.h"
 #include "size/TRV_SizeReport.h"
@@ -66,7 +68,7 @@ int TRV_SizeActionsPreviewDlg::CreateActionsView()
     m_View->header()->setSectionsMovable(false);
     m_View->setRootIsDecorated(false);
     m_View->setUniformRowHeights(true);
-    m_View->setSortingEnabled(false);
+    TRV_RowSort::EnableOn(m_View);
     m_View->setItemsExpandable(false);
     m_View->setAllColumnsShowFocus(true);
     m_View->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -88,7 +90,7 @@ int TRV_SizeActionsPreviewDlg::UpdateActionsView()
     if (m_Report) {
         for (auto* node = m_Report->GetActionsResultList()->GetHead(); node; node = node->m_Next) {
             TRV_SizeActionResult* result = node->m_Item;
-            auto* item = new QTreeWidgetItem();
+            auto* item = new TRV_SortTreeItem();
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             const bool selected = result->GetProcessStatus() == 1;
             item->setCheckState(0, selected ? Qt::Checked : Qt::Unchecked);
@@ -102,7 +104,7 @@ int TRV_SizeActionsPreviewDlg::UpdateActionsView()
             rows.append(item);
         }
     }
-    m_View->addTopLevelItems(rows);
+    TRV_RowSort::AddItems(m_View, rows);
     return UpdateActionsStatus(1);
 }
 

@@ -8,6 +8,8 @@
 #include <cinttypes>
 
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_RowSort.h"
+#include "common/TRV_SortTreeItem.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_FileSystem.h"
@@ -93,7 +95,7 @@ int TRV_SizeDirsDlg::UpdateView()
     QList<QTreeWidgetItem*> rows;
     for (auto* node = m_Builder.GetDirList()->GetTail(); node; node = node->m_Prev) {
         tagTRV_SIZE_DIR* entry = node->m_Item;
-        auto* row = new QTreeWidgetItem();
+        auto* row = new TRV_SortTreeItem();
         row->setIcon(0, QIcon(":/images/folder_16px.png"));
         row->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(entry)));
         row->setText(1, QString::fromUtf8(entry->Path));
@@ -105,7 +107,7 @@ int TRV_SizeDirsDlg::UpdateView()
         row->setData(5, Qt::DecorationRole, PaintShare(m_Builder.GetPercent(entry)));
         rows.append(row);
     }
-    view->addTopLevelItems(rows);
+    TRV_RowSort::AddItems(view, rows);
     return 1;
 }
 

@@ -9,7 +9,9 @@
 #include <cinttypes>
 
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_RowSort.h"
 #include "common/TRV_ShellExecute.h"
+#include "common/TRV_SortTreeItem.h"
 #include "compare/TRV_FileCompareDlg.h"
 #include "config/TRV_HbkConfig.h"
 #include "containers/TRV_List.h"
@@ -205,7 +207,7 @@ int TRV_SizeFilesDlg::UpdateView()
     QList<QTreeWidgetItem*> rows;
     for (auto* node = m_Builder.GetFileList()->GetTail(); node; node = node->m_Prev) {
         tagTRV_SIZE_FILE* entry = node->m_Item;
-        auto* row = new QTreeWidgetItem();
+        auto* row = new TRV_SortTreeItem();
         TRV_Pixmap* icon = nullptr;
         if (m_Pixmaps && m_Pixmaps->CreateFileTypeIconSmall(entry->Path, &icon) && icon &&
             !icon->GetImage().isNull())
@@ -221,7 +223,7 @@ int TRV_SizeFilesDlg::UpdateView()
         row->setData(4, Qt::DecorationRole, PaintShare(m_Builder.GetPercent(entry)));
         rows.append(row);
     }
-    view->addTopLevelItems(rows);
+    TRV_RowSort::AddItems(view, rows);
     return 1;
 }
 

@@ -14,6 +14,7 @@
 
 #include "charts/TRV_ChartFrame.h"
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_RowSort.h"
 #include "common/TRV_ShellExecute.h"
 #include "controls/TRV_ProgressBar.h"
 #include "controls/TRV_ToolButton.h"
@@ -71,7 +72,7 @@ TRV_SizeTopDlg::TRV_SizeTopDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
     m_View->setStyleSheet(kTopViewSheet);
     m_View->setRootIsDecorated(false);
     m_View->setUniformRowHeights(true);
-    m_View->setSortingEnabled(false);
+    TRV_RowSort::EnableOn(m_View);
     m_View->setItemsExpandable(false);
     m_View->setAllColumnsShowFocus(true);
     m_View->setSelectionMode(QAbstractItemView::ExtendedSelection);

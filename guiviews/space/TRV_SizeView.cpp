@@ -1,14 +1,17 @@
 #include "space/TRV_SizeView.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 
+#include "common/TRV_RowSort.h"
+#include "results/TRV_ResultDlgFrame.h"
 #include "space/TRV_HbkSizeDlg.h"
 
 TRV_SizeView::TRV_SizeView(QWidget* parent, TRV_HbkSizeDlg* window) : QTreeView(parent), m_Window(window)
 {
     setRootIsDecorated(false);
     setUniformRowHeights(true);
-    setSortingEnabled(false);
+    TRV_RowSort::EnableOn(this);
     setItemsExpandable(false);
     setAllColumnsShowFocus(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -17,4 +20,10 @@ TRV_SizeView::TRV_SizeView(QWidget* parent, TRV_HbkSizeDlg* window) : QTreeView(
 void TRV_SizeView::contextMenuEvent(QContextMenuEvent* event)
 {
     m_Window->ContextMenuEvent(event);
+}
+
+void TRV_SizeView::keyPressEvent(QKeyEvent* event)
+{
+    TRV_ResultDlgFrame::FetchAllOnEnd(this, event);
+    QTreeView::keyPressEvent(event);
 }

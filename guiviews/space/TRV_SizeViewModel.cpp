@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QIcon>
 
+#include "common/TRV_RowSort.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Types.h"
 #include "icons/TRV_Pixmap.h"
@@ -27,6 +28,7 @@ void TRV_SizeViewModel::SetDirectory(TRV_SizeTree* directory, uint32_t sortingMo
 {
     beginResetModel();
     m_Directory = directory;
+    m_Limit = limit;
     m_Filtered = filtered ? 1 : 0;
     m_Items.clear();
     m_Fetched = 0;
@@ -49,6 +51,9 @@ void TRV_SizeViewModel::SetDirectory(TRV_SizeTree* directory, uint32_t sortingMo
             if (FileCount(item) != 0)
                 m_Items.push_back(item);
         }
+        if (m_SortColumn >= 0)
+            TRV_RowSort::Sort(m_Items, m_SortOrder,
+                              [this](const tagTRV_SIZE_LIST_ITEM* item) { return SortKey(item, m_SortColumn); });
         m_Fetched = std::min<int>(kFetchRows, static_cast<int>(m_Items.size()));
     }
     endResetModel();
@@ -145,6 +150,43 @@ QVariant TRV_SizeViewModel::headerData(int section, Qt::Orientation orientation,
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 7)
         return QString(kHeaders[section]);
     return QVariant();
+}
+
+QVariant TRV_SizeViewModel::SortKey(const tagTRV_SIZE_LIST_ITEM* item, int column) const
+{
+    switch (column) {
+    case 0:
+        return item->SubTree ? 0 : 1;
+    case 1:
+        return QString::fromUtf8(DisplayName(item).c_str());
+    case 2:
+        return static_cast<qulonglong>(item->ModificationDate);
+    case 3:
+        return static_cast<qulonglong>(item->SubTree ? item->SubTree->GetTotalDirs() : 0);
+    case 4:
+        return static_cast<qulonglong>(FileCount(item));
+    default:
+        return static_cast<qulonglong>(ByteCount(item));
+    }
+}
+
+void TRV_SizeViewModel::sort(int column, Qt::SortOrder order)
+{
+    if (column == m_SortColumn && order == m_SortOrder)
+        return;
+    m_SortColumn = column;
+    m_SortOrder = order;
+    if (column < 0) {
+        // The report's order: the directory's list as it was sorted.
+        SetDirectory(m_Directory, m_SortedMode, m_Filtered, m_Limit);
+        return;
+    }
+    emit layoutAboutToBeChanged();
+    const std::vector<int> moved = TRV_RowSort::Sort(
+        m_Items, order, [this, column](const tagTRV_SIZE_LIST_ITEM* item) { return SortKey(item, column); });
+    const QModelIndexList before = persistentIndexList();
+    changePersistentIndexList(before, TRV_RowSort::Moved(this, before, moved, m_Fetched));
+    emit layoutChanged();
 }
 
 QVariant TRV_SizeViewModel::Decoration(const tagTRV_SIZE_LIST_ITEM* item, int column) const

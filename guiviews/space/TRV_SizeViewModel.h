@@ -67,11 +67,16 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+    // Orders the directory's rows (fetched or not) by a column, sizes,
+    // counts and times by value; the order holds for the directories shown
+    // after. Column -1 goes back to the report's order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     static constexpr int kFetchRows = 1000;
 
 private:
     QVariant Decoration(const tagTRV_SIZE_LIST_ITEM* item, int column) const;
+    QVariant SortKey(const tagTRV_SIZE_LIST_ITEM* item, int column) const;
 
     TRV_HbkConfigUser* m_UserConfig;
     TRV_PixmapFactory* m_Pixmaps;
@@ -85,4 +90,7 @@ private:
     uint32_t m_SortedMode = 0xFFFFFFFF;
     int m_SortedFilter = -1;
     int m_Fetched = 0;
+    uint32_t m_Limit = UINT32_MAX;
+    int m_SortColumn = -1;
+    Qt::SortOrder m_SortOrder = Qt::AscendingOrder;
 };

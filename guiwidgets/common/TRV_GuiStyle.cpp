@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFrame>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QString>
 #include <QStyle>
 #include <QTreeWidget>
@@ -31,6 +32,32 @@ void TRV_GuiSetupList(QTreeWidget* list, int fixedHeader)
     list->setAllColumnsShowFocus(true);
     if (fixedHeader)
         list->header()->setSectionsMovable(false);
+}
+
+void TRV_GuiStretchPathColumns(QTreeWidget* list, std::initializer_list<int> columns)
+{
+    list->header()->setStretchLastSection(false);
+    for (int column : columns)
+        list->header()->setSectionResizeMode(column, QHeaderView::Stretch);
+    list->setTextElideMode(Qt::ElideMiddle);
+}
+
+void TRV_GuiFocusFirstEmpty(std::initializer_list<QLineEdit*> fields, QWidget* otherwise)
+{
+    QLineEdit* previous = nullptr;
+    for (QLineEdit* field : fields) {
+        if (previous)
+            QWidget::setTabOrder(previous, field);
+        previous = field;
+    }
+    for (QLineEdit* field : fields) {
+        if (field->isEnabled() && !field->isReadOnly() && field->text().isEmpty()) {
+            field->setFocus();
+            return;
+        }
+    }
+    if (otherwise)
+        otherwise->setFocus();
 }
 
 int TRV_GuiColumnWidth(const QTreeWidget* list, int width, std::initializer_list<QString> texts)

@@ -10,6 +10,7 @@
 #include <Qt>
 
 class QFrame;
+class QLineEdit;
 class QString;
 class QTreeWidget;
 class QWidget;
@@ -55,6 +56,16 @@ QFrame* TRV_GuiNewLine(QWidget* parent, int height);
 // sorting off, items not expandable, all columns show the focus; header
 // sections fixed when fixedHeader is set.
 void TRV_GuiSetupList(QTreeWidget* list, int fixedHeader);
+
+// Path columns that take the width the window gives the list (shared among
+// them; the other columns keep theirs), their texts cut in the middle where
+// they do not fit. The rows should carry the whole path as their tool tip.
+void TRV_GuiStretchPathColumns(QTreeWidget* list, std::initializer_list<int> columns);
+
+// Puts the focus where a dialog expects typing: the first of the fields
+// (in their tab order) that is empty, else the button, so that text typed
+// at once lands in a field. The fields get that tab order.
+void TRV_GuiFocusFirstEmpty(std::initializer_list<QLineEdit*> fields, QWidget* otherwise);
 
 // The width of a list column that shows each of the texts whole in the
 // list's font, the cell's margins included; never less than width.

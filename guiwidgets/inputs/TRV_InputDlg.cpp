@@ -101,7 +101,8 @@ QLineEdit* TRV_InputDlg::BuildForm(QDialog* dialog, int directory, int browse, Q
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    ok->setFocus();
+    // Typing goes into the field, also when it is filled in to be edited.
+    entry->setFocus();
     dialog->setFixedSize(360, 100);
     return entry;
 }

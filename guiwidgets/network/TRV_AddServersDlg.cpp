@@ -38,7 +38,7 @@ TRV_AddServersDlg::TRV_AddServersDlg(QWidget* parent) : QDialog(parent)
     row->addStretch(1);
     layout->addLayout(row);
     connect(m_Mode, qOverload<int>(&QComboBox::currentIndexChanged), this, &TRV_AddServersDlg::ModeChanged);
-    ok->setFocus();
+    TRV_GuiFocusFirstEmpty({m_Hosts}, ok);
     TRV_FixDialogSize(this, 448, 100);
 }
 

@@ -49,7 +49,7 @@ TRV_NetEnumSharesDlg::TRV_NetEnumSharesDlg(QWidget* parent, const char* title) :
     row->addWidget(cancel);
     row->addStretch(1);
     layout->addLayout(row);
-    ok->setFocus();
+    TRV_GuiFocusFirstEmpty({m_Hosts}, ok);
     TRV_FixDialogSize(this, 400, 134);
 }
 

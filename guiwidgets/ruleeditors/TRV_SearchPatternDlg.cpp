@@ -58,7 +58,7 @@ TRV_SearchPatternDlg::TRV_SearchPatternDlg(QWidget* parent, const char* title) :
     buttons->addWidget(cancel);
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    ok->setFocus();
+    TRV_GuiFocusFirstEmpty({m_Text, m_Name}, ok);
     setFixedSize(448, 176);
 }
 

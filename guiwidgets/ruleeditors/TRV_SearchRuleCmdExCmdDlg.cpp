@@ -59,7 +59,7 @@ TRV_SearchRuleCmdExCmdDlg::TRV_SearchRuleCmdExCmdDlg(QWidget* parent, const char
     buttons->addWidget(cancel);
     buttons->addStretch(1);
     grid->addLayout(buttons, 4, 0, 1, 2);
-    ok->setFocus();
+    TRV_GuiFocusFirstEmpty({m_Extensions, m_Command}, ok);
     setFixedSize(400, 152);
 }
 

@@ -19,6 +19,8 @@
 
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
+#include "common/TRV_RowSort.h"
+#include "common/TRV_SortTreeItem.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
 #include "dialogs/TRV_ProgressDlg.h"
@@ -211,9 +213,10 @@ int TRV_SyncPreviewDlg::CreateSyncView()
     // And the widest sizes ("1000 Bytes" was cut at 72 pixels).
     m_View->setColumnWidth(2, TRV_GuiColumnWidth(m_View, widths[2], {"1000 Bytes", "1023.99 KB", "1023.99 GB"}));
     m_View->header()->setSectionsMovable(false);
+    TRV_GuiStretchPathColumns(m_View, {3, 5});
     m_View->setRootIsDecorated(false);
     m_View->setUniformRowHeights(true);
-    m_View->setSortingEnabled(false);
+    TRV_RowSort::EnableOn(m_View);
     m_View->setItemsExpandable(false);
     m_View->setAllColumnsShowFocus(true);
     m_View->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -283,7 +286,7 @@ int TRV_SyncPreviewDlg::UpdateSyncView(unsigned long count)
         const char* arrow = nullptr;
         if (!RowTexts(m_Report, action, &texts, &arrow))
             continue;
-        auto* item = new QTreeWidgetItem(m_View, texts);
+        auto* item = new TRV_SortTreeItem(m_View, texts);
         item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(action)));
         item->setIcon(4, QIcon(arrow));
         if (TRV_SyncReport::IsDirectoryCreation(action->ActionType)) {

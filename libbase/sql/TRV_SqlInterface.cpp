@@ -1286,11 +1286,48 @@ int TRV_SqlInterface::GetTableList(const char* prefix, std::vector<std::string>*
     return result;
 }
 
+int TRV_SqlInterface::TableExistsByQuery(const char* query, const char* table)
+{
+    uint32_t id = 0;
+    if (!CreateSqlStatement(&id))
+        return -1;
+    // A server too old for the query falls back to the catalogue: its
+    // refusal is no failure of the caller's unit.
+    const int32_t reportErrors = m_ReportErrors;
+    const int32_t failed = m_TransactionFailed;
+    m_ReportErrors = 0;
+    int32_t one = 0;
+    int found = -1;
+    if (PrepareStatement(id, query) && BindParameter(id, 1, table) && ExecutePrepared(id) &&
+        BindResultColumn(id, 1, &one))
+        found = GetNextRowData(id) ? 1 : 0;
+    m_ReportErrors = reportErrors;
+    m_TransactionFailed = failed;
+    DeleteSqlStatement(id);
+    return found;
+}
+
 int TRV_SqlInterface::IsTableExists(const char* table)
 {
     if (!TRV_SqlIsIdentifier(table)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::IsTableExists: Invalid table name - %s", table ? table : "");
         return 0;
+    }
+    // SQLite and PostgreSQL answer for one name from what the server keeps
+    // at hand (SQLite's schema in memory, PostgreSQL's pg_class index by
+    // name); the drivers' catalogue call reads every table of the database,
+    // which at thousands of stored reports costs more than the write that
+    // asks. Views are no tables, as in the catalogue.
+    const char* query = nullptr;
+    if (m_ServerType == TRV_SQL_SERVER_SQLITE)
+        query = "SELECT 1 FROM pragma_table_list(?) WHERE type = 'table'";
+    else if (m_ServerType == TRV_SQL_SERVER_POSTGRESQL)
+        query = "SELECT 1 FROM pg_catalog.pg_class c WHERE c.relname = CAST(? AS name) AND c.relkind IN ('r', 'p') "
+                "AND pg_catalog.pg_table_is_visible(c.oid)";
+    if (query) {
+        const int found = TableExistsByQuery(query, table);
+        if (found >= 0)
+            return found;
     }
     std::vector<std::string> names;
     if (!GetTableList(table, &names))

@@ -203,6 +203,9 @@ private:
     int ExecuteBatch(Statement* s, uint32_t rows);
     void ClearBatchRow(Statement* s);
     int RunOnNewStatement(const char* caller, const std::string& sql);
+    // 1 when the query (one parameter, the table name) gives a row, 0 when
+    // it gives none, -1 when the server cannot run it.
+    int TableExistsByQuery(const char* query, const char* table);
     int EndTransaction(int commit, const char* caller);
     // Marks the open transaction as failed (a statement of it failed).
     void NoteFailure();

@@ -27,6 +27,7 @@
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_ErrorDescr.h"
 #include "dialogs/TRV_HbkLogDlg.h"
+#include "inputs/TRV_InputDlg.h"
 #include "logs/TRV_HbkLog.h"
 #include "shell/TRV_ClientAboutDlg.h"
 #include "shell/TRV_ClientCfgSyncDlg.h"
@@ -137,6 +138,36 @@ TEST(ClientConnectDlg, EditingTheServerClearsAPasswordFilledInForIt)
     TRV_ClientConnectDlg kept(nullptr, "srv", 8094, "ann", "saved-pw");
     Press(kept.GetUserEdit(), "1");
     EXPECT_EQ(kept.GetPasswordEdit()->text().toStdString(), "saved-pw");
+}
+
+// Text typed as the dialog opens lands in the first field still to fill
+// (never on the Connect button), and Tab walks host, port, user, password.
+TEST(ClientConnectDlg, FocusStartsInTheFirstEmptyField)
+{
+    struct Case {
+        const char* Host;
+        uint16_t Port;
+        const char* User;
+        const char* Password;
+        int Focused;  // 0 host .. 3 password, 4 the Connect button
+    };
+    const Case cases[] = {
+        {"", 8094, "", "", 0},
+        {"srv", 8094, "", "", 2},
+        {"srv", 8094, "ann", "", 3},
+        {"srv", 8094, "ann", "pw", 4},
+    };
+    for (const Case& c : cases) {
+        TRV_ClientConnectDlg dialog(nullptr, c.Host, c.Port, c.User, c.Password);
+        QWidget* const fields[] = {dialog.GetHostEdit(), dialog.GetPortEdit(), dialog.GetUserEdit(),
+                                   dialog.GetPasswordEdit(), dialog.GetConnectButton()};
+        EXPECT_EQ(dialog.focusWidget(), fields[c.Focused]) << c.Host << " " << c.User;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(fields[i]->nextInFocusChain(), fields[i + 1]) << i;
+    }
+    // The single-field dialogs ("Add Directory") take typing at once too.
+    TRV_InputDlg input(nullptr, "Add Directory", 1, 1);
+    EXPECT_EQ(input.focusWidget(), input.findChild<QLineEdit*>());
 }
 
 TEST(ClientConnectDlg, ChecksTheServerAndPortAndGivesTheEntriesBack)

@@ -5,10 +5,13 @@
 // commands, and a report of 100,000 duplicate files opening and scrolling.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <sys/stat.h>
 
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "catpanel/TRV_ClsCategoryModel.h"
+#include "common/TRV_RowSort.h"
 #include "catpanel/TRV_ClsSidePanel.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -101,6 +105,24 @@ TEST_F(DupWindowFixture, ReportFileOpensWithTheUtilitysSetsAndFigures)
                   .toStdString(),
               "DAT Files");
     TakeScreenshot(&window, "dup_results_window");
+}
+
+// A report with more sets than it lets the window list says so, and its
+// link lists them all; End then reaches the last row in one press.
+TEST_F(DupWindowFixture, ListingFewerSetsThanTheReportSaysSoAndShowsAllOnRequest)
+{
+    Report.SetMaxDisplaySet(3);
+    TRV_HbkDupDlg window(nullptr, &Config, &User, nullptr, nullptr, &Report, 0);
+    ASSERT_EQ(window.UpdateDialog(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return window.GetModel()->rowCount() == 3; }));
+    EXPECT_TRUE(window.GetShownLabel()->text().startsWith("Showing 3 of 5 sets - "))
+        << window.GetShownLabel()->text().toStdString();
+    EXPECT_NE(window.GetShownLabel()->text().indexOf("Show all sets"), -1);
+    emit window.GetShownLabel()->linkActivated("all");
+    ASSERT_TRUE(WaitUntil([&] { return window.GetModel()->rowCount() == 5; }));
+    EXPECT_TRUE(window.GetShownLabel()->text().isEmpty()) << window.GetShownLabel()->text().toStdString();
+    // The report's own limit is not changed by looking at all sets.
+    EXPECT_EQ(Report.GetMaxDisplaySet(), 3u);
 }
 
 TEST_F(DupWindowFixture, ButtonsFollowTheDuplicatesAndReadOnlyMode)
@@ -316,11 +338,11 @@ TEST(TRV_HbkDupDlgLarge, HundredThousandFileReportOpensAndScrolls)
     TRV_HbkDupDlg window(nullptr, &config, &user, nullptr, nullptr, &report, 0);
     window.UpdateDialog();
     window.show();
-    ASSERT_TRUE(WaitUntil([&] { return window.GetModel()->rowCount() > 0; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return window.GetModel()->rowCount() > 0; }));
     qint64 firstRows = clock.elapsed();
     // The sets keep arriving while the list scrolls; scrolling to the end
     // fetches what has arrived.
-    ASSERT_TRUE(WaitUntil([&] { return window.GetModel()->GetSets().size() >= 10000u; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return window.GetModel()->GetSets().size() >= 10000u; }));
     qint64 allQueued = clock.elapsed();
     QElapsedTimer scrolling;
     scrolling.start();
@@ -377,6 +399,67 @@ TEST_F(DupWindowFixture, ChartsOfTheDuplicateFiles)
         EXPECT_EQ(window.GetPanel()->ShowCharts(c.Mode), 1) << c.Mode;
         EXPECT_FALSE(title.empty()) << c.Mode;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A heading click sorts every set, not only the rows fetched so far: the
+// largest set comes first although it arrived after the first batch.
+TEST(TRV_DupSetModelSort, SortsAllSetsByValueNotOnlyTheFetchedRows)
+{
+    TRV_HbkConfig config(0);
+    TRV_HbkConfigUser user(nullptr, nullptr);
+    TRV_DupReport report(&config, &user, nullptr);
+    const uint32_t dir = report.GetPathHash()->GetPathId("/srv/sort");
+    std::vector<TRV_DupSet*> sets;
+    const int count = TRV_DupSetModel::kFetchBatch * 2 + 7;
+    for (int i = 0; i < count; ++i) {
+        TRV_DupSet* set = nullptr;
+        ASSERT_EQ(report.AddSet(&set), 1);
+        // Sizes whose text order is not their value order (9.00 KB > 10.00 KB as text).
+        set->SetFileSize(static_cast<uint64_t>(9 + i % 3) * 1024);
+        set->SetDiskSpace(100 + static_cast<uint64_t>(i));
+        TRV_DupFile* file = nullptr;
+        ASSERT_EQ(set->AddFile(TRV_NO_ID, &file), 1);
+        file->SetName(("f" + std::to_string(i)).c_str());
+        file->SetPathId(dir);
+        sets.push_back(set);
+    }
+    TRV_DupSetModel model(nullptr, &report);
+    QTreeView view;
+    TRV_RowSort::EnableOn(&view);
+    view.setModel(&model);
+    model.AppendSets(sets);
+    ASSERT_EQ(model.GetFetchedRows(), TRV_DupSetModel::kFetchBatch);
+
+    view.header()->setSortIndicator(6, Qt::DescendingOrder);
+    EXPECT_EQ(model.GetSet(0), sets.back());
+    EXPECT_EQ(model.GetFetchedRows(), TRV_DupSetModel::kFetchBatch);
+
+    view.header()->setSortIndicator(5, Qt::AscendingOrder);
+    EXPECT_EQ(model.index(0, 5).data().toString(), "9.00 KB");
+    EXPECT_EQ(model.GetSet(count - 1)->GetFileSize(), 11u * 1024);
+    // Within equal sizes the disk space order stays (a stable sort).
+    EXPECT_GT(model.GetSet(0)->GetDiskSpace(), model.GetSet(1)->GetDiskSpace());
+
+    // End fetches the rest: one press reaches the last set.
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    TRV_DupView endView(nullptr, nullptr);
+    endView.setModel(&model);
+    endView.show();
+    QApplication::processEvents();
+    QApplication::sendEvent(&endView, &end);
+    EXPECT_EQ(model.GetFetchedRows(), count);
+    EXPECT_EQ(endView.currentIndex().row(), count - 1);
+
+    // Sets arriving later join in the chosen order.
+    TRV_DupSet* late = nullptr;
+    ASSERT_EQ(report.AddSet(&late), 1);
+    late->SetFileSize(1);
+    model.AppendSets({late});
+    EXPECT_EQ(model.GetSet(0), late);
 }
 
 }  // namespace

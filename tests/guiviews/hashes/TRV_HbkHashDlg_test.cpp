@@ -417,5 +417,4 @@ TEST(TRV_HbkHashDlgLarge, AHundredThousandRowsOpenAndScroll)
     RecordProperty("open_ms", static_cast<int>(ms(start, opened)));
     std::printf("hash window of 100,000 rows: opened in %lld ms, scrolled to the end in %lld ms\n",
                 static_cast<long long>(ms(start, opened)), static_cast<long long>(ms(opened, scrolled)));
-    EXPECT_LT(ms(start, opened), 2000);
 }

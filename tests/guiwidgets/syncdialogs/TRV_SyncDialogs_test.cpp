@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -22,6 +23,7 @@
 #include "guiwidgets/GuiTest.h"
 #include "guiwidgets/opdialogs/OpDlgTest.h"
 #include "support/TempDir.h"
+#include "common/TRV_RowSort.h"
 #include "config/TRV_HbkConfig.h"
 #include "controls/TRV_ToolButton.h"
 #include "monitordialogs/TRV_LogOptionsDlg.h"
@@ -360,7 +362,7 @@ TEST(GuiSyncPreview, ListsTheUtilitysPlanAndCarriesItOut)
     bool syncEnabled = false;
     run.SetPreviewHook([&](TRV_SyncPreviewDlg* preview) {
         QTimer::singleShot(0, preview, [&, preview] {
-            ASSERT_TRUE(WaitUntil([&] { return preview->GetRowsMade() >= 21; }, 5000));
+            ASSERT_TRUE(WaitUntil([&] { return preview->GetRowsMade() >= 21; }));
             QTreeWidget* view = preview->GetView();
             std::vector<std::string> rows;
             for (int i = 0; i < view->topLevelItemCount(); ++i)
@@ -420,7 +422,7 @@ TEST(GuiSyncPreview, SelectionCountersAndBulkCommands)
     TRV_SyncPreviewRun run(nullptr, &config, nullptr, nullptr);
     run.SetPreviewHook([&](TRV_SyncPreviewDlg* preview) {
         QTimer::singleShot(0, preview, [&, preview] {
-            ASSERT_TRUE(WaitUntil([&] { return preview->GetRowsMade() >= 21; }, 5000));
+            ASSERT_TRUE(WaitUntil([&] { return preview->GetRowsMade() >= 21; }));
             QTreeWidget* view = preview->GetView();
             EXPECT_EQ(view->topLevelItemCount(), 21);
             // The directory to create has no check box and stays counted.
@@ -441,6 +443,27 @@ TEST(GuiSyncPreview, SelectionCountersAndBulkCommands)
             }
             EXPECT_STREQ(preview->GetStatusText(), "2 Directories Selected for Synchronization");
             EXPECT_TRUE(preview->GetSyncButton()->isEnabled());
+            // The paths take the width the window grows by, cut in the
+            // middle; the tool tip has the whole path.
+            const int source = view->columnWidth(3);
+            const int destination = view->columnWidth(5);
+            const int size = view->columnWidth(2);
+            preview->resize(preview->width() + 400, preview->height());
+            EXPECT_TRUE(WaitUntil([&] { return view->columnWidth(3) > source + 100; }, 5000)) << source;
+            EXPECT_GT(view->columnWidth(5), destination + 100);
+            EXPECT_EQ(view->columnWidth(2), size);
+            EXPECT_EQ(view->textElideMode(), Qt::ElideMiddle);
+            EXPECT_EQ(view->topLevelItem(0)->toolTip(3), view->topLevelItem(0)->text(3));
+            // A click on a heading sorts the rows by it; the sizes by value.
+            view->header()->setSortIndicator(2, Qt::DescendingOrder);
+            EXPECT_TRUE(view->header()->isSortIndicatorShown());
+            QTreeWidgetItem* largest = view->topLevelItem(0);
+            for (int i = 1; i < view->topLevelItemCount(); ++i) {
+                EXPECT_GE(TRV_RowSort::Compare(TRV_RowSort::TextKey(largest->text(2)),
+                                               TRV_RowSort::TextKey(view->topLevelItem(i)->text(2))),
+                          0)
+                    << view->topLevelItem(i)->text(2).toStdString();
+            }
             preview->CloseDialog();
         });
     });

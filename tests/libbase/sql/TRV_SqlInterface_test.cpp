@@ -251,6 +251,30 @@ TEST_P(SqlInterfaceTest, TablesAreCreatedCheckedAndDeleted)
     EXPECT_EQ(m_Sql.IsTableExists(table.c_str()), 0);
 }
 
+// The existence check asks the server for the one name; it still answers
+// as the catalogue does: a view is no table, inside a unit too, and a
+// table dropped in the unit is gone.
+TEST_P(SqlInterfaceTest, ExistenceIsOfTablesOnly)
+{
+    const std::string table = Table("base");
+    const std::string view = Table("view");
+    ASSERT_EQ(m_Sql.CreateTable(table.c_str(), "n INT"), 1);
+    uint32_t id = 0;
+    ASSERT_EQ(m_Sql.CreateSqlStatement(&id), 1);
+    ASSERT_EQ(m_Sql.ExecuteStatement(id, "CREATE VIEW %s AS SELECT n FROM %s", view.c_str(), table.c_str()), 1);
+    EXPECT_EQ(m_Sql.IsTableExists(view.c_str()), 0);
+    EXPECT_EQ(m_Sql.IsTableExists(table.c_str()), 1);
+    ASSERT_EQ(m_Sql.ExecuteStatement(id, "DROP VIEW %s", view.c_str()), 1);
+    ASSERT_EQ(m_Sql.BeginTransaction(), 1);
+    ASSERT_EQ(m_Sql.DeleteTable("%s", table.c_str()), 1);
+    EXPECT_EQ(m_Sql.IsTableExists(table.c_str()), 0);
+    ASSERT_EQ(m_Sql.CreateTable(table.c_str(), "n INT"), 1);
+    EXPECT_EQ(m_Sql.IsTableExists(table.c_str()), 1);
+    EXPECT_EQ(m_Sql.Commit(), 1);
+    EXPECT_EQ(m_Sql.IsTableExists(table.c_str()), 1);
+    m_Sql.DeleteSqlStatement(id);
+}
+
 TEST_P(SqlInterfaceTest, NamesOutsideTheIdentifierFormAreRefused)
 {
     std::string victim = Table("victim");
