@@ -296,10 +296,7 @@ void TRV_ClientGui::ConnectToServer()
         if (dialog.exec() != QDialog::Accepted)
             return;
         dialog.GetData(host, &port, user, password);
-        const char* missing = !*host ? "Server host name is missing."
-                              : !*user ? "User name is missing."
-                              : !*password ? "User password is missing."
-                                           : nullptr;
+        const char* missing = TRV_ClientConnectDlg::MissingEntry(host, user, password);
         if (missing) {
             TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message", missing);
             return;
