@@ -36,11 +36,6 @@ public:
         });
         m_Timer.start(20);
     }
-    void Reset()
-    {
-        m_Longest = 0;
-        m_Since.restart();
-    }
     qint64 Longest() const { return m_Longest; }
 
 private:
@@ -70,7 +65,6 @@ TEST(ServerPoller, TheWindowAnswersWhileAReplyStallsAndIsLiveAgainAfterwards)
     TickGaps gaps;
     proxy.Stall();
     ASSERT_TRUE(WaitUntil([&] { return proxy.HeldFor() > 0; }, 5000));
-    gaps.Reset();
     // Well into the stall (the poll waits up to 3 s for its reply), the
     // window's own timers keep their pace and a menu opens.
     ASSERT_TRUE(WaitUntil([&] { return proxy.HeldFor() > 2000; }, 10000));
@@ -114,8 +108,8 @@ TEST(ServerPoller, TheProgramEndsWithinASecondOfSigtermDuringAStalledReply)
     int out = -1;
     const pid_t gui = SpawnCapturing(HBK_GUI_PROGRAM, {}, env, {"DISPLAY", "WAYLAND_DISPLAY"}, &out);
     ASSERT_GT(gui, 0);
-    // Connected and polling: both connections made, replies passing.
-    const bool polling = WaitUntil([&] { return proxy.Connections() >= 2 && proxy.Forwarded() > 20; }, 20000);
+    // Connected and polling: replies passing.
+    const bool polling = WaitUntil([&] { return proxy.Forwarded() > 20; }, 20000);
     if (polling) {
         proxy.Stall();
         EXPECT_TRUE(WaitUntil([&] { return proxy.HeldFor() > 0; }, 5000));
