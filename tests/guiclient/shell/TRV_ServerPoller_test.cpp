@@ -83,6 +83,7 @@ TEST(ServerPoller, TheWindowAnswersWhileAReplyStallsAndIsLiveAgainAfterwards)
     EXPECT_EQ(window->GetCommandView()->topLevelItemCount(), 1);
     EXPECT_FALSE(window->GetCommandView()->isEnabled());
     EXPECT_LT(gaps.Longest(), 1000);
+    TakeScreenshot(window.get(), "main-window-reply-stalled");
 
     // The replies flow again: the window is live again by itself.
     proxy.Resume();
