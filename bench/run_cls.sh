@@ -4,8 +4,9 @@
 # default) of varied extensions, 10 per directory, under a temporary
 # directory, the cache warmed first.
 #
-# First the real program: harbrook -classify beside harbrook -analyze at 1,
-# 4 and 8 workers (-scanners W for both, -workers W for the classification),
+# First the real program: harbrook -classify beside harbrook -analyze at the
+# defaults and at 1, 4 and 8 workers (-scanners W for both, -workers W for
+# the classification),
 # rounds interleaved, median wall times and their ratio. Before the rounds
 # the classification's results are checked: the same classes, counts, sizes
 # and files (the CSV report, sorted) at 1 worker and at every worker, and
@@ -113,28 +114,36 @@ fi
 echo "== harbrook -classify beside harbrook -analyze, $rounds interleaved rounds, $([ "$loaded" = 1 ] && echo "8 CPU-bound processes beside" || echo "no added load")"
 [ "$loaded" = 1 ] && start_load 8
 echo "  load before the rounds:$(uptime | sed 's/.*load average//')"
+# "defaults" runs both commands without thread options (what a user gets).
+counts="defaults 1 4 8"
 for round in $(seq "$rounds"); do
-    for w in 1 4 8; do
+    for w in $counts; do
+        scan=(-scanners "$w")
+        work=(-scanners "$w" -workers "$w")
+        if [ "$w" = defaults ]; then
+            scan=()
+            work=()
+        fi
         /usr/bin/time -o "$report/time.txt" -f "%e %U %S" "$HARBROOK" -analyze -dir "$tree" -no_progress \
-            -scanners "$w" >/dev/null 2>&1 || echo "  (analyze failed)" >&2
+            "${scan[@]}" >/dev/null 2>&1 || echo "  (analyze failed)" >&2
         cut -d' ' -f1 "$report/time.txt" >> "$report/analyze.$w"
         awk '{print $2 + $3}' "$report/time.txt" >> "$report/analyze_cpu.$w"
         /usr/bin/time -o "$report/time.txt" -f "%e %U %S" "$HARBROOK" -classify -dir "$tree" -no_progress \
-            -scanners "$w" -workers "$w" >/dev/null 2>&1 || echo "  (classify failed)" >&2
+            "${work[@]}" >/dev/null 2>&1 || echo "  (classify failed)" >&2
         cut -d' ' -f1 "$report/time.txt" >> "$report/classify.$w"
         awk '{print $2 + $3}' "$report/time.txt" >> "$report/classify_cpu.$w"
     done
 done
 echo "  load after the rounds:$(uptime | sed 's/.*load average//')"
 stop_load
-printf "  %-8s %16s %16s %22s %14s %14s %10s\n" workers "analyze median s" "classify median s" "classify/analyze" \
+printf "  %-9s %16s %16s %22s %14s %14s %10s\n" workers "analyze median s" "classify median s" "classify/analyze" \
     "analyze CPU s" "classify CPU s" "CPU ratio"
-for w in 1 4 8; do
+for w in $counts; do
     a=$(min_median "$report/analyze.$w" | cut -d' ' -f2)
     c=$(min_median "$report/classify.$w" | cut -d' ' -f2)
     ac=$(min_median "$report/analyze_cpu.$w" | cut -d' ' -f2)
     cc=$(min_median "$report/classify_cpu.$w" | cut -d' ' -f2)
-    printf "  %-8s %16.3f %16.3f %22s %14.3f %14.3f %10s\n" "$w" "$a" "$c" "$(ratio "$c" "$a") (goal: within 1.3x)" \
+    printf "  %-9s %16.3f %16.3f %22s %14.3f %14.3f %10s\n" "$w" "$a" "$c" "$(ratio "$c" "$a") (goal: within 1.3x)" \
         "$ac" "$cc" "$(ratio "$cc" "$ac")"
 done
 if [ -z "$cls" ] || [ -z "$size" ]; then

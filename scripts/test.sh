@@ -2,12 +2,26 @@
 # Installs what is missing, builds the sanitizer test tree and runs every test.
 # Each step's CPU time goes to build/test/cost-steps.txt; scripts/cost-table.sh
 # prints it beside the build's and the test shards' own times.
+# HBK_STRESS=1: the stress mode (docs/build-and-test.md). The tests run while
+# a busy loop on every core loads the machine as other work would, and the
+# entries that start a server of their own (CTest label "server") run three
+# times over, stopping at the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+stress=${HBK_STRESS:-0}
+load=()
+stop_load() {
+  if ((${#load[@]})); then
+    kill "${load[@]}" 2>/dev/null || true
+    wait "${load[@]}" 2>/dev/null || true
+    load=()
+  fi
+}
 # What the whole run cost in CPU time (every process it waited for), the
-# figure the test run's budget is kept in (README, "Build and test costs").
+# figure the test run's budget is kept in (README, "Build and test costs");
+# in the stress mode it includes the load's busy loops.
 # (times must run in this shell: in a pipeline it would report a subshell.)
-trap 'echo "CPU time of the test run (user sys; the script, then every process it waited for):"; times' EXIT
+trap 'stop_load; echo "CPU time of the test run (user sys; the script, then every process it waited for):"; times' EXIT
 tree=build/test
 mkdir -p "$tree"
 steps=$tree/cost-steps.txt
@@ -73,7 +87,20 @@ step tsan-configure cmake -S . -B "$tsan" -G Ninja "${compilers[@]}" -DCMAKE_BUI
 step tsan-build cmake --build "$tsan" -j "$(nproc)" -t test_tsan
 # The table is printed whether the tests pass or not, then their status returned.
 status=0
-step tests bash scripts/with-postgres.sh ctest --test-dir "$tree" --output-on-failure -j "$(nproc)" || status=$?
+if [ "$stress" = 1 ]; then
+  echo "Stress mode: $(nproc) busy loops beside the tests; the server entries run three times over"
+  for _ in $(seq "$(nproc)"); do
+    bash -c 'while :; do :; done' &
+    load+=($!)
+  done
+  step tests bash scripts/with-postgres.sh ctest --test-dir "$tree" --output-on-failure -j "$(nproc)" -LE server \
+    || status=$?
+  step tests-server bash scripts/with-postgres.sh ctest --test-dir "$tree" --output-on-failure -j "$(nproc)" \
+    -L server --repeat until-fail:3 || status=$?
+else
+  step tests bash scripts/with-postgres.sh ctest --test-dir "$tree" --output-on-failure -j "$(nproc)" || status=$?
+fi
 step tsan-tests ctest --test-dir "$tsan" --output-on-failure || status=$?
+stop_load
 bash scripts/cost-table.sh "$tree" || true
 exit "$status"

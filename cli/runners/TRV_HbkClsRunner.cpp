@@ -75,7 +75,7 @@ int TRV_HbkClsRunner::CmdClassify()
 {
     TRV_ClsOperation operation(m_Tool->GetUserConfig());
     operation.InitDefaultOptions();
-    TRV_HbkRunFrame::ApplyMachineDefaults(operation.GetProcessOptions());
+    TRV_HbkRunFrame::ApplySharedMachineDefaults(operation.GetProcessOptions());
     const std::string plugin = m_Tool->GetOption("plugin", TRV_MAX_NAME);
     if (!plugin.empty())
         operation.SetPluginName(plugin.c_str());

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "commands/TRV_Command.h"
 #include "console/TRV_HbkActionCtrl.h"
 #include "organize/TRV_HsmEngine.h"
+#include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkRunFrame.h"
 #include "runners/TRV_HbkRunnerSteps.h"
 #include "settings/TRV_HsmOperation.h"
@@ -14,6 +16,17 @@
 
 int TRV_HbkOrganizeRunner::ExecuteOrganizeCommand(TRV_HbkContext* context, TRV_Command* command)
 {
+    // Organizing keeps logs and makes no report: an option that asks for
+    // one is refused before anything runs, never left unsaid.
+    const TRV_HbkReportTexts texts = {"", "", "", 0, TRV_HBK_REPORT_INPUT_LIST | TRV_HBK_REPORT_JSON};
+    std::vector<const TRV_HbkReportOption*> asked = TRV_HbkReportOutput(m_Tool, texts).Requested();
+    if (asked.empty() && m_Tool->HasOption("save_to_database"))
+        asked.push_back(nullptr);
+    if (!asked.empty()) {
+        printf("The option '-%s' does not apply to a file organizing command: it makes no report.\n",
+               asked.front() ? asked.front()->Name : "save_to_database");
+        return 0;
+    }
     TRV_HsmOperation operation(m_Tool->GetUserConfig());
     if (!operation.Deserialize(command->GetData())) {
         printf("Error loading organize command - %s\n", command->GetName());

@@ -166,6 +166,20 @@ void TRV_HbkRunFrame::ApplyMachineDefaults(TRV_ProcessOptions* options)
     ApplyMachineDefaults(options, TRV_GetOnlineCpuCount());
 }
 
+void TRV_HbkRunFrame::ApplySharedMachineDefaults(TRV_ProcessOptions* options, uint32_t processors)
+{
+    ApplyMachineDefaults(options, processors);
+    const uint32_t count = std::max<uint32_t>(processors, 1);
+    const uint32_t workers = std::max<uint32_t>(count / 4, 1);
+    options->SetStreamCount(std::min(workers, TRV_HBK_MAX_ANALYSIS_STREAMS));
+    options->SetDirScanThreads(std::min(std::max<uint32_t>(count - workers, 1), TRV_HBK_MAX_SCANNERS));
+}
+
+void TRV_HbkRunFrame::ApplySharedMachineDefaults(TRV_ProcessOptions* options)
+{
+    ApplySharedMachineDefaults(options, TRV_GetOnlineCpuCount());
+}
+
 void TRV_HbkRunFrame::ApplyFileDelay(TRV_FileScanner* scanner)
 {
     if (m_Tool->HasOption("file_delay"))

@@ -1,5 +1,6 @@
 #include "runners/TRV_HbkServerTaskRunner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -44,9 +45,49 @@ constexpr uint32_t kTaskStopPoll = 100;
 constexpr uint32_t kTaskTextSize = 260;
 constexpr uint32_t kTaskDownloadBlock = 16384;
 
+// Idle, running, paused, and pending: a task that waits for a free slot
+// (the server's active-task limit) still has its run before it.
 bool TaskIsActive(uint32_t status)
 {
-    return status == 10 || status == 11 || status == 12;
+    return status == 10 || status == 11 || status == 12 || status == 14;
+}
+
+// The other tasks of the command group that the task belongs to, in the
+// order they were started, that had not ended when the list was read (a
+// group's start names its last member's task). Empty when the task is not
+// one of a group or the server does not tell tasks' groups.
+std::vector<uint32_t> ActiveGroupMembers(TRV_HarbrookInterface* connection, uint32_t taskId)
+{
+    std::vector<uint32_t> members;
+    TRV_ConfigObj* list = nullptr;
+    if (!connection->GetTaskList(0xFFFFFFFF, &list) || !list)
+        return members;
+    std::unique_ptr<TRV_ConfigObj> owned(list);
+    struct Entry {
+        uint32_t Id = 0, Status = 0, Group = TRV_NO_ID;
+    };
+    std::vector<Entry> entries;
+    uint32_t group = TRV_NO_ID;
+    for (uint32_t index = 0; index < list->GetFieldCount(); ++index) {
+        TRV_Field* field = nullptr;
+        if (!list->GetFieldByIndex(index, &field) || !field || !field->IsConfigObj())
+            continue;
+        auto* task = static_cast<TRV_ConfigObj*>(field);
+        Entry entry;
+        if (!task->GetField("Id", &entry.Id) || !task->GetField("Stat", &entry.Status) ||
+            !task->GetField("GroupId", &entry.Group))
+            continue;
+        if (entry.Id == taskId)
+            group = entry.Group;
+        entries.push_back(entry);
+    }
+    if (group == TRV_NO_ID)
+        return members;
+    for (const Entry& entry : entries)
+        if (entry.Group == group && entry.Id < taskId && TaskIsActive(entry.Status))
+            members.push_back(entry.Id);
+    std::sort(members.begin(), members.end());
+    return members;
 }
 
 bool TaskIsReportType(uint32_t type)
@@ -177,7 +218,15 @@ int TRV_HbkServerTaskRunner::FollowServerTask(TRV_HarbrookInterface* connection,
 {
     if (!HasResultOption() && !m_Tool->HasOption("wait"))
         return 1;
-    if (!WaitForServerTask(connection, taskId))
+    // A group's members are waited for one after the other, the one whose
+    // task the start named last; the group failed when one of them did.
+    int result = 1;
+    for (const uint32_t member : ActiveGroupMembers(connection, taskId)) {
+        printf("Waiting for task - %ld\n", static_cast<long>(member));
+        if (!WaitForServerTask(connection, member))
+            result = 0;
+    }
+    if (!WaitForServerTask(connection, taskId) || !result)
         return 0;
     if (HasResultOption() && m_Tool->GetContext()->GetCounters()->TotalFiles > 0)
         ShowServerTaskReport(connection, taskId);

@@ -106,8 +106,14 @@ int TRV_HbkZipRunner::RunCompress(TRV_HbkContext* context, TRV_ZipOperation* ope
     manager->SetActionCtrl(&actionCtrl);
     if (!manager->Init(dirs, files, context->GetInputsMode(), operation) || !manager->StartProcess())
         return 0;
-    const int result = TRV_HbkRunFrame(m_Tool).WaitForOperation(context, manager.get());
+    int result = TRV_HbkRunFrame(m_Tool).WaitForOperation(context, manager.get());
     manager->SetActionCtrl(nullptr);
+    // Nothing found to compress: no archive was written, and the run did
+    // not do what was asked (a user's stop is no failure).
+    if (!manager->GetTotalFiles() && manager->GetProcessStatus() != TRV_STATUS_CANCELED) {
+        printf("No files to compress\n");
+        result = 0;
+    }
     return result;
 }
 

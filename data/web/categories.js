@@ -47,6 +47,7 @@ function categoryPluginChanged() { loadCategoryLevel(1, ''); }
 
 // A choice at one level fills the next one (level is the next level).
 function categoryChanged(level) {
+    level = Number(level);
     if (level > 3)
         return;
     var above = document.getElementById('category_' + (level - 1));

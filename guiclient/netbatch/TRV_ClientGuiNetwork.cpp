@@ -9,6 +9,8 @@
 #include <string>
 
 #include "commands/TRV_OperationKinds.h"
+#include "configobj/TRV_PasswordField.h"
+#include "core/TRV_Errors.h"
 #include "common/TRV_GuiPrompt.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -30,23 +32,49 @@
 
 namespace {
 
-// Connects (0) or disconnects (1) a share of the server's list on the
-// server.
-int ControlServerShare(TRV_NetShareInfo* share, unsigned long code, void* context)
+// The description of an error number the server answered.
+std::string ErrorText(uint32_t error)
+{
+    char text[512];
+    TRV_GetErrorDescr(error, text, sizeof(text));
+    return text;
+}
+
+// The share control of the share list window: connects (code 0) or
+// disconnects (code 1) a share of the server's list on the server at once.
+// 1 when the server reports success; every failure is reported.
+int HarbrookClnNetShareCtrl(TRV_NetShareInfo* share, unsigned long code, void* context)
 {
     auto* server = static_cast<TRV_HarbrookInterface*>(context);
+    if (!server) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "HarbrookClnNetShareCtrl: server control is not set");
+        return 0;
+    }
     uint32_t status = 0;
     uint32_t error = 0;
-    if (!server)
-        return 0;
+    int called = 0;
     if (code == 0)
-        return server->ConnectNetworkDrive(share->GetAssignDriveLetter() ? share->GetDriveLetter() : "",
-                                           share->GetShareName(), share->GetUseCustomLogin() ? share->GetUserName() : "",
-                                           share->GetUseCustomLogin() ? share->GetPassword() : "", &status, &error) &&
-               status;
-    return server->DisconnectNetworkDrive(share->GetAssignDriveLetter() ? share->GetDriveLetter() : share->GetShareName(),
-                                          0, &status, &error) &&
-           status;
+        called = server->ConnectNetworkDrive(share->GetAssignDriveLetter() ? share->GetDriveLetter() : "",
+                                             share->GetShareName(), share->GetUseCustomLogin() ? share->GetUserName() : "",
+                                             share->GetUseCustomLogin() ? share->GetPassword() : "", &status, &error);
+    else if (code == 1)
+        called = server->DisconnectNetworkDrive(
+            share->GetAssignDriveLetter() ? share->GetDriveLetter() : share->GetShareName(), 1, &status, &error);
+    else {
+        TRV_REPORT(TRV_LEVEL_ERROR, "HarbrookClnNetShareCtrl: invalid net share control code - %lu", code);
+        return 0;
+    }
+    if (!called) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot communicate with the Harbrook server.");
+        return 0;
+    }
+    if (status != 1) {
+        TRV_REPORT(TRV_LEVEL_ERROR,
+                   code == 0 ? "Cannot connect network share (%s ERR:%lu)." : "Cannot disconnect network share (%s ERR:%lu).",
+                   ErrorText(error).c_str(), static_cast<unsigned long>(error));
+        return 0;
+    }
+    return 1;
 }
 
 }  // namespace
@@ -130,12 +158,14 @@ int TRV_ClientGui::ConnectNetworkDrive()
     TRV_ClientUpdateLock lock(this);
     if (!CheckConnected())
         return 0;
-    TRV_ConnectNetworkDriveDlg dialog(this, GetServerConfig(), GetServerUserConfig());
     TRV_ConfigObj* letters = nullptr;
-    if (GetInterface()->GetAvailableDiskLetters(&letters) && letters) {
-        std::unique_ptr<TRV_ConfigObj> owned(letters);
-        dialog.UpdateAvailableDiskLetters(letters);
+    if (!GetInterface()->GetAvailableDiskLetters(&letters) || !letters) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get available disk letters");
+        return 0;
     }
+    std::unique_ptr<TRV_ConfigObj> owned(letters);
+    TRV_ConnectNetworkDriveDlg dialog(this, GetServerConfig(), GetServerUserConfig());
+    dialog.UpdateAvailableDiskLetters(letters);
     if (dialog.exec() != QDialog::Accepted)
         return 0;
     int assign = 0;
@@ -147,18 +177,21 @@ int TRV_ClientGui::ConnectNetworkDrive()
     dialog.GetData(&assign, letter, share, &login, userName, password);
     uint32_t status = 0;
     uint32_t error = 0;
-    const int connected = GetInterface() && GetInterface()->ConnectNetworkDrive(letter, share, userName, password,
-                                                                                  &status, &error) &&
-                          status;
-    volatile char* wipe = password;
-    for (size_t i = 0; i < sizeof(password); ++i)
-        wipe[i] = 0;
-    if (connected)
+    const int called = GetInterface() && GetInterface()->ConnectNetworkDrive(letter, share, userName, password,
+                                                                               &status, &error);
+    TRV_WipeSecret(password, sizeof(password));
+    if (!called) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Cannot communicate with the Harbrook Server.");
+        return 0;
+    }
+    if (status == 1) {
         TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Network Drive Successfully Connected");
-    else
-        TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error",
-                               QString("Cannot connect network drive - %1 (ERR:%2)").arg(QString::fromUtf8(share)).arg(error));
-    return connected ? 1 : 0;
+        return 1;
+    }
+    TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
+                           QString::asprintf("Cannot connect to the specified network share.\n%s (ERR:%lu)",
+                                             ErrorText(error).c_str(), static_cast<unsigned long>(error)));
+    return 0;
 }
 
 void TRV_ClientGui::ManageNetworkShares()
@@ -168,17 +201,20 @@ void TRV_ClientGui::ManageNetworkShares()
         return;
     TRV_NetShareList shares;
     if (!GetInterface()->GetNetShareList(&shares)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::ManageNetworkShares: cannot get network share list");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::ManageNetworkShares: Cannot get network shares");
         return;
     }
     TRV_ConfigObj* letters = nullptr;
-    GetInterface()->GetAvailableDiskLetters(&letters);
-    std::unique_ptr<TRV_ConfigObj> owned(letters ? letters : new TRV_ConfigObj("Letters", nullptr));
-    TRV_NetShareListDlg dialog(this, GetServerConfig(), GetServerUserConfig(), &shares, owned.get(), &ControlServerShare,
-                               GetInterface());
+    if (!GetInterface()->GetAvailableDiskLetters(&letters) || !letters) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::ManageNetworkShares: Cannot get available disk letters");
+        return;
+    }
+    std::unique_ptr<TRV_ConfigObj> owned(letters);
+    TRV_NetShareListDlg dialog(this, GetServerConfig(), GetServerUserConfig(), &shares, letters,
+                               &HarbrookClnNetShareCtrl, GetInterface());
     dialog.FillDialog();
     if (dialog.exec() == QDialog::Accepted && !GetInterface()->SetNetShareList(&shares))
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::ManageNetworkShares: cannot set network share list");
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::ManageNetworkShares: cannot update network shares");
 }
 
 void TRV_ClientGui::ManageNetworkDrives()

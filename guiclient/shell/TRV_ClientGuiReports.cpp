@@ -1,45 +1,57 @@
 // The main window's report entries: the reports browser over the connected
-// server's reports, and the report database window over the user's report
-// database (the data source the utility stores reports in), connected here
-// for the window's run and closed after it.
+// server's reports, and the report database window over the server's report
+// database (the ODBC data source of the server's user configuration),
+// connected from this computer for the window's run and closed after it.
 #include "shell/TRV_ClientGui.h"
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include <QTreeWidget>
 
 #include "common/TRV_GuiPrompt.h"
 #include "config/TRV_HbkConfigUser.h"
-#include "reportdb/TRV_SqlDataSource.h"
+#include "configobj/TRV_PasswordField.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "reportdb/TRV_SqlReportsDlg.h"
+#include "reportdb/TRV_SqlUserSource.h"
 #include "reportsbrowser/TRV_ClientReportsDlg.h"
 #include "shell/TRV_ClientUpdateLock.h"
 #include "shell/TRV_CommandView.h"
 
 void TRV_ClientGui::ViewDatabaseReports()
 {
-    TRV_HbkConfigUser* user = m_ClientUserConfig.get();
-    const char* configured = user ? user->GetOdbcDataSource() : nullptr;
-    if (configured && *configured && !user->GetEnableOdbc()) {
+    if (!CheckConnected())
+        return;
+    TRV_ClientUpdateLock lock(this);
+    TRV_HbkConfigUser* user = m_ServerUserConfig.get();
+    if (!user || !user->GetEnableOdbc()) {
         TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
-                               "In order to view the report database, specify a valid ODBC data source,\n"
-                               "user name and password in the options and enable it.");
+                               "In order to enable the reports database, open the 'Options' dialog\n"
+                               "and specify a valid ODBC data source, user name and password.");
         return;
     }
-    const std::string dataSource = TRV_SqlDataSource::Get(user);
-    auto manager = std::make_unique<TRV_SqlManager>(m_ClientConfig.get(), user, m_Params);
-    char error[1024] = "";
-    if (dataSource.empty() ||
-        !manager->Connect(dataSource.c_str(), user ? user->GetOdbcUser() : "", user ? user->GetOdbcPassword() : "",
-                          error, sizeof(error))) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error",
-                               QString("Cannot connect to the report database: %1")
-                                   .arg(QString::fromUtf8(*error ? error : "no report database is configured")));
+    // This computer connects to the data source the server stores its
+    // reports in. The server never sends its password: the server's copy
+    // holds a marker in its place, and the data source's own login on this
+    // computer (a DSN with its credentials, a password file) applies.
+    const char* password = user->GetOdbcPassword();
+    if (strcmp(password, TRV_PASSWORD_UNCHANGED_MARKER) == 0)
+        password = "";
+    auto manager = std::make_unique<TRV_SqlManager>(m_ServerConfig.get(), user, m_Params);
+    std::vector<char> error(4096, '\0');
+    if (!manager->Connect(user->GetOdbcDataSource(), user->GetOdbcUser(), password, error.data(),
+                          static_cast<uint32_t>(error.size()))) {
+        TRV_GuiPrompt::Message(
+            this, QMessageBox::Critical, "Error",
+            QString("Unable to connect to the specified ODBC data source:\n\n%1")
+                .arg(QString::fromStdString(TRV_SqlWithoutPassword(error.data(), password))));
         return;
     }
     {
-        TRV_SqlReportsDlg window(this, m_ClientConfig.get(), user, m_Params, user ? user->GetCustomRules() : nullptr, manager.get(), 0);
+        TRV_SqlReportsDlg window(this, m_ServerConfig.get(), user, m_Params,
+                                 m_ClientUserConfig ? m_ClientUserConfig->GetCustomRules() : nullptr, manager.get(), 0);
         if (window.FillDialog())
             window.exec();
     }

@@ -8,12 +8,15 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
+#include <string>
+
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "config/TRV_HbkConfig.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
 #include "ruleeditors/TRV_HbkSearchRulesDlg.h"
+#include "settings/actions/TRV_ActionCtrl.h"
 #include "settings/actions/TRV_ReportAction.h"
 
 namespace {
@@ -37,6 +40,8 @@ constexpr uint32_t kReportNativeFormat = 3;
 constexpr uint32_t kReportSqlFormat = 4;
 constexpr uint32_t kReportServerDatabase = 15;
 constexpr uint32_t kReportSendMail = 1;
+const std::string kConfinedMessage = std::string(TRV_MSG_REPORT_FILES_CONFINED) +
+                                     " of the server: name the file or directory inside it, without \"..\".";
 
 const char* ReportKindName(int kind)
 {
@@ -222,6 +227,16 @@ int TRV_ReportActionDlg::UpdateAction(TRV_ReportAction* action)
     return action->SetContent(m_Action.get());
 }
 
+int TRV_ReportActionDlg::IsConfinedOutside() const
+{
+    // The server runs the command as its task and writes the file only
+    // inside its report directory (a relative destination is taken there).
+    if (!m_Config || !m_Config->IsServer() || m_TypeBox->currentData().toUInt() == kReportSendMail ||
+        IsDatabaseFormat())
+        return 0;
+    return TRV_ActionCtrl::HasParentStep(m_DestEdit->text().toUtf8().constData());
+}
+
 void TRV_ReportActionDlg::Accept()
 {
     const char* problem = nullptr;
@@ -233,6 +248,8 @@ void TRV_ReportActionDlg::Accept()
         problem = "Please, specify a destination directory.";
     else if (m_TypeBox->currentData().toUInt() == kReportSendMail && !TRV_IsMailAddress(m_DestEdit->text()))
         problem = TRV_BAD_MAIL_ADDRESS;
+    else if (IsConfinedOutside())
+        problem = kConfinedMessage.c_str();
     if (problem) {
         TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message", problem);
         return;

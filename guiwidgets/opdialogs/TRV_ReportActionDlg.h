@@ -56,6 +56,9 @@ public slots:
 
 private:
     int IsDatabaseFormat() const;
+    // 1 when a server's task would refuse the destination: a save that
+    // leads out of the server's report directory.
+    int IsConfinedOutside() const;
     void ApplyDestinationState();
 
     TRV_HbkConfig* m_Config;

@@ -30,8 +30,7 @@ int TRV_HarbrookAgent::GetMonitorStatus(uint32_t taskId, uint32_t* status, uint3
         TRV_Event* lock = monitor->GetReady();
         lock->Wait(TRV_INFINITE);
         *sessionId = monitor->GetSessionId();
-        *startId = monitor->GetMonReport()->GetStartId();
-        *stopId = monitor->GetMonReport()->GetStopId();
+        monitor->GetChangeWindow(startId, stopId);
         lock->Set();
     }
     *changeRate = monitor->GetFilesPerSec();

@@ -28,6 +28,7 @@
 #include "net/TRV_NetShareList.h"
 #include "platform/TRV_ConsoleKeyboard.h"
 #include "platform/TRV_ServiceSignals.h"
+#include "process/TRV_MemoryUsage.h"
 #include "remote/TRV_HarbrookServer.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "service/TRV_ServerActionCtrl.h"
@@ -43,6 +44,7 @@
 #include "tasks/TRV_TaskKinds.h"
 #include "tasks/TRV_TaskRef.h"
 #include "text/TRV_String.h"
+#include "text/TRV_Time.h"
 
 namespace {
 
@@ -541,6 +543,7 @@ int TRV_HarbrookCtrl::Run()
                     return 0;
                 }
             }
+            ReleaseMemoryWhenQuiet();
             if (m_WebStartRequest.exchange(0))
                 StartWebServer();
             if (m_WebStopRequest.exchange(0))
@@ -553,6 +556,21 @@ int TRV_HarbrookCtrl::Run()
     if (!m_UserConfig.SaveConfig())
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot save the user configuration - %s", m_UserConfig.GetConfigFileName());
     return 1;
+}
+
+void TRV_HarbrookCtrl::ReleaseMemoryWhenQuiet()
+{
+    const uint32_t agents = m_Factory ? m_Factory->GetAgentCount() : 0;
+    const uint32_t active = m_TaskManager.GetRunningTaskCount() + m_TaskManager.GetPendingTaskCount();
+    if (active > 0 || agents < m_LastAgentCount)
+        m_ReleaseDue = true;
+    m_LastAgentCount = agents;
+    const uint64_t now = TRV_GetTickCountUs();
+    if (active > 0 || !m_ReleaseDue || now - m_LastRelease < 1000000)
+        return;
+    m_ReleaseDue = false;
+    m_LastRelease = now;
+    TRV_ReleaseFreeMemory();
 }
 
 // ---- system log and task events

@@ -215,6 +215,11 @@ private:
     // The command run through its task kind as a client's start, with a
     // server action controller; the task's id.
     int SubmitKind(const TRV_TaskStart& start, uint32_t* taskId);
+    // Once the server is quiet after work (no task running or pending, after
+    // tasks ran or connections closed), gives the allocator's free memory
+    // back to the system, at most once a second: a burst of starts from many
+    // clients would otherwise leave the process at its peak size. Main loop.
+    void ReleaseMemoryWhenQuiet();
 
     TRV_HbkConfig m_Config;
     TRV_ConfigObj m_Params;
@@ -232,6 +237,11 @@ private:
     std::atomic<int> m_RestartRequest{0};
     std::atomic<int> m_WebStartRequest{0};
     std::atomic<int> m_WebStopRequest{0};
+    // ReleaseMemoryWhenQuiet's state: work seen since the last release, the
+    // connections counted at the last pass, the time of the last release.
+    bool m_ReleaseDue = false;
+    uint32_t m_LastAgentCount = 0;
+    uint64_t m_LastRelease = 0;
     char m_HostName[260] = {};
     TRV_HbkLog m_MessageLog;
     std::atomic<uint32_t> m_ProcessStatus{10};

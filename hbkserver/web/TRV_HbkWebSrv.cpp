@@ -329,6 +329,8 @@ int TRV_HbkWebSrv::HandleRequest(TRV_HttpRequest* request, TRV_HttpReply* reply)
     snprintf(title, sizeof(title), "%s @ %s", m_Config->GetProductName(), m_HostName);
     reply->Page.SetTitle(title);
     reply->Page.SetStyleSheet(m_CssFile.c_str());
+    // The behaviour of the pages' buttons and lists (no inline script).
+    reply->Page.AddScript(TRV_HBK_WEB_PAGE_SCRIPT);
     if (url == "/") {
         // The public home page, when it is open to visitors; otherwise the
         // way in is the login page.
@@ -464,6 +466,15 @@ int TRV_HbkWebSrv::IsSessionOwnerValid(const std::string& owner)
                        ? 1
                        : 0;
     }
+    return 0;
+}
+
+int TRV_HbkWebSrv::IsServerUserName(const std::string& name)
+{
+    std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+    for (auto* node = m_UserConfig->GetUserList()->GetHead(); node; node = node->m_Next)
+        if (strcmp(node->m_Item->GetUserName(), name.c_str()) == 0)
+            return 1;
     return 0;
 }
 
@@ -627,13 +638,16 @@ int TRV_HbkWebSrv::SendReportFile(tagTRV_HTTP_WEB_DATA* webData, const char* res
         AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_BAD_RESOURCE);
         return 1;
     }
-    if (!TRV_IsFileExists(path)) {
+    // The directory also holds the report store's own files (its index, the
+    // stored reports): only the documents the pages export are given out.
+    if (!IsExportedReportName(name) || !TRV_IsFileExists(path)) {
         AddErrorMessage(webData, 200, 1, "Report file does not exist");
         return 1;
     }
     TRV_HttpReply* reply = webData->Reply;
     reply->ReplyKind = TRV_HTTP_REPLY_FILE;
-    reply->FileName = path;
+    reply->FileDirectory = reports;
+    reply->FileName = name;
     reply->FileContentType = TRV_HttpData::ContentTypeOf(name.c_str());
     // A download, never a page of this origin.
     reply->FileDisposition = "attachment; filename=\"" + name + "\"";
@@ -713,18 +727,18 @@ int TRV_HbkWebSrv::AddTokenField(tagTRV_HTTP_WEB_DATA* webData, const char* scop
 void TRV_HbkWebSrv::AddButton(tagTRV_HTTP_WEB_DATA* webData, const char* label, const char* address,
                               const char* style)
 {
-    const std::string target = TRV_FormatHtmlString(TRV_ScriptStringEscape(address).c_str());
+    const std::string target = TRV_FormatHtmlString(address);
     if (style)
-        webData->Reply->Page.AddString("<input type='button' value='%s' style='%s' onClick=\"window.location='%s';\">",
+        webData->Reply->Page.AddString("<input type='button' value='%s' style='%s' data-href='%s'>",
                                        TRV_FormatHtmlString(label).c_str(), style, target.c_str());
     else
-        webData->Reply->Page.AddString("<input type='button' value='%s' onClick=\"window.location='%s';\">",
+        webData->Reply->Page.AddString("<input type='button' value='%s' data-href='%s'>",
                                        TRV_FormatHtmlString(label).c_str(), target.c_str());
 }
 
 void TRV_HbkWebSrv::AddBackButton(tagTRV_HTTP_WEB_DATA* webData, const char* label)
 {
-    webData->Reply->Page.AddString("<input type='button' value='%s' onClick=\"history.go(-1);\">",
+    webData->Reply->Page.AddString("<input type='button' value='%s' data-back>",
                                    TRV_FormatHtmlString(label).c_str());
 }
 
@@ -882,7 +896,7 @@ int TRV_HbkWebSrv::LoginPage(tagTRV_HTTP_WEB_DATA* webData)
         // The buttons in the box, under the fields.
         page.AddString("<tr><td class='login_buttons'>");
         page.AddString("<input type=submit value='Login'>");
-        page.AddString("<input type='button' value='Cancel' onClick=\"window.location='/';\">");
+        page.AddString("<input type='button' value='Cancel' data-href='/'>");
         page.AddString("</td></tr>");
         page.AddString("</table>");
         page.AddString("</form>");

@@ -119,6 +119,8 @@ constexpr const char* TRV_MSG_WEB_LOGIN_PERMISSIONS =
 // user logs in only holding them all.
 constexpr uint32_t TRV_HBK_WEB_ALL_PERMISSIONS = 0x3FFF;
 constexpr const char* TRV_MSG_WEB_BAD_RESOURCE = "Invalid HTTP Resource Name";
+constexpr const char* TRV_MSG_WEB_LOGIN_NAME_TAKEN =
+    "A server user has this name: choose another name for the web login.";
 // The cookie that carries the session id beside the "sid" parameter.
 constexpr const char* TRV_HBK_WEB_SESSION_COOKIE = "hbk_sid";
 constexpr const char* TRV_MSG_WEB_NO_DIRECTORY = "One or more of the specified directories does not exist.";
@@ -126,6 +128,7 @@ constexpr const char* TRV_MSG_WEB_NO_DESTINATION = "Please, enter the destinatio
 // The script of the pages' pie charts and the chart library it draws with.
 constexpr const char* TRV_HBK_WEB_CHART_LIBRARY = "resources/chart.umd.js";
 constexpr const char* TRV_HBK_WEB_CHART_SCRIPT = "resources/pie_chart.js";
+constexpr const char* TRV_HBK_WEB_PAGE_SCRIPT = "resources/page.js";
 // The report views the server keeps (the oldest go first).
 constexpr uint32_t TRV_HBK_WEB_MAX_VIEWS = 16;
 
@@ -169,6 +172,8 @@ public:
     // changed ends.
     int CheckSessionId(tagTRV_HTTP_WEB_DATA* webData, const char* sessionId);
     int DropSessions();
+    // 1 when a server account has exactly this name.
+    int IsServerUserName(const std::string& name);
 
     // ---- downloads
     int SendResource(tagTRV_HTTP_WEB_DATA* webData, const char* rest);
@@ -374,6 +379,10 @@ public:
     // report within a second get "_1", "_2" ... after the stem. The caller
     // holds m_ListLock until its task holds the name.
     std::string FreeReportFileName(const std::string& reportsDir, const std::string& stem, const char* extension);
+    // 1 when name has the form of a document that the report pages export
+    // into the reports directory (a saved report, an analysis PDF): the
+    // only files of that directory the browser is given.
+    int IsExportedReportName(const std::string& name);
     // The report page of the report's type; another type answers the
     // member's "Invalid report type" message.
     int OpenReportOfType(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* report, uint32_t type, const char* member);

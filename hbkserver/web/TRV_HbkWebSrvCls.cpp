@@ -118,8 +118,7 @@ int TRV_HbkWebSrv::ViewReportCls(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* r
         else
             snprintf(address, sizeof(address), "view_report?sid=%s&rid=%" PRIu32 "&ref=%s", sid.c_str(), reportId,
                      ref.c_str());
-        upAttribute =
-            " onClick=\"window.location='" + TRV_FormatHtmlString(TRV_ScriptStringEscape(address).c_str()) + "';\"";
+        upAttribute = " data-href='" + TRV_FormatHtmlString(address) + "'";
     } else {
         results->SortGroupList(sorting, 0);
         groups = results->GetGroupList();
@@ -140,7 +139,7 @@ int TRV_HbkWebSrv::ViewReportCls(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* r
     BuildChartDataCls(groups, classes, totalSpace, totalFiles, chartMode, &chart);
     const std::string title = ShortText(report->GetLabel(), 42) + " - " + location;
     TRV_HttpPage& page = webData->Reply->Page;
-    AddChartScripts(webData, "updatePieCharts();");
+    AddChartScripts(webData, "updatePieCharts");
     if (!page.OpenPage(title.c_str()))
         return 0;
     AddPageHeader(webData);

@@ -361,7 +361,7 @@ void TRV_HbkWebSrv::AddRemovalActionForm(tagTRV_HTTP_WEB_DATA* webData, const ch
     AddTokenField(webData);
     page.AddString("<table border=0 padding=0 cellpadding=0 cellspacing=0 class='set_dup_removal_action'>");
     page.AddString("<tr><td>Removal Action:</td><td><select id='action_type' name='action_type' "
-                   "class='dup_action_select' onChange=\"actionTypeChanged();\">");
+                   "class='dup_action_select' data-call='actionTypeChanged'>");
     for (const ActionOption& option : kActions)
         page.AddString("<option value='%" PRIu32 "'%s>%s</option>", option.Value,
                        withValues && option.Value == type ? " selected" : "", option.Text);
@@ -393,7 +393,7 @@ int TRV_HbkWebSrv::SetDupRemovalAction(tagTRV_HTTP_WEB_DATA* webData)
     if (webData->Request->GetMethod() != TRV_HTTP_POST) {
         const char* title = "Select Duplicate Files Removal Action";
         page.AddScript("resources/dup_removal_action.js");
-        page.SetBodyTags("onload=\"actionTypeChanged();\"");
+        page.SetBodyTags("data-onload='actionTypeChanged'");
         if (!page.OpenPage(title))
             return 0;
         AddPageHeader(webData);
@@ -440,7 +440,7 @@ int TRV_HbkWebSrv::SelectDupRemovalActions(tagTRV_HTTP_WEB_DATA* webData)
     if (webData->Request->GetMethod() != TRV_HTTP_POST) {
         const char* title = "Select Duplicate Files Removal Actions";
         page.AddScript("resources/dup_removal_action.js");
-        page.SetBodyTags("onload=\"actionTypeChanged();\"");
+        page.SetBodyTags("data-onload='actionTypeChanged'");
         if (!page.OpenPage(title))
             return 0;
         AddPageHeader(webData);
@@ -595,7 +595,7 @@ int TRV_HbkWebSrv::TaskPage(tagTRV_HTTP_WEB_DATA* webData)
     TRV_HttpPage& page = webData->Reply->Page;
     // A running task's page follows it by reloading itself each second.
     if (running)
-        page.SetBodyTags("onload=\"setTimeout(function () { window.location.reload(); }, 1000);\"");
+        page.SetBodyTags("data-reload='1000'");
     char title[400];
     snprintf(title, sizeof(title), "%s", task->GetCommandName().c_str());
     if (!page.OpenPage(title))

@@ -598,7 +598,7 @@ int TRV_HbkWebSrv::QuickCommandForm(tagTRV_HTTP_WEB_DATA* webData, const char* t
     TRV_HttpPage& page = webData->Reply->Page;
     const std::string sid = Sid(webData);
     page.AddScript(script);
-    page.SetBodyTags(("onload=\"" + std::string(onload) + "\"").c_str());
+    page.SetBodyTags(("data-onload='" + std::string(onload) + "'").c_str());
     if (!page.OpenPage(title))
         return 0;
     AddPageHeader(webData);
@@ -621,7 +621,7 @@ int TRV_HbkWebSrv::QuickCommandForm(tagTRV_HTTP_WEB_DATA* webData, const char* t
     const char* field = flow.Field;
     const char* function = flow.CommandType == TRV_CMD_CLASSIFY ? "classify" : flow.CommandType == TRV_CMD_DUPLICATES ? "duplicates" : "analyze";
     page.AddString("<select id='%s_locations_mode' class='%s_locations_mode' name='%s_locations_mode' "
-                   "onChange=\"%sLocationsModeChanged();\">",
+                   "data-call='%sLocationsModeChanged'>",
                    field, field, field, function);
     page.AddString("<option value='%u'>%s</option>", 0u, allText);
     page.AddString("<option value='%u'>%s</option>", 1u, dirsText);
@@ -802,7 +802,7 @@ int TRV_HbkWebSrv::ClassifyFiles(tagTRV_HTTP_WEB_DATA* webData)
 {
     const std::vector<std::pair<uint32_t, std::string>> plugins = PluginList();
     if (webData->Request->GetMethod() != TRV_HTTP_POST)
-        return QuickCommandForm(webData, "Classify Files", "resources/classify.js", "updateClassifyControls();",
+        return QuickCommandForm(webData, "Classify Files", "resources/classify.js", "updateClassifyControls",
                                 kClassifyFlow, "Classify All Computer Hard Disks",
                                 "Classify Directories or Network Shares", "Classify", &plugins);
     if (!ValidatePostToken(webData, ""))

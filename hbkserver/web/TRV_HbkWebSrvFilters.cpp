@@ -162,8 +162,7 @@ void TRV_HbkWebSrv::AddFilterControl(tagTRV_HTTP_WEB_DATA* webData, uint32_t fil
     page.AddString("<div class='filter_control'>");
     for (const auto& [label, address] : before)
         AddButton(webData, label.c_str(), address.c_str());
-    page.AddString("<select class='filter_control' name='filter_mode' onChange=\"this.form.submit_mode.value=2; "
-                   "this.form.submit();\">");
+    page.AddString("<select class='filter_control' name='filter_mode' data-submit-mode='2'>");
     for (const ModeOption& mode : kFilterModes) {
         if (mode.Value == 15 && !ruleNames)
             continue;
@@ -173,8 +172,7 @@ void TRV_HbkWebSrv::AddFilterControl(tagTRV_HTTP_WEB_DATA* webData, uint32_t fil
     }
     page.AddString("</select>");
     page.AddString("<input type='submit' value='Set Filter'>");
-    page.AddString("<input type='button' value='Clear Filter' onClick=\"this.form.submit_mode.value=1; "
-                   "this.form.submit();\">");
+    page.AddString("<input type='button' value='Clear Filter' data-submit-mode='1'>");
     for (const auto& [label, address] : after)
         AddButton(webData, label.c_str(), address.c_str());
     page.AddString("</div>");

@@ -160,7 +160,7 @@ void TRV_HbkWebSrv::AddChartScripts(tagTRV_HTTP_WEB_DATA* webData, const char* o
     if (TRV_IsFileExists(StaticResourcePath(slash ? slash + 1 : library).c_str()))
         webData->Reply->Page.AddScript(library);
     webData->Reply->Page.AddScript(TRV_HBK_WEB_CHART_SCRIPT);
-    webData->Reply->Page.SetBodyTags(("onload=\"" + std::string(onload) + "\"").c_str());
+    webData->Reply->Page.SetBodyTags(("data-onload='" + std::string(onload) + "'").c_str());
 }
 
 void TRV_HbkWebSrv::AddChartData(tagTRV_HTTP_WEB_DATA* webData, const char* divId, const TRV_HbkChartList& list)
@@ -179,7 +179,7 @@ void TRV_HbkWebSrv::AddChartData(tagTRV_HTTP_WEB_DATA* webData, const char* divI
 void TRV_HbkWebSrv::AddChartModeSelect(tagTRV_HTTP_WEB_DATA* webData, uint32_t mode, const char* per)
 {
     TRV_HttpPage& page = webData->Reply->Page;
-    page.AddString("<select id='chart_mode' name='chart_mode' class='chart_mode' onChange=\"this.form.submit();\">");
+    page.AddString("<select id='chart_mode' name='chart_mode' class='chart_mode' data-submit>");
     const char* texts[] = {"Show Disk Space Per %s", "Show Disk Space Per %s (&#37)", "Show Number of Files Per %s",
                            "Show Number of Files Per %s (&#37)"};
     for (uint32_t value = 0; value < 4; ++value) {
@@ -331,16 +331,13 @@ int TRV_HbkWebSrv::ViewReports(tagTRV_HTTP_WEB_DATA* webData)
     page.AddString("<form method='POST' action='view_reports?sid=%s'>", sid.c_str());
     AddTokenField(webData, "reports");
     page.AddString("<input type='hidden' name='submit_mode' value='%u'>", 0u);
-    page.AddString("<input type='button' value='Analyze' onClick=\"this.form.submit_mode.value=1; "
-                   "this.form.submit();\">");
-    page.AddString("<select class='reports_filter_mode' name='filter_mode' onChange=\"this.form.submit_mode.value=2; "
-                   "this.form.submit();\">");
+    page.AddString("<input type='button' value='Analyze' data-submit-mode='1'>");
+    page.AddString("<select class='reports_filter_mode' name='filter_mode' data-submit-mode='2'>");
     for (uint32_t kind = 0; kind < 5; ++kind)
         page.AddString("<option value='%" PRIu32 "'%s>%s</option>", kind, kind == filter.Kind ? " selected" : "",
                        kFilterKinds[kind]);
     page.AddString("</select>");
-    page.AddString("<select class='reports_filter_value' name='filter_value' "
-                   "onChange=\"this.form.submit_mode.value=3; this.form.submit();\">");
+    page.AddString("<select class='reports_filter_value' name='filter_value' data-submit-mode='3'>");
     for (uint32_t i = 0; i < values.GetFieldCount(); ++i) {
         TRV_Field* field = nullptr;
         if (!values.GetFieldByIndex(i, &field) || !field || !field->GetName())
@@ -350,8 +347,7 @@ int TRV_HbkWebSrv::ViewReports(tagTRV_HTTP_WEB_DATA* webData)
                        filter.Value == value ? " selected" : "", TRV_FormatHtmlString(ShortText(value, 32).c_str()).c_str());
     }
     page.AddString("</select>");
-    page.AddString("<input type='button' value='Delete All' onClick=\"this.form.submit_mode.value=4; "
-                   "this.form.submit();\">");
+    page.AddString("<input type='button' value='Delete All' data-submit-mode='4'>");
     AddButton(webData, "Close", ("status?sid=" + sid).c_str());
     page.AddString("</form>");
     page.AddString("</div>");
@@ -713,6 +709,60 @@ std::string TRV_HbkWebSrv::FreeReportFileName(const std::string& reportsDir, con
     }
 }
 
+namespace {
+
+// Skips at least one digit (exactly count when count is not 0).
+bool SkipDigits(const std::string& text, size_t* at, size_t count)
+{
+    size_t end = *at;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9' && (!count || end - *at < count))
+        ++end;
+    if (end == *at || (count && end - *at != count))
+        return false;
+    *at = end;
+    return true;
+}
+
+bool SkipText(const std::string& text, size_t* at, const char* expected)
+{
+    const size_t length = strlen(expected);
+    if (text.compare(*at, length, expected) != 0)
+        return false;
+    *at += length;
+    return true;
+}
+
+// "_YYYYMMDD_HHMMSS" as the export names carry it.
+bool SkipStamp(const std::string& text, size_t* at)
+{
+    return SkipText(text, at, "_") && SkipDigits(text, at, 8) && SkipText(text, at, "_") && SkipDigits(text, at, 6);
+}
+
+}  // namespace
+
+int TRV_HbkWebSrv::IsExportedReportName(const std::string& name)
+{
+    // A saved report: "harbrook_report_<id>_<stamp>[_<n>].<format's extension>".
+    size_t at = 0;
+    if (SkipText(name, &at, "harbrook_report_") && SkipDigits(name, &at, 0) && SkipStamp(name, &at)) {
+        size_t number = at;
+        if (SkipText(name, &number, "_") && SkipDigits(name, &number, 0))
+            at = number;
+        if (SkipText(name, &at, "."))
+            for (const ExportFormat& format : kReportFormats)
+                if (name.compare(at, std::string::npos, format.Extension) == 0)
+                    return 1;
+        return 0;
+    }
+    // A users or hosts analysis: "<report file prefix>_users_report_<stamp>.pdf".
+    at = 0;
+    if (!SkipText(name, &at, m_Config->GetReportFilePrefix()))
+        return 0;
+    if (!SkipText(name, &at, "_users_report") && !SkipText(name, &at, "_hosts_report"))
+        return 0;
+    return SkipStamp(name, &at) && name.compare(at, std::string::npos, ".pdf") == 0 ? 1 : 0;
+}
+
 int TRV_HbkWebSrv::ShowCommandResults(tagTRV_HTTP_WEB_DATA* webData)
 {
     uint32_t id = 0;
@@ -846,7 +896,7 @@ void AddCheckRow(TRV_HttpPage& page, uint32_t index, uint32_t count, const char*
                  const std::string& name)
 {
     page.AddString("<tr class='%s'><td><input type='checkbox' class='analysis_checkbox' name='%s' value='%" PRIu32
-                   "'%s onClick=\"this.form.submit_mode.value=1; this.form.submit();\"></td><td>%s</td></tr>",
+                   "'%s data-submit-mode='1'></td><td>%s</td></tr>",
                    TRV_HbkWebSrv::RowClass(index, count), field, id, selected ? " checked" : "",
                    TRV_FormatHtmlString(name.c_str()).c_str());
 }
@@ -927,7 +977,7 @@ int TRV_HbkWebSrv::AnalyzeHostsOrUsers(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkRep
     TRV_HbkChartList chart;
     BuildChartData(view, type, chartMode, &chart);
     TRV_HttpPage& page = webData->Reply->Page;
-    AddChartScripts(webData, "updatePieChart();");
+    AddChartScripts(webData, "updatePieChart");
     char title[100];
     snprintf(title, sizeof(title), chartMode >= 2 ? "Number of Files Per %s" : "Disk Space Usage Per %s", per);
     if (!page.OpenPage(title))
@@ -954,9 +1004,8 @@ int TRV_HbkWebSrv::AnalyzeHostsOrUsers(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkRep
     page.AddString("</td>");
     page.AddString("</tr></table>");
     page.AddString("<div class='toolbar'>");
-    page.AddString("<input type='button' value='Save' onClick=\"this.form.submit_mode.value=2; this.form.submit();\">");
-    page.AddString("<select class='analysis_chart_mode' name='analysis_chart_mode' "
-                   "onChange=\"this.form.submit_mode.value=3; this.form.submit();\">");
+    page.AddString("<input type='button' value='Save' data-submit-mode='2'>");
+    page.AddString("<select class='analysis_chart_mode' name='analysis_chart_mode' data-submit-mode='3'>");
     const char* texts[] = {"Show Disk Space Usage Per %s", "Show Disk Space Usage Per %s (&#37)",
                            "Show Number of Files Per %s", "Show Number of Files Per %s (&#37)"};
     for (uint32_t value = 0; value < 4; ++value) {

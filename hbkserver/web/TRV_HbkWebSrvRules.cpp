@@ -387,7 +387,7 @@ int TRV_HbkWebSrv::DoEditCommandRule(tagTRV_HTTP_WEB_DATA* webData, const TRV_Co
             return 0;
         page.AddString("</table>");
         page.AddString("<div class='toolbar'>");
-        page.AddString("<input type='button' value='Save' onClick=\"saveRule();\">");
+        page.AddString("<input type='button' value='Save' data-call='saveRule'>");
         CloseFormToolbar(webData);
         return 1;
     }

@@ -52,7 +52,7 @@ std::string DirectoryId(TRV_SizeTree* node)
 int TRV_HbkWebSrv::AnalyzeDiskSpace(tagTRV_HTTP_WEB_DATA* webData)
 {
     if (webData->Request->GetMethod() != TRV_HTTP_POST)
-        return QuickCommandForm(webData, "Analyze Disk Space Usage", "resources/analyze.js", "updateAnalyzeControls();",
+        return QuickCommandForm(webData, "Analyze Disk Space Usage", "resources/analyze.js", "updateAnalyzeControls",
                                 kAnalyzeFlow, "Analyze All Computer Hard Disks",
                                 "Analyze Directories or Network Shares", "Analyze", nullptr);
     if (!ValidatePostToken(webData, ""))
@@ -112,8 +112,7 @@ int TRV_HbkWebSrv::ViewReportSize(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* 
         if (node->GetParentTree()) {
             snprintf(address, sizeof(address), "view_report?sid=%s&rid=%" PRIu32 "&tid=%s&ref=%s", sid.c_str(),
                      reportId, TRV_UrlEncode(DirectoryId(node->GetParentTree()).c_str()).c_str(), ref.c_str());
-            upAttribute = " onClick=\"window.location='" +
-                          TRV_FormatHtmlString(TRV_ScriptStringEscape(address).c_str()) + "';\"";
+            upAttribute = " data-href='" + TRV_FormatHtmlString(address) + "'";
         }
         snprintf(address, sizeof(address), "view_report?sid=%s&rid=%" PRIu32 "&tid=%s&ref=%s", sid.c_str(), reportId,
                  TRV_UrlEncode(DirectoryId(node).c_str()).c_str(), ref.c_str());
@@ -131,7 +130,7 @@ int TRV_HbkWebSrv::ViewReportSize(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* 
     if (!directory.empty())
         title += " - " + directory;
     TRV_HttpPage& page = webData->Reply->Page;
-    AddChartScripts(webData, "updatePieCharts();");
+    AddChartScripts(webData, "updatePieCharts");
     if (!page.OpenPage(title.c_str()))
         return 0;
     AddPageHeader(webData);

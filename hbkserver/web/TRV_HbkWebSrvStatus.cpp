@@ -137,7 +137,7 @@ int TRV_HbkWebSrv::StatusPage(tagTRV_HTTP_WEB_DATA* webData)
 {
     TRV_HttpPage& page = webData->Reply->Page;
     page.AddScript("resources/commands.js", "text/javascript");
-    page.SetBodyTags("onload=\"scheduleCommandsUpdate();\"");
+    page.SetBodyTags("data-onload='scheduleCommandsUpdate'");
     if (!page.OpenPage(nullptr))
         return 0;
     AddPageHeader(webData);
@@ -272,7 +272,7 @@ int TRV_HbkWebSrv::CommandPage(tagTRV_HTTP_WEB_DATA* webData)
     GetCommandState(&info, &state);
     TRV_HttpPage& page = webData->Reply->Page;
     page.AddScript("resources/command_status.js", "text/javascript");
-    page.SetBodyTags("onload=\"scheduleCommandStatusUpdate();\"");
+    page.SetBodyTags("data-onload='scheduleCommandStatusUpdate'");
     if (!page.OpenPage(info.GetName()))
         return 0;
     AddPageHeader(webData);

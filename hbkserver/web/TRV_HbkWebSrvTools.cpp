@@ -335,6 +335,12 @@ int TRV_HbkWebSrv::SetupLogin(tagTRV_HTTP_WEB_DATA* webData)
         AddErrorMessage(webData, 200, 1, "The specified passwords do not match.");
         return 1;
     }
+    // A server account of that name is checked first at every login: a web
+    // login under its name could never be used.
+    if (IsServerUserName(name)) {
+        AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_LOGIN_NAME_TAKEN);
+        return 1;
+    }
     if (!m_WebLogin.Set(name.c_str(), password.c_str())) {
         AddErrorMessage(webData, 200, 1, "Cannot save the web login.");
         return 1;
@@ -889,33 +895,28 @@ int TRV_HbkWebSrv::HelpPage(tagTRV_HTTP_WEB_DATA* webData)
         {2, "Configuring Harbrook Server", "server_configuration.html"},
         {2, "Updating Harbrook Server", "server_update.html"},
     };
-    // The help's host is a setting of the installation: without one there
-    // is no address to link to ("http:///..."), and the page says so.
-    const bool hosted = m_Config->GetWebServerName()[0] != '\0';
-    std::string base = std::string("http://") + m_Config->GetWebServerName();
-    if (m_Config->GetWebDirectory()[0])
-        base += std::string("/") + m_Config->GetWebDirectory();
+    // The help's host is a setting of the installation; without one the
+    // pages that ship with the server are linked.
+    std::string base = "resources";
+    if (m_Config->GetWebServerName()[0]) {
+        base = std::string("http://") + m_Config->GetWebServerName();
+        if (m_Config->GetWebDirectory()[0])
+            base += std::string("/") + m_Config->GetWebDirectory();
+    }
     for (int column = 1; column <= 2; ++column) {
         page.AddString("<td><ul class='help'>");
         for (const auto& topic : kTopics) {
             if (topic.Column != column)
                 continue;
             const std::string address = base + "/" + topic.Page;
-            if (hosted)
-                page.AddString("<li><img align=top src='resources/bullet_16px.png'><a href='%s' target=\"_blank\" "
-                               "rel=\"noopener noreferrer\">%s</a></li>",
-                               TRV_FormatHtmlString(address.c_str()).c_str(), topic.Title);
-            else
-                page.AddString("<li><img align=top src='resources/bullet_16px.png'>%s</li>", topic.Title);
+            page.AddString("<li><img align=top src='resources/bullet_16px.png'><a href='%s' target=\"_blank\" "
+                           "rel=\"noopener noreferrer\">%s</a></li>",
+                           TRV_FormatHtmlString(address.c_str()).c_str(), topic.Title);
         }
         page.AddString("</ul></td>");
     }
     page.AddString("</tr>");
     page.AddString("</table>");
-    if (!hosted)
-        page.AddString("<div class='info_message help_unset'>The online help has no address on this server: the "
-                       "product configuration's \"WebServerName\" (and \"WebDirectory\") name its host and "
-                       "path.</div>");
     page.AddString("<div class='toolbar'>");
     AddBackButton(webData, "Close");
     page.AddString("</div>");

@@ -81,7 +81,7 @@ int TRV_HbkWebSrv::WebTaskPage(tagTRV_HTTP_WEB_DATA* webData)
     }
     TRV_HttpPage& page = webData->Reply->Page;
     page.AddScript("resources/wtask.js", "text/javascript");
-    page.SetBodyTags("onload=\"scheduleWebTaskUpdate();\"");
+    page.SetBodyTags("data-onload='scheduleWebTaskUpdate'");
     std::string line = TRV_FormatHtmlString(text.c_str());
     if (!link.empty())
         line = "<a id='download' href='" + TRV_FormatHtmlString(link.c_str()) + "'>" + line + "</a>";

@@ -107,6 +107,8 @@ public:
     void Abort();
 
     int IsOpen() const { return m_Zip ? 1 : 0; }
+    // Members added to the archive being written.
+    uint64_t GetEntryCount() const { return m_Entries; }
     int IsFileOpen() const { return m_MemberOpen; }
     const char* GetPath() const { return m_Path.c_str(); }
     uint32_t GetFlags() const { return m_Flags; }

@@ -122,6 +122,12 @@ int TRV_FileWiper::WipeFile(const char* path, uint32_t* error)
         close(fd);
         return fail(code);
     }
+    // The data of a file with another hard link is that other file's too:
+    // never overwritten (the caller keeps the file).
+    if (st.st_nlink > 1) {
+        close(fd);
+        return fail(TRV_ERR_ACTION_FAILED);
+    }
     const uint64_t size = static_cast<uint64_t>(st.st_size);
     const Method method = GetMethod(m_Options ? m_Options->GetWipeMode() : TRV_WIPE_SINGLE_PASS);
     std::vector<uint8_t> block(kBlockSize);

@@ -40,8 +40,8 @@ public:
     ~TRV_FileWiper() override;
 
     // Overwrites the regular file (a symbolic link or another kind of entry
-    // is refused with TRV_ERR_INVALID_PARAM) pass by pass, keeping its
-    // size. A set stop event ends the wipe with TRV_ERR_STOPPED. 0 with the
+    // is refused with TRV_ERR_INVALID_PARAM, a file with more than one hard
+    // link with TRV_ERR_ACTION_FAILED) pass by pass, keeping its size. A set stop event ends the wipe with TRV_ERR_STOPPED. 0 with the
     // error number on failure; the file is never removed here.
     int WipeFile(const char* path, uint32_t* error);
 

@@ -21,6 +21,7 @@
 
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_SecureToken.h"
+#include "net/TRV_TlsPolicy.h"
 #include "net/private/TRV_Mhd.h"
 #include "text/TRV_UrlEscape.h"
 
@@ -68,6 +69,24 @@ void LogFromLibrary(void*, const char* format, va_list args)
     if (length && text[length - 1] == '\n')
         text[length - 1] = '\0';
     TRV_REPORT(TRV_LEVEL_DEBUG, "HTTP server: %s", text);
+}
+
+// The file of a file reply, open for reading, or -1. Non-blocking, so that
+// a FIFO put in the file's place cannot hold the connection's thread.
+int OpenReplyFile(const TRV_HttpReply& reply)
+{
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    if (reply.FileDirectory.empty())
+        return open(reply.FileName.c_str(), flags);
+    const std::string& name = reply.FileName;
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        return -1;
+    const int directory = open(reply.FileDirectory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0)
+        return -1;
+    const int fd = openat(directory, name.c_str(), flags | O_NOFOLLOW);
+    close(directory);
+    return fd;
 }
 
 }  // namespace
@@ -298,7 +317,8 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
             MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned int>(settings.HeaderTimeout),
             MHD_OPTION_URI_LOG_CALLBACK, uriCallback, this, MHD_OPTION_NOTIFY_COMPLETED, OnCompleted, nullptr,
             MHD_OPTION_HTTPS_MEM_KEY, m_KeyPem.c_str(),
-            MHD_OPTION_HTTPS_MEM_CERT, m_CertPem.c_str(), MHD_OPTION_END);
+            MHD_OPTION_HTTPS_MEM_CERT, m_CertPem.c_str(),
+            MHD_OPTION_HTTPS_PRIORITIES, TRV_TlsPolicy::GnuTlsPriorities(), MHD_OPTION_END);
     else
         daemon = TRV_Mhd().MHD_start_daemon(
             flags, port, nullptr, nullptr, OnRequest, this, MHD_OPTION_EXTERNAL_LOGGER, logCallback, nullptr,
@@ -362,13 +382,18 @@ int TRV_HttpServer::Dispatch(Connection* connection)
         reply.NoStore = 1;
         reply.Headers.clear();
     } else if (reply.ReplyKind == TRV_HTTP_REPLY_FILE) {
-        const int fd = open(reply.FileName.c_str(), O_RDONLY | O_CLOEXEC);
+        const int fd = OpenReplyFile(reply);
         struct stat info;
-        if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+            (!reply.FileDirectory.empty() && info.st_nlink != 1)) {
             if (fd >= 0)
                 close(fd);
-            return TRV_Mhd().MHD_queue_response(connection->Handle, MHD_HTTP_NOT_FOUND,
-                                      TRV_Mhd().MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT)) == MHD_YES;
+            struct MHD_Response* missing = TRV_Mhd().MHD_create_response_from_buffer(0, nullptr, MHD_RESPMEM_PERSISTENT);
+            if (!missing)
+                return 0;
+            const enum MHD_Result queued = TRV_Mhd().MHD_queue_response(connection->Handle, MHD_HTTP_NOT_FOUND, missing);
+            TRV_Mhd().MHD_destroy_response(missing);
+            return queued == MHD_YES ? 1 : 0;
         }
         response = TRV_Mhd().MHD_create_response_from_fd(static_cast<uint64_t>(info.st_size), fd);
         if (!response) {
@@ -397,7 +422,7 @@ int TRV_HttpServer::Dispatch(Connection* connection)
         return 0;
     TRV_Mhd().MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
     TRV_Mhd().MHD_add_response_header(response, "X-Frame-Options", "DENY");
-    TRV_Mhd().MHD_add_response_header(response, "Content-Security-Policy", "frame-ancestors 'none'");
+    TRV_Mhd().MHD_add_response_header(response, "Content-Security-Policy", TRV_HTTP_CONTENT_SECURITY_POLICY);
     TRV_Mhd().MHD_add_response_header(response, "Referrer-Policy", "no-referrer");
     if (reply.NoStore)
         TRV_Mhd().MHD_add_response_header(response, "Cache-Control", "no-store");
@@ -489,10 +514,10 @@ int TRV_HttpServer::AddBox(tagTRV_HTTP_WEB_DATA* webData, uint32_t margin, const
                 address += ' ';
             else
                 address += *p;
-        page.AddString("<div class='toolbar'><input type='button' value='Close' onClick=\"window.location='%s';\"></div>",
+        page.AddString("<div class='toolbar'><input type='button' value='Close' data-href='%s'></div>",
                        address.c_str());
     } else if (back) {
-        page.AddString("<div class='toolbar'><input type='button' value='Back' onClick=\"history.go(-1);\"></div>");
+        page.AddString("<div class='toolbar'><input type='button' value='Back' data-back></div>");
     }
     if (framed)
         AddPageFooter(webData);

@@ -42,6 +42,13 @@ constexpr uint32_t TRV_HTTP_REPLY_DATA = 1;
 constexpr uint32_t TRV_HTTP_REPLY_FILE = 2;
 
 // What a handler fills in for one request.
+// The policy of every reply: the pages' own scripts, styles, pictures and
+// forms only (no inline script, no event handler attribute; inline styles
+// stay, the pages' markup uses them), and never inside a frame.
+constexpr const char* TRV_HTTP_CONTENT_SECURITY_POLICY =
+    "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; "
+    "object-src 'none'; base-uri 'none'; form-action 'self'; frame-ancestors 'none'";
+
 struct TRV_HttpReply {
     uint32_t ReplyKind = TRV_HTTP_REPLY_PAGE;
     TRV_HttpPage Page;
@@ -50,6 +57,10 @@ struct TRV_HttpReply {
     std::string FileName;
     std::string FileContentType = "application/octet-stream";
     std::string FileDisposition;
+    // Set: FileName is one entry of this directory, opened there without
+    // following a link, and served only as a regular file of one name (no
+    // second hard link).
+    std::string FileDirectory;
     int DynamicContent = 0;
     // 0 lets public resources be cached; dynamic replies are never stored.
     int NoStore = 1;

@@ -24,6 +24,7 @@
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "net/TRV_NetFrame.h"
+#include "net/TRV_TlsPolicy.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ void IgnoreBrokenPipes()
 std::shared_ptr<ssl_ctx_st> TRV_NetSocket::MakeServerContext(const TRV_NetSettings& settings, uint32_t* error)
 {
     std::shared_ptr<SSL_CTX> context(SSL_CTX_new(TLS_server_method()), ContextFree());
-    if (!context || !SSL_CTX_set_min_proto_version(context.get(), TLS1_2_VERSION) ||
+    if (!context || !TRV_TlsPolicy::Apply(context.get()) ||
         SSL_CTX_use_certificate_chain_file(context.get(), settings.CertificateFile.c_str()) != 1 ||
         SSL_CTX_use_PrivateKey_file(context.get(), settings.KeyFile.c_str(), SSL_FILETYPE_PEM) != 1 ||
         SSL_CTX_check_private_key(context.get()) != 1) {
@@ -141,7 +142,7 @@ std::shared_ptr<ssl_ctx_st> TRV_NetSocket::MakeServerContext(const TRV_NetSettin
 std::shared_ptr<ssl_ctx_st> TRV_NetSocket::MakeClientContext(const TRV_NetSettings& settings, uint32_t* error)
 {
     std::shared_ptr<SSL_CTX> context(SSL_CTX_new(TLS_client_method()), ContextFree());
-    int ok = context && SSL_CTX_set_min_proto_version(context.get(), TLS1_2_VERSION);
+    int ok = context && TRV_TlsPolicy::Apply(context.get());
     if (ok && settings.Fingerprint.empty()) {
         ok = settings.CaFile.empty()
                  ? SSL_CTX_set_default_verify_paths(context.get())

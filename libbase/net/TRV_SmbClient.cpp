@@ -60,7 +60,11 @@ const SmbApi& Smb()
 }
 
 std::mutex g_SmbLock;
-std::atomic<uint32_t> g_Timeout{5000};
+// libsmbclient's own default (and smbclient's): a file server that is slow
+// to answer (a NAS waking its disks, a Samba server starting the worker of
+// its share list) still answers a search.
+constexpr uint32_t kDefaultTimeout = 20000;
+std::atomic<uint32_t> g_Timeout{kDefaultTimeout};
 
 // Anonymous sessions: the user name and password stay empty.
 void AnonymousAuth(const char*, const char*, char*, int, char* user, int userLength, char* password,
@@ -152,7 +156,7 @@ int TRV_SmbAvailable()
 
 void TRV_SmbSetTimeout(uint32_t milliseconds)
 {
-    g_Timeout.store(milliseconds ? milliseconds : 5000);
+    g_Timeout.store(milliseconds ? milliseconds : kDefaultTimeout);
 }
 
 int TRV_SmbListServers(std::vector<tagTRV_SMB_ENTRY>* servers, uint32_t* error)

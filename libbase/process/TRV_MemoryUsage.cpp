@@ -1,8 +1,14 @@
 #include "process/TRV_MemoryUsage.h"
 
+#include <malloc.h>
+
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+
+// The sanitizers' allocator keeps freed blocks in its own quarantine and
+// arenas, out of the C library's reach; present only in such builds.
+extern "C" void __sanitizer_purge_allocator() __attribute__((weak));
 
 namespace {
 
@@ -41,4 +47,13 @@ int TRV_GetMemoryUsage(uint64_t* resident, uint64_t* virtualSize)
     if (virtualSize)
         *virtualSize = ok ? size : 0;
     return ok;
+}
+
+int TRV_ReleaseFreeMemory()
+{
+    if (__sanitizer_purge_allocator) {
+        __sanitizer_purge_allocator();
+        return 1;
+    }
+    return malloc_trim(0);
 }

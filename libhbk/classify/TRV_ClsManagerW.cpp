@@ -39,8 +39,9 @@ namespace {
 constexpr uint32_t kPoll = 100;
 // Most files a recording worker takes from the process queue at once.
 constexpr uint32_t kBatch = 64;
-// Longest wait (ms) for a recording worker's batch to fill.
-constexpr uint32_t kGather = 1;
+// Longest wait (ms) for a recording worker's batch to fill; what is ready
+// then is taken, so the last files of a run wait no longer than this.
+constexpr uint32_t kGather = 10;
 constexpr uint32_t kQueueCapacity = 64;
 constexpr uint32_t kWriterExitWait = 5000;
 constexpr uint32_t kNoJob = 0xFFFFFFFFu;
@@ -155,14 +156,19 @@ int TRV_ClsManagerW::Start()
     }
     m_ActionCounter = 0;
     m_Status.store(TRV_STATUS_RUNNING);
-    m_WriterExit.Reset();
     uint32_t error = 0;
     // The writer first: the process thread hands it blocks and stops it.
-    if (!m_WriteThread->Lock("TRV_ClsManagerW::WriteThread", &error)) {
-        m_Status.store(TRV_STATUS_IDLE);
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsManagerW::Start: Cannot start CLS worker write thread (ERR:%lu)",
-                   static_cast<unsigned long>(error));
-        return 0;
+    // Only copies write through it; a worker that records, links or runs
+    // commands has none (its exit stays signalled).
+    if (UsesWriter()) {
+        m_WriterExit.Reset();
+        if (!m_WriteThread->Lock("TRV_ClsManagerW::WriteThread", &error)) {
+            m_WriterExit.Set();
+            m_Status.store(TRV_STATUS_IDLE);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsManagerW::Start: Cannot start CLS worker write thread (ERR:%lu)",
+                       static_cast<unsigned long>(error));
+            return 0;
+        }
     }
     if (!Lock("TRV_ClsManagerW::Start", &error)) {
         StopWriteThread();
@@ -185,6 +191,12 @@ int TRV_ClsManagerW::Stop()
     return 1;
 }
 
+bool TRV_ClsManagerW::UsesWriter() const
+{
+    return m_ProcessMode != TRV_CLS_PROCESS_CLASSIFY && m_ProcessMode != TRV_CLS_PROCESS_LINK &&
+           m_ProcessMode != TRV_CLS_PROCESS_EXECUTE;
+}
+
 int TRV_ClsManagerW::IsStopSet()
 {
     return GetStopEvent()->Wait(0) == TRV_WAIT_OBJECT ? 1 : 0;
@@ -204,20 +216,23 @@ uint32_t TRV_ClsManagerW::ThreadFunc()
     TRV_Semaphore* ready = m_ProcessQueue->GetReady();
     TRV_Mutex* lock = m_ProcessQueue->GetLock();
     TRV_FileTask* batch[kBatch];
-    TRV_ClsManager::FinishedTask finished[kBatch];
     bool running = true;
     while (running) {
-        if (ready->Wait(kPoll) == TRV_WAIT_OBJECT) {
-            // A recording worker lets a batch gather for a moment: fewer,
-            // larger batches mean fewer wake-ups on both sides.
-            const uint32_t counted =
-                1 + (limit > 1 ? ready->TakeAtLeast(limit / 2, limit - 1, kGather) : 0);
+        // A recording worker sleeps until half a batch is ready (or a
+        // moment passes) and takes up to a whole one: a release that does
+        // not fill half a batch wakes no one, so idle workers stay asleep
+        // instead of each taking a file or two (the wake-ups cost more
+        // than recording the files). With files still to record it does
+        // not sleep at all.
+        const uint32_t counted =
+            limit > 1 ? ready->TakeAtLeast(limit / 2, limit, m_Held.empty() ? kGather : 0)
+                      : (ready->Wait(kPoll) == TRV_WAIT_OBJECT ? 1 : 0);
+        if (counted) {
             uint32_t taken = 0;
             lock->Lock(TRV_INFINITE);
             while (taken < counted && m_ProcessQueue->GetQueue()->PopItem(&batch[taken]))
                 ++taken;
             lock->Unlock();
-            uint32_t done = 0;
             uint32_t next = 0;
             while (next < taken) {
                 TRV_FileTask* task = batch[next++];
@@ -227,15 +242,19 @@ uint32_t TRV_ClsManagerW::ThreadFunc()
                 int passed = 0;
                 int ok = 0;
                 const int go_on = ProcessTask(task, &passed, &ok);
-                finished[done++] = {task, passed, ok};
+                m_Held.push_back({task, passed, ok});
                 if (!go_on) {
                     running = false;
                     break;
                 }
             }
-            if (!RecordBatch(finished, done))
+            // The files go into the results when no other worker is
+            // adding; a worker that finds the results busy goes on with
+            // its next batch and adds both then (waiting for the results
+            // only with two batches held), so that workers seldom wait
+            // for one another.
+            if (!FlushHeld(!running || m_Held.size() > limit))
                 running = false;
-            m_Manager->ReleaseTaskBatch(finished, done);
             // Tasks this worker no longer reaches go back for the others
             // (or the manager's drain).
             while (next < taken) {
@@ -245,12 +264,18 @@ uint32_t TRV_ClsManagerW::ThreadFunc()
             }
             if (!running)
                 break;
+        } else if (!m_Held.empty() && !FlushHeld(true)) {
+            break;
         }
-        if (m_Manager->IsPaused())
+        if (m_Manager->IsPaused()) {
+            if (!FlushHeld(true))
+                break;
             m_PauseEvent->Wait(TRV_INFINITE);
+        }
         if (IsStopSet())
             break;
     }
+    FlushHeld(true);
     StopWriteThread();
     if (m_Status.load() != TRV_STATUS_FAILED)
         m_Status.store(TRV_STATUS_COMPLETED);
@@ -326,15 +351,39 @@ int TRV_ClsManagerW::ProcessTask(TRV_FileTask* task, int* passedOut, int* okOut)
     return 1;
 }
 
-int TRV_ClsManagerW::RecordBatch(TRV_ClsManager::FinishedTask* finished, uint32_t count)
+int TRV_ClsManagerW::FlushHeld(bool wait)
 {
+    if (m_Held.empty())
+        return 1;
+    int recorded = 0;
+    if (!RecordBatch(m_Held.data(), static_cast<uint32_t>(m_Held.size()), wait, &recorded))
+        recorded = -1;
+    if (recorded == 0)
+        return 1;
+    m_Manager->ReleaseTaskBatch(m_Held.data(), static_cast<uint32_t>(m_Held.size()));
+    m_Held.clear();
+    return recorded > 0 ? 1 : 0;
+}
+
+int TRV_ClsManagerW::RecordBatch(TRV_ClsManager::FinishedTask* finished, uint32_t count, bool wait, int* recorded)
+{
+    *recorded = 1;
     if (m_Pending.empty())
         return 1;
     TRV_ClsReport* report = m_Manager->GetClsReport();
+    TRV_ClsResultsModule* results = report->GetResultsModule();
     const uint32_t pending = static_cast<uint32_t>(m_Pending.size());
-    const uint32_t added = report->GetResultsModule()->AddFiles(
-        m_Operation->GetFilesPerClass(), m_Module, m_Pending.data(), pending, report->GetMemPool(),
-        report->GetPathHash(), report->GetUserList(), &m_FullClasses);
+    uint32_t added = 0;
+    if (wait) {
+        added = results->AddFiles(m_Operation->GetFilesPerClass(), m_Module, m_Pending.data(), pending,
+                                  report->GetMemPool(), report->GetPathHash(), report->GetUserList(),
+                                  &m_FullClasses);
+    } else if (!results->TryAddFiles(m_Operation->GetFilesPerClass(), m_Module, m_Pending.data(), pending,
+                                      report->GetMemPool(), report->GetPathHash(), report->GetUserList(),
+                                      &m_FullClasses, &added)) {
+        *recorded = 0;
+        return 1;
+    }
     int ok = 1;
     if (added < pending) {
         // A file the tree could not take fails the run; it and the files

@@ -84,11 +84,17 @@ private:
     // One file; its outcome goes into passed and ok, the caller gives the
     // task back. 0 when the worker must end (the run failed or stops).
     int ProcessTask(TRV_FileTask* task, int* passed, int* ok);
-    // Records the classes of a batch's files (queued by ProcessTask in
-    // record mode) into the report's result tree under one add lock. 0 when
+    // Records the classes of the held files (queued by ProcessTask in
+    // record mode) into the report's result tree under one add lock. With
+    // wait false only when no other worker holds that lock: recorded is 0
+    // when one did (nothing recorded, the files stay held), else 1. 0 when
     // the tree failed: the run is aborted and the files not recorded are
     // marked failed.
-    int RecordBatch(TRV_ClsManager::FinishedTask* finished, uint32_t count);
+    int RecordBatch(TRV_ClsManager::FinishedTask* finished, uint32_t count, bool wait, int* recorded);
+    // Records the held files (see RecordBatch) and gives their tasks back;
+    // with wait false the files stay held when the results are busy. 0
+    // when the tree failed.
+    int FlushHeld(bool wait);
     int CheckFileName(TRV_FileTask* task);
     int MatchRules(TRV_FileTask* task);
     // The actions of modes 1 to 5 on one file; the file's result.
@@ -125,6 +131,8 @@ private:
     void AbortWriteJob(TRV_CopyBuffer* buffer, const char* message, uint32_t error);
     void CloseDestFiles(int deleteFile);
     void StopWriteThread();
+    // Whether the process mode copies files (through the write thread).
+    bool UsesWriter() const;
     void ReportWorkerError(const char* message, const char* path, uint32_t error, int fatal);
     int InitCopyBuffers();
     void ReleaseCopyBuffers();
@@ -154,6 +162,9 @@ private:
     TRV_List<TRV_ClsClass*> m_Classes;
     // Record mode: the classes of the batch's files, recorded together.
     std::vector<TRV_ClsResultsModule::BatchFile> m_Pending;
+    // The processed tasks of the files in m_Pending (and of the files that
+    // needed no recording), given back once they are recorded.
+    std::vector<TRV_ClsManager::FinishedTask> m_Held;
     // The entries of recorded files are made here, outside the tree's add
     // lock (the report's pool for this worker); classes known to keep no
     // more files get none.

@@ -535,14 +535,27 @@ int TRV_DelManager::DeleteInputDirectories()
         m_DeletedFiles.fetch_add(status.Files);
         m_DeletedSpace.fetch_add(status.Space);
     }
-    // The link itself, not what it points at.
+    // The link itself, not what it points at: a file, counted as the links
+    // inside the inputs are (its own size).
     for (const std::string& link : m_InputLinks) {
         uint32_t error = 0;
+        tagTRV_FILE_INFO info{};
+        if (!TRV_GetFileInfo(link.c_str(), 0, &info, &error)) {
+            if (error != TRV_ERR_NOT_FOUND) {
+                ok = 0;
+                m_Report.GetProcessLog()->AddError(TRV_DEL_LOG_TYPE, error, link.c_str(), "Cannot Delete File (%s)",
+                                                   DelErrorDescr(error).c_str());
+            }
+            continue;
+        }
+        m_TotalFiles.fetch_add(1);
+        m_TotalSpace.fetch_add(info.Size);
         if (TRV_DeleteFile(link.c_str(), &error)) {
-            m_DeletedDirs.fetch_add(1);
+            m_DeletedFiles.fetch_add(1);
+            m_DeletedSpace.fetch_add(info.Size);
         } else if (error != TRV_ERR_NOT_FOUND) {
             ok = 0;
-            m_Report.GetProcessLog()->AddError(TRV_DEL_LOG_TYPE, error, link.c_str(), "Cannot Delete Directory (%s)",
+            m_Report.GetProcessLog()->AddError(TRV_DEL_LOG_TYPE, error, link.c_str(), "Cannot Delete File (%s)",
                                                DelErrorDescr(error).c_str());
         }
     }

@@ -97,13 +97,22 @@ int TRV_DelWorker::DeleteTaskFile(TRV_FileTask* task, uint32_t* error)
 {
     const char* path = task->GetFullName();
     const TRV_ProcessOptions* options = m_Settings->GetProcessOptions();
-    if (options->GetDoWipe()) {
+    // Only a regular file has data of its own to overwrite: a symbolic
+    // link (never its target), a pipe, socket or device node is removed as
+    // the entry it is, as rm removes it.
+    if (options->GetDoWipe() && TRV_IsRegularFile(path)) {
         // A file whose blocks a write does not reach in place is not wiped
         // by overwriting it: it is kept and reported rather than called
-        // wiped.
+        // wiped. So is a file with another hard link: its data is that
+        // other name's too, and overwriting it would destroy a file the run
+        // does not delete.
         const tagTRV_WIPE_VOLUME* volume = m_Manager->GetWipeVolume(path);
         std::string reason;
-        if (!volume || !TRV_IsWipeInPlace(path, *volume, &reason)) {
+        tagTRV_FILE_INFO info{};
+        uint32_t infoError = 0;
+        if (TRV_GetFileInfo(path, 0, &info, &infoError) && info.HardLinks > 1)
+            reason = "more than one hard link";
+        if (!reason.empty() || !volume || !TRV_IsWipeInPlace(path, *volume, &reason)) {
             m_ProcessLog->AddError(TRV_DEL_LOG_TYPE, TRV_ERR_ACTION_FAILED, path,
                                    "Cannot Wipe File In Place (%s), File Not Deleted",
                                    reason.empty() ? "unknown file system" : reason.c_str());

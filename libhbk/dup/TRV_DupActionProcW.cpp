@@ -15,6 +15,7 @@
 #include "fs/TRV_GZFileEx.h"
 #include "fs/TRV_SafeCopy.h"
 #include "fs/TRV_Path.h"
+#include "settings/actions/TRV_DupAction.h"
 #include "threads/TRV_Event.h"
 
 namespace {
@@ -38,6 +39,7 @@ constexpr const char* kReadError = "Error Reading File";
 constexpr const char* kWriteError = "Error Writing File";
 constexpr const char* kChanged = "File Changed Since The Search";
 constexpr const char* kInvalidName = "Invalid File Name";
+constexpr const char* kSameFile = "Same File As The Original";
 
 bool ValidName(const char* name)
 {
@@ -170,7 +172,7 @@ int TRV_DupActionProcW::Verify(const tagTRV_DUP_ACTION* action, const std::strin
     tagTRV_FILE_INFO originalInfo{};
     uint32_t error = 0;
     if (copy == original) {
-        m_Owner->LogFailure(TRV_ERR_INVALID_PARAM, copy.c_str(), kChanged, 0);
+        m_Owner->LogFailure(TRV_ERR_INVALID_PARAM, copy.c_str(), kSameFile, 0);
         return 0;
     }
     if (!TRV_GetFileInfo(copy.c_str(), 0, &copyInfo, &error)) {
@@ -193,9 +195,16 @@ int TRV_DupActionProcW::Verify(const tagTRV_DUP_ACTION* action, const std::strin
         m_Owner->LogFailure(TRV_ERR_VERIFY_DIFFERENT, original.c_str(), kChanged, 0);
         return 0;
     }
-    // Two names of one file hold the same content by definition.
-    if (copyInfo.Device == originalInfo.Device && copyInfo.Inode == originalInfo.Inode)
-        return 1;
+    // Two paths to one file (a hard link, a bind mount) are that file: no
+    // copy of it. Removing or replacing one of them would take the
+    // original with it, or free nothing; a hard link there has nothing to
+    // do.
+    if (copyInfo.Device == originalInfo.Device && copyInfo.Inode == originalInfo.Inode) {
+        if (action->ActionType == TRV_DUP_ACTION_HARD_LINK)
+            return 1;
+        m_Owner->LogFailure(TRV_ERR_INVALID_PARAM, copy.c_str(), kSameFile, 0);
+        return 0;
+    }
     if (!SameContent(copy, original, action->Size, &error)) {
         m_Owner->LogFailure(error, copy.c_str(), error == TRV_ERR_VERIFY_DIFFERENT ? kChanged : kReadError, 0);
         return 0;

@@ -234,6 +234,7 @@ int TRV_DupManager::Init(const TRV_DupOperation* operation, const TRV_List<uint3
     // The records live in the pool: their indexes go with it.
     m_Sizes.clear();
     m_Crcs.clear();
+    m_Identities.clear();
     if (!m_Report.GetUserList()->AddUser(kUnknownOwner, &unknown) || !m_MemPool.Reset())
         return 0;
     ReadProfile();
@@ -301,6 +302,7 @@ int TRV_DupManager::ClearWorkingData()
     m_Outgoing.clear();
     m_Sizes.clear();
     m_Crcs.clear();
+    m_Identities.clear();
     m_PathHash.ClearAll();
     m_MemPool.Reset();
     m_FileScanner.ClearWorkingData();
@@ -768,11 +770,17 @@ int TRV_DupManager::AddSignature(tagTRV_DUP_CRC* crc, tagTRV_DUP_SIZE* size, con
         crc->Last = signature;
         ++crc->SignatureCount;
     }
-    // Another name of a file already in the set is no duplicate of it.
-    if (file->HardLinks > 1) {
-        for (tagTRV_DUP_FILE* other = signature->First; other; other = other->Next) {
-            if (other->HardLinks >= 2 && other->Device == file->Device && other->Inode == file->Inode)
+    // Another name or path of a file already in a set is no duplicate of
+    // it: a hard link, or the same file reached twice (a bind mount, a file
+    // given as an input inside an input directory). Its identity comes from
+    // the descriptor its content was read through.
+    if (file->Device || file->Inode) {
+        try {
+            if (!m_Identities.insert({file->Device, file->Inode}).second)
                 return 1;
+        } catch (const std::bad_alloc&) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupManager::AddSignature: cannot alloc file identity");
+            return 0;
         }
     }
     file->Next = nullptr;

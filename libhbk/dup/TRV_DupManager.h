@@ -25,6 +25,7 @@
 #include <deque>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "containers/TRV_FastDataQueue.h"
@@ -77,7 +78,7 @@ struct tagTRV_DUP_FILE {
     const char* Name;
     const char* Owner;  // the owner its own hashing pass found, or null
     tagTRV_FILE_DATE Date;
-    uint64_t Device;  // identity the signature pass found (hard links)
+    uint64_t Device;  // identity the signature pass found (0 and 0: unknown)
     uint64_t Inode;
     tagTRV_DUP_FILE* Next;  // next file of its signature
     tagTRV_DUP_SIZE* SizeRecord;  // of its size
@@ -296,6 +297,21 @@ private:
         }
     };
     std::unordered_map<CrcKey, tagTRV_DUP_CRC*, CrcKeyHash> m_Crcs;
+    // The device and inode of every file in a signature: a file reached
+    // again under another name (a hard link, a bind mount, an input inside
+    // another input) is one file, never a duplicate of itself.
+    struct FileIdentity {
+        uint64_t Device;
+        uint64_t Inode;
+        bool operator==(const FileIdentity&) const = default;
+    };
+    struct FileIdentityHash {
+        size_t operator()(const FileIdentity& key) const
+        {
+            return std::hash<uint64_t>()(key.Inode * 0x9E3779B97F4A7C15ull ^ key.Device);
+        }
+    };
+    std::unordered_set<FileIdentity, FileIdentityHash> m_Identities;
     TRV_HbkTaskPool m_TaskPool{&m_FreeQueue, {&m_ProcessQueue, &m_OutputQueue}};
     std::vector<std::unique_ptr<TRV_DupHashWorker>> m_Workers;
     TRV_SearchRuleList* m_RuleList = nullptr;

@@ -81,7 +81,21 @@ const char* TRV_MonManager::GetChangeDescription(const tagTRV_MONITOR_CHANGE* ch
 int TRV_MonManager::ClearAll()
 {
     m_Report.ClearAll();
+    m_DroppedStopId = TRV_NO_ID;
     return 1;
+}
+
+void TRV_MonManager::GetChangeWindow(uint32_t* startId, uint32_t* stopId) const
+{
+    *startId = m_Report.GetStartId();
+    *stopId = m_DroppedStopId != TRV_NO_ID ? m_DroppedStopId : m_Report.GetStopId();
+}
+
+void TRV_MonManager::DropChanges()
+{
+    if (m_DroppedStopId == TRV_NO_ID)
+        m_DroppedStopId = m_Report.GetStopId();
+    m_Report.ClearData();
 }
 
 int TRV_MonManager::ResetAll()
@@ -561,7 +575,7 @@ int TRV_MonManager::SaveState(const char* path)
     uint32_t error = 0;
     if (!m_Report.Save(path, nullptr, nullptr, &error))
         return 0;
-    m_Report.ClearData();
+    DropChanges();
     return 1;
 }
 
@@ -569,6 +583,7 @@ int TRV_MonManager::LoadState(const char* path)
 {
     LockScope lock(&m_Lock);
     m_Report.ClearData();
+    m_DroppedStopId = TRV_NO_ID;
     uint32_t error = 0;
     if (!m_Report.Load(path, 1, nullptr, &error)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Error loading task state from - %s", path ? path : "");
@@ -583,6 +598,6 @@ int TRV_MonManager::LoadState(const char* path)
 int TRV_MonManager::ClearState()
 {
     LockScope lock(&m_Lock);
-    m_Report.ClearData();
+    DropChanges();
     return 1;
 }

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "containers/TRV_List.h"
+#include "core/TRV_Types.h"
 #include "engine/TRV_HbkProcessManager.h"
 #include "logs/TRV_ProcessLog.h"
 #include "monitor/TRV_MonActionCtrl.h"
@@ -103,6 +104,12 @@ public:
     int AreDirsMonitored(TRV_List<uint32_t>* directories);
 
     TRV_MonReport* GetMonReport() { return &m_Report; }
+    // The ids of the oldest change kept and of the one after the newest, as
+    // the monitor status tells a client. Once the ended task's report is
+    // stored and its changes dropped from memory (SaveState, ClearState),
+    // the window the changes had, until a LoadState or a new session. Under
+    // GetReady.
+    void GetChangeWindow(uint32_t* startId, uint32_t* stopId) const;
     TRV_MonActionCtrl* GetMonActionCtrl() { return &m_ActionCtrl; }
     const TRV_MonOperation* GetMonOperation() const { return &m_Operation; }
     TRV_MonExcludeDirs* GetExcludeDirs() { return &m_ExcludeDirs; }
@@ -140,6 +147,9 @@ private:
     // The list's bound of the session.
     uint32_t GetListLimit() const;
     void UpdateRate();
+    // Drops the stored report's changes from memory, remembering the stop
+    // id they reached. Under m_Lock.
+    void DropChanges();
 
     TRV_MonOperation m_Operation;
     TRV_Event m_PauseEvent;
@@ -157,6 +167,9 @@ private:
     TRV_SearchRuleList* m_Rules = nullptr;
     TRV_ProcessLog m_ProcessLog;
     TRV_Event m_Lock;
+    // The report's stop id when its changes were dropped after storing;
+    // TRV_NO_ID while the report holds them.
+    uint32_t m_DroppedStopId = TRV_NO_ID;
     uint32_t m_SessionId = 0;
     std::atomic<uint64_t> m_ProcessTime{0};
     std::atomic<double> m_ChangeRate{0.0};

@@ -647,8 +647,8 @@ int TRV_MonReport::UpdateResults()
     results->AddField("Host Name", GetHostName(), 0);
     results->AddField("User Name", GetUserName(), 0);
     results->AddField("Command", GetCommandName(), 0);
-    TRV_BuildShortName(GetInputDescription(), 28, text, sizeof(text));
-    results->AddField("Input Dirs", text, 0);
+    // Whole: the results go into every export of the report.
+    results->AddField("Input Dirs", GetInputDescription() ? GetInputDescription() : "", 0);
     return 1;
 }
 

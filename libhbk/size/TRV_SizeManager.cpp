@@ -26,6 +26,7 @@
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "rules/TRV_SearchRuleList.h"
+#include "settings/actions/TRV_ActionCtrl.h"
 #include "settings/actions/TRV_ReportAction.h"
 #include "size/export/TRV_SizeReporter.h"
 #include "engine/TRV_HbkEngineKit.h"
@@ -776,10 +777,16 @@ int TRV_SizeManager::ExecuteReportActionSave(TRV_HbkReportManager* reportManager
         return reportManager->AddReport(&m_SizeReport, &reporter, &id);
     }
     default: {
+        // On a host with a report directory (a server task) the file goes
+        // only there, as the files of the size actions do.
+        TRV_ActionCtrl* host = GetActionCtrl();
+        const std::string target = host ? host->GetReportTarget(action->GetDestination()) : action->GetDestination();
         std::vector<char> fileName(TRV_MAX_PATH, '\0');
         int generated = 0;
-        if (!TRV_HbkBuildReportFileName(action->GetReportFormat(), kReportBaseName, action->GetDestination(),
-                                        &generated, fileName.data(), static_cast<uint32_t>(fileName.size())))
+        if (!TRV_HbkBuildReportFileName(action->GetReportFormat(), kReportBaseName,
+                                        target.empty() ? nullptr : target.c_str(), &generated, fileName.data(),
+                                        static_cast<uint32_t>(fileName.size())) ||
+            (host && !host->CheckReportFile(fileName.data())))
             return 0;
         // Old report files are pruned only beside a generated name, never
         // beside a file the user named.

@@ -30,21 +30,6 @@ std::string JoinWords(const std::vector<std::string>& words)
     return line;
 }
 
-// A ".." component anywhere in the path.
-bool HasParentStep(const std::string& path)
-{
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        if (path.compare(start, end - start, "..") == 0 && end - start == 2)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 // The path with its links resolved, whether or not its last component
 // exists yet; "" when its directory does not exist.
 std::string ResolvedPath(const char* path)
@@ -91,13 +76,15 @@ int TRV_TaskActionCtrl::CheckReportFile(const char* path)
         return 0;
     }
     const std::string canonicalRoot = ResolvedPath(root.c_str());
-    const std::string target = given.empty() || given[0] != '/' || HasParentStep(given) ? std::string()
-                                                                                       : ResolvedPath(given.c_str());
+    const std::string target = given.empty() || given[0] != '/' || TRV_ActionCtrl::HasParentStep(given.c_str())
+                                   ? std::string()
+                                   : ResolvedPath(given.c_str());
     if (!canonicalRoot.empty() && !target.empty() && target != canonicalRoot &&
         TRV_IsPathInside(target.c_str(), canonicalRoot.c_str()))
         return 1;
-    RecordFailure(TRV_PROCESS_OP_ERR, given.c_str(),
-                  "Report files are written only inside the report directory " + root);
+    std::string message = TRV_MSG_REPORT_FILES_CONFINED;
+    message.append(" ").append(root);
+    RecordFailure(TRV_PROCESS_OP_ERR, given.c_str(), message);
     return 0;
 }
 

@@ -528,7 +528,9 @@ int TRV_TaskManager::DoContinueTask(uint32_t taskId)
         task->SetStatus(TRV_TASK_STATUS_RUNNING);
         task->SetStatusString("Running");
     } else {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager::DoContinueTask: Invalid task status - %ld",
+        // A resume that comes after the task started or ended by itself (a
+        // client's start of a pending command under load) is no fault.
+        TRV_REPORT(TRV_LEVEL_DEBUG, "TRV_TaskManager::DoContinueTask: Invalid task status - %ld",
                    static_cast<long>(status));
         task->MarkReady();
         return 0;

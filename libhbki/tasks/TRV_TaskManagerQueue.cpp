@@ -139,9 +139,8 @@ int TRV_TaskManager::StartTask(uint32_t taskType, TRV_HbkProcessManager* manager
     // the manager's thread: starts from several threads at once would all
     // pick the same oldest task here and leave the list growing.
     if (GetTaskCount() >= maxTasks && !GetTaskForDelete(nullptr)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "You have reached the maximum number of active tasks.");
-        TRV_REPORT(TRV_LEVEL_ERROR, "Open the 'Options' dialog and increase the limit or close");
-        TRV_REPORT(TRV_LEVEL_ERROR, "one of the currently active tasks and try again.");
+        // One line: a client shows the last message of a refusal.
+        TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_TASK_QUEUE_FULL, static_cast<unsigned long>(maxTasks));
         return 0;
     }
     auto* task = new (std::nothrow) TRV_Task(this);

@@ -300,6 +300,13 @@ uint32_t TRV_ZipManager::CloseArchive(tagTRV_ZIP_ARCHIVE* archive, int log, tagT
         ++failures;
     };
     uint32_t error = 0;
+    // No member, no archive: nothing is written in its place (or over a
+    // file already there).
+    if (!archive->Zip->GetEntryCount()) {
+        archive->Zip->Abort();
+        archive->Moved.clear();
+        return 0;
+    }
     if (!archive->Zip->Close(&error)) {
         fail("Cannot Close ZIP File", archive->Path, error);
         return failures;

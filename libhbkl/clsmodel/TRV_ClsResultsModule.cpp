@@ -29,13 +29,23 @@
 
 class TRV_ClsResultsModule::AddLock {
 public:
-    explicit AddLock(TRV_ClsResultsModule* module) : m_Module(module) { m_Module->m_AddLock.Wait(TRV_INFINITE); }
-    ~AddLock() { m_Module->m_AddLock.Set(); }
+    // Waits for the lock, or with wait false takes it only when free.
+    explicit AddLock(TRV_ClsResultsModule* module, bool wait = true)
+        : m_Module(module), m_Held(m_Module->m_AddLock.Wait(wait ? TRV_INFINITE : 0) == TRV_WAIT_OBJECT)
+    {
+    }
+    ~AddLock()
+    {
+        if (m_Held)
+            m_Module->m_AddLock.Set();
+    }
     AddLock(const AddLock&) = delete;
     AddLock& operator=(const AddLock&) = delete;
+    bool IsHeld() const { return m_Held; }
 
 private:
     TRV_ClsResultsModule* m_Module;
+    bool m_Held;
 };
 
 namespace {
@@ -167,6 +177,29 @@ uint32_t TRV_ClsResultsModule::AddFiles(uint32_t filesPerClass, TRV_ClsModule* p
 {
     if (!files || !count)
         return 0;
+    AddLock lock(this);
+    return AddFilesLocked(filesPerClass, plugin, files, count, memPool, pathHash, users, fullClasses);
+}
+
+bool TRV_ClsResultsModule::TryAddFiles(uint32_t filesPerClass, TRV_ClsModule* plugin, const BatchFile* files,
+                                       uint32_t count, TRV_MemPool* memPool, TRV_HbkPathHash* pathHash,
+                                       TRV_UserList* users, std::vector<const TRV_ClsClass*>* fullClasses,
+                                       uint32_t* added)
+{
+    *added = 0;
+    if (!files || !count)
+        return true;
+    AddLock lock(this, false);
+    if (!lock.IsHeld())
+        return false;
+    *added = AddFilesLocked(filesPerClass, plugin, files, count, memPool, pathHash, users, fullClasses);
+    return true;
+}
+
+uint32_t TRV_ClsResultsModule::AddFilesLocked(uint32_t filesPerClass, TRV_ClsModule* plugin, const BatchFile* files,
+                                              uint32_t count, TRV_MemPool* memPool, TRV_HbkPathHash* pathHash,
+                                              TRV_UserList* users, std::vector<const TRV_ClsClass*>* fullClasses)
+{
     // The prepared items of the files from the one that failed on.
     auto fail = [files, count](uint32_t from) {
         for (uint32_t k = from; k < count; ++k) {
@@ -185,7 +218,6 @@ uint32_t TRV_ClsResultsModule::AddFiles(uint32_t filesPerClass, TRV_ClsModule* p
         bool full;
     };
     std::vector<Known> known;
-    AddLock lock(this);
     for (uint32_t i = 0; i < count; ++i) {
         const TRV_FileTask* task = files[i].task;
         if (!files[i].pluginClass || !task) {

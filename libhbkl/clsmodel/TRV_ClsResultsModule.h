@@ -85,6 +85,12 @@ public:
     uint32_t AddFiles(uint32_t filesPerClass, TRV_ClsModule* plugin, const BatchFile* files, uint32_t count,
                       TRV_MemPool* memPool, TRV_HbkPathHash* pathHash, TRV_UserList* users,
                       std::vector<const TRV_ClsClass*>* fullClasses = nullptr);
+    // AddFiles when no other thread holds the add lock at the moment: false
+    // when one does (nothing added, the prepared items still the
+    // caller's), else true with the number added in added.
+    bool TryAddFiles(uint32_t filesPerClass, TRV_ClsModule* plugin, const BatchFile* files, uint32_t count,
+                     TRV_MemPool* memPool, TRV_HbkPathHash* pathHash, TRV_UserList* users,
+                     std::vector<const TRV_ClsClass*>* fullClasses, uint32_t* added);
 
     // ---- building (one thread, or under the add lock from AddFile)
     // The result class named after the plug-in class, made and attached to
@@ -187,6 +193,10 @@ private:
     int AddFileLocked(uint32_t filesPerClass, TRV_ClsModule* plugin, TRV_ClsClass* pluginClass, TRV_MemPool* memPool,
                       TRV_HbkPathHash* pathHash, TRV_UserList* users, const TRV_FileTask* task,
                       TRV_ClsResultsGroup** group);
+    // AddFiles's work; the caller holds the add lock.
+    uint32_t AddFilesLocked(uint32_t filesPerClass, TRV_ClsModule* plugin, const BatchFile* files, uint32_t count,
+                            TRV_MemPool* memPool, TRV_HbkPathHash* pathHash, TRV_UserList* users,
+                            std::vector<const TRV_ClsClass*>* fullClasses);
     // Holds the add lock for its lifetime.
     class AddLock;
 

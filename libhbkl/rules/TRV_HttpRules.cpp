@@ -678,7 +678,7 @@ int TRV_HttpRules::ShowRuleType(TRV_HttpPage* page, const TRV_SearchRule* rule)
     if (!page || !rule)
         return 0;
     page->AddString("<tr><td style='padding-top: 10px;'>Match Files By:</td><td style='padding-top: 10px;'>");
-    page->AddString("<select id='rule_type' name='rule_type' class='rule_type' onChange=\"ruleTypeChanged();\">");
+    page->AddString("<select id='rule_type' name='rule_type' class='rule_type' data-call='ruleTypeChanged'>");
     for (const KindRow& row : kKinds)
         page->AddString("<option value='%" PRIu32 "'%s>%s</option>", row.Type,
                         row.Type == rule->GetRuleType() ? " selected" : "", row.Option);
@@ -706,7 +706,7 @@ int TRV_HttpRules::ShowRuleExifTag(TRV_HttpPage* page, const TRV_SearchRule* rul
     page->AddString("<input type='text' id='exif_tag' name='exif_tag' class='exif_tag' value='%s' readonly>",
                     Html(tagText).c_str());
     return page->AddString("<input type='button' id='select_exif_tag' class='select_exif_tag' value='Select' "
-                           "onClick=\"selectExifTag();\"></td></tr>");
+                           "data-call='selectExifTag'></td></tr>");
 }
 
 int TRV_HttpRules::ShowRuleOperator(TRV_HttpPage* page, const TRV_SearchRule* rule, int withSelect)
@@ -715,7 +715,7 @@ int TRV_HttpRules::ShowRuleOperator(TRV_HttpPage* page, const TRV_SearchRule* ru
         return 0;
     if (withSelect)
         page->AddString("<tr><td>Rule Operator:</td><td><select id='rule_operator' name='rule_operator' "
-                        "class='rule_operator' onChange=\"ruleOperatorChanged();\">");
+                        "class='rule_operator' data-call='ruleOperatorChanged'>");
     AddOptions(page, OperatorsOf(rule->GetRuleType()), GetRuleOperator(rule));
     if (withSelect)
         return page->AddString("</select></td></tr>");
@@ -737,7 +737,7 @@ int TRV_HttpRules::ShowRuleValue(TRV_HttpPage* page, const TRV_SearchRule* rule)
                     "maxlength='%" PRIu32 "' value='%s'>",
                     GetValueEntryStyle(type), TRV_HTTP_RULE_VALUE_SIZE - 1, Html(value).c_str());
     page->AddString("<input type='button' id='select_rule_value' class='select_rule_value' value='Select' "
-                    "style='%s' onClick=\"selectRuleValue();\"></td></tr>",
+                    "style='%s' data-call='selectRuleValue'></td></tr>",
                     GetSelectValueStyle(type));
     page->AddString("<tr id='v2_row' style='%s'><td id='v2_label'>%s:</td><td>", GetSecondValueStyle(type, op),
                     GetSecondValueDescription(type));
@@ -799,7 +799,7 @@ void TRV_HttpRules::CloseSelectPage(tagTRV_HTTP_WEB_DATA* webData, const char* s
     page.AddString("</table>");
     page.AddString("<div class='toolbar'>");
     page.AddString("<input type='submit' id='submit_button' value='%s'>", submit);
-    page.AddString("<input type='button' value='Cancel' onClick=\"history.go(-1);\">");
+    page.AddString("<input type='button' value='Cancel' data-back>");
     page.AddString("</div>");
     page.AddString("</form>");
     m_Server->AddPageFooter(webData);
@@ -950,12 +950,12 @@ int TRV_HttpRules::RuleSelectCategory(tagTRV_HTTP_WEB_DATA* webData, TRV_SearchR
     if (webData->Request->GetMethod() != TRV_HTTP_POST) {
         TRV_HttpPage& page = webData->Reply->Page;
         page.AddScript("resources/categories.js", "text/javascript");
-        page.SetBodyTags("onload=\"categoryPluginChanged();\"");
+        page.SetBodyTags("data-onload='categoryPluginChanged'");
         if (!OpenSelectPage(webData, "Select File Category", "category_form", "rule_select_category", rule, commandId,
                             "category"))
             return 0;
         page.AddString("<tr><td><select id='plugin' name='plugin' class='category_select' "
-                       "onChange=\"categoryPluginChanged();\">");
+                       "data-call='categoryPluginChanged'>");
         for (const PluginEntry& plugin : plugins)
             if (plugin.Mode == 0)
                 page.AddString("<option value='%" PRIu32 "'%s>%s</option>", plugin.Id,
@@ -964,7 +964,7 @@ int TRV_HttpRules::RuleSelectCategory(tagTRV_HTTP_WEB_DATA* webData, TRV_SearchR
         page.AddString("</select></td></tr>");
         for (uint32_t level = 1; level <= 3; ++level)
             page.AddString("<tr><td><select id='category_%" PRIu32 "' name='category_%" PRIu32
-                           "' class='category_select' onChange=\"categoryChanged(%" PRIu32 ");\"></select></td></tr>",
+                           "' class='category_select' data-call='categoryChanged' data-arg='%" PRIu32 "'></select></td></tr>",
                            level, level, level + 1);
         CloseSelectPage(webData, "Save");
         return 1;

@@ -155,7 +155,7 @@ public:
         Params = std::make_unique<TRV_ConfigObj>("Params", nullptr);
         Window = std::make_unique<TRV_ClientGui>(nullptr, Params.get());
         return Window->LoadConfig() == 1 && Window->InitGui() == 1 &&
-               WaitUntil([this] { return Window->GetInterface() != nullptr; }, 15000);
+               WaitUntil([this] { return Window->GetInterface() != nullptr; });
     }
     std::string Root() { return Server.Places.Dir().Path(); }
 

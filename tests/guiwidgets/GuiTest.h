@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -27,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TRV_GuiPrompt.h"
+#include "support/Eventually.h"
 
 // Answers every question with the programmed button and file name, records
 // each message (title, text, default button) and each file dialog caption and proposal.
@@ -100,16 +100,19 @@ private:
     TRV_GuiPrompt* m_Previous = nullptr;
 };
 
-// Runs the event loop until the condition holds or the time is up.
-inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 3000)
+// Runs the event loop until the condition holds or the bound has passed: the
+// tests' one poll loop (test_support::Eventually, with its bound), the events
+// handled between looks. The loop sleeps until an event comes or the poll
+// time is up (a condition another thread changes without an event is seen
+// within that time), so a waiting test leaves the CPU to what it waits for.
+inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = test_support::kEventuallyBoundMs)
 {
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return test_support::Eventually(condition, milliseconds, 10, [](int pollMs) {
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(pollMs);
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    });
 }
 
 // Shows the window, waits for it to be on the screen and saves its picture

@@ -176,6 +176,7 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     bool Started() const { return m_Pid > 0; }
+    pid_t Pid() const { return m_Pid; }
     // Reads until the output holds the text (true) or the program's output
     // ends or the time runs out (false).
     bool WaitFor(const std::string& text, int seconds = 60)

@@ -149,7 +149,7 @@ struct TaskSetup {
 };
 
 // Polls the condition for at most the time given (test_support::Eventually).
-inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 10000)
+inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = test_support::kEventuallyBoundMs)
 {
     return test_support::Eventually(condition, milliseconds);
 }

@@ -1,7 +1,9 @@
 // Test helper: an FTPS server on 127.0.0.1 (pyftpdlib with explicit TLS on
 // the control and data connections, Debian's python3-pyftpdlib) serving one
 // account from a local directory. Started as a child process on a port of
-// its own; it ends with the object (and by itself after two minutes). Its
+// its own (the system's pick, told on its output: ready once told, within
+// the tests' common bound); it ends with the object, and by itself when this
+// process has gone. Its
 // data connections accept a TLS handshake that comes before the transfer
 // command, as libcurl sends it.
 #pragma once
@@ -13,6 +15,7 @@
 
 #include <string>
 
+#include "support/Eventually.h"
 #include "support/SpawnProgram.h"
 
 class FtpsTestServer {
@@ -21,7 +24,7 @@ public:
                    const std::string& user, const std::string& password)
     {
         static const char* const kScript = R"PY(
-import logging, sys, threading, os
+import logging, sys, threading, os, time
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import TLS_FTPHandler, TLS_DTPHandler
 from pyftpdlib.servers import FTPServer
@@ -48,7 +51,12 @@ Handler.tls_control_required = True
 Handler.tls_data_required = True
 server = FTPServer(('127.0.0.1', 0), Handler)
 print(server.socket.getsockname()[1], flush=True)
-threading.Timer(120, lambda: os._exit(0)).start()
+parent = os.getppid()
+def orphaned():
+    while os.getppid() == parent:
+        time.sleep(0.5)
+    os._exit(0)
+threading.Thread(target=orphaned, daemon=True).start()
 server.serve_forever(timeout=0.5)
 )PY";
         m_Pid = SpawnCapturing("/usr/bin/python3", {"-c", kScript, root, certificate, key, user, password}, {}, {},
@@ -57,7 +65,7 @@ server.serve_forever(timeout=0.5)
             return;
         std::string line;
         pollfd fd{m_Out, POLLIN, 0};
-        while (line.find('\n') == std::string::npos && poll(&fd, 1, 10000) > 0) {
+        while (line.find('\n') == std::string::npos && poll(&fd, 1, test_support::kEventuallyBoundMs) > 0) {
             char buffer[256];
             const ssize_t count = read(m_Out, buffer, sizeof(buffer));
             if (count <= 0)

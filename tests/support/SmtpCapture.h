@@ -1,20 +1,22 @@
 // Test helper: a real SMTP server (python3-aiosmtpd) on 127.0.0.1 that
 // writes every message it receives into a directory, one file each. It runs
-// as a child process for the life of the object (at most 60 s).
+// as a child process for the life of the object (it ends by itself when this
+// process has gone). Its port is picked below the ephemeral range, as
+// FreeLoopbackPort does, and another is tried when the bind fails.
 #pragma once
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/Eventually.h"
 
 class SmtpCapture {
 public:
@@ -28,15 +30,15 @@ public:
             execl("/usr/bin/python3", "python3", script.c_str(), m_Dir.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < end && !m_Port) {
+        test_support::Eventually([&] {
             std::ifstream in(m_Dir + "/port");
             int port = 0;
             if (in >> port)
                 m_Port = static_cast<uint16_t>(port);
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+            if (m_Port == 0 && waitpid(m_Pid, nullptr, WNOHANG) == m_Pid)
+                m_Pid = -1;  // it could not start (python3-aiosmtpd missing)
+            return m_Port != 0 || m_Pid < 0;
+        }, test_support::kEventuallyBoundMs, 20);
     }
     ~SmtpCapture()
     {
@@ -51,12 +53,12 @@ public:
     // 0 when the server did not come up (python3-aiosmtpd missing).
     uint16_t Port() const { return m_Port; }
 
-    // The messages received so far (waits up to 10 s for count of them).
+    // The messages received so far (waits for count of them, within the
+    // tests' common bound).
     std::vector<std::string> Mails(size_t count)
     {
         std::vector<std::string> mails;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        do {
+        test_support::Eventually([&] {
             mails.clear();
             for (int n = 1;; ++n) {
                 std::ifstream in(m_Dir + "/mail-" + std::to_string(n) + ".eml");
@@ -66,16 +68,14 @@ public:
                 text << in.rdbuf();
                 mails.push_back(text.str());
             }
-            if (mails.size() >= count)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        } while (std::chrono::steady_clock::now() < end);
+            return mails.size() >= count;
+        }, test_support::kEventuallyBoundMs, 20);
         return mails;
     }
 
 private:
     static constexpr const char* kScript = R"PY(
-import os, socket, sys, time
+import os, random, sys, time
 from aiosmtpd.controller import Controller
 
 out = sys.argv[1]
@@ -91,16 +91,30 @@ class Handler:
         os.rename(path + ".tmp", path)
         return "250 Message accepted for delivery"
 
-probe = socket.socket()
-probe.bind(("127.0.0.1", 0))
-port = probe.getsockname()[1]
-probe.close()
-controller = Controller(Handler(), hostname="127.0.0.1", port=port)
-controller.start()
+def ephemeral_low():
+    try:
+        with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+            return max(int(f.read().split()[0]), 11000)
+    except (OSError, ValueError):
+        return 32768
+
+parent = os.getppid()
+controller = None
+for attempt in range(50):
+    port = random.randrange(10000, ephemeral_low())
+    try:
+        controller = Controller(Handler(), hostname="127.0.0.1", port=port)
+        controller.start()
+        break
+    except Exception:
+        controller = None
+if controller is None:
+    sys.exit(1)
 with open(os.path.join(out, "port.tmp"), "w") as f:
     f.write(str(port))
 os.rename(os.path.join(out, "port.tmp"), os.path.join(out, "port"))
-time.sleep(60)
+while os.getppid() == parent:
+    time.sleep(0.5)
 controller.stop()
 )PY";
 

@@ -1,6 +1,6 @@
 // An HTTPS update server for the update tests, on 127.0.0.1 with the
 // test's certificate: fixed replies by path; "/slow" holds its reply until
-// released (or for five seconds).
+// released (or for the tests' common wait bound).
 #pragma once
 
 #include <chrono>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "net/TRV_HttpServer.h"
+#include "support/Eventually.h"
 
 class UpdateTestServer : public TRV_HttpServer {
 public:
@@ -38,7 +39,8 @@ public:
     bool WaitForSlow()
     {
         std::unique_lock<std::mutex> lock(m_Lock);
-        return m_Changed.wait_for(lock, std::chrono::seconds(5), [this] { return m_SlowArrived; });
+        return m_Changed.wait_for(lock, std::chrono::milliseconds(test_support::kEventuallyBoundMs),
+                                  [this] { return m_SlowArrived; });
     }
     void Release()
     {
@@ -57,7 +59,8 @@ public:
         if (path == "/slow") {
             m_SlowArrived = true;
             m_Changed.notify_all();
-            m_Changed.wait_for(lock, std::chrono::seconds(5), [this] { return m_Released; });
+            m_Changed.wait_for(lock, std::chrono::milliseconds(test_support::kEventuallyBoundMs),
+                               [this] { return m_Released; });
         }
         auto route = m_Routes.find(path);
         if (route == m_Routes.end())

@@ -19,6 +19,7 @@
 
 #include "TextServerProcess.h"
 #include "configobj/TRV_Protect.h"
+#include "support/Eventually.h"
 #include "support/SpawnProgram.h"
 #include "support/TempDir.h"
 #include "tika/TRV_TikaConfig.h"
@@ -79,7 +80,7 @@ public:
             }
             close(fd);
         });
-        return WaitForOutput("textsvchost: listening on port", 10000);
+        return WaitForOutput("textsvchost: listening on port");
 #else
         return false;
 #endif
@@ -107,7 +108,7 @@ public:
             m_Reader.join();
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    bool WaitForOutput(const std::string& text, int milliseconds, size_t from = 0)
+    bool WaitForOutput(const std::string& text, int milliseconds = test_support::kEventuallyBoundMs, size_t from = 0)
     {
         std::unique_lock<std::mutex> lock(m_Lock);
         return m_Changed.wait_for(lock, std::chrono::milliseconds(milliseconds),

@@ -26,7 +26,7 @@ struct tagTRV_SMB_SHARE_STATE {
 
 // 1 when libsmbclient could be loaded.
 int TRV_SmbAvailable();
-// Milliseconds a single SMB request may take (default 5000).
+// Milliseconds a single SMB request may take (default 20000).
 void TRV_SmbSetTimeout(uint32_t milliseconds);
 // The servers of every workgroup of the browse lists (each once); 0 with the
 // error number when no browse list answers.

@@ -107,9 +107,10 @@ int TRV_CmpReporter::DoProcess()
     case TRV_REPORT_FORMAT_PDF:
         return Written(TRV_CmpReporterPdf(this).DoExport(report, GetFileName()));
     case TRV_REPORT_FORMAT_NATIVE: {
+        // Written to a temporary file and renamed, mode 0600 as every
+        // native report.
         uint32_t error = 0;
-        return Written(TRV_ExportSink::ExportToPath(
-            GetFileName(), [&](const char* temp) { return report->Save(temp, this, nullptr, &error); }, &error));
+        return Written(report->Save(GetFileName(), this, nullptr, &error));
     }
     default:
         return InvalidCmpFormat(format);

@@ -8,7 +8,6 @@
 #include "delete/export/TRV_DelReporterText.h"
 #include "delete/export/TRV_DelReporterXls.h"
 #include "delete/export/TRV_DelReporterXml.h"
-#include "engine/TRV_ExportSink.h"
 #include "logs/TRV_ProcessOp.h"
 #include "text/TRV_Time.h"
 
@@ -52,9 +51,10 @@ int TRV_DelReporter::DoProcess()
         result = TRV_DelReporterCsv(this).DoExport(report, path);
         break;
     case TRV_REPORT_FORMAT_NATIVE: {
+        // Written to a temporary file and renamed, mode 0600 as every
+        // native report.
         uint32_t error = 0;
-        result = TRV_ExportSink::ExportToPath(
-            path, [&](const char* temp) { return report->Save(temp, nullptr, nullptr, &error); }, &error);
+        result = report->Save(path, nullptr, nullptr, &error);
         break;
     }
     case TRV_REPORT_FORMAT_XML:

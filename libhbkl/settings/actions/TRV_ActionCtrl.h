@@ -27,6 +27,9 @@ class TRV_StringList;
 constexpr uint32_t TRV_ACTION_BODY_HTML = 0;
 constexpr uint32_t TRV_ACTION_BODY_TEXT = 1;
 
+// The refusal of a report file outside a host's report directory.
+constexpr const char* TRV_MSG_REPORT_FILES_CONFINED = "Report files are written only inside the report directory";
+
 class TRV_ActionCtrl : public TRV_Object {
 public:
     TRV_ActionCtrl() = default;
@@ -79,5 +82,21 @@ public:
     {
         (void)path;
         return 1;
+    }
+    // 1 when a path steps up through a ".." component: where a report
+    // directory confines report files, such a path is refused before it is
+    // resolved (and the dialogs that edit a server's commands say so).
+    static int HasParentStep(const char* path)
+    {
+        const std::string text = path ? path : "";
+        for (size_t start = 0; start <= text.size();) {
+            size_t end = text.find('/', start);
+            if (end == std::string::npos)
+                end = text.size();
+            if (end - start == 2 && text.compare(start, 2, "..") == 0)
+                return 1;
+            start = end + 1;
+        }
+        return 0;
     }
 };

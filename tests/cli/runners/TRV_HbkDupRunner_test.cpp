@@ -1,11 +1,13 @@
 #include "runners/TRV_HbkDupRunner.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/CliTestSupport.h"
@@ -126,6 +128,71 @@ TEST_F(DupProgramTest, ASetLimitThatCutsTheWorkSaysSo)
     ASSERT_EQ(few.ExitCode, 0) << few.Output;
     EXPECT_FALSE(Has(few.Output, "duplicate sets kept")) << few.Output;
     EXPECT_FALSE(Has(few.Output, "duplicate sets acted on")) << few.Output;
+}
+
+// Two paths to one file are that one file: a tree searched again through a
+// bind mount of it (run in a mount namespace of its own), a file of the tree
+// given as an input too, an input list naming the tree and a file in it.
+// The one real pair of copies is one duplicate, its removal takes only one
+// of them, and no file is removed as a copy of itself.
+TEST_F(DupProgramTest, TwoPathsToOneFileAreOneFile)
+{
+    struct Case {
+        const char* What;
+        std::vector<std::string> Inputs;  // TREE, BIND and LIST stand for their paths
+        bool Bind;
+    };
+    const Case cases[] = {
+        {"file inside the tree", {"-dir", "TREE", "-file", "TREE/b.txt"}, false},
+        {"input list", {"-input_list", "LIST"}, false},
+        // Last: a machine without mount namespaces skips it.
+        {"bind mount", {"-dir", "TREE", "BIND"}, true},
+    };
+    const std::string command = m_Dir.WriteFile(
+        "dups.xml", "<duplicates name='Clean Up'>\n  <inputs mode='USER-PARAMS'></inputs>\n"
+                    "  <actions mode='EXECUTE'>\n    <action>\n"
+                    "      <original mode='MTIME'>NEWEST</original>\n      <do>DELETE</do>\n    </action>\n"
+                    "  </actions>\n</duplicates>\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string tree = m_Dir / c.What + "/tree";
+        const std::string bind = m_Dir / c.What + "/bind";
+        Write(tree + "/a/one.txt", "same text", 10);
+        Write(tree + "/c.txt", "same text");
+        Write(tree + "/b.txt", "only one");
+        fs::create_directories(bind);
+        const std::string list = m_Dir.WriteFile(std::string(c.What) + ".txt", tree + "\n" + tree + "/b.txt\n");
+        std::vector<std::string> args = {"-execute", command};
+        for (std::string input : c.Inputs) {
+            for (const auto& [word, path] : {std::pair<std::string, std::string>{"TREE", tree}, {"BIND", bind},
+                                             {"LIST", list}}) {
+                if (input.compare(0, word.size(), word) == 0)
+                    input = path + input.substr(word.size());
+            }
+            args.push_back(input);
+        }
+        ProgramResult run;
+        if (c.Bind) {
+            if (geteuid() != 0)
+                GTEST_SKIP() << "a bind mount needs root";
+            ProgramRun namespaced;
+            namespaced.Args = {"-m", "sh", "-c", "mount --bind \"$1\" \"$2\" || exit 77; shift 2; exec \"$@\"",
+                               "sh", tree, bind, HBK_CLI_PROGRAM};
+            namespaced.Args.insert(namespaced.Args.end(), args.begin(), args.end());
+            namespaced.Env = m_Env;
+            run = RunProgram("/usr/bin/unshare", namespaced);
+            if (run.ExitCode == 77 || (run.ExitCode == 1 && Has(run.Output, "unshare: ")))
+                GTEST_SKIP() << "no mount namespace here: " << run.Output;
+        } else {
+            run = Run(args);
+        }
+        EXPECT_EQ(run.ExitCode, 0) << run.Output;
+        EXPECT_TRUE(Has(run.Output, "Duplicate Files    - 1\n")) << run.Output;
+        EXPECT_TRUE(Has(run.Output, "Removed Duplicate Files:\n\n")) << run.Output;
+        EXPECT_EQ(ReadWholeFile(tree + "/b.txt"), "only one") << run.Output;
+        EXPECT_EQ(ReadWholeFile(tree + "/c.txt"), "same text") << run.Output;
+        EXPECT_FALSE(fs::exists(tree + "/a/one.txt")) << run.Output;
+    }
 }
 
 // Removal actions of the settings: previewed in SELECT mode, carried out

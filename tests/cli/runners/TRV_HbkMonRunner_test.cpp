@@ -145,9 +145,7 @@ TEST_F(MonProgramTest, SavedCommandWritesTheChangesIntoTheUsersTable)
     ProgramResult result = Run({"-execute", xml}, kWatching, [&] {
         WriteFile(tree + "/one.txt", "1");
         WriteFile(tree + "/two.txt", "2");
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!Has(rows(), "two.txt") && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        test_support::Eventually([&] { return Has(rows(), "two.txt"); }, test_support::kEventuallyBoundMs, 50);
     });
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_FALSE(Has(result.Output, "Invalid report type")) << result.Output;

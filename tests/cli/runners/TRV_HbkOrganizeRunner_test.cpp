@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
@@ -138,5 +139,30 @@ TEST_F(OrganizeProgramTest, LinksInsideTheDestinationAreNoWayOut)
         } else {
             EXPECT_EQ(fs::exists(fs::symlink_status(source)), mode.find("MOVE") == std::string::npos) << run.Output;
         }
+    }
+}
+
+// Organizing makes no report: a report option with -execute is a usage
+// error (exit code 1) that names the option, and nothing is organized or
+// written.
+TEST_F(OrganizeProgramTest, ReportOptionsAreRefused)
+{
+    WriteFile(m_Dir / "tree/b.log", "log");
+    const std::string command = m_Dir.WriteFile(
+        "organize.xml", OrganizeCommand("Tidy Up", m_Dir / "tree",
+                                        "  <action name='Logs'><rules><extension>log</extension></rules>"
+                                        "<do>DELETE</do></action>\n"));
+    for (const std::string option : {"save_report", "save_csv_report", "save_to_database"}) {
+        SCOPED_TRACE(option);
+        std::vector<std::string> args = {"-execute", command, "-" + option};
+        if (option != "save_to_database")
+            args.push_back(m_Dir / "report.out");
+        const ProgramResult run = Run(args);
+        EXPECT_EQ(run.ExitCode, 1) << run.Output;
+        EXPECT_TRUE(Has(run.Output, "The option '-" + option +
+                                        "' does not apply to a file organizing command: it makes no report.\n"))
+            << run.Output;
+        EXPECT_TRUE(fs::exists(m_Dir / "tree/b.log"));
+        EXPECT_FALSE(fs::exists(m_Dir / "report.out"));
     }
 }

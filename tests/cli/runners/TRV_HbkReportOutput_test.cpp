@@ -150,3 +150,43 @@ TEST_F(FullDiskProgramTest, EachReportSaysTheDiskIsFull)
 }
 
 }  // namespace
+
+namespace {
+
+class ReportOutputProgramTest : public ProgramTest {};
+
+}  // namespace
+
+// A native report holds the paths and results of a run: every engine saves
+// it for its owner only (mode 0600), compare and delete too.
+TEST_F(ReportOutputProgramTest, NativeReportsAreTheOwnersOnly)
+{
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Args;
+    };
+    const std::string tree = m_Dir / "tree";
+    const Case cases[] = {
+        {"analyze", {"-analyze", "-dir", tree}},
+        {"duplicates", {"-duplicates", "-dir", tree}},
+        {"compare", {"-compare", "-source", tree, "-dest", m_Dir / "other"}},
+        {"delete", {"-delete", "-dir", m_Dir / "doomed", "-confirm"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const char* dir : {"tree", "other", "doomed"})
+            std::filesystem::create_directories(m_Dir / dir);
+        m_Dir.WriteFile("tree/a.txt", "same");
+        m_Dir.WriteFile("tree/b.txt", "same");
+        m_Dir.WriteFile("other/a.txt", "else");
+        m_Dir.WriteFile("doomed/x.txt", "x");
+        const std::string report = m_Dir / (std::string(c.Name) + ".qrp");
+        std::vector<std::string> args = c.Args;
+        args.insert(args.end(), {"-save_report", report, "-quiet"});
+        const ProgramResult run = Run(args);
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        ASSERT_TRUE(std::filesystem::exists(report)) << run.Output;
+        EXPECT_EQ(std::filesystem::status(report).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+}

@@ -65,3 +65,35 @@ TEST_F(ZipProgramTest, UsageErrors)
     EXPECT_FALSE(std::filesystem::exists(tmp / "x.zip"));
     EXPECT_FALSE(std::filesystem::exists(tmp / "none"));
 }
+
+// An input without a file to compress writes no archive: not an empty one, not one over a file already at
+// the destination, not one named in a destination directory. It says so,
+// with exit code 1.
+TEST_F(ZipProgramTest, NoFilesToCompressWritesNoArchive)
+{
+    TempDir tmp;
+    std::filesystem::create_directories(tmp / "empty");
+    WriteFile(tmp / "old.zip", "an older archive");
+    std::filesystem::create_directories(tmp / "out");
+    struct Case {
+        const char* What;
+        std::vector<std::string> Args;
+    };
+    const Case cases[] = {
+        {"new archive", {"-dir", tmp / "empty", "-dest", tmp / "new.zip"}},
+        {"over an archive", {"-dir", tmp / "empty", "-dest", tmp / "old.zip"}},
+        {"into a directory", {"-dir", tmp / "empty", "-dest", tmp / "out/"}},
+        {"one per extension", {"-dir", tmp / "empty", "-dest", tmp / "out/ext.zip", "-dest_mode", "3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::vector<std::string> args = {"-compress"};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        const ProgramResult result = Run(args);
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_TRUE(Has(result.Output, "No files to compress\n")) << result.Output;
+        EXPECT_FALSE(std::filesystem::exists(tmp / "new.zip"));
+        EXPECT_EQ(ReadWholeFile(tmp / "old.zip"), "an older archive");
+        EXPECT_TRUE(std::filesystem::is_empty(tmp / "out")) << result.Output;
+    }
+}

@@ -125,21 +125,23 @@ TEST_F(PathsProgramTest, RelativeInputsAndDestinationsMeanTheWorkingDirectory)
 }
 
 // An input that is a symbolic link, for the engines that delete or move
-// what they find: the link goes (delete) or stays (move, compression with
-// -move), and what it points at is never touched.
+// what they find: the link goes (delete, counted as the file it is) or
+// stays (move, compression with -move, which then has no file to compress),
+// and what it points at is never touched.
 TEST_F(PathsProgramTest, InputLinksAreNeverFollowedIntoDeletionsOrMoves)
 {
     struct LinkCase {
         const char* Name;
         std::vector<std::string> Args;
         bool LinkRemoved;
+        int ExitCode = 0;
     };
     const LinkCase cases[] = {
         {"delete_dir", {"-delete", "-dir", "LINK", "-confirm"}, true},
         {"delete_dir_slash", {"-delete", "-dir", "LINK/", "-confirm"}, true},
         {"delete_file", {"-delete", "-file", "FILELINK", "-confirm"}, true},
         {"move", {"-move", "-dir", "LINK", "-dest", "dst"}, false},
-        {"compress_move", {"-compress", "-dir", "LINK", "-dest", "all.zip", "-move"}, false},
+        {"compress_move", {"-compress", "-dir", "LINK", "-dest", "all.zip", "-move"}, false, 1},
     };
     for (const LinkCase& test : cases) {
         SCOPED_TRACE(test.Name);
@@ -150,13 +152,18 @@ TEST_F(PathsProgramTest, InputLinksAreNeverFollowedIntoDeletionsOrMoves)
         fs::create_directory_symlink(target, work / "LINK");
         fs::create_symlink(target / "keep.txt", work / "FILELINK");
         const ProgramResult result = RunIn(work, test.Args);
-        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_EQ(result.ExitCode, test.ExitCode) << result.Output;
         EXPECT_EQ(ReadText(target / "keep.txt"), "kept") << result.Output;
         EXPECT_EQ(ReadText(target / "deep/keep2.txt"), "kept too") << result.Output;
         const fs::path link = work / (std::string(test.Name) == "delete_file" ? "FILELINK" : "LINK");
         EXPECT_EQ(fs::is_symlink(fs::symlink_status(link)), !test.LinkRemoved) << result.Output;
         if (!test.LinkRemoved) {
             EXPECT_TRUE(Has(result.Output, "symbolic link, not followed")) << result.Output;
+        } else {
+            // The link is a file, counted as what it is.
+            EXPECT_TRUE(Has(result.Output, "Deleted Dirs       - 0\n")) << result.Output;
+            EXPECT_TRUE(Has(result.Output, "Total Files        - 1\n")) << result.Output;
+            EXPECT_TRUE(Has(result.Output, "Deleted Files      - 1\n")) << result.Output;
         }
     }
 }

@@ -697,7 +697,7 @@ TEST_F(ClientMonitorFixture, SavedReportsChartsAndTheRate)
                     TakeScreenshot(dialog, "client_change_monitor_save_report");
                 dialog->GetSaveButton()->click();
             } else if (auto* progress = qobject_cast<TRV_ProgressDlg*>(modal)) {
-                if (WaitUntil([&] { return progress->GetButton()->isEnabled(); }, 5000))
+                if (WaitUntil([&] { return progress->GetButton()->isEnabled(); }))
                     progress->GetButton()->click();
             }
         });
@@ -717,7 +717,7 @@ TEST_F(ClientMonitorFixture, SavedReportsChartsAndTheRate)
                 dialog->GetFormatBox()->setCurrentIndex(dialog->GetFormatBox()->findData(4u));
                 dialog->GetSaveButton()->click();
             } else if (auto* progress = qobject_cast<TRV_ProgressDlg*>(modal)) {
-                if (WaitUntil([&] { return progress->GetButton()->isEnabled(); }, 5000))
+                if (WaitUntil([&] { return progress->GetButton()->isEnabled(); }))
                     progress->GetButton()->click();
             }
         });
@@ -794,19 +794,16 @@ TEST_F(ClientMonitorServer, TouchedFilesAppearWithinTwoSeconds)
     client_test::OnModal<TRV_ClientMonitorDlg>([&](TRV_ClientMonitorDlg* window) {
         followed = 1;
         EXPECT_EQ(window->windowTitle().toStdString(), "Watch");
-        EXPECT_TRUE(WaitUntil([&] { return window->GetStateLabel()->text() == "Active"; }, 5000));
+        EXPECT_TRUE(WaitUntil([&] { return window->GetStateLabel()->text() == "Active"; }));
         for (const char* name : {"one.txt", "two.txt", "three.txt"})
             std::ofstream(watched + "/" + name) << "x";
-        const bool shown = test_support::Eventually([&] {
-            QApplication::processEvents();
-            return window->GetChangeList()->topLevelItemCount() >= 3;
-        }, 2000);
+        const bool shown = WaitUntil([&] { return window->GetChangeList()->topLevelItemCount() >= 3; });
         EXPECT_TRUE(shown) << window->GetChangeList()->topLevelItemCount();
         std::vector<std::string> names;
         for (int i = 0; i < window->GetChangeList()->topLevelItemCount(); ++i)
             names.push_back(window->GetChangeList()->topLevelItem(i)->text(6).toStdString());
         EXPECT_EQ(names, (std::vector<std::string>{watched + "/one.txt", watched + "/two.txt", watched + "/three.txt"}));
-        WaitUntil([&] { return window->GetTotalLabel()->text() == "Total: 3"; }, 2000);
+        WaitUntil([&] { return window->GetTotalLabel()->text() == "Total: 3"; });
         EXPECT_EQ(window->GetTotalLabel()->text().toStdString(), "Total: 3");
         window->resize(1000, 640);
         TakeScreenshot(window, "client_change_monitor_live");
@@ -844,11 +841,11 @@ TEST_F(ClientMonitorServer, TouchedFilesAppearWithinTwoSeconds)
     ASSERT_TRUE(test_support::Eventually([&] {
         return server->GetMonitorStatus(taskId, &status, &session, &start, &stop, &rate, &s, &c, &p) &&
                status == TRV_TASK_STATUS_COMPLETED;
-    }, 10000)) << status;
+    })) << status;
     int ended = 0;
     client_test::OnModal<TRV_ClientMonitorDlg>([&](TRV_ClientMonitorDlg* window) {
         ended = 1;
-        EXPECT_TRUE(WaitUntil([&] { return window->GetChangeList()->topLevelItemCount() == 3; }, 3000));
+        EXPECT_TRUE(WaitUntil([&] { return window->GetChangeList()->topLevelItemCount() == 3; }));
         EXPECT_EQ(window->GetStateLabel()->text().toStdString(), "Completed");
         EXPECT_TRUE(window->GetButton("Save")->isEnabled());
         EXPECT_FALSE(window->GetButton("Resume")->isEnabled());

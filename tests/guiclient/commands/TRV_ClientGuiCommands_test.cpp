@@ -82,7 +82,7 @@ TEST(ClientGuiNewCommands, DuplicatesCommandIsStoredWithItsInputsAndOptions)
     auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
     ASSERT_EQ(window->LoadConfig(), 1);
     ASSERT_EQ(window->InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }));
     const std::string data = server.Places.Dir().Path() + "/data";
     std::filesystem::create_directories(data);
 
@@ -125,7 +125,7 @@ TEST(ClientGuiNewCommands, DuplicatesCommandIsStoredWithItsInputsAndOptions)
     EXPECT_EQ(prompt.Messages[0].Text, "The specified command name already exists.\nEnter a unique command name.");
     EXPECT_EQ(prompt.Messages[1].Text,
               "The specified command name contains one\nor more special characters: '\\/.:*?<>\"'.\n");
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }));
 
     const std::string xml = server.Places.Dir().Path() + "/exported.xml";
     ProgramResult exported = server.Harbrook({"-server_export_command", "Dup Weekly", "-xml", xml});
@@ -158,7 +158,7 @@ TEST(ClientGuiNewCommands, PluginMadeInTheEditorValidatesAndClassifies)
     auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
     ASSERT_EQ(window->LoadConfig(), 1);
     ASSERT_EQ(window->InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() != nullptr; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() != nullptr; }));
     const std::string exportDir = server.Places.Dir().Path() + "/exported";
     std::filesystem::create_directories(exportDir);
     prompt.FileName = QString::fromStdString(exportDir);

@@ -63,7 +63,7 @@ TEST(ClientGuiHsmCommand, AnOrganizingCommandIsStoredEditedAndMovesTheFilesItsRu
     auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
     ASSERT_EQ(window->LoadConfig(), 1);
     ASSERT_EQ(window->InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() != nullptr; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() != nullptr; }));
     const std::string root = server.Places.Dir().Path();
     const std::string data = root + "/data";
     const std::string archive = root + "/archive";
@@ -103,7 +103,7 @@ TEST(ClientGuiHsmCommand, AnOrganizingCommandIsStoredEditedAndMovesTheFilesItsRu
     });
     window->AddHsmCommand();
     EXPECT_EQ(listed, 1);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }));
     const std::string xml = root + "/command.xml";
     ProgramResult exported = server.Harbrook({"-server_export_command", "Archive Logs", "-xml", xml});
     ASSERT_EQ(exported.ExitCode, 0) << exported.Output;

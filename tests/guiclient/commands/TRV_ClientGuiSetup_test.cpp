@@ -61,7 +61,7 @@ TEST(ClientGuiNewCommands, DeleteAttributesAndPreviewCommandsAreStoredAndTheDele
     auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
     ASSERT_EQ(window->LoadConfig(), 1);
     ASSERT_EQ(window->InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() != nullptr; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() != nullptr; }));
     const std::string root = server.Places.Dir().Path();
     const std::string data = root + "/data";
     std::filesystem::create_directories(data + "/sub");
@@ -85,7 +85,7 @@ TEST(ClientGuiNewCommands, DeleteAttributesAndPreviewCommandsAreStoredAndTheDele
         dialog->Accept();
     });
     window->AddDeleteCommand();
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }));
     const std::string xml = root + "/command.xml";
     ProgramResult exported = server.Harbrook({"-server_export_command", "Clean Logs", "-xml", xml});
     ASSERT_EQ(exported.ExitCode, 0) << exported.Output;
@@ -114,7 +114,7 @@ TEST(ClientGuiNewCommands, DeleteAttributesAndPreviewCommandsAreStoredAndTheDele
         inputs->Accept();
     });
     window->AddAttributesCommand();
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }));
     ASSERT_EQ(server.Harbrook({"-server_export_command", "Protect Data", "-xml", xml}).ExitCode, 0);
     const std::string attr = ReadSetupFile(xml);
     EXPECT_NE(attr.find("READONLY"), std::string::npos) << attr;
@@ -128,7 +128,7 @@ TEST(ClientGuiNewCommands, DeleteAttributesAndPreviewCommandsAreStoredAndTheDele
         dialog->Accept();
     });
     window->AddPZipCommand();
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 3; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 3; }));
     ASSERT_EQ(server.Harbrook({"-server_export_command", "Preview Data", "-xml", xml}).ExitCode, 0);
     EXPECT_NE(ReadSetupFile(xml).find(data), std::string::npos) << ReadSetupFile(xml);
     // A group of three delete commands is stored with its three members.
@@ -146,7 +146,7 @@ TEST(ClientGuiNewCommands, DeleteAttributesAndPreviewCommandsAreStoredAndTheDele
         group->Accept();
     });
     window->AddGroupCommand();
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 4; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 4; }));
     ASSERT_EQ(server.Harbrook({"-server_export_command", "Nightly Group", "-xml", xml}).ExitCode, 0);
     const std::string groupXml = ReadSetupFile(xml);
     size_t at = 0;

@@ -71,7 +71,7 @@ TEST(ClientGuiNewCommands, SpaceSyncCopyAndCompareCommandsAreStoredAndRunAsSetUp
     auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
     ASSERT_EQ(window->LoadConfig(), 1);
     ASSERT_EQ(window->InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() != nullptr; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() != nullptr; }));
     const std::string root = server.Places.Dir().Path();
     const std::string data = root + "/data";
     const std::string reports = root + "/space-reports";
@@ -108,7 +108,7 @@ TEST(ClientGuiNewCommands, SpaceSyncCopyAndCompareCommandsAreStoredAndRunAsSetUp
         launch->Accept();
     });
     window->AddAnalyzeCommand();
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }));
 
     const std::string xml = root + "/space.xml";
     ProgramResult exported = server.Harbrook({"-server_export_command", "Space Weekly", "-xml", xml});
@@ -143,7 +143,7 @@ TEST(ClientGuiNewCommands, SpaceSyncCopyAndCompareCommandsAreStoredAndRunAsSetUp
         dialog->Sync();
     });
     window->AddSyncCommand();
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }));
     ASSERT_EQ(server.Harbrook({"-server_export_command", "Mirror Data", "-xml", xml}).ExitCode, 0);
     const std::string sync = ReadAll(xml);
     EXPECT_NE(sync.find(data), std::string::npos) << sync;
@@ -165,7 +165,7 @@ TEST(ClientGuiNewCommands, SpaceSyncCopyAndCompareCommandsAreStoredAndRunAsSetUp
         dialog->Accept();
     });
     window->AddCopyCommand();
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 3; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 3; }));
     ASSERT_EQ(server.Harbrook({"-server_export_command", "Copy Data", "-xml", xml}).ExitCode, 0);
     const std::string copy = ReadAll(xml);
     EXPECT_NE(copy.find(root + "/copies"), std::string::npos) << copy;
@@ -199,7 +199,7 @@ TEST(ClientGuiNewCommands, SpaceSyncCopyAndCompareCommandsAreStoredAndRunAsSetUp
         dialog->Compare();
     });
     window->AddCompareCommand();
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 4; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 4; }));
     ASSERT_EQ(server.Harbrook({"-server_export_command", "Compare Data", "-xml", xml}).ExitCode, 0);
     const std::string compare = ReadAll(xml);
     EXPECT_NE(compare.find("REPORT-HTML"), std::string::npos) << compare;
@@ -235,7 +235,7 @@ TEST(ClientGuiNewCommands, SpaceSyncCopyAndCompareCommandsAreStoredAndRunAsSetUp
         inputs->Accept();
     });
     window->AddFimCommand();
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 5; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 5; }));
     ASSERT_EQ(server.Harbrook({"-server_export_command", "Watch Data", "-xml", xml}).ExitCode, 0);
     const std::string fim = ReadAll(xml);
     EXPECT_NE(fim.find("EVENT-LOG-WARNING"), std::string::npos) << fim;
@@ -260,7 +260,7 @@ TEST(ClientGuiNewCommands, SpaceSyncCopyAndCompareCommandsAreStoredAndRunAsSetUp
         inputs->Accept();
     });
     window->AddMonitorCommand();
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 6; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 6; }));
     ASSERT_EQ(server.Harbrook({"-server_export_command", "Monitor Data", "-xml", xml}).ExitCode, 0);
     const std::string monitored = ReadAll(xml);
     EXPECT_NE(monitored.find("ops@example.org"), std::string::npos) << monitored;

@@ -140,7 +140,7 @@ TEST_F(ClientGuiWizard, AChosenSearchBecomesASavedCommandThatRunsAndFindsWhatIts
     client_test::OnModal<TRV_SearchResultsDlg>([&](TRV_SearchResultsDlg* results) {
         ++steps;
         TRV_SearchResultsModel* model = results->GetResultsModel();
-        EXPECT_TRUE(WaitUntil([&] { return model->rowCount() >= 2; }, 10000)) << model->rowCount();
+        EXPECT_TRUE(WaitUntil([&] { return model->rowCount() >= 2; })) << model->rowCount();
         for (int r = 0; r < model->rowCount(); ++r)
             found.insert(model->index(r, 1).data().toString().toStdString());
         TakeScreenshot(results, "client_wizard_search_results");

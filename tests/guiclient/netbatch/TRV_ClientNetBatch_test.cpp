@@ -45,8 +45,9 @@ protected:
     }
     void SetUp() override
     {
-        if (!s_Smbd->Available())
+        if (!SmbdTestServer::Installed())
             GTEST_SKIP() << "smbd is not installed";
+        ASSERT_TRUE(s_Smbd->Ready()) << s_Smbd->Why();
     }
     // The shares of both names of the loopback Samba server.
     static void Search(TRV_NetEnumManager* manager)
@@ -94,7 +95,7 @@ TEST_F(ClientNetBatch, BatchOfTwoCommandsOverTwoHostsMakesFourTasks)
     auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
     ASSERT_EQ(window->LoadConfig(), 1);
     ASSERT_EQ(window->InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() != nullptr; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() != nullptr; }));
     ASSERT_EQ(window->LoadServerConfig(0), 1);
 
     TRV_NetEnumManager manager(1, 5);
@@ -138,7 +139,7 @@ TEST_F(ClientNetBatch, BatchOfTwoCommandsOverTwoHostsMakesFourTasks)
         pick->GetView()->setCurrentItem(pick->GetView()->topLevelItem(0), 0, QItemSelectionModel::Select);
         TakeScreenshot(pick, "select_commands");
         client_test::OnModal<TRV_BatchProcessDlg>([&](TRV_BatchProcessDlg* process) {
-            WaitUntil([&] { return process->GetView()->topLevelItemCount() == 4; }, 5000);
+            WaitUntil([&] { return process->GetView()->topLevelItemCount() == 4; });
             processRows = process->GetView()->topLevelItemCount();
             TakeScreenshot(process, "batch_process");
             process->accept();

@@ -33,7 +33,7 @@ TEST(ClientGuiJobs, AWeeklyTriggerMadeInTheJobDialogIsListedByTheServer)
     auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
     ASSERT_EQ(window->LoadConfig(), 1);
     ASSERT_EQ(window->InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }));
 
     // The job dialog over the connected server's commands.
     TRV_Job job;

@@ -50,7 +50,7 @@ TEST(ClientGuiOptions, AnAccountAddedInTheUsersPageLogsInAndItsPasswordIsNotStor
     auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
     ASSERT_EQ(window->LoadConfig(), 1);
     ASSERT_EQ(window->InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() && window->GetPermissions() != 0; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() && window->GetPermissions() != 0; }));
 
     std::vector<std::string> pages;
     client_test::OnModal<TRV_HbkOptionsDlg>([&](TRV_HbkOptionsDlg* dialog) {
@@ -84,13 +84,18 @@ TEST(ClientGuiOptions, AnAccountAddedInTheUsersPageLogsInAndItsPasswordIsNotStor
     for (const auto& asked : prompt.Messages)
         ADD_FAILURE() << asked.Title << ": " << asked.Text;
 
+    // The new account logs in as a viewer: it may read reports, not manage
+    // users.
     ProgramRun run;
-    run.Args = {"-server_show_users", "-port", std::to_string(server.Port), "-user", "auditor"};
+    run.Args = {"-server_show_reports", "-port", std::to_string(server.Port), "-user", "auditor"};
     run.Env = server.Places.Env;
     run.Env["HARBROOK_SERVER_PASSWORD"] = "Aud1t-pw-7";
     ProgramResult shown = RunProgram(HBK_CLI_PROGRAM, run);
     EXPECT_EQ(shown.ExitCode, 0) << shown.Output;
-    EXPECT_NE(shown.Output.find("auditor"), std::string::npos) << shown.Output;
+    run.Args[0] = "-server_show_users";
+    ProgramResult users = RunProgram(HBK_CLI_PROGRAM, run);
+    EXPECT_NE(users.ExitCode, 0) << users.Output;
+    run.Args[0] = "-server_show_reports";
     run.Env["HARBROOK_SERVER_PASSWORD"] = "wrong-pw";
     EXPECT_NE(RunProgram(HBK_CLI_PROGRAM, run).ExitCode, 0);
     window.reset();

@@ -1,17 +1,22 @@
-// The main window's report database entry against reports the utility
-// stored: two "harbrook -analyze -save_to_database" runs and a third under
-// another host name, then "View SQL Database Reports ..." lists them newest
-// first, and the per-host window's file counts are the totals the utility
-// printed for each host's newest run.
+// The main window's report database entry opens the connected server's
+// report database: with the server's database switched off it says how to
+// switch it on, a data source this computer cannot open shows the driver's
+// text, and over the reports the utility stored there (two
+// "harbrook -analyze -save_to_database" runs and a third under another host
+// name) it lists them newest first, the per-host window's file counts being
+// the totals the utility printed for each host's newest run.
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 
+#include <cstring>
 #include <map>
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTimer>
 
 #include "ClientTestSupport.h"
 #include "reportdb/TRV_SqlHostsDlg.h"
@@ -44,9 +49,17 @@ QAction* FindEntry(TRV_ClientGui* window, const char* text)
 
 }  // namespace
 
-TEST(ClientGuiReports, TheReportDatabaseWindowListsTheUtilitysReportsNewestFirst)
+TEST(ClientGuiReports, TheReportDatabaseWindowOpensTheServersDatabase)
 {
     client_test::ClientServer places;
+    // The server stores its reports in the utility's database file; the
+    // client's own configuration names no database.
+    std::filesystem::create_directories(places.Places.Env["HARBROOK_STATE_DIR"]);
+    const std::string database = places.Places.Env["HARBROOK_STATE_DIR"] + "/harbrook_reports.db";
+    places.Places.EditUserConfig(false, [&](TRV_HbkConfigUser* user) {
+        user->SetEnableOdbc(1);
+        user->SetOdbcDataSource(("Driver=SQLite3;Database=" + database).c_str());
+    });
     const std::string tree = places.Places.Dir() / "tree";
     std::filesystem::create_directories(tree + "/a");
     places.Places.Dir().WriteFile("tree/a/one.txt", std::string(3000, 'x'));
@@ -69,14 +82,65 @@ TEST(ClientGuiReports, TheReportDatabaseWindowListsTheUtilitysReportsNewestFirst
         printed.push_back(TotalFiles(result.Output));
     }
     ASSERT_EQ(printed, std::vector<std::string>({"1", "2", "3"}));
+    ASSERT_TRUE(places.Start());
+    places.SaveConnection("admin", "adm1n-pw");
     FakePrompt prompt;
     TRV_ConfigObj params("Params", nullptr);
     TRV_ClientGui window(nullptr, &params);
     ASSERT_EQ(window.LoadConfig(), 1);
     ASSERT_EQ(window.InitGui(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return window.GetInterface() != nullptr; }, 15000));
     QAction* entry = FindEntry(&window, "View SQL Database Reports ...");
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(entry->isEnabled());
+
+    // The server's copy decides, not the client's own configuration.
+    TRV_HbkConfigUser* server = window.GetServerUserConfig();
+    ASSERT_NE(server, nullptr);
+    const std::string source = server->GetOdbcDataSource();
+    ASSERT_EQ(source, "Driver=SQLite3;Database=" + database);
+    struct Refused {
+        int Enable;
+        const char* Source;
+        QMessageBox::Icon Icon;
+        const char* Title;
+        const char* Text;
+    };
+    const Refused refused[] = {
+        {0, source.c_str(), QMessageBox::Information, "Message",
+         "In order to enable the reports database, open the 'Options' dialog\n"
+         "and specify a valid ODBC data source, user name and password."},
+        {1, "DSN=harbrook-no-such-source", QMessageBox::Critical, "Error",
+         "Unable to connect to the specified ODBC data source:\n\n"},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.Source);
+        server->SetEnableOdbc(c.Enable);
+        server->SetOdbcDataSource(c.Source);
+        prompt.Messages.clear();
+        // A window that opens all the same is closed again (the timer ends
+        // with the case).
+        bool opened = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto* reports = dynamic_cast<TRV_SqlReportsDlg*>(QApplication::activeModalWidget())) {
+                opened = true;
+                reports->reject();
+            }
+        });
+        closer.start(20);
+        entry->trigger();
+        EXPECT_FALSE(opened);
+        ASSERT_EQ(prompt.Messages.size(), 1u);
+        EXPECT_EQ(prompt.Messages[0].Icon, c.Icon);
+        EXPECT_EQ(prompt.Messages[0].Title, c.Title);
+        EXPECT_EQ(prompt.Messages[0].Text.rfind(c.Text, 0), 0u) << prompt.Messages[0].Text;
+        // The driver's own text follows the refusal.
+        EXPECT_GE(prompt.Messages[0].Text.size(), strlen(c.Text));
+    }
+    server->SetEnableOdbc(1);
+    server->SetOdbcDataSource(source.c_str());
+    prompt.Messages.clear();
     std::vector<std::string> files;
     std::string title;
     std::map<std::string, std::string> perHost;

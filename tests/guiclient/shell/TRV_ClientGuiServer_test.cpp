@@ -94,14 +94,14 @@ TEST(ClientGuiServer, ShowsTheSavedCommandsAndReconnectsAfterTheServerCameBack)
     FakePrompt prompt;
     TRV_ConfigObj params("Params", nullptr);
     auto window = OpenWindow(&params);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }));
     EXPECT_EQ(window->GetStatusTextLabel()->text().toStdString(), "Connected To: 127.0.0.1");
     EXPECT_STREQ(window->GetConnectionTitle(), "Harbrook Client - Connected To: operator@127.0.0.1");
     EXPECT_EQ(window->GetCommandView()->topLevelItem(0)->text(1).toStdString(), "Home Space");
     EXPECT_EQ(window->GetCommandView()->topLevelItem(1)->text(1).toStdString(), "Weekly Space");
     EXPECT_EQ(window->GetCommandView()->topLevelItem(0)->text(2).toStdString(), "NA");
     // Give the side bar and the log view a poll to fill.
-    ASSERT_TRUE(WaitUntil([&] { return window->GetTickCount() > 3; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetTickCount() > 3; }));
     // The disks panel lists the server's space monitor with its sizes.
     TRV_MultiViewMonitors* disks = nullptr;
     for (auto* node = window->GetSideBar()->GetViews()->GetHead(); node; node = node->m_Next) {
@@ -133,7 +133,7 @@ TEST(ClientGuiServer, ShowsTheSavedCommandsAndReconnectsAfterTheServerCameBack)
     // The server goes away: the next poll notices it (500 ms); the rows
     // stay, greyed, with the time the connection was lost.
     ASSERT_EQ(server.Stop(), 0);
-    ASSERT_TRUE(WaitUntil([&] { return window->IsConnectionLost() != 0; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return window->IsConnectionLost() != 0; }));
     const QString lost = window->GetStatusTextLabel()->text();
     EXPECT_TRUE(QRegularExpression("^Connection lost at \\d\\d:\\d\\d \u2014 retrying$").match(lost).hasMatch())
         << lost.toStdString();
@@ -145,7 +145,7 @@ TEST(ClientGuiServer, ShowsTheSavedCommandsAndReconnectsAfterTheServerCameBack)
     // Back on the same port: the window reconnects by itself (every 5 s).
     ASSERT_TRUE(server.Start()) << server.Server->Output;
     ASSERT_TRUE(WaitUntil([&] { return window->IsConnectionLost() == 0; }, 20000));
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }));
     EXPECT_TRUE(window->GetCommandView()->isEnabled());
     EXPECT_EQ(window->GetStatusTextLabel()->text().toStdString(), "Connected To: 127.0.0.1");
     EXPECT_TRUE(prompt.Messages.empty()) << prompt.Messages[0].Text;
@@ -176,9 +176,9 @@ TEST(ClientGuiServer, PollsAndReconnectsWhileADialogIsOpen)
         EXPECT_GT(window->GetBusyCounter(), 0);
         const ProgramResult run = server.Harbrook({"-server_execute", "Home Space", "-wait", "-quiet"});
         EXPECT_EQ(run.ExitCode, 0) << run.Output;
-        EXPECT_TRUE(WaitUntil([&] { return row->text(2) != "NA"; }, 5000));
+        EXPECT_TRUE(WaitUntil([&] { return row->text(2) != "NA"; }));
         EXPECT_EQ(server.Stop(), 0);
-        EXPECT_TRUE(WaitUntil([&] { return window->IsConnectionLost() != 0; }, 3000));
+        EXPECT_TRUE(WaitUntil([&] { return window->IsConnectionLost() != 0; }));
         EXPECT_EQ(window->GetCommandView()->topLevelItemCount(), 1);
         EXPECT_TRUE(server.Start()) << server.Server->Output;
         EXPECT_TRUE(WaitUntil([&] { return window->IsConnectionLost() == 0; }, 20000));
@@ -246,7 +246,7 @@ TEST(ClientGuiServer, ASavedConnectionWithoutAPasswordIsNotTried)
     FakePrompt prompt;
     TRV_ConfigObj params("Params", nullptr);
     auto window = OpenWindow(&params);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetTickCount() > 3; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetTickCount() > 3; }));
     EXPECT_EQ(window->GetInterface(), nullptr);
     EXPECT_EQ(window->GetStatusTextLabel()->text().toStdString(), "Not Connected");
     EXPECT_TRUE(prompt.Messages.empty());
@@ -300,7 +300,7 @@ TEST(ClientGuiServer, AWrongPasswordIsRefusedAndATextExtractionServiceIsAdded)
     FakePrompt prompt;
     TRV_ConfigObj params("Params", nullptr);
     auto window = OpenWindow(&params);
-    ASSERT_TRUE(WaitUntil([&] { return window->IsAutoReconnectHeld() != 0; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return window->IsAutoReconnectHeld() != 0; }));
     auto typeInto = [&](const char* password) {
         TypeLogin(window.get(), server.Port, password, std::string(password) == "wrong" ? "connect-dialog" : nullptr);
     };
@@ -392,7 +392,7 @@ TEST(ClientGuiServer, ConfigurationSyncCopiesACommandAndTheMailSettingsToASecond
     FakePrompt prompt;
     TRV_ConfigObj params("Params", nullptr);
     auto window = OpenWindow(&params);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }));
     std::string status;
     client_test::OnModal<TRV_ClientCfgSyncDlg>([&](TRV_ClientCfgSyncDlg* dialog) {
         QTreeWidget* items = dialog->GetItemsView();
@@ -491,13 +491,13 @@ TEST(ClientGuiServer, TheWindowFollowsTheServersReadOnlyModeUnderOpenMenus)
         // From the outside, as another client would switch it.
         const ProgramResult set = client.Server.Harbrook({"-server_set_read_only_mode", std::to_string(mode)});
         ASSERT_EQ(set.ExitCode, 0) << set.Output;
-        EXPECT_TRUE(WaitUntil([&] { return allEnabled(!mode); }, 3000))
+        EXPECT_TRUE(WaitUntil([&] { return allEnabled(!mode); }))
             << menu->title().toStdString() << " mode " << mode;
         menu->close();
     }
     if (mode)
         ASSERT_EQ(client.Server.Harbrook({"-server_set_read_only_mode", "0"}).ExitCode, 0);
-    EXPECT_TRUE(WaitUntil([&] { return allEnabled(true); }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return allEnabled(true); }));
     EXPECT_NE(window->GetInterface(), nullptr);
 
     // The command row's menu: its file-changing entries follow the mode
@@ -513,10 +513,10 @@ TEST(ClientGuiServer, TheWindowFollowsTheServersReadOnlyModeUnderOpenMenus)
     int followed = 0;
     for (uint32_t menuMode : {1u, 0u}) {
         QTimer::singleShot(0, [&, menuMode] {
-            EXPECT_TRUE(WaitUntil([&] { return QApplication::activePopupWidget() != nullptr; }, 3000));
+            EXPECT_TRUE(WaitUntil([&] { return QApplication::activePopupWidget() != nullptr; }));
             EXPECT_TRUE(menuEnabled(menuMode == 1));
             ASSERT_EQ(client.Server.Harbrook({"-server_set_read_only_mode", std::to_string(menuMode)}).ExitCode, 0);
-            if (WaitUntil([&] { return menuEnabled(menuMode == 0); }, 3000))
+            if (WaitUntil([&] { return menuEnabled(menuMode == 0); }))
                 ++followed;
             if (QApplication::activePopupWidget())
                 QApplication::activePopupWidget()->close();
@@ -679,7 +679,7 @@ TEST(ClientGuiServer, ACommandThatDeletesFilesAsksBeforeItStarts)
     const ProgramResult imported = client.Server.Harbrook({"-server_import_command", "-xml", xml});
     ASSERT_EQ(imported.ExitCode, 0) << imported.Output;
     TRV_ClientGui* window = client.Window.get();
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }));
     FakePrompt prompt;
     prompt.Answer = QMessageBox::No;
     auto chooseRow = [&] {
@@ -727,7 +727,7 @@ TEST(ClientGuiServer, ACommandThatDeletesFilesAsksBeforeItStarts)
         "delete2.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<delete name='Older Logs'>\n"
                        "  <inputs mode='SAVED-LIST'>\n    <dir>" + root + "/older</dir>\n  </inputs>\n</delete>\n");
     ASSERT_EQ(client.Server.Harbrook({"-server_import_command", "-xml", second}).ExitCode, 0);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }));
     QTreeWidgetItem* row = window->GetCommandView()->findItems("Older Logs", Qt::MatchExactly, 1).value(0);
     ASSERT_NE(row, nullptr);
     window->GetCommandView()->setCurrentItem(row);

@@ -151,7 +151,7 @@ TEST_F(ClientGuiTasks, AStartedSyncIsFollowedToItsEndAndTheServerAgrees)
         EXPECT_GE(dialog->height(), 240);
         TakeScreenshot(dialog, "client_task_progress");
         // Auto-close: the window goes by itself once the task completed.
-        EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible() || dialog->GetTaskStatus() == 1; }, 10000));
+        EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible() || dialog->GetTaskStatus() == 1; }));
         finalStatus = std::to_string(dialog->GetTaskStatus());
     });
     // The run changes files: the question before it is answered Yes.
@@ -219,7 +219,7 @@ TEST_F(ClientGuiTasks, TheTaskListPausesAndResumesARunningTask)
     };
     FakePrompt prompt;
     client_test::OnModal<TRV_ClientTasksDlg>([&](TRV_ClientTasksDlg* dialog) {
-        EXPECT_TRUE(WaitUntil([&] { return statusOf(dialog).find("Running") != std::string::npos; }, 10000))
+        EXPECT_TRUE(WaitUntil([&] { return statusOf(dialog).find("Running") != std::string::npos; }))
             << statusOf(dialog);
         TakeScreenshot(dialog, "client_task_list");
         // The date and time each task started shows whole.
@@ -234,16 +234,16 @@ TEST_F(ClientGuiTasks, TheTaskListPausesAndResumesARunningTask)
         EXPECT_EQ(prompt.Messages[0].Text, "Select one or more tasks to pause.");
         select(dialog);
         dialog->PauseTask();
-        EXPECT_TRUE(WaitUntil([&] { return statusOf(dialog).find("Paused") != std::string::npos; }, 10000))
+        EXPECT_TRUE(WaitUntil([&] { return statusOf(dialog).find("Paused") != std::string::npos; }))
             << statusOf(dialog);
         select(dialog);
         dialog->ContinueTask();
-        EXPECT_TRUE(WaitUntil([&] { return statusOf(dialog).find("Running") != std::string::npos; }, 10000))
+        EXPECT_TRUE(WaitUntil([&] { return statusOf(dialog).find("Running") != std::string::npos; }))
             << statusOf(dialog);
         prompt.Answer = QMessageBox::Yes;
         select(dialog);
         dialog->StopTask();
-        EXPECT_TRUE(WaitUntil([&] { return statusOf(dialog).find("Running") == std::string::npos; }, 10000))
+        EXPECT_TRUE(WaitUntil([&] { return statusOf(dialog).find("Running") == std::string::npos; }))
             << statusOf(dialog);
         dialog->accept();
     });
@@ -452,7 +452,7 @@ TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredS
     int unticked = 0;
     std::function<void(TRV_ClientProcessDlg*)> follow = [&](TRV_ClientProcessDlg* dialog) {
         ++progress;
-        EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }, 10000));
+        EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }));
     };
     client_test::OnModal<TRV_ClientProcessDlg>([&](TRV_ClientProcessDlg* dialog) {
         // The processing task after the preview is followed too.
@@ -460,7 +460,7 @@ TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredS
             ++previews;
             QTreeWidget* view = preview->GetView();
             // Three files and the two directories they need.
-            EXPECT_TRUE(WaitUntil([&] { return view->topLevelItemCount() == 5; }, 5000));
+            EXPECT_TRUE(WaitUntil([&] { return view->topLevelItemCount() == 5; }));
             TakeScreenshot(preview, "client_sync_preview");
             // The user keeps one file out of the copy.
             for (int i = 0; i < view->topLevelItemCount(); ++i) {
@@ -517,13 +517,13 @@ TEST_F(ClientGuiTasks, AnAcceptedOrganizingPreviewMovesOnlyTheTickedFiles)
     int progress = 0;
     std::function<void(TRV_ClientProcessDlg*)> follow = [&](TRV_ClientProcessDlg* dialog) {
         ++progress;
-        EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }, 10000));
+        EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }));
     };
     client_test::OnModal<TRV_ClientProcessDlg>([&](TRV_ClientProcessDlg* dialog) {
         client_test::OnModal<TRV_HsmPreviewDlg>([&](TRV_HsmPreviewDlg* preview) {
             ++previews;
             QTreeWidget* view = preview->GetView();
-            EXPECT_TRUE(WaitUntil([&] { return view->topLevelItemCount() == 5; }, 5000));
+            EXPECT_TRUE(WaitUntil([&] { return view->topLevelItemCount() == 5; }));
             listed = view->topLevelItemCount();
             EXPECT_TRUE(preview->GetExecuteButton()->isVisible());
             // The user clears the check boxes of two rows.
@@ -589,10 +589,10 @@ TEST_F(ClientGuiTasks, ACompressionCommandAddedInTheClientRunsOnTheServer)
     ASSERT_NE(row, nullptr);
     SelectOnly(row);
     client_test::OnModal<TRV_ClientProcessDlg>([](TRV_ClientProcessDlg* dialog) {
-        EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }, 10000));
+        EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }));
     });
     s_Window->StartCommand();
-    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(archive); }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(archive); }));
 }
 
 TEST_F(ClientGuiTasks, SecureTransferCommandsOpenTheirOptionsAndACancelStoresNothing)

@@ -356,7 +356,7 @@ TEST_F(MonWindowFixture, SavesTheReportThroughItsDialog)
             dialog->GetOptionsPanel()->GetCompress()->setChecked(false);
             dialog->GetSaveButton()->click();
         } else if (auto* progress = dynamic_cast<QDialog*>(modal)) {
-            if (progress != &window && WaitUntil([&] { return fs::exists(target); }, 5000)) {
+            if (progress != &window && WaitUntil([&] { return fs::exists(target); })) {
                 for (QToolButton* button : progress->findChildren<QToolButton*>())
                     if (button->isEnabled())
                         button->click();
@@ -513,7 +513,7 @@ TEST(TRV_MonProcessDlgLive, FollowsARunningMonitorTask)
         const auto touched = std::chrono::steady_clock::now();
         for (const char* name : {"one.txt", "two.txt", "three.txt"})
             std::ofstream(root + "/" + name) << name;
-        ASSERT_TRUE(WaitUntil([&] { return window.GetChangeList()->topLevelItemCount() >= 3; }, 2000));
+        ASSERT_TRUE(WaitUntil([&] { return window.GetChangeList()->topLevelItemCount() >= 3; }));
         EXPECT_LT(std::chrono::steady_clock::now() - touched, std::chrono::seconds(2));
         TakeScreenshot(&window, "change_monitor_live");
 

@@ -26,41 +26,13 @@
 #include "duplicates/TRV_DupSetDlg.h"
 #include "duplicates/TRV_HbkDupDlg.h"
 #include "guiviews/ViewsTestSupport.h"
+#include "guiviews/duplicates/DupReportFixture.h"
 #include "guiwidgets/GuiTest.h"
 #include "status/TRV_StatusLabel.h"
 
 namespace {
 
-struct DupDialogsFixture : ::testing::Test {
-    TempDir Dir;
-    TRV_HbkConfig Config{0};
-    TRV_HbkConfigUser User{nullptr, nullptr};
-    TRV_DupReport Report{&Config, &User, nullptr};
-    TRV_DupSet* Set = nullptr;
-
-    void SetUp() override
-    {
-        Report.SetCommandName("Photos");
-        Report.SetInputDescription("/srv/photos 100%");
-        uint32_t dir = Report.GetPathHash()->GetPathId(Dir.Path().c_str());
-        ASSERT_EQ(Report.AddSet(&Set), 1);
-        Set->SetFileSize(10);
-        Set->SetDiskSpace(30);
-        for (int i = 0; i < 3; ++i) {
-            TRV_DupFile* file = nullptr;
-            ASSERT_EQ(Set->AddFile(TRV_NO_ID, &file), 1);
-            std::string name = "copy" + std::to_string(i) + ".jpg";
-            file->SetName(name.c_str());
-            file->SetPathId(dir);
-            file->SetFileSize(10);
-            file->SetModificationDate(1000 + static_cast<uint64_t>(i));
-            Dir.WriteFile(name, "0123456789");
-        }
-        Report.SetDupSets(1);
-        Report.SetDupFiles(2);
-        Report.SetDupSpace(20);
-    }
-};
+using DupDialogsFixture = dup_test::DupReportFixture;
 
 TEST_F(DupDialogsFixture, SetDialogKeepsOneFileAndTheOriginalUnselected)
 {

@@ -316,11 +316,11 @@ TEST(TRV_HbkDupDlgLarge, HundredThousandFileReportOpensAndScrolls)
     TRV_HbkDupDlg window(nullptr, &config, &user, nullptr, nullptr, &report, 0);
     window.UpdateDialog();
     window.show();
-    ASSERT_TRUE(WaitUntil([&] { return window.GetModel()->rowCount() > 0; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return window.GetModel()->rowCount() > 0; }));
     qint64 firstRows = clock.elapsed();
     // The sets keep arriving while the list scrolls; scrolling to the end
     // fetches what has arrived.
-    ASSERT_TRUE(WaitUntil([&] { return window.GetModel()->GetSets().size() >= 10000u; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return window.GetModel()->GetSets().size() >= 10000u; }));
     qint64 allQueued = clock.elapsed();
     QElapsedTimer scrolling;
     scrolling.start();

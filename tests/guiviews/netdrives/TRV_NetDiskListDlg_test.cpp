@@ -67,7 +67,7 @@ TEST(NetDiskListDlg, CheckConnectReuseDisconnectAndRemove)
     disks.AddDisk(NewDisk("//srv/media"));
     TRV_NetDiskListDlg dialog(nullptr, &configs.Config, &configs.User, &disks);
     ASSERT_EQ(dialog.FillDialog(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return !dialog.IsChecking(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return !dialog.IsChecking(); }));
     EXPECT_EQ(dialog.GetStatusLabel()->GetStatusCode(), 3u);
     EXPECT_EQ(dialog.GetView()->topLevelItem(0)->text(3).toStdString(), "Disconnected");
     EXPECT_EQ(dialog.GetView()->topLevelItem(1)->text(2).toStdString(), "--");

@@ -77,7 +77,7 @@ struct HsmWindowFixture : ::testing::Test {
     // The window's ticks until the list holds rows.
     static void Drain(TRV_HsmPreviewDlg& window, int rows)
     {
-        ASSERT_TRUE(WaitUntil([&] { return window.GetView()->topLevelItemCount() >= rows; }, 8000))
+        ASSERT_TRUE(WaitUntil([&] { return window.GetView()->topLevelItemCount() >= rows; }))
             << window.GetView()->topLevelItemCount();
     }
 };

@@ -1,7 +1,8 @@
 // The context menus of the disk space window, top directories and top
-// files over a report the utility made: per window and row kind, every
-// entry in order, which of them read-only mode disables, and the
-// "Properties ..." entry opening the properties dialog of the row's path.
+// files over a report the utility made, and of the duplicate preview and
+// the duplicate set dialog over a small duplicates report: per window and
+// row kind, every entry in order, which of them read-only mode disables,
+// and the properties entry opening the properties dialog of the row's path.
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -15,7 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include "dup/TRV_DupActionProc.h"
+#include "duplicates/TRV_DupPreviewDlg.h"
+#include "duplicates/TRV_DupSetDlg.h"
 #include "filetools/TRV_FilePropDlg.h"
+#include "guiviews/duplicates/DupReportFixture.h"
 #include "guiviews/space/SizeReportFixture.h"
 #include "guiwidgets/GuiTest.h"
 #include "space/TRV_HbkSizeDlg.h"
@@ -49,7 +54,7 @@ Shown ReadMenu(const std::function<void(QContextMenuEvent*)>& open)
                 continue;
             }
             shown.Entries.push_back((action->isEnabled() ? "" : "!") + action->text().toStdString());
-            if (action->text() == "Properties ...")
+            if (action->text() == "Properties ..." || action->text() == "File Properties ...")
                 properties = action;
         }
         menu->close();
@@ -212,4 +217,69 @@ TEST_F(MenuFixture, ADoubleClickOnATopFileOpensItsProperties)
     timer->start(20);
     emit view->itemDoubleClicked(view->topLevelItem(0), 1);
     EXPECT_EQ(heading, "1 File Selected");
+}
+
+using DupMenuFixture = dup_test::DupReportFixture;
+
+TEST_F(DupMenuFixture, ThePreviewAndTheSetDialogOfferTheirEntries)
+{
+    const Entries preview = {"Open With ...", "-", "Select Actions", "Unselect Actions", "-", "File Properties ..."};
+    const Entries setHead = {"Open With ...", "Open File Location in File Manager ..."};
+    const Entries copyRow = {"-", "Set as Original File", "-", "Select File", "Unselect File"};
+    const Entries setTail = {"-", "Select Newest Files as Duplicates", "Select Oldest Files as Duplicates", "-",
+                             "Select All Files", "Unselect All Files", "-", "Properties ..."};
+    // Window, row, whether the set has its first file as original (the
+    // menu then opens on the original's row), read-only mode, the entries.
+    struct Case {
+        const char* Window;
+        int Row;
+        int Original;
+        int ReadOnly;
+        Entries Expected;
+    } cases[] = {
+        {"preview", 0, 0, 0, preview},
+        {"preview", 0, 0, 1, preview},
+        {"set", 1, 0, 0, Join(Join(setHead, copyRow), setTail)},
+        {"set", 1, 0, 1, Join(Join(setHead, copyRow), setTail)},
+        {"set", 0, 1, 0, Join(setHead, setTail)},
+    };
+    // The set dialog asks whether a report not checked against the disk
+    // may be used before it opens properties.
+    FakePrompt prompt;
+    prompt.Answer = QMessageBox::Yes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Window) + " row " + std::to_string(c.Row) + " original " +
+                     std::to_string(c.Original) + " read-only " + std::to_string(c.ReadOnly));
+        Config.SetReadOnlyMode(c.ReadOnly);
+        Set->SetOriginalFile(c.Original ? Set->GetFileList()->GetHead()->m_Item : nullptr);
+        Shown shown;
+        if (std::string(c.Window) == "preview") {
+            Set->SelectNewestDuplicates();
+            Set->SetActionType(2);
+            Report.UpdateSelectedCounters();
+            TRV_DupActionProc executor(&Config, &User, nullptr);
+            ASSERT_EQ(executor.Init(&Report), 1);
+            TRV_DupPreviewDlg window(nullptr, &Config, &User, nullptr, &executor);
+            window.FillDialog();
+            ASSERT_GT(window.GetView()->topLevelItemCount(), c.Row);
+            window.GetView()->setCurrentItem(window.GetView()->topLevelItem(c.Row));
+            shown = ReadMenu([&](QContextMenuEvent* event) { window.ContextMenuEvent(event); });
+        } else {
+            TRV_DupSetDlg window(nullptr, &Config, &User, nullptr, &Report, Set);
+            window.InitDialog();
+            ASSERT_GT(window.GetView()->topLevelItemCount(), c.Row);
+            QTreeWidgetItem* row = window.GetView()->topLevelItem(c.Row);
+            // The original's own row, wherever the list shows it.
+            for (int i = 0; c.Original && i < window.GetView()->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = window.GetView()->topLevelItem(i);
+                if (item->data(0, Qt::UserRole).value<quintptr>() == reinterpret_cast<quintptr>(Set->GetOriginalFile()))
+                    row = item;
+            }
+            window.GetView()->setCurrentItem(row);
+            shown = ReadMenu([&](QContextMenuEvent* event) { window.ContextMenuEvent(event); });
+        }
+        EXPECT_EQ(shown.Entries, c.Expected);
+        EXPECT_EQ(shown.Properties, "1 File Selected");
+    }
+    Config.SetReadOnlyMode(0);
 }

@@ -60,7 +60,7 @@ struct SearchPanelFixture : ::testing::Test {
     // Waits for the categories of the mode to be shown.
     static void WaitCategories(TRV_ClsSidePanel* panel, size_t count)
     {
-        ASSERT_TRUE(WaitUntil([&] { return CategoryNames(panel).size() >= count; }, 5000))
+        ASSERT_TRUE(WaitUntil([&] { return CategoryNames(panel).size() >= count; }))
             << CategoryNames(panel).size();
     }
 

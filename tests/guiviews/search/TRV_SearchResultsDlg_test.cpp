@@ -53,7 +53,7 @@ struct SearchWindowFixture : ::testing::Test {
     // Runs the window's ticks until the display has passed everything on.
     static void Drain(TRV_SearchResultsDlg& window, int rows)
     {
-        ASSERT_TRUE(WaitUntil([&] { return window.GetResultsModel()->rowCount() >= rows; }, 10000))
+        ASSERT_TRUE(WaitUntil([&] { return window.GetResultsModel()->rowCount() >= rows; }))
             << window.GetResultsModel()->rowCount();
     }
 };

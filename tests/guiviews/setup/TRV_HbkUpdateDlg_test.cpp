@@ -116,7 +116,7 @@ protected:
         EXPECT_EQ(dialog->GetUpdate(), 1);
         EXPECT_STREQ(dialog->GetStatusLabel()->GetStatusText(), "Connecting to the Update Server ...");
         dialog->open();
-        EXPECT_TRUE(WaitUntil([&] { return !dialog->IsPolling(); }, 10000));
+        EXPECT_TRUE(WaitUntil([&] { return !dialog->IsPolling(); }));
         return dialog;
     }
 
@@ -184,7 +184,7 @@ TEST_F(UpdateDialogTest, ASignedPackageIsOfferedAndATamperedOneRefused)
     dialog->GetUpdateButton()->click();
     EXPECT_STREQ(dialog->GetStatusLabel()->GetStatusText(), "Downloading Update Package ...");
     EXPECT_FALSE(dialog->GetUpdateButton()->isEnabled());
-    ASSERT_TRUE(WaitUntil([&] { return !dialog->IsPolling(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return !dialog->IsPolling(); }));
     ASSERT_EQ(prompt.Messages.size(), 1u) << dialog->GetStatusLabel()->GetStatusText();
     EXPECT_NE(prompt.Messages[0].Text.find("downloaded and verified"), std::string::npos);
     EXPECT_EQ(ReadBytes(dialog->GetPackagePath()), s_Package);
@@ -201,7 +201,7 @@ TEST_F(UpdateDialogTest, ASignedPackageIsOfferedAndATamperedOneRefused)
     prompt.Messages.clear();
     dialog = Checked();
     dialog->GetUpdateButton()->click();
-    ASSERT_TRUE(WaitUntil([&] { return !dialog->IsPolling(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return !dialog->IsPolling(); }));
     EXPECT_STREQ(dialog->GetStatusLabel()->GetStatusText(), TRV_HbkUpdateDlg::kDamagedPackage);
     EXPECT_EQ(dialog->GetStatusLabel()->GetStatusCode(), 5u);
     EXPECT_TRUE(prompt.Messages.empty());

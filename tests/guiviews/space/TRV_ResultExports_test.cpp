@@ -125,7 +125,7 @@ TEST(SearchExports, ResultsGoToTheClipboardAndEveryRowToTheTable)
     setup.User.SetOdbcDataSource(database.c_str());
     TRV_SearchResultsDlg window(nullptr, &setup.Product, &setup.User, &setup.Params, nullptr, &setup.Report);
     ASSERT_EQ(window.UpdateDialog(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window.GetResultsModel()->rowCount() == 20; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return window.GetResultsModel()->rowCount() == 20; }));
     FakePrompt prompt;
     // Without a selection every result of the view is exported.
     ExportAs("search_results", [&] { window.ExportToDatabase(); });

@@ -51,7 +51,7 @@ struct TopFixture : space_test::SizeReportFixture {
     template <class Window>
     static void WaitDone(Window& window)
     {
-        ASSERT_TRUE(WaitUntil([&] { return !window.IsUpdating(); }, 10000));
+        ASSERT_TRUE(WaitUntil([&] { return !window.IsUpdating(); }));
     }
     static std::vector<std::string> Column(QTreeWidget* view, int column)
     {
@@ -158,7 +158,7 @@ TEST_F(TopFixture, TheDiskSpaceWindowOpensThemFromItsMenu)
     ASSERT_NE(menu, nullptr);
     std::string heading;
     OnModal<TRV_SizeFilesDlg>([&](TRV_SizeFilesDlg* dialog) {
-        EXPECT_TRUE(WaitUntil([&] { return !dialog->IsUpdating(); }, 10000));
+        EXPECT_TRUE(WaitUntil([&] { return !dialog->IsUpdating(); }));
         heading = dialog->GetStatusLabel()->GetStatusText();
         TakeScreenshot(dialog, "top_files_window");
         dialog->accept();
@@ -166,7 +166,7 @@ TEST_F(TopFixture, TheDiskSpaceWindowOpensThemFromItsMenu)
     menu->actions()[2]->trigger();
     EXPECT_EQ(heading, "Top 6 Files by File Size");
     OnModal<TRV_SizeDirsDlg>([&](TRV_SizeDirsDlg* dialog) {
-        EXPECT_TRUE(WaitUntil([&] { return !dialog->IsUpdating(); }, 10000));
+        EXPECT_TRUE(WaitUntil([&] { return !dialog->IsUpdating(); }));
         heading = dialog->GetStatusLabel()->GetStatusText();
         TakeScreenshot(dialog, "top_directories_window");
         dialog->accept();

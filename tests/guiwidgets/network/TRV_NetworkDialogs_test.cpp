@@ -502,8 +502,9 @@ SmbdTestServer* NetworkScreenshots::s_Smbd = nullptr;
 
 TEST_F(NetworkScreenshots, SearchServersAndSharesWindows)
 {
-    if (!s_Smbd->Available())
+    if (!SmbdTestServer::Installed())
         GTEST_SKIP() << "smbd is not installed";
+    ASSERT_TRUE(s_Smbd->Ready()) << s_Smbd->Why();
     GuiConfigs configs;
     FakePrompt prompt;
     TRV_NetEnumManager manager(configs.User.GetDiskSpaceError(), configs.User.GetDiskSpaceWarning());

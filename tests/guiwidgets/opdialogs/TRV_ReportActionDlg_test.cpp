@@ -52,6 +52,11 @@ TEST(GuiReportAction, FormatsFollowTheTypeAndTheProduct)
 
 TEST(GuiReportAction, ChecksAndWriteBack)
 {
+    // On a server (product 23) the file goes only into the server's report
+    // directory: a destination that leads out of it is refused before it is
+    // stored.
+    const char* const kConfined = "Report files are written only inside the report directory of the server: name "
+                                  "the file or directory inside it, without \"..\".";
     struct Case {
         const char* What;
         int Type;
@@ -60,6 +65,7 @@ TEST(GuiReportAction, ChecksAndWriteBack)
         const char* Label;
         const char* Destination;
         const char* Message;
+        uint32_t Product = 1;
     };
     const Case cases[] = {
         {"no title", 0, 0, "", "L", "/srv", "Please, specify a report title."},
@@ -69,10 +75,16 @@ TEST(GuiReportAction, ChecksAndWriteBack)
         {"no address", 1, 0, "T", "L", "", "Please, specify a destination directory."},
         {"bad address", 1, 0, "T", "L", "a@b.c\nBcc: x@y.z", TRV_BAD_MAIL_ADDRESS},
         {"good address", 1, 0, "T", "L", "ops@example.com", nullptr},
+        {"a step out, here", 0, 2, "T", "L", "../fim-escape.txt", nullptr},
+        {"a step out, on a server", 0, 2, "T", "L", "../fim-escape.txt", kConfined, 23},
+        {"a step out further down", 0, 0, "T", "L", "weekly/../../out", kConfined, 23},
+        {"a directory inside", 0, 0, "T", "L", "weekly", nullptr, 23},
+        {"a name that only begins with dots", 0, 0, "T", "L", "weekly/..hidden", nullptr, 23},
+        {"an address, on a server", 1, 0, "T", "L", "ops@example.com", nullptr, 23},
     };
-    TRV_HbkConfig config(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
+        TRV_HbkConfig config(c.Product);
         TRV_ReportActionDlg dialog(nullptr, &config, nullptr, nullptr, 4, 1);
         dialog.GetTypeBox()->setCurrentIndex(c.Type);
         dialog.GetFormatBox()->setCurrentIndex(TRV_FindComboCode(dialog.GetFormatBox(), c.Format));
@@ -103,6 +115,7 @@ TEST(GuiReportAction, ChecksAndWriteBack)
     action.SetDestination("ops@example.com");
     action.SetReportLevels(7);
     AddExtensionRule(action.GetSearchRules(), "log");
+    TRV_HbkConfig config(1);
     TRV_ReportActionDlg dialog(nullptr, &config, nullptr, nullptr, 3, 1);
     ASSERT_EQ(dialog.FillDialog(&action), 1);
     EXPECT_EQ(dialog.GetTypeBox()->currentText().toStdString(), "Send E-Mail");

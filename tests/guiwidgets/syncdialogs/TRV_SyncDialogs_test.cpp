@@ -360,7 +360,7 @@ TEST(GuiSyncPreview, ListsTheUtilitysPlanAndCarriesItOut)
     bool syncEnabled = false;
     run.SetPreviewHook([&](TRV_SyncPreviewDlg* preview) {
         QTimer::singleShot(0, preview, [&, preview] {
-            ASSERT_TRUE(WaitUntil([&] { return preview->GetRowsMade() >= 21; }, 5000));
+            ASSERT_TRUE(WaitUntil([&] { return preview->GetRowsMade() >= 21; }));
             QTreeWidget* view = preview->GetView();
             std::vector<std::string> rows;
             for (int i = 0; i < view->topLevelItemCount(); ++i)
@@ -420,7 +420,7 @@ TEST(GuiSyncPreview, SelectionCountersAndBulkCommands)
     TRV_SyncPreviewRun run(nullptr, &config, nullptr, nullptr);
     run.SetPreviewHook([&](TRV_SyncPreviewDlg* preview) {
         QTimer::singleShot(0, preview, [&, preview] {
-            ASSERT_TRUE(WaitUntil([&] { return preview->GetRowsMade() >= 21; }, 5000));
+            ASSERT_TRUE(WaitUntil([&] { return preview->GetRowsMade() >= 21; }));
             QTreeWidget* view = preview->GetView();
             EXPECT_EQ(view->topLevelItemCount(), 21);
             // The directory to create has no check box and stays counted.

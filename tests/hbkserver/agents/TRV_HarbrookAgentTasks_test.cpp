@@ -42,19 +42,14 @@
 #include "tasks/TRV_TaskRef.h"
 #include "settings/TRV_FimOperation.h"
 #include "settings/TRV_MonOperation.h"
+#include "support/Eventually.h"
 
 namespace {
 
-// Polls in short steps until the condition holds or 10 s have passed.
+// Polls in short steps until the condition holds (test_support::Eventually).
 bool PollAgentTasks(const std::function<bool()>& condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    return test_support::Eventually(condition, test_support::kEventuallyBoundMs, 10);
 }
 
 class AgentTasksTest : public ::testing::Test {

@@ -188,7 +188,9 @@ TEST_F(AgentTest, FailedLoginsSlowDownAndLockOut)
     TRV_HbkLoginGuard::Settings brake;
     brake.DelayMilliseconds = 100;
     brake.LockoutFailures = 3;
-    brake.LockoutSeconds = 1;
+    // Long enough that the next login (a connection and its handshake, on
+    // a loaded machine) still meets the lock-out.
+    brake.LockoutSeconds = 5;
     m_Factory->GetLoginGuard()->Configure(brake);
     auto login = [&](const char* password) {
         auto client = Connect();
@@ -212,10 +214,8 @@ TEST_F(AgentTest, FailedLoginsSlowDownAndLockOut)
         EXPECT_TRUE(capture.Contains("too many failed logins of alice")) << capture.Messages().size();
     }
     // The lock-out is over within its time (a locked login is not counted).
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     uint32_t status = 0;
-    while (!(status = login("alice-pw")) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    test_support::Eventually([&] { return (status = login("alice-pw")) != 0; }, test_support::kEventuallyBoundMs, 100);
     EXPECT_EQ(status, 1u);
 }
 

@@ -144,8 +144,7 @@ TEST_F(ReportSenderTest, UploadsToTheCentralServerOnceItRuns)
 
     server_test::ServerProcess server({"-console", "-control_port", std::to_string(port)}, central.Env);
     ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
-    for (int i = 0; i < 1000 && sender.GetPendingCount(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(Eventually([&] { return sender.GetPendingCount() == 0; }));
     EXPECT_EQ(sender.GetPendingCount(), 0u);
     const std::string uploaded = "Report " + std::to_string(reportId) + " uploaded to Harbrook Server @ 127.0.0.1";
     EXPECT_TRUE(capture.Contains(uploaded)) << [&] {

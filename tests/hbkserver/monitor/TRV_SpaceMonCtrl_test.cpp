@@ -15,6 +15,7 @@
 #include "monitors/TRV_SpaceMonList.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
+#include "support/Eventually.h"
 
 namespace {
 
@@ -344,15 +345,10 @@ TEST_F(SpaceMonCtrlTest, RunningControllerChecksMonitors)
     TRV_SpaceMonCtrl ctrl(&m_Product, &m_User, nullptr);
     ASSERT_EQ(ctrl.StartProcess(0, 1, 1), 1);
     auto waitChecked = [&](TRV_SpaceMon* monitor) {
-        for (int i = 0; i < 100; ++i) {
-            {
-                std::lock_guard<std::mutex> guard(m_User.GetLock());
-                if (monitor->GetUpdateTime() != 0)
-                    return true;
-            }
-            usleep(50000);
-        }
-        return false;
+        return test_support::Eventually([&] {
+            std::lock_guard<std::mutex> guard(m_User.GetLock());
+            return monitor->GetUpdateTime() != 0;
+        }, test_support::kEventuallyBoundMs, 50);
     };
     EXPECT_TRUE(waitChecked(first));
     TRV_SpaceMon* second = nullptr;

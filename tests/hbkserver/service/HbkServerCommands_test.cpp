@@ -4,8 +4,12 @@
 // and exit codes.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,8 +22,10 @@
 
 #include "cli/ProgramRunner.h"
 #include "commands/TRV_Command.h"
+#include "commands/TRV_CommandGroup.h"
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
+#include "commands/TRV_OperationKinds.h"
 #include "config/TRV_HbkUserList.h"
 #include "jobs/TRV_Job.h"
 #include "jobs/TRV_JobList.h"
@@ -27,6 +33,7 @@
 #include "net/TRV_NetSettings.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "support/Eventually.h"
+#include "settings/TRV_MonOperation.h"
 
 namespace {
 
@@ -238,10 +245,7 @@ TEST_F(HbkServerCommands, RestoringABackupGivesExactlyItsSavedCommandsBack)
     EXPECT_NE(restored.Output.find("Harbrook configuration imported from:"), std::string::npos) << restored.Output;
     // The restore restarts the server: the check once it answers again.
     std::unique_ptr<TRV_HarbrookInterface> admin;
-    for (int attempt = 0; attempt < 120 && !admin; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        admin = connect();
-    }
+    test_support::Eventually([&] { return (admin = connect()) != nullptr; }, 60000, 250);
     ASSERT_TRUE(admin);
     EXPECT_TRUE(exists(admin.get(), "c1"));
     EXPECT_TRUE(exists(admin.get(), "c2"));
@@ -349,3 +353,160 @@ TEST_F(HbkServerCommands, TasksOfAStoppedOrKilledServerAreListedAfterTheRestart)
 }
 
 }  // namespace
+
+// "-server_execute NAME -wait" follows a task that waits for a free slot of
+// the server's active-task limit until it ran and ended, and every task of a
+// command group, not only the one the start names.
+TEST_F(HbkServerCommands, WaitFollowsPendingTasksAndEveryMemberOfAGroup)
+{
+    const std::string tree = m_Places.Dir().Path() + "/tree";
+    std::filesystem::create_directories(tree);
+    std::ofstream(tree + "/a.txt") << "a";
+    m_Places.EditUserConfig(false, [&](TRV_HbkConfigUser* user) {
+        user->SetMaxActiveTasks(1);
+        TRV_Command watch(user);
+        watch.SetName("Watch");
+        watch.SetType(TRV_CMD_MONITOR);
+        watch.AddInputDir(tree.c_str());
+        TRV_MonOperation monitor(user);
+        monitor.SetFlags(0x15F);
+        ASSERT_EQ(monitor.Serialize(watch.GetData()), 1);
+        TRV_Command pair(user);
+        pair.SetName("Pair");
+        pair.SetType(TRV_CMD_GROUP);
+        TRV_CommandGroup group(user);
+        for (const char* name : {"Pair One", "Pair Two"}) {
+            TRV_Command* member = nullptr;
+            ASSERT_EQ(group.AddCommand(name, TRV_CMD_ANALYZE, &member), 1);
+            member->AddInputDir(tree.c_str());
+        }
+        ASSERT_EQ(group.Serialize(pair.GetData()), 1);
+        for (TRV_Command* command : {&watch, &pair}) {
+            TRV_CommandInfo* info = nullptr;
+            ASSERT_EQ(user->GetCommandList()->AddCommand(command, TRV_NO_ID, &info, 0), 1);
+        }
+    });
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+
+    // The monitor runs until stopped and holds the one slot.
+    const ProgramResult watch = Harbrook({"-server_execute", "Watch"});
+    ASSERT_EQ(watch.ExitCode, 0) << watch.Output;
+    const size_t at = watch.Output.find("submitted as task - ");
+    ASSERT_NE(at, std::string::npos) << watch.Output;
+    const std::string watchId = std::to_string(std::stoul(watch.Output.substr(at + 20)));
+
+    std::map<std::string, std::string> env = m_Places.Env;
+    env["HARBROOK_SERVER_PASSWORD"] = "adm1n-pw";
+    int out = -1;
+    const pid_t waiting = SpawnCapturing(
+        HBK_CLI_PROGRAM, {"-server_execute", "Pair", "-wait", "-port", std::to_string(m_Port), "-user", "admin"}, env,
+        {}, &out);
+    ASSERT_GT(waiting, 0);
+    std::string said;
+    auto readSome = [&](int milliseconds) {
+        struct pollfd fd = {out, POLLIN, 0};
+        if (poll(&fd, 1, milliseconds) <= 0)
+            return true;
+        char buffer[4096];
+        const ssize_t n = read(out, buffer, sizeof(buffer));
+        if (n <= 0)
+            return false;
+        said.append(buffer, static_cast<size_t>(n));
+        return true;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (said.find("submitted as task") == std::string::npos && std::chrono::steady_clock::now() < deadline &&
+           readSome(100)) {
+    }
+    ASSERT_NE(said.find("submitted as task"), std::string::npos) << said;
+    // Both members are pending now; the slot comes free.
+    const ProgramResult stopped = Harbrook({"-server_stop_task", "-task", watchId});
+    EXPECT_EQ(stopped.ExitCode, 0) << stopped.Output;
+    while (std::chrono::steady_clock::now() < deadline && readSome(100)) {
+    }
+    close(out);
+    int status = 0;
+    if (waitpid(waiting, &status, WNOHANG) == 0) {
+        kill(waiting, SIGKILL);
+        waitpid(waiting, &status, 0);
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << said;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+    EXPECT_EQ(said.find("still running"), std::string::npos) << said;
+    EXPECT_NE(said.find("Waiting for task - "), std::string::npos) << said;
+}
+
+// A burst of starts from several clients leaves the server at its peak size
+// unless it gives the freed memory back once it is quiet again: its resident
+// size comes back near where it was before the burst.
+TEST_F(HbkServerCommands, ResidentMemoryComesBackAfterABurstOfStarts)
+{
+    const std::string tree = m_Places.Dir().Path() + "/tree";
+    std::filesystem::create_directories(tree + "/sub");
+    for (int i = 0; i < 20; ++i)
+        std::ofstream(tree + "/sub/f" + std::to_string(i) + ".txt") << std::string(100 + i, 'x');
+    m_Places.EditUserConfig(false, [&](TRV_HbkConfigUser* user) {
+        user->SetMaxActiveTasks(4);
+        user->SetMaxTaskCount(1000);
+        uint32_t id = 0;
+        ASSERT_EQ(user->GetCommandList()->AddCommand("Space", TRV_CMD_ANALYZE, &id, 0), 1);
+    });
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    auto resident = [&] {
+        std::ifstream status("/proc/" + std::to_string(server.Pid()) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmRSS:", 0) == 0)
+                return std::stoull(line.substr(6)) * 1024;
+        return 0ull;
+    };
+    // Each client starts its tasks (on inputs of their own: a task each)
+    // and follows them to their end.
+    auto run = [&](int clients, int each) {
+        std::vector<std::thread> threads;
+        std::atomic<int> ended{0};
+        for (int c = 0; c < clients; ++c)
+            threads.emplace_back([&] {
+                TRV_NetSettings settings;
+                settings.CaFile = m_Places.ConsoleConfigDir() + "/server.crt";
+                TRV_HarbrookInterface client(settings);
+                uint32_t error = 0, status = 0, id = 0, permissions = 0;
+                if (!client.Connect("127.0.0.1", m_Port, 10000, &error) ||
+                    !client.Login("admin", "adm1n-pw", &status, &id, &permissions))
+                    return;
+                std::vector<uint32_t> tasks;
+                for (int t = 0; t < each; ++t) {
+                    TRV_ConfigObj dirs("InputDirs", nullptr), files("InputFiles", nullptr);
+                    dirs.AddField(tree.c_str(), "", 0);
+                    uint32_t task = 0;
+                    if (client.StartCommandEx("Space", &dirs, &files, 1, &task) == 1)
+                        tasks.push_back(task);
+                }
+                for (const uint32_t task : tasks)
+                    if (test_support::Eventually([&] {
+                            uint32_t type = 0, state = 0, count = 0, errors = 0, mode = 0;
+                            uint64_t space = 0;
+                            char text[260], progress[260];
+                            return client.GetTaskStatus(task, &type, &state, text, progress, &count, &space, &errors,
+                                                        &mode) &&
+                                   state != 10 && state != 11 && state != 12 && state != 14;
+                        }, 60000))
+                        ++ended;
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        return ended.load();
+    };
+    ASSERT_EQ(run(1, 4), 4);
+    const uint64_t before = resident();
+    ASSERT_GT(before, 0u);
+    ASSERT_EQ(run(4, 8), 32);
+    // Within a fifth of the size before the burst, and a little for what
+    // the burst leaves for good (its 32 stored reports).
+    const uint64_t bound = before + before / 5 + 8 * 1024 * 1024;
+    uint64_t now = 0;
+    EXPECT_TRUE(test_support::Eventually([&] { return (now = resident()) <= bound; }, 20000))
+        << "before the burst " << before / 1024 << " kB, after it " << now / 1024 << " kB";
+}

@@ -240,8 +240,9 @@ TEST_F(HbkServerSelfTests, ServerApiTestsPass)
             // The local files are gone again.
             EXPECT_TRUE(fs::is_empty(work)) << c.Name;
         }
-        // A failed run leaves its command behind, here and on the server.
-        if (c.ExitCode == 1 && fs::exists(work + "/command.xml")) {
+        // A failed run leaves its command behind, here and on the server
+        // (taken away, so that one failure does not fail the cases after it).
+        if (result.ExitCode != 0 && fs::exists(work + "/command.xml")) {
             fs::remove(work + "/command.xml");
             EXPECT_EQ(Harbrook({"-server_delete_command", "Test Command Name", "-quiet"}).ExitCode, 0);
         }

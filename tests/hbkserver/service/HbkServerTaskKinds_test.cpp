@@ -35,12 +35,14 @@
 #include "settings/TRV_CopyOperation.h"
 #include "settings/TRV_HsmOperation.h"
 #include "settings/TRV_MonOperation.h"
+#include "settings/TRV_PerfOperation.h"
 #include "settings/TRV_RtsOperation.h"
 #include "settings/TRV_ScopyOperation.h"
 #include "settings/TRV_SsyncOperation.h"
 #include "settings/TRV_SyncOperation.h"
 #include "settings/TRV_ZipOperation.h"
 #include "tasks/TRV_Task.h"
+#include "support/Eventually.h"
 
 using namespace server_test;
 
@@ -51,13 +53,7 @@ namespace fs = std::filesystem;
 // Polls in short steps until the condition holds or the time is over.
 bool KindsPoll(const std::function<bool()>& condition, int seconds = 60)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return test_support::Eventually(condition, seconds * 1000, 20);
 }
 
 // What the server said so far (read for a second more).
@@ -280,6 +276,16 @@ TEST_F(HbkServerTaskKinds, ASavedCommandOfEveryKindRunsAsAServerTaskToAFinalStat
          },
          TRV_CMD_RTSYNC, true},
         {"Preview", TRV_CMD_PZIP, tree, nullptr, TRV_CMD_PZIP},
+        {"Bench", TRV_CMD_PERF, "",
+         [&](TRV_HbkConfigUser* user, TRV_ConfigObj* data) {
+             TRV_PerfOperation settings(user);
+             fs::create_directories(Path("bench"));
+             settings.SetTestDirectory(Path("bench").c_str());
+             return settings.InitDefaultTasks() && settings.Serialize(data);
+         },
+         // Its twelve tests take long under the sanitizers: it is stopped
+         // once it runs (the utility's test runs it whole).
+         TRV_CMD_PERF, true},
         {"Zip", TRV_CMD_ZIP, tree,
          [&](TRV_HbkConfigUser* user, TRV_ConfigObj* data) {
              TRV_ZipOperation settings(user);
@@ -320,6 +326,7 @@ TEST_F(HbkServerTaskKinds, ASavedCommandOfEveryKindRunsAsAServerTaskToAFinalStat
     ASSERT_TRUE(KindsPoll([&] { return TaskStatus(client.get(), updateId, &type, &status) && KindsIsFinal(status); }));
     ASSERT_EQ(status, TRV_TASK_STATUS_COMPLETED);
 
+    uint32_t monitorStart = 0, monitorStop = 0;
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.Name);
         uint32_t taskId = TRV_NO_ID;
@@ -361,13 +368,31 @@ TEST_F(HbkServerTaskKinds, ASavedCommandOfEveryKindRunsAsAServerTaskToAFinalStat
                 EXPECT_LE(changes, laterStop - startId);
                 EXPECT_TRUE(state->GetField("StartId", &first));
                 EXPECT_EQ(first, startId);
+                monitorStart = laterStart;
+                monitorStop = laterStop;
             }
             ASSERT_EQ(client->StopTask(taskId), 1);
         }
         ASSERT_TRUE(KindsPoll([&] { return TaskStatus(client.get(), taskId, &type, &status, &text) && KindsIsFinal(status); }))
             << status;
+        if (c.Type == TRV_CMD_MONITOR) {
+            // Stopped, the monitor's report is stored and its changes leave
+            // the server's memory; the status still tells the change window
+            // a window following the task has listed.
+            uint32_t monStatus = 0, session = 0, startId = 0, stopId = 0, submitted = 0, completed = 0, pending = 0;
+            double rate = 0;
+            ASSERT_EQ(client->GetMonitorStatus(taskId, &monStatus, &session, &startId, &stopId, &rate, &submitted,
+                                               &completed, &pending),
+                      1);
+            EXPECT_EQ(startId, monitorStart);
+            EXPECT_GE(stopId, monitorStop);
+            EXPECT_GT(stopId, startId);
+        }
         EXPECT_EQ(type, c.TaskType);
-        EXPECT_EQ(status, TRV_TASK_STATUS_COMPLETED) << text << KindsSaid(server);
+        // A benchmark stopped half-way ends canceled; the others that run
+        // until stopped end completed.
+        const uint32_t ended = c.Type == TRV_CMD_PERF ? TRV_TASK_STATUS_CANCELED : TRV_TASK_STATUS_COMPLETED;
+        EXPECT_EQ(status, ended) << text << KindsSaid(server);
         if (c.Type == TRV_CMD_ANALYZE) {
             // Any other task answers an empty report state.
             TRV_ConfigObj* state = nullptr;

@@ -27,6 +27,8 @@
 #include "organize/TRV_HsmReport.h"
 #include "settings/TRV_FimOperation.h"
 #include "settings/TRV_HsmOperation.h"
+#include "settings/TRV_SizeOperation.h"
+#include "settings/actions/TRV_ReportAction.h"
 #include "settings/TRV_SyncOperation.h"
 #include "support/Eventually.h"
 #include "support/ReportCapture.h"
@@ -718,6 +720,65 @@ private:
 // deletes nothing; carrying the scan out deletes what it selected (the
 // caches, the temporary files and the trash) in a new task that takes the
 // scan task's place. Only a scan task can be carried out.
+// The report actions of a disk space command (its "Reports" page) write, as a
+// server task, only inside the server's report directory, as the size
+// actions' reports do: a relative name is taken there, and a path that
+// leads out (absolute, "..", a link) is refused with the reason.
+TEST_F(ControllerTest, ReportActionsOfADiskSpaceCommandStayInTheReportDirectory)
+{
+    ASSERT_EQ(Init({"-console"}), 1);
+    TRV_TaskManager* manager = m_Controller->GetTaskManager();
+    ASSERT_EQ(m_Controller->GetReportManager()->Init(), 1);
+    ASSERT_EQ(manager->Init(1), 1);
+    char buffer[TRV_MAX_PATH] = {};
+    ASSERT_EQ(m_Controller->GetUserConfig()->BuildReportsDirName(buffer, sizeof(buffer)), 1);
+    const std::string reports = buffer;
+    const std::string outside = m_Places.Dir() / "outside";
+    std::filesystem::create_directories(reports);
+    std::filesystem::create_directories(outside);
+    std::filesystem::create_directory_symlink(outside, reports + "/out");
+    struct {
+        std::string Destination;
+        std::string Written;  // the file written, or "" for a refusal
+        std::string Never;    // where nothing may appear
+    } const cases[] = {
+        {"inside.csv", reports + "/inside.csv", ""},
+        {reports + "/named.csv", reports + "/named.csv", ""},
+        {"../escape.csv", "", reports + "/../escape.csv"},
+        {outside + "/absolute.csv", "", outside + "/absolute.csv"},
+        {"out/linked.csv", "", outside + "/linked.csv"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Destination);
+        TRV_SizeOperation operation(m_Controller->GetUserConfig());
+        operation.InitDefaultOptions();
+        TRV_ReportAction* action = nullptr;
+        ASSERT_EQ(operation.GetReportActions()->AddAction(&action), 1);
+        action->SetActionType(TRV_REPORT_ACTION_SAVE);
+        action->SetReportFormat(TRV_REPORT_FORMAT_CSV);
+        action->SetReportTitle("Space");
+        action->SetReportLabel("Space");
+        action->SetDestination(c.Destination.c_str());
+        auto command = MakeCommand(("Space " + std::to_string(++index)).c_str(), TRV_CMD_ANALYZE);
+        ASSERT_EQ(operation.Serialize(command->GetData()), 1);
+        ReportCapture capture;
+        uint32_t taskId = TRV_NO_ID;
+        ASSERT_EQ(m_Controller->ExecuteCommand(command.get(), nullptr, nullptr, 1, TRV_NO_ID, &taskId), 1);
+        TRV_TaskRef task;
+        ASSERT_EQ(manager->GetTask(taskId, &task), 1);
+        ASSERT_TRUE(Eventually([&] { return task->GetReportId() != TRV_NO_ID; }));
+        if (!c.Written.empty()) {
+            EXPECT_TRUE(std::filesystem::exists(c.Written));
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(c.Never));
+            EXPECT_TRUE(capture.Contains("Report files are written only inside the report directory"));
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(outside));
+    manager->StopAll();
+}
+
 TEST_F(ControllerTest, TheDiskCleanerScanIsCarriedOutInPlaceOfItsTask)
 {
     CleanerFolders folders(m_Places.Dir().Path());

@@ -132,7 +132,7 @@ TEST_F(WebPagesTest, QuickAnalysisNamesItsCommandsRefusesMissingDirectoriesAndSh
     EXPECT_EQ(CountOf(page.substr(table), "<tr><td>"), 3) << page;  // a.txt, sub and the markup directory
     EXPECT_EQ(page.find(markup), std::string::npos);
     EXPECT_NE(page.find("&lt;svg onload=alert(1)&gt;"), std::string::npos);
-    EXPECT_NE(page.find("updatePieCharts();"), std::string::npos);
+    EXPECT_NE(page.find("data-onload='updatePieCharts'"), std::string::npos);
 
     // The chart mode is a POST of the page's form; a GET of the results of
     // a command never run says so.

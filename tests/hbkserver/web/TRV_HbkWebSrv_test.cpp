@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
@@ -345,7 +347,8 @@ TEST_F(WebServerTest, CommandsAreRunRenamedAndDeletedFromThePages)
         ASSERT_EQ(web->AddWebTask(TRV_WEB_TASK_SAVE_FILE, &task), 1);
         auto* exportTask = static_cast<TRV_WebTaskReport*>(task);
         exportTask->ReportId = c.Report;
-        snprintf(exportTask->FileName, sizeof(exportTask->FileName), "web-export-%u.html", c.Report);
+        snprintf(exportTask->FileName, sizeof(exportTask->FileName), "harbrook_report_%u_20240102_030405.html",
+                 c.Report);
         ASSERT_EQ(task->StartProcess(), 1);
         const std::string feedTarget = "/wtask_status?sid=" + sid + "&wt=" + std::to_string(task->GetTaskId());
         EXPECT_TRUE(WaitUntil([&] { return Get(feedTarget, &session).Body.find(c.Status) != std::string::npos; }));
@@ -355,7 +358,8 @@ TEST_F(WebServerTest, CommandsAreRunRenamedAndDeletedFromThePages)
         EXPECT_NE(page.find(c.Text), std::string::npos) << page;
         if (c.Report != reportId)
             continue;
-        const std::string link = "reports/web-export-" + std::to_string(reportId) + ".html?sid=" + sid;
+        const std::string link =
+            "reports/harbrook_report_" + std::to_string(reportId) + "_20240102_030405.html?sid=" + sid;
         EXPECT_NE(feed.find("slink='" + link + "'"), std::string::npos) << feed;
         const http_test::Reply file = Get("/" + link, &session);
         EXPECT_EQ(file.Status, 200);
@@ -407,6 +411,94 @@ TEST_F(WebServerTest, CommandsAreRunRenamedAndDeletedFromThePages)
                    &session)
                   .Body.find("special characters"),
               std::string::npos);
+}
+
+// The reports directory holds the report store's own files beside the
+// exported documents, and whatever else lands there: the browser gets only
+// an exported document that is a plain file of that directory.
+TEST_F(WebServerTest, ReportDownloadsAreTheExportedDocumentsOnly)
+{
+    const WebSession session = Login();
+    char reportsDir[TRV_MAX_PATH] = {};
+    {
+        std::lock_guard<std::mutex> guard(m_Ctrl->GetUserConfig()->GetLock());
+        ASSERT_TRUE(m_Ctrl->GetUserConfig()->BuildReportsDirName(reportsDir, sizeof(reportsDir)));
+    }
+    const std::string dir = reportsDir;
+    std::filesystem::create_directories(dir);
+    const std::string outside = m_Places.Dir() / "outside.txt";
+    std::ofstream(outside) << "outside the reports";
+    const std::string prefix = m_Ctrl->GetConfig()->GetReportFilePrefix();
+    for (const std::string& name : std::vector<std::string>{"report_index.qly", "report_000000.qrp",
+                                                            "harbrook_report_1_20240102_030405.html",
+                                   "harbrook_report_1_20240102_030405_2.qrp", prefix + "_hosts_report_20240102_030405.pdf",
+                                   "harbrook_report_1_20240102_030405.html.bak"})
+        std::ofstream(dir + "/" + name) << "document " << name;
+    std::filesystem::create_symlink("/etc/passwd", dir + "/harbrook_report_2_20240102_030405.html");
+    std::filesystem::create_hard_link(outside, dir + "/harbrook_report_3_20240102_030405.html");
+    ASSERT_EQ(mkfifo((dir + "/harbrook_report_4_20240102_030405.html").c_str(), 0600), 0);
+    struct {
+        std::string Name;
+        bool Served;
+    } const cases[] = {
+        {"harbrook_report_1_20240102_030405.html", true},
+        {"harbrook_report_1_20240102_030405_2.qrp", true},
+        {prefix + "_hosts_report_20240102_030405.pdf", true},
+        {"report_index.qly", false},
+        {"report_000000.qrp", false},
+        {"harbrook_report_1_20240102_030405.html.bak", false},
+        {"harbrook_report_2_20240102_030405.html", false},  // a link to /etc/passwd
+        {"harbrook_report_3_20240102_030405.html", false},  // a second name of a file elsewhere
+        {"harbrook_report_4_20240102_030405.html", false},  // a FIFO
+    };
+    for (const auto& c : cases) {
+        const http_test::Reply reply = Get("/reports/" + c.Name + "?sid=" + session.Id, &session);
+        if (c.Served) {
+            EXPECT_EQ(reply.Status, 200) << c.Name;
+            EXPECT_EQ(reply.Body, "document " + c.Name);
+        } else {
+            EXPECT_EQ(reply.Body.find("document"), std::string::npos) << c.Name << "\n" << reply.Body;
+            EXPECT_EQ(reply.Body.find("root:"), std::string::npos) << c.Name;
+            EXPECT_EQ(reply.Body.find("outside the reports"), std::string::npos) << c.Name;
+        }
+    }
+}
+
+// Every page runs only the server's script files: the policy says so, and
+// no page holds an inline script, an event handler attribute or a
+// "javascript:" address that the policy would block.
+TEST_F(WebServerTest, PagesRunOnlyTheServersScriptFiles)
+{
+    const WebSession session = Login();
+    const std::string sid = "?sid=" + session.Id;
+    const std::string cid = "&cid=" + std::to_string(AddCommand("Space", 3));
+    const std::regex handler("<[^>]*\\son[a-z]+\\s*=", std::regex::icase);
+    const std::regex inlineScript("<script(?![^>]*\\ssrc=)[^>]*>", std::regex::icase);
+    for (const std::string& target :
+         std::vector<std::string>{"/login", "/status" + sid, "/command" + sid + cid, "/edit_command" + sid + cid,
+          "/edit_command_options" + sid + cid, "/settings" + sid, "/server_options" + sid, "/setup_ports" + sid,
+          "/setup_login" + sid, "/setup_smtp" + sid, "/setup_odbc" + sid, "/restart_server" + sid, "/about" + sid,
+          "/help" + sid, "/message_console" + sid, "/view_reports" + sid, "/analyze" + sid, "/classify" + sid,
+          "/duplicates" + sid, "/command" + sid + "&cid=77",
+                                  "/resources/server_overview.html"}) {
+        SCOPED_TRACE(target);
+        const http_test::Reply reply = Get(target, &session);
+        EXPECT_EQ(reply.Status, 200);
+        EXPECT_EQ(reply.Header("Content-Security-Policy"), TRV_HTTP_CONTENT_SECURITY_POLICY);
+        EXPECT_FALSE(std::regex_search(reply.Body, handler)) << reply.Body;
+        EXPECT_FALSE(std::regex_search(reply.Body, inlineScript)) << reply.Body;
+        EXPECT_EQ(reply.Body.find("javascript:"), std::string::npos) << reply.Body;
+    }
+    const std::string policy = TRV_HTTP_CONTENT_SECURITY_POLICY;
+    for (const char* part : {"default-src 'self'", "script-src 'self'", "object-src 'none'", "frame-ancestors 'none'"})
+        EXPECT_NE(policy.find(part), std::string::npos) << part;
+    EXPECT_EQ(policy.find("unsafe-eval"), std::string::npos);
+    EXPECT_EQ(policy.find("script-src 'self' 'unsafe-inline'"), std::string::npos);
+    // The script that gives the pages' buttons and lists their behaviour.
+    const http_test::Reply script = Get("/resources/page.js");
+    EXPECT_EQ(script.Status, 200);
+    EXPECT_NE(script.Body.find("data-href"), std::string::npos);
+    EXPECT_NE(Get("/status" + sid, &session).Body.find("src='resources/page.js'"), std::string::npos);
 }
 
 TEST_F(WebServerTest, SettingsAreCheckedBeforeTheyAreStoredAndALoginChangeEndsSessions)
@@ -465,6 +557,15 @@ TEST_F(WebServerTest, SettingsAreCheckedBeforeTheyAreStoredAndALoginChangeEndsSe
                    {{"token", token}, {"username", "web"}, {"password", "a"}, {"cpassword", "b"}}, &session)
                   .Body.find("The specified passwords do not match."),
               std::string::npos);
+    // A server user's name would never reach the web login (the account is
+    // checked first): refused, and nothing changes.
+    for (const char* taken : {"admin", "alice"})
+        EXPECT_NE(Post("/setup_login?sid=" + sid,
+                       {{"token", token}, {"username", taken}, {"password", "pw0"}, {"cpassword", "pw0"}}, &session)
+                      .Body.find(TRV_MSG_WEB_LOGIN_NAME_TAKEN),
+                  std::string::npos)
+            << taken;
+    EXPECT_NE(Get("/status?sid=" + other.Id, &other).Body.find("id='commands_status'"), std::string::npos);
     const http_test::Reply changed = Post(
         "/setup_login?sid=" + sid, {{"token", token}, {"username", "web"}, {"password", "pw1"}, {"cpassword", "pw1"}},
         &session);
@@ -488,8 +589,9 @@ TEST_F(WebServerTest, SettingsAreCheckedBeforeTheyAreStoredAndALoginChangeEndsSe
 }
 
 // What a person sees on the login, help and options pages: the login
-// buttons inside the login box; help topics linked only with a host to link
-// to (no "http:///..."), else listed with what names that host; no option
+// buttons inside the login box; help topics linked to the help's host when
+// the installation names one (no "http:///..."), else to the help pages
+// that ship with the server; no option
 // of the desktop client among the server's options, whose saves leave such
 // options as they are.
 TEST_F(WebServerTest, LoginHelpAndOptionsPagesShowOnlyWhatWorks)
@@ -508,7 +610,7 @@ TEST_F(WebServerTest, LoginHelpAndOptionsPagesShowOnlyWhatWorks)
         const char* Host;
         const char* Directory;
         const char* Link;
-    } helps[] = {{"", "", nullptr},
+    } helps[] = {{"", "", "href='resources/server_overview.html'"},
                  {"help.example", "", "href='http://help.example/server_overview.html'"},
                  {"help.example", "docs", "href='http://help.example/docs/server_reports.html'"}};
     for (const HelpCase& c : helps) {
@@ -518,12 +620,25 @@ TEST_F(WebServerTest, LoginHelpAndOptionsPagesShowOnlyWhatWorks)
         const std::string help = Get("/help?sid=" + session.Id, &session).Body;
         EXPECT_NE(help.find("Harbrook Server Overview"), std::string::npos) << help;
         EXPECT_EQ(help.find("http:///"), std::string::npos) << help;
-        EXPECT_EQ(help.find("WebServerName") != std::string::npos, c.Link == nullptr) << help;
-        if (c.Link) {
-            EXPECT_NE(help.find(c.Link), std::string::npos) << help;
-        } else {
-            EXPECT_EQ(help.find("<a href='http"), std::string::npos) << help;
-        }
+        EXPECT_NE(help.find(c.Link), std::string::npos) << help;
+        // Seven topics, each a link.
+        size_t links = 0;
+        for (size_t at = help.find("<li><img"); at != std::string::npos; at = help.find("<li><img", at + 1))
+            links += help.compare(help.find('>', at + 4) + 1, 8, "<a href=") == 0 ? 1 : 0;
+        EXPECT_EQ(links, 7u) << help;
+    }
+    // The pages that ship with the server are there, each with its title,
+    // and lead to one another.
+    for (const char* page : {"server_overview.html", "server_commands.html", "server_reports.html",
+                             "server_periodic_jobs.html", "server_actions.html", "server_configuration.html",
+                             "server_update.html"}) {
+        const http_test::Reply shipped = Get(std::string("/resources/") + page);
+        EXPECT_EQ(shipped.Status, 200) << page;
+        EXPECT_NE(shipped.Body.find("<div class='caption'>"), std::string::npos) << page;
+        EXPECT_NE(shipped.Body.find(std::string(page) == "server_overview.html" ? "href='server_update.html'"
+                                                                                : "href='server_overview.html'"),
+                  std::string::npos)
+            << page;
     }
 
     TRV_HbkConfigUser* user = m_Ctrl->GetUserConfig();

@@ -148,7 +148,7 @@ protected:
 };
 
 // Polls the condition for at most the time given (test_support::Eventually).
-inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 20000)
+inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = test_support::kEventuallyBoundMs)
 {
     return test_support::Eventually(condition, milliseconds);
 }

@@ -479,7 +479,9 @@ def main():
                           "action='%sdelete_report?sid=%s&rid=%s'><input name='token' value='%s'></form>"
                           "</body></html>" % (base, session, rid, token))
         driver.get(forger_base)
-        time.sleep(1)
+        # The forged form posts itself on load: done once the browser shows
+        # the server's answer to it.
+        wait(lambda: driver.current_url.startswith(base))
         driver.get_log("browser")
         go("view_reports")
         assert ("rid=%s'" % rid) in driver.page_source.replace('"', "'"), "a forged post deleted the report"

@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include "support/Eventually.h"
+
 namespace {
 
 struct SystemLogEntry {
@@ -63,10 +65,9 @@ TEST(TRV_SystemLog, EntryReachesTheJournal)
     const std::string source = "hbk-test-" + std::to_string(getpid());
     ASSERT_EQ(TRV_SystemLog(source.c_str(), 4601, 4, "Completed With Errors: 100% %s"), 1);
     std::string found;
-    for (int attempt = 0; attempt < 50 && found.empty(); ++attempt) {
+    test_support::Eventually([&] {
         found = RunSystemLogCommand("journalctl -q -o cat -t " + source + " 2>/dev/null");
-        if (found.empty())
-            usleep(100000);
-    }
+        return !found.empty();
+    }, test_support::kEventuallyBoundMs, 100);
     EXPECT_NE(found.find("[4601] Completed With Errors: 100% %s"), std::string::npos) << found;
 }

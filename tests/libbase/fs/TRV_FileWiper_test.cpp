@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -61,6 +62,12 @@ TEST(TRV_FileWiper, RefusesWhatIsNoRegularFileAndStops)
     EXPECT_EQ(wiper.WipeFile(dir.Path().c_str(), &error), 0);
     EXPECT_EQ(wiper.WipeFile((dir / "missing").c_str(), &error), 0);
     EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
+    // A file with another hard link: its data is the other name's too.
+    ASSERT_EQ(link(target.c_str(), (dir / "other name").c_str()), 0);
+    EXPECT_EQ(wiper.WipeFile((dir / "other name").c_str(), &error), 0);
+    EXPECT_EQ(error, TRV_ERR_ACTION_FAILED);
+    EXPECT_EQ(ReadWholeFile(target), "keep");
+    ASSERT_EQ(unlink((dir / "other name").c_str()), 0);
 
     TRV_Event stop(1, 1);
     TRV_FileWiper stopped(nullptr, &stop);

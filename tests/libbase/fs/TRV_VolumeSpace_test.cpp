@@ -8,6 +8,7 @@
 
 #include "core/TRV_Errors.h"
 #include "support/TempDir.h"
+#include "support/Eventually.h"
 
 // The figures are statvfs's; a missing path and a null path fail with
 // zeroed figures, and no helper call stays behind.
@@ -30,7 +31,5 @@ TEST(VolumeSpace, ReadsStatvfsFiguresAndFailsCleanly)
     EXPECT_EQ(space.TotalBytes, 0u);
     EXPECT_EQ(TRV_GetVolumeSpace(nullptr, 5000, &space, &error), 0);
     EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
-    for (int i = 0; i < 100 && TRV_GetVolumeSpaceHungCalls() != 0; ++i)
-        usleep(10000);
-    EXPECT_EQ(TRV_GetVolumeSpaceHungCalls(), 0u);
+    EXPECT_TRUE(test_support::Eventually([] { return TRV_GetVolumeSpaceHungCalls() == 0; }));
 }

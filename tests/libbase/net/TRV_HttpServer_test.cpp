@@ -16,6 +16,7 @@
 #include "support/CommandOutput.h"
 #include "support/HttpTestClient.h"
 #include "support/TempDir.h"
+#include "support/TlsProbe.h"
 
 namespace {
 
@@ -278,4 +279,20 @@ TEST(TRV_HttpServer, DropsOversizedFormsAndServesHttps)
     TestHttpServer refused(dir / "a.txt");
     EXPECT_EQ(refused.StartProcess(0, missing, &error), 0);
     EXPECT_EQ(error, TRV_HTTP_ERR_TLS_FILES);
+}
+
+TEST(TRV_HttpServer, HttpsTakesOnlyTls12And13WithForwardSecretAeadSuites)
+{
+    TempDir dir;
+    tagTRV_HTTP_SETTINGS tls;
+    tls.CertificateFile = dir / "web.crt";
+    tls.KeyFile = dir / "web.key";
+    ASSERT_TRUE(tls_probe::MakeRsaCredentials(tls.KeyFile, tls.CertificateFile));
+    TestHttpServer server(dir / "a.txt");
+    uint32_t error = 0;
+    ASSERT_EQ(server.StartProcess(0, tls, &error), 1) << error;
+    for (const tls_probe::Case& test : tls_probe::PolicyCases()) {
+        const std::string output = tls_probe::Probe(server.GetPort(), test.Options);
+        EXPECT_EQ(tls_probe::HandshakeDone(output), test.Accepted) << test.What << "\n" << output;
+    }
 }

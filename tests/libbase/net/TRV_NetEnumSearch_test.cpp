@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "net/TRV_NetEnumManager.h"
 #include "support/Eventually.h"
@@ -21,12 +23,14 @@ protected:
     }
     void SetUp() override
     {
-        if (!s_Smbd->Available())
+        if (!SmbdTestServer::Installed())
             GTEST_SKIP() << "smbd is not installed";
+        ASSERT_TRUE(s_Smbd->Ready()) << s_Smbd->Why();
     }
+    // The bound covers a few of the search's own request time-outs.
     static bool Finished(TRV_NetEnumManager* manager)
     {
-        return test_support::Eventually([&] { return manager->GetProcessStatus() != TRV_STATUS_RUNNING; });
+        return test_support::Eventually([&] { return manager->GetProcessStatus() != TRV_STATUS_RUNNING; }, 60000);
     }
     static SmbdTestServer* s_Smbd;
 };
@@ -42,6 +46,15 @@ const TRV_NetEnumShare* FindShare(TRV_NetEnumServer* server, const char* name)
     return nullptr;
 }
 
+// The search's messages, one a line, for a failure's text.
+std::string LogText(TRV_NetEnumManager* manager)
+{
+    std::string text;
+    for (auto* node = manager->GetNetEnumLog()->GetHead(); node; node = node->m_Next)
+        text += std::string("\n  ") + node->m_Item->Resource + ": " + node->m_Item->Message;
+    return text;
+}
+
 }  // namespace
 
 TEST_F(NetEnumSearch, ListsTheSharesOfAHostByMode)
@@ -54,17 +67,37 @@ TEST_F(NetEnumSearch, ListsTheSharesOfAHostByMode)
         TRV_NetEnumManager manager(1, 5);
         ASSERT_TRUE(manager.EnumShares(s_Smbd->Host().c_str()));
         ASSERT_TRUE(manager.StartProcess(c.mode, 1, "Searching Network Shares ..."));
-        ASSERT_TRUE(Finished(&manager));
+        ASSERT_TRUE(Finished(&manager)) << LogText(&manager);
         manager.StopAll();
         EXPECT_EQ(manager.GetProcessStatus(), TRV_STATUS_COMPLETED) << c.mode;
         EXPECT_EQ(manager.GetProgress(), 100u);
         TRV_NetEnumServer* server = nullptr;
         ASSERT_TRUE(manager.GetServer(s_Smbd->Host().c_str(), &server));
-        EXPECT_EQ(FindShare(server, "public") != nullptr, c.publicShare) << c.mode;
+        EXPECT_EQ(FindShare(server, "public") != nullptr, c.publicShare) << c.mode << LogText(&manager);
         EXPECT_EQ(FindShare(server, "docs") != nullptr, c.docs) << c.mode;
         EXPECT_EQ(FindShare(server, "backup$") != nullptr, c.backup) << c.mode;
         EXPECT_EQ(FindShare(server, "IPC$"), nullptr);
     }
+}
+
+// A file server slow to answer (smbd held for 6 s, longer than the 5 s the
+// search once gave each request) is waited for, not logged as unreachable.
+TEST_F(NetEnumSearch, AServerSlowToAnswerIsWaitedFor)
+{
+    TRV_NetEnumManager manager(1, 5);
+    ASSERT_TRUE(manager.EnumShares(s_Smbd->Host().c_str()));
+    {
+        SmbdTestServer::Held held(s_Smbd);
+        ASSERT_TRUE(manager.StartProcess(0, 1, "Searching Network Shares ..."));
+        std::this_thread::sleep_for(std::chrono::seconds(6));  // the server's slowness, not a wait
+    }
+    ASSERT_TRUE(Finished(&manager)) << LogText(&manager);
+    manager.StopAll();
+    EXPECT_EQ(manager.GetNetEnumLog()->GetErrorCount(), 0u) << LogText(&manager);
+    TRV_NetEnumServer* server = nullptr;
+    ASSERT_TRUE(manager.GetServer(s_Smbd->Host().c_str(), &server));
+    EXPECT_NE(FindShare(server, "public"), nullptr);
+    EXPECT_NE(FindShare(server, "docs"), nullptr);
 }
 
 TEST_F(NetEnumSearch, SharesCarryAccessSpaceAndComment)
@@ -78,7 +111,7 @@ TEST_F(NetEnumSearch, SharesCarryAccessSpaceAndComment)
     ASSERT_TRUE(manager.GetServer(s_Smbd->Host().c_str(), &server));
     const TRV_NetEnumShare* docs = FindShare(server, "docs");
     const TRV_NetEnumShare* pub = FindShare(server, "public");
-    ASSERT_TRUE(docs && pub);
+    ASSERT_TRUE(docs && pub) << LogText(&manager);
     EXPECT_STREQ(docs->GetComment(), "Documents");
     EXPECT_EQ(std::string(pub->GetPath()), "//" + s_Smbd->Host() + "/public");
     EXPECT_TRUE(pub->IsAccessible());

@@ -6,8 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +22,11 @@
 #include "net/TRV_NetSocket.h"
 #include "libbase/net/NetTestServer.h"
 #include "support/ReportCapture.h"
+#include "support/Eventually.h"
+#include "support/LoopbackPort.h"
+#include "support/SpawnProgram.h"
 #include "support/TempDir.h"
+#include "support/TlsProbe.h"
 
 using net_test::ClientSettings;
 using net_test::ServerSettings;
@@ -119,6 +127,74 @@ TEST(NetTransport, OpensslClientSeesTlsOnThePort)
     EXPECT_NE(output.find("Verification: OK"), std::string::npos) << output;
 }
 
+TEST(NetTransport, ControlPortTakesOnlyTls12And13WithForwardSecretAeadSuites)
+{
+    TempDir dir;
+    TRV_NetSettings settings = ServerSettings(dir);
+    ASSERT_TRUE(tls_probe::MakeRsaCredentials(settings.KeyFile, settings.CertificateFile));
+    uint32_t error = 0;
+    TestServer server(settings, &error);
+    ASSERT_TRUE(server.IsObjectValid());
+    for (const tls_probe::Case& test : tls_probe::PolicyCases()) {
+        const std::string output = tls_probe::Probe(server.GetPort(), test.Options);
+        EXPECT_EQ(tls_probe::HandshakeDone(output), test.Accepted) << test.What << "\n" << output;
+    }
+}
+
+// The product's client holds to the same policy: a server that speaks only
+// TLS 1.1, or TLS 1.2 without a forward-secret AEAD suite, gets no session.
+TEST(NetTransport, ClientTakesOnlyTls12And13WithForwardSecretAeadSuites)
+{
+    TempDir dir;
+    const std::string key = dir / "peer.key", certificate = dir / "peer.crt";
+    ASSERT_TRUE(tls_probe::MakeRsaCredentials(key, certificate));
+    TRV_NetSettings client;
+    client.Fingerprint = TRV_NetSettings::GetCertificateFingerprint(certificate.c_str());
+    uint32_t error = 0;
+    auto context = TRV_NetSocket::MakeClientContext(client, &error);
+    ASSERT_TRUE(context);
+    struct Case {
+        const char* What;
+        std::vector<std::string> Options;
+        bool Accepted;
+    } const cases[] = {
+        {"TLS 1.1", {"-tls1_1", "-cipher", "DEFAULT@SECLEVEL=0"}, false},
+        {"static RSA with AES-GCM", {"-tls1_2", "-cipher", "AES256-GCM-SHA384"}, false},
+        {"ECDHE with CBC", {"-tls1_2", "-cipher", "ECDHE-RSA-AES128-SHA256"}, false},
+        {"TLS 1.2 ECDHE with AES-GCM", {"-tls1_2", "-cipher", "ECDHE-RSA-AES128-GCM-SHA256"}, true},
+        {"TLS 1.3", {"-tls1_3"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const uint16_t port = FreeLoopbackPort();
+        // "-rev" answers by itself: without it the peer ends at the end of
+        // its standard input (none here).
+        std::vector<std::string> args = {"s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-cert",
+                                         certificate, "-key", key, "-rev"};
+        args.insert(args.end(), c.Options.begin(), c.Options.end());
+        int out = -1;
+        const pid_t peer = SpawnCapturing("/usr/bin/openssl", args, {}, {}, &out);
+        ASSERT_GT(peer, 0);
+        std::string said;
+        const bool ready = test_support::Eventually([&] {
+            struct pollfd fd = {out, POLLIN, 0};
+            char buffer[512];
+            ssize_t n = 0;
+            if (poll(&fd, 1, 50) > 0 && (n = read(out, buffer, sizeof(buffer))) > 0)
+                said.append(buffer, static_cast<size_t>(n));
+            return said.find("ACCEPT") != std::string::npos;
+        }, 20000);
+        if (ready) {
+            auto socket = TRV_NetSocket::Connect("127.0.0.1", port, 5000, context, client, &error);
+            EXPECT_EQ(socket != nullptr, c.Accepted) << error;
+        }
+        kill(peer, SIGKILL);
+        waitpid(peer, nullptr, 0);
+        close(out);
+        ASSERT_TRUE(ready) << said;
+    }
+}
+
 TEST(NetTransport, ClientChecksTheServerByCaFileOrPinnedFingerprint)
 {
     TempDir dir, other;
@@ -205,9 +281,7 @@ TEST(NetTransport, ABadFrameClosesOnlyItsOwnConnection)
         EXPECT_TRUE(read == TRV_NET_READ_CLOSED || read == TRV_NET_READ_BROKEN) << c.What << " " << read;
         // The server reports from its connection thread, which may still be
         // on its way when this end sees the connection go.
-        for (int i = 0; i < 500 && !capture.Contains(c.Logged); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_TRUE(capture.Contains(c.Logged)) << c.What;
+        EXPECT_TRUE(test_support::Eventually([&] { return capture.Contains(c.Logged); })) << c.What;
         EXPECT_TRUE(Echoes(healthy)) << c.What;
     }
 }

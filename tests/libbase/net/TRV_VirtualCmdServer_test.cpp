@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -19,6 +17,7 @@
 #include "net/TRV_NetMessage.h"
 #include "net/TRV_NetTransport.h"
 #include "libbase/net/NetTestServer.h"
+#include "support/Eventually.h"
 #include "support/TempDir.h"
 
 using net_test::ClientSettings;
@@ -78,18 +77,6 @@ bool HasIpv6Loopback()
     return ok;
 }
 
-template <class F>
-bool WaitUntil(F condition, int seconds = 10)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 }  // namespace
 
 TEST(VirtualCmdServer, ListensOnEachAddressOfItsListOnOnePort)
@@ -146,7 +133,7 @@ TEST(VirtualCmdServer, ConnectionsWithoutLoginAreBoundedInNumberAndTime)
         int held[2] = {ConnectPlain(AF_INET, server.GetPort()), ConnectPlain(AF_INET, server.GetPort())};
         ASSERT_GE(held[0], 0);
         ASSERT_GE(held[1], 0);
-        ASSERT_TRUE(WaitUntil([&] { return server.GetAgentCount() == 2; }));
+        ASSERT_TRUE(test_support::Eventually([&] { return server.GetAgentCount() == 2; }));
         TRV_NetTransport third(ClientSettings(dir));
         EXPECT_FALSE(third.Connect("127.0.0.1", server.GetPort(), 3000, &error));
         EXPECT_EQ(third.GetRefusal(), c.Refusal);
@@ -167,12 +154,12 @@ TEST(VirtualCmdServer, ConnectionsWithoutLoginAreBoundedInNumberAndTime)
     // logs in (connected after it) is closed by it.
     TRV_NetTransport idle(ClientSettings(dir));
     TRV_NetTransport member(ClientSettings(dir));
-    ASSERT_TRUE(WaitUntil([&] { return server.GetAgentCount() == 0; }));
+    ASSERT_TRUE(test_support::Eventually([&] { return server.GetAgentCount() == 0; }));
     ASSERT_TRUE(member.Connect("127.0.0.1", server.GetPort(), 3000, &error)) << error;
     ASSERT_TRUE(idle.Connect("127.0.0.1", server.GetPort(), 3000, &error)) << error;
     TRV_NetMessage login("Login"), reply;
     ASSERT_TRUE(member.SendMessageA(0, &login, &error) && member.WaitForMessage(5000, &reply, &error));
-    EXPECT_TRUE(WaitUntil([&] { return server.GetAgentCount() == 1; }));
+    EXPECT_TRUE(test_support::Eventually([&] { return server.GetAgentCount() == 1; }));
     TRV_NetMessage echo("Echo");
     echo.AddField("Text", "still here");
     ASSERT_TRUE(member.SendMessageA(0, &echo, &error) && member.WaitForMessage(5000, &reply, &error)) << error;

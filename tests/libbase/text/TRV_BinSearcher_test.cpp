@@ -33,7 +33,7 @@ TEST(BinSearcher, FindsHexAndTextPatternsBetweenStartAndStop)
     for (const Case& test : cases) {
         TRV_BinSearcher searcher;
         ASSERT_EQ(searcher.SearchPattern(path.c_str(), data.size(), test.Start, test.Stop, test.Kind, test.Pattern), 1);
-        ASSERT_TRUE(test_support::Eventually([&] { return searcher.GetProcessStatus() != 11; }, 10000));
+        ASSERT_TRUE(test_support::Eventually([&] { return searcher.GetProcessStatus() != 11; }));
         EXPECT_EQ(searcher.GetProcessStatus(), 1u);
         EXPECT_EQ(searcher.IsPatternFound(), test.Found) << test.Pattern << " " << test.Stop;
         if (test.Found) {

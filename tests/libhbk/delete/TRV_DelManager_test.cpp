@@ -4,10 +4,12 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -157,6 +159,35 @@ TEST_F(DelManagerTest, WipeIsHonestAboutTheVolume)
         EXPECT_GT(manager->GetProcessLog()->GetErrorCount(), 0u);
     }
     EXPECT_STRNE(manager->GetDelReport()->GetDeleteMethod(), "Default");
+}
+
+// A wipe overwrites only data that is the deleted file's alone: a file with
+// another hard link (here outside the input) is kept and reported, its
+// other name untouched; a symbolic link to a file is removed as the link,
+// its target neither wiped nor removed, and its directory goes with it.
+TEST_F(DelManagerTest, WipeLeavesOtherNamesAndRemovesLinksAsLinks)
+{
+    m_Operation.GetProcessOptions()->SetDoWipe(1);
+    WriteDelFile(m_Dir.Path() + "/outside/shared.txt", "shared data");
+    fs::create_hard_link(m_Dir.Path() + "/outside/shared.txt", m_Root / "hard.txt");
+    fs::create_directories(m_Root / "links");
+    fs::create_symlink(m_Dir.Path() + "/outside/precious.txt", m_Root / "links/to-file");
+    fs::create_symlink("missing", m_Root / "links/dangling");
+    auto manager = Run();
+    EXPECT_EQ(ReadWholeFile(m_Dir.Path() + "/outside/shared.txt"), "shared data");
+    EXPECT_EQ(ReadWholeFile(m_Root / "hard.txt"), "shared data");
+    EXPECT_EQ(ReadWholeFile(m_Dir.Path() + "/outside/precious.txt"), "p");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(m_Root / "links")));
+    std::vector<std::string> logged;
+    for (auto* node = manager->GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next)
+        logged.push_back(std::string(node->m_Item->GetName()) + ": " + node->m_Item->GetDescription());
+    EXPECT_NE(std::find(logged.begin(), logged.end(),
+                        (m_Root / "hard.txt").string() +
+                            ": Cannot Wipe File In Place (more than one hard link), File Not Deleted"),
+              logged.end())
+        << testing::PrintToString(logged);
+    for (const std::string& line : logged)
+        EXPECT_EQ(line.find("links/"), std::string::npos) << line;
 }
 
 // On a loop-mounted ext2 image the old bytes of a wiped file are no longer

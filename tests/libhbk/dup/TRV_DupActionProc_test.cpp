@@ -254,6 +254,59 @@ TEST_F(DupActionProcTest, FilesChangedAfterTheSearchAreKept)
     }
 }
 
+// A report that pairs the original with itself under a second path (a
+// link to its directory inside the input, as a bind mount gives it; a
+// report made elsewhere, or edited): that "copy" is the original, and no
+// action removes, replaces, moves or compresses it. A hard link there has
+// nothing to do; the other sets are acted on as before.
+TEST_F(DupActionProcTest, TheOriginalUnderASecondPathIsNeverActedOn)
+{
+    for (const int32_t action : {1, 2, 3, 4, 5, 6}) {
+        SCOPED_TRACE(action);
+        fs::remove_all(m_Dir.Path());
+        fs::create_directories(m_Dir.Path());
+        MakeTree();
+        TRV_DupManager manager(nullptr, &m_User, &m_Params);
+        Search(&manager, action, action == 3 || action == 5 ? m_Dir / "target" : "");
+        fs::create_directory_symlink(m_Dir / "in", m_Dir / "in/same");
+        TRV_DupReport* report = manager.GetDupReport();
+        TRV_HbkPathHash* paths = report->GetPathHash();
+        const auto original = fs::last_write_time(m_Dir / "in/orig.txt");
+        for (auto* set = report->GetSetList()->GetHead(); set; set = set->m_Next) {
+            for (auto* file = set->m_Item->GetFileList()->GetHead(); file; file = file->m_Next) {
+                const char* at = paths->GetPath(file->m_Item->GetPathId());
+                if (at && m_Dir / "in/a" == at && std::string(file->m_Item->GetName()) == "dup.txt") {
+                    // in/a/dup.txt becomes in/same/orig.txt, as it was then.
+                    TRV_DupFile* record = file->m_Item;
+                    record->SetPathId(paths->GetPathId((m_Dir / "in/same").c_str()));
+                    record->SetName("orig.txt");
+                    for (auto* o = set->m_Item->GetFileList()->GetHead(); o; o = o->m_Next) {
+                        if (o->m_Item != record && std::string(o->m_Item->GetName()) == "orig.txt")
+                            record->SetDate(o->m_Item->GetDate());
+                    }
+                }
+            }
+        }
+        TRV_DupActionProc proc(nullptr, &m_User, &m_Params);
+        Execute(report, &proc);
+        EXPECT_TRUE(ReadWholeFile(m_Dir / "in/orig.txt") == m_Content);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(m_Dir / "in/orig.txt")));
+        EXPECT_EQ(fs::last_write_time(m_Dir / "in/orig.txt"), original);
+        EXPECT_FALSE(fs::exists(m_Dir / "in/orig.txt.gz"));
+        EXPECT_FALSE(fs::exists(m_Dir / "target/orig.txt"));
+        EXPECT_FALSE(fs::exists(m_Dir / "target/orig.txt.gz"));
+        // in/b/dup.txt and in/s2 are real copies.
+        EXPECT_EQ(proc.GetDoneFiles(), action == 6 ? 3u : 2u);
+        EXPECT_EQ(proc.GetErrorFiles(), action == 6 ? 0u : 1u);
+        bool refused = false;
+        for (auto* node = proc.GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next) {
+            refused = refused || (std::string(node->m_Item->GetDescription()) == "Same File As The Original" &&
+                                  node->m_Item->GetName() == m_Dir / "in/same/orig.txt");
+        }
+        EXPECT_EQ(refused, action != 6);
+    }
+}
+
 // A report names files outside the search's inputs (edited, or loaded from
 // a file or a shared database): those actions are refused and logged, the
 // files stay, and the files inside the inputs are acted on as before.

@@ -232,6 +232,39 @@ TEST_F(DupManagerTest, TreesGiveExactlyTheExpectedSets)
     }
 }
 
+// A file given as an input of its own inside an input directory is reached
+// twice under one path: it is one file, never a duplicate of itself, and a
+// real copy of it makes one set of two files.
+TEST_F(DupManagerTest, AFileReachedTwiceIsOneFile)
+{
+    const std::string content = Bytes(6000, 't');
+    for (const bool withCopy : {false, true}) {
+        SCOPED_TRACE(withCopy);
+        fs::remove_all(m_Dir.Path());
+        Write(m_Dir.Path(), "a/b.bin", content);
+        Write(m_Dir.Path(), "other.bin", Bytes(6000, 'u'));
+        if (withCopy)
+            Write(m_Dir.Path(), "c/copy.bin", content);
+        TRV_DupOperation operation(&m_User);
+        operation.InitDefaultOptions();
+        operation.GetExcludeDirs()->Clear();
+        TRV_DupManager manager(nullptr, &m_User, &m_Params);
+        TRV_List<uint32_t> dirs;
+        TRV_List<uint32_t> files;
+        dirs.AddItemToTail(0u, m_Dir.Path().c_str());
+        files.AddItemToTail(0u, (m_Dir / "a/b.bin").c_str());
+        ASSERT_EQ(manager.Init(&operation, &dirs, &files, 0), 1);
+        ASSERT_EQ(manager.StartProcess(), 1);
+        ASSERT_EQ(manager.Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
+        ASSERT_EQ(manager.StopProcess(0), 1);
+        using Sets_t = std::vector<std::vector<std::string>>;
+        const Sets_t expected = withCopy ? Sets_t{{"a/b.bin", "c/copy.bin"}} : Sets_t{};
+        EXPECT_EQ(Sets(manager.GetDupReport(), m_Dir.Path()), expected);
+        EXPECT_EQ(manager.GetDupReport()->GetDupFiles(), withCopy ? 1u : 0u);
+        EXPECT_EQ(manager.GetDupReport()->GetDupSpace(), withCopy ? content.size() : 0u);
+    }
+}
+
 TEST_F(DupManagerTest, CountersOriginalsAndTheReport)
 {
     Write(m_Dir.Path(), "a/1", Bytes(5000, 'a'));

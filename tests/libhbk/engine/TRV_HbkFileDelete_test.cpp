@@ -42,10 +42,11 @@ TEST(TRV_HbkDeleteFile, DeletesWithAndWithoutWiping)
     }
 }
 
-TEST(TRV_HbkDeleteFile, WipeOverwritesTheDataOfOtherNames)
+TEST(TRV_HbkDeleteFile, WipeNeverOverwritesTheDataOfOtherNames)
 {
-    // A hard link keeps the inode alive: what the wipe wrote is visible
-    // through it after the delete.
+    // A hard link keeps the inode alive: a wipe would overwrite the data of
+    // that other name. The file is kept, with the error, and the other
+    // name reads as before.
     TempDir dir;
     const std::string path = dir.WriteFile("secret", std::string(70000, 'S'));
     ASSERT_EQ(link(path.c_str(), (dir / "other").c_str()), 0);
@@ -53,8 +54,10 @@ TEST(TRV_HbkDeleteFile, WipeOverwritesTheDataOfOtherNames)
     options.SetDoWipe(1);
     options.SetWipeMode(1);  // zeros, then ones
     uint32_t error = 0;
-    ASSERT_EQ(TRV_HbkDeleteFile(path.c_str(), 0, &options, nullptr, &error), 1);
-    EXPECT_EQ(ReadWholeFile(dir / "other"), std::string(70000, '\xFF'));
+    EXPECT_EQ(TRV_HbkDeleteFile(path.c_str(), 0, &options, nullptr, &error), 0);
+    EXPECT_EQ(error, TRV_ERR_ACTION_FAILED);
+    EXPECT_EQ(TRV_IsPathExists(path.c_str()), 1);
+    EXPECT_TRUE(ReadWholeFile(dir / "other") == std::string(70000, 'S'));
 }
 
 TEST(TRV_HbkDeleteFile, FailuresKeepTheFileAndGiveTheError)

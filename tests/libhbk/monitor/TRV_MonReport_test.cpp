@@ -90,6 +90,26 @@ TEST_F(MonReportTest, NativeFileKeepsEveryFieldAndTheNewestChangesOfTheLimit)
     EXPECT_EQ(loaded->GetChangeList()->First->Next->Owner, nullptr);
 }
 
+// The results name the input directories whole, and so does the CSV
+// report's summary (they were cut to their first and last characters).
+TEST_F(MonReportTest, ResultsAndTheCsvReportNameTheInputsWhole)
+{
+    std::unique_ptr<TRV_MonReport> report(NewReport());
+    FillMonReport(report.get(), 3);
+    const std::string inputs = "/srv/projects/harbrook/monitored input directory;/srv/second input";
+    ASSERT_EQ(report->SetInputDescription(inputs.c_str()), 1);
+    report->UpdateResults();
+    EXPECT_STREQ(report->GetResults()->GetField("Input Dirs"), inputs.c_str());
+    const std::string path = m_Dir / "changes.csv";
+    TRV_MonReporter reporter(&m_Config.Product, &m_Config.User, &m_Config.Params);
+    ASSERT_EQ(reporter.StartExport(report.get(), TRV_REPORT_FORMAT_CSV, TRV_MON_MODE_DETAILED, path.c_str()), 1);
+    ASSERT_EQ(reporter.WaitDone(), TRV_HBK_REPORTER_DONE);
+    bool whole = false;
+    for (const std::string& line : MonFileLines(path))
+        whole = whole || (line.find("Input Dirs") != std::string::npos && line.find(inputs) != std::string::npos);
+    EXPECT_TRUE(whole) << testing::PrintToString(MonFileLines(path));
+}
+
 TEST_F(MonReportTest, ChangeIdsFollowDroppedChanges)
 {
     std::unique_ptr<TRV_MonReport> report(NewReport());

@@ -13,6 +13,7 @@
 #include "libhbki/TaskTestSupport.h"
 #include "support/ReportCapture.h"
 #include "threads/TRV_Event.h"
+#include "support/Eventually.h"
 
 using task_test::TaskSetup;
 
@@ -79,8 +80,7 @@ TEST(TRV_TaskActionCtrl, StopEndsTheProgramGroup)
     const std::string pidFile = setup.Dir / "pid";
     ControlledTask task;
     std::thread stopper([&] {
-        for (int i = 0; i < 500 && !std::ifstream(pidFile).good(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        test_support::Eventually([&] { return std::ifstream(pidFile).good(); });
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         task.Stop.Set();
     });
@@ -92,7 +92,7 @@ TEST(TRV_TaskActionCtrl, StopEndsTheProgramGroup)
     pid_t sleeper = 0;
     std::ifstream(pidFile) >> sleeper;
     ASSERT_GT(sleeper, 0);
-    EXPECT_TRUE(task_test::WaitUntil([&] { return ProcessGone(sleeper); }, 5000));
+    EXPECT_TRUE(task_test::WaitUntil([&] { return ProcessGone(sleeper); }));
 }
 
 // A notification reaches a real SMTP server; a login is never offered over

@@ -249,9 +249,16 @@ const QueueCase kQueueCases[] = {
          engine->Finish(TRV_TASK_STATUS_CHANGES_DETECTED);
          ASSERT_TRUE(run.WaitStatus(task, TRV_TASK_STATUS_CHANGES_DETECTED));
          EXPECT_EQ(run.Manager.GetCompletedTaskCount(), 1u);
+         // A resume that comes late is no error of the server: a debug line.
+         const uint32_t level = TRV_GetReportLevel();
+         TRV_SetReportLevel(TRV_LEVEL_DEBUG);
          ReportCapture capture;
          ASSERT_EQ(run.Manager.ContinueTask(task->GetTaskId()), 1);
-         ASSERT_TRUE(WaitUntil([&] { return capture.Contains("TRV_TaskManager::DoContinueTask: Invalid task status - 23"); }));
+         const bool logged = WaitUntil([&] { return capture.Contains("TRV_TaskManager::DoContinueTask: Invalid task status - 23"); });
+         TRV_SetReportLevel(level);
+         ASSERT_TRUE(logged);
+         for (const ReportCapture::Message& message : capture.Messages())
+             EXPECT_NE(message.Level, TRV_LEVEL_ERROR) << message.Text;
          ASSERT_EQ(run.Manager.DeleteTask(task->GetTaskId()), 1);
          ASSERT_TRUE(WaitUntil([&] { return run.Manager.GetTaskCount() == 0; }));
          EXPECT_EQ(run.Manager.GetCompletedTaskCount(), 0u);
@@ -293,9 +300,11 @@ const QueueCase kQueueCases[] = {
          EXPECT_EQ(StartScripted(&run.Manager, refused, "Refused", &none), 0);
          EXPECT_FALSE(none);
          refused->Destroy();
-         EXPECT_TRUE(capture.Contains("You have reached the maximum number of active tasks."));
-         EXPECT_TRUE(capture.Contains("Open the 'Options' dialog and increase the limit or close"));
-         EXPECT_TRUE(capture.Contains("one of the currently active tasks and try again."));
+         // One line, the last a client is shown, says why.
+         ASSERT_FALSE(capture.Messages().empty());
+         EXPECT_EQ(capture.Messages().back().Text,
+                   "The task queue is full: it holds the maximum number of active tasks (2). Increase the limit in "
+                   "the 'Options' dialog or close one of the currently active tasks and try again.");
      }},
     {"commands dropped at shut-down answer their task data",
      [](QueueRun& run) {

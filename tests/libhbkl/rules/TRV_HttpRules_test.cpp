@@ -375,7 +375,7 @@ TEST_F(HttpRulesTest, CategoryPageAndFeed)
     ASSERT_EQ(m_Rules->RuleSelectCategory(&get.Data, category, 7), 1);
     EXPECT_NE(get.Body().find("<option value='0'>P</option>"), std::string::npos);
     EXPECT_EQ(get.Body().find("Automatic"), std::string::npos);
-    EXPECT_NE(get.Body().find("onChange=\"categoryChanged(4);\""), std::string::npos);
+    EXPECT_NE(get.Body().find("data-call='categoryChanged' data-arg='4'"), std::string::npos);
 
     auto none = Post(&TRV_HttpRules::RuleSelectCategory, category, {{"plugin", "0"}, {"category_1", ""}});
     EXPECT_NE(none->Body().find(TRV_MSG_RULE_NO_CATEGORY), std::string::npos);

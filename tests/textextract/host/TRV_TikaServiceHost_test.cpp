@@ -82,8 +82,8 @@ TEST(TikaServiceHost, RunsRestartsAndDeletesItsJavaServers)
     // A killed server is restarted, and both are logged.
     size_t before = host.Output().size();
     ASSERT_EQ(kill(first, SIGKILL), 0);
-    ASSERT_TRUE(host.WaitForOutput("Tika server 0 stopped", 5000, before)) << host.Output();
-    ASSERT_TRUE(host.WaitForOutput("started on port - " + std::to_string(port), 5000, before)) << host.Output();
+    ASSERT_TRUE(host.WaitForOutput("Tika server 0 stopped", test_support::kEventuallyBoundMs, before)) << host.Output();
+    ASSERT_TRUE(host.WaitForOutput("started on port - " + std::to_string(port), test_support::kEventuallyBoundMs, before)) << host.Output();
     pid_t second = LastStartedPid(host.Output(), port);
     EXPECT_NE(second, first);
     uint32_t serviceStatus = 0, errors = 0, active = 0;
@@ -100,5 +100,5 @@ TEST(TikaServiceHost, RunsRestartsAndDeletesItsJavaServers)
     EXPECT_EQ(list.Count(), 0u);
 
     ASSERT_EQ(client.StopServer(), 1);
-    EXPECT_TRUE(host.WaitForOutput("Text extraction service stopped", 5000)) << host.Output();
+    EXPECT_TRUE(host.WaitForOutput("Text extraction service stopped")) << host.Output();
 }

@@ -151,7 +151,7 @@ TEST(TikaDataClientManager, TextRuleSearchesDocumentsThroughTheServiceHost)
     // The manager's stop has the host delete its servers.
     manager.StopAll();
     EXPECT_EQ(manager.GetProcessStatus(), 1u);
-    EXPECT_TRUE(host.WaitForOutput("Tika server 0 deactivated.", 5000));
+    EXPECT_TRUE(host.WaitForOutput("Tika server 0 deactivated."));
 }
 
 // A host that goes away (killed) is disconnected and, once it is back,
@@ -168,7 +168,7 @@ TEST(TikaDataClientManager, ReconnectsToAServiceHostThatCameBack)
     ASSERT_EQ(manager.StartProcess(), 1);
     const std::string connected = "Connected to Tika service 0 @ 127.0.0.1:" + std::to_string(host.Port());
     ASSERT_TRUE(capture.WaitFor(connected, 5000));
-    ASSERT_TRUE(host.WaitForOutput("Tika server 0 added on port", 5000)) << host.Output();
+    ASSERT_TRUE(host.WaitForOutput("Tika server 0 added on port")) << host.Output();
 
     host.Kill();
     size_t before = capture.Count();
