@@ -33,11 +33,34 @@
 #include "shell/TRV_ClientLogView.h"
 #include "shell/TRV_ClientUpdateLock.h"
 #include "shell/TRV_CommandView.h"
+#include "shell/TRV_ServerPoller.h"
 #include "sidebar/TRV_ClientSideBar.h"
 #include "text/TRV_String.h"
 #include "tika/TRV_TikaConfigDlg.h"
 #include "update/TRV_HbkUpdate.h"
 #include "update/TRV_HbkUpdateManager.h"
+
+namespace {
+
+// The interface's reply time-out for the scope: the connect's calls wait a
+// few seconds, not the dialogs' full time-out.
+class ReplyTimeoutScope {
+public:
+    ReplyTimeoutScope(TRV_HarbrookInterface* remote, uint32_t milliseconds)
+        : m_Remote(remote), m_Saved(remote->GetReplyTimeout())
+    {
+        m_Remote->SetReplyTimeout(milliseconds);
+    }
+    ~ReplyTimeoutScope() { m_Remote->SetReplyTimeout(m_Saved); }
+    ReplyTimeoutScope(const ReplyTimeoutScope&) = delete;
+    ReplyTimeoutScope& operator=(const ReplyTimeoutScope&) = delete;
+
+private:
+    TRV_HarbrookInterface* m_Remote;
+    uint32_t m_Saved;
+};
+
+}  // namespace
 
 int TRV_ClientShowMessage(QWidget* parent, uint32_t level, const char* text)
 {
@@ -83,6 +106,7 @@ TRV_ClientGui::~TRV_ClientGui()
         killTimer(m_TimerId);
     m_TimerId = -1;
     m_UpdateManager.reset();
+    m_Poller.reset();
     m_Interface.reset();
     if (m_ConfigLoaded) {
         SaveGuiState();
@@ -121,6 +145,10 @@ int TRV_ClientGui::DoConnect(const char* host, uint16_t port, const char* user, 
     // it was.
     auto candidate = std::make_unique<TRV_HarbrookInterface>(GetNetSettings());
     uint32_t error = 0;
+    // The connect's calls wait a few seconds; the dialogs' time-out is back
+    // once the window is connected (a failed connect drops the object).
+    const uint32_t replyTimeout = candidate->GetReplyTimeout();
+    candidate->SetReplyTimeout(TRV_ServerPoller::kConnectTimeout);
     if (!candidate->Connect(host, port, wait, &error)) {
         if (!m_Interface)
             Disconnect();
@@ -162,8 +190,13 @@ int TRV_ClientGui::DoConnect(const char* host, uint16_t port, const char* user, 
         Disconnect();
         return 0;
     }
+    m_Interface->SetReplyTimeout(replyTimeout);
     m_LoginRefused = 0;
     m_UserDisconnected = 0;
+    m_Poller = std::make_unique<TRV_ServerPoller>(nullptr, GetNetSettings(), host, port, user, password);
+    connect(m_Poller.get(), &TRV_ServerPoller::Polled, this, &TRV_ClientGui::ShowServerStatus,
+            Qt::QueuedConnection);
+    m_ServerLastMessageId = 0xFFFFFFFFu;
     snprintf(m_ConnectionTitle, sizeof(m_ConnectionTitle), "Harbrook Client - Connected To: %s@%s", user, host);
     ShowConnected(host);
     m_LastMessageId = 0xFFFFFFFFu;
@@ -211,6 +244,7 @@ int TRV_ClientGui::Reconnect()
     uint16_t port = 0;
     GetConnectDefaults(host, &port, user, password);
     uint32_t error = 0, status = 0, userId = 0, permissions = 0;
+    ReplyTimeoutScope timeout(m_Interface.get(), TRV_ServerPoller::kConnectTimeout);
     int live = *host && *password && m_Interface->Connect(host, port, 100, &error);
     if (live && (!m_Interface->Login(user, password, &status, &userId, &permissions) || status != 1)) {
         // Logins the server now refuses are not repeated every 5 seconds.
@@ -301,7 +335,11 @@ void TRV_ClientGui::ConnectToServer()
             TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message", missing);
             return;
         }
-        if (DoConnect(host, port, user, password, 1, 1000)) {
+        // The user waits for the connect: a busy cursor until it is done.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const int connected = DoConnect(host, port, user, password, 1, 1000);
+        QApplication::restoreOverrideCursor();
+        if (connected) {
             m_ClientUserConfig->SetConnectHost(host);
             m_ClientUserConfig->SetConnectPort(port);
             m_ClientUserConfig->SetConnectUser(user);
@@ -321,6 +359,7 @@ void TRV_ClientGui::UserDisconnect()
 
 void TRV_ClientGui::Disconnect()
 {
+    m_Poller.reset();
     m_Interface.reset();
     m_ConnectionLost = 0;
     SetServerViewsEnabled(true);

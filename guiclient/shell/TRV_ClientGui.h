@@ -6,7 +6,8 @@
 // status shown in the status bar and the tray. Core and actions here,
 // configuration handling in TRV_ClientGuiConfig.cpp, construction in
 // TRV_ClientGuiInit.cpp, the 500 ms poll in TRV_ClientGuiUpdate.cpp. GUI
-// thread only.
+// thread only; the status poll runs on a connection and thread of its own
+// (TRV_ServerPoller) and hands its results over by a queued signal.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,8 @@ class TRV_HbkLog;
 class TRV_HbkUpdate;
 class TRV_HbkUpdateManager;
 class TRV_SearchRuleList;
+class TRV_ServerPoller;
+struct TRV_ServerPollResult;
 struct tagTRV_ERROR_DESCR;
 
 // The client's own version, compared with the update check's.
@@ -114,7 +117,6 @@ public:
     TRV_NetSettings GetNetSettings() const;
 
     // ---- periodic update (TRV_ClientGuiUpdate.cpp)
-    int UpdateServerStatus();
     int FillCommandList();
     int FillCommandItems(TRV_ConfigObj* commands);
     int UpdateCommandItems(TRV_ConfigObj* commands);
@@ -382,6 +384,11 @@ public slots:
     void ManageNetworkShares();
     void ManageNetworkDrives();
 
+private slots:
+    // A poll's result (TRV_ClientGuiUpdate.cpp): the status bar, side bar,
+    // rows, tray and server log, or the lost connection.
+    void ShowServerStatus(std::shared_ptr<TRV_ServerPollResult> result);
+
 protected:
     void timerEvent(QTimerEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -439,6 +446,10 @@ private:
     std::unique_ptr<TRV_HbkLog> m_MessageLog;
     TRV_ConfigObj* m_Params;
     std::unique_ptr<TRV_HarbrookInterface> m_Interface;
+    // The status poll's own connection and thread, while connected.
+    std::unique_ptr<TRV_ServerPoller> m_Poller;
+    // The newest server log message the last poll named.
+    uint32_t m_ServerLastMessageId = 0xFFFFFFFFu;
     uint32_t m_ClientUserId = 0xFFFFFFFFu;
     uint32_t m_Permissions = 0;
     uint32_t m_ServerProductType = 23;

@@ -1,7 +1,10 @@
 // The main window's 500 ms tick: new client errors open the message console,
-// the background update check is collected, the server is polled (status,
-// side bar, commands view, tray, server log) also while dialogs and result
-// windows are open, and a lost connection is made again every tenth tick.
+// the background update check is collected, and the poller is asked for the
+// server's state, also while dialogs and result windows are open; its result
+// (status, side bar, commands view, tray, server log) arrives in
+// ShowServerStatus. While the connection is lost the poller tries every
+// tenth tick; once the server answers again the window's own connection is
+// made again.
 #include "shell/TRV_ClientGui.h"
 
 #include <QFont>
@@ -15,6 +18,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "logs/TRV_HbkLog.h"
@@ -22,32 +26,13 @@
 #include "remote/TRV_HarbrookInterface.h"
 #include "shell/TRV_ClientLogView.h"
 #include "shell/TRV_CommandView.h"
+#include "shell/TRV_ServerPoller.h"
 #include "sidebar/TRV_ClientSideBar.h"
 #include "text/TRV_String.h"
 #include "update/TRV_HbkUpdate.h"
 #include "update/TRV_HbkUpdateManager.h"
 
 namespace {
-
-// Milliseconds a poll waits for each reply: a server that stops answering
-// half-way holds the window this long, not the dialogs' full time-out.
-constexpr uint32_t kPollReplyTimeout = 3000;
-
-// The interface's reply time-out for the poll's scope.
-class PollTimeout {
-public:
-    explicit PollTimeout(TRV_HarbrookInterface* remote) : m_Remote(remote), m_Saved(remote->GetReplyTimeout())
-    {
-        m_Remote->SetReplyTimeout(kPollReplyTimeout);
-    }
-    ~PollTimeout() { m_Remote->SetReplyTimeout(m_Saved); }
-    PollTimeout(const PollTimeout&) = delete;
-    PollTimeout& operator=(const PollTimeout&) = delete;
-
-private:
-    TRV_HarbrookInterface* m_Remote;
-    uint32_t m_Saved;
-};
 
 uint32_t StatusField(TRV_ConfigObj* object, const char* name, uint32_t missing)
 {
@@ -91,18 +76,19 @@ void TRV_ClientGui::timerEvent(QTimerEvent* event)
         m_ErrorsSeen = m_MessageLog->GetErrorCount();
     }
     CollectUpdateCheck();
-    if (m_Interface && !m_ConnectionLost)
-        UpdateServerStatus();
-    // A lost connection is made again on the same interface object, so the
-    // windows open over it keep working once the server is back; a window
-    // without one connects when no modal action runs. A disconnect by the
-    // user stays until the user connects.
-    if (m_TickCount != 0 && m_TickCount % 10 == 0 && !m_LoginRefused && !m_UserDisconnected) {
-        if (m_ConnectionLost)
-            Reconnect();
-        else if (!m_Interface && m_BusyCounter == 0)
-            QTimer::singleShot(100, this, &TRV_ClientGui::DefaultConnect);
+    const bool reconnectTick = m_TickCount != 0 && m_TickCount % 10 == 0;
+    if (m_Poller && !m_LoginRefused && (!m_ConnectionLost || reconnectTick)) {
+        // The product configuration every second poll, while no open window
+        // works on the copy; the server log when the last status names a
+        // newer message than the view shows.
+        const int readConfig = m_TickCount % 2 == 0 && m_BusyCounter == 0;
+        const int readLog = m_LogView && m_ServerLastMessageId != m_LastMessageId;
+        m_Poller->Poll(readConfig, readLog, m_LastMessageId);
     }
+    // A window without a connection connects when no modal action runs. A
+    // disconnect by the user stays until the user connects.
+    if (reconnectTick && !m_LoginRefused && !m_UserDisconnected && !m_Interface && m_BusyCounter == 0)
+        QTimer::singleShot(100, this, &TRV_ClientGui::DefaultConnect);
     ++m_TickCount;
 }
 
@@ -119,32 +105,32 @@ void TRV_ClientGui::CollectUpdateCheck()
     m_UpdateManager.reset();
 }
 
-int TRV_ClientGui::UpdateServerStatus()
+void TRV_ClientGui::ShowServerStatus(std::shared_ptr<TRV_ServerPollResult> result)
 {
-    if (!m_Interface)
-        return 0;
-    PollTimeout timeout(m_Interface.get());
-    TRV_ConfigObj* server = nullptr;
-    TRV_ConfigObj* commands = nullptr;
-    TRV_ConfigObj* monitors = nullptr;
-    if (!m_Interface->GetServerStatusEx(&server, &commands, &monitors)) {
-        delete server;
-        delete commands;
-        delete monitors;
+    // A result of a poller already replaced (a new connection) is dropped.
+    if (!m_Interface || sender() != m_Poller.get())
+        return;
+    if (!result->Ok) {
+        if (result->Refused)
+            m_LoginRefused = 1;
         ShowConnectionLost();
-        return 0;
+        return;
     }
-    std::unique_ptr<TRV_ConfigObj> serverObject(server), commandsObject(commands), monitorsObject(monitors);
-    // The server's read-only mode is followed while connected: its product
-    // configuration is read every second poll (a failed read changes
-    // nothing; a lost connection shows in the status poll), while no open
-    // window works on the copy.
-    if (m_TickCount % 2 == 0 && m_BusyCounter == 0 && m_Interface->GetProductConfig(m_ServerConfig.get()))
+    // The server answers again: the window's own connection is made again
+    // in place (the same interface object, which open windows may hold).
+    if (m_ConnectionLost && !Reconnect())
+        return;
+    TRV_ConfigObj* server = result->Server.get();
+    TRV_ConfigObj* commands = result->Commands.get();
+    TRV_ConfigObj* monitors = result->Monitors.get();
+    // The server's read-only mode is followed while connected (a failed
+    // read changes nothing), while no open window works on the copy.
+    if (result->ProductConfig && m_BusyCounter == 0 && m_ServerConfig->Deserialize(result->ProductConfig.get()))
         ApplyReadOnlyMode();
     const uint32_t commandsStatusId = StatusField(server, "CommandsStatusId", 0);
     const uint32_t tasksStatus = StatusField(server, "TasksStatus", 0);
-    const uint32_t lastMessageId = StatusField(server, "LastMessageId", 0xFFFFFFFFu);
     const uint32_t statusCode = StatusField(server, "StatusCode", 0);
+    m_ServerLastMessageId = StatusField(server, "LastMessageId", 0xFFFFFFFFu);
     const char* statusText = server ? server->GetField("StatusString") : nullptr;
     char statusString[260] = {};
     TRV_StrnCpy(statusString, statusText ? statusText : "", sizeof(statusString));
@@ -167,13 +153,11 @@ int TRV_ClientGui::UpdateServerStatus()
         snprintf(text, sizeof(text), "Harbrook Client\n%s", statusString);
         SetClientStatus(statusCode == 3 ? 1 : static_cast<int>(statusCode), text);
     }
-    if (lastMessageId != m_LastMessageId && m_LogView) {
+    if (result->DebugLog && m_LogView) {
         TRV_HbkLog fetched(m_ClientUserConfig.get(), 1000, 0);
-        uint32_t sessionId = 0;
-        if (m_Interface->GetDebugLog(m_LastMessageId, 1000, &sessionId, &fetched))
-            m_LogView->UpdateLog(&fetched, sessionId, &m_LastMessageId);
+        if (fetched.Deserialize(result->DebugLog.get()))
+            m_LogView->UpdateLog(&fetched, result->LogSessionId, &m_LastMessageId);
     }
-    return 1;
 }
 
 int TRV_ClientGui::FillCommandList()

@@ -130,7 +130,16 @@ int TRV_NetTransport::Connected() const
 
 void TRV_NetTransport::Disconnect()
 {
-    m_Socket.reset();
+    std::unique_ptr<TRV_NetSocket> closed;
+    std::lock_guard<std::mutex> guard(m_SocketLock);
+    closed.swap(m_Socket);
+}
+
+void TRV_NetTransport::Interrupt()
+{
+    std::lock_guard<std::mutex> guard(m_SocketLock);
+    if (m_Socket)
+        m_Socket->Shutdown();
 }
 
 std::string TRV_NetTransport::GetProtocolVersion() const
@@ -149,8 +158,12 @@ int TRV_NetTransport::Connect(const char* host, uint16_t port, uint32_t timeout,
             return 0;
     }
     m_ClientConnectTime = TRV_GetAbsTime();
-    m_Socket = TRV_NetSocket::Connect(host, port, timeout, m_Settings.TlsEnabled ? m_Context : nullptr,
-                                      m_Settings, error);
+    std::unique_ptr<TRV_NetSocket> socket =
+        TRV_NetSocket::Connect(host, port, timeout, m_Settings.TlsEnabled ? m_Context : nullptr, m_Settings, error);
+    {
+        std::lock_guard<std::mutex> guard(m_SocketLock);
+        m_Socket = std::move(socket);
+    }
     if (!m_Socket)
         return 0;
     TRV_NetMessage hello;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
     int Connect(const char* host, uint16_t port, uint32_t timeout, uint32_t* error);
     int Connected() const;
     void Disconnect();
+    // Wakes the thread waiting on this connection's reply (callable from any
+    // thread): its call ends as on a broken connection. Nothing between
+    // connections.
+    void Interrupt();
 
     // control: 0. Sends the message as a new request.
     int SendMessageA(uint32_t control, TRV_NetMessage* message, uint32_t* error);
@@ -108,6 +113,9 @@ private:
     TRV_NetSettings m_Settings;
     std::shared_ptr<ssl_ctx_st> m_Context;
     std::unique_ptr<TRV_NetSocket> m_Socket;
+    // Held while m_Socket changes and by Interrupt (the owner's thread reads
+    // m_Socket without it).
+    std::mutex m_SocketLock;
     uint32_t m_Sequence = 0;
     uint32_t m_LoginMode = 0;
     uint64_t m_ServerStartTime = 0;

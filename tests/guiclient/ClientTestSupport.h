@@ -106,8 +106,9 @@ public:
                                "/home</dir>\n  </inputs>\n</analyze>\n");
         return Harbrook({"-server_import_command", "-xml", xml}).ExitCode == 0;
     }
-    // The client's saved connection, in the client's own user configuration.
-    void SaveConnection(const char* user, const char* password, const char* host = "127.0.0.1")
+    // The client's saved connection, in the client's own user configuration
+    // (to the server's port unless another is given).
+    void SaveConnection(const char* user, const char* password, const char* host = "127.0.0.1", uint16_t port = 0)
     {
         TRV_HbkConfig config(23);
         config.Init("harbrook");
@@ -119,7 +120,7 @@ public:
         if (!client.LoadConfig())
             client.InitDefConfig();
         client.SetConnectHost(host);
-        client.SetConnectPort(Port);
+        client.SetConnectPort(port ? port : Port);
         client.SetConnectUser(user);
         client.SetConnectPassword(password);
         ASSERT_EQ(client.SaveConfig(), 1);

@@ -1,0 +1,134 @@
+// The main window over a connection whose replies stop half-way (a real
+// server behind a loopback proxy that holds the rest of each reply): the
+// status poll waits on its own thread, so the window keeps answering (its
+// timers fire, a menu opens), shows the connection as lost once the poll's
+// time-out passed and is live again when the replies flow; the real program
+// ends within a second of SIGTERM in the middle of such a stall.
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <csignal>
+#include <map>
+
+#include "ClientTestSupport.h"
+#include "support/SpawnProgram.h"
+#include "support/StallingProxy.h"
+#include "shell/TRV_ClientGui.h"
+#include "shell/TRV_CommandView.h"
+
+namespace {
+
+// The longest pause between the ticks of a 20 ms timer while it runs.
+class TickGaps {
+public:
+    TickGaps()
+    {
+        m_Since.start();
+        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
+            m_Longest = std::max(m_Longest, m_Since.restart());
+        });
+        m_Timer.start(20);
+    }
+    qint64 Longest() const { return m_Longest; }
+
+private:
+    QTimer m_Timer;
+    QElapsedTimer m_Since;
+    qint64 m_Longest = 0;
+};
+
+}  // namespace
+
+TEST(ServerPoller, TheWindowAnswersWhileAReplyStallsAndIsLiveAgainAfterwards)
+{
+    client_test::ClientServer server;
+    ASSERT_TRUE(server.Start()) << server.Server->Output;
+    ASSERT_TRUE(server.ImportCommand("Home Space"));
+    StallingProxy proxy(server.Port);
+    server.SaveConnection("admin", "adm1n-pw", "127.0.0.1", proxy.Port);
+    FakePrompt prompt;
+    TRV_ConfigObj params("Params", nullptr);
+    auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
+    ASSERT_EQ(window->LoadConfig(), 1);
+    ASSERT_EQ(window->InitGui(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }, 15000));
+    // The window's connection and the poll's.
+    EXPECT_EQ(proxy.Connections(), 2);
+
+    TickGaps gaps;
+    proxy.Stall();
+    ASSERT_TRUE(WaitUntil([&] { return proxy.HeldFor() > 0; }, 5000));
+    // Well into the stall (the poll waits up to 3 s for its reply), the
+    // window's own timers keep their pace and a menu opens.
+    ASSERT_TRUE(WaitUntil([&] { return proxy.HeldFor() > 2000; }, 10000));
+    EXPECT_LT(gaps.Longest(), 1000);
+    QMenu* fileMenu = window->menuBar()->actions().first()->menu();
+    ASSERT_NE(fileMenu, nullptr);
+    QElapsedTimer opening;
+    opening.start();
+    fileMenu->popup(window->mapToGlobal(QPoint(10, 10)));
+    EXPECT_TRUE(WaitUntil([&] { return fileMenu->isVisible(); }, 1000));
+    EXPECT_LT(opening.elapsed(), 1000);
+    fileMenu->hide();
+    // The poll's time-out passes: the connection shows as lost, the rows
+    // kept (greyed).
+    ASSERT_TRUE(WaitUntil([&] { return window->IsConnectionLost() != 0; }, 10000));
+    EXPECT_EQ(window->GetCommandView()->topLevelItemCount(), 1);
+    EXPECT_FALSE(window->GetCommandView()->isEnabled());
+    EXPECT_LT(gaps.Longest(), 1000);
+    TakeScreenshot(window.get(), "main-window-reply-stalled");
+
+    // The replies flow again: the window is live again by itself.
+    proxy.Resume();
+    ASSERT_TRUE(WaitUntil([&] { return window->IsConnectionLost() == 0; }, 20000));
+    EXPECT_TRUE(window->GetCommandView()->isEnabled());
+    EXPECT_EQ(window->GetCommandView()->topLevelItemCount(), 1);
+    // The window's own connection works after the reconnect.
+    char info[260] = "";
+    EXPECT_EQ(window->GetInterface()->GetVersionInfo(info), 1);
+    EXPECT_LT(gaps.Longest(), 1000);
+    window.reset();
+    server.Stop();
+}
+
+TEST(ServerPoller, TheProgramEndsWithinASecondOfSigtermDuringAStalledReply)
+{
+    client_test::ClientServer server;
+    ASSERT_TRUE(server.Start()) << server.Server->Output;
+    StallingProxy proxy(server.Port);
+    server.SaveConnection("admin", "adm1n-pw", "127.0.0.1", proxy.Port);
+    std::map<std::string, std::string> env = server.Places.Env;
+    env["QT_QPA_PLATFORM"] = "offscreen";
+    int out = -1;
+    const pid_t gui = SpawnCapturing(HBK_GUI_PROGRAM, {}, env, {"DISPLAY", "WAYLAND_DISPLAY"}, &out);
+    ASSERT_GT(gui, 0);
+    // Connected and polling: replies passing.
+    const bool polling = WaitUntil([&] { return proxy.Forwarded() > 20; }, 20000);
+    if (polling) {
+        proxy.Stall();
+        EXPECT_TRUE(WaitUntil([&] { return proxy.HeldFor() > 0; }, 5000));
+    }
+    kill(gui, SIGTERM);
+    QElapsedTimer ending;
+    ending.start();
+    int status = 0;
+    const bool ended = WaitUntil([&] { return waitpid(gui, &status, WNOHANG) == gui; }, 20000);
+    const qint64 took = ending.elapsed();
+    if (!ended) {
+        kill(gui, SIGKILL);
+        waitpid(gui, &status, 0);
+    }
+    close(out);
+    ASSERT_TRUE(polling);
+    ASSERT_TRUE(ended);
+    EXPECT_LT(took, 1000);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    server.Stop();
+}
