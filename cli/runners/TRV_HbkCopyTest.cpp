@@ -513,9 +513,9 @@ int TRV_HbkCopyTest::DoSyncTest(TRV_SyncOperation* operation)
     if (!ExecuteTestSync(operation, &first, 1))
         return 0;
     if (first.TotalFiles != first.SyncFiles)
-        return CopyTestFail("ERROR: Total files and sync files missmatch.\n");
+        return CopyTestFail("ERROR: Total files and sync files mismatch.\n");
     if (first.TotalSpace != first.SyncSpace)
-        return CopyTestFail("ERROR: Total space and sync space missmatch.\n");
+        return CopyTestFail("ERROR: Total space and sync space mismatch.\n");
     if (first.ErrorFiles)
         return CopyTestFail("ERROR: Unexpected error files.\n");
     if (!compare())
@@ -525,9 +525,9 @@ int TRV_HbkCopyTest::DoSyncTest(TRV_SyncOperation* operation)
     if (!ExecuteTestSync(operation, &second, 1))
         return 0;
     if (second.TotalFiles != first.TotalFiles)
-        return CopyTestFail("ERROR: Second sync total files and sync files missmatch.\n");
+        return CopyTestFail("ERROR: Second sync total files and sync files mismatch.\n");
     if (second.TotalSpace != first.TotalSpace)
-        return CopyTestFail("ERROR: Second sync total space and sync space missmatch.\n");
+        return CopyTestFail("ERROR: Second sync total space and sync space mismatch.\n");
     if (second.SyncSpace || second.SyncFiles)
         return CopyTestFail("ERROR: Second sync unexpected sync files.\n");
     if (second.ErrorFiles)
@@ -549,14 +549,14 @@ int TRV_HbkCopyTest::DoSyncTest(TRV_SyncOperation* operation)
         return 0;
     if (m_Tool->HasOption("preview")) {
         if (third.TotalFiles != modified)
-            return CopyTestFail("ERROR: Third sync total files and modified files missmatch.\n");
+            return CopyTestFail("ERROR: Third sync total files and modified files mismatch.\n");
         if (third.TotalSpace != modifiedBytes)
-            return CopyTestFail("ERROR: Third sync total space and modified space missmatch.\n");
+            return CopyTestFail("ERROR: Third sync total space and modified space mismatch.\n");
     } else {
         if (third.TotalFiles != first.TotalFiles)
-            return CopyTestFail("ERROR: Third sync total files and sync files missmatch.\n");
+            return CopyTestFail("ERROR: Third sync total files and sync files mismatch.\n");
         if (third.TotalSpace != first.TotalSpace)
-            return CopyTestFail("ERROR: Third sync total space and sync space missmatch.\n");
+            return CopyTestFail("ERROR: Third sync total space and sync space mismatch.\n");
     }
     if (third.ErrorFiles)
         return CopyTestFail("ERROR: Third sync unexpected error files.\n");

@@ -222,7 +222,7 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
     if (distance >= 100 && !m_Tool->HasOption("nvc")) {
         const char* product = TRV_HbkGetProductName(productType);
         printf("Unable to connect to %s\n", product);
-        printf("Harbrook command line client version missmatch.\n");
+        printf("Harbrook command line client version mismatch.\n");
         printf("%s v%s - command line client v%s\n", product, version, TRV_HBK_PRODUCT_VERSION);
         return 0;
     }

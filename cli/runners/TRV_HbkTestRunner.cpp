@@ -389,7 +389,7 @@ int TRV_HbkTestRunner::CheckTestResults(TRV_XmlElement* test, const tagTRV_HBK_C
                 return 0;
             }
             if (firstSig != secondSig) {
-                printf("Compare Files Errors: Signatures Missmatch\n");
+                printf("Compare Files Errors: Signatures Mismatch\n");
                 return 0;
             }
         } else if (strcmp(name, "CFD") != 0 && strcmp(name, "ES") != 0) {

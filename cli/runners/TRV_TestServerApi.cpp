@@ -468,7 +468,7 @@ int TRV_TestServerApi::TestServerParams()
             !Expect(TRV_HarbrookGetParam(id, code, buffer, sizeof(buffer)), 0, "TRV_HarbrookGetParam error - %ld\n"))
             return 0;
         if (strcmp(buffer, text) != 0) {
-            printf("Get/Set Param value missmatch: %s - %s\n", buffer, text);
+            printf("Get/Set Param value mismatch: %s - %s\n", buffer, text);
             return 0;
         }
     }
@@ -641,22 +641,22 @@ int TRV_TestServerApi::RunCommand(uint32_t id, uint32_t type, int checkTotals)
         return 0;
     const CommandType& expected = TypeOf(type);
     if (info.Files != kDataFiles) {
-        printf("Total file count missmatch: expected %ld, actual %ld\n", static_cast<long>(kDataFiles),
+        printf("Total file count mismatch: expected %ld, actual %ld\n", static_cast<long>(kDataFiles),
                static_cast<long>(info.Files));
         return 0;
     }
     if (info.TotalSpace != kDataSpace) {
-        printf("Total disk space missmatch: expected %" PRId64 ", actual %" PRId64 "\n",
+        printf("Total disk space mismatch: expected %" PRId64 ", actual %" PRId64 "\n",
                static_cast<int64_t>(kDataSpace), static_cast<int64_t>(info.TotalSpace));
         return 0;
     }
     if (info.ProcessedFiles != expected.ProcessedFiles) {
-        printf("Process file count missmatch: expected %ld, actual %ld\n", static_cast<long>(expected.ProcessedFiles),
+        printf("Process file count mismatch: expected %ld, actual %ld\n", static_cast<long>(expected.ProcessedFiles),
                static_cast<long>(info.ProcessedFiles));
         return 0;
     }
     if (info.ProcessedSpace != expected.ProcessedSpace) {
-        printf("Process disk space missmatch: expected %" PRId64 ", actual %" PRId64 "\n",
+        printf("Process disk space mismatch: expected %" PRId64 ", actual %" PRId64 "\n",
                static_cast<int64_t>(expected.ProcessedSpace), static_cast<int64_t>(info.ProcessedSpace));
         return 0;
     }

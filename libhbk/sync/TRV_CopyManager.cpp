@@ -529,7 +529,11 @@ int TRV_CopyManager::AddCopyTask(TRV_FileTask* task, uint32_t* error)
         pending.Remaining = GetDestCount();
         m_PendingFileTasks[id] = pending;
     }
+    // Read before the first copy is queued: once a worker has finished the
+    // last copy, the file task is back in the free queue and the scanner
+    // may already have filled it with the next file.
     const std::string root = task->GetScanRoot();
+    const uint64_t size = task->GetSize();
     for (const std::string& dest : m_DestDirs) {
         auto* copy = new (std::nothrow) TRV_CopyTask(TRV_COPY_TASK_FILE);
         if (!copy) {
@@ -538,7 +542,7 @@ int TRV_CopyManager::AddCopyTask(TRV_FileTask* task, uint32_t* error)
             return 0;
         }
         copy->SetTaskId(id);
-        copy->SetFileSize(task->GetSize());
+        copy->SetFileSize(size);
         copy->SetScanRoot(root.c_str());
         copy->SetScanRootLength(static_cast<uint32_t>(root.size()));
         copy->SetDirectScan(task->IsDirectScan());
@@ -552,7 +556,7 @@ int TRV_CopyManager::AddCopyTask(TRV_FileTask* task, uint32_t* error)
             return 0;
         }
         m_TotalFiles.fetch_add(1);
-        m_TotalSpace.fetch_add(task->GetSize());
+        m_TotalSpace.fetch_add(size);
     }
     return 1;
 }

@@ -72,7 +72,7 @@ TEST_F(ExecuteTestsProgramTest, FailuresEndTheRun)
         {Test("TF='$none'"), "<COUNT>3</COUNT>", "Invalid params variable '$none' in test - " + m_Command + "\n"},
         {Test("XX='1'"), "<COUNT>3</COUNT>", "Unsupported test property - XX\n"},
         {Test("CFS='" + m_Tree + "/f0.dat' CFD='" + m_Tree + "/f1.dat'"), "<COUNT>3</COUNT>",
-         "Compare Files Errors: Signatures Missmatch\n"},
+         "Compare Files Errors: Signatures Mismatch\n"},
         {Test("CFS='" + m_Tree + "/f0.dat'"), "<COUNT>3</COUNT>", "Error accessing CFD field.\n"},
         {"<TEST TF='3'></TEST>", "<COUNT>3</COUNT>", "Command name is missing.\n"},
         {Test("TF='3'"), "<COUNT></COUNT>",

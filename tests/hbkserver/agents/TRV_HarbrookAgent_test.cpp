@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -188,10 +189,16 @@ TEST_F(AgentTest, FailedLoginsSlowDownAndLockOut)
     TRV_HbkLoginGuard::Settings brake;
     brake.DelayMilliseconds = 100;
     brake.LockoutFailures = 3;
-    // Long enough that the next login (a connection and its handshake, on
-    // a loaded machine) still meets the lock-out.
-    brake.LockoutSeconds = 5;
+    brake.LockoutSeconds = 300;
     m_Factory->GetLoginGuard()->Configure(brake);
+    // The guard's clock runs with the real one (the delays are slept out)
+    // and jumps when the test moves it on: the lock-out ends when the test
+    // says so, not when a loaded machine happens to get there.
+    auto skipped = std::make_shared<std::atomic<int64_t>>(0);
+    m_Factory->GetLoginGuard()->SetClock([skipped] {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(now).count() + skipped->load();
+    });
     auto login = [&](const char* password) {
         auto client = Connect();
         uint32_t status = 7, userId = 0, permissions = 0;
@@ -213,10 +220,12 @@ TEST_F(AgentTest, FailedLoginsSlowDownAndLockOut)
         EXPECT_EQ(login("alice-pw"), 0u);
         EXPECT_TRUE(capture.Contains("too many failed logins of alice")) << capture.Messages().size();
     }
-    // The lock-out is over within its time (a locked login is not counted).
-    uint32_t status = 0;
-    test_support::Eventually([&] { return (status = login("alice-pw")) != 0; }, test_support::kEventuallyBoundMs, 100);
-    EXPECT_EQ(status, 1u);
+    // Still locked out well within its time (a locked login is not
+    // counted), and the right password logs in once it is over.
+    skipped->store(240 * 1000);
+    EXPECT_EQ(login("alice-pw"), 0u);
+    skipped->store(301 * 1000);
+    EXPECT_EQ(login("alice-pw"), 1u);
 }
 
 // The report views a connection made and left go with it.
