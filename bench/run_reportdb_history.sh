@@ -13,9 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 reports=${1:-2000}
 rounds=${2:-3}
-build=${HBK_BUILD:-build/release}
-harbrook="$build/bin/harbrook"
-[ -x "$harbrook" ] || { echo "No $harbrook: build the release tree first (bash scripts/run.sh)" >&2; exit 1; }
+source bench/common.sh
+harbrook=$(bench_program harbrook)
 command -v sqlite3 >/dev/null || { echo "sqlite3 is needed (apt-get install sqlite3)" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_reportdb_history.XXXXXX")
