@@ -119,7 +119,8 @@ run_once() {
     local tree=$1 name=$2
     shift 2
     /usr/bin/time -o "$work/time.txt" -f "%e %M" "$@" >/dev/null 2>&1 || echo "  ($name failed)" >&2
-    read -r wall rss < "$work/time.txt"
+    # GNU time puts "Command exited with non-zero status N" before the figures.
+    read -r wall rss <<< "$(tail -1 "$work/time.txt")"
     echo "$wall" >> "$work/$tree.$name.wall"
     echo "$rss" >> "$work/$tree.$name.rss"
 }
