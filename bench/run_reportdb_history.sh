@@ -25,7 +25,7 @@ seconds() { local t0 t1; t0=$(date +%s.%N); "$@" >/dev/null 2>&1 || return 1; t1
 stats() { sort -n | awk '{v[NR]=$1} END {printf "%.3f %.3f\n", v[1], v[int((NR+1)/2)]}'; }
 
 printf '%-8s %-6s %10s %10s\n' reports what best_s median_s
-for n in 20 "$reports"; do
+for n in $(printf "%s\n" 20 "$reports" | sort -nu); do
     mkdir -p "$work/$n"
     db="$work/$n/harbrook_reports.db"
     t0=$(date +%s)
