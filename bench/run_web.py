@@ -86,6 +86,42 @@ def run_clients(port, target, headers, clients, seconds):
             latencies[int(len(latencies) * 0.99) - 1] * 1000)
 
 
+def burst(port, target, headers, clients):
+    """Clients of one address that each hold a keep-alive connection open and
+    ask for the page at once: how many got the page, how many were told to
+    come back (503 with Retry-After) and how many found their connection
+    closed."""
+    results = []
+    lock = threading.Lock()
+    ready = threading.Barrier(clients)
+    held = []
+
+    def client():
+        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
+        try:
+            connection.connect()
+            ready.wait()
+            connection.request("GET", target, headers=headers)
+            response = connection.getresponse()
+            response.read()
+            outcome = "page" if response.status == 200 else \
+                "busy" if response.status == 503 and response.getheader("Retry-After") else "other"
+        except (OSError, http.client.HTTPException, threading.BrokenBarrierError):
+            outcome = "closed"
+        with lock:
+            results.append(outcome)
+            held.append(connection)
+
+    threads = [threading.Thread(target=client) for _ in range(clients)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    for connection in held:
+        connection.close()
+    return results.count("page"), results.count("busy"), results.count("closed") + results.count("other")
+
+
 def main():
     parser = argparse.ArgumentParser()
     build = os.environ.get("HBK_BUILD", "build/release")
@@ -151,6 +187,11 @@ def main():
             for clients in (1, 8):
                 rate, p50, p99 = run_clients(port, target, headers, clients, args.seconds)
                 print("%-34s %8d %12.0f %10.2f %10.2f" % (name, clients, rate, p50, p99))
+        print("\nkeep-alive clients of one address asking for the status page at once")
+        print("%8s %8s %18s %8s" % ("clients", "pages", "503 Retry-After", "closed"))
+        for clients in (50, 100):
+            pages, busy, closed = burst(web_port, "/status?sid=" + sid, cookie, clients)
+            print("%8d %8d %18d %8d" % (clients, pages, busy, closed))
     finally:
         server.send_signal(signal.SIGTERM)
         static.terminate()

@@ -8,22 +8,24 @@
 #  - a task or command type compared with a number ("taskType == 2",
 #    "commandType != 14", "GetTaskType() == 10", "info.GetType() == 21",
 #    and in the folders that run operations "type == 4").
-# It reads the source folders that deal in operation types: libhbkl/commands/,
-# libhbki/tasks/, libhbki/remote/, hbkserver/, cli/ and guiwidgets/.
+# A constant's name starts at a word's start: "taskType = 0" is a variable
+# set to nothing yet, no constant. It reads the source folders that deal in
+# operation types: libhbkl/commands/, libhbki/tasks/, libhbki/remote/,
+# hbkserver/, cli/, guiwidgets/, guiviews/ and guiclient/.
 #
 # Included by LayoutCheck.cmake at configure time. Also a script, for the
 # test of the check itself:
 #   cmake -DHBK_LAYOUT_ROOT=<directory holding the source folders> -P cmake/OperationKindsCheck.cmake
 # exits with an error naming every such line.
 cmake_policy(SET CMP0007 NEW)
-set(_hbk_op_folders libhbkl/commands libhbki/tasks libhbki/remote hbkserver cli guiwidgets)
+set(_hbk_op_folders libhbkl/commands libhbki/tasks libhbki/remote hbkserver cli guiwidgets guiviews guiclient)
 # Folders whose plain "type" is always an operation type.
 set(_hbk_op_type_folders libhbkl/commands libhbki/tasks hbkserver/agents hbkserver/service)
 set(_hbk_op_table libhbkl/commands/TRV_OperationKinds.h)
 
 # The offending lines under <root> as "<file>:<line>: <text>" in <out>.
 function(hbk_operation_kinds_violations root out)
-  set(_constant "(TRV_CMD_|TRV_TASK_TYPE_|kType|kTaskType)[A-Za-z_]*[ \t]*=[ \t]*[0-9]")
+  set(_constant "(^|[^A-Za-z0-9_])(TRV_CMD_|TRV_TASK_TYPE_|kType|kTaskType)[A-Za-z_]*[ \t]*=[ \t]*[0-9]")
   set(_compared "([Tt]askType|[Cc]ommandType|[Cc]mdType|GetTaskType\\(\\)|GetCommandType\\(\\)|(info|command|member|cmd)(\\.|->)GetType\\(\\))[ \t]*[!=]=[ \t]*[0-9]")
   set(_plain "(^|[^A-Za-z0-9_.>])type[ \t]*[!=]=[ \t]*[0-9]")
   set(_found)
@@ -74,6 +76,9 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   if(NOT HBK_LAYOUT_ROOT)
     message(FATAL_ERROR "Usage: cmake -DHBK_LAYOUT_ROOT=<directory holding the source folders> -P ${CMAKE_CURRENT_LIST_FILE}")
   endif()
-  hbk_check_operation_kinds(${HBK_LAYOUT_ROOT})
+  # A relative root is taken from the working directory, as a shell user
+  # means it (the globs would otherwise find no file and pass).
+  get_filename_component(_hbk_root "${HBK_LAYOUT_ROOT}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+  hbk_check_operation_kinds(${_hbk_root})
   message(STATUS "Operation kinds: no type number outside the table")
 endif()

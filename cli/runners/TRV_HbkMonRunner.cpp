@@ -118,8 +118,8 @@ void TRV_HbkMonRunner::WaitForMonitor(TRV_MonManager* manager)
             printed = line.size();
         }
         // The monitor's thread ending wakes the loop at once.
-        if (manager->Wait(TRV_HBK_POLL_INTERVAL) == 0)
-            TRV_Sleep(TRV_HBK_POLL_INTERVAL);
+        if (manager->Wait(TRV_HBK_MONITOR_POLL_INTERVAL) == 0)
+            TRV_Sleep(TRV_HBK_MONITOR_POLL_INTERVAL);
         if (manager->IsActionRequired()) {
             printf("\n\n");
             printed = 0;

@@ -179,10 +179,7 @@ void TRV_ClientCfgSyncDlg::SyncConfiguration()
     char host[260], user[260], password[260];
     uint16_t port = 0;
     connectDialog.GetData(host, &port, user, password);
-    const char* missing = !*host ? "Server host name is missing."
-                          : !*user ? "User name is missing."
-                          : !*password ? "User password is missing."
-                                       : nullptr;
+    const char* missing = TRV_ClientConnectDlg::MissingEntry(host, user, password);
     if (missing) {
         TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message", missing);
         return;

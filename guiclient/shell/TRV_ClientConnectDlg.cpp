@@ -145,3 +145,11 @@ int TRV_ClientConnectDlg::GetData(char* host, uint16_t* port, char* user, char* 
     TRV_GuiCopyUtf8(m_Password->text(), password, 260);
     return 1;
 }
+
+const char* TRV_ClientConnectDlg::MissingEntry(const char* host, const char* user, const char* password)
+{
+    return !*host ? "Server host name is missing."
+           : !*user ? "User name is missing."
+           : !*password ? "User password is missing."
+                        : nullptr;
+}

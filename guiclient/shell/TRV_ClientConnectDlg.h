@@ -19,6 +19,9 @@ public:
     // The entries as UTF-8 into buffers of 260 bytes; the port as a number
     // (validated by Accept). 1.
     int GetData(char* host, uint16_t* port, char* user, char* password) const;
+    // The message for the first of host, user and password left empty;
+    // nullptr when all are given.
+    static const char* MissingEntry(const char* host, const char* user, const char* password);
 
     QLineEdit* GetHostEdit() const { return m_Host; }
     QLineEdit* GetPortEdit() const { return m_Port; }

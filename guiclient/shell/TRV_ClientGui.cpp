@@ -287,26 +287,30 @@ void TRV_ClientGui::ConnectToServer()
     char host[260], user[260], password[260];
     uint16_t port = 0;
     GetConnectDefaults(host, &port, user, password);
-    TRV_ClientConnectDlg dialog(this, host, port, user, password);
-    memset(password, 0, sizeof(password));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    dialog.GetData(host, &port, user, password);
-    const char* missing = !*host ? "Server host name is missing."
-                          : !*user ? "User name is missing."
-                          : !*password ? "User password is missing."
-                                       : nullptr;
-    if (missing) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message", missing);
-        return;
+    // A refused login or an unreachable server opens the dialog again with
+    // what was typed (the password cleared), until it connects or the user
+    // cancels.
+    for (;;) {
+        TRV_ClientConnectDlg dialog(this, host, port, user, password);
+        memset(password, 0, sizeof(password));
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        dialog.GetData(host, &port, user, password);
+        const char* missing = TRV_ClientConnectDlg::MissingEntry(host, user, password);
+        if (missing) {
+            TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message", missing);
+            return;
+        }
+        if (DoConnect(host, port, user, password, 1, 1000)) {
+            m_ClientUserConfig->SetConnectHost(host);
+            m_ClientUserConfig->SetConnectPort(port);
+            m_ClientUserConfig->SetConnectUser(user);
+            m_ClientUserConfig->SetConnectPassword(password);
+            memset(password, 0, sizeof(password));
+            return;
+        }
+        memset(password, 0, sizeof(password));
     }
-    if (DoConnect(host, port, user, password, 1, 1000)) {
-        m_ClientUserConfig->SetConnectHost(host);
-        m_ClientUserConfig->SetConnectPort(port);
-        m_ClientUserConfig->SetConnectUser(user);
-        m_ClientUserConfig->SetConnectPassword(password);
-    }
-    memset(password, 0, sizeof(password));
 }
 
 void TRV_ClientGui::UserDisconnect()

@@ -273,7 +273,7 @@ void TRV_ClsFilesDlg::FilesContextEvent(QContextMenuEvent* event)
     QMenu menu(this);
     menu.addAction(QIcon(":/images/advanced_options_16px.png"), "Open File With ...", this,
                    &TRV_ClsFilesDlg::OpenFileWith);
-    menu.addAction(QIcon(":/images/dir_16px.png"), "Open Location in Explorer ...", this,
+    menu.addAction(QIcon(":/images/dir_16px.png"), "Open Containing Folder ...", this,
                    &TRV_ClsFilesDlg::OpenFileLocation);
     menu.addSeparator();
     menu.addAction(QIcon(":/images/database_16px.png"), "Export To SQL Database ...", this,

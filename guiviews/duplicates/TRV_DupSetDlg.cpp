@@ -36,7 +36,7 @@ struct SetAction {
 
 constexpr SetAction kSetActions[] = {
     {"Select an Action to Perform", -1, ":/images/ask_16px.png"},
-    {"Replace Duplicates With Shortcuts", 1, ":/images/link_16px.png"},
+    {"Replace Duplicates With Symbolic Links", 1, ":/images/link_16px.png"},
     {"Replace Duplicates With Hard Links", 6, ":/images/hard_link_16px.png"},
     {"Move Duplicates To Directory", 3, ":/images/file_move_16px.png"},
     {"Compress Duplicate Files", 4, ":/images/gzip_file_16px.png"},

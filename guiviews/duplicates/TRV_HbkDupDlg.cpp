@@ -77,7 +77,7 @@ struct ActionEntry {
 };
 
 constexpr ActionEntry kActionEntries[] = {
-    {"Replace Duplicate Files With Shortcuts", ":/images/link_16px.png", &TRV_HbkDupDlg::ReplaceWithShortcuts},
+    {"Replace Duplicate Files With Symbolic Links", ":/images/link_16px.png", &TRV_HbkDupDlg::ReplaceWithShortcuts},
     {"Replace Duplicate Files With Hard Links", ":/images/hard_link_16px.png", &TRV_HbkDupDlg::ReplaceWithHardLinks},
     {"Move Duplicate Files to Directory ...", ":/images/file_move_16px.png", &TRV_HbkDupDlg::MoveDuplicatesTo},
     {nullptr, nullptr, nullptr},

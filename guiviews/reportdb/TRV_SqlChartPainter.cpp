@@ -86,12 +86,12 @@ std::string TRV_SqlChartPainter::AmountText(uint32_t chartMode, uint64_t amount)
 }
 
 int TRV_SqlChartPainter::DrawPieChart(TRV_ChartData* chart, QPainter* painter, uint32_t width, uint32_t height,
-                                      const QColor& background)
+                                      const QColor& background, const char* emptyText)
 {
     const uint32_t rows = height > 90 ? (height - 90) / 26 : 0;
     if (!chart->InitDisplayList(rows))
         return 0;
-    InitChart(chart, painter, width, height, kTitleBand, kFooterBand, background);
+    InitChart(chart, painter, width, height, kTitleBand, kFooterBand, background, emptyText);
     if (chart->GetDisplayList()->Count() == 0 || width <= 350 || height <= 90)
         return 1;
     DrawChartPie(chart, painter, 10, 30, width - 350, height - 90);
@@ -100,13 +100,13 @@ int TRV_SqlChartPainter::DrawPieChart(TRV_ChartData* chart, QPainter* painter, u
 }
 
 int TRV_SqlChartPainter::DrawBarsChart(TRV_ChartData* chart, QPainter* painter, uint32_t width, uint32_t height,
-                                       const QColor& background)
+                                       const QColor& background, const char* emptyText)
 {
     const uint32_t rows = height > 90 ? (height - 90) / 26 : 0;
     const uint32_t columns = width > 350 ? (width - 350) / 16 : 0;
     if (!chart->InitDisplayList(std::min(rows, columns)))
         return 0;
-    InitChart(chart, painter, width, height, kTitleBand, kFooterBand, background);
+    InitChart(chart, painter, width, height, kTitleBand, kFooterBand, background, emptyText);
     if (chart->GetDisplayList()->Count() == 0 || width <= 350 || height <= 90)
         return 1;
     DrawChartBars(chart, painter, 10, 30, width - 350, height - 90);
@@ -115,7 +115,8 @@ int TRV_SqlChartPainter::DrawBarsChart(TRV_ChartData* chart, QPainter* painter, 
 }
 
 int TRV_SqlChartPainter::InitChart(TRV_ChartData* chart, QPainter* painter, uint32_t width, uint32_t height,
-                                   uint32_t titleHeight, uint32_t footerHeight, const QColor& background)
+                                   uint32_t titleHeight, uint32_t footerHeight, const QColor& background,
+                                   const char* emptyText)
 {
     const int w = static_cast<int>(width);
     const int h = static_cast<int>(height);
@@ -134,8 +135,13 @@ int TRV_SqlChartPainter::InitChart(TRV_ChartData* chart, QPainter* painter, uint
     if (empty) {
         painter->setFont(FontOf(painter, 75, 8));
         painter->setPen(QColor("#606060"));
-        const QString text = "NO DATA TO DISPLAY";
-        painter->drawText(w / 2 - painter->fontMetrics().horizontalAdvance(text) / 2, h / 2, text);
+        if (emptyText && *emptyText) {
+            painter->drawText(QRect(20, t + 20, w - 40, h - t - 40), Qt::AlignCenter | Qt::TextWordWrap,
+                              QString::fromUtf8(emptyText));
+        } else {
+            const QString text = "NO DATA TO DISPLAY";
+            painter->drawText(w / 2 - painter->fontMetrics().horizontalAdvance(text) / 2, h / 2, text);
+        }
     }
     return 1;
 }

@@ -19,14 +19,17 @@ class TRV_ChartData;
 class TRV_SqlChartPainter {
 public:
     // The whole chart; 0 when the display list cannot be made.
+    // Without values the chart says the empty text (lines apart by "\n"),
+    // or "NO DATA TO DISPLAY" without one.
     static int DrawPieChart(TRV_ChartData* chart, QPainter* painter, uint32_t width, uint32_t height,
-                            const QColor& background);
+                            const QColor& background, const char* emptyText = nullptr);
     static int DrawBarsChart(TRV_ChartData* chart, QPainter* painter, uint32_t width, uint32_t height,
-                             const QColor& background);
-    // Background, border, bands, title, footer and, without values, "NO
-    // DATA TO DISPLAY". 1.
+                             const QColor& background, const char* emptyText = nullptr);
+    // Background, border, bands, title, footer and, without values, the
+    // empty text or "NO DATA TO DISPLAY". 1.
     static int InitChart(TRV_ChartData* chart, QPainter* painter, uint32_t width, uint32_t height,
-                         uint32_t titleHeight, uint32_t footerHeight, const QColor& background);
+                         uint32_t titleHeight, uint32_t footerHeight, const QColor& background,
+                         const char* emptyText = nullptr);
     static int DrawChartPie(TRV_ChartData* chart, QPainter* painter, uint32_t left, uint32_t top, uint32_t areaWidth,
                             uint32_t areaHeight);
     static int DrawChartBars(TRV_ChartData* chart, QPainter* painter, uint32_t left, uint32_t top,

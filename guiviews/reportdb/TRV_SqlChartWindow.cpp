@@ -34,7 +34,7 @@ void TRV_SqlChartWindow::Build(QDialog* dialog, const char* title,
     parts->ChartType = new QComboBox(dialog);
     parts->ChartType->setFixedHeight(24);
     parts->ChartType->addItem("Show Pie Chart");
-    parts->ChartType->addItem("Show Bars Chart");
+    parts->ChartType->addItem("Show Bar Chart");
     parts->Column->addWidget(parts->ChartType);
     parts->ChartMode = new QComboBox(dialog);
     parts->ChartMode->setFixedHeight(24);

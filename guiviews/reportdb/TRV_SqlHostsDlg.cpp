@@ -263,9 +263,15 @@ void TRV_SqlHostsDlg::BuildChartData()
 
 int TRV_SqlHostsDlg::DrawChart(QPainter* painter, uint32_t width, uint32_t height, const QColor& background)
 {
+    const char* empty = EmptyChartText();
     if (m_ChartType->currentIndex() == 1)
-        return TRV_SqlChartPainter::DrawBarsChart(&m_Chart, painter, width, height, background);
-    return TRV_SqlChartPainter::DrawPieChart(&m_Chart, painter, width, height, background);
+        return TRV_SqlChartPainter::DrawBarsChart(&m_Chart, painter, width, height, background, empty);
+    return TRV_SqlChartPainter::DrawPieChart(&m_Chart, painter, width, height, background, empty);
+}
+
+const char* TRV_SqlHostsDlg::EmptyChartText() const
+{
+    return nullptr;
 }
 
 int TRV_SqlHostsDlg::UpdateChartView(int reload)

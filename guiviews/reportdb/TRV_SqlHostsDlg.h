@@ -61,6 +61,9 @@ public:
 
     // The chart into a painter of the size (the chart type box chooses).
     int DrawChart(QPainter* painter, uint32_t width, uint32_t height, const QColor& background);
+    // What an empty chart says in place of "NO DATA TO DISPLAY" (nullptr
+    // for that).
+    virtual const char* EmptyChartText() const;
 
     // The current report type (the operation box's item data), -1 for none.
     uint32_t CurrentType() const;

@@ -22,6 +22,10 @@ public:
 
     TRV_SqlTreeView* GetUserList() const { return m_UserList; }
 
+    // Reports made without user names have no users to chart: the chart
+    // says so and how to collect them.
+    const char* EmptyChartText() const override;
+
 public slots:
     void UserClicked(QTreeWidgetItem* item, int column);
     void UserSelected(QTreeWidgetItem* item, int column);

@@ -62,6 +62,7 @@ TRV_SlidesView::TRV_SlidesView(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
         setGeometry(screen->geometry());
     setWindowState(windowState() | Qt::WindowFullScreen);
 
+    setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(10);
     layout->setContentsMargins(0, 0, 0, 10);
@@ -119,6 +120,9 @@ QToolButton* TRV_SlidesView::AddButton(const char* iconPath)
     button->setIconSize(QSize(32, 32));
     button->setIcon(QIcon(iconPath));
     button->setStyleSheet(kButtonSheet);
+    // The keys belong to the show: a focused button would take the arrows
+    // to move the focus.
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/TRV_DialogSize.h"
 #include "common/TRV_GuiPrompt.h"
 #include "controls/TRV_ToolButton.h"
 #include "reportdocs/TRV_HbkReportSummary.h"
@@ -81,7 +82,7 @@ TRV_SummaryReportDlg::TRV_SummaryReportDlg(QWidget* parent) : QDialog(parent)
     connect(m_Buttons[2], &QToolButton::clicked, this, &TRV_SummaryReportDlg::OptionsClicked);
     connect(m_Buttons[3], &QToolButton::clicked, this, &TRV_SummaryReportDlg::Accept);
     connect(m_Buttons[4], &QToolButton::clicked, this, &QDialog::reject);
-    setFixedSize(520, 278);
+    TRV_DialogSize::Keep(this, "summary-charts", QSize(520, 278));
 }
 
 TRV_ToolButton* TRV_SummaryReportDlg::GetButton(const char* text) const

@@ -54,7 +54,7 @@ TRV_ChartDlgBase::TRV_ChartDlgBase(QWidget* parent, TRV_HbkConfig* config, TRV_H
     if (typeSelector) {
         m_TypeSelector = new QComboBox(this);
         m_TypeSelector->addItem("Pie Chart");
-        m_TypeSelector->addItem("Bars Chart");
+        m_TypeSelector->addItem("Bar Chart");
         TRV_FixComboSize(m_TypeSelector, 82, 24);
         connect(m_TypeSelector, &QComboBox::currentIndexChanged, this, &TRV_ChartDlgBase::ChartChanged);
     }

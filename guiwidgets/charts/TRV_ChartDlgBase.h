@@ -74,7 +74,7 @@ public:
 
 protected:
     // className names the dialog in its messages; typeSelector adds the
-    // "Pie Chart" / "Bars Chart" selector; the size is the minimum and
+    // "Pie Chart" / "Bar Chart" selector; the size is the minimum and
     // initial size.
     TRV_ChartDlgBase(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, const char* className,
                      int typeSelector, QSize size);

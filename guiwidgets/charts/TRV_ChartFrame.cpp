@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_HbkDateTime.h"
@@ -154,8 +156,16 @@ void TRV_ChartSetFooter(TRV_ChartData* chart, TRV_HbkConfigUser* userConfig, con
         !TRV_HbkFormatDateString(&parsed, userConfig ? userConfig->GetReportsDateFormat() : 0, dateText,
                                  sizeof(dateText)))
         TRV_StrnCpy(dateText, date ? date : "", sizeof(dateText));
-    std::string footer = TRV_FormatString("Date: %s | Time: %s | Host: %s | Title: %s", dateText, time ? time : "",
-                                          host ? host : "", title ? title : "");
+    // Only the parts that are known: a chart of live values (the change
+    // monitor's) has no report date, time or host.
+    const std::pair<const char*, const char*> parts[] = {
+        {"Date: ", dateText}, {"Time: ", time}, {"Host: ", host}, {"Title: ", title}};
+    std::string footer;
+    for (const auto& [label, value] : parts) {
+        if (!value || !*value)
+            continue;
+        footer += (footer.empty() ? "" : " | ") + std::string(label) + value;
+    }
     char shortened[TRV_MAX_NAME];
     TRV_BuildShortName(footer.c_str(), 104, shortened, sizeof(shortened));
     chart->SetFooter(shortened);

@@ -52,7 +52,8 @@ std::string TRV_ChartAmountText(uint32_t chartMode, uint64_t amount);
 // The three "/"-separated numbers of a report date; 1 when all three are there.
 int TRV_ChartExtractDate(const char* text, tagTRV_DATE* date);
 // The chart's footer "Date: %s | Time: %s | Host: %s | Title: %s" (the date
-// in the user's reports date format when it parses), shortened to 104.
+// in the user's reports date format when it parses), shortened to 104; the
+// parts without a value are left out.
 void TRV_ChartSetFooter(TRV_ChartData* chart, TRV_HbkConfigUser* userConfig, const char* date, const char* time,
                         const char* host, const char* title);
 // The chart's title shortened to 70 characters.

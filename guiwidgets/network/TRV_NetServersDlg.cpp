@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "common/TRV_DialogSize.h"
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
@@ -55,7 +56,7 @@ TRV_NetServersDlg::TRV_NetServersDlg(QWidget* parent, TRV_NetEnumManager* manage
     row->addWidget(cancel);
     layout->addLayout(row);
     cancel->setFocus();
-    TRV_FixDialogSize(this, 620, 320);
+    TRV_DialogSize::Keep(this, "servers", QSize(620, 320));
     SetObjectValid(1);
 }
 

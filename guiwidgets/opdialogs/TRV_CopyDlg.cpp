@@ -326,7 +326,11 @@ void TRV_CopyDlg::AdvancedCopyOptions()
 
 void TRV_CopyDlg::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         Accept();
-    event->accept();
+        event->accept();
+        return;
+    }
+    // Escape cancels, as in every dialog.
+    QDialog::keyPressEvent(event);
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 
+#include "common/TRV_DialogSize.h"
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "options/TRV_HbkOptionsTabA.h"
@@ -133,8 +134,9 @@ TRV_HbkOptionsDlg::TRV_HbkOptionsDlg(QWidget* parent, TRV_HbkConfig* config, TRV
     connect(m_Save, &QToolButton::clicked, this, &TRV_HbkOptionsDlg::Accept);
     connect(m_Cancel, &QToolButton::clicked, this, &QDialog::reject);
     // Wider than the 600 pixels of the original layout: this system's UI
-    // font needs the room for the longest rows (E-Mail, Server).
-    setFixedSize(680, 306);
+    // font needs the room for the longest rows (E-Mail, Server). The pages
+    // with lists (rules, exclusions, users) gain rows as the dialog grows.
+    TRV_DialogSize::Keep(this, "options", QSize(680, 306));
     m_PageList->setFocus();
 }
 
@@ -201,7 +203,15 @@ void TRV_HbkOptionsDlg::Accept()
 {
     for (auto* node = m_Tabs.GetHead(); node; node = node->m_Next) {
         if (!node->m_Item->Validate()) {
+            // The refused page is shown and marked in the page list.
             m_PageStack->setCurrentWidget(node->m_Item);
+            for (int i = 0; i < m_PageList->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = m_PageList->topLevelItem(i);
+                if (item->text(1) == QString::fromUtf8(node->m_Name)) {
+                    m_PageList->setCurrentItem(item);
+                    item->setSelected(true);
+                }
+            }
             return;
         }
     }

@@ -104,13 +104,24 @@ int TRV_HbkOptionsTabU::FillTab()
 
 int TRV_HbkOptionsTabU::Validate()
 {
-    if (m_UserName->text().isEmpty()) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Error", "Harbrook Server user name is empty.");
-        return 0;
-    }
-    if (m_Password->text().isEmpty()) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Error", "Harbrook Server password is empty.");
-        return 0;
+    // The account may be empty in a fresh configuration: the message says on
+    // which page and in which field, and why the server needs it.
+    constexpr const char* kWhy =
+        "\n\nSet it on the \"Server\" page of the options: the server checks this account when a client "
+        "logs on, and presents it when it forwards reports to another server.";
+    const struct {
+        QLineEdit* Edit;
+        const char* Text;
+        const char* Field;
+    } checks[] = {{m_UserName, "Harbrook Server user name is empty.", "\"Server User Name:\""},
+                  {m_Password, "Harbrook Server password is empty.", "\"Server Password:\""}};
+    for (const auto& check : checks) {
+        if (check.Edit->text().isEmpty()) {
+            TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Error",
+                                   QString("%1 (field %2)%3").arg(check.Text, check.Field, kWhy).toUtf8().constData());
+            check.Edit->setFocus();
+            return 0;
+        }
     }
     return 1;
 }

@@ -17,7 +17,7 @@ namespace {
 
 constexpr TRV_HbkRuleOperator kExifOperators[] = {{"Equals", 0},     {"Not Equal", 7},  {"Contains", 10},
                                                   {"Not Contain", 11}, {"Begins With", 8}, {"Not Begin", 9},
-                                                  {"Ends With", 12},  {"Not End Width", 13}};
+                                                  {"Ends With", 12},  {"Not End With", 13}};
 
 constexpr const char* kTagButtonStyle =
     "QToolButton { border: 1px solid #8f8f91; border-radius: 2px; background-color: qlineargradient(x1: 0, y1: 0, "

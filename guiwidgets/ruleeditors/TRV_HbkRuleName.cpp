@@ -15,7 +15,7 @@ namespace {
 
 constexpr TRV_HbkRuleOperator kNameOperators[] = {
     {"Equals", 0},      {"Not Equal", 7}, {"Contains", 10},      {"Not Contain", 11},  {"Begins With", 8},
-    {"Not Begin", 9},   {"Ends With", 12}, {"Not End Width", 13}, {"Match RegEx", 19}, {"RegEx File", 21},
+    {"Not Begin", 9},   {"Ends With", 12}, {"Not End With", 13}, {"Match RegEx", 19}, {"RegEx File", 21},
     {"Wildcard", 20}};
 
 const char* NameLabel(uint32_t ruleType)

@@ -9,7 +9,7 @@ namespace {
 
 constexpr TRV_HbkRuleOperator kProgramOperators[] = {{"Equals", 0},     {"Not Equal", 7},  {"Contains", 10},
                                                      {"Not Contain", 11}, {"Begins With", 8}, {"Not Begin", 9},
-                                                     {"Ends With", 12},  {"Not End Width", 13}};
+                                                     {"Ends With", 12},  {"Not End With", 13}};
 
 // The version fields in display order, with their field codes.
 constexpr TRV_HbkRuleOperator kVersionFields[] = {

@@ -11,7 +11,7 @@ namespace {
 
 constexpr TRV_HbkRuleOperator kUserOperators[] = {{"Equals", 0},     {"Not Equal", 7},  {"Contains", 10},
                                                   {"Not Contain", 11}, {"Begins With", 8}, {"Not Begin", 9},
-                                                  {"Ends With", 12},  {"Not End Width", 13}};
+                                                  {"Ends With", 12},  {"Not End With", 13}};
 
 const char* UserLabel(uint32_t ruleType)
 {

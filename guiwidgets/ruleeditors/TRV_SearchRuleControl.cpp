@@ -143,14 +143,14 @@ using OpItem = TRV_SearchRuleOperatorItem;
 
 constexpr OpItem kOpsName[] = {{"Contains", 10},   {"Wildcard", 20},     {"Match RegEx", 19},   {"RegEx File", 21},
                                {"Equals", 0},      {"Begins With", 8},   {"Ends With", 12},     {"Not Equal", 7},
-                               {"Not Contain", 11}, {"Not Begin", 9},    {"Not End Width", 13}};
+                               {"Not Contain", 11}, {"Not Begin", 9},    {"Not End With", 13}};
 constexpr OpItem kOpsPath[] = {{"Contains", 10},   {"Match RegEx", 19}, {"RegEx File", 21}, {"Equals", 0},
                                {"Begins With", 8}, {"Ends With", 12},   {"Not Equal", 7},   {"Not Contain", 11},
-                               {"Not Begin", 9},   {"Not End Width", 13}};
+                               {"Not Begin", 9},   {"Not End With", 13}};
 constexpr OpItem kOpsExt[] = {{"Equals", 0},   {"Begins With", 8}, {"Ends With", 12},     {"Contains", 10},
-                              {"Not Equal", 7}, {"Not Begin", 9},  {"Not End Width", 13}, {"Not Contain", 11}};
+                              {"Not Equal", 7}, {"Not Begin", 9},  {"Not End With", 13}, {"Not Contain", 11}};
 constexpr OpItem kOpsValue[] = {{"Equals", 0},    {"Not Equal", 7}, {"Contains", 10},  {"Not Contain", 11},
-                                {"Begins With", 8}, {"Not Begin", 9}, {"Ends With", 12}, {"Not End Width", 13}};
+                                {"Begins With", 8}, {"Not Begin", 9}, {"Ends With", 12}, {"Not End With", 13}};
 constexpr OpItem kOpsText[] = {{"In Content", 10}, {"Not In Content", 11}, {"Match RegEx", 19}, {"RegEx File", 21}};
 constexpr OpItem kOpsPattern[] = {{"In Content", 0}, {"Not In Content", 7}};
 constexpr OpItem kOpsHash[] = {{"Equal", 0}, {"Not Equal", 7}};

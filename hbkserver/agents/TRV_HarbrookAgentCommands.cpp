@@ -373,6 +373,7 @@ int TRV_HarbrookAgent::StartCommand(const char* commandName, uint32_t startMode,
     if (FindCommandTask(info.GetTaskId(), &task)) {
         const uint32_t status = task->GetStatus();
         if (status == 11) {
+            TRV_REPORT(TRV_LEVEL_WARNING, "%s - command is already running, no new task was started", commandName);
             *taskId = task->GetTaskId();
             return 1;
         }

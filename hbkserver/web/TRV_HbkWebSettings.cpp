@@ -45,6 +45,7 @@ const NumberSetting kNumbers[] = {
     {"LoginFailures", &TRV_HbkWebSettings::LoginFailures, 1, 1000},
     {"LoginWindowSeconds", &TRV_HbkWebSettings::LoginWindowSeconds, 1, 24 * 3600},
     {"LoginBackoffSeconds", &TRV_HbkWebSettings::LoginBackoffSeconds, 1, 24 * 3600},
+    {"ConnectionsPerAddress", &TRV_HbkWebSettings::ConnectionsPerAddress, 1, 100000},
 };
 
 struct TextSetting {

@@ -30,6 +30,10 @@ struct TRV_HbkWebSettings {
     uint32_t LoginFailures = 5;
     uint32_t LoginWindowSeconds = 60;
     uint32_t LoginBackoffSeconds = 60;
+    // Connections one client address may hold at once (an office behind
+    // one address translator shares it); over it a request is answered
+    // "503 Service Unavailable".
+    uint32_t ConnectionsPerAddress = 64;
 
     // Reads the file (a missing file keeps the defaults: 1), then the
     // parameters. 0 when the file exists and cannot be read.

@@ -261,6 +261,7 @@ int TRV_HbkWebSrv::Start(uint16_t port, uint32_t* error)
     http.CertificateFile = m_Settings.CertificateFile;
     http.KeyFile = m_Settings.KeyFile;
     http.TokenLifetime = m_Settings.SessionMaxHours * 3600;
+    http.PerAddressLimit = m_Settings.ConnectionsPerAddress;
     if (!StartProcess(port, http, error))
         return 0;
     if (m_Settings.IsWideBind() && !IsSecure())

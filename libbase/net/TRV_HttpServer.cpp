@@ -178,6 +178,73 @@ void AddFormFields(const std::string& body, TRV_HttpRequest* request)
     }
 }
 
+// The numeric address of the connection's client, "" when unknown.
+std::string ClientAddress(struct MHD_Connection* handle)
+{
+    const union MHD_ConnectionInfo* info = TRV_Mhd().MHD_get_connection_info(handle, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    if (!info || !info->client_addr)
+        return std::string();
+    char address[INET6_ADDRSTRLEN] = {};
+    const struct sockaddr* peer = info->client_addr;
+    if (peer->sa_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<const struct sockaddr_in*>(peer)->sin_addr, address, sizeof(address));
+    else if (peer->sa_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const struct sockaddr_in6*>(peer)->sin6_addr, address,
+                  sizeof(address));
+    return address;
+}
+
+// Counts the connections of each client address as they open and close;
+// the address is kept with the connection for its close, and whether the
+// address held its share of connections already when it opened.
+struct AddressSlot {
+    std::string Address;
+    bool Over = false;
+};
+
+void OnConnection(void* cls, struct MHD_Connection* handle, void** socketContext,
+                  enum MHD_ConnectionNotificationCode code)
+{
+    auto* server = static_cast<TRV_HttpServer*>(cls);
+    if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+        auto* slot = new AddressSlot{ClientAddress(handle)};
+        slot->Over = server->OpenConnection(slot->Address) != 0;
+        *socketContext = slot;
+    } else if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
+        auto* slot = static_cast<AddressSlot*>(*socketContext);
+        if (slot)
+            server->CloseConnection(slot->Address);
+        delete slot;
+        *socketContext = nullptr;
+    }
+}
+
+bool IsOverAddressLimit(struct MHD_Connection* handle)
+{
+    const union MHD_ConnectionInfo* info = TRV_Mhd().MHD_get_connection_info(handle, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    const auto* slot = info ? static_cast<const AddressSlot*>(info->socket_context) : nullptr;
+    return slot && slot->Over;
+}
+
+// A client address over its limit of connections: "503 Service
+// Unavailable", to come back shortly, and the connection closed.
+int QueueBusyReply(struct MHD_Connection* handle)
+{
+    static const char kBusy[] =
+        "<!DOCTYPE html>\n<html><body><p>Too many connections from this address: try again shortly.</p></body></html>\n";
+    struct MHD_Response* response =
+        TRV_Mhd().MHD_create_response_from_buffer(sizeof(kBusy) - 1, const_cast<char*>(kBusy), MHD_RESPMEM_PERSISTENT);
+    if (!response)
+        return 0;
+    TRV_Mhd().MHD_add_response_header(response, "Content-Type", "text/html; charset=utf-8");
+    TRV_Mhd().MHD_add_response_header(response, "Retry-After", "1");
+    TRV_Mhd().MHD_add_response_header(response, "Connection", "close");
+    TRV_Mhd().MHD_add_response_header(response, "Cache-Control", "no-store");
+    const enum MHD_Result queued = TRV_Mhd().MHD_queue_response(handle, MHD_HTTP_SERVICE_UNAVAILABLE, response);
+    TRV_Mhd().MHD_destroy_response(response);
+    return queued == MHD_YES ? 1 : 0;
+}
+
 enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*, const char* method, const char*,
                           const char* uploadData, size_t* uploadSize, void** context)
 {
@@ -196,19 +263,12 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
                               : strcmp(method, MHD_HTTP_METHOD_POST) == 0 ? TRV_HTTP_POST : TRV_HTTP_OTHER);
         TRV_Mhd().MHD_get_connection_values(handle, MHD_HEADER_KIND, OnHeader, &request);
         TRV_Mhd().MHD_get_connection_values(handle, MHD_COOKIE_KIND, OnHeader, &request);
-        const union MHD_ConnectionInfo* info = TRV_Mhd().MHD_get_connection_info(handle, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-        if (info && info->client_addr) {
-            char address[INET6_ADDRSTRLEN] = {};
-            const struct sockaddr* peer = info->client_addr;
-            if (peer->sa_family == AF_INET)
-                inet_ntop(AF_INET, &reinterpret_cast<const struct sockaddr_in*>(peer)->sin_addr, address,
-                          sizeof(address));
-            else if (peer->sa_family == AF_INET6)
-                inet_ntop(AF_INET6, &reinterpret_cast<const struct sockaddr_in6*>(peer)->sin6_addr, address,
-                          sizeof(address));
-            request.SetClientAddress(address);
-        }
+        const std::string address = ClientAddress(handle);
+        if (!address.empty())
+            request.SetClientAddress(address.c_str());
         request.SetSecure(server->IsSecure());
+        if (IsOverAddressLimit(handle))
+            return QueueBusyReply(handle) ? MHD_YES : MHD_NO;
         if (request.GetMethod() == TRV_HTTP_POST) {
             // Forms are read here, so that a field posted empty stays a
             // field; multipart bodies go through the library's reader.
@@ -307,13 +367,18 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
     using LogCallback = void (*)(void*, const char*, va_list);
     const UriCallback uriCallback = OnUri;
     const LogCallback logCallback = LogFromLibrary;
+    using ConnectionCallback = void (*)(void*, struct MHD_Connection*, void**, enum MHD_ConnectionNotificationCode);
+    const ConnectionCallback connectionCallback = OnConnection;
+    const unsigned int hardPerAddress = static_cast<unsigned int>(
+        std::min<uint64_t>(std::max<uint32_t>(settings.ConnectionLimit, 1), uint64_t{settings.PerAddressLimit} * 2));
     if (m_Secure)
         daemon = TRV_Mhd().MHD_start_daemon(
             flags, port, nullptr, nullptr, OnRequest, this, MHD_OPTION_EXTERNAL_LOGGER, logCallback, nullptr,
             MHD_OPTION_SOCK_ADDR, &address,
             MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned int>(settings.Threads ? settings.Threads : 1),
             MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned int>(settings.ConnectionLimit),
-            MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned int>(settings.PerAddressLimit),
+            MHD_OPTION_PER_IP_CONNECTION_LIMIT, hardPerAddress,
+            MHD_OPTION_NOTIFY_CONNECTION, connectionCallback, this,
             MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned int>(settings.HeaderTimeout),
             MHD_OPTION_URI_LOG_CALLBACK, uriCallback, this, MHD_OPTION_NOTIFY_COMPLETED, OnCompleted, nullptr,
             MHD_OPTION_HTTPS_MEM_KEY, m_KeyPem.c_str(),
@@ -325,7 +390,8 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
             MHD_OPTION_SOCK_ADDR, &address,
             MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned int>(settings.Threads ? settings.Threads : 1),
             MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned int>(settings.ConnectionLimit),
-            MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<unsigned int>(settings.PerAddressLimit),
+            MHD_OPTION_PER_IP_CONNECTION_LIMIT, hardPerAddress,
+            MHD_OPTION_NOTIFY_CONNECTION, connectionCallback, this,
             MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned int>(settings.HeaderTimeout),
             MHD_OPTION_URI_LOG_CALLBACK, uriCallback, this, MHD_OPTION_NOTIFY_COMPLETED, OnCompleted, nullptr,
             MHD_OPTION_END);
@@ -347,6 +413,22 @@ int TRV_HttpServer::StopAll()
     }
     m_Port = 0;
     return 1;
+}
+
+int TRV_HttpServer::OpenConnection(const std::string& address)
+{
+    const uint32_t limit = m_Settings.PerAddressLimit;
+    std::lock_guard<std::mutex> lock(m_AddressLock);
+    const uint32_t held = m_AddressConnections[address]++;
+    return limit && held >= limit ? 1 : 0;
+}
+
+void TRV_HttpServer::CloseConnection(const std::string& address)
+{
+    std::lock_guard<std::mutex> lock(m_AddressLock);
+    auto found = m_AddressConnections.find(address);
+    if (found != m_AddressConnections.end() && --found->second == 0)
+        m_AddressConnections.erase(found);
 }
 
 int TRV_HttpServer::AddPageHeader(tagTRV_HTTP_WEB_DATA* webData)

@@ -25,6 +25,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,9 +90,13 @@ struct tagTRV_HTTP_SETTINGS {
     std::string KeyFile;
     uint32_t Threads = 4;
     // Connections at once, in all and from one client address: slow or
-    // stalled clients of one address cannot take every connection.
+    // stalled clients of one address cannot take every connection. The
+    // requests of a connection that opens while its address holds the
+    // per-address limit already are answered "503 Service Unavailable"
+    // with "Retry-After", and the connection closed; beyond twice the limit
+    // a connection is closed at once.
     uint32_t ConnectionLimit = 256;
-    uint32_t PerAddressLimit = 16;
+    uint32_t PerAddressLimit = 64;
     // Seconds a connection may stay silent while its request's headers are
     // still coming, and once they are in (reading the body, sending the
     // reply, waiting for the next request).
@@ -160,6 +166,11 @@ public:
     // Called by the connection threads (libmicrohttpd's callbacks).
     struct Connection;
     int Dispatch(Connection* connection);
+    // The open connections of one client address, counted as they open
+    // and close. OpenConnection: 1 when the address held its per-address
+    // share already (the new connection's requests are answered "503").
+    int OpenConnection(const std::string& address);
+    void CloseConnection(const std::string& address);
 
 private:
     int AddBox(tagTRV_HTTP_WEB_DATA* webData, uint32_t margin, const char* boxClass, int back,
@@ -172,4 +183,6 @@ private:
     int m_Secure = 0;
     std::string m_CertPem;
     std::string m_KeyPem;
+    std::mutex m_AddressLock;
+    std::map<std::string, uint32_t> m_AddressConnections;
 };

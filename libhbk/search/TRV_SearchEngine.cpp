@@ -34,6 +34,11 @@ namespace {
 constexpr uint32_t kQueueWait = 100;
 // Process time and rate are refreshed at least this often (microseconds).
 constexpr uint64_t kRateInterval = 200000;
+// File tasks made before a run starts, and made more at a time while the
+// run keeps all of them busy: a record is some 33 KB, and making all of
+// them was most of the fixed cost of a small search.
+constexpr uint32_t kFirstTasks = 16;
+constexpr uint32_t kMoreTasks = 64;
 constexpr const char* kUnknownOwner = "Unknown";
 constexpr const char* kOptionAdminScan = "Request Admin Scanning Permissions";
 constexpr const char* kOptionAbortOnErrors = "Abort Operation if Too Many Errors";
@@ -202,19 +207,30 @@ int TRV_SearchEngine::AllocTasks()
     ReleaseTasks();
     if (!m_FreeQueue.Setup(TRV_SEARCH_ENGINE_TASKS) || !m_FoundQueue.Setup(TRV_SEARCH_ENGINE_TASKS))
         return 0;
-    for (uint32_t id = 0; id < TRV_SEARCH_ENGINE_TASKS; ++id) {
+    if (!AddTasks(kFirstTasks)) {
+        ReleaseTasks();
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_SearchEngine::AddTasks(uint32_t count)
+{
+    const uint32_t first = static_cast<uint32_t>(m_Tasks.size());
+    const uint32_t end = std::min<uint32_t>(TRV_SEARCH_ENGINE_TASKS, first + count);
+    for (uint32_t id = first; id < end; ++id) {
         auto task = std::unique_ptr<TRV_FileTask>(new (std::nothrow) TRV_FileTask(TRV_FILE_TASK_SCAN));
         if (!task || !task->IsObjectValid()) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc TRV_FileTask");
-            ReleaseTasks();
             return 0;
         }
         task->SetId(id);
-        if (!m_FreeQueue.PushItem(task.get())) {
-            ReleaseTasks();
+        // In the list before the scanner can take it.
+        m_Tasks.push_back(std::move(task));
+        if (!m_FreeQueue.PushItem(m_Tasks.back().get())) {
+            m_Tasks.pop_back();
             return 0;
         }
-        m_Tasks.push_back(std::move(task));
     }
     return 1;
 }
@@ -395,6 +411,7 @@ int TRV_SearchEngine::DoProcess()
     const int abortOnErrors = user && user->GetAdvancedOption(kOptionAbortOnErrors) ? 1 : 0;
     const uint32_t maxTotalErrors = user ? user->GetMaxTotalErrors() : TRV_INFINITE;
     const uint32_t maxConsErrors = user ? user->GetMaxConsErrors() : TRV_INFINITE;
+    bool growTasks = true;
     for (;;) {
         if (IsRunDone())
             break;
@@ -407,6 +424,11 @@ int TRV_SearchEngine::DoProcess()
         }
         if (TRV_GetTickCountUs() - mark >= kRateInterval)
             UpdateProcessTime(&mark);
+        // A run that keeps most tasks busy gets more, up to the queues'
+        // capacity; a small one never pays for them.
+        if (growTasks && m_Tasks.size() < TRV_SEARCH_ENGINE_TASKS && m_FreeQueue.Count() < m_Tasks.size() / 4 &&
+            !AddTasks(kMoreTasks))
+            growTasks = false;
         m_PauseEvent.Wait(TRV_INFINITE);
         if (stopEvent->Wait(0) == TRV_WAIT_OBJECT) {
             SetStopped(1);

@@ -45,7 +45,7 @@ class TRV_SearchWorker;
 class TRV_TikaClientManager;
 struct tagTRV_SEARCH_RESULT;
 
-// File tasks of a run (and the capacity of each task queue).
+// Most file tasks of a run (and the capacity of each task queue).
 constexpr uint32_t TRV_SEARCH_ENGINE_TASKS = 256;
 constexpr const char* TRV_SEARCH_ENGINE_OPERATION = "File Search";
 constexpr const char* TRV_SEARCH_ENGINE_THREAD = "TRV_SearchEngine::StartProcess";
@@ -157,6 +157,9 @@ private:
     int InitInputs(const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles, uint32_t inputsMode);
     int InitExcludeDirs();
     int AllocTasks();
+    // Makes up to count more file tasks (up to the queues' capacity) and
+    // hands them to the scanner; 0 when one cannot be made.
+    int AddTasks(uint32_t count);
     void ReleaseTasks();
     int StartWorkers();
     void ReleaseWorkers();

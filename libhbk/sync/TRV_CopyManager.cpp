@@ -101,6 +101,7 @@ int TRV_CopyManager::ResetAll()
 {
     ResetProcessState();
     m_DestDirs.clear();
+    m_TimedDirs.clear();
     m_AbortEvent.Reset();
     m_Results.Clear();
     m_ProcessLog.Clear();
@@ -597,6 +598,9 @@ int TRV_CopyManager::CreateDestDir(TRV_ProcessOptions* options, const char* sour
         AddError(*error, dest, "Cannot Create Directory (%s)");
         return 0;
     }
+    const uint32_t metaData = options->GetCopyMetaData();
+    if ((created && (metaData & TRV_COPY_META_FILE_TIMES)) || (metaData & TRV_COPY_META_DIR_TIMES))
+        m_TimedDirs.emplace_back(source, dest);
     if (!created)
         return 1;
     const uint32_t flags = options->GetCopyMetaData() & kDirMetaFlags;
@@ -605,6 +609,27 @@ int TRV_CopyManager::CreateDestDir(TRV_ProcessOptions* options, const char* sour
         return 0;
     }
     return 1;
+}
+
+void TRV_CopyManager::RestoreDirTimes()
+{
+    // After the last write into them (a file written into a directory
+    // changes its time); the copy is reached without following a link.
+    for (const auto& dir : m_TimedDirs) {
+        const std::string& source = dir.first;
+        const std::string& dest = dir.second;
+        const auto root = std::find_if(m_DestDirs.begin(), m_DestDirs.end(), [&dest](const std::string& d) {
+            return TRV_IsPathInTree(d.c_str(), dest.c_str()) != 0;
+        });
+        if (root == m_DestDirs.end())
+            continue;
+        TRV_BeneathDir copy;
+        uint32_t error = 0;
+        if (!copy.Open(*root, dest, 0, &error) ||
+            !TRV_CopyFileMetaData(source.c_str(), copy.EntryPath(".").c_str(), TRV_COPY_META_FILE_TIMES, &error))
+            AddError(error, dest.c_str(), "Cannot Copy Directory Meta Data (%s)");
+    }
+    m_TimedDirs.clear();
 }
 
 void TRV_CopyManager::AddSpace(uint64_t ready, uint64_t copied)
@@ -735,6 +760,9 @@ int TRV_CopyManager::StopProcess(int cancel)
     ClearQueues();
     const bool failed = GetProcessStatus() == TRV_STATUS_FAILED;
     const bool canceled = cancel || IsStopped();
+    if (!failed)
+        RestoreDirTimes();
+    m_TimedDirs.clear();
     // The cleanup of a move: only after a complete run without errors.
     if (!canceled && !failed && m_Move && !IsAborted() && !m_RulesActive && !m_TimeLimitReached.load() &&
         m_ErrorFiles.load() == 0)

@@ -37,6 +37,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "configobj/TRV_ConfigObj.h"
@@ -91,6 +92,7 @@ public:
     // root, created when missing.
     int CreateDestDir(TRV_ProcessOptions* options, TRV_FileTask* directory, const char* destRoot, uint32_t* error);
     virtual int CreateDestDir(TRV_ProcessOptions* options, const char* source, const char* dest, uint32_t* error);
+    void RestoreDirTimes();
     // Runs a command line without a shell, waiting for it in steps of
     // 100 ms and ending it on a stop (100120); an empty one fails with
     // 100138. 1, or 0 with the error.
@@ -187,6 +189,10 @@ private:
     // Source directories of a move that the run visited: the cleanup's
     // candidates.
     std::set<std::string> m_VisitedDirs;
+    // Directories (source, copy) that get their source's times once the
+    // run's writes are done: those the run made when it keeps times, and
+    // every one it entered with "Preserve Directories Timestamps".
+    std::vector<std::pair<std::string, std::string>> m_TimedDirs;
     TRV_List<uint32_t> m_InputList;
     int m_AbortOnCritical = 0;
     int m_RulesActive = 0;

@@ -308,6 +308,7 @@ uint32_t TRV_TaskManager::ThreadFunc()
             if (slowStep)
                 CheckFreeMemory();
         }
+        TrimTaskList(nullptr);
         while (m_PendingTasks.load() > 0 && ActiveLimitAllows() && StartNextTask()) {
         }
         if (!m_PeriodicJobsOff)

@@ -229,8 +229,10 @@ int TRV_TaskManager::ExecuteCommand(const char* name, TRV_List<uint32_t>* inputD
         TRV_CommandInfo* info = nullptr;
         if (list->GetCommandInfo(text, &info) && info) {
             // Already running as a top-level task: nothing more to start.
-            if (info->IsRunning())
+            if (info->IsRunning()) {
+                TRV_REPORT(TRV_LEVEL_WARNING, "%s - command is already running, no new task was started", text);
                 return 1;
+            }
             if (!list->LoadCommand(info, &command))
                 return 0;
             found = 1;

@@ -131,14 +131,19 @@ int TRV_TaskManager::StartTask(uint32_t taskType, TRV_HbkProcessManager* manager
     if (!manager)
         return 0;
     uint32_t maxTasks = 0;
+    uint32_t maxActive = 1;
     if (m_UserConfig) {
         std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
         maxTasks = m_UserConfig->GetMaxTaskCount();
+        maxActive = m_UserConfig->GetMaxActiveTasks();
     }
     // A full list makes room when the task is taken up (DoStartTask), on
     // the manager's thread: starts from several threads at once would all
-    // pick the same oldest task here and leave the list growing.
-    if (GetTaskCount() >= maxTasks && !GetTaskForDelete(nullptr)) {
+    // pick the same oldest task here and leave the list growing. A list
+    // full of active tasks still takes one that has a place to run now;
+    // the list is trimmed back as tasks end.
+    const int placeToRun = m_RunningTasks.load() + m_PendingTasks.load() < maxActive;
+    if (GetTaskCount() >= maxTasks && !GetTaskForDelete(nullptr) && !placeToRun) {
         // One line: a client shows the last message of a refusal.
         TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_TASK_QUEUE_FULL, static_cast<unsigned long>(maxTasks));
         return 0;

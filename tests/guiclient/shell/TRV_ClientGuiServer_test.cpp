@@ -80,6 +80,36 @@ void TypeLogin(TRV_ClientGui* window, uint16_t port, const char* password, const
     window->ConnectToServer();
 }
 
+// A wrong password typed as the administrator: the refused login opens the
+// dialog again with what was typed and the password cleared (and focused);
+// the user cancels there.
+void TypeWrongLogin(TRV_ClientGui* window, uint16_t port, const char* screenshot = nullptr)
+{
+    std::string hostAgain, userAgain, passwordAgain = "unset";
+    bool passwordFocused = false;
+    client_test::OnModal<TRV_ClientConnectDlg>([&, port, screenshot](TRV_ClientConnectDlg* dialog) {
+        dialog->GetHostEdit()->setText("127.0.0.1");
+        dialog->GetPortEdit()->setText(QString::number(port));
+        dialog->GetUserEdit()->setText("admin");
+        dialog->GetPasswordEdit()->setText("wrong");
+        if (screenshot)
+            TakeScreenshot(dialog, screenshot);
+        client_test::OnModal<TRV_ClientConnectDlg>([&](TRV_ClientConnectDlg* again) {
+            hostAgain = again->GetHostEdit()->text().toStdString();
+            userAgain = again->GetUserEdit()->text().toStdString();
+            passwordAgain = again->GetPasswordEdit()->text().toStdString();
+            passwordFocused = again->focusWidget() == again->GetPasswordEdit();
+            again->reject();
+        });
+        dialog->GetConnectButton()->click();
+    });
+    window->ConnectToServer();
+    EXPECT_EQ(hostAgain, "127.0.0.1");
+    EXPECT_EQ(userAgain, "admin");
+    EXPECT_EQ(passwordAgain, "");
+    EXPECT_TRUE(passwordFocused);
+}
+
 }  // namespace
 
 TEST(ClientGuiServer, ShowsTheSavedCommandsAndReconnectsAfterTheServerCameBack)
@@ -205,7 +235,7 @@ TEST(ClientGuiServer, AUserDisconnectStaysAndAWrongPasswordKeepsTheConnection)
     FakePrompt prompt;
     auto typeInto = [&](const char* password) { TypeLogin(window, client.Server.Port, password); };
     TRV_HarbrookInterface* remote = window->GetInterface();
-    typeInto("wrong");
+    TypeWrongLogin(window, client.Server.Port);
     ASSERT_EQ(prompt.Messages.size(), 1u);
     EXPECT_EQ(prompt.Messages[0].Text, "The specified user name and/or password are invalid.");
     EXPECT_EQ(window->GetInterface(), remote);
@@ -250,6 +280,8 @@ TEST(ClientGuiServer, ASavedConnectionWithoutAPasswordIsNotTried)
     EXPECT_EQ(window->GetInterface(), nullptr);
     EXPECT_EQ(window->GetStatusTextLabel()->text().toStdString(), "Not Connected");
     EXPECT_TRUE(prompt.Messages.empty());
+    // The empty list points at the way to log on.
+    EXPECT_TRUE(window->GetCommandView()->GetEmptyHint().contains("Click \"Connect\" on the toolbar"));
     // A refused silent try would have held the automatic reconnect.
     EXPECT_EQ(window->IsAutoReconnectHeld(), 0);
     window.reset();
@@ -301,10 +333,8 @@ TEST(ClientGuiServer, AWrongPasswordIsRefusedAndATextExtractionServiceIsAdded)
     TRV_ConfigObj params("Params", nullptr);
     auto window = OpenWindow(&params);
     ASSERT_TRUE(WaitUntil([&] { return window->IsAutoReconnectHeld() != 0; }));
-    auto typeInto = [&](const char* password) {
-        TypeLogin(window.get(), server.Port, password, std::string(password) == "wrong" ? "connect-dialog" : nullptr);
-    };
-    typeInto("wrong");
+    auto typeInto = [&](const char* password) { TypeLogin(window.get(), server.Port, password); };
+    TypeWrongLogin(window.get(), server.Port, "connect-dialog");
     ASSERT_EQ(prompt.Messages.size(), 1u);
     EXPECT_EQ(prompt.Messages[0].Title, "Message");
     EXPECT_EQ(prompt.Messages[0].Text, "The specified user name and/or password are invalid.");
@@ -315,6 +345,12 @@ TEST(ClientGuiServer, AWrongPasswordIsRefusedAndATextExtractionServiceIsAdded)
     typeInto("adm1n-pw");
     ASSERT_NE(window->GetInterface(), nullptr);
     EXPECT_EQ(prompt.Messages.size(), 1u);
+    // A server without commands: the empty list points at Add and the Wizard.
+    ASSERT_TRUE(WaitUntil([&] { return window->GetTickCount() > 3; }));
+    EXPECT_EQ(window->GetCommandView()->topLevelItemCount(), 0);
+    EXPECT_TRUE(window->GetCommandView()->GetEmptyHint().contains("Click \"Add\" on the toolbar"));
+    EXPECT_TRUE(window->GetCommandView()->GetEmptyHint().contains("\"Wizard\""));
+    TakeScreenshot(window.get(), "main-window-no-commands");
     EXPECT_STREQ(window->GetClientUserConfig()->GetConnectUser(), "admin");
 
     // A backup of the server's configuration into the chosen file.

@@ -385,6 +385,8 @@ TEST_P(SqlAnalysisTest, Screenshots)
         users.show();
         users.UpdateChartView(0);
         TakeScreenshot(&users, "reportdb-users");
+        // Reports with user names chart them.
+        EXPECT_EQ(users.EmptyChartText(), nullptr);
     }
     {
         Run(m_Analyzer->BuildHistoryCharts(0xFFFFFFFFu));
@@ -406,6 +408,34 @@ TEST_P(SqlAnalysisTest, Screenshots)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SqlAnalysisTest, ::testing::ValuesIn(SqlServers()), ParamName);
+
+// Reports stored without user names: the per-user chart says why it is
+// empty and how to collect the names, in place of "NO DATA TO DISPLAY".
+class SqlUsersWithoutNamesTest : public SqlReportTest {};
+
+TEST_P(SqlUsersWithoutNamesTest, TheEmptyChartSaysHowToCollectUserNames)
+{
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    FakePrompt prompt;
+    StoreSpace(m_Sql.get(), {"hostA", "s1", "L", "2024/03/05", "10:00:00", {{"", 100}, {"", 50}}});
+    TRV_SqlAnalyzer analyzer(nullptr, nullptr, &m_Params, m_Sql.get());
+    ASSERT_EQ(analyzer.AnalyzeUsers(0xFFFFFFFFu), 1);
+    analyzer.Wait(TRV_INFINITE);
+    analyzer.StopAll();
+    TRV_SqlUsersDlg users(nullptr, nullptr, nullptr, &m_Params, &analyzer);
+    users.FillDialog();
+    EXPECT_EQ(Values(users.GetChartData()), "");
+    ASSERT_NE(users.EmptyChartText(), nullptr);
+    EXPECT_NE(std::string(users.EmptyChartText()).find("\"Process and Show Files User Names\""), std::string::npos);
+    if (GetParam() != "SQLite")
+        return;
+    users.show();
+    users.UpdateChartView(0);
+    TakeScreenshot(&users, "reportdb-users-without-names");
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SqlUsersWithoutNamesTest, ::testing::ValuesIn(SqlServers()), ParamName);
 
 // ---- without a database
 

@@ -106,7 +106,7 @@ TEST_F(LongestEntriesFixture, ShowWholeInTheClosedBoxes)
          },
          "Compress & Accumulate Files in Destination"},
         {"chart", [&] { return ChartDialog(); }, "Number of Duplicates Per File Extension"},
-        {"chart kind", [&] { return ChartDialog(); }, "Bars Chart"},
+        {"chart kind", [&] { return ChartDialog(); }, "Bar Chart"},
         {"duplicate action",
          [&]() -> std::unique_ptr<QWidget> {
              return std::make_unique<TRV_DupActionDlg>(nullptr, &Configs.Config, &Configs.User, &Configs.Params,

@@ -188,6 +188,15 @@ TEST(TRV_SlidesView, PagesNavigationKeysAndSaving)
     TakeScreenshot(&show, "slides_show_bars");
     PressKey(&show, Qt::Key_PageUp);
     EXPECT_EQ(show.GetPages()->currentWidget(), show.GetPieChart());
+    // Shown as a user sees it, the arrows reach the show from where the focus
+    // is (a focused tool button would take them to move the focus).
+    show.show();
+    show.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() != nullptr; }));
+    PressKey(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_STREQ(show.GetCurrentChart()->GetName(), "Creation Year");
+    PressKey(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_STREQ(show.GetCurrentChart()->GetName(), "File Extension");
     show.PrevChart();
     show.NextChart();
     EXPECT_STREQ(show.GetCurrentChart()->GetName(), "File Extension");

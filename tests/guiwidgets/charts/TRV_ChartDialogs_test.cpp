@@ -206,6 +206,11 @@ TEST(GuiChartDlg, AddChartFormsAndTheScreen)
     EXPECT_EQ(dialog.DrawChart(), 0);
     EXPECT_EQ(dialog.GetChartLabel()->pixmap().cacheKey(), before.cacheKey());
     dialog.hide();
+    // Values of a live chart (no report date, time or host): the footer
+    // says only what is known.
+    ASSERT_EQ(dialog.AddChart("Live", "", "", "", "", "Changes", &table.Table, "Type", 0, "Disk Space"), 1);
+    dialog.GetChartSelector()->setCurrentIndex(2);
+    EXPECT_STREQ(dialog.GetCurrentChart()->GetFooter(), "Title: Changes");
 }
 
 TEST(GuiChartOptions, AcceptedTextsAreCutToTheFieldAndShownAtOnce)

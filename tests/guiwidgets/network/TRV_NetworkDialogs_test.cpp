@@ -17,6 +17,7 @@
 
 #include "guiwidgets/GuiConfigs.h"
 #include "guiwidgets/GuiTest.h"
+#include "common/TRV_DialogSize.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "controls/TRV_ToolButton.h"
 #include "net/TRV_NetDisk.h"
@@ -296,6 +297,29 @@ TEST(SharesBrowseDlg, FilterSortAndChoice)
     dialog.GetView()->selectAll();
     ASSERT_EQ(dialog.GetSelectedShares(&paths), 1);
     EXPECT_EQ(paths.Count(), 3u);
+}
+
+// The server list grows with its window and opens again at the size it was
+// left at.
+TEST(NetSelectionDlgs, TheServerListIsResizableAndKeepsItsSize)
+{
+    TRV_DialogSize::Forget();
+    TRV_NetEnumManager manager(1, 5);
+    FillManager(&manager);
+    QSize first;
+    {
+        TRV_NetServersDlg dialog(nullptr, &manager);
+        first = dialog.size();
+        EXPECT_GE(first.width(), 620);
+        EXPECT_GT(dialog.maximumHeight(), first.height());
+        dialog.show();
+        dialog.resize(first + QSize(200, 150));
+        ASSERT_TRUE(WaitUntil([&] { return dialog.size() == first + QSize(200, 150); }));
+        dialog.hide();
+    }
+    TRV_NetServersDlg again(nullptr, &manager);
+    EXPECT_EQ(again.size(), first + QSize(200, 150));
+    TRV_DialogSize::Forget();
 }
 
 TEST(NetSelectionDlgs, TicksCountsAndRefusals)

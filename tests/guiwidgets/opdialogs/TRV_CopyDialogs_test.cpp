@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -122,6 +123,33 @@ TEST(GuiCopyDialog, AcceptRefusesWhatTheCopyWouldAndWritesBack)
             EXPECT_EQ(prompt.Messages[0].Text, c.Message);
             EXPECT_TRUE(dialog.isVisible());
         }
+    }
+}
+
+// Escape cancels the dialog, as in every dialog; Return still accepts.
+TEST(GuiCopyDialog, EscapeCancelsAndReturnAccepts)
+{
+    TempDir tree;
+    QDir().mkpath(QString::fromStdString(tree / "source"));
+    TRV_HbkConfig config(1);
+    struct Case {
+        int Key;
+        int Result;
+    } cases[] = {{Qt::Key_Escape, QDialog::Rejected}, {Qt::Key_Return, QDialog::Accepted}};
+    for (const Case& c : cases) {
+        TRV_CopyOperation operation(nullptr);
+        TRV_List<unsigned long> dirs;
+        dirs.AddItemToTail(0, (tree / "source").c_str());
+        TRV_List<unsigned long> files;
+        TRV_CopyDlg dialog(nullptr, &config, nullptr, nullptr, &operation, &dirs, &files, "Copy", 0, 0);
+        dialog.FillDialog();
+        dialog.GetRows()->GetHead()->m_Item->GetEdit()->setText(QString::fromStdString(tree / "target"));
+        FakePrompt prompt;
+        dialog.show();
+        QKeyEvent press(QEvent::KeyPress, c.Key, Qt::NoModifier);
+        QApplication::sendEvent(&dialog, &press);
+        EXPECT_FALSE(dialog.isVisible()) << c.Key;
+        EXPECT_EQ(dialog.result(), c.Result) << c.Key;
     }
 }
 

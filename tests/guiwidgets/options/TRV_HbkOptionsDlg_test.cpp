@@ -28,6 +28,7 @@
 #include "config/TRV_HbkUser.h"
 #include "config/TRV_HbkUserList.h"
 #include "config/TRV_KeyCommand.h"
+#include "common/TRV_DialogSize.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "controls/TRV_ToolButton.h"
 #include "inputs/TRV_CommandInputDlg.h"
@@ -138,6 +139,11 @@ TEST(GuiHbkOptionsDlg, TheMaskChoosesThePagesInTheirOrder)
     EXPECT_EQ(dialog.GetTab("General", &tab), 1);
 }
 
+// A refusal of an empty server account names the page and the field, and
+// says why the server needs it.
+constexpr const char* kNoServerUser = "Harbrook Server user name is empty. (field \"Server User Name:\")\n\nSet it on the \"Server\" page of the options: the server checks this account when a client logs on, and presents it when it forwards reports to another server.";
+constexpr const char* kNoServerPassword = "Harbrook Server password is empty. (field \"Server Password:\")\n\nSet it on the \"Server\" page of the options: the server checks this account when a client logs on, and presents it when it forwards reports to another server.";
+
 TEST(GuiHbkOptionsDlg, SaveRaisesTheFirstFailingPageOnlyAndCancelWritesNothing)
 {
     Configs c;
@@ -157,10 +163,12 @@ TEST(GuiHbkOptionsDlg, SaveRaisesTheFirstFailingPageOnlyAndCancelWritesNothing)
     dialog.GetSaveButton()->click();
     ASSERT_EQ(prompt.Messages.size(), 1u);
     EXPECT_EQ(prompt.Messages[0].Title, "Error");
-    EXPECT_EQ(prompt.Messages[0].Text, "Harbrook Server user name is empty.");
+    EXPECT_EQ(prompt.Messages[0].Text, kNoServerUser);
     EXPECT_EQ(dialog.GetPageStack()->currentWidget(), PageOf<TRV_HbkOptionsTabU>(dialog, "Server"));
-    // The list still highlights the row picked before.
-    EXPECT_TRUE(miscRow->isSelected());
+    // The list marks the refused page, not the row picked before.
+    EXPECT_EQ(dialog.GetPageList()->currentItem()->text(1), "Server");
+    EXPECT_TRUE(dialog.GetPageList()->currentItem()->isSelected());
+    EXPECT_FALSE(miscRow->isSelected());
     EXPECT_TRUE(dialog.isVisible());
     auto* server = PageOf<TRV_HbkOptionsTabU>(dialog, "Server");
     server->GetUserNameEdit()->setText("service");
@@ -178,6 +186,27 @@ TEST(GuiHbkOptionsDlg, SaveRaisesTheFirstFailingPageOnlyAndCancelWritesNothing)
 
 // Stored values the widgets cannot show come back clamped (or as the first
 // entry) after a fill and a save.
+// The dialog grows with its window (the lists of its pages with it) and opens
+// again at the size it was left at.
+TEST(GuiHbkOptionsDlg, ResizableAndOpensAgainAtTheSizeItWasLeftAt)
+{
+    TRV_DialogSize::Forget();
+    Configs c;
+    {
+        TRV_HbkOptionsDlg dialog(nullptr, &c.Config, &c.User, &c.Params, 0x7FD, 0);
+        dialog.FillDialog();
+        dialog.show();
+        EXPECT_EQ(dialog.size(), QSize(680, 306));
+        EXPECT_GT(dialog.maximumSize().height(), 306);
+        dialog.resize(900, 600);
+        WaitUntil([&] { return dialog.size() == QSize(900, 600); });
+        dialog.reject();
+    }
+    TRV_HbkOptionsDlg again(nullptr, &c.Config, &c.User, &c.Params, 0x7FD, 0);
+    EXPECT_EQ(again.size(), QSize(900, 600));
+    TRV_DialogSize::Forget();
+}
+
 TEST(GuiHbkOptionsDlg, StoredValuesAreClampedToWhatThePagesShow)
 {
     using U = TRV_HbkConfigUser;
@@ -287,11 +316,11 @@ TEST(GuiHbkOptionsPages, RefusalsNameTheFirstFailingField)
          },
          "Warning", "ODBC user password is empty."},
         {"server both empty", [](Configs& c) { return new TRV_HbkOptionsTabU(nullptr, &c.Config, &c.User); },
-         [](TRV_HbkOptionsTab*) {}, "Error", "Harbrook Server user name is empty."},
+         [](TRV_HbkOptionsTab*) {}, "Error", kNoServerUser},
         {"server password",
          [](Configs& c) { return new TRV_HbkOptionsTabU(nullptr, &c.Config, &c.User); },
          [](TRV_HbkOptionsTab* t) { static_cast<TRV_HbkOptionsTabU*>(t)->GetUserNameEdit()->setText(" "); }, "Error",
-         "Harbrook Server password is empty."},
+         kNoServerPassword},
         {"mail source", [](Configs& c) { return new TRV_HbkOptionsTabN(nullptr, &c.Config, &c.User, &c.Params); },
          [](TRV_HbkOptionsTab* t) { static_cast<TRV_HbkOptionsTabN*>(t)->GetEnableCheck()->setChecked(true); }, "Warning",
          "Source E-Mail address is empty."},

@@ -121,7 +121,7 @@ TEST(GuiRuleRow, KindModesOfferTheirKinds)
     // A new row is a "File Name" row with an empty editable value.
     EXPECT_EQ(all.GetKindBox()->currentText().toStdString(), "File Name");
     EXPECT_EQ(all.GetOperatorBox()->count(), 11);
-    EXPECT_EQ(all.GetOperatorBox()->itemText(10).toStdString(), "Not End Width");
+    EXPECT_EQ(all.GetOperatorBox()->itemText(10).toStdString(), "Not End With");
     ASSERT_NE(all.GetValueEdit(), nullptr);
     EXPECT_FALSE(all.GetValueEdit()->isReadOnly());
     EXPECT_TRUE(all.GetValueEdit()->text().isEmpty());

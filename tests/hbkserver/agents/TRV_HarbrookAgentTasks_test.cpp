@@ -378,6 +378,15 @@ TEST_F(AgentTasksTest, AChangeMonitorTaskAnswersItsStatusAndChangesRemotely)
     ASSERT_NE(monitor, nullptr);
     ASSERT_TRUE(PollAgentTasks([&] { return monitor->IsWatching() != 0; }));
     EXPECT_EQ(m_Controller.GetTaskManager()->GetRunningMonitorCount(), 1u);
+    // Started again while it runs: the same task, and the server says that
+    // it made no new one.
+    {
+        ReportCapture capture;
+        uint32_t again = TRV_NO_ID;
+        ASSERT_EQ(client->StartCommand("Watch", 0, &again), 1);
+        EXPECT_EQ(again, taskId);
+        EXPECT_TRUE(capture.Contains("Watch - command is already running, no new task was started"));
+    }
 
     // A new directory is one change (a file written is several).
     std::filesystem::create_directory(m_Dir / "tree/a/new");

@@ -150,7 +150,7 @@ TEST(TRV_HbkWebSettings, ReadsTheFileThenTheCommandLine)
     TempDir dir;
     std::ofstream(dir / "web.conf") << "# web interface\nBindAddress = 0.0.0.0\nPublicStatusPage = 1\n"
                                        "SessionIdleMinutes = 5\nLoginFailures = 0\nMaxSessions = many\n"
-                                       "Unknown = 1\n";
+                                       "ConnectionsPerAddress = 200\nUnknown = 1\n";
     TRV_ConfigObj params("Params", nullptr);
     params.AddField("web_cert_file", "/etc/harbrook/web.crt", 1);
     TRV_HbkWebSettings settings;
@@ -161,9 +161,11 @@ TEST(TRV_HbkWebSettings, ReadsTheFileThenTheCommandLine)
     EXPECT_EQ(settings.SessionIdleMinutes, 5u);
     EXPECT_EQ(settings.LoginFailures, 5u) << "out of range keeps the default";
     EXPECT_EQ(settings.MaxSessions, 256u);
+    EXPECT_EQ(settings.ConnectionsPerAddress, 200u);
     EXPECT_EQ(settings.CertificateFile, "/etc/harbrook/web.crt");
     TRV_HbkWebSettings defaults;
     EXPECT_EQ(defaults.Load((dir / "missing.conf").c_str(), nullptr), 1);
     EXPECT_EQ(defaults.PublicStatusPage, 0);
+    EXPECT_EQ(defaults.ConnectionsPerAddress, 64u) << "an office behind one address";
     EXPECT_FALSE(defaults.IsWideBind());
 }

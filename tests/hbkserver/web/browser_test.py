@@ -251,10 +251,13 @@ def main():
             driver.get(base + "%s?sid=%s" % (page, session))
             if page == "help":
                 # No link without a host ("http:///..."): without one the
-                # topics are text and the page says what names the host.
+                # topics link to the help pages the server ships.
                 links = [a.get_attribute("href") for a in driver.find_elements(By.XPATH, "//ul[@class='help']//a")]
                 assert not [link for link in links if link.startswith("http:///")], links
-                assert "WebServerName" in driver.find_element(By.TAG_NAME, "body").text
+                assert len(links) == 7 and all("/resources/server_" in link for link in links), links
+                driver.get(links[0])
+                assert "Harbrook" in driver.find_element(By.TAG_NAME, "body").text, links[0]
+                driver.get(base + "%s?sid=%s" % (page, session))
             shot(page)
 
         # An advanced option kept across the server's restart and a new start.

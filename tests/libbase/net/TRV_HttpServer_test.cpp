@@ -10,10 +10,13 @@
 
 #include <chrono>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "net/TRV_NetSettings.h"
 #include "support/CommandOutput.h"
+#include "support/Eventually.h"
 #include "support/HttpTestClient.h"
 #include "support/TempDir.h"
 #include "support/TlsProbe.h"
@@ -127,7 +130,75 @@ bool ClosedWithin(int fd, int milliseconds)
     }
 }
 
+// What the server sends on the connection until the text appears in it or
+// the connection is closed (at most the time).
+std::string ReadUntil(int fd, const std::string& text, int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    std::string received;
+    char buffer[4096];
+    while (received.find(text) == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        struct pollfd waiting = {fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
+            break;
+        const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
+        if (n <= 0)
+            break;
+        received.append(buffer, static_cast<size_t>(n));
+    }
+    return received;
+}
+
 }  // namespace
+
+// A client address over its share of connections gets a reply that tells it
+// to come back ("503" with "Retry-After") rather than a closed connection;
+// once one of its connections closes, the next is served.
+TEST(TRV_HttpServer, AnswersConnectionsOverTheAddressLimitWithServiceUnavailable)
+{
+    tagTRV_HTTP_SETTINGS settings;
+    settings.PerAddressLimit = 2;
+    ServerFixture fixture(settings);
+    ASSERT_NE(fixture.Port, 0);
+    const std::string request = "GET /feed HTTP/1.1\r\nHost: x\r\n\r\n";
+    std::vector<int> held;
+    for (int i = 0; i < 2; ++i) {
+        held.push_back(OpenFrom("127.0.0.3", fixture.Port, request));
+        ASSERT_GE(held.back(), 0);
+        EXPECT_NE(ReadUntil(held.back(), "<feed/>", 10000).find("<feed/>"), std::string::npos) << i;
+    }
+    // One more connection that waits, and one that asks: the one that asks
+    // is told to come back, and its connection closed.
+    const int waiting = OpenFrom("127.0.0.3", fixture.Port, "");
+    ASSERT_GE(waiting, 0);
+    const int over = OpenFrom("127.0.0.3", fixture.Port, request);
+    ASSERT_GE(over, 0);
+    const std::string busy = ReadUntil(over, "\x01", 10000);
+    close(over);
+    EXPECT_EQ(busy.rfind("HTTP/1.1 503 Service Unavailable\r\n", 0), 0u) << busy;
+    EXPECT_NE(busy.find("Retry-After: 1\r\n"), std::string::npos) << busy;
+    // The connections within the share are still served while the address
+    // holds more; the one beyond it is not.
+    ASSERT_EQ(send(held[0], request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    EXPECT_NE(ReadUntil(held[0], "<feed/>", 10000).find("<feed/>"), std::string::npos);
+    ASSERT_EQ(send(waiting, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    EXPECT_EQ(ReadUntil(waiting, "\x01", 10000).rfind("HTTP/1.1 503", 0), 0u);
+    close(waiting);
+    // Another address is not held back.
+    EXPECT_EQ(http_test::Request(fixture.Port, "GET", "/feed", {}, "", 5000).Body, "<feed/>");
+    close(held.back());
+    held.pop_back();
+    EXPECT_TRUE(test_support::Eventually([&] {
+        const int fd = OpenFrom("127.0.0.3", fixture.Port, "GET /feed HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        const bool served = fd >= 0 && ReadUntil(fd, "<feed/>", 5000).find("<feed/>") != std::string::npos;
+        if (fd >= 0)
+            close(fd);
+        return served;
+    }));
+    for (const int fd : held)
+        close(fd);
+}
 
 // Half-sent requests of one address fill no more than that address's share
 // of the connections, and stall no longer than the header time-out.

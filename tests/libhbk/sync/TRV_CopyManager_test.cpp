@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -155,6 +156,50 @@ TEST(CopyManagerDests, TwoDestinationsGetTheSameTree)
     EXPECT_EQ(manager.GetTotalDirs(), 6u);
     EXPECT_EQ(manager.GetCopySpace(), 18u);
     EXPECT_EQ(manager.GetErrorFiles(), 0u);
+}
+
+// As the synchronization does: a directory the copy creates gets its
+// source's times once its files are in (when times are kept); one that was
+// there already gets them back only with "Preserve Directories Timestamps"
+// (0x100).
+TEST(CopyManagerDirTimes, RestoredAfterTheFilesWentIn)
+{
+    const struct {
+        uint32_t flags;
+        bool destExists;
+        bool kept;
+    } cases[] = {{TRV_COPY_META_FILE_TIMES, false, true},
+                 {TRV_COPY_META_FILE_TIMES | TRV_COPY_META_DIR_TIMES, false, true},
+                 {TRV_COPY_META_FILE_TIMES, true, false},
+                 {TRV_COPY_META_FILE_TIMES | TRV_COPY_META_DIR_TIMES, true, true},
+                 {0, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flags " << c.flags << (c.destExists ? ", existing" : ", created"));
+        TempDir tmp;
+        const std::string s = tmp / "S";
+        const std::string d = tmp / "D";
+        WriteSyncFile(s + "/in/a.txt", "a");
+        WriteSyncFile(s + "/in/deep/c.txt", "c");
+        if (c.destExists)
+            WriteSyncFile(d + "/in/old.txt", "old");
+        const int64_t inSeconds = kSyncBaseSeconds + 50;
+        const int64_t deepSeconds = kSyncBaseSeconds + 70;
+        struct timespec times[2] = {{inSeconds, 0}, {inSeconds, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, (s + "/in").c_str(), times, 0), 0);
+        struct timespec deepTimes[2] = {{deepSeconds, 0}, {deepSeconds, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, (s + "/in/deep").c_str(), deepTimes, 0), 0);
+        SyncFixture fixture(tmp / "state");
+        TRV_CopyManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = CopyOperation(&fixture, {d}, TRV_OVERWRITE_ALWAYS);
+        operation->GetProcessOptions()->SetCopyMetaData(c.flags);
+        ASSERT_EQ(RunCopyManager(&manager, operation.get(), {s + "/in"}), TRV_STATUS_COMPLETED);
+        EXPECT_EQ(manager.GetErrorFiles(), 0u);
+        struct stat st {};
+        ASSERT_EQ(stat((d + "/in/deep").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mtim.tv_sec == deepSeconds, c.flags != 0);
+        ASSERT_EQ(stat((d + "/in").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mtim.tv_sec == inSeconds, c.kept);
+    }
 }
 
 // A move with one destination renames; the directories it emptied go, and

@@ -181,12 +181,15 @@ TEST(TRV_TaskManagerCommands, ExecuteCommandRefusals)
     EXPECT_EQ(run.Manager.ExecuteCommand(&odd, "Odd", nullptr, nullptr, 0, TRV_NO_ID, 0, &oddTask), 0);
     EXPECT_TRUE(capture.Contains("TRV_TaskManager::ExecuteCommand: Unsupported command type - 99"));
 
-    // A running command is not started twice: success without a task.
+    // A running command is not started twice: success without a task, and
+    // the caller is told that no task was made.
     run.Info("Space")->SetRunning(1);
     TRV_TaskRef task;
+    ReportCapture running;
     EXPECT_EQ(run.Manager.ExecuteCommand("Space", nullptr, nullptr, 0, TRV_NO_ID, 0, &task), 1);
     EXPECT_FALSE(task);
     EXPECT_EQ(run.Manager.GetTaskCount(), 0u);
+    EXPECT_TRUE(running.Contains("Space - command is already running, no new task was started"));
     run.Manager.StopAll();
 }
 

@@ -293,7 +293,9 @@ const QueueCase kQueueCases[] = {
          TRV_TaskRef found;
          EXPECT_EQ(run.Manager.GetTask(old->GetTaskId(), &found), 0);
          EXPECT_EQ(run.Manager.GetTask(recent->GetTaskId(), &found), 1);
-         // Now one visible finished task and one running: nothing to delete.
+         // Now one visible finished task and one running, and no place to
+         // run another: nothing to delete.
+         run.Setup.User.SetMaxActiveTasks(1);
          ReportCapture capture;
          ScriptedEngine* refused = run.Engine();
          TRV_TaskRef none;
@@ -305,6 +307,32 @@ const QueueCase kQueueCases[] = {
          EXPECT_EQ(capture.Messages().back().Text,
                    "The task queue is full: it holds the maximum number of active tasks (2). Increase the limit in "
                    "the 'Options' dialog or close one of the currently active tasks and try again.");
+     }},
+    {"a list full of running tasks takes one more while the active limit has a place, and is trimmed as they end",
+     [](QueueRun& run) {
+         run.Setup.User.SetMaxTaskCount(2);
+         run.Setup.User.SetMaxActiveTasks(4);
+         ASSERT_EQ(run.Manager.Init(1), 1);
+         std::vector<ScriptedEngine*> engines = {run.Engine(), run.Engine(), run.Engine()};
+         std::vector<TRV_TaskRef> tasks;
+         for (size_t i = 0; i < 2; ++i) {
+             tasks.push_back(run.Start(("Running " + std::to_string(i)).c_str(), TRV_TASK_TYPE_ANALYZE, engines[i]));
+             ASSERT_TRUE(run.WaitStatus(tasks.back(), TRV_TASK_STATUS_RUNNING));
+         }
+         ReportCapture capture;
+         tasks.push_back(run.Start("Third", TRV_TASK_TYPE_ANALYZE, engines[2]));
+         ASSERT_TRUE(tasks.back());
+         ASSERT_TRUE(run.WaitStatus(tasks.back(), TRV_TASK_STATUS_RUNNING));
+         EXPECT_FALSE(capture.Contains("maximum number of active tasks"));
+         EXPECT_EQ(run.Manager.GetTaskCount(), 3u);
+         for (ScriptedEngine* engine : engines)
+             engine->Finish(TRV_STATUS_COMPLETED);
+         // The oldest ended task goes; the newer two stay.
+         ASSERT_TRUE(WaitUntil([&] { return run.Manager.GetTaskCount() == 2; }));
+         ASSERT_TRUE(run.WaitStatus(tasks[2], TRV_TASK_STATUS_COMPLETED));
+         TRV_TaskRef found;
+         EXPECT_EQ(run.Manager.GetTask(tasks[0]->GetTaskId(), &found), 0);
+         EXPECT_EQ(run.Manager.GetTask(tasks[2]->GetTaskId(), &found), 1);
      }},
     {"commands dropped at shut-down answer their task data",
      [](QueueRun& run) {

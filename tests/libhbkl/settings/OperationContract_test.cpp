@@ -2,18 +2,21 @@
 // each class: settings filled with values other than the defaults come back
 // equal through the stored form (a saved and reloaded configuration file),
 // through a copy, and through the command XML (exported, checked by xmllint,
-// parsed back and imported into new settings). One traits row per class
-// names its XML element, how it imports, and what its command XML has no
-// element for (the reader keeps its own value there).
+// parsed back and imported into new settings); a damaged stored form fails
+// to read and leaves them as they were. One traits row per class names its
+// XML element, how it imports, what its command XML has no element for (the
+// reader keeps its own value there) and the damages that fail its read.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandGroup.h"
@@ -30,6 +33,7 @@
 #include "records/TRV_PerfTask.h"
 #include "settings/TRV_PerfOperation.h"
 #include "settings/TRV_SDupOperation.h"
+#include "support/ReportCapture.h"
 #include "support/TempDir.h"
 #include "xml/TRV_XmlExporter.h"
 
@@ -76,6 +80,41 @@ std::string ReadWhole(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A damaged stored form: what is added to an object that already holds
+// valid changed values, and (part of) the message the failed read reports.
+struct Damage {
+    std::function<void(TRV_ConfigObj*)> Apply;
+    const char* Message;
+};
+
+// A field of the given number or text, added.
+std::function<void(TRV_ConfigObj*)> Key(const char* name, uint32_t value)
+{
+    return [=](TRV_ConfigObj* object) { object->AddField(name, value, 0); };
+}
+std::function<void(TRV_ConfigObj*)> TextKey(const char* name, const char* value)
+{
+    const std::string text = value;
+    return [=](TRV_ConfigObj* object) { object->AddField(name, text.c_str(), 0); };
+}
+
+// A child object holding one field of the given value.
+std::function<void(TRV_ConfigObj*)> ChildKey(const char* child, const char* name, const char* value)
+{
+    return [=](TRV_ConfigObj* object) { object->AddConfigObj(child)->AddField(name, value, 0); };
+}
+
+// An action list whose first action has the given field.
+std::function<void(TRV_ConfigObj*)> FirstAction(const char* name, uint32_t value)
+{
+    return [=](TRV_ConfigObj* object) {
+        object->AddConfigObj("ActionList")->AddConfigObj("ActionList")->AddConfigObj("0")->AddField(name, value, 0);
+    };
+}
+
+// An action list object without its list.
+void EmptyActionList(TRV_ConfigObj* object) { object->AddConfigObj("ActionList"); }
+
 // The defaults of a row: a body exported as a saved command writes it,
 // imported with ImportXml(element), compared through the stored form.
 template <typename S>
@@ -91,6 +130,12 @@ struct RowBase {
     // members (bit n: the n-th in the stored form's order).
     static constexpr bool ProcessInXml = true;
     static constexpr uint32_t ProcessFields = TRV_PROCESS_OPTIONS_XML_ALL;
+    // Valid values a failed read must not take in, and the damages that
+    // fail it.
+    static void Changed(TRV_ConfigObj*) {}
+    static std::vector<Damage> Damages() { return {}; }
+    // What a failed read keeps that the stored form does not show.
+    static void ExpectKept(const Settings&, const char*) {}
 };
 
 // The options with the members outside the fields taken from the other's.
@@ -113,6 +158,21 @@ struct AttrRow : RowBase<TRV_AttrOperation> {
     static constexpr const char* Tag = "attributes";
     static void Fill(Settings* s) { operation_test::FillAttrOperation(s); }
     static void WithoutXmlForm(Settings& expected, const Settings& read) { expected.SetCommandId(read.GetCommandId()); }
+    static void Changed(TRV_ConfigObj* o) { o->AddField("UpdateModificationDate", 0u, 0); }
+    static std::vector<Damage> Damages()
+    {
+        return {
+            {TextKey("CreationDate", "2024:3:5"),
+             "TRV_AttrOperation::Deserialize: invalid creation date string - 2024:3:5"},
+            {TextKey("ModificationDate", "yesterday"),
+             "TRV_AttrOperation::Deserialize: invalid last modification date string - yesterday"},
+            {TextKey("LastAccessDate", "2024:02:30:00:00:00"),
+             "TRV_AttrOperation::Deserialize: invalid last access date string - 2024:02:30:00:00:00"},
+            {Key("ProcessMode", 3), "TRV_AttrOperation::Deserialize: Invalid process mode - 3"},
+            {Key("SetAttributes", 64), "TRV_AttrOperation::Deserialize: Invalid attributes to set - 0x40"},
+            {Key("ResetAttributes", 8), "TRV_AttrOperation::Deserialize: Invalid attributes to reset - 0x8"},
+        };
+    }
 };
 
 struct ClsRow : RowBase<TRV_ClsOperation> {
@@ -125,12 +185,33 @@ struct ClsRow : RowBase<TRV_ClsOperation> {
         expected.SetCommandId(read.GetCommandId());
         expected.SetCommandName(read.GetCommandName());
     }
+    static void Changed(TRV_ConfigObj* o) { o->AddField("PluginName", "Changed", 0); }
+    static std::vector<Damage> Damages()
+    {
+        return {
+            {Key("ProcessMode", 6), "TRV_ClsOperation::Deserialize: Invalid process mode - 6"},
+            {Key("SortingMode", 4), "TRV_ClsOperation::Deserialize: Invalid sorting mode - 4"},
+            {Key("DscMode", 2), "TRV_ClsOperation::Deserialize: Invalid disk space counting mode - 2"},
+            {Key("ReportFormat", 7), "TRV_ClsOperation::Deserialize: Invalid report format - 7"},
+            {Key("InputsMode", 9), "TRV_Operation::Deserialize: Invalid inputs mode - 9"},
+        };
+    }
 };
 
 struct CmpRow : RowBase<TRV_CmpOperation> {
     static constexpr const char* Tag = "cmp";
     static void Fill(Settings* s) { operation_test::FillCmpOperation(s); }
     static void WithoutXmlForm(Settings& expected, const Settings& read) { expected.SetCommandId(read.GetCommandId()); }
+    static void Changed(TRV_ConfigObj* o) { o->AddField("SourceDirectory", "/changed", 0); }
+    static std::vector<Damage> Damages()
+    {
+        return {
+            {Key("FileCompareMode", 8), "TRV_CmpOperation::Deserialize: Invalid file compare mode - 8"},
+            {Key("InputsMode", 5), "TRV_Operation::Deserialize: Invalid inputs mode - 5"},
+            {FirstAction("ActionType", 12), "TRV_CmpAction::Deserialize: Invalid action type - 12"},
+            {EmptyActionList, "TRV_CmpActionList::Deserialize: Cannot access compare action list object"},
+        };
+    }
 };
 
 struct CopyRow : RowBase<TRV_CopyOperation> {
@@ -138,6 +219,26 @@ struct CopyRow : RowBase<TRV_CopyOperation> {
     static void Fill(Settings* s) { operation_test::FillCopyOperation(s); }
     static int Import(Settings& settings, TRV_XmlElement* root) { return settings.ImportXml(TRV_CMD_COPY, root); }
     static void WithoutXmlForm(Settings& expected, const Settings& read) { expected.SetCommandId(read.GetCommandId()); }
+    static void Changed(TRV_ConfigObj* o)
+    {
+        o->AddField("RetryCount", 77u, 0);
+        o->AddField("PreCopyCommand", "changed", 0);
+    }
+    static std::vector<Damage> Damages()
+    {
+        return {
+            {Key("CopyMode", 4), "TRV_CopyOperation::Deserialize: Invalid copy mode - 4"},
+            {Key("VerifyMode", 8), "TRV_CopyOperation::Deserialize: Invalid verify mode - 8"},
+            {Key("StopAfterTimeUnits", 2), "TRV_CopyOperation::Deserialize: Invalid stop after time units - 2"},
+            {ChildKey("CopyLog", "History", "ten"), "TRV_LogOptions::Deserialize: invalid value of History - ten"},
+            {ChildKey("StatusNotifications", "Format", "html"),
+             "TRV_EmailOptions::Deserialize: invalid value of Format - html"},
+            {[](TRV_ConfigObj* o) {
+                 o->AddConfigObj("DestDirList")->AddField(std::string(TRV_MAX_PATH, 'd').c_str(), 0u, 0);
+             },
+             "TRV_CopyOperation::Deserialize: cannot add dest directory"},
+        };
+    }
 };
 
 struct DelRow : RowBase<TRV_DelOperation> {
@@ -146,6 +247,18 @@ struct DelRow : RowBase<TRV_DelOperation> {
     static void WithoutXmlForm(Settings& expected, const Settings& read)
     {
         expected.SetCommandName(read.GetCommandName());
+    }
+    static void Changed(TRV_ConfigObj* o) { o->AddField("LogDirectory", "/changed", 0); }
+    static std::vector<Damage> Damages()
+    {
+        return {
+            {Key("LogFormat", 3), "TRV_DelOperation::Deserialize: Invalid log format - 3"},
+            {Key("LogFormat", 0), "TRV_DelOperation::Deserialize: Invalid log format - 0"},
+            {Key("LogMode", 4), "TRV_DelOperation::Deserialize: Invalid log mode - 4"},
+            {ChildKey("ErrorNotifications", "Flags", "all"),
+             "TRV_EmailOptions::Deserialize: invalid value of Flags - all"},
+            {ChildKey("ProcessOptions", "StreamCount", "x"), "StreamCount"},
+        };
     }
 };
 
@@ -157,6 +270,21 @@ struct DupRow : RowBase<TRV_DupOperation> {
         expected.SetProcessMode(read.GetProcessMode());
         expected.SetCommandId(read.GetCommandId());
         expected.SetCommandName(read.GetCommandName());
+    }
+    static void Changed(TRV_ConfigObj* o)
+    {
+        o->AddField("ReportLabel", "Changed", 0);
+        o->AddConfigObj("ExcludeDirs")->AddField("/changed", "", 0);
+    }
+    static std::vector<Damage> Damages()
+    {
+        return {
+            {Key("SignatureType", 3), "TRV_DupOperation::Deserialize: Invalid signature type - 3"},
+            {Key("SignatureType", 4), "TRV_DupOperation::Deserialize: Invalid signature type - 4"},
+            {Key("InputsMode", 4), "TRV_Operation::Deserialize: Invalid inputs mode - 4"},
+            {FirstAction("ActionType", 8), "TRV_DupAction::Deserialize: Invalid action type - 8"},
+            {EmptyActionList, "Unable to access Dup action list."},
+        };
     }
 };
 
@@ -171,6 +299,20 @@ struct FimRow : RowBase<TRV_FimOperation> {
         expected.SetCommandId(read.GetCommandId());
         expected.SetCommandName(read.GetCommandName());
     }
+    static void Changed(TRV_ConfigObj* o)
+    {
+        o->AddField("ReportTitle", "Changed", 0);
+        o->AddField("MonitorFlags", 1u, 0);
+    }
+    static std::vector<Damage> Damages()
+    {
+        return {
+            {Key("SignatureType", 3), "TRV_FimOperation::Deserialize: Invalid signature type - 3"},
+            {FirstAction("ActionType", 13), "TRV_FimAction::Deserialize: Invalid action type - 13"},
+            {EmptyActionList, "TRV_FimActionList::Deserialize: Cannot access action list object"},
+            {Key("InputsMode", 9), "TRV_Operation::Deserialize: Invalid inputs mode - 9"},
+        };
+    }
 };
 
 struct HashRow : RowBase<TRV_HashOperation> {
@@ -178,6 +320,17 @@ struct HashRow : RowBase<TRV_HashOperation> {
     static void Fill(Settings* s) { operation_test::FillHashOperation(s); }
     static int Import(Settings& settings, TRV_XmlElement* root) { return settings.ImportXml(nullptr, root); }
     static void WithoutXmlForm(Settings&, const Settings&) {}
+    static void Changed(TRV_ConfigObj* o) { o->AddField("ReportTitle", "Changed", 0); }
+    static std::vector<Damage> Damages()
+    {
+        return {
+            {Key("SignatureType", 5), "TRV_HashOperation::Deserialize: Invalid signature type - 5"},
+            {Key("SignatureType", 3), "TRV_HashOperation::Deserialize: Invalid signature type - 3"},
+            {[](TRV_ConfigObj* o) { o->AddConfigObj("Rules"); },
+             "TRV_SearchRuleList::Deserialize: Cannot access rule list object"},
+            {ChildKey("ProcessOptions", "StreamCount", "many"), "StreamCount"},
+        };
+    }
 };
 
 // One organizing rule: its "action" element inside the organizing body.
@@ -205,12 +358,49 @@ struct HsmCommandRow : RowBase<TRV_HsmCommand> {
         expected.SetCommandId(read.GetCommandId());
         TakeOutsideFields(expected.GetProcessOptions(), *read.GetProcessOptions(), ProcessFields);
     }
+    static void Changed(TRV_ConfigObj* o) { o->AddField("Name", "Changed", 0); }
+    static std::vector<Damage> Damages()
+    {
+        return {
+            {Key("ActionType", 9), "TRV_HsmCommand::Deserialize: Invalid action type - 9"},
+        };
+    }
 };
 
 struct HsmRow : RowBase<TRV_HsmOperation> {
     static constexpr const char* Tag = "organize";
     static void Fill(Settings* s) { operation_test::FillHsmOperation(s); }
     static void WithoutXmlForm(Settings& expected, const Settings& read) { expected.SetCommandId(read.GetCommandId()); }
+    static void Changed(TRV_ConfigObj* o) { o->AddField("PreProcessAction", "changed", 0); }
+    static std::vector<Damage> Damages()
+    {
+        auto withList = [](std::function<void(TRV_ConfigObj*)> more) {
+            return [more](TRV_ConfigObj* object) {
+                object->AddConfigObj("HsmList");
+                more(object);
+            };
+        };
+        return {
+            {[](TRV_ConfigObj*) {}, "TRV_HsmOperation::Deserialize: Unable to access HSM command list."},
+            {withList(Key("CompressionLevel", 0)), "TRV_HsmOperation::Deserialize: Invalid compression level - 0"},
+            {withList(Key("CompressionLevel", 10)), "TRV_HsmOperation::Deserialize: Invalid compression level - 10"},
+            {withList(Key("ProcessMode", 2)), "TRV_HsmOperation::Deserialize: Invalid process mode - 2"},
+            {withList(ChildKey("TaskLog", "Mode", "x")), "TRV_LogOptions::Deserialize: invalid value of Mode - x"},
+            {[](TRV_ConfigObj* o) { o->AddConfigObj("HsmList")->AddConfigObj("Bad")->AddField("ActionType", 9u, 0); },
+             "TRV_HsmCommand::Deserialize: Invalid action type - 9"},
+            {[](TRV_ConfigObj* o) {
+                 TRV_ConfigObj* list = o->AddConfigObj("HsmList");
+                 list->AddConfigObj("One")->AddField("Name", "Same", 0);
+                 list->AddConfigObj("Two")->AddField("Name", "Same", 0);
+             },
+             "Duplicate organize action name - Same"},
+        };
+    }
+    // The next rule's id is not stored: the filled settings hold two rules.
+    static void ExpectKept(const Settings& read, const char* message)
+    {
+        EXPECT_EQ(read.GetNextCommandId(), 3u) << message;
+    }
 };
 
 struct MonRow : RowBase<TRV_MonOperation> {
@@ -226,6 +416,20 @@ struct MonRow : RowBase<TRV_MonOperation> {
         expected.GetProcessOptions()->SetContent(read.GetProcessOptions());
         expected.SetCommandId(read.GetCommandId());
     }
+    static void Changed(TRV_ConfigObj* o) { o->AddField("ReportTitle", "Changed", 0); }
+    static std::vector<Damage> Damages()
+    {
+        return {
+            {Key("Flags", 0x80), "TRV_MonOperation::Deserialize: Invalid disk monitor flags - 0x80"},
+            {Key("TriggerChangeRateUnits", 3), "TRV_MonOperation::Deserialize: Invalid change rate units - 3"},
+            {Key("TriggerTimeoutUnits", 3), "TRV_MonOperation::Deserialize: Invalid timeout units - 3"},
+            {Key("ReportType", 7), "TRV_MonOperation::Deserialize: Invalid report type - 7"},
+            {Key("EmailFormat", 99), "TRV_MonOperation::Deserialize: Invalid e-mail format - 99"},
+            // Rows of the user's table are a report type, no e-mail format.
+            {Key("EmailFormat", 9), "TRV_MonOperation::Deserialize: Invalid e-mail format - 9"},
+            {Key("InputsMode", 4), "TRV_Operation::Deserialize: Invalid inputs mode - 4"},
+        };
+    }
 };
 
 struct OperationRow : RowBase<TRV_Operation> {
@@ -237,12 +441,38 @@ struct OperationRow : RowBase<TRV_Operation> {
         expected.SetCommandName(read.GetCommandName());
         expected.SetInputsMode(read.GetInputsMode());
     }
+    static void Changed(TRV_ConfigObj* o)
+    {
+        o->AddField("CommandName", "Changed", 0);
+        o->AddConfigObj("ExcludeDirs")->AddField("/changed", "", 0);
+    }
+    static std::vector<Damage> Damages()
+    {
+        return {
+            {Key("InputsMode", 4), "TRV_Operation::Deserialize: Invalid inputs mode - 4"},
+            {ChildKey("ProcessOptions", "StreamCount", "many"),
+             "TRV_ProcessOptions::Deserialize: invalid value of StreamCount - many"},
+            {[](TRV_ConfigObj* o) {
+                 TRV_ConfigObj* rule = o->AddConfigObj("Rules")->AddConfigObj("Rules")->AddConfigObj("0");
+                 rule->AddField("Name", "NO-SUCH-RULE", 0);
+             },
+             "NO-SUCH-RULE"},
+        };
+    }
 };
 
 struct PZipRow : RowBase<TRV_PZipOperation> {
     static constexpr const char* Tag = "pzip";
     static void Fill(Settings* s) { operation_test::FillPZipOperation(s); }
     static void WithoutXmlForm(Settings& expected, const Settings& read) { expected.SetCommandId(read.GetCommandId()); }
+    static void Changed(TRV_ConfigObj* o) { o->AddField("MaxResults", 5u, 0); }
+    static std::vector<Damage> Damages()
+    {
+        return {
+            {Key("ZipLevel", 0), "TRV_PZipOperation::Deserialize: Invalid compression level - 0"},
+            {Key("ZipLevel", 10), "TRV_PZipOperation::Deserialize: Invalid compression level - 10"},
+        };
+    }
 };
 
 struct PerfRow : RowBase<TRV_PerfOperation> {
@@ -264,6 +494,14 @@ struct RtsRow : RowBase<TRV_RtsOperation> {
     static constexpr const char* Tag = "rts";
     static void Fill(Settings* s) { operation_test::FillRtsOperation(s); }
     static void WithoutXmlForm(Settings& expected, const Settings& read) { expected.SetCommandId(read.GetCommandId()); }
+    static void Changed(TRV_ConfigObj* o) { o->AddField("SourceDirectory", "/changed", 0); }
+    static std::vector<Damage> Damages()
+    {
+        return {
+            {ChildKey("ProcessOptions", "StreamCount", "many"),
+             "TRV_ProcessOptions::Deserialize: invalid value of StreamCount - many"},
+        };
+    }
 };
 
 struct ScopyRow : RowBase<TRV_ScopyOperation> {
@@ -276,6 +514,24 @@ struct ScopyRow : RowBase<TRV_ScopyOperation> {
     {
         expected.SetDestPassword(read.GetDestPassword());
         expected.SetCommandId(read.GetCommandId());
+    }
+    static void Changed(TRV_ConfigObj* o) { o->AddField("DestHost", "changed", 0); }
+    static std::vector<Damage> Damages()
+    {
+        static const std::string longPassword(TRV_MAX_NAME, 'p');
+        return {
+            {Key("DestPort", 0), "TRV_ScopyOperation::Deserialize: Invalid destination port - 0"},
+            {Key("DestPort", 65536), "TRV_ScopyOperation::Deserialize: Invalid destination port - 65536"},
+            {Key("CompressionLevel", 0), "TRV_ScopyOperation::Deserialize: Invalid compression level - 0"},
+            {Key("CompressionLevel", 10), "TRV_ScopyOperation::Deserialize: Invalid compression level - 10"},
+            {TextKey("DestPassword", longPassword.c_str()),
+             "TRV_ScopyOperation::Deserialize: Destination password longer"},
+            {Key("InputsMode", 8), "TRV_Operation::Deserialize: Invalid inputs mode - 8"},
+        };
+    }
+    static void ExpectKept(const Settings& read, const char* message)
+    {
+        EXPECT_STREQ(read.GetDestPassword(), operation_test::kScopyPassword) << message;
     }
 };
 
@@ -290,6 +546,14 @@ struct SDupRow : RowBase<TRV_SDupOperation> {
     }
     static int Import(Settings& settings, TRV_XmlElement* root) { return settings.ImportXml(nullptr, root); }
     static void WithoutXmlForm(Settings&, const Settings&) {}
+    static void Changed(TRV_ConfigObj* o) { o->AddField("DataDir", "/changed", 0); }
+    static std::vector<Damage> Damages()
+    {
+        return {
+            {ChildKey("ProcessOptions", "StreamCount", "many"),
+             "TRV_ProcessOptions::Deserialize: invalid value of StreamCount - many"},
+        };
+    }
 };
 
 struct SearchRow : RowBase<TRV_SearchOperation> {
@@ -302,6 +566,16 @@ struct SearchRow : RowBase<TRV_SearchOperation> {
         expected.SetCommandId(read.GetCommandId());
         expected.SetCommandName(read.GetCommandName());
     }
+    static void Changed(TRV_ConfigObj* o) { o->AddField("Name", "Changed", 0); }
+    static std::vector<Damage> Damages()
+    {
+        return {
+            {Key("SearchMode", 3), "TRV_SearchOperation::Deserialize: Invalid search mode - 3"},
+            {Key("InputsMode", 9), "TRV_Operation::Deserialize: Invalid inputs mode - 9"},
+            {FirstAction("TriggerMode", 8), "TRV_SearchAction::Deserialize: Invalid action trigger mode - 8"},
+            {EmptyActionList, "TRV_SearchActionList::Deserialize: Cannot access search action list object"},
+        };
+    }
 };
 
 struct SizeRow : RowBase<TRV_SizeOperation> {
@@ -311,6 +585,31 @@ struct SizeRow : RowBase<TRV_SizeOperation> {
     {
         expected.SetCommandId(read.GetCommandId());
         expected.SetCommandName(read.GetCommandName());
+    }
+    static void Changed(TRV_ConfigObj* o)
+    {
+        o->AddField("ReportTitle", "Changed", 0);
+        o->AddField("ReportHistory", 99u, 0);
+        o->AddConfigObj("ExcludeDirs")->AddField("/changed", "", 0);
+    }
+    static std::vector<Damage> Damages()
+    {
+        return {
+            {Key("SortingMode", 4), "TRV_SizeOperation::Deserialize: Invalid sorting mode - 4"},
+            {Key("DscMode", 2), "TRV_SizeOperation::Deserialize: Invalid disk space counting mode - 2"},
+            {Key("InputsMode", 7), "TRV_Operation::Deserialize: Invalid inputs mode - 7"},
+            {[](TRV_ConfigObj* o) {
+                 TRV_ConfigObj* list = o->AddConfigObj("ActionList");
+                 list->AddField("ActionsMode", 0u, 0);
+                 list->AddConfigObj("ActionList")->AddConfigObj("0")->AddField("CondType", 5u, 0);
+             },
+             "TRV_SizeAction::Deserialize: Invalid condition type - 5"},
+            {[](TRV_ConfigObj* o) {
+                 o->AddConfigObj("ReportActions")->AddConfigObj("0")->AddField("ActionType", 3u, 0);
+             },
+             "TRV_ReportAction::Deserialize: invalid action type - 3"},
+            {EmptyActionList, "TRV_SizeActionList::Deserialize: Cannot access size action list object"},
+        };
     }
 };
 
@@ -325,6 +624,20 @@ struct SsyncRow : RowBase<TRV_SsyncOperation> {
         expected.SetActionQueueLength(read.GetActionQueueLength());
         expected.SetCommandId(read.GetCommandId());
     }
+    static void Changed(TRV_ConfigObj* o) { o->AddField("SourceDirectory", "/changed", 0); }
+    static std::vector<Damage> Damages()
+    {
+        return {
+            {Key("DestPort", 0), "TRV_SsyncOperation::Deserialize: Invalid destination port - 0"},
+            {Key("SyncMode", 5), "TRV_SsyncOperation::Deserialize: Invalid sync mode - 5"},
+            {Key("CompressionLevel", 10), "TRV_SsyncOperation::Deserialize: Invalid compression level - 10"},
+            {Key("CompressionLevel", 0), "TRV_SsyncOperation::Deserialize: Invalid compression level - 0"},
+        };
+    }
+    static void ExpectKept(const Settings& read, const char* message)
+    {
+        EXPECT_STREQ(read.GetDestPassword(), operation_test::kSsyncPassword) << message;
+    }
 };
 
 struct SyncRow : RowBase<TRV_SyncOperation> {
@@ -336,12 +649,31 @@ struct SyncRow : RowBase<TRV_SyncOperation> {
         // A log that is not saved has no XML form.
         expected.SetSyncLogDirectory(read.GetSyncLogDirectory());
     }
+    static void Changed(TRV_ConfigObj* o) { o->AddField("SourceDirectory", "/changed", 0); }
+    static std::vector<Damage> Damages()
+    {
+        return {
+            {ChildKey("SyncLog", "History", "ten"), "TRV_LogOptions::Deserialize: invalid value of History - ten"},
+            {Key("InputsMode", 6), "TRV_Operation::Deserialize: Invalid inputs mode - 6"},
+            {[](TRV_ConfigObj* o) { o->AddConfigObj("Rules"); },
+             "TRV_SearchRuleList::Deserialize: Cannot access rule list object"},
+        };
+    }
 };
 
 struct ZipRow : RowBase<TRV_ZipOperation> {
     static constexpr const char* Tag = "zip";
     static void Fill(Settings* s) { operation_test::FillZipOperation(s); }
     static void WithoutXmlForm(Settings& expected, const Settings& read) { expected.SetCommandId(read.GetCommandId()); }
+    static void Changed(TRV_ConfigObj* o) { o->AddField("DestName", "/changed.zip", 0); }
+    static std::vector<Damage> Damages()
+    {
+        return {
+            {Key("ZipLevel", 0), "TRV_ZipOperation::Deserialize: Invalid compression level - 0"},
+            {Key("ZipLevel", 10), "TRV_ZipOperation::Deserialize: Invalid compression level - 10"},
+            {Key("DestMode", 5), "TRV_ZipOperation::Deserialize: Invalid destination mode - 5"},
+        };
+    }
 };
 
 template <class Row>
@@ -416,6 +748,31 @@ TYPED_TEST(OperationContract, CommandXmlRoundTrips)
     ASSERT_EQ(expected.SetContent(&filled), 1);
     Row::WithoutXmlForm(expected, read);
     EXPECT_EQ(Row::Comparable(read), Row::Comparable(expected));
+}
+
+// A stored form with valid changed values and one damage fails to read,
+// reports why, and leaves the filled settings as they were: nothing of the
+// valid values is taken in.
+TYPED_TEST(OperationContract, FailedReadsLeaveTheSettingsUnchanged)
+{
+    using Row = TypeParam;
+    using Settings = typename Row::Settings;
+    const std::vector<Damage> damages = Row::Damages();
+    if (damages.empty())
+        GTEST_SKIP() << Row::Tag << ": no damage fails the read";
+    for (const Damage& damage : damages) {
+        TRV_ConfigObj object("CommandData", nullptr);
+        Row::Changed(&object);
+        damage.Apply(&object);
+        Settings settings(nullptr);
+        Row::Fill(&settings);
+        const std::string before = Row::Comparable(settings);
+        ReportCapture capture;
+        EXPECT_EQ(settings.Deserialize(&object), 0) << damage.Message;
+        EXPECT_TRUE(capture.Contains(damage.Message)) << damage.Message;
+        EXPECT_EQ(Row::Comparable(settings), before) << damage.Message;
+        Row::ExpectKept(settings, damage.Message);
+    }
 }
 
 // Process options that differ from the defaults only where no stream count,

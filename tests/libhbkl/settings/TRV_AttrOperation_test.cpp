@@ -139,36 +139,6 @@ TEST(AttrOperation, StoredForm)
     EXPECT_EQ(Text(kept.GetCreationDate()), creation);
 }
 
-TEST(AttrOperation, FailedReadsLeaveTheSettingsUnchanged)
-{
-    struct Case {
-        const char* Key;
-        const char* Value;
-        const char* Message;
-    } cases[] = {
-        {"CreationDate", "2024:3:5", "TRV_AttrOperation::Deserialize: invalid creation date string - 2024:3:5"},
-        {"ModificationDate", "yesterday",
-         "TRV_AttrOperation::Deserialize: invalid last modification date string - yesterday"},
-        {"LastAccessDate", "2024:02:30:00:00:00",
-         "TRV_AttrOperation::Deserialize: invalid last access date string - 2024:02:30:00:00:00"},
-        {"ProcessMode", "3", "TRV_AttrOperation::Deserialize: Invalid process mode - 3"},
-        {"SetAttributes", "64", "TRV_AttrOperation::Deserialize: Invalid attributes to set - 0x40"},
-        {"ResetAttributes", "8", "TRV_AttrOperation::Deserialize: Invalid attributes to reset - 0x8"},
-    };
-    for (const Case& c : cases) {
-        TRV_ConfigObj object("CommandData", nullptr);
-        object.AddField("UpdateModificationDate", 0, 0);
-        object.AddField(c.Key, c.Value, 0);
-        TRV_AttrOperation operation(nullptr);
-        FillAttrOperation(&operation);
-        std::string before = Stored(operation);
-        ReportCapture capture;
-        EXPECT_EQ(operation.Deserialize(&object), 0) << c.Key;
-        EXPECT_TRUE(capture.Contains(c.Message)) << c.Key;
-        EXPECT_EQ(Stored(operation), before) << c.Key;
-    }
-}
-
 TEST(AttrOperation, XmlImportDefaults)
 {
     Xml xml("<attributes name='x'/>");

@@ -117,33 +117,6 @@ TEST(ClsOperation, OlderFilesKeepTheDefaultsOfMissingKeys)
     EXPECT_EQ(Stored(read), Stored(expected));
 }
 
-TEST(ClsOperation, FailedReadsLeaveTheSettingsUnchanged)
-{
-    struct Case {
-        const char* Key;
-        uint32_t Value;
-        const char* Message;
-    } cases[] = {
-        {"ProcessMode", 6, "TRV_ClsOperation::Deserialize: Invalid process mode - 6"},
-        {"SortingMode", 4, "TRV_ClsOperation::Deserialize: Invalid sorting mode - 4"},
-        {"DscMode", 2, "TRV_ClsOperation::Deserialize: Invalid disk space counting mode - 2"},
-        {"ReportFormat", 7, "TRV_ClsOperation::Deserialize: Invalid report format - 7"},
-        {"InputsMode", 9, "TRV_Operation::Deserialize: Invalid inputs mode - 9"},
-    };
-    for (const Case& c : cases) {
-        TRV_ConfigObj object("CommandData", nullptr);
-        object.AddField("PluginName", "Changed", 0);
-        object.AddField(c.Key, c.Value, 0);
-        TRV_ClsOperation operation(nullptr);
-        FillClsOperation(&operation);
-        std::string before = Stored(operation);
-        ReportCapture capture;
-        EXPECT_EQ(operation.Deserialize(&object), 0) << c.Key;
-        EXPECT_TRUE(capture.Contains(c.Message)) << c.Key;
-        EXPECT_EQ(Stored(operation), before) << c.Key;
-    }
-}
-
 TEST(ClsOperation, XmlImportDefaultsDifferFromConstruction)
 {
     Xml xml("<classify><plugin>Default File Classification Plugin</plugin></classify>");

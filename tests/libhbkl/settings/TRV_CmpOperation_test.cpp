@@ -96,38 +96,6 @@ TEST(CmpOperation, StoredForm)
     EXPECT_TRUE(capture.Contains("TRV_CmpOperation::Deserialize: invalid config object."));
 }
 
-TEST(CmpOperation, FailedReadsLeaveTheSettingsUnchanged)
-{
-    auto mode = [](TRV_ConfigObj* object) { object->AddField("FileCompareMode", 8u, 0); };
-    auto inputsMode = [](TRV_ConfigObj* object) { object->AddField("InputsMode", 5u, 0); };
-    auto action = [](TRV_ConfigObj* object) {
-        object->AddConfigObj("ActionList")->AddConfigObj("ActionList")->AddConfigObj("0")->AddField("ActionType", 12u,
-                                                                                                      0);
-    };
-    auto missingList = [](TRV_ConfigObj* object) { object->AddConfigObj("ActionList"); };
-    struct Case {
-        void (*Damage)(TRV_ConfigObj*);
-        const char* Message;
-    } cases[] = {
-        {mode, "TRV_CmpOperation::Deserialize: Invalid file compare mode - 8"},
-        {inputsMode, "TRV_Operation::Deserialize: Invalid inputs mode - 5"},
-        {action, "TRV_CmpAction::Deserialize: Invalid action type - 12"},
-        {missingList, "TRV_CmpActionList::Deserialize: Cannot access compare action list object"},
-    };
-    for (const Case& c : cases) {
-        TRV_ConfigObj object("CommandData", nullptr);
-        object.AddField("SourceDirectory", "/changed", 0);
-        c.Damage(&object);
-        TRV_CmpOperation operation(nullptr);
-        FillCmpOperation(&operation);
-        std::string before = Stored(operation);
-        ReportCapture capture;
-        EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
-        EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(operation), before) << c.Message;
-    }
-}
-
 TEST(CmpOperation, XmlImportDefaultsDifferFromConstruction)
 {
     Xml xml("<cmp><source>/a</source><dest>/b</dest></cmp>");

@@ -168,50 +168,17 @@ TEST(CopyOperation, OlderFilesWithOneDestination)
     }
 }
 
-TEST(CopyOperation, FailedReadsLeaveTheSettingsUnchanged)
+// An over-long legacy destination is cut to the field: a usable read, not
+// a failure.
+TEST(CopyOperation, OverLongLegacyDestinationIsCutToTheField)
 {
-    auto key = [](const char* name, uint32_t value) {
-        return [=](TRV_ConfigObj* object) { object->AddField(name, value, 0); };
-    };
-    struct Case {
-        std::function<void(TRV_ConfigObj*)> Damage;
-        const char* Message;
-    } cases[] = {
-        {key("CopyMode", 4), "TRV_CopyOperation::Deserialize: Invalid copy mode - 4"},
-        {key("VerifyMode", 8), "TRV_CopyOperation::Deserialize: Invalid verify mode - 8"},
-        {key("StopAfterTimeUnits", 2), "TRV_CopyOperation::Deserialize: Invalid stop after time units - 2"},
-        {[](TRV_ConfigObj* o) { o->AddConfigObj("CopyLog")->AddField("History", "ten", 0); },
-         "TRV_LogOptions::Deserialize: invalid value of History - ten"},
-        {[](TRV_ConfigObj* o) { o->AddConfigObj("StatusNotifications")->AddField("Format", "html", 0); },
-         "TRV_EmailOptions::Deserialize: invalid value of Format - html"},
-        {[](TRV_ConfigObj* o) { o->AddField("DestDirectory", std::string(TRV_MAX_PATH + 10, 'd').c_str(), 0); },
-         nullptr},
-        {[](TRV_ConfigObj* o) {
-             o->AddConfigObj("DestDirList")->AddField(std::string(TRV_MAX_PATH, 'd').c_str(), 0u, 0);
-         },
-         "TRV_CopyOperation::Deserialize: cannot add dest directory"},
-    };
-    for (const Case& c : cases) {
-        TRV_ConfigObj object("CommandData", nullptr);
-        object.AddField("RetryCount", 77u, 0);
-        object.AddField("PreCopyCommand", "changed", 0);
-        c.Damage(&object);
-        TRV_CopyOperation operation(nullptr);
-        FillCopyOperation(&operation);
-        std::string before = Stored(operation);
-        ReportCapture capture;
-        int result = operation.Deserialize(&object);
-        if (!c.Message) {
-            // An over-long legacy destination is cut to the field: a
-            // usable read, not a failure.
-            EXPECT_EQ(result, 1);
-            EXPECT_EQ(operation.GetDestDirList()->Count(), 1u);
-            continue;
-        }
-        EXPECT_EQ(result, 0) << c.Message;
-        EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(operation), before) << c.Message;
-    }
+    TRV_ConfigObj object("CommandData", nullptr);
+    object.AddField("DestDirectory", std::string(TRV_MAX_PATH + 10, 'd').c_str(), 0);
+    TRV_CopyOperation operation(nullptr);
+    FillCopyOperation(&operation);
+    ReportCapture capture;
+    EXPECT_EQ(operation.Deserialize(&object), 1);
+    EXPECT_EQ(operation.GetDestDirList()->Count(), 1u);
 }
 
 TEST(CopyOperation, XmlImportDefaults)

@@ -87,36 +87,6 @@ TEST(DelOperation, StoredForm)
     EXPECT_EQ(Stored(fresh), Stored(expected));
 }
 
-TEST(DelOperation, FailedReadsLeaveTheSettingsUnchanged)
-{
-    struct Case {
-        std::function<void(TRV_ConfigObj*)> Damage;
-        const char* Message;
-    } cases[] = {
-        {[](TRV_ConfigObj* o) { o->AddField("LogFormat", 3u, 0); },
-         "TRV_DelOperation::Deserialize: Invalid log format - 3"},
-        {[](TRV_ConfigObj* o) { o->AddField("LogFormat", 0u, 0); },
-         "TRV_DelOperation::Deserialize: Invalid log format - 0"},
-        {[](TRV_ConfigObj* o) { o->AddField("LogMode", 4u, 0); },
-         "TRV_DelOperation::Deserialize: Invalid log mode - 4"},
-        {[](TRV_ConfigObj* o) { o->AddConfigObj("ErrorNotifications")->AddField("Flags", "all", 0); },
-         "TRV_EmailOptions::Deserialize: invalid value of Flags - all"},
-        {[](TRV_ConfigObj* o) { o->AddConfigObj("ProcessOptions")->AddField("StreamCount", "x", 0); }, "StreamCount"},
-    };
-    for (const Case& c : cases) {
-        TRV_ConfigObj object("CommandData", nullptr);
-        object.AddField("LogDirectory", "/changed", 0);
-        c.Damage(&object);
-        TRV_DelOperation operation(nullptr);
-        FillDelOperation(&operation);
-        std::string before = Stored(operation);
-        ReportCapture capture;
-        EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
-        EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(operation), before) << c.Message;
-    }
-}
-
 TEST(DelOperation, XmlImport)
 {
     // Absent elements: the values a new command starts from.

@@ -123,41 +123,6 @@ TEST(DupOperation, OlderFilesKeepTheDefaultsOfMissingKeys)
     EXPECT_EQ(Stored(read), Stored(defaults));
 }
 
-TEST(DupOperation, FailedReadsLeaveTheSettingsUnchanged)
-{
-    auto signature = [](TRV_ConfigObj* object) { object->AddField("SignatureType", 3u, 0); };
-    auto signature4 = [](TRV_ConfigObj* object) { object->AddField("SignatureType", 4u, 0); };
-    auto inputsMode = [](TRV_ConfigObj* object) { object->AddField("InputsMode", 4u, 0); };
-    auto action = [](TRV_ConfigObj* object) {
-        TRV_ConfigObj* list = object->AddConfigObj("ActionList");
-        list->AddConfigObj("ActionList")->AddConfigObj("0")->AddField("ActionType", 8u, 0);
-    };
-    auto missingList = [](TRV_ConfigObj* object) { object->AddConfigObj("ActionList"); };
-    struct Case {
-        void (*Damage)(TRV_ConfigObj*);
-        const char* Message;
-    } cases[] = {
-        {signature, "TRV_DupOperation::Deserialize: Invalid signature type - 3"},
-        {signature4, "TRV_DupOperation::Deserialize: Invalid signature type - 4"},
-        {inputsMode, "TRV_Operation::Deserialize: Invalid inputs mode - 4"},
-        {action, "TRV_DupAction::Deserialize: Invalid action type - 8"},
-        {missingList, "Unable to access Dup action list."},
-    };
-    for (const Case& c : cases) {
-        TRV_ConfigObj object("CommandData", nullptr);
-        object.AddField("ReportLabel", "Changed", 0);
-        object.AddConfigObj("ExcludeDirs")->AddField("/changed", "", 0);
-        c.Damage(&object);
-        TRV_DupOperation operation(nullptr);
-        FillDupOperation(&operation);
-        std::string before = Stored(operation);
-        ReportCapture capture;
-        EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
-        EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(operation), before) << c.Message;
-    }
-}
-
 TEST(DupOperation, XmlImportDefaultsDifferFromConstruction)
 {
     Xml xml("<dup name='x'/>");

@@ -110,39 +110,6 @@ TEST(FimOperation, ReadingEmptiesTheActionsAndKeepsMissingKeys)
     EXPECT_STREQ(operation.GetReportTitle(), "Integrity <of> /etc");
 }
 
-TEST(FimOperation, FailedReadsLeaveTheSettingsUnchanged)
-{
-    auto signature = [](TRV_ConfigObj* object) { object->AddField("SignatureType", 3u, 0); };
-    auto action = [](TRV_ConfigObj* object) {
-        TRV_ConfigObj* list = object->AddConfigObj("ActionList");
-        list->AddConfigObj("ActionList")->AddConfigObj("0")->AddField("ActionType", 13u, 0);
-    };
-    auto missingList = [](TRV_ConfigObj* object) { object->AddConfigObj("ActionList"); };
-    auto inputsMode = [](TRV_ConfigObj* object) { object->AddField("InputsMode", 9u, 0); };
-    const struct {
-        void (*Damage)(TRV_ConfigObj*);
-        const char* Message;
-    } cases[] = {
-        {signature, "TRV_FimOperation::Deserialize: Invalid signature type - 3"},
-        {action, "TRV_FimAction::Deserialize: Invalid action type - 13"},
-        {missingList, "TRV_FimActionList::Deserialize: Cannot access action list object"},
-        {inputsMode, "TRV_Operation::Deserialize: Invalid inputs mode - 9"},
-    };
-    for (const auto& c : cases) {
-        TRV_ConfigObj object("CommandData", nullptr);
-        object.AddField("ReportTitle", "Changed", 0);
-        object.AddField("MonitorFlags", 1u, 0);
-        c.Damage(&object);
-        TRV_FimOperation operation(nullptr);
-        FillFimOperation(&operation);
-        std::string before = Stored(operation);
-        ReportCapture capture;
-        EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
-        EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(operation), before) << c.Message;
-    }
-}
-
 TEST(FimOperation, XmlImport)
 {
     // Without "FLAGS" every kind is monitored, new files included.

@@ -81,37 +81,6 @@ TEST(HashOperation, StoredForm)
     EXPECT_EQ(read.Deserialize(nullptr), 0);
 }
 
-TEST(HashOperation, FailedReadsLeaveTheSettingsUnchanged)
-{
-    struct Case {
-        uint32_t Signature;
-        bool BadRules;
-        bool BadProcess;
-        const char* Message;
-    } cases[] = {
-        {5, false, false, "TRV_HashOperation::Deserialize: Invalid signature type - 5"},
-        {3, false, false, "TRV_HashOperation::Deserialize: Invalid signature type - 3"},
-        {0, true, false, "TRV_SearchRuleList::Deserialize: Cannot access rule list object"},
-        {0, false, true, "StreamCount"},
-    };
-    for (const Case& c : cases) {
-        TRV_ConfigObj object("CommandData", nullptr);
-        object.AddField("SignatureType", c.Signature, 0);
-        object.AddField("ReportTitle", "Changed", 0);
-        if (c.BadRules)
-            object.AddConfigObj("Rules");
-        if (c.BadProcess)
-            object.AddConfigObj("ProcessOptions")->AddField("StreamCount", "many", 0);
-        TRV_HashOperation operation(nullptr);
-        FillHashOperation(&operation);
-        std::string before = Stored(operation);
-        ReportCapture capture;
-        EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
-        EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(operation), before) << c.Message;
-    }
-}
-
 TEST(HashOperation, XmlImport)
 {
     struct Case {

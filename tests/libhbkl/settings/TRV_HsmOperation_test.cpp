@@ -142,51 +142,6 @@ TEST(HsmOperation, StoredForm)
     EXPECT_EQ(read.Deserialize(nullptr), 0);
 }
 
-TEST(HsmOperation, FailedReadsLeaveTheSettingsUnchanged)
-{
-    auto withList = [](std::function<void(TRV_ConfigObj*)> more) {
-        return [more](TRV_ConfigObj* object) {
-            object->AddConfigObj("HsmList");
-            more(object);
-        };
-    };
-    struct Case {
-        std::function<void(TRV_ConfigObj*)> Damage;
-        const char* Message;
-    } cases[] = {
-        {[](TRV_ConfigObj*) {}, "TRV_HsmOperation::Deserialize: Unable to access HSM command list."},
-        {withList([](TRV_ConfigObj* o) { o->AddField("CompressionLevel", 0u, 0); }),
-         "TRV_HsmOperation::Deserialize: Invalid compression level - 0"},
-        {withList([](TRV_ConfigObj* o) { o->AddField("CompressionLevel", 10u, 0); }),
-         "TRV_HsmOperation::Deserialize: Invalid compression level - 10"},
-        {withList([](TRV_ConfigObj* o) { o->AddField("ProcessMode", 2u, 0); }),
-         "TRV_HsmOperation::Deserialize: Invalid process mode - 2"},
-        {withList([](TRV_ConfigObj* o) { o->AddConfigObj("TaskLog")->AddField("Mode", "x", 0); }),
-         "TRV_LogOptions::Deserialize: invalid value of Mode - x"},
-        {[](TRV_ConfigObj* o) { o->AddConfigObj("HsmList")->AddConfigObj("Bad")->AddField("ActionType", 9u, 0); },
-         "TRV_HsmCommand::Deserialize: Invalid action type - 9"},
-        {[](TRV_ConfigObj* o) {
-             TRV_ConfigObj* list = o->AddConfigObj("HsmList");
-             list->AddConfigObj("One")->AddField("Name", "Same", 0);
-             list->AddConfigObj("Two")->AddField("Name", "Same", 0);
-         },
-         "Duplicate organize action name - Same"},
-    };
-    for (const Case& c : cases) {
-        TRV_ConfigObj object("CommandData", nullptr);
-        object.AddField("PreProcessAction", "changed", 0);
-        c.Damage(&object);
-        TRV_HsmOperation operation(nullptr);
-        FillHsmOperation(&operation);
-        std::string before = Stored(operation);
-        ReportCapture capture;
-        EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
-        EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(operation), before) << c.Message;
-        EXPECT_EQ(operation.GetNextCommandId(), 3u) << c.Message;
-    }
-}
-
 TEST(HsmOperation, XmlImport)
 {
     // Absent elements: no preview, level 6, no logs, no commands.

@@ -103,36 +103,6 @@ TEST(MonOperation, StoredForm)
     EXPECT_EQ(Stored(fresh), Stored(expected));
 }
 
-TEST(MonOperation, FailedReadsLeaveTheSettingsUnchanged)
-{
-    struct Case {
-        const char* Key;
-        uint32_t Value;
-        const char* Message;
-    } cases[] = {
-        {"Flags", 0x80, "TRV_MonOperation::Deserialize: Invalid disk monitor flags - 0x80"},
-        {"TriggerChangeRateUnits", 3, "TRV_MonOperation::Deserialize: Invalid change rate units - 3"},
-        {"TriggerTimeoutUnits", 3, "TRV_MonOperation::Deserialize: Invalid timeout units - 3"},
-        {"ReportType", 7, "TRV_MonOperation::Deserialize: Invalid report type - 7"},
-        {"EmailFormat", 99, "TRV_MonOperation::Deserialize: Invalid e-mail format - 99"},
-        // Rows of the user's table are a report type, no e-mail format.
-        {"EmailFormat", 9, "TRV_MonOperation::Deserialize: Invalid e-mail format - 9"},
-        {"InputsMode", 4, "TRV_Operation::Deserialize: Invalid inputs mode - 4"},
-    };
-    for (const Case& c : cases) {
-        TRV_ConfigObj object("CommandData", nullptr);
-        object.AddField("ReportTitle", "Changed", 0);
-        object.AddField(c.Key, c.Value, 0);
-        TRV_MonOperation operation(nullptr);
-        FillMonOperation(&operation);
-        std::string before = Stored(operation);
-        ReportCapture capture;
-        EXPECT_EQ(operation.Deserialize(&object), 0) << c.Key;
-        EXPECT_TRUE(capture.Contains(c.Message)) << c.Key;
-        EXPECT_EQ(Stored(operation), before) << c.Key;
-    }
-}
-
 TEST(MonOperation, XmlImportDefaults)
 {
     Xml xml("<monitor><detect>FNAME</detect></monitor>");

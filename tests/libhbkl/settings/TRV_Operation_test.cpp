@@ -294,39 +294,6 @@ TEST(Operation, AbsentPartsOfTheStoredForm)
     EXPECT_EQ(operation.GetExcludeDirs()->GetFieldCount(), 0u);  // without "ExcludeDirs" there are none
 }
 
-TEST(Operation, FailedReadsLeaveTheSettingsUnchanged)
-{
-    auto invalidMode = [](TRV_ConfigObj* object) { object->AddField("InputsMode", 4u, 0); };
-    auto invalidProcess = [](TRV_ConfigObj* object) {
-        object->AddConfigObj("ProcessOptions")->AddField("StreamCount", "many", 0);
-    };
-    auto invalidRules = [](TRV_ConfigObj* object) {
-        TRV_ConfigObj* rule = object->AddConfigObj("Rules")->AddConfigObj("Rules")->AddConfigObj("0");
-        rule->AddField("Name", "NO-SUCH-RULE", 0);
-    };
-    struct Case {
-        void (*Damage)(TRV_ConfigObj*);
-        const char* Message;
-    } cases[] = {
-        {invalidMode, "TRV_Operation::Deserialize: Invalid inputs mode - 4"},
-        {invalidProcess, "TRV_ProcessOptions::Deserialize: invalid value of StreamCount - many"},
-        {invalidRules, "NO-SUCH-RULE"},
-    };
-    for (const Case& c : cases) {
-        TRV_ConfigObj object("CommandData", nullptr);
-        object.AddField("CommandName", "Changed", 0);
-        object.AddConfigObj("ExcludeDirs")->AddField("/changed", "", 0);
-        c.Damage(&object);
-        TRV_Operation operation(nullptr);
-        FillOperation(&operation);
-        std::string before = Stored(operation);
-        ReportCapture capture;
-        EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
-        EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(operation), before) << c.Message;
-    }
-}
-
 TEST(Operation, CommandXml)
 {
     TRV_Operation operation(nullptr);

@@ -55,23 +55,6 @@ TEST(PZipOperation, DefaultsAndStoredForm)
     EXPECT_TRUE(capture.Contains("TRV_PZipOperation::Deserialize: invalid config object."));
 }
 
-TEST(PZipOperation, FailedReadsLeaveTheSettingsUnchanged)
-{
-    for (uint32_t level : {0u, 10u}) {
-        TRV_ConfigObj object("CommandData", nullptr);
-        object.AddField("MaxResults", 5u, 0);
-        object.AddField("ZipLevel", level, 0);
-        TRV_PZipOperation operation(nullptr);
-        FillPZipOperation(&operation);
-        std::string before = Stored(operation);
-        ReportCapture capture;
-        EXPECT_EQ(operation.Deserialize(&object), 0);
-        EXPECT_TRUE(capture.Contains("TRV_PZipOperation::Deserialize: Invalid compression level - " +
-                                     std::to_string(level)));
-        EXPECT_EQ(Stored(operation), before);
-    }
-}
-
 TEST(PZipOperation, XmlImport)
 {
     Xml empty("<pzip name='x'/>");

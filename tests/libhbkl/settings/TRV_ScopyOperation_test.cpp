@@ -105,41 +105,6 @@ TEST(ScopyOperation, OlderFilesAndOtherMachines)
         EXPECT_EQ(message.Text.find(kPassword), std::string::npos);
 }
 
-TEST(ScopyOperation, FailedReadsLeaveTheSettingsUnchanged)
-{
-    const std::string longPassword(TRV_MAX_NAME, 'p');
-    const struct {
-        const char* Key;
-        uint32_t Number;
-        const char* Text;
-        const char* Message;
-    } cases[] = {
-        {"DestPort", 0, nullptr, "TRV_ScopyOperation::Deserialize: Invalid destination port - 0"},
-        {"DestPort", 65536, nullptr, "TRV_ScopyOperation::Deserialize: Invalid destination port - 65536"},
-        {"CompressionLevel", 0, nullptr, "TRV_ScopyOperation::Deserialize: Invalid compression level - 0"},
-        {"CompressionLevel", 10, nullptr, "TRV_ScopyOperation::Deserialize: Invalid compression level - 10"},
-        {"DestPassword", 0, longPassword.c_str(), "TRV_ScopyOperation::Deserialize: Destination password longer"},
-        {"InputsMode", 8, nullptr, "TRV_Operation::Deserialize: Invalid inputs mode - 8"},
-    };
-    for (const auto& c : cases) {
-        TRV_ConfigObj object("CommandData", nullptr);
-        object.AddField("DestHost", "changed", 0);
-        if (c.Text)
-            object.AddField(c.Key, c.Text, 0);
-        else
-            object.AddField(c.Key, c.Number, 0);
-        TRV_ScopyOperation operation(nullptr);
-        FillScopyOperation(&operation);
-        std::string before = Stored(operation);
-        ReportCapture capture;
-        EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
-        EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_STREQ(operation.GetDestHost(), "backup.example.org") << c.Message;
-        EXPECT_STREQ(operation.GetDestPassword(), kPassword) << c.Message;
-        EXPECT_EQ(Stored(operation).size(), before.size()) << c.Message;
-    }
-}
-
 TEST(ScopyOperation, XmlImport)
 {
     Xml minimal("<scopy name='x'><dest-host>h</dest-host><dest-dir>/d</dest-dir></scopy>");

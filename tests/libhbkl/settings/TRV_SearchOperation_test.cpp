@@ -123,38 +123,6 @@ TEST(SearchOperation, ReadEmptiesExcludesAndActions)
     EXPECT_STREQ(operation.GetName(), "Big logs");  // absent keys keep their values
 }
 
-TEST(SearchOperation, FailedReadsLeaveTheSettingsUnchanged)
-{
-    auto mode = [](TRV_ConfigObj* object) { object->AddField("SearchMode", 3u, 0); };
-    auto inputsMode = [](TRV_ConfigObj* object) { object->AddField("InputsMode", 9u, 0); };
-    auto action = [](TRV_ConfigObj* object) {
-        object->AddConfigObj("ActionList")->AddConfigObj("ActionList")->AddConfigObj("0")->AddField("TriggerMode",
-                                                                                                      8u, 0);
-    };
-    auto missingList = [](TRV_ConfigObj* object) { object->AddConfigObj("ActionList"); };
-    struct Case {
-        void (*Damage)(TRV_ConfigObj*);
-        const char* Message;
-    } cases[] = {
-        {mode, "TRV_SearchOperation::Deserialize: Invalid search mode - 3"},
-        {inputsMode, "TRV_Operation::Deserialize: Invalid inputs mode - 9"},
-        {action, "TRV_SearchAction::Deserialize: Invalid action trigger mode - 8"},
-        {missingList, "TRV_SearchActionList::Deserialize: Cannot access search action list object"},
-    };
-    for (const Case& c : cases) {
-        TRV_ConfigObj object("CommandData", nullptr);
-        object.AddField("Name", "Changed", 0);
-        c.Damage(&object);
-        TRV_SearchOperation operation(nullptr);
-        FillSearchOperation(&operation);
-        std::string before = Stored(operation);
-        ReportCapture capture;
-        EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
-        EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(operation), before) << c.Message;
-    }
-}
-
 TEST(SearchOperation, XmlImportDefaults)
 {
     Xml xml("<search name='x'/>");

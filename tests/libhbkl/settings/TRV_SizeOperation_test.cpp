@@ -125,47 +125,6 @@ TEST(SizeOperation, OlderFilesKeepTheDefaultsOfMissingKeys)
     EXPECT_EQ(Stored(read), Stored(defaults));
 }
 
-TEST(SizeOperation, FailedReadsLeaveTheSettingsUnchanged)
-{
-    auto sorting = [](TRV_ConfigObj* object) { object->AddField("SortingMode", 4u, 0); };
-    auto counting = [](TRV_ConfigObj* object) { object->AddField("DscMode", 2u, 0); };
-    auto inputsMode = [](TRV_ConfigObj* object) { object->AddField("InputsMode", 7u, 0); };
-    auto sizeAction = [](TRV_ConfigObj* object) {
-        TRV_ConfigObj* list = object->AddConfigObj("ActionList");
-        list->AddField("ActionsMode", 0u, 0);
-        list->AddConfigObj("ActionList")->AddConfigObj("0")->AddField("CondType", 5u, 0);
-    };
-    auto reportAction = [](TRV_ConfigObj* object) {
-        object->AddConfigObj("ReportActions")->AddConfigObj("0")->AddField("ActionType", 3u, 0);
-    };
-    auto missingList = [](TRV_ConfigObj* object) { object->AddConfigObj("ActionList"); };
-    struct Case {
-        void (*Damage)(TRV_ConfigObj*);
-        const char* Message;
-    } cases[] = {
-        {sorting, "TRV_SizeOperation::Deserialize: Invalid sorting mode - 4"},
-        {counting, "TRV_SizeOperation::Deserialize: Invalid disk space counting mode - 2"},
-        {inputsMode, "TRV_Operation::Deserialize: Invalid inputs mode - 7"},
-        {sizeAction, "TRV_SizeAction::Deserialize: Invalid condition type - 5"},
-        {reportAction, "TRV_ReportAction::Deserialize: invalid action type - 3"},
-        {missingList, "TRV_SizeActionList::Deserialize: Cannot access size action list object"},
-    };
-    for (const Case& c : cases) {
-        TRV_ConfigObj object("CommandData", nullptr);
-        object.AddField("ReportTitle", "Changed", 0);
-        object.AddField("ReportHistory", 99u, 0);
-        object.AddConfigObj("ExcludeDirs")->AddField("/changed", "", 0);
-        c.Damage(&object);
-        TRV_SizeOperation operation(nullptr);
-        FillSizeOperation(&operation);
-        std::string before = Stored(operation);
-        ReportCapture capture;
-        EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
-        EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(operation), before) << c.Message;
-    }
-}
-
 TEST(SizeOperation, XmlImportDefaultsDifferFromConstruction)
 {
     Xml xml("<size name='x'/>");

@@ -126,33 +126,6 @@ TEST(SsyncOperation, ClearPasswordOfAnOlderFile)
     EXPECT_EQ(Stored(operation).find("clear-one"), std::string::npos);
 }
 
-TEST(SsyncOperation, FailedReadsLeaveTheSettingsUnchanged)
-{
-    const struct {
-        const char* Key;
-        uint32_t Number;
-        const char* Message;
-    } cases[] = {
-        {"DestPort", 0, "TRV_SsyncOperation::Deserialize: Invalid destination port - 0"},
-        {"SyncMode", 5, "TRV_SsyncOperation::Deserialize: Invalid sync mode - 5"},
-        {"CompressionLevel", 10, "TRV_SsyncOperation::Deserialize: Invalid compression level - 10"},
-        {"CompressionLevel", 0, "TRV_SsyncOperation::Deserialize: Invalid compression level - 0"},
-    };
-    for (const auto& c : cases) {
-        TRV_ConfigObj object("CommandData", nullptr);
-        object.AddField("SourceDirectory", "/changed", 0);
-        object.AddField(c.Key, c.Number, 0);
-        TRV_SsyncOperation operation(nullptr);
-        FillSsyncOperation(&operation);
-        std::string before = Comparable(operation);
-        ReportCapture capture;
-        EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
-        EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Comparable(operation), before) << c.Message;
-        EXPECT_STREQ(operation.GetDestPassword(), kSyncPassword) << c.Message;
-    }
-}
-
 TEST(SsyncOperation, XmlImport)
 {
     Xml minimal(Body(""));

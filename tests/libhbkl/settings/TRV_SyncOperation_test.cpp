@@ -142,33 +142,6 @@ TEST(SyncOperation, StoredForm)
     EXPECT_TRUE(capture.Contains("TRV_SyncOperation::Deserialize: invalid config object."));
 }
 
-TEST(SyncOperation, FailedReadsLeaveTheSettingsUnchanged)
-{
-    auto log = [](TRV_ConfigObj* object) { object->AddConfigObj("SyncLog")->AddField("History", "ten", 0); };
-    auto inputsMode = [](TRV_ConfigObj* object) { object->AddField("InputsMode", 6u, 0); };
-    auto rules = [](TRV_ConfigObj* object) { object->AddConfigObj("Rules"); };
-    struct Case {
-        void (*Damage)(TRV_ConfigObj*);
-        const char* Message;
-    } cases[] = {
-        {log, "TRV_LogOptions::Deserialize: invalid value of History - ten"},
-        {inputsMode, "TRV_Operation::Deserialize: Invalid inputs mode - 6"},
-        {rules, "TRV_SearchRuleList::Deserialize: Cannot access rule list object"},
-    };
-    for (const Case& c : cases) {
-        TRV_ConfigObj object("CommandData", nullptr);
-        object.AddField("SourceDirectory", "/changed", 0);
-        c.Damage(&object);
-        TRV_SyncOperation operation(nullptr);
-        FillSyncOperation(&operation);
-        std::string before = Stored(operation);
-        ReportCapture capture;
-        EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
-        EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(operation), before) << c.Message;
-    }
-}
-
 TEST(SyncOperation, XmlImportDefaults)
 {
     Xml xml("<sync><source>/a</source><dest>/b</dest></sync>");

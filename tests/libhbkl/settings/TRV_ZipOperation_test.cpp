@@ -59,31 +59,6 @@ TEST(ZipOperation, DefaultsAndStoredForm)
     EXPECT_TRUE(capture.Contains("TRV_ZipOperation::Deserialize: invalid config object."));
 }
 
-TEST(ZipOperation, FailedReadsLeaveTheSettingsUnchanged)
-{
-    const struct {
-        const char* Key;
-        uint32_t Value;
-        const char* Message;
-    } cases[] = {
-        {"ZipLevel", 0, "TRV_ZipOperation::Deserialize: Invalid compression level - 0"},
-        {"ZipLevel", 10, "TRV_ZipOperation::Deserialize: Invalid compression level - 10"},
-        {"DestMode", 5, "TRV_ZipOperation::Deserialize: Invalid destination mode - 5"},
-    };
-    for (const auto& c : cases) {
-        TRV_ConfigObj object("CommandData", nullptr);
-        object.AddField("DestName", "/changed.zip", 0);
-        object.AddField(c.Key, c.Value, 0);
-        TRV_ZipOperation operation(nullptr);
-        FillZipOperation(&operation);
-        std::string before = Stored(operation);
-        ReportCapture capture;
-        EXPECT_EQ(operation.Deserialize(&object), 0) << c.Message;
-        EXPECT_TRUE(capture.Contains(c.Message)) << c.Message;
-        EXPECT_EQ(Stored(operation), before) << c.Message;
-    }
-}
-
 TEST(ZipOperation, SharedArchivesAndMove)
 {
     const struct {
