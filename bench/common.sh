@@ -59,35 +59,42 @@ drop_caches() {
     echo 3 > /proc/sys/vm/drop_caches
 }
 
-# The tree the benchmarks time: HBK_BUILD when given (nothing is built), else
-# build/release (made as a Release tree when absent, an existing one keeps
-# its build type), where harbrook and the other targets named are built
-# first. Sets HARBROOK.
-#   build_harbrook [more targets]
-build_harbrook() {
-    if [ -n "${HBK_BUILD:-}" ]; then
-        HARBROOK=$(realpath "$HBK_BUILD")/bin/harbrook
-        [ -x "$HARBROOK" ] || { echo "no harbrook in $HBK_BUILD/bin" >&2; exit 1; }
-        return
-    fi
-    if [ -f build/release/CMakeCache.txt ]; then
-        cmake -S . -B build/release -DHBK_BUILD_BENCH=ON >/dev/null
-    else
-        cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
-    fi
-    cmake --build build/release -j "${HBK_JOBS:-3}" --target harbrook "$@" >/dev/null
-    HARBROOK=$(pwd)/build/release/bin/harbrook
-    [ -x "$HARBROOK" ] || HARBROOK=$(find "$(pwd)/build/release" -name harbrook -type f -perm -u+x | head -1)
+# The build tree the benchmarks time: HBK_BUILD, by default build/release
+# (the release tree scripts/run.sh makes; a relative path is taken from the
+# checkout). Nothing is built here: the benchmark programs are in the tree
+# when it was configured with -DHBK_BUILD_BENCH=ON, which
+# "HBK_BUILD_BENCH=ON bash scripts/run.sh" does. Sets HBK_BUILD_DIR (absolute).
+hbk_build_dir() {
+    local dir=${HBK_BUILD:-build/release}
+    [ -d "$dir" ] || { echo "no build tree $dir: make it with: HBK_BUILD_BENCH=ON bash scripts/run.sh (or set HBK_BUILD)" >&2; exit 1; }
+    HBK_BUILD_DIR=$(realpath "$dir")
 }
 
-# A benchmark program (bench_size, dup_floor ...) of the tree build_harbrook
-# uses; exits with a message when that tree has none.
+# The absolute path of program NAME (harbrook, bench_size, dup_floor ...) of
+# that tree; exits with a plain message when the tree has none.
 #   bench_program NAME
 bench_program() {
-    local root=${HBK_BUILD:-build/release} found
-    found=$(find "$root" -name "$1" -type f -perm -u+x 2>/dev/null | head -1)
-    [ -n "$found" ] || { echo "no $1 in $root (configure it with -DHBK_BUILD_BENCH=ON and build $1)" >&2; exit 1; }
-    realpath "$found"
+    hbk_build_dir
+    local found=$HBK_BUILD_DIR/bin/$1
+    [ -x "$found" ] || found=$(find "$HBK_BUILD_DIR" -name "$1" -type f -perm -u+x 2>/dev/null | head -1)
+    if [ -z "$found" ]; then
+        echo "no $1 in $HBK_BUILD_DIR/bin: build the benchmark programs with" \
+            "HBK_BUILD_BENCH=ON bash scripts/run.sh (or cmake --build $HBK_BUILD_DIR --target $1" \
+            "in a tree configured with -DHBK_BUILD_BENCH=ON)" >&2
+        exit 1
+    fi
+    echo "$found"
+}
+
+# The harbrook of that tree, the other programs named checked first so that
+# a run refuses before it generates anything. Sets HARBROOK.
+#   build_harbrook [more programs]
+build_harbrook() {
+    local program
+    HARBROOK=$(bench_program harbrook) || exit 1
+    for program in "$@"; do
+        bench_program "$program" >/dev/null || exit 1
+    done
 }
 
 # The harbrook of build_harbrook, its configuration, state and home kept

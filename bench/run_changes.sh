@@ -18,10 +18,9 @@ files=${1:-1000000}
 
 [ -x /usr/bin/time ] || { apt-get update -qq; DEBIAN_FRONTEND=noninteractive apt-get install -y -qq time; }
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHBK_BUILD_BENCH=ON >/dev/null
-cmake --build build/release -j "${HBK_JOBS:-2}" --target bench_size bench_changes >/dev/null
-bench_size=$(find build/release -name bench_size -type f -perm -u+x | head -1)
-bench_changes=$(find build/release -name bench_changes -type f -perm -u+x | head -1)
+source bench/common.sh
+bench_size=$(bench_program bench_size)
+bench_changes=$(bench_program bench_changes)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_changes_bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT

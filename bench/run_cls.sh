@@ -14,7 +14,7 @@
 # Then the engines alone (bench_cls, bench_size), best of three runs each:
 # both scan with 8 scanner threads in the high-performance scan mode; the
 # classification runs with 2 workers, and once more with 4.
-# Builds harbrook, bench_cls and bench_size in a Release tree (build/release);
+# Times harbrook, bench_cls and bench_size of the build tree (HBK_BUILD, by default build/release; nothing is built);
 # HARBROOK names another harbrook to time instead (BENCH_CLS and BENCH_SIZE
 # the engine programs; without them the engine part is left out). Besides
 # the median wall times the median CPU times (user + system) are printed:

@@ -12,7 +12,7 @@
 # beside `find | wc -l`. Prints wall time and peak memory (GNU time).
 #
 #   bash bench/run_compare.sh [--files N] [--wipe-mb MB] [--keep]
-# HBK_JOBS sets the build's parallel jobs (3 by default).
+# HBK_BUILD names the build tree timed (build/release by default); nothing is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/common.sh
@@ -39,10 +39,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHBK_BUILD_BENCH=ON >/dev/null
-cmake --build build/release -j "${HBK_JOBS:-3}" --target harbrook bench_scout >/dev/null
-harbrook=$(find build/release -name harbrook -type f -perm -u+x | head -1)
-scout=$(find build/release -name bench_scout -type f -perm -u+x | head -1)
+harbrook=$(bench_program harbrook)
+scout=$(bench_program bench_scout)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_compare.XXXXXX")
 if [ "$keep" = 1 ]; then

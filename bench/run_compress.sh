@@ -9,11 +9,10 @@
 # Then the compression preview (a saved command run with -execute, 1, 4 and
 # 8 workers) beside `gzip -6 -c > /dev/null` over every file, one process
 # per batch of files, as MB/s per worker. Peer tools are installed when
-# missing. Uses build/release/bin/harbrook when it exists, else builds it.
+# missing. Times the harbrook of HBK_BUILD (by default build/release).
 #
 #   bash bench/run_compress.sh [--files N] [--size-mb MB] [--keep]
-# HBK_BUILD=DIR times DIR/bin/harbrook without building anything; HBK_JOBS
-# sets the build's parallel jobs otherwise (3 by default).
+# HBK_BUILD=DIR times DIR/bin/harbrook; nothing is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/common.sh
@@ -40,17 +39,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-# HBK_BUILD names a build directory whose harbrook is timed as it is.
-harbrook=${HBK_BUILD:-build/release}/bin/harbrook
-if [ -n "${HBK_BUILD:-}" ] && [ ! -x "$harbrook" ]; then
-    echo "no harbrook in $HBK_BUILD/bin" >&2
-    exit 1
-fi
-if [ ! -x "$harbrook" ]; then
-    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build build/release -j "${HBK_JOBS:-3}" --target harbrook >/dev/null
-fi
-harbrook=$(realpath "$harbrook")
+harbrook=$(bench_program harbrook)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_zip.XXXXXX")
 if [ "$keep" = 1 ]; then

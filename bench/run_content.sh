@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Content search and hashing speed beside grep and openssl, in one run:
-# builds bench_content (release), writes a 256 MiB text file, then measures
+# bench_content of the build tree (HBK_BUILD, by default build/release), writes a 256 MiB text file, then measures
 # on one core (taskset) the byte-pattern search against `grep -c` /
 # `grep -ci` on the same file and the file hasher against
 # `openssl speed -evp <alg>`, and prints the figures (MB = 10^6 bytes).
@@ -8,18 +8,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 size=${1:-256}
-build=${BENCH_BUILD_DIR:-build/bench}
-bash scripts/build.sh "$build" -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_TESTS=OFF -DHBK_BUILD_BENCH=ON >/dev/null
+source bench/common.sh
+bench=$(bench_program bench_content)
 dir=$(mktemp -d "${TMPDIR:-/tmp}/hbk_bench_XXXXXX")
 trap 'rm -rf "$dir"' EXIT
 file=$dir/content.txt
-"$build/bin/bench_content" --generate "$file" "$size"
+"$bench" --generate "$file" "$size"
 cat "$file" >/dev/null  # in the page cache for everyone
 cpu=$(( $(nproc) > 1 ? 1 : 0 ))
 pin=(taskset -c "$cpu")
 command -v taskset >/dev/null || pin=()
 
-HBK_BENCH_FILE=$file "${pin[@]}" "$build/bin/bench_content" --benchmark_format=json >"$dir/bench.json"
+HBK_BENCH_FILE=$file "${pin[@]}" "$bench" --benchmark_format=json >"$dir/bench.json"
 for alg in md5 sha1 sha256 sha512 blake2s256 blake2b512; do
   "${pin[@]}" openssl speed -evp "$alg" -bytes 1048576 -seconds 3 2>/dev/null | tail -1 >>"$dir/openssl.txt"
 done

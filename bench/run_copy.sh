@@ -7,10 +7,10 @@
 # root with --cold, cold cache (caches dropped before each run). Every
 # result is checked with `diff -r` against the source first. Prints wall
 # time, peak memory (GNU time) and the ratio to cp -a. Uses
-# build/release/bin/harbrook when it exists, else builds it.
+# the harbrook of HBK_BUILD (build/release by default); nothing is built.
 #
 #   bash bench/run_copy.sh [--files N] [--large L] [--large-mb MB] [--cold] [--keep]
-# HBK_JOBS sets the build's parallel jobs (3 by default).
+# HBK_BUILD names the build tree timed (build/release by default); nothing is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/common.sh

@@ -7,13 +7,13 @@
 # cache (and a cold one when the page cache may be dropped: root, --cold),
 # printing wall time and peak memory, and beside them the floor: reading and
 # hashing every candidate byte once on T threads (dup_floor).
-# Builds harbrook and dup_floor in a Release tree (build/release).
+# Times harbrook and dup_floor of the build tree (HBK_BUILD, by default build/release; nothing is built).
 #
 #   bash bench/run_dup.sh [--files N] [--mb MB] [--threads T] [--rounds R] [--cold] [--keep | --work DIR] [--dir TREE]
 # --work keeps the tree in DIR and uses the one a former run of the same
 # --files and --mb left there. --dir TREE times an existing tree (such as
 # /usr/share) instead of a generated one; it is only read.
-# HBK_JOBS sets the build's parallel jobs (3 by default).
+# HBK_BUILD names the build tree timed (build/release by default); nothing is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/common.sh

@@ -15,8 +15,8 @@
 #   number of files.
 #
 #   bash bench/run_exports.sh [--changes C] [--files F] [--keep]
-# HBK_JOBS sets the build's parallel jobs (3 by default); BENCH_EXPORTS
-# names a bench_exports program built elsewhere.
+# HBK_BUILD names the build tree (build/release by default; nothing is
+# built); BENCH_EXPORTS names a bench_exports program built elsewhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -46,9 +46,8 @@ fi
 # BENCH_EXPORTS names a bench_exports built elsewhere.
 bench=${BENCH_EXPORTS:-}
 if [ -z "$bench" ]; then
-    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHBK_BUILD_BENCH=ON >/dev/null
-    cmake --build build/release -j "${HBK_JOBS:-3}" --target bench_exports >/dev/null
-    bench=$(find build/release -name bench_exports -type f -perm -u+x | head -1)
+    source bench/common.sh
+    bench=$(bench_program bench_exports)
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_exports.XXXXXX")

@@ -14,7 +14,7 @@
 # rhash, its listing checked against sha256sum's line for line first.
 #
 #   bash bench/run_fim.sh [--files N] [--mb MB] [--cold] [--keep]
-# HBK_JOBS sets the build's parallel jobs (3 by default).
+# HBK_BUILD names the build tree timed (build/release by default); nothing is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/common.sh

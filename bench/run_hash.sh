@@ -3,8 +3,8 @@
 # and of one 512 MiB file, the cache warm, the hasher (bench_hash: one
 # thread, one hasher, as an engine's worker) and openssl interleaved over
 # several rounds. Prints min and median per tool and the ratio of the
-# medians (hasher / openssl): below 1 the hasher is faster. Builds in a
-# Release tree (build/release).
+# medians (hasher / openssl): below 1 the hasher is faster. Times the bench_hash
+# of the build tree (HBK_BUILD, by default build/release; nothing is built).
 #
 #   bash bench/run_hash.sh [ROUNDS]     (default 7)
 set -euo pipefail
@@ -12,9 +12,8 @@ cd "$(dirname "$0")/.."
 rounds=${1:-7}
 command -v openssl >/dev/null || { apt-get update -qq; DEBIAN_FRONTEND=noninteractive apt-get install -y -qq openssl; }
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
-cmake --build build/release --target bench_hash -j "${HBK_BENCH_JOBS:-3}" >/dev/null
-bench=$(find build/release -name bench_hash -type f -perm -u+x | head -1)
+source bench/common.sh
+bench=$(bench_program bench_hash)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_hash_bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -30,7 +29,6 @@ PY
 head -c $((512 * 1024 * 1024)) /dev/urandom > "$work/large/big.bin"
 cat "$work"/small/* "$work/large/big.bin" > /dev/null
 
-source bench/common.sh
 openssl_small() { find "$work/small" -type f -print0 | xargs -0 openssl dgst -sha256; }
 
 declare -A times

@@ -11,7 +11,7 @@
 # delay from change to record (median, 99th percentile) and peak memory.
 #
 #   bash bench/run_monitor.sh [--dirs D] [--changes C] [--rate R] [--keep]
-# HBK_JOBS sets the build's parallel jobs (3 by default).
+# HBK_BUILD names the build tree timed (build/release by default); nothing is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -39,9 +39,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHBK_BUILD_BENCH=ON >/dev/null
-cmake --build build/release -j "${HBK_JOBS:-3}" --target bench_monitor >/dev/null
-bench=$(find build/release -name bench_monitor -type f -perm -u+x | head -1)
+source bench/common.sh
+bench=$(bench_program bench_monitor)
 
 watches=$(cat /proc/sys/fs/inotify/max_user_watches)
 if [ "$watches" -lt $((dirs * 2 + 1000)) ]; then

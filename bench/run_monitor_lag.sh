@@ -18,8 +18,8 @@ while [ $# -gt 0 ]; do
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
-harbrook=${HARBROOK:-${HBK_BUILD:-build/release}/bin/harbrook}
-[ -x "$harbrook" ] || { echo "No $harbrook: build the release tree first (bash scripts/run.sh)." >&2; exit 1; }
+source bench/common.sh
+harbrook=${HARBROOK:-$(bench_program harbrook)}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_monlag.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -5,8 +5,8 @@
 # `openssl s_server -WWW` with the same key, certificate and TLS 1.3 cipher
 # (TLS_AES_256_GCM_SHA384), after checking both copies are byte-identical.
 # Prints seconds per round, the medians and the ratio (ours / curl). Goals:
-# download within 1.3x of curl; p99 under 5 ms at 100 connections. Builds in
-# a Release tree (build/release).
+# download within 1.3x of curl; p99 under 5 ms at 100 connections. Times bench_remote
+# of the build tree (HBK_BUILD, by default build/release; nothing is built).
 #
 #   bash bench/run_remote.sh [ROUNDS]     (default 5)
 set -euo pipefail
@@ -14,9 +14,8 @@ cd "$(dirname "$0")/.."
 rounds=${1:-5}
 command -v curl >/dev/null || { apt-get update -qq; DEBIAN_FRONTEND=noninteractive apt-get install -y -qq curl; }
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
-cmake --build build/release --target bench_remote -j "${HBK_BENCH_JOBS:-3}" >/dev/null
-bench=$(find build/release -name bench_remote -type f -perm -u+x | head -1)
+source bench/common.sh
+bench=$(bench_program bench_remote)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_remote_bench.XXXXXX")
 server_pid=
@@ -38,7 +37,6 @@ port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); pr
 server_pid=$!
 for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
 
-source bench/common.sh
 ours=() theirs=()
 for ((r = 0; r < rounds; r++)); do
     rm -f "$work/ours.qrp" "$work/curl.qrp"

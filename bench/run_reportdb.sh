@@ -4,8 +4,8 @@
 # files each, then times the report list, a host analysis, a users
 # analysis, the history charts and the top directories (best of three).
 # Goal: each under 100 ms on SQLite at 1,000 reports of 1,000 files.
-# Starts a throwaway PostgreSQL cluster (scripts/with-postgres.sh). Builds
-# in a Release tree (build/release).
+# Starts a throwaway PostgreSQL cluster (scripts/with-postgres.sh). Times
+# bench_reportdb of the build tree (HBK_BUILD, by default build/release; nothing is built).
 #
 #   bash bench/run_reportdb.sh [REPORTS] [FILES]     (default 1000, 1000)
 set -euo pipefail
@@ -16,9 +16,8 @@ fi
 reports=${1:-1000}
 files=${2:-1000}
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
-cmake --build build/release --target bench_reportdb -j "${HBK_BENCH_JOBS:-3}" >/dev/null
-bench=$(find build/release -name bench_reportdb -type f -perm -u+x | head -1)
+source bench/common.sh
+bench=$(bench_program bench_reportdb)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_reportdb_bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT

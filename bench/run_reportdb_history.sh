@@ -13,9 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 reports=${1:-2000}
 rounds=${2:-3}
-build=${HBK_BUILD:-build/release}
-harbrook="$build/bin/harbrook"
-[ -x "$harbrook" ] || { echo "No $harbrook: build the release tree first (bash scripts/run.sh)" >&2; exit 1; }
+source bench/common.sh
+harbrook=$(bench_program harbrook)
 command -v sqlite3 >/dev/null || { echo "sqlite3 is needed (apt-get install sqlite3)" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_reportdb_history.XXXXXX")
@@ -26,7 +25,7 @@ seconds() { local t0 t1; t0=$(date +%s.%N); "$@" >/dev/null 2>&1 || return 1; t1
 stats() { sort -n | awk '{v[NR]=$1} END {printf "%.3f %.3f\n", v[1], v[int((NR+1)/2)]}'; }
 
 printf '%-8s %-6s %10s %10s\n' reports what best_s median_s
-for n in 20 "$reports"; do
+for n in $(printf "%s\n" 20 "$reports" | sort -nu); do
     mkdir -p "$work/$n"
     db="$work/$n/harbrook_reports.db"
     t0=$(date +%s)

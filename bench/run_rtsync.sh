@@ -17,8 +17,8 @@
 #     equal to the source before its time counts.
 #
 #   bash bench/run_rtsync.sh [--changes N] [--burst B] [--files F] [--mb MB]
-# Installs lsyncd and rsync when missing. HBK_JOBS sets the build's jobs,
-# HBK_BUILD_TYPE the build type of build/release (Release).
+# Installs lsyncd and rsync when missing. HBK_BUILD names the build tree
+# (build/release by default; nothing is built).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/common.sh
@@ -45,12 +45,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE="${HBK_BUILD_TYPE:-Release}" -DHBK_BUILD_BENCH=ON >/dev/null
-cmake --build build/release -j "${HBK_JOBS:-3}" --target harbrook hbkserver secure_setup >/dev/null
-bin=$(dirname "$(find build/release -name harbrook -type f -perm -u+x | head -1)")
-harbrook=$bin/harbrook
-hbkserver=$bin/hbkserver
-setup=$(find build/release -name secure_setup -type f -perm -u+x | head -1)
+harbrook=$(bench_program harbrook)
+hbkserver=$(bench_program hbkserver)
+setup=$(bench_program secure_setup)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_rtsync_bench.XXXXXX")
 pids=()

@@ -12,7 +12,7 @@
 # alone (the time each program reports: the floor's walk, bench_scan's from
 # the scanner's start to the last task given back). With --loaded, 8
 # CPU-bound processes run beside every round.
-# Builds in a Release tree (build/release).
+# Times bench_scan and scan_floor of the build tree (HBK_BUILD, by default build/release; nothing is built).
 #
 #   bash bench/run_scan.sh [--loaded] [ROUNDS]     (default 5 rounds)
 set -euo pipefail
@@ -31,17 +31,15 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
-cmake --build build/release --target bench_scan scan_floor -j "${HBK_BENCH_JOBS:-3}" >/dev/null
-scanner=$(find build/release -name bench_scan -type f -perm -u+x | head -1)
-floor=$(find build/release -name scan_floor -type f -perm -u+x | head -1)
+source bench/common.sh
+scanner=$(bench_program bench_scan)
+floor=$(bench_program scan_floor)
 
 tree=/tmp/hbk_bench_scan_tree
 # bench_scan makes the tree once (and times nothing more with --only).
 "$scanner" --tree "$tree" --runs 1 --only 1,1 > /dev/null
 find "$tree" > /dev/null
 
-source bench/common.sh
 trap stop_load EXIT
 [ "$loaded" = 1 ] && start_load 8
 

@@ -14,15 +14,15 @@
 # and, with --cold as root, with the caches dropped before every run ("cold
 # cache: unavailable" otherwise). Printed: the minimum and median wall time,
 # the median CPU time (user + system: the fairer figure on a busy machine),
-# the peak memory and harbrook's median wall time over each tool's. Builds harbrook
-# and bench_search in a Release tree (build/release).
+# the peak memory and harbrook's median wall time over each tool's. Times harbrook
+# and bench_search of the build tree (HBK_BUILD, by default build/release; nothing is built).
 #
 #   bash bench/run_search.sh [--files N] [--threads T] [--rounds R] [--cold] [--keep | --work DIR]
 # T (default: the online CPUs) is given to fd, rg and bench_search; harbrook
 # runs at its defaults. HARBROOK and BENCH_SEARCH name the programs to use
 # instead of building them. --work keeps the trees in DIR and uses those a
-# former run left there. HBK_JOBS sets the build's parallel jobs (3 by
-# default).
+# former run left there. HBK_BUILD names the build tree (build/release by
+# default; nothing is built).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/common.sh

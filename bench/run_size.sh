@@ -2,7 +2,8 @@
 # Disk space analysis beside du, gdu and ncdu on the same tree: 200,000 files
 # of varied sizes in 20,000 directories under a temporary directory, the
 # cache warmed first, each tool's wall time and peak resident memory (GNU
-# time) printed. Builds bench_size in a Release tree (build/release).
+# time) printed. Times bench_size
+# of the build tree (HBK_BUILD, by default build/release; nothing is built).
 #
 #   bash bench/run_size.sh [--keep]   (--keep leaves the tree for profiling)
 set -euo pipefail

@@ -13,13 +13,13 @@
 # With --loaded, 8 CPU-bound processes run beside the timed rounds. With
 # --cold (root only: the caches are dropped before every run) the rounds are
 # run once more from a cold cache (--cold-rounds, 3 by default).
-# Builds harbrook and bench_size in a Release tree (build/release).
+# Times harbrook and bench_size of the build tree (HBK_BUILD, by default build/release; nothing is built).
 #
 #   bash bench/run_size_wide.sh [--rounds R] [--wide "40000 400000"] [--files "100000 1000000"]
 #                               [--threads T] [--keep] [--loaded] [--cold] [--cold-rounds R] [--trees DIR]
 # --trees DIR keeps the trees in DIR and uses those already there (wide-N,
 # files-M), so that a second run (say --loaded) does not generate them again.
-# HBK_JOBS sets the build's parallel jobs (3 by default).
+# HBK_BUILD names the build tree timed (build/release by default); nothing is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -60,8 +60,7 @@ fi
 source bench/common.sh
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_size_wide.XXXXXX")
 use_harbrook "$work" bench_size
-bench=${HBK_BUILD:-build/release}/bench/bench_size
-[ -x "$bench" ] || bench=$(find "${HBK_BUILD:-build/release}" -name bench_size -type f -perm -u+x | head -1)
+bench=$(bench_program bench_size)
 if [ "$cold" = 1 ] && ! can_drop_caches; then
     echo "(cold cache rounds skipped: dropping the caches needs root)"
     cold=0
@@ -120,7 +119,8 @@ run_once() {
     local tree=$1 name=$2
     shift 2
     /usr/bin/time -o "$work/time.txt" -f "%e %M" "$@" >/dev/null 2>&1 || echo "  ($name failed)" >&2
-    read -r wall rss < "$work/time.txt"
+    # GNU time puts "Command exited with non-zero status N" before the figures.
+    read -r wall rss <<< "$(tail -1 "$work/time.txt")"
     echo "$wall" >> "$work/$tree.$name.wall"
     echo "$rss" >> "$work/$tree.$name.rss"
 }

@@ -6,8 +6,8 @@
 # loaded from CSV by `sqlite3 .import` and `psql \copy` (each in one
 # transaction, the table created in the same run), interleaved over several
 # rounds. Prints min and median seconds and the ratios ODBC / loader.
-# Starts a throwaway PostgreSQL cluster (scripts/with-postgres.sh). Builds
-# in a Release tree (build/release).
+# Starts a throwaway PostgreSQL cluster (scripts/with-postgres.sh). Times
+# bench_sqlstore of the build tree (HBK_BUILD, by default build/release; nothing is built).
 #
 #   bash bench/run_sqlstore.sh [ROUNDS] [ROWS]     (default 5, 220000)
 set -euo pipefail
@@ -20,9 +20,8 @@ rows=${2:-220000}
 command -v sqlite3 >/dev/null || { apt-get update -qq; DEBIAN_FRONTEND=noninteractive apt-get install -y -qq sqlite3; }
 command -v psql >/dev/null || { apt-get update -qq; DEBIAN_FRONTEND=noninteractive apt-get install -y -qq postgresql-client; }
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
-cmake --build build/release --target bench_sqlstore -j "${HBK_BENCH_JOBS:-3}" >/dev/null
-bench=$(find build/release -name bench_sqlstore -type f -perm -u+x | head -1)
+source bench/common.sh
+bench=$(bench_program bench_sqlstore)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_sqlstore_bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -32,7 +31,6 @@ chmod 644 "$work/rows.csv"
 port=$(sed -n 's/.*Port=\([0-9]*\).*/\1/p' <<<"$HBK_TEST_PG_CONNECT")
 columns="id INT NOT NULL, parent INT, size BIGINT, attr INT, uid INT, cdt TIMESTAMP, mdt TIMESTAMP, adt TIMESTAMP"
 
-source bench/common.sh
 # The SQLite ODBC driver sets "PRAGMA synchronous = NORMAL" unless told
 # otherwise; sqlite3 keeps SQLite's FULL. Both run at FULL here, so that the
 # ODBC side syncs no less than the loader beside it.

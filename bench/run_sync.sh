@@ -7,10 +7,11 @@
 # -sync`) beside `rsync -a --delete`, and the first full copy beside `rsync
 # -a` and `cp -a`. First it checks that both plans name the same paths and
 # that every result is `diff -r`-equal to the source. Prints wall time and
-# peak memory (GNU time). Builds harbrook and bench_sync (build/release).
+# peak memory (GNU time). Times harbrook and bench_sync
+# of the build tree (HBK_BUILD, by default build/release; nothing is built).
 #
 #   bash bench/run_sync.sh [--files N] [--mb MB] [--keep]
-# HBK_JOBS sets the build's parallel jobs (3 by default).
+# HBK_BUILD names the build tree timed (build/release by default); nothing is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/common.sh
@@ -35,10 +36,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
-cmake --build build/release -j "${HBK_JOBS:-3}" --target harbrook bench_sync >/dev/null
-harbrook=$(find build/release -name harbrook -type f -perm -u+x | head -1)
-plan=$(find build/release -name bench_sync -type f -perm -u+x | head -1)
+harbrook=$(bench_program harbrook)
+plan=$(bench_program bench_sync)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_sync.XXXXXX")
 if [ "$keep" = 1 ]; then

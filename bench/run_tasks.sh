@@ -7,7 +7,8 @@
 # then the burst with a slow SMTP server that holds the first task's
 # notification for 3 s (the others are refused at once). Beside each run,
 # the peer: `du -s` over the same directories through `xargs -P` with the
-# same parallelism. Builds bench_tasks in a Release tree (build/release).
+# same parallelism. Times bench_tasks
+# of the build tree (HBK_BUILD, by default build/release; nothing is built).
 #
 #   bash bench/run_tasks.sh   (BENCH_TASKS=path/to/bench_tasks skips the build)
 set -euo pipefail
@@ -17,10 +18,7 @@ source bench/common.sh
 # BENCH_TASKS: a bench_tasks already built (no build step).
 bench=${BENCH_TASKS:-}
 if [ -z "$bench" ]; then
-    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_BENCH=ON >/dev/null
-    cmake --build build/release -j "${HBK_JOBS:-3}" --target bench_tasks >/dev/null
-    bench=build/release/bench/bench_tasks
-    [ -x "$bench" ] || bench=$(find build/release -name bench_tasks -type f -perm -u+x | head -1)
+    bench=$(bench_program bench_tasks)
 fi
 
 tree=$(mktemp -d "${TMPDIR:-/tmp}/hbk_tasks_bench.XXXXXX")

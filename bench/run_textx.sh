@@ -7,16 +7,15 @@
 # on the PDFs. Every way's list of matching files is checked equal first.
 # Goal: 4 servers at least 3 times the curl loop's speed.
 # Usage: bench/run_textx.sh [FILES]   (2000 by default)
-# BENCH_BUILD_DIR names another build tree; BENCH_SKIP_CONFIGURE=1 uses it
-# as it is configured (with -DHBK_BUILD_BENCH=ON).
+# HBK_BUILD names the build tree (build/release by default); it is not built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 files=${1:-2000}
-build=${BENCH_BUILD_DIR:-build/bench}
-if [[ -z ${BENCH_SKIP_CONFIGURE:-} ]]; then
-    bash scripts/build.sh "$build" -DCMAKE_BUILD_TYPE=Release -DHBK_BUILD_TESTS=OFF -DHBK_BUILD_BENCH=ON >/dev/null
-fi
-cmake --build "$build" --target bench_textx textsvchost textserver -j"$(nproc)" >/dev/null
+source bench/common.sh
+bench_program bench_textx >/dev/null
+bench_program textsvchost >/dev/null
+build=$HBK_BUILD_DIR
+[ -f "$build/bin/harbrook-textserver.jar" ] || { echo "no harbrook-textserver.jar in $build/bin (build the target textserver)" >&2; exit 1; }
 dir=$(mktemp -d "${TMPDIR:-/tmp}/hbk_textx_XXXXXX")
 pids=()
 cleanup() {

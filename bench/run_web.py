@@ -124,11 +124,17 @@ def burst(port, target, headers, clients):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("bin", nargs="?", default="build/release/bin")
+    build = os.environ.get("HBK_BUILD", "build/release")
+    parser.add_argument("bin", nargs="?", default=os.path.join(build, "bin"))
     parser.add_argument("--commands", type=int, default=300)
     parser.add_argument("--seconds", type=float, default=3.0)
     args = parser.parse_args()
-    bin_dir = os.path.abspath(args.bin)
+    checkout = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    bin_dir = os.path.join(checkout, args.bin) if args.bin == os.path.join(build, "bin") else args.bin
+    bin_dir = os.path.abspath(bin_dir)
+    for program in ("harbrook", "hbkserver"):
+        if not os.access(os.path.join(bin_dir, program), os.X_OK):
+            sys.exit(f"no {program} in {bin_dir}: make the release tree with bash scripts/run.sh (or set HBK_BUILD)")
     places = tempfile.mkdtemp(prefix="hbk-web-bench-")
     env = dict(os.environ)
     env.update({"XDG_CONFIG_HOME": places + "/config", "HOME": places + "/home",

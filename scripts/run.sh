@@ -12,7 +12,10 @@ set -euo pipefail
 target=$(realpath -m -- "${1:-$PWD}")
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHBK_BUILD_TESTS=OFF
+# HBK_BUILD_BENCH=ON builds the benchmark programs of bench/ in the same tree.
+bench=()
+[ -z "${HBK_BUILD_BENCH:-}" ] || bench=("-DHBK_BUILD_BENCH=$HBK_BUILD_BENCH")
+bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHBK_BUILD_TESTS=OFF "${bench[@]}"
 export HARBROOK_STATE_DIR=${HARBROOK_STATE_DIR:-$PWD/build/state}
 reports="$HARBROOK_STATE_DIR/reports"
 mkdir -p -m 0700 "$HARBROOK_STATE_DIR" "$reports"
