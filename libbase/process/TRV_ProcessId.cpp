@@ -84,9 +84,14 @@ int64_t TRV_GetCurrentProcessStart()
     static std::atomic<int64_t> start{0};
     static std::atomic<pid_t> of{0};
     const pid_t pid = getpid();
+    // The start read from /proc is cut to a clock tick and a file's times
+    // come from a coarser clock: what a process that ended just before this
+    // one wrote can look as written after its start. The start is taken as
+    // late as it may be off (a file this process writes meanwhile is its
+    // own, which the writer's check keeps).
     if (of.load() != pid) {
         const int64_t read = ProcessStart(static_cast<int32_t>(pid));
-        start.store(read > 0 ? read : 0);
+        start.store(read > 0 ? read + kStartSlack : 0);
         of.store(pid);
     }
     return start.load();
