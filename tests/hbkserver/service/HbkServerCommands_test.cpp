@@ -370,15 +370,14 @@ TEST_F(HbkServerCommands, WaitFollowsPendingTasksAndEveryMemberOfAGroup)
     const std::string tree = m_Places.Dir().Path() + "/tree";
     std::filesystem::create_directories(tree);
     std::ofstream(tree + "/a.txt") << "a";
+    // A synchronization held by its pre-sync command holds the one place
+    // (a change monitor would not: it runs beside the tasks that end).
+    const std::string hold = m_Places.Dir().WriteFile(
+        "hold.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sync name='Hold'>\n  <source>" + tree +
+                        "</source>\n  <dest>" + m_Places.Dir().Path() + "/held</dest>\n  <pre-sync-action "
+                        "execute='1'>/bin/sleep 96.75</pre-sync-action>\n</sync>\n");
     m_Places.EditUserConfig(false, [&](TRV_HbkConfigUser* user) {
         user->SetMaxActiveTasks(1);
-        TRV_Command watch(user);
-        watch.SetName("Watch");
-        watch.SetType(TRV_CMD_MONITOR);
-        watch.AddInputDir(tree.c_str());
-        TRV_MonOperation monitor(user);
-        monitor.SetFlags(0x15F);
-        ASSERT_EQ(monitor.Serialize(watch.GetData()), 1);
         TRV_Command pair(user);
         pair.SetName("Pair");
         pair.SetType(TRV_CMD_GROUP);
@@ -389,16 +388,15 @@ TEST_F(HbkServerCommands, WaitFollowsPendingTasksAndEveryMemberOfAGroup)
             member->AddInputDir(tree.c_str());
         }
         ASSERT_EQ(group.Serialize(pair.GetData()), 1);
-        for (TRV_Command* command : {&watch, &pair}) {
-            TRV_CommandInfo* info = nullptr;
-            ASSERT_EQ(user->GetCommandList()->AddCommand(command, TRV_NO_ID, &info, 0), 1);
-        }
+        TRV_CommandInfo* info = nullptr;
+        ASSERT_EQ(user->GetCommandList()->AddCommand(&pair, TRV_NO_ID, &info, 0), 1);
     });
     ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
     ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    ASSERT_EQ(Harbrook({"-server_import_command", "-xml", hold}).ExitCode, 0);
 
-    // The monitor runs until stopped and holds the one slot.
-    const ProgramResult watch = Harbrook({"-server_execute", "Watch"});
+    // The held synchronization runs and holds the one slot.
+    const ProgramResult watch = Harbrook({"-server_execute", "Hold"});
     ASSERT_EQ(watch.ExitCode, 0) << watch.Output;
     const size_t at = watch.Output.find("submitted as task - ");
     ASSERT_NE(at, std::string::npos) << watch.Output;
