@@ -414,6 +414,15 @@ TEST_F(ControllerTest, RepeatedRoundsOfCommandsKeepTheTaskLimitAndGiveBackTheirM
         ASSERT_TRUE(Eventually([&] { return manager->GetTaskCount() == 0; }));
         after.push_back(HeapBytesInUse());
     }
+    // What the server's threads still free after the last round (the task
+    // list's writer, a reply on its way) is given them to free: the last
+    // figure is read again until it settles, within the common bound.
+    size_t grown = 0;
+    EXPECT_TRUE(Eventually([&] {
+        after[kRounds - 1] = HeapBytesInUse();
+        grown = after[kRounds - 1] > after[kRounds - 2] ? after[kRounds - 1] - after[kRounds - 2] : 0;
+        return grown < lastRound * 64;
+    })) << lastRound << " tasks: " << after[kRounds - 2] << " then " << after[kRounds - 1] << " bytes";
     EXPECT_EQ(m_Controller->GetUserConfig()->GetInputStats()->GetTasks()->Count(), TRV_INPUT_STATS_MAX_TASKS);
     // The first rounds leave what is made once; from then on a round gives
     // back what its tasks held, but for a fifth, and leaves nothing per task.
@@ -423,9 +432,6 @@ TEST_F(ControllerTest, RepeatedRoundsOfCommandsKeepTheTaskLimitAndGiveBackTheirM
             << "round " << round << ": " << after[0] << " bytes, " << held[round] << " with its tasks, "
             << after[round] << " after";
     }
-    const size_t grown = after[kRounds - 1] > after[kRounds - 2] ? after[kRounds - 1] - after[kRounds - 2] : 0;
-    EXPECT_LT(grown, lastRound * 64) << lastRound << " tasks: " << after[kRounds - 2] << " then "
-                                     << after[kRounds - 1] << " bytes";
     manager->StopAll();
 }
 
