@@ -25,23 +25,6 @@ void SetBeneathError(uint32_t* error, uint32_t value)
         *error = value;
 }
 
-// The whole relative path below dirFd in one call, no link followed; -1
-// with errno (ENOSYS where the kernel has no openat2).
-int OpenBeneathNoLinks(int dirFd, const char* relative)
-{
-#ifdef SYS_openat2
-    open_how how{};
-    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-    return static_cast<int>(syscall(SYS_openat2, dirFd, relative, &how, sizeof(how)));
-#else
-    (void)dirFd;
-    (void)relative;
-    errno = ENOSYS;
-    return -1;
-#endif
-}
-
 // One component below dirFd, opened without following a link; with
 // create made where missing and put in place of a link. The open
 // directory, or -1 with the error number.
@@ -121,7 +104,7 @@ int TRV_BeneathDir::Open(const std::string& root, const std::string& dir, int cr
     }
     if (dir.size() > root.size()) {
         const std::string relative = dir.substr(root == "/" ? 1 : root.size() + 1);
-        int next = OpenBeneathNoLinks(fd, relative.c_str());
+        int next = TRV_BeneathDir::OpenNoLinks(fd, relative.c_str(), O_PATH | O_DIRECTORY);
         if (next < 0) {
             // A link, a missing component or no openat2: one component at
             // a time, which tells them apart and mends what it may.
@@ -170,4 +153,22 @@ std::string TRV_BeneathDir::ShownPath(const std::string& path) const
         return path;
     const std::string rest = path.substr(m_Prefix.size());
     return m_Path == "/" ? "/" + rest : m_Path + "/" + rest;
+}
+
+int TRV_BeneathDir::OpenNoLinks(int dirFd, const char* relative, uint64_t flags, uint64_t mode)
+{
+#ifdef SYS_openat2
+    open_how how{};
+    how.flags = flags | O_CLOEXEC | O_NOFOLLOW;
+    how.mode = (flags & O_CREAT) ? mode : 0;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    return static_cast<int>(syscall(SYS_openat2, dirFd, relative, &how, sizeof(how)));
+#else
+    (void)dirFd;
+    (void)relative;
+    (void)flags;
+    (void)mode;
+    errno = ENOSYS;
+    return -1;
+#endif
 }

@@ -33,6 +33,12 @@ public:
     void Close();
     int IsOpen() const { return m_Fd >= 0; }
 
+    // openat2 of relative below dirFd, refusing "..", absolute paths and
+    // every symbolic link on the way (O_CLOEXEC and O_NOFOLLOW added to
+    // flags; mode with O_CREAT). A descriptor, or -1 with errno (ENOSYS
+    // where the kernel has no openat2).
+    static int OpenNoLinks(int dirFd, const char* relative, uint64_t flags, uint64_t mode = 0);
+
     // The directory's path as given to Open.
     const std::string& GetPath() const { return m_Path; }
     // A path naming the entry name of the open directory through the open

@@ -7,9 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <openssl/rand.h>
@@ -18,6 +16,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
+#include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_ReplaceFile.h"
 #include "net/TRV_NetFrame.h"
@@ -37,16 +36,6 @@ constexpr uint32_t kMaxBlock = 1024 * 1024;
 constexpr uint32_t kPermissionDownload = 1;
 constexpr uint32_t kPermissionUpload = 2;
 
-// openat2 below the directory, refusing "..", absolute paths and every
-// symbolic link on the way.
-int OpenBeneath(int dirFd, const char* relative, uint64_t flags, uint64_t mode)
-{
-    open_how how = {};
-    how.flags = flags | O_CLOEXEC | O_NOFOLLOW;
-    how.mode = (flags & O_CREAT) ? mode : 0;
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-    return static_cast<int>(syscall(SYS_openat2, dirFd, relative, &how, sizeof(how)));
-}
 
 void SplitPath(const std::string& relative, std::string* parent, std::string* base)
 {
@@ -442,7 +431,7 @@ int TRV_NetServerAgent::Download(uint32_t sequence, const TRV_NetMessage& reques
     if (!CheckTransferPath(source, kPermissionDownload, &relative, &baseFd, &granted, error))
         return 0;
     FdCloser base(granted ? baseFd : -1);
-    FdCloser file(OpenBeneath(baseFd, relative.c_str(), O_RDONLY, 0));
+    FdCloser file(TRV_BeneathDir::OpenNoLinks(baseFd, relative.c_str(), O_RDONLY, 0));
     struct stat info;
     if (file.Get() < 0 || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         *error = file.Get() < 0 ? static_cast<uint32_t>(errno) : TRV_ERR_INVALID_FILE;
@@ -511,7 +500,7 @@ int TRV_NetServerAgent::Upload(uint32_t sequence, const TRV_NetMessage& request,
         *error = TRV_ERR_INVALID_PARAM;
         return 0;
     }
-    FdCloser dir(OpenBeneath(baseFd, parent.c_str(), O_PATH | O_DIRECTORY, 0));
+    FdCloser dir(TRV_BeneathDir::OpenNoLinks(baseFd, parent.c_str(), O_PATH | O_DIRECTORY, 0));
     // A granted tree keeps the sender's times and permission bits, and
     // what the overwrite mode says of an existing file (0 replace, 1 keep,
     // 2 another name, 3 replace an older one).
@@ -546,7 +535,7 @@ int TRV_NetServerAgent::Upload(uint32_t sequence, const TRV_NetMessage& request,
     }
     std::string temporary = "." + base + ".upload-" + RandomHex(8);
     FdCloser file(dir.Get() < 0 ? -1
-                                : OpenBeneath(dir.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600));
+                                : TRV_BeneathDir::OpenNoLinks(dir.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600));
     if (file.Get() < 0) {
         *error = static_cast<uint32_t>(errno);
         return 0;
@@ -703,7 +692,7 @@ int TRV_NetServerAgent::OtherFileOperation(const TRV_NetMessage& request, TRV_Ne
         parent = ".";
         base = ".";
     }
-    FdCloser dir(OpenBeneath(baseFd, parent.c_str(), O_PATH | O_DIRECTORY, 0));
+    FdCloser dir(TRV_BeneathDir::OpenNoLinks(baseFd, parent.c_str(), O_PATH | O_DIRECTORY, 0));
     if (dir.Get() < 0) {
         *error = static_cast<uint32_t>(errno);
         return 0;
@@ -717,8 +706,8 @@ int TRV_NetServerAgent::OtherFileOperation(const TRV_NetMessage& request, TRV_Ne
     else if (isCreate)
         done = mkdirat(dir.Get(), base.c_str(), granted ? 0755 : 0700) == 0;
     else {
-        FdCloser target(base == "." ? OpenBeneath(baseFd, ".", O_RDONLY | O_DIRECTORY, 0)
-                                    : OpenBeneath(dir.Get(), base.c_str(), O_RDONLY | O_DIRECTORY, 0));
+        FdCloser target(base == "." ? TRV_BeneathDir::OpenNoLinks(baseFd, ".", O_RDONLY | O_DIRECTORY, 0)
+                                    : TRV_BeneathDir::OpenNoLinks(dir.Get(), base.c_str(), O_RDONLY | O_DIRECTORY, 0));
         done = target.Get() >= 0;
         reply->Init("OK");
         reply->AddField("Status", static_cast<uint32_t>(done));
