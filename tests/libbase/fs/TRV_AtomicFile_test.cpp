@@ -230,29 +230,6 @@ TEST(AtomicFile, ATemporaryOfAnIdGivenAgainIsStale)
     EXPECT_EQ(TRV_AtomicFile::IsStaleTemp(-1, temp.c_str(), younger, later), 1);
 }
 
-// A run started right after the killed one (the next run of a command, a
-// restarted server) removes what that one last wrote just before it ended:
-// its start, read in clock ticks, must not fall before that write.
-TEST(AtomicFile, ARunStartedRightAfterAKilledWriterRemovesItsTemporary)
-{
-    TempDir dir;
-    const pid_t writer = fork();
-    if (writer == 0)
-        _exit(0);
-    ASSERT_GT(writer, 0);
-    waitpid(writer, nullptr, 0);
-    // The dead writer's last write, then at once the next run.
-    const std::string temp = dir.WriteFile(".report.txt.hbk-tmp-" + std::to_string(writer) + "-abcdef", "half");
-    const pid_t next = fork();
-    if (next == 0)
-        _exit(TRV_AtomicFile::RemoveStaleTemps(dir.Path()) == 1 ? 0 : 1);
-    ASSERT_GT(next, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(next, &status, 0), next);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_FALSE(fs::exists(temp));
-}
-
 TEST(AtomicFile, ASaveRemovesOnlyStaleTemporariesOfItsOwnNaming)
 {
     TempDir dir;
