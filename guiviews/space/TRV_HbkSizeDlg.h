@@ -35,6 +35,7 @@ class TRV_ClsSidePanel;
 class TRV_HbkReportInfo;
 class TRV_SizeClassifier;
 class TRV_SizeReport;
+class TRV_SizeReporter;
 class TRV_SizeTree;
 class TRV_SizeView;
 class TRV_SizeViewModel;
@@ -122,6 +123,9 @@ public:
     int DoSaveToDatabase(uint32_t levels, uint32_t itemsPerLevel);
     int SaveReportAs(uint32_t format, uint32_t type, const char* path, uint32_t levels, uint32_t itemsPerLevel,
                      int compress, const char* title);
+    // The window's writer settings of a save: levels and items per level.
+    static void ConfigureReporter(TRV_SizeReporter& reporter, const tagTRV_HBK_REPORT_OPTIONS& options,
+                                  uint32_t format);
 
 public slots:
     void ItemClicked(const QModelIndex& index);

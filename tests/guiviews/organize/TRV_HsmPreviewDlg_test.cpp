@@ -184,7 +184,7 @@ TEST_F(HsmWindowFixture, EmptyPreviewExportsAndViewers)
     prompt.FileName = QString::fromStdString(dir / "plan.csv");
     ModalDriver driver([](QWidget* modal) {
         auto* progress = qobject_cast<TRV_ProgressDlg*>(modal);
-        if (progress && progress->GetButton()->isEnabled())
+        if (progress && progress->GetButton()->isEnabled() && !progress->IsPolling())
             progress->GetButton()->click();
     });
     QMetaObject::invokeMethod(&window, "ExportCsvReport");
