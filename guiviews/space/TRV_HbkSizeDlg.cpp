@@ -193,6 +193,10 @@ TRV_HbkSizeDlg::TRV_HbkSizeDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
 
     m_Counts = AddStatusLabel(140, "");
     m_Path = AddStatusLabel(0, "Storage Analysis Results");
+    m_Shown = AddStatusLabel(0, "");
+    m_Shown->setTextFormat(Qt::RichText);
+    m_Shown->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(m_Shown, &QLabel::linkActivated, this, &TRV_HbkSizeDlg::ShowAllItems);
 }
 
 TRV_HbkSizeDlg::~TRV_HbkSizeDlg()
@@ -345,6 +349,12 @@ void TRV_HbkSizeDlg::BatchExportReports()
 
 int TRV_HbkSizeDlg::UpdateStatusString()
 {
+    const QString shown = ShownText();
+    m_Shown->setText(shown);
+    m_Shown->setToolTip(shown.isEmpty() || shown.contains("<a ")
+                            ? QString()
+                            : QString("The report holds no more items of this directory: it was saved with fewer "
+                                      "items per directory than the directory has."));
     if (!m_Current) {
         m_Counts->clear();
         m_Path->clear();
@@ -362,6 +372,51 @@ int TRV_HbkSizeDlg::UpdateStatusString()
         path += "\\";
     m_Path->setText(QString::fromUtf8(path.c_str()));
     return 1;
+}
+
+QString TRV_HbkSizeDlg::ShownText() const
+{
+    if (!m_Current || GetFilterActive())
+        return QString();
+    // The entries with files the report holds, its files among them and
+    // the directories below the held subdirectories: a directory whose
+    // files or directories below outnumber them lost entries when its
+    // report was saved.
+    uint32_t held = 0;
+    uint32_t heldFiles = 0;
+    uint64_t dirsBelow = 0;
+    for (const tagTRV_SIZE_LIST_ITEM* item = m_Current->GetItemList(); item; item = item->Next) {
+        if (!item->SubTree) {
+            ++held;
+            ++heldFiles;
+            continue;
+        }
+        dirsBelow += 1 + static_cast<uint64_t>(item->SubTree->GetTotalDirs());
+        if (item->SubTree->GetTotalFiles())
+            ++held;
+    }
+    const uint32_t lostFiles = m_Current->GetFileCount() > heldFiles ? m_Current->GetFileCount() - heldFiles : 0;
+    const bool lostDirs = m_Current->GetTotalDirs() > dirsBelow;
+    const uint32_t shown = static_cast<uint32_t>(m_Model->GetShownCount());
+    auto count = [](uint64_t value) {
+        char text[64] = {};
+        TRV_FormatCount(value, text, sizeof(text));
+        return QString::fromUtf8(text);
+    };
+    if (lostFiles || lostDirs) {
+        // A lost subdirectory is one entry at least.
+        return QString("Showing %1 of %2%3 items - analyze with a larger \"Max Files Per Dir:\" to see all")
+            .arg(count(shown), lostDirs ? "at least " : "", count(held + lostFiles + (lostDirs ? 1 : 0)));
+    }
+    if (shown < held)
+        return QString("Showing %1 of %2 items - <a href=\"all\">Show all items</a>").arg(count(shown), count(held));
+    return QString();
+}
+
+void TRV_HbkSizeDlg::ShowAllItems()
+{
+    m_Model->SetDirectory(m_Current, m_SortingMode, GetFilterActive(), TRV_VIEW_LIMIT_ALL);
+    UpdateStatusString();
 }
 
 int TRV_HbkSizeDlg::OpenDirectory(const char* name)
