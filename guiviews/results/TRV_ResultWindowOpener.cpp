@@ -12,6 +12,7 @@
 #include "classify/TRV_ClsReport.h"
 #include "clsmodel/TRV_ClsResultsModule.h"
 #include "common/TRV_GuiPrompt.h"
+#include "dialogs/TRV_ReportInfoDlg.h"
 #include "compare/TRV_CmpReport.h"
 #include "compression/TRV_PZipResultsDlg.h"
 #include "delete/TRV_DelReport.h"
@@ -37,7 +38,9 @@
 namespace {
 
 struct WindowContext {
+    // The caller's window; Detached makes the result window a top-level one.
     QWidget* Parent;
+    int Detached;
     TRV_HbkConfig* Config;
     TRV_HbkConfigUser* UserConfig;
     TRV_ConfigObj* Profile;
@@ -45,6 +48,12 @@ struct WindowContext {
     // Places the built window before it runs (may be empty).
     const std::function<void(QWidget*)>* Place;
 };
+
+// The parent of a window that is no result frame: none when detached.
+QWidget* DialogParent(const WindowContext& context)
+{
+    return context.Detached ? nullptr : context.Parent;
+}
 
 // Runs the window modally, placed first where the caller asked.
 template <class Window>
@@ -65,7 +74,7 @@ int RunDuplicates(const WindowContext& context, TRV_HbkReport* report)
     if (duplicates->GetDupFiles() == 0 || duplicates->GetSetCount() == 0)
         return 0;
     TRV_HbkDupDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, context.RuleSet,
-                         duplicates, 0);
+                         duplicates, context.Detached);
     window.UpdateDialog();
     RunPlaced(context, window);
     return 1;
@@ -77,7 +86,7 @@ int RunClassification(const WindowContext& context, TRV_HbkReport* report)
     if (classification->GetResultsModule()->GetGroupList()->Count() == 0)
         return 0;
     TRV_HbkClsDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, context.RuleSet,
-                         classification, 0);
+                         classification, context.Detached);
     window.UpdateDialog();
     RunPlaced(context, window);
     return 1;
@@ -89,7 +98,7 @@ int RunDiskSpace(const WindowContext& context, TRV_HbkReport* report)
     if (!space->GetSizeTree())
         return 0;
     TRV_HbkSizeDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, context.RuleSet,
-                          space, 0);
+                          space, context.Detached);
     window.UpdateDialog();
     RunPlaced(context, window);
     return 1;
@@ -98,7 +107,7 @@ int RunDiskSpace(const WindowContext& context, TRV_HbkReport* report)
 int RunSearch(const WindowContext& context, TRV_HbkReport* report)
 {
     auto* search = static_cast<TRV_SearchReport*>(report);
-    TRV_SearchResultsDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
+    TRV_SearchResultsDlg window(DialogParent(context), context.Config, context.UserConfig, context.Profile,
                                 context.RuleSet, search);
     if (!window.UpdateDialog())
         return 0;
@@ -108,7 +117,7 @@ int RunSearch(const WindowContext& context, TRV_HbkReport* report)
 
 int RunHashes(const WindowContext& context, TRV_HbkReport* report)
 {
-    TRV_HbkHashDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
+    TRV_HbkHashDlg window(DialogParent(context), context.Config, context.UserConfig, context.Profile,
                           static_cast<TRV_HashReport*>(report));
     if (!window.UpdateDialog())
         return 0;
@@ -119,7 +128,7 @@ int RunHashes(const WindowContext& context, TRV_HbkReport* report)
 // The change lists show a report without changes too: it says so itself.
 int RunCompare(const WindowContext& context, TRV_HbkReport* report)
 {
-    TRV_CmpReportDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
+    TRV_CmpReportDlg window(DialogParent(context), context.Config, context.UserConfig, context.Profile,
                             static_cast<TRV_CmpReport*>(report));
     window.FillDialog();
     RunPlaced(context, window);
@@ -128,7 +137,7 @@ int RunCompare(const WindowContext& context, TRV_HbkReport* report)
 
 int RunIntegrity(const WindowContext& context, TRV_HbkReport* report)
 {
-    TRV_FimChangeListDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
+    TRV_FimChangeListDlg window(DialogParent(context), context.Config, context.UserConfig, context.Profile,
                                 static_cast<TRV_FimReport*>(report));
     window.FillDialog();
     RunPlaced(context, window);
@@ -137,7 +146,7 @@ int RunIntegrity(const WindowContext& context, TRV_HbkReport* report)
 
 int RunDelete(const WindowContext& context, TRV_HbkReport* report)
 {
-    TRV_DelReportDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
+    TRV_DelReportDlg window(DialogParent(context), context.Config, context.UserConfig, context.Profile,
                             static_cast<TRV_DelReport*>(report));
     window.FillDialog();
     RunPlaced(context, window);
@@ -149,7 +158,7 @@ int RunCompressionPreview(const WindowContext& context, TRV_HbkReport* report)
     auto* preview = static_cast<TRV_PZipReport*>(report);
     if (preview->GetFileCount() == 0)
         return 0;
-    TRV_PZipResultsDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, preview,
+    TRV_PZipResultsDlg window(DialogParent(context), context.Config, context.UserConfig, context.Profile, preview,
                               context.RuleSet);
     window.UpdateDialog();
     RunPlaced(context, window);
@@ -159,8 +168,8 @@ int RunCompressionPreview(const WindowContext& context, TRV_HbkReport* report)
 // A viewer of the plan: the selection and the exports, no execution.
 int RunOrganizePreview(const WindowContext& context, TRV_HbkReport* report)
 {
-    TRV_HsmPreviewDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, nullptr, nullptr,
-                             static_cast<TRV_HsmReport*>(report), 0);
+    TRV_HsmPreviewDlg window(DialogParent(context), context.Config, context.UserConfig, context.Profile, nullptr,
+                             nullptr, static_cast<TRV_HsmReport*>(report), 0);
     window.SetExecuteOffered(0);
     window.UpdateDialog();
     RunPlaced(context, window);
@@ -170,8 +179,8 @@ int RunOrganizePreview(const WindowContext& context, TRV_HbkReport* report)
 // A stored change monitor report, no task: the changes as recorded.
 int RunChangeMonitor(const WindowContext& context, TRV_HbkReport* report)
 {
-    TRV_MonProcessDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, nullptr, nullptr,
-                             static_cast<TRV_MonReport*>(report), 0);
+    TRV_MonProcessDlg window(DialogParent(context), context.Config, context.UserConfig, context.Profile, nullptr,
+                             nullptr, static_cast<TRV_MonReport*>(report), 0);
     if (!window.UpdateDialog())
         return 0;
     RunPlaced(context, window);
@@ -211,7 +220,7 @@ const WindowRow* FindRow(uint32_t type)
 
 int TRV_ResultWindowOpener::HasWindow(uint32_t reportType)
 {
-    return FindRow(reportType) || TRV_StoredReportWindows::IsRegistered(reportType) ? 1 : 0;
+    return FindRow(reportType) ? 1 : 0;
 }
 
 int TRV_ResultWindowOpener::OpenReportFile(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
@@ -229,7 +238,7 @@ int TRV_ResultWindowOpener::OpenReportFile(QWidget* parent, TRV_HbkConfig* confi
     }
     const WindowRow* row = FindRow(type);
     TRV_HbkReportCreator create = TRV_HbkFindReportCreator(type);
-    if ((!row && !TRV_StoredReportWindows::IsRegistered(type)) || !create) {
+    if (!row || !create) {
         say(QMessageBox::Warning, "Warning", QString("No result window shows reports of this type (%1).").arg(type));
         return 0;
     }
@@ -240,11 +249,7 @@ int TRV_ResultWindowOpener::OpenReportFile(QWidget* parent, TRV_HbkConfig* confi
             QString("Cannot load report file - %1 (ERR:%2)").arg(QString::fromUtf8(path)).arg(error));
         return 0;
     }
-    if (!row) {
-        tagTRV_STORED_REPORT_WINDOW window{parent, config, userConfig, profile, ruleSet, 0};
-        return TRV_StoredReportWindows::Open(window, type, report.get());
-    }
-    WindowContext context{parent, config, userConfig, profile, ruleSet, nullptr};
+    WindowContext context{parent, 0, config, userConfig, profile, ruleSet, nullptr};
     if (!row->Run(context, report.get())) {
         say(QMessageBox::Information, "Message", row->EmptyText);
         return 0;
@@ -257,13 +262,14 @@ int TRV_ResultWindowOpener::ShowReport(const tagTRV_STORED_REPORT_WINDOW& window
 {
     const WindowRow* row = FindRow(reportType);
     if (!row) {
-        // The windows that live outside this library (change monitor,
-        // compression preview) are registered by their owners; without
-        // one the report's properties show.
-        TRV_StoredReportWindows::Open(window, reportType, report);
-        return 1;
+        // A type without a window: the report's properties.
+        TRV_ReportInfoDlg dialog(window.Parent, report->GetReportTitle(), 1);
+        dialog.FillDialog(report->GetResults());
+        dialog.exec();
+        return 0;
     }
-    WindowContext context{window.Parent, window.Config, window.UserConfig, window.Params, window.RuleSet, &place};
+    WindowContext context{window.Parent, window.Detached, window.Config, window.UserConfig,
+                          window.Params, window.RuleSet, &place};
     if (!row->Run(context, report)) {
         TRV_GuiPrompt::Message(window.Parent, QMessageBox::Information, "Message", row->EmptyText);
         return 0;

@@ -197,7 +197,7 @@ TEST_F(HsmWindowFixture, EmptyPreviewExportsAndViewers)
     window.SetExecuteOffered(0);
     EXPECT_TRUE(window.GetExecuteButton()->isHidden());
     EXPECT_EQ(TRV_ResultWindowOpener::HasWindow(TRV_REPORT_TYPE_ORGANIZING), 1);
-    EXPECT_EQ(TRV_StoredReportWindows::IsRegistered(TRV_REPORT_TYPE_ORGANIZING), 1);
+    EXPECT_EQ(TRV_ResultWindowOpener::HasWindow(TRV_REPORT_TYPE_ORGANIZING), 1);
 }
 
 // Over a finished scan task the Options button edits the scan's run
