@@ -44,6 +44,7 @@ class TRV_HbkUpdate;
 class TRV_HbkUpdateManager;
 class TRV_SearchRuleList;
 class TRV_ServerPoller;
+class TRV_ServerWait;
 struct TRV_ServerPollResult;
 struct tagTRV_ERROR_DESCR;
 
@@ -245,6 +246,8 @@ public:
 
     // ---- accessors
     TRV_HarbrookInterface* GetInterface() const { return m_Interface.get(); }
+    // The busy state and Cancel of the calls the user waits for.
+    TRV_ServerWait* GetServerWait() const { return m_ServerWait.get(); }
     TRV_HbkConfig* GetServerConfig() const { return m_ServerConfig.get(); }
     TRV_HbkConfigUser* GetServerUserConfig() const { return m_ServerUserConfig.get(); }
     TRV_HbkConfig* GetClientConfig() const { return m_ClientConfig.get(); }
@@ -445,6 +448,8 @@ private:
     std::unique_ptr<TRV_HbkConfigUser> m_ClientUserConfig;
     std::unique_ptr<TRV_HbkLog> m_MessageLog;
     TRV_ConfigObj* m_Params;
+    // Watches the calls of the window's connection (outlives it).
+    std::unique_ptr<TRV_ServerWait> m_ServerWait;
     std::unique_ptr<TRV_HarbrookInterface> m_Interface;
     // The status poll's own connection and thread, while connected.
     std::unique_ptr<TRV_ServerPoller> m_Poller;
