@@ -104,6 +104,9 @@ TRV_ClientGui::TRV_ClientGui(QWidget* parent, TRV_ConfigObj* params) : QMainWind
 
 TRV_ClientGui::~TRV_ClientGui()
 {
+    // The result windows beside this one go first, while everything they
+    // were opened from is still there.
+    CloseResultWindows();
     if (m_TimerId != -1)
         killTimer(m_TimerId);
     m_TimerId = -1;
@@ -522,8 +525,11 @@ void TRV_ClientGui::Exit()
 
 void TRV_ClientGui::closeEvent(QCloseEvent* event)
 {
-    // A call waiting for the server ends now, so the program can end.
+    // A call waiting for the server ends now, so the program can end; the
+    // result windows beside this one close with it.
     m_ServerWait->Abandon();
+    for (QWidget* window : GetResultWindows())
+        window->close();
     // The tray icon goes with the window: the application ends with it.
     if (m_TrayIcon) {
         delete m_TrayIcon;

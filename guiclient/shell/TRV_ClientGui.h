@@ -12,8 +12,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QSystemTrayIcon>
 
 #include "containers/TRV_List.h"
@@ -45,6 +47,9 @@ class TRV_HbkUpdateManager;
 class TRV_SearchRuleList;
 class TRV_ServerPoller;
 class TRV_ServerWait;
+struct TRV_ClientConfigCopies;
+struct TRV_ClientConfigCopy;
+struct TRV_ResultWindowOwner;
 struct TRV_ServerPollResult;
 struct tagTRV_ERROR_DESCR;
 
@@ -243,6 +248,22 @@ public:
     // analysis, duplicates) over the share paths; 0 when the user cancels
     // or the server refuses.
     int RunNetworkCommand(uint32_t type, const char* title, TRV_List<unsigned long>* shares);
+
+    // ---- result windows standing beside this one (TRV_ClientGuiReports.cpp)
+    // The owner of a result window shown modeless beside this window: the
+    // window keeps what it reads (keep) until it is destroyed, and is
+    // listed here until then; it goes when it is closed, at a connect to a
+    // server and when this window closes.
+    TRV_ResultWindowOwner ResultWindowOwner(std::shared_ptr<void> keep);
+    // Copies of the connected server's configuration pair and of the
+    // client's, for such a window; 0 when a copy failed.
+    int CopyConfigs(TRV_ClientConfigCopies* copies) const;
+    // The client's pair alone; null when the copy failed.
+    std::shared_ptr<TRV_ClientConfigCopy> CopyClientConfig() const;
+    // The result windows open now.
+    std::vector<QWidget*> GetResultWindows() const;
+    // Destroys the result windows now.
+    void CloseResultWindows();
 
     // ---- accessors
     TRV_HarbrookInterface* GetInterface() const { return m_Interface.get(); }
@@ -448,6 +469,8 @@ private:
     std::unique_ptr<TRV_HbkConfigUser> m_ClientUserConfig;
     std::unique_ptr<TRV_HbkLog> m_MessageLog;
     TRV_ConfigObj* m_Params;
+    // The modeless result windows (null once one was destroyed).
+    std::vector<QPointer<QWidget>> m_ResultWindows;
     // Watches the calls of the window's connection (outlives it).
     std::unique_ptr<TRV_ServerWait> m_ServerWait;
     std::unique_ptr<TRV_HarbrookInterface> m_Interface;

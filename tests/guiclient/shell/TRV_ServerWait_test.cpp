@@ -23,17 +23,10 @@
 
 TEST(ServerWait, ACallDuringAStalledReplyShowsTheWaitAndCancelReturnsControl)
 {
-    client_test::ClientServer server;
-    ASSERT_TRUE(server.Start()) << server.Server->Output;
-    ASSERT_TRUE(server.ImportCommand("Home Space"));
-    StallingProxy proxy(server.Port);
-    server.SaveConnection("admin", "adm1n-pw", "127.0.0.1", proxy.Port);
-    FakePrompt prompt;
-    TRV_ConfigObj params("Params", nullptr);
-    auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
-    ASSERT_EQ(window->LoadConfig(), 1);
-    ASSERT_EQ(window->InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }, 15000));
+    client_test::StalledServer stalled;
+    ASSERT_TRUE(stalled.Start()) << stalled.Output();
+    StallingProxy& proxy = *stalled.Proxy;
+    std::unique_ptr<TRV_ClientGui>& window = stalled.Window;
     TRV_HarbrookInterface* remote = window->GetInterface();
     ASSERT_NE(remote, nullptr);
     // A quick call shows nothing.
@@ -79,5 +72,5 @@ TEST(ServerWait, ACallDuringAStalledReplyShowsTheWaitAndCancelReturnsControl)
     EXPECT_EQ(remote->GetVersionInfo(info), 1);
     EXPECT_TRUE(window->GetCommandView()->isEnabled());
     window.reset();
-    server.Stop();
+    stalled.Server.Stop();
 }
