@@ -17,6 +17,7 @@
 #include <iterator>
 #include <string>
 
+#include "catmodels/TRV_SearchClsModel.h"
 #include "catpanel/TRV_ClsCategoryView.h"
 #include "catpanel/TRV_ClsSidePanel.h"
 #include "common/TRV_GuiPrompt.h"
@@ -41,7 +42,6 @@
 #include "savereport/TRV_SearchSaveReportDlg.h"
 #include "engine/TRV_CategoryRuleBuilder.h"
 #include "search/TRV_SearchClassifier.h"
-#include "search/TRV_SearchClsCategoryModel.h"
 #include "search/TRV_SearchDisplay.h"
 #include "search/TRV_SearchFilePool.h"
 #include "search/TRV_SearchReport.h"
@@ -286,9 +286,9 @@ int TRV_SearchResultsDlg::ClsHasChartData()
     return m_Report->GetTotalFiles() != 0 && m_Report->GetResultCount() != 0;
 }
 
-TRV_ClsCategoryModel* TRV_SearchResultsDlg::ClsNewCategoryModel(QObject* parent)
+TRV_CategoryRows* TRV_SearchResultsDlg::ClsNewCategoryModel(QObject* parent)
 {
-    return new TRV_SearchClsCategoryModel(parent, GetPixmapFactory());
+    return new TRV_SearchClsModel(parent, GetPixmapFactory(), m_Classifier.get());
 }
 
 const TRV_HbkReportInfo* TRV_SearchResultsDlg::ClsChartReport()

@@ -252,7 +252,7 @@ TEST_F(ClsActionsFixture, BatchExportWritesOneReportPerSelectedCategory)
     EXPECT_EQ(prompt.Messages[0].Text, "Please, select one or more file categories.\n");
     EXPECT_EQ(dialogs, 0);
 
-    TRV_ClsCategoryModel* model = panel->GetModel();
+    QAbstractItemModel* model = panel->GetModel();
     panel->GetView()->selectionModel()->setCurrentIndex(model->index(0, 0), QItemSelectionModel::Select |
                                                                                QItemSelectionModel::Rows);
     panel->GetView()->selectionModel()->select(model->index(1, 0),
