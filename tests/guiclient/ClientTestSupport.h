@@ -171,7 +171,7 @@ inline std::unique_ptr<TRV_ClientGui> ShowConnectedWindow(TRV_ConfigObj* params,
         ADD_FAILURE() << "the main window was not built";
         return nullptr;
     }
-    if (!WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == rows; }, 15000)) {
+    if (!WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == rows; })) {
         ADD_FAILURE() << "the commands view holds " << window->GetCommandView()->topLevelItemCount() << " rows";
         return nullptr;
     }

@@ -148,7 +148,7 @@ TEST_F(ClientGuiWizard, AChosenSearchBecomesASavedCommandThatRunsAndFindsWhatIts
     });
     s_Window->StartWizard();
     // The results stand beside the main window.
-    EXPECT_TRUE(WaitUntil([&] { return steps == 3; }, 10000)) << steps;
+    EXPECT_TRUE(WaitUntil([&] { return steps == 3; })) << steps;
     EXPECT_EQ(title, "Files Modified During This Week");
     // The directories were changed this week too (their new entries).
     EXPECT_EQ(found, (std::set<std::string>{"new.txt", "new.log", "sub", "wizard-data"}));

@@ -95,7 +95,7 @@ TEST(ClientGuiReports, TheReportDatabaseWindowOpensTheServersDatabase)
     TRV_ClientGui window(nullptr, &params);
     ASSERT_EQ(window.LoadConfig(), 1);
     ASSERT_EQ(window.InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window.GetInterface() != nullptr; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return window.GetInterface() != nullptr; }));
     QAction* entry = FindEntry(&window, "View SQL Database Reports ...");
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(entry->isEnabled());
@@ -171,7 +171,7 @@ TEST(ClientGuiReports, TheReportDatabaseWindowOpensTheServersDatabase)
     });
     entry->trigger();
     // The window stands beside the main window.
-    ASSERT_TRUE(WaitUntil([&] { return shown; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return shown; }));
     EXPECT_EQ(title, "Report Database");
     EXPECT_EQ(files, std::vector<std::string>({"3", "2", "1"}));
     ASSERT_EQ(perHost.size(), 2u);
@@ -230,7 +230,7 @@ TEST(ClientGuiReports, ResultWindowsStandBesideALiveMainWindow)
 
     // The poll goes on beneath them: a run of the command shows in its row.
     ASSERT_EQ(server.Harbrook({"-server_execute", "Home Space", "-wait"}).ExitCode, 0);
-    EXPECT_TRUE(WaitUntil([&] { return row->text(4) != statusBefore && row->text(2) != "NA"; }, 15000))
+    EXPECT_TRUE(WaitUntil([&] { return row->text(4) != statusBefore && row->text(2) != "NA"; }))
         << row->text(4).toStdString();
     // The main window answers a click.
     window->GetCommandView()->clearSelection();
@@ -256,7 +256,7 @@ TEST(ClientGuiReports, ResultWindowsStandBesideALiveMainWindow)
     }
     // One closed by the user goes; the other goes with the main window.
     watched[0]->close();
-    EXPECT_TRUE(WaitUntil([&] { return watched[0].isNull(); }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return watched[0].isNull(); }));
     EXPECT_EQ(window->GetResultWindows().size(), 1u);
     window->close();
     EXPECT_FALSE(watched[1]->isVisible());

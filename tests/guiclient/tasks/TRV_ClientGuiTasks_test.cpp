@@ -185,7 +185,7 @@ TEST_F(ClientGuiTasks, AQuickStartAnalysisOpensItsResultWindowWithTheUtilitysFig
     });
     EXPECT_EQ(s_Window->RunDiskAnalysis(&dirs, &files), 1);
     // The result window stands beside the main window.
-    EXPECT_TRUE(WaitUntil([&] { return shown == 1; }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return shown == 1; }));
     // The command stays on the server under its generated name.
     TRV_CommandView* view = s_Window->GetCommandView();
     s_Window->FillCommandList();
@@ -421,7 +421,7 @@ TEST_F(ClientGuiTasks, TheServerFileSystemIsBrowsedAndAnalysedFromTheSelection)
             results->reject();
         });
         dialog->AnalyzeDiskSpace();
-        EXPECT_TRUE(WaitUntil([&] { return shown == 1; }, 10000));
+        EXPECT_TRUE(WaitUntil([&] { return shown == 1; }));
         // An empty location is the disk list again.
         dialog->GetLocationEdit()->clear();
         dialog->SetLocation();
