@@ -44,6 +44,7 @@ class TRV_HbkUpdate;
 class TRV_HbkUpdateManager;
 class TRV_SearchRuleList;
 class TRV_ServerPoller;
+struct TRV_ClientAddPlaces;
 struct TRV_ServerPollResult;
 struct tagTRV_ERROR_DESCR;
 
@@ -158,7 +159,8 @@ public:
     int ConfigureMonitorCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                                 TRV_SearchRuleList* rules);
     int ConfigureFimCommand(TRV_Command* command, int load, int add);
-    // The integrity editor on a stored command, in the shape of the others.
+    // The integrity editor in the shape of the others: a new command (load
+    // 0) is added to the server by the editor itself.
     int EditFimCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                        TRV_SearchRuleList* rules);
     // guiclient/commands/TRV_ClientGuiSetup.cpp
@@ -208,7 +210,10 @@ public:
     int ViewMonitorTask(uint32_t taskId, uint32_t status, const char* name);
     int ViewSyncPreview(uint32_t taskId);
     int ViewHsmPreview(uint32_t taskId, const char* name);
-    // Quick starts over the inputs (guiclient/tasks/TRV_ClientGuiProc.cpp).
+    // Quick starts over the inputs (guiclient/tasks/TRV_ClientGuiProc.cpp):
+    // a new command of a kind with a quick start (its client row) under a
+    // name made from the row's title and the time; 0 for another kind.
+    int RunQuickStart(uint32_t type, TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files);
     int RunDiskAnalysis(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files);
     int RunFileClassification(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files);
     int RunDuplicatesSearch(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files);
@@ -326,6 +331,10 @@ public slots:
     void OnlineHelp();
     void ReleaseNotes();
     void ProductWebPage();
+    // The Add slots: a new command of the kind, named, set up in the kind's
+    // editor and added to the server (the client's operation rows,
+    // commands/TRV_ClientOperationKinds.h).
+    void AddCommandOfKind(uint32_t type);
     void AddSearchCommand();
     void AddClassifyCommand();
     void AddDuplicatesCommand();
@@ -399,9 +408,10 @@ private:
     // arrives in a later version of the client and is shown disabled.
     QAction* AddEntry(QMenu* menu, const char* text, const char* icon, const char* slot);
     QAction* AddToolButton(const char* text, const char* tip, const char* slot, QMenu** menu);
-    // The "Add New" entries in their order; read-only marked ones appended
-    // to the list when one is given.
-    void AddCommandEntries(QMenu* menu, const int* order, int count, TRV_List<QAction*>* readOnly, int withRealTime);
+    // The "Add New" entries of the client's operation rows at their places
+    // in the menu; those of kinds that change files appended to the list
+    // when one is given.
+    void AddCommandEntries(QMenu* menu, uint8_t TRV_ClientAddPlaces::*place, TRV_List<QAction*>* readOnly);
     // Enables the entries of the read-only lists (the window's and the open
     // command menu's) that are built, when the server is not in read-only
     // mode.

@@ -19,11 +19,14 @@
 
 #include <cstdlib>
 
+#include "commands/TRV_ClientOperationKinds.h"
+#include "commands/TRV_OperationKinds.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "shell/TRV_ClientLogView.h"
 #include "shell/TRV_CommandView.h"
+#include "setup/TRV_MenuPlaces.h"
 #include "sidebar/TRV_ClientSideBar.h"
 
 namespace {
@@ -32,43 +35,6 @@ namespace {
 constexpr const char* kTabListStyle =
     "QTreeWidget { selection-color: black; selection-background-color: qlineargradient(x1: 0, y1: 0, x2: 0, "
     "y2: 1, stop: 0.0 #b0c8d8, stop: 0.05 #dae8f4, stop: 0.92 #dae8f4, stop: 1.0 #b0c8d8); }";
-
-// One entry of the "Add New" menus: text, icon, read-only mark, the slot
-// (none while the type's editor is not built). A null text is a separator.
-struct AddCommandEntry {
-    const char* Text;
-    const char* Icon;
-    int ReadOnly;
-    const char* Slot = nullptr;
-};
-
-const AddCommandEntry kAddEntries[] = {
-    {"File Search Command ...", ":/images/search_files_16px.png", 0, SLOT(AddSearchCommand())},  // 0
-    {"Disk Space Analysis Command ...", ":/images/analyze_16px.png", 0, SLOT(AddAnalyzeCommand())},  // 1
-    {"File Classification Command ...", ":/images/classify_16px.png", 0, SLOT(AddClassifyCommand())},  // 2
-    {"Duplicate Files Search Command ...", ":/images/duplicates_16px.png", 0, SLOT(AddDuplicatesCommand())},  // 3
-    {nullptr, nullptr, 0},                                                                 // 4
-    {"File Compression Command ...", ":/images/gzip_file_16px.png", 0, SLOT(AddZipCommand())},  // 5
-    {"Compression Preview Command ...", ":/images/gzip_folder_16px.png", 0, SLOT(AddPZipCommand())},  // 6
-    {"Change File Attributes Command ...", ":/images/attributes_16px.png", 1, SLOT(AddAttributesCommand())},  // 7
-    {"Compare Directories Command ...", ":/images/select_16px.png", 0, SLOT(AddCompareCommand())},  // 8
-    {"File Organizing Command ...", ":/images/organize_16px.png", 1, SLOT(AddHsmCommand())},  // 9
-    {"Disk Change Monitoring Command ...", ":/images/monitor_16px.png", 0, SLOT(AddMonitorCommand())},  // 10
-    {"File Integrity Monitoring Command ...", ":/images/fim_16px.png", 0, SLOT(AddFimCommand())},  // 11
-    {"File Synchronization Command ...", ":/images/synchronize_16px.png", 1, SLOT(AddSyncCommand())},  // 12
-    {"Real-Time File Sync Command ...", ":/images/rtsync_16px.png", 1, SLOT(AddRtsCommand())},  // 13
-    {"Secure File Copy Command ...", ":/images/scopy_16px.png", 1, SLOT(AddScopyCommand())},  // 14
-    {"Secure File Sync Command ...", ":/images/ssync_16px.png", 1, SLOT(AddSsyncCommand())},  // 15
-    {"File Copy Command ...", ":/images/file_copy_16px.png", 1, SLOT(AddCopyCommand())},  // 16
-    {"File Move Command ...", ":/images/file_move_16px.png", 1, SLOT(AddMoveCommand())},  // 17
-    {"File Delete Command ...", ":/images/file_delete_16px.png", 1, SLOT(AddDeleteCommand())},  // 18
-    {"Command Group ...", ":/images/folder_16px.png", 1, SLOT(AddGroupCommand())},  // 19
-};
-
-// The orders of the three "Add New" menus (4 is the separator).
-constexpr int kAddMenuOrder[] = {0, 1, 2, 3, 4, 5, 6, 4, 7, 8, 9, 4, 10, 11, 4, 12, 13, 4, 14, 15, 4, 16, 17, 18, 4, 19};
-constexpr int kAddButtonOrder[] = {1, 3, 2, 0, 4, 5, 6, 4, 7, 8, 9, 4, 10, 11, 4, 12, 13, 4, 14, 15, 4, 16, 17, 18, 4, 19};
-constexpr int kAddContextOrder[] = {1, 3, 2, 0, 4, 5, 6, 4, 7, 8, 12, 9, 4, 10, 11, 4, 14, 15, 4, 16, 17, 18, 4, 19};
 
 // Toolbar icons of the layouts: large set (layout 0), small set (1 and 2).
 constexpr const char* kLargeIcons[] = {"harbrook_32px.png", "server_32px.png", "network_drive_32px.png",
@@ -100,22 +66,20 @@ QAction* TRV_ClientGui::AddEntry(QMenu* menu, const char* text, const char* icon
     return action;
 }
 
-void TRV_ClientGui::AddCommandEntries(QMenu* menu, const int* order, int count, TRV_List<QAction*>* readOnly,
-                                      int withRealTime)
+void TRV_ClientGui::AddCommandEntries(QMenu* menu, uint8_t TRV_ClientAddPlaces::*place, TRV_List<QAction*>* readOnly)
 {
-    for (int i = 0; i < count; ++i) {
-        const AddCommandEntry& entry = kAddEntries[order[i]];
-        if (!entry.Text) {
-            menu->addSeparator();
-            continue;
-        }
-        if (!withRealTime && order[i] == 13)
-            continue;
-        // The editors not built yet are shown disabled.
-        QAction* action = AddEntry(menu, entry.Text, entry.Icon, entry.Slot);
-        if (readOnly && entry.ReadOnly)
-            readOnly->AddItemToTail(action, TRV_NO_ID);
-    }
+    TRV_AddPlacedEntries(menu, TRV_ClientOperationKinds(),
+                         [place](const TRV_ClientOperationKind& kind) { return kind.Places.*place; },
+                         [this, readOnly](QMenu* into, const TRV_ClientOperationKind& kind) {
+                             const uint32_t type = kind.Type;
+                             QAction* action = into->addAction(QIcon(TRV_FindOperationKind(type)->Icon),
+                                                               TRV_ClientAddEntryText(type));
+                             action->setShortcut(QKeySequence());
+                             action->setProperty("hbkBuilt", true);
+                             connect(action, &QAction::triggered, this, [this, type] { AddCommandOfKind(type); });
+                             if (readOnly && TRV_OperationHas(type, TRV_OP_CHANGES_FILES))
+                                 readOnly->AddItemToTail(action, TRV_NO_ID);
+                         });
 }
 
 int TRV_ClientGui::InitGui()
@@ -173,7 +137,7 @@ int TRV_ClientGui::InitMenus()
 
     QMenu* command = menuBar()->addMenu("Command");
     QMenu* add = command->addMenu(QIcon(":/images/add_16px.png"), "Add New");
-    AddCommandEntries(add, kAddMenuOrder, static_cast<int>(std::size(kAddMenuOrder)), &m_ReadOnlyActions, 1);
+    AddCommandEntries(add, &TRV_ClientAddPlaces::Menu, &m_ReadOnlyActions);
     command->addSeparator();
     AddEntry(command, "Start Command", ":/images/play_16px.png", SLOT(StartCommand()));
     AddEntry(command, "Start In Parallel", nullptr, SLOT(StartCommandParallel()));
@@ -286,7 +250,7 @@ int TRV_ClientGui::InitToolBar()
     m_ToolBar->addSeparator();
     QMenu* add = nullptr;
     AddToolButton("Add", "Add Command", nullptr, &add);
-    AddCommandEntries(add, kAddButtonOrder, static_cast<int>(std::size(kAddButtonOrder)), &m_ReadOnlyActions, 1);
+    AddCommandEntries(add, &TRV_ClientAddPlaces::Button, &m_ReadOnlyActions);
     AddToolButton("Delete", "Delete Command", SLOT(DeleteCommand()), nullptr);
     m_ToolBar->addSeparator();
     AddToolButton("Wizard", "Start Harbrook Wizard", SLOT(StartWizard()), nullptr);
@@ -398,8 +362,7 @@ int TRV_ClientGui::ShowCommandMenu(QContextMenuEvent* event)
     // Its read-only entries follow the mode while it is open, and leave the
     // list before the menu and its entries go.
     m_MenuReadOnlyActions.Clear();
-    AddCommandEntries(add, kAddContextOrder, static_cast<int>(std::size(kAddContextOrder)), &m_MenuReadOnlyActions,
-                      0);
+    AddCommandEntries(add, &TRV_ClientAddPlaces::Context, &m_MenuReadOnlyActions);
     ApplyReadOnlyMode();
     menu.addSeparator();
     AddEntry(&menu, "Start Command", ":/images/play_16px.png", SLOT(StartCommand()));
