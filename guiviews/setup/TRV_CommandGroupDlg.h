@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 class QContextMenuEvent;
@@ -107,6 +108,11 @@ private:
     // space, duplicates, copy and move, delete), settings without inputs
     // (synchronization), and the inputs page before the settings dialog
     // (attributes, file organizing).
+    // The shape of the analyses: the operation's own dialog over the
+    // member's inputs, the defaults set on a new member.
+    template <class Operation, class Dialog>
+    int EditInOperationDialog(TRV_Command* command, int existing, const std::function<void(Operation*)>& defaults,
+                              int (Dialog::*update)());
     int EditSearchMember(TRV_Command* command, int existing);
     int EditClassifyMember(TRV_Command* command, int existing);
     int EditAnalyzeMember(TRV_Command* command, int existing);

@@ -164,44 +164,41 @@ int TRV_CommandGroupDlg::EditCommand(TRV_Command* command, int existing)
 
 using TRV_GroupMemberDirs = TRV_List<unsigned long>;
 
+template <class Operation, class Dialog>
+int TRV_CommandGroupDlg::EditInOperationDialog(TRV_Command* command, int existing,
+                                               const std::function<void(Operation*)>& defaults,
+                                               int (Dialog::*update)())
+{
+    return EditInLaunchDialog<Operation>(
+        m_UserConfig, command, existing, defaults,
+        [&](Operation* op, TRV_GroupMemberDirs* dirs, TRV_GroupMemberDirs* files) {
+            Dialog dialog(this, m_Config, m_UserConfig, m_Params, op, dirs, files, 1);
+            return RunLaunch<Dialog, Operation>(dialog, update);
+        });
+}
+
 int TRV_CommandGroupDlg::EditSearchMember(TRV_Command* command, int existing)
 {
-    return EditInLaunchDialog<TRV_SearchOperation>(
-        m_UserConfig, command, existing, nullptr,
-        [&](TRV_SearchOperation* op, TRV_GroupMemberDirs* dirs, TRV_GroupMemberDirs* files) {
-            TRV_SearchDlg dialog(this, m_Config, m_UserConfig, m_Params, op, dirs, files, 1);
-            return RunLaunch<TRV_SearchDlg, TRV_SearchOperation>(dialog, &TRV_SearchDlg::UpdateSearchOperation);
-        });
+    return EditInOperationDialog<TRV_SearchOperation, TRV_SearchDlg>(command, existing, nullptr,
+                                                                     &TRV_SearchDlg::UpdateSearchOperation);
 }
 
 int TRV_CommandGroupDlg::EditClassifyMember(TRV_Command* command, int existing)
 {
-    return EditInLaunchDialog<TRV_ClsOperation>(
-        m_UserConfig, command, existing, nullptr,
-        [&](TRV_ClsOperation* op, TRV_GroupMemberDirs* dirs, TRV_GroupMemberDirs* files) {
-            TRV_ClsDlg dialog(this, m_Config, m_UserConfig, m_Params, op, dirs, files, 1);
-            return RunLaunch<TRV_ClsDlg, TRV_ClsOperation>(dialog, &TRV_ClsDlg::UpdateClsOperation);
-        });
+    return EditInOperationDialog<TRV_ClsOperation, TRV_ClsDlg>(command, existing, nullptr,
+                                                               &TRV_ClsDlg::UpdateClsOperation);
 }
 
 int TRV_CommandGroupDlg::EditAnalyzeMember(TRV_Command* command, int existing)
 {
-    return EditInLaunchDialog<TRV_SizeOperation>(
-        m_UserConfig, command, existing, [](TRV_SizeOperation* op) { op->InitDefaultOptions(); },
-        [&](TRV_SizeOperation* op, TRV_GroupMemberDirs* dirs, TRV_GroupMemberDirs* files) {
-            TRV_SizeDlg dialog(this, m_Config, m_UserConfig, m_Params, op, dirs, files, 1);
-            return RunLaunch<TRV_SizeDlg, TRV_SizeOperation>(dialog, &TRV_SizeDlg::UpdateOperation);
-        });
+    return EditInOperationDialog<TRV_SizeOperation, TRV_SizeDlg>(
+        command, existing, [](TRV_SizeOperation* op) { op->InitDefaultOptions(); }, &TRV_SizeDlg::UpdateOperation);
 }
 
 int TRV_CommandGroupDlg::EditDuplicatesMember(TRV_Command* command, int existing)
 {
-    return EditInLaunchDialog<TRV_DupOperation>(
-        m_UserConfig, command, existing, [](TRV_DupOperation* op) { op->InitDefaultOptions(); },
-        [&](TRV_DupOperation* op, TRV_GroupMemberDirs* dirs, TRV_GroupMemberDirs* files) {
-            TRV_DupDlg dialog(this, m_Config, m_UserConfig, m_Params, op, dirs, files, 1);
-            return RunLaunch<TRV_DupDlg, TRV_DupOperation>(dialog, &TRV_DupDlg::UpdateDupOperation);
-        });
+    return EditInOperationDialog<TRV_DupOperation, TRV_DupDlg>(
+        command, existing, [](TRV_DupOperation* op) { op->InitDefaultOptions(); }, &TRV_DupDlg::UpdateDupOperation);
 }
 
 int TRV_CommandGroupDlg::EditCopyMember(TRV_Command* command, int existing)
