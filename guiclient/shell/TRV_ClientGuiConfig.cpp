@@ -149,12 +149,8 @@ int TRV_ClientGui::LoadServerConfig(int report)
 void TRV_ClientGui::ApplyReadOnlyMode()
 {
     const bool readOnly = m_ServerConfig->GetReadOnlyMode() != 0;
-    for (const TRV_List<QAction*>* list : {&m_ReadOnlyActions, &m_MenuReadOnlyActions}) {
-        for (auto* node = list->GetHead(); node; node = node->m_Next) {
-            QAction* action = node->m_Item;
-            action->setEnabled(action->property("hbkBuilt").toBool() && !readOnly);
-        }
-    }
+    for (auto* node = m_ReadOnlyActions.GetHead(); node; node = node->m_Next)
+        node->m_Item->setEnabled(!readOnly);
 }
 
 int TRV_ClientGui::LoadGuiOptions()
