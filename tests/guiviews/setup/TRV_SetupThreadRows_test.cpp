@@ -32,44 +32,32 @@ TEST(GuiSetupThreadRows, OperationPagesCarryTheRowsBounds)
     TRV_RtsOptionsTabG rts(nullptr, config, user);
     TRV_ScopyTabA scopy(nullptr, config, user);
     TRV_SsyncTabA ssync(nullptr, config, user);
-    const struct {
-        const char* Page;
-        QSpinBox* Box;
-        const char* Key;
-    } spins[] = {
-        {"attributes", attributes.GetScanRows()->GetThreadsBox(), TRV_PROCESS_STREAM_COUNT},
-        {"attributes", attributes.GetScanRows()->GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
-        {"delete", del.GetDeleteThreadsBox(), TRV_PROCESS_STREAM_COUNT},
-        {"delete", del.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
-        {"organize", organize.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
-        {"organize", organize.GetStreamsBox(), TRV_PROCESS_STREAM_COUNT},
-        {"compression", zip.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
-        {"compression preview", pzip.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
-        {"real-time sync", rts.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
-        {"real-time sync", rts.GetSyncThreadsBox(), TRV_PROCESS_STREAM_COUNT},
-        {"secure copy", scopy.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
-        {"secure copy", scopy.GetCopyThreadsBox(), TRV_PROCESS_STREAM_COUNT},
-        {"secure sync", ssync.GetScanWorkersBox(), TRV_PROCESS_DIR_SCAN_THREADS},
-        {"secure sync", ssync.GetSyncWorkersBox(), TRV_PROCESS_STREAM_COUNT},
-    };
-    for (const auto& row : spins)
-        ExpectSpinOfRow(row.Page, row.Box, row.Key);
+    ExpectControlsOfRows(
+        {
+            {"attributes", attributes.GetScanRows()->GetThreadsBox(), TRV_PROCESS_STREAM_COUNT},
+            {"attributes", attributes.GetScanRows()->GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
+            {"delete", del.GetDeleteThreadsBox(), TRV_PROCESS_STREAM_COUNT},
+            {"delete", del.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
+            {"organize", organize.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
+            {"organize", organize.GetStreamsBox(), TRV_PROCESS_STREAM_COUNT},
+            {"compression", zip.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
+            {"compression preview", pzip.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
+            {"real-time sync", rts.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
+            {"real-time sync", rts.GetSyncThreadsBox(), TRV_PROCESS_STREAM_COUNT},
+            {"secure copy", scopy.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
+            {"secure copy", scopy.GetCopyThreadsBox(), TRV_PROCESS_STREAM_COUNT},
+            {"secure sync", ssync.GetScanWorkersBox(), TRV_PROCESS_DIR_SCAN_THREADS},
+            {"secure sync", ssync.GetSyncWorkersBox(), TRV_PROCESS_STREAM_COUNT},
+        },
+        {
+            {"attributes", attributes.GetScanRows()->GetPerfModeBox(), TRV_PROCESS_PERF_MODE},
+            {"delete", del.GetScanModeBox(), TRV_PROCESS_DIR_SCAN_MODE},
+            {"compression", zip.GetPerfModeBox(), TRV_PROCESS_PERF_MODE},
+            {"secure copy", scopy.GetPerfModeBox(), TRV_PROCESS_PERF_MODE},
+            {"secure sync", ssync.GetPerfModeBox(), TRV_PROCESS_PERF_MODE},
+        });
     // The compression pages' own rule: 0 compression threads lets the
     // engine choose.
     EXPECT_EQ(zip.GetThreadsBox()->minimum(), 0);
     EXPECT_EQ(zip.GetThreadsBox()->maximum(), 128);
-
-    const struct {
-        const char* Page;
-        QComboBox* Box;
-        const char* Key;
-    } combos[] = {
-        {"attributes", attributes.GetScanRows()->GetPerfModeBox(), TRV_PROCESS_PERF_MODE},
-        {"delete", del.GetScanModeBox(), TRV_PROCESS_DIR_SCAN_MODE},
-        {"compression", zip.GetPerfModeBox(), TRV_PROCESS_PERF_MODE},
-        {"secure copy", scopy.GetPerfModeBox(), TRV_PROCESS_PERF_MODE},
-        {"secure sync", ssync.GetPerfModeBox(), TRV_PROCESS_PERF_MODE},
-    };
-    for (const auto& row : combos)
-        ExpectComboOfRow(row.Page, row.Box, row.Key);
 }

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QSpinBox>
 
+#include <initializer_list>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -25,4 +26,21 @@ inline void ExpectComboOfRow(const std::string& where, const QComboBox* box, con
     ASSERT_NE(box, nullptr) << where;
     const TRV_SettingRange range = TRV_ProcessOptions::GetRange(key);
     EXPECT_EQ(static_cast<uint32_t>(box->count()), range.Maximum + 1) << where << " " << key;
+}
+
+// One control of a page and the setting it edits.
+template <class Box>
+struct ControlOfRow {
+    const char* Page;
+    const Box* Control;
+    const char* Key;
+};
+
+inline void ExpectControlsOfRows(std::initializer_list<ControlOfRow<QSpinBox>> spins,
+                                 std::initializer_list<ControlOfRow<QComboBox>> combos)
+{
+    for (const auto& row : spins)
+        ExpectSpinOfRow(row.Page, row.Control, row.Key);
+    for (const auto& row : combos)
+        ExpectComboOfRow(row.Page, row.Control, row.Key);
 }

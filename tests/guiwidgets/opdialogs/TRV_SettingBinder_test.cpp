@@ -60,35 +60,24 @@ TEST(GuiSettingBinder, OperationPagesCarryTheRowsBounds)
     TRV_SizeOptionsTabO size(nullptr, config, user);
     TRV_SyncOptionsTabG sync(nullptr, config, user);
     TRV_FimOptionsTabG fim(nullptr, config, user);
-    const struct {
-        const char* Page;
-        QSpinBox* Box;
-        const char* Key;
-    } spins[] = {
-        {"classification", cls.GetScanRows()->GetThreadsBox(), TRV_PROCESS_STREAM_COUNT},
-        {"classification", cls.GetScanRows()->GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
-        {"duplicates", dup.GetScanRows()->GetThreadsBox(), TRV_PROCESS_STREAM_COUNT},
-        {"duplicates", dup.GetScanRows()->GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
-        {"search", search.GetThreadsBox(), TRV_PROCESS_STREAM_COUNT},
-        {"search", search.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
-        {"copy", copy.GetThreadsBox(), TRV_PROCESS_STREAM_COUNT},
-        {"disk space", size.GetThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
-        {"sync", sync.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
-        {"sync", sync.GetSyncThreadsBox(), TRV_PROCESS_STREAM_COUNT},
-        {"integrity", fim.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
-    };
-    for (const auto& row : spins)
-        ExpectSpinOfRow(row.Page, row.Box, row.Key);
-    const struct {
-        const char* Page;
-        QComboBox* Box;
-        const char* Key;
-    } combos[] = {
-        {"classification", cls.GetScanRows()->GetScanModeBox(), TRV_PROCESS_DIR_SCAN_MODE},
-        {"classification", cls.GetScanRows()->GetPerfModeBox(), TRV_PROCESS_PERF_MODE},
-        {"search", search.GetScanModeBox(), TRV_PROCESS_DIR_SCAN_MODE},
-        {"search", search.GetPerfModeBox(), TRV_PROCESS_PERF_MODE},
-    };
-    for (const auto& row : combos)
-        ExpectComboOfRow(row.Page, row.Box, row.Key);
+    ExpectControlsOfRows(
+        {
+            {"classification", cls.GetScanRows()->GetThreadsBox(), TRV_PROCESS_STREAM_COUNT},
+            {"classification", cls.GetScanRows()->GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
+            {"duplicates", dup.GetScanRows()->GetThreadsBox(), TRV_PROCESS_STREAM_COUNT},
+            {"duplicates", dup.GetScanRows()->GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
+            {"search", search.GetThreadsBox(), TRV_PROCESS_STREAM_COUNT},
+            {"search", search.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
+            {"copy", copy.GetThreadsBox(), TRV_PROCESS_STREAM_COUNT},
+            {"disk space", size.GetThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
+            {"sync", sync.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
+            {"sync", sync.GetSyncThreadsBox(), TRV_PROCESS_STREAM_COUNT},
+            {"integrity", fim.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
+        },
+        {
+            {"classification", cls.GetScanRows()->GetScanModeBox(), TRV_PROCESS_DIR_SCAN_MODE},
+            {"classification", cls.GetScanRows()->GetPerfModeBox(), TRV_PROCESS_PERF_MODE},
+            {"search", search.GetScanModeBox(), TRV_PROCESS_DIR_SCAN_MODE},
+            {"search", search.GetPerfModeBox(), TRV_PROCESS_PERF_MODE},
+        });
 }
