@@ -15,8 +15,10 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QSystemTrayIcon>
 
 #include "containers/TRV_List.h"
@@ -47,7 +49,11 @@ class TRV_HbkUpdate;
 class TRV_HbkUpdateManager;
 class TRV_SearchRuleList;
 class TRV_ServerPoller;
+class TRV_ServerWait;
 struct TRV_ClientAddPlaces;
+struct TRV_ClientConfigCopies;
+struct TRV_ClientConfigCopy;
+struct TRV_ResultWindowOwner;
 struct TRV_ServerPollResult;
 struct tagTRV_ERROR_DESCR;
 
@@ -251,8 +257,26 @@ public:
     // or the server refuses.
     int RunNetworkCommand(uint32_t type, const char* title, TRV_List<unsigned long>* shares);
 
+    // ---- result windows standing beside this one (TRV_ClientGuiReports.cpp)
+    // The owner of a result window shown modeless beside this window: the
+    // window keeps what it reads (keep) until it is destroyed, and is
+    // listed here until then; it goes when it is closed, at a connect to a
+    // server and when this window closes.
+    TRV_ResultWindowOwner ResultWindowOwner(std::shared_ptr<void> keep);
+    // Copies of the connected server's configuration pair and of the
+    // client's, for such a window; 0 when a copy failed.
+    int CopyConfigs(TRV_ClientConfigCopies* copies) const;
+    // The client's pair alone; null when the copy failed.
+    std::shared_ptr<TRV_ClientConfigCopy> CopyClientConfig() const;
+    // The result windows open now.
+    std::vector<QWidget*> GetResultWindows() const;
+    // Destroys the result windows now.
+    void CloseResultWindows();
+
     // ---- accessors
     TRV_HarbrookInterface* GetInterface() const { return m_Interface.get(); }
+    // The busy state and Cancel of the calls the user waits for.
+    TRV_ServerWait* GetServerWait() const { return m_ServerWait.get(); }
     TRV_HbkConfig* GetServerConfig() const { return m_ServerConfig.get(); }
     TRV_HbkConfigUser* GetServerUserConfig() const { return m_ServerUserConfig.get(); }
     TRV_HbkConfig* GetClientConfig() const { return m_ClientConfig.get(); }
@@ -467,6 +491,10 @@ private:
     std::unique_ptr<TRV_HbkConfigUser> m_ClientUserConfig;
     std::unique_ptr<TRV_HbkLog> m_MessageLog;
     TRV_ConfigObj* m_Params;
+    // The modeless result windows (null once one was destroyed).
+    std::vector<QPointer<QWidget>> m_ResultWindows;
+    // Watches the calls of the window's connection (outlives it).
+    std::unique_ptr<TRV_ServerWait> m_ServerWait;
     std::unique_ptr<TRV_HarbrookInterface> m_Interface;
     // The status poll's own connection and thread, while connected.
     std::unique_ptr<TRV_ServerPoller> m_Poller;

@@ -38,6 +38,7 @@
 #include "commands/TRV_Command.h"
 #include "reports/TRV_HbkReportInfo.h"
 #include "results/TRV_ResultWindowOpener.h"
+#include "shell/TRV_ClientConfigCopy.h"
 #include "shell/TRV_ClientUpdateLock.h"
 #include "shell/TRV_CommandView.h"
 #include "sync/TRV_SyncReport.h"
@@ -511,8 +512,17 @@ int TRV_ClientGui::ViewTaskResults(uint32_t taskId, uint32_t taskType, uint32_t 
         wait->SetStatusString(4, "Loading Results, Please Wait ...");
         wait->show();
     }
-    // The file lives in a directory of its own and goes with it.
-    TRV_PrivateTempFile file("harbrook_task_", std::to_string(taskId) + ".qrp");
+    // The file lives in a directory of its own and goes with it, once the
+    // window that stands beside this one is gone; the window reads copies
+    // of the configuration.
+    struct Kept : TRV_ClientConfigCopies {
+        std::unique_ptr<TRV_PrivateTempFile> File;
+    };
+    auto kept = std::make_shared<Kept>();
+    if (!CopyConfigs(kept.get()))
+        return 0;
+    kept->File = std::make_unique<TRV_PrivateTempFile>("harbrook_task_", std::to_string(taskId) + ".qrp");
+    const TRV_PrivateTempFile& file = *kept->File;
     if (!file.IsMade()) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::DownloadTaskResults: Cannot build local task file name for task - %ld",
                    static_cast<long>(taskId));
@@ -523,8 +533,10 @@ int TRV_ClientGui::ViewTaskResults(uint32_t taskId, uint32_t taskType, uint32_t 
     if (wait)
         wait->close();
     wait.reset();
-    return TRV_ResultWindowOpener::OpenReportFile(this, m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params,
-                                                  m_ClientUserConfig->GetCustomRules(), file.GetPath().c_str(), 1);
+    const TRV_ResultWindowOwner owner = ResultWindowOwner(kept);
+    return TRV_ResultWindowOpener::OpenReportFile(this, &kept->Server->Config, kept->Server->User.get(), m_Params,
+                                                  kept->Client->User->GetCustomRules(), file.GetPath().c_str(), 1,
+                                                  &owner);
 }
 
 namespace {
