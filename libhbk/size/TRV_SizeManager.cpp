@@ -139,9 +139,7 @@ int TRV_SizeManager::Init(const TRV_SizeOperation* operation, const TRV_List<uin
 
     const TRV_ProcessOptions* options = m_SizeOperation.GetProcessOptions();
     m_FileScanner.SetParams(GetProfile());
-    m_FileScanner.SetDirScanThreads(options->GetDirScanThreads());
-    m_FileScanner.SetDirScanMode(options->GetDirScanMode());
-    m_FileScanner.SetMaxInputList(options->GetMaxInputList());
+    TRV_HbkEngineKit::SetScanOptions(&m_FileScanner, options, TRV_HBK_SCAN_MODE | TRV_HBK_SCAN_INPUT_LIST);
     m_FileScanner.SetUpdateSizeOnDisk(m_SizeOperation.GetDscMode() == TRV_DSC_SIZE_ON_DISK ? 1 : 0);
     m_FileScanner.SetUpdateUserNames(m_SizeOperation.GetProcessUserNames());
     m_FileScanner.SetUpdateDirUserNames(m_SizeOperation.GetProcessUserNames());

@@ -17,7 +17,7 @@
 #include "common/TRV_HbkProduct.h"
 #include "common/TRV_HbkText.h"
 #include "config/TRV_HbkConfig.h"
-#include "config/TRV_SettingsTable.h"
+#include "configobj/TRV_SettingsTable.h"
 #include "configobj/TRV_PasswordField.h"
 #include "configobj/TRV_Protect.h"
 #include "core/TRV_Errors.h"

@@ -312,6 +312,24 @@ TEST_F(SizeManagerTest, InputFilesAreAnalysedToo)
     EXPECT_EQ(manager.GetSizeReport()->GetInputs()->Count(), 3u);
 }
 
+// The configured scan settings reach the engine's scanner at Init.
+TEST_F(SizeManagerTest, InitGivesTheScannerTheConfiguredScanSettings)
+{
+    MakeTree(m_Dir.Path(), {{"in/a.txt", 5}});
+    SetInput(m_Dir / "in");
+    for (const uint32_t threads : {1u, 5u, 128u}) {
+        TRV_SizeOperation operation(&m_User);
+        operation.GetProcessOptions()->SetDirScanThreads(threads);
+        operation.GetProcessOptions()->SetDirScanMode(1);
+        operation.GetProcessOptions()->SetMaxInputList(77);
+        TRV_SizeManager manager(nullptr, &m_User, nullptr);
+        ASSERT_EQ(manager.Init(&operation, &m_Dirs, nullptr, 0), 1);
+        EXPECT_EQ(manager.GetFileScanner()->GetDirScanThreads(), threads);
+        EXPECT_EQ(manager.GetFileScanner()->GetDirScanMode(), 1u);
+        EXPECT_EQ(manager.GetFileScanner()->GetMaxInputList(), 77u);
+    }
+}
+
 TEST_F(SizeManagerTest, InitFailuresAreReportedAndLeaveNoTasks)
 {
     MakeTree(m_Dir.Path(), {{"in/a.txt", 5}});
