@@ -158,6 +158,8 @@ TRV_SqlManager::~TRV_SqlManager()
             Rollback();
         SettleReportFiles(open ? 0 : 1);
     }
+    while (!m_WritingAlone.empty())
+        SettleReportFiles(1, m_WritingAlone.front());
 }
 
 int TRV_SqlManager::Connect(const char* dataSource, const char* user, const char* password, char* errorText,
@@ -293,8 +295,7 @@ int TRV_SqlManager::CreateTable(const char* table, const char* schema)
     // A table of a report whose own file this unit writes is made there.
     uint32_t id = 0;
     char database[TRV_SQL_MAX_IDENTIFIER + 1];
-    if (table && ReadReportId(table, table, '_', &id, nullptr) &&
-        std::find(m_Writing.begin(), m_Writing.end(), id) != m_Writing.end()) {
+    if (table && ReadReportId(table, table, '_', &id, nullptr) && IsWriting(id)) {
         snprintf(database, sizeof(database), "%s%" PRIu32, TRV_SQL_TABLE_PREFIX, id);
         return TRV_SqlInterface::CreateTable(table, columns, database);
     }
@@ -592,7 +593,7 @@ int TRV_SqlManager::CloseReport(uint32_t id)
 {
     // Written outside a unit, each table committed itself: the file takes
     // its name before the row is complete.
-    if (!IsInTransaction() && std::find(m_Writing.begin(), m_Writing.end(), id) != m_Writing.end() &&
+    if (std::find(m_WritingAlone.begin(), m_WritingAlone.end(), id) != m_WritingAlone.end() &&
         !SettleReportFiles(1, id))
         return 0;
     ScopedStatement statement(this);
@@ -738,6 +739,7 @@ int TRV_SqlManager::CleanupReport(uint32_t id)
         Rollback();
     // Written in no unit (or in one rolled back now): the file goes.
     SettleReportFiles(0);
+    SettleReportFiles(0, id);
     ScopedStatement statement(this);
     if (!statement)
         return 0;
@@ -767,6 +769,12 @@ int TRV_SqlManager::FinishReport(uint32_t id, int started, int result)
     return result;
 }
 
+bool TRV_SqlManager::IsWriting(uint32_t id) const
+{
+    return std::find(m_Writing.begin(), m_Writing.end(), id) != m_Writing.end() ||
+           std::find(m_WritingAlone.begin(), m_WritingAlone.end(), id) != m_WritingAlone.end();
+}
+
 std::string TRV_SqlManager::GetReportFile(uint32_t id, int work) const
 {
     if (m_ReportDir.empty())
@@ -785,6 +793,7 @@ void TRV_SqlManager::FindReportDirectory()
     m_ReportDir.clear();
     m_Attached.clear();
     m_Writing.clear();
+    m_WritingAlone.clear();
     m_Deleting.clear();
     if (GetServerType() != TRV_SQL_SERVER_SQLITE)
         return;
@@ -807,7 +816,7 @@ int TRV_SqlManager::AttachReport(uint32_t id, const std::string& path)
     // The least recently used report that is not being written makes room.
     for (size_t i = 0; m_Attached.size() >= kMaxAttachedReports && i < m_Attached.size();) {
         const uint32_t old = m_Attached[i];
-        if (std::find(m_Writing.begin(), m_Writing.end(), old) == m_Writing.end() && DetachReport(old))
+        if (!IsWriting(old) && DetachReport(old))
             continue;
         ++i;
     }
@@ -883,7 +892,7 @@ int TRV_SqlManager::StartReportFile(uint32_t id)
     RemoveDatabaseFiles(GetReportFile(id));
     if (!DropReportTables(id, 0) || !AttachReport(id, path))
         return 0;
-    m_Writing.push_back(id);
+    (IsInTransaction() ? m_Writing : m_WritingAlone).push_back(id);
     // The new file's name lasts before the unit that names its row commits.
     TRV_SyncDirectory(work.c_str());
     return 1;
@@ -892,12 +901,19 @@ int TRV_SqlManager::StartReportFile(uint32_t id)
 int TRV_SqlManager::SettleReportFiles(int committed, uint32_t only)
 {
     int ok = 1;
-    std::vector<uint32_t> left;
-    for (uint32_t id : m_Writing) {
-        if (only != TRV_NO_ID && id != only) {
-            left.push_back(id);
-            continue;
+    std::vector<uint32_t> settled;
+    if (only == TRV_NO_ID) {
+        settled.swap(m_Writing);
+    } else {
+        for (std::vector<uint32_t>* list : {&m_Writing, &m_WritingAlone}) {
+            auto it = std::find(list->begin(), list->end(), only);
+            if (it != list->end()) {
+                list->erase(it);
+                settled.push_back(only);
+            }
         }
+    }
+    for (uint32_t id : settled) {
         DetachReport(id);
         const std::string work = GetReportFile(id, 1);
         const std::string path = GetReportFile(id);
@@ -909,12 +925,14 @@ int TRV_SqlManager::SettleReportFiles(int committed, uint32_t only)
         // Connect in another program may have named it already.
         if (!TRV_RenameFile(work.c_str(), path.c_str(), &error) &&
             !(TRV_IsFileExists(path.c_str()) && !TRV_IsPathExists(work.c_str()))) {
+            // Kept for the next Connect, which names it.
             TRV_REPORT(TRV_LEVEL_ERROR, "Cannot rename the report database file - %s", work.c_str());
             ok = 0;
+            continue;
         }
+        // The journal of a committed unit is stale.
         RemoveDatabaseFiles(work);
     }
-    m_Writing.swap(left);
     if (only != TRV_NO_ID)
         return ok;
     for (uint32_t id : m_Deleting) {
@@ -933,9 +951,9 @@ int TRV_SqlManager::RemoveReportFile(uint32_t id)
 {
     // Still being written (a report never closed): its file is in "work"
     // already, and goes with the unit.
-    auto writing = std::find(m_Writing.begin(), m_Writing.end(), id);
-    if (writing != m_Writing.end()) {
-        m_Writing.erase(writing);
+    if (IsWriting(id)) {
+        for (std::vector<uint32_t>* list : {&m_Writing, &m_WritingAlone})
+            list->erase(std::remove(list->begin(), list->end(), id), list->end());
         DetachReport(id);
         m_Deleting.push_back(id);
         return 1;
@@ -973,8 +991,7 @@ int TRV_SqlManager::SettleWorkFiles()
         if (!ReadReportId(name.c_str(), name.c_str(), 0, &id, &after) || strcmp(after, kReportFileExtension) != 0)
             continue;
         // In use by this program: settled by its own unit.
-        if (std::find(m_Writing.begin(), m_Writing.end(), id) != m_Writing.end() ||
-            std::find(m_Deleting.begin(), m_Deleting.end(), id) != m_Deleting.end())
+        if (IsWriting(id) || std::find(m_Deleting.begin(), m_Deleting.end(), id) != m_Deleting.end())
             continue;
         const int32_t reportErrors = GetReportErrors();
         SetReportErrors(0);

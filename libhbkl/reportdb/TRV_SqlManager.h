@@ -285,6 +285,8 @@ private:
     // Removes the report's own file (moved to "work" inside the unit, gone
     // when the unit is settled) for the delete of its row.
     int RemoveReportFile(uint32_t id);
+    // 1 while this manager writes the report's file.
+    bool IsWriting(uint32_t id) const;
 
     TRV_HbkConfig* m_Config;
     TRV_HbkConfigUser* m_UserConfig;
@@ -301,8 +303,10 @@ private:
     // Attached reports, the least recently used first.
     std::vector<uint32_t> m_Attached;
     // Reports whose file this unit writes (in "work") or deletes (moved to
-    // "work"), settled when the unit ends.
+    // "work"), settled when the unit ends; reports written outside a unit,
+    // settled when closed.
     std::vector<uint32_t> m_Writing;
+    std::vector<uint32_t> m_WritingAlone;
     std::vector<uint32_t> m_Deleting;
     int32_t m_Attaching = 0;
 };

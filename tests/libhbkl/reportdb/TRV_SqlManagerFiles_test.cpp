@@ -293,3 +293,26 @@ TEST_F(SqlReportFilesTest, AStopBetweenTheRowAndTheFileLeavesAConsistentList)
             EXPECT_EQ(m_Sql->DeleteReport(id), 1);
     }
 }
+
+// Written outside a unit (each call commits its own rows), a report's file
+// stays in "work" while its tables are written, whatever units the calls
+// open and end, and takes its name when the report is closed.
+TEST_F(SqlReportFilesTest, AReportWrittenOutsideAUnitIsNamedWhenClosed)
+{
+    uint32_t id = TRV_NO_ID;
+    ASSERT_EQ(m_Sql->CreateReport(202, "2024/03/05", "10:00:00", "alone", "user", "Title", "", 1, 2, "inputs", "sig",
+                                  &id),
+              1);
+    TRV_ConfigObj state("S", nullptr);
+    state.AddField("Host", "alone", 0);
+    ASSERT_EQ(m_Sql->SaveReportState(&state, id), 1);
+    const std::string files = "rp_" + std::to_string(id) + "_files";
+    ASSERT_EQ(m_Sql->CreateTable(files.c_str(), "SizeFiles"), 1);
+    EXPECT_EQ(m_Sql->HasReportFile(id), 0);
+    EXPECT_TRUE(fs::exists(m_Sql->GetReportFile(id, 1)));
+    ASSERT_EQ(m_Sql->CloseReport(id), 1);
+    EXPECT_EQ(m_Sql->HasReportFile(id), 1);
+    EXPECT_EQ(WorkFiles(), 0u);
+    std::unique_ptr<TRV_SqlManager> other = Open();
+    EXPECT_EQ(Read(other.get(), id), "alone/0");
+}
