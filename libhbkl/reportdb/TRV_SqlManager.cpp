@@ -442,6 +442,10 @@ int TRV_SqlManager::EndWrite(int started, int result)
         SettleReportFiles(0);
         return 0;
     }
+    // The names of the unit's new report files last before the row that
+    // lists them.
+    if (!m_Writing.empty())
+        TRV_SyncDirectory((m_ReportDir + kWorkDir).c_str());
     const int committed = Commit();
     // A committed report whose file could not take its name is still
     // stored: the next Connect names it.
@@ -627,16 +631,17 @@ int TRV_SqlManager::SaveReportState(const TRV_ConfigObj* state, uint32_t id)
         return 0;
     if (!CreateTable(table, TRV_SQL_SCHEMA_PROPERTIES))
         return EndWrite(started, 0);
-    std::string sql = std::string("INSERT INTO ") + table + " (name, value) VALUES (?, ?)";
+    // Rows in batches: one round trip to the server for a whole state.
     ScopedStatement statement(this);
     uint32_t s = statement.Id();
-    int ok = statement && PrepareStatement(s, sql.c_str());
+    int ok = statement && PrepareBatchInsert(s, table, "name, value", 2);
     for (const TRV_Field* field = state->GetFieldList()->GetHead(); ok && field; field = field->GetNext()) {
         ok = BindTextParameter(s, 1, field->GetName(), TRV_SQL_TEXT_WIDTH) &&
-             BindTextParameter(s, 2, field->GetValue(), TRV_SQL_PATH_WIDTH) && ExecutePrepared(s);
+             BindTextParameter(s, 2, field->GetValue(), TRV_SQL_PATH_WIDTH) && AddBatchRow(s);
     }
+    ok = ok && FlushBatch(s);
     if (!ok) {
-        TRV_REPORT(TRV_LEVEL_DEBUG, "Error executing SQL statement: %s", sql.c_str());
+        TRV_REPORT(TRV_LEVEL_DEBUG, "Error executing SQL statement: INSERT INTO %s (name, value)", table);
         ReportSqlErrors(s);
     }
     return EndWrite(started, ok);
@@ -779,8 +784,13 @@ std::string TRV_SqlManager::GetReportFile(uint32_t id, int work) const
 {
     if (m_ReportDir.empty())
         return std::string();
-    return m_ReportDir + (work ? kWorkDir : "") + "/" + TRV_SQL_TABLE_PREFIX + std::to_string(id) +
-           kReportFileExtension;
+    char name[64];
+    snprintf(name, sizeof(name), "/%s%" PRIu32 "%s", TRV_SQL_TABLE_PREFIX, id, kReportFileExtension);
+    std::string path = m_ReportDir;
+    if (work)
+        path += kWorkDir;
+    path += name;
+    return path;
 }
 
 int TRV_SqlManager::HasReportFile(uint32_t id) const
@@ -820,10 +830,11 @@ int TRV_SqlManager::AttachReport(uint32_t id, const std::string& path)
             continue;
         ++i;
     }
-    const std::string sql = std::string("ATTACH DATABASE ? AS ") + TRV_SQL_TABLE_PREFIX + std::to_string(id);
+    char sql[64];
+    snprintf(sql, sizeof(sql), "ATTACH DATABASE ? AS %s%" PRIu32, TRV_SQL_TABLE_PREFIX, id);
     m_Attaching = 1;
     ScopedStatement statement(this);
-    const int ok = statement && PrepareStatement(statement.Id(), sql.c_str()) &&
+    const int ok = statement && PrepareStatement(statement.Id(), sql) &&
                    BindParameter(statement.Id(), 1, path.c_str()) && ExecutePrepared(statement.Id());
     m_Attaching = 0;
     if (!ok) {
@@ -840,13 +851,14 @@ int TRV_SqlManager::DetachReport(uint32_t id)
     auto it = std::find(m_Attached.begin(), m_Attached.end(), id);
     if (it == m_Attached.end())
         return 1;
-    const std::string sql = std::string("DETACH DATABASE ") + TRV_SQL_TABLE_PREFIX + std::to_string(id);
+    char sql[64];
+    snprintf(sql, sizeof(sql), "DETACH DATABASE %s%" PRIu32, TRV_SQL_TABLE_PREFIX, id);
     // A report that a statement still reads stays attached: no error.
     const int32_t reportErrors = GetReportErrors();
     SetReportErrors(0);
     m_Attaching = 1;
     ScopedStatement statement(this);
-    const int ok = statement && ExecuteSqlStatement(statement.Id(), sql.c_str());
+    const int ok = statement && ExecuteSqlStatement(statement.Id(), sql);
     m_Attaching = 0;
     SetReportErrors(reportErrors);
     if (ok)
@@ -893,8 +905,20 @@ int TRV_SqlManager::StartReportFile(uint32_t id)
     if (!DropReportTables(id, 0) || !AttachReport(id, path))
         return 0;
     (IsInTransaction() ? m_Writing : m_WritingAlone).push_back(id);
-    // The new file's name lasts before the unit that names its row commits.
-    TRV_SyncDirectory(work.c_str());
+    // A file nobody reads until its unit is committed needs no journal of
+    // its own (a stop leaves it unnamed, and it is removed): the unit then
+    // commits without a journal across two files, and the file is written
+    // and synced before the main file's commit.
+    ScopedStatement statement(this);
+    char journal[64];
+    snprintf(journal, sizeof(journal), "PRAGMA %s%" PRIu32 ".journal_mode = MEMORY", TRV_SQL_TABLE_PREFIX, id);
+    if (!statement || !ExecuteSqlStatement(statement.Id(), journal)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", journal);
+        return 0;
+    }
+    // Outside a unit the new name lasts now; inside one, before it commits.
+    if (!IsInTransaction())
+        TRV_SyncDirectory(work.c_str());
     return 1;
 }
 
