@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "fs/TRV_FileTask.h"
@@ -98,8 +99,15 @@ int main(int argc, char** argv)
         TRV_SqlManager sql(nullptr, nullptr, &params);
         sql.SetMaxDatabaseReports(-1);
         TRV_SizeReport report(nullptr, nullptr, nullptr);
-        const uint32_t index = static_cast<uint32_t>(time(nullptr) % 100000) * 10 + static_cast<uint32_t>(getpid() % 10);
-        if (!Connect(&sql, argv[2]) || !FillReport(&report, 500000 + index) || report.Save(&sql, nullptr) != 1)
+        // A report of its own every run: its global id from the clock and
+        // a random number.
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        const uint64_t stamp = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+        char gid[64];
+        snprintf(gid, sizeof(gid), "%024llx%08x", static_cast<unsigned long long>(stamp),
+                 static_cast<unsigned>(std::random_device{}()));
+        if (!Connect(&sql, argv[2]) || !FillReport(&report, 500000 + static_cast<uint32_t>(stamp % 100000)) ||
+            !report.SetGlobalId(gid) || report.Save(&sql, nullptr) != 1)
             return 1;
         printf("%.3f\n", Since(start));
         return 0;

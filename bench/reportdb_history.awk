@@ -1,5 +1,5 @@
 # Emits the SQL of N stored disk space reports (type 202) with their five tables each, as the
-# report database holds them (db=sqlite or db=pg), in one transaction. With files=DIR (SQLite)
+# report database holds them (db=sqlite or db=pg), in one transaction (PostgreSQL: one per 200). With files=DIR (SQLite)
 # each report's tables go into DIR/rp_N.db, attached for the report, as the report database
 # stores them now; the main file keeps "reports" only. Used by run_reportdb_history.sh.
 function table(p, rest) {
@@ -29,7 +29,9 @@ BEGIN {
     print "INSERT INTO " p "_users VALUES (0, 20, 200000, 'root');";
     print table(p, "_actions ( id " idc ", pstatus INT, ctype INT, cvalue INT, cunits INT, atype INT, avalue VARCHAR(1024), adir VARCHAR(1024) );");
     if (files != "") { print "COMMIT;"; print "DETACH DATABASE " p ";"; print "BEGIN;"; }
+    # PostgreSQL locks every table a transaction makes until it ends.
+    if (db == "pg" && i % 200 == 0) { print "COMMIT;"; print "BEGIN;"; }
   }
-  if (db == "pg") print "SELECT setval(pg_get_serial_sequence('reports', 'id'), " n ");";
+  if (db == "pg" && n > 0) print "SELECT setval(pg_get_serial_sequence('reports', 'id'), " n ");";
   print "COMMIT;";
 }

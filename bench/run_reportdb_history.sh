@@ -46,7 +46,7 @@ mkdir -p "$work/home/.config"
 
 stats() { sort -n | awk '{v[NR]=$1} END {printf "%.3f %.3f\n", v[1], v[int((NR+1)/2)]}'; }
 row() { printf '%-12s %-8s %-8s %10s %10s %s\n' "$@"; }
-psql_run() { psql -q -h 127.0.0.1 -p "$pg_port" -U "$pg_user" "$@" >/dev/null; }
+psql_run() { psql -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$pg_port" -U "$pg_user" "$@" >/dev/null 2>&1; }
 
 # A database of N reports in the layout; its connection string on stdout.
 make_database() {
