@@ -1144,9 +1144,10 @@ int TRV_SqlManager::ManageReports(uint32_t type, const char* hostName, const cha
         limit = parameter;
     if (limit < 0)
         return 1;
+    // Only the reports of these inputs are read: a save trims in the same
+    // time however many others are stored.
     TRV_SqlReportList list;
-    uint32_t rows = 0;
-    if (!list.LoadFilter(this, type, TRV_INFINITE, TRV_SQL_FILTER_HOST, hostName, &rows))
+    if (!list.LoadInputs(this, type, inputSignature))
         return 0;
     // The host filter finds names that contain the host; only the host
     // itself (letter case ignored) is trimmed here.
