@@ -14,7 +14,9 @@
 # file, as reports are stored now), sqlite-1file (a database of an older
 # version: every table in the main file; reports saved into it now get
 # their own files), pg (PostgreSQL, through scripts/with-postgres.sh).
-# Goals: save 0.2 s and list 1 s at 10,000 reports, restore 50 reports/s.
+# HBK_LAYOUTS picks some of them ("sqlite pg"); HBK_NO_PG=1 runs without
+# PostgreSQL. Goals: save 0.2 s and list 1 s at 10,000 reports, restore 50
+# reports/s.
 # Uses the release tree of HBK_BUILD (default build/release, made with
 # -DHBK_BUILD_BENCH=ON); builds nothing.
 #
@@ -71,6 +73,14 @@ make_database() {
 
 layouts=(sqlite sqlite-1file)
 [ -n "$pg" ] && layouts+=(pg)
+if [ -n "${HBK_LAYOUTS:-}" ]; then
+    read -r -a wanted <<<"$HBK_LAYOUTS"
+    chosen=()
+    for layout in "${layouts[@]}"; do
+        [[ " ${wanted[*]} " == *" $layout "* ]] && chosen+=("$layout")
+    done
+    layouts=("${chosen[@]}")
+fi
 echo "$(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 row layout reports what best_s median_s note
 for n in "${sizes[@]}"; do
@@ -91,7 +101,7 @@ for n in "${sizes[@]}"; do
             done | stats | { read -r best median; row "$layout" "$n" save "$best" "$median" "(harbrook -analyze ... -save_to_database)"; }
         fi
         rm -rf "$work/$layout-$n"
-        [ "$layout" = pg ] && psql_run -d postgres -c "DROP DATABASE hbk_history_$n"
+        if [ "$layout" = pg ]; then psql_run -d postgres -c "DROP DATABASE hbk_history_$n"; fi
     done
     # Restore of a backup into an empty database.
     count=$(( n < restore_max ? n : restore_max ))
@@ -99,12 +109,12 @@ for n in "${sizes[@]}"; do
     mkdir -p "$backup"
     "$history" backup "$backup" "$count"
     for layout in "${layouts[@]}"; do
-        [ "$layout" = sqlite-1file ] && continue
+        if [ "$layout" = sqlite-1file ]; then continue; fi
         connect=$(make_database "$layout" 0)
         "$history" restore "$connect" "$backup" |
             { read -r secs rate; row "$layout" "$n" restore "$secs" "" "($count reports, $rate reports/s)"; }
         rm -rf "$work/$layout-0"
-        [ "$layout" = pg ] && psql_run -d postgres -c "DROP DATABASE hbk_history_0"
+        if [ "$layout" = pg ]; then psql_run -d postgres -c "DROP DATABASE hbk_history_0"; fi
     done
     rm -rf "$backup"
 done
