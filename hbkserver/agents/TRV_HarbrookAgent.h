@@ -355,10 +355,9 @@ private:
     int ReadModule(TRV_ConfigObj* moduleObj, const char* invalidMessage, std::unique_ptr<TRV_ClsModule>* module);
     // Deletes one saved command by name or id, its id out of every job.
     int DeleteCommandEntry(const TRV_CommandInfo& info);
-    // 1 when the path lies inside one of the directories a client may list.
-    int IsBrowsablePath(const char* path, std::string* canonical);
-    // The canonical directories clients may look into and, with file
-    // transfers enabled, transfer files in.
+    // The canonical directories (the configured disks and the saved
+    // commands' inputs) that a connection with file transfers enabled may
+    // transfer files in.
     std::vector<std::string> GetBrowsableRoots();
     // The permission bits of the client (all for a system account of the
     // administrators' group that is no server user).
