@@ -22,6 +22,7 @@
 #include "commands/TRV_ClientCommandAdd.h"
 #include "commands/TRV_Command.h"
 #include "commands/TRV_OperationKinds.h"
+#include "commands/TRV_ServerPluginSink.h"
 #include "common/TRV_GuiPrompt.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -391,7 +392,11 @@ void TRV_ClientGui::ManagePlugins()
         return;
     TRV_ClientUpdateLock lock(this);
     {
+        // Each change goes to the server first: its classifications and the
+        // utility read the server's plug-ins.
+        TRV_ServerPluginSink server(m_Interface.get(), m_ServerConfig.get(), m_Permissions);
         TRV_ClsPluginsDlg dialog(this, m_ClientConfig.get(), m_ClientUserConfig.get(), m_Params);
+        dialog.SetSink(&server);
         dialog.FillDialog();
         dialog.exec();
     }

@@ -346,6 +346,9 @@ private:
     // 1 (and the refusal reported for the method) when the server is in
     // read-only mode and a command of that type changes files.
     int RefusedReadOnly(const char* method, uint32_t commandType, const char* commandName);
+    // 1 (with the reason logged) when the read-only mode refuses changing
+    // the classification plug-ins.
+    int RefusedPluginReadOnly(const char* method, const char* moduleName);
     // Loads a saved command ("Error loading command - %s").
     int LoadCommand(const TRV_CommandInfo& info, TRV_Command* command);
     // Saves the user configuration; the caller holds its lock.

@@ -538,10 +538,19 @@ int TRV_HarbrookAgent::AddModule(TRV_ConfigObj* moduleObj)
     if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
         return 0;
     std::unique_ptr<TRV_ClsModule> module;
-    if (!ReadModule(moduleObj, "Error validating plugin - %s", &module))
+    if (!ReadModule(moduleObj, "Error validating plugin - %s", &module) ||
+        RefusedPluginReadOnly("AddModule", module->GetModuleName()))
         return 0;
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
-    return m_UserConfig->GetModuleList()->AddModule(m_Config, m_UserConfig, module.get());
+    if (!m_UserConfig->GetModuleList()->AddModule(m_Config, m_UserConfig, module.get()))
+        return 0;
+    // Saved at once, as an update or a delete is: the utility and a server
+    // started after a crash read the plug-in list from the file.
+    if (SaveUserConfigLocked())
+        TRV_REPORT(TRV_LEVEL_INFO, "Add Plugin: %s", module->GetModuleName());
+    else
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::AddModule: Cannot save product configuration file.");
+    return 1;
 }
 
 int TRV_HarbrookAgent::UpdateModule(TRV_ConfigObj* moduleObj)
@@ -549,7 +558,8 @@ int TRV_HarbrookAgent::UpdateModule(TRV_ConfigObj* moduleObj)
     if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
         return 0;
     std::unique_ptr<TRV_ClsModule> module;
-    if (!ReadModule(moduleObj, "TRV_HarbrookAgent::UpdateModule: Cannot validate plugin - %s", &module))
+    if (!ReadModule(moduleObj, "TRV_HarbrookAgent::UpdateModule: Cannot validate plugin - %s", &module) ||
+        RefusedPluginReadOnly("UpdateModule", module->GetModuleName()))
         return 0;
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     if (!m_UserConfig->GetModuleList()->SaveModule(m_Config, m_UserConfig, module.get()))
@@ -558,6 +568,17 @@ int TRV_HarbrookAgent::UpdateModule(TRV_ConfigObj* moduleObj)
         TRV_REPORT(TRV_LEVEL_INFO, "Update Plugin: %s", module->GetModuleName());
     else
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::UpdateModule: Cannot save product configuration file.");
+    return 1;
+}
+
+int TRV_HarbrookAgent::RefusedPluginReadOnly(const char* method, const char* moduleName)
+{
+    if (!m_Config->GetReadOnlyMode())
+        return 0;
+    TRV_REPORT(TRV_LEVEL_ERROR,
+               "TRV_HarbrookAgent::%s: the server is in read-only mode: a classification plug-in cannot be added, "
+               "changed or deleted - %s",
+               method, moduleName && *moduleName ? moduleName : "(unnamed)");
     return 1;
 }
 
@@ -589,7 +610,7 @@ int TRV_HarbrookAgent::GetModule(const char* moduleName, TRV_ConfigObj** moduleO
 
 int TRV_HarbrookAgent::DeleteModule(const char* moduleName)
 {
-    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG) || RefusedPluginReadOnly("DeleteModule", moduleName))
         return 0;
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     if (!moduleName || !m_UserConfig->GetModuleList()->DeleteModule(moduleName))

@@ -686,6 +686,21 @@ TEST_F(AgentAccessTest, PluginsSentByClientsAreInstalledReadUpdatedAndDeleted)
         TRV_ConfigObj empty("ModuleObj", nullptr);
         EXPECT_EQ(alice->AddModule(&empty), 0);
     }
+    // In read-only mode no plug-in is added, changed or deleted.
+    m_Controller.GetConfig()->SetReadOnlyMode(1);
+    {
+        ReportCapture capture;
+        EXPECT_EQ(alice->AddModule(plugin("Later", "1.0", "<extension>GIF</extension>").get()), 0);
+        EXPECT_EQ(alice->UpdateModule(plugin("Photos", "3.0", "<extension>GIF</extension>").get()), 0);
+        EXPECT_EQ(alice->DeleteModule("Photos"), 0);
+        EXPECT_TRUE(capture.Contains("the server is in read-only mode: a classification plug-in cannot be added, "
+                                     "changed or deleted - Later"));
+        EXPECT_TRUE(capture.Contains("DeleteModule: the server is in read-only mode"));
+        EXPECT_FALSE(std::filesystem::exists(pluginDir + "/Later.qly"));
+        ASSERT_EQ(alice->GetModule("Photos", &fetched), 1);
+        EXPECT_STREQ(fetched.GetModuleVersion(), "2.0");
+    }
+    m_Controller.GetConfig()->SetReadOnlyMode(0);
     ASSERT_EQ(alice->DeleteModule("Photos"), 1);
     EXPECT_FALSE(std::filesystem::exists(pluginDir + "/Photos.qly"));
     EXPECT_EQ(alice->DeleteModule("Photos"), 0);
