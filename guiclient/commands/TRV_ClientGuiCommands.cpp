@@ -60,6 +60,7 @@
 #include "settings/TRV_RtsOperation.h"
 #include "settings/TRV_SsyncOperation.h"
 #include "inputs/TRV_CommandInputsDlg.h"
+#include "inputs/TRV_InputPathCheck.h"
 #include "shell/TRV_ClientUpdateLock.h"
 #include "shell/TRV_CommandView.h"
 #include "text/TRV_String.h"
@@ -678,8 +679,17 @@ int TRV_ClientGui::CheckClientPermissions(const char* name)
         TRV_Field* field = nullptr;
         if (!dirs->GetFieldByIndex(i, &field) || !field || !field->GetName())
             continue;
+        // A share is read through its mount point; one not mounted says how
+        // to mount it.
+        const std::string local = TRV_InputLocalPath(field->GetName());
+        if (local.empty()) {
+            TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error",
+                                   QString("Cannot start command - %1\n%2")
+                                       .arg(QString::fromUtf8(name), TRV_InputDirectoryRefusal(field->GetName())));
+            return 0;
+        }
         uint32_t error = 0;
-        if (TRV_CheckDirReadable(field->GetName(), &error))
+        if (TRV_CheckDirReadable(local.c_str(), &error))
             continue;
         char description[260] = "";
         TRV_GetErrorDescr(error, description, sizeof(description));
