@@ -22,6 +22,7 @@
 #include "configobj/TRV_Protect.h"
 #include "text/TRV_String.h"
 #include "commands/TRV_Command.h"
+#include "reportdb/TRV_SqlDataSource.h"
 #include "service/TRV_HarbrookCtrl.h"
 
 int TRV_HarbrookAgent::GetProductConfig(TRV_ConfigObj** config)
@@ -74,6 +75,15 @@ int TRV_HarbrookAgent::GetUserConfig(TRV_ConfigObj** config)
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     // Without secrets: every password travels as the "unchanged" marker.
     if (!object->IsObjectValid() || !m_UserConfig->Serialize(object.get(), 0)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create config object");
+        return 0;
+    }
+    // Without a data source of its own the server's runs and the utility
+    // use the embedded database: clients are told which, so that they show
+    // and store the same reports.
+    const char* configured = m_UserConfig->GetOdbcDataSource();
+    if ((!configured || !*configured) &&
+        !object->AddField("ReportDatabase", TRV_SqlDataSource::Get(m_UserConfig).c_str(), 1)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create config object");
         return 0;
     }

@@ -19,6 +19,11 @@
 #include <QTimer>
 
 #include "ClientTestSupport.h"
+#include "controls/TRV_ToolButton.h"
+#include "dialogs/TRV_ProgressDlg.h"
+#include "guiviews/ViewsTestSupport.h"
+#include "size/TRV_SizeReport.h"
+#include "space/TRV_HbkSizeDlg.h"
 #include "reportdb/TRV_SqlHostsDlg.h"
 #include "reportdb/TRV_SqlReportsDlg.h"
 #include "reportdb/TRV_SqlTreeView.h"
@@ -174,4 +179,73 @@ TEST(ClientGuiReports, TheReportDatabaseWindowOpensTheServersDatabase)
             EXPECT_EQ(count, printed[1]) << host;
         }
     }
+}
+
+// With the defaults (no data source named anywhere, the ODBC interface off,
+// no user name) the client shows and stores the reports of the server's
+// embedded database, the one the utility stores its runs in.
+TEST(ClientGuiReports, TheDefaultsShowAndStoreTheServersEmbeddedDatabase)
+{
+    client_test::ClientServer places;
+    const std::string state = places.Places.Env["HARBROOK_STATE_DIR"];
+    std::filesystem::create_directories(state);
+    const std::string tree = places.Places.Dir() / "tree";
+    std::filesystem::create_directories(tree + "/a");
+    places.Places.Dir().WriteFile("tree/a/one.txt", std::string(3000, 'x'));
+    ProgramRun analyze;
+    analyze.Args = {"-analyze", "-dir", tree, "-save_to_database", "-save_report",
+                    places.Places.Dir() / "space.qrp"};
+    analyze.Env = places.Places.Env;
+    const ProgramResult stored = RunProgram(HBK_CLI_PROGRAM, analyze);
+    ASSERT_EQ(stored.ExitCode, 0) << stored.Output;
+    ASSERT_NE(stored.Output.find("Export Successfully Completed."), std::string::npos) << stored.Output;
+    ASSERT_TRUE(places.Start());
+    places.SaveConnection("admin", "adm1n-pw");
+    FakePrompt prompt;
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_ClientGui window(nullptr, &params);
+    ASSERT_EQ(window.LoadConfig(), 1);
+    ASSERT_EQ(window.InitGui(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return window.GetInterface() != nullptr; }, 15000));
+    TRV_HbkConfigUser* server = window.GetServerUserConfig();
+    EXPECT_STREQ(server->GetOdbcDataSource(), "");
+    EXPECT_EQ(server->GetEnableOdbc(), 0);
+    EXPECT_EQ(std::string(server->GetReportDatabase()), "Driver=SQLite3;Database=" + state + "/harbrook_reports.db");
+
+    // The utility's run is listed.
+    auto listed = [&] {
+        int rows = -1;
+        client_test::OnModal<TRV_SqlReportsDlg>([&](TRV_SqlReportsDlg* reports) {
+            rows = reports->GetReportView()->topLevelItemCount();
+            TakeScreenshot(reports, "reportdb-client-defaults");
+            reports->reject();
+        });
+        FindEntry(&window, "View SQL Database Reports ...")->trigger();
+        return rows;
+    };
+    EXPECT_EQ(listed(), 1);
+    EXPECT_TRUE(prompt.Messages.empty()) << prompt.Messages.front().Text;
+
+    // "Save to SQL Database" from a result window lands in the same
+    // database: the utility's second run is listed beside the first.
+    places.Places.Dir().WriteFile("tree/a/two.txt", std::string(5000, 'y'));
+    analyze.Args = {"-analyze", "-dir", tree, "-save_report", places.Places.Dir() / "second.qrp"};
+    const ProgramResult second = RunProgram(HBK_CLI_PROGRAM, analyze);
+    ASSERT_EQ(second.ExitCode, 0) << second.Output;
+    TRV_SizeReport report(window.GetServerConfig(), server, nullptr);
+    uint32_t error = 0;
+    ASSERT_EQ(report.Load((places.Places.Dir() / "second.qrp").c_str(), 1, nullptr, &error), 1) << error;
+    {
+        ModalDriver driver([](QWidget* modal) {
+            if (auto* progress = qobject_cast<TRV_ProgressDlg*>(modal)) {
+                if (progress->GetButton()->isEnabled())
+                    progress->GetButton()->click();
+            }
+        });
+        TRV_HbkSizeDlg results(nullptr, window.GetServerConfig(), server, &params, nullptr, &report, 0);
+        ASSERT_EQ(results.UpdateDialog(), 1);
+        EXPECT_EQ(results.DoSaveToDatabase(3, 10), 1);
+    }
+    EXPECT_TRUE(prompt.Messages.empty()) << prompt.Messages.front().Text;
+    EXPECT_EQ(listed(), 2);
 }
