@@ -82,7 +82,7 @@ struct MenuFixture : space_test::SizeReportFixture {
     template <class Window>
     static void WaitDone(Window& window)
     {
-        ASSERT_TRUE(WaitUntil([&] { return !window.IsUpdating(); }, 10000));
+        ASSERT_TRUE(WaitUntil([&] { return !window.IsUpdating(); }));
     }
 };
 
