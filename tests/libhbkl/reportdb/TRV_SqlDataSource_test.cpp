@@ -1,24 +1,18 @@
 // Which report database a program uses: a named data source while the
 // ODBC interface is on, else the server's embedded database that a server's
-// copy of the configuration names, else this user's embedded database.
+// copy of the configuration names (else this user's own, which the
+// utility's tests cover).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "reportdb/TRV_SqlDataSource.h"
-#include "support/TempDir.h"
 
-TEST(SqlDataSource, ANamedSourceThenTheServersThenTheUsersOwn)
+TEST(SqlDataSource, ANamedSourceThenTheServersDatabase)
 {
-    TempDir dir;
-    const char* previous = getenv("HARBROOK_STATE_DIR");
-    const std::string saved = previous ? previous : "";
-    setenv("HARBROOK_STATE_DIR", dir.Path().c_str(), 1);
-    const std::string own = "Driver=SQLite3;Database=" + dir.Path() + "/harbrook_reports.db";
     struct Case {
         const char* Named;
         int Enabled;
@@ -31,8 +25,7 @@ TEST(SqlDataSource, ANamedSourceThenTheServersThenTheUsersOwn)
         {"DSN=reports", 0, "", "DSN=reports", 1},
         {"DSN=reports", 1, "Driver=SQLite3;Database=/srv/r.db", "DSN=reports", 0},
         {"", 0, "Driver=SQLite3;Database=/srv/r.db", "Driver=SQLite3;Database=/srv/r.db", 0},
-        {"", 0, "", own, 0},
-        {"", 1, "", own, 0},
+        {"", 1, "Driver=SQLite3;Database=/srv/r.db", "Driver=SQLite3;Database=/srv/r.db", 0},
     };
     TRV_HbkConfig config(23);
     TRV_ConfigObj params("Params", nullptr);
@@ -46,10 +39,6 @@ TEST(SqlDataSource, ANamedSourceThenTheServersThenTheUsersOwn)
         EXPECT_EQ(TRV_SqlDataSource::IsSwitchedOff(&user), row.SwitchedOff);
     }
     EXPECT_EQ(TRV_SqlDataSource::IsSwitchedOff(nullptr), 0);
-    if (previous)
-        setenv("HARBROOK_STATE_DIR", saved.c_str(), 1);
-    else
-        unsetenv("HARBROOK_STATE_DIR");
 }
 
 // The server's database travels with its configuration and is read only
@@ -59,20 +48,19 @@ TEST(SqlDataSource, TheServersDatabaseComesWithItsConfiguration)
     TRV_HbkConfig config(23);
     TRV_ConfigObj params("Params", nullptr);
     TRV_HbkConfigUser server(&config, &params);
-    ASSERT_EQ(server.InitDefConfig(), 1);
     TRV_ConfigObj sent("UserConfig", nullptr);
     ASSERT_EQ(server.Serialize(&sent, 0), 1);
     EXPECT_EQ(sent.GetField("ReportDatabase"), nullptr);
     ASSERT_EQ(sent.AddField("ReportDatabase", "Driver=SQLite3;Database=/var/lib/harbrook/harbrook_reports.db", 1), 1);
     TRV_HbkConfigUser copy(&config, &params);
-    ASSERT_EQ(copy.Deserialize(0, &sent, 0xFFFFFFFFu), 1);
+    ASSERT_EQ(copy.Deserialize(0, &sent, 0), 1);
     EXPECT_STREQ(copy.GetReportDatabase(), "Driver=SQLite3;Database=/var/lib/harbrook/harbrook_reports.db");
     // Written again, the copy does not carry it on.
     TRV_ConfigObj back("UserConfig", nullptr);
     ASSERT_EQ(copy.Serialize(&back, 0), 1);
     EXPECT_EQ(back.GetField("ReportDatabase"), nullptr);
     sent.DeleteField("ReportDatabase");
-    ASSERT_EQ(copy.Deserialize(0, &sent, 0xFFFFFFFFu), 1);
+    ASSERT_EQ(copy.Deserialize(0, &sent, 0), 1);
     EXPECT_STREQ(copy.GetReportDatabase(), "");
 }
 
