@@ -349,6 +349,9 @@ private:
     // 1 (with the reason logged) when the read-only mode refuses changing
     // the classification plug-ins.
     int RefusedPluginReadOnly(const char* method, const char* moduleName);
+    // 1 (and "the server is in read-only mode: <refused> - <name>" reported
+    // for the method) while the server is in read-only mode.
+    int RefusedInReadOnlyMode(const char* method, const char* refused, const char* name);
     // Loads a saved command ("Error loading command - %s").
     int LoadCommand(const TRV_CommandInfo& info, TRV_Command* command);
     // Saves the user configuration; the caller holds its lock.

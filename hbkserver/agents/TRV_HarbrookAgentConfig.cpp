@@ -583,13 +583,7 @@ int TRV_HarbrookAgent::UpdateModule(TRV_ConfigObj* moduleObj)
 
 int TRV_HarbrookAgent::RefusedPluginReadOnly(const char* method, const char* moduleName)
 {
-    if (!m_Config->GetReadOnlyMode())
-        return 0;
-    TRV_REPORT(TRV_LEVEL_ERROR,
-               "TRV_HarbrookAgent::%s: the server is in read-only mode: a classification plug-in cannot be added, "
-               "changed or deleted - %s",
-               method, moduleName && *moduleName ? moduleName : "(unnamed)");
-    return 1;
+    return RefusedInReadOnlyMode(method, "a classification plug-in cannot be added, changed or deleted", moduleName);
 }
 
 int TRV_HarbrookAgent::GetModule(const char* moduleName, TRV_ConfigObj** moduleObj)

@@ -52,6 +52,17 @@ QAction* FindEntry(TRV_ClientGui* window, const char* text)
     return nullptr;
 }
 
+// Starts the server and connects the client's main window to it as the
+// administrator.
+bool StartAndConnect(client_test::ClientServer& places, TRV_ClientGui* window)
+{
+    if (!places.Start())
+        return false;
+    places.SaveConnection("admin", "adm1n-pw");
+    return window->LoadConfig() == 1 && window->InitGui() == 1 &&
+           WaitUntil([&] { return window->GetInterface() != nullptr; });
+}
+
 }  // namespace
 
 TEST(ClientGuiReports, TheReportDatabaseWindowOpensTheServersDatabase)
@@ -87,14 +98,10 @@ TEST(ClientGuiReports, TheReportDatabaseWindowOpensTheServersDatabase)
         printed.push_back(TotalFiles(result.Output));
     }
     ASSERT_EQ(printed, std::vector<std::string>({"1", "2", "3"}));
-    ASSERT_TRUE(places.Start());
-    places.SaveConnection("admin", "adm1n-pw");
     FakePrompt prompt;
     TRV_ConfigObj params("Params", nullptr);
     TRV_ClientGui window(nullptr, &params);
-    ASSERT_EQ(window.LoadConfig(), 1);
-    ASSERT_EQ(window.InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window.GetInterface() != nullptr; }));
+    ASSERT_TRUE(StartAndConnect(places, &window));
     QAction* entry = FindEntry(&window, "View SQL Database Reports ...");
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(entry->isEnabled());
@@ -199,14 +206,10 @@ TEST(ClientGuiReports, TheDefaultsShowAndStoreTheServersEmbeddedDatabase)
     const ProgramResult stored = RunProgram(HBK_CLI_PROGRAM, analyze);
     ASSERT_EQ(stored.ExitCode, 0) << stored.Output;
     ASSERT_NE(stored.Output.find("Export Successfully Completed."), std::string::npos) << stored.Output;
-    ASSERT_TRUE(places.Start());
-    places.SaveConnection("admin", "adm1n-pw");
     FakePrompt prompt;
     TRV_ConfigObj params("Params", nullptr);
     TRV_ClientGui window(nullptr, &params);
-    ASSERT_EQ(window.LoadConfig(), 1);
-    ASSERT_EQ(window.InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window.GetInterface() != nullptr; }, 15000));
+    ASSERT_TRUE(StartAndConnect(places, &window));
     TRV_HbkConfigUser* server = window.GetServerUserConfig();
     EXPECT_STREQ(server->GetOdbcDataSource(), "");
     EXPECT_EQ(server->GetEnableOdbc(), 0);
