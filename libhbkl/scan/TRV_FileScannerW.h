@@ -13,7 +13,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "containers/TRV_FastDataQueue.h"
 #include "core/TRV_Types.h"
@@ -25,6 +27,7 @@ class TRV_ExcludeList;
 class TRV_FileScanTask;
 class TRV_FileScanner;
 class TRV_FileTask;
+class TRV_FileTaskSink;
 class TRV_HbkConfigUserBase;
 class TRV_ProcessLog;
 
@@ -60,7 +63,8 @@ constexpr const char* TRV_MSG_SCAN_START_THREAD = "Cannot start file scanning th
 class TRV_FileScannerW : public TRV_ThreadObj {
 public:
     // Copies the scanner's settings and reads the advanced options; invalid
-    // without a scanner or either queue.
+    // without a scanner, or without either queue when the scanner has no
+    // task sink.
     TRV_FileScannerW(TRV_FastDataQueue<TRV_FileTask*>* inputQueue, TRV_FastDataQueue<TRV_FileTask*>* outputQueue,
                      TRV_FileScanner* scanner);
     ~TRV_FileScannerW() override;
@@ -93,6 +97,11 @@ public:
     int32_t GetDetectRecursion() const { return m_DetectRecursion; }
     int32_t GetAbortOnCriticalErrors() const { return m_AbortOnCriticalErrors; }
     int32_t GetCrashLogging() const { return m_CrashLogging; }
+
+    // The worker's number among the scan's workers (0 first), given before
+    // it starts; a task sink is called with it.
+    void SetWorkerIndex(uint32_t index) { m_WorkerIndex = index; }
+    uint32_t GetWorkerIndex() const { return m_WorkerIndex; }
 
     // 1 when the directory at the path (reached through links too) is one of
     // the directories above it on that path: the same device and inode.
@@ -192,6 +201,16 @@ private:
     // Hands filled tasks to the engine in one step (SubmitTasks without the
     // held ones first).
     int SubmitNow(TRV_FileTask** tasks, uint32_t count, uint32_t* code);
+    // Tasks that did not go out go back where they came from: the free
+    // queue, or the worker's own tasks when the scan has a sink.
+    void GiveBack(TRV_FileTask** tasks, uint32_t count);
+
+    // With the scanner's task sink: the worker's own file tasks (as many as
+    // a batch held plus one) and those of them free now.
+    TRV_FileTaskSink* m_Sink = nullptr;
+    uint32_t m_WorkerIndex = 0;
+    std::vector<std::unique_ptr<TRV_FileTask>> m_OwnTasks;
+    std::vector<TRV_FileTask*> m_FreeOwnTasks;
 
     TRV_FileTask* m_Held[TRV_SCAN_BATCH] = {};
     uint32_t m_HeldCount = 0;
