@@ -64,7 +64,8 @@ TRV_FileScannerW::TRV_FileScannerW(TRV_FastDataQueue<TRV_FileTask*>* inputQueue,
     if (m_Sink) {
         // Every held task of a batch and one more (a directory's own task)
         // are out of the free ones at most.
-        for (uint32_t i = 0; i <= TRV_SCAN_BATCH; ++i) {
+        m_BatchLimit = TRV_SCAN_SINK_BATCH;
+        for (uint32_t i = 0; i <= m_BatchLimit; ++i) {
             auto* task = new (std::nothrow) TRV_FileTask(TRV_FILE_TASK_SCAN);
             if (!task || !task->IsObjectValid()) {
                 delete task;
@@ -451,7 +452,7 @@ int TRV_FileScannerW::ProduceFileTasks(const ScanDir& dir, const TRV_Directory& 
         }
         uint32_t wanted = 0;
         for (const tagTRV_DIR_ITEM* next = item;
-             next && m_HeldCount + wanted < TRV_SCAN_BATCH && IsPlainEntry(dir, next); next = next->Next)
+             next && m_HeldCount + wanted < m_BatchLimit && IsPlainEntry(dir, next); next = next->Next)
             ++wanted;
         const uint32_t taken = GetFreeTasks(tasks, wanted, code);
         if (taken == 0)
@@ -464,7 +465,7 @@ int TRV_FileScannerW::ProduceFileTasks(const ScanDir& dir, const TRV_Directory& 
             FillFileTask(tasks[i], dir, item, item->Next == nullptr);
             m_Held[m_HeldCount++] = tasks[i];
         }
-        if (m_HeldCount == TRV_SCAN_BATCH && !FlushHeldTasks(code))
+        if (m_HeldCount >= m_BatchLimit && !FlushHeldTasks(code))
             return 0;
         if (!WaitFileDelay(code))
             return 0;

@@ -48,6 +48,9 @@ constexpr uint32_t TRV_SCAN_WAIT_STEP = 100;
 // delay): one lock of each queue and one wake-up of the engine per batch
 // rather than per file.
 constexpr uint32_t TRV_SCAN_BATCH = 32;
+// The batch of a scan with a task sink: the sink takes it at once, so a
+// small one is enough, and each worker keeps few tasks of its own.
+constexpr uint32_t TRV_SCAN_SINK_BATCH = 8;
 // A directory with more entries than this is read in parts by every worker
 // (high-performance mode, more than one thread), each part this many names.
 constexpr uint32_t TRV_SCAN_WIDE_DIR = 4096;
@@ -214,6 +217,7 @@ private:
 
     TRV_FileTask* m_Held[TRV_SCAN_BATCH] = {};
     uint32_t m_HeldCount = 0;
+    uint32_t m_BatchLimit = TRV_SCAN_BATCH;  // files held at most (TRV_SCAN_SINK_BATCH with a sink)
     TRV_FileScanTask* m_HoldRoot = nullptr;   // root of the directory at hand (mode 1)
     TRV_FileScanTask* m_HeldRoot = nullptr;   // root the held tasks keep from completing
 

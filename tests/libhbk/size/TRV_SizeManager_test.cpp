@@ -554,7 +554,7 @@ TEST_F(SizeManagerTest, PauseAndContinue)
     const uint32_t before = manager.GetTotalFiles();
     const uint32_t workers = std::max<uint32_t>(operation.GetProcessOptions()->GetDirScanThreads(), 1);
     EXPECT_EQ(manager.Wait(50), TRV_WAIT_TIMEOUT);
-    EXPECT_LE(manager.GetTotalFiles(), before + workers * (TRV_SCAN_BATCH + 1));
+    EXPECT_LE(manager.GetTotalFiles(), before + workers * (TRV_SCAN_SINK_BATCH + 1));
     EXPECT_LT(manager.GetTotalFiles(), kFiles);
     ASSERT_EQ(manager.Continue(), 1);
     EXPECT_EQ(manager.GetStatusString(), "Scanning In Progress, Please Wait ...");
