@@ -593,19 +593,9 @@ int TRV_SizeTree::Insert(InsertArgs& args, uint32_t position, uint32_t level)
         if (parsed == 0) {
             if (args.Kind != InsertKind::File)
                 break;
-            if (node->m_ItemCount < (args.Operation ? args.Operation->GetItemsPerLevel() : TRV_INFINITE)) {
-                tagTRV_SIZE_LIST_ITEM* item = NewItem(args.Pool, args.Task->GetFileName());
-                if (!item)
-                    return 0;
-                const tagTRV_FILE_DATE* dates = args.Task->GetFileDate();
-                item->Size = args.Size;
-                item->Attributes = args.Task->GetAttributes();
-                item->CreationDate = dates->CreationDate;
-                item->ModificationDate = dates->ModificationDate;
-                item->LastAccessDate = dates->LastAccessDate;
-                item->UserId = OwnerId(args.Users, args.Task->GetUserName());
-                node->AppendItem(item);
-            }
+            if (node->m_ItemCount < (args.Operation ? args.Operation->GetItemsPerLevel() : TRV_INFINITE) &&
+                !node->AppendFileItem(args.Pool, args.Task, args.Size, OwnerId(args.Users, args.Task->GetUserName())))
+                return 0;
             node->m_FileCount += 1;
             break;
         }
@@ -668,19 +658,9 @@ int TRV_SizeTree::AddFileHere(const TRV_SizeOperation* operation, TRV_MemPool* p
     // (the owner, whom AddFile would add as well, aside).
     TRV_UserInfo* owner = nullptr;
     const uint32_t ownerId = OwnerId(users, task->GetUserName(), &owner);
-    if (m_ItemCount < (operation ? operation->GetItemsPerLevel() : TRV_INFINITE)) {
-        tagTRV_SIZE_LIST_ITEM* item = NewItem(pool, task->GetFileName());
-        if (!item)
-            return 0;
-        const tagTRV_FILE_DATE* dates = task->GetFileDate();
-        item->Size = size;
-        item->Attributes = task->GetAttributes();
-        item->CreationDate = dates->CreationDate;
-        item->ModificationDate = dates->ModificationDate;
-        item->LastAccessDate = dates->LastAccessDate;
-        item->UserId = ownerId;
-        AppendItem(item);
-    }
+    if (m_ItemCount < (operation ? operation->GetItemsPerLevel() : TRV_INFINITE) &&
+        !AppendFileItem(pool, task, size, ownerId))
+        return 0;
     m_FileCount += 1;
     TRV_SizeTree* node = this;
     for (;;) {
@@ -744,21 +724,26 @@ TRV_SizeTree* TRV_SizeTree::FindOrAddChild(TRV_MemPool* pool, const char* name, 
 int TRV_SizeTree::AddOwnFile(TRV_MemPool* pool, const TRV_FileTask* task, uint32_t userId, uint32_t itemsPerLevel)
 {
     const uint64_t size = task->GetSizeOnDisk();
-    if (m_ItemCount < itemsPerLevel) {
-        tagTRV_SIZE_LIST_ITEM* item = NewItem(pool, task->GetFileName());
-        if (!item)
-            return 0;
-        const tagTRV_FILE_DATE* dates = task->GetFileDate();
-        item->Size = size;
-        item->Attributes = task->GetAttributes();
-        item->CreationDate = dates->CreationDate;
-        item->ModificationDate = dates->ModificationDate;
-        item->LastAccessDate = dates->LastAccessDate;
-        item->UserId = userId;
-        AppendItem(item);
-    }
+    if (m_ItemCount < itemsPerLevel && !AppendFileItem(pool, task, size, userId))
+        return 0;
     m_FileCount += 1;
     AddOwnSpace(size);
+    return 1;
+}
+
+int TRV_SizeTree::AppendFileItem(TRV_MemPool* pool, const TRV_FileTask* task, uint64_t size, uint32_t userId)
+{
+    tagTRV_SIZE_LIST_ITEM* item = NewItem(pool, task->GetFileName());
+    if (!item)
+        return 0;
+    const tagTRV_FILE_DATE* dates = task->GetFileDate();
+    item->Size = size;
+    item->Attributes = task->GetAttributes();
+    item->CreationDate = dates->CreationDate;
+    item->ModificationDate = dates->ModificationDate;
+    item->LastAccessDate = dates->LastAccessDate;
+    item->UserId = userId;
+    AppendItem(item);
     return 1;
 }
 

@@ -264,6 +264,9 @@ private:
     static void DeleteNode(TRV_SizeTree* node);
     tagTRV_SIZE_LIST_ITEM* NewItem(TRV_MemPool* pool, const char* name);
     void AppendItem(tagTRV_SIZE_LIST_ITEM* item);
+    // Appends the item of a scanned file of this directory; 0 when the pool
+    // is exhausted (nothing changed).
+    int AppendFileItem(TRV_MemPool* pool, const TRV_FileTask* task, uint64_t size, uint32_t userId);
     int JoinNames(char* buffer, uint32_t size, uint32_t* length) const;
     int WriteSection(TRV_SizeReport* report, TRV_StringStor* store, uint32_t level,
                      const tagTRV_SIZE_LIST_ITEM* item, int filtered);

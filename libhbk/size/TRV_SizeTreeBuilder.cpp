@@ -440,42 +440,42 @@ void TRV_SizeTreeBuilder::ResetCounters()
     }
 }
 
-template <typename T, typename F>
-T TRV_SizeTreeBuilder::Sum(F field) const
+template <typename T>
+T TRV_SizeTreeBuilder::Sum(std::atomic<T> Lane::*field) const
 {
     T sum = 0;
     const uint32_t lanes = m_LaneCount.load();
     for (uint32_t i = 0; i < lanes; ++i)
-        sum += static_cast<T>(field(m_Lanes[i]).load(std::memory_order_relaxed));
+        sum += (m_Lanes[i].*field).load(std::memory_order_relaxed);
     return sum;
 }
 
 uint32_t TRV_SizeTreeBuilder::GetTotalFiles() const
 {
-    return Sum<uint32_t>([](const Lane& lane) -> const std::atomic<uint32_t>& { return lane.TotalFiles; });
+    return Sum(&Lane::TotalFiles);
 }
 
 uint64_t TRV_SizeTreeBuilder::GetTotalSpace() const
 {
-    return Sum<uint64_t>([](const Lane& lane) -> const std::atomic<uint64_t>& { return lane.TotalSpace; });
+    return Sum(&Lane::TotalSpace);
 }
 
 uint32_t TRV_SizeTreeBuilder::GetProcessFiles() const
 {
-    return Sum<uint32_t>([](const Lane& lane) -> const std::atomic<uint32_t>& { return lane.ProcessFiles; });
+    return Sum(&Lane::ProcessFiles);
 }
 
 uint64_t TRV_SizeTreeBuilder::GetProcessSpace() const
 {
-    return Sum<uint64_t>([](const Lane& lane) -> const std::atomic<uint64_t>& { return lane.ProcessSpace; });
+    return Sum(&Lane::ProcessSpace);
 }
 
 uint32_t TRV_SizeTreeBuilder::GetExcludedFiles() const
 {
-    return Sum<uint32_t>([](const Lane& lane) -> const std::atomic<uint32_t>& { return lane.ExcludedFiles; });
+    return Sum(&Lane::ExcludedFiles);
 }
 
 uint64_t TRV_SizeTreeBuilder::GetExcludedSpace() const
 {
-    return Sum<uint64_t>([](const Lane& lane) -> const std::atomic<uint64_t>& { return lane.ExcludedSpace; });
+    return Sum(&Lane::ExcludedSpace);
 }

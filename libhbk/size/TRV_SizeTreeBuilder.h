@@ -103,8 +103,8 @@ private:
     std::mutex& NodeLock(const TRV_SizeTree* node);
     int PassesRules(const TRV_FileTask* task);
     void DropLanes();
-    template <typename T, typename F>
-    T Sum(F field) const;
+    template <typename T>
+    T Sum(std::atomic<T> Lane::*field) const;
 
     const TRV_SizeOperation* m_Operation = nullptr;
     TRV_SizeReport* m_Report = nullptr;

@@ -28,7 +28,6 @@
 #include "scan/TRV_FileScannerW.h"
 #include "scan/TRV_FileScannerW1.h"
 #include "scan/TRV_FileTaskSink.h"
-#include "support/Eventually.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
 #include "support/ScratchMount.h"
