@@ -4,6 +4,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "common/TRV_GuiReportPath.h"
+#include "common/TRV_UserMessage.h"
+
 namespace {
 
 TRV_GuiPrompt* g_Installed = nullptr;
@@ -71,5 +74,6 @@ QMessageBox::StandardButton TRV_GuiPrompt::Message(QWidget* parent, QMessageBox:
                                                    const QString& text, QMessageBox::StandardButtons buttons,
                                                    QMessageBox::StandardButton defaultButton)
 {
-    return Current()->ShowMessage(parent, icon, QString::fromUtf8(title), text, buttons, defaultButton);
+    return Current()->ShowMessage(parent, icon, QString::fromUtf8(title), TRV_UserMessage(text), buttons,
+                                  defaultButton);
 }

@@ -388,6 +388,38 @@ TEST(ClientLogView, KeepsTheNewestThousandAndASessionClearsIt)
     EXPECT_EQ(view.GetSessionId(), 5u);
 }
 
+// The server's messages in the log view and the client's own in the
+// message console read in the user's words; the text as reported stays in
+// the row's tooltip, the saved report and the console's debug messages.
+TEST(ClientLogView, MessagesReadInTheUsersWords)
+{
+    TRV_HbkLog fetched(nullptr, 10, 0);
+    fetched.PushMessage(5, "%s", "TRV_HarbrookAgent::GetDirectory: the path is outside the directories of this server - /");
+    fetched.PushMessage(3, "%s", "Harbrook Server Initialization Completed");
+    TRV_ClientLogView view(nullptr, nullptr);
+    uint32_t last = 0xFFFFFFFFu;
+    ASSERT_EQ(view.UpdateLog(&fetched, 1, &last), 1);
+    ASSERT_EQ(view.topLevelItemCount(), 2);
+    EXPECT_EQ(view.topLevelItem(0)->text(3).toStdString(), "The path is outside the directories of this server - /");
+    EXPECT_EQ(view.topLevelItem(0)->toolTip(3).toStdString(),
+              "TRV_HarbrookAgent::GetDirectory: the path is outside the directories of this server - /");
+    EXPECT_EQ(view.topLevelItem(1)->text(3).toStdString(), "Harbrook Server Initialization Completed");
+    EXPECT_TRUE(view.topLevelItem(1)->toolTip(3).isEmpty());
+
+    client_test::ClientServer places;
+    places.SaveConnection("admin", "adm1n-pw");
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_ClientGui window(nullptr, &params);
+    ASSERT_EQ(window.LoadConfig(), 1);
+    ASSERT_EQ(window.InitGui(), 1);
+    window.OnPlatformError(5, "TRV_ConfigObj::Load: Cannot open file (ERR:100113) - /srv/x.qly");
+    const std::vector<std::string> shown = client_test::LogTexts(window.GetMessageLog());
+    EXPECT_EQ(client_test::Holding(shown, "Cannot open file"),
+              std::vector<std::string>{"Cannot open file (Path or file not found) - /srv/x.qly"});
+    EXPECT_EQ(client_test::Holding(client_test::LogTexts(window.GetMessageLog(), 2), "TRV_ConfigObj::Load"),
+              std::vector<std::string>{"TRV_ConfigObj::Load: Cannot open file (ERR:100113) - /srv/x.qly"});
+}
+
 TEST(ClientAboutDlg, ServerRowsThenTheClientsThreeRows)
 {
     TRV_ConfigObj properties("ServerVersionInfo", nullptr);

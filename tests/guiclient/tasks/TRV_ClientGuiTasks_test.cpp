@@ -490,6 +490,12 @@ TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredS
     EXPECT_TRUE(std::filesystem::exists(copy + "/a/b/three.txt"));
     EXPECT_FALSE(std::filesystem::exists(copy + "/a/two.txt"));
     EXPECT_TRUE(std::filesystem::exists(Root() + "/data/a/two.txt"));
+    // The preview's report was stored and read back without a word in the
+    // logs the user reads (its end status was once written twice).
+    EXPECT_EQ(client_test::Holding(client_test::ServerLogTexts(s_Window->GetInterface()), "Duplicate field"),
+              std::vector<std::string>{});
+    EXPECT_EQ(client_test::Holding(client_test::LogTexts(s_Window->GetMessageLog()), "Duplicate field"),
+              std::vector<std::string>{});
 }
 
 // An organizing preview shown in its window as the task ends: the rows
@@ -551,6 +557,8 @@ TEST_F(ClientGuiTasks, AnAcceptedOrganizingPreviewMovesOnlyTheTickedFiles)
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(listed, 5);
     EXPECT_EQ(progress, 2);
+    EXPECT_EQ(client_test::Holding(client_test::ServerLogTexts(s_Window->GetInterface()), "Duplicate field"),
+              std::vector<std::string>{});
     // Where each text file is now: still in the tree, or under the
     // destination (by its name).
     std::set<std::string> arrived;
