@@ -78,10 +78,12 @@ public:
         for (const auto& [name, value] : Places.Env)
             m_Set.emplace_back(new server_test::ScopedVariable(name.c_str(), value));
     }
-    bool Start()
+    // More options of the server's command line may follow the control port.
+    bool Start(const std::vector<std::string>& more = {})
     {
-        Server = std::make_unique<server_test::ServerProcess>(
-            std::vector<std::string>{"-console", "-control_port", std::to_string(Port)}, Places.Env);
+        std::vector<std::string> args{"-console", "-control_port", std::to_string(Port)};
+        args.insert(args.end(), more.begin(), more.end());
+        Server = std::make_unique<server_test::ServerProcess>(args, Places.Env);
         return Server->WaitFor("Initialization Completed");
     }
     int Stop()
