@@ -325,6 +325,22 @@ void TRV_ClientGui::DefaultConnect()
     memset(password, 0, sizeof(password));
 }
 
+void TRV_ClientGui::StartConnect()
+{
+    char host[260], user[260], password[260];
+    uint16_t port = 0;
+    GetConnectDefaults(host, &port, user, password);
+    // Nothing saved: a first start (the initial configuration not made) and
+    // no password to log on with, so that a silent connect cannot happen.
+    const bool nothingSaved = m_ClientUserConfig->IsFirstStart() && !*password;
+    memset(password, 0, sizeof(password));
+    if (!nothingSaved || m_BusyCounter > 0 || m_Interface || m_UserDisconnected || isMinimized() || !isVisible()) {
+        DefaultConnect();
+        return;
+    }
+    ConnectToServer();
+}
+
 void TRV_ClientGui::ConnectToServer()
 {
     TRV_ClientUpdateLock lock(this);

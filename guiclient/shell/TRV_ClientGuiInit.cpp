@@ -152,7 +152,7 @@ int TRV_ClientGui::InitGui()
         show();
     }
     m_TimerId = startTimer(500);
-    QTimer::singleShot(100, this, &TRV_ClientGui::DefaultConnect);
+    QTimer::singleShot(100, this, &TRV_ClientGui::StartConnect);
     TRV_REPORT(TRV_LEVEL_INFO, "Harbrook Client v%s Started ...", TRV_CLIENT_VERSION);
     return 1;
 }

@@ -354,6 +354,9 @@ TEST(ClientSideBar, MemoryAndTransferRatesAreShownInTheirUnits)
 TEST(ClientUpdateButton, AClickReachesTheUpdateAction)
 {
     client_test::ClientServer places;
+    // A saved connection to a server that does not run: the window starts
+    // disconnected, quietly.
+    places.SaveConnection("admin", "adm1n-pw");
     TRV_ConfigObj params("Params", nullptr);
     TRV_ClientGui window(nullptr, &params);
     ASSERT_EQ(window.LoadConfig(), 1);
@@ -420,6 +423,38 @@ TEST(ClientLogView, MessagesReadInTheUsersWords)
               std::vector<std::string>{"TRV_ConfigObj::Load: Cannot open file (ERR:100113) - /srv/x.qly"});
 }
 
+// A first start (no client configuration, no server named): the window
+// shows, then the connect dialog opens by itself, queued after the window's
+// start; cancelled, it leaves the window disconnected.
+TEST(ClientFirstStart, TheConnectDialogOpensOnceTheWindowShows)
+{
+    client_test::ClientServer places;
+    FakePrompt prompt;
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_ClientGui window(nullptr, &params);
+    ASSERT_EQ(window.LoadConfig(), 1);
+    int opened = 0;
+    bool windowShown = false;
+    client_test::OnModal<TRV_ClientConnectDlg>([&](TRV_ClientConnectDlg* dialog) {
+        ++opened;
+        windowShown = window.isVisible();
+        TakeScreenshot(dialog, "client_first_start_connect");
+        dialog->reject();
+    });
+    ASSERT_EQ(window.InitGui(), 1);
+    // The start does not wait for the dialog.
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return opened == 1; }));
+    EXPECT_TRUE(windowShown);
+    EXPECT_EQ(window.GetInterface(), nullptr);
+    // Nothing was said at the start, not even of the missing configuration.
+    for (const auto& asked : prompt.Messages)
+        ADD_FAILURE() << asked.Title << ": " << asked.Text;
+    for (const std::string& text : client_test::LogTexts(window.GetMessageLog(), 4))
+        ADD_FAILURE() << text;
+}
+
 TEST(ClientAboutDlg, ServerRowsThenTheClientsThreeRows)
 {
     TRV_ConfigObj properties("ServerVersionInfo", nullptr);
@@ -473,6 +508,9 @@ TEST(ClientCfgSyncDlg, FixedRowsAndTheirChecks)
 TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
 {
     client_test::ClientServer places;
+    // A saved connection to a server that does not run: the window starts
+    // disconnected, quietly.
+    places.SaveConnection("admin", "adm1n-pw");
     FakePrompt prompt;
     prompt.Answer = QMessageBox::Cancel;
     TRV_ConfigObj params("Params", nullptr);
@@ -649,6 +687,9 @@ TEST(ClientGuiGeometry, ASavedGeometryIsUsedOnlyWhenItFits)
 TEST(ClientGuiCommands, RowsShowTheCommandsStateAndKeepTheSelection)
 {
     client_test::ClientServer places;
+    // A saved connection to a server that does not run: the window starts
+    // disconnected, quietly.
+    places.SaveConnection("admin", "adm1n-pw");
     TRV_ConfigObj params("Params", nullptr);
     TRV_ClientGui window(nullptr, &params);
     ASSERT_EQ(window.LoadConfig(), 1);
