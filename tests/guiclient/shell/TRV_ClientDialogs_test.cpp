@@ -624,13 +624,16 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         }
     }
     EXPECT_EQ(window.GetReadOnlyActions()->Count(), 20u);
-    // Three switches come back to the first layout.
+    // Three switches come back to the first layout; the window keeps the
+    // size the user gave it.
+    window.resize(1000, 700);
     for (uint32_t next : {1u, 2u, 0u}) {
         window.SwitchLayout();
         EXPECT_EQ(window.GetLayoutId(), next);
         EXPECT_EQ(window.GetSideBar()->isHidden(), next != 0);
         EXPECT_EQ(window.GetLogView()->isHidden(), next == 2);
-        EXPECT_EQ(window.size(), next == 2 ? QSize(640, 400) : QSize(880, 620));
+        EXPECT_EQ(window.size(), QSize(1000, 700));
+        EXPECT_EQ(window.minimumSize(), next == 2 ? QSize(640, 400) : QSize(880, 620));
         if (next == 2)
             TakeScreenshot(&window, "main-window-layout-2");
     }
