@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "ClientTestSupport.h"
+#include "commands/TRV_OperationKinds.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_EntryDlg.h"
@@ -221,6 +222,53 @@ TEST(ClientGuiNewCommands, PluginMadeInTheEditorValidatesAndClassifies)
     // The two text files are in the class, the picture in none.
     EXPECT_TRUE(std::regex_search(classify.Output, std::regex("\nText +- 2 Files,"))) << classify.Output;
     EXPECT_NE(classify.Output.find("Total Files        - 3"), std::string::npos) << classify.Output;
+    window.reset();
+    server.Stop();
+}
+
+// The command list: each row shows its kind's icon; the chosen command stays
+// chosen when it moves and the rows are built again; pausing or stopping a
+// command that does not run says so instead of failing silently.
+TEST(ClientGuiCommandRows, KindIconsMovedChoiceAndIdleCommands)
+{
+    client_test::ClientServer server;
+    ASSERT_TRUE(server.Start()) << server.Server->Output;
+    ASSERT_TRUE(server.ImportCommand("Alpha"));
+    ASSERT_TRUE(server.ImportCommand("Beta"));
+    server.SaveConnection("admin", "adm1n-pw");
+    FakePrompt prompt;
+    TRV_ConfigObj params("Params", nullptr);
+    auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
+    ASSERT_EQ(window->LoadConfig(), 1);
+    ASSERT_EQ(window->InitGui(), 1);
+    TRV_CommandView* view = window->GetCommandView();
+    ASSERT_TRUE(WaitUntil([&] { return view->topLevelItemCount() == 2; }));
+    const QImage analysis = QIcon(TRV_FindOperationKind(TRV_CMD_ANALYZE)->Icon).pixmap(16).toImage();
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(view->topLevelItem(row)->icon(1).pixmap(16).toImage(), analysis) << row;
+
+    window->SelectCommandByName("Beta");
+    window->MoveCommandUp();
+    ASSERT_EQ(view->topLevelItem(0)->text(1).toStdString(), "Beta");
+    // The rows built again, as a poll does after the change.
+    ASSERT_EQ(window->FillCommandList(), 1);
+    ASSERT_EQ(view->selectedItems().size(), 1);
+    EXPECT_EQ(view->selectedItems().front()->text(1).toStdString(), "Beta");
+    EXPECT_EQ(view->currentItem()->text(1).toStdString(), "Beta");
+    window->MoveCommandDown();
+    ASSERT_EQ(window->FillCommandList(), 1);
+    ASSERT_EQ(view->selectedItems().size(), 1);
+    EXPECT_EQ(view->selectedItems().front()->text(1).toStdString(), "Beta");
+    EXPECT_EQ(view->topLevelItem(1)->text(1).toStdString(), "Beta");
+    TakeScreenshot(window.get(), "main_window_command_kinds");
+
+    for (auto action : {&TRV_ClientGui::PauseCommand, &TRV_ClientGui::StopCommand}) {
+        prompt.Messages.clear();
+        window->SelectCommandByName("Alpha");
+        (window.get()->*action)();
+        ASSERT_EQ(prompt.Messages.size(), 1u);
+        EXPECT_EQ(prompt.Messages[0].Text, "The command \"Alpha\" is not running.");
+    }
     window.reset();
     server.Stop();
 }
