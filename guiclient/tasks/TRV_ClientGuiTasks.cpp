@@ -626,7 +626,11 @@ int ViewPreview(TRV_ClientGui* window, uint32_t taskId, const PreviewTexts& text
         TRV_REPORT(TRV_LEVEL_ERROR, "%s", texts.StartFailed);
         return 0;
     }
-    return window->ShowTaskProgress(processTask, 1);
+    // The progress window stays with the run's summary, as after duplicate
+    // removal, unless the options close completed operations.
+    TRV_HbkConfigUser* user = window->GetServerUserConfig();
+    return window->ShowTaskProgress(
+        processTask, user ? user->GetAdvancedOption("Close Successfully Completed Operations") : 0);
 }
 
 }  // namespace

@@ -454,6 +454,17 @@ TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredS
         ++progress;
         EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }));
     };
+    // The run after the preview ends with its summary in view, as duplicate
+    // removal does, until the user closes it.
+    std::function<void(TRV_ClientProcessDlg*)> summary = [&](TRV_ClientProcessDlg* dialog) {
+        ++progress;
+        EXPECT_TRUE(WaitUntil([&] { return dialog->GetTaskStatus() == 1; }));
+        EXPECT_TRUE(WaitUntil([&] { return dialog->GetHideButton()->text() == "Close"; }));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_GT(dialog->GetStatusList()->topLevelItemCount(), 0);
+        TakeScreenshot(dialog, "client_sync_execute_summary");
+        dialog->GetHideButton()->click();
+    };
     client_test::OnModal<TRV_ClientProcessDlg>([&](TRV_ClientProcessDlg* dialog) {
         // The processing task after the preview is followed too.
         client_test::OnModal<TRV_SyncPreviewDlg>([&](TRV_SyncPreviewDlg* preview) {
@@ -471,7 +482,7 @@ TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredS
                     emit view->itemClicked(item, 0);
                 }
             }
-            client_test::OnModal<TRV_ClientProcessDlg>(follow);
+            client_test::OnModal<TRV_ClientProcessDlg>(summary);
             preview->Sync();
         });
         follow(dialog);
@@ -525,6 +536,17 @@ TEST_F(ClientGuiTasks, AnAcceptedOrganizingPreviewMovesOnlyTheTickedFiles)
         ++progress;
         EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }));
     };
+    // The run after the preview ends with its summary in view, as duplicate
+    // removal does, until the user closes it.
+    std::function<void(TRV_ClientProcessDlg*)> summary = [&](TRV_ClientProcessDlg* dialog) {
+        ++progress;
+        EXPECT_TRUE(WaitUntil([&] { return dialog->GetTaskStatus() == 1; }));
+        EXPECT_TRUE(WaitUntil([&] { return dialog->GetHideButton()->text() == "Close"; }));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_GT(dialog->GetStatusList()->topLevelItemCount(), 0);
+        TakeScreenshot(dialog, "client_organize_execute_summary");
+        dialog->GetHideButton()->click();
+    };
     client_test::OnModal<TRV_ClientProcessDlg>([&](TRV_ClientProcessDlg* dialog) {
         client_test::OnModal<TRV_HsmPreviewDlg>([&](TRV_HsmPreviewDlg* preview) {
             ++previews;
@@ -542,7 +564,7 @@ TEST_F(ClientGuiTasks, AnAcceptedOrganizingPreviewMovesOnlyTheTickedFiles)
             }
             TakeScreenshot(preview, "client_organize_preview");
             EXPECT_TRUE(preview->GetExecuteButton()->isEnabled());
-            client_test::OnModal<TRV_ClientProcessDlg>(follow);
+            client_test::OnModal<TRV_ClientProcessDlg>(summary);
             preview->GetExecuteButton()->click();
         });
         follow(dialog);
