@@ -29,8 +29,12 @@ QMessageBox::StandardButton TRV_GuiPrompt::ShowMessage(QWidget* parent, QMessage
 QString TRV_GuiPrompt::GetSaveFileName(QWidget* parent, const QString& caption, const QString& proposed,
                                        const QString& filter)
 {
+    // It opens where the last save went, not always in the home directory.
     QString selected = filter;
-    return QFileDialog::getSaveFileName(parent, caption, proposed, filter, &selected);
+    const QString chosen =
+        QFileDialog::getSaveFileName(parent, caption, TRV_GuiSaveStartPath(proposed), filter, &selected);
+    TRV_GuiRememberSaveFolder(chosen);
+    return chosen;
 }
 
 QString TRV_GuiPrompt::GetOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
