@@ -193,6 +193,20 @@ TEST(ClientGuiNewCommands, PluginMadeInTheEditorValidatesAndClassifies)
         manager->AddPlugin();
         TRV_ClsModuleInfo* info = nullptr;
         ASSERT_EQ(window->GetClientUserConfig()->GetModuleInfo("Text Files", &info), 1);
+        // The "Customizable" column marks only what Edit takes: a protected
+        // plug-in shows its lock, the new one its tick.
+        for (int i = 0; i < manager->GetList()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = manager->GetList()->topLevelItem(i);
+            TRV_ClsModuleInfo* listed = nullptr;
+            ASSERT_EQ(window->GetClientUserConfig()->GetModuleInfo(row->text(1).toUtf8().constData(), &listed), 1);
+            const char* expected = listed->GetMode() != 0 ? "This plug-in is not customizable."
+                                   : listed->IsProtected()
+                                       ? "This plug-in is protected: copy it to customize the copy."
+                                       : "This plug-in can be edited.";
+            EXPECT_EQ(row->toolTip(2).toStdString(), expected) << row->text(1).toStdString();
+            if (row->text(1) == "Text Files")
+                EXPECT_EQ(row->toolTip(2).toStdString(), "This plug-in can be edited.");
+        }
         for (int i = 0; i < manager->GetList()->topLevelItemCount(); ++i)
             manager->GetList()->topLevelItem(i)->setSelected(false);
         QTreeWidgetItem* row = manager->GetList()->findItems("Text Files", Qt::MatchExactly, 1).value(0);
