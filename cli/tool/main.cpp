@@ -1,7 +1,9 @@
 // harbrook: the command-line utility. One command per start; the exit code
 // is 0 when the command succeeded and 1 otherwise.
+#include <cstdio>
 #include <cstring>
 
+#include "platform/TRV_ConsoleTextFilter.h"
 #include "platform/TRV_ConsoleKeyboard.h"
 #include "process/TRV_CommandLine.h"
 #include "tool/TRV_HbkReporterSink.h"
@@ -14,6 +16,7 @@ int main(int argc, char** argv)
     int debug = 0;
     for (int i = 1; i < argc; ++i)
         debug |= argv[i] && strcmp(argv[i], "-debug") == 0 ? 1 : 0;
+    TRV_ConsoleTextFilter::Install();
     TRV_HbkReporterSink::Install(debug);
     TRV_ConsoleKeyboard::Install();
     int code = 1;
@@ -28,5 +31,7 @@ int main(int argc, char** argv)
     }
     TRV_ConsoleKeyboard::Restore();
     TRV_HbkReporterSink::Remove();
+    fflush(stdout);
+    fflush(stderr);
     return code;
 }

@@ -5,8 +5,8 @@
 
 #include "common/TRV_GuiPrompt.h"
 #include "core/TRV_Reporter.h"
-#include "dialogs/TRV_ProgressDlg.h"
 #include "reportdocs/TRV_HbkReportLoader.h"
+#include "setup/TRV_HbkProgressDlg.h"
 
 int TRV_ClientLoaderRun::Run(QWidget* parent, TRV_HbkReportLoader* loader, const Texts& texts,
                              const std::function<int()>& start)
@@ -17,7 +17,7 @@ int TRV_ClientLoaderRun::Run(QWidget* parent, TRV_HbkReportLoader* loader, const
         return TRV_LOADER_RUN_FAILED;
     }
     {
-        TRV_ProgressDlg progress(parent, loader, 1, 1);
+        TRV_HbkProgressDlg progress(parent, loader);
         if (!progress.StartProcess()) {
             loader->StopAll();
             return TRV_LOADER_RUN_FAILED;

@@ -63,7 +63,7 @@ int TRV_ClsCategoryModel::Clear()
     return 1;
 }
 
-int TRV_ClsCategoryModel::UpdateCategories(TRV_CategoryClassifier* classifier, const QIcon& modeIcon)
+int TRV_ClsCategoryModel::RefreshCategories(TRV_CategoryClassifier* classifier, const QIcon& modeIcon)
 {
     auto* table = classifier->GetCatHash();
     uint32_t count = table->GetItemCount();

@@ -13,13 +13,14 @@
 #include <QAbstractTableModel>
 #include <QIcon>
 
+#include "catmodels/TRV_CategoryRows.h"
 #include "core/TRV_Object.h"
 #include "records/TRV_Categories.h"
 
 class TRV_CategoryClassifier;
 class TRV_PixmapFactory;
 
-class TRV_ClsCategoryModel : public QAbstractTableModel, public TRV_Object {
+class TRV_ClsCategoryModel : public QAbstractTableModel, public TRV_Object, public TRV_CategoryRows {
     Q_OBJECT
 public:
     static constexpr int kColumns = 5;
@@ -31,17 +32,20 @@ public:
     int Fill(std::vector<tagTRV_CLS_CATEGORY*> categories, const QIcon& modeIcon, uint64_t totalBytes);
     int Clear();
     // Refills the rows from the classifier's categories (after a pass, or
-    // empty after a clear); a window's own model may order and show them
-    // in its own way. 1, or 0 when the categories cannot be gathered.
-    virtual int UpdateCategories(TRV_CategoryClassifier* classifier, const QIcon& modeIcon);
+    // empty after a clear), largest first with the mode's icon; a window's
+    // own model may order and show them in its own way. 1, or 0 when the
+    // categories cannot be gathered.
+    QAbstractItemModel* GetItemModel() override { return this; }
+    int RefreshCategories(TRV_CategoryClassifier* classifier, const QIcon& modeIcon) override;
+    int ClearCategories() override { return Clear(); }
     // The column-0 index of the row that shows the category, or an invalid
     // index.
     QModelIndex IndexOf(const tagTRV_CLS_CATEGORY* category) const;
-    tagTRV_CLS_CATEGORY* GetCategory(int row) const;
+    tagTRV_CLS_CATEGORY* GetCategory(int row) const override;
     const std::vector<tagTRV_CLS_CATEGORY*>& GetCategories() const { return m_Categories; }
     uint64_t GetTotalBytes() const { return m_TotalBytes; }
     // Share of the bytes total in per cent, 0 for a total of 0.
-    double Share(const tagTRV_CLS_CATEGORY* category) const;
+    double Share(const tagTRV_CLS_CATEGORY* category) const override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -12,7 +12,7 @@
 
 class QObject;
 class TRV_CategoryClassifier;
-class TRV_ClsCategoryModel;
+class TRV_CategoryRows;
 class TRV_HbkReportInfo;
 class TRV_SearchRuleList;
 class TRV_SearchRuleSet;
@@ -34,9 +34,10 @@ public:
     virtual int ClsStartChartClassifier(TRV_CategoryClassifier*, uint32_t) { return 0; }
     // 1 when the window's report holds files to chart.
     virtual int ClsHasChartData() { return ClsHasFiles(); }
-    // The category model of the window's kind (the columns it shows); null:
-    // the panel's own (name, files, size, share).
-    virtual TRV_ClsCategoryModel* ClsNewCategoryModel(QObject*) { return nullptr; }
+    // The category model of the window's kind (the columns it shows), a Qt
+    // child of the given object; null: the panel's own (name, files, size,
+    // share).
+    virtual TRV_CategoryRows* ClsNewCategoryModel(QObject*) { return nullptr; }
     // A mode the window charts by itself (not through a classifier): 1
     // when its chart dialog was shown, 0 when it failed; -1 for a mode
     // the panel charts.

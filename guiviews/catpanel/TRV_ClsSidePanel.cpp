@@ -200,7 +200,7 @@ TRV_ClsCategoryView* TRV_ClsSidePanel::CreateClsView()
     m_Model = m_Host->ClsNewCategoryModel(m_View);
     if (!m_Model)
         m_Model = new TRV_ClsCategoryModel(m_View, m_Window->GetPixmapFactory());
-    m_View->setModel(m_Model);
+    m_View->setModel(m_Model->GetItemModel());
     if (m_Widths.empty())
         m_Widths.assign(m_Panel.Widths, m_Panel.Widths + 4);
     TRV_ResultDlgFrame::SetupResultView(m_View, m_Widths.data(), static_cast<int>(m_Widths.size()));
@@ -208,6 +208,11 @@ TRV_ClsCategoryView* TRV_ClsSidePanel::CreateClsView()
     m_View->header()->setStretchLastSection(true);
     connect(m_View, &QAbstractItemView::doubleClicked, this, &TRV_ClsSidePanel::ClsItemClicked);
     return m_View;
+}
+
+QAbstractItemModel* TRV_ClsSidePanel::GetModel() const
+{
+    return m_Model ? m_Model->GetItemModel() : nullptr;
 }
 
 uint32_t TRV_ClsSidePanel::GetMode() const
@@ -250,7 +255,7 @@ void TRV_ClsSidePanel::ShowLook(int updating)
 int TRV_ClsSidePanel::Classify()
 {
     uint32_t mode = GetMode();
-    m_Model->Clear();
+    m_Model->ClearCategories();
     if (m_Classifier->GetProcessStatus() != 10)
         m_Classifier->StopProcess();
     m_Classifier->ClearAll();
@@ -299,20 +304,21 @@ int TRV_ClsSidePanel::ClsUpdateView()
     // The rows carry the icon the selector shows for the mode.
     const int entry = m_Mode->findData(QVariant::fromValue(m_Classifier->GetClsMode()));
     const QIcon icon = entry >= 0 ? m_Mode->itemIcon(entry) : QIcon(ModeIcon(m_Classifier->GetClsMode()));
-    int done = m_Model->UpdateCategories(m_Classifier, icon);
+    int done = m_Model->RefreshCategories(m_Classifier, icon);
     QItemSelectionModel* selection = m_View->selectionModel();
-    for (int row = 0; row < m_Model->rowCount() && !selected.empty(); ++row) {
+    QAbstractItemModel* rows = m_Model->GetItemModel();
+    for (int row = 0; row < rows->rowCount() && !selected.empty(); ++row) {
         const tagTRV_CLS_CATEGORY* category = m_Model->GetCategory(row);
         const std::string name = category && category->Name ? category->Name : "";
         if (std::find(selected.begin(), selected.end(), name) != selected.end())
-            selection->select(m_Model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            selection->select(rows->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     return done;
 }
 
 int TRV_ClsSidePanel::ResetCls()
 {
-    m_Model->Clear();
+    m_Model->ClearCategories();
     m_Classifier->StopProcess();
     m_Classifier->ClearAll();
     m_Classifying = 0;
@@ -741,7 +747,7 @@ void TRV_ClsSidePanel::ClsItemClicked(const QModelIndex&)
 int TRV_ClsSidePanel::ClsFilterSelectCategories()
 {
     QItemSelectionModel* selection = m_View->selectionModel();
-    for (int row = 0; row < m_Model->rowCount(); ++row) {
+    for (int row = 0; row < m_Model->GetItemModel()->rowCount(); ++row) {
         if (tagTRV_CLS_CATEGORY* category = m_Model->GetCategory(row))
             category->Selected = selection->isRowSelected(row, QModelIndex()) ? 1 : 0;
     }
@@ -750,9 +756,10 @@ int TRV_ClsSidePanel::ClsFilterSelectCategories()
 
 int TRV_ClsSidePanel::ClsFilterUnselectCategories()
 {
-    for (tagTRV_CLS_CATEGORY* category : m_Model->GetCategories())
-        if (category)
+    for (int row = 0; row < m_Model->GetItemModel()->rowCount(); ++row) {
+        if (tagTRV_CLS_CATEGORY* category = m_Model->GetCategory(row))
             category->Selected = 0;
+    }
     return 1;
 }
 

@@ -23,6 +23,7 @@
 class QComboBox;
 class QContextMenuEvent;
 class QFrame;
+class QAbstractItemModel;
 class QAction;
 class QKeyEvent;
 class QMenu;
@@ -30,7 +31,7 @@ class QModelIndex;
 class QProgressBar;
 class QToolButton;
 class TRV_CategoryClassifier;
-class TRV_ClsCategoryModel;
+class TRV_CategoryRows;
 class TRV_ClsCategoryView;
 class TRV_ClsPanelHost;
 class TRV_ResultDlgFrame;
@@ -160,7 +161,9 @@ public:
     QProgressBar* GetProgressBar() const { return m_Progress; }
     QToolButton* GetClearButton() const { return m_Clear; }
     TRV_ClsCategoryView* GetView() const { return m_View; }
-    TRV_ClsCategoryModel* GetModel() const { return m_Model; }
+    // The category rows and the item model the view shows of them.
+    TRV_CategoryRows* GetRows() const { return m_Model; }
+    QAbstractItemModel* GetModel() const;
     TRV_CategoryClassifier* GetClassifier() const { return m_Classifier; }
 
     // The description and selector entry of a mode ("File Extension",
@@ -205,7 +208,7 @@ private:
     QProgressBar* m_Progress = nullptr;
     QToolButton* m_Clear = nullptr;
     TRV_ClsCategoryView* m_View = nullptr;
-    TRV_ClsCategoryModel* m_Model = nullptr;
+    TRV_CategoryRows* m_Model = nullptr;
     int m_Classifying = 0;
     uint32_t m_Look = 0;
     std::vector<int> m_Widths;

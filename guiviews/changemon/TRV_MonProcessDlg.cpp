@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "catmodels/TRV_MonClsModel.h"
 #include "catpanel/TRV_ClsCategoryView.h"
 #include "catpanel/TRV_ClsSidePanel.h"
 #include "changelists/TRV_ChangeListExport.h"
-#include "changemon/TRV_MonCategoryModel.h"
 #include "changemon/TRV_MonView.h"
 #include "charts/TRV_ChartDlg.h"
 #include "charts/TRV_LineChartDlg.h"
@@ -667,9 +667,9 @@ void TRV_MonProcessDlg::keyPressEvent(QKeyEvent* event)
 
 // ---- the classification panel
 
-TRV_ClsCategoryModel* TRV_MonProcessDlg::ClsNewCategoryModel(QObject* parent)
+TRV_CategoryRows* TRV_MonProcessDlg::ClsNewCategoryModel(QObject* parent)
 {
-    return new TRV_MonCategoryModel(parent, GetPixmapFactory());
+    return new TRV_MonClsModel(parent, GetPixmapFactory(), &m_Classifier);
 }
 
 int TRV_MonProcessDlg::ClsStartClassifier(uint32_t mode)

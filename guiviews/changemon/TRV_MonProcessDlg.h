@@ -108,7 +108,7 @@ public:
     int ClsStartClassifier(uint32_t mode) override;
     int ClsHasFiles() override { return 1; }
     int ClsLoadUserNames() override { return 1; }
-    TRV_ClsCategoryModel* ClsNewCategoryModel(QObject* parent) override;
+    TRV_CategoryRows* ClsNewCategoryModel(QObject* parent) override;
     void ClsFilterRemoved() override;
 
 public slots:

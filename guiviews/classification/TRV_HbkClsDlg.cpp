@@ -1,7 +1,5 @@
 #include "classification/TRV_HbkClsDlg.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -554,16 +552,72 @@ void TRV_HbkClsDlg::OpenFileLocation()
         TRV_ShellExecute(directory);
 }
 
-void TRV_HbkClsDlg::CopyFileNamesToClipboard()
+QModelIndexList TRV_HbkClsDlg::SelectedRowsInOrder(const char* refusal)
 {
+    int kind = 0;
+    const void* object = nullptr;
+    if (!CurrentRow(&kind, &object)) {
+        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Message", refusal, QMessageBox::Ok);
+        return QModelIndexList();
+    }
     QModelIndexList rows = m_View->selectionModel()->selectedRows(0);
     std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    QString text;
-    for (const QModelIndex& index : rows)
-        text += m_Model->RowName(index.row()) + "\n";
-    if (text.isEmpty())
+    return rows;
+}
+
+void TRV_HbkClsDlg::CopyFileNamesToClipboard()
+{
+    const char* refusal = "Select one or more files to copy to the clipboard.";
+    if (m_ViewMode != 1 || !m_Class) {
+        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Message", refusal, QMessageBox::Ok);
         return;
-    QApplication::clipboard()->setText(text, QClipboard::Clipboard);
+    }
+    const QModelIndexList rows = SelectedRowsInOrder(refusal);
+    if (rows.isEmpty())
+        return;
+    std::string text;
+    for (const QModelIndex& index : rows) {
+        const TRV_ClsResultsModel::Row* row = m_Model->GetRow(index.row());
+        if (row && row->Kind == TRV_ClsResultsModel::kFileRow)
+            text += m_Model->RowName(index.row()).toStdString() + "\n";
+    }
+    PutOnClipboard(text, "Selected file names copied to the clipboard.");
+}
+
+void TRV_HbkClsDlg::CopyDetailsToClipboard()
+{
+    const QModelIndexList rows = SelectedRowsInOrder("Select one or more categories or files to copy to the clipboard.");
+    if (rows.isEmpty())
+        return;
+    // The shares are of the open class, the open group or the whole report.
+    const int filtered = GetFilterActive();
+    uint64_t base = filtered ? m_Module->GetFilterSpace() : m_Module->GetTotalSpace();
+    if (m_ViewMode == 1 && m_Class)
+        base = filtered ? m_Class->GetFilterSpace() : m_Class->GetTotalSize();
+    else if (m_ViewMode == 0 && m_Group)
+        base = filtered ? m_Group->GetFilterSpace() : m_Group->GetTotalSize();
+    std::string text;
+    for (const QModelIndex& index : rows) {
+        const TRV_ClsResultsModel::Row* row = m_Model->GetRow(index.row());
+        if (!row)
+            continue;
+        const uint64_t size = m_Model->RowSize(index.row());
+        char sizeText[64] = "";
+        char percent[64] = "";
+        TRV_FormatSize(size, sizeText, sizeof(sizeText));
+        TRV_FormatPercent(size && base ? static_cast<double>(size) / static_cast<double>(base) * 100.0 : 0.0, percent,
+                          sizeof(percent));
+        const std::string name = m_Model->RowName(index.row()).toStdString();
+        if (row->Kind == TRV_ClsResultsModel::kFileRow) {
+            const auto* file = static_cast<const tagTRV_HBK_FILE_EX*>(row->Object);
+            text += name + "\t" + ClipboardTime(file->FileDate.ModificationDate);
+        } else {
+            text += TRV_FormatString("%s\t%lu Files", name.c_str(),
+                                     static_cast<unsigned long>(m_Model->RowFiles(index.row())));
+        }
+        text += std::string("\t") + sizeText + "\t" + percent + "\n";
+    }
+    PutOnClipboard(text, "Selected information copied to the clipboard.");
 }
 
 int TRV_HbkClsDlg::ContextMenuEvent(QContextMenuEvent* event)
@@ -596,6 +650,7 @@ int TRV_HbkClsDlg::ContextMenuEvent(QContextMenuEvent* event)
     if (kind == TRV_ClsResultsModel::kGroupRow || kind == TRV_ClsResultsModel::kClassRow) {
         menu.addAction(QIcon(":/images/database_16px.png"), "Export To SQL Database", this,
                        &TRV_HbkClsDlg::ExportToDatabase);
+        menu.addAction("Copy Details To Clipboard ...", this, &TRV_HbkClsDlg::CopyDetailsToClipboard);
         if (kind == TRV_ClsResultsModel::kGroupRow)
             menu.addAction("Open Category ...", this, &TRV_HbkClsDlg::OpenGroup);
         else
@@ -608,6 +663,7 @@ int TRV_HbkClsDlg::ContextMenuEvent(QContextMenuEvent* event)
         menu.addAction(QIcon(":/images/database_16px.png"), "Export To SQL Database", this,
                        &TRV_HbkClsDlg::ExportToDatabase);
         menu.addAction("Copy File Names To Clipboard ...", this, &TRV_HbkClsDlg::CopyFileNamesToClipboard);
+        menu.addAction("Copy Details To Clipboard ...", this, &TRV_HbkClsDlg::CopyDetailsToClipboard);
         menu.addSeparator();
         menu.addAction(QIcon(":/images/options_16px.png"), "Properties ...", this,
                        qOverload<>(&TRV_HbkClsDlg::FileProperties));

@@ -10,6 +10,8 @@
 // the caller's is owned. GUI thread only.
 #pragma once
 
+#include <QModelIndex>
+
 #include <cstdint>
 #include <string>
 
@@ -106,7 +108,10 @@ public slots:
     void OpenFileWith();
     void OpenFileLocation();
     void FileProperties();
+    // The selected file rows' paths, or every selected row with its
+    // figures, onto the clipboard.
     void CopyFileNamesToClipboard();
+    void CopyDetailsToClipboard();
     void SaveReport();
     // The selected groups or classes into a table of the user's database.
     void ExportToDatabase();
@@ -165,6 +170,9 @@ private:
     int RunInPlaceAction(uint32_t processMode, const char* verb);
     // The current row when it is selected; its kind and object.
     int CurrentRow(int* kind, const void** object) const;
+    // The selected rows in view order; none (the refusal told) without a
+    // selected current row.
+    QModelIndexList SelectedRowsInOrder(const char* refusal);
     void EnableUp();
     QString CurrentFilePath() const;
 

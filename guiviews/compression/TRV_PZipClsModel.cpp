@@ -51,7 +51,7 @@ const char* TRV_PZipClsModel::ModeIconPath(uint32_t mode)
     return ":/images/ask_16px.png";
 }
 
-int TRV_PZipClsModel::UpdateCategories(TRV_CategoryClassifier*, const QIcon&)
+int TRV_PZipClsModel::RefreshCategories(TRV_CategoryClassifier*, const QIcon&)
 {
     return UpdateCategories();
 }

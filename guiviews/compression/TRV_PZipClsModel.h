@@ -24,7 +24,7 @@ public:
 
     // The classifier's categories (its table, bucket by bucket), ordered by
     // saved space, largest first, equal savings by name. 1.
-    int UpdateCategories(TRV_CategoryClassifier* classifier, const QIcon& modeIcon) override;
+    int RefreshCategories(TRV_CategoryClassifier* classifier, const QIcon& modeIcon) override;
     int UpdateCategories();
     // The icon path of a classification mode's rows.
     static const char* ModeIconPath(uint32_t mode);

@@ -440,7 +440,7 @@ int TRV_PZipResultsDlg::ClsHasFiles()
     return m_Report->GetFileCount() != 0;
 }
 
-TRV_ClsCategoryModel* TRV_PZipResultsDlg::ClsNewCategoryModel(QObject* parent)
+TRV_CategoryRows* TRV_PZipResultsDlg::ClsNewCategoryModel(QObject* parent)
 {
     return new TRV_PZipClsModel(parent, GetPixmapFactory(), &m_Classifier);
 }

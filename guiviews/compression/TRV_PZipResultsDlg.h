@@ -102,7 +102,7 @@ public:
     int ClsStartClassifier(uint32_t mode) override;
     int ClsHasFiles() override;
     int ClsLoadUserNames() override { return 1; }
-    TRV_ClsCategoryModel* ClsNewCategoryModel(QObject* parent) override;
+    TRV_CategoryRows* ClsNewCategoryModel(QObject* parent) override;
     TRV_SearchRuleList* ClsFilterList() override { return m_Display.GetFilter(); }
     TRV_SearchRuleSet* ClsCustomRules() override { return GetRuleSet(); }
     int ClsCanFilter() override;

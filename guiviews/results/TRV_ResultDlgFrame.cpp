@@ -1,6 +1,8 @@
 #include "results/TRV_ResultDlgFrame.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QClipboard>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QHeaderView>
@@ -25,6 +27,8 @@
 #include "icons/TRV_PixmapFactory.h"
 #include "reportdocs/TRV_HbkReportLoader.h"
 #include "reports/TRV_HbkReport.h"
+#include "text/TRV_String.h"
+#include "text/TRV_Time.h"
 
 namespace {
 
@@ -277,6 +281,28 @@ int TRV_ResultDlgFrame::LoadUserNames()
     TRV_REPORT(TRV_LEVEL_ERROR, "%s::LoadUserNames: Cannot load user names (ERR:%lu)", m_Frame.ClassName,
                static_cast<unsigned long>(loader.GetStatusCode()));
     return 0;
+}
+
+int TRV_ResultDlgFrame::PutOnClipboard(const std::string& text, const char* doneText)
+{
+    if (text.empty()) {
+        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Warning, "Message",
+                                              "No information to copy to the clipboard.", QMessageBox::Ok);
+        return 0;
+    }
+    QApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
+    TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Message", doneText, QMessageBox::Ok);
+    return 1;
+}
+
+std::string TRV_ResultDlgFrame::ClipboardTime(uint64_t absTime)
+{
+    tagTRV_DATE date{};
+    tagTRV_TIME time{};
+    TRV_ConvertAbsTime(absTime, &date, &time);
+    return TRV_FormatString("%ld/%ld/%ld %.2ld:%.2ld:%.2ld", static_cast<long>(date.Year), static_cast<long>(date.Month),
+                            static_cast<long>(date.Day), static_cast<long>(time.Hour),
+                            static_cast<long>(time.Minute), static_cast<long>(time.Second));
 }
 
 int TRV_ResultDlgFrame::IsReadOnly() const

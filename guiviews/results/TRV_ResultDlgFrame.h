@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include <QDialog>
 
@@ -109,6 +110,13 @@ public:
     int LoadUserNames();
     // 1 while the product configuration's read-only mode is on.
     int IsReadOnly() const;
+    // The end of a clipboard command: an empty text is told ("No
+    // information to copy to the clipboard."), any other goes onto the
+    // clipboard and the done text is shown. 1 when copied.
+    int PutOnClipboard(const std::string& text, const char* doneText);
+    // A modification time as the clipboard copies write it: year/month/day
+    // hour:minute:second.
+    static std::string ClipboardTime(uint64_t absTime);
 
     // The classification strip's progress bar looks.
     static void SetProgressBusy(QProgressBar* bar, int value);

@@ -1,7 +1,6 @@
 #include "search/TRV_SearchResultsDlg.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,6 +16,7 @@
 #include <iterator>
 #include <string>
 
+#include "catmodels/TRV_SearchClsModel.h"
 #include "catpanel/TRV_ClsCategoryView.h"
 #include "catpanel/TRV_ClsSidePanel.h"
 #include "common/TRV_GuiPrompt.h"
@@ -41,7 +41,6 @@
 #include "savereport/TRV_SearchSaveReportDlg.h"
 #include "engine/TRV_CategoryRuleBuilder.h"
 #include "search/TRV_SearchClassifier.h"
-#include "search/TRV_SearchClsCategoryModel.h"
 #include "search/TRV_SearchDisplay.h"
 #include "search/TRV_SearchFilePool.h"
 #include "search/TRV_SearchReport.h"
@@ -286,9 +285,9 @@ int TRV_SearchResultsDlg::ClsHasChartData()
     return m_Report->GetTotalFiles() != 0 && m_Report->GetResultCount() != 0;
 }
 
-TRV_ClsCategoryModel* TRV_SearchResultsDlg::ClsNewCategoryModel(QObject* parent)
+TRV_CategoryRows* TRV_SearchResultsDlg::ClsNewCategoryModel(QObject* parent)
 {
-    return new TRV_SearchClsCategoryModel(parent, GetPixmapFactory());
+    return new TRV_SearchClsModel(parent, GetPixmapFactory(), m_Classifier.get());
 }
 
 const TRV_HbkReportInfo* TRV_SearchResultsDlg::ClsChartReport()
@@ -573,16 +572,6 @@ std::string SearchOwner(TRV_SearchReport* report, const tagTRV_FILE_FIND_RESULT*
     return "NA";
 }
 
-std::string ModifiedText(uint64_t absTime)
-{
-    tagTRV_DATE date{};
-    tagTRV_TIME time{};
-    TRV_ConvertAbsTime(absTime, &date, &time);
-    return TRV_FormatString("%ld/%ld/%ld %.2ld:%.2ld:%.2ld", static_cast<long>(date.Year), static_cast<long>(date.Month),
-                            static_cast<long>(date.Day), static_cast<long>(time.Hour),
-                            static_cast<long>(time.Minute), static_cast<long>(time.Second));
-}
-
 }  // namespace
 
 void TRV_SearchResultsDlg::CopyToClipboard(int details)
@@ -605,19 +594,12 @@ void TRV_SearchResultsDlg::CopyToClipboard(int details)
             continue;
         }
         text += TRV_FormatString("%s\t%s\t%" PRIu64 "\t%s", result->Name, m_Model->DirectoryOf(result).c_str(),
-                                 result->Size, ModifiedText(result->ModificationTime).c_str());
+                                 result->Size, ClipboardTime(result->ModificationTime).c_str());
         if (m_Report->GetShowUsers())
             text += "\t" + SearchOwner(m_Report, result);
         text += "\n";
     }
-    if (text.empty()) {
-        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Warning, "Message",
-                                              "No information to copy to the clipboard.", QMessageBox::Ok);
-        return;
-    }
-    QApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
-    TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Message",
-                                          "Selected search results copied to the clipboard.", QMessageBox::Ok);
+    PutOnClipboard(text, "Selected search results copied to the clipboard.");
 }
 
 void TRV_SearchResultsDlg::CopyNamesToClipboard()

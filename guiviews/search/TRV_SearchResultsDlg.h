@@ -84,7 +84,7 @@ public:
     TRV_CategoryClassifier* ClsNewChartClassifier() override;
     int ClsStartChartClassifier(TRV_CategoryClassifier* classifier, uint32_t mode) override;
     int ClsHasChartData() override;
-    TRV_ClsCategoryModel* ClsNewCategoryModel(QObject* parent) override;
+    TRV_CategoryRows* ClsNewCategoryModel(QObject* parent) override;
     const TRV_HbkReportInfo* ClsChartReport() override;
     TRV_SearchRuleList* ClsFilterList() override;
     TRV_SearchRuleSet* ClsCustomRules() override { return GetRuleSet(); }

@@ -33,6 +33,7 @@
 #include "fs/TRV_Path.h"
 #include "actions/TRV_ActionCtrlGui.h"
 #include "savereport/TRV_SizeSaveReportDlg.h"
+#include "setup/TRV_HbkProgressDlg.h"
 #include "setup/TRV_ViewLimitDlg.h"
 #include "size/TRV_SizeActionCtrl.h"
 #include "size/TRV_SizeActionResult.h"
@@ -971,7 +972,7 @@ void TRV_HbkSizeDlg::ViewSlides()
         return;
     }
     {
-        TRV_ProgressDlgEx progress(this, &worker, 1, 1);
+        TRV_HbkProgressDlg progress(this, &worker);
         if (!progress.StartProcess()) {
             worker.StopAll();
             return;

@@ -58,6 +58,29 @@ int TRV_CategoryListModel::RebuildCategories()
     return result;
 }
 
+int TRV_CategoryListModel::ClearCategories()
+{
+    beginResetModel();
+    m_Categories.clear();
+    endResetModel();
+    return 1;
+}
+
+tagTRV_CLS_CATEGORY* TRV_CategoryListModel::GetCategory(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(m_Categories.size()))
+        return nullptr;
+    return m_Categories[static_cast<size_t>(row)];
+}
+
+double TRV_CategoryListModel::Share(const tagTRV_CLS_CATEGORY* category) const
+{
+    const uint64_t total = m_Classifier ? m_Classifier->GetTotalSpace() : 0;
+    if (!category || !total || !category->Space)
+        return 0.0;
+    return static_cast<double>(category->Space) * 100.0 / static_cast<double>(total);
+}
+
 QModelIndex TRV_CategoryListModel::index(int row, int column, const QModelIndex& parent) const
 {
     if (m_Categories.empty() || row < 0 || row >= static_cast<int>(m_Categories.size()) ||

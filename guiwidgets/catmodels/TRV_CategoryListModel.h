@@ -4,7 +4,8 @@
 // pointers into the classifier's records (which outlive a rebuild until the
 // classifier is cleared) in its own order; a rebuild resets the model, so
 // views never read rows that are gone. The classifier and the icon factory
-// are borrowed. GUI thread only.
+// are borrowed. The side panels of the result windows hold the models as
+// their category rows. GUI thread only.
 #pragma once
 
 #include <QAbstractItemModel>
@@ -12,15 +13,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "catmodels/TRV_CategoryRows.h"
 #include "records/TRV_Categories.h"
 
 class QPixmap;
 class TRV_CategoryClassifier;
 class TRV_PixmapFactory;
 
-class TRV_CategoryListModel : public QAbstractItemModel {
+class TRV_CategoryListModel : public QAbstractItemModel, public TRV_CategoryRows {
 public:
     ~TRV_CategoryListModel() override;
+
+    // Rebuilds the rows from the model's classifier (Algorithms of the
+    // subclass: the classifier's lock held while reading).
+    virtual int UpdateCategories() = 0;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     // The row of this very category, column 0; invalid when it is not listed.
@@ -36,6 +42,14 @@ public:
 
     // The share bar of a category: 120 x 14, the share of files filled in.
     static QPixmap DrawShareBar(double share);
+
+    // The rows as a side panel reads them: a refresh is UpdateCategories
+    // over the model's own classifier, with the model's own icons.
+    QAbstractItemModel* GetItemModel() override { return this; }
+    int RefreshCategories(TRV_CategoryClassifier*, const QIcon&) override { return UpdateCategories(); }
+    int ClearCategories() override;
+    tagTRV_CLS_CATEGORY* GetCategory(int row) const override;
+    double Share(const tagTRV_CLS_CATEGORY* category) const override;
 
 protected:
     struct Traits {

@@ -12,7 +12,7 @@ class TRV_MonClsModel : public TRV_CategoryListModel {
 public:
     TRV_MonClsModel(QObject* parent, TRV_PixmapFactory* factory, TRV_MonClassifier* classifier);
 
-    int UpdateCategories();
+    int UpdateCategories() override;
 
     // The resource icon of a classification mode (kind: the category's
     // value, the change type in the change-type mode).

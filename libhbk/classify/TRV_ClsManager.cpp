@@ -404,7 +404,7 @@ int TRV_ClsManager::DoProcess()
         if (pending)
             TRV_REPORT(TRV_LEVEL_ERROR, "Pending tasks in process queue - %ld", static_cast<long>(pending));
         if (m_Submitted != m_Completed)
-            TRV_REPORT(TRV_LEVEL_ERROR, "Task Counters Missmatch: submitted - %ld, completed - %ld",
+            TRV_REPORT(TRV_LEVEL_ERROR, "Task Counters Mismatch: submitted - %ld, completed - %ld",
                        static_cast<long>(m_Submitted), static_cast<long>(m_Completed));
     }
     return 1;

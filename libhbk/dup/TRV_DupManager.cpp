@@ -457,7 +457,7 @@ int TRV_DupManager::DoProcess()
             TRV_REPORT(TRV_LEVEL_ERROR, "Pending tasks in queues: Output - %ld, Process - %ld, Pending - %ld",
                        static_cast<long>(output), static_cast<long>(process), static_cast<long>(m_Pending.size()));
         if (m_Submitted != m_Completed)
-            TRV_REPORT(TRV_LEVEL_ERROR, "Task Counters Missmatch: submitted - %ld, completed - %ld",
+            TRV_REPORT(TRV_LEVEL_ERROR, "Task Counters Mismatch: submitted - %ld, completed - %ld",
                        static_cast<long>(m_Submitted), static_cast<long>(m_Completed));
     }
     return result;

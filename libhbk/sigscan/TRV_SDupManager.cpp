@@ -353,7 +353,7 @@ int TRV_SDupManager::DoProcess()
             submitted = m_Submitted;
         }
         if (submitted != m_Completed)
-            TRV_REPORT(TRV_LEVEL_ERROR, "Task Counters Missmatch: submitted - %ld, completed - %ld",
+            TRV_REPORT(TRV_LEVEL_ERROR, "Task Counters Mismatch: submitted - %ld, completed - %ld",
                        static_cast<long>(submitted), static_cast<long>(m_Completed));
     }
     return 1;

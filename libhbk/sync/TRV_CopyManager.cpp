@@ -429,7 +429,6 @@ int TRV_CopyManager::DoProcess()
             case TRV_FILE_TASK_SCAN: {
                 uint32_t error = 0;
                 if (!AddCopyTask(task, &error)) {
-                    m_FreeTaskQueue.PushItem(task);
                     SetAborted(error);
                     m_AbortEvent.Set();
                 }
@@ -534,11 +533,13 @@ int TRV_CopyManager::AddCopyTask(TRV_FileTask* task, uint32_t* error)
     // may already have filled it with the next file.
     const std::string root = task->GetScanRoot();
     const uint64_t size = task->GetSize();
+    uint32_t queued = 0;
     for (const std::string& dest : m_DestDirs) {
         auto* copy = new (std::nothrow) TRV_CopyTask(TRV_COPY_TASK_FILE);
         if (!copy) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::AddCopyTask: Cannot create copy task object");
             *error = TRV_ERR_NO_MEMORY;
+            AbandonCopies(id, queued);
             return 0;
         }
         copy->SetTaskId(id);
@@ -553,12 +554,37 @@ int TRV_CopyManager::AddCopyTask(TRV_FileTask* task, uint32_t* error)
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::AddCopyTask: Process queue overflow");
             copy->Destroy();
             *error = TRV_ERR_NO_MEMORY;
+            AbandonCopies(id, queued);
             return 0;
         }
+        ++queued;
         m_TotalFiles.fetch_add(1);
         m_TotalSpace.fetch_add(size);
     }
     return 1;
+}
+
+// A file whose copies could be queued only in part: the workers hand the
+// file task back after the copies that were queued, or it goes back now
+// when none is left; a move keeps its source, as not every copy was made.
+void TRV_CopyManager::AbandonCopies(uint32_t id, uint32_t queued)
+{
+    TRV_FileTask* back = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_TaskListLock);
+        auto found = m_PendingFileTasks.find(id);
+        if (found == m_PendingFileTasks.end())
+            return;
+        Pending& pending = found->second;
+        pending.Failed = 1;
+        pending.Remaining -= GetDestCount() - queued;
+        if (pending.Remaining == 0) {
+            back = pending.Task;
+            m_PendingFileTasks.erase(found);
+        }
+    }
+    if (back)
+        m_FreeTaskQueue.PushItem(back);
 }
 
 int TRV_CopyManager::CreateDestDir(TRV_ProcessOptions* options, TRV_FileTask* directory, const char* destRoot,

@@ -86,6 +86,7 @@ public:
     // ---- the process loop (manager's thread)
     int DoProcess();
     int AddCopyTask(TRV_FileTask* task, uint32_t* error);
+    void AbandonCopies(uint32_t id, uint32_t queued);
     int GetNextTask(uint32_t scannerStatus, TRV_FileTask** task);
     int CheckSearchRules(TRV_FileTask* task);
     // The destination directory of a directory task under one destination

@@ -18,6 +18,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "monitor/TRV_MonManager.h"
 #include "monitor/TRV_MonReport.h"
+#include "support/Eventually.h"
 
 // The product, run parameters and user configuration of a test.
 struct MonTestConfig {
@@ -41,19 +42,18 @@ inline std::vector<MonSeen> MonChangesOf(TRV_MonReport* report)
     return seen;
 }
 
-// The changes of a running manager once it holds count of them (5 seconds
-// at most), read under its lock.
+// The changes of a running manager once it holds count of them (or the
+// tests' wait bound has passed), read under its lock.
 inline std::vector<MonSeen> WaitForMonChanges(TRV_MonManager* manager, size_t count)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (;;) {
+    std::vector<MonSeen> seen;
+    test_support::Eventually([&] {
         manager->GetReady()->Wait(TRV_INFINITE);
-        std::vector<MonSeen> seen = MonChangesOf(manager->GetMonReport());
+        seen = MonChangesOf(manager->GetMonReport());
         manager->GetReady()->Set();
-        if (seen.size() >= count || std::chrono::steady_clock::now() > deadline)
-            return seen;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+        return seen.size() >= count;
+    });
+    return seen;
 }
 
 inline std::string MonTestOwner()

@@ -131,7 +131,8 @@ int TRV_TikaDataClient::GetFileTextV2(const char* path, const char* /*contentTyp
             }
             position = length;
         } else {
-            printf("Remaining bytes - %" PRIu32 "\n", length - position);
+            if (m_DebugLevel >= 2)
+                TRV_REPORT(TRV_LEVEL_INFO, "TRV_TikaClient::GetFileTextV2: Remaining bytes - %" PRIu32, length - position);
             if (length - position >= 2) {
                 if (window[position] != '\r' || window[position + 1] != '\n') {
                     TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TikaClient::GetFileTextV2: no chunk finish CRLF (RP=%" PRIu32 ", RL=%" PRIu32 ")",

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "ClientTestSupport.h"
-#include "catpanel/TRV_ClsCategoryModel.h"
+#include "catmodels/TRV_CategoryRows.h"
 #include "catpanel/TRV_ClsCategoryView.h"
 #include "catpanel/TRV_ClsSidePanel.h"
 #include "changemon/TRV_MonView.h"
@@ -256,11 +256,11 @@ struct ClientMonitorFixture : ::testing::Test {
     static bool SelectCategories(TRV_ClientMonitorDlg& window, const std::vector<std::string>& names)
     {
         TRV_ClsCategoryView* view = window.GetPanel()->GetView();
-        TRV_ClsCategoryModel* model = window.GetPanel()->GetModel();
+        QAbstractItemModel* model = window.GetPanel()->GetModel();
         view->clearSelection();
         size_t found = 0;
         for (int row = 0; row < model->rowCount(); ++row) {
-            if (std::find(names.begin(), names.end(), model->GetCategory(row)->Name) == names.end())
+            if (std::find(names.begin(), names.end(), window.GetPanel()->GetRows()->GetCategory(row)->Name) == names.end())
                 continue;
             ++found;
             view->selectionModel()->select(model->index(row, 0),
@@ -272,9 +272,9 @@ struct ClientMonitorFixture : ::testing::Test {
     static std::vector<std::string> CategoryNames(TRV_ClientMonitorDlg& window)
     {
         std::vector<std::string> names;
-        TRV_ClsCategoryModel* model = window.GetPanel()->GetModel();
+        QAbstractItemModel* model = window.GetPanel()->GetModel();
         for (int row = 0; row < model->rowCount(); ++row)
-            names.push_back(model->GetCategory(row)->Name);
+            names.push_back(window.GetPanel()->GetRows()->GetCategory(row)->Name);
         return names;
     }
 };

@@ -39,6 +39,7 @@
 #include "reportsbrowser/TRV_ClientReportsDlg.h"
 #include "reportsbrowser/TRV_ClientReportsView.h"
 #include "rts/TRV_SecureTransfer.h"
+#include "setup/TRV_HbkProgressDlg.h"
 #include "space/TRV_HbkSizeDlg.h"
 #include "standalone/TRV_ReportsGui.h"
 #include "statistics/TRV_HbkHostsDlg.h"
@@ -285,7 +286,13 @@ TEST_F(ClientReportsServer, ImportsComparesOpensLabelsAndDeletesReports)
     EXPECT_EQ(Text(browser.GetReportsLabel()), "Reports: 0");
     FakePrompt prompt;
     prompt.FileNames = {QString::fromStdString(before), QString::fromStdString(after)};
+    // The loader's run is followed in the wait window with its figures.
+    auto progressRows = std::make_shared<int>(-1);
+    client_test::OnModal<TRV_HbkProgressDlg>(
+        [progressRows](TRV_HbkProgressDlg* progress) { *progressRows = progress->GetStatusView()->topLevelItemCount(); });
     browser.ImportReports();
+    EXPECT_TRUE(WaitUntil([&] { return *progressRows >= 0; }));
+    EXPECT_EQ(*progressRows, 4);
     ASSERT_EQ(browser.GetReportView()->topLevelItemCount(), 2) << (prompt.Messages.empty() ? "" : prompt.Messages[0].Text);
     EXPECT_EQ(prompt.Captions.back(), "Import Reports");
     EXPECT_EQ(prompt.Filters.back(), "Report Files (*.qrp)");

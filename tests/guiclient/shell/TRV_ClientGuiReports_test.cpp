@@ -89,7 +89,7 @@ TEST(ClientGuiReports, TheReportDatabaseWindowOpensTheServersDatabase)
     TRV_ClientGui window(nullptr, &params);
     ASSERT_EQ(window.LoadConfig(), 1);
     ASSERT_EQ(window.InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window.GetInterface() != nullptr; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return window.GetInterface() != nullptr; }));
     QAction* entry = FindEntry(&window, "View SQL Database Reports ...");
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(entry->isEnabled());

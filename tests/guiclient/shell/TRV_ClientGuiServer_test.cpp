@@ -196,7 +196,7 @@ TEST(ClientGuiServer, PollsAndReconnectsWhileADialogIsOpen)
     FakePrompt prompt;
     TRV_ConfigObj params("Params", nullptr);
     auto window = OpenWindow(&params);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }));
     QTreeWidgetItem* row = window->GetCommandView()->topLevelItem(0);
     // The row's last start, none yet.
     ASSERT_EQ(row->text(2).toStdString(), "NA");
@@ -257,7 +257,7 @@ TEST(ClientGuiServer, AUserDisconnectStaysAndAWrongPasswordKeepsTheConnection)
     EXPECT_EQ(window->GetStatusTextLabel()->text().toStdString(), "Not Connected");
     // Past the next automatic reconnect (every tenth tick of 500 ms).
     const uint32_t ticks = window->GetTickCount();
-    ASSERT_TRUE(WaitUntil([&] { return window->GetTickCount() > ticks + 11; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetTickCount() > ticks + 11; }));
     EXPECT_EQ(window->GetInterface(), nullptr);
     EXPECT_EQ(window->IsUserDisconnected(), 1);
     typeInto("adm1n-pw");
@@ -306,7 +306,7 @@ TEST(ClientGuiServer, TheSavedPasswordGoesOnlyToTheServerItWasSavedFor)
         params.AddField("host", c.Host, 1);
         params.AddField("port", std::to_string(c.Port).c_str(), 1);
         auto window = OpenWindow(&params);
-        ASSERT_TRUE(WaitUntil([&] { return window->GetTickCount() > 3; }, 10000));
+        ASSERT_TRUE(WaitUntil([&] { return window->GetTickCount() > 3; }));
         EXPECT_EQ(window->GetInterface(), nullptr) << c.Host;
         std::string host, password = "unset";
         client_test::OnModal<TRV_ClientConnectDlg>([&](TRV_ClientConnectDlg* dialog) {
@@ -609,7 +609,7 @@ TEST(ClientGuiServer, TheWindowFollowsTheServersReadOnlyModeUnderOpenMenus)
     closer.stop();
     if (mode)
         ASSERT_EQ(client.Server.Harbrook({"-server_set_read_only_mode", "0"}).ExitCode, 0);
-    EXPECT_TRUE(WaitUntil([&] { return window->GetInterface() && allEnabled(true); }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return window->GetInterface() && allEnabled(true); }));
 }
 
 // "-password" is refused before the program does anything: the value would
@@ -753,7 +753,7 @@ TEST(ClientGuiServer, ACommandThatDeletesFilesAsksBeforeItStarts)
     prompt.Answer = QMessageBox::Yes;
     window->CommandClicked(chooseRow(), 1);
     EXPECT_EQ(prompt.Messages.size(), 3u);
-    EXPECT_TRUE(WaitUntil([&] { return !std::filesystem::exists(old); }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return !std::filesystem::exists(old); }));
 
     // Turned off in the options: a second such command starts at once.
     window->GetClientUserConfig()->SetAdvancedOption(TRV_CLIENT_CONFIRM_CHANGES, 0);
@@ -770,5 +770,5 @@ TEST(ClientGuiServer, ACommandThatDeletesFilesAsksBeforeItStarts)
     row->setSelected(true);
     window->CommandClicked(row, 1);
     EXPECT_EQ(prompt.Messages.size(), 3u) << prompt.Messages.back().Text;
-    EXPECT_TRUE(WaitUntil([&] { return !std::filesystem::exists(older); }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return !std::filesystem::exists(older); }));
 }

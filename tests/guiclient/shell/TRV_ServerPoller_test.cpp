@@ -58,16 +58,16 @@ TEST(ServerPoller, TheWindowAnswersWhileAReplyStallsAndIsLiveAgainAfterwards)
     auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
     ASSERT_EQ(window->LoadConfig(), 1);
     ASSERT_EQ(window->InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }));
     // The window's connection and the poll's.
     EXPECT_EQ(proxy.Connections(), 2);
 
     TickGaps gaps;
     proxy.Stall();
-    ASSERT_TRUE(WaitUntil([&] { return proxy.HeldFor() > 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return proxy.HeldFor() > 0; }));
     // Well into the stall (the poll waits up to 3 s for its reply), the
     // window's own timers keep their pace and a menu opens.
-    ASSERT_TRUE(WaitUntil([&] { return proxy.HeldFor() > 2000; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return proxy.HeldFor() > 2000; }));
     EXPECT_LT(gaps.Longest(), 1000);
     QMenu* fileMenu = window->menuBar()->actions().first()->menu();
     ASSERT_NE(fileMenu, nullptr);
@@ -79,7 +79,7 @@ TEST(ServerPoller, TheWindowAnswersWhileAReplyStallsAndIsLiveAgainAfterwards)
     fileMenu->hide();
     // The poll's time-out passes: the connection shows as lost, the rows
     // kept (greyed).
-    ASSERT_TRUE(WaitUntil([&] { return window->IsConnectionLost() != 0; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return window->IsConnectionLost() != 0; }));
     EXPECT_EQ(window->GetCommandView()->topLevelItemCount(), 1);
     EXPECT_FALSE(window->GetCommandView()->isEnabled());
     EXPECT_LT(gaps.Longest(), 1000);
@@ -113,7 +113,7 @@ TEST(ServerPoller, TheProgramEndsWithinASecondOfSigtermDuringAStalledReply)
     const bool polling = WaitUntil([&] { return proxy.Forwarded() > 20; }, 20000);
     if (polling) {
         proxy.Stall();
-        EXPECT_TRUE(WaitUntil([&] { return proxy.HeldFor() > 0; }, 5000));
+        EXPECT_TRUE(WaitUntil([&] { return proxy.HeldFor() > 0; }));
     }
     kill(gui, SIGTERM);
     QElapsedTimer ending;

@@ -33,7 +33,7 @@ void SelectCategories(TRV_ClsSidePanel* panel, const std::vector<std::string>& n
 {
     QItemSelectionModel* selection = panel->GetView()->selectionModel();
     selection->clearSelection();
-    TRV_ClsCategoryModel* model = panel->GetModel();
+    QAbstractItemModel* model = panel->GetModel();
     for (int row = 0; row < model->rowCount(); ++row) {
         std::string name = model->data(model->index(row, 1), Qt::DisplayRole).toString().toStdString();
         if (std::find(names.begin(), names.end(), name) != names.end())
@@ -99,8 +99,8 @@ TEST_F(ClsFilterFixture, DoubleClickFiltersTheGroupsAndTheButtonClearsIt)
     EXPECT_FALSE(panel->GetClearButton()->isEnabled());
     EXPECT_EQ(Names(window), all);
     EXPECT_EQ(panel->GetStatusLabel()->text().toStdString(), "File Categories");
-    for (const tagTRV_CLS_CATEGORY* category : panel->GetModel()->GetCategories())
-        EXPECT_EQ(category->Selected, 0);
+    for (int row = 0; row < panel->GetModel()->rowCount(); ++row)
+        EXPECT_EQ(panel->GetRows()->GetCategory(row)->Selected, 0);
 
     // Both categories under OR: every group again, through the filter.
     SelectCategories(panel, {"TXT Files", "DAT Files"});

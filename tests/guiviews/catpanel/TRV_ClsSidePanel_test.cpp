@@ -88,7 +88,7 @@ TEST_F(PanelExportFixture, SelectedCategoriesBecomeRowsOfTheNamedTable)
     view->setCurrentIndex(window.GetPanel()->GetModel()->index(0, 0));
     view->selectionModel()->select(window.GetPanel()->GetModel()->index(0, 0),
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    const tagTRV_CLS_CATEGORY* first = window.GetPanel()->GetModel()->GetCategory(0);
+    const tagTRV_CLS_CATEGORY* first = window.GetPanel()->GetRows()->GetCategory(0);
     std::string expected = std::string(first->Name) + "|" + std::to_string(first->Files) + "|" +
                            std::to_string(first->Space);
     FakePrompt prompt;
@@ -158,7 +158,7 @@ TEST_F(PanelExportFixture, SelectedCategoriesGoToTheClipboard)
     view->setCurrentIndex(window.GetPanel()->GetModel()->index(0, 0));
     view->selectionModel()->select(window.GetPanel()->GetModel()->index(0, 0),
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    const tagTRV_CLS_CATEGORY* first = window.GetPanel()->GetModel()->GetCategory(0);
+    const tagTRV_CLS_CATEGORY* first = window.GetPanel()->GetRows()->GetCategory(0);
     window.GetPanel()->ClsCopyToClipboard();
     ASSERT_EQ(prompt.Messages.size(), 2u);
     EXPECT_EQ(prompt.Messages[1].Text, "Selected categories copied to the clipboard.");

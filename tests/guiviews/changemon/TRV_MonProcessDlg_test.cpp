@@ -26,7 +26,7 @@
 
 #include <gtest/gtest.h>
 
-#include "catpanel/TRV_ClsCategoryModel.h"
+#include "catmodels/TRV_CategoryRows.h"
 #include "catpanel/TRV_ClsCategoryView.h"
 #include "catpanel/TRV_ClsSidePanel.h"
 #include "changemon/TRV_MonProcessDlg.h"
@@ -129,9 +129,9 @@ struct MonWindowFixture : ::testing::Test {
     static std::vector<std::string> Categories(TRV_MonProcessDlg& window)
     {
         std::vector<std::string> names;
-        TRV_ClsCategoryModel* model = window.GetPanel()->GetModel();
+        QAbstractItemModel* model = window.GetPanel()->GetModel();
         for (int row = 0; row < model->rowCount(); ++row)
-            names.push_back(model->GetCategory(row)->Name);
+            names.push_back(window.GetPanel()->GetRows()->GetCategory(row)->Name);
         return names;
     }
 
@@ -139,10 +139,10 @@ struct MonWindowFixture : ::testing::Test {
     static void SelectCategories(TRV_MonProcessDlg& window, const std::vector<std::string>& names)
     {
         TRV_ClsCategoryView* view = window.GetPanel()->GetView();
-        TRV_ClsCategoryModel* model = window.GetPanel()->GetModel();
+        QAbstractItemModel* model = window.GetPanel()->GetModel();
         view->clearSelection();
         for (int row = 0; row < model->rowCount(); ++row) {
-            if (std::find(names.begin(), names.end(), model->GetCategory(row)->Name) == names.end())
+            if (std::find(names.begin(), names.end(), window.GetPanel()->GetRows()->GetCategory(row)->Name) == names.end())
                 continue;
             view->selectionModel()->select(model->index(row, 0),
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);

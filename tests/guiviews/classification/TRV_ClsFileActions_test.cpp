@@ -32,6 +32,7 @@
 #include "dialogs/TRV_ProgressDlg.h"
 #include "sql/TRV_SqlInterface.h"
 #include "guiviews/ViewsTestSupport.h"
+#include "guiviews/classification/ClsReportFixture.h"
 #include "guiwidgets/GuiTest.h"
 #include "inputs/TRV_InputDlg.h"
 #include "setup/TRV_SaveReportBatchDlg.h"
@@ -40,22 +41,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ClsActionsFixture : ::testing::Test {
-    TempDir Dir;
-    TRV_HbkConfig Config{0};
-    TRV_HbkConfigUser User{nullptr, nullptr};
-    TRV_ClsReport Report{&Config, &User, nullptr};
-    std::string Tree;
-
-    void SetUp() override
-    {
-        Tree = MakeFiveSetTree(Dir);
-        ProgramResult result = RunClassify(Tree, Dir / "c.qrp", Dir / "c.csv");
-        ASSERT_EQ(result.ExitCode, 0) << result.Output;
-        uint32_t error = 0;
-        ASSERT_EQ(Report.Load((Dir / "c.qrp").c_str(), 1, nullptr, &error), 1) << error;
-    }
-
+struct ClsActionsFixture : cls_test::ClsReportFixture {
     static void SelectRows(TRV_HbkClsDlg& window, const std::vector<std::string>& endings)
     {
         window.GetView()->clearSelection();
@@ -252,7 +238,7 @@ TEST_F(ClsActionsFixture, BatchExportWritesOneReportPerSelectedCategory)
     EXPECT_EQ(prompt.Messages[0].Text, "Please, select one or more file categories.\n");
     EXPECT_EQ(dialogs, 0);
 
-    TRV_ClsCategoryModel* model = panel->GetModel();
+    QAbstractItemModel* model = panel->GetModel();
     panel->GetView()->selectionModel()->setCurrentIndex(model->index(0, 0), QItemSelectionModel::Select |
                                                                                QItemSelectionModel::Rows);
     panel->GetView()->selectionModel()->select(model->index(1, 0),

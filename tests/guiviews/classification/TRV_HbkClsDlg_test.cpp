@@ -4,6 +4,8 @@
 // the report's plug-in repeats, and the side panel's category export, whose
 // rows are the utility's own for the same files.
 #include <QApplication>
+#include <QClipboard>
+#include <QItemSelectionModel>
 #include <QComboBox>
 #include <QLabel>
 #include <QToolButton>
@@ -19,30 +21,18 @@
 #include "classification/TRV_ClsView.h"
 #include "classification/TRV_HbkClsDlg.h"
 #include "classify/TRV_ClsReport.h"
+#include "clsmodel/TRV_ClsResultsClass.h"
+#include "reports/TRV_HbkFileEx.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "guiviews/ViewsTestSupport.h"
+#include "guiviews/classification/ClsReportFixture.h"
 #include "guiwidgets/GuiTest.h"
 #include "text/TRV_String.h"
 
 namespace {
 
-struct ClsWindowFixture : ::testing::Test {
-    TempDir Dir;
-    TRV_HbkConfig Config{0};
-    TRV_HbkConfigUser User{nullptr, nullptr};
-    TRV_ClsReport Report{&Config, &User, nullptr};
-    std::string Tree;
-
-    void SetUp() override
-    {
-        Tree = MakeFiveSetTree(Dir);
-        ProgramResult result = RunClassify(Tree, Dir / "c.qrp", Dir / "c.csv");
-        ASSERT_EQ(result.ExitCode, 0) << result.Output;
-        uint32_t error = 0;
-        ASSERT_EQ(Report.Load((Dir / "c.qrp").c_str(), 1, nullptr, &error), 1) << error;
-    }
-
+struct ClsWindowFixture : cls_test::ClsReportFixture {
     static std::vector<std::string> Names(TRV_HbkClsDlg& window)
     {
         std::vector<std::string> names;
@@ -96,6 +86,61 @@ TEST_F(ClsWindowFixture, GroupsClassesAndFilesOfTheReport)
     // Names that are not there change nothing.
     EXPECT_EQ(window.GroupClicked("No Such Group"), 0);
     EXPECT_EQ(Names(window), top);
+}
+
+// The clipboard commands over group rows and a class's file rows: the
+// selection refused without a selected row, the details lines with the
+// counts, sizes and shares of the open scope, the names of file rows only.
+TEST_F(ClsWindowFixture, TheClipboardCommandsCopyTheSelectedRows)
+{
+    TRV_HbkClsDlg window(nullptr, &Config, &User, nullptr, nullptr, &Report, 0);
+    ASSERT_EQ(window.UpdateDialog(), 1);
+    FakePrompt prompt;
+    window.CopyDetailsToClipboard();
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Text, "Select one or more categories or files to copy to the clipboard.");
+    window.CopyFileNamesToClipboard();
+    ASSERT_EQ(prompt.Messages.size(), 2u);
+    EXPECT_EQ(prompt.Messages[1].Text, "Select one or more files to copy to the clipboard.");
+
+    auto select = [&](int first, int last) {
+        QItemSelectionModel* selection = window.GetView()->selectionModel();
+        selection->clearSelection();
+        for (int row = first; row <= last; ++row)
+            selection->select(window.GetModel()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection->setCurrentIndex(window.GetModel()->index(first, 0), QItemSelectionModel::NoUpdate);
+    };
+    auto line = [&](int row, const std::string& middle, uint64_t base) {
+        char size[64] = "";
+        char percent[64] = "";
+        TRV_FormatSize(window.GetModel()->RowSize(row), size, sizeof(size));
+        TRV_FormatPercent(static_cast<double>(window.GetModel()->RowSize(row)) * 100.0 / static_cast<double>(base),
+                          percent, sizeof(percent));
+        return window.GetModel()->RowName(row).toStdString() + "\t" + middle + "\t" + size + "\t" + percent + "\n";
+    };
+    select(0, 1);
+    window.CopyDetailsToClipboard();
+    const uint64_t total = Report.GetResultsModule()->GetTotalSpace();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+              line(0, "12 Files", total) + line(1, "1 Files", total));
+    EXPECT_EQ(prompt.Messages.back().Text, "Selected information copied to the clipboard.");
+
+    ASSERT_EQ(window.GroupClicked("Data and Configuration"), 1);
+    ASSERT_EQ(window.ClassClicked("Data Files"), 1);
+    select(0, 1);
+    window.CopyFileNamesToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+              window.GetModel()->RowName(0).toStdString() + "\n" + window.GetModel()->RowName(1).toStdString() + "\n");
+    EXPECT_EQ(prompt.Messages.back().Text, "Selected file names copied to the clipboard.");
+    window.CopyDetailsToClipboard();
+    // Path, modification time, size and the share of the open class.
+    auto modified = [&](int row) {
+        const auto* file = static_cast<const tagTRV_HBK_FILE_EX*>(window.GetModel()->GetRow(row)->Object);
+        return TRV_ResultDlgFrame::ClipboardTime(file->FileDate.ModificationDate);
+    };
+    const uint64_t classSize = window.GetCurrentClass()->GetTotalSize();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+              line(0, modified(0), classSize) + line(1, modified(1), classSize));
 }
 
 TEST_F(ClsWindowFixture, SelectorLeavesOutTheReportsOwnPlugin)

@@ -67,7 +67,7 @@ void SelectCategories(TRV_ClsSidePanel* panel, const std::vector<std::string>& n
 {
     QItemSelectionModel* selection = panel->GetView()->selectionModel();
     selection->clearSelection();
-    TRV_ClsCategoryModel* model = panel->GetModel();
+    QAbstractItemModel* model = panel->GetModel();
     for (int row = 0; row < model->rowCount(); ++row) {
         const std::string name = model->data(model->index(row, 1), Qt::DisplayRole).toString().toStdString();
         if (std::find(names.begin(), names.end(), name) != names.end())

@@ -1,8 +1,10 @@
 // The context menus of the disk space window, top directories and top
-// files over a report the utility made, and of the duplicate preview and
-// the duplicate set dialog over a small duplicates report: per window and
-// row kind, every entry in order, which of them read-only mode disables,
-// and the properties entry opening the properties dialog of the row's path.
+// files over a report the utility made, of the duplicate preview and the
+// duplicate set dialog over a small duplicates report, of the
+// classification window over the utility's classification and of the
+// search results window: per window and row kind, every entry in order,
+// which of them read-only mode disables, and the properties entry opening
+// the properties dialog of the row's path.
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -16,13 +18,20 @@
 
 #include <gtest/gtest.h>
 
+#include "classification/TRV_ClsResultsModel.h"
+#include "classification/TRV_ClsView.h"
+#include "classification/TRV_HbkClsDlg.h"
 #include "dup/TRV_DupActionProc.h"
 #include "duplicates/TRV_DupPreviewDlg.h"
 #include "duplicates/TRV_DupSetDlg.h"
 #include "filetools/TRV_FilePropDlg.h"
 #include "guiviews/duplicates/DupReportFixture.h"
 #include "guiviews/space/SizeReportFixture.h"
+#include "guiviews/classification/ClsReportFixture.h"
 #include "guiwidgets/GuiTest.h"
+#include "libhbk/SearchViewTestSupport.h"
+#include "search/TRV_SearchResultsDlg.h"
+#include "search/TRV_SearchResultsModel.h"
 #include "space/TRV_HbkSizeDlg.h"
 #include "space/TRV_SizeDirsDlg.h"
 #include "space/TRV_SizeFilesDlg.h"
@@ -82,7 +91,7 @@ struct MenuFixture : space_test::SizeReportFixture {
     template <class Window>
     static void WaitDone(Window& window)
     {
-        ASSERT_TRUE(WaitUntil([&] { return !window.IsUpdating(); }, 10000));
+        ASSERT_TRUE(WaitUntil([&] { return !window.IsUpdating(); }));
     }
 };
 
@@ -280,6 +289,106 @@ TEST_F(DupMenuFixture, ThePreviewAndTheSetDialogOfferTheirEntries)
         }
         EXPECT_EQ(shown.Entries, c.Expected);
         EXPECT_EQ(shown.Properties, "1 File Selected");
+    }
+    Config.SetReadOnlyMode(0);
+}
+
+using ClsMenuFixture = cls_test::ClsReportFixture;
+
+TEST_F(ClsMenuFixture, TheClassificationAndSearchWindowsOfferTheirEntries)
+{
+    auto clsCommon = [](int readOnly) {
+        const std::string off = readOnly ? "!" : "";
+        return Entries{"Search ...",
+                       "Analyze ...",
+                       "Top Files ...",
+                       "-",
+                       off + "Copy Files To ...",
+                       off + "Move Files To ...",
+                       "-",
+                       off + "Compress Files ...",
+                       "-",
+                       off + "Compress and Copy To ...",
+                       off + "Compress and Move To ...",
+                       "-",
+                       off + "Link To ...",
+                       "-",
+                       off + "Delete Files ...",
+                       "-"};
+    };
+    const Entries categoryRow = {"Export To SQL Database", "Copy Details To Clipboard ...", "Open Category ..."};
+    const Entries fileRow = {"Open With ...",
+                             "Open File Location ...",
+                             "-",
+                             "Export To SQL Database",
+                             "Copy File Names To Clipboard ...",
+                             "Copy Details To Clipboard ...",
+                             "-",
+                             "Properties ..."};
+    auto search = [](int readOnly) {
+        const std::string off = readOnly ? "!" : "";
+        return Entries{"Open With ...",
+                       "Open Location in File Manager ...",
+                       "-",
+                       off + "Copy To Directory ...",
+                       off + "Move To Directory ...",
+                       "-",
+                       off + "Compress and Copy To ...",
+                       off + "Compress and Move To ...",
+                       "-",
+                       "Export Results To SQL Database ...",
+                       "Copy Details To Clipboard ...",
+                       "Copy Names To Clipboard ...",
+                       "-",
+                       "View Result Properties ...",
+                       "View Report Details ...",
+                       "Hash Signatures ...",
+                       "-",
+                       off + "Delete ..."};
+    };
+    // Window and the rows it shows (the top groups, a group's classes, a
+    // class's files; the search results), read-only mode, the entries and
+    // the properties heading.
+    struct Case {
+        const char* Window;
+        const char* Scope;
+        int ReadOnly;
+        Entries Expected;
+        const char* Properties;
+    } cases[] = {
+        {"cls", "groups", 0, Join(clsCommon(0), categoryRow), ""},
+        {"cls", "groups", 1, Join(clsCommon(1), categoryRow), ""},
+        {"cls", "classes", 1, Join(clsCommon(1), categoryRow), ""},
+        {"cls", "files", 0, Join(clsCommon(0), fileRow), "1 File Selected"},
+        {"cls", "files", 1, Join(clsCommon(1), fileRow), "1 File Selected"},
+        {"search", "", 0, search(0), ""},
+        {"search", "", 1, search(1), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Window) + " " + c.Scope + " read-only " + std::to_string(c.ReadOnly));
+        Shown shown;
+        if (std::string(c.Window) == "cls") {
+            Config.SetReadOnlyMode(c.ReadOnly);
+            TRV_HbkClsDlg window(nullptr, &Config, &User, nullptr, nullptr, &Report, 0);
+            ASSERT_EQ(window.UpdateDialog(), 1);
+            if (std::string(c.Scope) != "groups")
+                ASSERT_EQ(window.GroupClicked("Data and Configuration"), 1);
+            if (std::string(c.Scope) == "files")
+                ASSERT_EQ(window.ClassClicked("Data Files"), 1);
+            ASSERT_GT(window.GetModel()->rowCount(), 0);
+            window.GetView()->setCurrentIndex(window.GetModel()->index(0, 1));
+            shown = ReadMenu([&](QContextMenuEvent* event) { window.ContextMenuEvent(event); });
+        } else {
+            SearchViewSetup setup;
+            setup.Product.SetReadOnlyMode(c.ReadOnly);
+            AddSearchResults(&setup.Report, {{setup.Dir.Path(), "found.txt", 8}});
+            TRV_SearchResultsDlg window(nullptr, &setup.Product, &setup.User, &setup.Params, nullptr, &setup.Report);
+            ASSERT_EQ(window.UpdateDialog(), 1);
+            ASSERT_TRUE(WaitUntil([&] { return window.GetResultsModel()->rowCount() == 1; }));
+            shown = ReadMenu([&](QContextMenuEvent* event) { window.ContextMenuEvent(event); });
+        }
+        EXPECT_EQ(shown.Entries, c.Expected);
+        EXPECT_EQ(shown.Properties, c.Properties);
     }
     Config.SetReadOnlyMode(0);
 }

@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "catpanel/TRV_ClsCategoryModel.h"
+#include "catmodels/TRV_CategoryRows.h"
 #include "catpanel/TRV_ClsCategoryView.h"
 #include "catpanel/TRV_ClsSidePanel.h"
 #include "guiwidgets/GuiTest.h"
@@ -163,7 +163,7 @@ TEST_F(SearchPanelFixture, FiltersOfRulesOwnersAndRuleNames)
         EXPECT_EQ(static_cast<int>(Rows(window, c.Rows).size()), c.Rows);
         // The filtered categories are marked.
         for (int row = 0; row < panel->GetModel()->rowCount(); ++row) {
-            const tagTRV_CLS_CATEGORY* category = panel->GetModel()->GetCategory(row);
+            const tagTRV_CLS_CATEGORY* category = panel->GetRows()->GetCategory(row);
             const std::string name = category->Name ? category->Name : "";
             EXPECT_EQ(category->Selected != 0,
                       std::find(c.Categories.begin(), c.Categories.end(), name) != c.Categories.end())

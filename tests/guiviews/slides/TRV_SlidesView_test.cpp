@@ -23,6 +23,7 @@
 #include "guiviews/space/SizeReportFixture.h"
 #include "guiwidgets/GuiTest.h"
 #include "reportdocs/TRV_ChartList.h"
+#include "setup/TRV_HbkProgressDlg.h"
 #include "slides/TRV_SlidesSelectDlg.h"
 #include "slides/TRV_SlidesView.h"
 #include "slides/TRV_StackedWidget.h"
@@ -248,8 +249,12 @@ TEST_F(SlidesFixture, TheDiskSpaceWindowShowsTheChosenSlides)
     std::vector<std::string> shown;
     std::vector<uint32_t> offered;
     int userChecked = -1;
+    std::string progressTitle;
     ModalDriver driver([&](QWidget* modal) {
-        if (auto* select = dynamic_cast<TRV_SlidesSelectDlg*>(modal)) {
+        if (auto* progress = dynamic_cast<TRV_HbkProgressDlg*>(modal)) {
+            // The charts are built under the wait window with the figures.
+            progressTitle = progress->windowTitle().toStdString();
+        } else if (auto* select = dynamic_cast<TRV_SlidesSelectDlg*>(modal)) {
             QTreeWidget* tree = select->GetChartsView();
             for (int i = 0; i < tree->topLevelItemCount(); ++i)
                 offered.push_back(tree->topLevelItem(i)->data(0, Qt::UserRole).toUInt());
@@ -271,6 +276,7 @@ TEST_F(SlidesFixture, TheDiskSpaceWindowShowsTheChosenSlides)
     slides->click();
     EXPECT_EQ(offered, (std::vector<uint32_t>{0, 1, 16, 2, 4, 5, 6, 7, 8, 9, 18, 19, 20, 3}));
     EXPECT_EQ(userChecked, 0);
+    EXPECT_NE(progressTitle, "");
     // Two charts (space, files) per chosen kind, then round to the first.
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_NE(shown[0], shown[2]);

@@ -36,7 +36,7 @@ struct SizePanelFixture : space_test::SizeReportFixture {
     static std::vector<std::string> Categories(TRV_ClsSidePanel* panel)
     {
         std::vector<std::string> names;
-        TRV_ClsCategoryModel* model = panel->GetModel();
+        QAbstractItemModel* model = panel->GetModel();
         for (int row = 0; row < model->rowCount(); ++row)
             names.push_back(model->index(row, 1).data().toString().toStdString());
         return names;
@@ -53,7 +53,7 @@ struct SizePanelFixture : space_test::SizeReportFixture {
     // Selects the rows of the panel whose category text holds the part.
     static void SelectCategories(TRV_ClsSidePanel* panel, const std::vector<std::string>& parts)
     {
-        TRV_ClsCategoryModel* model = panel->GetModel();
+        QAbstractItemModel* model = panel->GetModel();
         QItemSelectionModel* selection = panel->GetView()->selectionModel();
         selection->clearSelection();
         for (int row = 0; row < model->rowCount(); ++row) {

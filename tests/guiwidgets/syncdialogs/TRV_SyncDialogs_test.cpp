@@ -449,7 +449,7 @@ TEST(GuiSyncPreview, SelectionCountersAndBulkCommands)
             const int destination = view->columnWidth(5);
             const int size = view->columnWidth(2);
             preview->resize(preview->width() + 400, preview->height());
-            EXPECT_TRUE(WaitUntil([&] { return view->columnWidth(3) > source + 100; }, 5000)) << source;
+            EXPECT_TRUE(WaitUntil([&] { return view->columnWidth(3) > source + 100; })) << source;
             EXPECT_GT(view->columnWidth(5), destination + 100);
             EXPECT_EQ(view->columnWidth(2), size);
             EXPECT_EQ(view->textElideMode(), Qt::ElideMiddle);

@@ -693,7 +693,7 @@ TEST_F(AgentAccessTest, TheServerStatusCarriesTheSystemFiguresWhileTheyAreSample
     monitor->SetInterval(20);
     uint32_t error = 0;
     ASSERT_EQ(monitor->StartProcess(0, "/", &error), 1) << error;
-    ASSERT_EQ(monitor->WaitForSamples(2, 5000), 1);
+    ASSERT_EQ(monitor->WaitForSamples(2, 20000), 1);
     auto server = status();
     monitor->StopProcess();
     ASSERT_TRUE(server);

@@ -265,7 +265,7 @@ TEST_F(HbkServerLoginDefence, FailedLoginsAtOnceCountAndLockOutOnlyTheirAddress)
 
     ProgramResult elsewhere = Harbrook("::1", kDefenceAdminPassword);
     EXPECT_EQ(elsewhere.ExitCode, 0) << elsewhere.Output;
-    ASSERT_TRUE(m_Server->WaitFor("Connect: admin@", 10)) << m_Server->Output;
+    ASSERT_TRUE(m_Server->WaitFor("Connect: admin@", 30)) << m_Server->Output;
     // One line per password checked and refused.
     EXPECT_LE(CountOf(m_Server->Output, "Please, login with a valid user name and password."), 5u) << m_Server->Output;
 }

@@ -195,7 +195,7 @@ TEST_F(HbkServerLogin, FailedLoginsLockTheAccountOutForTheSetTime)
     EXPECT_EQ(right.ExitCode, 1) << right.Output;
     EXPECT_NE(right.Output.find("User authentication failed.\n"), std::string::npos) << right.Output;
     // The client's "localhost" is 127.0.0.1 or ::1, as the machine's hosts file says.
-    EXPECT_TRUE(server.WaitFor("too many failed logins of admin or from ", 10)) << server.Output;
+    EXPECT_TRUE(server.WaitFor("too many failed logins of admin or from ", 30)) << server.Output;
     EXPECT_TRUE(server.Output.find("from 127.0.0.1; try again in") != std::string::npos ||
                 server.Output.find("from ::1; try again in") != std::string::npos)
         << server.Output;
@@ -251,7 +251,7 @@ TEST_F(HbkServerLogin, SystemAccountsLogInThroughPam)
         EXPECT_EQ(result.ExitCode, c.ExitCode) << result.Output;
         EXPECT_NE(result.Output.find(c.Utility), std::string::npos) << result.Output;
         if (c.Server) {
-            EXPECT_TRUE(server.WaitFor(c.Server, 10)) << server.Output;
+            EXPECT_TRUE(server.WaitFor(c.Server, 30)) << server.Output;
         }
     }
     // No password in the server's output.

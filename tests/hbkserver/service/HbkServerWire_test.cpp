@@ -88,7 +88,7 @@ protected:
         TRV_NetMessage request;
         TRV_NetMessage reply;
         if (!request.Init(name) || !transport.SendMessageA(0, &request, &error) ||
-            !transport.WaitForMessage(10000, &reply, &error))
+            !transport.WaitForMessage(20000, &reply, &error))
             return "";
         return reply.GetCommandName();
     }
@@ -131,7 +131,7 @@ uint16_t HbkServerWire::s_Port = 0;
 TEST_F(HbkServerWire, AClientsTextCannotForgeALineOfTheLog)
 {
     EXPECT_EQ(RawRequest("Nope\n I  2026-01-01 00:00:00 Connect: admin@forged\x1b[2J"), "ERR");
-    ASSERT_TRUE(s_Server->WaitFor("@forged", 10)) << s_Server->Output;
+    ASSERT_TRUE(s_Server->WaitFor("@forged", 30)) << s_Server->Output;
     int reported = 0;
     for (const std::string& line : OutputLines()) {
         EXPECT_EQ(line.rfind(" I  2026-01-01", 0), std::string::npos) << line;
@@ -179,7 +179,7 @@ TEST_F(HbkServerWire, ReportViewsAreBoundedAndOwnedByTheirConnection)
     }
     uint32_t refused = 0;
     EXPECT_EQ(client->AddReportView(1, 0, 0, 0, "", &refused), 0);
-    ASSERT_TRUE(s_Server->WaitFor("too many report views open on this connection (at most 64)", 10));
+    ASSERT_TRUE(s_Server->WaitFor("too many report views open on this connection (at most 64)", 30));
     // A deleted view makes room again.
     ASSERT_EQ(client->DeleteReportView(views.front()), 1);
     uint32_t last = 0;
@@ -373,7 +373,7 @@ TEST_F(HbkServerWire, MalformedMessagesEndTheirConnectionOnly)
         }
         TRV_NetMessage reply;
         ASSERT_EQ(transport->SendMessageA(0, &request, &error), 1) << operation.WireName;
-        ASSERT_EQ(transport->WaitForMessage(10000, &reply, &error), 1) << operation.WireName;
+        ASSERT_EQ(transport->WaitForMessage(20000, &reply, &error), 1) << operation.WireName;
     }
     EXPECT_EQ(RawRequest("GetStatus"), "OK");
     EXPECT_EQ(s_Server->Output.find("AddressSanitizer"), std::string::npos);

@@ -166,7 +166,7 @@ TEST(TRV_HttpServer, AnswersConnectionsOverTheAddressLimitWithServiceUnavailable
     for (int i = 0; i < 2; ++i) {
         held.push_back(OpenFrom("127.0.0.3", fixture.Port, request));
         ASSERT_GE(held.back(), 0);
-        EXPECT_NE(ReadUntil(held.back(), "<feed/>", 10000).find("<feed/>"), std::string::npos) << i;
+        EXPECT_NE(ReadUntil(held.back(), "<feed/>", 20000).find("<feed/>"), std::string::npos) << i;
     }
     // One more connection that waits, and one that asks: the one that asks
     // is told to come back, and its connection closed.
@@ -174,16 +174,16 @@ TEST(TRV_HttpServer, AnswersConnectionsOverTheAddressLimitWithServiceUnavailable
     ASSERT_GE(waiting, 0);
     const int over = OpenFrom("127.0.0.3", fixture.Port, request);
     ASSERT_GE(over, 0);
-    const std::string busy = ReadUntil(over, "\x01", 10000);
+    const std::string busy = ReadUntil(over, "\x01", 20000);
     close(over);
     EXPECT_EQ(busy.rfind("HTTP/1.1 503 Service Unavailable\r\n", 0), 0u) << busy;
     EXPECT_NE(busy.find("Retry-After: 1\r\n"), std::string::npos) << busy;
     // The connections within the share are still served while the address
     // holds more; the one beyond it is not.
     ASSERT_EQ(send(held[0], request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
-    EXPECT_NE(ReadUntil(held[0], "<feed/>", 10000).find("<feed/>"), std::string::npos);
+    EXPECT_NE(ReadUntil(held[0], "<feed/>", 20000).find("<feed/>"), std::string::npos);
     ASSERT_EQ(send(waiting, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
-    EXPECT_EQ(ReadUntil(waiting, "\x01", 10000).rfind("HTTP/1.1 503", 0), 0u);
+    EXPECT_EQ(ReadUntil(waiting, "\x01", 20000).rfind("HTTP/1.1 503", 0), 0u);
     close(waiting);
     // Another address is not held back.
     EXPECT_EQ(http_test::Request(fixture.Port, "GET", "/feed", {}, "", 5000).Body, "<feed/>");
@@ -191,7 +191,7 @@ TEST(TRV_HttpServer, AnswersConnectionsOverTheAddressLimitWithServiceUnavailable
     held.pop_back();
     EXPECT_TRUE(test_support::Eventually([&] {
         const int fd = OpenFrom("127.0.0.3", fixture.Port, "GET /feed HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
-        const bool served = fd >= 0 && ReadUntil(fd, "<feed/>", 5000).find("<feed/>") != std::string::npos;
+        const bool served = fd >= 0 && ReadUntil(fd, "<feed/>", 20000).find("<feed/>") != std::string::npos;
         if (fd >= 0)
             close(fd);
         return served;

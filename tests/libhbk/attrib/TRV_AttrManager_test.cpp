@@ -15,6 +15,7 @@
 #include "core/TRV_Errors.h"
 #include "fs/TRV_FileAttributes.h"
 #include "support/TempDir.h"
+#include "support/Eventually.h"
 
 namespace {
 
@@ -39,8 +40,7 @@ protected:
     {
         ASSERT_TRUE(manager->Init(&m_Operation, &m_Inputs, nullptr, 0));
         ASSERT_TRUE(manager->StartProcess());
-        for (int i = 0; i < 500 && manager->GetProcessStatus() == TRV_STATUS_RUNNING; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        test_support::Eventually([&] { return manager->GetProcessStatus() != TRV_STATUS_RUNNING; });
         manager->StopProcess(0);
     }
 

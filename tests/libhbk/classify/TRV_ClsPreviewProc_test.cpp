@@ -16,6 +16,7 @@
 #include "settings/TRV_ClsOperation.h"
 #include "support/PythonRunner.h"
 #include "support/TempDir.h"
+#include "support/Eventually.h"
 
 using namespace clsfiles_test;
 namespace fs = std::filesystem;
@@ -446,8 +447,7 @@ TEST_F(ClsPreviewTest, StopInABlockCopyLeavesNoPartialFile)
     ASSERT_EQ(m_Proc.Init(&m_Operation, &m_Files.Report, &m_Select), 1);
     ASSERT_EQ(m_Proc.StartProcess(), 1);
     // Wait until the copy has begun.
-    for (int i = 0; i < 200 && m_Proc.GetProcessedSpace() == 0; ++i)
-        usleep(5000);
+    test_support::Eventually([&] { return m_Proc.GetProcessedSpace() != 0; });
     EXPECT_GT(m_Proc.GetProcessedSpace(), 0u);
     m_Proc.StopProcess(1);
     EXPECT_EQ(m_Proc.GetProcessStatus(), TRV_STATUS_CANCELED);

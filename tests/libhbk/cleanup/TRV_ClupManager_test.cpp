@@ -18,6 +18,7 @@
 #include "core/TRV_Errors.h"
 #include "support/ScratchMount.h"
 #include "support/TempDir.h"
+#include "support/Eventually.h"
 
 namespace {
 
@@ -48,8 +49,7 @@ protected:
     static void RunToEnd(TRV_ClupManager* manager, int cancel = 0)
     {
         ASSERT_TRUE(manager->StartProcess());
-        for (int i = 0; i < 500 && manager->GetProcessStatus() == TRV_STATUS_RUNNING; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        test_support::Eventually([&] { return manager->GetProcessStatus() != TRV_STATUS_RUNNING; });
         manager->StopProcess(cancel);
     }
 

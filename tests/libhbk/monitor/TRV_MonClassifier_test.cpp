@@ -12,6 +12,7 @@
 #include "libhbk/MonTestSupport.h"
 #include "records/TRV_CatReport.h"
 #include "text/TRV_Time.h"
+#include "support/Eventually.h"
 
 namespace {
 
@@ -93,9 +94,7 @@ TEST_F(MonClassifierTest, FollowsALiveReportPastDroppedChanges)
     classifier.Init();
     ASSERT_EQ(classifier.StartProcess(&m_Report, TRV_CLS_MODE_CHANGE_TYPE), 1);
     auto waitFor = [&](uint32_t id) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (classifier.GetLastStopId() < id && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        test_support::Eventually([&] { return classifier.GetLastStopId() >= id; });
         return classifier.GetLastStopId();
     };
     EXPECT_EQ(waitFor(5), 5u);

@@ -9,6 +9,7 @@
 
 #include "libhbk/MonTestSupport.h"
 #include "monitor/TRV_MonClassifier.h"
+#include "support/Eventually.h"
 
 namespace {
 
@@ -96,9 +97,7 @@ TEST_F(MonDisplayTest, FollowsTheReportPastDroppedChanges)
     m_Report.AddChange("/data/dir", "late.txt", nullptr, TRV_MON_CREATED, 0, 1, 1, nullptr);
     m_Report.GetReady()->Set();
     EXPECT_EQ(Take(&display, 1, true), std::vector<std::string>{"late.txt"});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (display.GetLastStopId() < 11 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    test_support::Eventually([&] { return display.GetLastStopId() >= 11; });
     EXPECT_EQ(display.GetLastStopId(), 11u);
 }
 

@@ -102,9 +102,7 @@ TEST_F(MonManagerTest, RecordsRealChangesWithTypeNameAndOwnerButNothingExcluded)
     TRV_MonManager manager(&m_Config.Product, &m_Config.User, &m_Config.Params);
     ASSERT_EQ(manager.Init(&m_Operation, &m_Dirs), 1);
     ASSERT_EQ(manager.StartProcess(), 1);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!manager.IsWatching() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    test_support::Eventually([&] { return manager.IsWatching() != 0; });
     ASSERT_EQ(manager.IsWatching(), 1);
     WriteMonFile(m_Root + "/first.txt", "1");
     ASSERT_EQ(WaitForMonChanges(&manager, 1).size(), 1u);
@@ -357,8 +355,7 @@ TEST_F(MonManagerTest, ResetKeepsExclusionsAndAFullQueueKeepsTheSession)
     ReportCapture capture;
     Feed(&manager, TRV_MON_CREATED, m_Root + "/kept");
     ASSERT_EQ(manager.ExecuteAction(), 1);
-    while (manager.GetMonActionCtrl()->GetPendingActions() > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(test_support::Eventually([&] { return manager.GetMonActionCtrl()->GetPendingActions() == 0; }));
     for (int i = 1; i <= 100; ++i)
         ASSERT_EQ(manager.ExecuteAction(), 1) << i;
     ASSERT_EQ(manager.ExecuteAction(), 0);
@@ -368,9 +365,7 @@ TEST_F(MonManagerTest, ResetKeepsExclusionsAndAFullQueueKeepsTheSession)
     EXPECT_EQ(manager.GetMonReport()->GetChangeCount(), 1u);
     EXPECT_EQ(manager.GetSessionId(), session);
     host.Release();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (manager.GetMonActionCtrl()->GetCompletedActions() < 101 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    test_support::Eventually([&] { return manager.GetMonActionCtrl()->GetCompletedActions() >= 101; });
     EXPECT_EQ(manager.GetMonActionCtrl()->GetCompletedActions(), 101u);
     ASSERT_EQ(manager.ExecuteAction(), 1);
     EXPECT_EQ(manager.Reset(), 1);

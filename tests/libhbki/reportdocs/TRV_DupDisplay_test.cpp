@@ -13,6 +13,7 @@
 #include "libhbk/DupTestSupport.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "support/XmlTestSupport.h"
+#include "support/Eventually.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ protected:
     std::string Pass(int filterActive, uint32_t maxSets)
     {
         EXPECT_TRUE(m_Display.StartProcess(&m_Report, filterActive, 0, maxSets));
-        for (int i = 0; i < 500 && m_Display.GetProcessStatus() == 11; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        test_support::Eventually([&] { return m_Display.GetProcessStatus() != 11; });
         std::string ids;
         TRV_DupSet* set = nullptr;
         while (m_Display.GetDisplayQueue()->PopItem(&set, 0))

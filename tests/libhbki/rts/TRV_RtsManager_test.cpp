@@ -59,6 +59,10 @@ constexpr std::chrono::milliseconds kMirrorTime = 2s;
 #endif
 
 // (Read at each wait: the load changes while the tests run.)
+// A tree's first rescan, or its settling after a stop: the tests' one
+// wait bound, which only limits a test that fails.
+constexpr std::chrono::milliseconds kSettleBound{test_support::kEventuallyBoundMs};
+
 std::chrono::milliseconds MirrorBound()
 {
     double load = 0;
@@ -286,7 +290,7 @@ TEST_P(RtsScriptTest, LeavesTheMirrorEqual)
     if (script.Before)
         script.Before(run.Source);
     ASSERT_NE(run.Start(), nullptr);
-    ASSERT_GE(WaitForMirror(run.Source, run.Dest, 10s, run.Engine()), 0) << "initial rescan";
+    ASSERT_GE(WaitForMirror(run.Source, run.Dest, kSettleBound, run.Engine()), 0) << "initial rescan";
     script.Change(run.Source);
     const double seconds = WaitForMirror(run.Source, run.Dest, MirrorBound(), run.Engine());
     EXPECT_GE(seconds, 0) << script.Name << ": not mirrored within " << MirrorBound().count() << " ms\n"
@@ -343,12 +347,12 @@ TEST(RtsManager, OverflowRescansTheWholeTree)
     RtsRun run(dir);
     WriteRtsFile(run.Source + "/keep.txt", "keep");
     ASSERT_NE(run.Start(), nullptr);
-    ASSERT_GE(WaitForMirror(run.Source, run.Dest, 10s, run.Engine()), 0);
+    ASSERT_GE(WaitForMirror(run.Source, run.Dest, kSettleBound, run.Engine()), 0);
     WriteRtsFile(run.Dest + "/stray.txt", "not in the source");
     fs::remove(run.Dest + "/keep.txt");
     ReportCapture capture;
     run.Engine()->GetMonitor()->DoProcessNotice(TRV_FSMON_NOTICE_OVERFLOW, "The queue overflowed: changes were lost");
-    EXPECT_GE(WaitForMirror(run.Source, run.Dest, 10s, run.Engine()), 0);
+    EXPECT_GE(WaitForMirror(run.Source, run.Dest, kSettleBound, run.Engine()), 0);
     EXPECT_EQ(run.StopWhenIdle(), TRV_STATUS_COMPLETED);
 }
 
@@ -403,7 +407,7 @@ TEST(RtsManager, AKernelQueueOverflowIsAnsweredByARescan)
         limit.Restore();
     }
     ASSERT_NE(engine, nullptr);
-    ASSERT_GE(WaitForMirror(run.Source, run.Dest, 10s, run.Engine()), 0);
+    ASSERT_GE(WaitForMirror(run.Source, run.Dest, kSettleBound, run.Engine()), 0);
     for (int round = 0; round < 5 && !capture.Contains("Changes of the source directory were lost"); ++round) {
         for (int i = 0; i < 100; ++i)
             WriteRtsFile(run.Source + "/r" + std::to_string(round) + "/f" + std::to_string(i), std::to_string(i));
@@ -481,7 +485,7 @@ TEST(RtsManager, AnUnavailableDestinationPostponesThenCompletes)
     run.Operation()->SetMaxRetryDelay(1);
     fs::create_directories(run.Source + "/in");
     ASSERT_NE(run.Start(), nullptr);
-    ASSERT_GE(WaitForMirror(run.Source, run.Dest, 10s, run.Engine()), 0);
+    ASSERT_GE(WaitForMirror(run.Source, run.Dest, kSettleBound, run.Engine()), 0);
     for (int i = 0; i < 100; ++i)
         WriteRtsFile(run.Source + "/in/f" + std::to_string(i), std::to_string(i));
     if (!SetImmutable(run.Dest + "/in", true))
@@ -522,7 +526,7 @@ TEST(RtsManager, AStopWithPendingWorkLogsItAndTheNextStartCompletes)
     EXPECT_NE(run.LogText("harbrook_rtsync_errors_").find("Not Synchronized Before the Stop"), std::string::npos);
     EXPECT_NE(RtsTree(run.Source), RtsTree(run.Dest));
     ASSERT_NE(run.Start(), nullptr);
-    EXPECT_GE(WaitForMirror(run.Source, run.Dest, 10s, run.Engine()), 0);
+    EXPECT_GE(WaitForMirror(run.Source, run.Dest, kSettleBound, run.Engine()), 0);
     EXPECT_EQ(run.StopWhenIdle(), TRV_STATUS_COMPLETED);
 }
 
@@ -578,7 +582,7 @@ TEST(RtsManager, LinksInsideTheDestinationAreNoWayOut)
         const std::string victim = dir / "victim";
         WriteRtsFile(victim + "/a.txt", "victim's");
         ASSERT_NE(run.Start(), nullptr);
-        ASSERT_GE(WaitForMirror(run.Source, run.Dest, 10s, run.Engine()), 0) << "initial rescan";
+        ASSERT_GE(WaitForMirror(run.Source, run.Dest, kSettleBound, run.Engine()), 0) << "initial rescan";
         fs::remove_all(run.Dest + "/sub");
         fs::create_directory_symlink(victim, run.Dest + "/sub");
         test.Change(run.Source);

@@ -14,6 +14,7 @@
 #include "settings/TRV_PZipOperation.h"
 #include "text/TRV_Time.h"
 #include "zip/TRV_PZipReport.h"
+#include "support/Eventually.h"
 
 namespace {
 
@@ -60,8 +61,7 @@ protected:
         classifier.Init();
         if (filteredOnly) {
             EXPECT_TRUE(classifier.StartProcess(&m_Report, mode, 1));
-            for (int i = 0; i < 500 && classifier.GetProcessStatus() == TRV_STATUS_RUNNING; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            test_support::Eventually([&] { return classifier.GetProcessStatus() != TRV_STATUS_RUNNING; });
             EXPECT_EQ(classifier.GetProcessStatus(), TRV_STATUS_COMPLETED);
         } else {
             EXPECT_TRUE(classifier.DoClassify(&m_Report, mode, nullptr, 1));

@@ -14,6 +14,7 @@
 #include "settings/TRV_PZipOperation.h"
 #include "support/XmlTestSupport.h"
 #include "zip/TRV_PZipReport.h"
+#include "support/Eventually.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ protected:
         std::string paths;
         if (!*started)
             return paths;
-        for (int i = 0; i < 500 && m_Display.GetReadyResultCount() < m_Report.GetFileCount(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        test_support::Eventually([&] { return m_Display.GetReadyResultCount() >= m_Report.GetFileCount(); });
         tagTRV_PZIP_FILE* entry = nullptr;
         while (m_Display.GetDisplayQueue()->PopItem(&entry, 0))
             paths += std::string(entry->Path) + " ";

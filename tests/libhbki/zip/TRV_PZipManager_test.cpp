@@ -17,6 +17,7 @@
 #include "logs/TRV_ProcessOp.h"
 #include "support/TempDir.h"
 #include "zip/TRV_PZipWorker.h"
+#include "support/Eventually.h"
 
 namespace fs = std::filesystem;
 
@@ -60,8 +61,7 @@ protected:
     {
         EXPECT_TRUE(manager->Init(&m_Inputs, nullptr, 0, &m_Operation));
         EXPECT_TRUE(manager->StartProcess());
-        for (int i = 0; i < 1000 && manager->GetProcessStatus() == TRV_STATUS_RUNNING; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        test_support::Eventually([&] { return manager->GetProcessStatus() != TRV_STATUS_RUNNING; });
         manager->StopProcess(0);
         return manager->GetProcessStatus();
     }

@@ -25,6 +25,7 @@
 #include "support/ExportTestSupport.h"
 #include "support/TempDir.h"
 #include "text/TRV_Time.h"
+#include "support/Eventually.h"
 
 namespace fs = std::filesystem;
 
@@ -86,8 +87,7 @@ protected:
     {
         EXPECT_TRUE(manager->Init(&m_Inputs, nullptr, 0, &m_Operation));
         EXPECT_TRUE(manager->StartProcess());
-        for (int i = 0; i < 1000 && manager->GetProcessStatus() == TRV_STATUS_RUNNING; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        test_support::Eventually([&] { return manager->GetProcessStatus() != TRV_STATUS_RUNNING; });
         manager->StopProcess(0);
         return manager->GetProcessStatus();
     }

@@ -30,6 +30,7 @@
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
 #include "support/ScratchMount.h"
+#include "support/Eventually.h"
 
 namespace {
 
@@ -1020,8 +1021,7 @@ TEST_F(FileScannerTest, StopEndsWorkersThatWaitForTasksOrDelay)
             if (delay == 0) {
                 ASSERT_TRUE(engine.Ready.PopItem(&held, 5000));
             } else {
-                for (int i = 0; i < 500 && scanner->GetTotalDirs() == 0; ++i)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                test_support::Eventually([&] { return scanner->GetTotalDirs() != 0; });
                 ASSERT_EQ(scanner->GetTotalDirs(), 1u);
             }
             EXPECT_EQ(scanner->GetProcessStatus(), TRV_STATUS_RUNNING);

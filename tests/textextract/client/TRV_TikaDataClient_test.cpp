@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +17,7 @@
 
 #include "../TextServerProcess.h"
 #include "core/TRV_Errors.h"
+#include "support/Eventually.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
 #include "threads/TRV_Event.h"
@@ -22,9 +25,33 @@
 
 namespace {
 
+// The bytes that arrived on the loopback connection from the port to the
+// other port and that its reader has not read yet (the receive queue of
+// /proc/net/tcp); -1 when the connection is not listed.
+long UnreadOnConnection(uint16_t readerPort, uint16_t senderPort)
+{
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);  // the heading
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues;
+        fields >> slot >> local >> remote >> state >> queues;
+        const auto port = [](const std::string& address) {
+            const size_t colon = address.find(':');
+            return colon == std::string::npos ? 0ul : std::stoul(address.substr(colon + 1), nullptr, 16);
+        };
+        const size_t colon = queues.find(':');
+        if (colon != std::string::npos && port(local) == readerPort && port(remote) == senderPort)
+            return static_cast<long>(std::stoul(queues.substr(colon + 1), nullptr, 16));
+    }
+    return -1;
+}
+
 // A loopback server for one connection: it reads one request (header and
 // declared body), then sends the reply in the given pieces, each piece a
-// receive of its own on the client's side (a short pause between them).
+// receive of its own on the client's side: the next piece goes once the
+// client has read the one before.
 class CannedServer {
 public:
     explicit CannedServer(std::vector<std::string> pieces) : m_Pieces(std::move(pieces))
@@ -69,9 +96,13 @@ private:
             if (m_Request.size() >= expected)
                 break;
         }
+        sockaddr_in peer{};
+        socklen_t peerLength = sizeof(peer);
+        getpeername(c, reinterpret_cast<sockaddr*>(&peer), &peerLength);
+        const uint16_t clientPort = ntohs(peer.sin_port);
         for (size_t i = 0; i < m_Pieces.size(); i++) {
             if (i > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                test_support::Eventually([&] { return UnreadOnConnection(clientPort, m_Port) == 0; });
             send(c, m_Pieces[i].data(), m_Pieces[i].size(), MSG_NOSIGNAL);
         }
         // The client reads what it needs; the connection then ends.
