@@ -93,6 +93,17 @@ public:
         Server.reset();
         return code;
     }
+    // The main window logged in to this server as its administrator (its
+    // connection saved first); null when it did not connect.
+    std::unique_ptr<TRV_ClientGui> OpenWindow(TRV_ConfigObj* params)
+    {
+        SaveConnection("admin", "adm1n-pw");
+        auto window = std::make_unique<TRV_ClientGui>(nullptr, params);
+        if (window->LoadConfig() != 1 || window->InitGui() != 1 ||
+            !WaitUntil([&] { return window->GetInterface() && window->GetPermissions() != 0; }))
+            return nullptr;
+        return window;
+    }
     ProgramResult Harbrook(std::vector<std::string> args)
     {
         args.insert(args.end(), {"-port", std::to_string(Port), "-user", "admin"});

@@ -249,12 +249,10 @@ TEST(ClientGuiCommandRows, KindIconsMovedChoiceAndIdleCommands)
     ASSERT_TRUE(server.Start()) << server.Server->Output;
     ASSERT_TRUE(server.ImportCommand("Alpha"));
     ASSERT_TRUE(server.ImportCommand("Beta"));
-    server.SaveConnection("admin", "adm1n-pw");
     FakePrompt prompt;
     TRV_ConfigObj params("Params", nullptr);
-    auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
-    ASSERT_EQ(window->LoadConfig(), 1);
-    ASSERT_EQ(window->InitGui(), 1);
+    auto window = server.OpenWindow(&params);
+    ASSERT_NE(window, nullptr);
     TRV_CommandView* view = window->GetCommandView();
     ASSERT_TRUE(WaitUntil([&] { return view->topLevelItemCount() == 2; }));
     const QImage analysis = QIcon(TRV_FindOperationKind(TRV_CMD_ANALYZE)->Icon).pixmap(16).toImage();

@@ -113,13 +113,10 @@ TEST(ClientGuiOptions, TheServerPageShowsThePortsTheServerRunsOn)
     client_test::ClientServer server;
     const uint16_t webPort = server_test::FreePort();
     ASSERT_TRUE(server.Start({"-web_server_port", std::to_string(webPort)})) << server.Server->Output;
-    server.SaveConnection("admin", "adm1n-pw");
     FakePrompt prompt;
     TRV_ConfigObj params("Params", nullptr);
-    auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
-    ASSERT_EQ(window->LoadConfig(), 1);
-    ASSERT_EQ(window->InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() && window->GetPermissions() != 0; }));
+    auto window = server.OpenWindow(&params);
+    ASSERT_NE(window, nullptr);
 
     int controlShown = 0;
     int webShown = 0;

@@ -132,6 +132,18 @@ client_test::ConnectedClient* ClientGuiTasks::s_Client = nullptr;
 client_test::ClientServer* ClientGuiTasks::s_Server = nullptr;
 TRV_ClientGui* ClientGuiTasks::s_Window = nullptr;
 
+// The run after a preview ends with its summary in view, as duplicate
+// removal does, until the user closes it.
+void ShowsTheSummary(TRV_ClientProcessDlg* dialog, const char* screenshot)
+{
+    EXPECT_TRUE(WaitUntil([&] { return dialog->GetTaskStatus() == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return dialog->GetHideButton()->text() == "Close"; }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_GT(dialog->GetStatusList()->topLevelItemCount(), 0);
+    TakeScreenshot(dialog, screenshot);
+    dialog->GetHideButton()->click();
+}
+
 }  // namespace
 
 TEST_F(ClientGuiTasks, AStartedSyncIsFollowedToItsEndAndTheServerAgrees)
@@ -454,16 +466,9 @@ TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredS
         ++progress;
         EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }));
     };
-    // The run after the preview ends with its summary in view, as duplicate
-    // removal does, until the user closes it.
     std::function<void(TRV_ClientProcessDlg*)> summary = [&](TRV_ClientProcessDlg* dialog) {
         ++progress;
-        EXPECT_TRUE(WaitUntil([&] { return dialog->GetTaskStatus() == 1; }));
-        EXPECT_TRUE(WaitUntil([&] { return dialog->GetHideButton()->text() == "Close"; }));
-        EXPECT_TRUE(dialog->isVisible());
-        EXPECT_GT(dialog->GetStatusList()->topLevelItemCount(), 0);
-        TakeScreenshot(dialog, "client_sync_execute_summary");
-        dialog->GetHideButton()->click();
+        ShowsTheSummary(dialog, "client_sync_execute_summary");
     };
     client_test::OnModal<TRV_ClientProcessDlg>([&](TRV_ClientProcessDlg* dialog) {
         // The processing task after the preview is followed too.
@@ -536,16 +541,9 @@ TEST_F(ClientGuiTasks, AnAcceptedOrganizingPreviewMovesOnlyTheTickedFiles)
         ++progress;
         EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }));
     };
-    // The run after the preview ends with its summary in view, as duplicate
-    // removal does, until the user closes it.
     std::function<void(TRV_ClientProcessDlg*)> summary = [&](TRV_ClientProcessDlg* dialog) {
         ++progress;
-        EXPECT_TRUE(WaitUntil([&] { return dialog->GetTaskStatus() == 1; }));
-        EXPECT_TRUE(WaitUntil([&] { return dialog->GetHideButton()->text() == "Close"; }));
-        EXPECT_TRUE(dialog->isVisible());
-        EXPECT_GT(dialog->GetStatusList()->topLevelItemCount(), 0);
-        TakeScreenshot(dialog, "client_organize_execute_summary");
-        dialog->GetHideButton()->click();
+        ShowsTheSummary(dialog, "client_organize_execute_summary");
     };
     client_test::OnModal<TRV_ClientProcessDlg>([&](TRV_ClientProcessDlg* dialog) {
         client_test::OnModal<TRV_HsmPreviewDlg>([&](TRV_HsmPreviewDlg* preview) {
