@@ -327,13 +327,19 @@ void TRV_ClientGui::DefaultConnect()
 
 void TRV_ClientGui::StartConnect()
 {
-    char host[260], user[260], password[260];
-    uint16_t port = 0;
-    GetConnectDefaults(host, &port, user, password);
-    // Nothing saved: a first start (the initial configuration not made) and
-    // no password to log on with, so that a silent connect cannot happen.
-    const bool nothingSaved = m_ClientUserConfig->IsFirstStart() && !*password;
-    memset(password, 0, sizeof(password));
+    // Nothing saved: a first start (the initial configuration not made)
+    // whose connection is still the default one, without a password, and
+    // no server named on the command line.
+    const TRV_HbkConfigUser* saved = m_ClientUserConfig.get();
+    bool named = false;
+    for (const char* option : {"host", "port", "user", "password"}) {
+        const char* value = m_Params ? m_Params->GetField(option) : nullptr;
+        named = named || (value && *value);
+    }
+    const bool nothingSaved = saved->IsFirstStart() && !named && strcmp(saved->GetConnectHost(), "localhost") == 0 &&
+                              saved->GetConnectPort() == 8094 &&
+                              strcmp(saved->GetConnectUser(), TRV_HBK_DEFAULT_ACCOUNT_NAME) == 0 &&
+                              !saved->GetConnectPassword()[0];
     if (!nothingSaved || m_BusyCounter > 0 || m_Interface || m_UserDisconnected || isMinimized() || !isVisible()) {
         DefaultConnect();
         return;
