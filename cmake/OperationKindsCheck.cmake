@@ -9,7 +9,10 @@
 #    "commandType != 14", "GetTaskType() == 10", "info.GetType() == 21",
 #    and in the folders that run operations "type == 4").
 # A constant's name starts at a word's start: "taskType = 0" is a variable
-# set to nothing yet, no constant. It reads the source folders that deal in
+# set to nothing yet, no constant. In the desktop client (guiviews/,
+# guiclient/) a named type compared or a switch over named types fails too
+# ("type == TRV_CMD_FIM", "case TRV_CMD_SYNC:"): the client asks its own rows
+# (guiclient/commands/TRV_ClientOperationKinds.h). It reads the source folders that deal in
 # operation types: libhbkl/commands/, libhbki/tasks/, libhbki/remote/,
 # hbkserver/, cli/, guiwidgets/, guiviews/ and guiclient/.
 #
@@ -19,6 +22,8 @@
 # exits with an error naming every such line.
 cmake_policy(SET CMP0007 NEW)
 set(_hbk_op_folders libhbkl/commands libhbki/tasks libhbki/remote hbkserver cli guiwidgets guiviews guiclient)
+# Folders that ask rows instead of comparing even a named type.
+set(_hbk_op_row_folders guiviews guiclient)
 # Folders whose plain "type" is always an operation type.
 set(_hbk_op_type_folders libhbkl/commands libhbki/tasks hbkserver/agents hbkserver/service)
 set(_hbk_op_table libhbkl/commands/TRV_OperationKinds.h)
@@ -28,6 +33,7 @@ function(hbk_operation_kinds_violations root out)
   set(_constant "(^|[^A-Za-z0-9_])(TRV_CMD_|TRV_TASK_TYPE_|kType|kTaskType)[A-Za-z_]*[ \t]*=[ \t]*[0-9]")
   set(_compared "([Tt]askType|[Cc]ommandType|[Cc]mdType|GetTaskType\\(\\)|GetCommandType\\(\\)|(info|command|member|cmd)(\\.|->)GetType\\(\\))[ \t]*[!=]=[ \t]*[0-9]")
   set(_plain "(^|[^A-Za-z0-9_.>])type[ \t]*[!=]=[ \t]*[0-9]")
+  set(_named "[!=]=[ \t]*TRV_CMD_[A-Z]|TRV_CMD_[A-Z_]+[ \t]*[!=]=|(^|[^A-Za-z0-9_])case[ \t]+TRV_CMD_[A-Z]")
   set(_found)
   foreach(_folder IN LISTS _hbk_op_folders)
     if(NOT IS_DIRECTORY ${root}/${_folder})
@@ -49,6 +55,12 @@ function(hbk_operation_kinds_violations root out)
       if(_plain_file)
         set(_pattern "${_pattern}|${_plain}")
       endif()
+      foreach(_rows IN LISTS _hbk_op_row_folders)
+        string(FIND "${_file}" "${_rows}/" _at)
+        if(_at EQUAL 0)
+          set(_pattern "${_pattern}|${_named}")
+        endif()
+      endforeach()
       file(STRINGS ${root}/${_file} _lines REGEX "${_pattern}")
       foreach(_line IN LISTS _lines)
         # A ";" of the line would split the list of findings.
@@ -67,8 +79,9 @@ function(hbk_check_operation_kinds root)
     list(JOIN _found "\n  " _msg)
     message(FATAL_ERROR "An operation type number is written outside the table of operation kinds (name the "
       "type with its TRV_CMD_* constant of libhbkl/commands/TRV_OperationKinds.h, or ask its row: "
-      "TRV_OperationHas(type, TRV_OP_...); a new kind is a row there, in TRV_CommandSettings.cpp and in "
-      "libhbki/tasks/TRV_TaskKinds.cpp):\n  ${_msg}")
+      "TRV_OperationHas(type, TRV_OP_...), in the desktop client its client row: TRV_ClientKindHas(type, "
+      "TRV_CLIENT_...); a new kind is a row there, in TRV_CommandSettings.cpp, in "
+      "libhbki/tasks/TRV_TaskKinds.cpp and in guiclient/commands/TRV_ClientOperationKinds.cpp):\n  ${_msg}")
   endif()
 endfunction()
 

@@ -12,7 +12,7 @@
 #include "catpanel/TRV_ClsSidePanel.h"
 #include "changemon/TRV_MonView.h"
 #include "commands/TRV_Command.h"
-#include "commands/TRV_OperationKinds.h"
+#include "commands/TRV_ClientOperationKinds.h"
 #include "core/TRV_Reporter.h"
 #include "monitor/TRV_MonReport.h"
 #include "remote/TRV_HarbrookInterface.h"
@@ -150,7 +150,7 @@ int TRV_ClientMonitorDlg::UpdateDialog()
     TRV_Command command(GetUserConfig());
     if (!m_Server->GetCommand(m_CommandName.c_str(), &command))
         return 0;
-    if (command.GetType() != TRV_CMD_MONITOR) {
+    if (!TRV_ClientKindHas(command.GetType(), TRV_CLIENT_MONITOR_WINDOW)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientMonitorDlg::UpdateDialog: Invalid command type - %ld",
                    static_cast<long>(command.GetType()));
         return 0;

@@ -1,5 +1,6 @@
 #include "commands/TRV_ClientCommandAdd.h"
 
+#include "commands/TRV_ClientOperationKinds.h"
 #include "commands/TRV_Command.h"
 #include "core/TRV_Types.h"
 #include "remote/TRV_HarbrookInterface.h"
@@ -24,19 +25,23 @@ void TRV_CommandInputLists::StoreInto(TRV_Command* command) const
     command->SetInputs(&dirs, &files);
 }
 
-void TRV_AddClientCommand(TRV_ClientGui* window, uint32_t type, const char* prompt, TRV_ClientCommandEditor editor)
+void TRV_AddClientCommand(TRV_ClientGui* window, const TRV_ClientOperationKind& kind)
 {
     TRV_ClientUpdateLock lock(window);
     if (!window->CheckConnected())
         return;
     char name[TRV_MAX_NAME] = "";
-    if (!window->GetCommandName(prompt, name))
+    if (!window->GetCommandName(kind.NamePrompt, name))
         return;
     TRV_Command command(window->GetServerUserConfig());
     command.SetName(name);
-    command.SetType(type);
-    if (!(window->*editor)(&command, 0, 1, nullptr, nullptr))
+    command.SetType(kind.Type);
+    if (!(window->*kind.Editor)(&command, 0, 1, nullptr, nullptr))
         return;
+    if (kind.Flags & TRV_CLIENT_EDITOR_ADDS) {
+        window->FillCommandList();
+        return;
+    }
     if (window->GetServiceRunsAsSystem() && command.ProcessesNetworkLocations())
         window->ShowServiceAccountWarning();
     // The interface is gone when the connection dropped meanwhile.

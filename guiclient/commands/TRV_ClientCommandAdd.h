@@ -32,4 +32,8 @@ struct TRV_CommandInputLists {
     void StoreInto(TRV_Command* command) const;
 };
 
-void TRV_AddClientCommand(TRV_ClientGui* window, uint32_t type, const char* prompt, TRV_ClientCommandEditor editor);
+struct TRV_ClientOperationKind;
+// The Add slots' path for the kind's row: the name asked with its prompt, a
+// new command of its type set up in its editor, then added to the server
+// (unless the editor added it) and the commands view refilled.
+void TRV_AddClientCommand(TRV_ClientGui* window, const TRV_ClientOperationKind& kind);

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "commands/TRV_ClientCommandAdd.h"
+#include "commands/TRV_ClientOperationKinds.h"
 #include "commands/TRV_Command.h"
 #include "commands/TRV_OperationKinds.h"
 #include "common/TRV_GuiPrompt.h"
@@ -178,7 +179,7 @@ int TRV_ClientGui::ConfigureCopyCommand(TRV_Command* command, int load, int, con
         return 0;
     if (!load) {
         TRV_ProcessOptions* options = operation->GetProcessOptions();
-        options->SetDoMove(command->GetType() == TRV_CMD_COPY ? 0 : 1);
+        options->SetDoMove(TRV_ClientKindHas(command->GetType(), TRV_CLIENT_MOVES));
         uint32_t metaData = options->GetCopyMetaData() | 0x40;
         if (GetServerUserConfig()->GetAdvancedOption("Copy File Attributes"))
             metaData |= 0x1;
@@ -241,69 +242,75 @@ int TRV_ClientGui::ConfigureCompareCommand(TRV_Command* command, int load, int, 
     return operation->Serialize(command->GetData());
 }
 
+void TRV_ClientGui::AddCommandOfKind(uint32_t type)
+{
+    const TRV_ClientOperationKind* kind = TRV_FindClientOperationKind(type);
+    if (!kind || !kind->NamePrompt || !kind->Editor) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::AddCommandOfKind: unsupported command type - %lu",
+                   static_cast<unsigned long>(type));
+        return;
+    }
+    TRV_AddClientCommand(this, *kind);
+}
+
 void TRV_ClientGui::AddSearchCommand()
 {
-    TRV_AddClientCommand(this, TRV_CMD_SEARCH, "Enter Search Command Name", &TRV_ClientGui::ConfigureSearchCommand);
+    AddCommandOfKind(TRV_CMD_SEARCH);
 }
 
 void TRV_ClientGui::AddClassifyCommand()
 {
-    TRV_AddClientCommand(this, TRV_CMD_CLASSIFY, "Enter Classify Command Name",
-                         &TRV_ClientGui::ConfigureClassifyCommand);
+    AddCommandOfKind(TRV_CMD_CLASSIFY);
 }
 
 void TRV_ClientGui::AddDuplicatesCommand()
 {
-    TRV_AddClientCommand(this, TRV_CMD_DUPLICATES, "Enter Duplicates Command Name",
-                         &TRV_ClientGui::ConfigureDuplicatesCommand);
+    AddCommandOfKind(TRV_CMD_DUPLICATES);
 }
 
 void TRV_ClientGui::AddAnalyzeCommand()
 {
-    TRV_AddClientCommand(this, TRV_CMD_ANALYZE, "Enter Analyze Command Name", &TRV_ClientGui::ConfigureAnalyzeCommand);
+    AddCommandOfKind(TRV_CMD_ANALYZE);
 }
 
 void TRV_ClientGui::AddSyncCommand()
 {
-    TRV_AddClientCommand(this, TRV_CMD_SYNC, "Enter File Sync Command Name", &TRV_ClientGui::ConfigureSyncCommand);
+    AddCommandOfKind(TRV_CMD_SYNC);
 }
 
 void TRV_ClientGui::AddCompareCommand()
 {
-    TRV_AddClientCommand(this, TRV_CMD_COMPARE, "Enter Compare Command Name", &TRV_ClientGui::ConfigureCompareCommand);
+    AddCommandOfKind(TRV_CMD_COMPARE);
 }
 
 void TRV_ClientGui::AddCopyCommand()
 {
-    TRV_AddClientCommand(this, TRV_CMD_COPY, "Enter Copy Command Name", &TRV_ClientGui::ConfigureCopyCommand);
+    AddCommandOfKind(TRV_CMD_COPY);
 }
 
 void TRV_ClientGui::AddMoveCommand()
 {
-    TRV_AddClientCommand(this, TRV_CMD_MOVE, "Enter Move Command Name", &TRV_ClientGui::ConfigureCopyCommand);
+    AddCommandOfKind(TRV_CMD_MOVE);
 }
 
 void TRV_ClientGui::AddZipCommand()
 {
-    TRV_AddClientCommand(this, TRV_CMD_ZIP, "Enter Command Name", &TRV_ClientGui::ConfigureZipCommand);
+    AddCommandOfKind(TRV_CMD_ZIP);
 }
 
 void TRV_ClientGui::AddScopyCommand()
 {
-    TRV_AddClientCommand(this, TRV_CMD_SCOPY, "Enter Secure File Copy Command Name",
-                         &TRV_ClientGui::ConfigureScopyCommand);
+    AddCommandOfKind(TRV_CMD_SCOPY);
 }
 
 void TRV_ClientGui::AddSsyncCommand()
 {
-    TRV_AddClientCommand(this, TRV_CMD_SSYNC, "Enter Secure File Sync Command Name",
-                         &TRV_ClientGui::ConfigureSsyncCommand);
+    AddCommandOfKind(TRV_CMD_SSYNC);
 }
 
 void TRV_ClientGui::AddRtsCommand()
 {
-    TRV_AddClientCommand(this, TRV_CMD_RTSYNC, "Enter Real-Time File Sync Command Name",
-                         &TRV_ClientGui::ConfigureRtsCommand);
+    AddCommandOfKind(TRV_CMD_RTSYNC);
 }
 
 // A real-time sync names its directories in its settings: no inputs page.
@@ -688,38 +695,6 @@ int TRV_ClientGui::CheckClientPermissions(const char* name)
     return 1;
 }
 
-namespace {
-
-// The editor of each command type that has one.
-struct EditorRow {
-    uint32_t Type;
-    TRV_ClientCommandEditor Configure;
-};
-
-const EditorRow kEditors[] = {
-    {TRV_CMD_SEARCH, &TRV_ClientGui::ConfigureSearchCommand},
-    {TRV_CMD_CLASSIFY, &TRV_ClientGui::ConfigureClassifyCommand},
-    {TRV_CMD_ANALYZE, &TRV_ClientGui::ConfigureAnalyzeCommand},
-    {TRV_CMD_DUPLICATES, &TRV_ClientGui::ConfigureDuplicatesCommand},
-    {TRV_CMD_COPY, &TRV_ClientGui::ConfigureCopyCommand},
-    {TRV_CMD_MOVE, &TRV_ClientGui::ConfigureCopyCommand},
-    {TRV_CMD_SYNC, &TRV_ClientGui::ConfigureSyncCommand},
-    {TRV_CMD_COMPARE, &TRV_ClientGui::ConfigureCompareCommand},
-    {TRV_CMD_MONITOR, &TRV_ClientGui::ConfigureMonitorCommand},
-    {TRV_CMD_FIM, &TRV_ClientGui::EditFimCommand},
-    {TRV_CMD_DELETE, &TRV_ClientGui::ConfigureDeleteCommand},
-    {TRV_CMD_ATTRIBUTES, &TRV_ClientGui::ConfigureAttributesCommand},
-    {TRV_CMD_PZIP, &TRV_ClientGui::ConfigurePZipCommand},
-    {TRV_CMD_ORGANIZE, &TRV_ClientGui::ConfigureHsmCommand},
-    {TRV_CMD_GROUP, &TRV_ClientGui::ConfigureGroupCommand},
-    {TRV_CMD_ZIP, &TRV_ClientGui::ConfigureZipCommand},
-    {TRV_CMD_SCOPY, &TRV_ClientGui::ConfigureScopyCommand},
-    {TRV_CMD_SSYNC, &TRV_ClientGui::ConfigureSsyncCommand},
-    {TRV_CMD_RTSYNC, &TRV_ClientGui::ConfigureRtsCommand},
-};
-
-}  // namespace
-
 int TRV_ClientGui::EditCommand(const char* name)
 {
     TRV_Command command(m_ServerUserConfig.get());
@@ -727,17 +702,13 @@ int TRV_ClientGui::EditCommand(const char* name)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::EditCommand: Cannot access command - %s", name);
         return 0;
     }
-    const EditorRow* row = nullptr;
-    for (const EditorRow& editor : kEditors) {
-        if (editor.Type == command.GetType())
-            row = &editor;
-    }
-    if (!row) {
+    const TRV_ClientOperationKind* kind = TRV_FindClientOperationKind(command.GetType());
+    if (!kind || !kind->Editor) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::EditCommand: unsupported command type - %lu",
                    static_cast<unsigned long>(command.GetType()));
         return 0;
     }
-    if (!(this->*row->Configure)(&command, 1, 1, nullptr, nullptr))
+    if (!(this->*kind->Editor)(&command, 1, 1, nullptr, nullptr))
         return 0;
     if (m_ServiceRunsAsSystem && command.ProcessesNetworkLocations())
         ShowServiceAccountWarning();

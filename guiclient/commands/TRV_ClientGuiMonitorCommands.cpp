@@ -42,20 +42,6 @@ int StoreSettings(Operation* operation, TRV_Command* command)
     return operation->Serialize(command->GetData());
 }
 
-// Asks for the name of a new command of the type; 0 when cancelled or not
-// connected.
-int NewCommand(TRV_ClientGui* window, uint32_t type, const char* prompt, TRV_Command* command)
-{
-    if (!window->CheckConnected())
-        return 0;
-    char name[TRV_MAX_NAME] = "";
-    if (!window->GetCommandName(prompt, name))
-        return 0;
-    command->SetName(name);
-    command->SetType(type);
-    return 1;
-}
-
 }  // namespace
 
 int TRV_ClientGui::ConfigureMonitorCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
@@ -114,27 +100,18 @@ int TRV_ClientGui::ConfigureFimCommand(TRV_Command* command, int load, int add)
     return 1;
 }
 
+// A new command (load 0) is added to the server by the editor itself.
 int TRV_ClientGui::EditFimCommand(TRV_Command* command, int load, int, const char*, TRV_SearchRuleList*)
 {
-    return ConfigureFimCommand(command, load, 0);
+    return ConfigureFimCommand(command, load, !load);
 }
 
 void TRV_ClientGui::AddMonitorCommand()
 {
-    TRV_ClientUpdateLock lock(this);
-    TRV_Command command(GetServerUserConfig());
-    if (!NewCommand(this, TRV_CMD_MONITOR, "Enter Monitor Command Name", &command) ||
-        !ConfigureMonitorCommand(&command, 0, 1, nullptr, nullptr))
-        return;
-    // The interface is gone when the connection dropped meanwhile.
-    if (GetInterface() && GetInterface()->AddCommand(&command, TRV_NO_ID))
-        FillCommandList();
+    AddCommandOfKind(TRV_CMD_MONITOR);
 }
 
 void TRV_ClientGui::AddFimCommand()
 {
-    TRV_ClientUpdateLock lock(this);
-    TRV_Command command(GetServerUserConfig());
-    if (NewCommand(this, TRV_CMD_FIM, "Enter Command Name", &command) && ConfigureFimCommand(&command, 0, 1))
-        FillCommandList();
+    AddCommandOfKind(TRV_CMD_FIM);
 }

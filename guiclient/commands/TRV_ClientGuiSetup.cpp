@@ -145,29 +145,27 @@ int TRV_ClientGui::ConfigureGroupCommand(TRV_Command* command, int load, int, co
 
 void TRV_ClientGui::AddGroupCommand()
 {
-    TRV_AddClientCommand(this, TRV_CMD_GROUP, "Enter Command Group Name", &TRV_ClientGui::ConfigureGroupCommand);
+    AddCommandOfKind(TRV_CMD_GROUP);
 }
 
 void TRV_ClientGui::AddDeleteCommand()
 {
-    TRV_AddClientCommand(this, TRV_CMD_DELETE, "Enter Delete Command Name", &TRV_ClientGui::ConfigureDeleteCommand);
+    AddCommandOfKind(TRV_CMD_DELETE);
 }
 
 void TRV_ClientGui::AddAttributesCommand()
 {
-    TRV_AddClientCommand(this, TRV_CMD_ATTRIBUTES, "Enter Attributes Command Name",
-                         &TRV_ClientGui::ConfigureAttributesCommand);
+    AddCommandOfKind(TRV_CMD_ATTRIBUTES);
 }
 
 void TRV_ClientGui::AddPZipCommand()
 {
-    TRV_AddClientCommand(this, TRV_CMD_PZIP, "Enter Compression Preview Command Name",
-                         &TRV_ClientGui::ConfigurePZipCommand);
+    AddCommandOfKind(TRV_CMD_PZIP);
 }
 
 void TRV_ClientGui::AddHsmCommand()
 {
-    TRV_AddClientCommand(this, TRV_CMD_ORGANIZE, "Enter Organize Command Name", &TRV_ClientGui::ConfigureHsmCommand);
+    AddCommandOfKind(TRV_CMD_ORGANIZE);
 }
 
 void TRV_ClientGui::CheckServerUpdates()

@@ -7,9 +7,7 @@
 
 #include <QDialog>
 
-#include <iterator>
-
-#include "commands/TRV_OperationKinds.h"
+#include "commands/TRV_ClientOperationKinds.h"
 #include "core/TRV_Types.h"
 #include "dialogs/TRV_EntryDlg.h"
 #include "rules/TRV_SearchRuleList.h"
@@ -17,22 +15,6 @@
 #include "shell/TRV_ClientUpdateLock.h"
 
 namespace {
-
-// The command each wizard type makes, and its editor; the index is the
-// wizard type.
-struct WizardCommand {
-    uint32_t CommandType;
-    TRV_ClientCommandEditor Editor;
-    int (TRV_ClientGui::*Start)(const char*, const char*, TRV_SearchRuleList*, TRV_List<unsigned long>*);
-};
-
-const WizardCommand kWizardCommands[] = {
-    {TRV_CMD_ANALYZE, &TRV_ClientGui::ConfigureAnalyzeCommand, &TRV_ClientGui::StartAnalyzeWizard},
-    {TRV_CMD_CLASSIFY, &TRV_ClientGui::ConfigureClassifyCommand, &TRV_ClientGui::StartClassifyWizard},
-    {TRV_CMD_DUPLICATES, &TRV_ClientGui::ConfigureDuplicatesCommand, &TRV_ClientGui::StartDuplicatesWizard},
-    {TRV_CMD_SEARCH, &TRV_ClientGui::ConfigureSearchCommand, &TRV_ClientGui::StartSearchWizard},
-    {TRV_CMD_MONITOR, &TRV_ClientGui::ConfigureMonitorCommand, &TRV_ClientGui::StartMonitorWizard},
-};
 
 // Where a server keeps the system's own files: what a monitor of the
 // system files watches.
@@ -59,8 +41,8 @@ int RunWizardCommand(TRV_ClientGui* window, uint32_t wizardType, const char* nam
         dirs = &disks;
     }
     TRV_List<unsigned long> files;
-    const WizardCommand& command = kWizardCommands[wizardType];
-    return window->RunNewCommand(name, command.CommandType, command.Editor, dirs, &files, reportTitle, rules);
+    const TRV_ClientOperationKind* kind = TRV_FindClientWizardKind(wizardType);
+    return kind ? window->RunNewCommand(name, kind->Type, kind->Editor, dirs, &files, reportTitle, rules) : 0;
 }
 
 }  // namespace
@@ -107,7 +89,8 @@ void TRV_ClientGui::StartWizard()
         return;
     uint32_t type = 0;
     uint32_t mode = 0;
-    if (!dialog.GetSelectedWizard(&type, &mode) || type >= std::size(kWizardCommands))
+    const TRV_ClientOperationKind* kind = nullptr;
+    if (!dialog.GetSelectedWizard(&type, &mode) || !(kind = TRV_FindClientWizardKind(type)))
         return;
     char userName[TRV_MAX_NAME] = "";
     if (mode == TRV_WIZARD_MODE_OWNER && !GetEntry(this, "Enter User Name", "User Name:", userName, sizeof(userName)))
@@ -124,6 +107,5 @@ void TRV_ClientGui::StartWizard()
         for (const char* dir : kSystemDirs)
             systemDirs.AddItemToTail(0, dir);
     }
-    const auto start = kWizardCommands[type].Start;
-    (this->*start)(name, reportTitle, &rules, systemDirs.Count() ? &systemDirs : nullptr);
+    (this->*kind->Wizard)(name, reportTitle, &rules, systemDirs.Count() ? &systemDirs : nullptr);
 }

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "commands/TRV_OperationKinds.h"
 #include "configobj/TRV_PasswordField.h"
 #include "core/TRV_Errors.h"
 #include "common/TRV_GuiPrompt.h"
@@ -84,13 +83,7 @@ int TRV_ClientGui::RunNetworkCommand(uint32_t type, const char*, TRV_List<unsign
     // The quick starts of the command types take the shares as their input
     // directories.
     TRV_List<unsigned long> files;
-    switch (type) {
-    case TRV_CMD_SEARCH: return RunFileSearch(shares, &files);
-    case TRV_CMD_CLASSIFY: return RunFileClassification(shares, &files);
-    case TRV_CMD_ANALYZE: return RunDiskAnalysis(shares, &files);
-    case TRV_CMD_DUPLICATES: return RunDuplicatesSearch(shares, &files);
-    default: return 0;
-    }
+    return RunQuickStart(type, shares, &files);
 }
 
 void TRV_ClientGui::AnalyzeNetwork()

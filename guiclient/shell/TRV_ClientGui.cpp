@@ -35,6 +35,7 @@
 #include "shell/TRV_ClientUpdateLock.h"
 #include "shell/TRV_CommandView.h"
 #include "shell/TRV_ServerPoller.h"
+#include "shell/TRV_ServerWait.h"
 #include "sidebar/TRV_ClientSideBar.h"
 #include "text/TRV_String.h"
 #include "tika/TRV_TikaConfigDlg.h"
@@ -83,6 +84,7 @@ TRV_ClientGui::TRV_ClientGui(QWidget* parent, TRV_ConfigObj* params) : QMainWind
     m_ClientUserConfig = std::make_unique<TRV_HbkConfigUser>(m_ClientConfig.get(), params);
     m_MessageLog = std::make_unique<TRV_HbkLog>(m_ClientUserConfig.get(), 500, 0);
     m_Update = std::make_unique<TRV_HbkUpdate>();
+    m_ServerWait = std::make_unique<TRV_ServerWait>(this);
     m_Instance = std::make_unique<TRV_ClientInstance>();
     connect(m_Instance.get(), &TRV_ClientInstance::RestoreRequested, this, [this] { RestoreWindow(); });
     setWindowIcon(QIcon(":/images/harbrook_16px.png"));
@@ -103,12 +105,16 @@ TRV_ClientGui::TRV_ClientGui(QWidget* parent, TRV_ConfigObj* params) : QMainWind
 
 TRV_ClientGui::~TRV_ClientGui()
 {
+    // The result windows beside this one go first, while everything they
+    // were opened from is still there.
+    CloseResultWindows();
     if (m_TimerId != -1)
         killTimer(m_TimerId);
     m_TimerId = -1;
     m_UpdateManager.reset();
     m_Poller.reset();
     m_Interface.reset();
+    m_ServerWait.reset();
     if (m_ConfigLoaded) {
         SaveGuiState();
         m_ClientUserConfig->SaveConfig();
@@ -198,6 +204,9 @@ int TRV_ClientGui::DoConnect(const char* host, uint16_t port, const char* user, 
         return 0;
     }
     m_Interface->SetReplyTimeout(replyTimeout);
+    // From here on a call the user waits for shows the busy state and can
+    // be cancelled.
+    m_Interface->GetNetTransport()->SetWaitWatcher(m_ServerWait.get());
     m_LoginRefused = 0;
     m_UserDisconnected = 0;
     m_Poller = std::make_unique<TRV_ServerPoller>(nullptr, GetNetSettings(), host, port, user, password);
@@ -248,19 +257,26 @@ void TRV_ClientGui::ShowConnectionLost()
 
 int TRV_ClientGui::Reconnect()
 {
-    if (!m_Interface)
+    // Not under a call that waits (this runs from the poll's result, which
+    // may arrive while the wait box keeps the windows painted).
+    if (!m_Interface || m_Interface->GetNetTransport()->IsWaiting())
         return 0;
     char host[260], user[260], password[260];
     uint16_t port = 0;
     GetConnectDefaults(host, &port, user, password);
     uint32_t error = 0, status = 0, userId = 0, permissions = 0;
     ReplyTimeoutScope timeout(m_Interface.get(), TRV_ServerPoller::kConnectTimeout);
+    // The reconnect's own calls wait without the busy state, as a connect.
+    TRV_NetTransport* transport = m_Interface->GetNetTransport();
+    TRV_NetWaitWatcher* watcher = transport->GetWaitWatcher();
+    transport->SetWaitWatcher(nullptr);
     int live = *host && *password && m_Interface->Connect(host, port, 100, &error);
     if (live && (!m_Interface->Login(user, password, &status, &userId, &permissions) || status != 1)) {
         // Logins the server now refuses are not repeated every 5 seconds.
         m_LoginRefused = 1;
         live = 0;
     }
+    transport->SetWaitWatcher(watcher);
     memset(password, 0, sizeof(password));
     if (!live)
         return 0;
@@ -391,6 +407,13 @@ void TRV_ClientGui::UserDisconnect()
 
 void TRV_ClientGui::Disconnect()
 {
+    // A call waiting on the connection still uses it: that call is
+    // abandoned and the connection goes once it returned.
+    if (m_Interface && m_Interface->GetNetTransport()->IsWaiting()) {
+        m_ServerWait->Abandon();
+        QTimer::singleShot(0, this, &TRV_ClientGui::Disconnect);
+        return;
+    }
     m_Poller.reset();
     m_Interface.reset();
     m_ConnectionLost = 0;
@@ -534,6 +557,11 @@ void TRV_ClientGui::Exit()
 
 void TRV_ClientGui::closeEvent(QCloseEvent* event)
 {
+    // A call waiting for the server ends now, so the program can end; the
+    // result windows beside this one close with it.
+    m_ServerWait->Abandon();
+    for (QWidget* window : GetResultWindows())
+        window->close();
     // The tray icon goes with the window: the application ends with it.
     if (m_TrayIcon) {
         delete m_TrayIcon;

@@ -11,9 +11,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QSystemTrayIcon>
 
 #include "containers/TRV_List.h"
@@ -44,6 +49,11 @@ class TRV_HbkUpdate;
 class TRV_HbkUpdateManager;
 class TRV_SearchRuleList;
 class TRV_ServerPoller;
+class TRV_ServerWait;
+struct TRV_ClientAddPlaces;
+struct TRV_ClientConfigCopies;
+struct TRV_ClientConfigCopy;
+struct TRV_ResultWindowOwner;
 struct TRV_ServerPollResult;
 struct tagTRV_ERROR_DESCR;
 
@@ -158,7 +168,8 @@ public:
     int ConfigureMonitorCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                                 TRV_SearchRuleList* rules);
     int ConfigureFimCommand(TRV_Command* command, int load, int add);
-    // The integrity editor on a stored command, in the shape of the others.
+    // The integrity editor in the shape of the others: a new command (load
+    // 0) is added to the server by the editor itself.
     int EditFimCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                        TRV_SearchRuleList* rules);
     // guiclient/commands/TRV_ClientGuiSetup.cpp
@@ -208,7 +219,10 @@ public:
     int ViewMonitorTask(uint32_t taskId, uint32_t status, const char* name);
     int ViewSyncPreview(uint32_t taskId);
     int ViewHsmPreview(uint32_t taskId, const char* name);
-    // Quick starts over the inputs (guiclient/tasks/TRV_ClientGuiProc.cpp).
+    // Quick starts over the inputs (guiclient/tasks/TRV_ClientGuiProc.cpp):
+    // a new command of a kind with a quick start (its client row) under a
+    // name made from the row's title and the time; 0 for another kind.
+    int RunQuickStart(uint32_t type, TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files);
     int RunDiskAnalysis(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files);
     int RunFileClassification(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files);
     int RunDuplicatesSearch(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files);
@@ -243,8 +257,26 @@ public:
     // or the server refuses.
     int RunNetworkCommand(uint32_t type, const char* title, TRV_List<unsigned long>* shares);
 
+    // ---- result windows standing beside this one (TRV_ClientGuiReports.cpp)
+    // The owner of a result window shown modeless beside this window: the
+    // window keeps what it reads (keep) until it is destroyed, and is
+    // listed here until then; it goes when it is closed, at a connect to a
+    // server and when this window closes.
+    TRV_ResultWindowOwner ResultWindowOwner(std::shared_ptr<void> keep);
+    // Copies of the connected server's configuration pair and of the
+    // client's, for such a window; 0 when a copy failed.
+    int CopyConfigs(TRV_ClientConfigCopies* copies) const;
+    // The client's pair alone; null when the copy failed.
+    std::shared_ptr<TRV_ClientConfigCopy> CopyClientConfig() const;
+    // The result windows open now.
+    std::vector<QWidget*> GetResultWindows() const;
+    // Destroys the result windows now.
+    void CloseResultWindows();
+
     // ---- accessors
     TRV_HarbrookInterface* GetInterface() const { return m_Interface.get(); }
+    // The busy state and Cancel of the calls the user waits for.
+    TRV_ServerWait* GetServerWait() const { return m_ServerWait.get(); }
     TRV_HbkConfig* GetServerConfig() const { return m_ServerConfig.get(); }
     TRV_HbkConfigUser* GetServerUserConfig() const { return m_ServerUserConfig.get(); }
     TRV_HbkConfig* GetClientConfig() const { return m_ClientConfig.get(); }
@@ -259,8 +291,15 @@ public:
     QLabel* GetStatusIconLabel() const { return m_StatusIcon; }
     QToolButton* GetUpdateButton() const { return m_UpdateButton; }
     QSystemTrayIcon* GetTrayIcon() const { return m_TrayIcon; }
+    // The "Add New" actions of the kinds that change files, each once (the
+    // menus that list them share them).
     const TRV_List<QAction*>* GetReadOnlyActions() const { return &m_ReadOnlyActions; }
-    const TRV_List<QAction*>* GetMenuReadOnlyActions() const { return &m_MenuReadOnlyActions; }
+    // Every action of the menus, the toolbar and the context menu, by name:
+    // the slot's ("StartCommand"), "Add:" and the kind's command word for an
+    // "Add New" entry ("Add:search"), "Tool:" and the text for a toolbar
+    // button ("Tool:Start"). Each is made once; null for an unknown name.
+    QAction* GetAction(const std::string& name) const;
+    const std::map<std::string, QAction*>& GetActions() const { return m_Actions; }
     int GetBusyCounter() const { return m_BusyCounter; }
     uint32_t GetLayoutId() const { return m_LayoutId; }
     int GetClientStatus() const { return m_ClientStatus; }
@@ -331,6 +370,10 @@ public slots:
     void OnlineHelp();
     void ReleaseNotes();
     void ProductWebPage();
+    // The Add slots: a new command of the kind, named, set up in the kind's
+    // editor and added to the server (the client's operation rows,
+    // commands/TRV_ClientOperationKinds.h).
+    void AddCommandOfKind(uint32_t type);
     void AddSearchCommand();
     void AddClassifyCommand();
     void AddDuplicatesCommand();
@@ -400,16 +443,19 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // A menu entry calling the slot; without a slot the entry's window
-    // arrives in a later version of the client and is shown disabled.
-    QAction* AddEntry(QMenu* menu, const char* text, const char* icon, const char* slot);
-    QAction* AddToolButton(const char* text, const char* tip, const char* slot, QMenu** menu);
-    // The "Add New" entries in their order; read-only marked ones appended
-    // to the list when one is given.
-    void AddCommandEntries(QMenu* menu, const int* order, int count, TRV_List<QAction*>* readOnly, int withRealTime);
-    // Enables the entries of the read-only lists (the window's and the open
-    // command menu's) that are built, when the server is not in read-only
-    // mode.
+    // Makes the window's actions once: the rows of the menus' actions and
+    // one "Add New" action per kind of the client's operation rows (those
+    // that change files go to the read-only list).
+    void InitActions();
+    // A new action of the window, kept under the name.
+    QAction* MakeAction(const std::string& name, const QString& text, const char* icon);
+    // The named actions in order into the menu, "-" a separator.
+    void AddActions(QMenu* menu, std::span<const char* const> names);
+    // The "Add New" actions of the client's operation rows at their places
+    // in the menu.
+    void AddCommandEntries(QMenu* menu, uint8_t TRV_ClientAddPlaces::*place);
+    // Enables the actions of the read-only list when the server is not in
+    // read-only mode, and disables them when it is.
     void ApplyReadOnlyMode();
     // The saved connection with the start options over it.
     void GetConnectDefaults(char* host, uint16_t* port, char* user, char* password) const;
@@ -450,6 +496,10 @@ private:
     std::unique_ptr<TRV_HbkConfigUser> m_ClientUserConfig;
     std::unique_ptr<TRV_HbkLog> m_MessageLog;
     TRV_ConfigObj* m_Params;
+    // The modeless result windows (null once one was destroyed).
+    std::vector<QPointer<QWidget>> m_ResultWindows;
+    // Watches the calls of the window's connection (outlives it).
+    std::unique_ptr<TRV_ServerWait> m_ServerWait;
     std::unique_ptr<TRV_HarbrookInterface> m_Interface;
     // The status poll's own connection and thread, while connected.
     std::unique_ptr<TRV_ServerPoller> m_Poller;
@@ -487,8 +537,6 @@ private:
     TRV_ClientLogView* m_LogView = nullptr;
     QLabel* m_StatusIcon = nullptr;
     QLabel* m_StatusText = nullptr;
+    std::map<std::string, QAction*> m_Actions;
     TRV_List<QAction*> m_ReadOnlyActions;
-    // The read-only entries of the command menu while it is open (the poll
-    // runs under it); empty otherwise.
-    TRV_List<QAction*> m_MenuReadOnlyActions;
 };

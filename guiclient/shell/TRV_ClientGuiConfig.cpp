@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "clsmodel/TRV_ClsModuleList.h"
 #include "common/TRV_GuiPrompt.h"
@@ -28,6 +29,7 @@
 #include "results/TRV_ResultWindowOpener.h"
 #include "rts/TRV_SecureTransfer.h"
 #include "shell/TRV_ClientCfgSyncDlg.h"
+#include "shell/TRV_ClientConfigCopy.h"
 #include "shell/TRV_ClientInstance.h"
 #include "shell/TRV_ClientUpdateLock.h"
 #include "sidebar/TRV_ClientSideBar.h"
@@ -149,12 +151,8 @@ int TRV_ClientGui::LoadServerConfig(int report)
 void TRV_ClientGui::ApplyReadOnlyMode()
 {
     const bool readOnly = m_ServerConfig->GetReadOnlyMode() != 0;
-    for (const TRV_List<QAction*>* list : {&m_ReadOnlyActions, &m_MenuReadOnlyActions}) {
-        for (auto* node = list->GetHead(); node; node = node->m_Next) {
-            QAction* action = node->m_Item;
-            action->setEnabled(action->property("hbkBuilt").toBool() && !readOnly);
-        }
-    }
+    for (auto* node = m_ReadOnlyActions.GetHead(); node; node = node->m_Next)
+        node->m_Item->setEnabled(!readOnly);
 }
 
 int TRV_ClientGui::LoadGuiOptions()
@@ -298,8 +296,13 @@ void TRV_ClientGui::OpenReportFile()
         TRV_GuiPrompt::Current()->GetOpenFileName(this, "Open Report File", StartDirectory(), "Report Files (*.qrp)");
     if (chosen.isEmpty())
         return;
-    TRV_ResultWindowOpener::OpenReportFile(this, GetClientConfig(), GetClientUserConfig(), nullptr, nullptr,
-                                           chosen.toUtf8().constData());
+    // The window stands beside this one over a copy of the configuration.
+    std::shared_ptr<TRV_ClientConfigCopy> copy = CopyClientConfig();
+    if (!copy)
+        return;
+    const TRV_ResultWindowOwner owner = ResultWindowOwner(copy);
+    TRV_ResultWindowOpener::OpenReportFile(this, &copy->Config, copy->User.get(), nullptr, nullptr,
+                                           chosen.toUtf8().constData(), 0, &owner);
 }
 
 void TRV_ClientGui::RestoreConfiguration()

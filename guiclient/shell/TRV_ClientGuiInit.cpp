@@ -18,12 +18,17 @@
 #include <QToolButton>
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
+#include "commands/TRV_ClientOperationKinds.h"
+#include "commands/TRV_OperationKinds.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "shell/TRV_ClientLogView.h"
 #include "shell/TRV_CommandView.h"
+#include "setup/TRV_MenuPlaces.h"
 #include "sidebar/TRV_ClientSideBar.h"
 
 namespace {
@@ -33,42 +38,150 @@ constexpr const char* kTabListStyle =
     "QTreeWidget { selection-color: black; selection-background-color: qlineargradient(x1: 0, y1: 0, x2: 0, "
     "y2: 1, stop: 0.0 #b0c8d8, stop: 0.05 #dae8f4, stop: 0.92 #dae8f4, stop: 1.0 #b0c8d8); }";
 
-// One entry of the "Add New" menus: text, icon, read-only mark, the slot
-// (none while the type's editor is not built). A null text is a separator.
-struct AddCommandEntry {
+// The window's actions, each made once and kept by the name of its slot;
+// the menus list the names, "-" for a separator. No action has a shortcut.
+struct ActionRow {
     const char* Text;
     const char* Icon;
-    int ReadOnly;
-    const char* Slot = nullptr;
+    const char* Slot;
 };
 
-const AddCommandEntry kAddEntries[] = {
-    {"File Search Command ...", ":/images/search_files_16px.png", 0, SLOT(AddSearchCommand())},  // 0
-    {"Disk Space Analysis Command ...", ":/images/analyze_16px.png", 0, SLOT(AddAnalyzeCommand())},  // 1
-    {"File Classification Command ...", ":/images/classify_16px.png", 0, SLOT(AddClassifyCommand())},  // 2
-    {"Duplicate Files Search Command ...", ":/images/duplicates_16px.png", 0, SLOT(AddDuplicatesCommand())},  // 3
-    {nullptr, nullptr, 0},                                                                 // 4
-    {"File Compression Command ...", ":/images/gzip_file_16px.png", 0, SLOT(AddZipCommand())},  // 5
-    {"Compression Preview Command ...", ":/images/gzip_folder_16px.png", 0, SLOT(AddPZipCommand())},  // 6
-    {"Change File Attributes Command ...", ":/images/attributes_16px.png", 1, SLOT(AddAttributesCommand())},  // 7
-    {"Compare Directories Command ...", ":/images/select_16px.png", 0, SLOT(AddCompareCommand())},  // 8
-    {"File Organizing Command ...", ":/images/organize_16px.png", 1, SLOT(AddHsmCommand())},  // 9
-    {"Disk Change Monitoring Command ...", ":/images/monitor_16px.png", 0, SLOT(AddMonitorCommand())},  // 10
-    {"File Integrity Monitoring Command ...", ":/images/fim_16px.png", 0, SLOT(AddFimCommand())},  // 11
-    {"File Synchronization Command ...", ":/images/synchronize_16px.png", 1, SLOT(AddSyncCommand())},  // 12
-    {"Real-Time File Sync Command ...", ":/images/rtsync_16px.png", 1, SLOT(AddRtsCommand())},  // 13
-    {"Secure File Copy Command ...", ":/images/scopy_16px.png", 1, SLOT(AddScopyCommand())},  // 14
-    {"Secure File Sync Command ...", ":/images/ssync_16px.png", 1, SLOT(AddSsyncCommand())},  // 15
-    {"File Copy Command ...", ":/images/file_copy_16px.png", 1, SLOT(AddCopyCommand())},  // 16
-    {"File Move Command ...", ":/images/file_move_16px.png", 1, SLOT(AddMoveCommand())},  // 17
-    {"File Delete Command ...", ":/images/file_delete_16px.png", 1, SLOT(AddDeleteCommand())},  // 18
-    {"Command Group ...", ":/images/folder_16px.png", 1, SLOT(AddGroupCommand())},  // 19
+const ActionRow kActions[] = {
+    {"Connect To Harbrook Server...", ":/images/connect_16px.png", SLOT(ConnectToServer())},
+    {"Disconnect ...", nullptr, SLOT(UserDisconnect())},
+    {"Open Report File ...", ":/images/harbrook_16px.png", SLOT(OpenReportFile())},
+    {"View SQL Database Reports ...", ":/images/database_16px.png", SLOT(ViewDatabaseReports())},
+    {"Backup Configuration ...", ":/images/floppy_disk_16px.png", SLOT(BackupConfiguration())},
+    {"Restore Configuration ...", nullptr, SLOT(RestoreConfiguration())},
+    {"Exit", nullptr, SLOT(Exit())},
+    {"Start Command", ":/images/play_16px.png", SLOT(StartCommand())},
+    {"Start In Parallel", nullptr, SLOT(StartCommandParallel())},
+    {"Pause Command", ":/images/pause_16px.png", SLOT(PauseCommand())},
+    {"Stop Command", ":/images/stop_16px.png", SLOT(StopCommand())},
+    {"View Command Errors ...", ":/images/action_16px.png", SLOT(ViewCommandErrors())},
+    {"View Command Reports ...", ":/images/chart_16px.png", SLOT(ViewCommandReports())},
+    {"View All Reports ...", nullptr, SLOT(ViewAllReports())},
+    {"View Server Local Disks ...", ":/images/server_16px.png", SLOT(ViewServer())},
+    {"Analyze Network Servers ...", ":/images/network_drive_16px.png", SLOT(AnalyzeNetwork())},
+    {"Manage Batch Commands ...", nullptr, SLOT(ManageBatchCommands())},
+    {"Edit Command ...", ":/images/options_16px.png", SLOT(EditCommand())},
+    {"Copy Command ...", nullptr, SLOT(CopyCommand())},
+    {"Rename Command ...", nullptr, SLOT(RenameCommand())},
+    {"Export Command ...", ":/images/floppy_disk_16px.png", SLOT(ExportCommand())},
+    {"Import Command ...", nullptr, SLOT(ImportCommand())},
+    {"Move Command Up", ":/images/move_up_16px.png", SLOT(MoveCommandUp())},
+    {"Move Command Down", ":/images/move_down_16px.png", SLOT(MoveCommandDown())},
+    {"Delete Command", ":/images/close_16px.png", SLOT(DeleteCommand())},
+    {"Switch Layout", ":/images/layouts_16px.png", SLOT(SwitchLayout())},
+    {"View Message Console ...", ":/images/error_log_16px.png", SLOT(ViewMessageConsole())},
+    {"Manage Periodic Jobs ...", ":/images/pjobs_active_14px.png", SLOT(ManagePeriodicJobs())},
+    {"Manage Tika Configuration ...", ":/images/advanced_options_16px.png", SLOT(ManageTikaConfig())},
+    {"Manage Classification Plug-ins ...", ":/images/plugin_16px.png", SLOT(ManagePlugins())},
+    {"Manage Tasks ...", ":/images/tasks_16px.png", SLOT(ManageTasks())},
+    {"Sync Server Configuration ...", ":/images/sync_16px.png", SLOT(SyncServerConfiguration())},
+    {"Set Default Configuration ...", nullptr, SLOT(ResetConfiguration())},
+    {"Initial Configuration ...", nullptr, SLOT(InitialConfiguration())},
+    {"Disk SMART Viewer ...", ":/images/disk_smart_16px.png", SLOT(OpenDiskSmart())},
+    {"Connect Network Drive ...", ":/images/network_drive_16px.png", SLOT(ConnectNetworkDrive())},
+    {"Manage Network Drives ...", nullptr, SLOT(ManageNetworkDrives())},
+    {"Manage Network Shares ...", nullptr, SLOT(ManageNetworkShares())},
+    {"Harbrook Server Options ...", ":/images/options_16px.png", SLOT(ServerOptions())},
+    {"About Harbrook Server", ":/images/harbrook_16px.png", SLOT(AboutServer())},
+    {"View Product Web Page ...", ":/images/web_16px.png", SLOT(ProductWebPage())},
+    {"View Release Notes ...", nullptr, SLOT(ReleaseNotes())},
+    {"View Online Help ...", nullptr, SLOT(OnlineHelp())},
+    {"Check For Updates ...", ":/images/ok_16px.png", SLOT(CheckServerUpdates())},
+    {"Disk Space Analysis ...", ":/images/analyze_16px.png", SLOT(StartDiskAnalysis())},
+    {"Duplicate Files Search ...", ":/images/duplicates_16px.png", SLOT(StartDuplicatesSearch())},
+    {"File Classification ...", ":/images/classify_16px.png", SLOT(StartFileClassification())},
+    {"File Search ...", ":/images/search_files_16px.png", SLOT(StartFileSearch())},
 };
 
-// The orders of the three "Add New" menus (4 is the separator).
-constexpr int kAddMenuOrder[] = {0, 1, 2, 3, 4, 5, 6, 4, 7, 8, 9, 4, 10, 11, 4, 12, 13, 4, 14, 15, 4, 16, 17, 18, 4, 19};
-constexpr int kAddButtonOrder[] = {1, 3, 2, 0, 4, 5, 6, 4, 7, 8, 9, 4, 10, 11, 4, 12, 13, 4, 14, 15, 4, 16, 17, 18, 4, 19};
-constexpr int kAddContextOrder[] = {1, 3, 2, 0, 4, 5, 6, 4, 7, 8, 12, 9, 4, 10, 11, 4, 14, 15, 4, 16, 17, 18, 4, 19};
+constexpr const char* kFileMenu[] = {
+    "ConnectToServer", "UserDisconnect", "-",
+    "OpenReportFile", "ViewDatabaseReports", "-",
+    "BackupConfiguration", "RestoreConfiguration", "-",
+    "Exit"};
+// The Command menu after its "Add New" submenu.
+constexpr const char* kCommandMenu[] = {
+    "-", "StartCommand", "StartCommandParallel", "PauseCommand", "StopCommand",
+    "-", "ViewCommandErrors", "ViewCommandReports", "ViewAllReports",
+    "-", "ViewServer",
+    "-", "AnalyzeNetwork", "ManageBatchCommands",
+    "-", "EditCommand", "CopyCommand", "RenameCommand",
+    "-", "ExportCommand", "ImportCommand",
+    "-", "MoveCommandUp", "MoveCommandDown",
+    "-", "DeleteCommand"};
+constexpr const char* kToolsMenu[] = {
+    "SwitchLayout", "ViewMessageConsole",
+    "-", "ManagePeriodicJobs", "ManageTikaConfig", "ManagePlugins", "ManageTasks",
+    "-", "SyncServerConfiguration", "ResetConfiguration", "InitialConfiguration",
+    "-", "OpenDiskSmart",
+    "-", "ConnectNetworkDrive", "ManageNetworkDrives", "ManageNetworkShares",
+    "-", "ServerOptions"};
+constexpr const char* kHelpMenu[] = {
+    "AboutServer",
+    "-", "ProductWebPage", "ReleaseNotes", "OnlineHelp",
+    "-", "CheckServerUpdates"};
+// The toolbar's "Start" button.
+constexpr const char* kStartMenu[] = {"StartDiskAnalysis", "StartDuplicatesSearch", "StartFileClassification",
+                                      "StartFileSearch"};
+// The commands view's context menu after its "Add New" submenu.
+constexpr const char* kContextMenu[] = {
+    "-", "StartCommand", "StartCommandParallel", "PauseCommand", "StopCommand",
+    "-", "ViewCommandErrors", "ViewCommandReports", "ViewAllReports",
+    "-", "EditCommand", "CopyCommand", "RenameCommand",
+    "-", "ExportCommand", "ImportCommand",
+    "-", "MoveCommandUp", "MoveCommandDown",
+    "-", "DeleteCommand"};
+
+// The toolbar's buttons, left to right ("-" a separator): text, tool tip,
+// slot; a button without a slot opens its menu.
+struct ToolRow {
+    const char* Text;
+    const char* Tip;
+    const char* Slot;
+};
+
+const ToolRow kToolButtons[] = {
+    {"Start", "Start Operation", nullptr},
+    {"-", nullptr, nullptr},
+    {"Server", "View Server Local Disks", SLOT(ViewServer())},
+    {"Network", "Analyze Network Servers", SLOT(AnalyzeNetwork())},
+    {"-", nullptr, nullptr},
+    {"Connect", "Connect to Harbrook Server", SLOT(ConnectToServer())},
+    {"-", nullptr, nullptr},
+    {"Add", "Add Command", nullptr},
+    {"Delete", "Delete Command", SLOT(DeleteCommand())},
+    {"-", nullptr, nullptr},
+    {"Wizard", "Start Harbrook Wizard", SLOT(StartWizard())},
+    {"-", nullptr, nullptr},
+    {"Reports", "View Reports", SLOT(ViewAllReports())},
+    {"Jobs", "Manage Periodic Jobs", SLOT(ManagePeriodicJobs())},
+    {"Tasks", "Manage Tasks", SLOT(ManageTasks())},
+    {"-", nullptr, nullptr},
+    {"Options", "Server Options", SLOT(ServerOptions())},
+    {"Help", "View Online Help", SLOT(OnlineHelp())},
+};
+
+// The name of a kind's "Add New" action and of a toolbar button's action.
+std::string AddActionName(uint32_t type)
+{
+    return std::string("Add:") + TRV_FindOperationKind(type)->Word;
+}
+
+std::string ToolActionName(const char* text)
+{
+    return std::string("Tool:") + text;
+}
+
+// "StartCommand" of SLOT(StartCommand()): the code character, then the
+// signature.
+std::string SlotName(const char* slot)
+{
+    const std::string signature(slot + 1);
+    return signature.substr(0, signature.find('('));
+}
 
 // Toolbar icons of the layouts: large set (layout 0), small set (1 and 2).
 constexpr const char* kLargeIcons[] = {"harbrook_32px.png", "server_32px.png", "network_drive_32px.png",
@@ -88,34 +201,59 @@ int StartOption(TRV_HbkConfigUser* user, const char* name)
 
 }  // namespace
 
-QAction* TRV_ClientGui::AddEntry(QMenu* menu, const char* text, const char* icon, const char* slot)
+QAction* TRV_ClientGui::MakeAction(const std::string& name, const QString& text, const char* icon)
 {
-    QAction* action = icon ? menu->addAction(QIcon(icon), text) : menu->addAction(text);
+    auto* action = icon ? new QAction(QIcon(icon), text, this) : new QAction(text, this);
+    action->setObjectName(QString::fromStdString(name));
     action->setShortcut(QKeySequence());
-    action->setProperty("hbkBuilt", slot != nullptr);
-    if (slot)
-        connect(action, SIGNAL(triggered()), this, slot);
-    else
-        action->setEnabled(false);
+    m_Actions[name] = action;
     return action;
 }
 
-void TRV_ClientGui::AddCommandEntries(QMenu* menu, const int* order, int count, TRV_List<QAction*>* readOnly,
-                                      int withRealTime)
+void TRV_ClientGui::InitActions()
 {
-    for (int i = 0; i < count; ++i) {
-        const AddCommandEntry& entry = kAddEntries[order[i]];
-        if (!entry.Text) {
-            menu->addSeparator();
+    for (const ActionRow& row : kActions)
+        connect(MakeAction(SlotName(row.Slot), row.Text, row.Icon), SIGNAL(triggered()), this, row.Slot);
+    // One "Add New" action per kind that can be added: its text and icon are
+    // the kind's, the kinds that change files are disabled in read-only mode.
+    for (const TRV_ClientOperationKind& kind : TRV_ClientOperationKinds()) {
+        if (!kind.NamePrompt)
             continue;
-        }
-        if (!withRealTime && order[i] == 13)
-            continue;
-        // The editors not built yet are shown disabled.
-        QAction* action = AddEntry(menu, entry.Text, entry.Icon, entry.Slot);
-        if (readOnly && entry.ReadOnly)
-            readOnly->AddItemToTail(action, TRV_NO_ID);
+        const uint32_t type = kind.Type;
+        QAction* action =
+            MakeAction(AddActionName(type), TRV_ClientAddEntryText(type), TRV_FindOperationKind(type)->Icon);
+        connect(action, &QAction::triggered, this, [this, type] { AddCommandOfKind(type); });
+        if (TRV_OperationHas(type, TRV_OP_CHANGES_FILES))
+            m_ReadOnlyActions.AddItemToTail(action, TRV_NO_ID);
     }
+}
+
+QAction* TRV_ClientGui::GetAction(const std::string& name) const
+{
+    auto found = m_Actions.find(name);
+    return found == m_Actions.end() ? nullptr : found->second;
+}
+
+void TRV_ClientGui::AddActions(QMenu* menu, std::span<const char* const> names)
+{
+    for (const char* name : names) {
+        if (name[0] == '-' && !name[1])
+            menu->addSeparator();
+        else if (QAction* action = GetAction(name))
+            menu->addAction(action);
+        else
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::AddActions: no action named %s", name);
+    }
+}
+
+void TRV_ClientGui::AddCommandEntries(QMenu* menu, uint8_t TRV_ClientAddPlaces::*place)
+{
+    TRV_AddPlacedEntries(menu, TRV_ClientOperationKinds(),
+                         [place](const TRV_ClientOperationKind& kind) { return kind.Places.*place; },
+                         [this](QMenu* into, const TRV_ClientOperationKind& kind) {
+                             if (QAction* action = GetAction(AddActionName(kind.Type)))
+                                 into->addAction(action);
+                         });
 }
 
 int TRV_ClientGui::InitGui()
@@ -159,77 +297,14 @@ int TRV_ClientGui::InitGui()
 
 int TRV_ClientGui::InitMenus()
 {
-    QMenu* file = menuBar()->addMenu("File");
-    AddEntry(file, "Connect To Harbrook Server...", ":/images/connect_16px.png", SLOT(ConnectToServer()));
-    AddEntry(file, "Disconnect ...", nullptr, SLOT(UserDisconnect()));
-    file->addSeparator();
-    AddEntry(file, "Open Report File ...", ":/images/harbrook_16px.png", SLOT(OpenReportFile()));
-    AddEntry(file, "View SQL Database Reports ...", ":/images/database_16px.png", SLOT(ViewDatabaseReports()));
-    file->addSeparator();
-    AddEntry(file, "Backup Configuration ...", ":/images/floppy_disk_16px.png", SLOT(BackupConfiguration()));
-    AddEntry(file, "Restore Configuration ...", nullptr, SLOT(RestoreConfiguration()));
-    file->addSeparator();
-    AddEntry(file, "Exit", nullptr, SLOT(Exit()));
-
+    if (m_Actions.empty())
+        InitActions();
+    AddActions(menuBar()->addMenu("File"), kFileMenu);
     QMenu* command = menuBar()->addMenu("Command");
-    QMenu* add = command->addMenu(QIcon(":/images/add_16px.png"), "Add New");
-    AddCommandEntries(add, kAddMenuOrder, static_cast<int>(std::size(kAddMenuOrder)), &m_ReadOnlyActions, 1);
-    command->addSeparator();
-    AddEntry(command, "Start Command", ":/images/play_16px.png", SLOT(StartCommand()));
-    AddEntry(command, "Start In Parallel", nullptr, SLOT(StartCommandParallel()));
-    AddEntry(command, "Pause Command", ":/images/pause_16px.png", SLOT(PauseCommand()));
-    AddEntry(command, "Stop Command", ":/images/stop_16px.png", SLOT(StopCommand()));
-    command->addSeparator();
-    AddEntry(command, "View Command Errors ...", ":/images/action_16px.png", SLOT(ViewCommandErrors()));
-    AddEntry(command, "View Command Reports ...", ":/images/chart_16px.png", SLOT(ViewCommandReports()));
-    AddEntry(command, "View All Reports ...", nullptr, SLOT(ViewAllReports()));
-    command->addSeparator();
-    AddEntry(command, "View Server Local Disks ...", ":/images/server_16px.png", SLOT(ViewServer()));
-    command->addSeparator();
-    AddEntry(command, "Analyze Network Servers ...", ":/images/network_drive_16px.png", SLOT(AnalyzeNetwork()));
-    AddEntry(command, "Manage Batch Commands ...", nullptr, SLOT(ManageBatchCommands()));
-    command->addSeparator();
-    AddEntry(command, "Edit Command ...", ":/images/options_16px.png", SLOT(EditCommand()));
-    AddEntry(command, "Copy Command ...", nullptr, SLOT(CopyCommand()));
-    AddEntry(command, "Rename Command ...", nullptr, SLOT(RenameCommand()));
-    command->addSeparator();
-    AddEntry(command, "Export Command ...", ":/images/floppy_disk_16px.png", SLOT(ExportCommand()));
-    AddEntry(command, "Import Command ...", nullptr, SLOT(ImportCommand()));
-    command->addSeparator();
-    AddEntry(command, "Move Command Up", ":/images/move_up_16px.png", SLOT(MoveCommandUp()));
-    AddEntry(command, "Move Command Down", ":/images/move_down_16px.png", SLOT(MoveCommandDown()));
-    command->addSeparator();
-    AddEntry(command, "Delete Command", ":/images/close_16px.png", SLOT(DeleteCommand()));
-
-    QMenu* tools = menuBar()->addMenu("Tools");
-    AddEntry(tools, "Switch Layout", ":/images/layouts_16px.png", SLOT(SwitchLayout()));
-    AddEntry(tools, "View Message Console ...", ":/images/error_log_16px.png", SLOT(ViewMessageConsole()));
-    tools->addSeparator();
-    AddEntry(tools, "Manage Periodic Jobs ...", ":/images/pjobs_active_14px.png", SLOT(ManagePeriodicJobs()));
-    AddEntry(tools, "Manage Tika Configuration ...", ":/images/advanced_options_16px.png", SLOT(ManageTikaConfig()));
-    AddEntry(tools, "Manage Classification Plug-ins ...", ":/images/plugin_16px.png", SLOT(ManagePlugins()));
-    AddEntry(tools, "Manage Tasks ...", ":/images/tasks_16px.png", SLOT(ManageTasks()));
-    tools->addSeparator();
-    AddEntry(tools, "Sync Server Configuration ...", ":/images/sync_16px.png", SLOT(SyncServerConfiguration()));
-    AddEntry(tools, "Set Default Configuration ...", nullptr, SLOT(ResetConfiguration()));
-    AddEntry(tools, "Initial Configuration ...", nullptr, SLOT(InitialConfiguration()));
-    tools->addSeparator();
-    AddEntry(tools, "Disk SMART Viewer ...", ":/images/disk_smart_16px.png", SLOT(OpenDiskSmart()));
-    tools->addSeparator();
-    AddEntry(tools, "Connect Network Drive ...", ":/images/network_drive_16px.png", SLOT(ConnectNetworkDrive()));
-    AddEntry(tools, "Manage Network Drives ...", nullptr, SLOT(ManageNetworkDrives()));
-    AddEntry(tools, "Manage Network Shares ...", nullptr, SLOT(ManageNetworkShares()));
-    tools->addSeparator();
-    AddEntry(tools, "Harbrook Server Options ...", ":/images/options_16px.png", SLOT(ServerOptions()));
-
-    QMenu* help = menuBar()->addMenu("Help");
-    AddEntry(help, "About Harbrook Server", ":/images/harbrook_16px.png", SLOT(AboutServer()));
-    help->addSeparator();
-    AddEntry(help, "View Product Web Page ...", ":/images/web_16px.png", SLOT(ProductWebPage()));
-    AddEntry(help, "View Release Notes ...", nullptr, SLOT(ReleaseNotes()));
-    AddEntry(help, "View Online Help ...", nullptr, SLOT(OnlineHelp()));
-    help->addSeparator();
-    AddEntry(help, "Check For Updates ...", ":/images/ok_16px.png", SLOT(CheckServerUpdates()));
+    AddCommandEntries(command->addMenu(QIcon(":/images/add_16px.png"), "Add New"), &TRV_ClientAddPlaces::Menu);
+    AddActions(command, kCommandMenu);
+    AddActions(menuBar()->addMenu("Tools"), kToolsMenu);
+    AddActions(menuBar()->addMenu("Help"), kHelpMenu);
 
     m_UpdateStack = new QStackedWidget(menuBar());
     menuBar()->setCornerWidget(m_UpdateStack, Qt::TopRightCorner);
@@ -246,57 +321,38 @@ int TRV_ClientGui::InitMenus()
     return 1;
 }
 
-QAction* TRV_ClientGui::AddToolButton(const char* text, const char* tip, const char* slot, QMenu** menu)
-{
-    QAction* action = m_ToolBar->addAction(text);
-    action->setToolTip(tip);
-    action->setProperty("hbkBuilt", slot != nullptr || menu != nullptr);
-    if (slot)
-        connect(action, SIGNAL(triggered()), this, slot);
-    else if (!menu)
-        action->setEnabled(false);
-    if (menu) {
-        auto* button = qobject_cast<QToolButton*>(m_ToolBar->widgetForAction(action));
-        *menu = new QMenu(button);
-        button->setMenu(*menu);
-        button->setPopupMode(QToolButton::InstantPopup);
-    }
-    return action;
-}
-
 int TRV_ClientGui::InitToolBar()
 {
+    if (m_Actions.empty())
+        InitActions();
     m_ToolBar = addToolBar("ToolBar");
     m_ToolBar->setFloatable(false);
     m_ToolBar->setMovable(false);
     m_ToolBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     m_ToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_ToolBar->setIconSize(QSize(32, 32));
-    QMenu* start = nullptr;
-    AddToolButton("Start", "Start Operation", nullptr, &start);
-    AddEntry(start, "Disk Space Analysis ...", ":/images/analyze_16px.png", SLOT(StartDiskAnalysis()));
-    AddEntry(start, "Duplicate Files Search ...", ":/images/duplicates_16px.png", SLOT(StartDuplicatesSearch()));
-    AddEntry(start, "File Classification ...", ":/images/classify_16px.png", SLOT(StartFileClassification()));
-    AddEntry(start, "File Search ...", ":/images/search_files_16px.png", SLOT(StartFileSearch()));
-    m_ToolBar->addSeparator();
-    AddToolButton("Server", "View Server Local Disks", SLOT(ViewServer()), nullptr);
-    AddToolButton("Network", "Analyze Network Servers", SLOT(AnalyzeNetwork()), nullptr);
-    m_ToolBar->addSeparator();
-    AddToolButton("Connect", "Connect to Harbrook Server", SLOT(ConnectToServer()), nullptr);
-    m_ToolBar->addSeparator();
-    QMenu* add = nullptr;
-    AddToolButton("Add", "Add Command", nullptr, &add);
-    AddCommandEntries(add, kAddButtonOrder, static_cast<int>(std::size(kAddButtonOrder)), &m_ReadOnlyActions, 1);
-    AddToolButton("Delete", "Delete Command", SLOT(DeleteCommand()), nullptr);
-    m_ToolBar->addSeparator();
-    AddToolButton("Wizard", "Start Harbrook Wizard", SLOT(StartWizard()), nullptr);
-    m_ToolBar->addSeparator();
-    AddToolButton("Reports", "View Reports", SLOT(ViewAllReports()), nullptr);
-    AddToolButton("Jobs", "Manage Periodic Jobs", SLOT(ManagePeriodicJobs()), nullptr);
-    AddToolButton("Tasks", "Manage Tasks", SLOT(ManageTasks()), nullptr);
-    m_ToolBar->addSeparator();
-    AddToolButton("Options", "Server Options", SLOT(ServerOptions()), nullptr);
-    AddToolButton("Help", "View Online Help", SLOT(OnlineHelp()), nullptr);
+    for (const ToolRow& row : kToolButtons) {
+        if (!row.Tip) {
+            m_ToolBar->addSeparator();
+            continue;
+        }
+        QAction* action = MakeAction(ToolActionName(row.Text), row.Text, nullptr);
+        action->setToolTip(row.Tip);
+        m_ToolBar->addAction(action);
+        if (row.Slot) {
+            connect(action, SIGNAL(triggered()), this, row.Slot);
+            continue;
+        }
+        // A button with a menu opens it on a single click.
+        auto* button = qobject_cast<QToolButton*>(m_ToolBar->widgetForAction(action));
+        auto* menu = new QMenu(button);
+        if (row.Text == std::string_view("Start"))
+            AddActions(menu, kStartMenu);
+        else
+            AddCommandEntries(menu, &TRV_ClientAddPlaces::Button);
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+    }
     m_ToolBar->setVisible(StartOption(m_ClientUserConfig.get(), "Show Main Toolbar") != 0);
     return 1;
 }
@@ -400,36 +456,11 @@ void TRV_ClientGui::SwitchLayout()
 
 int TRV_ClientGui::ShowCommandMenu(QContextMenuEvent* event)
 {
+    // The window's own actions: their read-only state follows the mode
+    // while the menu is open.
     QMenu menu(this);
-    QMenu* add = menu.addMenu(QIcon(":/images/add_16px.png"), "Add New");
-    // Its read-only entries follow the mode while it is open, and leave the
-    // list before the menu and its entries go.
-    m_MenuReadOnlyActions.Clear();
-    AddCommandEntries(add, kAddContextOrder, static_cast<int>(std::size(kAddContextOrder)), &m_MenuReadOnlyActions,
-                      0);
-    ApplyReadOnlyMode();
-    menu.addSeparator();
-    AddEntry(&menu, "Start Command", ":/images/play_16px.png", SLOT(StartCommand()));
-    AddEntry(&menu, "Start In Parallel", nullptr, SLOT(StartCommandParallel()));
-    AddEntry(&menu, "Pause Command", ":/images/pause_16px.png", SLOT(PauseCommand()));
-    AddEntry(&menu, "Stop Command", ":/images/stop_16px.png", SLOT(StopCommand()));
-    menu.addSeparator();
-    AddEntry(&menu, "View Command Errors ...", ":/images/action_16px.png", SLOT(ViewCommandErrors()));
-    AddEntry(&menu, "View Command Reports ...", ":/images/chart_16px.png", SLOT(ViewCommandReports()));
-    AddEntry(&menu, "View All Reports ...", nullptr, SLOT(ViewAllReports()));
-    menu.addSeparator();
-    AddEntry(&menu, "Edit Command ...", ":/images/options_16px.png", SLOT(EditCommand()));
-    AddEntry(&menu, "Copy Command ...", nullptr, SLOT(CopyCommand()));
-    AddEntry(&menu, "Rename Command ...", nullptr, SLOT(RenameCommand()));
-    menu.addSeparator();
-    AddEntry(&menu, "Export Command ...", ":/images/floppy_disk_16px.png", SLOT(ExportCommand()));
-    AddEntry(&menu, "Import Command ...", nullptr, SLOT(ImportCommand()));
-    menu.addSeparator();
-    AddEntry(&menu, "Move Command Up", ":/images/move_up_16px.png", SLOT(MoveCommandUp()));
-    AddEntry(&menu, "Move Command Down", ":/images/move_down_16px.png", SLOT(MoveCommandDown()));
-    menu.addSeparator();
-    AddEntry(&menu, "Delete Command", ":/images/close_16px.png", SLOT(DeleteCommand()));
+    AddCommandEntries(menu.addMenu(QIcon(":/images/add_16px.png"), "Add New"), &TRV_ClientAddPlaces::Context);
+    AddActions(&menu, kContextMenu);
     menu.exec(event->globalPos());
-    m_MenuReadOnlyActions.Clear();
     return 1;
 }

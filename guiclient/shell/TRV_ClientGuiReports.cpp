@@ -1,11 +1,13 @@
 // The main window's report entries: the reports browser over the connected
 // server's reports, and the report database window over the server's report
 // database (the ODBC data source of the server's user configuration),
-// connected from this computer for the window's run and closed after it.
+// connected from this computer while the window stands and closed after it;
+// and the list of the result windows that stand beside the main window.
 #include "shell/TRV_ClientGui.h"
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QTreeWidget>
@@ -17,6 +19,8 @@
 #include "reportdb/TRV_SqlReportsDlg.h"
 #include "reportdb/TRV_SqlUserSource.h"
 #include "reportsbrowser/TRV_ClientReportsDlg.h"
+#include "results/TRV_ResultWindowOpener.h"
+#include "shell/TRV_ClientConfigCopy.h"
 #include "shell/TRV_ClientUpdateLock.h"
 #include "shell/TRV_CommandView.h"
 
@@ -39,24 +43,70 @@ void TRV_ClientGui::ViewDatabaseReports()
     const char* password = user->GetOdbcPassword();
     if (strcmp(password, TRV_PASSWORD_UNCHANGED_MARKER) == 0)
         password = "";
-    auto manager = std::make_unique<TRV_SqlManager>(m_ServerConfig.get(), user, m_Params);
+    // The window stands beside this one over copies of the configuration;
+    // the manager's end closes the connection, after the window's.
+    struct Kept : TRV_ClientConfigCopies {
+        std::unique_ptr<TRV_SqlManager> Manager;
+    };
+    auto kept = std::make_shared<Kept>();
+    if (!CopyConfigs(kept.get()))
+        return;
+    kept->Manager = std::make_unique<TRV_SqlManager>(&kept->Server->Config, kept->Server->User.get(), m_Params);
     std::vector<char> error(4096, '\0');
-    if (!manager->Connect(user->GetOdbcDataSource(), user->GetOdbcUser(), password, error.data(),
-                          static_cast<uint32_t>(error.size()))) {
+    if (!kept->Manager->Connect(user->GetOdbcDataSource(), user->GetOdbcUser(), password, error.data(),
+                                static_cast<uint32_t>(error.size()))) {
         TRV_GuiPrompt::Message(
             this, QMessageBox::Critical, "Error",
             QString("Unable to connect to the specified ODBC data source:\n\n%1")
                 .arg(QString::fromStdString(TRV_SqlWithoutPassword(error.data(), password))));
         return;
     }
-    {
-        TRV_SqlReportsDlg window(this, m_ServerConfig.get(), user, m_Params,
-                                 m_ClientUserConfig ? m_ClientUserConfig->GetCustomRules() : nullptr, manager.get(), 0);
-        if (window.FillDialog())
-            window.exec();
+    auto window = std::make_unique<TRV_SqlReportsDlg>(this, &kept->Server->Config, kept->Server->User.get(), m_Params,
+                                                      kept->Client->User->GetCustomRules(), kept->Manager.get(), 0);
+    if (!window->FillDialog())
+        return;
+    TRV_ResultWindowOpener::ShowModeless(window.release(), ResultWindowOwner(kept));
+}
+
+TRV_ResultWindowOwner TRV_ClientGui::ResultWindowOwner(std::shared_ptr<void> keep)
+{
+    TRV_ResultWindowOwner owner;
+    owner.Keep = std::move(keep);
+    owner.Opened = [this](QWidget* window) {
+        std::erase_if(m_ResultWindows, [](const QPointer<QWidget>& shown) { return shown.isNull(); });
+        m_ResultWindows.emplace_back(window);
+    };
+    return owner;
+}
+
+int TRV_ClientGui::CopyConfigs(TRV_ClientConfigCopies* copies) const
+{
+    copies->Server = TRV_ClientConfigCopy::Make(m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params);
+    copies->Client = CopyClientConfig();
+    return copies->Server && copies->Client ? 1 : 0;
+}
+
+std::shared_ptr<TRV_ClientConfigCopy> TRV_ClientGui::CopyClientConfig() const
+{
+    return TRV_ClientConfigCopy::Make(m_ClientConfig.get(), m_ClientUserConfig.get(), m_Params);
+}
+
+std::vector<QWidget*> TRV_ClientGui::GetResultWindows() const
+{
+    std::vector<QWidget*> open;
+    for (const QPointer<QWidget>& window : m_ResultWindows) {
+        if (window)
+            open.push_back(window.data());
     }
-    // The manager's end closes the connection, after the window's.
-    manager.reset();
+    return open;
+}
+
+void TRV_ClientGui::CloseResultWindows()
+{
+    std::vector<QPointer<QWidget>> windows;
+    windows.swap(m_ResultWindows);
+    for (const QPointer<QWidget>& window : windows)
+        delete window.data();
 }
 
 // ---- the reports browser over the connected server

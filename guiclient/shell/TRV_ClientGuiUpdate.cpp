@@ -121,8 +121,9 @@ void TRV_ClientGui::ShowServerStatus(std::shared_ptr<TRV_ServerPollResult> resul
         return;
     }
     // The server answers again: the window's own connection is made again
-    // in place (the same interface object, which open windows may hold).
-    if (m_ConnectionLost && !Reconnect())
+    // in place (the same interface object, which open windows may hold);
+    // so is a connection closed under a call the user cancelled.
+    if ((m_ConnectionLost || !m_Interface->GetNetTransport()->Connected()) && !Reconnect())
         return;
     TRV_ConfigObj* server = result->Server.get();
     TRV_ConfigObj* commands = result->Commands.get();

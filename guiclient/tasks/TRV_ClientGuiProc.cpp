@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "commands/TRV_ClientCommandAdd.h"
+#include "commands/TRV_ClientOperationKinds.h"
 #include "commands/TRV_Command.h"
 #include "commands/TRV_OperationKinds.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -20,17 +21,6 @@
 #include "tasks/TRV_HbkServerDlg.h"
 
 namespace {
-
-// A quick start: a new command of the type over the inputs under a name
-// made from the title and the time.
-int QuickStart(TRV_ClientGui* window, const char* title, uint32_t type, TRV_ClientCommandEditor editor,
-               TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files)
-{
-    char name[TRV_MAX_NAME] = "";
-    if (!window->MakeTimedCommandName(title, name, sizeof(name)))
-        return 0;
-    return window->RunNewCommand(name, type, editor, dirs, files, nullptr, nullptr);
-}
 
 void QuickStartOnDisks(TRV_ClientGui* window,
                        int (TRV_ClientGui::*run)(TRV_List<unsigned long>*, TRV_List<unsigned long>*))
@@ -80,27 +70,35 @@ int TRV_ClientGui::GetServerDiskInputs(TRV_List<unsigned long>* dirs)
     return dirs->Count() > 0;
 }
 
+int TRV_ClientGui::RunQuickStart(uint32_t type, TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files)
+{
+    const TRV_ClientOperationKind* kind = TRV_FindClientOperationKind(type);
+    if (!kind || !kind->QuickTitle)
+        return 0;
+    char name[TRV_MAX_NAME] = "";
+    if (!MakeTimedCommandName(kind->QuickTitle, name, sizeof(name)))
+        return 0;
+    return RunNewCommand(name, type, kind->Editor, dirs, files, nullptr, nullptr);
+}
+
 int TRV_ClientGui::RunDiskAnalysis(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files)
 {
-    return QuickStart(this, "Disk Space Analysis", TRV_CMD_ANALYZE, &TRV_ClientGui::ConfigureAnalyzeCommand, dirs,
-                      files);
+    return RunQuickStart(TRV_CMD_ANALYZE, dirs, files);
 }
 
 int TRV_ClientGui::RunFileClassification(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files)
 {
-    return QuickStart(this, "File Classification", TRV_CMD_CLASSIFY, &TRV_ClientGui::ConfigureClassifyCommand, dirs,
-                      files);
+    return RunQuickStart(TRV_CMD_CLASSIFY, dirs, files);
 }
 
 int TRV_ClientGui::RunDuplicatesSearch(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files)
 {
-    return QuickStart(this, "Duplicate Files", TRV_CMD_DUPLICATES, &TRV_ClientGui::ConfigureDuplicatesCommand, dirs,
-                      files);
+    return RunQuickStart(TRV_CMD_DUPLICATES, dirs, files);
 }
 
 int TRV_ClientGui::RunFileSearch(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files)
 {
-    return QuickStart(this, "File Search", TRV_CMD_SEARCH, &TRV_ClientGui::ConfigureSearchCommand, dirs, files);
+    return RunQuickStart(TRV_CMD_SEARCH, dirs, files);
 }
 
 void TRV_ClientGui::StartDiskAnalysis()

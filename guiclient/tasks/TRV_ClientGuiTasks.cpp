@@ -16,6 +16,7 @@
 #include <string>
 
 #include "changemonitor/TRV_ClientMonitorDlg.h"
+#include "commands/TRV_ClientOperationKinds.h"
 #include "commands/TRV_CommandFileChanges.h"
 #include "commands/TRV_OperationKinds.h"
 #include "common/TRV_GuiPrompt.h"
@@ -38,6 +39,7 @@
 #include "commands/TRV_Command.h"
 #include "reports/TRV_HbkReportInfo.h"
 #include "results/TRV_ResultWindowOpener.h"
+#include "shell/TRV_ClientConfigCopy.h"
 #include "shell/TRV_ClientUpdateLock.h"
 #include "shell/TRV_CommandView.h"
 #include "sync/TRV_SyncReport.h"
@@ -97,39 +99,6 @@ void ShowMessage(QWidget* parent, const QString& text)
     TRV_GuiPrompt::Message(parent, QMessageBox::Information, "Message", text);
 }
 
-// When a result window opens for a task: the task's type, a test on its
-// process mode and status, and whether the report is large enough to be
-// loaded behind the wait window.
-struct ResultRow {
-    uint32_t TaskType;
-    int (*Shows)(uint32_t mode, uint32_t status);
-    int WaitWindow;
-};
-
-int Always(uint32_t, uint32_t)
-{
-    return 1;
-}
-int ModeZero(uint32_t mode, uint32_t)
-{
-    return mode == 0;
-}
-int NotModeOne(uint32_t mode, uint32_t)
-{
-    return mode != 1;
-}
-int ChangesFound(uint32_t mode, uint32_t status)
-{
-    return mode != 1 && status == kStatusChanges;
-}
-
-const ResultRow kResultRows[] = {
-    {TRV_CMD_SEARCH, &Always, 1},          {TRV_CMD_CLASSIFY, &ModeZero, 1},
-    {TRV_CMD_ANALYZE, &Always, 1},         {TRV_CMD_DUPLICATES, &NotModeOne, 0},
-    {TRV_CMD_FIM, &ChangesFound, 0},       {TRV_CMD_COMPARE, &Always, 0},
-    {TRV_CMD_PZIP, &Always, 0},
-};
-
 // The question lists at most this many input paths.
 constexpr uint32_t kListedInputs = 10;
 
@@ -146,13 +115,17 @@ void ListInputs(const TRV_ConfigObj* inputs, QString* text, uint32_t* listed)
     }
 }
 
-const ResultRow* FindResultRow(uint32_t taskType)
+// Whether the report of an ended task of the kind is shown, by its process
+// mode and status.
+int ShowsReport(TRV_ClientResults results, uint32_t mode, uint32_t status)
 {
-    for (const ResultRow& row : kResultRows) {
-        if (row.TaskType == taskType)
-            return &row;
+    switch (results) {
+    case TRV_ClientResults::Report: return 1;
+    case TRV_ClientResults::ReportInModeZero: return mode == 0;
+    case TRV_ClientResults::ReportUnlessModeOne: return mode != 1;
+    case TRV_ClientResults::ReportOfChanges: return mode != 1 && status == kStatusChanges;
+    default: return 0;
     }
-    return nullptr;
 }
 
 }  // namespace
@@ -224,7 +197,7 @@ int TRV_ClientGui::StartSelectedCommands(uint32_t startMode)
             ShowMessage(this, QString::asprintf(kExternalInputs, name));
             continue;
         }
-        if (type == TRV_CMD_FIM && taskId == kNoTask) {
+        if (TRV_ClientKindHas(type, TRV_CLIENT_STATE_FIRST) && taskId == kNoTask) {
             uint32_t valid = 0;
             if (!m_Interface->CheckFimStateValid(name, &valid)) {
                 TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get command status from - %s", name);
@@ -264,7 +237,7 @@ int TRV_ClientGui::StartSelectedCommands(uint32_t startMode)
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get task status for task - %ld", static_cast<long>(followedTask));
         return 0;
     }
-    if (state.Type == TRV_CMD_MONITOR) {
+    if (TRV_ClientKindHas(state.Type, TRV_CLIENT_MONITOR_WINDOW)) {
         ViewMonitorTask(followedTask, state.Status, followedName.c_str());
         return 1;
     }
@@ -292,7 +265,7 @@ void TRV_ClientGui::CommandClicked(QTreeWidgetItem*, int)
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get command status");
         return;
     }
-    if (type == TRV_CMD_FIM && taskId == kNoTask) {
+    if (TRV_ClientKindHas(type, TRV_CLIENT_STATE_FIRST) && taskId == kNoTask) {
         uint32_t valid = 0;
         if (!m_Interface->CheckFimStateValid(name, &valid)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get command status from - %s", name);
@@ -329,7 +302,7 @@ void TRV_ClientGui::CommandClicked(QTreeWidgetItem*, int)
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get task status for task - %ld", static_cast<long>(taskId));
         return;
     }
-    if (state.Type == TRV_CMD_MONITOR) {
+    if (TRV_ClientKindHas(state.Type, TRV_CLIENT_MONITOR_WINDOW)) {
         ViewMonitorTask(taskId, state.Status, name);
     } else if (TRV_OperationHas(type, TRV_OP_GROUP)) {
         ManageTasks();
@@ -368,7 +341,7 @@ int TRV_ClientGui::ExecuteCommand(const char* name)
                    static_cast<long>(taskId));
         return 0;
     }
-    if (state.Type == TRV_CMD_MONITOR) {
+    if (TRV_ClientKindHas(state.Type, TRV_CLIENT_MONITOR_WINDOW)) {
         ViewMonitorTask(taskId, state.Status, name);
         return 1;
     }
@@ -542,25 +515,36 @@ int TRV_ClientGui::UploadTaskResults(uint32_t taskId, const char* localPath)
 int TRV_ClientGui::ViewTaskResults(uint32_t taskId, uint32_t taskType, uint32_t status, uint32_t processMode,
                                    const char* name, uint32_t totalFiles, uint64_t)
 {
-    if (taskType == TRV_CMD_MONITOR) {
+    const TRV_ClientOperationKind* kind = TRV_FindClientOperationKind(taskType);
+    if (!kind)
+        return 0;
+    if (kind->Flags & TRV_CLIENT_MONITOR_WINDOW) {
         ViewMonitorTask(taskId, status, name);
         return 1;
     }
-    if (taskType == TRV_CMD_SYNC)
+    if (kind->Results == TRV_ClientResults::SyncPreview)
         return processMode == 0 ? ViewSyncPreview(taskId) : 0;
-    if (taskType == TRV_CMD_ORGANIZE_SCAN)
+    if (kind->Results == TRV_ClientResults::OrganizePreview)
         return ViewHsmPreview(taskId, name);
-    const ResultRow* row = FindResultRow(taskType);
-    if (!row || !row->Shows(processMode, status))
+    if (!ShowsReport(kind->Results, processMode, status))
         return 0;
     std::unique_ptr<TRV_WaitDlg> wait;
-    if (row->WaitWindow && totalFiles > kWaitFiles) {
+    if ((kind->Flags & TRV_CLIENT_WAIT_WINDOW) && totalFiles > kWaitFiles) {
         wait = std::make_unique<TRV_WaitDlg>(this, "Please Wait ...", 13, 0, nullptr);
         wait->SetStatusString(4, "Loading Results, Please Wait ...");
         wait->show();
     }
-    // The file lives in a directory of its own and goes with it.
-    TRV_PrivateTempFile file("harbrook_task_", std::to_string(taskId) + ".qrp");
+    // The file lives in a directory of its own and goes with it, once the
+    // window that stands beside this one is gone; the window reads copies
+    // of the configuration.
+    struct Kept : TRV_ClientConfigCopies {
+        std::unique_ptr<TRV_PrivateTempFile> File;
+    };
+    auto kept = std::make_shared<Kept>();
+    if (!CopyConfigs(kept.get()))
+        return 0;
+    kept->File = std::make_unique<TRV_PrivateTempFile>("harbrook_task_", std::to_string(taskId) + ".qrp");
+    const TRV_PrivateTempFile& file = *kept->File;
     if (!file.IsMade()) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientGui::DownloadTaskResults: Cannot build local task file name for task - %ld",
                    static_cast<long>(taskId));
@@ -571,8 +555,10 @@ int TRV_ClientGui::ViewTaskResults(uint32_t taskId, uint32_t taskType, uint32_t 
     if (wait)
         wait->close();
     wait.reset();
-    return TRV_ResultWindowOpener::OpenReportFile(this, m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params,
-                                                  m_ClientUserConfig->GetCustomRules(), file.GetPath().c_str(), 1);
+    const TRV_ResultWindowOwner owner = ResultWindowOwner(kept);
+    return TRV_ResultWindowOpener::OpenReportFile(this, &kept->Server->Config, kept->Server->User.get(), m_Params,
+                                                  kept->Client->User->GetCustomRules(), file.GetPath().c_str(), 1,
+                                                  &owner);
 }
 
 namespace {

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "commands/TRV_OperationKinds.h"
+#include "commands/TRV_ClientOperationKinds.h"
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -407,7 +407,7 @@ void TRV_ClientTasksDlg::ViewTask()
         m_RefreshEnabled = 1;
         return shown;
     };
-    if (type == TRV_CMD_MONITOR) {
+    if (TRV_ClientKindHas(type, TRV_CLIENT_MONITOR_WINDOW)) {
         char name[260] = "";
         uint32_t taskType = 0, reported = 0, perfMode = 0;
         if (!m_Interface->GetTaskInfo(taskId, &taskType, name, &reported, &perfMode)) {

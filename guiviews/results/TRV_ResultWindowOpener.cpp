@@ -1,9 +1,12 @@
 #include "results/TRV_ResultWindowOpener.h"
 
+#include <QDialog>
+#include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "changelists/TRV_CmpReportDlg.h"
 #include "changelists/TRV_FimChangeListDlg.h"
@@ -44,15 +47,35 @@ struct WindowContext {
     TRV_SearchRuleSet* RuleSet;
     // Places the built window before it runs (may be empty).
     const std::function<void(QWidget*)>* Place;
+    // Modeless: what the window keeps and whom it is handed to (null:
+    // the window runs modally).
+    const TRV_ResultWindowOwner* Owner = nullptr;
+    std::shared_ptr<void> Keep;
 };
 
-// Runs the window modally, placed first where the caller asked.
+// What a modeless window keeps alive until it is destroyed (a child object,
+// destroyed after the window's own destructor has run).
+class KeptWithWindow : public QObject {
+public:
+    KeptWithWindow(QObject* window, std::shared_ptr<void> kept) : QObject(window), m_Kept(std::move(kept)) {}
+
+private:
+    std::shared_ptr<void> m_Kept;
+};
+
+// Runs the built window, placed first where the caller asked: modally, then
+// destroyed; or, for an owner, shown beside the owner's window.
 template <class Window>
-void RunPlaced(const WindowContext& context, Window& window)
+void RunPlaced(const WindowContext& context, std::unique_ptr<Window> window)
 {
     if (context.Place && *context.Place)
-        (*context.Place)(&window);
-    window.exec();
+        (*context.Place)(window.get());
+    if (!context.Owner) {
+        window->exec();
+        return;
+    }
+    TRV_ResultWindowOwner owner{context.Keep, context.Owner->Opened};
+    TRV_ResultWindowOpener::ShowModeless(window.release(), owner);
 }
 
 // Runs the window over a loaded report; 0 when the report has nothing to
@@ -64,10 +87,10 @@ int RunDuplicates(const WindowContext& context, TRV_HbkReport* report)
     auto* duplicates = static_cast<TRV_DupReport*>(report);
     if (duplicates->GetDupFiles() == 0 || duplicates->GetSetCount() == 0)
         return 0;
-    TRV_HbkDupDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, context.RuleSet,
-                         duplicates, 0);
-    window.UpdateDialog();
-    RunPlaced(context, window);
+    auto window = std::make_unique<TRV_HbkDupDlg>(context.Parent, context.Config, context.UserConfig, context.Profile,
+        context.RuleSet, duplicates, 0);
+    window->UpdateDialog();
+    RunPlaced(context, std::move(window));
     return 1;
 }
 
@@ -76,10 +99,10 @@ int RunClassification(const WindowContext& context, TRV_HbkReport* report)
     auto* classification = static_cast<TRV_ClsReport*>(report);
     if (classification->GetResultsModule()->GetGroupList()->Count() == 0)
         return 0;
-    TRV_HbkClsDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, context.RuleSet,
-                         classification, 0);
-    window.UpdateDialog();
-    RunPlaced(context, window);
+    auto window = std::make_unique<TRV_HbkClsDlg>(context.Parent, context.Config, context.UserConfig, context.Profile,
+        context.RuleSet, classification, 0);
+    window->UpdateDialog();
+    RunPlaced(context, std::move(window));
     return 1;
 }
 
@@ -88,59 +111,59 @@ int RunDiskSpace(const WindowContext& context, TRV_HbkReport* report)
     auto* space = static_cast<TRV_SizeReport*>(report);
     if (!space->GetSizeTree())
         return 0;
-    TRV_HbkSizeDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, context.RuleSet,
-                          space, 0);
-    window.UpdateDialog();
-    RunPlaced(context, window);
+    auto window = std::make_unique<TRV_HbkSizeDlg>(context.Parent, context.Config, context.UserConfig,
+        context.Profile, context.RuleSet, space, 0);
+    window->UpdateDialog();
+    RunPlaced(context, std::move(window));
     return 1;
 }
 
 int RunSearch(const WindowContext& context, TRV_HbkReport* report)
 {
     auto* search = static_cast<TRV_SearchReport*>(report);
-    TRV_SearchResultsDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
-                                context.RuleSet, search);
-    if (!window.UpdateDialog())
+    auto window = std::make_unique<TRV_SearchResultsDlg>(context.Parent, context.Config, context.UserConfig,
+        context.Profile, context.RuleSet, search);
+    if (!window->UpdateDialog())
         return 0;
-    RunPlaced(context, window);
+    RunPlaced(context, std::move(window));
     return 1;
 }
 
 int RunHashes(const WindowContext& context, TRV_HbkReport* report)
 {
-    TRV_HbkHashDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
-                          static_cast<TRV_HashReport*>(report));
-    if (!window.UpdateDialog())
+    auto window = std::make_unique<TRV_HbkHashDlg>(context.Parent, context.Config, context.UserConfig,
+        context.Profile, static_cast<TRV_HashReport*>(report));
+    if (!window->UpdateDialog())
         return 0;
-    RunPlaced(context, window);
+    RunPlaced(context, std::move(window));
     return 1;
 }
 
 // The change lists show a report without changes too: it says so itself.
 int RunCompare(const WindowContext& context, TRV_HbkReport* report)
 {
-    TRV_CmpReportDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
-                            static_cast<TRV_CmpReport*>(report));
-    window.FillDialog();
-    RunPlaced(context, window);
+    auto window = std::make_unique<TRV_CmpReportDlg>(context.Parent, context.Config, context.UserConfig,
+        context.Profile, static_cast<TRV_CmpReport*>(report));
+    window->FillDialog();
+    RunPlaced(context, std::move(window));
     return 1;
 }
 
 int RunIntegrity(const WindowContext& context, TRV_HbkReport* report)
 {
-    TRV_FimChangeListDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
-                                static_cast<TRV_FimReport*>(report));
-    window.FillDialog();
-    RunPlaced(context, window);
+    auto window = std::make_unique<TRV_FimChangeListDlg>(context.Parent, context.Config, context.UserConfig,
+        context.Profile, static_cast<TRV_FimReport*>(report));
+    window->FillDialog();
+    RunPlaced(context, std::move(window));
     return 1;
 }
 
 int RunDelete(const WindowContext& context, TRV_HbkReport* report)
 {
-    TRV_DelReportDlg window(context.Parent, context.Config, context.UserConfig, context.Profile,
-                            static_cast<TRV_DelReport*>(report));
-    window.FillDialog();
-    RunPlaced(context, window);
+    auto window = std::make_unique<TRV_DelReportDlg>(context.Parent, context.Config, context.UserConfig,
+        context.Profile, static_cast<TRV_DelReport*>(report));
+    window->FillDialog();
+    RunPlaced(context, std::move(window));
     return 1;
 }
 
@@ -149,32 +172,32 @@ int RunCompressionPreview(const WindowContext& context, TRV_HbkReport* report)
     auto* preview = static_cast<TRV_PZipReport*>(report);
     if (preview->GetFileCount() == 0)
         return 0;
-    TRV_PZipResultsDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, preview,
-                              context.RuleSet);
-    window.UpdateDialog();
-    RunPlaced(context, window);
+    auto window = std::make_unique<TRV_PZipResultsDlg>(context.Parent, context.Config, context.UserConfig,
+        context.Profile, preview, context.RuleSet);
+    window->UpdateDialog();
+    RunPlaced(context, std::move(window));
     return 1;
 }
 
 // A viewer of the plan: the selection and the exports, no execution.
 int RunOrganizePreview(const WindowContext& context, TRV_HbkReport* report)
 {
-    TRV_HsmPreviewDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, nullptr, nullptr,
-                             static_cast<TRV_HsmReport*>(report), 0);
-    window.SetExecuteOffered(0);
-    window.UpdateDialog();
-    RunPlaced(context, window);
+    auto window = std::make_unique<TRV_HsmPreviewDlg>(context.Parent, context.Config, context.UserConfig,
+        context.Profile, nullptr, nullptr, static_cast<TRV_HsmReport*>(report), 0);
+    window->SetExecuteOffered(0);
+    window->UpdateDialog();
+    RunPlaced(context, std::move(window));
     return 1;
 }
 
 // A stored change monitor report, no task: the changes as recorded.
 int RunChangeMonitor(const WindowContext& context, TRV_HbkReport* report)
 {
-    TRV_MonProcessDlg window(context.Parent, context.Config, context.UserConfig, context.Profile, nullptr, nullptr,
-                             static_cast<TRV_MonReport*>(report), 0);
-    if (!window.UpdateDialog())
+    auto window = std::make_unique<TRV_MonProcessDlg>(context.Parent, context.Config, context.UserConfig,
+        context.Profile, nullptr, nullptr, static_cast<TRV_MonReport*>(report), 0);
+    if (!window->UpdateDialog())
         return 0;
-    RunPlaced(context, window);
+    RunPlaced(context, std::move(window));
     return 1;
 }
 
@@ -209,6 +232,18 @@ const WindowRow* FindRow(uint32_t type)
 
 }  // namespace
 
+void TRV_ResultWindowOpener::ShowModeless(QDialog* window, const TRV_ResultWindowOwner& owner)
+{
+    new KeptWithWindow(window, owner.Keep);
+    window->setModal(false);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    // Its own Close and Cancel end it as well as the title bar's.
+    QObject::connect(window, &QDialog::finished, window, &QObject::deleteLater);
+    window->show();
+    if (owner.Opened)
+        owner.Opened(window);
+}
+
 int TRV_ResultWindowOpener::HasWindow(uint32_t reportType)
 {
     return FindRow(reportType) || TRV_StoredReportWindows::IsRegistered(reportType) ? 1 : 0;
@@ -216,7 +251,7 @@ int TRV_ResultWindowOpener::HasWindow(uint32_t reportType)
 
 int TRV_ResultWindowOpener::OpenReportFile(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                            TRV_ConfigObj* profile, TRV_SearchRuleSet* ruleSet, const char* path,
-                                           int quiet)
+                                           int quiet, const TRV_ResultWindowOwner* owner)
 {
     auto say = [&](QMessageBox::Icon icon, const char* title, const QString& text) {
         if (!quiet)
@@ -244,8 +279,15 @@ int TRV_ResultWindowOpener::OpenReportFile(QWidget* parent, TRV_HbkConfig* confi
         tagTRV_STORED_REPORT_WINDOW window{parent, config, userConfig, profile, ruleSet, 0};
         return TRV_StoredReportWindows::Open(window, type, report.get());
     }
-    WindowContext context{parent, config, userConfig, profile, ruleSet, nullptr};
-    if (!row->Run(context, report.get())) {
+    WindowContext context{parent, config, userConfig, profile, ruleSet, nullptr, nullptr, {}};
+    TRV_HbkReport* loaded = report.get();
+    if (owner) {
+        // The window keeps the report, and what the owner gave, for its life.
+        context.Owner = owner;
+        context.Keep = std::make_shared<std::pair<std::shared_ptr<void>, std::unique_ptr<TRV_HbkReport>>>(
+            owner->Keep, std::move(report));
+    }
+    if (!row->Run(context, loaded)) {
         say(QMessageBox::Information, "Message", row->EmptyText);
         return 0;
     }
@@ -263,7 +305,8 @@ int TRV_ResultWindowOpener::ShowReport(const tagTRV_STORED_REPORT_WINDOW& window
         TRV_StoredReportWindows::Open(window, reportType, report);
         return 1;
     }
-    WindowContext context{window.Parent, window.Config, window.UserConfig, window.Params, window.RuleSet, &place};
+    WindowContext context{window.Parent, window.Config, window.UserConfig, window.Params, window.RuleSet, &place,
+                          nullptr, {}};
     if (!row->Run(context, report)) {
         TRV_GuiPrompt::Message(window.Parent, QMessageBox::Information, "Message", row->EmptyText);
         return 0;

@@ -27,6 +27,7 @@
 #include "fs/TRV_Path.h"
 #include "opdialogs/TRV_OpDlgSupport.h"
 #include "setup/TRV_CommandGroupView.h"
+#include "setup/TRV_MenuPlaces.h"
 #include "text/TRV_String.h"
 
 namespace {
@@ -37,44 +38,6 @@ constexpr const char* kNameIdentical =
     "The new command name is identical to the original command name.\nEnter a different command name.";
 constexpr const char* kNameSpecial =
     "The specified command name contains one\nor more special characters: '\\/.:*?<>\"'.\n";
-
-// One Add entry: the type, its menu text and icon, and its name prompt.
-struct AddEntry {
-    uint32_t Type;
-    const char* Text;
-    const char* Icon;
-    const char* Prompt;
-};
-
-// In menu order; 0 Type with a null text is a separator.
-constexpr AddEntry kAddEntries[] = {
-    {TRV_CMD_SEARCH, "File Search Command ...", ":/images/search_files_16px.png", "Enter Search Command Name"},
-    {TRV_CMD_SYNC, "File Synchronization Command ...", ":/images/synchronize_16px.png", "Enter Sync Command Name"},
-    {TRV_CMD_ANALYZE, "Disk Space Analysis Command ...", ":/images/analyze_16px.png", "Enter Analyze Command Name"},
-    {TRV_CMD_CLASSIFY, "File Classification Command ...", ":/images/classify_16px.png",
-     "Enter Classify Command Name"},
-    {TRV_CMD_DUPLICATES, "Duplicate Files Search Command ...", ":/images/duplicates_16px.png",
-     "Enter Duplicates Command Name"},
-    {TRV_CMD_ATTRIBUTES, "Change File Attributes Command ...", ":/images/attributes_16px.png",
-     "Enter File Attributes Command Name"},
-    {TRV_CMD_ORGANIZE, "File Organizing Command ...", ":/images/organize_16px.png", "Enter Organize Command Name"},
-    {0, nullptr, nullptr, nullptr},
-    {TRV_CMD_SCOPY, "Secure File Copy Command ...", ":/images/scopy_16px.png", "Enter Secure File Copy Command Name"},
-    {TRV_CMD_SSYNC, "Secure File Sync Command ...", ":/images/ssync_16px.png", "Enter Secure File Sync Command Name"},
-    {0, nullptr, nullptr, nullptr},
-    {TRV_CMD_COPY, "File Copy Command ...", ":/images/file_copy_16px.png", "Enter Copy Command Name"},
-    {TRV_CMD_MOVE, "File Move Command ...", ":/images/file_move_16px.png", "Enter Move Command Name"},
-    {TRV_CMD_DELETE, "File Delete Command ...", ":/images/file_delete_16px.png", "Enter Delete Command Name"},
-};
-
-const AddEntry* EntryOf(uint32_t type)
-{
-    for (const AddEntry& entry : kAddEntries) {
-        if (entry.Text && entry.Type == type)
-            return &entry;
-    }
-    return nullptr;
-}
 
 // A command name becomes a file name when the command is exported.
 bool IsPlainName(const char* name)
@@ -124,21 +87,15 @@ TRV_CommandGroupDlg::TRV_CommandGroupDlg(QWidget* parent, TRV_HbkConfig* config,
     };
     m_AddButton = button("Add", 60, ":/images/add_16px.png");
     m_AddMenu = new QMenu(this);
-    const char* targets[] = {SLOT(AddSearchCommand()),     SLOT(AddSyncCommand()),     SLOT(AddAnalyzeCommand()),
-                           SLOT(AddClassifyCommand()),   SLOT(AddDuplicatesCommand()), SLOT(AddAttributesCommand()),
-                           SLOT(AddOrganizeCommand()),   nullptr,                    SLOT(AddScopyCommand()),
-                           SLOT(AddSsyncCommand()),      nullptr,                    SLOT(AddCopyCommand()),
-                           SLOT(AddMoveCommand()),       SLOT(AddDeleteCommand())};
-    for (size_t i = 0; i < std::size(kAddEntries); ++i) {
-        const AddEntry& entry = kAddEntries[i];
-        if (!entry.Text) {
-            m_AddMenu->addSeparator();
-            continue;
-        }
-        QAction* action = m_AddMenu->addAction(QIcon(entry.Icon), entry.Text, this, targets[i]);
-        // The settings dialogs of some types are not part of this client yet.
-        action->setEnabled(CanEdit(entry.Type));
-    }
+    TRV_AddPlacedEntries(m_AddMenu, MemberKinds(), [](const MemberKind& kind) { return kind.Place; },
+                         [this](QMenu* menu, const MemberKind& kind) {
+                             const TRV_OperationKind* row = TRV_FindOperationKind(kind.Type);
+                             const uint32_t type = kind.Type;
+                             QAction* action = menu->addAction(QIcon(row->Icon), QString(row->LongTitle) + " ...",
+                                                               this, [this, type] { AddOfType(type); });
+                             // The settings dialogs of some types are not part of this client yet.
+                             action->setEnabled(kind.Edit != nullptr);
+                         });
     m_AddButton->setMenu(m_AddMenu);
     m_AddButton->setPopupMode(QToolButton::InstantPopup);
     m_EditButton = button("Edit", 60, ":/images/options_16px.png");
@@ -247,9 +204,9 @@ int TRV_CommandGroupDlg::GetCommandName(const char* prompt, char* name)
 
 void TRV_CommandGroupDlg::AddOfType(uint32_t type)
 {
-    const AddEntry* entry = EntryOf(type);
+    const MemberKind* kind = FindMemberKind(type);
     char name[TRV_MAX_NAME] = "";
-    if (!entry || !GetCommandName(entry->Prompt, name))
+    if (!kind || !GetCommandName(kind->NamePrompt, name))
         return;
     TRV_Command* command = nullptr;
     if (!m_Group->AddCommand(name, type, &command) || !command)

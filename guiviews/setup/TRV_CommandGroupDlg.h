@@ -9,6 +9,8 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
+#include <span>
 
 class QContextMenuEvent;
 class QMenu;
@@ -50,6 +52,21 @@ public:
     // The menu the view shows on a right click (built anew each time).
     QMenu* BuildContextMenu(QWidget* parent);
 
+    // A kind of member this dialog adds and edits: its type, its place in
+    // the Add menu (group * 10 + rank, a separator between groups), the
+    // title of its name prompt and its editor (1 when the member's settings
+    // were rewritten). The menu text and icon are the kind's own
+    // (TRV_OperationKinds).
+    struct MemberKind {
+        uint32_t Type;
+        uint8_t Place;
+        const char* NamePrompt;
+        int (TRV_CommandGroupDlg::*Edit)(TRV_Command* command, int existing);
+    };
+    // Every member kind, in type order (TRV_CommandGroupEditors.cpp).
+    static std::span<const MemberKind> MemberKinds();
+    // The kind of the type; null for a type the dialog does not edit.
+    static const MemberKind* FindMemberKind(uint32_t type);
     // Whether this editor has a settings dialog for the type.
     static bool CanEdit(uint32_t type);
 
@@ -86,12 +103,27 @@ private:
     void Export(int xml);
     void Move(int up);
 
-    // Per-type editors (TRV_CommandGroupEditors.cpp).
-    int EditWithInputsDialog(TRV_Command* command, int existing);
-    // The organizing commands of a member whose inputs were just chosen.
-    int EditHsmSettings(TRV_Command* command, int existing);
+    // The editors of the member kinds (TRV_CommandGroupEditors.cpp): the
+    // inputs inside the settings dialog (search, classification, disk
+    // space, duplicates, copy and move, delete), settings without inputs
+    // (synchronization), and the inputs page before the settings dialog
+    // (attributes, file organizing).
+    // The shape of the analyses: the operation's own dialog over the
+    // member's inputs, the defaults set on a new member.
+    template <class Operation, class Dialog>
+    int EditInOperationDialog(TRV_Command* command, int existing, const std::function<void(Operation*)>& defaults,
+                              int (Dialog::*update)());
+    int EditSearchMember(TRV_Command* command, int existing);
+    int EditClassifyMember(TRV_Command* command, int existing);
+    int EditAnalyzeMember(TRV_Command* command, int existing);
+    int EditDuplicatesMember(TRV_Command* command, int existing);
+    int EditCopyMember(TRV_Command* command, int existing);
+    int EditMoveMember(TRV_Command* command, int existing);
+    int EditCopyOrMove(TRV_Command* command, int existing, int move);
+    int EditDeleteMember(TRV_Command* command, int existing);
     int EditSyncCommand(TRV_Command* command, int existing);
-    int EditWithLaunchDialog(TRV_Command* command, int existing);
+    int EditAttributesMember(TRV_Command* command, int existing);
+    int EditOrganizeMember(TRV_Command* command, int existing);
 
     TRV_HbkConfig* m_Config;
     TRV_HbkConfigUser* m_UserConfig;

@@ -5,11 +5,13 @@
 // data. Three shapes: inputs inside the settings dialog (search,
 // classification, disk space, duplicates, copy, move, delete), settings
 // without inputs (synchronization), and the inputs dialog before the
-// settings dialog (attributes, file organizing).
+// settings dialog (attributes, file organizing). The table of member kinds
+// is here too: the dialog's Add menu, its prompts and EditCommand read it.
 #include "setup/TRV_CommandGroupDlg.h"
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 #include "commands/TRV_Command.h"
@@ -60,7 +62,7 @@ int StoreSettings(const Operation* operation, TRV_Command* command)
 // runs the dialog (1 when accepted and written back).
 template <class Operation, class Run>
 int EditInLaunchDialog(TRV_HbkConfigUser* user, TRV_Command* command, int existing,
-                       void (*defaults)(Operation*, TRV_Command*, TRV_HbkConfigUser*), Run run)
+                       const std::function<void(Operation*)>& defaults, Run run)
 {
     auto operation = std::make_unique<Operation>(user);
     TRV_List<unsigned long> dirs;
@@ -76,7 +78,7 @@ int EditInLaunchDialog(TRV_HbkConfigUser* user, TRV_Command* command, int existi
         return 0;
     operation->SyncFrom(command);
     if (!existing && defaults)
-        defaults(operation.get(), command, user);
+        defaults(operation.get());
     if (!run(operation.get(), &dirs, &files))
         return 0;
     operation->SyncTo(command);
@@ -98,10 +100,10 @@ bool RunLaunch(Dialog& dialog, int (Dialog::*update)())
     return true;
 }
 
-void CopyDefaults(TRV_CopyOperation* operation, TRV_Command* command, TRV_HbkConfigUser* user)
+void CopyDefaults(TRV_CopyOperation* operation, int move, TRV_HbkConfigUser* user)
 {
     TRV_ProcessOptions* options = operation->GetProcessOptions();
-    options->SetDoMove(command->GetType() == TRV_CMD_MOVE ? 1 : 0);
+    options->SetDoMove(move);
     uint32_t flags = options->GetCopyMetaData() | TRV_COPY_META_SHOW_PROGRESS;
     if (user && user->GetAdvancedOption("Copy File Attributes"))
         flags |= TRV_COPY_META_ATTRIBUTES;
@@ -112,100 +114,122 @@ void CopyDefaults(TRV_CopyOperation* operation, TRV_Command* command, TRV_HbkCon
 
 }  // namespace
 
+std::span<const TRV_CommandGroupDlg::MemberKind> TRV_CommandGroupDlg::MemberKinds()
+{
+    using D = TRV_CommandGroupDlg;
+    // The prompts are the system's texts.
+    static const MemberKind kKinds[] = {
+        {TRV_CMD_SEARCH, 11, "Enter Search Command Name", &D::EditSearchMember},
+        {TRV_CMD_ORGANIZE, 17, "Enter Organize Command Name", &D::EditOrganizeMember},
+        {TRV_CMD_CLASSIFY, 14, "Enter Classify Command Name", &D::EditClassifyMember},
+        {TRV_CMD_ANALYZE, 13, "Enter Analyze Command Name", &D::EditAnalyzeMember},
+        {TRV_CMD_DUPLICATES, 15, "Enter Duplicates Command Name", &D::EditDuplicatesMember},
+        {TRV_CMD_COPY, 31, "Enter Copy Command Name", &D::EditCopyMember},
+        {TRV_CMD_MOVE, 32, "Enter Move Command Name", &D::EditMoveMember},
+        {TRV_CMD_DELETE, 33, "Enter Delete Command Name", &D::EditDeleteMember},
+        {TRV_CMD_SYNC, 12, "Enter Sync Command Name", &D::EditSyncCommand},
+        {TRV_CMD_ATTRIBUTES, 16, "Enter File Attributes Command Name", &D::EditAttributesMember},
+        {TRV_CMD_SCOPY, 21, "Enter Secure File Copy Command Name", nullptr},
+        {TRV_CMD_SSYNC, 22, "Enter Secure File Sync Command Name", nullptr},
+    };
+    return kKinds;
+}
+
+const TRV_CommandGroupDlg::MemberKind* TRV_CommandGroupDlg::FindMemberKind(uint32_t type)
+{
+    for (const MemberKind& kind : MemberKinds()) {
+        if (kind.Type == type)
+            return &kind;
+    }
+    return nullptr;
+}
+
 bool TRV_CommandGroupDlg::CanEdit(uint32_t type)
 {
-    switch (type) {
-    case TRV_CMD_SEARCH:
-    case TRV_CMD_CLASSIFY:
-    case TRV_CMD_ANALYZE:
-    case TRV_CMD_DUPLICATES:
-    case TRV_CMD_COPY:
-    case TRV_CMD_MOVE:
-    case TRV_CMD_DELETE:
-    case TRV_CMD_SYNC:
-    case TRV_CMD_ATTRIBUTES:
-    case TRV_CMD_ORGANIZE:
-        return true;
-    default:
-        return false;
-    }
+    const MemberKind* kind = FindMemberKind(type);
+    return kind && kind->Edit;
 }
 
 int TRV_CommandGroupDlg::EditCommand(TRV_Command* command, int existing)
 {
     if (!command)
         return 0;
-    switch (command->GetType()) {
-    case TRV_CMD_SYNC:
-        return EditSyncCommand(command, existing);
-    case TRV_CMD_ATTRIBUTES:
-    case TRV_CMD_ORGANIZE:
-        return EditWithInputsDialog(command, existing);
-    default:
-        if (CanEdit(command->GetType()))
-            return EditWithLaunchDialog(command, existing);
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CommandGroupDlg::EditCommand: unsupported command type - %lu",
-                   static_cast<unsigned long>(command->GetType()));
-        return 0;
-    }
+    const MemberKind* kind = FindMemberKind(command->GetType());
+    if (kind && kind->Edit)
+        return (this->*kind->Edit)(command, existing);
+    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CommandGroupDlg::EditCommand: unsupported command type - %lu",
+               static_cast<unsigned long>(command->GetType()));
+    return 0;
 }
 
-int TRV_CommandGroupDlg::EditWithLaunchDialog(TRV_Command* command, int existing)
+using TRV_GroupMemberDirs = TRV_List<unsigned long>;
+
+template <class Operation, class Dialog>
+int TRV_CommandGroupDlg::EditInOperationDialog(TRV_Command* command, int existing,
+                                               const std::function<void(Operation*)>& defaults,
+                                               int (Dialog::*update)())
 {
-    using Dirs = TRV_List<unsigned long>;
-    TRV_HbkConfig* config = m_Config;
+    return EditInLaunchDialog<Operation>(
+        m_UserConfig, command, existing, defaults,
+        [&](Operation* op, TRV_GroupMemberDirs* dirs, TRV_GroupMemberDirs* files) {
+            Dialog dialog(this, m_Config, m_UserConfig, m_Params, op, dirs, files, 1);
+            return RunLaunch<Dialog, Operation>(dialog, update);
+        });
+}
+
+int TRV_CommandGroupDlg::EditSearchMember(TRV_Command* command, int existing)
+{
+    return EditInOperationDialog<TRV_SearchOperation, TRV_SearchDlg>(command, existing, nullptr,
+                                                                     &TRV_SearchDlg::UpdateSearchOperation);
+}
+
+int TRV_CommandGroupDlg::EditClassifyMember(TRV_Command* command, int existing)
+{
+    return EditInOperationDialog<TRV_ClsOperation, TRV_ClsDlg>(command, existing, nullptr,
+                                                               &TRV_ClsDlg::UpdateClsOperation);
+}
+
+int TRV_CommandGroupDlg::EditAnalyzeMember(TRV_Command* command, int existing)
+{
+    return EditInOperationDialog<TRV_SizeOperation, TRV_SizeDlg>(
+        command, existing, [](TRV_SizeOperation* op) { op->InitDefaultOptions(); }, &TRV_SizeDlg::UpdateOperation);
+}
+
+int TRV_CommandGroupDlg::EditDuplicatesMember(TRV_Command* command, int existing)
+{
+    return EditInOperationDialog<TRV_DupOperation, TRV_DupDlg>(
+        command, existing, [](TRV_DupOperation* op) { op->InitDefaultOptions(); }, &TRV_DupDlg::UpdateDupOperation);
+}
+
+int TRV_CommandGroupDlg::EditCopyMember(TRV_Command* command, int existing)
+{
+    return EditCopyOrMove(command, existing, 0);
+}
+
+int TRV_CommandGroupDlg::EditMoveMember(TRV_Command* command, int existing)
+{
+    return EditCopyOrMove(command, existing, 1);
+}
+
+int TRV_CommandGroupDlg::EditCopyOrMove(TRV_Command* command, int existing, int move)
+{
     TRV_HbkConfigUser* user = m_UserConfig;
-    TRV_ConfigObj* params = m_Params;
-    switch (command->GetType()) {
-    case TRV_CMD_SEARCH:
-        return EditInLaunchDialog<TRV_SearchOperation>(
-            user, command, existing, nullptr, [&](TRV_SearchOperation* op, Dirs* dirs, Dirs* files) {
-                TRV_SearchDlg dialog(this, config, user, params, op, dirs, files, 1);
-                return RunLaunch<TRV_SearchDlg, TRV_SearchOperation>(dialog, &TRV_SearchDlg::UpdateSearchOperation);
-            });
-    case TRV_CMD_CLASSIFY:
-        return EditInLaunchDialog<TRV_ClsOperation>(
-            user, command, existing, nullptr, [&](TRV_ClsOperation* op, Dirs* dirs, Dirs* files) {
-                TRV_ClsDlg dialog(this, config, user, params, op, dirs, files, 1);
-                return RunLaunch<TRV_ClsDlg, TRV_ClsOperation>(dialog, &TRV_ClsDlg::UpdateClsOperation);
-            });
-    case TRV_CMD_ANALYZE:
-        return EditInLaunchDialog<TRV_SizeOperation>(
-            user, command, existing, [](TRV_SizeOperation* op, TRV_Command*, TRV_HbkConfigUser*) {
-                op->InitDefaultOptions();
-            },
-            [&](TRV_SizeOperation* op, Dirs* dirs, Dirs* files) {
-                TRV_SizeDlg dialog(this, config, user, params, op, dirs, files, 1);
-                return RunLaunch<TRV_SizeDlg, TRV_SizeOperation>(dialog, &TRV_SizeDlg::UpdateOperation);
-            });
-    case TRV_CMD_DUPLICATES:
-        return EditInLaunchDialog<TRV_DupOperation>(
-            user, command, existing, [](TRV_DupOperation* op, TRV_Command*, TRV_HbkConfigUser*) {
-                op->InitDefaultOptions();
-            },
-            [&](TRV_DupOperation* op, Dirs* dirs, Dirs* files) {
-                TRV_DupDlg dialog(this, config, user, params, op, dirs, files, 1);
-                return RunLaunch<TRV_DupDlg, TRV_DupOperation>(dialog, &TRV_DupDlg::UpdateDupOperation);
-            });
-    case TRV_CMD_COPY:
-    case TRV_CMD_MOVE:
-        return EditInLaunchDialog<TRV_CopyOperation>(
-            user, command, existing, CopyDefaults, [&](TRV_CopyOperation* op, Dirs* dirs, Dirs* files) {
-                TRV_CopyDlg dialog(this, config, user, params, op, dirs, files, command->GetName(), 63, 1);
-                return RunLaunch<TRV_CopyDlg, TRV_CopyOperation>(dialog, &TRV_CopyDlg::GetData);
-            });
-    case TRV_CMD_DELETE:
-        return EditInLaunchDialog<TRV_DelOperation>(
-            user, command, existing, [](TRV_DelOperation* op, TRV_Command*, TRV_HbkConfigUser*) {
-                op->InitDefaultOptions();
-            },
-            [&](TRV_DelOperation* op, Dirs* dirs, Dirs* files) {
-                TRV_DeleteDlg dialog(this, config, user, params, op, dirs, files, command->GetName(), 15, 1);
-                return RunLaunch<TRV_DeleteDlg, TRV_DelOperation>(dialog, &TRV_DeleteDlg::GetData);
-            });
-    default:
-        return 0;
-    }
+    return EditInLaunchDialog<TRV_CopyOperation>(
+        user, command, existing, [user, move](TRV_CopyOperation* op) { CopyDefaults(op, move, user); },
+        [&](TRV_CopyOperation* op, TRV_GroupMemberDirs* dirs, TRV_GroupMemberDirs* files) {
+            TRV_CopyDlg dialog(this, m_Config, user, m_Params, op, dirs, files, command->GetName(), 63, 1);
+            return RunLaunch<TRV_CopyDlg, TRV_CopyOperation>(dialog, &TRV_CopyDlg::GetData);
+        });
+}
+
+int TRV_CommandGroupDlg::EditDeleteMember(TRV_Command* command, int existing)
+{
+    return EditInLaunchDialog<TRV_DelOperation>(
+        m_UserConfig, command, existing, [](TRV_DelOperation* op) { op->InitDefaultOptions(); },
+        [&](TRV_DelOperation* op, TRV_GroupMemberDirs* dirs, TRV_GroupMemberDirs* files) {
+            TRV_DeleteDlg dialog(this, m_Config, m_UserConfig, m_Params, op, dirs, files, command->GetName(), 15, 1);
+            return RunLaunch<TRV_DeleteDlg, TRV_DelOperation>(dialog, &TRV_DeleteDlg::GetData);
+        });
 }
 
 int TRV_CommandGroupDlg::EditSyncCommand(TRV_Command* command, int existing)
@@ -222,8 +246,11 @@ int TRV_CommandGroupDlg::EditSyncCommand(TRV_Command* command, int existing)
     return StoreSettings(operation.get(), command);
 }
 
-int TRV_CommandGroupDlg::EditHsmSettings(TRV_Command* command, int existing)
+// The inputs page first, then the organizing commands.
+int TRV_CommandGroupDlg::EditOrganizeMember(TRV_Command* command, int existing)
 {
+    if (!TRV_CommandInputsDlg::RunAsFirstPage(this, m_Config, m_UserConfig, command, 1, 1))
+        return 0;
     auto operation = std::make_unique<TRV_HsmOperation>(m_UserConfig);
     if (existing && !operation->Deserialize(command->GetData()))
         return 0;
@@ -233,12 +260,11 @@ int TRV_CommandGroupDlg::EditHsmSettings(TRV_Command* command, int existing)
     return StoreSettings(operation.get(), command);
 }
 
-int TRV_CommandGroupDlg::EditWithInputsDialog(TRV_Command* command, int existing)
+// The inputs page first, then the attributes to set.
+int TRV_CommandGroupDlg::EditAttributesMember(TRV_Command* command, int existing)
 {
     if (!TRV_CommandInputsDlg::RunAsFirstPage(this, m_Config, m_UserConfig, command, 1, 1))
         return 0;
-    if (command->GetType() == TRV_CMD_ORGANIZE)
-        return EditHsmSettings(command, existing);
     auto operation = std::make_unique<TRV_AttrOperation>(m_UserConfig);
     if (existing && !operation->Deserialize(command->GetData()))
         return 0;

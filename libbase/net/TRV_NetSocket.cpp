@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 #include <arpa/inet.h>
@@ -47,16 +48,29 @@ int Remaining(Clock::time_point deadline)
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
-// 1 ready, 0 time-out, -1 error.
-int PollFd(int fd, short events, Clock::time_point deadline)
+// Milliseconds between two calls of a read's wait hook.
+constexpr int kHookSlice = 50;
+
+// 1 ready, 0 time-out, -1 error. With a hook, the wait goes in slices, the
+// hook called after each; a hook that answers 0 ends it as an error.
+int PollFd(int fd, short events, Clock::time_point deadline, const std::function<int()>* hook = nullptr)
 {
     for (;;) {
         pollfd entry = {fd, events, 0};
-        int ready = poll(&entry, 1, Remaining(deadline));
+        int wait = Remaining(deadline);
+        const bool sliced = hook && *hook && (wait < 0 || wait > kHookSlice);
+        if (sliced)
+            wait = kHookSlice;
+        int ready = poll(&entry, 1, wait);
         if (ready > 0)
             return 1;
-        if (ready == 0)
+        if (ready == 0 && !sliced)
             return 0;
+        if (ready == 0) {
+            if (!(*hook)())
+                return -1;
+            continue;
+        }
         if (errno != EINTR)
             return -1;
     }
@@ -74,7 +88,7 @@ std::string LastTlsError()
 
 // Drives an SSL call that may want to read or write until it completes.
 template <typename Call>
-int RunTls(SSL* ssl, int fd, Clock::time_point deadline, Call call)
+int RunTls(SSL* ssl, int fd, Clock::time_point deadline, Call call, const std::function<int()>* hook = nullptr)
 {
     for (;;) {
         // SSL_get_error reads this thread's error queue: an entry left by an
@@ -87,7 +101,7 @@ int RunTls(SSL* ssl, int fd, Clock::time_point deadline, Call call)
         short events = reason == SSL_ERROR_WANT_READ ? POLLIN : reason == SSL_ERROR_WANT_WRITE ? POLLOUT : 0;
         if (!events)
             return reason == SSL_ERROR_ZERO_RETURN ? 0 : -3;
-        int ready = PollFd(fd, events, deadline);
+        int ready = PollFd(fd, events, deadline, hook);
         if (ready <= 0)
             return ready == 0 ? -1 : -3;
     }
@@ -334,7 +348,7 @@ int TRV_NetSocket::ReadExact(void* data, size_t size, uint32_t timeout, int allo
         if (m_Ssl) {
             SSL* ssl = m_Ssl;
             char* at = bytes + done;
-            got = RunTls(ssl, m_Fd, deadline, [ssl, at, chunk] { return SSL_read(ssl, at, chunk); });
+            got = RunTls(ssl, m_Fd, deadline, [ssl, at, chunk] { return SSL_read(ssl, at, chunk); }, &m_WaitHook);
             if (got == -1)
                 return -1;
             if (got < 0)
@@ -346,7 +360,7 @@ int TRV_NetSocket::ReadExact(void* data, size_t size, uint32_t timeout, int allo
                     continue;
                 if (errno != EAGAIN && errno != EWOULDBLOCK)
                     return -3;
-                int ready = PollFd(m_Fd, POLLIN, deadline);
+                int ready = PollFd(m_Fd, POLLIN, deadline, &m_WaitHook);
                 if (ready == 0)
                     return -1;
                 if (ready < 0)

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "net/TRV_NetSettings.h"
 
@@ -60,6 +62,9 @@ public:
 
     // Wakes a reader blocked on this socket (any thread).
     void Shutdown();
+    // Called on the reading thread every 50 ms while a read waits for data;
+    // a hook that answers 0 ends the read as broken. Empty: none.
+    void SetWaitHook(std::function<int()> hook) { m_WaitHook = std::move(hook); }
     int GetFd() const { return m_Fd; }
     // 1 when the peer presented a certificate that verified.
     int IsPeerVerified() const;
@@ -77,4 +82,5 @@ private:
     int m_Fd = -1;
     std::shared_ptr<ssl_ctx_st> m_Context;
     ssl_st* m_Ssl = nullptr;
+    std::function<int()> m_WaitHook;
 };

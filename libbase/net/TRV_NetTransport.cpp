@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <fcntl.h>
@@ -23,6 +24,7 @@
 #include "net/TRV_NetFrame.h"
 #include "net/TRV_NetMessage.h"
 #include "net/TRV_NetSocket.h"
+#include "net/TRV_NetWaitWatcher.h"
 #include "text/TRV_Time.h"
 #include "threads/TRV_Event.h"
 
@@ -130,6 +132,12 @@ int TRV_NetTransport::Connected() const
 
 void TRV_NetTransport::Disconnect()
 {
+    // The socket a waiting read uses stays until that read returned.
+    if (m_Waiting) {
+        m_Abandoned = true;
+        Interrupt();
+        return;
+    }
     std::unique_ptr<TRV_NetSocket> closed;
     std::lock_guard<std::mutex> guard(m_SocketLock);
     closed.swap(m_Socket);
@@ -149,6 +157,10 @@ std::string TRV_NetTransport::GetProtocolVersion() const
 
 int TRV_NetTransport::Connect(const char* host, uint16_t port, uint32_t timeout, uint32_t* error)
 {
+    if (m_Waiting) {
+        *error = EBUSY;
+        return 0;
+    }
     Disconnect();
     m_Refusal.clear();
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout);
@@ -202,6 +214,10 @@ int TRV_NetTransport::Connect(const char* host, uint16_t port, uint32_t timeout,
 
 int TRV_NetTransport::SendMessageA(uint32_t, TRV_NetMessage* message, uint32_t* error)
 {
+    if (m_Waiting) {
+        *error = EBUSY;
+        return 0;
+    }
     if (!m_Socket || !message) {
         *error = m_Socket ? TRV_ERR_INVALID_PARAM : ENOTCONN;
         return 0;
@@ -235,7 +251,14 @@ int TRV_NetTransport::WaitForFrame(uint32_t kind, uint32_t timeout, TRV_NetMessa
     Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout);
     std::string payload;
     for (;;) {
-        int read = m_Socket->ReadFrame(&payload, m_Settings.MaxMessageSize, Left(deadline));
+        int read = ReadWatched(kind, &payload, Left(deadline));
+        if (m_Abandoned) {
+            m_Abandoned = false;
+            TRV_REPORT(TRV_LEVEL_DEBUG, "A call was abandoned while its reply was awaited");
+            *error = ECANCELED;
+            Disconnect();
+            return 0;
+        }
         if (read == TRV_NET_READ_TIMEOUT) {
             *error = ETIMEDOUT;
             return 0;
@@ -265,8 +288,34 @@ int TRV_NetTransport::WaitForFrame(uint32_t kind, uint32_t timeout, TRV_NetMessa
     }
 }
 
+int TRV_NetTransport::ReadWatched(uint32_t kind, std::string* payload, uint32_t timeout)
+{
+    if (!m_Watcher || m_Waiting || kind == TRV_NET_FRAME_HELLO)
+        return m_Socket->ReadFrame(payload, m_Settings.MaxMessageSize, timeout);
+    const Clock::time_point start = Clock::now();
+    bool told = false;
+    m_Waiting = true;
+    m_Socket->SetWaitHook([this, start, &told] {
+        told = true;
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        if (!m_Abandoned && !m_Watcher->Waiting(static_cast<uint32_t>(waited)))
+            m_Abandoned = true;
+        return m_Abandoned ? 0 : 1;
+    });
+    const int read = m_Socket->ReadFrame(payload, m_Settings.MaxMessageSize, timeout);
+    m_Socket->SetWaitHook(nullptr);
+    m_Waiting = false;
+    if (told)
+        m_Watcher->WaitEnded();
+    return read;
+}
+
 int TRV_NetTransport::SendFileOp(TRV_NetMessage* request, uint32_t* error)
 {
+    if (m_Waiting) {
+        *error = EBUSY;
+        return 0;
+    }
     if (!m_Socket) {
         *error = ENOTCONN;
         return 0;

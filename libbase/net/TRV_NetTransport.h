@@ -22,6 +22,7 @@ class TRV_ConfigObj;
 class TRV_Event;
 class TRV_NetMessage;
 class TRV_NetSocket;
+class TRV_NetWaitWatcher;
 struct ssl_ctx_st;
 
 // One entry of a listing of a directory in a tree granted for transfers.
@@ -52,6 +53,17 @@ public:
     // thread): its call ends as on a broken connection. Nothing between
     // connections.
     void Interrupt();
+
+    // The watcher of the waits for this connection's replies (null: none);
+    // the greeting of a connect is waited for without it. While a reply is
+    // awaited, a new request, a connect or a disconnect on the same
+    // connection (from the watcher's own event handling) sends nothing:
+    // requests and connects fail with EBUSY, a disconnect abandons the call
+    // and takes effect when it returned.
+    void SetWaitWatcher(TRV_NetWaitWatcher* watcher) { m_Watcher = watcher; }
+    TRV_NetWaitWatcher* GetWaitWatcher() const { return m_Watcher; }
+    // 1 while a call waits for its reply under the watcher.
+    int IsWaiting() const { return m_Waiting ? 1 : 0; }
 
     // control: 0. Sends the message as a new request.
     int SendMessageA(uint32_t control, TRV_NetMessage* message, uint32_t* error);
@@ -109,8 +121,13 @@ private:
     int SimpleFileOperation(const char* name, const char* path, TRV_NetMessage* reply, uint32_t* error);
     int SendFileOp(TRV_NetMessage* request, uint32_t* error);
     int WaitForFrame(uint32_t kind, uint32_t timeout, TRV_NetMessage* message, uint32_t* error);
+    // One frame read, under the watcher when there is one.
+    int ReadWatched(uint32_t kind, std::string* payload, uint32_t timeout);
 
     TRV_NetSettings m_Settings;
+    TRV_NetWaitWatcher* m_Watcher = nullptr;
+    bool m_Waiting = false;
+    bool m_Abandoned = false;
     std::shared_ptr<ssl_ctx_st> m_Context;
     std::unique_ptr<TRV_NetSocket> m_Socket;
     // Held while m_Socket changes and by Interrupt (the owner's thread reads

@@ -1,5 +1,6 @@
 #include "remote/TRV_HarbrookClient.h"
 
+#include <cerrno>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -53,6 +54,12 @@ int TRV_HarbrookClient::Connect(const char* host, uint16_t port, uint32_t timeou
 template <typename... A>
 int TRV_HarbrookClient::Invoke(uint32_t operation, A... args)
 {
+    // A call made while another one waits for its reply (from the waiting
+    // window's event handling) leaves that call's messages alone.
+    if (m_Transport.IsWaiting()) {
+        m_LastStatusCode = EBUSY;
+        return 0;
+    }
     return hbk_remote::Invoke(m_Transport, m_Request, m_Reply, m_ReplyTimeout, &m_LastStatusCode,
                               TRV_GetHbkOperation(operation), args...);
 }

@@ -4,7 +4,9 @@
 // out-arguments. An object argument is linked into the request for the call
 // and stays the caller's (named after its field); an out object passes to
 // the caller only when the whole operation succeeded. Owns its transport and
-// both messages; no cache, no retry. One thread uses a client at a time.
+// both messages; no cache, no retry. One thread uses a client at a time; a
+// call made while another waits for its reply under the transport's wait
+// watcher fails at once with EBUSY as its last status.
 #pragma once
 
 #include <cstdint>

@@ -21,18 +21,20 @@
 #include "logs/TRV_HbkLog.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "shell/TRV_ClientGui.h"
+#include "shell/TRV_CommandView.h"
+#include "support/StallingProxy.h"
 
 namespace client_test {
 
-// Runs the handler on the next modal dialog of the given type once it is
-// shown (polled every 20 ms, up to 10 s).
+// Runs the handler on the first window the finder gives once it is shown
+// (polled every 20 ms, up to 10 s).
 template <class T>
-void OnModal(std::function<void(T*)> handler)
+void OnShown(std::function<T*()> find, std::function<void(T*)> handler)
 {
     auto* timer = new QTimer;
     auto* waited = new int(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, handler] {
-        T* dialog = dynamic_cast<T*>(QApplication::activeModalWidget());
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, find, handler] {
+        T* dialog = find();
         if (!dialog || !dialog->isVisible()) {
             if (++*waited > 500) {
                 timer->stop();
@@ -47,6 +49,31 @@ void OnModal(std::function<void(T*)> handler)
         handler(dialog);
     });
     timer->start(20);
+}
+
+// Runs the handler on the next modal dialog of the given type once it is
+// shown.
+template <class T>
+void OnModal(std::function<void(T*)> handler)
+{
+    OnShown<T>([] { return dynamic_cast<T*>(QApplication::activeModalWidget()); }, handler);
+}
+
+// Runs the handler on the next window of the given type that stands on its
+// own (a result window beside the main window) once it is shown.
+template <class T>
+void OnWindow(std::function<void(T*)> handler)
+{
+    OnShown<T>(
+        [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                T* window = dynamic_cast<T*>(widget);
+                if (window && window->isVisible() && !window->isModal())
+                    return window;
+            }
+            return static_cast<T*>(nullptr);
+        },
+        handler);
 }
 
 // A server on a free loopback port with its places; the client's places are
@@ -149,6 +176,50 @@ public:
 private:
     std::vector<std::unique_ptr<server_test::ScopedVariable>> m_Set;
 };
+
+// The main window over the saved connection, built and shown; null (with a
+// test failure) unless it was built and its commands view came to hold the
+// rows.
+inline std::unique_ptr<TRV_ClientGui> ShowConnectedWindow(TRV_ConfigObj* params, int rows)
+{
+    auto window = std::make_unique<TRV_ClientGui>(nullptr, params);
+    if (window->LoadConfig() != 1 || window->InitGui() != 1) {
+        ADD_FAILURE() << "the main window was not built";
+        return nullptr;
+    }
+    if (!WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == rows; })) {
+        ADD_FAILURE() << "the commands view holds " << window->GetCommandView()->topLevelItemCount() << " rows";
+        return nullptr;
+    }
+    return window;
+}
+
+// A server with the saved command "Home Space" reached through a loopback
+// proxy that can stall its replies half-way, and the main window over it:
+// the client's saved connection (the administrator) goes to the proxy.
+// Message boxes are taken by a fake prompt.
+struct StalledServer {
+    // 1 once the window shows the command.
+    bool Start();
+    // The server's output, for a failed start.
+    std::string Output() const { return Server.Server ? Server.Server->Output : std::string(); }
+
+    ClientServer Server;
+    std::unique_ptr<StallingProxy> Proxy;
+    FakePrompt Prompt;
+    TRV_ConfigObj Params{"Params", nullptr};
+    std::unique_ptr<TRV_ClientGui> Window;
+};
+
+inline bool StalledServer::Start()
+{
+    if (!Server.Start() || !Server.ImportCommand("Home Space"))
+        return false;
+    Proxy = std::make_unique<StallingProxy>(Server.Port);
+    Server.SaveConnection("admin", "adm1n-pw", "127.0.0.1", Proxy->Port);
+    Window = ShowConnectedWindow(&Params, 1);
+    return Window != nullptr;
+}
 
 // A server and the client's main window connected to it as the
 // administrator, made once for a test suite: Start in SetUpTestSuite, the

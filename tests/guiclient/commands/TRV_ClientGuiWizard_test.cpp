@@ -137,7 +137,7 @@ TEST_F(ClientGuiWizard, AChosenSearchBecomesASavedCommandThatRunsAndFindsWhatIts
         launch->Accept();
     });
     std::set<std::string> found;
-    client_test::OnModal<TRV_SearchResultsDlg>([&](TRV_SearchResultsDlg* results) {
+    client_test::OnWindow<TRV_SearchResultsDlg>([&](TRV_SearchResultsDlg* results) {
         ++steps;
         TRV_SearchResultsModel* model = results->GetResultsModel();
         EXPECT_TRUE(WaitUntil([&] { return model->rowCount() >= 2; })) << model->rowCount();
@@ -147,7 +147,8 @@ TEST_F(ClientGuiWizard, AChosenSearchBecomesASavedCommandThatRunsAndFindsWhatIts
         results->reject();
     });
     s_Window->StartWizard();
-    EXPECT_EQ(steps, 3);
+    // The results stand beside the main window.
+    EXPECT_TRUE(WaitUntil([&] { return steps == 3; })) << steps;
     EXPECT_EQ(title, "Files Modified During This Week");
     // The directories were changed this week too (their new entries).
     EXPECT_EQ(found, (std::set<std::string>{"new.txt", "new.log", "sub", "wizard-data"}));

@@ -14,6 +14,8 @@
 #include <map>
 #include <set>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -623,7 +625,7 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
             EXPECT_EQ(prompt.Messages[0].Text, "Harbrook Client is not connected.\nConnect to a server and try again.");
         }
     }
-    EXPECT_EQ(window.GetReadOnlyActions()->Count(), 20u);
+    EXPECT_EQ(window.GetReadOnlyActions()->Count(), 10u);
     // Three switches come back to the first layout; the window keeps the
     // size the user gave it.
     window.resize(1000, 700);
@@ -643,6 +645,78 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
     });
     window.ViewMessageConsole();
     EXPECT_EQ(window.GetBusyCounter(), 0);
+}
+
+// Every entry of the window's menus, of its toolbar and its buttons' menus
+// and of the commands view's context menu is one of the window's named
+// actions, and no action is made twice: one object per entry text, shared
+// by the menus that list it, and every named action is listed somewhere.
+TEST(ClientGuiMenus, EveryEntryIsOneOfTheWindowsNamedActions)
+{
+    client_test::ClientServer places;
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_ClientGui window(nullptr, &params);
+    ASSERT_EQ(window.LoadConfig(), 1);
+    ASSERT_EQ(window.InitGui(), 1);
+    std::set<const QAction*> named;
+    for (const auto& [name, action] : window.GetActions()) {
+        EXPECT_EQ(window.GetAction(name), action) << name;
+        EXPECT_TRUE(action->shortcut().isEmpty()) << name;
+        named.insert(action);
+    }
+    EXPECT_EQ(window.GetAction("NoSuchAction"), nullptr);
+    std::map<std::string, std::set<const QAction*>> byText;
+    std::set<const QAction*> listed;
+    int entries = 0;
+    std::function<void(const QMenu*)> walk = [&](const QMenu* menu) {
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            if (action->menu()) {
+                walk(action->menu());
+                continue;
+            }
+            ++entries;
+            EXPECT_EQ(named.count(action), 1u) << action->text().toStdString();
+            byText[action->text().toStdString()].insert(action);
+            listed.insert(action);
+        }
+    };
+    for (const QAction* top : window.menuBar()->actions())
+        walk(top->menu());
+    for (QAction* action : window.GetToolBar()->actions()) {
+        if (action->isSeparator())
+            continue;
+        ++entries;
+        EXPECT_EQ(named.count(action), 1u) << action->text().toStdString();
+        byText["Tool:" + action->text().toStdString()].insert(action);
+        listed.insert(action);
+        auto* button = qobject_cast<QToolButton*>(window.GetToolBar()->widgetForAction(action));
+        if (button && button->menu())
+            walk(button->menu());
+    }
+    QTimer::singleShot(0, [&] {
+        if (!WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }))
+            return;
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            walk(popup);
+        QApplication::activePopupWidget()->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), window.mapToGlobal(QPoint(40, 80)));
+    window.ShowCommandMenu(&event);
+    // 63 entries in the menus, 12 toolbar buttons and 4 + 19 in their menus,
+    // 18 + 15 in the context menu.
+    EXPECT_EQ(entries, 63 + 12 + 4 + 19 + 18 + 15);
+    for (const auto& [text, actions] : byText)
+        EXPECT_EQ(actions.size(), 1u) << text;
+    EXPECT_EQ(listed, named);
+    // The Add entries are the read-only list's, each once.
+    std::set<const QAction*> readOnly;
+    for (auto* node = window.GetReadOnlyActions()->GetHead(); node; node = node->m_Next)
+        EXPECT_TRUE(readOnly.insert(node->m_Item).second) << node->m_Item->text().toStdString();
+    EXPECT_EQ(readOnly.size(), 10u);
+    EXPECT_EQ(readOnly.count(window.GetAction("Add:copy")), 1u);
+    EXPECT_EQ(readOnly.count(window.GetAction("Add:compare")), 0u);
 }
 
 // The saved window geometry: applied when it fits the screen, else the

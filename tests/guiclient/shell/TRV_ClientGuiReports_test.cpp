@@ -4,7 +4,8 @@
 // text, and over the reports the utility stored there (two
 // "harbrook -analyze -save_to_database" runs and a third under another host
 // name) it lists them newest first, the per-host window's file counts being
-// the totals the utility printed for each host's newest run.
+// the totals the utility printed for each host's newest run. The result
+// windows it opens stand beside the live main window.
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,13 +17,18 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
+#include <QMouseEvent>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "ClientTestSupport.h"
 #include "reportdb/TRV_SqlHostsDlg.h"
 #include "reportdb/TRV_SqlReportsDlg.h"
 #include "reportdb/TRV_SqlTreeView.h"
 #include "shell/TRV_ClientGui.h"
+#include "shell/TRV_CommandView.h"
+#include "space/TRV_HbkSizeDlg.h"
 
 namespace {
 
@@ -145,7 +151,7 @@ TEST(ClientGuiReports, TheReportDatabaseWindowOpensTheServersDatabase)
     std::string title;
     std::map<std::string, std::string> perHost;
     bool shown = false;
-    client_test::OnModal<TRV_SqlReportsDlg>([&](TRV_SqlReportsDlg* reports) {
+    client_test::OnWindow<TRV_SqlReportsDlg>([&](TRV_SqlReportsDlg* reports) {
         shown = true;
         title = reports->windowTitle().toStdString();
         TRV_SqlTreeView* view = reports->GetReportView();
@@ -164,7 +170,8 @@ TEST(ClientGuiReports, TheReportDatabaseWindowOpensTheServersDatabase)
         reports->reject();
     });
     entry->trigger();
-    ASSERT_TRUE(shown);
+    // The window stands beside the main window.
+    ASSERT_TRUE(WaitUntil([&] { return shown; }));
     EXPECT_EQ(title, "Report Database");
     EXPECT_EQ(files, std::vector<std::string>({"3", "2", "1"}));
     ASSERT_EQ(perHost.size(), 2u);
@@ -174,4 +181,86 @@ TEST(ClientGuiReports, TheReportDatabaseWindowOpensTheServersDatabase)
             EXPECT_EQ(count, printed[1]) << host;
         }
     }
+}
+
+// Two report files opened from the main window stand beside it, modeless:
+// the window keeps polling (the command row follows a run the utility
+// starts), answers clicks, survives a disconnect and a connect under them,
+// and closing it closes them.
+TEST(ClientGuiReports, ResultWindowsStandBesideALiveMainWindow)
+{
+    client_test::ClientServer server;
+    ASSERT_TRUE(server.Start()) << server.Server->Output;
+    ASSERT_TRUE(server.ImportCommand("Home Space"));
+    server.SaveConnection("admin", "adm1n-pw");
+    std::vector<std::string> reports;
+    for (const char* name : {"first", "second"}) {
+        const std::string tree = server.Places.Dir() / name;
+        std::filesystem::create_directories(tree + "/sub");
+        server.Places.Dir().WriteFile(std::string(name) + "/sub/a.bin", std::string(4000, 'a'));
+        ProgramRun run;
+        run.Env = server.Places.Env;
+        run.Args = {"-analyze", "-dir", tree, "-save_report", tree + ".qrp", "-quiet"};
+        ASSERT_EQ(RunProgram(HBK_CLI_PROGRAM, run).ExitCode, 0);
+        reports.push_back(tree + ".qrp");
+    }
+    FakePrompt prompt;
+    TRV_ConfigObj params("Params", nullptr);
+    std::unique_ptr<TRV_ClientGui> window = client_test::ShowConnectedWindow(&params, 1);
+    ASSERT_NE(window, nullptr);
+    QTreeWidgetItem* row = window->GetCommandView()->topLevelItem(0);
+    const QString statusBefore = row->text(4);
+
+    // File > Open Report File, twice: each call returns with its window up.
+    for (const std::string& report : reports) {
+        prompt.FileName = QString::fromStdString(report);
+        window->OpenReportFile();
+    }
+    std::vector<QWidget*> open = window->GetResultWindows();
+    ASSERT_EQ(open.size(), 2u);
+    std::vector<QPointer<QWidget>> watched;
+    for (QWidget* shown : open) {
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_FALSE(shown->isModal());
+        EXPECT_NE(dynamic_cast<TRV_HbkSizeDlg*>(shown), nullptr);
+        watched.emplace_back(shown);
+    }
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    TakeScreenshot(open[1], "result-window-beside-main");
+
+    // The poll goes on beneath them: a run of the command shows in its row.
+    ASSERT_EQ(server.Harbrook({"-server_execute", "Home Space", "-wait"}).ExitCode, 0);
+    EXPECT_TRUE(WaitUntil([&] { return row->text(4) != statusBefore && row->text(2) != "NA"; }))
+        << row->text(4).toStdString();
+    // The main window answers a click.
+    window->GetCommandView()->clearSelection();
+    const QRect place = window->GetCommandView()->visualItemRect(row);
+    QWidget* viewport = window->GetCommandView()->viewport();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, QPointF(place.center()), viewport->mapToGlobal(QPointF(place.center())),
+                          Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &click);
+    }
+    EXPECT_TRUE(row->isSelected());
+
+    // A disconnect and a connect under them change nothing for them.
+    window->Disconnect();
+    window->DefaultConnect();
+    ASSERT_NE(window->GetInterface(), nullptr);
+    EXPECT_EQ(window->GetResultWindows().size(), 2u);
+    for (const QPointer<QWidget>& shown : watched) {
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_TRUE(shown->isVisible());
+        shown->repaint();
+    }
+    // One closed by the user goes; the other goes with the main window.
+    watched[0]->close();
+    EXPECT_TRUE(WaitUntil([&] { return watched[0].isNull(); }));
+    EXPECT_EQ(window->GetResultWindows().size(), 1u);
+    window->close();
+    EXPECT_FALSE(watched[1]->isVisible());
+    window.reset();
+    EXPECT_TRUE(watched[1].isNull());
+    server.Stop();
 }

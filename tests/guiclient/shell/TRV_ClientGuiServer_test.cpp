@@ -509,7 +509,8 @@ TEST(ClientGuiServer, TheWindowFollowsTheServersReadOnlyModeUnderOpenMenus)
         }
         return true;
     };
-    ASSERT_EQ(window->GetReadOnlyActions()->Count(), 20u);
+    // Ten kinds change files; each action is shared by the menus that list it.
+    ASSERT_EQ(window->GetReadOnlyActions()->Count(), 10u);
     ASSERT_TRUE(allEnabled(true));
     std::vector<QMenu*> menus;
     for (QAction* top : window->menuBar()->actions())
@@ -536,15 +537,24 @@ TEST(ClientGuiServer, TheWindowFollowsTheServersReadOnlyModeUnderOpenMenus)
     EXPECT_TRUE(WaitUntil([&] { return allEnabled(true); }));
     EXPECT_NE(window->GetInterface(), nullptr);
 
-    // The command row's menu: its file-changing entries follow the mode
-    // while it is open, and leave the window's list with it.
+    // The command row's menu: its file-changing entries (the window's own
+    // actions, nine of them: no real-time sync there) follow the mode while
+    // it is open.
     auto menuEnabled = [&](bool enabled) {
-        const TRV_List<QAction*>* list = window->GetMenuReadOnlyActions();
-        for (auto* node = list->GetHead(); node; node = node->m_Next) {
-            if (node->m_Item->isEnabled() != enabled)
-                return false;
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup || popup->actions().isEmpty() || !popup->actions().at(0)->menu())
+            return false;
+        int changing = 0;
+        for (QAction* action : popup->actions().at(0)->menu()->actions()) {
+            for (auto* node = window->GetReadOnlyActions()->GetHead(); node; node = node->m_Next) {
+                if (node->m_Item != action)
+                    continue;
+                if (action->isEnabled() != enabled)
+                    return false;
+                ++changing;
+            }
         }
-        return list->Count() > 0;
+        return changing == 9;
     };
     int followed = 0;
     for (uint32_t menuMode : {1u, 0u}) {
@@ -559,7 +569,8 @@ TEST(ClientGuiServer, TheWindowFollowsTheServersReadOnlyModeUnderOpenMenus)
         });
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), window->mapToGlobal(QPoint(40, 80)));
         window->ShowCommandMenu(&event);
-        EXPECT_EQ(window->GetMenuReadOnlyActions()->Count(), 0u);
+        // The menu went; the actions it listed stay with the window.
+        EXPECT_EQ(window->GetReadOnlyActions()->Count(), 10u);
     }
     EXPECT_EQ(followed, 2);
 

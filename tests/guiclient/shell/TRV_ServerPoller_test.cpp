@@ -48,17 +48,10 @@ private:
 
 TEST(ServerPoller, TheWindowAnswersWhileAReplyStallsAndIsLiveAgainAfterwards)
 {
-    client_test::ClientServer server;
-    ASSERT_TRUE(server.Start()) << server.Server->Output;
-    ASSERT_TRUE(server.ImportCommand("Home Space"));
-    StallingProxy proxy(server.Port);
-    server.SaveConnection("admin", "adm1n-pw", "127.0.0.1", proxy.Port);
-    FakePrompt prompt;
-    TRV_ConfigObj params("Params", nullptr);
-    auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
-    ASSERT_EQ(window->LoadConfig(), 1);
-    ASSERT_EQ(window->InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }));
+    client_test::StalledServer stalled;
+    ASSERT_TRUE(stalled.Start()) << stalled.Output();
+    StallingProxy& proxy = *stalled.Proxy;
+    std::unique_ptr<TRV_ClientGui>& window = stalled.Window;
     // The window's connection and the poll's.
     EXPECT_EQ(proxy.Connections(), 2);
 
@@ -95,7 +88,7 @@ TEST(ServerPoller, TheWindowAnswersWhileAReplyStallsAndIsLiveAgainAfterwards)
     EXPECT_EQ(window->GetInterface()->GetVersionInfo(info), 1);
     EXPECT_LT(gaps.Longest(), 1000);
     window.reset();
-    server.Stop();
+    stalled.Server.Stop();
 }
 
 TEST(ServerPoller, TheProgramEndsWithinASecondOfSigtermDuringAStalledReply)

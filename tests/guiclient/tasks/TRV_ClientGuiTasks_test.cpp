@@ -190,13 +190,14 @@ TEST_F(ClientGuiTasks, AQuickStartAnalysisOpensItsResultWindowWithTheUtilitysFig
     client_test::OnModal<TRV_SizeDlg>([](TRV_SizeDlg* dialog) { dialog->Accept(); });
     std::string shownFiles;
     int shown = 0;
-    client_test::OnModal<TRV_HbkSizeDlg>([&](TRV_HbkSizeDlg* dialog) {
+    client_test::OnWindow<TRV_HbkSizeDlg>([&](TRV_HbkSizeDlg* dialog) {
         shown = 1;
         TakeScreenshot(dialog, "client_quick_start_results");
         dialog->reject();
     });
     EXPECT_EQ(s_Window->RunDiskAnalysis(&dirs, &files), 1);
-    EXPECT_EQ(shown, 1);
+    // The result window stands beside the main window.
+    EXPECT_TRUE(WaitUntil([&] { return shown == 1; }));
     // The command stays on the server under its generated name.
     TRV_CommandView* view = s_Window->GetCommandView();
     s_Window->FillCommandList();
@@ -427,12 +428,12 @@ TEST_F(ClientGuiTasks, TheServerFileSystemIsBrowsedAndAnalysedFromTheSelection)
         dialog->GetView()->setCurrentItem(dialog->GetView()->topLevelItem(0));
         client_test::OnModal<TRV_SizeDlg>([](TRV_SizeDlg* launch) { launch->Accept(); });
         int shown = 0;
-        client_test::OnModal<TRV_HbkSizeDlg>([&](TRV_HbkSizeDlg* results) {
+        client_test::OnWindow<TRV_HbkSizeDlg>([&](TRV_HbkSizeDlg* results) {
             shown = 1;
             results->reject();
         });
         dialog->AnalyzeDiskSpace();
-        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(WaitUntil([&] { return shown == 1; }));
         // An empty location is the disk list again.
         dialog->GetLocationEdit()->clear();
         dialog->SetLocation();

@@ -20,6 +20,7 @@
 #include "net/TRV_NetFrame.h"
 #include "net/TRV_NetMessage.h"
 #include "net/TRV_NetSocket.h"
+#include "net/TRV_NetWaitWatcher.h"
 #include "libbase/net/NetTestServer.h"
 #include "support/ReportCapture.h"
 #include "support/Eventually.h"
@@ -306,6 +307,90 @@ TEST(NetTransport, ALateReplyIsNotTakenForTheNextRequest)
     uint32_t token = 0;
     EXPECT_TRUE(reply.GetField("Token", &token));
     EXPECT_EQ(token, 2u);
+}
+
+namespace {
+
+// Watches a slow call: while it waits, a request and a connect on the same
+// connection are refused at once; past the given milliseconds (0: never) it
+// abandons the call.
+class WaitProbe : public TRV_NetWaitWatcher {
+public:
+    WaitProbe(TRV_NetTransport* transport, uint32_t abandonAfter) : m_Transport(transport), m_After(abandonAfter) {}
+    int Waiting(uint32_t waited) override
+    {
+        ++Told;
+        if (Told == 1) {
+            TRV_NetMessage nested("Echo");
+            uint32_t error = 0;
+            NestedSent = m_Transport->SendMessageA(0, &nested, &error);
+            NestedError = error;
+            error = 0;
+            NestedConnected = m_Transport->Connect("127.0.0.1", 1, 100, &error);
+            NestedConnectError = error;
+        }
+        return m_After == 0 || waited < m_After;
+    }
+    void WaitEnded() override { ++Ended; }
+
+    int Told = 0;
+    int Ended = 0;
+    int NestedSent = -1;
+    uint32_t NestedError = 0;
+    int NestedConnected = -1;
+    uint32_t NestedConnectError = 0;
+
+private:
+    TRV_NetTransport* m_Transport;
+    uint32_t m_After;
+};
+
+}  // namespace
+
+TEST(NetTransport, AWatchedWaitRefusesNestedCallsAndCanBeAbandoned)
+{
+    TempDir dir;
+    uint32_t error = 0;
+    TestServer server(ServerSettings(dir), &error);
+    ASSERT_TRUE(server.IsObjectValid());
+    struct Case {
+        uint32_t AbandonAfter;
+        bool Answered;
+    };
+    for (const Case& row : {Case{0, true}, Case{200, false}}) {
+        SCOPED_TRACE(row.AbandonAfter);
+        TRV_NetTransport transport(ClientSettings(dir));
+        WaitProbe probe(&transport, row.AbandonAfter);
+        transport.SetWaitWatcher(&probe);
+        // The connect's greeting is waited for unwatched.
+        ASSERT_TRUE(transport.Connect("127.0.0.1", server.GetPort(), 3000, &error));
+        EXPECT_EQ(probe.Told, 0);
+        TRV_NetMessage slow("Sleep"), reply;
+        slow.AddField("Ms", 800u);
+        slow.AddField("Token", 1u);
+        error = 0;
+        const int sent = transport.SendMessageA(0, &slow, &error);
+        const int answered = sent && transport.WaitForMessage(20000, &reply, &error);
+        EXPECT_EQ(answered != 0, row.Answered) << error;
+        EXPECT_GT(probe.Told, 0);
+        EXPECT_EQ(probe.Ended, 1);
+        EXPECT_EQ(probe.NestedSent, 0);
+        EXPECT_EQ(probe.NestedError, static_cast<uint32_t>(EBUSY));
+        EXPECT_EQ(probe.NestedConnected, 0);
+        EXPECT_EQ(probe.NestedConnectError, static_cast<uint32_t>(EBUSY));
+        if (row.Answered) {
+            uint32_t token = 0;
+            EXPECT_TRUE(reply.GetField("Token", &token));
+            EXPECT_EQ(token, 1u);
+            EXPECT_TRUE(transport.Connected());
+        } else {
+            // Abandoned: the connection is closed; a new one works.
+            EXPECT_EQ(error, static_cast<uint32_t>(ECANCELED));
+            EXPECT_FALSE(transport.Connected());
+            ASSERT_TRUE(transport.Connect("127.0.0.1", server.GetPort(), 3000, &error));
+        }
+        EXPECT_TRUE(Echoes(transport));
+    }
 }
 
 TEST(NetTransport, FileOperationsOnlyAfterLoginOnHandedNamesInsideTheReports)
