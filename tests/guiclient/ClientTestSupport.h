@@ -15,11 +15,14 @@
 #include "cli/ProgramRunner.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "config/TRV_HbkUserList.h"
+#include "core/TRV_ErrorDescr.h"
 #include "guiwidgets/GuiTest.h"
 #include "hbkserver/ServerTestSupport.h"
-#include "support/StallingProxy.h"
+#include "logs/TRV_HbkLog.h"
+#include "remote/TRV_HarbrookInterface.h"
 #include "shell/TRV_ClientGui.h"
 #include "shell/TRV_CommandView.h"
+#include "support/StallingProxy.h"
 
 namespace client_test {
 
@@ -102,10 +105,12 @@ public:
         for (const auto& [name, value] : Places.Env)
             m_Set.emplace_back(new server_test::ScopedVariable(name.c_str(), value));
     }
-    bool Start()
+    // More options of the server's command line may follow the control port.
+    bool Start(const std::vector<std::string>& more = {})
     {
-        Server = std::make_unique<server_test::ServerProcess>(
-            std::vector<std::string>{"-console", "-control_port", std::to_string(Port)}, Places.Env);
+        std::vector<std::string> args{"-console", "-control_port", std::to_string(Port)};
+        args.insert(args.end(), more.begin(), more.end());
+        Server = std::make_unique<server_test::ServerProcess>(args, Places.Env);
         return Server->WaitFor("Initialization Completed");
     }
     int Stop()
@@ -114,6 +119,17 @@ public:
         const int code = Server->Finish();
         Server.reset();
         return code;
+    }
+    // The main window logged in to this server as its administrator (its
+    // connection saved first); null when it did not connect.
+    std::unique_ptr<TRV_ClientGui> OpenWindow(TRV_ConfigObj* params)
+    {
+        SaveConnection("admin", "adm1n-pw");
+        auto window = std::make_unique<TRV_ClientGui>(nullptr, params);
+        if (window->LoadConfig() != 1 || window->InitGui() != 1 ||
+            !WaitUntil([&] { return window->GetInterface() && window->GetPermissions() != 0; }))
+            return nullptr;
+        return window;
     }
     ProgramResult Harbrook(std::vector<std::string> args)
     {
@@ -234,5 +250,39 @@ public:
     std::unique_ptr<TRV_ConfigObj> Params;
     std::unique_ptr<TRV_ClientGui> Window;
 };
+
+// The texts of a message log, oldest first, from the level on (3: what
+// the message console shows unless "Show All" adds the debug messages).
+inline std::vector<std::string> LogTexts(TRV_HbkLog* log, uint32_t level = 3)
+{
+    std::vector<std::string> texts;
+    tagTRV_ERROR_DESCR record{};
+    for (uint32_t i = 0; log && log->GetMessageByPos(i, &record); ++i) {
+        if (record.Level >= level)
+            texts.emplace_back(record.Message);
+    }
+    return texts;
+}
+
+// The server's debug log as the window's log view fetches it.
+inline std::vector<std::string> ServerLogTexts(TRV_HarbrookInterface* server)
+{
+    TRV_HbkLog log(nullptr, 1000, 0);
+    uint32_t session = 0;
+    if (!server || !server->GetDebugLog(0xFFFFFFFFu, 1000, &session, &log))
+        return {"(the server's log could not be read)"};
+    return LogTexts(&log);
+}
+
+// The texts holding the part, for a failure message.
+inline std::vector<std::string> Holding(const std::vector<std::string>& texts, const std::string& part)
+{
+    std::vector<std::string> found;
+    for (const std::string& text : texts) {
+        if (text.find(part) != std::string::npos)
+            found.push_back(text);
+    }
+    return found;
+}
 
 }  // namespace client_test

@@ -132,6 +132,18 @@ client_test::ConnectedClient* ClientGuiTasks::s_Client = nullptr;
 client_test::ClientServer* ClientGuiTasks::s_Server = nullptr;
 TRV_ClientGui* ClientGuiTasks::s_Window = nullptr;
 
+// The run after a preview ends with its summary in view, as duplicate
+// removal does, until the user closes it.
+void ShowsTheSummary(TRV_ClientProcessDlg* dialog, const char* screenshot)
+{
+    EXPECT_TRUE(WaitUntil([&] { return dialog->GetTaskStatus() == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return dialog->GetHideButton()->text() == "Close"; }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_GT(dialog->GetStatusList()->topLevelItemCount(), 0);
+    TakeScreenshot(dialog, screenshot);
+    dialog->GetHideButton()->click();
+}
+
 }  // namespace
 
 TEST_F(ClientGuiTasks, AStartedSyncIsFollowedToItsEndAndTheServerAgrees)
@@ -508,6 +520,10 @@ TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredS
         ++progress;
         EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }));
     };
+    std::function<void(TRV_ClientProcessDlg*)> summary = [&](TRV_ClientProcessDlg* dialog) {
+        ++progress;
+        ShowsTheSummary(dialog, "client_sync_execute_summary");
+    };
     client_test::OnModal<TRV_ClientProcessDlg>([&](TRV_ClientProcessDlg* dialog) {
         // The processing task after the preview is followed too.
         client_test::OnModal<TRV_SyncPreviewDlg>([&](TRV_SyncPreviewDlg* preview) {
@@ -525,7 +541,7 @@ TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredS
                     emit view->itemClicked(item, 0);
                 }
             }
-            client_test::OnModal<TRV_ClientProcessDlg>(follow);
+            client_test::OnModal<TRV_ClientProcessDlg>(summary);
             preview->Sync();
         });
         follow(dialog);
@@ -544,6 +560,12 @@ TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredS
     EXPECT_TRUE(std::filesystem::exists(copy + "/a/b/three.txt"));
     EXPECT_FALSE(std::filesystem::exists(copy + "/a/two.txt"));
     EXPECT_TRUE(std::filesystem::exists(Root() + "/data/a/two.txt"));
+    // The preview's report was stored and read back without a word in the
+    // logs the user reads (its end status was once written twice).
+    EXPECT_EQ(client_test::Holding(client_test::ServerLogTexts(s_Window->GetInterface()), "Duplicate field"),
+              std::vector<std::string>{});
+    EXPECT_EQ(client_test::Holding(client_test::LogTexts(s_Window->GetMessageLog()), "Duplicate field"),
+              std::vector<std::string>{});
 }
 
 // An organizing preview shown in its window as the task ends: the rows
@@ -573,6 +595,10 @@ TEST_F(ClientGuiTasks, AnAcceptedOrganizingPreviewMovesOnlyTheTickedFiles)
         ++progress;
         EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }));
     };
+    std::function<void(TRV_ClientProcessDlg*)> summary = [&](TRV_ClientProcessDlg* dialog) {
+        ++progress;
+        ShowsTheSummary(dialog, "client_organize_execute_summary");
+    };
     client_test::OnModal<TRV_ClientProcessDlg>([&](TRV_ClientProcessDlg* dialog) {
         client_test::OnModal<TRV_HsmPreviewDlg>([&](TRV_HsmPreviewDlg* preview) {
             ++previews;
@@ -590,7 +616,7 @@ TEST_F(ClientGuiTasks, AnAcceptedOrganizingPreviewMovesOnlyTheTickedFiles)
             }
             TakeScreenshot(preview, "client_organize_preview");
             EXPECT_TRUE(preview->GetExecuteButton()->isEnabled());
-            client_test::OnModal<TRV_ClientProcessDlg>(follow);
+            client_test::OnModal<TRV_ClientProcessDlg>(summary);
             preview->GetExecuteButton()->click();
         });
         follow(dialog);
@@ -605,6 +631,8 @@ TEST_F(ClientGuiTasks, AnAcceptedOrganizingPreviewMovesOnlyTheTickedFiles)
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(listed, 5);
     EXPECT_EQ(progress, 2);
+    EXPECT_EQ(client_test::Holding(client_test::ServerLogTexts(s_Window->GetInterface()), "Duplicate field"),
+              std::vector<std::string>{});
     // Where each text file is now: still in the tree, or under the
     // destination (by its name).
     std::set<std::string> arrived;
