@@ -237,8 +237,8 @@ TEST(ClientGuiNewCommands, PluginMadeInTheEditorValidatesAndClassifies)
                   "The server did not delete the plug-in \"Text Files\".\n\nThe server is in read-only mode: its "
                   "classification plug-ins cannot be changed.");
         EXPECT_EQ(window->GetClientUserConfig()->GetModuleInfo("Text Files", &info), 1);
-        listed = LocalHarbrook(server, {"-list_plugins"});
-        EXPECT_NE(listed.Output.find("Text Files"), std::string::npos) << listed.Output;
+        pluginList = LocalHarbrook(server, {"-list_plugins"});
+        EXPECT_NE(pluginList.Output.find("Text Files"), std::string::npos) << pluginList.Output;
         ASSERT_EQ(server.Harbrook({"-server_set_read_only_mode", "0"}).ExitCode, 0);
         ran = true;
         manager->accept();
