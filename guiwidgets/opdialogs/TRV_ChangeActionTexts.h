@@ -1,5 +1,5 @@
-// The messages of the compare and integrity action dialogs when an enabled
-// action has no value, one per kind of value.
+// The messages of the compare, integrity and file search action dialogs
+// when an enabled action has no value, one per kind of value.
 #pragma once
 
 namespace TRV_ChangeActionTexts {

@@ -13,6 +13,7 @@
 
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
+#include "opdialogs/TRV_ChangeActionTexts.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
 #include "settings/actions/TRV_SearchAction.h"
@@ -26,8 +27,8 @@ constexpr TRV_ComboItem kUnits[] = {
     {"GBytes", nullptr, 4},
 };
 
-constexpr const char* kNeedAddress = "Enter an E-Mail address to send notification to.";
-constexpr const char* kNeedFile = "Enter a file or directory name to save the report to.";
+using TRV_ChangeActionTexts::kNeedAddress;
+using TRV_ChangeActionTexts::kNeedFile;
 
 struct ActionType {
     TRV_ComboItem Item;

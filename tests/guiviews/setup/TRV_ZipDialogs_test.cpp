@@ -17,6 +17,7 @@
 #include "guiwidgets/GuiConfigs.h"
 #include "guiwidgets/GuiTest.h"
 #include "guiwidgets/opdialogs/OpDlgTest.h"
+#include "inputs/TRV_InputsWidget.h"
 #include "options/TRV_ProcessOptions.h"
 #include "settings/TRV_ZipOperation.h"
 #include "setup/TRV_SaveReportBatchDlg.h"
