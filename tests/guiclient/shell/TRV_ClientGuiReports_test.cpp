@@ -57,7 +57,8 @@ QAction* FindEntry(TRV_ClientGui* window, const char* text)
 
 TEST(ClientGuiReports, TheReportDatabaseWindowOpensTheServersDatabase)
 {
-    client_test::ClientServer places;
+    client_test::ConnectedClient client;
+    client_test::ClientServer& places = client.Server;
     // The server stores its reports in the utility's database file; the
     // client's own configuration names no database.
     std::filesystem::create_directories(places.Places.Env["HARBROOK_STATE_DIR"]);
@@ -88,14 +89,9 @@ TEST(ClientGuiReports, TheReportDatabaseWindowOpensTheServersDatabase)
         printed.push_back(TotalFiles(result.Output));
     }
     ASSERT_EQ(printed, std::vector<std::string>({"1", "2", "3"}));
-    ASSERT_TRUE(places.Start());
-    places.SaveConnection("admin", "adm1n-pw");
-    FakePrompt prompt;
-    TRV_ConfigObj params("Params", nullptr);
-    TRV_ClientGui window(nullptr, &params);
-    ASSERT_EQ(window.LoadConfig(), 1);
-    ASSERT_EQ(window.InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window.GetInterface() != nullptr; }));
+    ASSERT_TRUE(client.Start());
+    FakePrompt& prompt = client.Prompt;
+    TRV_ClientGui& window = *client.Window;
     QAction* entry = FindEntry(&window, "View SQL Database Reports ...");
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(entry->isEnabled());
@@ -189,10 +185,11 @@ TEST(ClientGuiReports, TheReportDatabaseWindowOpensTheServersDatabase)
 // and closing it closes them.
 TEST(ClientGuiReports, ResultWindowsStandBesideALiveMainWindow)
 {
-    client_test::ClientServer server;
-    ASSERT_TRUE(server.Start()) << server.Server->Output;
-    ASSERT_TRUE(server.ImportCommand("Home Space"));
-    server.SaveConnection("admin", "adm1n-pw");
+    client_test::ConnectedClient client({.Commands = {"Home Space"}});
+    ASSERT_TRUE(client.Start());
+    client_test::ClientServer& server = client.Server;
+    FakePrompt& prompt = client.Prompt;
+    std::unique_ptr<TRV_ClientGui>& window = client.Window;
     std::vector<std::string> reports;
     for (const char* name : {"first", "second"}) {
         const std::string tree = server.Places.Dir() / name;
@@ -204,10 +201,6 @@ TEST(ClientGuiReports, ResultWindowsStandBesideALiveMainWindow)
         ASSERT_EQ(RunProgram(HBK_CLI_PROGRAM, run).ExitCode, 0);
         reports.push_back(tree + ".qrp");
     }
-    FakePrompt prompt;
-    TRV_ConfigObj params("Params", nullptr);
-    std::unique_ptr<TRV_ClientGui> window = client_test::ShowConnectedWindow(&params, 1);
-    ASSERT_NE(window, nullptr);
     QTreeWidgetItem* row = window->GetCommandView()->topLevelItem(0);
     const QString statusBefore = row->text(4);
 
