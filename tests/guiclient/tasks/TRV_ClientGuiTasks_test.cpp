@@ -101,6 +101,40 @@ protected:
         s_Window->GetCommandView()->setCurrentItem(item);
         item->setSelected(true);
     }
+    // Starts the selected command; the question before a run that changes
+    // files is answered Yes and must say so.
+    static void StartChangingFiles()
+    {
+        FakePrompt prompt;
+        prompt.Answer = QMessageBox::Yes;
+        s_Window->StartCommand();
+        ASSERT_FALSE(prompt.Messages.empty());
+        EXPECT_NE(prompt.Messages[0].Text.find("There will be no way to restore deleted or moved files."),
+                  std::string::npos);
+    }
+    // A handler that counts a progress window and waits until it closes.
+    static std::function<void(TRV_ClientProcessDlg*)> Follow(int* count)
+    {
+        return [count](TRV_ClientProcessDlg* dialog) {
+            ++*count;
+            EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }));
+        };
+    }
+    // Unticks the preview rows of the paths (column 3) as a click does; how
+    // many rows it unticked.
+    static int Untick(QTreeWidget* view, const std::set<std::string>& paths)
+    {
+        int unticked = 0;
+        for (int i = 0; i < view->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = view->topLevelItem(i);
+            if (paths.count(item->text(3).toStdString())) {
+                ++unticked;
+                item->setCheckState(0, Qt::Unchecked);
+                emit view->itemClicked(item, 0);
+            }
+        }
+        return unticked;
+    }
 };
 
 }  // namespace
@@ -125,13 +159,7 @@ TEST_F(ClientGuiTasks, AStartedSyncIsFollowedToItsEndAndTheServerAgrees)
         EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible() || dialog->GetTaskStatus() == 1; }));
         finalStatus = std::to_string(dialog->GetTaskStatus());
     });
-    // The run changes files: the question before it is answered Yes.
-    FakePrompt prompt;
-    prompt.Answer = QMessageBox::Yes;
-    s_Window->StartCommand();
-    ASSERT_FALSE(prompt.Messages.empty());
-    EXPECT_NE(prompt.Messages[0].Text.find("There will be no way to restore deleted or moved files."),
-              std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(StartChangingFiles());
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(finalStatus, "1");
     EXPECT_TRUE(std::filesystem::exists(mirror + "/a/b/three.txt"));
@@ -422,10 +450,7 @@ TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredS
     int previews = 0;
     int progress = 0;
     int unticked = 0;
-    std::function<void(TRV_ClientProcessDlg*)> follow = [&](TRV_ClientProcessDlg* dialog) {
-        ++progress;
-        EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }));
-    };
+    const std::function<void(TRV_ClientProcessDlg*)> follow = Follow(&progress);
     client_test::OnModal<TRV_ClientProcessDlg>([&](TRV_ClientProcessDlg* dialog) {
         // The processing task after the preview is followed too.
         client_test::OnModal<TRV_SyncPreviewDlg>([&](TRV_SyncPreviewDlg* preview) {
@@ -435,26 +460,13 @@ TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredS
             EXPECT_TRUE(WaitUntil([&] { return view->topLevelItemCount() == 5; }));
             TakeScreenshot(preview, "client_sync_preview");
             // The user keeps one file out of the copy.
-            for (int i = 0; i < view->topLevelItemCount(); ++i) {
-                QTreeWidgetItem* item = view->topLevelItem(i);
-                if (item->text(3).toStdString() == Root() + "/data/a/two.txt") {
-                    ++unticked;
-                    item->setCheckState(0, Qt::Unchecked);
-                    emit view->itemClicked(item, 0);
-                }
-            }
+            unticked = Untick(view, {Root() + "/data/a/two.txt"});
             client_test::OnModal<TRV_ClientProcessDlg>(follow);
             preview->Sync();
         });
         follow(dialog);
     });
-    // The run changes files: the question before it is answered Yes.
-    FakePrompt prompt;
-    prompt.Answer = QMessageBox::Yes;
-    s_Window->StartCommand();
-    ASSERT_FALSE(prompt.Messages.empty());
-    EXPECT_NE(prompt.Messages[0].Text.find("There will be no way to restore deleted or moved files."),
-              std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(StartChangingFiles());
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(progress, 2);
     EXPECT_EQ(unticked, 1);
@@ -487,10 +499,7 @@ TEST_F(ClientGuiTasks, AnAcceptedOrganizingPreviewMovesOnlyTheTickedFiles)
     int previews = 0;
     int listed = 0;
     int progress = 0;
-    std::function<void(TRV_ClientProcessDlg*)> follow = [&](TRV_ClientProcessDlg* dialog) {
-        ++progress;
-        EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }));
-    };
+    const std::function<void(TRV_ClientProcessDlg*)> follow = Follow(&progress);
     client_test::OnModal<TRV_ClientProcessDlg>([&](TRV_ClientProcessDlg* dialog) {
         client_test::OnModal<TRV_HsmPreviewDlg>([&](TRV_HsmPreviewDlg* preview) {
             ++previews;
@@ -499,13 +508,7 @@ TEST_F(ClientGuiTasks, AnAcceptedOrganizingPreviewMovesOnlyTheTickedFiles)
             listed = view->topLevelItemCount();
             EXPECT_TRUE(preview->GetExecuteButton()->isVisible());
             // The user clears the check boxes of two rows.
-            for (int i = 0; i < view->topLevelItemCount(); ++i) {
-                QTreeWidgetItem* item = view->topLevelItem(i);
-                if (unticked.count(item->text(3).toStdString())) {
-                    item->setCheckState(0, Qt::Unchecked);
-                    emit view->itemClicked(item, 0);
-                }
-            }
+            Untick(view, unticked);
             TakeScreenshot(preview, "client_organize_preview");
             EXPECT_TRUE(preview->GetExecuteButton()->isEnabled());
             client_test::OnModal<TRV_ClientProcessDlg>(follow);
@@ -513,13 +516,7 @@ TEST_F(ClientGuiTasks, AnAcceptedOrganizingPreviewMovesOnlyTheTickedFiles)
         });
         follow(dialog);
     });
-    // The run changes files: the question before it is answered Yes.
-    FakePrompt prompt;
-    prompt.Answer = QMessageBox::Yes;
-    s_Window->StartCommand();
-    ASSERT_FALSE(prompt.Messages.empty());
-    EXPECT_NE(prompt.Messages[0].Text.find("There will be no way to restore deleted or moved files."),
-              std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(StartChangingFiles());
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(listed, 5);
     EXPECT_EQ(progress, 2);
