@@ -254,26 +254,7 @@ int TRV_HbkRunFrame::WaitForOperation(TRV_HbkContext* context, TRV_HbkProcessMan
 
 std::string TRV_HbkRunFrame::FinalStatusText(uint32_t status, const std::string& engineText)
 {
-    // The engine's own final text ("Synchronization Successfully Completed")
-    // where it names the same outcome, else the common one.
-    auto own = [&](const char* outcome, const char* common) {
-        const std::string tail = outcome;
-        const bool names = engineText.size() >= tail.size() &&
-                           engineText.compare(engineText.size() - tail.size(), tail.size(), tail) == 0;
-        return names ? engineText : std::string(common);
-    };
-    switch (status) {
-    case TRV_STATUS_COMPLETED:
-        return own("Successfully Completed", TRV_HBK_STATUS_COMPLETED);
-    case TRV_STATUS_COMPLETED_WITH_ERRORS:
-        return own("Completed With Errors", TRV_HBK_STATUS_COMPLETED_WITH_ERRORS);
-    case TRV_STATUS_CANCELED:
-        return own("Canceled", TRV_HBK_STATUS_CANCELED) + TRV_HBK_PARTIAL_RESULTS;
-    case TRV_STATUS_ABORTED:
-        return engineText.empty() ? std::string("Operation Aborted") : engineText;
-    default:
-        return own("Failed", TRV_HBK_STATUS_FAILED);
-    }
+    return TRV_HbkProcessManager::FinalStatusText(status, engineText);
 }
 
 void TRV_HbkRunFrame::AddStatusFields(TRV_ConfigObj* results, const std::string& status, uint32_t errors)

@@ -36,8 +36,6 @@ constexpr uint32_t TRV_HBK_MONITOR_POLL_INTERVAL = 25;
 constexpr const char* TRV_HBK_FIELD_STATUS = "Status";
 constexpr const char* TRV_HBK_FIELD_ERRORS = "Errors";
 constexpr uint32_t TRV_HBK_NAMED_ERRORS = 10;
-constexpr const char* TRV_HBK_PARTIAL_RESULTS = " (partial results)";
-constexpr const char* TRV_HBK_STATUS_FAILED = "Operation Failed";
 // The bounds of the thread and delay options: scanner threads, the worker
 // threads of the process options (a larger value there means 1), the
 // worker threads of the analysis runners (a larger value means the bound,

@@ -35,6 +35,7 @@
 #include "search/TRV_SearchReport.h"
 #include "search/TRV_SearchResultsDlg.h"
 #include "settings/TRV_SearchOperation.h"
+#include "settings/actions/TRV_ReportAction.h"
 #include "size/TRV_SizeClassifier.h"
 #include "space/TRV_ConsReportDlg.h"
 #include "space/TRV_HbkTopFiles.h"
@@ -120,7 +121,8 @@ int TRV_ClientReportsDlg::SaveConsReport(uint32_t format)
         return 0;
     }
     const tagTRV_GUI_SAVE_FORMAT* row = TRV_GuiFindSaveFormat(format);
-    if (!row || (format != 0 && format != 6 && format != 16)) {
+    if (!row ||
+        (format != TRV_REPORT_FORMAT_HTML && format != TRV_REPORT_FORMAT_PDF && format != TRV_REPORT_FORMAT_XLSX)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientReportsDlg::SaveConsReport: invalid report format - %lu",
                    static_cast<unsigned long>(format));
         return 0;

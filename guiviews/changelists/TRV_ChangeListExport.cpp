@@ -8,7 +8,6 @@
 #include "common/TRV_GuiPrompt.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Types.h"
-#include "dialogs/TRV_ProgressDlg.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "reportdb/TRV_SqlManager.h"
@@ -36,15 +35,6 @@ std::string TRV_AskExportFile(QWidget* parent, const char* baseName, const char*
     if (!TRV_NormalizePath(chosen.toUtf8().constData(), path, sizeof(path), 0))
         return std::string();
     return path;
-}
-
-int TRV_RunExportProgress(QWidget* parent, TRV_ProgressObj* reporter)
-{
-    TRV_ProgressDlg progress(parent, reporter, 0, 1);
-    if (!progress.StartProcess())
-        return 0;
-    progress.exec();
-    return 1;
 }
 
 int TRV_PrepareReportStore(QWidget* parent, TRV_SqlManager* sql, const TRV_HbkConfigUser* userConfig,

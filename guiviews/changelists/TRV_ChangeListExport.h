@@ -11,7 +11,6 @@
 class QWidget;
 class TRV_HbkConfigUser;
 class TRV_HbkReport;
-class TRV_ProgressObj;
 class TRV_SqlManager;
 
 // Asks for the file: proposes "<user folder>/<baseName> <date time>.<ext>"
@@ -19,9 +18,6 @@ class TRV_SqlManager;
 // empty when the user chose none.
 std::string TRV_AskExportFile(QWidget* parent, const char* baseName, const char* caption, const char* extension,
                               const char* filter);
-
-// Runs the modal progress dialog over a started reporter. 1 when it ran.
-int TRV_RunExportProgress(QWidget* parent, TRV_ProgressObj* reporter);
 
 // Connects the manager to the user's report database and makes sure the
 // report is not in it yet. 1 when the report may be stored.

@@ -17,6 +17,7 @@
 #include "changelists/TRV_ChangeListExport.h"
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
+#include "dialogs/TRV_ReportJobRun.h"
 #include "reportdb/TRV_SqlManager.h"
 
 class QDialog;
@@ -69,9 +70,9 @@ int TRV_ExportChangeReport(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfig
     if (path.empty())
         return 0;
     auto reporter = std::make_unique<Reporter>(config, userConfig);
-    if (!reporter->StartExport(report, static_cast<uint32_t>(format), path.c_str()))
-        return 0;
-    return TRV_RunExportProgress(parent, reporter.get());
+    return TRV_RunReportJob(parent, reporter.get(),
+                            reporter->StartExport(report, static_cast<uint32_t>(format), path.c_str()),
+                            TRV_ReportFileFailure(path.c_str()));
 }
 
 // Stores the report in the user's report database; start begins the
@@ -84,7 +85,5 @@ int TRV_StoreChangeReport(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigU
     if (!TRV_PrepareReportStore(parent, &sql, userConfig, report))
         return 0;
     auto reporter = std::make_unique<Reporter>(config, userConfig);
-    if (!start(reporter.get(), &sql))
-        return 0;
-    return TRV_RunExportProgress(parent, reporter.get());
+    return TRV_RunReportJob(parent, reporter.get(), start(reporter.get(), &sql), TRV_ReportStoreFailure());
 }

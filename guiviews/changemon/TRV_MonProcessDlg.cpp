@@ -31,6 +31,7 @@
 #include "common/TRV_ShellExecute.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Reporter.h"
+#include "dialogs/TRV_ReportJobRun.h"
 #include "engine/TRV_CategoryRuleBuilder.h"
 #include "filetools/TRV_FilePropDlg.h"
 #include "fs/TRV_FileSystem.h"
@@ -46,6 +47,7 @@
 #include "rules/TRV_SearchRuleList.h"
 #include "savereport/TRV_MonSaveReportDlg.h"
 #include "settings/TRV_MonOperation.h"
+#include "settings/actions/TRV_ReportAction.h"
 #include "status/TRV_StatusLabel.h"
 #include "tasks/TRV_Task.h"
 #include "tasks/TRV_TaskManager.h"
@@ -54,6 +56,8 @@
 #include "threads/TRV_EventLock.h"
 
 namespace {
+
+const TRV_ResultSaveTexts kSaveTexts = {"No data to save a report.", "Disk Change Monitoring Report"};
 
 const tagTRV_RESULT_FRAME kMonFrame = {
     "TRV_MonProcessDlg", 680, 460, 50, "", "Disk Change Monitoring Report Details", 0, 400,
@@ -1042,43 +1046,39 @@ void TRV_MonProcessDlg::ExportChangesToDatabase()
 
 void TRV_MonProcessDlg::SaveReport()
 {
-    if (m_Report->GetChangeCount() == 0) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "No data to save a report.");
-        return;
-    }
-    TRV_MonSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 1);
-    if (!dialog.InitDialog(m_Report) || dialog.exec() != QDialog::Accepted)
-        return;
-    uint32_t format = 0;
-    uint32_t type = 0;
-    char path[TRV_MAX_PATH] = {};
-    dialog.GetData(&format, &type, path, sizeof(path));
-    tagTRV_HBK_REPORT_OPTIONS* options = dialog.GetReportOptions();
-    m_Report->SetReportTitle(options->Title[0] ? options->Title : "Disk Change Monitoring Report");
-    if (format == 3 || format == 4)
-        options->Compress = 0;
-    std::string file = path;
-    if (options->Compress) {
-        char upper[260] = {};
-        const char* extension = TRV_GetExtension(path);
-        if (extension)
-            TRV_StrCopyToUpper(extension, upper, sizeof(upper));
-        if (!extension || strcmp(upper, "ZIP") != 0)
-            file += ".zip";
-    }
-    if (format == 4)
-        DoSaveToDatabase(options->MaxItems);
-    else
-        DoSaveReport(file.c_str(), format, type, options->MaxItems, options->Compress);
+    TRV_ResultDlgFrame::SaveReport<TRV_MonReporter, TRV_MonSaveReportDlg>(
+        m_Report, m_Report->GetChangeCount() != 0, kSaveTexts,
+        [this](TRV_MonReporter& reporter, const tagTRV_HBK_REPORT_OPTIONS& options, uint32_t format) {
+            ConfigureReporter(reporter, options, format);
+        });
 }
 
 int TRV_MonProcessDlg::DoSaveReport(const char* fileName, unsigned long format, unsigned long reportType,
                                     unsigned long maxChanges, int compress)
 {
-    TRV_MonReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
-    reporter.SetCompress(compress);
-    reporter.SetMaxChange(static_cast<uint32_t>(maxChanges));
-    reporter.SetFilterActive(GetFilterActive());
+    tagTRV_HBK_REPORT_OPTIONS options{};
+    options.MaxItems = static_cast<uint32_t>(maxChanges);
+    options.Compress = compress;
+    return SaveReportFile<TRV_MonReporter>(
+        m_Report, static_cast<uint32_t>(format), static_cast<uint32_t>(reportType), fileName, options, kSaveTexts,
+        [this](TRV_MonReporter& reporter, const tagTRV_HBK_REPORT_OPTIONS& chosen, uint32_t chosenFormat) {
+            ConfigureReporter(reporter, chosen, chosenFormat);
+        });
+}
+
+int TRV_MonProcessDlg::DoSaveToDatabase(unsigned long)
+{
+    tagTRV_HBK_REPORT_OPTIONS options{};
+    return StoreReport<TRV_MonReporter>(m_Report, options, kSaveTexts,
+                                        [](TRV_MonReporter&, const tagTRV_HBK_REPORT_OPTIONS&, uint32_t) {});
+}
+
+void TRV_MonProcessDlg::ConfigureReporter(TRV_MonReporter& reporter, const tagTRV_HBK_REPORT_OPTIONS& options,
+                                          uint32_t format)
+{
+    if (format == TRV_REPORT_FORMAT_ODBC)
+        return;
+    reporter.SetMaxChange(options.MaxItems);
     reporter.SetFilteredChanges(m_Display.GetSubmittedChanges());
     // Saving is offered once the monitor has stopped: the classifier has
     // caught up and adds nothing while the reporter reads the categories.
@@ -1093,20 +1093,6 @@ int TRV_MonProcessDlg::DoSaveReport(const char* fileName, unsigned long format, 
         reporter.SetCatFiles(m_Classifier.GetTotalFiles());
         reporter.SetCatMode(m_Classifier.GetClsMode());
     }
-    if (!reporter.StartExport(m_Report, static_cast<uint32_t>(format), static_cast<uint32_t>(reportType), fileName))
-        return 0;
-    return TRV_RunExportProgress(this, &reporter);
-}
-
-int TRV_MonProcessDlg::DoSaveToDatabase(unsigned long)
-{
-    TRV_SqlManager sql(GetConfig(), GetUserConfig(), GetProfile());
-    if (!TRV_PrepareReportStore(this, &sql, GetUserConfig(), m_Report))
-        return 0;
-    TRV_MonReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
-    if (!reporter.StartProcess(&sql, m_Report, 0xFFFFFFFF, 16))
-        return 0;
-    return TRV_RunExportProgress(this, &reporter);
 }
 
 void TRV_MonProcessDlg::ViewChangeRate()

@@ -41,6 +41,7 @@ class TRV_Event;
 class TRV_MonManager;
 class TRV_MonOperation;
 class TRV_MonReport;
+class TRV_MonReporter;
 class TRV_MonView;
 class TRV_Task;
 class TRV_TaskManager;
@@ -162,6 +163,9 @@ protected:
     int DoSaveReport(const char* fileName, unsigned long format, unsigned long reportType, unsigned long maxChanges,
                      int compress);
     int DoSaveToDatabase(unsigned long maxChanges);
+    // The window's writer settings of a save: the changes to list, the
+    // filtered ones, the categories.
+    void ConfigureReporter(TRV_MonReporter& reporter, const tagTRV_HBK_REPORT_OPTIONS& options, uint32_t format);
 
     // The classification panel of this window.
     int StartCls();

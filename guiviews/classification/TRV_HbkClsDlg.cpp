@@ -58,6 +58,10 @@
 
 namespace {
 
+const TRV_ResultSaveTexts kSaveTexts = {
+    "No data to save a file classification report.\nClassify one or more directories and try again.",
+    "File Classification Report"};
+
 const tagTRV_RESULT_FRAME kClsFrame = {"TRV_HbkClsDlg", 780, 516, 100, "Scanning Files User Names ...", "Report Info",
                                        406, 406};
 
@@ -674,38 +678,23 @@ int TRV_HbkClsDlg::ContextMenuEvent(QContextMenuEvent* event)
 
 void TRV_HbkClsDlg::SaveReport()
 {
-    if (!m_Report->GetTotalFiles()) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
-                               "No data to save a file classification report.\nClassify one or more directories and "
-                               "try again.");
-        return;
-    }
-    TRV_ClsSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 1);
-    if (!dialog.InitDialog(m_Report) || dialog.exec() != QDialog::Accepted)
-        return;
-    uint32_t format = 0;
-    uint32_t type = 0;
-    char path[4096] = {};
-    if (!dialog.GetData(&format, &type, path, sizeof(path)))
-        return;
-    tagTRV_HBK_REPORT_OPTIONS options = *dialog.GetReportOptions();
-    if (format == TRV_REPORT_FORMAT_ODBC) {
-        m_Report->SetReportTitle(options.Title[0] ? options.Title : "File Classification Report");
-        DoSaveToDatabase();
-        return;
-    }
-    DoSaveReport(path, format, type, options);
+    TRV_ResultDlgFrame::SaveReport<TRV_ClsReporter, TRV_ClsSaveReportDlg>(m_Report, m_Report->GetTotalFiles() != 0,
+                                                                         kSaveTexts, ConfigureReporter);
 }
 
 int TRV_HbkClsDlg::DoSaveToDatabase()
 {
-    TRV_SqlManager sql(GetConfig(), GetUserConfig(), GetProfile());
-    if (!OpenReportStore(&sql))
-        return 0;
-    TRV_ClsReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
-    reporter.SetManageReports(0);
-    return FinishReportStore(&reporter, reporter.StartProcess(&sql, m_Report, 0xFFFFFFFFu, TRV_CLS_SQL_SAVE),
-                             "TRV_HbkClsDlg::DoSaveReport: Cannot save database report");
+    tagTRV_HBK_REPORT_OPTIONS options{};
+    return StoreReport<TRV_ClsReporter>(m_Report, options, kSaveTexts, ConfigureReporter);
+}
+
+void TRV_HbkClsDlg::ConfigureReporter(TRV_ClsReporter& reporter, const tagTRV_HBK_REPORT_OPTIONS& options,
+                                      uint32_t format)
+{
+    if (format == TRV_REPORT_FORMAT_ODBC)
+        return;
+    reporter.SetExportLevels(options.Levels ? options.Levels : 1000);
+    reporter.SetFilesPerClass(options.ItemsPerLevel);
 }
 
 void TRV_HbkClsDlg::ExportToDatabase()
@@ -835,23 +824,7 @@ int TRV_HbkClsDlg::ExportRows(TRV_UserTableWriter* writer, int kind)
 int TRV_HbkClsDlg::DoSaveReport(const char* path, uint32_t format, uint32_t type,
                                 const tagTRV_HBK_REPORT_OPTIONS& options)
 {
-    std::string target = path;
-    int compress = options.Compress && format != 3 && format != 4 ? 1 : 0;
-    if (compress && QString::fromUtf8(target.c_str()).section('.', -1).toUpper() != "ZIP")
-        target += ".zip";
-    std::string previous = m_Report->GetReportTitle();
-    if (options.Title[0])
-        m_Report->SetReportTitle(options.Title);
-    TRV_ClsReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
-    reporter.SetManageReports(0);
-    reporter.SetExportLevels(options.Levels ? options.Levels : 1000);
-    reporter.SetFilesPerClass(options.ItemsPerLevel);
-    reporter.SetFilterActive(GetFilterActive());
-    reporter.SetCompress(compress);
-    int started = reporter.StartExport(m_Report, format, type, target.c_str());
-    int done = RunReporter(&reporter, started, target.c_str());
-    m_Report->SetReportTitle(previous.c_str());
-    return done;
+    return SaveReportFile<TRV_ClsReporter>(m_Report, format, type, path, options, kSaveTexts, ConfigureReporter);
 }
 
 void TRV_HbkClsDlg::ShowTopFiles()

@@ -26,6 +26,7 @@ class QLabel;
 class QModelIndex;
 class QToolButton;
 class TRV_ClsReport;
+class TRV_ClsReporter;
 class TRV_ClsResultsClass;
 class TRV_ClsResultsGroup;
 class TRV_ClsResultsModel;
@@ -59,6 +60,9 @@ public:
     int DoSaveReport(const char* path, uint32_t format, uint32_t type, const tagTRV_HBK_REPORT_OPTIONS& options);
     // Stores the report in the user's ODBC report database. 1 when stored.
     int DoSaveToDatabase();
+    // The window's writer settings of a save: levels and files per class.
+    static void ConfigureReporter(TRV_ClsReporter& reporter, const tagTRV_HBK_REPORT_OPTIONS& options,
+                                  uint32_t format);
     // The selected group (or class) rows of the open scope as rows of the
     // opened table: name, files, space and share of the open level. 1 when
     // every row went in.

@@ -31,6 +31,7 @@
 #include "dialogs/TRV_FilterProgressDlg.h"
 #include "dialogs/TRV_HbkProcessDlg.h"
 #include "dialogs/TRV_ProgressDlg.h"
+#include "dialogs/TRV_ReportJobRun.h"
 #include "engine/TRV_CategoryRuleBuilder.h"
 #include "filetools/TRV_FilePropDlg.h"
 #include "fs/TRV_FileSystem.h"
@@ -833,25 +834,6 @@ int TRV_PZipResultsDlg::DoSaveReport(uint32_t format, uint32_t type, const char*
     reporter.SetFilterActive(GetFilterActive());
     if (m_Classifier.GetProcessStatus() != 11)
         reporter.SetCategories(m_Classifier.GetCatHash());
-    if (!reporter.StartExport(m_Report, format, type, path))
-        return 0;
-    {
-        TRV_ProgressDlgEx progress(this, &reporter, 0, 1);
-        if (!progress.StartProcess()) {
-            reporter.StopAll();
-            return 0;
-        }
-        progress.exec();
-    }
-    const uint32_t status = reporter.GetProcessStatus();
-    if (status == 11) {
-        reporter.StopAll();
-        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Operation Canceled");
-        return 0;
-    }
-    if (status != 1) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_PZipResultsDlg::SaveReport: Cannot save report file - %s", path);
-        return 0;
-    }
-    return 1;
+    return TRV_RunReportJob(this, &reporter, reporter.StartExport(m_Report, format, type, path),
+                            TRV_ReportFileFailure(path));
 }

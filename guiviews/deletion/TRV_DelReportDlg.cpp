@@ -23,6 +23,7 @@
 #include "deletion/TRV_DelStatusView.h"
 #include "dialogs/TRV_ProcessLogDlg.h"
 #include "dialogs/TRV_ProgressDlg.h"
+#include "dialogs/TRV_ReportJobRun.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileWiper.h"
 #include "fs/TRV_Path.h"
@@ -259,21 +260,6 @@ int TRV_DelReportDlg::ExportReport(unsigned long format, const char* caption, co
     char path[4096] = {};
     if (!TRV_NormalizePath(chosen.toUtf8().constData(), path, sizeof(path), 0))
         return 0;
-    if (!reporter.StartExport(m_Report, static_cast<uint32_t>(format), 0, path))
-        return 0;
-    TRV_ProgressDlgEx progress(this, &reporter, 0, 1);
-    if (!progress.StartProcess())
-        return 0;
-    progress.exec();
-    const uint32_t status = reporter.GetProcessStatus();
-    if (status == TRV_HBK_REPORTER_RUNNING) {
-        reporter.StopAll();
-        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Operation Canceled");
-        return 0;
-    }
-    reporter.WaitDone();
-    if (reporter.GetProcessStatus() == TRV_HBK_REPORTER_DONE)
-        return 1;
-    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DelReportDlg::ExportReport: Cannot save report file - %s", path);
-    return 0;
+    return TRV_RunReportJob(this, &reporter, reporter.StartExport(m_Report, static_cast<uint32_t>(format), 0, path),
+                            TRV_ReportFileFailure(path));
 }

@@ -43,6 +43,9 @@
 
 namespace {
 
+const TRV_ResultSaveTexts kSaveTexts = {"No data to save a report.\nAnalyze one or more directories and try again.",
+                                        "Duplicate Files Search Report"};
+
 const tagTRV_RESULT_FRAME kDupFrame = {"TRV_HbkDupDlg", 720, 500, 100, "Scanning Duplicate Files User Names ...",
                                        "Duplicate Files Report Info", 444, 338};
 
@@ -582,50 +585,21 @@ uint32_t TRV_HbkDupDlg::RemoveDoneSets(const std::vector<std::string>& doneActio
 
 void TRV_HbkDupDlg::SaveReport()
 {
-    if (!m_Report->GetSetList()->Count()) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
-                               "No data to save a report.\nAnalyze one or more directories and try again.");
-        return;
-    }
-    TRV_DupSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 1);
-    if (!dialog.InitDialog(m_Report) || dialog.exec() != QDialog::Accepted)
-        return;
-    unsigned long format = 0;
-    unsigned long type = 0;
-    char path[4096] = {};
-    if (!dialog.GetData(&format, &type, path, sizeof(path)))
-        return;
-    if (format == 4) {
-        const char* title = dialog.GetReportOptions()->Title;
-        m_Report->SetReportTitle(title[0] ? title : "Duplicate Files Search Report");
-        DoSaveToDatabase();
-        return;
-    }
-    DoSaveReport(path, static_cast<uint32_t>(format), static_cast<uint32_t>(type), *dialog.GetReportOptions());
+    TRV_ResultDlgFrame::SaveReport<TRV_DupReporter, TRV_DupSaveReportDlg>(
+        m_Report, m_Report->GetSetList()->Count() != 0, kSaveTexts, ConfigureReporter);
 }
 
 int TRV_HbkDupDlg::DoSaveReport(const char* path, uint32_t format, uint32_t type,
                                 const tagTRV_HBK_REPORT_OPTIONS& options)
 {
-    std::string target = path;
-    int compress = options.Compress && format != 3 && format != 4 ? 1 : 0;
-    if (compress) {
-        QString suffix = QString::fromUtf8(target.c_str()).section('.', -1).toUpper();
-        if (suffix != "ZIP")
-            target += ".zip";
-    }
-    std::string title = options.Title[0] ? options.Title : "Duplicate Files Search Report";
-    std::string previous = m_Report->GetReportTitle();
-    m_Report->SetReportTitle(title.c_str());
-    TRV_DupReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
-    reporter.SetManageReports(0);
-    reporter.SetMaxSet(options.MaxItems ? options.MaxItems : TRV_INFINITE);
-    reporter.SetCompress(compress);
-    reporter.SetFilterActive(GetFilterActive());
-    int started = reporter.StartExport(m_Report, format, type, target.c_str());
-    int done = RunReporter(&reporter, started, target.c_str());
-    m_Report->SetReportTitle(previous.c_str());
-    return done;
+    return SaveReportFile<TRV_DupReporter>(m_Report, format, type, path, options, kSaveTexts, ConfigureReporter);
+}
+
+void TRV_HbkDupDlg::ConfigureReporter(TRV_DupReporter& reporter, const tagTRV_HBK_REPORT_OPTIONS& options,
+                                      uint32_t format)
+{
+    if (format != TRV_REPORT_FORMAT_ODBC)
+        reporter.SetMaxSet(options.MaxItems ? options.MaxItems : TRV_INFINITE);
 }
 
 void TRV_HbkDupDlg::SearchFiles()
@@ -642,13 +616,8 @@ void TRV_HbkDupDlg::SearchFiles()
 
 int TRV_HbkDupDlg::DoSaveToDatabase()
 {
-    TRV_SqlManager sql(GetConfig(), GetUserConfig(), GetProfile());
-    if (!OpenReportStore(&sql))
-        return 0;
-    TRV_DupReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
-    reporter.SetManageReports(0);
-    return FinishReportStore(&reporter, reporter.StartProcess(&sql, m_Report, 0xFFFFFFFFu, 16),
-                             "TRV_HbkDupDlg::DoSaveReport: Cannot save database report");
+    tagTRV_HBK_REPORT_OPTIONS options{};
+    return StoreReport<TRV_DupReporter>(m_Report, options, kSaveTexts, ConfigureReporter);
 }
 
 void TRV_HbkDupDlg::ViewReportInfo()

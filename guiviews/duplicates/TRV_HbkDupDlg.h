@@ -33,6 +33,7 @@ class QToolButton;
 class TRV_ClsSidePanel;
 class TRV_DupActionProc;
 class TRV_DupReport;
+class TRV_DupReporter;
 class TRV_DupSet;
 class TRV_DupSetModel;
 class TRV_DupView;
@@ -66,6 +67,9 @@ public:
     // Writes the report as the save dialog chose (a native report file or
     // an export); an error box when it fails. 1 when written.
     int DoSaveReport(const char* path, uint32_t format, uint32_t type, const tagTRV_HBK_REPORT_OPTIONS& options);
+    // The window's writer settings of a save: the sets the dialog asks for.
+    static void ConfigureReporter(TRV_DupReporter& reporter, const tagTRV_HBK_REPORT_OPTIONS& options,
+                                  uint32_t format);
 
     TRV_DupReport* GetReport() const { return m_Report; }
     TRV_DupSetModel* GetModel() const { return m_Model; }

@@ -1,3 +1,4 @@
+#include "dialogs/TRV_ReportJobRun.h"
 #include "hashes/TRV_HbkHashDlg.h"
 
 #include <QContextMenuEvent>
@@ -277,11 +278,6 @@ int TRV_HbkHashDlg::ExportReport(uint32_t format, const char* caption, const cha
     if (!TRV_NormalizePath(chosen.toUtf8().constData(), path, sizeof(path), 0))
         return 0;
     TRV_HashReporter reporter(m_Config, m_UserConfig);
-    if (!reporter.StartExport(m_Report, format, 0, path))
-        return 0;
-    TRV_ProgressDlg progress(this, &reporter, 0, 1);
-    if (!progress.StartProcess())
-        return 0;
-    progress.exec();
-    return 1;
+    return TRV_RunReportJob(this, &reporter, reporter.StartExport(m_Report, format, 0, path),
+                            TRV_ReportFileFailure(path));
 }

@@ -1,3 +1,4 @@
+#include "dialogs/TRV_ReportJobRun.h"
 #include "organize/TRV_HsmPreviewDlg.h"
 
 #include <QBoxLayout>
@@ -527,13 +528,6 @@ int TRV_HsmPreviewDlg::ExportReport(unsigned long format, const char* caption, c
     if (!TRV_NormalizePath(chosen.toUtf8().constData(), path, sizeof(path), 0))
         return 0;
     TRV_HsmExporter exporter(m_Config, m_UserConfig);
-    if (!exporter.StartExport(m_Report, static_cast<uint32_t>(format), path))
-        return 0;
-    TRV_ProgressDlg progress(this, &exporter, 0, 1);
-    if (!progress.StartProcess()) {
-        exporter.StopAll();
-        return 0;
-    }
-    progress.exec();
-    return 1;
+    return TRV_RunReportJob(this, &exporter, exporter.StartExport(m_Report, static_cast<uint32_t>(format), path),
+                            TRV_ReportFileFailure(path));
 }

@@ -40,6 +40,7 @@
 #include "reportdb/TRV_SqlTreeView.h"
 #include "reportdb/TRV_SqlUsersDlg.h"
 #include "reportdb/TRV_StoredReportWindows.h"
+#include "results/TRV_ResultWindowOpener.h"
 #include "reportstore/TRV_SqlAnalyzer.h"
 #include "reportstore/TRV_SqlReporter.h"
 #include "search/TRV_SearchReport.h"
@@ -402,54 +403,49 @@ int TRV_SqlReportsDlg::LoadStored(TRV_SqlReportInfo* info, Show show)
 void TRV_SqlReportsDlg::ShowStored(uint32_t reportType, TRV_HbkReport* report)
 {
     const tagTRV_STORED_REPORT_WINDOW window = {this, m_Config, m_UserConfig, m_Params, m_RuleSet, m_Detached};
-    TRV_StoredReportWindows::Open(window, reportType, report);
+    TRV_ResultWindowOpener::ShowReport(window, reportType, report);
 }
 
 int TRV_SqlReportsDlg::LoadDupReport(TRV_SqlReportInfo* info)
 {
-    return LoadStored<TRV_DupReport, TRV_DupReporter>(info, [this](TRV_DupReport* report) {
-        TRV_HbkDupDlg window(this, m_Config, m_UserConfig, m_Params, m_RuleSet, report, m_Detached);
-        window.UpdateDialog();
-        window.exec();
-    });
+    return LoadStored<TRV_DupReport, TRV_DupReporter>(
+        info, [this, info](TRV_HbkReport* report) { ShowStored(info->GetReportType(), report); });
 }
 
 int TRV_SqlReportsDlg::LoadSizeReport(TRV_SqlReportInfo* info)
 {
-    return LoadStored<TRV_SizeReport, TRV_SizeReporter>(info, [this](TRV_SizeReport* report) {
-        TRV_HbkSizeDlg window(this, m_Config, m_UserConfig, m_Params, m_RuleSet, report, m_Detached);
-        window.UpdateDialog();
-        window.exec();
-    });
+    return LoadStored<TRV_SizeReport, TRV_SizeReporter>(
+        info, [this, info](TRV_HbkReport* report) { ShowStored(info->GetReportType(), report); });
 }
 
 int TRV_SqlReportsDlg::LoadClsReport(TRV_SqlReportInfo* info)
 {
-    return LoadStored<TRV_ClsReport, TRV_ClsReporter>(info, [this](TRV_ClsReport* report) {
-        TRV_HbkClsDlg window(this, m_Config, m_UserConfig, m_Params, m_RuleSet, report, m_Detached);
-        window.UpdateDialog();
-        window.exec();
-    });
+    return LoadStored<TRV_ClsReport, TRV_ClsReporter>(
+        info, [this, info](TRV_HbkReport* report) { ShowStored(info->GetReportType(), report); });
 }
 
 int TRV_SqlReportsDlg::LoadMonReport(TRV_SqlReportInfo* info)
 {
-    return LoadStored<TRV_MonReport, TRV_MonReporter>(info, [this, info](TRV_HbkReport* report) { ShowStored(info->GetReportType(), report); });
+    return LoadStored<TRV_MonReport, TRV_MonReporter>(
+        info, [this, info](TRV_HbkReport* report) { ShowStored(info->GetReportType(), report); });
 }
 
 int TRV_SqlReportsDlg::LoadSearchReport(TRV_SqlReportInfo* info)
 {
-    return LoadStored<TRV_SearchReport, TRV_SearchReporter>(info, [this, info](TRV_HbkReport* report) { ShowStored(info->GetReportType(), report); });
+    return LoadStored<TRV_SearchReport, TRV_SearchReporter>(
+        info, [this, info](TRV_HbkReport* report) { ShowStored(info->GetReportType(), report); });
 }
 
 int TRV_SqlReportsDlg::LoadFimReport(TRV_SqlReportInfo* info)
 {
-    return LoadStored<TRV_FimReport, TRV_FimReporter>(info, [this, info](TRV_HbkReport* report) { ShowStored(info->GetReportType(), report); });
+    return LoadStored<TRV_FimReport, TRV_FimReporter>(
+        info, [this, info](TRV_HbkReport* report) { ShowStored(info->GetReportType(), report); });
 }
 
 int TRV_SqlReportsDlg::LoadCmpReport(TRV_SqlReportInfo* info)
 {
-    return LoadStored<TRV_CmpReport, TRV_CmpReporter>(info, [this, info](TRV_HbkReport* report) { ShowStored(info->GetReportType(), report); });
+    return LoadStored<TRV_CmpReport, TRV_CmpReporter>(
+        info, [this, info](TRV_HbkReport* report) { ShowStored(info->GetReportType(), report); });
 }
 
 void TRV_SqlReportsDlg::OpenReport()

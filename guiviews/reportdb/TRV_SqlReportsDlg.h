@@ -1,6 +1,6 @@
 // "Report Database": every report stored in the report database (newest
 // first), filtered by report type and a search text, opened in the result
-// window of its operation (TRV_StoredReportWindows), deleted, imported from
+// window of its operation (TRV_ResultWindowOpener), deleted, imported from
 // and exported to native report files, backed up into and restored from a
 // directory, and the start of the four analyses of the stored reports
 // (users, hosts, history charts, top directories), each ending in its own
@@ -111,7 +111,7 @@ private:
     // it (show(report)) when the load completed.
     template <typename Report, typename Reporter, typename Show>
     int LoadStored(TRV_SqlReportInfo* info, Show show);
-    // The window registered for a report type (TRV_StoredReportWindows).
+    // The result window of a report type (TRV_ResultWindowOpener).
     void ShowStored(uint32_t reportType, TRV_HbkReport* report);
     // One database job: starts it (start returns 1) and follows it in a
     // progress dialog the user closes; *status gets the job's final status.

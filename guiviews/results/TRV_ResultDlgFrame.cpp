@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <strings.h>
+
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_RowSort.h"
 #include "config/TRV_HbkConfig.h"
@@ -377,20 +379,6 @@ void TRV_ResultDlgFrame::ViewReportInfo()
     dialog.exec();
 }
 
-void TRV_ResultDlgFrame::ShowJobProgress(TRV_ProgressObj* job)
-{
-    TRV_ProgressDlgEx progress(this, job, 1, 1);
-    if (progress.StartProcess())
-        progress.exec();
-}
-
-int TRV_ResultDlgFrame::ReportSaveFailed(const char* target)
-{
-    TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error",
-                           QString("Cannot save report file - %1").arg(QString::fromUtf8(target)));
-    return 0;
-}
-
 int TRV_ResultDlgFrame::StartUpdateTimer()
 {
     if (m_TimerId)
@@ -434,20 +422,29 @@ int TRV_ResultDlgFrame::OpenReportStore(TRV_SqlManager* sql)
     return TRV_PrepareReportStore(this, sql, m_UserConfig, m_Report);
 }
 
-int TRV_ResultDlgFrame::RunStoreProgress(TRV_ProgressObj* job)
+int TRV_ResultDlgFrame::NoDataToSave(const TRV_ResultSaveTexts& texts)
 {
-    return TRV_RunExportProgress(this, job);
-}
-
-void TRV_ResultDlgFrame::StoreCanceled()
-{
-    TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Operation Canceled");
-}
-
-int TRV_ResultDlgFrame::StoreFailed(const char* failureLog)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "%s", failureLog ? failureLog : "");
-    // A report that did not go in is said, not only logged.
-    TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error", "Cannot save the report to the SQL database.");
+    TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", texts.NoData);
     return 0;
+}
+
+int TRV_ResultDlgFrame::IsZipped(uint32_t format, int compress)
+{
+    return compress && format != TRV_REPORT_FORMAT_NATIVE && format != TRV_REPORT_FORMAT_ODBC ? 1 : 0;
+}
+
+std::string TRV_ResultDlgFrame::ReportTarget(const char* path, int zipped)
+{
+    std::string target = path ? path : "";
+    if (zipped && (target.size() < 4 || strcasecmp(target.c_str() + target.size() - 4, ".zip") != 0))
+        target += ".zip";
+    return target;
+}
+
+const char* TRV_ResultDlgFrame::ReportTitle(const tagTRV_HBK_REPORT_OPTIONS& options, const TRV_ResultSaveTexts& texts,
+                                            const char* own)
+{
+    if (options.Title[0])
+        return options.Title;
+    return texts.DefaultTitle ? texts.DefaultTitle : own;
 }

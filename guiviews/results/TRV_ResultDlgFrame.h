@@ -22,6 +22,12 @@
 #include <QDialog>
 
 #include "core/TRV_Object.h"
+#include "core/TRV_Types.h"
+#include "dialogs/TRV_ReportJobRun.h"
+#include "reportdb/TRV_SqlManager.h"
+#include "results/TRV_HbkReportOptions.h"
+#include "savereport/TRV_SaveReportDlgBase.h"
+#include "settings/actions/TRV_ReportAction.h"
 
 class QAbstractItemView;
 class QBoxLayout;
@@ -42,7 +48,6 @@ class TRV_HbkConfigUser;
 class TRV_HbkReport;
 class TRV_PixmapFactory;
 class TRV_SearchRuleSet;
-class TRV_SqlManager;
 
 // What tells one result window's frame from another's.
 struct tagTRV_RESULT_FRAME {
@@ -54,6 +59,12 @@ struct tagTRV_RESULT_FRAME {
     const char* InfoTitle;      // title of the common report properties dialog
     int ResultStretch;          // column 1 of the result view: window width minus this (0: none)
     int CategoryStretch;        // column 1 of the category view: the same
+};
+
+// What tells one result window's "Save Report" from another's.
+struct TRV_ResultSaveTexts {
+    const char* NoData;        // said when the report holds nothing to save
+    const char* DefaultTitle;  // the report's title when the dialog leaves it empty (null: its own)
 };
 
 class TRV_ResultDlgFrame : public QDialog, public TRV_Object {
@@ -154,45 +165,85 @@ public slots:
     virtual void ViewReportInfo();
 
 protected:
-    // Runs a started report job under a progress dialog until it ends; an
-    // error box names the target when it failed. 1 when it completed.
-    template <class Reporter>
-    int RunReporter(Reporter* reporter, int started, const char* target)
+    // "Save Report": the window's save dialog (Dialog: a save-report dialog
+    // over the report, with InitDialog(report)), then the report in the
+    // chosen format into its file (a ZIP archive when asked; ".zip" added
+    // to a name without it) or, for TRV_REPORT_FORMAT_ODBC, into the report
+    // database; either under a progress whose Cancel or Escape stops the
+    // job (TRV_RunReportJob). hasData 0 says the texts' NoData instead.
+    // configure sets the engine's own writer settings from the dialog's
+    // options for the format (levels, items, sets) before the job starts.
+    // 1 when the report was saved.
+    template <class Reporter, class Dialog, class Configure>
+    int SaveReport(typename Reporter::ReportType* report, int hasData, const TRV_ResultSaveTexts& texts,
+                   Configure configure)
     {
-        int done = 0;
-        if (started) {
-            ShowJobProgress(reporter);
-            done = reporter->WaitDone() == 1;
-        }
-        return done ? 1 : ReportSaveFailed(target);
+        if (!hasData)
+            return NoDataToSave(texts);
+        Dialog dialog(this, m_Config, m_UserConfig, 1);
+        if (!dialog.InitDialog(report) || dialog.exec() != QDialog::Accepted)
+            return 0;
+        uint32_t format = 0;
+        uint32_t type = 0;
+        char path[TRV_MAX_PATH] = {};
+        if (!dialog.TRV_SaveReportDlgBase::GetData(&format, &type, path, sizeof(path)))
+            return 0;
+        const tagTRV_HBK_REPORT_OPTIONS options = *dialog.GetReportOptions();
+        if (format == TRV_REPORT_FORMAT_ODBC)
+            return StoreReport<Reporter>(report, options, texts, configure);
+        return SaveReportFile<Reporter>(report, format, type, path, options, texts, configure);
     }
-    void ShowJobProgress(TRV_ProgressObj* job);
-    // The end of a report store in the ODBC report database: the progress
-    // dialog over the started reporter; a reporter the user left running is
-    // stopped ("Operation Canceled"); any other end than completed is
-    // logged with the line and said. 1 when the report was stored.
-    template <class Reporter>
-    int FinishReportStore(Reporter* reporter, int started, const char* failureLog)
+    // The file step of SaveReport, for a format, type and path chosen
+    // already. The options' title (the texts' default when empty) becomes
+    // the report's, as in a store. 1 when the file was written.
+    template <class Reporter, class Configure>
+    int SaveReportFile(typename Reporter::ReportType* report, uint32_t format, uint32_t type, const char* path,
+                       const tagTRV_HBK_REPORT_OPTIONS& options, const TRV_ResultSaveTexts& texts,
+                       Configure configure)
     {
-        if (!started || !RunStoreProgress(reporter))
+        const int compress = IsZipped(format, options.Compress);
+        const std::string target = ReportTarget(path, compress);
+        const std::string own = report->GetReportTitle();
+        report->SetReportTitle(ReportTitle(options, texts, own.c_str()));
+        Reporter reporter(m_Config, m_UserConfig, m_Profile);
+        reporter.SetManageReports(0);
+        reporter.SetCompress(compress);
+        reporter.SetFilterActive(m_FilterActive);
+        configure(reporter, options, format);
+        return TRV_RunReportJob(this, &reporter, reporter.StartExport(report, format, type, target.c_str()),
+                                TRV_ReportFileFailure(target.c_str()));
+    }
+    // The database step: the checks of OpenReportStore, then the report
+    // stored with the options' title. 1 when stored.
+    template <class Reporter, class Configure>
+    int StoreReport(typename Reporter::ReportType* report, const tagTRV_HBK_REPORT_OPTIONS& options,
+                    const TRV_ResultSaveTexts& texts, Configure configure)
+    {
+        TRV_SqlManager sql(m_Config, m_UserConfig, m_Profile);
+        if (!OpenReportStore(&sql))
             return 0;
-        if (reporter->GetProcessStatus() == kReporterRunning) {
-            reporter->StopAll();
-            StoreCanceled();
-            return 0;
-        }
-        return reporter->WaitDone() == 1 ? 1 : StoreFailed(failureLog);
+        const std::string own = report->GetReportTitle();
+        report->SetReportTitle(ReportTitle(options, texts, own.c_str()));
+        Reporter reporter(m_Config, m_UserConfig, m_Profile);
+        reporter.SetManageReports(0);
+        configure(reporter, options, TRV_REPORT_FORMAT_ODBC);
+        return TRV_RunReportJob(this, &reporter,
+                                reporter.StartProcess(&sql, report, TRV_NO_ID, TRV_HBK_REPORTER_SQL_SAVE),
+                                TRV_ReportStoreFailure());
     }
     // The checks before a store: the export enabled, the connection, the
     // report not stored already (each refusal said). 1 to go on.
     int OpenReportStore(TRV_SqlManager* sql);
-    // "Cannot save report file - <target>" in an error box. 0.
-    int ReportSaveFailed(const char* target);
-    static constexpr uint32_t kReporterRunning = 11;
-    int RunStoreProgress(TRV_ProgressObj* job);
-    void StoreCanceled();
-    // Logs the line at the error level and says it in an error box. 0.
-    int StoreFailed(const char* failureLog);
+    // The texts' NoData in a message box. 0.
+    int NoDataToSave(const TRV_ResultSaveTexts& texts);
+    // 1 when the options ask for a ZIP archive and the format is one that
+    // goes into one (not the native report file, not the database).
+    static int IsZipped(uint32_t format, int compress);
+    // The file name: the path, with ".zip" added when zipped and missing.
+    static std::string ReportTarget(const char* path, int zipped);
+    // The options' title, else the texts' default, else the report's own.
+    static const char* ReportTitle(const tagTRV_HBK_REPORT_OPTIONS& options, const TRV_ResultSaveTexts& texts,
+                                   const char* own);
 
     // Starts the periodic poll. 0 (logged "<class>::UpdateDialog: Cannot
     // start update timer") when Qt gives no timer.

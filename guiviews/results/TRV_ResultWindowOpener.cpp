@@ -15,6 +15,7 @@
 #include "classify/TRV_ClsReport.h"
 #include "clsmodel/TRV_ClsResultsModule.h"
 #include "common/TRV_GuiPrompt.h"
+#include "dialogs/TRV_ReportInfoDlg.h"
 #include "compare/TRV_CmpReport.h"
 #include "compression/TRV_PZipResultsDlg.h"
 #include "delete/TRV_DelReport.h"
@@ -40,7 +41,9 @@
 namespace {
 
 struct WindowContext {
+    // The caller's window; Detached makes the result window a top-level one.
     QWidget* Parent;
+    int Detached;
     TRV_HbkConfig* Config;
     TRV_HbkConfigUser* UserConfig;
     TRV_ConfigObj* Profile;
@@ -52,6 +55,12 @@ struct WindowContext {
     const TRV_ResultWindowOwner* Owner = nullptr;
     std::shared_ptr<void> Keep;
 };
+
+// The parent of a window that is no result frame: none when detached.
+QWidget* DialogParent(const WindowContext& context)
+{
+    return context.Detached ? nullptr : context.Parent;
+}
 
 // What a modeless window keeps alive until it is destroyed (a child object,
 // destroyed after the window's own destructor has run).
@@ -88,7 +97,7 @@ int RunDuplicates(const WindowContext& context, TRV_HbkReport* report)
     if (duplicates->GetDupFiles() == 0 || duplicates->GetSetCount() == 0)
         return 0;
     auto window = std::make_unique<TRV_HbkDupDlg>(context.Parent, context.Config, context.UserConfig, context.Profile,
-        context.RuleSet, duplicates, 0);
+        context.RuleSet, duplicates, context.Detached);
     window->UpdateDialog();
     RunPlaced(context, std::move(window));
     return 1;
@@ -100,7 +109,7 @@ int RunClassification(const WindowContext& context, TRV_HbkReport* report)
     if (classification->GetResultsModule()->GetGroupList()->Count() == 0)
         return 0;
     auto window = std::make_unique<TRV_HbkClsDlg>(context.Parent, context.Config, context.UserConfig, context.Profile,
-        context.RuleSet, classification, 0);
+        context.RuleSet, classification, context.Detached);
     window->UpdateDialog();
     RunPlaced(context, std::move(window));
     return 1;
@@ -112,7 +121,7 @@ int RunDiskSpace(const WindowContext& context, TRV_HbkReport* report)
     if (!space->GetSizeTree())
         return 0;
     auto window = std::make_unique<TRV_HbkSizeDlg>(context.Parent, context.Config, context.UserConfig,
-        context.Profile, context.RuleSet, space, 0);
+        context.Profile, context.RuleSet, space, context.Detached);
     window->UpdateDialog();
     RunPlaced(context, std::move(window));
     return 1;
@@ -121,7 +130,7 @@ int RunDiskSpace(const WindowContext& context, TRV_HbkReport* report)
 int RunSearch(const WindowContext& context, TRV_HbkReport* report)
 {
     auto* search = static_cast<TRV_SearchReport*>(report);
-    auto window = std::make_unique<TRV_SearchResultsDlg>(context.Parent, context.Config, context.UserConfig,
+    auto window = std::make_unique<TRV_SearchResultsDlg>(DialogParent(context), context.Config, context.UserConfig,
         context.Profile, context.RuleSet, search);
     if (!window->UpdateDialog())
         return 0;
@@ -131,7 +140,7 @@ int RunSearch(const WindowContext& context, TRV_HbkReport* report)
 
 int RunHashes(const WindowContext& context, TRV_HbkReport* report)
 {
-    auto window = std::make_unique<TRV_HbkHashDlg>(context.Parent, context.Config, context.UserConfig,
+    auto window = std::make_unique<TRV_HbkHashDlg>(DialogParent(context), context.Config, context.UserConfig,
         context.Profile, static_cast<TRV_HashReport*>(report));
     if (!window->UpdateDialog())
         return 0;
@@ -142,7 +151,7 @@ int RunHashes(const WindowContext& context, TRV_HbkReport* report)
 // The change lists show a report without changes too: it says so itself.
 int RunCompare(const WindowContext& context, TRV_HbkReport* report)
 {
-    auto window = std::make_unique<TRV_CmpReportDlg>(context.Parent, context.Config, context.UserConfig,
+    auto window = std::make_unique<TRV_CmpReportDlg>(DialogParent(context), context.Config, context.UserConfig,
         context.Profile, static_cast<TRV_CmpReport*>(report));
     window->FillDialog();
     RunPlaced(context, std::move(window));
@@ -151,7 +160,7 @@ int RunCompare(const WindowContext& context, TRV_HbkReport* report)
 
 int RunIntegrity(const WindowContext& context, TRV_HbkReport* report)
 {
-    auto window = std::make_unique<TRV_FimChangeListDlg>(context.Parent, context.Config, context.UserConfig,
+    auto window = std::make_unique<TRV_FimChangeListDlg>(DialogParent(context), context.Config, context.UserConfig,
         context.Profile, static_cast<TRV_FimReport*>(report));
     window->FillDialog();
     RunPlaced(context, std::move(window));
@@ -160,7 +169,7 @@ int RunIntegrity(const WindowContext& context, TRV_HbkReport* report)
 
 int RunDelete(const WindowContext& context, TRV_HbkReport* report)
 {
-    auto window = std::make_unique<TRV_DelReportDlg>(context.Parent, context.Config, context.UserConfig,
+    auto window = std::make_unique<TRV_DelReportDlg>(DialogParent(context), context.Config, context.UserConfig,
         context.Profile, static_cast<TRV_DelReport*>(report));
     window->FillDialog();
     RunPlaced(context, std::move(window));
@@ -172,7 +181,7 @@ int RunCompressionPreview(const WindowContext& context, TRV_HbkReport* report)
     auto* preview = static_cast<TRV_PZipReport*>(report);
     if (preview->GetFileCount() == 0)
         return 0;
-    auto window = std::make_unique<TRV_PZipResultsDlg>(context.Parent, context.Config, context.UserConfig,
+    auto window = std::make_unique<TRV_PZipResultsDlg>(DialogParent(context), context.Config, context.UserConfig,
         context.Profile, preview, context.RuleSet);
     window->UpdateDialog();
     RunPlaced(context, std::move(window));
@@ -182,7 +191,7 @@ int RunCompressionPreview(const WindowContext& context, TRV_HbkReport* report)
 // A viewer of the plan: the selection and the exports, no execution.
 int RunOrganizePreview(const WindowContext& context, TRV_HbkReport* report)
 {
-    auto window = std::make_unique<TRV_HsmPreviewDlg>(context.Parent, context.Config, context.UserConfig,
+    auto window = std::make_unique<TRV_HsmPreviewDlg>(DialogParent(context), context.Config, context.UserConfig,
         context.Profile, nullptr, nullptr, static_cast<TRV_HsmReport*>(report), 0);
     window->SetExecuteOffered(0);
     window->UpdateDialog();
@@ -193,7 +202,7 @@ int RunOrganizePreview(const WindowContext& context, TRV_HbkReport* report)
 // A stored change monitor report, no task: the changes as recorded.
 int RunChangeMonitor(const WindowContext& context, TRV_HbkReport* report)
 {
-    auto window = std::make_unique<TRV_MonProcessDlg>(context.Parent, context.Config, context.UserConfig,
+    auto window = std::make_unique<TRV_MonProcessDlg>(DialogParent(context), context.Config, context.UserConfig,
         context.Profile, nullptr, nullptr, static_cast<TRV_MonReport*>(report), 0);
     if (!window->UpdateDialog())
         return 0;
@@ -246,7 +255,7 @@ void TRV_ResultWindowOpener::ShowModeless(QDialog* window, const TRV_ResultWindo
 
 int TRV_ResultWindowOpener::HasWindow(uint32_t reportType)
 {
-    return FindRow(reportType) || TRV_StoredReportWindows::IsRegistered(reportType) ? 1 : 0;
+    return FindRow(reportType) ? 1 : 0;
 }
 
 int TRV_ResultWindowOpener::OpenReportFile(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
@@ -264,7 +273,7 @@ int TRV_ResultWindowOpener::OpenReportFile(QWidget* parent, TRV_HbkConfig* confi
     }
     const WindowRow* row = FindRow(type);
     TRV_HbkReportCreator create = TRV_HbkFindReportCreator(type);
-    if ((!row && !TRV_StoredReportWindows::IsRegistered(type)) || !create) {
+    if (!row || !create) {
         say(QMessageBox::Warning, "Warning", QString("No result window shows reports of this type (%1).").arg(type));
         return 0;
     }
@@ -275,11 +284,7 @@ int TRV_ResultWindowOpener::OpenReportFile(QWidget* parent, TRV_HbkConfig* confi
             QString("Cannot load report file - %1 (ERR:%2)").arg(QString::fromUtf8(path)).arg(error));
         return 0;
     }
-    if (!row) {
-        tagTRV_STORED_REPORT_WINDOW window{parent, config, userConfig, profile, ruleSet, 0};
-        return TRV_StoredReportWindows::Open(window, type, report.get());
-    }
-    WindowContext context{parent, config, userConfig, profile, ruleSet, nullptr, nullptr, {}};
+    WindowContext context{parent, 0, config, userConfig, profile, ruleSet, nullptr, nullptr, {}};
     TRV_HbkReport* loaded = report.get();
     if (owner) {
         // The window keeps the report, and what the owner gave, for its life.
@@ -299,14 +304,14 @@ int TRV_ResultWindowOpener::ShowReport(const tagTRV_STORED_REPORT_WINDOW& window
 {
     const WindowRow* row = FindRow(reportType);
     if (!row) {
-        // The windows that live outside this library (change monitor,
-        // compression preview) are registered by their owners; without
-        // one the report's properties show.
-        TRV_StoredReportWindows::Open(window, reportType, report);
-        return 1;
+        // A type without a window: the report's properties.
+        TRV_ReportInfoDlg dialog(window.Parent, report->GetReportTitle(), 1);
+        dialog.FillDialog(report->GetResults());
+        dialog.exec();
+        return 0;
     }
-    WindowContext context{window.Parent, window.Config, window.UserConfig, window.Params, window.RuleSet, &place,
-                          nullptr, {}};
+    WindowContext context{window.Parent, window.Detached, window.Config, window.UserConfig, window.Params,
+                          window.RuleSet, &place, nullptr, {}};
     if (!row->Run(context, report)) {
         TRV_GuiPrompt::Message(window.Parent, QMessageBox::Information, "Message", row->EmptyText);
         return 0;

@@ -24,6 +24,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "reports/TRV_HbkReportInfo.h"
+#include "settings/actions/TRV_ReportAction.h"
 #include "text/TRV_String.h"
 
 const tagTRV_SAVE_REPORT_ROW TRV_SAVE_REPORT_FORMATS[TRV_SAVE_REPORT_FORMAT_COUNT] = {
@@ -181,7 +182,9 @@ uint32_t TRV_SaveReportDlgBase::GetType() const
 
 int TRV_SaveReportDlgBase::CanCompress(uint32_t format, uint32_t type)
 {
-    return (type == 1 || type == 5) && (format == 0 || format == 1 || format == 2 || format == 5) ? 1 : 0;
+    const int lines = format == TRV_REPORT_FORMAT_HTML || format == TRV_REPORT_FORMAT_TEXT ||
+                      format == TRV_REPORT_FORMAT_CSV || format == TRV_REPORT_FORMAT_XML;
+    return (type == 1 || type == 5) && lines ? 1 : 0;
 }
 
 const char* TRV_SaveReportDlgBase::FormatExtension(uint32_t format)
@@ -234,8 +237,8 @@ void TRV_SaveReportDlgBase::FormatChanged(int)
         }
         m_FileName->setText(QString::fromUtf8(name.c_str()));
     }
-    m_FileName->setEnabled(format != 4);
-    m_Browse->setEnabled(format != 4);
+    m_FileName->setEnabled(format != TRV_REPORT_FORMAT_ODBC);
+    m_Browse->setEnabled(format != TRV_REPORT_FORMAT_ODBC);
     ResetReportOptions(format, type);
     if (m_Panel)
         m_Panel->FormatChanged(format, type, &m_Options);
@@ -298,14 +301,14 @@ void TRV_SaveReportDlgBase::AdvancedOptions()
 void TRV_SaveReportDlgBase::Accept()
 {
     const uint32_t format = GetFormat();
-    if (m_FileName->text().isEmpty() && format != 4) {
+    if (m_FileName->text().isEmpty() && format != TRV_REPORT_FORMAT_ODBC) {
         TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Warning, "Message",
                                               "Please, specify a report file name.", QMessageBox::Ok);
         return;
     }
     // The report is written here once the dialog closed; a file that cannot
     // be made would only end in "Operation Failed" without a reason.
-    if (format != 4) {
+    if (format != TRV_REPORT_FORMAT_ODBC) {
         char path[TRV_MAX_PATH] = {};
         char directory[TRV_MAX_PATH] = {};
         TRV_NormalizePath(m_FileName->text().toUtf8().constData(), path, sizeof(path), 1);
@@ -332,7 +335,7 @@ void TRV_SaveReportDlgBase::Accept()
 int TRV_SaveReportDlgBase::GetData(uint32_t* format, uint32_t* type, char* path, uint32_t size)
 {
     *format = GetFormat();
-    *type = !m_Plain && (*format == 3 || *format == 4) ? 5 : GetType();
+    *type = !m_Plain && (*format == TRV_REPORT_FORMAT_NATIVE || *format == TRV_REPORT_FORMAT_ODBC) ? 5 : GetType();
     if (path && size) {
         path[0] = '\0';
         if (!m_FileName->text().isEmpty())

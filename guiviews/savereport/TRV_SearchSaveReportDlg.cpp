@@ -1,6 +1,7 @@
 #include "savereport/TRV_SearchSaveReportDlg.h"
 
 #include "search/TRV_SearchReport.h"
+#include "settings/actions/TRV_ReportAction.h"
 
 namespace {
 
@@ -45,7 +46,9 @@ void TRV_SearchSaveReportDlg::Reset(uint32_t format, uint32_t type, tagTRV_HBK_R
 {
     options->MaxItems = TRV_SEARCH_ALL_RESULTS;
     if (type == 1)
-        options->MaxItems = format == 0 || format == 6 ? 1000 : 10000;
-    else if (type == 5 && (format == 0 || format == 6 || format == 16))
-        options->MaxItems = format == 0 ? 5000 : (format == 6 ? 10000 : 100000);
+        options->MaxItems = format == TRV_REPORT_FORMAT_HTML || format == TRV_REPORT_FORMAT_PDF ? 1000 : 10000;
+    else if (type == 5 &&
+             (format == TRV_REPORT_FORMAT_HTML || format == TRV_REPORT_FORMAT_PDF || format == TRV_REPORT_FORMAT_XLSX))
+        options->MaxItems =
+            format == TRV_REPORT_FORMAT_HTML ? 5000 : (format == TRV_REPORT_FORMAT_PDF ? 10000 : 100000);
 }

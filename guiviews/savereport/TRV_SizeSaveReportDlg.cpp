@@ -1,5 +1,6 @@
 #include "savereport/TRV_SizeSaveReportDlg.h"
 
+#include "settings/actions/TRV_ReportAction.h"
 #include "size/TRV_SizeReport.h"
 
 namespace {
@@ -57,10 +58,10 @@ void TRV_SizeSaveReportDlg::Reset(uint32_t format, uint32_t type, tagTRV_HBK_REP
     if (type != 1 && type != 5)
         return;
     const bool compact = type == 1;
-    if (format == 0) {
+    if (format == TRV_REPORT_FORMAT_HTML) {
         options->Levels = compact ? 3 : 4;
         options->ItemsPerLevel = compact ? 10 : 20;
-    } else if (format == 6 || format == 16) {
+    } else if (format == TRV_REPORT_FORMAT_PDF || format == TRV_REPORT_FORMAT_XLSX) {
         options->Levels = compact ? 3 : 5;
         options->ItemsPerLevel = compact ? 10 : 50;
     } else if (compact) {

@@ -53,6 +53,8 @@
 
 namespace {
 
+const TRV_ResultSaveTexts kSaveTexts = {"No data to save a search report.", "File Search Report"};
+
 const tagTRV_RESULT_FRAME kSearchFrame = {
     "TRV_SearchResultsDlg", 720, 480, 50, "Scanning Files User Names ...", "File Search Report Properties", 0, 0,
 };
@@ -473,58 +475,31 @@ int TRV_SearchResultsDlg::ContextMenuEvent(QContextMenuEvent* event)
 
 void TRV_SearchResultsDlg::SaveReport()
 {
-    if (!m_Report->GetResultCount()) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "No data to save a search report.");
-        return;
-    }
-    TRV_SearchSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 1);
-    if (!dialog.InitDialog(m_Report) || dialog.exec() != QDialog::Accepted)
-        return;
-    uint32_t format = 0;
-    uint32_t type = 0;
-    char path[4096] = {};
-    if (!dialog.GetData(&format, &type, path, sizeof(path)))
-        return;
-    const tagTRV_HBK_REPORT_OPTIONS* options = dialog.GetReportOptions();
-    if (format == TRV_REPORT_FORMAT_ODBC) {
-        m_Report->SetReportTitle(options->Title[0] ? options->Title : "File Search Report");
-        DoSaveToDatabase(options->MaxItems);
-        return;
-    }
-    SaveReportAs(format, type, path, options->MaxItems, options->Compress, options->Title);
+    TRV_ResultDlgFrame::SaveReport<TRV_SearchReporter, TRV_SearchSaveReportDlg>(
+        m_Report, m_Report->GetResultCount() != 0, kSaveTexts, ConfigureReporter);
 }
 
 int TRV_SearchResultsDlg::SaveReportAs(uint32_t format, uint32_t type, const char* path, uint32_t maxItems,
                                        int compress, const char* title)
 {
-    std::string target = path ? path : "";
-    const int packed = compress && format != TRV_REPORT_FORMAT_NATIVE;
-    if (packed && (target.size() < 4 || strcasecmp(target.c_str() + target.size() - 4, ".zip") != 0))
-        target += ".zip";
-    m_Report->SetReportTitle(title && *title ? title : "File Search Report");
-    TRV_SearchReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
-    reporter.SetCompress(packed);
-    reporter.SetMaxResult(maxItems);
-    if (!reporter.StartExport(m_Report, format, type, target.c_str())) {
-        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Critical, "Error", "Cannot start the report export.",
-                                              QMessageBox::Ok);
-        return 0;
-    }
-    TRV_ProgressDlg progress(this, &reporter, 1, 1);
-    if (progress.StartProcess())
-        progress.exec();
-    return reporter.WaitDone() == TRV_HBK_REPORTER_DONE ? 1 : 0;
+    tagTRV_HBK_REPORT_OPTIONS options{};
+    TRV_StrnCpy(options.Title, title ? title : "", sizeof(options.Title));
+    options.MaxItems = maxItems;
+    options.Compress = compress;
+    return SaveReportFile<TRV_SearchReporter>(m_Report, format, type, path, options, kSaveTexts, ConfigureReporter);
 }
 
 int TRV_SearchResultsDlg::DoSaveToDatabase(uint32_t maxItems)
 {
-    TRV_SqlManager sql(GetConfig(), GetUserConfig(), GetProfile());
-    if (!OpenReportStore(&sql))
-        return 0;
-    TRV_SearchReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
-    reporter.SetMaxResult(maxItems);
-    return FinishReportStore(&reporter, reporter.StartProcess(&sql, m_Report, 0xFFFFFFFFu, 16),
-                             "TRV_SearchResultsDlg::DoSaveReport: Cannot save database report");
+    tagTRV_HBK_REPORT_OPTIONS options{};
+    options.MaxItems = maxItems;
+    return StoreReport<TRV_SearchReporter>(m_Report, options, kSaveTexts, ConfigureReporter);
+}
+
+void TRV_SearchResultsDlg::ConfigureReporter(TRV_SearchReporter& reporter, const tagTRV_HBK_REPORT_OPTIONS& options,
+                                             uint32_t)
+{
+    reporter.SetMaxResult(options.MaxItems);
 }
 
 void TRV_SearchResultsDlg::CloseDialog()

@@ -32,6 +32,7 @@ class TRV_ClsSidePanel;
 class TRV_SearchClassifier;
 class TRV_SearchDisplay;
 class TRV_SearchReport;
+class TRV_SearchReporter;
 class TRV_SearchResultsModel;
 class TRV_SearchResultsView;
 struct tagTRV_FILE_FIND_RESULT;
@@ -55,13 +56,14 @@ public:
     // that is not one of the ten.
     int InitResultsViewHeader();
     int ContextMenuEvent(QContextMenuEvent* event);
-    // Saves as the save dialog's choices say, under a progress dialog. 1
-    // when written.
     // Stores the report in the user's ODBC report database with at most
     // that many results. 1 when stored.
     int DoSaveToDatabase(uint32_t maxItems);
     int SaveReportAs(uint32_t format, uint32_t type, const char* path, uint32_t maxItems, int compress,
                      const char* title);
+    // The window's writer settings of a save: the most results to list.
+    static void ConfigureReporter(TRV_SearchReporter& reporter, const tagTRV_HBK_REPORT_OPTIONS& options,
+                                  uint32_t format);
 
     TRV_SearchResultsView* GetResultsView() const { return m_View; }
     TRV_SearchResultsModel* GetResultsModel() const { return m_Model; }

@@ -75,6 +75,10 @@
 
 namespace {
 
+const TRV_ResultSaveTexts kSaveTexts = {
+    "No data to save a storage analysis report.\nAnalyze one or more directories and try again.",
+    "Disk Space Analysis Report"};
+
 const tagTRV_RESULT_FRAME kSizeFrame = {
     "TRV_HbkSizeDlg", 780, 520, 100, "Loading User Names, Please Wait ...", "Disk Space Analysis Report Details",
     603, 361,
@@ -190,6 +194,10 @@ TRV_HbkSizeDlg::TRV_HbkSizeDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
 
     m_Counts = AddStatusLabel(140, "");
     m_Path = AddStatusLabel(0, "Storage Analysis Results");
+    m_Shown = AddStatusLabel(0, "");
+    m_Shown->setTextFormat(Qt::RichText);
+    m_Shown->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(m_Shown, &QLabel::linkActivated, this, &TRV_HbkSizeDlg::ShowAllItems);
 }
 
 TRV_HbkSizeDlg::~TRV_HbkSizeDlg()
@@ -342,6 +350,12 @@ void TRV_HbkSizeDlg::BatchExportReports()
 
 int TRV_HbkSizeDlg::UpdateStatusString()
 {
+    const QString shown = ShownText();
+    m_Shown->setText(shown);
+    m_Shown->setToolTip(shown.isEmpty() || shown.contains("<a ")
+                            ? QString()
+                            : QString("The report holds no more items of this directory: it was saved with fewer "
+                                      "items per directory than the directory has."));
     if (!m_Current) {
         m_Counts->clear();
         m_Path->clear();
@@ -359,6 +373,51 @@ int TRV_HbkSizeDlg::UpdateStatusString()
         path += "\\";
     m_Path->setText(QString::fromUtf8(path.c_str()));
     return 1;
+}
+
+QString TRV_HbkSizeDlg::ShownText() const
+{
+    if (!m_Current || GetFilterActive())
+        return QString();
+    // The entries with files the report holds, its files among them and
+    // the directories below the held subdirectories: a directory whose
+    // files or directories below outnumber them lost entries when its
+    // report was saved.
+    uint32_t held = 0;
+    uint32_t heldFiles = 0;
+    uint64_t dirsBelow = 0;
+    for (const tagTRV_SIZE_LIST_ITEM* item = m_Current->GetItemList(); item; item = item->Next) {
+        if (!item->SubTree) {
+            ++held;
+            ++heldFiles;
+            continue;
+        }
+        dirsBelow += 1 + static_cast<uint64_t>(item->SubTree->GetTotalDirs());
+        if (item->SubTree->GetTotalFiles())
+            ++held;
+    }
+    const uint32_t lostFiles = m_Current->GetFileCount() > heldFiles ? m_Current->GetFileCount() - heldFiles : 0;
+    const bool lostDirs = m_Current->GetTotalDirs() > dirsBelow;
+    const uint32_t shown = static_cast<uint32_t>(m_Model->GetShownCount());
+    auto count = [](uint64_t value) {
+        char text[64] = {};
+        TRV_FormatCount(value, text, sizeof(text));
+        return QString::fromUtf8(text);
+    };
+    if (lostFiles || lostDirs) {
+        // A lost subdirectory is one entry at least.
+        return QString("Showing %1 of %2%3 items - analyze with a larger \"Max Files Per Dir:\" to see all")
+            .arg(count(shown), lostDirs ? "at least " : "", count(held + lostFiles + (lostDirs ? 1 : 0)));
+    }
+    if (shown < held)
+        return QString("Showing %1 of %2 items - <a href=\"all\">Show all items</a>").arg(count(shown), count(held));
+    return QString();
+}
+
+void TRV_HbkSizeDlg::ShowAllItems()
+{
+    m_Model->SetDirectory(m_Current, m_SortingMode, GetFilterActive(), TRV_VIEW_LIMIT_ALL);
+    UpdateStatusString();
 }
 
 int TRV_HbkSizeDlg::OpenDirectory(const char* name)
@@ -542,65 +601,35 @@ int TRV_HbkSizeDlg::ContextMenuEvent(QContextMenuEvent* event)
 
 void TRV_HbkSizeDlg::SaveReport()
 {
-    if (!m_Report->GetTotalFiles()) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
-                               "No data to save a storage analysis report.\nAnalyze one or more directories and try "
-                               "again.");
-        return;
-    }
-    TRV_SizeSaveReportDlg dialog(this, GetConfig(), GetUserConfig(), 1);
-    if (!dialog.InitDialog(m_Report) || dialog.exec() != QDialog::Accepted)
-        return;
-    uint32_t format = 0;
-    uint32_t type = 0;
-    char path[TRV_MAX_PATH] = {};
-    if (!dialog.GetData(&format, &type, path, sizeof(path)))
-        return;
-    const tagTRV_HBK_REPORT_OPTIONS* options = dialog.GetReportOptions();
-    if (format == 4) {
-        m_Report->SetReportTitle(options->Title[0] ? options->Title : "Disk Space Analysis Report");
-        DoSaveToDatabase(options->Levels, options->ItemsPerLevel);
-        return;
-    }
-    SaveReportAs(format, type, path, options->Levels, options->ItemsPerLevel, options->Compress, options->Title);
+    TRV_ResultDlgFrame::SaveReport<TRV_SizeReporter, TRV_SizeSaveReportDlg>(m_Report, m_Report->GetTotalFiles() != 0,
+                                                                           kSaveTexts, ConfigureReporter);
 }
 
 int TRV_HbkSizeDlg::SaveReportAs(uint32_t format, uint32_t type, const char* path, uint32_t levels,
                                  uint32_t itemsPerLevel, int compress, const char* title)
 {
-    std::string target = path ? path : "";
-    const int packed = compress && format != TRV_REPORT_FORMAT_NATIVE;
-    if (packed && (target.size() < 4 || strcasecmp(target.c_str() + target.size() - 4, ".zip") != 0))
-        target += ".zip";
-    m_Report->SetReportTitle(title && *title ? title : "Disk Space Analysis Report");
-    TRV_SizeReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
-    reporter.SetCompress(packed);
-    reporter.SetFilterActive(GetFilterActive());
-    reporter.SetExportLevels(levels == 0 ? 1 : levels);
-    reporter.SetFilesPerDir(itemsPerLevel);
-    if (!reporter.StartExport(m_Report, format, type, target.c_str())) {
-        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Critical, "Error", "Cannot start the report export.",
-                                          QMessageBox::Ok);
-        return 0;
-    }
-    TRV_ProgressDlg progress(this, &reporter, 1, 1);
-    if (progress.StartProcess())
-        progress.exec();
-    const uint32_t status = reporter.WaitDone();
-    return status == TRV_SIZE_REPORTER_DONE ? 1 : 0;
+    tagTRV_HBK_REPORT_OPTIONS options{};
+    TRV_StrnCpy(options.Title, title ? title : "", sizeof(options.Title));
+    options.Levels = levels;
+    options.ItemsPerLevel = itemsPerLevel;
+    options.Compress = compress;
+    return SaveReportFile<TRV_SizeReporter>(m_Report, format, type, path, options, kSaveTexts, ConfigureReporter);
 }
 
 int TRV_HbkSizeDlg::DoSaveToDatabase(uint32_t levels, uint32_t itemsPerLevel)
 {
-    TRV_SqlManager sql(GetConfig(), GetUserConfig(), GetProfile());
-    if (!OpenReportStore(&sql))
-        return 0;
-    TRV_SizeReporter reporter(GetConfig(), GetUserConfig(), GetProfile());
-    reporter.SetManageReports(0);
-    reporter.SetExportLevels(levels);
-    reporter.SetFilesPerDir(itemsPerLevel);
-    return FinishReportStore(&reporter, reporter.StartProcess(&sql, m_Report, 0xFFFFFFFFu, 16),
-                             "TRV_HbkSizeDlg::DoSaveReport: Cannot save database report");
+    tagTRV_HBK_REPORT_OPTIONS options{};
+    options.Levels = levels;
+    options.ItemsPerLevel = itemsPerLevel;
+    return StoreReport<TRV_SizeReporter>(m_Report, options, kSaveTexts, ConfigureReporter);
+}
+
+void TRV_HbkSizeDlg::ConfigureReporter(TRV_SizeReporter& reporter, const tagTRV_HBK_REPORT_OPTIONS& options,
+                                       uint32_t format)
+{
+    const uint32_t levels = options.Levels;
+    reporter.SetExportLevels(levels == 0 && format != TRV_REPORT_FORMAT_ODBC ? 1 : levels);
+    reporter.SetFilesPerDir(options.ItemsPerLevel);
 }
 
 void TRV_HbkSizeDlg::TopFilesMenuTriggered(QAction* action)

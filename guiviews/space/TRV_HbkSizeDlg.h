@@ -35,6 +35,7 @@ class TRV_ClsSidePanel;
 class TRV_HbkReportInfo;
 class TRV_SizeClassifier;
 class TRV_SizeReport;
+class TRV_SizeReporter;
 class TRV_SizeTree;
 class TRV_SizeView;
 class TRV_SizeViewModel;
@@ -55,8 +56,15 @@ public:
     // the side panel's classification of it (only while no filter is
     // active). 0 without one.
     int UpdateSizeView(int reclassify = 1);
-    // The counts and path labels. 1.
+    // The counts and path labels, and what the list leaves out. 1.
     int UpdateStatusString();
+    // What the list of the current directory leaves out, empty when it
+    // lists all: "Showing N of M items" with how to see the rest - a "Show
+    // all items" link when the list was limited to the top N, or the
+    // option to analyze with when the report holds no more of the
+    // directory (its items per directory were cut when it was saved). A
+    // filtered list says nothing.
+    QString ShownText() const;
     // Makes the named subdirectory of the current directory current. 1, or
     // 0 (reported when the name is not there) otherwise.
     int OpenDirectory(const char* name);
@@ -69,6 +77,7 @@ public:
     TRV_SizeViewModel* GetSizeModel() const { return m_Model; }
     QLabel* GetCountsLabel() const { return m_Counts; }
     QLabel* GetPathLabel() const { return m_Path; }
+    QLabel* GetShownLabel() const { return m_Shown; }
     QToolButton* GetUpButton() const { return m_Up; }
     QToolButton* GetSaveButton() const { return m_Save; }
     TRV_ClsSidePanel* GetClsPanel() const { return m_Panel; }
@@ -122,10 +131,15 @@ public:
     int DoSaveToDatabase(uint32_t levels, uint32_t itemsPerLevel);
     int SaveReportAs(uint32_t format, uint32_t type, const char* path, uint32_t levels, uint32_t itemsPerLevel,
                      int compress, const char* title);
+    // The window's writer settings of a save: levels and items per level.
+    static void ConfigureReporter(TRV_SizeReporter& reporter, const tagTRV_HBK_REPORT_OPTIONS& options,
+                                  uint32_t format);
 
 public slots:
     void ItemClicked(const QModelIndex& index);
     void GoUp();
+    // Lists every item of the current directory.
+    void ShowAllItems();
     void OpenDirectory();
     void OpenDirLocation();
     void OpenFile();
@@ -213,4 +227,5 @@ private:
     int m_Detached;
     QLabel* m_Counts;
     QLabel* m_Path;
+    QLabel* m_Shown;
 };

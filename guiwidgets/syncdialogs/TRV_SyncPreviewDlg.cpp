@@ -1,3 +1,4 @@
+#include "dialogs/TRV_ReportJobRun.h"
 #include "syncdialogs/TRV_SyncPreviewDlg.h"
 
 #include <QCloseEvent>
@@ -527,13 +528,8 @@ int TRV_SyncPreviewDlg::ExportReport(unsigned long format, const char* caption, 
     if (!TRV_NormalizePath(chosen.toUtf8().constData(), path, sizeof(path), 0))
         return 0;
     auto exporter = std::make_unique<TRV_SyncExporter>(m_Config, m_UserConfig, m_Profile);
-    if (!exporter->StartExport(m_Report, static_cast<uint32_t>(format), path))
-        return 0;
-    TRV_ProgressDlg progress(this, exporter.get(), 0, 1);
-    if (!progress.StartProcess())
-        return 0;
-    progress.exec();
-    return 1;
+    return TRV_RunReportJob(this, exporter.get(), exporter->StartExport(m_Report, static_cast<uint32_t>(format), path),
+                            TRV_ReportFileFailure(path));
 }
 
 int TRV_SyncPreviewDlg::DoStopProcess(int ask)

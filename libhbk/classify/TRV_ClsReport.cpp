@@ -305,6 +305,7 @@ int TRV_ClsReport::Load(const char* fileName, int loadData, TRV_ProgressObj* pro
             *error = fileError;
     } else {
         UpdateResults();
+        AddStatusResults();
         SetLoaded(1);
         result = 1;
     }
@@ -420,6 +421,7 @@ int TRV_ClsReport::Load(TRV_SqlManager* manager, TRV_ClsReporter* reporter, uint
             m_Results.SetTotalSpace(GetTotalSpace());
             SetReportId(reportId);
             UpdateResults();
+            AddStatusResults();
             SetLoaded(1);
         }
     }

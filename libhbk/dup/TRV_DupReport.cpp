@@ -503,6 +503,7 @@ int TRV_DupReport::Load(const char* fileName, int loadSets, TRV_ProgressObj* pro
             *error = fileError;
     } else {
         UpdateResults();
+        AddStatusResults();
         SetLoaded(1);
         result = 1;
     }
@@ -742,6 +743,7 @@ int TRV_DupReport::Load(TRV_SqlManager* manager, TRV_DupReporter* reporter, uint
             UpdateSelectedCounters();
             SetReportId(reportId);
             UpdateResults();
+            AddStatusResults();
             SetLoaded(1);
         }
     }

@@ -52,6 +52,8 @@ constexpr const char* TRV_HBK_STATUS_ABORTED_FORMAT = "%s, Operation Aborted";
 constexpr const char* TRV_HBK_STATUS_COMPLETED_WITH_ERRORS = "Operation Completed With Errors";
 constexpr const char* TRV_HBK_STATUS_COMPLETED = "Operation Successfully Completed";
 constexpr const char* TRV_HBK_STATUS_START_FAILED = "Operation Failed, Cannot Start Process Thread";
+constexpr const char* TRV_HBK_STATUS_FAILED = "Operation Failed";
+constexpr const char* TRV_HBK_PARTIAL_RESULTS = " (partial results)";
 // Crash-log lines of a run's start and end ("%-20s %s").
 constexpr const char* TRV_HBK_CRASH_LOG_START = "--- Start Operation:";
 constexpr const char* TRV_HBK_CRASH_LOG_STOP = "--- Stop Operation:";
@@ -191,6 +193,35 @@ public:
             return "Invalid Status";
         }
     }
+
+    // The final status of a run as its report's summary shows it ("Status"),
+    // from the process status: the engine's own final text (engineText)
+    // where it names that outcome ("Synchronization Successfully
+    // Completed"), and always for an aborted run; else the common text. A
+    // canceled run adds " (partial results)".
+    static std::string FinalStatusText(uint32_t status, const std::string& engineText)
+    {
+        auto own = [&](const char* outcome, const char* common) {
+            const std::string tail = outcome;
+            const bool names = engineText.size() >= tail.size() &&
+                               engineText.compare(engineText.size() - tail.size(), tail.size(), tail) == 0;
+            return names ? engineText : std::string(common);
+        };
+        switch (status) {
+        case TRV_STATUS_COMPLETED:
+            return own("Successfully Completed", TRV_HBK_STATUS_COMPLETED);
+        case TRV_STATUS_COMPLETED_WITH_ERRORS:
+            return own("Completed With Errors", TRV_HBK_STATUS_COMPLETED_WITH_ERRORS);
+        case TRV_STATUS_CANCELED:
+            return own("Canceled", TRV_HBK_STATUS_CANCELED) + TRV_HBK_PARTIAL_RESULTS;
+        case TRV_STATUS_ABORTED:
+            return engineText.empty() ? std::string("Operation Aborted") : engineText;
+        default:
+            return own("Failed", TRV_HBK_STATUS_FAILED);
+        }
+    }
+    // That text of this run, once it ended.
+    std::string GetFinalStatusText() const { return FinalStatusText(GetProcessStatus(), GetStatusString()); }
 
     // ---- state shared by every engine
     TRV_HbkConfig* GetConfig() const { return m_Config; }

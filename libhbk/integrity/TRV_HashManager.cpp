@@ -291,6 +291,10 @@ int TRV_HashManager::StopProcess(int cancel)
     } else {
         SetFinalStatus(cancel || IsStopped());
     }
+    // The report keeps how the run ended (its file and its summary's
+    // "Status" row).
+    m_Report.SetProcessStatus(GetProcessStatus());
+    m_Report.SetStatusString(GetFinalStatusText().c_str());
     LogStopOperation();
     m_Finished = 1;
     SetStopInProgress(0);

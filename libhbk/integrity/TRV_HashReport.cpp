@@ -7,6 +7,7 @@
 #include <string>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_Field.h"
 #include "configobj/TRV_StringStor.h"
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_Signature.h"
@@ -104,6 +105,9 @@ int TRV_HashReport::UpdateResults(TRV_HashManager* manager)
     SetProcessTime(manager->GetProcessTime());
     SetFilesPerSec(manager->GetFilesPerSec());
     m_MBPerSec = manager->GetMBPerSec();
+    // The report information's own rate field is written first in the
+    // file: it holds the run's rate too.
+    TRV_HbkReportInfo::SetMBPerSec(m_MBPerSec);
     const TRV_HashOperation* settings = manager->GetHashOperation();
     const char* title = settings && settings->GetReportTitle()[0] ? settings->GetReportTitle() : kDefaultTitle;
     TRV_HbkStampReport(this, *manager->GetStampOperation(), TRV_REPORT_TYPE_HASH, title, nullptr, 0, &m_Inputs,
@@ -283,15 +287,19 @@ int TRV_HashReport::ReadFile(TRV_StringStor* store, int loadData, const char* fi
             return 0;
         }
         char version[TRV_MAX_NAME] = {};
-        std::string rate;
         if (!DeserializeReportState(&state, &fileType, version, &m_Inputs)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Error loading results file - %s", fileName);
             return 0;
         }
         state.GetField(kSignatureType, &m_SignatureType);
-        if (state.GetField(kMBPerSec, &rate))
-            m_MBPerSec = atof(rate.c_str());
+        // Files written before hold the rate twice, the report
+        // information's 0 first: the last one is the run's.
+        for (const TRV_Field* field = state.GetFieldList()->GetHead(); field; field = field->GetNext()) {
+            if (field->GetName() && strcmp(field->GetName(), kMBPerSec) == 0 && field->GetValue())
+                m_MBPerSec = atof(field->GetValue());
+        }
         UpdateResults();
+        AddStatusResults();
     }
     if (!loadData)
         return 1;

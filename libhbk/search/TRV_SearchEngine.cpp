@@ -585,6 +585,10 @@ int TRV_SearchEngine::StopProcess(int cancel)
         SetFinalStatus(IsStopped());
         UpdateStatusString();
     }
+    // The report keeps how the run ended (its file and its summary's
+    // "Status" row).
+    m_Report.SetProcessStatus(GetProcessStatus());
+    m_Report.SetStatusString(GetFinalStatusText().c_str());
     LogStopOperation();
     SetStopInProgress(0);
     return 1;

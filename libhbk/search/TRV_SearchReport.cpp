@@ -485,6 +485,7 @@ int TRV_SearchReport::Load(const char* fileName, int full, TRV_ProgressObj* prog
             *error = fileError;
     } else {
         UpdateResults();
+        AddStatusResults();
         SetLoaded(1);
         result = 1;
     }
@@ -577,6 +578,7 @@ int TRV_SearchReport::Load(TRV_SqlManager* manager, TRV_SearchReporter* reporter
     if (result) {
         SetReportId(reportId);
         UpdateResults();
+        AddStatusResults();
         SetLoaded(1);
     }
     m_Reporter = nullptr;

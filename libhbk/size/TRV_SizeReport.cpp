@@ -453,6 +453,7 @@ int TRV_SizeReport::Load(const char* fileName, int loadTree, TRV_ProgressObj* pr
             *error = fileError;
     } else {
         UpdateResults();
+        AddStatusResults();
         SetLoaded(1);
         result = 1;
     }
@@ -930,6 +931,7 @@ int TRV_SizeReport::Load(TRV_SqlManager* manager, TRV_SizeReporter* reporter, ui
         if (result) {
             SetReportId(reportId);
             UpdateResults();
+            AddStatusResults();
             SetLoaded(1);
         }
     }

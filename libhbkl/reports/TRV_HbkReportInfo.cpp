@@ -286,6 +286,18 @@ int TRV_HbkReportInfo::SetDataString(const char* text)
     return TRV_StrnCpy(m_DataString, text, sizeof(m_DataString));
 }
 
+void TRV_HbkReportInfo::AddStatusResults()
+{
+    auto set = [this](const char* name, const char* value) {
+        m_Results.DeleteField(name);
+        m_Results.AddField(name, value, 1);
+    };
+    if (m_StatusString[0])
+        set("Status", m_StatusString);
+    if (m_ErrorCount)
+        set("Errors", std::to_string(m_ErrorCount).c_str());
+}
+
 int TRV_HbkReportInfo::SetStatusString(const char* text)
 {
     return TRV_StrnCpy(m_StatusString, text, sizeof(m_StatusString));

@@ -156,6 +156,12 @@ public:
     void SetProcessStatus(uint32_t value) { m_ProcessStatus = value; }
 
     TRV_ConfigObj* GetResults() { return &m_Results; }
+    // Appends the run's final status ("Status") and, after errors, their
+    // number ("Errors") to the results, as the run that made the report
+    // ended them: an engine rebuilds the results of a report it reads from
+    // a file or the database from the stored values, and those two rows
+    // belong to the run, not to the engine's figures.
+    void AddStatusResults();
     const TRV_ConfigObj* GetResults() const { return &m_Results; }
 
     // Counters.

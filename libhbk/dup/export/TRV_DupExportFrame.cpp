@@ -48,6 +48,11 @@ int TRV_DupExportFrame::ForEachSet(uint32_t limit, const Visitor& visitor, int r
     uint32_t visited = 0;
     uint32_t written = 0;
     for (auto* node = m_Report->GetSetList()->GetHead(); node && written < limit; node = node->m_Next) {
+        // A stopped job ends between two sets; its output is dropped. (A
+        // writer run outside a job has nothing to be stopped.)
+        if (m_Reporter && m_Reporter->GetProcessStatus() == TRV_HBK_REPORTER_RUNNING &&
+            m_Reporter->IsStopRequested())
+            return 0;
         TRV_DupSet* set = node->m_Item;
         const uint32_t index = visited++;
         if (set && (!filter || set->IsFiltered())) {

@@ -697,7 +697,8 @@ TEST_F(ClientMonitorFixture, SavedReportsChartsAndTheRate)
                     TakeScreenshot(dialog, "client_change_monitor_save_report");
                 dialog->GetSaveButton()->click();
             } else if (auto* progress = qobject_cast<TRV_ProgressDlg*>(modal)) {
-                if (WaitUntil([&] { return progress->GetButton()->isEnabled(); }))
+                // Its button cancels the save until the report is written.
+                if (WaitUntil([&] { return !progress->IsPolling(); }) && progress->isVisible())
                     progress->GetButton()->click();
             }
         });
@@ -717,7 +718,8 @@ TEST_F(ClientMonitorFixture, SavedReportsChartsAndTheRate)
                 dialog->GetFormatBox()->setCurrentIndex(dialog->GetFormatBox()->findData(4u));
                 dialog->GetSaveButton()->click();
             } else if (auto* progress = qobject_cast<TRV_ProgressDlg*>(modal)) {
-                if (WaitUntil([&] { return progress->GetButton()->isEnabled(); }))
+                // Its button cancels the save until the report is written.
+                if (WaitUntil([&] { return !progress->IsPolling(); }) && progress->isVisible())
                     progress->GetButton()->click();
             }
         });

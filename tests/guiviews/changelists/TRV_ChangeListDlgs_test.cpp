@@ -392,7 +392,7 @@ TEST_F(CmpReportDlgTest, StoredReportsOpenInTheirChangeListWindow)
 {
     MakeTwoDifferences();
     TRV_CmpReport* report = Run();
-    ASSERT_EQ(TRV_StoredReportWindows::IsRegistered(TRV_REPORT_TYPE_COMPARE), 1);
+    ASSERT_EQ(TRV_ResultWindowOpener::HasWindow(TRV_REPORT_TYPE_COMPARE), 1);
     int rows = -1;
     ModalDriver driver([&](QWidget* modal) {
         if (auto* window = qobject_cast<TRV_CmpReportDlg*>(modal)) {
@@ -401,7 +401,7 @@ TEST_F(CmpReportDlgTest, StoredReportsOpenInTheirChangeListWindow)
         }
     });
     const tagTRV_STORED_REPORT_WINDOW window{nullptr, &m_Product, &m_User, &m_Params, nullptr, 0};
-    EXPECT_EQ(TRV_StoredReportWindows::Open(window, report->GetType(), report), 1);
+    EXPECT_EQ(TRV_ResultWindowOpener::ShowReport(window, report->GetType(), report), 1);
     EXPECT_EQ(rows, 2);
 }
 
@@ -410,7 +410,7 @@ TEST_F(FimChangeListDlgTest, StoredReportsOpenInTheirChangeListWindow)
     auto baseline = Run(TRV_FIM_MODE_UPDATE);
     WriteChangeFile(m_Root + "/edited.txt", "after the edit, longer");
     auto verify = Run(TRV_FIM_MODE_VERIFY);
-    ASSERT_EQ(TRV_StoredReportWindows::IsRegistered(TRV_REPORT_TYPE_INTEGRITY), 1);
+    ASSERT_EQ(TRV_ResultWindowOpener::HasWindow(TRV_REPORT_TYPE_INTEGRITY), 1);
     std::vector<std::string> names;
     ModalDriver driver([&](QWidget* modal) {
         if (auto* window = qobject_cast<TRV_FimChangeListDlg*>(modal)) {
@@ -420,7 +420,7 @@ TEST_F(FimChangeListDlgTest, StoredReportsOpenInTheirChangeListWindow)
         }
     });
     const tagTRV_STORED_REPORT_WINDOW window{nullptr, &m_Product, &m_User, &m_Params, nullptr, 1};
-    EXPECT_EQ(TRV_StoredReportWindows::Open(window, TRV_REPORT_TYPE_INTEGRITY, verify->GetFimReport()), 1);
+    EXPECT_EQ(TRV_ResultWindowOpener::ShowReport(window, TRV_REPORT_TYPE_INTEGRITY, verify->GetFimReport()), 1);
     ASSERT_FALSE(names.empty());
     EXPECT_NE(std::find_if(names.begin(), names.end(),
                            [](const std::string& name) { return name.find("edited.txt") != std::string::npos; }),

@@ -466,7 +466,7 @@ TEST(TRV_MonSaveReportDlg, ChoicesAndTheChangeLimit)
 
 TEST(TRV_MonProcessDlg, OpenersKnowTheStoredReport)
 {
-    EXPECT_EQ(TRV_StoredReportWindows::IsRegistered(TRV_REPORT_TYPE_CHANGE_MONITOR), 1);
+    EXPECT_EQ(TRV_ResultWindowOpener::HasWindow(TRV_REPORT_TYPE_CHANGE_MONITOR), 1);
     EXPECT_EQ(TRV_ResultWindowOpener::HasWindow(TRV_REPORT_TYPE_CHANGE_MONITOR), 1);
 }
 

@@ -172,7 +172,7 @@ TEST_F(ClsActionsFixture, SavesToTheReportDatabaseAndExportsGroupsToATable)
             entry->GetEdit(0)->setText("cls_groups");
             entry->accept();
         } else if (auto* progress = qobject_cast<TRV_ProgressDlg*>(modal)) {
-            if (progress->GetButton()->isEnabled())
+            if (progress->GetButton()->isEnabled() && !progress->IsPolling())
                 progress->GetButton()->click();
         }
     });

@@ -352,5 +352,5 @@ TEST_F(PZipWindowFixture, DeleteAndCompressTakeOutOnlyFilesThatLeftTheDisk)
 TEST(PZipWindowRegistry, StoredAndFileReportsOpenInTheWindow)
 {
     EXPECT_EQ(TRV_ResultWindowOpener::HasWindow(TRV_REPORT_TYPE_COMPRESSION_PREVIEW), 1);
-    EXPECT_EQ(TRV_StoredReportWindows::IsRegistered(TRV_REPORT_TYPE_COMPRESSION_PREVIEW), 1);
+    EXPECT_EQ(TRV_ResultWindowOpener::HasWindow(TRV_REPORT_TYPE_COMPRESSION_PREVIEW), 1);
 }

@@ -174,5 +174,5 @@ TEST_F(DelWindowFixture, ErrorsButtonAndWindowButtons)
     EXPECT_TRUE(alone.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(alone.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(alone.size(), QSize(560, 480));
-    EXPECT_EQ(TRV_StoredReportWindows::IsRegistered(TRV_REPORT_TYPE_DELETE), 1);
+    EXPECT_EQ(TRV_ResultWindowOpener::HasWindow(TRV_REPORT_TYPE_DELETE), 1);
 }

@@ -81,7 +81,7 @@ struct ProgressCloser {
     int Closed = 0;
     ModalDriver Driver{[this](QWidget* modal) {
         if (auto* progress = qobject_cast<TRV_ProgressDlg*>(modal)) {
-            if (progress->GetButton()->isEnabled()) {
+            if (progress->GetButton()->isEnabled() && !progress->IsPolling()) {
                 ++Closed;
                 progress->GetButton()->click();
             }
@@ -152,7 +152,8 @@ TEST_F(HashWindowFixture, TextExportEqualsSha256sumOverTheTree)
     prompt.FileName = QString::fromStdString(Dir / "all.txt");
     ProgressCloser closer;
     window.ExportTextReport();
-    EXPECT_EQ(closer.Closed, 1);
+    // The progress closes itself once the report is written.
+    EXPECT_EQ(closer.Closed, 0);
     ASSERT_EQ(prompt.Captions.size(), 1u);
     EXPECT_EQ(prompt.Captions[0], "Save Text Report");
     EXPECT_EQ(prompt.Filters[0], "Text Files (*.txt)");

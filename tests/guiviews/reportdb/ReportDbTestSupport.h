@@ -101,7 +101,7 @@ private:
         if (modal == m_Seen)
             return;
         if (auto* progress = dynamic_cast<TRV_ProgressDlg*>(modal)) {
-            if (progress->GetButton()->isEnabled()) {
+            if (progress->GetButton()->isEnabled() && !progress->IsPolling()) {
                 Titles.push_back(progress->windowTitle().toStdString());
                 m_Seen = modal;
                 progress->GetButton()->click();

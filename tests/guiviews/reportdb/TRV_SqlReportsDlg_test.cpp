@@ -14,6 +14,8 @@
 #include "reportdb/TRV_SqlReportsDlg.h"
 #include "reportdb/TRV_SqlTreeView.h"
 #include "reportdb/TRV_StoredReportWindows.h"
+#include "reportstore/TRV_HbkReportFiles.h"
+#include "results/TRV_ResultWindowOpener.h"
 #include "reports/TRV_HbkReport.h"
 #include "guiviews/reportdb/ReportDbTestSupport.h"
 #include "support/ReportCapture.h"
@@ -310,27 +312,28 @@ TEST_P(SqlReportsDlgTest, OpensAStoredReportInTheWindowOfItsType)
     EXPECT_EQ(opened.find("TRV_HbkSizeDlg "), 0u) << opened;
 }
 
-TEST(StoredReportWindows, ATypeWithAWindowOpensItElseTheReportsProperties)
+TEST(StoredReportWindows, EveryStoredTypeHasItsWindowAndOthersTheReportsProperties)
 {
-    // A type no window of the program registers.
+    // The report file, the report database and the task results open
+    // reports through one map: every type the reports browser lists has a
+    // window in it.
+    for (uint32_t type : {TRV_REPORT_TYPE_DUPLICATES, TRV_REPORT_TYPE_DISK_SPACE, TRV_REPORT_TYPE_CLASSIFICATION,
+                          TRV_REPORT_TYPE_CHANGE_MONITOR, TRV_REPORT_TYPE_SEARCH, TRV_REPORT_TYPE_INTEGRITY,
+                          TRV_REPORT_TYPE_COMPARE, TRV_REPORT_TYPE_COMPRESSION_PREVIEW, TRV_REPORT_TYPE_DELETE,
+                          TRV_REPORT_TYPE_ORGANIZING, TRV_REPORT_TYPE_HASH})
+        EXPECT_EQ(TRV_ResultWindowOpener::HasWindow(type), 1) << type;
+    // A type without a window.
     constexpr uint32_t kType = 9999;
+    EXPECT_EQ(TRV_ResultWindowOpener::HasWindow(kType), 0);
     TRV_SizeReport report(nullptr, nullptr, nullptr);
     report.SetReportTitle("Space Report");
-    int opened = 0;
-    TRV_StoredReportWindows::Register(kType, [&](const tagTRV_STORED_REPORT_WINDOW&, TRV_HbkReport* shown) {
-        opened += shown == &report;
-    });
     const tagTRV_STORED_REPORT_WINDOW window = {nullptr, nullptr, nullptr, nullptr, nullptr, 0};
-    EXPECT_EQ(TRV_StoredReportWindows::Open(window, kType, &report), 1);
-    EXPECT_EQ(opened, 1);
-    TRV_StoredReportWindows::Register(kType, nullptr);
-    EXPECT_FALSE(TRV_StoredReportWindows::IsRegistered(kType));
     std::string title;
     ModalWatcher watcher([&](QWidget* modal) {
         title = modal->windowTitle().toStdString();
         qobject_cast<QDialog*>(modal)->reject();
     });
-    EXPECT_EQ(TRV_StoredReportWindows::Open(window, kType, &report), 0);
+    EXPECT_EQ(TRV_ResultWindowOpener::ShowReport(window, kType, &report), 0);
     EXPECT_EQ(title, "Space Report");
 }
 

@@ -17,11 +17,12 @@
 
 namespace {
 
-// Closes the progress dialog of a store once its reporter has ended.
+// Closes the progress dialog of a store once its reporter has ended (a
+// click before would be the Cancel that stops it).
 struct StoreDriver {
     ModalDriver Driver{[](QWidget* modal) {
         if (auto* progress = qobject_cast<TRV_ProgressDlg*>(modal)) {
-            if (progress->GetButton()->isEnabled())
+            if (progress->GetButton()->isEnabled() && !progress->IsPolling())
                 progress->GetButton()->click();
         }
     }};
