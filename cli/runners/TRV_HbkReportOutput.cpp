@@ -112,10 +112,9 @@ int TRV_HbkReportOutput::FinishDatabase(uint32_t status, const std::string& data
 int TRV_HbkReportOutput::ConnectReportDatabase(TRV_HbkTool* tool, TRV_SqlManager* sql, std::string* dataSource)
 {
     TRV_HbkConfigUser* user = tool->GetUserConfig();
-    const char* configured = user->GetOdbcDataSource();
     // A data source the user named counts only while enabled; without one
     // the embedded SQLite database is used.
-    if (configured && *configured && !user->GetEnableOdbc()) {
+    if (TRV_SqlDataSource::IsSwitchedOff(user)) {
         printf("In order to enable database export, open the 'Options' dialog\n");
         printf("and specify a valid ODBC data source, user name and password.\n");
         return 0;

@@ -53,6 +53,13 @@ void SetField(TRV_ConfigObj* results, const char* name, const char* value)
 
 }  // namespace
 
+TRV_SettingRange TRV_HbkSettingRange(const char* key, uint32_t ceiling)
+{
+    TRV_SettingRange range = TRV_ProcessOptions::GetRange(key);
+    range.Maximum = std::min(range.Maximum, ceiling);
+    return range;
+}
+
 int TRV_HbkRunFrame::ParseProcessOptions(TRV_ProcessOptions* options)
 {
     TRV_HbkTool* tool = m_Tool;
@@ -95,7 +102,7 @@ int TRV_HbkRunFrame::ParseProcessOptions(TRV_ProcessOptions* options)
                                                               : nullptr;
     if (scanThreads) {
         uint32_t value = Number(tool, scanThreads);
-        if (value >= 1 && value <= TRV_HBK_MAX_SCANNERS)
+        if (TRV_HbkSettingRange(TRV_PROCESS_DIR_SCAN_THREADS, TRV_HBK_MAX_SCANNERS).Holds(value))
             options->SetDirScanThreads(value);
     }
     // The help names the option "-overwrite_mode"; "-overwrite" is its

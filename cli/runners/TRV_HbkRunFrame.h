@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string>
 
+#include "configobj/TRV_SettingRange.h"
+
 class TRV_ConfigObj;
 class TRV_FileScanner;
 class TRV_HbkContext;
@@ -44,6 +46,10 @@ constexpr uint32_t TRV_HBK_MAX_SCANNERS = 32;
 constexpr uint32_t TRV_HBK_MAX_STREAMS = 32;
 constexpr uint32_t TRV_HBK_MAX_ANALYSIS_STREAMS = 64;
 constexpr uint32_t TRV_HBK_MAX_FILE_DELAY = 100;
+
+// What the utility accepts for a process-options setting (its key): the
+// range of the setting's row, at most the utility's own ceiling.
+TRV_SettingRange TRV_HbkSettingRange(const char* key, uint32_t ceiling);
 
 class TRV_HbkRunFrame {
 public:

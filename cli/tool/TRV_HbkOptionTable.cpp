@@ -8,6 +8,8 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
 #include "help/TRV_HbkUsage.h"
+#include "options/TRV_ProcessOptions.h"
+#include "runners/TRV_HbkRunFrame.h"
 #include "tool/TRV_HbkCmd.h"
 
 namespace {
@@ -23,14 +25,27 @@ constexpr uint64_t kMax32 = std::numeric_limits<uint32_t>::max();
 constexpr uint64_t kMax64 = std::numeric_limits<uint64_t>::max();
 constexpr NumberOption kNumberOptions[] = {
     {"levels", 1, kMax32},           {"files_per_dir", 0, kMax32},   {"files_per_class", 0, kMax32},
-    {"file_delay", 0, kMax32},       {"block_delay", 0, kMax32},     {"workers", 1, 64},
-    {"streams", 1, 64},              {"scanners", 1, 32},            {"retry_count", 0, kMax32},
+    {"file_delay", 0, kMax32},       {"block_delay", 0, kMax32},     {"retry_count", 0, kMax32},
     {"retry_delay", 0, kMax32},      {"max_pending_task", 0, kMax32}, {"max_dup_set", 0, kMax32},
     {"min_wasted_space", 0, kMax64}, {"min_length", 0, kMax64},      {"l", 0, kMax32},
     {"max_database_reports", 0, kMax32},
     // Server task and command ids: a name read as 0 named another task or
     // command (deleting the first saved command).
     {"task", 0, kMax32},             {"id", 0, kMax32},
+};
+
+// The options that set a process-options setting: the setting's row gives
+// the range, the utility's ceiling caps it (scanner threads at 32, the
+// analysis runners' workers at 64, as their help says).
+struct SettingOption {
+    const char* Name;
+    const char* Key;
+    uint32_t Ceiling;
+};
+constexpr SettingOption kSettingOptions[] = {
+    {"scanners", TRV_PROCESS_DIR_SCAN_THREADS, TRV_HBK_MAX_SCANNERS},
+    {"streams", TRV_PROCESS_STREAM_COUNT, TRV_HBK_MAX_ANALYSIS_STREAMS},
+    {"workers", TRV_PROCESS_STREAM_COUNT, TRV_HBK_MAX_ANALYSIS_STREAMS},
 };
 
 // Options of the program itself, which every command takes.
@@ -242,6 +257,16 @@ const tagTRV_HBK_OPTION* TRV_HbkOptionTable::Find(const char* name) const
 
 int TRV_HbkOptionTable::IsNumberOption(const char* name, uint64_t* minimum, uint64_t* maximum)
 {
+    for (const SettingOption& option : kSettingOptions) {
+        if (name && strcmp(option.Name, name) == 0) {
+            const TRV_SettingRange range = TRV_HbkSettingRange(option.Key, option.Ceiling);
+            if (minimum)
+                *minimum = range.Minimum;
+            if (maximum)
+                *maximum = range.Maximum;
+            return 1;
+        }
+    }
     for (const NumberOption& option : kNumberOptions) {
         if (name && strcmp(option.Name, name) == 0) {
             if (minimum)

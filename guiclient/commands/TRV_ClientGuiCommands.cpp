@@ -23,6 +23,7 @@
 #include "commands/TRV_ClientOperationKinds.h"
 #include "commands/TRV_Command.h"
 #include "commands/TRV_OperationKinds.h"
+#include "commands/TRV_ServerPluginSink.h"
 #include "common/TRV_GuiPrompt.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -60,6 +61,7 @@
 #include "settings/TRV_RtsOperation.h"
 #include "settings/TRV_SsyncOperation.h"
 #include "inputs/TRV_CommandInputsDlg.h"
+#include "inputs/TRV_InputPathCheck.h"
 #include "shell/TRV_ClientUpdateLock.h"
 #include "shell/TRV_CommandView.h"
 #include "text/TRV_String.h"
@@ -398,7 +400,11 @@ void TRV_ClientGui::ManagePlugins()
         return;
     TRV_ClientUpdateLock lock(this);
     {
+        // Each change goes to the server first: its classifications and the
+        // utility read the server's plug-ins.
+        TRV_ServerPluginSink server(m_Interface.get(), m_ServerConfig.get(), m_Permissions);
         TRV_ClsPluginsDlg dialog(this, m_ClientConfig.get(), m_ClientUserConfig.get(), m_Params);
+        dialog.SetSink(&server);
         dialog.FillDialog();
         dialog.exec();
     }
@@ -680,8 +686,17 @@ int TRV_ClientGui::CheckClientPermissions(const char* name)
         TRV_Field* field = nullptr;
         if (!dirs->GetFieldByIndex(i, &field) || !field || !field->GetName())
             continue;
+        // A share is read through its mount point; one not mounted says how
+        // to mount it.
+        const std::string local = TRV_InputLocalPath(field->GetName());
+        if (local.empty()) {
+            TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error",
+                                   QString("Cannot start command - %1\n%2")
+                                       .arg(QString::fromUtf8(name), TRV_InputDirectoryRefusal(field->GetName())));
+            return 0;
+        }
         uint32_t error = 0;
-        if (TRV_CheckDirReadable(field->GetName(), &error))
+        if (TRV_CheckDirReadable(local.c_str(), &error))
             continue;
         char description[260] = "";
         TRV_GetErrorDescr(error, description, sizeof(description));

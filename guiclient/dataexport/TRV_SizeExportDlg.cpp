@@ -465,8 +465,7 @@ void TRV_SizeExportDlg::ExportData()
     // A data source the user named but did not enable is not used; without
     // one the embedded report database serves, as for the report database
     // window.
-    const char* configured = m_UserConfig ? m_UserConfig->GetOdbcDataSource() : nullptr;
-    if (configured && *configured && !m_UserConfig->GetEnableOdbc()) {
+    if (TRV_SqlDataSource::IsSwitchedOff(m_UserConfig)) {
         TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
                                "In order to enable database export, open the 'Options' dialog\nand specify a valid "
                                "ODBC data source, user name and password.");

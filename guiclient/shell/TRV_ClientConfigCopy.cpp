@@ -13,5 +13,7 @@ std::shared_ptr<TRV_ClientConfigCopy> TRV_ClientConfigCopy::Make(const TRV_HbkCo
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot copy the user configuration for a result window");
         return nullptr;
     }
+    // Kept in memory only, so not in the object: the server's database.
+    copy->User->SetReportDatabase(user->GetReportDatabase());
     return copy;
 }

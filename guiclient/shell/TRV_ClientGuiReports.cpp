@@ -1,12 +1,14 @@
 // The main window's report entries: the reports browser over the connected
 // server's reports, and the report database window over the server's report
-// database (the ODBC data source of the server's user configuration),
-// connected from this computer while the window stands and closed after it;
-// and the list of the result windows that stand beside the main window.
+// database (the ODBC data source of the server's user configuration, or the
+// server's embedded database without one), connected from this computer
+// while the window stands and closed after it; and the list of the result
+// windows that stand beside the main window.
 #include "shell/TRV_ClientGui.h"
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "common/TRV_GuiPrompt.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_PasswordField.h"
+#include "reportdb/TRV_SqlDataSource.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "reportdb/TRV_SqlReportsDlg.h"
 #include "reportdb/TRV_SqlUserSource.h"
@@ -30,7 +33,11 @@ void TRV_ClientGui::ViewDatabaseReports()
         return;
     TRV_ClientUpdateLock lock(this);
     TRV_HbkConfigUser* user = m_ServerUserConfig.get();
-    if (!user || !user->GetEnableOdbc()) {
+    // A data source the server names counts while switched on; without one
+    // the server's embedded database is the one its runs and the utility
+    // use.
+    const std::string source = TRV_SqlDataSource::Get(user);
+    if (!user || TRV_SqlDataSource::IsSwitchedOff(user) || source.empty()) {
         TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
                                "In order to enable the reports database, open the 'Options' dialog\n"
                                "and specify a valid ODBC data source, user name and password.");
@@ -53,7 +60,7 @@ void TRV_ClientGui::ViewDatabaseReports()
         return;
     kept->Manager = std::make_unique<TRV_SqlManager>(&kept->Server->Config, kept->Server->User.get(), m_Params);
     std::vector<char> error(4096, '\0');
-    if (!kept->Manager->Connect(user->GetOdbcDataSource(), user->GetOdbcUser(), password, error.data(),
+    if (!kept->Manager->Connect(source.c_str(), user->GetOdbcUser(), password, error.data(),
                                 static_cast<uint32_t>(error.size()))) {
         TRV_GuiPrompt::Message(
             this, QMessageBox::Critical, "Error",

@@ -283,12 +283,17 @@ int TRV_HbkServerDlg::OpenDirectory(const char* path)
     auto listing = std::make_unique<TRV_Directory>();
     uint32_t status = 0;
     if (!m_Interface || !m_Interface->GetDirectory(path, "*", TRV_DIR_PARSE_DEFAULT, 0, 1, &status, listing.get())) {
-        char error[260] = "";
-        TRV_GetErrorDescr(status, error, sizeof(error));
+        // Without a reply there is no status code to describe.
+        char error[260] = "the server did not answer";
+        if (status)
+            TRV_GetErrorDescr(status, error, sizeof(error));
         char shortPath[260] = "";
         TRV_BuildShortName(path, 80, shortPath, sizeof(shortPath));
-        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message",
-                               QString::asprintf("Cannot open directory (%s) - %s", error, shortPath));
+        QString text = QString::asprintf("Cannot open directory (%s) - %s", error, shortPath);
+        if (status == TRV_ERR_NO_PERMISSION)
+            text += "\n\nListing the server's directories needs the permission 'Add Commands' or 'Manage Commands' "
+                    "of your user on the server.";
+        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message", text);
         return 0;
     }
     m_Directory = std::move(listing);

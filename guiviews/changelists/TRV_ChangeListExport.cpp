@@ -4,12 +4,14 @@
 #include <QString>
 
 #include <cstdio>
+#include <string>
 
 #include "common/TRV_GuiPrompt.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "reportdb/TRV_SqlDataSource.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "reports/TRV_HbkReport.h"
 #include "text/TRV_Time.h"
@@ -40,14 +42,17 @@ std::string TRV_AskExportFile(QWidget* parent, const char* baseName, const char*
 int TRV_PrepareReportStore(QWidget* parent, TRV_SqlManager* sql, const TRV_HbkConfigUser* userConfig,
                            const TRV_HbkReport* report)
 {
-    if (!userConfig || !userConfig->GetEnableOdbc()) {
+    // A named data source counts while switched on; without one the
+    // embedded database is used (a server's, for the server's copy).
+    const std::string source = TRV_SqlDataSource::Get(userConfig);
+    if (!userConfig || TRV_SqlDataSource::IsSwitchedOff(userConfig) || source.empty()) {
         TRV_GuiPrompt::Message(parent, QMessageBox::Information, "Message",
                                "In order to enable database export, open the 'Options' dialog\n"
                                "and specify a valid ODBC data source, user name and password.");
         return 0;
     }
     char error[4096] = {};
-    if (!sql->Connect(userConfig->GetOdbcDataSource(), userConfig->GetOdbcUser(), userConfig->GetOdbcPassword(), error,
+    if (!sql->Connect(source.c_str(), userConfig->GetOdbcUser(), userConfig->GetOdbcPassword(), error,
                       sizeof(error))) {
         TRV_GuiPrompt::Message(parent, QMessageBox::Critical, "Error",
                                "Unable to connect to the specified ODBC data source:\n\n" + QString::fromUtf8(error));

@@ -22,8 +22,6 @@ TRV_AttrTabO::TRV_AttrTabO(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfig
         TRV_ScanOptionsRows::Labels{"Processing Threads:", "Dir Scan Threads:", "Dir Scan Mode:",
                                     "Performance Mode:"},
         TRV_ScanOptionsRows::Form::TwoColumns);
-    m_Scan->GetThreadsBox()->setMaximum(128);
-    m_Scan->GetScanThreadsBox()->setMaximum(128);
     m_Layout->setRowStretch(5, 1);
     m_Layout->setColumnStretch(1, 1);
 }

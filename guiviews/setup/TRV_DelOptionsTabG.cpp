@@ -21,8 +21,6 @@ TRV_DelOptionsTabG::TRV_DelOptionsTabG(QWidget* parent, TRV_HbkConfig* config, T
         TRV_ScanOptionsRows::Labels{"File Delete Threads:", "Dir Scan Threads:", "Dir Scan Mode:",
                                     "Performance Mode:"},
         TRV_ScanOptionsRows::Form::TwoColumns);
-    m_Scan->GetThreadsBox()->setMaximum(128);
-    m_Scan->GetScanThreadsBox()->setMaximum(128);
     if (auto* first = m_Layout->itemAtPosition(0, 0))
         first->widget()->setMinimumWidth(146);
     m_MaxInputList = new QSpinBox(this);

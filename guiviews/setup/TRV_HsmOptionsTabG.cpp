@@ -6,6 +6,7 @@
 
 #include "monitordialogs/TRV_DialogRows.h"
 #include "opdialogs/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 #include "setup/TRV_SetupRows.h"
 
@@ -31,8 +32,8 @@ TRV_HsmOptionsTabG::TRV_HsmOptionsTabG(QWidget* parent, TRV_HbkConfig* config, T
     m_ProcessModeBox = TRV_NewComboRow(this, kHsmProcessModes, std::size(kHsmProcessModes));
     m_CompressionBox = TRV_NewComboRow(this, kHsmCompressionLevels, std::size(kHsmCompressionLevels));
     m_PerfModeBox = TRV_NewComboRow(this, kHsmPerfModes, std::size(kHsmPerfModes));
-    m_ScanThreadsBox = TRV_NewRowSpin(this, 1, 128, 1, nullptr, nullptr);
-    m_StreamsBox = TRV_NewRowSpin(this, 1, 128, 1, nullptr, nullptr);
+    m_ScanThreadsBox = TRV_NewSettingSpin(this, TRV_PROCESS_DIR_SCAN_THREADS);
+    m_StreamsBox = TRV_NewSettingSpin(this, TRV_PROCESS_STREAM_COUNT);
     QWidget* const controls[] = {m_ProcessModeBox, m_CompressionBox, m_PerfModeBox, m_ScanThreadsBox, m_StreamsBox};
     const char* const labels[] = {"Process Mode:", "Compression Level:", "Performance Mode:", "Dir Scanning Threads:",
                                   "File Processing Threads:"};

@@ -6,8 +6,8 @@
 
 #include "monitordialogs/TRV_DialogRows.h"
 #include "opdialogs/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
-#include "scan/TRV_FileScanner.h"
 #include "setup/TRV_SetupRows.h"
 
 namespace {
@@ -16,11 +16,6 @@ constexpr TRV_ComboItem kRtsProcessModes[] = {{"Sync Individual Files in Real-Ti
 constexpr TRV_ComboItem kRtsPerfModes[] = {
     {"Full Speed", nullptr, 0}, {"Medium Speed", nullptr, 1}, {"Low Speed", nullptr, 2}};
 constexpr TRV_ComboItem kRtsScanModes[] = {{"Sequential", nullptr, 0}, {"Parallel", nullptr, 1}};
-
-QSpinBox* NewRtsThreadsBox(QWidget* page)
-{
-    return TRV_NewRowSpin(page, 1, static_cast<int>(TRV_SCAN_MAX_THREADS), 1, nullptr, nullptr);
-}
 
 void ShowRtsPosition(QComboBox* box, uint32_t index)
 {
@@ -42,8 +37,8 @@ TRV_RtsOptionsTabG::TRV_RtsOptionsTabG(QWidget* parent, TRV_HbkConfig* config, T
     m_ProcessModeBox = TRV_NewComboRow(this, kRtsProcessModes, std::size(kRtsProcessModes));
     m_PerfModeBox = TRV_NewComboRow(this, kRtsPerfModes, std::size(kRtsPerfModes));
     m_ScanModeBox = TRV_NewComboRow(this, kRtsScanModes, std::size(kRtsScanModes));
-    m_ScanThreadsBox = NewRtsThreadsBox(this);
-    m_SyncThreadsBox = NewRtsThreadsBox(this);
+    m_ScanThreadsBox = TRV_NewSettingSpin(this, TRV_PROCESS_DIR_SCAN_THREADS);
+    m_SyncThreadsBox = TRV_NewSettingSpin(this, TRV_PROCESS_STREAM_COUNT);
     QWidget* const controls[] = {m_ProcessModeBox, m_PerfModeBox, m_ScanModeBox, m_ScanThreadsBox, m_SyncThreadsBox};
     const char* const labels[] = {"Process Mode:", "Performance Mode:", "Dir Scan Mode:", "Dir Scan Threads:",
                                   "File Sync Threads:"};

@@ -6,6 +6,7 @@
 
 #include "monitordialogs/TRV_DialogRows.h"
 #include "opdialogs/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 #include "setup/TRV_SecureTransferRows.h"
 #include "setup/TRV_SetupRows.h"
@@ -29,8 +30,8 @@ TRV_ScopyTabA::TRV_ScopyTabA(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
     TRV_FillCombo(m_Overwrite, kOverwriteModes);
     m_Compression = TRV_NewCompressionLevelBox(this);
     m_PerfMode = TRV_NewPerfModeBox(this);
-    m_ScanThreads = TRV_NewThreadsBox(this);
-    m_CopyThreads = TRV_NewThreadsBox(this);
+    m_ScanThreads = TRV_NewSettingSpin(this, TRV_PROCESS_DIR_SCAN_THREADS);
+    m_CopyThreads = TRV_NewSettingSpin(this, TRV_PROCESS_STREAM_COUNT);
     const TRV_SecureRow rows[] = {
         {"If Dest File Exists:", m_Overwrite},   {"Compression Level:", m_Compression},
         {"Performance Mode:", m_PerfMode},       {"Dir Scan Threads:", m_ScanThreads},

@@ -7,6 +7,8 @@
 
 #include "monitordialogs/TRV_DialogRows.h"
 #include "opdialogs/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_SettingBinder.h"
+#include "options/TRV_ProcessOptions.h"
 #include "setup/TRV_SetupRows.h"
 
 namespace {
@@ -43,12 +45,8 @@ QComboBox* TRV_NewPerfModeBox(QWidget* parent)
     QComboBox* box = TRV_NewComboRow(parent);
     for (const char* mode : {"Full Speed", "Medium Speed", "Low Speed"})
         box->addItem(mode);
+    TRV_BindCombo(box, TRV_PROCESS_PERF_MODE);
     return box;
-}
-
-QSpinBox* TRV_NewThreadsBox(QWidget* parent)
-{
-    return TRV_NewRowSpin(parent, 1, 128, 1, "", "");
 }
 
 void TRV_ShowComboCode(QComboBox* combo, uint32_t code)

@@ -28,7 +28,6 @@ int TRV_AddSecureRows(QWidget* page, QGridLayout* grid, const TRV_SecureRow (&ro
 
 QComboBox* TRV_NewCompressionLevelBox(QWidget* parent);
 QComboBox* TRV_NewPerfModeBox(QWidget* parent);
-QSpinBox* TRV_NewThreadsBox(QWidget* parent);
 
 // Selects the item carrying exactly the code; none when no item carries it
 // (TRV_ReadComboCode then gives the stored code back).

@@ -6,6 +6,7 @@
 
 #include "monitordialogs/TRV_DialogRows.h"
 #include "opdialogs/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 #include "setup/TRV_SecureTransferRows.h"
 #include "setup/TRV_SetupRows.h"
@@ -32,8 +33,8 @@ TRV_SsyncTabA::TRV_SsyncTabA(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
     TRV_FillCombo(m_SyncMode, kSyncModes);
     m_Compression = TRV_NewCompressionLevelBox(this);
     m_PerfMode = TRV_NewPerfModeBox(this);
-    m_ScanWorkers = TRV_NewThreadsBox(this);
-    m_SyncWorkers = TRV_NewThreadsBox(this);
+    m_ScanWorkers = TRV_NewSettingSpin(this, TRV_PROCESS_DIR_SCAN_THREADS);
+    m_SyncWorkers = TRV_NewSettingSpin(this, TRV_PROCESS_STREAM_COUNT);
     const TRV_SecureRow rows[] = {
         {"File Sync Mode:", m_SyncMode},     {"Compression Level:", m_Compression},
         {"Performance Mode:", m_PerfMode},   {"Dir Scan Threads:", m_ScanWorkers},

@@ -5,13 +5,14 @@
 
 #include "monitordialogs/TRV_DialogRows.h"
 #include "opdialogs/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 #include "setup/TRV_SecureTransferRows.h"
 
 TRV_ZipCompressionRows::TRV_ZipCompressionRows(QWidget* page)
     : m_Level(TRV_NewRowSpin(page, 0, 9, 6, "", "")),
       m_Threads(TRV_NewRowSpin(page, 0, 128, 1, "", "")),
-      m_ScanThreads(TRV_NewRowSpin(page, 1, 128, 1, "", "")),
+      m_ScanThreads(TRV_NewSettingSpin(page, TRV_PROCESS_DIR_SCAN_THREADS)),
       m_PerfMode(TRV_NewPerfModeBox(page))
 {
 }

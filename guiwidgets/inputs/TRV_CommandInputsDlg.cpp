@@ -19,6 +19,7 @@
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_Path.h"
 #include "inputs/TRV_CommandInputDlg.h"
+#include "inputs/TRV_InputPathCheck.h"
 #include "status/TRV_StatusLabel.h"
 
 namespace {
@@ -182,6 +183,13 @@ void TRV_CommandInputsDlg::AddInputDirectory()
         return;
     char path[4096];
     dialog.GetInputValue(path, sizeof(path), 1);
+    // A share is read through its mount point: one not mounted is refused
+    // here rather than when the command runs.
+    const QString refusal = TRV_ShareInputRefusal(path);
+    if (!refusal.isEmpty()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning", refusal);
+        return;
+    }
     if (m_InputDirs.IsFieldExists(path))
         return;
     m_InputDirs.AddField(path, "", 0);

@@ -28,6 +28,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "inputs/TRV_InputDlg.h"
+#include "inputs/TRV_InputPathCheck.h"
 #include "net/TRV_NetEnumManager.h"
 #include "network/TRV_NetBrowse.h"
 #include "network/TRV_NetEnumDlg.h"
@@ -306,8 +307,9 @@ void TRV_InputsWidget::AddInputDirectory()
     if (!dialog.GetInputValue(value, sizeof(value), 1))
         return;
     std::string path = NormalisedInput(value);
-    if (!TRV_IsPathExists(path.c_str())) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning", "The specified directory does not exist.");
+    const QString refusal = TRV_InputDirectoryRefusal(path.c_str());
+    if (!refusal.isEmpty()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning", refusal);
         return;
     }
     if (!IsInputExists(kInputDirectory, path.c_str()))

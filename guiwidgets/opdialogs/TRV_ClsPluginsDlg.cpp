@@ -27,6 +27,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "opdialogs/TRV_ClsPluginDlg.h"
+#include "opdialogs/TRV_ClsPluginSink.h"
 #include "opdialogs/TRV_ClsPluginsView.h"
 #include "opdialogs/TRV_OpDlgSupport.h"
 
@@ -171,6 +172,24 @@ int TRV_ClsPluginsDlg::AskNewName(const char* title, const char* label, const ch
     return 1;
 }
 
+int TRV_ClsPluginsDlg::SinkStore(TRV_ClsModule* module)
+{
+    std::string reason;
+    if (!m_Sink || m_Sink->StorePlugin(module, &reason))
+        return 1;
+    TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning", QString::fromStdString(reason));
+    return 0;
+}
+
+int TRV_ClsPluginsDlg::SinkRemove(const char* name)
+{
+    std::string reason;
+    if (!m_Sink || m_Sink->RemovePlugin(name, &reason))
+        return 1;
+    TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning", QString::fromStdString(reason));
+    return 0;
+}
+
 int TRV_ClsPluginsDlg::RunEditor(TRV_ClsModule* module)
 {
     TRV_ClsPluginDlg editor(this, m_Config, m_UserConfig, m_Profile, module);
@@ -195,7 +214,7 @@ void TRV_ClsPluginsDlg::AddPlugin()
     // A plug-in file names its own version and the product's it was made by.
     module.SetModuleVersion("1.0");
     module.SetHbkVersion(TRV_HBK_PRODUCT_VERSION);
-    if (!RunEditor(&module))
+    if (!RunEditor(&module) || !SinkStore(&module))
         return;
     if (!m_UserConfig->GetModuleList()->AddModule(m_Config, m_UserConfig, &module)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsPluginsDlg::AddPlugin: cannot add plug-in - %s", name);
@@ -223,7 +242,7 @@ void TRV_ClsPluginsDlg::EditPlugin()
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsPluginsDlg::EditPlugin: Cannot load plugin file - %s", info->GetFileName());
         return;
     }
-    if (!RunEditor(&module))
+    if (!RunEditor(&module) || !SinkStore(&module))
         return;
     if (!m_UserConfig->GetModuleList()->SaveModule(m_Config, m_UserConfig, &module)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsPluginsDlg::EditPlugin: cannot save plug-in - %s", name.c_str());
@@ -252,6 +271,8 @@ void TRV_ClsPluginsDlg::CopyPlugin()
     module.SetModuleName(name);
     module.SetProtected(0);
     module.SetModuleAuthor("Unknown");
+    if (!SinkStore(&module))
+        return;
     if (!m_UserConfig->GetModuleList()->AddModule(m_Config, m_UserConfig, &module)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsPluginsDlg::CopyPlugin: cannot add plug-in - %s", name);
         return;
@@ -282,10 +303,14 @@ void TRV_ClsPluginsDlg::RenamePlugin()
         return;
     }
     module.SetModuleName(name);
+    // The new name is stored before the old one goes, there as here.
+    if (!SinkStore(&module))
+        return;
     if (!m_UserConfig->GetModuleList()->AddModule(m_Config, m_UserConfig, &module)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsPluginsDlg::RenamePlugin: cannot add plug-in - %s", name);
         return;
     }
+    SinkRemove(old.c_str());
     m_UserConfig->GetModuleList()->DeleteModule(old.c_str());
     Commit(name);
 }
@@ -318,6 +343,8 @@ void TRV_ClsPluginsDlg::DeletePlugins()
                        name.c_str());
             continue;
         }
+        if (!SinkRemove(name.c_str()))
+            break;
         m_UserConfig->GetModuleList()->DeleteModule(name.c_str());
     }
     Commit(nullptr);
@@ -390,6 +417,11 @@ void TRV_ClsPluginsDlg::ImportPlugin()
         return;
     for (const QString& file : files) {
         const std::string path = Normalised(file);
+        if (m_Sink) {
+            TRV_ClsModule module(m_Config, m_UserConfig, m_Profile);
+            if (!module.Load(path.c_str(), 0, 0) || !SinkStore(&module))
+                continue;
+        }
         m_UserConfig->GetModuleList()->ImportModule(m_Config, m_UserConfig, m_Profile, path.c_str());
     }
     Commit(nullptr);

@@ -1,8 +1,9 @@
 // The "Manage File Classification Plug-ins" dialog: the plug-ins of a user
 // configuration, created and edited in the plug-in editor, copied, renamed,
 // imported, exported, reordered and deleted. Every change is installed and
-// the user configuration saved at once; "Close" only closes. The
-// configurations are borrowed. GUI thread only.
+// the user configuration saved at once; "Close" only closes. With a sink,
+// each change goes there first and is made here only when the sink took it.
+// The configurations and the sink are borrowed. GUI thread only.
 #pragma once
 
 #include <QDialog>
@@ -15,6 +16,7 @@ class QContextMenuEvent;
 class QMenu;
 class QTreeWidgetItem;
 class TRV_ClsModuleInfo;
+class TRV_ClsPluginSink;
 class TRV_ClsPluginsView;
 class TRV_ConfigObj;
 class TRV_HbkConfig;
@@ -28,6 +30,7 @@ public:
     TRV_ClsPluginsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile);
 
     int FillDialog();
+    void SetSink(TRV_ClsPluginSink* sink) { m_Sink = sink; }
     int ContextMenuEvent(QContextMenuEvent* event);
     // The context menu (the caller owns it).
     QMenu* BuildContextMenu(QWidget* parent);
@@ -65,10 +68,14 @@ private:
     // Refills with the name selected and saves the user configuration.
     void Commit(const char* name);
     void MovePlugin(int up);
+    // Through the sink (1 without one); a refusal is shown.
+    int SinkStore(TRV_ClsModule* module);
+    int SinkRemove(const char* name);
 
     TRV_HbkConfig* m_Config;
     TRV_HbkConfigUser* m_UserConfig;
     TRV_ConfigObj* m_Profile;
+    TRV_ClsPluginSink* m_Sink = nullptr;
     TRV_ClsPluginsView* m_List = nullptr;
     TRV_ToolButton* m_AddButton = nullptr;
     TRV_ToolButton* m_DeleteButton = nullptr;

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "opdialogs/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
-#include "scan/TRV_FileScanner.h"
 
 namespace {
 
@@ -69,10 +69,7 @@ TRV_CopyOptionsTabG::TRV_CopyOptionsTabG(QWidget* parent, TRV_HbkConfig* config,
     m_CopyModeBox = NewCopyGeneralCombo(this, kCopyGeneralModes, std::size(kCopyGeneralModes));
     m_VerifyBox = NewCopyGeneralCombo(this, kCopyVerifyModes, std::size(kCopyVerifyModes));
     m_PerfModeBox = NewCopyGeneralCombo(this, kCopyPerfModes, std::size(kCopyPerfModes));
-    m_ThreadsBox = new QSpinBox(this);
-    m_ThreadsBox->setFixedHeight(24);
-    m_ThreadsBox->setRange(1, static_cast<int>(TRV_SCAN_MAX_THREADS));
-    m_ThreadsBox->setValue(1);
+    m_ThreadsBox = TRV_NewSettingSpin(this, TRV_PROCESS_STREAM_COUNT);
     AddCopyGeneralRow(this, m_Layout, 0, "File Overwrite Mode:", m_OverwriteBox);
     AddCopyGeneralRow(this, m_Layout, 1, "File Copy Mode:", m_CopyModeBox);
     AddCopyGeneralRow(this, m_Layout, 2, "Verification Mode:", m_VerifyBox);

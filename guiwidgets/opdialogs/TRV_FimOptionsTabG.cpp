@@ -9,8 +9,8 @@
 
 #include "monitordialogs/TRV_DialogRows.h"
 #include "opdialogs/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
-#include "scan/TRV_FileScanner.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TRV_FimOptionsTabG::TRV_FimOptionsTabG(QWidget* parent, TRV_HbkConfig* config, T
     m_PerfModeBox->setFixedHeight(24);
     m_PerfModeBox->addItems({"Full Speed", "Medium Speed", "Low Speed"});
     m_ThreadsBox = TRV_NewRowSpin(this, 1, kMaxThreads, 1, nullptr, nullptr);
-    m_ScanThreadsBox = TRV_NewRowSpin(this, 1, static_cast<int>(TRV_SCAN_MAX_THREADS), 1, nullptr, nullptr);
+    m_ScanThreadsBox = TRV_NewSettingSpin(this, TRV_PROCESS_DIR_SCAN_THREADS);
     m_MaxChangeCheck = new QCheckBox("Abort Verification After:", this);
     m_MaxChangeCheck->setFixedHeight(24);
     m_MaxChangeBox = TRV_NewRowSpin(this, 1, INT_MAX, 1000, nullptr, " Changes Detected");

@@ -10,26 +10,19 @@
 #include <initializer_list>
 
 #include "options/TRV_ProcessOptions.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "opdialogs/TRV_OpDlgSupport.h"
-#include "scan/TRV_FileScanner.h"
+#include "opdialogs/TRV_SettingBinder.h"
 
 namespace {
 
-QSpinBox* NewThreadsBox(QWidget* page)
-{
-    auto* box = new QSpinBox(page);
-    box->setFixedHeight(24);
-    box->setRange(1, static_cast<int>(TRV_SCAN_MAX_THREADS));
-    box->setValue(1);
-    return box;
-}
-
-QComboBox* NewIndexBox(QWidget* page, std::initializer_list<const char*> items)
+QComboBox* NewIndexBox(QWidget* page, const char* key, std::initializer_list<const char*> items)
 {
     auto* box = new QComboBox(page);
     box->setFixedHeight(24);
     for (const char* item : items)
         box->addItem(item);
+    TRV_BindCombo(box, key);
     return box;
 }
 
@@ -57,10 +50,10 @@ QLabel* TRV_ScanOptionsRows::AddNarrowRow(QWidget* page, QGridLayout* grid, int 
 TRV_ScanOptionsRows::TRV_ScanOptionsRows(QWidget* page, QGridLayout* grid, int firstRow, const Labels& labels,
                                          Form form)
 {
-    m_Threads = NewThreadsBox(page);
-    m_ScanThreads = NewThreadsBox(page);
-    m_ScanMode = NewIndexBox(page, {"Fault Tolerant", "High Performance"});
-    m_PerfMode = NewIndexBox(page, {"Full Speed", "Medium Speed", "Low Speed"});
+    m_Threads = TRV_NewSettingSpin(page, TRV_PROCESS_STREAM_COUNT);
+    m_ScanThreads = TRV_NewSettingSpin(page, TRV_PROCESS_DIR_SCAN_THREADS);
+    m_ScanMode = NewIndexBox(page, TRV_PROCESS_DIR_SCAN_MODE, {"Fault Tolerant", "High Performance"});
+    m_PerfMode = NewIndexBox(page, TRV_PROCESS_PERF_MODE, {"Full Speed", "Medium Speed", "Low Speed"});
     if (form == Form::TwoColumns) {
         AddNarrowRow(page, grid, firstRow, labels.PerfMode, m_PerfMode);
         AddNarrowRow(page, grid, firstRow + 1, labels.ScanMode, m_ScanMode);
@@ -76,9 +69,9 @@ TRV_ScanOptionsRows::TRV_ScanOptionsRows(QWidget* page, QGridLayout* grid, int f
 
 int TRV_ScanOptionsRows::Fill(const TRV_ProcessOptions* options)
 {
-    m_ScanThreads->setValue(static_cast<int>(std::min<uint32_t>(options->GetDirScanThreads(), INT32_MAX)));
+    TRV_ShowSpinValue(m_ScanThreads, options->GetDirScanThreads());
     TRV_ShowComboIndex(m_ScanMode, options->GetDirScanMode());
-    m_Threads->setValue(static_cast<int>(std::min<uint32_t>(options->GetStreamCount(), INT32_MAX)));
+    TRV_ShowSpinValue(m_Threads, options->GetStreamCount());
     TRV_ShowComboIndex(m_PerfMode, options->GetPerfMode());
     return 1;
 }

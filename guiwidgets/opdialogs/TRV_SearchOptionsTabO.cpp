@@ -6,10 +6,10 @@
 #include <QSpinBox>
 
 #include <algorithm>
-#include <initializer_list>
 
 #include "opdialogs/TRV_OpDlgSupport.h"
-#include "scan/TRV_FileScanner.h"
+#include "opdialogs/TRV_ScanOptionsRows.h"
+#include "options/TRV_ProcessOptions.h"
 
 namespace {
 
@@ -21,15 +21,6 @@ QSpinBox* NewSpin(QWidget* page, int minimum, int maximum, int value, const char
     box->setValue(value);
     if (suffix)
         box->setSuffix(suffix);
-    return box;
-}
-
-QComboBox* NewCombo(QWidget* page, std::initializer_list<const char*> items)
-{
-    auto* box = new QComboBox(page);
-    box->setFixedHeight(24);
-    for (const char* item : items)
-        box->addItem(item);
     return box;
 }
 
@@ -55,18 +46,13 @@ TRV_SearchOptionsTabO::TRV_SearchOptionsTabO(QWidget* parent, TRV_HbkConfig* con
 {
     m_Layout = new QGridLayout(this);
     m_Layout->setContentsMargins(0, 0, 0, 0);
-    const int threads = static_cast<int>(TRV_SCAN_MAX_THREADS);
-    m_PerfMode = NewCombo(this, {"Full Speed", "Medium Speed", "Low Speed"});
-    m_ScanMode = NewCombo(this, {"Fault Tolerant", "High Performance"});
-    m_ScanThreads = NewSpin(this, 1, threads, 1, nullptr);
-    m_Threads = NewSpin(this, 1, threads, 1, nullptr);
+    m_Scan = std::make_unique<TRV_ScanOptionsRows>(
+        this, m_Layout, 0,
+        TRV_ScanOptionsRows::Labels{"File Search Threads:", "Dir Scan Threads:", "Dir Scan Mode:", "Performance Mode:"},
+        TRV_ScanOptionsRows::Form::TwoColumns);
     m_Prefix = NewSpin(this, 0, 100, 10, " Characters");
     m_Suffix = NewSpin(this, 0, 100, 10, " Characters");
     m_Layout->setRowStretch(0, 0);
-    AddRow(this, m_Layout, "Performance Mode:", m_PerfMode);
-    AddRow(this, m_Layout, "Dir Scan Mode:", m_ScanMode);
-    AddRow(this, m_Layout, "Dir Scan Threads:", m_ScanThreads);
-    AddRow(this, m_Layout, "File Search Threads:", m_Threads);
     AddRow(this, m_Layout, "Search Data Prefix:", m_Prefix);
     AddRow(this, m_Layout, "Search Data Suffix:", m_Suffix);
     m_Layout->setRowStretch(m_Layout->rowCount(), 1);
@@ -74,11 +60,7 @@ TRV_SearchOptionsTabO::TRV_SearchOptionsTabO(QWidget* parent, TRV_HbkConfig* con
 
 int TRV_SearchOptionsTabO::FillTab(TRV_SearchOperation* operation)
 {
-    const TRV_ProcessOptions* options = operation->GetProcessOptions();
-    m_ScanThreads->setValue(Bounded(options->GetDirScanThreads(), m_ScanThreads));
-    TRV_ShowComboIndex(m_ScanMode, options->GetDirScanMode());
-    m_Threads->setValue(Bounded(options->GetStreamCount(), m_Threads));
-    TRV_ShowComboIndex(m_PerfMode, options->GetPerfMode());
+    m_Scan->Fill(operation->GetProcessOptions());
     m_Prefix->setValue(Bounded(operation->GetSearchDataPrefix(), m_Prefix));
     m_Suffix->setValue(Bounded(operation->GetSearchDataSuffix(), m_Suffix));
     return 1;
@@ -86,11 +68,7 @@ int TRV_SearchOptionsTabO::FillTab(TRV_SearchOperation* operation)
 
 int TRV_SearchOptionsTabO::UpdateOperation(TRV_SearchOperation* operation)
 {
-    TRV_ProcessOptions* options = operation->GetProcessOptions();
-    options->SetDirScanThreads(static_cast<uint32_t>(m_ScanThreads->value()));
-    options->SetDirScanMode(TRV_ReadComboIndex(m_ScanMode, options->GetDirScanMode()));
-    options->SetStreamCount(static_cast<uint32_t>(m_Threads->value()));
-    options->SetPerfMode(TRV_ReadComboIndex(m_PerfMode, options->GetPerfMode()));
+    m_Scan->Update(operation->GetProcessOptions());
     operation->SetSearchDataPrefix(static_cast<uint32_t>(m_Prefix->value()));
     operation->SetSearchDataSuffix(static_cast<uint32_t>(m_Suffix->value()));
     return 1;

@@ -3,6 +3,9 @@
 // as matching data. GUI thread only.
 #pragma once
 
+#include <memory>
+
+#include "opdialogs/TRV_ScanOptionsRows.h"
 #include "opdialogs/TRV_SearchOptionsTab.h"
 
 class QComboBox;
@@ -18,10 +21,10 @@ public:
     int FillTab(TRV_SearchOperation* operation) override;
     int UpdateOperation(TRV_SearchOperation* operation) override;
 
-    QComboBox* GetPerfModeBox() const { return m_PerfMode; }
-    QComboBox* GetScanModeBox() const { return m_ScanMode; }
-    QSpinBox* GetScanThreadsBox() const { return m_ScanThreads; }
-    QSpinBox* GetThreadsBox() const { return m_Threads; }
+    QComboBox* GetPerfModeBox() const { return m_Scan->GetPerfModeBox(); }
+    QComboBox* GetScanModeBox() const { return m_Scan->GetScanModeBox(); }
+    QSpinBox* GetScanThreadsBox() const { return m_Scan->GetScanThreadsBox(); }
+    QSpinBox* GetThreadsBox() const { return m_Scan->GetThreadsBox(); }
     QSpinBox* GetPrefixBox() const { return m_Prefix; }
     QSpinBox* GetSuffixBox() const { return m_Suffix; }
 
@@ -29,10 +32,7 @@ private:
     [[maybe_unused]] TRV_HbkConfig* m_Config;
     [[maybe_unused]] TRV_HbkConfigUser* m_UserConfig;
     QGridLayout* m_Layout;
-    QComboBox* m_PerfMode;
-    QComboBox* m_ScanMode;
-    QSpinBox* m_ScanThreads;
-    QSpinBox* m_Threads;
+    std::unique_ptr<TRV_ScanOptionsRows> m_Scan;
     QSpinBox* m_Prefix;
     QSpinBox* m_Suffix;
 };

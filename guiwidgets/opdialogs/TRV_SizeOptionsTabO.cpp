@@ -9,8 +9,8 @@
 #include <climits>
 #include <initializer_list>
 
+#include "opdialogs/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
-#include "scan/TRV_FileScanner.h"
 
 namespace {
 
@@ -48,10 +48,7 @@ TRV_SizeOptionsTabO::TRV_SizeOptionsTabO(QWidget* parent, TRV_HbkConfig* config,
 {
     m_Layout = new QGridLayout(this);
     m_Layout->setContentsMargins(0, 0, 0, 0);
-    m_ThreadsBox = new QSpinBox(this);
-    m_ThreadsBox->setFixedHeight(24);
-    m_ThreadsBox->setRange(1, static_cast<int>(TRV_SCAN_MAX_THREADS));
-    m_ThreadsBox->setValue(1);
+    m_ThreadsBox = TRV_NewSettingSpin(this, TRV_PROCESS_DIR_SCAN_THREADS);
     m_ScanModeBox = NewPositionBox(this, {"Fault Tolerant", "High Performance"});
     m_PerfModeBox = NewPositionBox(this, {"Full Speed", "Medium Speed", "Low Speed"});
     m_CountModeBox = NewPositionBox(this, {"Exact File Size", "Actual Size on Disk"});

@@ -10,8 +10,8 @@
 #include <climits>
 
 #include "opdialogs/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
-#include "scan/TRV_FileScanner.h"
 
 namespace {
 
@@ -33,15 +33,6 @@ QComboBox* NewSyncGeneralCombo(QWidget* page, const TRV_ComboItem* items, size_t
     auto* box = new QComboBox(page);
     box->setFixedHeight(24);
     TRV_FillCombo(box, items, count);
-    return box;
-}
-
-QSpinBox* NewSyncThreadsBox(QWidget* page)
-{
-    auto* box = new QSpinBox(page);
-    box->setFixedHeight(24);
-    box->setRange(1, static_cast<int>(TRV_SCAN_MAX_THREADS));
-    box->setValue(1);
     return box;
 }
 
@@ -73,8 +64,8 @@ TRV_SyncOptionsTabG::TRV_SyncOptionsTabG(QWidget* parent, TRV_HbkConfig* config,
     m_SyncModeBox = NewSyncGeneralCombo(this, kSyncModes, std::size(kSyncModes));
     m_PerfModeBox = NewSyncGeneralCombo(this, kPerfModes, std::size(kPerfModes));
     m_ScanModeBox = NewSyncGeneralCombo(this, kScanModes, std::size(kScanModes));
-    m_ScanThreadsBox = NewSyncThreadsBox(this);
-    m_SyncThreadsBox = NewSyncThreadsBox(this);
+    m_ScanThreadsBox = TRV_NewSettingSpin(this, TRV_PROCESS_DIR_SCAN_THREADS);
+    m_SyncThreadsBox = TRV_NewSettingSpin(this, TRV_PROCESS_STREAM_COUNT);
     AddSyncGeneralRow(this, m_Layout, 0, "File Sync Mode:", m_SyncModeBox);
     AddSyncGeneralRow(this, m_Layout, 1, "Performance Mode:", m_PerfModeBox);
     AddSyncGeneralRow(this, m_Layout, 2, "Dir Scan Mode:", m_ScanModeBox);

@@ -14,6 +14,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_ProgressDlg.h"
+#include "reportdb/TRV_SqlDataSource.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "reportstore/TRV_SqlReporter.h"
 #include "sql/TRV_SqlInterface.h"
@@ -110,8 +111,10 @@ int TRV_HbkOptionsTabD::Validate()
     } checks[] = {{m_DataSource, "ODBC data source is empty."},
                   {m_User, "ODBC user name is empty."},
                   {m_Password, "ODBC user password is empty."}};
+    // The SQLite driver opens a file: no user name or password to give.
+    const bool embedded = TRV_SqlDataSource::IsEmbedded(m_DataSource->text().toUtf8().constData()) != 0;
     for (const auto& check : checks) {
-        if (check.Edit->text().isEmpty()) {
+        if (check.Edit->text().isEmpty() && !(embedded && check.Edit != m_DataSource)) {
             TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning", check.Text);
             return 0;
         }

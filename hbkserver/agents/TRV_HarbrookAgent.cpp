@@ -21,6 +21,7 @@
 #include "fs/TRV_DiskVolumeList.h"
 #include "net/TRV_NetworkDrive.h"
 #include "monitors/TRV_SystemMonitor.h"
+#include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_Directory.h"
 #include "fs/TRV_Path.h"
@@ -484,11 +485,6 @@ int TRV_HarbrookAgent::GetDirectory(const char* path, const char* filter, uint32
 {
     if (!CheckLogin())
         return 0;
-    // Browsing the server's disks is for those who may set up commands.
-    const uint32_t permissions = GetClientPermissions();
-    if (!(permissions & (TRV_HBK_PERM_ADD_COMMANDS | TRV_HBK_PERM_MANAGE_COMMANDS | TRV_HBK_PERM_EXECUTE_COMMANDS)) &&
-        !CheckPermission(TRV_HBK_PERM_MANAGE_COMMANDS))
-        return 0;
     *statusCode = 10;
     auto object = std::make_unique<TRV_ConfigObj>("Directory", nullptr);
     if (!object->IsObjectValid()) {
@@ -496,16 +492,29 @@ int TRV_HarbrookAgent::GetDirectory(const char* path, const char* filter, uint32
         *statusCode = 100137;
         return 0;
     }
-    std::string canonical;
-    if (!IsBrowsablePath(path, &canonical)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::GetDirectory: the path is outside the directories of this server - %s",
-                   path ? path : "");
-        *statusCode = EACCES;
-        return 0;
+    // The server's directories are listed (names, sizes and times, never
+    // file contents) for choosing a command's inputs: for those who may set
+    // up commands. Anyone else gets the refusal as the listing's status, so
+    // the client can say why.
+    if (!(GetClientPermissions() & (TRV_HBK_PERM_ADD_COMMANDS | TRV_HBK_PERM_MANAGE_COMMANDS))) {
+        TRV_REPORT(TRV_LEVEL_ERROR,
+                   "TRV_HarbrookAgent::GetDirectory: listing the server's directories needs the permission '%s' or "
+                   "'%s' - %s",
+                   TRV_GetUserPermissionName(TRV_HBK_PERM_ADD_COMMANDS),
+                   TRV_GetUserPermissionName(TRV_HBK_PERM_MANAGE_COMMANDS), path ? path : "");
+        *statusCode = TRV_ERR_NO_PERMISSION;
+        *directoryObj = object.release();
+        return 1;
+    }
+    char canonical[TRV_MAX_PATH] = {};
+    uint32_t error = 0;
+    if (!path || !path[0] || !TRV_GetCanonicalPath(path, canonical, sizeof(canonical), &error)) {
+        *statusCode = error ? error : TRV_ERR_NOT_FOUND;
+        *directoryObj = object.release();
+        return 1;
     }
     TRV_Directory directory;
-    uint32_t error = 0;
-    if (!directory.Parse(canonical.c_str(), filter, flags, level, updateAttributes, &error)) {
+    if (!directory.Parse(canonical, filter, flags, level, updateAttributes, &error)) {
         *statusCode = error;
         *directoryObj = object.release();
         return 1;
@@ -576,17 +585,3 @@ std::vector<std::string> TRV_HarbrookAgent::GetBrowsableRoots()
     return roots;
 }
 
-int TRV_HarbrookAgent::IsBrowsablePath(const char* path, std::string* canonical)
-{
-    char resolved[4096] = {};
-    uint32_t error = 0;
-    if (!path || !path[0] || !TRV_GetCanonicalPath(path, resolved, sizeof(resolved), &error))
-        return 0;
-    for (const std::string& root : GetBrowsableRoots()) {
-        if (TRV_IsPathInside(resolved, root.c_str())) {
-            *canonical = resolved;
-            return 1;
-        }
-    }
-    return 0;
-}

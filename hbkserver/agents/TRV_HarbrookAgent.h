@@ -346,6 +346,12 @@ private:
     // 1 (and the refusal reported for the method) when the server is in
     // read-only mode and a command of that type changes files.
     int RefusedReadOnly(const char* method, uint32_t commandType, const char* commandName);
+    // 1 (with the reason logged) when the read-only mode refuses changing
+    // the classification plug-ins.
+    int RefusedPluginReadOnly(const char* method, const char* moduleName);
+    // 1 (and "the server is in read-only mode: <refused> - <name>" reported
+    // for the method) while the server is in read-only mode.
+    int RefusedInReadOnlyMode(const char* method, const char* refused, const char* name);
     // Loads a saved command ("Error loading command - %s").
     int LoadCommand(const TRV_CommandInfo& info, TRV_Command* command);
     // Saves the user configuration; the caller holds its lock.
@@ -355,10 +361,9 @@ private:
     int ReadModule(TRV_ConfigObj* moduleObj, const char* invalidMessage, std::unique_ptr<TRV_ClsModule>* module);
     // Deletes one saved command by name or id, its id out of every job.
     int DeleteCommandEntry(const TRV_CommandInfo& info);
-    // 1 when the path lies inside one of the directories a client may list.
-    int IsBrowsablePath(const char* path, std::string* canonical);
-    // The canonical directories clients may look into and, with file
-    // transfers enabled, transfer files in.
+    // The canonical directories (the configured disks and the saved
+    // commands' inputs) that a connection with file transfers enabled may
+    // transfer files in.
     std::vector<std::string> GetBrowsableRoots();
     // The permission bits of the client (all for a system account of the
     // administrators' group that is no server user).

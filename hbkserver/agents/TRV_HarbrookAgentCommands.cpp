@@ -902,12 +902,18 @@ int TRV_HarbrookAgent::DeleteAllBatchCommands()
 
 int TRV_HarbrookAgent::RefusedReadOnly(const char* method, uint32_t commandType, const char* commandName)
 {
-    if (!m_Config->GetReadOnlyMode() || !TRV_OperationHas(commandType, TRV_OP_CHANGES_FILES))
+    if (!TRV_OperationHas(commandType, TRV_OP_CHANGES_FILES))
         return 0;
-    TRV_REPORT(TRV_LEVEL_ERROR,
-               "TRV_HarbrookAgent::%s: the server is in read-only mode: a command that changes files cannot be "
-               "added, changed, renamed, deleted or started - %s",
-               method, commandName && *commandName ? commandName : "(unnamed)");
+    return RefusedInReadOnlyMode(method, "a command that changes files cannot be added, changed, renamed, deleted or "
+                                         "started", commandName);
+}
+
+int TRV_HarbrookAgent::RefusedInReadOnlyMode(const char* method, const char* refused, const char* name)
+{
+    if (!m_Config->GetReadOnlyMode())
+        return 0;
+    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::%s: the server is in read-only mode: %s - %s", method, refused,
+               name && *name ? name : "(unnamed)");
     return 1;
 }
 

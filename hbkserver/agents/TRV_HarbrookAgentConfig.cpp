@@ -22,6 +22,7 @@
 #include "configobj/TRV_Protect.h"
 #include "text/TRV_String.h"
 #include "commands/TRV_Command.h"
+#include "reportdb/TRV_SqlDataSource.h"
 #include "service/TRV_HarbrookCtrl.h"
 
 int TRV_HarbrookAgent::GetProductConfig(TRV_ConfigObj** config)
@@ -74,6 +75,15 @@ int TRV_HarbrookAgent::GetUserConfig(TRV_ConfigObj** config)
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     // Without secrets: every password travels as the "unchanged" marker.
     if (!object->IsObjectValid() || !m_UserConfig->Serialize(object.get(), 0)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create config object");
+        return 0;
+    }
+    // Without a data source of its own the server's runs and the utility
+    // use the embedded database: clients are told which, so that they show
+    // and store the same reports.
+    const char* configured = m_UserConfig->GetOdbcDataSource();
+    if ((!configured || !*configured) &&
+        !object->AddField("ReportDatabase", TRV_SqlDataSource::Get(m_UserConfig).c_str(), 1)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create config object");
         return 0;
     }
@@ -538,10 +548,19 @@ int TRV_HarbrookAgent::AddModule(TRV_ConfigObj* moduleObj)
     if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
         return 0;
     std::unique_ptr<TRV_ClsModule> module;
-    if (!ReadModule(moduleObj, "Error validating plugin - %s", &module))
+    if (!ReadModule(moduleObj, "Error validating plugin - %s", &module) ||
+        RefusedPluginReadOnly("AddModule", module->GetModuleName()))
         return 0;
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
-    return m_UserConfig->GetModuleList()->AddModule(m_Config, m_UserConfig, module.get());
+    if (!m_UserConfig->GetModuleList()->AddModule(m_Config, m_UserConfig, module.get()))
+        return 0;
+    // Saved at once, as an update or a delete is: the utility and a server
+    // started after a crash read the plug-in list from the file.
+    if (SaveUserConfigLocked())
+        TRV_REPORT(TRV_LEVEL_INFO, "Add Plugin: %s", module->GetModuleName());
+    else
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::AddModule: Cannot save product configuration file.");
+    return 1;
 }
 
 int TRV_HarbrookAgent::UpdateModule(TRV_ConfigObj* moduleObj)
@@ -549,7 +568,8 @@ int TRV_HarbrookAgent::UpdateModule(TRV_ConfigObj* moduleObj)
     if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
         return 0;
     std::unique_ptr<TRV_ClsModule> module;
-    if (!ReadModule(moduleObj, "TRV_HarbrookAgent::UpdateModule: Cannot validate plugin - %s", &module))
+    if (!ReadModule(moduleObj, "TRV_HarbrookAgent::UpdateModule: Cannot validate plugin - %s", &module) ||
+        RefusedPluginReadOnly("UpdateModule", module->GetModuleName()))
         return 0;
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     if (!m_UserConfig->GetModuleList()->SaveModule(m_Config, m_UserConfig, module.get()))
@@ -559,6 +579,11 @@ int TRV_HarbrookAgent::UpdateModule(TRV_ConfigObj* moduleObj)
     else
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookAgent::UpdateModule: Cannot save product configuration file.");
     return 1;
+}
+
+int TRV_HarbrookAgent::RefusedPluginReadOnly(const char* method, const char* moduleName)
+{
+    return RefusedInReadOnlyMode(method, "a classification plug-in cannot be added, changed or deleted", moduleName);
 }
 
 int TRV_HarbrookAgent::GetModule(const char* moduleName, TRV_ConfigObj** moduleObj)
@@ -589,7 +614,7 @@ int TRV_HarbrookAgent::GetModule(const char* moduleName, TRV_ConfigObj** moduleO
 
 int TRV_HarbrookAgent::DeleteModule(const char* moduleName)
 {
-    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG))
+    if (!Allow(TRV_HBK_PERM_MANAGE_CONFIG) || RefusedPluginReadOnly("DeleteModule", moduleName))
         return 0;
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     if (!moduleName || !m_UserConfig->GetModuleList()->DeleteModule(moduleName))

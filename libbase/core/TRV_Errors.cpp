@@ -60,6 +60,7 @@ constexpr ErrorText kErrors[] = {
     {TRV_ERR_VOLUME_TIMEOUT, "The volume did not answer in time"},
     {TRV_ERR_MAIL_SERVER, "The e-mail server refused the message"},
     {TRV_ERR_SECURE_CONNECT, "Cannot make a secure connection to the server"},
+    {TRV_ERR_NO_PERMISSION, "The user has no permission for this operation"},
 };
 
 }  // namespace

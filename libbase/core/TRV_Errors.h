@@ -52,6 +52,7 @@ constexpr uint32_t TRV_ERR_SERVER_ERROR = 100194;     // server error (HTTP 500)
 constexpr uint32_t TRV_ERR_PROCESS_TIMEOUT = 100197;  // a child process did not end in time
 constexpr uint32_t TRV_ERR_MAIL_SERVER = 100221;      // the e-mail server failed or refused the message
 constexpr uint32_t TRV_ERR_SECURE_CONNECT = 100222;   // no secure connection to the server
+constexpr uint32_t TRV_ERR_NO_PERMISSION = 100223;    // the user's permissions do not allow the operation
 
 // Writes the description of an error number into the buffer (bounded,
 // always terminated); gives 1 for a known number, 0 for an unknown one

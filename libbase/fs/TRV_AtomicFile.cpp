@@ -15,6 +15,7 @@
 
 #include "core/TRV_Errors.h"
 #include "core/TRV_Types.h"
+#include "fs/TRV_FileSystem.h"
 #include "fs/TRV_ReplaceFile.h"
 #include "process/TRV_ProcessId.h"
 
@@ -94,11 +95,7 @@ std::string BaseNameOf(const std::string& path)
 // Makes the rename itself durable; a failure here does not undo the commit.
 void SyncDirectory(const std::string& dir)
 {
-    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
+    TRV_SyncDirectory(dir.c_str());
 }
 
 }  // namespace

@@ -430,6 +430,18 @@ int TRV_RemoveDirectory(const char* path, uint32_t* error)
     return 1;
 }
 
+int TRV_SyncDirectory(const char* path)
+{
+    if (!path || !*path)
+        return 0;
+    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const int ok = fsync(fd) == 0;
+    close(fd);
+    return ok ? 1 : 0;
+}
+
 int TRV_RenameFile(const char* path, const char* newPath, uint32_t* error)
 {
     if (!path || !*path || !newPath || !*newPath) {

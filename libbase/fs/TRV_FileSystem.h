@@ -144,6 +144,10 @@ int TRV_RemoveDirectory(const char* path, uint32_t* error = nullptr);
 // the error on failure; the entry then keeps its old name.
 int TRV_RenameFile(const char* path, const char* newPath, uint32_t* error = nullptr);
 
+// Makes the directory's entries lasting (a file made, renamed or removed in
+// it): fsync of the directory. 0 when it cannot be opened or synced.
+int TRV_SyncDirectory(const char* path);
+
 // The running program's path (/proc/self/exe).
 int TRV_GetExeFileName(char* buffer, uint32_t capacity);
 // The product's per-user configuration directory: $XDG_CONFIG_HOME/Harbrook,

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <string>
 
 #include "core/TRV_Errors.h"
@@ -89,7 +91,133 @@ std::string WithoutBrackets(const char* host)
     return text;
 }
 
+std::mutex g_TableLock;
+std::string g_Table;
+
+// Calls the visitor with every entry of the mount table; 1, or 0 with the
+// error when the table cannot be read.
+int ForEachMount(const std::function<void(const mntent&)>& visit, uint32_t* error)
+{
+    std::string path;
+    {
+        std::lock_guard<std::mutex> guard(g_TableLock);
+        path = g_Table.empty() ? "/proc/self/mounts" : g_Table;
+    }
+    FILE* table = setmntent(path.c_str(), "re");
+    if (!table) {
+        SetError(error, TRV_TranslateOsError(errno));
+        return 0;
+    }
+    mntent entry;
+    char buffer[3 * 4096];
+    while (getmntent_r(table, &entry, buffer, sizeof(buffer)))
+        visit(entry);
+    endmntent(table);
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+// The '/'-separated parts of a share path or mount source, without empty
+// ones: host, share, then the directories.
+std::vector<std::string> SharePathParts(std::string text)
+{
+    std::vector<std::string> parts;
+    size_t start = 2;
+    while (start < text.size()) {
+        size_t end = text.find('/', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (end > start)
+            parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+bool IsSharePath(const char* path)
+{
+    return path && path[0] == '/' && path[1] == '/' && path[2] && path[2] != '/';
+}
+
 }  // namespace
+
+void TRV_SetShareMountTable(const char* path)
+{
+    std::lock_guard<std::mutex> guard(g_TableLock);
+    g_Table = path ? path : "";
+}
+
+std::string TRV_GetSharePathRoot(const char* path)
+{
+    if (!IsSharePath(path))
+        return std::string();
+    const std::vector<std::string> parts = SharePathParts(path);
+    return parts.size() < 2 ? std::string() : "//" + parts[0] + "/" + parts[1];
+}
+
+std::string TRV_ShareNotMountedText(const char* path)
+{
+    const std::string root = TRV_GetSharePathRoot(path);
+    const std::string share = root.substr(root.rfind('/') + 1);
+    return "The network share " + root +
+           " is not mounted on this computer, and a share is read through its mount point.\n"
+           "Mount it first, for example:\n"
+           "    sudo mount -t cifs " + root + " /mnt/" + share + " -o credentials=/etc/harbrook/" + share + ".cred\n"
+           "(or with an /etc/fstab entry, or Connect Network Drive on the server), then add the directory again.";
+}
+
+int TRV_ResolveShareMount(const char* path, char* buffer, uint32_t capacity, uint32_t* error)
+{
+    if (buffer && capacity)
+        *buffer = '\0';
+    const std::vector<std::string> wanted = IsSharePath(path) ? SharePathParts(path) : std::vector<std::string>();
+    if (!buffer || !capacity || wanted.size() < 2 || !TRV_IsValidHostName(wanted[0].c_str())) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    std::string bestPoint;
+    size_t bestLength = 0;
+    const int read = ForEachMount(
+        [&](const mntent& entry) {
+            if (strcmp(entry.mnt_type, "cifs") != 0 && strcmp(entry.mnt_type, "smb3") != 0)
+                return;
+            std::string source = entry.mnt_fsname;
+            for (char& c : source) {
+                if (c == '\\')
+                    c = '/';
+            }
+            if (!IsSharePath(source.c_str()))
+                return;
+            const std::vector<std::string> mounted = SharePathParts(source);
+            if (mounted.size() < 2 || mounted.size() > wanted.size() || mounted.size() <= bestLength)
+                return;
+            for (size_t i = 0; i < mounted.size(); ++i) {
+                const std::string a = i == 0 ? WithoutBrackets(mounted[i].c_str()) : mounted[i];
+                const std::string b = i == 0 ? WithoutBrackets(wanted[i].c_str()) : wanted[i];
+                if (!TRV_StrCompareNoCase(a.c_str(), b.c_str()))
+                    return;
+            }
+            bestPoint = entry.mnt_dir;
+            bestLength = mounted.size();
+        },
+        error);
+    if (!read)
+        return 0;
+    if (!bestLength) {
+        SetError(error, TRV_ERR_NOT_FOUND);
+        return 0;
+    }
+    std::string resolved = bestPoint;
+    for (size_t i = bestLength; i < wanted.size(); ++i)
+        resolved += (resolved.empty() || resolved.back() != '/' ? "/" : "") + wanted[i];
+    if (!TRV_StrnCpy(buffer, resolved.c_str(), capacity)) {
+        *buffer = '\0';
+        SetError(error, TRV_ERR_PATH_TOO_LONG);
+        return 0;
+    }
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
 
 int TRV_IsValidHostName(const char* host)
 {
@@ -135,20 +263,12 @@ int TRV_GetHostShareMounts(const char* host, std::vector<std::string>* mountPoin
         SetError(error, TRV_ERR_INVALID_PARAM);
         return 0;
     }
-    FILE* table = setmntent("/proc/self/mounts", "re");
-    if (!table) {
-        SetError(error, TRV_TranslateOsError(errno));
-        return 0;
-    }
-    mntent entry;
-    char buffer[3 * 4096];
     char mountHost[1024];
-    while (getmntent_r(table, &entry, buffer, sizeof(buffer))) {
-        if (TRV_GetShareMountHost(entry.mnt_type, entry.mnt_fsname, mountHost, sizeof(mountHost)) &&
-            TRV_StrCompareNoCase(WithoutBrackets(mountHost).c_str(), WithoutBrackets(host).c_str()))
-            mountPoints->push_back(entry.mnt_dir);
-    }
-    endmntent(table);
-    SetError(error, TRV_ERR_NONE);
-    return 1;
+    return ForEachMount(
+        [&](const mntent& entry) {
+            if (TRV_GetShareMountHost(entry.mnt_type, entry.mnt_fsname, mountHost, sizeof(mountHost)) &&
+                TRV_StrCompareNoCase(WithoutBrackets(mountHost).c_str(), WithoutBrackets(host).c_str()))
+                mountPoints->push_back(entry.mnt_dir);
+        },
+        error);
 }

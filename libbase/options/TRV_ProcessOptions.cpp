@@ -61,35 +61,60 @@ struct TRV_ProcessOptions::Member {
     const char* Tag;  // XML tag (lower case)
     uint32_t TRV_ProcessOptions::*Field;
     XmlForm Form;
+    TRV_SettingRange Range;
 };
+
+namespace {
+
+// The thread counts an operation may ask for: the option pages offer 1 to
+// 128 (the engines cap what they start on their own).
+constexpr TRV_SettingRange kThreads{1, 128};
+constexpr TRV_SettingRange kAny{};
+
+}  // namespace
 
 const TRV_ProcessOptions::Member* TRV_ProcessOptions::GetMembers(size_t* count)
 {
     static const Member kMembers[] = {
-        {"OverwriteMode", "overwrite-mode", &TRV_ProcessOptions::m_OverwriteMode, XmlForm::OverwriteMode},
-        {"StreamCount", "stream-count", &TRV_ProcessOptions::m_StreamCount, XmlForm::Number},
-        {"DirScanThreads", "dir-scan-threads", &TRV_ProcessOptions::m_DirScanThreads, XmlForm::Number},
-        {"DirScanMode", "dir-scan-mode", &TRV_ProcessOptions::m_DirScanMode, XmlForm::Number},
-        {"FileDelay", "file-delay", &TRV_ProcessOptions::m_FileDelay, XmlForm::Number},
-        {"BlockDelay", "block-delay", &TRV_ProcessOptions::m_BlockDelay, XmlForm::Number},
-        {"RetryCount", "retry-count", &TRV_ProcessOptions::m_RetryCount, XmlForm::Number},
-        {"RetryTimeOut", "retry-time-out", &TRV_ProcessOptions::m_RetryTimeOut, XmlForm::Number},
-        {"MaxPendingTask", "max-pending-task", &TRV_ProcessOptions::m_MaxPendingTask, XmlForm::Number},
-        {"MaxInputList", "max-input-list", &TRV_ProcessOptions::m_MaxInputList, XmlForm::Number},
-        {"CopyMetaData", "copy-meta-data", &TRV_ProcessOptions::m_CopyMetaData, XmlForm::Number},
-        {"PerfMode", "perf-mode", &TRV_ProcessOptions::m_PerfMode, XmlForm::Number},
-        {"WipeMode", "wipe-mode", &TRV_ProcessOptions::m_WipeMode, XmlForm::Number},
-        {"DoWipe", "do-wipe", &TRV_ProcessOptions::m_DoWipe, XmlForm::YesNo},
-        {"DoMove", "do-move", &TRV_ProcessOptions::m_DoMove, XmlForm::YesNo},
-        {"CompressedCopy", "compressed-copy", &TRV_ProcessOptions::m_CompressedCopy, XmlForm::YesNo},
-        {"AbortOnErrors", "abort-on-errors", &TRV_ProcessOptions::m_AbortOnErrors, XmlForm::YesNo},
-        {"MaxErrors", "max-errors", &TRV_ProcessOptions::m_MaxErrors, XmlForm::Number},
-        {"AbortTimeout", "abort-timeout", &TRV_ProcessOptions::m_AbortTimeout, XmlForm::Number},
-        {"AbortTimeUnits", "abort-time-units", &TRV_ProcessOptions::m_AbortTimeUnits, XmlForm::Number},
-        {"AbortTimeValue", "abort-time-value", &TRV_ProcessOptions::m_AbortTimeValue, XmlForm::Number},
+        {TRV_PROCESS_OVERWRITE_MODE, "overwrite-mode", &TRV_ProcessOptions::m_OverwriteMode, XmlForm::OverwriteMode,
+         TRV_SettingRange{TRV_OVERWRITE_ALWAYS, TRV_OVERWRITE_IF_NEWER}},
+        {TRV_PROCESS_STREAM_COUNT, "stream-count", &TRV_ProcessOptions::m_StreamCount, XmlForm::Number, kThreads},
+        {TRV_PROCESS_DIR_SCAN_THREADS, "dir-scan-threads", &TRV_ProcessOptions::m_DirScanThreads, XmlForm::Number,
+         kThreads},
+        {TRV_PROCESS_DIR_SCAN_MODE, "dir-scan-mode", &TRV_ProcessOptions::m_DirScanMode, XmlForm::Number,
+         TRV_SettingRange{0, 1}},
+        {"FileDelay", "file-delay", &TRV_ProcessOptions::m_FileDelay, XmlForm::Number, kAny},
+        {"BlockDelay", "block-delay", &TRV_ProcessOptions::m_BlockDelay, XmlForm::Number, kAny},
+        {"RetryCount", "retry-count", &TRV_ProcessOptions::m_RetryCount, XmlForm::Number, kAny},
+        {"RetryTimeOut", "retry-time-out", &TRV_ProcessOptions::m_RetryTimeOut, XmlForm::Number, kAny},
+        {"MaxPendingTask", "max-pending-task", &TRV_ProcessOptions::m_MaxPendingTask, XmlForm::Number, kAny},
+        {"MaxInputList", "max-input-list", &TRV_ProcessOptions::m_MaxInputList, XmlForm::Number, kAny},
+        {"CopyMetaData", "copy-meta-data", &TRV_ProcessOptions::m_CopyMetaData, XmlForm::Number, kAny},
+        {TRV_PROCESS_PERF_MODE, "perf-mode", &TRV_ProcessOptions::m_PerfMode, XmlForm::Number, TRV_SettingRange{0, 2}},
+        {"WipeMode", "wipe-mode", &TRV_ProcessOptions::m_WipeMode, XmlForm::Number, kAny},
+        {"DoWipe", "do-wipe", &TRV_ProcessOptions::m_DoWipe, XmlForm::YesNo, kAny},
+        {"DoMove", "do-move", &TRV_ProcessOptions::m_DoMove, XmlForm::YesNo, kAny},
+        {"CompressedCopy", "compressed-copy", &TRV_ProcessOptions::m_CompressedCopy, XmlForm::YesNo, kAny},
+        {"AbortOnErrors", "abort-on-errors", &TRV_ProcessOptions::m_AbortOnErrors, XmlForm::YesNo, kAny},
+        {"MaxErrors", "max-errors", &TRV_ProcessOptions::m_MaxErrors, XmlForm::Number, kAny},
+        {"AbortTimeout", "abort-timeout", &TRV_ProcessOptions::m_AbortTimeout, XmlForm::Number, kAny},
+        {TRV_PROCESS_ABORT_TIME_UNITS, "abort-time-units", &TRV_ProcessOptions::m_AbortTimeUnits, XmlForm::Number,
+         TRV_SettingRange{0, 1}},
+        {"AbortTimeValue", "abort-time-value", &TRV_ProcessOptions::m_AbortTimeValue, XmlForm::Number, kAny},
     };
     *count = sizeof(kMembers) / sizeof(kMembers[0]);
     return kMembers;
+}
+
+TRV_SettingRange TRV_ProcessOptions::GetRange(const char* key)
+{
+    size_t count = 0;
+    const Member* members = GetMembers(&count);
+    for (size_t i = 0; key && i < count; ++i) {
+        if (strcmp(members[i].Key, key) == 0)
+            return members[i].Range;
+    }
+    return kAny;
 }
 
 TRV_ProcessOptions::TRV_ProcessOptions()

@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "configobj/TRV_SettingRange.h"
 #include "core/TRV_Object.h"
 
 class TRV_ConfigObj;
@@ -50,6 +51,14 @@ constexpr uint32_t TRV_COPY_META_SHOW_PROGRESS = 0x40;
 constexpr uint32_t TRV_COPY_META_VERIFY = 0x80;
 constexpr uint32_t TRV_COPY_META_DIR_TIMES = 0x100;
 constexpr uint32_t TRV_COPY_META_ALL = 0x2F;  // attributes, owner, times, DACL, SACL
+
+// Keys of the members whose rows carry a range (GetRange).
+constexpr const char* TRV_PROCESS_OVERWRITE_MODE = "OverwriteMode";
+constexpr const char* TRV_PROCESS_STREAM_COUNT = "StreamCount";
+constexpr const char* TRV_PROCESS_DIR_SCAN_THREADS = "DirScanThreads";
+constexpr const char* TRV_PROCESS_DIR_SCAN_MODE = "DirScanMode";
+constexpr const char* TRV_PROCESS_PERF_MODE = "PerfMode";
+constexpr const char* TRV_PROCESS_ABORT_TIME_UNITS = "AbortTimeUnits";
 
 // Field selection of ExportXml: bit n writes the n-th member in the order
 // of the stored form above (bit 0 OverwriteMode ... bit 20 AbortTimeValue).
@@ -151,6 +160,12 @@ public:
     // takes its default or kept value and the import goes on). Callers
     // importing command XML pass 1 and 1.
     int ImportXml(const TRV_XmlElement* element, int32_t resetMissing, int32_t failOnError);
+
+    // The range of the member stored under the key, from its row: thread
+    // counts 1 to 128, the overwrite mode 0 to 3, the scan mode 0 to 1, the
+    // performance mode 0 to 2, the abort time units 0 to 1; the whole
+    // 32-bit range for any other key.
+    static TRV_SettingRange GetRange(const char* key);
 
 private:
     // The member table behind the stored forms (TRV_ProcessOptions.cpp).

@@ -526,6 +526,7 @@ int TRV_SqlInterface::ExecuteSqlStatement(uint32_t id, const char* statement)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::ExecuteSqlStatement: Empty SQL statement");
         return 0;
     }
+    UseTables(statement);
     SQLFreeStmt(s->Handle, SQL_CLOSE);
     SQLRETURN rc = SQLExecDirect(s->Handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>(statement)), SQL_NTS);
     if (Succeeded(rc) || rc == SQL_NO_DATA)
@@ -713,6 +714,7 @@ int TRV_SqlInterface::PrepareStatement(uint32_t id, const char* sql)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::PrepareStatement: Empty SQL statement");
         return 0;
     }
+    UseTables(sql);
     SQLFreeStmt(s->Handle, SQL_CLOSE);
     SQLFreeStmt(s->Handle, SQL_RESET_PARAMS);
     s->Parameters.clear();
@@ -983,6 +985,7 @@ int TRV_SqlInterface::PrepareBatchInsert(uint32_t id, const char* table, const c
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::PrepareBatchInsert: Invalid table or column count");
         return 0;
     }
+    UseTables(table);
     // SQLite takes at most 999 markers a statement in older builds. psqlODBC
     // loses the connection on a statement of 16,384 markers (the server's
     // parameter description outgrows its 64 KiB message buffer); below that
@@ -1205,9 +1208,9 @@ int TRV_SqlInterface::RunOnNewStatement(const char* caller, const std::string& s
     return result;
 }
 
-int TRV_SqlInterface::CreateTable(const char* table, const char* columns)
+int TRV_SqlInterface::CreateTable(const char* table, const char* columns, const char* database)
 {
-    if (!TRV_SqlIsIdentifier(table)) {
+    if (!TRV_SqlIsIdentifier(table) || (database && !TRV_SqlIsIdentifier(database))) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::CreateTable: Invalid table name - %s", table ? table : "");
         return 0;
     }
@@ -1215,7 +1218,8 @@ int TRV_SqlInterface::CreateTable(const char* table, const char* columns)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::CreateTable: Empty column list - %s", table);
         return 0;
     }
-    if (!RunOnNewStatement("CreateTable", "CREATE TABLE " + QuoteIdentifier(table) + " ( " + columns + " )")) {
+    const std::string name = database ? QuoteIdentifier(database) + "." + QuoteIdentifier(table) : QuoteIdentifier(table);
+    if (!RunOnNewStatement("CreateTable", "CREATE TABLE " + name + " ( " + columns + " )")) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::CreateTable: Cannot create table - %s", table);
         return 0;
     }
@@ -1235,6 +1239,7 @@ int TRV_SqlInterface::DeleteTable(const char* format, ...)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::DeleteTable: Invalid table name - %s", table);
         return 0;
     }
+    UseTables(table);
     if (!RunOnNewStatement("DeleteTable", "DROP TABLE " + QuoteIdentifier(table))) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::DeleteTable: Cannot delete table - %s", table);
         return 0;
@@ -1313,6 +1318,7 @@ int TRV_SqlInterface::IsTableExists(const char* table)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::IsTableExists: Invalid table name - %s", table ? table : "");
         return 0;
     }
+    UseTables(table);
     // SQLite and PostgreSQL answer for one name from what the server keeps
     // at hand (SQLite's schema in memory, PostgreSQL's pg_class index by
     // name); the drivers' catalogue call reads every table of the database,

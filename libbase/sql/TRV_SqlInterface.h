@@ -90,8 +90,10 @@ public:
     // the server's identifier quote in the statements built here.
     int IsTableExists(const char* table);
     // "CREATE TABLE <table> ( <columns> )"; columns is fixed text of the
-    // caller ("id INT NOT NULL, name VARCHAR(260)").
-    int CreateTable(const char* table, const char* columns);
+    // caller ("id INT NOT NULL, name VARCHAR(260)"). With a database name
+    // (an attached SQLite database, a checked identifier) the table is made
+    // there: "CREATE TABLE <database>.<table> ..".
+    int CreateTable(const char* table, const char* columns, const char* database = nullptr);
     // Drops the table named by the formatted text.
     int DeleteTable(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Names of the tables that start with the prefix (byte for byte; "" for
@@ -181,6 +183,13 @@ public:
     // capacity without splitting an escape or a UTF-8 character. Gives the
     // length written. Only where a value cannot be a bound parameter.
     uint32_t FormatSqlString(const char* text, char* buffer, uint32_t capacity) const;
+
+protected:
+    // Called with the text of every statement before it is run or prepared,
+    // and with the table name of IsTableExists, DeleteTable and
+    // PrepareBatchInsert: a store whose tables are kept in several database
+    // files makes the tables the text names reachable first. Nothing here.
+    virtual void UseTables(const char* text) { (void)text; }
 
 private:
     struct Statement;

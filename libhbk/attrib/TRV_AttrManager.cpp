@@ -131,9 +131,7 @@ int TRV_AttrManager::Init(const TRV_AttrOperation* operation, const TRV_List<uin
     if (!TRV_HbkEngineKit::InitExcludeDirs(GetProfile(), &m_FileScanner, m_Operation.GetExcludeDirs()))
         return 0;
     SetPerformanceMode(options->GetPerfMode());
-    m_FileScanner.SetDirScanMode(options->GetDirScanMode());
-    m_FileScanner.SetDirScanThreads(options->GetDirScanThreads());
-    m_FileScanner.SetMaxInputList(options->GetMaxInputList());
+    TRV_HbkEngineKit::SetScanOptions(&m_FileScanner, options, TRV_HBK_SCAN_MODE | TRV_HBK_SCAN_INPUT_LIST);
     m_FileScanner.SetParseDirFlags(kAttrParseDirFlags);
     m_FileScanner.SetSubmitDirs(1);
     m_FileScanner.SetInputQueue(&m_FreeQueue);

@@ -120,9 +120,7 @@ int TRV_ClsManager::Init(const TRV_List<uint32_t>* inputDirs, const TRV_List<uin
 
     const TRV_ProcessOptions* options = m_Operation.GetProcessOptions();
     m_FileScanner.SetParams(GetProfile());
-    m_FileScanner.SetDirScanThreads(options->GetDirScanThreads());
-    m_FileScanner.SetDirScanMode(options->GetDirScanMode());
-    m_FileScanner.SetMaxInputList(options->GetMaxInputList());
+    TRV_HbkEngineKit::SetScanOptions(&m_FileScanner, options, TRV_HBK_SCAN_MODE | TRV_HBK_SCAN_INPUT_LIST);
     m_FileScanner.SetUpdateSizeOnDisk(m_Operation.GetDscMode() == 1 ? 1 : 0);
     if (!InitParamsInput(inputDirs, inputFiles, inputsMode))
         return 0;

@@ -160,9 +160,7 @@ int TRV_DelManager::Init(const TRV_DelOperation* operation, const TRV_List<uint3
     TRV_ProcessOptions* options = m_Operation.GetProcessOptions();
     m_WorkerCount = options->GetStreamCount() ? options->GetStreamCount() : 1;
     m_FileScanner.SetParams(GetProfile());
-    m_FileScanner.SetDirScanMode(options->GetDirScanMode());
-    m_FileScanner.SetDirScanThreads(options->GetDirScanThreads());
-    m_FileScanner.SetMaxInputList(options->GetMaxInputList());
+    TRV_HbkEngineKit::SetScanOptions(&m_FileScanner, options, TRV_HBK_SCAN_MODE | TRV_HBK_SCAN_INPUT_LIST);
     m_FileScanner.SetParseDirFlags(kDelParseDirFlags);
     // An input that is a link goes as a link: its target is never walked.
     m_FileScanner.SetKeepInputLinks(TRV_SCAN_INPUT_LINKS_REMOVED);

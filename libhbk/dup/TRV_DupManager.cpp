@@ -219,9 +219,7 @@ int TRV_DupManager::Init(const TRV_DupOperation* operation, const TRV_List<uint3
     SetMaxDupSet(m_Operation.GetMaxDupFileSet());
     m_FileScanner.ClearAll();
     SetSignatureType(m_Operation.GetSignatureType());
-    m_FileScanner.SetDirScanThreads(options->GetDirScanThreads());
-    m_FileScanner.SetDirScanMode(options->GetDirScanMode());
-    m_FileScanner.SetMaxInputList(options->GetMaxInputList());
+    TRV_HbkEngineKit::SetScanOptions(&m_FileScanner, options, TRV_HBK_SCAN_MODE | TRV_HBK_SCAN_INPUT_LIST);
     // Owners are looked up by the hashing passes, for candidates only.
     m_FileScanner.SetUpdateUserNames(0);
     // Duplicates are removed, moved or linked by this run's actions or by

@@ -144,6 +144,15 @@ int TRV_HbkEngineKit::InitExcludeDirs(const TRV_ConfigObj* params, TRV_FileScann
     return 1;
 }
 
+void TRV_HbkEngineKit::SetScanOptions(TRV_FileScanner* scanner, const TRV_ProcessOptions* options, uint32_t parts)
+{
+    scanner->SetDirScanThreads(options->GetDirScanThreads());
+    if (parts & TRV_HBK_SCAN_MODE)
+        scanner->SetDirScanMode(options->GetDirScanMode());
+    if (parts & TRV_HBK_SCAN_INPUT_LIST)
+        scanner->SetMaxInputList(options->GetMaxInputList());
+}
+
 const TRV_HbkPerformanceMode* TRV_HbkEngineKit::ApplyPerformanceMode(std::span<const TRV_HbkPerformanceMode> modes,
                                                                      uint32_t mode, const char* className,
                                                                      TRV_ProcessOptions* options,

@@ -26,6 +26,11 @@ constexpr const char* TRV_HBK_PARAM_EXCLUDE_DIR = "exclude_dir";
 // left out, shown when there was one.
 constexpr const char* TRV_HBK_FIELD_SKIPPED_LINKS = "Skipped Links";
 
+// The process options a scanner takes beside its directory-scan threads
+// (SetScanOptions): the directory-scan mode, the maximum input list.
+constexpr uint32_t TRV_HBK_SCAN_MODE = 0x1;
+constexpr uint32_t TRV_HBK_SCAN_INPUT_LIST = 0x2;
+
 // The delays of one performance mode (milliseconds after each file, and
 // after each block an engine reads).
 struct TRV_HbkPerformanceMode {
@@ -66,6 +71,12 @@ public:
     // out).
     static int InitExcludeDirs(const TRV_ConfigObj* params, TRV_FileScanner* scanner,
                                const TRV_ConfigObj* settingsExcludes);
+
+    // The scanner's directory-scan threads from the options, and the other
+    // scan settings the parts name (TRV_HBK_SCAN_*): each engine's run
+    // sets its scanner through here, so the configured value reaches every
+    // scan the same way.
+    static void SetScanOptions(TRV_FileScanner* scanner, const TRV_ProcessOptions* options, uint32_t parts);
 
     // The delays of a mode of the table into the options (with the mode
     // itself) and the scanner's file delay (when there is a scanner): the

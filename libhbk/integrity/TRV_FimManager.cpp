@@ -233,8 +233,7 @@ int TRV_FimManager::SetupScanner(const TRV_List<uint32_t>* inputDirs, const TRV_
     const TRV_ProcessOptions* options = m_Operation.GetProcessOptions();
     m_FileScanner.ClearAll();
     m_FileScanner.SetParams(GetProfile());
-    m_FileScanner.SetDirScanThreads(options->GetDirScanThreads());
-    m_FileScanner.SetDirScanMode(options->GetDirScanMode());
+    TRV_HbkEngineKit::SetScanOptions(&m_FileScanner, options, TRV_HBK_SCAN_MODE);
     if (!TRV_HbkEngineKit::SetupInputs(GetUserConfig(), &m_FileScanner, inputDirs, inputFiles, inputFlags,
                                        "No input directories or files specified", &m_InputList))
         return 0;

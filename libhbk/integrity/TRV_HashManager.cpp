@@ -126,8 +126,7 @@ int TRV_HashManager::Init(const TRV_HashOperation* operation, const TRV_List<uin
     }
     const TRV_ProcessOptions* options = m_Operation.GetProcessOptions();
     m_FileScanner.SetParams(GetProfile());
-    m_FileScanner.SetDirScanThreads(options->GetDirScanThreads());
-    m_FileScanner.SetDirScanMode(options->GetDirScanMode());
+    TRV_HbkEngineKit::SetScanOptions(&m_FileScanner, options, TRV_HBK_SCAN_MODE);
     m_SignatureType = m_Operation.GetSignatureType();
     std::string name;
     if (GetProfile() && GetProfile()->GetField(kParamSignatureType, &name)) {

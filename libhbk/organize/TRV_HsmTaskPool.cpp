@@ -121,8 +121,7 @@ int TRV_HsmTaskPool::PrepareScanner(TRV_FileScanner* scanner, TRV_HsmOperation* 
 {
     const TRV_ProcessOptions* options = operation->GetProcessOptions();
     scanner->SetParams(profile);
-    scanner->SetDirScanThreads(options->GetDirScanThreads());
-    scanner->SetMaxInputList(options->GetMaxInputList());
+    TRV_HbkEngineKit::SetScanOptions(scanner, options, TRV_HBK_SCAN_INPUT_LIST);
     // Organizing moves what it finds: an input that is a link is not
     // followed.
     scanner->SetKeepInputLinks(TRV_SCAN_INPUT_LINKS_LEFT);

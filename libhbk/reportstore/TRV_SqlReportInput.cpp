@@ -46,8 +46,12 @@ int TRV_SqlReportInput::LoadUsers(TRV_SqlManager* manager, const std::set<std::s
         char table[TRV_MAX_NAME];
         if (!TRV_SqlManager::BuildTableName(id, TRV_SQL_SUFFIX_USERS, table, sizeof(table)))
             return 0;
-        // A report type that keeps no owners has no owner table: no owner data.
-        if (tables ? !tables->count(table) : !manager->IsTableExists(table))
+        // A report type that keeps no owners has no owner table: no owner
+        // data. The list holds the tables of the main database; a report
+        // with a database file of its own is asked.
+        const int exists = tables && !manager->HasReportFile(id) ? static_cast<int>(tables->count(table))
+                                                                  : manager->IsTableExists(table);
+        if (!exists)
             continue;
         if (!users->Deserialize(manager, table)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load user list for SQL report - %ld", static_cast<long>(id));

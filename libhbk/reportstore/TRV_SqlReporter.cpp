@@ -387,22 +387,45 @@ int TRV_SqlReporter::DoRestoreDatabase()
     std::vector<uint32_t> added;
     const uint32_t total = entries.Count();
     uint32_t done = 0;
+    // A few reports to a unit: one commit (and its waits for the disk) for
+    // them all. Few enough for their files to be open at once.
+    constexpr uint32_t kReportsPerUnit = 6;
+    int started = 0;
+    uint32_t inUnit = 0;
+    size_t committed = 0;
+    auto undo = [&]() {
+        // A failed write in the unit rolled it back; what was committed goes.
+        if (m_SqlManager->IsInTransaction())
+            m_SqlManager->EndWrite(started, 0);
+        added.resize(committed);
+        for (uint32_t id : added)
+            m_SqlManager->DeleteReport(id);
+        return 0;
+    };
     for (auto* node = entries.GetHead(); node; node = node->m_Next) {
         ++done;
         SetStatusText("Restoring Report %" PRIu32 " of %" PRIu32 " ...", done, total);
+        if (!m_SqlManager->IsInTransaction()) {
+            inUnit = 0;
+            if (!m_SqlManager->BeginWrite(&started))
+                return undo();
+        }
         char file[TRV_MAX_PATH];
         uint32_t id = TRV_NO_ID;
         int isNew = 0;
         if (!TRV_PathJoin(m_Directory, node->m_Name, file, sizeof(file)) || !DoImportReport(file, &id, &isNew)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlReporter::DoRestoreDatabase: Cannot restore report file - %s",
                        node->m_Name ? node->m_Name : "");
-            for (uint32_t undo : added)
-                m_SqlManager->DeleteReport(undo);
-            return 0;
+            return undo();
         }
         kept.insert(id);
         if (isNew)
             added.push_back(id);
+        if (++inUnit == kReportsPerUnit || !node->m_Next) {
+            if (!m_SqlManager->EndWrite(started, 1))
+                return undo();
+            committed = added.size();
+        }
         SetLoopProgress(done, total);
     }
     for (auto* node = stored.GetHead(); node; node = node->m_Next) {

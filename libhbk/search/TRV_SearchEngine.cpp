@@ -149,9 +149,7 @@ int TRV_SearchEngine::Init(const TRV_SearchOperation* operation, const TRV_List<
     }
     const TRV_ProcessOptions* options = m_Operation.GetProcessOptions();
     m_FileScanner.SetParams(GetProfile());
-    m_FileScanner.SetDirScanThreads(options->GetDirScanThreads());
-    m_FileScanner.SetDirScanMode(options->GetDirScanMode());
-    m_FileScanner.SetMaxInputList(options->GetMaxInputList());
+    TRV_HbkEngineKit::SetScanOptions(&m_FileScanner, options, TRV_HBK_SCAN_MODE | TRV_HBK_SCAN_INPUT_LIST);
     // Directory items are listed only when directories can match.
     const uint32_t mode = m_Operation.GetSearchMode();
     m_FileScanner.SetSubmitDirs(mode == TRV_SEARCH_MODE_ALL || mode == TRV_SEARCH_MODE_DIRS ? 1 : 0);

@@ -28,6 +28,7 @@
 
 #include "containers/TRV_List.h"
 #include "containers/TRV_MemPool1.h"
+#include "reportdb/TRV_SqlManager.h"
 #include "reports/TRV_HbkPathHash.h"
 #include "reports/TRV_HbkReport.h"
 #include "reports/TRV_UserList.h"
@@ -50,7 +51,6 @@ constexpr uint32_t TRV_SEARCH_REPORT_MAX_DISPLAY = 100000;
 constexpr uint32_t TRV_SEARCH_RESULT_LIMIT = 100174;  // the result limit was reached
 constexpr uint32_t TRV_SEARCH_REPORT_WRITE_ERROR = 100138;
 constexpr uint32_t TRV_SEARCH_REPORT_READ_ERROR = 100139;
-constexpr const char* TRV_SQL_SUFFIX_RESULTS = "_results";
 
 class TRV_SearchReport : public TRV_HbkReport {
 public:

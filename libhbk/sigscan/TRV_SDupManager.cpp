@@ -152,8 +152,7 @@ int TRV_SDupManager::Init(const TRV_SDupOperation* operation, const TRV_List<uin
         return 0;
     }
     TRV_ProcessOptions* options = m_Operation.GetProcessOptions();
-    m_FileScanner.SetDirScanThreads(options->GetDirScanThreads());
-    m_FileScanner.SetDirScanMode(options->GetDirScanMode());
+    TRV_HbkEngineKit::SetScanOptions(&m_FileScanner, options, TRV_HBK_SCAN_MODE);
     char name[TRV_MAX_NAME] = {};
     TRV_ConfigObj* profile = GetProfile();
     if (profile && profile->GetField(kParamSignatureType, name, sizeof(name)) && *name) {

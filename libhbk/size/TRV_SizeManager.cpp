@@ -39,18 +39,14 @@
 
 namespace {
 
-// The longest wait of the run loop on the output queue, and of the thread
-// for a stop request after a run (both "up to 100 ms"): short, so that the
-// end of a scan is noticed at once.
+// The longest wait of the run loop for the scan's end or a stop request,
+// and of the thread for a stop request after a run (both "up to 100 ms"):
+// short, so that the end of a scan is noticed at once.
 constexpr uint32_t kQueueWait = 10;
 // Rates and process time are refreshed at most this often (microseconds).
 constexpr uint64_t kRateInterval = 100000;
-// Directories whose tree nodes are kept for inserting their files.
-constexpr size_t kDirNodeCache = 4096;
 // The owner of files and directories whose owner is not known.
 constexpr const char* kUnknownOwner = "Unknown";
-// Length a directory path is cut to as the object name of a process-log item.
-constexpr uint32_t kLogObjectName = 250;
 
 using StatusRow = TRV_HbkStatusRow<TRV_SizeManager>;
 using Kind = TRV_HbkStatusKind;
@@ -80,14 +76,12 @@ TRV_SizeManager::TRV_SizeManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userC
       m_SizeOperation(userConfig),
       m_SizeReport(config, userConfig, profile),
       m_PauseEvent(1, 1),
-      m_FreeQueue(TRV_SIZE_MANAGER_TASKS),
-      m_OutputQueue(TRV_SIZE_MANAGER_TASKS),
       m_FileScanner(userConfig, &m_ProcessLog)
 {
+    m_FileScanner.SetTaskSink(&m_Builder);
     SetObjectValid(TRV_HbkProcessManager::IsObjectValid() && m_ProcessLog.IsObjectValid() &&
                            m_SizeOperation.IsObjectValid() && m_SizeReport.IsObjectValid() &&
-                           m_PauseEvent.IsObjectValid() && m_FreeQueue.IsObjectValid() &&
-                           m_OutputQueue.IsObjectValid() && m_FileScanner.IsObjectValid()
+                           m_PauseEvent.IsObjectValid() && m_FileScanner.IsObjectValid()
                        ? 1
                        : 0);
 }
@@ -98,6 +92,7 @@ TRV_SizeManager::~TRV_SizeManager()
     Unlock(TRV_SIZE_MANAGER_THREAD);
     m_FileScanner.StopAll();
     ClearWorkingData();
+    m_Builder.Drop();
     m_SizeReport.ClearAll();
 }
 
@@ -108,7 +103,6 @@ int TRV_SizeManager::Init(const TRV_SizeOperation* operation, const TRV_List<uin
 {
     ResetAll();
     m_FileScanner.ClearAll();
-    ReleaseTasks();
     TRV_HbkConfigUser* user = GetUserConfig();
 
     // Backup privileges: the capability to read every directory, used only
@@ -139,9 +133,7 @@ int TRV_SizeManager::Init(const TRV_SizeOperation* operation, const TRV_List<uin
 
     const TRV_ProcessOptions* options = m_SizeOperation.GetProcessOptions();
     m_FileScanner.SetParams(GetProfile());
-    m_FileScanner.SetDirScanThreads(options->GetDirScanThreads());
-    m_FileScanner.SetDirScanMode(options->GetDirScanMode());
-    m_FileScanner.SetMaxInputList(options->GetMaxInputList());
+    TRV_HbkEngineKit::SetScanOptions(&m_FileScanner, options, TRV_HBK_SCAN_MODE | TRV_HBK_SCAN_INPUT_LIST);
     m_FileScanner.SetUpdateSizeOnDisk(m_SizeOperation.GetDscMode() == TRV_DSC_SIZE_ON_DISK ? 1 : 0);
     m_FileScanner.SetUpdateUserNames(m_SizeOperation.GetProcessUserNames());
     m_FileScanner.SetUpdateDirUserNames(m_SizeOperation.GetProcessUserNames());
@@ -159,15 +151,14 @@ int TRV_SizeManager::Init(const TRV_SizeOperation* operation, const TRV_List<uin
         return 0;
     }
     SetPerformanceMode(options->GetPerfMode());
-    m_FileScanner.SetInputQueue(&m_FreeQueue);
-    m_FileScanner.SetOutputQueue(&m_OutputQueue);
 
     TRV_UserInfo* unknown = nullptr;
     if (!m_SizeReport.GetUserList()->AddUser(kUnknownOwner, &unknown)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeManager::Init: cannot add user to the owners list - %s", kUnknownOwner);
         return 0;
     }
-    return AllocTasks();
+    m_Builder.Setup(&m_SizeOperation, &m_SizeReport, m_RuleList, &m_ProcessLog, GetStopEvent(), &m_PauseEvent);
+    return 1;
 }
 
 int TRV_SizeManager::InitParamsInput(const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles,
@@ -191,74 +182,8 @@ int TRV_SizeManager::InitParamsExcludeDirs()
     return TRV_HbkEngineKit::AddExcludeParams(GetProfile(), &m_FileScanner);
 }
 
-int TRV_SizeManager::AllocTasks()
-{
-    ReleaseTasks();
-    if (!m_FreeQueue.Setup(TRV_SIZE_MANAGER_TASKS) || !m_OutputQueue.Setup(TRV_SIZE_MANAGER_TASKS))
-        return 0;
-    m_Tasks.reserve(TRV_SIZE_MANAGER_TASKS);
-    for (uint32_t id = 0; id < TRV_SIZE_MANAGER_TASKS; ++id) {
-        auto* task = new (std::nothrow) TRV_FileTask(TRV_FILE_TASK_SCAN);
-        if (!task || !task->IsObjectValid()) {
-            delete task;
-            TRV_REPORT(TRV_LEVEL_ERROR, "%s", TRV_SIZE_MSG_NO_TASK);
-            ReleaseTasks();
-            return 0;
-        }
-        task->SetId(id);
-        m_Tasks.emplace_back(task);
-        if (!m_FreeQueue.PushItem(task)) {
-            ReleaseTasks();
-            return 0;
-        }
-    }
-    return 1;
-}
-
-void TRV_SizeManager::DrainQueue(TRV_FastDataQueue<TRV_FileTask*>* queue)
-{
-    TRV_FileTask* task = nullptr;
-    while (queue->PopItem(&task, 0)) {
-    }
-}
-
-int TRV_SizeManager::ReleaseTasks()
-{
-    // The tasks are owned by m_Tasks; the queues only point at them.
-    DrainQueue(&m_FreeQueue);
-    DrainQueue(&m_OutputQueue);
-    m_Tasks.clear();
-    return 1;
-}
-
-int TRV_SizeManager::ReleaseTask(TRV_FileTask* task)
-{
-    return m_FreeQueue.PushItem(task);
-}
-
-int TRV_SizeManager::ReleaseTasks(TRV_FileTask** tasks, uint32_t count)
-{
-    // The batch goes back under one lock and with one semaphore step, so
-    // that a waiting scan worker is woken once for all of it.
-    TRV_Mutex* lock = m_FreeQueue.GetLock();
-    uint32_t pushed = 0;
-    lock->Lock(TRV_INFINITE);
-    while (pushed < count && m_FreeQueue.GetQueue()->PushItem(tasks[pushed]))
-        ++pushed;
-    lock->Unlock();
-    m_FreeQueue.GetReady()->ReleaseMany(pushed);
-    return pushed == count ? 1 : 0;
-}
-
-int TRV_SizeManager::ClearQueues()
-{
-    DrainQueue(&m_OutputQueue);
-    return 1;
-}
-
 int TRV_SizeManager::ClearWorkingData()
 {
-    ReleaseTasks();
     m_FileScanner.ClearWorkingData();
     return 1;
 }
@@ -266,14 +191,14 @@ int TRV_SizeManager::ClearWorkingData()
 int TRV_SizeManager::ClearAll()
 {
     ClearWorkingData();
-    ForgetDirectories();
+    m_Builder.Drop();
     m_SizeReport.ClearData();
     return 1;
 }
 
 int TRV_SizeManager::ClearSizeTree()
 {
-    ForgetDirectories();
+    m_Builder.Drop();
     m_SizeReport.ClearAll();
     return 1;
 }
@@ -281,13 +206,8 @@ int TRV_SizeManager::ClearSizeTree()
 void TRV_SizeManager::ResetCounters()
 {
     m_TotalDirs.store(0);
-    m_TotalFiles.store(0);
-    m_TotalSpace.store(0);
-    m_ProcessFiles.store(0);
-    m_ProcessSpace.store(0);
+    m_Builder.ResetCounters();
     m_ExcludedDirs.store(0);
-    m_ExcludedFiles.store(0);
-    m_ExcludedSpace.store(0);
     m_StartTime.store(0);
     m_StopTime.store(0);
     m_ProcessTime.store(0);
@@ -363,176 +283,41 @@ void TRV_SizeManager::CopyScannerCounters()
 
 int TRV_SizeManager::DoProcess()
 {
+    // The workers insert what they find; this thread only watches the scan.
     m_FileScanner.SetSubmitDirs(1);
     if (!m_FileScanner.StartProcess())
         return 0;
     uint64_t mark = TRV_GetTickCountUs();
     m_StartTime.store(TRV_GetAbsTime());
     TRV_Event* stopEvent = GetStopEvent();
-    TRV_Semaphore* ready = m_OutputQueue.GetReady();
-    TRV_Mutex* lock = m_OutputQueue.GetLock();
-    const uint32_t taskCount = static_cast<uint32_t>(m_Tasks.size());
-    TRV_FileTask* batch[TRV_SIZE_MANAGER_TASKS];
     for (;;) {
-        if (m_FileScanner.GetProcessStatus() != TRV_STATUS_RUNNING && m_OutputQueue.Count() == 0 &&
-            m_FreeQueue.Count() >= taskCount)
+        if (m_FileScanner.GetProcessStatus() != TRV_STATUS_RUNNING)
             break;
-        // Every task the semaphore counts is taken in one step under the
-        // queue's lock, then each goes back to the free queue once done.
-        if (ready->Wait(kQueueWait) == TRV_WAIT_OBJECT) {
-            const uint32_t counted = 1 + ready->TakeAvailable(TRV_SIZE_MANAGER_TASKS - 1);
-            uint32_t taken = 0;
-            lock->Lock(TRV_INFINITE);
-            while (taken < counted && m_OutputQueue.GetQueue()->PopItem(&batch[taken]))
-                ++taken;
-            lock->Unlock();
-            for (uint32_t i = 0; i < taken; ++i)
-                ProcessTask(batch[i]);
-            ReleaseTasks(batch, taken);
+        if (stopEvent->Wait(kQueueWait) == TRV_WAIT_OBJECT) {
+            SetStopped(1);
+            break;
         }
         if (TRV_GetTickCountUs() - mark >= kRateInterval)
             UpdateProcessTime(&mark);
         CopyScannerCounters();
         m_PauseEvent.Wait(TRV_INFINITE);
-        if (stopEvent->Wait(0) == TRV_WAIT_OBJECT) {
-            SetStopped(1);
-            break;
-        }
     }
     m_StopTime.store(TRV_GetAbsTime());
     UpdateProcessTime(&mark);
     CopyScannerCounters();
     if (m_FileScanner.GetProcessStatus() == TRV_STATUS_FAILED)
         SetAborted(m_FileScanner.GetAbortStatusCode());
-    const uint32_t pending = m_OutputQueue.Count();
-    if (!IsStopped() && !IsAborted() && pending)
-        TRV_REPORT(TRV_LEVEL_ERROR, TRV_SIZE_MSG_PENDING_TASKS, static_cast<long>(pending));
+    // Every worker is done once the scan completed: the tree is totalled
+    // now. A stopped or failed scan may still have workers running; its
+    // tree is totalled when they have stopped (StopProcess).
+    if (!IsStopped() && !IsAborted())
+        m_Builder.Finish();
     return 1;
 }
 
 void TRV_SizeManager::ProcessTask(TRV_FileTask* task)
 {
-    if (task->GetTaskType() == TRV_FILE_TASK_DIR_ENTER) {
-        // The directory's node is kept for its files, which follow.
-        InsertDirectory(task);
-        return;
-    }
-    const uint64_t size = task->GetSizeOnDisk();
-    if (m_RuleList && m_RuleList->GetRuleCount() && !CheckSearchRules(task)) {
-        Add(m_ExcludedFiles, 1);
-        Add(m_ExcludedSpace, size);
-    } else if (ValidateFileTask(task)) {
-        // Only files the tree holds count as processed, so that the totals
-        // agree with the report.
-        if (InsertFile(task)) {
-            Add(m_ProcessFiles, 1);
-            Add(m_ProcessSpace, size);
-        } else {
-            m_ProcessLog.AddError(TRV_SIZE_LOG_ERROR, TRV_ERR_NO_MEMORY, task->GetFullName(), "%s",
-                                  "Cannot Add File To The Report");
-        }
-    }
-    Add(m_TotalFiles, 1);
-    Add(m_TotalSpace, size);
-}
-
-TRV_SizeTree* TRV_SizeManager::KnownDirectory(std::string_view path)
-{
-    // The files of a directory come one after another: the last directory's
-    // node is tried first, then the recent ones by path.
-    if (m_LastNode && m_LastDir == path)
-        return m_LastNode;
-    auto found = m_DirNodes.find(path);
-    if (found == m_DirNodes.end())
-        return nullptr;
-    m_LastDir = path;
-    m_LastNode = found->second;
-    return m_LastNode;
-}
-
-int TRV_SizeManager::InsertDirectory(TRV_FileTask* task)
-{
-    // A directory comes after its parent: the new node goes straight below
-    // the parent's when that is known.
-    const char* path = task->GetDirName();
-    const char* slash = strrchr(path, '/');
-    if (slash && slash[1]) {
-        // The parent of "/name" is the top node "/".
-        const size_t parentLength = slash == path ? 1 : static_cast<size_t>(slash - path);
-        TRV_SizeTree* parent = KnownDirectory(std::string_view(path, parentLength));
-        if (!parent) {
-            // Found from the root once, then kept for the siblings.
-            const std::string parentPath(path, parentLength);
-            if (m_SizeReport.GetSizeTree()->FindDirectory(parentPath.c_str(), &parent))
-                RememberDirectory(parentPath.c_str(), parent);
-            else
-                parent = nullptr;
-        }
-        TRV_SizeTree* node = nullptr;
-        if (parent && parent->AddTreeHere(&m_SizeOperation, m_SizeReport.GetMemPool(), m_SizeReport.GetUserList(),
-                                          slash + 1, task->GetDirDate(), task->GetDirAttributes(),
-                                          task->GetDirUserName(), &node, task->GetScanRoot())) {
-            RememberDirectory(path, node);
-            return 1;
-        }
-    }
-    if (!m_SizeReport.AddDir(&m_SizeOperation, task))
-        return 0;
-    RememberDirectory(path);
-    return 1;
-}
-
-int TRV_SizeManager::InsertFile(TRV_FileTask* task)
-{
-    const char* dir = task->GetDirName();
-    TRV_SizeTree* node = KnownDirectory(dir);
-    if (node && node->AddFileHere(&m_SizeOperation, m_SizeReport.GetMemPool(), m_SizeReport.GetUserList(), task))
-        return 1;
-    if (!m_SizeReport.AddFile(&m_SizeOperation, task))
-        return 0;
-    if (!node)
-        RememberDirectory(dir);
-    return 1;
-}
-
-void TRV_SizeManager::RememberDirectory(const char* path, TRV_SizeTree* node)
-{
-    if (!node && !m_SizeReport.GetSizeTree()->FindDirectory(path, &node))
-        return;
-    // The files of a directory come together: the recent directories are
-    // enough, and the memory stays small.
-    if (m_DirNodes.size() >= kDirNodeCache)
-        m_DirNodes.clear();
-    m_DirNodes.emplace(path, node);
-    m_LastDir = path;
-    m_LastNode = node;
-}
-
-void TRV_SizeManager::ForgetDirectories()
-{
-    m_DirNodes.clear();
-    m_LastDir.clear();
-    m_LastNode = nullptr;
-}
-
-int TRV_SizeManager::CheckSearchRules(TRV_FileTask* task)
-{
-    tagTRV_SEARCH_RESULT result{};
-    result.State = TRV_SEARCH_STATE_NO_MATCH;
-    result.Status = TRV_SEARCH_STATUS_IDLE;
-    if (!m_RuleList->DoProcess(task, GetStopEvent(), 0, &result))
-        return 0;
-    return result.State == TRV_SEARCH_STATE_MATCH ? 1 : 0;
-}
-
-int TRV_SizeManager::ValidateFileTask(TRV_FileTask* task)
-{
-    if (task->GetFileName()[0])
-        return 1;
-    char name[kLogObjectName + 1];
-    TRV_StrnCpy(name, task->GetDirName(), sizeof(name));
-    m_ProcessLog.AddError(TRV_SIZE_LOG_ERROR, TRV_ERR_GENERIC, name, "%s", TRV_SIZE_MSG_NO_NAME);
-    return 0;
+    m_Builder.TakeTask(task);
 }
 
 int TRV_SizeManager::Pause()
@@ -551,9 +336,9 @@ int TRV_SizeManager::StopProcess(int cancel)
     m_PauseEvent.Set();
     Unlock(TRV_SIZE_MANAGER_THREAD);
     m_FileScanner.StopAll();
-    ClearQueues();
+    // No worker runs any more: what a stopped run inserted is totalled.
+    m_Builder.Finish();
     ClearWorkingData();
-    ForgetDirectories();
     // A run whose work could not start stays failed: only a cancel turns
     // it into another state.
     if (cancel || GetProcessStatus() != TRV_STATUS_FAILED)
@@ -620,12 +405,13 @@ int TRV_SizeManager::SaveState(const char* path)
 
 int TRV_SizeManager::LoadState(const char* path)
 {
+    m_Builder.Drop();
     return LoadReportState(m_SizeReport, path);
 }
 
 int TRV_SizeManager::ClearState()
 {
-    ForgetDirectories();
+    m_Builder.Drop();
     m_SizeReport.ClearData();
     return 1;
 }

@@ -8,24 +8,20 @@
 //
 // Owners: the task manager for an analysis task, the command-line utility
 // and the GUI for local runs. The manager owns its settings copy, report,
-// process log, scanner, queues and the 64 file tasks that circulate between
-// the free-task queue, the scanner's workers and the output queue.
+// process log, scanner and the tree builder its scanner's workers hand
+// their file tasks to.
 //
 // Threads: the owner's thread calls Init, StartProcess, Pause, Continue,
 // StopProcess, AddReport and polls counters and status rows; the engine
-// thread runs DoProcess. Counters are atomics written by the engine thread
-// only, so an owner may read them while the run goes on.
+// thread runs DoProcess, which starts the scan and watches it; the scan's
+// workers insert into the report's tree and count, each on its own thread
+// (TRV_SizeTreeBuilder), and the tree is complete once the scan is. The
+// counters are atomics, so an owner may read them while the run goes on.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
-#include <string>
-#include <string_view>
-#include <unordered_map>
-#include <vector>
 
-#include "containers/TRV_FastDataQueue.h"
 #include "containers/TRV_List.h"
 #include "engine/TRV_HbkProcessManager.h"
 #include "fs/TRV_FileTask.h"
@@ -33,14 +29,13 @@
 #include "scan/TRV_FileScanner.h"
 #include "settings/TRV_SizeOperation.h"
 #include "size/TRV_SizeReport.h"
+#include "size/TRV_SizeTreeBuilder.h"
 #include "threads/TRV_Event.h"
 
 class TRV_ReportAction;
 class TRV_SearchRuleList;
 class TRV_StringList;
 
-// Number of file tasks circulating during a run (and the queues' capacity).
-constexpr uint32_t TRV_SIZE_MANAGER_TASKS = 128;
 // The operation's name in the crash log, and the thread's name.
 constexpr const char* TRV_SIZE_MANAGER_OPERATION = "Disk Space Analysis";
 constexpr const char* TRV_SIZE_MANAGER_THREAD = "TRV_SizeManager::StartProcess";
@@ -48,10 +43,8 @@ constexpr const char* TRV_SIZE_MANAGER_THREAD = "TRV_SizeManager::StartProcess";
 constexpr const char* TRV_SIZE_STATUS_RUNNING = "Scanning In Progress, Please Wait ...";
 constexpr const char* TRV_SIZE_STATUS_START_FAILED = "Error Starting Scanning Process";
 constexpr const char* TRV_SIZE_MSG_NO_INPUTS = "No input directories to analyze.";
-constexpr const char* TRV_SIZE_MSG_NO_TASK = "Cannot alloc TRV_FileTask";
 constexpr const char* TRV_SIZE_MSG_NO_NAME = "File Without Name Detected";
 constexpr const char* TRV_SIZE_MSG_INVALID_MODE = "TRV_SizeManager::SetPerformanceMode: invalid performance mode - %ld";
-constexpr const char* TRV_SIZE_MSG_PENDING_TASKS = "Pending tasks in queues: Output - %ld";
 // The run parameter that names directories to exclude.
 constexpr const char* TRV_SIZE_PARAM_EXCLUDE_DIR = "exclude_dir";
 // The user option that asks for backup privileges while scanning.
@@ -67,9 +60,9 @@ public:
     TRV_SizeManager& operator=(const TRV_SizeManager&) = delete;
 
     // Prepares a run: copies the settings, expands and adds the inputs,
-    // sets the excludes, prepares the rules and the 64 file tasks. flags:
+    // sets the excludes, prepares the rules and the tree builder. flags:
     // the inputs mode, given unchanged to the input expansion and to the
-    // scanner. 1, or 0 (reported) with no tasks held.
+    // scanner. 1, or 0 (reported).
     int Init(const TRV_SizeOperation* operation, const TRV_List<uint32_t>* inputDirs,
              const TRV_List<uint32_t>* inputFiles, uint32_t flags);
 
@@ -101,10 +94,10 @@ public:
     int IsProgressReported() override { return 0; }
     int UpdateStatusString() override;
     uint32_t GetErrorFiles() override { return 0; }
-    uint32_t GetTotalFiles() override { return m_TotalFiles.load(std::memory_order_relaxed); }
-    uint64_t GetTotalSpace() override { return m_TotalSpace.load(std::memory_order_relaxed); }
-    uint32_t GetProcessFiles() override { return m_ProcessFiles.load(std::memory_order_relaxed); }
-    uint64_t GetProcessSpace() override { return m_ProcessSpace.load(std::memory_order_relaxed); }
+    uint32_t GetTotalFiles() override { return m_Builder.GetTotalFiles(); }
+    uint64_t GetTotalSpace() override { return m_Builder.GetTotalSpace(); }
+    uint32_t GetProcessFiles() override { return m_Builder.GetProcessFiles(); }
+    uint64_t GetProcessSpace() override { return m_Builder.GetProcessSpace(); }
     uint64_t GetProcessTime() override { return m_ProcessTime.load(std::memory_order_relaxed); }
     TRV_ConfigObj* GetResults() override { return m_SizeReport.GetResults(); }
     TRV_ProcessLog* GetProcessLog() override { return &m_ProcessLog; }
@@ -116,7 +109,7 @@ public:
 
     // Releases the working data and clears the report's tree data. 1.
     int ClearAll();
-    // Releases the file tasks and the scanner's working data. 1.
+    // Releases the scanner's working data. 1.
     int ClearWorkingData();
 
     // Expands "$COMMAND" tokens of a title or label into the command name;
@@ -129,13 +122,9 @@ public:
     TRV_FileScanner* GetFileScanner() { return &m_FileScanner; }
     TRV_List<uint32_t>* GetInputList() { return &m_InputList; }
     uint32_t GetTotalDirs() const { return m_TotalDirs.load(std::memory_order_relaxed); }
-    void AddProcessSpace(uint64_t bytes) { Add(m_ProcessSpace, bytes); }
     uint32_t GetExcludedDirs() const { return m_ExcludedDirs.load(std::memory_order_relaxed); }
-    void SetExcludedDirs(uint32_t count) { m_ExcludedDirs.store(count); }
-    uint32_t GetExcludedFiles() const { return m_ExcludedFiles.load(std::memory_order_relaxed); }
-    void SetExcludedFiles(uint32_t count) { m_ExcludedFiles.store(count); }
-    uint64_t GetExcludedSpace() const { return m_ExcludedSpace.load(std::memory_order_relaxed); }
-    void SetExcludedSpace(uint64_t bytes) { m_ExcludedSpace.store(bytes); }
+    uint32_t GetExcludedFiles() const { return m_Builder.GetExcludedFiles(); }
+    uint64_t GetExcludedSpace() const { return m_Builder.GetExcludedSpace(); }
     double GetFilesPerSec() const { return m_FilesPerSec.load(std::memory_order_relaxed); }
     uint64_t GetStartTime() const { return m_StartTime.load(); }
     uint64_t GetStopTime() const { return m_StopTime.load(); }
@@ -151,14 +140,6 @@ protected:
     int InitParamsInput(const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles, uint32_t flags);
     int InitExcludeDirs();
     int InitParamsExcludeDirs();
-    int ValidateFileTask(TRV_FileTask* task);
-    int CheckSearchRules(TRV_FileTask* task);
-    int AllocTasks();
-    int ReleaseTasks();
-    int ReleaseTask(TRV_FileTask* task);
-    // Puts a batch of processed tasks back into the free-task queue.
-    int ReleaseTasks(TRV_FileTask** tasks, uint32_t count);
-    int ClearQueues();
     int ClearSizeTree();
     int ExecuteReportActionSave(TRV_HbkReportManager* reportManager, uint32_t reportId, TRV_Event* stopEvent,
                                 TRV_ReportAction* action, int filterActive);
@@ -166,16 +147,12 @@ protected:
                                 TRV_ReportAction* action);
     int ExecuteReportActionSendInline(TRV_ReportAction* action, const char* subject);
     int ExecuteReportActionSendAttachment(TRV_ReportAction* action, const char* subject);
-    // One task taken from the output queue: a directory is inserted, a file
-    // tested, counted and inserted.
+    // One task inserted on the calling thread while no run goes on (as a
+    // scan worker hands it over): a directory is inserted, a file tested,
+    // counted and inserted. The tree is totalled when the next run ends.
     void ProcessTask(TRV_FileTask* task);
 
 private:
-    template <typename T, typename V>
-    static void Add(std::atomic<T>& counter, V value)
-    {
-        counter.store(counter.load(std::memory_order_relaxed) + static_cast<T>(value), std::memory_order_relaxed);
-    }
     // Adds the elapsed time to ProcessTime and recomputes the rate.
     void UpdateProcessTime(uint64_t* mark);
     void CopyScannerCounters();
@@ -185,8 +162,6 @@ private:
     // reported. 1 when the message went out.
     int SendReportMail(TRV_ReportAction* action, const char* subject, const TRV_StringList* body,
                        uint32_t bodyFormat, const char* attachment, uint32_t attachmentFormat);
-    // Empties a queue (the tasks stay in m_Tasks).
-    static void DrainQueue(TRV_FastDataQueue<TRV_FileTask*>* queue);
 
     std::atomic<uint32_t> m_Progress{0xFFFFFFFFu};
     TRV_ProcessLog m_ProcessLog;
@@ -194,48 +169,16 @@ private:
     TRV_SizeReport m_SizeReport;
     TRV_SearchRuleList* m_RuleList = nullptr;
     std::atomic<uint32_t> m_TotalDirs{0};
-    std::atomic<uint32_t> m_TotalFiles{0};
-    std::atomic<uint64_t> m_TotalSpace{0};
-    std::atomic<uint32_t> m_ProcessFiles{0};
-    std::atomic<uint64_t> m_ProcessSpace{0};
     std::atomic<uint32_t> m_ExcludedDirs{0};
-    std::atomic<uint32_t> m_ExcludedFiles{0};
-    std::atomic<uint64_t> m_ExcludedSpace{0};
     std::atomic<uint64_t> m_StartTime{0};
     std::atomic<uint64_t> m_StopTime{0};
     std::atomic<uint64_t> m_ProcessTime{0};
     std::atomic<double> m_FilesPerSec{0.0};
     std::atomic<uint32_t> m_TriggeredActions{0};
     TRV_Event m_PauseEvent;
-    TRV_FastDataQueue<TRV_FileTask*> m_FreeQueue;
-    TRV_FastDataQueue<TRV_FileTask*> m_OutputQueue;
+    // Inserts and counts what the scanner's workers find (the scanner's
+    // task sink: it goes after the scanner).
+    TRV_SizeTreeBuilder m_Builder;
     TRV_FileScanner m_FileScanner;
     TRV_List<uint32_t> m_InputList;
-    // Inserts a file that passed: straight into its directory's node when
-    // that was found before, else from the root. 1 when the tree holds it.
-    int InsertFile(TRV_FileTask* task);
-    // Adds a scanned directory: below its parent's node when that was found
-    // before, else from the root. 1 when the tree holds it.
-    int InsertDirectory(TRV_FileTask* task);
-    // The node of a directory path kept before, or null.
-    TRV_SizeTree* KnownDirectory(std::string_view path);
-    // Keeps the tree node of a directory path for the files that follow
-    // (found from the root when node is null).
-    void RememberDirectory(const char* path, TRV_SizeTree* node = nullptr);
-    // Empties the directory nodes kept for the run (with the tree's data).
-    void ForgetDirectories();
-
-    struct PathHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view path) const { return std::hash<std::string_view>()(path); }
-    };
-    // The tree nodes of the directories files were inserted into during the
-    // run (nodes are never freed while a run fills the tree); emptied
-    // whenever the report's data is.
-    std::unordered_map<std::string, TRV_SizeTree*, PathHash, std::equal_to<>> m_DirNodes;
-    // The directory of the last file inserted and its node.
-    std::string m_LastDir;
-    TRV_SizeTree* m_LastNode = nullptr;
-    // The file tasks of the run, whichever queue or worker holds them.
-    std::vector<std::unique_ptr<TRV_FileTask>> m_Tasks;
 };

@@ -128,7 +128,7 @@ uint32_t InputGeneration(const char* scanRoot)
 
 // The generation at which the report levels end for a scan of that input:
 // levels + the input's generation, saturated.
-uint32_t LevelLimit(const TRV_SizeOperation* operation, const char* scanRoot)
+uint32_t InputLevelLimit(const TRV_SizeOperation* operation, const char* scanRoot)
 {
     const uint32_t levels = operation ? operation->GetReportLevels() : TRV_INFINITE;
     if (levels >= TRV_SIZE_TREE_MAX_DEPTH)
@@ -383,6 +383,7 @@ TRV_SizeTree::TRV_SizeTree()
       m_FilterFileCount(0),
       m_FilterItems(0),
       m_FilterFiles(0),
+      m_OwnDirs(0),
       m_FilterSpace(0)
 {
     SetObjectValid(1);
@@ -427,7 +428,7 @@ int TRV_SizeTree::ClearAll()
     m_Name = nullptr;
     m_TreeId = m_NextChildId = m_ActionCount = m_FileCount = m_TotalDirs = m_TotalFiles = 0;
     m_TotalSpace = 0;
-    m_FilterFileCount = m_FilterItems = m_FilterFiles = 0;
+    m_FilterFileCount = m_FilterItems = m_FilterFiles = m_OwnDirs = 0;
     m_FilterSpace = 0;
     return 1;
 }
@@ -562,7 +563,7 @@ int TRV_SizeTree::GetOrAddChild(TRV_MemPool* pool, const char* name, uint32_t at
 
 int TRV_SizeTree::Insert(InsertArgs& args, uint32_t position, uint32_t level)
 {
-    const uint32_t reportLevels = LevelLimit(args.Operation, args.ScanRoot);
+    const uint32_t reportLevels = InputLevelLimit(args.Operation, args.ScanRoot);
     TRV_SizeTree* node = this;
     std::string component;
     for (;; ++level) {
@@ -592,19 +593,9 @@ int TRV_SizeTree::Insert(InsertArgs& args, uint32_t position, uint32_t level)
         if (parsed == 0) {
             if (args.Kind != InsertKind::File)
                 break;
-            if (node->m_ItemCount < (args.Operation ? args.Operation->GetItemsPerLevel() : TRV_INFINITE)) {
-                tagTRV_SIZE_LIST_ITEM* item = NewItem(args.Pool, args.Task->GetFileName());
-                if (!item)
-                    return 0;
-                const tagTRV_FILE_DATE* dates = args.Task->GetFileDate();
-                item->Size = args.Size;
-                item->Attributes = args.Task->GetAttributes();
-                item->CreationDate = dates->CreationDate;
-                item->ModificationDate = dates->ModificationDate;
-                item->LastAccessDate = dates->LastAccessDate;
-                item->UserId = OwnerId(args.Users, args.Task->GetUserName());
-                node->AppendItem(item);
-            }
+            if (node->m_ItemCount < (args.Operation ? args.Operation->GetItemsPerLevel() : TRV_INFINITE) &&
+                !node->AppendFileItem(args.Pool, args.Task, args.Size, OwnerId(args.Users, args.Task->GetUserName())))
+                return 0;
             node->m_FileCount += 1;
             break;
         }
@@ -660,26 +651,16 @@ int TRV_SizeTree::AddFileHere(const TRV_SizeOperation* operation, TRV_MemPool* p
         return 0;
     if (m_ParentTree && !m_ParentItem)
         return 0;
-    if (m_Level >= LevelLimit(operation, task->GetScanRoot()))
+    if (m_Level >= InputLevelLimit(operation, task->GetScanRoot()))
         return 0;
     const uint64_t size = task->GetSizeOnDisk();
     // The file's own item first: when it cannot be made nothing has changed
     // (the owner, whom AddFile would add as well, aside).
     TRV_UserInfo* owner = nullptr;
     const uint32_t ownerId = OwnerId(users, task->GetUserName(), &owner);
-    if (m_ItemCount < (operation ? operation->GetItemsPerLevel() : TRV_INFINITE)) {
-        tagTRV_SIZE_LIST_ITEM* item = NewItem(pool, task->GetFileName());
-        if (!item)
-            return 0;
-        const tagTRV_FILE_DATE* dates = task->GetFileDate();
-        item->Size = size;
-        item->Attributes = task->GetAttributes();
-        item->CreationDate = dates->CreationDate;
-        item->ModificationDate = dates->ModificationDate;
-        item->LastAccessDate = dates->LastAccessDate;
-        item->UserId = ownerId;
-        AppendItem(item);
-    }
+    if (m_ItemCount < (operation ? operation->GetItemsPerLevel() : TRV_INFINITE) &&
+        !AppendFileItem(pool, task, size, ownerId))
+        return 0;
     m_FileCount += 1;
     TRV_SizeTree* node = this;
     for (;;) {
@@ -702,7 +683,7 @@ int TRV_SizeTree::AddTreeHere(const TRV_SizeOperation* operation, TRV_MemPool* p
 {
     if (!pool || !name || !*name || strchr(name, kSeparator) || !node)
         return 0;
-    if (m_Level >= LevelLimit(operation, scanRoot))
+    if (m_Level >= InputLevelLimit(operation, scanRoot))
         return 0;
     tagTRV_SIZE_LIST_ITEM* child = nullptr;
     if (!GetOrAddChild(pool, name, attributes, OwnerId(users, ownerName), dates, &child))
@@ -731,6 +712,77 @@ int TRV_SizeTree::AddDir(const TRV_SizeOperation* operation, TRV_MemPool* pool, 
         return 0;
     InsertArgs args{InsertKind::Dir, operation, pool, users, dirPath, nullptr, nullptr, nullptr, 0, 0, 0};
     return Insert(args, position, level);
+}
+
+TRV_SizeTree* TRV_SizeTree::FindOrAddChild(TRV_MemPool* pool, const char* name, uint32_t attributes, uint32_t userId,
+                                           const tagTRV_FILE_DATE* dates)
+{
+    tagTRV_SIZE_LIST_ITEM* child = nullptr;
+    return GetOrAddChild(pool, name, attributes, userId, dates, &child) ? child->SubTree : nullptr;
+}
+
+int TRV_SizeTree::AddOwnFile(TRV_MemPool* pool, const TRV_FileTask* task, uint32_t userId, uint32_t itemsPerLevel)
+{
+    const uint64_t size = task->GetSizeOnDisk();
+    if (m_ItemCount < itemsPerLevel && !AppendFileItem(pool, task, size, userId))
+        return 0;
+    m_FileCount += 1;
+    AddOwnSpace(size);
+    return 1;
+}
+
+int TRV_SizeTree::AppendFileItem(TRV_MemPool* pool, const TRV_FileTask* task, uint64_t size, uint32_t userId)
+{
+    tagTRV_SIZE_LIST_ITEM* item = NewItem(pool, task->GetFileName());
+    if (!item)
+        return 0;
+    const tagTRV_FILE_DATE* dates = task->GetFileDate();
+    item->Size = size;
+    item->Attributes = task->GetAttributes();
+    item->CreationDate = dates->CreationDate;
+    item->ModificationDate = dates->ModificationDate;
+    item->LastAccessDate = dates->LastAccessDate;
+    item->UserId = userId;
+    AppendItem(item);
+    return 1;
+}
+
+int TRV_SizeTree::TotalUp()
+{
+    // Depth-first, parent before children; then backwards, so that every
+    // node is complete before it adds to its parent.
+    std::vector<TRV_SizeTree*> nodes{this};
+    for (size_t next = 0; next < nodes.size(); ++next) {
+        for (tagTRV_SIZE_LIST_ITEM* item = nodes[next]->m_FirstItem; item; item = item->Next) {
+            if (item->SubTree)
+                nodes.push_back(item->SubTree);
+        }
+    }
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        TRV_SizeTree* node = *it;
+        if (node != this && node->m_ParentTree) {
+            TRV_SizeTree* parent = node->m_ParentTree;
+            parent->m_TotalFiles += node->m_TotalFiles;
+            parent->m_TotalSpace += node->m_TotalSpace;
+            parent->m_TotalDirs += node->m_TotalDirs + node->m_OwnDirs;
+            if (node->m_ParentItem)
+                node->m_ParentItem->Size = node->m_TotalSpace;
+        }
+    }
+    // The directories ending at the nodes above this one count there.
+    for (TRV_SizeTree* node : nodes)
+        node->m_OwnDirs = 0;
+    return 1;
+}
+
+uint32_t TRV_SizeTree::LevelLimit(const TRV_SizeOperation* operation, const char* scanRoot)
+{
+    return InputLevelLimit(operation, scanRoot);
+}
+
+int TRV_SizeTree::NextPathComponent(const char* path, uint32_t* position, std::string* component)
+{
+    return NextComponent(path, position, component);
 }
 
 int TRV_SizeTree::AddFile(TRV_MemPool* pool, const char* name, uint64_t size, uint32_t attributes, uint32_t userId,

@@ -31,6 +31,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "containers/TRV_List.h"
 #include "core/TRV_Object.h"
@@ -115,6 +116,44 @@ public:
     int AddTreeHere(const TRV_SizeOperation* operation, TRV_MemPool* pool, TRV_UserList* users, const char* name,
                     const tagTRV_FILE_DATE* dates, uint32_t attributes, const char* ownerName, TRV_SizeTree** node,
                     const char* scanRoot = nullptr);
+
+    // ---- insertion by many threads at once (TRV_SizeTreeBuilder)
+    // The builder walks paths itself and changes a node only under the lock
+    // it keeps for that node. A node then holds its own figures alone: the
+    // files and the scanned directories whose insertion ended at it (its
+    // TotalFiles and TotalSpace, and a count of directories); TotalUp, once
+    // every thread is done, turns them into the totals AddFile and AddTree
+    // give, below every node, and the items of the subdirectories their
+    // sizes.
+    // The child node of that name, made with the values when missing (as
+    // AddTree makes it); null when it cannot be made (reported).
+    TRV_SizeTree* FindOrAddChild(TRV_MemPool* pool, const char* name, uint32_t attributes, uint32_t userId,
+                                 const tagTRV_FILE_DATE* dates);
+    // A file whose directory is this node: its item when the node has fewer
+    // than itemsPerLevel items, FileCount + 1 and the own figures. 0 when
+    // the item cannot be made (nothing changed).
+    int AddOwnFile(TRV_MemPool* pool, const TRV_FileTask* task, uint32_t userId, uint32_t itemsPerLevel);
+    // A file below the report levels, counted at the node where they end.
+    void AddOwnSpace(uint64_t size)
+    {
+        m_TotalFiles += 1;
+        m_TotalSpace += size;
+    }
+    // A scanned directory whose insertion ended at this node: one more
+    // directory below each node above it.
+    void AddOwnDir() { m_OwnDirs += 1; }
+    // Totals a tree whose nodes hold their own figures (see above), from
+    // this node down. 1.
+    int TotalUp();
+    // Generations below the root.
+    uint32_t GetLevel() const { return m_Level; }
+    // The generation at which the report levels of a scan of that input end
+    // (the levels count from the input).
+    static uint32_t LevelLimit(const TRV_SizeOperation* operation, const char* scanRoot);
+    // The next component of a path from the position, as insertion splits
+    // it: 1 with a component, 0 when none is left, -1 for a network path
+    // without host or share.
+    static int NextPathComponent(const char* path, uint32_t* position, std::string* component);
 
     // ---- appending during loading (no counters propagate)
     int AddFile(TRV_MemPool* pool, const char* name, uint64_t size, uint32_t attributes, uint32_t userId,
@@ -225,6 +264,9 @@ private:
     static void DeleteNode(TRV_SizeTree* node);
     tagTRV_SIZE_LIST_ITEM* NewItem(TRV_MemPool* pool, const char* name);
     void AppendItem(tagTRV_SIZE_LIST_ITEM* item);
+    // Appends the item of a scanned file of this directory; 0 when the pool
+    // is exhausted (nothing changed).
+    int AppendFileItem(TRV_MemPool* pool, const TRV_FileTask* task, uint64_t size, uint32_t userId);
     int JoinNames(char* buffer, uint32_t size, uint32_t* length) const;
     int WriteSection(TRV_SizeReport* report, TRV_StringStor* store, uint32_t level,
                      const tagTRV_SIZE_LIST_ITEM* item, int filtered);
@@ -252,5 +294,6 @@ private:
     uint32_t m_FilterFileCount;
     uint32_t m_FilterItems;
     uint32_t m_FilterFiles;
+    uint32_t m_OwnDirs;  // scanned directories ending here, until TotalUp
     uint64_t m_FilterSpace;
 };

@@ -122,9 +122,7 @@ int TRV_ZipEngine::InitRun(const TRV_List<uint32_t>* inputDirs, const TRV_List<u
     TRV_ProcessOptions* options = operation->GetProcessOptions();
     m_FileScanner.ClearAll();
     m_FileScanner.SetParams(GetProfile());
-    m_FileScanner.SetDirScanThreads(options->GetDirScanThreads());
-    m_FileScanner.SetDirScanMode(options->GetDirScanMode());
-    m_FileScanner.SetMaxInputList(options->GetMaxInputList());
+    TRV_HbkEngineKit::SetScanOptions(&m_FileScanner, options, TRV_HBK_SCAN_MODE | TRV_HBK_SCAN_INPUT_LIST);
     // A run that moves its files into archives never follows an input
     // that is a link.
     m_FileScanner.SetKeepInputLinks(options->GetDoMove() ? TRV_SCAN_INPUT_LINKS_LEFT : TRV_SCAN_INPUT_LINKS_FOLLOWED);

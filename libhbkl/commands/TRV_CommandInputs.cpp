@@ -101,8 +101,18 @@ int TRV_CommandInputs::Init(const TRV_List<uint32_t>* entries, uint32_t inputsMo
     return 1;
 }
 
-int TRV_CommandInputs::ProcessInputDir(const char* path, uint32_t mode)
+int TRV_CommandInputs::ProcessInputDir(const char* entry, uint32_t mode)
 {
+    // A share is read through the mount point of its mount here.
+    char mounted[TRV_MAX_PATH];
+    const char* path = entry;
+    if (!TRV_GetSharePathRoot(entry).empty()) {
+        if (!TRV_ResolveShareMount(entry, mounted, sizeof(mounted))) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "%s", TRV_ShareNotMountedText(entry).c_str());
+            return 0;
+        }
+        path = mounted;
+    }
     if (path && *path && GetListItem(path))
         return 1;
     if (!path || !*path || !TRV_IsPathExists(path)) {

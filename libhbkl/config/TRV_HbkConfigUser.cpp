@@ -17,7 +17,7 @@
 #include "common/TRV_HbkProduct.h"
 #include "common/TRV_HbkText.h"
 #include "config/TRV_HbkConfig.h"
-#include "config/TRV_SettingsTable.h"
+#include "configobj/TRV_SettingsTable.h"
 #include "configobj/TRV_PasswordField.h"
 #include "configobj/TRV_Protect.h"
 #include "core/TRV_Errors.h"
@@ -1213,6 +1213,9 @@ void TRV_HbkConfigUser::ReadNumber(const TRV_ConfigObj* object, const char* key,
 
 int TRV_HbkConfigUser::Deserialize(int checkPluginFiles, TRV_ConfigObj* object, uint32_t mask)
 {
+    // Only a server's copy carries its report database.
+    const char* database = object ? object->GetField("ReportDatabase") : nullptr;
+    m_ReportDatabase = database ? database : "";
     return DeserializeParts(checkPluginFiles, object, mask,
                             TRV_HBK_PERMISSION_CONFIGURATION | TRV_HBK_PERMISSION_USERS);
 }

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 #include "clsmodel/TRV_ClsModuleList.h"
 #include "commands/TRV_CommandList.h"
@@ -480,6 +481,12 @@ public:
     void SetOdbcUser(const char* value) override;
     const char* GetOdbcPassword() const override { return m_OdbcPassword; }
     void SetOdbcPassword(const char* value) override;
+    // The report database a server's runs use when its configuration names
+    // no data source (the connection string of its embedded database), as
+    // the server sends it with its configuration ("ReportDatabase"). Kept
+    // in memory only: never written, never taken from a client.
+    const char* GetReportDatabase() const { return m_ReportDatabase.c_str(); }
+    void SetReportDatabase(const char* value) { m_ReportDatabase = value ? value : ""; }
     uint32_t GetDiskSpaceError() const { return m_DiskSpaceError; }
     void SetDiskSpaceError(uint32_t value) { m_DiskSpaceError = value; }
     uint32_t GetDiskSpaceWarning() const { return m_DiskSpaceWarning; }
@@ -614,6 +621,7 @@ private:
     char m_OdbcDataSource[TRV_MAX_NAME] = {};
     char m_OdbcUser[TRV_MAX_NAME] = {};
     char m_OdbcPassword[TRV_MAX_NAME] = {};
+    std::string m_ReportDatabase;
     uint32_t m_DiskSpaceError = 0;
     uint32_t m_DiskSpaceWarning = 0;
     uint32_t m_BinEditorPositionMode = 0;

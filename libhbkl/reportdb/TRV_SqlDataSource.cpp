@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <strings.h>
 
 #include "common/TRV_HbkDirs.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -14,6 +15,10 @@ std::string TRV_SqlDataSource::Get(const TRV_HbkConfigUser* userConfig)
     const char* configured = userConfig ? userConfig->GetOdbcDataSource() : nullptr;
     if (configured && *configured)
         return configured;
+    // A server's copy names the server's own database.
+    const char* server = userConfig ? userConfig->GetReportDatabase() : nullptr;
+    if (server && *server)
+        return server;
     char directory[TRV_MAX_PATH] = "";
     const char* state = getenv(TRV_HBK_STATE_DIR_ENV);
     if (state && *state)
@@ -25,4 +30,20 @@ std::string TRV_SqlDataSource::Get(const TRV_HbkConfigUser* userConfig)
     if (!TRV_PathJoin(directory, TRV_SQL_DEFAULT_DATABASE, path, sizeof(path)))
         return std::string();
     return std::string("Driver=SQLite3;Database=") + path;
+}
+
+int TRV_SqlDataSource::IsSwitchedOff(const TRV_HbkConfigUser* userConfig)
+{
+    const char* configured = userConfig ? userConfig->GetOdbcDataSource() : nullptr;
+    return configured && *configured && !userConfig->GetEnableOdbc() ? 1 : 0;
+}
+
+int TRV_SqlDataSource::IsEmbedded(const char* dataSource)
+{
+    static const char kDriver[] = "driver=sqlite";
+    if (!dataSource)
+        return 0;
+    while (*dataSource == ' ')
+        ++dataSource;
+    return strncasecmp(dataSource, kDriver, sizeof(kDriver) - 1) == 0 ? 1 : 0;
 }

@@ -1,5 +1,7 @@
 #include "reportdb/TRV_SqlManager.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
@@ -8,6 +10,8 @@
 #include <vector>
 
 #include "core/TRV_Reporter.h"
+#include "fs/TRV_DirNames.h"
+#include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "reportdb/TRV_SqlReportList.h"
 #include "reports/TRV_HbkReportInfo.h"
@@ -25,7 +29,50 @@ constexpr const char* INDEX_GLOBAL_ID = "reports_gid";
 const char* const kSuffixes[] = {
     TRV_SQL_SUFFIX_PROPS, TRV_SQL_SUFFIX_ACTIONS, TRV_SQL_SUFFIX_GROUPS, TRV_SQL_SUFFIX_CLASSES, TRV_SQL_SUFFIX_DIRS,
     TRV_SQL_SUFFIX_SETS,  TRV_SQL_SUFFIX_FILES,   TRV_SQL_SUFFIX_USERS,  TRV_SQL_SUFFIX_CHANGES,
+    TRV_SQL_SUFFIX_RESULTS,
 };
+
+// SQLite attaches at most ten databases to a connection: a few stay free
+// for the caller's own.
+constexpr size_t kMaxAttachedReports = 8;
+constexpr const char* kWorkDir = "/work";
+constexpr const char* kReportFileExtension = ".db";
+
+// The report id of "rp_<digits>" at the text (which is not inside a longer
+// name), followed by `end` (0: anything); the text after the digits goes
+// out.
+bool ReadReportId(const char* text, const char* start, char end, uint32_t* id, const char** after)
+{
+    if (strncmp(text, TRV_SQL_TABLE_PREFIX, 3) != 0)
+        return false;
+    if (text > start && (isalnum(static_cast<unsigned char>(text[-1])) || text[-1] == '_'))
+        return false;
+    const char* p = text + 3;
+    uint64_t value = 0;
+    int digits = 0;
+    while (*p >= '0' && *p <= '9' && digits < 10) {
+        value = value * 10 + static_cast<uint64_t>(*p - '0');
+        ++p;
+        ++digits;
+    }
+    if (digits == 0 || value > UINT32_MAX || (*p >= '0' && *p <= '9') || (end && *p != end))
+        return false;
+    *id = static_cast<uint32_t>(value);
+    if (after)
+        *after = p;
+    return true;
+}
+
+// Removes a database file with what SQLite keeps beside it.
+void RemoveDatabaseFiles(const std::string& path)
+{
+    for (const char* ending : {"", "-journal", "-wal", "-shm"}) {
+        const std::string file = path + ending;
+        if (TRV_IsPathExists(file.c_str()))
+            TRV_DeleteFile(file.c_str());
+    }
+}
+
 
 // A statement of its own, deleted when the scope ends.
 class ScopedStatement {
@@ -35,10 +82,13 @@ public:
         if (!m_Sql->CreateSqlStatement(&m_Id))
             m_Id = 0;
     }
-    ~ScopedStatement()
+    ~ScopedStatement() { Release(); }
+    // Deletes the statement now.
+    void Release()
     {
         if (m_Id)
             m_Sql->DeleteSqlStatement(m_Id);
+        m_Id = 0;
     }
     ScopedStatement(const ScopedStatement&) = delete;
     ScopedStatement& operator=(const ScopedStatement&) = delete;
@@ -98,7 +148,19 @@ TRV_SqlManager::TRV_SqlManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userCon
     SetObjectValid(m_TableSchemas.IsObjectValid() ? 1 : 0);
 }
 
-TRV_SqlManager::~TRV_SqlManager() = default;
+TRV_SqlManager::~TRV_SqlManager()
+{
+    // A unit left open is rolled back with the connection; files written
+    // outside a unit keep what was committed.
+    if (!m_Writing.empty() || !m_Deleting.empty()) {
+        const int open = IsInTransaction();
+        if (open)
+            Rollback();
+        SettleReportFiles(open ? 0 : 1);
+    }
+    while (!m_WritingAlone.empty())
+        SettleReportFiles(1, m_WritingAlone.front());
+}
 
 int TRV_SqlManager::Connect(const char* dataSource, const char* user, const char* password, char* errorText,
                             uint32_t capacity)
@@ -115,6 +177,7 @@ int TRV_SqlManager::Connect(const char* dataSource, const char* user, const char
     m_TableSchemas.Clear();
     if (!InitTableSchemas(GetIdentityColumn(), GetDateTimeType()))
         return 0;
+    FindReportDirectory();
     if (IsTableExists(TRV_SQL_TABLE_REPORTS)) {
         // A database that cannot be tidied is still used: what is left
         // stays listed as incomplete.
@@ -229,6 +292,13 @@ int TRV_SqlManager::CreateTable(const char* table, const char* schema)
     }
     if (IsTableExists(table) && !DeleteTable("%s", table))
         return 0;
+    // A table of a report whose own file this unit writes is made there.
+    uint32_t id = 0;
+    char database[TRV_SQL_MAX_IDENTIFIER + 1];
+    if (table && ReadReportId(table, table, '_', &id, nullptr) && IsWriting(id)) {
+        snprintf(database, sizeof(database), "%s%" PRIu32, TRV_SQL_TABLE_PREFIX, id);
+        return TRV_SqlInterface::CreateTable(table, columns, database);
+    }
     return TRV_SqlInterface::CreateTable(table, columns);
 }
 
@@ -369,9 +439,18 @@ int TRV_SqlManager::EndWrite(int started, int result)
         return result ? 1 : 0;
     if (!result) {
         Rollback();
+        SettleReportFiles(0);
         return 0;
     }
-    return Commit();
+    // The names of the unit's new report files last before the row that
+    // lists them.
+    if (!m_Writing.empty())
+        TRV_SyncDirectory((m_ReportDir + kWorkDir).c_str());
+    const int committed = Commit();
+    // A committed report whose file could not take its name is still
+    // stored: the next Connect names it.
+    SettleReportFiles(committed);
+    return committed;
 }
 
 int TRV_SqlManager::IsReportExists(uint32_t type, const char* date, const char* time, const char* hostName,
@@ -492,8 +571,23 @@ int TRV_SqlManager::CreateReport(uint32_t type, const char* date, const char* ti
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get SQL report ID");
         return EndWrite(started, 0);
     }
-    if (!EndWrite(started, 1))
-        return 0;
+    idQuery.Release();
+    statement.Release();
+    if (!started) {
+        // Inside the caller's unit: the file is written and named with it.
+        if (!StartReportFile(newId))
+            return 0;
+    } else {
+        // A unit of its own, committed now: the tables that follow commit
+        // one by one, and FinishReport names the file before the row is
+        // complete.
+        if (!EndWrite(started, 1))
+            return 0;
+        if (!StartReportFile(newId)) {
+            CleanupReport(newId);
+            return 0;
+        }
+    }
     if (id)
         *id = newId;
     return 1;
@@ -501,6 +595,11 @@ int TRV_SqlManager::CreateReport(uint32_t type, const char* date, const char* ti
 
 int TRV_SqlManager::CloseReport(uint32_t id)
 {
+    // Written outside a unit, each table committed itself: the file takes
+    // its name before the row is complete.
+    if (std::find(m_WritingAlone.begin(), m_WritingAlone.end(), id) != m_WritingAlone.end() &&
+        !SettleReportFiles(1, id))
+        return 0;
     ScopedStatement statement(this);
     if (!statement)
         return 0;
@@ -532,16 +631,17 @@ int TRV_SqlManager::SaveReportState(const TRV_ConfigObj* state, uint32_t id)
         return 0;
     if (!CreateTable(table, TRV_SQL_SCHEMA_PROPERTIES))
         return EndWrite(started, 0);
-    std::string sql = std::string("INSERT INTO ") + table + " (name, value) VALUES (?, ?)";
+    // Rows in batches: one round trip to the server for a whole state.
     ScopedStatement statement(this);
     uint32_t s = statement.Id();
-    int ok = statement && PrepareStatement(s, sql.c_str());
+    int ok = statement && PrepareBatchInsert(s, table, "name, value", 2);
     for (const TRV_Field* field = state->GetFieldList()->GetHead(); ok && field; field = field->GetNext()) {
         ok = BindTextParameter(s, 1, field->GetName(), TRV_SQL_TEXT_WIDTH) &&
-             BindTextParameter(s, 2, field->GetValue(), TRV_SQL_PATH_WIDTH) && ExecutePrepared(s);
+             BindTextParameter(s, 2, field->GetValue(), TRV_SQL_PATH_WIDTH) && AddBatchRow(s);
     }
+    ok = ok && FlushBatch(s);
     if (!ok) {
-        TRV_REPORT(TRV_LEVEL_DEBUG, "Error executing SQL statement: %s", sql.c_str());
+        TRV_REPORT(TRV_LEVEL_DEBUG, "Error executing SQL statement: INSERT INTO %s (name, value)", table);
         ReportSqlErrors(s);
     }
     return EndWrite(started, ok);
@@ -605,21 +705,6 @@ int TRV_SqlManager::GetReportInfo(uint32_t id, TRV_SqlReportInfo* info)
     return 1;
 }
 
-int TRV_SqlManager::DropReportTables(uint32_t id, int ignoreErrors)
-{
-    int ok = 1;
-    for (const char* suffix : kSuffixes) {
-        char table[TRV_SQL_MAX_IDENTIFIER + 1];
-        if (!BuildTableName(id, suffix, table, sizeof(table)))
-            continue;
-        if (IsTableExists(table) && !DeleteTable("%s", table))
-            ok = 0;
-        if (!ok && !ignoreErrors)
-            return 0;
-    }
-    return ok;
-}
-
 int TRV_SqlManager::DeleteReport(const TRV_SqlReportInfo* info)
 {
     if (!info)
@@ -635,12 +720,14 @@ int TRV_SqlManager::DeleteReport(const TRV_SqlReportInfo* info)
         ReportSqlErrors(statement.Id());
         return EndWrite(started, 0);
     }
+    statement.Release();
     // Every stored report has tables of its own, whatever its type: all of
     // them go with the row.
     if (!IsKnownType(info->GetReportType()))
         TRV_REPORT(TRV_LEVEL_WARNING, "TRV_SqlManager::DeleteReport: Unsupported report type - %" PRId32,
                    static_cast<int32_t>(info->GetReportType()));
-    return EndWrite(started, DropReportTables(info->GetReportId(), 0));
+    const int ok = RemoveReportFile(info->GetReportId()) && DropReportTables(info->GetReportId(), 0);
+    return EndWrite(started, ok);
 }
 
 int TRV_SqlManager::DeleteReport(uint32_t id)
@@ -655,24 +742,329 @@ int TRV_SqlManager::CleanupReport(uint32_t id)
 {
     if (IsInTransaction())
         Rollback();
+    // Written in no unit (or in one rolled back now): the file goes.
+    SettleReportFiles(0);
+    SettleReportFiles(0, id);
     ScopedStatement statement(this);
     if (!statement)
         return 0;
     if (PrepareStatement(statement.Id(), "DELETE FROM reports WHERE id = ?") && BindParameter(statement.Id(), 1, id))
         ExecutePrepared(statement.Id());
+    statement.Release();
+    if (!m_ReportDir.empty()) {
+        DetachReport(id);
+        RemoveDatabaseFiles(GetReportFile(id));
+        RemoveDatabaseFiles(GetReportFile(id, 1));
+    }
     DropReportTables(id, 1);
     return 1;
 }
 
 int TRV_SqlManager::FinishReport(uint32_t id, int started, int result)
 {
+    if (started) {
+        if (result)
+            result = CloseReport(id);
+        return EndWrite(started, result);
+    }
     if (result)
         result = CloseReport(id);
-    if (started)
-        return EndWrite(started, result);
     if (!result && id != 0 && id != TRV_NO_ID)
         CleanupReport(id);
     return result;
+}
+
+bool TRV_SqlManager::IsWriting(uint32_t id) const
+{
+    return std::find(m_Writing.begin(), m_Writing.end(), id) != m_Writing.end() ||
+           std::find(m_WritingAlone.begin(), m_WritingAlone.end(), id) != m_WritingAlone.end();
+}
+
+std::string TRV_SqlManager::GetReportFile(uint32_t id, int work) const
+{
+    if (m_ReportDir.empty())
+        return std::string();
+    char name[64];
+    snprintf(name, sizeof(name), "/%s%" PRIu32 "%s", TRV_SQL_TABLE_PREFIX, id, kReportFileExtension);
+    std::string path = m_ReportDir;
+    if (work)
+        path += kWorkDir;
+    path += name;
+    return path;
+}
+
+int TRV_SqlManager::HasReportFile(uint32_t id) const
+{
+    return !m_ReportDir.empty() && TRV_IsFileExists(GetReportFile(id).c_str()) ? 1 : 0;
+}
+
+void TRV_SqlManager::FindReportDirectory()
+{
+    m_ReportDir.clear();
+    m_Attached.clear();
+    m_Writing.clear();
+    m_WritingAlone.clear();
+    m_Deleting.clear();
+    if (GetServerType() != TRV_SQL_SERVER_SQLITE)
+        return;
+    ScopedStatement statement(this);
+    char name[TRV_MAX_NAME] = {};
+    std::vector<char> file(TRV_MAX_PATH, '\0');
+    if (!statement || !ExecuteSqlStatement(statement.Id(), "PRAGMA database_list") ||
+        !BindResultColumn(statement.Id(), 2, name, sizeof(name)) ||
+        !BindResultColumn(statement.Id(), 3, file.data(), static_cast<uint32_t>(file.size())))
+        return;
+    // A database in memory or in a temporary file has no name to go by.
+    while (GetNextRowData(statement.Id())) {
+        if (strcmp(name, "main") == 0 && file[0])
+            m_ReportDir = std::string(file.data()) + TRV_SQL_REPORT_DIR_SUFFIX;
+    }
+}
+
+int TRV_SqlManager::AttachReport(uint32_t id, const std::string& path)
+{
+    // The least recently used report that is not being written makes room.
+    for (size_t i = 0; m_Attached.size() >= kMaxAttachedReports && i < m_Attached.size();) {
+        const uint32_t old = m_Attached[i];
+        if (!IsWriting(old) && DetachReport(old))
+            continue;
+        ++i;
+    }
+    char sql[64];
+    snprintf(sql, sizeof(sql), "ATTACH DATABASE ? AS %s%" PRIu32, TRV_SQL_TABLE_PREFIX, id);
+    m_Attaching = 1;
+    ScopedStatement statement(this);
+    const int ok = statement && PrepareStatement(statement.Id(), sql) &&
+                   BindParameter(statement.Id(), 1, path.c_str()) && ExecutePrepared(statement.Id());
+    m_Attaching = 0;
+    if (!ok) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot attach the report database file - %s", path.c_str());
+        ReportSqlErrors(statement.Id());
+        return 0;
+    }
+    m_Attached.push_back(id);
+    return 1;
+}
+
+int TRV_SqlManager::DetachReport(uint32_t id)
+{
+    auto it = std::find(m_Attached.begin(), m_Attached.end(), id);
+    if (it == m_Attached.end())
+        return 1;
+    char sql[64];
+    snprintf(sql, sizeof(sql), "DETACH DATABASE %s%" PRIu32, TRV_SQL_TABLE_PREFIX, id);
+    // A report that a statement still reads stays attached: no error.
+    const int32_t reportErrors = GetReportErrors();
+    SetReportErrors(0);
+    m_Attaching = 1;
+    ScopedStatement statement(this);
+    const int ok = statement && ExecuteSqlStatement(statement.Id(), sql);
+    m_Attaching = 0;
+    SetReportErrors(reportErrors);
+    if (ok)
+        m_Attached.erase(std::find(m_Attached.begin(), m_Attached.end(), id));
+    return ok;
+}
+
+void TRV_SqlManager::UseTables(const char* text)
+{
+    if (m_ReportDir.empty() || m_Attaching || !text)
+        return;
+    for (const char* p = strstr(text, TRV_SQL_TABLE_PREFIX); p; p = strstr(p + 3, TRV_SQL_TABLE_PREFIX)) {
+        uint32_t id = 0;
+        if (!ReadReportId(p, text, '_', &id, nullptr))
+            continue;
+        auto it = std::find(m_Attached.begin(), m_Attached.end(), id);
+        if (it != m_Attached.end()) {
+            std::rotate(it, it + 1, m_Attached.end());
+            continue;
+        }
+        const std::string path = GetReportFile(id);
+        if (TRV_IsFileExists(path.c_str()))
+            AttachReport(id, path);
+    }
+}
+
+int TRV_SqlManager::StartReportFile(uint32_t id)
+{
+    if (m_ReportDir.empty() || !m_SeparateFiles)
+        return 1;
+    const std::string work = m_ReportDir + kWorkDir;
+    uint32_t error = 0;
+    if (!TRV_CreateDirectory(work.c_str(), &error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create the report database directory - %s", work.c_str());
+        return 0;
+    }
+    // No row names a file of this new id: what is there was left by a unit
+    // rolled back, or by an earlier database of that name. Nor do tables of
+    // that name stay in the main database, where they would be found first.
+    DetachReport(id);
+    const std::string path = GetReportFile(id, 1);
+    RemoveDatabaseFiles(path);
+    RemoveDatabaseFiles(GetReportFile(id));
+    if (!DropReportTables(id, 0) || !AttachReport(id, path))
+        return 0;
+    (IsInTransaction() ? m_Writing : m_WritingAlone).push_back(id);
+    // A file nobody reads until its unit is committed needs no journal of
+    // its own (a stop leaves it unnamed, and it is removed): the unit then
+    // commits without a journal across two files, and the file is written
+    // and synced before the main file's commit.
+    ScopedStatement statement(this);
+    char journal[64];
+    snprintf(journal, sizeof(journal), "PRAGMA %s%" PRIu32 ".journal_mode = MEMORY", TRV_SQL_TABLE_PREFIX, id);
+    if (!statement || !ExecuteSqlStatement(statement.Id(), journal)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Error executing SQL statement: %s", journal);
+        return 0;
+    }
+    // Outside a unit the new name lasts now; inside one, before it commits.
+    if (!IsInTransaction())
+        TRV_SyncDirectory(work.c_str());
+    return 1;
+}
+
+int TRV_SqlManager::SettleReportFiles(int committed, uint32_t only)
+{
+    int ok = 1;
+    std::vector<uint32_t> settled;
+    if (only == TRV_NO_ID) {
+        settled.swap(m_Writing);
+    } else {
+        for (std::vector<uint32_t>* list : {&m_Writing, &m_WritingAlone}) {
+            auto it = std::find(list->begin(), list->end(), only);
+            if (it != list->end()) {
+                list->erase(it);
+                settled.push_back(only);
+            }
+        }
+    }
+    for (uint32_t id : settled) {
+        DetachReport(id);
+        const std::string work = GetReportFile(id, 1);
+        const std::string path = GetReportFile(id);
+        if (!committed) {
+            RemoveDatabaseFiles(work);
+            continue;
+        }
+        uint32_t error = 0;
+        // Connect in another program may have named it already.
+        if (!TRV_RenameFile(work.c_str(), path.c_str(), &error) &&
+            !(TRV_IsFileExists(path.c_str()) && !TRV_IsPathExists(work.c_str()))) {
+            // Kept for the next Connect, which names it.
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot rename the report database file - %s", work.c_str());
+            ok = 0;
+            continue;
+        }
+        // The journal of a committed unit is stale.
+        RemoveDatabaseFiles(work);
+    }
+    if (only != TRV_NO_ID)
+        return ok;
+    for (uint32_t id : m_Deleting) {
+        const std::string work = GetReportFile(id, 1);
+        uint32_t error = 0;
+        if (committed)
+            RemoveDatabaseFiles(work);
+        else if (TRV_IsFileExists(work.c_str()) && !TRV_RenameFile(work.c_str(), GetReportFile(id).c_str(), &error))
+            ok = 0;
+    }
+    m_Deleting.clear();
+    return ok;
+}
+
+int TRV_SqlManager::RemoveReportFile(uint32_t id)
+{
+    // Still being written (a report never closed): its file is in "work"
+    // already, and goes with the unit.
+    if (IsWriting(id)) {
+        for (std::vector<uint32_t>* list : {&m_Writing, &m_WritingAlone})
+            list->erase(std::remove(list->begin(), list->end(), id), list->end());
+        DetachReport(id);
+        m_Deleting.push_back(id);
+        return 1;
+    }
+    if (!HasReportFile(id))
+        return 1;
+    // Read by a statement still open, the file stays attached: a moved
+    // file is read on all the same.
+    DetachReport(id);
+    const std::string work = GetReportFile(id, 1);
+    uint32_t error = 0;
+    if (!TRV_CreateDirectory((m_ReportDir + kWorkDir).c_str(), &error))
+        return 0;
+    RemoveDatabaseFiles(work);
+    if (!TRV_RenameFile(GetReportFile(id).c_str(), work.c_str(), &error)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot remove the report database file - %s", GetReportFile(id).c_str());
+        return 0;
+    }
+    m_Deleting.push_back(id);
+    return 1;
+}
+
+int TRV_SqlManager::SettleWorkFiles()
+{
+    if (m_ReportDir.empty())
+        return 1;
+    const std::string work = m_ReportDir + kWorkDir;
+    std::vector<std::string> names;
+    if (!TRV_IsDirExists(work.c_str()) || !TRV_GetDirFileNames(work.c_str(), &names))
+        return 1;
+    int ok = 1;
+    for (const std::string& name : names) {
+        uint32_t id = 0;
+        const char* after = nullptr;
+        if (!ReadReportId(name.c_str(), name.c_str(), 0, &id, &after) || strcmp(after, kReportFileExtension) != 0)
+            continue;
+        // In use by this program: settled by its own unit.
+        if (IsWriting(id) || std::find(m_Deleting.begin(), m_Deleting.end(), id) != m_Deleting.end())
+            continue;
+        const int32_t reportErrors = GetReportErrors();
+        SetReportErrors(0);
+        ScopedStatement statement(this);
+        uint32_t status = TRV_NO_ID;
+        int found = statement && PrepareStatement(statement.Id(), "SELECT status FROM reports WHERE id = ?") &&
+                    BindParameter(statement.Id(), 1, id) && ExecutePrepared(statement.Id()) &&
+                    BindResultColumn(statement.Id(), 1, &status) && GetNextRowData(statement.Id());
+        statement.Release();
+        SetReportErrors(reportErrors);
+        const std::string file = work + "/" + name;
+        const std::string path = GetReportFile(id);
+        uint32_t error = 0;
+        // A complete report's file: its unit committed, the rename did not
+        // follow (a save), or the unit that was to delete it did not commit.
+        if (found && status == TRV_REPORT_STATUS_READY && !TRV_IsPathExists(path.c_str())) {
+            if (!TRV_RenameFile(file.c_str(), path.c_str(), &error))
+                ok = 0;
+            RemoveDatabaseFiles(file);
+            TRV_REPORT(TRV_LEVEL_WARNING, "Settled the report database file of report %" PRIu32 " - %s", id,
+                       path.c_str());
+            continue;
+        }
+        RemoveDatabaseFiles(file);
+    }
+    // What SQLite left beside a file removed above.
+    if (TRV_GetDirFileNames(work.c_str(), &names)) {
+        for (const std::string& name : names) {
+            const size_t dash = name.rfind('-');
+            if (dash != std::string::npos && !TRV_IsPathExists((work + "/" + name.substr(0, dash)).c_str()))
+                TRV_DeleteFile((work + "/" + name).c_str());
+        }
+    }
+    return ok;
+}
+
+int TRV_SqlManager::DropReportTables(uint32_t id, int ignoreErrors)
+{
+    int ok = 1;
+    for (const char* suffix : kSuffixes) {
+        char table[TRV_SQL_MAX_IDENTIFIER + 1];
+        if (!BuildTableName(id, suffix, table, sizeof(table)))
+            continue;
+        if (IsTableExists(table) && !DeleteTable("%s", table))
+            ok = 0;
+        if (!ok && !ignoreErrors)
+            return 0;
+    }
+    return ok;
 }
 
 namespace {
@@ -707,7 +1099,11 @@ int TRV_SqlManager::RemoveIncompleteReports(uint32_t* count)
     std::vector<uint32_t> ids;
     if (!ListIncompleteReports(this, &ids))
         return 0;
-    if (ids.empty())
+    // Report files that a stop left between their unit and their name.
+    std::vector<std::string> work;
+    const bool workLeft = !m_ReportDir.empty() && TRV_IsDirExists((m_ReportDir + kWorkDir).c_str()) &&
+                          TRV_GetDirFileNames((m_ReportDir + kWorkDir).c_str(), &work) && !work.empty();
+    if (ids.empty() && !workLeft)
         return 1;
     int started = 0;
     if (!BeginWrite(&started))
@@ -719,6 +1115,9 @@ int TRV_SqlManager::RemoveIncompleteReports(uint32_t* count)
         reports.emplace_back();
         ok = GetReportInfo(ids[i], &reports.back()) && DeleteReport(&reports.back());
     }
+    // Under the write lock no unit of another program is between the two.
+    if (ok && workLeft)
+        ok = SettleWorkFiles();
     if (!EndWrite(started, ok)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot remove the incomplete reports from the report database");
         return 0;
@@ -745,9 +1144,10 @@ int TRV_SqlManager::ManageReports(uint32_t type, const char* hostName, const cha
         limit = parameter;
     if (limit < 0)
         return 1;
+    // Only the reports of these inputs are read: a save trims in the same
+    // time however many others are stored.
     TRV_SqlReportList list;
-    uint32_t rows = 0;
-    if (!list.LoadFilter(this, type, TRV_INFINITE, TRV_SQL_FILTER_HOST, hostName, &rows))
+    if (!list.LoadInputs(this, type, inputSignature))
         return 0;
     // The host filter finds names that contain the host; only the host
     // itself (letter case ignored) is trimmed here.

@@ -23,9 +23,27 @@
 //
 // Connect removes what an older program killed part-way could leave behind:
 // a "reports" row still being written (status 0) and its tables.
+//
+// Layout of an SQLite database file: the file keeps "reports" (and the
+// tables users export into); each report stored since keeps its tables,
+// under the same names, in a database file of its own, "rp_N.db" in the
+// directory beside it named after it with "-reports" added
+// ("harbrook_reports.db-reports/rp_12.db"). That file is attached under the
+// name "rp_N" whenever a statement names one of its tables, so that
+// statements name tables as in a one-file database; a report without such a
+// file has its tables in the main file (a database of an older version, or
+// one made with SetSeparateReportFiles(0)), and both kinds mix. A report's
+// file is written as "work/rp_N.db" in that directory within the report's
+// unit and takes its name once the unit is committed; a report is deleted by
+// moving its file back to "work" within the unit that deletes its row. What
+// a stop between the two leaves in "work" is settled by Connect: the file of
+// a complete row takes its name, any other is removed. Other servers keep
+// every table in the one database.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "configobj/TRV_ConfigObj.h"
 #include "reportdb/TRV_SqlReportInfo.h"
@@ -46,6 +64,10 @@ constexpr const char* TRV_SQL_SUFFIX_SETS = "_sets";
 constexpr const char* TRV_SQL_SUFFIX_FILES = "_files";
 constexpr const char* TRV_SQL_SUFFIX_USERS = "_users";
 constexpr const char* TRV_SQL_SUFFIX_CHANGES = "_changes";
+constexpr const char* TRV_SQL_SUFFIX_RESULTS = "_results";
+// Ending of the directory beside an SQLite database file that holds the
+// reports' own database files.
+constexpr const char* TRV_SQL_REPORT_DIR_SUFFIX = "-reports";
 
 // Table schemas (names of the column lists).
 constexpr const char* TRV_SQL_SCHEMA_REPORTS = "Reports";
@@ -190,6 +212,21 @@ public:
     // deleted goes out.
     int DeleteReports(uint32_t type, const char* hostName, const char* label, const char* title, uint32_t* count);
 
+    // Directory of the reports' own database files ("" when every table is
+    // in the one database: another server, or an SQLite database in memory).
+    const char* GetReportDirectory() const { return m_ReportDir.c_str(); }
+    // Whether reports stored from now on get database files of their own
+    // where the database is an SQLite file (1, the default); 0 stores their
+    // tables in the main file, as older versions did.
+    int GetSeparateReportFiles() const { return m_SeparateFiles; }
+    void SetSeparateReportFiles(int separate) { m_SeparateFiles = separate ? 1 : 0; }
+    // 1 when the stored report keeps its tables in a database file of its
+    // own (present under its name).
+    int HasReportFile(uint32_t id) const;
+    // Path of that file, or of its unsettled form in "work"; "" without a
+    // report directory.
+    std::string GetReportFile(uint32_t id, int work = 0) const;
+
     // A column name of a text: letters lower-cased, digits and '_' kept,
     // every run of other characters one '_', at most 48 characters. 1, or 0
     // when nothing is left.
@@ -220,9 +257,36 @@ protected:
     // otherwise formats and adds the column list ("Cannot add SQL table
     // schema - %s").
     int AddTableSchema(const char* name, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // Attaches the file of each report whose tables the text names, when
+    // the report has one and it is not attached yet.
+    void UseTables(const char* text) override;
 
 private:
+    // Drops the report's tables in the main database (and in its own file
+    // when that is attached).
     int DropReportTables(uint32_t id, int ignoreErrors);
+    // Finds the report directory of a connected SQLite database file.
+    void FindReportDirectory();
+    // Makes the report's file in "work", empty, and attaches it: the
+    // report's tables are made there (inside the open unit).
+    int StartReportFile(uint32_t id);
+    // After the unit that wrote reports' files ended: detaches them, and
+    // gives each its name when the unit was committed, else removes it;
+    // files of reports being deleted are removed, or named again. Only the
+    // one report's file being written when an id is given.
+    int SettleReportFiles(int committed, uint32_t only = TRV_NO_ID);
+    // Attaches the file under the name "rp_N", detaching the least
+    // recently used report first when many are attached.
+    int AttachReport(uint32_t id, const std::string& path);
+    int DetachReport(uint32_t id);
+    // Settles what "work" holds from a program stopped part-way (under the
+    // write lock of a unit).
+    int SettleWorkFiles();
+    // Removes the report's own file (moved to "work" inside the unit, gone
+    // when the unit is settled) for the delete of its row.
+    int RemoveReportFile(uint32_t id);
+    // 1 while this manager writes the report's file.
+    bool IsWriting(uint32_t id) const;
 
     TRV_HbkConfig* m_Config;
     TRV_HbkConfigUser* m_UserConfig;
@@ -234,4 +298,15 @@ private:
     uint32_t m_NextDirId;
     TRV_ConfigObj m_TableSchemas;
     int32_t m_MaxDatabaseReports;
+    int32_t m_SeparateFiles = 1;
+    std::string m_ReportDir;
+    // Attached reports, the least recently used first.
+    std::vector<uint32_t> m_Attached;
+    // Reports whose file this unit writes (in "work") or deletes (moved to
+    // "work"), settled when the unit ends; reports written outside a unit,
+    // settled when closed.
+    std::vector<uint32_t> m_Writing;
+    std::vector<uint32_t> m_WritingAlone;
+    std::vector<uint32_t> m_Deleting;
+    int32_t m_Attaching = 0;
 };

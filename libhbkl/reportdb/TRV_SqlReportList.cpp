@@ -20,7 +20,7 @@ TRV_SqlReportList::~TRV_SqlReportList()
 }
 
 int TRV_SqlReportList::Query(TRV_SqlManager* manager, uint32_t type, uint32_t status, uint32_t maximum,
-                             uint32_t fieldMode, const char* text, uint32_t* rows)
+                             uint32_t fieldMode, const char* text, uint32_t* rows, const char* inputSignature)
 {
     ClearAll();
     if (rows)
@@ -29,13 +29,17 @@ int TRV_SqlReportList::Query(TRV_SqlManager* manager, uint32_t type, uint32_t st
         return 0;
     std::string sql = "SELECT ";
     sql.append(TRV_SQL_REPORTS_COLUMNS).append(" FROM reports ");
-    if (type != TRV_SQL_ANY || status != TRV_SQL_ANY) {
-        sql += "WHERE ";
-        if (type != TRV_SQL_ANY)
-            sql += "type = ? ";
-        if (status != TRV_SQL_ANY)
-            sql += type != TRV_SQL_ANY ? "AND status = ? " : "status = ? ";
+    const char* join = "WHERE ";
+    if (type != TRV_SQL_ANY) {
+        sql.append(join).append("type = ? ");
+        join = "AND ";
     }
+    if (status != TRV_SQL_ANY) {
+        sql.append(join).append("status = ? ");
+        join = "AND ";
+    }
+    if (inputSignature)
+        sql.append(join).append("isig = ? ");
     sql += "ORDER BY dt DESC, id DESC";
     uint32_t id = 0;
     if (!manager->CreateSqlStatement(&id))
@@ -45,6 +49,8 @@ int TRV_SqlReportList::Query(TRV_SqlManager* manager, uint32_t type, uint32_t st
     int ok = manager->PrepareStatement(id, sql.c_str()) &&
              (type == TRV_SQL_ANY || manager->BindParameter(id, parameter++, type)) &&
              (status == TRV_SQL_ANY || manager->BindParameter(id, parameter++, status)) &&
+             (!inputSignature ||
+              manager->BindTextParameter(id, parameter++, inputSignature, TRV_SQL_TEXT_WIDTH)) &&
              manager->ExecutePrepared(id) && manager->BindReportColumns(id, &row);
     if (!ok) {
         manager->ReportSqlErrors(id);
@@ -80,6 +86,12 @@ int TRV_SqlReportList::LoadFilter(TRV_SqlManager* manager, uint32_t type, uint32
                                   const char* text, uint32_t* rows)
 {
     return Query(manager, type, TRV_SQL_ANY, maximum, fieldMode, text, rows);
+}
+
+int TRV_SqlReportList::LoadInputs(TRV_SqlManager* manager, uint32_t type, const char* inputSignature)
+{
+    return Query(manager, type, TRV_SQL_ANY, TRV_INFINITE, TRV_INFINITE, nullptr, nullptr,
+                 inputSignature ? inputSignature : "");
 }
 
 int TRV_SqlReportList::FilterReport(const tagTRV_SQL_REPORT_DATA* row, uint32_t fieldMode, const char* text)

@@ -41,6 +41,10 @@ public:
     // reached; every row read is counted in *rows.
     int LoadFilter(TRV_SqlManager* manager, uint32_t type, uint32_t maximum, uint32_t fieldMode, const char* text,
                    uint32_t* rows);
+    // Empties the list and reads the rows of the type whose input signature
+    // is the text (as stored: cut to its column), newest first: the server
+    // picks them, so the time does not grow with the other reports stored.
+    int LoadInputs(TRV_SqlManager* manager, uint32_t type, const char* inputSignature);
 
     // Remove every record whose field differs from the text (exact). 1.
     int FilterInputSignature(const char* text);
@@ -64,7 +68,7 @@ protected:
 
 private:
     int Query(TRV_SqlManager* manager, uint32_t type, uint32_t status, uint32_t maximum, uint32_t fieldMode,
-              const char* text, uint32_t* rows);
+              const char* text, uint32_t* rows, const char* inputSignature = nullptr);
     template <typename Getter>
     int RemoveDiffering(const char* text, Getter getter);
 };

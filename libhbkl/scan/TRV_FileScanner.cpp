@@ -14,6 +14,7 @@
 #include "fs/TRV_Path.h"
 #include "scan/TRV_FileScannerW1.h"
 #include "scan/TRV_FileScannerW2.h"
+#include "scan/TRV_FileTaskSink.h"
 #include "text/TRV_String.h"
 
 namespace {
@@ -404,12 +405,17 @@ int TRV_FileScanner::StartScanWorkers()
             StopScanWorkers();
             return 0;
         }
+        worker->SetWorkerIndex(i);
         if (!m_Workers.AddItemToTail(worker)) {
             worker->Destroy();
             TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_NO_WORKER);
             StopScanWorkers();
             return 0;
         }
+    }
+    if (m_TaskSink && !m_TaskSink->PrepareWorkers(count)) {
+        StopScanWorkers();
+        return 0;
     }
     // Every worker is listed before the first starts: the list is read
     // (GetFileTaskCount, from the task callback too) while workers run.

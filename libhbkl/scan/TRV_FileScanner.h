@@ -37,6 +37,7 @@
 class TRV_ConfigObj;
 class TRV_FileScannerW;
 class TRV_FileTask;
+class TRV_FileTaskSink;
 class TRV_HbkConfigUserBase;
 class TRV_ProcessLog;
 
@@ -164,6 +165,11 @@ public:
     TRV_FastDataQueue<TRV_FileTask*>* GetOutputQueue() const { return m_OutputQueue; }
     void SetOutputQueue(TRV_FastDataQueue<TRV_FileTask*>* queue) { m_OutputQueue = queue; }
     void SetProcessStatus(uint32_t status) { m_ProcessStatus.store(status); }
+    // With a sink (the engine's; null: none) the workers hand their file
+    // tasks to it on their own threads and use neither queue for them.
+    // Set before StartProcess.
+    TRV_FileTaskSink* GetTaskSink() const { return m_TaskSink; }
+    void SetTaskSink(TRV_FileTaskSink* sink) { m_TaskSink = sink; }
     void SetTaskCallback(TRV_ScanTaskCallback callback, void* data)
     {
         m_TaskCallback = callback;
@@ -313,4 +319,5 @@ private:
     char m_ScanDescription[TRV_MAX_NAME] = {};
     TRV_ScanTaskCallback m_TaskCallback = nullptr;
     void* m_TaskCallbackData = nullptr;
+    TRV_FileTaskSink* m_TaskSink = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "config/TRV_HbkConfigUserBase.h"
 #include "core/TRV_Errors.h"
@@ -14,6 +15,7 @@
 #include "logs/TRV_ProcessLog.h"
 #include "scan/TRV_FileScanner.h"
 #include "scan/TRV_FileScanTask.h"
+#include "scan/TRV_FileTaskSink.h"
 #include "text/TRV_String.h"
 
 namespace {
@@ -46,7 +48,8 @@ TRV_FileScannerW::TRV_FileScannerW(TRV_FastDataQueue<TRV_FileTask*>* inputQueue,
                                    TRV_FastDataQueue<TRV_FileTask*>* outputQueue, TRV_FileScanner* scanner)
     : m_InputQueue(inputQueue), m_OutputQueue(outputQueue), m_Scanner(scanner)
 {
-    if (!m_Scanner || !m_InputQueue || !m_OutputQueue) {
+    // A scan with a task sink needs no queue.
+    if (!m_Scanner || (!m_Scanner->GetTaskSink() && (!m_InputQueue || !m_OutputQueue))) {
         SetObjectValid(0);
         return;
     }
@@ -57,6 +60,22 @@ TRV_FileScannerW::TRV_FileScannerW(TRV_FastDataQueue<TRV_FileTask*>* inputQueue,
     m_UpdateUserNames = m_Scanner->GetUpdateUserNames();
     m_UpdateDirUserNames = m_Scanner->GetUpdateDirUserNames();
     m_UserConfig = m_Scanner->GetUserConfig();
+    m_Sink = m_Scanner->GetTaskSink();
+    if (m_Sink) {
+        // Every held task of a batch and one more (a directory's own task)
+        // are out of the free ones at most.
+        m_BatchLimit = TRV_SCAN_SINK_BATCH;
+        for (uint32_t i = 0; i <= m_BatchLimit; ++i) {
+            auto* task = new (std::nothrow) TRV_FileTask(TRV_FILE_TASK_SCAN);
+            if (!task || !task->IsObjectValid()) {
+                delete task;
+                SetObjectValid(0);
+                return;
+            }
+            m_OwnTasks.emplace_back(task);
+            m_FreeOwnTasks.push_back(task);
+        }
+    }
     if (m_UserConfig) {
         m_FollowLinks = m_UserConfig->GetAdvancedOption(TRV_SCAN_OPTION_FOLLOW_LINKS);
         m_ShowScanningErrors = m_UserConfig->GetAdvancedOption(TRV_SCAN_OPTION_SHOW_ERRORS);
@@ -173,6 +192,19 @@ int TRV_FileScannerW::GetFreeTask(TRV_FileTask** task, uint32_t* code)
 
 uint32_t TRV_FileScannerW::GetFreeTasks(TRV_FileTask** tasks, uint32_t count, uint32_t* code)
 {
+    if (m_Sink) {
+        // The sink gives every task back before the worker fills more, so
+        // that its own are enough.
+        uint32_t taken = 0;
+        while (taken < count && !m_FreeOwnTasks.empty()) {
+            tasks[taken] = m_FreeOwnTasks.back();
+            m_FreeOwnTasks.pop_back();
+            tasks[taken++]->Reset(TRV_FILE_TASK_SCAN);
+        }
+        if (taken == 0)
+            *code = TRV_ERR_INVALID;
+        return taken;
+    }
     // The queue's own protocol: a count taken from its semaphore for every
     // item, the ring changed only under its lock.
     TRV_Semaphore* ready = m_InputQueue->GetReady();
@@ -225,11 +257,20 @@ int TRV_FileScannerW::SubmitTasks(TRV_FileTask** tasks, uint32_t count, uint32_t
 {
     // In the order they were filled: the held tasks first.
     if (HasHeldTasks() && !FlushHeldTasks(code)) {
-        for (uint32_t i = 0; i < count; ++i)
-            m_InputQueue->PushItem(tasks[i]);
+        GiveBack(tasks, count);
         return 0;
     }
     return SubmitNow(tasks, count, code);
+}
+
+void TRV_FileScannerW::GiveBack(TRV_FileTask** tasks, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i) {
+        if (m_Sink)
+            m_FreeOwnTasks.push_back(tasks[i]);
+        else
+            m_InputQueue->PushItem(tasks[i]);
+    }
 }
 
 int TRV_FileScannerW::FlushHeldTasks(uint32_t* code)
@@ -248,11 +289,17 @@ int TRV_FileScannerW::FlushHeldTasks(uint32_t* code)
 
 int TRV_FileScannerW::SubmitNow(TRV_FileTask** tasks, uint32_t count, uint32_t* code)
 {
+    if (m_Sink) {
+        const int ok = m_Sink->TakeTasks(m_WorkerIndex, tasks, count, code);
+        if (ok)
+            m_FileTaskCount.fetch_add(count, std::memory_order_relaxed);
+        GiveBack(tasks, count);
+        return ok;
+    }
     TRV_Semaphore* ready = m_OutputQueue->GetReady();
     TRV_Mutex* lock = m_OutputQueue->GetLock();
     if (!ready || !lock) {
-        for (uint32_t i = 0; i < count; ++i)
-            m_InputQueue->PushItem(tasks[i]);
+        GiveBack(tasks, count);
         return HandleScanError(tasks[0]->GetFullName(), TRV_ERR_INVALID, code);
     }
     uint32_t pushed = 0;
@@ -275,8 +322,7 @@ int TRV_FileScannerW::SubmitNow(TRV_FileTask** tasks, uint32_t count, uint32_t* 
             reported = true;
         }
         if (GetStopEvent()->Wait(kFullQueueRetry) == TRV_WAIT_OBJECT) {
-            for (uint32_t i = pushed; i < count; ++i)
-                m_InputQueue->PushItem(tasks[i]);
+            GiveBack(tasks + pushed, count - pushed);
             *code = TRV_ERR_STOP_REQUESTED;
             return 0;
         }
@@ -406,7 +452,7 @@ int TRV_FileScannerW::ProduceFileTasks(const ScanDir& dir, const TRV_Directory& 
         }
         uint32_t wanted = 0;
         for (const tagTRV_DIR_ITEM* next = item;
-             next && m_HeldCount + wanted < TRV_SCAN_BATCH && IsPlainEntry(dir, next); next = next->Next)
+             next && m_HeldCount + wanted < m_BatchLimit && IsPlainEntry(dir, next); next = next->Next)
             ++wanted;
         const uint32_t taken = GetFreeTasks(tasks, wanted, code);
         if (taken == 0)
@@ -419,7 +465,7 @@ int TRV_FileScannerW::ProduceFileTasks(const ScanDir& dir, const TRV_Directory& 
             FillFileTask(tasks[i], dir, item, item->Next == nullptr);
             m_Held[m_HeldCount++] = tasks[i];
         }
-        if (m_HeldCount == TRV_SCAN_BATCH && !FlushHeldTasks(code))
+        if (m_HeldCount >= m_BatchLimit && !FlushHeldTasks(code))
             return 0;
         if (!WaitFileDelay(code))
             return 0;

@@ -13,7 +13,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "containers/TRV_FastDataQueue.h"
 #include "core/TRV_Types.h"
@@ -25,6 +27,7 @@ class TRV_ExcludeList;
 class TRV_FileScanTask;
 class TRV_FileScanner;
 class TRV_FileTask;
+class TRV_FileTaskSink;
 class TRV_HbkConfigUserBase;
 class TRV_ProcessLog;
 
@@ -45,6 +48,9 @@ constexpr uint32_t TRV_SCAN_WAIT_STEP = 100;
 // delay): one lock of each queue and one wake-up of the engine per batch
 // rather than per file.
 constexpr uint32_t TRV_SCAN_BATCH = 32;
+// The batch of a scan with a task sink: the sink takes it at once, so a
+// small one is enough, and each worker keeps few tasks of its own.
+constexpr uint32_t TRV_SCAN_SINK_BATCH = 8;
 // A directory with more entries than this is read in parts by every worker
 // (high-performance mode, more than one thread), each part this many names.
 constexpr uint32_t TRV_SCAN_WIDE_DIR = 4096;
@@ -60,7 +66,8 @@ constexpr const char* TRV_MSG_SCAN_START_THREAD = "Cannot start file scanning th
 class TRV_FileScannerW : public TRV_ThreadObj {
 public:
     // Copies the scanner's settings and reads the advanced options; invalid
-    // without a scanner or either queue.
+    // without a scanner, or without either queue when the scanner has no
+    // task sink.
     TRV_FileScannerW(TRV_FastDataQueue<TRV_FileTask*>* inputQueue, TRV_FastDataQueue<TRV_FileTask*>* outputQueue,
                      TRV_FileScanner* scanner);
     ~TRV_FileScannerW() override;
@@ -93,6 +100,11 @@ public:
     int32_t GetDetectRecursion() const { return m_DetectRecursion; }
     int32_t GetAbortOnCriticalErrors() const { return m_AbortOnCriticalErrors; }
     int32_t GetCrashLogging() const { return m_CrashLogging; }
+
+    // The worker's number among the scan's workers (0 first), given before
+    // it starts; a task sink is called with it.
+    void SetWorkerIndex(uint32_t index) { m_WorkerIndex = index; }
+    uint32_t GetWorkerIndex() const { return m_WorkerIndex; }
 
     // 1 when the directory at the path (reached through links too) is one of
     // the directories above it on that path: the same device and inode.
@@ -192,9 +204,20 @@ private:
     // Hands filled tasks to the engine in one step (SubmitTasks without the
     // held ones first).
     int SubmitNow(TRV_FileTask** tasks, uint32_t count, uint32_t* code);
+    // Tasks that did not go out go back where they came from: the free
+    // queue, or the worker's own tasks when the scan has a sink.
+    void GiveBack(TRV_FileTask** tasks, uint32_t count);
+
+    // With the scanner's task sink: the worker's own file tasks (as many as
+    // a batch held plus one) and those of them free now.
+    TRV_FileTaskSink* m_Sink = nullptr;
+    uint32_t m_WorkerIndex = 0;
+    std::vector<std::unique_ptr<TRV_FileTask>> m_OwnTasks;
+    std::vector<TRV_FileTask*> m_FreeOwnTasks;
 
     TRV_FileTask* m_Held[TRV_SCAN_BATCH] = {};
     uint32_t m_HeldCount = 0;
+    uint32_t m_BatchLimit = TRV_SCAN_BATCH;  // files held at most (TRV_SCAN_SINK_BATCH with a sink)
     TRV_FileScanTask* m_HoldRoot = nullptr;   // root of the directory at hand (mode 1)
     TRV_FileScanTask* m_HeldRoot = nullptr;   // root the held tasks keep from completing
 

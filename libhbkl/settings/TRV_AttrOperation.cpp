@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "common/TRV_HbkDescrTables.h"
-#include "config/TRV_SettingsTable.h"
+#include "configobj/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "text/TRV_String.h"

@@ -3,7 +3,7 @@
 #include <cinttypes>
 #include <cstring>
 
-#include "config/TRV_SettingsTable.h"
+#include "configobj/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "settings/TRV_SizeOperation.h"

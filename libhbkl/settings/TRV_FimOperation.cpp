@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "config/TRV_SettingsUserData.h"
-#include "config/TRV_SettingsTable.h"
+#include "configobj/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_FileSig.h"

@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "config/TRV_SettingsTable.h"
+#include "configobj/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
 #include "configobj/TRV_FieldList.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "config/TRV_SettingsTable.h"
+#include "configobj/TRV_SettingsTable.h"
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_FileSig.h"
 #include "digest/TRV_SigSha1.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "config/TRV_SettingsUserData.h"
-#include "config/TRV_SettingsTable.h"
+#include "configobj/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_Path.h"

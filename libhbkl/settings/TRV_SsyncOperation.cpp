@@ -3,7 +3,7 @@
 #include <cinttypes>
 #include <string>
 
-#include "config/TRV_SettingsTable.h"
+#include "configobj/TRV_SettingsTable.h"
 #include "config/TRV_SettingsUserData.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"

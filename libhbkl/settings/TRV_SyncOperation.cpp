@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/TRV_NetworkLocation.h"
-#include "config/TRV_SettingsTable.h"
+#include "configobj/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "options/TRV_ProcessOptions.h"

@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "config/TRV_SettingsTable.h"
+#include "configobj/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_FileSystem.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "config/TRV_SettingsTable.h"
+#include "configobj/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "rules/TRV_SearchRuleFactory.h"

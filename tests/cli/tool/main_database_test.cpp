@@ -37,6 +37,9 @@ class DatabaseView {
 public:
     explicit DatabaseView(const std::string& connect)
     {
+        const size_t at = connect.find("Database=");
+        if (connect.rfind("Driver=SQLite3;", 0) == 0 && at != std::string::npos)
+            m_File = connect.substr(at + 9);
         char error[1024] = {};
         m_Open = m_Sql.Connect(connect.c_str(), "", "", error, sizeof(error)) == 1;
         EXPECT_TRUE(m_Open) << error;
@@ -66,7 +69,9 @@ public:
         return numbers.empty() ? -1 : numbers.front();
     }
 
-    // The report ids that tables are named after ("rp_12_files" is 12's).
+    // The report ids that tables are named after ("rp_12_files" is 12's),
+    // in the database and, beside an SQLite file, in the reports' own files
+    // ("rp_12.db").
     std::set<int64_t> TableOwners()
     {
         std::vector<std::string> tables;
@@ -74,10 +79,33 @@ public:
         std::set<int64_t> owners;
         for (const std::string& table : tables)
             owners.insert(std::stoll(table.substr(3)));
+        std::error_code error;
+        if (!m_File.empty()) {
+            for (const auto& entry : fs::directory_iterator(m_File + "-reports", error)) {
+                const std::string name = entry.path().filename().string();
+                if (entry.is_regular_file() && name.rfind("rp_", 0) == 0 && entry.path().extension() == ".db")
+                    owners.insert(std::stoll(name.substr(3)));
+            }
+        }
         return owners;
     }
 
+    // Files of the reports' own files not yet settled.
+    size_t UnsettledFiles() const
+    {
+        std::error_code error;
+        size_t count = 0;
+        if (!m_File.empty()) {
+            for (const auto& entry : fs::directory_iterator(m_File + "-reports/work", error)) {
+                (void)entry;
+                ++count;
+            }
+        }
+        return count;
+    }
+
 private:
+    std::string m_File;
     TRV_SqlInterface m_Sql;
     bool m_Open = false;
 };
@@ -229,6 +257,8 @@ TEST_P(HarbrookDatabaseKillTest, AKilledSaveLeavesNoHalfStoredReport)
     ASSERT_TRUE(view.IsOpen());
     EXPECT_EQ(view.Count("SELECT COUNT(*) FROM reports WHERE status = 1"), 2);
     EXPECT_EQ(view.TableOwners().size(), 2u);
+    // What the killed saves left of their own files is gone.
+    EXPECT_EQ(view.UnsettledFiles(), 0u);
 }
 
 // A report an older program left half-stored (its row still being written,

@@ -14,6 +14,8 @@
 
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
+#include "options/TRV_ProcessOptions.h"
+#include "runners/TRV_HbkRunFrame.h"
 #include "support/Eventually.h"
 #include "support/TempDir.h"
 
@@ -219,6 +221,40 @@ TEST_F(HarbrookOptionsTest, ThreadOptionsAreInTheHelpAndBounded)
                                  "-scan_mode", mode, "-quiet", "-no_progress"});
         EXPECT_EQ(run.ExitCode, 0) << run.Output;
         EXPECT_TRUE(Has(run.Output, "one.txt") && Has(run.Output, "three.txt")) << run.Output;
+    }
+}
+
+// The options that set a ranged process-options setting take their bounds
+// from the setting's row (capped at the utility's own ceiling): a value
+// just outside either bound is refused with the option's range and exit 1,
+// before anything runs.
+TEST_F(HarbrookOptionsTest, RangedOptionsTakeTheirSettingsRange)
+{
+    const struct {
+        const char* Command;
+        const char* Option;
+        const char* Key;
+        uint32_t Ceiling;
+    } rows[] = {
+        {"-analyze", "-scanners", TRV_PROCESS_DIR_SCAN_THREADS, TRV_HBK_MAX_SCANNERS},
+        {"-duplicates", "-streams", TRV_PROCESS_STREAM_COUNT, TRV_HBK_MAX_ANALYSIS_STREAMS},
+        {"-classify", "-workers", TRV_PROCESS_STREAM_COUNT, TRV_HBK_MAX_ANALYSIS_STREAMS},
+    };
+    for (const auto& row : rows) {
+        const TRV_SettingRange range = TRV_HbkSettingRange(row.Key, row.Ceiling);
+        ASSERT_EQ(range.Minimum, TRV_ProcessOptions::GetRange(row.Key).Minimum) << row.Option;
+        ASSERT_LE(range.Maximum, TRV_ProcessOptions::GetRange(row.Key).Maximum) << row.Option;
+        const std::string bounds =
+            "from " + std::to_string(range.Minimum) + " to " + std::to_string(range.Maximum) + ", not '";
+        for (const uint64_t value : {uint64_t{range.Minimum} - 1, uint64_t{range.Maximum} + 1}) {
+            const std::string text = std::to_string(value);
+            ProgramResult result = Run({row.Command, "-dir", m_Tree, row.Option, text});
+            EXPECT_EQ(result.ExitCode, 1) << row.Option << " " << text << "\n" << result.Output;
+            EXPECT_TRUE(Has(result.Output, std::string("The option '") + row.Option +
+                                               "' takes a whole number " + bounds + text + "'.\n"))
+                << result.Output;
+            EXPECT_FALSE(Has(result.Output, "Operation In Progress")) << result.Output;
+        }
     }
 }
 

@@ -141,8 +141,9 @@ TEST(ClientGuiNewCommands, DuplicatesCommandIsStoredWithItsInputsAndOptions)
     server.Stop();
 }
 
-// A plug-in made in the manager and its editor, exported as XML: the
-// utility validates it, installs it and classifies a fixture by its rules.
+// A plug-in made in the manager and its editor goes to the server: the
+// utility lists it and classifies a fixture by its rules; exported as XML it
+// validates; the server in read-only mode refuses deleting it, and says so.
 TEST(ClientGuiNewCommands, PluginMadeInTheEditorValidatesAndClassifies)
 {
     client_test::ConnectedClient client;
@@ -183,6 +184,11 @@ TEST(ClientGuiNewCommands, PluginMadeInTheEditorValidatesAndClassifies)
         manager->AddPlugin();
         TRV_ClsModuleInfo* info = nullptr;
         ASSERT_EQ(window->GetClientUserConfig()->GetModuleInfo("Text Files", &info), 1);
+        // The server has it too: the utility on the server's configuration
+        // lists it.
+        ProgramResult listed = LocalHarbrook(server, {"-list_plugins"});
+        EXPECT_EQ(listed.ExitCode, 0) << listed.Output;
+        EXPECT_NE(listed.Output.find("Text Files"), std::string::npos) << listed.Output;
         for (int i = 0; i < manager->GetList()->topLevelItemCount(); ++i)
             manager->GetList()->topLevelItem(i)->setSelected(false);
         QTreeWidgetItem* row = manager->GetList()->findItems("Text Files", Qt::MatchExactly, 1).value(0);
@@ -191,6 +197,25 @@ TEST(ClientGuiNewCommands, PluginMadeInTheEditorValidatesAndClassifies)
         row->setSelected(true);
         TakeScreenshot(manager, "cls_plugins_manager");
         EXPECT_EQ(manager->DoExportPlugins(1), 1);
+        // In read-only mode the server refuses a delete, and the plug-in
+        // stays on both sides.
+        ASSERT_EQ(server.Harbrook({"-server_set_read_only_mode", "1"}).ExitCode, 0);
+        prompt.Messages.clear();
+        QTreeWidgetItem* again = manager->GetList()->findItems("Text Files", Qt::MatchExactly, 1).value(0);
+        ASSERT_NE(again, nullptr);
+        manager->GetList()->setCurrentItem(again);
+        again->setSelected(true);
+        prompt.Answer = QMessageBox::Yes;
+        manager->DeletePlugins();
+        prompt.Answer = QMessageBox::Ok;
+        ASSERT_FALSE(prompt.Messages.empty());
+        EXPECT_EQ(prompt.Messages.back().Text,
+                  "The server did not delete the plug-in \"Text Files\".\n\nThe server is in read-only mode: its "
+                  "classification plug-ins cannot be changed.");
+        EXPECT_EQ(window->GetClientUserConfig()->GetModuleInfo("Text Files", &info), 1);
+        listed = LocalHarbrook(server, {"-list_plugins"});
+        EXPECT_NE(listed.Output.find("Text Files"), std::string::npos) << listed.Output;
+        ASSERT_EQ(server.Harbrook({"-server_set_read_only_mode", "0"}).ExitCode, 0);
         ran = true;
         manager->accept();
     });
@@ -201,8 +226,10 @@ TEST(ClientGuiNewCommands, PluginMadeInTheEditorValidatesAndClassifies)
     ASSERT_TRUE(std::filesystem::exists(file));
     ProgramResult valid = LocalHarbrook(server, {"-validate_plugin", file});
     EXPECT_EQ(valid.ExitCode, 0) << valid.Output;
+    // Installed already, through the server.
     ProgramResult imported = LocalHarbrook(server, {"-import_plugin", file});
-    ASSERT_EQ(imported.ExitCode, 0) << imported.Output;
+    EXPECT_NE(imported.Output.find("A plugin named 'Text Files' is already installed"), std::string::npos)
+        << imported.Output;
     const std::string tree = server.Places.Dir().Path() + "/fixture";
     std::filesystem::create_directories(tree + "/notes");
     for (const char* name : {"/notes/a.txt", "/notes/b.txt", "/photo.jpg"})

@@ -23,9 +23,15 @@
 #include <QTreeWidget>
 
 #include "ClientTestSupport.h"
+#include "controls/TRV_ToolButton.h"
+#include "dialogs/TRV_ProgressDlg.h"
+#include "guiviews/ViewsTestSupport.h"
+#include "space/TRV_HbkSizeDlg.h"
 #include "reportdb/TRV_SqlHostsDlg.h"
 #include "reportdb/TRV_SqlReportsDlg.h"
 #include "reportdb/TRV_SqlTreeView.h"
+#include "results/TRV_ResultWindowOpener.h"
+#include "shell/TRV_ClientConfigCopy.h"
 #include "shell/TRV_ClientGui.h"
 #include "shell/TRV_CommandView.h"
 #include "space/TRV_HbkSizeDlg.h"
@@ -256,4 +262,84 @@ TEST(ClientGuiReports, ResultWindowsStandBesideALiveMainWindow)
     window.reset();
     EXPECT_TRUE(watched[1].isNull());
     server.Stop();
+}
+
+// With the defaults (no data source named anywhere, the ODBC interface off,
+// no user name) the client shows and stores the reports of the server's
+// embedded database, the one the utility stores its runs in.
+TEST(ClientGuiReports, TheDefaultsShowAndStoreTheServersEmbeddedDatabase)
+{
+    client_test::ConnectedClient client;
+    client_test::ClientServer& places = client.Server;
+    const std::string state = places.Places.Env["HARBROOK_STATE_DIR"];
+    std::filesystem::create_directories(state);
+    const std::string tree = places.Places.Dir() / "tree";
+    std::filesystem::create_directories(tree + "/a");
+    places.Places.Dir().WriteFile("tree/a/one.txt", std::string(3000, 'x'));
+    ProgramRun analyze;
+    analyze.Args = {"-analyze", "-dir", tree, "-save_to_database", "-save_report",
+                    places.Places.Dir() / "space.qrp"};
+    analyze.Env = places.Places.Env;
+    const ProgramResult stored = RunProgram(HBK_CLI_PROGRAM, analyze);
+    ASSERT_EQ(stored.ExitCode, 0) << stored.Output;
+    ASSERT_NE(stored.Output.find("Export Successfully Completed."), std::string::npos) << stored.Output;
+    ASSERT_TRUE(client.Start());
+    FakePrompt& prompt = client.Prompt;
+    TRV_ConfigObj& params = client.Params;
+    TRV_ClientGui& window = *client.Window;
+    // This computer's own embedded database is another: what the window
+    // shows and stores is the server's.
+    server_test::ScopedVariable elsewhere("HARBROOK_STATE_DIR", places.Places.Dir() / "client-state");
+    TRV_HbkConfigUser* server = window.GetServerUserConfig();
+    EXPECT_STREQ(server->GetOdbcDataSource(), "");
+    EXPECT_EQ(server->GetEnableOdbc(), 0);
+    EXPECT_EQ(std::string(server->GetReportDatabase()), "Driver=SQLite3;Database=" + state + "/harbrook_reports.db");
+
+    // The utility's run is listed.
+    auto listed = [&] {
+        int rows = -1;
+        client_test::OnWindow<TRV_SqlReportsDlg>([&](TRV_SqlReportsDlg* reports) {
+            rows = reports->GetReportView()->topLevelItemCount();
+            TakeScreenshot(reports, "reportdb-client-defaults");
+            reports->reject();
+        });
+        FindEntry(&window, "View SQL Database Reports ...")->trigger();
+        // The window stands beside the main window.
+        WaitUntil([&] { return rows >= 0; });
+        return rows;
+    };
+    EXPECT_EQ(listed(), 1);
+    EXPECT_TRUE(prompt.Messages.empty()) << prompt.Messages.front().Text;
+
+    // "Save to SQL Database" from a result window lands in the same
+    // database: the utility's second run is listed beside the first.
+    places.Places.Dir().WriteFile("tree/a/two.txt", std::string(5000, 'y'));
+    analyze.Args = {"-analyze", "-dir", tree, "-save_report", places.Places.Dir() / "second.qrp"};
+    const ProgramResult second = RunProgram(HBK_CLI_PROGRAM, analyze);
+    ASSERT_EQ(second.ExitCode, 0) << second.Output;
+    // Opened over copies of the server's configuration, as a task's results
+    // are.
+    std::shared_ptr<TRV_ClientConfigCopy> copy =
+        TRV_ClientConfigCopy::Make(window.GetServerConfig(), window.GetServerUserConfig(), &params);
+    ASSERT_NE(copy, nullptr);
+    TRV_HbkSizeDlg* results = nullptr;
+    TRV_ResultWindowOwner owner;
+    owner.Keep = copy;
+    owner.Opened = [&](QWidget* shown) { results = dynamic_cast<TRV_HbkSizeDlg*>(shown); };
+    ASSERT_EQ(TRV_ResultWindowOpener::OpenReportFile(&window, &copy->Config, copy->User.get(), &params, nullptr,
+                                                     (places.Places.Dir() / "second.qrp").c_str(), 0, &owner),
+              1);
+    ASSERT_NE(results, nullptr);
+    {
+        ModalDriver driver([](QWidget* modal) {
+            if (auto* progress = qobject_cast<TRV_ProgressDlg*>(modal)) {
+                if (progress->GetButton()->isEnabled())
+                    progress->GetButton()->click();
+            }
+        });
+        EXPECT_EQ(results->DoSaveToDatabase(3, 10), 1);
+    }
+    results->close();
+    EXPECT_TRUE(prompt.Messages.empty()) << prompt.Messages.front().Text;
+    EXPECT_EQ(listed(), 2);
 }

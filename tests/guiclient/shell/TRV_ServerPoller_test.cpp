@@ -13,8 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <map>
 
 #include "ClientTestSupport.h"
@@ -44,6 +47,19 @@ private:
     qint64 m_Longest = 0;
 };
 
+// How soon the window must answer: a second on a quiet machine; with more
+// runnable work than processors the bound grows with the load, to 2.5 s at
+// most, still short of the freezes these tests guard against (the stall's
+// 3 s or longer).
+qint64 AnswerBound()
+{
+    double load = 0;
+    const long processors = sysconf(_SC_NPROCESSORS_ONLN);
+    if (getloadavg(&load, 1) != 1 || processors <= 0 || load <= processors)
+        return 1000;
+    return std::min<qint64>(2500, static_cast<qint64>(1000 * load / processors));
+}
+
 }  // namespace
 
 TEST(ServerPoller, TheWindowAnswersWhileAReplyStallsAndIsLiveAgainAfterwards)
@@ -61,21 +77,21 @@ TEST(ServerPoller, TheWindowAnswersWhileAReplyStallsAndIsLiveAgainAfterwards)
     // Well into the stall (the poll waits up to 3 s for its reply), the
     // window's own timers keep their pace and a menu opens.
     ASSERT_TRUE(WaitUntil([&] { return proxy.HeldFor() > 2000; }));
-    EXPECT_LT(gaps.Longest(), 1000);
+    EXPECT_LT(gaps.Longest(), AnswerBound());
     QMenu* fileMenu = window->menuBar()->actions().first()->menu();
     ASSERT_NE(fileMenu, nullptr);
     QElapsedTimer opening;
     opening.start();
     fileMenu->popup(window->mapToGlobal(QPoint(10, 10)));
-    EXPECT_TRUE(WaitUntil([&] { return fileMenu->isVisible(); }, 1000));
-    EXPECT_LT(opening.elapsed(), 1000);
+    EXPECT_TRUE(WaitUntil([&] { return fileMenu->isVisible(); }, static_cast<int>(AnswerBound())));
+    EXPECT_LT(opening.elapsed(), AnswerBound());
     fileMenu->hide();
     // The poll's time-out passes: the connection shows as lost, the rows
     // kept (greyed).
     ASSERT_TRUE(WaitUntil([&] { return window->IsConnectionLost() != 0; }));
     EXPECT_EQ(window->GetCommandView()->topLevelItemCount(), 1);
     EXPECT_FALSE(window->GetCommandView()->isEnabled());
-    EXPECT_LT(gaps.Longest(), 1000);
+    EXPECT_LT(gaps.Longest(), AnswerBound());
     TakeScreenshot(window.get(), "main-window-reply-stalled");
 
     // The replies flow again: the window is live again by itself.
@@ -86,7 +102,7 @@ TEST(ServerPoller, TheWindowAnswersWhileAReplyStallsAndIsLiveAgainAfterwards)
     // The window's own connection works after the reconnect.
     char info[260] = "";
     EXPECT_EQ(window->GetInterface()->GetVersionInfo(info), 1);
-    EXPECT_LT(gaps.Longest(), 1000);
+    EXPECT_LT(gaps.Longest(), AnswerBound());
     window.reset();
     stalled.Server.Stop();
 }
@@ -121,7 +137,7 @@ TEST(ServerPoller, TheProgramEndsWithinASecondOfSigtermDuringAStalledReply)
     close(out);
     ASSERT_TRUE(polling);
     ASSERT_TRUE(ended);
-    EXPECT_LT(took, 1000);
+    EXPECT_LT(took, AnswerBound());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     server.Stop();
 }

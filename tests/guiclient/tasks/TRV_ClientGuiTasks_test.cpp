@@ -431,6 +431,59 @@ TEST_F(ClientGuiTasks, TheServerFileSystemIsBrowsedAndAnalysedFromTheSelection)
     s_Window->ViewServer();
 }
 
+// The window is where a command's server inputs are chosen: a user who may
+// set up commands lists the server's root; an account without the rights
+// to add or manage commands is refused with the reason in words.
+TEST_F(ClientGuiTasks, ServerDirectoriesListForThoseWhoMaySetUpCommandsAndARefusalSaysWhy)
+{
+    ProgramResult added = s_Server->Harbrook({"-server_add_user", "-user_name", "viewer", "-user_password", "v1ew-pw"});
+    ASSERT_EQ(added.ExitCode, 0) << added.Output;
+    {
+        // The utility grants everything: the account loses "Add Commands"
+        // and "Manage Commands".
+        TRV_ConfigObj* list = nullptr;
+        ASSERT_EQ(s_Window->GetInterface()->GetUserListObj(&list), 1);
+        std::unique_ptr<TRV_ConfigObj> owned(list);
+        ASSERT_NE(list->GetConfigObj("viewer"), nullptr);
+        TRV_ConfigObj entry(*list->GetConfigObj("viewer"));
+        entry.DeleteField("Permissions");
+        entry.AddField("Permissions", static_cast<uint32_t>(0x3FFF & ~(128 | 256)), 1);
+        ASSERT_EQ(s_Window->GetInterface()->SetUserObj("viewer", &entry), 1);
+    }
+    struct Case {
+        const char* User;
+        const char* Password;
+        bool Listed;
+    };
+    for (const Case& row : {Case{"admin", "adm1n-pw", true}, Case{"viewer", "v1ew-pw", false}}) {
+        SCOPED_TRACE(row.User);
+        ASSERT_EQ(s_Window->DoConnect("127.0.0.1", s_Server->Port, row.User, row.Password, 1, 10000), 1);
+        FakePrompt prompt;
+        int rows = -1;
+        client_test::OnModal<TRV_HbkServerDlg>([&](TRV_HbkServerDlg* dialog) {
+            dialog->GetLocationEdit()->setText("/");
+            dialog->SetLocation();
+            rows = std::string(dialog->GetCurrentPath()) == "/" ? dialog->GetView()->topLevelItemCount() : 0;
+            if (row.Listed)
+                TakeScreenshot(dialog, "client_server_file_system_root");
+            dialog->accept();
+        });
+        s_Window->ViewServer();
+        if (row.Listed) {
+            EXPECT_GT(rows, 0);
+            EXPECT_TRUE(prompt.Messages.empty()) << prompt.Messages.front().Text;
+            continue;
+        }
+        EXPECT_EQ(rows, 0);
+        ASSERT_EQ(prompt.Messages.size(), 1u);
+        EXPECT_EQ(prompt.Messages[0].Text,
+                  "Cannot open directory (The user has no permission for this operation) - /\n\n"
+                  "Listing the server's directories needs the permission 'Add Commands' or 'Manage Commands' of "
+                  "your user on the server.");
+    }
+    ASSERT_EQ(s_Window->DoConnect("127.0.0.1", s_Server->Port, "admin", "adm1n-pw", 1, 10000), 1);
+}
+
 TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredSettings)
 {
     const std::string copy = Root() + "/previewed";

@@ -230,7 +230,8 @@ TEST_F(CmpReportDlgTest, SelectionAnswersClipboardAndProperties)
               "1 3 1 - File Size is Different: Source 10, Destination: 20 - /t/dst/b\n"
               "2 2 0 - Extra Subdirectory in Destination Directory - /t/dst/c\n");
 
-    // The database export with the interface off.
+    // The database export with a named data source switched off.
+    m_User.SetOdbcDataSource("DSN=harbrook-reports");
     m_User.SetEnableOdbc(0);
     dialog.ExportToDatabase();
     ASSERT_EQ(prompt.Messages.size(), 5u);

@@ -1,7 +1,8 @@
 // Storing a result window's report in the user's report database: the
 // duplicates, disk space and search windows each store their report once
 // (a second store of the same report is refused with the window's text),
-// and with the database export off nothing is asked or written.
+// the defaults store into the embedded database of the server's copy, and
+// with a named data source switched off nothing is asked or written.
 #include <gtest/gtest.h>
 
 #include "controls/TRV_ToolButton.h"
@@ -49,7 +50,9 @@ TEST_F(StoreSizeFixture, EveryWindowStoresItsReportOnce)
 {
     const std::string database = "Driver=SQLite3;Database=" + Dir.Path() + "/reports.db";
 
-    // Export off: the window says how to turn it on.
+    // A data source named but switched off: the window says how to turn it
+    // on.
+    User.SetOdbcDataSource(database.c_str());
     {
         FakePrompt prompt;
         TRV_HbkSizeDlg window(nullptr, &Config, &User, &Params, nullptr, &Report, 0);
@@ -58,13 +61,18 @@ TEST_F(StoreSizeFixture, EveryWindowStoresItsReportOnce)
         EXPECT_EQ(prompt.Messages[0].Text, "In order to enable database export, open the 'Options' dialog\n"
                                            "and specify a valid ODBC data source, user name and password.");
     }
-    User.SetEnableOdbc(1);
-    User.SetOdbcDataSource(database.c_str());
+    // The defaults (none named, the interface off, no user name): a
+    // server's copy stores into the server's embedded database.
+    User.SetOdbcDataSource("");
+    User.SetReportDatabase(database.c_str());
     {
         TRV_HbkSizeDlg window(nullptr, &Config, &User, &Params, nullptr, &Report, 0);
         ASSERT_EQ(window.UpdateDialog(), 1);
         StoresOnce([&] { return window.DoSaveToDatabase(3, 10); }, "disk space");
     }
+    User.SetReportDatabase("");
+    User.SetEnableOdbc(1);
+    User.SetOdbcDataSource(database.c_str());
     {
         std::string tree = MakeFiveSetTree(Dir);
         ProgramResult result = RunDuplicates(tree, Dir / "d.qrp", Dir / "d.txt");

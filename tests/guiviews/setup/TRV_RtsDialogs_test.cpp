@@ -19,7 +19,6 @@
 #include "guiwidgets/opdialogs/OpDlgTest.h"
 #include "opdialogs/TRV_FlagList.h"
 #include "options/TRV_ProcessOptions.h"
-#include "scan/TRV_FileScanner.h"
 #include "settings/TRV_RtsOperation.h"
 #include "setup/TRV_RtsOperationDlg.h"
 #include "setup/TRV_RtsOptionsDlg.h"
@@ -188,7 +187,7 @@ TEST_F(RtsFixture, OptionsPagesFillAndWriteBack)
                              TRV_RtsOptionsDlg::kAllTabs);
     dialog.FillDialog(&operation);
     auto* general = PageOf<TRV_RtsOptionsTabG>(dialog, "General");
-    EXPECT_EQ(general->GetSyncThreadsBox()->value(), static_cast<int>(TRV_SCAN_MAX_THREADS));
+    EXPECT_EQ(general->GetSyncThreadsBox()->value(), 128);
     EXPECT_EQ(general->GetScanThreadsBox()->value(), 1);
     EXPECT_EQ(general->GetPerfModeBox()->currentText().toStdString(), "Low Speed");
     auto* advanced = PageOf<TRV_RtsOptionsTabA>(dialog, "Advanced");
@@ -208,7 +207,7 @@ TEST_F(RtsFixture, OptionsPagesFillAndWriteBack)
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(operation.GetBufferAlignment(), 4096u);
     ASSERT_EQ(dialog.UpdateOperation(&operation), 1);
-    EXPECT_EQ(operation.GetProcessOptions()->GetStreamCount(), TRV_SCAN_MAX_THREADS);
+    EXPECT_EQ(operation.GetProcessOptions()->GetStreamCount(), 128u);
     EXPECT_EQ(operation.GetProcessOptions()->GetDirScanThreads(), 1u);
     EXPECT_EQ(operation.GetProcessOptions()->GetPerfMode(), 2u);
     EXPECT_EQ(operation.GetRetryDelay(), 60000u);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "controls/TRV_ToolButton.h"
 #include "inputs/TRV_CommandInputDlg.h"
 #include "inputs/TRV_CommandInputsDlg.h"
+#include "net/TRV_ShareMounts.h"
+#include "support/TempDir.h"
 #include "status/TRV_StatusLabel.h"
 
 namespace {
@@ -247,4 +250,28 @@ TEST(GuiCommandInputs, Screenshot)
     f.Dialog->FillDialog();
     f.Dialog->GetView()->setColumnWidth(1, 400);
     TakeScreenshot(f.Dialog.get(), "command_inputs_dialog");
+}
+
+// The dialog holds server paths it does not look into, but a share that is
+// not mounted it refuses with how to mount it; a mounted one goes in as
+// typed.
+TEST(GuiCommandInputs, AnUnmountedShareIsRefusedWithHowToMountIt)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir / "public");
+    const std::string table = dir.WriteFile("mounts", "//nas/Public " + dir.Path() + "/public cifs rw 0 0\n");
+    TRV_SetShareMountTable(table.c_str());
+    Fixture f(kServer);
+    f.Dialog->FillDialog();
+    FakePrompt prompt;
+    AnswerEntry("//nas/Private/Docs");
+    f.Dialog->AddInputDirectory();
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Title, "Warning");
+    EXPECT_EQ(prompt.Messages[0].Text, TRV_ShareNotMountedText("//nas/Private/Docs"));
+    AnswerEntry("//nas/Public/Docs");
+    f.Dialog->AddInputDirectory();
+    EXPECT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(Names(f.Dialog->GetInputDirs()), (std::vector<std::string>{"/srv/photos", "//nas/Public/Docs"}));
+    TRV_SetShareMountTable(nullptr);
 }

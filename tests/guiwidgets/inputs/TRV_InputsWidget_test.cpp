@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "inputs/TRV_DirEntryDlg.h"
 #include "inputs/TRV_InputDlg.h"
 #include "inputs/TRV_InputsWidget.h"
+#include "net/TRV_ShareMounts.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -336,3 +338,47 @@ TEST(GuiInputs, BrowseButtonsPutTheNormalisedChoiceIntoTheEntry)
         }
     }
 }
+
+namespace {
+
+// A share typed as an input is taken when it is mounted (the check reads
+// the directory through the mount point) and refused with how to mount it
+// when it is not.
+TEST(GuiInputs, ASharePathIsTakenWhenMountedAndRefusedWithHowToMountItOtherwise)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir / "public/Docs");
+    const std::string table = dir.WriteFile("mounts", "//nas/Public " + dir.Path() + "/public cifs rw 0 0\n");
+    TRV_SetShareMountTable(table.c_str());
+    const QString howTo = QString::fromStdString(TRV_ShareNotMountedText("//nas/Private/Docs"));
+    EXPECT_TRUE(howTo.startsWith("The network share //nas/Private is not mounted on this computer")) << howTo.toStdString();
+    EXPECT_TRUE(howTo.contains("sudo mount -t cifs //nas/Private /mnt/Private")) << howTo.toStdString();
+    struct Case {
+        const char* Typed;
+        QString Refusal;  // empty: taken
+    };
+    const Case cases[] = {
+        {"//nas/Public/Docs", QString()},
+        {"//NAS/public/Docs", QString()},
+        {"//nas/Public/Missing", "The specified directory does not exist."},
+        {"//nas/Private/Docs", howTo},
+    };
+    TRV_InputsWidget widget(nullptr, nullptr, nullptr, nullptr, 0);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.Typed);
+        FakePrompt prompt;
+        AnswerInputDialog(row.Typed);
+        widget.AddInputDirectory();
+        if (row.Refusal.isEmpty()) {
+            EXPECT_TRUE(prompt.Messages.empty()) << prompt.Messages.front().Text;
+        } else {
+            ASSERT_EQ(prompt.Messages.size(), 1u);
+            EXPECT_EQ(prompt.Messages[0].Title, "Warning");
+            EXPECT_EQ(QString::fromStdString(prompt.Messages[0].Text), row.Refusal);
+        }
+    }
+    EXPECT_EQ(Rows(widget), (std::vector<std::string>{"0 //nas/Public/Docs", "0 //NAS/public/Docs"}));
+    TRV_SetShareMountTable(nullptr);
+}
+
+}  // namespace

@@ -374,6 +374,37 @@ TEST(GuiHbkOptionsPages, RefusalsNameTheFirstFailingField)
     }
 }
 
+// An SQLite data source opens a file: the page takes it without a user
+// name or password; another data source still needs both.
+TEST(GuiHbkOptionsPages, AnSQLiteDataSourceNeedsNoUserOrPassword)
+{
+    struct Case {
+        const char* Source;
+        int Valid;
+    };
+    const Case cases[] = {
+        {"Driver=SQLite3;Database=/var/lib/harbrook/harbrook_reports.db", 1},
+        {" driver=sqlite3;database=/tmp/r.db", 1},
+        {"DSN=reports", 0},
+        {"Driver=PostgreSQL Unicode;Server=127.0.0.1;Database=postgres;", 0},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.Source);
+        Configs c;
+        FakePrompt prompt;
+        TRV_HbkOptionsTabD page(nullptr, &c.Config, &c.User, &c.Params);
+        page.FillTab();
+        page.GetEnableCheck()->setChecked(true);
+        page.GetDataSourceEdit()->setText(row.Source);
+        page.GetUserEdit()->setText("");
+        EXPECT_EQ(page.Validate(), row.Valid);
+        if (!row.Valid) {
+            ASSERT_EQ(prompt.Messages.size(), 1u);
+            EXPECT_EQ(prompt.Messages[0].Text, "ODBC user name is empty.");
+        }
+    }
+}
+
 TEST(GuiHbkOptionsPages, MailPagePortFollowsTheModeOnlyAfterFilling)
 {
     Configs c;

@@ -22,6 +22,7 @@
 #include "clsmodel/TRV_ClsModuleInfo.h"
 #include "clsmodel/TRV_ClsModuleList.h"
 #include "config/TRV_HbkConfig.h"
+#include "fs/TRV_Directory.h"
 #include "fs/TRV_DiskVolumeList.h"
 #include "monitors/TRV_SystemMonitor.h"
 #include "net/TRV_NetworkDrive.h"
@@ -578,16 +579,58 @@ TEST_F(AgentAccessTest, ClientNamedPathsStayInsideTheServersDirectories)
     EXPECT_TRUE(std::filesystem::exists(outside));
     EXPECT_TRUE(std::filesystem::exists(otherName));
 
-    // Directory listings only below the configured disks and command inputs.
-    for (const std::string& path : {std::string("/"), std::string("/etc"), m_Dir.Path() + "/../",
-                                    std::string(reports) + "/../../.."}) {
-        SCOPED_TRACE(path);
+}
+
+// The server's directories list for those who may set up commands (names,
+// sizes and times: "/" too, as the place to start choosing an input); a user
+// with neither right gets the refusal as the listing's status code, which
+// the client turns into words.
+TEST_F(AgentAccessTest, ServerDirectoriesListForThoseWhoMaySetUpCommands)
+{
+    const std::string listed = m_Dir / "listed";
+    std::filesystem::create_directories(listed);
+    m_Dir.WriteFile("listed/file.txt", "12345");
+    TRV_HbkConfigUser* user = m_Controller.GetUserConfig();
+    TRV_HbkUser* added = nullptr;
+    ASSERT_EQ(user->GetUserList()->AddUser("adder", "pw", kAllBits & ~uint32_t(256), &added), 1);
+    ASSERT_EQ(user->GetUserList()->AddUser("editor", "pw", kAllBits & ~uint32_t(128), &added), 1);
+    ASSERT_EQ(user->GetUserList()->AddUser("viewer", "pw", kAllBits & ~uint32_t(128 | 256), &added), 1);
+    struct Case {
+        const char* User;
+        std::string Path;
+        uint32_t Status;
+        const char* Entry;
+    };
+    const Case cases[] = {
+        {"alice", "/", 1, "etc"},
+        {"adder", listed, 1, "file.txt"},
+        {"editor", listed + "/../listed", 1, "file.txt"},
+        {"alice", m_Dir / "missing", TRV_ERR_NOT_FOUND, nullptr},
+        {"viewer", "/", TRV_ERR_NO_PERMISSION, nullptr},
+        {"viewer", listed, TRV_ERR_NO_PERMISSION, nullptr},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::string(row.User) + " " + row.Path);
+        auto client = Connect(row.User, strcmp(row.User, "alice") == 0 ? "alice-pw" : "pw");
         uint32_t code = 0;
         TRV_ConfigObj* listing = nullptr;
         ReportCapture capture;
-        EXPECT_EQ(alice->GetDirectory(path.c_str(), "*", 0, 0, 0, &code, &listing), 0);
-        delete listing;
-        EXPECT_TRUE(capture.Contains("outside the directories of this server"));
+        EXPECT_EQ(client->GetDirectory(row.Path.c_str(), "*", TRV_DIR_PARSE_DEFAULT, 0, 0, &code, &listing), 1);
+        std::unique_ptr<TRV_ConfigObj> owned(listing);
+        EXPECT_EQ(code, row.Status);
+        if (row.Status == TRV_ERR_NO_PERMISSION)
+            EXPECT_TRUE(capture.Contains("listing the server's directories needs the permission 'Add Commands' or "
+                                         "'Manage Commands'"));
+        if (!row.Entry)
+            continue;
+        TRV_Directory directory;
+        ASSERT_TRUE(owned);
+        ASSERT_EQ(directory.Deserialize(owned.get()), 1);
+        bool found = false;
+        for (const tagTRV_DIR_LIST* list : {directory.GetDirList(), directory.GetFileList()})
+            for (const tagTRV_DIR_ITEM* item = list->First; item; item = item->Next)
+                found = found || strcmp(item->Name, row.Entry) == 0;
+        EXPECT_TRUE(found) << row.Entry;
     }
 }
 
@@ -643,6 +686,21 @@ TEST_F(AgentAccessTest, PluginsSentByClientsAreInstalledReadUpdatedAndDeleted)
         TRV_ConfigObj empty("ModuleObj", nullptr);
         EXPECT_EQ(alice->AddModule(&empty), 0);
     }
+    // In read-only mode no plug-in is added, changed or deleted.
+    m_Controller.GetConfig()->SetReadOnlyMode(1);
+    {
+        ReportCapture capture;
+        EXPECT_EQ(alice->AddModule(plugin("Later", "1.0", "<extension>GIF</extension>").get()), 0);
+        EXPECT_EQ(alice->UpdateModule(plugin("Photos", "3.0", "<extension>GIF</extension>").get()), 0);
+        EXPECT_EQ(alice->DeleteModule("Photos"), 0);
+        EXPECT_TRUE(capture.Contains("the server is in read-only mode: a classification plug-in cannot be added, "
+                                     "changed or deleted - Later"));
+        EXPECT_TRUE(capture.Contains("DeleteModule: the server is in read-only mode"));
+        EXPECT_FALSE(std::filesystem::exists(pluginDir + "/Later.qly"));
+        ASSERT_EQ(alice->GetModule("Photos", &fetched), 1);
+        EXPECT_STREQ(fetched.GetModuleVersion(), "2.0");
+    }
+    m_Controller.GetConfig()->SetReadOnlyMode(0);
     ASSERT_EQ(alice->DeleteModule("Photos"), 1);
     EXPECT_FALSE(std::filesystem::exists(pluginDir + "/Photos.qly"));
     EXPECT_EQ(alice->DeleteModule("Photos"), 0);

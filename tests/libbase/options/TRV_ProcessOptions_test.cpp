@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -157,6 +158,45 @@ TEST(ProcessOptions, OverwriteModeNames)
         options.SetOverwriteMode(c.mode);
         EXPECT_STREQ(options.GetOverwriteModeName(), c.name) << c.mode;
     }
+}
+
+// The ranged rows: each default lies inside its range; a key without a
+// range (or none at all) takes the whole 32-bit range; a stored value
+// outside the range reads back as it was, so older files stay as written.
+TEST(ProcessOptions, RangesOfTheRows)
+{
+    const struct {
+        const char* Key;
+        uint32_t Minimum;
+        uint32_t Maximum;
+    } ranged[] = {
+        {TRV_PROCESS_OVERWRITE_MODE, 0, 3}, {TRV_PROCESS_STREAM_COUNT, 1, 128},
+        {TRV_PROCESS_DIR_SCAN_THREADS, 1, 128}, {TRV_PROCESS_DIR_SCAN_MODE, 0, 1},
+        {TRV_PROCESS_PERF_MODE, 0, 2}, {TRV_PROCESS_ABORT_TIME_UNITS, 0, 1},
+        {"FileDelay", 0, UINT32_MAX}, {"MaxInputList", 0, UINT32_MAX},
+        {"NoSuchKey", 0, UINT32_MAX}, {nullptr, 0, UINT32_MAX},
+    };
+    const TRV_ProcessOptions defaults;
+    for (const auto& row : ranged) {
+        const TRV_SettingRange range = TRV_ProcessOptions::GetRange(row.Key);
+        const char* key = row.Key ? row.Key : "(null)";
+        EXPECT_EQ(range.Minimum, row.Minimum) << key;
+        EXPECT_EQ(range.Maximum, row.Maximum) << key;
+        EXPECT_FALSE(row.Minimum > 0 && range.Holds(row.Minimum - 1)) << key;
+        EXPECT_FALSE(row.Maximum < UINT32_MAX && range.Holds(uint64_t{row.Maximum} + 1)) << key;
+        for (const Accessor& a : kAccessors) {
+            if (row.Key && strcmp(a.Key, row.Key) == 0)
+                EXPECT_TRUE(range.Holds((defaults.*a.Get)())) << key;
+        }
+    }
+
+    TRV_ConfigObj stored("ProcessOptions", nullptr);
+    stored.AddField(TRV_PROCESS_DIR_SCAN_THREADS, "256", 0);
+    stored.AddField(TRV_PROCESS_PERF_MODE, "7", 0);
+    TRV_ProcessOptions read;
+    ASSERT_EQ(read.Deserialize(&stored), 1);
+    EXPECT_EQ(read.GetDirScanThreads(), 256u);
+    EXPECT_EQ(read.GetPerfMode(), 7u);
 }
 
 TEST(ProcessOptions, ConfigurationRoundTrip)

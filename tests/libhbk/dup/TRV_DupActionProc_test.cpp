@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -386,8 +387,9 @@ TEST_F(DupActionProcTest, FilesOutsideTheInputsAreRefused)
             if (std::string(node->m_Item->GetDescription()) == TRV_DUP_ACTIONS_OUTSIDE)
                 refused.push_back(node->m_Item->GetName());
         }
+        // The sets are acted on in the order the scanners found them.
         ASSERT_EQ(refused.size(), c.Errors);
-        EXPECT_EQ(refused[0], m_Dir / c.Refused);
+        EXPECT_NE(std::find(refused.begin(), refused.end(), m_Dir / c.Refused), refused.end()) << c.Refused;
     }
 }
 

@@ -37,6 +37,35 @@ protected:
 
 }  // namespace
 
+// The scanner takes the directory-scan threads always and the mode and the
+// input-list limit when asked; what is not asked keeps the scanner's value.
+TEST_F(EngineKitTest, ScanOptionsReachTheScanner)
+{
+    TRV_ProcessOptions options;
+    options.SetDirScanThreads(7);
+    options.SetDirScanMode(1);
+    options.SetMaxInputList(42);
+    const struct {
+        uint32_t Parts;
+        uint32_t Mode;
+        uint32_t InputList;
+    } cases[] = {
+        {0, 0, 9},
+        {TRV_HBK_SCAN_MODE, 1, 9},
+        {TRV_HBK_SCAN_INPUT_LIST, 0, 42},
+        {TRV_HBK_SCAN_MODE | TRV_HBK_SCAN_INPUT_LIST, 1, 42},
+    };
+    for (const auto& c : cases) {
+        TRV_FileScanner scanner(&m_User, nullptr);
+        scanner.SetDirScanMode(0);
+        scanner.SetMaxInputList(9);
+        TRV_HbkEngineKit::SetScanOptions(&scanner, &options, c.Parts);
+        EXPECT_EQ(scanner.GetDirScanThreads(), 7u) << c.Parts;
+        EXPECT_EQ(scanner.GetDirScanMode(), c.Mode) << c.Parts;
+        EXPECT_EQ(scanner.GetMaxInputList(), c.InputList) << c.Parts;
+    }
+}
+
 // One "exclude_dir" value: plain paths, paths in double quotes with blanks
 // and doubled quotes, and a whole value that names a directory with blanks
 // and quotes.

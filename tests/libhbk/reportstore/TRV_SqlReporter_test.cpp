@@ -200,6 +200,40 @@ TEST_P(SqlReporterTest, ACorruptBackupFileLeavesTheDatabaseAsItWas)
         EXPECT_EQ(StoredTree(idsBefore[i]), trees[i]);
 }
 
+// A restore writes a few reports to a unit: a damaged file after the first
+// units were committed still leaves the database as it was, and a backup
+// of more reports than one unit takes restores whole.
+TEST_P(SqlReporterTest, ARestoreOfManyReportsIsUndoneWholeByALateDamagedFile)
+{
+    for (int i = 0; i < 14; ++i)
+        StoreReport(("host" + std::to_string(i)).c_str(), "10:00:00");
+    const std::set<Stored> all = StoredReports();
+    TRV_SqlReporter* backup = NewReporter();
+    ASSERT_EQ(Run(backup, backup->BackupDatabase(m_Dir.Path().c_str())), TRV_STATUS_COMPLETED);
+    const std::vector<uint32_t> allIds = StoredIds();
+    for (uint32_t id : allIds)
+        ASSERT_EQ(m_Sql->DeleteReport(id), 1);
+    StoreReport("delta", "13:00:00");
+    const std::set<Stored> before = StoredReports();
+
+    // The thirteenth file in name order: two units are in when it fails.
+    char damaged[TRV_MAX_PATH];
+    ASSERT_EQ(TRV_SqlReporter::BuildReportFileName(m_Dir.Path().c_str(), allIds[12], damaged, sizeof(damaged)), 1);
+    const std::string text = ReadText(damaged);
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << text.substr(0, text.size() / 2);
+    {
+        ReportCapture capture;
+        TRV_SqlReporter* restore = NewReporter();
+        EXPECT_EQ(Run(restore, restore->RestoreDatabase(m_Dir.Path().c_str())), TRV_STATUS_FAILED);
+    }
+    EXPECT_EQ(StoredReports(), before);
+
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << text;
+    TRV_SqlReporter* restore = NewReporter();
+    ASSERT_EQ(Run(restore, restore->RestoreDatabase(m_Dir.Path().c_str())), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(StoredReports(), all);
+}
+
 TEST_P(SqlReporterTest, ImportingTheSameReportTwiceStoresItOnce)
 {
     const uint32_t id = StoreReport("alpha", "10:00:00");

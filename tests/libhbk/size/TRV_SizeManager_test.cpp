@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "rules/kinds/TRV_SearchRuleExt.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "rules/TRV_SearchRuleList.h"
+#include "scan/TRV_FileScannerW.h"
 #include "settings/actions/TRV_ReportAction.h"
 #include "settings/actions/TRV_ReportActionList.h"
 #include "settings/actions/TRV_SizeAction.h"
@@ -312,6 +314,24 @@ TEST_F(SizeManagerTest, InputFilesAreAnalysedToo)
     EXPECT_EQ(manager.GetSizeReport()->GetInputs()->Count(), 3u);
 }
 
+// The configured scan settings reach the engine's scanner at Init.
+TEST_F(SizeManagerTest, InitGivesTheScannerTheConfiguredScanSettings)
+{
+    MakeTree(m_Dir.Path(), {{"in/a.txt", 5}});
+    SetInput(m_Dir / "in");
+    for (const uint32_t threads : {1u, 5u, 128u}) {
+        TRV_SizeOperation operation(&m_User);
+        operation.GetProcessOptions()->SetDirScanThreads(threads);
+        operation.GetProcessOptions()->SetDirScanMode(1);
+        operation.GetProcessOptions()->SetMaxInputList(77);
+        TRV_SizeManager manager(nullptr, &m_User, nullptr);
+        ASSERT_EQ(manager.Init(&operation, &m_Dirs, nullptr, 0), 1);
+        EXPECT_EQ(manager.GetFileScanner()->GetDirScanThreads(), threads);
+        EXPECT_EQ(manager.GetFileScanner()->GetDirScanMode(), 1u);
+        EXPECT_EQ(manager.GetFileScanner()->GetMaxInputList(), 77u);
+    }
+}
+
 TEST_F(SizeManagerTest, InitFailuresAreReportedAndLeaveNoTasks)
 {
     MakeTree(m_Dir.Path(), {{"in/a.txt", 5}});
@@ -442,7 +462,7 @@ TEST_F(SizeManagerTest, CopyStringExExpandsTheCommandName)
 TEST_F(SizeManagerTest, StatusRowsAndCounters)
 {
     MakeTree(m_Dir.Path(), {{"in/a.txt", 2048}, {"in/b.txt", 0}});
-    TRV_SizeManager manager(nullptr, &m_User, nullptr);
+    UnnamedTaskManager manager(nullptr, &m_User, nullptr);
     EXPECT_EQ(manager.GetProgress(), 0xFFFFFFFFu);
     EXPECT_EQ(manager.GetStatusString(), "Please Wait, Operation Is Pending ...");
     ASSERT_EQ(manager.GetStatusCount(), 9u);
@@ -467,6 +487,7 @@ TEST_F(SizeManagerTest, StatusRowsAndCounters)
 
     SetInput(m_Dir / "in");
     TRV_SizeOperation operation(&m_User);
+    AddExtensionRule(operation.GetSearchRules(), "txt");
     Run(&manager, operation);
     char expected[260];
     const std::vector<std::string> values = [&] {
@@ -488,11 +509,6 @@ TEST_F(SizeManagerTest, StatusRowsAndCounters)
     EXPECT_EQ(values[5], "0");
     EXPECT_EQ(values[6], "0");
     EXPECT_EQ(values[8], "0");
-    // The excluded space is formatted within the caller's buffer.
-    manager.SetExcludedSpace(123456789);
-    char small[4];
-    EXPECT_EQ(manager.GetStatusValue(7, small, sizeof(small)), 1);
-    EXPECT_EQ(strlen(small), 3u);
     EXPECT_GE(manager.GetProcessTime(), 1u);
 
     ASSERT_EQ(manager.UpdateStatusString(), 1);
@@ -506,6 +522,15 @@ TEST_F(SizeManagerTest, StatusRowsAndCounters)
     EXPECT_EQ(counters.ActionCount, 0u);
     EXPECT_EQ(counters.ProcessedFiles, 0u);
     EXPECT_EQ(counters.ErrorFiles, 0u);
+
+    // The excluded space is formatted within the caller's buffer.
+    TRV_FileTask excluded;
+    FillFileTask(&excluded, m_Dir / "in", "big.dat", 123456789);
+    manager.ProcessTask(&excluded);
+    EXPECT_EQ(manager.GetExcludedSpace(), 123456789u);
+    char small[4];
+    EXPECT_EQ(manager.GetStatusValue(7, small, sizeof(small)), 1);
+    EXPECT_EQ(strlen(small), 3u);
 }
 
 // An empty input ends with no files, a rate of 0 and at least 1 ms.
@@ -542,11 +567,12 @@ TEST_F(SizeManagerTest, PauseAndContinue)
     ASSERT_EQ(manager.Pause(), 1);
     EXPECT_EQ(manager.GetStatusString(), "Paused, Press 'Continue' To Resume ...");
     EXPECT_EQ(manager.GetProcessStatus(), TRV_STATUS_RUNNING);
-    // The engine takes at most the tasks already handed out before it stops
-    // at the pause: the run cannot end while paused.
+    // Each scan worker inserts at most the batch it had filled before it
+    // stops at the pause: the run cannot end while paused.
     const uint32_t before = manager.GetTotalFiles();
+    const uint32_t workers = std::max<uint32_t>(operation.GetProcessOptions()->GetDirScanThreads(), 1);
     EXPECT_EQ(manager.Wait(50), TRV_WAIT_TIMEOUT);
-    EXPECT_LE(manager.GetTotalFiles(), before + TRV_SIZE_MANAGER_TASKS);
+    EXPECT_LE(manager.GetTotalFiles(), before + workers * (TRV_SCAN_SINK_BATCH + 1));
     EXPECT_LT(manager.GetTotalFiles(), kFiles);
     ASSERT_EQ(manager.Continue(), 1);
     EXPECT_EQ(manager.GetStatusString(), "Scanning In Progress, Please Wait ...");

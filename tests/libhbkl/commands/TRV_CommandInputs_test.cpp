@@ -6,6 +6,7 @@
 
 #include "commands/TRV_CommandInputs.h"
 #include "fs/TRV_DiskVolume.h"
+#include "net/TRV_ShareMounts.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
 #include "text/TRV_String.h"
@@ -110,6 +111,24 @@ TEST_F(CommandInputsTest, DirectoriesAreAddedOnceEach)
     EXPECT_EQ(m_Inputs.Run({Dir("data"), Dir("missing"), Dir("usb")}), 0);
     EXPECT_TRUE(capture.Contains("Input directory does not exist - " + Dir("missing")));
     EXPECT_EQ(m_Inputs.Names(), std::vector<std::string>{Dir("data")});
+}
+
+// A share input is scanned through its mount point; one that is not
+// mounted is refused with how to mount it.
+TEST_F(CommandInputsTest, ASharePathIsReadThroughItsMountPoint)
+{
+    const std::string table = m_Tree.WriteFile("mounts", "//nas/Public " + Dir("nas") + " cifs rw 0 0\n");
+    std::filesystem::create_directories(m_Tree / "nas/Docs");
+    TRV_SetShareMountTable(table.c_str());
+    EXPECT_EQ(m_Inputs.Run({"//nas/Public/Docs", Dir("nas") + "/Docs"}), 1);
+    EXPECT_EQ(m_Inputs.Names(), std::vector<std::string>{Dir("nas") + "/Docs"});
+    {
+        ReportCapture capture;
+        EXPECT_EQ(m_Inputs.Run({"//nas/Private/Docs"}), 0);
+        EXPECT_TRUE(capture.Contains("The network share //nas/Private is not mounted on this computer"));
+        EXPECT_TRUE(capture.Contains("sudo mount -t cifs //nas/Private /mnt/Private"));
+    }
+    TRV_SetShareMountTable(nullptr);
 }
 
 TEST_F(CommandInputsTest, DiskMacros)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,31 @@ std::vector<uint32_t> ReportIds(TRV_SqlManager* sql)
         ids.push_back(found);
     sql->DeleteSqlStatement(id);
     return ids;
+}
+
+// The report tables of the database, in the main database or in the
+// reports' own files (of the first ids a test makes), by name.
+std::vector<std::string> ReportTables(TRV_SqlManager* sql)
+{
+    std::vector<std::string> tables;
+    EXPECT_EQ(sql->GetTableList("rp_", &tables), 1);
+    const char* suffixes[] = {TRV_SQL_SUFFIX_PROPS, TRV_SQL_SUFFIX_ACTIONS, TRV_SQL_SUFFIX_GROUPS,
+                              TRV_SQL_SUFFIX_CLASSES, TRV_SQL_SUFFIX_DIRS, TRV_SQL_SUFFIX_SETS,
+                              TRV_SQL_SUFFIX_FILES, TRV_SQL_SUFFIX_USERS, TRV_SQL_SUFFIX_CHANGES,
+                              TRV_SQL_SUFFIX_RESULTS};
+    for (uint32_t id = 1; id <= 32; ++id) {
+        if (!sql->HasReportFile(id))
+            continue;
+        for (const char* suffix : suffixes) {
+            const std::string table = "rp_" + std::to_string(id) + suffix;
+            if (sql->IsTableExists(table.c_str()))
+                tables.push_back(table);
+        }
+    }
+    // The driver's list names the tables of attached files too.
+    std::sort(tables.begin(), tables.end());
+    tables.erase(std::unique(tables.begin(), tables.end()), tables.end());
+    return tables;
 }
 
 }  // namespace
@@ -391,8 +417,7 @@ TEST_P(SqlReportTest, AReportWrittenInOneUnitIsStoredWholeOrNotAtAll)
         EXPECT_EQ(m_Sql->IsInTransaction(), 1);
         EXPECT_EQ(m_Sql->FinishReport(id, started, result), result);
         EXPECT_EQ(m_Sql->IsInTransaction(), 0);
-        std::vector<std::string> tables;
-        ASSERT_EQ(m_Sql->GetTableList("rp_", &tables), 1);
+        const std::vector<std::string> tables = ReportTables(m_Sql.get());
         if (!result) {
             EXPECT_TRUE(ReportIds(m_Sql.get()).empty());
             EXPECT_TRUE(tables.empty());
@@ -431,9 +456,7 @@ TEST_P(SqlReportTest, OpeningTheDatabaseRemovesReportsLeftIncomplete)
     char error[4096] = {};
     ASSERT_EQ(reopened.Connect(m_Connect.c_str(), "", "", error, sizeof(error)), 1) << error;
     EXPECT_EQ(ReportIds(&reopened), std::vector<uint32_t>{complete});
-    std::vector<std::string> tables;
-    ASSERT_EQ(reopened.GetTableList("rp_", &tables), 1);
-    EXPECT_EQ(tables, std::vector<std::string>{"rp_" + std::to_string(complete) + "_props"});
+    EXPECT_EQ(ReportTables(&reopened), std::vector<std::string>{"rp_" + std::to_string(complete) + "_props"});
     EXPECT_TRUE(capture.Contains("Removed an incomplete report from the report database: Duplicate Files, "
                                  "2024-03-06 11:00:00, host host (id " +
                                  std::to_string(bare) + ")"));
@@ -458,9 +481,7 @@ TEST_P(SqlReportTest, CleanupReportRemovesAFailedWrite)
     ASSERT_EQ(m_Sql->CreateTable(("rp_" + std::to_string(id) + "_groups").c_str(), "ClsGroups"), 1);
     EXPECT_EQ(m_Sql->CleanupReport(id), 1);
     EXPECT_EQ(ReportIds(m_Sql.get()).size(), 0u);
-    std::vector<std::string> left;
-    ASSERT_EQ(m_Sql->GetTableList("rp_", &left), 1);
-    EXPECT_TRUE(left.empty());
+    EXPECT_TRUE(ReportTables(m_Sql.get()).empty());
     // Nothing left to remove is not an error.
     EXPECT_EQ(m_Sql->CleanupReport(id), 1);
 }

@@ -27,6 +27,7 @@
 #include "logs/TRV_ProcessLog.h"
 #include "scan/TRV_FileScannerW.h"
 #include "scan/TRV_FileScannerW1.h"
+#include "scan/TRV_FileTaskSink.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
 #include "support/ScratchMount.h"
@@ -607,6 +608,89 @@ TEST_F(FileScannerTest, YieldsExactlyTheTreeInBothModesAtAnyThreadCount)
             }
         }
     }
+}
+
+// A sink that records what each worker hands it, in order.
+class RecordingSink : public TRV_FileTaskSink {
+public:
+    int PrepareWorkers(uint32_t count) override
+    {
+        m_Workers = count;
+        m_Seen.assign(count, {});
+        return m_Refuse ? 0 : 1;
+    }
+    int TakeTasks(uint32_t worker, TRV_FileTask** tasks, uint32_t count, uint32_t* code) override
+    {
+        if (worker >= m_Workers) {
+            *code = TRV_ERR_INVALID;
+            return 0;
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            const TRV_FileTask* task = tasks[i];
+            m_Seen[worker].push_back({task->GetTaskType(), task->GetFullName(), task->GetDirName()});
+        }
+        return 1;
+    }
+
+    struct Seen {
+        uint32_t Type;
+        std::string FullName;
+        std::string DirName;
+    };
+    uint32_t m_Workers = 0;
+    bool m_Refuse = false;
+    // One list per worker, written by that worker's thread only.
+    std::vector<std::vector<Seen>> m_Seen;
+};
+
+// With a task sink the workers hand every task to it on their own threads,
+// numbered from 0, without either queue: every file once, each directory's
+// own task before its files and after its parent's (that worker's order, and
+// a parent listed before its subdirectories are queued). A sink that refuses
+// the workers refuses the start.
+TEST_F(FileScannerTest, ATaskSinkTakesEveryTaskOnTheWorkers)
+{
+    const Names expected = MakeAwkwardTree(m_Dir / "one");
+    for (uint32_t mode : {0u, 1u}) {
+        for (uint32_t threads : {1u, 4u}) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + ", threads " + std::to_string(threads));
+            auto scanner = NewScanner(mode, threads);
+            scanner->SetSubmitDirs(1);
+            RecordingSink sink;
+            scanner->SetTaskSink(&sink);
+            ASSERT_EQ(scanner->AddInputDirectory((m_Dir / "one").c_str(), 0, nullptr), 1);
+            ASSERT_EQ(scanner->StartProcess(), 1);
+            EXPECT_TRUE(test_support::Eventually([&] { return scanner->GetProcessStatus() != TRV_STATUS_RUNNING; }));
+            ASSERT_EQ(scanner->GetProcessStatus(), TRV_STATUS_COMPLETED);
+            const uint32_t handedOut = scanner->GetFileTaskCount();
+            ASSERT_EQ(scanner->StopAll(), 1);
+            EXPECT_EQ(sink.m_Workers, mode == 0 ? 1u : threads);
+            Names files;
+            std::map<std::string, uint32_t> enteredBy;
+            for (uint32_t worker = 0; worker < sink.m_Workers; ++worker) {
+                std::set<std::string> entered;
+                for (const RecordingSink::Seen& seen : sink.m_Seen[worker]) {
+                    if (seen.Type == TRV_FILE_TASK_DIR_ENTER) {
+                        entered.insert(seen.FullName);
+                        enteredBy[seen.FullName] = worker;
+                        continue;
+                    }
+                    files.insert(seen.FullName);
+                    EXPECT_TRUE(entered.count(seen.DirName)) << seen.FullName;
+                }
+            }
+            EXPECT_EQ(files, expected);
+            EXPECT_EQ(enteredBy.size(), scanner->GetTotalDirs());
+            EXPECT_EQ(handedOut, files.size() + enteredBy.size());
+        }
+    }
+    auto scanner = NewScanner(1, 2);
+    RecordingSink refusing;
+    refusing.m_Refuse = true;
+    scanner->SetTaskSink(&refusing);
+    ASSERT_EQ(scanner->AddInputDirectory((m_Dir / "one").c_str(), 0, nullptr), 1);
+    EXPECT_EQ(scanner->StartProcess(), 0);
+    EXPECT_EQ(scanner->GetProcessStatus(), TRV_STATUS_FAILED);
 }
 
 TEST_F(FileScannerTest, FileTasksCarryTheEntryAndItsDirectory)

@@ -2,7 +2,7 @@
 // in table order with a part among the rows, reading only what the object
 // holds, and the plain XML elements in their order, with the defaults of
 // missing ones and the name of one that cannot be read.
-#include "config/TRV_SettingsTable.h"
+#include "configobj/TRV_SettingsTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,63 @@
+// The thread and performance controls of the operation pages of this
+// library carry the ranges of the settings' rows they edit.
+#include <QComboBox>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+#include "guiwidgets/GuiConfigs.h"
+#include "guiwidgets/GuiTest.h"
+#include "guiwidgets/opdialogs/SettingBoxCheck.h"
+#include "opdialogs/TRV_ScanOptionsRows.h"
+#include "options/TRV_ProcessOptions.h"
+#include "setup/TRV_AttrTabO.h"
+#include "setup/TRV_DelOptionsTabG.h"
+#include "setup/TRV_HsmOptionsTabG.h"
+#include "setup/TRV_PZipOptionsTabG.h"
+#include "setup/TRV_RtsOptionsTabG.h"
+#include "setup/TRV_ScopyTabA.h"
+#include "setup/TRV_SsyncTabA.h"
+#include "setup/TRV_ZipOptionsTabG.h"
+
+TEST(GuiSetupThreadRows, OperationPagesCarryTheRowsBounds)
+{
+    GuiConfigs configs;
+    TRV_HbkConfig* config = &configs.Config;
+    TRV_HbkConfigUser* user = &configs.User;
+    TRV_AttrTabO attributes(nullptr, config, user);
+    TRV_DelOptionsTabG del(nullptr, config, user);
+    TRV_HsmOptionsTabG organize(nullptr, config, user);
+    TRV_ZipOptionsTabG zip(nullptr, config, user);
+    TRV_PZipOptionsTabG pzip(nullptr, config, user);
+    TRV_RtsOptionsTabG rts(nullptr, config, user);
+    TRV_ScopyTabA scopy(nullptr, config, user);
+    TRV_SsyncTabA ssync(nullptr, config, user);
+    ExpectControlsOfRows(
+        {
+            {"attributes", attributes.GetScanRows()->GetThreadsBox(), TRV_PROCESS_STREAM_COUNT},
+            {"attributes", attributes.GetScanRows()->GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
+            {"delete", del.GetDeleteThreadsBox(), TRV_PROCESS_STREAM_COUNT},
+            {"delete", del.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
+            {"organize", organize.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
+            {"organize", organize.GetStreamsBox(), TRV_PROCESS_STREAM_COUNT},
+            {"compression", zip.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
+            {"compression preview", pzip.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
+            {"real-time sync", rts.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
+            {"real-time sync", rts.GetSyncThreadsBox(), TRV_PROCESS_STREAM_COUNT},
+            {"secure copy", scopy.GetScanThreadsBox(), TRV_PROCESS_DIR_SCAN_THREADS},
+            {"secure copy", scopy.GetCopyThreadsBox(), TRV_PROCESS_STREAM_COUNT},
+            {"secure sync", ssync.GetScanWorkersBox(), TRV_PROCESS_DIR_SCAN_THREADS},
+            {"secure sync", ssync.GetSyncWorkersBox(), TRV_PROCESS_STREAM_COUNT},
+        },
+        {
+            {"attributes", attributes.GetScanRows()->GetPerfModeBox(), TRV_PROCESS_PERF_MODE},
+            {"delete", del.GetScanModeBox(), TRV_PROCESS_DIR_SCAN_MODE},
+            {"compression", zip.GetPerfModeBox(), TRV_PROCESS_PERF_MODE},
+            {"secure copy", scopy.GetPerfModeBox(), TRV_PROCESS_PERF_MODE},
+            {"secure sync", ssync.GetPerfModeBox(), TRV_PROCESS_PERF_MODE},
+        });
+    // The compression pages' own rule: 0 compression threads lets the
+    // engine choose.
+    EXPECT_EQ(zip.GetThreadsBox()->minimum(), 0);
+    EXPECT_EQ(zip.GetThreadsBox()->maximum(), 128);
+}
