@@ -202,12 +202,12 @@ int TRV_ClientMonitorDlg::UpdateStatusBar()
         GetButton("Resume")->setEnabled(status == TRV_TASK_STATUS_PAUSED);
         GetButton("Pause")->setEnabled(status == TRV_TASK_STATUS_RUNNING);
         GetButton("Stop")->setEnabled(status == TRV_TASK_STATUS_RUNNING || status == TRV_TASK_STATUS_PAUSED);
-        for (const char* text : {"Charts", "Rate", "Save", "Export"})
-            GetButton(text)->setEnabled(status == TRV_TASK_STATUS_COMPLETED);
+        GetButton("Rate")->setEnabled(status == TRV_TASK_STATUS_COMPLETED);
     }
     if (session != m_SessionId) {
         ResetView();
         m_StateTaken = 0;
+        m_StateStopId = 0;
         m_SessionId = session;
     }
     if (!FetchChanges(startId, stopId)) {
@@ -216,8 +216,16 @@ int TRV_ClientMonitorDlg::UpdateStatusBar()
     }
     // A completed monitor's header (date, time, host, inputs, totals) for
     // the saved reports and the charts, once the copy has caught up.
+    const bool active = status == TRV_TASK_STATUS_RUNNING || status == TRV_TASK_STATUS_PAUSED;
     if (status == TRV_TASK_STATUS_COMPLETED && !m_StateTaken && GetReport()->GetStopId() == stopId)
-        TakeReportState();
+        TakeReportState(1);
+    // A running monitor's changes can be saved, exported and charted as
+    // they are: its header follows the copy each time new changes came.
+    if (active && stopId != m_StateStopId && GetReport()->GetStopId() == stopId && TakeReportState(0))
+        m_StateStopId = stopId;
+    const bool data = status == TRV_TASK_STATUS_COMPLETED || (active && m_StateStopId != 0 && stopId > 0);
+    for (const char* text : {"Charts", "Save", "Export"})
+        GetButton(text)->setEnabled(data);
     if (status == TRV_TASK_STATUS_IDLE) {
         GetTotalLabel()->setText("Total: NA");
         GetCurrentLabel()->setText("Current: NA");
@@ -302,7 +310,7 @@ void TRV_ClientMonitorDlg::StopMonitor()
     UpdateStatusBar();
 }
 
-int TRV_ClientMonitorDlg::TakeReportState()
+int TRV_ClientMonitorDlg::TakeReportState(int final)
 {
     // The state names the server's oldest change: it is taken only once
     // the copy holds the same changes, so that the ids go on agreeing.
@@ -310,7 +318,8 @@ int TRV_ClientMonitorDlg::TakeReportState()
     if (!m_Server->GetMonitorReportState(m_TaskId, GetReport()))
         return 0;
     GetReport()->UpdateResults();
-    m_StateTaken = 1;
+    if (final)
+        m_StateTaken = 1;
     return 1;
 }
 

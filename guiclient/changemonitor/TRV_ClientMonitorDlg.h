@@ -83,9 +83,10 @@ private:
     // Fetches the changes after the copy's newest and trims the copy to
     // the monitor's limit. 0 when the request failed.
     int FetchChanges(uint32_t startId, uint32_t stopId);
-    // The server's report state of the stopped monitor into the copy. 1
-    // when it was read.
-    int TakeReportState();
+    // The server's report state into the copy: of the stopped monitor
+    // (final, taken once), or of the running one for what the copy holds
+    // so far. 1 when it was read.
+    int TakeReportState(int final);
     // Stops the timer and the engines and rejects the window.
     void DoCloseDialog();
 
@@ -97,4 +98,6 @@ private:
     uint32_t m_SessionId = 0xFFFFFFFFu;
     int m_Closed = 0;
     int m_StateTaken = 0;
+    // The newest change the running monitor's state was taken for.
+    uint32_t m_StateStopId = 0;
 };

@@ -97,6 +97,8 @@ TRV_SizeExportDlg::TRV_SizeExportDlg(QWidget* parent, TRV_HbkConfig* config, TRV
     m_ShowUnits->setChecked(true);
     for (QWidget* control : std::initializer_list<QWidget*>{m_Level, m_Units, m_Precision, m_ShowUnits})
         control->setFixedHeight(24);
+    // The row gives way elsewhere, never in the check box's text.
+    m_ShowUnits->setMinimumWidth(m_ShowUnits->sizeHint().width());
     auto* update = new TRV_ToolButton(this, "Update", 70);
     update->SetSmallIcon(":/images/sync_16px.png");
     auto* exportButton = new TRV_ToolButton(this, "Export", 66);

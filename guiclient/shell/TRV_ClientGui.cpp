@@ -21,6 +21,7 @@
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_HbkProduct.h"
 #include "common/TRV_ShellExecute.h"
+#include "common/TRV_UserMessage.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -130,7 +131,13 @@ int TRV_ClientGui::OnPlatformError(uint32_t level, const char* text)
         TRV_ClientShowMessage(isVisible() ? this : nullptr, level, text);
         return 1;
     }
-    m_MessageLog->PushMessage(level, "%s", text ? text : "");
+    // The console shows the user's words; the text as reported stays in its
+    // debug messages ("Show All").
+    const QString reported = QString::fromUtf8(text ? text : "");
+    const QString words = TRV_UserMessage(reported);
+    if (words != reported)
+        m_MessageLog->PushMessage(2, "%s", text);
+    m_MessageLog->PushMessage(level, "%s", words.toUtf8().constData());
     return 1;
 }
 
@@ -211,8 +218,11 @@ int TRV_ClientGui::DoConnect(const char* host, uint16_t port, const char* user, 
     m_LastMessageId = 0xFFFFFFFFu;
     if (m_LogView)
         m_LogView->ResetLog();
+    // The update check, where the server's configuration names an update
+    // server.
     m_UpdateManager = std::make_unique<TRV_HbkUpdateManager>(m_ServerConfig.get(), m_ServerUserConfig.get());
-    if (!m_UpdateManager->IsObjectValid() || !m_UpdateManager->GetUpdateEx(m_Update.get()))
+    if (!m_UpdateManager->IsObjectValid() || !m_UpdateManager->IsUpdateServerSet() ||
+        !m_UpdateManager->GetUpdateEx(m_Update.get()))
         m_UpdateManager.reset();
     m_Interface->ResetTasksStatistics();
     return 1;
@@ -329,6 +339,28 @@ void TRV_ClientGui::DefaultConnect()
     if (!*host || !*password || !DoConnect(host, port, user, password, 0, 100))
         Disconnect();
     memset(password, 0, sizeof(password));
+}
+
+void TRV_ClientGui::StartConnect()
+{
+    // Nothing saved: a first start (the initial configuration not made)
+    // whose connection is still the default one, without a password, and
+    // no server named on the command line.
+    const TRV_HbkConfigUser* saved = m_ClientUserConfig.get();
+    bool named = false;
+    for (const char* option : {"host", "port", "user", "password"}) {
+        const char* value = m_Params ? m_Params->GetField(option) : nullptr;
+        named = named || (value && *value);
+    }
+    const bool nothingSaved = saved->IsFirstStart() && !named && strcmp(saved->GetConnectHost(), "localhost") == 0 &&
+                              saved->GetConnectPort() == 8094 &&
+                              strcmp(saved->GetConnectUser(), TRV_HBK_DEFAULT_ACCOUNT_NAME) == 0 &&
+                              !saved->GetConnectPassword()[0];
+    if (!nothingSaved || m_BusyCounter > 0 || m_Interface || m_UserDisconnected || isMinimized() || !isVisible()) {
+        DefaultConnect();
+        return;
+    }
+    ConnectToServer();
 }
 
 void TRV_ClientGui::ConnectToServer()

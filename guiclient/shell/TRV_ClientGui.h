@@ -331,6 +331,11 @@ public slots:
     void SysTrayShowWindow();
     void ConnectToServer();
     void DefaultConnect();
+    // The connect at the start, once the window shows: the saved connection
+    // silently; at a first start with nothing saved (the default connection
+    // without a password, no server named on the command line) the connect
+    // dialog, unless the window starts minimized or in the tray.
+    void StartConnect();
     void Disconnect();
     // File > Disconnect: the connection ends and stays ended until the user
     // connects again.

@@ -290,7 +290,7 @@ int TRV_ClientGui::InitGui()
         show();
     }
     m_TimerId = startTimer(500);
-    QTimer::singleShot(100, this, &TRV_ClientGui::DefaultConnect);
+    QTimer::singleShot(100, this, &TRV_ClientGui::StartConnect);
     TRV_REPORT(TRV_LEVEL_INFO, "Harbrook Client v%s Started ...", TRV_CLIENT_VERSION);
     return 1;
 }
@@ -394,12 +394,17 @@ int TRV_ClientGui::InitStatusBar()
 int TRV_ClientGui::InitLayout(uint32_t layoutId)
 {
     m_LayoutId = layoutId > 2 ? 0 : layoutId;
+    // The layout's size is the window's first size; a switch on the shown
+    // window keeps the size the user gave it (grown to the layout's minimum
+    // where it is smaller).
+    const bool sizeIt = !isVisible();
     if (m_LayoutId == 2) {
         m_ToolBar->setIconSize(QSize(16, 16));
         m_ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
         UpdateToolBarButtons(2);
         setMinimumSize(640, 400);
-        resize(640, 400);
+        if (sizeIt)
+            resize(640, 400);
         m_SideBar->hide();
         m_LogView->hide();
     } else if (m_LayoutId == 1) {
@@ -407,7 +412,8 @@ int TRV_ClientGui::InitLayout(uint32_t layoutId)
         m_ToolBar->setIconSize(QSize(16, 16));
         UpdateToolBarButtons(1);
         setMinimumSize(880, 620);
-        resize(880, 620);
+        if (sizeIt)
+            resize(880, 620);
         m_SideBar->hide();
         m_LogView->show();
     } else {
@@ -415,7 +421,8 @@ int TRV_ClientGui::InitLayout(uint32_t layoutId)
         m_ToolBar->setIconSize(QSize(32, 32));
         UpdateToolBarButtons(0);
         setMinimumSize(880, 620);
-        resize(880, 620);
+        if (sizeIt)
+            resize(880, 620);
         m_SideBar->show();
         m_LogView->show();
     }

@@ -3,6 +3,8 @@
 // of the client's own window options, and the server's disk health viewer.
 #include <QToolBar>
 
+#include <memory>
+
 #include "common/TRV_GuiPrompt.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -29,6 +31,28 @@ constexpr uint32_t kServerOptionsSections = TRV_CFG_PART_ADVANCED_OPTIONS | TRV_
 constexpr const char* kInitialOptions[] = {"Show Main Toolbar", "Save Last GUI Layout", "Minimize To System Tray",
                                            "Start Minimized"};
 
+// The ports the connected server runs on, over the saved ones in its user
+// configuration: its command line may replace both, and the "Server" page
+// shows what runs (saving it keeps those). A server that does not tell
+// leaves the saved values.
+void ShowRunningPorts(TRV_HarbrookInterface* link, TRV_HbkConfigUser* userConfig)
+{
+    TRV_ConfigObj* received = nullptr;
+    if (!link->GetStatusObj(&received) || !received) {
+        delete received;
+        return;
+    }
+    std::unique_ptr<TRV_ConfigObj> status(received);
+    uint32_t port = 0;
+    if (status->GetField("Server::ControlPort", &port) && port > 0 && port <= 65535)
+        userConfig->SetControlPort(static_cast<uint16_t>(port));
+    if (!status->IsFieldExists("Server::WebServerPort") || !status->GetField("Server::WebServerPort", &port))
+        return;
+    userConfig->SetEnableWebServer(port > 0 ? 1 : 0);
+    if (port > 0 && port <= 65535)
+        userConfig->SetWebServerPort(static_cast<uint16_t>(port));
+}
+
 }  // namespace
 
 void TRV_ClientGui::ServerOptions()
@@ -41,6 +65,7 @@ void TRV_ClientGui::ServerOptions()
         return;
     }
     CopyGuiOptions(m_ClientUserConfig.get(), m_ServerUserConfig.get());
+    ShowRunningPorts(m_Interface.get(), m_ServerUserConfig.get());
     const unsigned long tabs = kServerOptionsTabs | ((m_Permissions & kManageUsers) ? 0x800 : 0);
     TRV_HbkOptionsDlg dialog(this, m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params, tabs, m_ClientUserId);
     dialog.FillDialog();

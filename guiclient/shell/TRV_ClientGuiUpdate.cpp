@@ -8,16 +8,20 @@
 #include "shell/TRV_ClientGui.h"
 
 #include <QFont>
+#include <QIcon>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QToolButton>
 #include <QTreeWidgetItem>
+#include <QTreeWidgetItemIterator>
 
 #include <cinttypes>
 #include <cstdio>
 #include <memory>
 
+#include "commands/TRV_OperationKinds.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -175,7 +179,16 @@ int TRV_ClientGui::FillCommandList()
 
 int TRV_ClientGui::FillCommandItems(TRV_ConfigObj* commands)
 {
+    // The chosen commands stay chosen when the rows are built again (after
+    // a move, a rename, another client's change), found by their ids.
+    QSet<uint32_t> selected;
+    for (QTreeWidgetItemIterator it(m_CommandView, QTreeWidgetItemIterator::Selected); *it; ++it)
+        selected.insert((*it)->data(0, Qt::UserRole).toUInt());
+    const QTreeWidgetItem* current = m_CommandView->currentItem();
+    const uint32_t currentId = current ? current->data(0, Qt::UserRole).toUInt() : 0xFFFFFFFFu;
+    const bool hadFocus = m_CommandView->hasFocus();
     m_CommandView->clear();
+    QTreeWidgetItem* newCurrent = nullptr;
     TRV_Field* field = nullptr;
     for (uint32_t i = 0; commands->GetFieldByIndex(i, &field); ++i) {
         if (!field->IsConfigObj())
@@ -190,8 +203,23 @@ int TRV_ClientGui::FillCommandItems(TRV_ConfigObj* commands)
         const char* name = command->GetField("Name");
         item->setText(1, QString::fromUtf8(name ? name : ""));
         item->setData(1, Qt::UserRole, StatusField(command, "StatusCode", 0));
+        // The name shows the icon of the command's kind.
+        const TRV_OperationKind* kind = TRV_FindOperationKind(StatusField(command, "Type", 0xFFFFFFFFu));
+        if (kind && kind->Icon)
+            item->setIcon(1, QIcon(kind->Icon));
         UpdateCommandItem(item, command, 1);
+        const uint32_t id = item->data(0, Qt::UserRole).toUInt();
+        if (selected.contains(id))
+            item->setSelected(true);
+        if (id == currentId)
+            newCurrent = item;
     }
+    if (newCurrent) {
+        m_CommandView->setCurrentItem(newCurrent, 0, QItemSelectionModel::NoUpdate);
+        m_CommandView->scrollToItem(newCurrent);
+    }
+    if (hadFocus)
+        m_CommandView->setFocus();
     return 1;
 }
 

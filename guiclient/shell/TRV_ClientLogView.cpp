@@ -5,6 +5,7 @@
 
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
+#include "common/TRV_UserMessage.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_ErrorDescr.h"
 #include "fs/TRV_FileSystem.h"
@@ -60,7 +61,13 @@ int TRV_ClientLogView::AddMessage(const tagTRV_ERROR_DESCR* record, uint32_t id)
     item->setIcon(0, QIcon(LevelIcon(record->Level)));
     item->setText(1, QString::fromUtf8(record->Date));
     item->setText(2, QString::fromUtf8(record->Time));
-    item->setText(3, QString::fromUtf8(record->Message));
+    // The user's words; the server's own text in the tooltip (and in the
+    // saved text report).
+    const QString reported = QString::fromUtf8(record->Message);
+    const QString words = TRV_UserMessage(reported);
+    item->setText(3, words);
+    if (words != reported)
+        item->setToolTip(3, reported);
     if (topLevelItemCount() > kServerLogRows)
         delete takeTopLevelItem(0);
     scrollToItem(item);

@@ -7,6 +7,7 @@
 #include "shell/TRV_ClientGui.h"
 
 #include <QMessageBox>
+#include <QStringList>
 #include <QTreeWidgetItemIterator>
 
 #include <cstdio>
@@ -363,8 +364,20 @@ int TRV_ClientGui::ExecuteCommand(const char* name)
 
 namespace {
 
+// 1 when the command runs now (running, paused or waiting to run), as the
+// server says; a server that does not answer lets the action try.
+bool CommandIsActive(TRV_HarbrookInterface* remote, const char* name)
+{
+    uint32_t type = 0, status = 0, taskId = 0, errors = 0, progress = 0, files = 0, processFiles = 0;
+    uint64_t space = 0, processSpace = 0;
+    if (!remote->GetCommandStatus(name, &type, &status, &taskId, &errors, &progress, &files, &space, &processFiles,
+                                  &processSpace))
+        return true;
+    return status == kStatusRunning || status == kStatusPaused || status == kStatusPending;
+}
+
 // Pause or stop of the selected commands: the rows in view order, a failed
-// one logged and skipped.
+// one logged and skipped; a command that does not run is said so.
 void ForSelectedCommands(TRV_ClientGui* window, const char* nothingSelected,
                          int (*act)(TRV_HarbrookInterface* remote, const char* name), const char* failure)
 {
@@ -376,12 +389,21 @@ void ForSelectedCommands(TRV_ClientGui* window, const char* nothingSelected,
     }
     if (!window->CheckConnected())
         return;
+    QStringList idle;
     for (QTreeWidgetItemIterator it(view, QTreeWidgetItemIterator::Selected); *it; ++it) {
         const QByteArray name = RowName(*it);
+        if (window->GetInterface() && !CommandIsActive(window->GetInterface(), name.constData())) {
+            idle << QString::fromUtf8(name);
+            continue;
+        }
         if (!window->GetInterface() || !act(window->GetInterface(), name.constData()))
             TRV_REPORT(TRV_LEVEL_ERROR, failure, name.constData());
     }
     window->ClearCommandSelection();
+    if (idle.size() == 1)
+        ShowMessage(window, QString("The command \"%1\" is not running.").arg(idle.front()));
+    else if (!idle.isEmpty())
+        ShowMessage(window, QString("These commands are not running: %1.").arg(idle.join(", ")));
 }
 
 }  // namespace
@@ -590,7 +612,11 @@ int ViewPreview(TRV_ClientGui* window, uint32_t taskId, const PreviewTexts& text
         TRV_REPORT(TRV_LEVEL_ERROR, "%s", texts.StartFailed);
         return 0;
     }
-    return window->ShowTaskProgress(processTask, 1);
+    // The progress window stays with the run's summary, as after duplicate
+    // removal, unless the options close completed operations.
+    TRV_HbkConfigUser* user = window->GetServerUserConfig();
+    return window->ShowTaskProgress(
+        processTask, user ? user->GetAdvancedOption("Close Successfully Completed Operations") : 0);
 }
 
 }  // namespace

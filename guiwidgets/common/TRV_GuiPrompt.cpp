@@ -4,6 +4,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "common/TRV_GuiReportPath.h"
+#include "common/TRV_UserMessage.h"
+
 namespace {
 
 TRV_GuiPrompt* g_Installed = nullptr;
@@ -26,8 +29,12 @@ QMessageBox::StandardButton TRV_GuiPrompt::ShowMessage(QWidget* parent, QMessage
 QString TRV_GuiPrompt::GetSaveFileName(QWidget* parent, const QString& caption, const QString& proposed,
                                        const QString& filter)
 {
+    // It opens where the last save went, not always in the home directory.
     QString selected = filter;
-    return QFileDialog::getSaveFileName(parent, caption, proposed, filter, &selected);
+    const QString chosen =
+        QFileDialog::getSaveFileName(parent, caption, TRV_GuiSaveStartPath(proposed), filter, &selected);
+    TRV_GuiRememberSaveFolder(chosen);
+    return chosen;
 }
 
 QString TRV_GuiPrompt::GetOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
@@ -71,5 +78,6 @@ QMessageBox::StandardButton TRV_GuiPrompt::Message(QWidget* parent, QMessageBox:
                                                    const QString& text, QMessageBox::StandardButtons buttons,
                                                    QMessageBox::StandardButton defaultButton)
 {
-    return Current()->ShowMessage(parent, icon, QString::fromUtf8(title), text, buttons, defaultButton);
+    return Current()->ShowMessage(parent, icon, QString::fromUtf8(title), TRV_UserMessage(text), buttons,
+                                  defaultButton);
 }

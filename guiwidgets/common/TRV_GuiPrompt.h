@@ -48,8 +48,9 @@ public:
     // Installs a prompt (null puts the default back); gives the previous one.
     static TRV_GuiPrompt* Install(TRV_GuiPrompt* prompt);
 
-    // Shorthands on the current prompt, the texts given as UTF-8. A
-    // question whose Yes cannot be undone opens with No as its default.
+    // Shorthands on the current prompt, the texts given as UTF-8 and shown
+    // in the user's words (TRV_UserMessage). A question whose Yes cannot be
+    // undone opens with No as its default.
     static QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const char* title,
                                                const QString& text,
                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok,

@@ -1,6 +1,7 @@
 #include "common/TRV_GuiReportPath.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
@@ -12,6 +13,13 @@ const tagTRV_GUI_SAVE_FORMAT kSaveFormats[] = {
     {0, "HTML Files (*.html)", "html"}, {1, "Text Files (*.txt)", "txt"}, {2, "CSV Files (*.csv)", "csv"},
     {5, "XML Files (*.xml)", "xml"},    {6, "PDF Files (*.pdf)", "pdf"},  {16, "Excel Files (*.xlsx)", "xlsx"},
 };
+
+// The folder of the last save of this run; empty before the first.
+QString& LastSaveFolder()
+{
+    static QString folder;
+    return folder;
+}
 
 }  // namespace
 
@@ -51,4 +59,30 @@ QString TRV_GuiNormalizeChosenPath(const QString& chosen)
     if (!TRV_NormalizePath(chosen.toUtf8().constData(), path, sizeof(path), 1))
         return QString();
     return QString::fromUtf8(path);
+}
+
+QString TRV_GuiSaveStartPath(const QString& proposed)
+{
+    const QString& last = LastSaveFolder();
+    if (last.isEmpty())
+        return proposed;
+    const QString home = TRV_GuiDefaultDirectory();
+    if (proposed.isEmpty() || proposed == home || proposed == home + "/")
+        return last;
+    const qsizetype slash = proposed.lastIndexOf('/');
+    if (slash < 0)
+        return last + "/" + proposed;
+    const QString folder = slash == 0 ? QString("/") : proposed.left(slash);
+    if (folder != home)
+        return proposed;
+    return last + (last.endsWith('/') ? "" : "/") + proposed.mid(slash + 1);
+}
+
+void TRV_GuiRememberSaveFolder(const QString& chosen)
+{
+    if (chosen.isEmpty())
+        return;
+    const QString folder = QFileInfo(chosen).absolutePath();
+    if (!folder.isEmpty())
+        LastSaveFolder() = folder;
 }

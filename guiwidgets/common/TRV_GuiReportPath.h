@@ -26,6 +26,13 @@ const tagTRV_GUI_SAVE_FORMAT* TRV_GuiFindSaveFormat(uint32_t format);
 QString TRV_GuiDefaultDirectory();
 // "<default directory>/<title> <date-time>.<extension>".
 QString TRV_GuiDefaultReportPath(const char* title, const char* extension);
+// Where a save dialog opens: a proposed path in the default directory (or
+// without one) moves to the folder a save was last made in during this run,
+// with its file name kept; any other proposed path stays. After a save
+// dialog, TRV_GuiRememberSaveFolder keeps the chosen file's folder (an empty
+// choice changes nothing).
+QString TRV_GuiSaveStartPath(const QString& proposed);
+void TRV_GuiRememberSaveFolder(const QString& chosen);
 // The chosen path in UTF-8, normalised (repeated and trailing separators
 // folded); empty when it is empty or too long.
 QString TRV_GuiNormalizeChosenPath(const QString& chosen);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/TRV_GuiStyle.h"
+#include "common/TRV_UserMessage.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_ErrorDescr.h"
 #include "dialogs/TRV_LogSaveTarget.h"
@@ -124,7 +125,13 @@ int TRV_HbkLogDlg::UpdateLogView()
         last->setIcon(0, QIcon(LevelIcon(record.Level)));
         last->setText(1, QString::fromUtf8(record.Date));
         last->setText(2, QString::fromUtf8(record.Time));
-        last->setText(3, QString::fromUtf8(record.Message));
+        // The user's words; the message as reported in the tooltip (and in
+        // the saved text report).
+        const QString reported = QString::fromUtf8(record.Message);
+        const QString words = TRV_UserMessage(reported);
+        last->setText(3, words);
+        if (words != reported)
+            last->setToolTip(3, reported);
     }
     if (last)
         m_List->scrollToItem(last);

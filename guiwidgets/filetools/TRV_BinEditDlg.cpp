@@ -1,5 +1,7 @@
 #include "filetools/TRV_BinEditDlg.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,7 +32,8 @@ TRV_BinEditDlg::TRV_BinEditDlg(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     auto* currentLabel = new QLabel("Current Data:", this);
-    currentLabel->setFixedSize(80, 24);
+    // 80 pixels, or what the text needs in the system's font.
+    currentLabel->setFixedSize(std::max(80, currentLabel->sizeHint().width()), 24);
     auto* newLabel = new QLabel("New HEX Data:", this);
     newLabel->setFixedHeight(24);
     m_Current = new QLineEdit(this);

@@ -96,7 +96,7 @@ int TRV_ConnectNetworkDriveDlg::GetData(int* assignLetter, char* driveLetter, ch
                                         char* userName, char* password)
 {
     *assignLetter = m_Form.LocalDisk->isChecked() ? 1 : 0;
-    TRV_GuiCopyUtf8(*assignLetter ? m_Form.Letters->currentText().trimmed() : QString(), driveLetter, 64);
+    TRV_GuiCopyUtf8(*assignLetter ? m_Form.SelectedLetter() : QString(), driveLetter, 64);
     TRV_GuiCopyUtf8(m_Form.ShareName->text().trimmed(), shareName, 260);
     *useLogin = m_Form.UseLogin->isChecked() ? 1 : 0;
     TRV_GuiCopyUtf8(*useLogin ? m_Form.UserName->text().trimmed() : QString(), userName, 260);

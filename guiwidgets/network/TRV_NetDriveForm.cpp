@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVariant>
 #include <QVBoxLayout>
 
 #include "common/TRV_GuiStyle.h"
@@ -21,7 +22,7 @@ TRV_NetDriveForm::TRV_NetDriveForm(QDialog* dialog, QVBoxLayout* layout, int max
     picture->setPixmap(QPixmap(":/images/network_drive_32px.png").scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     picture->setAlignment(Qt::AlignCenter);
     top->addWidget(picture);
-    auto* text = new QLabel("Select the local disk, specify the network share name (//server/share)\nto connect to and "
+    auto* text = new QLabel("Select the mount point, specify the network share name (//server/share)\nto connect to and "
                             "enter (optionally) the user name and password.",
                             dialog);
     text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -30,7 +31,8 @@ TRV_NetDriveForm::TRV_NetDriveForm(QDialog* dialog, QVBoxLayout* layout, int max
     layout->addLayout(top);
     layout->addWidget(TRV_GuiNewLine(dialog, 14));
     auto* grid = new QGridLayout();
-    LocalDisk = new QCheckBox("Local Disk:", dialog);
+    // A share is connected at a mount point (there are no drive letters).
+    LocalDisk = new QCheckBox("Mount Point:", dialog);
     LocalDisk->setChecked(true);
     LocalDisk->setFixedHeight(24);
     Letters = new QComboBox(dialog);
@@ -76,20 +78,32 @@ int TRV_NetDriveForm::SetLetters(TRV_ConfigObj* letters)
     Letters->clear();
     if (!letters)
         return 1;
+    // Each name shows as the directory it mounts at where the list gives
+    // one ("A" = "/mnt/harbrook/A"); the name is what is kept.
     for (const TRV_Field* field = letters->GetFieldList()->GetHead(); field; field = field->GetNext()) {
-        if (field->GetName())
-            Letters->addItem(QString::fromUtf8(field->GetName()));
+        if (!field->GetName())
+            continue;
+        const QString name = QString::fromUtf8(field->GetName());
+        const char* point = field->IsConfigObj() ? nullptr : field->GetValue();
+        Letters->addItem(point && *point ? QString::fromUtf8(point) : name, name);
     }
     return 1;
 }
 
 int TRV_NetDriveForm::SelectLetter(const char* letter)
 {
-    const int index = Letters->findText(QString::fromUtf8(letter ? letter : ""), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index = Letters->findData(QString::fromUtf8(letter ? letter : ""), Qt::UserRole,
+                                        Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index < 0)
         return 0;
     Letters->setCurrentIndex(index);
     return 1;
+}
+
+QString TRV_NetDriveForm::SelectedLetter() const
+{
+    const QVariant data = Letters->currentData();
+    return (data.isValid() ? data.toString() : Letters->currentText()).trimmed();
 }
 
 void TRV_NetDriveForm::EnableLocalName()
@@ -105,8 +119,8 @@ void TRV_NetDriveForm::EnableUserName()
 
 QString TRV_NetDriveForm::Refusal() const
 {
-    if (LocalDisk->isChecked() && Letters->currentText().trimmed().isEmpty())
-        return "Local disk name is missing.";
+    if (LocalDisk->isChecked() && SelectedLetter().isEmpty())
+        return "Mount point is missing.";
     if (ShareName->text().trimmed().isEmpty())
         return "Network share name is missing.";
     return QString();

@@ -23,6 +23,8 @@ public:
     int SetLetters(TRV_ConfigObj* letters);
     // Makes the entry of exactly that text current; 0 when there is none.
     int SelectLetter(const char* letter);
+    // The chosen name (what is stored), "" when none.
+    QString SelectedLetter() const;
     void EnableLocalName();
     void EnableUserName();
     // The refusal of the form as it stands ("" when it can be accepted).

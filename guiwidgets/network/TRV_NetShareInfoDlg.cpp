@@ -81,7 +81,7 @@ int TRV_NetShareInfoDlg::FillDialog(TRV_NetShareInfo* share, TRV_ConfigObj* lett
 int TRV_NetShareInfoDlg::GetData(TRV_NetShareInfo* share)
 {
     share->SetAssignDriveLetter(m_Form.LocalDisk->isChecked() ? 1 : 0);
-    share->SetDriveLetter(m_Form.LocalDisk->isChecked() ? Utf8(m_Form.Letters->currentText()).c_str() : "");
+    share->SetDriveLetter(m_Form.LocalDisk->isChecked() ? Utf8(m_Form.SelectedLetter()).c_str() : "");
     share->SetShareName(Utf8(m_Form.ShareName->text()).c_str());
     share->SetUseCustomLogin(m_Form.UseLogin->isChecked() ? 1 : 0);
     // Credentials of a share without its own login are not kept.

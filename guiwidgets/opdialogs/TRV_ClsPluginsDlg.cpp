@@ -130,8 +130,18 @@ int TRV_ClsPluginsDlg::UpdatePluginList(const char* name)
         auto* item = new QTreeWidgetItem(m_List);
         item->setIcon(0, QIcon(QString(":/images/") + info->GetIconName()));
         item->setText(1, QString::fromUtf8(info->GetModuleName()));
-        item->setIcon(2, QIcon(info->GetMode() == kManualMode ? ":/images/ok_16px.png"
-                                                              : ":/images/status_idle_16px.png"));
+        // Customizable: a manual plug-in that is not protected; a protected
+        // one is only copied (the copy can be edited).
+        if (info->GetMode() != kManualMode) {
+            item->setIcon(2, QIcon(":/images/status_idle_16px.png"));
+            item->setToolTip(2, kNotCustomizable);
+        } else if (info->IsProtected()) {
+            item->setIcon(2, QIcon(":/images/lock_16px.png"));
+            item->setToolTip(2, "This plug-in is protected: copy it to customize the copy.");
+        } else {
+            item->setIcon(2, QIcon(":/images/ok_16px.png"));
+            item->setToolTip(2, "This plug-in can be edited.");
+        }
         if (name && *name && strcmp(name, info->GetModuleName()) == 0) {
             m_List->setCurrentItem(item);
             item->setSelected(true);

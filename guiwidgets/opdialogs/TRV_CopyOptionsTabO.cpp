@@ -7,13 +7,16 @@
 
 namespace {
 
+// What this system keeps for each bit: mode bits, owner and group, POSIX
+// access control lists; a system access control list has no counterpart
+// here, so its row only shows the stored choice.
 constexpr TRV_FlagRow kCopyFlags[] = {
     {"Show Copy Progress", 0x40},
-    {"Copy File Attributes", 0x1},
+    {"Copy File Attributes (Permission Bits)", 0x1},
     {"Copy File Timestamps", 0x4},
-    {"Copy User/Group Security Descriptor", 0x2},
-    {"Copy Discretionary Access Control List (DACL)", 0x8},
-    {"Copy System Access Control List (SACL)", 0x20},
+    {"Copy File Owner and Group", 0x2},
+    {"Copy Access Control List (ACL)", 0x8},
+    {"Copy System Access Control List (SACL)", 0x20, false},
     {"Disable Buffering For Large Files", 0x100000},
     {"Enable File Write Through", 0x80000},
     {"Verify Files After Copy", 0x80},

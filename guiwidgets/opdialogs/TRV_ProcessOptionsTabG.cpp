@@ -11,13 +11,16 @@
 
 namespace {
 
+// What this system keeps for each bit: mode bits, owner and group, POSIX
+// access control lists; a system access control list has no counterpart
+// here, so its row only shows the stored choice.
 constexpr TRV_FlagRow kProcessFlags[] = {
     {"Show Copy Progress", TRV_COPY_META_SHOW_PROGRESS},
-    {"Copy File Attributes", TRV_COPY_META_ATTRIBUTES},
+    {"Copy File Attributes (Permission Bits)", TRV_COPY_META_ATTRIBUTES},
     {"Copy File Timestamps", TRV_COPY_META_FILE_TIMES},
-    {"Copy User/Group Security Descriptor", TRV_COPY_META_OWNER},
-    {"Copy Discretionary Access Control List (DACL)", TRV_COPY_META_DACL},
-    {"Copy System Access Control List (SACL)", TRV_COPY_META_SACL},
+    {"Copy File Owner and Group", TRV_COPY_META_OWNER},
+    {"Copy Access Control List (ACL)", TRV_COPY_META_DACL},
+    {"Copy System Access Control List (SACL)", TRV_COPY_META_SACL, false},
     {"Verify After Copy", TRV_COPY_META_VERIFY},
 };
 

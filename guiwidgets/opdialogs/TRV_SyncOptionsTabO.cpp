@@ -7,11 +7,14 @@
 
 namespace {
 
+// What this system keeps for each bit: mode bits, owner and group, POSIX
+// access control lists; a system access control list has no counterpart
+// here, so its row only shows the stored choice.
 constexpr TRV_FlagRow kSyncFlags[] = {
-    {"Sync File Attributes", 0x1},
-    {"Sync User/Group Security Descriptor", 0x2},
-    {"Sync Discretionary Access Control List (DACL)", 0x8},
-    {"Sync System Access Control List (SACL)", 0x20},
+    {"Sync File Attributes (Permission Bits)", 0x1},
+    {"Sync File Owner and Group", 0x2},
+    {"Sync Access Control List (ACL)", 0x8},
+    {"Sync System Access Control List (SACL)", 0x20, false},
     {"Enable Bit-Level File Synchronization", 0x800},
     {"Preserve Files Last Access Timestamps", 0x200000},
     {"Preserve Directories Timestamps", 0x100},

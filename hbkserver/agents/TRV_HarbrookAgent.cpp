@@ -173,7 +173,12 @@ int TRV_HarbrookAgent::GetStatusObj(TRV_ConfigObj** statusObj)
     auto object = std::make_unique<TRV_ConfigObj>("", nullptr);
     TRV_HarbrookFact* factory = m_Controller->GetFactory();
     const uint32_t count = factory ? factory->GetAgentCount() : 0;
-    if (!object->AddField("Server::AgentCount", count, 1))
+    // The ports the server runs on: its command line may override the
+    // saved ones, and the options show what runs.
+    const uint32_t controlPort = m_Controller->GetControlPort();
+    const uint32_t webPort = m_Controller->GetWebServerPort();
+    if (!object->AddField("Server::AgentCount", count, 1) || !object->AddField("Server::ControlPort", controlPort, 1) ||
+        !object->AddField("Server::WebServerPort", webPort, 1))
         return 0;
     *statusObj = object.release();
     return 1;

@@ -442,11 +442,13 @@ int TRV_HarbrookCtrl::StartWebServer()
     TRV_REPORT(TRV_LEVEL_INFO, "%s Web Interface Started on - %s:%ld", m_Config.GetProductName(),
                bind.empty() || bind == "*" ? m_HostName : bind.c_str(), static_cast<long>(server->GetPort()));
     m_WebServer = std::move(server);
+    m_WebPort.store(m_WebServer->GetPort());
     return 1;
 }
 
 int TRV_HarbrookCtrl::StopWebServer()
 {
+    m_WebPort.store(0);
     m_WebServer.reset();
     return 1;
 }

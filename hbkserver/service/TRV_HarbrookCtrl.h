@@ -192,6 +192,8 @@ public:
     uint32_t GetProcessStatus() const { return m_ProcessStatus.load(); }
     // The port the command server listens on (0 while stopped).
     uint16_t GetControlPort() const { return m_Port.load(); }
+    // The port the web interface listens on (0 while it does not run).
+    uint16_t GetWebServerPort() const { return m_WebPort.load(); }
     // Waits for the task's Ready event in bounded steps while the task
     // manager runs, then gives its id.
     int TakeTaskId(const TRV_TaskRef& task, uint32_t* taskId);
@@ -246,6 +248,7 @@ private:
     TRV_HbkLog m_MessageLog;
     std::atomic<uint32_t> m_ProcessStatus{10};
     std::atomic<uint16_t> m_Port{0};
+    std::atomic<uint16_t> m_WebPort{0};
     TRV_HarbrookFact* m_Factory = nullptr;
     TRV_HarbrookServer* m_CmdServer = nullptr;
     std::unique_ptr<TRV_HbkWebSrv> m_WebServer;

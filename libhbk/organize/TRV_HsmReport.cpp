@@ -222,7 +222,7 @@ int TRV_HsmReport::UpdateResults(TRV_HsmPreviewScan* scan)
                            });
         SetReportTitle(TRV_HSM_REPORT_TITLE);
         SetAbsTime(TRV_GetAbsTime());
-        m_ProcessStatus = scan->GetProcessStatus();
+        SetProcessStatus(scan->GetProcessStatus());
         SetProcessTime(scan->GetProcessTime());
         SetFilesPerSec(scan->GetFilesPerSec());
         tagTRV_DATE date{};
@@ -271,7 +271,8 @@ int TRV_HsmReport::WriteFile(TRV_StringStor* store)
     state.AddField(kProcessSpace, m_ProcessSpace, 1);
     state.AddField(kSelectedFiles, m_SelectedFiles, 1);
     state.AddField(kSelectedSpace, m_SelectedSpace, 1);
-    state.AddField(kProcessStatus, m_ProcessStatus, 1);
+    // The header's key again (the header holds the same value).
+    state.AddField(kProcessStatus, m_ProcessStatus, 0);
     if (!state.Serialize(store) || !m_PathHash.Serialize(store))
         return 0;
     if (!store->WriteString("%" PRIu32, m_ActionList.Count))

@@ -121,8 +121,15 @@ public:
     uint64_t GetSelectedSpace() const { return m_SelectedSpace; }
     void AddSelectedSpace(uint64_t size) { m_SelectedSpace += size; }
     void DelSelectedSpace(uint64_t size) { m_SelectedSpace -= size; }
+    // The scan's end status; the report header holds the same, under the
+    // same key, so that a stored preview reads back with it whichever of the
+    // two a reader finds.
     uint32_t GetProcessStatus() const { return m_ProcessStatus; }
-    void SetProcessStatus(uint32_t status) { m_ProcessStatus = status; }
+    void SetProcessStatus(uint32_t status)
+    {
+        m_ProcessStatus = status;
+        TRV_HbkReport::SetProcessStatus(status);
+    }
 
 private:
     int WriteFile(TRV_StringStor* store);

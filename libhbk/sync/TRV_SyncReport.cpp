@@ -265,7 +265,7 @@ int TRV_SyncReport::UpdateResults(TRV_SyncManager* manager)
                                return TRV_StrnCpy(buffer, text ? text : "", size);
                            });
         SetCommandName(operation->GetCommandName());
-        m_ProcessStatusCode = manager->GetProcessStatus();
+        SetProcessStatus(manager->GetProcessStatus());
         m_ProcessMode = manager->GetProcessMode();
         SetProcessTime(manager->GetProcessTime());
         SetFilesPerSec(manager->GetFilesPerSec());
@@ -336,7 +336,8 @@ int TRV_SyncReport::WriteFile(TRV_StringStor* store)
     state.AddField(kSelectedFiles, m_SelectedFiles, 1);
     state.AddField(kSelectedDirs, m_SelectedDirs, 1);
     state.AddField(kSelectedSpace, m_SelectedSpace, 1);
-    state.AddField(kProcessStatus, m_ProcessStatusCode, 1);
+    // The header's key again (the header holds the same value).
+    state.AddField(kProcessStatus, m_ProcessStatusCode, 0);
     state.AddField(kProcessMode, m_ProcessMode, 1);
     if (!state.Serialize(store) || !m_PathHash.Serialize(store))
         return 0;

@@ -103,8 +103,15 @@ public:
     tagTRV_SYNC_LIST* GetActionList() { return &m_ActionList; }
     TRV_MemPool* GetMemPool() { return &m_MemPool; }
     TRV_HbkPathHash* GetPathHash() { return &m_PathHash; }
+    // The run's end status; the report header holds the same, under the
+    // same key, so that a stored report reads back with it whichever of the
+    // two a reader finds.
     uint32_t GetProcessStatus() const { return m_ProcessStatusCode; }
-    void SetProcessStatus(uint32_t status) { m_ProcessStatusCode = status; }
+    void SetProcessStatus(uint32_t status)
+    {
+        m_ProcessStatusCode = status;
+        TRV_HbkReport::SetProcessStatus(status);
+    }
     uint32_t GetProcessMode() const { return m_ProcessMode; }
     void SetProcessMode(uint32_t mode) { m_ProcessMode = mode; }
     uint32_t GetSyncFiles() const { return m_SyncFiles; }

@@ -840,6 +840,13 @@ int TRV_HbkConfigUser::Init(const char* nameSuffix)
 int TRV_HbkConfigUser::LoadConfig()
 {
     m_Refused = 0;
+    // No file yet (a first start): nothing to load and nothing wrong, the
+    // caller makes the defaults.
+    tagTRV_FILE_INFO entry{};
+    uint32_t missing = 0;
+    if (m_ConfigFileName[0] && !TRV_GetFileInfo(m_ConfigFileName, 0, &entry, &missing) &&
+        missing == TRV_ERR_NOT_FOUND)
+        return 0;
     TRV_ConfigObj root(TRV_HBK_USER_CONFIG_ROOT, nullptr);
     uint32_t error = 0;
     if (!root.Load(m_ConfigFileName, nullptr, &error)) {

@@ -145,6 +145,11 @@ int TRV_HbkUpdateManager::GetUpdate(const char* serverName, uint16_t port, const
     return StartOperation("GetUpdate", TRV_HBK_UPDATE_GET, update);
 }
 
+int TRV_HbkUpdateManager::IsUpdateServerSet() const
+{
+    return m_Config && m_Config->GetUpdateServerName()[0] && m_Config->GetWebServerName()[0] ? 1 : 0;
+}
+
 int TRV_HbkUpdateManager::GetUpdateEx(TRV_HbkUpdate* update)
 {
     return StartOperation("GetUpdateEx", TRV_HBK_UPDATE_GET_EX, update);
@@ -257,6 +262,10 @@ int TRV_HbkUpdateManager::DoGetUpdateEx()
 {
     if (!m_Config || !m_UserConfig || !m_Update)
         return 0;
+    if (!IsUpdateServerSet()) {
+        SetStatusString(kUnableToConnect);
+        return 0;
+    }
     std::string url = std::string("https://") + m_Config->GetWebServerName();
     if (m_Config->GetWebDirectory()[0])
         url += std::string("/") + m_Config->GetWebDirectory();

@@ -71,6 +71,10 @@ public:
     int GetUpdate(const char* serverName, uint16_t port, const char* resourcePath, TRV_HbkUpdate* update);
     // The check at the configured update server (the reply is "<update>").
     int GetUpdateEx(TRV_HbkUpdate* update);
+    // 1 when the product configuration names the update server and the site
+    // of its check ("UpdateServerName", "WebServerName"): without them
+    // there is nothing to ask, and no check is tried.
+    int IsUpdateServerSet() const;
     // Downloads and verifies the package the record describes into the file.
     int DownloadUpdate(TRV_HbkUpdate* update, const char* localFileName);
     // Publishing over FTPS (the site's certificate checked as above): the

@@ -59,10 +59,12 @@ public:
         for (const auto& [name, value] : Places.Env)
             m_Set.emplace_back(new server_test::ScopedVariable(name.c_str(), value));
     }
-    bool Start()
+    // More options of the server's command line may follow the control port.
+    bool Start(const std::vector<std::string>& more = {})
     {
-        Server = std::make_unique<server_test::ServerProcess>(
-            std::vector<std::string>{"-console", "-control_port", std::to_string(Port)}, Places.Env);
+        std::vector<std::string> args{"-console", "-control_port", std::to_string(Port)};
+        args.insert(args.end(), more.begin(), more.end());
+        Server = std::make_unique<server_test::ServerProcess>(args, Places.Env);
         return Server->WaitFor("Initialization Completed");
     }
     int Stop()
@@ -71,6 +73,17 @@ public:
         const int code = Server->Finish();
         Server.reset();
         return code;
+    }
+    // The main window logged in to this server as its administrator (its
+    // connection saved first); null when it did not connect.
+    std::unique_ptr<TRV_ClientGui> OpenWindow(TRV_ConfigObj* params)
+    {
+        SaveConnection("admin", "adm1n-pw");
+        auto window = std::make_unique<TRV_ClientGui>(nullptr, params);
+        if (window->LoadConfig() != 1 || window->InitGui() != 1 ||
+            !WaitUntil([&] { return window->GetInterface() && window->GetPermissions() != 0; }))
+            return nullptr;
+        return window;
     }
     ProgramResult Harbrook(std::vector<std::string> args)
     {

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "ClientServerFixture.h"
+#include "core/TRV_ErrorDescr.h"
+#include "logs/TRV_HbkLog.h"
+#include "remote/TRV_HarbrookInterface.h"
 
 namespace client_test {
 
@@ -64,6 +67,40 @@ void OnWindow(std::function<void(T*)> handler)
             return static_cast<T*>(nullptr);
         },
         handler);
+}
+
+// The texts of a message log, oldest first, from the level on (3: what
+// the message console shows unless "Show All" adds the debug messages).
+inline std::vector<std::string> LogTexts(TRV_HbkLog* log, uint32_t level = 3)
+{
+    std::vector<std::string> texts;
+    tagTRV_ERROR_DESCR record{};
+    for (uint32_t i = 0; log && log->GetMessageByPos(i, &record); ++i) {
+        if (record.Level >= level)
+            texts.emplace_back(record.Message);
+    }
+    return texts;
+}
+
+// The server's debug log as the window's log view fetches it.
+inline std::vector<std::string> ServerLogTexts(TRV_HarbrookInterface* server)
+{
+    TRV_HbkLog log(nullptr, 1000, 0);
+    uint32_t session = 0;
+    if (!server || !server->GetDebugLog(0xFFFFFFFFu, 1000, &session, &log))
+        return {"(the server's log could not be read)"};
+    return LogTexts(&log);
+}
+
+// The texts holding the part, for a failure message.
+inline std::vector<std::string> Holding(const std::vector<std::string>& texts, const std::string& part)
+{
+    std::vector<std::string> found;
+    for (const std::string& text : texts) {
+        if (text.find(part) != std::string::npos)
+            found.push_back(text);
+    }
+    return found;
 }
 
 }  // namespace client_test

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TRV_GuiPrompt.h"
+#include "guiwidgets/GuiTextFit.h"
 #include "support/Eventually.h"
 
 // Answers every question with the programmed button and file name, records
@@ -117,8 +118,9 @@ inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds =
 
 // Shows the window, waits for it to be on the screen and saves its picture
 // as <build>/screenshots/<name>.png: taken from the X server when the run
-// has one (xvfb-run), else rendered off-screen. Checks the picture's size
-// and that it is not blank (a dialog shows many colours).
+// has one (xvfb-run), else rendered off-screen. Checks the picture's size,
+// that it is not blank (a dialog shows many colours) and that no caption,
+// label or closed box is cut (GuiTextFit.h).
 inline void TakeScreenshot(QWidget* window, const char* name)
 {
     window->show();
@@ -139,6 +141,10 @@ inline void TakeScreenshot(QWidget* window, const char* name)
             colours.insert(image.pixel(x, y));
     }
     EXPECT_GE(colours.size(), 8) << name << " looks blank";
+    // A caption, label or closed box the window cuts at its size is a fault
+    // a person sees.
+    for (const std::string& cut : CutTexts(window, false))
+        ADD_FAILURE() << name << " cuts " << cut;
     QString directory = QString::fromUtf8(HBK_GUI_SCREENSHOT_DIR);
     QDir().mkpath(directory);
     EXPECT_TRUE(image.save(directory + "/" + name + ".png", "PNG"));

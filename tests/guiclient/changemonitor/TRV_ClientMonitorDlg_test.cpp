@@ -356,14 +356,16 @@ TEST_F(ClientMonitorFixture, TheStateDecidesTheButtonsAndCounters)
     struct Case {
         uint32_t Status;
         const char* Name;
-        bool Resume, Pause, Stop, Saving;
+        bool Resume, Pause, Stop, Saving, Rate;
         const char* Total;
     } cases[] = {
-        {1, "Completed", false, false, false, true, "Total: 6"},
-        {10, "Idle", false, false, false, false, "Total: NA"},
-        {11, "Active", false, true, true, false, "Total: 6"},
-        {12, "Paused", true, false, true, false, "Total: 6"},
-        {24, "Error", false, false, false, false, "Total: 6"},
+        // A running or paused monitor's changes are saved, exported and
+        // charted as they are; the rate chart needs the stopped monitor.
+        {1, "Completed", false, false, false, true, true, "Total: 6"},
+        {10, "Idle", false, false, false, false, false, "Total: NA"},
+        {11, "Active", false, true, true, true, false, "Total: 6"},
+        {12, "Paused", true, false, true, true, false, "Total: 6"},
+        {24, "Error", false, false, false, false, false, "Total: 6"},
     };
     for (const Case& c : cases) {
         Server.Status = c.Status;
@@ -372,8 +374,12 @@ TEST_F(ClientMonitorFixture, TheStateDecidesTheButtonsAndCounters)
         EXPECT_EQ(window->GetButton("Resume")->isEnabled(), c.Resume) << c.Name;
         EXPECT_EQ(window->GetButton("Pause")->isEnabled(), c.Pause) << c.Name;
         EXPECT_EQ(window->GetButton("Stop")->isEnabled(), c.Stop) << c.Name;
-        for (const char* saving : {"Charts", "Rate", "Save", "Export"})
+        ASSERT_TRUE(WaitUntil([&] { return window->GetButton("Save")->isEnabled() == c.Saving; })) << c.Name;
+        for (const char* saving : {"Charts", "Save", "Export"})
             EXPECT_EQ(window->GetButton(saving)->isEnabled(), c.Saving) << c.Name << " " << saving;
+        EXPECT_EQ(window->GetButton("Rate")->isEnabled(), c.Rate) << c.Name;
+        if (c.Status == 11)
+            TakeScreenshot(window.get(), "client_monitor_running_save");
         EXPECT_TRUE(window->GetButton("Reset")->isEnabled());
         EXPECT_TRUE(window->GetButton("Hide")->isEnabled());
         EXPECT_EQ(window->GetTotalLabel()->text().toStdString(), c.Total) << c.Name;

@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "ClientTestSupport.h"
+#include "commands/TRV_OperationKinds.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_EntryDlg.h"
@@ -186,9 +187,23 @@ TEST(ClientGuiNewCommands, PluginMadeInTheEditorValidatesAndClassifies)
         ASSERT_EQ(window->GetClientUserConfig()->GetModuleInfo("Text Files", &info), 1);
         // The server has it too: the utility on the server's configuration
         // lists it.
-        ProgramResult listed = LocalHarbrook(server, {"-list_plugins"});
-        EXPECT_EQ(listed.ExitCode, 0) << listed.Output;
-        EXPECT_NE(listed.Output.find("Text Files"), std::string::npos) << listed.Output;
+        ProgramResult pluginList = LocalHarbrook(server, {"-list_plugins"});
+        EXPECT_EQ(pluginList.ExitCode, 0) << pluginList.Output;
+        EXPECT_NE(pluginList.Output.find("Text Files"), std::string::npos) << pluginList.Output;
+        // The "Customizable" column marks only what Edit takes: a protected
+        // plug-in shows its lock, the new one its tick.
+        for (int i = 0; i < manager->GetList()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = manager->GetList()->topLevelItem(i);
+            TRV_ClsModuleInfo* listed = nullptr;
+            ASSERT_EQ(window->GetClientUserConfig()->GetModuleInfo(row->text(1).toUtf8().constData(), &listed), 1);
+            const char* expected = listed->GetMode() != 0 ? "This plug-in is not customizable."
+                                   : listed->IsProtected()
+                                       ? "This plug-in is protected: copy it to customize the copy."
+                                       : "This plug-in can be edited.";
+            EXPECT_EQ(row->toolTip(2).toStdString(), expected) << row->text(1).toStdString();
+            if (row->text(1) == "Text Files")
+                EXPECT_EQ(row->toolTip(2).toStdString(), "This plug-in can be edited.");
+        }
         for (int i = 0; i < manager->GetList()->topLevelItemCount(); ++i)
             manager->GetList()->topLevelItem(i)->setSelected(false);
         QTreeWidgetItem* row = manager->GetList()->findItems("Text Files", Qt::MatchExactly, 1).value(0);
@@ -213,8 +228,8 @@ TEST(ClientGuiNewCommands, PluginMadeInTheEditorValidatesAndClassifies)
                   "The server did not delete the plug-in \"Text Files\".\n\nThe server is in read-only mode: its "
                   "classification plug-ins cannot be changed.");
         EXPECT_EQ(window->GetClientUserConfig()->GetModuleInfo("Text Files", &info), 1);
-        listed = LocalHarbrook(server, {"-list_plugins"});
-        EXPECT_NE(listed.Output.find("Text Files"), std::string::npos) << listed.Output;
+        pluginList = LocalHarbrook(server, {"-list_plugins"});
+        EXPECT_NE(pluginList.Output.find("Text Files"), std::string::npos) << pluginList.Output;
         ASSERT_EQ(server.Harbrook({"-server_set_read_only_mode", "0"}).ExitCode, 0);
         ran = true;
         manager->accept();
@@ -239,6 +254,51 @@ TEST(ClientGuiNewCommands, PluginMadeInTheEditorValidatesAndClassifies)
     // The two text files are in the class, the picture in none.
     EXPECT_TRUE(std::regex_search(classify.Output, std::regex("\nText +- 2 Files,"))) << classify.Output;
     EXPECT_NE(classify.Output.find("Total Files        - 3"), std::string::npos) << classify.Output;
+    window.reset();
+    server.Stop();
+}
+
+// The command list: each row shows its kind's icon; the chosen command stays
+// chosen when it moves and the rows are built again; pausing or stopping a
+// command that does not run says so instead of failing silently.
+TEST(ClientGuiCommandRows, KindIconsMovedChoiceAndIdleCommands)
+{
+    client_test::ClientServer server;
+    ASSERT_TRUE(server.Start()) << server.Server->Output;
+    ASSERT_TRUE(server.ImportCommand("Alpha"));
+    ASSERT_TRUE(server.ImportCommand("Beta"));
+    FakePrompt prompt;
+    TRV_ConfigObj params("Params", nullptr);
+    auto window = server.OpenWindow(&params);
+    ASSERT_NE(window, nullptr);
+    TRV_CommandView* view = window->GetCommandView();
+    ASSERT_TRUE(WaitUntil([&] { return view->topLevelItemCount() == 2; }));
+    const QImage analysis = QIcon(TRV_FindOperationKind(TRV_CMD_ANALYZE)->Icon).pixmap(16).toImage();
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(view->topLevelItem(row)->icon(1).pixmap(16).toImage(), analysis) << row;
+
+    window->SelectCommandByName("Beta");
+    window->MoveCommandUp();
+    ASSERT_EQ(view->topLevelItem(0)->text(1).toStdString(), "Beta");
+    // The rows built again, as a poll does after the change.
+    ASSERT_EQ(window->FillCommandList(), 1);
+    ASSERT_EQ(view->selectedItems().size(), 1);
+    EXPECT_EQ(view->selectedItems().front()->text(1).toStdString(), "Beta");
+    EXPECT_EQ(view->currentItem()->text(1).toStdString(), "Beta");
+    window->MoveCommandDown();
+    ASSERT_EQ(window->FillCommandList(), 1);
+    ASSERT_EQ(view->selectedItems().size(), 1);
+    EXPECT_EQ(view->selectedItems().front()->text(1).toStdString(), "Beta");
+    EXPECT_EQ(view->topLevelItem(1)->text(1).toStdString(), "Beta");
+    TakeScreenshot(window.get(), "main_window_command_kinds");
+
+    for (auto action : {&TRV_ClientGui::PauseCommand, &TRV_ClientGui::StopCommand}) {
+        prompt.Messages.clear();
+        window->SelectCommandByName("Alpha");
+        (window.get()->*action)();
+        ASSERT_EQ(prompt.Messages.size(), 1u);
+        EXPECT_EQ(prompt.Messages[0].Text, "The command \"Alpha\" is not running.");
+    }
     window.reset();
     server.Stop();
 }

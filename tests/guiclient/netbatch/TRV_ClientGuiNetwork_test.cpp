@@ -42,6 +42,6 @@ TEST_F(ClientGuiNetwork, AShareTheServerRefusesIsAnsweredWithTheServersError)
     ASSERT_EQ(prompt.Messages.size(), 1u);
     EXPECT_EQ(prompt.Messages[0].Icon, QMessageBox::Information);
     EXPECT_EQ(prompt.Messages[0].Title, "Message");
-    EXPECT_EQ(prompt.Messages[0].Text, "Cannot connect to the specified network share.\n" + std::string(description) +
-                                           " (ERR:" + std::to_string(TRV_ERR_INVALID_PARAM) + ")");
+    // The error in words, once (the number stays in the debug log).
+    EXPECT_EQ(prompt.Messages[0].Text, "Cannot connect to the specified network share.\n" + std::string(description));
 }

@@ -394,7 +394,8 @@ TEST_F(ClientReportsServer, TheStandaloneViewerShowsTheBrowserAndOneReportById)
         EXPECT_EQ(viewer.Run(), 0);
     }
     ASSERT_FALSE(prompt.Messages.empty());
-    EXPECT_EQ(prompt.Messages.back().Text, "TRV_ReportsGui::DoProcessViewReport: cannot get report info - 99999");
+    // In the user's words: no class or method of the code.
+    EXPECT_EQ(prompt.Messages.back().Text, "Cannot get report info - 99999");
 
     TRV_ConfigObj browse("Params", nullptr);
     browse.AddField("reports_mode", "", 1);

@@ -356,6 +356,9 @@ TEST(ClientSideBar, MemoryAndTransferRatesAreShownInTheirUnits)
 TEST(ClientUpdateButton, AClickReachesTheUpdateAction)
 {
     client_test::ClientServer places;
+    // A saved connection to a server that does not run: the window starts
+    // disconnected, quietly.
+    places.SaveConnection("admin", "adm1n-pw");
     TRV_ConfigObj params("Params", nullptr);
     TRV_ClientGui window(nullptr, &params);
     ASSERT_EQ(window.LoadConfig(), 1);
@@ -388,6 +391,70 @@ TEST(ClientLogView, KeepsTheNewestThousandAndASessionClearsIt)
     ASSERT_EQ(view.UpdateLog(&next, 5, &last), 1);
     EXPECT_EQ(view.topLevelItemCount(), 1);
     EXPECT_EQ(view.GetSessionId(), 5u);
+}
+
+// The server's messages in the log view and the client's own in the
+// message console read in the user's words; the text as reported stays in
+// the row's tooltip, the saved report and the console's debug messages.
+TEST(ClientLogView, MessagesReadInTheUsersWords)
+{
+    TRV_HbkLog fetched(nullptr, 10, 0);
+    fetched.PushMessage(5, "%s", "TRV_HarbrookAgent::GetDirectory: the path is outside the directories of this server - /");
+    fetched.PushMessage(3, "%s", "Harbrook Server Initialization Completed");
+    TRV_ClientLogView view(nullptr, nullptr);
+    uint32_t last = 0xFFFFFFFFu;
+    ASSERT_EQ(view.UpdateLog(&fetched, 1, &last), 1);
+    ASSERT_EQ(view.topLevelItemCount(), 2);
+    EXPECT_EQ(view.topLevelItem(0)->text(3).toStdString(), "The path is outside the directories of this server - /");
+    EXPECT_EQ(view.topLevelItem(0)->toolTip(3).toStdString(),
+              "TRV_HarbrookAgent::GetDirectory: the path is outside the directories of this server - /");
+    EXPECT_EQ(view.topLevelItem(1)->text(3).toStdString(), "Harbrook Server Initialization Completed");
+    EXPECT_TRUE(view.topLevelItem(1)->toolTip(3).isEmpty());
+
+    client_test::ClientServer places;
+    places.SaveConnection("admin", "adm1n-pw");
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_ClientGui window(nullptr, &params);
+    ASSERT_EQ(window.LoadConfig(), 1);
+    ASSERT_EQ(window.InitGui(), 1);
+    window.OnPlatformError(5, "TRV_ConfigObj::Load: Cannot open file (ERR:100113) - /srv/x.qly");
+    const std::vector<std::string> shown = client_test::LogTexts(window.GetMessageLog());
+    EXPECT_EQ(client_test::Holding(shown, "Cannot open file"),
+              std::vector<std::string>{"Cannot open file (Path or file not found) - /srv/x.qly"});
+    EXPECT_EQ(client_test::Holding(client_test::LogTexts(window.GetMessageLog(), 2), "TRV_ConfigObj::Load"),
+              std::vector<std::string>{"TRV_ConfigObj::Load: Cannot open file (ERR:100113) - /srv/x.qly"});
+}
+
+// A first start (no client configuration, no server named): the window
+// shows, then the connect dialog opens by itself, queued after the window's
+// start; cancelled, it leaves the window disconnected.
+TEST(ClientFirstStart, TheConnectDialogOpensOnceTheWindowShows)
+{
+    client_test::ClientServer places;
+    FakePrompt prompt;
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_ClientGui window(nullptr, &params);
+    ASSERT_EQ(window.LoadConfig(), 1);
+    int opened = 0;
+    bool windowShown = false;
+    client_test::OnModal<TRV_ClientConnectDlg>([&](TRV_ClientConnectDlg* dialog) {
+        ++opened;
+        windowShown = window.isVisible();
+        TakeScreenshot(dialog, "client_first_start_connect");
+        dialog->reject();
+    });
+    ASSERT_EQ(window.InitGui(), 1);
+    // The start does not wait for the dialog.
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return opened == 1; }));
+    EXPECT_TRUE(windowShown);
+    EXPECT_EQ(window.GetInterface(), nullptr);
+    // Nothing was said at the start, not even of the missing configuration.
+    for (const auto& asked : prompt.Messages)
+        ADD_FAILURE() << asked.Title << ": " << asked.Text;
+    for (const std::string& text : client_test::LogTexts(window.GetMessageLog(), 4))
+        ADD_FAILURE() << text;
 }
 
 TEST(ClientAboutDlg, ServerRowsThenTheClientsThreeRows)
@@ -443,6 +510,9 @@ TEST(ClientCfgSyncDlg, FixedRowsAndTheirChecks)
 TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
 {
     client_test::ClientServer places;
+    // A saved connection to a server that does not run: the window starts
+    // disconnected, quietly.
+    places.SaveConnection("admin", "adm1n-pw");
     FakePrompt prompt;
     prompt.Answer = QMessageBox::Cancel;
     TRV_ConfigObj params("Params", nullptr);
@@ -556,13 +626,16 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         }
     }
     EXPECT_EQ(window.GetReadOnlyActions()->Count(), 10u);
-    // Three switches come back to the first layout.
+    // Three switches come back to the first layout; the window keeps the
+    // size the user gave it.
+    window.resize(1000, 700);
     for (uint32_t next : {1u, 2u, 0u}) {
         window.SwitchLayout();
         EXPECT_EQ(window.GetLayoutId(), next);
         EXPECT_EQ(window.GetSideBar()->isHidden(), next != 0);
         EXPECT_EQ(window.GetLogView()->isHidden(), next == 2);
-        EXPECT_EQ(window.size(), next == 2 ? QSize(640, 400) : QSize(880, 620));
+        EXPECT_EQ(window.size(), QSize(1000, 700));
+        EXPECT_EQ(window.minimumSize(), next == 2 ? QSize(640, 400) : QSize(880, 620));
         if (next == 2)
             TakeScreenshot(&window, "main-window-layout-2");
     }
@@ -691,6 +764,9 @@ TEST(ClientGuiGeometry, ASavedGeometryIsUsedOnlyWhenItFits)
 TEST(ClientGuiCommands, RowsShowTheCommandsStateAndKeepTheSelection)
 {
     client_test::ClientServer places;
+    // A saved connection to a server that does not run: the window starts
+    // disconnected, quietly.
+    places.SaveConnection("admin", "adm1n-pw");
     TRV_ConfigObj params("Params", nullptr);
     TRV_ClientGui window(nullptr, &params);
     ASSERT_EQ(window.LoadConfig(), 1);

@@ -1,7 +1,9 @@
 // The server options command against a real server on loopback: an account
 // added in the Users page logs in with the utility afterwards, and no file of
 // the server holds its password in the clear.
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
@@ -98,4 +100,53 @@ TEST(ClientGuiOptions, AnAccountAddedInTheUsersPageLogsInAndItsPasswordIsNotStor
     window.reset();
     EXPECT_EQ(server.Stop(), 0);
     EXPECT_FALSE(AnyFileHolds(server.Places.Dir().Path(), "Aud1t-pw-7"));
+}
+
+// A server started with its ports on the command line: the "Server" page
+// shows the ports it runs on, not the saved defaults, and saving the options
+// leaves its web interface running.
+TEST(ClientGuiOptions, TheServerPageShowsThePortsTheServerRunsOn)
+{
+    client_test::ClientServer server;
+    const uint16_t webPort = server_test::FreePort();
+    ASSERT_TRUE(server.Start({"-web_server_port", std::to_string(webPort)})) << server.Server->Output;
+    FakePrompt prompt;
+    TRV_ConfigObj params("Params", nullptr);
+    auto window = server.OpenWindow(&params);
+    ASSERT_NE(window, nullptr);
+
+    int controlShown = 0;
+    int webShown = 0;
+    bool webChecked = false;
+    client_test::OnModal<TRV_HbkOptionsDlg>([&](TRV_HbkOptionsDlg* dialog) {
+        TRV_HbkOptionsTab* tab = nullptr;
+        ASSERT_EQ(dialog->GetTab("Server", &tab), 1);
+        auto* page = static_cast<TRV_HbkOptionsTabU*>(tab);
+        controlShown = page->GetControlPort()->value();
+        webShown = page->GetWebServerPort()->value();
+        webChecked = page->GetWebServerCheck()->isChecked();
+        if (page->GetUserNameEdit()->text().isEmpty())
+            page->GetUserNameEdit()->setText("harbrook");
+        if (page->GetPasswordEdit()->text().isEmpty())
+            page->GetPasswordEdit()->setText("Srv-pw-41");
+        dialog->TabSelected(dialog->GetPageList()->topLevelItem(1), 0);
+        TakeScreenshot(dialog, "server-options-running-ports");
+        dialog->GetSaveButton()->click();
+    });
+    window->ServerOptions();
+    EXPECT_EQ(controlShown, server.Port);
+    EXPECT_EQ(webShown, webPort);
+    EXPECT_TRUE(webChecked);
+    for (const auto& asked : prompt.Messages)
+        ADD_FAILURE() << asked.Title << ": " << asked.Text;
+    // Still served after the save.
+    EXPECT_TRUE(WaitUntil([&] { return server_test::Listening(webPort); }));
+    // The connect tried no update check without an update server, and the
+    // message console holds no code's names.
+    const std::vector<std::string> console = client_test::LogTexts(window->GetMessageLog());
+    EXPECT_EQ(client_test::Holding(console, "invalid server or URL"), std::vector<std::string>{});
+    for (const std::string& text : console)
+        EXPECT_EQ(text.find("TRV_"), std::string::npos) << text;
+    window.reset();
+    EXPECT_EQ(server.Stop(), 0);
 }

@@ -101,41 +101,19 @@ protected:
         s_Window->GetCommandView()->setCurrentItem(item);
         item->setSelected(true);
     }
-    // Starts the selected command; the question before a run that changes
-    // files is answered Yes and must say so.
-    static void StartChangingFiles()
-    {
-        FakePrompt prompt;
-        prompt.Answer = QMessageBox::Yes;
-        s_Window->StartCommand();
-        ASSERT_FALSE(prompt.Messages.empty());
-        EXPECT_NE(prompt.Messages[0].Text.find("There will be no way to restore deleted or moved files."),
-                  std::string::npos);
-    }
-    // A handler that counts a progress window and waits until it closes.
-    static std::function<void(TRV_ClientProcessDlg*)> Follow(int* count)
-    {
-        return [count](TRV_ClientProcessDlg* dialog) {
-            ++*count;
-            EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }));
-        };
-    }
-    // Unticks the preview rows of the paths (column 3) as a click does; how
-    // many rows it unticked.
-    static int Untick(QTreeWidget* view, const std::set<std::string>& paths)
-    {
-        int unticked = 0;
-        for (int i = 0; i < view->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* item = view->topLevelItem(i);
-            if (paths.count(item->text(3).toStdString())) {
-                ++unticked;
-                item->setCheckState(0, Qt::Unchecked);
-                emit view->itemClicked(item, 0);
-            }
-        }
-        return unticked;
-    }
 };
+
+// The run after a preview ends with its summary in view, as duplicate
+// removal does, until the user closes it.
+void ShowsTheSummary(TRV_ClientProcessDlg* dialog, const char* screenshot)
+{
+    EXPECT_TRUE(WaitUntil([&] { return dialog->GetTaskStatus() == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return dialog->GetHideButton()->text() == "Close"; }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_GT(dialog->GetStatusList()->topLevelItemCount(), 0);
+    TakeScreenshot(dialog, screenshot);
+    dialog->GetHideButton()->click();
+}
 
 }  // namespace
 
@@ -159,7 +137,13 @@ TEST_F(ClientGuiTasks, AStartedSyncIsFollowedToItsEndAndTheServerAgrees)
         EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible() || dialog->GetTaskStatus() == 1; }));
         finalStatus = std::to_string(dialog->GetTaskStatus());
     });
-    ASSERT_NO_FATAL_FAILURE(StartChangingFiles());
+    // The run changes files: the question before it is answered Yes.
+    FakePrompt prompt;
+    prompt.Answer = QMessageBox::Yes;
+    s_Window->StartCommand();
+    ASSERT_FALSE(prompt.Messages.empty());
+    EXPECT_NE(prompt.Messages[0].Text.find("There will be no way to restore deleted or moved files."),
+              std::string::npos);
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(finalStatus, "1");
     EXPECT_TRUE(std::filesystem::exists(mirror + "/a/b/three.txt"));
@@ -503,7 +487,14 @@ TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredS
     int previews = 0;
     int progress = 0;
     int unticked = 0;
-    const std::function<void(TRV_ClientProcessDlg*)> follow = Follow(&progress);
+    std::function<void(TRV_ClientProcessDlg*)> follow = [&](TRV_ClientProcessDlg* dialog) {
+        ++progress;
+        EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }));
+    };
+    std::function<void(TRV_ClientProcessDlg*)> summary = [&](TRV_ClientProcessDlg* dialog) {
+        ++progress;
+        ShowsTheSummary(dialog, "client_sync_execute_summary");
+    };
     client_test::OnModal<TRV_ClientProcessDlg>([&](TRV_ClientProcessDlg* dialog) {
         // The processing task after the preview is followed too.
         client_test::OnModal<TRV_SyncPreviewDlg>([&](TRV_SyncPreviewDlg* preview) {
@@ -513,13 +504,26 @@ TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredS
             EXPECT_TRUE(WaitUntil([&] { return view->topLevelItemCount() == 5; }));
             TakeScreenshot(preview, "client_sync_preview");
             // The user keeps one file out of the copy.
-            unticked = Untick(view, {Root() + "/data/a/two.txt"});
-            client_test::OnModal<TRV_ClientProcessDlg>(follow);
+            for (int i = 0; i < view->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = view->topLevelItem(i);
+                if (item->text(3).toStdString() == Root() + "/data/a/two.txt") {
+                    ++unticked;
+                    item->setCheckState(0, Qt::Unchecked);
+                    emit view->itemClicked(item, 0);
+                }
+            }
+            client_test::OnModal<TRV_ClientProcessDlg>(summary);
             preview->Sync();
         });
         follow(dialog);
     });
-    ASSERT_NO_FATAL_FAILURE(StartChangingFiles());
+    // The run changes files: the question before it is answered Yes.
+    FakePrompt prompt;
+    prompt.Answer = QMessageBox::Yes;
+    s_Window->StartCommand();
+    ASSERT_FALSE(prompt.Messages.empty());
+    EXPECT_NE(prompt.Messages[0].Text.find("There will be no way to restore deleted or moved files."),
+              std::string::npos);
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(progress, 2);
     EXPECT_EQ(unticked, 1);
@@ -527,6 +531,12 @@ TEST_F(ClientGuiTasks, AnAcceptedSyncPreviewIsCarriedOutAndAnEditKeepsTheStoredS
     EXPECT_TRUE(std::filesystem::exists(copy + "/a/b/three.txt"));
     EXPECT_FALSE(std::filesystem::exists(copy + "/a/two.txt"));
     EXPECT_TRUE(std::filesystem::exists(Root() + "/data/a/two.txt"));
+    // The preview's report was stored and read back without a word in the
+    // logs the user reads (its end status was once written twice).
+    EXPECT_EQ(client_test::Holding(client_test::ServerLogTexts(s_Window->GetInterface()), "Duplicate field"),
+              std::vector<std::string>{});
+    EXPECT_EQ(client_test::Holding(client_test::LogTexts(s_Window->GetMessageLog()), "Duplicate field"),
+              std::vector<std::string>{});
 }
 
 // An organizing preview shown in its window as the task ends: the rows
@@ -552,7 +562,14 @@ TEST_F(ClientGuiTasks, AnAcceptedOrganizingPreviewMovesOnlyTheTickedFiles)
     int previews = 0;
     int listed = 0;
     int progress = 0;
-    const std::function<void(TRV_ClientProcessDlg*)> follow = Follow(&progress);
+    std::function<void(TRV_ClientProcessDlg*)> follow = [&](TRV_ClientProcessDlg* dialog) {
+        ++progress;
+        EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }));
+    };
+    std::function<void(TRV_ClientProcessDlg*)> summary = [&](TRV_ClientProcessDlg* dialog) {
+        ++progress;
+        ShowsTheSummary(dialog, "client_organize_execute_summary");
+    };
     client_test::OnModal<TRV_ClientProcessDlg>([&](TRV_ClientProcessDlg* dialog) {
         client_test::OnModal<TRV_HsmPreviewDlg>([&](TRV_HsmPreviewDlg* preview) {
             ++previews;
@@ -561,18 +578,32 @@ TEST_F(ClientGuiTasks, AnAcceptedOrganizingPreviewMovesOnlyTheTickedFiles)
             listed = view->topLevelItemCount();
             EXPECT_TRUE(preview->GetExecuteButton()->isVisible());
             // The user clears the check boxes of two rows.
-            Untick(view, unticked);
+            for (int i = 0; i < view->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = view->topLevelItem(i);
+                if (unticked.count(item->text(3).toStdString())) {
+                    item->setCheckState(0, Qt::Unchecked);
+                    emit view->itemClicked(item, 0);
+                }
+            }
             TakeScreenshot(preview, "client_organize_preview");
             EXPECT_TRUE(preview->GetExecuteButton()->isEnabled());
-            client_test::OnModal<TRV_ClientProcessDlg>(follow);
+            client_test::OnModal<TRV_ClientProcessDlg>(summary);
             preview->GetExecuteButton()->click();
         });
         follow(dialog);
     });
-    ASSERT_NO_FATAL_FAILURE(StartChangingFiles());
+    // The run changes files: the question before it is answered Yes.
+    FakePrompt prompt;
+    prompt.Answer = QMessageBox::Yes;
+    s_Window->StartCommand();
+    ASSERT_FALSE(prompt.Messages.empty());
+    EXPECT_NE(prompt.Messages[0].Text.find("There will be no way to restore deleted or moved files."),
+              std::string::npos);
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(listed, 5);
     EXPECT_EQ(progress, 2);
+    EXPECT_EQ(client_test::Holding(client_test::ServerLogTexts(s_Window->GetInterface()), "Duplicate field"),
+              std::vector<std::string>{});
     // Where each text file is now: still in the tree, or under the
     // destination (by its name).
     std::set<std::string> arrived;

@@ -66,11 +66,12 @@ TEST(GuiActionCtrl, CustomCommandRunsWithoutAShellAndAutoCloses)
     // One argument holding shell syntax stays one argument.
     EXPECT_EQ(controller.ExecuteCustomCommand({"/bin/true", "a; rm -rf /tmp/x $(id)"}), 1);
     EXPECT_TRUE(prompt.Messages.empty());
-    // A program that cannot start is shown with its error number.
+    // A program that cannot start is shown with its error in words.
     EXPECT_EQ(controller.ExecuteCustomCommand({"/nonexistent/program", "x"}), 0);
     ASSERT_EQ(prompt.Messages.size(), 1u);
     EXPECT_EQ(prompt.Messages[0].Title, "Error");
-    EXPECT_NE(prompt.Messages[0].Text.find("Error Executing Command (ERR:"), std::string::npos);
+    EXPECT_NE(prompt.Messages[0].Text.find("Error Executing Command ("), std::string::npos);
+    EXPECT_EQ(prompt.Messages[0].Text.find("ERR:"), std::string::npos) << prompt.Messages[0].Text;
     EXPECT_NE(prompt.Messages[0].Text.find("'/nonexistent/program x'"), std::string::npos);
 }
 

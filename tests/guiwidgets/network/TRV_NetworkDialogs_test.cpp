@@ -406,7 +406,7 @@ TEST(NetSmallDlgs, RefusalsAndWriteBack)
         bool local;
         const char* share;
         const char* refusal;
-    } cases[] = {{true, "//srv/data", "Local disk name is missing."},
+    } cases[] = {{true, "//srv/data", "Mount point is missing."},
                  {false, "   ", "Network share name is missing."},
                  {false, " //srv/data ", nullptr}};
     for (const Case& c : cases) {
@@ -435,6 +435,24 @@ TEST(NetSmallDlgs, RefusalsAndWriteBack)
         EXPECT_STREQ(disk.GetPassword(), "");
         EXPECT_EQ(dialog.GetForm()->Password->echoMode(), QLineEdit::Password);
     }
+    // The names offered show as their mount points; the name is what is kept.
+    TRV_ConnectNetworkDriveDlg dialog(nullptr, &configs.Config, &configs.User);
+    TRV_ConfigObj points("Letters", nullptr);
+    points.AddField("A", "/mnt/harbrook/A", 1);
+    points.AddField("B", "/mnt/harbrook/B", 1);
+    dialog.UpdateAvailableDiskLetters(&points);
+    EXPECT_EQ(dialog.GetForm()->LocalDisk->text().toStdString(), "Mount Point:");
+    ASSERT_EQ(dialog.GetForm()->Letters->count(), 2);
+    EXPECT_EQ(dialog.GetForm()->Letters->itemText(1).toStdString(), "/mnt/harbrook/B");
+    TRV_NetDisk chosen;
+    chosen.SetShareName("//srv/data");
+    chosen.SetAssignDriveLetter(1);
+    chosen.SetDriveLetter("B");
+    dialog.FillDialog(&chosen);
+    EXPECT_EQ(dialog.GetForm()->Letters->currentText().toStdString(), "/mnt/harbrook/B");
+    TRV_NetDisk disk;
+    dialog.GetData(&disk);
+    EXPECT_STREQ(disk.GetDriveLetter(), "B");
 }
 
 TEST(NetShareListDlg, AddEditDeleteAndLetters)

@@ -168,6 +168,20 @@ def main():
     def button(label):
         return driver.find_element(By.XPATH, "//input[@value='%s']" % label)
 
+    def gone(element):
+        try:
+            element.is_enabled()
+            return False
+        except StaleElementReferenceException:
+            return True
+
+    def click_to_reload(element, title):
+        # A click that submits the page: the old page is still there (with
+        # the same title) until the new one replaces it.
+        element.click()
+        wait(lambda: gone(element))
+        wait(lambda: title in driver.title)
+
     def text():
         return driver.find_element(By.TAG_NAME, "body").text
 
@@ -538,14 +552,12 @@ def main():
         chart_check("hosts-analysis")
         # Unchecking every host clears the selection.
         for box in driver.find_elements(By.NAME, "selected_hosts"):
-            driver.find_element(By.XPATH, "//input[@name='selected_hosts' and @checked]").click()
-            wait(lambda: "Disk Space Usage Per Host" in driver.title)
+            click_to_reload(driver.find_element(By.XPATH, "//input[@name='selected_hosts' and @checked]"),
+                            "Disk Space Usage Per Host")
         assert not driver.find_elements(By.XPATH, "//input[@name='selected_hosts' and @checked]")
         shot("hosts-none-selected")
-        driver.find_elements(By.NAME, "selected_hosts")[0].click()
-        wait(lambda: "Disk Space Usage Per Host" in driver.title)
-        driver.find_elements(By.NAME, "selected_hosts")[1].click()
-        wait(lambda: "Disk Space Usage Per Host" in driver.title)
+        click_to_reload(driver.find_elements(By.NAME, "selected_hosts")[0], "Disk Space Usage Per Host")
+        click_to_reload(driver.find_elements(By.NAME, "selected_hosts")[1], "Disk Space Usage Per Host")
         button("Save").click()
         wait(lambda: "Hosts Analysis Report" in text())
         shot("hosts-pdf")
