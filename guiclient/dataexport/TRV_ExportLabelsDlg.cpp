@@ -9,6 +9,7 @@
 #include "common/TRV_GuiStyle.h"
 #include "config/TRV_ExportLabel.h"
 #include "config/TRV_ExportLabels.h"
+#include "controls/TRV_ButtonRow.h"
 #include "controls/TRV_ToolButton.h"
 #include "dataexport/TRV_ExportLabelsView.h"
 
@@ -31,24 +32,17 @@ TRV_ExportLabelsDlg::TRV_ExportLabelsDlg(QWidget* parent, TRV_ExportLabels* labe
     connect(m_View, &QTreeWidget::itemClicked, this, &TRV_ExportLabelsDlg::LabelSelected);
     layout->addWidget(m_View);
     layout->addWidget(TRV_GuiNewLine(this, 10));
-    auto* buttons = new QHBoxLayout;
-    auto add = [&](const char* caption, unsigned long width, const char* icon) {
-        auto* button = new TRV_ToolButton(this, caption, width);
-        if (icon)
-            button->SetSmallIcon(icon);
-        buttons->addWidget(button);
-        return button;
-    };
-    connect(add("Select All", 80, ":/images/select_16px.png"), &QToolButton::clicked, this,
+    auto* buttons = new TRV_ButtonRow(this);
+    connect(buttons->Add("Select All", 80, ":/images/select_16px.png"), &QToolButton::clicked, this,
             &TRV_ExportLabelsDlg::SelectAllLabels);
-    connect(add("Unselect All", 80, nullptr), &QToolButton::clicked, this, &TRV_ExportLabelsDlg::UnselectAllLabels);
+    connect(buttons->Add("Unselect All", 80), &QToolButton::clicked, this, &TRV_ExportLabelsDlg::UnselectAllLabels);
     buttons->addStretch(1);
-    connect(add("Move Up", 76, ":/images/move_up_16px.png"), &QToolButton::clicked, this,
+    connect(buttons->Add("Move Up", 76, ":/images/move_up_16px.png"), &QToolButton::clicked, this,
             &TRV_ExportLabelsDlg::MoveLabelUp);
-    connect(add("Move Down", 90, ":/images/move_down_16px.png"), &QToolButton::clicked, this,
+    connect(buttons->Add("Move Down", 90, ":/images/move_down_16px.png"), &QToolButton::clicked, this,
             &TRV_ExportLabelsDlg::MoveLabelDown);
     buttons->addStretch(1);
-    TRV_ToolButton* close = add("Close", 60, nullptr);
+    TRV_ToolButton* close = buttons->Add("Close", 60);
     connect(close, &QToolButton::clicked, this, &TRV_ExportLabelsDlg::CloseDialog);
     layout->addLayout(buttons);
     setFixedSize(486, 240);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "common/TRV_GuiStyle.h"
+#include "controls/TRV_ButtonRow.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
 #include "dataexport/TRV_ExportProfileDlg.h"
@@ -27,21 +28,14 @@ TRV_ExportProfilesDlg::TRV_ExportProfilesDlg(QWidget* parent) : QDialog(parent)
     connect(m_View, &QTreeWidget::itemDoubleClicked, this, &TRV_ExportProfilesDlg::ProfileClicked);
     layout->addWidget(m_View);
     layout->addWidget(TRV_GuiNewLine(this, 10));
-    auto* buttons = new QHBoxLayout;
-    auto add = [&](const char* caption, unsigned long width, const char* icon) {
-        auto* button = new TRV_ToolButton(this, caption, width);
-        if (icon)
-            button->SetSmallIcon(icon);
-        buttons->addWidget(button);
-        return button;
-    };
-    connect(add("Move Up", 76, ":/images/move_up_16px.png"), &QToolButton::clicked, this,
+    auto* buttons = new TRV_ButtonRow(this);
+    connect(buttons->Add("Move Up", 76, ":/images/move_up_16px.png"), &QToolButton::clicked, this,
             &TRV_ExportProfilesDlg::MoveProfileUp);
-    connect(add("Move Down", 90, ":/images/move_down_16px.png"), &QToolButton::clicked, this,
+    connect(buttons->Add("Move Down", 90, ":/images/move_down_16px.png"), &QToolButton::clicked, this,
             &TRV_ExportProfilesDlg::MoveProfileDown);
     buttons->addStretch(1);
-    connect(add("Save", 60, ":/images/floppy_disk_16px.png"), &QToolButton::clicked, this, &QDialog::accept);
-    TRV_ToolButton* cancel = add("Cancel", 60, nullptr);
+    connect(buttons->Add("Save", 60, ":/images/floppy_disk_16px.png"), &QToolButton::clicked, this, &QDialog::accept);
+    TRV_ToolButton* cancel = buttons->Add("Cancel", 60);
     connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
     layout->addLayout(buttons);
     setFixedSize(486, 240);

@@ -13,6 +13,7 @@
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "controls/TRV_ButtonRow.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
 #include "monitors/TRV_SpaceMon.h"
@@ -69,14 +70,10 @@ TRV_ClientMonitorsDlg::TRV_ClientMonitorsDlg(QWidget* parent, TRV_HbkConfig* con
     connect(m_View, &QTreeWidget::itemDoubleClicked, this, &TRV_ClientMonitorsDlg::ItemDoubleClicked);
     layout->addWidget(m_View, 0);
     layout->addWidget(TRV_GuiNewLine(this, 10), 1);
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = new TRV_ButtonRow(this);
     auto add = [&](const char* caption, unsigned long width, const char* icon) {
-        auto* button = new TRV_ToolButton(this, caption, width);
-        if (icon)
-            button->SetSmallIcon(icon);
-        m_Buttons.push_back(button);
-        buttons->addWidget(button);
-        return button;
+        m_Buttons.push_back(buttons->Add(caption, width, icon));
+        return m_Buttons.back();
     };
     connect(add("Add", 60, ":/images/add_16px.png"), &QToolButton::clicked, this, &TRV_ClientMonitorsDlg::AddMonitor);
     connect(add("Edit", 60, ":/images/options_16px.png"), &QToolButton::clicked, this,

@@ -8,6 +8,7 @@
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "config/TRV_HbkConfig.h"
+#include "controls/TRV_ButtonRow.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
 #include "monitors/TRV_SpaceMonAction.h"
@@ -31,22 +32,16 @@ TRV_SpaceMonActionsDlg::TRV_SpaceMonActionsDlg(QWidget* parent, TRV_HbkConfig* c
     connect(m_View, &QTreeWidget::itemDoubleClicked, this, &TRV_SpaceMonActionsDlg::ActionClicked);
     layout->addWidget(m_View, 0);
     layout->addWidget(TRV_GuiNewLine(this, 10), 1);
-    auto* buttons = new QHBoxLayout;
-    auto add = [&](const char* caption, unsigned long width, const char* icon) {
-        auto* button = new TRV_ToolButton(this, caption, width);
-        if (icon)
-            button->SetSmallIcon(icon);
-        buttons->addWidget(button);
-        return button;
-    };
-    connect(add("Add", 60, ":/images/add_16px.png"), &QToolButton::clicked, this, &TRV_SpaceMonActionsDlg::AddAction);
-    connect(add("Edit", 60, ":/images/options_16px.png"), &QToolButton::clicked, this,
+    auto* buttons = new TRV_ButtonRow(this);
+    connect(buttons->Add("Add", 60, ":/images/add_16px.png"), &QToolButton::clicked, this,
+            &TRV_SpaceMonActionsDlg::AddAction);
+    connect(buttons->Add("Edit", 60, ":/images/options_16px.png"), &QToolButton::clicked, this,
             &TRV_SpaceMonActionsDlg::EditAction);
-    connect(add("Delete", 68, ":/images/close_16px.png"), &QToolButton::clicked, this,
+    connect(buttons->Add("Delete", 68, ":/images/close_16px.png"), &QToolButton::clicked, this,
             &TRV_SpaceMonActionsDlg::DeleteAction);
     buttons->addStretch(1);
-    m_Ok = add("Ok", 60, nullptr);
-    m_Cancel = add("Cancel", 60, nullptr);
+    m_Ok = buttons->Add("Ok", 60);
+    m_Cancel = buttons->Add("Cancel", 60);
     connect(m_Ok, &QToolButton::clicked, this, &QDialog::accept);
     connect(m_Cancel, &QToolButton::clicked, this, &QDialog::reject);
     layout->addLayout(buttons);

@@ -3,13 +3,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "common/TRV_GuiStyle.h"
+#include "controls/TRV_ButtonRow.h"
 #include "controls/TRV_ToolButton.h"
 
 namespace {
@@ -56,14 +56,12 @@ TRV_TikaOptionsDlg::TRV_TikaOptionsDlg(QWidget* parent) : QDialog(parent)
     }
     layout->addLayout(grid);
     layout->addWidget(TRV_GuiNewLine(this, 10));
-    auto* bottom = new QHBoxLayout;
+    auto* bottom = new TRV_ButtonRow(this);
     m_ParseErrors = new QCheckBox("Show Tika Parse Errors", this);
     bottom->addWidget(m_ParseErrors);
     bottom->addStretch(1);
-    auto* ok = new TRV_ToolButton(this, "Ok", 60);
-    auto* cancel = new TRV_ToolButton(this, "Cancel", 60);
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
+    TRV_ToolButton* ok = bottom->Add("Ok", 60);
+    TRV_ToolButton* cancel = bottom->Add("Cancel", 60);
     layout->addLayout(bottom);
     connect(ok, &QToolButton::clicked, this, &QDialog::accept);
     connect(cancel, &QToolButton::clicked, this, &QDialog::reject);

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -11,6 +10,7 @@
 
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
+#include "controls/TRV_ButtonRow.h"
 #include "controls/TRV_ToolButton.h"
 #include "fs/TRV_Path.h"
 #include "settings/TRV_TikaService.h"
@@ -61,14 +61,12 @@ TRV_TikaServiceDlg::TRV_TikaServiceDlg(QWidget* parent, const char* title) : QDi
     grid->addWidget(m_Extensions, 7, 1);
     layout->addLayout(grid);
     layout->addWidget(TRV_GuiNewLine(this, 10));
-    auto* bottom = new QHBoxLayout;
+    auto* bottom = new TRV_ButtonRow(this);
     m_Enabled = new QCheckBox("Enable Service", this);
     bottom->addWidget(m_Enabled);
     bottom->addStretch(1);
-    auto* ok = new TRV_ToolButton(this, "Ok", 60);
-    auto* cancel = new TRV_ToolButton(this, "Cancel", 60);
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
+    TRV_ToolButton* ok = bottom->Add("Ok", 60);
+    TRV_ToolButton* cancel = bottom->Add("Cancel", 60);
     layout->addLayout(bottom);
     connect(ok, &QToolButton::clicked, this, &TRV_TikaServiceDlg::Accept);
     connect(cancel, &QToolButton::clicked, this, &QDialog::reject);

@@ -758,24 +758,14 @@ TEST_F(ClientMonitorFixture, SavedReportsChartsAndTheRate)
 
 namespace {
 
-class ClientMonitorServer : public ::testing::Test {
+class ClientMonitorServer : public client_test::ConnectedSuite<ClientMonitorServer> {
 protected:
     static void SetUpTestSuite()
     {
-        s_Client = new client_test::ConnectedClient;
-        ASSERT_TRUE(s_Client->Start()) << s_Client->Server.Server->Output;
-        fs::create_directories(s_Client->Root() + "/watched");
+        ASSERT_TRUE(StartClient({}));
+        fs::create_directories(Root() + "/watched");
     }
-    static void TearDownTestSuite()
-    {
-        delete s_Client;
-        s_Client = nullptr;
-    }
-
-    static client_test::ConnectedClient* s_Client;
 };
-
-client_test::ConnectedClient* ClientMonitorServer::s_Client = nullptr;
 
 }  // namespace
 

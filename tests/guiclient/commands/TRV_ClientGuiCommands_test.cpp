@@ -74,16 +74,11 @@ void AnswerName(const char* name)
 
 TEST(ClientGuiNewCommands, DuplicatesCommandIsStoredWithItsInputsAndOptions)
 {
-    client_test::ClientServer server;
-    ASSERT_TRUE(server.Start()) << server.Server->Output;
-    ASSERT_TRUE(server.ImportCommand("Home Space"));
-    server.SaveConnection("admin", "adm1n-pw");
-    FakePrompt prompt;
-    TRV_ConfigObj params("Params", nullptr);
-    auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
-    ASSERT_EQ(window->LoadConfig(), 1);
-    ASSERT_EQ(window->InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }));
+    client_test::ConnectedClient client({.Commands = {"Home Space"}});
+    ASSERT_TRUE(client.Start());
+    client_test::ClientServer& server = client.Server;
+    FakePrompt& prompt = client.Prompt;
+    std::unique_ptr<TRV_ClientGui>& window = client.Window;
     const std::string data = server.Places.Dir().Path() + "/data";
     std::filesystem::create_directories(data);
 
@@ -152,15 +147,11 @@ TEST(ClientGuiNewCommands, DuplicatesCommandIsStoredWithItsInputsAndOptions)
 // validates; the server in read-only mode refuses deleting it, and says so.
 TEST(ClientGuiNewCommands, PluginMadeInTheEditorValidatesAndClassifies)
 {
-    client_test::ClientServer server;
-    ASSERT_TRUE(server.Start()) << server.Server->Output;
-    server.SaveConnection("admin", "adm1n-pw");
-    FakePrompt prompt;
-    TRV_ConfigObj params("Params", nullptr);
-    auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
-    ASSERT_EQ(window->LoadConfig(), 1);
-    ASSERT_EQ(window->InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() != nullptr; }));
+    client_test::ConnectedClient client;
+    ASSERT_TRUE(client.Start());
+    client_test::ClientServer& server = client.Server;
+    FakePrompt& prompt = client.Prompt;
+    std::unique_ptr<TRV_ClientGui>& window = client.Window;
     const std::string exportDir = server.Places.Dir().Path() + "/exported";
     std::filesystem::create_directories(exportDir);
     prompt.FileName = QString::fromStdString(exportDir);

@@ -55,15 +55,10 @@ std::set<std::string> FilesBelow(const std::filesystem::path& dir)
 
 TEST(ClientGuiHsmCommand, AnOrganizingCommandIsStoredEditedAndMovesTheFilesItsRulesSelect)
 {
-    client_test::ClientServer server;
-    ASSERT_TRUE(server.Start()) << server.Server->Output;
-    server.SaveConnection("admin", "adm1n-pw");
-    FakePrompt prompt;
-    TRV_ConfigObj params("Params", nullptr);
-    auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
-    ASSERT_EQ(window->LoadConfig(), 1);
-    ASSERT_EQ(window->InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() != nullptr; }));
+    client_test::ConnectedClient client;
+    ASSERT_TRUE(client.Start());
+    client_test::ClientServer& server = client.Server;
+    std::unique_ptr<TRV_ClientGui>& window = client.Window;
     const std::string root = server.Places.Dir().Path();
     const std::string data = root + "/data";
     const std::string archive = root + "/archive";

@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "ClientTestSupport.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -30,16 +29,9 @@
 #include "setup/TRV_PZipOperationDlg.h"
 #include "shell/TRV_ClientGui.h"
 #include "shell/TRV_CommandView.h"
+#include "support/TempDir.h"
 
 namespace {
-
-std::string ReadSetupFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void AnswerSetupName(const char* name)
 {
@@ -53,15 +45,10 @@ void AnswerSetupName(const char* name)
 
 TEST(ClientGuiNewCommands, DeleteAttributesAndPreviewCommandsAreStoredAndTheDeleteRuns)
 {
-    client_test::ClientServer server;
-    ASSERT_TRUE(server.Start()) << server.Server->Output;
-    server.SaveConnection("admin", "adm1n-pw");
-    FakePrompt prompt;
-    TRV_ConfigObj params("Params", nullptr);
-    auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
-    ASSERT_EQ(window->LoadConfig(), 1);
-    ASSERT_EQ(window->InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() != nullptr; }));
+    client_test::ConnectedClient client;
+    ASSERT_TRUE(client.Start());
+    client_test::ClientServer& server = client.Server;
+    std::unique_ptr<TRV_ClientGui>& window = client.Window;
     const std::string root = server.Places.Dir().Path();
     const std::string data = root + "/data";
     std::filesystem::create_directories(data + "/sub");
@@ -89,7 +76,7 @@ TEST(ClientGuiNewCommands, DeleteAttributesAndPreviewCommandsAreStoredAndTheDele
     const std::string xml = root + "/command.xml";
     ProgramResult exported = server.Harbrook({"-server_export_command", "Clean Logs", "-xml", xml});
     ASSERT_EQ(exported.ExitCode, 0) << exported.Output;
-    const std::string text = ReadSetupFile(xml);
+    const std::string text = ReadWholeFile(xml);
     EXPECT_NE(text.find(data), std::string::npos) << text;
     EXPECT_NE(text.find("log"), std::string::npos) << text;
 
@@ -116,7 +103,7 @@ TEST(ClientGuiNewCommands, DeleteAttributesAndPreviewCommandsAreStoredAndTheDele
     window->AddAttributesCommand();
     ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }));
     ASSERT_EQ(server.Harbrook({"-server_export_command", "Protect Data", "-xml", xml}).ExitCode, 0);
-    const std::string attr = ReadSetupFile(xml);
+    const std::string attr = ReadWholeFile(xml);
     EXPECT_NE(attr.find("READONLY"), std::string::npos) << attr;
     EXPECT_NE(attr.find(data), std::string::npos) << attr;
 
@@ -130,7 +117,7 @@ TEST(ClientGuiNewCommands, DeleteAttributesAndPreviewCommandsAreStoredAndTheDele
     window->AddPZipCommand();
     ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 3; }));
     ASSERT_EQ(server.Harbrook({"-server_export_command", "Preview Data", "-xml", xml}).ExitCode, 0);
-    EXPECT_NE(ReadSetupFile(xml).find(data), std::string::npos) << ReadSetupFile(xml);
+    EXPECT_NE(ReadWholeFile(xml).find(data), std::string::npos) << ReadWholeFile(xml);
     // A group of three delete commands is stored with its three members.
     AnswerSetupName("Nightly Group");
     client_test::OnModal<TRV_CommandGroupDlg>([&](TRV_CommandGroupDlg* group) {
@@ -148,7 +135,7 @@ TEST(ClientGuiNewCommands, DeleteAttributesAndPreviewCommandsAreStoredAndTheDele
     window->AddGroupCommand();
     ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 4; }));
     ASSERT_EQ(server.Harbrook({"-server_export_command", "Nightly Group", "-xml", xml}).ExitCode, 0);
-    const std::string groupXml = ReadSetupFile(xml);
+    const std::string groupXml = ReadWholeFile(xml);
     size_t at = 0;
     for (const char* member : {"First", "Second", "Third"}) {
         at = groupXml.find(member, at);

@@ -12,7 +12,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "ClientTestSupport.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -40,16 +39,9 @@
 #include "opdialogs/TRV_SyncOperationDlg.h"
 #include "shell/TRV_ClientGui.h"
 #include "shell/TRV_CommandView.h"
+#include "support/TempDir.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void AnswerCommandName(const char* name)
 {
@@ -63,15 +55,11 @@ void AnswerCommandName(const char* name)
 
 TEST(ClientGuiNewCommands, SpaceSyncCopyAndCompareCommandsAreStoredAndRunAsSetUp)
 {
-    client_test::ClientServer server;
-    ASSERT_TRUE(server.Start()) << server.Server->Output;
-    server.SaveConnection("admin", "adm1n-pw");
-    FakePrompt prompt;
-    TRV_ConfigObj params("Params", nullptr);
-    auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
-    ASSERT_EQ(window->LoadConfig(), 1);
-    ASSERT_EQ(window->InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() != nullptr; }));
+    client_test::ConnectedClient client;
+    ASSERT_TRUE(client.Start());
+    client_test::ClientServer& server = client.Server;
+    FakePrompt& prompt = client.Prompt;
+    std::unique_ptr<TRV_ClientGui>& window = client.Window;
     const std::string root = server.Places.Dir().Path();
     const std::string data = root + "/data";
     const std::string reports = root + "/space-reports";
@@ -113,7 +101,7 @@ TEST(ClientGuiNewCommands, SpaceSyncCopyAndCompareCommandsAreStoredAndRunAsSetUp
     const std::string xml = root + "/space.xml";
     ProgramResult exported = server.Harbrook({"-server_export_command", "Space Weekly", "-xml", xml});
     ASSERT_EQ(exported.ExitCode, 0) << exported.Output;
-    const std::string text = ReadAll(xml);
+    const std::string text = ReadWholeFile(xml);
     for (const std::string& part : {"<dir>" + data + "</dir>", std::string("Weekly Space"), reports,
                                     std::string("EXECUTE"), std::string("REPORT-TEXT")})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
@@ -126,7 +114,7 @@ TEST(ClientGuiNewCommands, SpaceSyncCopyAndCompareCommandsAreStoredAndRunAsSetUp
     local.Env = server.Places.Env;
     ProgramResult ran = RunProgram(HBK_CLI_PROGRAM, local);
     EXPECT_EQ(ran.ExitCode, 0) << ran.Output;
-    const std::string listed = ReadAll(report);
+    const std::string listed = ReadWholeFile(report);
     EXPECT_NE(listed.find("/a"), std::string::npos) << listed;
     EXPECT_EQ(listed.find("/a/b/c"), std::string::npos) << listed;
     int saved = 0;
@@ -145,7 +133,7 @@ TEST(ClientGuiNewCommands, SpaceSyncCopyAndCompareCommandsAreStoredAndRunAsSetUp
     window->AddSyncCommand();
     ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }));
     ASSERT_EQ(server.Harbrook({"-server_export_command", "Mirror Data", "-xml", xml}).ExitCode, 0);
-    const std::string sync = ReadAll(xml);
+    const std::string sync = ReadWholeFile(xml);
     EXPECT_NE(sync.find(data), std::string::npos) << sync;
     EXPECT_NE(sync.find(root + "/mirror"), std::string::npos) << sync;
 
@@ -167,7 +155,7 @@ TEST(ClientGuiNewCommands, SpaceSyncCopyAndCompareCommandsAreStoredAndRunAsSetUp
     window->AddCopyCommand();
     ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 3; }));
     ASSERT_EQ(server.Harbrook({"-server_export_command", "Copy Data", "-xml", xml}).ExitCode, 0);
-    const std::string copy = ReadAll(xml);
+    const std::string copy = ReadWholeFile(xml);
     EXPECT_NE(copy.find(root + "/copies"), std::string::npos) << copy;
 
     // A compare command whose action is set in its options dialog: the
@@ -201,7 +189,7 @@ TEST(ClientGuiNewCommands, SpaceSyncCopyAndCompareCommandsAreStoredAndRunAsSetUp
     window->AddCompareCommand();
     ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 4; }));
     ASSERT_EQ(server.Harbrook({"-server_export_command", "Compare Data", "-xml", xml}).ExitCode, 0);
-    const std::string compare = ReadAll(xml);
+    const std::string compare = ReadWholeFile(xml);
     EXPECT_NE(compare.find("REPORT-HTML"), std::string::npos) << compare;
     EXPECT_NE(compare.find(compareReports), std::string::npos) << compare;
     ProgramResult compared = server.Harbrook({"-server_execute", "Compare Data", "-wait"});
@@ -209,7 +197,7 @@ TEST(ClientGuiNewCommands, SpaceSyncCopyAndCompareCommandsAreStoredAndRunAsSetUp
     std::string html;
     for (const auto& entry : std::filesystem::directory_iterator(compareReports)) {
         if (entry.path().extension() == ".html")
-            html = ReadAll(entry.path().string());
+            html = ReadWholeFile(entry.path().string());
     }
     EXPECT_NE(html.find("three.txt"), std::string::npos) << compared.Output << "\n" << server.Server->Output;
 
@@ -237,7 +225,7 @@ TEST(ClientGuiNewCommands, SpaceSyncCopyAndCompareCommandsAreStoredAndRunAsSetUp
     window->AddFimCommand();
     ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 5; }));
     ASSERT_EQ(server.Harbrook({"-server_export_command", "Watch Data", "-xml", xml}).ExitCode, 0);
-    const std::string fim = ReadAll(xml);
+    const std::string fim = ReadWholeFile(xml);
     EXPECT_NE(fim.find("EVENT-LOG-WARNING"), std::string::npos) << fim;
     EXPECT_NE(fim.find("Files changed on the file server"), std::string::npos) << fim;
     EXPECT_NE(fim.find(data), std::string::npos) << fim;
@@ -262,7 +250,7 @@ TEST(ClientGuiNewCommands, SpaceSyncCopyAndCompareCommandsAreStoredAndRunAsSetUp
     window->AddMonitorCommand();
     ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 6; }));
     ASSERT_EQ(server.Harbrook({"-server_export_command", "Monitor Data", "-xml", xml}).ExitCode, 0);
-    const std::string monitored = ReadAll(xml);
+    const std::string monitored = ReadWholeFile(xml);
     EXPECT_NE(monitored.find("ops@example.org"), std::string::npos) << monitored;
     window.reset();
     server.Stop();

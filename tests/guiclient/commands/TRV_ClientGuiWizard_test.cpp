@@ -57,22 +57,8 @@ void Choose(TRV_HbkWizardDlg* dialog, int typeRow, uint32_t mode)
     }
 }
 
-class ClientGuiWizard : public ::testing::Test {
+class ClientGuiWizard : public client_test::ConnectedSuite<ClientGuiWizard> {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_Client = new client_test::ConnectedClient;
-        ASSERT_TRUE(s_Client->Start()) << s_Client->Server.Server->Output;
-        s_Server = &s_Client->Server;
-        s_Window = s_Client->Window.get();
-    }
-    static void TearDownTestSuite()
-    {
-        s_Server = nullptr;
-        s_Window = nullptr;
-        delete s_Client;
-        s_Client = nullptr;
-    }
     static int CommandsNamed(const char* prefix)
     {
         s_Window->FillCommandList();
@@ -82,16 +68,7 @@ protected:
             count += view->topLevelItem(i)->text(1).startsWith(prefix) ? 1 : 0;
         return count;
     }
-
-    static client_test::ConnectedClient* s_Client;
-    // The client's server and window, for short.
-    static client_test::ClientServer* s_Server;
-    static TRV_ClientGui* s_Window;
 };
-
-client_test::ConnectedClient* ClientGuiWizard::s_Client = nullptr;
-client_test::ClientServer* ClientGuiWizard::s_Server = nullptr;
-TRV_ClientGui* ClientGuiWizard::s_Window = nullptr;
 
 }  // namespace
 

@@ -132,23 +132,7 @@ TEST(ExportDialogs, LabelsProfilesAndProfile)
 
 namespace {
 
-class SizeExportServer : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_Server = new client_test::ClientServer;
-        ASSERT_TRUE(s_Server->Start());
-    }
-    static void TearDownTestSuite()
-    {
-        s_Server->Stop();
-        delete s_Server;
-        s_Server = nullptr;
-    }
-    static client_test::ClientServer* s_Server;
-};
-
-client_test::ClientServer* SizeExportServer::s_Server = nullptr;
+class SizeExportServer : public client_test::ServerSuite<SizeExportServer> {};
 
 }  // namespace
 
@@ -165,21 +149,12 @@ TEST_F(SizeExportServer, BuildsSortsSavesExportsAndStoresAProfile)
     ASSERT_EQ(RunProgram(HBK_CLI_PROGRAM, run).ExitCode, 0);
     ASSERT_EQ(s_Server->Harbrook({"-server_import_reports", "-reports_dir", s_Server->Places.Dir().Path()}).ExitCode, 0);
 
-    TRV_ConfigObj params("Params", nullptr);
-    TRV_HbkConfig config(23);
-    TRV_HbkConfigUser user(&config, &params);
-    TRV_HbkConfig clientConfig(23);
-    TRV_HbkConfigUser client(&clientConfig, &params);
-    ASSERT_EQ(client.PrepareInstallationKey(), 1);
-    ASSERT_EQ(client.Init("_client"), 1);
-    if (!client.LoadConfig())
-        client.InitDefConfig();
-    TRV_HarbrookInterface server(TRV_SecureTransfer::ClientSettings(&client));
-    uint32_t error = 0, status = 0, id = 0, permissions = 0;
-    ASSERT_EQ(server.Connect("127.0.0.1", s_Server->Port, 3000, &error), 1) << error;
-    ASSERT_EQ(server.Login("admin", "adm1n-pw", &status, &id, &permissions), 1);
-    ASSERT_EQ(server.GetProductConfig(&config), 1);
-    ASSERT_EQ(server.GetUserConfig(0, &user), 1);
+    client_test::ServerConnection connection(s_Server);
+    ASSERT_FALSE(HasFailure());
+    TRV_ConfigObj& params = connection.Params;
+    TRV_HbkConfig& config = connection.Config;
+    TRV_HbkConfigUser& user = connection.User;
+    TRV_HarbrookInterface& server = *connection.Server;
     TRV_HbkReportIndex index(&config, &user);
     ASSERT_EQ(server.GetReportIndex(&index), 1);
     ASSERT_GE(index.Count(), 1u);

@@ -17,22 +17,7 @@
 
 namespace {
 
-class ClientGuiNetwork : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_Client = new client_test::ConnectedClient;
-        ASSERT_TRUE(s_Client->Start());
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_Client;
-        s_Client = nullptr;
-    }
-    static client_test::ConnectedClient* s_Client;
-};
-
-client_test::ConnectedClient* ClientGuiNetwork::s_Client = nullptr;
+class ClientGuiNetwork : public client_test::ConnectedSuite<ClientGuiNetwork> {};
 
 }  // namespace
 

@@ -10,7 +10,6 @@
 
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "ClientTestSupport.h"
@@ -29,6 +28,7 @@
 #include "shell/TRV_ClientGui.h"
 #include "status/TRV_StatusLabel.h"
 #include "support/SmbdTestServer.h"
+#include "support/TempDir.h"
 #include "tasks/TRV_BatchCommand.h"
 #include "tasks/TRV_BatchHost.h"
 #include "tasks/TRV_BatchTaskList.h"
@@ -65,14 +65,6 @@ protected:
 
 SmbdTestServer* ClientNetBatch::s_Smbd = nullptr;
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 int CountLines(const std::string& text)
 {
     int lines = 0;
@@ -85,17 +77,11 @@ int CountLines(const std::string& text)
 
 TEST_F(ClientNetBatch, BatchOfTwoCommandsOverTwoHostsMakesFourTasks)
 {
-    client_test::ClientServer server;
-    ASSERT_TRUE(server.Start()) << server.Server->Output;
-    ASSERT_TRUE(server.ImportCommand("Space A"));
-    ASSERT_TRUE(server.ImportCommand("Space B"));
-    server.SaveConnection("admin", "adm1n-pw");
-    FakePrompt prompt;
-    TRV_ConfigObj params("Params", nullptr);
-    auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
-    ASSERT_EQ(window->LoadConfig(), 1);
-    ASSERT_EQ(window->InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() != nullptr; }));
+    client_test::ConnectedClient client({.Commands = {"Space A", "Space B"}});
+    ASSERT_TRUE(client.Start());
+    client_test::ClientServer& server = client.Server;
+    FakePrompt& prompt = client.Prompt;
+    std::unique_ptr<TRV_ClientGui>& window = client.Window;
     ASSERT_EQ(window->LoadServerConfig(0), 1);
 
     TRV_NetEnumManager manager(1, 5);
@@ -115,7 +101,7 @@ TEST_F(ClientNetBatch, BatchOfTwoCommandsOverTwoHostsMakesFourTasks)
         const std::string csv = server.Places.Dir() / "shares.csv";
         prompt.FileName = QString::fromStdString(csv);
         shares.SaveShareListCsv();
-        const std::string text = ReadAll(csv);
+        const std::string text = ReadWholeFile(csv);
         EXPECT_EQ(CountLines(text), 5) << text;
         EXPECT_EQ(text.rfind("Network Share,Server,", 0), 0u) << text;
         EXPECT_NE(text.find("//" + s_Smbd->Host() + "/docs"), std::string::npos) << text;

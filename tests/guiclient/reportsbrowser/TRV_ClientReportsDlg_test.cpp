@@ -206,19 +206,8 @@ TEST(ClientReportsDlg, FiltersTheIndexByTypeAndTextAndBuildsItsMenus)
 
 namespace {
 
-class ClientReportsServer : public ::testing::Test {
+class ClientReportsServer : public client_test::ServerSuite<ClientReportsServer> {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_Server = new client_test::ClientServer;
-        ASSERT_TRUE(s_Server->Start());
-    }
-    static void TearDownTestSuite()
-    {
-        s_Server->Stop();
-        delete s_Server;
-        s_Server = nullptr;
-    }
 
     // A disk space report of the tree saved by the utility (with the
     // owners' names when asked).
@@ -234,33 +223,9 @@ protected:
         return file;
     }
 
-    static client_test::ClientServer* s_Server;
 };
 
-client_test::ClientServer* ClientReportsServer::s_Server = nullptr;
-
-// The configurations and connection the main window would hand over.
-struct Connection {
-    Connection(client_test::ClientServer* server) : User(&Config, &Params), Client(&ClientConfig, &Params)
-    {
-        EXPECT_EQ(Client.PrepareInstallationKey(), 1);
-        EXPECT_EQ(Client.Init("_client"), 1);
-        if (!Client.LoadConfig())
-            Client.InitDefConfig();
-        Server = std::make_unique<TRV_HarbrookInterface>(TRV_SecureTransfer::ClientSettings(&Client));
-        uint32_t error = 0, status = 0, id = 0, permissions = 0;
-        EXPECT_EQ(Server->Connect("127.0.0.1", server->Port, 3000, &error), 1) << error;
-        EXPECT_EQ(Server->Login("admin", "adm1n-pw", &status, &id, &permissions), 1);
-        EXPECT_EQ(Server->GetProductConfig(&Config), 1);
-        EXPECT_EQ(Server->GetUserConfig(0, &User), 1);
-    }
-    TRV_ConfigObj Params{"Params", nullptr};
-    TRV_HbkConfig Config{23};
-    TRV_HbkConfigUser User;
-    TRV_HbkConfig ClientConfig{23};
-    TRV_HbkConfigUser Client;
-    std::unique_ptr<TRV_HarbrookInterface> Server;
-};
+using Connection = client_test::ServerConnection;
 
 }  // namespace
 

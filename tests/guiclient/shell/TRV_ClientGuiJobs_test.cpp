@@ -24,16 +24,11 @@
 
 TEST(ClientGuiJobs, AWeeklyTriggerMadeInTheJobDialogIsListedByTheServer)
 {
-    client_test::ClientServer server;
-    ASSERT_TRUE(server.Start()) << server.Server->Output;
-    ASSERT_TRUE(server.ImportCommand("Weekly Space"));
-    server.SaveConnection("admin", "adm1n-pw");
-    FakePrompt prompt;
-    TRV_ConfigObj params("Params", nullptr);
-    auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
-    ASSERT_EQ(window->LoadConfig(), 1);
-    ASSERT_EQ(window->InitGui(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }));
+    client_test::ConnectedClient client({.Commands = {"Weekly Space"}});
+    ASSERT_TRUE(client.Start());
+    client_test::ClientServer& server = client.Server;
+    FakePrompt& prompt = client.Prompt;
+    std::unique_ptr<TRV_ClientGui>& window = client.Window;
 
     // The job dialog over the connected server's commands.
     TRV_Job job;

@@ -44,14 +44,11 @@ bool AnyFileHolds(const std::filesystem::path& directory, const std::string& tex
 
 TEST(ClientGuiOptions, AnAccountAddedInTheUsersPageLogsInAndItsPasswordIsNotStored)
 {
-    client_test::ClientServer server;
-    ASSERT_TRUE(server.Start()) << server.Server->Output;
-    server.SaveConnection("admin", "adm1n-pw");
-    FakePrompt prompt;
-    TRV_ConfigObj params("Params", nullptr);
-    auto window = std::make_unique<TRV_ClientGui>(nullptr, &params);
-    ASSERT_EQ(window->LoadConfig(), 1);
-    ASSERT_EQ(window->InitGui(), 1);
+    client_test::ConnectedClient client;
+    ASSERT_TRUE(client.Start());
+    client_test::ClientServer& server = client.Server;
+    FakePrompt& prompt = client.Prompt;
+    std::unique_ptr<TRV_ClientGui>& window = client.Window;
     ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() && window->GetPermissions() != 0; }));
 
     std::vector<std::string> pages;

@@ -59,22 +59,12 @@ QAction* FindEntry(TRV_ClientGui* window, const char* text)
     return nullptr;
 }
 
-// Starts the server and connects the client's main window to it as the
-// administrator.
-bool StartAndConnect(client_test::ClientServer& places, TRV_ClientGui* window)
-{
-    if (!places.Start())
-        return false;
-    places.SaveConnection("admin", "adm1n-pw");
-    return window->LoadConfig() == 1 && window->InitGui() == 1 &&
-           WaitUntil([&] { return window->GetInterface() != nullptr; });
-}
-
 }  // namespace
 
 TEST(ClientGuiReports, TheReportDatabaseWindowOpensTheServersDatabase)
 {
-    client_test::ClientServer places;
+    client_test::ConnectedClient client;
+    client_test::ClientServer& places = client.Server;
     // The server stores its reports in the utility's database file; the
     // client's own configuration names no database.
     std::filesystem::create_directories(places.Places.Env["HARBROOK_STATE_DIR"]);
@@ -105,10 +95,9 @@ TEST(ClientGuiReports, TheReportDatabaseWindowOpensTheServersDatabase)
         printed.push_back(TotalFiles(result.Output));
     }
     ASSERT_EQ(printed, std::vector<std::string>({"1", "2", "3"}));
-    FakePrompt prompt;
-    TRV_ConfigObj params("Params", nullptr);
-    TRV_ClientGui window(nullptr, &params);
-    ASSERT_TRUE(StartAndConnect(places, &window));
+    ASSERT_TRUE(client.Start());
+    FakePrompt& prompt = client.Prompt;
+    TRV_ClientGui& window = *client.Window;
     QAction* entry = FindEntry(&window, "View SQL Database Reports ...");
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(entry->isEnabled());
@@ -202,10 +191,11 @@ TEST(ClientGuiReports, TheReportDatabaseWindowOpensTheServersDatabase)
 // and closing it closes them.
 TEST(ClientGuiReports, ResultWindowsStandBesideALiveMainWindow)
 {
-    client_test::ClientServer server;
-    ASSERT_TRUE(server.Start()) << server.Server->Output;
-    ASSERT_TRUE(server.ImportCommand("Home Space"));
-    server.SaveConnection("admin", "adm1n-pw");
+    client_test::ConnectedClient client({.Commands = {"Home Space"}});
+    ASSERT_TRUE(client.Start());
+    client_test::ClientServer& server = client.Server;
+    FakePrompt& prompt = client.Prompt;
+    std::unique_ptr<TRV_ClientGui>& window = client.Window;
     std::vector<std::string> reports;
     for (const char* name : {"first", "second"}) {
         const std::string tree = server.Places.Dir() / name;
@@ -217,10 +207,6 @@ TEST(ClientGuiReports, ResultWindowsStandBesideALiveMainWindow)
         ASSERT_EQ(RunProgram(HBK_CLI_PROGRAM, run).ExitCode, 0);
         reports.push_back(tree + ".qrp");
     }
-    FakePrompt prompt;
-    TRV_ConfigObj params("Params", nullptr);
-    std::unique_ptr<TRV_ClientGui> window = client_test::ShowConnectedWindow(&params, 1);
-    ASSERT_NE(window, nullptr);
     QTreeWidgetItem* row = window->GetCommandView()->topLevelItem(0);
     const QString statusBefore = row->text(4);
 
@@ -283,7 +269,8 @@ TEST(ClientGuiReports, ResultWindowsStandBesideALiveMainWindow)
 // embedded database, the one the utility stores its runs in.
 TEST(ClientGuiReports, TheDefaultsShowAndStoreTheServersEmbeddedDatabase)
 {
-    client_test::ClientServer places;
+    client_test::ConnectedClient client;
+    client_test::ClientServer& places = client.Server;
     const std::string state = places.Places.Env["HARBROOK_STATE_DIR"];
     std::filesystem::create_directories(state);
     const std::string tree = places.Places.Dir() / "tree";
@@ -296,10 +283,10 @@ TEST(ClientGuiReports, TheDefaultsShowAndStoreTheServersEmbeddedDatabase)
     const ProgramResult stored = RunProgram(HBK_CLI_PROGRAM, analyze);
     ASSERT_EQ(stored.ExitCode, 0) << stored.Output;
     ASSERT_NE(stored.Output.find("Export Successfully Completed."), std::string::npos) << stored.Output;
-    FakePrompt prompt;
-    TRV_ConfigObj params("Params", nullptr);
-    TRV_ClientGui window(nullptr, &params);
-    ASSERT_TRUE(StartAndConnect(places, &window));
+    ASSERT_TRUE(client.Start());
+    FakePrompt& prompt = client.Prompt;
+    TRV_ConfigObj& params = client.Params;
+    TRV_ClientGui& window = *client.Window;
     // This computer's own embedded database is another: what the window
     // shows and stores is the server's.
     server_test::ScopedVariable elsewhere("HARBROOK_STATE_DIR", places.Places.Dir() / "client-state");

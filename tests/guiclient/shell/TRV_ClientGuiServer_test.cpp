@@ -56,13 +56,7 @@
 namespace {
 
 // The window as the program builds it.
-std::unique_ptr<TRV_ClientGui> OpenWindow(TRV_ConfigObj* params)
-{
-    auto window = std::make_unique<TRV_ClientGui>(nullptr, params);
-    EXPECT_EQ(window->LoadConfig(), 1);
-    EXPECT_EQ(window->InitGui(), 1);
-    return window;
-}
+using client_test::OpenWindow;
 
 // The connect dialog filled in as the administrator with the password and
 // its Connect button clicked (grabbed first under the screenshot's name).
@@ -114,17 +108,14 @@ void TypeWrongLogin(TRV_ClientGui* window, uint16_t port, const char* screenshot
 
 TEST(ClientGuiServer, ShowsTheSavedCommandsAndReconnectsAfterTheServerCameBack)
 {
-    client_test::ClientServer server;
-    ASSERT_TRUE(server.Start()) << server.Server->Output;
-    ProgramResult added = server.Harbrook({"-server_add_user", "-user_name", "operator", "-user_password", "0per-pw"});
-    ASSERT_EQ(added.ExitCode, 0) << added.Output;
-    ASSERT_TRUE(server.ImportCommand("Home Space"));
-    ASSERT_TRUE(server.ImportCommand("Weekly Space"));
-    server.SaveConnection("operator", "0per-pw");
-    FakePrompt prompt;
-    TRV_ConfigObj params("Params", nullptr);
-    auto window = OpenWindow(&params);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 2; }));
+    client_test::ConnectedClient client({.Commands = {"Home Space", "Weekly Space"},
+                                         .Users = {{"operator", "0per-pw"}},
+                                         .User = "operator",
+                                         .Password = "0per-pw"});
+    ASSERT_TRUE(client.Start());
+    client_test::ClientServer& server = client.Server;
+    FakePrompt& prompt = client.Prompt;
+    std::unique_ptr<TRV_ClientGui>& window = client.Window;
     EXPECT_EQ(window->GetStatusTextLabel()->text().toStdString(), "Connected To: 127.0.0.1");
     EXPECT_STREQ(window->GetConnectionTitle(), "Harbrook Client - Connected To: operator@127.0.0.1");
     EXPECT_EQ(window->GetCommandView()->topLevelItem(0)->text(1).toStdString(), "Home Space");
@@ -189,14 +180,11 @@ TEST(ClientGuiServer, ShowsTheSavedCommandsAndReconnectsAfterTheServerCameBack)
 // made again on the same interface object the open window uses.
 TEST(ClientGuiServer, PollsAndReconnectsWhileADialogIsOpen)
 {
-    client_test::ClientServer server;
-    ASSERT_TRUE(server.Start()) << server.Server->Output;
-    ASSERT_TRUE(server.ImportCommand("Home Space"));
-    server.SaveConnection("admin", "adm1n-pw");
-    FakePrompt prompt;
-    TRV_ConfigObj params("Params", nullptr);
-    auto window = OpenWindow(&params);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }));
+    client_test::ConnectedClient client({.Commands = {"Home Space"}});
+    ASSERT_TRUE(client.Start());
+    client_test::ClientServer& server = client.Server;
+    FakePrompt& prompt = client.Prompt;
+    std::unique_ptr<TRV_ClientGui>& window = client.Window;
     QTreeWidgetItem* row = window->GetCommandView()->topLevelItem(0);
     // The row's last start, none yet.
     ASSERT_EQ(row->text(2).toStdString(), "NA");
@@ -230,7 +218,7 @@ TEST(ClientGuiServer, PollsAndReconnectsWhileADialogIsOpen)
 TEST(ClientGuiServer, AUserDisconnectStaysAndAWrongPasswordKeepsTheConnection)
 {
     client_test::ConnectedClient client;
-    ASSERT_TRUE(client.Start()) << client.Server.Server->Output;
+    ASSERT_TRUE(client.Start());
     TRV_ClientGui* window = client.Window.get();
     FakePrompt prompt;
     auto typeInto = [&](const char* password) { TypeLogin(window, client.Server.Port, password); };
@@ -400,15 +388,15 @@ TEST(ClientGuiServer, AWrongPasswordIsRefusedAndATextExtractionServiceIsAdded)
 // the remote interface.
 TEST(ClientGuiServer, ConfigurationSyncCopiesACommandAndTheMailSettingsToASecondServer)
 {
-    client_test::ClientServer server;
+    client_test::ConnectedClient client({.Commands = {"Home Space"}});
+    client_test::ClientServer& server = client.Server;
     server.Places.EditUserConfig(false, [](TRV_HbkConfigUser* user) {
         user->SetEmailServer("mail.example");
         user->SetEmailServerPort(2525);
         user->SetEmailAddress("ops@example.org");
     });
-    ASSERT_TRUE(server.Start()) << server.Server->Output;
-    ASSERT_TRUE(server.ImportCommand("Home Space"));
-    server.SaveConnection("admin", "adm1n-pw");
+    ASSERT_TRUE(client.Start());
+    std::unique_ptr<TRV_ClientGui>& window = client.Window;
     // The target: a server of its own places with the first one's
     // certificate (the client checks both against the one it knows).
     server_test::ServerPlaces targetPlaces;
@@ -425,10 +413,6 @@ TEST(ClientGuiServer, ConfigurationSyncCopiesACommandAndTheMailSettingsToASecond
     server_test::ServerProcess target({"-console", "-control_port", std::to_string(targetPort)}, targetPlaces.Env);
     ASSERT_TRUE(target.WaitFor("Initialization Completed")) << target.Output;
 
-    FakePrompt prompt;
-    TRV_ConfigObj params("Params", nullptr);
-    auto window = OpenWindow(&params);
-    ASSERT_TRUE(WaitUntil([&] { return window->GetCommandView()->topLevelItemCount() == 1; }));
     std::string status;
     client_test::OnModal<TRV_ClientCfgSyncDlg>([&](TRV_ClientCfgSyncDlg* dialog) {
         QTreeWidget* items = dialog->GetItemsView();
@@ -499,7 +483,7 @@ TEST(ClientGuiServer, ConfigurationSyncCopiesACommandAndTheMailSettingsToASecond
 TEST(ClientGuiServer, TheWindowFollowsTheServersReadOnlyModeUnderOpenMenus)
 {
     client_test::ConnectedClient client;
-    ASSERT_TRUE(client.Start()) << client.Server.Server->Output;
+    ASSERT_TRUE(client.Start());
     TRV_ClientGui* window = client.Window.get();
     FakePrompt prompt;
     auto allEnabled = [&](bool enabled) {
@@ -716,7 +700,7 @@ TEST(ClientGuiServer, OpensWithTheProductConfigurationTheServerSealed)
 TEST(ClientGuiServer, ACommandThatDeletesFilesAsksBeforeItStarts)
 {
     client_test::ConnectedClient client;
-    ASSERT_TRUE(client.Start()) << client.Server.Server->Output;
+    ASSERT_TRUE(client.Start());
     const std::string root = client.Root();
     std::filesystem::create_directories(root + "/old");
     const std::string old = client.Server.Places.Dir().WriteFile("old/a.log", "x");

@@ -64,8 +64,8 @@ qint64 AnswerBound()
 
 TEST(ServerPoller, TheWindowAnswersWhileAReplyStallsAndIsLiveAgainAfterwards)
 {
-    client_test::StalledServer stalled;
-    ASSERT_TRUE(stalled.Start()) << stalled.Output();
+    client_test::ConnectedClient stalled(client_test::StallingSetup());
+    ASSERT_TRUE(stalled.Start());
     StallingProxy& proxy = *stalled.Proxy;
     std::unique_ptr<TRV_ClientGui>& window = stalled.Window;
     // The window's connection and the poll's.

@@ -23,8 +23,8 @@
 
 TEST(ServerWait, ACallDuringAStalledReplyShowsTheWaitAndCancelReturnsControl)
 {
-    client_test::StalledServer stalled;
-    ASSERT_TRUE(stalled.Start()) << stalled.Output();
+    client_test::ConnectedClient stalled(client_test::StallingSetup());
+    ASSERT_TRUE(stalled.Start());
     StallingProxy& proxy = *stalled.Proxy;
     std::unique_ptr<TRV_ClientGui>& window = stalled.Window;
     TRV_HarbrookInterface* remote = window->GetInterface();

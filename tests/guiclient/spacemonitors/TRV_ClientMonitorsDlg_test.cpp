@@ -280,25 +280,11 @@ TEST(ClientMonitorsServer, AMonitorMadeInTheEditorIsStoredAndFiresItsAction)
     const std::filesystem::path watched = server.Places.Dir() / "watched";
     std::filesystem::create_directories(watched);
 
-    TRV_ConfigObj params("Params", nullptr);
-    TRV_HbkConfig config(23);
-    TRV_HbkConfigUser user(&config, &params);
-    TRV_HbkConfig clientConfig(23);
-    TRV_HbkConfigUser client(&clientConfig, &params);
-    ASSERT_EQ(client.PrepareInstallationKey(), 1);
-    ASSERT_EQ(client.Init("_client"), 1);
-    if (!client.LoadConfig())
-        client.InitDefConfig();
-    auto connect = [&] {
-        auto interface = std::make_unique<TRV_HarbrookInterface>(TRV_SecureTransfer::ClientSettings(&client));
-        uint32_t error = 0, status = 0, id = 0, permissions = 0;
-        EXPECT_EQ(interface->Connect("127.0.0.1", server.Port, 3000, &error), 1) << error;
-        EXPECT_EQ(interface->Login("admin", "adm1n-pw", &status, &id, &permissions), 1);
-        return interface;
-    };
-    auto remote = connect();
-    ASSERT_EQ(remote->GetProductConfig(&config), 1);
-    ASSERT_EQ(remote->GetUserConfig(0, &user), 1);
+    client_test::ServerConnection connection(&server);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    TRV_HbkConfig& config = connection.Config;
+    TRV_HbkConfigUser& user = connection.User;
+    std::unique_ptr<TRV_HarbrookInterface>& remote = connection.Server;
 
     TRV_ClientMonitorsDlg window(nullptr, &config, &user, remote.get());
     ASSERT_EQ(window.FillDialog(), 1);
@@ -334,7 +320,7 @@ TEST(ClientMonitorsServer, AMonitorMadeInTheEditorIsStoredAndFiresItsAction)
 
     // From outside: the monitor and its action are on the server, and the
     // server fires the action.
-    auto reader = connect();
+    auto reader = connection.Connect();
     TRV_SpaceMonList stored;
     ASSERT_EQ(reader->GetSpaceMonitorList(&stored, 0), 1);
     TRV_SpaceMon* monitor = nullptr;

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include "ClientTestSupport.h"
 #include "commands/TRV_Command.h"
@@ -26,6 +25,7 @@
 #include "organize/TRV_HbkHsmView.h"
 #include "organize/TRV_HsmPreviewDlg.h"
 #include "opdialogs/TRV_SyncOperationDlg.h"
+#include "support/TempDir.h"
 #include "syncdialogs/TRV_HbkSyncView.h"
 #include "syncdialogs/TRV_SyncPreviewDlg.h"
 #include "remote/TRV_HarbrookInterface.h"
@@ -52,22 +52,11 @@
 
 namespace {
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class ClientGuiTasks : public ::testing::Test {
+class ClientGuiTasks : public client_test::ConnectedSuite<ClientGuiTasks> {
 protected:
     static void SetUpTestSuite()
     {
-        s_Client = new client_test::ConnectedClient;
-        ASSERT_TRUE(s_Client->Start()) << s_Client->Server.Server->Output;
-        s_Server = &s_Client->Server;
-        s_Window = s_Client->Window.get();
+        ASSERT_TRUE(StartClient({}));
         const std::string root = s_Client->Root();
         std::filesystem::create_directories(root + "/data/a/b");
         std::filesystem::create_directories(root + "/watched");
@@ -75,15 +64,6 @@ protected:
         for (const char* name : {"/one.txt", "/a/two.txt", "/a/b/three.txt"})
             std::ofstream(root + "/data" + name) << std::string(static_cast<size_t>(1000 * ++n), 'x');
     }
-    static void TearDownTestSuite()
-    {
-        s_Server = nullptr;
-        s_Window = nullptr;
-        delete s_Client;
-        s_Client = nullptr;
-    }
-
-    static std::string Root() { return s_Client->Root(); }
     static bool Import(const std::string& name, const std::string& body)
     {
         const std::string xml = s_Server->Places.Dir().WriteFile(name + ".xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body);
@@ -121,16 +101,7 @@ protected:
         s_Window->GetCommandView()->setCurrentItem(item);
         item->setSelected(true);
     }
-
-    static client_test::ConnectedClient* s_Client;
-    // The client's server and window, for short.
-    static client_test::ClientServer* s_Server;
-    static TRV_ClientGui* s_Window;
 };
-
-client_test::ConnectedClient* ClientGuiTasks::s_Client = nullptr;
-client_test::ClientServer* ClientGuiTasks::s_Server = nullptr;
-TRV_ClientGui* ClientGuiTasks::s_Window = nullptr;
 
 // The run after a preview ends with its summary in view, as duplicate
 // removal does, until the user closes it.
@@ -349,8 +320,8 @@ TEST_F(ClientGuiTasks, SavedCommandsAreRenamedCopiedExportedImportedAndDeleted)
     SelectRows({"Space Two", "Space Three"});
     s_Window->ExportCommand();
     EXPECT_EQ(prompt.Messages.back().Text, "Export Successfully Completed");
-    EXPECT_NE(ReadAll(out + "/Space Two.xml").find("Space Two"), std::string::npos);
-    EXPECT_NE(ReadAll(out + "/Space Three.xml").find("Space Three"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(out + "/Space Two.xml").find("Space Two"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(out + "/Space Three.xml").find("Space Three"), std::string::npos);
 
     prompt.Answer = QMessageBox::Yes;
     SelectRows({"Space Two", "Space Three"});
