@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,11 @@ TEST(TRV_SafeCopy, StaleTemporariesOfDeadProcessesGo)
     const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
     for (const std::string& path : {old, alive, mine})
         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    // Written after this process started, whatever the clock ticks of its
+    // start (a start is known to within a tick, and this case may run
+    // within one of it).
+    const struct timespec later[2] = {{time(nullptr) + 60, 0}, {time(nullptr) + 60, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, fresh.c_str(), later, 0), 0);
     const std::string source = dir.WriteFile("source", "s");
     uint32_t error = 0;
     ASSERT_EQ(TRV_SafeCopy::CopyFile(source.c_str(), (dir / "target").c_str(), 0, &error), 1);
