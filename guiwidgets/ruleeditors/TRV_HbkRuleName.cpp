@@ -20,8 +20,9 @@ constexpr TRV_HbkRuleOperator kNameOperators[] = {
 
 // The rule row's operators: file names also match wildcards.
 constexpr TRV_SearchRuleOperatorItem kRowNameOperators[] = {
-    {"Contains", 10},   {"Wildcard", 20},  {"Match RegEx", 19}, {"RegEx File", 21},  {"Equals", 0},    {"Begins With", 8},
-    {"Ends With", 12},  {"Not Equal", 7},  {"Not Contain", 11}, {"Not Begin", 9},    {"Not End With", 13}};
+    {"Contains", 10},  {"Wildcard", 20},   {"Match RegEx", 19}, {"RegEx File", 21},
+    {"Equals", 0},     {"Begins With", 8}, {"Ends With", 12},   {"Not Equal", 7},
+    {"Not Contain", 11}, {"Not Begin", 9}, {"Not End With", 13}};
 constexpr TRV_SearchRuleOperatorItem kRowPathOperators[] = {
     {"Contains", 10},  {"Match RegEx", 19}, {"RegEx File", 21}, {"Equals", 0},      {"Begins With", 8},
     {"Ends With", 12}, {"Not Equal", 7},    {"Not Contain", 11}, {"Not Begin", 9},  {"Not End With", 13}};

@@ -22,6 +22,11 @@ constexpr TRV_SearchRuleOperatorItem kRowTimeOperators[] = {
 // The row's upper bound of a range takes larger numbers than its start.
 constexpr int kRowRangeMaximum = 1000000;
 
+int RangeMaximum(bool inRow)
+{
+    return inRow ? kRowRangeMaximum : kTimeMaximum;
+}
+
 // Today, this week, this month, this year, in future: no value.
 bool IsRelativeOperator(int op)
 {
@@ -69,7 +74,7 @@ void TRV_HbkRuleTime::TimeOperatorChanged(int)
     if (relative)
         ShowRange(false, nullptr);
     else
-        ApplySpinOperator("TRV_HbkRuleTime::TimeOperatorChanged", IsInRow() ? kRowRangeMaximum : kTimeMaximum, 0, "");
+        ApplySpinOperator("TRV_HbkRuleTime::TimeOperatorChanged", RangeMaximum(IsInRow()), 0, "");
     if (relative || IsOneValueOperator(op) || IsRangeOperator(op)) {
         m_FirstSpin->setEnabled(!relative);
         m_UnitBox->setEnabled(!relative);
@@ -127,6 +132,6 @@ int TRV_HbkRuleTime::UpdateWidget(TRV_SearchRule* rule)
     m_FirstSpin->setValue(static_cast<int>(std::min<uint32_t>(time->GetTime1(), kTimeMaximum)));
     m_UnitBox->setCurrentIndex(static_cast<int>(time->GetUnits()));
     if (IsRangeOperator(op) && RangeSpin())
-        RangeSpin()->setValue(static_cast<int>(std::min<uint32_t>(time->GetTime2(), IsInRow() ? kRowRangeMaximum : kTimeMaximum)));
+        RangeSpin()->setValue(static_cast<int>(std::min<uint32_t>(time->GetTime2(), RangeMaximum(IsInRow()))));
     return 1;
 }

@@ -170,7 +170,8 @@ TRV_ToolButton* TRV_HbkSearchRuleWidget::AddRowSelectButton()
     button->setFixedSize(24, 24);
     button->setToolTip("Select ...");
     if (!TRV_IsGuiThemed())
-        button->setStyleSheet(QString(TRV_GUI_BROWSE_BUTTON_STYLE) + " QToolButton::menu-indicator { background: none; }");
+        button->setStyleSheet(QString(TRV_GUI_BROWSE_BUTTON_STYLE) +
+                              " QToolButton::menu-indicator { background: none; }");
     m_Layout.addWidget(button, 0);
     SetControl(ControlSelect, button);
     return button;

@@ -410,7 +410,8 @@ int TRV_SearchRuleControl::UpdateRule(TRV_SearchRuleList* list, uint32_t ruleId)
 int TRV_SearchRuleControl::UpdateRule(TRV_SearchRule* rule)
 {
     if (!m_Kind || rule->GetRuleType() != m_CurrentKind) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::AddRule: unsupported rule type - %" PRIu32, rule->GetRuleType());
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::AddRule: unsupported rule type - %" PRIu32,
+                   rule->GetRuleType());
         return 0;
     }
     return m_Kind->UpdateSearchRule(rule);

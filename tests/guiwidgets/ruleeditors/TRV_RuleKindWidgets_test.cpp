@@ -197,7 +197,9 @@ TEST(GuiRuleKinds, EveryRuleKindHasAWidgetThatStoresTheRuleItLoaded)
         {"SIZE", "<size op='IN'>KBytes(10...20)</size>"},
         {"PATTERN", "<pattern op='NE' pos='4'>4D 5A</pattern>"},
         {"HASH", "<hash ht='2'>d41d8cd98f00b204e9800998ecf8427e</hash>"},
-        {"CATEGORY", "<category op='NE'><plugin>Default</plugin><group>Documents</group><display>All Documents</display></category>"},
+        {"CATEGORY",
+         "<category op='NE'><plugin>Default</plugin><group>Documents</group><display>All Documents</display>"
+         "</category>"},
         {"TEXT", "<text op='NC'>needle</text>"},
         {"CMD", "<cmd op='NC' output='ELF'>file</cmd>"},
         {"CMDEX",
