@@ -23,12 +23,9 @@ TRV_HbkRuleHash::TRV_HbkRuleHash(QWidget* parent, TRV_HbkConfigUser* userConfig,
     : TRV_HbkSearchRuleWidget(parent, userConfig, ruleType, row)
 {
     m_TypeBox = new QComboBox(this);
-    m_TypeBox->setMaxVisibleItems(20);
     for (uint32_t type : kHashTypes)
         m_TypeBox->addItem(QString::fromUtf8(TRV_GetSignatureSName(type)), QVariant(static_cast<uint>(type)));
-    m_TypeBox->setFixedSize(std::max(108, m_TypeBox->sizeHint().width()), 24);
-    m_Layout.addWidget(m_TypeBox, 0);
-    SetControl(ControlOption, m_TypeBox);
+    AddRowOptionBox(m_TypeBox);
     AddRowOperatorBox(kHashOperators, TRV_CountOf(kHashOperators));
     m_ValueEdit = AddRowEdit(ControlValue, false, "");
 }

@@ -34,11 +34,7 @@ TRV_HbkRuleProgram::TRV_HbkRuleProgram(QWidget* parent, TRV_HbkConfigUser* userC
     for (const TRV_HbkRuleOperator& field : kVersionFields)
         m_FieldBox->addItem(QString::fromUtf8(field.Label), QVariant(static_cast<int>(field.Code)));
     if (IsInRow()) {
-        // The row's field box: 108 wide, or as wide as its longest field.
-        m_FieldBox->setMaxVisibleItems(20);
-        m_FieldBox->setFixedSize(std::max(108, m_FieldBox->sizeHint().width()), 24);
-        m_Layout.addWidget(m_FieldBox, 0);
-        SetControl(ControlOption, m_FieldBox);
+        AddRowOptionBox(m_FieldBox);
         AddRowOperatorBox(kRowProgramOperators, TRV_CountOf(kRowProgramOperators));
         m_ValueEdit = AddRowEdit(ControlValue, false, "");
         return;

@@ -8,6 +8,8 @@
 #include <QSpinBox>
 #include <QTimeEdit>
 
+#include <algorithm>
+
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
@@ -162,6 +164,14 @@ QSpinBox* TRV_HbkSearchRuleWidget::AddRowSpin(int maximum, const char* prefix, c
     spin->setPrefix(QString::fromUtf8(prefix));
     SetControl(ControlSpin, spin);
     return spin;
+}
+
+void TRV_HbkSearchRuleWidget::AddRowOptionBox(QComboBox* box)
+{
+    box->setMaxVisibleItems(20);
+    box->setFixedSize(std::max(108, box->sizeHint().width()), 24);
+    m_Layout.addWidget(box, 0);
+    SetControl(ControlOption, box);
 }
 
 TRV_ToolButton* TRV_HbkSearchRuleWidget::AddRowSelectButton()

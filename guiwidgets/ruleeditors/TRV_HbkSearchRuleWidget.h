@@ -127,6 +127,9 @@ protected:
     QLineEdit* AddRowEdit(Control control, bool readOnly, const char* text);
     QSpinBox* AddRowSpin(int maximum, const char* prefix, const char* suffix);
     TRV_ToolButton* AddRowSelectButton();
+    // Adds a filled box as the row's option box (108 wide, or as wide as its
+    // longest entry).
+    void AddRowOptionBox(QComboBox* box);
     void SetControl(Control control, QWidget* widget) { m_Controls[control] = widget; }
     // The row's refusal of a state its widgets cannot be in: a critical box
     // that names the check; gives 0.
