@@ -26,6 +26,8 @@ TRV_HbkRuleCmd::TRV_HbkRuleCmd(QWidget* parent, TRV_HbkConfigUser* userConfig, u
 
 int TRV_HbkRuleCmd::Validate()
 {
+    if (RowControlsMissing("ValidateRuleCmd", m_CommandEdit ? m_ValueEdit : nullptr, false))
+        return 0;
     if (m_CommandEdit->text().isEmpty())
         return Refuse("Enter a command to execute.");
     if (m_ValueEdit->text().isEmpty())

@@ -72,6 +72,8 @@ void TRV_HbkRuleDate::ApplyOperator()
 
 int TRV_HbkRuleDate::Validate()
 {
+    if (RowControlsMissing("ValidateRuleDate", m_FirstDate, true))
+        return 0;
     QDateEdit* second = GetSecondDate();
     return ValidateRange(m_FirstDate->date().toJulianDay(), second ? second->date().toJulianDay() : 0,
                          "The specified date range values are equal.", "The specified date range is invalid.");

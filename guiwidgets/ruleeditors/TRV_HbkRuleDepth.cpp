@@ -58,6 +58,8 @@ int TRV_HbkRuleDepth::Maximum() const
 
 int TRV_HbkRuleDepth::Validate()
 {
+    if (RowControlsMissing("ValidateRuleDepth", m_FirstSpin, true))
+        return 0;
     QSpinBox* second = RangeSpin();
     return ValidateRange(m_FirstSpin->value(), second ? second->value() : 0,
                          "The specified file name depth range values are equal.",

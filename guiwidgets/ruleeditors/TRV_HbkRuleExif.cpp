@@ -99,8 +99,8 @@ int TRV_HbkRuleExif::ReadTag(uint32_t* tag) const
 
 int TRV_HbkRuleExif::ValidateRow()
 {
-    if (!m_ValueEdit)
-        return Internal("ValidateRuleExif");
+    if (RowControlsMissing("ValidateRuleExif", m_ValueEdit, false))
+        return 0;
     if (m_ValueEdit->text().isEmpty())
         return Refuse("Enter an EXIF TAG value to search for.");
     if (!m_TagBox->currentData().isValid() || m_TagBox->currentData().toUInt() == 0)

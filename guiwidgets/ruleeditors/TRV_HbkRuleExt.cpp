@@ -33,6 +33,8 @@ TRV_HbkRuleExt::TRV_HbkRuleExt(QWidget* parent, TRV_HbkConfigUser* userConfig, u
 
 int TRV_HbkRuleExt::Validate()
 {
+    if (RowControlsMissing("ValidateRuleName", m_ValueEdit, false))
+        return 0;
     if (m_ValueEdit->text().isEmpty())
         return Refuse(IsInRow() ? "Enter a file extension pattern to search for."
                                 : "Enter one or more extensions to search for.");

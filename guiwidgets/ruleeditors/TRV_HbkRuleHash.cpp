@@ -32,6 +32,8 @@ TRV_HbkRuleHash::TRV_HbkRuleHash(QWidget* parent, TRV_HbkConfigUser* userConfig,
 
 int TRV_HbkRuleHash::Validate()
 {
+    if (RowControlsMissing("ValidateRuleHash", m_ValueEdit, false))
+        return 0;
     if (m_ValueEdit->text().isEmpty())
         return Refuse("Enter a hash signature to search for.");
     // A signature of the wrong length or with other digits fails the run:

@@ -70,6 +70,8 @@ void TRV_HbkRuleHour::ApplyOperator()
 
 int TRV_HbkRuleHour::Validate()
 {
+    if (RowControlsMissing("ValidateRuleHour", m_FirstTime, true))
+        return 0;
     QTimeEdit* second = GetSecondTime();
     return ValidateRange(m_FirstTime->time().msecsSinceStartOfDay() / 1000,
                          second ? second->time().msecsSinceStartOfDay() / 1000 : 0,

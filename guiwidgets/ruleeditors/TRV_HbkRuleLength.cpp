@@ -53,6 +53,8 @@ void TRV_HbkRuleLength::ApplyOperator()
 
 int TRV_HbkRuleLength::Validate()
 {
+    if (RowControlsMissing("ValidateRuleLength", m_FirstSpin, true))
+        return 0;
     QSpinBox* second = RangeSpin();
     return ValidateRange(m_FirstSpin->value(), second ? second->value() : 0,
                          "The specified file name length range values are equal.",

@@ -73,8 +73,8 @@ TRV_HbkRuleName::TRV_HbkRuleName(QWidget* parent, TRV_HbkConfigUser* userConfig,
 
 int TRV_HbkRuleName::Validate()
 {
-    if (IsInRow() && !m_ValueEdit)
-        return Internal("ValidateRuleName");
+    if (RowControlsMissing("ValidateRuleName", m_ValueEdit, false))
+        return 0;
     if (!m_ValueEdit || m_ValueEdit->text().isEmpty()) {
         if (!IsInRow())
             return Refuse("Enter the file name pattern to search for.");

@@ -39,6 +39,8 @@ TRV_HbkRulePattern::TRV_HbkRulePattern(QWidget* parent, TRV_HbkConfigUser* userC
 
 int TRV_HbkRulePattern::Validate()
 {
+    if (RowControlsMissing("ValidateRulePattern", m_PatternEdit, false))
+        return 0;
     if (m_PatternEdit->text().isEmpty())
         return Refuse(IsInRow() ? "Enter a HEX pattern to search for." : "Enter the HEX pattern to search for.");
     // A word that is not a byte of one or two hexadecimal digits would be

@@ -46,6 +46,8 @@ TRV_HbkRuleProgram::TRV_HbkRuleProgram(QWidget* parent, TRV_HbkConfigUser* userC
 
 int TRV_HbkRuleProgram::Validate()
 {
+    if (RowControlsMissing("ValidateRuleProgram", m_ValueEdit, false))
+        return 0;
     if (m_ValueEdit->text().isEmpty())
         return Refuse(IsInRow() ? "Enter a program file value to search for."
                                 : "Enter the program file value to search for.");

@@ -63,6 +63,8 @@ int TRV_HbkRuleSize::Maximum() const
 
 int TRV_HbkRuleSize::Validate()
 {
+    if (RowControlsMissing("ValidateRuleSize", m_FirstSpin, true))
+        return 0;
     QSpinBox* second = RangeSpin();
     return ValidateRange(m_FirstSpin->value(), second ? second->value() : 0,
                          "The specified file size range values are equal.", "The specified file size range is invalid.");

@@ -36,6 +36,8 @@ TRV_HbkRuleText::TRV_HbkRuleText(QWidget* parent, TRV_HbkConfigUser* userConfig,
 
 int TRV_HbkRuleText::Validate()
 {
+    if (RowControlsMissing("ValidateRuleText", m_ValueEdit, false))
+        return 0;
     if (m_ValueEdit->text().isEmpty())
         return Refuse(IsInRow() ? "Enter a text string to search for." : "Enter the text to search for.");
     if (CurrentOperator() == static_cast<int>(TRV_RULE_OP_REGEX)) {

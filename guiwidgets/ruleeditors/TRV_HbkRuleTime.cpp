@@ -88,6 +88,8 @@ void TRV_HbkRuleTime::ApplyOperator()
 
 int TRV_HbkRuleTime::Validate()
 {
+    if (RowControlsMissing("ValidateRuleTime", m_FirstSpin, true))
+        return 0;
     QSpinBox* second = RangeSpin();
     return ValidateRange(m_FirstSpin->value(), second ? second->value() : 0, "The specified time range values are equal.",
                          "The specified time range is invalid.");

@@ -57,8 +57,8 @@ TRV_HbkRuleUser::TRV_HbkRuleUser(QWidget* parent, TRV_HbkConfigUser* userConfig,
 
 int TRV_HbkRuleUser::Validate()
 {
-    if (IsInRow() && !m_ValueEdit)
-        return Internal("ValidateRuleUser");
+    if (RowControlsMissing("ValidateRuleUser", m_ValueEdit, false))
+        return 0;
     if (!m_ValueEdit || m_ValueEdit->text().isEmpty())
         return Refuse(IsInRow() ? "Enter a user/group name pattern to search for."
                                 : "Enter the user/group name pattern to search for.");

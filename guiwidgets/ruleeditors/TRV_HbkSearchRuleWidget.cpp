@@ -121,6 +121,14 @@ int TRV_HbkSearchRuleWidget::Internal(const char* check) const
     return 0;
 }
 
+int TRV_HbkSearchRuleWidget::RowControlsMissing(const char* check, const QWidget* first, bool withRange) const
+{
+    if (!m_InRow || (first && !(withRange && IsRangeOperator(CurrentOperator()) && !m_RangeEditor)))
+        return 0;
+    Internal(check);
+    return 1;
+}
+
 int TRV_HbkSearchRuleWidget::RowUnsupported(const char* method, const char* noun, int op) const
 {
     TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::%s: Unsupported %s operator - %d", method, noun, op);

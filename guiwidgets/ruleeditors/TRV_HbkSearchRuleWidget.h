@@ -132,8 +132,11 @@ protected:
     void AddRowOptionBox(QComboBox* box);
     void SetControl(Control control, QWidget* widget) { m_Controls[control] = widget; }
     // The row's refusal of a state its widgets cannot be in: a critical box
-    // that names the check; gives 0.
+    // that names the check; gives 0. RowControlsMissing shows it, and gives
+    // 1, in a row whose check would read a missing control: the first one,
+    // or (withRange) the range editor under a range operator.
     int Internal(const char* check) const;
+    int RowControlsMissing(const char* check, const QWidget* first, bool withRange) const;
     // The row's log of an operator outside a store's set; gives 0.
     int RowUnsupported(const char* method, const char* noun, int op) const;
     TRV_HbkConfig* RowConfig() const { return m_RowHost.Config; }
