@@ -19,8 +19,10 @@ class TRV_HbkSearchRuleFact : public TRV_Object {
 public:
     TRV_HbkSearchRuleFact(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig);
 
-    // A new kind widget for the code, a child of the parent, showing its
-    // kind's defaults; null (logged) for a code without a kind widget.
+    // A new chooser kind widget for the code, a child of the parent, showing
+    // its kind's defaults; null (logged) for a code the chooser does not
+    // offer (the nested list, the user command, the meta search, the top
+    // directory, match all and the hash signature are the rows' own).
     TRV_HbkSearchRuleWidget* CreateRuleWidget(QWidget* parent, unsigned long ruleType);
     // The same for a rule row with the row's kind mode, in the row's words;
     // every rule kind has one (null, logged, for any other code).
