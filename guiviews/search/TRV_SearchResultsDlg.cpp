@@ -20,6 +20,7 @@
 #include "catpanel/TRV_ClsCategoryView.h"
 #include "catpanel/TRV_ClsSidePanel.h"
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiStyle.h"
 #include "common/TRV_ShellExecute.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -181,9 +182,16 @@ int TRV_SearchResultsDlg::InitResultsViewHeader()
 {
     if (!m_Model->SetColumns(GetUserConfig() ? GetUserConfig()->GetSearchColumns() : 3))
         return 0;
+    m_View->header()->setSectionResizeMode(QHeaderView::Interactive);
+    m_View->header()->setStretchLastSection(true);
     m_View->header()->resizeSection(0, 22);
-    for (size_t i = 0; i < m_Model->GetColumns().size(); ++i)
-        m_View->header()->resizeSection(static_cast<int>(i) + 1, m_Model->GetColumns()[i]->Width);
+    for (size_t i = 0; i < m_Model->GetColumns().size(); ++i) {
+        const int section = static_cast<int>(i) + 1;
+        m_View->header()->resizeSection(section, m_Model->GetColumns()[i]->Width);
+        // The directory takes the width the window gives the list.
+        if (m_Model->GetColumns()[i]->Bit == TRV_SearchResultsModel::kDirectoryColumn)
+            TRV_GuiStretchPathColumns(m_View, {section});
+    }
     return 1;
 }
 

@@ -45,6 +45,9 @@ TRV_HsmOperationDlg::TRV_HsmOperationDlg(QWidget* parent, TRV_HbkConfig* config,
     m_View->header()->resizeSection(1, 140);
     m_View->header()->resizeSection(2, 80);
     m_View->header()->resizeSection(3, 80);
+    // The action names its destination directory: it takes the rest of the
+    // width, cut in the middle, whole in its tool tip.
+    TRV_GuiStretchPathColumns(m_View, {3});
     connect(m_View, &QTreeWidget::itemDoubleClicked, this, &TRV_HsmOperationDlg::CommandClicked);
     m_Layout->addWidget(m_View, 1);
     m_Layout->addWidget(TRV_GuiNewLine(this, 10));
@@ -118,7 +121,9 @@ int TRV_HsmOperationDlg::UpdateCommandView()
         TRV_BuildHsmActionDescr(command->GetActionType(), command->GetActionValue(), description,
                                 sizeof(description));
         item->setText(3, QString::fromUtf8(description));
+        item->setToolTip(3, item->text(3));
     }
+    TRV_GuiFitColumn(m_View, 1, 140, 200);
     return 1;
 }
 
