@@ -86,6 +86,8 @@ TRV_SizeTopDlg::TRV_SizeTopDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
     for (int i = 0; i < columns; ++i)
         m_View->setColumnWidth(i, form.Widths[i]);
     TRV_GuiFitHeaderCaptions(m_View);
+    // The path takes the width the window gives the list.
+    TRV_GuiStretchPathColumns(m_View, {1});
     layout->addWidget(m_View, 1);
     layout->addSpacing(4);
     m_Progress = new TRV_ProgressBar(this);
