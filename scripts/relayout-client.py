@@ -17,7 +17,7 @@ What it does, deterministically (sorted order throughout):
     that no rule matches stays where it is and is listed.
  2. Moves each with `git mv`.
  3. Rewrites every mention of a moved file's old path in every tracked text
-    file: `#include "opdialogs/TRV_DupDlg.h"`, "guiwidgets/opdialogs/...",
+    file: `#include "opdialogs/dup/TRV_DupDlg.h"`, "guiwidgets/opdialogs/...",
     "tests/guiviews/setup/..._test.cpp", stems without an extension in
     comments, docs, CMake lists (unity skip lists), scripts and test
     fixtures. A mention is "<old folder>/<file stem>" bounded by characters
