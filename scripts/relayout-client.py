@@ -14,7 +14,8 @@ What it does, deterministically (sorted order throughout):
     one of the sorted folders (guiwidgets/opdialogs/, guiviews/setup/,
     guiviews/savereport/) and every tracked test file directly in its mirror
     under tests/ whose name matches a rule goes to that rule's folder. A file
-    that no rule matches stays where it is and is listed.
+    that a rule keeps in place, or that no rule matches, stays where it is;
+    both are listed apart.
  2. Moves each with `git mv`.
  3. Rewrites every mention of a moved file's old path in every tracked text
     file: `#include "opdialogs/dup/TRV_DupDlg.h"`, "guiwidgets/opdialogs/...",
@@ -82,8 +83,7 @@ RULES = [
     ]),
     ("savereport", "guiviews", [
         # Each kind's save dialog beside its result window (as those of the
-        # duplicates, classification and compression preview already are);
-        # the shared base and options stay.
+        # duplicates, classification and compression preview already are).
         (r"^TRV_MonSaveReportDlg", "changemon"),
         (r"^TRV_SearchSaveReportDlg", "search"),
         (r"^TRV_SizeSaveReportDlg", "space"),
