@@ -16,6 +16,7 @@
 #include "net/TRV_NetSettings.h"
 #include "options/TRV_ProcessOptions.h"
 #include "support/TempDir.h"
+#include "support/XmlTestSupport.h"
 #include "xml/TRV_XmlExporter.h"
 
 namespace stored_records {
@@ -172,14 +173,6 @@ TRV_ProcessOptions FilledProcessOptions()
     return options;
 }
 
-std::string ExportLines(TRV_XmlExporter& exporter)
-{
-    std::string text;
-    for (auto* node = exporter.GetStringList()->GetHead(); node; node = node->m_Next)
-        text += std::string(node->m_Item) + "\n";
-    return text;
-}
-
 struct StoredCase {
     const char* File;
     // The record filled as the fixture's, written into the object.
@@ -188,40 +181,35 @@ struct StoredCase {
     std::function<int(const TRV_ConfigObj*, TRV_ConfigObj*)> ReadAndWrite;
 };
 
-int WriteMonitor(TRV_SpaceMon& monitor, TRV_ConfigObj* object, int runTimeData)
-{
-    return monitor.Serialize(object, runTimeData);
-}
-
 const StoredCase kCases[] = {
     {"spacemon.qly",
      [](TRV_ConfigObj* out) {
          TRV_SpaceMon monitor;
          FillMonitor(&monitor);
-         return WriteMonitor(monitor, out, 0);
+         return monitor.Serialize(out, 0);
      },
      [](const TRV_ConfigObj* in, TRV_ConfigObj* out) {
          TRV_SpaceMon monitor;
-         return monitor.Deserialize(in, 0) && WriteMonitor(monitor, out, 0);
+         return monitor.Deserialize(in, 0) && monitor.Serialize(out, 0);
      }},
     {"spacemon.runtime.qly",
      [](TRV_ConfigObj* out) {
          TRV_SpaceMon monitor;
          FillMonitor(&monitor);
-         return WriteMonitor(monitor, out, 1);
+         return monitor.Serialize(out, 1);
      },
      [](const TRV_ConfigObj* in, TRV_ConfigObj* out) {
          TRV_SpaceMon monitor;
-         return monitor.Deserialize(in, 1) && WriteMonitor(monitor, out, 1);
+         return monitor.Deserialize(in, 1) && monitor.Serialize(out, 1);
      }},
     {"spacemon.defaults.qly",
      [](TRV_ConfigObj* out) {
          TRV_SpaceMon monitor;
-         return WriteMonitor(monitor, out, 1);
+         return monitor.Serialize(out, 1);
      },
      [](const TRV_ConfigObj* in, TRV_ConfigObj* out) {
          TRV_SpaceMon monitor;
-         return monitor.Deserialize(in, 1) && WriteMonitor(monitor, out, 1);
+         return monitor.Deserialize(in, 1) && monitor.Serialize(out, 1);
      }},
     {"trigger.qly", [](TRV_ConfigObj* out) { return FilledTrigger().Serialize(out); },
      [](const TRV_ConfigObj* in, TRV_ConfigObj* out) {
@@ -279,7 +267,7 @@ TEST(StoredRecords, ProcessOptionsXmlFormIsTheEarlierOne)
 {
     TRV_XmlExporter exporter("16.8.24");
     ASSERT_EQ(FilledProcessOptions().ExportXml(&exporter, 1, TRV_PROCESS_OPTIONS_XML_ALL), 1);
-    EXPECT_EQ(ExportLines(exporter), ReadAll(Fixture("process.xml")));
+    EXPECT_EQ(test_support::Document(exporter), ReadAll(Fixture("process.xml")));
 }
 
 }  // namespace stored_records
