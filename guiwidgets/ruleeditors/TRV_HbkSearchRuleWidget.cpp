@@ -110,7 +110,7 @@ QWidget* TRV_HbkSearchRuleWidget::GetControl(Control control) const
 
 void TRV_HbkSearchRuleWidget::TakeCarriedControls(const TRV_HbkSearchRuleWidget& previous)
 {
-    for (int control = 0; control < ControlCount; ++control) {
+    for (uint32_t control = 0; control < ControlCount; ++control) {
         const QWidget* from = previous.m_Controls[control];
         QWidget* to = m_Controls[control];
         if (!from || !to || !previous.m_Carried[control] || !m_Carried[control] ||
