@@ -48,11 +48,25 @@ const char* CmpObjectIcon(uint32_t objectType)
 // The width of the description column of a user's table.
 constexpr int kCmpDescriptionColumn = 256;
 
+// The file entries of the "Save" menu, in its order.
+const TRV_ReportSaveRow<TRV_CmpReportDlg> kCmpSaveRows[] = {
+    {TRV_REPORT_FORMAT_PDF, "PDF Report ...", ":/images/file_pdf_16px.png", &TRV_CmpReportDlg::ExportPdfReport,
+     "Save PDF Report", "pdf", "PDF Files (*.pdf)"},
+    {TRV_REPORT_FORMAT_HTML, "HTML Report ...", ":/images/file_html_16px.png", &TRV_CmpReportDlg::ExportHtmlReport,
+     "Save Html Report", "html", "HTML Files (*.html)"},
+    {TRV_REPORT_FORMAT_TEXT, "Text Report ...", ":/images/file_text_16px.png", &TRV_CmpReportDlg::ExportTextReport,
+     "Save Text Report", "txt", "Text Files (*.txt)"},
+    {TRV_REPORT_FORMAT_CSV, "CSV Report ...", ":/images/file_csv_16px.png", &TRV_CmpReportDlg::ExportCsvReport,
+     "Save CSV Report", "csv", "CSV Files (*.csv)"},
+    {TRV_REPORT_FORMAT_XML, "XML Report ...", ":/images/file_xml_16px.png", &TRV_CmpReportDlg::ExportXmlReport,
+     "Save XML Report", "xml", "XML Files (*.xml)"},
+};
+
 }  // namespace
 
 TRV_CmpReportDlg::TRV_CmpReportDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                    TRV_ConfigObj* profile, TRV_CmpReport* report)
-    : QDialog(parent), m_Config(config), m_UserConfig(userConfig), m_Profile(profile), m_Report(report)
+    : TRV_ReportWindow(parent, Qt::WindowFlags(), config, userConfig, profile, report), m_Config(config), m_UserConfig(userConfig), m_Profile(profile), m_Report(report)
 {
     TRV_SetupChangeListWindow(this, "File System Changes");
     m_Layout = new QVBoxLayout(this);
@@ -73,7 +87,7 @@ TRV_CmpReportDlg::TRV_CmpReportDlg(QWidget* parent, TRV_HbkConfig* config, TRV_H
     m_Layout->addWidget(TRV_GuiNewLine(this, 10));
 
     auto* buttons = new QHBoxLayout();
-    m_SaveButton = TRV_NewChangeSaveButton(this, &m_SaveMenu);
+    m_SaveButton = TRV_NewChangeSaveButton(this, kCmpSaveRows, &m_SaveMenu);
     m_DetailsButton = new TRV_ToolButton(this, "Details", 60);
     m_CloseButton = new TRV_ToolButton(this, "Close", 60);
     buttons->addWidget(m_SaveButton);
@@ -177,44 +191,25 @@ void TRV_CmpReportDlg::ViewReportInfo()
     info.exec();
 }
 
+int TRV_CmpReportDlg::ExportFormat(uint32_t format)
+{
+    const auto* row = FindSaveRow(kCmpSaveRows, format);
+    return row ? ExportReport(row->Format, row->Caption, row->Extension, row->Filter) : 0;
+}
+
 int TRV_CmpReportDlg::ExportReport(unsigned long format, const char* caption, const char* extension,
                                    const char* filter)
 {
-    return TRV_ExportChangeReport<TRV_CmpReporter>(this, m_Config, m_UserConfig, m_Report, "Harbrook Compare Report",
-                                                   format, caption, extension, filter);
-}
-
-void TRV_CmpReportDlg::ExportHtmlReport()
-{
-    ExportReport(0, "Save Html Report", "html", "HTML Files (*.html)");
-}
-
-void TRV_CmpReportDlg::ExportTextReport()
-{
-    ExportReport(1, "Save Text Report", "txt", "Text Files (*.txt)");
-}
-
-void TRV_CmpReportDlg::ExportCsvReport()
-{
-    ExportReport(2, "Save CSV Report", "csv", "CSV Files (*.csv)");
-}
-
-void TRV_CmpReportDlg::ExportXmlReport()
-{
-    ExportReport(5, "Save XML Report", "xml", "XML Files (*.xml)");
-}
-
-void TRV_CmpReportDlg::ExportPdfReport()
-{
-    ExportReport(6, "Save PDF Report", "pdf", "PDF Files (*.pdf)");
+    auto reporter = std::make_unique<TRV_CmpReporter>(m_Config, m_UserConfig);
+    return SaveReportAs(reporter.get(), "Harbrook Compare Report", caption, extension, filter, [&](const char* path) {
+        return reporter->StartExport(m_Report, static_cast<uint32_t>(format), path);
+    });
 }
 
 void TRV_CmpReportDlg::ExportSqlReport()
 {
-    TRV_StoreChangeReport<TRV_CmpReporter>(this, m_Config, m_UserConfig, m_Profile, m_Report,
-                                           [this](TRV_CmpReporter* reporter, TRV_SqlManager* sql) {
-                                               return reporter->StartExport(sql, m_Report, 0xffffffffu, 16);
-                                           });
+    auto reporter = std::make_unique<TRV_CmpReporter>(m_Config, m_UserConfig);
+    StoreReportJob(reporter.get(), [&](TRV_SqlManager* sql) { return reporter->StartExport(sql, m_Report, TRV_NO_ID, 16); });
 }
 
 int TRV_CmpReportDlg::HasSelection(const char* message)

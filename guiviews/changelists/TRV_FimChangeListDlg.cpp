@@ -40,11 +40,26 @@ const char* FimChangeIcon(uint32_t kind)
     }
 }
 
+// The file entries of the "Save" menu, in its order; the file question's
+// filter is the extension's pattern alone.
+const TRV_ReportSaveRow<TRV_FimChangeListDlg> kFimSaveRows[] = {
+    {TRV_REPORT_FORMAT_PDF, "PDF Report ...", ":/images/file_pdf_16px.png", &TRV_FimChangeListDlg::ExportPdfReport,
+     "Save PDF Report", "pdf", "*.pdf"},
+    {TRV_REPORT_FORMAT_HTML, "HTML Report ...", ":/images/file_html_16px.png",
+     &TRV_FimChangeListDlg::ExportHtmlReport, "Save Html Report", "html", "*.html"},
+    {TRV_REPORT_FORMAT_TEXT, "Text Report ...", ":/images/file_text_16px.png",
+     &TRV_FimChangeListDlg::ExportTextReport, "Save Text Report", "txt", "*.txt"},
+    {TRV_REPORT_FORMAT_CSV, "CSV Report ...", ":/images/file_csv_16px.png", &TRV_FimChangeListDlg::ExportCsvReport,
+     "Save CSV Report", "csv", "*.csv"},
+    {TRV_REPORT_FORMAT_XML, "XML Report ...", ":/images/file_xml_16px.png", &TRV_FimChangeListDlg::ExportXmlReport,
+     "Save XML Report", "xml", "*.xml"},
+};
+
 }  // namespace
 
 TRV_FimChangeListDlg::TRV_FimChangeListDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                            TRV_ConfigObj* profile, TRV_FimReport* report)
-    : QDialog(parent), m_Config(config), m_UserConfig(userConfig), m_Profile(profile), m_Report(report)
+    : TRV_ReportWindow(parent, Qt::WindowFlags(), config, userConfig, profile, report), m_Config(config), m_UserConfig(userConfig), m_Profile(profile), m_Report(report)
 {
     TRV_SetupChangeListWindow(this, "Detected File System Changes");
     m_Layout = new QVBoxLayout(this);
@@ -61,7 +76,7 @@ TRV_FimChangeListDlg::TRV_FimChangeListDlg(QWidget* parent, TRV_HbkConfig* confi
     m_Layout->addWidget(TRV_GuiNewLine(this, 10));
 
     auto* buttons = new QHBoxLayout();
-    m_SaveButton = TRV_NewChangeSaveButton(this, &m_SaveMenu);
+    m_SaveButton = TRV_NewChangeSaveButton(this, kFimSaveRows, &m_SaveMenu);
     m_SaveButton->setEnabled(count != 0);
     m_CloseButton = new TRV_ToolButton(this, "Close", 60);
     buttons->addWidget(m_SaveButton);
@@ -137,42 +152,25 @@ void TRV_FimChangeListDlg::ChangeClicked(QTreeWidgetItem*, int)
         properties.exec();
 }
 
+int TRV_FimChangeListDlg::ExportFormat(uint32_t format)
+{
+    const auto* row = FindSaveRow(kFimSaveRows, format);
+    return row ? ExportReport(row->Format, row->Caption, row->Extension) : 0;
+}
+
 int TRV_FimChangeListDlg::ExportReport(unsigned long format, const char* caption, const char* extension)
 {
     const std::string filter = std::string("*.") + extension;
-    return TRV_ExportChangeReport<TRV_FimReporter>(this, m_Config, m_UserConfig, m_Report, "Harbrook FIM Report",
-                                                   format, caption, extension, filter.c_str());
-}
-
-void TRV_FimChangeListDlg::ExportHtmlReport()
-{
-    ExportReport(0, "Save Html Report", "html");
-}
-
-void TRV_FimChangeListDlg::ExportTextReport()
-{
-    ExportReport(1, "Save Text Report", "txt");
-}
-
-void TRV_FimChangeListDlg::ExportCsvReport()
-{
-    ExportReport(2, "Save CSV Report", "csv");
-}
-
-void TRV_FimChangeListDlg::ExportXmlReport()
-{
-    ExportReport(5, "Save XML Report", "xml");
-}
-
-void TRV_FimChangeListDlg::ExportPdfReport()
-{
-    ExportReport(6, "Save PDF Report", "pdf");
+    auto reporter = std::make_unique<TRV_FimReporter>(m_Config, m_UserConfig);
+    return SaveReportAs(reporter.get(), "Harbrook FIM Report", caption, extension, filter.c_str(),
+                        [&](const char* path) {
+                            return reporter->StartExport(m_Report, static_cast<uint32_t>(format), path);
+                        });
 }
 
 void TRV_FimChangeListDlg::ExportSqlReport()
 {
-    TRV_StoreChangeReport<TRV_FimReporter>(this, m_Config, m_UserConfig, m_Profile, m_Report,
-                                           [this](TRV_FimReporter* reporter, TRV_SqlManager* sql) {
-                                               return reporter->StartProcess(sql, m_Report, 0xffffffffu, 16);
-                                           });
+    auto reporter = std::make_unique<TRV_FimReporter>(m_Config, m_UserConfig);
+    StoreReportJob(reporter.get(),
+                   [&](TRV_SqlManager* sql) { return reporter->StartProcess(sql, m_Report, TRV_NO_ID, 16); });
 }
