@@ -2,13 +2,10 @@
 // its progress (Cancel or Escape) stops the job and returns at once, and
 // the target keeps what it held before; a finished save writes the file
 // under the chosen or the window's title and says nothing; a failed one
-// names the file. The job here writes until it is stopped, so that the
-// cancel never races the end of the export.
+// names the file.
 #include <QApplication>
 #include <QKeyEvent>
 
-#include <atomic>
-#include <cinttypes>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,54 +17,13 @@
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "dup/TRV_DupReport.h"
-#include "engine/TRV_ExportSink.h"
-#include "engine/TRV_HbkReporterJob.h"
 #include "guiviews/ViewsTestSupport.h"
+#include "guiwidgets/GateReporter.h"
 #include "guiwidgets/GuiTest.h"
 #include "results/TRV_ResultDlgFrame.h"
 #include "support/TempDir.h"
 
 namespace {
-
-// Writes the report's title, then lines: three, or (Endless) one every
-// few milliseconds until the job is stopped.
-class GateReporter : public TRV_HbkReporterJob<GateReporter, TRV_DupReport> {
-    using Base = TRV_HbkReporterJob<GateReporter, TRV_DupReport>;
-    friend Base;
-
-public:
-    static constexpr TRV_HbkReporterTexts kJobTexts = {
-        "Exporting Report, Please Wait ...", "GateReporter::StartExport", "GateReporter::StartProcess",
-        "GateReporter: busy", "GateReporter: busy", "GateReporter: no export thread",
-        "GateReporter: no process thread", "GateReporter: invalid report mode - %" PRIu32,
-        "GateReporter: no SQL manager", 0, 1, 0};
-    GateReporter(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params)
-        : Base(config, userConfig, params)
-    {
-    }
-    ~GateReporter() override { StopAll(); }
-    static inline std::atomic<int> Endless{0};
-
-protected:
-    int DoProcessSummary() { return DoProcessFull(); }
-    int SaveSql() { return 0; }
-    int LoadSql() { return 0; }
-    int DoProcessFull()
-    {
-        TRV_ExportSink sink;
-        return sink.ExportPlain(GetFileName(), GetFileFlags(), 0, "GateReporter", "Export", [&] {
-            if (!sink.WriteString(GetReport()->GetReportTitle()))
-                return 0;
-            for (int line = 0; Endless || line < 3; ++line) {
-                if (IsStopRequested() || !sink.WriteString("line"))
-                    return 0;
-                if (Endless)
-                    GetStopEvent()->Wait(5);
-            }
-            return 1;
-        });
-    }
-};
 
 const tagTRV_RESULT_FRAME kFrame = {"TRV_TestDlg", 720, 500, 100, "Scanning ...", "Report Info", 0, 0};
 const TRV_ResultSaveTexts kTexts = {"No data to save a report.", "Test Report"};
