@@ -10,7 +10,6 @@
 #include <QObject>
 
 #include "common/TRV_GuiStyle.h"
-#include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_ReportWindow.h"
 
 class QDialog;
@@ -19,19 +18,15 @@ class QDialog;
 // and the title.
 void TRV_SetupChangeListWindow(QDialog* dialog, const char* title);
 
-// The button; the menu is the window's child.
+// The button; the menu is the button's child.
 template <class Window, class Rows>
 TRV_ToolButton* TRV_NewChangeSaveButton(Window* window, const Rows& rows, QMenu** menu)
 {
-    auto* button = new TRV_ToolButton(window, "Save", 60);
-    button->SetSmallIcon(":/images/floppy_disk_16px.png");
-    *menu = new QMenu(window);
-    TRV_ReportWindow::AddSaveEntries(*menu, window, rows);
+    TRV_ToolButton* button = TRV_ReportWindow::NewSaveButton(window, rows);
+    *menu = button->menu();
     (*menu)->addSeparator();
     QObject::connect((*menu)->addAction(QIcon(":/images/database_16px.png"), "To SQL Database"), &QAction::triggered,
                      window, &Window::ExportSqlReport);
-    button->setMenu(*menu);
-    button->setPopupMode(QToolButton::InstantPopup);
     button->setStyleSheet(TRV_GUI_MENU_BUTTON_STYLE);
     return button;
 }

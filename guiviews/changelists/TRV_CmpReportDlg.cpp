@@ -1,7 +1,5 @@
 #include "changelists/TRV_CmpReportDlg.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,7 +23,6 @@
 #include "compare/TRV_CmpReport.h"
 #include "compare/export/TRV_CmpReporter.h"
 #include "controls/TRV_ToolButton.h"
-#include "dialogs/TRV_ReportInfoDlg.h"
 #include "filetools/TRV_FilePropDlg.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "status/TRV_StatusLabel.h"
@@ -186,9 +183,7 @@ void TRV_CmpReportDlg::ChangeProperties()
 
 void TRV_CmpReportDlg::ViewReportInfo()
 {
-    TRV_ReportInfoDlg info(this, "Report Info", 1);
-    info.FillDialog(m_Report->GetResults());
-    info.exec();
+    ShowReportInfo("Report Info");
 }
 
 int TRV_CmpReportDlg::ExportFormat(uint32_t format)
@@ -272,10 +267,5 @@ void TRV_CmpReportDlg::CopyChangesToClipboard()
         text += change->ObjectName ? change->ObjectName : "";
         text += "\n";
     }
-    if (text.empty()) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message", "No information to copy to the clipboard.");
-        return;
-    }
-    QApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
-    TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Selected changes copied to the clipboard.");
+    PutOnClipboard(text, "Selected changes copied to the clipboard.");
 }

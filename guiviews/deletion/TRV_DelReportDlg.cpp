@@ -100,12 +100,7 @@ TRV_DelReportDlg::TRV_DelReportDlg(QWidget* parent, TRV_HbkConfig* config, TRV_H
     m_Layout->addWidget(line);
 
     auto* buttons = new QHBoxLayout();
-    m_SaveButton = new TRV_ToolButton(this, "Save", 60);
-    m_SaveButton->SetSmallIcon(":/images/floppy_disk_16px.png");
-    m_SaveButton->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(m_SaveButton);
-    AddSaveEntries(menu, this, kDelSaveRows);
-    m_SaveButton->setMenu(menu);
+    m_SaveButton = NewSaveButton(this, kDelSaveRows);
     buttons->addWidget(m_SaveButton);
     m_ErrorsButton = new TRV_ToolButton(this, "Errors", 70);
     m_ErrorsButton->SetSmallIcon(":/images/errors_16px.png");

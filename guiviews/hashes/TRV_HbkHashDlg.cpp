@@ -83,12 +83,7 @@ void TRV_HbkHashDlg::CreateDialog()
     layout->addWidget(line);
 
     auto* buttons = new QHBoxLayout();
-    m_SaveButton = new TRV_ToolButton(this, "Save", 60);
-    m_SaveButton->SetSmallIcon(":/images/floppy_disk_16px.png");
-    m_SaveButton->setPopupMode(QToolButton::InstantPopup);
-    auto* saveMenu = new QMenu(m_SaveButton);
-    AddSaveEntries(saveMenu, this, kHashSaveRows);
-    m_SaveButton->setMenu(saveMenu);
+    m_SaveButton = NewSaveButton(this, kHashSaveRows);
     m_SaveButton->setEnabled(false);
     buttons->addWidget(m_SaveButton);
     buttons->addStretch(1);

@@ -119,12 +119,7 @@ TRV_HsmPreviewDlg::TRV_HsmPreviewDlg(QWidget* parent, TRV_HbkConfig* config, TRV
     m_Layout->addWidget(m_Separator);
 
     m_Buttons = new QBoxLayout(QBoxLayout::LeftToRight);
-    m_Save = new TRV_ToolButton(this, "Save", 60);
-    m_Save->SetSmallIcon(":/images/floppy_disk_16px.png");
-    auto* saveMenu = new QMenu(this);
-    AddSaveEntries(saveMenu, this, kSaveRows);
-    m_Save->setMenu(saveMenu);
-    m_Save->setPopupMode(QToolButton::InstantPopup);
+    m_Save = NewSaveButton(this, kSaveRows);
     m_Select = new TRV_ToolButton(this, "Select", 66);
     m_Select->SetSmallIcon(":/images/select_16px.png");
     auto* selectMenu = new QMenu(this);

@@ -1,8 +1,6 @@
 #include "results/TRV_ResultDlgFrame.h"
 
-#include <QApplication>
 #include <QBoxLayout>
-#include <QClipboard>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QHeaderView>
@@ -23,7 +21,6 @@
 #include "config/TRV_HbkConfig.h"
 #include "core/TRV_Reporter.h"
 #include "dialogs/TRV_ProgressDlg.h"
-#include "dialogs/TRV_ReportInfoDlg.h"
 #include "filetools/TRV_FilePropDlg.h"
 #include "icons/TRV_PixmapFactory.h"
 #include "reportdocs/TRV_HbkReportLoader.h"
@@ -283,18 +280,6 @@ int TRV_ResultDlgFrame::LoadUserNames()
     return 0;
 }
 
-int TRV_ResultDlgFrame::PutOnClipboard(const std::string& text, const char* doneText)
-{
-    if (text.empty()) {
-        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Warning, "Message",
-                                              "No information to copy to the clipboard.", QMessageBox::Ok);
-        return 0;
-    }
-    QApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
-    TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Message", doneText, QMessageBox::Ok);
-    return 1;
-}
-
 std::string TRV_ResultDlgFrame::ClipboardTime(uint64_t absTime)
 {
     tagTRV_DATE date{};
@@ -365,11 +350,7 @@ void TRV_ResultDlgFrame::FetchAllOnEnd(QTreeView* view, const QKeyEvent* event)
 
 void TRV_ResultDlgFrame::ViewReportInfo()
 {
-    if (!GetReportObject())
-        return;
-    TRV_ReportInfoDlg dialog(this, m_Frame.InfoTitle, 1);
-    dialog.FillDialog(GetReportObject()->GetResults());
-    dialog.exec();
+    ShowReportInfo(m_Frame.InfoTitle);
 }
 
 int TRV_ResultDlgFrame::StartUpdateTimer()

@@ -115,10 +115,6 @@ public:
     // Looks up the owner names of the report's files under a progress
     // dialog. 1 when they were loaded.
     int LoadUserNames();
-    // The end of a clipboard command: an empty text is told ("No
-    // information to copy to the clipboard."), any other goes onto the
-    // clipboard and the done text is shown. 1 when copied.
-    int PutOnClipboard(const std::string& text, const char* doneText);
     // A modification time as the clipboard copies write it: year/month/day
     // hour:minute:second.
     static std::string ClipboardTime(uint64_t absTime);

@@ -1,5 +1,7 @@
 #include "dialogs/TRV_ReportWindow.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QString>
 
@@ -7,6 +9,7 @@
 #include "common/TRV_GuiReportPath.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
+#include "dialogs/TRV_ReportInfoDlg.h"
 #include "reportdb/TRV_SqlDataSource.h"
 #include "reports/TRV_HbkReport.h"
 
@@ -21,6 +24,27 @@ TRV_ReportWindow::~TRV_ReportWindow() = default;
 int TRV_ReportWindow::IsReadOnly() const
 {
     return m_Config && m_Config->GetReadOnlyMode() ? 1 : 0;
+}
+
+int TRV_ReportWindow::ShowReportInfo(const char* title)
+{
+    if (!m_Report)
+        return 0;
+    TRV_ReportInfoDlg dialog(this, title, 1);
+    dialog.FillDialog(m_Report->GetResults());
+    dialog.exec();
+    return 1;
+}
+
+int TRV_ReportWindow::PutOnClipboard(const std::string& text, const char* doneText)
+{
+    if (text.empty()) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message", "No information to copy to the clipboard.");
+        return 0;
+    }
+    QApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
+    TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", doneText);
+    return 1;
 }
 
 std::string TRV_ReportWindow::AskReportFile(const char* baseName, const char* caption, const char* extension,

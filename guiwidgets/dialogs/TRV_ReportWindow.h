@@ -25,6 +25,7 @@
 #include <QIcon>
 #include <QMenu>
 
+#include "controls/TRV_ToolButton.h"
 #include "core/TRV_Object.h"
 #include "dialogs/TRV_ReportJobRun.h"
 #include "reportdb/TRV_SqlManager.h"
@@ -64,6 +65,13 @@ public:
     TRV_HbkReport* GetReportObject() const { return m_Report; }
     // 1 while the product configuration's read-only mode is on.
     int IsReadOnly() const;
+    // The common report properties dialog (titled so) over the report's
+    // "Results". 1 once it closed; 0 without a report.
+    int ShowReportInfo(const char* title);
+    // The end of a clipboard command: an empty text is told ("No
+    // information to copy to the clipboard."), any other goes onto the
+    // clipboard and the done text is shown. 1 when copied.
+    int PutOnClipboard(const std::string& text, const char* doneText);
 
     // The file question of a save (see above). The normalised path; empty
     // when the user chose none.
@@ -77,6 +85,19 @@ public:
     {
         for (const TRV_ReportSaveRow<Window>& row : rows)
             QObject::connect(menu->addAction(QIcon(row.Icon), row.Entry), &QAction::triggered, window, row.Slot);
+    }
+    // The "Save" button (60 px, the floppy disk, its menu opening on
+    // press) with the rows' entries on its menu, a child of the button.
+    template <class Window, class Rows>
+    static TRV_ToolButton* NewSaveButton(Window* window, const Rows& rows)
+    {
+        auto* button = new TRV_ToolButton(window, "Save", 60);
+        button->SetSmallIcon(":/images/floppy_disk_16px.png");
+        auto* menu = new QMenu(button);
+        AddSaveEntries(menu, window, rows);
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        return button;
     }
     // The row of a format code; null when the window has none.
     template <class Rows>

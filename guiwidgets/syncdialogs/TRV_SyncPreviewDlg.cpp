@@ -150,12 +150,7 @@ TRV_SyncPreviewDlg::TRV_SyncPreviewDlg(QWidget* parent, TRV_HbkConfig* config, T
     m_Layout->addWidget(TRV_GuiNewLine(this, 14));
 
     m_ButtonRow = new QHBoxLayout();
-    m_SaveButton = new TRV_ToolButton(this, "Save", 60);
-    m_SaveButton->SetSmallIcon(":/images/floppy_disk_16px.png");
-    m_SaveButton->setPopupMode(QToolButton::InstantPopup);
-    QMenu* save = new QMenu(m_SaveButton);
-    AddSaveEntries(save, this, kSyncSaveRows);
-    m_SaveButton->setMenu(save);
+    m_SaveButton = NewSaveButton(this, kSyncSaveRows);
     m_SelectButton = new TRV_ToolButton(this, "Select", 66);
     m_SelectButton->SetSmallIcon(":/images/select_16px.png");
     m_SelectButton->setPopupMode(QToolButton::InstantPopup);
