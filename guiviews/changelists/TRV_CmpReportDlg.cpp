@@ -45,20 +45,6 @@ const char* CmpObjectIcon(uint32_t objectType)
 // The width of the description column of a user's table.
 constexpr int kCmpDescriptionColumn = 256;
 
-// The file entries of the "Save" menu, in its order.
-const TRV_ReportSaveRow<TRV_CmpReportDlg> kCmpSaveRows[] = {
-    {TRV_REPORT_FORMAT_PDF, "PDF Report ...", ":/images/file_pdf_16px.png", &TRV_CmpReportDlg::ExportPdfReport,
-     "Save PDF Report", "pdf", "PDF Files (*.pdf)"},
-    {TRV_REPORT_FORMAT_HTML, "HTML Report ...", ":/images/file_html_16px.png", &TRV_CmpReportDlg::ExportHtmlReport,
-     "Save Html Report", "html", "HTML Files (*.html)"},
-    {TRV_REPORT_FORMAT_TEXT, "Text Report ...", ":/images/file_text_16px.png", &TRV_CmpReportDlg::ExportTextReport,
-     "Save Text Report", "txt", "Text Files (*.txt)"},
-    {TRV_REPORT_FORMAT_CSV, "CSV Report ...", ":/images/file_csv_16px.png", &TRV_CmpReportDlg::ExportCsvReport,
-     "Save CSV Report", "csv", "CSV Files (*.csv)"},
-    {TRV_REPORT_FORMAT_XML, "XML Report ...", ":/images/file_xml_16px.png", &TRV_CmpReportDlg::ExportXmlReport,
-     "Save XML Report", "xml", "XML Files (*.xml)"},
-};
-
 }  // namespace
 
 TRV_CmpReportDlg::TRV_CmpReportDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
@@ -84,7 +70,7 @@ TRV_CmpReportDlg::TRV_CmpReportDlg(QWidget* parent, TRV_HbkConfig* config, TRV_H
     m_Layout->addWidget(TRV_GuiNewLine(this, 10));
 
     auto* buttons = new QHBoxLayout();
-    m_SaveButton = TRV_NewChangeSaveButton(this, kCmpSaveRows, &m_SaveMenu);
+    m_SaveButton = TRV_NewChangeSaveButton(this, &m_SaveMenu);
     m_DetailsButton = new TRV_ToolButton(this, "Details", 60);
     m_CloseButton = new TRV_ToolButton(this, "Close", 60);
     buttons->addWidget(m_SaveButton);
@@ -188,8 +174,8 @@ void TRV_CmpReportDlg::ViewReportInfo()
 
 int TRV_CmpReportDlg::ExportFormat(uint32_t format)
 {
-    const auto* row = FindSaveRow(kCmpSaveRows, format);
-    return row ? ExportReport(row->Format, row->Caption, row->Extension, row->Filter) : 0;
+    const auto* row = FindSaveRow(kChangeSaveRows<TRV_CmpReportDlg>, format);
+    return row ? ExportReport(row->Format, row->Caption, row->Extension(), row->Filter()) : 0;
 }
 
 int TRV_CmpReportDlg::ExportReport(unsigned long format, const char* caption, const char* extension,

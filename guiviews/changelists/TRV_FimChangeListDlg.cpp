@@ -40,21 +40,6 @@ const char* FimChangeIcon(uint32_t kind)
     }
 }
 
-// The file entries of the "Save" menu, in its order; the file question's
-// filter is the extension's pattern alone.
-const TRV_ReportSaveRow<TRV_FimChangeListDlg> kFimSaveRows[] = {
-    {TRV_REPORT_FORMAT_PDF, "PDF Report ...", ":/images/file_pdf_16px.png", &TRV_FimChangeListDlg::ExportPdfReport,
-     "Save PDF Report", "pdf", "*.pdf"},
-    {TRV_REPORT_FORMAT_HTML, "HTML Report ...", ":/images/file_html_16px.png",
-     &TRV_FimChangeListDlg::ExportHtmlReport, "Save Html Report", "html", "*.html"},
-    {TRV_REPORT_FORMAT_TEXT, "Text Report ...", ":/images/file_text_16px.png",
-     &TRV_FimChangeListDlg::ExportTextReport, "Save Text Report", "txt", "*.txt"},
-    {TRV_REPORT_FORMAT_CSV, "CSV Report ...", ":/images/file_csv_16px.png", &TRV_FimChangeListDlg::ExportCsvReport,
-     "Save CSV Report", "csv", "*.csv"},
-    {TRV_REPORT_FORMAT_XML, "XML Report ...", ":/images/file_xml_16px.png", &TRV_FimChangeListDlg::ExportXmlReport,
-     "Save XML Report", "xml", "*.xml"},
-};
-
 }  // namespace
 
 TRV_FimChangeListDlg::TRV_FimChangeListDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
@@ -76,7 +61,7 @@ TRV_FimChangeListDlg::TRV_FimChangeListDlg(QWidget* parent, TRV_HbkConfig* confi
     m_Layout->addWidget(TRV_GuiNewLine(this, 10));
 
     auto* buttons = new QHBoxLayout();
-    m_SaveButton = TRV_NewChangeSaveButton(this, kFimSaveRows, &m_SaveMenu);
+    m_SaveButton = TRV_NewChangeSaveButton(this, &m_SaveMenu);
     m_SaveButton->setEnabled(count != 0);
     m_CloseButton = new TRV_ToolButton(this, "Close", 60);
     buttons->addWidget(m_SaveButton);
@@ -154,8 +139,8 @@ void TRV_FimChangeListDlg::ChangeClicked(QTreeWidgetItem*, int)
 
 int TRV_FimChangeListDlg::ExportFormat(uint32_t format)
 {
-    const auto* row = FindSaveRow(kFimSaveRows, format);
-    return row ? ExportReport(row->Format, row->Caption, row->Extension) : 0;
+    const auto* row = FindSaveRow(kChangeSaveRows<TRV_FimChangeListDlg>, format);
+    return row ? ExportReport(row->Format, row->Caption, row->Extension()) : 0;
 }
 
 int TRV_FimChangeListDlg::ExportReport(unsigned long format, const char* caption, const char* extension)

@@ -31,20 +31,13 @@ namespace {
 
 // The export menu, in its order.
 const TRV_ReportSaveRow<TRV_DelReportDlg> kDelSaveRows[] = {
-    {TRV_REPORT_FORMAT_PDF, "PDF Report ...", ":/images/file_pdf_16px.png", &TRV_DelReportDlg::ExportPdfReport,
-     "Save PDF Report", "pdf", "PDF Files (*.pdf)"},
-    {TRV_REPORT_FORMAT_HTML, "HTML Report ...", ":/images/file_html_16px.png", &TRV_DelReportDlg::ExportHtmlReport,
-     "Save Html Report", "html", "HTML Files (*.html)"},
-    {TRV_REPORT_FORMAT_XLSX, "Excel Report ...", ":/images/file_excel_16px.png",
-     &TRV_DelReportDlg::ExportExcelReport, "Save Excel Report", "xlsx", "Excel Files (*.xlsx)"},
-    {TRV_REPORT_FORMAT_TEXT, "Text Report ...", ":/images/file_text_16px.png", &TRV_DelReportDlg::ExportTextReport,
-     "Save Text Report", "txt", "Text Files (*.txt)"},
-    {TRV_REPORT_FORMAT_JSON, "JSON Report ...", ":/images/file_json_16px.png", &TRV_DelReportDlg::ExportJsonReport,
-     "Save JSON Report", "json", "JSON Files (*.json)"},
-    {TRV_REPORT_FORMAT_CSV, "CSV Report ...", ":/images/file_csv_16px.png", &TRV_DelReportDlg::ExportCsvReport,
-     "Save CSV Report", "csv", "CSV Files (*.csv)"},
-    {TRV_REPORT_FORMAT_XML, "XML Report ...", ":/images/file_xml_16px.png", &TRV_DelReportDlg::ExportXmlReport,
-     "Save XML Report", "xml", "XML Files (*.xml)"},
+    {TRV_REPORT_FORMAT_PDF, &TRV_DelReportDlg::ExportPdfReport, "Save PDF Report"},
+    {TRV_REPORT_FORMAT_HTML, &TRV_DelReportDlg::ExportHtmlReport, "Save Html Report"},
+    {TRV_REPORT_FORMAT_XLSX, &TRV_DelReportDlg::ExportExcelReport, "Save Excel Report"},
+    {TRV_REPORT_FORMAT_TEXT, &TRV_DelReportDlg::ExportTextReport, "Save Text Report"},
+    {TRV_REPORT_FORMAT_JSON, &TRV_DelReportDlg::ExportJsonReport, "Save JSON Report"},
+    {TRV_REPORT_FORMAT_CSV, &TRV_DelReportDlg::ExportCsvReport, "Save CSV Report"},
+    {TRV_REPORT_FORMAT_XML, &TRV_DelReportDlg::ExportXmlReport, "Save XML Report"},
 };
 
 std::string Size(uint64_t bytes)
@@ -216,7 +209,7 @@ void TRV_DelReportDlg::ViewErrors()
 int TRV_DelReportDlg::ExportFormat(uint32_t format)
 {
     const auto* form = FindSaveRow(kDelSaveRows, format);
-    return form ? ExportReport(form->Format, form->Caption, form->Extension, form->Filter) : 0;
+    return form ? ExportReport(form->Format, form->Caption, form->Extension(), form->Filter()) : 0;
 }
 
 int TRV_DelReportDlg::ExportReport(unsigned long format, const char* caption, const char* extension,

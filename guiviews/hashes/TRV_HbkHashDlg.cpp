@@ -32,12 +32,9 @@ namespace {
 // The three report forms of the Save menu (the context menu saves the
 // selected signatures in the same forms).
 const TRV_ReportSaveRow<TRV_HbkHashDlg> kHashSaveRows[] = {
-    {TRV_REPORT_FORMAT_HTML, "HTML Report ...", ":/images/file_html_16px.png", &TRV_HbkHashDlg::ExportHtmlReport,
-     "Save HTML Report", "html", "HTML Files (*.html)"},
-    {TRV_REPORT_FORMAT_TEXT, "Text Report ...", ":/images/file_text_16px.png", &TRV_HbkHashDlg::ExportTextReport,
-     "Save Text Report", "txt", "Text Files (*.txt)"},
-    {TRV_REPORT_FORMAT_CSV, "CSV Report ...", ":/images/file_csv_16px.png", &TRV_HbkHashDlg::ExportCsvReport,
-     "Save CSV Report", "csv", "CSV Files (*.csv)"},
+    {TRV_REPORT_FORMAT_HTML, &TRV_HbkHashDlg::ExportHtmlReport, "Save HTML Report"},
+    {TRV_REPORT_FORMAT_TEXT, &TRV_HbkHashDlg::ExportTextReport, "Save Text Report"},
+    {TRV_REPORT_FORMAT_CSV, &TRV_HbkHashDlg::ExportCsvReport, "Save CSV Report"},
 };
 
 }  // namespace
@@ -239,7 +236,7 @@ int TRV_HbkHashDlg::ExportFormat(uint32_t format, int selectedOnly)
         return 0;
     m_View->clearSelection();
     m_Report->SetExportSelected(selectedOnly ? 1 : 0);
-    ExportReport(form->Format, form->Caption, form->Filter, form->Extension);
+    ExportReport(form->Format, form->Caption, form->Filter(), form->Extension());
     return 1;
 }
 

@@ -74,12 +74,9 @@ QString SizeOf(uint64_t bytes)
 }  // namespace
 
 const TRV_ReportSaveRow<TRV_HsmPreviewDlg> TRV_HsmPreviewDlg::kSaveRows[3] = {
-    {TRV_REPORT_FORMAT_HTML, "HTML Report ...", ":/images/file_html_16px.png", &TRV_HsmPreviewDlg::ExportHtmlReport,
-     "Save HTML Report", "html", "HTML Files (*.html)"},
-    {TRV_REPORT_FORMAT_TEXT, "Text Report ...", ":/images/file_text_16px.png", &TRV_HsmPreviewDlg::ExportTextReport,
-     "Save Text Report", "txt", "Text Files (*.txt)"},
-    {TRV_REPORT_FORMAT_CSV, "CSV Report ...", ":/images/file_csv_16px.png", &TRV_HsmPreviewDlg::ExportCsvReport,
-     "Save CSV Report", "csv", "CSV Files (*.csv)"},
+    {TRV_REPORT_FORMAT_HTML, &TRV_HsmPreviewDlg::ExportHtmlReport, "Save HTML Report"},
+    {TRV_REPORT_FORMAT_TEXT, &TRV_HsmPreviewDlg::ExportTextReport, "Save Text Report"},
+    {TRV_REPORT_FORMAT_CSV, &TRV_HsmPreviewDlg::ExportCsvReport, "Save CSV Report"},
 };
 
 TRV_HsmPreviewDlg::TRV_HsmPreviewDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
@@ -504,7 +501,7 @@ void TRV_HsmPreviewDlg::AdvancedOptions()
 int TRV_HsmPreviewDlg::ExportFormat(uint32_t format)
 {
     const auto* row = FindSaveRow(kSaveRows, format);
-    return row ? ExportReport(row->Format, row->Caption, row->Filter, row->Extension) : 0;
+    return row ? ExportReport(row->Format, row->Caption, row->Filter(), row->Extension()) : 0;
 }
 
 int TRV_HsmPreviewDlg::ExportReport(unsigned long format, const char* caption, const char* filter,

@@ -25,6 +25,7 @@
 #include <QIcon>
 #include <QMenu>
 
+#include "common/TRV_GuiReportPath.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Object.h"
 #include "dialogs/TRV_ReportJobRun.h"
@@ -36,18 +37,19 @@ class TRV_HbkConfig;
 class TRV_HbkConfigUser;
 class TRV_HbkReport;
 
-// One entry of a window's "Save" menu: the format code, the entry's text
-// and icon, the window's slot, and the file question's caption, extension
-// and filter.
+// One entry of a window's "Save" menu: the format code (one that
+// TRV_GuiFindSaveFormat knows), the window's slot and the file question's
+// caption. The entry's text and icon, the file's extension and the file
+// question's filter are the format's own (common/TRV_GuiReportPath.h).
 template <class Window>
 struct TRV_ReportSaveRow {
     uint32_t Format;
-    const char* Entry;
-    const char* Icon;
     void (Window::*Slot)();
     const char* Caption;
-    const char* Extension;
-    const char* Filter;
+
+    const tagTRV_GUI_SAVE_FORMAT& Look() const { return *TRV_GuiFindSaveFormat(Format); }
+    const char* Extension() const { return Look().Extension; }
+    const char* Filter() const { return Look().Filter; }
 };
 
 class TRV_ReportWindow : public QDialog, public TRV_Object {
@@ -84,7 +86,8 @@ public:
     static void AddSaveEntries(QMenu* menu, Window* window, const Rows& rows)
     {
         for (const TRV_ReportSaveRow<Window>& row : rows)
-            QObject::connect(menu->addAction(QIcon(row.Icon), row.Entry), &QAction::triggered, window, row.Slot);
+            QObject::connect(menu->addAction(QIcon(row.Look().Icon), row.Look().Entry), &QAction::triggered, window,
+                             row.Slot);
     }
     // The "Save" button (60 px, the floppy disk, its menu opening on
     // press) with the rows' entries on its menu, a child of the button.

@@ -112,12 +112,9 @@ tagTRV_SYNC_ACTION* ActionOf(const QTreeWidgetItem* item)
 
 // The entries of the "Save" menu, in its order.
 const TRV_ReportSaveRow<TRV_SyncPreviewDlg> kSyncSaveRows[] = {
-    {TRV_REPORT_FORMAT_HTML, "HTML Report ...", ":/images/file_html_16px.png", &TRV_SyncPreviewDlg::ExportHtmlReport,
-     "Save HTML Report", "html", "HTML Files (*.html)"},
-    {TRV_REPORT_FORMAT_TEXT, "Text Report ...", ":/images/file_text_16px.png", &TRV_SyncPreviewDlg::ExportTextReport,
-     "Save Text Report", "txt", "Text Files (*.txt)"},
-    {TRV_REPORT_FORMAT_CSV, "CSV Report ...", ":/images/file_csv_16px.png", &TRV_SyncPreviewDlg::ExportCsvReport,
-     "Save Excel CSV Report", "csv", "CSV Files (*.csv)"},
+    {TRV_REPORT_FORMAT_HTML, &TRV_SyncPreviewDlg::ExportHtmlReport, "Save HTML Report"},
+    {TRV_REPORT_FORMAT_TEXT, &TRV_SyncPreviewDlg::ExportTextReport, "Save Text Report"},
+    {TRV_REPORT_FORMAT_CSV, &TRV_SyncPreviewDlg::ExportCsvReport, "Save Excel CSV Report"},
 };
 
 }  // namespace
@@ -496,7 +493,7 @@ void TRV_SyncPreviewDlg::AdvancedOptions()
 int TRV_SyncPreviewDlg::ExportFormat(uint32_t format)
 {
     const auto* row = FindSaveRow(kSyncSaveRows, format);
-    return row ? ExportReport(row->Format, row->Caption, row->Filter, row->Extension) : 0;
+    return row ? ExportReport(row->Format, row->Caption, row->Filter(), row->Extension()) : 0;
 }
 
 int TRV_SyncPreviewDlg::ExportReport(unsigned long format, const char* caption, const char* filter,
