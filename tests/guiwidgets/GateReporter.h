@@ -1,10 +1,17 @@
-// A report job for the save tests: writes the report's title, then lines -
-// three, or (Endless) one every few milliseconds until the job is stopped,
-// so that a cancel never races the end of the export.
+// Support of the save tests: a report job that writes the report's title,
+// then lines - three, or (Endless) one every few milliseconds until the job
+// is stopped, so that a cancel never races the end of the export - and the
+// two ways a user leaves a job's progress early.
 #pragma once
+
+#include <QApplication>
+#include <QKeyEvent>
 
 #include <atomic>
 #include <cinttypes>
+
+#include "controls/TRV_ToolButton.h"
+#include "dialogs/TRV_ProgressDlg.h"
 
 #include "dup/TRV_DupReport.h"
 #include "engine/TRV_ExportSink.h"
@@ -46,4 +53,18 @@ protected:
             return 1;
         });
     }
+};
+
+// Cancel and Escape on a job's progress.
+struct ProgressLeave {
+    const char* Name;
+    void (*Leave)(TRV_ProgressDlg* progress);
+};
+inline const ProgressLeave kProgressLeaves[] = {
+    {"Cancel", [](TRV_ProgressDlg* progress) { progress->GetButton()->click(); }},
+    {"Escape",
+     [](TRV_ProgressDlg* progress) {
+         QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+         QApplication::sendEvent(progress, &press);
+     }},
 };

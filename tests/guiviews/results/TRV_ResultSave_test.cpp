@@ -4,11 +4,9 @@
 // under the chosen or the window's title and says nothing; a failed one
 // names the file.
 #include <QApplication>
-#include <QKeyEvent>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -51,14 +49,6 @@ private:
     TRV_DupReport* m_Report;
 };
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 size_t FilesIn(const std::string& dir)
 {
     size_t count = 0;
@@ -78,32 +68,21 @@ struct SaveFixture : ::testing::Test {
 
 TEST_F(SaveFixture, CancelOrEscapeStopsTheSaveAndKeepsTheOldFile)
 {
-    struct Case {
-        const char* Name;
-        std::function<void(TRV_ProgressDlg*)> Close;
-    } cases[] = {
-        {"Cancel", [](TRV_ProgressDlg* progress) { progress->GetButton()->click(); }},
-        {"Escape",
-         [](TRV_ProgressDlg* progress) {
-             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-             QApplication::sendEvent(progress, &press);
-         }},
-    };
     GateReporter::Endless = 1;
-    for (const Case& c : cases) {
+    for (const ProgressLeave& c : kProgressLeaves) {
         const std::string target = Dir / (std::string(c.Name) + ".txt");
         std::ofstream(target) << "the report saved before\n";
         const size_t before = FilesIn(Dir.Path());
         FakePrompt prompt;
         ModalDriver driver([&](QWidget* modal) {
             if (auto* progress = qobject_cast<TRV_ProgressDlg*>(modal))
-                c.Close(progress);
+                c.Leave(progress);
         });
         SaveWindow window(&Config, &Report);
         EXPECT_EQ(window.Save(target), 0) << c.Name;
         ASSERT_EQ(prompt.Messages.size(), 1u) << c.Name;
         EXPECT_EQ(prompt.Messages[0].Text, "Operation Canceled") << c.Name;
-        EXPECT_EQ(ReadAll(target), "the report saved before\n") << c.Name;
+        EXPECT_EQ(ReadWholeFile(target), "the report saved before\n") << c.Name;
         // No temporary file of the stopped job is left beside it.
         EXPECT_EQ(FilesIn(Dir.Path()), before) << c.Name;
     }
@@ -122,7 +101,7 @@ TEST_F(SaveFixture, FinishedSaveWritesTheFileUnderItsTitle)
         const std::string target = Dir / "done.txt";
         ASSERT_EQ(window.Save(target, c.Title), 1) << c.Title;
         EXPECT_TRUE(prompt.Messages.empty()) << prompt.Messages.front().Text;
-        EXPECT_EQ(ReadAll(target), std::string(c.Written) + "\nline\nline\nline\n") << c.Title;
+        EXPECT_EQ(ReadWholeFile(target), std::string(c.Written) + "\nline\nline\nline\n") << c.Title;
         // The report takes the title it was saved under.
         EXPECT_STREQ(Report.GetReportTitle(), c.Written);
     }

@@ -5,12 +5,9 @@
 // keeps the file as it was; a finished one writes the file and says
 // nothing; a store with the report database switched off is refused in
 // words before any job starts.
-#include <QKeyEvent>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -57,14 +54,6 @@ private:
     TRV_DupReport* m_Report;
 };
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 struct ReportWindowTest : ::testing::Test {
     TRV_HbkConfig Product{23};
     TRV_ConfigObj Params{"Params", nullptr};
@@ -99,38 +88,27 @@ TEST_F(ReportWindowTest, TheFileQuestionAndAFinishedSave)
     });
     EXPECT_EQ(window.SaveText(), 1);
     EXPECT_TRUE(prompt.Messages.empty()) << prompt.Messages.front().Text;
-    EXPECT_EQ(ReadAll(target), "Menu Save\nline\nline\nline\n");
+    EXPECT_EQ(ReadWholeFile(target), "Menu Save\nline\nline\nline\n");
 }
 
 TEST_F(ReportWindowTest, CancelOrEscapeStopsTheSaveAndKeepsTheOldFile)
 {
-    struct Case {
-        const char* Name;
-        std::function<void(TRV_ProgressDlg*)> Close;
-    } cases[] = {
-        {"Cancel", [](TRV_ProgressDlg* progress) { progress->GetButton()->click(); }},
-        {"Escape",
-         [](TRV_ProgressDlg* progress) {
-             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-             QApplication::sendEvent(progress, &press);
-         }},
-    };
     GateReporter::Endless = 1;
-    for (const Case& c : cases) {
+    for (const ProgressLeave& c : kProgressLeaves) {
         const std::string target = Dir / (std::string(c.Name) + ".txt");
         std::ofstream(target) << "the report saved before\n";
         FakePrompt prompt;
         prompt.FileName = QString::fromStdString(target);
         ModalDriver driver([&](QWidget* modal) {
             if (auto* progress = qobject_cast<TRV_ProgressDlg*>(modal))
-                c.Close(progress);
+                c.Leave(progress);
         });
         MenuWindow window(&Product, &User, &Report);
         EXPECT_EQ(window.SaveText(), 0) << c.Name;
         EXPECT_EQ(window.Started, 1) << c.Name;
         ASSERT_EQ(prompt.Messages.size(), 1u) << c.Name;
         EXPECT_EQ(prompt.Messages[0].Text, "Operation Canceled") << c.Name;
-        EXPECT_EQ(ReadAll(target), "the report saved before\n") << c.Name;
+        EXPECT_EQ(ReadWholeFile(target), "the report saved before\n") << c.Name;
     }
 }
 

@@ -412,15 +412,22 @@ TEST(GuiSyncPreview, ListsTheUtilitysPlanAndCarriesItOut)
     EXPECT_TRUE(SameTrees(mine / "src", mine / "dst"));
 }
 
-TEST(GuiSyncPreview, SelectionCountersAndBulkCommands)
-{
+// A preview of the plan over the small tree (twenty-one actions).
+struct GuiSyncPreviewOfATree : ::testing::Test {
+    GuiSyncPreviewOfATree()
+    {
+        WriteTree(tree.Path(), 0);
+        operation.SetSourceDir((tree / "src").c_str());
+        operation.SetDestDir((tree / "dst").c_str());
+    }
     TempDir tree;
-    WriteTree(tree.Path(), 0);
-    TRV_HbkConfig config(1);
-    TRV_SyncOperation operation(nullptr);
-    operation.SetSourceDir((tree / "src").c_str());
-    operation.SetDestDir((tree / "dst").c_str());
-    TRV_SyncPreviewRun run(nullptr, &config, nullptr, nullptr);
+    TRV_HbkConfig config{1};
+    TRV_SyncOperation operation{nullptr};
+    TRV_SyncPreviewRun run{nullptr, &config, nullptr, nullptr};
+};
+
+TEST_F(GuiSyncPreviewOfATree, SelectionCountersAndBulkCommands)
+{
     run.SetPreviewHook([&](TRV_SyncPreviewDlg* preview) {
         QTimer::singleShot(0, preview, [&, preview] {
             ASSERT_TRUE(WaitUntil([&] { return preview->GetRowsMade() >= 21; }));
@@ -473,15 +480,8 @@ TEST(GuiSyncPreview, SelectionCountersAndBulkCommands)
     EXPECT_TRUE(QFile::exists(QString::fromStdString(tree / "dst/extra.txt")));
 }
 
-TEST(GuiSyncPreview, SavesThePlanAsAReport)
+TEST_F(GuiSyncPreviewOfATree, SavesThePlanAsAReport)
 {
-    TempDir tree;
-    WriteTree(tree.Path(), 0);
-    TRV_HbkConfig config(1);
-    TRV_SyncOperation operation(nullptr);
-    operation.SetSourceDir((tree / "src").c_str());
-    operation.SetDestDir((tree / "dst").c_str());
-    TRV_SyncPreviewRun run(nullptr, &config, nullptr, nullptr);
     FakePrompt prompt;
     const std::string target = tree / "plan.csv";
     run.SetPreviewHook([&](TRV_SyncPreviewDlg* preview) {
