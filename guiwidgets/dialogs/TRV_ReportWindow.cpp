@@ -73,10 +73,14 @@ int TRV_ReportWindow::OpenReportStore(TRV_SqlManager* sql)
                                "Unable to connect to the specified ODBC data source:\n\n" + QString::fromUtf8(error));
         return 0;
     }
+    // A report is known by its global id: another run that ended in the
+    // same second on this host is another report. A report without one
+    // (written before global ids) is known by its kind, time and host.
     uint32_t id = 0;
-    if (m_Report &&
-        sql->IsReportExists(m_Report->GetType(), m_Report->GetDate(), m_Report->GetTime(), m_Report->GetHostName(),
-                            &id)) {
+    const char* globalId = m_Report ? m_Report->GetGlobalId() : nullptr;
+    if (m_Report && (globalId && *globalId ? sql->IsReportExists(globalId, &id)
+                                           : sql->IsReportExists(m_Report->GetType(), m_Report->GetDate(),
+                                                                 m_Report->GetTime(), m_Report->GetHostName(), &id))) {
         TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "This report is already in the database.");
         return 0;
     }
