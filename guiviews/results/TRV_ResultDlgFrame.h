@@ -13,6 +13,9 @@
 // construct the window, call UpdateDialog() once, then exec() (or show()),
 // and destroy the window before the report. The window borrows the
 // configuration objects, the rule set and the report and frees none of them.
+// The report, the configurations and the file, database and progress steps
+// of a save are those of every report window (dialogs/TRV_ReportWindow.h);
+// the frame adds the "Save Report" dialog (format, ZIP archive, title).
 // GUI thread only; the window creates no thread of its own.
 #pragma once
 
