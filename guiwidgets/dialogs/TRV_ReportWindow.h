@@ -1,8 +1,8 @@
 // TRV_ReportWindow: what every result window over one engine report shares,
-// whatever its layout - the report and the configurations it borrows, and
-// its common report properties dialog and clipboard ending, and the one way
-// it saves that report: into a file the user names or into the
-// user's report database, written by the report's own reporter under the job
+// whatever its layout - the report and the configurations it borrows, the
+// report properties dialog, the ending of a clipboard copy, and the one way
+// it saves that report: into a file the user names or into the user's
+// report database, written by the report's own reporter under the job
 // progress whose Cancel or Escape stops the job (dialogs/TRV_ReportJobRun.h),
 // with one message set for how it ended.
 //
