@@ -81,6 +81,7 @@ TRV_SizeManager::TRV_SizeManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userC
       m_FileScanner(userConfig, &m_ProcessLog)
 {
     m_FileScanner.SetTaskSink(&m_Builder);
+    m_FileScanner.SetTaskCallback(&TRV_SizeManager::OnScanEvent, this);
     SetObjectValid(TRV_HbkProcessManager::IsObjectValid() && m_ProcessLog.IsObjectValid() &&
                            m_SizeOperation.IsObjectValid() && m_SizeReport.IsObjectValid() &&
                            m_PauseEvent.IsObjectValid() && m_FileScanner.IsObjectValid()
@@ -91,6 +92,7 @@ TRV_SizeManager::TRV_SizeManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userC
 TRV_SizeManager::~TRV_SizeManager()
 {
     // The thread uses the members: it ends before they go.
+    m_WakeEvent.Set();
     Unlock(TRV_SIZE_MANAGER_THREAD);
     m_FileScanner.StopAll();
     ClearWorkingData();
@@ -301,7 +303,8 @@ int TRV_SizeManager::DoProcess()
     for (;;) {
         if (m_FileScanner.GetProcessStatus() != TRV_STATUS_RUNNING)
             break;
-        if (stopEvent->Wait(kQueueWait) == TRV_WAIT_OBJECT) {
+        m_WakeEvent.Wait(kQueueWait);
+        if (stopEvent->Wait(0) == TRV_WAIT_OBJECT) {
             SetStopped(1);
             break;
         }
@@ -320,6 +323,13 @@ int TRV_SizeManager::DoProcess()
     // tree is totalled when they have stopped (StopProcess).
     if (!IsStopped() && !IsAborted())
         m_Builder.Finish();
+    return 1;
+}
+
+int TRV_SizeManager::OnScanEvent(TRV_FileScanTask*, uint32_t event, void* data)
+{
+    if (event == TRV_SCAN_EVENT_TASK_FINISHED)
+        static_cast<TRV_SizeManager*>(data)->m_WakeEvent.Set();
     return 1;
 }
 
@@ -342,6 +352,7 @@ int TRV_SizeManager::StopProcess(int cancel)
 {
     SetStopInProgress(1);
     m_PauseEvent.Set();
+    m_WakeEvent.Set();
     Unlock(TRV_SIZE_MANAGER_THREAD);
     m_FileScanner.StopAll();
     // No worker runs any more: what a stopped run inserted is totalled.
