@@ -305,6 +305,9 @@ uint32_t TRV_SearchEngine::TakeTasks(TRV_FileTask** tasks, uint32_t maximum, uin
         taken = TRV_PopItems(&m_FoundQueue, tasks, maximum, milliseconds);
     }
     Add(m_SubmittedTasks, taken);
+    // Files listed while workers have not started: the run loop starts them.
+    if (taken && m_StartedWorkers.load(std::memory_order_relaxed) < m_Workers.size())
+        m_WakeEvent.Set();
     return taken;
 }
 
@@ -424,7 +427,8 @@ int TRV_SearchEngine::DoProcess()
         m_TotalDirs.store(m_FileScanner.GetTotalDirs());
         m_ExcludedDirs.store(m_FileScanner.GetExcludedDirs());
         // The workers take the listed tasks; this thread watches the run,
-        // woken when the scan or its last task ends (or a stop comes).
+        // woken when the first files are taken, when the scan or its last
+        // task ends, or when a stop comes.
         m_WakeEvent.Wait(kQueueWait / 10);
         if (stopEvent->Wait(0) == TRV_WAIT_OBJECT) {
             SetStopped(1);
@@ -432,7 +436,8 @@ int TRV_SearchEngine::DoProcess()
         }
         // Files listed: the other workers join (a run that lists none never
         // starts them).
-        if (m_StartedWorkers.load() < m_Workers.size() && m_FoundQueue.Count() > 0 &&
+        const bool listed = m_FoundQueue.Count() > 0 || m_SubmittedTasks.load() > 0;
+        if (listed && m_StartedWorkers.load() < m_Workers.size() &&
             !StartWorkers(static_cast<uint32_t>(m_Workers.size())))
             return 0;
         if (TRV_GetTickCountUs() - mark >= kRateInterval)
