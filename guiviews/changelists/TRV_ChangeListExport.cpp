@@ -58,8 +58,14 @@ int TRV_PrepareReportStore(QWidget* parent, TRV_SqlManager* sql, const TRV_HbkCo
                                "Unable to connect to the specified ODBC data source:\n\n" + QString::fromUtf8(error));
         return 0;
     }
+    // A report is known by its global id: another run that ended in the
+    // same second on this host is another report. A report without one
+    // (written before global ids) is known by its kind, time and host.
     uint32_t id = 0;
-    if (sql->IsReportExists(report->GetType(), report->GetDate(), report->GetTime(), report->GetHostName(), &id)) {
+    const char* globalId = report->GetGlobalId();
+    if (globalId && *globalId ? sql->IsReportExists(globalId, &id)
+                              : sql->IsReportExists(report->GetType(), report->GetDate(), report->GetTime(),
+                                                    report->GetHostName(), &id)) {
         TRV_GuiPrompt::Message(parent, QMessageBox::Information, "Message", "This report is already in the database.");
         return 0;
     }

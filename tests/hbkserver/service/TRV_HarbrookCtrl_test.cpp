@@ -335,6 +335,10 @@ TEST_F(ControllerTest, RepeatedRoundsOfCommandsKeepTheTaskLimitAndGiveBackTheirM
     constexpr uint32_t kMaxTasks = 24;
     m_Controller->GetUserConfig()->SetMaxActiveTasks(4);
     m_Controller->GetUserConfig()->SetMaxTaskCount(kMaxTasks);
+    // Each ended analysis stores its report, and the stored reports are kept
+    // up to their own limit whatever becomes of the tasks: one kept here, so
+    // that what the rounds leave is the tasks' alone.
+    m_Controller->GetUserConfig()->SetMaxReportFiles(1);
     // The input statistics at their limit of task records from the start.
     {
         TRV_List<uint32_t> inputs;

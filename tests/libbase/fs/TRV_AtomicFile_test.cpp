@@ -239,6 +239,9 @@ TEST(AtomicFile, ASaveRemovesOnlyStaleTemporariesOfItsOwnNaming)
     Age(killed, 120);
     const std::string killedFresh = TempOfAKilledWriter(dir / "fresh.txt");  // maybe a writer elsewhere
     ASSERT_TRUE(fs::exists(killedFresh));
+    // Written after this process started, whatever the clock ticks of its
+    // start (known to within a tick; this case may run within one of it).
+    Age(killedFresh, -60);
     const std::string name = fs::path(killed).filename().string();
     ASSERT_NE(name.rfind(".hbk-tmp-"), std::string::npos) << name;
     const std::string pidPart = name.substr(name.rfind(".hbk-tmp-"));
