@@ -112,8 +112,11 @@ enum class Build : uint8_t {
 // How the built window is filled, and whether that says it has nothing to
 // show.
 enum class Fill : uint8_t {
+    // UpdateDialog.
     Update,
+    // UpdateDialog, whose 0 means nothing to show.
     UpdateOrEmpty,
+    // FillDialog.
     FillDialog,
 };
 
