@@ -63,9 +63,12 @@ public:
     // Connects to an ODBC data source name, or with a connection string when
     // the text holds '=' ("Driver=SQLite3;Database=<file>"); user and
     // password may be empty. Reads the driver and DBMS names and version and
-    // sets the server type from the DBMS name. On failure gives 0 with the
-    // driver's messages ("[SQLSTATE] text") in errorText. An open connection
-    // is closed first.
+    // sets the server type from the DBMS name. A connection string that
+    // names the PostgreSQL driver gets its values sent inside the statements
+    // and a failed statement rolling back the transaction
+    // ("UseServerSidePrepare=0;Protocol=7.4-1"), unless it sets these
+    // itself. On failure gives 0 with the driver's messages ("[SQLSTATE]
+    // text") in errorText. An open connection is closed first.
     virtual int Connect(const char* dataSource, const char* user, const char* password,
                          char* errorText, uint32_t capacity);
 
