@@ -58,12 +58,13 @@ TRV_HbkOptionsTabD::TRV_HbkOptionsTabD(QWidget* parent, TRV_HbkConfig* config, T
     m_Layout->addLayout(top);
     m_Layout->addWidget(TRV_GuiNewLine(this, 20));
     auto* grid = new QGridLayout;
+    // A row of a label and its field across the grid.
     auto addRow = [&](const char* text, QWidget* field) {
         auto* label = new QLabel(text, this);
         label->setFixedHeight(24);
         const int row = grid->rowCount();
         grid->addWidget(label, row, 0);
-        grid->addWidget(field, row, 1);
+        grid->addWidget(field, row, 1, 1, 3);
         return label;
     };
     m_Kind = new QComboBox(this);
@@ -79,8 +80,17 @@ TRV_HbkOptionsTabD::TRV_HbkOptionsTabD(QWidget* parent, TRV_HbkConfig* config, T
     m_PgPort->setRange(1, 65535);
     m_PgPort->setValue(static_cast<int>(TRV_SQL_PG_DEFAULT_PORT));
     m_PgDatabase = NewOdbcEntry(this);
-    m_PgLabels[0] = addRow("Server:", m_PgServer);
-    m_PgLabels[1] = addRow("Port:", m_PgPort);
+    // The server and its port share a row.
+    m_PgLabels[0] = new QLabel("Server:", this);
+    m_PgLabels[0]->setFixedHeight(24);
+    m_PgLabels[1] = new QLabel("Port:", this);
+    m_PgLabels[1]->setFixedHeight(24);
+    m_PgPort->setFixedWidth(80);
+    const int serverRow = grid->rowCount();
+    grid->addWidget(m_PgLabels[0], serverRow, 0);
+    grid->addWidget(m_PgServer, serverRow, 1);
+    grid->addWidget(m_PgLabels[1], serverRow, 2);
+    grid->addWidget(m_PgPort, serverRow, 3);
     m_PgLabels[2] = addRow("Database:", m_PgDatabase);
     m_User = NewOdbcEntry(this);
     m_Password = NewOdbcEntry(this);

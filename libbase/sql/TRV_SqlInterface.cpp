@@ -401,6 +401,20 @@ void TRV_SqlInterface::Disconnect()
     m_IdentifierQuote.clear();
     m_BatchCte = false;
     m_TimeStampText = false;
+    std::fill(m_Password.begin(), m_Password.end(), '\0');
+    m_Password.clear();
+    m_Source.clear();
+    m_User.clear();
+}
+
+int TRV_SqlInterface::ConnectAgain(TRV_SqlInterface* other, char* errorText, uint32_t capacity) const
+{
+    if (!other || other == this || !m_Connected) {
+        if (errorText && capacity)
+            snprintf(errorText, capacity, "%s", "Not connected to an ODBC data source");
+        return 0;
+    }
+    return other->Connect(m_Source.c_str(), m_User.c_str(), m_Password.c_str(), errorText, capacity);
 }
 
 int TRV_SqlInterface::Connect(const char* dataSource, const char* user, const char* password,
@@ -467,6 +481,9 @@ int TRV_SqlInterface::Connect(const char* dataSource, const char* user, const ch
         return fail(text.empty() ? "The driver refused the connection" : text);
     }
     m_Connected = 1;
+    m_Source = dataSource;
+    m_User = user ? user : "";
+    m_Password = password ? password : "";
 
     SetDriverName(GetInfoText(m_Dbc, SQL_DRIVER_NAME).c_str());
     SetDbmsName(GetInfoText(m_Dbc, SQL_DBMS_NAME).c_str());

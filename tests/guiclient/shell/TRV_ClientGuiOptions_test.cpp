@@ -237,6 +237,7 @@ TEST(ClientGuiOptions, APostgreSqlDatabaseChosenInTheOptionsIsTheOneTheReportWin
         page->GetPasswordEdit()->setText(kPassword);
         // The test connects with what is typed.
         page->GetVerifyButton()->click();
+        dialog->GetPageList()->setCurrentItem(dialog->GetPageList()->topLevelItem(4));
         dialog->TabSelected(dialog->GetPageList()->topLevelItem(4), 0);
         TakeScreenshot(dialog, "server-options-database-postgresql");
         dialog->GetSaveButton()->click();
