@@ -14,10 +14,11 @@ What it does, deterministically (sorted order throughout):
     one of the sorted folders (guiwidgets/opdialogs/, guiviews/setup/,
     guiviews/savereport/) and every tracked test file directly in its mirror
     under tests/ whose name matches a rule goes to that rule's folder. A file
-    that no rule matches stays where it is and is listed.
+    that a rule keeps in place, or that no rule matches, stays where it is;
+    both are listed apart.
  2. Moves each with `git mv`.
  3. Rewrites every mention of a moved file's old path in every tracked text
-    file: `#include "opdialogs/TRV_DupDlg.h"`, "guiwidgets/opdialogs/...",
+    file: `#include "opdialogs/dup/TRV_DupDlg.h"`, "guiwidgets/opdialogs/...",
     "tests/guiviews/setup/..._test.cpp", stems without an extension in
     comments, docs, CMake lists (unity skip lists), scripts and test
     fixtures. A mention is "<old folder>/<file stem>" bounded by characters
@@ -42,6 +43,9 @@ RULES = [
         # The launch dialogs of classification and search are tested side by
         # side in one file: it stays with the folder.
         (r"^TRV_ClsSearchDialogs_test\.cpp$", None),
+        # The support headers that the operation dialogs' tests share (those
+        # of guiviews and guiclient too).
+        (r"^(OpDlgTest|SettingBoxCheck)\.h$", None),
         (r"^TRV_Cls", "opdialogs/classify"),
         (r"^TRV_Cmp", "opdialogs/compare"),
         (r"^TRV_Copy", "opdialogs/copy"),
@@ -66,6 +70,12 @@ RULES = [
         (r"^TRV_Rts", "setup/rts"),
         (r"^TRV_(Scopy|Ssync|Secure)", "setup/secure"),
         (r"^TRV_(DialogKeys|InputsSummary|MenuPlaces|SetupRows)", "setup/common"),
+        # The ready-made commands of the "Select Wizard" dialog.
+        (r"^TRV_HbkWizardDlg", "setup/wizard"),
+        # Cases that walk the dialogs of every operation: with the folder.
+        (r"^TRV_(LongestEntries|SetupThreadRows|WholeTexts)_test\.cpp$", None),
+        # The product's update window sets up no operation.
+        (r"^TRV_HbkUpdateDlg", "productupdate"),
         # Asked by result views, not by a setup dialog.
         (r"^TRV_(ViewLimitDlg|HbkProgressDlg)", "results"),
         # A save dialog: with the other save dialogs' shared part.
@@ -73,11 +83,12 @@ RULES = [
     ]),
     ("savereport", "guiviews", [
         # Each kind's save dialog beside its result window (as those of the
-        # duplicates, classification and compression preview already are);
-        # the shared base and options stay.
+        # duplicates, classification and compression preview already are).
         (r"^TRV_MonSaveReportDlg", "changemon"),
         (r"^TRV_SearchSaveReportDlg", "search"),
         (r"^TRV_SizeSaveReportDlg", "space"),
+        # The shared base and options, and the batch save of several results.
+        (r"^TRV_SaveReport(BatchDlg|DlgBase|Options)", None),
     ]),
 ]
 
@@ -105,7 +116,7 @@ def stem(name):
 
 
 def plan(files):
-    """(moves [(old, new)], rewrites {old stem path: new stem path}, stays [path], counts {target: n})."""
+    """(moves [(old, new)], rewrites {old stem path: new stem path}, stays [(path, kept by a rule)], counts {target: n})."""
     moves = []
     rewrites = {}
     stays = []
@@ -121,7 +132,7 @@ def plan(files):
                 target, matched = rule_target(rules, name)
                 if here == folder:
                     if target is None:
-                        stays.append(path)
+                        stays.append((path, matched))
                         continue
                     new = base + "/" + target + "/" + name
                     if new in present:
@@ -156,9 +167,14 @@ def main(argv):
     print("Folders and the files sorted into them (tests included):")
     for key in sorted(counts):
         print(f"  {key:45} {counts[key]}")
+    print("Stay where they are (by a rule):")
+    for path, matched in stays:
+        if matched:
+            print("  " + path)
     print("Stay where they are (no rule for them):")
-    for path in stays:
-        print("  " + path)
+    for path, matched in stays:
+        if not matched:
+            print("  " + path)
 
     folders = sorted({f for f, _, _ in RULES}, key=len, reverse=True)
     pattern = re.compile(r"(?<![A-Za-z0-9_])(?:" + "|".join(re.escape(f) for f in folders)

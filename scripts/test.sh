@@ -100,7 +100,9 @@ if [ "$stress" = 1 ]; then
 else
   step tests bash scripts/with-postgres.sh ctest --test-dir "$tree" --output-on-failure -j "$(nproc)" || status=$?
 fi
-step tsan-tests ctest --test-dir "$tsan" --output-on-failure || status=$?
+# Through the same PostgreSQL: the size manager's report actions store on
+# both embedded and server databases.
+step tsan-tests bash scripts/with-postgres.sh ctest --test-dir "$tsan" --output-on-failure || status=$?
 stop_load
 bash scripts/cost-table.sh "$tree" || true
 exit "$status"

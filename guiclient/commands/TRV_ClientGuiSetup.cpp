@@ -22,12 +22,12 @@
 #include "settings/TRV_HsmOperation.h"
 #include "settings/TRV_PZipOperation.h"
 #include "commands/TRV_CommandGroup.h"
-#include "setup/TRV_AttrDlg.h"
-#include "setup/TRV_CommandGroupDlg.h"
-#include "setup/TRV_DeleteDlg.h"
-#include "setup/TRV_HbkUpdateDlg.h"
-#include "setup/TRV_HsmOperationDlg.h"
-#include "setup/TRV_PZipOperationDlg.h"
+#include "setup/attrib/TRV_AttrDlg.h"
+#include "setup/group/TRV_CommandGroupDlg.h"
+#include "setup/delete/TRV_DeleteDlg.h"
+#include "productupdate/TRV_HbkUpdateDlg.h"
+#include "setup/organize/TRV_HsmOperationDlg.h"
+#include "setup/zippreview/TRV_PZipOperationDlg.h"
 #include "shell/TRV_ClientUpdateLock.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "commands/TRV_OperationKinds.h"
-#include "setup/TRV_HbkWizardDlg.h"
+#include "setup/wizard/TRV_HbkWizardDlg.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "opdialogs/TRV_ClsPluginSink.h"
+#include "opdialogs/classify/TRV_ClsPluginSink.h"
 
 class TRV_HarbrookInterface;
 class TRV_HbkConfig;

@@ -70,6 +70,7 @@ TRV_SizeExportDlg::TRV_SizeExportDlg(QWidget* parent, TRV_HbkConfig* config, TRV
     TRV_GuiSetupList(m_Preview, 1);
     m_Preview->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_Preview->setIconSize(QSize(16, 16));
+    m_Preview->setTextElideMode(Qt::ElideMiddle);
     m_Preview->header()->setSectionsClickable(true);
     m_Preview->header()->setSortIndicatorShown(false);
     connect(m_Preview->header(), &QHeaderView::sectionClicked, this, &TRV_SizeExportDlg::ViewSectionClicked);
@@ -230,7 +231,9 @@ void TRV_SizeExportDlg::UpdateView()
         TRV_FormatDateTimeString(row->GetAbsDate(), 1027, date, sizeof(date));
         item->setText(0, QString::fromUtf8(date));
         item->setText(1, QString::fromUtf8(row->GetServerName()));
+        item->setToolTip(1, item->text(1));
         item->setText(2, QString::fromUtf8(row->GetLocation()));
+        item->setToolTip(2, item->text(2));
         int section = kFixedSections;
         for (const TRV_ExportLabel* label : labels) {
             TRV_ExportDataField* field = nullptr;
@@ -247,6 +250,10 @@ void TRV_SizeExportDlg::UpdateView()
         items.append(item);
     }
     m_Preview->addTopLevelItems(items);
+    // The server and the location as wide as their longest, up to a third
+    // of the window each (cut in the middle beyond).
+    TRV_GuiFitColumn(m_Preview, 1, 80, width() / 3);
+    TRV_GuiFitColumn(m_Preview, 2, 100, width() / 3);
 }
 
 int TRV_SizeExportDlg::UpdateData()

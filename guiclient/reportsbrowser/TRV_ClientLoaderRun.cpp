@@ -6,7 +6,7 @@
 #include "common/TRV_GuiPrompt.h"
 #include "core/TRV_Reporter.h"
 #include "reportdocs/TRV_HbkReportLoader.h"
-#include "setup/TRV_HbkProgressDlg.h"
+#include "results/TRV_HbkProgressDlg.h"
 
 int TRV_ClientLoaderRun::Run(QWidget* parent, TRV_HbkReportLoader* loader, const Texts& texts,
                              const std::function<int()>& start)

@@ -102,6 +102,10 @@ struct Column {
 const Column kColumns[] = {
     {"", 22}, {"Date", 84}, {"Time", 60}, {"Command", 140}, {"Host", 86}, {"Inputs", 80}, {"Data", 200}, {"Label", 80},
 };
+constexpr int kCommandColumn = 3;
+constexpr int kHostColumn = 4;
+constexpr int kInputsColumn = 5;
+constexpr int kLabelColumn = 7;
 
 // One entry of a menu: text, icon, slot (a dash when the text is null).
 struct MenuEntry {
@@ -246,6 +250,8 @@ TRV_ClientReportsDlg::TRV_ClientReportsDlg(QWidget* parent, TRV_HbkConfig* confi
     m_View->setHeaderLabels(headers);
     for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i)
         m_View->setColumnWidth(i, kColumns[i].Width);
+    // The inputs (paths) take the width the window gives the list.
+    TRV_GuiStretchPathColumns(m_View, {kInputsColumn});
     connect(m_View, &QTreeWidget::itemDoubleClicked, this, &TRV_ClientReportsDlg::ItemClicked);
     layout->addWidget(m_View);
     layout->addWidget(TRV_GuiNewLine(this, 12));
@@ -474,9 +480,13 @@ int TRV_ClientReportsDlg::FillReportList()
         info->BuildDataString(data, sizeof(data));
         item->setText(6, QString::fromUtf8(data));
         item->setText(7, QString::fromUtf8(info->GetLabel()));
+        for (int column : {kCommandColumn, kHostColumn, kInputsColumn, kLabelColumn})
+            item->setToolTip(column, item->text(column));
         rows.append(item);
     }
     m_View->addTopLevelItems(rows);
+    for (int column : {kCommandColumn, kHostColumn, kLabelColumn})
+        TRV_GuiFitColumn(m_View, column, kColumns[column].Width, 2 * kColumns[column].Width);
     m_ReportsLabel->setText(QString("Reports: %1").arg(counted));
     m_DisplayedLabel->setText(QString("Displayed: %1").arg(displayed));
     return 1;

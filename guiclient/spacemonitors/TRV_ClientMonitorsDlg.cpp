@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QTimerEvent>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "common/TRV_GuiPrompt.h"
@@ -41,6 +42,22 @@ QString Plural(const char* format, uint32_t count)
     return QString::asprintf(format, static_cast<long>(count), count == 1 ? "" : "s");
 }
 
+// The list's columns of names, paths and status texts, and the widths the
+// names and the status texts start from.
+constexpr int kNameColumn = 1;
+constexpr int kPathColumn = 2;
+constexpr int kStatusColumn = 3;
+constexpr int kNameWidth = 100;
+constexpr int kStatusWidth = 90;
+
+// The names and the status texts (the monitors' own words) as wide as the
+// longest, up to twice their first width.
+void FitNamesAndStatus(QTreeWidget* view)
+{
+    TRV_GuiFitColumn(view, kNameColumn, kNameWidth, 2 * kNameWidth);
+    TRV_GuiFitColumn(view, kStatusColumn, kStatusWidth, 2 * kStatusWidth);
+}
+
 }  // namespace
 
 TRV_ClientMonitorsDlg::TRV_ClientMonitorsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
@@ -64,9 +81,11 @@ TRV_ClientMonitorsDlg::TRV_ClientMonitorsDlg(QWidget* parent, TRV_HbkConfig* con
     m_View->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_View->setColumnCount(8);
     m_View->setHeaderLabels({"", "Monitor", "Path", "Status", "Total", "Used", "Free", "Free (%)"});
-    const int widths[] = {24, 100, 100, 90, 90, 90, 90};
+    const int widths[] = {24, kNameWidth, 100, kStatusWidth, 90, 90, 90};
     for (int i = 0; i < 7; ++i)
         m_View->setColumnWidth(i, widths[i]);
+    // The path takes the width the window gives the list.
+    TRV_GuiStretchPathColumns(m_View, {kPathColumn});
     connect(m_View, &QTreeWidget::itemDoubleClicked, this, &TRV_ClientMonitorsDlg::ItemDoubleClicked);
     layout->addWidget(m_View, 0);
     layout->addWidget(TRV_GuiNewLine(this, 10), 1);
@@ -168,12 +187,15 @@ int TRV_ClientMonitorsDlg::UpdateMonitorList()
         item->setData(1, Qt::UserRole, monitor->GetRepStatus());
         item->setText(2, QString::fromUtf8(monitor->GetPath()));
         item->setText(3, QString::fromUtf8(monitor->GetStatusString()));
+        for (int column : {kNameColumn, kPathColumn, kStatusColumn})
+            item->setToolTip(column, item->text(column));
         SetFigures(item, monitor->GetStatus() == 1, monitor->GetTotalDiskSpace(), monitor->GetFreeDiskSpace(),
                    monitor->IsEnabled() && monitor->GetTotalDiskSpace() != 0, monitor->GetFreeSpacePercent());
         errors += monitor->GetRepStatus() == 5 ? 1 : 0;
         warnings += monitor->GetRepStatus() == 4 ? 1 : 0;
         active += monitor->IsEnabled() ? 1 : 0;
     }
+    FitNamesAndStatus(m_View);
     return SetStatusLine(errors, warnings, active);
 }
 
@@ -205,8 +227,11 @@ int TRV_ClientMonitorsDlg::UpdateMonitorsStatus()
         // The text follows the server whenever it changes, with or without
         // a new report status.
         const QString shown = QString::fromUtf8(text ? text : "");
-        if (item->text(3) != shown)
+        if (item->text(3) != shown) {
             item->setText(3, shown);
+            item->setToolTip(3, shown);
+            FitNamesAndStatus(m_View);
+        }
         uint64_t total = 0, free = 0;
         double percent = 0;
         monitor->GetField("Total", &total);

@@ -41,6 +41,18 @@ const TaskColumn kTaskColumns[] = {{"", 24},       {"Started", 130}, {"Descripti
                            {"Errors", 48}, {"Process Time", 100}, {"Progress", 80}};
 
 constexpr int kStartedColumn = 1;
+constexpr int kDescriptionColumn = 2;
+constexpr int kStatusColumn = 3;
+constexpr int kProgressColumn = 6;
+
+// A status may be a sentence ("Pending: 1 of MaxActiveTasks 1 running"),
+// the progress names what was done ("Total: 3 Files, 6 KB"): as wide as
+// the longest, up to twice their first width (whole in their tool tips).
+void FitStatusAndProgress(QTreeWidget* view)
+{
+    for (int column : {kStatusColumn, kProgressColumn})
+        TRV_GuiFitColumn(view, column, kTaskColumns[column].Width, 2 * kTaskColumns[column].Width);
+}
 
 // A date and time of the format the "Started" column shows, every digit the
 // widest one of this system's font: what the column needs to show any whole.
@@ -123,6 +135,9 @@ TRV_ClientTasksDlg::TRV_ClientTasksDlg(QWidget* parent, TRV_ClientGui* window, T
     const int started = TRV_GuiColumnWidth(m_View, kTaskColumns[kStartedColumn].Width, {WidestStartedText(m_View)});
     m_View->setColumnWidth(kStartedColumn, started);
     resize(width() + started - kTaskColumns[kStartedColumn].Width, height());
+    // The description (a command's name and the time it was started) takes
+    // the width the window gives the list.
+    TRV_GuiStretchPathColumns(m_View, {kDescriptionColumn});
     connect(m_View, &QTreeWidget::itemDoubleClicked, this, &TRV_ClientTasksDlg::ItemClicked);
     layout->addWidget(m_View, 1);
     layout->addWidget(TRV_GuiNewLine(this, 10));
@@ -210,11 +225,15 @@ int TRV_ClientTasksDlg::FillTaskList()
         item->setData(0, Qt::UserRole, id);
         item->setText(1, QString::fromUtf8(started));
         item->setText(2, TaskFieldText(task, "Descr"));
+        item->setToolTip(kDescriptionColumn, item->text(kDescriptionColumn));
         item->setText(3, TaskFieldText(task, "Status"));
+        item->setToolTip(kStatusColumn, item->text(kStatusColumn));
         item->setText(4, TaskFieldText(task, "Errors"));
         item->setText(5, ProcessTimeText(task));
         item->setText(6, TaskFieldText(task, "Progress"));
+        item->setToolTip(kProgressColumn, item->text(kProgressColumn));
     }
+    FitStatusAndProgress(m_View);
     return 1;
 }
 
@@ -237,7 +256,9 @@ int TRV_ClientTasksDlg::UpdateTaskList()
         item->setText(4, TaskFieldText(task, "Errors"));
         item->setText(5, ProcessTimeText(task));
         item->setText(6, TaskFieldText(task, "Progress"));
+        item->setToolTip(kProgressColumn, item->text(kProgressColumn));
     }
+    FitStatusAndProgress(m_View);
     return 1;
 }
 

@@ -100,6 +100,7 @@ int TRV_CmpReportDlg::CreateChangeList()
     m_ChangeView->setHeaderLabels({QString(), "Description", "Name"});
     m_ChangeView->setColumnWidth(0, 22);
     m_ChangeView->setColumnWidth(1, 220);
+    TRV_GuiStretchPathColumns(m_ChangeView, {2});
     connect(m_ChangeView, &QTreeWidget::itemDoubleClicked, this, &TRV_CmpReportDlg::ChangeClicked);
     m_Layout->addWidget(m_ChangeView, 1);
     return 1;
@@ -120,11 +121,16 @@ int TRV_CmpReportDlg::UpdateChangeList()
         item->setIcon(0, QIcon(CmpObjectIcon(change->ObjectType)));
         item->setData(0, TRV_RowSort::kSortRole, static_cast<qulonglong>(change->ObjectType));
         item->setText(1, QString::fromUtf8(change->Description ? change->Description : ""));
+        item->setToolTip(1, item->text(1));
         item->setText(2, QString::fromUtf8(change->ObjectName ? change->ObjectName : ""));
+        item->setToolTip(2, item->text(2));
         item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(change)));
         rows.append(item);
     }
     TRV_RowSort::AddItems(m_ChangeView, rows);
+    // The description names the sizes or times that differ: as wide as the
+    // longest, leaving the name a third of the window.
+    TRV_GuiFitColumn(m_ChangeView, 1, 220, 2 * width() / 3);
     return 1;
 }
 

@@ -109,10 +109,14 @@ int TRV_FimChangeListDlg::UpdateChangeList()
         item->setText(1, QString::fromUtf8(change->GetFileName() ? change->GetFileName() : ""));
         item->setToolTip(1, item->text(1));
         item->setText(2, QString::fromUtf8(change->GetDescription() ? change->GetDescription() : ""));
+        item->setToolTip(2, item->text(2));
         item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(change)));
         rows.append(item);
     }
     TRV_RowSort::AddItems(m_ChangeList, rows);
+    // The description names the sizes or times that differ: as wide as the
+    // longest, leaving the name a third of the window.
+    TRV_GuiFitColumn(m_ChangeList, 2, 240, 2 * width() / 3);
     return 1;
 }
 

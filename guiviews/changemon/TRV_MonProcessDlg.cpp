@@ -45,7 +45,7 @@
 #include "reportdb/TRV_SqlManager.h"
 #include "results/TRV_UserTableWriter.h"
 #include "rules/TRV_SearchRuleList.h"
-#include "savereport/TRV_MonSaveReportDlg.h"
+#include "changemon/TRV_MonSaveReportDlg.h"
 #include "settings/TRV_MonOperation.h"
 #include "settings/actions/TRV_ReportAction.h"
 #include "status/TRV_StatusLabel.h"

@@ -1,7 +1,7 @@
 #include "classification/TRV_ClsSaveReportDlg.h"
 
 #include "classify/TRV_ClsReport.h"
-#include "savereport/TRV_SizeSaveReportDlg.h"
+#include "space/TRV_SizeSaveReportDlg.h"
 
 namespace {
 

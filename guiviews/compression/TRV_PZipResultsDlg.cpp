@@ -42,7 +42,7 @@
 #include "reportdocs/TRV_ChartData.h"
 #include "results/TRV_ResultFileOps.h"
 #include "settings/TRV_ZipOperation.h"
-#include "setup/TRV_ZipOperationDlg.h"
+#include "setup/zip/TRV_ZipOperationDlg.h"
 #include "status/TRV_StatusLabel.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"

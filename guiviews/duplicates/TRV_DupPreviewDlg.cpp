@@ -67,7 +67,8 @@ TRV_DupPreviewDlg::TRV_DupPreviewDlg(QWidget* parent, TRV_HbkConfig* config, TRV
     for (int column = 0; column < 4; ++column)
         m_View->header()->resizeSection(column, widths[column]);
     m_View->header()->setSectionsMovable(false);
-    TRV_GuiStretchPathColumns(m_View, {1});
+    // The operation names the file it links or moves to: both share the width.
+    TRV_GuiStretchPathColumns(m_View, {1, 3});
     connect(m_View, &QTreeWidget::itemClicked, this, &TRV_DupPreviewDlg::ActionClicked);
     connect(m_View, &QTreeWidget::itemDoubleClicked, this, &TRV_DupPreviewDlg::ActionDoubleClicked);
     layout->addWidget(m_View, 1);
@@ -154,6 +155,7 @@ int TRV_DupPreviewDlg::FillDialog()
         item->setToolTip(1, item->text(1));
         item->setIcon(2, QIcon(OperationIcon(action->ActionType)));
         item->setText(3, OperationText(action, EntryPath(paths, action->OriginalPathId, action->OriginalName)));
+        item->setToolTip(3, item->text(3));
         rows.append(item);
     }
     TRV_RowSort::AddItems(m_View, rows);

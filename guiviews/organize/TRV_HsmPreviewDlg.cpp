@@ -14,6 +14,7 @@
 
 #include "charts/TRV_ChartFrame.h"
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiStyle.h"
 #include "common/TRV_HbkDescrTables.h"
 #include "common/TRV_RowSort.h"
 #include "common/TRV_SortTreeItem.h"
@@ -26,7 +27,7 @@
 #include "organize/TRV_HsmReport.h"
 #include "organize/export/TRV_HsmExporter.h"
 #include "settings/TRV_HsmOperation.h"
-#include "setup/TRV_HsmOptionsDlg.h"
+#include "setup/organize/TRV_HsmOptionsDlg.h"
 #include "status/TRV_StatusLabel.h"
 #include "tasks/TRV_Task.h"
 #include "tasks/TRV_TaskManager.h"
@@ -188,7 +189,9 @@ int TRV_HsmPreviewDlg::CreateHsmView()
     m_View->setAllColumnsShowFocus(true);
     m_View->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_View->header()->setSectionsMovable(false);
-    m_View->header()->setStretchLastSection(true);
+    // The operation names its destination directory: both share the width,
+    // cut in the middle, whole in their tool tips.
+    TRV_GuiStretchPathColumns(m_View, {2, 3});
     connect(m_View, &QTreeWidget::itemClicked, this, &TRV_HsmPreviewDlg::ActionClicked);
     connect(m_View, &QTreeWidget::itemDoubleClicked, this, &TRV_HsmPreviewDlg::ActionDoubleClicked);
     return 1;
@@ -268,7 +271,9 @@ int TRV_HsmPreviewDlg::UpdateHsmView(unsigned long maxRows)
         char description[260] = {};
         TRV_BuildHsmActionDescr(action->ActionType, action->ActionValue, description, sizeof(description));
         item->setText(2, QString::fromUtf8(description));
+        item->setToolTip(2, item->text(2));
         item->setText(3, ActionPath(action));
+        item->setToolTip(3, item->text(3));
         item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(action)));
         items.append(item);
         ++m_Listed;

@@ -107,6 +107,14 @@ std::string Plural(const char* format, unsigned long count)
     return TRV_FormatString(format, static_cast<long>(count), count == 1 ? "" : "s");
 }
 
+// The report list's columns that show names and paths, and the width the
+// names start from.
+constexpr int kHostColumn = 3;
+constexpr int kInputsColumn = 4;
+constexpr int kLabelColumn = 7;
+constexpr int kTitleColumn = 8;
+constexpr int kNamesWidth = 80;
+
 // What the analyses say when the database holds too little for them.
 constexpr const char* kUsersMessage =
     "There are not enough reports in the database to show users' statistics.\n"
@@ -238,6 +246,8 @@ int TRV_SqlReportsDlg::CreateReportView()
                                         {"Title", 80}},
                                        1);
     m_ReportView->setStyleSheet(TRV_GUI_LIST_SELECTION_STYLE);
+    // The inputs (paths) take the width the window gives the list.
+    TRV_GuiStretchPathColumns(m_ReportView, {kInputsColumn});
     m_ReportView->SetMenuHandler([this](QContextMenuEvent* event) { ContextMenuEvent(event); });
     connect(m_ReportView, &QTreeWidget::itemDoubleClicked, this, &TRV_SqlReportsDlg::ItemClicked);
     m_MainLayout->addWidget(m_ReportView, 1);
@@ -320,9 +330,13 @@ int TRV_SqlReportsDlg::UpdateReportView()
         item->setText(6, text);
         item->setText(7, QString::fromUtf8(info->GetLabel()));
         item->setText(8, QString::fromUtf8(info->GetReportTitle()));
+        for (int column : {kHostColumn, kInputsColumn, kLabelColumn, kTitleColumn})
+            item->setToolTip(column, item->text(column));
         rows.append(item);
     }
     m_ReportView->addTopLevelItems(rows);
+    for (int column : {kHostColumn, kLabelColumn, kTitleColumn})
+        TRV_GuiFitColumn(m_ReportView, column, kNamesWidth, 2 * kNamesWidth);
     return 1;
 }
 

@@ -21,6 +21,7 @@ TRV_SqlTreeView::TRV_SqlTreeView(QWidget* parent, std::initializer_list<std::pai
     int index = 0;
     for (const auto& column : columns)
         setColumnWidth(index++, column.second);
+    TRV_GuiFitHeaderCaptions(this);
 }
 
 uint32_t TRV_SqlTreeView::RowId(const QTreeWidgetItem* item)

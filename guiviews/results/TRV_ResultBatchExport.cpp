@@ -13,7 +13,7 @@
 #include "results/TRV_ResultDlgFrame.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "rules/TRV_SearchRuleSet.h"
-#include "setup/TRV_SaveReportBatchDlg.h"
+#include "savereport/TRV_SaveReportBatchDlg.h"
 
 namespace {
 

@@ -20,13 +20,14 @@
 #include "catpanel/TRV_ClsCategoryView.h"
 #include "catpanel/TRV_ClsSidePanel.h"
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiStyle.h"
 #include "common/TRV_ShellExecute.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Reporter.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "exports/TRV_UserTableExport.h"
-#include "opdialogs/TRV_SearchColumnsDlg.h"
+#include "opdialogs/search/TRV_SearchColumnsDlg.h"
 #include "reports/TRV_UserInfo.h"
 #include "reports/TRV_UserList.h"
 #include "hashes/TRV_HbkHashDlg.h"
@@ -34,11 +35,11 @@
 #include "reportdb/TRV_SqlManager.h"
 #include "results/TRV_ResultMenuRows.h"
 #include "settings/TRV_HashOperation.h"
-#include "setup/TRV_HashDlg.h"
+#include "setup/hash/TRV_HashDlg.h"
 #include "results/TRV_ResultFileOps.h"
 #include "results/TRV_UserTableWriter.h"
 #include "text/TRV_Time.h"
-#include "savereport/TRV_SearchSaveReportDlg.h"
+#include "search/TRV_SearchSaveReportDlg.h"
 #include "engine/TRV_CategoryRuleBuilder.h"
 #include "search/TRV_SearchClassifier.h"
 #include "search/TRV_SearchDisplay.h"
@@ -181,9 +182,16 @@ int TRV_SearchResultsDlg::InitResultsViewHeader()
 {
     if (!m_Model->SetColumns(GetUserConfig() ? GetUserConfig()->GetSearchColumns() : 3))
         return 0;
+    m_View->header()->setSectionResizeMode(QHeaderView::Interactive);
+    m_View->header()->setStretchLastSection(true);
     m_View->header()->resizeSection(0, 22);
-    for (size_t i = 0; i < m_Model->GetColumns().size(); ++i)
-        m_View->header()->resizeSection(static_cast<int>(i) + 1, m_Model->GetColumns()[i]->Width);
+    for (size_t i = 0; i < m_Model->GetColumns().size(); ++i) {
+        const int section = static_cast<int>(i) + 1;
+        m_View->header()->resizeSection(section, m_Model->GetColumns()[i]->Width);
+        // The directory takes the width the window gives the list.
+        if (m_Model->GetColumns()[i]->Bit == TRV_SearchResultsModel::kDirectoryColumn)
+            TRV_GuiStretchPathColumns(m_View, {section});
+    }
     return 1;
 }
 

@@ -223,8 +223,11 @@ QVariant TRV_SearchResultsModel::data(const QModelIndex& index, int role) const
     const uint32_t id = m_Ids[static_cast<size_t>(index.row())];
     if (role == Qt::UserRole)
         return index.column() == 0 ? QVariant(id) : QVariant();
+    const bool tip = role == Qt::ToolTipRole && index.column() > 0 &&
+                     m_Columns[static_cast<size_t>(index.column() - 1)]->Bit == kDirectoryColumn;
     tagTRV_FILE_FIND_RESULT* result = nullptr;
-    if ((role != Qt::DisplayRole && role != Qt::DecorationRole) || !m_Report->GetResult(id, &result) || !result)
+    if ((role != Qt::DisplayRole && role != Qt::DecorationRole && !tip) || !m_Report->GetResult(id, &result) ||
+        !result)
         return QVariant();
     if (role == Qt::DecorationRole) {
         if (index.column() != 0)

@@ -51,6 +51,9 @@ public:
     std::string CellText(const tagTRV_FILE_FIND_RESULT* result, uint32_t bit) const;
 
     static const tagTRV_SEARCH_COLUMN* FindColumn(uint32_t bit);
+    // The bit of the "Directory" column, whose cells carry the whole path as
+    // their tool tip.
+    static constexpr uint32_t kDirectoryColumn = 2;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -99,6 +99,7 @@ int TRV_SizeDirsDlg::UpdateView()
         row->setIcon(0, QIcon(":/images/folder_16px.png"));
         row->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(entry)));
         row->setText(1, QString::fromUtf8(entry->Path));
+        row->setToolTip(1, row->text(1));
         row->setText(2, entry->UserName[0] ? QString::fromUtf8(entry->UserName) : QString("---"));
         row->setText(3, QString::number(entry->FileCount));
         char size[64];

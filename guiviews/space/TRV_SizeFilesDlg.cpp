@@ -216,6 +216,7 @@ int TRV_SizeFilesDlg::UpdateView()
             row->setIcon(0, QIcon(":/images/file_16px.png"));
         row->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(entry)));
         row->setText(1, QString::fromUtf8(entry->Path));
+        row->setToolTip(1, row->text(1));
         row->setText(2, entry->UserName[0] ? QString::fromUtf8(entry->UserName) : QString("---"));
         char size[64];
         TRV_FormatSize(entry->Size, size, sizeof(size));

@@ -14,6 +14,7 @@
 
 #include "charts/TRV_ChartFrame.h"
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiStyle.h"
 #include "common/TRV_RowSort.h"
 #include "common/TRV_ShellExecute.h"
 #include "controls/TRV_ProgressBar.h"
@@ -84,6 +85,9 @@ TRV_SizeTopDlg::TRV_SizeTopDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
     m_View->setHeaderLabels(headers);
     for (int i = 0; i < columns; ++i)
         m_View->setColumnWidth(i, form.Widths[i]);
+    TRV_GuiFitHeaderCaptions(m_View);
+    // The path takes the width the window gives the list.
+    TRV_GuiStretchPathColumns(m_View, {1});
     layout->addWidget(m_View, 1);
     layout->addSpacing(4);
     m_Progress = new TRV_ProgressBar(this);

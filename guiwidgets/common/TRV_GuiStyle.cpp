@@ -1,6 +1,8 @@
 #include "common/TRV_GuiStyle.h"
 
 #include <QByteArray>
+#include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -34,7 +36,7 @@ void TRV_GuiSetupList(QTreeWidget* list, int fixedHeader)
         list->header()->setSectionsMovable(false);
 }
 
-void TRV_GuiStretchPathColumns(QTreeWidget* list, std::initializer_list<int> columns)
+void TRV_GuiStretchPathColumns(QTreeView* list, std::initializer_list<int> columns)
 {
     list->header()->setStretchLastSection(false);
     for (int column : columns)
@@ -66,6 +68,32 @@ int TRV_GuiColumnWidth(const QTreeWidget* list, int width, std::initializer_list
     for (const QString& text : texts)
         width = std::max(width, list->fontMetrics().horizontalAdvance(text) + 2 * margin + 4);
     return width;
+}
+
+void TRV_GuiFitColumn(QTreeWidget* list, int column, int minimum, int maximum)
+{
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int iconWidth = list->iconSize().isValid() ? list->iconSize().width() : 16;
+    int width = minimum;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = list->topLevelItem(row);
+        const QVariant font = item->data(column, Qt::FontRole);
+        const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : list->font());
+        const int icon = item->icon(column).isNull() ? 0 : iconWidth + 4;
+        width = std::max(width, metrics.horizontalAdvance(item->text(column)) + 2 * margin + icon + 4);
+    }
+    list->setColumnWidth(column, std::min(width, std::max(minimum, maximum)));
+}
+
+void TRV_GuiFitHeaderCaptions(QTreeView* list)
+{
+    QHeaderView* header = list->header();
+    for (int section = 0; section < header->count(); ++section) {
+        if (header->model()->headerData(section, Qt::Horizontal).toString().isEmpty())
+            continue;
+        if (header->sectionSizeHint(section) > header->sectionSize(section))
+            header->resizeSection(section, header->sectionSizeHint(section));
+    }
 }
 
 TRV_ToolButton* TRV_GuiNewSmallButton(QWidget* parent, const char* icon, const char* tip, int alwaysPlain)

@@ -12,6 +12,7 @@
 class QFrame;
 class QLineEdit;
 class QString;
+class QTreeView;
 class QTreeWidget;
 class QWidget;
 class TRV_ToolButton;
@@ -60,7 +61,7 @@ void TRV_GuiSetupList(QTreeWidget* list, int fixedHeader);
 // Path columns that take the width the window gives the list (shared among
 // them; the other columns keep theirs), their texts cut in the middle where
 // they do not fit. The rows should carry the whole path as their tool tip.
-void TRV_GuiStretchPathColumns(QTreeWidget* list, std::initializer_list<int> columns);
+void TRV_GuiStretchPathColumns(QTreeView* list, std::initializer_list<int> columns);
 
 // Puts the focus where a dialog expects typing: the first of the fields
 // (in their tab order) that is empty, else the button, so that text typed
@@ -70,6 +71,16 @@ void TRV_GuiFocusFirstEmpty(std::initializer_list<QLineEdit*> fields, QWidget* o
 // The width of a list column that shows each of the texts whole in the
 // list's font, the cell's margins included; never less than width.
 int TRV_GuiColumnWidth(const QTreeWidget* list, int width, std::initializer_list<QString> texts);
+
+// Widens the column to show the text of each top-level row whole (its icon
+// and the cell's margins included), never narrower than minimum nor wider
+// than maximum; a text wider than maximum is cut and should be the row's
+// tool tip. Call after the rows are filled in.
+void TRV_GuiFitColumn(QTreeWidget* list, int column, int minimum, int maximum);
+
+// Widens each column whose header caption its width would cut (the sort
+// mark beside it when the list sorts). Call after the widths are set.
+void TRV_GuiFitHeaderCaptions(QTreeView* list);
 
 // A small square button (24 x 24, minimum width 60) showing only its 16-pixel
 // icon, with its tool tip; it gets the plain style sheet always when

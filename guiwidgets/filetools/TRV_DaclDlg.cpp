@@ -54,6 +54,10 @@ TRV_DaclDlg::TRV_DaclDlg(QWidget* parent, const char* title) : QDialog(parent)
     const int widths[] = {24, 80, 110, 160};
     for (int i = 0; i < 4; ++i)
         m_List->header()->resizeSection(i, widths[i]);
+    // The operations (a list of rights) take the width the window gives the
+    // list; the whole list is the cell's tool tip.
+    m_List->header()->setStretchLastSection(false);
+    m_List->header()->setSectionResizeMode(3, QHeaderView::Stretch);
     layout->addWidget(m_List, 1);
     layout->addWidget(TRV_GuiNewLine(this, 10));
     auto* buttons = new QHBoxLayout;
@@ -83,11 +87,15 @@ int TRV_DaclDlg::FillDialog(const char* path, const std::vector<tagTRV_ACL_ENTRY
         item->setIcon(0, QIcon(ModeIcon(mode)));
         item->setText(1, TRV_GetDaclAccessModeDescription(mode));
         item->setText(2, QString::fromStdString(entry.Trustee));
+        item->setToolTip(2, item->text(2));
         char text[260];
         TRV_BuildDaclAccessMaskDescription(entry.AccessMask, isDirectory ? 1 : 0, text, sizeof(text));
         item->setText(3, QString::fromUtf8(text));
+        item->setToolTip(3, item->text(3));
         TRV_BuildDaclInheritanceDescription(0, text, sizeof(text));
         item->setText(4, QString::fromUtf8(text));
     }
+    TRV_GuiFitColumn(m_List, 2, 110, 200);
+    TRV_GuiFitColumn(m_List, 4, 100, 240);
     return 1;
 }

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "monitordialogs/TRV_DialogRows.h"
-#include "opdialogs/TRV_OpDlgSupport.h"
+#include "opdialogs/common/TRV_OpDlgSupport.h"
 #include "options/TRV_LogOptions.h"
 
 namespace {

@@ -79,6 +79,7 @@ int TRV_NetSharesDlg::CreateSharesView()
     const int widths[] = {24, 160, 160, 80, 80, 80};
     for (int i = 0; i < 6; ++i)
         m_View->setColumnWidth(i, widths[i]);
+    TRV_GuiStretchPathColumns(m_View, {1});
     connect(m_View, &QTreeWidget::itemClicked, this, &TRV_NetSharesDlg::ShareSelected);
     connect(m_View, &QTreeWidget::itemDoubleClicked, this, &TRV_NetSharesDlg::ShareClicked);
     return 1;
@@ -104,6 +105,7 @@ int TRV_NetSharesDlg::UpdateSharesView()
             item->setIcon(0, QIcon(":/images/lock_16px.png"));
         }
         item->setText(1, QString::fromUtf8(share->GetPath()));
+        item->setToolTip(1, item->text(1));
         item->setText(2, QString::fromUtf8(share->GetComment()));
         item->setText(3, NaSizeText(share->GetTotalDiskSpace()));
         item->setText(4, NaSizeText(share->GetUsedDiskSpace()));

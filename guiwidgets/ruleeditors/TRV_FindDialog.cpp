@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "controls/TRV_ToolButton.h"
-#include "opdialogs/TRV_SearchOptionsDlg.h"
+#include "opdialogs/search/TRV_SearchOptionsDlg.h"
 #include "ruleeditors/TRV_SearchRuleControl.h"
 #include "settings/TRV_SearchOperation.h"
 

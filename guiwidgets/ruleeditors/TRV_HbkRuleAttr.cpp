@@ -7,13 +7,18 @@
 namespace {
 
 constexpr TRV_HbkRuleOperator kAttrOperators[] = {{"Include Attributes", 0}, {"Exclude Attributes", 7}};
-constexpr tagTRV_RULE_SELECTION_FORM kAttrForm = {kAttrOperators, TRV_CountOf(kAttrOperators), 140,
-                                                  "Select File Attributes", "Select one or more file attributes."};
+constexpr TRV_SearchRuleOperatorItem kRowAttrOperators[] = {{"Include", 0}, {"Exclude", 7}};
+constexpr tagTRV_RULE_SELECTION_FORM kAttrForm = {
+    kAttrOperators,           TRV_CountOf(kAttrOperators),    140,
+    "Select File Attributes", "Select one or more file attributes.",
+    kRowAttrOperators,        TRV_CountOf(kRowAttrOperators), "Select File Attributes",
+    "Select one or more file attributes."};
 
 }  // namespace
 
-TRV_HbkRuleAttr::TRV_HbkRuleAttr(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType)
-    : TRV_HbkRuleSelectionWidget(parent, userConfig, ruleType, kAttrForm)
+TRV_HbkRuleAttr::TRV_HbkRuleAttr(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
+                                 const tagTRV_RULE_ROW_HOST* row)
+    : TRV_HbkRuleSelectionWidget(parent, userConfig, ruleType, kAttrForm, row)
 {
     m_SelectButton = AddSelectButton(":/images/file_attr_16px.png");
     connect(m_SelectButton, &QToolButton::clicked, this, &TRV_HbkRuleAttr::SelectAttributesClicked);
@@ -27,5 +32,10 @@ int TRV_HbkRuleAttr::BuildAttrMaskDescription(char* buffer, unsigned long size) 
 
 void TRV_HbkRuleAttr::SelectAttributesClicked()
 {
-    RunSelection(nullptr, nullptr, 0);
+    SelectValue();
+}
+
+int TRV_HbkRuleAttr::RunChooserSelection()
+{
+    return RunSelection(nullptr, nullptr, 0);
 }

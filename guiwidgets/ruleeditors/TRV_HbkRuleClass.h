@@ -15,12 +15,15 @@ class TRV_HbkRuleClass : public TRV_HbkRuleSelectionWidget {
 
 public:
     TRV_HbkRuleClass(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params,
-                     uint32_t ruleType);
+                     uint32_t ruleType, const tagTRV_RULE_ROW_HOST* row = nullptr);
 
     TRV_ToolButton* GetSelectButton() const { return m_SelectButton; }
 
 public slots:
     void SelectCategoryClicked();
+
+protected:
+    int RunChooserSelection() override;
 
 private:
     TRV_HbkConfig* m_Config;

@@ -13,13 +13,17 @@ class TRV_HbkRuleDacl : public TRV_HbkRuleSelectionWidget {
     Q_OBJECT
 
 public:
-    TRV_HbkRuleDacl(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType);
+    TRV_HbkRuleDacl(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
+                    const tagTRV_RULE_ROW_HOST* row = nullptr);
 
     const TRV_List<unsigned long>* GetPermissions() const { return m_Selection.GetPermissions(); }
     QToolButton* GetSelectButton() const { return m_SelectButton; }
 
 public slots:
     void SelectPermissionsClicked();
+
+protected:
+    int RunChooserSelection() override;
 
 private:
     QToolButton* m_SelectButton = nullptr;

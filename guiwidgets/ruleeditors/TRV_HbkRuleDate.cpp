@@ -13,6 +13,7 @@ constexpr TRV_HbkRuleOperator kDateOperators[] = {{"More Recent Than", 2}, {"Old
                                                   {"Older or Equal", 3},   {"In Range", 5},    {"Out Of Range", 6},
                                                   {"Equals", 0},           {"Not Equal", 7}};
 
+
 QDateEdit* NewDateEdit(QWidget* parent)
 {
     auto* edit = new QDateEdit(QDate::currentDate(), parent);
@@ -29,14 +30,19 @@ void DateText(const QDate& date, char* text, size_t size)
 
 }  // namespace
 
-TRV_HbkRuleDate::TRV_HbkRuleDate(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType)
-    : TRV_HbkSearchRuleWidget(parent, userConfig, ruleType)
+TRV_HbkRuleDate::TRV_HbkRuleDate(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
+                                 const tagTRV_RULE_ROW_HOST* row)
+    : TRV_HbkSearchRuleWidget(parent, userConfig, ruleType, row)
 {
     m_Guard = 1;
-    AddOperatorBox(kDateOperators, TRV_CountOf(kDateOperators), 160);
+    if (IsInRow())
+        AddRowOperatorBox(TRV_kRowDateOperators, TRV_CountOf(TRV_kRowDateOperators));
+    else
+        AddOperatorBox(kDateOperators, TRV_CountOf(kDateOperators), 160);
     connect(m_OperatorBox, &QComboBox::currentIndexChanged, this, &TRV_HbkRuleDate::TimeOperatorChanged);
     m_FirstDate = NewDateEdit(this);
     m_Layout.addWidget(m_FirstDate, 1);
+    SetControl(ControlDate, m_FirstDate);
     m_Guard = 0;
     TimeOperatorChanged(0);
 }
@@ -59,8 +65,15 @@ void TRV_HbkRuleDate::TimeOperatorChanged(int)
         Unsupported("TRV_HbkRuleDate::TimeOperatorChanged", op);
 }
 
+void TRV_HbkRuleDate::ApplyOperator()
+{
+    TimeOperatorChanged(0);
+}
+
 int TRV_HbkRuleDate::Validate()
 {
+    if (RowControlsMissing("ValidateRuleDate", m_FirstDate, true))
+        return 0;
     QDateEdit* second = GetSecondDate();
     return ValidateRange(m_FirstDate->date().toJulianDay(), second ? second->date().toJulianDay() : 0,
                          "The specified date range values are equal.", "The specified date range is invalid.");
@@ -71,7 +84,8 @@ int TRV_HbkRuleDate::UpdateSearchRule(TRV_SearchRule* rule)
     auto* date = dynamic_cast<TRV_SearchRuleDate*>(rule);
     int op = CurrentOperator();
     if (!IsOneValueOperator(op) && !IsRangeOperator(op))
-        return Unsupported("TRV_HbkRuleDate::UpdateSearchRule", op);
+        return IsInRow() ? RowUnsupported("UpdateRuleDate", "date", op)
+                         : Unsupported("TRV_HbkRuleDate::UpdateSearchRule", op);
     if (!date)
         return 0;
     char text[32];
@@ -91,14 +105,15 @@ int TRV_HbkRuleDate::UpdateWidget(TRV_SearchRule* rule)
     if (!date)
         return 0;
     int op = static_cast<int>(date->GetOperator());
-    if (!IsOneValueOperator(op) && !IsRangeOperator(op))
+    if (!IsInRow() && !IsOneValueOperator(op) && !IsRangeOperator(op))
         return Unsupported("TRV_HbkRuleDate::UpdateWidget", op);
     SelectOperator(date->GetOperator());
+    // A date without a year (none stored) leaves the edit's date.
     const tagTRV_DATE* first = date->GetDate1();
-    m_FirstDate->setDate(QDate(first->Year, first->Month, first->Day));
-    if (IsRangeOperator(op) && GetSecondDate()) {
-        const tagTRV_DATE* second = date->GetDate2();
+    if (first->Year)
+        m_FirstDate->setDate(QDate(first->Year, first->Month, first->Day));
+    const tagTRV_DATE* second = date->GetDate2();
+    if (IsRangeOperator(op) && GetSecondDate() && second->Year)
         GetSecondDate()->setDate(QDate(second->Year, second->Month, second->Day));
-    }
     return 1;
 }

@@ -4,11 +4,16 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 #include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_Field.h"
+#include "configobj/TRV_FieldList.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "ruleeditors/TRV_ExifSelectDlg.h"
 #include "rules/kinds/TRV_SearchRuleExif.h"
 #include "text/TRV_String.h"
@@ -18,6 +23,10 @@ namespace {
 constexpr TRV_HbkRuleOperator kExifOperators[] = {{"Equals", 0},     {"Not Equal", 7},  {"Contains", 10},
                                                   {"Not Contain", 11}, {"Begins With", 8}, {"Not Begin", 9},
                                                   {"Ends With", 12},  {"Not End With", 13}};
+
+constexpr TRV_SearchRuleOperatorItem kRowExifOperators[] = {{"Equals", 0},    {"Not Equal", 7}, {"Contains", 10},
+                                                           {"Not Contain", 11}, {"Begins With", 8}, {"Not Begin", 9},
+                                                           {"Ends With", 12}, {"Not End With", 13}};
 
 constexpr const char* kTagButtonStyle =
     "QToolButton { border: 1px solid #8f8f91; border-radius: 2px; background-color: qlineargradient(x1: 0, y1: 0, "
@@ -35,9 +44,31 @@ QString TagText(unsigned long tag, const char* name)
 
 }  // namespace
 
-TRV_HbkRuleExif::TRV_HbkRuleExif(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType)
-    : TRV_HbkSearchRuleWidget(parent, userConfig, ruleType)
+TRV_HbkRuleExif::TRV_HbkRuleExif(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
+                                 const tagTRV_RULE_ROW_HOST* row)
+    : TRV_HbkSearchRuleWidget(parent, userConfig, ruleType, row)
 {
+    if (IsInRow()) {
+        // The user's tags by name, each with its ID as item data.
+        m_TagBox = new QComboBox(this);
+        m_TagBox->setFixedSize(128, 24);
+        if (m_UserConfig) {
+            const TRV_ConfigObj* tags = m_UserConfig->GetExifTags();
+            for (const TRV_Field* field = tags->GetFieldList()->GetHead(); field; field = field->GetNext()) {
+                const char* value = field->IsConfigObj() ? nullptr : field->GetValue();
+                if (!value || !field->GetName())
+                    continue;
+                m_TagBox->addItem(QString::fromUtf8(field->GetName()),
+                                  QVariant(static_cast<uint>(strtoul(value, nullptr, 10))));
+            }
+        }
+        TRV_FixComboSize(m_TagBox, 128, 24);
+        m_Layout.addWidget(m_TagBox, 0);
+        SetControl(ControlTag, m_TagBox);
+        AddRowOperatorBox(kRowExifOperators, TRV_CountOf(kRowExifOperators));
+        m_ValueEdit = AddRowEdit(ControlValue, false, "");
+        return;
+    }
     m_TagButton = new QToolButton(this);
     m_TagButton->setFixedSize(24, 24);
     m_TagButton->setIcon(QIcon(":/images/next_16px.png"));
@@ -66,8 +97,49 @@ int TRV_HbkRuleExif::ReadTag(uint32_t* tag) const
     return 1;
 }
 
+int TRV_HbkRuleExif::ValidateRow()
+{
+    if (RowControlsMissing("ValidateRuleExif", m_ValueEdit, false))
+        return 0;
+    if (m_ValueEdit->text().isEmpty())
+        return Refuse("Enter an EXIF TAG value to search for.");
+    if (!m_TagBox->currentData().isValid() || m_TagBox->currentData().toUInt() == 0)
+        return Refuse("Select the EXIF tag to search for.");
+    return 1;
+}
+
+int TRV_HbkRuleExif::StoreRow(TRV_SearchRule* rule)
+{
+    auto* exif = dynamic_cast<TRV_SearchRuleExif*>(rule);
+    if (!exif)
+        return 0;
+    exif->SetOperator(static_cast<uint32_t>(std::max(0, CurrentOperator())));
+    exif->SetTag(m_TagBox->currentData().isValid() ? m_TagBox->currentData().toUInt() : 0);
+    return exif->SetValue(Utf8(m_ValueEdit).c_str());
+}
+
+int TRV_HbkRuleExif::LoadRow(TRV_SearchRule* rule)
+{
+    auto* exif = dynamic_cast<TRV_SearchRuleExif*>(rule);
+    if (!exif)
+        return 0;
+    SelectOperator(exif->GetOperator());
+    int index = m_TagBox->findData(QVariant(static_cast<uint>(exif->GetTag())));
+    if (index < 0 && exif->GetTag() != 0) {
+        // A tag that the user's table no longer names stays selectable, so
+        // that storing keeps it.
+        m_TagBox->addItem(QString("Tag %1").arg(exif->GetTag()), QVariant(static_cast<uint>(exif->GetTag())));
+        index = m_TagBox->count() - 1;
+    }
+    m_TagBox->setCurrentIndex(index);
+    m_ValueEdit->setText(QString::fromUtf8(exif->GetValue() ? exif->GetValue() : ""));
+    return 1;
+}
+
 int TRV_HbkRuleExif::Validate()
 {
+    if (IsInRow())
+        return ValidateRow();
     if (m_TagEdit->text().isEmpty())
         return Refuse(kTagMissing);
     if (m_ValueEdit->text().isEmpty())
@@ -82,6 +154,8 @@ int TRV_HbkRuleExif::Validate()
 
 int TRV_HbkRuleExif::UpdateSearchRule(TRV_SearchRule* rule)
 {
+    if (IsInRow())
+        return StoreRow(rule);
     auto* exif = dynamic_cast<TRV_SearchRuleExif*>(rule);
     if (!exif)
         return 0;
@@ -96,6 +170,8 @@ int TRV_HbkRuleExif::UpdateSearchRule(TRV_SearchRule* rule)
 
 int TRV_HbkRuleExif::UpdateWidget(TRV_SearchRule* rule)
 {
+    if (IsInRow())
+        return LoadRow(rule);
     auto* exif = dynamic_cast<TRV_SearchRuleExif*>(rule);
     if (!exif)
         return 0;

@@ -1,10 +1,12 @@
 // The kind widget of the EXIF tag rule: a button that picks a tag from the
 // user's EXIF tag list, the tag edit (hexadecimal ID, then the name in
-// brackets), the operator box and the value edit. GUI thread only.
+// brackets), the operator box and the value edit; in a rule row a box of the
+// user's tags instead of the button and the edit. GUI thread only.
 #pragma once
 
 #include "ruleeditors/TRV_HbkSearchRuleWidget.h"
 
+class QComboBox;
 class QLineEdit;
 class QToolButton;
 
@@ -12,7 +14,8 @@ class TRV_HbkRuleExif : public TRV_HbkSearchRuleWidget {
     Q_OBJECT
 
 public:
-    TRV_HbkRuleExif(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType);
+    TRV_HbkRuleExif(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
+                    const tagTRV_RULE_ROW_HOST* row = nullptr);
 
     int Validate() override;
     int UpdateSearchRule(TRV_SearchRule* rule) override;
@@ -21,6 +24,7 @@ public:
     QToolButton* GetTagButton() const { return m_TagButton; }
     QLineEdit* GetTagEdit() const { return m_TagEdit; }
     QLineEdit* GetValueEdit() const { return m_ValueEdit; }
+    QComboBox* GetTagBox() const { return m_TagBox; }
 
 public slots:
     void SelectTag();
@@ -30,6 +34,11 @@ private:
     // not a hexadecimal number).
     int ReadTag(uint32_t* tag) const;
 
+    int ValidateRow();
+    int StoreRow(TRV_SearchRule* rule);
+    int LoadRow(TRV_SearchRule* rule);
+
+    QComboBox* m_TagBox = nullptr;
     QToolButton* m_TagButton = nullptr;
     QLineEdit* m_TagEdit = nullptr;
     QLineEdit* m_ValueEdit = nullptr;

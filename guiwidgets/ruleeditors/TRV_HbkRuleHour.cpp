@@ -13,6 +13,7 @@ constexpr TRV_HbkRuleOperator kHourOperators[] = {{"More Recent Than", 2}, {"Old
                                                   {"Older or Equal", 3},   {"In Range", 5},    {"Out Of Range", 6},
                                                   {"Equals", 0},           {"Not Equal", 7}};
 
+
 QTimeEdit* NewTimeEdit(QWidget* parent)
 {
     auto* edit = new QTimeEdit(QTime::currentTime(), parent);
@@ -27,14 +28,19 @@ void HourText(const QTime& time, char* text, size_t size)
 
 }  // namespace
 
-TRV_HbkRuleHour::TRV_HbkRuleHour(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType)
-    : TRV_HbkSearchRuleWidget(parent, userConfig, ruleType)
+TRV_HbkRuleHour::TRV_HbkRuleHour(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
+                                 const tagTRV_RULE_ROW_HOST* row)
+    : TRV_HbkSearchRuleWidget(parent, userConfig, ruleType, row)
 {
     m_Guard = 1;
-    AddOperatorBox(kHourOperators, TRV_CountOf(kHourOperators), 160);
+    if (IsInRow())
+        AddRowOperatorBox(TRV_kRowDateOperators, TRV_CountOf(TRV_kRowDateOperators));
+    else
+        AddOperatorBox(kHourOperators, TRV_CountOf(kHourOperators), 160);
     connect(m_OperatorBox, &QComboBox::currentIndexChanged, this, &TRV_HbkRuleHour::TimeOperatorChanged);
     m_FirstTime = NewTimeEdit(this);
     m_Layout.addWidget(m_FirstTime, 1);
+    SetControl(ControlTime, m_FirstTime);
     m_Guard = 0;
     TimeOperatorChanged(0);
 }
@@ -57,12 +63,21 @@ void TRV_HbkRuleHour::TimeOperatorChanged(int)
         Unsupported("TRV_HbkRuleHour::TimeOperatorChanged", op);
 }
 
+void TRV_HbkRuleHour::ApplyOperator()
+{
+    TimeOperatorChanged(0);
+}
+
 int TRV_HbkRuleHour::Validate()
 {
+    if (RowControlsMissing("ValidateRuleHour", m_FirstTime, true))
+        return 0;
     QTimeEdit* second = GetSecondTime();
     return ValidateRange(m_FirstTime->time().msecsSinceStartOfDay() / 1000,
                          second ? second->time().msecsSinceStartOfDay() / 1000 : 0,
-                         "The specified time range values are equal.", "The specified time range is invalid.");
+                         IsInRow() ? "The specified date range values are equal."
+                                   : "The specified time range values are equal.",
+                         IsInRow() ? "The specified date range is invalid." : "The specified time range is invalid.");
 }
 
 int TRV_HbkRuleHour::UpdateSearchRule(TRV_SearchRule* rule)
@@ -70,7 +85,8 @@ int TRV_HbkRuleHour::UpdateSearchRule(TRV_SearchRule* rule)
     auto* hour = dynamic_cast<TRV_SearchRuleHour*>(rule);
     int op = CurrentOperator();
     if (!IsOneValueOperator(op) && !IsRangeOperator(op))
-        return Unsupported("TRV_HbkRuleHour::UpdateSearchRule", op);
+        return IsInRow() ? RowUnsupported("UpdateRuleHour", "rule", op)
+                         : Unsupported("TRV_HbkRuleHour::UpdateSearchRule", op);
     if (!hour)
         return 0;
     char text[32];
@@ -90,7 +106,7 @@ int TRV_HbkRuleHour::UpdateWidget(TRV_SearchRule* rule)
     if (!hour)
         return 0;
     int op = static_cast<int>(hour->GetOperator());
-    if (!IsOneValueOperator(op) && !IsRangeOperator(op))
+    if (!IsInRow() && !IsOneValueOperator(op) && !IsRangeOperator(op))
         return Unsupported("TRV_HbkRuleHour::UpdateWidget", op);
     SelectOperator(hour->GetOperator());
     const tagTRV_TIME* first = hour->GetTimeOfDay1();

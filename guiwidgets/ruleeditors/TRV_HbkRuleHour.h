@@ -14,11 +14,13 @@ class TRV_HbkRuleHour : public TRV_HbkSearchRuleWidget {
     Q_OBJECT
 
 public:
-    TRV_HbkRuleHour(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType);
+    TRV_HbkRuleHour(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
+                    const tagTRV_RULE_ROW_HOST* row = nullptr);
 
     int Validate() override;
     int UpdateSearchRule(TRV_SearchRule* rule) override;
     int UpdateWidget(TRV_SearchRule* rule) override;
+    void ApplyOperator() override;
 
     QTimeEdit* GetFirstTime() const { return m_FirstTime; }
     QTimeEdit* GetSecondTime() const;

@@ -13,16 +13,23 @@ constexpr TRV_HbkRuleOperator kLengthOperators[] = {{"More Than", 2},   {"Less T
                                                     {"Less Or Equal", 3}, {"In Range", 5},   {"Out Of Range", 6},
                                                     {"Equals", 0},      {"Not Equal", 7}};
 constexpr int kLengthMaximum = 2147483647;
+constexpr int kRowLengthMaximum = 4096;
 
 }  // namespace
 
-TRV_HbkRuleLength::TRV_HbkRuleLength(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType)
-    : TRV_HbkSearchRuleWidget(parent, userConfig, ruleType)
+TRV_HbkRuleLength::TRV_HbkRuleLength(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
+                                     const tagTRV_RULE_ROW_HOST* row)
+    : TRV_HbkSearchRuleWidget(parent, userConfig, ruleType, row)
 {
     m_Guard = 1;
-    AddOperatorBox(kLengthOperators, TRV_CountOf(kLengthOperators), 120, 1);
+    if (IsInRow()) {
+        AddRowOperatorBox(TRV_kRowNumberOperators, TRV_CountOf(TRV_kRowNumberOperators));
+        m_FirstSpin = AddRowSpin(kRowLengthMaximum, "", " Characters");
+    } else {
+        AddOperatorBox(kLengthOperators, TRV_CountOf(kLengthOperators), 120, 1);
+        m_FirstSpin = AddSpin(kLengthMaximum, 255, " Characters", 1);
+    }
     connect(m_OperatorBox, &QComboBox::currentIndexChanged, this, &TRV_HbkRuleLength::LengthOperatorChanged);
-    m_FirstSpin = AddSpin(kLengthMaximum, 255, " Characters", 1);
     m_Guard = 0;
 }
 
@@ -33,11 +40,21 @@ QSpinBox* TRV_HbkRuleLength::GetSecondSpin() const
 
 void TRV_HbkRuleLength::LengthOperatorChanged(int)
 {
-    ApplySpinOperator("TRV_HbkRuleLength::LengthOperatorChanged", kLengthMaximum, 1024, " Characters");
+    if (IsInRow())
+        ApplySpinOperator("TRV_HbkRuleLength::LengthOperatorChanged", kRowLengthMaximum, 1000, " Characters");
+    else
+        ApplySpinOperator("TRV_HbkRuleLength::LengthOperatorChanged", kLengthMaximum, 1024, " Characters");
+}
+
+void TRV_HbkRuleLength::ApplyOperator()
+{
+    LengthOperatorChanged(0);
 }
 
 int TRV_HbkRuleLength::Validate()
 {
+    if (RowControlsMissing("ValidateRuleLength", m_FirstSpin, true))
+        return 0;
     QSpinBox* second = RangeSpin();
     return ValidateRange(m_FirstSpin->value(), second ? second->value() : 0,
                          "The specified file name length range values are equal.",
@@ -49,7 +66,8 @@ int TRV_HbkRuleLength::UpdateSearchRule(TRV_SearchRule* rule)
     auto* length = dynamic_cast<TRV_SearchRuleLength*>(rule);
     int op = CurrentOperator();
     if (!IsOneValueOperator(op) && !IsRangeOperator(op))
-        return Unsupported("TRV_HbkRuleLength::UpdateSearchRule", op);
+        return IsInRow() ? RowUnsupported("UpdateRuleLength", "length", op)
+                         : Unsupported("TRV_HbkRuleLength::UpdateSearchRule", op);
     if (!length)
         return 0;
     length->SetOperator(static_cast<uint32_t>(op));
@@ -65,7 +83,7 @@ int TRV_HbkRuleLength::UpdateWidget(TRV_SearchRule* rule)
     if (!length)
         return 0;
     int op = static_cast<int>(length->GetOperator());
-    if (!IsOneValueOperator(op) && !IsRangeOperator(op))
+    if (!IsInRow() && !IsOneValueOperator(op) && !IsRangeOperator(op))
         return Unsupported("TRV_HbkRuleLength::UpdateWidget", op);
     SelectOperator(length->GetOperator());
     m_FirstSpin->setValue(static_cast<int>(std::min<uint32_t>(length->GetLength1(), kLengthMaximum)));

@@ -14,11 +14,13 @@ class TRV_HbkRuleLength : public TRV_HbkSearchRuleWidget {
     Q_OBJECT
 
 public:
-    TRV_HbkRuleLength(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType);
+    TRV_HbkRuleLength(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
+                      const tagTRV_RULE_ROW_HOST* row = nullptr);
 
     int Validate() override;
     int UpdateSearchRule(TRV_SearchRule* rule) override;
     int UpdateWidget(TRV_SearchRule* rule) override;
+    void ApplyOperator() override;
 
     QSpinBox* GetFirstSpin() const { return m_FirstSpin; }
     QSpinBox* GetSecondSpin() const;

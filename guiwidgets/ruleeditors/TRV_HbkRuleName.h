@@ -9,7 +9,8 @@ class QLineEdit;
 
 class TRV_HbkRuleName : public TRV_HbkSearchRuleWidget {
 public:
-    TRV_HbkRuleName(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType);
+    TRV_HbkRuleName(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
+                    const tagTRV_RULE_ROW_HOST* row = nullptr);
 
     int Validate() override;
     int UpdateSearchRule(TRV_SearchRule* rule) override;

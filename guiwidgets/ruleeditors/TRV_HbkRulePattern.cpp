@@ -14,11 +14,20 @@ namespace {
 constexpr TRV_HbkRuleOperator kPatternOperators[] = {{"Containing HEX Pattern", 0},
                                                      {"Not Containing HEX Pattern", 7}};
 
+constexpr TRV_SearchRuleOperatorItem kRowPatternOperators[] = {{"In Content", 0}, {"Not In Content", 7}};
+
 }  // namespace
 
-TRV_HbkRulePattern::TRV_HbkRulePattern(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType)
-    : TRV_HbkSearchRuleWidget(parent, userConfig, ruleType)
+TRV_HbkRulePattern::TRV_HbkRulePattern(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
+                                       const tagTRV_RULE_ROW_HOST* row)
+    : TRV_HbkSearchRuleWidget(parent, userConfig, ruleType, row)
 {
+    if (IsInRow()) {
+        AddRowOperatorBox(kRowPatternOperators, TRV_CountOf(kRowPatternOperators));
+        m_PatternEdit = AddRowEdit(ControlValue, false, "");
+        m_PositionSpin = AddRowSpin(2147483647, "Pos: ", "");
+        return;
+    }
     AddOperatorBox(kPatternOperators, TRV_CountOf(kPatternOperators), 160);
     m_PatternEdit = AddEdit(260, 1);
     m_PositionSpin = new QSpinBox(this);
@@ -30,8 +39,10 @@ TRV_HbkRulePattern::TRV_HbkRulePattern(QWidget* parent, TRV_HbkConfigUser* userC
 
 int TRV_HbkRulePattern::Validate()
 {
+    if (RowControlsMissing("ValidateRulePattern", m_PatternEdit, false))
+        return 0;
     if (m_PatternEdit->text().isEmpty())
-        return Refuse("Enter the HEX pattern to search for.");
+        return Refuse(IsInRow() ? "Enter a HEX pattern to search for." : "Enter the HEX pattern to search for.");
     // A word that is not a byte of one or two hexadecimal digits would be
     // read as a wrong byte; it is refused instead.
     if (!TRV_SearchRuleControl::IsHexPatternText(Utf8(m_PatternEdit)))

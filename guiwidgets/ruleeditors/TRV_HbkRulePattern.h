@@ -10,7 +10,8 @@ class QSpinBox;
 
 class TRV_HbkRulePattern : public TRV_HbkSearchRuleWidget {
 public:
-    TRV_HbkRulePattern(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType);
+    TRV_HbkRulePattern(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
+                       const tagTRV_RULE_ROW_HOST* row = nullptr);
 
     int Validate() override;
     int UpdateSearchRule(TRV_SearchRule* rule) override;

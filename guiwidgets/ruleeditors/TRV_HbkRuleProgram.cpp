@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <algorithm>
+
 #include "rules/kinds/TRV_SearchRuleProgram.h"
 
 namespace {
@@ -17,15 +19,26 @@ constexpr TRV_HbkRuleOperator kVersionFields[] = {
     {"Description", 2},  {"Original File", 7},  {"Internal Name", 4},   {"Private Build", 10},
     {"Special Build", 11}, {"Copyrights", 5}, {"Trademarks", 6},      {"Comments", 0}};
 
+constexpr TRV_SearchRuleOperatorItem kRowProgramOperators[] = {{"Equals", 0},    {"Not Equal", 7}, {"Contains", 10},
+                                                              {"Not Contain", 11}, {"Begins With", 8}, {"Not Begin", 9},
+                                                              {"Ends With", 12}, {"Not End With", 13}};
+
 }  // namespace
 
-TRV_HbkRuleProgram::TRV_HbkRuleProgram(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType)
-    : TRV_HbkSearchRuleWidget(parent, userConfig, ruleType)
+TRV_HbkRuleProgram::TRV_HbkRuleProgram(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
+                                       const tagTRV_RULE_ROW_HOST* row)
+    : TRV_HbkSearchRuleWidget(parent, userConfig, ruleType, row)
 {
     m_FieldBox = new QComboBox(this);
     m_FieldBox->setFixedHeight(24);
     for (const TRV_HbkRuleOperator& field : kVersionFields)
         m_FieldBox->addItem(QString::fromUtf8(field.Label), QVariant(static_cast<int>(field.Code)));
+    if (IsInRow()) {
+        AddRowOptionBox(m_FieldBox);
+        AddRowOperatorBox(kRowProgramOperators, TRV_CountOf(kRowProgramOperators));
+        m_ValueEdit = AddRowEdit(ControlValue, false, "");
+        return;
+    }
     m_Layout.addWidget(m_FieldBox, 1);
     AddOperatorBox(kProgramOperators, TRV_CountOf(kProgramOperators), 100);
     m_ValueEdit = AddEdit(130, 1);
@@ -33,8 +46,11 @@ TRV_HbkRuleProgram::TRV_HbkRuleProgram(QWidget* parent, TRV_HbkConfigUser* userC
 
 int TRV_HbkRuleProgram::Validate()
 {
+    if (RowControlsMissing("ValidateRuleProgram", m_ValueEdit, false))
+        return 0;
     if (m_ValueEdit->text().isEmpty())
-        return Refuse("Enter the program file value to search for.");
+        return Refuse(IsInRow() ? "Enter a program file value to search for."
+                                : "Enter the program file value to search for.");
     return 1;
 }
 
@@ -46,8 +62,7 @@ int TRV_HbkRuleProgram::UpdateSearchRule(TRV_SearchRule* rule)
     QVariant field = m_FieldBox->currentData();
     program->SetMode(field.isValid() ? field.toUInt() : 0);
     program->SetOperator(static_cast<uint32_t>(std::max(0, CurrentOperator())));
-    program->SetValue(Utf8(m_ValueEdit).c_str());
-    return 1;
+    return program->SetValue(Utf8(m_ValueEdit).c_str()) || !IsInRow() ? 1 : 0;
 }
 
 int TRV_HbkRuleProgram::UpdateWidget(TRV_SearchRule* rule)

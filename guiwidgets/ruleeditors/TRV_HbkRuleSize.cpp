@@ -13,19 +13,28 @@ constexpr TRV_HbkRuleOperator kNumberOperators[] = {{"More Than", 2},   {"Less T
                                                     {"Less Or Equal", 3}, {"In Range", 5},   {"Out Of Range", 6},
                                                     {"Equals", 0},      {"Not Equal", 7}};
 constexpr int kSizeMaximum = 2147483647;
+constexpr int kRowSizeMaximum = 1048576;
 
 }  // namespace
 
-TRV_HbkRuleSize::TRV_HbkRuleSize(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType)
-    : TRV_HbkSearchRuleWidget(parent, userConfig, ruleType)
+TRV_HbkRuleSize::TRV_HbkRuleSize(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
+                                 const tagTRV_RULE_ROW_HOST* row)
+    : TRV_HbkSearchRuleWidget(parent, userConfig, ruleType, row)
 {
     m_Guard = 1;
-    AddOperatorBox(kNumberOperators, TRV_CountOf(kNumberOperators), 120, 1);
+    if (IsInRow()) {
+        AddRowOperatorBox(TRV_kRowNumberOperators, TRV_CountOf(TRV_kRowNumberOperators));
+        m_FirstSpin = AddRowSpin(kRowSizeMaximum, "", "");
+    } else {
+        AddOperatorBox(kNumberOperators, TRV_CountOf(kNumberOperators), 120, 1);
+        m_FirstSpin = AddSpin(kSizeMaximum, 0, "", 1);
+    }
     connect(m_OperatorBox, &QComboBox::currentIndexChanged, this, &TRV_HbkRuleSize::SizeOperatorChanged);
-    m_FirstSpin = AddSpin(kSizeMaximum, 0, "", 1);
     m_UnitBox = new QComboBox(this);
     m_UnitBox->setFixedHeight(24);
-    m_UnitBox->setMinimumWidth(70);
+    if (!IsInRow())
+        m_UnitBox->setMinimumWidth(70);
+    SetControl(ControlUnits, m_UnitBox);
     for (uint32_t units = TRV_SIZE_UNITS_BYTES; units <= TRV_SIZE_UNITS_GBYTES; ++units)
         m_UnitBox->addItem(TRV_SearchRuleSize::GetUnitsName(units));
     m_Layout.addWidget(m_UnitBox, 0);
@@ -39,11 +48,23 @@ QSpinBox* TRV_HbkRuleSize::GetSecondSpin() const
 
 void TRV_HbkRuleSize::SizeOperatorChanged(int)
 {
-    ApplySpinOperator("TRV_HbkRuleSize::SizeOperatorChanged", kSizeMaximum, 0, "");
+    ApplySpinOperator("TRV_HbkRuleSize::SizeOperatorChanged", Maximum(), 0, "");
+}
+
+void TRV_HbkRuleSize::ApplyOperator()
+{
+    SizeOperatorChanged(0);
+}
+
+int TRV_HbkRuleSize::Maximum() const
+{
+    return IsInRow() ? kRowSizeMaximum : kSizeMaximum;
 }
 
 int TRV_HbkRuleSize::Validate()
 {
+    if (RowControlsMissing("ValidateRuleSize", m_FirstSpin, true))
+        return 0;
     QSpinBox* second = RangeSpin();
     return ValidateRange(m_FirstSpin->value(), second ? second->value() : 0,
                          "The specified file size range values are equal.", "The specified file size range is invalid.");
@@ -54,7 +75,8 @@ int TRV_HbkRuleSize::UpdateSearchRule(TRV_SearchRule* rule)
     auto* size = dynamic_cast<TRV_SearchRuleSize*>(rule);
     int op = CurrentOperator();
     if (!IsOneValueOperator(op) && !IsRangeOperator(op))
-        return Unsupported("TRV_HbkRuleSize::UpdateSearchRule", op);
+        return IsInRow() ? RowUnsupported("UpdateRuleSize", "size", op)
+                         : Unsupported("TRV_HbkRuleSize::UpdateSearchRule", op);
     if (!size)
         return 0;
     size->SetOperator(static_cast<uint32_t>(op));
@@ -71,12 +93,12 @@ int TRV_HbkRuleSize::UpdateWidget(TRV_SearchRule* rule)
     if (!size)
         return 0;
     int op = static_cast<int>(size->GetOperator());
-    if (!IsOneValueOperator(op) && !IsRangeOperator(op))
+    if (!IsInRow() && !IsOneValueOperator(op) && !IsRangeOperator(op))
         return Unsupported("TRV_HbkRuleSize::UpdateWidget", op);
     SelectOperator(size->GetOperator());
-    m_FirstSpin->setValue(static_cast<int>(std::min<uint64_t>(size->GetSize1(), kSizeMaximum)));
+    m_FirstSpin->setValue(static_cast<int>(std::min<uint64_t>(size->GetSize1(), Maximum())));
     m_UnitBox->setCurrentIndex(static_cast<int>(size->GetUnits()));
     if (IsRangeOperator(op) && RangeSpin())
-        RangeSpin()->setValue(static_cast<int>(std::min<uint64_t>(size->GetSize2(), kSizeMaximum)));
+        RangeSpin()->setValue(static_cast<int>(std::min<uint64_t>(size->GetSize2(), Maximum())));
     return 1;
 }

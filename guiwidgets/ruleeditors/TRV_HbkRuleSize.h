@@ -14,17 +14,22 @@ class TRV_HbkRuleSize : public TRV_HbkSearchRuleWidget {
     Q_OBJECT
 
 public:
-    TRV_HbkRuleSize(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType);
+    TRV_HbkRuleSize(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
+                    const tagTRV_RULE_ROW_HOST* row = nullptr);
 
     int Validate() override;
     int UpdateSearchRule(TRV_SearchRule* rule) override;
     int UpdateWidget(TRV_SearchRule* rule) override;
+    void ApplyOperator() override;
 
     QSpinBox* GetFirstSpin() const { return m_FirstSpin; }
     QSpinBox* GetSecondSpin() const;
     QComboBox* GetUnitBox() const { return m_UnitBox; }
 
 private:
+    // The largest size the spin boxes take (the row's is smaller).
+    int Maximum() const;
+
     QSpinBox* m_FirstSpin = nullptr;
     QComboBox* m_UnitBox = nullptr;
 

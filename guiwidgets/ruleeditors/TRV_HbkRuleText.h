@@ -8,7 +8,8 @@ class QLineEdit;
 
 class TRV_HbkRuleText : public TRV_HbkSearchRuleWidget {
 public:
-    TRV_HbkRuleText(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType);
+    TRV_HbkRuleText(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
+                    const tagTRV_RULE_ROW_HOST* row = nullptr);
 
     int Validate() override;
     int UpdateSearchRule(TRV_SearchRule* rule) override;

@@ -15,6 +15,17 @@ constexpr TRV_HbkRuleOperator kTimeOperators[] = {
     {"Less or Equal", 3}, {"In Range", 5},          {"Out Of Range", 6},       {"Equals", 0},
     {"Not Equal", 7}};
 constexpr int kTimeMaximum = 100000;
+constexpr TRV_SearchRuleOperatorItem kRowTimeOperators[] = {
+    {"Today", 14},        {"This Week", 15},  {"This Month", 16},     {"This Year", 17}, {"In Future", 18},
+    {"More Than", 2},     {"Less Than", 1},   {"More or Equal", 4},   {"Less or Equal", 3},
+    {"In Range", 5},      {"Out Of Range", 6}, {"Equals", 0},         {"Not Equal", 7}};
+// The row's upper bound of a range takes larger numbers than its start.
+constexpr int kRowRangeMaximum = 1000000;
+
+int RangeMaximum(bool inRow)
+{
+    return inRow ? kRowRangeMaximum : kTimeMaximum;
+}
 
 // Today, this week, this month, this year, in future: no value.
 bool IsRelativeOperator(int op)
@@ -24,16 +35,24 @@ bool IsRelativeOperator(int op)
 
 }  // namespace
 
-TRV_HbkRuleTime::TRV_HbkRuleTime(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType)
-    : TRV_HbkSearchRuleWidget(parent, userConfig, ruleType)
+TRV_HbkRuleTime::TRV_HbkRuleTime(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
+                                 const tagTRV_RULE_ROW_HOST* row)
+    : TRV_HbkSearchRuleWidget(parent, userConfig, ruleType, row)
 {
     m_Guard = 1;
-    AddOperatorBox(kTimeOperators, TRV_CountOf(kTimeOperators), 120);
+    if (IsInRow()) {
+        AddRowOperatorBox(kRowTimeOperators, TRV_CountOf(kRowTimeOperators));
+        m_FirstSpin = AddRowSpin(kTimeMaximum, "", "");
+    } else {
+        AddOperatorBox(kTimeOperators, TRV_CountOf(kTimeOperators), 120);
+        m_FirstSpin = AddSpin(kTimeMaximum, 0, "", 1);
+    }
     connect(m_OperatorBox, &QComboBox::currentIndexChanged, this, &TRV_HbkRuleTime::TimeOperatorChanged);
-    m_FirstSpin = AddSpin(kTimeMaximum, 0, "", 1);
     m_UnitBox = new QComboBox(this);
     m_UnitBox->setFixedHeight(24);
-    m_UnitBox->setMinimumWidth(70);
+    if (!IsInRow())
+        m_UnitBox->setMinimumWidth(70);
+    SetControl(ControlUnits, m_UnitBox);
     for (const char* unit : {"Days", "Weeks", "Months", "Years", "Hours", "Minutes", "Seconds"})
         m_UnitBox->addItem(unit);
     m_Layout.addWidget(m_UnitBox, 0);
@@ -55,15 +74,22 @@ void TRV_HbkRuleTime::TimeOperatorChanged(int)
     if (relative)
         ShowRange(false, nullptr);
     else
-        ApplySpinOperator("TRV_HbkRuleTime::TimeOperatorChanged", kTimeMaximum, 0, "");
+        ApplySpinOperator("TRV_HbkRuleTime::TimeOperatorChanged", RangeMaximum(IsInRow()), 0, "");
     if (relative || IsOneValueOperator(op) || IsRangeOperator(op)) {
         m_FirstSpin->setEnabled(!relative);
         m_UnitBox->setEnabled(!relative);
     }
 }
 
+void TRV_HbkRuleTime::ApplyOperator()
+{
+    TimeOperatorChanged(0);
+}
+
 int TRV_HbkRuleTime::Validate()
 {
+    if (RowControlsMissing("ValidateRuleTime", m_FirstSpin, true))
+        return 0;
     QSpinBox* second = RangeSpin();
     return ValidateRange(m_FirstSpin->value(), second ? second->value() : 0, "The specified time range values are equal.",
                          "The specified time range is invalid.");
@@ -74,7 +100,8 @@ int TRV_HbkRuleTime::UpdateSearchRule(TRV_SearchRule* rule)
     auto* time = dynamic_cast<TRV_SearchRuleTime*>(rule);
     int op = CurrentOperator();
     if (!IsRelativeOperator(op) && !IsOneValueOperator(op) && !IsRangeOperator(op))
-        return Unsupported("TRV_HbkRuleTime::UpdateSearchRule", op);
+        return IsInRow() ? RowUnsupported("UpdateRuleTime", "time", op)
+                         : Unsupported("TRV_HbkRuleTime::UpdateSearchRule", op);
     if (!time)
         return 0;
     time->SetOperator(static_cast<uint32_t>(op));
@@ -96,7 +123,7 @@ int TRV_HbkRuleTime::UpdateWidget(TRV_SearchRule* rule)
     if (!time)
         return 0;
     int op = static_cast<int>(time->GetOperator());
-    if (!IsRelativeOperator(op) && !IsOneValueOperator(op) && !IsRangeOperator(op))
+    if (!IsInRow() && !IsRelativeOperator(op) && !IsOneValueOperator(op) && !IsRangeOperator(op))
         return Unsupported("TRV_HbkRuleTime::UpdateWidget", op);
     SelectOperator(time->GetOperator());
     if (IsRelativeOperator(op)) {
@@ -107,6 +134,6 @@ int TRV_HbkRuleTime::UpdateWidget(TRV_SearchRule* rule)
     m_FirstSpin->setValue(static_cast<int>(std::min<uint32_t>(time->GetTime1(), kTimeMaximum)));
     m_UnitBox->setCurrentIndex(static_cast<int>(time->GetUnits()));
     if (IsRangeOperator(op) && RangeSpin())
-        RangeSpin()->setValue(static_cast<int>(std::min<uint32_t>(time->GetTime2(), kTimeMaximum)));
+        RangeSpin()->setValue(static_cast<int>(std::min<uint32_t>(time->GetTime2(), RangeMaximum(IsInRow()))));
     return 1;
 }

@@ -15,11 +15,13 @@ class TRV_HbkRuleTime : public TRV_HbkSearchRuleWidget {
     Q_OBJECT
 
 public:
-    TRV_HbkRuleTime(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType);
+    TRV_HbkRuleTime(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
+                    const tagTRV_RULE_ROW_HOST* row = nullptr);
 
     int Validate() override;
     int UpdateSearchRule(TRV_SearchRule* rule) override;
     int UpdateWidget(TRV_SearchRule* rule) override;
+    void ApplyOperator() override;
 
     QSpinBox* GetFirstSpin() const { return m_FirstSpin; }
     QSpinBox* GetSecondSpin() const;

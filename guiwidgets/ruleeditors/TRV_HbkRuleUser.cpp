@@ -13,6 +13,10 @@ constexpr TRV_HbkRuleOperator kUserOperators[] = {{"Equals", 0},     {"Not Equal
                                                   {"Not Contain", 11}, {"Begins With", 8}, {"Not Begin", 9},
                                                   {"Ends With", 12},  {"Not End With", 13}};
 
+constexpr TRV_SearchRuleOperatorItem kRowUserOperators[] = {{"Equals", 0},     {"Begins With", 8}, {"Ends With", 12},
+                                                           {"Contains", 10},  {"Not Equal", 7},   {"Not Begin", 9},
+                                                           {"Not End With", 13}, {"Not Contain", 11}};
+
 const char* UserLabel(uint32_t ruleType)
 {
     switch (ruleType) {
@@ -31,9 +35,15 @@ const char* UserLabel(uint32_t ruleType)
 
 }  // namespace
 
-TRV_HbkRuleUser::TRV_HbkRuleUser(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType)
-    : TRV_HbkSearchRuleWidget(parent, userConfig, ruleType)
+TRV_HbkRuleUser::TRV_HbkRuleUser(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
+                                 const tagTRV_RULE_ROW_HOST* row)
+    : TRV_HbkSearchRuleWidget(parent, userConfig, ruleType, row)
 {
+    if (IsInRow()) {
+        AddRowOperatorBox(kRowUserOperators, TRV_CountOf(kRowUserOperators));
+        m_ValueEdit = AddRowEdit(ControlValue, false, "");
+        return;
+    }
     const char* label = UserLabel(ruleType);
     AddLabel(label ? label : "", 80);
     if (!label) {
@@ -47,8 +57,11 @@ TRV_HbkRuleUser::TRV_HbkRuleUser(QWidget* parent, TRV_HbkConfigUser* userConfig,
 
 int TRV_HbkRuleUser::Validate()
 {
+    if (RowControlsMissing("ValidateRuleUser", m_ValueEdit, false))
+        return 0;
     if (!m_ValueEdit || m_ValueEdit->text().isEmpty())
-        return Refuse("Enter the user/group name pattern to search for.");
+        return Refuse(IsInRow() ? "Enter a user/group name pattern to search for."
+                                : "Enter the user/group name pattern to search for.");
     return 1;
 }
 
@@ -58,8 +71,7 @@ int TRV_HbkRuleUser::UpdateSearchRule(TRV_SearchRule* rule)
     if (!user || !m_ValueEdit)
         return 0;
     user->SetOperator(static_cast<uint32_t>(std::max(0, CurrentOperator())));
-    user->SetValue(Utf8(m_ValueEdit).c_str());
-    return 1;
+    return user->SetValue(Utf8(m_ValueEdit).c_str()) || !IsInRow() ? 1 : 0;
 }
 
 int TRV_HbkRuleUser::UpdateWidget(TRV_SearchRule* rule)

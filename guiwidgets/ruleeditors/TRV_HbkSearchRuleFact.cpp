@@ -6,13 +6,18 @@
 #include "core/TRV_Reporter.h"
 #include "ruleeditors/TRV_HbkRuleAttr.h"
 #include "ruleeditors/TRV_HbkRuleClass.h"
+#include "ruleeditors/TRV_HbkRuleCmd.h"
+#include "ruleeditors/TRV_HbkRuleCmdEx.h"
+#include "ruleeditors/TRV_HbkRuleComposite.h"
 #include "ruleeditors/TRV_HbkRuleDacl.h"
 #include "ruleeditors/TRV_HbkRuleDate.h"
 #include "ruleeditors/TRV_HbkRuleDepth.h"
 #include "ruleeditors/TRV_HbkRuleExif.h"
 #include "ruleeditors/TRV_HbkRuleExt.h"
+#include "ruleeditors/TRV_HbkRuleHash.h"
 #include "ruleeditors/TRV_HbkRuleHour.h"
 #include "ruleeditors/TRV_HbkRuleLength.h"
+#include "ruleeditors/TRV_HbkRuleMatch.h"
 #include "ruleeditors/TRV_HbkRuleName.h"
 #include "ruleeditors/TRV_HbkRulePattern.h"
 #include "ruleeditors/TRV_HbkRuleProgram.h"
@@ -23,6 +28,80 @@
 #include "ruleeditors/TRV_SearchRuleWidgetWDay.h"
 #include "rules/TRV_SearchRuleFactory.h"
 
+namespace {
+
+using Maker = TRV_HbkSearchRuleWidget* (*)(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* user,
+                                           uint32_t code, const tagTRV_RULE_ROW_HOST* row);
+
+template <class Kind>
+TRV_HbkSearchRuleWidget* Make(QWidget* parent, TRV_HbkConfig*, TRV_HbkConfigUser* user, uint32_t code,
+                              const tagTRV_RULE_ROW_HOST* row)
+{
+    return new (std::nothrow) Kind(parent, user, code, row);
+}
+
+// The category kind also takes the product configuration and the parameters
+// the user configuration was built with.
+TRV_HbkSearchRuleWidget* MakeCategory(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* user,
+                                      uint32_t code, const tagTRV_RULE_ROW_HOST* row)
+{
+    return new (std::nothrow) TRV_HbkRuleClass(parent, config, user, user ? user->GetParams() : nullptr, code, row);
+}
+
+// One row per rule kind: its code, the class that edits it and whether the
+// criteria chooser offers it (the others are the rule rows' own).
+struct FactoryKind {
+    uint32_t Code;
+    Maker Create;
+    bool Chooser;
+};
+
+constexpr FactoryKind kKinds[] = {
+    {TRV_RULE_TYPE_LIST, Make<TRV_HbkRuleComposite>, false},
+    {TRV_RULE_TYPE_NAME, Make<TRV_HbkRuleName>, true},
+    {TRV_RULE_TYPE_PATH, Make<TRV_HbkRuleName>, true},
+    {TRV_RULE_TYPE_FULLNAME, Make<TRV_HbkRuleName>, true},
+    {TRV_RULE_TYPE_DIRNAME, Make<TRV_HbkRuleName>, true},
+    {TRV_RULE_TYPE_NAMEONLY, Make<TRV_HbkRuleName>, true},
+    {TRV_RULE_TYPE_TOPDIR, Make<TRV_HbkRuleName>, false},
+    {TRV_RULE_TYPE_EXTENSION, Make<TRV_HbkRuleExt>, true},
+    {TRV_RULE_TYPE_SIZE, Make<TRV_HbkRuleSize>, true},
+    {TRV_RULE_TYPE_ATIME, Make<TRV_HbkRuleTime>, true},
+    {TRV_RULE_TYPE_CTIME, Make<TRV_HbkRuleTime>, true},
+    {TRV_RULE_TYPE_MTIME, Make<TRV_HbkRuleTime>, true},
+    {TRV_RULE_TYPE_ATTR, Make<TRV_HbkRuleAttr>, true},
+    {TRV_RULE_TYPE_PATTERN, Make<TRV_HbkRulePattern>, true},
+    {TRV_RULE_TYPE_TEXT, Make<TRV_HbkRuleText>, true},
+    {TRV_RULE_TYPE_CATEGORY, MakeCategory, true},
+    {TRV_RULE_TYPE_ADATE, Make<TRV_HbkRuleDate>, true},
+    {TRV_RULE_TYPE_CDATE, Make<TRV_HbkRuleDate>, true},
+    {TRV_RULE_TYPE_MDATE, Make<TRV_HbkRuleDate>, true},
+    {TRV_RULE_TYPE_EXIF, Make<TRV_HbkRuleExif>, true},
+    {TRV_RULE_TYPE_USER, Make<TRV_HbkRuleUser>, true},
+    {TRV_RULE_TYPE_GROUP, Make<TRV_HbkRuleUser>, true},
+    {TRV_RULE_TYPE_UDOM, Make<TRV_HbkRuleUser>, true},
+    {TRV_RULE_TYPE_GDOM, Make<TRV_HbkRuleUser>, true},
+    {TRV_RULE_TYPE_NLENGTH, Make<TRV_HbkRuleLength>, true},
+    {TRV_RULE_TYPE_PLENGTH, Make<TRV_HbkRuleLength>, true},
+    {TRV_RULE_TYPE_FLENGTH, Make<TRV_HbkRuleLength>, true},
+    {TRV_RULE_TYPE_EXTLENGTH, Make<TRV_HbkRuleLength>, true},
+    {TRV_RULE_TYPE_CMD, Make<TRV_HbkRuleCmd>, false},
+    {TRV_RULE_TYPE_CMDEX, Make<TRV_HbkRuleCmdEx>, false},
+    {TRV_RULE_TYPE_DEPTH, Make<TRV_HbkRuleDepth>, true},
+    {TRV_RULE_TYPE_MATCH, Make<TRV_HbkRuleMatch>, false},
+    {TRV_RULE_TYPE_AHOUR, Make<TRV_HbkRuleHour>, true},
+    {TRV_RULE_TYPE_CHOUR, Make<TRV_HbkRuleHour>, true},
+    {TRV_RULE_TYPE_MHOUR, Make<TRV_HbkRuleHour>, true},
+    {TRV_RULE_TYPE_DACL, Make<TRV_HbkRuleDacl>, true},
+    {TRV_RULE_TYPE_PROGRAM, Make<TRV_HbkRuleProgram>, true},
+    {TRV_RULE_TYPE_AWDAY, Make<TRV_SearchRuleWidgetWDay>, true},
+    {TRV_RULE_TYPE_CWDAY, Make<TRV_SearchRuleWidgetWDay>, true},
+    {TRV_RULE_TYPE_MWDAY, Make<TRV_SearchRuleWidgetWDay>, true},
+    {TRV_RULE_TYPE_HASH, Make<TRV_HbkRuleHash>, false},
+};
+
+}  // namespace
+
 TRV_HbkSearchRuleFact::TRV_HbkSearchRuleFact(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig)
     : m_Config(config), m_UserConfig(userConfig)
 {
@@ -30,87 +109,33 @@ TRV_HbkSearchRuleFact::TRV_HbkSearchRuleFact(TRV_HbkConfig* config, TRV_HbkConfi
 
 TRV_HbkSearchRuleWidget* TRV_HbkSearchRuleFact::CreateRuleWidget(QWidget* parent, unsigned long ruleType)
 {
-    const auto code = static_cast<uint32_t>(ruleType);
-    TRV_HbkConfigUser* user = m_UserConfig;
-    TRV_HbkSearchRuleWidget* widget = nullptr;
-    switch (ruleType) {
-    case TRV_RULE_TYPE_NAME:
-    case TRV_RULE_TYPE_PATH:
-    case TRV_RULE_TYPE_FULLNAME:
-    case TRV_RULE_TYPE_DIRNAME:
-    case TRV_RULE_TYPE_NAMEONLY:
-        widget = new (std::nothrow) TRV_HbkRuleName(parent, user, code);
-        break;
-    case TRV_RULE_TYPE_EXTENSION:
-        widget = new (std::nothrow) TRV_HbkRuleExt(parent, user, code);
-        break;
-    case TRV_RULE_TYPE_SIZE:
-        widget = new (std::nothrow) TRV_HbkRuleSize(parent, user, code);
-        break;
-    case TRV_RULE_TYPE_ATIME:
-    case TRV_RULE_TYPE_CTIME:
-    case TRV_RULE_TYPE_MTIME:
-        widget = new (std::nothrow) TRV_HbkRuleTime(parent, user, code);
-        break;
-    case TRV_RULE_TYPE_ATTR:
-        widget = new (std::nothrow) TRV_HbkRuleAttr(parent, user, code);
-        break;
-    case TRV_RULE_TYPE_PATTERN:
-        widget = new (std::nothrow) TRV_HbkRulePattern(parent, user, code);
-        break;
-    case TRV_RULE_TYPE_TEXT:
-        widget = new (std::nothrow) TRV_HbkRuleText(parent, user, code);
-        break;
-    case TRV_RULE_TYPE_CATEGORY:
-        widget = new (std::nothrow)
-            TRV_HbkRuleClass(parent, m_Config, user, user ? user->GetParams() : nullptr, code);
-        break;
-    case TRV_RULE_TYPE_ADATE:
-    case TRV_RULE_TYPE_CDATE:
-    case TRV_RULE_TYPE_MDATE:
-        widget = new (std::nothrow) TRV_HbkRuleDate(parent, user, code);
-        break;
-    case TRV_RULE_TYPE_EXIF:
-        widget = new (std::nothrow) TRV_HbkRuleExif(parent, user, code);
-        break;
-    case TRV_RULE_TYPE_USER:
-    case TRV_RULE_TYPE_GROUP:
-    case TRV_RULE_TYPE_UDOM:
-    case TRV_RULE_TYPE_GDOM:
-        widget = new (std::nothrow) TRV_HbkRuleUser(parent, user, code);
-        break;
-    case TRV_RULE_TYPE_NLENGTH:
-    case TRV_RULE_TYPE_PLENGTH:
-    case TRV_RULE_TYPE_FLENGTH:
-    case TRV_RULE_TYPE_EXTLENGTH:
-        widget = new (std::nothrow) TRV_HbkRuleLength(parent, user, code);
-        break;
-    case TRV_RULE_TYPE_DEPTH:
-        widget = new (std::nothrow) TRV_HbkRuleDepth(parent, user, code);
-        break;
-    case TRV_RULE_TYPE_AHOUR:
-    case TRV_RULE_TYPE_CHOUR:
-    case TRV_RULE_TYPE_MHOUR:
-        widget = new (std::nothrow) TRV_HbkRuleHour(parent, user, code);
-        break;
-    case TRV_RULE_TYPE_DACL:
-        widget = new (std::nothrow) TRV_HbkRuleDacl(parent, user, code);
-        break;
-    case TRV_RULE_TYPE_PROGRAM:
-        widget = new (std::nothrow) TRV_HbkRuleProgram(parent, user, code);
-        break;
-    case TRV_RULE_TYPE_AWDAY:
-    case TRV_RULE_TYPE_CWDAY:
-    case TRV_RULE_TYPE_MWDAY:
-        widget = new (std::nothrow) TRV_SearchRuleWidgetWDay(parent, user, code);
-        break;
-    default:
+    if (ruleType > 0xFFFFFFFFul) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkSearchRuleFact: Unsupported search rule type - %lu", ruleType);
         return nullptr;
     }
-    if (!widget)
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create search rule widget");
-    return widget;
+    return Create(parent, static_cast<uint32_t>(ruleType), true, nullptr);
+}
+
+TRV_HbkSearchRuleWidget* TRV_HbkSearchRuleFact::CreateRowWidget(QWidget* parent, uint32_t ruleType, uint32_t kindMode)
+{
+    const tagTRV_RULE_ROW_HOST row = {m_Config, kindMode};
+    return Create(parent, ruleType, false, &row);
+}
+
+TRV_HbkSearchRuleWidget* TRV_HbkSearchRuleFact::Create(QWidget* parent, uint32_t ruleType, bool chooser,
+                                                       const tagTRV_RULE_ROW_HOST* row)
+{
+    for (const FactoryKind& kind : kKinds) {
+        if (kind.Code != ruleType || (chooser && !kind.Chooser))
+            continue;
+        TRV_HbkSearchRuleWidget* widget = kind.Create(parent, m_Config, m_UserConfig, ruleType, row);
+        if (!widget)
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create search rule widget");
+        return widget;
+    }
+    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkSearchRuleFact: Unsupported search rule type - %lu",
+               static_cast<unsigned long>(ruleType));
+    return nullptr;
 }
 
 const char* TRV_HbkSearchRuleFact::GetRuleIcon(unsigned long ruleType)

@@ -1,19 +1,31 @@
 #include "ruleeditors/TRV_HbkSearchRuleWidget.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSpinBox>
+#include <QTimeEdit>
+
+#include <algorithm>
 
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_GuiStyle.h"
+#include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
+#include "monitordialogs/TRV_DialogRows.h"
+#include "ruleeditors/TRV_SearchRuleControl.h"
 
-TRV_HbkSearchRuleWidget::TRV_HbkSearchRuleWidget(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType)
-    : QWidget(parent), m_UserConfig(userConfig), m_RuleType(ruleType), m_Layout(this)
+TRV_HbkSearchRuleWidget::TRV_HbkSearchRuleWidget(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
+                                                 const tagTRV_RULE_ROW_HOST* row)
+    : QWidget(parent), m_UserConfig(userConfig), m_RuleType(ruleType), m_InRow(row != nullptr), m_Layout(this)
 {
+    if (row)
+        m_RowHost = *row;
     m_Layout.setContentsMargins(0, 0, 0, 0);
-    m_Layout.setSpacing(10);
+    // In a row the controls keep the row's own spacing.
+    m_Layout.setSpacing(m_InRow ? 4 : 10);
 }
 
 TRV_HbkSearchRuleWidget::~TRV_HbkSearchRuleWidget() = default;
@@ -69,10 +81,118 @@ void TRV_HbkSearchRuleWidget::SelectOperator(uint32_t op)
         m_OperatorBox->setCurrentIndex(m_OperatorBox->findData(QVariant(static_cast<int>(op))));
 }
 
+int TRV_HbkSearchRuleWidget::ValidateOver(QWidget* owner)
+{
+    m_MessageOwner = owner;
+    m_HasMessageOwner = true;
+    int result = Validate();
+    m_HasMessageOwner = false;
+    m_MessageOwner = nullptr;
+    return result;
+}
+
+QWidget* TRV_HbkSearchRuleWidget::GetControl(Control control) const
+{
+    switch (control) {
+    case ControlRangeLabel:
+        return m_ToLabel;
+    case ControlRangeSpin:
+        return qobject_cast<QSpinBox*>(m_RangeEditor);
+    case ControlRangeDate:
+        return qobject_cast<QDateEdit*>(m_RangeEditor);
+    case ControlRangeTime:
+        return qobject_cast<QTimeEdit*>(m_RangeEditor);
+    default:
+        return control < ControlCount ? m_Controls[control] : nullptr;
+    }
+}
+
 int TRV_HbkSearchRuleWidget::Refuse(const char* text) const
 {
-    TRV_GuiPrompt::Message(parentWidget(), QMessageBox::Information, "Message", QString::fromUtf8(text));
+    TRV_GuiPrompt::Message(m_HasMessageOwner ? m_MessageOwner : parentWidget(), QMessageBox::Information, "Message",
+                           QString::fromUtf8(text));
     return 0;
+}
+
+int TRV_HbkSearchRuleWidget::Internal(const char* check) const
+{
+    TRV_GuiPrompt::Message(m_HasMessageOwner ? m_MessageOwner : parentWidget(), QMessageBox::Critical, "Error",
+                           QString("TRV_SearchRuleControl::%1: Internal error.").arg(check));
+    return 0;
+}
+
+int TRV_HbkSearchRuleWidget::RowControlsMissing(const char* check, const QWidget* first, bool withRange) const
+{
+    if (!m_InRow || (first && !(withRange && IsRangeOperator(CurrentOperator()) && !m_RangeEditor)))
+        return 0;
+    Internal(check);
+    return 1;
+}
+
+int TRV_HbkSearchRuleWidget::RowUnsupported(const char* method, const char* noun, int op) const
+{
+    TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchRuleControl::%s: Unsupported %s operator - %d", method, noun, op);
+    return 0;
+}
+
+int TRV_HbkSearchRuleWidget::RowOffersAll() const
+{
+    return m_RowHost.KindMode == TRV_RULE_KINDS_ALL ? 1 : 0;
+}
+
+QComboBox* TRV_HbkSearchRuleWidget::AddRowOperatorBox(const TRV_SearchRuleOperatorItem* items, int count)
+{
+    m_OperatorBox = new QComboBox(this);
+    m_OperatorBox->setFixedSize(118, 24);
+    m_OperatorBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_OperatorBox->setMaxVisibleItems(24);
+    for (int i = 0; i < count; ++i) {
+        if (items[i].Code < 0)
+            m_OperatorBox->addItem(QString::fromUtf8(items[i].Label));
+        else
+            m_OperatorBox->addItem(QString::fromUtf8(items[i].Label), QVariant(items[i].Code));
+    }
+    // 118 wide, or wider where the kind's longest operator needs it.
+    TRV_FixComboSize(m_OperatorBox, 118, 24);
+    m_Layout.addWidget(m_OperatorBox, 0);
+    return m_OperatorBox;
+}
+
+QLineEdit* TRV_HbkSearchRuleWidget::AddRowEdit(Control control, bool readOnly, const char* text)
+{
+    auto* edit = AddEdit(130, 1, text, readOnly);
+    SetControl(control, edit);
+    return edit;
+}
+
+QSpinBox* TRV_HbkSearchRuleWidget::AddRowSpin(int maximum, const char* prefix, const char* suffix)
+{
+    QSpinBox* spin = AddSpin(maximum, 0, suffix, 1);
+    spin->setMinimumWidth(64);
+    spin->setPrefix(QString::fromUtf8(prefix));
+    SetControl(ControlSpin, spin);
+    return spin;
+}
+
+void TRV_HbkSearchRuleWidget::AddRowOptionBox(QComboBox* box)
+{
+    box->setMaxVisibleItems(20);
+    box->setFixedSize(std::max(108, box->sizeHint().width()), 24);
+    m_Layout.addWidget(box, 0);
+    SetControl(ControlOption, box);
+}
+
+TRV_ToolButton* TRV_HbkSearchRuleWidget::AddRowSelectButton()
+{
+    auto* button = new TRV_ToolButton(this, "...", 60);
+    button->setFixedSize(24, 24);
+    button->setToolTip("Select ...");
+    if (!TRV_IsGuiThemed())
+        button->setStyleSheet(QString(TRV_GUI_BROWSE_BUTTON_STYLE) +
+                              " QToolButton::menu-indicator { background: none; }");
+    m_Layout.addWidget(button, 0);
+    SetControl(ControlSelect, button);
+    return button;
 }
 
 int TRV_HbkSearchRuleWidget::Unsupported(const char* operation, long op) const
@@ -110,6 +230,8 @@ void TRV_HbkSearchRuleWidget::ShowRange(bool shown, const std::function<QWidget*
         return;
     m_ToLabel = new QLabel("To:", this);
     m_ToLabel->setAlignment(Qt::AlignCenter);
+    if (m_InRow)
+        m_ToLabel->setFixedHeight(24);
     m_Layout.insertWidget(2, m_ToLabel, 0);
     m_RangeEditor = make();
     m_RangeEditor->setFixedHeight(24);
@@ -139,6 +261,8 @@ void TRV_HbkSearchRuleWidget::ApplySpinOperator(const char* operation, int maxim
             spin->setRange(0, maximum);
             spin->setValue(value);
             spin->setSuffix(QString::fromUtf8(suffix));
+            if (m_InRow)
+                spin->setMinimumWidth(64);
             return spin;
         });
     } else if (IsOneValueOperator(op)) {

@@ -1,9 +1,12 @@
-// The base of the per-kind rule widgets that the criteria chooser shows: one
-// row of controls in which the user sets a rule's operator and values. A host
-// creates the widget for a rule type code (TRV_HbkSearchRuleFact), checks the
-// values (Validate), loads a rule into the controls (UpdateWidget) and writes
-// the controls into a rule of that code (UpdateSearchRule). The widget keeps
-// no pointer to any rule; its controls are its Qt children. GUI thread only.
+// The base of the per-kind rule widgets: one row of controls in which the
+// user sets a rule's operator and values. Two hosts show them: the criteria
+// chooser, in the kind's own words, and the rule row (TRV_SearchRuleControl),
+// in the row's words and limits (the row's host settings given at creation).
+// A host creates the widget for a rule type code (TRV_HbkSearchRuleFact),
+// checks the values (Validate), loads a rule into the controls (UpdateWidget)
+// and writes the controls into a rule of that code (UpdateSearchRule). The
+// widget keeps no pointer to any rule; its controls are its Qt children. GUI
+// thread only.
 #pragma once
 
 #include <QHBoxLayout>
@@ -17,8 +20,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
+class TRV_HbkConfig;
 class TRV_HbkConfigUser;
 class TRV_SearchRule;
+class TRV_ToolButton;
 
 // One operator entry of a kind widget: its label and operator code.
 struct TRV_HbkRuleOperator {
@@ -26,9 +31,52 @@ struct TRV_HbkRuleOperator {
     uint32_t Code;
 };
 
+// One entry of a rule row's operator box: its label and operator code (-1:
+// an entry without item data).
+struct TRV_SearchRuleOperatorItem {
+    const char* Label;
+    int Code;
+};
+
+// The rule row's operators of the number kinds (size, lengths, depth) and
+// of the date and time-of-day kinds.
+inline constexpr TRV_SearchRuleOperatorItem TRV_kRowNumberOperators[] = {
+    {"More Than", 2}, {"Less Than", 1},    {"More or Equal", 4}, {"Less Or Equal", 3},
+    {"In Range", 5},  {"Out Of Range", 6}, {"Equals", 0},        {"Not Equal", 7}};
+inline constexpr TRV_SearchRuleOperatorItem TRV_kRowDateOperators[] = {
+    {"Equals", 0},         {"Not Equal", 7},       {"Older Than", 1}, {"Recent Than", 2},
+    {"Older or Equal", 3}, {"Recent or Equal", 4}, {"In Range", 5},   {"Out Of Range", 6}};
+
+// What a kind widget in a rule row takes from its row: the product
+// configuration for the dialogs it opens and the row's kind mode.
+struct tagTRV_RULE_ROW_HOST {
+    TRV_HbkConfig* Config;
+    uint32_t KindMode;
+};
+
 class TRV_HbkSearchRuleWidget : public QWidget {
 public:
-    TRV_HbkSearchRuleWidget(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType);
+    // The controls that a rule row shows to its callers by name.
+    enum Control : uint32_t {
+        ControlValue,
+        ControlCommand,
+        ControlSpin,
+        ControlUnits,
+        ControlDate,
+        ControlTime,
+        ControlTag,
+        ControlOption,
+        ControlSelect,
+        ControlRangeLabel,
+        ControlRangeSpin,
+        ControlRangeDate,
+        ControlRangeTime,
+        ControlCount
+    };
+
+    // Without a row host the widget is the chooser's.
+    TRV_HbkSearchRuleWidget(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
+                            const tagTRV_RULE_ROW_HOST* row = nullptr);
     ~TRV_HbkSearchRuleWidget() override;
 
     // 1 when the entered values may be stored; otherwise shows the kind's
@@ -41,6 +89,20 @@ public:
 
     uint32_t GetRuleType() const { return m_RuleType; }
     QComboBox* GetOperatorBox() const { return m_OperatorBox; }
+
+    // Validate with the message boxes over the owner instead of the parent.
+    int ValidateOver(QWidget* owner);
+    // The action of the kind's "..." button (a selection dialog, the nested
+    // rules or the meta search dialogs); 0 for a kind without one or when
+    // the dialog is cancelled.
+    virtual int SelectValue() { return 0; }
+    // Shows the widgets of the current operator again (the range editors,
+    // the relative times' disabled number).
+    virtual void ApplyOperator() {}
+    // A control by name; null when the kind has none (or, for the range
+    // ones, no range operator is chosen).
+    QWidget* GetControl(Control control) const;
+    bool IsInRow() const { return m_InRow; }
 
 protected:
     // The controls are added left to right with their stretch factor; every
@@ -57,6 +119,29 @@ protected:
     // Level-5 log of an operator outside the kind's set; gives 0.
     int Unsupported(const char* operation, long op) const;
     static std::string Utf8(const QLineEdit* edit);
+
+    // The rule row's controls: its operator box (118 wide, or as wide as the
+    // longest entry), its value edit, spin box and "..." button; each is
+    // registered as the row's control.
+    QComboBox* AddRowOperatorBox(const TRV_SearchRuleOperatorItem* items, int count);
+    QLineEdit* AddRowEdit(Control control, bool readOnly, const char* text);
+    QSpinBox* AddRowSpin(int maximum, const char* prefix, const char* suffix);
+    TRV_ToolButton* AddRowSelectButton();
+    // Adds a filled box as the row's option box (108 wide, or as wide as its
+    // longest entry).
+    void AddRowOptionBox(QComboBox* box);
+    void SetControl(Control control, QWidget* widget) { m_Controls[control] = widget; }
+    // The row's refusal of a state its widgets cannot be in: a critical box
+    // that names the check; gives 0. RowControlsMissing shows it, and gives
+    // 1, in a row whose check would read a missing control: the first one,
+    // or (withRange) the range editor under a range operator.
+    int Internal(const char* check) const;
+    int RowControlsMissing(const char* check, const QWidget* first, bool withRange) const;
+    // The row's log of an operator outside a store's set; gives 0.
+    int RowUnsupported(const char* method, const char* noun, int op) const;
+    TRV_HbkConfig* RowConfig() const { return m_RowHost.Config; }
+    // The row offers every kind: its category tree shows every plug-in.
+    int RowOffersAll() const;
 
     // The numeric and time kinds: a spin box of 0 to the maximum; the
     // "To:" label and the second editor of a range, which stand at layout
@@ -78,6 +163,8 @@ protected:
 
     TRV_HbkConfigUser* m_UserConfig;
     uint32_t m_RuleType;
+    bool m_InRow;
+    tagTRV_RULE_ROW_HOST m_RowHost = {};
     QHBoxLayout m_Layout;
     QComboBox* m_OperatorBox = nullptr;
     // 1 while a constructor fills the operator box, so that the operator
@@ -85,7 +172,18 @@ protected:
     int m_Guard = 0;
     QLabel* m_ToLabel = nullptr;
     QWidget* m_RangeEditor = nullptr;
+
+private:
+    QWidget* m_Controls[ControlCount] = {};
+    QWidget* m_MessageOwner = nullptr;
+    bool m_HasMessageOwner = false;
 };
+
+template <size_t N>
+constexpr int TRV_CountOf(const TRV_SearchRuleOperatorItem (&)[N])
+{
+    return static_cast<int>(N);
+}
 
 template <size_t N>
 constexpr int TRV_CountOf(const TRV_HbkRuleOperator (&)[N])

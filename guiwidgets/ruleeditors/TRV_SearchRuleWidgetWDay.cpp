@@ -7,13 +7,18 @@
 namespace {
 
 constexpr TRV_HbkRuleOperator kWDayOperators[] = {{"On Week Days", 0}, {"Not On Week Days", 7}};
-constexpr tagTRV_RULE_SELECTION_FORM kWDayForm = {kWDayOperators, TRV_CountOf(kWDayOperators), 140,
-                                                  "Select Week Days", "Please, select one or more week days."};
+constexpr TRV_SearchRuleOperatorItem kRowWDayOperators[] = {{"On Week Days", 0}, {"Not On Week Days", 7}};
+constexpr tagTRV_RULE_SELECTION_FORM kWDayForm = {
+    kWDayOperators,     TRV_CountOf(kWDayOperators),    140,
+    "Select Week Days", "Please, select one or more week days.",
+    kRowWDayOperators,  TRV_CountOf(kRowWDayOperators), "Select Week Days",
+    "Select one or more week days."};
 
 }  // namespace
 
-TRV_SearchRuleWidgetWDay::TRV_SearchRuleWidgetWDay(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType)
-    : TRV_HbkRuleSelectionWidget(parent, userConfig, ruleType, kWDayForm)
+TRV_SearchRuleWidgetWDay::TRV_SearchRuleWidgetWDay(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
+                                                   const tagTRV_RULE_ROW_HOST* row)
+    : TRV_HbkRuleSelectionWidget(parent, userConfig, ruleType, kWDayForm, row)
 {
     m_SelectButton = AddSelectButton(":/images/date_16px.png");
     connect(m_SelectButton, &QToolButton::clicked, this, &TRV_SearchRuleWidgetWDay::SelectWeekDaysClicked);
@@ -27,5 +32,10 @@ int TRV_SearchRuleWidgetWDay::BuildWDayMaskDescription(char* buffer, unsigned lo
 
 void TRV_SearchRuleWidgetWDay::SelectWeekDaysClicked()
 {
-    RunSelection(nullptr, nullptr, 0);
+    SelectValue();
+}
+
+int TRV_SearchRuleWidgetWDay::RunChooserSelection()
+{
+    return RunSelection(nullptr, nullptr, 0);
 }

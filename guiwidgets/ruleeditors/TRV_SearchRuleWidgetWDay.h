@@ -12,7 +12,8 @@ class TRV_SearchRuleWidgetWDay : public TRV_HbkRuleSelectionWidget {
     Q_OBJECT
 
 public:
-    TRV_SearchRuleWidgetWDay(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType);
+    TRV_SearchRuleWidgetWDay(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
+                             const tagTRV_RULE_ROW_HOST* row = nullptr);
 
     int BuildWDayMaskDescription(char* buffer, unsigned long size) const;
     uint32_t GetMask() const { return m_Selection.GetWeekDayMask(); }
@@ -20,6 +21,9 @@ public:
 
 public slots:
     void SelectWeekDaysClicked();
+
+protected:
+    int RunChooserSelection() override;
 
 private:
     QToolButton* m_SelectButton = nullptr;

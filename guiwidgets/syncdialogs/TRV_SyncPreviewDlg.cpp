@@ -27,7 +27,7 @@
 #include "dialogs/TRV_ProgressDlg.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
-#include "opdialogs/TRV_SyncOptionsDlg.h"
+#include "opdialogs/sync/TRV_SyncOptionsDlg.h"
 #include "status/TRV_StatusLabelEx.h"
 #include "sync/TRV_SyncManager.h"
 #include "sync/TRV_SyncReport.h"

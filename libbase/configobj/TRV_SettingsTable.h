@@ -4,7 +4,8 @@
 // defaults, the stored form, its reading and the plain XML elements, so a
 // setting is added in one row. A part the stored form holds in its own way
 // (a protected password, a nested record, a child object) is a row with its
-// own writer and reader, so the order stays the table's. Rows are constant
+// own writer and reader, so the order stays the table's. A numeric row may
+// give the range its values take. Rows are constant
 // data; the functions act on one object of the class, on the caller's
 // thread. The class names its table as a nested type (it reaches the private
 // members).
@@ -13,10 +14,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <type_traits>
 #include <variant>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_SettingRange.h"
+#include "configobj/TRV_TextField.h"
+#include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "text/TRV_String.h"
 #include "xml/TRV_XmlElement.h"
@@ -39,12 +45,27 @@ struct TRV_OptionSettingExtra {
 };
 constexpr TRV_OptionSettingExtra TRV_SETTING_OPTION{true};
 
+// The extra column of records that keep run-time data beside their settings
+// (stored only when the caller asks for it) and of switches (any non-zero
+// value reads as 1).
+struct TRV_RecordSettingExtra {
+    bool RunTime = false;
+    bool Switch = false;
+};
+constexpr TRV_RecordSettingExtra TRV_SETTING_RUN_TIME{true, false};
+constexpr TRV_RecordSettingExtra TRV_SETTING_SWITCH{false, true};
+constexpr TRV_RecordSettingExtra TRV_SETTING_RUN_TIME_SWITCH{true, true};
+
 template <class Owner, class Extra = TRV_NoSettingExtra>
 struct TRV_SettingRow {
     using Member = std::variant<std::monostate, int32_t Owner::*, uint32_t Owner::*, uint16_t Owner::*,
-                                uint64_t Owner::*, char (Owner::*)[TRV_MAX_NAME], char (Owner::*)[TRV_MAX_PATH]>;
+                                uint64_t Owner::*, double Owner::*, std::string Owner::*,
+                                char (Owner::*)[TRV_MAX_NAME], char (Owner::*)[TRV_MAX_PATH]>;
     using PartWriter = int (*)(const Owner&, TRV_ConfigObj*);
     using PartReader = int (*)(Owner*, TRV_ConfigObj*);
+    // A part that reads without changing the object (a read of a constant
+    // object takes it).
+    using ConstPartReader = int (*)(Owner*, const TRV_ConfigObj*);
 
     const char* Key = nullptr;
     Member Field;
@@ -57,6 +78,8 @@ struct TRV_SettingRow {
     uint8_t XmlOrder = 0;  // the element's place in the body, when not the table's
     PartWriter WritePart = nullptr;
     PartReader ReadPart = nullptr;
+    ConstPartReader ReadConstPart = nullptr;
+    TRV_SettingRange Range{};
     Extra More{};
 
     template <typename T>
@@ -66,6 +89,19 @@ struct TRV_SettingRow {
         row.Key = key;
         row.Field = member;
         row.Number = value;
+        row.HasDefault = true;
+        row.More = more;
+        return row;
+    }
+    // A text member held as a string; a null default is the empty text.
+    static constexpr TRV_SettingRow Str(const char* key, std::string Owner::*member, const char* (*value)() = nullptr,
+                                        Extra more = {})
+    {
+        TRV_SettingRow row;
+        row.Key = key;
+        row.Field = member;
+        row.Kind = TRV_SettingKind::Text;
+        row.TextDefault = value;
         row.HasDefault = true;
         row.More = more;
         return row;
@@ -100,6 +136,22 @@ struct TRV_SettingRow {
         row.ReadPart = read;
         return row;
     }
+    static constexpr TRV_SettingRow Part(const char* key, PartWriter write, ConstPartReader read)
+    {
+        TRV_SettingRow row;
+        row.Key = key;
+        row.Kind = TRV_SettingKind::Part;
+        row.WritePart = write;
+        row.ReadConstPart = read;
+        return row;
+    }
+    // The same row with the range of its values.
+    constexpr TRV_SettingRow Within(uint32_t minimum, uint32_t maximum) const
+    {
+        TRV_SettingRow row = *this;
+        row.Range = TRV_SettingRange{minimum, maximum};
+        return row;
+    }
     // The same row carried by a plain element of the command XML; the
     // elements are written by order, then in table order.
     constexpr TRV_SettingRow InXml(const char* tag, TRV_SettingXml form, uint8_t order = 0) const
@@ -113,6 +165,12 @@ struct TRV_SettingRow {
 };
 
 namespace TRV_Settings {
+
+// The default of a text row that starts empty.
+inline const char* NoText()
+{
+    return "";
+}
 
 // Calls the function with the row's member of the object (none for a part).
 template <class Owner, class Row, class F>
@@ -134,6 +192,8 @@ void ApplyDefault(Owner* owner, const Row& row, uint64_t number)
         using Field = std::remove_reference_t<decltype(field)>;
         if constexpr (std::is_array_v<Field>) {
             TRV_StrnCpy(field, row.TextDefault ? row.TextDefault() : "", sizeof(field));
+        } else if constexpr (std::is_same_v<Field, std::string>) {
+            field = row.TextDefault ? row.TextDefault() : "";
         } else {
             field = static_cast<Field>(number);
         }
@@ -161,21 +221,40 @@ void ApplyOptionDefaults(Owner* owner, const Row (&rows)[N])
     }
 }
 
-// Every row into the object, in table order (AddField's unique flag as
-// given); 0 when a field or part cannot be added.
-template <class Owner, class Row, size_t N>
-int Write(const Owner& owner, const Row (&rows)[N], TRV_ConfigObj* object, int unique)
+// One member's value into the object under the key.
+template <class Field>
+int AddValue(TRV_ConfigObj* object, const char* key, const Field& field, int unique)
+{
+    if constexpr (std::is_same_v<Field, std::string>)
+        return object->AddField(key, field.c_str(), unique);
+    else
+        return object->AddField(key, field, unique);
+}
+
+// Every row the filter takes into the object, in table order (AddField's
+// unique flag as given); 0 when a field or part cannot be added.
+template <class Owner, class Row, size_t N, class Filter>
+int WriteIf(const Owner& owner, const Row (&rows)[N], TRV_ConfigObj* object, int unique, Filter&& take)
 {
     for (const Row& row : rows) {
+        if (!take(row))
+            continue;
         int ok = 1;
         if (row.Kind == TRV_SettingKind::Part)
             ok = row.WritePart(owner, object);
         else
-            Visit(owner, row, [&](const auto& field) { ok = object->AddField(row.Key, field, unique); });
+            Visit(owner, row, [&](const auto& field) { ok = AddValue(object, row.Key, field, unique); });
         if (!ok)
             return 0;
     }
     return 1;
+}
+
+// Every row into the object, in table order.
+template <class Owner, class Row, size_t N>
+int Write(const Owner& owner, const Row (&rows)[N], TRV_ConfigObj* object, int unique)
+{
+    return WriteIf(owner, rows, object, unique, [](const Row&) { return true; });
 }
 
 // The rows whose keys the object holds (a text cut to its member); the
@@ -186,10 +265,14 @@ int Read(Owner* owner, const Row (&rows)[N], Object* object)
 {
     for (const Row& row : rows) {
         if (row.Kind == TRV_SettingKind::Part) {
-            if constexpr (std::is_const_v<Object>)
+            if (row.ReadConstPart) {
+                if (!row.ReadConstPart(owner, object))
+                    return 0;
+            } else if constexpr (std::is_const_v<Object>) {
                 return 0;
-            else if (!row.ReadPart(owner, object))
+            } else if (!row.ReadPart(owner, object)) {
                 return 0;
+            }
             continue;
         }
         Visit(*owner, row, [&](auto& field) {
@@ -200,6 +283,94 @@ int Read(Owner* owner, const Row (&rows)[N], Object* object)
         });
     }
     return 1;
+}
+
+// How ReadRecord takes a record's values.
+struct RecordRead {
+    // The record in reports ("TRV_SpaceMon::Deserialize").
+    const char* Where = "";
+    // A value present but not of its kind fails the read (reported); else
+    // its member keeps its value.
+    bool Strict = false;
+};
+
+// The rows the filter takes whose keys the object holds, as the record's
+// setters take them: a text that does not fit is cut on a character
+// boundary, a path that does not fit is refused (both reported, see
+// TRV_TextField.h), a switch row reads any non-zero value as 1, a part
+// reads itself (only one that reads a constant object). The others keep
+// their values. 0 when a part refuses what it reads, or in a strict read
+// for a value not of its kind; the members read until then are changed, so
+// a caller that must stay unchanged reads into a copy.
+template <class Owner, class Row, size_t N, class Filter>
+int ReadRecord(Owner* owner, const Row (&rows)[N], const TRV_ConfigObj* object, const RecordRead& how, Filter&& take)
+{
+    for (const Row& row : rows) {
+        if (!take(row))
+            continue;
+        if (row.Kind == TRV_SettingKind::Part) {
+            if (!row.ReadConstPart || !row.ReadConstPart(owner, object))
+                return 0;
+            continue;
+        }
+        if (!object->IsFieldExists(row.Key))
+            continue;
+        int ok = 1;
+        Visit(*owner, row, [&](auto& field) {
+            using Field = std::remove_reference_t<decltype(field)>;
+            if constexpr (std::is_array_v<Field>) {
+                std::string text;
+                ok = object->GetField(row.Key, &text);
+                if (!ok)
+                    return;
+                if (row.Kind == TRV_SettingKind::Path)
+                    TRV_SetPathField(field, sizeof(field), text.c_str(), how.Where);
+                else
+                    TRV_SetTextField(field, sizeof(field), text.c_str(), how.Where);
+            } else {
+                Field value{};
+                ok = object->GetField(row.Key, &value);
+                if (!ok)
+                    return;
+                if constexpr (std::is_same_v<Field, int32_t> || std::is_same_v<Field, uint32_t>) {
+                    if constexpr (requires { row.More.Switch; }) {
+                        if (row.More.Switch)
+                            value = value ? 1 : 0;
+                    }
+                }
+                field = value;
+            }
+        });
+        if (!ok && how.Strict) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "%s: invalid value of %s - %s", how.Where, row.Key, object->GetField(row.Key));
+            return 0;
+        }
+    }
+    return 1;
+}
+
+template <class Owner, class Row, size_t N>
+int ReadRecord(Owner* owner, const Row (&rows)[N], const TRV_ConfigObj* object, const RecordRead& how)
+{
+    return ReadRecord(owner, rows, object, how, [](const Row&) { return true; });
+}
+
+// The filter of a record with run-time rows (TRV_RecordSettingExtra): every
+// row with the run-time data, else the settings only.
+inline auto RunTimeRows(int runTimeData)
+{
+    return [runTimeData](const auto& row) { return runTimeData || !row.More.RunTime; };
+}
+
+// The row of that key, null when there is none.
+template <class Row, size_t N>
+const Row* FindRow(const Row (&rows)[N], const char* key)
+{
+    for (const Row& row : rows) {
+        if (key && row.Key && strcmp(row.Key, key) == 0)
+            return &row;
+    }
+    return nullptr;
 }
 
 // The parser's name of an element: the tag in upper case.
@@ -223,6 +394,12 @@ int ExportXmlOf(const Owner& owner, const Row (&rows)[N], TRV_XmlExporter* expor
             using Field = std::remove_cv_t<std::remove_reference_t<decltype(field)>>;
             if constexpr (std::is_array_v<Field>) {
                 ok = exporter->AddElement(level, row.XmlTag, field);
+            } else if constexpr (std::is_same_v<Field, std::string>) {
+                ok = exporter->AddElement(level, row.XmlTag, field.c_str());
+            } else if constexpr (std::is_same_v<Field, double>) {
+                char number[40];
+                snprintf(number, sizeof(number), "%.17g", field);
+                ok = exporter->AddElement(level, row.XmlTag, number);
             } else if (row.Xml == TRV_SettingXml::YesNo) {
                 ok = exporter->AddElement(level, row.XmlTag, field ? "yes" : "no");
             } else {
@@ -275,6 +452,8 @@ int ImportXml(Owner* owner, const Row (&rows)[N], const TRV_XmlElement* element,
             if constexpr (std::is_array_v<Field>) {
                 ok = importer.GetStringValue(element, name, row.TextDefault ? row.TextDefault() : "", field,
                                              sizeof(field));
+            } else if constexpr (std::is_same_v<Field, std::string> || std::is_same_v<Field, double>) {
+                ok = 0;  // no such rows are carried by the command XML
             } else if constexpr (std::is_same_v<Field, int32_t>) {
                 if (row.Xml == TRV_SettingXml::YesNo) {
                     ok = importer.GetBoolValue(element, name, static_cast<int32_t>(row.Number), &field);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_SettingsTable.h"
 #include "configobj/TRV_TextField.h"
 #include "core/TRV_Reporter.h"
 #include "text/TRV_String.h"
@@ -82,11 +83,6 @@ int CopyResult(const std::string& text, char* buffer, uint32_t capacity)
 }
 
 }  // namespace
-
-TRV_JobTrigger::TRV_JobTrigger()
-{
-    SetObjectValid(1);
-}
 
 TRV_JobTrigger::~TRV_JobTrigger() = default;
 
@@ -299,49 +295,77 @@ int TRV_JobTrigger::SetContent(const TRV_JobTrigger* other)
     return 1;
 }
 
+// The stored keys in the stored order; the date and time are texts of
+// their own form.
+struct TRV_JobTrigger::Table {
+    using Row = TRV_SettingRow<TRV_JobTrigger, TRV_RecordSettingExtra>;
+    using M = TRV_JobTrigger;
+    static int WriteDate(const M& trigger, TRV_ConfigObj* object)
+    {
+        char date[32];
+        snprintf(date, sizeof(date), "%04u/%02u/%02u", static_cast<unsigned>(trigger.m_Date.Year),
+                 static_cast<unsigned>(trigger.m_Date.Month), static_cast<unsigned>(trigger.m_Date.Day));
+        return object->AddField("Date", date, 0);
+    }
+    static int ReadDate(M* trigger, const TRV_ConfigObj* object)
+    {
+        std::string text;
+        if (object->GetField("Date", &text) && text != "0000/00/00" && !trigger->SetDate(text.c_str())) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_JobTrigger::Deserialize: Invalid trigger date - %s", text.c_str());
+            return 0;
+        }
+        return 1;
+    }
+    static int WriteTime(const M& trigger, TRV_ConfigObj* object)
+    {
+        char time[32];
+        snprintf(time, sizeof(time), "%02u:%02u:%02u", static_cast<unsigned>(trigger.m_Time.Hour),
+                 static_cast<unsigned>(trigger.m_Time.Minute), static_cast<unsigned>(trigger.m_Time.Second));
+        return object->AddField("Time", time, 0);
+    }
+    static int ReadTime(M* trigger, const TRV_ConfigObj* object)
+    {
+        std::string text;
+        if (object->GetField("Time", &text) && !trigger->SetTime(text.c_str())) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_JobTrigger::Deserialize: Invalid trigger time - %s", text.c_str());
+            return 0;
+        }
+        return 1;
+    }
+    inline static const Row kRows[] = {
+        Row::Num("Id", &M::m_Id, 0),
+        Row::Num("Mode", &M::m_Mode, TRV_TRIGGER_DAILY),
+        Row::Num("Enabled", &M::m_Enabled, 1, TRV_SETTING_SWITCH),
+        Row::Num("TimeUnits", &M::m_TimeUnits, TRV_TRIGGER_UNIT_HOUR),
+        Row::Num("TimeValue", &M::m_TimeValue, 1),
+        Row::Str("WeekDays", &M::m_WeekDays, TRV_Settings::NoText),
+        Row::Str("MonthDays", &M::m_MonthDays, TRV_Settings::NoText),
+        Row::Part("Date", WriteDate, ReadDate),
+        Row::Part("Time", WriteTime, ReadTime),
+    };
+};
+
+TRV_JobTrigger::TRV_JobTrigger()
+{
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
+    SetObjectValid(1);
+}
+
 int TRV_JobTrigger::Serialize(TRV_ConfigObj* object) const
 {
     if (!object)
         return 0;
-    char date[32];
-    char time[32];
-    snprintf(date, sizeof(date), "%04u/%02u/%02u", static_cast<unsigned>(m_Date.Year),
-             static_cast<unsigned>(m_Date.Month), static_cast<unsigned>(m_Date.Day));
-    snprintf(time, sizeof(time), "%02u:%02u:%02u", static_cast<unsigned>(m_Time.Hour),
-             static_cast<unsigned>(m_Time.Minute), static_cast<unsigned>(m_Time.Second));
-    return object->AddField("Id", m_Id, 0) && object->AddField("Mode", m_Mode, 0) &&
-                   object->AddField("Enabled", m_Enabled, 0) && object->AddField("TimeUnits", m_TimeUnits, 0) &&
-                   object->AddField("TimeValue", m_TimeValue, 0) && object->AddField("WeekDays", m_WeekDays, 0) &&
-                   object->AddField("MonthDays", m_MonthDays, 0) && object->AddField("Date", date, 0) &&
-                   object->AddField("Time", time, 0)
-               ? 1
-               : 0;
+    return TRV_Settings::Write(*this, Table::kRows, object, 0);
 }
 
 int TRV_JobTrigger::Deserialize(const TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
-    object->GetField("Id", &m_Id);
-    object->GetField("Mode", &m_Mode);
-    int32_t enabled = m_Enabled;
-    if (object->GetField("Enabled", &enabled))
-        SetEnabled(enabled);
-    object->GetField("TimeUnits", &m_TimeUnits);
-    object->GetField("TimeValue", &m_TimeValue);
-    std::string text;
-    if (object->GetField("WeekDays", &text))
-        SetWeekDays(text.c_str());
-    if (object->GetField("MonthDays", &text))
-        SetMonthDays(text.c_str());
-    if (object->GetField("Date", &text) && text != "0000/00/00" && !SetDate(text.c_str())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_JobTrigger::Deserialize: Invalid trigger date - %s", text.c_str());
+    TRV_JobTrigger read(*this);
+    if (!TRV_Settings::ReadRecord(&read, Table::kRows, object, {"TRV_JobTrigger::Deserialize"}))
         return 0;
-    }
-    if (object->GetField("Time", &text) && !SetTime(text.c_str())) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_JobTrigger::Deserialize: Invalid trigger time - %s", text.c_str());
-        return 0;
-    }
+    *this = read;
     ResetSchedule();
     return 1;
 }

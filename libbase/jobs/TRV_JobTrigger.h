@@ -103,7 +103,7 @@ public:
     // Keys "Id", "Mode", "Enabled", "TimeUnits", "TimeValue", "WeekDays",
     // "MonthDays", "Date" ("yyyy/MM/dd"), "Time" ("hh:mm:ss"). Deserialize
     // leaves fields of missing keys; a "Date" or "Time" it cannot read fails
-    // it (0, reported).
+    // it (0, reported) with the trigger unchanged.
     int Serialize(TRV_ConfigObj* object) const;
     int Deserialize(const TRV_ConfigObj* object);
 
@@ -128,11 +128,15 @@ public:
 private:
     static int IsNumberListed(const char* list, uint32_t number);
 
+    // The stored keys and their defaults (TRV_SettingsTable.h), in the .cpp
+    // file.
+    struct Table;
+
     uint32_t m_Id = 0;
-    uint32_t m_Mode = TRV_TRIGGER_DAILY;
-    int32_t m_Enabled = 1;
-    uint32_t m_TimeUnits = TRV_TRIGGER_UNIT_HOUR;
-    uint32_t m_TimeValue = 1;
+    uint32_t m_Mode = 0;
+    int32_t m_Enabled = 0;
+    uint32_t m_TimeUnits = 0;
+    uint32_t m_TimeValue = 0;
     char m_WeekDays[TRV_MAX_NAME] = {};
     char m_MonthDays[TRV_MAX_NAME] = {};
     uint64_t m_LastFireTime = 0;

@@ -6,12 +6,46 @@
 #include <string>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_SettingsTable.h"
 #include "configobj/TRV_TextField.h"
 #include "core/TRV_Reporter.h"
 #include "text/TRV_String.h"
 
+// The stored keys in the stored order (the actions follow as the child
+// "Actions"); the run-time rows are stored only with the run-time data.
+struct TRV_SpaceMon::Table {
+    using Row = TRV_SettingRow<TRV_SpaceMon, TRV_RecordSettingExtra>;
+    using M = TRV_SpaceMon;
+    inline static const Row kRows[] = {
+        Row::Num("MonitorId", &M::m_MonitorId, 0),
+        Row::Num("Enabled", &M::m_Enabled, 1, TRV_SETTING_SWITCH),
+        Row::Str("Name", &M::m_Name, TRV_Settings::NoText),
+        Row::Str(TRV_SettingKind::Path, "Path", &M::m_Path, TRV_Settings::NoText),
+        Row::Num("Frequency", &M::m_Frequency, 60),
+        Row::Num("AutoDisable", &M::m_AutoDisable, 0, TRV_SETTING_SWITCH),
+        Row::Num("MaxErrorCount", &M::m_MaxErrorCount, 10),
+        Row::Num("ReadOnly", &M::m_ReadOnly, 0, TRV_SETTING_SWITCH),
+        Row::Num("AnalyzeDiskSpace", &M::m_AnalyzeDiskSpace, 0, TRV_SETTING_SWITCH),
+        Row::Num("AnalyzeFrequency", &M::m_AnalyzeFrequency, 24),
+        Row::Num("AnalyzeDeltaThreshold", &M::m_AnalyzeDeltaThreshold, 1024),
+        Row::Num("AnalyzeCommandId", &M::m_AnalyzeCommandId, TRV_NO_ID),
+        Row::Str("AnalyzeCommandName", &M::m_AnalyzeCommandName, TRV_Settings::NoText),
+        Row::Str("AnalyzeReportLabel", &M::m_AnalyzeReportLabel, TRV_Settings::NoText),
+        Row::Num("LastAnalyzeTime", &M::m_LastAnalyzeTime, 0),
+        Row::Num("Status", &M::m_Status, TRV_STATUS_IDLE, TRV_SETTING_RUN_TIME),
+        Row::Num("RepStatus", &M::m_RepStatus, 0, TRV_SETTING_RUN_TIME),
+        Row::Str("StatusString", &M::m_StatusString, TRV_Settings::NoText, TRV_SETTING_RUN_TIME),
+        Row::Num("UpdateTime", &M::m_UpdateTime, 0, TRV_SETTING_RUN_TIME),
+        Row::Num("TotalDiskSpace", &M::m_TotalDiskSpace, 0, TRV_SETTING_RUN_TIME),
+        Row::Num("FreeDiskSpace", &M::m_FreeDiskSpace, 0, TRV_SETTING_RUN_TIME),
+        Row::Num("FreeSpacePercent", &M::m_FreeSpacePercent, 0, TRV_SETTING_RUN_TIME),
+        Row::Num("ErrorCount", &M::m_ErrorCount, 0, TRV_SETTING_RUN_TIME),
+    };
+};
+
 TRV_SpaceMon::TRV_SpaceMon()
 {
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     SetObjectValid(1);
 }
 
@@ -113,26 +147,7 @@ int TRV_SpaceMon::Serialize(TRV_ConfigObj* object, int runTimeData) const
 {
     if (!object)
         return 0;
-    int ok = object->AddField("MonitorId", m_MonitorId, 0) && object->AddField("Enabled", m_Enabled, 0) &&
-             object->AddField("Name", m_Name, 0) && object->AddField("Path", m_Path, 0) &&
-             object->AddField("Frequency", m_Frequency, 0) && object->AddField("AutoDisable", m_AutoDisable, 0) &&
-             object->AddField("MaxErrorCount", m_MaxErrorCount, 0) && object->AddField("ReadOnly", m_ReadOnly, 0) &&
-             object->AddField("AnalyzeDiskSpace", m_AnalyzeDiskSpace, 0) &&
-             object->AddField("AnalyzeFrequency", m_AnalyzeFrequency, 0) &&
-             object->AddField("AnalyzeDeltaThreshold", m_AnalyzeDeltaThreshold, 0) &&
-             object->AddField("AnalyzeCommandId", m_AnalyzeCommandId, 0) &&
-             object->AddField("AnalyzeCommandName", m_AnalyzeCommandName, 0) &&
-             object->AddField("AnalyzeReportLabel", m_AnalyzeReportLabel, 0) &&
-             object->AddField("LastAnalyzeTime", m_LastAnalyzeTime, 0);
-    if (ok && runTimeData) {
-        ok = object->AddField("Status", m_Status, 0) && object->AddField("RepStatus", m_RepStatus, 0) &&
-             object->AddField("StatusString", m_StatusString, 0) &&
-             object->AddField("UpdateTime", m_UpdateTime, 0) &&
-             object->AddField("TotalDiskSpace", m_TotalDiskSpace, 0) &&
-             object->AddField("FreeDiskSpace", m_FreeDiskSpace, 0) &&
-             object->AddField("FreeSpacePercent", m_FreeSpacePercent, 0) &&
-             object->AddField("ErrorCount", m_ErrorCount, 0);
-    }
+    int ok = TRV_Settings::WriteIf(*this, Table::kRows, object, 0, TRV_Settings::RunTimeRows(runTimeData));
     TRV_ConfigObj* actions = ok ? object->AddConfigObj("Actions") : nullptr;
     if (!actions)
         return 0;
@@ -181,42 +196,7 @@ int TRV_SpaceMon::Deserialize(const TRV_ConfigObj* object, int runTimeData)
         }
     }
 
-    object->GetField("MonitorId", &m_MonitorId);
-    int32_t flag = 0;
-    if (object->GetField("Enabled", &flag))
-        SetEnabled(flag);
-    std::string text;
-    if (object->GetField("Name", &text))
-        SetName(text.c_str());
-    if (object->GetField("Path", &text))
-        SetPath(text.c_str());
-    object->GetField("Frequency", &m_Frequency);
-    if (object->GetField("AutoDisable", &flag))
-        SetAutoDisable(flag);
-    object->GetField("MaxErrorCount", &m_MaxErrorCount);
-    if (object->GetField("ReadOnly", &flag))
-        SetReadOnly(flag);
-    if (object->GetField("AnalyzeDiskSpace", &flag))
-        SetAnalyzeDiskSpace(flag);
-    object->GetField("AnalyzeFrequency", &m_AnalyzeFrequency);
-    object->GetField("AnalyzeDeltaThreshold", &m_AnalyzeDeltaThreshold);
-    object->GetField("AnalyzeCommandId", &m_AnalyzeCommandId);
-    if (object->GetField("AnalyzeCommandName", &text))
-        SetAnalyzeCommandName(text.c_str());
-    if (object->GetField("AnalyzeReportLabel", &text))
-        SetAnalyzeReportLabel(text.c_str());
-    object->GetField("LastAnalyzeTime", &m_LastAnalyzeTime);
-    if (runTimeData) {
-        object->GetField("Status", &m_Status);
-        object->GetField("RepStatus", &m_RepStatus);
-        if (object->GetField("StatusString", &text))
-            SetStatusString(text.c_str());
-        object->GetField("UpdateTime", &m_UpdateTime);
-        object->GetField("TotalDiskSpace", &m_TotalDiskSpace);
-        object->GetField("FreeDiskSpace", &m_FreeDiskSpace);
-        object->GetField("FreeSpacePercent", &m_FreeSpacePercent);
-        object->GetField("ErrorCount", &m_ErrorCount);
-    }
+    TRV_Settings::ReadRecord(this, Table::kRows, object, {"TRV_SpaceMon::Deserialize"}, TRV_Settings::RunTimeRows(runTimeData));
     if (stored) {
         DeleteAllActions();
         TRV_SpaceMonAction* action = nullptr;

@@ -113,14 +113,18 @@ public:
     int Deserialize(const TRV_ConfigObj* object, int runTimeData);
 
 private:
+    // The stored keys and their defaults (TRV_SettingsTable.h), in the .cpp
+    // file.
+    struct Table;
+
     uint32_t m_MonitorId = 0;
-    int32_t m_Enabled = 1;
+    int32_t m_Enabled = 0;
     char m_Name[TRV_MAX_NAME] = {};
     char m_Path[TRV_MAX_PATH] = {};
-    uint32_t m_Frequency = 60;
+    uint32_t m_Frequency = 0;
     int32_t m_AutoDisable = 0;
-    uint32_t m_MaxErrorCount = 10;
-    uint32_t m_Status = TRV_STATUS_IDLE;
+    uint32_t m_MaxErrorCount = 0;
+    uint32_t m_Status = 0;
     uint32_t m_RepStatus = 0;
     char m_StatusString[TRV_MAX_NAME] = {};
     uint64_t m_UpdateTime = 0;
@@ -130,9 +134,9 @@ private:
     uint32_t m_ErrorCount = 0;
     int32_t m_ReadOnly = 0;
     int32_t m_AnalyzeDiskSpace = 0;
-    uint32_t m_AnalyzeFrequency = 24;
-    uint32_t m_AnalyzeDeltaThreshold = 1024;
-    uint32_t m_AnalyzeCommandId = TRV_NO_ID;
+    uint32_t m_AnalyzeFrequency = 0;
+    uint32_t m_AnalyzeDeltaThreshold = 0;
+    uint32_t m_AnalyzeCommandId = 0;
     char m_AnalyzeCommandName[TRV_MAX_NAME] = {};
     char m_AnalyzeReportLabel[TRV_MAX_NAME] = {};
     uint64_t m_LastAnalyzeTime = 0;

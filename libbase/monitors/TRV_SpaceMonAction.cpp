@@ -6,6 +6,7 @@
 #include <string>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_SettingsTable.h"
 #include "configobj/TRV_TextField.h"
 
 namespace {
@@ -36,26 +37,39 @@ const char* UnitText(uint32_t units)
     }
 }
 
-void ReadText(const TRV_ConfigObj* object, const char* key, TRV_SpaceMonAction* action,
-              int (TRV_SpaceMonAction::*setter)(const char*))
-{
-    std::string text;
-    if (object->GetField(key, &text))
-        (action->*setter)(text.c_str());
-}
-
-void ReadFlag(const TRV_ConfigObj* object, const char* key, TRV_SpaceMonAction* action,
-              void (TRV_SpaceMonAction::*setter)(int32_t))
-{
-    int32_t value = 0;
-    if (object->GetField(key, &value))
-        (action->*setter)(value);
-}
-
 }  // namespace
+
+// The stored keys in the stored order; the run-time rows are stored only
+// with the run-time data.
+struct TRV_SpaceMonAction::Table {
+    using Row = TRV_SettingRow<TRV_SpaceMonAction, TRV_RecordSettingExtra>;
+    using M = TRV_SpaceMonAction;
+    inline static const Row kRows[] = {
+        Row::Num("ActionId", &M::m_ActionId, 0),
+        Row::Num("CondType", &M::m_CondType, TRV_SPACEMON_COND_BELOW),
+        Row::Num("CondValue", &M::m_CondValue, 10),
+        Row::Num("CondUnits", &M::m_CondUnits, TRV_SPACEMON_UNIT_PERCENT),
+        Row::Num("RepStatus", &M::m_RepStatus, TRV_LEVEL_WARNING),
+        Row::Str("RepStatusString", &M::m_RepStatusString, TRV_Settings::NoText),
+        Row::Num("SendEmail", &M::m_SendEmail, 0, TRV_SETTING_SWITCH),
+        Row::Num("EmailFormat", &M::m_EmailFormat, 0),
+        Row::Str("EmailAddress", &M::m_EmailAddress, TRV_Settings::NoText),
+        Row::Num("ExecuteCommand", &M::m_ExecuteCommand, 0, TRV_SETTING_SWITCH),
+        Row::Num("CommandType", &M::m_CommandType, TRV_SPACEMON_CMD_ANALYZE),
+        Row::Str("CommandName", &M::m_CommandName, TRV_Settings::NoText),
+        Row::Num("RepeatAction", &M::m_RepeatAction, 0, TRV_SETTING_SWITCH),
+        Row::Num("RepeatTimeValue", &M::m_RepeatTimeValue, 1),
+        Row::Num("RepeatTimeUnits", &M::m_RepeatTimeUnits, TRV_SPACEMON_REPEAT_HOURS),
+        Row::Num("Triggered", &M::m_Triggered, 0, TRV_SETTING_RUN_TIME_SWITCH),
+        Row::Num("TriggerTime", &M::m_TriggerTime, 0, TRV_SETTING_RUN_TIME),
+        Row::Num("TriggerCount", &M::m_TriggerCount, 0, TRV_SETTING_RUN_TIME),
+        Row::Num("AnalyzeTaskId", &M::m_AnalyzeTaskId, 0, TRV_SETTING_RUN_TIME),
+    };
+};
 
 TRV_SpaceMonAction::TRV_SpaceMonAction()
 {
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     SetObjectValid(1);
 }
 
@@ -123,50 +137,14 @@ int TRV_SpaceMonAction::Serialize(TRV_ConfigObj* object, int runTimeData) const
 {
     if (!object)
         return 0;
-    int ok = object->AddField("ActionId", m_ActionId, 0) && object->AddField("CondType", m_CondType, 0) &&
-             object->AddField("CondValue", m_CondValue, 0) && object->AddField("CondUnits", m_CondUnits, 0) &&
-             object->AddField("RepStatus", m_RepStatus, 0) &&
-             object->AddField("RepStatusString", m_RepStatusString, 0) &&
-             object->AddField("SendEmail", m_SendEmail, 0) && object->AddField("EmailFormat", m_EmailFormat, 0) &&
-             object->AddField("EmailAddress", m_EmailAddress, 0) &&
-             object->AddField("ExecuteCommand", m_ExecuteCommand, 0) &&
-             object->AddField("CommandType", m_CommandType, 0) &&
-             object->AddField("CommandName", m_CommandName, 0) &&
-             object->AddField("RepeatAction", m_RepeatAction, 0) &&
-             object->AddField("RepeatTimeValue", m_RepeatTimeValue, 0) &&
-             object->AddField("RepeatTimeUnits", m_RepeatTimeUnits, 0);
-    if (ok && runTimeData) {
-        ok = object->AddField("Triggered", m_Triggered, 0) && object->AddField("TriggerTime", m_TriggerTime, 0) &&
-             object->AddField("TriggerCount", m_TriggerCount, 0) &&
-             object->AddField("AnalyzeTaskId", m_AnalyzeTaskId, 0);
-    }
-    return ok ? 1 : 0;
+    return TRV_Settings::WriteIf(*this, Table::kRows, object, 0,
+                                 TRV_Settings::RunTimeRows(runTimeData));
 }
 
 int TRV_SpaceMonAction::Deserialize(const TRV_ConfigObj* object, int runTimeData)
 {
     if (!object)
         return 0;
-    object->GetField("ActionId", &m_ActionId);
-    object->GetField("CondType", &m_CondType);
-    object->GetField("CondValue", &m_CondValue);
-    object->GetField("CondUnits", &m_CondUnits);
-    object->GetField("RepStatus", &m_RepStatus);
-    ReadText(object, "RepStatusString", this, &TRV_SpaceMonAction::SetRepStatusString);
-    ReadFlag(object, "SendEmail", this, &TRV_SpaceMonAction::SetSendEmail);
-    object->GetField("EmailFormat", &m_EmailFormat);
-    ReadText(object, "EmailAddress", this, &TRV_SpaceMonAction::SetEmailAddress);
-    ReadFlag(object, "ExecuteCommand", this, &TRV_SpaceMonAction::SetExecuteCommand);
-    object->GetField("CommandType", &m_CommandType);
-    ReadText(object, "CommandName", this, &TRV_SpaceMonAction::SetCommandName);
-    ReadFlag(object, "RepeatAction", this, &TRV_SpaceMonAction::SetRepeatAction);
-    object->GetField("RepeatTimeValue", &m_RepeatTimeValue);
-    object->GetField("RepeatTimeUnits", &m_RepeatTimeUnits);
-    if (runTimeData) {
-        ReadFlag(object, "Triggered", this, &TRV_SpaceMonAction::SetTriggered);
-        object->GetField("TriggerTime", &m_TriggerTime);
-        object->GetField("TriggerCount", &m_TriggerCount);
-        object->GetField("AnalyzeTaskId", &m_AnalyzeTaskId);
-    }
-    return 1;
+    return TRV_Settings::ReadRecord(this, Table::kRows, object, {"TRV_SpaceMonAction::Deserialize"},
+                                    TRV_Settings::RunTimeRows(runTimeData));
 }

@@ -94,23 +94,27 @@ public:
     int Deserialize(const TRV_ConfigObj* object, int runTimeData);
 
 private:
+    // The stored keys and their defaults (TRV_SettingsTable.h), in the .cpp
+    // file.
+    struct Table;
+
     uint32_t m_ActionId = 0;
     int32_t m_Triggered = 0;
     uint64_t m_TriggerTime = 0;
     uint32_t m_TriggerCount = 0;
-    uint32_t m_CondType = TRV_SPACEMON_COND_BELOW;
-    uint32_t m_CondValue = 10;
-    uint32_t m_CondUnits = TRV_SPACEMON_UNIT_PERCENT;
-    uint32_t m_RepStatus = TRV_LEVEL_WARNING;
+    uint32_t m_CondType = 0;
+    uint32_t m_CondValue = 0;
+    uint32_t m_CondUnits = 0;
+    uint32_t m_RepStatus = 0;
     char m_RepStatusString[TRV_MAX_NAME] = {};
     int32_t m_SendEmail = 0;
     uint32_t m_EmailFormat = 0;
     char m_EmailAddress[TRV_MAX_NAME] = {};
     int32_t m_ExecuteCommand = 0;
-    uint32_t m_CommandType = TRV_SPACEMON_CMD_ANALYZE;
+    uint32_t m_CommandType = 0;
     char m_CommandName[TRV_MAX_NAME] = {};
     int32_t m_RepeatAction = 0;
-    uint32_t m_RepeatTimeValue = 1;
-    uint32_t m_RepeatTimeUnits = TRV_SPACEMON_REPEAT_HOURS;
+    uint32_t m_RepeatTimeValue = 0;
+    uint32_t m_RepeatTimeUnits = 0;
     uint32_t m_AnalyzeTaskId = 0;
 };

@@ -16,6 +16,7 @@
 #include <openssl/x509v3.h>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_SettingsTable.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "net/TRV_NetFrame.h"
@@ -92,58 +93,50 @@ TRV_NetSettings TRV_NetSettings::GetDefaults()
     return g_Defaults ? *g_Defaults : TRV_NetSettings();
 }
 
-TRV_NetSettings::TRV_NetSettings() : TlsEnabled(1), MaxMessageSize(TRV_NET_DEFAULT_MAX_MESSAGE) {}
+// The stored keys in the stored order (each key once in its object).
+struct TRV_NetSettings::Table {
+    using Row = TRV_SettingRow<TRV_NetSettings>;
+    using M = TRV_NetSettings;
+    inline static const Row kRows[] = {
+        Row::Num("TlsEnabled", &M::TlsEnabled, 1),
+        Row::Str("TlsCertificateFile", &M::CertificateFile),
+        Row::Str("TlsKeyFile", &M::KeyFile),
+        Row::Str("TlsCaFile", &M::CaFile),
+        Row::Str("TlsFingerprint", &M::Fingerprint),
+        Row::Num("MaxMessageSize", &M::MaxMessageSize, TRV_NET_DEFAULT_MAX_MESSAGE),
+        Row::Str("BindAddress", &M::BindAddress),
+        Row::Str("ReportsDirectory", &M::ReportsDirectory),
+        Row::Str("TlsClientCaFile", &M::ClientCaFile),
+        Row::Str("TlsClientCertificateFile", &M::ClientCertificateFile),
+        Row::Str("TlsClientKeyFile", &M::ClientKeyFile),
+        Row::Num("MaxLoginConnections", &M::MaxLoginConnections, 0),
+        Row::Num("MaxLoginConnectionsPerAddress", &M::MaxLoginConnectionsPerAddress, 0),
+        Row::Num("LoginTimeout", &M::LoginTimeout, 0),
+        Row::Num("HandshakeTimeout", &M::HandshakeTimeout, 5000),
+    };
+};
+
+TRV_NetSettings::TRV_NetSettings()
+{
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
+}
 
 int TRV_NetSettings::Load(const TRV_ConfigObj* object)
 {
     if (!object)
         return 0;
-    int ok = 1;
-    auto readText = [&](const char* name, std::string* value) {
-        if (object->IsFieldExists(name) && !object->GetField(name, value))
-            ok = 0;
-    };
-    auto readNumber = [&](const char* name, uint32_t* value) {
-        if (object->IsFieldExists(name) && !object->GetField(name, value))
-            ok = 0;
-    };
-    readNumber("TlsEnabled", &TlsEnabled);
-    readText("TlsCertificateFile", &CertificateFile);
-    readText("TlsKeyFile", &KeyFile);
-    readText("TlsCaFile", &CaFile);
-    readText("TlsFingerprint", &Fingerprint);
-    readNumber("MaxMessageSize", &MaxMessageSize);
-    readText("BindAddress", &BindAddress);
-    readText("ReportsDirectory", &ReportsDirectory);
-    readText("TlsClientCaFile", &ClientCaFile);
-    readText("TlsClientCertificateFile", &ClientCertificateFile);
-    readText("TlsClientKeyFile", &ClientKeyFile);
-    readNumber("MaxLoginConnections", &MaxLoginConnections);
-    readNumber("MaxLoginConnectionsPerAddress", &MaxLoginConnectionsPerAddress);
-    readNumber("LoginTimeout", &LoginTimeout);
-    readNumber("HandshakeTimeout", &HandshakeTimeout);
-    return ok;
+    TRV_NetSettings read(*this);
+    if (!TRV_Settings::ReadRecord(&read, Table::kRows, object, {"TRV_NetSettings::Load", true}))
+        return 0;
+    *this = read;
+    return 1;
 }
 
 int TRV_NetSettings::Save(TRV_ConfigObj* object) const
 {
     if (!object)
         return 0;
-    return object->AddField("TlsEnabled", TlsEnabled, 1) &&
-           object->AddField("TlsCertificateFile", CertificateFile.c_str(), 1) &&
-           object->AddField("TlsKeyFile", KeyFile.c_str(), 1) &&
-           object->AddField("TlsCaFile", CaFile.c_str(), 1) &&
-           object->AddField("TlsFingerprint", Fingerprint.c_str(), 1) &&
-           object->AddField("MaxMessageSize", MaxMessageSize, 1) &&
-           object->AddField("BindAddress", BindAddress.c_str(), 1) &&
-           object->AddField("ReportsDirectory", ReportsDirectory.c_str(), 1) &&
-           object->AddField("TlsClientCaFile", ClientCaFile.c_str(), 1) &&
-           object->AddField("TlsClientCertificateFile", ClientCertificateFile.c_str(), 1) &&
-           object->AddField("TlsClientKeyFile", ClientKeyFile.c_str(), 1) &&
-           object->AddField("MaxLoginConnections", MaxLoginConnections, 1) &&
-           object->AddField("MaxLoginConnectionsPerAddress", MaxLoginConnectionsPerAddress, 1) &&
-           object->AddField("LoginTimeout", LoginTimeout, 1) &&
-           object->AddField("HandshakeTimeout", HandshakeTimeout, 1);
+    return TRV_Settings::Write(*this, Table::kRows, object, 1);
 }
 
 int TRV_NetSettings::EnsureServerCredentials(uint32_t* error) const

@@ -24,7 +24,7 @@ public:
     // "TlsClientCertificateFile", "TlsClientKeyFile", "MaxLoginConnections",
     // "MaxLoginConnectionsPerAddress", "LoginTimeout", "HandshakeTimeout");
     // absent ones keep their values. 0 when a present field does not read
-    // as its type.
+    // as its type (reported), the settings unchanged.
     int Load(const TRV_ConfigObj* object);
     // Writes every field into the object.
     int Save(TRV_ConfigObj* object) const;
@@ -45,6 +45,10 @@ public:
     // SHA-256 fingerprint, or "" when it cannot be read.
     static std::string GetCertificateFingerprint(const char* certificateFile);
 
+    // The stored keys and their defaults (TRV_SettingsTable.h), in the .cpp
+    // file.
+    struct Table;
+
     uint32_t TlsEnabled;
     std::string CertificateFile;
     std::string KeyFile;
@@ -57,16 +61,16 @@ public:
     // Connections that have not logged in (yet): at most this many in all
     // and from one address (0: no bound); a further one is refused (see
     // TRV_VirtualCmdServer for how the slots are shared out as they fill).
-    uint32_t MaxLoginConnections = 0;
-    uint32_t MaxLoginConnectionsPerAddress = 0;
+    uint32_t MaxLoginConnections;
+    uint32_t MaxLoginConnectionsPerAddress;
     // Milliseconds a connection's TLS handshake may take on the server
     // (never more than the login time-out); a client that has not finished
     // it by then is closed.
-    uint32_t HandshakeTimeout = 5000;
+    uint32_t HandshakeTimeout;
     // Milliseconds from a connection's start (its TLS handshake included)
     // within which it must log in, else it is closed (0: no bound; for
     // servers whose protocol has no login).
-    uint32_t LoginTimeout = 0;
+    uint32_t LoginTimeout;
     std::string ReportsDirectory;
     // Mutual TLS: a server with a client CA file asks connecting clients for
     // a certificate and marks the connections whose certificate it signed;

@@ -4,14 +4,13 @@
 #include <string>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_SettingsTable.h"
 #include "core/TRV_Reporter.h"
 #include "xml/TRV_XmlElement.h"
 #include "xml/TRV_XmlExporter.h"
 #include "xml/TRV_XmlImporter.h"
 
 namespace {
-
-enum class XmlForm { Number, YesNo, OverwriteMode };
 
 constexpr const char* kProcessTag = "process";
 constexpr const char* kProcessElement = "PROCESS";
@@ -43,82 +42,59 @@ const TRV_XmlElement* FindProcessElement(const TRV_XmlElement* element)
     return first;
 }
 
-// The upper-case form of a lower-case tag, as the parser hands names over.
-std::string UpperTag(const char* tag)
-{
-    std::string upper = tag;
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-}
-
 }  // namespace
 
-struct TRV_ProcessOptions::Member {
-    const char* Key;  // configuration key
-    const char* Tag;  // XML tag (lower case)
-    uint32_t TRV_ProcessOptions::*Field;
-    XmlForm Form;
-    TRV_SettingRange Range;
-};
-
-namespace {
-
-// The thread counts an operation may ask for: the option pages offer 1 to
-// 128 (the engines cap what they start on their own).
-constexpr TRV_SettingRange kThreads{1, 128};
-constexpr TRV_SettingRange kAny{};
-
-}  // namespace
-
-const TRV_ProcessOptions::Member* TRV_ProcessOptions::GetMembers(size_t* count)
-{
-    static const Member kMembers[] = {
-        {TRV_PROCESS_OVERWRITE_MODE, "overwrite-mode", &TRV_ProcessOptions::m_OverwriteMode, XmlForm::OverwriteMode,
-         TRV_SettingRange{TRV_OVERWRITE_ALWAYS, TRV_OVERWRITE_IF_NEWER}},
-        {TRV_PROCESS_STREAM_COUNT, "stream-count", &TRV_ProcessOptions::m_StreamCount, XmlForm::Number, kThreads},
-        {TRV_PROCESS_DIR_SCAN_THREADS, "dir-scan-threads", &TRV_ProcessOptions::m_DirScanThreads, XmlForm::Number,
-         kThreads},
-        {TRV_PROCESS_DIR_SCAN_MODE, "dir-scan-mode", &TRV_ProcessOptions::m_DirScanMode, XmlForm::Number,
-         TRV_SettingRange{0, 1}},
-        {"FileDelay", "file-delay", &TRV_ProcessOptions::m_FileDelay, XmlForm::Number, kAny},
-        {"BlockDelay", "block-delay", &TRV_ProcessOptions::m_BlockDelay, XmlForm::Number, kAny},
-        {"RetryCount", "retry-count", &TRV_ProcessOptions::m_RetryCount, XmlForm::Number, kAny},
-        {"RetryTimeOut", "retry-time-out", &TRV_ProcessOptions::m_RetryTimeOut, XmlForm::Number, kAny},
-        {"MaxPendingTask", "max-pending-task", &TRV_ProcessOptions::m_MaxPendingTask, XmlForm::Number, kAny},
-        {"MaxInputList", "max-input-list", &TRV_ProcessOptions::m_MaxInputList, XmlForm::Number, kAny},
-        {"CopyMetaData", "copy-meta-data", &TRV_ProcessOptions::m_CopyMetaData, XmlForm::Number, kAny},
-        {TRV_PROCESS_PERF_MODE, "perf-mode", &TRV_ProcessOptions::m_PerfMode, XmlForm::Number, TRV_SettingRange{0, 2}},
-        {"WipeMode", "wipe-mode", &TRV_ProcessOptions::m_WipeMode, XmlForm::Number, kAny},
-        {"DoWipe", "do-wipe", &TRV_ProcessOptions::m_DoWipe, XmlForm::YesNo, kAny},
-        {"DoMove", "do-move", &TRV_ProcessOptions::m_DoMove, XmlForm::YesNo, kAny},
-        {"CompressedCopy", "compressed-copy", &TRV_ProcessOptions::m_CompressedCopy, XmlForm::YesNo, kAny},
-        {"AbortOnErrors", "abort-on-errors", &TRV_ProcessOptions::m_AbortOnErrors, XmlForm::YesNo, kAny},
-        {"MaxErrors", "max-errors", &TRV_ProcessOptions::m_MaxErrors, XmlForm::Number, kAny},
-        {"AbortTimeout", "abort-timeout", &TRV_ProcessOptions::m_AbortTimeout, XmlForm::Number, kAny},
-        {TRV_PROCESS_ABORT_TIME_UNITS, "abort-time-units", &TRV_ProcessOptions::m_AbortTimeUnits, XmlForm::Number,
-         TRV_SettingRange{0, 1}},
-        {"AbortTimeValue", "abort-time-value", &TRV_ProcessOptions::m_AbortTimeValue, XmlForm::Number, kAny},
+// The members in the stored order, each an element of the "process"
+// element (the overwrite mode as its name, the one text form); the bit of a
+// row in ExportXml's field selection is its place here. The thread counts
+// are those an operation may ask for: the option pages offer 1 to 128 (the
+// engines cap what they start on their own).
+struct TRV_ProcessOptions::Table {
+    using Row = TRV_SettingRow<TRV_ProcessOptions>;
+    using M = TRV_ProcessOptions;
+    using X = TRV_SettingXml;
+    inline static const Row kRows[] = {
+        Row::Num(TRV_PROCESS_OVERWRITE_MODE, &M::m_OverwriteMode, TRV_OVERWRITE_ALWAYS)
+            .InXml("overwrite-mode", X::Text)
+            .Within(TRV_OVERWRITE_ALWAYS, TRV_OVERWRITE_IF_NEWER),
+        Row::Num(TRV_PROCESS_STREAM_COUNT, &M::m_StreamCount, 1).InXml("stream-count", X::Number).Within(1, 128),
+        Row::Num(TRV_PROCESS_DIR_SCAN_THREADS, &M::m_DirScanThreads, 1)
+            .InXml("dir-scan-threads", X::Number)
+            .Within(1, 128),
+        Row::Num(TRV_PROCESS_DIR_SCAN_MODE, &M::m_DirScanMode, 0).InXml("dir-scan-mode", X::Number).Within(0, 1),
+        Row::Num("FileDelay", &M::m_FileDelay, 0).InXml("file-delay", X::Number),
+        Row::Num("BlockDelay", &M::m_BlockDelay, 0).InXml("block-delay", X::Number),
+        Row::Num("RetryCount", &M::m_RetryCount, 0).InXml("retry-count", X::Number),
+        Row::Num("RetryTimeOut", &M::m_RetryTimeOut, 60).InXml("retry-time-out", X::Number),
+        Row::Num("MaxPendingTask", &M::m_MaxPendingTask, 1000).InXml("max-pending-task", X::Number),
+        Row::Num("MaxInputList", &M::m_MaxInputList, 1000000).InXml("max-input-list", X::Number),
+        Row::Num("CopyMetaData", &M::m_CopyMetaData, TRV_COPY_META_FILE_TIMES).InXml("copy-meta-data", X::Number),
+        Row::Num(TRV_PROCESS_PERF_MODE, &M::m_PerfMode, 0).InXml("perf-mode", X::Number).Within(0, 2),
+        Row::Num("WipeMode", &M::m_WipeMode, 0).InXml("wipe-mode", X::Number),
+        Row::Num("DoWipe", &M::m_DoWipe, 0).InXml("do-wipe", X::YesNo),
+        Row::Num("DoMove", &M::m_DoMove, 0).InXml("do-move", X::YesNo),
+        Row::Num("CompressedCopy", &M::m_CompressedCopy, 0).InXml("compressed-copy", X::YesNo),
+        Row::Num("AbortOnErrors", &M::m_AbortOnErrors, 0).InXml("abort-on-errors", X::YesNo),
+        Row::Num("MaxErrors", &M::m_MaxErrors, 0).InXml("max-errors", X::Number),
+        Row::Num("AbortTimeout", &M::m_AbortTimeout, 0).InXml("abort-timeout", X::Number),
+        Row::Num(TRV_PROCESS_ABORT_TIME_UNITS, &M::m_AbortTimeUnits, 0).InXml("abort-time-units", X::Number).Within(0, 1),
+        Row::Num("AbortTimeValue", &M::m_AbortTimeValue, 0).InXml("abort-time-value", X::Number),
     };
-    *count = sizeof(kMembers) / sizeof(kMembers[0]);
-    return kMembers;
-}
+
+    // Every row's member is a 32-bit number.
+    static uint32_t& Value(M& options, const Row& row) { return options.*std::get<uint32_t M::*>(row.Field); }
+    static uint32_t Value(const M& options, const Row& row) { return options.*std::get<uint32_t M::*>(row.Field); }
+};
 
 TRV_SettingRange TRV_ProcessOptions::GetRange(const char* key)
 {
-    size_t count = 0;
-    const Member* members = GetMembers(&count);
-    for (size_t i = 0; key && i < count; ++i) {
-        if (strcmp(members[i].Key, key) == 0)
-            return members[i].Range;
-    }
-    return kAny;
+    const Table::Row* row = TRV_Settings::FindRow(Table::kRows, key);
+    return row ? row->Range : TRV_SettingRange{};
 }
 
 TRV_ProcessOptions::TRV_ProcessOptions()
 {
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
     SetObjectValid(1);
 }
 
@@ -148,10 +124,8 @@ int TRV_ProcessOptions::AdminPermissionsRequired() const
 int TRV_ProcessOptions::IsDefault() const
 {
     const TRV_ProcessOptions defaults;
-    size_t count = 0;
-    const Member* members = GetMembers(&count);
-    for (size_t i = 0; i < count; ++i) {
-        if (this->*members[i].Field != defaults.*members[i].Field)
+    for (const Table::Row& row : Table::kRows) {
+        if (Table::Value(*this, row) != Table::Value(defaults, row))
             return 0;
     }
     return 1;
@@ -178,13 +152,7 @@ int TRV_ProcessOptions::Serialize(TRV_ConfigObj* object) const
         return 0;
     }
     object->Clear();
-    size_t count = 0;
-    const Member* members = GetMembers(&count);
-    for (size_t i = 0; i < count; ++i) {
-        if (!object->AddField(members[i].Key, this->*members[i].Field, 0))
-            return 0;
-    }
-    return 1;
+    return TRV_Settings::Write(*this, Table::kRows, object, 0);
 }
 
 int TRV_ProcessOptions::Deserialize(const TRV_ConfigObj* object)
@@ -194,18 +162,8 @@ int TRV_ProcessOptions::Deserialize(const TRV_ConfigObj* object)
         return 0;
     }
     TRV_ProcessOptions read(*this);
-    size_t count = 0;
-    const Member* members = GetMembers(&count);
-    for (size_t i = 0; i < count; ++i) {
-        const char* text = object->GetField(members[i].Key);
-        if (!text)
-            continue;
-        if (!object->GetField(members[i].Key, &(read.*members[i].Field))) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ProcessOptions::Deserialize: invalid value of %s - %s",
-                       members[i].Key, text);
-            return 0;
-        }
-    }
+    if (!TRV_Settings::ReadRecord(&read, Table::kRows, object, {"TRV_ProcessOptions::Deserialize", true}))
+        return 0;
     *this = read;
     return 1;
 }
@@ -226,25 +184,26 @@ int TRV_ProcessOptions::ExportXml(TRV_XmlExporter* exporter, uint32_t level, uin
     }
     if (!exporter->AddStartElement(level, kProcessTag))
         return 0;
-    size_t count = 0;
-    const Member* members = GetMembers(&count);
-    for (size_t i = 0; i < count; ++i) {
-        if (!(fields & (1u << i)))
+    uint32_t bit = 1;
+    for (const Table::Row& row : Table::kRows) {
+        const bool selected = (fields & bit) != 0;
+        bit <<= 1;
+        if (!selected)
             continue;
-        uint32_t value = this->*members[i].Field;
+        uint32_t value = Table::Value(*this, row);
         std::string text;
-        switch (members[i].Form) {
-        case XmlForm::Number:
-            text = std::to_string(value);
-            break;
-        case XmlForm::YesNo:
+        switch (row.Xml) {
+        case TRV_SettingXml::YesNo:
             text = value ? "yes" : "no";
             break;
-        case XmlForm::OverwriteMode:
+        case TRV_SettingXml::Text:
             text = GetOverwriteModeName();
             break;
+        default:
+            text = std::to_string(value);
+            break;
         }
-        if (!exporter->AddElement(level + 1, members[i].Tag, text.c_str()))
+        if (!exporter->AddElement(level + 1, row.XmlTag, text.c_str()))
             return 0;
     }
     return exporter->AddEndElement(level, kProcessTag);
@@ -259,34 +218,35 @@ int TRV_ProcessOptions::ImportXml(const TRV_XmlElement* element, int32_t resetMi
     const TRV_XmlElement* process = FindProcessElement(element);
     TRV_ProcessOptions read = resetMissing ? TRV_ProcessOptions() : *this;
     TRV_XmlImporter importer;
-    size_t count = 0;
-    const Member* members = GetMembers(&count);
-    for (size_t i = 0; process && i < count; ++i) {
-        const std::string name = UpperTag(members[i].Tag);
+    for (const Table::Row& row : Table::kRows) {
+        if (!process)
+            break;
+        char name[64];
+        TRV_Settings::XmlName(row.XmlTag, name, sizeof(name));
         TRV_XmlElement* child = nullptr;
-        if (!process->GetElement(name.c_str(), &child))
+        if (!process->GetElement(name, &child))
             continue;  // missing: default or kept value
-        uint32_t& field = read.*members[i].Field;
+        uint32_t& field = Table::Value(read, row);
         const uint32_t kept = field;
         int ok = 1;
-        switch (members[i].Form) {
-        case XmlForm::Number:
-            ok = importer.GetNumValue(process, name.c_str(), kept, &field);
-            break;
-        case XmlForm::YesNo: {
+        switch (row.Xml) {
+        case TRV_SettingXml::YesNo: {
             int32_t flag = 0;
-            ok = importer.GetBoolValue(process, name.c_str(), 0, &flag);
+            ok = importer.GetBoolValue(process, name, 0, &flag);
             field = static_cast<uint32_t>(flag);
             break;
         }
-        case XmlForm::OverwriteMode:
-            ok = importer.GetEnumValue(process, name.c_str(), kOverwriteModes, kept, &field);
+        case TRV_SettingXml::Text:
+            ok = importer.GetEnumValue(process, name, kOverwriteModes, kept, &field);
+            break;
+        default:
+            ok = importer.GetNumValue(process, name, kept, &field);
             break;
         }
         if (!ok) {
             field = kept;
             if (failOnError) {
-                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ProcessOptions::ImportXml: invalid value of %s", name.c_str());
+                TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ProcessOptions::ImportXml: invalid value of %s", name);
                 return 0;
             }
         }

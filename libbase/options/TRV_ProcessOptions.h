@@ -168,21 +168,21 @@ public:
     static TRV_SettingRange GetRange(const char* key);
 
 private:
-    // The member table behind the stored forms (TRV_ProcessOptions.cpp).
-    struct Member;
-    static const Member* GetMembers(size_t* count);
+    // The settings table behind the stored forms (TRV_SettingsTable.h), in
+    // the .cpp file.
+    struct Table;
 
-    uint32_t m_OverwriteMode = TRV_OVERWRITE_ALWAYS;
-    uint32_t m_StreamCount = 1;
-    uint32_t m_DirScanThreads = 1;
+    uint32_t m_OverwriteMode = 0;
+    uint32_t m_StreamCount = 0;
+    uint32_t m_DirScanThreads = 0;
     uint32_t m_DirScanMode = 0;
     uint32_t m_FileDelay = 0;
     uint32_t m_BlockDelay = 0;
     uint32_t m_RetryCount = 0;
-    uint32_t m_RetryTimeOut = 60;
-    uint32_t m_MaxPendingTask = 1000;
-    uint32_t m_MaxInputList = 1000000;
-    uint32_t m_CopyMetaData = TRV_COPY_META_FILE_TIMES;
+    uint32_t m_RetryTimeOut = 0;
+    uint32_t m_MaxPendingTask = 0;
+    uint32_t m_MaxInputList = 0;
+    uint32_t m_CopyMetaData = 0;
     uint32_t m_PerfMode = 0;
     uint32_t m_WipeMode = 0;
     uint32_t m_DoWipe = 0;

@@ -8,6 +8,7 @@
 #include "common/TRV_HbkProduct.h"
 #include "common/TRV_HbkText.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_SettingsTable.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_FileSystem.h"
@@ -40,24 +41,79 @@ void SetError(uint32_t* error, uint32_t value)
         *error = value;
 }
 
-// The protected keys of DeserializeFromClient.
-bool IsProtectedKey(const char* key)
-{
-    static const char* const kKeys[] = {"CheckClientRepsPermissions", "CheckClientOpsPermissions", "ReadOnlyMode",
-                                        "AllowPluginCommands",
-                                        "RootDir", "HttpdDir", "UpdateServerName", "UpdateResourceName"};
-    for (const char* protectedKey : kKeys) {
-        if (strcmp(key, protectedKey) == 0)
-            return true;
-    }
-    return false;
-}
+// Whether a client without the permission "Manage Configuration" may set a
+// key: not those that decide the server's security and places.
+struct HbkConfigExtra {
+    bool Protected = false;
+};
+constexpr HbkConfigExtra kProtectedSetting{true};
 
 }  // namespace
 
+// The stored keys in the file's order. The file type, platform and version
+// are the program's own (the version read is the saved one); the product
+// type is the program's until a file names it, and the root directory the
+// data directory.
+struct TRV_HbkConfig::Table {
+    using Row = TRV_SettingRow<TRV_HbkConfig, HbkConfigExtra>;
+    using M = TRV_HbkConfig;
+    using K = TRV_SettingKind;
+    static int Ignore(M*, const TRV_ConfigObj*) { return 1; }
+    static const char* OemProductName() { return TRV_HBK_OEM_PRODUCT_NAME; }
+    static const char* OemVendorName() { return TRV_HBK_OEM_VENDOR_NAME; }
+    static Row Text(const char* key, char (M::*member)[TRV_MAX_NAME], const char* (*value)(), HbkConfigExtra more)
+    {
+        return Row::Str(K::Text, key, member, value, more);
+    }
+    static Row Path(const char* key, char (M::*member)[TRV_MAX_PATH], const char* (*value)(), HbkConfigExtra more)
+    {
+        return Row::Str(K::Path, key, member, value, more);
+    }
+    inline static const Row kRows[] = {
+        Row::Part(
+            "FileType", [](const M&, TRV_ConfigObj* o) { return o->AddField("FileType", TRV_HBK_CONFIG_FILE_TYPE, 1); },
+            Ignore),
+        Row::Part(
+            "Platform", [](const M&, TRV_ConfigObj* o) { return o->AddField("Platform", TRV_HBK_PLATFORM, 1); }, Ignore),
+        Row::Num("ProductType", &M::m_ProductType, 0),
+        Row::Part(
+            "Version", [](const M&, TRV_ConfigObj* o) { return o->AddField("Version", TRV_HBK_PRODUCT_VERSION, 1); },
+            [](M* config, const TRV_ConfigObj* o) {
+                std::string value;
+                if (o->GetField("Version", &value))
+                    SetText(config->m_SavedProductVersion, sizeof(config->m_SavedProductVersion), value.c_str(),
+                            "Version");
+                return 1;
+            }),
+        Path("RootDir", &M::m_RootDir, nullptr, kProtectedSetting),
+        Path("HttpdDir", &M::m_HttpdDir, TRV_Settings::NoText, kProtectedSetting),
+        Text("WebServerName", &M::m_WebServerName, TRV_Settings::NoText, {}),
+        Path("WebDirectory", &M::m_WebDirectory, TRV_Settings::NoText, {}),
+        Row::Num("WebPortNumber", &M::m_WebPortNumber, 0),
+        Text("UpdateServerName", &M::m_UpdateServerName, TRV_Settings::NoText, kProtectedSetting),
+        Row::Num("UpdatePortNumber", &M::m_UpdatePortNumber, 0),
+        Text("UpdateResourceName", &M::m_UpdateResourceName, TRV_Settings::NoText, kProtectedSetting),
+        Text("OnlineHelpUrl", &M::m_OnlineHelpUrl, TRV_Settings::NoText, {}),
+        Text("ReleaseNotesUrl", &M::m_ReleaseNotesUrl, TRV_Settings::NoText, {}),
+        Text("ProductPageUrl", &M::m_ProductPageUrl, TRV_Settings::NoText, {}),
+        Text("PluginsHelpUrl", &M::m_PluginsHelpUrl, TRV_Settings::NoText, {}),
+        Row::Num("ControlPort", &M::m_ControlPort, 0),
+        Row::Num("WebAccessPort", &M::m_WebAccessPort, 0),
+        Text("OemProductName", &M::m_OemProductName, OemProductName, {}),
+        Text("OemVendorName", &M::m_OemVendorName, OemVendorName, {}),
+        Text("OemVendorUrl", &M::m_OemVendorUrl, TRV_Settings::NoText, {}),
+        Text("OemProductUrl", &M::m_OemProductUrl, TRV_Settings::NoText, {}),
+        // New installations check the clients' permissions.
+        Row::Num("CheckClientRepsPermissions", &M::m_CheckClientRepsPermissions, 1, kProtectedSetting),
+        Row::Num("CheckClientOpsPermissions", &M::m_CheckClientOpsPermissions, 1, kProtectedSetting),
+        Row::Num("ReadOnlyMode", &M::m_ReadOnlyMode, 0, kProtectedSetting),
+        Row::Num("AllowPluginCommands", &M::m_AllowPluginCommands, 0, kProtectedSetting),
+    };
+};
+
 TRV_HbkConfig::TRV_HbkConfig(uint32_t productType)
     : m_ConfigFileName{},
-      m_ProductType(productType),
+      m_ProductType(0),
       m_SavedProductVersion{},
       m_RootDir{},
       m_HttpdDir{},
@@ -79,14 +135,14 @@ TRV_HbkConfig::TRV_HbkConfig(uint32_t productType)
       m_OemVendorName{},
       m_OemVendorUrl{},
       m_ReportFilePrefix{},
-      m_CheckClientRepsPermissions(1),
-      m_CheckClientOpsPermissions(1),
+      m_CheckClientRepsPermissions(0),
+      m_CheckClientOpsPermissions(0),
       m_ReadOnlyMode(0),
       m_AllowPluginCommands(0),
       m_OemIdentity(0)
 {
-    TRV_StrnCpy(m_OemProductName, TRV_HBK_OEM_PRODUCT_NAME, sizeof(m_OemProductName));
-    TRV_StrnCpy(m_OemVendorName, TRV_HBK_OEM_VENDOR_NAME, sizeof(m_OemVendorName));
+    TRV_Settings::ApplyDefaults(this, Table::kRows);
+    m_ProductType = productType;
     // An installation that was never configured still finds its data.
     if (TRV_HbkGetDataDir(m_RootDir, sizeof(m_RootDir)))
         TRV_PathJoin(m_RootDir, "plugins", m_PluginsDirectory, sizeof(m_PluginsDirectory));
@@ -187,34 +243,7 @@ int TRV_HbkConfig::Serialize(TRV_ConfigObj* object) const
 {
     if (!object)
         return 0;
-    int ok = 1;
-    ok &= object->AddField("FileType", TRV_HBK_CONFIG_FILE_TYPE, 1);
-    ok &= object->AddField("Platform", TRV_HBK_PLATFORM, 1);
-    ok &= object->AddField("ProductType", m_ProductType, 1);
-    ok &= object->AddField("Version", TRV_HBK_PRODUCT_VERSION, 1);
-    ok &= object->AddField("RootDir", m_RootDir, 1);
-    ok &= object->AddField("HttpdDir", m_HttpdDir, 1);
-    ok &= object->AddField("WebServerName", m_WebServerName, 1);
-    ok &= object->AddField("WebDirectory", m_WebDirectory, 1);
-    ok &= object->AddField("WebPortNumber", m_WebPortNumber, 1);
-    ok &= object->AddField("UpdateServerName", m_UpdateServerName, 1);
-    ok &= object->AddField("UpdatePortNumber", m_UpdatePortNumber, 1);
-    ok &= object->AddField("UpdateResourceName", m_UpdateResourceName, 1);
-    ok &= object->AddField("OnlineHelpUrl", m_OnlineHelpUrl, 1);
-    ok &= object->AddField("ReleaseNotesUrl", m_ReleaseNotesUrl, 1);
-    ok &= object->AddField("ProductPageUrl", m_ProductPageUrl, 1);
-    ok &= object->AddField("PluginsHelpUrl", m_PluginsHelpUrl, 1);
-    ok &= object->AddField("ControlPort", m_ControlPort, 1);
-    ok &= object->AddField("WebAccessPort", m_WebAccessPort, 1);
-    ok &= object->AddField("OemProductName", m_OemProductName, 1);
-    ok &= object->AddField("OemVendorName", m_OemVendorName, 1);
-    ok &= object->AddField("OemVendorUrl", m_OemVendorUrl, 1);
-    ok &= object->AddField("OemProductUrl", m_OemProductUrl, 1);
-    ok &= object->AddField("CheckClientRepsPermissions", m_CheckClientRepsPermissions, 1);
-    ok &= object->AddField("CheckClientOpsPermissions", m_CheckClientOpsPermissions, 1);
-    ok &= object->AddField("ReadOnlyMode", m_ReadOnlyMode, 1);
-    ok &= object->AddField("AllowPluginCommands", m_AllowPluginCommands, 1);
-    return ok ? 1 : 0;
+    return TRV_Settings::Write(*this, Table::kRows, object, 1);
 }
 
 int TRV_HbkConfig::Deserialize(const TRV_ConfigObj* object)
@@ -231,37 +260,28 @@ int TRV_HbkConfig::Read(const TRV_ConfigObj* object, uint32_t permissions)
 {
     if (!object)
         return 0;
-    bool all = (permissions & TRV_HBK_PERMISSION_MANAGE_CONFIG) != 0;
-    auto allowed = [all](const char* key) { return all || !IsProtectedKey(key); };
-    auto text = [&](const char* key, char* field, uint32_t capacity, bool path) {
-        std::string value;
-        if (!allowed(key) || !object->GetField(key, &value))
-            return;
-        if (path)
-            SetPath(field, capacity, value.c_str(), key);
-        else
-            SetText(field, capacity, value.c_str(), key);
-    };
-    auto number = [&](const char* key, auto* field) {
-        if (allowed(key))
-            object->GetField(key, field);
-    };
-    number("ProductType", &m_ProductType);
-    text("Version", m_SavedProductVersion, sizeof(m_SavedProductVersion), false);
-    text("RootDir", m_RootDir, sizeof(m_RootDir), true);
-    text("HttpdDir", m_HttpdDir, sizeof(m_HttpdDir), true);
-    text("WebServerName", m_WebServerName, sizeof(m_WebServerName), false);
-    text("WebDirectory", m_WebDirectory, sizeof(m_WebDirectory), true);
-    number("WebPortNumber", &m_WebPortNumber);
-    text("UpdateServerName", m_UpdateServerName, sizeof(m_UpdateServerName), false);
-    number("UpdatePortNumber", &m_UpdatePortNumber);
-    text("UpdateResourceName", m_UpdateResourceName, sizeof(m_UpdateResourceName), false);
-    text("OnlineHelpUrl", m_OnlineHelpUrl, sizeof(m_OnlineHelpUrl), false);
-    text("ReleaseNotesUrl", m_ReleaseNotesUrl, sizeof(m_ReleaseNotesUrl), false);
-    text("ProductPageUrl", m_ProductPageUrl, sizeof(m_ProductPageUrl), false);
-    text("PluginsHelpUrl", m_PluginsHelpUrl, sizeof(m_PluginsHelpUrl), false);
-    number("ControlPort", &m_ControlPort);
-    number("WebAccessPort", &m_WebAccessPort);
+    const bool all = (permissions & TRV_HBK_PERMISSION_MANAGE_CONFIG) != 0;
+    for (const Table::Row& row : Table::kRows) {
+        if (row.More.Protected && !all)
+            continue;
+        if (row.Kind == TRV_SettingKind::Part) {
+            row.ReadConstPart(this, object);
+            continue;
+        }
+        TRV_Settings::Visit(*this, row, [&](auto& field) {
+            if constexpr (std::is_array_v<std::remove_reference_t<decltype(field)>>) {
+                std::string value;
+                if (!object->GetField(row.Key, &value))
+                    return;
+                if (row.Kind == TRV_SettingKind::Path)
+                    SetPath(field, sizeof(field), value.c_str(), row.Key);
+                else
+                    SetText(field, sizeof(field), value.c_str(), row.Key);
+            } else {
+                object->GetField(row.Key, &field);
+            }
+        });
+    }
     // The data directory named by the environment wins over the file's, and
     // an empty one means the default place.
     char dataDir[TRV_MAX_PATH];
@@ -270,14 +290,6 @@ int TRV_HbkConfig::Read(const TRV_ConfigObj* object, uint32_t permissions)
         SetPath(m_RootDir, sizeof(m_RootDir), dataDir, "RootDir");
     if (!TRV_PathJoin(m_RootDir, "plugins", m_PluginsDirectory, sizeof(m_PluginsDirectory)))
         m_PluginsDirectory[0] = '\0';
-    text("OemProductName", m_OemProductName, sizeof(m_OemProductName), false);
-    text("OemVendorName", m_OemVendorName, sizeof(m_OemVendorName), false);
-    text("OemVendorUrl", m_OemVendorUrl, sizeof(m_OemVendorUrl), false);
-    text("OemProductUrl", m_OemProductUrl, sizeof(m_OemProductUrl), false);
-    number("CheckClientRepsPermissions", &m_CheckClientRepsPermissions);
-    number("CheckClientOpsPermissions", &m_CheckClientOpsPermissions);
-    number("ReadOnlyMode", &m_ReadOnlyMode);
-    number("AllowPluginCommands", &m_AllowPluginCommands);
     return 1;
 }
 

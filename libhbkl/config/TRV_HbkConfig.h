@@ -171,6 +171,10 @@ public:
     void SetAllowPluginCommands(int32_t on) { m_AllowPluginCommands = on ? 1 : 0; }
 
 private:
+    // The stored keys and their defaults (TRV_SettingsTable.h), in the .cpp
+    // file.
+    struct Table;
+
     int Save(const char* path, uint32_t* error) const;
     int Read(const TRV_ConfigObj* object, uint32_t permissions);
 

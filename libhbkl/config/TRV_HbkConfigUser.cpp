@@ -1044,7 +1044,7 @@ int TRV_HbkConfigUser::Serialize(TRV_ConfigObj* object, int withPasswords) const
                     return;
                 }
             }
-            ok &= object->AddField(setting.Key, field, 1);
+            ok &= TRV_Settings::AddValue(object, setting.Key, field, 1);
         });
     }
     if (!ok)

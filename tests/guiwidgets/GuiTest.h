@@ -143,7 +143,7 @@ inline void TakeScreenshot(QWidget* window, const char* name)
     EXPECT_GE(colours.size(), 8) << name << " looks blank";
     // A caption, label or closed box the window cuts at its size is a fault
     // a person sees.
-    for (const std::string& cut : CutTexts(window, false))
+    for (const std::string& cut : CutTexts(window))
         ADD_FAILURE() << name << " cuts " << cut;
     QString directory = QString::fromUtf8(HBK_GUI_SCREENSHOT_DIR);
     QDir().mkpath(directory);

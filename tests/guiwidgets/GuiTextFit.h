@@ -1,10 +1,11 @@
 // Test helper: the texts a shown window cuts. Each visible label, button,
-// check box, closed combo box and list cell is measured in its own font
-// against the room its widget gives it at the window's present size; what
-// does not fit is named with what it needs and has ("QLabel 'Server
-// Control Port:' 142 > 120"). Word-wrapped and rich-text labels wrap rather
-// than cut and are left out, as are cells of columns the user can widen
-// past the window (the last column of a list is measured).
+// check box, closed combo box, list cell and list header caption is
+// measured in its own font against the room its widget gives it at the
+// window's present size; what does not fit is named with what it needs and
+// has ("QLabel 'Server Control Port:' 142 > 120"). Word-wrapped and
+// rich-text labels wrap rather than cut and are left out, as are the cells
+// of a list's last column when it takes the rest of the list's width (its
+// header caption is measured).
 #pragma once
 
 #include <QAbstractButton>
@@ -18,8 +19,11 @@
 #include <QStyleOptionButton>
 #include <QTextDocument>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QIcon>
+#include <QStyleOptionHeader>
+#include <QTreeView>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -113,42 +117,92 @@ inline void Combos(QWidget* window, std::vector<std::string>* cut)
     }
 }
 
-// Cells of the lists' fixed columns (the last column stretches or scrolls).
+// The rows the cell check looks at in a list: enough for every kind of row
+// the tests fill in, few enough to stay quick on a large result list.
+constexpr int kMaxCheckedRows = 500;
+
+// Cells of the lists' columns but a last one that stretches to the list's
+// width (its texts run on or scroll). A path elided on purpose keeps its
+// whole text in the tooltip and is left out. Top-level rows only: a child's
+// first cell moves with its depth.
 inline void Cells(QWidget* window, std::vector<std::string>* cut)
 {
-    for (QTreeWidget* view : window->findChildren<QTreeWidget*>()) {
-        if (!Shown(view, window))
+    for (QTreeView* view : window->findChildren<QTreeView*>()) {
+        const QAbstractItemModel* model = view->model();
+        if (!Shown(view, window) || !model)
             continue;
-        const int columns = view->columnCount();
+        const QModelIndex root = view->rootIndex();
+        const int columns = model->columnCount(root) - (view->header()->stretchLastSection() ? 1 : 0);
         const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
         const int iconWidth = view->iconSize().isValid() ? view->iconSize().width() : 16;
-        for (int row = 0; row < view->topLevelItemCount(); ++row) {
-            const QTreeWidgetItem* item = view->topLevelItem(row);
-            for (int column = 0; column + 1 < columns; ++column) {
-                // A path elided on purpose keeps its whole text in the tooltip.
-                if (view->isColumnHidden(column) || item->text(column).isEmpty() ||
-                    item->toolTip(column) == item->text(column))
+        const int rows = std::min(model->rowCount(root), kMaxCheckedRows);
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const QModelIndex index = model->index(row, column, root);
+                const QString text = index.data(Qt::DisplayRole).toString();
+                if (view->isColumnHidden(column) || text.isEmpty() || index.data(Qt::ToolTipRole).toString() == text)
                     continue;
-                const int icon = item->icon(column).isNull() ? 0 : iconWidth + 4;
-                const int needed = TextWidth(QFontMetrics(item->font(column)), item->text(column)) + 2 * margin + icon;
+                const QVariant font = index.data(Qt::FontRole);
+                const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view->font());
+                const QVariant decoration = index.data(Qt::DecorationRole);
+                const int icon = decoration.isValid() && !decoration.value<QIcon>().isNull() ? iconWidth + 4 : 0;
+                const int needed = TextWidth(metrics, text) + 2 * margin + icon;
                 if (needed > view->columnWidth(column))
-                    cut->push_back(Cut("cell", item->text(column), needed, view->columnWidth(column)));
+                    cut->push_back(Cut("cell", text, needed, view->columnWidth(column)));
             }
+        }
+    }
+}
+
+// The section captions of the lists' headers, each against the label room
+// the style leaves in its section. A list that sorts draws the sort mark in
+// whichever section the user clicks, so each of its captions is measured
+// beside the mark.
+inline void Headers(QWidget* window, std::vector<std::string>* cut)
+{
+    for (QHeaderView* header : window->findChildren<QHeaderView*>()) {
+        const QAbstractItemModel* model = header->model();
+        if (!Shown(header, window) || header->isHidden() || header->orientation() != Qt::Horizontal || !model)
+            continue;
+        const bool sorts = header->isSortIndicatorShown() && header->sectionsClickable();
+        for (int section = 0; section < header->count(); ++section) {
+            const QString text = model->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+            if (header->isSectionHidden(section) || text.isEmpty())
+                continue;
+            QStyleOptionHeader option;
+            option.initFrom(header);
+            option.state |= QStyle::State_Horizontal;
+            option.orientation = Qt::Horizontal;
+            option.section = section;
+            option.text = text;
+            option.rect = QRect(0, 0, header->sectionSize(section), header->height());
+            option.sortIndicator = sorts ? QStyleOptionHeader::SortDown : QStyleOptionHeader::None;
+            const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+            const QVariant decoration = model->headerData(section, Qt::Horizontal, Qt::DecorationRole);
+            const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, &option, header);
+            const int icon = decoration.isValid() && !decoration.value<QIcon>().isNull()
+                                 ? header->style()->pixelMetric(QStyle::PM_SmallIconSize, &option, header) + margin
+                                 : 0;
+            const int needed = TextWidth(header->fontMetrics(), text) + icon;
+            if (needed > label.width())
+                cut->push_back(Cut("header", text, needed, label.width()));
         }
     }
 }
 
 }  // namespace text_fit
 
-// Every text the window cuts at its present size (the list cells too
-// unless left out); none when all fit.
+// Every text the window cuts at its present size (the list cells and
+// header captions too unless left out); none when all fit.
 inline std::vector<std::string> CutTexts(QWidget* window, bool cells = true)
 {
     std::vector<std::string> cut;
     text_fit::Labels(window, &cut);
     text_fit::Buttons(window, &cut);
     text_fit::Combos(window, &cut);
-    if (cells)
+    if (cells) {
         text_fit::Cells(window, &cut);
+        text_fit::Headers(window, &cut);
+    }
     return cut;
 }

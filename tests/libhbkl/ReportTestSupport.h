@@ -140,6 +140,16 @@ protected:
     std::unique_ptr<TRV_SqlManager> m_Sql;
 };
 
+// The status text of a report job just started: its running text, or the
+// final one when the job has ended already (a small report is done at once).
+inline ::testing::AssertionResult StartedStatus(const char* status, const char* running)
+{
+    const std::string text = status ? status : "";
+    if (text == running || text == "Operation Successfully Completed")
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "status \"" << text << "\", not \"" << running << "\"";
+}
+
 inline std::string ParamName(const ::testing::TestParamInfo<std::string>& info)
 {
     return info.param;

@@ -223,6 +223,10 @@ TEST_F(HarbrookKillMatrixTest, AKilledRunIsMendedByTheNextRunAndLeavesNoTemporar
     const std::string root = m_Dir.Path();
     const std::string mounted = other.Path();
     const std::vector<std::string> throttle = {"-block_delay", "20"};
+    // A file-system copy pauses once per file of this size (one kernel
+    // step): many small files over the workers keep a temporary open for
+    // half a second and more, however late the watch's kill comes.
+    const std::vector<std::string> perFile = {"-block_delay", "100"};
     std::map<std::string, std::string> before;
     auto with = [&](std::vector<std::string> args, const std::vector<std::string>& more) {
         args.insert(args.end(), more.begin(), more.end());
@@ -231,17 +235,17 @@ TEST_F(HarbrookKillMatrixTest, AKilledRunIsMendedByTheNextRunAndLeavesNoTemporar
     const KillCase cases[] = {
         {"copy",
          [&](auto* args, auto* watched, auto* checked) {
-             before = TreeFiles(MakeFiles(root + "/copy/src", 8, 2u << 20, 1));
+             before = TreeFiles(MakeFiles(root + "/copy/src", 64, 256u << 10, 1));
              fs::create_directories(root + "/copy/dst");
-             *args = with({"-copy", "-dir", root + "/copy/src", "-dest", root + "/copy/dst"}, throttle);
+             *args = with({"-copy", "-dir", root + "/copy/src", "-dest", root + "/copy/dst"}, perFile);
              *watched = *checked = {root + "/copy/dst"};
          },
          [&] { EXPECT_EQ(TreeFiles(root + "/copy/dst/src"), before); }},
         {"move to another file system",
          [&](auto* args, auto* watched, auto* checked) {
-             before = TreeFiles(MakeFiles(root + "/move/src", 8, 2u << 20, 20));
+             before = TreeFiles(MakeFiles(root + "/move/src", 64, 256u << 10, 20));
              fs::create_directories(mounted + "/move");
-             *args = with({"-move", "-dir", root + "/move/src", "-dest", mounted + "/move"}, throttle);
+             *args = with({"-move", "-dir", root + "/move/src", "-dest", mounted + "/move"}, perFile);
              *watched = {mounted + "/move"};
              *checked = {mounted + "/move", root + "/move"};
          },

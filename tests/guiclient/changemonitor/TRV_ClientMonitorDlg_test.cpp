@@ -43,7 +43,7 @@
 #include "guiviews/ViewsTestSupport.h"
 #include "monitor/TRV_MonReport.h"
 #include "remote/TRV_HarbrookInterface.h"
-#include "savereport/TRV_MonSaveReportDlg.h"
+#include "changemon/TRV_MonSaveReportDlg.h"
 #include "savereport/TRV_SaveReportOptions.h"
 #include "settings/TRV_MonOperation.h"
 #include "shell/TRV_ClientGui.h"

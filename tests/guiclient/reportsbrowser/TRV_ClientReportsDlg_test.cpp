@@ -39,7 +39,7 @@
 #include "reportsbrowser/TRV_ClientReportsDlg.h"
 #include "reportsbrowser/TRV_ClientReportsView.h"
 #include "rts/TRV_SecureTransfer.h"
-#include "setup/TRV_HbkProgressDlg.h"
+#include "results/TRV_HbkProgressDlg.h"
 #include "space/TRV_HbkSizeDlg.h"
 #include "standalone/TRV_ReportsGui.h"
 #include "statistics/TRV_HbkHostsDlg.h"

@@ -44,7 +44,7 @@
 #include "monitor/TRV_MonReport.h"
 #include "reportdb/TRV_StoredReportWindows.h"
 #include "results/TRV_ResultWindowOpener.h"
-#include "savereport/TRV_MonSaveReportDlg.h"
+#include "changemon/TRV_MonSaveReportDlg.h"
 #include "savereport/TRV_SaveReportOptions.h"
 #include "settings/TRV_MonOperation.h"
 #include "support/TempDir.h"

@@ -35,7 +35,7 @@
 #include "guiviews/classification/ClsReportFixture.h"
 #include "guiwidgets/GuiTest.h"
 #include "inputs/TRV_InputDlg.h"
-#include "setup/TRV_SaveReportBatchDlg.h"
+#include "savereport/TRV_SaveReportBatchDlg.h"
 
 namespace fs = std::filesystem;
 

@@ -21,11 +21,11 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_HbkProcessDlg.h"
-#include "setup/TRV_DeleteDlg.h"
+#include "setup/delete/TRV_DeleteDlg.h"
 #include "guiviews/ViewsTestSupport.h"
 #include "guiwidgets/GuiTest.h"
-#include "opdialogs/TRV_CopyDestDirCtrl.h"
-#include "opdialogs/TRV_CopyDlg.h"
+#include "opdialogs/copy/TRV_CopyDestDirCtrl.h"
+#include "opdialogs/copy/TRV_CopyDlg.h"
 #include "results/TRV_ResultFileOps.h"
 
 namespace fs = std::filesystem;

@@ -20,11 +20,11 @@
 #include <gtest/gtest.h>
 
 #include "guiwidgets/GuiTest.h"
-#include "opdialogs/TRV_FlagList.h"
-#include "opdialogs/TRV_SearchColumnsDlg.h"
+#include "opdialogs/common/TRV_FlagList.h"
+#include "opdialogs/search/TRV_SearchColumnsDlg.h"
 #include "libhbk/SearchViewTestSupport.h"
 #include "savereport/TRV_SaveReportOptions.h"
-#include "savereport/TRV_SearchSaveReportDlg.h"
+#include "search/TRV_SearchSaveReportDlg.h"
 #include "search/TRV_SearchDisplay.h"
 #include "search/TRV_SearchResultsDlg.h"
 #include "search/TRV_SearchResultsModel.h"

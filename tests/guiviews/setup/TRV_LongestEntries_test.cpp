@@ -21,17 +21,17 @@
 #include "guiwidgets/GuiTest.h"
 #include "network/TRV_NetEnumModeDlg.h"
 #include "network/TRV_NetEnumSharesDlg.h"
-#include "opdialogs/TRV_DupActionDlg.h"
-#include "opdialogs/TRV_OptionsDlg.h"
-#include "opdialogs/TRV_SyncOptionsDlg.h"
+#include "opdialogs/dup/TRV_DupActionDlg.h"
+#include "opdialogs/common/TRV_OptionsDlg.h"
+#include "opdialogs/sync/TRV_SyncOptionsDlg.h"
 #include "reportdocs/TRV_ChartData.h"
 #include "settings/actions/TRV_DupAction.h"
 #include "settings/TRV_SsyncOperation.h"
 #include "settings/TRV_SyncOperation.h"
 #include "settings/TRV_ZipOperation.h"
-#include "setup/TRV_HashDlg.h"
-#include "setup/TRV_SsyncDlg.h"
-#include "setup/TRV_ZipOptionsDlg.h"
+#include "setup/hash/TRV_HashDlg.h"
+#include "setup/secure/TRV_SsyncDlg.h"
+#include "setup/zip/TRV_ZipOptionsDlg.h"
 
 namespace {
 

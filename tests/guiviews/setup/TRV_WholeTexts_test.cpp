@@ -1,6 +1,8 @@
 // The launch dialogs of the operations at their default size show every
-// caption, label and closed box whole in this system's font: nothing is
-// elided ("Advanced...ions ...") or clipped.
+// caption, label, closed box, list cell and list heading whole in this
+// system's font: nothing is elided ("Advanced...ions ...") or clipped, but
+// for paths that are cut in the middle on purpose and shown whole in their
+// tool tips.
 #include <QApplication>
 
 #include <functional>
@@ -13,22 +15,23 @@
 #include "guiwidgets/GuiConfigs.h"
 #include "guiwidgets/GuiTest.h"
 #include "guiwidgets/GuiTextFit.h"
-#include "opdialogs/TRV_CmpOperationDlg.h"
-#include "opdialogs/TRV_CopyDlg.h"
-#include "opdialogs/TRV_SyncOperationDlg.h"
+#include "opdialogs/compare/TRV_CmpOperationDlg.h"
+#include "opdialogs/copy/TRV_CopyDlg.h"
+#include "opdialogs/sync/TRV_SyncOperationDlg.h"
 #include "settings/TRV_CmpOperation.h"
 #include "settings/TRV_CopyOperation.h"
 #include "settings/TRV_DelOperation.h"
+#include "settings/TRV_HsmCommand.h"
 #include "settings/TRV_HsmOperation.h"
 #include "settings/TRV_PZipOperation.h"
 #include "settings/TRV_RtsOperation.h"
 #include "settings/TRV_SyncOperation.h"
 #include "settings/TRV_ZipOperation.h"
-#include "setup/TRV_DeleteDlg.h"
-#include "setup/TRV_HsmOperationDlg.h"
-#include "setup/TRV_PZipOperationDlg.h"
-#include "setup/TRV_RtsOperationDlg.h"
-#include "setup/TRV_ZipOperationDlg.h"
+#include "setup/delete/TRV_DeleteDlg.h"
+#include "setup/organize/TRV_HsmOperationDlg.h"
+#include "setup/zippreview/TRV_PZipOperationDlg.h"
+#include "setup/rts/TRV_RtsOperationDlg.h"
+#include "setup/zip/TRV_ZipOperationDlg.h"
 
 namespace {
 
@@ -43,7 +46,23 @@ struct WholeTextsFixture : ::testing::Test {
     TRV_PZipOperation PZip{nullptr};
     TRV_DelOperation Del{nullptr};
     TRV_HsmOperation Hsm{nullptr};
+    TRV_HsmOperation HsmActions{nullptr};
     TRV_ZipOperation Zip{nullptr};
+
+    // An organizing operation with a command of each action, each named
+    // after it, the copies and moves into a directory with a long path.
+    void AddEveryAction()
+    {
+        const char* const names[] = {"Copy Files To",    "Move Files To", "Delete Files",         "Execute Command",
+                                     "Move and Link To", "Compress",      "Compress and Copy To", "Compress and Move To"};
+        for (uint32_t action = TRV_HSM_ACTION_COPY_TO; action <= TRV_HSM_ACTION_COMPRESSED_MOVE; ++action) {
+            TRV_HsmCommand* command = nullptr;
+            ASSERT_EQ(HsmActions.AddCommand(names[action], &command), 1);
+            command->SetActionType(action);
+            command->SetActionValue(action == TRV_HSM_ACTION_EXECUTE ? "/usr/bin/gzip -9"
+                                                                     : "/srv/archive/organized/by-year/2026/documents");
+        }
+    }
 };
 
 }  // namespace
@@ -84,6 +103,12 @@ TEST_F(WholeTextsFixture, LaunchDialogsShowTheirTextsWhole)
          [&] {
              return std::make_unique<TRV_HsmOperationDlg>(nullptr, &Configs.Config, &Configs.User, &Configs.Params, &Hsm,
                                                           "Tidy Up", 1);
+         }},
+        {"organizing with every action",
+         [&] {
+             AddEveryAction();
+             return std::make_unique<TRV_HsmOperationDlg>(nullptr, &Configs.Config, &Configs.User, &Configs.Params,
+                                                          &HsmActions, "Tidy Up", 1);
          }},
         {"compression",
          [&] {

@@ -23,7 +23,7 @@
 #include "guiviews/space/SizeReportFixture.h"
 #include "guiwidgets/GuiTest.h"
 #include "reportdocs/TRV_ChartList.h"
-#include "setup/TRV_HbkProgressDlg.h"
+#include "results/TRV_HbkProgressDlg.h"
 #include "slides/TRV_SlidesSelectDlg.h"
 #include "slides/TRV_SlidesView.h"
 #include "slides/TRV_StackedWidget.h"

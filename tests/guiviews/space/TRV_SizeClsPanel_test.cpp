@@ -24,7 +24,7 @@
 #include "guiviews/ViewsTestSupport.h"
 #include "guiviews/space/SizeReportFixture.h"
 #include "guiwidgets/GuiTest.h"
-#include "setup/TRV_SaveReportBatchDlg.h"
+#include "savereport/TRV_SaveReportBatchDlg.h"
 #include "space/TRV_HbkSizeDlg.h"
 #include "space/TRV_SizeViewModel.h"
 

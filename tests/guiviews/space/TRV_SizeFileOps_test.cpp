@@ -12,11 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/TRV_HbkProcessDlg.h"
-#include "setup/TRV_DeleteDlg.h"
+#include "setup/delete/TRV_DeleteDlg.h"
 #include "guiviews/ViewsTestSupport.h"
 #include "guiwidgets/GuiTest.h"
-#include "opdialogs/TRV_CopyDestDirCtrl.h"
-#include "opdialogs/TRV_CopyDlg.h"
+#include "opdialogs/copy/TRV_CopyDestDirCtrl.h"
+#include "opdialogs/copy/TRV_CopyDlg.h"
 #include "size/TRV_SizeTree.h"
 #include "guiviews/space/SizeReportFixture.h"
 #include "space/TRV_HbkSizeDlg.h"

@@ -43,6 +43,7 @@
 #include "ruleeditors/TRV_SearchRuleWidgetWDay.h"
 #include "ruleeditors/TRV_DaclPermissionsView.h"
 #include "rules/TRV_SearchRuleFactory.h"
+#include "rules/TRV_SearchRuleList.h"
 #include "rules/kinds/TRV_SearchRuleAttr.h"
 #include "rules/kinds/TRV_SearchRuleClass.h"
 #include "rules/kinds/TRV_SearchRuleDate.h"
@@ -173,6 +174,103 @@ TEST(GuiRuleKinds, FactoryMakesTheKindWidgetOfEachCode)
     std::unique_ptr<TRV_HbkSearchRuleWidget> name(factory.CreateRuleWidget(&host, 1));
     EXPECT_EQ(name->GetOperatorBox()->count(), 11);
     EXPECT_EQ(name->GetOperatorBox()->itemText(10).toStdString(), "Wildcard");
+}
+
+// Every rule kind of the rule factory has a kind widget, in a rule row and
+// (for the kinds it offers) in the chooser: loading a rule of the kind and
+// storing it into a new rule gives the same rule. A kind without a case here
+// fails, so a new kind comes with its widget.
+TEST(GuiRuleKinds, EveryRuleKindHasAWidgetThatStoresTheRuleItLoaded)
+{
+    struct Case {
+        const char* Keyword;
+        const char* Rule;  // read inside <rules>
+    };
+    const Case cases[] = {
+        {"EXTENSION", "<extension op='NE'>JPG PNG</extension>"},
+        {"NAME", "<name op='WILDCARD'>*.TMP</name>"},
+        {"PATH", "<path op='BW'>/DATA</path>"},
+        {"FULLNAME", "<fullname op='CS'>/DATA/X</fullname>"},
+        {"DIRNAME", "<dirname op='REGEX'>^lo.s$</dirname>"},
+        {"TOPDIR", "<topdir op='CS'>PROJECTS</topdir>"},
+        {"NAMEONLY", "<nameonly op='EW'>ME</nameonly>"},
+        {"SIZE", "<size op='IN'>KBytes(10...20)</size>"},
+        {"PATTERN", "<pattern op='NE' pos='4'>4D 5A</pattern>"},
+        {"HASH", "<hash ht='2'>d41d8cd98f00b204e9800998ecf8427e</hash>"},
+        {"CATEGORY",
+         "<category op='NE'><plugin>Default</plugin><group>Documents</group><display>All Documents</display>"
+         "</category>"},
+        {"TEXT", "<text op='NC'>needle</text>"},
+        {"CMD", "<cmd op='NC' output='ELF'>file</cmd>"},
+        {"CMDEX",
+         "<cmdex><commands><command extensions='PDF' timeout='10'>pdftotext $FILE -</command></commands>"
+         "<set name='RootPatternSet' logic='1'><patterns><pattern name='' operator='10' mode='1'>INVOICE</pattern>"
+         "</patterns></set></cmdex>"},
+        {"EXIF", "<exif tag='132' op='CS'>Canon</exif>"},
+        {"ATIME", "<atime>TODAY</atime>"},
+        {"CTIME", "<ctime op='NI'>Weeks(2...5)</ctime>"},
+        {"MTIME", "<mtime op='GT'>Days(30)</mtime>"},
+        {"ADATE", "<adate op='EQ'>2023:07:09</adate>"},
+        {"CDATE", "<cdate op='LT'>2024:03:05</cdate>"},
+        {"MDATE", "<mdate op='IN'>2024:01:01...2024:12:31</mdate>"},
+        {"AWDAY", "<awday>Tuesday Thursday</awday>"},
+        {"CWDAY", "<cwday>Sunday Saturday</cwday>"},
+        {"MWDAY", "<mwday op='NE'>Monday Wednesday Friday</mwday>"},
+        {"AHOUR", "<ahour op='EQ'>00:00:01</ahour>"},
+        {"CHOUR", "<chour op='GE'>23:59:58</chour>"},
+        {"MHOUR", "<mhour op='IN'>08:00:00...17:30:00</mhour>"},
+        {"USER", "<user op='BW'>ALICE</user>"},
+        {"GROUP", "<group>STAFF</group>"},
+        {"UDOM", "<udom op='NE'>CORP</udom>"},
+        {"GDOM", "<gdom>CORP</gdom>"},
+        {"ATTR", "<attr op='NE'>HIDDEN SYSTEM TEMPORARY</attr>"},
+        {"DACL", "<dacl op='NE' access-mode='DENY' match-mode='ALL' user='CORP\\alice'>READ_DATA WRITE_DATA</dacl>"},
+        {"NLENGTH", "<nlength op='GT'>12</nlength>"},
+        {"PLENGTH", "<plength op='IN'>40...80</plength>"},
+        {"FLENGTH", "<flength op='LE'>90</flength>"},
+        {"EXTLENGTH", "<extlength op='EQ'>3</extlength>"},
+        {"DEPTH", "<depth op='IN'>2...10</depth>"},
+        {"MATCH", "<match></match>"},
+        {"PROGRAM", "<program mode='8' op='CS'>Harbrook</program>"},
+        {"RULES", "<rules logic='AND'><name op='CS'>A</name><size op='GT'>KBytes(1)</size></rules>"},
+    };
+    TRV_HbkConfigUser user(nullptr, nullptr);
+    ASSERT_EQ(user.InitDefaultExifTags(), 1);
+    TRV_HbkSearchRuleFact widgets(nullptr, &user);
+    TRV_SearchRuleFactory rules(&user, 1);
+    QWidget host;
+    uint32_t count = 0;
+    const TRV_SearchRuleFactory::KeywordEntry* kinds = TRV_SearchRuleFactory::GetKeywordTable(&count);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!kinds[i].Creator)
+            continue;
+        SCOPED_TRACE(kinds[i].Keyword);
+        const Case* found = nullptr;
+        for (const Case& c : cases)
+            found = std::string(c.Keyword) == kinds[i].Keyword ? &c : found;
+        ASSERT_NE(found, nullptr) << "no case for the kind";
+        TRV_SearchRuleList read;
+        rules_test::ImportRules(&read, std::string("<rules>") + found->Rule + "</rules>");
+        ASSERT_EQ(read.GetRuleCount(), 1u);
+        TRV_SearchRule* rule = read.GetRuleList()->GetHead()->m_Item;
+        ASSERT_EQ(rule->GetRuleType(), kinds[i].RuleType);
+        const std::string expected = rules_test::ExportLines(*rule);
+
+        std::unique_ptr<TRV_HbkSearchRuleWidget> row(widgets.CreateRowWidget(&host, kinds[i].RuleType, 0));
+        std::unique_ptr<TRV_HbkSearchRuleWidget> chooser(widgets.CreateRuleWidget(&host, kinds[i].RuleType));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->GetRuleType(), kinds[i].RuleType);
+        for (TRV_HbkSearchRuleWidget* widget : {row.get(), chooser.get()}) {
+            if (!widget)
+                continue;
+            SCOPED_TRACE(widget == row.get() ? "row" : "chooser");
+            ASSERT_EQ(widget->UpdateWidget(rule), 1);
+            RulePtr stored(rules.CreateRule(kinds[i].RuleType));
+            ASSERT_NE(stored, nullptr);
+            ASSERT_EQ(widget->UpdateSearchRule(stored.get()), 1);
+            EXPECT_EQ(rules_test::ExportLines(*stored), expected);
+        }
+    }
 }
 
 // Every kind of the chooser: a valid value passes Ok and is stored; loaded

@@ -229,7 +229,10 @@ TEST(GuiJobTrigger, EachModeFillsValidatesAndWritesItsOwnFields)
          [](TRV_JobTriggerView* v) {
              auto* view = dynamic_cast<TRV_JobTriggerViewSingle*>(v);
              ASSERT_NE(view, nullptr);
-             view->GetTimeEdit()->setTime(QTime::currentTime().addSecs(-60));
+             // Within the day's first minute, a minute ago was yesterday
+             // (which the dialog does not offer): its midnight is past too.
+             const QTime now = QTime::currentTime();
+             view->GetTimeEdit()->setTime(now < QTime(0, 1) ? QTime(0, 0) : now.addSecs(-60));
          },
          "The selected time is in the past.", nullptr},
         {"one time tomorrow at midnight", [](TRV_JobTrigger&) {}, TRV_TRIGGER_ONE_TIME,

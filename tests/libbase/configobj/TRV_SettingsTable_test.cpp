@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "support/ReportCapture.h"
 #include "support/XmlTestSupport.h"
 #include "xml/TRV_XmlExporter.h"
 
@@ -156,4 +158,94 @@ TEST(SettingsTable, ImportTakesDefaultsForMissingElementsAndNamesABadOne)
         }
         EXPECT_STREQ(toy.Name, c.Text) << c.Name;
     }
+}
+
+namespace {
+
+// A record as libbase keeps them: a switch, a run-time reading, a text, a
+// path and a string member, and a part read from a constant object.
+struct Gauge {
+    int32_t On = 0;
+    uint32_t Limit = 0;
+    double Level = 0;
+    char Label[TRV_MAX_NAME] = {};
+    char Where[TRV_MAX_PATH] = {};
+    std::string Host;
+    uint32_t Stamp = 0;
+};
+
+using GaugeRow = TRV_SettingRow<Gauge, TRV_RecordSettingExtra>;
+
+const GaugeRow kGaugeRows[] = {
+    GaugeRow::Num("On", &Gauge::On, 1, TRV_SETTING_SWITCH),
+    GaugeRow::Num("Limit", &Gauge::Limit, 10).Within(1, 99),
+    GaugeRow::Num("Level", &Gauge::Level, 0, TRV_SETTING_RUN_TIME),
+    GaugeRow::Str("Label", &Gauge::Label, TRV_Settings::NoText),
+    GaugeRow::Str(TRV_SettingKind::Path, "Where", &Gauge::Where, TRV_Settings::NoText),
+    GaugeRow::Str("Host", &Gauge::Host, [] { return "localhost"; }),
+    GaugeRow::Part("Stamp", [](const Gauge& g, TRV_ConfigObj* o) { return o->AddField("Stamp", g.Stamp, 0); },
+                   [](Gauge* g, const TRV_ConfigObj* o) {
+                       o->GetField("Stamp", &g->Stamp);
+                       return g->Stamp == 13 ? 0 : 1;
+                   }),
+};
+
+}  // namespace
+
+TEST(SettingsTable, RecordsWithRunTimeRowsSwitchesAndBoundedTexts)
+{
+    Gauge gauge;
+    TRV_Settings::ApplyDefaults(&gauge, kGaugeRows);
+    EXPECT_EQ(gauge.On, 1);
+    EXPECT_EQ(gauge.Host, "localhost");
+    EXPECT_EQ(TRV_Settings::FindRow(kGaugeRows, "Limit")->Range.Maximum, 99u);
+    EXPECT_EQ(TRV_Settings::FindRow(kGaugeRows, "Other"), nullptr);
+
+    gauge.Level = 0.25;
+    TRV_ConfigObj settings("Gauge", nullptr);
+    ASSERT_EQ(TRV_Settings::WriteIf(gauge, kGaugeRows, &settings, 0, TRV_Settings::RunTimeRows(0)), 1);
+    EXPECT_EQ(Names(settings), (std::vector<std::string>{"On", "Limit", "Label", "Where", "Host", "Stamp"}));
+    TRV_ConfigObj all("Gauge", nullptr);
+    ASSERT_EQ(TRV_Settings::WriteIf(gauge, kGaugeRows, &all, 0, TRV_Settings::RunTimeRows(1)), 1);
+    EXPECT_STREQ(all.GetField("Level"), "0.25");
+
+    // A switch reads any non-zero value as 1; a text that does not fit is
+    // cut, a path that does not fit is refused (both reported); the run-time
+    // row is read only when asked for.
+    TRV_ConfigObj stored("Gauge", nullptr);
+    stored.AddField("On", int32_t(5), 0);
+    stored.AddField("Level", 0.5, 0);
+    stored.AddField("Label", std::string(TRV_MAX_NAME + 10, 'a').c_str(), 0);
+    stored.AddField("Where", std::string(TRV_MAX_PATH + 10, 'p').c_str(), 0);
+    stored.AddField("Host", "db.example.com", 0);
+    Gauge read;
+    {
+        ReportCapture reports;
+        ASSERT_EQ(TRV_Settings::ReadRecord(&read, kGaugeRows, &stored, {"Gauge::Read"}, TRV_Settings::RunTimeRows(0)), 1);
+        EXPECT_TRUE(reports.Contains("Gauge::Read"));
+    }
+    EXPECT_EQ(read.On, 1);
+    EXPECT_EQ(read.Level, 0);
+    EXPECT_EQ(strlen(read.Label), size_t(TRV_MAX_NAME - 1));
+    EXPECT_STREQ(read.Where, "");
+    EXPECT_EQ(read.Host, "db.example.com");
+    ASSERT_EQ(TRV_Settings::ReadRecord(&read, kGaugeRows, &stored, {"Gauge::Read"}), 1);
+    EXPECT_EQ(read.Level, 0.5);
+
+    // A value not of its kind is kept, or fails a strict read; a refusing
+    // part fails any read.
+    TRV_ConfigObj bad("Gauge", nullptr);
+    bad.AddField("Limit", "many", 0);
+    Gauge kept;
+    kept.Limit = 3;
+    ASSERT_EQ(TRV_Settings::ReadRecord(&kept, kGaugeRows, &bad, {"Gauge::Read"}), 1);
+    EXPECT_EQ(kept.Limit, 3u);
+    {
+        ReportCapture reports;
+        EXPECT_EQ(TRV_Settings::ReadRecord(&kept, kGaugeRows, &bad, {"Gauge::Read", true}), 0);
+        EXPECT_TRUE(reports.Contains("Gauge::Read: invalid value of Limit - many"));
+    }
+    TRV_ConfigObj refused("Gauge", nullptr);
+    refused.AddField("Stamp", 13u, 0);
+    EXPECT_EQ(TRV_Settings::ReadRecord(&kept, kGaugeRows, &refused, {"Gauge::Read"}), 0);
 }

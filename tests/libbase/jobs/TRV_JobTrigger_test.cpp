@@ -180,6 +180,16 @@ TEST(TRV_JobTrigger, RoundTripsEveryKey)
     bad.AddField("Time", "25:99", 0);
     EXPECT_FALSE(kept.Deserialize(&bad));
     EXPECT_TRUE(capture.Contains("TRV_JobTrigger::Deserialize: Invalid trigger time - 25:99"));
+    // The keys before a bad date are not taken either.
+    TRV_ConfigObj mixed;
+    mixed.AddField("Id", uint32_t(77), 0);
+    mixed.AddField("WeekDays", "3", 0);
+    mixed.AddField("Date", "2030/02/31", 0);
+    EXPECT_FALSE(kept.Deserialize(&mixed));
+    EXPECT_TRUE(capture.Contains("TRV_JobTrigger::Deserialize: Invalid trigger date - 2030/02/31"));
+    EXPECT_EQ(kept.GetId(), 0u);
+    EXPECT_STREQ(kept.GetWeekDays(), "");
+    EXPECT_EQ(kept.GetTimeValue(), 9u);
 }
 
 TEST(TRV_JobTrigger, LongTextsAreCutAtTheField)

@@ -192,7 +192,7 @@ TEST_P(ClsReportSqlTest, ThroughTheReporterThread)
     TRV_ClsReporter loader(nullptr, nullptr, nullptr);
     ASSERT_EQ(loader.StartProcess(m_Sql.get(), &loaded, report.GetReportId(), TRV_CLS_SQL_LOAD), 1);
     EXPECT_STREQ(loader.GetOperationName(), "Load");
-    EXPECT_STREQ(loader.GetStatusString(), "Loading Report, Please Wait ...");
+    EXPECT_TRUE(StartedStatus(loader.GetStatusString(), "Loading Report, Please Wait ..."));
     while (loader.GetProcessStatus() == TRV_CLS_REPORTER_RUNNING)
         loader.Wait(50);
     ASSERT_EQ(loader.GetProcessStatus(), TRV_CLS_REPORTER_DONE);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,40 @@ TEST_F(HbkConfigTest, FileKeepsEveryKeyInOrderAndReadsBack)
     TRV_ConfigObj first("QuilCfg", nullptr);
     ASSERT_EQ(config.Serialize(&first), 1);
     EXPECT_EQ(again.Compare(&first), 1);
+    EXPECT_STREQ(loaded.GetPluginsDirectory(), "/opt/harbrook/plugins");
+}
+
+// A product configuration file as an earlier release wrote it (sealed with
+// a fixed key): it reads back to the configuration it was made from, and
+// that configuration writes it again byte for byte.
+TEST_F(HbkConfigTest, EarlierFileReadsBackAndIsWrittenAgainByteForByte)
+{
+    ScopedEnv data("HARBROOK_DATA_DIR", nullptr);
+    const std::string fixture = HBK_TEST_DATA_DIR "/config/records/product.qly";
+    constexpr const char* kKey = "records-fixture";
+    TRV_HbkConfig config(24);
+    Fill(config);
+    auto saved = [&](const TRV_HbkConfig& from) {
+        TRV_ConfigObj root("QuilCfg", nullptr);
+        EXPECT_EQ(from.Serialize(&root), 1);
+        const std::string path = m_Root.Path() + "/product.qly";
+        uint32_t error = 0;
+        EXPECT_EQ(root.Save(path.c_str(), kKey, &error), 1);
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::ifstream in(fixture, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(saved(config), bytes);
+
+    TRV_ConfigObj stored("QuilCfg", nullptr);
+    uint32_t error = 0;
+    ASSERT_EQ(stored.Load(fixture.c_str(), kKey, &error), 1);
+    TRV_HbkConfig loaded(20);
+    ASSERT_EQ(loaded.Deserialize(&stored), 1);
+    EXPECT_EQ(saved(loaded), bytes);
+    EXPECT_STREQ(loaded.GetSavedProductVersion(), "16.8.24");
     EXPECT_STREQ(loaded.GetPluginsDirectory(), "/opt/harbrook/plugins");
 }
 

@@ -269,7 +269,7 @@ TEST_P(SizeReporterSqlTest, SavesAndLoadsThroughTheReportDatabase)
     SizeExportSetup setup;
     TRV_SizeReporter reporter(&setup.Product, &setup.User, &setup.Params);
     ASSERT_EQ(reporter.StartProcess(m_Sql.get(), &setup.Report, 0, TRV_SIZE_SQL_SAVE), 1);
-    EXPECT_STREQ(reporter.GetStatusString(), "Exporting Report, Please Wait ...");
+    EXPECT_TRUE(StartedStatus(reporter.GetStatusString(), "Exporting Report, Please Wait ..."));
     while (reporter.GetProcessStatus() == TRV_SIZE_REPORTER_RUNNING)
         reporter.Wait(100);
     reporter.StopAll();
@@ -280,7 +280,7 @@ TEST_P(SizeReporterSqlTest, SavesAndLoadsThroughTheReportDatabase)
 
     TRV_SizeReport loaded(&setup.Product, &setup.User, &setup.Params);
     ASSERT_EQ(reporter.StartProcess(m_Sql.get(), &loaded, id, TRV_SIZE_SQL_LOAD), 1);
-    EXPECT_STREQ(reporter.GetStatusString(), "Loading Report, Please Wait ...");
+    EXPECT_TRUE(StartedStatus(reporter.GetStatusString(), "Loading Report, Please Wait ..."));
     EXPECT_STREQ(reporter.GetOperationName(), "Load");
     while (reporter.GetProcessStatus() == TRV_SIZE_REPORTER_RUNNING)
         reporter.Wait(100);

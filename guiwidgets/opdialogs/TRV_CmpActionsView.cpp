@@ -1,8 +1,0 @@
-#include "opdialogs/TRV_CmpActionsView.h"
-
-#include "opdialogs/TRV_CmpOptionsTabA.h"
-
-void TRV_CmpActionsView::contextMenuEvent(QContextMenuEvent* event)
-{
-    m_Owner->ActionsContextMenuEvent(event);
-}

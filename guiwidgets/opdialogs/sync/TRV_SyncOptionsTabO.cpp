@@ -1,0 +1,56 @@
+#include "opdialogs/sync/TRV_SyncOptionsTabO.h"
+
+#include <QVBoxLayout>
+
+#include "opdialogs/common/TRV_FlagList.h"
+#include "options/TRV_ProcessOptions.h"
+
+namespace {
+
+// What this system keeps for each bit: mode bits, owner and group, POSIX
+// access control lists; a system access control list has no counterpart
+// here, so its row only shows the stored choice.
+constexpr TRV_FlagRow kSyncFlags[] = {
+    {"Sync File Attributes (Permission Bits)", 0x1},
+    {"Sync File Owner and Group", 0x2},
+    {"Sync Access Control List (ACL)", 0x8},
+    {"Sync System Access Control List (SACL)", 0x20, false},
+    {"Enable Bit-Level File Synchronization", 0x800},
+    {"Preserve Files Last Access Timestamps", 0x200000},
+    {"Preserve Directories Timestamps", 0x100},
+    {"Disable Buffering For Large Files", 0x100000},
+    {"Enable File Write Through", 0x80000},
+    {"Verify Files After Copy", 0x80},
+};
+constexpr uint32_t kFileTimestamps = 0x4;
+
+}  // namespace
+
+TRV_SyncOptionsTabO::TRV_SyncOptionsTabO(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                                         TRV_ConfigObj* profile)
+    : TRV_SyncOptionsTab(parent), m_Config(config), m_UserConfig(userConfig), m_Profile(profile)
+{
+    m_Layout = new QVBoxLayout(this);
+    m_Layout->setContentsMargins(0, 0, 0, 0);
+    m_FlagList = new TRV_FlagList(this, nullptr);
+    m_Layout->addWidget(m_FlagList, 1);
+    connect(m_FlagList, &QTreeWidget::itemDoubleClicked, this, &TRV_SyncOptionsTabO::FlagClicked);
+    m_FlagList->setFocus();
+}
+
+int TRV_SyncOptionsTabO::FillTab(TRV_SyncOperation* operation)
+{
+    return m_FlagList->UpdateFlagList(kSyncFlags, operation->GetProcessOptions()->GetCopyMetaData());
+}
+
+int TRV_SyncOptionsTabO::UpdateOperation(TRV_SyncOperation* operation)
+{
+    // Bits without a row are dropped; timestamps are always kept in sync.
+    operation->GetProcessOptions()->SetCopyMetaData(m_FlagList->GetFlags() | kFileTimestamps);
+    return 1;
+}
+
+void TRV_SyncOptionsTabO::FlagClicked(QTreeWidgetItem*, int)
+{
+    m_FlagList->ToggleCurrent();
+}
