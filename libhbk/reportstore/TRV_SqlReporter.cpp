@@ -347,7 +347,8 @@ int TRV_SqlReporter::DoImportReports()
         ++done;
         SetStatusText("Importing Report %" PRIu32 " of %" PRIu32 " ...", done, total);
         char file[TRV_MAX_PATH];
-        if (!node->m_Name || !TRV_NormalizePath(node->m_Name, file, sizeof(file), 0) || !DoImportReport(m_SqlManager, file))
+        if (!node->m_Name || !TRV_NormalizePath(node->m_Name, file, sizeof(file), 0) ||
+            !DoImportReport(m_SqlManager, file))
             m_FailedItems.push_back(done);
         SetLoopProgress(done, total);
     }

@@ -22,7 +22,9 @@
 // first imports every backup file next to the stored reports and removes
 // the reports that the backup does not hold only when every file is in; a
 // file that cannot be read or stored ends the restore with the database as
-// it was.
+// it was. On PostgreSQL a restore stores the files over up to four
+// connections of its own to the manager's database at once
+// (TRV_SqlRestoreWorker), which the server serves side by side.
 #pragma once
 
 #include <atomic>
