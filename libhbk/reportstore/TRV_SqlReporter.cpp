@@ -419,11 +419,25 @@ int TRV_SqlReporter::DoRestoreDatabase()
         shares[0].Manager = m_SqlManager;
         restored = RestoreFiles(&run, 0, &shares[0]);
     } else {
+        // The connections are made and closed here, one after another: the
+        // PostgreSQL driver sets the process's locale while it connects.
+        std::vector<std::unique_ptr<TRV_SqlManager>> managers;
+        for (uint32_t i = 0; i < workers; ++i) {
+            managers.push_back(std::make_unique<TRV_SqlManager>(m_Config, m_UserConfig, m_Profile));
+            char connectError[4096] = {};
+            if (!m_SqlManager->ConnectAgain(managers.back().get(), connectError, sizeof(connectError))) {
+                TRV_REPORT(TRV_LEVEL_ERROR,
+                           "TRV_SqlReporter::DoRestoreDatabase: Cannot connect to the report database - %s",
+                           connectError);
+                return 0;
+            }
+            managers.back()->SetMaxDatabaseReports(m_SqlManager->GetMaxDatabaseReports());
+            shares[i].Manager = managers.back().get();
+        }
         std::vector<std::unique_ptr<TRV_SqlRestoreWorker>> threads;
         for (uint32_t i = 0; i < workers; ++i) {
-            threads.push_back(std::make_unique<TRV_SqlRestoreWorker>([this, &run, &shares, i]() {
-                return RestoreOnConnection(&run, i, &shares[i]);
-            }));
+            threads.push_back(std::make_unique<TRV_SqlRestoreWorker>(
+                [this, &run, &shares, i]() { return RestoreFiles(&run, i, &shares[i]); }));
             uint32_t startError = 0;
             if (!threads.back()->Lock("TRV_SqlReporter::DoRestoreDatabase", &startError)) {
                 threads.pop_back();
@@ -464,23 +478,6 @@ int TRV_SqlReporter::DoRestoreDatabase()
             m_FailedItems.push_back(node->m_Item->GetReportId());
     }
     return EndWithFailures("Removing a report not in the backup");
-}
-
-int TRV_SqlReporter::RestoreOnConnection(RestoreRun* run, uint32_t first, RestoreShare* share)
-{
-    TRV_SqlManager manager(m_Config, m_UserConfig, m_Profile);
-    char error[4096] = {};
-    if (!m_SqlManager->ConnectAgain(&manager, error, sizeof(error))) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlReporter::DoRestoreDatabase: Cannot connect to the report database - %s",
-                   error);
-        run->Failed.store(1);
-        return 0;
-    }
-    manager.SetMaxDatabaseReports(m_SqlManager->GetMaxDatabaseReports());
-    share->Manager = &manager;
-    const int result = RestoreFiles(run, first, share);
-    share->Manager = nullptr;
-    return result;
 }
 
 int TRV_SqlReporter::RestoreFiles(RestoreRun* run, uint32_t first, RestoreShare* share)

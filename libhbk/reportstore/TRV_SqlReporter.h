@@ -147,8 +147,6 @@ private:
     // units; on a failure the open unit is rolled back and the run marked
     // failed (the committed reports are the caller's to remove).
     int RestoreFiles(RestoreRun* run, uint32_t first, RestoreShare* share);
-    // RestoreFiles over a connection of its own to this manager's database.
-    int RestoreOnConnection(RestoreRun* run, uint32_t first, RestoreShare* share);
 
     int SetDirectory(const char* directory);
     void SetLoopProgress(uint32_t done, uint32_t total);
