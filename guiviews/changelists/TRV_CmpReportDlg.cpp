@@ -1,7 +1,5 @@
 #include "changelists/TRV_CmpReportDlg.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,7 +23,6 @@
 #include "compare/TRV_CmpReport.h"
 #include "compare/export/TRV_CmpReporter.h"
 #include "controls/TRV_ToolButton.h"
-#include "dialogs/TRV_ReportInfoDlg.h"
 #include "filetools/TRV_FilePropDlg.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "status/TRV_StatusLabel.h"
@@ -52,7 +49,7 @@ constexpr int kCmpDescriptionColumn = 256;
 
 TRV_CmpReportDlg::TRV_CmpReportDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                    TRV_ConfigObj* profile, TRV_CmpReport* report)
-    : QDialog(parent), m_Config(config), m_UserConfig(userConfig), m_Profile(profile), m_Report(report)
+    : TRV_ReportWindow(parent, Qt::WindowFlags(), config, userConfig, profile, report), m_Config(config), m_UserConfig(userConfig), m_Profile(profile), m_Report(report)
 {
     TRV_SetupChangeListWindow(this, "File System Changes");
     m_Layout = new QVBoxLayout(this);
@@ -178,49 +175,28 @@ void TRV_CmpReportDlg::ChangeProperties()
 
 void TRV_CmpReportDlg::ViewReportInfo()
 {
-    TRV_ReportInfoDlg info(this, "Report Info", 1);
-    info.FillDialog(m_Report->GetResults());
-    info.exec();
+    ShowReportInfo("Report Info");
+}
+
+int TRV_CmpReportDlg::ExportFormat(uint32_t format)
+{
+    const auto* row = FindSaveRow(kChangeSaveRows<TRV_CmpReportDlg>, format);
+    return row ? ExportReport(row->Format, row->Caption, row->Extension(), row->Filter()) : 0;
 }
 
 int TRV_CmpReportDlg::ExportReport(unsigned long format, const char* caption, const char* extension,
                                    const char* filter)
 {
-    return TRV_ExportChangeReport<TRV_CmpReporter>(this, m_Config, m_UserConfig, m_Report, "Harbrook Compare Report",
-                                                   format, caption, extension, filter);
-}
-
-void TRV_CmpReportDlg::ExportHtmlReport()
-{
-    ExportReport(0, "Save Html Report", "html", "HTML Files (*.html)");
-}
-
-void TRV_CmpReportDlg::ExportTextReport()
-{
-    ExportReport(1, "Save Text Report", "txt", "Text Files (*.txt)");
-}
-
-void TRV_CmpReportDlg::ExportCsvReport()
-{
-    ExportReport(2, "Save CSV Report", "csv", "CSV Files (*.csv)");
-}
-
-void TRV_CmpReportDlg::ExportXmlReport()
-{
-    ExportReport(5, "Save XML Report", "xml", "XML Files (*.xml)");
-}
-
-void TRV_CmpReportDlg::ExportPdfReport()
-{
-    ExportReport(6, "Save PDF Report", "pdf", "PDF Files (*.pdf)");
+    auto reporter = std::make_unique<TRV_CmpReporter>(m_Config, m_UserConfig);
+    return SaveReportAs(reporter.get(), "Harbrook Compare Report", caption, extension, filter, [&](const char* path) {
+        return reporter->StartExport(m_Report, static_cast<uint32_t>(format), path);
+    });
 }
 
 void TRV_CmpReportDlg::ExportSqlReport()
 {
-    TRV_StoreChangeReport<TRV_CmpReporter>(this, m_Config, m_UserConfig, m_Profile, m_Report,
-                                           [this](TRV_CmpReporter* reporter, TRV_SqlManager* sql) {
-                                               return reporter->StartExport(sql, m_Report, 0xffffffffu, 16);
-                                           });
+    auto reporter = std::make_unique<TRV_CmpReporter>(m_Config, m_UserConfig);
+    StoreReportJob(reporter.get(), [&](TRV_SqlManager* sql) { return reporter->StartExport(sql, m_Report, TRV_NO_ID, 16); });
 }
 
 int TRV_CmpReportDlg::HasSelection(const char* message)
@@ -283,10 +259,5 @@ void TRV_CmpReportDlg::CopyChangesToClipboard()
         text += change->ObjectName ? change->ObjectName : "";
         text += "\n";
     }
-    if (text.empty()) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message", "No information to copy to the clipboard.");
-        return;
-    }
-    QApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
-    TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", "Selected changes copied to the clipboard.");
+    PutOnClipboard(text, "Selected changes copied to the clipboard.");
 }

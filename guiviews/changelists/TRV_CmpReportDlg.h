@@ -2,7 +2,8 @@
 // report, one row per difference in the report's order, and what the user
 // can do with it - save the report in a file format or in the report
 // database, copy or export the selected changes, open a changed path's
-// properties, read the report's information fields. The window never
+// properties, read the report's information fields. It saves as every
+// report window does (TRV_ReportWindow). The window never
 // changes the report; it borrows the report and the configurations, and
 // the rows point into the report's change list, so the caller keeps the
 // report alive until the window is gone. Calling order: construct,
@@ -10,7 +11,9 @@
 // only.
 #pragma once
 
-#include <QDialog>
+#include <cstdint>
+
+#include "dialogs/TRV_ReportWindow.h"
 
 class QContextMenuEvent;
 class QMenu;
@@ -25,7 +28,7 @@ class TRV_StatusLabel;
 class TRV_ToolButton;
 struct tagTRV_CMP_CHANGE;
 
-class TRV_CmpReportDlg : public QDialog {
+class TRV_CmpReportDlg : public TRV_ReportWindow {
     Q_OBJECT
 
 public:
@@ -49,16 +52,19 @@ public:
     QMenu* GetSaveMenu() const { return m_SaveMenu; }
     // The context menu as the last right click built it (while it shows).
     QMenu* GetContextMenu() const { return m_ContextMenu; }
+    // The file save of a format code as its menu entry runs it (6 PDF, 0
+    // HTML, 1 text, 2 CSV, 5 XML). 1 when the file was written.
+    int ExportFormat(uint32_t format);
 
 public slots:
     void ChangeClicked(QTreeWidgetItem* item, int column);
     void ViewReportInfo();
     void ChangeProperties();
-    void ExportHtmlReport();
-    void ExportTextReport();
-    void ExportCsvReport();
-    void ExportXmlReport();
-    void ExportPdfReport();
+    void ExportHtmlReport() { ExportFormat(TRV_REPORT_FORMAT_HTML); }
+    void ExportTextReport() { ExportFormat(TRV_REPORT_FORMAT_TEXT); }
+    void ExportCsvReport() { ExportFormat(TRV_REPORT_FORMAT_CSV); }
+    void ExportXmlReport() { ExportFormat(TRV_REPORT_FORMAT_XML); }
+    void ExportPdfReport() { ExportFormat(TRV_REPORT_FORMAT_PDF); }
     void ExportSqlReport();
     void ExportToDatabase();
     void CopyChangesToClipboard();

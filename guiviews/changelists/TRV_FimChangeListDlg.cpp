@@ -44,7 +44,7 @@ const char* FimChangeIcon(uint32_t kind)
 
 TRV_FimChangeListDlg::TRV_FimChangeListDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                            TRV_ConfigObj* profile, TRV_FimReport* report)
-    : QDialog(parent), m_Config(config), m_UserConfig(userConfig), m_Profile(profile), m_Report(report)
+    : TRV_ReportWindow(parent, Qt::WindowFlags(), config, userConfig, profile, report), m_Config(config), m_UserConfig(userConfig), m_Profile(profile), m_Report(report)
 {
     TRV_SetupChangeListWindow(this, "Detected File System Changes");
     m_Layout = new QVBoxLayout(this);
@@ -141,42 +141,25 @@ void TRV_FimChangeListDlg::ChangeClicked(QTreeWidgetItem*, int)
         properties.exec();
 }
 
+int TRV_FimChangeListDlg::ExportFormat(uint32_t format)
+{
+    const auto* row = FindSaveRow(kChangeSaveRows<TRV_FimChangeListDlg>, format);
+    return row ? ExportReport(row->Format, row->Caption, row->Extension()) : 0;
+}
+
 int TRV_FimChangeListDlg::ExportReport(unsigned long format, const char* caption, const char* extension)
 {
     const std::string filter = std::string("*.") + extension;
-    return TRV_ExportChangeReport<TRV_FimReporter>(this, m_Config, m_UserConfig, m_Report, "Harbrook FIM Report",
-                                                   format, caption, extension, filter.c_str());
-}
-
-void TRV_FimChangeListDlg::ExportHtmlReport()
-{
-    ExportReport(0, "Save Html Report", "html");
-}
-
-void TRV_FimChangeListDlg::ExportTextReport()
-{
-    ExportReport(1, "Save Text Report", "txt");
-}
-
-void TRV_FimChangeListDlg::ExportCsvReport()
-{
-    ExportReport(2, "Save CSV Report", "csv");
-}
-
-void TRV_FimChangeListDlg::ExportXmlReport()
-{
-    ExportReport(5, "Save XML Report", "xml");
-}
-
-void TRV_FimChangeListDlg::ExportPdfReport()
-{
-    ExportReport(6, "Save PDF Report", "pdf");
+    auto reporter = std::make_unique<TRV_FimReporter>(m_Config, m_UserConfig);
+    return SaveReportAs(reporter.get(), "Harbrook FIM Report", caption, extension, filter.c_str(),
+                        [&](const char* path) {
+                            return reporter->StartExport(m_Report, static_cast<uint32_t>(format), path);
+                        });
 }
 
 void TRV_FimChangeListDlg::ExportSqlReport()
 {
-    TRV_StoreChangeReport<TRV_FimReporter>(this, m_Config, m_UserConfig, m_Profile, m_Report,
-                                           [this](TRV_FimReporter* reporter, TRV_SqlManager* sql) {
-                                               return reporter->StartProcess(sql, m_Report, 0xffffffffu, 16);
-                                           });
+    auto reporter = std::make_unique<TRV_FimReporter>(m_Config, m_UserConfig);
+    StoreReportJob(reporter.get(),
+                   [&](TRV_SqlManager* sql) { return reporter->StartProcess(sql, m_Report, TRV_NO_ID, 16); });
 }

@@ -1,14 +1,17 @@
 // The window "Detected File System Changes": the change list of a file
 // integrity verification report, one row per change in the report's order,
 // and the report's "Save" menu (file formats and the report database). A
-// double click opens a changed file's properties. The window never changes
+// double click opens a changed file's properties. It saves as every report
+// window does (TRV_ReportWindow). The window never changes
 // the report; it borrows the report and the configurations, and the rows
 // point into the report's change list, so the caller keeps the report
 // alive until the window is gone. Calling order: construct, FillDialog,
 // exec() (or show() for a window without a parent). GUI thread only.
 #pragma once
 
-#include <QDialog>
+#include <cstdint>
+
+#include "dialogs/TRV_ReportWindow.h"
 
 class QMenu;
 class QTreeWidget;
@@ -22,7 +25,7 @@ class TRV_HbkConfigUser;
 class TRV_StatusLabel;
 class TRV_ToolButton;
 
-class TRV_FimChangeListDlg : public QDialog {
+class TRV_FimChangeListDlg : public TRV_ReportWindow {
     Q_OBJECT
 
 public:
@@ -41,16 +44,19 @@ public:
     TRV_ToolButton* GetSaveButton() const { return m_SaveButton; }
     TRV_ToolButton* GetCloseButton() const { return m_CloseButton; }
     QMenu* GetSaveMenu() const { return m_SaveMenu; }
+    // The file save of a format code as its menu entry runs it (6 PDF, 0
+    // HTML, 1 text, 2 CSV, 5 XML). 1 when the file was written.
+    int ExportFormat(uint32_t format);
 
 public slots:
     // The current, selected row: a missing file is said in a message,
     // another change opens the file's properties.
     void ChangeClicked(QTreeWidgetItem* item, int column);
-    void ExportHtmlReport();
-    void ExportTextReport();
-    void ExportCsvReport();
-    void ExportXmlReport();
-    void ExportPdfReport();
+    void ExportHtmlReport() { ExportFormat(TRV_REPORT_FORMAT_HTML); }
+    void ExportTextReport() { ExportFormat(TRV_REPORT_FORMAT_TEXT); }
+    void ExportCsvReport() { ExportFormat(TRV_REPORT_FORMAT_CSV); }
+    void ExportXmlReport() { ExportFormat(TRV_REPORT_FORMAT_XML); }
+    void ExportPdfReport() { ExportFormat(TRV_REPORT_FORMAT_PDF); }
     void ExportSqlReport();
 
 protected:

@@ -1,6 +1,5 @@
 #include "deletion/TRV_DelReportDlg.h"
 
-#include <QDateTime>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,7 +12,6 @@
 #include <cstdio>
 
 #include "charts/TRV_DataLabelEx.h"
-#include "common/TRV_GuiPrompt.h"
 #include "common/TRV_RowSort.h"
 #include "common/TRV_SortTreeItem.h"
 #include "controls/TRV_ToolButton.h"
@@ -22,11 +20,8 @@
 #include "delete/export/TRV_DelReporter.h"
 #include "deletion/TRV_DelStatusView.h"
 #include "dialogs/TRV_ProcessLogDlg.h"
-#include "dialogs/TRV_ProgressDlg.h"
-#include "dialogs/TRV_ReportJobRun.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileWiper.h"
-#include "fs/TRV_Path.h"
 #include "results/TRV_ResultDlgFrame.h"
 #include "status/TRV_StatusLabel.h"
 #include "text/TRV_String.h"
@@ -35,31 +30,14 @@
 namespace {
 
 // The export menu, in its order.
-struct DelExportForm {
-    uint32_t Format;
-    const char* Entry;
-    const char* Icon;
-    void (TRV_DelReportDlg::*Slot)();
-    const char* Caption;
-    const char* Extension;
-    const char* Filter;
-};
-
-const DelExportForm kExportForms[] = {
-    {6, "PDF Report ...", ":/images/file_pdf_16px.png", &TRV_DelReportDlg::ExportPdfReport, "Save PDF Report", "pdf",
-     "PDF Files (*.pdf)"},
-    {0, "HTML Report ...", ":/images/file_html_16px.png", &TRV_DelReportDlg::ExportHtmlReport, "Save Html Report",
-     "html", "HTML Files (*.html)"},
-    {16, "Excel Report ...", ":/images/file_excel_16px.png", &TRV_DelReportDlg::ExportExcelReport,
-     "Save Excel Report", "xlsx", "Excel Files (*.xlsx)"},
-    {1, "Text Report ...", ":/images/file_text_16px.png", &TRV_DelReportDlg::ExportTextReport, "Save Text Report",
-     "txt", "Text Files (*.txt)"},
-    {21, "JSON Report ...", ":/images/file_json_16px.png", &TRV_DelReportDlg::ExportJsonReport, "Save JSON Report",
-     "json", "JSON Files (*.json)"},
-    {2, "CSV Report ...", ":/images/file_csv_16px.png", &TRV_DelReportDlg::ExportCsvReport, "Save CSV Report", "csv",
-     "CSV Files (*.csv)"},
-    {5, "XML Report ...", ":/images/file_xml_16px.png", &TRV_DelReportDlg::ExportXmlReport, "Save XML Report", "xml",
-     "XML Files (*.xml)"},
+const TRV_ReportSaveRow<TRV_DelReportDlg> kDelSaveRows[] = {
+    {TRV_REPORT_FORMAT_PDF, &TRV_DelReportDlg::ExportPdfReport, "Save PDF Report"},
+    {TRV_REPORT_FORMAT_HTML, &TRV_DelReportDlg::ExportHtmlReport, "Save Html Report"},
+    {TRV_REPORT_FORMAT_XLSX, &TRV_DelReportDlg::ExportExcelReport, "Save Excel Report"},
+    {TRV_REPORT_FORMAT_TEXT, &TRV_DelReportDlg::ExportTextReport, "Save Text Report"},
+    {TRV_REPORT_FORMAT_JSON, &TRV_DelReportDlg::ExportJsonReport, "Save JSON Report"},
+    {TRV_REPORT_FORMAT_CSV, &TRV_DelReportDlg::ExportCsvReport, "Save CSV Report"},
+    {TRV_REPORT_FORMAT_XML, &TRV_DelReportDlg::ExportXmlReport, "Save XML Report"},
 };
 
 std::string Size(uint64_t bytes)
@@ -80,7 +58,9 @@ std::string AbsTime(uint64_t time)
 
 TRV_DelReportDlg::TRV_DelReportDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                    TRV_ConfigObj* params, TRV_DelReport* report)
-    : QDialog(parent, parent ? Qt::WindowMaximizeButtonHint : Qt::WindowMinMaxButtonsHint), m_Config(config),
+    : TRV_ReportWindow(parent, parent ? Qt::WindowMaximizeButtonHint : Qt::WindowMinMaxButtonsHint, config,
+                       userConfig, params, report),
+      m_Config(config),
       m_UserConfig(userConfig), m_Params(params), m_Report(report)
 {
     setModal(true);
@@ -113,13 +93,7 @@ TRV_DelReportDlg::TRV_DelReportDlg(QWidget* parent, TRV_HbkConfig* config, TRV_H
     m_Layout->addWidget(line);
 
     auto* buttons = new QHBoxLayout();
-    m_SaveButton = new TRV_ToolButton(this, "Save", 60);
-    m_SaveButton->SetSmallIcon(":/images/floppy_disk_16px.png");
-    m_SaveButton->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(m_SaveButton);
-    for (const DelExportForm& form : kExportForms)
-        menu->addAction(QIcon(form.Icon), form.Entry, this, form.Slot);
-    m_SaveButton->setMenu(menu);
+    m_SaveButton = NewSaveButton(this, kDelSaveRows);
     buttons->addWidget(m_SaveButton);
     m_ErrorsButton = new TRV_ToolButton(this, "Errors", 70);
     m_ErrorsButton->SetSmallIcon(":/images/errors_16px.png");
@@ -234,32 +208,15 @@ void TRV_DelReportDlg::ViewErrors()
 
 int TRV_DelReportDlg::ExportFormat(uint32_t format)
 {
-    for (const DelExportForm& form : kExportForms) {
-        if (form.Format == format)
-            return ExportReport(form.Format, form.Caption, form.Extension, form.Filter);
-    }
-    return 0;
+    const auto* form = FindSaveRow(kDelSaveRows, format);
+    return form ? ExportReport(form->Format, form->Caption, form->Extension(), form->Filter()) : 0;
 }
 
 int TRV_DelReportDlg::ExportReport(unsigned long format, const char* caption, const char* extension,
                                    const char* filter)
 {
     TRV_DelReporter reporter(m_Config, m_UserConfig, m_Params);
-    char directory[4096] = {};
-    if (!TRV_GetUserDir(directory, sizeof(directory)) && !TRV_GetSystemDisk(directory, sizeof(directory)))
-        directory[0] = '\0';
-    QString base = QString::fromUtf8(directory);
-    while (base.endsWith('/'))
-        base.chop(1);
-    const QString proposed = QString("%1/Harbrook File Delete Report %2.%3")
-                                 .arg(base, QDateTime::currentDateTime().toString("yyyy-MM-dd-HHmmss"),
-                                      QString::fromLatin1(extension));
-    const QString chosen = TRV_GuiPrompt::Current()->GetSaveFileName(this, caption, proposed, filter);
-    if (chosen.isEmpty())
-        return 0;
-    char path[4096] = {};
-    if (!TRV_NormalizePath(chosen.toUtf8().constData(), path, sizeof(path), 0))
-        return 0;
-    return TRV_RunReportJob(this, &reporter, reporter.StartExport(m_Report, static_cast<uint32_t>(format), 0, path),
-                            TRV_ReportFileFailure(path));
+    return SaveReportAs(&reporter, "Harbrook File Delete Report", caption, extension, filter, [&](const char* path) {
+        return reporter.StartExport(m_Report, static_cast<uint32_t>(format), 0, path);
+    });
 }

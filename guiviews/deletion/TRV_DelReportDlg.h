@@ -2,8 +2,9 @@
 // by the run's outcome, the six totals (directories, files and space, in
 // total and deleted), the run's facts (times, performance, inputs, delete
 // method, exclusions, host, user, errors), the run's error log, and exports
-// of the report in seven formats through the delete reporter under a
-// progress dialog that can cancel them.
+// of the report in seven formats through the delete reporter, saved as every
+// report window saves (TRV_ReportWindow: the file question, the progress
+// whose Cancel stops the export, one message set).
 //
 // The caller builds and loads the report, constructs the window, calls
 // FillDialog() once and exec() (or show() in the detached viewer), and
@@ -13,8 +14,10 @@
 
 #include <cstdint>
 
-#include <QDialog>
 #include <QString>
+
+#include "dialogs/TRV_ReportWindow.h"
+#include "reportstore/TRV_HbkReportFiles.h"
 
 class QGridLayout;
 class QVBoxLayout;
@@ -27,7 +30,7 @@ class TRV_HbkConfigUser;
 class TRV_StatusLabel;
 class TRV_ToolButton;
 
-class TRV_DelReportDlg : public QDialog {
+class TRV_DelReportDlg : public TRV_ReportWindow {
     Q_OBJECT
 public:
     static constexpr int kWidth = 560;
@@ -58,13 +61,13 @@ public:
     int ExportFormat(uint32_t format);
 
 public slots:
-    void ExportHtmlReport() { ExportFormat(0); }
-    void ExportExcelReport() { ExportFormat(16); }
-    void ExportTextReport() { ExportFormat(1); }
-    void ExportJsonReport() { ExportFormat(21); }
-    void ExportCsvReport() { ExportFormat(2); }
-    void ExportXmlReport() { ExportFormat(5); }
-    void ExportPdfReport() { ExportFormat(6); }
+    void ExportHtmlReport() { ExportFormat(TRV_REPORT_FORMAT_HTML); }
+    void ExportExcelReport() { ExportFormat(TRV_REPORT_FORMAT_XLSX); }
+    void ExportTextReport() { ExportFormat(TRV_REPORT_FORMAT_TEXT); }
+    void ExportJsonReport() { ExportFormat(TRV_REPORT_FORMAT_JSON); }
+    void ExportCsvReport() { ExportFormat(TRV_REPORT_FORMAT_CSV); }
+    void ExportXmlReport() { ExportFormat(TRV_REPORT_FORMAT_XML); }
+    void ExportPdfReport() { ExportFormat(TRV_REPORT_FORMAT_PDF); }
     void ViewErrors();
 
 protected:

@@ -1,8 +1,6 @@
-#include "dialogs/TRV_ReportJobRun.h"
 #include "hashes/TRV_HbkHashDlg.h"
 
 #include <QContextMenuEvent>
-#include <QDateTime>
 #include <QFrame>
 #include <QHeaderView>
 #include <QIcon>
@@ -15,7 +13,6 @@
 #include "common/TRV_ShellExecute.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
-#include "dialogs/TRV_ProgressDlg.h"
 #include "digest/TRV_FileSig.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
@@ -32,18 +29,12 @@
 
 namespace {
 
-// The three report forms of the Save menu and of the context menu.
-struct HashExportForm {
-    uint32_t Format;
-    const char* Caption;
-    const char* Filter;
-    const char* Extension;
-};
-
-const HashExportForm kExportForms[] = {
-    {0, "Save HTML Report", "HTML Files (*.html)", "html"},
-    {1, "Save Text Report", "Text Files (*.txt)", "txt"},
-    {2, "Save CSV Report", "CSV Files (*.csv)", "csv"},
+// The three report forms of the Save menu (the context menu saves the
+// selected signatures in the same forms).
+const TRV_ReportSaveRow<TRV_HbkHashDlg> kHashSaveRows[] = {
+    {TRV_REPORT_FORMAT_HTML, &TRV_HbkHashDlg::ExportHtmlReport, "Save HTML Report"},
+    {TRV_REPORT_FORMAT_TEXT, &TRV_HbkHashDlg::ExportTextReport, "Save Text Report"},
+    {TRV_REPORT_FORMAT_CSV, &TRV_HbkHashDlg::ExportCsvReport, "Save CSV Report"},
 };
 
 }  // namespace
@@ -59,7 +50,7 @@ TRV_HbkHashDlg::TRV_HbkHashDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
 
 TRV_HbkHashDlg::TRV_HbkHashDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                TRV_ConfigObj* params, TRV_HashReport* report)
-    : QDialog(parent), m_Config(config), m_UserConfig(userConfig), m_Params(params), m_Report(report),
+    : TRV_ReportWindow(parent, Qt::WindowFlags(), config, userConfig, params, report), m_Config(config), m_UserConfig(userConfig), m_Params(params), m_Report(report),
       m_SignatureType(report->GetSignatureType()), m_TotalSpace(report->GetTotalSpace())
 {
     CreateDialog();
@@ -89,17 +80,7 @@ void TRV_HbkHashDlg::CreateDialog()
     layout->addWidget(line);
 
     auto* buttons = new QHBoxLayout();
-    m_SaveButton = new TRV_ToolButton(this, "Save", 60);
-    m_SaveButton->SetSmallIcon(":/images/floppy_disk_16px.png");
-    m_SaveButton->setPopupMode(QToolButton::InstantPopup);
-    auto* saveMenu = new QMenu(m_SaveButton);
-    saveMenu->addAction(QIcon(":/images/file_html_16px.png"), "HTML Report ...", this,
-                        &TRV_HbkHashDlg::ExportHtmlReport);
-    saveMenu->addAction(QIcon(":/images/file_text_16px.png"), "Text Report ...", this,
-                        &TRV_HbkHashDlg::ExportTextReport);
-    saveMenu->addAction(QIcon(":/images/file_csv_16px.png"), "CSV Report ...", this,
-                        &TRV_HbkHashDlg::ExportCsvReport);
-    m_SaveButton->setMenu(saveMenu);
+    m_SaveButton = NewSaveButton(this, kHashSaveRows);
     m_SaveButton->setEnabled(false);
     buttons->addWidget(m_SaveButton);
     buttons->addStretch(1);
@@ -248,18 +229,14 @@ int TRV_HbkHashDlg::CopySelection()
 
 int TRV_HbkHashDlg::ExportFormat(uint32_t format, int selectedOnly)
 {
-    const HashExportForm* form = nullptr;
-    for (const HashExportForm& row : kExportForms) {
-        if (row.Format == format)
-            form = &row;
-    }
+    const auto* form = FindSaveRow(kHashSaveRows, format);
     if (!form)
         return 0;
     if (selectedOnly && !CopySelection())
         return 0;
     m_View->clearSelection();
     m_Report->SetExportSelected(selectedOnly ? 1 : 0);
-    ExportReport(form->Format, form->Caption, form->Filter, form->Extension);
+    ExportReport(form->Format, form->Caption, form->Filter(), form->Extension());
     return 1;
 }
 
@@ -270,14 +247,7 @@ QString TRV_HbkHashDlg::DefaultReportName(const char* extension)
 
 int TRV_HbkHashDlg::ExportReport(uint32_t format, const char* caption, const char* filter, const char* extension)
 {
-    const QString chosen =
-        TRV_GuiPrompt::Current()->GetSaveFileName(this, caption, DefaultReportName(extension), filter);
-    if (chosen.isEmpty())
-        return 0;
-    char path[4096] = {};
-    if (!TRV_NormalizePath(chosen.toUtf8().constData(), path, sizeof(path), 0))
-        return 0;
     TRV_HashReporter reporter(m_Config, m_UserConfig);
-    return TRV_RunReportJob(this, &reporter, reporter.StartExport(m_Report, format, 0, path),
-                            TRV_ReportFileFailure(path));
+    return SaveReportAs(&reporter, "Harbrook Hash Report", caption, extension, filter,
+                        [&](const char* path) { return reporter.StartExport(m_Report, format, 0, path); });
 }

@@ -3,7 +3,7 @@
 // hexadecimal), the properties of one signature with the file's properties,
 // the folder of a file in the file manager, and HTML, text and CSV reports
 // of every signature or of the selected ones (the report's own exporter on
-// its thread, under a progress dialog).
+// its thread, saved as every report window saves: TRV_ReportWindow).
 //
 // The caller constructs the window over a finished hash run (its manager)
 // or a loaded hash signatures report, calls UpdateDialog() and, when that
@@ -14,8 +14,9 @@
 
 #include <cstdint>
 
-#include <QDialog>
 #include <QString>
+
+#include "dialogs/TRV_ReportWindow.h"
 
 class QContextMenuEvent;
 class QMenu;
@@ -29,7 +30,7 @@ class TRV_HbkHashView;
 class TRV_StatusLabel;
 class TRV_ToolButton;
 
-class TRV_HbkHashDlg : public QDialog {
+class TRV_HbkHashDlg : public TRV_ReportWindow {
     Q_OBJECT
 public:
     static constexpr int kWidth = 580;
@@ -82,12 +83,12 @@ public slots:
     void ItemClicked(const QModelIndex& index);
     void SignatureProperties();
     void OpenFileLocation();
-    void ExportHtmlReport() { ExportFormat(0, 0); }
-    void ExportTextReport() { ExportFormat(1, 0); }
-    void ExportCsvReport() { ExportFormat(2, 0); }
-    void ExportSelectedHtmlReport() { ExportFormat(0, 1); }
-    void ExportSelectedTextReport() { ExportFormat(1, 1); }
-    void ExportSelectedCsvReport() { ExportFormat(2, 1); }
+    void ExportHtmlReport() { ExportFormat(TRV_REPORT_FORMAT_HTML, 0); }
+    void ExportTextReport() { ExportFormat(TRV_REPORT_FORMAT_TEXT, 0); }
+    void ExportCsvReport() { ExportFormat(TRV_REPORT_FORMAT_CSV, 0); }
+    void ExportSelectedHtmlReport() { ExportFormat(TRV_REPORT_FORMAT_HTML, 1); }
+    void ExportSelectedTextReport() { ExportFormat(TRV_REPORT_FORMAT_TEXT, 1); }
+    void ExportSelectedCsvReport() { ExportFormat(TRV_REPORT_FORMAT_CSV, 1); }
 
 private:
     void CreateDialog();

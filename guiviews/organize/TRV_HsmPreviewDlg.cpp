@@ -1,4 +1,3 @@
-#include "dialogs/TRV_ReportJobRun.h"
 #include "organize/TRV_HsmPreviewDlg.h"
 
 #include <QBoxLayout>
@@ -75,11 +74,19 @@ QString SizeOf(uint64_t bytes)
 
 }  // namespace
 
+const TRV_ReportSaveRow<TRV_HsmPreviewDlg> TRV_HsmPreviewDlg::kSaveRows[3] = {
+    {TRV_REPORT_FORMAT_HTML, &TRV_HsmPreviewDlg::ExportHtmlReport, "Save HTML Report"},
+    {TRV_REPORT_FORMAT_TEXT, &TRV_HsmPreviewDlg::ExportTextReport, "Save Text Report"},
+    {TRV_REPORT_FORMAT_CSV, &TRV_HsmPreviewDlg::ExportCsvReport, "Save CSV Report"},
+};
+
 TRV_HsmPreviewDlg::TRV_HsmPreviewDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                      TRV_ConfigObj* params, TRV_TaskManager* taskManager, TRV_Task* task,
                                      TRV_HsmReport* report, int detached)
-    : QDialog(parent, detached ? Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint
-                               : Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+    : TRV_ReportWindow(parent,
+                       detached ? Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint
+                                : Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint,
+                       config, userConfig, params, report),
       m_Task(task),
       m_TaskManager(taskManager),
       m_Report(report),
@@ -110,17 +117,7 @@ TRV_HsmPreviewDlg::TRV_HsmPreviewDlg(QWidget* parent, TRV_HbkConfig* config, TRV
     m_Layout->addWidget(m_Separator);
 
     m_Buttons = new QBoxLayout(QBoxLayout::LeftToRight);
-    m_Save = new TRV_ToolButton(this, "Save", 60);
-    m_Save->SetSmallIcon(":/images/floppy_disk_16px.png");
-    auto* saveMenu = new QMenu(this);
-    saveMenu->addAction(QIcon(":/images/file_html_16px.png"), "HTML Report ...", this,
-                        &TRV_HsmPreviewDlg::ExportHtmlReport);
-    saveMenu->addAction(QIcon(":/images/file_text_16px.png"), "Text Report ...", this,
-                        &TRV_HsmPreviewDlg::ExportTextReport);
-    saveMenu->addAction(QIcon(":/images/file_csv_16px.png"), "CSV Report ...", this,
-                        &TRV_HsmPreviewDlg::ExportCsvReport);
-    m_Save->setMenu(saveMenu);
-    m_Save->setPopupMode(QToolButton::InstantPopup);
+    m_Save = NewSaveButton(this, kSaveRows);
     m_Select = new TRV_ToolButton(this, "Select", 66);
     m_Select->SetSmallIcon(":/images/select_16px.png");
     auto* selectMenu = new QMenu(this);
@@ -506,33 +503,18 @@ void TRV_HsmPreviewDlg::AdvancedOptions()
         dialog.UpdateOperation(operation);
 }
 
-void TRV_HsmPreviewDlg::ExportHtmlReport()
+int TRV_HsmPreviewDlg::ExportFormat(uint32_t format)
 {
-    ExportReport(0, "Save HTML Report", "HTML Files (*.html)", "html");
-}
-
-void TRV_HsmPreviewDlg::ExportCsvReport()
-{
-    ExportReport(2, "Save CSV Report", "CSV Files (*.csv)", "csv");
-}
-
-void TRV_HsmPreviewDlg::ExportTextReport()
-{
-    ExportReport(1, "Save Text Report", "Text Files (*.txt)", "txt");
+    const auto* row = FindSaveRow(kSaveRows, format);
+    return row ? ExportReport(row->Format, row->Caption, row->Filter(), row->Extension()) : 0;
 }
 
 int TRV_HsmPreviewDlg::ExportReport(unsigned long format, const char* caption, const char* filter,
                                     const char* extension)
 {
-    const std::string proposed = TRV_ChartProposedFile("Harbrook File Organize Report", extension);
-    const QString chosen = TRV_GuiPrompt::Current()->GetSaveFileName(this, caption, QString::fromStdString(proposed),
-                                                                     filter);
-    if (chosen.isEmpty())
-        return 0;
-    char path[TRV_MAX_PATH] = {};
-    if (!TRV_NormalizePath(chosen.toUtf8().constData(), path, sizeof(path), 0))
-        return 0;
     TRV_HsmExporter exporter(m_Config, m_UserConfig);
-    return TRV_RunReportJob(this, &exporter, exporter.StartExport(m_Report, static_cast<uint32_t>(format), path),
-                            TRV_ReportFileFailure(path));
+    return SaveReportAs(&exporter, "Harbrook File Organize Report", caption, extension, filter,
+                        [&](const char* path) {
+                            return exporter.StartExport(m_Report, static_cast<uint32_t>(format), path);
+                        });
 }

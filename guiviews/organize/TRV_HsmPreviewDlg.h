@@ -13,14 +13,13 @@
 // selection and the report's selected-file and selected-space counters.
 // While it follows a scan that still adds actions (and so moves the same
 // counters), the check boxes stay as the scan made them. It owns none of
-// the objects it is given; GUI thread only.
+// the objects it is given, and saves the plan as every report window saves
+// (TRV_ReportWindow). GUI thread only.
 #pragma once
 
 #include <cstdint>
 
-#include <QDialog>
-
-#include "core/TRV_Object.h"
+#include "dialogs/TRV_ReportWindow.h"
 
 class QBoxLayout;
 class QContextMenuEvent;
@@ -39,7 +38,7 @@ class TRV_TaskManager;
 class TRV_ToolButton;
 struct tagTRV_HSM_PREVIEW_ACTION;
 
-class TRV_HsmPreviewDlg : public QDialog, public TRV_Object {
+class TRV_HsmPreviewDlg : public TRV_ReportWindow {
     Q_OBJECT
 public:
     static constexpr uint32_t kRowsPerTick = 100;
@@ -88,9 +87,9 @@ protected slots:
     void SelectAllDeleteActions();
     void UnselectAllDeleteActions();
     void AdvancedOptions();
-    void ExportHtmlReport();
-    void ExportCsvReport();
-    void ExportTextReport();
+    void ExportHtmlReport() { ExportFormat(TRV_REPORT_FORMAT_HTML); }
+    void ExportCsvReport() { ExportFormat(TRV_REPORT_FORMAT_CSV); }
+    void ExportTextReport() { ExportFormat(TRV_REPORT_FORMAT_TEXT); }
 
 protected:
     int CreateHsmView();
@@ -99,6 +98,11 @@ protected:
     int UpdateHsmStatus(int setExecute);
     int DoStopProcess(int asked);
     int ExportReport(unsigned long format, const char* caption, const char* filter, const char* extension);
+    // The file save of a format code as its menu entry runs it. 1 when the
+    // file was written.
+    int ExportFormat(uint32_t format);
+    // The entries of the "Save" menu, in its order.
+    static const TRV_ReportSaveRow<TRV_HsmPreviewDlg> kSaveRows[3];
 
     void timerEvent(QTimerEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -1,8 +1,6 @@
 #include "results/TRV_ResultDlgFrame.h"
 
-#include <QApplication>
 #include <QBoxLayout>
-#include <QClipboard>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QHeaderView>
@@ -22,9 +20,7 @@
 #include "common/TRV_RowSort.h"
 #include "config/TRV_HbkConfig.h"
 #include "core/TRV_Reporter.h"
-#include "changelists/TRV_ChangeListExport.h"
 #include "dialogs/TRV_ProgressDlg.h"
-#include "dialogs/TRV_ReportInfoDlg.h"
 #include "filetools/TRV_FilePropDlg.h"
 #include "icons/TRV_PixmapFactory.h"
 #include "reportdocs/TRV_HbkReportLoader.h"
@@ -70,14 +66,13 @@ void StretchNameColumn(QAbstractItemView* view, int width)
 TRV_ResultDlgFrame::TRV_ResultDlgFrame(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                        TRV_ConfigObj* profile, TRV_SearchRuleSet* ruleSet, TRV_HbkReport* report,
                                        int detached, const tagTRV_RESULT_FRAME& frame)
-    : QDialog(detached ? nullptr : parent,
-              parent ? Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint
-                     : Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
-      m_Config(config),
-      m_UserConfig(userConfig),
-      m_Profile(profile),
+    : TRV_ReportWindow(detached ? nullptr : parent,
+                       parent ? Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
+                                    Qt::WindowTitleHint
+                              : Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
+                                    Qt::WindowTitleHint,
+                       config, userConfig, profile, report),
       m_RuleSet(ruleSet),
-      m_Report(report),
       m_Frame(frame),
       m_Pixmaps(new TRV_PixmapFactory(config))
 {
@@ -213,14 +208,14 @@ int TRV_ResultDlgFrame::CheckReportValid()
 {
     if (m_LocalReport)
         return 1;
-    return AskReportValid(this, m_Report, 1, &m_WarnOnce);
+    return AskReportValid(this, GetReportObject(), 1, &m_WarnOnce);
 }
 
 int TRV_ResultDlgFrame::ShowPathProperties(const char* path, int isDirectory)
 {
     if (!CheckReportValid())
         return 0;
-    TRV_FilePropDlg dialog(this, m_Config, m_UserConfig, m_Profile);
+    TRV_FilePropDlg dialog(this, GetConfig(), GetUserConfig(), GetProfile());
     if (!dialog.Init(path, isDirectory))
         return 0;
     dialog.exec();
@@ -263,9 +258,9 @@ int TRV_ResultDlgFrame::AskReportValid(QWidget* parent, TRV_HbkReport* report, i
 
 int TRV_ResultDlgFrame::LoadUserNames()
 {
-    TRV_HbkReportLoader loader(m_Config, m_UserConfig, m_Profile, nullptr);
+    TRV_HbkReportLoader loader(GetConfig(), GetUserConfig(), GetProfile(), nullptr);
     loader.SetStatusString("%s", m_Frame.UserNamesText);
-    if (!loader.LoadUsers(m_Report))
+    if (!loader.LoadUsers(GetReportObject()))
         return 0;
     TRV_ProgressDlgEx dialog(this, &loader, 1, 1);
     if (!dialog.StartProcess()) {
@@ -285,18 +280,6 @@ int TRV_ResultDlgFrame::LoadUserNames()
     return 0;
 }
 
-int TRV_ResultDlgFrame::PutOnClipboard(const std::string& text, const char* doneText)
-{
-    if (text.empty()) {
-        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Warning, "Message",
-                                              "No information to copy to the clipboard.", QMessageBox::Ok);
-        return 0;
-    }
-    QApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
-    TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Message", doneText, QMessageBox::Ok);
-    return 1;
-}
-
 std::string TRV_ResultDlgFrame::ClipboardTime(uint64_t absTime)
 {
     tagTRV_DATE date{};
@@ -305,11 +288,6 @@ std::string TRV_ResultDlgFrame::ClipboardTime(uint64_t absTime)
     return TRV_FormatString("%ld/%ld/%ld %.2ld:%.2ld:%.2ld", static_cast<long>(date.Year), static_cast<long>(date.Month),
                             static_cast<long>(date.Day), static_cast<long>(time.Hour),
                             static_cast<long>(time.Minute), static_cast<long>(time.Second));
-}
-
-int TRV_ResultDlgFrame::IsReadOnly() const
-{
-    return m_Config && m_Config->GetReadOnlyMode() ? 1 : 0;
 }
 
 void TRV_ResultDlgFrame::SetProgressBusy(QProgressBar* bar, int value)
@@ -372,11 +350,7 @@ void TRV_ResultDlgFrame::FetchAllOnEnd(QTreeView* view, const QKeyEvent* event)
 
 void TRV_ResultDlgFrame::ViewReportInfo()
 {
-    if (!m_Report)
-        return;
-    TRV_ReportInfoDlg dialog(this, m_Frame.InfoTitle, 1);
-    dialog.FillDialog(m_Report->GetResults());
-    dialog.exec();
+    ShowReportInfo(m_Frame.InfoTitle);
 }
 
 int TRV_ResultDlgFrame::StartUpdateTimer()
@@ -415,17 +389,6 @@ void TRV_ResultDlgFrame::resizeEvent(QResizeEvent* event)
         StretchNameColumn(m_ResultView, width() - m_Frame.ResultStretch);
     if (m_Frame.CategoryStretch)
         StretchNameColumn(m_CategoryView, width() - m_Frame.CategoryStretch);
-}
-
-int TRV_ResultDlgFrame::OpenReportStore(TRV_SqlManager* sql)
-{
-    return TRV_PrepareReportStore(this, sql, m_UserConfig, m_Report);
-}
-
-int TRV_ResultDlgFrame::NoDataToSave(const TRV_ResultSaveTexts& texts)
-{
-    TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", texts.NoData);
-    return 0;
 }
 
 int TRV_ResultDlgFrame::IsZipped(uint32_t format, int compress)

@@ -13,18 +13,17 @@
 // construct the window, call UpdateDialog() once, then exec() (or show()),
 // and destroy the window before the report. The window borrows the
 // configuration objects, the rule set and the report and frees none of them.
+// The report, the configurations and the file, database and progress steps
+// of a save are those of every report window (dialogs/TRV_ReportWindow.h);
+// the frame adds the "Save Report" dialog (format, ZIP archive, title).
 // GUI thread only; the window creates no thread of its own.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include <QDialog>
-
-#include "core/TRV_Object.h"
 #include "core/TRV_Types.h"
-#include "dialogs/TRV_ReportJobRun.h"
-#include "reportdb/TRV_SqlManager.h"
+#include "dialogs/TRV_ReportWindow.h"
 #include "results/TRV_HbkReportOptions.h"
 #include "savereport/TRV_SaveReportDlgBase.h"
 #include "settings/actions/TRV_ReportAction.h"
@@ -67,7 +66,7 @@ struct TRV_ResultSaveTexts {
     const char* DefaultTitle;  // the report's title when the dialog leaves it empty (null: its own)
 };
 
-class TRV_ResultDlgFrame : public QDialog, public TRV_Object {
+class TRV_ResultDlgFrame : public TRV_ReportWindow {
     Q_OBJECT
 public:
     // detached nonzero: a top-level window whatever the parent; the window
@@ -119,12 +118,6 @@ public:
     // Looks up the owner names of the report's files under a progress
     // dialog. 1 when they were loaded.
     int LoadUserNames();
-    // 1 while the product configuration's read-only mode is on.
-    int IsReadOnly() const;
-    // The end of a clipboard command: an empty text is told ("No
-    // information to copy to the clipboard."), any other goes onto the
-    // clipboard and the done text is shown. 1 when copied.
-    int PutOnClipboard(const std::string& text, const char* doneText);
     // A modification time as the clipboard copies write it: year/month/day
     // hour:minute:second.
     static std::string ClipboardTime(uint64_t absTime);
@@ -145,11 +138,7 @@ public:
     // from the view's key handler before the view's own.
     static void FetchAllOnEnd(QTreeView* view, const QKeyEvent* event);
 
-    TRV_HbkConfig* GetConfig() const { return m_Config; }
-    TRV_HbkConfigUser* GetUserConfig() const { return m_UserConfig; }
-    TRV_ConfigObj* GetProfile() const { return m_Profile; }
     TRV_SearchRuleSet* GetRuleSet() const { return m_RuleSet; }
-    TRV_HbkReport* GetReportObject() const { return m_Report; }
     TRV_PixmapFactory* GetPixmapFactory() const { return m_Pixmaps; }
     QSplitter* GetSplitter() const { return m_Splitter; }
     QStatusBar* GetStatusBar() const { return m_StatusBar; }
@@ -179,8 +168,8 @@ protected:
                    Configure configure)
     {
         if (!hasData)
-            return NoDataToSave(texts);
-        Dialog dialog(this, m_Config, m_UserConfig, 1);
+            return NoDataToSave(texts.NoData);
+        Dialog dialog(this, GetConfig(), GetUserConfig(), 1);
         if (!dialog.InitDialog(report) || dialog.exec() != QDialog::Accepted)
             return 0;
         uint32_t format = 0;
@@ -205,13 +194,12 @@ protected:
         const std::string target = ReportTarget(path, compress);
         const std::string own = report->GetReportTitle();
         report->SetReportTitle(ReportTitle(options, texts, own.c_str()));
-        Reporter reporter(m_Config, m_UserConfig, m_Profile);
+        Reporter reporter(GetConfig(), GetUserConfig(), GetProfile());
         reporter.SetManageReports(0);
         reporter.SetCompress(compress);
         reporter.SetFilterActive(m_FilterActive);
         configure(reporter, options, format);
-        return TRV_RunReportJob(this, &reporter, reporter.StartExport(report, format, type, target.c_str()),
-                                TRV_ReportFileFailure(target.c_str()));
+        return RunFileJob(&reporter, reporter.StartExport(report, format, type, target.c_str()), target.c_str());
     }
     // The database step: the checks of OpenReportStore, then the report
     // stored with the options' title. 1 when stored.
@@ -219,23 +207,15 @@ protected:
     int StoreReport(typename Reporter::ReportType* report, const tagTRV_HBK_REPORT_OPTIONS& options,
                     const TRV_ResultSaveTexts& texts, Configure configure)
     {
-        TRV_SqlManager sql(m_Config, m_UserConfig, m_Profile);
-        if (!OpenReportStore(&sql))
-            return 0;
-        const std::string own = report->GetReportTitle();
-        report->SetReportTitle(ReportTitle(options, texts, own.c_str()));
-        Reporter reporter(m_Config, m_UserConfig, m_Profile);
+        Reporter reporter(GetConfig(), GetUserConfig(), GetProfile());
         reporter.SetManageReports(0);
-        configure(reporter, options, TRV_REPORT_FORMAT_ODBC);
-        return TRV_RunReportJob(this, &reporter,
-                                reporter.StartProcess(&sql, report, TRV_NO_ID, TRV_HBK_REPORTER_SQL_SAVE),
-                                TRV_ReportStoreFailure());
+        return StoreReportJob(&reporter, [&](TRV_SqlManager* sql) {
+            const std::string own = report->GetReportTitle();
+            report->SetReportTitle(ReportTitle(options, texts, own.c_str()));
+            configure(reporter, options, TRV_REPORT_FORMAT_ODBC);
+            return reporter.StartProcess(sql, report, TRV_NO_ID, TRV_HBK_REPORTER_SQL_SAVE);
+        });
     }
-    // The checks before a store: the export enabled, the connection, the
-    // report not stored already (each refusal said). 1 to go on.
-    int OpenReportStore(TRV_SqlManager* sql);
-    // The texts' NoData in a message box. 0.
-    int NoDataToSave(const TRV_ResultSaveTexts& texts);
     // 1 when the options ask for a ZIP archive and the format is one that
     // goes into one (not the native report file, not the database).
     static int IsZipped(uint32_t format, int compress);
@@ -257,11 +237,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    TRV_HbkConfig* m_Config;
-    TRV_HbkConfigUser* m_UserConfig;
-    TRV_ConfigObj* m_Profile;
     TRV_SearchRuleSet* m_RuleSet;
-    TRV_HbkReport* m_Report;
     tagTRV_RESULT_FRAME m_Frame;
     TRV_PixmapFactory* m_Pixmaps;
     QVBoxLayout* m_Layout;

@@ -10,8 +10,13 @@
 namespace {
 
 const tagTRV_GUI_SAVE_FORMAT kSaveFormats[] = {
-    {0, "HTML Files (*.html)", "html"}, {1, "Text Files (*.txt)", "txt"}, {2, "CSV Files (*.csv)", "csv"},
-    {5, "XML Files (*.xml)", "xml"},    {6, "PDF Files (*.pdf)", "pdf"},  {16, "Excel Files (*.xlsx)", "xlsx"},
+    {0, "HTML Files (*.html)", "html", "HTML Report ...", ":/images/file_html_16px.png"},
+    {1, "Text Files (*.txt)", "txt", "Text Report ...", ":/images/file_text_16px.png"},
+    {2, "CSV Files (*.csv)", "csv", "CSV Report ...", ":/images/file_csv_16px.png"},
+    {5, "XML Files (*.xml)", "xml", "XML Report ...", ":/images/file_xml_16px.png"},
+    {6, "PDF Files (*.pdf)", "pdf", "PDF Report ...", ":/images/file_pdf_16px.png"},
+    {16, "Excel Files (*.xlsx)", "xlsx", "Excel Report ...", ":/images/file_excel_16px.png"},
+    {21, "JSON Files (*.json)", "json", "JSON Report ...", ":/images/file_json_16px.png"},
 };
 
 // The folder of the last save of this run; empty before the first.

@@ -9,16 +9,18 @@
 
 #include <QString>
 
-// A report format of the save menus: its code, the file dialog's filter
-// and the extension of the default name.
+// A report format of the save menus: its code, the file dialog's filter,
+// the extension of the default name, and the save menus' entry and icon.
 struct tagTRV_GUI_SAVE_FORMAT {
     uint32_t Format;
     const char* Filter;
     const char* Extension;
+    const char* Entry;
+    const char* Icon;
 };
 
-// The row of a format code: 0 HTML, 1 text, 2 CSV, 5 XML, 6 PDF, 16 XLSX;
-// null for any other code.
+// The row of a format code: 0 HTML, 1 text, 2 CSV, 5 XML, 6 PDF, 16 XLSX,
+// 21 JSON; null for any other code.
 const tagTRV_GUI_SAVE_FORMAT* TRV_GuiFindSaveFormat(uint32_t format);
 
 // The user's directory, else the system disk, as UTF-8 without a trailing

@@ -42,7 +42,7 @@ TRV_HbkRuleDate::TRV_HbkRuleDate(QWidget* parent, TRV_HbkConfigUser* userConfig,
     connect(m_OperatorBox, &QComboBox::currentIndexChanged, this, &TRV_HbkRuleDate::TimeOperatorChanged);
     m_FirstDate = NewDateEdit(this);
     m_Layout.addWidget(m_FirstDate, 1);
-    SetControl(ControlDate, m_FirstDate);
+    SetControl(ControlDate, m_FirstDate, Carried);
     m_Guard = 0;
     TimeOperatorChanged(0);
 }

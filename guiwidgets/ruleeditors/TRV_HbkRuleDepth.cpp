@@ -24,7 +24,7 @@ TRV_HbkRuleDepth::TRV_HbkRuleDepth(QWidget* parent, TRV_HbkConfigUser* userConfi
     m_Guard = 1;
     if (IsInRow()) {
         AddRowOperatorBox(TRV_kRowNumberOperators, TRV_CountOf(TRV_kRowNumberOperators));
-        m_FirstSpin = AddRowSpin(kRowDepthMaximum, "", " Levels");
+        m_FirstSpin = AddRowSpin(kRowDepthMaximum, "", " Levels", Carried);
     } else {
         AddOperatorBox(kDepthOperators, TRV_CountOf(kDepthOperators), 120, 1);
         m_FirstSpin = AddSpin(kDepthMaximum, 0, " Levels", 1);

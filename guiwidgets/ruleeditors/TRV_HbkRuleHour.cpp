@@ -40,7 +40,7 @@ TRV_HbkRuleHour::TRV_HbkRuleHour(QWidget* parent, TRV_HbkConfigUser* userConfig,
     connect(m_OperatorBox, &QComboBox::currentIndexChanged, this, &TRV_HbkRuleHour::TimeOperatorChanged);
     m_FirstTime = NewTimeEdit(this);
     m_Layout.addWidget(m_FirstTime, 1);
-    SetControl(ControlTime, m_FirstTime);
+    SetControl(ControlTime, m_FirstTime, Carried);
     m_Guard = 0;
     TimeOperatorChanged(0);
 }

@@ -24,7 +24,7 @@ TRV_HbkRuleLength::TRV_HbkRuleLength(QWidget* parent, TRV_HbkConfigUser* userCon
     m_Guard = 1;
     if (IsInRow()) {
         AddRowOperatorBox(TRV_kRowNumberOperators, TRV_CountOf(TRV_kRowNumberOperators));
-        m_FirstSpin = AddRowSpin(kRowLengthMaximum, "", " Characters");
+        m_FirstSpin = AddRowSpin(kRowLengthMaximum, "", " Characters", Carried);
     } else {
         AddOperatorBox(kLengthOperators, TRV_CountOf(kLengthOperators), 120, 1);
         m_FirstSpin = AddSpin(kLengthMaximum, 255, " Characters", 1);

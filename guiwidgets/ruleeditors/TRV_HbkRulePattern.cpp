@@ -25,7 +25,7 @@ TRV_HbkRulePattern::TRV_HbkRulePattern(QWidget* parent, TRV_HbkConfigUser* userC
     if (IsInRow()) {
         AddRowOperatorBox(kRowPatternOperators, TRV_CountOf(kRowPatternOperators));
         m_PatternEdit = AddRowEdit(ControlValue, false, "");
-        m_PositionSpin = AddRowSpin(2147483647, "Pos: ", "");
+        m_PositionSpin = AddRowSpin(2147483647, "Pos: ", "", Fresh);
         return;
     }
     AddOperatorBox(kPatternOperators, TRV_CountOf(kPatternOperators), 160);

@@ -24,7 +24,7 @@ TRV_HbkRuleSize::TRV_HbkRuleSize(QWidget* parent, TRV_HbkConfigUser* userConfig,
     m_Guard = 1;
     if (IsInRow()) {
         AddRowOperatorBox(TRV_kRowNumberOperators, TRV_CountOf(TRV_kRowNumberOperators));
-        m_FirstSpin = AddRowSpin(kRowSizeMaximum, "", "");
+        m_FirstSpin = AddRowSpin(kRowSizeMaximum, "", "", Carried);
     } else {
         AddOperatorBox(kNumberOperators, TRV_CountOf(kNumberOperators), 120, 1);
         m_FirstSpin = AddSpin(kSizeMaximum, 0, "", 1);

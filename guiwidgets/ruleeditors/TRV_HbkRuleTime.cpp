@@ -42,7 +42,7 @@ TRV_HbkRuleTime::TRV_HbkRuleTime(QWidget* parent, TRV_HbkConfigUser* userConfig,
     m_Guard = 1;
     if (IsInRow()) {
         AddRowOperatorBox(kRowTimeOperators, TRV_CountOf(kRowTimeOperators));
-        m_FirstSpin = AddRowSpin(kTimeMaximum, "", "");
+        m_FirstSpin = AddRowSpin(kTimeMaximum, "", "", Carried);
     } else {
         AddOperatorBox(kTimeOperators, TRV_CountOf(kTimeOperators), 120);
         m_FirstSpin = AddSpin(kTimeMaximum, 0, "", 1);

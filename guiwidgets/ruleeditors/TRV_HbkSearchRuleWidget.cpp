@@ -1,5 +1,6 @@
 #include "ruleeditors/TRV_HbkSearchRuleWidget.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -107,6 +108,31 @@ QWidget* TRV_HbkSearchRuleWidget::GetControl(Control control) const
     }
 }
 
+void TRV_HbkSearchRuleWidget::TakeCarriedControls(const TRV_HbkSearchRuleWidget& previous)
+{
+    for (uint32_t control = 0; control < ControlCount; ++control) {
+        const QWidget* from = previous.m_Controls[control];
+        QWidget* to = m_Controls[control];
+        if (!from || !to || !previous.m_Carried[control] || !m_Carried[control] ||
+            from->metaObject() != to->metaObject())
+            continue;
+        if (auto* spin = qobject_cast<QSpinBox*>(to)) {
+            spin->setValue(static_cast<const QSpinBox*>(from)->value());
+        } else if (auto* dateTime = qobject_cast<QDateTimeEdit*>(to)) {
+            dateTime->setDateTime(static_cast<const QDateTimeEdit*>(from)->dateTime());
+        } else if (auto* edit = qobject_cast<QLineEdit*>(to)) {
+            edit->setText(static_cast<const QLineEdit*>(from)->text());
+        } else if (auto* box = qobject_cast<QComboBox*>(to)) {
+            int index = static_cast<const QComboBox*>(from)->currentIndex();
+            if (index >= 0 && index < box->count())
+                box->setCurrentIndex(index);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(to)) {
+            if (button->isCheckable())
+                button->setChecked(static_cast<const QAbstractButton*>(from)->isChecked());
+        }
+    }
+}
+
 int TRV_HbkSearchRuleWidget::Refuse(const char* text) const
 {
     TRV_GuiPrompt::Message(m_HasMessageOwner ? m_MessageOwner : parentWidget(), QMessageBox::Information, "Message",
@@ -165,12 +191,12 @@ QLineEdit* TRV_HbkSearchRuleWidget::AddRowEdit(Control control, bool readOnly, c
     return edit;
 }
 
-QSpinBox* TRV_HbkSearchRuleWidget::AddRowSpin(int maximum, const char* prefix, const char* suffix)
+QSpinBox* TRV_HbkSearchRuleWidget::AddRowSpin(int maximum, const char* prefix, const char* suffix, Carry carry)
 {
     QSpinBox* spin = AddSpin(maximum, 0, suffix, 1);
     spin->setMinimumWidth(64);
     spin->setPrefix(QString::fromUtf8(prefix));
-    SetControl(ControlSpin, spin);
+    SetControl(ControlSpin, spin, carry);
     return spin;
 }
 

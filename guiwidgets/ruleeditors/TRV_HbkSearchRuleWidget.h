@@ -73,6 +73,12 @@ public:
         ControlRangeTime,
         ControlCount
     };
+    // Whether a control takes over, when the rule row switches kinds, what
+    // the same control of the kind before held: the number of the numeric
+    // kinds (size, lengths, depth, relative times), the date of the date
+    // kinds and the time of day of the hour kinds. Every other control
+    // starts from its kind's own values.
+    enum Carry : bool { Fresh = false, Carried = true };
 
     // Without a row host the widget is the chooser's.
     TRV_HbkSearchRuleWidget(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
@@ -103,6 +109,11 @@ public:
     // ones, no range operator is chosen).
     QWidget* GetControl(Control control) const;
     bool IsInRow() const { return m_InRow; }
+    // The row's kind switch: each carried control takes the value, text,
+    // current item, date and time or checked state of the previous kind's
+    // control of its name when that one is carried too and of its class
+    // (a number is held to the new range).
+    void TakeCarriedControls(const TRV_HbkSearchRuleWidget& previous);
 
 protected:
     // The controls are added left to right with their stretch factor; every
@@ -122,15 +133,19 @@ protected:
 
     // The rule row's controls: its operator box (118 wide, or as wide as the
     // longest entry), its value edit, spin box and "..." button; each is
-    // registered as the row's control.
+    // registered as the row's control (the spin box carried or fresh).
     QComboBox* AddRowOperatorBox(const TRV_SearchRuleOperatorItem* items, int count);
     QLineEdit* AddRowEdit(Control control, bool readOnly, const char* text);
-    QSpinBox* AddRowSpin(int maximum, const char* prefix, const char* suffix);
+    QSpinBox* AddRowSpin(int maximum, const char* prefix, const char* suffix, Carry carry);
     TRV_ToolButton* AddRowSelectButton();
     // Adds a filled box as the row's option box (108 wide, or as wide as its
     // longest entry).
     void AddRowOptionBox(QComboBox* box);
-    void SetControl(Control control, QWidget* widget) { m_Controls[control] = widget; }
+    void SetControl(Control control, QWidget* widget, Carry carry = Fresh)
+    {
+        m_Controls[control] = widget;
+        m_Carried[control] = carry;
+    }
     // The row's refusal of a state its widgets cannot be in: a critical box
     // that names the check; gives 0. RowControlsMissing shows it, and gives
     // 1, in a row whose check would read a missing control: the first one,
@@ -175,6 +190,7 @@ protected:
 
 private:
     QWidget* m_Controls[ControlCount] = {};
+    Carry m_Carried[ControlCount] = {};
     QWidget* m_MessageOwner = nullptr;
     bool m_HasMessageOwner = false;
 };

@@ -185,6 +185,10 @@ int TRV_SearchRuleControl::BuildKind(uint32_t ruleType)
     m_Rebuilding = 0;
     if (!kind)
         return 0;
+    // The number, date or time entered goes on into the kind that has the
+    // same control.
+    if (m_Kind)
+        kind->TakeCarriedControls(*m_Kind);
     delete m_Kind;
     m_Kind = kind;
     m_CurrentKind = ruleType;

@@ -124,8 +124,9 @@ protected:
     int EditCmdExRule();
 
 private:
-    // Replaces the kind widget by one of the kind; 0 (nothing changed) for a
-    // code without a kind widget.
+    // Replaces the kind widget by one of the kind, which takes over the
+    // carried controls of the one before (TakeCarriedControls); 0 (nothing
+    // changed) for a code without a kind widget.
     int BuildKind(uint32_t ruleType);
     template <class Widget>
     Widget* Control(TRV_HbkSearchRuleWidget::Control control) const;

@@ -11,6 +11,7 @@
 
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
+#include "commands/TRV_OperationKinds.h"
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -98,7 +99,7 @@ int TRV_CommandSelectDlg::UpdateCommandsView()
     const QByteArray pattern = m_SearchField->text().toUtf8();
     for (auto* node = m_UserConfig->GetCommandList()->GetHead(); node; node = node->m_Next) {
         const TRV_CommandInfo* info = node->m_Item;
-        if (!info || info->GetType() == TRV_CMD_MONITOR)
+        if (!info || TRV_OperationHas(info->GetType(), TRV_OP_NOT_PICKED))
             continue;
         if (!pattern.isEmpty() && !strstr(info->GetName(), pattern.constData()))
             continue;

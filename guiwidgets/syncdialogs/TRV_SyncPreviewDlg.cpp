@@ -1,4 +1,3 @@
-#include "dialogs/TRV_ReportJobRun.h"
 #include "syncdialogs/TRV_SyncPreviewDlg.h"
 
 #include <QCloseEvent>
@@ -111,12 +110,20 @@ tagTRV_SYNC_ACTION* ActionOf(const QTreeWidgetItem* item)
     return item ? static_cast<tagTRV_SYNC_ACTION*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
 }
 
+// The entries of the "Save" menu, in its order.
+const TRV_ReportSaveRow<TRV_SyncPreviewDlg> kSyncSaveRows[] = {
+    {TRV_REPORT_FORMAT_HTML, &TRV_SyncPreviewDlg::ExportHtmlReport, "Save HTML Report"},
+    {TRV_REPORT_FORMAT_TEXT, &TRV_SyncPreviewDlg::ExportTextReport, "Save Text Report"},
+    {TRV_REPORT_FORMAT_CSV, &TRV_SyncPreviewDlg::ExportCsvReport, "Save Excel CSV Report"},
+};
+
 }  // namespace
 
 TRV_SyncPreviewDlg::TRV_SyncPreviewDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                        TRV_ConfigObj* profile, TRV_TaskManager* taskManager, TRV_Task* task,
                                        TRV_SyncReport* report, int mode)
-    : QDialog(mode ? nullptr : parent), m_Config(config), m_UserConfig(userConfig), m_Profile(profile),
+    : TRV_ReportWindow(mode ? nullptr : parent, Qt::WindowFlags(), config, userConfig, profile, report),
+      m_Config(config), m_UserConfig(userConfig), m_Profile(profile),
       m_TaskManager(taskManager), m_Task(task), m_Report(report), m_Mode(mode)
 {
     if (mode)
@@ -140,17 +147,7 @@ TRV_SyncPreviewDlg::TRV_SyncPreviewDlg(QWidget* parent, TRV_HbkConfig* config, T
     m_Layout->addWidget(TRV_GuiNewLine(this, 14));
 
     m_ButtonRow = new QHBoxLayout();
-    m_SaveButton = new TRV_ToolButton(this, "Save", 60);
-    m_SaveButton->SetSmallIcon(":/images/floppy_disk_16px.png");
-    m_SaveButton->setPopupMode(QToolButton::InstantPopup);
-    QMenu* save = new QMenu(m_SaveButton);
-    save->addAction(QIcon(":/images/file_html_16px.png"), "HTML Report ...", this,
-                    &TRV_SyncPreviewDlg::ExportHtmlReport);
-    save->addAction(QIcon(":/images/file_text_16px.png"), "Text Report ...", this,
-                    &TRV_SyncPreviewDlg::ExportTextReport);
-    save->addAction(QIcon(":/images/file_csv_16px.png"), "CSV Report ...", this,
-                    &TRV_SyncPreviewDlg::ExportCsvReport);
-    m_SaveButton->setMenu(save);
+    m_SaveButton = NewSaveButton(this, kSyncSaveRows);
     m_SelectButton = new TRV_ToolButton(this, "Select", 66);
     m_SelectButton->SetSmallIcon(":/images/select_16px.png");
     m_SelectButton->setPopupMode(QToolButton::InstantPopup);
@@ -493,43 +490,20 @@ void TRV_SyncPreviewDlg::AdvancedOptions()
         dialog.UpdateOperation(operation);
 }
 
-void TRV_SyncPreviewDlg::ExportHtmlReport()
+int TRV_SyncPreviewDlg::ExportFormat(uint32_t format)
 {
-    ExportReport(0, "Save HTML Report", "HTML Files (*.html)", "html");
-}
-
-void TRV_SyncPreviewDlg::ExportTextReport()
-{
-    ExportReport(1, "Save Text Report", "Text Files (*.txt)", "txt");
-}
-
-void TRV_SyncPreviewDlg::ExportCsvReport()
-{
-    ExportReport(2, "Save Excel CSV Report", "CSV Files (*.csv)", "csv");
+    const auto* row = FindSaveRow(kSyncSaveRows, format);
+    return row ? ExportReport(row->Format, row->Caption, row->Filter(), row->Extension()) : 0;
 }
 
 int TRV_SyncPreviewDlg::ExportReport(unsigned long format, const char* caption, const char* filter,
                                      const char* extension)
 {
-    char dir[TRV_MAX_PATH];
-    if (!TRV_GetUserDir(dir, sizeof(dir)))
-        TRV_GetSystemDisk(dir, sizeof(dir));
-    tagTRV_DATE date{};
-    tagTRV_TIME time{};
-    TRV_GetCurrentDate(&date);
-    TRV_GetCurrentTime(&time);
-    char name[TRV_MAX_PATH + 96];
-    snprintf(name, sizeof(name), "%s/Harbrook File Sync Report %04u-%02u-%02u-%02u-%02u-%02u.%s", dir, date.Year,
-             date.Month, date.Day, time.Hour, time.Minute, time.Second, extension);
-    QString chosen = TRV_GuiPrompt::Current()->GetSaveFileName(this, caption, QString::fromUtf8(name), filter);
-    if (chosen.isEmpty())
-        return 0;
-    char path[TRV_MAX_PATH];
-    if (!TRV_NormalizePath(chosen.toUtf8().constData(), path, sizeof(path), 0))
-        return 0;
     auto exporter = std::make_unique<TRV_SyncExporter>(m_Config, m_UserConfig, m_Profile);
-    return TRV_RunReportJob(this, exporter.get(), exporter->StartExport(m_Report, static_cast<uint32_t>(format), path),
-                            TRV_ReportFileFailure(path));
+    return SaveReportAs(exporter.get(), "Harbrook File Sync Report", caption, extension, filter,
+                        [&](const char* path) {
+                            return exporter->StartExport(m_Report, static_cast<uint32_t>(format), path);
+                        });
 }
 
 int TRV_SyncPreviewDlg::DoStopProcess(int ask)

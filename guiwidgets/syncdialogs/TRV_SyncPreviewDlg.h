@@ -8,13 +8,12 @@
 // report. Task form: the dialog follows a preview task of the task manager
 // as it runs, can stop it, and offers the Advanced options of its manager's
 // operation. The report, task and configurations are borrowed. Rows are
-// made at most 100 per 200 ms tick and keep a pointer to their action. GUI
-// thread only.
+// made at most 100 per 200 ms tick and keep a pointer to their action. The
+// exports save as every report window saves (TRV_ReportWindow). GUI thread
+// only.
 #pragma once
 
-#include <QDialog>
-
-#include "core/TRV_Object.h"
+#include "dialogs/TRV_ReportWindow.h"
 
 class QContextMenuEvent;
 class QHBoxLayout;
@@ -33,7 +32,7 @@ class TRV_TaskManager;
 class TRV_ToolButton;
 struct tagTRV_SYNC_ACTION;
 
-class TRV_SyncPreviewDlg : public QDialog, public TRV_Object {
+class TRV_SyncPreviewDlg : public TRV_ReportWindow {
     Q_OBJECT
 
 public:
@@ -75,9 +74,9 @@ public slots:
     void UnselectAllActions();
     void SelectAllDeleteActions();
     void UnselectAllDeleteActions();
-    void ExportHtmlReport();
-    void ExportCsvReport();
-    void ExportTextReport();
+    void ExportHtmlReport() { ExportFormat(TRV_REPORT_FORMAT_HTML); }
+    void ExportCsvReport() { ExportFormat(TRV_REPORT_FORMAT_CSV); }
+    void ExportTextReport() { ExportFormat(TRV_REPORT_FORMAT_TEXT); }
     void AdvancedOptions();
     void CloseDialog();
 
@@ -92,6 +91,9 @@ protected:
     int UpdateSyncStatus(int setSyncButton);
     int DoStopProcess(int ask);
     int ExportReport(unsigned long format, const char* caption, const char* filter, const char* extension);
+    // The file save of a format code as its menu entry runs it. 1 when the
+    // file was written.
+    int ExportFormat(uint32_t format);
 
 private:
     int SyncCondition() const;

@@ -113,6 +113,7 @@ TRV_SearchEngine::~TRV_SearchEngine()
 {
     // The threads use the members: they end before the members go.
     m_PauseEvent.Set();
+    m_WakeEvent.Set();
     Unlock(TRV_SEARCH_ENGINE_THREAD);
     m_FileScanner.StopAll();
     ReleaseWorkers();
@@ -168,6 +169,7 @@ int TRV_SearchEngine::Init(const TRV_SearchOperation* operation, const TRV_List<
     SetPerformanceMode(options->GetPerfMode());
     m_FileScanner.SetInputQueue(&m_FreeQueue);
     m_FileScanner.SetOutputQueue(&m_FoundQueue);
+    m_FileScanner.SetTaskCallback(&TRV_SearchEngine::OnScanEvent, this);
     if (!AllocTasks())
         return 0;
     ReleaseWorkers();
@@ -225,8 +227,10 @@ int TRV_SearchEngine::AddTasks(uint32_t count)
         task->SetId(id);
         // In the list before the scanner can take it.
         m_Tasks.push_back(std::move(task));
+        m_TaskCount.store(static_cast<uint32_t>(m_Tasks.size()));
         if (!m_FreeQueue.PushItem(m_Tasks.back().get())) {
             m_Tasks.pop_back();
+            m_TaskCount.store(static_cast<uint32_t>(m_Tasks.size()));
             return 0;
         }
     }
@@ -242,16 +246,18 @@ void TRV_SearchEngine::ReleaseTasks()
     while (m_FreeQueue.PopItem(&task, 0)) {
     }
     m_Tasks.clear();
+    m_TaskCount.store(0);
 }
 
-int TRV_SearchEngine::StartWorkers()
+int TRV_SearchEngine::StartWorkers(uint32_t count)
 {
-    uint32_t index = 0;
-    for (auto& worker : m_Workers) {
-        if (!worker->Start(index++)) {
+    const auto end = std::min<uint32_t>(count, static_cast<uint32_t>(m_Workers.size()));
+    for (uint32_t index = m_StartedWorkers.load(); index < end; ++index) {
+        if (!m_Workers[index]->Start(index)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create find worker");
             return 0;
         }
+        m_StartedWorkers.store(index + 1);
     }
     return 1;
 }
@@ -269,6 +275,7 @@ void TRV_SearchEngine::ReleaseWorkers()
     for (auto& worker : m_Workers)
         worker->Stop();
     m_Workers.clear();
+    m_StartedWorkers.store(0);
 }
 
 uint32_t TRV_SearchEngine::TakeTasks(TRV_FileTask** tasks, uint32_t maximum, uint32_t milliseconds)
@@ -283,7 +290,7 @@ uint32_t TRV_SearchEngine::TakeTasks(TRV_FileTask** tasks, uint32_t maximum, uin
         // At most a fair share of what is listed: a worker that took more
         // would keep files that idle workers could search (long files
         // each, in a content search).
-        const auto workers = static_cast<uint32_t>(m_Workers.empty() ? 1 : m_Workers.size());
+        const uint32_t workers = std::max<uint32_t>(m_StartedWorkers.load(std::memory_order_relaxed), 1);
         uint32_t share = (m_FoundQueue.Count() + workers - 1) / workers;
         share = share < 1 ? 1 : (share > maximum ? maximum : share);
         const uint32_t count = 1 + ready->TakeAvailable(share - 1);
@@ -298,6 +305,9 @@ uint32_t TRV_SearchEngine::TakeTasks(TRV_FileTask** tasks, uint32_t maximum, uin
         taken = TRV_PopItems(&m_FoundQueue, tasks, maximum, milliseconds);
     }
     Add(m_SubmittedTasks, taken);
+    // Files listed while workers have not started: the run loop starts them.
+    if (taken && m_StartedWorkers.load(std::memory_order_relaxed) < m_Workers.size())
+        m_WakeEvent.Set();
     return taken;
 }
 
@@ -401,7 +411,8 @@ int TRV_SearchEngine::IsRunDone()
 
 int TRV_SearchEngine::DoProcess()
 {
-    if (!StartWorkers() || !m_FileScanner.StartProcess())
+    // The scan first: its thread lists while the first worker starts.
+    if (!m_FileScanner.StartProcess() || !StartWorkers(1))
         return 0;
     uint64_t mark = TRV_GetTickCountUs();
     TRV_Event* stopEvent = GetStopEvent();
@@ -415,11 +426,20 @@ int TRV_SearchEngine::DoProcess()
             break;
         m_TotalDirs.store(m_FileScanner.GetTotalDirs());
         m_ExcludedDirs.store(m_FileScanner.GetExcludedDirs());
-        // The workers take the listed tasks; this thread watches the run.
-        if (stopEvent->Wait(kQueueWait / 10) == TRV_WAIT_OBJECT) {
+        // The workers take the listed tasks; this thread watches the run,
+        // woken when the first files are taken, when the scan or its last
+        // task ends, or when a stop comes.
+        m_WakeEvent.Wait(kQueueWait / 10);
+        if (stopEvent->Wait(0) == TRV_WAIT_OBJECT) {
             SetStopped(1);
             break;
         }
+        // Files listed: the other workers join (a run that lists none never
+        // starts them).
+        const bool listed = m_FoundQueue.Count() > 0 || m_SubmittedTasks.load() > 0;
+        if (listed && m_StartedWorkers.load() < m_Workers.size() &&
+            !StartWorkers(static_cast<uint32_t>(m_Workers.size())))
+            return 0;
         if (TRV_GetTickCountUs() - mark >= kRateInterval)
             UpdateProcessTime(&mark);
         // A run that keeps most tasks busy gets more, up to the queues'
@@ -547,6 +567,17 @@ int TRV_SearchEngine::ReleaseTasks(TRV_FileTask** tasks, const int* evaluated, c
     // The batch goes back in one step: a waiting scan worker is woken once
     // for all of it.
     TRV_PushItems(&m_FreeQueue, tasks, count);
+    // The last tasks of a finished scan: the run is done.
+    if (m_FileScanner.GetCompletedScanTasks() == m_FileScanner.GetSubmittedScanTasks() &&
+        m_FreeQueue.Count() >= m_TaskCount.load())
+        m_WakeEvent.Set();
+    return 1;
+}
+
+int TRV_SearchEngine::OnScanEvent(TRV_FileScanTask*, uint32_t event, void* data)
+{
+    if (event == TRV_SCAN_EVENT_TASK_FINISHED)
+        static_cast<TRV_SearchEngine*>(data)->m_WakeEvent.Set();
     return 1;
 }
 
@@ -569,6 +600,7 @@ int TRV_SearchEngine::StopProcess(int cancel)
 {
     SetStopInProgress(1);
     m_PauseEvent.Set();
+    m_WakeEvent.Set();
     Unlock(TRV_SEARCH_ENGINE_THREAD);
     m_FileScanner.StopAll();
     ReleaseWorkers();

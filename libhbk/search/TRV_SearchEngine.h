@@ -161,11 +161,16 @@ private:
     // hands them to the scanner; 0 when one cannot be made.
     int AddTasks(uint32_t count);
     void ReleaseTasks();
-    int StartWorkers();
+    // Starts the workers not running yet, up to count of them in all: a run
+    // starts one, the others once the scanner has listed files for them.
+    int StartWorkers(uint32_t count);
     void ReleaseWorkers();
     void ResetCounters();
     void UpdateProcessTime(uint64_t* mark);
     int IsRunDone();
+    // The scanner's word that a root task finished: the run loop looks at
+    // once whether the run is done.
+    static int OnScanEvent(TRV_FileScanTask* task, uint32_t event, void* data);
     void FinishSignature();
 
     TRV_ProcessLog m_ProcessLog;
@@ -173,10 +178,15 @@ private:
     TRV_SearchReport m_Report;
     TRV_FileScanner m_FileScanner;
     TRV_Event m_PauseEvent;
+    // Wakes the run loop before its next look: the scan or the last task
+    // of a run ended, or a stop is asked for.
+    TRV_Event m_WakeEvent{0, 0};
     TRV_FastDataQueue<TRV_FileTask*> m_FreeQueue;
     TRV_FastDataQueue<TRV_FileTask*> m_FoundQueue;
     std::vector<std::unique_ptr<TRV_FileTask>> m_Tasks;
+    std::atomic<uint32_t> m_TaskCount{0};  // m_Tasks.size(), for the workers
     std::vector<std::unique_ptr<TRV_SearchWorker>> m_Workers;
+    std::atomic<uint32_t> m_StartedWorkers{0};  // the first of m_Workers
     TRV_List<uint32_t> m_InputList;
     std::mutex m_ResultsLock;
     // Per-result digests of the stored paths (flag 0x40), sorted at stop.

@@ -45,6 +45,8 @@ namespace {
 constexpr uint32_t kQueueWait = 10;
 // Rates and process time are refreshed at most this often (microseconds).
 constexpr uint64_t kRateInterval = 100000;
+// The most scanner threads a cold scan runs, its disk-wait threads included.
+constexpr uint32_t kMostDiskWaitScanners = 64;
 // The owner of files and directories whose owner is not known.
 constexpr const char* kUnknownOwner = "Unknown";
 
@@ -79,6 +81,7 @@ TRV_SizeManager::TRV_SizeManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userC
       m_FileScanner(userConfig, &m_ProcessLog)
 {
     m_FileScanner.SetTaskSink(&m_Builder);
+    m_FileScanner.SetTaskCallback(&TRV_SizeManager::OnScanEvent, this);
     SetObjectValid(TRV_HbkProcessManager::IsObjectValid() && m_ProcessLog.IsObjectValid() &&
                            m_SizeOperation.IsObjectValid() && m_SizeReport.IsObjectValid() &&
                            m_PauseEvent.IsObjectValid() && m_FileScanner.IsObjectValid()
@@ -89,6 +92,7 @@ TRV_SizeManager::TRV_SizeManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userC
 TRV_SizeManager::~TRV_SizeManager()
 {
     // The thread uses the members: it ends before they go.
+    m_WakeEvent.Set();
     Unlock(TRV_SIZE_MANAGER_THREAD);
     m_FileScanner.StopAll();
     ClearWorkingData();
@@ -134,6 +138,12 @@ int TRV_SizeManager::Init(const TRV_SizeOperation* operation, const TRV_List<uin
     const TRV_ProcessOptions* options = m_SizeOperation.GetProcessOptions();
     m_FileScanner.SetParams(GetProfile());
     TRV_HbkEngineKit::SetScanOptions(&m_FileScanner, options, TRV_HBK_SCAN_MODE | TRV_HBK_SCAN_INPUT_LIST);
+    // From a cold cache a scanner waits for a directory's blocks most of
+    // the time: up to three more threads a scanner (64 in all at most) keep
+    // more of those reads going at once. They join only then.
+    const uint32_t scanners = std::max<uint32_t>(options->GetDirScanThreads(), 1);
+    m_FileScanner.SetDiskWaitThreads(
+        scanners >= kMostDiskWaitScanners ? 0 : std::min(3 * scanners, kMostDiskWaitScanners - scanners));
     m_FileScanner.SetUpdateSizeOnDisk(m_SizeOperation.GetDscMode() == TRV_DSC_SIZE_ON_DISK ? 1 : 0);
     m_FileScanner.SetUpdateUserNames(m_SizeOperation.GetProcessUserNames());
     m_FileScanner.SetUpdateDirUserNames(m_SizeOperation.GetProcessUserNames());
@@ -293,7 +303,8 @@ int TRV_SizeManager::DoProcess()
     for (;;) {
         if (m_FileScanner.GetProcessStatus() != TRV_STATUS_RUNNING)
             break;
-        if (stopEvent->Wait(kQueueWait) == TRV_WAIT_OBJECT) {
+        m_WakeEvent.Wait(kQueueWait);
+        if (stopEvent->Wait(0) == TRV_WAIT_OBJECT) {
             SetStopped(1);
             break;
         }
@@ -312,6 +323,13 @@ int TRV_SizeManager::DoProcess()
     // tree is totalled when they have stopped (StopProcess).
     if (!IsStopped() && !IsAborted())
         m_Builder.Finish();
+    return 1;
+}
+
+int TRV_SizeManager::OnScanEvent(TRV_FileScanTask*, uint32_t event, void* data)
+{
+    if (event == TRV_SCAN_EVENT_TASK_FINISHED)
+        static_cast<TRV_SizeManager*>(data)->m_WakeEvent.Set();
     return 1;
 }
 
@@ -334,6 +352,7 @@ int TRV_SizeManager::StopProcess(int cancel)
 {
     SetStopInProgress(1);
     m_PauseEvent.Set();
+    m_WakeEvent.Set();
     Unlock(TRV_SIZE_MANAGER_THREAD);
     m_FileScanner.StopAll();
     // No worker runs any more: what a stopped run inserted is totalled.

@@ -156,6 +156,9 @@ private:
     // Adds the elapsed time to ProcessTime and recomputes the rate.
     void UpdateProcessTime(uint64_t* mark);
     void CopyScannerCounters();
+    // The scanner's word that a root task finished: the run loop looks at
+    // once whether the scan is done.
+    static int OnScanEvent(TRV_FileScanTask* task, uint32_t event, void* data);
     void ResetCounters();
     // Connects to the user's SMTP server and sends the body (and the
     // attachment, when given) to the action's recipients; the failures are
@@ -176,6 +179,9 @@ private:
     std::atomic<double> m_FilesPerSec{0.0};
     std::atomic<uint32_t> m_TriggeredActions{0};
     TRV_Event m_PauseEvent;
+    // Wakes the run loop before its next look: the scan ended or a stop is
+    // asked for.
+    TRV_Event m_WakeEvent{0, 0};
     // Inserts and counts what the scanner's workers find (the scanner's
     // task sink: it goes after the scanner).
     TRV_SizeTreeBuilder m_Builder;

@@ -33,7 +33,7 @@ constexpr TRV_OperationKind kKinds[] = {
     {TRV_CMD_MONITOR, "monitor", "Disk Change Monitoring", "Disk Change Monitoring Command",
      ":/images/monitor_16px.png", "Disk Change Monitor", "monitor",
      kCommand | TRV_OP_HAS_RESULTS | TRV_OP_HAS_REPORT_STATE | TRV_OP_NOT_IN_GROUP | TRV_OP_NOT_CANCELABLE |
-         TRV_OP_CONTINUOUS},
+         TRV_OP_CONTINUOUS | TRV_OP_NOT_PICKED},
     {TRV_CMD_DUPLICATES_REMOVAL, nullptr, nullptr, nullptr, nullptr, "Duplicate Files Removal", "duplicates", kChanges},
     {TRV_CMD_ORGANIZE_SCAN, nullptr, nullptr, nullptr, nullptr, "File Organize Preview Scan", "organize", 0},
     {TRV_CMD_ORGANIZE_PROCESS, nullptr, nullptr, nullptr, nullptr, "File Organize Preview Process", "organize", kChanges},

@@ -78,6 +78,9 @@ constexpr uint32_t TRV_OP_CHANGES_BY_ACTIONS = 0x1000;
 // The task runs until stopped: it takes no place of the tasks that end by
 // themselves under "MaxActiveTasks", and none of them waits for it.
 constexpr uint32_t TRV_OP_CONTINUOUS = 0x2000;
+// The user's command picker (the command a job, a space monitor's action or
+// a change monitor's action runs) never offers a saved command of the type.
+constexpr uint32_t TRV_OP_NOT_PICKED = 0x4000;
 
 struct TRV_OperationKind {
     uint32_t Type;

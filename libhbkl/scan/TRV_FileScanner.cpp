@@ -384,14 +384,24 @@ int TRV_FileScanner::StartScanWorkers()
         threads = TRV_SCAN_MAX_THREADS;
     }
     uint32_t count = 0;
+    // The threads started now: in tolerant mode every worker has an input
+    // of its own; in performance mode those the queued inputs need, the
+    // others once their directories are queued (a run of a few directories
+    // never pays for threads it would not use).
+    uint32_t first = 0;
+    uint32_t all = 0;
     if (m_DirScanMode == TRV_SCAN_MODE_TOLERANT) {
         count = std::min<uint32_t>(threads, m_ScanTasks.Count());
+        first = all = count;
     } else if (m_DirScanMode == TRV_SCAN_MODE_PERFORMANCE) {
         count = threads;
+        first = std::clamp<uint32_t>(m_SubTasks ? m_SubTasks->Count() : 1, 1, count);
+        all = std::min<uint32_t>(count + std::min<uint32_t>(m_DiskWaitThreads, TRV_SCAN_MAX_THREADS), TRV_SCAN_MAX_THREADS);
     } else {
         TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INVALID_MODE, m_DirScanMode);
         return 0;
     }
+    count = all;
     for (uint32_t i = 0; i < count; ++i) {
         TRV_FileScannerW* worker = nullptr;
         if (m_DirScanMode == TRV_SCAN_MODE_TOLERANT)
@@ -412,6 +422,7 @@ int TRV_FileScanner::StartScanWorkers()
             StopScanWorkers();
             return 0;
         }
+        m_WorkerSlots.push_back(worker);
     }
     if (m_TaskSink && !m_TaskSink->PrepareWorkers(count)) {
         StopScanWorkers();
@@ -419,8 +430,15 @@ int TRV_FileScanner::StartScanWorkers()
     }
     // Every worker is listed before the first starts: the list is read
     // (GetFileTaskCount, from the task callback too) while workers run.
-    for (auto* node = m_Workers.GetHead(); node; node = node->m_Next) {
-        if (!node->m_Item->Start()) {
+    m_BaseWorkers = std::min(threads, count);
+    m_StartedWorkers.store(0);
+    m_AllWorkers.store(count);
+    {
+        std::lock_guard<std::mutex> starts(m_StartLock);
+        m_StartsClosed = false;
+    }
+    for (uint32_t i = 0; i < first; ++i) {
+        if (!StartNextWorker(first)) {
             StopScanWorkers();
             return 0;
         }
@@ -428,10 +446,32 @@ int TRV_FileScanner::StartScanWorkers()
     return 1;
 }
 
+int TRV_FileScanner::StartNextWorker(uint32_t limit)
+{
+    std::lock_guard<std::mutex> starts(m_StartLock);
+    const uint32_t started = m_StartedWorkers.load();
+    if (m_StartsClosed || started >= limit || started >= m_WorkerSlots.size())
+        return 0;
+    if (!m_WorkerSlots[started]->Start())
+        return 0;
+    m_StartedWorkers.store(started + 1);
+    return 1;
+}
+
+void TRV_FileScanner::NoteDiskRead()
+{
+    if (m_SubTasks && m_SubTasks->Count() > 0)
+        StartNextWorker(m_AllWorkers.load());
+}
+
 void TRV_FileScanner::StopScanWorkers()
 {
     // Every worker notices the stop at its next wait: ask them all first, so
     // that they wind down together rather than one after the other.
+    {
+        std::lock_guard<std::mutex> starts(m_StartLock);
+        m_StartsClosed = true;
+    }
     uint32_t asked = 0;
     for (auto* node = m_Workers.GetHead(); node; node = node->m_Next) {
         if (node->m_Item->GetStopEvent()) {
@@ -451,6 +491,8 @@ void TRV_FileScanner::StopScanWorkers()
         worker->Stop();
         worker->Destroy();
     }
+    m_WorkerSlots.clear();
+    m_AllWorkers.store(0);
     // The workers are gone: the counts none of them took are taken back, so
     // that the queue counts exactly its items again.
     if (ready && asked) {
@@ -704,6 +746,9 @@ int TRV_FileScanner::QueueSubTask(TRV_FileScanTask* root, TRV_FileScanTask* sub,
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FileScanner::AddSubTask: cannot create sub task object");
         return 0;
     }
+    // A queued directory is work for one more of the run's threads.
+    if (m_StartedWorkers.load(std::memory_order_relaxed) < m_BaseWorkers)
+        StartNextWorker(m_BaseWorkers);
     if (error)
         *error = TRV_ERR_NONE;
     return 1;

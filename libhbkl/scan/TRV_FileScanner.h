@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -183,6 +184,22 @@ public:
     void SetDirScanMode(uint32_t mode) { m_DirScanMode = mode; }
     uint32_t GetDirScanThreads() const { return m_DirScanThreads; }
     void SetDirScanThreads(uint32_t threads) { m_DirScanThreads = threads; }
+    // Threads beyond GetDirScanThreads that join a run (high performance
+    // mode) only while its directories come from the disk, not the cache:
+    // a scanner then mostly waits for a directory's blocks, and more of
+    // them keep more reads going at once. 0 (none) by default; set before
+    // StartProcess.
+    uint32_t GetDiskWaitThreads() const { return m_DiskWaitThreads; }
+    void SetDiskWaitThreads(uint32_t threads) { m_DiskWaitThreads = threads; }
+    // The worker threads the last run started (those its first directories
+    // need, the rest as directories were queued).
+    uint32_t GetStartedWorkers() const { return m_StartedWorkers.load(); }
+    // 1 while a disk-wait thread could still join (a worker then tells
+    // NoteDiskRead whether its directory was read from the disk).
+    int HasDiskWaitRoom() const { return m_StartedWorkers.load(std::memory_order_relaxed) < m_AllWorkers ? 1 : 0; }
+    // A worker's directory was read from the disk: one more thread joins
+    // while directories wait in the queue.
+    void NoteDiskRead();
     uint32_t GetMaxInputList() const { return m_MaxInputList; }
     void SetMaxInputList(uint32_t count) { m_MaxInputList = count; }
     uint32_t GetFileDelay() const { return m_FileDelay.load(std::memory_order_relaxed); }
@@ -270,6 +287,9 @@ private:
     // Counts a new sub-task of the root and queues it (deleted when it
     // cannot be queued). 1, or 0 with 100137 (reported).
     int QueueSubTask(TRV_FileScanTask* root, TRV_FileScanTask* sub, uint32_t* error);
+    // Starts the next listed worker whose thread has not run yet, while
+    // fewer than limit run. 1 when one was started.
+    int StartNextWorker(uint32_t limit);
     // The inputs that are disks below another input (IsNestedInputRoot).
     void FindNestedInputRoots();
     // The pseudo file systems the walk leaves out (IsSkippedFileSystem).
@@ -283,6 +303,16 @@ private:
     std::atomic<uint32_t> m_SkippedLinks{0};
     std::atomic<uint32_t> m_ErrorDirs{0};
     TRV_List<TRV_FileScannerW*> m_Workers;
+    // The listed workers in start order; the first m_StartedWorkers run.
+    // Starts (from the workers' threads too) and the stop take m_StartLock;
+    // once the stop has begun no worker starts.
+    std::vector<TRV_FileScannerW*> m_WorkerSlots;
+    std::mutex m_StartLock;
+    bool m_StartsClosed = true;
+    std::atomic<uint32_t> m_StartedWorkers{0};
+    uint32_t m_BaseWorkers = 0;  // started as directories are queued
+    std::atomic<uint32_t> m_AllWorkers{0};  // with the disk-wait threads
+    uint32_t m_DiskWaitThreads = 0;
     TRV_List<TRV_FileScanTask*> m_ScanTasks;
     std::vector<std::pair<uint64_t, uint64_t>> m_NestedInputRoots;  // device, inode
     TRV_PseudoFsFilter m_PseudoFs;

@@ -61,21 +61,10 @@ TRV_FileScannerW::TRV_FileScannerW(TRV_FastDataQueue<TRV_FileTask*>* inputQueue,
     m_UpdateDirUserNames = m_Scanner->GetUpdateDirUserNames();
     m_UserConfig = m_Scanner->GetUserConfig();
     m_Sink = m_Scanner->GetTaskSink();
-    if (m_Sink) {
-        // Every held task of a batch and one more (a directory's own task)
-        // are out of the free ones at most.
+    // With a sink the worker fills tasks of its own, made when it starts
+    // (a worker that a run never starts costs none).
+    if (m_Sink)
         m_BatchLimit = TRV_SCAN_SINK_BATCH;
-        for (uint32_t i = 0; i <= m_BatchLimit; ++i) {
-            auto* task = new (std::nothrow) TRV_FileTask(TRV_FILE_TASK_SCAN);
-            if (!task || !task->IsObjectValid()) {
-                delete task;
-                SetObjectValid(0);
-                return;
-            }
-            m_OwnTasks.emplace_back(task);
-            m_FreeOwnTasks.push_back(task);
-        }
-    }
     if (m_UserConfig) {
         m_FollowLinks = m_UserConfig->GetAdvancedOption(TRV_SCAN_OPTION_FOLLOW_LINKS);
         m_ShowScanningErrors = m_UserConfig->GetAdvancedOption(TRV_SCAN_OPTION_SHOW_ERRORS);
@@ -91,10 +80,30 @@ TRV_FileScannerW::~TRV_FileScannerW()
     Unlock(__FILE__);
 }
 
+int TRV_FileScannerW::MakeOwnTasks()
+{
+    // Every held task of a batch and one more (a directory's own task) are
+    // out of the free ones at most.
+    while (m_OwnTasks.size() <= m_BatchLimit) {
+        auto* task = new (std::nothrow) TRV_FileTask(TRV_FILE_TASK_SCAN);
+        if (!task || !task->IsObjectValid()) {
+            delete task;
+            return 0;
+        }
+        m_OwnTasks.emplace_back(task);
+        m_FreeOwnTasks.push_back(task);
+    }
+    return 1;
+}
+
 int TRV_FileScannerW::DoStart(const char* callerName)
 {
     if (Wait(0) == TRV_WAIT_TIMEOUT) {
         TRV_REPORT(TRV_LEVEL_WARNING, "%s: Already running", callerName);
+        return 0;
+    }
+    if (m_Sink && !MakeOwnTasks()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_START_THREAD);
         return 0;
     }
     m_FileTaskCount.store(0);

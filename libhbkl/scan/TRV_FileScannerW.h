@@ -127,6 +127,8 @@ protected:
     };
 
     int DoStart(const char* callerName);
+    // The tasks a worker with a sink fills: made once, at its first start.
+    int MakeOwnTasks();
     int DoStop();
 
     // Prepares the directory's own part of a ScanDir (owner looked up when

@@ -6,6 +6,7 @@
 
 #include "core/TRV_Errors.h"
 #include "fs/TRV_FileTask.h"
+#include "process/TRV_ThreadIo.h"
 #include "scan/TRV_FileScanner.h"
 #include "scan/TRV_FileScanTask.h"
 
@@ -132,8 +133,14 @@ int TRV_FileScannerW2::ProcessDirectoryTask(TRV_FileScanTask* task, uint32_t* co
         listing.SetAttributes(task->GetDirAttributes());
         listing.SetDate(task->GetDirDate());
     }
+    // While threads that wait for the disk may still join, a listing that
+    // had to read from the disk (not the cache) calls one in.
+    const bool watchDisk = m_Scanner->HasDiskWaitRoom();
+    const uint64_t readsBefore = watchDisk ? TRV_GetThreadDiskReads() : 0;
     if (!listing.Parse(path, "*", m_Scanner->GetParseDirFlags(), task->GetDepth(), readOwn, &error))
         return HandleDirError(path, error, code);
+    if (watchDisk && TRV_GetThreadDiskReads() > readsBefore)
+        m_Scanner->NoteDiskRead();
     // The names past the first part of a wide directory go to the other
     // workers in parts (queued below, once the directory is known to be
     // scanned); they share one count of the directory as an error.

@@ -1,6 +1,6 @@
 // Support of the result window tests: a duplicate report made by the
-// utility over a small tree of known duplicate sets, and a driver that
-// answers the modal dialogs a command opens.
+// utility over a small tree of known duplicate sets (the driver that
+// answers the modal dialogs a command opens is the GUI tests' own).
 #pragma once
 
 #include <QApplication>
@@ -15,29 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "cli/ProgramRunner.h"
+#include "guiwidgets/GuiTest.h"
 #include "support/TempDir.h"
-
-// Runs the action on every modal dialog that becomes active while it
-// lives (each one once per poll until it closes).
-class ModalDriver {
-public:
-    explicit ModalDriver(std::function<void(QWidget*)> action) : m_Action(std::move(action))
-    {
-        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal != m_Ignored)
-                m_Action(modal);
-        });
-        m_Timer.start(20);
-    }
-    // A window that is itself modal but not one of the dialogs to answer.
-    void Ignore(QWidget* widget) { m_Ignored = widget; }
-
-private:
-    std::function<void(QWidget*)> m_Action;
-    QTimer m_Timer;
-    QWidget* m_Ignored = nullptr;
-};
 
 // Five duplicate sets: f1..f5 in a/ and b/ (sizes 1007 .. 5007 bytes), a
 // third copy of f5 and of f3 in c/, and a unique file.

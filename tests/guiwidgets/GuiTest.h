@@ -1,5 +1,6 @@
 // Support of the GUI tests: a prompt that answers at once and records what it
-// was asked, event-loop helpers, and the screenshot check.
+// was asked, a driver of modal dialogs, event-loop helpers, the form of a
+// proposed report file name, and the screenshot check.
 #pragma once
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
 #include <QString>
@@ -28,6 +30,28 @@
 #include "common/TRV_GuiPrompt.h"
 #include "guiwidgets/GuiTextFit.h"
 #include "support/Eventually.h"
+
+// Runs the action on every modal dialog that becomes active while it
+// lives (each one once per poll until it closes).
+class ModalDriver {
+public:
+    explicit ModalDriver(std::function<void(QWidget*)> action) : m_Action(std::move(action))
+    {
+        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != m_Ignored)
+                m_Action(modal);
+        });
+        m_Timer.start(20);
+    }
+    // A window that is itself modal but not one of the dialogs to answer.
+    void Ignore(QWidget* widget) { m_Ignored = widget; }
+
+private:
+    std::function<void(QWidget*)> m_Action;
+    QTimer m_Timer;
+    QWidget* m_Ignored = nullptr;
+};
 
 // Answers every question with the programmed button and file name, records
 // each message (title, text, default button) and each file dialog caption and proposal.
@@ -106,6 +130,16 @@ private:
 // handled between looks. The loop sleeps until an event comes or the poll
 // time is up (a condition another thread changes without an event is seen
 // within that time), so a waiting test leaves the CPU to what it waits for.
+// 1 when the proposal is "<folder>/<base> <yyyy-MM-dd-HHmmss>.<extension>",
+// the name a report save proposes.
+inline bool IsProposedReportName(const std::string& proposal, const std::string& base, const std::string& extension)
+{
+    const QRegularExpression form(QString("/%1 \\d{4}-\\d{2}-\\d{2}-\\d{6}\\.%2$")
+                                      .arg(QRegularExpression::escape(QString::fromStdString(base)),
+                                           QRegularExpression::escape(QString::fromStdString(extension))));
+    return form.match(QString::fromStdString(proposal)).hasMatch();
+}
+
 inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds = test_support::kEventuallyBoundMs)
 {
     return test_support::Eventually(condition, milliseconds, 10, [](int pollMs) {

@@ -289,8 +289,7 @@ TEST_F(CmpReportDlgTest, SavesTheReportInTheChosenFormat)
     ASSERT_EQ(prompt.Captions.size(), 1u);
     EXPECT_EQ(prompt.Captions[0], "Save CSV Report");
     EXPECT_EQ(prompt.Filters[0], "CSV Files (*.csv)");
-    EXPECT_NE(prompt.Proposals[0].find("/Harbrook Compare Report "), std::string::npos);
-    EXPECT_EQ(prompt.Proposals[0].substr(prompt.Proposals[0].size() - 4), ".csv");
+    EXPECT_TRUE(IsProposedReportName(prompt.Proposals[0], "Harbrook Compare Report", "csv")) << prompt.Proposals[0];
     std::ifstream in(m_Dir / "out/changes.csv");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("only-source.txt"), std::string::npos);
@@ -364,7 +363,7 @@ TEST_F(FimChangeListDlgTest, NoChangesAMissingFileAndTheSaveQuestion)
     ASSERT_EQ(prompt.Captions.size(), 1u);
     EXPECT_EQ(prompt.Captions[0], "Save Html Report");
     EXPECT_EQ(prompt.Filters[0], "*.html");
-    EXPECT_NE(prompt.Proposals[0].find("/Harbrook FIM Report "), std::string::npos);
+    EXPECT_TRUE(IsProposedReportName(prompt.Proposals[0], "Harbrook FIM Report", "html")) << prompt.Proposals[0];
     EXPECT_TRUE(fs::exists(m_Dir / "fim.html"));
 }
 

@@ -106,7 +106,9 @@ TEST_F(DelWindowFixture, UtilityDeleteReportOpensWithItsTotalsAndExports)
         (window.*c.Export)();
         ASSERT_FALSE(prompt.Captions.empty());
         EXPECT_EQ(prompt.Captions.back(), c.Caption);
-        EXPECT_NE(prompt.Proposals.back().find("/Harbrook File Delete Report "), std::string::npos);
+        const std::string extension = std::filesystem::path(c.File).extension().string().substr(1);
+        EXPECT_TRUE(IsProposedReportName(prompt.Proposals.back(), "Harbrook File Delete Report", extension))
+            << prompt.Proposals.back();
         EXPECT_NE(ReadText(dir / c.File).find(c.Holds), std::string::npos);
     }
 }

@@ -157,8 +157,7 @@ TEST_F(HashWindowFixture, TextExportEqualsSha256sumOverTheTree)
     ASSERT_EQ(prompt.Captions.size(), 1u);
     EXPECT_EQ(prompt.Captions[0], "Save Text Report");
     EXPECT_EQ(prompt.Filters[0], "Text Files (*.txt)");
-    EXPECT_NE(prompt.Proposals[0].find("/Harbrook Hash Report "), std::string::npos) << prompt.Proposals[0];
-    EXPECT_TRUE(prompt.Proposals[0].ends_with(".txt")) << prompt.Proposals[0];
+    EXPECT_TRUE(IsProposedReportName(prompt.Proposals[0], "Harbrook Hash Report", "txt")) << prompt.Proposals[0];
     EXPECT_EQ(ExportedLines(Dir / "all.txt"), sums);
     // The window's own rows say the same.
     std::set<std::string> shown;

@@ -190,7 +190,8 @@ TEST_F(HsmWindowFixture, EmptyPreviewExportsAndViewers)
     QMetaObject::invokeMethod(&window, "ExportCsvReport");
     ASSERT_FALSE(prompt.Captions.empty());
     EXPECT_EQ(prompt.Captions.back(), "Save CSV Report");
-    EXPECT_NE(prompt.Proposals.back().find("Harbrook File Organize Report "), std::string::npos);
+    EXPECT_TRUE(IsProposedReportName(prompt.Proposals.back(), "Harbrook File Organize Report", "csv"))
+        << prompt.Proposals.back();
     EXPECT_NE(ReadText(dir / "plan.csv").find("/even.log"), std::string::npos);
 
     // The viewers of stored and file reports review and export only.

@@ -2,16 +2,11 @@
 // its progress (Cancel or Escape) stops the job and returns at once, and
 // the target keeps what it held before; a finished save writes the file
 // under the chosen or the window's title and says nothing; a failed one
-// names the file. The job here writes until it is stopped, so that the
-// cancel never races the end of the export.
+// names the file.
 #include <QApplication>
-#include <QKeyEvent>
 
-#include <atomic>
-#include <cinttypes>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -20,54 +15,13 @@
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "dup/TRV_DupReport.h"
-#include "engine/TRV_ExportSink.h"
-#include "engine/TRV_HbkReporterJob.h"
 #include "guiviews/ViewsTestSupport.h"
+#include "guiwidgets/GateReporter.h"
 #include "guiwidgets/GuiTest.h"
 #include "results/TRV_ResultDlgFrame.h"
 #include "support/TempDir.h"
 
 namespace {
-
-// Writes the report's title, then lines: three, or (Endless) one every
-// few milliseconds until the job is stopped.
-class GateReporter : public TRV_HbkReporterJob<GateReporter, TRV_DupReport> {
-    using Base = TRV_HbkReporterJob<GateReporter, TRV_DupReport>;
-    friend Base;
-
-public:
-    static constexpr TRV_HbkReporterTexts kJobTexts = {
-        "Exporting Report, Please Wait ...", "GateReporter::StartExport", "GateReporter::StartProcess",
-        "GateReporter: busy", "GateReporter: busy", "GateReporter: no export thread",
-        "GateReporter: no process thread", "GateReporter: invalid report mode - %" PRIu32,
-        "GateReporter: no SQL manager", 0, 1, 0};
-    GateReporter(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params)
-        : Base(config, userConfig, params)
-    {
-    }
-    ~GateReporter() override { StopAll(); }
-    static inline std::atomic<int> Endless{0};
-
-protected:
-    int DoProcessSummary() { return DoProcessFull(); }
-    int SaveSql() { return 0; }
-    int LoadSql() { return 0; }
-    int DoProcessFull()
-    {
-        TRV_ExportSink sink;
-        return sink.ExportPlain(GetFileName(), GetFileFlags(), 0, "GateReporter", "Export", [&] {
-            if (!sink.WriteString(GetReport()->GetReportTitle()))
-                return 0;
-            for (int line = 0; Endless || line < 3; ++line) {
-                if (IsStopRequested() || !sink.WriteString("line"))
-                    return 0;
-                if (Endless)
-                    GetStopEvent()->Wait(5);
-            }
-            return 1;
-        });
-    }
-};
 
 const tagTRV_RESULT_FRAME kFrame = {"TRV_TestDlg", 720, 500, 100, "Scanning ...", "Report Info", 0, 0};
 const TRV_ResultSaveTexts kTexts = {"No data to save a report.", "Test Report"};
@@ -95,14 +49,6 @@ private:
     TRV_DupReport* m_Report;
 };
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 size_t FilesIn(const std::string& dir)
 {
     size_t count = 0;
@@ -122,32 +68,21 @@ struct SaveFixture : ::testing::Test {
 
 TEST_F(SaveFixture, CancelOrEscapeStopsTheSaveAndKeepsTheOldFile)
 {
-    struct Case {
-        const char* Name;
-        std::function<void(TRV_ProgressDlg*)> Close;
-    } cases[] = {
-        {"Cancel", [](TRV_ProgressDlg* progress) { progress->GetButton()->click(); }},
-        {"Escape",
-         [](TRV_ProgressDlg* progress) {
-             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-             QApplication::sendEvent(progress, &press);
-         }},
-    };
     GateReporter::Endless = 1;
-    for (const Case& c : cases) {
+    for (const ProgressLeave& c : kProgressLeaves) {
         const std::string target = Dir / (std::string(c.Name) + ".txt");
         std::ofstream(target) << "the report saved before\n";
         const size_t before = FilesIn(Dir.Path());
         FakePrompt prompt;
         ModalDriver driver([&](QWidget* modal) {
             if (auto* progress = qobject_cast<TRV_ProgressDlg*>(modal))
-                c.Close(progress);
+                c.Leave(progress);
         });
         SaveWindow window(&Config, &Report);
         EXPECT_EQ(window.Save(target), 0) << c.Name;
         ASSERT_EQ(prompt.Messages.size(), 1u) << c.Name;
         EXPECT_EQ(prompt.Messages[0].Text, "Operation Canceled") << c.Name;
-        EXPECT_EQ(ReadAll(target), "the report saved before\n") << c.Name;
+        EXPECT_EQ(ReadWholeFile(target), "the report saved before\n") << c.Name;
         // No temporary file of the stopped job is left beside it.
         EXPECT_EQ(FilesIn(Dir.Path()), before) << c.Name;
     }
@@ -166,7 +101,7 @@ TEST_F(SaveFixture, FinishedSaveWritesTheFileUnderItsTitle)
         const std::string target = Dir / "done.txt";
         ASSERT_EQ(window.Save(target, c.Title), 1) << c.Title;
         EXPECT_TRUE(prompt.Messages.empty()) << prompt.Messages.front().Text;
-        EXPECT_EQ(ReadAll(target), std::string(c.Written) + "\nline\nline\nline\n") << c.Title;
+        EXPECT_EQ(ReadWholeFile(target), std::string(c.Written) + "\nline\nline\nline\n") << c.Title;
         // The report takes the title it was saved under.
         EXPECT_STREQ(Report.GetReportTitle(), c.Written);
     }

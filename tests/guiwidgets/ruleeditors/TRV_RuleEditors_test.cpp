@@ -500,6 +500,92 @@ TEST(GuiRuleRow, KindAndOperatorSwitchesShapeTheWidgets)
     EXPECT_EQ(enter, 1);
 }
 
+namespace {
+
+// A row control's state as text: a number, a text, the current item, a date
+// (yyyy-MM-dd) or a time (HH:mm:ss); "(none)" when the kind lacks it.
+std::string ControlState(const QWidget* control)
+{
+    if (auto* spin = qobject_cast<const QSpinBox*>(control))
+        return std::to_string(spin->value());
+    if (auto* date = qobject_cast<const QDateEdit*>(control))
+        return date->date().toString(Qt::ISODate).toStdString();
+    if (auto* time = qobject_cast<const QTimeEdit*>(control))
+        return time->time().toString(Qt::ISODate).toStdString();
+    if (auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text().toStdString();
+    if (auto* box = qobject_cast<const QComboBox*>(control))
+        return box->currentText().toStdString();
+    return "(none)";
+}
+
+void EnterState(QWidget* control, const std::string& text)
+{
+    const QString value = QString::fromStdString(text);
+    if (auto* spin = qobject_cast<QSpinBox*>(control))
+        spin->setValue(value.toInt());
+    else if (auto* date = qobject_cast<QDateEdit*>(control))
+        date->setDate(QDate::fromString(value, Qt::ISODate));
+    else if (auto* time = qobject_cast<QTimeEdit*>(control))
+        time->setTime(QTime::fromString(value, Qt::ISODate));
+    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(value);
+    else if (auto* box = qobject_cast<QComboBox*>(control))
+        box->setCurrentText(value);
+}
+
+}  // namespace
+
+TEST(GuiRuleRow, KindSwitchCarriesTheNumberDateAndTimeTheKindsShare)
+{
+    using Widget = TRV_HbkSearchRuleWidget;
+    struct Case {
+        uint32_t From;
+        uint32_t To;
+        Widget::Control Control;
+        const char* Typed;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        // The number of the numeric kinds goes on, held to the new range.
+        {7, 22, Widget::ControlSpin, "300", "300"},
+        {22, 28, Widget::ControlSpin, "3000", "100"},
+        {7, 9, Widget::ControlSpin, "1000000", "100000"},
+        {9, 42, Widget::ControlSpin, "12", "12"},
+        // The date and the time of day go on within their family.
+        {16, 17, Widget::ControlDate, "2020-02-03", "2020-02-03"},
+        {31, 30, Widget::ControlTime, "10:20:30", "10:20:30"},
+        // Choosing the current kind again rebuilds nothing.
+        {1, 1, Widget::ControlValue, "kept", "kept"},
+        {10, 10, Widget::ControlUnits, "Weeks", "Weeks"},
+        // Everything else starts from the new kind's own values: the text
+        // fields, the refilled units, the pattern's byte position.
+        {1, 6, Widget::ControlValue, "abc", ""},
+        {21, 11, Widget::ControlValue, "abc", "Select File Attributes"},
+        {9, 10, Widget::ControlUnits, "Weeks", "Days"},
+        {12, 7, Widget::ControlSpin, "40", "0"},
+        {7, 12, Widget::ControlSpin, "40", "0"},
+        // Kinds that share nothing.
+        {16, 7, Widget::ControlDate, "2020-02-03", "(none)"},
+        {7, 29, Widget::ControlSpin, "40", "(none)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.From) + " to " + std::to_string(c.To));
+        TRV_SearchRuleControl row(nullptr, nullptr, nullptr, 1, TRV_RULE_KINDS_ALL);
+        ASSERT_EQ(row.SetRuleType(c.From), 1);
+        // Relative times take a number under a value operator only.
+        if (c.From >= 8 && c.From <= 10)
+            ChooseOperator(row, 2);
+        QWidget* typedInto = row.GetKindWidget()->GetControl(c.Control);
+        ASSERT_NE(typedInto, nullptr);
+        EnterState(typedInto, c.Typed);
+        ASSERT_EQ(ControlState(typedInto), c.Typed);
+        ASSERT_EQ(row.SetRuleType(c.To), 1);
+        EXPECT_EQ(row.GetRuleTypeCode(), c.To);
+        EXPECT_EQ(ControlState(row.GetKindWidget()->GetControl(c.Control)), c.Expected);
+    }
+}
+
 TEST(GuiRuleRow, UpdateReplacesAnotherKindInPlaceAndRefusesUnknownIds)
 {
     TRV_SearchRuleFactory factory(nullptr, 1);

@@ -117,7 +117,74 @@ void CheckPermission(QWidget* dialog, int row)
     dacl->GetPermissionsView()->topLevelItem(row)->setCheckState(0, Qt::Checked);
 }
 
+// A kind widget with a text field (or a spin box) as its value, a box of the
+// given number of items as its option and a check box as its select
+// control, all carried or all fresh.
+class CarryWidget : public TRV_HbkSearchRuleWidget {
+public:
+    CarryWidget(Carry carry, int items, bool spinValue = false)
+        : TRV_HbkSearchRuleWidget(nullptr, nullptr, TRV_RULE_TYPE_NAME)
+    {
+        if (spinValue) {
+            Spin = new QSpinBox(this);
+            SetControl(ControlValue, Spin, carry);
+        } else {
+            Edit = new QLineEdit(this);
+            SetControl(ControlValue, Edit, carry);
+        }
+        for (int i = 0; i < items; ++i)
+            Box->addItem(QString::number(i));
+        SetControl(ControlOption, Box, carry);
+        SetControl(ControlSelect, Check, carry);
+    }
+    int UpdateSearchRule(TRV_SearchRule*) override { return 0; }
+    int UpdateWidget(TRV_SearchRule*) override { return 0; }
+
+    QLineEdit* Edit = nullptr;
+    QSpinBox* Spin = nullptr;
+    QComboBox* Box = new QComboBox(this);
+    QCheckBox* Check = new QCheckBox(this);
+};
+
 }  // namespace
+
+TEST(GuiRuleKinds, CarriedControlsTakeTheStateOfTheSameCarriedControlBefore)
+{
+    using Widget = TRV_HbkSearchRuleWidget;
+    auto typed = [](Widget::Carry carry) {
+        auto widget = std::make_unique<CarryWidget>(carry, 3);
+        widget->Edit->setText("typed");
+        widget->Box->setCurrentIndex(2);
+        widget->Check->setChecked(true);
+        return widget;
+    };
+    auto carried = typed(Widget::Carried);
+    CarryWidget next(Widget::Carried, 3);
+    next.TakeCarriedControls(*carried);
+    EXPECT_EQ(next.Edit->text().toStdString(), "typed");
+    EXPECT_EQ(next.Box->currentIndex(), 2);
+    EXPECT_TRUE(next.Check->isChecked());
+
+    // A fresh control on either side keeps the new kind's own state.
+    CarryWidget fresh(Widget::Fresh, 3);
+    fresh.TakeCarriedControls(*carried);
+    CarryWidget fromFresh(Widget::Carried, 3);
+    fromFresh.TakeCarriedControls(*typed(Widget::Fresh));
+    for (const CarryWidget* widget : {&fresh, &fromFresh}) {
+        EXPECT_TRUE(widget->Edit->text().isEmpty());
+        EXPECT_EQ(widget->Box->currentIndex(), 0);
+        EXPECT_FALSE(widget->Check->isChecked());
+    }
+
+    // A control of another class under the name, or a box without the
+    // item, keeps its own too.
+    CarryWidget other(Widget::Carried, 2, true);
+    other.Spin->setValue(7);
+    other.TakeCarriedControls(*carried);
+    EXPECT_EQ(other.Spin->value(), 7);
+    EXPECT_EQ(other.Box->currentIndex(), 0);
+    EXPECT_TRUE(other.Check->isChecked());
+}
 
 TEST(GuiRuleKinds, FactoryMakesTheKindWidgetOfEachCode)
 {

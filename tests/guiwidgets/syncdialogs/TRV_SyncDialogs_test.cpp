@@ -26,6 +26,7 @@
 #include "common/TRV_RowSort.h"
 #include "config/TRV_HbkConfig.h"
 #include "controls/TRV_ToolButton.h"
+#include "dialogs/TRV_ProgressDlg.h"
 #include "monitordialogs/TRV_LogOptionsDlg.h"
 #include "opdialogs/common/TRV_FlagList.h"
 #include "opdialogs/sync/TRV_SyncOperationDlg.h"
@@ -411,15 +412,22 @@ TEST(GuiSyncPreview, ListsTheUtilitysPlanAndCarriesItOut)
     EXPECT_TRUE(SameTrees(mine / "src", mine / "dst"));
 }
 
-TEST(GuiSyncPreview, SelectionCountersAndBulkCommands)
-{
+// A preview of the plan over the small tree (twenty-one actions).
+struct GuiSyncPreviewOfATree : ::testing::Test {
+    GuiSyncPreviewOfATree()
+    {
+        WriteTree(tree.Path(), 0);
+        operation.SetSourceDir((tree / "src").c_str());
+        operation.SetDestDir((tree / "dst").c_str());
+    }
     TempDir tree;
-    WriteTree(tree.Path(), 0);
-    TRV_HbkConfig config(1);
-    TRV_SyncOperation operation(nullptr);
-    operation.SetSourceDir((tree / "src").c_str());
-    operation.SetDestDir((tree / "dst").c_str());
-    TRV_SyncPreviewRun run(nullptr, &config, nullptr, nullptr);
+    TRV_HbkConfig config{1};
+    TRV_SyncOperation operation{nullptr};
+    TRV_SyncPreviewRun run{nullptr, &config, nullptr, nullptr};
+};
+
+TEST_F(GuiSyncPreviewOfATree, SelectionCountersAndBulkCommands)
+{
     run.SetPreviewHook([&](TRV_SyncPreviewDlg* preview) {
         QTimer::singleShot(0, preview, [&, preview] {
             ASSERT_TRUE(WaitUntil([&] { return preview->GetRowsMade() >= 21; }));
@@ -470,6 +478,33 @@ TEST(GuiSyncPreview, SelectionCountersAndBulkCommands)
     EXPECT_EQ(run.Run(&operation, "Sync Selection Test"), 0);
     // Nothing was carried out.
     EXPECT_TRUE(QFile::exists(QString::fromStdString(tree / "dst/extra.txt")));
+}
+
+TEST_F(GuiSyncPreviewOfATree, SavesThePlanAsAReport)
+{
+    FakePrompt prompt;
+    const std::string target = tree / "plan.csv";
+    run.SetPreviewHook([&](TRV_SyncPreviewDlg* preview) {
+        QTimer::singleShot(0, preview, [&, preview] {
+            ASSERT_TRUE(WaitUntil([&] { return preview->GetRowsMade() >= 21; }));
+            ModalDriver driver([](QWidget* modal) {
+                auto* progress = qobject_cast<TRV_ProgressDlg*>(modal);
+                if (progress && progress->GetButton()->isEnabled() && !progress->IsPolling())
+                    progress->GetButton()->click();
+            });
+            prompt.FileName = QString::fromStdString(target);
+            preview->ExportCsvReport();
+            preview->CloseDialog();
+        });
+    });
+    EXPECT_EQ(run.Run(&operation, "Sync Save Test"), 0);
+    ASSERT_EQ(prompt.Captions.size(), 1u);
+    EXPECT_EQ(prompt.Captions[0], "Save Excel CSV Report");
+    EXPECT_EQ(prompt.Filters[0], "CSV Files (*.csv)");
+    EXPECT_TRUE(IsProposedReportName(prompt.Proposals[0], "Harbrook File Sync Report", "csv")) << prompt.Proposals[0];
+    QFile saved(QString::fromStdString(target));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("extra.txt"));
 }
 
 TEST(GuiDialogScreenshot, SyncDialogs)

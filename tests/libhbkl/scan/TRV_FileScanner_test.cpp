@@ -436,6 +436,68 @@ TEST_F(FileScannerTest, ThreadCountIsCappedWithAMessage)
     }
 }
 
+// In performance mode a run starts the threads its queued directories
+// need: none beyond the first for an empty input, every one once enough
+// directories are queued, and the files are the same either way.
+TEST_F(FileScannerTest, ThreadsStartAsDirectoriesAreQueued)
+{
+    struct Case {
+        const char* Name;
+        int SubDirs;
+        uint32_t Started;
+    };
+    const Case cases[] = {{"empty", 0, 1}, {"one subdirectory", 1, 2}, {"six subdirectories", 6, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string root = m_Dir / c.Name;
+        MakeDir(root);
+        Names want;
+        for (int i = 0; i < c.SubDirs; ++i) {
+            MakeDir(root + "/d" + std::to_string(i));
+            MakeFile(root + "/d" + std::to_string(i) + "/f");
+            want.insert(root + "/d" + std::to_string(i) + "/f");
+        }
+        auto scanner = NewScanner(1, 4);
+        scanner->AddInputDirectory(root.c_str(), 0, nullptr);
+        ScanEngine engine;
+        std::vector<ProducedTask> produced;
+        EXPECT_EQ(engine.Run(*scanner, &produced), TRV_STATUS_COMPLETED);
+        EXPECT_EQ(FileNames(produced), want);
+        EXPECT_EQ(scanner->GetStartedWorkers(), c.Started);
+    }
+}
+
+// Disk-wait threads are listed with the others but join only when a
+// directory came from the disk: a tree in the cache leaves them out, and
+// calls for them at any moment of a run (its stop included) change no
+// result.
+TEST_F(FileScannerTest, DiskWaitThreadsJoinOnlyWhenCalledIn)
+{
+    const Names want = MakeAwkwardTree(m_Dir / "tree");
+    for (bool callIn : {false, true}) {
+        SCOPED_TRACE(callIn);
+        auto scanner = NewScanner(1, 2);
+        scanner->SetDiskWaitThreads(3);
+        scanner->AddInputDirectory((m_Dir / "tree").c_str(), 0, nullptr);
+        ScanEngine engine;
+        engine.Attach(*scanner);
+        ASSERT_EQ(scanner->StartProcess(), 1);
+        EXPECT_EQ(scanner->GetScannerList()->Count(), 5u);
+        std::atomic<bool> done{false};
+        std::thread caller([&] {
+            while (callIn && !done.load())
+                scanner->NoteDiskRead();
+        });
+        std::vector<ProducedTask> produced;
+        EXPECT_EQ(engine.Drain(*scanner, &produced), TRV_STATUS_COMPLETED);
+        done.store(true);
+        caller.join();
+        EXPECT_EQ(FileNames(produced), want);
+        if (!callIn)
+            EXPECT_LE(scanner->GetStartedWorkers(), 2u);
+    }
+}
+
 // ------------------------------------------------------ task hand-out
 
 struct CallbackLog {
