@@ -1,10 +1,12 @@
 #include "options/TRV_HbkOptionsTabD.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -22,6 +24,11 @@
 namespace {
 
 constexpr const char* kConnectFailed = "Unable to connect to the specified ODBC data source:\n\n";
+// Entries of the source kind box.
+constexpr int kOdbcSource = 0;
+constexpr int kPostgreSql = 1;
+// The configuration keeps a data source of at most this many bytes.
+constexpr size_t kMaxSource = 259;
 
 QLineEdit* NewOdbcEntry(QWidget* parent)
 {
@@ -51,32 +58,86 @@ TRV_HbkOptionsTabD::TRV_HbkOptionsTabD(QWidget* parent, TRV_HbkConfig* config, T
     m_Layout->addLayout(top);
     m_Layout->addWidget(TRV_GuiNewLine(this, 20));
     auto* grid = new QGridLayout;
-    const char* labels[] = {"ODBC Data Source:", "User Name:", "Password:"};
+    // A row of a label and its field across the grid.
+    auto addRow = [&](const char* text, QWidget* field) {
+        auto* label = new QLabel(text, this);
+        label->setFixedHeight(24);
+        const int row = grid->rowCount();
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row, 1, 1, 3);
+        return label;
+    };
+    m_Kind = new QComboBox(this);
+    m_Kind->setFixedHeight(24);
+    m_Kind->addItem("ODBC Data Source");
+    m_Kind->addItem("PostgreSQL");
+    addRow("Database Type:", m_Kind)->setFixedSize(120, 24);
     m_DataSource = NewOdbcEntry(this);
+    m_DataSourceLabel = addRow("ODBC Data Source:", m_DataSource);
+    m_PgServer = NewOdbcEntry(this);
+    m_PgPort = new QSpinBox(this);
+    m_PgPort->setFixedHeight(24);
+    m_PgPort->setRange(1, 65535);
+    m_PgPort->setValue(static_cast<int>(TRV_SQL_PG_DEFAULT_PORT));
+    m_PgDatabase = NewOdbcEntry(this);
+    // The server and its port share a row.
+    m_PgLabels[0] = new QLabel("Server:", this);
+    m_PgLabels[0]->setFixedHeight(24);
+    m_PgLabels[1] = new QLabel("Port:", this);
+    m_PgLabels[1]->setFixedHeight(24);
+    m_PgPort->setFixedWidth(80);
+    const int serverRow = grid->rowCount();
+    grid->addWidget(m_PgLabels[0], serverRow, 0);
+    grid->addWidget(m_PgServer, serverRow, 1);
+    grid->addWidget(m_PgLabels[1], serverRow, 2);
+    grid->addWidget(m_PgPort, serverRow, 3);
+    m_PgLabels[2] = addRow("Database:", m_PgDatabase);
     m_User = NewOdbcEntry(this);
     m_Password = NewOdbcEntry(this);
     m_Password->setEchoMode(QLineEdit::Password);
-    QLineEdit* edits[] = {m_DataSource, m_User, m_Password};
-    for (int i = 0; i < 3; ++i) {
-        auto* label = new QLabel(labels[i], this);
-        if (i == 0)
-            label->setFixedSize(120, 24);
-        else
-            label->setFixedHeight(24);
-        grid->addWidget(label, i, 0);
-        grid->addWidget(edits[i], i, 1);
-    }
+    addRow("User Name:", m_User);
+    addRow("Password:", m_Password);
     m_Layout->addLayout(grid);
     m_Layout->addStretch(1);
     connect(m_Enable, &QCheckBox::clicked, this, &TRV_HbkOptionsTabD::EnableClicked);
     connect(m_Verify, &QToolButton::clicked, this, &TRV_HbkOptionsTabD::CheckOdbc);
     connect(m_Clear, &QToolButton::clicked, this, &TRV_HbkOptionsTabD::ClearDatabase);
+    connect(m_Kind, &QComboBox::currentIndexChanged, this, &TRV_HbkOptionsTabD::KindChanged);
+    KindChanged();
+}
+
+bool TRV_HbkOptionsTabD::IsPostgreSql() const
+{
+    return m_Kind->currentIndex() == kPostgreSql;
+}
+
+void TRV_HbkOptionsTabD::KindChanged()
+{
+    const bool pg = IsPostgreSql();
+    m_DataSourceLabel->setVisible(!pg);
+    m_DataSource->setVisible(!pg);
+    for (QLabel* label : m_PgLabels)
+        label->setVisible(pg);
+    m_PgServer->setVisible(pg);
+    m_PgPort->setVisible(pg);
+    m_PgDatabase->setVisible(pg);
+}
+
+std::string TRV_HbkOptionsTabD::EnteredSource() const
+{
+    if (!IsPostgreSql())
+        return FieldText(m_DataSource->text(), 260);
+    return TRV_SqlDataSource::BuildPostgreSql(m_PgServer->text().trimmed().toStdString(),
+                                              static_cast<uint32_t>(m_PgPort->value()),
+                                              m_PgDatabase->text().trimmed().toStdString());
 }
 
 void TRV_HbkOptionsTabD::EnableClicked()
 {
     const bool on = m_Enable->isChecked();
-    for (QWidget* widget : {static_cast<QWidget*>(m_DataSource), static_cast<QWidget*>(m_User),
+    for (QWidget* widget : {static_cast<QWidget*>(m_Kind), static_cast<QWidget*>(m_DataSource),
+                            static_cast<QWidget*>(m_PgServer), static_cast<QWidget*>(m_PgPort),
+                            static_cast<QWidget*>(m_PgDatabase), static_cast<QWidget*>(m_User),
                             static_cast<QWidget*>(m_Password), static_cast<QWidget*>(m_Verify),
                             static_cast<QWidget*>(m_Clear)})
         widget->setEnabled(on);
@@ -85,7 +146,17 @@ void TRV_HbkOptionsTabD::EnableClicked()
 int TRV_HbkOptionsTabD::FillTab()
 {
     m_Enable->setChecked(m_UserConfig->GetEnableOdbc() != 0);
-    m_DataSource->setText(QString::fromUtf8(m_UserConfig->GetOdbcDataSource()));
+    // A connection string of the PostgreSQL driver and nothing more shows
+    // as its parts; any other source as it is typed.
+    std::string server;
+    uint32_t port = TRV_SQL_PG_DEFAULT_PORT;
+    std::string database;
+    const bool pg = TRV_SqlDataSource::ParsePostgreSql(m_UserConfig->GetOdbcDataSource(), &server, &port, &database);
+    m_Kind->setCurrentIndex(pg ? kPostgreSql : kOdbcSource);
+    m_DataSource->setText(pg ? QString() : QString::fromUtf8(m_UserConfig->GetOdbcDataSource()));
+    m_PgServer->setText(QString::fromStdString(server));
+    m_PgPort->setValue(static_cast<int>(port));
+    m_PgDatabase->setText(QString::fromStdString(database));
     m_User->setText(QString::fromUtf8(m_UserConfig->GetOdbcUser()));
     m_Password->setText(QString::fromUtf8(m_UserConfig->GetOdbcPassword()));
     EnableClicked();
@@ -95,7 +166,7 @@ int TRV_HbkOptionsTabD::FillTab()
 int TRV_HbkOptionsTabD::UpdateConfig()
 {
     m_UserConfig->SetEnableOdbc(m_Enable->isChecked() ? 1 : 0);
-    m_UserConfig->SetOdbcDataSource(FieldText(m_DataSource->text(), 260).c_str());
+    m_UserConfig->SetOdbcDataSource(EnteredSource().c_str());
     m_UserConfig->SetOdbcUser(FieldText(m_User->text(), 260).c_str());
     m_UserConfig->SetOdbcPassword(FieldText(m_Password->text(), 260).c_str());
     return 1;
@@ -105,6 +176,21 @@ int TRV_HbkOptionsTabD::Validate()
 {
     if (!m_Enable->isChecked())
         return 1;
+    if (IsPostgreSql()) {
+        const char* refusal = nullptr;
+        if (m_PgServer->text().trimmed().isEmpty())
+            refusal = "PostgreSQL server is empty.";
+        else if (m_PgDatabase->text().trimmed().isEmpty())
+            refusal = "PostgreSQL database is empty.";
+        else if (EnteredSource().empty())
+            refusal = "PostgreSQL server and database names cannot hold ';', '{' or '}'.";
+        else if (EnteredSource().size() > kMaxSource)
+            refusal = "PostgreSQL server and database names are too long.";
+        if (refusal) {
+            TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning", refusal);
+            return 0;
+        }
+    }
     const struct {
         QLineEdit* Edit;
         const char* Text;
@@ -112,8 +198,10 @@ int TRV_HbkOptionsTabD::Validate()
                   {m_User, "ODBC user name is empty."},
                   {m_Password, "ODBC user password is empty."}};
     // The SQLite driver opens a file: no user name or password to give.
-    const bool embedded = TRV_SqlDataSource::IsEmbedded(m_DataSource->text().toUtf8().constData()) != 0;
+    const bool embedded = TRV_SqlDataSource::IsEmbedded(EnteredSource().c_str()) != 0;
     for (const auto& check : checks) {
+        if (check.Edit == m_DataSource && IsPostgreSql())
+            continue;
         if (check.Edit->text().isEmpty() && !(embedded && check.Edit != m_DataSource)) {
             TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning", check.Text);
             return 0;
@@ -128,7 +216,7 @@ void TRV_HbkOptionsTabD::CheckOdbc()
         return;
     TRV_SqlInterface sql;
     char error[4096] = {};
-    if (sql.Connect(FieldText(m_DataSource->text(), 260).c_str(), FieldText(m_User->text(), 260).c_str(),
+    if (sql.Connect(EnteredSource().c_str(), FieldText(m_User->text(), 260).c_str(),
                     FieldText(m_Password->text(), 260).c_str(), error, sizeof(error))) {
         TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
                                "Successfully connected to the specified ODBC data source.");
@@ -151,7 +239,7 @@ void TRV_HbkOptionsTabD::ClearDatabase()
                                QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     char error[4096] = {};
-    if (!manager->Connect(FieldText(m_DataSource->text(), 260).c_str(), FieldText(m_User->text(), 260).c_str(),
+    if (!manager->Connect(EnteredSource().c_str(), FieldText(m_User->text(), 260).c_str(),
                           FieldText(m_Password->text(), 260).c_str(), error, sizeof(error))) {
         TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error",
                                QString(kConnectFailed) + QString::fromUtf8(error));

@@ -4,6 +4,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -96,6 +97,29 @@ std::string ConnectionAttribute(const std::string& connection, const char* name)
         pos = end + 1;
     }
     return "";
+}
+
+// The PostgreSQL driver's settings for a connection string that names it,
+// unless the string sets them itself. A statement is sent with its values
+// in it (the driver quotes them) rather than prepared on the server: the
+// statements of a report name the report's own tables, so a plan on the
+// server would serve one execute and cost a round trip to make and another
+// to drop. A failed statement rolls the transaction back instead of each
+// statement running under a savepoint of its own: a unit in which a
+// statement failed is never committed here anyway.
+std::string PostgreSqlSettings(const std::string& connection)
+{
+    std::string driver = ConnectionAttribute(connection, "DRIVER");
+    std::transform(driver.begin(), driver.end(), driver.begin(),
+                   [](unsigned char c) { return static_cast<char>(tolower(c)); });
+    if (driver.find("postgresql") == std::string::npos)
+        return "";
+    std::string settings;
+    if (ConnectionAttribute(connection, "UseServerSidePrepare").empty())
+        settings += "UseServerSidePrepare=0;";
+    if (ConnectionAttribute(connection, "Protocol").empty())
+        settings += "Protocol=7.4-1;";
+    return settings;
 }
 
 // Length of the UTF-8 character at p (1 for a stray byte), never beyond the
@@ -377,6 +401,20 @@ void TRV_SqlInterface::Disconnect()
     m_IdentifierQuote.clear();
     m_BatchCte = false;
     m_TimeStampText = false;
+    std::fill(m_Password.begin(), m_Password.end(), '\0');
+    m_Password.clear();
+    m_Source.clear();
+    m_User.clear();
+}
+
+int TRV_SqlInterface::ConnectAgain(TRV_SqlInterface* other, char* errorText, uint32_t capacity) const
+{
+    if (!other || other == this || !m_Connected) {
+        if (errorText && capacity)
+            snprintf(errorText, capacity, "%s", "Not connected to an ODBC data source");
+        return 0;
+    }
+    return other->Connect(m_Source.c_str(), m_User.c_str(), m_Password.c_str(), errorText, capacity);
 }
 
 int TRV_SqlInterface::Connect(const char* dataSource, const char* user, const char* password,
@@ -424,6 +462,7 @@ int TRV_SqlInterface::Connect(const char* dataSource, const char* user, const ch
             secrets.push_back(inlinePassword);
         if (!connection.empty() && connection.back() != ';')
             connection += ';';
+        connection += PostgreSqlSettings(connection);
         if (user && *user)
             connection += "UID=" + ConnectionValue(user) + ";";
         if (password && *password)
@@ -442,6 +481,9 @@ int TRV_SqlInterface::Connect(const char* dataSource, const char* user, const ch
         return fail(text.empty() ? "The driver refused the connection" : text);
     }
     m_Connected = 1;
+    m_Source = dataSource;
+    m_User = user ? user : "";
+    m_Password = password ? password : "";
 
     SetDriverName(GetInfoText(m_Dbc, SQL_DRIVER_NAME).c_str());
     SetDbmsName(GetInfoText(m_Dbc, SQL_DBMS_NAME).c_str());

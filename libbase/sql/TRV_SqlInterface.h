@@ -63,11 +63,21 @@ public:
     // Connects to an ODBC data source name, or with a connection string when
     // the text holds '=' ("Driver=SQLite3;Database=<file>"); user and
     // password may be empty. Reads the driver and DBMS names and version and
-    // sets the server type from the DBMS name. On failure gives 0 with the
-    // driver's messages ("[SQLSTATE] text") in errorText. An open connection
-    // is closed first.
+    // sets the server type from the DBMS name. A connection string that
+    // names the PostgreSQL driver gets its values sent inside the statements
+    // and a failed statement rolling back the transaction
+    // ("UseServerSidePrepare=0;Protocol=7.4-1"), unless it sets these
+    // itself. On failure gives 0 with the driver's messages ("[SQLSTATE]
+    // text") in errorText. An open connection is closed first.
     virtual int Connect(const char* dataSource, const char* user, const char* password,
                          char* errorText, uint32_t capacity);
+
+    // Connects the other interface (not this one) to this one's data source
+    // with the same user name and password, as this one's last successful
+    // Connect gave them (kept for that while connected): a second
+    // connection to the same database. 0 when this one is not connected,
+    // else as Connect.
+    int ConnectAgain(TRV_SqlInterface* other, char* errorText, uint32_t capacity) const;
 
     uint32_t GetServerType() const { return m_ServerType; }
     void SetServerType(uint32_t serverType) { m_ServerType = serverType; }
@@ -226,6 +236,10 @@ private:
     void ReportDiagnostics(const char* caller, int handleType, void* handle) const;
     void Disconnect();
 
+    // What the connection was made with, for ConnectAgain.
+    std::string m_Source;
+    std::string m_User;
+    std::string m_Password;
     void* m_Env = nullptr;
     void* m_Dbc = nullptr;
     int32_t m_Connected = 0;

@@ -1,5 +1,6 @@
 #include "reportstore/TRV_SqlReporter.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
@@ -16,10 +17,16 @@
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "reportstore/TRV_HbkReportRegistry.h"
 #include "reportstore/TRV_SqlReportTransfer.h"
+#include "reportstore/TRV_SqlRestoreWorker.h"
+#include "sql/TRV_SqlInterface.h"
 
 namespace {
 
 constexpr const char* kInProgress = "Operation In Progress, Please Wait ...";
+// Reports a unit of a restore holds, and the most connections a restore
+// stores on at once.
+constexpr uint32_t kRestoreReportsPerUnit = 6;
+constexpr uint32_t kRestoreConnections = 4;
 
 // A new report object of the type with its transfer, or null with the
 // transfer unset when the type cannot be moved.
@@ -340,7 +347,8 @@ int TRV_SqlReporter::DoImportReports()
         ++done;
         SetStatusText("Importing Report %" PRIu32 " of %" PRIu32 " ...", done, total);
         char file[TRV_MAX_PATH];
-        if (!node->m_Name || !TRV_NormalizePath(node->m_Name, file, sizeof(file), 0) || !DoImportReport(file))
+        if (!node->m_Name || !TRV_NormalizePath(node->m_Name, file, sizeof(file), 0) ||
+            !DoImportReport(m_SqlManager, file))
             m_FailedItems.push_back(done);
         SetLoopProgress(done, total);
     }
@@ -379,55 +387,90 @@ int TRV_SqlReporter::DoRestoreDatabase()
     TRV_SqlReportList stored;
     if (!stored.Load(m_SqlManager, TRV_SQL_ANY, TRV_SQL_ANY, 1))
         return 0;
+    RestoreRun run;
+    for (auto* node = entries.GetHead(); node; node = node->m_Next) {
+        char file[TRV_MAX_PATH];
+        if (!TRV_PathJoin(m_Directory, node->m_Name, file, sizeof(file))) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlReporter::DoRestoreDatabase: Cannot restore report file - %s",
+                       node->m_Name ? node->m_Name : "");
+            return 0;
+        }
+        run.Names.emplace_back(node->m_Name ? node->m_Name : "");
+        run.Files.emplace_back(file);
+    }
 
     // Every file goes in beside the stored reports first; a report that is
     // stored already stays as it is. Only when all are in are the reports
     // the backup does not hold removed, so a bad file loses nothing.
-    std::set<uint32_t> kept;
-    std::vector<uint32_t> added;
-    const uint32_t total = entries.Count();
-    uint32_t done = 0;
-    // A few reports to a unit: one commit (and its waits for the disk) for
-    // them all. Few enough for their files to be open at once.
-    constexpr uint32_t kReportsPerUnit = 6;
-    int started = 0;
-    uint32_t inUnit = 0;
-    size_t committed = 0;
-    auto undo = [&]() {
-        // A failed write in the unit rolled it back; what was committed goes.
-        if (m_SqlManager->IsInTransaction())
-            m_SqlManager->EndWrite(started, 0);
-        added.resize(committed);
-        for (uint32_t id : added)
-            m_SqlManager->DeleteReport(id);
-        return 0;
-    };
-    for (auto* node = entries.GetHead(); node; node = node->m_Next) {
-        ++done;
-        SetStatusText("Restoring Report %" PRIu32 " of %" PRIu32 " ...", done, total);
-        if (!m_SqlManager->IsInTransaction()) {
-            inUnit = 0;
-            if (!m_SqlManager->BeginWrite(&started))
-                return undo();
+    //
+    // A PostgreSQL server spends most of a report's store making its
+    // tables, work it does for several connections at once: there the
+    // files are shared among a few connections of their own, each storing
+    // its files in units as one connection does. Other servers (an SQLite
+    // file takes one writer at a time) store them on this connection.
+    const uint32_t total = static_cast<uint32_t>(run.Files.size());
+    uint32_t workers = 1;
+    if (m_SqlManager->GetServerType() == TRV_SQL_SERVER_POSTGRESQL)
+        workers = std::clamp<uint32_t>(total / (2 * kRestoreReportsPerUnit), 1, kRestoreConnections);
+    run.Step = workers;
+    int restored = 1;
+    std::vector<RestoreShare> shares(workers);
+    if (workers == 1) {
+        shares[0].Manager = m_SqlManager;
+        restored = RestoreFiles(&run, 0, &shares[0]);
+    } else {
+        // The connections are made and closed here, one after another: the
+        // PostgreSQL driver sets the process's locale while it connects.
+        std::vector<std::unique_ptr<TRV_SqlManager>> managers;
+        for (uint32_t i = 0; i < workers; ++i) {
+            managers.push_back(std::make_unique<TRV_SqlManager>(m_Config, m_UserConfig, m_Profile));
+            char connectError[4096] = {};
+            if (!m_SqlManager->ConnectAgain(managers.back().get(), connectError, sizeof(connectError))) {
+                TRV_REPORT(TRV_LEVEL_ERROR,
+                           "TRV_SqlReporter::DoRestoreDatabase: Cannot connect to the report database - %s",
+                           connectError);
+                return 0;
+            }
+            managers.back()->SetMaxDatabaseReports(m_SqlManager->GetMaxDatabaseReports());
+            shares[i].Manager = managers.back().get();
         }
-        char file[TRV_MAX_PATH];
-        uint32_t id = TRV_NO_ID;
-        int isNew = 0;
-        if (!TRV_PathJoin(m_Directory, node->m_Name, file, sizeof(file)) || !DoImportReport(file, &id, &isNew)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlReporter::DoRestoreDatabase: Cannot restore report file - %s",
-                       node->m_Name ? node->m_Name : "");
-            return undo();
+        std::vector<std::unique_ptr<TRV_SqlRestoreWorker>> threads;
+        for (uint32_t i = 0; i < workers; ++i) {
+            threads.push_back(std::make_unique<TRV_SqlRestoreWorker>(
+                [this, &run, &shares, i]() { return RestoreFiles(&run, i, &shares[i]); }));
+            uint32_t startError = 0;
+            if (!threads.back()->Lock("TRV_SqlReporter::DoRestoreDatabase", &startError)) {
+                threads.pop_back();
+                run.Failed.store(1);
+                break;
+            }
         }
-        kept.insert(id);
-        if (isNew)
-            added.push_back(id);
-        if (++inUnit == kReportsPerUnit || !node->m_Next) {
-            if (!m_SqlManager->EndWrite(started, 1))
-                return undo();
-            committed = added.size();
+        // The workers' progress, shown from here.
+        for (auto& thread : threads) {
+            while (thread->Wait(100) == 15) {
+                const uint32_t done = run.Done.load();
+                SetStatusText("Restoring Report %" PRIu32 " of %" PRIu32 " ...", done, total);
+                SetLoopProgress(done, total);
+            }
         }
-        SetLoopProgress(done, total);
+        SetLoopProgress(run.Done.load(), total);
+        for (auto& thread : threads) {
+            thread->Unlock(__FILE__);
+            restored = restored && thread->GetResult();
+        }
+        restored = restored && !run.Failed.load() && threads.size() == workers;
     }
+    if (!restored) {
+        // Each connection rolled its open unit back; what was committed goes.
+        for (const RestoreShare& share : shares) {
+            for (uint32_t id : share.Committed)
+                m_SqlManager->DeleteReport(id);
+        }
+        return 0;
+    }
+    std::set<uint32_t> kept;
+    for (const RestoreShare& share : shares)
+        kept.insert(share.Kept.begin(), share.Kept.end());
     for (auto* node = stored.GetHead(); node; node = node->m_Next) {
         if (kept.count(node->m_Item->GetReportId()))
             continue;
@@ -435,6 +478,63 @@ int TRV_SqlReporter::DoRestoreDatabase()
             m_FailedItems.push_back(node->m_Item->GetReportId());
     }
     return EndWithFailures("Removing a report not in the backup");
+}
+
+int TRV_SqlReporter::RestoreFiles(RestoreRun* run, uint32_t first, RestoreShare* share)
+{
+    TRV_SqlManager* manager = share->Manager;
+    const uint32_t total = static_cast<uint32_t>(run->Files.size());
+    const bool alone = run->Step == 1;
+    // A few reports to a unit: one commit (and its waits for the disk) for
+    // them all. Few enough for their files to be open at once.
+    int started = 0;
+    uint32_t inUnit = 0;
+    std::vector<uint32_t> added;
+    auto fail = [&]() {
+        // A failed write in the unit rolled it back; what was committed the
+        // caller removes.
+        if (manager->IsInTransaction())
+            manager->EndWrite(started, 0);
+        run->Failed.store(1);
+        return 0;
+    };
+    // Two files of one report on two connections: the first to claim it
+    // stores it, the other keeps what that one stores.
+    std::function<bool(const std::string&)> claim = [run](const std::string& key) {
+        std::lock_guard<std::mutex> guard(run->ClaimLock);
+        return run->Claimed.insert(key).second;
+    };
+    for (uint32_t i = first; i < total; i += run->Step) {
+        if (run->Failed.load())
+            return fail();
+        if (alone)
+            SetStatusText("Restoring Report %" PRIu32 " of %" PRIu32 " ...", i + 1, total);
+        if (!manager->IsInTransaction()) {
+            inUnit = 0;
+            if (!manager->BeginWrite(&started))
+                return fail();
+        }
+        uint32_t id = TRV_NO_ID;
+        int isNew = 0;
+        if (!DoImportReport(manager, run->Files[i].c_str(), &id, &isNew, alone ? nullptr : &claim)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlReporter::DoRestoreDatabase: Cannot restore report file - %s",
+                       run->Names[i].c_str());
+            return fail();
+        }
+        if (id != TRV_NO_ID)
+            share->Kept.push_back(id);
+        if (isNew)
+            added.push_back(id);
+        if (++inUnit == kRestoreReportsPerUnit || i + run->Step >= total) {
+            if (!manager->EndWrite(started, 1))
+                return fail();
+            share->Committed = added;
+        }
+        const uint32_t done = run->Done.fetch_add(1) + 1;
+        if (alone)
+            SetLoopProgress(done, total);
+    }
+    return 1;
 }
 
 int TRV_SqlReporter::DoExportReport(uint32_t reportId, const char* file)
@@ -458,11 +558,14 @@ int TRV_SqlReporter::DoExportReport(uint32_t reportId, const char* file)
     return result;
 }
 
-int TRV_SqlReporter::DoImportReport(const char* file, uint32_t* reportId, int* added)
+int TRV_SqlReporter::DoImportReport(TRV_SqlManager* manager, const char* file, uint32_t* reportId, int* added,
+                                    const std::function<bool(const std::string&)>* claim)
 {
     m_StageProgress.store(0);
     if (added)
         *added = 0;
+    if (reportId)
+        *reportId = TRV_NO_ID;
     uint32_t type = 0;
     if (!TRV_HbkGetReportType(file, &type)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlReporter::DoImportReport: Cannot read report file - %s", file);
@@ -481,18 +584,28 @@ int TRV_SqlReporter::DoImportReport(const char* file, uint32_t* reportId, int* a
     // report of the same second and host is another report. Only a file
     // without a global id (none of ours) is taken for the stored report of
     // its type, date, time and host.
+    if (claim) {
+        const std::string key = report->IsGlobalIdSet()
+                                    ? std::string("gid ") + report->GetGlobalId()
+                                    : std::to_string(type) + " " + report->GetDate() + " " + report->GetTime() +
+                                          " " + report->GetHostName();
+        if (!(*claim)(key)) {
+            m_StageProgress.store(100);
+            return 1;
+        }
+    }
     uint32_t existing = TRV_NO_ID;
     const int stored = report->IsGlobalIdSet()
-                           ? m_SqlManager->IsReportExists(report->GetGlobalId(), &existing)
-                           : m_SqlManager->IsReportExists(type, report->GetDate(), report->GetTime(),
-                                                          report->GetHostName(), &existing);
+                           ? manager->IsReportExists(report->GetGlobalId(), &existing)
+                           : manager->IsReportExists(type, report->GetDate(), report->GetTime(),
+                                                     report->GetHostName(), &existing);
     if (stored) {
         if (reportId)
             *reportId = existing;
         m_StageProgress.store(100);
         return 1;
     }
-    if (!transfer.Store(report.get(), m_SqlManager))
+    if (!transfer.Store(report.get(), manager))
         return 0;
     if (reportId)
         *reportId = report->GetReportId();

@@ -22,12 +22,17 @@
 // first imports every backup file next to the stored reports and removes
 // the reports that the backup does not hold only when every file is in; a
 // file that cannot be read or stored ends the restore with the database as
-// it was.
+// it was. On PostgreSQL a restore stores the files over up to four
+// connections of its own to the manager's database at once
+// (TRV_SqlRestoreWorker), which the server serves side by side.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "containers/TRV_List.h"
@@ -111,12 +116,38 @@ protected:
     int DoRestoreDatabase();
     // Loads the stored report into its report object and saves it as the file.
     int DoExportReport(uint32_t reportId, const char* file);
-    // Reads the file and stores it as a new report unless one of the same
-    // type, date, time and host (or the same global id) is stored already.
-    // *reportId gets the stored report's id, *added whether it is new.
-    int DoImportReport(const char* file, uint32_t* reportId = nullptr, int* added = nullptr);
+    // Reads the file and stores it through the manager as a new report
+    // unless one of the same type, date, time and host (or the same global
+    // id) is stored already. *reportId gets the stored report's id, *added
+    // whether it is new. With a claim, a report whose key (its global id, or
+    // its type, date, time and host) the claim refuses is another file's to
+    // store: 1 with no id.
+    int DoImportReport(TRV_SqlManager* manager, const char* file, uint32_t* reportId = nullptr,
+                       int* added = nullptr, const std::function<bool(const std::string&)>* claim = nullptr);
 
 private:
+    // The files of a restore, shared by the connections that store them
+    // (file i goes to connection i modulo Step).
+    struct RestoreRun {
+        std::vector<std::string> Names;
+        std::vector<std::string> Files;
+        uint32_t Step = 1;
+        std::atomic<uint32_t> Done{0};
+        std::atomic<int> Failed{0};
+        std::mutex ClaimLock;
+        std::set<std::string> Claimed;
+    };
+    // What one connection of a restore kept and committed.
+    struct RestoreShare {
+        TRV_SqlManager* Manager = nullptr;
+        std::vector<uint32_t> Kept;
+        std::vector<uint32_t> Committed;
+    };
+    // Stores the share of files from first on through share->Manager, in
+    // units; on a failure the open unit is rolled back and the run marked
+    // failed (the committed reports are the caller's to remove).
+    int RestoreFiles(RestoreRun* run, uint32_t first, RestoreShare* share);
+
     int SetDirectory(const char* directory);
     void SetLoopProgress(uint32_t done, uint32_t total);
     // The end of a run that goes past failures: 1 when none, else 22.

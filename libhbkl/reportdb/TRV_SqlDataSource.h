@@ -7,11 +7,16 @@
 // database, so all three read and write the same reports. Free of state.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class TRV_HbkConfigUser;
 
 constexpr const char* TRV_SQL_DEFAULT_DATABASE = "harbrook_reports.db";
+// The PostgreSQL ODBC driver as the system registers it, and the server's
+// own port.
+constexpr const char* TRV_SQL_PG_DRIVER = "PostgreSQL Unicode";
+constexpr uint32_t TRV_SQL_PG_DEFAULT_PORT = 5432;
 
 class TRV_SqlDataSource {
 public:
@@ -24,4 +29,16 @@ public:
     // 1 for a connection string of the SQLite driver, which needs no user
     // name or password.
     static int IsEmbedded(const char* dataSource);
+
+    // The connection string of a PostgreSQL database through its driver:
+    // "Driver=PostgreSQL Unicode;Server=<server>;Port=<port>;Database=<
+    // database>;". Empty when a part cannot be carried: an empty server or
+    // database, a ';', '{', '}', a control character or an outer space in
+    // either, or a port outside 1 to 65535.
+    static std::string BuildPostgreSql(const std::string& server, uint32_t port, const std::string& database);
+    // The parts of a connection string that names exactly the PostgreSQL
+    // driver, a server, a database and perhaps a port (keys in any letter
+    // case and order; the port 5432 when not named). 0 for any other text,
+    // which is kept as the data source it is.
+    static int ParsePostgreSql(const char* dataSource, std::string* server, uint32_t* port, std::string* database);
 };

@@ -1,7 +1,9 @@
 // The server options command against a real server on loopback: an account
 // added in the Users page logs in with the utility afterwards, and no file of
-// the server holds its password in the clear.
+// the server holds its password in the clear; a PostgreSQL database chosen
+// in the Database page is the one the report database window lists.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -15,12 +17,17 @@
 
 #include "ClientTestSupport.h"
 #include "controls/TRV_ToolButton.h"
+#include "libhbkl/ReportTestSupport.h"
 #include "options/TRV_HbkOptionsDlg.h"
+#include "options/TRV_HbkOptionsTabD.h"
 #include "options/TRV_HbkOptionsTabU.h"
 #include "options/TRV_HbkOptionsTabUsers.h"
 #include "options/TRV_HbkUserDlg.h"
 #include "options/TRV_UsersView.h"
 #include "remote/TRV_HarbrookInterface.h"
+#include "reportdb/TRV_SqlDataSource.h"
+#include "reportdb/TRV_SqlReportsDlg.h"
+#include "reportdb/TRV_SqlTreeView.h"
 #include "shell/TRV_ClientGui.h"
 
 namespace {
@@ -38,6 +45,16 @@ bool AnyFileHolds(const std::filesystem::path& directory, const std::string& tex
             return true;
     }
     return false;
+}
+
+// The value of an attribute of the test server's connection string.
+std::string Attribute(const std::string& connect, const std::string& name)
+{
+    const size_t at = connect.find(name + "=");
+    if (at == std::string::npos)
+        return "";
+    const size_t start = at + name.size() + 1;
+    return connect.substr(start, connect.find(';', start) - start);
 }
 
 }  // namespace
@@ -149,4 +166,124 @@ TEST(ClientGuiOptions, TheServerPageShowsThePortsTheServerRunsOn)
         EXPECT_EQ(text.find("TRV_"), std::string::npos) << text;
     window.reset();
     EXPECT_EQ(server.Stop(), 0);
+}
+
+// The Database page's PostgreSQL fields put the server's report database
+// on the test's PostgreSQL: the page keeps them as the driver's connection
+// string, shows them again as fields, and the report database window lists
+// the reports stored there, newest first. The database password is stored
+// by the server, never in the clear.
+TEST(ClientGuiOptions, APostgreSqlDatabaseChosenInTheOptionsIsTheOneTheReportWindowLists)
+{
+    ReportDatabase database;
+    bool skip = false;
+    const std::string connect = database.Create("PostgreSQL", &skip);
+    if (skip)
+        GTEST_SKIP() << "HBK_TEST_PG_CONNECT is not set";
+    ASSERT_FALSE(connect.empty());
+    const std::string host = Attribute(connect, "Server");
+    const std::string port = Attribute(connect, "Port");
+    const std::string name = Attribute(connect, "Database");
+    const std::string user = Attribute(connect, "Uid");
+    ASSERT_FALSE(host.empty() || port.empty() || name.empty() || user.empty()) << connect;
+    {
+        TRV_ConfigObj params("Params", nullptr);
+        TRV_SqlManager sql(nullptr, nullptr, &params);
+        char error[4096] = {};
+        ASSERT_EQ(sql.Connect(connect.c_str(), "", "", error, sizeof(error)), 1) << error;
+        const struct {
+            const char* Date;
+            uint32_t Files;
+        } stored[] = {{"2031/05/01", 7}, {"2031/06/01", 9}};
+        for (const auto& row : stored) {
+            uint32_t id = TRV_NO_ID;
+            ASSERT_EQ(sql.CreateReport(202, row.Date, "10:00:00", "pghost", "user", "Title", "", row.Files, 100,
+                                       "/data", "/data", &id),
+                      1);
+            ASSERT_EQ(sql.CloseReport(id), 1);
+        }
+    }
+
+    client_test::ConnectedClient client;
+    ASSERT_TRUE(client.Start());
+    client_test::ClientServer& server = client.Server;
+    FakePrompt& prompt = client.Prompt;
+    std::unique_ptr<TRV_ClientGui>& window = client.Window;
+    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() && window->GetPermissions() != 0; }));
+    const char* kPassword = "Pg-pw-93x";
+    auto fillServerPage = [](TRV_HbkOptionsDlg* dialog) {
+        TRV_HbkOptionsTab* tab = nullptr;
+        ASSERT_EQ(dialog->GetTab("Server", &tab), 1);
+        auto* page = static_cast<TRV_HbkOptionsTabU*>(tab);
+        if (page->GetUserNameEdit()->text().isEmpty())
+            page->GetUserNameEdit()->setText("harbrook");
+        if (page->GetPasswordEdit()->text().isEmpty())
+            page->GetPasswordEdit()->setText("Srv-pw-41");
+    };
+    client_test::OnModal<TRV_HbkOptionsDlg>([&](TRV_HbkOptionsDlg* dialog) {
+        fillServerPage(dialog);
+        TRV_HbkOptionsTab* tab = nullptr;
+        ASSERT_EQ(dialog->GetTab("Database", &tab), 1);
+        auto* page = static_cast<TRV_HbkOptionsTabD*>(tab);
+        page->GetEnableCheck()->click();
+        page->GetSourceKindBox()->setCurrentIndex(1);
+        EXPECT_EQ(page->GetSourceKindBox()->currentText(), "PostgreSQL");
+        EXPECT_TRUE(page->GetDataSourceEdit()->isHidden());
+        EXPECT_FALSE(page->GetPgServerEdit()->isHidden());
+        page->GetPgServerEdit()->setText(QString::fromStdString(host));
+        page->GetPgPortEdit()->setValue(std::stoi(port));
+        page->GetPgDatabaseEdit()->setText(QString::fromStdString(name));
+        page->GetUserEdit()->setText(QString::fromStdString(user));
+        page->GetPasswordEdit()->setText(kPassword);
+        // The test connects with what is typed.
+        page->GetVerifyButton()->click();
+        dialog->GetPageList()->setCurrentItem(dialog->GetPageList()->topLevelItem(4));
+        dialog->TabSelected(dialog->GetPageList()->topLevelItem(4), 0);
+        TakeScreenshot(dialog, "server-options-database-postgresql");
+        dialog->GetSaveButton()->click();
+    });
+    window->ServerOptions();
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Title, "Message");
+    EXPECT_EQ(prompt.Messages[0].Text, "Successfully connected to the specified ODBC data source.");
+    prompt.Messages.clear();
+    const std::string expected = TRV_SqlDataSource::BuildPostgreSql(host, static_cast<uint32_t>(std::stoi(port)), name);
+    EXPECT_EQ(std::string(window->GetServerUserConfig()->GetOdbcDataSource()), expected);
+    EXPECT_EQ(window->GetServerUserConfig()->GetEnableOdbc(), 1);
+
+    // Opened again, the page shows the fields, not the string.
+    std::string shownServer;
+    std::string shownDatabase;
+    int shownKind = -1;
+    client_test::OnModal<TRV_HbkOptionsDlg>([&](TRV_HbkOptionsDlg* dialog) {
+        TRV_HbkOptionsTab* tab = nullptr;
+        ASSERT_EQ(dialog->GetTab("Database", &tab), 1);
+        auto* page = static_cast<TRV_HbkOptionsTabD*>(tab);
+        shownKind = page->GetSourceKindBox()->currentIndex();
+        shownServer = page->GetPgServerEdit()->text().toStdString();
+        shownDatabase = page->GetPgDatabaseEdit()->text().toStdString();
+        dialog->reject();
+    });
+    window->ServerOptions();
+    EXPECT_EQ(shownKind, 1);
+    EXPECT_EQ(shownServer, host);
+    EXPECT_EQ(shownDatabase, name);
+
+    std::vector<std::string> files;
+    bool shown = false;
+    client_test::OnWindow<TRV_SqlReportsDlg>([&](TRV_SqlReportsDlg* reports) {
+        shown = true;
+        TRV_SqlTreeView* view = reports->GetReportView();
+        for (int i = 0; i < view->topLevelItemCount(); ++i)
+            files.push_back(view->topLevelItem(i)->text(5).toStdString());
+        reports->reject();
+    });
+    window->ViewDatabaseReports();
+    ASSERT_TRUE(WaitUntil([&] { return shown; }));
+    EXPECT_EQ(files, std::vector<std::string>({"9", "7"}));
+    for (const auto& asked : prompt.Messages)
+        ADD_FAILURE() << asked.Title << ": " << asked.Text;
+    window.reset();
+    EXPECT_EQ(server.Stop(), 0);
+    EXPECT_FALSE(AnyFileHolds(server.Places.Dir().Path(), kPassword));
 }

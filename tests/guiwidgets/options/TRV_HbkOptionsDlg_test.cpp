@@ -717,6 +717,72 @@ TEST(GuiHbkOptionsScreenshot, EveryPage)
     TakeScreenshot(&first, "initial-configuration-dialog");
 }
 
+// The PostgreSQL fields: a stored connection string of the driver shows as
+// its parts and is written back the same; an ODBC source of another form
+// stays text; the first empty or unusable part is refused by name.
+TEST(GuiHbkOptionsPages, DatabasePagePostgreSqlFields)
+{
+    {
+        Configs c;
+        c.User.SetEnableOdbc(1);
+        c.User.SetOdbcDataSource("Driver=PostgreSQL Unicode;Server=db.example;Port=5433;Database=reports;");
+        c.User.SetOdbcUser("harbrook");
+        c.User.SetOdbcPassword("db-pw");
+        TRV_HbkOptionsTabD page(nullptr, &c.Config, &c.User, &c.Params);
+        page.FillTab();
+        EXPECT_EQ(page.GetSourceKindBox()->currentIndex(), 1);
+        EXPECT_TRUE(page.GetDataSourceEdit()->isHidden());
+        EXPECT_EQ(page.GetPgServerEdit()->text(), "db.example");
+        EXPECT_EQ(page.GetPgPortEdit()->value(), 5433);
+        EXPECT_EQ(page.GetPgDatabaseEdit()->text(), "reports");
+        EXPECT_EQ(page.Validate(), 1);
+        page.GetPgDatabaseEdit()->setText(" history ");
+        EXPECT_EQ(page.UpdateConfig(), 1);
+        EXPECT_STREQ(c.User.GetOdbcDataSource(),
+                     "Driver=PostgreSQL Unicode;Server=db.example;Port=5433;Database=history;");
+        // Back to an ODBC source: the text as typed.
+        page.GetSourceKindBox()->setCurrentIndex(0);
+        EXPECT_FALSE(page.GetDataSourceEdit()->isHidden());
+        EXPECT_TRUE(page.GetPgServerEdit()->isHidden());
+        page.GetDataSourceEdit()->setText("DSN=reports");
+        page.UpdateConfig();
+        EXPECT_STREQ(c.User.GetOdbcDataSource(), "DSN=reports");
+        page.FillTab();
+        EXPECT_EQ(page.GetSourceKindBox()->currentIndex(), 0);
+        EXPECT_EQ(page.GetDataSourceEdit()->text(), "DSN=reports");
+    }
+    struct Case {
+        const char* Server;
+        const char* Database;
+        const char* User;
+        const char* Password;
+        const char* Text;
+    } cases[] = {
+        {"", "reports", "u", "p", "PostgreSQL server is empty."},
+        {"db", " ", "u", "p", "PostgreSQL database is empty."},
+        {"db;Uid=admin", "reports", "u", "p", "PostgreSQL server and database names cannot hold ';', '{' or '}'."},
+        {"db", "reports", "", "p", "ODBC user name is empty."},
+        {"db", "reports", "u", "", "ODBC user password is empty."},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.Text);
+        Configs c;
+        FakePrompt prompt;
+        TRV_HbkOptionsTabD page(nullptr, &c.Config, &c.User, &c.Params);
+        page.FillTab();
+        page.GetEnableCheck()->click();
+        page.GetSourceKindBox()->setCurrentIndex(1);
+        page.GetPgServerEdit()->setText(row.Server);
+        page.GetPgDatabaseEdit()->setText(row.Database);
+        page.GetUserEdit()->setText(row.User);
+        page.GetPasswordEdit()->setText(row.Password);
+        EXPECT_EQ(page.Validate(), 0);
+        ASSERT_EQ(prompt.Messages.size(), 1u);
+        EXPECT_EQ(prompt.Messages[0].Title, "Warning");
+        EXPECT_EQ(prompt.Messages[0].Text, row.Text);
+    }
+}
+
 // Verify connects with the typed values, on a real SQLite file through ODBC
 // and on a data source that does not exist; nothing is saved by it.
 TEST(GuiHbkOptionsPages, DatabaseVerifyConnectsWithTheTypedSource)

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -232,6 +233,60 @@ TEST_P(SqlReporterTest, ARestoreOfManyReportsIsUndoneWholeByALateDamagedFile)
     TRV_SqlReporter* restore = NewReporter();
     ASSERT_EQ(Run(restore, restore->RestoreDatabase(m_Dir.Path().c_str())), TRV_STATUS_COMPLETED);
     EXPECT_EQ(StoredReports(), all);
+}
+
+// A backup of many reports, which a PostgreSQL server takes on several
+// connections at once: restored whole, every report with its own tree, a
+// report held by two files stored once; a damaged file among them still
+// leaves the database as it was, whichever connection met it.
+TEST_P(SqlReporterTest, ARestoreOfManyReportsOverSeveralConnectionsIsWholeOrNothing)
+{
+    constexpr int kReports = 40;
+    std::map<std::string, uint32_t> ids;
+    for (int i = 0; i < kReports; ++i) {
+        const std::string host = "host" + std::to_string(i);
+        ids[host] = StoreReport(host.c_str(), "10:00:00",
+                                (std::string(38, '0') + std::to_string(i % 10) + std::to_string(i / 10)).c_str());
+    }
+    std::map<std::string, std::string> trees;
+    for (const auto& [host, id] : ids)
+        trees[host] = StoredTree(id);
+    const std::set<Stored> all = StoredReports();
+    ASSERT_EQ(all.size(), static_cast<size_t>(kReports));
+    TRV_SqlReporter* backup = NewReporter();
+    ASSERT_EQ(Run(backup, backup->BackupDatabase(m_Dir.Path().c_str())), TRV_STATUS_COMPLETED);
+    const std::vector<uint32_t> allIds = StoredIds();
+    // One report twice in the backup, under a name that sorts last.
+    char first[TRV_MAX_PATH];
+    ASSERT_EQ(TRV_SqlReporter::BuildReportFileName(m_Dir.Path().c_str(), allIds[0], first, sizeof(first)), 1);
+    std::ofstream(m_Dir / "zz_copy.qrp", std::ios::binary) << ReadText(first);
+    for (uint32_t id : allIds)
+        ASSERT_EQ(m_Sql->DeleteReport(id), 1);
+    StoreReport("delta", "13:00:00");
+    const std::set<Stored> before = StoredReports();
+
+    char damaged[TRV_MAX_PATH];
+    ASSERT_EQ(TRV_SqlReporter::BuildReportFileName(m_Dir.Path().c_str(), allIds[33], damaged, sizeof(damaged)), 1);
+    const std::string text = ReadText(damaged);
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << text.substr(0, text.size() / 2);
+    {
+        ReportCapture capture;
+        TRV_SqlReporter* restore = NewReporter();
+        EXPECT_EQ(Run(restore, restore->RestoreDatabase(m_Dir.Path().c_str())), TRV_STATUS_FAILED);
+        EXPECT_TRUE(capture.Contains("Cannot restore report file - "));
+    }
+    EXPECT_EQ(StoredReports(), before);
+
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << text;
+    TRV_SqlReporter* restore = NewReporter();
+    ASSERT_EQ(Run(restore, restore->RestoreDatabase(m_Dir.Path().c_str())), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(restore->GetProgress(), 100u);
+    EXPECT_EQ(StoredReports(), all);
+    TRV_SqlReportList rows;
+    ASSERT_EQ(rows.Load(m_Sql.get(), TRV_SQL_ANY, TRV_SQL_ANY, 0), 1);
+    for (auto* node = rows.GetHead(); node; node = node->m_Next)
+        EXPECT_EQ(StoredTree(node->m_Item->GetReportId()), trees[node->m_Item->GetHostName()])
+            << node->m_Item->GetHostName();
 }
 
 TEST_P(SqlReporterTest, ImportingTheSameReportTwiceStoresItOnce)
