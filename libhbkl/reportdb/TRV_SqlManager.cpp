@@ -417,6 +417,9 @@ int TRV_SqlManager::BeginWrite(int* started)
     // nothing, so units of two programs follow each other. The table is
     // looked up before the unit, outside it.
     const bool takeWriteLock = GetServerType() == TRV_SQL_SERVER_SQLITE && IsTableExists(TRV_SQL_TABLE_REPORTS);
+    // Inside the unit no file can be detached: the files read before it go
+    // now, leaving room for the files the unit writes.
+    DetachReadReports();
     if (!BeginTransaction())
         return 0;
     if (takeWriteLock) {
@@ -851,6 +854,11 @@ int TRV_SqlManager::DetachReport(uint32_t id)
     auto it = std::find(m_Attached.begin(), m_Attached.end(), id);
     if (it == m_Attached.end())
         return 1;
+    // SQLite refuses to detach a file inside a transaction ("database is
+    // locked"), and the refused statement would fail the whole unit: the
+    // file stays attached until the unit ends.
+    if (IsInTransaction())
+        return 0;
     char sql[64];
     snprintf(sql, sizeof(sql), "DETACH DATABASE %s%" PRIu32, TRV_SQL_TABLE_PREFIX, id);
     // A report that a statement still reads stays attached: no error.
@@ -864,6 +872,15 @@ int TRV_SqlManager::DetachReport(uint32_t id)
     if (ok)
         m_Attached.erase(std::find(m_Attached.begin(), m_Attached.end(), id));
     return ok;
+}
+
+void TRV_SqlManager::DetachReadReports()
+{
+    const std::vector<uint32_t> attached = m_Attached;
+    for (uint32_t id : attached) {
+        if (!IsWriting(id))
+            DetachReport(id);
+    }
 }
 
 void TRV_SqlManager::UseTables(const char* text)

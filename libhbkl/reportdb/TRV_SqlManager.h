@@ -276,9 +276,16 @@ private:
     // one report's file being written when an id is given.
     int SettleReportFiles(int committed, uint32_t only = TRV_NO_ID);
     // Attaches the file under the name "rp_N", detaching the least
-    // recently used report first when many are attached.
+    // recently used report first when many are attached (outside a
+    // transaction only: inside one, SQLite's own limit of attached files
+    // holds, and an attach beyond it fails with an error).
     int AttachReport(uint32_t id, const std::string& path);
+    // 0 when the file stays attached: a statement still reads it, or a
+    // transaction is open.
     int DetachReport(uint32_t id);
+    // Detaches the files of reports that were only read (those a
+    // statement still reads stay).
+    void DetachReadReports();
     // Settles what "work" holds from a program stopped part-way (under the
     // write lock of a unit).
     int SettleWorkFiles();

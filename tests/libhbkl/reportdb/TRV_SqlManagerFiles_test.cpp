@@ -183,6 +183,32 @@ TEST_F(SqlReportFilesTest, ManyReportsAreReadOnOneConnection)
     EXPECT_EQ(Listed(m_Sql.get()).size(), ids.size() / 2);
 }
 
+// A connection that has read many reports, each file attached in its
+// turn, still saves: the report is listed and read back, on that
+// connection and on another.
+TEST_F(SqlReportFilesTest, AConnectionThatReadManyReportsStillSaves)
+{
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < 30; ++i)
+        ids.push_back(Save(m_Sql.get(), ("host" + std::to_string(i)).c_str()));
+    for (const size_t reads : {8u, 12u, 30u}) {
+        SCOPED_TRACE(reads);
+        std::unique_ptr<TRV_SqlManager> reader = Open();
+        for (size_t i = 0; i < reads; ++i)
+            ASSERT_EQ(Read(reader.get(), ids[i]), "host" + std::to_string(i) + "/1") << i;
+        const uint32_t saved = Save(reader.get(), "saved");
+        ASSERT_NE(saved, TRV_NO_ID);
+        std::vector<uint32_t> listed = Listed(reader.get());
+        EXPECT_TRUE(std::find(listed.begin(), listed.end(), saved) != listed.end());
+        EXPECT_EQ(Read(reader.get(), saved), "saved/1");
+        EXPECT_EQ(Read(Open().get(), saved), "saved/1");
+        // What was read before is read on after the save.
+        EXPECT_EQ(Read(reader.get(), ids[0]), "host0/1");
+        EXPECT_EQ(reader->DeleteReport(saved), 1);
+        EXPECT_EQ(WorkFiles(), 0u);
+    }
+}
+
 // A database whose reports keep their tables in the main file (as older
 // versions stored them) lists and reads as before; reports stored since get
 // files of their own, and both kinds are read and deleted side by side.
