@@ -113,4 +113,38 @@ TEST_P(SqlReportListExTest, OwnersComeFromTheNewestReportWithOwnerData)
     EXPECT_EQ(users, "alice=1/20 ");
 }
 
+// One connection, as the database window and the server keep it, reads
+// every stored report (the owners of each input, then each report whole)
+// and then saves one: the new report is listed and loads.
+TEST_P(SqlReportListExTest, AConnectionThatReadEveryReportStillSaves)
+{
+    constexpr int kReports = 20;
+    for (int i = 0; i < kReports; ++i)
+        StoreOwners(("host" + std::to_string(i)).c_str(), "10:00:00", {{"alice", 10u + i}});
+    TRV_SqlAnalyzer analyzer(nullptr, nullptr, nullptr, m_Sql.get());
+    TRV_SqlReportListEx list(nullptr, nullptr, nullptr, 202);
+    ASSERT_EQ(list.Load(m_Sql.get(), 202, TRV_SQL_ANY, 0), 1);
+    ASSERT_EQ(list.AnalyzeUsers(&analyzer), 1);
+    ASSERT_EQ(list.GetUsers()->Count(), 1u);
+    for (auto* node = list.GetHead(); node; node = node->m_Next) {
+        TRV_SizeReport report(nullptr, nullptr, nullptr);
+        EXPECT_EQ(report.Load(m_Sql.get(), nullptr, node->m_Item->GetReportId(), 1), 1)
+            << node->m_Item->GetReportId();
+    }
+
+    StoreOwners("saved", "11:00:00", {{"bob", 7}});
+    TRV_SqlReportListEx after(nullptr, nullptr, nullptr, 202);
+    ASSERT_EQ(after.Load(m_Sql.get(), 202, TRV_SQL_ANY, 0), 1);
+    uint32_t saved = TRV_NO_ID;
+    for (auto* node = after.GetHead(); node; node = node->m_Next) {
+        if (std::string(node->m_Item->GetHostName()) == "saved")
+            saved = node->m_Item->GetReportId();
+    }
+    ASSERT_NE(saved, TRV_NO_ID);
+    EXPECT_EQ(after.Count(), kReports + 1u);
+    TRV_SizeReport report(nullptr, nullptr, nullptr);
+    ASSERT_EQ(report.Load(m_Sql.get(), nullptr, saved, 1), 1);
+    EXPECT_EQ(report.GetSizeTree()->GetTotalSpace(), 7u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, SqlReportListExTest, ::testing::ValuesIn(SqlServers()), ParamName);
