@@ -3,30 +3,25 @@
 // times. GUI thread only.
 #pragma once
 
-#include "ruleeditors/TRV_HbkSearchRuleWidget.h"
+#include "ruleeditors/TRV_HbkRuleClockKind.h"
 
-class QComboBox;
-class QDateEdit;
-class QSpinBox;
 class QTimeEdit;
 
-class TRV_HbkRuleHour : public TRV_HbkSearchRuleWidget {
+class TRV_HbkRuleHour : public TRV_HbkRuleClockKind {
     Q_OBJECT
 
 public:
     TRV_HbkRuleHour(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
                     const tagTRV_RULE_ROW_HOST* row = nullptr);
 
-    int Validate() override;
-    int UpdateSearchRule(TRV_SearchRule* rule) override;
-    int UpdateWidget(TRV_SearchRule* rule) override;
-    void ApplyOperator() override;
-
-    QTimeEdit* GetFirstTime() const { return m_FirstTime; }
+    QTimeEdit* GetFirstTime() const;
     QTimeEdit* GetSecondTime() const;
 
 private:
-    QTimeEdit* m_FirstTime = nullptr;
+    TRV_SearchRuleClock* OwnRule(TRV_SearchRule* rule) const override;
+    long long EditNumber(const QDateTimeEdit* edit) const override;
+    void EditText(const QDateTimeEdit* edit, char* text, size_t size) const override;
+    void ShowReference(const TRV_SearchRuleClock* rule, bool second, QDateTimeEdit* edit) const override;
 
 public slots:
     void TimeOperatorChanged(int index);
