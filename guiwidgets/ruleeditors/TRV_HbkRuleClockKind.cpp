@@ -57,14 +57,14 @@ int TRV_HbkRuleClockKind::Validate()
     if (RowControlsMissing(("ValidateRule" + std::string(m_Kind.Kind)).c_str(), m_FirstEdit, true))
         return 0;
     QDateTimeEdit* second = RangeEdit();
-    return ValidateRange(EditNumber(m_FirstEdit), second ? EditNumber(second) : 0,
+    return ValidateRange(m_Kind.EditNumber(m_FirstEdit), second ? m_Kind.EditNumber(second) : 0,
                          IsInRow() ? m_Kind.RowEqualText : m_Kind.EqualText,
                          IsInRow() ? m_Kind.RowInvalidText : m_Kind.InvalidText);
 }
 
 int TRV_HbkRuleClockKind::UpdateSearchRule(TRV_SearchRule* rule)
 {
-    TRV_SearchRuleClock* clock = OwnRule(rule);
+    TRV_SearchRuleClock* clock = m_Kind.OwnRule(rule);
     int op = CurrentOperator();
     if (!IsOneValueOperator(op) && !IsRangeOperator(op))
         return IsInRow() ? RowUnsupported(("UpdateRule" + std::string(m_Kind.Kind)).c_str(), m_Kind.RowNoun, op)
@@ -73,10 +73,10 @@ int TRV_HbkRuleClockKind::UpdateSearchRule(TRV_SearchRule* rule)
         return 0;
     char text[32];
     clock->SetOperator(static_cast<uint32_t>(op));
-    EditText(m_FirstEdit, text, sizeof(text));
+    m_Kind.EditText(m_FirstEdit, text, sizeof(text));
     clock->SetTime1(text);
     if (IsRangeOperator(op) && RangeEdit()) {
-        EditText(RangeEdit(), text, sizeof(text));
+        m_Kind.EditText(RangeEdit(), text, sizeof(text));
         clock->SetTime2(text);
     }
     return clock->Init(nullptr, nullptr, nullptr, nullptr) ? 1 : 0;
@@ -84,15 +84,15 @@ int TRV_HbkRuleClockKind::UpdateSearchRule(TRV_SearchRule* rule)
 
 int TRV_HbkRuleClockKind::UpdateWidget(TRV_SearchRule* rule)
 {
-    TRV_SearchRuleClock* clock = OwnRule(rule);
+    TRV_SearchRuleClock* clock = m_Kind.OwnRule(rule);
     if (!clock)
         return 0;
     int op = static_cast<int>(clock->GetOperator());
     if (!IsInRow() && !IsOneValueOperator(op) && !IsRangeOperator(op))
         return Unsupported(LogName("UpdateWidget").c_str(), op);
     SelectOperator(clock->GetOperator());
-    ShowReference(clock, false, m_FirstEdit);
+    m_Kind.ShowReference(clock, false, m_FirstEdit);
     if (IsRangeOperator(op) && RangeEdit())
-        ShowReference(clock, true, RangeEdit());
+        m_Kind.ShowReference(clock, true, RangeEdit());
     return 1;
 }

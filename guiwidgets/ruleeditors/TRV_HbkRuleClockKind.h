@@ -1,8 +1,8 @@
 // The base of the kind widgets of the clock rules (calendar dates, times of
 // day): the operator box and a date or time edit, and for a range "To:" and
-// a second edit. A kind gives its edit, texts and log names
-// (tagTRV_CLOCK_KIND) and turns an edit's value into the rule's reference
-// and back. GUI thread only.
+// a second edit. A kind gives its edit, texts and log names, and turns an
+// edit's value into the rule's reference and back (tagTRV_CLOCK_KIND). GUI
+// thread only.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +27,14 @@ struct tagTRV_CLOCK_KIND {
     const char* InvalidText;
     const char* RowEqualText;
     const char* RowInvalidText;
+    // The rule as the kind's class; null for another class.
+    TRV_SearchRuleClock* (*OwnRule)(TRV_SearchRule* rule);
+    // The number by which Validate orders two edits' values.
+    long long (*EditNumber)(const QDateTimeEdit* edit);
+    // An edit's value as a reference text of the rule.
+    void (*EditText)(const QDateTimeEdit* edit, char* text, size_t size);
+    // Shows the rule's first or (second) the range's second reference.
+    void (*ShowReference)(const TRV_SearchRuleClock* rule, bool second, QDateTimeEdit* edit);
 };
 
 class TRV_HbkRuleClockKind : public TRV_HbkSearchRuleWidget {
@@ -44,15 +52,6 @@ protected:
                          const tagTRV_RULE_ROW_HOST* row, const tagTRV_CLOCK_KIND& kind, Control control);
 
     QDateTimeEdit* FirstEdit() const { return m_FirstEdit; }
-
-    // The rule as the kind's class; null for another class.
-    virtual TRV_SearchRuleClock* OwnRule(TRV_SearchRule* rule) const = 0;
-    // The number by which Validate orders two edits' values.
-    virtual long long EditNumber(const QDateTimeEdit* edit) const = 0;
-    // An edit's value as a reference text of the rule.
-    virtual void EditText(const QDateTimeEdit* edit, char* text, size_t size) const = 0;
-    // Shows the rule's first or (second) the range's second reference.
-    virtual void ShowReference(const TRV_SearchRuleClock* rule, bool second, QDateTimeEdit* edit) const = 0;
 
 private:
     QDateTimeEdit* RangeEdit() const;

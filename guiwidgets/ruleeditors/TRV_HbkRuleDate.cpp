@@ -18,13 +18,43 @@ QDateTimeEdit* NewDateEdit(QWidget* parent)
     return edit;
 }
 
-constexpr tagTRV_CLOCK_KIND kDateKind = {.Kind = "Date",
-                                         .RowNoun = "date",
-                                         .NewEdit = NewDateEdit,
-                                         .EqualText = "The specified date range values are equal.",
-                                         .InvalidText = "The specified date range is invalid.",
-                                         .RowEqualText = "The specified date range values are equal.",
-                                         .RowInvalidText = "The specified date range is invalid."};
+TRV_SearchRuleClock* OwnDate(TRV_SearchRule* rule)
+{
+    return dynamic_cast<TRV_SearchRuleDate*>(rule);
+}
+
+long long DateNumber(const QDateTimeEdit* edit)
+{
+    return edit->date().toJulianDay();
+}
+
+void DateText(const QDateTimeEdit* edit, char* text, size_t size)
+{
+    QDate date = edit->date();
+    snprintf(text, size, "%.4d:%.2d:%.2d", date.year(), date.month(), date.day());
+}
+
+void ShowDate(const TRV_SearchRuleClock* rule, bool second, QDateTimeEdit* edit)
+{
+    auto* dates = static_cast<const TRV_SearchRuleDate*>(rule);
+    const tagTRV_DATE* date = second ? dates->GetDate2() : dates->GetDate1();
+    // A date without a year (none stored) leaves the edit's date.
+    if (date->Year)
+        edit->setDate(QDate(date->Year, date->Month, date->Day));
+}
+
+constexpr tagTRV_CLOCK_KIND kDateKind = {
+    .Kind = "Date",
+    .RowNoun = "date",
+    .NewEdit = NewDateEdit,
+    .EqualText = "The specified date range values are equal.",
+    .InvalidText = "The specified date range is invalid.",
+    .RowEqualText = "The specified date range values are equal.",
+    .RowInvalidText = "The specified date range is invalid.",
+    .OwnRule = OwnDate,
+    .EditNumber = DateNumber,
+    .EditText = DateText,
+    .ShowReference = ShowDate};
 
 }  // namespace
 
@@ -49,29 +79,4 @@ QDateEdit* TRV_HbkRuleDate::GetSecondDate() const
 void TRV_HbkRuleDate::TimeOperatorChanged(int)
 {
     ApplyOperator();
-}
-
-TRV_SearchRuleClock* TRV_HbkRuleDate::OwnRule(TRV_SearchRule* rule) const
-{
-    return dynamic_cast<TRV_SearchRuleDate*>(rule);
-}
-
-long long TRV_HbkRuleDate::EditNumber(const QDateTimeEdit* edit) const
-{
-    return edit->date().toJulianDay();
-}
-
-void TRV_HbkRuleDate::EditText(const QDateTimeEdit* edit, char* text, size_t size) const
-{
-    QDate date = edit->date();
-    snprintf(text, size, "%.4d:%.2d:%.2d", date.year(), date.month(), date.day());
-}
-
-void TRV_HbkRuleDate::ShowReference(const TRV_SearchRuleClock* rule, bool second, QDateTimeEdit* edit) const
-{
-    auto* dates = static_cast<const TRV_SearchRuleDate*>(rule);
-    const tagTRV_DATE* date = second ? dates->GetDate2() : dates->GetDate1();
-    // A date without a year (none stored) leaves the edit's date.
-    if (date->Year)
-        edit->setDate(QDate(date->Year, date->Month, date->Day));
 }

@@ -6,15 +6,31 @@
 
 namespace {
 
+bool ReadDepth(TRV_SearchRule* rule, tagTRV_SPIN_VALUES* values)
+{
+    auto* depth = dynamic_cast<TRV_SearchRuleDepth*>(rule);
+    if (!depth)
+        return false;
+    *values = {depth->GetOperator(), depth->GetValue1(), 0, depth->GetValue2()};
+    return true;
+}
+
+bool WriteDepth(TRV_SearchRule* rule, const tagTRV_SPIN_VALUES& values, bool range)
+{
+    auto* depth = dynamic_cast<TRV_SearchRuleDepth*>(rule);
+    if (!depth)
+        return false;
+    depth->SetOperator(values.Op);
+    depth->SetValue1(static_cast<uint32_t>(values.First));
+    if (range)
+        depth->SetValue2(static_cast<uint32_t>(values.Second));
+    return true;
+}
+
 constexpr tagTRV_SPIN_KIND kDepthKind = {
     .Kind = "Depth",
     .Slot = "DepthOperatorChanged",
     .RowNoun = "length",
-    .Operators = TRV_kNumberOperators,
-    .OperatorCount = TRV_CountOf(TRV_kNumberOperators),
-    .OperatorStretch = 1,
-    .RowOperators = TRV_kRowNumberOperators,
-    .RowOperatorCount = TRV_CountOf(TRV_kRowNumberOperators),
     .Suffix = " Levels",
     .Maximum = 1000,
     .RowMaximum = 100,
@@ -24,7 +40,9 @@ constexpr tagTRV_SPIN_KIND kDepthKind = {
     .RangeValue = 0,
     .RowRangeValue = 10,
     .EqualText = "The specified file name depth range values are equal.",
-    .InvalidText = "The specified name depth range is invalid."};
+    .InvalidText = "The specified name depth range is invalid.",
+    .ReadRule = ReadDepth,
+    .WriteRule = WriteDepth};
 
 }  // namespace
 
@@ -40,23 +58,3 @@ void TRV_HbkRuleDepth::DepthOperatorChanged(int)
     ApplyOperator();
 }
 
-bool TRV_HbkRuleDepth::ReadRule(TRV_SearchRule* rule, Values* values) const
-{
-    auto* depth = dynamic_cast<TRV_SearchRuleDepth*>(rule);
-    if (!depth)
-        return false;
-    *values = {depth->GetOperator(), depth->GetValue1(), 0, depth->GetValue2()};
-    return true;
-}
-
-bool TRV_HbkRuleDepth::WriteRule(TRV_SearchRule* rule, const Values& values, bool range) const
-{
-    auto* depth = dynamic_cast<TRV_SearchRuleDepth*>(rule);
-    if (!depth)
-        return false;
-    depth->SetOperator(values.Op);
-    depth->SetValue1(static_cast<uint32_t>(values.First));
-    if (range)
-        depth->SetValue2(static_cast<uint32_t>(values.Second));
-    return true;
-}

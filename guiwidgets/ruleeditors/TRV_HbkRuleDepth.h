@@ -11,10 +11,6 @@ public:
     TRV_HbkRuleDepth(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
                      const tagTRV_RULE_ROW_HOST* row = nullptr);
 
-private:
-    bool ReadRule(TRV_SearchRule* rule, Values* values) const override;
-    bool WriteRule(TRV_SearchRule* rule, const Values& values, bool range) const override;
-
 public slots:
     void DepthOperatorChanged(int index);
 };

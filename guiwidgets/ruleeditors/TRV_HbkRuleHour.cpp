@@ -16,14 +16,42 @@ QDateTimeEdit* NewTimeEdit(QWidget* parent)
     return edit;
 }
 
+TRV_SearchRuleClock* OwnHour(TRV_SearchRule* rule)
+{
+    return dynamic_cast<TRV_SearchRuleHour*>(rule);
+}
+
+long long HourNumber(const QDateTimeEdit* edit)
+{
+    return edit->time().msecsSinceStartOfDay() / 1000;
+}
+
+void HourText(const QDateTimeEdit* edit, char* text, size_t size)
+{
+    QTime time = edit->time();
+    snprintf(text, size, "%.2d:%.2d:%.2d", time.hour(), time.minute(), time.second());
+}
+
+void ShowHour(const TRV_SearchRuleClock* rule, bool second, QDateTimeEdit* edit)
+{
+    auto* hours = static_cast<const TRV_SearchRuleHour*>(rule);
+    const tagTRV_TIME* time = second ? hours->GetTimeOfDay2() : hours->GetTimeOfDay1();
+    edit->setTime(QTime(time->Hour, time->Minute, time->Second));
+}
+
 // The rule row refuses a range of times in the words of its dates.
-constexpr tagTRV_CLOCK_KIND kHourKind = {.Kind = "Hour",
-                                         .RowNoun = "rule",
-                                         .NewEdit = NewTimeEdit,
-                                         .EqualText = "The specified time range values are equal.",
-                                         .InvalidText = "The specified time range is invalid.",
-                                         .RowEqualText = "The specified date range values are equal.",
-                                         .RowInvalidText = "The specified date range is invalid."};
+constexpr tagTRV_CLOCK_KIND kHourKind = {
+    .Kind = "Hour",
+    .RowNoun = "rule",
+    .NewEdit = NewTimeEdit,
+    .EqualText = "The specified time range values are equal.",
+    .InvalidText = "The specified time range is invalid.",
+    .RowEqualText = "The specified date range values are equal.",
+    .RowInvalidText = "The specified date range is invalid.",
+    .OwnRule = OwnHour,
+    .EditNumber = HourNumber,
+    .EditText = HourText,
+    .ShowReference = ShowHour};
 
 }  // namespace
 
@@ -48,27 +76,4 @@ QTimeEdit* TRV_HbkRuleHour::GetSecondTime() const
 void TRV_HbkRuleHour::TimeOperatorChanged(int)
 {
     ApplyOperator();
-}
-
-TRV_SearchRuleClock* TRV_HbkRuleHour::OwnRule(TRV_SearchRule* rule) const
-{
-    return dynamic_cast<TRV_SearchRuleHour*>(rule);
-}
-
-long long TRV_HbkRuleHour::EditNumber(const QDateTimeEdit* edit) const
-{
-    return edit->time().msecsSinceStartOfDay() / 1000;
-}
-
-void TRV_HbkRuleHour::EditText(const QDateTimeEdit* edit, char* text, size_t size) const
-{
-    QTime time = edit->time();
-    snprintf(text, size, "%.2d:%.2d:%.2d", time.hour(), time.minute(), time.second());
-}
-
-void TRV_HbkRuleHour::ShowReference(const TRV_SearchRuleClock* rule, bool second, QDateTimeEdit* edit) const
-{
-    auto* hours = static_cast<const TRV_SearchRuleHour*>(rule);
-    const tagTRV_TIME* time = second ? hours->GetTimeOfDay2() : hours->GetTimeOfDay1();
-    edit->setTime(QTime(time->Hour, time->Minute, time->Second));
 }

@@ -17,12 +17,6 @@ public:
     QTimeEdit* GetFirstTime() const;
     QTimeEdit* GetSecondTime() const;
 
-private:
-    TRV_SearchRuleClock* OwnRule(TRV_SearchRule* rule) const override;
-    long long EditNumber(const QDateTimeEdit* edit) const override;
-    void EditText(const QDateTimeEdit* edit, char* text, size_t size) const override;
-    void ShowReference(const TRV_SearchRuleClock* rule, bool second, QDateTimeEdit* edit) const override;
-
 public slots:
     void TimeOperatorChanged(int index);
 };

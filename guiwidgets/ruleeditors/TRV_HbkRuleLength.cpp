@@ -6,15 +6,31 @@
 
 namespace {
 
+bool ReadLength(TRV_SearchRule* rule, tagTRV_SPIN_VALUES* values)
+{
+    auto* length = dynamic_cast<TRV_SearchRuleLength*>(rule);
+    if (!length)
+        return false;
+    *values = {length->GetOperator(), length->GetLength1(), 0, length->GetLength2()};
+    return true;
+}
+
+bool WriteLength(TRV_SearchRule* rule, const tagTRV_SPIN_VALUES& values, bool range)
+{
+    auto* length = dynamic_cast<TRV_SearchRuleLength*>(rule);
+    if (!length)
+        return false;
+    length->SetOperator(values.Op);
+    length->SetLength1(static_cast<uint32_t>(values.First));
+    if (range)
+        length->SetLength2(static_cast<uint32_t>(values.Second));
+    return true;
+}
+
 constexpr tagTRV_SPIN_KIND kLengthKind = {
     .Kind = "Length",
     .Slot = "LengthOperatorChanged",
     .RowNoun = "length",
-    .Operators = TRV_kNumberOperators,
-    .OperatorCount = TRV_CountOf(TRV_kNumberOperators),
-    .OperatorStretch = 1,
-    .RowOperators = TRV_kRowNumberOperators,
-    .RowOperatorCount = TRV_CountOf(TRV_kRowNumberOperators),
     .Suffix = " Characters",
     .Maximum = 2147483647,
     .RowMaximum = 4096,
@@ -24,7 +40,9 @@ constexpr tagTRV_SPIN_KIND kLengthKind = {
     .RangeValue = 1024,
     .RowRangeValue = 1000,
     .EqualText = "The specified file name length range values are equal.",
-    .InvalidText = "The specified name length range is invalid."};
+    .InvalidText = "The specified name length range is invalid.",
+    .ReadRule = ReadLength,
+    .WriteRule = WriteLength};
 
 }  // namespace
 
@@ -40,23 +58,3 @@ void TRV_HbkRuleLength::LengthOperatorChanged(int)
     ApplyOperator();
 }
 
-bool TRV_HbkRuleLength::ReadRule(TRV_SearchRule* rule, Values* values) const
-{
-    auto* length = dynamic_cast<TRV_SearchRuleLength*>(rule);
-    if (!length)
-        return false;
-    *values = {length->GetOperator(), length->GetLength1(), 0, length->GetLength2()};
-    return true;
-}
-
-bool TRV_HbkRuleLength::WriteRule(TRV_SearchRule* rule, const Values& values, bool range) const
-{
-    auto* length = dynamic_cast<TRV_SearchRuleLength*>(rule);
-    if (!length)
-        return false;
-    length->SetOperator(values.Op);
-    length->SetLength1(static_cast<uint32_t>(values.First));
-    if (range)
-        length->SetLength2(static_cast<uint32_t>(values.Second));
-    return true;
-}

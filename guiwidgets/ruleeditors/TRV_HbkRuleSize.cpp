@@ -6,15 +6,32 @@
 
 namespace {
 
+bool ReadSize(TRV_SearchRule* rule, tagTRV_SPIN_VALUES* values)
+{
+    auto* size = dynamic_cast<TRV_SearchRuleSize*>(rule);
+    if (!size)
+        return false;
+    *values = {size->GetOperator(), size->GetSize1(), size->GetUnits(), size->GetSize2()};
+    return true;
+}
+
+bool WriteSize(TRV_SearchRule* rule, const tagTRV_SPIN_VALUES& values, bool range)
+{
+    auto* size = dynamic_cast<TRV_SearchRuleSize*>(rule);
+    if (!size)
+        return false;
+    size->SetOperator(values.Op);
+    size->SetSize1(values.First);
+    size->SetUnits(values.Units);
+    if (range)
+        size->SetSize2(values.Second);
+    return true;
+}
+
 constexpr tagTRV_SPIN_KIND kSizeKind = {
     .Kind = "Size",
     .Slot = "SizeOperatorChanged",
     .RowNoun = "size",
-    .Operators = TRV_kNumberOperators,
-    .OperatorCount = TRV_CountOf(TRV_kNumberOperators),
-    .OperatorStretch = 1,
-    .RowOperators = TRV_kRowNumberOperators,
-    .RowOperatorCount = TRV_CountOf(TRV_kRowNumberOperators),
     .Suffix = "",
     .Maximum = 2147483647,
     .RowMaximum = 1048576,
@@ -24,7 +41,9 @@ constexpr tagTRV_SPIN_KIND kSizeKind = {
     .RangeValue = 0,
     .RowRangeValue = 0,
     .EqualText = "The specified file size range values are equal.",
-    .InvalidText = "The specified file size range is invalid."};
+    .InvalidText = "The specified file size range is invalid.",
+    .ReadRule = ReadSize,
+    .WriteRule = WriteSize};
 
 }  // namespace
 
@@ -44,24 +63,3 @@ void TRV_HbkRuleSize::SizeOperatorChanged(int)
     ApplyOperator();
 }
 
-bool TRV_HbkRuleSize::ReadRule(TRV_SearchRule* rule, Values* values) const
-{
-    auto* size = dynamic_cast<TRV_SearchRuleSize*>(rule);
-    if (!size)
-        return false;
-    *values = {size->GetOperator(), size->GetSize1(), size->GetUnits(), size->GetSize2()};
-    return true;
-}
-
-bool TRV_HbkRuleSize::WriteRule(TRV_SearchRule* rule, const Values& values, bool range) const
-{
-    auto* size = dynamic_cast<TRV_SearchRuleSize*>(rule);
-    if (!size)
-        return false;
-    size->SetOperator(values.Op);
-    size->SetSize1(values.First);
-    size->SetUnits(values.Units);
-    if (range)
-        size->SetSize2(values.Second);
-    return true;
-}

@@ -14,10 +14,6 @@ public:
 
     QComboBox* GetUnitBox() const { return UnitBox(); }
 
-private:
-    bool ReadRule(TRV_SearchRule* rule, Values* values) const override;
-    bool WriteRule(TRV_SearchRule* rule, const Values& values, bool range) const override;
-
 public slots:
     void SizeOperatorChanged(int index);
 };

@@ -63,7 +63,7 @@ int TRV_HbkRuleSpinKind::UpdateSearchRule(TRV_SearchRule* rule)
     if (!IsKindOperator(op))
         return IsInRow() ? RowUnsupported(("UpdateRule" + std::string(m_Kind.Kind)).c_str(), m_Kind.RowNoun, op)
                          : Unsupported(LogName("UpdateSearchRule").c_str(), op);
-    Values values;
+    tagTRV_SPIN_VALUES values;
     values.Op = static_cast<uint32_t>(op);
     bool range = false;
     // A value-free operator stores no number and the first unit.
@@ -74,13 +74,13 @@ int TRV_HbkRuleSpinKind::UpdateSearchRule(TRV_SearchRule* rule)
         if (range)
             values.Second = static_cast<uint64_t>(RangeSpin()->value());
     }
-    return WriteRule(rule, values, range) ? 1 : 0;
+    return m_Kind.WriteRule(rule, values, range) ? 1 : 0;
 }
 
 int TRV_HbkRuleSpinKind::UpdateWidget(TRV_SearchRule* rule)
 {
-    Values values;
-    if (!ReadRule(rule, &values))
+    tagTRV_SPIN_VALUES values;
+    if (!m_Kind.ReadRule(rule, &values))
         return 0;
     int op = static_cast<int>(values.Op);
     if (!IsInRow() && !IsKindOperator(op))

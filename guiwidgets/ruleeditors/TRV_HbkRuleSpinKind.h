@@ -9,7 +9,22 @@
 
 #include "ruleeditors/TRV_HbkSearchRuleWidget.h"
 
-// What differs between the spin kinds, chooser and row alike.
+// What a rule of a spin kind holds: the operator, the number (or the
+// range's start), the unit's index and the range's end.
+struct tagTRV_SPIN_VALUES {
+    uint32_t Op = 0;
+    uint64_t First = 0;
+    uint32_t Units = 0;
+    uint64_t Second = 0;
+};
+
+// The chooser's operators of the number kinds (size, lengths, depth).
+inline constexpr TRV_HbkRuleOperator TRV_kNumberOperators[] = {
+    {"More Than", 2},  {"Less Than", 1},    {"More or Equal", 4}, {"Less Or Equal", 3},
+    {"In Range", 5},   {"Out Of Range", 6}, {"Equals", 0},        {"Not Equal", 7}};
+
+// What differs between the spin kinds, chooser and row alike; the
+// operators are the number kinds' unless a kind gives its own.
 struct tagTRV_SPIN_KIND {
     // The kind's word in its log and check names ("Depth": "ValidateRuleDepth",
     // "TRV_HbkRuleDepth::UpdateWidget"), its operator slot and the rule row's
@@ -17,11 +32,11 @@ struct tagTRV_SPIN_KIND {
     const char* Kind;
     const char* Slot;
     const char* RowNoun;
-    const TRV_HbkRuleOperator* Operators;
-    int OperatorCount;
-    int OperatorStretch;
-    const TRV_SearchRuleOperatorItem* RowOperators;
-    int RowOperatorCount;
+    const TRV_HbkRuleOperator* Operators = TRV_kNumberOperators;
+    int OperatorCount = TRV_CountOf(TRV_kNumberOperators);
+    int OperatorStretch = 1;
+    const TRV_SearchRuleOperatorItem* RowOperators = TRV_kRowNumberOperators;
+    int RowOperatorCount = TRV_CountOf(TRV_kRowNumberOperators);
     // The spin boxes' unit text; the first spin's maximum and start value;
     // the second spin's maximum and start value.
     const char* Suffix;
@@ -35,12 +50,13 @@ struct tagTRV_SPIN_KIND {
     // Validate's refusals of a range with equal ends and of a reversed one.
     const char* EqualText;
     const char* InvalidText;
+    // Reading a rule of the kind's class (false for another class), writing
+    // one (the range's end only with range).
+    bool (*ReadRule)(TRV_SearchRule* rule, tagTRV_SPIN_VALUES* values);
+    bool (*WriteRule)(TRV_SearchRule* rule, const tagTRV_SPIN_VALUES& values, bool range);
+    // The kind's own operators that take no number; null for none.
+    bool (*IsValueFree)(int op) = nullptr;
 };
-
-// The chooser's operators of the number kinds (size, lengths, depth).
-inline constexpr TRV_HbkRuleOperator TRV_kNumberOperators[] = {
-    {"More Than", 2},  {"Less Than", 1},    {"More or Equal", 4}, {"Less Or Equal", 3},
-    {"In Range", 5},   {"Out Of Range", 6}, {"Equals", 0},        {"Not Equal", 7}};
 
 class TRV_HbkRuleSpinKind : public TRV_HbkSearchRuleWidget {
 public:
@@ -55,15 +71,6 @@ public:
     QSpinBox* GetSecondSpin() const { return RangeSpin(); }
 
 protected:
-    // What a rule of the kind holds: the operator, the number (or the
-    // range's start), the unit's index and the range's end.
-    struct Values {
-        uint32_t Op = 0;
-        uint64_t First = 0;
-        uint32_t Units = 0;
-        uint64_t Second = 0;
-    };
-
     // Adds the operator box and the first spin box.
     TRV_HbkRuleSpinKind(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
                         const tagTRV_RULE_ROW_HOST* row, const tagTRV_SPIN_KIND& kind);
@@ -71,12 +78,7 @@ protected:
     // Adds the unit box after the first spin box.
     QComboBox* AddUnitBox(const QStringList& units);
     QComboBox* UnitBox() const { return m_UnitBox; }
-    // An operator of the kind's own that takes no number (none by default).
-    virtual bool IsValueFree(int /*op*/) const { return false; }
-    // False when the rule is not of the kind's class; Write sets Second
-    // only with range.
-    virtual bool ReadRule(TRV_SearchRule* rule, Values* values) const = 0;
-    virtual bool WriteRule(TRV_SearchRule* rule, const Values& values, bool range) const = 0;
+    bool IsValueFree(int op) const { return m_Kind.IsValueFree && m_Kind.IsValueFree(op); }
 
 private:
     bool IsKindOperator(int op) const { return IsValueFree(op) || IsOneValueOperator(op) || IsRangeOperator(op); }

@@ -17,6 +17,34 @@ constexpr TRV_SearchRuleOperatorItem kRowTimeOperators[] = {
     {"More Than", 2},     {"Less Than", 1},   {"More or Equal", 4},   {"Less or Equal", 3},
     {"In Range", 5},      {"Out Of Range", 6}, {"Equals", 0},         {"Not Equal", 7}};
 
+// Today, this week, this month, this year, in future.
+bool IsRelative(int op)
+{
+    return op >= 14 && op <= 18;
+}
+
+bool ReadTime(TRV_SearchRule* rule, tagTRV_SPIN_VALUES* values)
+{
+    auto* time = dynamic_cast<TRV_SearchRuleTime*>(rule);
+    if (!time)
+        return false;
+    *values = {time->GetOperator(), time->GetTime1(), time->GetUnits(), time->GetTime2()};
+    return true;
+}
+
+bool WriteTime(TRV_SearchRule* rule, const tagTRV_SPIN_VALUES& values, bool range)
+{
+    auto* time = dynamic_cast<TRV_SearchRuleTime*>(rule);
+    if (!time)
+        return false;
+    time->SetOperator(values.Op);
+    time->SetTime1(static_cast<uint32_t>(values.First));
+    time->SetUnits(values.Units);
+    if (range)
+        time->SetTime2(static_cast<uint32_t>(values.Second));
+    return true;
+}
+
 constexpr tagTRV_SPIN_KIND kTimeKind = {
     .Kind = "Time",
     .Slot = "TimeOperatorChanged",
@@ -36,7 +64,10 @@ constexpr tagTRV_SPIN_KIND kTimeKind = {
     .RangeValue = 0,
     .RowRangeValue = 0,
     .EqualText = "The specified time range values are equal.",
-    .InvalidText = "The specified time range is invalid."};
+    .InvalidText = "The specified time range is invalid.",
+    .ReadRule = ReadTime,
+    .WriteRule = WriteTime,
+    .IsValueFree = IsRelative};
 
 }  // namespace
 
@@ -54,12 +85,6 @@ void TRV_HbkRuleTime::TimeOperatorChanged(int)
     ApplyOperator();
 }
 
-// Today, this week, this month, this year, in future.
-bool TRV_HbkRuleTime::IsValueFree(int op) const
-{
-    return op >= 14 && op <= 18;
-}
-
 void TRV_HbkRuleTime::ApplyOperator()
 {
     if (m_Guard)
@@ -73,24 +98,3 @@ void TRV_HbkRuleTime::ApplyOperator()
     }
 }
 
-bool TRV_HbkRuleTime::ReadRule(TRV_SearchRule* rule, Values* values) const
-{
-    auto* time = dynamic_cast<TRV_SearchRuleTime*>(rule);
-    if (!time)
-        return false;
-    *values = {time->GetOperator(), time->GetTime1(), time->GetUnits(), time->GetTime2()};
-    return true;
-}
-
-bool TRV_HbkRuleTime::WriteRule(TRV_SearchRule* rule, const Values& values, bool range) const
-{
-    auto* time = dynamic_cast<TRV_SearchRuleTime*>(rule);
-    if (!time)
-        return false;
-    time->SetOperator(values.Op);
-    time->SetTime1(static_cast<uint32_t>(values.First));
-    time->SetUnits(values.Units);
-    if (range)
-        time->SetTime2(static_cast<uint32_t>(values.Second));
-    return true;
-}

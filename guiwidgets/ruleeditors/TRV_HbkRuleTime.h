@@ -17,11 +17,6 @@ public:
 
     QComboBox* GetUnitBox() const { return UnitBox(); }
 
-private:
-    bool IsValueFree(int op) const override;
-    bool ReadRule(TRV_SearchRule* rule, Values* values) const override;
-    bool WriteRule(TRV_SearchRule* rule, const Values& values, bool range) const override;
-
 public slots:
     void TimeOperatorChanged(int index);
 };
