@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include "commands/TRV_AttributesCommandEditor.h"
+#include "commands/TRV_DeleteCommandEditor.h"
+#include "commands/TRV_HsmCommandEditor.h"
 #include "commands/TRV_OperationKinds.h"
+#include "commands/TRV_PZipCommandEditor.h"
 #include "setup/wizard/TRV_HbkWizardDlg.h"
 
 namespace {
@@ -17,8 +21,8 @@ constexpr TRV_ClientAddPlaces kNoPlaces = {0, 0, 0};
 const TRV_ClientOperationKind kKinds[] = {
     {TRV_CMD_SEARCH, "Enter Search Command Name", &G::ConfigureSearchCommand, {11, 14, 14}, TRV_WIZARD_SEARCH,
      &G::StartSearchWizard, "File Search", R::Report, TRV_CLIENT_WAIT_WINDOW},
-    {TRV_CMD_ORGANIZE, "Enter Organize Command Name", &G::ConfigureHsmCommand, {33, 33, 34}, kNone, nullptr,
-     nullptr, R::None, 0},
+    {TRV_CMD_ORGANIZE, "Enter Organize Command Name", &G::ConfigureOperation<TRV_HsmCommandEditor>, {33, 33, 34},
+     kNone, nullptr, nullptr, R::None, 0},
     {TRV_CMD_CLASSIFY, "Enter Classify Command Name", &G::ConfigureClassifyCommand, {13, 13, 13},
      TRV_WIZARD_CLASSIFY, &G::StartClassifyWizard, "File Classification", R::ReportInModeZero,
      TRV_CLIENT_WAIT_WINDOW},
@@ -31,8 +35,8 @@ const TRV_ClientOperationKind kKinds[] = {
      R::None, 0},
     {TRV_CMD_MOVE, "Enter Move Command Name", &G::ConfigureCopyCommand, {72, 72, 62}, kNone, nullptr, nullptr,
      R::None, TRV_CLIENT_MOVES},
-    {TRV_CMD_DELETE, "Enter Delete Command Name", &G::ConfigureDeleteCommand, {73, 73, 63}, kNone, nullptr,
-     nullptr, R::None, 0},
+    {TRV_CMD_DELETE, "Enter Delete Command Name", &G::ConfigureOperation<TRV_DeleteCommandEditor>, {73, 73, 63},
+     kNone, nullptr, nullptr, R::None, 0},
     {TRV_CMD_SYNC, "Enter File Sync Command Name", &G::ConfigureSyncCommand, {51, 51, 33}, kNone, nullptr,
      nullptr, R::SyncPreview, 0},
     {TRV_CMD_MONITOR, "Enter Monitor Command Name", &G::ConfigureMonitorCommand, {41, 41, 41},
@@ -42,8 +46,8 @@ const TRV_ClientOperationKind kKinds[] = {
     {TRV_CMD_FIM, "Enter Command Name", &G::EditFimCommand, {42, 42, 42}, kNone, nullptr, nullptr,
      R::ReportOfChanges, TRV_CLIENT_EDITOR_ADDS | TRV_CLIENT_STATE_FIRST},
     {TRV_CMD_CLEANER_SCAN, nullptr, nullptr, kNoPlaces, kNone, nullptr, nullptr, R::None, TRV_CLIENT_NO_EDITOR},
-    {TRV_CMD_ATTRIBUTES, "Enter File Attributes Command Name", &G::ConfigureAttributesCommand, {31, 31, 31},
-     kNone, nullptr, nullptr, R::None, 0},
+    {TRV_CMD_ATTRIBUTES, "Enter File Attributes Command Name", &G::ConfigureOperation<TRV_AttributesCommandEditor>,
+     {31, 31, 31}, kNone, nullptr, nullptr, R::None, 0},
     {TRV_CMD_SCOPY, "Enter Secure File Copy Command Name", &G::ConfigureScopyCommand, {61, 61, 51}, kNone,
      nullptr, nullptr, R::None, 0},
     {TRV_CMD_SSYNC, "Enter Secure File Sync Command Name", &G::ConfigureSsyncCommand, {62, 62, 52}, kNone,
@@ -55,8 +59,8 @@ const TRV_ClientOperationKind kKinds[] = {
      R::Report, 0},
     {TRV_CMD_RTSYNC, "Enter Real-Time Sync Command Name", &G::ConfigureRtsCommand, {52, 52, 0}, kNone, nullptr,
      nullptr, R::None, 0},
-    {TRV_CMD_PZIP, "Enter Command Name", &G::ConfigurePZipCommand, {22, 22, 22}, kNone, nullptr, nullptr,
-     R::Report, 0},
+    {TRV_CMD_PZIP, "Enter Command Name", &G::ConfigureOperation<TRV_PZipCommandEditor>, {22, 22, 22}, kNone,
+     nullptr, nullptr, R::Report, 0},
     {TRV_CMD_ZIP, "Enter Command Name", &G::ConfigureZipCommand, {21, 21, 21}, kNone, nullptr, nullptr, R::None,
      0},
 };

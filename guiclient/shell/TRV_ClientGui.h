@@ -172,7 +172,13 @@ public:
     // 0) is added to the server by the editor itself.
     int EditFimCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                        TRV_SearchRuleList* rules);
-    // guiclient/commands/TRV_ClientGuiSetup.cpp
+    // The editor of an operation kind that has an editor class of its own
+    // (guiclient/commands/TRV_ClientOperationEditor.h).
+    template <class Editor>
+    int ConfigureOperation(TRV_Command* command, int load, int editMode, const char* reportTitle,
+                           TRV_SearchRuleList* rules);
+    // guiclient/commands/TRV_ClientGuiSetup.cpp; the first four run their
+    // kinds' editor classes.
     int ConfigureDeleteCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,
                                TRV_SearchRuleList* rules);
     int ConfigureAttributesCommand(TRV_Command* command, int load, int editMode, const char* reportTitle,

@@ -91,121 +91,81 @@ void RunPlaced(const WindowContext& context, std::unique_ptr<Window> window)
 // show (the message is the row's).
 using WindowRun = int (*)(const WindowContext& context, TRV_HbkReport* report);
 
-int RunDuplicates(const WindowContext& context, TRV_HbkReport* report)
+// The arguments a window is built with besides the configuration objects
+// and the profile.
+enum class Build : uint8_t {
+    // The parent, the rule set, the report and the detached flag: a result
+    // frame that detaches itself.
+    Frame,
+    // The rule set, then the report.
+    Rules,
+    // The report only.
+    Plain,
+    // The report, then the rule set.
+    ReportThenRules,
+    // No task manager and no task, the report, not detached: a viewer of a
+    // stored report (the changes as recorded, a plan to select and export)
+    // that offers no execution.
+    Stored,
+};
+
+// How the built window is filled, and whether that says it has nothing to
+// show.
+enum class Fill : uint8_t {
+    // UpdateDialog.
+    Update,
+    // UpdateDialog, whose 0 means nothing to show.
+    UpdateOrEmpty,
+    // FillDialog.
+    FillDialog,
+};
+
+// Whether a report has anything to show before its window is built; null:
+// the window's fill decides, or it shows any report.
+template <class Report>
+using ReportShows = bool (*)(Report* report);
+
+template <class Window, class Report, Build How>
+std::unique_ptr<Window> BuildWindow(const WindowContext& context, Report* report)
 {
-    auto* duplicates = static_cast<TRV_DupReport*>(report);
-    if (duplicates->GetDupFiles() == 0 || duplicates->GetSetCount() == 0)
-        return 0;
-    auto window = std::make_unique<TRV_HbkDupDlg>(context.Parent, context.Config, context.UserConfig, context.Profile,
-        context.RuleSet, duplicates, context.Detached);
-    window->UpdateDialog();
-    RunPlaced(context, std::move(window));
-    return 1;
+    QWidget* parent = How == Build::Frame ? context.Parent : DialogParent(context);
+    if constexpr (How == Build::Frame)
+        return std::make_unique<Window>(parent, context.Config, context.UserConfig, context.Profile,
+                                        context.RuleSet, report, context.Detached);
+    else if constexpr (How == Build::Rules)
+        return std::make_unique<Window>(parent, context.Config, context.UserConfig, context.Profile,
+                                        context.RuleSet, report);
+    else if constexpr (How == Build::Plain)
+        return std::make_unique<Window>(parent, context.Config, context.UserConfig, context.Profile, report);
+    else if constexpr (How == Build::ReportThenRules)
+        return std::make_unique<Window>(parent, context.Config, context.UserConfig, context.Profile, report,
+                                        context.RuleSet);
+    else
+        return std::make_unique<Window>(parent, context.Config, context.UserConfig, context.Profile, nullptr,
+                                        nullptr, report, 0);
 }
 
-int RunClassification(const WindowContext& context, TRV_HbkReport* report)
+// The row's run: the report's check, the window built and filled, then run
+// where the caller asked.
+template <class Window, class Report, Build How, Fill With, ReportShows<Report> Shows = nullptr>
+int RunWindow(const WindowContext& context, TRV_HbkReport* loaded)
 {
-    auto* classification = static_cast<TRV_ClsReport*>(report);
-    if (classification->GetResultsModule()->GetGroupList()->Count() == 0)
-        return 0;
-    auto window = std::make_unique<TRV_HbkClsDlg>(context.Parent, context.Config, context.UserConfig, context.Profile,
-        context.RuleSet, classification, context.Detached);
-    window->UpdateDialog();
-    RunPlaced(context, std::move(window));
-    return 1;
-}
-
-int RunDiskSpace(const WindowContext& context, TRV_HbkReport* report)
-{
-    auto* space = static_cast<TRV_SizeReport*>(report);
-    if (!space->GetSizeTree())
-        return 0;
-    auto window = std::make_unique<TRV_HbkSizeDlg>(context.Parent, context.Config, context.UserConfig,
-        context.Profile, context.RuleSet, space, context.Detached);
-    window->UpdateDialog();
-    RunPlaced(context, std::move(window));
-    return 1;
-}
-
-int RunSearch(const WindowContext& context, TRV_HbkReport* report)
-{
-    auto* search = static_cast<TRV_SearchReport*>(report);
-    auto window = std::make_unique<TRV_SearchResultsDlg>(DialogParent(context), context.Config, context.UserConfig,
-        context.Profile, context.RuleSet, search);
-    if (!window->UpdateDialog())
-        return 0;
-    RunPlaced(context, std::move(window));
-    return 1;
-}
-
-int RunHashes(const WindowContext& context, TRV_HbkReport* report)
-{
-    auto window = std::make_unique<TRV_HbkHashDlg>(DialogParent(context), context.Config, context.UserConfig,
-        context.Profile, static_cast<TRV_HashReport*>(report));
-    if (!window->UpdateDialog())
-        return 0;
-    RunPlaced(context, std::move(window));
-    return 1;
-}
-
-// The change lists show a report without changes too: it says so itself.
-int RunCompare(const WindowContext& context, TRV_HbkReport* report)
-{
-    auto window = std::make_unique<TRV_CmpReportDlg>(DialogParent(context), context.Config, context.UserConfig,
-        context.Profile, static_cast<TRV_CmpReport*>(report));
-    window->FillDialog();
-    RunPlaced(context, std::move(window));
-    return 1;
-}
-
-int RunIntegrity(const WindowContext& context, TRV_HbkReport* report)
-{
-    auto window = std::make_unique<TRV_FimChangeListDlg>(DialogParent(context), context.Config, context.UserConfig,
-        context.Profile, static_cast<TRV_FimReport*>(report));
-    window->FillDialog();
-    RunPlaced(context, std::move(window));
-    return 1;
-}
-
-int RunDelete(const WindowContext& context, TRV_HbkReport* report)
-{
-    auto window = std::make_unique<TRV_DelReportDlg>(DialogParent(context), context.Config, context.UserConfig,
-        context.Profile, static_cast<TRV_DelReport*>(report));
-    window->FillDialog();
-    RunPlaced(context, std::move(window));
-    return 1;
-}
-
-int RunCompressionPreview(const WindowContext& context, TRV_HbkReport* report)
-{
-    auto* preview = static_cast<TRV_PZipReport*>(report);
-    if (preview->GetFileCount() == 0)
-        return 0;
-    auto window = std::make_unique<TRV_PZipResultsDlg>(DialogParent(context), context.Config, context.UserConfig,
-        context.Profile, preview, context.RuleSet);
-    window->UpdateDialog();
-    RunPlaced(context, std::move(window));
-    return 1;
-}
-
-// A viewer of the plan: the selection and the exports, no execution.
-int RunOrganizePreview(const WindowContext& context, TRV_HbkReport* report)
-{
-    auto window = std::make_unique<TRV_HsmPreviewDlg>(DialogParent(context), context.Config, context.UserConfig,
-        context.Profile, nullptr, nullptr, static_cast<TRV_HsmReport*>(report), 0);
-    window->SetExecuteOffered(0);
-    window->UpdateDialog();
-    RunPlaced(context, std::move(window));
-    return 1;
-}
-
-// A stored change monitor report, no task: the changes as recorded.
-int RunChangeMonitor(const WindowContext& context, TRV_HbkReport* report)
-{
-    auto window = std::make_unique<TRV_MonProcessDlg>(DialogParent(context), context.Config, context.UserConfig,
-        context.Profile, nullptr, nullptr, static_cast<TRV_MonReport*>(report), 0);
-    if (!window->UpdateDialog())
-        return 0;
+    auto* report = static_cast<Report*>(loaded);
+    if constexpr (Shows != nullptr) {
+        if (!Shows(report))
+            return 0;
+    }
+    std::unique_ptr<Window> window = BuildWindow<Window, Report, How>(context, report);
+    if constexpr (How == Build::Stored && requires(Window* built) { built->SetExecuteOffered(0); })
+        window->SetExecuteOffered(0);
+    if constexpr (With == Fill::FillDialog) {
+        window->FillDialog();
+    } else if constexpr (With == Fill::UpdateOrEmpty) {
+        if (!window->UpdateDialog())
+            return 0;
+    } else {
+        window->UpdateDialog();
+    }
     RunPlaced(context, std::move(window));
     return 1;
 }
@@ -216,18 +176,37 @@ struct WindowRow {
     const char* EmptyText;
 };
 
+// A row: the report type, its window's run and the message for a report with
+// nothing to show. The change lists show a report without changes too: it
+// says so itself.
 const WindowRow kWindowRows[] = {
-    {TRV_REPORT_TYPE_DUPLICATES, &RunDuplicates, "The report holds no duplicate files."},
-    {TRV_REPORT_TYPE_CLASSIFICATION, &RunClassification, "The report holds no classified files."},
-    {TRV_REPORT_TYPE_DISK_SPACE, &RunDiskSpace, "The report holds no analysed directories."},
-    {TRV_REPORT_TYPE_SEARCH, &RunSearch, "The search results cannot be shown."},
-    {TRV_REPORT_TYPE_COMPARE, &RunCompare, ""},
-    {TRV_REPORT_TYPE_INTEGRITY, &RunIntegrity, ""},
-    {TRV_REPORT_TYPE_HASH, &RunHashes, "The hash signatures cannot be shown."},
-    {TRV_REPORT_TYPE_DELETE, &RunDelete, ""},
-    {TRV_REPORT_TYPE_COMPRESSION_PREVIEW, &RunCompressionPreview, "The report holds no previewed files."},
-    {TRV_REPORT_TYPE_ORGANIZING, &RunOrganizePreview, ""},
-    {TRV_REPORT_TYPE_CHANGE_MONITOR, &RunChangeMonitor, "The change monitor report cannot be shown."},
+    {TRV_REPORT_TYPE_DUPLICATES,
+     &RunWindow<TRV_HbkDupDlg, TRV_DupReport, Build::Frame, Fill::Update,
+                [](TRV_DupReport* report) { return report->GetDupFiles() != 0 && report->GetSetCount() != 0; }>,
+     "The report holds no duplicate files."},
+    {TRV_REPORT_TYPE_CLASSIFICATION,
+     &RunWindow<TRV_HbkClsDlg, TRV_ClsReport, Build::Frame, Fill::Update,
+                [](TRV_ClsReport* report) { return report->GetResultsModule()->GetGroupList()->Count() != 0; }>,
+     "The report holds no classified files."},
+    {TRV_REPORT_TYPE_DISK_SPACE,
+     &RunWindow<TRV_HbkSizeDlg, TRV_SizeReport, Build::Frame, Fill::Update,
+                [](TRV_SizeReport* report) { return report->GetSizeTree() != nullptr; }>,
+     "The report holds no analysed directories."},
+    {TRV_REPORT_TYPE_SEARCH, &RunWindow<TRV_SearchResultsDlg, TRV_SearchReport, Build::Rules, Fill::UpdateOrEmpty>,
+     "The search results cannot be shown."},
+    {TRV_REPORT_TYPE_COMPARE, &RunWindow<TRV_CmpReportDlg, TRV_CmpReport, Build::Plain, Fill::FillDialog>, ""},
+    {TRV_REPORT_TYPE_INTEGRITY, &RunWindow<TRV_FimChangeListDlg, TRV_FimReport, Build::Plain, Fill::FillDialog>, ""},
+    {TRV_REPORT_TYPE_HASH, &RunWindow<TRV_HbkHashDlg, TRV_HashReport, Build::Plain, Fill::UpdateOrEmpty>,
+     "The hash signatures cannot be shown."},
+    {TRV_REPORT_TYPE_DELETE, &RunWindow<TRV_DelReportDlg, TRV_DelReport, Build::Plain, Fill::FillDialog>, ""},
+    {TRV_REPORT_TYPE_COMPRESSION_PREVIEW,
+     &RunWindow<TRV_PZipResultsDlg, TRV_PZipReport, Build::ReportThenRules, Fill::Update,
+                [](TRV_PZipReport* report) { return report->GetFileCount() != 0; }>,
+     "The report holds no previewed files."},
+    {TRV_REPORT_TYPE_ORGANIZING, &RunWindow<TRV_HsmPreviewDlg, TRV_HsmReport, Build::Stored, Fill::Update>, ""},
+    {TRV_REPORT_TYPE_CHANGE_MONITOR,
+     &RunWindow<TRV_MonProcessDlg, TRV_MonReport, Build::Stored, Fill::UpdateOrEmpty>,
+     "The change monitor report cannot be shown."},
 };
 
 const WindowRow* FindRow(uint32_t type)

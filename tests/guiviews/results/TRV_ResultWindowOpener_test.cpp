@@ -1,7 +1,14 @@
 // Opening report files: a duplicates report file opens its window with its
 // sets; an unreadable file, a type without a window and a report without
-// duplicates are said and open nothing.
+// duplicates are said and open nothing. Every report type's row: an empty
+// report opens its window, with or without its parent as the caller asked,
+// or is said with the row's message.
 #include <QApplication>
+#include <QAbstractButton>
+#include <QTimer>
+
+#include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +21,11 @@
 #include "duplicates/TRV_HbkDupDlg.h"
 #include "guiviews/ViewsTestSupport.h"
 #include "guiwidgets/GuiTest.h"
+#include "reportdb/TRV_StoredReportWindows.h"
+#include "reports/TRV_HbkReport.h"
+#include "reports/TRV_HbkReportInfo.h"
+#include "reportstore/TRV_HbkReportFiles.h"
+#include "reportstore/TRV_HbkReportRegistry.h"
 #include "results/TRV_ResultWindowOpener.h"
 
 namespace {
@@ -89,6 +101,71 @@ TEST(TRV_ResultWindowOpener, FilesWithoutAWindowAreSaid)
         ASSERT_EQ(prompt.Messages.size(), 1u) << c.Path;
         EXPECT_EQ(prompt.Messages[0].Title, c.Title);
         EXPECT_EQ(prompt.Messages[0].Text.rfind(c.Starts, 0), 0u) << prompt.Messages[0].Text;
+    }
+}
+
+// An empty report of each type over a parent, attached and detached: the
+// window the row builds (its class, held by the parent unless detached, no
+// Execute offered) or the row's message and no window.
+TEST(TRV_ResultWindowOpener, EveryTypeBuildsItsWindowOrSaysItIsEmpty)
+{
+    TRV_HbkConfig config(0);
+    TRV_HbkConfigUser user(nullptr, nullptr);
+    struct Case {
+        uint32_t Type;
+        const char* Window;
+        const char* Message;
+    } cases[] = {
+        {TRV_REPORT_TYPE_DUPLICATES, nullptr, "The report holds no duplicate files."},
+        {TRV_REPORT_TYPE_CLASSIFICATION, nullptr, "The report holds no classified files."},
+        {TRV_REPORT_TYPE_DISK_SPACE, "TRV_HbkSizeDlg", nullptr},
+        {TRV_REPORT_TYPE_SEARCH, "TRV_SearchResultsDlg", nullptr},
+        {TRV_REPORT_TYPE_COMPARE, "TRV_CmpReportDlg", nullptr},
+        {TRV_REPORT_TYPE_INTEGRITY, "TRV_FimChangeListDlg", nullptr},
+        {TRV_REPORT_TYPE_HASH, "TRV_HbkHashDlg", nullptr},
+        {TRV_REPORT_TYPE_DELETE, "TRV_DelReportDlg", nullptr},
+        {TRV_REPORT_TYPE_COMPRESSION_PREVIEW, nullptr, "The report holds no previewed files."},
+        {TRV_REPORT_TYPE_ORGANIZING, "TRV_HsmPreviewDlg", nullptr},
+        {TRV_REPORT_TYPE_CHANGE_MONITOR, "TRV_MonProcessDlg", nullptr},
+    };
+    QWidget owner;
+    for (const Case& c : cases) {
+        for (int detached : {0, 1}) {
+            SCOPED_TRACE(std::to_string(c.Type) + (detached ? " detached" : ""));
+            ASSERT_EQ(TRV_ResultWindowOpener::HasWindow(c.Type), 1);
+            TRV_HbkReportCreator create = TRV_HbkFindReportCreator(c.Type);
+            ASSERT_NE(create, nullptr);
+            std::unique_ptr<TRV_HbkReport> report(create(&config, &user, nullptr));
+            std::string shown;
+            bool parented = false;
+            bool executes = false;
+            FakePrompt prompt;
+            tagTRV_STORED_REPORT_WINDOW window{&owner, &config, &user, nullptr, nullptr, detached};
+            int opened = TRV_ResultWindowOpener::ShowReport(window, c.Type, report.get(), [&](QWidget* built) {
+                shown = built->metaObject()->className();
+                parented = built->parentWidget() == &owner;
+                QTimer::singleShot(0, built, [&, built] {
+                    for (QAbstractButton* button : built->findChildren<QAbstractButton*>()) {
+                        if (button->text() == "Execute" && button->isVisible())
+                            executes = true;
+                    }
+                    static_cast<QDialog*>(built)->reject();
+                });
+            });
+            if (c.Window) {
+                EXPECT_EQ(opened, 1);
+                EXPECT_EQ(shown, c.Window);
+                EXPECT_EQ(parented, !detached);
+                EXPECT_FALSE(executes);
+                EXPECT_TRUE(prompt.Messages.empty());
+            } else {
+                EXPECT_EQ(opened, 0);
+                EXPECT_EQ(shown, "");
+                EXPECT_EQ(prompt.Messages.size(), 1u);
+                if (!prompt.Messages.empty())
+                    EXPECT_EQ(prompt.Messages[0].Text, c.Message);
+            }
+        }
     }
 }
 
