@@ -18,7 +18,9 @@
 #include <mutex>
 #include <random>
 
-inline uint16_t FreeLoopbackPort()
+// A free port bound as FreeLoopbackPort finds it; with reuse set, the socket
+// stays bound while held (see HeldLoopbackPort). 0 when none was found.
+inline uint16_t BindFreeLoopbackPort(bool reuse, int* held)
 {
     constexpr unsigned kLowest = 10000;
     static const unsigned kEphemeral = [] {
@@ -37,18 +39,55 @@ inline uint16_t FreeLoopbackPort()
             std::lock_guard<std::mutex> guard(lock);
             port = static_cast<uint16_t>(ports(pick));
         }
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0)
             return 0;
+        const int one = 1;
+        if (reuse)
+            setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
         sockaddr_in address;
         memset(&address, 0, sizeof(address));
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = htons(port);
         const bool free = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+        if (free && held) {
+            *held = fd;
+            return port;
+        }
         close(fd);
         if (free)
             return port;
     }
     return 0;
 }
+
+inline uint16_t FreeLoopbackPort()
+{
+    return BindFreeLoopbackPort(false, nullptr);
+}
+
+// A free port kept from other tests until released: a socket stays bound to
+// it (not listening, address reuse set), so another test's pick finds it taken
+// and a connection to it is refused, as to a server that is down; a server
+// that sets address reuse binds and listens on it all the same. For a server
+// started a while after its port is written into another's settings.
+class HeldLoopbackPort {
+public:
+    HeldLoopbackPort() : m_Port(BindFreeLoopbackPort(true, &m_Fd)) {}
+    ~HeldLoopbackPort() { Release(); }
+    HeldLoopbackPort(const HeldLoopbackPort&) = delete;
+    HeldLoopbackPort& operator=(const HeldLoopbackPort&) = delete;
+
+    uint16_t Port() const { return m_Port; }
+    void Release()
+    {
+        if (m_Fd >= 0)
+            close(m_Fd);
+        m_Fd = -1;
+    }
+
+private:
+    int m_Fd = -1;
+    uint16_t m_Port = 0;
+};

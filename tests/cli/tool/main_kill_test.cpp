@@ -213,6 +213,11 @@ struct KillCase {
     // The data after the second run.
     std::function<void()> CheckData;
     bool NeedsMount = false;
+    // Tries at a kill before the temporary is gone: a writer that makes one
+    // file at the end holds its temporary for a moment only, and a kill that
+    // comes after its rename is a miss, not a fault: the case is prepared
+    // and killed again.
+    int Shots = 1;
 };
 
 }  // namespace
@@ -302,7 +307,8 @@ TEST_F(HarbrookKillMatrixTest, AKilledRunIsMendedByTheNextRunAndLeavesNoTemporar
              ProgramResult verify = Run({"-fim_verify", "kill watch", "-quiet"});
              EXPECT_EQ(verify.ExitCode, 0) << verify.Output;
              EXPECT_TRUE(Has(verify.Output, "Successfully Completed")) << verify.Output;
-         }},
+         },
+         false, 5},
         {"two-way sync",
          [&](auto* args, auto* watched, auto* checked) {
              MakeFiles(root + "/sync/a", 6, 2u << 20, 80);
@@ -328,7 +334,7 @@ TEST_F(HarbrookKillMatrixTest, AKilledRunIsMendedByTheNextRunAndLeavesNoTemporar
              *args = {"-analyze", "-dir", root + "/db/tree", "-save_to_database", "-no_progress"};
              *watched = *checked = {root + "/state"};
          },
-         [] {}},
+         [] {}, false, 5},
     };
     for (const KillCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -339,8 +345,9 @@ TEST_F(HarbrookKillMatrixTest, AKilledRunIsMendedByTheNextRunAndLeavesNoTemporar
         std::vector<std::string> args;
         std::vector<std::string> watched;
         std::vector<std::string> checked;
-        c.Prepare(&args, &watched, &checked);
-        {
+        bool caughtOne = false;
+        for (int shot = 0; shot < c.Shots && !caughtOne; ++shot) {
+            c.Prepare(&args, &watched, &checked);
             WritersNameWatch watch(watched);
             int outFd = -1;
             const pid_t child = Start(args, &outFd);
@@ -349,8 +356,9 @@ TEST_F(HarbrookKillMatrixTest, AKilledRunIsMendedByTheNextRunAndLeavesNoTemporar
             const bool caught = watch.Wait(child, outFd, 30, &output);
             const int status = KillChild(child);
             ASSERT_TRUE(caught && WIFSIGNALED(status)) << "the run ended before it was killed:\n" << output;
+            caughtOne = !WritersNamesUnder(checked).empty();
         }
-        ASSERT_FALSE(WritersNamesUnder(checked).empty()) << "the killed run left nothing to mend";
+        ASSERT_TRUE(caughtOne) << "the killed run left nothing to mend";
         const ProgramResult next = Run(args);
         EXPECT_EQ(next.ExitCode, 0) << next.Output;
         EXPECT_FALSE(Has(next.Output, "Cannot")) << next.Output;

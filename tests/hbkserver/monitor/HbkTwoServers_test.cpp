@@ -53,7 +53,10 @@ TEST(HbkTwoServers, ExecuteUploadAndSpaceAlert)
     if (!smtp.Port())
         GTEST_SKIP() << "python3-aiosmtpd is not installed";
     const uint16_t firstPort = FreePort();
-    const uint16_t centralPort = FreePort();
+    // The central server starts late: its port stays taken for it meanwhile
+    // (no other test's server may answer the uploader there).
+    HeldLoopbackPort centralHold;
+    const uint16_t centralPort = centralHold.Port();
     ASSERT_NE(firstPort, 0);
     ASSERT_NE(centralPort, 0);
     const std::string data = first.Dir().Path() + "/data";
@@ -135,6 +138,7 @@ TEST(HbkTwoServers, ExecuteUploadAndSpaceAlert)
     EXPECT_TRUE(server.WaitFor("Cannot connect to Harbrook server", 30)) << server.Output;
     ServerProcess centralServer({"-console", "-control_port", std::to_string(centralPort)}, central.Env);
     ASSERT_TRUE(centralServer.WaitFor("Initialization Completed")) << centralServer.Output;
+    centralHold.Release();
     EXPECT_TRUE(server.WaitFor("uploaded to Harbrook Server @ 127.0.0.1", 40)) << server.Output;
     ProgramResult listed = Harbrook(central, {"-server_show_reports"}, centralPort, "alice", "s3cret", ca);
     EXPECT_EQ(listed.ExitCode, 0) << listed.Output;
