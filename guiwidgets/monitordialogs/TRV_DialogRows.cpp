@@ -77,6 +77,19 @@ void TRV_AddOkCancelRow(QWidget* dialog, QBoxLayout* layout, int centred, TRV_To
     *cancel = cancelButton;
 }
 
+TRV_ToolButton* TRV_EndOkCancelRow(QDialog* dialog, QBoxLayout* layout, QHBoxLayout* row)
+{
+    row->addStretch(1);
+    auto* ok = new TRV_ToolButton(dialog, "Ok", 60);
+    row->addWidget(ok);
+    auto* cancel = new TRV_ToolButton(dialog, "Cancel", 60);
+    QObject::connect(cancel, &QToolButton::clicked, dialog, &QDialog::reject);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+    cancel->setFocus();
+    return ok;
+}
+
 void TRV_FixDialogSize(QWidget* dialog, int width, int height)
 {
     QSize needed = dialog->minimumSizeHint();

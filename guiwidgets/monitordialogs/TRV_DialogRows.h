@@ -1,13 +1,16 @@
 // Pieces the small option dialogs of the compare, integrity and monitor
 // commands share: labels and spin boxes of a form row, the right-aligned
-// "Ok"/"Cancel" row under a sunken line, and the display of a stored
-// 32-bit value in a spin box. Free functions; GUI thread only.
+// "Ok"/"Cancel" row under a sunken line (or at the end of a row of other
+// buttons), and the display of a stored 32-bit value in a spin box. Free
+// functions; GUI thread only.
 #pragma once
 
 #include <cstdint>
 
 class QBoxLayout;
 class QComboBox;
+class QDialog;
+class QHBoxLayout;
 class QLabel;
 class QSpinBox;
 class QString;
@@ -38,6 +41,10 @@ uint32_t TRV_ComboCode(const QComboBox* combo);
 // focus.
 void TRV_AddOkCancelRow(QWidget* dialog, QBoxLayout* layout, int centred, TRV_ToolButton** ok,
                         TRV_ToolButton** cancel);
+// Ends a button row with a stretch, "Ok" and "Cancel" (minimum width 60),
+// adds the row to the layout and gives "Cancel" the focus. "Cancel"
+// rejects the dialog; "Ok", returned, is the caller's to connect.
+TRV_ToolButton* TRV_EndOkCancelRow(QDialog* dialog, QBoxLayout* layout, QHBoxLayout* row);
 
 // Fixes the dialog at the given size, or wider and higher where the system
 // font needs more room for the labels.

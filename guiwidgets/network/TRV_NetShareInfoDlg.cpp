@@ -9,6 +9,7 @@
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "net/TRV_NetShareInfo.h"
 #include "network/TRV_NetBrowse.h"
 #include "network/TRV_SharesBrowseDlg.h"
@@ -46,15 +47,7 @@ TRV_NetShareInfoDlg::TRV_NetShareInfoDlg(QWidget* parent, TRV_HbkConfig* config,
     row->addWidget(browse);
     m_Reconnect = new QCheckBox("Reconnect During Startup", this);
     row->addWidget(m_Reconnect);
-    row->addStretch(1);
-    auto* ok = new TRV_ToolButton(this, "Ok", 60);
-    connect(ok, &QToolButton::clicked, this, &TRV_NetShareInfoDlg::Accept);
-    row->addWidget(ok);
-    auto* cancel = new TRV_ToolButton(this, "Cancel", 60);
-    connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
-    row->addWidget(cancel);
-    layout->addLayout(row);
-    cancel->setFocus();
+    connect(TRV_EndOkCancelRow(this, layout, row), &QToolButton::clicked, this, &TRV_NetShareInfoDlg::Accept);
     setFixedSize(560, 220);
 }
 

@@ -11,6 +11,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "net/TRV_NetShareList.h"
 #include "network/TRV_NetMenuView.h"
 #include "network/TRV_NetShareInfoDlg.h"
@@ -63,15 +64,7 @@ TRV_NetShareListDlg::TRV_NetShareListDlg(QWidget* parent, TRV_HbkConfig* config,
     remove->SetSmallIcon(":/images/file_delete_16px.png");
     connect(remove, &QToolButton::clicked, this, &TRV_NetShareListDlg::DeleteShare);
     row->addWidget(remove);
-    row->addStretch(1);
-    auto* ok = new TRV_ToolButton(this, "Ok", 60);
-    connect(ok, &QToolButton::clicked, this, &QDialog::accept);
-    row->addWidget(ok);
-    auto* cancel = new TRV_ToolButton(this, "Cancel", 60);
-    connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
-    row->addWidget(cancel);
-    layout->addLayout(row);
-    cancel->setFocus();
+    connect(TRV_EndOkCancelRow(this, layout, row), &QToolButton::clicked, this, &QDialog::accept);
     setFixedSize(480, 240);
     SetObjectValid(1);
 }

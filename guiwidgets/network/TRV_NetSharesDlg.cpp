@@ -9,11 +9,12 @@
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "net/TRV_NetEnumManager.h"
 #include "network/TRV_NetEnumDlg.h"
 #include "network/TRV_NetMenuView.h"
-#include "status/TRV_StatusLabelEx.h"
 #include "network/TRV_NetServerRows.h"
+#include "status/TRV_StatusLabelEx.h"
 #include "text/TRV_String.h"
 
 namespace {
@@ -56,15 +57,7 @@ TRV_NetSharesDlg::TRV_NetSharesDlg(QWidget* parent, TRV_NetEnumManager* manager,
     auto* log = new TRV_ToolButton(this, "Network Search Log ...", 136);
     connect(log, &QToolButton::clicked, this, &TRV_NetSharesDlg::ViewNetworkSearchLog);
     row->addWidget(log);
-    row->addStretch(1);
-    auto* ok = new TRV_ToolButton(this, "Ok", 60);
-    connect(ok, &QToolButton::clicked, this, &TRV_NetSharesDlg::Accept);
-    row->addWidget(ok);
-    auto* cancel = new TRV_ToolButton(this, "Cancel", 60);
-    connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
-    row->addWidget(cancel);
-    layout->addLayout(row);
-    cancel->setFocus();
+    connect(TRV_EndOkCancelRow(this, layout, row), &QToolButton::clicked, this, &TRV_NetSharesDlg::Accept);
     setFixedSize(640, 320);
     SetObjectValid(1);
 }

@@ -10,6 +10,7 @@
 #include "common/TRV_GuiStyle.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_ToolButton.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "net/TRV_NetEnumReporter.h"
 #include "net/TRV_NetEnumServer.h"
 #include "network/TRV_NetReportFile.h"
@@ -80,15 +81,7 @@ TRV_NetworkServerDlg::TRV_NetworkServerDlg(QWidget* parent, TRV_HbkConfig* confi
     auto* unselectAll = new TRV_ToolButton(this, "Unselect All Shares", 60);
     connect(unselectAll, &QToolButton::clicked, this, &TRV_NetworkServerDlg::UnselectAllShares);
     row->addWidget(unselectAll);
-    row->addStretch(1);
-    auto* ok = new TRV_ToolButton(this, "Ok", 60);
-    connect(ok, &QToolButton::clicked, this, &QDialog::accept);
-    row->addWidget(ok);
-    auto* cancel = new TRV_ToolButton(this, "Cancel", 60);
-    connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
-    row->addWidget(cancel);
-    layout->addLayout(row);
-    cancel->setFocus();
+    connect(TRV_EndOkCancelRow(this, layout, row), &QToolButton::clicked, this, &QDialog::accept);
     resize(640, 320);
     setMinimumSize(640, 320);
     SetObjectValid(1);

@@ -32,13 +32,7 @@ TRV_FindDialog::TRV_FindDialog(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
     m_LogicBox->addItem("Match Any Rule", QVariant(0));
     m_LogicBox->addItem("Match All Rules", QVariant(1));
     buttons->addWidget(m_LogicBox);
-    auto* cancel = new TRV_ToolButton(this, "Cancel", 60);
-    connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
-    m_Layout->addLayout(buttons);
-    AddRuleControl();
-    cancel->setFocus();
+    FinishButtonRow(buttons);
 }
 
 int TRV_FindDialog::FillDialog()

@@ -3,30 +3,19 @@
 // GUI thread only.
 #pragma once
 
-#include "ruleeditors/TRV_HbkSearchRuleWidget.h"
+#include "ruleeditors/TRV_HbkRuleClockKind.h"
 
-class QComboBox;
 class QDateEdit;
-class QSpinBox;
-class QTimeEdit;
 
-class TRV_HbkRuleDate : public TRV_HbkSearchRuleWidget {
+class TRV_HbkRuleDate : public TRV_HbkRuleClockKind {
     Q_OBJECT
 
 public:
     TRV_HbkRuleDate(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
                     const tagTRV_RULE_ROW_HOST* row = nullptr);
 
-    int Validate() override;
-    int UpdateSearchRule(TRV_SearchRule* rule) override;
-    int UpdateWidget(TRV_SearchRule* rule) override;
-    void ApplyOperator() override;
-
-    QDateEdit* GetFirstDate() const { return m_FirstDate; }
+    QDateEdit* GetFirstDate() const;
     QDateEdit* GetSecondDate() const;
-
-private:
-    QDateEdit* m_FirstDate = nullptr;
 
 public slots:
     void TimeOperatorChanged(int index);

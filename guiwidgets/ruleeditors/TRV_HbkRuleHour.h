@@ -3,30 +3,19 @@
 // times. GUI thread only.
 #pragma once
 
-#include "ruleeditors/TRV_HbkSearchRuleWidget.h"
+#include "ruleeditors/TRV_HbkRuleClockKind.h"
 
-class QComboBox;
-class QDateEdit;
-class QSpinBox;
 class QTimeEdit;
 
-class TRV_HbkRuleHour : public TRV_HbkSearchRuleWidget {
+class TRV_HbkRuleHour : public TRV_HbkRuleClockKind {
     Q_OBJECT
 
 public:
     TRV_HbkRuleHour(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
                     const tagTRV_RULE_ROW_HOST* row = nullptr);
 
-    int Validate() override;
-    int UpdateSearchRule(TRV_SearchRule* rule) override;
-    int UpdateWidget(TRV_SearchRule* rule) override;
-    void ApplyOperator() override;
-
-    QTimeEdit* GetFirstTime() const { return m_FirstTime; }
+    QTimeEdit* GetFirstTime() const;
     QTimeEdit* GetSecondTime() const;
-
-private:
-    QTimeEdit* m_FirstTime = nullptr;
 
 public slots:
     void TimeOperatorChanged(int index);

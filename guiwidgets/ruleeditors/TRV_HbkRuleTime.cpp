@@ -3,8 +3,6 @@
 #include <QComboBox>
 #include <QSpinBox>
 
-#include <algorithm>
-
 #include "rules/kinds/TRV_SearchRuleTime.h"
 
 namespace {
@@ -14,126 +12,89 @@ constexpr TRV_HbkRuleOperator kTimeOperators[] = {
     {"In Future", 18},    {"More Than", 2},         {"Less Than", 1},          {"More or Equal", 4},
     {"Less or Equal", 3}, {"In Range", 5},          {"Out Of Range", 6},       {"Equals", 0},
     {"Not Equal", 7}};
-constexpr int kTimeMaximum = 100000;
 constexpr TRV_SearchRuleOperatorItem kRowTimeOperators[] = {
     {"Today", 14},        {"This Week", 15},  {"This Month", 16},     {"This Year", 17}, {"In Future", 18},
     {"More Than", 2},     {"Less Than", 1},   {"More or Equal", 4},   {"Less or Equal", 3},
     {"In Range", 5},      {"Out Of Range", 6}, {"Equals", 0},         {"Not Equal", 7}};
-// The row's upper bound of a range takes larger numbers than its start.
-constexpr int kRowRangeMaximum = 1000000;
 
-int RangeMaximum(bool inRow)
-{
-    return inRow ? kRowRangeMaximum : kTimeMaximum;
-}
-
-// Today, this week, this month, this year, in future: no value.
-bool IsRelativeOperator(int op)
+// Today, this week, this month, this year, in future.
+bool IsRelative(int op)
 {
     return op >= 14 && op <= 18;
 }
+
+bool ReadTime(TRV_SearchRule* rule, tagTRV_SPIN_VALUES* values)
+{
+    auto* time = dynamic_cast<TRV_SearchRuleTime*>(rule);
+    if (!time)
+        return false;
+    *values = {time->GetOperator(), time->GetTime1(), time->GetUnits(), time->GetTime2()};
+    return true;
+}
+
+bool WriteTime(TRV_SearchRule* rule, const tagTRV_SPIN_VALUES& values, bool range)
+{
+    auto* time = dynamic_cast<TRV_SearchRuleTime*>(rule);
+    if (!time)
+        return false;
+    time->SetOperator(values.Op);
+    time->SetTime1(static_cast<uint32_t>(values.First));
+    time->SetUnits(values.Units);
+    if (range)
+        time->SetTime2(static_cast<uint32_t>(values.Second));
+    return true;
+}
+
+constexpr tagTRV_SPIN_KIND kTimeKind = {
+    .Kind = "Time",
+    .Slot = "TimeOperatorChanged",
+    .RowNoun = "time",
+    .Operators = kTimeOperators,
+    .OperatorCount = TRV_CountOf(kTimeOperators),
+    .OperatorStretch = 0,
+    .RowOperators = kRowTimeOperators,
+    .RowOperatorCount = TRV_CountOf(kRowTimeOperators),
+    .Suffix = "",
+    .Maximum = 100000,
+    .RowMaximum = 100000,
+    .Value = 0,
+    .RangeMaximum = 100000,
+    // The row's upper bound of a range takes larger numbers than its start.
+    .RowRangeMaximum = 1000000,
+    .RangeValue = 0,
+    .RowRangeValue = 0,
+    .EqualText = "The specified time range values are equal.",
+    .InvalidText = "The specified time range is invalid.",
+    .ReadRule = ReadTime,
+    .WriteRule = WriteTime,
+    .IsValueFree = IsRelative};
 
 }  // namespace
 
 TRV_HbkRuleTime::TRV_HbkRuleTime(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
                                  const tagTRV_RULE_ROW_HOST* row)
-    : TRV_HbkSearchRuleWidget(parent, userConfig, ruleType, row)
+    : TRV_HbkRuleSpinKind(parent, userConfig, ruleType, row, kTimeKind)
 {
-    m_Guard = 1;
-    if (IsInRow()) {
-        AddRowOperatorBox(kRowTimeOperators, TRV_CountOf(kRowTimeOperators));
-        m_FirstSpin = AddRowSpin(kTimeMaximum, "", "", Carried);
-    } else {
-        AddOperatorBox(kTimeOperators, TRV_CountOf(kTimeOperators), 120);
-        m_FirstSpin = AddSpin(kTimeMaximum, 0, "", 1);
-    }
     connect(m_OperatorBox, &QComboBox::currentIndexChanged, this, &TRV_HbkRuleTime::TimeOperatorChanged);
-    m_UnitBox = new QComboBox(this);
-    m_UnitBox->setFixedHeight(24);
-    if (!IsInRow())
-        m_UnitBox->setMinimumWidth(70);
-    SetControl(ControlUnits, m_UnitBox);
-    for (const char* unit : {"Days", "Weeks", "Months", "Years", "Hours", "Minutes", "Seconds"})
-        m_UnitBox->addItem(unit);
-    m_Layout.addWidget(m_UnitBox, 0);
-    m_Guard = 0;
+    AddUnitBox({"Days", "Weeks", "Months", "Years", "Hours", "Minutes", "Seconds"});
     TimeOperatorChanged(0);
-}
-
-QSpinBox* TRV_HbkRuleTime::GetSecondSpin() const
-{
-    return RangeSpin();
 }
 
 void TRV_HbkRuleTime::TimeOperatorChanged(int)
 {
-    if (m_Guard)
-        return;
-    int op = CurrentOperator();
-    bool relative = IsRelativeOperator(op);
-    if (relative)
-        ShowRange(false, nullptr);
-    else
-        ApplySpinOperator("TRV_HbkRuleTime::TimeOperatorChanged", RangeMaximum(IsInRow()), 0, "");
-    if (relative || IsOneValueOperator(op) || IsRangeOperator(op)) {
-        m_FirstSpin->setEnabled(!relative);
-        m_UnitBox->setEnabled(!relative);
-    }
+    ApplyOperator();
 }
 
 void TRV_HbkRuleTime::ApplyOperator()
 {
-    TimeOperatorChanged(0);
-}
-
-int TRV_HbkRuleTime::Validate()
-{
-    if (RowControlsMissing("ValidateRuleTime", m_FirstSpin, true))
-        return 0;
-    QSpinBox* second = RangeSpin();
-    return ValidateRange(m_FirstSpin->value(), second ? second->value() : 0, "The specified time range values are equal.",
-                         "The specified time range is invalid.");
-}
-
-int TRV_HbkRuleTime::UpdateSearchRule(TRV_SearchRule* rule)
-{
-    auto* time = dynamic_cast<TRV_SearchRuleTime*>(rule);
+    if (m_Guard)
+        return;
+    TRV_HbkRuleSpinKind::ApplyOperator();
     int op = CurrentOperator();
-    if (!IsRelativeOperator(op) && !IsOneValueOperator(op) && !IsRangeOperator(op))
-        return IsInRow() ? RowUnsupported("UpdateRuleTime", "time", op)
-                         : Unsupported("TRV_HbkRuleTime::UpdateSearchRule", op);
-    if (!time)
-        return 0;
-    time->SetOperator(static_cast<uint32_t>(op));
-    if (IsRelativeOperator(op)) {
-        time->SetTime1(0);
-        time->SetUnits(0);
-        return 1;
+    bool free = IsValueFree(op);
+    if (free || IsOneValueOperator(op) || IsRangeOperator(op)) {
+        GetFirstSpin()->setEnabled(!free);
+        UnitBox()->setEnabled(!free);
     }
-    time->SetTime1(static_cast<uint32_t>(m_FirstSpin->value()));
-    time->SetUnits(static_cast<uint32_t>(std::max(0, m_UnitBox->currentIndex())));
-    if (IsRangeOperator(op) && RangeSpin())
-        time->SetTime2(static_cast<uint32_t>(RangeSpin()->value()));
-    return 1;
 }
 
-int TRV_HbkRuleTime::UpdateWidget(TRV_SearchRule* rule)
-{
-    auto* time = dynamic_cast<TRV_SearchRuleTime*>(rule);
-    if (!time)
-        return 0;
-    int op = static_cast<int>(time->GetOperator());
-    if (!IsInRow() && !IsRelativeOperator(op) && !IsOneValueOperator(op) && !IsRangeOperator(op))
-        return Unsupported("TRV_HbkRuleTime::UpdateWidget", op);
-    SelectOperator(time->GetOperator());
-    if (IsRelativeOperator(op)) {
-        m_FirstSpin->setValue(0);
-        m_UnitBox->setCurrentIndex(0);
-        return 1;
-    }
-    m_FirstSpin->setValue(static_cast<int>(std::min<uint32_t>(time->GetTime1(), kTimeMaximum)));
-    m_UnitBox->setCurrentIndex(static_cast<int>(time->GetUnits()));
-    if (IsRangeOperator(op) && RangeSpin())
-        RangeSpin()->setValue(static_cast<int>(std::min<uint32_t>(time->GetTime2(), RangeMaximum(IsInRow()))));
-    return 1;
-}

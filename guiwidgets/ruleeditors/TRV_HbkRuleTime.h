@@ -4,32 +4,18 @@
 // thread only.
 #pragma once
 
-#include "ruleeditors/TRV_HbkSearchRuleWidget.h"
+#include "ruleeditors/TRV_HbkRuleSpinKind.h"
 
-class QComboBox;
-class QDateEdit;
-class QSpinBox;
-class QTimeEdit;
-
-class TRV_HbkRuleTime : public TRV_HbkSearchRuleWidget {
+class TRV_HbkRuleTime : public TRV_HbkRuleSpinKind {
     Q_OBJECT
 
 public:
     TRV_HbkRuleTime(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,
                     const tagTRV_RULE_ROW_HOST* row = nullptr);
 
-    int Validate() override;
-    int UpdateSearchRule(TRV_SearchRule* rule) override;
-    int UpdateWidget(TRV_SearchRule* rule) override;
     void ApplyOperator() override;
 
-    QSpinBox* GetFirstSpin() const { return m_FirstSpin; }
-    QSpinBox* GetSecondSpin() const;
-    QComboBox* GetUnitBox() const { return m_UnitBox; }
-
-private:
-    QSpinBox* m_FirstSpin = nullptr;
-    QComboBox* m_UnitBox = nullptr;
+    QComboBox* GetUnitBox() const { return UnitBox(); }
 
 public slots:
     void TimeOperatorChanged(int index);

@@ -38,6 +38,11 @@ TRV_SearchRulesDialog::TRV_SearchRulesDialog(QWidget* parent, TRV_HbkConfig* con
             m_LogicBox->addItem(kRulesLogicNames[i], QVariant(i));
         buttons->addWidget(m_LogicBox);
     }
+    FinishButtonRow(buttons);
+}
+
+void TRV_SearchRulesDialog::FinishButtonRow(QHBoxLayout* buttons)
+{
     auto* cancel = new TRV_ToolButton(this, "Cancel", 60);
     connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);

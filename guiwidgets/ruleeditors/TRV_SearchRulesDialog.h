@@ -10,6 +10,7 @@
 #include <vector>
 
 class QComboBox;
+class QHBoxLayout;
 class QVBoxLayout;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
@@ -53,6 +54,9 @@ protected:
 
     int Validate();
     int UpdateGeometry();
+    // Ends the button row with "Cancel", adds it and the first rule row, and
+    // gives "Cancel" the focus.
+    void FinishButtonRow(QHBoxLayout* buttons);
 
     // The dialog's layout; the logic box (its item data the list logic),
     // null when not shown; the accepting button; the configurations.

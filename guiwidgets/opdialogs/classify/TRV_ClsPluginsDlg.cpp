@@ -170,6 +170,22 @@ TRV_ClsModuleInfo* TRV_ClsPluginsDlg::SelectedPlugin(const char* missingPrefix) 
     return info;
 }
 
+TRV_ClsModuleInfo* TRV_ClsPluginsDlg::ChangeablePlugin(const char* missingPrefix, bool copy)
+{
+    TRV_ClsModuleInfo* info = SelectedPlugin(missingPrefix);
+    if (!info)
+        return nullptr;
+    if (info->GetMode() != kManualMode) {
+        TRV_Inform(this, kNotCustomizable);
+        return nullptr;
+    }
+    if (!copy && info->IsProtected()) {
+        TRV_Inform(this, kProtected);
+        return nullptr;
+    }
+    return info;
+}
+
 int TRV_ClsPluginsDlg::AskNewName(const char* title, const char* label, const char* initial, char* name) const
 {
     auto* self = const_cast<TRV_ClsPluginsDlg*>(this);
@@ -235,17 +251,9 @@ void TRV_ClsPluginsDlg::AddPlugin()
 
 void TRV_ClsPluginsDlg::EditPlugin()
 {
-    TRV_ClsModuleInfo* info = SelectedPlugin("");
+    TRV_ClsModuleInfo* info = ChangeablePlugin("", false);
     if (!info)
         return;
-    if (info->GetMode() != kManualMode) {
-        TRV_Inform(this, kNotCustomizable);
-        return;
-    }
-    if (info->IsProtected()) {
-        TRV_Inform(this, kProtected);
-        return;
-    }
     const std::string name = info->GetModuleName();
     TRV_ClsModule module(m_Config, m_UserConfig, m_Profile);
     if (!module.Load(info->GetFileName(), 1, 1)) {
@@ -263,13 +271,9 @@ void TRV_ClsPluginsDlg::EditPlugin()
 
 void TRV_ClsPluginsDlg::CopyPlugin()
 {
-    TRV_ClsModuleInfo* info = SelectedPlugin("TRV_ClsPluginsDlg::CopyPlugin: ");
+    TRV_ClsModuleInfo* info = ChangeablePlugin("TRV_ClsPluginsDlg::CopyPlugin: ", true);
     if (!info)
         return;
-    if (info->GetMode() != kManualMode) {
-        TRV_Inform(this, kNotCustomizable);
-        return;
-    }
     char name[TRV_MAX_NAME];
     if (!AskNewName("Copy Plug-in", "New Plug-in Name:", info->GetModuleName(), name))
         return;
@@ -292,17 +296,9 @@ void TRV_ClsPluginsDlg::CopyPlugin()
 
 void TRV_ClsPluginsDlg::RenamePlugin()
 {
-    TRV_ClsModuleInfo* info = SelectedPlugin("TRV_ClsPluginsDlg::RenamePlugin: ");
+    TRV_ClsModuleInfo* info = ChangeablePlugin("TRV_ClsPluginsDlg::RenamePlugin: ", false);
     if (!info)
         return;
-    if (info->GetMode() != kManualMode) {
-        TRV_Inform(this, kNotCustomizable);
-        return;
-    }
-    if (info->IsProtected()) {
-        TRV_Inform(this, kProtected);
-        return;
-    }
     const std::string old = info->GetModuleName();
     char name[TRV_MAX_NAME];
     if (!AskNewName("Rename Plug-in", "New Plug-in Name:", old.c_str(), name))

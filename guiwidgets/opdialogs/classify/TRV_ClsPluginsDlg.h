@@ -62,6 +62,10 @@ private:
     // The record of the selected row; null without a selection. Logs the
     // name with the prefix when the row has no record.
     TRV_ClsModuleInfo* SelectedPlugin(const char* missingPrefix) const;
+    // The selected record when the user may change the plug-in: a manual
+    // one, and (unless it is to be copied) not protected; otherwise says
+    // why not and gives null.
+    TRV_ClsModuleInfo* ChangeablePlugin(const char* missingPrefix, bool copy);
     int AskNewName(const char* title, const char* label, const char* initial, char* name) const;
     // Runs the editor on the plug-in; 1 when saved.
     int RunEditor(class TRV_ClsModule* module);
