@@ -209,6 +209,35 @@ TEST_F(SqlReportFilesTest, AConnectionThatReadManyReportsStillSaves)
     }
 }
 
+// Inside a unit no file is detached: a unit that reads more reports than
+// a connection attaches cannot attach the file of a report it saves then,
+// and fails with that said, storing nothing; the next unit saves.
+TEST_F(SqlReportFilesTest, ASaveThatCannotAttachItsFileFailsAndSaysSo)
+{
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < 10; ++i)
+        ids.push_back(Save(m_Sql.get(), ("host" + std::to_string(i)).c_str()));
+    std::unique_ptr<TRV_SqlManager> reader = Open();
+    {
+        ReportCapture capture;
+        int started = 0;
+        uint32_t id = TRV_NO_ID;
+        ASSERT_EQ(reader->BeginWrite(&started), 1);
+        for (size_t i = 0; i < ids.size(); ++i)
+            EXPECT_EQ(Read(reader.get(), ids[i]), "host" + std::to_string(i) + "/1") << i;
+        EXPECT_EQ(reader->CreateReport(202, "2024/03/05", "11:00:00", "failed", "user", "Title", "", 1, 2, "inputs",
+                                       "sig", &id),
+                  0);
+        EXPECT_EQ(reader->FinishReport(id, started, 0), 0);
+        EXPECT_TRUE(capture.Contains("Cannot attach the report database file"));
+    }
+    EXPECT_EQ(Listed(m_Sql.get()), ids);
+    EXPECT_EQ(WorkFiles(), 0u);
+    const uint32_t saved = Save(reader.get(), "saved");
+    EXPECT_EQ(Read(m_Sql.get(), saved), "saved/1");
+    EXPECT_EQ(Listed(m_Sql.get()).size(), ids.size() + 1);
+}
+
 // A database whose reports keep their tables in the main file (as older
 // versions stored them) lists and reads as before; reports stored since get
 // files of their own, and both kinds are read and deleted side by side.
