@@ -86,6 +86,24 @@ protected:
         return std::string(host ? host : "") + "/" + std::to_string(rows);
     }
 
+    // Reports of the hosts "host0", "host1", ...; their ids.
+    std::vector<uint32_t> SaveHosts(int count)
+    {
+        std::vector<uint32_t> ids;
+        for (int i = 0; i < count; ++i)
+            ids.push_back(Save(m_Sql.get(), ("host" + std::to_string(i)).c_str()));
+        return ids;
+    }
+
+    // Whether report i of SaveHosts reads back on the connection.
+    ::testing::AssertionResult ReadsHost(TRV_SqlManager* sql, const std::vector<uint32_t>& ids, size_t i)
+    {
+        const std::string read = Read(sql, ids[i]);
+        if (read == "host" + std::to_string(i) + "/1")
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "report " << i << " reads " << read;
+    }
+
     std::vector<uint32_t> Listed(TRV_SqlManager* sql)
     {
         TRV_SqlReportList list;
@@ -166,20 +184,18 @@ TEST_F(SqlReportFilesTest, AReportIsSavedListedReadAndDeletedInAFileOfItsOwn)
 // another, twice, on one connection.
 TEST_F(SqlReportFilesTest, ManyReportsAreReadOnOneConnection)
 {
-    std::vector<uint32_t> ids;
-    for (int i = 0; i < 14; ++i)
-        ids.push_back(Save(m_Sql.get(), ("host" + std::to_string(i)).c_str()));
+    const std::vector<uint32_t> ids = SaveHosts(14);
     std::unique_ptr<TRV_SqlManager> reader = Open();
     EXPECT_EQ(Listed(reader.get()), ids);
     for (int round = 0; round < 2; ++round) {
         for (size_t i = 0; i < ids.size(); ++i)
-            EXPECT_EQ(Read(reader.get(), ids[i]), "host" + std::to_string(i) + "/1") << round << " " << i;
+            EXPECT_TRUE(ReadsHost(reader.get(), ids, i)) << round;
     }
     // Reports are deleted while others are attached.
     for (size_t i = 0; i < ids.size(); i += 2)
         EXPECT_EQ(reader->DeleteReport(ids[i]), 1);
     for (size_t i = 1; i < ids.size(); i += 2)
-        EXPECT_EQ(Read(reader.get(), ids[i]), "host" + std::to_string(i) + "/1");
+        EXPECT_TRUE(ReadsHost(reader.get(), ids, i));
     EXPECT_EQ(Listed(m_Sql.get()).size(), ids.size() / 2);
 }
 
@@ -188,14 +204,12 @@ TEST_F(SqlReportFilesTest, ManyReportsAreReadOnOneConnection)
 // connection and on another.
 TEST_F(SqlReportFilesTest, AConnectionThatReadManyReportsStillSaves)
 {
-    std::vector<uint32_t> ids;
-    for (int i = 0; i < 30; ++i)
-        ids.push_back(Save(m_Sql.get(), ("host" + std::to_string(i)).c_str()));
+    const std::vector<uint32_t> ids = SaveHosts(30);
     for (const size_t reads : {8u, 12u, 30u}) {
         SCOPED_TRACE(reads);
         std::unique_ptr<TRV_SqlManager> reader = Open();
         for (size_t i = 0; i < reads; ++i)
-            ASSERT_EQ(Read(reader.get(), ids[i]), "host" + std::to_string(i) + "/1") << i;
+            ASSERT_TRUE(ReadsHost(reader.get(), ids, i));
         const uint32_t saved = Save(reader.get(), "saved");
         ASSERT_NE(saved, TRV_NO_ID);
         std::vector<uint32_t> listed = Listed(reader.get());
@@ -203,7 +217,7 @@ TEST_F(SqlReportFilesTest, AConnectionThatReadManyReportsStillSaves)
         EXPECT_EQ(Read(reader.get(), saved), "saved/1");
         EXPECT_EQ(Read(Open().get(), saved), "saved/1");
         // What was read before is read on after the save.
-        EXPECT_EQ(Read(reader.get(), ids[0]), "host0/1");
+        EXPECT_TRUE(ReadsHost(reader.get(), ids, 0));
         EXPECT_EQ(reader->DeleteReport(saved), 1);
         EXPECT_EQ(WorkFiles(), 0u);
     }
@@ -214,9 +228,7 @@ TEST_F(SqlReportFilesTest, AConnectionThatReadManyReportsStillSaves)
 // and fails with that said, storing nothing; the next unit saves.
 TEST_F(SqlReportFilesTest, ASaveThatCannotAttachItsFileFailsAndSaysSo)
 {
-    std::vector<uint32_t> ids;
-    for (int i = 0; i < 10; ++i)
-        ids.push_back(Save(m_Sql.get(), ("host" + std::to_string(i)).c_str()));
+    const std::vector<uint32_t> ids = SaveHosts(10);
     std::unique_ptr<TRV_SqlManager> reader = Open();
     {
         ReportCapture capture;
@@ -224,12 +236,13 @@ TEST_F(SqlReportFilesTest, ASaveThatCannotAttachItsFileFailsAndSaysSo)
         uint32_t id = TRV_NO_ID;
         ASSERT_EQ(reader->BeginWrite(&started), 1);
         for (size_t i = 0; i < ids.size(); ++i)
-            EXPECT_EQ(Read(reader.get(), ids[i]), "host" + std::to_string(i) + "/1") << i;
+            EXPECT_TRUE(ReadsHost(reader.get(), ids, i));
         EXPECT_EQ(reader->CreateReport(202, "2024/03/05", "11:00:00", "failed", "user", "Title", "", 1, 2, "inputs",
                                        "sig", &id),
                   0);
         EXPECT_EQ(reader->FinishReport(id, started, 0), 0);
         EXPECT_TRUE(capture.Contains("Cannot attach the report database file"));
+        EXPECT_TRUE(capture.Contains("too many attached databases"));
     }
     EXPECT_EQ(Listed(m_Sql.get()), ids);
     EXPECT_EQ(WorkFiles(), 0u);
