@@ -11,6 +11,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <openssl/sha.h>
 
 #include "text/TRV_Base64.h"
 #include "core/TRV_Errors.h"
@@ -30,16 +31,41 @@ constexpr size_t kSaltSize = 16;
 constexpr const char* kValueLabel = "harbrook value protection 1";
 constexpr const char* kSealLabel = "harbrook file seal 1";
 
+// HMAC-SHA-256 (RFC 2104) over the digest's own functions: every program
+// start checks the seals of its configuration files, and the library's
+// generic MAC interface would first load its configuration and providers
+// (3 ms of a start that is otherwise 10 ms) for what these few lines do.
+// The digest's context functions are marked deprecated in favour of that
+// interface; they are the same implementation without the set-up.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 int Hmac(const void* key, size_t keyLength, const void* data, size_t length, unsigned char out[32])
 {
-    size_t outLength = 0;
-    // HMAC rejects a null key pointer even for length 0.
-    static const unsigned char kEmpty[1] = {0};
-    if (!EVP_Q_mac(nullptr, "HMAC", nullptr, "SHA256", nullptr, keyLength ? key : kEmpty, keyLength,
-                   static_cast<const unsigned char*>(data), length, out, 32, &outLength))
-        return 0;
-    return outLength == 32;
+    constexpr size_t kBlock = SHA256_CBLOCK;
+    unsigned char block[kBlock] = {};
+    unsigned char pad[kBlock];
+    unsigned char inner[SHA256_DIGEST_LENGTH];
+    SHA256_CTX ctx;
+    int ok = 1;
+    if (keyLength > kBlock)
+        ok = SHA256_Init(&ctx) && SHA256_Update(&ctx, key, keyLength) && SHA256_Final(block, &ctx);
+    else if (keyLength)
+        memcpy(block, key, keyLength);
+    for (size_t i = 0; i < kBlock; ++i)
+        pad[i] = block[i] ^ 0x36;
+    ok = ok && SHA256_Init(&ctx) && SHA256_Update(&ctx, pad, kBlock) && SHA256_Update(&ctx, data, length) &&
+             SHA256_Final(inner, &ctx);
+    for (size_t i = 0; i < kBlock; ++i)
+        pad[i] = block[i] ^ 0x5c;
+    ok = ok && SHA256_Init(&ctx) && SHA256_Update(&ctx, pad, kBlock) &&
+         SHA256_Update(&ctx, inner, sizeof(inner)) && SHA256_Final(out, &ctx);
+    OPENSSL_cleanse(block, sizeof(block));
+    OPENSSL_cleanse(pad, sizeof(pad));
+    OPENSSL_cleanse(inner, sizeof(inner));
+    OPENSSL_cleanse(&ctx, sizeof(ctx));
+    return ok;
 }
+#pragma GCC diagnostic pop
 
 int DeriveKey(const char* key, const char* label, unsigned char out[kKeySize])
 {

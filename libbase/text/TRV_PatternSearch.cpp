@@ -11,7 +11,7 @@
 #endif
 
 // Both searches filter candidate positions by the pattern's first and last
-// bytes, thirty-two positions at a time where the processor has AVX2 (else
+// bytes, 128 positions at a time where the processor has AVX2 (else
 // sixteen), and compare the bytes between only for the positions that pass:
 // on text, few positions pass both tests.
 
@@ -46,12 +46,45 @@ inline bool EqualBytes(const unsigned char* a, const unsigned char* b, size_t le
 }
 
 #if defined(TRV_PATTERN_AVX2)
-// The filter over positions [*at, end) in blocks of 32: 1 with the match in
-// *position, else 0 with *at at the first position not looked at.
+// The candidates of one 32-position block (bits of mask, positions from
+// base): 1 with the first that matches in *position.
+inline int FirstMatch(unsigned mask, size_t base, const unsigned char* data, const unsigned char* pat,
+                      size_t patternLength, bool noCase, size_t* position)
+{
+    while (mask) {
+        size_t hit = base + static_cast<size_t>(__builtin_ctz(mask));
+        if (patternLength <= 2 || EqualBytes(data + hit + 1, pat + 1, patternLength - 2, noCase)) {
+            *position = hit;
+            return 1;
+        }
+        mask &= mask - 1;
+    }
+    return 0;
+}
+
+// The positions of 32 from p whose first and last bytes are the pattern's.
+template <bool NoCase>
+__attribute__((target("avx2"), always_inline)) inline __m256i Candidates(const unsigned char* p, size_t last,
+                                                                        __m256i firstVec, __m256i lastVec,
+                                                                        __m256i firstFold, __m256i lastFold)
+{
+    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + last));
+    if constexpr (NoCase) {
+        a = _mm256_or_si256(a, firstFold);
+        b = _mm256_or_si256(b, lastFold);
+    }
+    return _mm256_and_si256(_mm256_cmpeq_epi8(a, firstVec), _mm256_cmpeq_epi8(b, lastVec));
+}
+
+// The filter over positions [*at, end), 128 at a time and then in blocks
+// of 32: 1 with the match in *position, else 0 with *at at the first position
+// not looked at. An exact search (NoCase false) leaves out the folding.
+template <bool NoCase>
 __attribute__((target("avx2"))) int FindAvx2(const unsigned char* data, size_t* at, size_t end,
                                               const unsigned char* pat, size_t patternLength, unsigned char first,
                                               unsigned char lastByte, unsigned char firstBits,
-                                              unsigned char lastBits, bool noCase, size_t* position)
+                                              unsigned char lastBits, size_t* position)
 {
     const size_t last = patternLength - 1;
     const __m256i firstVec = _mm256_set1_epi8(static_cast<char>(first));
@@ -59,20 +92,27 @@ __attribute__((target("avx2"))) int FindAvx2(const unsigned char* data, size_t* 
     const __m256i firstFold = _mm256_set1_epi8(static_cast<char>(firstBits));
     const __m256i lastFold = _mm256_set1_epi8(static_cast<char>(lastBits));
     size_t i = *at;
-    for (; i + 32 <= end; i += 32) {
-        __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
-        __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + last));
-        __m256i eq = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a, firstFold), firstVec),
-                                      _mm256_cmpeq_epi8(_mm256_or_si256(b, lastFold), lastVec));
-        unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(eq));
-        while (mask) {
-            size_t hit = i + static_cast<size_t>(__builtin_ctz(mask));
-            if (patternLength <= 2 || EqualBytes(data + hit + 1, pat + 1, patternLength - 2, noCase)) {
-                *position = hit;
+    for (; i + 128 <= end; i += 128) {
+        const __m256i block[4] = {
+            Candidates<NoCase>(data + i, last, firstVec, lastVec, firstFold, lastFold),
+            Candidates<NoCase>(data + i + 32, last, firstVec, lastVec, firstFold, lastFold),
+            Candidates<NoCase>(data + i + 64, last, firstVec, lastVec, firstFold, lastFold),
+            Candidates<NoCase>(data + i + 96, last, firstVec, lastVec, firstFold, lastFold),
+        };
+        const __m256i any =
+            _mm256_or_si256(_mm256_or_si256(block[0], block[1]), _mm256_or_si256(block[2], block[3]));
+        if (_mm256_testz_si256(any, any))
+            continue;
+        for (size_t k = 0; k < 4; ++k) {
+            if (FirstMatch(static_cast<unsigned>(_mm256_movemask_epi8(block[k])), i + 32 * k, data, pat,
+                           patternLength, NoCase, position))
                 return 1;
-            }
-            mask &= mask - 1;
         }
+    }
+    for (; i + 32 <= end; i += 32) {
+        if (FirstMatch(static_cast<unsigned>(_mm256_movemask_epi8(Candidates<NoCase>(data + i, last, firstVec, lastVec, firstFold, lastFold))), i, data, pat, patternLength,
+                       NoCase, position))
+            return 1;
     }
     *at = i;
     return 0;
@@ -109,7 +149,11 @@ int Find(const char* buffer, size_t length, const char* pattern, size_t patternL
 #if defined(TRV_PATTERN_AVX2)
     if (kHasAvx2 && end >= 32) {
         size_t hit = 0;
-        if (FindAvx2(data, &i, end, pat, patternLength, first, lastByte, firstBits, lastBits, noCase, &hit)) {
+        const int found = noCase ? FindAvx2<true>(data, &i, end, pat, patternLength, first, lastByte, firstBits,
+                                                  lastBits, &hit)
+                                 : FindAvx2<false>(data, &i, end, pat, patternLength, first, lastByte, firstBits,
+                                                   lastBits, &hit);
+        if (found) {
             if (position)
                 *position = hit;
             return 1;

@@ -222,6 +222,32 @@ TEST(Protect, FileSealDependsOnKeyAndEveryByte)
     EXPECT_NE(a, d);
 }
 
+// Seals written by every earlier build must still check: HMAC-SHA-256 of the
+// content under a key derived from the installation key (keys of no bytes,
+// of one digest block and longer than a block, which is hashed first).
+TEST(Protect, FileSealsAreTheStandardKeyedDigest)
+{
+    const std::string longKey = [] {
+        std::string k;
+        for (int i = 0; i < 12; ++i)
+            k += "long key ";
+        return k;
+    }();
+    const struct {
+        std::string key, content, seal;
+    } cases[] = {
+        {"", "", "a99c9cdbf3e5bffd0dd27a88f841ecc93328b1ad3a26e8aa2eebb0ab405f5dcd"},
+        {"key", "content", "d87a2189742908cc5b69fe9dc5348935c2b5efe2a7b03474b9f4db5a15e4d5aa"},
+        {std::string(64, 'k'), "content", "631088ea27efffe16f90c0ed190f9dd64d53d45d73a63e13c41f4ed22ae19be4"},
+        {longKey, std::string(20000, 'x'), "684e8101513e69143a02dd652c509c7ce5d466633703e7a4b6da05c793c937e2"},
+    };
+    for (const auto& c : cases) {
+        std::string seal;
+        ASSERT_EQ(TRV_CalcFileSeal(c.key.c_str(), c.content.data(), c.content.size(), seal), 1);
+        EXPECT_EQ(seal, c.seal) << c.key.size() << "-byte key, " << c.content.size() << " bytes";
+    }
+}
+
 TEST(Protect, APassphraseSealsAndOnlyThatPassphraseOpens)
 {
     const std::string clear = std::string("O Secrets\nF1 EmailPassword=p\xC3\xA4ss\nE\n") + std::string(1, '\0') + "x";

@@ -82,13 +82,13 @@ TEST(PatternSearch, CasesTable)
 }
 
 // Random data over a small alphabet against the plain search, every
-// length around the 16- and 32-byte blocks of the fast paths.
+// length around the 16-, 32- and 128-byte blocks of the fast paths.
 TEST(PatternSearch, AgreesWithPlainSearch)
 {
     std::mt19937 random(7);
     const char alphabet[] = {'a', 'A', 'b', 'B', '\0', '@', '`'};
     for (int round = 0; round < 3000; ++round) {
-        std::string data(random() % 140, ' ');
+        std::string data(random() % 400, ' ');
         for (char& c : data)
             c = alphabet[random() % sizeof(alphabet)];
         std::string pattern(1 + random() % 5, ' ');
@@ -97,6 +97,28 @@ TEST(PatternSearch, AgreesWithPlainSearch)
         for (bool noCase : {false, true}) {
             ASSERT_EQ(Find(data, pattern, noCase), NaiveFind(data, pattern, noCase))
                 << "round " << round << " noCase " << noCase;
+        }
+    }
+}
+
+// One match planted at every offset of a buffer of filler, behind a decoy
+// with the pattern's first and last bytes: the first match is found in
+// whichever block and position of the fast paths it falls.
+TEST(PatternSearch, FindsAMatchAtEveryOffsetPastDecoys)
+{
+    const std::string pattern = "zqxNeedlezqx";
+    for (bool noCase : {false, true}) {
+        for (size_t at = 0; at + pattern.size() <= 330; ++at) {
+            std::string data(330, '.');
+            if (at >= 14)
+                data.replace(at - 14, pattern.size(), "zqxNeedleZqX");
+            std::string planted = pattern;
+            if (noCase)
+                planted[3] = 'n';
+            data.replace(at, planted.size(), planted);
+            const size_t expected = noCase && at >= 14 ? at - 14 : at;
+            ASSERT_EQ(Find(data, pattern, noCase), expected) << "offset " << at << " noCase " << noCase;
+            ASSERT_EQ(Find(data, pattern, noCase), NaiveFind(data, pattern, noCase));
         }
     }
 }
