@@ -235,11 +235,16 @@ for cache in hot cold; do
                 [ "$cache" = cold ] && drop_caches
                 cmd=$(command_of "$name" "$tool")
                 set -f
+                # The wall time by the nanosecond clock (time's own is in
+                # hundredths, too coarse for a search of 20 ms); the start
+                # of time itself is in it for every tool alike.
+                started=$(date +%s%N)
                 # shellcheck disable=SC2086
                 /usr/bin/time -o "$work/time" -f "%e %M %U %S" $cmd > /dev/null 2>&1 || true
+                ended=$(date +%s%N)
                 set +f
-                read -r t m u k < "$work/time"
-                echo "$t" >> "$work/$name.$tool.wall"
+                read -r _ m u k < "$work/time"
+                awk -v a="$started" -v b="$ended" 'BEGIN { printf "%.4f\n", (b - a) / 1e9 }' >> "$work/$name.$tool.wall"
                 awk -v u="$u" -v k="$k" 'BEGIN { printf "%.2f\n", u + k }' >> "$work/$name.$tool.cpu"
                 echo "$m" >> "$work/$name.$tool.rss"
             done
@@ -249,7 +254,7 @@ for cache in hot cold; do
             read -r tmin tmed <<< "$(min_median "$work/$name.$tool.wall")"
             read -r _ cmed <<< "$(min_median "$work/$name.$tool.cpu")"
             rss=$(sort -g "$work/$name.$tool.rss" | tail -1)
-            printf "  %-10s %-9s %9.2f %9.2f %9.2f %11d %13s\n" "$name" "$tool" "$tmin" "$tmed" "$cmed" "$rss" \
+            printf "  %-10s %-9s %9.3f %9.3f %9.2f %11d %13s\n" "$name" "$tool" "$tmin" "$tmed" "$cmed" "$rss" \
                 "$(ratio "$hbmed" "$tmed")"
         done
     done
