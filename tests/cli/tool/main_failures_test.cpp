@@ -47,6 +47,8 @@ protected:
     {
         if (geteuid() != 0)
             return Run(args);
+        if (!UnprivilegedReachesProgram())
+            return {.ExitCode = -1, .Output = "setpriv: the build tree is out of the other user's reach"};
         ProgramRun run;
         run.Args = {"--reuid=65534", "--regid=65534", "--clear-groups", HBK_CLI_PROGRAM};
         run.Args.insert(run.Args.end(), args.begin(), args.end());
@@ -54,9 +56,24 @@ protected:
         return RunProgram(kSetpriv, run);
     }
 
+    // Whether "nobody" may run the program and read the directory beside it
+    // that holds its data (plug-ins): not so for a checkout under a private
+    // home directory.
+    static bool UnprivilegedReachesProgram()
+    {
+        static const bool reaches = [] {
+            const std::string dir = fs::path(HBK_CLI_PROGRAM).parent_path();
+            ProgramRun probe;
+            probe.Args = {"--reuid=65534", "--regid=65534", "--clear-groups", "/usr/bin/test", "-x", HBK_CLI_PROGRAM,
+                          "-a", "-r", dir, "-a", "-x", dir};
+            return RunProgram(kSetpriv, probe).ExitCode == 0;
+        }();
+        return reaches;
+    }
+
     // Whether the run could not start as the other user: setpriv itself
     // failed, or the build tree lies where that user cannot reach the
-    // program's libraries (a checkout under a private home directory).
+    // program, its libraries or its data.
     static bool CouldNotRunUnprivileged(const ProgramResult& result)
     {
         return Has(result.Output, "setpriv:") || Has(result.Output, "error while loading shared libraries");
