@@ -1,5 +1,6 @@
 #include "classify/TRV_ClsManager.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -121,6 +122,7 @@ int TRV_ClsManager::Init(const TRV_List<uint32_t>* inputDirs, const TRV_List<uin
     const TRV_ProcessOptions* options = m_Operation.GetProcessOptions();
     m_FileScanner.SetParams(GetProfile());
     TRV_HbkEngineKit::SetScanOptions(&m_FileScanner, options, TRV_HBK_SCAN_MODE | TRV_HBK_SCAN_INPUT_LIST);
+    TRV_HbkEngineKit::SetDiskWaitThreads(&m_FileScanner, options);
     m_FileScanner.SetUpdateSizeOnDisk(m_Operation.GetDscMode() == 1 ? 1 : 0);
     if (!InitParamsInput(inputDirs, inputFiles, inputsMode))
         return 0;
@@ -224,7 +226,15 @@ int TRV_ClsManager::InitPlugin()
 
 int TRV_ClsManager::AllocTasks()
 {
-    return m_TaskPool.Alloc(TRV_CLS_MANAGER_TASKS, "Cannot alloc TRV_FileTask");
+    // Each scanner thread holds up to a batch of filled tasks before it
+    // hands them on, and the recording workers hold theirs until they are
+    // recorded: with a pool smaller than what they may all hold, scanners
+    // wait for tasks that workers wait to fill batches with. The scanners'
+    // batches take half the pool at most (the workers' batches are sized to
+    // the other half).
+    const uint32_t scanners = std::max<uint32_t>(1, m_FileScanner.GetDirScanThreads());
+    const uint32_t count = std::max(TRV_CLS_MANAGER_TASKS, scanners * TRV_CLS_MANAGER_SCANNER_TASKS);
+    return m_TaskPool.Alloc(count, "Cannot alloc TRV_FileTask");
 }
 
 void TRV_ClsManager::ReleaseTasks()
@@ -266,6 +276,7 @@ int TRV_ClsManager::ResetAll()
     m_Status.ResetAll();
     m_Submitted = 0;
     m_Completed = 0;
+    m_Unrecorded.store(0);
     m_Module.ClearAll();
     m_Report.ClearAll();
     m_DestDirs.Clear();
@@ -355,8 +366,11 @@ void TRV_ClsManager::UpdateProcessTime(uint64_t* mark)
     uint64_t total = m_Status.GetProcessTime() + elapsed;
     if (total == 0)
         total = 1;
+    // The workers count files under the counter lock.
+    m_Status.Lock();
     m_Status.SetProcessTime(total);
     m_Status.SetFilesPerSec(CalcFilesPerSec(m_Status.GetTotalFiles(), total));
+    m_Status.Unlock();
 }
 
 void TRV_ClsManager::CopyScannerCounters()
@@ -374,7 +388,7 @@ int TRV_ClsManager::DoProcess()
     const uint32_t taskCount = m_TaskPool.Count();
     for (;;) {
         if (m_FileScanner.GetProcessStatus() != TRV_STATUS_RUNNING && m_ProcessQueue.Count() == 0 &&
-            m_FreeQueue.Count() >= taskCount)
+            m_FreeQueue.Count() >= taskCount && m_Unrecorded.load(std::memory_order_acquire) == 0)
             break;
         if (TRV_GetTickCountUs() - mark >= kRateInterval)
             UpdateProcessTime(&mark);
@@ -442,6 +456,15 @@ int TRV_ClsManager::ReleaseTaskBatch(const FinishedTask* finished, uint32_t coun
     lock->Unlock();
     m_FreeQueue.GetReady()->ReleaseMany(pushed);
     return 1;
+}
+
+void TRV_ClsManager::CountFailedFiles(uint32_t count)
+{
+    if (!count)
+        return;
+    m_Status.Lock();
+    m_Status.SetErrorFiles(m_Status.GetErrorFiles() + count);
+    m_Status.Unlock();
 }
 
 void TRV_ClsManager::AbortRun(uint32_t error)

@@ -48,8 +48,11 @@
 
 class TRV_ClsManagerW;
 
-// File tasks of a run (and the capacity of the task queues).
+// File tasks of a run at the least (and the capacity of the task queues);
+// a run of many scanner threads makes TRV_CLS_MANAGER_SCANNER_TASKS for
+// each of them.
 constexpr uint32_t TRV_CLS_MANAGER_TASKS = 256;
+constexpr uint32_t TRV_CLS_MANAGER_SCANNER_TASKS = 64;
 constexpr const char* TRV_CLS_MANAGER_OPERATION = "File Classification";
 constexpr const char* TRV_CLS_MANAGER_THREAD = "TRV_ClsManager::StartProcess";
 constexpr const char* TRV_CLS_STATUS_RUNNING = "Classification In Progress, Please Wait ...";
@@ -96,6 +99,14 @@ public:
     // one lock and the tasks go back in one step, so that a waiting scan
     // worker is woken once for all of them. 1.
     int ReleaseTaskBatch(const FinishedTask* finished, uint32_t count);
+    // Files whose tasks went back before they were recorded in the results
+    // (a recording worker keeps what it needs of them): the run ends only
+    // once they are recorded too.
+    void AddUnrecorded(uint32_t count) { m_Unrecorded.fetch_add(count, std::memory_order_relaxed); }
+    void RemoveUnrecorded(uint32_t count) { m_Unrecorded.fetch_sub(count, std::memory_order_release); }
+    // Files already counted as done that the results could not take: error
+    // files.
+    void CountFailedFiles(uint32_t count);
     // Creates the class directory below the destination root (each missing
     // level) and registers it; a directory that does not resolve inside the
     // root is refused. Call with the destination lock held. 1, or 0 with
@@ -159,6 +170,8 @@ public:
     TRV_Event* GetAbortEvent() { return &m_AbortEvent; }
     TRV_Event* GetPauseEvent() { return &m_PauseEvent; }
     TRV_FastDataQueue<TRV_FileTask*>* GetProcessQueue() { return &m_ProcessQueue; }
+    // File tasks of the run (made by Init).
+    uint32_t GetTaskCount() const { return m_TaskPool.Count(); }
     int IsPaused() const { return m_Paused.load(); }
     // The canonical destination root of modes 1 to 4 ("" otherwise).
     const std::string& GetDestRoot() const { return m_DestRoot; }
@@ -213,4 +226,5 @@ private:
     std::atomic<int> m_Paused{0};
     uint32_t m_Submitted = 0;
     uint32_t m_Completed = 0;
+    std::atomic<uint32_t> m_Unrecorded{0};
 };

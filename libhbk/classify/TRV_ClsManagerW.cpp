@@ -42,6 +42,10 @@ constexpr uint32_t kBatch = 64;
 // Longest wait (ms) for a recording worker's batch to fill; what is ready
 // then is taken, so the last files of a run wait no longer than this.
 constexpr uint32_t kGather = 10;
+// Most files a recording worker keeps queued for the results (their tasks
+// given back) before it waits for the results' lock.
+constexpr size_t kMaxPending = 4096;
+constexpr uint32_t kNoName = UINT32_MAX;
 constexpr uint32_t kQueueCapacity = 64;
 constexpr uint32_t kWriterExitWait = 5000;
 constexpr uint32_t kNoJob = 0xFFFFFFFFu;
@@ -205,13 +209,14 @@ int TRV_ClsManagerW::IsStopSet()
 uint32_t TRV_ClsManagerW::ThreadFunc()
 {
     // Recording files is cheap, so a worker takes the ready tasks in
-    // batches (a share of the pool, so that every worker gets some) and
-    // gives them back in one step; a worker that copies, moves or runs a
+    // batches (a share of half the pool, so that every worker gets some and
+    // the workers, holding two batches at most, leave the scanners the
+    // other half) and gives them back in one step; a worker that copies, moves or runs a
     // command takes one file at a time, leaving the others to the workers
     // that are free.
     const uint32_t workers = std::max<uint32_t>(1, m_Operation->GetProcessOptions()->GetStreamCount());
     const uint32_t limit = m_ProcessMode == TRV_CLS_PROCESS_CLASSIFY
-                               ? std::clamp<uint32_t>(TRV_CLS_MANAGER_TASKS / (2 * workers), 1, kBatch)
+                               ? std::clamp<uint32_t>(m_Manager->GetTaskCount() / (4 * workers), 1, kBatch)
                                : 1;
     TRV_Semaphore* ready = m_ProcessQueue->GetReady();
     TRV_Mutex* lock = m_ProcessQueue->GetLock();
@@ -225,7 +230,7 @@ uint32_t TRV_ClsManagerW::ThreadFunc()
         // than recording the files). With files still to record it does
         // not sleep at all.
         const uint32_t counted =
-            limit > 1 ? ready->TakeAtLeast(limit / 2, limit, m_Held.empty() ? kGather : 0)
+            limit > 1 ? ready->TakeAtLeast(limit / 2, limit, m_Held.empty() && m_Pending.empty() ? kGather : 0)
                       : (ready->Wait(kPoll) == TRV_WAIT_OBJECT ? 1 : 0);
         if (counted) {
             uint32_t taken = 0;
@@ -241,19 +246,29 @@ uint32_t TRV_ClsManagerW::ThreadFunc()
                     continue;
                 int passed = 0;
                 int ok = 0;
+                const size_t first = m_Pending.size();
                 const int go_on = ProcessTask(task, &passed, &ok);
-                m_Held.push_back({task, passed, ok});
+                if (DetachTask(task, first))
+                    m_Done.push_back({task, passed, ok});
+                else
+                    m_Held.push_back({task, passed, ok});
                 if (!go_on) {
                     running = false;
                     break;
                 }
             }
+            // The scanners need the tasks more than the results need the
+            // files: they go back before the files are recorded.
+            if (!m_Done.empty()) {
+                m_Manager->ReleaseTaskBatch(m_Done.data(), static_cast<uint32_t>(m_Done.size()));
+                m_Done.clear();
+            }
             // The files go into the results when no other worker is
             // adding; a worker that finds the results busy goes on with
             // its next batch and adds both then (waiting for the results
-            // only with two batches held), so that workers seldom wait
-            // for one another.
-            if (!FlushHeld(!running || m_Held.size() > limit))
+            // only with two batches of tasks held or many files queued),
+            // so that workers seldom wait for one another.
+            if (!FlushHeld(!running || m_Held.size() > limit || m_Pending.size() > kMaxPending))
                 running = false;
             // Tasks this worker no longer reaches go back for the others
             // (or the manager's drain).
@@ -264,7 +279,7 @@ uint32_t TRV_ClsManagerW::ThreadFunc()
             }
             if (!running)
                 break;
-        } else if (!m_Held.empty() && !FlushHeld(true)) {
+        } else if ((!m_Held.empty() || !m_Pending.empty()) && !FlushHeld(true)) {
             break;
         }
         if (m_Manager->IsPaused()) {
@@ -353,16 +368,58 @@ int TRV_ClsManagerW::ProcessTask(TRV_FileTask* task, int* passedOut, int* okOut)
 
 int TRV_ClsManagerW::FlushHeld(bool wait)
 {
-    if (m_Held.empty())
+    if (m_Held.empty() && m_Pending.empty())
         return 1;
     int recorded = 0;
     if (!RecordBatch(m_Held.data(), static_cast<uint32_t>(m_Held.size()), wait, &recorded))
         recorded = -1;
     if (recorded == 0)
         return 1;
-    m_Manager->ReleaseTaskBatch(m_Held.data(), static_cast<uint32_t>(m_Held.size()));
+    if (!m_Held.empty())
+        m_Manager->ReleaseTaskBatch(m_Held.data(), static_cast<uint32_t>(m_Held.size()));
     m_Held.clear();
     return recorded > 0 ? 1 : 0;
+}
+
+bool TRV_ClsManagerW::DetachTask(const TRV_FileTask* task, size_t first)
+{
+    if (first == m_Pending.size())
+        return true;
+    if (!m_EntryPool)
+        return false;
+    const uint32_t filesPerClass = m_Operation->GetFilesPerClass();
+    for (size_t i = first; i < m_Pending.size(); ++i) {
+        const TRV_ClsClass* cls = m_Pending[i].pluginClass;
+        if (!m_Pending[i].entry && filesPerClass &&
+            std::find(m_FullClasses.begin(), m_FullClasses.end(), cls) == m_FullClasses.end())
+            return false;
+    }
+    // Files of one directory come one after another: its name is kept once.
+    const char* dir = task->GetDirName() ? task->GetDirName() : "";
+    if (m_LastDir == kNoName || strcmp(m_Names.c_str() + m_LastDir, dir) != 0) {
+        m_LastDir = static_cast<uint32_t>(m_Names.size());
+        m_Names.append(dir);
+        m_Names.push_back('\0');
+    }
+    uint32_t user = kNoName;
+    const char* owner = task->GetUserName();
+    if (owner && *owner) {
+        user = static_cast<uint32_t>(m_Names.size());
+        m_Names.append(owner);
+        m_Names.push_back('\0');
+    }
+    m_PendingNames.resize(m_Pending.size());
+    for (size_t i = first; i < m_Pending.size(); ++i) {
+        m_Pending[i].task = nullptr;
+        m_Pending[i].sizeOnDisk = task->GetSizeOnDisk();
+        m_PendingNames[i] = {m_LastDir, user};
+    }
+    // Counted before the task goes back, so that the run cannot end
+    // between the two.
+    const uint32_t count = static_cast<uint32_t>(m_Pending.size() - first);
+    m_Detached += count;
+    m_Manager->AddUnrecorded(count);
+    return true;
 }
 
 int TRV_ClsManagerW::RecordBatch(TRV_ClsManager::FinishedTask* finished, uint32_t count, bool wait, int* recorded)
@@ -373,6 +430,12 @@ int TRV_ClsManagerW::RecordBatch(TRV_ClsManager::FinishedTask* finished, uint32_
     TRV_ClsReport* report = m_Manager->GetClsReport();
     TRV_ClsResultsModule* results = report->GetResultsModule();
     const uint32_t pending = static_cast<uint32_t>(m_Pending.size());
+    for (uint32_t i = 0; m_Detached && i < pending; ++i) {
+        if (!m_Pending[i].task) {
+            m_Pending[i].dirName = m_Names.c_str() + m_PendingNames[i].dir;
+            m_Pending[i].userName = m_PendingNames[i].user == kNoName ? "" : m_Names.c_str() + m_PendingNames[i].user;
+        }
+    }
     uint32_t added = 0;
     if (wait) {
         added = results->AddFiles(m_Operation->GetFilesPerClass(), m_Module, m_Pending.data(), pending,
@@ -390,9 +453,19 @@ int TRV_ClsManagerW::RecordBatch(TRV_ClsManager::FinishedTask* finished, uint32_
         // after it count as failed.
         m_Manager->AbortRun(TRV_ERR_GENERIC);
         m_Status.store(TRV_STATUS_FAILED);
-        const TRV_FileTask* failed = m_Pending[added].task;
+        // Files whose tasks went back were counted as done already: they
+        // count as failed now.
+        uint32_t failedDetached = 0;
+        const TRV_FileTask* failed = nullptr;
+        for (uint32_t i = added; i < pending; ++i) {
+            if (!m_Pending[i].task)
+                ++failedDetached;
+            else if (!failed)
+                failed = m_Pending[i].task;
+        }
+        m_Manager->CountFailedFiles(failedDetached);
         bool after = false;
-        for (uint32_t i = 0; i < count; ++i) {
+        for (uint32_t i = 0; failed && i < count; ++i) {
             after = after || finished[i].task == failed;
             if (after)
                 finished[i].ok = 0;
@@ -400,6 +473,11 @@ int TRV_ClsManagerW::RecordBatch(TRV_ClsManager::FinishedTask* finished, uint32_
         ok = 0;
     }
     m_Pending.clear();
+    m_PendingNames.clear();
+    m_Names.clear();
+    m_LastDir = kNoName;
+    m_Manager->RemoveUnrecorded(m_Detached);
+    m_Detached = 0;
     return ok;
 }
 

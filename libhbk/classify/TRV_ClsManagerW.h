@@ -95,6 +95,11 @@ private:
     // with wait false the files stay held when the results are busy. 0
     // when the tree failed.
     int FlushHeld(bool wait);
+    // After ProcessTask: whether the task can go back before its files are
+    // recorded (its queued files from first on then keep its directory,
+    // owner and size instead of the task). A task with nothing to record
+    // can; one whose file needs an item that could not be made cannot.
+    bool DetachTask(const TRV_FileTask* task, size_t first);
     int CheckFileName(TRV_FileTask* task);
     int MatchRules(TRV_FileTask* task);
     // The actions of modes 1 to 5 on one file; the file's result.
@@ -165,6 +170,20 @@ private:
     // The processed tasks of the files in m_Pending (and of the files that
     // needed no recording), given back once they are recorded.
     std::vector<TRV_ClsManager::FinishedTask> m_Held;
+    // Tasks done with (DetachTask), given back after each batch.
+    std::vector<TRV_ClsManager::FinishedTask> m_Done;
+    // Where the directory and owner names of the queued files whose tasks
+    // went back start in m_Names (by the index of m_Pending; the names are
+    // set into those files just before they are recorded, as m_Names may
+    // move while it grows); how many such files are queued.
+    struct NameOffsets {
+        uint32_t dir;
+        uint32_t user;
+    };
+    std::vector<NameOffsets> m_PendingNames;
+    std::string m_Names;
+    uint32_t m_LastDir = UINT32_MAX;
+    uint32_t m_Detached = 0;
     // The entries of recorded files are made here, outside the tree's add
     // lock (the report's pool for this worker); classes known to keep no
     // more files get none.

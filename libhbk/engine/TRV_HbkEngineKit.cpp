@@ -1,5 +1,6 @@
 #include "engine/TRV_HbkEngineKit.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "commands/TRV_CommandInputs.h"
@@ -151,6 +152,15 @@ void TRV_HbkEngineKit::SetScanOptions(TRV_FileScanner* scanner, const TRV_Proces
         scanner->SetDirScanMode(options->GetDirScanMode());
     if (parts & TRV_HBK_SCAN_INPUT_LIST)
         scanner->SetMaxInputList(options->GetMaxInputList());
+}
+
+void TRV_HbkEngineKit::SetDiskWaitThreads(TRV_FileScanner* scanner, const TRV_ProcessOptions* options)
+{
+    // The most scanner threads a cold scan runs, its disk-wait threads included.
+    constexpr uint32_t kMostDiskWaitScanners = 64;
+    const uint32_t scanners = std::max<uint32_t>(options->GetDirScanThreads(), 1);
+    scanner->SetDiskWaitThreads(
+        scanners >= kMostDiskWaitScanners ? 0 : std::min(3 * scanners, kMostDiskWaitScanners - scanners));
 }
 
 const TRV_HbkPerformanceMode* TRV_HbkEngineKit::ApplyPerformanceMode(std::span<const TRV_HbkPerformanceMode> modes,

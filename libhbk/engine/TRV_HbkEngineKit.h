@@ -77,6 +77,11 @@ public:
     // sets its scanner through here, so the configured value reaches every
     // scan the same way.
     static void SetScanOptions(TRV_FileScanner* scanner, const TRV_ProcessOptions* options, uint32_t parts);
+    // From a cold cache a scanner waits for a directory's blocks most of
+    // the time: up to three more threads a directory-scan thread (64 in all
+    // at most) keep more of those reads going at once. They join a run only
+    // then (the engines that scan a tree for its metadata set them).
+    static void SetDiskWaitThreads(TRV_FileScanner* scanner, const TRV_ProcessOptions* options);
 
     // The delays of a mode of the table into the options (with the mode
     // itself) and the scanner's file delay (when there is a scanner): the

@@ -45,8 +45,6 @@ namespace {
 constexpr uint32_t kQueueWait = 10;
 // Rates and process time are refreshed at most this often (microseconds).
 constexpr uint64_t kRateInterval = 100000;
-// The most scanner threads a cold scan runs, its disk-wait threads included.
-constexpr uint32_t kMostDiskWaitScanners = 64;
 // The owner of files and directories whose owner is not known.
 constexpr const char* kUnknownOwner = "Unknown";
 
@@ -138,12 +136,7 @@ int TRV_SizeManager::Init(const TRV_SizeOperation* operation, const TRV_List<uin
     const TRV_ProcessOptions* options = m_SizeOperation.GetProcessOptions();
     m_FileScanner.SetParams(GetProfile());
     TRV_HbkEngineKit::SetScanOptions(&m_FileScanner, options, TRV_HBK_SCAN_MODE | TRV_HBK_SCAN_INPUT_LIST);
-    // From a cold cache a scanner waits for a directory's blocks most of
-    // the time: up to three more threads a scanner (64 in all at most) keep
-    // more of those reads going at once. They join only then.
-    const uint32_t scanners = std::max<uint32_t>(options->GetDirScanThreads(), 1);
-    m_FileScanner.SetDiskWaitThreads(
-        scanners >= kMostDiskWaitScanners ? 0 : std::min(3 * scanners, kMostDiskWaitScanners - scanners));
+    TRV_HbkEngineKit::SetDiskWaitThreads(&m_FileScanner, options);
     m_FileScanner.SetUpdateSizeOnDisk(m_SizeOperation.GetDscMode() == TRV_DSC_SIZE_ON_DISK ? 1 : 0);
     m_FileScanner.SetUpdateUserNames(m_SizeOperation.GetProcessUserNames());
     m_FileScanner.SetUpdateDirUserNames(m_SizeOperation.GetProcessUserNames());

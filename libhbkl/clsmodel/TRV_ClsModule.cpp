@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -33,13 +35,20 @@
 
 class TRV_ClsModule::ClassLock {
 public:
-    explicit ClassLock(TRV_ClsModule* module) : m_Module(module) { m_Module->m_ClassLock.Wait(TRV_INFINITE); }
-    ~ClassLock() { m_Module->m_ClassLock.Set(); }
-    ClassLock(const ClassLock&) = delete;
-    ClassLock& operator=(const ClassLock&) = delete;
+    explicit ClassLock(TRV_ClsModule* module) : m_Lock(module->m_ClassLock) {}
 
 private:
-    TRV_ClsModule* m_Module;
+    std::lock_guard<std::shared_mutex> m_Lock;
+};
+
+// The class lock shared with other readers: every file looks at the classes,
+// a new class (an unknown extension's) is rare.
+class TRV_ClsModule::SharedClassLock {
+public:
+    explicit SharedClassLock(TRV_ClsModule* module) : m_Lock(module->m_ClassLock) {}
+
+private:
+    std::shared_lock<std::shared_mutex> m_Lock;
 };
 
 namespace {
@@ -103,16 +112,13 @@ int WriteName(const std::string& text, char* name, uint32_t size)
 }  // namespace
 
 TRV_ClsModule::TRV_ClsModule(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params)
-    : m_ClassLock(0, 0),
-      m_Config(config),
+    : m_Config(config),
       m_UserConfig(userConfig),
       m_Params(params),
       m_MasterGroup(nullptr),
       m_RuleFactory(userConfig, 0),
       m_HashCount(0)
 {
-    // An auto-reset event, set once: Wait takes the lock, Set releases it.
-    m_ClassLock.Set();
     SetObjectValid(TRV_ClsModuleInfo::IsObjectValid() && m_RuleFactory.IsObjectValid() ? 1 : 0);
 }
 
@@ -823,7 +829,7 @@ int TRV_ClsModule::DoClassifyManual(TRV_FileTask* task, TRV_Event* stopEvent, TR
     TRV_ListItem<TRV_ClsClass*>* node = nullptr;
     uint32_t count = 0;
     {
-        ClassLock lock(this);
+        SharedClassLock lock(this);
         node = m_ClassList.GetHead();
         count = m_ClassList.Count();
     }
@@ -849,6 +855,11 @@ int TRV_ClsModule::DoClassifyManual(TRV_FileTask* task, TRV_Event* stopEvent, TR
     name += *extension ? UpperPrefix(extension, kMaxNameExtChars) : kNoExtension;
     name += ")";
     TRV_ClsClass* unknown = nullptr;
+    {
+        SharedClassLock lock(this);
+        if (GetClass(name.c_str(), &unknown))
+            return list->AddItemToTail(unknown);
+    }
     {
         ClassLock lock(this);
         if (!GetClass(name.c_str(), &unknown)) {
@@ -877,6 +888,11 @@ int TRV_ClsModule::DoClassifyAuto(TRV_FileTask* task, TRV_Event*, TRV_List<TRV_C
         return 1;
 
     TRV_ClsClass* cls = nullptr;
+    {
+        SharedClassLock lock(this);
+        if (GetClass(start, &cls))
+            return list->AddItemToTail(cls);
+    }
     {
         ClassLock lock(this);
         if (!GetClass(start, &cls)) {

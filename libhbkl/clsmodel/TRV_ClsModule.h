@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <shared_mutex>
 #include <string>
 
 #include "clsmodel/TRV_ClsClass.h"
@@ -156,8 +157,10 @@ public:
                                    uint32_t* error);
 
 private:
-    // Holds the class lock for its lifetime.
+    // Hold the class lock for their lifetime: alone, or shared with other
+    // readers.
     class ClassLock;
+    class SharedClassLock;
 
     // The top-level group of that name, created (no duplicate check) when
     // absent; call with the class lock held. Null when it cannot be made.
@@ -168,7 +171,7 @@ private:
     void RemoveFromHash(const TRV_ClsClass* cls);
     int AddToHash(TRV_ClsClass* cls);
 
-    TRV_Event m_ClassLock;
+    std::shared_mutex m_ClassLock;
     TRV_HbkConfig* m_Config;
     TRV_HbkConfigUser* m_UserConfig;
     TRV_ConfigObj* m_Params;

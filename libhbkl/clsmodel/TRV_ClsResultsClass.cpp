@@ -177,6 +177,26 @@ int TRV_ClsResultsClass::AddFile(uint32_t filesPerClass, TRV_MemPool* memPool, T
     return 1;
 }
 
+int TRV_ClsResultsClass::AddFile(uint32_t filesPerClass, TRV_MemPool* memPool, TRV_HbkPathHash* pathHash,
+                                 TRV_UserList* users, const char* dirName, const char* userName,
+                                 uint64_t sizeOnDisk, TRV_ListItem<tagTRV_HBK_FILE_EX*>* prepared)
+{
+    if (m_FileCount < filesPerClass) {
+        if (!m_FilePool || !prepared) {
+            if (prepared)
+                prepared->Destroy();
+            return 0;
+        }
+        if (!m_FilePool->AddEntry(prepared, memPool, pathHash, users, dirName, userName))
+            return 0;
+    } else if (prepared) {
+        prepared->Destroy();
+    }
+    ++m_FileCount;
+    m_TotalSize += sizeOnDisk;
+    return 1;
+}
+
 int TRV_ClsResultsClass::RemoveFile(int filterMatched, TRV_ListItem<tagTRV_HBK_FILE_EX*>* item)
 {
     if (m_FileCount == 0 || !item)

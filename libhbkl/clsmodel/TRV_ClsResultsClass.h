@@ -53,6 +53,12 @@ public:
     // when the class keeps no more files).
     int AddFile(uint32_t filesPerClass, TRV_MemPool* memPool, TRV_HbkPathHash* pathHash, TRV_UserList* users,
                 const TRV_FileTask* task, TRV_ListItem<tagTRV_HBK_FILE_EX*>* prepared = nullptr);
+    // The same for a file whose task has gone back: its directory, owner
+    // (empty: none) and size on disk given, and its item prepared
+    // beforehand, which a class that still keeps files needs (0 without it).
+    int AddFile(uint32_t filesPerClass, TRV_MemPool* memPool, TRV_HbkPathHash* pathHash, TRV_UserList* users,
+                const char* dirName, const char* userName, uint64_t sizeOnDisk,
+                TRV_ListItem<tagTRV_HBK_FILE_EX*>* prepared);
     // The same with the files per class read from the classification
     // settings; 0 for null settings.
     int AddFile(const TRV_ClsOperation* operation, TRV_MemPool* memPool, TRV_HbkPathHash* pathHash,

@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
 #include <unordered_set>
@@ -31,21 +32,17 @@ class TRV_ClsResultsModule::AddLock {
 public:
     // Waits for the lock, or with wait false takes it only when free.
     explicit AddLock(TRV_ClsResultsModule* module, bool wait = true)
-        : m_Module(module), m_Held(m_Module->m_AddLock.Wait(wait ? TRV_INFINITE : 0) == TRV_WAIT_OBJECT)
+        : m_Lock(module->m_AddLock, std::defer_lock)
     {
+        if (wait)
+            m_Lock.lock();
+        else
+            static_cast<void>(m_Lock.try_lock());
     }
-    ~AddLock()
-    {
-        if (m_Held)
-            m_Module->m_AddLock.Set();
-    }
-    AddLock(const AddLock&) = delete;
-    AddLock& operator=(const AddLock&) = delete;
-    bool IsHeld() const { return m_Held; }
+    bool IsHeld() const { return m_Lock.owns_lock(); }
 
 private:
-    TRV_ClsResultsModule* m_Module;
-    bool m_Held;
+    std::unique_lock<std::mutex> m_Lock;
 };
 
 namespace {
@@ -120,13 +117,10 @@ TRV_ClsResultsModule::TRV_ClsResultsModule(TRV_HbkConfigUser* userConfig)
       m_FilterSpace(0),
       m_ModuleName{},
       m_UserConfig(userConfig),
-      m_AddLock(0, 0),
       m_GroupList(0),
       m_ClassList(0)
 {
-    // An auto-reset event, set once: Wait takes the lock, Set releases it.
-    m_AddLock.Set();
-    SetObjectValid(m_AddLock.IsObjectValid() ? 1 : 0);
+    SetObjectValid(1);
 }
 
 TRV_ClsResultsModule::~TRV_ClsResultsModule()
@@ -220,7 +214,7 @@ uint32_t TRV_ClsResultsModule::AddFilesLocked(uint32_t filesPerClass, TRV_ClsMod
     std::vector<Known> known;
     for (uint32_t i = 0; i < count; ++i) {
         const TRV_FileTask* task = files[i].task;
-        if (!files[i].pluginClass || !task) {
+        if (!files[i].pluginClass || (!task && !files[i].dirName)) {
             fail(i);
             return i;
         }
@@ -246,11 +240,14 @@ uint32_t TRV_ClsResultsModule::AddFilesLocked(uint32_t filesPerClass, TRV_ClsMod
             entry->full = true;
             fullClasses->push_back(files[i].pluginClass);
         }
-        if (!entry->cls->AddFile(filesPerClass, memPool, pathHash, users, task, files[i].entry)) {
+        const bool added = task ? entry->cls->AddFile(filesPerClass, memPool, pathHash, users, task, files[i].entry)
+                                : entry->cls->AddFile(filesPerClass, memPool, pathHash, users, files[i].dirName,
+                                                      files[i].userName, files[i].sizeOnDisk, files[i].entry);
+        if (!added) {
             fail(i + 1);
             return i;
         }
-        const uint64_t size = task->GetSizeOnDisk();
+        const uint64_t size = task ? task->GetSizeOnDisk() : files[i].sizeOnDisk;
         for (TRV_ClsResultsGroup* group : entry->groups)
             group->CountFile(size);
         ++m_TotalFiles;

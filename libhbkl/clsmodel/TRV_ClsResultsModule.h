@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "clsmodel/TRV_ClsResultsClass.h"
@@ -69,10 +70,16 @@ public:
     // caller made it beforehand (TRV_HbkFilePool::PrepareEntry, its entry
     // from a memory pool that lives as long as the tree's entries), the
     // list item the class keeps for it.
+    // A file whose task has gone back has a null task and its directory,
+    // owner (empty: none) and size on disk given instead; it needs its item
+    // unless its class keeps no more files.
     struct BatchFile {
         TRV_ClsClass* pluginClass;
         const TRV_FileTask* task;
         TRV_ListItem<tagTRV_HBK_FILE_EX*>* entry = nullptr;
+        const char* dirName = nullptr;
+        const char* userName = nullptr;
+        uint64_t sizeOnDisk = 0;
     };
     // AddFile for each file of a batch in turn, the add lock taken once for
     // all of them (a worker that records many small files): nothing is
@@ -218,7 +225,7 @@ private:
     uint64_t m_FilterSpace;
     char m_ModuleName[TRV_CLS_RESULTS_NAME_SIZE];
     TRV_HbkConfigUser* m_UserConfig;
-    TRV_Event m_AddLock;
+    std::mutex m_AddLock;
     TRV_List<TRV_ClsResultsGroup*> m_GroupList;
     TRV_List<TRV_ClsResultsClass*> m_ClassList;
 };

@@ -103,17 +103,29 @@ TRV_ListItem<tagTRV_HBK_FILE_EX*>* TRV_HbkFilePool::PrepareEntry(TRV_MemPool* me
 int TRV_HbkFilePool::AddEntry(TRV_ListItem<tagTRV_HBK_FILE_EX*>* prepared, TRV_MemPool* memPool,
                               TRV_HbkPathHash* pathHash, TRV_UserList* users, const TRV_FileTask* task)
 {
+    if (!task) {
+        if (prepared)
+            prepared->Destroy();
+        return 0;
+    }
+    return AddEntry(prepared, memPool, pathHash, users, task->GetDirName(), task->GetUserName());
+}
+
+int TRV_HbkFilePool::AddEntry(TRV_ListItem<tagTRV_HBK_FILE_EX*>* prepared, TRV_MemPool* memPool,
+                              TRV_HbkPathHash* pathHash, TRV_UserList* users, const char* dirName,
+                              const char* userName)
+{
     if (!prepared)
         return 0;
     tagTRV_HBK_FILE_EX* entry = prepared->m_Item;
-    const uint32_t pathId = entry && memPool && pathHash && task ? pathHash->GetPathId(task->GetDirName()) : TRV_NO_ID;
+    const uint32_t pathId = entry && memPool && pathHash && dirName ? pathHash->GetPathId(dirName) : TRV_NO_ID;
     if (pathId == TRV_NO_ID) {
         prepared->Destroy();
         return 0;
     }
     entry->PathId = pathId;
     TRV_UserInfo* user = nullptr;
-    if (users && task->GetUserName()[0] && users->AddUser(task->GetUserName(), &user) && user) {
+    if (users && userName && userName[0] && users->AddUser(userName, &user) && user) {
         entry->UserId = user->GetUserId();
         user->AddFile(entry->Size);
     }

@@ -52,6 +52,10 @@ public:
     static TRV_ListItem<tagTRV_HBK_FILE_EX*>* PrepareEntry(TRV_MemPool* memPool, const TRV_FileTask* task);
     int AddEntry(TRV_ListItem<tagTRV_HBK_FILE_EX*>* prepared, TRV_MemPool* memPool, TRV_HbkPathHash* pathHash,
                  TRV_UserList* users, const TRV_FileTask* task);
+    // The same with the file's directory and owner (empty: none) given, its
+    // task no longer at hand.
+    int AddEntry(TRV_ListItem<tagTRV_HBK_FILE_EX*>* prepared, TRV_MemPool* memPool, TRV_HbkPathHash* pathHash,
+                 TRV_UserList* users, const char* dirName, const char* userName);
     // Appends an entry of a stored report at the end; when the pool is full
     // nothing is added (1). Touches no path hash or user list.
     int AddFile(TRV_MemPool* memPool, uint32_t pathId, const char* name, uint64_t size, uint32_t attributes,

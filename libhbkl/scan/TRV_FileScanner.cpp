@@ -416,7 +416,12 @@ int TRV_FileScanner::StartScanWorkers()
             return 0;
         }
         worker->SetWorkerIndex(i);
-        if (!m_Workers.AddItemToTail(worker)) {
+        bool listed = false;
+        {
+            std::lock_guard<std::mutex> workers(m_WorkersLock);
+            listed = m_Workers.AddItemToTail(worker) != 0;
+        }
+        if (!listed) {
             worker->Destroy();
             TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_NO_WORKER);
             StopScanWorkers();
@@ -473,10 +478,13 @@ void TRV_FileScanner::StopScanWorkers()
         m_StartsClosed = true;
     }
     uint32_t asked = 0;
-    for (auto* node = m_Workers.GetHead(); node; node = node->m_Next) {
-        if (node->m_Item->GetStopEvent()) {
-            node->m_Item->GetStopEvent()->Set();
-            ++asked;
+    {
+        std::lock_guard<std::mutex> workers(m_WorkersLock);
+        for (auto* node = m_Workers.GetHead(); node; node = node->m_Next) {
+            if (node->m_Item->GetStopEvent()) {
+                node->m_Item->GetStopEvent()->Set();
+                ++asked;
+            }
         }
     }
     // An idle worker waits for a sub-task on the queue's count: one count
@@ -485,9 +493,18 @@ void TRV_FileScanner::StopScanWorkers()
     TRV_Semaphore* ready = m_SubTasks ? m_SubTasks->GetReady() : nullptr;
     if (ready && asked)
         ready->ReleaseMany(asked);
-    TRV_FileScannerW* worker = nullptr;
-    while (m_Workers.GetHeadItem(&worker)) {
-        m_Workers.DeleteHeadItem();
+    // Taken off the list first: the run's status is read from another
+    // thread (GetProcessStatus) while a stop comes.
+    std::vector<TRV_FileScannerW*> stopping;
+    {
+        std::lock_guard<std::mutex> workers(m_WorkersLock);
+        TRV_FileScannerW* worker = nullptr;
+        while (m_Workers.GetHeadItem(&worker)) {
+            m_Workers.DeleteHeadItem();
+            stopping.push_back(worker);
+        }
+    }
+    for (TRV_FileScannerW* worker : stopping) {
         worker->Stop();
         worker->Destroy();
     }
@@ -508,11 +525,14 @@ uint32_t TRV_FileScanner::GetProcessStatus()
     const uint32_t status = m_ProcessStatus.load();
     if (status != TRV_STATUS_RUNNING)
         return status;
-    for (auto* node = m_Workers.GetHead(); node; node = node->m_Next) {
-        if (node->m_Item->GetProcessStatus() == TRV_STATUS_FAILED) {
-            m_Aborted.store(1);
-            m_AbortStatusCode.store(node->m_Item->GetStatusCode());
-            return TRV_STATUS_FAILED;
+    {
+        std::lock_guard<std::mutex> workers(m_WorkersLock);
+        for (auto* node = m_Workers.GetHead(); node; node = node->m_Next) {
+            if (node->m_Item->GetProcessStatus() == TRV_STATUS_FAILED) {
+                m_Aborted.store(1);
+                m_AbortStatusCode.store(node->m_Item->GetStatusCode());
+                return TRV_STATUS_FAILED;
+            }
         }
     }
     return m_CompletedScanTasks.load() == m_SubmittedScanTasks.load() ? TRV_STATUS_COMPLETED : TRV_STATUS_RUNNING;
@@ -549,6 +569,7 @@ int TRV_FileScanner::ClearAll()
 uint32_t TRV_FileScanner::GetFileTaskCount()
 {
     uint32_t count = 0;
+    std::lock_guard<std::mutex> workers(m_WorkersLock);
     for (auto* node = m_Workers.GetHead(); node; node = node->m_Next)
         count += node->m_Item->GetFileTaskCount();
     return count;

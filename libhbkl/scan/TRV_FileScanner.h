@@ -308,6 +308,9 @@ private:
     // once the stop has begun no worker starts.
     std::vector<TRV_FileScannerW*> m_WorkerSlots;
     std::mutex m_StartLock;
+    // Guards m_Workers' links: listed and unlisted by the run's owner, read
+    // by the thread that watches the run.
+    std::mutex m_WorkersLock;
     bool m_StartsClosed = true;
     std::atomic<uint32_t> m_StartedWorkers{0};
     uint32_t m_BaseWorkers = 0;  // started as directories are queued

@@ -728,14 +728,19 @@ Strings ResultsOf(TRV_ClsReport* report)
                           report->GetPathHash()->GetPath(file->m_Item->PathId) + "/" + file->m_Item->FileName + " " +
                           std::to_string(file->m_Item->Size));
     }
+    for (auto* node = report->GetUserList()->GetHead(); node; node = node->m_Next)
+        out.push_back("owner " + std::string(node->m_Item->GetUserName()) + " " +
+                      std::to_string(node->m_Item->GetTotalFiles()) + " " +
+                      std::to_string(node->m_Item->GetTotalSpace()));
     std::sort(out.begin(), out.end());
     return out;
 }
 
 }  // namespace
 
-// One worker and one scanner thread, or several of each: the same classes,
-// groups (nested ones too), counts, sizes and files.
+// One worker and one scanner thread, or several of each (more of them than
+// the run has tasks to share out in whole batches): the same classes,
+// groups (nested ones too), counts, sizes, files and owners' totals.
 TEST_F(ClsManagerTest, ResultsAreTheSameAtOneAndManyWorkers)
 {
     const std::string nested =
@@ -756,8 +761,9 @@ TEST_F(ClsManagerTest, ResultsAreTheSameAtOneAndManyWorkers)
                   std::string(files % 97, 'x'));
         }
     }
+    m_Operation.SetProcessUserNames(1);
     Strings expected;
-    for (uint32_t workers : {1u, 4u}) {
+    for (uint32_t workers : {1u, 4u, 15u}) {
         m_Operation.GetProcessOptions()->SetStreamCount(workers);
         m_Operation.GetProcessOptions()->SetDirScanThreads(workers);
         m_Operation.GetProcessOptions()->SetDirScanMode(1);
