@@ -177,7 +177,7 @@ void TRV_HbkRunFrame::ApplySharedMachineDefaults(TRV_ProcessOptions* options, ui
 {
     ApplyMachineDefaults(options, processors);
     const uint32_t count = std::max<uint32_t>(processors, 1);
-    const uint32_t workers = std::max<uint32_t>(count / 4, 1);
+    const uint32_t workers = (count + 3) / 4;
     options->SetStreamCount(std::min(workers, TRV_HBK_MAX_ANALYSIS_STREAMS));
     options->SetDirScanThreads(std::min(std::max<uint32_t>(count - workers, 1), TRV_HBK_MAX_SCANNERS));
 }

@@ -69,7 +69,7 @@ public:
     static void ApplyMachineDefaults(TRV_ProcessOptions* options);
     // The same for a run whose workers are fed by its scanners and do
     // little with a file (the classification): the processors are shared,
-    // a quarter of them (at least one) to the workers and the rest (at
+    // a quarter of them (rounded up) to the workers and the rest (at
     // least one) to the scanners, so that the run has no more busy threads
     // than processors.
     static void ApplySharedMachineDefaults(TRV_ProcessOptions* options, uint32_t processors);

@@ -128,15 +128,16 @@ TEST_F(HbkRunFrameTest, MachineDefaultsFollowTheProcessorCount)
     EXPECT_GE(options.GetDirScanThreads(), 1u);
 }
 
-// A classification shares the processors: a quarter to the workers and
-// the rest to the scanners, one of each at least, within the bounds.
+// A classification shares the processors: a quarter (rounded up) to the
+// workers and the rest to the scanners, one of each at least, within the
+// bounds.
 TEST_F(HbkRunFrameTest, SharedMachineDefaultsSplitTheProcessors)
 {
     struct Case {
         uint32_t Processors;
         uint32_t Scanners;
         uint32_t Workers;
-    } cases[] = {{0, 1, 1}, {1, 1, 1}, {2, 1, 1}, {4, 3, 1}, {15, 12, 3}, {16, 12, 4}, {200, 32, 50}};
+    } cases[] = {{0, 1, 1}, {1, 1, 1}, {2, 1, 1}, {4, 3, 1}, {15, 11, 4}, {6, 4, 2}, {16, 12, 4}, {200, 32, 50}};
     for (const Case& c : cases) {
         TRV_ProcessOptions options;
         TRV_HbkRunFrame::ApplySharedMachineDefaults(&options, c.Processors);
