@@ -23,7 +23,6 @@
 #include "containers/TRV_List.h"
 #include "core/TRV_Object.h"
 #include "reports/TRV_HbkFileEx.h"
-#include "threads/TRV_Event.h"
 
 class TRV_ClsClass;
 class TRV_ClsClassGroup;
