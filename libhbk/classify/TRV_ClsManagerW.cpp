@@ -211,9 +211,9 @@ uint32_t TRV_ClsManagerW::ThreadFunc()
     // Recording files is cheap, so a worker takes the ready tasks in
     // batches (a share of half the pool, so that every worker gets some and
     // the workers, holding two batches at most, leave the scanners the
-    // other half) and gives them back in one step; a worker that copies, moves or runs a
-    // command takes one file at a time, leaving the others to the workers
-    // that are free.
+    // other half) and gives them back in one step; a worker that copies,
+    // moves or runs a command takes one file at a time, leaving the others
+    // to the workers that are free.
     const uint32_t workers = std::max<uint32_t>(1, m_Operation->GetProcessOptions()->GetStreamCount());
     const uint32_t limit = m_ProcessMode == TRV_CLS_PROCESS_CLASSIFY
                                ? std::clamp<uint32_t>(m_Manager->GetTaskCount() / (4 * workers), 1, kBatch)
@@ -350,8 +350,7 @@ int TRV_ClsManagerW::ProcessTask(TRV_FileTask* task, int* passedOut, int* okOut)
             const uint32_t filesPerClass = m_Operation->GetFilesPerClass();
             for (auto* node = m_Classes.GetHead(); node; node = node->m_Next) {
                 TRV_ListItem<tagTRV_HBK_FILE_EX*>* entry = nullptr;
-                if (m_EntryPool && filesPerClass &&
-                    std::find(m_FullClasses.begin(), m_FullClasses.end(), node->m_Item) == m_FullClasses.end())
+                if (m_EntryPool && filesPerClass && !IsKnownFull(node->m_Item))
                     entry = TRV_HbkFilePool::PrepareEntry(m_EntryPool, task);
                 m_Pending.push_back({node->m_Item, task, entry});
             }
@@ -381,6 +380,11 @@ int TRV_ClsManagerW::FlushHeld(bool wait)
     return recorded > 0 ? 1 : 0;
 }
 
+bool TRV_ClsManagerW::IsKnownFull(const TRV_ClsClass* cls) const
+{
+    return std::find(m_FullClasses.begin(), m_FullClasses.end(), cls) != m_FullClasses.end();
+}
+
 bool TRV_ClsManagerW::DetachTask(const TRV_FileTask* task, size_t first)
 {
     if (first == m_Pending.size())
@@ -389,9 +393,7 @@ bool TRV_ClsManagerW::DetachTask(const TRV_FileTask* task, size_t first)
         return false;
     const uint32_t filesPerClass = m_Operation->GetFilesPerClass();
     for (size_t i = first; i < m_Pending.size(); ++i) {
-        const TRV_ClsClass* cls = m_Pending[i].pluginClass;
-        if (!m_Pending[i].entry && filesPerClass &&
-            std::find(m_FullClasses.begin(), m_FullClasses.end(), cls) == m_FullClasses.end())
+        if (!m_Pending[i].entry && filesPerClass && !IsKnownFull(m_Pending[i].pluginClass))
             return false;
     }
     // Files of one directory come one after another: its name is kept once.

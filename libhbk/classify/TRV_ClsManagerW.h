@@ -100,6 +100,9 @@ private:
     // owner and size instead of the task). A task with nothing to record
     // can; one whose file needs an item that could not be made cannot.
     bool DetachTask(const TRV_FileTask* task, size_t first);
+    // Whether the results told this worker that the class keeps no more
+    // files (its files need no prepared entry).
+    bool IsKnownFull(const TRV_ClsClass* cls) const;
     int CheckFileName(TRV_FileTask* task);
     int MatchRules(TRV_FileTask* task);
     // The actions of modes 1 to 5 on one file; the file's result.

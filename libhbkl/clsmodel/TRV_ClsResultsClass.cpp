@@ -160,21 +160,21 @@ int TRV_ClsResultsClass::AddFile(uint32_t filesPerClass, TRV_MemPool* memPool, T
                                  TRV_UserList* users, const TRV_FileTask* task,
                                  TRV_ListItem<tagTRV_HBK_FILE_EX*>* prepared)
 {
-    if (!task || (m_FileCount < filesPerClass && !m_FilePool)) {
+    if (!task) {
         if (prepared)
             prepared->Destroy();
         return 0;
     }
-    if (m_FileCount < filesPerClass) {
-        if (!(prepared ? m_FilePool->AddEntry(prepared, memPool, pathHash, users, task)
-                       : m_FilePool->AddFile(memPool, pathHash, users, task)))
+    if (m_FileCount < filesPerClass && !prepared) {
+        // The entry is made here, from the task.
+        if (!m_FilePool || !m_FilePool->AddFile(memPool, pathHash, users, task))
             return 0;
-    } else if (prepared) {
-        prepared->Destroy();
+        ++m_FileCount;
+        m_TotalSize += task->GetSizeOnDisk();
+        return 1;
     }
-    ++m_FileCount;
-    m_TotalSize += task->GetSizeOnDisk();
-    return 1;
+    return AddFile(filesPerClass, memPool, pathHash, users, task->GetDirName(), task->GetUserName(),
+                   task->GetSizeOnDisk(), prepared);
 }
 
 int TRV_ClsResultsClass::AddFile(uint32_t filesPerClass, TRV_MemPool* memPool, TRV_HbkPathHash* pathHash,
