@@ -169,6 +169,21 @@ public:
     }
 
     // ---- linking nodes built by the caller ----
+    // At the head or the tail; the list may be empty.
+    int InsertItemToHead(Node* newNode)
+    {
+        if (!newNode)
+            return 0;
+        Link(newNode, nullptr, PlaceHead);
+        return 1;
+    }
+    int InsertItemToTail(Node* newNode)
+    {
+        if (!newNode)
+            return 0;
+        Link(newNode, nullptr, PlaceTail);
+        return 1;
+    }
     int InsertItemBefore(Node* newNode, Node* node)
     {
         if (!newNode || !node)
@@ -318,6 +333,17 @@ public:
     {
         DestroyNodes();
         return 1;
+    }
+
+    // Empties the list without destroying a node: for nodes whose memory
+    // belongs to a memory pool that gives it back whole, and that own
+    // nothing (no name), so that a list of millions goes at once instead
+    // of node by node.
+    void AbandonNodes()
+    {
+        m_Head = m_Tail = nullptr;
+        m_Count = 0;
+        m_NextId = m_FirstId;
     }
 
     // ---- reordering ----

@@ -833,10 +833,13 @@ int TRV_ClsModule::DoClassifyManual(TRV_FileTask* task, TRV_Event* stopEvent, TR
         node = m_ClassList.GetHead();
         count = m_ClassList.Count();
     }
+    // A hashed class is an extension list, all of it in the hash: for a
+    // file with an extension the hash did not hold it cannot match.
+    const bool skipHashed = m_HashCount != 0 && *extension;
     uint32_t appended = 0;
     for (uint32_t index = 0; index < count; ++index) {
         TRV_ClsClass* cls = node->m_Item;
-        if (cls->GetClassType() == TRV_CLS_CLASS_TYPE_RULES) {
+        if (cls->GetClassType() == TRV_CLS_CLASS_TYPE_RULES && !(skipHashed && cls->IsHashed())) {
             uint32_t error = 0;
             if (cls->Evaluate(task, stopEvent, 0, &error)) {
                 if (!list->AddItemToTail(cls))

@@ -5,12 +5,25 @@
 #include <cstring>
 #include <new>
 
-#include "containers/TRV_MemPool.h"
+#include "containers/TRV_MemPool1.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_FileTask.h"
 #include "reports/TRV_HbkPathHash.h"
 #include "reports/TRV_UserList.h"
+
+namespace {
+
+// A list item carved from a memory pool together with its entry and the
+// entry's name: destroying it ends its life and leaves the memory to the
+// pool, which gives it back whole.
+class PoolItem final : public TRV_ListItem<tagTRV_HBK_FILE_EX*> {
+public:
+    explicit PoolItem(tagTRV_HBK_FILE_EX* entry) : TRV_ListItem<tagTRV_HBK_FILE_EX*>(entry) {}
+    void Destroy() override { this->~PoolItem(); }
+};
+
+}  // namespace
 
 TRV_HbkFilePool::TRV_HbkFilePool(uint32_t limit) : m_FileList(0), m_Limit(limit)
 {
@@ -24,7 +37,8 @@ TRV_HbkFilePool::~TRV_HbkFilePool()
 
 int TRV_HbkFilePool::ClearAll()
 {
-    m_FileList.Clear();
+    // Every item lies in a memory pool and owns nothing.
+    m_FileList.AbandonNodes();
     return 1;
 }
 
@@ -33,34 +47,35 @@ int TRV_HbkFilePool::Reset()
     return ClearAll();
 }
 
-tagTRV_HBK_FILE_EX* TRV_HbkFilePool::NewEntry(TRV_MemPool* memPool, const char* name)
+TRV_ListItem<tagTRV_HBK_FILE_EX*>* TRV_HbkFilePool::NewItem(TRV_MemPool* memPool, const char* name)
 {
     if (!name)
         name = "";
-    uint32_t length = static_cast<uint32_t>(strlen(name)) + 1;
-    uint8_t* block = memPool->AllocBuffer(sizeof(tagTRV_HBK_FILE_EX));
-    char* copy = block ? reinterpret_cast<char*>(memPool->AllocBuffer(length)) : nullptr;
-    if (!copy) {
-        if (block)
-            memPool->ReleaseBuffer(block);
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %ld bytes of memory",
-                   static_cast<long>(block ? length : sizeof(tagTRV_HBK_FILE_EX)));
+    // One block: the item, the entry, the name (the first two are
+    // multiples of the pool's alignment).
+    static_assert(sizeof(PoolItem) % TRV_MEMPOOL1_ALIGNMENT == 0 &&
+                  sizeof(tagTRV_HBK_FILE_EX) % TRV_MEMPOOL1_ALIGNMENT == 0);
+    const size_t length = strlen(name) + 1;
+    const size_t bytes = sizeof(PoolItem) + sizeof(tagTRV_HBK_FILE_EX) + length;
+    uint8_t* block = bytes <= TRV_MEMPOOL1_PAGE_DATA ? memPool->AllocBuffer(static_cast<uint32_t>(bytes)) : nullptr;
+    if (!block) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %ld bytes of memory", static_cast<long>(bytes));
         return nullptr;
     }
+    char* copy = reinterpret_cast<char*>(block + sizeof(PoolItem) + sizeof(tagTRV_HBK_FILE_EX));
     memcpy(copy, name, length);
-    auto* entry = new (block) tagTRV_HBK_FILE_EX{};
+    auto* entry = new (block + sizeof(PoolItem)) tagTRV_HBK_FILE_EX{};
     entry->FileName = copy;
     entry->UserId = TRV_HBK_NO_OWNER;
     entry->Filter = 0;
-    return entry;
+    return new (block) PoolItem(entry);
 }
 
-void TRV_HbkFilePool::ReleaseEntry(TRV_MemPool* memPool, tagTRV_HBK_FILE_EX* entry)
+void TRV_HbkFilePool::ReleaseItem(TRV_MemPool* memPool, TRV_ListItem<tagTRV_HBK_FILE_EX*>* item)
 {
-    if (!memPool || !entry)
-        return;
-    memPool->ReleaseBuffer(entry->FileName);
-    memPool->ReleaseBuffer(entry);
+    item->Destroy();
+    if (memPool)
+        memPool->ReleaseBuffer(item);
 }
 
 int TRV_HbkFilePool::AddFile(TRV_MemPool* memPool, TRV_HbkPathHash* pathHash, TRV_UserList* users,
@@ -84,19 +99,14 @@ TRV_ListItem<tagTRV_HBK_FILE_EX*>* TRV_HbkFilePool::PrepareEntry(TRV_MemPool* me
 {
     if (!memPool || !task)
         return nullptr;
-    tagTRV_HBK_FILE_EX* entry = NewEntry(memPool, task->GetFileName());
-    if (!entry)
+    TRV_ListItem<tagTRV_HBK_FILE_EX*>* item = NewItem(memPool, task->GetFileName());
+    if (!item)
         return nullptr;
+    tagTRV_HBK_FILE_EX* entry = item->m_Item;
     entry->Size = task->GetSize();
     entry->CountedSize = task->GetSizeOnDisk();
     entry->Attributes = task->GetAttributes();
     entry->FileDate = *task->GetFileDate();
-    auto* item = new (std::nothrow) TRV_ListItem<tagTRV_HBK_FILE_EX*>(entry);
-    if (!item) {
-        ReleaseEntry(memPool, entry);
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %ld bytes of memory",
-                   static_cast<long>(sizeof(TRV_ListItem<tagTRV_HBK_FILE_EX*>)));
-    }
     return item;
 }
 
@@ -129,24 +139,12 @@ int TRV_HbkFilePool::AddEntry(TRV_ListItem<tagTRV_HBK_FILE_EX*>* prepared, TRV_M
         entry->UserId = user->GetUserId();
         user->AddFile(entry->Size);
     }
-    // The item was made beforehand: linking it allocates nothing (the
-    // first item of a list goes in the ordinary way).
-    if (TRV_ListItem<tagTRV_HBK_FILE_EX*>* head = m_FileList.GetHead()) {
-        m_FileList.InsertItemBefore(prepared, head);
-    } else {
-        prepared->Destroy();
-        if (!m_FileList.AddItemToHead(entry)) {
-            ReleaseEntry(memPool, entry);
-            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %ld bytes of memory",
-                       static_cast<long>(sizeof(TRV_ListItem<tagTRV_HBK_FILE_EX*>)));
-            return 0;
-        }
-    }
+    // The item was made beforehand: linking it allocates nothing.
+    m_FileList.InsertItemToHead(prepared);
     if (m_FileList.Count() > m_Limit) {
         TRV_ListItem<tagTRV_HBK_FILE_EX*>* oldest = m_FileList.GetTail();
-        tagTRV_HBK_FILE_EX* dropped = oldest->m_Item;
-        m_FileList.DeleteListItem(oldest);
-        ReleaseEntry(memPool, dropped);
+        m_FileList.RemoveListItem(oldest);
+        ReleaseItem(memPool, oldest);
     }
     return 1;
 }
@@ -161,9 +159,10 @@ int TRV_HbkFilePool::AddFile(TRV_MemPool* memPool, uint32_t pathId, const char* 
     // A stored list is written largest first: keep its head, not its tail.
     if (m_FileList.Count() >= m_Limit)
         return 1;
-    tagTRV_HBK_FILE_EX* entry = NewEntry(memPool, name);
-    if (!entry)
+    TRV_ListItem<tagTRV_HBK_FILE_EX*>* item = NewItem(memPool, name);
+    if (!item)
         return 0;
+    tagTRV_HBK_FILE_EX* entry = item->m_Item;
     entry->PathId = pathId;
     entry->Size = size;
     entry->CountedSize = size;
@@ -171,12 +170,7 @@ int TRV_HbkFilePool::AddFile(TRV_MemPool* memPool, uint32_t pathId, const char* 
     entry->UserId = ownerId;
     if (times)
         entry->FileDate = *times;
-    if (!m_FileList.AddItemToTail(entry)) {
-        ReleaseEntry(memPool, entry);
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot alloc %ld bytes of memory",
-                   static_cast<long>(sizeof(TRV_ListItem<tagTRV_HBK_FILE_EX*>)));
-        return 0;
-    }
+    m_FileList.InsertItemToTail(item);
     return 1;
 }
 
@@ -191,9 +185,8 @@ int TRV_HbkFilePool::DeleteFile(TRV_MemPool* memPool, TRV_ListItem<tagTRV_HBK_FI
 {
     if (!item)
         return 1;
-    tagTRV_HBK_FILE_EX* entry = item->m_Item;
-    m_FileList.DeleteListItem(item);
-    ReleaseEntry(memPool, entry);
+    m_FileList.RemoveListItem(item);
+    ReleaseItem(memPool, item);
     return 1;
 }
 

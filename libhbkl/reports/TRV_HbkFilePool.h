@@ -1,7 +1,9 @@
 // A bounded list of file entries (tagTRV_HBK_FILE_EX) for one category of a
-// report: each result class of a classification result tree owns one. The
-// entries and their names are carved from a memory pool that the report
-// owns; the file pool owns only its list items. New files go to the front
+// report: each result class of a classification result tree owns one. Each
+// file's list item, entry and name are carved, in one buffer, from a memory
+// pool that the report owns and that gives them back whole: clearing the
+// file pool only forgets its items (a report of a million files goes at
+// once), and only the pool adds items to its list. New files go to the front
 // (newest first) and, beyond the limit, the oldest entry at the end is
 // dropped; entries read back from a stored report are appended in their
 // stored order and the ones beyond the limit are left out.
@@ -31,7 +33,7 @@ public:
     TRV_HbkFilePool(const TRV_HbkFilePool&) = delete;
     TRV_HbkFilePool& operator=(const TRV_HbkFilePool&) = delete;
 
-    // Deletes every list item (the entries stay in the memory pool); 1.
+    // Forgets every list item (they stay in the memory pool); 1.
     int ClearAll();
     int Reset();
 
@@ -60,9 +62,9 @@ public:
     // nothing is added (1). Touches no path hash or user list.
     int AddFile(TRV_MemPool* memPool, uint32_t pathId, const char* name, uint64_t size, uint32_t attributes,
                 uint32_t ownerId, const tagTRV_FILE_DATE* times);
-    // Unlinks the item (the entry stays in the memory pool); 1, also for null.
+    // Unlinks the item (it stays in the memory pool); 1, also for null.
     int RemoveFile(TRV_ListItem<tagTRV_HBK_FILE_EX*>* item);
-    // As RemoveFile, and gives the entry and its name back to the memory pool.
+    // As RemoveFile, and gives the item's buffer back to the memory pool.
     int DeleteFile(TRV_MemPool* memPool, TRV_ListItem<tagTRV_HBK_FILE_EX*>* item);
     // The entry at the index from the front; 0 past the end.
     int GetFile(uint32_t index, tagTRV_HBK_FILE_EX** entry) const;
@@ -75,9 +77,12 @@ public:
     int SortFileList();
 
 private:
-    // A new entry with a copy of the name, owner none, filter flag 0.
-    static tagTRV_HBK_FILE_EX* NewEntry(TRV_MemPool* memPool, const char* name);
-    static void ReleaseEntry(TRV_MemPool* memPool, tagTRV_HBK_FILE_EX* entry);
+    // A new list item and entry with a copy of the name (owner none, filter
+    // flag 0), all three in one buffer of the memory pool; null (reported)
+    // when memory runs out.
+    static TRV_ListItem<tagTRV_HBK_FILE_EX*>* NewItem(TRV_MemPool* memPool, const char* name);
+    // Ends an unlinked item and gives its buffer back to the memory pool.
+    static void ReleaseItem(TRV_MemPool* memPool, TRV_ListItem<tagTRV_HBK_FILE_EX*>* item);
 
     TRV_List<tagTRV_HBK_FILE_EX*> m_FileList;
     uint32_t m_Limit;

@@ -220,6 +220,24 @@ TEST(TRV_List, InsertingNodesBuiltByTheCaller)
     EXPECT_EQ(Items(list), (V{0, 1, 2}));
     EXPECT_EQ(list.GetHead(), before);
     EXPECT_EQ(list.GetTail(), after);
+
+    // At the ends, also of an empty list; an abandoned node is left alone.
+    IntList own;
+    TRV_ListItem<uint32_t> nodes[3] = {TRV_ListItem<uint32_t>(7u), TRV_ListItem<uint32_t>(8u),
+                                       TRV_ListItem<uint32_t>(9u)};
+    EXPECT_EQ(own.InsertItemToHead(nullptr), 0);
+    ASSERT_EQ(own.InsertItemToHead(&nodes[1]), 1);
+    ASSERT_EQ(own.InsertItemToTail(&nodes[2]), 1);
+    ASSERT_EQ(own.InsertItemToHead(&nodes[0]), 1);
+    EXPECT_EQ(Items(own), (V{7, 8, 9}));
+    own.AbandonNodes();
+    EXPECT_EQ(own.Count(), 0u);
+    EXPECT_EQ(own.GetHead(), nullptr);
+    EXPECT_EQ(own.GetTail(), nullptr);
+    EXPECT_EQ(nodes[1].m_Item, 8u);
+    ASSERT_EQ(own.InsertItemToTail(&nodes[2]), 1);
+    EXPECT_EQ(Items(own), (V{9}));
+    own.AbandonNodes();
 }
 
 TEST(TRV_List, ReadingByPositionAndNeighbourIds)

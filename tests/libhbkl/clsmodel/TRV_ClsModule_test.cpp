@@ -511,6 +511,35 @@ TEST_F(ClsModuleTest, ExtensionHash)
     EXPECT_EQ(m_Module.GetHashCount(), 0u);
 }
 
+// A file whose extension the hash lacks still meets every class that is not
+// an extension list: with the hash or without it, the same classes.
+TEST_F(ClsModuleTest, TheHashLeavesTheOtherClassesTheirFiles)
+{
+    const std::string xml = PluginXml(
+        "P", ClassXml("Pictures", "<extension>JPG PNG</extension>") +
+                 ClassXml("Long names", "<nlength op='GT'>20</nlength>") +
+                 ClassXml("Pair", "<extension>GIF</extension><extension>BMP</extension>") +
+                 ClassXml("Texts", "<extension>TXT</extension>") + GroupXml("G", {"Pictures"}));
+    const std::pair<const char*, Strings> cases[] = {
+        {"/d/a.jpg", {"Pictures"}},
+        {"/d/a.Txt", {"Texts"}},
+        {"/d/a_very_very_long_name.qzx", {"Long names"}},
+        {"/d/a_very_very_long_name.jpg", {"Pictures"}},
+        {"/d/a.gif", {"Pair"}},
+        {"/d/a.qzx", {"Unknown Files (QZX)"}},
+        {"/d/Makefile", {"Unknown Files (NOEXT)"}},
+    };
+    for (int hashed : {1, 0}) {
+        SCOPED_TRACE(hashed ? "hashed" : "not hashed");
+        if (!hashed)
+            m_Params.AddField(TRV_CLS_PARAM_NO_CLASS_HASH, "1", 0);
+        ASSERT_EQ(LoadText(xml), 1);
+        EXPECT_EQ(m_Module.GetHashCount(), hashed ? 3u : 0u);
+        for (const auto& [path, expected] : cases)
+            EXPECT_EQ(ClassifyPath(m_Module, path), expected) << path;
+    }
+}
+
 // ---- classification
 
 TEST_F(ClsModuleTest, ManualMatchCount)

@@ -124,4 +124,24 @@ TEST_F(HbkFilePoolTest, SortRemoveAndDelete)
     EXPECT_EQ(pool.GetFileCount(), 3u);
     ASSERT_EQ(pool.Reset(), 1);
     EXPECT_EQ(pool.GetFileCount(), 0u);
+    // An emptied pool takes files again, from its first one.
+    ASSERT_EQ(Add(pool, "f"), 1);
+    ASSERT_EQ(Add(pool, "g"), 1);
+    EXPECT_EQ(Names(pool), (std::vector<std::string>{"g", "f"}));
+}
+
+// Items live in the memory pool: many files, some dropped beyond the limit,
+// some prepared and never added, leave nothing behind (the leak checker
+// watches) and keep every name whole.
+TEST_F(HbkFilePoolTest, ManyFilesComeAndGoWithTheMemoryPool)
+{
+    TRV_HbkFilePool pool(1000);
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_EQ(Add(pool, "file_" + std::to_string(i) + std::string(i % 7, 'x'), i), 1);
+    ASSERT_EQ(pool.GetFileCount(), 1000u);
+    int expected = 2999;
+    for (auto* n = pool.GetFileList()->GetHead(); n; n = n->m_Next, --expected)
+        ASSERT_EQ(n->m_Item->FileName, "file_" + std::to_string(expected) + std::string(expected % 7, 'x'));
+    auto task = MakeTask(Spec("/data/unused"));
+    TRV_HbkFilePool::PrepareEntry(&m_Stores.MemPool, task.get())->Destroy();
 }
