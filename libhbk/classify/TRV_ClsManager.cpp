@@ -227,11 +227,11 @@ int TRV_ClsManager::InitPlugin()
 int TRV_ClsManager::AllocTasks()
 {
     // Each scanner thread holds up to a batch of filled tasks before it
-    // hands them on, and the recording workers hold theirs until they are
-    // recorded: with a pool smaller than what they may all hold, scanners
-    // wait for tasks that workers wait to fill batches with. The scanners'
-    // batches take half the pool at most (the workers' batches are sized to
-    // the other half).
+    // hands them on, and each recording worker holds its batch while it
+    // classifies it: with a pool smaller than what they may all hold,
+    // scanners wait for tasks that workers wait to fill batches with. The
+    // scanners' batches take half the pool at most (the workers' batches are
+    // sized to the other half).
     const uint32_t scanners = std::max<uint32_t>(1, m_FileScanner.GetDirScanThreads());
     const uint32_t count = std::max(TRV_CLS_MANAGER_TASKS, scanners * TRV_CLS_MANAGER_SCANNER_TASKS);
     return m_TaskPool.Alloc(count, "Cannot alloc TRV_FileTask");

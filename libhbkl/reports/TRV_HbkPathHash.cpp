@@ -40,6 +40,7 @@ TRV_HbkPathHash::~TRV_HbkPathHash() = default;
 int TRV_HbkPathHash::ClearAll()
 {
     m_NextPathId = 0;
+    m_LastPath = nullptr;
     m_Index.clear();
     m_IdTable.Clear();
     m_NameTable.Clear();
@@ -56,7 +57,11 @@ int TRV_HbkPathHash::Insert(uint32_t id, const char* path)
         return 0;
     }
     try {
-        m_Index.emplace(std::string_view(node->m_Name ? node->m_Name : ""), id);
+        // The path found for this text from now on (an equal one added
+        // before keeps its place).
+        const auto placed = m_Index.emplace(std::string_view(node->m_Name ? node->m_Name : ""), id).first;
+        m_LastPath = placed->first.data();
+        m_LastPathId = placed->second;
     } catch (const std::bad_alloc&) {
         m_IdTable.GetBucket(TRV_IdHashTable<TRV_ListItem<uint32_t>*>::GetBucketIndex(id))->DeleteTailItem();
         m_NameTable.GetBucket(TRV_NameHashTable<uint32_t>::GetBucketIndex(path))->DeleteListItem(node);
@@ -69,8 +74,15 @@ uint32_t TRV_HbkPathHash::GetPathId(const char* path)
 {
     if (!path)
         return TRV_NO_ID;
-    if (auto found = m_Index.find(std::string_view(path)); found != m_Index.end())
+    // The files of a directory come one after another: the path found last
+    // is tried first.
+    if (m_LastPath && strcmp(m_LastPath, path) == 0)
+        return m_LastPathId;
+    if (auto found = m_Index.find(std::string_view(path)); found != m_Index.end()) {
+        m_LastPath = found->first.data();
+        m_LastPathId = found->second;
         return found->second;
+    }
     uint32_t id = m_NextPathId;
     if (!Insert(id, path)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkPathHash::GetPathId: cannot add path - %s", path);

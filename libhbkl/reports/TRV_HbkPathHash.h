@@ -73,4 +73,7 @@ private:
     // above keep the stored order. The first of equal paths wins, as there.
     std::unordered_map<std::string_view, uint32_t> m_Index;
     uint32_t m_NextPathId;
+    // The path GetPathId found last (the hash's own copy) and its id.
+    const char* m_LastPath = nullptr;
+    uint32_t m_LastPathId = 0;
 };

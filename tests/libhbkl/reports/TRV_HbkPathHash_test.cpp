@@ -61,9 +61,21 @@ TEST(TRV_HbkPathHash, IdsAreGivenOncePerPathAndCaseMatters)
     EXPECT_EQ(hash.GetPath(5), nullptr);
     EXPECT_EQ(hash.GetPathId(nullptr), TRV_NO_ID);
 
+    // The same path twice in a row, from another buffer of the same text.
+    std::string again = "/ba";
+    EXPECT_EQ(hash.GetPathId(again.c_str()), 4u);
+    again = "/ab";
+    EXPECT_EQ(hash.GetPathId(again.c_str()), 3u);
+
     ASSERT_EQ(hash.ClearAll(), 1);
     EXPECT_EQ(hash.GetPathCount(), 0u);
-    EXPECT_EQ(hash.GetPathId("/x"), 0u);
+    EXPECT_EQ(hash.GetPathId("/ab"), 0u);
+    EXPECT_EQ(hash.GetPathId("/x"), 1u);
+    // A path read back under its stored id is found under it.
+    ASSERT_EQ(hash.AddPath(7, "/stored"), 1);
+    EXPECT_EQ(hash.GetPathId("/x"), 1u);
+    EXPECT_EQ(hash.GetPathId("/stored"), 7u);
+    EXPECT_EQ(hash.GetPathId("/new"), 8u);
 }
 
 TEST(TRV_HbkPathHash, AddPathKeepsTheIdAndRaisesTheNextOne)
