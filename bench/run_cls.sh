@@ -5,8 +5,8 @@
 # directory, the cache warmed first.
 #
 # First the real program: harbrook -classify beside harbrook -analyze at the
-# defaults and at 1, 4 and 8 workers (-scanners W for both, -workers W for
-# the classification),
+# defaults and at 1, 4 and 8 workers, and one per processor on a machine of
+# more than 8 (-scanners W for both, -workers W for the classification),
 # rounds interleaved, median wall times and their ratio. Before the rounds
 # the classification's results are checked: the same classes, counts, sizes
 # and files (the CSV report, sorted) at 1 worker and at every worker, and
@@ -114,8 +114,10 @@ fi
 echo "== harbrook -classify beside harbrook -analyze, $rounds interleaved rounds, $([ "$loaded" = 1 ] && echo "8 CPU-bound processes beside" || echo "no added load")"
 [ "$loaded" = 1 ] && start_load 8
 echo "  load before the rounds:$(uptime | sed 's/.*load average//')"
-# "defaults" runs both commands without thread options (what a user gets).
+# "defaults" runs both commands without thread options (what a user gets);
+# a machine of more than 8 processors also runs one worker per processor.
 counts="defaults 1 4 8"
+[ "$(nproc)" -gt 8 ] && counts="$counts $(nproc)"
 for round in $(seq "$rounds"); do
     for w in $counts; do
         scan=(-scanners "$w")

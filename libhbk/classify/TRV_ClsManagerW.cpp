@@ -211,13 +211,14 @@ uint32_t TRV_ClsManagerW::ThreadFunc()
     // Recording files is cheap, so a worker takes the ready tasks in
     // batches (a share of half the pool, so that every worker gets some and
     // the workers, each holding its batch only while it classifies it, leave
-    // the scanners the other half; the fewer the files a wake-up brings, the
-    // more the wake-ups cost) and gives them back in one step; a worker that copies,
-    // moves or runs a command takes one file at a time, leaving the others
-    // to the workers that are free.
+    // the scanners the other half; but never under half a batch, since
+    // wake-ups that bring few files cost more than the files, and workers
+    // beyond the scanners' pace would only add wake-ups) and gives them back
+    // in one step; a worker that copies, moves or runs a command takes one
+    // file at a time, leaving the others to the workers that are free.
     const uint32_t workers = std::max<uint32_t>(1, m_Operation->GetProcessOptions()->GetStreamCount());
     const uint32_t limit = m_ProcessMode == TRV_CLS_PROCESS_CLASSIFY
-                               ? std::clamp<uint32_t>(m_Manager->GetTaskCount() / (2 * workers), 1, kBatch)
+                               ? std::clamp<uint32_t>(m_Manager->GetTaskCount() / (2 * workers), kBatch / 2, kBatch)
                                : 1;
     TRV_Semaphore* ready = m_ProcessQueue->GetReady();
     TRV_Mutex* lock = m_ProcessQueue->GetLock();
