@@ -15,7 +15,7 @@
 
 #include "core/TRV_Errors.h"
 #include "fs/TRV_Path.h"
-#include "fs/TRV_TreeRemover.h"
+#include "fs/TRV_TreeWalker.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t
 int TRV_DeleteScannedInTree(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
                             uint32_t* error)
 {
-    TRV_TreeRemover remover;
+    TRV_TreeWalker remover;
     return remover.RemoveScanned(root, path, check, error);
 }
 

@@ -37,13 +37,16 @@ int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t
 // still removed).
 int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, uint32_t* error);
 
-// What a file found by a scan was, for a removal that happens later
-// (TRV_DeleteScannedInTree): its device and inode (0 and 0: not checked)
-// and size.
+// What a file found by a scan was, for an action that happens later
+// (TRV_DeleteScannedInTree, TRV_TreeWalker): its device and inode (0 and
+// 0: not checked), its size, and the device and inode of the directory the
+// scan listed it from (0 and 0: not checked).
 struct tagTRV_TREE_FILE_CHECK {
     uint64_t Device;
     uint64_t Inode;
     uint64_t Size;
+    uint64_t DirDevice;
+    uint64_t DirInode;
 };
 
 // Removes a file found earlier by a scan of the tree, as TRV_DeleteInTree

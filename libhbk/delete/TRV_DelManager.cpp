@@ -21,7 +21,7 @@
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_TreeDelete.h"
-#include "fs/TRV_TreeRemover.h"
+#include "fs/TRV_TreeWalker.h"
 #include "fs/TRV_Users.h"
 #include "logs/TRV_LogManager.h"
 #include "options/TRV_ProcessOptions.h"
@@ -411,7 +411,7 @@ void TRV_DelManager::CheckErrorLimits(uint32_t errors, uint32_t consecutive)
         SetAborted(TRV_ERR_TOO_MANY_CONSEC);
 }
 
-void TRV_DelManager::ReleaseTask(TRV_FileTask* task, int matched, int succeeded, TRV_TreeRemover* remover,
+void TRV_DelManager::ReleaseTask(TRV_FileTask* task, int matched, int succeeded, TRV_TreeWalker* remover,
                                  int giveBack)
 {
     uint32_t errors = 0;

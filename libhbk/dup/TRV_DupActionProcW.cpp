@@ -166,7 +166,8 @@ int TRV_DupActionProcW::SameContent(const std::string& a, const std::string& b, 
     return 1;
 }
 
-int TRV_DupActionProcW::Verify(const tagTRV_DUP_ACTION* action, const std::string& copy, const std::string& original)
+int TRV_DupActionProcW::Verify(const tagTRV_DUP_ACTION* action, const std::string& copy, const std::string& original,
+                               tagTRV_TREE_FILE_CHECK* check)
 {
     tagTRV_FILE_INFO copyInfo{};
     tagTRV_FILE_INFO originalInfo{};
@@ -209,6 +210,7 @@ int TRV_DupActionProcW::Verify(const tagTRV_DUP_ACTION* action, const std::strin
         m_Owner->LogFailure(error, copy.c_str(), error == TRV_ERR_VERIFY_DIFFERENT ? kChanged : kReadError, 0);
         return 0;
     }
+    *check = {copyInfo.Device, copyInfo.Inode, copyInfo.Size, 0, 0};
     return 1;
 }
 
@@ -227,7 +229,8 @@ int TRV_DupActionProcW::Perform(const tagTRV_DUP_ACTION* action)
             return 0;
         }
     }
-    if (!Verify(action, copy, original))
+    tagTRV_TREE_FILE_CHECK check = {0, 0, 0, 0, 0};
+    if (!Verify(action, copy, original, &check))
         return 0;
     const char* destination = action->Destination ? action->Destination : "";
     int done = 0;
@@ -238,7 +241,7 @@ int TRV_DupActionProcW::Perform(const tagTRV_DUP_ACTION* action)
         text = "Shortcut To: " + original;
         break;
     case 2:
-        done = Delete(copy);
+        done = Delete(copy, check);
         text = "Delete Duplicate";
         break;
     case 3:
@@ -348,10 +351,15 @@ int TRV_DupActionProcW::ReplaceByLink(const std::string& copy, const std::string
     return 1;
 }
 
-int TRV_DupActionProcW::Delete(const std::string& copy)
+int TRV_DupActionProcW::Delete(const std::string& copy, const tagTRV_TREE_FILE_CHECK& check)
 {
     uint32_t error = 0;
-    if (!TRV_DeleteFile(copy.c_str(), &error)) {
+    const std::string root = TRV_TreeWalker::RootOf(m_Owner->InputRootOf(copy.c_str()).c_str(), copy.c_str(), 0);
+    if (root.empty() || !m_Walker.RemoveScanned(root.c_str(), copy.c_str(), &check, &error)) {
+        if (error == TRV_ERR_DIR_CHANGED) {
+            m_Owner->LogFailure(error, copy.c_str(), TRV_GetErrorText(error), 0);
+            return 0;
+        }
         m_Owner->LogFailure(TRV_ERR_ACTION_FAILED, copy.c_str(), kCannotDelete, 0);
         return 0;
     }

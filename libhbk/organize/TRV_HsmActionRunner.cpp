@@ -34,6 +34,15 @@
 
 namespace {
 
+// What is known of a source: its identity as the scan saw it (where a scan
+// found it) and its size.
+tagTRV_TREE_FILE_CHECK SourceCheck(const tagTRV_HSM_SOURCE& source)
+{
+    tagTRV_TREE_FILE_CHECK check = source.Check;
+    check.Size = source.Size;
+    return check;
+}
+
 // The metadata bits TRV_CopyFileMetaData takes (attributes, owner, times,
 // permissions, auditing).
 constexpr uint32_t kMetaDataBits = TRV_COPY_META_ATTRIBUTES | TRV_COPY_META_OWNER | TRV_COPY_META_FILE_TIMES |
@@ -394,8 +403,7 @@ int TRV_HsmActionRunner::FinishMove(const tagTRV_HSM_SOURCE& source, const TRV_H
     if (!moving)
         return 1;
     uint32_t error = 0;
-    if (!TRV_HbkDeleteFile(source.FullName.c_str(), source.Attributes, command->GetProcessOptions(),
-                           m_Context.StopEvent, &error)) {
+    if (!DeleteSource(source, command, &error)) {
         // The file would be there twice: the copy goes again.
         RemoveWritten(source, destination);
         return Fail(outcome, error, deleteMessage, source.FullName, 0);
@@ -420,8 +428,14 @@ int TRV_HsmActionRunner::DoCopyAction(const tagTRV_HSM_SOURCE& source, const TRV
         // numbered name is never renamed over.
         uint32_t error = 0;
         for (uint32_t attempt = 0; attempt <= kNameRetries; ++attempt) {
-            const int renamed = replace ? TRV_RenameOver(source.FullName.c_str(), destination.c_str(), &error)
-                                        : TRV_RenameFile(source.FullName.c_str(), destination.c_str(), &error);
+            // Renamed out of the directory the scan saw, reached without
+            // following a link.
+            const tagTRV_TREE_FILE_CHECK check = SourceCheck(source);
+            const int renamed =
+                m_Source.RenameScanned(TRV_TreeWalker::RootOf(source.ScanRoot.c_str(), source.FullName.c_str(), 0).c_str(),
+                                       source.FullName.c_str(), &check, destination.c_str(), replace, &error);
+            if (!renamed && (error == TRV_ERR_DIR_CHANGED || error == TRV_ERR_INVALID_FILE))
+                return Fail(outcome, error, "Cannot Move File", source.FullName, 0);
             if (renamed) {
                 // A rename keeps the file's own metadata.
                 AddSpace(source.Size);
@@ -440,12 +454,18 @@ int TRV_HsmActionRunner::DoCopyAction(const tagTRV_HSM_SOURCE& source, const TRV
     return FinishMove(source, command, moving, link, destination, "Cannot Delete File", outcome);
 }
 
+int TRV_HsmActionRunner::DeleteSource(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command,
+                                      uint32_t* error)
+{
+    return TRV_HbkDeleteScanned(&m_Source, source.ScanRoot.c_str(), source.FullName.c_str(), SourceCheck(source),
+                                source.Attributes, command->GetProcessOptions(), m_Context.StopEvent, error);
+}
+
 int TRV_HsmActionRunner::DoDeleteAction(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command,
                                         tagTRV_HSM_OUTCOME* outcome)
 {
     uint32_t error = 0;
-    if (!TRV_HbkDeleteFile(source.FullName.c_str(), source.Attributes, command->GetProcessOptions(),
-                           m_Context.StopEvent, &error))
+    if (!DeleteSource(source, command, &error))
         return Fail(outcome, error, "Cannot Delete File", source.FullName, 0);
     AddSpace(source.Size);
     return 1;

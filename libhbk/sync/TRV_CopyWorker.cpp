@@ -174,8 +174,13 @@ int TRV_CopyWorker::MoveByRename(TRV_CopyTask* task, const std::string& dest, in
     std::string name = dest;
     for (;;) {
         uint32_t error = 0;
-        const int moved = replace ? TRV_RenameFileOver(task->GetSourceFileName(), name.c_str(), &error)
-                                  : TRV_RenameFile(task->GetSourceFileName(), name.c_str(), &error);
+        const char* source = task->GetSourceFileName();
+        const int moved = m_Source.RenameScanned(TRV_TreeWalker::RootOf(task->GetScanRoot(), source, 0).c_str(),
+                                                 source, &task->GetSourceCheck(), name.c_str(), replace, &error);
+        if (!moved && (error == TRV_ERR_DIR_CHANGED || error == TRV_ERR_INVALID_FILE)) {
+            SetTaskError(task, "Cannot Move File", source, error, 0);
+            return -1;
+        }
         if (moved) {
             if (name != dest || unique)
                 task->SetDestFileName(Shown(name).c_str());
@@ -252,8 +257,14 @@ void TRV_CopyWorker::ProcessTask(TRV_CopyTask* task)
     }
     const int zip = m_Options->IsCompressedCopy() && !task->IsCompressedFile();
     const int move = m_Options->GetDoMove() ? 1 : 0;
-    if (move && !zip && m_Manager->GetDestCount() == 1 &&
-        MoveByRename(task, through(dest), exists && !unique, unique)) {
+    const int renamed = move && !zip && m_Manager->GetDestCount() == 1
+                            ? MoveByRename(task, through(dest), exists && !unique, unique)
+                            : 0;
+    if (renamed < 0) {
+        m_Current = nullptr;
+        return;
+    }
+    if (renamed) {
         m_Manager->AddSpace(task->GetFileSize(), 0);
         task->SetSourceMoved(1);
         task->SetProcessStatus(TRV_STATUS_COMPLETED);

@@ -125,7 +125,8 @@ int TRV_ZipWorker::DoProcess(TRV_FileTask* task, uint64_t* compressed, uint32_t*
         m_Manager->AddProcessSpace(0, *compressed);
         if (move) {
             std::lock_guard<std::mutex> lock(archive->Ready);
-            archive->Moved.push_back({source, task->GetAttributes(), member, crc, size});
+            archive->Moved.push_back(
+                {source, task->GetScanRoot(), task->GetTreeCheck(), task->GetAttributes(), member, crc, size});
         }
     }
     if (!m_Manager->ReleaseZipFile(archive, task, added))
