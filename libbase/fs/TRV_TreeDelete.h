@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // 1 when path is root or lies below it, both normalised (no "." or ".."
 // components, no empty component, no trailing "/").
@@ -94,4 +95,7 @@ constexpr uint32_t TRV_DELETE_DIR_EMPTY = 4;  // only directories left empty, bo
 // nothing once their empty subdirectories are gone. The walk keeps its own
 // stack. 1 when everything the mode asks was removed; 0 with the status's
 // error (a directory still holding entries in mode 4 gives 100127).
-int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS* status);
+// keptDirLinks (may be null) receives, in mode TRV_DELETE_DIR_EMPTY, the
+// paths of the symbolic links to directories that stay.
+int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS* status,
+                           std::vector<std::string>* keptDirLinks = nullptr);

@@ -137,8 +137,7 @@ int TRV_DelWorker::WipeTaskFile(TRV_FileTask* task, const char* root, const tagT
         m_ProcessLog->AddError(TRV_DEL_LOG_TYPE, TRV_ERR_ACTION_FAILED, path,
                                "Cannot Wipe File In Place (%s), File Not Deleted", reason.c_str());
     else if (*error == TRV_ERR_LINK_IN_PATH) {
-        m_ProcessLog->AddError(TRV_DEL_LOG_TYPE, TRV_ERR_ACTION_FAILED, path,
-                               "Link To A Directory, Not Followed: Nothing Wiped, Link Kept");
+        m_ProcessLog->AddError(TRV_DEL_LOG_TYPE, TRV_ERR_ACTION_FAILED, path, "%s", TRV_DEL_DIR_LINK_KEPT);
         *error = TRV_ERR_ACTION_FAILED;
     }
     return 0;

@@ -32,6 +32,9 @@ struct tagTRV_TREE_FILE_CHECK;
 
 // Process-log operation type of a delete error.
 constexpr uint32_t TRV_DEL_LOG_TYPE = 7;
+// What a wipe says of a symbolic link to a directory it meets: the link is
+// neither followed nor removed.
+constexpr const char* TRV_DEL_DIR_LINK_KEPT = "Link To A Directory, Not Followed: Nothing Wiped, Link Kept";
 
 class TRV_DelWorker : public TRV_ThreadObj {
 public:
