@@ -37,6 +37,8 @@ constexpr const char* TRV_SYNC_REPORT_STATE = "SyncState";
 constexpr const char* TRV_SYNC_REPORT_VERSION = "1.0";
 constexpr const char* TRV_SYNC_REPORT_TITLE = "File Synchronization Preview";
 constexpr const char* TRV_SYNC_REPORT_KIND = "File Synchronization";
+// The mark of a planned copy over a destination file newer than its source.
+constexpr const char* TRV_SYNC_DESTINATION_NEWER = "Destination Is Newer";
 
 class TRV_SyncReport : public TRV_HbkReport {
 public:
