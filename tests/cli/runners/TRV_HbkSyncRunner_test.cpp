@@ -132,6 +132,39 @@ TEST_F(SyncProgramTest, PreviewWritesThePlanAndChangesNothing)
     EXPECT_TRUE(Has(help.Output, "\t\"name (conflict YYYY-MM-DD HHMMSS).ext\" in both directories")) << help.Output;
 }
 
+// A file edited on both sides between two two-way runs keeps both edits;
+// the summary counts the conflict and the run ends with warnings.
+TEST_F(SyncProgramTest, ATwoWayConflictKeepsBothEditsAndSaysSo)
+{
+    TempDir tmp;
+    const std::string a = tmp / "a";
+    const std::string b = tmp / "b";
+    WriteFile(a + "/doc.txt", "v1");
+    ProgramResult first = Run({"-sync", "-source", a, "-dest", b, "-sync_mode", "STW", "-quiet", "-no_progress"});
+    ASSERT_EQ(first.ExitCode, 0) << first.Output;
+    ASSERT_EQ(ReadText(b + "/doc.txt"), "v1");
+    WriteFile(a + "/doc.txt", "edit on a");
+    WriteFile(b + "/doc.txt", "edit on b, later");
+    const struct timespec earlier[2] = {{1700000000, 0}, {1700000000, 0}};
+    const struct timespec later[2] = {{1700000100, 0}, {1700000100, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (a + "/doc.txt").c_str(), earlier, 0), 0);
+    ASSERT_EQ(utimensat(AT_FDCWD, (b + "/doc.txt").c_str(), later, 0), 0);
+    ProgramResult second = Run({"-sync", "-source", a, "-dest", b, "-sync_mode", "STW", "-quiet", "-no_progress"});
+    EXPECT_EQ(second.ExitCode, 0) << second.Output;
+    EXPECT_TRUE(Has(second.Output, "Conflicts          - 1\n")) << second.Output;
+    EXPECT_TRUE(Has(second.Output, "Status             - Synchronization Completed With Warnings\n")) << second.Output;
+    char stamp[32];
+    const time_t when = 1700000000;
+    struct tm local {};
+    localtime_r(&when, &local);
+    strftime(stamp, sizeof(stamp), "%Y-%m-%d %H%M%S", &local);
+    const std::string kept = std::string("/doc (conflict ") + stamp + ").txt";
+    for (const std::string& side : {a, b}) {
+        EXPECT_EQ(ReadText(side + "/doc.txt"), "edit on b, later") << side;
+        EXPECT_EQ(ReadText(side + kept), "edit on a") << side;
+    }
+}
+
 TEST_F(SyncProgramTest, RefusalsExitWithOne)
 {
     TempDir tmp;
