@@ -130,6 +130,11 @@ TEST_F(SyncProgramTest, PreviewWritesThePlanAndChangesNothing)
                                  "\tA file is deleted from destination only when the last completed run left\n"))
         << help.Output;
     EXPECT_TRUE(Has(help.Output, "\t\"name (conflict YYYY-MM-DD HHMMSS).ext\" in both directories")) << help.Output;
+    // The secure sync shares the modes' lines, not what this sync adds.
+    ProgramResult secure = Run({"-help", "ssync"});
+    EXPECT_TRUE(Has(secure.Output, "\tSTW - Sets the two-way file synchronization mode:")) << secure.Output;
+    EXPECT_FALSE(Has(secure.Output, "conflict")) << secure.Output;
+    EXPECT_FALSE(Has(secure.Output, "Destination Is Newer")) << secure.Output;
 }
 
 // A file edited on both sides between two two-way runs keeps both edits;
