@@ -646,13 +646,15 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
             break;
         }
     }
+    // A conflict's older edit and the name it keeps, as the action will
+    // tell them.
+    tagTRV_SYNC_ACTION planned{};
+    planned.ActionType = type;
+    planned.FileName = const_cast<char*>(item->Name);
+    planned.SourceTime = item->ModificationDate;
+    planned.DestTime = destTime;
     std::string conflictName;
     if (type == TRV_SYNC_ACTION_KEEP_CONFLICT) {
-        tagTRV_SYNC_ACTION planned{};
-        planned.ActionType = type;
-        planned.FileName = const_cast<char*>(item->Name);
-        planned.SourceTime = item->ModificationDate;
-        planned.DestTime = destTime;
         conflictName = TRV_SyncReport::GetConflictName(&planned);
         if (conflictName.empty() || context->SourcePath.size() + 1 + conflictName.size() >= TRV_SYNC_MAX_PATH ||
             context->DestPath.size() + 1 + conflictName.size() >= TRV_SYNC_MAX_PATH)
@@ -667,7 +669,7 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
     if (type == TRV_SYNC_ACTION_COPY_TO_SRC) {
         RecordFile(context, item->Name, destSize, destTime);
     } else if (type == TRV_SYNC_ACTION_KEEP_CONFLICT) {
-        const bool sourceOlder = item->ModificationDate < destTime;
+        const bool sourceOlder = TRV_SyncReport::IsSourceConflictCopy(&planned) == 1;
         RecordFile(context, item->Name, sourceOlder ? destSize : item->Size,
                    sourceOlder ? destTime : item->ModificationDate);
         RecordFile(context, conflictName, sourceOlder ? item->Size : destSize,
