@@ -237,7 +237,7 @@ int TRV_DupActionProcW::Perform(const tagTRV_DUP_ACTION* action)
     std::string text;
     switch (action->ActionType) {
     case 1:
-        done = ReplaceByLink(copy, original, 0);
+        done = ReplaceByLink(copy, check, original, 0);
         text = "Shortcut To: " + original;
         break;
     case 2:
@@ -245,11 +245,11 @@ int TRV_DupActionProcW::Perform(const tagTRV_DUP_ACTION* action)
         text = "Delete Duplicate";
         break;
     case 3:
-        done = Move(copy, destination, action->Name);
+        done = Move(copy, check, destination, action->Name);
         text = std::string("Move To: ") + destination;
         break;
     case 4:
-        done = Compress(copy, copy + ".gz");
+        done = Compress(copy, check, copy + ".gz");
         text = "Compress Duplicate";
         break;
     case 5: {
@@ -259,7 +259,7 @@ int TRV_DupActionProcW::Perform(const tagTRV_DUP_ACTION* action)
             m_Owner->LogFailure(TRV_ERR_INVALID_PARAM, destination, kCannotCreate, 0);
             return 0;
         }
-        done = Compress(copy, target);
+        done = Compress(copy, check, target);
         text = std::string("Compress and Move To: ") + destination;
         break;
     }
@@ -273,7 +273,7 @@ int TRV_DupActionProcW::Perform(const tagTRV_DUP_ACTION* action)
             m_Owner->AddDoneAction(copy, text);
             return 1;
         }
-        done = ReplaceByLink(copy, original, 1);
+        done = ReplaceByLink(copy, check, original, 1);
         break;
     }
     default:
@@ -319,8 +319,29 @@ int TRV_DupActionProcW::FreeNumberedName(const std::string& wanted, std::string*
     return 0;
 }
 
-int TRV_DupActionProcW::ReplaceByLink(const std::string& copy, const std::string& original, int hard)
+int TRV_DupActionProcW::ReachCopy(const std::string& copy, const tagTRV_TREE_FILE_CHECK& check, std::string* held)
 {
+    uint32_t error = 0;
+    const std::string root = TRV_TreeWalker::RootOf(m_Owner->InputRootOf(copy.c_str()).c_str(), copy.c_str(), 0);
+    if (root.empty() || !m_Walker.OpenParent(root.c_str(), copy.c_str(), &check, &error)) {
+        m_Owner->LogFailure(root.empty() ? TRV_ERR_INVALID_PARAM : error, copy.c_str(),
+                            error == TRV_ERR_DIR_CHANGED ? TRV_GetErrorText(error) : kCannotOpen, 0);
+        return 0;
+    }
+    *held = m_Walker.EntryPath(TRV_GetFileName(copy.c_str()));
+    if (held->empty())
+        *held = copy;
+    return 1;
+}
+
+int TRV_DupActionProcW::ReplaceByLink(const std::string& shown, const tagTRV_TREE_FILE_CHECK& check,
+                                      const std::string& original, int hard)
+{
+    // Through the directory the copy lies in, reached from its input
+    // without following a link.
+    std::string copy;
+    if (!ReachCopy(shown, check, &copy))
+        return 0;
     // The link is made beside the copy under a name of its own, then renamed
     // over the copy in one step: the copy's name never stands empty.
     std::string temp;
@@ -338,14 +359,15 @@ int TRV_DupActionProcW::ReplaceByLink(const std::string& copy, const std::string
         if (!made && error != TRV_ERR_ALREADY_EXISTS)
             break;
     }
+    const std::string shownTemp = temp.size() > copy.size() ? shown + temp.substr(copy.size()) : temp;
     if (!made) {
-        m_Owner->LogFailure(hard ? error : TRV_ERR_ACTION_FAILED, hard ? temp.c_str() : copy.c_str(),
+        m_Owner->LogFailure(hard ? error : TRV_ERR_ACTION_FAILED, hard ? shownTemp.c_str() : shown.c_str(),
                             hard ? kCannotHardLink : kCannotLink, 0);
         return 0;
     }
     if (!TRV_RenameOver(temp.c_str(), copy.c_str(), &error)) {
         TRV_DeleteFile(temp.c_str());
-        m_Owner->LogFailure(TRV_ERR_ACTION_FAILED, temp.c_str(), hard ? kCannotRenameLink : kCannotLink, 0);
+        m_Owner->LogFailure(TRV_ERR_ACTION_FAILED, shownTemp.c_str(), hard ? kCannotRenameLink : kCannotLink, 0);
         return 0;
     }
     return 1;
@@ -366,8 +388,12 @@ int TRV_DupActionProcW::Delete(const std::string& copy, const tagTRV_TREE_FILE_C
     return 1;
 }
 
-int TRV_DupActionProcW::Move(const std::string& copy, const std::string& directory, const char* name)
+int TRV_DupActionProcW::Move(const std::string& shown, const tagTRV_TREE_FILE_CHECK& check,
+                             const std::string& directory, const char* name)
 {
+    std::string copy;
+    if (!ReachCopy(shown, check, &copy))
+        return 0;
     char wanted[TRV_MAX_PATH];
     if (directory.empty() || directory[0] != '/' || !TRV_IsDirExists(directory.c_str()) ||
         !TRV_PathJoin(directory.c_str(), name, wanted, sizeof(wanted))) {
@@ -395,15 +421,20 @@ int TRV_DupActionProcW::Move(const std::string& copy, const std::string& directo
     return 0;
 }
 
-int TRV_DupActionProcW::Compress(const std::string& copy, const std::string& wanted)
+int TRV_DupActionProcW::Compress(const std::string& shown, const tagTRV_TREE_FILE_CHECK& check,
+                                 const std::string& wanted)
 {
+    // Read and removed through the directory the copy lies in.
+    std::string copy;
+    if (!ReachCopy(shown, check, &copy))
+        return 0;
     TRV_File source;
     uint32_t error = 0;
     uint64_t size = 0;
     tagTRV_FILE_INFO info{};
     if (!source.Open(copy.c_str(), TRV_FILE_OPEN_READ_ONLY, &error) || !source.GetFileSize(&size, &error) ||
         !TRV_GetFileInfo(copy.c_str(), 0, &info, &error)) {
-        m_Owner->LogFailure(error, copy.c_str(), kCannotOpen, 0);
+        m_Owner->LogFailure(error, shown.c_str(), kCannotOpen, 0);
         return 0;
     }
     // The archive is written under a temporary name beside the wanted one
@@ -411,7 +442,7 @@ int TRV_DupActionProcW::Compress(const std::string& copy, const std::string& wan
     // never leaves an archive cut short under its name.
     TRV_SafeCopy archive;
     TRV_GZFileEx gz;
-    if (!archive.Create(wanted.c_str(), &error) || !gz.OpenEmpty(archive.GetTempPath(), copy.c_str(), &error)) {
+    if (!archive.Create(wanted.c_str(), &error) || !gz.OpenEmpty(archive.GetTempPath(), shown.c_str(), &error)) {
         m_Owner->LogFailure(TRV_ERR_CANNOT_CREATE, wanted.c_str(), kCannotCreate, 1);
         return 0;
     }
@@ -428,9 +459,9 @@ int TRV_DupActionProcW::Compress(const std::string& copy, const std::string& wan
     while (done < size) {
         uint32_t got = 0;
         if (!source.Read(m_Buffer.data(), kChunk, &got, &error))
-            return giveUp(error, copy, kReadError, 0);
+            return giveUp(error, shown, kReadError, 0);
         if (got == 0)
-            return giveUp(TRV_ERR_VERIFY_DIFFERENT, copy, kChanged, 0);
+            return giveUp(TRV_ERR_VERIFY_DIFFERENT, shown, kChanged, 0);
         if (!gz.Write(m_Buffer.data(), got, &error))
             return giveUp(error, wanted, kWriteError, 1);
         done += got;
@@ -459,7 +490,7 @@ int TRV_DupActionProcW::Compress(const std::string& copy, const std::string& wan
     // cannot, the compressed file goes instead and both stay as they were.
     if (!TRV_DeleteFile(copy.c_str(), &error)) {
         TRV_DeleteFile(target.c_str());
-        m_Owner->LogFailure(TRV_ERR_ACTION_FAILED, copy.c_str(), kCannotDelete, 0);
+        m_Owner->LogFailure(TRV_ERR_ACTION_FAILED, shown.c_str(), kCannotDelete, 0);
         return 0;
     }
     return 1;

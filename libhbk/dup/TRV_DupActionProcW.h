@@ -42,12 +42,18 @@ private:
                tagTRV_TREE_FILE_CHECK* check);
     int SameContent(const std::string& a, const std::string& b, uint64_t size, uint32_t* error);
     int FreeNumberedName(const std::string& wanted, std::string* target);
-    int ReplaceByLink(const std::string& copy, const std::string& original, int hard);
+    // The copy's directory held by the walker (from the copy's input,
+    // without following a link); held names the copy through it. 0 with
+    // the failure logged.
+    int ReachCopy(const std::string& copy, const tagTRV_TREE_FILE_CHECK& check, std::string* held);
+    int ReplaceByLink(const std::string& copy, const tagTRV_TREE_FILE_CHECK& check, const std::string& original,
+                      int hard);
     // Removed through the walker from its input: never through a link,
     // only while it is the file verified.
     int Delete(const std::string& copy, const tagTRV_TREE_FILE_CHECK& check);
-    int Move(const std::string& copy, const std::string& directory, const char* name);
-    int Compress(const std::string& copy, const std::string& target);
+    int Move(const std::string& copy, const tagTRV_TREE_FILE_CHECK& check, const std::string& directory,
+             const char* name);
+    int Compress(const std::string& copy, const tagTRV_TREE_FILE_CHECK& check, const std::string& target);
 
     TRV_DupActionProc* m_Owner;
     TRV_TreeWalker m_Walker;
