@@ -190,6 +190,21 @@ std::string TRV_TreeWalker::EntryPath(const char* name) const
     return std::string(prefix) + "/" + name;
 }
 
+std::string TRV_TreeWalker::ShownPath(const std::string& path) const
+{
+    if (m_Open.empty())
+        return path;
+    char prefix[64];
+    snprintf(prefix, sizeof(prefix), "/proc/self/fd/%d/", m_Open.back().Fd);
+    const size_t length = strlen(prefix);
+    if (path.compare(0, length, prefix) != 0)
+        return path;
+    std::string shown = m_Root == "/" ? std::string() : m_Root;
+    for (size_t i = 1; i < m_Open.size(); ++i)
+        shown += "/" + m_Open[i].Name;
+    return shown + "/" + path.substr(length);
+}
+
 int TRV_TreeWalker::FindScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
                                 struct stat* entry, uint32_t* error)
 {

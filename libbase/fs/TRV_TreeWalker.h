@@ -59,6 +59,9 @@ public:
     // (a rename's target, a copy's source) reaches that directory whatever
     // happened above it since; empty when /proc does not name it.
     std::string EntryPath(const char* name) const;
+    // A path given by EntryPath (or any other one) as a person reads it:
+    // the held directory's plain path for its descriptor's name.
+    std::string ShownPath(const std::string& path) const;
 
     // Removes the file path found by a scan strictly below root: the entry
     // must still have the device, inode and (for a regular file) the size

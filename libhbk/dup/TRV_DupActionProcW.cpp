@@ -319,10 +319,18 @@ int TRV_DupActionProcW::FreeNumberedName(const std::string& wanted, std::string*
     return 0;
 }
 
+std::string TRV_DupActionProcW::CopyRoot(const std::string& copy) const
+{
+    // Only from an input of the report: never from a directory of the path
+    // that an input's root was not seen to hold.
+    const std::string input = m_Owner->InputRootOf(copy.c_str());
+    return input.empty() ? input : TRV_TreeWalker::RootOf(input.c_str(), copy.c_str(), 0);
+}
+
 int TRV_DupActionProcW::ReachCopy(const std::string& copy, const tagTRV_TREE_FILE_CHECK& check, std::string* held)
 {
     uint32_t error = 0;
-    const std::string root = TRV_TreeWalker::RootOf(m_Owner->InputRootOf(copy.c_str()).c_str(), copy.c_str(), 0);
+    const std::string root = CopyRoot(copy);
     if (root.empty() || !m_Walker.OpenParent(root.c_str(), copy.c_str(), &check, &error)) {
         m_Owner->LogFailure(root.empty() ? TRV_ERR_INVALID_PARAM : error, copy.c_str(),
                             error == TRV_ERR_DIR_CHANGED ? TRV_GetErrorText(error) : kCannotOpen, 0);
@@ -376,7 +384,7 @@ int TRV_DupActionProcW::ReplaceByLink(const std::string& shown, const tagTRV_TRE
 int TRV_DupActionProcW::Delete(const std::string& copy, const tagTRV_TREE_FILE_CHECK& check)
 {
     uint32_t error = 0;
-    const std::string root = TRV_TreeWalker::RootOf(m_Owner->InputRootOf(copy.c_str()).c_str(), copy.c_str(), 0);
+    const std::string root = CopyRoot(copy);
     if (root.empty() || !m_Walker.RemoveScanned(root.c_str(), copy.c_str(), &check, &error)) {
         if (error == TRV_ERR_DIR_CHANGED) {
             m_Owner->LogFailure(error, copy.c_str(), TRV_GetErrorText(error), 0);

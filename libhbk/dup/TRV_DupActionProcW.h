@@ -46,6 +46,9 @@ private:
     // without following a link); held names the copy through it. 0 with
     // the failure logged.
     int ReachCopy(const std::string& copy, const tagTRV_TREE_FILE_CHECK& check, std::string* held);
+    // The root the copy is reached from: its input's (an input file's own
+    // directory); empty when no input holds it.
+    std::string CopyRoot(const std::string& copy) const;
     int ReplaceByLink(const std::string& copy, const tagTRV_TREE_FILE_CHECK& check, const std::string& original,
                       int hard);
     // Removed through the walker from its input: never through a link,

@@ -292,7 +292,28 @@ int TRV_CopyWorker::DoFileCopy(TRV_CopyTask* task, const std::string& dest, uint
         *error = TRV_ERR_INVALID;
         return 0;
     }
-    const std::string source = task->GetSourceFileName();
+    std::string source = task->GetSourceFileName();
+    struct SourceScope {
+        TRV_CopyRoutines* Routines;
+        ~SourceScope() { Routines->SetSourceWalker(nullptr); }
+    } scope{this};
+    if (m_Options->GetDoMove()) {
+        // A move reads its source through the directory the scan listed it
+        // from, reached from its input without following a link: what is
+        // copied is what the move removes afterwards.
+        uint32_t reached = 0;
+        if (!m_Source.OpenParent(TRV_TreeWalker::RootOf(task->GetScanRoot(), source.c_str(), 0).c_str(),
+                                 source.c_str(), &task->GetSourceCheck(), &reached)) {
+            SetTaskError(task, "Cannot Copy File", source.c_str(), reached, 0);
+            *error = reached;
+            return 0;
+        }
+        const std::string held = m_Source.EntryPath(TRV_GetFileName(source.c_str()));
+        if (!held.empty()) {
+            source = held;
+            SetSourceWalker(&m_Source);
+        }
+    }
     for (uint32_t attempt = 0;; ++attempt) {
         const uint64_t started = TRV_GetTickCountUs();
         task->SetProcessStatus(TRV_STATUS_IDLE);
@@ -331,7 +352,7 @@ int TRV_CopyWorker::DoFileCopy(TRV_CopyTask* task, const std::string& dest, uint
             return 0;
         }
         if (task->GetProcessStatus() != TRV_STATUS_FAILED)
-            SetTaskError(task, "Cannot Copy File", source.c_str(), TRV_ERR_GENERIC, 0);
+            SetTaskError(task, "Cannot Copy File", Shown(source).c_str(), TRV_ERR_GENERIC, 0);
         *error = task->GetStatusCode();
         if (attempt >= m_Operation->GetRetryCount())
             return 0;
