@@ -194,16 +194,16 @@ int TRV_HbkInstallServerService(std::string* unitFile, uint32_t* error)
     if (!GiveServiceDirectories("TRV_HbkInstallServerService", error))
         return 0;
     const char* service = TRV_HbkGetProductName(kServerProduct);
-    if (!TRV_HbkServiceRegister(service, QuoteCommand(exe).c_str(), 1, 1, error))
-        return 0;
-    if (unitFile) {
+    const int registered = TRV_HbkServiceRegister(service, QuoteCommand(exe).c_str(), 1, 1, error);
+    const bool written = registered || (error && *error == TRV_ERR_INVALID);
+    if (unitFile && written) {
         char file[TRV_MAX_PATH];
         *unitFile = TRV_PathJoin(TRV_HbkGetServiceSettings().UnitDir.c_str(),
                                  (TRV_HbkServiceUnitName(service) + ".service").c_str(), file, sizeof(file))
                         ? file
                         : "";
     }
-    return 1;
+    return registered;
 }
 
 int TRV_HbkInstallTikaService(const char* installDir, const char* productSName, const char*, const char*,

@@ -1,7 +1,10 @@
 // Where the product keeps its files, and names that become path components.
 //
 // Program data (plug-ins, sounds, templates): $HARBROOK_DATA_DIR when set,
-// else the install data directory /usr/share/harbrook, else the program's
+// else the data directory of the installation the program lies in
+// ("../share/harbrook" from its directory, when that holds "plugins": an
+// installation under any prefix), else the install data directory
+// /usr/share/harbrook, else the program's
 // own directory when it holds "plugins", else the "data" directory of the
 // nearest directory above the program that has one with "plugins" in it
 // (build-tree runs and tests), else the program's directory.
