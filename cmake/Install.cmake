@@ -37,8 +37,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/gui/images/ DESTINATION ${HBK_INSTA
   COMPONENT client)
 
 # --- Debian packages -------------------------------------------------------
-# Debian wants a copyright file and a compressed changelog in every
-# package's documentation directory.
+# Debian wants a copyright file and a compressed changelog (of a native
+# package: changelog.gz) in every package's documentation directory.
 set(_hbk_deb_dir ${CMAKE_BINARY_DIR}/debian)
 string(TIMESTAMP _hbk_deb_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
 foreach(_pkg harbrook harbrook-client)
@@ -54,11 +54,11 @@ foreach(_pkg harbrook harbrook-client)
     set(_component client)
   endif()
   if(HBK_GZIP)
-    add_custom_command(OUTPUT ${_hbk_deb_dir}/${_pkg}/changelog.Debian.gz
-      COMMAND ${HBK_GZIP} -9nc ${_hbk_deb_dir}/${_pkg}/changelog > ${_hbk_deb_dir}/${_pkg}/changelog.Debian.gz
+    add_custom_command(OUTPUT ${_hbk_deb_dir}/${_pkg}/changelog.gz
+      COMMAND ${HBK_GZIP} -9nc ${_hbk_deb_dir}/${_pkg}/changelog > ${_hbk_deb_dir}/${_pkg}/changelog.gz
       DEPENDS ${_hbk_deb_dir}/${_pkg}/changelog VERBATIM)
-    list(APPEND _hbk_deb_outputs ${_hbk_deb_dir}/${_pkg}/changelog.Debian.gz)
-    install(FILES ${_hbk_deb_dir}/${_pkg}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${_pkg}
+    list(APPEND _hbk_deb_outputs ${_hbk_deb_dir}/${_pkg}/changelog.gz)
+    install(FILES ${_hbk_deb_dir}/${_pkg}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${_pkg}
       COMPONENT ${_component} OPTIONAL)
   endif()
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${_pkg}
