@@ -39,7 +39,7 @@ inside() {
     run id harbrook
     run ls -ld /etc/harbrook /var/lib/harbrook
     run ls /usr/bin/harbrook /usr/bin/hbkserver /usr/lib/harbrook /usr/libexec/harbrook /usr/share/harbrook
-    run readelf -d /usr/bin/hbkserver | grep RUNPATH
+    run ldd /usr/bin/hbkserver | grep /usr/lib/harbrook
 
     step "harbrook -analyze -dir /usr/share/doc as a plain user"
     useradd -m tester
