@@ -39,13 +39,14 @@ inside() {
     run id harbrook
     run ls -ld /etc/harbrook /var/lib/harbrook
     run ls /usr/bin/harbrook /usr/bin/hbkserver /usr/lib/harbrook /usr/libexec/harbrook /usr/share/harbrook
-    run ldd /usr/bin/hbkserver | grep /usr/lib/harbrook
+    echo '$ ldd /usr/bin/hbkserver | grep harbrook'
+    ldd /usr/bin/hbkserver | grep harbrook
 
     step "harbrook -analyze -dir /usr/share/doc as a plain user"
     useradd -m tester
     run runuser -u tester -- env HOME=/home/tester harbrook -analyze -dir /usr/share/doc >/tmp/analyze.txt 2>&1 ||
         { cat /tmp/analyze.txt; fail "analysis as a plain user"; }
-    head -12 /tmp/analyze.txt; echo ...; grep -E "^Status" /tmp/analyze.txt
+    sed -n 1,12p /tmp/analyze.txt; echo ...; grep -E "^Status" /tmp/analyze.txt
     grep -q "Operation Successfully Completed" /tmp/analyze.txt || fail "analysis did not complete"
 
     step "hbkserver -install_service -unit_dir DIR as root (no systemd)"
@@ -67,7 +68,7 @@ inside() {
         fail "systemd-analyze verify"
 
     step "runuser -u harbrook -- hbkserver -help"
-    run runuser -u harbrook -- hbkserver -help | head -3
+    run runuser -u harbrook -- hbkserver -help
 
     step "hbkserver -console as harbrook, a login from the utility"
     local password=Fresh-Root-Check-1
