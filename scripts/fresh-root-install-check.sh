@@ -74,9 +74,11 @@ inside() {
     local password=Fresh-Root-Check-1
     local config=/var/lib/harbrook/config
     install -d -o harbrook -g harbrook -m 0700 "$config"
-    echo "$ runuser -u harbrook -- env XDG_CONFIG_HOME=$config HARBROOK_ADMIN_PASSWORD=... hbkserver -console &"
-    runuser -u harbrook -- env HOME=/var/lib/harbrook XDG_CONFIG_HOME="$config" HARBROOK_ADMIN_PASSWORD="$password" \
-        hbkserver -console </dev/null >/tmp/server.log 2>&1 &
+    # A console run keeps its key beside its user configuration unless told
+    # to use the service's (which sealed /etc/harbrook/harbrook.qly).
+    echo "$ runuser -u harbrook -- env XDG_CONFIG_HOME=$config HARBROOK_KEY_FILE=/etc/harbrook/key HARBROOK_ADMIN_PASSWORD=... hbkserver -console &"
+    runuser -u harbrook -- env HOME=/var/lib/harbrook XDG_CONFIG_HOME="$config" HARBROOK_KEY_FILE=/etc/harbrook/key \
+        HARBROOK_ADMIN_PASSWORD="$password" hbkserver -console </dev/null >/tmp/server.log 2>&1 &
     local server=$!
     local i
     for i in $(seq 1 60); do
@@ -99,7 +101,7 @@ inside() {
 
     step "a report in the service's directory, then dpkg -r"
     install -d -o harbrook -g harbrook /var/lib/harbrook/reports
-    runuser -u harbrook -- env HOME=/var/lib/harbrook XDG_CONFIG_HOME="$config" \
+    runuser -u harbrook -- env HOME=/var/lib/harbrook XDG_CONFIG_HOME="$config" HARBROOK_KEY_FILE=/etc/harbrook/key \
         harbrook -analyze -dir /usr/share/doc -save_html_report /var/lib/harbrook/reports >/dev/null 2>&1 ||
         fail "report as harbrook"
     run ls /var/lib/harbrook/reports

@@ -14,6 +14,7 @@
 #include "core/TRV_Types.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_Users.h"
 #include "reportstore/TRV_HbkService.h"
 #include "tika/TRV_TikaConfig.h"
 
@@ -146,6 +147,12 @@ int TRV_HbkInstallServerService(std::string* unitFile, uint32_t* error)
     }
     if (!TRV_HbkServiceCreateUser(error))
         return 0;
+    // A key that an earlier installation gave to the service account is
+    // still the service's key.
+    uint32_t serviceUid = 0;
+    const std::string serviceUser = TRV_HbkGetServiceSettings().User;
+    if (!serviceUser.empty() && TRV_GetUserIdsFromName(serviceUser.c_str(), &serviceUid, nullptr))
+        TRV_SetDckServiceOwner(serviceUid);
     // The daemon reads its configuration from /etc/harbrook only when that
     // exists (else from the program's directory, which is not the
     // service's to write).
