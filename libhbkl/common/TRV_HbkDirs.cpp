@@ -92,7 +92,8 @@ int TRV_HbkGetDataDir(char* buffer, uint32_t capacity)
     // (<prefix>/bin -> <prefix>/share/harbrook), whatever the prefix.
     if (dir.empty()) {
         const std::string program = ProgramDir();
-        const std::string installed = program.empty() ? std::string() : Canonical((program + "/" HBK_BIN_TO_DATA_DIR).c_str());
+        const std::string installed =
+            program.empty() ? std::string() : Canonical((program + "/" HBK_BIN_TO_DATA_DIR).c_str());
         if (!installed.empty() && HasSubDir(installed, "plugins"))
             dir = installed;
     }
