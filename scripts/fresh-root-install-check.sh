@@ -15,7 +15,8 @@
 #   runs runuser -u harbrook -- hbkserver -help;
 #   starts hbkserver -console as harbrook and logs in from the utility;
 #   removes the package (dpkg -r) and checks that the programs went and the
-#   configuration and the reports stayed.
+#   configuration and the reports stayed; then purges it (dpkg -P), which
+#   removes those too.
 # Every step prints what it ran and what came out; the exit code is that of
 # the first failed check.
 set -euo pipefail
@@ -114,6 +115,13 @@ inside() {
     ls /var/lib/harbrook/reports/*.html >/dev/null || fail "the reports went"
     [ -e /etc/harbrook/harbrook.qly ] || fail "the configuration went"
     run id harbrook
+
+    step "dpkg -P (purge) removes the configuration and the state"
+    run dpkg -P harbrook
+    for gone in /etc/harbrook /var/lib/harbrook; do
+        [ ! -e "$gone" ] || fail "$gone is still there after the purge"
+    done
+    echo "/etc/harbrook and /var/lib/harbrook removed"
     echo
     echo "fresh-root install check: all passed"
 }
