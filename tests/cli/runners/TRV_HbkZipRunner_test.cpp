@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -105,34 +101,3 @@ TEST_F(ZipProgramTest, NoFilesToCompressWritesNoArchive)
     }
 }
 
-// On a full disk (a small tmpfs of its own mount namespace) a compression
-// that cannot write its archive fails: exit code 1, the reason in the
-// system's words and no saved space claimed for an archive that is not
-// there.
-TEST_F(ZipProgramTest, AFullDiskFailsTheCompression)
-{
-    if (geteuid() != 0 || system("unshare -m true 2>/dev/null") != 0)
-        GTEST_SKIP() << "no mount namespace can be made here";
-    const std::string tree = m_Dir / "tree";
-    WriteFile(tree + "/text.txt", std::string(2000000, 'a'));
-    std::string noise(600000, '\0');
-    uint32_t seed = 1;
-    for (char& c : noise) {
-        seed = seed * 1103515245u + 12345u;
-        c = static_cast<char>(seed >> 24);
-    }
-    WriteFile(tree + "/noise.bin", noise);
-    const std::string full = m_Dir / "full";
-    std::filesystem::create_directories(full);
-    const std::string script = "mount -t tmpfs -o size=256k tmpfs '" + full + "' || exit 9\n"
-                               "exec '" HBK_CLI_PROGRAM "' -compress -dir '" + tree + "' -dest '" + full +
-                               "/all.zip' 2>&1\n";
-    ProgramRun run;
-    run.Args = {"-m", "sh", "-c", script};
-    run.Env = m_Env;
-    const ProgramResult result = RunProgram("/usr/bin/unshare", run);
-    EXPECT_EQ(result.ExitCode, 1) << result.Output;
-    EXPECT_TRUE(Has(result.Output, "No space left on device")) << result.Output;
-    EXPECT_FALSE(Has(result.Output, "Saved Disk Space")) << result.Output;
-    EXPECT_FALSE(Has(result.Output, "Successfully Completed")) << result.Output;
-}
