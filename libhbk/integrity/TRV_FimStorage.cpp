@@ -8,6 +8,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
 #include "digest/TRV_FileSig.h"
 #include "text/TRV_DateTime.h"
 #include "text/TRV_LineEscape.h"
