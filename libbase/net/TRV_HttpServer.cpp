@@ -64,6 +64,43 @@ int ReadTextFile(const std::string& path, std::string* text)
     return text->empty() ? 0 : 1;
 }
 
+// The socket that the TLS library read last on this thread: a handshake
+// that fails, fails on what it has just read.
+thread_local int t_TlsReadSocket = -1;
+
+long ReadForTls(void* transport, void* data, size_t size)
+{
+    const int socket = static_cast<int>(reinterpret_cast<intptr_t>(transport));
+    t_TlsReadSocket = socket;
+    return static_cast<long>(recv(socket, data, size, 0));
+}
+
+// The library reads a TLS connection's socket through ReadForTls, where it
+// reads the socket itself (its transport is the socket's number).
+void WatchTlsReads(struct MHD_Connection* handle, int socket)
+{
+    const TRV_MhdApi& mhd = TRV_Mhd();
+    if (!mhd.gnutls_transport_get_ptr || !mhd.gnutls_transport_set_pull_function || socket < 0)
+        return;
+    const union MHD_ConnectionInfo* info = mhd.MHD_get_connection_info(handle, MHD_CONNECTION_INFO_GNUTLS_SESSION);
+    void* session = info ? info->tls_session : nullptr;
+    if (session && mhd.gnutls_transport_get_ptr(session) == reinterpret_cast<void*>(static_cast<intptr_t>(socket)))
+        mhd.gnutls_transport_set_pull_function(session, ReadForTls);
+}
+
+// A refused TLS handshake: the client is told with a fatal
+// "handshake_failure" alert (in clear: no keys were agreed), as the control
+// port tells it, rather than finding the connection closed. The library
+// itself sends none, and says so only in its log, on the connection's
+// thread.
+void SendHandshakeAlert()
+{
+    static const unsigned char kAlert[] = {0x15, 0x03, 0x01, 0x00, 0x02, 0x02, 0x28};
+    if (t_TlsReadSocket >= 0)
+        send(t_TlsReadSocket, kAlert, sizeof(kAlert), MSG_NOSIGNAL | MSG_DONTWAIT);
+    t_TlsReadSocket = -1;
+}
+
 void LogFromLibrary(void*, const char* format, va_list args)
 {
     char text[512];
@@ -71,6 +108,8 @@ void LogFromLibrary(void*, const char* format, va_list args)
     const size_t length = strlen(text);
     if (length && text[length - 1] == '\n')
         text[length - 1] = '\0';
+    if (strstr(text, "handshake"))
+        SendHandshakeAlert();
     TRV_REPORT(TRV_LEVEL_DEBUG, "HTTP server: %s", text);
 }
 
@@ -233,7 +272,10 @@ void OnConnection(void* cls, struct MHD_Connection* handle, void** socketContext
             TRV_Mhd().MHD_get_connection_info(handle, MHD_CONNECTION_INFO_CONNECTION_FD);
         auto* slot = new ConnectionSlot();
         int over = 0;
-        slot->Id = server->GetPool()->Open(ClientAddress(handle), info ? info->connect_fd : -1, &over);
+        const int socket = info ? info->connect_fd : -1;
+        slot->Id = server->GetPool()->Open(ClientAddress(handle), socket, &over);
+        if (server->IsSecure())
+            WatchTlsReads(handle, socket);
         slot->Over = over != 0;
         *socketContext = slot;
     } else if (code == MHD_CONNECTION_NOTIFY_CLOSED) {

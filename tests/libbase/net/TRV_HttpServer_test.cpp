@@ -449,6 +449,46 @@ TEST(TRV_HttpServer, DefaultTimesAndLimits)
     EXPECT_TRUE(settings.HostNames.empty());
 }
 
+// A request's "Host" names the listen address or one of the server's
+// names: by default "localhost" and the machine's names; names set take
+// their place (the listen address stays). Others are answered 421.
+TEST(TRV_HttpServer, AnswersOnlyTheServersNames)
+{
+    char machine[256] = {};
+    ASSERT_EQ(gethostname(machine, sizeof(machine) - 1), 0);
+    tagTRV_HTTP_SETTINGS named;
+    named.HostNames = {"Files.Example.org", "nas:8080"};
+    ServerFixture byDefault;
+    ServerFixture configured(named);
+    const std::string port = std::to_string(byDefault.Port);
+    struct {
+        const char* What;
+        std::string Host;
+        int Default;
+        int Configured;
+    } const cases[] = {
+        {"the listen address", "127.0.0.1", 200, 200},
+        {"the listen address and a port", "127.0.0.1:" + port, 200, 200},
+        {"localhost", "localhost:" + port, 200, 421},
+        {"the machine's name", machine, 200, 421},
+        {"a configured name", "files.example.org", 421, 200},
+        {"a configured name with a final dot", "FILES.example.org.:" + port, 421, 200},
+        {"a configured name without its port", "nas", 421, 200},
+        {"another name", "evil.example", 421, 421},
+        {"another address", "10.1.2.3", 421, 421},
+        {"an IPv6 address", "[::1]:" + port, 421, 421},
+    };
+    for (const auto& c : cases) {
+        const http_test::Reply plain = http_test::Request(byDefault.Port, "GET", "/feed", {{"Host", c.Host}});
+        EXPECT_EQ(plain.Status, c.Default) << c.What;
+        EXPECT_EQ(http_test::Request(configured.Port, "GET", "/feed", {{"Host", c.Host}}).Status, c.Configured)
+            << c.What;
+        if (c.Default == 421) {
+            EXPECT_EQ(plain.Header("Connection"), "close") << c.What;
+        }
+    }
+}
+
 TEST(TRV_HttpServer, ServesPagesDataFilesWithSecurityHeaders)
 {
     ServerFixture fixture;
@@ -536,6 +576,11 @@ TEST(TRV_HttpServer, DropsOversizedFormsAndServesHttps)
     const std::string body = CommandOutput("curl -sk --max-time 10 https://127.0.0.1:" +
                                            std::to_string(server.GetPort()) + "/feed");
     EXPECT_EQ(body, "<feed/>");
+    // Browsers are told to keep to HTTPS; over plain HTTP nothing is said.
+    const std::string head = CommandOutput("curl -sk -D - -o /dev/null --max-time 10 https://127.0.0.1:" +
+                                           std::to_string(server.GetPort()) + "/feed");
+    EXPECT_NE(head.find("Strict-Transport-Security: max-age=31536000\r\n"), std::string::npos) << head;
+    EXPECT_EQ(http_test::Request(fixture.Port, "GET", "/feed").Header("Strict-Transport-Security"), "");
     // Plain HTTP on the TLS port gets no page.
     EXPECT_EQ(http_test::Request(server.GetPort(), "GET", "/feed", {}, "", 3000).Body, "");
 
@@ -547,6 +592,9 @@ TEST(TRV_HttpServer, DropsOversizedFormsAndServesHttps)
     EXPECT_EQ(error, TRV_HTTP_ERR_TLS_FILES);
 }
 
+// The same list as the control port's (TRV_NetTransport_test), whatever
+// the machine's TLS libraries would choose: no X448, no finite-field group
+// in TLS 1.3; a refused handshake is told with an alert.
 TEST(TRV_HttpServer, HttpsTakesOnlyTls12And13WithForwardSecretAeadSuites)
 {
     TempDir dir;
@@ -560,5 +608,8 @@ TEST(TRV_HttpServer, HttpsTakesOnlyTls12And13WithForwardSecretAeadSuites)
     for (const tls_probe::Case& test : tls_probe::PolicyCases()) {
         const std::string output = tls_probe::Probe(server.GetPort(), test.Options);
         EXPECT_EQ(tls_probe::HandshakeDone(output), test.Accepted) << test.What << "\n" << output;
+        if (!test.Accepted) {
+            EXPECT_TRUE(tls_probe::AlertReceived(output)) << test.What << "\n" << output;
+        }
     }
 }
