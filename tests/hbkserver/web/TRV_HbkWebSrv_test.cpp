@@ -46,6 +46,25 @@
 
 using namespace web_test;
 
+// The connection times and limits of a web.conf that sets none reach the
+// web server: the defaults the guide states.
+TEST_F(WebServerTest, ConnectionTimesAndLimitsHaveTheirDefaults)
+{
+    const tagTRV_HTTP_SETTINGS& http = m_Ctrl->GetWebServer()->GetSettings();
+    EXPECT_EQ(http.ConnectionLimit, 256u);
+    EXPECT_EQ(http.PerAddressLimit, 64u);
+    EXPECT_EQ(http.HeaderTimeout, 10u);
+    EXPECT_EQ(http.HeaderDeadline, 20u);
+    EXPECT_EQ(http.BodyTimeout, 20u);
+    EXPECT_EQ(http.BodyMinRate, 500u);
+    EXPECT_EQ(http.KeepAliveTimeout, 15u);
+    EXPECT_EQ(http.BusyKeepAliveTimeout, 2u);
+    EXPECT_TRUE(http.HostNames.empty());
+    EXPECT_EQ(m_Ctrl->GetWebServer()->IsServerName("localhost"), 1);
+    EXPECT_EQ(m_Ctrl->GetWebServer()->IsServerName("127.0.0.1"), 1);
+    EXPECT_EQ(m_Ctrl->GetWebServer()->IsServerName("evil.example"), 0);
+}
+
 TEST_F(WebServerTest, RequestsGetTheirExactAnswers)
 {
     const WebSession session = Login();
