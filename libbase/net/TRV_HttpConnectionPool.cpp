@@ -72,7 +72,8 @@ TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Victim(uint32_t held)
     for (auto& [id, entry] : m_Entries) {
         if (entry.Closing || entry.State == Phase::Reply)
             continue;
-        const uint32_t holds = m_PerAddress[entry.Address];
+        const auto found = m_PerAddress.find(entry.Address);
+        const uint32_t holds = found == m_PerAddress.end() ? 0 : found->second;
         if (holds <= held)
             continue;
         if (!victim || holds > victimHeld || (holds == victimHeld && now - entry.Since > now - victim->Since)) {

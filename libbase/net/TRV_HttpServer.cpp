@@ -64,28 +64,40 @@ int ReadTextFile(const std::string& path, std::string* text)
     return text->empty() ? 0 : 1;
 }
 
-// The socket that the TLS library read last on this thread: a handshake
-// that fails, fails on what it has just read.
-thread_local int t_TlsReadSocket = -1;
+// The socket that the TLS library read or wrote last on this thread: a
+// handshake step begins with reading or writing its own socket, so one that
+// fails, fails on that socket.
+thread_local int t_TlsSocket = -1;
 
 long ReadForTls(void* transport, void* data, size_t size)
 {
     const int socket = static_cast<int>(reinterpret_cast<intptr_t>(transport));
-    t_TlsReadSocket = socket;
+    t_TlsSocket = socket;
     return static_cast<long>(recv(socket, data, size, 0));
 }
 
-// The library reads a TLS connection's socket through ReadForTls, where it
-// reads the socket itself (its transport is the socket's number).
-void WatchTlsReads(struct MHD_Connection* handle, int socket)
+long WriteForTls(void* transport, const void* data, size_t size)
+{
+    const int socket = static_cast<int>(reinterpret_cast<intptr_t>(transport));
+    t_TlsSocket = socket;
+    return static_cast<long>(send(socket, data, size, MSG_NOSIGNAL));
+}
+
+// The library reads and writes a TLS connection's socket through
+// ReadForTls and WriteForTls, where it uses the socket itself (its
+// transport is the socket's number).
+void WatchTlsTransport(struct MHD_Connection* handle, int socket)
 {
     const TRV_MhdApi& mhd = TRV_Mhd();
-    if (!mhd.gnutls_transport_get_ptr || !mhd.gnutls_transport_set_pull_function || socket < 0)
+    if (!mhd.gnutls_transport_get_ptr || !mhd.gnutls_transport_set_pull_function ||
+        !mhd.gnutls_transport_set_push_function || socket < 0)
         return;
     const union MHD_ConnectionInfo* info = mhd.MHD_get_connection_info(handle, MHD_CONNECTION_INFO_GNUTLS_SESSION);
     void* session = info ? info->tls_session : nullptr;
-    if (session && mhd.gnutls_transport_get_ptr(session) == reinterpret_cast<void*>(static_cast<intptr_t>(socket)))
+    if (session && mhd.gnutls_transport_get_ptr(session) == reinterpret_cast<void*>(static_cast<intptr_t>(socket))) {
         mhd.gnutls_transport_set_pull_function(session, ReadForTls);
+        mhd.gnutls_transport_set_push_function(session, WriteForTls);
+    }
 }
 
 // A refused TLS handshake: the client is told with a fatal
@@ -96,9 +108,9 @@ void WatchTlsReads(struct MHD_Connection* handle, int socket)
 void SendHandshakeAlert()
 {
     static const unsigned char kAlert[] = {0x15, 0x03, 0x01, 0x00, 0x02, 0x02, 0x28};
-    if (t_TlsReadSocket >= 0)
-        send(t_TlsReadSocket, kAlert, sizeof(kAlert), MSG_NOSIGNAL | MSG_DONTWAIT);
-    t_TlsReadSocket = -1;
+    if (t_TlsSocket >= 0)
+        send(t_TlsSocket, kAlert, sizeof(kAlert), MSG_NOSIGNAL | MSG_DONTWAIT);
+    t_TlsSocket = -1;
 }
 
 void LogFromLibrary(void*, const char* format, va_list args)
@@ -275,7 +287,7 @@ void OnConnection(void* cls, struct MHD_Connection* handle, void** socketContext
         const int socket = info ? info->connect_fd : -1;
         slot->Id = server->GetPool()->Open(ClientAddress(handle), socket, &over);
         if (server->IsSecure())
-            WatchTlsReads(handle, socket);
+            WatchTlsTransport(handle, socket);
         slot->Over = over != 0;
         *socketContext = slot;
     } else if (code == MHD_CONNECTION_NOTIFY_CLOSED) {

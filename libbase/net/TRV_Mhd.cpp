@@ -44,6 +44,7 @@ TRV_MhdApi LoadMhd()
     }
     library.Bind("gnutls_transport_get_ptr", &loaded.gnutls_transport_get_ptr);
     library.Bind("gnutls_transport_set_pull_function", &loaded.gnutls_transport_set_pull_function);
+    library.Bind("gnutls_transport_set_push_function", &loaded.gnutls_transport_set_push_function);
     return loaded;
 }
 

@@ -576,6 +576,12 @@ TEST(TRV_HttpServer, DropsOversizedFormsAndServesHttps)
     const std::string body = CommandOutput("curl -sk --max-time 10 https://127.0.0.1:" +
                                            std::to_string(server.GetPort()) + "/feed");
     EXPECT_EQ(body, "<feed/>");
+    // A reply larger than the socket's buffers arrives whole (the server
+    // watches what the TLS library reads and writes).
+    std::ofstream(dir / "a.txt") << std::string(8 * 1024 * 1024, 'z');
+    EXPECT_EQ(CommandOutput("curl -sk --max-time 30 https://127.0.0.1:" + std::to_string(server.GetPort()) +
+                            "/file | wc -c"),
+              std::to_string(8 * 1024 * 1024) + "\n");
     // Browsers are told to keep to HTTPS; over plain HTTP nothing is said.
     const std::string head = CommandOutput("curl -sk -D - -o /dev/null --max-time 10 https://127.0.0.1:" +
                                            std::to_string(server.GetPort()) + "/feed");
