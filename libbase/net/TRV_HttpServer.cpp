@@ -597,7 +597,7 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
         m_Secure = 1;
     }
     m_ServerNames.clear();
-    if (bind.empty() || bind == "*")
+    if (bind.empty() || bind == "*" || bind == "0.0.0.0" || bind == "::")
         AddMachineAddresses(&m_ServerNames);
     else
         m_ServerNames.insert(Lower(bind));

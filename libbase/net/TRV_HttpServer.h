@@ -132,7 +132,8 @@ struct tagTRV_HTTP_SETTINGS {
     uint32_t BusyKeepAliveTimeout = 2;
     // The names of the server that the "Host" of a request may give (and
     // the "Origin" of a form post), beside its listen address (every
-    // address of the machine when it listens on all). Empty: "localhost"
+    // address of the machine when it listens on all: "", "*", "0.0.0.0" or
+    // "::"). Empty: "localhost"
     // and the machine's names. Other names are answered "421 Misdirected
     // Request": a page of another site whose name leads here (DNS
     // rebinding) is never served.

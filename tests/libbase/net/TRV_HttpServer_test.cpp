@@ -478,6 +478,14 @@ TEST(TRV_HttpServer, AnswersOnlyTheServersNames)
         {"another address", "10.1.2.3", 421, 421},
         {"an IPv6 address", "[::1]:" + port, 421, 421},
     };
+    // Listening on every address, it answers to every address of the machine.
+    tagTRV_HTTP_SETTINGS everywhere;
+    everywhere.BindAddress = "0.0.0.0";
+    ServerFixture wide(everywhere);
+    EXPECT_EQ(wide.Server->IsServerName("127.0.0.1"), 1);
+    EXPECT_EQ(wide.Server->IsServerName("localhost"), 1);
+    EXPECT_EQ(wide.Server->IsServerName("0.0.0.0"), 0);
+    EXPECT_EQ(wide.Server->IsServerName("10.1.2.3"), 0);
     for (const auto& c : cases) {
         const http_test::Reply plain = http_test::Request(byDefault.Port, "GET", "/feed", {{"Host", c.Host}});
         EXPECT_EQ(plain.Status, c.Default) << c.What;
