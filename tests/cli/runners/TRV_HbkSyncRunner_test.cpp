@@ -93,6 +93,83 @@ TEST_F(SyncProgramTest, ReportOptionsWriteThePlanThenSync)
     EXPECT_FALSE(fs::exists(d + "/old.txt"));
 }
 
+// -preview plans and changes nothing, like rsync -n: the plan is listed
+// (or written to the reports asked for), a copy over a newer destination
+// file marked; the help says what a report option and -preview do.
+TEST_F(SyncProgramTest, PreviewWritesThePlanAndChangesNothing)
+{
+    TempDir tmp;
+    const std::string s = tmp / "src";
+    const std::string d = tmp / "dst";
+    WriteFile(s + "/a.txt", "alpha");
+    WriteFile(s + "/n.txt", "older");
+    WriteFile(d + "/n.txt", "newer");
+    WriteFile(d + "/old.txt", "old");
+    const struct timespec past[2] = {{1500000000, 0}, {1500000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (s + "/n.txt").c_str(), past, 0), 0);
+    ProgramResult listed = Run({"-sync", "-source", s, "-dest", d, "-sync_mode", "SD", "-preview", "-no_progress"});
+    ASSERT_EQ(listed.ExitCode, 0) << listed.Output;
+    EXPECT_TRUE(Has(listed.Output, "Copy:            " + s + "/a.txt --> " + d + "/a.txt\n")) << listed.Output;
+    EXPECT_TRUE(Has(listed.Output, "Copy:            " + s + "/n.txt --> " + d + "/n.txt [Destination Is Newer]\n"))
+        << listed.Output;
+    EXPECT_TRUE(Has(listed.Output, "Delete:          " + d + "/old.txt\n")) << listed.Output;
+    EXPECT_FALSE(Has(listed.Output, "Carrying Out")) << listed.Output;
+    const std::string csv = tmp / "plan.csv";
+    ProgramResult saved = Run({"-sync", "-source", s, "-dest", d, "-preview", "-save_csv_report", csv});
+    ASSERT_EQ(saved.ExitCode, 0) << saved.Output;
+    EXPECT_TRUE(Has(ReadText(csv), "Copy," + s + "/n.txt,-->," + d + "/n.txt,Destination Is Newer\n")) << ReadText(csv);
+    EXPECT_FALSE(fs::exists(d + "/a.txt"));
+    EXPECT_EQ(ReadText(d + "/n.txt"), "newer");
+    EXPECT_EQ(ReadText(d + "/old.txt"), "old");
+
+    ProgramResult help = Run({"-help", "sync"});
+    EXPECT_TRUE(Has(help.Output, "-preview\n\n\tPlans the synchronization and changes nothing")) << help.Output;
+    EXPECT_TRUE(Has(help.Output, "\tWith a report option the synchronization plans first")) << help.Output;
+    // What two-way runs do with deletions and edits on both sides.
+    EXPECT_TRUE(Has(help.Output, "\tFiles deleted from the destination directory will be restored from source.\n"
+                                 "\tA file is deleted from destination only when the last completed run left\n"))
+        << help.Output;
+    EXPECT_TRUE(Has(help.Output, "\t\"name (conflict YYYY-MM-DD HHMMSS).ext\" in both directories")) << help.Output;
+    // The secure sync shares the modes' lines, not what this sync adds.
+    ProgramResult secure = Run({"-help", "ssync"});
+    EXPECT_TRUE(Has(secure.Output, "\tSTW - Sets the two-way file synchronization mode:")) << secure.Output;
+    EXPECT_FALSE(Has(secure.Output, "conflict")) << secure.Output;
+    EXPECT_FALSE(Has(secure.Output, "Destination Is Newer")) << secure.Output;
+}
+
+// A file edited on both sides between two two-way runs keeps both edits;
+// the summary counts the conflict and the run ends with warnings.
+TEST_F(SyncProgramTest, ATwoWayConflictKeepsBothEditsAndSaysSo)
+{
+    TempDir tmp;
+    const std::string a = tmp / "a";
+    const std::string b = tmp / "b";
+    WriteFile(a + "/doc.txt", "v1");
+    ProgramResult first = Run({"-sync", "-source", a, "-dest", b, "-sync_mode", "STW", "-quiet", "-no_progress"});
+    ASSERT_EQ(first.ExitCode, 0) << first.Output;
+    ASSERT_EQ(ReadText(b + "/doc.txt"), "v1");
+    WriteFile(a + "/doc.txt", "edit on a");
+    WriteFile(b + "/doc.txt", "edit on b, later");
+    const struct timespec earlier[2] = {{1700000000, 0}, {1700000000, 0}};
+    const struct timespec later[2] = {{1700000100, 0}, {1700000100, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (a + "/doc.txt").c_str(), earlier, 0), 0);
+    ASSERT_EQ(utimensat(AT_FDCWD, (b + "/doc.txt").c_str(), later, 0), 0);
+    ProgramResult second = Run({"-sync", "-source", a, "-dest", b, "-sync_mode", "STW", "-quiet", "-no_progress"});
+    EXPECT_EQ(second.ExitCode, 0) << second.Output;
+    EXPECT_TRUE(Has(second.Output, "Conflicts          - 1\n")) << second.Output;
+    EXPECT_TRUE(Has(second.Output, "Status             - Synchronization Completed With Warnings\n")) << second.Output;
+    char stamp[32];
+    const time_t when = 1700000000;
+    struct tm local {};
+    localtime_r(&when, &local);
+    strftime(stamp, sizeof(stamp), "%Y-%m-%d %H%M%S", &local);
+    const std::string kept = std::string("/doc (conflict ") + stamp + ").txt";
+    for (const std::string& side : {a, b}) {
+        EXPECT_EQ(ReadText(side + "/doc.txt"), "edit on b, later") << side;
+        EXPECT_EQ(ReadText(side + kept), "edit on a") << side;
+    }
+}
+
 TEST_F(SyncProgramTest, RefusalsExitWithOne)
 {
     TempDir tmp;
