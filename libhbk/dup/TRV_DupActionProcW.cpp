@@ -7,6 +7,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "dup/TRV_DupActionProc.h"
+#include "fs/TRV_AtomicFile.h"
 #include "fs/TRV_File.h"
 #include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_FileLink.h"
@@ -351,23 +352,42 @@ int TRV_DupActionProcW::ReplaceByLink(const std::string& shown, const tagTRV_TRE
     if (!ReachCopy(shown, check, &copy))
         return 0;
     // The link is made beside the copy under a name of its own, then renamed
-    // over the copy in one step: the copy's name never stands empty.
+    // over the copy in one step: the copy's name never stands empty. The
+    // name is every writer's temporary name (hidden, with this process's
+    // id), so that a run killed between the two steps leaves nothing the
+    // next run's sweep does not know: that sweep goes first.
+    // The directory as a person reads it (messages, the sweep's memory)
+    // and as the walker holds it (every call).
+    char directory[TRV_MAX_PATH];
+    char held[TRV_MAX_PATH];
+    const char* name = TRV_GetFileName(shown.c_str());
+    if (!name || !*name || !TRV_GetDirName(shown.c_str(), directory, sizeof(directory)) ||
+        !TRV_GetDirName(copy.c_str(), held, sizeof(held))) {
+        m_Owner->LogFailure(TRV_ERR_PATH_TOO_LONG, shown.c_str(), hard ? kCannotHardLink : kCannotLink, 0);
+        return 0;
+    }
+    const std::string prefix = TRV_AtomicFile::TempPrefix(held, name);
+    const std::string shownPrefix = TRV_AtomicFile::TempPrefix(directory, name);
+    if (prefix.empty() || shownPrefix.empty()) {
+        m_Owner->LogFailure(TRV_ERR_PATH_TOO_LONG, shown.c_str(), hard ? kCannotHardLink : kCannotLink, 0);
+        return 0;
+    }
+    if (m_SweptDirs.insert(directory).second)
+        TRV_AtomicFile::RemoveStaleTemps(held);
     std::string temp;
+    std::string shownTemp;
     uint32_t error = 0;
     int made = 0;
     for (int i = 0; i < kTempNames && !made; ++i) {
-        temp = copy;
-        temp += ".harbrook";
-        if (i) {
-            temp += '.';
-            temp += std::to_string(i);
-        }
+        char suffix[8];
+        snprintf(suffix, sizeof(suffix), "link%02d", i);
+        temp = prefix + suffix;
+        shownTemp = shownPrefix + suffix;
         made = hard ? TRV_CreateHardLink(original.c_str(), temp.c_str(), &error)
                     : TRV_CreateSymbolicLink(original.c_str(), temp.c_str(), &error);
         if (!made && error != TRV_ERR_ALREADY_EXISTS)
             break;
     }
-    const std::string shownTemp = temp.size() > copy.size() ? shown + temp.substr(copy.size()) : temp;
     if (!made) {
         m_Owner->LogFailure(hard ? error : TRV_ERR_ACTION_FAILED, hard ? shownTemp.c_str() : shown.c_str(),
                             hard ? kCannotHardLink : kCannotLink, 0);

@@ -12,6 +12,7 @@
 #include "fs/TRV_FileMetaData.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_TreeOverlap.h"
 #include "fs/TRV_Privileges.h"
 #include "fs/TRV_TreeDelete.h"
 #include "options/TRV_ProcessOptions.h"
@@ -208,11 +209,9 @@ void TRV_SyncManager::SavePairState()
 
 int TRV_SyncManager::CheckOverlap(const std::string& source, const std::string& dest)
 {
-    const std::string canonicalSource = TRV_GetCanonicalPathOfNew(source.c_str());
-    const std::string canonicalDest = TRV_GetCanonicalPathOfNew(dest.c_str());
-    if (canonicalSource.empty() || canonicalDest.empty() ||
-        TRV_IsPathInside(canonicalSource.c_str(), canonicalDest.c_str()) ||
-        TRV_IsPathInside(canonicalDest.c_str(), canonicalSource.c_str())) {
+    // By identity: a bind mount or a second path of a tree is that tree.
+    if (TRV_GetCanonicalPathOfNew(source.c_str()).empty() || TRV_GetCanonicalPathOfNew(dest.c_str()).empty() ||
+        TRV_IsTreeOverlap(source.c_str(), dest.c_str())) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Source and destination directories are the same or nested - %s, %s",
                    source.c_str(), dest.c_str());
         return 0;
@@ -275,8 +274,9 @@ int TRV_SyncManager::ValidateSyncOperation()
     // walked nor written through (an empty walk of a link would delete
     // everything in the destination; a link as the destination would take
     // the run to the tree it points at).
-    if (TRV_IsSymbolicLink(dest)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, dest);
+    std::string link;
+    if (TRV_EndsInSymbolicLink(dest, &link)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, link.c_str());
         return 0;
     }
     if (TRV_IsDiskRoot(dest)) {
@@ -299,8 +299,8 @@ int TRV_SyncManager::ValidateSyncOperation()
     if (!strchr(sources, ';')) {
         char source[TRV_MAX_PATH];
         TRV_NormalizePath(sources, source, sizeof(source), 1);
-        if (*source && TRV_IsSymbolicLink(source)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, source);
+        if (*source && TRV_EndsInSymbolicLink(source, &link)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, link.c_str());
             return 0;
         }
         if (!*source || !TRV_IsDirExists(source)) {
@@ -331,8 +331,8 @@ int TRV_SyncManager::ValidateSyncOperation()
             }
             char source[TRV_MAX_PATH];
             TRV_NormalizePath(token.c_str(), source, sizeof(source), 1);
-            if (*source && TRV_IsSymbolicLink(source)) {
-                TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, source);
+            if (*source && TRV_EndsInSymbolicLink(source, &link)) {
+                TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, link.c_str());
                 return 0;
             }
             if (!*source || !TRV_IsDirExists(source)) {
@@ -367,8 +367,8 @@ int TRV_SyncManager::ValidateSyncOperation()
             }
             char normal[TRV_MAX_PATH];
             TRV_NormalizePath(target.c_str(), normal, sizeof(normal), 1);
-            if (TRV_IsSymbolicLink(normal)) {
-                TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, normal);
+            if (TRV_EndsInSymbolicLink(normal, &link)) {
+                TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, link.c_str());
                 return 0;
             }
             for (const auto& pair : pairs) {

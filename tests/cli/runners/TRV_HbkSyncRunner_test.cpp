@@ -197,6 +197,107 @@ TEST_F(SyncProgramTest, RefusalsExitWithOne)
     EXPECT_FALSE(fs::exists(tmp / "d"));
 }
 
+// The ends of a sync (every mode), a copy, a move and a real-time sync are
+// compared by what they are: a bind mount of the tree (made in a mount
+// namespace of its own) is the tree, so an end through it that lies in,
+// or holds, the other end is refused before anything is written.
+TEST_F(SyncProgramTest, EndsThatMeetThroughABindMountAreRefused)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a bind mount needs root";
+    struct Case {
+        const char* What;
+        std::vector<std::string> Args;  // TREE and ALIAS stand for their paths
+        const char* Text;
+    };
+    const Case cases[] = {
+        {"sync SD from inside the destination", {"-sync", "-source", "ALIAS/sub", "-dest", "TREE", "-sync_mode", "SD"},
+         "same or nested"},
+        {"sync SD into the source", {"-sync", "-source", "TREE", "-dest", "ALIAS/mirror", "-sync_mode", "SD"},
+         "same or nested"},
+        {"sync STW into the source", {"-sync", "-source", "TREE", "-dest", "ALIAS/mirror", "-sync_mode", "STW"},
+         "same or nested"},
+        {"copy into the source", {"-copy", "-dir", "TREE", "-dest", "ALIAS/mirror"},
+         "The destination directory is located in a source directory."},
+        {"move into the source", {"-move", "-dir", "TREE", "-dest", "ALIAS/mirror"},
+         "The destination directory is located in a source directory."},
+        {"copy onto the source", {"-copy", "-dir", "TREE", "-dest", "ALIAS"},
+         "The destination directory is specified as an input."},
+        {"real-time sync into the source", {"-rtsync", "-source", "TREE", "-dest", "ALIAS/mirror"},
+         "one holds the other"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string tree = m_Dir / c.What + "/tree";
+        const std::string alias = m_Dir / c.What + "/alias";
+        WriteFile(tree + "/sub/a.txt", "alpha");
+        WriteFile(tree + "/b.txt", "beta");
+        fs::create_directories(alias);
+        ProgramRun run;
+        run.Args = {"-m", "sh", "-c", "mount --bind \"$1\" \"$2\" || exit 77; shift 2; exec \"$@\"", "sh", tree, alias,
+                    HBK_CLI_PROGRAM};
+        for (std::string arg : c.Args) {
+            for (const auto& [word, path] : {std::pair<std::string, std::string>{"TREE", tree}, {"ALIAS", alias}}) {
+                if (arg.compare(0, word.size(), word) == 0)
+                    arg = path + arg.substr(word.size());
+            }
+            run.Args.push_back(arg);
+        }
+        run.Env = m_Env;
+        // Before, the real-time sync copied the tree into itself until stopped.
+        run.TimeoutSeconds = 20;
+        const ProgramResult result = RunProgram("/usr/bin/unshare", run);
+        if (result.ExitCode == 77 || (result.ExitCode == 1 && Has(result.Output, "unshare: ")))
+            GTEST_SKIP() << "no mount namespace here: " << result.Output;
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_TRUE(Has(result.Output, c.Text)) << c.Text << "\n" << result.Output;
+        EXPECT_EQ(ReadText(tree + "/sub/a.txt"), "alpha");
+        EXPECT_EQ(ReadText(tree + "/b.txt"), "beta");
+        EXPECT_FALSE(fs::exists(tree + "/mirror"));
+    }
+}
+
+// An end that is a symbolic link is refused however it is spelled: "lnk/."
+// and "lnk/sub/.." are the link as much as "lnk" is, for every engine with
+// two ends. Nothing is written through it and its target keeps its files.
+TEST_F(SyncProgramTest, EndsThatAreALinkAreRefusedWhateverTheSpelling)
+{
+    const std::string source = m_Dir / "src";
+    const std::string target = m_Dir / "target";
+    const std::string link = m_Dir / "lnk";
+    WriteFile(source + "/a.txt", "alpha");
+    WriteFile(target + "/keep.txt", "kept");
+    fs::create_directories(target + "/sub");
+    fs::create_directory_symlink(target, link);
+    struct Case {
+        std::vector<std::string> Args;
+    };
+    const Case cases[] = {
+        {{"-sync", "-source", source, "-dest", link + "/.", "-sync_mode", "SD"}},
+        {{"-sync", "-source", source, "-dest", link + "/./", "-sync_mode", "SD"}},
+        {{"-sync", "-source", source, "-dest", link + "/sub/..", "-sync_mode", "SD"}},
+        {{"-sync", "-source", link + "/.", "-dest", m_Dir / "mirror", "-sync_mode", "SD"}},
+        {{"-copy", "-dir", source, "-dest", link + "/."}},
+        {{"-move", "-dir", source, "-dest", link + "/."}},
+        {{"-rtsync", "-source", source, "-dest", link + "/."}},
+        {{"-rtsync", "-source", link + "/.", "-dest", m_Dir / "mirror"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args[0] + " " + c.Args[2] + " " + c.Args[4]);
+        ProgramRun run;
+        run.Args = c.Args;
+        run.Env = m_Env;
+        run.TimeoutSeconds = 20;
+        const ProgramResult result = RunProgram(HBK_CLI_PROGRAM, run);
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_TRUE(Has(result.Output, "Input directory is a symbolic link, not followed - " + link)) << result.Output;
+        EXPECT_EQ(ReadText(target + "/keep.txt"), "kept");
+        EXPECT_FALSE(fs::exists(target + "/a.txt"));
+        EXPECT_EQ(ReadText(source + "/a.txt"), "alpha");
+        EXPECT_FALSE(fs::exists(m_Dir / "mirror"));
+    }
+}
+
 namespace {
 
 // A process that has ended: its id names no writer any more.
