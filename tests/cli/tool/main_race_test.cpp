@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -34,10 +35,13 @@ namespace race_test {
 
 namespace fs = std::filesystem;
 
-// Trials of each engine and swapped directory. Today's fault touched
-// outside files in every trial of every engine; two trials per case keep
-// the whole harness at a few seconds.
-constexpr int kTrials = 2;
+// Trials of each engine and swapped directory. Before the engines reached
+// their files through the walker, three trials an engine touched outside
+// files in every run of every engine (most, hundreds; duplicates, the
+// fewest, still several); each case stays near a second or two.
+constexpr int kTrials = 3;
+// The control's trials per engine.
+constexpr int kControlTrials = 2;
 constexpr int kFiles = 24;
 
 enum class Swapped { Dir, Root, File, Control };
@@ -216,7 +220,7 @@ const Engine kEngines[] = {
      }},
 };
 
-class RaceProgramTest : public ProgramTest {
+class RaceTest : public ProgramTest {
 protected:
     // One trial: the tree base/tree (x/ and, newer, copies of x's files in
     // keep/), the outside directory base/outside laid out as the tree, the
@@ -271,51 +275,58 @@ protected:
     }
 };
 
+// One engine (the index in kEngines) a case.
+class RaceProgramTest : public RaceTest, public ::testing::WithParamInterface<size_t> {};
+
 }  // namespace race_test
 
 using namespace race_test;
 namespace fs = std::filesystem;
 
-// Every engine over each swapped directory: no file outside the input is
+// Each engine over each swapped directory: no file outside the input is
 // ever touched, and a run that met a changed directory says so and ends
 // with errors.
-TEST_F(RaceProgramTest, AChangingTreeNeverLetsARunOutsideIt)
+TEST_P(RaceProgramTest, AChangingTreeNeverLetsARunOutsideIt)
 {
-    std::map<std::string, int> touched;
+    const Engine& engine = kEngines[GetParam()];
+    std::string figures;
     int total = 0;
     int trials = 0;
-    for (const Engine& engine : kEngines) {
-        for (Swapped swapped : {Swapped::Dir, Swapped::Root, Swapped::File}) {
-            const std::string name = std::string(engine.Name) + ", " + SwappedName(swapped);
-            for (int trial = 0; trial < kTrials; ++trial) {
-                std::string output;
-                const fs::path base = fs::path(m_Dir.Path()) / "race" / std::to_string(trials++);
-                const int count = Trial(engine, swapped, base, &output);
-                touched[name] += count;
-                total += count;
-                if (Has(output, "The directory changed during the operation")) {
-                    EXPECT_TRUE(Has(output, "Completed With Errors")) << name << "\n" << output;
-                }
+    for (Swapped swapped : {Swapped::Dir, Swapped::Root, Swapped::File}) {
+        int touched = 0;
+        for (int trial = 0; trial < kTrials; ++trial) {
+            std::string output;
+            const fs::path base = fs::path(m_Dir.Path()) / "race" / std::to_string(trials++);
+            touched += Trial(engine, swapped, base, &output);
+            if (Has(output, "The directory changed during the operation")) {
+                EXPECT_TRUE(Has(output, "Completed With Errors")) << SwappedName(swapped) << "\n" << output;
             }
         }
+        figures += std::string(engine.Name) + ", " + SwappedName(swapped) + ": " + std::to_string(touched) + "\n";
+        total += touched;
     }
-    std::string figures;
-    for (const auto& [name, count] : touched)
-        figures += name + ": " + std::to_string(count) + "\n";
-    std::cout << trials << " trials, " << total << " files outside touched\n" << figures;
+    std::cout << engine.Name << ": " << trials << " trials, " << total << " files outside touched\n" << figures;
     EXPECT_EQ(total, 0) << figures;
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, RaceProgramTest, ::testing::Range<size_t>(0, std::size(kEngines)),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             std::string name;
+                             for (const char* c = kEngines[info.param].Name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
 
 // The control: the swapper exchanges a directory of the tree with one of
 // its own beside the tree, no link on the way. Files of the one swapped in
 // are reached (the run then stands inside it as it scanned it), so the
 // harness sees what a run touches.
-TEST_F(RaceProgramTest, ControlRunShowsTheHarnessCounts)
+TEST_F(RaceTest, ControlRunShowsTheHarnessCounts)
 {
     int total = 0;
     int trials = 0;
     for (const Engine& engine : kEngines) {
-        for (int trial = 0; trial < kTrials; ++trial) {
+        for (int trial = 0; trial < kControlTrials; ++trial) {
             std::string output;
             const fs::path base = fs::path(m_Dir.Path()) / "control" / std::to_string(trials++);
             total += Trial(engine, Swapped::Control, base, &output);
