@@ -267,9 +267,22 @@ int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_
     const char* createMessage = gzip ? "Cannot Create Dest File" : "Cannot Create File";
     const char* writeMessage = gzip ? "Cannot Write Dest File" : "Cannot Write File";
     uint32_t error = 0;
+    // A move reads its source through the directory the scan listed it
+    // from, reached from its input without following a link: what is
+    // copied is what the move removes afterwards.
+    std::string reading = source.FullName;
+    if (removesSource) {
+        const tagTRV_TREE_FILE_CHECK check = SourceCheck(source);
+        if (!m_Source.OpenParent(TRV_TreeWalker::RootOf(source.ScanRoot.c_str(), source.FullName.c_str(), 0).c_str(),
+                                 source.FullName.c_str(), &check, &error))
+            return Fail(outcome, error, openMessage, source.FullName, 0);
+        const std::string held = m_Source.EntryPath(source.FileName.c_str());
+        if (!held.empty())
+            reading = held;
+    }
     TRV_RawFile input;
     TRV_SafeCopy copy;
-    if (gzip ? !input.OpenRead(source.FullName.c_str(), 0, &error) : !copy.OpenSource(source.FullName.c_str(), &error))
+    if (gzip ? !input.OpenRead(reading.c_str(), 0, &error) : !copy.OpenSource(reading.c_str(), &error))
         return Fail(outcome, error, openMessage, source.FullName, 0);
     char directory[TRV_MAX_PATH] = {};
     const std::string shown = m_Target.ShownPath(*destination);
@@ -281,7 +294,7 @@ int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_
     int blocks = 0;
     if (gzip) {
         tagTRV_FILE_INFO info{};
-        if (TRV_GetFileInfo(source.FullName.c_str(), TRV_FILE_INFO_FOLLOW_LINKS, &info, &error))
+        if (TRV_GetFileInfo(reading.c_str(), TRV_FILE_INFO_FOLLOW_LINKS, &info, &error))
             copy.SetMode(info.Mode);
         TRV_GZFileEx writer;
         if (!writer.OpenEmpty(copy.GetTempPath(), source.FileName.c_str(), &error))
@@ -310,7 +323,8 @@ int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_
     } else if (copy.GetSourceSize() >= TRV_HSM_SMALL_FILE) {
         // Read ahead in blocks while the write thread writes them.
         tagTRV_HSM_BLOCK_JOB job;
-        job.Source = source.FullName;
+        job.Source = reading;
+        job.SourceName = source.FullName;
         job.WritePath = copy.GetTempPath();
         job.Destination = *destination;
         job.Size = copy.GetSourceSize();
@@ -325,7 +339,7 @@ int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_
             told = copied;
             return BlockDelay(options);
         };
-        if (!copy.CopyFrom(source.FullName.c_str(), &error, progress)) {
+        if (!copy.CopyFrom(reading.c_str(), &error, progress)) {
             if (error == TRV_ERR_STOPPED)
                 return FailText(outcome, error, "Operation Canceled", source.FullName, 0);
             // Out of space or a failing destination is the destination's;
