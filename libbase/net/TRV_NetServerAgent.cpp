@@ -58,6 +58,16 @@ std::string RandomHex(size_t bytes)
     return text;
 }
 
+// A connection's number as its client sees it: random, so that it tells
+// nobody how many connections the server has served.
+uint32_t RandomConnectionId()
+{
+    uint32_t id = 0;
+    while (!id && RAND_bytes(reinterpret_cast<unsigned char*>(&id), sizeof(id)) == 1) {
+    }
+    return id;
+}
+
 class FdCloser {
 public:
     explicit FdCloser(int fd) : m_Fd(fd) {}
@@ -241,7 +251,7 @@ uint32_t TRV_NetServerAgent::ThreadFunc()
     hello.GetData()->AddField("ServerStartTime", m_Server->GetServerStartTime(), 0);
     hello.GetData()->AddField("ServerConnectTime", m_ConnectTime, 0);
     hello.AddField("Nonce", m_Nonce.c_str());
-    hello.AddField("ConnectionId", m_Id);
+    hello.AddField("ConnectionId", RandomConnectionId());
     std::string frame;
     TRV_NetEncodeMessage(&frame, 0, TRV_NET_FRAME_HELLO, hello);
     if (!SendFrame(frame)) {

@@ -76,6 +76,32 @@ int PollFd(int fd, short events, Clock::time_point deadline, const std::function
     }
 }
 
+// Binds a client's socket to the local address (any port); 0 with errno
+// when the address is not of the family or not the machine's.
+int BindSource(int fd, int family, const std::string& source)
+{
+    sockaddr_storage local = {};
+    socklen_t length = 0;
+    if (family == AF_INET) {
+        auto* v4 = reinterpret_cast<sockaddr_in*>(&local);
+        v4->sin_family = AF_INET;
+        length = sizeof(*v4);
+        if (inet_pton(AF_INET, source.c_str(), &v4->sin_addr) != 1)
+            length = 0;
+    } else if (family == AF_INET6) {
+        auto* v6 = reinterpret_cast<sockaddr_in6*>(&local);
+        v6->sin6_family = AF_INET6;
+        length = sizeof(*v6);
+        if (inet_pton(AF_INET6, source.c_str(), &v6->sin6_addr) != 1)
+            length = 0;
+    }
+    if (!length) {
+        errno = EAFNOSUPPORT;
+        return 0;
+    }
+    return bind(fd, reinterpret_cast<sockaddr*>(&local), length) == 0;
+}
+
 std::string LastTlsError()
 {
     unsigned long code = ERR_get_error();
@@ -214,6 +240,11 @@ std::unique_ptr<TRV_NetSocket> TRV_NetSocket::Connect(const char* host, uint16_t
         int fd = ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (fd < 0) {
             *error = static_cast<uint32_t>(errno);
+            continue;
+        }
+        if (!settings.SourceAddress.empty() && !BindSource(fd, address->ai_family, settings.SourceAddress)) {
+            *error = static_cast<uint32_t>(errno);
+            close(fd);
             continue;
         }
         int connected = ::connect(fd, address->ai_addr, address->ai_addrlen);

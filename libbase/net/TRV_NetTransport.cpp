@@ -209,6 +209,8 @@ int TRV_NetTransport::Connect(const char* host, uint16_t port, uint32_t timeout,
     m_ServerVersion = text ? text : "";
     text = hello.GetData()->GetField("Nonce");
     m_Nonce = text ? text : "";
+    m_ConnectionId = 0;
+    hello.GetField("ConnectionId", &m_ConnectionId);
     return 1;
 }
 

@@ -110,6 +110,8 @@ public:
     uint64_t GetClientConnectTime() const { return m_ClientConnectTime; }
     const std::string& GetServerVersion() const { return m_ServerVersion; }
     const std::string& GetLoginNonce() const { return m_Nonce; }
+    // The number the server gave this connection in its greeting (random).
+    uint32_t GetConnectionId() const { return m_ConnectionId; }
     // Why the server refused the last Connect, as it said so ("" when it
     // did not, or when it let the client in).
     const std::string& GetRefusal() const { return m_Refusal; }
@@ -135,6 +137,7 @@ private:
     std::mutex m_SocketLock;
     uint32_t m_Sequence = 0;
     uint32_t m_LoginMode = 0;
+    uint32_t m_ConnectionId = 0;
     uint64_t m_ServerStartTime = 0;
     uint64_t m_ServerConnectTime = 0;
     uint64_t m_ClientStartTime = 0;

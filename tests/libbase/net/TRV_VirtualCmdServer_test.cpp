@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -164,4 +165,26 @@ TEST(VirtualCmdServer, ConnectionsWithoutLoginAreBoundedInNumberAndTime)
     echo.AddField("Text", "still here");
     ASSERT_TRUE(member.SendMessageA(0, &echo, &error) && member.WaitForMessage(5000, &reply, &error)) << error;
     EXPECT_STREQ(reply.GetData()->GetField("Text"), "still here");
+}
+
+// The greeting's connection number tells nobody how many connections came
+// before: successive connections get numbers that do not count up.
+TEST(VirtualCmdServer, TheGreetingsConnectionIdIsRandom)
+{
+    TempDir dir;
+    uint32_t error = 0;
+    TestServer server(ServerSettings(dir), &error);
+    ASSERT_TRUE(server.IsObjectValid()) << error;
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < 4; ++i) {
+        TRV_NetTransport client(ClientSettings(dir));
+        ASSERT_TRUE(client.Connect("127.0.0.1", server.GetPort(), 3000, &error)) << error;
+        ids.push_back(client.GetConnectionId());
+    }
+    int counting = 0;
+    for (size_t i = 1; i < ids.size(); ++i)
+        counting += ids[i] == ids[i - 1] + 1 ? 1 : 0;
+    EXPECT_EQ(counting, 0) << ids[0] << " " << ids[1] << " " << ids[2] << " " << ids[3];
+    for (uint32_t id : ids)
+        EXPECT_NE(id, 0u);
 }
