@@ -282,9 +282,18 @@ std::unique_ptr<TRV_NetSocket> TRV_NetSocket::Connect(const char* host, uint16_t
     deadline = std::max(deadline, Deadline(TRV_NET_HANDSHAKE_MIN_TIMEOUT));
     if (RunTls(ssl, socket->m_Fd, deadline, [ssl] { return SSL_connect(ssl); }) <= 0) {
         long verified = SSL_get_verify_result(ssl);
+        // A server that closed the connection before answering (a busy one
+        // does) is no failed check of the server.
+        const unsigned long code = ERR_peek_error();
+        const bool closed = verified == X509_V_OK &&
+                            (!code || ERR_GET_LIB(code) == ERR_LIB_SYS ||
+                             ERR_GET_REASON(code) == SSL_R_UNEXPECTED_EOF_WHILE_READING);
         TRV_REPORT(TRV_LEVEL_ERROR, "TLS handshake with %s:%u failed: %s", host, static_cast<unsigned>(port),
-                   verified != X509_V_OK ? X509_verify_cert_error_string(verified) : LastTlsError().c_str());
-        *error = TRV_ERR_LOGIN_REFUSED;
+                   verified != X509_V_OK ? X509_verify_cert_error_string(verified)
+                   : closed              ? "the server closed the connection"
+                                         : LastTlsError().c_str());
+        ERR_clear_error();
+        *error = closed ? ECONNRESET : TRV_ERR_LOGIN_REFUSED;
         return nullptr;
     }
     if (!settings.Fingerprint.empty()) {

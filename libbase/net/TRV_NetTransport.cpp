@@ -281,6 +281,17 @@ int TRV_NetTransport::WaitForFrame(uint32_t kind, uint32_t timeout, TRV_NetMessa
             Disconnect();
             return 0;
         }
+        // A server that closes the connection while it waits for its login
+        // says why, as it does when it refuses a connection.
+        if (header.Kind == TRV_NET_FRAME_HELLO && kind != TRV_NET_FRAME_HELLO &&
+            strcmp(received.GetCommandName(), "ERR") == 0) {
+            const char* reason = received.GetData()->GetField("Message");
+            m_Refusal = reason && *reason ? reason : "no reason given";
+            TRV_REPORT(TRV_LEVEL_DEBUG, "The server closed the connection: %s", m_Refusal.c_str());
+            *error = ECONNREFUSED;
+            Disconnect();
+            return 0;
+        }
         if (header.Sequence != m_Sequence || header.Kind != kind) {
             TRV_REPORT(TRV_LEVEL_DEBUG, "A late reply (%u, %u) dropped", header.Sequence, m_Sequence);
             continue;

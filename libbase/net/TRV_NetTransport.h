@@ -112,8 +112,9 @@ public:
     const std::string& GetLoginNonce() const { return m_Nonce; }
     // The number the server gave this connection in its greeting (random).
     uint32_t GetConnectionId() const { return m_ConnectionId; }
-    // Why the server refused the last Connect, as it said so ("" when it
-    // did not, or when it let the client in).
+    // Why the server refused the last Connect, or closed the connection
+    // before its login, as it said so ("" when it did not, or when it let
+    // the client in).
     const std::string& GetRefusal() const { return m_Refusal; }
     // "TLSv1.3" and the like; "" without TLS or a connection.
     std::string GetProtocolVersion() const;
