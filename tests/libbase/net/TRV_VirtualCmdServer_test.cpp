@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -187,4 +190,45 @@ TEST(VirtualCmdServer, TheGreetingsConnectionIdIsRandom)
     EXPECT_EQ(counting, 0) << ids[0] << " " << ids[1] << " " << ids[2] << " " << ids[3];
     for (uint32_t id : ids)
         EXPECT_NE(id, 0u);
+}
+
+// A connection that waits for its login and keeps no pace is closed when
+// the slots are full and another address comes: the client is told why,
+// in place of an answer, and its next call fails with that reason.
+TEST(VirtualCmdServer, AConnectionClosedForANewerOneIsToldWhy)
+{
+    TempDir dir;
+    uint32_t error = 0;
+    TRV_NetSettings settings = ServerSettings(dir);
+    settings.MaxLoginConnections = 1;
+    settings.LoginTimeout = 20000;
+    TestServer server(settings, &error);
+    ASSERT_TRUE(server.IsObjectValid()) << error;
+    TRV_NetTransport idle(ClientSettings(dir));
+    ASSERT_TRUE(idle.Connect("127.0.0.1", server.GetPort(), 3000, &error)) << error;
+    std::atomic<int> told{0};
+    uint32_t idleError = 0;
+    std::thread waiter([&] {
+        TRV_NetMessage reply;
+        idle.WaitForMessage(20000, &reply, &idleError);
+        told.store(1);
+    });
+    // New addresses come until the idle one has kept no pace long enough
+    // to be closed for one of them (those before get the burst's room).
+    std::vector<std::unique_ptr<TRV_NetTransport>> newer;
+    EXPECT_TRUE(test_support::Eventually(
+        [&] {
+            if (told.load())
+                return true;
+            TRV_NetSettings from = ClientSettings(dir);
+            from.SourceAddress = "127.0.0." + std::to_string(2 + newer.size());
+            newer.push_back(std::make_unique<TRV_NetTransport>(from));
+            uint32_t ignored = 0;
+            newer.back()->Connect("127.0.0.1", server.GetPort(), 3000, &ignored);
+            return told.load() == 1;
+        },
+        test_support::kEventuallyBoundMs, 250));
+    waiter.join();
+    EXPECT_EQ(idleError, static_cast<uint32_t>(ECONNREFUSED));
+    EXPECT_EQ(idle.GetRefusal(), "closed while it waited for its login, to make room for a newer connection");
 }
