@@ -156,6 +156,9 @@ int TRV_HarbrookInterface::Login(const char* userName, const char* password, uin
                 m_LoginUnanswered = 1;
                 m_LoginDropped = 1;
                 m_LoginMessage = "The server closed the connection: " + refusal;
+            } else if (code == ECANCELED) {
+                // The user cancelled it: nothing to tell.
+                m_LoginUnanswered = 1;
             } else if (code == ECONNRESET || code == ENOTCONN) {
                 m_LoginUnanswered = 1;
                 m_LoginMessage = "The server closed the connection during the login.";

@@ -2,18 +2,29 @@
 // server behind the loopback proxy that holds the rest of each reply): after
 // half a second the busy cursor and the "Waiting for the server ..." box
 // show; Cancel abandons the call at once, and once the replies flow again
-// the window's connection is made again and the next call works.
+// the window's connection is made again and the next call works. A connect
+// to a server that takes the login and never answers waits the same way
+// and says so.
 #include <QApplication>
 #include <QCursor>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <string>
+#include <thread>
 
 #include "ClientTestSupport.h"
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_WaitDlg.h"
+#include "net/TRV_NetMessage.h"
+#include "net/TRV_NetServerAgent.h"
+#include "net/TRV_NetSettings.h"
+#include "net/TRV_VirtualCmdServer.h"
+#include "shell/TRV_ClientConnectDlg.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "shell/TRV_ClientGui.h"
 #include "shell/TRV_CommandView.h"
@@ -73,4 +84,104 @@ TEST(ServerWait, ACallDuringAStalledReplyShowsTheWaitAndCancelReturnsControl)
     EXPECT_TRUE(window->GetCommandView()->isEnabled());
     window.reset();
     stalled.Server.Stop();
+}
+
+namespace {
+
+// A server that greets as the real one does and takes the login, but never
+// answers it (until the object goes).
+class SilentLoginServer : public TRV_VirtualCmdServer {
+public:
+    SilentLoginServer(const TRV_NetSettings& settings, uint32_t* error)
+        : TRV_VirtualCmdServer("16.8.24", 0, settings, error)
+    {
+        if (IsObjectValid() && Lock("SilentLoginServer", error))
+            OpenForConnections();
+    }
+    ~SilentLoginServer() override
+    {
+        m_Release.store(true);
+        StopAll();
+    }
+    int DoCommand(TRV_NetServerAgent*, TRV_NetMessage*, TRV_NetMessage*) override
+    {
+        while (!m_Release.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return 0;
+    }
+    int ConnectEvent(TRV_NetServerAgent*) override { return 1; }
+    int DisconnectEvent(TRV_NetServerAgent*) override { return 1; }
+    uint32_t GetServerLoginMode() override { return 2; }
+
+private:
+    std::atomic<bool> m_Release{false};
+};
+
+}  // namespace
+
+TEST(ServerWait, AConnectWhoseLoginIsNeverAnsweredWaitsWithCancelAndSaysSo)
+{
+    client_test::ConnectedClient client;
+    ASSERT_TRUE(client.Start());
+    TRV_ClientGui* window = client.Window.get();
+    TRV_HarbrookInterface* remote = window->GetInterface();
+    // The real server's key and certificate, which the window trusts.
+    TRV_NetSettings settings;
+    settings.CertificateFile = client.Server.Places.ConsoleConfigDir() + "/server.crt";
+    settings.KeyFile = client.Server.Places.ConsoleConfigDir() + "/server.key";
+    settings.BindAddress = "127.0.0.1";
+    uint32_t error = 0;
+    SilentLoginServer silent(settings, &error);
+    ASSERT_TRUE(silent.IsObjectValid()) << error;
+
+    struct Case {
+        bool Cancel;
+        const char* Said;  // "" for nothing
+    } cases[] = {{false, "The server did not answer the login within 3 seconds."}, {true, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Cancel);
+        FakePrompt prompt;
+        bool boxShown = false;
+        QString text;
+        const QMetaObject::Connection shown = QObject::connect(window->GetServerWait(), &TRV_ServerWait::Shown, [&] {
+            TRV_WaitDlg* box = window->GetServerWait()->GetDialog();
+            boxShown = box && box->isVisible() && box->GetCancelButton()->isVisible();
+            text = box ? box->GetStatusLabel()->text() : QString();
+            if (box && !c.Cancel)
+                TakeScreenshot(box, "connect-login-waiting");
+            if (box && c.Cancel)
+                QMetaObject::invokeMethod(box->GetCancelButton(), "click", Qt::QueuedConnection);
+        });
+        int reopened = 0;
+        client_test::OnModal<TRV_ClientConnectDlg>([&](TRV_ClientConnectDlg* dialog) {
+            dialog->GetHostEdit()->setText("127.0.0.1");
+            dialog->GetPortEdit()->setText(QString::number(silent.GetPort()));
+            dialog->GetUserEdit()->setText("admin");
+            dialog->GetPasswordEdit()->setText("adm1n-pw");
+            // The failed connect opens the dialog again: cancelled there.
+            client_test::OnModal<TRV_ClientConnectDlg>([&](TRV_ClientConnectDlg* again) {
+                ++reopened;
+                again->reject();
+            });
+            dialog->GetConnectButton()->click();
+        });
+        const auto started = std::chrono::steady_clock::now();
+        window->ConnectToServer();
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+        QObject::disconnect(shown);
+        EXPECT_TRUE(boxShown);
+        EXPECT_TRUE(text.contains("Waiting for the server")) << text.toStdString();
+        EXPECT_EQ(reopened, 1);
+        if (*c.Said) {
+            ASSERT_EQ(prompt.Messages.size(), 1u);
+            EXPECT_EQ(prompt.Messages[0].Text, c.Said);
+            EXPECT_GE(took, 2900);
+        } else {
+            for (const auto& asked : prompt.Messages)
+                ADD_FAILURE() << asked.Text;
+        }
+        // The window's own connection is kept.
+        EXPECT_EQ(window->GetInterface(), remote);
+    }
 }
