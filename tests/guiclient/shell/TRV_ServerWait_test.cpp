@@ -29,6 +29,7 @@
 #include "shell/TRV_ClientGui.h"
 #include "shell/TRV_CommandView.h"
 #include "shell/TRV_ServerWait.h"
+#include "tasks/TRV_ClientTasksDlg.h"
 #include "status/TRV_StatusLabel.h"
 #include "support/StallingProxy.h"
 
@@ -184,4 +185,35 @@ TEST(ServerWait, AConnectWhoseLoginIsNeverAnsweredWaitsWithCancelAndSaysSo)
         // The window's own connection is kept.
         EXPECT_EQ(window->GetInterface(), remote);
     }
+}
+
+// Tools > Manage Tasks on a stalled server, the wait cancelled: the list
+// was not read, so no Tasks window opens to claim that there are none, and
+// the cancel says nothing more.
+TEST(ServerWait, ACancelledTaskListOpensNoTasksWindow)
+{
+    client_test::ConnectedClient stalled(client_test::StallingSetup());
+    ASSERT_TRUE(stalled.Start());
+    TRV_ClientGui* window = stalled.Window.get();
+    FakePrompt prompt;
+    int opened = 0;
+    client_test::OnModal<TRV_ClientTasksDlg>([&](TRV_ClientTasksDlg* dialog) {
+        ++opened;
+        TakeScreenshot(dialog, "tasks-after-cancel");
+        dialog->reject();
+    });
+    const QMetaObject::Connection shown = QObject::connect(window->GetServerWait(), &TRV_ServerWait::Shown, [&] {
+        if (TRV_WaitDlg* box = window->GetServerWait()->GetDialog())
+            QMetaObject::invokeMethod(box->GetCancelButton(), "click", Qt::QueuedConnection);
+    });
+    stalled.Proxy->Stall();
+    window->ManageTasks();
+    QObject::disconnect(shown);
+    EXPECT_EQ(opened, 0);
+    for (const auto& asked : prompt.Messages)
+        ADD_FAILURE() << asked.Text;
+    EXPECT_EQ(window->GetInterface()->GetLastStatusCode(), static_cast<uint32_t>(ECANCELED));
+    stalled.Proxy->Resume();
+    stalled.Window.reset();
+    stalled.Server.Stop();
 }
