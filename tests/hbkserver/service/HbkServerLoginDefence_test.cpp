@@ -289,8 +289,6 @@ TEST_F(HbkServerLoginDefence, ABurstOfClientsFromAHundredAddressesAllLogInBeside
     EXPECT_EQ(loggedIn.load(), kClients) << dropped.load() << " dropped, " << failed.load() << " failed, "
                                          << refusals.load() << " refusals, " << took.count() << " ms\n" << why;
     EXPECT_EQ(dropped.load(), 0);
-    fprintf(stderr, "FIGURES %d logged in, %d dropped, %d failed, %d refusals, %lld ms\n", loggedIn.load(),
-            dropped.load(), failed.load(), refusals.load(), static_cast<long long>(took.count()));
 }
 
 // Eight connections of one address that wait for their login: the

@@ -342,11 +342,12 @@ TEST_F(InterfaceFixture, AKeyDerivationCountOutsideTheBoundsIsRefused)
         // Said to the user as it is, not as a wrong password.
         EXPECT_EQ(Interface->IsLoginUnanswered(), c.Accepted ? 0 : 1) << c.Iterations;
         const std::string& message = Interface->GetLoginMessage();
-        if (!c.Accepted)
+        if (!c.Accepted) {
             EXPECT_TRUE(message.rfind("The server asks for ", 0) == 0 &&
                         message.find(" key derivation rounds for the login; accepted are 100000 to 10000000. Login "
                                      "refused.") != std::string::npos)
                 << message;
+        }
     }
 }
 
