@@ -144,7 +144,6 @@ int TRV_HarbrookInterface::Login(const char* userName, const char* password, uin
         int ok = LoginEx2(&data, &received);
         results->reset(received);
         if (!ok) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::Login: cannot communicate with the server");
             // Said as it is: a login without an answer is no wrong password.
             const uint32_t code = GetLastStatusCode();
             const std::string& refusal = transport->GetRefusal();
@@ -163,6 +162,10 @@ int TRV_HarbrookInterface::Login(const char* userName, const char* password, uin
                 m_LoginUnanswered = 1;
                 m_LoginMessage = "The server closed the connection during the login.";
             }
+            // Where the login's own message says why, the plain fact is for
+            // the debug log only.
+            TRV_REPORT(m_LoginUnanswered ? TRV_LEVEL_DEBUG : TRV_LEVEL_ERROR,
+                       "TRV_HarbrookInterface::Login: cannot communicate with the server");
         }
         return ok;
     };
