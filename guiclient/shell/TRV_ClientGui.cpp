@@ -287,8 +287,10 @@ int TRV_ClientGui::Reconnect()
     transport->SetWaitWatcher(nullptr);
     int live = *host && *password && m_Interface->Connect(host, port, 100, &error);
     if (live && (!m_Interface->Login(user, password, &status, &userId, &permissions) || status != 1)) {
-        // Logins the server now refuses are not repeated every 5 seconds.
-        m_LoginRefused = 1;
+        // Logins the server now refuses are not repeated every 5 seconds;
+        // one it did not answer is no refusal.
+        if (!m_Interface->IsLoginUnanswered())
+            m_LoginRefused = 1;
         live = 0;
     }
     transport->SetWaitWatcher(watcher);
