@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "ClientTestSupport.h"
+#include "configobj/TRV_ConfigObj.h"
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_WaitDlg.h"
 #include "net/TRV_NetMessage.h"
@@ -90,7 +91,8 @@ TEST(ServerWait, ACallDuringAStalledReplyShowsTheWaitAndCancelReturnsControl)
 namespace {
 
 // A server that greets as the real one does and takes the login, but never
-// answers it (until the object goes).
+// answers it (until the object goes); or, with rounds set, answers it with
+// that key-derivation count.
 class SilentLoginServer : public TRV_VirtualCmdServer {
 public:
     SilentLoginServer(const TRV_NetSettings& settings, uint32_t* error)
@@ -104,12 +106,22 @@ public:
         m_Release.store(true);
         StopAll();
     }
-    int DoCommand(TRV_NetServerAgent*, TRV_NetMessage*, TRV_NetMessage*) override
+    int DoCommand(TRV_NetServerAgent*, TRV_NetMessage*, TRV_NetMessage* reply) override
     {
+        if (const uint32_t rounds = Rounds.load()) {
+            auto* results = new TRV_ConfigObj("LoginResults", nullptr);
+            results->AddField("LoginStatus", 0u, 1);
+            results->AddField("Salt", "00112233445566778899aabbccddeeff", 1);
+            results->AddField("Iterations", rounds, 1);
+            reply->AddField(results);
+            reply->SetCommandName("LoginEx2");
+            return 1;
+        }
         while (!m_Release.load())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return 0;
     }
+    std::atomic<uint32_t> Rounds{0};
     int ConnectEvent(TRV_NetServerAgent*) override { return 1; }
     int DisconnectEvent(TRV_NetServerAgent*) override { return 1; }
     uint32_t GetServerLoginMode() override { return 2; }
@@ -120,6 +132,7 @@ private:
 
 }  // namespace
 
+// A refused key-derivation count is told as such, not as a wrong password.
 TEST(ServerWait, AConnectWhoseLoginIsNeverAnsweredWaitsWithCancelAndSaysSo)
 {
     client_test::ConnectedClient client;
@@ -137,10 +150,18 @@ TEST(ServerWait, AConnectWhoseLoginIsNeverAnsweredWaitsWithCancelAndSaysSo)
 
     struct Case {
         bool Cancel;
+        uint32_t Rounds;   // the count the server asks for; 0: no answer
         const char* Said;  // "" for nothing
-    } cases[] = {{false, "The server did not answer the login within 3 seconds."}, {true, ""}};
+    } cases[] = {
+        {false, 0, "The server did not answer the login within 3 seconds."},
+        {true, 0, ""},
+        {false, 1000,
+         "The server asks for 1000 key derivation rounds for the login; accepted are 100000 to 10000000. Login "
+         "refused."},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Cancel);
+        SCOPED_TRACE(std::to_string(c.Cancel) + " " + std::to_string(c.Rounds));
+        silent.Rounds.store(c.Rounds);
         FakePrompt prompt;
         bool boxShown = false;
         QString text;
@@ -171,13 +192,16 @@ TEST(ServerWait, AConnectWhoseLoginIsNeverAnsweredWaitsWithCancelAndSaysSo)
         const auto took =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
         QObject::disconnect(shown);
-        EXPECT_TRUE(boxShown);
-        EXPECT_TRUE(text.contains("Waiting for the server")) << text.toStdString();
+        // The server that answers at once shows no box.
+        EXPECT_EQ(boxShown, c.Rounds == 0);
+        if (!c.Rounds) {
+            EXPECT_TRUE(text.contains("Waiting for the server")) << text.toStdString();
+        }
         EXPECT_EQ(reopened, 1);
         if (*c.Said) {
             ASSERT_EQ(prompt.Messages.size(), 1u);
             EXPECT_EQ(prompt.Messages[0].Text, c.Said);
-            EXPECT_GE(took, 2900);
+            EXPECT_GE(took, c.Rounds ? 0 : 2900);
         } else {
             for (const auto& asked : prompt.Messages)
                 ADD_FAILURE() << asked.Text;
