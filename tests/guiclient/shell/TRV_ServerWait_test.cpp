@@ -132,7 +132,10 @@ private:
 
 }  // namespace
 
-// A refused key-derivation count is told as such, not as a wrong password.
+// A connect whose login the server never answers: the waiting box with
+// Cancel after half a second, then the time-out said as such; a cancelled
+// wait says nothing. A refused key-derivation count is told as such too,
+// never as a wrong password.
 TEST(ServerWait, AConnectWhoseLoginIsNeverAnsweredWaitsWithCancelAndSaysSo)
 {
     client_test::ConnectedClient client;
