@@ -110,8 +110,13 @@ TRV_SyncScanner::TRV_SyncScanner(TRV_SyncManager* manager, TRV_SyncOperation* op
     m_FollowLinks = user && user->GetAdvancedOption("Process Directory Links and Junctions") ? 1 : 0;
     m_CrashLog = user && user->GetAdvancedOption("Enable Crash Log File") ? 1 : 0;
     m_ParseFlags = TRV_DIR_PARSE_FILES | TRV_DIR_PARSE_DIRS | TRV_DIR_PARSE_DETAILS | TRV_DIR_PARSE_HIDDEN;
-    if (user && user->GetAdvancedOption("Copy, Sync System Files and Directories"))
-        m_ParseFlags |= TRV_DIR_PARSE_SPECIAL;
+    // FIFOs, sockets and devices are always listed: the workers make them
+    // with the user's option "Copy, Sync System Files and Directories",
+    // else leave them out and count them, never without a word. Links to
+    // directories are synchronized as links unless they are followed.
+    m_ParseFlags |= TRV_DIR_PARSE_SPECIAL;
+    if (!m_FollowLinks)
+        m_ParseFlags |= TRV_DIR_PARSE_DIR_LINKS_AS_FILES;
 }
 
 TRV_SyncScanner::~TRV_SyncScanner()
