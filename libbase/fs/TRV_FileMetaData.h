@@ -3,8 +3,10 @@
 // Times (0x4): the modification and access times. Attributes (0x1): the
 // permission bits. Owner (0x2): user and group, only when the process runs
 // privileged (an unprivileged copy keeps its own owner; that is no error).
-// DACL (0x8): the POSIX access ACL where the source has an extended one.
-// SACL (0x20) has no counterpart here and is ignored. Links are followed.
+// DACL (0x8): the POSIX access ACL where the source has an extended one,
+// and a directory's default ACL. SACL (0x20) has no counterpart here: it
+// stands for the same ACL, so that either option keeps it. Links are
+// followed.
 // A plain function; thread-safe.
 #pragma once
 
