@@ -18,6 +18,7 @@
 #include "fs/TRV_FileMetaData.h"
 #include "fs/TRV_Directory.h"
 #include "fs/TRV_FileTask.h"
+#include "fs/TRV_FileTimes.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Privileges.h"
 #include "fs/TRV_TreeDelete.h"
@@ -637,8 +638,12 @@ int TRV_CopyManager::CreateDestDir(TRV_ProcessOptions* options, const char* sour
     }
     const uint32_t metaData = options->GetCopyMetaData();
     const int timed = (created && (metaData & TRV_COPY_META_FILE_TIMES)) || (metaData & TRV_COPY_META_DIR_TIMES);
-    if (created || timed)
-        m_TimedDirs.push_back({source, dest, created ? 1 : 0, timed ? 1 : 0});
+    if (created || timed) {
+        DirToFinish finish{source, dest, created ? 1 : 0, timed ? 1 : 0, {}};
+        if (timed && !TRV_GetFileInfo(source, 0, &finish.Times, error))
+            finish.Timed = 0;
+        m_TimedDirs.push_back(finish);
+    }
     if (created) {
         uint32_t notSet = 0;
         if (TRV_CopyXattrs(source, made.EntryPath(".").c_str(), &notSet, error) && notSet)
@@ -667,9 +672,9 @@ void TRV_CopyManager::RestoreDirTimes()
             continue;
         }
         const std::string path = copy.EntryPath(".");
-        const uint32_t meta = (dir->Created ? flags | TRV_COPY_META_ATTRIBUTES : 0) |
-                              (dir->Timed ? TRV_COPY_META_FILE_TIMES : 0);
-        if (!TRV_CopyFileMetaData(dir->Source.c_str(), path.c_str(), meta, &error))
+        if ((dir->Created && !TRV_CopyFileMetaData(dir->Source.c_str(), path.c_str(),
+                                                   flags | TRV_COPY_META_ATTRIBUTES, &error)) ||
+            (dir->Timed && !TRV_SetFileTimesOf(path.c_str(), dir->Times, &error)))
             AddError(error, dir->Dest.c_str(), "Cannot Copy Directory Meta Data (%s)");
     }
     m_TimedDirs.clear();

@@ -208,6 +208,9 @@ private:
         std::string Dest;
         int Created = 0;
         int Timed = 0;
+        // The source's times as they were before the run wrote (or a move
+        // took) anything.
+        tagTRV_FILE_INFO Times{};
     };
     std::vector<DirToFinish> m_TimedDirs;
     TRV_List<uint32_t> m_InputList;
