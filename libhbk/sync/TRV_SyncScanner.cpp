@@ -473,7 +473,9 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
         }
         for (const tagTRV_DIR_ITEM* item = dest->GetFileList()->First; item; item = item->Next) {
             std::string_view name(item->Name, item->NameLength);
-            int known = FindName(sourceFiles, name) != nullptr;
+            // A link that stands where the source has a directory is
+            // replaced by that directory, not deleted besides.
+            int known = FindName(sourceFiles, name) != nullptr || FindName(sourceDirs, name) != nullptr;
             if (!known && m_SyncMode >= TRV_SYNC_MODE_CSD && m_SyncMode <= TRV_SYNC_MODE_CSAD &&
                 name.size() > 3 && name.substr(name.size() - 3) == ".gz")
                 known = FindName(sourceFiles, name.substr(0, name.size() - 3)) != nullptr;
