@@ -73,3 +73,17 @@ int TRV_CopyFileMetaData(const char* source, const char* destination, uint32_t f
     }
     return 1;
 }
+
+int TRV_SetFileMode(const char* path, uint32_t mode, uint32_t* error)
+{
+    if (!path) {
+        if (error)
+            *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    if (chmod(path, static_cast<mode_t>(mode & 07777)) != 0)
+        return Fail(error, errno);
+    if (error)
+        *error = TRV_ERR_NONE;
+    return 1;
+}

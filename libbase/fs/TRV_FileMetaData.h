@@ -15,3 +15,9 @@
 // 1, or 0 with the error of the first step that failed (the steps before
 // it stay applied).
 int TRV_CopyFileMetaData(const char* source, const char* destination, uint32_t flags, uint32_t* error = nullptr);
+
+// Gives the file at path the permission bits mode (07777 of it), as the
+// attributes step above does, for a caller that looked at its source
+// already (a link at path is followed: call it on a file).
+// 1, or 0 with the error.
+int TRV_SetFileMode(const char* path, uint32_t mode, uint32_t* error = nullptr);

@@ -22,8 +22,8 @@ constexpr const char* TRV_HBK_MSG_NO_EXCLUDE_DIR = "The specified exclude direct
 // The run parameter of the excluded directories.
 constexpr const char* TRV_HBK_PARAM_EXCLUDE_DIR = "exclude_dir";
 // The results field of the engines that keep links as links (copy, move,
-// synchronization): the links to directories they did not follow and so
-// left out, shown when there was one.
+// synchronization): the links to directories they left out (an input
+// given as a link that a move leaves), shown when there was one.
 constexpr const char* TRV_HBK_FIELD_SKIPPED_LINKS = "Skipped Links";
 // Result fields of the engines that copy: special files (FIFOs, sockets,
 // devices) left out, and extended attributes that could not be set.

@@ -501,7 +501,7 @@ int TRV_CopyRoutines::Complete(const std::string& from, const std::string& to, c
         !TRV_SetFileTimes(from.c_str(), source.FileDate.LastAccessDate, source.FileDate.ModificationDate, &error))
         AddWarning("Cannot Restore File Access Time", from, error);
     // The permission bits always: the temporary file was made private.
-    if (!TRV_CopyFileMetaData(from.c_str(), temp.c_str(), TRV_SYNC_META_ATTRIBUTES, &error)) {
+    if (!TRV_SetFileMode(temp.c_str(), source.Mode, &error)) {
         char description[TRV_MAX_NAME];
         TRV_GetErrorDescr(error, description, sizeof(description));
         m_ProcessLog->AddError(m_OpTag, error, to.c_str(), "Cannot Set File Attributes (%s)", description);

@@ -265,7 +265,7 @@ void TRV_CopyWorker::ProcessTask(TRV_CopyTask* task)
     // A move removes its source only after a verified copy.
     ForceVerify(move);
     uint64_t bytes = 0;
-    const int copied = DoFileCopy(task, through(dest), &bytes, &error);
+    const int copied = DoFileCopy(task, through(dest), exists && !unique, &bytes, &error);
     if (copied == 2) {
         m_Manager->AddSpace(task->GetFileSize(), 0);
     } else if (copied) {
@@ -276,7 +276,8 @@ void TRV_CopyWorker::ProcessTask(TRV_CopyTask* task)
     m_Current = nullptr;
 }
 
-int TRV_CopyWorker::DoFileCopy(TRV_CopyTask* task, const std::string& dest, uint64_t* bytes, uint32_t* error)
+int TRV_CopyWorker::DoFileCopy(TRV_CopyTask* task, const std::string& dest, int targetExists, uint64_t* bytes,
+                               uint32_t* error)
 {
     *bytes = 0;
     const int zip = m_Options->IsCompressedCopy() && !task->IsCompressedFile();
@@ -308,7 +309,7 @@ int TRV_CopyWorker::DoFileCopy(TRV_CopyTask* task, const std::string& dest, uint
                     return CopyFileBuffered(source, dest, bytes);
                 return CopyFileSystem(source, dest, bytes);
             }
-            return CopyByMode(source, dest, task->GetFileSize(), TRV_IsPathExists(dest.c_str()), bytes);
+            return CopyByMode(source, dest, task->GetFileSize(), targetExists, bytes);
         });
         if (ok == 2)
             return 2;  // left out: the task stays IDLE
