@@ -22,11 +22,13 @@
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Privileges.h"
 #include "fs/TRV_TreeDelete.h"
+#include "fs/TRV_TreeOverlap.h"
 #include "fs/TRV_Users.h"
 #include "fs/TRV_Xattrs.h"
 #include "options/TRV_ProcessOptions.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "scan/TRV_FileScannerW.h"
+#include "sync/TRV_CopyInputsCheck.h"
 #include "sync/TRV_CopyLogManager.h"
 #include "sync/TRV_CopyTask.h"
 #include "sync/TRV_CopyWorker.h"
@@ -154,14 +156,21 @@ int TRV_CopyManager::Init(const TRV_CopyOperation* operation, const TRV_List<uin
     m_Operation.SetCommandName(operation->GetCommandName());
     TRV_ProcessOptions* options = m_Operation.GetProcessOptions();
     m_Move = options->GetDoMove() ? 1 : 0;
+    // The ends are checked before a destination is made: the server runs
+    // saved commands that no dialog or utility checked.
+    if ((dirs && dirs->Count()) || (files && files->Count())) {
+        if (const char* problem = TRV_CopyInputsCheck::Problem(m_Operation.GetDestDirList(), dirs, files))
+            return FailInit(TRV_ERR_INVALID_PARAM, "NA", problem, "Invalid Destination Directory, Operation Aborted");
+    }
     for (auto* node = m_Operation.GetDestDirList()->GetHead(); node; node = node->m_Next) {
         char normal[TRV_MAX_PATH];
         if (!node->m_Name || !TRV_NormalizePath(node->m_Name, normal, sizeof(normal), 1))
             continue;
         // A destination given as a link stays that link: nothing is
         // written through it.
-        if (TRV_IsSymbolicLink(normal)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, normal);
+        std::string link;
+        if (TRV_EndsInSymbolicLink(normal, &link)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, link.c_str());
             return FailInit(TRV_ERR_LINK_IN_PATH, normal, "Destination Directory Is a Symbolic Link",
                             "Destination Directory Is a Symbolic Link, Operation Aborted");
         }

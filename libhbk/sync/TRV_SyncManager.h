@@ -21,7 +21,8 @@
 // directory id fails its action and never becomes a path. The two-way mode
 // keeps a state file per command (TRV_SyncPairState) so that an item only
 // found on the destination side is deleted only when the last completed
-// run saw it on both sides.
+// run saw it on both sides, and a file changed on both sides since is a
+// conflict whose two edits are both kept.
 //
 // Threads: the host's (set-up, polling, stop), the manager's own, the
 // scanner's (and its scan workers), the workers, the directory time
@@ -81,6 +82,9 @@ public:
     int LoadState(const char* path) override;
     int ClearState() override;
     int SetPerformanceMode(uint32_t mode) override;
+    // The two-way state the planner's preview scan recorded: saved when
+    // this manager carries that plan out whole without errors.
+    void TakePlannedState(TRV_SyncManager* planner);
     uint32_t GetPerformanceMode() override { return m_PerformanceMode; }
 
     // ---- running
@@ -200,6 +204,8 @@ private:
     void KeepNewDestRootTimes();
     void LoadPairState();
     void SavePairState();
+    // Every action of the loaded plan selected.
+    int IsWholePlan();
     // The synchronization log's line of an action carried out.
     void LogAction(const tagTRV_SYNC_ACTION* action, int ok, double seconds, double rate);
 
@@ -219,6 +225,7 @@ private:
     std::vector<std::pair<std::string, std::string>> m_Pairs;
     TRV_SyncPairState m_PairState;
     int m_UseState = 0;
+    int m_PlannedState = 0;
     uint32_t m_ProcessMode = 0xFFFFFFFFu;
     std::string m_RunTag;
     int64_t m_RunStart = 0;

@@ -90,7 +90,8 @@ uint32_t TRV_SyncWorker::ThreadFunc()
         if (action->ActionType == TRV_SYNC_ACTION_CANCEL)
             break;
         const uint64_t started = TRV_GetTickCountUs();
-        if (action->ActionType != TRV_SYNC_ACTION_COPY_TO_DEST && action->ActionType != TRV_SYNC_ACTION_COPY_TO_SRC) {
+        if (action->ActionType != TRV_SYNC_ACTION_COPY_TO_DEST && action->ActionType != TRV_SYNC_ACTION_COPY_TO_SRC &&
+            action->ActionType != TRV_SYNC_ACTION_KEEP_CONFLICT) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncWorker::ThreadFunc: invalid action type - %" PRId32,
                        action->ActionType);
             m_Manager->ReleaseAction(action, 0, 0, 0.0, 0.0);
@@ -104,6 +105,8 @@ uint32_t TRV_SyncWorker::ThreadFunc()
             !report->GetPath(static_cast<uint32_t>(action->DestDirId), &destDir) || !action->FileName) {
             // An unknown directory id names no path at all.
             ReportFileError("Cannot Open File", action->FileName ? action->FileName : "", TRV_ERR_INVALID_PARAM, 0);
+        } else if (action->ActionType == TRV_SYNC_ACTION_KEEP_CONFLICT) {
+            ok = KeepConflict(action, sourceDir, destDir, &bytes);
         } else {
             char from[TRV_MAX_PATH];
             char to[TRV_MAX_PATH];
@@ -187,6 +190,48 @@ int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::stri
         }
     }
     SetTargetDir(nullptr);
+    return 1;
+}
+
+int TRV_SyncWorker::KeepConflict(const tagTRV_SYNC_ACTION* action, const std::string& sourceDir,
+                                 const std::string& destDir, uint64_t* bytes)
+{
+    *bytes = 0;
+    const std::string conflict = TRV_SyncReport::GetConflictName(action);
+    const bool sourceOlder = TRV_SyncReport::IsSourceConflictCopy(action) == 1;
+    const std::string& olderDir = sourceOlder ? sourceDir : destDir;
+    const std::string& newerDir = sourceOlder ? destDir : sourceDir;
+    char olderName[TRV_MAX_PATH];
+    char olderCopy[TRV_MAX_PATH];
+    char newerName[TRV_MAX_PATH];
+    char newerCopy[TRV_MAX_PATH];
+    if (conflict.empty() || !TRV_PathJoin(olderDir.c_str(), action->FileName, olderName, sizeof(olderName)) ||
+        !TRV_PathJoin(olderDir.c_str(), conflict.c_str(), olderCopy, sizeof(olderCopy)) ||
+        !TRV_PathJoin(newerDir.c_str(), action->FileName, newerName, sizeof(newerName)) ||
+        !TRV_PathJoin(newerDir.c_str(), conflict.c_str(), newerCopy, sizeof(newerCopy))) {
+        ReportFileError("Cannot Create File", olderDir + "/" + (conflict.empty() ? action->FileName : conflict),
+                        TRV_ERR_PATH_TOO_LONG, 1);
+        return 0;
+    }
+    const uint64_t olderSize = sourceOlder ? action->SourceSize : action->DestSize;
+    const uint64_t newerSize = sourceOlder ? action->DestSize : action->SourceSize;
+    // Plain copies: new names first, then an update of the older's name.
+    tagTRV_SYNC_ACTION step = *action;
+    step.ActionType = sourceOlder ? TRV_SYNC_ACTION_COPY_TO_DEST : TRV_SYNC_ACTION_COPY_TO_SRC;
+    step.Compress = 0;
+    step.DestExists = 0;
+    uint64_t copied = 0;
+    if (!DoFileCopy(&step, olderName, olderCopy, olderSize, &copied))
+        return 0;
+    *bytes += copied;
+    if (!DoFileCopy(&step, olderName, newerCopy, olderSize, &copied))
+        return 0;
+    *bytes += copied;
+    step.ActionType = sourceOlder ? TRV_SYNC_ACTION_COPY_TO_SRC : TRV_SYNC_ACTION_COPY_TO_DEST;
+    step.DestExists = 1;
+    if (!DoFileCopy(&step, newerName, olderName, newerSize, &copied))
+        return 0;
+    *bytes += copied;
     return 1;
 }
 

@@ -21,7 +21,9 @@
 // logged as not synchronized. Errors are counted; a run with errors ends
 // with status 22.
 //
-// Safety: the two trees must not be the same or nested; every destination
+// Safety: the two trees must not be the same or nested, by device and
+// inode of each and its ancestors, at the start and for every directory
+// that appears in the source during the run; every destination
 // path is built below the destination root and deletions never leave it
 // or follow a link (TRV_DeleteInTree).
 //
@@ -164,6 +166,10 @@ private:
     // One change from the queue: its action added, or a new file held
     // back until its close.
     void TakeChange(const TRV_RtsChange* change);
+    // Whether the directory at path (with this device and inode) is the
+    // destination root or holds it: noted in m_DestInSource, and the run
+    // then ends with an error.
+    int IsDestInSource(const std::string& path, uint64_t device, uint64_t inode, int ancestors);
     // Hands the new files held back longer than the settle time (all with
     // all = 1) to the action manager.
     void ReleaseNewFiles(int all);
@@ -194,6 +200,11 @@ private:
     std::atomic<uint32_t> m_NewFilesWaiting{0};
     std::string m_SourceRoot;
     std::string m_DestRoot;
+    // The destination root's device and inode, and whether it was met
+    // inside the source during the run (the engine thread's alone).
+    uint64_t m_DestDevice = 0;
+    uint64_t m_DestInode = 0;
+    std::string m_DestInSource;
     std::string m_Failure;
     int m_SyncSystemFiles = 0;
     int m_SyncHiddenFiles = 0;
