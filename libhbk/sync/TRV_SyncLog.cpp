@@ -69,29 +69,28 @@ std::string TRV_SyncLog::BuildActionStringText(const tagTRV_SYNC_ACTION* action,
     std::string paths;
     switch (action->ActionType) {
     case TRV_SYNC_ACTION_COPY_TO_DEST:
-    case TRV_SYNC_ACTION_COPY_TO_SRC: {
-        description = action->DestExists == 1 ? "Update File" : "Create File";
-        TRV_FormatSize(action->ActionType == TRV_SYNC_ACTION_COPY_TO_DEST ? action->SourceSize : action->DestSize, size,
-                       sizeof(size));
-        snprintf(time, sizeof(time), "%.2f Sec", seconds);
-        snprintf(rate, sizeof(rate), "%.2f MB/Sec", speed);
-        std::string from;
-        std::string to;
-        if (!CopyPaths(action, &from, &to))
-            return std::string();
-        paths = from + " --> " + to;
-        break;
-    }
+    case TRV_SYNC_ACTION_COPY_TO_SRC:
     case TRV_SYNC_ACTION_KEEP_CONFLICT: {
-        description = "Keep Both Files";
-        TRV_FormatSize(TRV_SyncReport::GetActionSize(action), size, sizeof(size));
+        // A conflict copies the newer edit over the older one, which is
+        // kept beside it under its conflict name.
+        const bool conflict = action->ActionType == TRV_SYNC_ACTION_KEEP_CONFLICT;
+        description = action->DestExists == 1 ? "Update File" : "Create File";
+        uint64_t bytes = action->ActionType == TRV_SYNC_ACTION_COPY_TO_DEST ? action->SourceSize : action->DestSize;
+        if (conflict) {
+            description = "Keep Both Files";
+            bytes = TRV_SyncReport::GetActionSize(action);
+        }
+        TRV_FormatSize(bytes, size, sizeof(size));
         snprintf(time, sizeof(time), "%.2f Sec", seconds);
         snprintf(rate, sizeof(rate), "%.2f MB/Sec", speed);
         std::string from;
         std::string to;
         if (!CopyPaths(action, &from, &to))
             return std::string();
-        paths = from + " <-> " + to + " (older kept as " + TRV_SyncReport::GetConflictName(action) + ")";
+        if (conflict)
+            paths = from + " <-> " + to + " (older kept as " + TRV_SyncReport::GetConflictName(action) + ")";
+        else
+            paths = from + " --> " + to;
         break;
     }
     case TRV_SYNC_ACTION_CREATE_SRC_DIR:
