@@ -34,6 +34,7 @@
 #include "logs/TRV_HbkLog.h"
 #include "service/TRV_HarbrookCtrl.h"
 #include "support/CommandOutput.h"
+#include "support/HttpDefaults.h"
 #include "support/HttpTestClient.h"
 #include "support/ReportCapture.h"
 #include "web/TRV_HbkWebLoginGuard.h"
@@ -46,16 +47,7 @@ using namespace web_test;
 // web server: the defaults the guide states.
 TEST_F(WebServerTest, ConnectionTimesAndLimitsHaveTheirDefaults)
 {
-    const tagTRV_HTTP_SETTINGS& http = m_Ctrl->GetWebServer()->GetSettings();
-    EXPECT_EQ(http.ConnectionLimit, 256u);
-    EXPECT_EQ(http.PerAddressLimit, 64u);
-    EXPECT_EQ(http.HeaderTimeout, 10u);
-    EXPECT_EQ(http.HeaderDeadline, 20u);
-    EXPECT_EQ(http.BodyTimeout, 20u);
-    EXPECT_EQ(http.BodyMinRate, 500u);
-    EXPECT_EQ(http.KeepAliveTimeout, 15u);
-    EXPECT_EQ(http.BusyKeepAliveTimeout, 2u);
-    EXPECT_TRUE(http.HostNames.empty());
+    EXPECT_EQ(http_test::TimesAndLimits(m_Ctrl->GetWebServer()->GetSettings()), http_test::DefaultTimesAndLimits());
     EXPECT_EQ(m_Ctrl->GetWebServer()->IsServerName("localhost"), 1);
     EXPECT_EQ(m_Ctrl->GetWebServer()->IsServerName("127.0.0.1"), 1);
     EXPECT_EQ(m_Ctrl->GetWebServer()->IsServerName("evil.example"), 0);

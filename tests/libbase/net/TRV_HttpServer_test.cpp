@@ -16,6 +16,7 @@
 #include "net/TRV_NetSettings.h"
 #include "support/CommandOutput.h"
 #include "support/Eventually.h"
+#include "support/HttpDefaults.h"
 #include "support/HttpTestClient.h"
 #include "support/TempDir.h"
 #include "support/TlsProbe.h"
@@ -363,17 +364,7 @@ TEST(TRV_HttpServer, IdleKeepAlivesLockNobodyOut)
 // The times of a server that sets none.
 TEST(TRV_HttpServer, DefaultTimesAndLimits)
 {
-    const tagTRV_HTTP_SETTINGS settings;
-    EXPECT_EQ(settings.ConnectionLimit, 256u);
-    EXPECT_EQ(settings.PerAddressLimit, 64u);
-    EXPECT_EQ(settings.HeaderTimeout, 10u);
-    EXPECT_EQ(settings.HeaderDeadline, 20u);
-    EXPECT_EQ(settings.BodyTimeout, 20u);
-    EXPECT_EQ(settings.BodyMinRate, 500u);
-    EXPECT_EQ(settings.ConnectionTimeout, 30u);
-    EXPECT_EQ(settings.KeepAliveTimeout, 15u);
-    EXPECT_EQ(settings.BusyKeepAliveTimeout, 2u);
-    EXPECT_TRUE(settings.HostNames.empty());
+    EXPECT_EQ(http_test::TimesAndLimits(tagTRV_HTTP_SETTINGS()), http_test::DefaultTimesAndLimits());
 }
 
 // A request's "Host" names the listen address or one of the server's
