@@ -195,6 +195,8 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
         const std::string& refusal = client->GetNetTransport()->GetRefusal();
         if (!refusal.empty())
             printf("The server refused the connection: %s\n", refusal.c_str());
+        else
+            PrintConnectFailure(error, port, portText.empty());
         return 0;
     }
     uint32_t status = 0, userId = 0, permissions = 0;
@@ -229,6 +231,23 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
     m_ServerUser = user;
     *connection = std::move(client);
     return 1;
+}
+
+void TRV_HbkServerRunner::PrintConnectFailure(uint32_t error, uint16_t port, int defaultPort)
+{
+    if (error == ECONNREFUSED)
+        printf("The connection was refused: no Harbrook server listens on port %u there.\n",
+               static_cast<unsigned>(port));
+    else if (error == ETIMEDOUT)
+        printf("The connection timed out: no answer came from port %u.\n", static_cast<unsigned>(port));
+    else {
+        char text[TRV_MAX_NAME];
+        TRV_GetErrorDescr(error, text, sizeof(text));
+        printf("%s.\n", text);
+    }
+    printf("%s\n", defaultPort ? "A server that runs on another port is named with -port <Port Number>."
+                                : "-port names the server's control port; check that it is the one the server "
+                                  "listens on.");
 }
 
 int TRV_HbkServerRunner::ShowServerDebugLog(TRV_HarbrookInterface* connection)
@@ -1038,8 +1057,11 @@ int TRV_HbkServerRunner::CmdShowUsers()
     if (!ConnectToServer(&server))
         return 0;
     TRV_HbkUserList users;
-    if (!server->GetUserList(&users))
+    if (!server->GetUserList(&users)) {
+        // The server's reason: the permission this login lacks.
+        ShowServerDebugLog(server.get());
         return 0;
+    }
     users.Show();
     return 1;
 }

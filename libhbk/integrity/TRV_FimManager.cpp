@@ -626,6 +626,9 @@ int TRV_FimManager::CheckNewFiles()
     for (const auto& [path, size] : found) {
         if (!AddChange(TRV_FIM_CHANGE_UNEXPECTED, path.c_str(), size, "Unexpected File Detected"))
             return 0;
+        // A file found under the inputs is one of their files too.
+        m_ProcessedFiles.fetch_add(1);
+        m_ProcessedBytes.fetch_add(size);
     }
     return 1;
 }

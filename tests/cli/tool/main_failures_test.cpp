@@ -122,7 +122,10 @@ TEST_F(HarbrookFailuresTest, AReportThatCannotBeWrittenFailsTheRun)
                                        (m_Dir / "no such dir") + " does not exist\n"))
         << result.Output;
     EXPECT_FALSE(Has(result.Output, "ERR ")) << result.Output;
-    EXPECT_TRUE(fs::is_regular_file(html)) << result.Output;
+    // Said before the scan: nothing is analysed for a report that cannot be
+    // written, and no other report is left behind.
+    EXPECT_FALSE(Has(result.Output, "Total Files")) << result.Output;
+    EXPECT_FALSE(fs::exists(html)) << result.Output;
 
     // The report database in a place where no file can be made.
     std::ofstream(m_Dir / "a file") << "x";
@@ -159,6 +162,56 @@ TEST_F(HarbrookFailuresTest, AReportDirectoryThatDoesNotExistIsRefused)
     EXPECT_EQ(there.ExitCode, 0) << there.Output;
     EXPECT_TRUE(Has(there.Output, "Report Saved To:\n\n" + (m_Dir / "out/there/Harbrook Disk Space Analysis Report ")))
         << there.Output;
+}
+
+// Errors say their cause and what to do: each command line fails with exit
+// code 1 and the lines that name the way out, before anything is read.
+TEST_F(HarbrookFailuresTest, ErrorsSayTheirCauseAndWhatToDo)
+{
+    const std::string tree = MakeTree("tree", {{"a/one.txt", "1"}});
+    fs::create_directories(m_Dir / "out/mirror");
+    struct Case {
+        const char* Label;
+        std::vector<std::string> Args;
+        std::vector<std::string> Said;
+    };
+    const std::vector<Case> cases = {
+        {"sync mode", {"-sync", "-source", tree, "-dest", m_Dir / "out/mirror", "-sync_mode", "XX"},
+         {"Invalid file synchronization mode - XX\n\nThe modes of -sync_mode are SD (sync destination), SUD (update "
+          "destination), SAD (accumulate destination), STW (two-way) and STA (two-way accumulate).\n"}},
+        {"integrity command", {"-fim_verify", "No Such Command"},
+         {"There is no file integrity command named - No Such Command\n",
+          "Create it and take its baseline with: harbrook -fim_update \"No Such Command\" -dir <Directory>\n"}},
+        {"server port", {"-server_show_users", "-host", "127.0.0.1", "-port", "1", "-password", "pw"},
+         {"The connection was refused: no Harbrook server listens on port 1 there.\n",
+          "-port names the server's control port"}},
+        {"report directory", {"-analyze", "-dir", tree, "-save_html_report", "/nonexist/dir/r.html"},
+         {"Cannot save the report to /nonexist/dir/r.html: the directory /nonexist/dir does not exist\n"}},
+        {"pseudo file system", {"-compress", "-dir", tree, "-dest", "/proc/"},
+         {"The destination /proc is on a pseudo file system of the kernel (such as /proc or /sys), which stores no "
+          "files.\nChoose a directory on a disk.\n"}},
+        {"file scanner", {"-hash", "-dir", tree, "-file_scanner", "nonsense"},
+         {"Invalid file scanning mode - nonsense\n\nThe modes of -file_scanner are sequential and parallel.\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        std::vector<std::string> args = c.Args;
+        args.push_back("-quiet");
+        ProgramResult result = Run(args);
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        for (const std::string& line : c.Said)
+            EXPECT_TRUE(Has(result.Output, line)) << line << "\n" << result.Output;
+        EXPECT_FALSE(Has(result.Output, "Total Files")) << result.Output;
+    }
+    // Both scanning modes are taken.
+    for (const char* mode : {"sequential", "parallel"}) {
+        ProgramResult result = Run({"-hash", "-dir", tree, "-file_scanner", mode, "-quiet"});
+        EXPECT_EQ(result.ExitCode, 0) << mode << "\n" << result.Output;
+    }
+    // An option Linux has nothing for says so in the help.
+    EXPECT_TRUE(Has(Run({"-help", "copy"}).Output, "-copy_sacl\n\n\tInstructs to copy files' security control "
+                                                     "lists (SACL).\n\tLinux files have no SACL: the option is "
+                                                     "accepted and does nothing.\n"));
 }
 
 // A user whose home directory cannot hold the user configuration (a service

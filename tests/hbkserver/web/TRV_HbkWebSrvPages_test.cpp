@@ -20,6 +20,8 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "hbkserver/web/WebServerFixture.h"
+#include "reports/TRV_HbkReportIndex.h"
+#include "reports/TRV_HbkReportInfo.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "rules/kinds/TRV_SearchRuleExt.h"
@@ -289,6 +291,34 @@ TEST_F(WebPagesTest, ReportsAreListedExportedAndDeletedOnlyByAPostWithTheToken)
     EXPECT_FALSE(reports->IsReportExists(second));
     EXPECT_NE(Get("/view_reports?sid=" + session.Id, &session).Body.find("No disk space analysis reports to display."),
               std::string::npos);
+}
+
+// The list offers only the kinds of report these pages open, each under
+// the name of the command that made it; a kind they cannot open, asked for
+// by its address, is named in words, never by a class of the program.
+TEST_F(WebPagesTest, ReportListShowsOnlyViewableKindsUnderTheCommandName)
+{
+    const WebSession session = Login();
+    Quick(session, "analyze", "analyze", m_Tree);
+    const uint32_t shown = WaitForReport("Analyze Directory");
+    Quick(session, "analyze", "analyze", m_Tree + "/sub");
+    const uint32_t other = WaitForReport("Analyze Directory 2");
+    {
+        TRV_HbkReportManager* reports = m_Ctrl->GetReportManager();
+        std::lock_guard<std::recursive_mutex> guard(reports->GetLock());
+        TRV_HbkReportInfo* info = nullptr;
+        ASSERT_TRUE(reports->GetReportIndex()->GetReportInfo(other, &info) && info);
+        info->SetReportType(TRV_REPORT_TYPE_SYNCHRONIZATION);
+        ASSERT_TRUE(reports->GetReportIndex()->GetReportInfo(shown, &info) && info);
+        info->SetLabel("Disk Space Analysis");
+    }
+    const std::string list = Get("/view_reports?sid=" + session.Id, &session).Body;
+    EXPECT_NE(list.find("rid=" + std::to_string(shown) + "'"), std::string::npos) << list;
+    EXPECT_EQ(list.find("rid=" + std::to_string(other) + "'"), std::string::npos) << list;
+    EXPECT_NE(list.find("<td>Analyze Directory</td>"), std::string::npos) << list;
+    const std::string page = Get("/view_report?sid=" + session.Id + "&rid=" + std::to_string(other), &session).Body;
+    EXPECT_EQ(page.find("TRV_"), std::string::npos) << page;
+    EXPECT_NE(page.find("cannot be shown on the web pages"), std::string::npos) << page;
 }
 
 TEST_F(WebPagesTest, TheHostsAnalysisOfOneHostAnswersItsMessage)
