@@ -576,6 +576,10 @@ int TRV_HbkWebSrv::ViewReport(tagTRV_HTTP_WEB_DATA* webData)
         return 1;
     }
     std::lock_guard<std::recursive_mutex> guard(m_ReportManager->GetLock());
+    // A kind no page here opens is not loaded at all.
+    TRV_HbkReportInfo* info = nullptr;
+    if (m_ReportManager->GetReportIndex()->GetReportInfo(id, &info) && info && !IsViewable(info->GetReportType()))
+        return OpenReportOfType(webData, nullptr, info->GetReportType(), "ViewReport: Invalid report type");
     TRV_HbkReport* report = nullptr;
     if (!m_ReportManager->GetReport(id, &report) || !report) {
         AddInfoMessage(webData, 200, 1, "Cannot access report - %lu", static_cast<unsigned long>(id));

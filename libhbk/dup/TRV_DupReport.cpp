@@ -264,7 +264,7 @@ int TRV_DupReport::ShowDuplicates()
         return 1;
     const long count = static_cast<long>(m_Sets.Count());
     if (m_Sets.Count() < m_DupSets)
-        printf("\nTop %ld Duplicate File Sets:\n", count);
+        printf("\nTop %ld of %lu Duplicate File Sets:\n", count, static_cast<unsigned long>(m_DupSets));
     else
         printf("\n%ld Duplicate File Sets:\n", count);
     long number = 1;

@@ -213,9 +213,9 @@ int TRV_DupExporterPdf::ExportSetList(TRV_DupReport* report, TRV_PdfDocument* do
     const uint32_t shown = frame.GetShown(frame.GetMaxSet());
     if (shown == 0)
         return 1;
-    const std::string title = TRV_FormatString("%s%ld Duplicate File Set%s",
-                                               TRV_DupExportFrame::TopPrefix(shown, frame.GetTotal()),
-                                               static_cast<long>(shown), shown == 1 ? "" : "s");
+    const std::string title = TRV_FormatString("%s Duplicate File Set%s",
+                                               TRV_DupExportFrame::SetCount(shown, frame.GetTotal()).c_str(),
+                                               shown == 1 ? "" : "s");
     const uint64_t dupSpace = report->GetDupSpace();
     {
         TRV_PdfTable table(document, title.c_str(), 1);
