@@ -570,8 +570,11 @@ int TRV_FimManager::CompareTask(TRV_FileTask* task)
         add(TRV_FIM_CHANGE_OWNER, owner.c_str());
     }
     if ((flags & TRV_FIM_MONITOR_ATTRIBUTES) && expected.Attributes != actual.Attributes) {
-        snprintf(text, sizeof(text), "File Attributes Changed: Expected %o, Actual %o", expected.Attributes,
-                 actual.Attributes);
+        char before[16];
+        char after[16];
+        TRV_FormatFileMode(expected.Attributes, before, sizeof(before));
+        TRV_FormatFileMode(actual.Attributes, after, sizeof(after));
+        snprintf(text, sizeof(text), "File Attributes Changed: Expected %s, Actual %s", before, after);
         add(TRV_FIM_CHANGE_ATTRIBUTES, text);
     }
     return ok;

@@ -141,6 +141,19 @@ TEST_F(FimProgramTest, NewFilesAreReportedUnlessToldNo)
     EXPECT_TRUE(Has(Run({"-help", "fim_update"}).Output, "-new_files <yes | no>")) << result.Output;
 }
 
+// A changed mode reads as a listing writes it, never as an octal number.
+TEST_F(FimProgramTest, ModeChangesReadAsAListing)
+{
+    const std::string tree = m_Dir / "tree";
+    fs::permissions(m_Dir / "tree/a.txt", fs::perms(0644));
+    ASSERT_EQ(Run({"-fim_update", "modes", "-dir", tree}).ExitCode, 0);
+    fs::permissions(m_Dir / "tree/a.txt", fs::perms(0600));
+    const ProgramResult result = Run({"-fim_verify", "modes"});
+    EXPECT_TRUE(Has(result.Output, "File Attributes Changed: Expected -rw-r--r--, Actual -rw------- " + tree +
+                                       "/a.txt\n"))
+        << result.Output;
+}
+
 TEST_F(FimProgramTest, MissingNameAndMissingBaselineAreRefused)
 {
     const std::string tree = m_Dir / "tree";
