@@ -14,6 +14,7 @@
 #include "commands/TRV_CommandList.h"
 #include "common/TRV_HbkDateTime.h"
 #include "common/TRV_HbkProduct.h"
+#include "common/TRV_HbkSecurityDescr.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "config/TRV_HbkUserList.h"
@@ -229,6 +230,7 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
         return 0;
     }
     m_ServerUser = user;
+    m_ServerPermissions = permissions;
     *connection = std::move(client);
     return 1;
 }
@@ -1058,8 +1060,11 @@ int TRV_HbkServerRunner::CmdShowUsers()
         return 0;
     TRV_HbkUserList users;
     if (!server->GetUserList(&users)) {
-        // The server's reason: the permission this login lacks.
+        // The server's reason, and the permission a login without it lacks.
         ShowServerDebugLog(server.get());
+        if (!(m_ServerPermissions & TRV_HBK_PERM_MANAGE_USERS))
+            printf("Permission to '%s' has been denied: %s may not list the server's users.\n",
+                   TRV_GetUserPermissionName(TRV_HBK_PERM_MANAGE_USERS), m_ServerUser.c_str());
         return 0;
     }
     users.Show();

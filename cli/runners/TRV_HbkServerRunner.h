@@ -117,5 +117,7 @@ private:
     std::string m_ServerHostName;
     std::string m_ServerVersion;
     std::string m_ServerUser;
+    // The permissions of the login (TRV_HBK_PERM_*).
+    uint32_t m_ServerPermissions = 0;
     uint32_t m_ServerProductType = 0;
 };

@@ -68,7 +68,8 @@ TRV_DupExporterPdf::~TRV_DupExporterPdf() = default;
 
 uint32_t TRV_DupExporterPdf::GetDateFormat() const
 {
-    return m_UserConfig ? m_UserConfig->GetReportsDateFormat() : 0;
+    // One date form on a page: the header's and the summary's.
+    return TRV_PDF_DATE_FORMAT;
 }
 
 int TRV_DupExporterPdf::IsPageLimitReached(TRV_PdfDocument* document) const

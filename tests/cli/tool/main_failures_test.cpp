@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,37 @@ TEST_F(HarbrookFailuresTest, ErrorsSayTheirCauseAndWhatToDo)
     EXPECT_TRUE(Has(Run({"-help", "copy"}).Output, "-copy_sacl\n\n\tInstructs to copy files' security control "
                                                      "lists (SACL).\n\tLinux files have no SACL: the option is "
                                                      "accepted and does nothing.\n"));
+}
+
+// A PDF page shows its dates in one form: the page header, the start and
+// stop times, the summary's date and the files' dates all read YYYY-MM-DD.
+TEST_F(HarbrookFailuresTest, PdfPagesShowOneDateForm)
+{
+    const std::string tree = MakeTree("tree", {{"a/one.txt", "1"}, {"b/one.txt", "1"}});
+    std::ofstream(m_Dir / "rules.xml") << "<rules><extension>txt</extension></rules>";
+    struct Case {
+        std::vector<std::string> Args;
+    };
+    const std::vector<Case> cases = {
+        {{"-analyze", "-dir", tree, "-levels", "3"}},
+        {{"-search", "-rules", m_Dir / "rules.xml", "-dir", tree}},
+        {{"-duplicates", "-dir", tree}},
+        {{"-classify", "-dir", tree}},
+    };
+    const std::regex iso(R"(\b\d{4}-\d{2}-\d{2}\b)");
+    const std::regex other(R"(\b\d{4}/\d{2}/\d{2}\b|\b\d{2}[-/](Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[-/]\d{4}\b)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args[0]);
+        const std::string pdf = m_Dir / ("out/" + c.Args[0].substr(1) + ".pdf");
+        std::vector<std::string> args = c.Args;
+        args.insert(args.end(), {"-save_pdf_report", pdf, "-quiet"});
+        ProgramResult result = Run(args);
+        ASSERT_EQ(result.ExitCode, 0) << result.Output;
+        const std::string text = CommandOutput("pdftotext '" + pdf + "' - 2>/dev/null");
+        EXPECT_TRUE(std::regex_search(text, iso)) << text;
+        std::smatch found;
+        EXPECT_FALSE(std::regex_search(text, found, other)) << found.str(0) << "\n" << text;
+    }
 }
 
 // A user whose home directory cannot hold the user configuration (a service
