@@ -181,16 +181,19 @@ int TRV_HbkFimRunner::CmdFimUpdate()
         return 0;
     WaitForFim(manager.get());
     const uint32_t status = manager->GetProcessStatus();
+    // A baseline that could not be written (a full disk) is no baseline:
+    // the earlier one stays, and the run failed.
+    int result = status == TRV_STATUS_FAILED || status == TRV_STATUS_ABORTED ? 0 : 1;
     if (status == TRV_STATUS_COMPLETED || status == TRV_STATUS_COMPLETED_WITH_ERRORS) {
         // The command remembers when its baseline was taken.
         operation.UpdateSignDate();
         command.GetData()->Clear();
-        if (operation.Serialize(command.GetData()))
-            list->SaveCommand(&command);
+        if (!operation.Serialize(command.GetData()) || !list->SaveCommand(&command))
+            result = 0;
     }
     manager->ShowResults(stdout);
     fflush(stdout);
-    return status == TRV_STATUS_FAILED ? 0 : 1;
+    return result;
 }
 
 int TRV_HbkFimRunner::CmdFimVerify()

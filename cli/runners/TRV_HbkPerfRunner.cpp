@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "commands/TRV_Command.h"
 #include "perf/TRV_PerfManager.h"
 #include "runners/TRV_HbkRunFrame.h"
 #include "settings/TRV_PerfOperation.h"
@@ -29,6 +30,17 @@ int TRV_HbkPerfRunner::CmdBenchmark()
         return 0;
     }
     operation.SetTestDirectory(dirs->GetHead()->m_Name);
+    return ProcessBenchmark(context, &operation);
+}
+
+int TRV_HbkPerfRunner::ExecuteBenchmarkCommand(TRV_HbkContext* context, TRV_Command* command)
+{
+    TRV_PerfOperation operation(m_Tool->GetUserConfig());
+    if (!operation.Deserialize(command->GetData())) {
+        printf("Error loading perf command - %s\n", command->GetName());
+        return 0;
+    }
+    operation.SetCommandName(command->GetName());
     return ProcessBenchmark(context, &operation);
 }
 

@@ -5,6 +5,7 @@
 // runs; without it each test takes about five seconds. Main thread.
 #pragma once
 
+class TRV_Command;
 class TRV_HbkContext;
 class TRV_HbkTool;
 class TRV_PerfOperation;
@@ -14,6 +15,8 @@ public:
     explicit TRV_HbkPerfRunner(TRV_HbkTool* tool) : m_Tool(tool) {}
 
     int CmdBenchmark();
+    // A saved benchmark command: its test directory and tests as saved.
+    int ExecuteBenchmarkCommand(TRV_HbkContext* context, TRV_Command* command);
     int ProcessBenchmark(TRV_HbkContext* context, TRV_PerfOperation* operation);
 
 private:

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "commands/TRV_Command.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_Path.h"
 #include "process/TRV_CpuCount.h"
@@ -42,6 +43,17 @@ int TRV_HbkRtsRunner::CmdRtsync()
     const uint32_t processors = TRV_GetOnlineCpuCount();
     operation.SetSyncThreads(processors < 1 ? 1 : processors > 8 ? 8 : processors);
     return RunRtsync(m_Tool->GetContext(), &operation, kRtsName);
+}
+
+int TRV_HbkRtsRunner::ExecuteRtsyncCommand(TRV_HbkContext* context, TRV_Command* command)
+{
+    TRV_RtsOperation operation(m_Tool->GetUserConfig());
+    if (!operation.Deserialize(command->GetData())) {
+        printf("Error loading real-time sync command - %s\n", command->GetName());
+        return 0;
+    }
+    operation.SetCommandName(command->GetName());
+    return RunRtsync(context, &operation, command->GetName());
 }
 
 int TRV_HbkRtsRunner::RunRtsync(TRV_HbkContext* context, TRV_RtsOperation* operation, const char* name)

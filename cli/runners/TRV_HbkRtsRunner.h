@@ -5,6 +5,7 @@
 // run frame. Main thread.
 #pragma once
 
+class TRV_Command;
 class TRV_HbkContext;
 class TRV_HbkTool;
 class TRV_RtsOperation;
@@ -14,6 +15,9 @@ public:
     explicit TRV_HbkRtsRunner(TRV_HbkTool* tool) : m_Tool(tool) {}
 
     int CmdRtsync();
+    // A saved real-time sync command: its two directories and settings as
+    // saved.
+    int ExecuteRtsyncCommand(TRV_HbkContext* context, TRV_Command* command);
     int RunRtsync(TRV_HbkContext* context, TRV_RtsOperation* operation, const char* name);
 
 private:

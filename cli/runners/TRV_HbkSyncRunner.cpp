@@ -18,6 +18,7 @@
 #include "sync/TRV_SyncManager.h"
 #include "sync/TRV_SyncPlan.h"
 #include "sync/export/TRV_SyncExporter.h"
+#include "sync/export/TRV_SyncExporterText.h"
 #include "tool/TRV_HbkContext.h"
 #include "tool/TRV_HbkTool.h"
 
@@ -116,8 +117,10 @@ int TRV_HbkSyncRunner::ExecuteSyncCommand(TRV_HbkContext* context, TRV_Command* 
 
 int TRV_HbkSyncRunner::RunSync(TRV_HbkContext* context, TRV_SyncOperation* operation, const char* name)
 {
-    if (!TRV_HbkReportOutput(m_Tool, kReportTexts).Requested().empty())
-        return RunPlannedSync(context, operation, name);
+    // A preview plans and stops there; a report option plans first.
+    const int preview = m_Tool->HasOption("preview");
+    if (preview || !TRV_HbkReportOutput(m_Tool, kReportTexts).Requested().empty())
+        return RunPlannedSync(context, operation, name, preview);
     // Stream synchronization, whatever a saved command was stored with.
     operation->SetProcessMode(TRV_SYNC_PROCESS_STREAM);
     TRV_HbkActionCtrl actionCtrl(m_Tool);
@@ -130,7 +133,8 @@ int TRV_HbkSyncRunner::RunSync(TRV_HbkContext* context, TRV_SyncOperation* opera
     return frame.WaitForOperation(context, manager.get());
 }
 
-int TRV_HbkSyncRunner::RunPlannedSync(TRV_HbkContext* context, TRV_SyncOperation* operation, const char* name)
+int TRV_HbkSyncRunner::RunPlannedSync(TRV_HbkContext* context, TRV_SyncOperation* operation, const char* name,
+                                      int preview)
 {
     TRV_HbkActionCtrl actionCtrl(m_Tool);
     TRV_HbkRunFrame frame(m_Tool);
@@ -144,9 +148,15 @@ int TRV_HbkSyncRunner::RunPlannedSync(TRV_HbkContext* context, TRV_SyncOperation
     if (!planned || frame.WasAborted())
         return planned;
     uint32_t saved = 0;
-    if (!TRV_HbkReportOutput(m_Tool, kReportTexts).SaveReportFiles<TRV_SyncExporter>(planner->GetSyncReport(), "",
-                                                                                      &saved))
+    TRV_HbkReportOutput output(m_Tool, kReportTexts);
+    if (!output.SaveReportFiles<TRV_SyncExporter>(planner->GetSyncReport(), "", &saved))
         return 0;
+    if (preview) {
+        if (output.Requested().empty())
+            PrintPlan(planner->GetSyncReport());
+        printf("\nPreview: the File Synchronization Plan was not carried out, nothing was changed.\n");
+        return planned;
+    }
     std::unique_ptr<TRV_SyncManager> manager = TRV_SyncPlan::StartReviewed(
         m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams(), planner.get(), operation, name,
         &actionCtrl);
@@ -157,4 +167,20 @@ int TRV_HbkSyncRunner::RunPlannedSync(TRV_HbkContext* context, TRV_SyncOperation
     printf("\nCarrying Out the File Synchronization Plan ...\n\n");
     fflush(stdout);
     return frame.WaitForOperation(context, manager.get());
+}
+
+void TRV_HbkSyncRunner::PrintPlan(TRV_SyncReport* report)
+{
+    printf("\nFile Synchronization Actions:\n\n");
+    uint32_t index = 0;
+    uint32_t listed = 0;
+    for (const tagTRV_SYNC_ACTION* action = report->GetActionList()->Head; action; action = action->Next, ++index) {
+        TRV_SyncExporter::Entry entry;
+        if (!TRV_SyncExporter::MakeEntry(report, action, index, &entry))
+            continue;
+        printf("%s\n", TRV_SyncExporterText::TextLine(entry).c_str());
+        ++listed;
+    }
+    if (!listed)
+        printf("Nothing to do: the destination is in sync.\n");
 }

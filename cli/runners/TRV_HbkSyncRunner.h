@@ -7,7 +7,8 @@
 // -save_text_report, -save_csv_report) the run plans first: a preview scan
 // whose planned actions are written to the report files, then exactly
 // that plan carried out (a plan that cannot be written is not carried
-// out). Runs in the utility's run frame: progress, Esc/Ctrl-C, the summary
+// out). With -preview the plan is written (to the report files, else
+// listed on the console) and not carried out. Runs in the utility's run frame: progress, Esc/Ctrl-C, the summary
 // and the errors. Main thread.
 #pragma once
 
@@ -19,6 +20,7 @@ class TRV_Command;
 class TRV_HbkContext;
 class TRV_HbkTool;
 class TRV_SyncOperation;
+class TRV_SyncReport;
 
 class TRV_HbkSyncRunner {
 public:
@@ -41,7 +43,11 @@ public:
 
 private:
     // The preview scan, its report files, then the plan carried out.
-    int RunPlannedSync(TRV_HbkContext* context, TRV_SyncOperation* operation, const char* name);
+    // The plan, its report files, then (unless preview) the plan carried
+    // out.
+    int RunPlannedSync(TRV_HbkContext* context, TRV_SyncOperation* operation, const char* name, int preview);
+    // The plan's actions as the text report lists them.
+    static void PrintPlan(TRV_SyncReport* report);
 
     TRV_HbkTool* m_Tool;
 };

@@ -4,6 +4,7 @@
 
 #include "cmdfiles/TRV_HbkCommandRunner.h"
 #include "runners/TRV_HbkAttrRunner.h"
+#include "runners/TRV_HbkCleanupRunner.h"
 #include "runners/TRV_HbkClsRunner.h"
 #include "runners/TRV_HbkCompareRunner.h"
 #include "runners/TRV_HbkCopyRunner.h"
@@ -14,6 +15,7 @@
 #include "runners/TRV_HbkHashRunner.h"
 #include "runners/TRV_HbkMonRunner.h"
 #include "runners/TRV_HbkOrganizeRunner.h"
+#include "runners/TRV_HbkPerfRunner.h"
 #include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkRtsRunner.h"
 #include "runners/TRV_HbkSearchRunner.h"
@@ -106,6 +108,21 @@ int RunCompareTest(TRV_HbkTool* tool)
 int RunRtsync(TRV_HbkTool* tool)
 {
     return TRV_HbkRtsRunner(tool).CmdRtsync();
+}
+
+int LoadRtsync(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkRtsRunner(tool).ExecuteRtsyncCommand(context, command);
+}
+
+int LoadBenchmark(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkPerfRunner(tool).ExecuteBenchmarkCommand(context, command);
+}
+
+int LoadCleanup(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+{
+    return TRV_HbkCleanupRunner(tool).ExecuteCleanupCommand(context, command);
 }
 
 int LoadSpaceAnalysis(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
@@ -314,7 +331,8 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "ssync_test", .CliId = 38, .Flags = TEST_RUN, .Run = RunSsyncTest},
     {.Name = "hash", .CliId = 5, .SavedType = 5, .Handler = &T::CmdHash, .Load = LoadHash,
      .Texts = &TRV_HbkHashRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x1F},
-    {.Name = "perf", .CliId = 39, .Handler = &T::CmdBenchmark, .Syntax = "-dir <Test Directory>"},
+    {.Name = "perf", .CliId = 39, .SavedType = 20, .Flags = NO_INPUTS, .Handler = &T::CmdBenchmark,
+     .Load = LoadBenchmark, .Syntax = "-dir <Test Directory>"},
     {.Name = "fim_update", .CliId = 3, .SavedType = 14, .Handler = &T::CmdFimUpdate, .Load = LoadFim,
      .Syntax = "<FIM Command Name> " S1,
      .Usage = INPUTS | 0x1E},
@@ -368,7 +386,7 @@ constexpr TRV_HbkCommandSpec kRows[] = {
      .Load = LoadCompare, .Texts = &TRV_HbkCompareRunner::kReportTexts,
      .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST | 0x211},
     {.Name = "compare_test", .CliId = 47, .Flags = TEST_RUN, .Run = RunCompareTest},
-    {.Name = "rtsync", .CliId = 48, .SavedType = 23, .Flags = NO_INPUTS, .Run = RunRtsync,
+    {.Name = "rtsync", .CliId = 48, .SavedType = 23, .Flags = NO_INPUTS, .Run = RunRtsync, .Load = LoadRtsync,
      .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST},
     {.Name = "compress", .CliId = 52, .SavedType = 25, .Handler = &T::CmdCompress, .Load = LoadCompress,
      .Syntax = S1 " -dest <Destination File or Directory>", .Usage = INPUTS_DEST | 0x218},
@@ -436,6 +454,7 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "server_show_space_monitors_status", .CliId = 152, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_show_space_monitor", .CliId = 153, .Run = RunServer, .Syntax = "[ <Monitor ID> ] " SRV},
     {.SavedType = 1, .Load = LoadOrganize},          // organize
+    {.SavedType = 15, .Flags = NO_INPUTS, .Load = LoadCleanup},       // disk cleanup scan
     {.SavedType = 21, .Flags = NO_INPUTS, .Load = LoadGroup},         // command group
     {.SavedType = 24, .Load = LoadCompressionPreview, .Texts = &TRV_HbkZipRunner::kPreviewTexts},  // compression preview
 };

@@ -144,7 +144,12 @@ int TRV_ClientGui::ConfirmCommandStart(const char* name)
     if (changes.empty())
         return 1;
     QString text = QString::asprintf("%s \"%s\" %s.\n\n", command.GetTypeDescr(), name, changes.c_str());
-    if (TRV_OperationHas(command.GetType(), TRV_OP_NO_INPUTS)) {
+    const std::vector<std::string> ends = TRV_CommandEnds(&command);
+    if (!ends.empty()) {
+        // A synchronization names where it reads, where it writes and how.
+        for (const std::string& line : ends)
+            text += QString::fromStdString(line) + "\n";
+    } else if (TRV_OperationHas(command.GetType(), TRV_OP_NO_INPUTS)) {
         text += "Inputs: those of its settings.\n";
     } else {
         QString paths;

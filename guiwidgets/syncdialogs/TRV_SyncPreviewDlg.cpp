@@ -201,13 +201,16 @@ TRV_SyncPreviewDlg::~TRV_SyncPreviewDlg()
 int TRV_SyncPreviewDlg::CreateSyncView()
 {
     m_View = new TRV_HbkSyncView(this, this);
-    m_View->setColumnCount(6);
-    m_View->setHeaderLabels(QStringList() << "" << "Operation" << "File Size" << "Source" << "" << "Destination");
-    const int widths[] = {24, 96, 72, 240, 24, 180};
-    for (int column = 0; column < 6; ++column)
+    m_View->setColumnCount(7);
+    m_View->setHeaderLabels(QStringList() << "" << "Operation" << "File Size" << "Source" << "" << "Destination"
+                                          << "Note");
+    const int widths[] = {24, 96, 72, 240, 24, 180, 140};
+    for (int column = 0; column < 7; ++column)
         m_View->setColumnWidth(column, widths[column]);
+    // The mark of a copy over a newer destination file shows whole.
+    m_View->setColumnWidth(6, TRV_GuiColumnWidth(m_View, widths[6], {TRV_SYNC_DESTINATION_NEWER}) + 20);
     // The longest operation names whole in this system's font.
-    m_View->setColumnWidth(1, TRV_GuiColumnWidth(m_View, widths[1], {"Create Directory", "Delete Directory"}));
+    m_View->setColumnWidth(1, TRV_GuiColumnWidth(m_View, widths[1], {"Create Directory", "Delete Directory", "Keep Both Files"}));
     // And the widest sizes ("1000 Bytes" was cut at 72 pixels).
     m_View->setColumnWidth(2, TRV_GuiColumnWidth(m_View, widths[2], {"1000 Bytes", "1023.99 KB", "1023.99 GB"}));
     m_View->header()->setSectionsMovable(false);
@@ -231,6 +234,7 @@ bool TRV_SyncPreviewDlg::RowTexts(TRV_SyncReport* report, const tagTRV_SYNC_ACTI
     QString size = "---";
     QString source = "---";
     QString dest;
+    QString note;
     switch (action->ActionType) {
     case TRV_SYNC_ACTION_COPY_TO_DEST:
     case TRV_SYNC_ACTION_COPY_TO_SRC: {
@@ -242,8 +246,21 @@ bool TRV_SyncPreviewDlg::RowTexts(TRV_SyncReport* report, const tagTRV_SYNC_ACTI
             dest += ".gz";
         *arrowIcon = action->ActionType == TRV_SYNC_ACTION_COPY_TO_DEST ? ":/images/gar_16px.png"
                                                                          : ":/images/gal_16px.png";
+        // A mirror overwrites a newer destination file too: seen before
+        // the run.
+        if (TRV_SyncReport::IsDestinationNewer(action))
+            note = TRV_SYNC_DESTINATION_NEWER;
         break;
     }
+    case TRV_SYNC_ACTION_KEEP_CONFLICT:
+        // Both edits stay: the older one under its conflict name.
+        operation = "Keep Both Files";
+        size = SizeText(TRV_SyncReport::GetActionSize(action));
+        source = QString::fromStdString(FileOf(report, action->SourceDirId, action->FileName));
+        dest = QString::fromStdString(FileOf(report, action->DestDirId, action->FileName));
+        note = "Conflict, Older Kept As: " + QString::fromStdString(TRV_SyncReport::GetConflictName(action));
+        *arrowIcon = ":/images/sync_16px.png";
+        break;
     case TRV_SYNC_ACTION_CREATE_SRC_DIR:
     case TRV_SYNC_ACTION_CREATE_DEST_DIR:
         operation = "Create Directory";
@@ -266,7 +283,7 @@ bool TRV_SyncPreviewDlg::RowTexts(TRV_SyncReport* report, const tagTRV_SYNC_ACTI
     default:
         return false;
     }
-    *texts = QStringList() << "" << operation << size << source << "" << dest;
+    *texts = QStringList() << "" << operation << size << source << "" << dest << note;
     return true;
 }
 
@@ -295,6 +312,10 @@ int TRV_SyncPreviewDlg::UpdateSyncView(unsigned long count)
         }
         item->setToolTip(3, texts[3]);
         item->setToolTip(5, texts[5]);
+        if (!texts[6].isEmpty()) {
+            item->setIcon(6, QIcon(":/images/warning_16px.png"));
+            item->setToolTip(6, texts[6]);
+        }
     }
     return 1;
 }

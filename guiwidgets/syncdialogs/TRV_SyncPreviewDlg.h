@@ -44,8 +44,10 @@ public:
     int UpdateDialog();
     int ContextMenuEvent(QContextMenuEvent* event);
 
-    // The texts of a row (the columns "Operation" to "Destination"), or
-    // false for an action the list shows no row for.
+    // The texts of a row (the columns "Operation" to "Note": "Destination
+    // Is Newer" for a copy over a newer destination file, the name the
+    // older edit of a conflict keeps), or false for an action the list
+    // shows no row for.
     static bool RowTexts(TRV_SyncReport* report, const tagTRV_SYNC_ACTION* action, QStringList* texts,
                          const char** arrowIcon);
     static constexpr const char* kStopQuestion = "Scanning in progress, do you want to cancel?";

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/TRV_ErrorDescr.h"
+#include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "platform/TRV_ConsoleKeyboard.h"
@@ -236,7 +237,8 @@ int RunService(int argc, char** argv)
 // service account (harbrook), its configuration and state directories and
 // the enabled unit for this program where it lies; the administrator then
 // starts it with systemctl. 0 when installed, 1 otherwise (the reason on
-// standard error).
+// standard error; without a running systemd the unit is written and the
+// message says where).
 int InstallService(int argc, char** argv)
 {
     tagTRV_SERVICE_SETTINGS settings = TRV_HbkGetServiceSettings();
@@ -256,6 +258,11 @@ int InstallService(int argc, char** argv)
     uint32_t error = 0;
     const int installed = TRV_HbkInstallServerService(&unitFile, &error);
     TRV_SetReportSink(TRV_ReportSink());
+    if (!installed && error == TRV_ERR_INVALID && !unitFile.empty()) {
+        fprintf(stderr, "systemctl is not available: the unit was written to %s, enable it when systemd runs\n",
+                unitFile.c_str());
+        return 1;
+    }
     if (!installed) {
         fprintf(stderr, "Cannot install the service (ERR:%lu)\n", static_cast<unsigned long>(error));
         return 1;

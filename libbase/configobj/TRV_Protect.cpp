@@ -1,5 +1,6 @@
 #include "configobj/TRV_Protect.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,9 @@ constexpr size_t kSaltSize = 16;
 // Each use of the installation key gets its own derived key.
 constexpr const char* kValueLabel = "harbrook value protection 1";
 constexpr const char* kSealLabel = "harbrook file seal 1";
+
+// The one more owner a key file may have (TRV_SetDckServiceOwner); -1: none.
+std::atomic<int64_t> g_ServiceKeyOwner{-1};
 
 // HMAC-SHA-256 (RFC 2104) over the digest's own functions: every program
 // start checks the seals of its configuration files, and the library's
@@ -103,7 +107,8 @@ std::string ReadKeyFile(const char* path, int named, int quiet = 0)
     } else if ((st.st_mode & 0177) != 0) {
         if (!quiet)
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Key file must have mode 0600 - %s", path);
-    } else if (st.st_uid != 0 && st.st_uid != geteuid()) {
+    } else if (st.st_uid != 0 && st.st_uid != geteuid() &&
+               static_cast<int64_t>(st.st_uid) != g_ServiceKeyOwner.load()) {
         if (!quiet)
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Key file has a foreign owner - %s", path);
     } else {
@@ -215,6 +220,11 @@ std::mutex g_DckFileLock;
 std::string g_DckFile;
 
 }  // namespace
+
+void TRV_SetDckServiceOwner(int64_t uid)
+{
+    g_ServiceKeyOwner = uid;
+}
 
 void TRV_SetDckFile(const char* path)
 {

@@ -40,6 +40,11 @@ int TRV_IsDckRefused();
 // reads what was written before.
 int TRV_GetStoreDck(std::string& key);
 
+// One more owner a key file may have: the service account, for the
+// administrator's process that installs the service and finds the key it
+// gave to that account before (-1: none again).
+void TRV_SetDckServiceOwner(int64_t uid);
+
 // The key file this process uses when HARBROOK_KEY_FILE is not set (null or
 // empty: /etc/harbrook/key again). The product sets it at start-up: the
 // service's under the product configuration directory, a user's beside the

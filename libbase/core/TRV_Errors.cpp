@@ -19,7 +19,7 @@ constexpr ErrorText kErrors[] = {
     {TRV_ERR_CANNOT_CREATE, "Cannot create the target file"},
     {TRV_ERR_VERIFY_DIFFERENT, "Verification found different data"},
     {TRV_ERR_VERIFY_FAILED, "Cannot verify the destination file"},
-    {TRV_ERR_DISK_FULL, "Not enough free disk space"},
+    {TRV_ERR_DISK_FULL, "No space left on device"},
     {TRV_ERR_NO_DEST_DISK, "Destination disk does not exist"},
     {TRV_ERR_ACCESS_DENIED, "Access denied"},
     {TRV_ERR_RETRY_LATER, "The file is in use, the operation will be retried"},

@@ -21,6 +21,24 @@
 
 namespace {
 
+// The error of a library call that failed: the system's when the write
+// underneath failed for a reason a user can act on (a full disk, a quota,
+// a read-only or failing device), else the library's own. errno is
+// cleared before the call.
+uint32_t LibraryFailure()
+{
+    switch (errno) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EROFS:
+    case EIO:
+        return TRV_TranslateOsError(errno);
+    default:
+        return TRV_ERR_COMPRESS;
+    }
+}
+
 constexpr uint32_t kUtf8NameFlag = 1u << 11;
 
 void SetError(uint32_t* error, uint32_t value)
@@ -59,7 +77,8 @@ zip_fileinfo FileInfoOf(time_t modification, uint32_t mode)
     info.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
     info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
     info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
-    info.external_fa = static_cast<uLong>((mode & 07777) | S_IFREG) << 16;
+    const uint32_t type = S_ISLNK(mode) ? S_IFLNK : S_IFREG;
+    info.external_fa = static_cast<uLong>((mode & 07777) | type) << 16;
     return info;
 }
 
@@ -211,11 +230,12 @@ int TRV_ZipFile::OpenFileInZip(const char* memberName, uint32_t* error)
     if (m_MemberOpen && !CloseFileInZip(error))
         return 0;
     zip_fileinfo info = NowFileInfo();
+    errno = 0;
     int result = zipOpenNewFileInZip4_64(static_cast<zipFile>(m_Zip), memberName, &info, nullptr, 0, nullptr, 0,
                                          nullptr, m_Level ? Z_DEFLATED : 0, m_Level, 0, -MAX_WBITS, DEF_MEM_LEVEL,
                                          Z_DEFAULT_STRATEGY, nullptr, 0, 0, kUtf8NameFlag, 1);
     if (result != ZIP_OK) {
-        SetError(error, TRV_ERR_COMPRESS);
+        SetError(error, LibraryFailure());
         return 0;
     }
     m_MemberOpen = 1;
@@ -231,10 +251,11 @@ int TRV_ZipFile::FlushBuffer(uint32_t* error)
         size_t chunk = m_Buffer.size() - done;
         if (chunk > 0x40000000u)
             chunk = 0x40000000u;
+        errno = 0;
         if (zipWriteInFileInZip(static_cast<zipFile>(m_Zip), m_Buffer.data() + done, static_cast<unsigned>(chunk)) !=
             ZIP_OK) {
             m_Buffer.clear();
-            SetError(error, TRV_ERR_COMPRESS);
+            SetError(error, LibraryFailure());
             return 0;
         }
         done += chunk;
@@ -272,8 +293,9 @@ int TRV_ZipFile::CloseFileInZip(uint32_t* error)
     }
     int flushed = FlushBuffer(error);
     m_MemberOpen = 0;
+    errno = 0;
     if (zipCloseFileInZip(static_cast<zipFile>(m_Zip)) != ZIP_OK) {
-        SetError(error, TRV_ERR_COMPRESS);
+        SetError(error, LibraryFailure());
         return 0;
     }
     return flushed;
@@ -290,10 +312,11 @@ int TRV_ZipFile::Close(uint32_t* error)
         Abort();
         return 0;
     }
+    errno = 0;
     int closed = zipClose(static_cast<zipFile>(m_Zip), nullptr);
     m_Zip = nullptr;
     if (closed != ZIP_OK || (m_Entries > 0xFFFF && !AddZip64EndRecords(m_TempPath, m_Entries))) {
-        SetError(error, TRV_ERR_COMPRESS);
+        SetError(error, LibraryFailure());
         Abort();
         return 0;
     }
@@ -433,6 +456,34 @@ int TRV_ZipFile::DeflateFile(const char* sourcePath, int32_t level, TRV_Event* s
     return 1;
 }
 
+int TRV_ZipFile::ReadLink(const char* linkPath, tagTRV_ZIP_DEFLATED* out, uint32_t* error)
+{
+    struct stat st {};
+    if (!linkPath || !out || lstat(linkPath, &st) != 0) {
+        SetError(error, linkPath && out ? TRV_TranslateOsError(errno) : TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+        SetError(error, TRV_ERR_INVALID_FILE);
+        return 0;
+    }
+    std::string text(static_cast<size_t>(st.st_size > 0 ? st.st_size : 0) + 1, '\0');
+    const ssize_t length = readlink(linkPath, text.data(), text.size());
+    if (length < 0 || static_cast<size_t>(length) >= text.size()) {
+        SetError(error, length < 0 ? TRV_TranslateOsError(errno) : TRV_ERR_INVALID_FILE);
+        return 0;
+    }
+    text.resize(static_cast<size_t>(length));
+    out->Data = text;
+    out->Size = text.size();
+    out->Crc = static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+    out->ModificationTime = st.st_mtime;
+    out->Mode = static_cast<uint32_t>(st.st_mode);
+    out->Level = 0;
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
 int TRV_ZipFile::AddDeflated(const char* memberName, const tagTRV_ZIP_DEFLATED& deflated, uint32_t* error)
 {
     SetError(error, TRV_ERR_NONE);
@@ -564,9 +615,13 @@ int TRV_ZipFile::AddFileEx(const char* sourcePath, const char* memberName, TRV_E
     uint32_t failure = TRV_ERR_NONE;
     // Writes what the compressor produced (or the bytes themselves at
     // level 0); a failure is kept and ends the loop.
+    bool writeFailed = false;
     auto put = [&](const char* bytes, size_t length) {
-        if (length && zipWriteInFileInZip(zip, bytes, static_cast<unsigned>(length)) != ZIP_OK)
-            failure = TRV_ERR_COMPRESS;
+        errno = 0;
+        if (length && zipWriteInFileInZip(zip, bytes, static_cast<unsigned>(length)) != ZIP_OK) {
+            failure = LibraryFailure();
+            writeFailed = true;
+        }
         written += length;
     };
     auto deflateBlock = [&](const char* bytes, size_t length, int flush) {
@@ -611,10 +666,11 @@ int TRV_ZipFile::AddFileEx(const char* sourcePath, const char* memberName, TRV_E
     }
     // The member is finished whatever happened, so that the archive stays
     // readable; a failed member holds what was read before the failure.
-    if (m_Level && failure != TRV_ERR_COMPRESS)
+    if (m_Level && !writeFailed && failure != TRV_ERR_COMPRESS)
         deflateBlock("", 0, Z_FINISH);
+    errno = 0;
     if (zipCloseFileInZipRaw64(zip, total, sum) != ZIP_OK && !failure)
-        failure = TRV_ERR_COMPRESS;
+        failure = LibraryFailure();
     if (failure) {
         SetError(error, failure);
         return 0;

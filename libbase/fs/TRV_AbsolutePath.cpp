@@ -1,5 +1,6 @@
 #include "fs/TRV_AbsolutePath.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -38,7 +39,18 @@ int TRV_GetAbsolutePath(const char* path, char* buffer, uint32_t capacity)
     absolute = text;
     const std::filesystem::path name = absolute.filename();
     std::filesystem::path result;
-    if (name.empty() || name == "." || name == ".." || absolute == absolute.root_path()) {
+    // "lnk/." and "lnk/sub/.." end in the link "lnk" as "lnk" does: taken
+    // lexically, a last name that is a link stays that link.
+    const std::filesystem::path lexical = absolute.lexically_normal();
+    std::string lexicalText = lexical.string();
+    while (lexicalText.size() > 1 && lexicalText.back() == '/')
+        lexicalText.pop_back();
+    struct stat st {};
+    if ((name == "." || name == "..") && lexicalText.size() > 1 && lstat(lexicalText.c_str(), &st) == 0 &&
+        S_ISLNK(st.st_mode)) {
+        const std::filesystem::path linkPath = lexicalText;
+        result = CanonicalDirectory(linkPath.parent_path()) / linkPath.filename();
+    } else if (name.empty() || name == "." || name == ".." || absolute == absolute.root_path()) {
         // No last name of its own: the whole path is a directory to resolve.
         result = CanonicalDirectory(absolute);
     } else {

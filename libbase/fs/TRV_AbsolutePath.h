@@ -1,9 +1,10 @@
 // The absolute form of a path as the command-line programs take their
 // arguments: relative to the current directory, "." and ".." resolved, the
 // links of the directories above the last name resolved. The last name
-// itself stays as given, also when it is a symbolic link: an input that is
-// a link is that link (removed as a link, never followed into), not the
-// directory it points at. A free function; any thread.
+// itself stays as given, also when it is a symbolic link, however spelled
+// ("lnk/." and "lnk/sub/.." are "lnk"): an input that is a link is that
+// link (removed as a link, never followed into), not the directory it
+// points at. A free function; any thread.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "dup/TRV_DupActionProc.h"
+#include "fs/TRV_AtomicFile.h"
 #include "fs/TRV_File.h"
 #include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_FileLink.h"
@@ -319,17 +320,30 @@ int TRV_DupActionProcW::FreeNumberedName(const std::string& wanted, std::string*
 int TRV_DupActionProcW::ReplaceByLink(const std::string& copy, const std::string& original, int hard)
 {
     // The link is made beside the copy under a name of its own, then renamed
-    // over the copy in one step: the copy's name never stands empty.
+    // over the copy in one step: the copy's name never stands empty. The
+    // name is every writer's temporary name (hidden, with this process's
+    // id), so that a run killed between the two steps leaves nothing the
+    // next run's sweep does not know: that sweep goes first.
+    char directory[TRV_MAX_PATH];
+    const char* name = TRV_GetFileName(copy.c_str());
+    if (!name || !*name || !TRV_GetDirName(copy.c_str(), directory, sizeof(directory))) {
+        m_Owner->LogFailure(TRV_ERR_PATH_TOO_LONG, copy.c_str(), hard ? kCannotHardLink : kCannotLink, 0);
+        return 0;
+    }
+    const std::string prefix = TRV_AtomicFile::TempPrefix(directory, name);
+    if (prefix.empty()) {
+        m_Owner->LogFailure(TRV_ERR_PATH_TOO_LONG, copy.c_str(), hard ? kCannotHardLink : kCannotLink, 0);
+        return 0;
+    }
+    if (m_SweptDirs.insert(directory).second)
+        TRV_AtomicFile::RemoveStaleTemps(directory);
     std::string temp;
     uint32_t error = 0;
     int made = 0;
     for (int i = 0; i < kTempNames && !made; ++i) {
-        temp = copy;
-        temp += ".harbrook";
-        if (i) {
-            temp += '.';
-            temp += std::to_string(i);
-        }
+        char suffix[8];
+        snprintf(suffix, sizeof(suffix), "link%02d", i);
+        temp = prefix + suffix;
         made = hard ? TRV_CreateHardLink(original.c_str(), temp.c_str(), &error)
                     : TRV_CreateSymbolicLink(original.c_str(), temp.c_str(), &error);
         if (!made && error != TRV_ERR_ALREADY_EXISTS)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "containers/TRV_FastDataQueue.h"
@@ -45,6 +46,8 @@ private:
     int Compress(const std::string& copy, const std::string& target);
 
     TRV_DupActionProc* m_Owner;
+    // Directories whose killed runs' temporaries this worker swept away.
+    std::unordered_set<std::string> m_SweptDirs;
     TRV_FastDataQueue<tagTRV_DUP_ACTION*>* m_Input;
     [[maybe_unused]] uint32_t m_Index;
     uint32_t m_Status = 10;

@@ -197,7 +197,8 @@ public:
     // The final status of a run as its report's summary shows it ("Status"),
     // from the process status: the engine's own final text (engineText)
     // where it names that outcome ("Synchronization Successfully
-    // Completed"), and always for an aborted run; else the common text. A
+    // Completed", or "... Completed With Warnings" for a completed run),
+    // and always for an aborted run; else the common text. A
     // canceled run adds " (partial results)".
     static std::string FinalStatusText(uint32_t status, const std::string& engineText)
     {
@@ -209,6 +210,10 @@ public:
         };
         switch (status) {
         case TRV_STATUS_COMPLETED:
+            // A run that completed with something to look at (a two-way
+            // sync's conflicts) says so.
+            if (!engineText.empty() && own("Completed With Warnings", "") == engineText)
+                return engineText;
             return own("Successfully Completed", TRV_HBK_STATUS_COMPLETED);
         case TRV_STATUS_COMPLETED_WITH_ERRORS:
             return own("Completed With Errors", TRV_HBK_STATUS_COMPLETED_WITH_ERRORS);

@@ -92,8 +92,21 @@ int TRV_SyncPairState::Load(const std::string& fileName)
         if (first == std::string::npos || first + 3 > line.size())
             continue;
         const uint32_t pair = static_cast<uint32_t>(strtoul(line.substr(0, first).c_str(), nullptr, 10));
-        const int directory = line[first + 1] == 'D';
-        m_Last.insert(Key(pair, Unescape(line.substr(first + 3)), directory));
+        const char kind = line[first + 1];
+        Values values;
+        size_t path = first + 3;
+        if (kind == 'T') {
+            // "<size> <time> <path>"
+            const size_t sizeEnd = line.find(' ', path);
+            const size_t timeEnd = sizeEnd == std::string::npos ? sizeEnd : line.find(' ', sizeEnd + 1);
+            if (timeEnd == std::string::npos)
+                continue;
+            values.Known = 1;
+            values.Size = strtoull(line.substr(path, sizeEnd - path).c_str(), nullptr, 10);
+            values.Time = strtoull(line.substr(sizeEnd + 1, timeEnd - sizeEnd - 1).c_str(), nullptr, 10);
+            path = timeEnd + 1;
+        }
+        m_Last[Key(pair, Unescape(line.substr(path)), kind == 'D')] = values;
     }
     store.Close(&error);
     m_HasState = 1;
@@ -105,10 +118,33 @@ int TRV_SyncPairState::Contains(uint32_t pair, const std::string& relative, int 
     return m_Last.count(Key(pair, relative, directory)) ? 1 : 0;
 }
 
+int TRV_SyncPairState::FindFile(uint32_t pair, const std::string& relative, uint64_t* size, uint64_t* time) const
+{
+    const auto it = m_Last.find(Key(pair, relative, 0));
+    if (it == m_Last.end() || !it->second.Known)
+        return 0;
+    *size = it->second.Size;
+    *time = it->second.Time;
+    return 1;
+}
+
 void TRV_SyncPairState::Record(uint32_t pair, const std::string& relative, int directory)
 {
     std::lock_guard<std::mutex> lock(m_Lock);
-    m_Now.insert(Key(pair, relative, directory));
+    m_Now.emplace(Key(pair, relative, directory), Values());
+}
+
+void TRV_SyncPairState::RecordFile(uint32_t pair, const std::string& relative, uint64_t size, uint64_t time)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Now[Key(pair, relative, 0)] = Values{1, size, time};
+}
+
+void TRV_SyncPairState::TakeRecorded(TRV_SyncPairState* other)
+{
+    std::scoped_lock lock(m_Lock, other->m_Lock);
+    m_Now = std::move(other->m_Now);
+    other->m_Now.clear();
 }
 
 int TRV_SyncPairState::Save(uint32_t* error)
@@ -125,9 +161,12 @@ int TRV_SyncPairState::Save(uint32_t* error)
     if (!file.Create(m_FileName.c_str(), error))
         return 0;
     std::lock_guard<std::mutex> lock(m_Lock);
-    for (const std::string& key : m_Now) {
+    for (const auto& [key, values] : m_Now) {
         const size_t first = key.find(' ');
-        std::string line = key.substr(0, first + 3) + Escape(key.substr(first + 3)) + "\n";
+        std::string line = values.Known ? key.substr(0, first) + " T " + std::to_string(values.Size) + " " +
+                                              std::to_string(values.Time) + " "
+                                        : key.substr(0, first + 3);
+        line += Escape(key.substr(first + 3)) + "\n";
         if (!file.Write(line, error))
             return 0;
     }

@@ -6,17 +6,24 @@
 // deleted, one it never saw is new on the destination and is copied
 // across. Without a state file (the first run) nothing is deleted.
 //
+// A file is kept with the size and modification time both sides had then,
+// so that a later run tells which side changed it since: one side changed
+// is copied to the other, both sides changed is a conflict.
+//
 // One file per command and pair list, named by a digest of the command's
 // name and its pairs, in "sync" under the user's data directory: one line
-// per item, "<pair> <F|D> <path>", the path with '%', CR and LF written as
-// %25, %0D and %0A. Written through a temporary file and a rename.
+// per item, "<pair> D <path>" for a directory, "<pair> T <size> <time>
+// <path>" for a file (time in 100 ns units since 1601), "<pair> F <path>"
+// for a file of an older state without them; the path with '%', CR and LF
+// written as %25, %0D and %0A. Written through a temporary file and a
+// rename.
 // Threads: Contains and Record may be called by several scanner threads.
 #pragma once
 
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,18 +43,32 @@ public:
     int HasState() const { return m_HasState; }
     // 1 when the last completed run left the item on both sides.
     int Contains(uint32_t pair, const std::string& relative, int directory) const;
+    // 1 when the last completed run left the file on both sides with a known
+    // size and time (given back).
+    int FindFile(uint32_t pair, const std::string& relative, uint64_t* size, uint64_t* time) const;
     // The item is on both sides once this run completes.
     void Record(uint32_t pair, const std::string& relative, int directory);
+    // The file is on both sides with this size and time once this run
+    // completes.
+    void RecordFile(uint32_t pair, const std::string& relative, uint64_t size, uint64_t time);
+    // Takes over the items another state recorded (a plan carried out by
+    // another manager).
+    void TakeRecorded(TRV_SyncPairState* other);
 
     static std::string Escape(const std::string& path);
     static std::string Unescape(const std::string& text);
 
 private:
+    struct Values {
+        int Known = 0;
+        uint64_t Size = 0;
+        uint64_t Time = 0;
+    };
     static std::string Key(uint32_t pair, const std::string& relative, int directory);
 
     std::string m_FileName;
     int m_HasState = 0;
-    std::unordered_set<std::string> m_Last;
+    std::unordered_map<std::string, Values> m_Last;
     mutable std::mutex m_Lock;
-    std::unordered_set<std::string> m_Now;
+    std::unordered_map<std::string, Values> m_Now;
 };

@@ -330,7 +330,7 @@ int TRV_FimManager::DoUpdateProcess()
             m_FreeQueue.PushItem(task);
         }
         if (m_StorageFailed.load()) {
-            SetAborted(TRV_FIM_REPORT_WRITE_ERROR);
+            SetAborted(m_Storage.GetWriteError() ? m_Storage.GetWriteError() : TRV_FIM_REPORT_WRITE_ERROR);
             break;
         }
         if (m_FileScanner.GetProcessStatus() != TRV_STATUS_RUNNING && m_ProcessQueue.Count() == 0 &&
@@ -651,7 +651,7 @@ int TRV_FimManager::StopProcess(int cancel)
     if (m_Mode == TRV_FIM_MODE_UPDATE) {
         if (!canceled && !failed && !IsAborted()) {
             if (!m_Storage.Commit())
-                SetAborted(TRV_FIM_REPORT_WRITE_ERROR);
+                SetAborted(m_Storage.GetWriteError() ? m_Storage.GetWriteError() : TRV_FIM_REPORT_WRITE_ERROR);
         } else {
             m_Storage.Abort();
         }

@@ -8,6 +8,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
 #include "digest/TRV_FileSig.h"
 #include "text/TRV_DateTime.h"
 #include "text/TRV_LineEscape.h"
@@ -15,6 +16,14 @@
 #include "text/TRV_Time.h"
 
 namespace {
+
+// An error number of this system as a person reads it.
+std::string Describe(uint32_t error)
+{
+    char text[TRV_MAX_NAME];
+    TRV_GetErrorDescr(error, text, sizeof(text));
+    return text;
+}
 
 constexpr const char* kHeaderTag = "#HBKFIM";
 
@@ -107,8 +116,9 @@ int TRV_FimStorage::Create(const char* path, uint32_t signatureType)
     size_t slash = directory.rfind('/');
     directory = slash == std::string::npos ? std::string(".") : directory.substr(0, slash ? slash : 1);
     TRV_AtomicFile::RemoveStaleTemps(directory);
+    m_WriteError = 0;
     if (!m_Writer.Create(path, &error, 0600)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create signature data file - %s (%s)", path, strerror(static_cast<int>(error)));
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create signature data file - %s (%s)", path, Describe(error).c_str());
         return 0;
     }
     char header[64];
@@ -159,8 +169,8 @@ int TRV_FimStorage::WriteItem(const TRV_FimItem& item)
     std::string line = FormatItem(item);
     line += '\n';
     if (!m_Writer.Write(line, &error)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimStorage::WriteItem: cannot write data file (%s)",
-                   strerror(static_cast<int>(error)));
+        m_WriteError = error;
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimStorage::WriteItem: cannot write data file (%s)", Describe(error).c_str());
         return 0;
     }
     ++m_ItemCount;
@@ -174,8 +184,9 @@ int TRV_FimStorage::Commit()
     m_Writing = false;
     uint32_t error = 0;
     if (!m_Writer.Commit(&error)) {
+        m_WriteError = error;
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimStorage::Commit: cannot replace signature data file (%s)",
-                   strerror(static_cast<int>(error)));
+                   Describe(error).c_str());
         return 0;
     }
     return 1;

@@ -68,6 +68,8 @@ public:
     // Bytes read so far and the file's length (reading).
     uint64_t GetReadBytes() const { return m_ReadBytes; }
     uint64_t GetFileLength() const { return m_FileLength; }
+    // The error of the last write or commit that failed (0: none).
+    uint32_t GetWriteError() const { return m_WriteError; }
 
     // The text of one line without its line end, in the current format.
     static std::string FormatItem(const TRV_FimItem& item);
@@ -86,4 +88,5 @@ private:
     uint32_t m_ItemCount;
     uint64_t m_ReadBytes;
     uint64_t m_FileLength;
+    uint32_t m_WriteError = 0;
 };

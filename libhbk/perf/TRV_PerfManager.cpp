@@ -2,11 +2,14 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "engine/TRV_HbkStatusTable.h"
+#include "fs/TRV_Directory.h"
 #include "fs/TRV_DiskVolume.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_NewDirectory.h"
@@ -40,6 +43,19 @@ const TRV_HbkStatusRow<TRV_PerfManager> kPerfStatusRows[] = {
 };
 constexpr TRV_HbkStatusTable<TRV_PerfManager> kPerfStatus{kPerfStatusRows};
 constexpr uint32_t kPerformanceRow = 2;
+
+// Every entry with its details, hidden names and special files.
+constexpr uint32_t kLeftOverParse =
+    TRV_DIR_PARSE_FILES | TRV_DIR_PARSE_DIRS | TRV_DIR_PARSE_DETAILS | TRV_DIR_PARSE_SPECIAL | TRV_DIR_PARSE_HIDDEN;
+
+// A name TestFileName gives: digits, then ".bin".
+bool IsTestFileName(const char* name)
+{
+    size_t digits = 0;
+    while (name[digits] >= '0' && name[digits] <= '9')
+        ++digits;
+    return digits > 0 && strcmp(name + digits, ".bin") == 0;
+}
 
 }  // namespace
 
@@ -155,7 +171,11 @@ int TRV_PerfManager::Init(const TRV_PerfOperation* operation)
     const std::string joined = TRV_FormatString("%s/%s", directory, TRV_PERF_TEST_FOLDER);
     TRV_NormalizePath(joined.c_str(), folder, sizeof(folder), 1);
     // The folder is made fresh: an entry of that name already there (a
-    // left-over folder, a link) is never used.
+    // left-over folder, a link) is never used. A killed run's own folder
+    // goes first.
+    char normalRoot[TRV_MAX_PATH];
+    TRV_NormalizePath(directory, normalRoot, sizeof(normalRoot), 1);
+    RemoveLeftOverFolder(normalRoot, folder);
     if (!TRV_CreateNewDirectory(folder, &error)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create performance test directory (ERR:%" PRIu32 ") - %s", error, folder);
         return 0;
@@ -210,6 +230,32 @@ int TRV_PerfManager::CreateTestFile(const char* path)
         return 0;
     }
     return 1;
+}
+
+void TRV_PerfManager::RemoveLeftOverFolder(const char* root, const char* folder)
+{
+    // Only a real directory that holds nothing but test files ("<n>.bin")
+    // is a run's own; anything else there is not ours and stays.
+    tagTRV_FILE_INFO info{};
+    uint32_t error = 0;
+    if (!TRV_GetFileInfo(folder, 0, &info, &error) || !(info.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY) ||
+        (info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT))
+        return;
+    TRV_Directory listing;
+    if (!listing.Parse(folder, "*", kLeftOverParse, 0, 0, &error) || listing.GetDirList()->First)
+        return;
+    std::vector<std::string> names;
+    for (const tagTRV_DIR_ITEM* item = listing.GetFileList()->First; item; item = item->Next) {
+        if (!IsTestFileName(item->Name))
+            return;
+        names.emplace_back(item->Name);
+    }
+    for (const std::string& name : names) {
+        if (!TRV_DeleteInTree(root, (std::string(folder) + "/" + name).c_str(), 0, &error))
+            return;
+    }
+    if (TRV_DeleteInTree(root, folder, 1, &error))
+        TRV_REPORT(TRV_LEVEL_INFO, "Removed the test directory of an earlier performance test - %s", folder);
 }
 
 void TRV_PerfManager::DeleteTestFiles()

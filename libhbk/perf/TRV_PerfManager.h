@@ -89,6 +89,9 @@ private:
     int CreateTestFiles(uint32_t count);
     int CreateTestFile(const char* path);
     void DeleteTestFiles();
+    // Removes the test folder a killed run left in root (only its test
+    // files in it); anything else of that name stays.
+    void RemoveLeftOverFolder(const char* root, const char* folder);
     int ProcessTask(TRV_PerfTask* task);
     int StartWorkers(TRV_PerfTask* task, uint32_t count);
     double StopWorkers();

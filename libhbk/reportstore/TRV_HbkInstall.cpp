@@ -14,6 +14,7 @@
 #include "core/TRV_Types.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_Users.h"
 #include "reportstore/TRV_HbkService.h"
 #include "tika/TRV_TikaConfig.h"
 
@@ -146,6 +147,12 @@ int TRV_HbkInstallServerService(std::string* unitFile, uint32_t* error)
     }
     if (!TRV_HbkServiceCreateUser(error))
         return 0;
+    // A key that an earlier installation gave to the service account is
+    // still the service's key.
+    uint32_t serviceUid = 0;
+    const std::string serviceUser = TRV_HbkGetServiceSettings().User;
+    if (!serviceUser.empty() && TRV_GetUserIdsFromName(serviceUser.c_str(), &serviceUid, nullptr))
+        TRV_SetDckServiceOwner(serviceUid);
     // The daemon reads its configuration from /etc/harbrook only when that
     // exists (else from the program's directory, which is not the
     // service's to write).
@@ -194,16 +201,16 @@ int TRV_HbkInstallServerService(std::string* unitFile, uint32_t* error)
     if (!GiveServiceDirectories("TRV_HbkInstallServerService", error))
         return 0;
     const char* service = TRV_HbkGetProductName(kServerProduct);
-    if (!TRV_HbkServiceRegister(service, QuoteCommand(exe).c_str(), 1, 1, error))
-        return 0;
-    if (unitFile) {
+    const int registered = TRV_HbkServiceRegister(service, QuoteCommand(exe).c_str(), 1, 1, error);
+    const bool written = registered || (error && *error == TRV_ERR_INVALID);
+    if (unitFile && written) {
         char file[TRV_MAX_PATH];
         *unitFile = TRV_PathJoin(TRV_HbkGetServiceSettings().UnitDir.c_str(),
                                  (TRV_HbkServiceUnitName(service) + ".service").c_str(), file, sizeof(file))
                         ? file
                         : "";
     }
-    return 1;
+    return registered;
 }
 
 int TRV_HbkInstallTikaService(const char* installDir, const char* productSName, const char*, const char*,

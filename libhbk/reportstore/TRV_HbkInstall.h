@@ -50,7 +50,9 @@ int TRV_HbkInstallProduct(const char* installDir, const char* productSName, cons
 // when there is none (an existing one must load and is kept), the
 // configuration and state directories given to the account, and the unit
 // written, reloaded and enabled (not started). *unitFile gets the unit's
-// path. 1, or 0 with the error of the step that failed (reported).
+// path once it is written. 1, or 0 with the error of the step that failed
+// (reported), or 0 with 100138 and *unitFile set when the unit was written
+// but systemd does not run here (TRV_HbkServiceRegister; not reported).
 int TRV_HbkInstallServerService(std::string* unitFile, uint32_t* error);
 // Removes the product's service and its configuration files
 // ("<short name>.qly" and "<short name>_old.qly").

@@ -72,6 +72,15 @@ int Connect(const char* function, const char* serviceName, uint32_t* error)
     return 0;
 }
 
+// systemctl runs and reaches a running service manager (it cannot where
+// systemd is not the system's init, as in most containers).
+bool ServiceManagerRuns()
+{
+    int32_t code = 0;
+    uint32_t error = 0;
+    return RunSystemctl({"show-environment"}, &code, nullptr, &error) && code == 0;
+}
+
 struct UnitState {
     bool Exists = false;
     bool Running = false;
@@ -325,8 +334,6 @@ int TRV_HbkServiceRegister(const char* serviceName, const char* commandLine, int
                            uint32_t* error)
 {
     SetError(error, 0);
-    if (!Connect("TRV_HbkServiceRegister", serviceName, error))
-        return 0;
     const std::string unit = TRV_HbkServiceUnitName(serviceName);
     const std::string text = TRV_HbkServiceUnitText(serviceName, commandLine, automaticStart, notifyReady, error);
     const std::string file = unit.empty() ? "" : UnitFile(unit);
@@ -353,8 +360,14 @@ int TRV_HbkServiceRegister(const char* serviceName, const char* commandLine, int
             written = ok;
         }
     }
-    if (!ok)
+    if (!ok) {
         SetError(error, fileError);
+    } else if (!ServiceManagerRuns()) {
+        // Written for a system whose service manager is not running here
+        // (a container, a root being prepared): the caller says so.
+        SetError(error, TRV_ERR_INVALID);
+        return 0;
+    }
     if (ok && written)
         ok = Systemctl({"daemon-reload"}, error);
     if (ok)

@@ -67,7 +67,10 @@ int TRV_HbkServiceCreateUser(uint32_t* error);
 int TRV_HbkServiceGiveDirectory(const char* directory, uint32_t* error);
 
 // 1 when the service's unit is ours afterwards (unchanged when it already
-// was); enabled when automatic start is non-zero.
+// was); enabled when automatic start is non-zero. When systemctl cannot run
+// or reaches no running service manager, the unit is written all the same
+// and the answer is 0 with 100138, not reported (the caller says where the
+// unit lies and that it is to be enabled once systemd runs).
 int TRV_HbkServiceRegister(const char* serviceName, const char* commandLine, int automaticStart, uint32_t* error);
 int TRV_HbkServiceRegister(const char* serviceName, const char* commandLine, int automaticStart, int notifyReady,
                            uint32_t* error);

@@ -1,8 +1,9 @@
 // The checks a copy or move makes of its inputs and destinations before it
 // starts: a destination, something to copy, and no destination that is an
 // input, lies inside an input or holds one (the copies would be copied
-// again, or the inputs overwritten). Paths are compared in their canonical
-// form where they exist. Used by the utility and by the desktop client's
+// again, or the inputs overwritten). Paths are compared by what they
+// resolve to: their canonical form, and the device and inode of each
+// directory and its ancestors (a bind mount is the tree it shows). Used by the utility and by the desktop client's
 // copy dialog, so both refuse with the same message. Any thread.
 #pragma once
 

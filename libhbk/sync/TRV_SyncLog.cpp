@@ -42,7 +42,9 @@ int TRV_SyncLog::FilePath(int32_t id, const char* name, std::string* path)
 
 int TRV_SyncLog::CopyPaths(const tagTRV_SYNC_ACTION* action, std::string* from, std::string* to)
 {
-    const bool toDest = action->ActionType == TRV_SYNC_ACTION_COPY_TO_DEST;
+    // A conflict names both sides' files, source first.
+    const bool toDest =
+        action->ActionType == TRV_SYNC_ACTION_COPY_TO_DEST || action->ActionType == TRV_SYNC_ACTION_KEEP_CONFLICT;
     if (!FilePath(toDest ? action->SourceDirId : action->DestDirId, action->FileName, from) ||
         !FilePath(toDest ? action->DestDirId : action->SourceDirId, action->FileName, to))
         return 0;
@@ -78,6 +80,18 @@ std::string TRV_SyncLog::BuildActionStringText(const tagTRV_SYNC_ACTION* action,
         if (!CopyPaths(action, &from, &to))
             return std::string();
         paths = from + " --> " + to;
+        break;
+    }
+    case TRV_SYNC_ACTION_KEEP_CONFLICT: {
+        description = "Keep Both Files";
+        TRV_FormatSize(TRV_SyncReport::GetActionSize(action), size, sizeof(size));
+        snprintf(time, sizeof(time), "%.2f Sec", seconds);
+        snprintf(rate, sizeof(rate), "%.2f MB/Sec", speed);
+        std::string from;
+        std::string to;
+        if (!CopyPaths(action, &from, &to))
+            return std::string();
+        paths = from + " <-> " + to + " (older kept as " + TRV_SyncReport::GetConflictName(action) + ")";
         break;
     }
     case TRV_SYNC_ACTION_CREATE_SRC_DIR:
@@ -142,6 +156,22 @@ std::string TRV_SyncLog::BuildActionStringCsv(const tagTRV_SYNC_ACTION* action, 
         add(to);
         return line;
     }
+    case TRV_SYNC_ACTION_KEEP_CONFLICT: {
+        std::string from;
+        std::string to;
+        if (!CopyPaths(action, &from, &to))
+            return std::string();
+        add("Keep Both Files");
+        add(std::to_string(TRV_SyncReport::GetActionSize(action)));
+        snprintf(number, sizeof(number), "%.2f", seconds);
+        add(number);
+        snprintf(number, sizeof(number), "%.2f", speed);
+        add(number);
+        add(from);
+        add(to);
+        add(TRV_SyncReport::GetConflictName(action));
+        return line;
+    }
     case TRV_SYNC_ACTION_CREATE_SRC_DIR:
     case TRV_SYNC_ACTION_CREATE_DEST_DIR:
     case TRV_SYNC_ACTION_UNUSED:
@@ -195,6 +225,14 @@ std::string TRV_SyncLog::BuildPendingActionString(const tagTRV_SYNC_ACTION* acti
                                                                                     : action->DestSize) +
                 " " + from + " --> " + to;
         return line;
+    }
+    case TRV_SYNC_ACTION_KEEP_CONFLICT: {
+        std::string from;
+        std::string to;
+        if (!CopyPaths(action, &from, &to))
+            return std::string();
+        return line + "KEEP-BOTH " + std::to_string(TRV_SyncReport::GetActionSize(action)) + " " + from + " <-> " +
+               to;
     }
     case TRV_SYNC_ACTION_CREATE_SRC_DIR:
     case TRV_SYNC_ACTION_CREATE_DEST_DIR:

@@ -12,8 +12,10 @@
 #include "fs/TRV_FileMetaData.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_TreeOverlap.h"
 #include "fs/TRV_Privileges.h"
 #include "fs/TRV_TreeDelete.h"
+#include "fs/TRV_Xattrs.h"
 #include "options/TRV_ProcessOptions.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "rules/TRV_SearchRuleList.h"
@@ -121,6 +123,7 @@ int TRV_SyncManager::ResetAll(int clearReport)
     }
     m_AbortEvent.Reset();
     m_Failed = 0;
+    m_RunState.Clear();
     return 1;
 }
 
@@ -142,6 +145,8 @@ int TRV_SyncManager::Init(const TRV_SyncOperation* operation, const char* comman
         return 0;
     const uint32_t metaData = m_Operation.GetProcessOptions()->GetCopyMetaData();
     m_DirTimes = metaData & TRV_SYNC_META_DIR_TIMES ? 1 : 0;
+    TRV_HbkConfigUser* user = GetUserConfig();
+    m_MakeSpecial = user && user->GetAdvancedOption("Copy, Sync System Files and Directories") ? 1 : 0;
     SetPerformanceMode(m_Operation.GetProcessOptions()->GetPerfMode());
     if (m_ProcessMode == TRV_SYNC_PROCESS_REVIEWED || m_ProcessMode == TRV_SYNC_PROCESS_STREAM) {
         uint32_t error = 0;
@@ -164,6 +169,7 @@ int TRV_SyncManager::Init(const TRV_SyncOperation* operation, const char* comman
         !m_SyncLog.Init(GetUserConfig(), &m_Operation, &m_Report))
         return 0;
     m_UseState = m_Operation.GetSyncMode() == TRV_SYNC_MODE_STW ? 1 : 0;
+    m_PlannedState = 0;
     if (m_UseState)
         LoadPairState();
     return 1;
@@ -178,6 +184,23 @@ void TRV_SyncManager::LoadPairState()
         TRV_REPORT(TRV_LEVEL_WARNING, "Cannot read the two-way synchronization state - %s", file.c_str());
 }
 
+void TRV_SyncManager::TakePlannedState(TRV_SyncManager* planner)
+{
+    if (!m_UseState || !planner || !planner->m_UseState)
+        return;
+    m_PairState.TakeRecorded(&planner->m_PairState);
+    m_PlannedState = 1;
+}
+
+int TRV_SyncManager::IsWholePlan()
+{
+    for (const tagTRV_SYNC_ACTION* action = m_Report.GetActionList()->Head; action; action = action->Next) {
+        if (action->ActionType != TRV_SYNC_ACTION_CANCEL && action->Selected != 1)
+            return 0;
+    }
+    return 1;
+}
+
 void TRV_SyncManager::SavePairState()
 {
     uint32_t error = 0;
@@ -190,11 +213,9 @@ void TRV_SyncManager::SavePairState()
 
 int TRV_SyncManager::CheckOverlap(const std::string& source, const std::string& dest)
 {
-    const std::string canonicalSource = TRV_GetCanonicalPathOfNew(source.c_str());
-    const std::string canonicalDest = TRV_GetCanonicalPathOfNew(dest.c_str());
-    if (canonicalSource.empty() || canonicalDest.empty() ||
-        TRV_IsPathInside(canonicalSource.c_str(), canonicalDest.c_str()) ||
-        TRV_IsPathInside(canonicalDest.c_str(), canonicalSource.c_str())) {
+    // By identity: a bind mount or a second path of a tree is that tree.
+    if (TRV_GetCanonicalPathOfNew(source.c_str()).empty() || TRV_GetCanonicalPathOfNew(dest.c_str()).empty() ||
+        TRV_IsTreeOverlap(source.c_str(), dest.c_str())) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Source and destination directories are the same or nested - %s, %s",
                    source.c_str(), dest.c_str());
         return 0;
@@ -257,8 +278,9 @@ int TRV_SyncManager::ValidateSyncOperation()
     // walked nor written through (an empty walk of a link would delete
     // everything in the destination; a link as the destination would take
     // the run to the tree it points at).
-    if (TRV_IsSymbolicLink(dest)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, dest);
+    std::string link;
+    if (TRV_EndsInSymbolicLink(dest, &link)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, link.c_str());
         return 0;
     }
     if (TRV_IsDiskRoot(dest)) {
@@ -281,8 +303,8 @@ int TRV_SyncManager::ValidateSyncOperation()
     if (!strchr(sources, ';')) {
         char source[TRV_MAX_PATH];
         TRV_NormalizePath(sources, source, sizeof(source), 1);
-        if (*source && TRV_IsSymbolicLink(source)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, source);
+        if (*source && TRV_EndsInSymbolicLink(source, &link)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, link.c_str());
             return 0;
         }
         if (!*source || !TRV_IsDirExists(source)) {
@@ -313,8 +335,8 @@ int TRV_SyncManager::ValidateSyncOperation()
             }
             char source[TRV_MAX_PATH];
             TRV_NormalizePath(token.c_str(), source, sizeof(source), 1);
-            if (*source && TRV_IsSymbolicLink(source)) {
-                TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, source);
+            if (*source && TRV_EndsInSymbolicLink(source, &link)) {
+                TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, link.c_str());
                 return 0;
             }
             if (!*source || !TRV_IsDirExists(source)) {
@@ -349,8 +371,8 @@ int TRV_SyncManager::ValidateSyncOperation()
             }
             char normal[TRV_MAX_PATH];
             TRV_NormalizePath(target.c_str(), normal, sizeof(normal), 1);
-            if (TRV_IsSymbolicLink(normal)) {
-                TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, normal);
+            if (TRV_EndsInSymbolicLink(normal, &link)) {
+                TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, link.c_str());
                 return 0;
             }
             for (const auto& pair : pairs) {
@@ -635,11 +657,21 @@ int TRV_SyncManager::StopProcess(int cancel)
         SetProcessStatus(TRV_STATUS_ABORTED);
         FormatStatusString(TRV_HBK_STATUS_ABORTED_FORMAT, description);
     } else if (GetProcessStatus() == TRV_STATUS_COMPLETED) {
+        m_RunState.Report(nullptr, &m_ProcessLog, kOpSync);
         const bool errors = m_ProcessLog.GetErrorCount() > 0;
         SetProcessStatus(errors ? TRV_STATUS_COMPLETED_WITH_ERRORS : TRV_STATUS_COMPLETED);
-        FormatStatusString("%s %s", word, errors ? "Completed With Errors" : "Successfully Completed");
-        // The two-way state moves on only after a run that did everything.
-        if (m_UseState && !errors && m_ProcessMode == TRV_SYNC_PROCESS_STREAM)
+        // Conflicts kept both edits: nothing failed, but the user has two
+        // files to look at.
+        FormatStatusString("%s %s", word,
+                           errors                      ? "Completed With Errors"
+                           : m_Report.GetConflicts() > 0 ? "Completed With Warnings"
+                                                         : "Successfully Completed");
+        // The two-way state moves on only after a run that did everything:
+        // a stream sync, or a plan carried out whole with the state its
+        // scan recorded.
+        if (m_UseState && !errors &&
+            (m_ProcessMode == TRV_SYNC_PROCESS_STREAM ||
+             (m_ProcessMode == TRV_SYNC_PROCESS_REVIEWED && m_PlannedState && IsWholePlan())))
             SavePairState();
     } else {
         FormatStatusString("%s Failed", word);
@@ -647,6 +679,7 @@ int TRV_SyncManager::StopProcess(int cancel)
     if (m_ProcessMode != TRV_SYNC_PROCESS_PREVIEW)
         m_Report.SetSyncCounters(m_SyncFiles.load(), m_SyncSpace.load());
     m_Report.UpdateResults(this);
+    m_RunState.Report(GetResults(), nullptr, kOpSync);
     LogStopOperation();
     if (m_ProcessMode != TRV_SYNC_PROCESS_PREVIEW) {
         TRV_SyncLogManager logs(GetConfig(), GetUserConfig());
@@ -756,7 +789,12 @@ int TRV_SyncManager::ReleaseAction(tagTRV_SYNC_ACTION* action, int ok, uint64_t 
         const auto to = static_cast<uint32_t>(toSource ? action->SourceDirId : action->DestDirId);
         if (KeepsDirTime(to))
             m_DirTime.SyncDirsTime(from, to);
+        // A conflict writes into both sides.
+        if (action->ActionType == TRV_SYNC_ACTION_KEEP_CONFLICT && KeepsDirTime(from))
+            m_DirTime.SyncDirsTime(to, from);
     }
+    if (ok && action->ActionType == TRV_SYNC_ACTION_KEEP_CONFLICT)
+        m_Report.AddConflict();
     // A stream sync reuses the record; a preview sync's record belongs to
     // the stored plan and only returns its credit.
     if (m_ProcessMode == TRV_SYNC_PROCESS_STREAM)
@@ -887,16 +925,21 @@ int TRV_SyncManager::IsActionInPairs(const tagTRV_SYNC_ACTION* action)
     const int32_t type = action->ActionType;
     if (type == TRV_SYNC_ACTION_CANCEL)
         return 1;
-    if (type < TRV_SYNC_ACTION_COPY_TO_DEST || type > TRV_SYNC_ACTION_DELETE_DEST_DIR)
+    const bool conflict = type == TRV_SYNC_ACTION_KEEP_CONFLICT;
+    if (!conflict && (type < TRV_SYNC_ACTION_COPY_TO_DEST || type > TRV_SYNC_ACTION_DELETE_DEST_DIR))
         return 1;  // refused as unsupported by the procedure itself
     if (action->DestDirId < 0 || !m_Report.GetPath(static_cast<uint32_t>(action->DestDirId), &dest))
         return 0;
-    const bool needsSource = type >= TRV_SYNC_ACTION_COPY_TO_DEST && type <= TRV_SYNC_ACTION_CREATE_DEST_DIR;
+    const bool needsSource =
+        conflict || (type >= TRV_SYNC_ACTION_COPY_TO_DEST && type <= TRV_SYNC_ACTION_CREATE_DEST_DIR);
     if (needsSource && (action->SourceDirId < 0 || !m_Report.GetPath(static_cast<uint32_t>(action->SourceDirId), &source)))
         return 0;
     const bool fileAction = type == TRV_SYNC_ACTION_COPY_TO_DEST || type == TRV_SYNC_ACTION_COPY_TO_SRC ||
-                            type == TRV_SYNC_ACTION_DELETE_SRC_FILE || type == TRV_SYNC_ACTION_DELETE_DEST_FILE;
+                            type == TRV_SYNC_ACTION_DELETE_SRC_FILE || type == TRV_SYNC_ACTION_DELETE_DEST_FILE ||
+                            conflict;
     if (fileAction && !IsPlainName(action->FileName))
+        return 0;
+    if (conflict && TRV_SyncReport::GetConflictName(action).empty())
         return 0;
     if (fileAction && action->Compress == 1 && strlen(action->FileName) + 3 > TRV_SYNC_MAX_NAME)
         return 0;
@@ -914,6 +957,7 @@ int TRV_SyncManager::IsActionInPairs(const tagTRV_SYNC_ACTION* action)
             break;
         case TRV_SYNC_ACTION_COPY_TO_SRC:
         case TRV_SYNC_ACTION_CREATE_SRC_DIR:
+        case TRV_SYNC_ACTION_KEEP_CONFLICT:
             if (TRV_IsPathInTree(s, source.c_str()) && TRV_IsPathInTree(d, dest.c_str()))
                 return 1;
             break;
@@ -998,6 +1042,9 @@ int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int strea
         if (stream && m_AbortOnCritical)
             return 0;
     }
+    uint32_t notSet = 0;
+    if (created && TRV_CopyXattrs(from.c_str(), made.EntryPath(".").c_str(), &notSet, &error) && notSet)
+        m_RunState.AddXattrsNotSet(notSet);
     if (created) {
         // What the run writes into the new directory changes its times
         // again: they are put back once its contents are written.
@@ -1152,6 +1199,11 @@ int TRV_SyncManager::DoPreviewScan()
                 m_Report.AddSyncFile(action->DestSize);
                 m_Report.AddSelectedFile(action->DestSize);
                 break;
+            case TRV_SYNC_ACTION_KEEP_CONFLICT:
+                m_Report.AddSyncFile(TRV_SyncReport::GetActionSize(action));
+                m_Report.AddSelectedFile(TRV_SyncReport::GetActionSize(action));
+                m_Report.AddConflict();
+                break;
             case TRV_SYNC_ACTION_CREATE_SRC_DIR:
             case TRV_SYNC_ACTION_CREATE_DEST_DIR:
             case TRV_SYNC_ACTION_UNUSED:
@@ -1220,7 +1272,8 @@ int TRV_SyncManager::DoPreviewProc()
         if (action->Selected == 1) {
             switch (action->ActionType) {
             case TRV_SYNC_ACTION_COPY_TO_DEST:
-            case TRV_SYNC_ACTION_COPY_TO_SRC: {
+            case TRV_SYNC_ACTION_COPY_TO_SRC:
+            case TRV_SYNC_ACTION_KEEP_CONFLICT: {
                 while (GetStopEvent()->Wait(0) != 1) {
                     tagTRV_SYNC_ACTION* credit = nullptr;
                     if (m_FreeQueue.PopItem(&credit, kQueueWait)) {
@@ -1229,8 +1282,7 @@ int TRV_SyncManager::DoPreviewProc()
                         break;
                     }
                 }
-                m_Report.AddTotals(action->ActionType == TRV_SYNC_ACTION_COPY_TO_DEST ? action->SourceSize
-                                                                                     : action->DestSize);
+                m_Report.AddTotals(TRV_SyncReport::GetActionSize(action));
                 break;
             }
             case TRV_SYNC_ACTION_CREATE_SRC_DIR:
@@ -1314,6 +1366,7 @@ int TRV_SyncManager::DoStreamProc()
                 break;
             case TRV_SYNC_ACTION_COPY_TO_DEST:
             case TRV_SYNC_ACTION_COPY_TO_SRC:
+            case TRV_SYNC_ACTION_KEEP_CONFLICT:
                 m_WorkerQueue.PushItem(action);
                 ++m_Submitted;
                 break;

@@ -21,7 +21,8 @@
 // directory id fails its action and never becomes a path. The two-way mode
 // keeps a state file per command (TRV_SyncPairState) so that an item only
 // found on the destination side is deleted only when the last completed
-// run saw it on both sides.
+// run saw it on both sides, and a file changed on both sides since is a
+// conflict whose two edits are both kept.
 //
 // Threads: the host's (set-up, polling, stop), the manager's own, the
 // scanner's (and its scan workers), the workers, the directory time
@@ -42,6 +43,7 @@
 #include "containers/TRV_FastDataQueue.h"
 #include "engine/TRV_HbkProcessManager.h"
 #include "settings/TRV_SyncOperation.h"
+#include "sync/TRV_CopyRunState.h"
 #include "sync/TRV_SyncDirTime.h"
 #include "sync/TRV_SyncLog.h"
 #include "engine/TRV_SyncPairState.h"
@@ -80,6 +82,9 @@ public:
     int LoadState(const char* path) override;
     int ClearState() override;
     int SetPerformanceMode(uint32_t mode) override;
+    // The two-way state the planner's preview scan recorded: saved when
+    // this manager carries that plan out whole without errors.
+    void TakePlannedState(TRV_SyncManager* planner);
     uint32_t GetPerformanceMode() override { return m_PerformanceMode; }
 
     // ---- running
@@ -148,6 +153,11 @@ public:
     int IsProgressReported() override { return m_ProcessMode == TRV_SYNC_PROCESS_REVIEWED ? 1 : 0; }
     TRV_ConfigObj* GetResults() override { return m_Report.GetResults(); }
     TRV_ProcessLog* GetProcessLog() override { return &m_ProcessLog; }
+    // What the run's workers share (hard links, what could not be kept).
+    TRV_CopyRunState* GetRunState() { return &m_RunState; }
+    // FIFOs, sockets and devices are made (the user's option "Copy, Sync
+    // System Files and Directories"), else left out and counted.
+    int GetMakeSpecial() const { return m_MakeSpecial; }
     int UpdateCounters(tagTRV_HBK_COUNTERS* counters) override;
     int UpdateStatusString() override;
     int BuildProgressString(char* buffer, uint32_t size) override;
@@ -194,6 +204,8 @@ private:
     void KeepNewDestRootTimes();
     void LoadPairState();
     void SavePairState();
+    // Every action of the loaded plan selected.
+    int IsWholePlan();
     // The synchronization log's line of an action carried out.
     void LogAction(const tagTRV_SYNC_ACTION* action, int ok, double seconds, double rate);
 
@@ -213,6 +225,7 @@ private:
     std::vector<std::pair<std::string, std::string>> m_Pairs;
     TRV_SyncPairState m_PairState;
     int m_UseState = 0;
+    int m_PlannedState = 0;
     uint32_t m_ProcessMode = 0xFFFFFFFFu;
     std::string m_RunTag;
     int64_t m_RunStart = 0;
@@ -220,6 +233,8 @@ private:
     int m_Failed = 0;
     int m_AbortOnCritical = 0;
     int m_DirTimes = 0;
+    int m_MakeSpecial = 0;
+    TRV_CopyRunState m_RunState;
     std::mutex m_CreatedLock;
     std::unordered_set<uint32_t> m_CreatedDirs;  // path ids of the directories this run made
     std::vector<std::string> m_NewDestRoots;      // pair destinations made by ValidateSyncOperation

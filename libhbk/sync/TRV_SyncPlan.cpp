@@ -40,6 +40,8 @@ std::unique_ptr<TRV_SyncManager> TRV_SyncPlan::StartReviewed(TRV_HbkConfig* conf
     auto manager = std::make_unique<TRV_SyncManager>(config, userConfig, profile);
     manager->SetActionCtrl(actionCtrl);
     const int loaded = stored && manager->Init(operation, name, 1) && manager->LoadState(plan);
+    if (loaded)
+        manager->TakePlannedState(planner);
     TRV_DeleteFile(plan);
     TRV_RemoveDirectory(dir);
     if (!loaded || !manager->StartProcess())

@@ -71,6 +71,7 @@ int TRV_SyncReport::ResetAllCounters()
     m_SelectedDirs = 0;
     m_SizeOnDisk = 0;
     m_SkippedLinks.store(0);
+    m_Conflicts.store(0);
     return 1;
 }
 
@@ -80,6 +81,7 @@ int TRV_SyncReport::ResetPreviewCounters()
     SetTotalSpace(0);
     m_SyncFiles = 0;
     m_SyncSpace = 0;
+    m_Conflicts.store(0);
     return 1;
 }
 
@@ -104,9 +106,50 @@ const char* TRV_SyncReport::GetActionDescription(const tagTRV_SYNC_ACTION* actio
         return "Delete Destination File";
     case TRV_SYNC_ACTION_DELETE_DEST_DIR:
         return "Delete Destination Directory";
+    case TRV_SYNC_ACTION_KEEP_CONFLICT:
+        return "Keep Both Changed Files";
     default:
         return "Invalid Action Type";
     }
+}
+
+int TRV_SyncReport::IsDestinationNewer(const tagTRV_SYNC_ACTION* action)
+{
+    return action && action->ActionType == TRV_SYNC_ACTION_COPY_TO_DEST && action->DestExists == 1 &&
+                   action->DestTime > action->SourceTime &&
+                   (action->DestTime - action->SourceTime) / TRV_ABS_TIME_TICKS_PER_SECOND > TRV_SYNC_TIME_SECONDS
+               ? 1
+               : 0;
+}
+
+int TRV_SyncReport::IsSourceConflictCopy(const tagTRV_SYNC_ACTION* action)
+{
+    return action && action->SourceTime < action->DestTime ? 1 : 0;
+}
+
+std::string TRV_SyncReport::GetConflictName(const tagTRV_SYNC_ACTION* action)
+{
+    if (!action || action->ActionType != TRV_SYNC_ACTION_KEEP_CONFLICT || !action->FileName)
+        return std::string();
+    return GetConflictName(action->FileName, IsSourceConflictCopy(action) ? action->SourceTime : action->DestTime);
+}
+
+std::string TRV_SyncReport::GetConflictName(const char* name, uint64_t fileTime)
+{
+    tagTRV_DATE date{};
+    tagTRV_TIME time{};
+    if (!name || !*name || !TRV_ConvertAbsTime(fileTime, &date, &time))
+        return std::string();
+    const std::string full = name;
+    // The extension stays last; a name that starts with its only dot has
+    // none.
+    const size_t dot = full.rfind('.');
+    const size_t split = dot == std::string::npos || dot == 0 ? full.size() : dot;
+    char stamp[64];
+    snprintf(stamp, sizeof(stamp), " (conflict %04u-%02u-%02u %02u%02u%02u)", date.Year, date.Month, date.Day,
+             time.Hour, time.Minute, time.Second);
+    std::string conflict = full.substr(0, split) + stamp + full.substr(split);
+    return conflict.size() > TRV_SYNC_MAX_NAME ? std::string() : conflict;
 }
 
 // ---- shared during a run
@@ -151,6 +194,8 @@ uint64_t TRV_SyncReport::GetActionSize(const tagTRV_SYNC_ACTION* action)
     case TRV_SYNC_ACTION_COPY_TO_SRC:
     case TRV_SYNC_ACTION_DELETE_DEST_FILE:
         return action->DestSize;
+    case TRV_SYNC_ACTION_KEEP_CONFLICT:
+        return action->SourceSize + action->DestSize;
     default:
         return 0;
     }
@@ -312,6 +357,11 @@ int TRV_SyncReport::UpdateResults()
     results->AddField("Performance", text, 1);
     snprintf(text, sizeof(text), "%" PRIu32, m_SyncErrors);
     results->AddField("Errors", text, 1);
+    // Files changed on both sides: both edits kept, said so.
+    if (const uint32_t conflicts = m_Conflicts.load()) {
+        snprintf(text, sizeof(text), "%" PRIu32, conflicts);
+        results->AddField("Conflicts", text, 1);
+    }
     // Links to files are kept as links; links to directories are not
     // followed, and said so.
     if (const uint32_t skipped = m_SkippedLinks.load()) {

@@ -37,6 +37,8 @@ constexpr const char* TRV_SYNC_REPORT_STATE = "SyncState";
 constexpr const char* TRV_SYNC_REPORT_VERSION = "1.0";
 constexpr const char* TRV_SYNC_REPORT_TITLE = "File Synchronization Preview";
 constexpr const char* TRV_SYNC_REPORT_KIND = "File Synchronization";
+// The mark of a planned copy over a destination file newer than its source.
+constexpr const char* TRV_SYNC_DESTINATION_NEWER = "Destination Is Newer";
 
 class TRV_SyncReport : public TRV_HbkReport {
 public:
@@ -77,6 +79,18 @@ public:
     static const char* GetActionDescription(const tagTRV_SYNC_ACTION* action);
     // The bytes an action moves or removes (0 for a directory action).
     static uint64_t GetActionSize(const tagTRV_SYNC_ACTION* action);
+    // A mirror's copy over a destination file newer than its source by more
+    // than the time tolerance (the plan and the preview mark it).
+    static int IsDestinationNewer(const tagTRV_SYNC_ACTION* action);
+    // Of a conflict (type 9): 1 when the source's edit is the older one,
+    // the one kept under the conflict name.
+    static int IsSourceConflictCopy(const tagTRV_SYNC_ACTION* action);
+    // The name the older edit of a conflict keeps: "name (conflict
+    // YYYY-MM-DD HHMMSS).ext" with the older edit's modification time in
+    // local time; empty when the action is no conflict or the name would be
+    // longer than a file name may be.
+    static std::string GetConflictName(const tagTRV_SYNC_ACTION* action);
+    static std::string GetConflictName(const char* name, uint64_t fileTime);
     // A directory creation follows what is created inside it: it is never
     // ticked or cleared on its own.
     static int IsDirectoryCreation(int32_t actionType);
@@ -137,6 +151,10 @@ public:
     void DelSelectedDirs() { --m_SelectedDirs; }
     void DelSelectedSpace(uint64_t bytes) { m_SelectedSpace -= bytes; }
     void SetSyncCounters(uint32_t files, uint64_t space) { m_SyncFiles = files; m_SyncSpace = space; }
+    // Files changed on both sides whose two edits were kept (planned, in a
+    // preview scan).
+    void AddConflict() { m_Conflicts.fetch_add(1, std::memory_order_relaxed); }
+    uint32_t GetConflicts() const { return m_Conflicts.load(); }
     // Links to directories the scan did not follow (any scanning thread).
     void AddSkippedLink() { m_SkippedLinks.fetch_add(1, std::memory_order_relaxed); }
     uint32_t GetSkippedLinks() const { return m_SkippedLinks.load(); }
@@ -159,6 +177,7 @@ private:
     uint32_t m_SelectedDirs;
     uint64_t m_SizeOnDisk;
     std::atomic<uint32_t> m_SkippedLinks{0};
+    std::atomic<uint32_t> m_Conflicts{0};
     tagTRV_SYNC_LIST m_ActionList;
     TRV_MemPool1 m_MemPool;
     TRV_HbkPathHash m_PathHash;

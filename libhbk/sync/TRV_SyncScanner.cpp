@@ -110,8 +110,13 @@ TRV_SyncScanner::TRV_SyncScanner(TRV_SyncManager* manager, TRV_SyncOperation* op
     m_FollowLinks = user && user->GetAdvancedOption("Process Directory Links and Junctions") ? 1 : 0;
     m_CrashLog = user && user->GetAdvancedOption("Enable Crash Log File") ? 1 : 0;
     m_ParseFlags = TRV_DIR_PARSE_FILES | TRV_DIR_PARSE_DIRS | TRV_DIR_PARSE_DETAILS | TRV_DIR_PARSE_HIDDEN;
-    if (user && user->GetAdvancedOption("Copy, Sync System Files and Directories"))
-        m_ParseFlags |= TRV_DIR_PARSE_SPECIAL;
+    // FIFOs, sockets and devices are always listed: the workers make them
+    // with the user's option "Copy, Sync System Files and Directories",
+    // else leave them out and count them, never without a word. Links to
+    // directories are synchronized as links unless they are followed.
+    m_ParseFlags |= TRV_DIR_PARSE_SPECIAL;
+    if (!m_FollowLinks)
+        m_ParseFlags |= TRV_DIR_PARSE_DIR_LINKS_AS_FILES;
 }
 
 TRV_SyncScanner::~TRV_SyncScanner()
@@ -397,6 +402,59 @@ void TRV_SyncScanner::Record(const tagTRV_SYNC_CONTEXT* context, const std::stri
         m_State->Record(context->Pair, Relative(context, name), directory);
 }
 
+void TRV_SyncScanner::RecordFile(const tagTRV_SYNC_CONTEXT* context, const std::string& name, uint64_t size,
+                                 uint64_t time)
+{
+    if (m_SyncMode == TRV_SYNC_MODE_STW && m_State)
+        m_State->RecordFile(context->Pair, Relative(context, name), size, time);
+}
+
+namespace {
+
+// A file's size or time (beyond the tolerance) differs from the other's.
+bool Differs(uint64_t size, uint64_t time, uint64_t otherSize, uint64_t otherTime)
+{
+    return size != otherSize || WholeSeconds(time, otherTime) > TRV_SYNC_TIME_SECONDS;
+}
+
+}  // namespace
+
+int TRV_SyncScanner::ChangedSinceLastRun(const tagTRV_SYNC_CONTEXT* context, const char* name, uint64_t size,
+                                         uint64_t time) const
+{
+    uint64_t lastSize = 0;
+    uint64_t lastTime = 0;
+    return m_State && m_State->FindFile(context->Pair, Relative(context, name), &lastSize, &lastTime) &&
+                   Differs(size, time, lastSize, lastTime)
+               ? 1
+               : 0;
+}
+
+int32_t TRV_SyncScanner::TwoWayChoice(const tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item,
+                                      uint64_t destSize, uint64_t destTime, int32_t newer) const
+{
+    // The first run knows nothing of either side's history: the newer
+    // edit wins, as it always did.
+    if (!m_State || !m_State->HasState())
+        return newer;
+    const std::string relative = Relative(context, item->Name);
+    uint64_t lastSize = 0;
+    uint64_t lastTime = 0;
+    if (!m_State->FindFile(context->Pair, relative, &lastSize, &lastTime))
+        // Made on both sides since the last completed run: a conflict. A
+        // state of an older kind holds no sizes and times: the newer wins.
+        return m_State->Contains(context->Pair, relative, 0) ? newer : TRV_SYNC_ACTION_KEEP_CONFLICT;
+    const bool sourceChanged = Differs(item->Size, item->ModificationDate, lastSize, lastTime);
+    const bool destChanged = Differs(destSize, destTime, lastSize, lastTime);
+    if (sourceChanged && destChanged)
+        return TRV_SYNC_ACTION_KEEP_CONFLICT;
+    if (sourceChanged)
+        return TRV_SYNC_ACTION_COPY_TO_DEST;
+    if (destChanged)
+        return TRV_SYNC_ACTION_COPY_TO_SRC;
+    return newer;
+}
+
 tagTRV_SYNC_CONTEXT TRV_SyncScanner::Child(tagTRV_SYNC_CONTEXT* context, const char* name) const
 {
     return tagTRV_SYNC_CONTEXT{context,
@@ -468,7 +526,9 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
         }
         for (const tagTRV_DIR_ITEM* item = dest->GetFileList()->First; item; item = item->Next) {
             std::string_view name(item->Name, item->NameLength);
-            int known = FindName(sourceFiles, name) != nullptr;
+            // A link that stands where the source has a directory is
+            // replaced by that directory, not deleted besides.
+            int known = FindName(sourceFiles, name) != nullptr || FindName(sourceDirs, name) != nullptr;
             if (!known && m_SyncMode >= TRV_SYNC_MODE_CSD && m_SyncMode <= TRV_SYNC_MODE_CSAD &&
                 name.size() > 3 && name.substr(name.size() - 3) == ".gz")
                 known = FindName(sourceFiles, name.substr(0, name.size() - 3)) != nullptr;
@@ -550,7 +610,7 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
     // date whatever its times.
     if (item->LinkFlag && dest && dest->LinkFlag &&
         IsSameLink(Join(context->SourcePath, item->Name), Join(context->DestPath, dest->Name))) {
-        Record(context, item->Name, 0);
+        RecordFile(context, item->Name, item->Size, item->ModificationDate);
         m_Report->AddTotals(item->Size);
         return StopWait(error);
     }
@@ -586,16 +646,44 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
                 type = TRV_SYNC_ACTION_COPY_TO_DEST;
             else if (destNewer || sizeDiffers)
                 type = TRV_SYNC_ACTION_COPY_TO_SRC;
+            if (type != -1 && m_SyncMode == TRV_SYNC_MODE_STW)
+                type = TwoWayChoice(context, item, destSize, destTime, type);
             break;
         default:
             break;
         }
     }
+    // A conflict's older edit and the name it keeps, as the action will
+    // tell them.
+    tagTRV_SYNC_ACTION planned{};
+    planned.ActionType = type;
+    planned.FileName = const_cast<char*>(item->Name);
+    planned.SourceTime = item->ModificationDate;
+    planned.DestTime = destTime;
+    std::string conflictName;
+    if (type == TRV_SYNC_ACTION_KEEP_CONFLICT) {
+        conflictName = TRV_SyncReport::GetConflictName(&planned);
+        if (conflictName.empty() || context->SourcePath.size() + 1 + conflictName.size() >= TRV_SYNC_MAX_PATH ||
+            context->DestPath.size() + 1 + conflictName.size() >= TRV_SYNC_MAX_PATH)
+            // No name for the older edit: both stay as they are, reported.
+            return HandleDirError(Join(context->DestPath, item->Name), TRV_ERR_PATH_TOO_LONG, error);
+    }
     if (type != -1 &&
         !Emit(type, context->SourcePath, context->DestPath, item->Name, 0, item->Size, destSize,
               item->ModificationDate, destTime, compress, destExists, error))
         return 0;
-    Record(context, item->Name, 0);
+    // What both sides hold once the action is carried out.
+    if (type == TRV_SYNC_ACTION_COPY_TO_SRC) {
+        RecordFile(context, item->Name, destSize, destTime);
+    } else if (type == TRV_SYNC_ACTION_KEEP_CONFLICT) {
+        const bool sourceOlder = TRV_SyncReport::IsSourceConflictCopy(&planned) == 1;
+        RecordFile(context, item->Name, sourceOlder ? destSize : item->Size,
+                   sourceOlder ? destTime : item->ModificationDate);
+        RecordFile(context, conflictName, sourceOlder ? item->Size : destSize,
+                   sourceOlder ? item->ModificationDate : destTime);
+    } else {
+        RecordFile(context, item->Name, item->Size, item->ModificationDate);
+    }
     m_Report->AddTotals(item->Size);
     return StopWait(error);
 }
@@ -648,7 +736,9 @@ int TRV_SyncScanner::DestFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITE
     case TRV_SYNC_MODE_STW:
         // Deleted on the source since the last completed run: deleted
         // here too; never seen on both sides: new here, copied across.
-        if (m_State && m_State->Contains(context->Pair, Relative(context, item->Name), 0))
+        // Changed here since: the edit is kept, copied across.
+        if (m_State && m_State->Contains(context->Pair, Relative(context, item->Name), 0) &&
+            !ChangedSinceLastRun(context, item->Name, item->Size, item->ModificationDate))
             type = TRV_SYNC_ACTION_DELETE_DEST_FILE;
         else
             type = TRV_SYNC_ACTION_COPY_TO_SRC;
@@ -667,7 +757,7 @@ int TRV_SyncScanner::DestFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITE
                   item->ModificationDate, 0, 0, error))
             return 0;
         if (type == TRV_SYNC_ACTION_COPY_TO_SRC)
-            Record(context, item->Name, 0);
+            RecordFile(context, item->Name, item->Size, item->ModificationDate);
     }
     return StopWait(error);
 }
@@ -775,7 +865,7 @@ int TRV_SyncScanner::CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* e
         if (!Emit(TRV_SYNC_ACTION_COPY_TO_DEST, from, to, item->Name, 0, item->Size, 0, item->ModificationDate, 0,
                   compress, 0, error))
             return 0;
-        Record(context, item->Name, 0);
+        RecordFile(context, item->Name, item->Size, item->ModificationDate);
         m_Report->AddTotals(item->Size);
         if (!StopWait(error))
             return 0;
@@ -844,14 +934,16 @@ int TRV_SyncScanner::DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept
             *kept = 1;
             continue;
         }
-        if (twoWay && !(m_State && m_State->Contains(context->Pair, Relative(context, item->Name), 0))) {
-            // New on the destination since the last run: copied across.
+        if (twoWay && (!(m_State && m_State->Contains(context->Pair, Relative(context, item->Name), 0)) ||
+                       ChangedSinceLastRun(context, item->Name, item->Size, item->ModificationDate))) {
+            // New or changed on the destination since the last run: copied
+            // across.
             *kept = 1;
             if (!EnsureSourceDir(context, error) ||
                 !Emit(TRV_SYNC_ACTION_COPY_TO_DEST, path, context->SourcePath, item->Name, 0, item->Size, 0,
                       item->ModificationDate, 0, 0, 0, error))
                 return 0;
-            Record(context, item->Name, 0);
+            RecordFile(context, item->Name, item->Size, item->ModificationDate);
             m_Report->AddTotals(item->Size);
             continue;
         }

@@ -15,8 +15,13 @@
 // directory is not followed and is counted as skipped; pseudo file systems
 // (proc, sysfs, a tmpfs ...) are never entered. In the
 // two-way mode an item found only on the destination side is deleted only
-// when the last completed run left it on both sides (TRV_SyncPairState);
-// otherwise it is copied into the source like a new file.
+// when the last completed run left it on both sides (TRV_SyncPairState) and
+// it was not changed since; otherwise it is copied into the source like a
+// new file. An item found only on the source side is copied to the
+// destination (a file deleted there is restored). A file changed on both
+// sides since the last completed run, or made on both sides since, is a
+// conflict: both edits are kept (type 9), none is overwritten; one changed
+// on one side only goes to the other side whatever the times say.
 //
 // Threads: the scanner's thread (and the parallel scanner's workers) run
 // the comparisons; what they share is the manager's (GetAction, the action
@@ -98,6 +103,17 @@ private:
     int ListDirectory(const std::string& path, uint32_t depth, TRV_Directory* listing, uint32_t* error);
     int IsSkippedDir(const std::string& path, const tagTRV_DIR_ITEM* item, uint64_t parentDevice);
     void Record(const tagTRV_SYNC_CONTEXT* context, const std::string& name, int directory);
+    // The file is on both sides with this size and time after the run.
+    void RecordFile(const tagTRV_SYNC_CONTEXT* context, const std::string& name, uint64_t size, uint64_t time);
+    // The two-way choice for a file on both sides that differ, given the
+    // newer side's copy: the side changed since the last completed run is
+    // copied to the other, both changed is a conflict.
+    int32_t TwoWayChoice(const tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item, uint64_t destSize,
+                         uint64_t destTime, int32_t newer) const;
+    // 1 when the last completed run left the file on both sides and it
+    // changed since (size, or time beyond the tolerance).
+    int ChangedSinceLastRun(const tagTRV_SYNC_CONTEXT* context, const char* name, uint64_t size,
+                            uint64_t time) const;
     void RecordDirectory(const tagTRV_SYNC_CONTEXT* context);
     // 1 when both are symbolic links with the same target text.
     static int IsSameLink(const std::string& source, const std::string& dest);

@@ -25,6 +25,12 @@ constexpr int32_t TRV_SYNC_ACTION_DELETE_SRC_FILE = 5;  // never produced, refus
 constexpr int32_t TRV_SYNC_ACTION_DELETE_DEST_FILE = 6;
 constexpr int32_t TRV_SYNC_ACTION_UNUSED = 7;           // never produced, refused when carried out
 constexpr int32_t TRV_SYNC_ACTION_DELETE_DEST_DIR = 8;
+// A file changed on both sides since the last two-way run: both edits are
+// kept. The older one (the source's when SourceTime is below DestTime, else
+// the destination's) is copied to both sides under its conflict name
+// (TRV_SyncReport::GetConflictName), then the newer one is copied over the
+// older one's name. A worker carries it out.
+constexpr int32_t TRV_SYNC_ACTION_KEEP_CONFLICT = 9;
 
 // Process modes' names.
 constexpr const char* TRV_SYNC_PROCESS_NAMES[] = {"Preview Scan", "Preview Sync", "Stream Sync"};

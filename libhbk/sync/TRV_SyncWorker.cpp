@@ -43,6 +43,8 @@ tagTRV_COPY_ROUTINE_SETUP SyncSetup(const TRV_SyncOperation* operation)
 TRV_SyncWorker::TRV_SyncWorker(TRV_SyncManager* manager, TRV_SyncOperation* operation)
     : TRV_CopyRoutines(manager->GetProcessLog(), SyncSetup(operation)), m_Manager(manager), m_Operation(operation)
 {
+    SetRunState(manager->GetRunState());
+    SetMakeSpecial(manager->GetMakeSpecial());
 }
 
 TRV_SyncWorker::~TRV_SyncWorker()
@@ -88,7 +90,8 @@ uint32_t TRV_SyncWorker::ThreadFunc()
         if (action->ActionType == TRV_SYNC_ACTION_CANCEL)
             break;
         const uint64_t started = TRV_GetTickCountUs();
-        if (action->ActionType != TRV_SYNC_ACTION_COPY_TO_DEST && action->ActionType != TRV_SYNC_ACTION_COPY_TO_SRC) {
+        if (action->ActionType != TRV_SYNC_ACTION_COPY_TO_DEST && action->ActionType != TRV_SYNC_ACTION_COPY_TO_SRC &&
+            action->ActionType != TRV_SYNC_ACTION_KEEP_CONFLICT) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncWorker::ThreadFunc: invalid action type - %" PRId32,
                        action->ActionType);
             m_Manager->ReleaseAction(action, 0, 0, 0.0, 0.0);
@@ -102,6 +105,8 @@ uint32_t TRV_SyncWorker::ThreadFunc()
             !report->GetPath(static_cast<uint32_t>(action->DestDirId), &destDir) || !action->FileName) {
             // An unknown directory id names no path at all.
             ReportFileError("Cannot Open File", action->FileName ? action->FileName : "", TRV_ERR_INVALID_PARAM, 0);
+        } else if (action->ActionType == TRV_SYNC_ACTION_KEEP_CONFLICT) {
+            ok = KeepConflict(action, sourceDir, destDir, &bytes);
         } else {
             char from[TRV_MAX_PATH];
             char to[TRV_MAX_PATH];
@@ -165,14 +170,16 @@ int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::stri
     }
     const std::string target = directory.EntryPath(to.substr(slash + 1));
     SetTargetDir(&directory);
+    // Names of one file are linked within one tree.
+    SetLinkGroup(root);
     for (uint32_t attempt = 0;; ++attempt) {
-        int ok = 0;
-        if (TRV_IsSymbolicLink(from.c_str()))
-            ok = CopyLink(from, target);
-        else if (action->Compress == 1 && action->ActionType == TRV_SYNC_ACTION_COPY_TO_DEST)
-            ok = CopyFileCompressed(from, target, bytes);
-        else
-            ok = CopyByMode(from, target, size, action->DestExists == 1, bytes);
+        // A link, special file or further name of a file met before are
+        // told apart first; a file's content then goes by its routine.
+        const int ok = CopyEntry(from, target, [&]() {
+            if (action->Compress == 1 && action->ActionType == TRV_SYNC_ACTION_COPY_TO_DEST)
+                return CopyFileCompressed(from, target, bytes);
+            return CopyByMode(from, target, size, action->DestExists == 1, bytes);
+        });
         if (ok)
             break;
         // The old file at the target is left as it was: every routine
@@ -183,6 +190,48 @@ int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::stri
         }
     }
     SetTargetDir(nullptr);
+    return 1;
+}
+
+int TRV_SyncWorker::KeepConflict(const tagTRV_SYNC_ACTION* action, const std::string& sourceDir,
+                                 const std::string& destDir, uint64_t* bytes)
+{
+    *bytes = 0;
+    const std::string conflict = TRV_SyncReport::GetConflictName(action);
+    const bool sourceOlder = TRV_SyncReport::IsSourceConflictCopy(action) == 1;
+    const std::string& olderDir = sourceOlder ? sourceDir : destDir;
+    const std::string& newerDir = sourceOlder ? destDir : sourceDir;
+    char olderName[TRV_MAX_PATH];
+    char olderCopy[TRV_MAX_PATH];
+    char newerName[TRV_MAX_PATH];
+    char newerCopy[TRV_MAX_PATH];
+    if (conflict.empty() || !TRV_PathJoin(olderDir.c_str(), action->FileName, olderName, sizeof(olderName)) ||
+        !TRV_PathJoin(olderDir.c_str(), conflict.c_str(), olderCopy, sizeof(olderCopy)) ||
+        !TRV_PathJoin(newerDir.c_str(), action->FileName, newerName, sizeof(newerName)) ||
+        !TRV_PathJoin(newerDir.c_str(), conflict.c_str(), newerCopy, sizeof(newerCopy))) {
+        ReportFileError("Cannot Create File", olderDir + "/" + (conflict.empty() ? action->FileName : conflict),
+                        TRV_ERR_PATH_TOO_LONG, 1);
+        return 0;
+    }
+    const uint64_t olderSize = sourceOlder ? action->SourceSize : action->DestSize;
+    const uint64_t newerSize = sourceOlder ? action->DestSize : action->SourceSize;
+    // Plain copies: new names first, then an update of the older's name.
+    tagTRV_SYNC_ACTION step = *action;
+    step.ActionType = sourceOlder ? TRV_SYNC_ACTION_COPY_TO_DEST : TRV_SYNC_ACTION_COPY_TO_SRC;
+    step.Compress = 0;
+    step.DestExists = 0;
+    uint64_t copied = 0;
+    if (!DoFileCopy(&step, olderName, olderCopy, olderSize, &copied))
+        return 0;
+    *bytes += copied;
+    if (!DoFileCopy(&step, olderName, newerCopy, olderSize, &copied))
+        return 0;
+    *bytes += copied;
+    step.ActionType = sourceOlder ? TRV_SYNC_ACTION_COPY_TO_SRC : TRV_SYNC_ACTION_COPY_TO_DEST;
+    step.DestExists = 1;
+    if (!DoFileCopy(&step, newerName, olderName, newerSize, &copied))
+        return 0;
+    *bytes += copied;
     return 1;
 }
 

@@ -40,6 +40,13 @@ public:
     // One action with its retries; 1 with the bytes copied, or 0.
     int DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::string& from, const std::string& to, uint64_t size,
                    uint64_t* bytes);
+    // A conflict (type 9) between the two directories: the older edit is
+    // copied beside itself and to the other side under its conflict name,
+    // then the newer one over the older one's name, so that the older
+    // one's name always holds one of the two edits. 1 with the bytes
+    // copied, or 0 at the first copy that fails.
+    int KeepConflict(const tagTRV_SYNC_ACTION* action, const std::string& sourceDir, const std::string& destDir,
+                     uint64_t* bytes);
 
 protected:
     void AddCopiedBytes(uint64_t bytes) override;

@@ -14,10 +14,12 @@
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_TreeDelete.h"
+#include "fs/TRV_TreeOverlap.h"
 #include "logs/TRV_ProcessOp.h"
 #include "rts/TRV_RtsLogManager.h"
 #include "rts/TRV_RtsWorker.h"
 #include "rules/TRV_SearchRuleList.h"
+#include "scan/TRV_FileScanner.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 
@@ -46,11 +48,18 @@ int IsDirectory(const tagTRV_FILE_INFO& info)
     return (info.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY) && !(info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-// A regular file or a symbolic link: what a copy action handles.
+// A regular file, a symbolic link or a special file (FIFO, socket,
+// device; SkipChange leaves those out without the system-files option):
+// what a copy action handles.
 int IsCopyable(const tagTRV_FILE_INFO& info)
 {
-    return (info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT) ||
-           (!(info.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY) && !(info.Attributes & TRV_FILE_ATTRIBUTE_SYSTEM));
+    return (info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT) || !(info.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A FIFO, socket or device.
+int IsSpecial(uint32_t attributes)
+{
+    return (attributes & TRV_FILE_ATTRIBUTE_SYSTEM) && !(attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 // A temporary of a copy in progress (TRV_SafeCopy's ".name.hbk-tmp-...",
@@ -90,6 +99,7 @@ int TRV_RtsManager::ResetAll()
     m_ErrorFiles = 0;
     m_ChangeRate = 0;
     m_Unsynced = 0;
+    m_RunState.Clear();
     m_SyncSystemFiles = 0;
     m_SyncHiddenFiles = 0;
     m_Failure.clear();
@@ -154,6 +164,16 @@ int TRV_RtsManager::Init(const TRV_RtsOperation* operation, const char* commandN
     char source[TRV_MAX_PATH] = {};
     char dest[TRV_MAX_PATH] = {};
     uint32_t error = 0;
+    // An end reached through a link is refused, whatever its spelling: the
+    // run would mirror, or write into, a tree it was not given.
+    for (const char* end : {m_Operation.GetSourceDir(), m_Operation.GetDestDir()}) {
+        std::string link;
+        if (TRV_EndsInSymbolicLink(end, &link)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_INPUT_LINK, link.c_str());
+            SetProcessStatus(TRV_STATUS_FAILED);
+            return 0;
+        }
+    }
     if (!m_Operation.GetSourceDir()[0] || !TRV_GetCanonicalPath(m_Operation.GetSourceDir(), source, sizeof(source),
                                                                 &error) || !TRV_IsDirExists(source)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "The specified source directory (%s) does not exist", m_Operation.GetSourceDir());
@@ -168,7 +188,7 @@ int TRV_RtsManager::Init(const TRV_RtsOperation* operation, const char* commandN
     // A destination that would lie in the source (or hold it) is refused
     // before it is made: nothing is left in the source.
     const std::string planned = TRV_GetCanonicalPathOfNew(m_Operation.GetDestDir());
-    if (!planned.empty() && (TRV_IsPathInside(source, planned.c_str()) || TRV_IsPathInside(planned.c_str(), source))) {
+    if (!planned.empty() && TRV_IsTreeOverlap(source, m_Operation.GetDestDir())) {
         TRV_REPORT(TRV_LEVEL_ERROR, "The source and destination directories are the same or one holds the other - %s, %s", source,
                    planned.c_str());
         SetProcessStatus(TRV_STATUS_FAILED);
@@ -186,7 +206,8 @@ int TRV_RtsManager::Init(const TRV_RtsOperation* operation, const char* commandN
         SetProcessStatus(TRV_STATUS_FAILED);
         return 0;
     }
-    if (TRV_IsPathInside(source, dest) || TRV_IsPathInside(dest, source)) {
+    tagTRV_FILE_INFO destInfo{};
+    if (TRV_IsTreeOverlap(source, dest) || !TRV_GetFileInfo(dest, 0, &destInfo, &error)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "The source and destination directories are the same or one holds the other - %s, %s", source,
                    dest);
         SetProcessStatus(TRV_STATUS_FAILED);
@@ -194,6 +215,9 @@ int TRV_RtsManager::Init(const TRV_RtsOperation* operation, const char* commandN
     }
     m_SourceRoot = source;
     m_DestRoot = dest;
+    m_DestDevice = destInfo.Device;
+    m_DestInode = destInfo.Inode;
+    m_DestInSource.clear();
     m_PseudoFs.Init();
     m_PseudoFs.AddInput(source);
     m_Operation.SetSourceDir(source);
@@ -293,6 +317,13 @@ int TRV_RtsManager::DoProcess()
                        m_SourceRoot.c_str());
             Rescan(1);
         }
+        if (!m_DestInSource.empty()) {
+            m_Failure = "The destination directory appeared inside the source directory";
+            AddProcessError("The source and destination directories are the same or one holds the other",
+                            m_DestInSource.c_str(), TRV_ERR_CRITICAL, 0);
+            result = 0;
+            break;
+        }
         const std::string failure = m_Monitor.GetFailure();
         if (!failure.empty()) {
             m_Failure = failure;
@@ -331,10 +362,14 @@ void TRV_RtsManager::TakeChange(const TRV_RtsChange* change)
         // directory it is in): what came before it goes first.
         ReleaseNewFiles(1);
     }
+    tagTRV_FILE_INFO info{};
+    if ((change->ChangeType == TRV_RTS_CHANGE_ADDED || change->ChangeType == TRV_RTS_CHANGE_RENAMED_TO) &&
+        ReadProperties(change->FullName.c_str(), &info) && IsDirectory(info) &&
+        IsDestInSource(change->FullName, info.Device, info.Inode, 1))
+        return;
     tagTRV_RTS_ACTION_DATA data;
     if (!EvaluateChange(change) || !ProcessChange(change, &data))
         return;
-    tagTRV_FILE_INFO info{};
     if (change->ChangeType == TRV_RTS_CHANGE_ADDED && data.ActionType == TRV_RTS_ACTION_COPY_FILE &&
         ReadProperties(change->FullName.c_str(), &info) && !(info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT)) {
         tagNEW_FILE file;
@@ -348,6 +383,19 @@ void TRV_RtsManager::TakeChange(const TRV_RtsChange* change)
         return;
     }
     AddSyncAction(&data);
+}
+
+int TRV_RtsManager::IsDestInSource(const std::string& path, uint64_t device, uint64_t inode, int ancestors)
+{
+    // A directory moved or mounted into the source that is (or holds) the
+    // destination would be copied into itself without end.
+    if ((device == m_DestDevice && inode == m_DestInode) ||
+        (ancestors && TRV_IsTreeAncestor(device, inode, m_DestRoot.c_str()))) {
+        if (m_DestInSource.empty())
+            m_DestInSource = path;
+        return 1;
+    }
+    return 0;
 }
 
 void TRV_RtsManager::ReleaseNewFiles(int all)
@@ -387,6 +435,11 @@ int TRV_RtsManager::StopProcess(int)
         TRV_REPORT(TRV_LEVEL_WARNING, "%" PRIu32 " changes were not synchronized before the stop; the next start completes them",
                    m_Unsynced.load());
     }
+    // Attributes that could not be set: one line with their count.
+    if (m_RunState.GetXattrsNotSet()) {
+        m_RunState.Report(nullptr, &m_ProcessLog, TRV_PROCESS_OP_SYNC);
+        m_ErrorFiles.fetch_add(1);
+    }
     UpdateResults();
     if (GetProcessStatus() == TRV_STATUS_COMPLETED && m_ErrorFiles.load())
         SetProcessStatus(TRV_STATUS_COMPLETED_WITH_ERRORS);
@@ -419,6 +472,7 @@ void TRV_RtsManager::UpdateResults()
     m_Results.AddField("Sync Space", text, 1);
     if (m_Unsynced.load())
         m_Results.AddField("Not Synchronized", m_Unsynced.load(), 1);
+    m_RunState.Report(&m_Results, nullptr, TRV_PROCESS_OP_SYNC);
 }
 
 int TRV_RtsManager::AddProcessError(const char* text, const char* path, uint32_t code, int)
@@ -471,6 +525,12 @@ std::string TRV_RtsManager::BuildDestName(const std::string& path, uint32_t root
     return dest == "/" ? dest + relative : dest + "/" + relative;
 }
 
+void TRV_RtsManager::LeaveOut(const std::string& path)
+{
+    m_RunState.AddSpecialLeftOut();
+    AddProcessError("Special File Left Out (FIFO, Socket or Device)", path.c_str(), TRV_ERR_INVALID_FILE, 0);
+}
+
 int TRV_RtsManager::SkipChange(uint32_t attributes) const
 {
     return ((attributes & TRV_FILE_ATTRIBUTE_SYSTEM) && !(attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT) &&
@@ -511,12 +571,18 @@ int TRV_RtsManager::ProcessChange(const TRV_RtsChange* change, tagTRV_RTS_ACTION
     switch (change->ChangeType) {
     case TRV_RTS_CHANGE_ADDED:
     case TRV_RTS_CHANGE_MODIFIED:
-        if (!ReadProperties(change->FullName.c_str(), &info) || SkipChange(info.Attributes))
+        if (!ReadProperties(change->FullName.c_str(), &info))
+            return 0;
+        if (IsSpecial(info.Attributes) && !m_SyncSystemFiles && change->ChangeType == TRV_RTS_CHANGE_ADDED &&
+            !((info.Attributes & TRV_FILE_ATTRIBUTE_HIDDEN) && !m_SyncHiddenFiles))
+            LeaveOut(change->FullName);
+        if (SkipChange(info.Attributes))
             return 0;
         if (IsDirectory(info)) {
             if (change->ChangeType == TRV_RTS_CHANGE_MODIFIED)
                 return 0;
             data->ActionType = TRV_RTS_ACTION_CREATE_DIR;
+            data->SourceName = change->FullName;
             data->DestName = BuildDestName(change->FullName, change->RootLength);
             return 1;
         }
@@ -589,7 +655,7 @@ int TRV_RtsManager::Rescan(int deletions)
 void TRV_RtsManager::RescanDirectory(const std::string& source, const std::string& dest, int deletions,
                                      uint32_t depth)
 {
-    if (depth > kRescanDepthLimit || GetStopEvent()->Wait(0) == 1)
+    if (depth > kRescanDepthLimit || !m_DestInSource.empty() || GetStopEvent()->Wait(0) == 1)
         return;
     TRV_Directory sourceList;
     TRV_Directory destList;
@@ -603,9 +669,12 @@ void TRV_RtsManager::RescanDirectory(const std::string& source, const std::strin
         return parent == "/" ? parent + name : parent + "/" + name;
     };
     for (const tagTRV_DIR_ITEM* item = sourceList.GetFileList()->First; item; item = item->Next) {
+        const std::string from = child(source, item->Name);
+        if (IsSpecial(item->Attributes) && !m_SyncSystemFiles &&
+            !((item->Attributes & TRV_FILE_ATTRIBUTE_HIDDEN) && !m_SyncHiddenFiles))
+            LeaveOut(from);
         if (SkipChange(item->Attributes))
             continue;
-        const std::string from = child(source, item->Name);
         if (m_Operation.GetRuleCount()) {
             TRV_RtsChange change;
             change.FullName = from;
@@ -630,6 +699,8 @@ void TRV_RtsManager::RescanDirectory(const std::string& source, const std::strin
         if (SkipChange(item->Attributes) || m_PseudoFs.IsSkipped(item->Device))
             continue;
         const std::string from = child(source, item->Name);
+        if (!item->LinkFlag && IsDestInSource(from, item->Device, item->Inode, 0))
+            return;
         const std::string to = child(dest, item->Name);
         if (item->LinkFlag) {
             tagTRV_RTS_ACTION_DATA data;
@@ -644,6 +715,7 @@ void TRV_RtsManager::RescanDirectory(const std::string& source, const std::strin
         if (!haveDest || !destList.IsDirExists(item->Name)) {
             tagTRV_RTS_ACTION_DATA data;
             data.ActionType = TRV_RTS_ACTION_CREATE_DIR;
+            data.SourceName = from;
             data.DestName = to;
             AddSyncAction(&data);
         }

@@ -21,7 +21,9 @@
 // logged as not synchronized. Errors are counted; a run with errors ends
 // with status 22.
 //
-// Safety: the two trees must not be the same or nested; every destination
+// Safety: the two trees must not be the same or nested, by device and
+// inode of each and its ancestors, at the start and for every directory
+// that appears in the source during the run; every destination
 // path is built below the destination root and deletions never leave it
 // or follow a link (TRV_DeleteInTree).
 //
@@ -43,6 +45,7 @@
 #include "engine/TRV_HbkProcessManager.h"
 #include "fs/TRV_PseudoFsFilter.h"
 #include "logs/TRV_ProcessLog.h"
+#include "sync/TRV_CopyRunState.h"
 #include "rts/TRV_RtsActionManager.h"
 #include "rts/TRV_RtsChangeQueue.h"
 #include "rts/TRV_RtsLog.h"
@@ -106,6 +109,12 @@ public:
     // Appends "<text> (<description of the code>)" for the path to the
     // process log and counts the error; 1.
     int AddProcessError(const char* text, const char* path, uint32_t code, int unused);
+    // What could not be kept (extended attributes not set, special files
+    // left out), said at the stop.
+    TRV_CopyRunState* GetRunState() { return &m_RunState; }
+    // A special file that the run does not make (no system-files option):
+    // named in the log and counted.
+    void LeaveOut(const std::string& path);
     // An action given back by a worker (or unrun at the stop): logged and
     // counted.
     void ActionReleased(TRV_RtsAction* action);
@@ -157,6 +166,10 @@ private:
     // One change from the queue: its action added, or a new file held
     // back until its close.
     void TakeChange(const TRV_RtsChange* change);
+    // Whether the directory at path (with this device and inode) is the
+    // destination root or holds it: noted in m_DestInSource, and the run
+    // then ends with an error.
+    int IsDestInSource(const std::string& path, uint64_t device, uint64_t inode, int ancestors);
     // Hands the new files held back longer than the settle time (all with
     // all = 1) to the action manager.
     void ReleaseNewFiles(int all);
@@ -187,6 +200,11 @@ private:
     std::atomic<uint32_t> m_NewFilesWaiting{0};
     std::string m_SourceRoot;
     std::string m_DestRoot;
+    // The destination root's device and inode, and whether it was met
+    // inside the source during the run (the engine thread's alone).
+    uint64_t m_DestDevice = 0;
+    uint64_t m_DestInode = 0;
+    std::string m_DestInSource;
     std::string m_Failure;
     int m_SyncSystemFiles = 0;
     int m_SyncHiddenFiles = 0;
@@ -195,6 +213,7 @@ private:
     std::atomic<uint32_t> m_TotalActions{0};
     std::atomic<uint32_t> m_TotalDirs{0};
     std::atomic<uint32_t> m_SyncFiles{0};
+    TRV_CopyRunState m_RunState;
     std::atomic<uint64_t> m_SyncSpace{0};
     std::atomic<uint32_t> m_ProcessFiles{0};
     std::atomic<uint64_t> m_ProcessSpace{0};

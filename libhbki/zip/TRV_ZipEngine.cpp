@@ -438,7 +438,7 @@ void TRV_ZipEngine::FillResults()
     m_Results.AddField("Processed Space", text, 0);
     TRV_FormatSize(m_CompressSpace.load(), text, sizeof(text));
     m_Results.AddField("Compressed Space", text, 0);
-    if (m_CompressSpace.load() < m_ProcessSpace.load()) {
+    if (m_CompressSpace.load() < m_ProcessSpace.load() && !IsRunFailed()) {
         TRV_FormatSize(GetSavedDiskSpace(), text, sizeof(text));
         m_Results.AddField("Saved Disk Space", text, 0);
     }
@@ -462,7 +462,7 @@ int TRV_ZipEngine::StopProcess(int cancel)
     FinishRun();
     FillResults();
     ClearWorkingData();
-    FinishStop(cancel, threadStatus);
+    FinishStop(cancel, !cancel && IsRunFailed() ? TRV_STATUS_FAILED : threadStatus);
     return 1;
 }
 

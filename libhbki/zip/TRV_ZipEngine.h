@@ -84,6 +84,7 @@ public:
     int UpdateStatusString() override;
     uint32_t GetErrorFiles() override { return m_ErrorFiles.load(); }
     uint32_t GetTotalFiles() override { return m_TotalFiles.load(); }
+    uint32_t GetFoundFiles() const { return m_TotalFiles.load(); }
     uint64_t GetTotalSpace() override { return m_TotalSpace.load(); }
     uint32_t GetProcessFiles() override { return m_ProcessFiles.load(); }
     uint64_t GetProcessSpace() override { return m_ProcessSpace.load(); }
@@ -144,6 +145,10 @@ protected:
     // After the threads stopped and the queues emptied, before the results
     // and the final status: close what the run opened.
     virtual void FinishRun() {}
+    // 1 when the run, its threads stopped and FinishRun done, did not do
+    // what was asked (no file found, an archive not written): it ends
+    // failed and claims no saved space.
+    virtual int IsRunFailed() const { return 0; }
     // The results' "Performance" form: files and megabytes per second.
     virtual const char* GetPerformanceFormat() const = 0;
     // 1 when the engine thread must leave the file out (the run's own

@@ -11,6 +11,7 @@
 #include "core/TRV_Reporter.h"
 #include "docs/TRV_ZipFile.h"
 #include "engine/TRV_HbkFileDelete.h"
+#include "fs/TRV_Directory.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Path.h"
@@ -87,6 +88,7 @@ int TRV_ZipManager::Init(const TRV_List<uint32_t>* inputDirs, const TRV_List<uin
                          uint32_t inputsMode, const TRV_ZipOperation* operation)
 {
     ResetAll();
+    m_LostArchives.store(0);
     m_Archives.clear();
     m_OwnPaths.clear();
     if (!operation || !m_Operation.SetContent(operation)) {
@@ -101,6 +103,10 @@ int TRV_ZipManager::Init(const TRV_List<uint32_t>* inputDirs, const TRV_List<uin
         m_Archives.clear();
         return 0;
     }
+    // Special files are listed (and left out by name, having no content to
+    // keep); links to directories come as links, stored as links.
+    GetFileScanner()->SetParseDirFlags(GetFileScanner()->GetParseDirFlags() | TRV_DIR_PARSE_SPECIAL |
+                                       TRV_DIR_PARSE_DIR_LINKS_AS_FILES);
     return 1;
 }
 
@@ -308,6 +314,7 @@ uint32_t TRV_ZipManager::CloseArchive(tagTRV_ZIP_ARCHIVE* archive, int log, tagT
         return 0;
     }
     if (!archive->Zip->Close(&error)) {
+        m_LostArchives.fetch_add(1);
         fail("Cannot Close ZIP File", archive->Path, error);
         return failures;
     }
@@ -318,6 +325,7 @@ uint32_t TRV_ZipManager::CloseArchive(tagTRV_ZIP_ARCHIVE* archive, int log, tagT
     if (!TRV_ZipFile::VerifyArchive(
             archive->Path.c_str(),
             [&](const char* name, uint64_t size, uint32_t crc) { verified[name] = {size, crc}; }, &error)) {
+        m_LostArchives.fetch_add(1);
         fail("Cannot Verify ZIP File", archive->Path, error);
         return failures;
     }

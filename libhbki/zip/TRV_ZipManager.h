@@ -97,6 +97,8 @@ protected:
     TRV_Operation* GetOperation() override { return &m_Operation; }
     std::unique_ptr<TRV_ZipEngineWorker> CreateWorker() override;
     void FinishRun() override;
+    // Nothing found to compress, or an archive that could not be written.
+    int IsRunFailed() const override { return !GetFoundFiles() || m_LostArchives.load() ? 1 : 0; }
     const char* GetPerformanceFormat() const override { return "%.1f Files/Sec, %.2f MB/Sec"; }
     int IsOwnOutput(const TRV_FileTask* task) override;
 
@@ -120,6 +122,8 @@ private:
     std::string m_DestDirectory;
     std::string m_ArchiveName;
     std::mutex m_ArchiveLock;
+    // Archives closed or verified without success: their members are lost.
+    std::atomic<uint32_t> m_LostArchives{0};
     std::vector<std::unique_ptr<tagTRV_ZIP_ARCHIVE>> m_Archives;
     std::set<std::string> m_OwnPaths;
     std::string m_TempMarker;

@@ -4,6 +4,8 @@
 #include "commands/TRV_OperationKinds.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "options/TRV_ProcessOptions.h"
+#include "settings/TRV_SsyncOperation.h"
+#include "settings/TRV_SyncOperation.h"
 
 namespace {
 
@@ -57,4 +59,33 @@ std::string TRV_CommandFileChanges(const TRV_Command* command)
     if (TRV_OperationHas(type, TRV_OP_GROUP))
         return "runs its member commands, which may delete, move or overwrite files";
     return "deletes, moves or changes the files it works on";
+}
+
+std::vector<std::string> TRV_CommandEnds(TRV_Command* command)
+{
+    if (!command)
+        return {};
+    auto mode = [](uint32_t syncMode) {
+        const char* title = TRV_SyncOperation::GetSyncModeTitle(syncMode);
+        return std::string("Mode: ") + (*title ? title : TRV_SyncOperation::GetSyncModeName(syncMode));
+    };
+    switch (command->GetType()) {
+    case TRV_CMD_SYNC: {
+        TRV_SyncOperation operation(nullptr);
+        if (!operation.Deserialize(command->GetData()))
+            return {};
+        return {std::string("Source: ") + operation.GetSourceDir(),
+                std::string("Destination: ") + operation.GetDestDir(), mode(operation.GetSyncMode())};
+    }
+    case TRV_CMD_SSYNC: {
+        TRV_SsyncOperation operation(nullptr);
+        if (!operation.Deserialize(command->GetData()))
+            return {};
+        return {std::string("Source: ") + operation.GetSourceDirectory(),
+                std::string("Destination: ") + operation.GetDestHost() + ":" + operation.GetDestDirectory(),
+                mode(operation.GetSyncMode())};
+    }
+    default:
+        return {};
+    }
 }

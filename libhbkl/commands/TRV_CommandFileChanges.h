@@ -7,9 +7,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class TRV_Command;
 
 // The effect, as the end of a sentence naming the command ("deletes, moves or
 // changes the files it works on"); empty when the run changes no file.
 std::string TRV_CommandFileChanges(const TRV_Command* command);
+
+// Where a synchronization command works, in lines for the same question:
+// "Source: ...", "Destination: ..." (a secure sync's as host:directory) and
+// "Mode: ..." with the mode's name; empty for other kinds or settings that
+// cannot be read.
+std::vector<std::string> TRV_CommandEnds(TRV_Command* command);

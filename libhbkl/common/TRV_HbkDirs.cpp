@@ -87,6 +87,17 @@ std::string Canonical(const char* path)
 int TRV_HbkGetDataDir(char* buffer, uint32_t capacity)
 {
     std::string dir = FromEnvironment(TRV_HBK_DATA_DIR_ENV);
+#ifdef HBK_BIN_TO_DATA_DIR
+    // An installed program: the data directory of its own installation
+    // (<prefix>/bin -> <prefix>/share/harbrook), whatever the prefix.
+    if (dir.empty()) {
+        const std::string program = ProgramDir();
+        const std::string installed =
+            program.empty() ? std::string() : Canonical((program + "/" HBK_BIN_TO_DATA_DIR).c_str());
+        if (!installed.empty() && HasSubDir(installed, "plugins"))
+            dir = installed;
+    }
+#endif
     if (dir.empty() && TRV_IsDirExists(TRV_HBK_INSTALL_DATA_DIR))
         dir = TRV_HBK_INSTALL_DATA_DIR;
 #ifdef HBK_BUILD_DATA_DIR

@@ -1,10 +1,12 @@
 // Where the product keeps its files, and names that become path components.
 //
 // Program data (plug-ins, sounds, templates): $HARBROOK_DATA_DIR when set,
-// else the install data directory /usr/share/harbrook, else the program's
-// own directory when it holds "plugins", else the "data" directory of the
-// nearest directory above the program that has one with "plugins" in it
-// (build-tree runs and tests), else the program's directory.
+// else the data directory of the installation the program lies in
+// ("../share/harbrook" from its directory, when that holds "plugins": an
+// installation under any prefix), else the install data directory
+// /usr/share/harbrook, else the repository's "data" directory that the
+// build was configured with, when it holds "plugins" (build-tree runs and
+// tests), else the program's directory.
 // Product configuration: $HARBROOK_CONF_DIR when set, else /etc/harbrook
 // when it exists, else the program's directory.
 // The daemon's own data: $HARBROOK_STATE_DIR when set, else

@@ -115,6 +115,19 @@ const char* TRV_SyncOperation::GetSyncModeName(uint32_t syncMode)
     return "";
 }
 
+const char* TRV_SyncOperation::GetSyncModeTitle(uint32_t syncMode)
+{
+    static const char* const kTitles[] = {"Synchronize Destination Directory",
+                                          "Update Destination Directory",
+                                          "Accumulate and Update Files in Destination",
+                                          "Two-Way File Synchronization",
+                                          "Two-Way Accumulation and Update",
+                                          "Compress & Sync Destination Directory",
+                                          "Compress & Update Destination Directory",
+                                          "Compress & Accumulate Files in Destination"};
+    return syncMode < sizeof(kTitles) / sizeof(kTitles[0]) ? kTitles[syncMode] : "";
+}
+
 uint32_t TRV_SyncOperation::BoundBufferSize(uint32_t bufferSize)
 {
     if (bufferSize < TRV_SYNC_BUFFER_SIZE_MIN)

@@ -109,6 +109,9 @@ public:
     // The sync mode's keyword; the empty text for a mode without one.
     const char* GetSyncModeName() const { return GetSyncModeName(m_SyncMode); }
     static const char* GetSyncModeName(uint32_t syncMode);
+    // The mode's name as people read it ("Two-Way File Synchronization");
+    // the empty text for an unknown mode.
+    static const char* GetSyncModeTitle(uint32_t syncMode);
 
     // The copy buffer bounds of the command XML import: a size below 262144
     // or above 4194304 becomes that bound; an alignment other than 512,

@@ -35,7 +35,7 @@ case "$1" in
   stop) rm -f "$S/$last.active";;
   enable) touch "$S/$last.enabled";;
   disable) rm -f "$S/$last.enabled";;
-  daemon-reload) ;;
+  daemon-reload|show-environment) ;;
   *) exit 2;;
 esac
 exit 0

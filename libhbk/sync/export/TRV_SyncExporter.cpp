@@ -49,41 +49,57 @@ int TRV_SyncExporter::DoProcess()
     }
 }
 
+int TRV_SyncExporter::MakeEntry(TRV_SyncReport* report, const tagTRV_SYNC_ACTION* action, uint32_t index,
+                                Entry* entry)
+{
+    *entry = Entry{index, action->ActionType, nullptr, 0, {}, {}, {}};
+    int known = 1;
+    switch (action->ActionType) {
+    case TRV_SYNC_ACTION_COPY_TO_DEST:
+    case TRV_SYNC_ACTION_COPY_TO_SRC:
+        entry->Verb = "Copy";
+        entry->Direction = action->ActionType == TRV_SYNC_ACTION_COPY_TO_DEST ? 1 : 2;
+        known = SyncActionPath(report, action->SourceDirId, action->FileName, &entry->Source) &&
+                SyncActionPath(report, action->DestDirId, action->FileName, &entry->Dest);
+        if (TRV_SyncReport::IsDestinationNewer(action))
+            entry->Note = TRV_SYNC_DESTINATION_NEWER;
+        break;
+    case TRV_SYNC_ACTION_KEEP_CONFLICT:
+        entry->Verb = "Keep Both";
+        entry->Direction = TRV_SyncReport::IsSourceConflictCopy(action) ? 2 : 1;
+        known = SyncActionPath(report, action->SourceDirId, action->FileName, &entry->Source) &&
+                SyncActionPath(report, action->DestDirId, action->FileName, &entry->Dest);
+        entry->Note = "Changed On Both Sides, The Older Edit Kept As: " + TRV_SyncReport::GetConflictName(action);
+        break;
+    case TRV_SYNC_ACTION_CREATE_SRC_DIR:
+    case TRV_SYNC_ACTION_CREATE_DEST_DIR:
+        entry->Verb = "Create";
+        entry->Direction = action->ActionType == TRV_SYNC_ACTION_CREATE_DEST_DIR ? 1 : 2;
+        known = SyncActionPath(report, action->SourceDirId, nullptr, &entry->Source) &&
+                SyncActionPath(report, action->DestDirId, nullptr, &entry->Dest);
+        break;
+    case TRV_SYNC_ACTION_DELETE_DEST_FILE:
+        entry->Verb = "Delete";
+        known = SyncActionPath(report, action->DestDirId, action->FileName, &entry->Dest);
+        break;
+    case TRV_SYNC_ACTION_DELETE_DEST_DIR:
+        entry->Verb = "Delete";
+        known = SyncActionPath(report, action->DestDirId, nullptr, &entry->Dest);
+        break;
+    default:
+        break;
+    }
+    return entry->Verb && known ? 1 : 0;
+}
+
 int TRV_SyncExporter::ForEachAction(const std::function<int(const Entry&)>& visitor)
 {
     TRV_SyncReport* report = GetReport();
     const uint32_t count = report->GetActionList()->Count;
     uint32_t index = 0;
     for (const tagTRV_SYNC_ACTION* action = report->GetActionList()->Head; action; action = action->Next, ++index) {
-        Entry entry{index, action->ActionType, nullptr, 0, {}, {}};
-        int known = 1;
-        switch (action->ActionType) {
-        case TRV_SYNC_ACTION_COPY_TO_DEST:
-        case TRV_SYNC_ACTION_COPY_TO_SRC:
-            entry.Verb = "Copy";
-            entry.Direction = action->ActionType == TRV_SYNC_ACTION_COPY_TO_DEST ? 1 : 2;
-            known = SyncActionPath(report, action->SourceDirId, action->FileName, &entry.Source) &&
-                    SyncActionPath(report, action->DestDirId, action->FileName, &entry.Dest);
-            break;
-        case TRV_SYNC_ACTION_CREATE_SRC_DIR:
-        case TRV_SYNC_ACTION_CREATE_DEST_DIR:
-            entry.Verb = "Create";
-            entry.Direction = action->ActionType == TRV_SYNC_ACTION_CREATE_DEST_DIR ? 1 : 2;
-            known = SyncActionPath(report, action->SourceDirId, nullptr, &entry.Source) &&
-                    SyncActionPath(report, action->DestDirId, nullptr, &entry.Dest);
-            break;
-        case TRV_SYNC_ACTION_DELETE_DEST_FILE:
-            entry.Verb = "Delete";
-            known = SyncActionPath(report, action->DestDirId, action->FileName, &entry.Dest);
-            break;
-        case TRV_SYNC_ACTION_DELETE_DEST_DIR:
-            entry.Verb = "Delete";
-            known = SyncActionPath(report, action->DestDirId, nullptr, &entry.Dest);
-            break;
-        default:
-            break;
-        }
-        if (entry.Verb && known && !visitor(entry))
+        Entry entry;
+        if (MakeEntry(report, action, index, &entry) && !visitor(entry))
             return 0;
         SetProgress(count ? static_cast<uint32_t>(static_cast<uint64_t>(index + 1) * 100 / count) : 100);
         if (IsStopRequested())

@@ -5,8 +5,8 @@
 // one export per exporter). Each writer (TRV_SyncExporterHtml,
 // TRV_SyncExporterText, TRV_SyncExporterCsv) writes the report title and its
 // "Results", then one entry per planned copy, directory creation or
-// deletion ("File Synchronization Actions"); actions of other types are not
-// listed. An action whose directory id the report's path dictionary does
+// deletion, and per conflict kept ("File Synchronization Actions"); actions
+// of other types are not listed. An action whose directory id the report's path dictionary does
 // not know is left out and reported, never written under a made-up path.
 // The output goes to a temporary file that replaces the target only when
 // complete: a failed export (status 0) or one stopped by StopAll (status
@@ -57,9 +57,11 @@ public:
     }
 
     // One listed action: its position in the list (every action counted),
-    // the verb ("Copy", "Create", "Delete"), the direction (1 source to
-    // destination, 2 back, 0 none) and the paths it names (empty where the
-    // action names none).
+    // the verb ("Copy", "Create", "Delete", "Keep Both"), the direction (1
+    // source to destination, 2 back, 0 none), the paths it names (empty
+    // where the action names none) and what the user should see before the
+    // run: "Destination Is Newer" for a copy over a newer destination file,
+    // the name the older edit of a conflict keeps.
     struct Entry {
         uint32_t Index;
         int32_t Type;
@@ -67,7 +69,11 @@ public:
         int Direction;
         std::string Source;
         std::string Dest;
+        std::string Note;
     };
+    // The entry of an action; 0 for an action that is not listed (or whose
+    // directory id the report does not know, reported).
+    static int MakeEntry(TRV_SyncReport* report, const tagTRV_SYNC_ACTION* action, uint32_t index, Entry* entry);
     // Walks the action list in order, setting the progress after each action
     // and looking at the stop request; the visitor gets the listed ones. 0
     // when the visitor fails or a stop was asked.

@@ -35,14 +35,15 @@ int TRV_SyncExporterHtml::WriteReport(TRV_SyncReport* report)
         !Frame::WriteCompactSummary(&m_Sink, Frame::ResultRows(report), 1) ||
         !m_Sink.WriteString("<div class='caption'>File Synchronization Actions</div>") ||
         !m_Sink.WriteString("<table class='actions' border=0 margin=0 padding=0 cellpadding=0 cellspacing=0>") ||
-        !m_Sink.WriteString("<tr><th>Action</th><th>Source</th><th>Direction</th><th>Destination</th></tr>"))
+        !m_Sink.WriteString("<tr><th>Action</th><th>Source</th><th>Direction</th><th>Destination</th><th>Note</th></tr>"))
         return 0;
     if (!m_Exporter->ForEachAction([&](const TRV_SyncExporter::Entry& entry) {
             const char* direction = entry.Direction == 1 ? "--&#062;" : entry.Direction == 2 ? "--&#060;" : "";
-            return m_Sink.WriteString(TRV_FormatString("<tr%s><td>%s</td><td>%s</td><td>%s</td><td>%s</td></tr>",
-                                                       entry.Index % 2 == 0 ? " class='er'" : "", entry.Verb,
-                                                       Frame::Html(entry.Source.c_str()).c_str(), direction,
-                                                       Frame::Html(entry.Dest.c_str()).c_str()));
+            return m_Sink.WriteString(
+                TRV_FormatString("<tr%s><td>%s</td><td>%s</td><td>%s</td><td>%s</td><td>%s</td></tr>",
+                                 entry.Index % 2 == 0 ? " class='er'" : "", entry.Verb,
+                                 Frame::Html(entry.Source.c_str()).c_str(), direction,
+                                 Frame::Html(entry.Dest.c_str()).c_str(), Frame::Html(entry.Note.c_str()).c_str()));
         }))
         return 0;
     return m_Sink.WriteString("</table>") && Frame::WritePageTail(&m_Sink, 1);

@@ -38,20 +38,35 @@ int TRV_SyncExporterText::WriteReport(TRV_SyncReport* report)
         !m_Sink.WriteString("File Synchronization Actions:") || !m_Sink.WriteString(""))
         return 0;
     return m_Exporter->ForEachAction([&](const TRV_SyncExporter::Entry& entry) {
-        const bool copy = entry.Type == TRV_SYNC_ACTION_COPY_TO_DEST || entry.Type == TRV_SYNC_ACTION_COPY_TO_SRC;
+        if (!m_Csv)
+            return m_Sink.WriteString(TextLine(entry, [this](const std::string& text) { return Field(text); }));
+        const bool both = !entry.Source.empty() && entry.Type != TRV_SYNC_ACTION_CREATE_SRC_DIR &&
+                          entry.Type != TRV_SYNC_ACTION_CREATE_DEST_DIR;
         const char* arrow = entry.Direction == 2 ? "<--" : "-->";
         // The directory a creation makes.
         const std::string& target = entry.Type == TRV_SYNC_ACTION_CREATE_SRC_DIR ? entry.Source : entry.Dest;
-        if (m_Csv) {
-            if (copy)
-                return m_Sink.WriteString(std::string(entry.Verb) + "," + Field(entry.Source) + "," + arrow + "," +
-                                          Field(entry.Dest));
-            return m_Sink.WriteString(std::string(entry.Verb) + "," + Field(target));
-        }
-        const std::string verb = std::string(entry.Verb) + ":";
-        if (copy)
-            return m_Sink.WriteString(TRV_FormatString("%-16s %s %s %s", verb.c_str(), Field(entry.Source).c_str(),
-                                                       arrow, Field(entry.Dest).c_str()));
-        return m_Sink.WriteString(TRV_FormatString("%-16s %s", verb.c_str(), Field(target).c_str()));
+        std::string line = both ? std::string(entry.Verb) + "," + Field(entry.Source) + "," + arrow + "," +
+                                      Field(entry.Dest)
+                                : std::string(entry.Verb) + "," + Field(target);
+        if (!entry.Note.empty())
+            line += "," + Field(entry.Note);
+        return m_Sink.WriteString(line);
     });
+}
+
+std::string TRV_SyncExporterText::TextLine(const TRV_SyncExporter::Entry& entry,
+                                           const std::function<std::string(const std::string&)>& field)
+{
+    auto shown = [&](const std::string& text) { return field ? field(text) : text; };
+    const bool both = !entry.Source.empty() && entry.Type != TRV_SYNC_ACTION_CREATE_SRC_DIR &&
+                      entry.Type != TRV_SYNC_ACTION_CREATE_DEST_DIR;
+    const char* arrow = entry.Direction == 2 ? "<--" : "-->";
+    const std::string& target = entry.Type == TRV_SYNC_ACTION_CREATE_SRC_DIR ? entry.Source : entry.Dest;
+    const std::string verb = std::string(entry.Verb) + ":";
+    std::string line = both ? TRV_FormatString("%-16s %s %s %s", verb.c_str(), shown(entry.Source).c_str(), arrow,
+                                               shown(entry.Dest).c_str())
+                            : TRV_FormatString("%-16s %s", verb.c_str(), shown(target).c_str());
+    if (!entry.Note.empty())
+        line += " [" + shown(entry.Note) + "]";
+    return line;
 }

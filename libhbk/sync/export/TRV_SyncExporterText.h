@@ -6,14 +6,19 @@
 // (or "<--" for a copy back to the source), "Create:" with the directory
 // created, "Delete:" with the destination path. CSV: "Copy,<source>,-->,
 // <destination>", "Create,<directory>", "Delete,<path>", every field quoted
-// per RFC 4180 (a leading formula character neutralised). With the user's
+// per RFC 4180 (a leading formula character neutralised). A conflict is
+// "Keep Both:" with both paths. An action's note ("Destination Is Newer",
+// the name a conflict's older edit keeps) follows in brackets in text, as
+// one more field in CSV. With the user's
 // "Add UTF-8 Header to Text and CSV Reports" option the file starts with
 // the UTF-8 mark. Made on the exporter's thread for one export.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/TRV_ExportSink.h"
+#include "sync/export/TRV_SyncExporter.h"
 
 class TRV_SyncExporter;
 class TRV_SyncReport;
@@ -26,6 +31,10 @@ public:
 
     // 1 when the whole file was written (and replaced the path).
     int DoExport(TRV_SyncReport* report, const char* path);
+    // The text line of one action, the paths as they are (a console prints
+    // it as it is; the file escapes them).
+    static std::string TextLine(const TRV_SyncExporter::Entry& entry,
+                                const std::function<std::string(const std::string&)>& field = {});
 
 private:
     int WriteReport(TRV_SyncReport* report);

@@ -87,6 +87,41 @@ TEST_F(HarbrookCommandsTest, ListPluginsShowsTheDefaultPlugins)
     EXPECT_TRUE(Has(list.Output, std::string(kMusicPlugin) + "\n"));
 }
 
+// An installed program, under whatever prefix, takes its data from its own
+// installation (<prefix>/share/harbrook beside <prefix>/bin), with no
+// environment variable naming it.
+TEST_F(HarbrookCommandsTest, AnInstalledProgramFindsTheDataOfItsInstallation)
+{
+    const fs::path prefix = fs::path(m_Dir.Path()) / "prefix";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share/harbrook/plugins");
+    std::error_code ec;
+    fs::create_hard_link(HBK_CLI_PROGRAM, prefix / "bin/harbrook", ec);
+    if (ec) {
+        ASSERT_TRUE(fs::copy_file(HBK_CLI_PROGRAM, prefix / "bin/harbrook"));
+    }
+    const fs::path plugins = fs::path(HBK_TEST_DATA_DIR) / "../../data/plugins";
+    fs::copy_file(plugins / (std::string(kMusicPlugin) + ".qly"),
+                  prefix / "share/harbrook/plugins" / (std::string(kMusicPlugin) + ".qly"));
+    ProgramRun run;
+    run.Args = {"-list_plugins"};
+    run.Env = m_Env;
+    run.Env["HARBROOK_DATA_DIR"] = "";
+    ProgramResult list = RunProgram((prefix / "bin/harbrook").string(), run);
+    ASSERT_EQ(list.ExitCode, 0) << list.Output;
+    // The one plug-in there is listed; the other default ones are missing
+    // from that very directory.
+    const std::string missing = "Plug-in file does not exist - " + (prefix / "share/harbrook/plugins/").string();
+    size_t found = 0;
+    for (const std::string& line : Lines(list.Output)) {
+        if (line == kMusicPlugin)
+            ++found;
+        else
+            EXPECT_EQ(line.rfind(missing, 0), 0u) << line;
+    }
+    EXPECT_EQ(found, 1u) << list.Output;
+}
+
 // Each plug-in command with a missing, unknown or broken argument exits 1
 // saying why, and installs nothing.
 TEST_F(HarbrookCommandsTest, PluginCommandsRefuseWhatTheyCannotUse)

@@ -62,6 +62,21 @@ TEST_F(PerfProgramTest, RefusalsExitWithOne)
     EXPECT_TRUE(fs::exists(tmp / "disk/__HARBROOK_PERF_TEST__/keep"));
 }
 
+// A run killed before its end leaves its test folder with its test files;
+// the next run removes that folder (only the benchmark's own files in it)
+// and runs.
+TEST_F(PerfProgramTest, AKilledRunsTestFolderGoesWithTheNextRun)
+{
+    TempDir tmp;
+    WriteFile(tmp / "disk/__HARBROOK_PERF_TEST__/0.bin", std::string(65536, 'x'));
+    WriteFile(tmp / "disk/mine.txt", "the user's");
+    ProgramResult result = Run({"-perf", "-dir", tmp / "disk"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "Performance Results:")) << result.Output;
+    EXPECT_FALSE(fs::exists(tmp / "disk/__HARBROOK_PERF_TEST__"));
+    EXPECT_EQ(ReadWholeFile(tmp / "disk/mine.txt"), "the user's");
+}
+
 // A file system with less than 800 MiB free is refused before the test
 // folder is made (needs the right to mount a small tmpfs).
 TEST_F(PerfProgramTest, TooSmallFileSystemIsRefused)

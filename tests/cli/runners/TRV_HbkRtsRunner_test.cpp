@@ -91,3 +91,29 @@ TEST_F(RtsProgramTest, PseudoFileSystemsBelowTheSourceAreNotMirrored)
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_FALSE(fs::exists(dest + "/memory")) << result.Output;
 }
+
+// A destination that appears inside the source during the run (moved
+// there) would be copied into itself without end: the run ends by itself
+// with an error that says so.
+TEST_F(RtsProgramTest, ADestinationThatAppearsInsideTheSourceEndsTheRun)
+{
+    const std::string source = m_Dir / "S";
+    const std::string dest = m_Dir / "D";
+    WriteFile(source + "/before.txt", "there before");
+    std::thread mover([&] {
+        EXPECT_TRUE(Eventually([&] { return RtsFileHolds(dest + "/before.txt", "there before"); }));
+        std::error_code error;
+        fs::rename(dest, source + "/inside", error);
+        EXPECT_FALSE(error) << error.message();
+    });
+    ProgramRun run;
+    run.Args = {"-rtsync", "-source", source, "-dest", dest};
+    run.Env = m_Env;
+    // Before, the run went on until stopped.
+    run.TimeoutSeconds = 20;
+    const ProgramResult result = RunProgram(HBK_CLI_PROGRAM, run);
+    mover.join();
+    EXPECT_EQ(result.ExitCode, 1) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "one holds the other")) << result.Output;
+    EXPECT_FALSE(fs::exists(source + "/inside/inside")) << result.Output;
+}

@@ -93,6 +93,83 @@ TEST_F(SyncProgramTest, ReportOptionsWriteThePlanThenSync)
     EXPECT_FALSE(fs::exists(d + "/old.txt"));
 }
 
+// -preview plans and changes nothing, like rsync -n: the plan is listed
+// (or written to the reports asked for), a copy over a newer destination
+// file marked; the help says what a report option and -preview do.
+TEST_F(SyncProgramTest, PreviewWritesThePlanAndChangesNothing)
+{
+    TempDir tmp;
+    const std::string s = tmp / "src";
+    const std::string d = tmp / "dst";
+    WriteFile(s + "/a.txt", "alpha");
+    WriteFile(s + "/n.txt", "older");
+    WriteFile(d + "/n.txt", "newer");
+    WriteFile(d + "/old.txt", "old");
+    const struct timespec past[2] = {{1500000000, 0}, {1500000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (s + "/n.txt").c_str(), past, 0), 0);
+    ProgramResult listed = Run({"-sync", "-source", s, "-dest", d, "-sync_mode", "SD", "-preview", "-no_progress"});
+    ASSERT_EQ(listed.ExitCode, 0) << listed.Output;
+    EXPECT_TRUE(Has(listed.Output, "Copy:            " + s + "/a.txt --> " + d + "/a.txt\n")) << listed.Output;
+    EXPECT_TRUE(Has(listed.Output, "Copy:            " + s + "/n.txt --> " + d + "/n.txt [Destination Is Newer]\n"))
+        << listed.Output;
+    EXPECT_TRUE(Has(listed.Output, "Delete:          " + d + "/old.txt\n")) << listed.Output;
+    EXPECT_FALSE(Has(listed.Output, "Carrying Out")) << listed.Output;
+    const std::string csv = tmp / "plan.csv";
+    ProgramResult saved = Run({"-sync", "-source", s, "-dest", d, "-preview", "-save_csv_report", csv});
+    ASSERT_EQ(saved.ExitCode, 0) << saved.Output;
+    EXPECT_TRUE(Has(ReadText(csv), "Copy," + s + "/n.txt,-->," + d + "/n.txt,Destination Is Newer\n")) << ReadText(csv);
+    EXPECT_FALSE(fs::exists(d + "/a.txt"));
+    EXPECT_EQ(ReadText(d + "/n.txt"), "newer");
+    EXPECT_EQ(ReadText(d + "/old.txt"), "old");
+
+    ProgramResult help = Run({"-help", "sync"});
+    EXPECT_TRUE(Has(help.Output, "-preview\n\n\tPlans the synchronization and changes nothing")) << help.Output;
+    EXPECT_TRUE(Has(help.Output, "\tWith a report option the synchronization plans first")) << help.Output;
+    // What two-way runs do with deletions and edits on both sides.
+    EXPECT_TRUE(Has(help.Output, "\tFiles deleted from the destination directory will be restored from source.\n"
+                                 "\tA file is deleted from destination only when the last completed run left\n"))
+        << help.Output;
+    EXPECT_TRUE(Has(help.Output, "\t\"name (conflict YYYY-MM-DD HHMMSS).ext\" in both directories")) << help.Output;
+    // The secure sync shares the modes' lines, not what this sync adds.
+    ProgramResult secure = Run({"-help", "ssync"});
+    EXPECT_TRUE(Has(secure.Output, "\tSTW - Sets the two-way file synchronization mode:")) << secure.Output;
+    EXPECT_FALSE(Has(secure.Output, "conflict")) << secure.Output;
+    EXPECT_FALSE(Has(secure.Output, "Destination Is Newer")) << secure.Output;
+}
+
+// A file edited on both sides between two two-way runs keeps both edits;
+// the summary counts the conflict and the run ends with warnings.
+TEST_F(SyncProgramTest, ATwoWayConflictKeepsBothEditsAndSaysSo)
+{
+    TempDir tmp;
+    const std::string a = tmp / "a";
+    const std::string b = tmp / "b";
+    WriteFile(a + "/doc.txt", "v1");
+    ProgramResult first = Run({"-sync", "-source", a, "-dest", b, "-sync_mode", "STW", "-quiet", "-no_progress"});
+    ASSERT_EQ(first.ExitCode, 0) << first.Output;
+    ASSERT_EQ(ReadText(b + "/doc.txt"), "v1");
+    WriteFile(a + "/doc.txt", "edit on a");
+    WriteFile(b + "/doc.txt", "edit on b, later");
+    const struct timespec earlier[2] = {{1700000000, 0}, {1700000000, 0}};
+    const struct timespec later[2] = {{1700000100, 0}, {1700000100, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (a + "/doc.txt").c_str(), earlier, 0), 0);
+    ASSERT_EQ(utimensat(AT_FDCWD, (b + "/doc.txt").c_str(), later, 0), 0);
+    ProgramResult second = Run({"-sync", "-source", a, "-dest", b, "-sync_mode", "STW", "-quiet", "-no_progress"});
+    EXPECT_EQ(second.ExitCode, 0) << second.Output;
+    EXPECT_TRUE(Has(second.Output, "Conflicts          - 1\n")) << second.Output;
+    EXPECT_TRUE(Has(second.Output, "Status             - Synchronization Completed With Warnings\n")) << second.Output;
+    char stamp[32];
+    const time_t when = 1700000000;
+    struct tm local {};
+    localtime_r(&when, &local);
+    strftime(stamp, sizeof(stamp), "%Y-%m-%d %H%M%S", &local);
+    const std::string kept = std::string("/doc (conflict ") + stamp + ").txt";
+    for (const std::string& side : {a, b}) {
+        EXPECT_EQ(ReadText(side + "/doc.txt"), "edit on b, later") << side;
+        EXPECT_EQ(ReadText(side + kept), "edit on a") << side;
+    }
+}
+
 TEST_F(SyncProgramTest, RefusalsExitWithOne)
 {
     TempDir tmp;
@@ -118,6 +195,107 @@ TEST_F(SyncProgramTest, RefusalsExitWithOne)
     }
     EXPECT_FALSE(fs::exists(s + "/inner"));
     EXPECT_FALSE(fs::exists(tmp / "d"));
+}
+
+// The ends of a sync (every mode), a copy, a move and a real-time sync are
+// compared by what they are: a bind mount of the tree (made in a mount
+// namespace of its own) is the tree, so an end through it that lies in,
+// or holds, the other end is refused before anything is written.
+TEST_F(SyncProgramTest, EndsThatMeetThroughABindMountAreRefused)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a bind mount needs root";
+    struct Case {
+        const char* What;
+        std::vector<std::string> Args;  // TREE and ALIAS stand for their paths
+        const char* Text;
+    };
+    const Case cases[] = {
+        {"sync SD from inside the destination", {"-sync", "-source", "ALIAS/sub", "-dest", "TREE", "-sync_mode", "SD"},
+         "same or nested"},
+        {"sync SD into the source", {"-sync", "-source", "TREE", "-dest", "ALIAS/mirror", "-sync_mode", "SD"},
+         "same or nested"},
+        {"sync STW into the source", {"-sync", "-source", "TREE", "-dest", "ALIAS/mirror", "-sync_mode", "STW"},
+         "same or nested"},
+        {"copy into the source", {"-copy", "-dir", "TREE", "-dest", "ALIAS/mirror"},
+         "The destination directory is located in a source directory."},
+        {"move into the source", {"-move", "-dir", "TREE", "-dest", "ALIAS/mirror"},
+         "The destination directory is located in a source directory."},
+        {"copy onto the source", {"-copy", "-dir", "TREE", "-dest", "ALIAS"},
+         "The destination directory is specified as an input."},
+        {"real-time sync into the source", {"-rtsync", "-source", "TREE", "-dest", "ALIAS/mirror"},
+         "one holds the other"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string tree = m_Dir / c.What + "/tree";
+        const std::string alias = m_Dir / c.What + "/alias";
+        WriteFile(tree + "/sub/a.txt", "alpha");
+        WriteFile(tree + "/b.txt", "beta");
+        fs::create_directories(alias);
+        ProgramRun run;
+        run.Args = {"-m", "sh", "-c", "mount --bind \"$1\" \"$2\" || exit 77; shift 2; exec \"$@\"", "sh", tree, alias,
+                    HBK_CLI_PROGRAM};
+        for (std::string arg : c.Args) {
+            for (const auto& [word, path] : {std::pair<std::string, std::string>{"TREE", tree}, {"ALIAS", alias}}) {
+                if (arg.compare(0, word.size(), word) == 0)
+                    arg = path + arg.substr(word.size());
+            }
+            run.Args.push_back(arg);
+        }
+        run.Env = m_Env;
+        // Before, the real-time sync copied the tree into itself until stopped.
+        run.TimeoutSeconds = 20;
+        const ProgramResult result = RunProgram("/usr/bin/unshare", run);
+        if (result.ExitCode == 77 || (result.ExitCode == 1 && Has(result.Output, "unshare: ")))
+            GTEST_SKIP() << "no mount namespace here: " << result.Output;
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_TRUE(Has(result.Output, c.Text)) << c.Text << "\n" << result.Output;
+        EXPECT_EQ(ReadText(tree + "/sub/a.txt"), "alpha");
+        EXPECT_EQ(ReadText(tree + "/b.txt"), "beta");
+        EXPECT_FALSE(fs::exists(tree + "/mirror"));
+    }
+}
+
+// An end that is a symbolic link is refused however it is spelled: "lnk/."
+// and "lnk/sub/.." are the link as much as "lnk" is, for every engine with
+// two ends. Nothing is written through it and its target keeps its files.
+TEST_F(SyncProgramTest, EndsThatAreALinkAreRefusedWhateverTheSpelling)
+{
+    const std::string source = m_Dir / "src";
+    const std::string target = m_Dir / "target";
+    const std::string link = m_Dir / "lnk";
+    WriteFile(source + "/a.txt", "alpha");
+    WriteFile(target + "/keep.txt", "kept");
+    fs::create_directories(target + "/sub");
+    fs::create_directory_symlink(target, link);
+    struct Case {
+        std::vector<std::string> Args;
+    };
+    const Case cases[] = {
+        {{"-sync", "-source", source, "-dest", link + "/.", "-sync_mode", "SD"}},
+        {{"-sync", "-source", source, "-dest", link + "/./", "-sync_mode", "SD"}},
+        {{"-sync", "-source", source, "-dest", link + "/sub/..", "-sync_mode", "SD"}},
+        {{"-sync", "-source", link + "/.", "-dest", m_Dir / "mirror", "-sync_mode", "SD"}},
+        {{"-copy", "-dir", source, "-dest", link + "/."}},
+        {{"-move", "-dir", source, "-dest", link + "/."}},
+        {{"-rtsync", "-source", source, "-dest", link + "/."}},
+        {{"-rtsync", "-source", link + "/.", "-dest", m_Dir / "mirror"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args[0] + " " + c.Args[2] + " " + c.Args[4]);
+        ProgramRun run;
+        run.Args = c.Args;
+        run.Env = m_Env;
+        run.TimeoutSeconds = 20;
+        const ProgramResult result = RunProgram(HBK_CLI_PROGRAM, run);
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_TRUE(Has(result.Output, "Input directory is a symbolic link, not followed - " + link)) << result.Output;
+        EXPECT_EQ(ReadText(target + "/keep.txt"), "kept");
+        EXPECT_FALSE(fs::exists(target + "/a.txt"));
+        EXPECT_EQ(ReadText(source + "/a.txt"), "alpha");
+        EXPECT_FALSE(fs::exists(m_Dir / "mirror"));
+    }
 }
 
 namespace {

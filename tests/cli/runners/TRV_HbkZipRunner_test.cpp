@@ -68,7 +68,7 @@ TEST_F(ZipProgramTest, UsageErrors)
 
 // An input without a file to compress writes no archive: not an empty one, not one over a file already at
 // the destination, not one named in a destination directory. It says so,
-// with exit code 1.
+// with exit code 1 and a status that says the run failed.
 TEST_F(ZipProgramTest, NoFilesToCompressWritesNoArchive)
 {
     TempDir tmp;
@@ -92,8 +92,12 @@ TEST_F(ZipProgramTest, NoFilesToCompressWritesNoArchive)
         const ProgramResult result = Run(args);
         EXPECT_EQ(result.ExitCode, 1) << result.Output;
         EXPECT_TRUE(Has(result.Output, "No files to compress\n")) << result.Output;
+        // One verdict, the exit code's.
+        EXPECT_TRUE(Has(result.Output, "Status             - Operation Failed\n")) << result.Output;
+        EXPECT_FALSE(Has(result.Output, "Successfully Completed")) << result.Output;
         EXPECT_FALSE(std::filesystem::exists(tmp / "new.zip"));
         EXPECT_EQ(ReadWholeFile(tmp / "old.zip"), "an older archive");
         EXPECT_TRUE(std::filesystem::is_empty(tmp / "out")) << result.Output;
     }
 }
+

@@ -9,6 +9,8 @@
 #include "cli/CliTestSupport.h"
 #include "cmdfiles/TRV_HbkCommandRunner.h"
 #include "commands/TRV_Command.h"
+#include "commands/TRV_OperationKinds.h"
+#include "tasks/TRV_TaskKinds.h"
 #include "tool/TRV_HbkTool.h"
 
 namespace {
@@ -68,7 +70,8 @@ TEST(HbkCommandTableTest, RowsAreConsistent)
     for (uint32_t type : counted)
         EXPECT_EQ(counted.count(type), type == 14 ? 2u : 1u) << type;
     for (uint32_t type = 0; type < 30; ++type) {
-        const bool without = type == 9 || type == 19 || type == 21 || type == 22 || type == 23;
+        const bool without =
+            type == 9 || type == 15 || type == 19 || type == 20 || type == 21 || type == 22 || type == 23;
         EXPECT_EQ(TRV_HbkCommandRunner::RunsWithoutInputs(type), without ? 1 : 0) << type;
     }
 }
@@ -79,8 +82,8 @@ TEST(HbkCommandTableTest, RowsAreConsistent)
 TEST(HbkCommandTableTest, SavedCommandsAreDispatchedByTheirRow)
 {
     CliEnvironment env;
-    // Compare runs without inputs; a saved real-time sync command is not
-    // run by the utility.
+    // Compare and the real-time sync run without inputs; an empty saved
+    // real-time sync command fails at its start (the reporter says why).
     const std::string notBuilt = ") cannot run: its engine is not built in this version of harbrook.\n";
     const std::string dir = env.Dir().Path();
     struct Case {
@@ -89,7 +92,7 @@ TEST(HbkCommandTableTest, SavedCommandsAreDispatchedByTheirRow)
         std::string Output;
     } cases[] = {
         {22, {"-execute", "x"}, "Source directory is missing.\n"},
-        {23, {"-execute", "x"}, "Unsupported command type - 23\n"},
+        {23, {"-execute", "x"}, ""},
         {11, {"-execute", "x", "-dir", dir}, "Unsupported command type - 11\n"},
         {0, {"-execute", "x", "-server", "nohost.invalid"}, "No inputs specified for command - saved\n"},
         {5, {"-execute", "x"}, "No inputs specified for command - saved\n"},
@@ -104,6 +107,27 @@ TEST(HbkCommandTableTest, SavedCommandsAreDispatchedByTheirRow)
         CaptureStdout();
         EXPECT_EQ(TRV_HbkCommandRunner(&tool).ExecuteCommand(tool.GetContext(), &command), 0) << c.Type;
         EXPECT_EQ(GetCapturedStdout(), c.Output) << c.Type;
+    }
+}
+
+// Every saved command type the server runs as a task runs from -execute
+// too: its row loads it, and it asks for inputs exactly when its kind does.
+TEST(HbkCommandTableTest, EveryTypeTheServerRunsRunsFromExecute)
+{
+    for (const TRV_TaskKind& kind : TRV_TaskKinds::All()) {
+        if (!kind.Execute)
+            continue;
+        SCOPED_TRACE(kind.Type);
+        const TRV_HbkCommandSpec* row = TRV_HbkCommandTable::FindBySavedType(kind.Type);
+        ASSERT_NE(row, nullptr);
+        EXPECT_NE(row->Load, nullptr);
+        const TRV_OperationKind* operation = nullptr;
+        for (const TRV_OperationKind& each : TRV_OperationKinds()) {
+            if (each.Type == kind.Type)
+                operation = &each;
+        }
+        ASSERT_NE(operation, nullptr);
+        EXPECT_EQ(TRV_HbkCommandRunner::RunsWithoutInputs(kind.Type), (operation->Flags & TRV_OP_NO_INPUTS) ? 1 : 0);
     }
 }
 

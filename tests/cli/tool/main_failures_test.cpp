@@ -12,6 +12,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -136,6 +138,71 @@ TEST_F(HarbrookFailuresTest, AReportThatCannotBeWrittenFailsTheRun)
     EXPECT_TRUE(Has(database.Output, "\nCannot save the report to " + (m_Dir / "a file/state/harbrook_reports.db") +
                                          ": "))
         << database.Output;
+}
+
+// A run whose output cannot be written on a full disk (a small tmpfs of its
+// own mount namespace, filled all but a few pages) fails: exit code 1, the
+// reason in the system's words, no claim of what it did not do (a saved
+// space, a completed run), and what an earlier run wrote is kept whole.
+TEST_F(HarbrookFailuresTest, AFullDiskFailsTheRunAndSaysWhy)
+{
+    if (geteuid() != 0 || system("unshare -m true 2>/dev/null") != 0)
+        GTEST_SKIP() << "no mount namespace can be made here";
+    std::string noise(600000, '\0');
+    uint32_t seed = 1;
+    for (char& c : noise) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 24);
+    }
+    std::vector<std::pair<std::string, std::string>> files = {{"text.txt", std::string(2000000, 'a')},
+                                                               {"noise.bin", noise}};
+    for (int i = 0; i < 400; ++i)
+        files.push_back({"d" + std::to_string(i % 10) + "/f" + std::to_string(i) + ".txt", "file " + std::to_string(i)});
+    const std::string tree = MakeTree("tree", files);
+    const std::string full = m_Dir / "full";
+    const std::string program = HBK_CLI_PROGRAM;
+    struct Case {
+        const char* What;
+        std::string Before;  // a run while there is room (may be empty)
+        std::string Args;
+        std::string Kept;    // a file the run must leave as it was (may be empty)
+    };
+    const Case cases[] = {
+        {"compression", "", "-compress -dir '" + tree + "' -dest '" + full + "/all.zip'", ""},
+        {"baseline update", "'" + program + "' -fim_update base -dir '" + tree + "' -no_progress",
+         "-fim_update base -dir '" + tree + "' -no_progress", full + "/config/Harbrook/data/fim/0000.bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        fs::create_directories(full);
+        const std::string kept = m_Dir / "kept.bin";
+        std::string script = "mount -t tmpfs -o size=1m tmpfs '" + full + "' || exit 9\n"
+                             "export XDG_CONFIG_HOME='" + full + "/config'\n";
+        if (!c.Before.empty())
+            script += c.Before + " >/dev/null 2>&1 || exit 8\n";
+        if (!c.Kept.empty())
+            script += "cp '" + c.Kept + "' '" + kept + "' || exit 7\n";
+        script += "echo changed >> '" + tree + "/d0/f0.txt'\n"
+                  "avail=$(df --output=avail -k '" + full + "' | tail -1)\n"
+                  "dd if=/dev/zero of='" + full + "/fill' bs=1k count=$((avail - 24)) 2>/dev/null\n"
+                  "'" + program + "' " + c.Args + " 2>&1\n"
+                  "rc=$?\n";
+        if (!c.Kept.empty())
+            script += "cmp -s '" + c.Kept + "' '" + kept + "' && echo 'KEPT WHOLE'\n";
+        script += "exit $rc\n";
+        ProgramRun run;
+        run.Args = {"-m", "sh", "-c", script};
+        run.Env = m_Env;
+        const ProgramResult result = RunProgram("/usr/bin/unshare", run);
+        ASSERT_NE(result.ExitCode, 9) << result.Output;
+        ASSERT_NE(result.ExitCode, 8) << result.Output;
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_TRUE(Has(result.Output, "No space left on device")) << result.Output;
+        for (const char* claim : {"Saved Disk Space", "Successfully Completed", "Unknown error", "Invalid setting"})
+            EXPECT_FALSE(Has(result.Output, claim)) << claim << "\n" << result.Output;
+        if (!c.Kept.empty())
+            EXPECT_TRUE(Has(result.Output, "KEPT WHOLE")) << result.Output;
+    }
 }
 
 // A report path that ends in "/" names a directory: one that does not exist

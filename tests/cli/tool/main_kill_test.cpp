@@ -326,6 +326,34 @@ TEST_F(HarbrookKillMatrixTest, AKilledRunIsMendedByTheNextRunAndLeavesNoTemporar
              EXPECT_EQ(TreeFiles(root + "/sync/a"), before);
              EXPECT_EQ(TreeFiles(root + "/sync/b"), before);
          }},
+        {"duplicates hard-link action",
+         [&](auto* args, auto* watched, auto* checked) {
+             fs::remove_all(root + "/dups");
+             // Pairs of copies: each removal links the copy's name to its
+             // original through a temporary beside it.
+             for (int i = 0; i < 400; ++i) {
+                 const std::string text = Noise(64, static_cast<uint32_t>(1000 + i));
+                 WriteFile(root + "/dups/tree/a" + std::to_string(i) + ".txt", text);
+                 WriteFile(root + "/dups/tree/b" + std::to_string(i) + ".txt", text);
+             }
+             const std::string command = root + "/dups/link.xml";
+             WriteFile(command, "<duplicates name='Link Copies'>\n  <inputs mode='USER-PARAMS'></inputs>\n"
+                                "  <actions mode='EXECUTE'>\n    <action>\n"
+                                "      <original mode='MTIME'>NEWEST</original>\n      <do>HARD-LINK</do>\n"
+                                "    </action>\n  </actions>\n</duplicates>\n");
+             before = TreeFiles(root + "/dups/tree");
+             *args = {"-execute", command, "-dir", root + "/dups/tree", "-no_progress"};
+             *watched = *checked = {root + "/dups/tree"};
+         },
+         [&] {
+             // The same contents under the same names, and no name but the
+             // user's.
+             EXPECT_EQ(TreeFiles(root + "/dups/tree"), before);
+             std::error_code ec;
+             for (const auto& entry : fs::directory_iterator(root + "/dups/tree", ec))
+                 EXPECT_EQ(entry.path().filename().string().find(".harbrook"), std::string::npos) << entry.path();
+         },
+         false, 20},
         {"report database",
          [&](auto* args, auto* watched, auto* checked) {
              for (int i = 0; i < 3000; ++i)

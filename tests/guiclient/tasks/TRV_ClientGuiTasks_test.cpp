@@ -7,6 +7,7 @@
 // saved commands.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -142,8 +143,20 @@ TEST_F(ClientGuiTasks, AStartedSyncIsFollowedToItsEndAndTheServerAgrees)
     prompt.Answer = QMessageBox::Yes;
     s_Window->StartCommand();
     ASSERT_FALSE(prompt.Messages.empty());
-    EXPECT_NE(prompt.Messages[0].Text.find("There will be no way to restore deleted or moved files."),
-              std::string::npos);
+    const std::string& asked = prompt.Messages[0].Text;
+    EXPECT_NE(asked.find("There will be no way to restore deleted or moved files."), std::string::npos);
+    // The question names where the sync reads, where it writes and how.
+    EXPECT_NE(asked.find("\nSource: " + Root() + "/data\nDestination: " + mirror +
+                         "\nMode: Synchronize Destination Directory\n"),
+              std::string::npos)
+        << asked;
+    EXPECT_EQ(asked.find("Inputs: those of its settings."), std::string::npos) << asked;
+    {
+        QMessageBox question(QMessageBox::Warning, "Warning", QString::fromStdString(asked),
+                             QMessageBox::Yes | QMessageBox::No, s_Window);
+        question.show();
+        TakeScreenshot(&question, "client_sync_question");
+    }
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(finalStatus, "1");
     EXPECT_TRUE(std::filesystem::exists(mirror + "/a/b/three.txt"));

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,7 +17,11 @@
 #include <QMenu>
 #include <QTreeWidget>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -323,7 +328,9 @@ std::string RowAsReportLine(const QTreeWidgetItem* row)
         snprintf(line, sizeof(line), "%-16s %s", "Create:", dest.c_str());
     else
         snprintf(line, sizeof(line), "%-16s %s", "Delete:", dest.c_str());
-    return line;
+    // The row's note, as the report marks the action.
+    const std::string note = row->text(6).toStdString();
+    return note.empty() ? std::string(line) : std::string(line) + " [" + note + "]";
 }
 
 bool SameTrees(const std::string& left, const std::string& right)
@@ -505,6 +512,59 @@ TEST_F(GuiSyncPreviewOfATree, SavesThePlanAsAReport)
     QFile saved(QString::fromStdString(target));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().contains("extra.txt"));
+}
+
+// A mirror overwrites a destination file newer than its source: its row
+// says so before the run; an older one is no news.
+TEST(GuiSyncPreview, MarksACopyOverANewerDestinationFile)
+{
+    TempDir tree;
+    const std::string src = tree / "src";
+    const std::string dst = tree / "dst";
+    QDir().mkpath(QString::fromStdString(src));
+    QDir().mkpath(QString::fromStdString(dst));
+    auto write = [](const std::string& path, const char* text, time_t when) {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        const struct timespec times[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    write(src + "/report.txt", "older", 1500000000);
+    write(dst + "/report.txt", "edited in the mirror", 1600000000);
+    write(src + "/notes.txt", "newer", 1600000000);
+    write(dst + "/notes.txt", "old", 1500000000);
+    TRV_HbkConfig config(1);
+    TRV_SyncOperation operation(nullptr);
+    operation.SetSourceDir(src.c_str());
+    operation.SetDestDir(dst.c_str());
+    operation.SetSyncMode(TRV_SYNC_MODE_SD);
+    TRV_SyncPreviewRun run(nullptr, &config, nullptr, nullptr);
+    std::map<std::string, std::string> notes;
+    run.SetPreviewHook([&](TRV_SyncPreviewDlg* preview) {
+        QTimer::singleShot(0, preview, [&, preview] {
+            ASSERT_TRUE(WaitUntil([&] { return preview->GetRowsMade() >= 2; }));
+            QTreeWidget* view = preview->GetView();
+            EXPECT_EQ(view->headerItem()->text(6).toStdString(), "Note");
+            for (int i = 0; i < view->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = view->topLevelItem(i);
+                const std::string name = QFileInfo(item->text(5)).fileName().toStdString();
+                notes[name] = item->text(6).toStdString();
+                EXPECT_TRUE(CellTextFits(view, item, 6)) << item->text(6).toStdString();
+                EXPECT_EQ(item->icon(6).isNull(), item->text(6).isEmpty());
+            }
+            TakeScreenshot(preview, "sync_preview_destination_newer");
+            preview->CloseDialog();
+        });
+    });
+    EXPECT_EQ(run.Run(&operation, "Sync Newer Test"), 0);
+    EXPECT_EQ(notes["report.txt"], "Destination Is Newer");
+    EXPECT_EQ(notes["notes.txt"], "");
+    // Nothing was carried out.
+    QFile kept(QString::fromStdString(dst + "/report.txt"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll().toStdString(), "edited in the mirror");
 }
 
 TEST(GuiDialogScreenshot, SyncDialogs)

@@ -6,11 +6,13 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "config/TRV_HbkConfig.h"
@@ -33,6 +35,25 @@ protected:
         m_Places.WriteProductConfig();
         m_Port = FreePort();
         ASSERT_NE(m_Port, 0);
+    }
+
+    // The environment of a service installation into a scratch system:
+    // stand-ins for systemctl and useradd first on the PATH (they log their
+    // calls into the log file) and the unit directory "units".
+    std::map<std::string, std::string> InstallEnvironment(const std::string& log)
+    {
+        const std::string bin = m_Places.Dir() / "bin";
+        std::filesystem::create_directories(bin);
+        std::filesystem::create_directories(m_Places.Dir() / "units");
+        for (const char* program : {"systemctl", "useradd"}) {
+            const std::string stub = m_Places.Dir().WriteFile(
+                "bin/" + std::string(program), "#!/bin/sh\necho \"" + std::string(program) + " $*\" >> '" + log +
+                                                   "'\n[ \"$1\" = --version ] && echo 'systemd 252'\nexit 0\n");
+            chmod(stub.c_str(), 0755);
+        }
+        auto env = m_Places.Env;
+        env["PATH"] = bin + ":" + std::string(getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin");
+        return env;
     }
 
     // A product user who may manage the server, in the user configuration
@@ -243,22 +264,12 @@ TEST_F(HbkServerProgram, ADaemonThatCannotStartExitsWithItsCodeAndNeverSaysReady
 // the service account.
 TEST_F(HbkServerProgram, InstallServiceWritesTheEnabledUnitForTheServiceAccountAndItsDirectories)
 {
-    const std::string bin = m_Places.Dir() / "bin";
-    std::filesystem::create_directories(bin);
-    std::filesystem::create_directories(m_Places.Dir() / "units");
     const std::string log = m_Places.Dir() / "calls.log";
-    for (const char* program : {"systemctl", "useradd"}) {
-        const std::string stub = m_Places.Dir().WriteFile(
-            "bin/" + std::string(program), "#!/bin/sh\necho \"" + std::string(program) + " $*\" >> '" + log +
-                                               "'\n[ \"$1\" = --version ] && echo 'systemd 252'\nexit 0\n");
-        chmod(stub.c_str(), 0755);
-    }
     char user[260] = {};
     ASSERT_EQ(TRV_GetUserName(user, sizeof(user)), 1);
     m_Places.Env.erase("HARBROOK_KEY_FILE");
     ASSERT_TRUE(std::filesystem::remove(m_Places.Dir() / "conf/harbrook.qly"));
-    auto env = m_Places.Env;
-    env["PATH"] = bin + ":" + std::string(getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin");
+    const auto env = InstallEnvironment(log);
     ServerProcess install({"-install_service", "-service_user", user, "-unit_dir", m_Places.Dir() / "units"}, env,
                           {"NOTIFY_SOCKET", "INVOCATION_ID", "HARBROOK_KEY_FILE"});
     ASSERT_EQ(install.Finish(), 0) << install.Output;
@@ -294,6 +305,55 @@ TEST_F(HbkServerProgram, InstallServiceWritesTheEnabledUnitForTheServiceAccountA
         EXPECT_EQ(config.LoadConfig(&error), 1) << error;
         EXPECT_EQ(config.GetProductType(), 23u);
     });
+}
+
+// Installing again (an upgrade, a second administrator) finds the key and
+// the configuration that the first installation gave to the service
+// account, and keeps them.
+TEST_F(HbkServerProgram, InstallServiceAgainKeepsWhatItGaveTheServiceAccount)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving the directories to another account needs root";
+    uint32_t uid = 0;
+    ASSERT_EQ(TRV_GetUserIdsFromName("nobody", &uid, nullptr), 1);
+    m_Places.Env.erase("HARBROOK_KEY_FILE");
+    ASSERT_TRUE(std::filesystem::remove(m_Places.Dir() / "conf/harbrook.qly"));
+    const auto env = InstallEnvironment(m_Places.Dir() / "calls.log");
+    for (int run = 0; run < 2; ++run) {
+        ServerProcess install({"-install_service", "-service_user", "nobody", "-unit_dir", m_Places.Dir() / "units"},
+                              env, {"NOTIFY_SOCKET", "INVOCATION_ID", "HARBROOK_KEY_FILE"});
+        ASSERT_EQ(install.Finish(), 0) << run << install.Output;
+        struct stat key = {};
+        ASSERT_EQ(stat((m_Places.Dir() / "conf/key").c_str(), &key), 0);
+        EXPECT_EQ(key.st_uid, uid);
+    }
+}
+
+// Where systemd does not run (systemctl missing, as in a container), the
+// unit for this very program is written all the same, and the installation
+// says where it lies and fails.
+TEST_F(HbkServerProgram, InstallServiceWithoutSystemdWritesTheUnitAndSaysSo)
+{
+    const std::string bin = m_Places.Dir() / "empty-bin";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(m_Places.Dir() / "units");
+    char user[260] = {};
+    ASSERT_EQ(TRV_GetUserName(user, sizeof(user)), 1);
+    auto env = m_Places.Env;
+    env["PATH"] = bin;
+    ServerProcess install({"-install_service", "-service_user", user, "-unit_dir", m_Places.Dir() / "units"}, env,
+                          {"NOTIFY_SOCKET", "INVOCATION_ID"});
+    EXPECT_EQ(install.Finish(), 1) << install.Output;
+    const std::string unitPath = m_Places.Dir() / "units/harbrook.service";
+    EXPECT_NE(install.Output.find("systemctl is not available: the unit was written to " + unitPath +
+                                  ", enable it when systemd runs\n"),
+              std::string::npos)
+        << install.Output;
+    EXPECT_EQ(install.Output.find("Cannot"), std::string::npos) << install.Output;
+    std::ifstream unitFile(unitPath);
+    const std::string unit((std::istreambuf_iterator<char>(unitFile)), std::istreambuf_iterator<char>());
+    const std::string program = std::filesystem::canonical(HBK_SERVER_PROGRAM).string();
+    EXPECT_NE(unit.find("ExecStart=\"" + program + "\"\n"), std::string::npos) << unit;
 }
 
 // Started by hand without an exact first "-console", the program runs no

@@ -57,6 +57,9 @@ TEST_F(AbsolutePathTest, KeepsTheLastNameAndResolvesWhatLiesAbove)
         {"FILELINK", work + "/FILELINK"},               // a dangling link too
         {"LINK/inner", m_Root + "/elsewhere/inner"},    // a link above the last name is resolved
         {"sub/../LINK", work + "/LINK"},
+        {"LINK/.", work + "/LINK"},                     // however spelled, the link is the last name
+        {"LINK/./", work + "/LINK"},
+        {"LINK/inner/..", work + "/LINK"},
         {"sub/..", work},
         {".", work},
         {"sub", work + "/sub"},

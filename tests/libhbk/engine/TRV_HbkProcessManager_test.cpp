@@ -197,6 +197,25 @@ TEST(TRV_HbkProcessManager, FinalStatusOfARunThatEndedOnItsOwn)
     }
 }
 
+// The summary's status: an engine's own text where it names the outcome
+// (warnings included), else the common one, also for an engine with none.
+TEST(TRV_HbkProcessManager, FinalStatusTextKeepsTheEnginesOwnOutcome)
+{
+    struct Case {
+        uint32_t Status;
+        const char* Engine;
+        const char* Shown;
+    } cases[] = {
+        {1, "Synchronization Successfully Completed", "Synchronization Successfully Completed"},
+        {1, "Synchronization Completed With Warnings", "Synchronization Completed With Warnings"},
+        {1, "", "Operation Successfully Completed"},
+        {1, "Sync In Progress, Please Wait ...", "Operation Successfully Completed"},
+        {22, "Synchronization Completed With Warnings", "Operation Completed With Errors"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TRV_HbkProcessManager::FinalStatusText(c.Status, c.Engine), c.Shown) << c.Engine;
+}
+
 TEST(TRV_HbkProcessManager, StatusRows)
 {
     TinyEngine engine;

@@ -149,8 +149,9 @@ TEST_F(ServiceTest, RefusalsAreReportedAsFailures)
     EXPECT_FALSE(std::filesystem::exists(m_Dir / "units/harbrook-server.service"));
     EXPECT_FALSE(std::filesystem::exists(m_Dir / "state/harbrook-server.service.enabled"));
 
-    // Without a service manager nothing is done.
+    // Without a service manager there is nothing to ask.
     tagTRV_SERVICE_SETTINGS settings = TRV_HbkGetServiceSettings();
+    const std::string systemctl = settings.Systemctl;
     settings.Systemctl = m_Dir / "no-systemctl";
     TRV_HbkSetServiceSettings(settings);
     ReportCapture capture;
@@ -158,6 +159,22 @@ TEST_F(ServiceTest, RefusalsAreReportedAsFailures)
     EXPECT_EQ(TRV_HbkServiceStatus("Harbrook Server", &status, &error), 0);
     EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
     EXPECT_TRUE(capture.Contains("TRV_HbkServiceStatus: Cannot connect to the service control manager (ERR:100113)"));
-    EXPECT_EQ(TRV_HbkServiceRegister("Harbrook Server", "/opt/harbrook/bin/hbkserver", 1, &error), 0);
-    EXPECT_FALSE(std::filesystem::exists(m_Dir / "units/harbrook-server.service"));
+    // Registering writes the unit all the same, for the caller to say where
+    // it lies: systemctl missing, or there but without a running systemd
+    // (it cannot reach the service manager).
+    for (const bool present : {false, true}) {
+        settings.Systemctl = present ? systemctl : m_Dir / "no-systemctl";
+        TRV_HbkSetServiceSettings(settings);
+        if (present)
+            m_Dir.WriteFile("state/fail-show-environment", "");
+        std::filesystem::remove(m_Dir / "units/harbrook-server.service");
+        ReportCapture quiet;
+        error = 0;
+        EXPECT_EQ(TRV_HbkServiceRegister("Harbrook Server", "/opt/harbrook/bin/hbkserver", 1, 1, &error), 0);
+        EXPECT_EQ(error, TRV_ERR_INVALID) << present;
+        EXPECT_NE(ReadText(m_Dir / "units/harbrook-server.service").find("ExecStart=/opt/harbrook/bin/hbkserver\n"),
+                  std::string::npos);
+        EXPECT_FALSE(quiet.Contains("TRV_HbkServiceRegister")) << present;
+        EXPECT_FALSE(std::filesystem::exists(m_Dir / "state/harbrook-server.service.enabled"));
+    }
 }

@@ -3,6 +3,7 @@
 // only on either side, a compressed file, and the two-way mode's state.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "rules/TRV_SearchRuleList.h"
 #include "rules/kinds/TRV_SearchRuleName.h"
 #include "support/TempDir.h"
+#include "sync/TRV_SyncPlan.h"
+#include "text/TRV_Time.h"
 
 namespace {
 
@@ -203,6 +206,159 @@ TEST(SyncTwoWayState, DeletesOnlyWhatTheLastCompletedRunSaw)
     const std::vector<std::string> both = {"fresh.txt=fresh", "keep.txt=keep", "tree/", "tree/new.txt=new"};
     EXPECT_EQ(ListSyncTree(s), both);
     EXPECT_EQ(ListSyncTree(d), both);
+}
+
+// What a second two-way run leaves on each side after files were created,
+// changed or deleted on A (the source), on B (the destination) or on both
+// since the first run.
+struct TwoWayEvent {
+    const char* File;
+    const char* Before;  // both sides after the first run; null: no file
+    // What happened since: on A, on B (null: deleted; "" untouched).
+    const char* OnA;
+    const char* OnB;
+    const char* AfterA;  // each side after the second run; null: no file
+    const char* AfterB;
+};
+
+constexpr int64_t kLater = 100 * 10000000LL;
+constexpr int64_t kLatest = 200 * 10000000LL;
+
+const TwoWayEvent kTwoWayEvents[] = {
+    {"created-a.txt", nullptr, "new-a", "", "new-a", "new-a"},
+    {"created-b.txt", nullptr, "", "new-b", "new-b", "new-b"},
+    {"created-both-same.txt", nullptr, "same", "same", "same", "same"},
+    // Made on both sides with two contents: a conflict, the newer (B) keeps
+    // the name.
+    {"created-both.txt", nullptr, "made-a", "made-b", "made-b", "made-b"},
+    {"changed-a.txt", "v1", "a2", "", "a2", "a2"},
+    {"changed-b.txt", "v1", "", "b2", "b2", "b2"},
+    // B's edit even when A's copy carries the newer time.
+    {"changed-b-older.txt", "v1", "", "b-old", "b-old", "b-old"},
+    {"changed-both.txt", "v1", "a2", "b2", "b2", "b2"},
+    {"deleted-a.txt", "v1", nullptr, "", nullptr, nullptr},
+    {"deleted-b.txt", "v1", "", nullptr, "v1", "v1"},
+    {"deleted-both.txt", "v1", nullptr, nullptr, nullptr, nullptr},
+    // An edit is never deleted: it goes back to the side that deleted it.
+    {"deleted-a-changed-b.txt", "v1", nullptr, "b2", "b2", "b2"},
+    {"changed-a-deleted-b.txt", "v1", "a2", nullptr, "a2", "a2"},
+    {"tree-deleted-a/x.txt", "v1", nullptr, "", nullptr, nullptr},
+    {"tree-deleted-a/y.txt", "v1", nullptr, "y2", "y2", "y2"},
+    {"unchanged.txt", "v1", "", "", "v1", "v1"},
+};
+
+void ApplyEvent(const std::string& root, const TwoWayEvent& event, const char* what, int64_t when)
+{
+    const std::string path = root + "/" + event.File;
+    if (!what)
+        std::filesystem::remove(path);
+    else if (*what)
+        WriteSyncFile(path, what, when);
+}
+
+std::string SideHolds(const std::string& path)
+{
+    return std::filesystem::exists(path) ? ReadSyncFile(path) : std::string("(none)");
+}
+
+TEST(SyncTwoWayState, CreatedChangedAndDeletedOnEitherSideOrBoth)
+{
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    std::filesystem::create_directories(a);
+    std::filesystem::create_directories(b);
+    for (const TwoWayEvent& event : kTwoWayEvents) {
+        if (event.Before)
+            WriteSyncFile(a + "/" + event.File, event.Before);
+    }
+    SyncFixture fixture(tmp / "state");
+    auto run = [&](TRV_SyncManager* manager) {
+        auto operation = fixture.Operation(a, b, TRV_SYNC_MODE_STW, TRV_SYNC_PROCESS_STREAM);
+        return fixture.Run(manager, operation.get());
+    };
+    {
+        TRV_SyncManager first(fixture.Product(), fixture.User(), fixture.Params());
+        ASSERT_EQ(run(&first), TRV_STATUS_COMPLETED) << first.GetStatusString();
+        EXPECT_EQ(std::string(first.GetStatusString()), "Synchronization Successfully Completed");
+    }
+    ASSERT_EQ(ListSyncTree(a), ListSyncTree(b));
+    for (const TwoWayEvent& event : kTwoWayEvents) {
+        const bool older = std::string(event.File) == "changed-b-older.txt";
+        ApplyEvent(a, event, event.OnA, older ? kLatest : kLater);
+        ApplyEvent(b, event, event.OnB, older ? kLater : kLatest);
+        if (std::string(event.File) == "created-both-same.txt") {
+            WriteSyncFile(a + "/" + event.File, "same", kLater);
+            WriteSyncFile(b + "/" + event.File, "same", kLater);
+        }
+    }
+    TRV_SyncManager second(fixture.Product(), fixture.User(), fixture.Params());
+    ASSERT_EQ(run(&second), TRV_STATUS_COMPLETED) << second.GetStatusString();
+    for (const TwoWayEvent& event : kTwoWayEvents) {
+        EXPECT_EQ(SideHolds(a + "/" + event.File), event.AfterA ? event.AfterA : "(none)") << "A " << event.File;
+        EXPECT_EQ(SideHolds(b + "/" + event.File), event.AfterB ? event.AfterB : "(none)") << "B " << event.File;
+    }
+    // The older edit of each conflict stays beside the newer one, on both
+    // sides, named with its own time.
+    const std::string conflict = TRV_SyncReport::GetConflictName(
+        "changed-both.txt", TRV_UnixTimeToAbsTime(kSyncBaseSeconds + kLater / 10000000, 0));
+    EXPECT_TRUE(std::regex_match(conflict, std::regex(R"(changed-both \(conflict \d{4}-\d\d-\d\d \d{6}\)\.txt)")))
+        << conflict;
+    EXPECT_EQ(SideHolds(a + "/" + conflict), "a2");
+    EXPECT_EQ(SideHolds(b + "/" + conflict), "a2");
+    const std::string made = TRV_SyncReport::GetConflictName(
+        "created-both.txt", TRV_UnixTimeToAbsTime(kSyncBaseSeconds + kLater / 10000000, 0));
+    EXPECT_EQ(SideHolds(a + "/" + made), "made-a");
+    EXPECT_EQ(SideHolds(b + "/" + made), "made-a");
+    const char* conflicts = second.GetResults()->GetField("Conflicts");
+    EXPECT_STREQ(conflicts ? conflicts : "", "2");
+    EXPECT_EQ(std::string(second.GetStatusString()), "Synchronization Completed With Warnings");
+    EXPECT_EQ(ListSyncTree(a), ListSyncTree(b));
+
+    // The sides agree: a third run plans nothing.
+    TRV_SyncManager again(fixture.Product(), fixture.User(), fixture.Params());
+    auto preview = fixture.Operation(a, b, TRV_SYNC_MODE_STW, TRV_SYNC_PROCESS_PREVIEW);
+    ASSERT_EQ(fixture.Run(&again, preview.get()), TRV_STATUS_COMPLETED);
+    const std::vector<std::string> left = DescribeSyncActions(again.GetSyncReport(), a, b);
+    EXPECT_TRUE(left.empty()) << left.front();
+}
+
+TEST(SyncTwoWayState, APlanCarriedOutWholeMovesTheStateOn)
+{
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    WriteSyncFile(a + "/keep.txt", "keep");
+    WriteSyncFile(b + "/fresh.txt", "fresh");
+    SyncFixture fixture(tmp / "state");
+    auto planned = [&] {
+        auto operation = fixture.Operation(a, b, TRV_SYNC_MODE_STW, TRV_SYNC_PROCESS_PREVIEW);
+        std::unique_ptr<TRV_SyncManager> planner = TRV_SyncPlan::StartPreview(
+            fixture.Product(), fixture.User(), fixture.Params(), operation.get(), "Sync Test", nullptr);
+        ASSERT_TRUE(planner);
+        planner->Wait(TRV_INFINITE);
+        planner->StopProcess(0);
+        std::unique_ptr<TRV_SyncManager> manager = TRV_SyncPlan::StartReviewed(
+            fixture.Product(), fixture.User(), fixture.Params(), planner.get(), operation.get(), "Sync Test",
+            nullptr);
+        ASSERT_TRUE(manager);
+        manager->Wait(TRV_INFINITE);
+        manager->StopProcess(0);
+        EXPECT_EQ(manager->GetProcessStatus(), TRV_STATUS_COMPLETED) << manager->GetStatusString();
+    };
+    planned();
+    ASSERT_EQ(ListSyncTree(a), ListSyncTree(b));
+    // Deleted on A and changed on both since the planned run: only a state
+    // the planned run saved tells either.
+    std::filesystem::remove(a + "/fresh.txt");
+    WriteSyncFile(a + "/keep.txt", "keep-a", kLater);
+    WriteSyncFile(b + "/keep.txt", "keep-b", kLatest);
+    planned();
+    const std::string conflict = TRV_SyncReport::GetConflictName(
+        "keep.txt", TRV_UnixTimeToAbsTime(kSyncBaseSeconds + kLater / 10000000, 0));
+    const std::vector<std::string> both = {conflict + "=keep-a", "keep.txt=keep-b"};
+    EXPECT_EQ(ListSyncTree(a), both);
+    EXPECT_EQ(ListSyncTree(b), both);
 }
 
 TEST(SyncRules, TreeDeleteKeepsWhatTheRulesDoNotSelect)

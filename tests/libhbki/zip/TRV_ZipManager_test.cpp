@@ -19,6 +19,7 @@
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_Field.h"
 #include "core/TRV_Errors.h"
 #include "fs/TRV_Users.h"
 #include "logs/TRV_ProcessOp.h"
@@ -228,7 +229,7 @@ TEST_F(ZipManagerTest, MoveRemovesExactlyTheArchivedFiles)
 }
 
 // An archive that cannot be finished (its directory went mid-run) deletes
-// no source, and the run ends with errors.
+// no source, and the run failed: what it was to write is not there.
 TEST_F(ZipManagerTest, FailedArchiveKeepsEverySource)
 {
     m_Operation.SetMove(1);
@@ -243,7 +244,9 @@ TEST_F(ZipManagerTest, FailedArchiveKeepsEverySource)
             return 1;
         },
         const_cast<std::string*>(&out));
-    EXPECT_EQ(Run(&manager), TRV_STATUS_COMPLETED_WITH_ERRORS);
+    EXPECT_EQ(Run(&manager), TRV_STATUS_FAILED);
+    TRV_Field* saved = nullptr;
+    EXPECT_FALSE(manager.GetResults()->GetFieldByName("Saved Disk Space", &saved) && saved);
     EXPECT_NE(LogText(&manager).find("Cannot Close ZIP File"), std::string::npos) << LogText(&manager);
     for (const char* name : {"in/a.txt", "in/noext", "in/sub/b.log", "in/sub/c.TXT"})
         EXPECT_TRUE(fs::exists(m_Dir / name)) << name;

@@ -10,6 +10,8 @@
 #include "commands/TRV_OperationKinds.h"
 #include "settings/TRV_CopyOperation.h"
 #include "settings/TRV_DupOperation.h"
+#include "settings/TRV_SsyncOperation.h"
+#include "settings/TRV_SyncOperation.h"
 #include "settings/actions/TRV_DupAction.h"
 
 namespace {
@@ -103,4 +105,39 @@ TEST(CommandFileChanges, FollowsTheKindAndTheSettings)
             EXPECT_EQ(effect.rfind(c.Effect, 0), 0u) << c.What << ": " << effect;
     }
     EXPECT_EQ(TRV_CommandFileChanges(nullptr), "");
+}
+
+// The question before a synchronization starts names its two ends and its
+// mode; other kinds name none.
+TEST(CommandFileChanges, ASyncNamesItsSourceDestinationAndMode)
+{
+    TRV_Command sync(nullptr);
+    sync.SetType(TRV_CMD_SYNC);
+    {
+        TRV_SyncOperation operation(nullptr);
+        operation.SetSourceDir("/data/photos");
+        operation.SetDestDir("/backup/photos");
+        operation.SetSyncMode(TRV_SYNC_MODE_STW);
+        ASSERT_EQ(operation.Serialize(sync.GetData()), 1);
+    }
+    EXPECT_EQ(TRV_CommandEnds(&sync), (std::vector<std::string>{"Source: /data/photos",
+                                                                 "Destination: /backup/photos",
+                                                                 "Mode: Two-Way File Synchronization"}));
+    TRV_Command secure(nullptr);
+    secure.SetType(TRV_CMD_SSYNC);
+    {
+        TRV_SsyncOperation operation(nullptr);
+        operation.SetSourceDirectory("/data/docs");
+        operation.SetDestHost("vault");
+        operation.SetDestDirectory("/srv/in");
+        ASSERT_EQ(operation.Serialize(secure.GetData()), 1);
+    }
+    EXPECT_EQ(TRV_CommandEnds(&secure),
+              (std::vector<std::string>{"Source: /data/docs", "Destination: vault:/srv/in",
+                                        "Mode: Synchronize Destination Directory"}));
+    TRV_Command copy(nullptr);
+    copy.SetType(TRV_CMD_COPY);
+    ASSERT_EQ(TRV_MakeDefaultCommandData(nullptr, TRV_CMD_COPY, copy.GetData()), 1);
+    EXPECT_TRUE(TRV_CommandEnds(&copy).empty());
+    EXPECT_TRUE(TRV_CommandEnds(nullptr).empty());
 }

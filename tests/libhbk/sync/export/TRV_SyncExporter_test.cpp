@@ -116,3 +116,52 @@ TEST(TRV_SyncExporter, FailedAndStoppedExportsKeepTheEarlierFile)
         EXPECT_EQ(exporter.GetProcessStatus(), TRV_HBK_REPORTER_DONE);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
 }
+
+// A mirror's copy over a destination file newer than its source, and a
+// two-way conflict, carry what the user must see before the run.
+TEST(TRV_SyncExporter, MarksACopyOverANewerDestinationAndAConflict)
+{
+    TempDir dir;
+    TRV_SyncReport report(nullptr, nullptr, nullptr);
+    constexpr uint64_t kSecond = 10000000;
+    const uint64_t base = TRV_UnixTimeToAbsTime(1700000000, 0);
+    auto add = [&](int32_t type, const char* name, uint64_t sourceTime, uint64_t destTime) {
+        AddSyncExportAction(&report, type, "/src", "/dst", name);
+        tagTRV_SYNC_ACTION* action = report.GetActionList()->Tail;
+        action->DestExists = 1;
+        action->SourceTime = sourceTime;
+        action->DestTime = destTime;
+    };
+    add(TRV_SYNC_ACTION_COPY_TO_DEST, "newer.txt", base, base + 3 * kSecond);
+    add(TRV_SYNC_ACTION_COPY_TO_DEST, "near.txt", base, base + 2 * kSecond + kSecond / 2);
+    add(TRV_SYNC_ACTION_COPY_TO_DEST, "older.txt", base + 60 * kSecond, base);
+    add(TRV_SYNC_ACTION_KEEP_CONFLICT, "both.txt", base, base + 60 * kSecond);
+    const std::string kept = TRV_SyncReport::GetConflictName("both.txt", base);
+    ASSERT_FALSE(kept.empty());
+
+    ASSERT_EQ(ExportSyncPlan(&report, TRV_REPORT_FORMAT_TEXT, dir / "p.txt"), TRV_HBK_REPORTER_DONE);
+    const std::string text = ReadText(dir / "p.txt");
+    EXPECT_NE(text.find("\nCopy:            /src/newer.txt --> /dst/newer.txt [Destination Is Newer]\n"
+                        "Copy:            /src/near.txt --> /dst/near.txt\n"
+                        "Copy:            /src/older.txt --> /dst/older.txt\n"
+                        "Keep Both:       /src/both.txt <-- /dst/both.txt [Changed On Both Sides, The Older Edit "
+                        "Kept As: " +
+                        kept + "]\n"),
+              std::string::npos)
+        << text;
+
+    ASSERT_EQ(ExportSyncPlan(&report, TRV_REPORT_FORMAT_CSV, dir / "p.csv"), TRV_HBK_REPORTER_DONE);
+    bool ok = false;
+    const CsvTable rows = ReadCsvRows(dir / "p.csv", {.Strict = false, .SkipEmptyRows = true}, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ(rows[rows.size() - 4],
+              (std::vector<std::string>{"Copy", "/src/newer.txt", "-->", "/dst/newer.txt", "Destination Is Newer"}));
+    EXPECT_EQ(rows[rows.size() - 3], (std::vector<std::string>{"Copy", "/src/near.txt", "-->", "/dst/near.txt"}));
+
+    const std::string html = dir / "p.html";
+    ASSERT_EQ(ExportSyncPlan(&report, TRV_REPORT_FORMAT_HTML, html), TRV_HBK_REPORTER_DONE);
+    EXPECT_EQ(HtmlLint(html), "");
+    EXPECT_EQ(XPath(html, "string(//table[@class='actions']/tr[2]/td[5])", true), "Destination Is Newer");
+    EXPECT_EQ(XPath(html, "string(//table[@class='actions']/tr[3]/td[5])", true), "");
+}
