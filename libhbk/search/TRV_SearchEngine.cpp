@@ -434,11 +434,12 @@ int TRV_SearchEngine::DoProcess()
             SetStopped(1);
             break;
         }
-        // Files listed: the other workers join (a run that lists none never
-        // starts them).
-        const bool listed = m_FoundQueue.Count() > 0 || m_SubmittedTasks.load() > 0;
-        if (listed && m_StartedWorkers.load() < m_Workers.size() &&
-            !StartWorkers(static_cast<uint32_t>(m_Workers.size())))
+        // Files listed that no worker took yet: as many more workers join
+        // (a run that lists none, or no more than its first worker takes,
+        // never starts them).
+        const uint32_t waiting = m_FoundQueue.Count();
+        const uint32_t started = m_StartedWorkers.load();
+        if (waiting > 0 && started < m_Workers.size() && !StartWorkers(started + waiting))
             return 0;
         if (TRV_GetTickCountUs() - mark >= kRateInterval)
             UpdateProcessTime(&mark);
