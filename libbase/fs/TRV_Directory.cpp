@@ -369,7 +369,8 @@ int TRV_Directory::AddEntry(int fd, const char* name, bool everyName)
     bool isDir = (info.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (link) {
         tagTRV_FILE_INFO target{};
-        isDir = TRV_GetFileInfoAt(fd, name, TRV_FILE_INFO_FOLLOW_LINKS, &target, &code) &&
+        isDir = !(parseFlags & TRV_DIR_PARSE_DIR_LINKS_AS_FILES) &&
+                TRV_GetFileInfoAt(fd, name, TRV_FILE_INFO_FOLLOW_LINKS, &target, &code) &&
                 (target.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY);
     }
     if (isDir) {

@@ -46,6 +46,10 @@ constexpr uint32_t TRV_DIR_PARSE_DETAILS = 0x4;
 constexpr uint32_t TRV_DIR_PARSE_SPECIAL = 0x8;
 constexpr uint32_t TRV_DIR_PARSE_HIDDEN = 0x10;
 constexpr uint32_t TRV_DIR_PARSE_DEFAULT = 23;
+// A symbolic link to a directory is listed among the files (a link like
+// any other, for the engines that copy links as links) rather than among
+// the directories.
+constexpr uint32_t TRV_DIR_PARSE_DIR_LINKS_AS_FILES = 0x40;
 
 // One entry of a listing.
 struct tagTRV_DIR_ITEM {

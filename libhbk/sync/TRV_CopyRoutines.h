@@ -38,6 +38,7 @@
 #include "threads/TRV_ThreadObj.h"
 
 class TRV_BeneathDir;
+class TRV_CopyRunState;
 class TRV_Digest;
 class TRV_ProcessLog;
 class TRV_RawFile;
@@ -89,6 +90,25 @@ public:
     // target (or, with unique names, to a name nobody holds). No bytes are
     // counted.
     int CopyLink(const std::string& from, const std::string& to);
+    // What the entry at from is, looked at once without following a link,
+    // chooses how it is copied to to, as "cp -a" copies it: a symbolic
+    // link as a link (CopyLink), a FIFO, socket or device made as what it
+    // is (CopySpecial) or, without SetMakeSpecial, left out, named in the
+    // log and counted; a file with several names copied once per run and
+    // destination, its other names linked to that copy (with a run state);
+    // any other file by copyFile. 1 copied, 2 left out (nothing written,
+    // nothing failed), 0 failed (reported).
+    int CopyEntry(const std::string& from, const std::string& to, const std::function<int()>& copyFile);
+    // A FIFO, socket or device as what it is (mknod), with its permission
+    // bits, times and, with the owner flag, owner; no bytes.
+    int CopySpecial(const std::string& from, const std::string& to);
+    // The run's shared state (hard links, counts; nullptr: none, every
+    // name copied on its own) and the group of the next copies (their
+    // destination root).
+    void SetRunState(TRV_CopyRunState* state) { m_RunState = state; }
+    void SetLinkGroup(const std::string& group) { m_LinkGroup = group; }
+    // Whether FIFOs, sockets and devices are made (else left out).
+    void SetMakeSpecial(int make) { m_MakeSpecial = make ? 1 : 0; }
     // The copy mode's routine for a file of that size (active mode:
     // buffered below the large-file threshold, unbuffered from it on; the
     // bit-level update of an existing target when that flag is set).
@@ -190,4 +210,7 @@ private:
     std::string m_Committed;
     std::string m_TempTag;
     std::unordered_set<std::string> m_CopiedInto;
+    TRV_CopyRunState* m_RunState = nullptr;
+    std::string m_LinkGroup;
+    int m_MakeSpecial = 0;
 };

@@ -54,6 +54,8 @@ TRV_CopyWorker::TRV_CopyWorker(TRV_CopyManager* manager)
       m_Operation(manager->GetCopyOperation()),
       m_Options(manager->GetCopyOperation()->GetProcessOptions())
 {
+    SetRunState(manager->GetRunState());
+    SetMakeSpecial(manager->GetMakeSpecial());
 }
 
 TRV_CopyWorker::~TRV_CopyWorker()
@@ -263,7 +265,10 @@ void TRV_CopyWorker::ProcessTask(TRV_CopyTask* task)
     // A move removes its source only after a verified copy.
     ForceVerify(move);
     uint64_t bytes = 0;
-    if (DoFileCopy(task, through(dest), &bytes, &error)) {
+    const int copied = DoFileCopy(task, through(dest), exists && !unique, &bytes, &error);
+    if (copied == 2) {
+        m_Manager->AddSpace(task->GetFileSize(), 0);
+    } else if (copied) {
         if (unique || GetCommittedName() != dest)
             task->SetDestFileName(GetCommittedName().c_str());
         task->SetProcessStatus(TRV_STATUS_COMPLETED);
@@ -271,7 +276,8 @@ void TRV_CopyWorker::ProcessTask(TRV_CopyTask* task)
     m_Current = nullptr;
 }
 
-int TRV_CopyWorker::DoFileCopy(TRV_CopyTask* task, const std::string& dest, uint64_t* bytes, uint32_t* error)
+int TRV_CopyWorker::DoFileCopy(TRV_CopyTask* task, const std::string& dest, int targetExists, uint64_t* bytes,
+                               uint32_t* error)
 {
     *bytes = 0;
     const int zip = m_Options->IsCompressedCopy() && !task->IsCompressedFile();
@@ -285,25 +291,28 @@ int TRV_CopyWorker::DoFileCopy(TRV_CopyTask* task, const std::string& dest, uint
     for (uint32_t attempt = 0;; ++attempt) {
         const uint64_t started = TRV_GetTickCountUs();
         task->SetProcessStatus(TRV_STATUS_IDLE);
-        int ok = 0;
-        if (TRV_IsSymbolicLink(source.c_str())) {
-            ok = CopyLink(source, dest);
-        } else if (zip) {
-            ok = CopyFileZip(source, dest, bytes);
-        } else if (m_CopyMode == TRV_SYNC_COPY_ACTIVE && task->GetFileSize() >= GetLargeFileThreshold()) {
-            // A large file: unbuffered when asked for; verified, through the
-            // cache with the source signed as it is read (one read of each
-            // side); otherwise the kernel's copy, blocks shared where the
-            // file system can.
-            if (m_Flags & TRV_SYNC_META_NO_BUFFERING)
-                ok = CopyFileUnbuffered(source, dest, bytes);
-            else if (IsVerifying())
-                ok = CopyFileBuffered(source, dest, bytes);
-            else
-                ok = CopyFileSystem(source, dest, bytes);
-        } else {
-            ok = CopyByMode(source, dest, task->GetFileSize(), TRV_IsPathExists(dest.c_str()), bytes);
-        }
+        // A link, special file or further name of a file met before are
+        // told apart first (CopyEntry); a file's content then goes by the
+        // routine of its kind.
+        SetLinkGroup(task->GetDestDirectory());
+        const int ok = CopyEntry(source, dest, [&]() {
+            if (zip)
+                return CopyFileZip(source, dest, bytes);
+            if (m_CopyMode == TRV_SYNC_COPY_ACTIVE && task->GetFileSize() >= GetLargeFileThreshold()) {
+                // A large file: unbuffered when asked for; verified, through
+                // the cache with the source signed as it is read (one read
+                // of each side); otherwise the kernel's copy, blocks shared
+                // where the file system can.
+                if (m_Flags & TRV_SYNC_META_NO_BUFFERING)
+                    return CopyFileUnbuffered(source, dest, bytes);
+                if (IsVerifying())
+                    return CopyFileBuffered(source, dest, bytes);
+                return CopyFileSystem(source, dest, bytes);
+            }
+            return CopyByMode(source, dest, task->GetFileSize(), targetExists, bytes);
+        });
+        if (ok == 2)
+            return 2;  // left out: the task stays IDLE
         if (ok) {
             const double seconds = static_cast<double>(TRV_GetTickCountUs() - started) / 1000000.0;
             task->SetProcessTime(seconds);

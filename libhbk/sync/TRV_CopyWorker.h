@@ -45,9 +45,10 @@ public:
     // One task: destination, overwrite mode, rename or copy; the outcome is
     // left in the task.
     void ProcessTask(TRV_CopyTask* task);
-    // The copy with its retries; 1 with the bytes, or 0 (the task holds
-    // the error).
-    int DoFileCopy(TRV_CopyTask* task, const std::string& dest, uint64_t* bytes, uint32_t* error);
+    // The copy with its retries (targetExists: dest was there when the task
+    // began); 1 with the bytes, 2 for a special file left out (logged and
+    // counted), or 0 (the task holds the error).
+    int DoFileCopy(TRV_CopyTask* task, const std::string& dest, int targetExists, uint64_t* bytes, uint32_t* error);
     // "message (description)" of the error, the object, the code and
     // whether the destination's side failed, into the task.
     static void SetTaskError(TRV_CopyTask* task, const char* message, const char* object, uint32_t error,

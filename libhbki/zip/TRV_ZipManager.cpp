@@ -11,6 +11,7 @@
 #include "core/TRV_Reporter.h"
 #include "docs/TRV_ZipFile.h"
 #include "engine/TRV_HbkFileDelete.h"
+#include "fs/TRV_Directory.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Path.h"
@@ -102,6 +103,10 @@ int TRV_ZipManager::Init(const TRV_List<uint32_t>* inputDirs, const TRV_List<uin
         m_Archives.clear();
         return 0;
     }
+    // Special files are listed (and left out by name, having no content to
+    // keep); links to directories come as links, stored as links.
+    GetFileScanner()->SetParseDirFlags(GetFileScanner()->GetParseDirFlags() | TRV_DIR_PARSE_SPECIAL |
+                                       TRV_DIR_PARSE_DIR_LINKS_AS_FILES);
     return 1;
 }
 

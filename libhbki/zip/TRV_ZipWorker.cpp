@@ -5,6 +5,7 @@
 
 #include "core/TRV_Errors.h"
 #include "docs/TRV_ZipFile.h"
+#include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Path.h"
@@ -62,6 +63,13 @@ int TRV_ZipWorker::DoProcess(TRV_FileTask* task, uint64_t* compressed, uint32_t*
     *error = TRV_ERR_NONE;
     *compressed = 0;
     const char* source = task->GetFullName();
+    // A FIFO, socket or device has no content to keep: named and counted
+    // as left out, never dropped without a word.
+    if ((task->GetAttributes() & TRV_FILE_ATTRIBUTE_SYSTEM) && !task->IsLinkFile()) {
+        *error = TRV_ERR_INVALID_FILE;
+        SetTaskError(task, "Special File Left Out (FIFO, Socket or Device)", source, *error);
+        return 0;
+    }
     tagTRV_ZIP_ARCHIVE* archive = nullptr;
     if (!m_Manager->GetZipFile(task, &archive, error)) {
         SetTaskError(task, "Cannot Create ZIP File", source, *error);
@@ -95,7 +103,18 @@ int TRV_ZipWorker::DoProcess(TRV_FileTask* task, uint64_t* compressed, uint32_t*
     uint32_t crc = 0;
     uint64_t size = 0;
     int added = 0;
-    if (archive->Shared && task->GetSize() <= TRV_ZIP_PARALLEL_LIMIT) {
+    if (task->IsLinkFile()) {
+        // A link as a link member, never its target's content.
+        tagTRV_ZIP_DEFLATED link;
+        added = TRV_ZipFile::ReadLink(source, &link, error);
+        if (added) {
+            std::lock_guard<std::mutex> lock(archive->Ready);
+            added = archive->Zip->AddDeflated(member.c_str(), link, error);
+        }
+        crc = link.Crc;
+        size = link.Size;
+        *compressed = link.Data.size();
+    } else if (archive->Shared && task->GetSize() <= TRV_ZIP_PARALLEL_LIMIT) {
         tagTRV_ZIP_DEFLATED deflated;
         added = TRV_ZipFile::DeflateFile(source, static_cast<int32_t>(m_Operation->GetZipLevel()), GetStopEvent(),
                                          AddFileProgress, &progress, &deflated, error);
