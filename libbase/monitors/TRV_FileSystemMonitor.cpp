@@ -921,6 +921,9 @@ int TRV_FileSystemMonitor::StopAll()
     m_Paths.clear();
     m_Watches.clear();
     m_Written.clear();
+    m_Handed.clear();
+    m_HandedOrder.clear();
+    m_Rewritten = 0;
     m_Unsettled.clear();
     m_Scanned.clear();
     m_Accessed.clear();
