@@ -32,6 +32,7 @@
 #include "size/TRV_SizeActionResult.h"
 #include "size/TRV_SizeManager.h"
 #include "size/TRV_SizeReport.h"
+#include "size/TRV_SizeTopRows.h"
 #include "size/TRV_SizeTree.h"
 #include "size/export/TRV_SizeReporter.h"
 #include "text/TRV_Time.h"
@@ -157,15 +158,27 @@ void TRV_HbkSpaceRunner::ShowSpaceActions(TRV_SizeReport* report)
 
 void TRV_HbkSpaceRunner::ShowSpaceResults(TRV_SizeReport* report)
 {
-    TRV_SizeTree* node = report->GetSizeTree();
-    while (node && node->GetItemCount() == 1 && node->GetItemList() && node->GetItemList()->SubTree)
-        node = node->GetItemList()->SubTree;
     printf("Disk Space Analysis Results:\n\n");
     // The headings of the columns TRV_SizeTree::Show prints.
     printf("%-32s %-8s %-16s %s\n", "Name", "Files", "Disk Space", "Percent");
     fflush(stdout);
-    if (node)
-        node->Show(report->GetSortingMode());
+    // Several inputs are the top rows, each by its full path with its own
+    // totals; one input lists what is in it.
+    const TRV_SizeTopRows topRows(report);
+    if (topRows.HasRows()) {
+        const uint64_t total = topRows.GetTotalSpace(0);
+        for (const tagTRV_SIZE_LIST_ITEM* item : topRows.GetRows(report->GetSortingMode(), 0)) {
+            const TRV_SizeTree* input = item->SubTree;
+            TRV_SizeTree::ShowRow(TRV_SizeTopRows::FullPath(input).c_str(), input->GetTotalFiles(),
+                                  input->GetTotalSpace(), total);
+        }
+    } else {
+        TRV_SizeTree* node = report->GetSizeTree();
+        while (node && node->GetItemCount() == 1 && node->GetItemList() && node->GetItemList()->SubTree)
+            node = node->GetItemList()->SubTree;
+        if (node)
+            node->Show(report->GetSortingMode());
+    }
     fflush(stdout);
     printf("\n");
 }

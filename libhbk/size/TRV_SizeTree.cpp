@@ -1184,16 +1184,19 @@ int TRV_SizeTree::Show(uint32_t mode)
         node = m_FirstItem->SubTree;
     if (!node->SortItems(mode, 0))
         return 0;
-    for (tagTRV_SIZE_LIST_ITEM* item = node->m_FirstItem; item; item = item->Next) {
-        char size[TRV_MAX_NAME];
-        TRV_FormatSize(item->Size, size, sizeof(size));
-        char percent[TRV_MAX_NAME];
-        double share = node->m_TotalSpace ? static_cast<double>(item->Size) * 100.0 / node->m_TotalSpace : 0.0;
-        snprintf(percent, sizeof(percent), "%.2f%%", share);
-        printf("%-32s %-8" PRId32 " %-16s %s\n", item->Name,
-               static_cast<int32_t>(item->SubTree ? item->SubTree->m_TotalFiles : 1), size, percent);
-    }
+    for (tagTRV_SIZE_LIST_ITEM* item = node->m_FirstItem; item; item = item->Next)
+        ShowRow(item->Name, item->SubTree ? item->SubTree->m_TotalFiles : 1, item->Size, node->m_TotalSpace);
     return 1;
+}
+
+void TRV_SizeTree::ShowRow(const char* name, uint32_t files, uint64_t size, uint64_t total)
+{
+    char text[TRV_MAX_NAME];
+    TRV_FormatSize(size, text, sizeof(text));
+    char percent[TRV_MAX_NAME];
+    double share = total ? static_cast<double>(size) * 100.0 / total : 0.0;
+    snprintf(percent, sizeof(percent), "%.2f%%", share);
+    printf("%-32s %-8" PRId32 " %-16s %s\n", name, static_cast<int32_t>(files), text, percent);
 }
 
 int TRV_SizeTree::Serialize(TRV_SizeReport* report, TRV_StringStor* store, uint32_t level,

@@ -203,6 +203,8 @@ public:
     int EvaluateAction(const TRV_SizeAction* action, TRV_SizeReport* report);
     // Console listing of the node's items sorted by the mode.
     int Show(uint32_t mode);
+    // One line of that listing: the share is of total.
+    static void ShowRow(const char* name, uint32_t files, uint64_t size, uint64_t total);
 
     // The text form from this node. The report's export levels count from
     // its level roots (TRV_SizeReport::GetLevelRoots: the inputs, level 1

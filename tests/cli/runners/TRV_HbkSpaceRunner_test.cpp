@@ -223,4 +223,50 @@ TEST_F(SpaceProgramTest, ExecuteRunsTheCommandsReportActions)
     EXPECT_NE(text.find("a.txt"), std::string::npos) << text;
 }
 
+// The listing after an analysis of several inputs shows the inputs as its
+// rows, each by its full path with its own totals and its share of theirs;
+// no directory above them is listed, nor an input by its name alone. One input lists what is in it.
+TEST_F(SpaceProgramTest, ResultsOfSeveralInputsListTheInputs)
+{
+    const std::string big = m_Dir / "big";
+    const std::string small = m_Dir / "small";
+    fs::create_directories(big + "/sub");
+    fs::create_directories(small);
+    std::ofstream(big + "/a.dat") << std::string(3000, 'a');
+    std::ofstream(big + "/sub/b.dat") << std::string(1000, 'b');
+    std::ofstream(small + "/c.dat") << "c";
+    auto row = [](const std::string& name, const char* files) {
+        char start[8192];
+        snprintf(start, sizeof(start), "\n%-32s %-8s ", name.c_str(), files);
+        return std::string(start);
+    };
+    struct Case {
+        std::vector<std::string> Inputs;
+        std::vector<std::string> Rows;
+        std::vector<std::string> NotRows;
+    } cases[] = {
+        {{small, big}, {row(big, "2"), row(small, "1")}, {row("big", "2"), row("a.dat", "1")}},
+        {{big}, {row("a.dat", "1"), row("sub", "1")}, {row(big, "2")}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"-analyze", "-dir"};
+        args.insert(args.end(), c.Inputs.begin(), c.Inputs.end());
+        args.push_back("-quiet");
+        ProgramResult run = Run(args);
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        const size_t results = run.Output.find("Disk Space Analysis Results:\n");
+        ASSERT_NE(results, std::string::npos) << run.Output;
+        const std::string listing = run.Output.substr(results);
+        size_t last = 0;
+        for (const std::string& expected : c.Rows) {
+            const size_t at = listing.find(expected);
+            EXPECT_NE(at, std::string::npos) << expected << "\n" << listing;
+            EXPECT_GE(at, last) << expected << "\n" << listing;
+            last = at;
+        }
+        for (const std::string& unexpected : c.NotRows)
+            EXPECT_EQ(listing.find(unexpected), std::string::npos) << unexpected << "\n" << listing;
+    }
+}
+
 }  // namespace
