@@ -571,6 +571,20 @@ int TRV_SsyncManager::WasOnBothSides(const std::string& local, int directory) co
     return m_State.HasState() && m_State.Contains(0, Relative(local), directory);
 }
 
+void TRV_SsyncManager::RecordBothFile(const std::string& local, uint64_t size, uint64_t time)
+{
+    if (m_Operation.GetSyncMode() == TRV_SYNC_MODE_STW)
+        m_State.RecordFile(0, Relative(local), size, time);
+}
+
+int TRV_SsyncManager::IsUnchangedSinceLastRun(const std::string& local, uint64_t size, uint64_t time) const
+{
+    uint64_t lastSize = 0;
+    uint64_t lastTime = 0;
+    return m_State.HasState() && m_State.FindFile(0, Relative(local), &lastSize, &lastTime) && lastSize == size &&
+           lastTime == time;
+}
+
 void TRV_SsyncManager::AddPreview(const std::string& line)
 {
     std::lock_guard<std::mutex> guard(m_PreviewLock);

@@ -11,8 +11,11 @@
 // what the source lacks, SAD (2) only adds and updates, STW (3) and STA (4)
 // work both ways, the newer side winning. STW deletes an item found on one
 // side only when the last completed run saw it on both sides (a small
-// state file per command, TRV_SyncPairState); an item it never saw is new
-// and is copied across, so neither side's new items are lost. A preview
+// state file per command, TRV_SyncPairState) and it is unchanged since: a
+// file with the size and time that run recorded, a directory whose every
+// file is so. An item it never saw is new and is copied across, and so is
+// one changed since (a file of an older state without a size and time
+// counts as changed), so neither side's new items and edits are lost. A preview
 // carries nothing out: it lists the actions (GetPreviewActions). Pre- and
 // post-sync commands run as argument vectors without a shell; one that
 // fails or ends with a non-zero exit code fails the run.
@@ -120,6 +123,11 @@ public:
     // the last completed run saw it so.
     void RecordBoth(const std::string& local, int directory);
     int WasOnBothSides(const std::string& local, int directory) const;
+    // A file on both sides after this run, with the size and time both have
+    // then; and 1 when the last completed run left it so with this size and
+    // time (a state without them knows of no such file).
+    void RecordBothFile(const std::string& local, uint64_t size, uint64_t time);
+    int IsUnchangedSinceLastRun(const std::string& local, uint64_t size, uint64_t time) const;
     int IsPreview() const { return m_Operation.GetPreviewMode() ? 1 : 0; }
     void AddPreview(const std::string& line);
     std::vector<std::string> GetPreviewActions() const;

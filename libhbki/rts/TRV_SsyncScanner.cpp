@@ -114,7 +114,11 @@ int TRV_SsyncScanner::DoScan(const std::string& source, uint32_t depth, uint32_t
         }
         // The whole tree is one action.
         m_Engine->AddTotalDirs(1);
-        return m_Engine->Enqueue(TRV_SSYNC_UPLOAD_DIR, source, dest, 0, 0, error);
+        if (!m_Engine->Enqueue(TRV_SSYNC_UPLOAD_DIR, source, dest, 0, 0, error))
+            return 0;
+        if (m_SyncMode == TRV_SYNC_MODE_STW)
+            RecordTree(source, dest, 0, depth);
+        return 1;
     }
     return SyncDirectory(source, dest, depth, error);
 }
@@ -167,10 +171,14 @@ int TRV_SsyncScanner::SyncDirectory(const std::string& source, const std::string
         }
         m_Engine->AddTotalDirs(1);
         // Two-way: gone from the destination since the last completed run
-        // saw it there, so it goes on this side too.
-        const int deleted = mode == TRV_SYNC_MODE_STW && m_Engine->WasOnBothSides(from, 1);
+        // saw it there, so it goes on this side too, unless something in it
+        // changed here since (an edit is copied back, never deleted).
+        const int deleted = mode == TRV_SYNC_MODE_STW && m_Engine->WasOnBothSides(from, 1) &&
+                            IsTreeUnchanged(from, to, 0, depth + 1);
         if (!m_Engine->Enqueue(deleted ? TRV_SSYNC_DELETE_SOURCE_DIR : TRV_SSYNC_UPLOAD_DIR, from, to, 0, 0, error))
             return 0;
+        if (mode == TRV_SYNC_MODE_STW && !deleted)
+            RecordTree(from, to, 0, depth + 1);
     }
     // Subdirectories found only on the destination.
     for (const auto& [name, entry] : remoteDirs) {
@@ -186,9 +194,13 @@ int TRV_SsyncScanner::SyncDirectory(const std::string& source, const std::string
         else if (mode == TRV_SYNC_MODE_STA)
             type = TRV_SSYNC_DOWNLOAD_DIR;
         else if (mode == TRV_SYNC_MODE_STW)
-            type = m_Engine->WasOnBothSides(from, 1) ? TRV_SSYNC_DELETE_DEST_DIR : TRV_SSYNC_DOWNLOAD_DIR;
+            type = m_Engine->WasOnBothSides(from, 1) && IsTreeUnchanged(from, to, 1, depth + 1)
+                       ? TRV_SSYNC_DELETE_DEST_DIR
+                       : TRV_SSYNC_DOWNLOAD_DIR;
         if (type && !m_Engine->Enqueue(type, from, to, 0, 0, error))
             return 0;
+        if (mode == TRV_SYNC_MODE_STW && type == TRV_SSYNC_DOWNLOAD_DIR)
+            RecordTree(from, to, 1, depth + 1);
     }
     // Files of the source.
     for (const tagTRV_DIR_ITEM* item = local.GetFileList()->First; item; item = item->Next) {
@@ -202,17 +214,22 @@ int TRV_SsyncScanner::SyncDirectory(const std::string& source, const std::string
         const std::string to = JoinSsync(dest, item->Name);
         auto found = remoteFiles.find(item->Name);
         if (found == remoteFiles.end()) {
-            const int deleted = mode == TRV_SYNC_MODE_STW && m_Engine->WasOnBothSides(from, 0);
+            const int deleted =
+                mode == TRV_SYNC_MODE_STW && m_Engine->IsUnchangedSinceLastRun(from, item->Size, item->ModificationDate);
             if (!m_Engine->Enqueue(deleted ? TRV_SSYNC_DELETE_SOURCE_FILE : TRV_SSYNC_UPLOAD_FILE, from, to,
                                    item->Size, 0, error))
                 return 0;
+            if (!deleted)
+                m_Engine->RecordBothFile(from, item->Size, item->ModificationDate);
             continue;
         }
         const uint64_t s = item->ModificationDate;
         const uint64_t d = found->second->ModificationTime;
         m_Engine->RecordBoth(from, 0);
-        if (s == d)
+        if (s == d) {
+            m_Engine->RecordBothFile(from, item->Size, s);
             continue;
+        }
         uint32_t type = 0;
         uint64_t size = item->Size;
         if (mode == TRV_SYNC_MODE_SD || s > d) {
@@ -223,6 +240,8 @@ int TRV_SsyncScanner::SyncDirectory(const std::string& source, const std::string
         }
         if (type && !m_Engine->Enqueue(type, from, to, size, 1, error))
             return 0;
+        // Uploads and downloads keep the file's time.
+        m_Engine->RecordBothFile(from, size, type == TRV_SSYNC_DOWNLOAD_FILE ? d : s);
     }
     // Files found only on the destination.
     for (const auto& [name, entry] : remoteFiles) {
@@ -238,8 +257,86 @@ int TRV_SsyncScanner::SyncDirectory(const std::string& source, const std::string
         else if (mode == TRV_SYNC_MODE_STA)
             type = TRV_SSYNC_DOWNLOAD_FILE;
         else if (mode == TRV_SYNC_MODE_STW)
-            type = m_Engine->WasOnBothSides(from, 0) ? TRV_SSYNC_DELETE_DEST_FILE : TRV_SSYNC_DOWNLOAD_FILE;
+            type = m_Engine->IsUnchangedSinceLastRun(from, entry->Size, entry->ModificationTime)
+                       ? TRV_SSYNC_DELETE_DEST_FILE
+                       : TRV_SSYNC_DOWNLOAD_FILE;
         if (type && !m_Engine->Enqueue(type, from, to, entry->Size, 0, error))
+            return 0;
+        if (type == TRV_SSYNC_DOWNLOAD_FILE)
+            m_Engine->RecordBothFile(from, entry->Size, entry->ModificationTime);
+    }
+    return 1;
+}
+
+int TRV_SsyncScanner::IsTreeUnchanged(const std::string& local, const std::string& remote, int remoteSide,
+                                      uint32_t depth)
+{
+    return VisitTree(local, remote, remoteSide, depth,
+                     [this](const std::string& from, int directory, uint64_t size, uint64_t time) {
+                         return directory ? m_Engine->WasOnBothSides(from, 1)
+                                          : m_Engine->IsUnchangedSinceLastRun(from, size, time);
+                     });
+}
+
+void TRV_SsyncScanner::RecordTree(const std::string& local, const std::string& remote, int remoteSide,
+                                  uint32_t depth)
+{
+    VisitTree(local, remote, remoteSide, depth,
+              [this](const std::string& from, int directory, uint64_t size, uint64_t time) {
+                  if (directory)
+                      m_Engine->RecordBoth(from, 1);
+                  else
+                      m_Engine->RecordBothFile(from, size, time);
+                  return 1;
+              });
+}
+
+int TRV_SsyncScanner::VisitTree(
+    const std::string& local, const std::string& remote, int remoteSide, uint32_t depth,
+    const std::function<int(const std::string& from, int directory, uint64_t size, uint64_t time)>& visit)
+{
+    if (depth > TRV_MAX_PATH / 2)
+        return 0;
+    std::vector<std::pair<std::string, std::string>> dirs;
+    if (remoteSide) {
+        TRV_NetTransport* transport = m_Transfer.GetTransport();
+        std::vector<tagTRV_NET_DIR_ENTRY> entries;
+        uint32_t code = 0;
+        if (!transport || !transport->ListDirectory(remote.c_str(), &entries, &code))
+            return 0;
+        for (const tagTRV_NET_DIR_ENTRY& entry : entries) {
+            const std::string from = JoinSsync(local, entry.Name);
+            const std::string to = JoinSsync(remote, entry.Name);
+            if (entry.Type == 1) {
+                if (!m_Engine->IsDirExcluded(from, to))
+                    dirs.emplace_back(from, to);
+            } else if (entry.Type == 0 &&
+                       m_Engine->EvaluateFile(remote, entry.Name.c_str(), entry.Size, entry.ModificationTime, 0) &&
+                       !visit(from, 0, entry.Size, entry.ModificationTime)) {
+                return 0;
+            }
+        }
+    } else {
+        TRV_Directory directory;
+        uint32_t code = 0;
+        if (!directory.Parse(local.c_str(), "*", kSsyncParse, 0, 0, &code))
+            return 0;
+        for (const tagTRV_DIR_ITEM* item = directory.GetFileList()->First; item; item = item->Next) {
+            if (item->LinkFlag || (item->Attributes & TRV_FILE_ATTRIBUTE_SYSTEM))
+                continue;
+            if (m_Engine->EvaluateFile(local, item->Name, item->Size, item->ModificationDate, item->Attributes) &&
+                !visit(JoinSsync(local, item->Name), 0, item->Size, item->ModificationDate))
+                return 0;
+        }
+        for (const tagTRV_DIR_ITEM* item = directory.GetDirList()->First; item; item = item->Next) {
+            const std::string from = JoinSsync(local, item->Name);
+            const std::string to = JoinSsync(remote, item->Name);
+            if (!item->LinkFlag && !m_Engine->IsPseudoFs(item->Device) && !m_Engine->IsDirExcluded(from, to))
+                dirs.emplace_back(from, to);
+        }
+    }
+    for (const auto& [from, to] : dirs) {
+        if (!visit(from, 1, 0, 0) || !VisitTree(from, to, remoteSide, depth + 1, visit))
             return 0;
     }
     return 1;

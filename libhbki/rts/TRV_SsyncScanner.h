@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,19 @@ public:
 
 private:
     int SyncDirectory(const std::string& source, const std::string& dest, uint32_t depth, uint32_t* error);
+    // Two-way: 1 when the last completed run left the tree below the path
+    // on both sides as it is now on this side (the local one, or the
+    // destination's when remote), each file with its size and time: its
+    // deletion on the other side may go on to this one. A file changed or
+    // made since, or a tree that cannot be read, keeps it.
+    int IsTreeUnchanged(const std::string& local, const std::string& remote, int remoteSide, uint32_t depth);
+    // Two-way: a tree copied whole is on both sides after this run, each
+    // file with the size and time it has on this side.
+    void RecordTree(const std::string& local, const std::string& remote, int remoteSide, uint32_t depth);
+    // Each synchronized item below the path on one side, by its local path,
+    // until the visit gives 0 (then 0, as for a tree that cannot be read).
+    int VisitTree(const std::string& local, const std::string& remote, int remoteSide, uint32_t depth,
+                  const std::function<int(const std::string& from, int directory, uint64_t size, uint64_t time)>& visit);
 
     TRV_SsyncManager* m_Engine;
     TRV_SecureTransfer m_Transfer;

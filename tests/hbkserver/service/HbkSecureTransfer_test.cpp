@@ -364,6 +364,22 @@ TEST_F(SecureTransfer, SyncModes)
     auto remoteNow = SecureTree(remote);
     EXPECT_EQ(remoteNow, (std::vector<std::string>{"b=B", "c=C1", "d=D1", "e=E1", "new=N", "sa/", "sa/f=F"}));
 
+    // Two-way, third run: an item deleted on one side is copied back when
+    // the other side changed it since the last completed run (a file edited,
+    // a file in a directory edited), never deleted; an unchanged one goes.
+    WriteTimed(local + "/c", "C2", 40);
+    fs::remove(remote + "/c");
+    WriteTimed(remote + "/d", "D2", 40);
+    fs::remove(local + "/d");
+    WriteTimed(local + "/sa/f", "F2", 40);
+    fs::remove_all(remote + "/sa");
+    fs::remove(remote + "/b");
+    fs::remove(local + "/new");
+    result = Harbrook({"-ssync", "-source", local, "-dest", remote, "-sync_mode", "STW"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_EQ(SecureTree(local), (std::vector<std::string>{"c=C2", "d=D2", "e=E0", "sa/", "sa/f=F2"}));
+    EXPECT_EQ(SecureTree(remote), (std::vector<std::string>{"c=C2", "d=D2", "e=E1", "sa/", "sa/f=F2"}));
+
     // A remote name that is no plain name fails its directory and changes
     // nothing there.
     WriteTimed(remote + "/odd\\name", "X", 0);
