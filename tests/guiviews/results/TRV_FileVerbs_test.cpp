@@ -36,9 +36,12 @@
 #include "duplicates/TRV_DupPreviewDlg.h"
 #include "duplicates/TRV_DupSetDlg.h"
 #include "filetools/TRV_FilePropDlg.h"
+#include "hashes/TRV_HashSigPropDlg.h"
+#include "hashes/TRV_HbkHashDlg.h"
 #include "guiviews/classification/ClsReportFixture.h"
 #include "guiviews/compression/PZipTestSupport.h"
 #include "guiviews/duplicates/DupReportFixture.h"
+#include "guiviews/hashes/HashReportFixture.h"
 #include "guiviews/space/SizeReportFixture.h"
 #include "guiwidgets/GuiTest.h"
 #include "guiwidgets/UrlCatcher.h"
@@ -251,6 +254,16 @@ Opened OpenChangeMonitor()
     return Hold(data, window, window->GetFileVerbs());
 }
 
+Opened OpenHashSignatures()
+{
+    auto data = std::make_shared<Data<hash_test::HashWindowFixture>>();
+    data->HashTree();
+    auto* window = new TRV_HbkHashDlg(nullptr, &data->Config, &data->User, nullptr, &data->Report);
+    EXPECT_EQ(window->UpdateDialog(), 1);
+    hash_test::HashWindowFixture::Select(*window, {1});
+    return Hold(data, window, window->GetFileVerbs());
+}
+
 // What one run of a verb showed.
 struct Seen {
     std::vector<std::string> Opened;    // addresses handed to the desktop
@@ -268,7 +281,9 @@ Seen RunVerb(TRV_FileVerbs* verbs, const char* verb)
     prompt.Answer = QMessageBox::Yes;
     QApplication::clipboard()->clear();
     ModalDriver driver([&](QWidget* modal) {
-        std::string shown = modal->metaObject()->className();
+        // (The signature properties dialog has no meta-object of its own.)
+        std::string shown = dynamic_cast<TRV_HashSigPropDlg*>(modal) ? "TRV_HashSigPropDlg"
+                                                                     : modal->metaObject()->className();
         if (auto* properties = dynamic_cast<TRV_FilePropDlg*>(modal))
             shown += std::string(": ") + properties->GetSelectString();
         seen.Dialogs.push_back(shown);
@@ -343,6 +358,7 @@ TEST(FileVerbs, EveryResultWindowsVerbsActOnItsItemAndSayWhenItIsGone)
          "TRV_SearchResultDlg"},
         {"compression preview", OpenCompressionPreview, {"OpenWith", "OpenLocation", "Properties"},
          "TRV_FilePropDlg: 1 File Selected"},
+        {"hash signatures", OpenHashSignatures, {"OpenLocation", "Properties"}, "TRV_HashSigPropDlg"},
         {"change monitor", OpenChangeMonitor,
          {"OpenWith", "OpenLocation", "ExportToDatabase", "CopyDetails", "CopyNames", "Properties"},
          "TRV_FilePropDlg: 1 File Selected"},
