@@ -272,7 +272,9 @@ struct Seen {
     std::string Clipboard;
 };
 
-Seen RunVerb(TRV_FileVerbs* verbs, const char* verb)
+// Runs the verb, answering every question Yes and closing every dialog
+// (the first one photographed under the name, when one is given).
+Seen RunVerb(TRV_FileVerbs* verbs, const char* verb, const char* picture = nullptr)
 {
     Seen seen;
     UrlCatcher catcher;
@@ -286,6 +288,8 @@ Seen RunVerb(TRV_FileVerbs* verbs, const char* verb)
                                                                      : modal->metaObject()->className();
         if (auto* properties = dynamic_cast<TRV_FilePropDlg*>(modal))
             shown += std::string(": ") + properties->GetSelectString();
+        if (picture && seen.Dialogs.empty())
+            TakeScreenshot(modal, picture);
         seen.Dialogs.push_back(shown);
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
@@ -383,7 +387,9 @@ TEST(FileVerbs, EveryResultWindowsVerbsActOnItsItemAndSayWhenItIsGone)
                 std::filesystem::rename(path, path + ".away");
             for (const char* verb : c.Verbs) {
                 SCOPED_TRACE(std::string(verb) + (gone ? " on a gone item" : " on an item on disk"));
-                const Seen seen = RunVerb(opened.Verbs, verb);
+                const bool chooser = !gone && std::string(c.Window) == "classification top files" &&
+                                     std::string(verb) == "OpenWith";
+                const Seen seen = RunVerb(opened.Verbs, verb, chooser ? "file_verbs_open_with_chooser" : nullptr);
                 const std::string verbName = verb;
                 if (verbName == "Open") {
                     if (gone)
