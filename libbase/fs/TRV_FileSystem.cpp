@@ -96,6 +96,8 @@ void FillInfo(const struct statx& st, const char* name, tagTRV_FILE_INFO* info)
     info->SizeOnDisk = allocated;
     info->FileDate.ModificationDate = AbsTime(st.stx_mtime);
     info->FileDate.LastAccessDate = AbsTime(st.stx_atime);
+    info->ModificationNsec = st.stx_mtime.tv_nsec;
+    info->AccessNsec = st.stx_atime.tv_nsec;
     // A birth time the file system does not keep (no STATX_BTIME, or a
     // zero one) is unknown: 0, never another time in its place.
     const bool birth = (st.stx_mask & STATX_BTIME) && (st.stx_btime.tv_sec != 0 || st.stx_btime.tv_nsec != 0);
@@ -605,4 +607,52 @@ int TRV_MakeDirectoryLevel(const char* path, uint32_t mode, uint32_t* error)
     if (error)
         *error = !path || !*path ? TRV_ERR_INVALID : TRV_TranslateOsError(errno);
     return 0;
+}
+
+void TRV_FormatFileMode(uint32_t mode, char* buffer, uint32_t size)
+{
+    if (!buffer || size == 0)
+        return;
+    char text[11];
+    switch (mode & S_IFMT) {
+    case S_IFDIR:
+        text[0] = 'd';
+        break;
+    case S_IFLNK:
+        text[0] = 'l';
+        break;
+    case S_IFCHR:
+        text[0] = 'c';
+        break;
+    case S_IFBLK:
+        text[0] = 'b';
+        break;
+    case S_IFIFO:
+        text[0] = 'p';
+        break;
+    case S_IFSOCK:
+        text[0] = 's';
+        break;
+    default:
+        text[0] = '-';
+        break;
+    }
+    // Per class: read, write, and execute with its special bit.
+    const struct {
+        uint32_t Read, Write, Execute, Special;
+        char SpecialExec, SpecialOnly;
+    } classes[] = {{S_IRUSR, S_IWUSR, S_IXUSR, S_ISUID, 's', 'S'},
+                   {S_IRGRP, S_IWGRP, S_IXGRP, S_ISGID, 's', 'S'},
+                   {S_IROTH, S_IWOTH, S_IXOTH, S_ISVTX, 't', 'T'}};
+    int at = 1;
+    for (const auto& c : classes) {
+        text[at++] = (mode & c.Read) ? 'r' : '-';
+        text[at++] = (mode & c.Write) ? 'w' : '-';
+        if (mode & c.Special)
+            text[at++] = (mode & c.Execute) ? c.SpecialExec : c.SpecialOnly;
+        else
+            text[at++] = (mode & c.Execute) ? 'x' : '-';
+    }
+    text[10] = '\0';
+    snprintf(buffer, size, "%s", text);
 }

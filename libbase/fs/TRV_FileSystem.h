@@ -39,6 +39,10 @@ struct tagTRV_FILE_INFO {
     uint32_t Mode;        // type and permission bits as stat gives them
     uint64_t Device;      // id of the file system (major/minor as makedev encodes them)
     uint64_t Inode;
+    // The nanoseconds of the access and modification times, which the
+    // 100 ns units of FileDate round down.
+    uint32_t AccessNsec;
+    uint32_t ModificationNsec;
 };
 
 // TRV_GetFileInfo flags. Without TRV_FILE_INFO_FOLLOW_LINKS a symbolic link
@@ -173,3 +177,9 @@ int TRV_MakeTempDir(const char* prefix, char* buffer, uint32_t capacity, uint32_
 // directory) and gives its path; the file is closed, open it with TRV_File.
 int TRV_MakeTempFile(const char* directory, const char* prefix, char* buffer, uint32_t capacity,
                      uint32_t* error = nullptr);
+
+// A file mode (st_mode) as a listing writes it: the type ('-', 'd', 'l',
+// 'c', 'b', 'p', 's') and the nine permission letters with the set-user,
+// set-group and sticky bits ("-rw-r--r--", "drwxrwxrwt", "-rwsr-xr-x").
+// Into buffer (11 bytes with the end).
+void TRV_FormatFileMode(uint32_t mode, char* buffer, uint32_t size);

@@ -662,8 +662,11 @@ int TRV_SearchEngine::UpdateStatusString()
         break;
     }
     // Past the limit of search results, every match the run found (the
-    // report keeps only the limit).
-    const uint32_t results = m_LimitReached.load() ? m_ResultCount.load() : m_Report.GetLiveResultCount();
+    // report keeps only the limit). A report whose data went back to the
+    // store holds no result at all: the count it had then.
+    uint32_t results = m_Report.GetResultCount() ? m_Report.GetLiveResultCount() : m_ClearedResults.load();
+    if (m_LimitReached.load())
+        results = m_ResultCount.load();
     FormatStatusString("%s%" PRIu32 " Total Files, %" PRIu32 " Result%s", prefix, m_TotalFiles.load(), results,
                        results == 1 ? "" : "s");
     return 1;
@@ -726,6 +729,8 @@ int TRV_SearchEngine::LoadState(const char* path)
 
 int TRV_SearchEngine::ClearState()
 {
+    if (m_Report.GetResultCount())
+        m_ClearedResults.store(m_Report.GetLiveResultCount());
     m_Report.ClearData();
     return 1;
 }
