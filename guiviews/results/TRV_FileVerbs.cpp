@@ -255,13 +255,9 @@ void TRV_FileVerbs::Properties()
         else if (TRV_IsPathExists(path.c_str()))
             TRV_ResultFileOps::AddPath(&files, path.c_str());
     }
-    const unsigned long count = dirs.Count() + files.Count();
-    if (!count)
+    if (!dirs.Count() && !files.Count())
         return Say(1, kItemMissing);
     TRV_FilePropDlg dialog(m_Window, m_Config, m_UserConfig, m_Profile);
-    const int ready = count == 1 ? dialog.Init(dirs.Count() ? dirs.GetHead()->m_Name : files.GetHead()->m_Name,
-                                               dirs.Count() ? 1 : 0)
-                                 : dialog.Init(&dirs, &files);
-    if (ready)
+    if (dialog.Init(&dirs, &files))
         dialog.exec();
 }
