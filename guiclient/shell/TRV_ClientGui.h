@@ -478,6 +478,10 @@ private:
     // Greys (or brings back) the lists that show the server's data.
     void SetServerViewsEnabled(bool enabled);
     int OpenAddress(const char* address);
+    // A Help entry: the configured address when there is one (its setting
+    // named by key), else the product document installed with the program
+    // (TRV_HbkFindDocument); a message says why nothing opened. 1 when opened.
+    int OpenHelp(const char* address, const char* key, const char* document);
 
     int m_TimerId = -1;
     uint32_t m_TickCount = 0;

@@ -2,7 +2,9 @@
 // the connect dialog's checks, the side bar's stored arrangements, the log
 // view's limit and sessions, the about dialog's rows, and the screenshots of
 // the dialogs a test against a server does not open.
+#include <QDesktopServices>
 #include <QGuiApplication>
+#include <QUrl>
 #include <QHeaderView>
 #include <QScreen>
 #include <QMenu>
@@ -10,6 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -65,6 +68,27 @@ std::string ParamsOf(std::vector<const char*> words, int* result)
         text += std::string(field->GetName()) + "=" + field->GetValue() + ";";
     return text;
 }
+
+// Stands in for the desktop's handlers of local files and web addresses.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    UrlCatcher()
+    {
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(scheme, this, "Open");
+    }
+    ~UrlCatcher() override
+    {
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    std::vector<QUrl> Opened;
+
+public slots:
+    void Open(const QUrl& url) { Opened.push_back(url); }
+};
 
 // A key typed into the edit, as the user types it.
 void Press(QLineEdit* edit, const char* key)
@@ -870,3 +894,69 @@ TEST(ClientSideBar, TheDisksPanelRebuildsOnlyForANewMonitorsStatusId)
     EXPECT_EQ(list->topLevelItemCount(), 0);
     EXPECT_EQ(panel->GetLastStatusId(), 0xFFFFFFFFu);
 }
+
+// The Help entries and the toolbar's Help open the product's documents
+// installed with the program (here the repository's, for a build run from
+// its tree), a configured address first; one that cannot be opened says why.
+TEST(ClientGuiHelp, EveryEntryOpensItsDocumentOrSaysWhy)
+{
+    client_test::ClientServer places;
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_ClientGui window(nullptr, &params);
+    ASSERT_EQ(window.LoadConfig(), 1);
+    ASSERT_EQ(window.InitGui(), 1);
+    auto find = [&](const QString& text, bool toolbar) -> QAction* {
+        const QList<QAction*> list = toolbar ? window.GetToolBar()->actions() : QList<QAction*>();
+        for (QAction* action : list)
+            if (action->text() == text)
+                return action;
+        for (const auto& [name, action] : window.GetActions())
+            if (!toolbar && action->text() == text)
+                return action;
+        return nullptr;
+    };
+    const struct {
+        const char* Entry;
+        bool Toolbar;
+        const char* Document;
+    } cases[] = {
+        {"View Product Web Page ...", false, "README.md"},
+        {"View Release Notes ...", false, "README.md"},
+        {"View Online Help ...", false, "docs/desktop-client.md"},
+        {"Help", true, "docs/desktop-client.md"},
+    };
+    const std::filesystem::path source = std::filesystem::path(__FILE__).parent_path() / "../../..";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Entry);
+        QAction* action = find(c.Entry, c.Toolbar);
+        ASSERT_NE(action, nullptr);
+        UrlCatcher catcher;
+        FakePrompt prompt;
+        action->trigger();
+        EXPECT_TRUE(prompt.Messages.empty()) << (prompt.Messages.empty() ? "" : prompt.Messages[0].Text);
+        ASSERT_EQ(catcher.Opened.size(), 1u);
+        EXPECT_TRUE(catcher.Opened[0].isLocalFile()) << catcher.Opened[0].toString().toStdString();
+        EXPECT_TRUE(std::filesystem::equivalent(catcher.Opened[0].toLocalFile().toStdString(), source / c.Document))
+            << catcher.Opened[0].toString().toStdString();
+    }
+    // A configured address goes first; one that is not a web address or a
+    // file is not opened, and the message says why and which setting it is.
+    ASSERT_EQ(window.GetServerConfig()->SetOnlineHelpUrl("https://help.example.org/harbrook"), 1);
+    {
+        UrlCatcher catcher;
+        find("View Online Help ...", false)->trigger();
+        ASSERT_EQ(catcher.Opened.size(), 1u);
+        EXPECT_EQ(catcher.Opened[0].toString().toStdString(), "https://help.example.org/harbrook");
+    }
+    ASSERT_EQ(window.GetServerConfig()->SetOnlineHelpUrl("ftp://help.example.org/"), 1);
+    UrlCatcher catcher;
+    FakePrompt prompt;
+    find("Help", true)->trigger();
+    EXPECT_TRUE(catcher.Opened.empty());
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Title, "Help");
+    EXPECT_NE(prompt.Messages[0].Text.find("ftp://help.example.org/"), std::string::npos);
+    EXPECT_NE(prompt.Messages[0].Text.find("OnlineHelpUrl"), std::string::npos);
+}
+
+#include "TRV_ClientDialogs_test.moc"
