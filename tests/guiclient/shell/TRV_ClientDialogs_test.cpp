@@ -843,6 +843,55 @@ TEST(ClientGuiCommands, RowsShowTheCommandsStateAndKeepTheSelection)
     TakeScreenshot(&window, "main-window-commands");
 }
 
+// A command's status icon is a sign of its state that reads at a glance:
+// most of it is the state's colour (not an empty sheet with a small lamp),
+// and no two states share one.
+TEST(ClientGuiCommands, EachStateHasItsOwnFilledIcon)
+{
+    client_test::ClientServer places;
+    places.SaveConnection("admin", "adm1n-pw");
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_ClientGui window(nullptr, &params);
+    ASSERT_EQ(window.LoadConfig(), 1);
+    ASSERT_EQ(window.InitGui(), 1);
+    // Never run, failed, ready, running, paused, pending, with warnings.
+    const uint32_t states[] = {99, 0, 1, 11, 12, 14, 22};
+    TRV_ConfigObj commands("CommandsStatusObj", nullptr);
+    uint32_t id = 60;
+    for (uint32_t state : states) {
+        TRV_ConfigObj* command = commands.AddConfigObj(std::to_string(id).c_str());
+        command->AddField("Id", id++, 1);
+        command->AddField("Name", ("State " + std::to_string(state)).c_str(), 1);
+        command->AddField("StatusCode", state, 1);
+    }
+    window.FillCommandItems(&commands);
+    QTreeWidget* view = reinterpret_cast<QTreeWidget*>(window.GetCommandView());
+    ASSERT_EQ(view->topLevelItemCount(), 7);
+    std::set<std::vector<QRgb>> seen;
+    for (int i = 0; i < view->topLevelItemCount(); ++i) {
+        SCOPED_TRACE(states[i]);
+        const QImage image = view->topLevelItem(i)->icon(0).pixmap(view->iconSize()).toImage().convertToFormat(
+            QImage::Format_ARGB32);
+        ASSERT_FALSE(image.isNull());
+        int coloured = 0;
+        std::vector<QRgb> pixels;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                pixels.push_back(image.pixel(x, y));
+                // Neither background nor white nor the near-black of a frame.
+                if (c.alpha() > 128 && c.saturation() > 60 && c.value() > 80)
+                    ++coloured;
+                else if (c.alpha() > 128 && c.saturation() <= 60 && c.value() > 80 && c.value() < 200)
+                    ++coloured;  // a grey state
+            }
+        }
+        EXPECT_GT(coloured * 100 / (image.width() * image.height()), 40);
+        EXPECT_TRUE(seen.insert(pixels).second) << "another state has the same icon";
+    }
+    TakeScreenshot(&window, "main-window-command-states");
+}
+
 // The disks and shares panel: a new monitors status id rebuilds the rows, an
 // unchanged one updates them in place (sizes always, the icon only when the
 // state changed); a monitor without a reading shows "--".
