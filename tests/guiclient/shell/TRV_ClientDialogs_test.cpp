@@ -840,6 +840,16 @@ TEST(ClientGuiCommands, RowsShowTheCommandsStateAndKeepTheSelection)
     window.UpdateCommandItems(&commands);
     EXPECT_TRUE(view->topLevelItem(1)->isSelected());
     EXPECT_EQ(view->topLevelItem(1)->text(3).toStdString(), "5 Files\n2.00 KB");
+    // A run that started and ended between two polls: the status is the
+    // same as before, its start and result text are new.
+    TRV_ConfigObj* again = commands.GetConfigObj("40");
+    again->DeleteField("StartDate");
+    again->AddField("StartDate", "20-Dec-2026", 1);
+    again->DeleteField("StatusString");
+    again->AddField("StatusString", "Completed", 1);
+    window.UpdateCommandItems(&commands);
+    EXPECT_EQ(view->topLevelItem(0)->text(2).toStdString(), "20-Dec-2026\n10:00:00");
+    EXPECT_EQ(view->topLevelItem(0)->text(4).toStdString(), "Completed");
     TakeScreenshot(&window, "main-window-commands");
 }
 
