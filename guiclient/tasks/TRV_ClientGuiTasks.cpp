@@ -251,7 +251,9 @@ int TRV_ClientGui::StartSelectedCommands(uint32_t startMode)
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get task status for task - %ld", static_cast<long>(followedTask));
         return 0;
     }
-    if (state.Status == kStatusCompleted || state.Status == kStatusCanceled || state.Status == kStatusWithErrors)
+    // An integrity check that found changes goes on to its change list.
+    if (state.Status == kStatusCompleted || state.Status == kStatusCanceled || state.Status == kStatusWithErrors ||
+        state.Status == kStatusChanges)
         ViewTaskResults(followedTask, state.Type, state.Status, state.ProcessMode, followedName.c_str(),
                         state.TotalFiles, state.TotalSpace);
     return 1;
