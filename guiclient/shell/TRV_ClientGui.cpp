@@ -416,6 +416,8 @@ void TRV_ClientGui::Disconnect()
         return;
     }
     m_Poller.reset();
+    // The live change monitors read through the connection: they go first.
+    CloseMonitorWindows();
     m_Interface.reset();
     m_ConnectionLost = 0;
     SetServerViewsEnabled(true);

@@ -278,6 +278,8 @@ public:
     std::vector<QWidget*> GetResultWindows() const;
     // Destroys the result windows now.
     void CloseResultWindows();
+    // Destroys the change monitor windows among them (they use the connection).
+    void CloseMonitorWindows();
 
     // ---- accessors
     TRV_HarbrookInterface* GetInterface() const { return m_Interface.get(); }
