@@ -1,5 +1,8 @@
 #include "classification/TRV_ClsFilesDlg.h"
 
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -232,12 +235,13 @@ void TRV_ClsFilesDlg::FileClicked(QTreeWidgetItem*, int)
 
 void TRV_ClsFilesDlg::FileProperties()
 {
-    QString path = CurrentPath();
-    if (path.isEmpty())
+    if (CurrentPath().isEmpty())
         return;
-    TRV_FilePropDlg dialog(this, m_Config, m_UserConfig, m_Profile);
-    if (dialog.Init(path.toUtf8().constData(), 0))
-        dialog.exec();
+    // One file's pages, or the selection form of several.
+    std::vector<std::string> paths;
+    for (QTreeWidgetItem* item : m_View->selectedItems())
+        paths.push_back(item->text(1).toStdString());
+    TRV_FilePropDlg::ShowPaths(this, m_Config, m_UserConfig, m_Profile, {}, paths);
 }
 
 void TRV_ClsFilesDlg::OpenFileWith()

@@ -265,8 +265,8 @@ void TRV_SizeFilesDlg::OpenFileWith()
 
 void TRV_SizeFilesDlg::FileProperties()
 {
-    if (QTreeWidgetItem* item = SelectedCurrent())
-        ShowProperties(item->text(1).toStdString(), 0);
+    if (SelectedCurrent())
+        ShowSelectionProperties(0);
 }
 
 void TRV_SizeFilesDlg::ExportToDatabase()

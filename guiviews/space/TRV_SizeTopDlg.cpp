@@ -1,5 +1,8 @@
 #include "space/TRV_SizeTopDlg.h"
 
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -319,6 +322,18 @@ void TRV_SizeTopDlg::ShowProperties(const std::string& path, int directory)
     TRV_FilePropDlg dialog(this, m_Config, m_UserConfig, m_Params);
     if (dialog.Init(path.c_str(), directory))
         dialog.exec();
+}
+
+void TRV_SizeTopDlg::ShowSelectionProperties(int directories)
+{
+    std::vector<std::string> paths;
+    for (QTreeWidgetItem* item : m_View->selectedItems())
+        paths.push_back(item->text(1).toStdString());
+    if (paths.empty())
+        return;
+    const std::vector<std::string> none;
+    TRV_FilePropDlg::ShowPaths(this, m_Config, m_UserConfig, m_Params, directories ? paths : none,
+                               directories ? none : paths);
 }
 
 void TRV_SizeTopDlg::ExportSelected(const char* columns, const char* names, uint16_t columnCount,

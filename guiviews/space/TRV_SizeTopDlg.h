@@ -100,6 +100,9 @@ protected:
     // The properties dialog of a listed directory or file (the path as
     // listed); nothing when the dialog cannot read it.
     void ShowProperties(const std::string& path, int directory);
+    // The properties of the selected rows (their paths in column 1): one
+    // row's own, or the selection form of several.
+    void ShowSelectionProperties(int directories);
     // The selected rows into a table the user names (the columns and their
     // names as TRV_UserTableWriter takes them), each row's values bound by
     // BindExportRow; noSelection when no current row is selected, then
