@@ -57,10 +57,12 @@ inline std::string FormEncode(const std::vector<std::pair<std::string, std::stri
 }
 
 // Sends the request and reads the whole reply (within timeoutMs: long enough
-// for a sanitizer build on a loaded two-core machine).
+// for a sanitizer build on a loaded two-core machine). From the loopback
+// source address given (null: the system's choice, 127.0.0.1); a "Host"
+// among the headers takes the place of "127.0.0.1:port".
 inline Reply Request(uint16_t port, const std::string& method, const std::string& target,
                      const std::vector<std::pair<std::string, std::string>>& headers = {},
-                     const std::string& body = std::string(), int timeoutMs = 30000)
+                     const std::string& body = std::string(), int timeoutMs = 30000, const char* source = nullptr)
 {
     Reply reply;
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -69,13 +71,23 @@ inline Reply Request(uint16_t port, const std::string& method, const std::string
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || connect(fd, reinterpret_cast<struct sockaddr*>(&address), sizeof(address)) != 0) {
+    struct sockaddr_in local;
+    memset(&local, 0, sizeof(local));
+    local.sin_family = AF_INET;
+    const bool bound = !source || (inet_pton(AF_INET, source, &local.sin_addr) == 1 &&
+                                   bind(fd, reinterpret_cast<struct sockaddr*>(&local), sizeof(local)) == 0);
+    if (fd < 0 || !bound || connect(fd, reinterpret_cast<struct sockaddr*>(&address), sizeof(address)) != 0) {
         if (fd >= 0)
             close(fd);
         return reply;
     }
-    std::string request = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
-                          "\r\nConnection: close\r\n";
+    bool hosted = false;
+    for (const auto& header : headers)
+        hosted = hosted || strcasecmp(header.first.c_str(), "Host") == 0;
+    std::string request = method + " " + target + " HTTP/1.1\r\n";
+    if (!hosted)
+        request += "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
+    request += "Connection: close\r\n";
     for (const auto& [name, value] : headers)
         request += name + ": " + value + "\r\n";
     if (method == "POST") {
