@@ -329,6 +329,9 @@ TEST(ClientGuiOptions, OptionsSaveWithTheSessionAndKeepNoReadablePassword)
         });
         users->AddUser();
         dialog->GetSaveButton()->click();
+        // A save that was refused leaves the dialog open: the test goes on.
+        if (dialog->isVisible())
+            dialog->reject();
     });
     window->ServerOptions();
     EXPECT_EQ(serverPassword, "");
