@@ -16,7 +16,6 @@
 #include "filetools/TRV_FilePropDlg.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
-#include "results/TRV_ResultFileOps.h"
 #include "results/TRV_ResultMenuRows.h"
 
 struct TRV_FileVerbs::Row {
