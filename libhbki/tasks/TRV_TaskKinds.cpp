@@ -211,7 +211,7 @@ int TRV_TaskKinds::ExecuteCopy(TRV_TaskManager& manager, const TRV_TaskStart& st
     if (!ReadKindSettings(command, &settings, "Error loading copy/move command - %s"))
         return 0;
     settings.SyncFrom(command);
-    settings.GetProcessOptions()->SetDoMove(command->GetType() == TRV_CMD_MOVE ? 1 : 0);
+    settings.GetProcessOptions()->SetDoMove(TRV_OperationHas(command->GetType(), TRV_OP_MOVES));
     return manager.DoCopy(&settings, start.InputDirs, start.InputFiles, command->GetName(), start.Task,
                           start.StartMode, start.CommandGroupId, start.Direct, start.ActionCtrl);
 }
