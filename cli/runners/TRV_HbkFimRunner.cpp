@@ -196,10 +196,8 @@ int TRV_HbkFimRunner::CmdFimVerify()
 int TRV_HbkFimRunner::LoadFimCommand(TRV_HbkContext* context, TRV_Command* command)
 {
     TRV_FimOperation operation(m_Tool->GetUserConfig());
-    if (!operation.Deserialize(command->GetData())) {
-        printf("Error loading FIM command - %s\n", command->GetName());
+    if (!TRV_HbkRunFrame::LoadCommand(&operation, command, "FIM"))
         return 0;
-    }
     operation.SetCommandName(command->GetName());
     // A command read from a file (an exported command run by -batch_execute)
     // has no id of its own: its baseline is that of the saved integrity

@@ -15,8 +15,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
+#include "commands/TRV_Command.h"
 #include "configobj/TRV_SettingRange.h"
 
 class TRV_ConfigObj;
@@ -97,6 +99,17 @@ public:
     static void AddStatusFields(TRV_ConfigObj* results, const std::string& status, uint32_t errors);
     // "Error 1" ... "Error 10" ("PATH - reason") and "More Errors".
     static void AddErrorFields(TRV_ConfigObj* results, TRV_ProcessLog* log);
+    // Reads a saved command's settings into the operation of its type; when
+    // they cannot be read, says so ("Error loading <what> command - <name>")
+    // and gives 0.
+    template <class Operation>
+    static int LoadCommand(Operation* operation, TRV_Command* command, const char* what)
+    {
+        if (operation->Deserialize(command->GetData()))
+            return 1;
+        printf("Error loading %s command - %s\n", what, command->GetName());
+        return 0;
+    }
     // 1 when the last WaitForOperation was ended by the user (Esc, Ctrl-C).
     int WasAborted() const { return m_Aborted; }
 

@@ -1,5 +1,7 @@
 #include "runners/TRV_HbkServerRunner.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +45,13 @@
 namespace {
 
 constexpr uint32_t kConnectTimeout = 3000;
+// A connection the server refused or closed before the login (it was busy)
+// is tried again for this long, the waits between doubling from the first
+// to the longest; HARBROOK_CONNECT_RETRY_SECONDS sets another time (0: no
+// retry).
+constexpr uint32_t kConnectRetrySeconds = 30;
+constexpr uint32_t kFirstRetryWaitMs = 250;
+constexpr uint32_t kLongestRetryWaitMs = 4000;
 constexpr uint32_t kTextSize = 260;
 
 const char* Plural(uint64_t count)
@@ -187,18 +196,51 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
             settings.CaFile = path;
     }
 
-    auto client = std::make_unique<TRV_HarbrookInterface>(settings);
-    uint32_t error = 0;
-    if (!client->Connect(host.c_str(), port, kConnectTimeout, &error)) {
-        // An error is always printed: -quiet leaves out the banner only.
-        printf("Cannot connect to Harbrook server - %s:%u\n", host.c_str(), static_cast<unsigned>(port));
-        const std::string& refusal = client->GetNetTransport()->GetRefusal();
-        if (!refusal.empty())
-            printf("The server refused the connection: %s\n", refusal.c_str());
-        return 0;
-    }
+    uint32_t retrySeconds = kConnectRetrySeconds;
+    if (const char* retry = getenv("HARBROOK_CONNECT_RETRY_SECONDS"); retry && *retry)
+        retrySeconds = static_cast<uint32_t>(strtoul(retry, nullptr, 10));
+    const uint64_t retryUntil = TRV_GetTickCountUs() / 1000 + static_cast<uint64_t>(retrySeconds) * 1000;
+    uint32_t retryWait = kFirstRetryWaitMs;
+    // 1 while another try fits in the retry time: waits before it.
+    auto waitToRetry = [&]() {
+        const uint64_t now = TRV_GetTickCountUs() / 1000;
+        if (now + retryWait > retryUntil)
+            return false;
+        // A little of chance in the wait, so that a crowd of clients
+        // refused at once does not come back at once.
+        TRV_Sleep(retryWait / 2 + static_cast<uint32_t>(TRV_GetTickCountUs() % (retryWait / 2 + 1)));
+        retryWait = std::min(retryWait * 2, kLongestRetryWaitMs);
+        return true;
+    };
+
+    std::unique_ptr<TRV_HarbrookInterface> client;
     uint32_t status = 0, userId = 0, permissions = 0;
-    if (!client->Login(user.c_str(), password.c_str(), &status, &userId, &permissions) || status != 1) {
+    for (;;) {
+        client = std::make_unique<TRV_HarbrookInterface>(settings);
+        uint32_t error = 0;
+        if (!client->Connect(host.c_str(), port, kConnectTimeout, &error)) {
+            const std::string& refusal = client->GetNetTransport()->GetRefusal();
+            // The server said it is busy, or closed the connection as it
+            // began: worth another try.
+            if ((!refusal.empty() || error == ECONNRESET) && waitToRetry())
+                continue;
+            // An error is always printed: -quiet leaves out the banner only.
+            printf("Cannot connect to Harbrook server - %s:%u\n", host.c_str(), static_cast<unsigned>(port));
+            if (!refusal.empty())
+                printf("The server refused the connection: %s\n", refusal.c_str());
+            return 0;
+        }
+        if (client->Login(user.c_str(), password.c_str(), &status, &userId, &permissions) && status == 1)
+            break;
+        if (client->IsLoginDropped() && waitToRetry())
+            continue;
+        // A login that got no answer says why: the password may be right.
+        if (client->IsLoginUnanswered()) {
+            printf("Cannot log in to Harbrook server - %s:%u\n", host.c_str(), static_cast<unsigned>(port));
+            if (!client->GetLoginMessage().empty())
+                printf("%s\n", client->GetLoginMessage().c_str());
+            return 0;
+        }
         // The server's log is for logged-in clients only: its reason is
         // the failed login.
         printf("User authentication failed.\n");

@@ -182,16 +182,31 @@ int TRV_HbkServerTaskRunner::StartServerCommand(TRV_HarbrookInterface* connectio
     TRV_HbkContext* context = m_Tool->GetContext();
     uint32_t taskId = 0;
     int started = 0;
-    if (context->GetInputDirs()->Count() || context->GetInputFiles()->Count())
+    // The server starts no second task of a command whose task has not
+    // ended (it runs, waits, or is paused and goes on): it answers that
+    // task's number.
+    uint32_t runningTask = TRV_NO_ID;
+    const bool withInputs = context->GetInputDirs()->Count() || context->GetInputFiles()->Count();
+    if (withInputs) {
         started = connection->StartCommandEx(name, context->GetInputDirs(), context->GetInputFiles(), 0, &taskId);
-    else
+    } else {
+        uint32_t type = 0, status = 0, task = TRV_NO_ID, errors = 0, progress = 0, files = 0, processFiles = 0;
+        uint64_t space = 0, processSpace = 0;
+        if (connection->GetCommandStatus(name, &type, &status, &task, &errors, &progress, &files, &space,
+                                         &processFiles, &processSpace) &&
+            TaskIsActive(status))
+            runningTask = task;
         started = connection->StartCommand(name, 0, &taskId);
+    }
     if (!started) {
         m_Server.ShowServerDebugLog(connection);
         printf("Error executing command - %s\n", name);
         return 0;
     }
-    printf("%s - command submitted as task - %ld\n", name, static_cast<long>(taskId));
+    if (runningTask != TRV_NO_ID && taskId == runningTask)
+        printf("%s - already running as task %ld\n", name, static_cast<long>(taskId));
+    else
+        printf("%s - command submitted as task - %ld\n", name, static_cast<long>(taskId));
     fflush(stdout);
     return FollowServerTask(connection, taskId);
 }

@@ -108,10 +108,8 @@ int TRV_HbkSyncRunner::CmdSync()
 int TRV_HbkSyncRunner::ExecuteSyncCommand(TRV_HbkContext* context, TRV_Command* command)
 {
     TRV_SyncOperation operation(m_Tool->GetUserConfig());
-    if (!operation.Deserialize(command->GetData())) {
-        printf("Error loading sync command - %s\n", command->GetName());
+    if (!TRV_HbkRunFrame::LoadCommand(&operation, command, "sync"))
         return 0;
-    }
     return RunSync(context, &operation, command->GetName());
 }
 

@@ -27,6 +27,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "dialogs/TRV_HbkLogDlg.h"
 #include "logs/TRV_HbkLog.h"
+#include "net/TRV_NetTransport.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "shell/TRV_ClientAboutDlg.h"
 #include "shell/TRV_ClientConnectDlg.h"
@@ -170,16 +171,30 @@ int TRV_ClientGui::DoConnect(const char* host, uint16_t port, const char* user, 
         return 0;
     }
     uint32_t status = 0, userId = 0, permissions = 0;
-    if (!candidate->Login(user, password, &status, &userId, &permissions) || status != 1) {
+    // The user's login waits as the window's calls do: after half a second
+    // the "Waiting for the server ..." box, with Cancel.
+    TRV_NetTransport* transport = candidate->GetNetTransport();
+    if (report)
+        transport->SetWaitWatcher(m_ServerWait.get());
+    const int answered = candidate->Login(user, password, &status, &userId, &permissions);
+    transport->SetWaitWatcher(nullptr);
+    if (!answered || status != 1) {
         if (!m_Interface)
             Disconnect();
+        // A login the server did not judge (no answer in time, a closed
+        // connection, a refused key derivation) is no wrong password.
+        const int unanswered = candidate->IsLoginUnanswered();
         // A refused silent login holds the automatic reconnect (a typed
         // wrong password does not: the saved values may still be good).
-        if (!report)
+        if (!report && !unanswered)
             m_LoginRefused = 1;
-        if (report)
+        // Said as the server or the client put it; a cancelled wait says
+        // nothing.
+        const std::string& message = candidate->GetLoginMessage();
+        if (report && !(unanswered && message.empty()))
             TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message",
-                                   "The specified user name and/or password are invalid.");
+                                   message.empty() ? "The specified user name and/or password are invalid."
+                                                   : message.c_str());
         return 0;
     }
     if (m_Interface)
@@ -272,8 +287,10 @@ int TRV_ClientGui::Reconnect()
     transport->SetWaitWatcher(nullptr);
     int live = *host && *password && m_Interface->Connect(host, port, 100, &error);
     if (live && (!m_Interface->Login(user, password, &status, &userId, &permissions) || status != 1)) {
-        // Logins the server now refuses are not repeated every 5 seconds.
-        m_LoginRefused = 1;
+        // Logins the server now refuses are not repeated every 5 seconds;
+        // one it did not answer is no refusal.
+        if (!m_Interface->IsLoginUnanswered())
+            m_LoginRefused = 1;
         live = 0;
     }
     transport->SetWaitWatcher(watcher);

@@ -4,9 +4,11 @@
 // system.
 #include "shell/TRV_ClientGui.h"
 
+#include <cerrno>
 #include <memory>
 
 #include "commands/TRV_ClientCommandAdd.h"
+#include "common/TRV_GuiPrompt.h"
 #include "commands/TRV_ClientOperationKinds.h"
 #include "commands/TRV_Command.h"
 #include "commands/TRV_OperationKinds.h"
@@ -30,6 +32,16 @@ void QuickStartOnDisks(TRV_ClientGui* window,
     if (!window->GetServerDiskInputs(&dirs))
         return;
     (window->*run)(&dirs, &files);
+}
+
+// A list the window could not read opens no window (an empty one would
+// claim that the server has nothing): a call the user cancelled says
+// nothing more, any other failure says so.
+void TellListNotRead(TRV_ClientGui* window, TRV_HarbrookInterface* remote, const char* text)
+{
+    if (remote && remote->GetLastStatusCode() == ECANCELED)
+        return;
+    TRV_GuiPrompt::Message(window, QMessageBox::Warning, "Message", text);
 }
 
 }  // namespace
@@ -128,7 +140,10 @@ void TRV_ClientGui::ManageTasks()
     TRV_ClientUpdateLock lock(this);
     TRV_ClientTasksDlg dialog(this, this, m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params,
                               m_ClientUserConfig->GetCustomRules(), m_Interface.get());
-    dialog.FillDialog();
+    if (!dialog.FillDialog()) {
+        TellListNotRead(this, m_Interface.get(), "The task list could not be read from the server.");
+        return;
+    }
     dialog.exec();
 }
 
@@ -140,7 +155,10 @@ void TRV_ClientGui::ManagePeriodicJobs()
     if (!LoadServerConfig(1))
         return;
     TRV_ClientJobsDlg dialog(this, m_Interface.get(), m_ServerUserConfig.get());
-    dialog.FillDialog();
+    if (!dialog.FillDialog()) {
+        TellListNotRead(this, m_Interface.get(), "The periodic job list could not be read from the server.");
+        return;
+    }
     dialog.exec();
 }
 

@@ -124,7 +124,9 @@ int TRV_HarbrookAgent::GetServerInfo(uint32_t* serverProductType, char* serverPr
 {
     *serverProductType = m_Config->GetProductType();
     TRV_StrnCpy(serverProductVersion, TRV_HBK_PRODUCT_VERSION, kTextCapacity);
-    if (!TRV_GetHostName(serverHostName, kTextCapacity))
+    // The machine's name is for the users who logged in, not for whoever
+    // reaches the port.
+    if (!m_LoggedIn || !TRV_GetHostName(serverHostName, kTextCapacity))
         serverHostName[0] = '\0';
     return 1;
 }

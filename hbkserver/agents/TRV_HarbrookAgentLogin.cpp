@@ -61,9 +61,10 @@ int TRV_HarbrookAgent::WaitForLoginTurn(const std::string& userName)
     const std::string& address = m_Connection->GetPeerAddress();
     // The connection's own thread sleeps out short waits; the connections
     // that have not logged in are bounded in number and time.
+    int nameWaited = 0;
     for (;;) {
         uint32_t wait = 0, seconds = 0;
-        switch (m_LoginGuard->Begin(address, userName, &wait, &seconds)) {
+        switch (m_LoginGuard->Begin(address, userName, &wait, &seconds, &nameWaited)) {
         case TRV_HbkLoginGuard::Turn::Go:
             return 1;
         case TRV_HbkLoginGuard::Turn::Wait:

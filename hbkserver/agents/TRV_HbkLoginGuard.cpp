@@ -112,7 +112,7 @@ uint32_t TRV_HbkLoginGuard::GetWait(const std::string& address, const std::strin
 }
 
 TRV_HbkLoginGuard::Turn TRV_HbkLoginGuard::Begin(const std::string& address, const std::string& name,
-                                                 uint32_t* waitMs, uint32_t* secondsLeft)
+                                                 uint32_t* waitMs, uint32_t* secondsLeft, int* nameWaited)
 {
     std::lock_guard<std::mutex> guard(m_Lock);
     const int64_t now = Now();
@@ -127,8 +127,13 @@ TRV_HbkLoginGuard::Turn TRV_HbkLoginGuard::Begin(const std::string& address, con
         *secondsLeft = (own + 999) / 1000;
         return Turn::Delayed;
     }
-    if (const uint32_t wait = std::max(own, NameWait(name, now))) {
+    // The name's failures elsewhere are waited for once: an attacker who
+    // keeps failing from new addresses cannot keep a login waiting.
+    const uint32_t elsewhere = *nameWaited ? 0 : NameWait(name, now);
+    if (const uint32_t wait = std::max(own, elsewhere)) {
         *waitMs = wait;
+        if (elsewhere)
+            *nameWaited = 1;
         return Turn::Wait;
     }
     // Counted before the check: the attempts in flight count against the

@@ -8,7 +8,8 @@
 // name from that address, is refused unchecked for the lock-out time. The
 // failures of a name from every address only slow its logins (the same
 // doubling, up to a few seconds): they never lock out an address that has
-// not failed. A login's attempt counts as a failure from the moment it is
+// not failed, and one login waits for them once at most (failures that
+// come while it waits do not renew its wait). A login's attempt counts as a failure from the moment it is
 // let through to its check, so that attempts in flight at once count
 // against the limit too. The factory owns one guard per server; every call
 // takes its mutex. The table is bounded: the oldest records go first.
@@ -44,8 +45,12 @@ public:
     void Configure(const Settings& settings);
     Settings GetSettings();
     // Takes a login attempt's turn. Delayed and LockedOut fill *secondsLeft
-    // (rounded up); Wait fills *waitMs.
-    Turn Begin(const std::string& address, const std::string& name, uint32_t* waitMs, uint32_t* secondsLeft);
+    // (rounded up); Wait fills *waitMs. *nameWaited (0 at a login's first
+    // call, kept by the caller for its next ones) becomes 1 once a Wait
+    // covered the wait of the name's failures elsewhere; from then on that
+    // login waits for its own failures only.
+    Turn Begin(const std::string& address, const std::string& name, uint32_t* waitMs, uint32_t* secondsLeft,
+               int* nameWaited);
     // The end of an attempt that Begin let through: a success clears the
     // records of the name and the address, a failure (already counted)
     // starts its delay now.

@@ -1,11 +1,25 @@
 #include "web/TRV_HbkWebLoginGuard.h"
 
+#include <algorithm>
+
 #include "text/TRV_Time.h"
 
 namespace {
 
 // Records kept at most (addresses and names together).
 constexpr size_t kMaxRecords = 10000;
+
+std::string AddressKey(const std::string& address)
+{
+    return "a:" + address;
+}
+
+// A name holds no line end (the login page cuts it at none, but a line end
+// would only make another key).
+std::string PairKey(const std::string& address, const std::string& name)
+{
+    return "p:" + address + "\n" + name;
+}
 
 }  // namespace
 
@@ -34,7 +48,7 @@ int64_t TRV_HbkWebLoginGuard::Now() const
     return m_Seconds ? m_Seconds() : static_cast<int64_t>(TRV_GetTickCountUs() / 1000000);
 }
 
-int TRV_HbkWebLoginGuard::Blocked(const std::string& key, int64_t now)
+int64_t TRV_HbkWebLoginGuard::Blocked(const std::string& key, int64_t now)
 {
     auto found = m_Records.find(key);
     if (found == m_Records.end())
@@ -44,17 +58,21 @@ int TRV_HbkWebLoginGuard::Blocked(const std::string& key, int64_t now)
         // The last failures came within the window: wait for the back-off
         // after the last of them.
         const int64_t first = failures[failures.size() - m_Failures];
-        if (failures.back() - first <= m_WindowSeconds && now - failures.back() < m_BackoffSeconds)
-            return 1;
+        const int64_t left = failures.back() + m_BackoffSeconds - now;
+        if (failures.back() - first <= m_WindowSeconds && left > 0)
+            return left;
     }
     return 0;
 }
 
-int TRV_HbkWebLoginGuard::IsBlocked(const std::string& address, const std::string& name)
+int TRV_HbkWebLoginGuard::IsBlocked(const std::string& address, const std::string& name, uint32_t* secondsLeft)
 {
     std::lock_guard<std::mutex> guard(m_Lock);
     const int64_t now = Now();
-    return Blocked("a:" + address, now) || Blocked("n:" + name, now) ? 1 : 0;
+    const int64_t left = std::max(Blocked(AddressKey(address), now), Blocked(PairKey(address, name), now));
+    if (secondsLeft)
+        *secondsLeft = static_cast<uint32_t>(left);
+    return left > 0 ? 1 : 0;
 }
 
 void TRV_HbkWebLoginGuard::Add(const std::string& key, int64_t now)
@@ -71,15 +89,15 @@ void TRV_HbkWebLoginGuard::Failed(const std::string& address, const std::string&
 {
     std::lock_guard<std::mutex> guard(m_Lock);
     const int64_t now = Now();
-    Add("a:" + address, now);
-    Add("n:" + name, now);
+    Add(AddressKey(address), now);
+    Add(PairKey(address, name), now);
 }
 
 void TRV_HbkWebLoginGuard::Succeeded(const std::string& address, const std::string& name)
 {
     std::lock_guard<std::mutex> guard(m_Lock);
-    m_Records.erase("a:" + address);
-    m_Records.erase("n:" + name);
+    m_Records.erase(AddressKey(address));
+    m_Records.erase(PairKey(address, name));
 }
 
 void TRV_HbkWebLoginGuard::Clear()

@@ -46,6 +46,11 @@ const NumberSetting kNumbers[] = {
     {"LoginWindowSeconds", &TRV_HbkWebSettings::LoginWindowSeconds, 1, 24 * 3600},
     {"LoginBackoffSeconds", &TRV_HbkWebSettings::LoginBackoffSeconds, 1, 24 * 3600},
     {"ConnectionsPerAddress", &TRV_HbkWebSettings::ConnectionsPerAddress, 1, 100000},
+    {"RequestHeaderSeconds", &TRV_HbkWebSettings::RequestHeaderSeconds, 1, 3600},
+    {"RequestBodySeconds", &TRV_HbkWebSettings::RequestBodySeconds, 1, 3600},
+    {"RequestBodyMinRate", &TRV_HbkWebSettings::RequestBodyMinRate, 0, 100000000},
+    {"KeepAliveSeconds", &TRV_HbkWebSettings::KeepAliveSeconds, 1, 3600},
+    {"BusyKeepAliveSeconds", &TRV_HbkWebSettings::BusyKeepAliveSeconds, 1, 3600},
 };
 
 struct TextSetting {
@@ -80,6 +85,20 @@ int TRV_HbkWebSettings::Set(const std::string& key, const std::string& value)
             this->*setting.Member = value;
             return 1;
         }
+    }
+    if (key == "HostNames") {
+        HostNames.clear();
+        std::string name;
+        for (const char c : value + " ") {
+            if (c == ' ' || c == ',' || c == '\t') {
+                if (!name.empty())
+                    HostNames.push_back(name);
+                name.clear();
+            } else {
+                name += c;
+            }
+        }
+        return 1;
     }
     if (key == "PublicStatusPage" && (value == "0" || value == "1")) {
         PublicStatusPage = value == "1" ? 1 : 0;

@@ -4,12 +4,14 @@
 // the status page and its feeds are open to visitors without a login. Read
 // from "web.conf" in the product configuration directory (lines
 // "Key = Value", "#" starts a comment), then from the command line
-// ("web_bind_address", "web_cert_file", "web_key_file"). Values out of range
+// ("web_bind_address", "web_cert_file", "web_key_file"), and the times and
+// names of its connections. Values out of range
 // keep their defaults and are reported. A plain record, copied freely.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TRV_ConfigObj;
 
@@ -34,6 +36,20 @@ struct TRV_HbkWebSettings {
     // one address translator shares it); over it a request is answered
     // "503 Service Unavailable".
     uint32_t ConnectionsPerAddress = 64;
+    // Seconds the request headers may take in all; a body gets
+    // "RequestBodySeconds", and one more for every "RequestBodyMinRate"
+    // bytes; a connection kept open after a reply waits "KeepAliveSeconds"
+    // for its next request ("BusyKeepAliveSeconds" while more than half
+    // the connections are in use).
+    uint32_t RequestHeaderSeconds = 20;
+    uint32_t RequestBodySeconds = 20;
+    uint32_t RequestBodyMinRate = 500;
+    uint32_t KeepAliveSeconds = 15;
+    uint32_t BusyKeepAliveSeconds = 2;
+    // "HostNames": the names (separated by spaces or commas) a request's
+    // "Host" may give beside the listen address; empty: "localhost" and
+    // the machine's names.
+    std::vector<std::string> HostNames;
 
     // Reads the file (a missing file keeps the defaults: 1), then the
     // parameters. 0 when the file exists and cannot be read.

@@ -262,6 +262,12 @@ int TRV_HbkWebSrv::Start(uint16_t port, uint32_t* error)
     http.KeyFile = m_Settings.KeyFile;
     http.TokenLifetime = m_Settings.SessionMaxHours * 3600;
     http.PerAddressLimit = m_Settings.ConnectionsPerAddress;
+    http.HeaderDeadline = m_Settings.RequestHeaderSeconds;
+    http.BodyTimeout = m_Settings.RequestBodySeconds;
+    http.BodyMinRate = m_Settings.RequestBodyMinRate;
+    http.KeepAliveTimeout = m_Settings.KeepAliveSeconds;
+    http.BusyKeepAliveTimeout = m_Settings.BusyKeepAliveSeconds;
+    http.HostNames = m_Settings.HostNames;
     if (!StartProcess(port, http, error))
         return 0;
     if (m_Settings.IsWideBind() && !IsSecure())
@@ -921,10 +927,13 @@ int TRV_HbkWebSrv::LoginPage(tagTRV_HTTP_WEB_DATA* webData)
     }
     const std::string& address = webData->Request->GetClientAddress();
     TRV_HbkWebLoginGuard& guard = TRV_HbkWebLoginGuard::Instance();
-    if (guard.IsBlocked(address, name)) {
+    uint32_t secondsLeft = 0;
+    if (guard.IsBlocked(address, name, &secondsLeft)) {
         TRV_REPORT(TRV_LEVEL_WARNING, "Web login refused without a check after repeated failures - user %s from %s",
                    LogName(name).c_str(), address.c_str());
-        AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_LOGIN_FAILED);
+        webData->Reply->StatusCode = 429;
+        webData->Reply->Headers.emplace_back("Retry-After", std::to_string(secondsLeft));
+        AddErrorMessage(webData, 200, 1, TRV_MSG_WEB_LOGIN_DELAYED, secondsLeft);
         return 1;
     }
     int lacksPermissions = 0;

@@ -113,6 +113,9 @@ struct tagTRV_HBK_QUICK_FLOW {
 constexpr const char* TRV_MSG_WEB_SESSION_MISSING = "Session ID is missing.";
 constexpr const char* TRV_MSG_WEB_SESSION_INVALID = "Session ID is invalid.";
 constexpr const char* TRV_MSG_WEB_LOGIN_FAILED = "The specified user name and/or password is incorrect.";
+// A login refused unchecked after failed logins (the seconds to wait).
+constexpr const char* TRV_MSG_WEB_LOGIN_DELAYED =
+    "The login is delayed after failed logins from this address: try again in %u seconds.";
 constexpr const char* TRV_MSG_WEB_LOGIN_PERMISSIONS =
     "This account cannot log in to the web interface: it needs every permission.";
 // The permissions of server users (View Reports 1 ... Delete Periodic Jobs

@@ -77,7 +77,8 @@ zip_fileinfo FileInfoOf(time_t modification, uint32_t mode)
     info.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
     info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
     info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
-    info.external_fa = static_cast<uLong>((mode & 07777) | S_IFREG) << 16;
+    const uint32_t type = S_ISLNK(mode) ? S_IFLNK : S_IFREG;
+    info.external_fa = static_cast<uLong>((mode & 07777) | type) << 16;
     return info;
 }
 
@@ -452,6 +453,34 @@ int TRV_ZipFile::DeflateFile(const char* sourcePath, int32_t level, TRV_Event* s
     }
     out->Crc = static_cast<uint32_t>(sum);
     out->Size = total;
+    return 1;
+}
+
+int TRV_ZipFile::ReadLink(const char* linkPath, tagTRV_ZIP_DEFLATED* out, uint32_t* error)
+{
+    struct stat st {};
+    if (!linkPath || !out || lstat(linkPath, &st) != 0) {
+        SetError(error, linkPath && out ? TRV_TranslateOsError(errno) : TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+        SetError(error, TRV_ERR_INVALID_FILE);
+        return 0;
+    }
+    std::string text(static_cast<size_t>(st.st_size > 0 ? st.st_size : 0) + 1, '\0');
+    const ssize_t length = readlink(linkPath, text.data(), text.size());
+    if (length < 0 || static_cast<size_t>(length) >= text.size()) {
+        SetError(error, length < 0 ? TRV_TranslateOsError(errno) : TRV_ERR_INVALID_FILE);
+        return 0;
+    }
+    text.resize(static_cast<size_t>(length));
+    out->Data = text;
+    out->Size = text.size();
+    out->Crc = static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+    out->ModificationTime = st.st_mtime;
+    out->Mode = static_cast<uint32_t>(st.st_mode);
+    out->Level = 0;
+    SetError(error, TRV_ERR_NONE);
     return 1;
 }
 

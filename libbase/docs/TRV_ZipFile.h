@@ -79,6 +79,12 @@ public:
     // 1, or 0 with an error number.
     static int DeflateFile(const char* sourcePath, int32_t level, TRV_Event* stopEvent,
                            TRV_ZipProgressCallback progress, void* data, tagTRV_ZIP_DEFLATED* out, uint32_t* error);
+    // A symbolic link as a member, as "zip -y" stores one: its target text
+    // (stored, not deflated) with the link's time and the link type in the
+    // member's Unix mode, so that unzip makes the link again, never what
+    // it points at. 1, or 0 with an error number (TRV_ERR_INVALID_FILE for
+    // a path that is no link); AddDeflated then stores it.
+    static int ReadLink(const char* linkPath, tagTRV_ZIP_DEFLATED* out, uint32_t* error);
     // Stores a file deflated by DeflateFile as a member of that name. 1, or
     // 0 with an error number.
     int AddDeflated(const char* memberName, const tagTRV_ZIP_DEFLATED& deflated, uint32_t* error);

@@ -28,7 +28,7 @@ void SetBeneathError(uint32_t* error, uint32_t value)
 // One component below dirFd, opened without following a link; with
 // create made where missing and put in place of a link. The open
 // directory, or -1 with the error number.
-int OpenComponent(int dirFd, const std::string& name, int create, uint32_t* created, uint32_t* error)
+int OpenComponent(int dirFd, const std::string& name, int create, uint32_t mode, uint32_t* created, uint32_t* error)
 {
     for (int attempt = 0; attempt < kTries; ++attempt) {
         const int fd = openat(dirFd, name.c_str(), kDirFlags);
@@ -61,7 +61,7 @@ int OpenComponent(int dirFd, const std::string& name, int create, uint32_t* crea
         } else {
             continue;  // a directory by now: opened on the next try
         }
-        if (mkdirat(dirFd, name.c_str(), 0777) == 0) {
+        if (mkdirat(dirFd, name.c_str(), static_cast<mode_t>(mode)) == 0) {
             if (created)
                 ++*created;
         } else if (errno != EEXIST) {
@@ -90,7 +90,7 @@ void TRV_BeneathDir::Close()
 }
 
 int TRV_BeneathDir::Open(const std::string& root, const std::string& dir, int create, uint32_t* error,
-                         uint32_t* created)
+                         uint32_t* created, uint32_t mode)
 {
     Close();
     if (!TRV_IsPathInTree(root.c_str(), dir.c_str())) {
@@ -113,7 +113,7 @@ int TRV_BeneathDir::Open(const std::string& root, const std::string& dir, int cr
                 size_t slash = relative.find('/', start);
                 if (slash == std::string::npos)
                     slash = relative.size();
-                next = OpenComponent(fd, relative.substr(start, slash - start), create, created, error);
+                next = OpenComponent(fd, relative.substr(start, slash - start), create, mode, created, error);
                 close(fd);
                 fd = next;
                 start = slash + 1;

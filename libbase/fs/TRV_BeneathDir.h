@@ -22,14 +22,14 @@ public:
     // normalised). The root is taken as it is; every component below it
     // is opened relative to the one before, never through a link (openat2
     // with RESOLVE_BENEATH and RESOLVE_NO_SYMLINKS, else O_NOFOLLOW per
-    // component). With create a missing component is made (mode 0777
-    // less the umask) and a link that stands where a component belongs is
+    // component). With create a missing component is made (mode, 0777 by
+    // default, less the umask) and a link that stands where a component belongs is
     // replaced by a directory, as rsync -a replaces it; without, a link
     // fails. 1, or 0 with the error number (TRV_ERR_LINK_IN_PATH for a
     // link on the way, TRV_ERR_INVALID_PARAM for a dir outside the root).
     // created (may be null): components this call made.
     int Open(const std::string& root, const std::string& dir, int create, uint32_t* error,
-             uint32_t* created = nullptr);
+             uint32_t* created = nullptr, uint32_t mode = 0777);
     void Close();
     int IsOpen() const { return m_Fd >= 0; }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -101,6 +102,60 @@ int TRV_ReadSymbolicLink(const char* link, std::string* target, uint32_t* error)
     return Done(error);
 }
 
+int TRV_MakeEntryAt(const char* target, int replace, const std::function<int(const char* temp)>& make,
+                    uint32_t* error)
+{
+    const std::string path = target ? target : "";
+    if (path.empty()) {
+        if (error)
+            *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    const size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    // Named as the replacing writers name their temporaries.
+    const std::string prefix = TRV_AtomicFile::TempPrefix(directory, name);
+    if (prefix.empty())
+        return Fail(error, ENAMETOOLONG);
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    std::string temp;
+    for (int attempt = 0;; ++attempt) {
+        temp = prefix;
+        for (int i = 0; i < 6; ++i)
+            temp += kLetters[random() % (sizeof(kLetters) - 1)];
+        if (make(temp.c_str()) == 0)
+            break;
+        if (errno != EEXIST || attempt >= 100)
+            return Fail(error, errno);
+    }
+    int result = 0;
+    if (replace) {
+        struct stat old {};
+        if (lstat(target, &old) == 0 && S_ISDIR(old.st_mode)) {
+            unlink(temp.c_str());
+            return Fail(error, EEXIST);  // never over a directory
+        }
+        result = rename(temp.c_str(), target);
+    } else {
+        result = renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target, RENAME_NOREPLACE);
+        if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // A file system without the flag: a second name that never
+            // replaces, then the temporary name goes.
+            result = linkat(AT_FDCWD, temp.c_str(), AT_FDCWD, target, 0);
+            if (result == 0)
+                unlink(temp.c_str());
+        }
+    }
+    if (result != 0) {
+        const int failure = errno;
+        unlink(temp.c_str());
+        return Fail(error, failure);
+    }
+    return Done(error);
+}
+
 int TRV_CopyLinkTo(const char* link, const char* target, int replace, uint32_t* error)
 {
     if (!Valid(link, target)) {
@@ -119,45 +174,80 @@ int TRV_CopyLinkTo(const char* link, const char* target, int replace, uint32_t* 
     std::string text;
     if (!TRV_ReadSymbolicLink(link, &text, error))
         return 0;
-    const std::string path = target;
-    const size_t slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    // Named as the replacing writers name their temporaries.
-    const std::string prefix = TRV_AtomicFile::TempPrefix(directory, name);
-    if (prefix.empty())
-        return Fail(error, ENAMETOOLONG);
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device random;
-    std::string temp;
-    for (int attempt = 0;; ++attempt) {
-        temp = prefix;
-        for (int i = 0; i < 6; ++i)
-            temp += kLetters[random() % (sizeof(kLetters) - 1)];
-        if (symlink(text.c_str(), temp.c_str()) == 0)
-            break;
-        if (errno != EEXIST || attempt >= 100)
-            return Fail(error, errno);
+    const struct timespec times[2] = {source.st_atim, source.st_mtim};
+    return TRV_MakeEntryAt(
+        target, replace,
+        [&](const char* temp) {
+            if (symlink(text.c_str(), temp) != 0)
+                return -1;
+            utimensat(AT_FDCWD, temp, times, AT_SYMLINK_NOFOLLOW);
+            return 0;
+        },
+        error);
+}
+
+int TRV_CopySpecialTo(const char* special, const char* target, int replace, uint32_t* error)
+{
+    if (!Valid(special, target)) {
+        if (error)
+            *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    struct stat source {};
+    if (lstat(special, &source) != 0)
+        return Fail(error, errno);
+    const mode_t type = source.st_mode & S_IFMT;
+    if (type != S_IFIFO && type != S_IFSOCK && type != S_IFCHR && type != S_IFBLK) {
+        if (error)
+            *error = TRV_ERR_INVALID_FILE;
+        return 0;
     }
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
-    utimensat(AT_FDCWD, temp.c_str(), times, AT_SYMLINK_NOFOLLOW);
-    int result = 0;
-    if (replace) {
-        result = rename(temp.c_str(), target);
-    } else {
-        result = renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target, RENAME_NOREPLACE);
-        if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
-            // A file system without the flag: a second name that never
-            // replaces, then the temporary name goes.
-            result = linkat(AT_FDCWD, temp.c_str(), AT_FDCWD, target, 0);
-            if (result == 0)
-                unlink(temp.c_str());
-        }
+    return TRV_MakeEntryAt(
+        target, replace,
+        [&](const char* temp) {
+            // Made private, then given the source's bits (the umask would
+            // take some away).
+            if (mknod(temp, type | S_IRUSR | S_IWUSR, type == S_IFCHR || type == S_IFBLK ? source.st_rdev : 0) != 0)
+                return -1;
+            if (chmod(temp, source.st_mode & 07777) != 0 || utimensat(AT_FDCWD, temp, times, AT_SYMLINK_NOFOLLOW) != 0) {
+                const int failure = errno;
+                unlink(temp);
+                errno = failure == EEXIST ? EPERM : failure;
+                return -1;
+            }
+            return 0;
+        },
+        error);
+}
+
+int TRV_HardLinkTo(const char* existing, const char* target, int replace, uint64_t device, uint64_t inode,
+                   uint32_t* error)
+{
+    if (!Valid(existing, target)) {
+        if (error)
+            *error = TRV_ERR_INVALID_PARAM;
+        return 0;
     }
-    if (result != 0) {
-        const int failure = errno;
-        unlink(temp.c_str());
-        return Fail(error, failure);
-    }
-    return Done(error);
+    // Already a name of that file (a later run of a mirror): kept as it
+    // is (a rename between two names of one file would do nothing).
+    struct stat now {};
+    if (lstat(target, &now) == 0 && now.st_dev == device && now.st_ino == inode)
+        return Done(error);
+    return TRV_MakeEntryAt(
+        target, replace,
+        [&](const char* temp) {
+            if (linkat(AT_FDCWD, existing, AT_FDCWD, temp, 0) != 0)
+                return -1;
+            // The name must still lead to the file the run made: anything
+            // else put there meanwhile is not linked.
+            struct stat made {};
+            if (lstat(temp, &made) != 0 || made.st_dev != device || made.st_ino != inode) {
+                unlink(temp);
+                errno = ESTALE;
+                return -1;
+            }
+            return 0;
+        },
+        error);
 }

@@ -3,8 +3,10 @@
 // Times (0x4): the modification and access times. Attributes (0x1): the
 // permission bits. Owner (0x2): user and group, only when the process runs
 // privileged (an unprivileged copy keeps its own owner; that is no error).
-// DACL (0x8): the POSIX access ACL where the source has an extended one.
-// SACL (0x20) has no counterpart here and is ignored. Links are followed.
+// DACL (0x8): the POSIX access ACL where the source has an extended one,
+// and a directory's default ACL. SACL (0x20) has no counterpart here: it
+// stands for the same ACL, so that either option keeps it. Links are
+// followed.
 // A plain function; thread-safe.
 #pragma once
 
@@ -13,3 +15,9 @@
 // 1, or 0 with the error of the first step that failed (the steps before
 // it stay applied).
 int TRV_CopyFileMetaData(const char* source, const char* destination, uint32_t flags, uint32_t* error = nullptr);
+
+// Gives the file at path the permission bits mode (07777 of it), as the
+// attributes step above does, for a caller that looked at its source
+// already (a link at path is followed: call it on a file).
+// 1, or 0 with the error.
+int TRV_SetFileMode(const char* path, uint32_t mode, uint32_t* error = nullptr);

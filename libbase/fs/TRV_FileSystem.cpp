@@ -96,6 +96,8 @@ void FillInfo(const struct statx& st, const char* name, tagTRV_FILE_INFO* info)
     info->SizeOnDisk = allocated;
     info->FileDate.ModificationDate = AbsTime(st.stx_mtime);
     info->FileDate.LastAccessDate = AbsTime(st.stx_atime);
+    info->ModificationNsec = st.stx_mtime.tv_nsec;
+    info->AccessNsec = st.stx_atime.tv_nsec;
     // A birth time the file system does not keep (no STATX_BTIME, or a
     // zero one) is unknown: 0, never another time in its place.
     const bool birth = (st.stx_mask & STATX_BTIME) && (st.stx_btime.tv_sec != 0 || st.stx_btime.tv_nsec != 0);

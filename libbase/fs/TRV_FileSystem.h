@@ -39,6 +39,10 @@ struct tagTRV_FILE_INFO {
     uint32_t Mode;        // type and permission bits as stat gives them
     uint64_t Device;      // id of the file system (major/minor as makedev encodes them)
     uint64_t Inode;
+    // The nanoseconds of the access and modification times, which the
+    // 100 ns units of FileDate round down.
+    uint32_t AccessNsec;
+    uint32_t ModificationNsec;
 };
 
 // TRV_GetFileInfo flags. Without TRV_FILE_INFO_FOLLOW_LINKS a symbolic link

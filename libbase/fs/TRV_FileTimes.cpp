@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_FileSystem.h"
 #include "text/TRV_Time.h"
 
 int TRV_SetFileTimes(const char* path, uint64_t lastAccess, uint64_t modification, uint32_t* error)
@@ -19,6 +20,29 @@ int TRV_SetFileTimes(const char* path, uint64_t lastAccess, uint64_t modificatio
     TRV_AbsTimeToUnixTime(modification, &seconds, &nanoseconds);
     times[1].tv_sec = static_cast<time_t>(seconds);
     times[1].tv_nsec = static_cast<long>(nanoseconds);
+    if (!path || utimensat(AT_FDCWD, path, times, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (error)
+            *error = path ? TRV_TranslateOsError(errno) : TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    if (error)
+        *error = TRV_ERR_NONE;
+    return 1;
+}
+
+int TRV_SetFileTimesOf(const char* path, const tagTRV_FILE_INFO& info, uint32_t* error)
+{
+    struct timespec times[2] = {};
+    const uint64_t dates[2] = {info.FileDate.LastAccessDate, info.FileDate.ModificationDate};
+    const uint32_t exact[2] = {info.AccessNsec, info.ModificationNsec};
+    for (int i = 0; i < 2; ++i) {
+        int64_t seconds = 0;
+        uint32_t nanoseconds = 0;
+        TRV_AbsTimeToUnixTime(dates[i], &seconds, &nanoseconds);
+        times[i].tv_sec = static_cast<time_t>(seconds);
+        // The exact nanoseconds where they belong to the same 100 ns.
+        times[i].tv_nsec = static_cast<long>(exact[i] / 100 == nanoseconds / 100 ? exact[i] : nanoseconds);
+    }
     if (!path || utimensat(AT_FDCWD, path, times, AT_SYMLINK_NOFOLLOW) != 0) {
         if (error)
             *error = path ? TRV_TranslateOsError(errno) : TRV_ERR_INVALID_PARAM;

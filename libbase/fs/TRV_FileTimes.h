@@ -6,5 +6,12 @@
 
 #include <cstdint>
 
+struct tagTRV_FILE_INFO;
+
 // 1, or 0 with the error number.
 int TRV_SetFileTimes(const char* path, uint64_t lastAccess, uint64_t modification, uint32_t* error = nullptr);
+
+// The access and modification times of a file's information (as
+// TRV_GetFileInfo took them) to the nanosecond, as "cp -a" keeps them; no
+// link followed at the path. 1, or 0 with the error number.
+int TRV_SetFileTimesOf(const char* path, const tagTRV_FILE_INFO& info, uint32_t* error = nullptr);

@@ -184,6 +184,7 @@ int TRV_SafeCopy::TakeSource(int sourceFd, const char* source, uint32_t* error)
     m_SourceAtimeNsec = st.st_atim.tv_nsec;
     m_SourceMtimeSec = st.st_mtim.tv_sec;
     m_SourceMtimeNsec = st.st_mtim.tv_nsec;
+    m_SourceSparse = static_cast<uint64_t>(st.st_blocks) * 512u < m_SourceSize ? 1 : 0;
     return 1;
 }
 
@@ -280,7 +281,15 @@ int TRV_SafeCopy::CopyContent(uint32_t* error, const Progress& progress, uint64_
         else
             CloneFailed(m_SourceDevice, errno);
     }
-    if (cloned) {
+    int sparse = 0;
+    if (!cloned && m_SourceSparse) {
+        uint32_t dataError = 0;
+        if (!CopyData(&done, &sparse, &dataError, progress))
+            return failWith(dataError);
+    }
+    if (sparse) {
+        m_Written = static_cast<int64_t>(done);
+    } else if (cloned) {
         done = size;
         if (lseek(m_Fd, 0, SEEK_END) < 0)
             return failWith(TRV_TranslateOsError(errno));
@@ -336,6 +345,97 @@ int TRV_SafeCopy::CopyContent(uint32_t* error, const Progress& progress, uint64_
     if (copied)
         *copied = done;
     SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
+int TRV_SafeCopy::CopyData(uint64_t* copied, int* done, uint32_t* error, const Progress& progress)
+{
+    // The data of a sparse source only, found with SEEK_DATA and SEEK_HOLE,
+    // each at its own offset: the holes stay holes in the copy (as "cp -a"
+    // keeps them), and the copy takes the source's length at the end. A
+    // file system that cannot tell (done stays 0) is copied the plain way.
+    *done = 0;
+    const int from = m_SourceFd;
+    const off_t size = static_cast<off_t>(m_SourceSize);
+    std::vector<char> buffer;
+    off_t at = 0;
+    while (at < size) {
+        off_t data = lseek(from, at, SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO) {
+                at = size;  // only a hole up to the end
+                break;
+            }
+            if (at == 0 && (errno == EINVAL || errno == EOPNOTSUPP))
+                return 1;
+            SetError(error, TRV_TranslateOsError(errno));
+            return 0;
+        }
+        if (data >= size) {
+            at = size;
+            break;
+        }
+        off_t hole = lseek(from, data, SEEK_HOLE);
+        if (hole < 0 || hole > size)
+            hole = size;
+        off_t in = data;
+        off_t out = data;
+        bool kernel = true;
+        while (in < hole) {
+            const size_t want = static_cast<size_t>(std::min<off_t>(static_cast<off_t>(kStep), hole - in));
+            ssize_t n = 0;
+            if (kernel) {
+                n = copy_file_range(from, &in, m_Fd, &out, want, 0);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                              errno == EBADF || errno == EPERM)) {
+                    kernel = false;
+                    buffer.resize(kBufferSize);
+                    continue;
+                }
+                if (n < 0) {
+                    SetError(error, TRV_TranslateOsError(errno));
+                    return 0;
+                }
+            } else {
+                n = pread(from, buffer.data(), std::min(want, buffer.size()), in);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0) {
+                    SetError(error, TRV_TranslateOsError(errno));
+                    return 0;
+                }
+                for (ssize_t put = 0; put < n;) {
+                    const ssize_t w = pwrite(m_Fd, buffer.data() + put, static_cast<size_t>(n - put), out + put);
+                    if (w < 0 && errno == EINTR)
+                        continue;
+                    if (w <= 0) {
+                        SetError(error, TRV_TranslateOsError(w < 0 ? errno : EIO));
+                        return 0;
+                    }
+                    put += w;
+                }
+                in += n;
+                out += n;
+            }
+            if (n == 0)
+                break;  // the source shrank: Commit refuses the copy
+            if (progress && !progress(static_cast<uint64_t>(in))) {
+                SetError(error, TRV_ERR_STOPPED);
+                return 0;
+            }
+        }
+        if (in < hole)
+            break;
+        at = hole;
+    }
+    if (ftruncate(m_Fd, size) != 0 || lseek(m_Fd, 0, SEEK_END) < 0) {
+        SetError(error, TRV_TranslateOsError(errno));
+        return 0;
+    }
+    *copied = static_cast<uint64_t>(std::min(at, size));
+    *done = 1;
     return 1;
 }
 

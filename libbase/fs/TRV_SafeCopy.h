@@ -11,7 +11,8 @@
 // writer names its temporaries so that the temporaries of a killed process
 // are removed the same way, see TRV_AtomicFile::RemoveStaleTemps). The
 // content is shared with a reflink (FICLONE) where the file system can,
-// else copied in the kernel (copy_file_range), else read and written. An
+// else copied in the kernel (copy_file_range), else read and written; the
+// holes of a sparse source stay holes (SEEK_DATA/SEEK_HOLE, as cp -a). An
 // engine with a block pipeline of its own writes into GetTempPath()
 // instead. Commit then checks what was written (its size, and with
 // TRV_SAFE_COPY_VERIFY the content against the source, which must not have
@@ -140,6 +141,8 @@ private:
     int TakeSource(int sourceFd, const char* source, uint32_t* error);
     int SameContent(uint32_t* error) const;
     void CloseSource();
+    // The data of a sparse source, its holes kept (done: 1 when it could).
+    int CopyData(uint64_t* copied, int* done, uint32_t* error, const Progress& progress);
     // The content from the open source into the temporary file.
     int CopyContent(uint32_t* error, const Progress& progress, uint64_t* copied);
     // The rename of Commit; 1, or 0 with the error (the temporary file kept
@@ -159,6 +162,7 @@ private:
     int m_HaveSource = 0;
     int m_HaveMode = 0;
     int m_RemoveStale = 1;
+    int m_SourceSparse = 0;
     uint32_t m_Mode = 0;
     uint64_t m_SourceSize = 0;
     uint32_t m_SourceMode = 0;

@@ -1,6 +1,8 @@
 #include "net/TRV_HttpServer.h"
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netdb.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -21,6 +23,7 @@
 
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_SecureToken.h"
+#include "fs/TRV_Users.h"
 #include "net/TRV_TlsPolicy.h"
 #include "net/private/TRV_Mhd.h"
 #include "text/TRV_UrlEscape.h"
@@ -61,6 +64,55 @@ int ReadTextFile(const std::string& path, std::string* text)
     return text->empty() ? 0 : 1;
 }
 
+// The socket that the TLS library read or wrote last on this thread: a
+// handshake step begins with reading or writing its own socket, so one that
+// fails, fails on that socket.
+thread_local int t_TlsSocket = -1;
+
+long ReadForTls(void* transport, void* data, size_t size)
+{
+    const int socket = static_cast<int>(reinterpret_cast<intptr_t>(transport));
+    t_TlsSocket = socket;
+    return static_cast<long>(recv(socket, data, size, 0));
+}
+
+long WriteForTls(void* transport, const void* data, size_t size)
+{
+    const int socket = static_cast<int>(reinterpret_cast<intptr_t>(transport));
+    t_TlsSocket = socket;
+    return static_cast<long>(send(socket, data, size, MSG_NOSIGNAL));
+}
+
+// The library reads and writes a TLS connection's socket through
+// ReadForTls and WriteForTls, where it uses the socket itself (its
+// transport is the socket's number).
+void WatchTlsTransport(struct MHD_Connection* handle, int socket)
+{
+    const TRV_MhdApi& mhd = TRV_Mhd();
+    if (!mhd.gnutls_transport_get_ptr || !mhd.gnutls_transport_set_pull_function ||
+        !mhd.gnutls_transport_set_push_function || socket < 0)
+        return;
+    const union MHD_ConnectionInfo* info = mhd.MHD_get_connection_info(handle, MHD_CONNECTION_INFO_GNUTLS_SESSION);
+    void* session = info ? info->tls_session : nullptr;
+    if (session && mhd.gnutls_transport_get_ptr(session) == reinterpret_cast<void*>(static_cast<intptr_t>(socket))) {
+        mhd.gnutls_transport_set_pull_function(session, ReadForTls);
+        mhd.gnutls_transport_set_push_function(session, WriteForTls);
+    }
+}
+
+// A refused TLS handshake: the client is told with a fatal
+// "handshake_failure" alert (in clear: no keys were agreed), as the control
+// port tells it, rather than finding the connection closed. The library
+// itself sends none, and says so only in its log, on the connection's
+// thread.
+void SendHandshakeAlert()
+{
+    static const unsigned char kAlert[] = {0x15, 0x03, 0x01, 0x00, 0x02, 0x02, 0x28};
+    if (t_TlsSocket >= 0)
+        send(t_TlsSocket, kAlert, sizeof(kAlert), MSG_NOSIGNAL | MSG_DONTWAIT);
+    t_TlsSocket = -1;
+}
+
 void LogFromLibrary(void*, const char* format, va_list args)
 {
     char text[512];
@@ -68,6 +120,8 @@ void LogFromLibrary(void*, const char* format, va_list args)
     const size_t length = strlen(text);
     if (length && text[length - 1] == '\n')
         text[length - 1] = '\0';
+    if (strstr(text, "handshake"))
+        SendHandshakeAlert();
     TRV_REPORT(TRV_LEVEL_DEBUG, "HTTP server: %s", text);
 }
 
@@ -97,6 +151,7 @@ struct TRV_HttpServer::Connection {
     struct MHD_PostProcessor* Post = nullptr;
     uint64_t BodyBytes = 0;
     bool Started = false;
+    uint64_t PoolId = 0;
     // A form body read whole (bounded by the server's limit).
     bool UrlEncoded = false;
     std::string Body;
@@ -114,20 +169,46 @@ void SetConnectionTimeout(struct MHD_Connection* handle, uint32_t seconds)
     TRV_Mhd().MHD_set_connection_option(handle, MHD_CONNECTION_OPTION_TIMEOUT, static_cast<unsigned int>(seconds));
 }
 
+// What the server keeps with each connection: its place in the pool (0:
+// refused, its socket shut down) and whether its address held its share of
+// connections already when it opened.
+struct ConnectionSlot {
+    uint64_t Id = 0;
+    bool Over = false;
+};
+
+ConnectionSlot* SlotOf(struct MHD_Connection* handle)
+{
+    const union MHD_ConnectionInfo* info =
+        handle ? TRV_Mhd().MHD_get_connection_info(handle, MHD_CONNECTION_INFO_SOCKET_CONTEXT) : nullptr;
+    return info ? static_cast<ConnectionSlot*>(info->socket_context) : nullptr;
+}
+
+uint64_t PoolIdOf(struct MHD_Connection* handle)
+{
+    const ConnectionSlot* slot = SlotOf(handle);
+    return slot ? slot->Id : 0;
+}
+
 // A new request on the connection: its headers have the header time-out
 // (also on a connection kept open after an earlier request).
 void* OnUri(void* cls, const char* uri, struct MHD_Connection* handle)
 {
     const auto* server = static_cast<const TRV_HttpServer*>(cls);
-    if (server && handle)
+    if (server && handle) {
         SetConnectionTimeout(handle, server->GetSettings().HeaderTimeout);
+        server->GetPool()->RequestLine(PoolIdOf(handle));
+    }
     auto* connection = new TRV_HttpServer::Connection();
     connection->Request.SetUrl(uri ? uri : "");
     return connection;
 }
 
-void OnCompleted(void*, struct MHD_Connection*, void** context, enum MHD_RequestTerminationCode)
+void OnCompleted(void* cls, struct MHD_Connection* handle, void** context, enum MHD_RequestTerminationCode)
 {
+    const auto* server = static_cast<const TRV_HttpServer*>(cls);
+    if (server && handle)
+        server->GetPool()->Completed(PoolIdOf(handle));
     delete static_cast<TRV_HttpServer::Connection*>(*context);
     *context = nullptr;
 }
@@ -194,55 +275,171 @@ std::string ClientAddress(struct MHD_Connection* handle)
     return address;
 }
 
-// Counts the connections of each client address as they open and close;
-// the address is kept with the connection for its close, and whether the
-// address held its share of connections already when it opened.
-struct AddressSlot {
-    std::string Address;
-    bool Over = false;
-};
-
 void OnConnection(void* cls, struct MHD_Connection* handle, void** socketContext,
                   enum MHD_ConnectionNotificationCode code)
 {
     auto* server = static_cast<TRV_HttpServer*>(cls);
     if (code == MHD_CONNECTION_NOTIFY_STARTED) {
-        auto* slot = new AddressSlot{ClientAddress(handle)};
-        slot->Over = server->OpenConnection(slot->Address) != 0;
+        const union MHD_ConnectionInfo* info =
+            TRV_Mhd().MHD_get_connection_info(handle, MHD_CONNECTION_INFO_CONNECTION_FD);
+        auto* slot = new ConnectionSlot();
+        int over = 0;
+        const int socket = info ? info->connect_fd : -1;
+        slot->Id = server->GetPool()->Open(ClientAddress(handle), socket, &over);
+        if (server->IsSecure())
+            WatchTlsTransport(handle, socket);
+        slot->Over = over != 0;
         *socketContext = slot;
     } else if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
-        auto* slot = static_cast<AddressSlot*>(*socketContext);
+        // Before the library closes the socket: the pool never shuts down
+        // a number that another connection has taken since.
+        auto* slot = static_cast<ConnectionSlot*>(*socketContext);
         if (slot)
-            server->CloseConnection(slot->Address);
+            server->GetPool()->Close(slot->Id);
         delete slot;
         *socketContext = nullptr;
     }
 }
 
-bool IsOverAddressLimit(struct MHD_Connection* handle)
+// The headers of every reply: no sniffing, no framing, no referrer, the
+// content policy; dynamic replies are not stored; HTTPS is kept to.
+void AddCommonHeaders(struct MHD_Response* response, int secure, int noStore)
 {
-    const union MHD_ConnectionInfo* info = TRV_Mhd().MHD_get_connection_info(handle, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
-    const auto* slot = info ? static_cast<const AddressSlot*>(info->socket_context) : nullptr;
-    return slot && slot->Over;
+    TRV_Mhd().MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
+    TRV_Mhd().MHD_add_response_header(response, "X-Frame-Options", "DENY");
+    TRV_Mhd().MHD_add_response_header(response, "Content-Security-Policy", TRV_HTTP_CONTENT_SECURITY_POLICY);
+    TRV_Mhd().MHD_add_response_header(response, "Referrer-Policy", "no-referrer");
+    if (noStore)
+        TRV_Mhd().MHD_add_response_header(response, "Cache-Control", "no-store");
+    if (secure)
+        TRV_Mhd().MHD_add_response_header(response, "Strict-Transport-Security", TRV_HTTP_STRICT_TRANSPORT_SECURITY);
+}
+
+// A short reply of the server's own (the connection closed after it).
+int QueueShortReply(struct MHD_Connection* handle, int secure, unsigned int status, const char* page,
+                    const char* retryAfter)
+{
+    struct MHD_Response* response =
+        TRV_Mhd().MHD_create_response_from_buffer(strlen(page), const_cast<char*>(page), MHD_RESPMEM_PERSISTENT);
+    if (!response)
+        return 0;
+    TRV_Mhd().MHD_add_response_header(response, "Content-Type", "text/html; charset=utf-8");
+    if (retryAfter)
+        TRV_Mhd().MHD_add_response_header(response, "Retry-After", retryAfter);
+    TRV_Mhd().MHD_add_response_header(response, "Connection", "close");
+    AddCommonHeaders(response, secure, 1);
+    const enum MHD_Result queued = TRV_Mhd().MHD_queue_response(handle, status, response);
+    TRV_Mhd().MHD_destroy_response(response);
+    return queued == MHD_YES ? 1 : 0;
 }
 
 // A client address over its limit of connections: "503 Service
 // Unavailable", to come back shortly, and the connection closed.
-int QueueBusyReply(struct MHD_Connection* handle)
+int QueueBusyReply(struct MHD_Connection* handle, int secure)
 {
-    static const char kBusy[] =
-        "<!DOCTYPE html>\n<html><body><p>Too many connections from this address: try again shortly.</p></body></html>\n";
-    struct MHD_Response* response =
-        TRV_Mhd().MHD_create_response_from_buffer(sizeof(kBusy) - 1, const_cast<char*>(kBusy), MHD_RESPMEM_PERSISTENT);
-    if (!response)
-        return 0;
-    TRV_Mhd().MHD_add_response_header(response, "Content-Type", "text/html; charset=utf-8");
-    TRV_Mhd().MHD_add_response_header(response, "Retry-After", "1");
-    TRV_Mhd().MHD_add_response_header(response, "Connection", "close");
-    TRV_Mhd().MHD_add_response_header(response, "Cache-Control", "no-store");
-    const enum MHD_Result queued = TRV_Mhd().MHD_queue_response(handle, MHD_HTTP_SERVICE_UNAVAILABLE, response);
-    TRV_Mhd().MHD_destroy_response(response);
-    return queued == MHD_YES ? 1 : 0;
+    return QueueShortReply(handle, secure, MHD_HTTP_SERVICE_UNAVAILABLE,
+                           "<!DOCTYPE html>\n<html><body><p>Too many connections from this address: try again "
+                           "shortly.</p></body></html>\n",
+                           "1");
+}
+
+// A "Host" that is none of the server's names.
+int QueueMisdirectedReply(struct MHD_Connection* handle, int secure)
+{
+    return QueueShortReply(handle, secure, 421,
+                           "<!DOCTYPE html>\n<html><body><p>This server does not answer to that name.</p></body>"
+                           "</html>\n",
+                           nullptr);
+}
+
+// A form post without "Content-Length".
+int QueueLengthRequiredReply(struct MHD_Connection* handle, int secure)
+{
+    return QueueShortReply(handle, secure, MHD_HTTP_LENGTH_REQUIRED,
+                           "<!DOCTYPE html>\n<html><body><p>A form must give its length (Content-Length).</p>"
+                           "</body></html>\n",
+                           nullptr);
+}
+
+// The name of a "Host" header (or of an origin's host part) without its
+// port, in lower case, and the port ("" when it gives none).
+void SplitHost(const std::string& host, std::string* name, std::string* port)
+{
+    std::string text = host;
+    port->clear();
+    if (!text.empty() && text[0] == '[') {
+        const size_t close = text.find(']');
+        if (close == std::string::npos) {
+            *name = text;
+        } else {
+            *name = text.substr(1, close - 1);
+            if (close + 1 < text.size() && text[close + 1] == ':')
+                *port = text.substr(close + 2);
+        }
+    } else {
+        const size_t colon = text.find(':');
+        // More than one colon: a bare IPv6 address, no port.
+        if (colon != std::string::npos && text.find(':', colon + 1) == std::string::npos) {
+            *name = text.substr(0, colon);
+            *port = text.substr(colon + 1);
+        } else {
+            *name = text;
+        }
+    }
+    for (char& c : *name)
+        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    if (!name->empty() && name->back() == '.')
+        name->pop_back();
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The names the machine goes by: its host name, the name without its
+// domain, and the canonical name its resolver gives.
+void AddMachineNames(std::set<std::string>* names)
+{
+    char host[256] = {};
+    if (!TRV_GetHostName(host, sizeof(host)) || !*host)
+        return;
+    const std::string name = Lower(host);
+    names->insert(name);
+    names->insert(name.substr(0, name.find('.')));
+    struct addrinfo hints = {};
+    hints.ai_flags = AI_CANONNAME;
+    hints.ai_socktype = SOCK_STREAM;
+    struct addrinfo* found = nullptr;
+    if (getaddrinfo(host, nullptr, &hints, &found) == 0 && found) {
+        if (found->ai_canonname && *found->ai_canonname)
+            names->insert(Lower(found->ai_canonname));
+        freeaddrinfo(found);
+    }
+}
+
+// The addresses of every interface of the machine.
+void AddMachineAddresses(std::set<std::string>* names)
+{
+    struct ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return;
+    for (const struct ifaddrs* item = list; item; item = item->ifa_next) {
+        if (!item->ifa_addr)
+            continue;
+        char address[INET6_ADDRSTRLEN] = {};
+        if (item->ifa_addr->sa_family == AF_INET)
+            inet_ntop(AF_INET, &reinterpret_cast<const struct sockaddr_in*>(item->ifa_addr)->sin_addr, address,
+                      sizeof(address));
+        else if (item->ifa_addr->sa_family == AF_INET6)
+            inet_ntop(AF_INET6, &reinterpret_cast<const struct sockaddr_in6*>(item->ifa_addr)->sin6_addr, address,
+                      sizeof(address));
+        if (*address)
+            names->insert(Lower(address));
+    }
+    freeifaddrs(list);
 }
 
 enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*, const char* method, const char*,
@@ -252,9 +449,12 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
     auto* connection = static_cast<TRV_HttpServer::Connection*>(*context);
     if (!connection)
         return MHD_NO;
+    TRV_HttpConnectionPool* pool = server->GetPool();
     if (!connection->Started) {
         connection->Started = true;
         connection->Handle = handle;
+        connection->PoolId = PoolIdOf(handle);
+        pool->HeadersIn(connection->PoolId);
         // The headers are in: the body and the reply get the longer time.
         SetConnectionTimeout(handle, server->GetSettings().ConnectionTimeout);
         TRV_HttpRequest& request = connection->Request;
@@ -267,9 +467,35 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
         if (!address.empty())
             request.SetClientAddress(address.c_str());
         request.SetSecure(server->IsSecure());
-        if (IsOverAddressLimit(handle))
-            return QueueBusyReply(handle) ? MHD_YES : MHD_NO;
+        const ConnectionSlot* slot = SlotOf(handle);
+        if (!slot || slot->Over) {
+            pool->Replying(connection->PoolId);
+            return QueueBusyReply(handle, server->IsSecure()) ? MHD_YES : MHD_NO;
+        }
+        // A request without "Host" comes from no browser (HTTP/1.0 tools).
+        std::string hostName, hostPort;
+        SplitHost(request.GetHeader("Host"), &hostName, &hostPort);
+        if (!request.GetHeader("Host").empty() && !server->IsServerName(hostName)) {
+            pool->Replying(connection->PoolId);
+            return QueueMisdirectedReply(handle, server->IsSecure()) ? MHD_YES : MHD_NO;
+        }
         if (request.GetMethod() == TRV_HTTP_POST) {
+            // The library takes a reply only before a body or after all of
+            // it: a form larger than the limit is answered now, unread,
+            // and so is one that does not say its length (a chunked body,
+            // which no browser sends for a form).
+            const std::string length = request.GetHeader("Content-Length");
+            char* end = nullptr;
+            const unsigned long long announced = strtoull(length.c_str(), &end, 10);
+            if (length.empty() || !end || *end != '\0') {
+                pool->Replying(connection->PoolId);
+                return QueueLengthRequiredReply(handle, server->IsSecure()) ? MHD_YES : MHD_NO;
+            }
+            if (announced > server->GetSettings().MaxPostBytes) {
+                request.SetPostTooLarge();
+                pool->Replying(connection->PoolId);
+                return server->Dispatch(connection) ? MHD_YES : MHD_NO;
+            }
             // Forms are read here, so that a field posted empty stays a
             // field; multipart bodies go through the library's reader.
             const std::string type = request.GetHeader("Content-Type");
@@ -282,25 +508,33 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
     }
     if (*uploadSize > 0) {
         connection->BodyBytes += *uploadSize;
+        pool->BodyBytes(connection->PoolId, *uploadSize);
         if (connection->BodyBytes > server->GetSettings().MaxPostBytes) {
-            if (!connection->Request.IsPostTooLarge())
-                connection->Request.SetPostTooLarge();
-        } else if (connection->UrlEncoded) {
-            connection->Body.append(uploadData, *uploadSize);
-        } else if (connection->Post) {
-            TRV_Mhd().MHD_post_process(connection->Post, uploadData, *uploadSize);
+            // Past the limit (a chunked body tells no length): answered
+            // now, no more of it read.
+            // Past the limit (a body of another method than POST): the
+            // library takes no reply in the middle of a body, so the
+            // connection is closed, no more of it read.
+            connection->Request.SetPostTooLarge();
+            return MHD_NO;
         }
+        if (connection->UrlEncoded)
+            connection->Body.append(uploadData, *uploadSize);
+        else if (connection->Post)
+            TRV_Mhd().MHD_post_process(connection->Post, uploadData, *uploadSize);
         *uploadSize = 0;
         return MHD_YES;
     }
     if (connection->UrlEncoded && !connection->Request.IsPostTooLarge())
         AddFormFields(connection->Body, &connection->Request);
+    pool->Replying(connection->PoolId);
     return server->Dispatch(connection) ? MHD_YES : MHD_NO;
 }
 
 }  // namespace
 
-TRV_HttpServer::TRV_HttpServer(const char* version) : m_Version(version ? version : "")
+TRV_HttpServer::TRV_HttpServer(const char* version)
+    : m_Version(version ? version : ""), m_Pool(std::make_unique<TRV_HttpConnectionPool>())
 {
     SetObjectValid(1);
 }
@@ -362,6 +596,37 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
         flags |= MHD_USE_TLS;
         m_Secure = 1;
     }
+    m_ServerNames.clear();
+    if (bind.empty() || bind == "*" || bind == "0.0.0.0" || bind == "::")
+        AddMachineAddresses(&m_ServerNames);
+    else
+        m_ServerNames.insert(Lower(bind));
+    if (settings.HostNames.empty()) {
+        m_ServerNames.insert("localhost");
+        AddMachineNames(&m_ServerNames);
+    }
+    for (const std::string& name : settings.HostNames) {
+        std::string host, port;
+        SplitHost(name, &host, &port);
+        if (!host.empty())
+            m_ServerNames.insert(host);
+    }
+    TRV_HttpConnectionPool::Limits limits;
+    limits.Connections = std::max<uint32_t>(settings.ConnectionLimit, 1);
+    limits.PerAddress = settings.PerAddressLimit;
+    limits.HeaderMs = settings.HeaderDeadline * 1000;
+    limits.BodyMs = settings.BodyTimeout * 1000;
+    limits.BodyMinRate = settings.BodyMinRate;
+    limits.KeepAliveMs = settings.KeepAliveTimeout * 1000;
+    limits.BusyKeepAliveMs = settings.BusyKeepAliveTimeout * 1000;
+    m_Pool->Configure(limits);
+    if (!m_Pool->Lock("TRV_HttpServer", error)) {
+        *error = TRV_HTTP_ERR_START;
+        return 0;
+    }
+    // The library takes more than the pool holds: a new connection beyond
+    // them reaches the pool, which makes room or shuts it down.
+    const unsigned int libraryLimit = limits.Connections + std::max<uint32_t>(limits.Connections / 2, 8);
     struct MHD_Daemon* daemon = nullptr;
     using UriCallback = void* (*)(void*, const char*, struct MHD_Connection*);
     using LogCallback = void (*)(void*, const char*, va_list);
@@ -370,17 +635,17 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
     using ConnectionCallback = void (*)(void*, struct MHD_Connection*, void**, enum MHD_ConnectionNotificationCode);
     const ConnectionCallback connectionCallback = OnConnection;
     const unsigned int hardPerAddress = static_cast<unsigned int>(
-        std::min<uint64_t>(std::max<uint32_t>(settings.ConnectionLimit, 1), uint64_t{settings.PerAddressLimit} * 2));
+        std::min<uint64_t>(libraryLimit, uint64_t{settings.PerAddressLimit} * 2));
     if (m_Secure)
         daemon = TRV_Mhd().MHD_start_daemon(
             flags, port, nullptr, nullptr, OnRequest, this, MHD_OPTION_EXTERNAL_LOGGER, logCallback, nullptr,
             MHD_OPTION_SOCK_ADDR, &address,
             MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned int>(settings.Threads ? settings.Threads : 1),
-            MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned int>(settings.ConnectionLimit),
+            MHD_OPTION_CONNECTION_LIMIT, libraryLimit,
             MHD_OPTION_PER_IP_CONNECTION_LIMIT, hardPerAddress,
             MHD_OPTION_NOTIFY_CONNECTION, connectionCallback, this,
             MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned int>(settings.HeaderTimeout),
-            MHD_OPTION_URI_LOG_CALLBACK, uriCallback, this, MHD_OPTION_NOTIFY_COMPLETED, OnCompleted, nullptr,
+            MHD_OPTION_URI_LOG_CALLBACK, uriCallback, this, MHD_OPTION_NOTIFY_COMPLETED, OnCompleted, this,
             MHD_OPTION_HTTPS_MEM_KEY, m_KeyPem.c_str(),
             MHD_OPTION_HTTPS_MEM_CERT, m_CertPem.c_str(),
             MHD_OPTION_HTTPS_PRIORITIES, TRV_TlsPolicy::GnuTlsPriorities(), MHD_OPTION_END);
@@ -389,13 +654,14 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
             flags, port, nullptr, nullptr, OnRequest, this, MHD_OPTION_EXTERNAL_LOGGER, logCallback, nullptr,
             MHD_OPTION_SOCK_ADDR, &address,
             MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned int>(settings.Threads ? settings.Threads : 1),
-            MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned int>(settings.ConnectionLimit),
+            MHD_OPTION_CONNECTION_LIMIT, libraryLimit,
             MHD_OPTION_PER_IP_CONNECTION_LIMIT, hardPerAddress,
             MHD_OPTION_NOTIFY_CONNECTION, connectionCallback, this,
             MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned int>(settings.HeaderTimeout),
-            MHD_OPTION_URI_LOG_CALLBACK, uriCallback, this, MHD_OPTION_NOTIFY_COMPLETED, OnCompleted, nullptr,
+            MHD_OPTION_URI_LOG_CALLBACK, uriCallback, this, MHD_OPTION_NOTIFY_COMPLETED, OnCompleted, this,
             MHD_OPTION_END);
     if (!daemon) {
+        m_Pool->Unlock(__FILE__);
         *error = TRV_HTTP_ERR_START;
         return 0;
     }
@@ -411,24 +677,9 @@ int TRV_HttpServer::StopAll()
         TRV_Mhd().MHD_stop_daemon(static_cast<struct MHD_Daemon*>(m_Daemon));
         m_Daemon = nullptr;
     }
+    m_Pool->Unlock(__FILE__);
     m_Port = 0;
     return 1;
-}
-
-int TRV_HttpServer::OpenConnection(const std::string& address)
-{
-    const uint32_t limit = m_Settings.PerAddressLimit;
-    std::lock_guard<std::mutex> lock(m_AddressLock);
-    const uint32_t held = m_AddressConnections[address]++;
-    return limit && held >= limit ? 1 : 0;
-}
-
-void TRV_HttpServer::CloseConnection(const std::string& address)
-{
-    std::lock_guard<std::mutex> lock(m_AddressLock);
-    auto found = m_AddressConnections.find(address);
-    if (found != m_AddressConnections.end() && --found->second == 0)
-        m_AddressConnections.erase(found);
 }
 
 int TRV_HttpServer::AddPageHeader(tagTRV_HTTP_WEB_DATA* webData)
@@ -502,12 +753,7 @@ int TRV_HttpServer::Dispatch(Connection* connection)
     }
     if (!response)
         return 0;
-    TRV_Mhd().MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
-    TRV_Mhd().MHD_add_response_header(response, "X-Frame-Options", "DENY");
-    TRV_Mhd().MHD_add_response_header(response, "Content-Security-Policy", TRV_HTTP_CONTENT_SECURITY_POLICY);
-    TRV_Mhd().MHD_add_response_header(response, "Referrer-Policy", "no-referrer");
-    if (reply.NoStore)
-        TRV_Mhd().MHD_add_response_header(response, "Cache-Control", "no-store");
+    AddCommonHeaders(response, m_Secure, reply.NoStore);
     for (const auto& [name, value] : reply.Headers)
         TRV_Mhd().MHD_add_response_header(response, name.c_str(), value.c_str());
     const enum MHD_Result queued = TRV_Mhd().MHD_queue_response(connection->Handle, status, response);
@@ -532,14 +778,28 @@ int TRV_HttpServer::BuildPostToken(tagTRV_HTTP_WEB_DATA* webData, char* buffer, 
     return 1;
 }
 
-int TRV_HttpServer::IsSameOrigin(const TRV_HttpRequest* request)
+int TRV_HttpServer::IsServerName(const std::string& host) const
+{
+    return m_ServerNames.count(host) ? 1 : 0;
+}
+
+int TRV_HttpServer::IsSameOrigin(const TRV_HttpRequest* request) const
 {
     const std::string origin = request->GetHeader("Origin");
     const std::string site = request->GetHeader("Sec-Fetch-Site");
     if (!origin.empty() && origin != "null") {
-        const std::string expected = std::string(request->IsSecure() ? "https://" : "http://") +
-                                     request->GetHeader("Host");
-        return origin == expected ? 1 : 0;
+        const std::string scheme = request->IsSecure() ? "https://" : "http://";
+        if (origin.compare(0, scheme.size(), scheme) != 0)
+            return 0;
+        std::string name, port, hostName, hostPort;
+        SplitHost(origin.substr(scheme.size()), &name, &port);
+        SplitHost(request->GetHeader("Host"), &hostName, &hostPort);
+        const char* standard = request->IsSecure() ? "443" : "80";
+        if (port.empty())
+            port = standard;
+        if (hostPort.empty())
+            hostPort = standard;
+        return IsServerName(name) && port == hostPort ? 1 : 0;
     }
     // A page whose referrer policy is "no-referrer" posts with the origin
     // "null": the browser's fetch metadata then tells where it came from.

@@ -14,8 +14,14 @@
 // ValidatePostToken accepts only a POST that carries a valid, unexpired
 // token and does not come from another origin.
 //
-// Limits: a connection whose request headers stall for the header time-out
-// is closed, and one address holds at most its share of the connections.
+// Limits: the request headers have a deadline, a body a minimum rate, a
+// connection kept open an idle time; one address holds at most its share of
+// the connections, and a new address takes the place of the longest
+// waiting connection of the addresses that hold the most when all are in
+// use (TRV_HttpConnectionPool). A request names one of the server's own
+// names in "Host", or is answered "421". A form larger than the limit is
+// answered at once, its body not read. Over HTTPS every reply carries
+// "Strict-Transport-Security".
 //
 // Threads: HandleRequest runs on the connection threads, several at once;
 // the subclass guards its own state. StartProcess and StopAll are called by
@@ -26,12 +32,15 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/TRV_Object.h"
+#include "net/TRV_HttpConnectionPool.h"
 #include "net/TRV_HttpData.h"
 #include "net/TRV_HttpPage.h"
 #include "net/TRV_HttpRequest.h"
@@ -50,6 +59,10 @@ constexpr uint32_t TRV_HTTP_REPLY_FILE = 2;
 constexpr const char* TRV_HTTP_CONTENT_SECURITY_POLICY =
     "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; "
     "object-src 'none'; base-uri 'none'; form-action 'self'; frame-ancestors 'none'";
+
+// What every reply over HTTPS carries: browsers keep to HTTPS for the
+// server's name for a year.
+constexpr const char* TRV_HTTP_STRICT_TRANSPORT_SECURITY = "max-age=31536000";
 
 struct TRV_HttpReply {
     uint32_t ReplyKind = TRV_HTTP_REPLY_PAGE;
@@ -94,14 +107,37 @@ struct tagTRV_HTTP_SETTINGS {
     // requests of a connection that opens while its address holds the
     // per-address limit already are answered "503 Service Unavailable"
     // with "Retry-After", and the connection closed; beyond twice the limit
-    // a connection is closed at once.
+    // a connection is closed at once. When all are in use, a new connection
+    // of an address that holds fewer than another takes the place of the
+    // longest waiting one of the addresses that hold the most (see
+    // TRV_HttpConnectionPool).
     uint32_t ConnectionLimit = 256;
     uint32_t PerAddressLimit = 64;
     // Seconds a connection may stay silent while its request's headers are
     // still coming, and once they are in (reading the body, sending the
-    // reply, waiting for the next request).
+    // reply).
     uint32_t HeaderTimeout = 10;
     uint32_t ConnectionTimeout = 30;
+    // Seconds the request headers may take in all (from the connection's
+    // opening, its TLS handshake included; on a connection kept open, from
+    // its next request line).
+    uint32_t HeaderDeadline = 20;
+    // A request body gets BodyTimeout seconds, and one more for every
+    // BodyMinRate bytes that came.
+    uint32_t BodyTimeout = 20;
+    uint32_t BodyMinRate = 500;
+    // Seconds a connection kept open after a reply waits for its next
+    // request; the second while more than half the connections are in use.
+    uint32_t KeepAliveTimeout = 15;
+    uint32_t BusyKeepAliveTimeout = 2;
+    // The names of the server that the "Host" of a request may give (and
+    // the "Origin" of a form post), beside its listen address (every
+    // address of the machine when it listens on all: "", "*", "0.0.0.0" or
+    // "::"). Empty: "localhost"
+    // and the machine's names. Other names are answered "421 Misdirected
+    // Request": a page of another site whose name leads here (DNS
+    // rebinding) is never served.
+    std::vector<std::string> HostNames;
     uint64_t MaxPostBytes = 1024 * 1024;
     // Seconds a form token stays valid.
     uint32_t TokenLifetime = 12 * 3600;
@@ -149,8 +185,13 @@ public:
     int ValidatePostToken(tagTRV_HTTP_WEB_DATA* webData, const char* scope);
     // 1 when the request does not come from a page of another origin
     // (Origin, else Sec-Fetch-Site; a client that sends neither is not a
-    // browser's cross-site request).
-    static int IsSameOrigin(const TRV_HttpRequest* request);
+    // browser's cross-site request). The Origin must name this server's
+    // scheme, one of its names (IsServerName) and the port of the request's
+    // "Host".
+    int IsSameOrigin(const TRV_HttpRequest* request) const;
+    // 1 when the host (a "Host" header without its port, lower case) is one
+    // of the server's names or addresses.
+    int IsServerName(const std::string& host) const;
 
     // ---- message boxes: the header (when not written), the text in a box
     // of the class at the top margin, a Back button (back) or a Close
@@ -166,11 +207,7 @@ public:
     // Called by the connection threads (libmicrohttpd's callbacks).
     struct Connection;
     int Dispatch(Connection* connection);
-    // The open connections of one client address, counted as they open
-    // and close. OpenConnection: 1 when the address held its per-address
-    // share already (the new connection's requests are answered "503").
-    int OpenConnection(const std::string& address);
-    void CloseConnection(const std::string& address);
+    TRV_HttpConnectionPool* GetPool() const { return m_Pool.get(); }
 
 private:
     int AddBox(tagTRV_HTTP_WEB_DATA* webData, uint32_t margin, const char* boxClass, int back,
@@ -183,6 +220,7 @@ private:
     int m_Secure = 0;
     std::string m_CertPem;
     std::string m_KeyPem;
-    std::mutex m_AddressLock;
-    std::map<std::string, uint32_t> m_AddressConnections;
+    std::unique_ptr<TRV_HttpConnectionPool> m_Pool;
+    // Lower case; set by StartProcess, read by the connection threads.
+    std::set<std::string> m_ServerNames;
 };

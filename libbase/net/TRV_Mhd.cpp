@@ -42,6 +42,9 @@ TRV_MhdApi LoadMhd()
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load %s - a function is missing", HBK_MHD_SONAME);
         return api;
     }
+    library.Bind("gnutls_transport_get_ptr", &loaded.gnutls_transport_get_ptr);
+    library.Bind("gnutls_transport_set_pull_function", &loaded.gnutls_transport_set_pull_function);
+    library.Bind("gnutls_transport_set_push_function", &loaded.gnutls_transport_set_push_function);
     return loaded;
 }
 

@@ -58,6 +58,16 @@ std::string RandomHex(size_t bytes)
     return text;
 }
 
+// A connection's number as its client sees it: random, so that it tells
+// nobody how many connections the server has served.
+uint32_t RandomConnectionId()
+{
+    uint32_t id = 0;
+    while (!id && RAND_bytes(reinterpret_cast<unsigned char*>(&id), sizeof(id)) == 1) {
+    }
+    return id;
+}
+
 class FdCloser {
 public:
     explicit FdCloser(int fd) : m_Fd(fd) {}
@@ -79,7 +89,7 @@ private:
 TRV_NetServerAgent::TRV_NetServerAgent(TRV_VirtualCmdServer* server, std::unique_ptr<TRV_NetSocket> socket,
                                        uint32_t id)
     : m_Server(server), m_Socket(std::move(socket)), m_Id(id), m_ConnectTime(TRV_GetAbsTime()),
-      m_Nonce(RandomHex(32))
+      m_Nonce(RandomHex(32)), m_ProgressMs(TRV_GetTickCountUs() / 1000)
 {
     if (!m_Nonce.empty())
         SetObjectValid(1);
@@ -176,7 +186,18 @@ int TRV_NetServerAgent::SendFrame(const std::string& frame)
 void TRV_NetServerAgent::Drop()
 {
     m_Dropped.store(1);
-    StopConnection();
+    // A greeted client's thread sees the drop within its wait and tells it.
+    if (!m_Greeted.load())
+        StopConnection();
+}
+
+int TRV_NetServerAgent::IsStalled(uint64_t nowMs, uint64_t afterMs, uint64_t* idleMs) const
+{
+    const uint64_t last = m_ProgressMs.load();
+    const uint64_t idle = m_Busy.load() || nowMs < last ? 0 : nowMs - last;
+    if (idleMs)
+        *idleMs = idle;
+    return !m_Busy.load() && idle >= afterMs ? 1 : 0;
 }
 
 int TRV_NetServerAgent::IsWaitingForLogin() const
@@ -231,6 +252,7 @@ uint32_t TRV_NetServerAgent::ThreadFunc()
         }
         return 0;
     }
+    m_ProgressMs.store(TRV_GetTickCountUs() / 1000);
 
     // The connection event comes before the greeting: once a client has
     // read the greeting, whatever the server keeps per connection exists.
@@ -241,31 +263,48 @@ uint32_t TRV_NetServerAgent::ThreadFunc()
     hello.GetData()->AddField("ServerStartTime", m_Server->GetServerStartTime(), 0);
     hello.GetData()->AddField("ServerConnectTime", m_ConnectTime, 0);
     hello.AddField("Nonce", m_Nonce.c_str());
-    hello.AddField("ConnectionId", m_Id);
+    hello.AddField("ConnectionId", RandomConnectionId());
     std::string frame;
     TRV_NetEncodeMessage(&frame, 0, TRV_NET_FRAME_HELLO, hello);
     if (!SendFrame(frame)) {
         m_Server->DisconnectEvent(this);
         return 0;
     }
+    m_Greeted.store(1);
+    // A wait for the login ends when the connection is dropped.
+    auto notDropped = [this] { return m_Dropped.load() ? 0 : 1; };
 
     const uint32_t maxSize = m_Server->GetSettings().MaxMessageSize;
     std::string payload;
     TRV_NetMessage request;
     TRV_NetMessage reply;
     for (;;) {
-        const int waitingForLogin = loginTimeout && !IsLoggedIn();
+        const int loggedIn = IsLoggedIn() ? 1 : 0;
+        const int waitingForLogin = loginTimeout && !loggedIn;
         const uint32_t left = waitingForLogin ? loginTimeLeft() : TRV_INFINITE;
-        int read = left ? m_Socket->ReadFrame(&payload, maxSize, left) : TRV_NET_READ_TIMEOUT;
+        if (!loggedIn && !m_Dropped.load())
+            m_Socket->SetWaitHook(notDropped);
+        else
+            m_Socket->SetWaitHook(nullptr);
+        int read = m_Dropped.load() && !loggedIn ? TRV_NET_READ_BROKEN
+                   : left                        ? m_Socket->ReadFrame(&payload, maxSize, left)
+                                                 : TRV_NET_READ_TIMEOUT;
+        // A drop that came as the login went through is void.
+        if (m_Dropped.load() && !IsLoggedIn()) {
+            TRV_REPORT(TRV_LEVEL_WARNING, "Connection %u from %s: closed without a login, for a newer connection",
+                       m_Id, m_PeerAddress.c_str());
+            // Told in place of an answer, as a refused connection is told.
+            TRV_NetMessage dropped("ERR");
+            dropped.AddField("Message", "closed while it waited for its login, to make room for a newer connection");
+            frame.clear();
+            TRV_NetEncodeMessage(&frame, 0, TRV_NET_FRAME_HELLO, dropped);
+            SendFrame(frame);
+            break;
+        }
         if (read == TRV_NET_READ_TIMEOUT && waitingForLogin) {
             TRV_REPORT(TRV_LEVEL_WARNING, "Connection %u from %s: no login within %u seconds, connection closed", m_Id,
                        m_PeerAddress.c_str(), loginTimeout / 1000);
             m_Server->ConnectionTimedOut(m_PeerAddress);
-            break;
-        }
-        if (m_Dropped.load()) {
-            TRV_REPORT(TRV_LEVEL_WARNING, "Connection %u from %s: closed without a login, for a newer connection",
-                       m_Id, m_PeerAddress.c_str());
             break;
         }
         if (read == TRV_NET_READ_CLOSED)
@@ -278,6 +317,7 @@ uint32_t TRV_NetServerAgent::ThreadFunc()
             TRV_REPORT(TRV_LEVEL_ERROR, "Connection %u: a message cut short, connection closed", m_Id);
             break;
         }
+        m_ProgressMs.store(TRV_GetTickCountUs() / 1000);
         tagTRV_NET_FRAME_HEADER header;
         if (!TRV_NetDecodeMessage(reinterpret_cast<const uint8_t*>(payload.data()), payload.size(), &header,
                                   &request) ||
@@ -291,12 +331,17 @@ uint32_t TRV_NetServerAgent::ThreadFunc()
             continue;
         }
         reply.Init("ERR");
+        m_Busy.store(1);
         m_Server->DoCommand(this, &request, &reply);
         frame.clear();
         TRV_NetEncodeMessage(&frame, header.Sequence, TRV_NET_FRAME_COMMAND, reply);
-        if (!SendFrame(frame))
+        const int sent = SendFrame(frame);
+        m_ProgressMs.store(TRV_GetTickCountUs() / 1000);
+        m_Busy.store(0);
+        if (!sent)
             break;
     }
+    m_Socket->SetWaitHook(nullptr);
     m_Server->DisconnectEvent(this);
     return 1;
 }

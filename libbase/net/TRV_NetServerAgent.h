@@ -87,11 +87,19 @@ public:
     void SetRefusal(const std::string& reason) { m_Refusal = reason; }
     int IsRefusal() const { return m_Refusal.empty() ? 0 : 1; }
     // Closes a connection that has not logged in to make room for a newer
-    // one (any thread); it no longer counts as waiting for its login.
+    // one (any thread); it no longer counts as waiting for its login. A
+    // client that has its greeting is told why, in a frame like the
+    // greeting of a refused connection; one still in its TLS handshake is
+    // closed.
     void Drop();
     int IsDropped() const { return m_Dropped.load(); }
     // 1 while the connection holds a slot of those waiting for their login.
     int IsWaitingForLogin() const;
+    // 1 when the connection keeps no pace with its login: no request of it
+    // is being answered, and the client has sent nothing (its handshake, a
+    // request) for the milliseconds since the connection began or since
+    // its last answer. *idleMs (may be null) says for how long.
+    int IsStalled(uint64_t nowMs, uint64_t afterMs, uint64_t* idleMs) const;
 
 private:
     int SendFrame(const std::string& frame);
@@ -126,5 +134,12 @@ private:
     std::set<std::string> m_TransferRoots;
     std::atomic<int> m_Finished{0};
     std::atomic<int> m_Dropped{0};
+    // The greeting went out: a drop is told from then on.
+    std::atomic<int> m_Greeted{0};
+    // A request is being answered.
+    std::atomic<int> m_Busy{0};
+    // The tick (ms) of the connection's last step: its start, its
+    // handshake, a request or an answer.
+    std::atomic<uint64_t> m_ProgressMs{0};
     std::string m_Refusal;
 };

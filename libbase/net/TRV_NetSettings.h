@@ -72,6 +72,9 @@ public:
     // servers whose protocol has no login).
     uint32_t LoginTimeout;
     std::string ReportsDirectory;
+    // The local address a client connects from ("127.0.0.5"; empty: the
+    // system's choice). Set by the program that connects, never stored.
+    std::string SourceAddress;
     // Mutual TLS: a server with a client CA file asks connecting clients for
     // a certificate and marks the connections whose certificate it signed;
     // a client with a certificate and key presents them.

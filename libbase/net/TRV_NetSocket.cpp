@@ -76,6 +76,32 @@ int PollFd(int fd, short events, Clock::time_point deadline, const std::function
     }
 }
 
+// Binds a client's socket to the local address (any port); 0 with errno
+// when the address is not of the family or not the machine's.
+int BindSource(int fd, int family, const std::string& source)
+{
+    sockaddr_storage local = {};
+    socklen_t length = 0;
+    if (family == AF_INET) {
+        auto* v4 = reinterpret_cast<sockaddr_in*>(&local);
+        v4->sin_family = AF_INET;
+        length = sizeof(*v4);
+        if (inet_pton(AF_INET, source.c_str(), &v4->sin_addr) != 1)
+            length = 0;
+    } else if (family == AF_INET6) {
+        auto* v6 = reinterpret_cast<sockaddr_in6*>(&local);
+        v6->sin6_family = AF_INET6;
+        length = sizeof(*v6);
+        if (inet_pton(AF_INET6, source.c_str(), &v6->sin6_addr) != 1)
+            length = 0;
+    }
+    if (!length) {
+        errno = EAFNOSUPPORT;
+        return 0;
+    }
+    return bind(fd, reinterpret_cast<sockaddr*>(&local), length) == 0;
+}
+
 std::string LastTlsError()
 {
     unsigned long code = ERR_get_error();
@@ -216,6 +242,11 @@ std::unique_ptr<TRV_NetSocket> TRV_NetSocket::Connect(const char* host, uint16_t
             *error = static_cast<uint32_t>(errno);
             continue;
         }
+        if (!settings.SourceAddress.empty() && !BindSource(fd, address->ai_family, settings.SourceAddress)) {
+            *error = static_cast<uint32_t>(errno);
+            close(fd);
+            continue;
+        }
         int connected = ::connect(fd, address->ai_addr, address->ai_addrlen);
         if (connected != 0 && errno == EINPROGRESS) {
             int ready = PollFd(fd, POLLOUT, deadline);
@@ -251,9 +282,18 @@ std::unique_ptr<TRV_NetSocket> TRV_NetSocket::Connect(const char* host, uint16_t
     deadline = std::max(deadline, Deadline(TRV_NET_HANDSHAKE_MIN_TIMEOUT));
     if (RunTls(ssl, socket->m_Fd, deadline, [ssl] { return SSL_connect(ssl); }) <= 0) {
         long verified = SSL_get_verify_result(ssl);
+        // A server that closed the connection before answering (a busy one
+        // does) is no failed check of the server.
+        const unsigned long code = ERR_peek_error();
+        const bool closed = verified == X509_V_OK &&
+                            (!code || ERR_GET_LIB(code) == ERR_LIB_SYS ||
+                             ERR_GET_REASON(code) == SSL_R_UNEXPECTED_EOF_WHILE_READING);
         TRV_REPORT(TRV_LEVEL_ERROR, "TLS handshake with %s:%u failed: %s", host, static_cast<unsigned>(port),
-                   verified != X509_V_OK ? X509_verify_cert_error_string(verified) : LastTlsError().c_str());
-        *error = TRV_ERR_LOGIN_REFUSED;
+                   verified != X509_V_OK ? X509_verify_cert_error_string(verified)
+                   : closed              ? "the server closed the connection"
+                                         : LastTlsError().c_str());
+        ERR_clear_error();
+        *error = closed ? ECONNRESET : TRV_ERR_LOGIN_REFUSED;
         return nullptr;
     }
     if (!settings.Fingerprint.empty()) {

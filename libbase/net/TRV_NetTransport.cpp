@@ -209,6 +209,8 @@ int TRV_NetTransport::Connect(const char* host, uint16_t port, uint32_t timeout,
     m_ServerVersion = text ? text : "";
     text = hello.GetData()->GetField("Nonce");
     m_Nonce = text ? text : "";
+    m_ConnectionId = 0;
+    hello.GetField("ConnectionId", &m_ConnectionId);
     return 1;
 }
 
@@ -276,6 +278,17 @@ int TRV_NetTransport::WaitForFrame(uint32_t kind, uint32_t timeout, TRV_NetMessa
                                   &received)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "The server sent a malformed message");
             *error = TRV_ERR_INVALID;
+            Disconnect();
+            return 0;
+        }
+        // A server that closes the connection while it waits for its login
+        // says why, as it does when it refuses a connection.
+        if (header.Kind == TRV_NET_FRAME_HELLO && kind != TRV_NET_FRAME_HELLO &&
+            strcmp(received.GetCommandName(), "ERR") == 0) {
+            const char* reason = received.GetData()->GetField("Message");
+            m_Refusal = reason && *reason ? reason : "no reason given";
+            TRV_REPORT(TRV_LEVEL_DEBUG, "The server closed the connection: %s", m_Refusal.c_str());
+            *error = ECONNREFUSED;
             Disconnect();
             return 0;
         }

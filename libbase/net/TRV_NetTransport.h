@@ -110,8 +110,11 @@ public:
     uint64_t GetClientConnectTime() const { return m_ClientConnectTime; }
     const std::string& GetServerVersion() const { return m_ServerVersion; }
     const std::string& GetLoginNonce() const { return m_Nonce; }
-    // Why the server refused the last Connect, as it said so ("" when it
-    // did not, or when it let the client in).
+    // The number the server gave this connection in its greeting (random).
+    uint32_t GetConnectionId() const { return m_ConnectionId; }
+    // Why the server refused the last Connect, or closed the connection
+    // before its login, as it said so ("" when it did not, or when it let
+    // the client in).
     const std::string& GetRefusal() const { return m_Refusal; }
     // "TLSv1.3" and the like; "" without TLS or a connection.
     std::string GetProtocolVersion() const;
@@ -135,6 +138,7 @@ private:
     std::mutex m_SocketLock;
     uint32_t m_Sequence = 0;
     uint32_t m_LoginMode = 0;
+    uint32_t m_ConnectionId = 0;
     uint64_t m_ServerStartTime = 0;
     uint64_t m_ServerConnectTime = 0;
     uint64_t m_ClientStartTime = 0;

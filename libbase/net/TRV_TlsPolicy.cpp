@@ -14,11 +14,17 @@ const char kTls12Ciphers[] =
 
 const char kTls13Suites[] = "TLS_AES_256_GCM_SHA384:TLS_CHACHA20_POLY1305_SHA256:TLS_AES_128_GCM_SHA256";
 
+// The key exchange groups, the same in both libraries' names: the
+// machine's own defaults (which differ between the libraries and between
+// machines) never decide.
+const char kGroups[] = "X25519:P-256:P-384:P-521";
+
 const char kGnuTlsPriorities[] =
     "NORMAL:-VERS-ALL:+VERS-TLS1.3:+VERS-TLS1.2:"
     "-KX-ALL:+ECDHE-ECDSA:+ECDHE-RSA:+DHE-RSA:"
     "-CIPHER-ALL:+AES-256-GCM:+CHACHA20-POLY1305:+AES-128-GCM:"
-    "-MAC-ALL:+AEAD";
+    "-MAC-ALL:+AEAD:"
+    "-GROUP-ALL:+GROUP-X25519:+GROUP-SECP256R1:+GROUP-SECP384R1:+GROUP-SECP521R1";
 
 }  // namespace
 
@@ -28,7 +34,8 @@ int TRV_TlsPolicy::Apply(ssl_ctx_st* context)
         return 0;
     if (SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION) != 1 ||
         SSL_CTX_set_max_proto_version(context, TLS1_3_VERSION) != 1 ||
-        SSL_CTX_set_cipher_list(context, kTls12Ciphers) != 1 || SSL_CTX_set_ciphersuites(context, kTls13Suites) != 1)
+        SSL_CTX_set_cipher_list(context, kTls12Ciphers) != 1 || SSL_CTX_set_ciphersuites(context, kTls13Suites) != 1 ||
+        SSL_CTX_set1_groups_list(context, kGroups) != 1)
         return 0;
     // DHE suites need parameters; the library picks them to match the key.
     SSL_CTX_set_dh_auto(context, 1);
@@ -44,6 +51,11 @@ const char* TRV_TlsPolicy::GnuTlsPriorities()
 const char* TRV_TlsPolicy::Tls12Ciphers()
 {
     return kTls12Ciphers;
+}
+
+const char* TRV_TlsPolicy::Groups()
+{
+    return kGroups;
 }
 
 const char* TRV_TlsPolicy::Tls13Suites()

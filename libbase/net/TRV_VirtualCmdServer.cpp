@@ -124,6 +124,14 @@ constexpr uint64_t kMaxPenaltyMs = 600000;
 constexpr size_t kMaxPenaltyRecords = 10000;
 // Refused clients told why at the same time, at most.
 constexpr uint32_t kMaxToldRefusals = 8;
+// A connection waiting for its login that has sent nothing for this long
+// since its start or its last answer (and is not being answered) keeps no
+// pace: it is the one closed for a new address. One that keeps pace is
+// never closed for another: when all slots are held by such connections,
+// a new address gets one beyond them, up to this many times the slots in
+// all (a burst of the server's own users connecting at once).
+constexpr uint64_t kStalledMs = 3000;
+constexpr uint32_t kBurstFactor = 4;
 
 uint32_t RandomPercent()
 {
@@ -299,14 +307,19 @@ int TRV_VirtualCmdServer::HasLoginRoom(const std::string& address, std::string* 
     const uint64_t now = TRV_GetTickCountUs() / 1000;
     std::lock_guard<std::mutex> guard(m_AgentsLock);
     uint32_t waiting = 0, fromAddress = 0;
-    TRV_NetServerAgent* oldest = nullptr;
+    // The connection that has kept no pace for longest.
+    TRV_NetServerAgent* stalled = nullptr;
+    uint64_t stalledFor = 0;
     for (TRV_NetServerAgent* agent : m_Agents) {
         if (!agent->IsWaitingForLogin())
             continue;
         ++waiting;
         fromAddress += agent->GetPeerAddress() == address ? 1 : 0;
-        if (!oldest || agent->GetId() < oldest->GetId())
-            oldest = agent;
+        uint64_t idle = 0;
+        if (agent->IsStalled(now, kStalledMs, &idle) && (!stalled || idle > stalledFor)) {
+            stalled = agent;
+            stalledFor = idle;
+        }
     }
     // Random early drop begins at half the slots (at least 10 of them).
     const uint32_t start = most ? std::max(most / 2, std::min(most, kEarlyDropLeast)) : 0;
@@ -326,13 +339,20 @@ int TRV_VirtualCmdServer::HasLoginRoom(const std::string& address, std::string* 
                   " seconds after connections that did not log in";
         room = 0;
     } else if (!fromAddress) {
-        // An address that holds no slot always gets one; when all are held
-        // the oldest goes, and its address is penalised for it.
-        if (waiting >= most && oldest) {
-            PenalizeLocked(oldest->GetPeerAddress(), now);
-            oldest->Drop();
+        // An address that holds no slot gets one; when all are held the
+        // connection that kept no pace for longest goes, and its address
+        // is penalised for it. When every one keeps pace, the burst's room
+        // beyond the slots takes it.
+        if (waiting >= most && stalled) {
+            PenalizeLocked(stalled->GetPeerAddress(), now);
+            stalled->Drop();
+            room = 1;
+        } else if (waiting >= most * kBurstFactor) {
+            *reason = "too many connections waiting for their login";
+            room = 0;
+        } else {
+            room = 1;
         }
-        room = 1;
     } else if (waiting >= most) {
         *reason = "too many connections waiting for their login";
         room = 0;

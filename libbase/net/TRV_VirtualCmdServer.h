@@ -14,15 +14,19 @@
 // fill: up to half of them (at least 10) every connection gets one; beyond
 // that a new connection from an address that already holds one is refused
 // at random, from 30 in 100 rising to every one when all are held. A
-// connection from an address that holds none always gets one: when all are
-// held, the oldest connection that has not logged in is closed for it. An
-// address whose connections end without a login (handshake or login time
-// running out, closed for a newer one) or that passes its own bound earns a
-// penalty, doubled with each offence (2 s up to 10 min); while the slots are
-// that full, its new connections are refused. A refused client is told why
-// in a greeting named "ERR" whose "Message" says it, after its TLS
-// handshake; at most 8 refusals are told at a time, the rest are closed.
-// The accepting thread itself never waits on a client.
+// connection from an address that holds none gets one: when all are held,
+// the waiting connection that kept no pace for longest (nothing from its
+// client for 3 s, no request of it being answered) is closed for it, and
+// told why when it had its greeting; when every one keeps pace (a burst of
+// users connecting at once), it gets a slot beyond them, up to four times
+// the bound in all. An address whose connections end without a login
+// (handshake or login time running out, closed for a newer one) or that
+// passes its own bound earns a penalty, doubled with each offence (2 s up
+// to 10 min); while the slots are that full, its new connections are
+// refused. A refused client is told why in a greeting named "ERR" whose
+// "Message" says it, after its TLS handshake; at most 8 refusals are told
+// at a time, the rest are closed. The accepting thread itself never waits
+// on a client.
 #pragma once
 
 #include <cstdint>

@@ -22,9 +22,13 @@ constexpr const char* TRV_HBK_MSG_NO_EXCLUDE_DIR = "The specified exclude direct
 // The run parameter of the excluded directories.
 constexpr const char* TRV_HBK_PARAM_EXCLUDE_DIR = "exclude_dir";
 // The results field of the engines that keep links as links (copy, move,
-// synchronization): the links to directories they did not follow and so
-// left out, shown when there was one.
+// synchronization): the links to directories they left out (an input
+// given as a link that a move leaves), shown when there was one.
 constexpr const char* TRV_HBK_FIELD_SKIPPED_LINKS = "Skipped Links";
+// Result fields of the engines that copy: special files (FIFOs, sockets,
+// devices) left out, and extended attributes that could not be set.
+constexpr const char* TRV_HBK_FIELD_SPECIAL_LEFT_OUT = "Special Files Left Out";
+constexpr const char* TRV_HBK_FIELD_XATTRS_NOT_SET = "Extended Attributes Not Set";
 
 // The process options a scanner takes beside its directory-scan threads
 // (SetScanOptions): the directory-scan mode, the maximum input list.

@@ -16,14 +16,19 @@
 #include "engine/TRV_HbkRunNotification.h"
 #include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_FileMetaData.h"
+#include "fs/TRV_Directory.h"
 #include "fs/TRV_FileTask.h"
+#include "fs/TRV_FileTimes.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Privileges.h"
 #include "fs/TRV_TreeDelete.h"
 #include "fs/TRV_TreeOverlap.h"
+#include "fs/TRV_TreeWalker.h"
 #include "fs/TRV_Users.h"
+#include "fs/TRV_Xattrs.h"
 #include "options/TRV_ProcessOptions.h"
 #include "rules/TRV_SearchRuleList.h"
+#include "scan/TRV_FileScannerW.h"
 #include "sync/TRV_CopyInputsCheck.h"
 #include "sync/TRV_CopyLogManager.h"
 #include "sync/TRV_CopyTask.h"
@@ -42,7 +47,6 @@ constexpr uint32_t kQueueWait = 100;
 constexpr uint64_t kRateInterval = 50000;  // microseconds
 constexpr TRV_HbkPerformanceMode kCopyPerformanceModes[] = {{0, 0}, {5, 1}, {50, 20}};
 constexpr uint32_t kSecurityFlags = TRV_COPY_META_OWNER | TRV_COPY_META_DACL | TRV_COPY_META_SACL;
-constexpr uint32_t kDirMetaFlags = TRV_COPY_META_ATTRIBUTES | kSecurityFlags;
 
 struct StatusRow {
     const char* Name;
@@ -121,6 +125,7 @@ int TRV_CopyManager::ResetAll()
     m_NextTaskId = 0;
     m_PendingFileTasks.clear();
     m_VisitedDirs.clear();
+    m_RunState.Clear();
     return 1;
 }
 
@@ -229,8 +234,13 @@ int TRV_CopyManager::Init(const TRV_CopyOperation* operation, const TRV_List<uin
     }
     if (!SetPerformanceMode(options->GetPerfMode()))
         return 0;
-    m_FileScanner.SetParseDirFlags(user && user->GetAdvancedOption("Copy, Sync System Files and Directories") ? 31
-                                                                                                              : 23);
+    // FIFOs, sockets and devices are always listed: made with the user's
+    // option, else left out and counted, never dropped without a word.
+    m_MakeSpecial = user && user->GetAdvancedOption("Copy, Sync System Files and Directories") ? 1 : 0;
+    // Links to directories are copied as links, unless the user's option
+    // asks to follow them.
+    const int follow = user && user->GetAdvancedOption(TRV_SCAN_OPTION_FOLLOW_LINKS);
+    m_FileScanner.SetParseDirFlags(31 | (follow ? 0 : TRV_DIR_PARSE_DIR_LINKS_AS_FILES));
     m_FileScanner.SetInputQueue(&m_FreeTaskQueue);
     m_FileScanner.SetOutputQueue(&m_ScannedTaskQueue);
     if (!AllocTasks()) {
@@ -557,6 +567,7 @@ int TRV_CopyManager::AddCopyTask(TRV_FileTask* task, uint32_t* error)
         copy->SetDirectScan(task->IsDirectScan());
         copy->SetSourceDirName(task->GetDirName());
         copy->SetSourceFileName(task->GetFullName());
+        copy->SetSourceCheck(task->GetTreeCheck());
         copy->SetDestDirectory(dest.c_str());
         if (!m_ProcessQueue.PushItem(copy)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::AddCopyTask: Process queue overflow");
@@ -632,19 +643,22 @@ int TRV_CopyManager::CreateDestDir(TRV_ProcessOptions* options, const char* sour
     uint32_t created = 0;
     if (root == m_DestDirs.end())
         *error = TRV_ERR_INVALID_PARAM;
-    if (root == m_DestDirs.end() || !made.Open(*root, dest, 1, error, &created)) {
+    if (root == m_DestDirs.end() || !made.Open(*root, dest, 1, error, &created, 0700)) {
         AddError(*error, dest, "Cannot Create Directory (%s)");
         return 0;
     }
     const uint32_t metaData = options->GetCopyMetaData();
-    if ((created && (metaData & TRV_COPY_META_FILE_TIMES)) || (metaData & TRV_COPY_META_DIR_TIMES))
-        m_TimedDirs.emplace_back(source, dest);
-    if (!created)
-        return 1;
-    const uint32_t flags = options->GetCopyMetaData() & kDirMetaFlags;
-    if (flags && !TRV_CopyFileMetaData(source, made.EntryPath(".").c_str(), flags, error)) {
-        AddError(*error, dest, "Cannot Copy Directory Meta Data (%s)");
-        return 0;
+    const int timed = (created && (metaData & TRV_COPY_META_FILE_TIMES)) || (metaData & TRV_COPY_META_DIR_TIMES);
+    if (created || timed) {
+        DirToFinish finish{source, dest, created ? 1 : 0, timed ? 1 : 0, {}};
+        if (timed && !TRV_GetFileInfo(source, 0, &finish.Times, error))
+            finish.Timed = 0;
+        m_TimedDirs.push_back(finish);
+    }
+    if (created) {
+        uint32_t notSet = 0;
+        if (TRV_CopyXattrs(source, made.EntryPath(".").c_str(), &notSet, error) && notSet)
+            m_RunState.AddXattrsNotSet(notSet);
     }
     return 1;
 }
@@ -652,20 +666,27 @@ int TRV_CopyManager::CreateDestDir(TRV_ProcessOptions* options, const char* sour
 void TRV_CopyManager::RestoreDirTimes()
 {
     // After the last write into them (a file written into a directory
-    // changes its time); the copy is reached without following a link.
-    for (const auto& dir : m_TimedDirs) {
-        const std::string& source = dir.first;
-        const std::string& dest = dir.second;
-        const auto root = std::find_if(m_DestDirs.begin(), m_DestDirs.end(), [&dest](const std::string& d) {
-            return TRV_IsPathInTree(d.c_str(), dest.c_str()) != 0;
+    // changes its time), children before their parents (the list is in
+    // the order of the walk), so that a parent's bits never keep the run
+    // out of its children; the copy is reached without following a link.
+    const uint32_t flags = m_Operation.GetProcessOptions()->GetCopyMetaData() & kSecurityFlags;
+    for (auto dir = m_TimedDirs.rbegin(); dir != m_TimedDirs.rend(); ++dir) {
+        const auto root = std::find_if(m_DestDirs.begin(), m_DestDirs.end(), [&dir](const std::string& d) {
+            return TRV_IsPathInTree(d.c_str(), dir->Dest.c_str()) != 0;
         });
         if (root == m_DestDirs.end())
             continue;
         TRV_BeneathDir copy;
         uint32_t error = 0;
-        if (!copy.Open(*root, dest, 0, &error) ||
-            !TRV_CopyFileMetaData(source.c_str(), copy.EntryPath(".").c_str(), TRV_COPY_META_FILE_TIMES, &error))
-            AddError(error, dest.c_str(), "Cannot Copy Directory Meta Data (%s)");
+        if (!copy.Open(*root, dir->Dest, 0, &error)) {
+            AddError(error, dir->Dest.c_str(), "Cannot Copy Directory Meta Data (%s)");
+            continue;
+        }
+        const std::string path = copy.EntryPath(".");
+        if ((dir->Created && !TRV_CopyFileMetaData(dir->Source.c_str(), path.c_str(),
+                                                   flags | TRV_COPY_META_ATTRIBUTES, &error)) ||
+            (dir->Timed && !TRV_SetFileTimesOf(path.c_str(), dir->Times, &error)))
+            AddError(error, dir->Dest.c_str(), "Cannot Copy Directory Meta Data (%s)");
     }
     m_TimedDirs.clear();
 }
@@ -687,9 +708,12 @@ uint64_t TRV_CopyManager::CalcFileSizeOnDisk(uint64_t cluster, uint64_t size)
 
 void TRV_CopyManager::DeleteSource(TRV_FileTask* task)
 {
+    // Reached from its input through the walker: never through a link, only
+    // in the directory the scan listed it from, only while it is that file.
     uint32_t error = 0;
-    if (!TRV_HbkDeleteFile(task->GetFullName(), task->GetAttributes(), m_Operation.GetProcessOptions(),
-                           GetStopEvent(), &error))
+    TRV_TreeWalker walker;
+    if (!TRV_HbkDeleteScanned(&walker, task->GetScanRoot(), task->GetFullName(), task->GetTreeCheck(),
+                              task->GetAttributes(), m_Operation.GetProcessOptions(), GetStopEvent(), &error))
         AddError(error, task->GetFullName(), "Cannot Delete File (%s)");
 }
 
@@ -798,9 +822,9 @@ int TRV_CopyManager::StopProcess(int cancel)
     ClearQueues();
     const bool failed = GetProcessStatus() == TRV_STATUS_FAILED;
     const bool canceled = cancel || IsStopped();
-    if (!failed)
-        RestoreDirTimes();
-    m_TimedDirs.clear();
+    // Also after a failure: a directory made private stays so only while
+    // its contents go in.
+    RestoreDirTimes();
     // The cleanup of a move: only after a complete run without errors.
     if (!canceled && !failed && m_Move && !IsAborted() && !m_RulesActive && !m_TimeLimitReached.load() &&
         m_ErrorFiles.load() == 0)
@@ -825,10 +849,11 @@ int TRV_CopyManager::StopProcess(int cancel)
     m_Results.AddField("Process Time", TimeText(m_ProcessTime.load()).c_str(), 1);
     m_Results.AddField("Performance", perf, 1);
     m_Results.AddField("Errors", std::to_string(m_ErrorFiles.load()).c_str(), 1);
-    // Links to files are copied as links; links to directories are not
-    // followed, and said so.
+    // Links are copied as links; an input given as a link to a directory
+    // that a move leaves is said so.
     if (const uint32_t skipped = m_FileScanner.GetSkippedLinks())
         m_Results.AddField(TRV_HBK_FIELD_SKIPPED_LINKS, std::to_string(skipped).c_str(), 1);
+    m_RunState.Report(&m_Results, &m_ProcessLog, kOpCopy);
     ClearAll();
 
     if (failed && !cancel && !IsAborted()) {

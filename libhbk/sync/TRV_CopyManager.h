@@ -49,6 +49,7 @@
 #include "scan/TRV_FileScanner.h"
 #include "settings/TRV_CopyOperation.h"
 #include "sync/TRV_CopyLog.h"
+#include "sync/TRV_CopyRunState.h"
 #include "threads/TRV_Event.h"
 
 class TRV_CopyTask;
@@ -93,6 +94,10 @@ public:
     // root, created when missing.
     int CreateDestDir(TRV_ProcessOptions* options, TRV_FileTask* directory, const char* destRoot, uint32_t* error);
     virtual int CreateDestDir(TRV_ProcessOptions* options, const char* source, const char* dest, uint32_t* error);
+    // After the last write into them, deepest first: the directories the
+    // run created get their source's permission bits (made 0700, private
+    // while their contents go in, as cp -a does), owner and ACL as the
+    // options ask, and times where they take them.
     void RestoreDirTimes();
     // Runs a command line without a shell, waiting for it in steps of
     // 100 ms and ending it on a stop (100120); an empty one fails with
@@ -110,6 +115,11 @@ public:
     TRV_FileScanner* GetFileScanner() { return &m_FileScanner; }
     uint32_t GetDestCount() const { return static_cast<uint32_t>(m_DestDirs.size()); }
     const std::vector<std::string>& GetDestDirs() const { return m_DestDirs; }
+    // What the run's workers share (hard links, what could not be kept).
+    TRV_CopyRunState* GetRunState() { return &m_RunState; }
+    // FIFOs, sockets and devices are made (the user's option "Copy, Sync
+    // System Files and Directories"), else left out and counted.
+    int GetMakeSpecial() const { return m_MakeSpecial; }
 
     // ---- notifications and results
     int SendNotifications();
@@ -193,11 +203,22 @@ private:
     // Directories (source, copy) that get their source's times once the
     // run's writes are done: those the run made when it keeps times, and
     // every one it entered with "Preserve Directories Timestamps".
-    std::vector<std::pair<std::string, std::string>> m_TimedDirs;
+    struct DirToFinish {
+        std::string Source;
+        std::string Dest;
+        int Created = 0;
+        int Timed = 0;
+        // The source's times as they were before the run wrote (or a move
+        // took) anything.
+        tagTRV_FILE_INFO Times{};
+    };
+    std::vector<DirToFinish> m_TimedDirs;
     TRV_List<uint32_t> m_InputList;
     int m_AbortOnCritical = 0;
     int m_RulesActive = 0;
     int m_Move = 0;
+    int m_MakeSpecial = 0;
+    TRV_CopyRunState m_RunState;
     int m_Finished = 0;
     uint32_t m_PerformanceMode = 0;
     uint32_t m_FileDelay = 0;

@@ -15,6 +15,7 @@
 #include "fs/TRV_AtomicFile.h"
 #include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_File.h"
+#include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_FileMetaData.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTimes.h"
@@ -24,8 +25,11 @@
 #include "fs/TRV_ReplaceFile.h"
 #include "fs/TRV_FileLink.h"
 #include "fs/TRV_SafeCopy.h"
+#include "fs/TRV_TreeWalker.h"
+#include "fs/TRV_Xattrs.h"
 #include "logs/TRV_ProcessLog.h"
 #include "process/TRV_ProcessId.h"
+#include "sync/TRV_CopyRunState.h"
 #include "sync/TRV_SyncTypes.h"
 #include "threads/TRV_Event.h"
 
@@ -276,6 +280,75 @@ int TRV_CopyRoutines::CopyLink(const std::string& from, const std::string& to)
     return 1;
 }
 
+int TRV_CopyRoutines::CopySpecial(const std::string& from, const std::string& to)
+{
+    uint32_t error = 0;
+    const int replace = m_NextName ? 0 : 1;
+    if (!CommitName(
+            to,
+            [&](const std::string& name, uint32_t* out) {
+                return TRV_CopySpecialTo(from.c_str(), name.c_str(), replace, out);
+            },
+            &error)) {
+        ReportFileError("Cannot Create Special File", from, error, 1);
+        return 0;
+    }
+    if ((m_Flags & TRV_SYNC_META_OWNER) &&
+        !TRV_CopyFileMetaData(from.c_str(), m_Committed.c_str(), TRV_SYNC_META_OWNER, &error))
+        AddWarning("Cannot Copy Security Attributes", m_Committed, error);
+    return 1;
+}
+
+int TRV_CopyRoutines::CopyEntry(const std::string& from, const std::string& to, const std::function<int()>& copyFile)
+{
+    tagTRV_FILE_INFO info{};
+    uint32_t error = 0;
+    if (!TRV_GetFileInfo(from.c_str(), 0, &info, &error)) {
+        ReportFileError("Cannot Open File", from, error, 0);
+        return 0;
+    }
+    if (info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT)
+        return CopyLink(from, to);
+    if (info.Attributes & TRV_FILE_ATTRIBUTE_SYSTEM) {  // a FIFO, socket or device
+        if (m_MakeSpecial)
+            return CopySpecial(from, to);
+        if (m_RunState)
+            m_RunState->AddSpecialLeftOut();
+        m_ProcessLog->AddError(m_OpTag, TRV_ERR_INVALID_FILE, from.c_str(), "%s",
+                               "Special File Left Out (FIFO, Socket or Device)");
+        return 2;
+    }
+    if (!m_RunState || info.HardLinks < 2 || (info.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY))
+        return copyFile();
+    // A file of several names: one copy per run and destination, and its
+    // other names linked to it.
+    std::string first;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    if (m_RunState->ClaimFile(m_LinkGroup, info.Device, info.Inode, &first, &device, &inode) ==
+        TRV_CopyRunState::kLink) {
+        const int replace = m_NextName ? 0 : 1;
+        if (CommitName(
+                to,
+                [&](const std::string& name, uint32_t* out) {
+                    return TRV_HardLinkTo(first.c_str(), name.c_str(), replace, device, inode, out);
+                },
+                &error)) {
+            m_RunState->AddHardLink();
+            return 1;
+        }
+        // The copy is gone or another file meanwhile: this name is copied.
+        return copyFile();
+    }
+    const int copied = copyFile();
+    tagTRV_FILE_INFO made{};
+    if (copied && TRV_GetFileInfo(m_Committed.c_str(), 0, &made, nullptr))
+        m_RunState->Copied(m_LinkGroup, info.Device, info.Inode, Shown(m_Committed), made.Device, made.Inode);
+    else
+        m_RunState->Failed(m_LinkGroup, info.Device, info.Inode);
+    return copied;
+}
+
 int TRV_CopyRoutines::IsFirstCopyInto(const std::string& target)
 {
     // By the plain path: the descriptor a target is reached through may be
@@ -321,7 +394,8 @@ void TRV_CopyRoutines::AddWarning(const char* message, const std::string& path, 
 
 std::string TRV_CopyRoutines::Shown(const std::string& path) const
 {
-    return m_TargetDir ? m_TargetDir->ShownPath(path) : path;
+    const std::string shown = m_TargetDir ? m_TargetDir->ShownPath(path) : path;
+    return m_SourceWalker ? m_SourceWalker->ShownPath(shown) : shown;
 }
 
 int TRV_CopyRoutines::Throttle()
@@ -429,12 +503,18 @@ int TRV_CopyRoutines::Complete(const std::string& from, const std::string& to, c
         !TRV_SetFileTimes(from.c_str(), source.FileDate.LastAccessDate, source.FileDate.ModificationDate, &error))
         AddWarning("Cannot Restore File Access Time", from, error);
     // The permission bits always: the temporary file was made private.
-    if (!TRV_CopyFileMetaData(from.c_str(), temp.c_str(), TRV_SYNC_META_ATTRIBUTES, &error)) {
+    if (!TRV_SetFileMode(temp.c_str(), source.Mode, &error)) {
         char description[TRV_MAX_NAME];
         TRV_GetErrorDescr(error, description, sizeof(description));
         m_ProcessLog->AddError(m_OpTag, error, to.c_str(), "Cannot Set File Attributes (%s)", description);
     }
-    if (!TRV_SetFileTimes(temp.c_str(), source.FileDate.LastAccessDate, source.FileDate.ModificationDate, &error))
+    // Extended attributes as "cp -a" keeps them; those that cannot be set
+    // are counted and said once per run.
+    uint32_t notSet = 0;
+    if (TRV_CopyXattrs(from.c_str(), temp.c_str(), &notSet, &error) && notSet && m_RunState)
+        m_RunState->AddXattrsNotSet(notSet);
+    // To the nanosecond.
+    if (!TRV_SetFileTimesOf(temp.c_str(), source, &error))
         AddWarning("Cannot Set File Date", to, error);
     return 1;
 }
@@ -474,6 +554,9 @@ int TRV_CopyRoutines::CopyBlocks(const std::string& from, const std::string& to,
         ReportFileError("Cannot Get File Date", from, error, 0);
         return 0;
     }
+    // A sparse file goes through the kernel's copy, which keeps its holes.
+    if (source.Attributes & TRV_FILE_ATTRIBUTE_SPARSE_FILE)
+        return CopyFileSystem(from, to, bytes);
     CopyTarget target(to, 0, IsFirstCopyInto(to), m_TempTag);
     TRV_RawFile in;
     if (!in.OpenRead(from.c_str(), direct ? TRV_RAW_DIRECT : 0, &error)) {

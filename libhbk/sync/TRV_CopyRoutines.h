@@ -38,9 +38,11 @@
 #include "threads/TRV_ThreadObj.h"
 
 class TRV_BeneathDir;
+class TRV_CopyRunState;
 class TRV_Digest;
 class TRV_ProcessLog;
 class TRV_RawFile;
+class TRV_TreeWalker;
 struct tagTRV_FILE_INFO;
 
 constexpr uint32_t TRV_COPY_BIT_LEVEL_BLOCK = 65536;
@@ -89,6 +91,25 @@ public:
     // target (or, with unique names, to a name nobody holds). No bytes are
     // counted.
     int CopyLink(const std::string& from, const std::string& to);
+    // What the entry at from is, looked at once without following a link,
+    // chooses how it is copied to to, as "cp -a" copies it: a symbolic
+    // link as a link (CopyLink), a FIFO, socket or device made as what it
+    // is (CopySpecial) or, without SetMakeSpecial, left out, named in the
+    // log and counted; a file with several names copied once per run and
+    // destination, its other names linked to that copy (with a run state);
+    // any other file by copyFile. 1 copied, 2 left out (nothing written,
+    // nothing failed), 0 failed (reported).
+    int CopyEntry(const std::string& from, const std::string& to, const std::function<int()>& copyFile);
+    // A FIFO, socket or device as what it is (mknod), with its permission
+    // bits, times and, with the owner flag, owner; no bytes.
+    int CopySpecial(const std::string& from, const std::string& to);
+    // The run's shared state (hard links, counts; nullptr: none, every
+    // name copied on its own) and the group of the next copies (their
+    // destination root).
+    void SetRunState(TRV_CopyRunState* state) { m_RunState = state; }
+    void SetLinkGroup(const std::string& group) { m_LinkGroup = group; }
+    // Whether FIFOs, sockets and devices are made (else left out).
+    void SetMakeSpecial(int make) { m_MakeSpecial = make ? 1 : 0; }
     // The copy mode's routine for a file of that size (active mode:
     // buffered below the large-file threshold, unbuffered from it on; the
     // bit-level update of an existing target when that flag is set).
@@ -108,6 +129,10 @@ public:
     // name through it (TRV_BeneathDir::EntryPath), unique names are taken
     // through it as well, and messages show the plain paths.
     void SetTargetDir(const TRV_BeneathDir* dir) { m_TargetDir = dir; }
+    // The walker that holds the source's directory (nullptr: none): the
+    // worker hands the routines the source's name through it
+    // (TRV_TreeWalker::EntryPath), and messages show the plain path.
+    void SetSourceWalker(const TRV_TreeWalker* walker) { m_SourceWalker = walker; }
     // The temporaries of this object's copies, hidden names beside the
     // target: ".<name>.<tag>.hbkftc" with a tag (a run's tag and the
     // worker's number, "<pid>-<run>-<worker>"), ".<name>.hbkftc" without. A
@@ -140,7 +165,8 @@ protected:
     virtual void ReportFileError(const char* message, const std::string& path, uint32_t error, int critical) = 0;
     // A metadata failure that keeps the copy.
     void AddWarning(const char* message, const std::string& path, uint32_t error);
-    // A path of the target directory as a person reads it.
+    // A path of the target directory (or of the source's) as a person
+    // reads it.
     std::string Shown(const std::string& path) const;
     // Waits the block delay; 0 when the run is stopped.
     int Throttle();
@@ -187,7 +213,11 @@ private:
     uint32_t m_BlockDelay;
     NextName m_NextName;
     const TRV_BeneathDir* m_TargetDir = nullptr;
+    const TRV_TreeWalker* m_SourceWalker = nullptr;
     std::string m_Committed;
     std::string m_TempTag;
     std::unordered_set<std::string> m_CopiedInto;
+    TRV_CopyRunState* m_RunState = nullptr;
+    std::string m_LinkGroup;
+    int m_MakeSpecial = 0;
 };

@@ -54,6 +54,8 @@ TRV_CopyWorker::TRV_CopyWorker(TRV_CopyManager* manager)
       m_Operation(manager->GetCopyOperation()),
       m_Options(manager->GetCopyOperation()->GetProcessOptions())
 {
+    SetRunState(manager->GetRunState());
+    SetMakeSpecial(manager->GetMakeSpecial());
 }
 
 TRV_CopyWorker::~TRV_CopyWorker()
@@ -174,8 +176,13 @@ int TRV_CopyWorker::MoveByRename(TRV_CopyTask* task, const std::string& dest, in
     std::string name = dest;
     for (;;) {
         uint32_t error = 0;
-        const int moved = replace ? TRV_RenameFileOver(task->GetSourceFileName(), name.c_str(), &error)
-                                  : TRV_RenameFile(task->GetSourceFileName(), name.c_str(), &error);
+        const char* source = task->GetSourceFileName();
+        const int moved = m_Source.RenameScanned(TRV_TreeWalker::RootOf(task->GetScanRoot(), source, 0).c_str(),
+                                                 source, &task->GetSourceCheck(), name.c_str(), replace, &error);
+        if (!moved && (error == TRV_ERR_DIR_CHANGED || error == TRV_ERR_INVALID_FILE)) {
+            SetTaskError(task, "Cannot Move File", source, error, 0);
+            return -1;
+        }
         if (moved) {
             if (name != dest || unique)
                 task->SetDestFileName(Shown(name).c_str());
@@ -252,8 +259,14 @@ void TRV_CopyWorker::ProcessTask(TRV_CopyTask* task)
     }
     const int zip = m_Options->IsCompressedCopy() && !task->IsCompressedFile();
     const int move = m_Options->GetDoMove() ? 1 : 0;
-    if (move && !zip && m_Manager->GetDestCount() == 1 &&
-        MoveByRename(task, through(dest), exists && !unique, unique)) {
+    const int renamed = move && !zip && m_Manager->GetDestCount() == 1
+                            ? MoveByRename(task, through(dest), exists && !unique, unique)
+                            : 0;
+    if (renamed < 0) {
+        m_Current = nullptr;
+        return;
+    }
+    if (renamed) {
         m_Manager->AddSpace(task->GetFileSize(), 0);
         task->SetSourceMoved(1);
         task->SetProcessStatus(TRV_STATUS_COMPLETED);
@@ -263,7 +276,10 @@ void TRV_CopyWorker::ProcessTask(TRV_CopyTask* task)
     // A move removes its source only after a verified copy.
     ForceVerify(move);
     uint64_t bytes = 0;
-    if (DoFileCopy(task, through(dest), &bytes, &error)) {
+    const int copied = DoFileCopy(task, through(dest), exists && !unique, &bytes, &error);
+    if (copied == 2) {
+        m_Manager->AddSpace(task->GetFileSize(), 0);
+    } else if (copied) {
         if (unique || GetCommittedName() != dest)
             task->SetDestFileName(GetCommittedName().c_str());
         task->SetProcessStatus(TRV_STATUS_COMPLETED);
@@ -271,7 +287,8 @@ void TRV_CopyWorker::ProcessTask(TRV_CopyTask* task)
     m_Current = nullptr;
 }
 
-int TRV_CopyWorker::DoFileCopy(TRV_CopyTask* task, const std::string& dest, uint64_t* bytes, uint32_t* error)
+int TRV_CopyWorker::DoFileCopy(TRV_CopyTask* task, const std::string& dest, int targetExists, uint64_t* bytes,
+                               uint32_t* error)
 {
     *bytes = 0;
     const int zip = m_Options->IsCompressedCopy() && !task->IsCompressedFile();
@@ -281,29 +298,53 @@ int TRV_CopyWorker::DoFileCopy(TRV_CopyTask* task, const std::string& dest, uint
         *error = TRV_ERR_INVALID;
         return 0;
     }
-    const std::string source = task->GetSourceFileName();
+    std::string source = task->GetSourceFileName();
+    struct SourceScope {
+        TRV_CopyRoutines* Routines;
+        ~SourceScope() { Routines->SetSourceWalker(nullptr); }
+    } scope{this};
+    if (m_Options->GetDoMove()) {
+        // A move reads its source through the directory the scan listed it
+        // from, reached from its input without following a link: what is
+        // copied is what the move removes afterwards.
+        uint32_t reached = 0;
+        if (!m_Source.OpenParent(TRV_TreeWalker::RootOf(task->GetScanRoot(), source.c_str(), 0).c_str(),
+                                 source.c_str(), &task->GetSourceCheck(), &reached)) {
+            SetTaskError(task, "Cannot Copy File", source.c_str(), reached, 0);
+            *error = reached;
+            return 0;
+        }
+        const std::string held = m_Source.EntryPath(TRV_GetFileName(source.c_str()));
+        if (!held.empty()) {
+            source = held;
+            SetSourceWalker(&m_Source);
+        }
+    }
     for (uint32_t attempt = 0;; ++attempt) {
         const uint64_t started = TRV_GetTickCountUs();
         task->SetProcessStatus(TRV_STATUS_IDLE);
-        int ok = 0;
-        if (TRV_IsSymbolicLink(source.c_str())) {
-            ok = CopyLink(source, dest);
-        } else if (zip) {
-            ok = CopyFileZip(source, dest, bytes);
-        } else if (m_CopyMode == TRV_SYNC_COPY_ACTIVE && task->GetFileSize() >= GetLargeFileThreshold()) {
-            // A large file: unbuffered when asked for; verified, through the
-            // cache with the source signed as it is read (one read of each
-            // side); otherwise the kernel's copy, blocks shared where the
-            // file system can.
-            if (m_Flags & TRV_SYNC_META_NO_BUFFERING)
-                ok = CopyFileUnbuffered(source, dest, bytes);
-            else if (IsVerifying())
-                ok = CopyFileBuffered(source, dest, bytes);
-            else
-                ok = CopyFileSystem(source, dest, bytes);
-        } else {
-            ok = CopyByMode(source, dest, task->GetFileSize(), TRV_IsPathExists(dest.c_str()), bytes);
-        }
+        // A link, special file or further name of a file met before are
+        // told apart first (CopyEntry); a file's content then goes by the
+        // routine of its kind.
+        SetLinkGroup(task->GetDestDirectory());
+        const int ok = CopyEntry(source, dest, [&]() {
+            if (zip)
+                return CopyFileZip(source, dest, bytes);
+            if (m_CopyMode == TRV_SYNC_COPY_ACTIVE && task->GetFileSize() >= GetLargeFileThreshold()) {
+                // A large file: unbuffered when asked for; verified, through
+                // the cache with the source signed as it is read (one read
+                // of each side); otherwise the kernel's copy, blocks shared
+                // where the file system can.
+                if (m_Flags & TRV_SYNC_META_NO_BUFFERING)
+                    return CopyFileUnbuffered(source, dest, bytes);
+                if (IsVerifying())
+                    return CopyFileBuffered(source, dest, bytes);
+                return CopyFileSystem(source, dest, bytes);
+            }
+            return CopyByMode(source, dest, task->GetFileSize(), targetExists, bytes);
+        });
+        if (ok == 2)
+            return 2;  // left out: the task stays IDLE
         if (ok) {
             const double seconds = static_cast<double>(TRV_GetTickCountUs() - started) / 1000000.0;
             task->SetProcessTime(seconds);
@@ -320,7 +361,7 @@ int TRV_CopyWorker::DoFileCopy(TRV_CopyTask* task, const std::string& dest, uint
             return 0;
         }
         if (task->GetProcessStatus() != TRV_STATUS_FAILED)
-            SetTaskError(task, "Cannot Copy File", source.c_str(), TRV_ERR_GENERIC, 0);
+            SetTaskError(task, "Cannot Copy File", Shown(source).c_str(), TRV_ERR_GENERIC, 0);
         *error = task->GetStatusCode();
         if (attempt >= m_Operation->GetRetryCount())
             return 0;

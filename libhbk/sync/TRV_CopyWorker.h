@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fs/TRV_TreeWalker.h"
 #include "sync/TRV_CopyRoutines.h"
 
 class TRV_CopyManager;
@@ -45,9 +46,10 @@ public:
     // One task: destination, overwrite mode, rename or copy; the outcome is
     // left in the task.
     void ProcessTask(TRV_CopyTask* task);
-    // The copy with its retries; 1 with the bytes, or 0 (the task holds
-    // the error).
-    int DoFileCopy(TRV_CopyTask* task, const std::string& dest, uint64_t* bytes, uint32_t* error);
+    // The copy with its retries (targetExists: dest was there when the task
+    // began); 1 with the bytes, 2 for a special file left out (logged and
+    // counted), or 0 (the task holds the error).
+    int DoFileCopy(TRV_CopyTask* task, const std::string& dest, int targetExists, uint64_t* bytes, uint32_t* error);
     // "message (description)" of the error, the object, the code and
     // whether the destination's side failed, into the task.
     static void SetTaskError(TRV_CopyTask* task, const char* message, const char* object, uint32_t error,
@@ -63,8 +65,9 @@ protected:
     void ReportFileError(const char* message, const std::string& path, uint32_t error, int critical) override;
 
 private:
-    // The single-destination move by a rename; 1 when the file has its new
-    // name.
+    // The single-destination move by a rename, the source reached from its
+    // input through m_Source; 1 when the file has its new name, -1 when
+    // the source's directory is not the one the scan saw (the task failed).
     int MoveByRename(TRV_CopyTask* task, const std::string& dest, int replace, int unique);
 
     TRV_CopyManager* m_Manager;
@@ -73,4 +76,5 @@ private:
     TRV_CopyTask* m_Current = nullptr;
     int m_WorkerIndex = -1;
     uint32_t m_Status = TRV_STATUS_IDLE;
+    TRV_TreeWalker m_Source;
 };

@@ -15,6 +15,7 @@
 #include "fs/TRV_TreeOverlap.h"
 #include "fs/TRV_Privileges.h"
 #include "fs/TRV_TreeDelete.h"
+#include "fs/TRV_Xattrs.h"
 #include "options/TRV_ProcessOptions.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "rules/TRV_SearchRuleList.h"
@@ -122,6 +123,7 @@ int TRV_SyncManager::ResetAll(int clearReport)
     }
     m_AbortEvent.Reset();
     m_Failed = 0;
+    m_RunState.Clear();
     return 1;
 }
 
@@ -143,6 +145,8 @@ int TRV_SyncManager::Init(const TRV_SyncOperation* operation, const char* comman
         return 0;
     const uint32_t metaData = m_Operation.GetProcessOptions()->GetCopyMetaData();
     m_DirTimes = metaData & TRV_SYNC_META_DIR_TIMES ? 1 : 0;
+    TRV_HbkConfigUser* user = GetUserConfig();
+    m_MakeSpecial = user && user->GetAdvancedOption("Copy, Sync System Files and Directories") ? 1 : 0;
     SetPerformanceMode(m_Operation.GetProcessOptions()->GetPerfMode());
     if (m_ProcessMode == TRV_SYNC_PROCESS_REVIEWED || m_ProcessMode == TRV_SYNC_PROCESS_STREAM) {
         uint32_t error = 0;
@@ -653,6 +657,7 @@ int TRV_SyncManager::StopProcess(int cancel)
         SetProcessStatus(TRV_STATUS_ABORTED);
         FormatStatusString(TRV_HBK_STATUS_ABORTED_FORMAT, description);
     } else if (GetProcessStatus() == TRV_STATUS_COMPLETED) {
+        m_RunState.Report(nullptr, &m_ProcessLog, kOpSync);
         const bool errors = m_ProcessLog.GetErrorCount() > 0;
         SetProcessStatus(errors ? TRV_STATUS_COMPLETED_WITH_ERRORS : TRV_STATUS_COMPLETED);
         // Conflicts kept both edits: nothing failed, but the user has two
@@ -674,6 +679,7 @@ int TRV_SyncManager::StopProcess(int cancel)
     if (m_ProcessMode != TRV_SYNC_PROCESS_PREVIEW)
         m_Report.SetSyncCounters(m_SyncFiles.load(), m_SyncSpace.load());
     m_Report.UpdateResults(this);
+    m_RunState.Report(GetResults(), nullptr, kOpSync);
     LogStopOperation();
     if (m_ProcessMode != TRV_SYNC_PROCESS_PREVIEW) {
         TRV_SyncLogManager logs(GetConfig(), GetUserConfig());
@@ -1036,6 +1042,9 @@ int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int strea
         if (stream && m_AbortOnCritical)
             return 0;
     }
+    uint32_t notSet = 0;
+    if (created && TRV_CopyXattrs(from.c_str(), made.EntryPath(".").c_str(), &notSet, &error) && notSet)
+        m_RunState.AddXattrsNotSet(notSet);
     if (created) {
         // What the run writes into the new directory changes its times
         // again: they are put back once its contents are written.

@@ -43,6 +43,7 @@
 #include "containers/TRV_FastDataQueue.h"
 #include "engine/TRV_HbkProcessManager.h"
 #include "settings/TRV_SyncOperation.h"
+#include "sync/TRV_CopyRunState.h"
 #include "sync/TRV_SyncDirTime.h"
 #include "sync/TRV_SyncLog.h"
 #include "engine/TRV_SyncPairState.h"
@@ -152,6 +153,11 @@ public:
     int IsProgressReported() override { return m_ProcessMode == TRV_SYNC_PROCESS_REVIEWED ? 1 : 0; }
     TRV_ConfigObj* GetResults() override { return m_Report.GetResults(); }
     TRV_ProcessLog* GetProcessLog() override { return &m_ProcessLog; }
+    // What the run's workers share (hard links, what could not be kept).
+    TRV_CopyRunState* GetRunState() { return &m_RunState; }
+    // FIFOs, sockets and devices are made (the user's option "Copy, Sync
+    // System Files and Directories"), else left out and counted.
+    int GetMakeSpecial() const { return m_MakeSpecial; }
     int UpdateCounters(tagTRV_HBK_COUNTERS* counters) override;
     int UpdateStatusString() override;
     int BuildProgressString(char* buffer, uint32_t size) override;
@@ -227,6 +233,8 @@ private:
     int m_Failed = 0;
     int m_AbortOnCritical = 0;
     int m_DirTimes = 0;
+    int m_MakeSpecial = 0;
+    TRV_CopyRunState m_RunState;
     std::mutex m_CreatedLock;
     std::unordered_set<uint32_t> m_CreatedDirs;  // path ids of the directories this run made
     std::vector<std::string> m_NewDestRoots;      // pair destinations made by ValidateSyncOperation

@@ -110,8 +110,13 @@ TRV_SyncScanner::TRV_SyncScanner(TRV_SyncManager* manager, TRV_SyncOperation* op
     m_FollowLinks = user && user->GetAdvancedOption("Process Directory Links and Junctions") ? 1 : 0;
     m_CrashLog = user && user->GetAdvancedOption("Enable Crash Log File") ? 1 : 0;
     m_ParseFlags = TRV_DIR_PARSE_FILES | TRV_DIR_PARSE_DIRS | TRV_DIR_PARSE_DETAILS | TRV_DIR_PARSE_HIDDEN;
-    if (user && user->GetAdvancedOption("Copy, Sync System Files and Directories"))
-        m_ParseFlags |= TRV_DIR_PARSE_SPECIAL;
+    // FIFOs, sockets and devices are always listed: the workers make them
+    // with the user's option "Copy, Sync System Files and Directories",
+    // else leave them out and count them, never without a word. Links to
+    // directories are synchronized as links unless they are followed.
+    m_ParseFlags |= TRV_DIR_PARSE_SPECIAL;
+    if (!m_FollowLinks)
+        m_ParseFlags |= TRV_DIR_PARSE_DIR_LINKS_AS_FILES;
 }
 
 TRV_SyncScanner::~TRV_SyncScanner()
@@ -521,7 +526,9 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
         }
         for (const tagTRV_DIR_ITEM* item = dest->GetFileList()->First; item; item = item->Next) {
             std::string_view name(item->Name, item->NameLength);
-            int known = FindName(sourceFiles, name) != nullptr;
+            // A link that stands where the source has a directory is
+            // replaced by that directory, not deleted besides.
+            int known = FindName(sourceFiles, name) != nullptr || FindName(sourceDirs, name) != nullptr;
             if (!known && m_SyncMode >= TRV_SYNC_MODE_CSD && m_SyncMode <= TRV_SYNC_MODE_CSAD &&
                 name.size() > 3 && name.substr(name.size() - 3) == ".gz")
                 known = FindName(sourceFiles, name.substr(0, name.size() - 3)) != nullptr;

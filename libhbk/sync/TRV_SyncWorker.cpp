@@ -43,6 +43,8 @@ tagTRV_COPY_ROUTINE_SETUP SyncSetup(const TRV_SyncOperation* operation)
 TRV_SyncWorker::TRV_SyncWorker(TRV_SyncManager* manager, TRV_SyncOperation* operation)
     : TRV_CopyRoutines(manager->GetProcessLog(), SyncSetup(operation)), m_Manager(manager), m_Operation(operation)
 {
+    SetRunState(manager->GetRunState());
+    SetMakeSpecial(manager->GetMakeSpecial());
 }
 
 TRV_SyncWorker::~TRV_SyncWorker()
@@ -168,14 +170,16 @@ int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::stri
     }
     const std::string target = directory.EntryPath(to.substr(slash + 1));
     SetTargetDir(&directory);
+    // Names of one file are linked within one tree.
+    SetLinkGroup(root);
     for (uint32_t attempt = 0;; ++attempt) {
-        int ok = 0;
-        if (TRV_IsSymbolicLink(from.c_str()))
-            ok = CopyLink(from, target);
-        else if (action->Compress == 1 && action->ActionType == TRV_SYNC_ACTION_COPY_TO_DEST)
-            ok = CopyFileCompressed(from, target, bytes);
-        else
-            ok = CopyByMode(from, target, size, action->DestExists == 1, bytes);
+        // A link, special file or further name of a file met before are
+        // told apart first; a file's content then goes by its routine.
+        const int ok = CopyEntry(from, target, [&]() {
+            if (action->Compress == 1 && action->ActionType == TRV_SYNC_ACTION_COPY_TO_DEST)
+                return CopyFileCompressed(from, target, bytes);
+            return CopyByMode(from, target, size, action->DestExists == 1, bytes);
+        });
         if (ok)
             break;
         // The old file at the target is left as it was: every routine

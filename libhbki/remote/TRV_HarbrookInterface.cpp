@@ -1,5 +1,7 @@
 #include "remote/TRV_HarbrookInterface.h"
 
+#include <cerrno>
+
 #include <cinttypes>
 #include <cstring>
 #include <memory>
@@ -110,6 +112,8 @@ int TRV_HarbrookInterface::Login(const char* userName, const char* password, uin
     TRV_NetTransport* transport = GetNetTransport();
     uint32_t mode = transport->GetServerLoginMode();
     m_LoginMessage.clear();
+    m_LoginUnanswered = 0;
+    m_LoginDropped = 0;
     char hostName[260] = {};
     TRV_GetHostName(hostName, sizeof(hostName));
     if (!userName || !password)
@@ -136,10 +140,33 @@ int TRV_HarbrookInterface::Login(const char* userName, const char* password, uin
         }
         // The request links the object for the call only; it stays ours.
         TRV_ConfigObj* received = nullptr;
+        SetLastStatusCode(0);
         int ok = LoginEx2(&data, &received);
         results->reset(received);
-        if (!ok)
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::Login: cannot communicate with the server");
+        if (!ok) {
+            // Said as it is: a login without an answer is no wrong password.
+            const uint32_t code = GetLastStatusCode();
+            const std::string& refusal = transport->GetRefusal();
+            if (code == ETIMEDOUT) {
+                m_LoginUnanswered = 1;
+                m_LoginMessage = "The server did not answer the login within " +
+                                 std::to_string((GetReplyTimeout() + 999) / 1000) + " seconds.";
+            } else if (!refusal.empty()) {
+                m_LoginUnanswered = 1;
+                m_LoginDropped = 1;
+                m_LoginMessage = "The server closed the connection: " + refusal;
+            } else if (code == ECANCELED) {
+                // The user cancelled it: nothing to tell.
+                m_LoginUnanswered = 1;
+            } else if (code == ECONNRESET || code == ENOTCONN) {
+                m_LoginUnanswered = 1;
+                m_LoginMessage = "The server closed the connection during the login.";
+            }
+            // Where the login's own message says why, the plain fact is for
+            // the debug log only.
+            TRV_REPORT(m_LoginUnanswered ? TRV_LEVEL_DEBUG : TRV_LEVEL_ERROR,
+                       "TRV_HarbrookInterface::Login: cannot communicate with the server");
+        }
         return ok;
     };
 
@@ -165,6 +192,11 @@ int TRV_HarbrookInterface::Login(const char* userName, const char* password, uin
                        "TRV_HarbrookInterface::Login: the server asks for %" PRIu32 " key derivation rounds for the login; accepted are %" PRIu32
                        " to %" PRIu32 ". Login refused.",
                        iterations, TRV_LOGIN_MIN_ITERATIONS, TRV_LOGIN_MAX_ITERATIONS);
+            m_LoginUnanswered = 1;
+            m_LoginMessage = "The server asks for " + std::to_string(iterations) +
+                             " key derivation rounds for the login; accepted are " +
+                             std::to_string(TRV_LOGIN_MIN_ITERATIONS) + " to " +
+                             std::to_string(TRV_LOGIN_MAX_ITERATIONS) + ". Login refused.";
             return 0;
         }
         std::string message = TRV_MakeLoginMessage(userName, transport->GetLoginNonce().c_str(), salt);

@@ -60,8 +60,18 @@ public:
     int Login(const char* userName, const char* password, uint32_t* loginStatus, uint32_t* clientUserId,
               uint32_t* permissions);
     // Why the server refused the last login unchecked, and for how long
-    // (after failed logins); "" when it did not say.
+    // (after failed logins); or, for a login that got no answer (Login 0,
+    // IsLoginUnanswered 1), why: the server did not answer within the call's
+    // time, closed the connection and said why, or asked for a key
+    // derivation this client refuses. "" when there is nothing to say.
     const std::string& GetLoginMessage() const { return m_LoginMessage; }
+    // 1 when the last login failed without the server's verdict on the
+    // password: no answer in time, a connection closed or a refused
+    // key-derivation count. The password may well be right.
+    int IsLoginUnanswered() const { return m_LoginUnanswered; }
+    // 1 when the server closed the connection during the last login (or
+    // refused it) and said why: worth another connection later.
+    int IsLoginDropped() const { return m_LoginDropped; }
 
     // The server's product identity, user configuration and saved commands
     // into one sealed file, written only once everything was received. The
@@ -189,4 +199,6 @@ private:
     int DisableOrphanJobs(TRV_ConfigObj* userConfig, TRV_ConfigObj* commands);
 
     std::string m_LoginMessage;
+    int m_LoginUnanswered = 0;
+    int m_LoginDropped = 0;
 };

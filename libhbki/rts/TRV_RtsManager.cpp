@@ -48,11 +48,18 @@ int IsDirectory(const tagTRV_FILE_INFO& info)
     return (info.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY) && !(info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-// A regular file or a symbolic link: what a copy action handles.
+// A regular file, a symbolic link or a special file (FIFO, socket,
+// device; SkipChange leaves those out without the system-files option):
+// what a copy action handles.
 int IsCopyable(const tagTRV_FILE_INFO& info)
 {
-    return (info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT) ||
-           (!(info.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY) && !(info.Attributes & TRV_FILE_ATTRIBUTE_SYSTEM));
+    return (info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT) || !(info.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A FIFO, socket or device.
+int IsSpecial(uint32_t attributes)
+{
+    return (attributes & TRV_FILE_ATTRIBUTE_SYSTEM) && !(attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 // A temporary of a copy in progress (TRV_SafeCopy's ".name.hbk-tmp-...",
@@ -92,6 +99,7 @@ int TRV_RtsManager::ResetAll()
     m_ErrorFiles = 0;
     m_ChangeRate = 0;
     m_Unsynced = 0;
+    m_RunState.Clear();
     m_SyncSystemFiles = 0;
     m_SyncHiddenFiles = 0;
     m_Failure.clear();
@@ -427,6 +435,11 @@ int TRV_RtsManager::StopProcess(int)
         TRV_REPORT(TRV_LEVEL_WARNING, "%" PRIu32 " changes were not synchronized before the stop; the next start completes them",
                    m_Unsynced.load());
     }
+    // Attributes that could not be set: one line with their count.
+    if (m_RunState.GetXattrsNotSet()) {
+        m_RunState.Report(nullptr, &m_ProcessLog, TRV_PROCESS_OP_SYNC);
+        m_ErrorFiles.fetch_add(1);
+    }
     UpdateResults();
     if (GetProcessStatus() == TRV_STATUS_COMPLETED && m_ErrorFiles.load())
         SetProcessStatus(TRV_STATUS_COMPLETED_WITH_ERRORS);
@@ -459,6 +472,7 @@ void TRV_RtsManager::UpdateResults()
     m_Results.AddField("Sync Space", text, 1);
     if (m_Unsynced.load())
         m_Results.AddField("Not Synchronized", m_Unsynced.load(), 1);
+    m_RunState.Report(&m_Results, nullptr, TRV_PROCESS_OP_SYNC);
 }
 
 int TRV_RtsManager::AddProcessError(const char* text, const char* path, uint32_t code, int)
@@ -511,6 +525,12 @@ std::string TRV_RtsManager::BuildDestName(const std::string& path, uint32_t root
     return dest == "/" ? dest + relative : dest + "/" + relative;
 }
 
+void TRV_RtsManager::LeaveOut(const std::string& path)
+{
+    m_RunState.AddSpecialLeftOut();
+    AddProcessError("Special File Left Out (FIFO, Socket or Device)", path.c_str(), TRV_ERR_INVALID_FILE, 0);
+}
+
 int TRV_RtsManager::SkipChange(uint32_t attributes) const
 {
     return ((attributes & TRV_FILE_ATTRIBUTE_SYSTEM) && !(attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT) &&
@@ -551,12 +571,18 @@ int TRV_RtsManager::ProcessChange(const TRV_RtsChange* change, tagTRV_RTS_ACTION
     switch (change->ChangeType) {
     case TRV_RTS_CHANGE_ADDED:
     case TRV_RTS_CHANGE_MODIFIED:
-        if (!ReadProperties(change->FullName.c_str(), &info) || SkipChange(info.Attributes))
+        if (!ReadProperties(change->FullName.c_str(), &info))
+            return 0;
+        if (IsSpecial(info.Attributes) && !m_SyncSystemFiles && change->ChangeType == TRV_RTS_CHANGE_ADDED &&
+            !((info.Attributes & TRV_FILE_ATTRIBUTE_HIDDEN) && !m_SyncHiddenFiles))
+            LeaveOut(change->FullName);
+        if (SkipChange(info.Attributes))
             return 0;
         if (IsDirectory(info)) {
             if (change->ChangeType == TRV_RTS_CHANGE_MODIFIED)
                 return 0;
             data->ActionType = TRV_RTS_ACTION_CREATE_DIR;
+            data->SourceName = change->FullName;
             data->DestName = BuildDestName(change->FullName, change->RootLength);
             return 1;
         }
@@ -643,9 +669,12 @@ void TRV_RtsManager::RescanDirectory(const std::string& source, const std::strin
         return parent == "/" ? parent + name : parent + "/" + name;
     };
     for (const tagTRV_DIR_ITEM* item = sourceList.GetFileList()->First; item; item = item->Next) {
+        const std::string from = child(source, item->Name);
+        if (IsSpecial(item->Attributes) && !m_SyncSystemFiles &&
+            !((item->Attributes & TRV_FILE_ATTRIBUTE_HIDDEN) && !m_SyncHiddenFiles))
+            LeaveOut(from);
         if (SkipChange(item->Attributes))
             continue;
-        const std::string from = child(source, item->Name);
         if (m_Operation.GetRuleCount()) {
             TRV_RtsChange change;
             change.FullName = from;
@@ -686,6 +715,7 @@ void TRV_RtsManager::RescanDirectory(const std::string& source, const std::strin
         if (!haveDest || !destList.IsDirExists(item->Name)) {
             tagTRV_RTS_ACTION_DATA data;
             data.ActionType = TRV_RTS_ACTION_CREATE_DIR;
+            data.SourceName = from;
             data.DestName = to;
             AddSyncAction(&data);
         }

@@ -45,6 +45,7 @@
 #include "engine/TRV_HbkProcessManager.h"
 #include "fs/TRV_PseudoFsFilter.h"
 #include "logs/TRV_ProcessLog.h"
+#include "sync/TRV_CopyRunState.h"
 #include "rts/TRV_RtsActionManager.h"
 #include "rts/TRV_RtsChangeQueue.h"
 #include "rts/TRV_RtsLog.h"
@@ -108,6 +109,12 @@ public:
     // Appends "<text> (<description of the code>)" for the path to the
     // process log and counts the error; 1.
     int AddProcessError(const char* text, const char* path, uint32_t code, int unused);
+    // What could not be kept (extended attributes not set, special files
+    // left out), said at the stop.
+    TRV_CopyRunState* GetRunState() { return &m_RunState; }
+    // A special file that the run does not make (no system-files option):
+    // named in the log and counted.
+    void LeaveOut(const std::string& path);
     // An action given back by a worker (or unrun at the stop): logged and
     // counted.
     void ActionReleased(TRV_RtsAction* action);
@@ -206,6 +213,7 @@ private:
     std::atomic<uint32_t> m_TotalActions{0};
     std::atomic<uint32_t> m_TotalDirs{0};
     std::atomic<uint32_t> m_SyncFiles{0};
+    TRV_CopyRunState m_RunState;
     std::atomic<uint64_t> m_SyncSpace{0};
     std::atomic<uint32_t> m_ProcessFiles{0};
     std::atomic<uint64_t> m_ProcessSpace{0};

@@ -16,6 +16,9 @@
 #include "fs/TRV_Path.h"
 #include "fs/TRV_RawFile.h"
 #include "fs/TRV_SafeCopy.h"
+#include "options/TRV_ProcessOptions.h"
+#include "fs/TRV_FileAttributes.h"
+#include "fs/TRV_Xattrs.h"
 #include "fs/TRV_TreeDelete.h"
 #include "rts/TRV_RtsAction.h"
 #include "rts/TRV_RtsActionManager.h"
@@ -179,6 +182,8 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
     case TRV_RTS_ACTION_COPY_FILE: {
         if (IsLink(action->SourceName.c_str()))
             return DoCopyLink(action, postpone, error);
+        if (IsSpecialFile(action->SourceName.c_str()))
+            return DoCopySpecial(action, postpone, error);
         if (!TRV_IsFileExists(action->SourceName.c_str()))
             return 1;
         // Written through the directory opened below the destination's
@@ -240,6 +245,14 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
         if (!OpenDestDirectory(action->DestName, 1, "Cannot Create Directory", action->DestName, &made, postpone,
                                error))
             return 0;
+        // The source's permission bits (a private directory stays private)
+        // and extended attributes.
+        if (!action->SourceName.empty()) {
+            const std::string path = made.EntryPath(".");
+            if (!TRV_CopyFileMetaData(action->SourceName.c_str(), path.c_str(), TRV_COPY_META_ATTRIBUTES, &code))
+                m_Engine->AddProcessError("Cannot Copy Directory Meta Data", action->DestName.c_str(), code, 0);
+            CopyXattrs(action->SourceName.c_str(), path.c_str());
+        }
         m_Engine->AddDirs(1);
         return 1;
     }
@@ -342,6 +355,7 @@ int TRV_RtsWorker::DoCopyFile(TRV_RtsAction* action, const std::string& target, 
     }
     if (action->Postponed)
         RemoveOwnTemporaries(target.c_str());
+    CopyXattrs(source, target.c_str());
     if ((m_MetaDataFlags & ~kMetaDataAlways & 0x2A) &&
         !TRV_CopyFileMetaData(source, target.c_str(), m_MetaDataFlags, &code)) {
         m_Engine->AddProcessError("Cannot Copy File Meta Data", source, code, 0);
@@ -440,8 +454,42 @@ int TRV_RtsWorker::DoBitLevelCopy(TRV_RtsAction* action, const std::string& targ
         m_Engine->AddProcessError("Cannot Copy File Meta Data", source, code, 0);
         return 0;
     }
+    CopyXattrs(source, target.c_str());
     action->FileSize = size;
     m_Engine->AddFiles(1, *written);
+    return 1;
+}
+
+void TRV_RtsWorker::CopyXattrs(const char* source, const char* target)
+{
+    uint32_t notSet = 0;
+    if (TRV_CopyXattrs(source, target, &notSet, nullptr) && notSet)
+        m_Engine->GetRunState()->AddXattrsNotSet(notSet);
+}
+
+int TRV_RtsWorker::IsSpecialFile(const char* path)
+{
+    tagTRV_FILE_INFO info{};
+    return TRV_GetFileInfo(path, 0, &info, nullptr) && (info.Attributes & TRV_FILE_ATTRIBUTE_SYSTEM) &&
+           !(info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+int TRV_RtsWorker::DoCopySpecial(TRV_RtsAction* action, int* postpone, uint32_t* error)
+{
+    const char* source = action->SourceName.c_str();
+    TRV_BeneathDir directory;
+    if (!ValidateDestDirectory(action->DestName, &directory, postpone, error))
+        return 0;
+    // A FIFO, socket or device as what it is, as cp -a makes one.
+    uint32_t code = 0;
+    const std::string target = directory.EntryPath(TRV_GetFileName(action->DestName.c_str()));
+    if (!TRV_CopySpecialTo(source, target.c_str(), 1, &code)) {
+        if (IsGone(code))
+            return 1;
+        m_Engine->AddProcessError("Cannot Create Special File", source, code, 0);
+        return 0;
+    }
+    m_Engine->AddFiles(1);
     return 1;
 }
 
@@ -454,14 +502,12 @@ int TRV_RtsWorker::DoCopyLink(TRV_RtsAction* action, int* postpone, uint32_t* er
     TRV_BeneathDir directory;
     if (!ValidateDestDirectory(action->DestName, &directory, postpone, error))
         return 0;
-    // The link is made under a temporary name and renamed over the target,
-    // so that the name always holds the old entry or the new link.
+    // The link, with its times, is made under a temporary name and renamed
+    // over the target, so that the name always holds the old entry or the
+    // new link.
     const std::string target = directory.EntryPath(TRV_GetFileName(dest));
-    const std::string temporary = target + ".hbk-link-" + std::to_string(m_WorkerId);
     uint32_t code = 0;
-    TRV_DeleteFile(temporary.c_str());
-    if (!TRV_CopyLinkFile(source, temporary.c_str(), &code) || !TRV_RenameOver(temporary.c_str(), target.c_str(), &code)) {
-        TRV_DeleteFile(temporary.c_str());
+    if (!TRV_CopyLinkTo(source, target.c_str(), 1, &code)) {
         if (IsGone(code))
             return 1;
         if (IsTransient(code))

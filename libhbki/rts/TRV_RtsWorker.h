@@ -56,6 +56,12 @@ private:
     int DoBitLevelCopy(TRV_RtsAction* action, const std::string& target, int* postpone, uint32_t* error,
                        uint64_t* written);
     int DoCopyLink(TRV_RtsAction* action, int* postpone, uint32_t* error);
+    // A FIFO, socket or device made as what it is.
+    int DoCopySpecial(TRV_RtsAction* action, int* postpone, uint32_t* error);
+    static int IsSpecialFile(const char* path);
+    // The extended attributes of source onto target; those not set are
+    // counted for the run.
+    void CopyXattrs(const char* source, const char* target);
     // Opens the destination directory dir below the destination's root,
     // never through a link; with create made where missing, and a link
     // that stands where a directory belongs replaced by one. 1; or 0 with

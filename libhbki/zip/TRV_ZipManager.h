@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "engine/TRV_EngineInputs.h"
+#include "fs/TRV_TreeDelete.h"
 #include "settings/TRV_ZipOperation.h"
 #include "zip/TRV_ZipEngine.h"
 
@@ -41,6 +42,8 @@ class TRV_ZipFile;
 // One file moved into an archive, deleted once the archive is safe.
 struct tagTRV_ZIP_MOVED_FILE {
     std::string SourcePath;
+    std::string ScanRoot;          // the input it was found in
+    tagTRV_TREE_FILE_CHECK Check;  // what the scan saw of it
     uint32_t Attributes;
     std::string MemberName;
     uint32_t Crc;

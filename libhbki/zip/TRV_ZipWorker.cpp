@@ -5,6 +5,7 @@
 
 #include "core/TRV_Errors.h"
 #include "docs/TRV_ZipFile.h"
+#include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Path.h"
@@ -62,6 +63,13 @@ int TRV_ZipWorker::DoProcess(TRV_FileTask* task, uint64_t* compressed, uint32_t*
     *error = TRV_ERR_NONE;
     *compressed = 0;
     const char* source = task->GetFullName();
+    // A FIFO, socket or device has no content to keep: named and counted
+    // as left out, never dropped without a word.
+    if ((task->GetAttributes() & TRV_FILE_ATTRIBUTE_SYSTEM) && !task->IsLinkFile()) {
+        *error = TRV_ERR_INVALID_FILE;
+        SetTaskError(task, "Special File Left Out (FIFO, Socket or Device)", source, *error);
+        return 0;
+    }
     tagTRV_ZIP_ARCHIVE* archive = nullptr;
     if (!m_Manager->GetZipFile(task, &archive, error)) {
         SetTaskError(task, "Cannot Create ZIP File", source, *error);
@@ -86,6 +94,22 @@ int TRV_ZipWorker::DoProcess(TRV_FileTask* task, uint64_t* compressed, uint32_t*
             return 0;
         }
     }
+    // A move reads each source through the directory the scan listed it
+    // from, reached from its input without following a link: what goes
+    // into the archive is what the move removes afterwards.
+    std::string reading = source;
+    if (move) {
+        const tagTRV_TREE_FILE_CHECK check = task->GetTreeCheck();
+        if (!m_Source.OpenParent(TRV_TreeWalker::RootOf(task->GetScanRoot(), source, 0).c_str(), source, &check,
+                                 error)) {
+            SetTaskError(task, "Cannot Compress File", source, *error);
+            m_Manager->ReleaseZipFile(archive, task, 0);
+            return 0;
+        }
+        const std::string held = m_Source.EntryPath(TRV_GetFileName(source));
+        if (!held.empty())
+            reading = held;
+    }
     const std::string member = m_Manager->MemberName(task);
     TRV_ZipProgressFunc callback = m_Manager->GetProgressCallback();
     tagTRV_ZIP_PROGRESS_INFO info{source, task->GetSize(), 0, 0, kZipProgressStart, 0, 0};
@@ -95,9 +119,20 @@ int TRV_ZipWorker::DoProcess(TRV_FileTask* task, uint64_t* compressed, uint32_t*
     uint32_t crc = 0;
     uint64_t size = 0;
     int added = 0;
-    if (archive->Shared && task->GetSize() <= TRV_ZIP_PARALLEL_LIMIT) {
+    if (task->IsLinkFile()) {
+        // A link as a link member, never its target's content.
+        tagTRV_ZIP_DEFLATED link;
+        added = TRV_ZipFile::ReadLink(source, &link, error);
+        if (added) {
+            std::lock_guard<std::mutex> lock(archive->Ready);
+            added = archive->Zip->AddDeflated(member.c_str(), link, error);
+        }
+        crc = link.Crc;
+        size = link.Size;
+        *compressed = link.Data.size();
+    } else if (archive->Shared && task->GetSize() <= TRV_ZIP_PARALLEL_LIMIT) {
         tagTRV_ZIP_DEFLATED deflated;
-        added = TRV_ZipFile::DeflateFile(source, static_cast<int32_t>(m_Operation->GetZipLevel()), GetStopEvent(),
+        added = TRV_ZipFile::DeflateFile(reading.c_str(), static_cast<int32_t>(m_Operation->GetZipLevel()), GetStopEvent(),
                                          AddFileProgress, &progress, &deflated, error);
         if (added) {
             std::lock_guard<std::mutex> lock(archive->Ready);
@@ -110,7 +145,7 @@ int TRV_ZipWorker::DoProcess(TRV_FileTask* task, uint64_t* compressed, uint32_t*
         std::unique_lock<std::mutex> lock(archive->Ready, std::defer_lock);
         if (archive->Shared)
             lock.lock();
-        added = archive->Zip->AddFileEx(source, member.c_str(), GetStopEvent(), AddFileProgress, &progress, &crc,
+        added = archive->Zip->AddFileEx(reading.c_str(), member.c_str(), GetStopEvent(), AddFileProgress, &progress, &crc,
                                         &size, compressed, error);
     }
     if (!added && *error != TRV_ERR_STOPPED)
@@ -125,7 +160,8 @@ int TRV_ZipWorker::DoProcess(TRV_FileTask* task, uint64_t* compressed, uint32_t*
         m_Manager->AddProcessSpace(0, *compressed);
         if (move) {
             std::lock_guard<std::mutex> lock(archive->Ready);
-            archive->Moved.push_back({source, task->GetAttributes(), member, crc, size});
+            archive->Moved.push_back(
+                {source, task->GetScanRoot(), task->GetTreeCheck(), task->GetAttributes(), member, crc, size});
         }
     }
     if (!m_Manager->ReleaseZipFile(archive, task, added))

@@ -1,6 +1,7 @@
 // Offers a loopback TLS server one protocol version or cipher suite with
 // `openssl s_client` and tells whether the handshake completed; the cases of
-// the product's TLS policy (TRV_TlsPolicy) for every listener's tests, and an
+// the product's TLS policy (TRV_TlsPolicy) for every listener's tests (a
+// refused one is told with an alert), and an
 // RSA certificate for them (with the elliptic-curve key that the product
 // makes, static-RSA suites could not be negotiated anyway).
 #pragma once
@@ -29,6 +30,12 @@ inline const std::vector<Case>& PolicyCases()
         {"static RSA with AES-GCM", "-tls1_2 -cipher AES256-GCM-SHA384", false},
         {"static RSA with AES-CCM", "-tls1_2 -cipher AES128-CCM", false},
         {"ECDHE with CBC", "-tls1_2 -cipher ECDHE-RSA-AES128-SHA256", false},
+        {"X448 key exchange", "-groups X448", false},
+        {"finite-field group in TLS 1.3", "-tls1_3 -groups ffdhe2048", false},
+        {"X25519 key exchange", "-groups X25519", true},
+        {"P-256 key exchange", "-groups P-256", true},
+        {"P-384 key exchange", "-groups P-384", true},
+        {"P-521 key exchange", "-groups P-521", true},
         {"TLS 1.2 ECDHE with AES-GCM", "-tls1_2 -cipher ECDHE-RSA-AES128-GCM-SHA256", true},
         {"TLS 1.2 ECDHE with ChaCha20", "-tls1_2 -cipher ECDHE-RSA-CHACHA20-POLY1305", true},
         {"TLS 1.3", "-tls1_3", true},
@@ -46,6 +53,13 @@ inline std::string Probe(uint16_t port, const std::string& options)
 inline bool HandshakeDone(const std::string& output)
 {
     return output.find("Protocol version:") != std::string::npos;
+}
+
+// A refused handshake that the server told with an alert (OpenSSL prints
+// "SSL alert number N"), not one it only closed.
+inline bool AlertReceived(const std::string& output)
+{
+    return output.find("SSL alert number") != std::string::npos;
 }
 
 // Writes a self-signed RSA key and certificate for 127.0.0.1; true on success.

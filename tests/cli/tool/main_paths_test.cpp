@@ -190,9 +190,9 @@ TEST_F(PathsProgramTest, PseudoFileSystemsBelowAnInputAreNotAnalyzed)
 
 // Links inside the trees: a link to a file (or a dangling one) is kept as a
 // link by the synchronization, the copy and the move, never written as its
-// target's content; a link to a directory is not followed and is counted
-// as skipped; the compare then finds the trees the same, and a second
-// synchronization has nothing to do.
+// target's content; a link to a directory is kept as a link too, never
+// followed (as cp -a keeps it); the compare then finds the trees the same,
+// and a second synchronization has nothing to do.
 TEST_F(PathsProgramTest, LinksAreKeptAsLinksBySyncCopyAndCompare)
 {
     struct LinkTreeCase {
@@ -216,7 +216,7 @@ TEST_F(PathsProgramTest, LinksAreKeptAsLinksBySyncCopyAndCompare)
         fs::create_directory_symlink(elsewhere, work / "src/dirlink");
         const ProgramResult result = RunIn(work, test.Args);
         EXPECT_EQ(result.ExitCode, 0) << result.Output;
-        EXPECT_TRUE(Has(result.Output, "Skipped Links      - 1\n")) << result.Output;
+        EXPECT_FALSE(Has(result.Output, "Skipped Links")) << result.Output;
         EXPECT_TRUE(Has(result.Output, "Successfully Completed")) << result.Output;
         const fs::path copied = work / test.Copied;
         EXPECT_EQ(ReadText(copied / "a.txt"), "alpha");
@@ -224,7 +224,8 @@ TEST_F(PathsProgramTest, LinksAreKeptAsLinksBySyncCopyAndCompare)
         EXPECT_EQ(fs::read_symlink(copied / "alink"), "a.txt");
         ASSERT_TRUE(fs::is_symlink(fs::symlink_status(copied / "sub/dangling"))) << result.Output;
         EXPECT_EQ(fs::read_symlink(copied / "sub/dangling"), "nowhere");
-        EXPECT_FALSE(fs::exists(fs::symlink_status(copied / "dirlink")));
+        ASSERT_TRUE(fs::is_symlink(fs::symlink_status(copied / "dirlink"))) << result.Output;
+        EXPECT_EQ(fs::read_symlink(copied / "dirlink"), elsewhere);
         EXPECT_EQ(ReadText(elsewhere / "far.txt"), "far away");
         if (std::string(test.Name) == "move")
             continue;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -70,10 +71,12 @@ protected:
         m_Factory.reset();
     }
 
-    std::unique_ptr<TRV_HarbrookInterface> Connect()
+    // From 127.0.0.1, or from the source address of 127.0.0.0/8.
+    std::unique_ptr<TRV_HarbrookInterface> Connect(const std::string& source = std::string())
     {
         TRV_NetSettings settings;
         settings.CaFile = m_Dir / "server.crt";
+        settings.SourceAddress = source;
         auto client = std::make_unique<TRV_HarbrookInterface>(settings);
         uint32_t error = 0;
         EXPECT_EQ(client->Connect("127.0.0.1", m_Server->GetPort(), 10000, &error), 1) << error;
@@ -100,6 +103,8 @@ TEST_F(AgentTest, ConnectionLevelOperationsAnswerWithoutLoginAndTheRestIsRefused
     char host[260] = {};
     EXPECT_EQ(client->GetServerInfo(&type, version, host), 1);
     EXPECT_EQ(type, m_Controller.GetConfig()->GetProductType());
+    // The machine's name only after a login.
+    EXPECT_STREQ(host, "");
 
     ReportCapture capture;
     EXPECT_EQ(client->StopServer(), 0);
@@ -138,6 +143,10 @@ TEST_F(AgentTest, LoginsAreCheckedAgainstTheAccountsPasswords)
         if (!c.Status) {
             EXPECT_TRUE(capture.Contains("User authentication failed."));
         }
+        uint32_t type = 0;
+        char version[260] = {}, host[260] = {};
+        EXPECT_EQ(client->GetServerInfo(&type, version, host), 1);
+        EXPECT_EQ(host[0] != '\0', c.Status == 1) << host;
         for (const auto& message : capture.Messages())
             EXPECT_EQ(message.Text.find(c.Password), std::string::npos) << message.Text;
     }
@@ -226,6 +235,50 @@ TEST_F(AgentTest, FailedLoginsSlowDownAndLockOut)
     EXPECT_EQ(login("alice-pw"), 0u);
     skipped->store(301 * 1000);
     EXPECT_EQ(login("alice-pw"), 1u);
+}
+
+// Eight loops that each send one wrong password for alice at a time, each
+// from a new address, while alice logs in from fresh addresses of her own:
+// the failures elsewhere hold each of her logins back once, never longer
+// than a name's longest wait and the login's own work.
+TEST_F(AgentTest, ANameFailingFromNewAddressesKeepsItsOwnerWaitingOnceAtMost)
+{
+    // The server's own brake.
+    m_Factory->GetLoginGuard()->Configure(TRV_HbkLoginGuard::Settings());
+    std::atomic<bool> stop{false};
+    std::atomic<int> attempts{0};
+    std::vector<std::thread> attackers;
+    for (int loop = 0; loop < 8; ++loop)
+        attackers.emplace_back([&, loop] {
+            for (int i = 0; !stop.load(); ++i) {
+                auto client = Connect("127.0." + std::to_string(10 + loop) + "." + std::to_string(1 + i % 250));
+                uint32_t status = 0, userId = 0, permissions = 0;
+                client->Login("alice", "guess", &status, &userId, &permissions);
+                attempts.fetch_add(1);
+            }
+        });
+    int64_t longest = 0;
+    int logins = 0;
+    const auto start = std::chrono::steady_clock::now();
+    // Six seconds of the attack: time for the name's wait to reach its most
+    // and to be renewed by new failures while a login waits.
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(6)) {
+        const auto begun = std::chrono::steady_clock::now();
+        auto client = Connect("127.0.100." + std::to_string(1 + logins));
+        uint32_t status = 0, userId = 0, permissions = 0;
+        EXPECT_EQ(client->Login("alice", "alice-pw", &status, &userId, &permissions), 1);
+        EXPECT_EQ(status, 1u);
+        const int64_t took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun).count();
+        longest = std::max(longest, took);
+        ++logins;
+    }
+    stop.store(true);
+    for (std::thread& attacker : attackers)
+        attacker.join();
+    EXPECT_GE(attempts.load(), 8);
+    EXPECT_GE(logins, 1);
+    EXPECT_LT(longest, 6000) << logins << " logins, " << attempts.load() << " failed attempts";
 }
 
 // The report views a connection made and left go with it.

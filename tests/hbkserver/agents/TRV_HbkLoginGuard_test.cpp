@@ -103,12 +103,43 @@ TEST_F(HbkLoginGuard, ANamesFailuresElsewhereOnlySlowAnAddressThatHasNotFailed)
     for (int i = 0; i < 40; ++i)
         Fail(1, "192.0.2." + std::to_string(i + 1));
     uint32_t wait = 0, seconds = 0;
-    EXPECT_EQ(m_Guard.Begin("198.51.100.9", "admin", &wait, &seconds), TRV_HbkLoginGuard::Turn::Wait);
+    int nameWaited = 0;
+    EXPECT_EQ(m_Guard.Begin("198.51.100.9", "admin", &wait, &seconds, &nameWaited), TRV_HbkLoginGuard::Turn::Wait);
     EXPECT_EQ(wait, TRV_HbkLoginGuard::kMaxNameWaitMilliseconds);
+    EXPECT_EQ(nameWaited, 1);
     m_Now += wait;
-    EXPECT_EQ(m_Guard.Begin("198.51.100.9", "admin", &wait, &seconds), TRV_HbkLoginGuard::Turn::Go);
+    EXPECT_EQ(m_Guard.Begin("198.51.100.9", "admin", &wait, &seconds, &nameWaited), TRV_HbkLoginGuard::Turn::Go);
     m_Guard.Finish("198.51.100.9", "admin", 1);
     EXPECT_EQ(m_Guard.GetWait("198.51.100.9", "admin"), 0u);
+}
+
+// Failures from new addresses while a login waits do not renew its wait:
+// the name's failures elsewhere hold one login back once, a few seconds at
+// most; a login that comes later waits for them afresh.
+TEST_F(HbkLoginGuard, ANamesFailuresElsewhereHoldALoginBackOnce)
+{
+    for (int i = 0; i < 8; ++i)
+        Fail(1, "192.0.2." + std::to_string(i + 1));
+    uint32_t wait = 0, seconds = 0;
+    int nameWaited = 0;
+    uint32_t waited = 0;
+    int rounds = 0;
+    for (; rounds < 10; ++rounds) {
+        const TRV_HbkLoginGuard::Turn turn = m_Guard.Begin("198.51.100.9", "admin", &wait, &seconds, &nameWaited);
+        if (turn == TRV_HbkLoginGuard::Turn::Go)
+            break;
+        ASSERT_EQ(turn, TRV_HbkLoginGuard::Turn::Wait);
+        // Another address fails just before the wait is over.
+        m_Now += wait - 1;
+        waited += wait;
+        Fail(1, "192.0.2." + std::to_string(100 + rounds));
+        m_Now += 1;
+    }
+    EXPECT_EQ(rounds, 1);
+    EXPECT_LE(waited, TRV_HbkLoginGuard::kMaxNameWaitMilliseconds);
+    int another = 0;
+    EXPECT_EQ(m_Guard.Begin("203.0.113.5", "admin", &wait, &seconds, &another), TRV_HbkLoginGuard::Turn::Wait);
+    EXPECT_EQ(wait, TRV_HbkLoginGuard::kMaxNameWaitMilliseconds);
 }
 
 // Each attempt counts from the moment it is let through: of eight at once
@@ -123,7 +154,8 @@ TEST_F(HbkLoginGuard, AttemptsInFlightCountAgainstTheLimit)
     int checked = 0, lockedOut = 0;
     for (int i = 0; i < 8; ++i) {
         uint32_t wait = 0, seconds = 0;
-        const TRV_HbkLoginGuard::Turn turn = m_Guard.Begin("192.0.2.1", "admin", &wait, &seconds);
+        int nameWaited = 0;
+        const TRV_HbkLoginGuard::Turn turn = m_Guard.Begin("192.0.2.1", "admin", &wait, &seconds, &nameWaited);
         checked += turn == TRV_HbkLoginGuard::Turn::Go;
         lockedOut += turn == TRV_HbkLoginGuard::Turn::LockedOut;
     }
@@ -159,7 +191,8 @@ TEST_F(HbkLoginGuard, ALongWaitRefusesTheLoginWithItsTime)
         m_Guard.Succeeded("192.0.2.1", "admin");
         Fail(c.Failures);
         uint32_t wait = 0, seconds = 0;
-        EXPECT_EQ(m_Guard.Begin("192.0.2.1", "admin", &wait, &seconds), c.Turn);
+        int nameWaited = 0;
+        EXPECT_EQ(m_Guard.Begin("192.0.2.1", "admin", &wait, &seconds, &nameWaited), c.Turn);
         EXPECT_EQ(wait, c.Wait);
         EXPECT_EQ(seconds, c.Seconds);
     }

@@ -401,6 +401,12 @@ TEST_F(HbkServerCommands, WaitFollowsPendingTasksAndEveryMemberOfAGroup)
     const size_t at = watch.Output.find("submitted as task - ");
     ASSERT_NE(at, std::string::npos) << watch.Output;
     const std::string watchId = std::to_string(std::stoul(watch.Output.substr(at + 20)));
+    // Another start of it makes no task, and says so.
+    const ProgramResult again = Harbrook({"-server_execute", "Hold"});
+    EXPECT_EQ(again.ExitCode, 0) << again.Output;
+    EXPECT_NE(again.Output.find("Hold - already running as task " + watchId + "\n"), std::string::npos)
+        << again.Output;
+    EXPECT_EQ(again.Output.find("submitted"), std::string::npos) << again.Output;
 
     std::map<std::string, std::string> env = m_Places.Env;
     env["HARBROOK_SERVER_PASSWORD"] = "adm1n-pw";

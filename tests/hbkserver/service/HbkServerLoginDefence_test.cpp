@@ -15,7 +15,10 @@
 
 #include <openssl/ssl.h>
 
+#include <atomic>
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -98,6 +101,14 @@ void RaiseOpenFileLimit(rlim_t wanted)
     }
 }
 
+// While it lives, a write to a connection the server closed (as the
+// attackers' handshakes do) fails rather than ending the test.
+struct IgnoreBrokenPipes {
+    IgnoreBrokenPipes() : Old(signal(SIGPIPE, SIG_IGN)) {}
+    ~IgnoreBrokenPipes() { signal(SIGPIPE, Old); }
+    sighandler_t Old;
+};
+
 std::string AttackerAddress(int index)
 {
     return "127.0.0." + std::to_string(2 + index % 40);
@@ -138,14 +149,50 @@ protected:
 
     // The utility at one of the server's addresses (its certificate pinned:
     // it names 127.0.0.1 only).
-    ProgramResult Harbrook(const std::string& host, const char* password)
+    ProgramResult Harbrook(const std::string& host, const char* password,
+                           const std::map<std::string, std::string>& env = {})
     {
         ProgramRun run;
         run.Args = {"-server_status", "-host", host, "-port", std::to_string(m_Port), "-user", "admin"};
         run.Env = m_Places.Env;
+        for (const auto& [name, value] : env)
+            run.Env[name] = value;
         run.Env["HARBROOK_SERVER_PASSWORD"] = password;
         run.Env["HARBROOK_TLS_FINGERPRINT"] = m_Fingerprint;
         return RunProgram(HBK_CLI_PROGRAM, run);
+    }
+
+    // 500 silent TCP connections and 250 TLS connections that never log in,
+    // from forty addresses, held open until the object goes.
+    struct IdleCrowd {
+        std::vector<int> Silent;
+        std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> Context{SSL_CTX_new(TLS_client_method()), SSL_CTX_free};
+        std::vector<std::unique_ptr<IdleTlsConnection>> Tls;
+        ~IdleCrowd()
+        {
+            for (int fd : Silent)
+                close(fd);
+        }
+    };
+    void OpenIdleCrowd(IdleCrowd* crowd)
+    {
+        RaiseOpenFileLimit(4096);
+        for (int i = 0; i < 500; ++i) {
+            const int fd = IdleConnection(AttackerAddress(i), m_Port);
+            ASSERT_GE(fd, 0) << i;
+            crowd->Silent.push_back(fd);
+        }
+        ASSERT_TRUE(crowd->Context);
+        crowd->Tls.resize(250);
+        std::vector<std::thread> openers;
+        for (int t = 0; t < 10; ++t)
+            openers.emplace_back([&, t] {
+                for (size_t i = t; i < crowd->Tls.size(); i += 10)
+                    crowd->Tls[i] = std::make_unique<IdleTlsConnection>(crowd->Context.get(),
+                                                                        AttackerAddress(static_cast<int>(i)), m_Port);
+            });
+        for (std::thread& opener : openers)
+            opener.join();
     }
 
     ServerPlaces m_Places;
@@ -162,31 +209,10 @@ protected:
 TEST_F(HbkServerLoginDefence, ACrowdThatNeverLogsInLeavesASlotForAnotherAddress)
 {
     RaiseOpenFileLimit(4096);
-    // The attackers' handshakes write to connections the server closed.
-    struct IgnoreBrokenPipes {
-        IgnoreBrokenPipes() : Old(signal(SIGPIPE, SIG_IGN)) {}
-        ~IgnoreBrokenPipes() { signal(SIGPIPE, Old); }
-        sighandler_t Old;
-    } ignore;
+    IgnoreBrokenPipes ignore;
     Start("");
-
-    std::vector<int> idle;
-    for (int i = 0; i < 500; ++i) {
-        const int fd = IdleConnection(AttackerAddress(i), m_Port);
-        ASSERT_GE(fd, 0) << i;
-        idle.push_back(fd);
-    }
-    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(SSL_CTX_new(TLS_client_method()), SSL_CTX_free);
-    ASSERT_TRUE(context);
-    std::vector<std::unique_ptr<IdleTlsConnection>> tls(250);
-    std::vector<std::thread> openers;
-    for (int t = 0; t < 10; ++t)
-        openers.emplace_back([&, t] {
-            for (size_t i = t; i < tls.size(); i += 10)
-                tls[i] = std::make_unique<IdleTlsConnection>(context.get(), AttackerAddress(static_cast<int>(i)), m_Port);
-        });
-    for (std::thread& opener : openers)
-        opener.join();
+    IdleCrowd crowd;
+    OpenIdleCrowd(&crowd);
 
     TRV_NetSettings settings;
     settings.CaFile = m_Places.ConsoleConfigDir() + "/server.crt";
@@ -199,22 +225,99 @@ TEST_F(HbkServerLoginDefence, ACrowdThatNeverLogsInLeavesASlotForAnotherAddress)
     EXPECT_EQ(status, 1u);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     EXPECT_LT(took.count(), 2000);
-    for (int fd : idle)
-        close(fd);
+}
+
+// A hundred of the server's own clients, each from its own address, open
+// their connections at once while the idle crowd above is held: every one
+// logs in, and none that got its greeting is closed before its login.
+TEST_F(HbkServerLoginDefence, ABurstOfClientsFromAHundredAddressesAllLogInBesideAnIdleCrowd)
+{
+    IgnoreBrokenPipes ignore;
+    Start("");
+    IdleCrowd crowd;
+    OpenIdleCrowd(&crowd);
+
+    constexpr int kClients = 100;
+    std::atomic<bool> go{false};
+    std::atomic<int> loggedIn{0}, dropped{0}, refusals{0}, failed{0};
+    std::vector<std::string> failures(kClients);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i)
+        clients.emplace_back([&, i] {
+            TRV_NetSettings settings;
+            settings.CaFile = m_Places.ConsoleConfigDir() + "/server.crt";
+            settings.SourceAddress = "127.0.1." + std::to_string(1 + i);
+            while (!go.load())
+                std::this_thread::yield();
+            // A connection the server refuses at once (told why, or closed
+            // before its handshake) is tried again after a while, as the
+            // utility does; one it let in must log in.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            for (int wait = 100;; wait = std::min(wait * 2, 2000)) {
+                TRV_HarbrookInterface client(settings);
+                uint32_t error = 0, status = 0, id = 0, permissions = 0;
+                if (!client.Connect("127.0.0.1", m_Port, 5000, &error)) {
+                    failures[i] = "connect " + std::to_string(error) + " " + client.GetNetTransport()->GetRefusal();
+                    if ((client.GetNetTransport()->GetRefusal().empty() && error != ECONNRESET) ||
+                        std::chrono::steady_clock::now() > until) {
+                        failed.fetch_add(1);
+                        return;
+                    }
+                    refusals.fetch_add(1);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+                    continue;
+                }
+                if (client.Login("admin", kDefenceAdminPassword, &status, &id, &permissions) && status == 1) {
+                    loggedIn.fetch_add(1);
+                    return;
+                }
+                failures[i] = "login " + client.GetLoginMessage();
+                (client.IsLoginDropped() ? dropped : failed).fetch_add(1);
+                return;
+            }
+        });
+    const auto started = std::chrono::steady_clock::now();
+    go.store(true);
+    for (std::thread& client : clients)
+        client.join();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    std::string why;
+    for (int i = 0; i < kClients && why.size() < 2000; ++i)
+        if (!failures[i].empty())
+            why += std::to_string(i) + ": " + failures[i] + "\n";
+    EXPECT_EQ(loggedIn.load(), kClients) << dropped.load() << " dropped, " << failed.load() << " failed, "
+                                         << refusals.load() << " refusals, " << took.count() << " ms\n" << why;
+    EXPECT_EQ(dropped.load(), 0);
 }
 
 // Eight connections of one address that wait for their login: the
-// utility's ninth is refused, and it says why.
-TEST_F(HbkServerLoginDefence, ARefusedUtilityIsToldWhy)
+// utility's ninth is refused. It tries again, and gets in once the room is
+// back; one that may not try again says why.
+TEST_F(HbkServerLoginDefence, ARefusedUtilityTriesAgainAndElseIsToldWhy)
 {
     Start("");
     std::vector<int> idle;
-    for (int i = 0; i < 8; ++i) {
-        const int fd = IdleConnection("127.0.0.1", m_Port);
-        ASSERT_GE(fd, 0);
-        idle.push_back(fd);
-    }
-    ProgramResult result = Harbrook("127.0.0.1", kDefenceAdminPassword);
+    auto holdTheRoom = [&] {
+        for (int i = 0; i < 8; ++i) {
+            const int fd = IdleConnection("127.0.0.1", m_Port);
+            ASSERT_GE(fd, 0);
+            idle.push_back(fd);
+        }
+    };
+    holdTheRoom();
+    ProgramResult retried;
+    std::thread utility([&] { retried = Harbrook("127.0.0.1", kDefenceAdminPassword); });
+    const bool refused = m_Server->WaitFor("new ones are refused", 30);
+    for (int fd : idle)
+        close(fd);
+    idle.clear();
+    utility.join();
+    ASSERT_TRUE(refused) << m_Server->Output;
+    EXPECT_EQ(retried.ExitCode, 0) << retried.Output;
+    EXPECT_EQ(CountOf(retried.Output, "refused"), 0u) << retried.Output;
+
+    holdTheRoom();
+    ProgramResult result = Harbrook("127.0.0.1", kDefenceAdminPassword, {{"HARBROOK_CONNECT_RETRY_SECONDS", "0"}});
     EXPECT_EQ(result.ExitCode, 1) << result.Output;
     EXPECT_EQ(CountOf(result.Output, "refused"), 1u) << result.Output;
     EXPECT_NE(result.Output.find("Cannot connect to Harbrook server - 127.0.0.1:" + std::to_string(m_Port) + "\n"),

@@ -85,7 +85,7 @@ TEST(TRV_HbkWebSessions, IdsEndByIdleAbsoluteAndDateAndTheTableIsCapped)
     sessions.Configure(1800, 12 * 3600, 256);
 }
 
-TEST(TRV_HbkWebLoginGuard, BacksOffAnAddressOrANameAfterRepeatedFailures)
+TEST(TRV_HbkWebLoginGuard, BacksOffAnAddressOrANameFromItAfterRepeatedFailures)
 {
     TRV_HbkWebLoginGuard& guard = TRV_HbkWebLoginGuard::Instance();
     int64_t now = 5000;
@@ -97,12 +97,23 @@ TEST(TRV_HbkWebLoginGuard, BacksOffAnAddressOrANameAfterRepeatedFailures)
         guard.Failed("10.0.0.1", "alice");
         now += 2;
     }
-    // The sixth try waits, from that address for any name and for that
-    // name from any address.
-    EXPECT_EQ(guard.IsBlocked("10.0.0.1", "alice"), 1);
+    // The sixth try waits, from that address for any name; the name from
+    // another address does not.
+    uint32_t left = 0;
+    EXPECT_EQ(guard.IsBlocked("10.0.0.1", "alice", &left), 1);
+    EXPECT_EQ(left, 28u) << "30 s after the last failure, 2 s ago";
     EXPECT_EQ(guard.IsBlocked("10.0.0.1", "bob"), 1);
-    EXPECT_EQ(guard.IsBlocked("10.0.0.2", "alice"), 1);
+    EXPECT_EQ(guard.IsBlocked("10.0.0.2", "alice", &left), 0);
+    EXPECT_EQ(left, 0u);
     EXPECT_EQ(guard.IsBlocked("10.0.0.2", "bob"), 0);
+    // Failures of one name from several addresses add up per address only.
+    for (int i = 0; i < 4; ++i)
+        for (const char* address : {"10.0.1.1", "10.0.1.2", "10.0.1.3"})
+            guard.Failed(address, "dave");
+    EXPECT_EQ(guard.IsBlocked("10.0.1.4", "dave"), 0);
+    EXPECT_EQ(guard.IsBlocked("10.0.1.1", "dave"), 0) << "four failures there";
+    guard.Failed("10.0.1.1", "erin");
+    EXPECT_EQ(guard.IsBlocked("10.0.1.1", "dave"), 1) << "the fifth failure of the address";
     now += 30;
     EXPECT_EQ(guard.IsBlocked("10.0.0.1", "alice"), 0);
     guard.Succeeded("10.0.0.1", "alice");
@@ -150,7 +161,9 @@ TEST(TRV_HbkWebSettings, ReadsTheFileThenTheCommandLine)
     TempDir dir;
     std::ofstream(dir / "web.conf") << "# web interface\nBindAddress = 0.0.0.0\nPublicStatusPage = 1\n"
                                        "SessionIdleMinutes = 5\nLoginFailures = 0\nMaxSessions = many\n"
-                                       "ConnectionsPerAddress = 200\nUnknown = 1\n";
+                                       "ConnectionsPerAddress = 200\nUnknown = 1\nRequestHeaderSeconds = 3\n"
+                                       "RequestBodySeconds = 4\nRequestBodyMinRate = 50\nKeepAliveSeconds = 6\n"
+                                       "BusyKeepAliveSeconds = 0\nHostNames = files.example.org, nas\n";
     TRV_ConfigObj params("Params", nullptr);
     params.AddField("web_cert_file", "/etc/harbrook/web.crt", 1);
     TRV_HbkWebSettings settings;
@@ -163,9 +176,21 @@ TEST(TRV_HbkWebSettings, ReadsTheFileThenTheCommandLine)
     EXPECT_EQ(settings.MaxSessions, 256u);
     EXPECT_EQ(settings.ConnectionsPerAddress, 200u);
     EXPECT_EQ(settings.CertificateFile, "/etc/harbrook/web.crt");
+    EXPECT_EQ(settings.RequestHeaderSeconds, 3u);
+    EXPECT_EQ(settings.RequestBodySeconds, 4u);
+    EXPECT_EQ(settings.RequestBodyMinRate, 50u);
+    EXPECT_EQ(settings.KeepAliveSeconds, 6u);
+    EXPECT_EQ(settings.BusyKeepAliveSeconds, 2u) << "out of range keeps the default";
+    EXPECT_EQ(settings.HostNames, (std::vector<std::string>{"files.example.org", "nas"}));
     TRV_HbkWebSettings defaults;
     EXPECT_EQ(defaults.Load((dir / "missing.conf").c_str(), nullptr), 1);
     EXPECT_EQ(defaults.PublicStatusPage, 0);
     EXPECT_EQ(defaults.ConnectionsPerAddress, 64u) << "an office behind one address";
+    EXPECT_EQ(defaults.RequestHeaderSeconds, 20u);
+    EXPECT_EQ(defaults.RequestBodySeconds, 20u);
+    EXPECT_EQ(defaults.RequestBodyMinRate, 500u);
+    EXPECT_EQ(defaults.KeepAliveSeconds, 15u);
+    EXPECT_EQ(defaults.BusyKeepAliveSeconds, 2u);
+    EXPECT_TRUE(defaults.HostNames.empty()) << "localhost and the machine's names";
     EXPECT_FALSE(defaults.IsWideBind());
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandInfo.h"
@@ -33,6 +34,7 @@
 #include "logs/TRV_HbkLog.h"
 #include "service/TRV_HarbrookCtrl.h"
 #include "support/CommandOutput.h"
+#include "support/HttpDefaults.h"
 #include "support/HttpTestClient.h"
 #include "support/ReportCapture.h"
 #include "web/TRV_HbkWebLoginGuard.h"
@@ -40,6 +42,16 @@
 #include "web/TRV_WebTaskReport.h"
 
 using namespace web_test;
+
+// The connection times and limits of a web.conf that sets none reach the
+// web server: the defaults the guide states.
+TEST_F(WebServerTest, ConnectionTimesAndLimitsHaveTheirDefaults)
+{
+    EXPECT_EQ(http_test::TimesAndLimits(m_Ctrl->GetWebServer()->GetSettings()), http_test::DefaultTimesAndLimits());
+    EXPECT_EQ(m_Ctrl->GetWebServer()->IsServerName("localhost"), 1);
+    EXPECT_EQ(m_Ctrl->GetWebServer()->IsServerName("127.0.0.1"), 1);
+    EXPECT_EQ(m_Ctrl->GetWebServer()->IsServerName("evil.example"), 0);
+}
 
 TEST_F(WebServerTest, RequestsGetTheirExactAnswers)
 {
@@ -129,9 +141,17 @@ TEST_F(WebServerTest, LoginsIssueSessionsWithCookiesAndBackOffAfterFailures)
     for (int i = 0; i < 5; ++i)
         EXPECT_NE(LoginReply("alice", "wrong" + std::to_string(i)).Body.find("incorrect."), std::string::npos);
     EXPECT_FALSE(capture.Contains("refused without a check"));
-    EXPECT_NE(LoginReply("alice", "wrong5").Body.find("incorrect."), std::string::npos);
+    const http_test::Reply delayed = LoginReply("alice", "wrong5");
+    EXPECT_EQ(delayed.Status, 429);
+    EXPECT_EQ(delayed.Header("Retry-After"), "1");
+    EXPECT_NE(delayed.Body.find("The login is delayed after failed logins from this address: try again in 1 seconds."),
+              std::string::npos)
+        << delayed.Body;
     EXPECT_TRUE(capture.Contains("Web login refused without a check after repeated failures - user alice"));
-    EXPECT_EQ(LoginReply("alice", "s3cret").Status, 200);
+    EXPECT_EQ(LoginReply("alice", "s3cret").Status, 429);
+    // The name's failures do not hold it back on another address: its
+    // right password from there is taken at once.
+    EXPECT_EQ(LoginReply("alice", "s3cret", "127.0.0.7").Status, 303);
     now += 2;
     EXPECT_EQ(LoginReply("alice", "s3cret").Status, 303);
     for (const auto& message : capture.Messages())
@@ -221,6 +241,83 @@ TEST_F(WebServerTest, LoginsIssueSessionsWithCookiesAndBackOffAfterFailures)
     EXPECT_LT(longest, derivation / 2) << "held " << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()
                                        << " ms, one derivation takes "
                                        << std::chrono::duration_cast<std::chrono::milliseconds>(derivation).count();
+}
+
+// A page of another site whose name leads to this server (DNS rebinding)
+// gets nothing: a "Host" that is none of the server's names is answered 421
+// (pages and the login alike), and a login's "Origin" is checked against
+// the server's names, not against the "Host" the request brings.
+TEST_F(WebServerTest, ForgedHostsAreRefusedAndOriginsCheckedAgainstTheServersNames)
+{
+    const std::string port = std::to_string(m_Port);
+    const std::string token = TokenOf("/login", nullptr);
+    ASSERT_FALSE(token.empty());
+    const std::string form = http_test::FormEncode({{"token", token}, {"username", "alice"}, {"password", "s3cret"}});
+    struct {
+        const char* What;
+        std::string Host;
+        std::string Origin;
+        int Page;
+        int Login;
+    } const cases[] = {
+        {"the attacker's name in both", "evil.example:" + port, "http://evil.example:" + port, 421, 421},
+        {"the attacker's name without a port", "evil.example", "http://evil.example", 421, 421},
+        {"a name that begins with the address", "127.0.0.1.evil.example:" + port, "", 421, 421},
+        {"the listen address, another origin", "127.0.0.1:" + port, "http://evil.example:" + port, 200, 403},
+        {"the listen address, another port", "127.0.0.1:" + port, "http://127.0.0.1:1", 200, 403},
+        {"the listen address, another scheme", "127.0.0.1:" + port, "https://127.0.0.1:" + port, 200, 403},
+        {"the listen address", "127.0.0.1:" + port, "http://127.0.0.1:" + port, 200, 303},
+        {"localhost", "localhost:" + port, "http://localhost:" + port, 200, 303},
+        {"localhost in capitals", "LOCALHOST:" + port, "http://LocalHost:" + port, 200, 303},
+    };
+    for (const auto& c : cases) {
+        TRV_HbkWebLoginGuard::Instance().Clear();
+        EXPECT_EQ(http_test::Request(m_Port, "GET", "/login", {{"Host", c.Host}}).Status, c.Page) << c.What;
+        std::vector<std::pair<std::string, std::string>> headers = {{"Host", c.Host}};
+        if (!c.Origin.empty())
+            headers.emplace_back("Origin", c.Origin);
+        const http_test::Reply login = http_test::Request(m_Port, "POST", "/login", headers, form);
+        EXPECT_EQ(login.Status, c.Login) << c.What << "\n" << login.Body;
+        if (c.Login == 421) {
+            EXPECT_NE(login.Body.find("This server does not answer to that name."), std::string::npos) << c.What;
+        }
+    }
+    // Refused before any page: the status feed and the resources too.
+    EXPECT_EQ(http_test::Request(m_Port, "GET", "/resources/page.js", {{"Host", "evil.example"}}).Status, 421);
+    EXPECT_EQ(CommandOutput("curl -s -o /dev/null -w '%{http_code}' --max-time 20 -H 'Host: evil.example' "
+                            "http://127.0.0.1:" + port + "/status"),
+              "421");
+    EXPECT_EQ(CommandOutput("curl -s -o /dev/null -w '%{http_code}' --max-time 20 http://localhost:" + port +
+                            "/login"),
+              "200");
+}
+
+// A form post larger than the limit, or one that does not say its length
+// (chunked), is answered at once: the server does not wait for the body.
+TEST_F(WebServerTest, OversizedAndChunkedLoginPostsAreAnsweredAtOnce)
+{
+    const std::string port = std::to_string(m_Port);
+    struct {
+        const char* What;
+        std::string Head;
+        int Status;
+    } const cases[] = {
+        {"100 MB announced", "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 100000000\r\n",
+         403},
+        {"chunked form", "Content-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n", 411},
+        {"chunked multipart", "Content-Type: multipart/form-data; boundary=x\r\nTransfer-Encoding: chunked\r\n", 411},
+    };
+    for (const auto& c : cases) {
+        const int fd = http_test::Connect(m_Port);
+        ASSERT_GE(fd, 0);
+        // The headers and the first 64 KB of the body; the rest never comes.
+        const std::string request = "POST /login HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\n" + c.Head + "\r\n" +
+                                    (c.Status == 411 ? "10000\r\n" : "") + std::string(65536, 'a');
+        http_test::SendAll(fd, request);
+        const std::string reply = http_test::ReadToClose(fd, 20000);
+        close(fd);
+        EXPECT_EQ(reply.rfind("HTTP/1.1 " + std::to_string(c.Status), 0), 0u) << c.What << "\n" << reply;
+    }
 }
 
 TEST_F(WebServerTest, StateChangesNeedAPostWithTheTokenFromThisOrigin)

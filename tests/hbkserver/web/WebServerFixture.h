@@ -80,33 +80,34 @@ protected:
         m_Set.clear();
     }
 
-    http_test::Reply Get(const std::string& target, const WebSession* session = nullptr)
+    // From a loopback source address of choice (null: 127.0.0.1).
+    http_test::Reply Get(const std::string& target, const WebSession* session = nullptr, const char* source = nullptr)
     {
         std::vector<std::pair<std::string, std::string>> headers;
         if (session)
             headers.emplace_back("Cookie", session->Cookie);
-        return http_test::Request(m_Port, "GET", target, headers);
+        return http_test::Request(m_Port, "GET", target, headers, std::string(), 30000, source);
     }
 
     http_test::Reply Post(const std::string& target, std::vector<std::pair<std::string, std::string>> fields,
                           const WebSession* session = nullptr,
-                          std::vector<std::pair<std::string, std::string>> headers = {})
+                          std::vector<std::pair<std::string, std::string>> headers = {}, const char* source = nullptr)
     {
         if (session)
             headers.emplace_back("Cookie", session->Cookie);
-        return http_test::Request(m_Port, "POST", target, headers, http_test::FormEncode(fields));
+        return http_test::Request(m_Port, "POST", target, headers, http_test::FormEncode(fields), 30000, source);
     }
 
     // The token of the form a page of the session shows.
-    std::string TokenOf(const std::string& page, const WebSession* session)
+    std::string TokenOf(const std::string& page, const WebSession* session, const char* source = nullptr)
     {
-        return http_test::FormToken(Get(page, session).Body);
+        return http_test::FormToken(Get(page, session, source).Body);
     }
 
-    http_test::Reply LoginReply(const std::string& name, const std::string& password)
+    http_test::Reply LoginReply(const std::string& name, const std::string& password, const char* source = nullptr)
     {
-        const std::string token = TokenOf("/login", nullptr);
-        return Post("/login", {{"token", token}, {"username", name}, {"password", password}});
+        const std::string token = TokenOf("/login", nullptr, source);
+        return Post("/login", {{"token", token}, {"username", name}, {"password", password}}, nullptr, {}, source);
     }
 
     WebSession Login(const std::string& name = "alice", const std::string& password = "s3cret")

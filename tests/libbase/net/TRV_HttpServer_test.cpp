@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -17,6 +16,7 @@
 #include "net/TRV_NetSettings.h"
 #include "support/CommandOutput.h"
 #include "support/Eventually.h"
+#include "support/HttpDefaults.h"
 #include "support/HttpTestClient.h"
 #include "support/TempDir.h"
 #include "support/TlsProbe.h"
@@ -88,68 +88,6 @@ struct ServerFixture {
     }
 };
 
-// A connection to the loopback port from a chosen loopback source address
-// (the whole of 127.0.0.0/8 reaches the loopback interface), which sends
-// the text and keeps the connection open; -1 when it cannot connect.
-int OpenFrom(const char* source, uint16_t port, const std::string& text)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return -1;
-    struct sockaddr_in local = {};
-    local.sin_family = AF_INET;
-    inet_pton(AF_INET, source, &local.sin_addr);
-    struct sockaddr_in remote = {};
-    remote.sin_family = AF_INET;
-    remote.sin_port = htons(port);
-    remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(fd, reinterpret_cast<struct sockaddr*>(&local), sizeof(local)) != 0 ||
-        connect(fd, reinterpret_cast<struct sockaddr*>(&remote), sizeof(remote)) != 0 ||
-        send(fd, text.data(), text.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(text.size())) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// True when the server closes the connection within the time (what it sent
-// before is read and dropped).
-bool ClosedWithin(int fd, int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    char buffer[1024];
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
-        struct pollfd waiting = {fd, POLLIN, 0};
-        if (poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
-            return false;
-        if (recv(fd, buffer, sizeof(buffer), 0) <= 0)
-            return true;
-    }
-}
-
-// What the server sends on the connection until the text appears in it or
-// the connection is closed (at most the time).
-std::string ReadUntil(int fd, const std::string& text, int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    std::string received;
-    char buffer[4096];
-    while (received.find(text) == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        struct pollfd waiting = {fd, POLLIN, 0};
-        if (left.count() <= 0 || poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
-            break;
-        const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
-        if (n <= 0)
-            break;
-        received.append(buffer, static_cast<size_t>(n));
-    }
-    return received;
-}
-
 }  // namespace
 
 // A client address over its share of connections gets a reply that tells it
@@ -161,37 +99,38 @@ TEST(TRV_HttpServer, AnswersConnectionsOverTheAddressLimitWithServiceUnavailable
     settings.PerAddressLimit = 2;
     ServerFixture fixture(settings);
     ASSERT_NE(fixture.Port, 0);
-    const std::string request = "GET /feed HTTP/1.1\r\nHost: x\r\n\r\n";
+    const std::string request = "GET /feed HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     std::vector<int> held;
     for (int i = 0; i < 2; ++i) {
-        held.push_back(OpenFrom("127.0.0.3", fixture.Port, request));
+        held.push_back(http_test::Open(fixture.Port, request, "127.0.0.3"));
         ASSERT_GE(held.back(), 0);
-        EXPECT_NE(ReadUntil(held.back(), "<feed/>", 20000).find("<feed/>"), std::string::npos) << i;
+        EXPECT_NE(http_test::ReadUntil(held.back(), "<feed/>", 20000).find("<feed/>"), std::string::npos) << i;
     }
     // One more connection that waits, and one that asks: the one that asks
     // is told to come back, and its connection closed.
-    const int waiting = OpenFrom("127.0.0.3", fixture.Port, "");
+    const int waiting = http_test::Open(fixture.Port, "", "127.0.0.3");
     ASSERT_GE(waiting, 0);
-    const int over = OpenFrom("127.0.0.3", fixture.Port, request);
+    const int over = http_test::Open(fixture.Port, request, "127.0.0.3");
     ASSERT_GE(over, 0);
-    const std::string busy = ReadUntil(over, "\x01", 20000);
+    const std::string busy = http_test::ReadToClose(over, 20000);
     close(over);
     EXPECT_EQ(busy.rfind("HTTP/1.1 503 Service Unavailable\r\n", 0), 0u) << busy;
     EXPECT_NE(busy.find("Retry-After: 1\r\n"), std::string::npos) << busy;
     // The connections within the share are still served while the address
     // holds more; the one beyond it is not.
-    ASSERT_EQ(send(held[0], request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
-    EXPECT_NE(ReadUntil(held[0], "<feed/>", 20000).find("<feed/>"), std::string::npos);
-    ASSERT_EQ(send(waiting, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
-    EXPECT_EQ(ReadUntil(waiting, "\x01", 20000).rfind("HTTP/1.1 503", 0), 0u);
+    ASSERT_TRUE(http_test::SendAll(held[0], request));
+    EXPECT_NE(http_test::ReadUntil(held[0], "<feed/>", 20000).find("<feed/>"), std::string::npos);
+    ASSERT_TRUE(http_test::SendAll(waiting, request));
+    EXPECT_EQ(http_test::ReadToClose(waiting, 20000).rfind("HTTP/1.1 503", 0), 0u);
     close(waiting);
     // Another address is not held back.
     EXPECT_EQ(http_test::Request(fixture.Port, "GET", "/feed", {}, "", 5000).Body, "<feed/>");
     close(held.back());
     held.pop_back();
     EXPECT_TRUE(test_support::Eventually([&] {
-        const int fd = OpenFrom("127.0.0.3", fixture.Port, "GET /feed HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
-        const bool served = fd >= 0 && ReadUntil(fd, "<feed/>", 20000).find("<feed/>") != std::string::npos;
+        const int fd = http_test::Open(
+            fixture.Port, "GET /feed HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n", "127.0.0.3");
+        const bool served = fd >= 0 && http_test::ReadUntil(fd, "<feed/>", 20000).find("<feed/>") != std::string::npos;
         if (fd >= 0)
             close(fd);
         return served;
@@ -212,7 +151,7 @@ TEST(TRV_HttpServer, SlowClientsOfOneAddressLeaveRoomForOthers)
     ASSERT_NE(fixture.Port, 0);
     std::vector<int> slow;
     for (int i = 0; i < 200; ++i) {
-        const int fd = OpenFrom("127.0.0.2", fixture.Port, "GET /feed HTTP/1.1\r\nHost: x\r\n");
+        const int fd = http_test::Open(fixture.Port, "GET /feed HTTP/1.1\r\nHost: 127.0.0.1\r\n", "127.0.0.2");
         if (fd >= 0)
             slow.push_back(fd);
     }
@@ -223,7 +162,7 @@ TEST(TRV_HttpServer, SlowClientsOfOneAddressLeaveRoomForOthers)
     // time-out (allowing for a loaded machine).
     int closed = 0;
     for (size_t i = 0; i < 4 && i < slow.size(); ++i)
-        closed += ClosedWithin(slow[i], 15000) ? 1 : 0;
+        closed += http_test::ClosedWithin(slow[i], 15000) ? 1 : 0;
     EXPECT_EQ(closed, 4);
     for (const int fd : slow)
         close(fd);
@@ -232,26 +171,248 @@ TEST(TRV_HttpServer, SlowClientsOfOneAddressLeaveRoomForOthers)
     // still read.
     const std::string token = http_test::FormToken(http_test::Request(fixture.Port, "GET", "/page").Body);
     const std::string body = http_test::FormEncode({{"name", "late"}, {"token", token}});
-    const int fd = OpenFrom("127.0.0.1", fixture.Port,
-                            "POST /post HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                                std::to_string(body.size()) + "\r\n\r\n");
+    const int fd = http_test::Open(fixture.Port,
+                                   "POST /post HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                                   "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                       std::to_string(body.size()) + "\r\n\r\n",
+                                   "127.0.0.1");
     ASSERT_GE(fd, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1800));
-    ASSERT_EQ(send(fd, body.data(), body.size(), MSG_NOSIGNAL), static_cast<ssize_t>(body.size()));
-    std::string reply;
-    char buffer[4096];
-    for (;;) {
-        struct pollfd waiting = {fd, POLLIN, 0};
-        if (poll(&waiting, 1, 10000) <= 0)
-            break;
-        const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
-        if (n <= 0)
-            break;
-        reply.append(buffer, static_cast<size_t>(n));
-    }
+    ASSERT_TRUE(http_test::SendAll(fd, body));
+    const std::string reply = http_test::ReadToClose(fd, 10000);
     close(fd);
     EXPECT_NE(reply.find("name=[late]"), std::string::npos) << reply;
+}
+
+namespace {
+
+enum class Attack { HeaderTrickle, BodyTrickle, IdleKeepAlive };
+
+// Slow clients: from each of the addresses 127.0.0.10 and up, the given
+// number of connections that send their request headers (or a body) one
+// byte every 200 ms, or that stay idle after one reply; a connection the
+// server closes is opened again (at most every 100 ms), as an attacker
+// would. On a thread of its own until Stop.
+class SlowClients {
+public:
+    SlowClients(uint16_t port, Attack attack, int addresses, int perAddress) : m_Port(port), m_Attack(attack)
+    {
+        for (int a = 0; a < addresses; ++a)
+            for (int i = 0; i < perAddress; ++i)
+                m_Slots.push_back({"127.0.0." + std::to_string(10 + a), -1, {}});
+        for (Slot& slot : m_Slots)
+            Reopen(&slot, std::chrono::steady_clock::now());
+        m_Thread = std::thread([this] { Run(); });
+    }
+    ~SlowClients() { Stop(); }
+    void Stop()
+    {
+        m_Stop = true;
+        if (m_Thread.joinable())
+            m_Thread.join();
+        for (Slot& slot : m_Slots)
+            if (slot.Fd >= 0)
+                close(slot.Fd);
+        m_Slots.clear();
+    }
+    int Opened() const { return m_Opened; }
+    int ClosedByServer() const { return m_Closed; }
+
+private:
+    struct Slot {
+        std::string Address;
+        int Fd = -1;
+        std::chrono::steady_clock::time_point Next;
+    };
+    std::string Start() const
+    {
+        switch (m_Attack) {
+        case Attack::HeaderTrickle:
+            return "GET /feed HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        case Attack::BodyTrickle:
+            return "POST /post HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                   "Content-Length: 5000\r\n\r\n";
+        case Attack::IdleKeepAlive:
+            return "GET /feed HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        }
+        return std::string();
+    }
+    void Reopen(Slot* slot, std::chrono::steady_clock::time_point now)
+    {
+        slot->Fd = http_test::Open(m_Port, Start(), slot->Address.c_str());
+        slot->Next = now + std::chrono::milliseconds(slot->Fd >= 0 ? 200 : 100);
+        m_Opened += slot->Fd >= 0 ? 1 : 0;
+    }
+    void Run()
+    {
+        char buffer[4096];
+        while (!m_Stop) {
+            const auto now = std::chrono::steady_clock::now();
+            for (Slot& slot : m_Slots) {
+                if (slot.Fd < 0) {
+                    if (now >= slot.Next)
+                        Reopen(&slot, now);
+                    continue;
+                }
+                const ssize_t n = recv(slot.Fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+                if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                    close(slot.Fd);
+                    slot.Fd = -1;
+                    slot.Next = now + std::chrono::milliseconds(100);
+                    ++m_Closed;
+                    continue;
+                }
+                if (m_Attack != Attack::IdleKeepAlive && now >= slot.Next) {
+                    send(slot.Fd, m_Attack == Attack::HeaderTrickle ? "X" : "a", 1, MSG_NOSIGNAL);
+                    slot.Next = now + std::chrono::milliseconds(200);
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    const uint16_t m_Port;
+    const Attack m_Attack;
+    std::vector<Slot> m_Slots;
+    std::atomic<bool> m_Stop{false};
+    std::atomic<int> m_Opened{0};
+    std::atomic<int> m_Closed{0};
+    std::thread m_Thread;
+};
+
+// Times of a few seconds, so that the attacks' turns come round in the test.
+tagTRV_HTTP_SETTINGS ShortTimes()
+{
+    tagTRV_HTTP_SETTINGS settings;
+    settings.ConnectionLimit = 32;
+    settings.PerAddressLimit = 8;
+    settings.HeaderTimeout = 2;
+    settings.HeaderDeadline = 2;
+    settings.BodyTimeout = 2;
+    settings.BodyMinRate = 100;
+    settings.KeepAliveTimeout = 2;
+    settings.BusyKeepAliveTimeout = 1;
+    return settings;
+}
+
+// While the slow clients go on, a fresh client from another address
+// (127.0.0.1) asks every 200 ms for 2 s: every answer comes within 2 s.
+void ExpectFreshClientsServed(Attack attack, int addresses, int perAddress)
+{
+    ServerFixture fixture(ShortTimes());
+    ASSERT_NE(fixture.Port, 0);
+    SlowClients slow(fixture.Port, attack, addresses, perAddress);
+    ASSERT_TRUE(test_support::Eventually([&] { return slow.Opened() >= 32; }));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+    int asked = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        const auto start = std::chrono::steady_clock::now();
+        const http_test::Reply reply = http_test::Request(fixture.Port, "GET", "/feed", {}, "", 10000);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_EQ(reply.Body, "<feed/>") << addresses << " addresses, request " << asked;
+        EXPECT_LT(took.count(), 2000) << addresses << " addresses, request " << asked;
+        ++asked;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_GE(asked, 3);
+    EXPECT_GT(slow.ClosedByServer(), 0) << "the slow connections were closed";
+    slow.Stop();
+}
+
+// One slow client on a server with room: the server closes it at its time
+// (the silence time-out is never reached), not before.
+void ExpectClosedInTime(Attack attack, int lowMs, int highMs)
+{
+    ServerFixture fixture(ShortTimes());
+    ASSERT_NE(fixture.Port, 0);
+    const auto start = std::chrono::steady_clock::now();
+    SlowClients slow(fixture.Port, attack, 1, 1);
+    ASSERT_TRUE(test_support::Eventually([&] { return slow.ClosedByServer() > 0; }, 15000, 10));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_GE(took.count(), lowMs);
+    EXPECT_LT(took.count(), highMs);
+}
+
+}  // namespace
+
+// Request headers sent one byte at a time hold no connection past the
+// header deadline, and from 4 or 30 addresses they lock nobody out.
+TEST(TRV_HttpServer, HeaderTricklesLockNobodyOut)
+{
+    ExpectClosedInTime(Attack::HeaderTrickle, 1800, 6000);
+    ExpectFreshClientsServed(Attack::HeaderTrickle, 4, 8);
+    ExpectFreshClientsServed(Attack::HeaderTrickle, 30, 2);
+}
+
+// A body below the minimum rate is closed after its grace time.
+TEST(TRV_HttpServer, BodyTricklesLockNobodyOut)
+{
+    ExpectClosedInTime(Attack::BodyTrickle, 1800, 6000);
+    ExpectFreshClientsServed(Attack::BodyTrickle, 4, 8);
+    ExpectFreshClientsServed(Attack::BodyTrickle, 30, 2);
+}
+
+// A connection kept open after its reply waits the keep-alive time.
+TEST(TRV_HttpServer, IdleKeepAlivesLockNobodyOut)
+{
+    ExpectClosedInTime(Attack::IdleKeepAlive, 1800, 6000);
+    ExpectFreshClientsServed(Attack::IdleKeepAlive, 4, 8);
+    ExpectFreshClientsServed(Attack::IdleKeepAlive, 30, 2);
+}
+
+// The times of a server that sets none.
+TEST(TRV_HttpServer, DefaultTimesAndLimits)
+{
+    EXPECT_EQ(http_test::TimesAndLimits(tagTRV_HTTP_SETTINGS()), http_test::DefaultTimesAndLimits());
+}
+
+// A request's "Host" names the listen address or one of the server's
+// names: by default "localhost" and the machine's names; names set take
+// their place (the listen address stays). Others are answered 421.
+TEST(TRV_HttpServer, AnswersOnlyTheServersNames)
+{
+    char machine[256] = {};
+    ASSERT_EQ(gethostname(machine, sizeof(machine) - 1), 0);
+    tagTRV_HTTP_SETTINGS named;
+    named.HostNames = {"Files.Example.org", "nas:8080"};
+    ServerFixture byDefault;
+    ServerFixture configured(named);
+    const std::string port = std::to_string(byDefault.Port);
+    struct {
+        const char* What;
+        std::string Host;
+        int Default;
+        int Configured;
+    } const cases[] = {
+        {"the listen address", "127.0.0.1", 200, 200},
+        {"the listen address and a port", "127.0.0.1:" + port, 200, 200},
+        {"localhost", "localhost:" + port, 200, 421},
+        {"the machine's name", machine, 200, 421},
+        {"a configured name", "files.example.org", 421, 200},
+        {"a configured name with a final dot", "FILES.example.org.:" + port, 421, 200},
+        {"a configured name without its port", "nas", 421, 200},
+        {"another name", "evil.example", 421, 421},
+        {"another address", "10.1.2.3", 421, 421},
+        {"an IPv6 address", "[::1]:" + port, 421, 421},
+    };
+    // Listening on every address, it answers to every address of the machine.
+    tagTRV_HTTP_SETTINGS everywhere;
+    everywhere.BindAddress = "0.0.0.0";
+    ServerFixture wide(everywhere);
+    EXPECT_EQ(wide.Server->IsServerName("127.0.0.1"), 1);
+    EXPECT_EQ(wide.Server->IsServerName("localhost"), 1);
+    EXPECT_EQ(wide.Server->IsServerName("0.0.0.0"), 0);
+    EXPECT_EQ(wide.Server->IsServerName("10.1.2.3"), 0);
+    for (const auto& c : cases) {
+        const http_test::Reply plain = http_test::Request(byDefault.Port, "GET", "/feed", {{"Host", c.Host}});
+        EXPECT_EQ(plain.Status, c.Default) << c.What;
+        EXPECT_EQ(http_test::Request(configured.Port, "GET", "/feed", {{"Host", c.Host}}).Status, c.Configured)
+            << c.What;
+        if (c.Default == 421) {
+            EXPECT_EQ(plain.Header("Connection"), "close") << c.What;
+        }
+    }
 }
 
 TEST(TRV_HttpServer, ServesPagesDataFilesWithSecurityHeaders)
@@ -341,6 +502,17 @@ TEST(TRV_HttpServer, DropsOversizedFormsAndServesHttps)
     const std::string body = CommandOutput("curl -sk --max-time 10 https://127.0.0.1:" +
                                            std::to_string(server.GetPort()) + "/feed");
     EXPECT_EQ(body, "<feed/>");
+    // A reply larger than the socket's buffers arrives whole (the server
+    // watches what the TLS library reads and writes).
+    std::ofstream(dir / "a.txt") << std::string(8 * 1024 * 1024, 'z');
+    EXPECT_EQ(CommandOutput("curl -sk --max-time 30 https://127.0.0.1:" + std::to_string(server.GetPort()) +
+                            "/file | wc -c"),
+              std::to_string(8 * 1024 * 1024) + "\n");
+    // Browsers are told to keep to HTTPS; over plain HTTP nothing is said.
+    const std::string head = CommandOutput("curl -sk -D - -o /dev/null --max-time 10 https://127.0.0.1:" +
+                                           std::to_string(server.GetPort()) + "/feed");
+    EXPECT_NE(head.find("Strict-Transport-Security: max-age=31536000\r\n"), std::string::npos) << head;
+    EXPECT_EQ(http_test::Request(fixture.Port, "GET", "/feed").Header("Strict-Transport-Security"), "");
     // Plain HTTP on the TLS port gets no page.
     EXPECT_EQ(http_test::Request(server.GetPort(), "GET", "/feed", {}, "", 3000).Body, "");
 
@@ -352,6 +524,9 @@ TEST(TRV_HttpServer, DropsOversizedFormsAndServesHttps)
     EXPECT_EQ(error, TRV_HTTP_ERR_TLS_FILES);
 }
 
+// The same list as the control port's (TRV_NetTransport_test), whatever
+// the machine's TLS libraries would choose: no X448, no finite-field group
+// in TLS 1.3; a refused handshake is told with an alert.
 TEST(TRV_HttpServer, HttpsTakesOnlyTls12And13WithForwardSecretAeadSuites)
 {
     TempDir dir;
@@ -365,5 +540,8 @@ TEST(TRV_HttpServer, HttpsTakesOnlyTls12And13WithForwardSecretAeadSuites)
     for (const tls_probe::Case& test : tls_probe::PolicyCases()) {
         const std::string output = tls_probe::Probe(server.GetPort(), test.Options);
         EXPECT_EQ(tls_probe::HandshakeDone(output), test.Accepted) << test.What << "\n" << output;
+        if (!test.Accepted) {
+            EXPECT_TRUE(tls_probe::AlertReceived(output)) << test.What << "\n" << output;
+        }
     }
 }

@@ -139,6 +139,9 @@ TEST(NetTransport, ControlPortTakesOnlyTls12And13WithForwardSecretAeadSuites)
     for (const tls_probe::Case& test : tls_probe::PolicyCases()) {
         const std::string output = tls_probe::Probe(server.GetPort(), test.Options);
         EXPECT_EQ(tls_probe::HandshakeDone(output), test.Accepted) << test.What << "\n" << output;
+        if (!test.Accepted) {
+            EXPECT_TRUE(tls_probe::AlertReceived(output)) << test.What << "\n" << output;
+        }
     }
 }
 

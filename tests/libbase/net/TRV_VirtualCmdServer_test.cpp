@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -164,4 +168,67 @@ TEST(VirtualCmdServer, ConnectionsWithoutLoginAreBoundedInNumberAndTime)
     echo.AddField("Text", "still here");
     ASSERT_TRUE(member.SendMessageA(0, &echo, &error) && member.WaitForMessage(5000, &reply, &error)) << error;
     EXPECT_STREQ(reply.GetData()->GetField("Text"), "still here");
+}
+
+// The greeting's connection number tells nobody how many connections came
+// before: successive connections get numbers that do not count up.
+TEST(VirtualCmdServer, TheGreetingsConnectionIdIsRandom)
+{
+    TempDir dir;
+    uint32_t error = 0;
+    TestServer server(ServerSettings(dir), &error);
+    ASSERT_TRUE(server.IsObjectValid()) << error;
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < 4; ++i) {
+        TRV_NetTransport client(ClientSettings(dir));
+        ASSERT_TRUE(client.Connect("127.0.0.1", server.GetPort(), 3000, &error)) << error;
+        ids.push_back(client.GetConnectionId());
+    }
+    int counting = 0;
+    for (size_t i = 1; i < ids.size(); ++i)
+        counting += ids[i] == ids[i - 1] + 1 ? 1 : 0;
+    EXPECT_EQ(counting, 0) << ids[0] << " " << ids[1] << " " << ids[2] << " " << ids[3];
+    for (uint32_t id : ids)
+        EXPECT_NE(id, 0u);
+}
+
+// A connection that waits for its login and keeps no pace is closed when
+// the slots are full and another address comes: the client is told why,
+// in place of an answer, and its next call fails with that reason.
+TEST(VirtualCmdServer, AConnectionClosedForANewerOneIsToldWhy)
+{
+    TempDir dir;
+    uint32_t error = 0;
+    TRV_NetSettings settings = ServerSettings(dir);
+    settings.MaxLoginConnections = 1;
+    settings.LoginTimeout = 20000;
+    TestServer server(settings, &error);
+    ASSERT_TRUE(server.IsObjectValid()) << error;
+    TRV_NetTransport idle(ClientSettings(dir));
+    ASSERT_TRUE(idle.Connect("127.0.0.1", server.GetPort(), 3000, &error)) << error;
+    std::atomic<int> told{0};
+    uint32_t idleError = 0;
+    std::thread waiter([&] {
+        TRV_NetMessage reply;
+        idle.WaitForMessage(20000, &reply, &idleError);
+        told.store(1);
+    });
+    // New addresses come until the idle one has kept no pace long enough
+    // to be closed for one of them (those before get the burst's room).
+    std::vector<std::unique_ptr<TRV_NetTransport>> newer;
+    EXPECT_TRUE(test_support::Eventually(
+        [&] {
+            if (told.load())
+                return true;
+            TRV_NetSettings from = ClientSettings(dir);
+            from.SourceAddress = "127.0.0." + std::to_string(2 + newer.size());
+            newer.push_back(std::make_unique<TRV_NetTransport>(from));
+            uint32_t ignored = 0;
+            newer.back()->Connect("127.0.0.1", server.GetPort(), 3000, &ignored);
+            return told.load() == 1;
+        },
+        test_support::kEventuallyBoundMs, 250));
+    waiter.join();
+    EXPECT_EQ(idleError, static_cast<uint32_t>(ECONNREFUSED));
+    EXPECT_EQ(idle.GetRefusal(), "closed while it waited for its login, to make room for a newer connection");
 }

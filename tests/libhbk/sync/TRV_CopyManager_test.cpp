@@ -4,11 +4,13 @@
 // across file systems, the cleanup of the directories a move emptied, and a
 // run killed with SIGKILL that leaves every target old or new.
 #include "sync/TRV_CopyManager.h"
+#include "sync/TRV_SyncManager.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -369,6 +371,57 @@ TEST(CopyManagerKill, KilledRunLeavesNoTruncatedTarget)
         const std::string content = ReadSyncFile(d + "/in/" + name);
         EXPECT_TRUE(content == std::string(kSize, 'N') || content == std::string(kSize / 2, 'O'))
             << name << " has " << content.size() << " bytes";
+    }
+}
+
+// With the user's option "Copy, Sync System Files and Directories" a FIFO
+// (and, as root, a device) is made as what it is by the copy and by the
+// synchronization, with its permission bits and times, as cp -a makes one;
+// nothing is left out then.
+TEST(CopyManagerSpecial, SystemFilesOptionMakesFifosAndDevices)
+{
+    TempDir tmp;
+    const std::string s = tmp / "S";
+    WriteSyncFile(s + "/in/a.txt", "alpha");
+    ASSERT_EQ(mkfifo((s + "/in/fifo").c_str(), 0640), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(mknod((s + "/in/null").c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);
+    }
+    const struct timespec times[2] = {{1500000000, 123456789}, {1500000000, 123456789}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (s + "/in/fifo").c_str(), times, 0), 0);
+    SyncFixture fixture(tmp / "state");
+    fixture.User()->GetAdvancedOptions()->AddField("Copy, Sync System Files and Directories", "1", 1);
+    ASSERT_TRUE(fixture.User()->GetAdvancedOption("Copy, Sync System Files and Directories"));
+    auto check = [&](const std::string& dir) {
+        struct stat st {};
+        ASSERT_EQ(lstat((dir + "/fifo").c_str(), &st), 0) << dir;
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);
+        if (root) {
+            ASSERT_EQ(lstat((dir + "/null").c_str(), &st), 0) << dir;
+            EXPECT_TRUE(S_ISCHR(st.st_mode));
+            EXPECT_EQ(st.st_rdev, makedev(1, 3));
+        }
+    };
+    {
+        SCOPED_TRACE("copy");
+        const std::string d = tmp / "D";
+        TRV_CopyManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = CopyOperation(&fixture, {d}, TRV_OVERWRITE_ALWAYS);
+        EXPECT_EQ(RunCopyManager(&manager, operation.get(), {s + "/in"}), TRV_STATUS_COMPLETED);
+        EXPECT_EQ(manager.GetRunState()->GetSpecialLeftOut(), 0u);
+        check(d + "/in");
+    }
+    {
+        SCOPED_TRACE("sync");
+        const std::string m = tmp / "M";
+        TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = fixture.Operation(s + "/in", m, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
+        EXPECT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED);
+        EXPECT_EQ(manager.GetRunState()->GetSpecialLeftOut(), 0u);
+        check(m);
     }
 }
 

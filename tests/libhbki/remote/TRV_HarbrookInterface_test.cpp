@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -41,6 +44,8 @@ struct Store {
     std::vector<std::pair<std::string, std::unique_ptr<TRV_ConfigObj>>> Commands;
     std::string FailImportOf;
     std::string ListedDir;
+    // While set, a login's request is taken and not answered.
+    std::atomic<bool> HoldLogins{false};
 
     Store()
     {
@@ -76,6 +81,8 @@ public:
 
     int LoginEx2(TRV_ConfigObj* data, TRV_ConfigObj** results) override
     {
+        while (m_Store->HoldLogins.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         *results = remote_test::AnswerProofLogin(m_Store->Verifier, m_Connection, data, 5, 7);
         return 1;
     }
@@ -217,6 +224,7 @@ protected:
     }
     void TearDown() override
     {
+        Data.HoldLogins.store(false);
         Interface.reset();
         RemoteFixture::TearDown();
     }
@@ -331,7 +339,37 @@ TEST_F(InterfaceFixture, AKeyDerivationCountOutsideTheBoundsIsRefused)
         EXPECT_EQ(Server->Records().size(), c.Accepted ? 2u : 1u) << c.Iterations;
         EXPECT_EQ(capture.Contains("key derivation rounds for the login; accepted are 100000 to 10000000"), !c.Accepted)
             << c.Iterations;
+        // Said to the user as it is, not as a wrong password.
+        EXPECT_EQ(Interface->IsLoginUnanswered(), c.Accepted ? 0 : 1) << c.Iterations;
+        const std::string& message = Interface->GetLoginMessage();
+        if (!c.Accepted) {
+            EXPECT_TRUE(message.rfind("The server asks for ", 0) == 0 &&
+                        message.find(" key derivation rounds for the login; accepted are 100000 to 10000000. Login "
+                                     "refused.") != std::string::npos)
+                << message;
+        }
     }
+}
+
+// A server that takes the login and never answers: the login fails after
+// the call's time with that said, not as a refused password.
+TEST_F(InterfaceFixture, ALoginTheServerNeverAnswersSaysSo)
+{
+    ASSERT_TRUE(Open());
+    Data.HoldLogins.store(true);
+    Interface->SetReplyTimeout(2000);
+    uint32_t status = 7, user = 0, permissions = 0;
+    EXPECT_EQ(Interface->Login("alice", kPassword, &status, &user, &permissions), 0);
+    EXPECT_EQ(Interface->IsLoginUnanswered(), 1);
+    EXPECT_EQ(Interface->IsLoginDropped(), 0);
+    EXPECT_EQ(Interface->GetLoginMessage(), "The server did not answer the login within 2 seconds.");
+    Data.HoldLogins.store(false);
+    // A login that gets its answer says nothing of the kind.
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(Interface->Login("alice", "wrong", &status, &user, &permissions), 1);
+    EXPECT_EQ(status, 0u);
+    EXPECT_EQ(Interface->IsLoginUnanswered(), 0);
+    EXPECT_EQ(Interface->GetLoginMessage(), "");
 }
 
 TEST_F(InterfaceFixture, BackupChangeRestoreGivesTheOldCommandsBack)

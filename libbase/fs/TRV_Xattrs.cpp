@@ -1,0 +1,70 @@
+#include "fs/TRV_Xattrs.h"
+
+#include <sys/xattr.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "core/TRV_Errors.h"
+
+namespace {
+
+bool Copied(const char* name)
+{
+    return strncmp(name, "user.", 5) == 0 || strncmp(name, "security.", 9) == 0 || strncmp(name, "trusted.", 8) == 0;
+}
+
+}  // namespace
+
+int TRV_CopyXattrs(const char* source, const char* destination, uint32_t* notSet, uint32_t* error)
+{
+    if (notSet)
+        *notSet = 0;
+    if (error)
+        *error = TRV_ERR_NONE;
+    if (!source || !destination) {
+        if (error)
+            *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    // Most files have none: one call finds that out.
+    char small[1024];
+    std::vector<char> large;
+    char* names = small;
+    ssize_t length = llistxattr(source, small, sizeof(small));
+    while (length < 0 && errno == ERANGE) {
+        const ssize_t need = llistxattr(source, nullptr, 0);
+        if (need < 0)
+            break;
+        large.resize(static_cast<size_t>(need) + 1);
+        names = large.data();
+        length = llistxattr(source, names, large.size());
+    }
+    if (length < 0) {
+        if (errno == ENOTSUP)
+            return 1;  // a file system without them: nothing to copy
+        if (error)
+            *error = TRV_TranslateOsError(errno);
+        return 0;
+    }
+    std::vector<char> value;
+    uint32_t failed = 0;
+    for (ssize_t at = 0; at < length; at += static_cast<ssize_t>(strlen(names + at)) + 1) {
+        const char* name = names + at;
+        if (!Copied(name))
+            continue;
+        ssize_t size = lgetxattr(source, name, nullptr, 0);
+        if (size < 0)
+            continue;  // gone meanwhile
+        value.resize(static_cast<size_t>(size) + 1);
+        size = lgetxattr(source, name, value.data(), value.size());
+        if (size < 0)
+            continue;
+        if (lsetxattr(destination, name, value.data(), static_cast<size_t>(size), 0) != 0)
+            ++failed;
+    }
+    if (notSet)
+        *notSet = failed;
+    return 1;
+}

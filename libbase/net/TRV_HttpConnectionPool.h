@@ -1,0 +1,108 @@
+// TRV_HttpConnectionPool: the connections of the web server (TRV_HttpServer)
+// and the time each may take, so that slow, stalled or idle clients cannot
+// hold every connection. Each connection is in one phase:
+// - its request headers (from its opening, TLS handshake included, or on a
+//   connection kept open from its next request line): they must be in
+//   within the header time;
+// - its request body: it must come at the minimum rate, after a grace time
+//   (the body time plus one second for every "minimum rate" bytes);
+// - its reply (no time here: the server's own silence time-out holds);
+// - idle after a reply, waiting for its next request: the keep-alive time,
+//   shortened while more than half the connections are in use.
+// A connection past its time has its socket shut down; the server's
+// library then closes it. When every connection is in use, a new one from
+// an address that holds fewer connections than another takes a place: the
+// connection waiting longest (headers, body or idle) of the addresses that
+// hold the most goes. Otherwise the new one is shut down at once.
+//
+// The server owns one; its connection threads call the phase changes, and
+// the pool's own thread (started with Lock, stopped with Unlock) closes the
+// connections past their time. Every call takes the pool's mutex; a socket
+// is shut down only under it, and stays registered until Close, which the
+// server calls before its library closes the socket: a number reused for
+// another connection is never shut down.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "threads/TRV_ThreadObj.h"
+
+class TRV_HttpConnectionPool : public TRV_ThreadObj {
+public:
+    struct Limits {
+        uint32_t Connections = 256;
+        // Connections of one address beyond which its new ones are "over"
+        // (the server answers them 503); 0: no share.
+        uint32_t PerAddress = 64;
+        uint32_t HeaderMs = 20000;
+        uint32_t BodyMs = 20000;
+        // Bytes a second; 0: no minimum rate.
+        uint32_t BodyMinRate = 500;
+        uint32_t KeepAliveMs = 15000;
+        uint32_t BusyKeepAliveMs = 2000;
+    };
+    enum class Phase { Headers, Body, Reply, Idle };
+
+    TRV_HttpConnectionPool();
+    ~TRV_HttpConnectionPool() override;
+
+    void Configure(const Limits& limits);
+    // A new connection of the address on the socket. Its id, and *over set
+    // when the address holds its share already; 0 when there is no room
+    // (its socket is shut down then).
+    uint64_t Open(const std::string& address, int socket, int* over);
+    // The request line of a new request came (on a connection kept open,
+    // the header time starts again).
+    void RequestLine(uint64_t id);
+    void HeadersIn(uint64_t id);
+    void BodyBytes(uint64_t id, uint64_t bytes);
+    void Replying(uint64_t id);
+    void Completed(uint64_t id);
+    void Close(uint64_t id);
+
+    // Shuts down the connections past their time; the milliseconds until
+    // the next one's time is up (at most a second).
+    uint32_t Sweep();
+    // Open connections (in all, or of the address), those shut down and not
+    // yet closed left out; the connections shut down since the start.
+    uint32_t GetCount();
+    uint32_t GetCount(const std::string& address);
+    uint64_t GetClosedCount();
+    // Tests: the clock in milliseconds.
+    void SetClock(std::function<int64_t()> milliseconds);
+
+    uint32_t ThreadFunc() override;
+
+private:
+    struct Entry {
+        std::string Address;
+        int Socket = -1;
+        Phase State = Phase::Headers;
+        int64_t Since = 0;
+        uint64_t BodyBytes = 0;
+        // Shut down by the pool; not counted any more.
+        bool Closing = false;
+    };
+    int64_t Now() const;
+    int64_t DeadlineOf(const Entry& entry, bool busy) const;
+    void ShutDown(Entry* entry);
+    Entry* Find(uint64_t id);
+    void SetPhase(uint64_t id, Phase phase);
+    // The connection to close for a new one of an address holding held
+    // connections, or null.
+    Entry* Victim(uint32_t held);
+
+    std::mutex m_Lock;
+    Limits m_Limits;
+    std::map<uint64_t, Entry> m_Entries;
+    std::map<std::string, uint32_t> m_PerAddress;
+    uint32_t m_Count = 0;
+    uint64_t m_NextId = 1;
+    uint64_t m_Closed = 0;
+    bool m_Full = false;
+    std::function<int64_t()> m_Milliseconds;
+};

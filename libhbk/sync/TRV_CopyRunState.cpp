@@ -1,0 +1,80 @@
+#include "sync/TRV_CopyRunState.h"
+
+#include <cinttypes>
+#include <string>
+
+#include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Errors.h"
+#include "engine/TRV_HbkEngineKit.h"
+#include "logs/TRV_ProcessLog.h"
+
+void TRV_CopyRunState::Clear()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Files.clear();
+    m_XattrsNotSet.store(0);
+    m_SpecialLeftOut.store(0);
+    m_HardLinks.store(0);
+}
+
+TRV_CopyRunState::Claim TRV_CopyRunState::ClaimFile(const std::string& group, uint64_t device, uint64_t inode,
+                                                    std::string* first, uint64_t* firstDevice,
+                                                    uint64_t* firstInode)
+{
+    std::unique_lock<std::mutex> lock(m_Lock);
+    const Key key(group, device, inode);
+    for (;;) {
+        auto found = m_Files.find(key);
+        if (found == m_Files.end()) {
+            m_Files.emplace(key, Entry());
+            return kCopy;
+        }
+        if (!found->second.Busy) {
+            *first = found->second.Name;
+            *firstDevice = found->second.Device;
+            *firstInode = found->second.Inode;
+            return kLink;
+        }
+        // The first name is being copied: its end comes, copied or not.
+        m_Ended.wait(lock);
+    }
+}
+
+void TRV_CopyRunState::Copied(const std::string& group, uint64_t device, uint64_t inode, const std::string& name,
+                              uint64_t copyDevice, uint64_t copyInode)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        Entry& entry = m_Files[Key(group, device, inode)];
+        entry.Busy = 0;
+        entry.Name = name;
+        entry.Device = copyDevice;
+        entry.Inode = copyInode;
+    }
+    m_Ended.notify_all();
+}
+
+void TRV_CopyRunState::Failed(const std::string& group, uint64_t device, uint64_t inode)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Files.erase(Key(group, device, inode));
+    }
+    m_Ended.notify_all();
+}
+
+void TRV_CopyRunState::Report(TRV_ConfigObj* results, TRV_ProcessLog* log, uint32_t opTag) const
+{
+    if (const uint32_t leftOut = GetSpecialLeftOut(); leftOut && results)
+        results->AddField(TRV_HBK_FIELD_SPECIAL_LEFT_OUT, std::to_string(leftOut).c_str(), 1);
+    const uint32_t notSet = GetXattrsNotSet();
+    if (!notSet)
+        return;
+    if (results)
+        results->AddField(TRV_HBK_FIELD_XATTRS_NOT_SET, std::to_string(notSet).c_str(), 1);
+    if (log)
+        log->AddError(opTag, TRV_ERR_ACCESS_DENIED, "NA",
+                      "Extended Attributes Not Set - %" PRIu32 " (not permitted here, or not kept by the destination's file "
+                      "system)",
+                      notSet);
+}

@@ -1,0 +1,80 @@
+// TRV_CopyRunState: what the workers of one copy, move or synchronization
+// run share about the files they copy, so that the copy keeps what
+// "cp -a" keeps: the names of a file that has several of them inside the
+// run's tree (hard links) become names of one copy, and the counts of
+// what could not be kept (extended attributes that could not be set,
+// special files left out) are said once per run.
+//
+// A file of several names: the first worker to meet one of them copies it
+// (Claim answers kCopy) and tells how it ended (Copied or Failed); a worker
+// that meets another name meanwhile waits for that end, then links its
+// name to the copy (kLink), or copies the file itself when the first copy
+// failed. Names are grouped by destination (group), as a copy into two
+// destinations makes two files. Any thread; one lock.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
+
+class TRV_ConfigObj;
+class TRV_ProcessLog;
+
+class TRV_CopyRunState {
+public:
+    enum Claim { kCopy, kLink };
+
+    TRV_CopyRunState() = default;
+    TRV_CopyRunState(const TRV_CopyRunState&) = delete;
+    TRV_CopyRunState& operator=(const TRV_CopyRunState&) = delete;
+
+    // A new run: nothing recorded, counts 0.
+    void Clear();
+
+    // The source file (device, inode) of several names, met under a name
+    // to copy into group: kCopy (the caller copies it, then Copied or
+    // Failed), or kLink with the name, device and inode of the copy that
+    // the run made of it.
+    Claim ClaimFile(const std::string& group, uint64_t device, uint64_t inode, std::string* first,
+                    uint64_t* firstDevice, uint64_t* firstInode);
+    // The copy a kCopy claim made: its name (as a person reads it) and
+    // what the name leads to now.
+    void Copied(const std::string& group, uint64_t device, uint64_t inode, const std::string& name,
+                uint64_t copyDevice, uint64_t copyInode);
+    // The kCopy claim ended without a copy: the next name copies it.
+    void Failed(const std::string& group, uint64_t device, uint64_t inode);
+
+    void AddXattrsNotSet(uint32_t count) { m_XattrsNotSet.fetch_add(count, std::memory_order_relaxed); }
+    uint32_t GetXattrsNotSet() const { return m_XattrsNotSet.load(); }
+    void AddSpecialLeftOut() { m_SpecialLeftOut.fetch_add(1, std::memory_order_relaxed); }
+    uint32_t GetSpecialLeftOut() const { return m_SpecialLeftOut.load(); }
+    void AddHardLink() { m_HardLinks.fetch_add(1, std::memory_order_relaxed); }
+    uint32_t GetHardLinks() const { return m_HardLinks.load(); }
+
+    // The end of a run: the result fields of what was not kept ("Special
+    // Files Left Out", "Extended Attributes Not Set", each only when not
+    // 0), and for attributes that could not be set one line in the process
+    // log (operation opTag) with their count; each special file left out
+    // has its own line already.
+    void Report(TRV_ConfigObj* results, TRV_ProcessLog* log, uint32_t opTag) const;
+
+private:
+    using Key = std::tuple<std::string, uint64_t, uint64_t>;
+    struct Entry {
+        int Busy = 1;
+        std::string Name;
+        uint64_t Device = 0;
+        uint64_t Inode = 0;
+    };
+
+    std::mutex m_Lock;
+    std::condition_variable m_Ended;
+    std::map<Key, Entry> m_Files;
+    std::atomic<uint32_t> m_XattrsNotSet{0};
+    std::atomic<uint32_t> m_SpecialLeftOut{0};
+    std::atomic<uint32_t> m_HardLinks{0};
+};

@@ -1,0 +1,169 @@
+#include "net/TRV_HttpConnectionPool.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A connection's two ends: the pool holds the server's; the test reads the
+// client's to see whether the pool shut the connection down.
+struct Pair {
+    int Server = -1;
+    int Client = -1;
+    Pair() { EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, &Server), 0); }
+    ~Pair()
+    {
+        close(Server);
+        close(Client);
+    }
+    bool ShutDown() const
+    {
+        struct pollfd waiting = {Client, POLLIN, 0};
+        char byte = 0;
+        return poll(&waiting, 1, 0) == 1 && recv(Client, &byte, 1, MSG_DONTWAIT) == 0;
+    }
+};
+
+struct PoolFixture {
+    int64_t Now = 1000;
+    TRV_HttpConnectionPool Pool;
+    explicit PoolFixture(uint32_t connections, uint32_t perAddress = 0)
+    {
+        TRV_HttpConnectionPool::Limits limits;
+        limits.Connections = connections;
+        limits.PerAddress = perAddress;
+        limits.HeaderMs = 2000;
+        limits.BodyMs = 2000;
+        limits.BodyMinRate = 100;
+        limits.KeepAliveMs = 3000;
+        limits.BusyKeepAliveMs = 1000;
+        Pool.Configure(limits);
+        Pool.SetClock([this] { return Now; });
+    }
+};
+
+}  // namespace
+
+// Each phase has its own time: the headers in all (not renewed by a request
+// line on a new connection), a body after its grace time at the minimum
+// rate, an idle connection its keep-alive time; a reply has none.
+TEST(TRV_HttpConnectionPool, ShutsDownEachPhaseAtItsTime)
+{
+    PoolFixture fixture(100);
+    Pair headers, body, idle, reply;
+    int over = 0;
+    const uint64_t headersId = fixture.Pool.Open("127.0.0.2", headers.Server, &over);
+    const uint64_t bodyId = fixture.Pool.Open("127.0.0.2", body.Server, &over);
+    const uint64_t idleId = fixture.Pool.Open("127.0.0.2", idle.Server, &over);
+    const uint64_t replyId = fixture.Pool.Open("127.0.0.2", reply.Server, &over);
+    EXPECT_EQ(over, 0);
+    fixture.Now += 1500;
+    fixture.Pool.RequestLine(headersId);
+    fixture.Pool.HeadersIn(bodyId);
+    fixture.Pool.HeadersIn(idleId);
+    fixture.Pool.Replying(idleId);
+    fixture.Pool.Completed(idleId);
+    fixture.Pool.HeadersIn(replyId);
+    fixture.Pool.Replying(replyId);
+    fixture.Pool.BodyBytes(bodyId, 50);  // half a second more
+    fixture.Now += 600;                   // 2.1 s open
+    fixture.Pool.Sweep();
+    EXPECT_TRUE(headers.ShutDown()) << "the headers' time runs from the opening";
+    EXPECT_FALSE(body.ShutDown());
+    EXPECT_FALSE(idle.ShutDown());
+    fixture.Now += 2100;  // the body 2.7 s in, with 50 bytes: 2.5 s allowed
+    fixture.Pool.Sweep();
+    EXPECT_TRUE(body.ShutDown());
+    EXPECT_FALSE(idle.ShutDown()) << "idle for 2.7 s of 3";
+    fixture.Now += 1000;
+    fixture.Pool.Sweep();
+    EXPECT_TRUE(idle.ShutDown());
+    fixture.Now += 60000;
+    fixture.Pool.Sweep();
+    EXPECT_FALSE(reply.ShutDown()) << "a reply has the server's silence time-out only";
+    EXPECT_EQ(fixture.Pool.GetCount(), 1u);
+    EXPECT_EQ(fixture.Pool.GetClosedCount(), 3u);
+    // Closed by the library: the entry and its socket number are let go.
+    for (const uint64_t id : {headersId, bodyId, idleId, replyId})
+        fixture.Pool.Close(id);
+    EXPECT_EQ(fixture.Pool.GetCount(), 0u);
+}
+
+// While more than half the connections are in use, an idle one is kept for
+// the shorter time.
+TEST(TRV_HttpConnectionPool, ShortensKeepAliveWhenMoreThanHalfIsInUse)
+{
+    PoolFixture fixture(4);
+    Pair first, second, third;
+    int over = 0;
+    const uint64_t id = fixture.Pool.Open("127.0.0.2", first.Server, &over);
+    fixture.Pool.HeadersIn(id);
+    fixture.Pool.Replying(id);
+    fixture.Pool.Completed(id);
+    const uint64_t other = fixture.Pool.Open("127.0.0.3", second.Server, &over);
+    fixture.Pool.HeadersIn(other);
+    fixture.Pool.Replying(other);
+    fixture.Now += 1500;
+    fixture.Pool.Sweep();
+    EXPECT_FALSE(first.ShutDown()) << "two of four in use";
+    const uint64_t thirdId = fixture.Pool.Open("127.0.0.4", third.Server, &over);
+    fixture.Pool.HeadersIn(thirdId);
+    fixture.Pool.Replying(thirdId);
+    fixture.Pool.Sweep();
+    EXPECT_TRUE(first.ShutDown()) << "three of four in use";
+}
+
+// With every place taken, a new address takes the place of the longest
+// waiting connection of the address that holds the most; an address that
+// holds as many as any other is shut down itself; a connection in its reply
+// is never taken. The share of an address marks its further connections.
+TEST(TRV_HttpConnectionPool, NewAddressesTakeThePlaceOfTheAddressesHoldingTheMost)
+{
+    PoolFixture fixture(6, 3);
+    std::vector<Pair> held(6);
+    std::vector<uint64_t> ids;
+    int over = 0;
+    const char* owners[] = {"10.0.0.1", "10.0.0.1", "10.0.0.1", "10.0.0.2", "10.0.0.2", "10.0.0.3"};
+    for (size_t i = 0; i < held.size(); ++i) {
+        ids.push_back(fixture.Pool.Open(owners[i], held[i].Server, &over));
+        EXPECT_EQ(over, 0) << i;
+        fixture.Now += 10;
+    }
+    // The oldest of 10.0.0.1 is in its reply: the next oldest goes.
+    fixture.Pool.HeadersIn(ids[0]);
+    fixture.Pool.Replying(ids[0]);
+    Pair fresh;
+    EXPECT_NE(fixture.Pool.Open("10.0.0.9", fresh.Server, &over), 0u);
+    EXPECT_TRUE(held[1].ShutDown());
+    EXPECT_FALSE(held[0].ShutDown());
+    EXPECT_FALSE(fresh.ShutDown());
+    EXPECT_EQ(fixture.Pool.GetCount(), 6u);
+    EXPECT_EQ(fixture.Pool.GetCount("10.0.0.1"), 2u);
+    // 10.0.0.1 and 10.0.0.2 hold two each, 10.0.0.3 and .9 one: a second one
+    // of 10.0.0.3 takes the place of the longest waiting of those two
+    // addresses (the third of 10.0.0.1).
+    Pair second;
+    EXPECT_NE(fixture.Pool.Open("10.0.0.3", second.Server, &over), 0u);
+    EXPECT_TRUE(held[2].ShutDown());
+    EXPECT_FALSE(held[3].ShutDown());
+    // 10.0.0.2 and 10.0.0.3 hold two, no address more: a third of 10.0.0.3
+    // is shut down.
+    Pair third;
+    EXPECT_EQ(fixture.Pool.Open("10.0.0.3", third.Server, &over), 0u);
+    EXPECT_TRUE(third.ShutDown());
+    EXPECT_EQ(fixture.Pool.GetCount(), 6u);
+
+    // The share: a fourth connection of one address is over it.
+    PoolFixture shared(100, 3);
+    std::vector<Pair> four(4);
+    for (size_t i = 0; i < four.size(); ++i) {
+        shared.Pool.Open("10.0.0.1", four[i].Server, &over);
+        EXPECT_EQ(over, i == 3 ? 1 : 0) << i;
+    }
+}
