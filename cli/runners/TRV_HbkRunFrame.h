@@ -4,7 +4,8 @@
 // summary, the error list and the error file. Bound to the tool; used by
 // the runners on the main thread while the engine runs on its own.
 //
-// Results: ParseProcessOptions 0 only for an invalid overwrite mode.
+// Results: ParseProcessOptions 0 only for an invalid overwrite mode or
+// file scanning mode.
 // WaitForOperation gives 1 when the operation completed (with or without
 // errors) or the user stopped it, and 0 when it failed or was aborted by
 // the engine, so that the program's exit code tells scripts about it. The
@@ -34,6 +35,8 @@ constexpr uint32_t TRV_HBK_POLL_INTERVAL = 200;
 // Milliseconds between two updates of the disk monitor's live status line:
 // a change shows within a few tens of milliseconds.
 constexpr uint32_t TRV_HBK_MONITOR_POLL_INTERVAL = 25;
+// Milliseconds at least between two redraws of the monitor's line.
+constexpr uint32_t TRV_HBK_MONITOR_REDRAW_GAP = 2;
 // The summary fields the frame adds to the engine's results (and so to the
 // report saved afterwards): the final status, the number of errors, and
 // the first errors by name.
@@ -60,6 +63,11 @@ public:
     explicit TRV_HbkRunFrame(TRV_HbkTool* tool) : m_Tool(tool) {}
 
     int ParseProcessOptions(TRV_ProcessOptions* options);
+    // "-file_scanner": "sequential" walks the inputs one after another (one
+    // scanner thread), "parallel" walks them at once, a directory a task
+    // (at least one scanner per processor). 0, with the message, for
+    // another value.
+    int ParseFileScanner(TRV_ProcessOptions* options);
     // The thread options of the analysis runners: "scanners", "scan_mode"
     // (0 or 1) and, with streams, "streams" or else "workers" (0 counts as
     // 1, a larger value as the bound).

@@ -87,7 +87,7 @@ int TRV_HbkSyncRunner::CmdSync()
     if (!mode.empty()) {
         uint32_t syncMode = 0;
         if (!ParseSyncMode(mode.c_str(), &syncMode)) {
-            printf("Invalid file synchronization mode - %s\n", mode.c_str());
+            printf("Invalid file synchronization mode - %s\n\n%s\n", mode.c_str(), TRV_HbkSyncRunner::kSyncModesText);
             return 0;
         }
         operation.SetSyncMode(syncMode);

@@ -213,7 +213,8 @@ TRV_HbkSizeDlg::~TRV_HbkSizeDlg()
 int TRV_HbkSizeDlg::UpdateDialog()
 {
     m_Current = m_Report ? m_Report->GetSizeTree() : nullptr;
-    if (m_Current && m_Current->GetTotalFiles() != 0) {
+    m_TopRows = TRV_SizeTopRows(m_Report);
+    if (m_Current && m_Current->GetTotalFiles() != 0 && !m_TopRows.HasRows()) {
         while (m_Current->GetItemCount() == 1 && m_Current->GetItemList()->SubTree)
             m_Current = m_Current->GetItemList()->SubTree;
     }
@@ -230,8 +231,12 @@ int TRV_HbkSizeDlg::UpdateDialog()
 int TRV_HbkSizeDlg::UpdateSizeView(int reclassify)
 {
     // A directory of more than ten thousand items asks how many to list.
-    const uint32_t limit = m_Current ? TRV_AskViewLimit(this, m_Current->GetItemCount()) : TRV_VIEW_LIMIT_ALL;
-    m_Model->SetDirectory(m_Current, m_SortingMode, GetFilterActive(), limit);
+    if (IsAtTopRows()) {
+        m_Model->SetTopRows(m_Current, m_TopRows.GetRows(m_SortingMode, GetFilterActive()), GetFilterActive());
+    } else {
+        const uint32_t limit = m_Current ? TRV_AskViewLimit(this, m_Current->GetItemCount()) : TRV_VIEW_LIMIT_ALL;
+        m_Model->SetDirectory(m_Current, m_SortingMode, GetFilterActive(), limit);
+    }
     if (!m_Current)
         return 0;
     if (reclassify && !GetFilterActive() && ClsHasFiles())
@@ -367,7 +372,11 @@ int TRV_HbkSizeDlg::UpdateStatusString()
     m_Counts->setText(QString::asprintf("%lu File%s, ", static_cast<unsigned long>(files), files == 1 ? "" : "s") +
                       QString::fromUtf8(size));
     std::string path = m_Model->GetDirectoryPath();
-    if (path.empty())
+    if (IsAtTopRows()) {
+        path = "Inputs:";
+        for (const std::string& input : m_TopRows.GetInputPaths())
+            path += (path.back() == ':' ? " " : "; ") + input;
+    } else if (path.empty())
         path = "File System Root";
     else if (path.size() > 1 && path.back() == ':')
         path += "\\";
@@ -377,7 +386,7 @@ int TRV_HbkSizeDlg::UpdateStatusString()
 
 QString TRV_HbkSizeDlg::ShownText() const
 {
-    if (!m_Current || GetFilterActive())
+    if (!m_Current || GetFilterActive() || IsAtTopRows())
         return QString();
     // The entries with files the report holds, its files among them and
     // the directories below the held subdirectories: a directory whose
@@ -416,14 +425,37 @@ QString TRV_HbkSizeDlg::ShownText() const
 
 void TRV_HbkSizeDlg::ShowAllItems()
 {
+    if (IsAtTopRows())
+        return;
     m_Model->SetDirectory(m_Current, m_SortingMode, GetFilterActive(), TRV_VIEW_LIMIT_ALL);
     UpdateStatusString();
+}
+
+bool TRV_HbkSizeDlg::IsAtTopRows() const
+{
+    return m_TopRows.HasRows() && m_Report && m_Current == m_Report->GetSizeTree();
 }
 
 int TRV_HbkSizeDlg::OpenDirectory(const char* name)
 {
     if (!m_Current)
         return 0;
+    if (IsAtTopRows()) {
+        // A top row is named by its input's full path.
+        for (int row = 0; row < m_Model->GetShownCount(); ++row) {
+            tagTRV_SIZE_LIST_ITEM* item = m_Model->GetItem(row);
+            if (!item->SubTree || m_Model->DisplayName(item) != name)
+                continue;
+            m_Current = item->SubTree;
+            m_CurrentItem = item;
+            m_Up->setEnabled(true);
+            UpdateSizeView();
+            UpdateStatusString();
+            return 1;
+        }
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot access size tree - %s", name);
+        return 0;
+    }
     for (tagTRV_SIZE_LIST_ITEM* item = m_Current->GetItemList(); item; item = item->Next) {
         if (strcmp(item->Name, name) != 0)
             continue;
@@ -477,8 +509,11 @@ void TRV_HbkSizeDlg::GoUp()
             m_Panel->GetClearButton()->setEnabled(false);
         }
         const char* name = m_Current->GetName();
-        m_Current = m_Current->GetParentTree();
-        if (TRV_SizeTree* grandParent = m_Current->GetParentTree()) {
+        // Up from an input of several leads back to their list.
+        m_Current = m_TopRows.IsRow(m_Current) ? m_Report->GetSizeTree() : m_Current->GetParentTree();
+        if (IsAtTopRows()) {
+            m_CurrentItem = nullptr;
+        } else if (TRV_SizeTree* grandParent = m_Current->GetParentTree()) {
             for (tagTRV_SIZE_LIST_ITEM* item = grandParent->GetItemList(); item; item = item->Next) {
                 if (item->SubTree == m_Current) {
                     m_CurrentItem = item;
@@ -944,33 +979,50 @@ int TRV_HbkSizeDlg::DeleteSelectedItems(const std::vector<std::string>& gone)
 {
     std::vector<tagTRV_SIZE_LIST_ITEM*> items;
     const int found = SelectedItems(&items);
+    // Names first: the model's rows point into the lists being changed. An
+    // item is in the current directory's list; a top row in its input's
+    // parent directory's.
+    struct Gone {
+        TRV_SizeTree* Holder;
+        std::string Name;
+        uint64_t Space;
+        uint32_t Count;
+    };
+    std::vector<Gone> names;
+    const bool top = IsAtTopRows();
     uint64_t space = 0;
     uint32_t count = 0;
-    // Names first: the model's rows point into the list being changed.
-    std::vector<std::string> names;
     for (const tagTRV_SIZE_LIST_ITEM* item : items) {
         // An item the run could not take away stays.
         if (std::find(gone.begin(), gone.end(), m_Model->ItemPath(item)) == gone.end() || !item->Name)
             continue;
-        space += item->SubTree ? item->SubTree->GetTotalSpace() : item->Size;
-        count += item->SubTree ? item->SubTree->GetTotalFiles() : 1;
-        names.emplace_back(item->Name);
+        TRV_SizeTree* holder = top && item->SubTree ? item->SubTree->GetParentTree() : m_Current;
+        if (!holder)
+            continue;
+        const uint64_t itemSpace = item->SubTree ? item->SubTree->GetTotalSpace() : item->Size;
+        const uint32_t itemCount = item->SubTree ? item->SubTree->GetTotalFiles() : 1;
+        names.push_back({holder, item->Name, itemSpace, itemCount});
+        space += itemSpace;
+        count += itemCount;
+        if (top)
+            m_TopRows.Forget(item->SubTree);
     }
     m_Model->SetDirectory(nullptr, m_SortingMode, GetFilterActive());
-    for (const std::string& name : names)
-        m_Current->DeleteItem(name.c_str());
-    // The item each directory was entered through, up to the root, and the
-    // ancestors' own totals.
-    for (TRV_SizeTree* node = m_Current; node; node = node->GetParentTree()) {
-        TRV_SizeTree* parent = node->GetParentTree();
-        if (node != m_Current) {
-            node->SetTotalSpace(node->GetTotalSpace() - std::min(node->GetTotalSpace(), space));
-            node->SetTotalFiles(node->GetTotalFiles() - std::min(node->GetTotalFiles(), count));
-        }
-        for (tagTRV_SIZE_LIST_ITEM* item = parent ? parent->GetItemList() : nullptr; item; item = item->Next) {
-            if (item->SubTree == node) {
-                item->Size -= std::min(item->Size, space);
-                break;
+    for (const Gone& entry : names) {
+        entry.Holder->DeleteItem(entry.Name.c_str());
+        // The item each directory was entered through, up to the root, and
+        // the ancestors' own totals.
+        for (TRV_SizeTree* node = entry.Holder; node; node = node->GetParentTree()) {
+            TRV_SizeTree* parent = node->GetParentTree();
+            if (node != entry.Holder) {
+                node->SetTotalSpace(node->GetTotalSpace() - std::min(node->GetTotalSpace(), entry.Space));
+                node->SetTotalFiles(node->GetTotalFiles() - std::min(node->GetTotalFiles(), entry.Count));
+            }
+            for (tagTRV_SIZE_LIST_ITEM* item = parent ? parent->GetItemList() : nullptr; item; item = item->Next) {
+                if (item->SubTree == node) {
+                    item->Size -= std::min(item->Size, entry.Space);
+                    break;
+                }
             }
         }
     }

@@ -24,6 +24,7 @@
 #include "catpanel/TRV_ClsPanelHost.h"
 #include "results/TRV_ResultDlgFrame.h"
 #include "rules/TRV_SearchRuleList.h"
+#include "size/TRV_SizeTopRows.h"
 
 class QAction;
 class QContextMenuEvent;
@@ -49,8 +50,10 @@ public:
     // The view goes first: its rows draw with the frame's icon factory.
     ~TRV_HbkSizeDlg() override;
 
-    // Opens at the report's root, or below it while a directory holds only
-    // one subdirectory. 1, or 0 when the timer cannot start.
+    // A report of several inputs opens at their list (TRV_SizeTopRows: each
+    // input a row with its own totals; up from an input comes back to it).
+    // Any other opens at the report's root, or below it while a directory
+    // holds only one subdirectory. 1, or 0 when the timer cannot start.
     int UpdateDialog() override;
     // Refills the view from the current directory; reclassify also starts
     // the side panel's classification of it (only while no filter is
@@ -73,6 +76,9 @@ public:
     int ContextMenuEvent(QContextMenuEvent* event);
 
     TRV_SizeTree* GetCurrentDirectory() const { return m_Current; }
+    // 1 while the view lists the inputs of a report of several (the
+    // current directory is then the tree's root).
+    bool IsAtTopRows() const;
     TRV_SizeView* GetSizeView() const { return m_View; }
     TRV_SizeViewModel* GetSizeModel() const { return m_Model; }
     QLabel* GetCountsLabel() const { return m_Counts; }
@@ -211,6 +217,7 @@ private:
     TRV_SearchRuleList m_FilterRules;
     std::unique_ptr<TRV_SizeClassifier> m_Classifier;
     TRV_ClsSidePanel* m_Panel = nullptr;
+    TRV_SizeTopRows m_TopRows;
     TRV_SizeTree* m_Current = nullptr;
     tagTRV_SIZE_LIST_ITEM* m_CurrentItem = nullptr;
     int m_FilterLevel = -1;

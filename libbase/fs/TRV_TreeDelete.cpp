@@ -122,6 +122,19 @@ int TRV_DeleteScannedInTree(const char* root, const char* path, const tagTRV_TRE
 
 int TRV_IsPseudoFileSystem(const char* path)
 {
+    if (TRV_IsKernelFileSystem(path))
+        return 1;
+    // The types the mount table names (a tmpfs among them), as the scanner
+    // decides.
+    struct stat st {};
+    if (!path || stat(path, &st) != 0)
+        return 0;
+    const std::vector<uint64_t> devices = TRV_GetPseudoFileSystemDevices();
+    return std::find(devices.begin(), devices.end(), static_cast<uint64_t>(st.st_dev)) != devices.end() ? 1 : 0;
+}
+
+int TRV_IsKernelFileSystem(const char* path)
+{
     struct statfs info {};
     if (!path || statfs(path, &info) != 0)
         return 0;
@@ -136,13 +149,7 @@ int TRV_IsPseudoFileSystem(const char* path)
         if (type == magic)
             return 1;
     }
-    // The types the mount table names (a tmpfs among them), as the scanner
-    // decides.
-    struct stat st {};
-    if (stat(path, &st) != 0)
-        return 0;
-    const std::vector<uint64_t> devices = TRV_GetPseudoFileSystemDevices();
-    return std::find(devices.begin(), devices.end(), static_cast<uint64_t>(st.st_dev)) != devices.end() ? 1 : 0;
+    return 0;
 }
 
 namespace {

@@ -68,6 +68,11 @@ int TRV_DeleteScannedInTree(const char* root, const char* path, const tagTRV_TRE
 // mount point below their input. 0 otherwise, also when the test cannot
 // be made.
 int TRV_IsPseudoFileSystem(const char* path);
+// 1 when the directory is on one of the kernel's own file systems of that
+// list (proc, sysfs ... efivarfs: not a tmpfs or ramfs, which hold files):
+// no file can be stored there. 0 otherwise, also when the test cannot be
+// made.
+int TRV_IsKernelFileSystem(const char* path);
 
 // What a directory removal did: the directories, files and bytes removed,
 // and the error of the first entry that could not be removed (0 when
