@@ -162,7 +162,7 @@ int TRV_HbkRunFrame::ParseFileScanner(TRV_ProcessOptions* options)
     }
     if (lower == "parallel") {
         options->SetDirScanMode(TRV_SCAN_MODE_PERFORMANCE);
-        const uint32_t processors = std::min(std::max<uint32_t>(TRV_GetOnlineCpuCount(), 1), TRV_HBK_MAX_SCANNERS);
+        const uint32_t processors = std::min(std::max<uint32_t>(TRV_GetOnlineCpuCount(), 1), TRV_HbkMaxScanners());
         options->SetDirScanThreads(std::max(options->GetDirScanThreads(), processors));
         return 1;
     }
