@@ -367,10 +367,10 @@ bool TRV_FileSystemMonitor::FoldWrite(const std::string& path)
     return true;
 }
 
-void TRV_FileSystemMonitor::MoveHeld(const std::string& from, const std::string& to, bool isDirectory)
+bool TRV_FileSystemMonitor::MoveHeld(const std::string& from, const std::string& to, bool isDirectory)
 {
     if (m_Written.empty())
-        return;
+        return false;
     std::vector<std::pair<std::string, uint64_t>> moved;
     for (auto it = m_Written.begin(); it != m_Written.end();) {
         if (it->first == from || (isDirectory && IsUnder(it->first, from))) {
@@ -381,7 +381,8 @@ void TRV_FileSystemMonitor::MoveHeld(const std::string& from, const std::string&
         }
     }
     if (moved.empty())
-        return;
+        return false;
+    bool createdGone = false;
     std::lock_guard<std::mutex> lock(m_QueueLock);
     for (auto& [path, sequence] : moved) {
         if (m_Queue.empty() || sequence < m_Queue.front().Sequence)
@@ -389,6 +390,8 @@ void TRV_FileSystemMonitor::MoveHeld(const std::string& from, const std::string&
         Queued& item = m_Queue[sequence - m_Queue.front().Sequence];
         if (path.empty()) {
             // Nothing is left to read: no write can follow.
+            if (item.Type == TRV_FSMON_CREATED && item.Path == from)
+                createdGone = true;
             item.Gone = true;
             item.NowAt.clear();
             item.QuietUntil = 0;
@@ -398,6 +401,7 @@ void TRV_FileSystemMonitor::MoveHeld(const std::string& from, const std::string&
         }
     }
     m_QueueReady.notify_one();
+    return createdGone;
 }
 
 void TRV_FileSystemMonitor::ReleaseHeld()
@@ -461,9 +465,9 @@ void TRV_FileSystemMonitor::FlushPending()
     m_Pending.Valid = false;
     if (m_Pending.IsDirectory)
         RemoveTree(m_Pending.Path);
-    MoveHeld(m_Pending.Path, std::string(), m_Pending.IsDirectory);
+    const bool createdGone = MoveHeld(m_Pending.Path, std::string(), m_Pending.IsDirectory);
     RenameUnsettled(m_Pending.Path, std::string(), m_Pending.IsDirectory);
-    if (Wants(m_Pending.IsDirectory, TRV_FSMON_FILE_NAME))
+    if (!createdGone && Wants(m_Pending.IsDirectory, TRV_FSMON_FILE_NAME))
         Report(TRV_FSMON_DELETED, m_Pending.Path, m_Pending.IsDirectory, m_Pending.Time);
 }
 
@@ -589,9 +593,9 @@ void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
             continue;
         }
         if (mask & IN_DELETE) {
-            MoveHeld(path, std::string(), isDirectory);
+            const bool createdGone = MoveHeld(path, std::string(), isDirectory);
             m_Unsettled.erase(path);
-            if (Wants(isDirectory, TRV_FSMON_FILE_NAME))
+            if (!createdGone && Wants(isDirectory, TRV_FSMON_FILE_NAME))
                 Report(TRV_FSMON_DELETED, path, isDirectory, now);
             continue;
         }

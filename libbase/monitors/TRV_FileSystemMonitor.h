@@ -225,7 +225,10 @@ private:
     // queued (true), else false. With gone or a new path: the file went
     // away or was renamed; its held change goes at once or follows it.
     bool FoldWrite(const std::string& path);
-    void MoveHeld(const std::string& from, const std::string& to, bool isDirectory);
+    // True when from itself was a creation still queued and is now gone
+    // (to empty): that change says the item is gone, so its deletion is
+    // not reported a second time.
+    bool MoveHeld(const std::string& from, const std::string& to, bool isDirectory);
     // The notifications paused: every held creation queued so far may go.
     void ReleaseHeld();
     bool IsRunnable(const Queued& item, int64_t now) const;

@@ -126,6 +126,37 @@ TEST(TRV_FileSystemMonitor, ReportsEachKindOfChangeOnceWithItsType)
     EXPECT_EQ(monitor.GetProcessStatus(), TRV_STATUS_COMPLETED);
 }
 
+// A file created and removed (or moved out) at once is one change: its
+// creation, handed over as gone; no deletion follows it.
+TEST(TRV_FileSystemMonitor, FileCreatedAndGoneAtOnceIsOneChange)
+{
+    TempDir dir;
+    const std::string root = dir / "tree";
+    fs::create_directories(root);
+    FsChangeSink sink;
+    TRV_FileSystemMonitor monitor(root.c_str(), kFsAllFlags, 1, nullptr);
+    ASSERT_EQ(monitor.Start(&FsChangeSink::OnChange, &sink, nullptr), 1);
+    constexpr int kFiles = 20;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string path = root + "/f" + std::to_string(i);
+        WriteFsFile(path, "x");
+        if (i % 2)
+            fs::rename(path, dir / ("out" + std::to_string(i)));
+        else
+            fs::remove(path);
+    }
+    WriteFsFile(root + "/end.txt", "e");
+    ASSERT_TRUE(sink.WaitForChange(TRV_FSMON_CREATED, root + "/end.txt"));
+    const std::vector<FsChange> changes = sink.WaitFor(kFiles + 1);
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string path = root + "/f" + std::to_string(i);
+        EXPECT_EQ(std::count_if(changes.begin(), changes.end(), [&](const FsChange& c) { return c.second == path; }),
+                  1)
+            << path;
+    }
+    EXPECT_EQ(changes.size(), static_cast<size_t>(kFiles + 1));
+}
+
 TEST(TRV_FileSystemMonitor, NewDirectoryFilledAtOnceIsWatchedAndItsItemsReported)
 {
     TempDir dir;

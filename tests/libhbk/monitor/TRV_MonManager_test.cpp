@@ -225,7 +225,8 @@ TEST_F(MonManagerTest, EachFileEndsWithTheSizeOfItsLastWrite)
     WriteMonFile(m_Root + "/end.txt", "end");
     ASSERT_TRUE(test_support::Eventually([&] { return MonRowsByFile(&manager).count(m_Root + "/end.txt") != 0; }));
     auto rows = MonRowsByFile(&manager);
-    EXPECT_EQ(rows[gone], (std::vector<MonRow>{{TRV_MON_CREATED_DELETED, TRV_MON_SIZE_UNKNOWN}, {TRV_MON_DELETED, 0}}));
+    // One change for the file: its creation says that it is gone.
+    EXPECT_EQ(rows[gone], (std::vector<MonRow>{{TRV_MON_CREATED_DELETED, TRV_MON_SIZE_UNKNOWN}}));
     // The renamed file was read under its new name.
     EXPECT_EQ(rows[before], (std::vector<MonRow>{{TRV_MON_CREATED, 4}, {TRV_MON_RENAMED, 0}}));
     EXPECT_EQ(rows[after], (std::vector<MonRow>{{TRV_MON_RENAMED_TO, 4}}));
