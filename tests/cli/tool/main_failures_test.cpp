@@ -276,10 +276,11 @@ TEST_F(HarbrookFailuresTest, ErrorsSayTheirCauseAndWhatToDo)
         ProgramResult result = Run({"-hash", "-dir", tree, "-file_scanner", mode, "-quiet"});
         EXPECT_EQ(result.ExitCode, 0) << mode << "\n" << result.Output;
     }
-    // An option Linux has nothing for says so in the help.
+    // An option named for what Linux lacks says in the help what it does
+    // there: the copy keeps the POSIX ACL with it.
     EXPECT_TRUE(Has(Run({"-help", "copy"}).Output, "-copy_sacl\n\n\tInstructs to copy files' security control "
-                                                     "lists (SACL).\n\tLinux files have no SACL: the option is "
-                                                     "accepted and does nothing.\n"));
+                                                     "lists (SACL).\n\tOn Linux it keeps the POSIX ACL, as "
+                                                     "-copy_dacl does: Linux files\n\thave no SACL of their own.\n"));
 }
 
 // A PDF page shows its dates in one form: the page header, the start and
