@@ -35,6 +35,8 @@ constexpr uint32_t TRV_HBK_POLL_INTERVAL = 200;
 // Milliseconds between two updates of the disk monitor's live status line:
 // a change shows within a few tens of milliseconds.
 constexpr uint32_t TRV_HBK_MONITOR_POLL_INTERVAL = 25;
+// Milliseconds at least between two redraws of the monitor's line.
+constexpr uint32_t TRV_HBK_MONITOR_REDRAW_GAP = 2;
 // The summary fields the frame adds to the engine's results (and so to the
 // report saved afterwards): the final status, the number of errors, and
 // the first errors by name.

@@ -10,12 +10,11 @@
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "common/TRV_RowSort.h"
-#include "common/TRV_ShellExecute.h"
 #include "common/TRV_SortTreeItem.h"
 #include "controls/TRV_ToolButton.h"
 #include "dup/TRV_DupActionProc.h"
 #include "dup/TRV_DupSet.h"
-#include "filetools/TRV_FilePropDlg.h"
+#include "results/TRV_FileVerbs.h"
 #include "results/TRV_ResultDlgFrame.h"
 #include "status/TRV_StatusLabel.h"
 #include "text/TRV_String.h"
@@ -71,6 +70,8 @@ TRV_DupPreviewDlg::TRV_DupPreviewDlg(QWidget* parent, TRV_HbkConfig* config, TRV
     TRV_GuiStretchPathColumns(m_View, {1, 3});
     connect(m_View, &QTreeWidget::itemClicked, this, &TRV_DupPreviewDlg::ActionClicked);
     connect(m_View, &QTreeWidget::itemDoubleClicked, this, &TRV_DupPreviewDlg::ActionDoubleClicked);
+    m_Verbs = new TRV_FileVerbs(this, [this] { return TRV_FileVerbs::TreeSelection(m_View, 1); }, m_Config,
+                                m_UserConfig, m_Profile);
     layout->addWidget(m_View, 1);
 
     auto* line = new QFrame(this);
@@ -256,12 +257,10 @@ int TRV_DupPreviewDlg::ContextMenuEvent(QContextMenuEvent* event)
     if (!item || !item->isSelected())
         return 0;
     QMenu menu(this);
-    menu.addAction("Open With ...", this, &TRV_DupPreviewDlg::OpenFileWith);
-    menu.addSeparator();
+    m_Verbs->AddTo(&menu, {"OpenWith", "-"});
     menu.addAction("Select Actions", this, &TRV_DupPreviewDlg::SelectActions);
     menu.addAction("Unselect Actions", this, &TRV_DupPreviewDlg::UnselectActions);
-    menu.addSeparator();
-    menu.addAction("File Properties ...", this, &TRV_DupPreviewDlg::FileProperties);
+    m_Verbs->AddTo(&menu, {"-", {"Properties", "File Properties ..."}});
     menu.exec(event->globalPos());
     return 1;
 }
@@ -273,19 +272,12 @@ void TRV_DupPreviewDlg::ActionDoubleClicked(QTreeWidgetItem*, int)
 
 void TRV_DupPreviewDlg::OpenFileWith()
 {
-    QTreeWidgetItem* item = m_View->currentItem();
-    if (item && item->isSelected())
-        TRV_ShellExecuteEx(this, item->text(1).toUtf8().constData(), nullptr, nullptr, 1);
+    m_Verbs->Run("OpenWith");
 }
 
 void TRV_DupPreviewDlg::FileProperties()
 {
-    QTreeWidgetItem* item = m_View->currentItem();
-    if (!item || !item->isSelected())
-        return;
-    TRV_FilePropDlg dialog(this, m_Config, m_UserConfig, m_Profile);
-    if (dialog.Init(item->text(1).toUtf8().constData(), 0))
-        dialog.exec();
+    m_Verbs->Run("Properties");
 }
 
 void TRV_DupPreviewDlg::ExecuteActions()

@@ -17,6 +17,7 @@
 class TRV_ConfigObj;
 class TRV_DupActionProc;
 class TRV_DupPreviewDlg;
+class TRV_FileVerbs;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
 class TRV_StatusLabel;
@@ -50,6 +51,7 @@ public:
     static const char* OperationIcon(int32_t actionType);
 
     TRV_DupActionView* GetView() const { return m_View; }
+    TRV_FileVerbs* GetFileVerbs() const { return m_Verbs; }
     TRV_StatusLabel* GetStatusLabel() const { return m_Status; }
     TRV_ToolButton* GetExecuteButton() const { return m_Execute; }
     uint32_t GetSelectedCount() const { return m_SelectedCount; }
@@ -81,6 +83,7 @@ private:
     TRV_DupActionProc* m_Executor;
     TRV_StatusLabel* m_Status;
     TRV_DupActionView* m_View;
+    TRV_FileVerbs* m_Verbs = nullptr;
     TRV_ToolButton* m_Select;
     TRV_ToolButton* m_Execute;
     TRV_ToolButton* m_Close;

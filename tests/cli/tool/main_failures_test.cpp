@@ -200,8 +200,9 @@ TEST_F(HarbrookFailuresTest, AFullDiskFailsTheRunAndSaysWhy)
         EXPECT_TRUE(Has(result.Output, "No space left on device")) << result.Output;
         for (const char* claim : {"Saved Disk Space", "Successfully Completed", "Unknown error", "Invalid setting"})
             EXPECT_FALSE(Has(result.Output, claim)) << claim << "\n" << result.Output;
-        if (!c.Kept.empty())
+        if (!c.Kept.empty()) {
             EXPECT_TRUE(Has(result.Output, "KEPT WHOLE")) << result.Output;
+        }
     }
 }
 
