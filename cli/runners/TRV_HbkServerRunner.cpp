@@ -286,6 +286,10 @@ void TRV_HbkServerRunner::PrintConnectFailure(uint32_t error, uint16_t port, int
                "configuration, $HARBROOK_TLS_CA_FILE or $HARBROOK_TLS_FINGERPRINT.\n");
         return;
     }
+    if (error == ECONNRESET) {
+        printf("The server closed the connection before its greeting (a busy server does): try again later.\n");
+        return;
+    }
     if (error == ECONNREFUSED)
         printf("The connection was refused: no Harbrook server listens on port %u there.\n",
                static_cast<unsigned>(port));
