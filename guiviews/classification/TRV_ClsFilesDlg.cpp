@@ -1,5 +1,8 @@
 #include "classification/TRV_ClsFilesDlg.h"
 
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>

@@ -15,6 +15,7 @@
 #include "dup/TRV_DupActionProc.h"
 #include "dup/TRV_DupSet.h"
 #include "results/TRV_FileVerbs.h"
+#include "opdialogs/dup/TRV_DupOptionsDlg.h"
 #include "results/TRV_ResultDlgFrame.h"
 #include "status/TRV_StatusLabel.h"
 #include "text/TRV_String.h"
@@ -42,11 +43,20 @@ void TRV_DupActionView::contextMenuEvent(QContextMenuEvent* event)
 
 TRV_DupPreviewDlg::TRV_DupPreviewDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                      TRV_ConfigObj* profile, TRV_DupActionProc* executor)
-    : QDialog(parent), m_Config(config), m_UserConfig(userConfig), m_Profile(profile), m_Executor(executor)
+    : QDialog(parent),
+      m_Config(config),
+      m_UserConfig(userConfig),
+      m_Profile(profile),
+      m_Executor(executor),
+      m_Operation(userConfig)
 {
     setModal(true);
     setSizeGripEnabled(true);
     setWindowTitle("Duplicate Files Removal Actions");
+    // "Options" opens on the user's defaults and the executor's own pace.
+    m_Operation.InitDefaultOptions();
+    if (m_Executor && m_Executor->GetPerformanceMode() != TRV_HBK_NO_PERFORMANCE_MODE)
+        m_Operation.GetProcessOptions()->SetPerfMode(m_Executor->GetPerformanceMode());
     auto* layout = new QVBoxLayout(this);
     m_Status = new TRV_StatusLabel(this, 13);
     m_Status->setFixedHeight(48);
@@ -90,14 +100,18 @@ TRV_DupPreviewDlg::TRV_DupPreviewDlg(QWidget* parent, TRV_HbkConfig* config, TRV
     menu->addAction("Unselect All Delete Actions", this, &TRV_DupPreviewDlg::UnselectAllDeleteActions);
     m_Select->setMenu(menu);
     m_Select->setPopupMode(QToolButton::InstantPopup);
+    m_Options = new TRV_ToolButton(this, "Options", 72);
+    m_Options->SetSmallIcon(":/images/options_16px.png");
     m_Execute = new TRV_ToolButton(this, "Execute", 74);
     m_Execute->SetSmallIcon(":/images/play_16px.png");
     m_Close = new TRV_ToolButton(this, "Close", 60);
     buttons->addWidget(m_Select);
+    buttons->addWidget(m_Options);
     buttons->addStretch(1);
     buttons->addWidget(m_Execute);
     buttons->addWidget(m_Close);
     layout->addLayout(buttons);
+    connect(m_Options, &QToolButton::clicked, this, &TRV_DupPreviewDlg::AdvancedOptions);
     connect(m_Execute, &QToolButton::clicked, this, &TRV_DupPreviewDlg::ExecuteActions);
     connect(m_Close, &QToolButton::clicked, this, &QDialog::reject);
     resize(486, 260);
@@ -287,4 +301,17 @@ void TRV_DupPreviewDlg::ExecuteActions()
                                "Are you sure you want to continue?",
                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
         accept();
+}
+
+void TRV_DupPreviewDlg::AdvancedOptions()
+{
+    // Only the Advanced page; of its settings the removal takes the
+    // performance mode (the pause between files).
+    TRV_DupOptionsDlg dialog(this, m_Config, m_UserConfig, m_Profile, &m_Operation, 0x02);
+    dialog.FillDialog(&m_Operation);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.UpdateOperation(&m_Operation);
+    if (m_Executor)
+        m_Executor->SetPerformanceMode(m_Operation.GetProcessOptions()->GetPerfMode());
 }

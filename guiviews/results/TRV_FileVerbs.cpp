@@ -16,7 +16,6 @@
 #include "filetools/TRV_FilePropDlg.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
-#include "results/TRV_ResultFileOps.h"
 #include "results/TRV_ResultMenuRows.h"
 
 struct TRV_FileVerbs::Row {
@@ -246,18 +245,16 @@ void TRV_FileVerbs::Properties()
     // The pages of one item, or of the whole selection ("3 Files
     // Selected") when several are chosen; what is no longer on disk is
     // left out.
-    TRV_List<unsigned long> dirs;
-    TRV_List<unsigned long> files;
+    std::vector<std::string> dirs;
+    std::vector<std::string> files;
     for (const std::string& chosen : paths) {
         const std::string path = Normalized(chosen);
         if (TRV_IsDirExists(path.c_str()))
-            TRV_ResultFileOps::AddPath(&dirs, path.c_str());
+            dirs.push_back(path);
         else if (TRV_IsPathExists(path.c_str()))
-            TRV_ResultFileOps::AddPath(&files, path.c_str());
+            files.push_back(path);
     }
-    if (!dirs.Count() && !files.Count())
+    if (dirs.empty() && files.empty())
         return Say(1, kItemMissing);
-    TRV_FilePropDlg dialog(m_Window, m_Config, m_UserConfig, m_Profile);
-    if (dialog.Init(&dirs, &files))
-        dialog.exec();
+    TRV_FilePropDlg::ShowPaths(m_Window, m_Config, m_UserConfig, m_Profile, dirs, files);
 }

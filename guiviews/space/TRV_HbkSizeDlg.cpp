@@ -486,9 +486,15 @@ tagTRV_SIZE_LIST_ITEM* TRV_HbkSizeDlg::CurrentItem() const
 
 void TRV_HbkSizeDlg::ItemClicked(const QModelIndex&)
 {
+    // A directory row opens the directory, a file row shows the file's
+    // properties.
     tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
-    if (item && item->SubTree)
+    if (!item)
+        return;
+    if (item->SubTree)
         OpenDirectory(StoredName(m_Model->DisplayName(item)).c_str());
+    else
+        FileProperties(m_Model->ItemPath(item).c_str());
 }
 
 void TRV_HbkSizeDlg::OpenDirectory()

@@ -1,5 +1,8 @@
 #include "space/TRV_SizeTopDlg.h"
 
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
