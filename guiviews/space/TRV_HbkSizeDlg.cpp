@@ -18,11 +18,11 @@
 #include "common/TRV_GuiPrompt.h"
 #include "dialogs/TRV_FilterProgressDlg.h"
 #include "results/TRV_ResultBatchExport.h"
+#include "results/TRV_FileVerbs.h"
 #include "results/TRV_ResultMenuRows.h"
 #include "size/TRV_SizeClassifier.h"
 #include "size/TRV_SizeFilter.h"
 #include "size/export/TRV_SizeBatchReporter.h"
-#include "common/TRV_ShellExecute.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "dialogs/TRV_ProgressDlg.h"
@@ -176,6 +176,10 @@ TRV_HbkSizeDlg::TRV_HbkSizeDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
     m_View = new TRV_SizeView(this, this);
     m_View->setStyleSheet(ViewStyleSheet());
     m_Model = new TRV_SizeViewModel(m_View, userConfig, GetPixmapFactory());
+    m_Verbs = new TRV_FileVerbs(this, [this] { return SelectedPaths(); }, config, userConfig, profile);
+    m_Verbs->SetLocalCheck([this] { return CheckReportValid(); });
+    m_Verbs->Bind("ExportToDatabase", [this] { ExportToDatabase(); });
+    m_Verbs->Bind("CopyDetails", [this] { CopyDetailsToClipboard(); });
     m_View->setModel(m_Model);
     const int widths[7] = {22, 160, 160, 90, 90, 90, 10};
     for (int i = 0; i < 7; ++i)
@@ -482,9 +486,15 @@ tagTRV_SIZE_LIST_ITEM* TRV_HbkSizeDlg::CurrentItem() const
 
 void TRV_HbkSizeDlg::ItemClicked(const QModelIndex&)
 {
+    // A directory row opens the directory, a file row shows the file's
+    // properties.
     tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
-    if (item && item->SubTree)
+    if (!item)
+        return;
+    if (item->SubTree)
         OpenDirectory(StoredName(m_Model->DisplayName(item)).c_str());
+    else
+        FileProperties(m_Model->ItemPath(item).c_str());
 }
 
 void TRV_HbkSizeDlg::OpenDirectory()
@@ -530,48 +540,27 @@ void TRV_HbkSizeDlg::GoUp()
 
 void TRV_HbkSizeDlg::OpenDirLocation()
 {
-    tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
-    if (!item || !item->SubTree || !CheckReportValid())
-        return;
-    char path[TRV_MAX_PATH];
-    TRV_NormalizePath(m_Model->ItemPath(item).c_str(), path, sizeof(path), 1);
-    TRV_ShellExecute(path);
+    m_Verbs->Run("OpenLocation");
 }
 
 void TRV_HbkSizeDlg::OpenFile()
 {
-    tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
-    if (!item || item->SubTree || !CheckReportValid())
-        return;
-    if (!TRV_ShellExecute(m_Model->ItemPath(item).c_str())) {
-        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Message",
-                                          "No application associated with this file type.", QMessageBox::Ok);
-    }
+    m_Verbs->Run("Open");
 }
 
 void TRV_HbkSizeDlg::OpenFileWith()
 {
-    tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
-    if (!item || item->SubTree || !CheckReportValid())
-        return;
-    TRV_ShellExecuteEx(this, m_Model->ItemPath(item).c_str(), nullptr, m_Model->GetDirectoryPath().c_str(), 1);
+    m_Verbs->Run("OpenWith");
 }
 
 void TRV_HbkSizeDlg::DirProperties()
 {
-    tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
-    if (!item || !item->SubTree)
-        return;
-    char path[TRV_MAX_PATH];
-    TRV_NormalizePath(m_Model->ItemPath(item).c_str(), path, sizeof(path), 1);
-    ShowPathProperties(path, 1);
+    m_Verbs->Run("Properties");
 }
 
 void TRV_HbkSizeDlg::FileProperties()
 {
-    tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
-    if (item && !item->SubTree)
-        FileProperties(m_Model->ItemPath(item).c_str());
+    m_Verbs->Run("Properties");
 }
 
 int TRV_HbkSizeDlg::FileProperties(const char* path)
@@ -581,10 +570,7 @@ int TRV_HbkSizeDlg::FileProperties(const char* path)
 
 void TRV_HbkSizeDlg::OpenFileLocation()
 {
-    tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
-    if (!item || item->SubTree || !CheckReportValid())
-        return;
-    TRV_ShellExecute(m_Model->GetDirectoryPath().c_str());
+    m_Verbs->Run("OpenLocation");
 }
 
 int TRV_HbkSizeDlg::ContextMenuEvent(QContextMenuEvent* event)
@@ -595,14 +581,11 @@ int TRV_HbkSizeDlg::ContextMenuEvent(QContextMenuEvent* event)
     QMenu menu(this);
     if (item->SubTree) {
         menu.addAction("Open Directory ...", this, qOverload<>(&TRV_HbkSizeDlg::OpenDirectory));
-        menu.addAction(QIcon(":/images/folder_16px.png"), "Open Directory in File Manager ...", this,
-                       &TRV_HbkSizeDlg::OpenDirLocation);
+        m_Verbs->AddTo(&menu, {{"OpenLocation", "Open Directory in File Manager ...", ":/images/folder_16px.png"}});
     } else {
-        menu.addAction("Open File ...", this, &TRV_HbkSizeDlg::OpenFile);
-        menu.addAction(QIcon(":/images/filter_all_16px.png"), "Open File With ...", this,
-                       &TRV_HbkSizeDlg::OpenFileWith);
-        menu.addAction(QIcon(":/images/folder_16px.png"), "Open File Location in File Manager ...", this,
-                       &TRV_HbkSizeDlg::OpenFileLocation);
+        m_Verbs->AddTo(&menu, {"Open",
+                               {"OpenWith", "Open File With ...", ":/images/filter_all_16px.png"},
+                               {"OpenLocation", "Open File Location in File Manager ...", ":/images/folder_16px.png"}});
     }
     using W = TRV_HbkSizeDlg;
     static const TRV_ResultMenuRow<W> kRows[] = {
@@ -618,18 +601,15 @@ int TRV_HbkSizeDlg::ContextMenuEvent(QContextMenuEvent* event)
         {nullptr, nullptr, nullptr, 0},
         {":/images/file_delete_16px.png", "Delete ...", &W::DeleteFiles, 1},
         {nullptr, nullptr, nullptr, 0},
-        {":/images/database_16px.png", "Export To SQL Database ...", &W::ExportToDatabase, 0},
-        {nullptr, "Copy Names To Clipboard ...", &W::CopyFileNamesToClipboard, 0},
-        {nullptr, "Copy Details To Clipboard ...", &W::CopyDetailsToClipboard, 0},
+    };
+    static const TRV_ResultMenuRow<W> kReportRows[] = {
         {nullptr, nullptr, nullptr, 0},
         {nullptr, "View Report Details ...", &W::ViewReportInfo, 0},
     };
     TRV_AddResultMenuRows(&menu, this, kRows, IsReadOnly());
-    if (item->SubTree)
-        menu.addAction(QIcon(":/images/options_16px.png"), "Properties ...", this, &TRV_HbkSizeDlg::DirProperties);
-    else
-        menu.addAction(QIcon(":/images/options_16px.png"), "Properties ...", this,
-                       qOverload<>(&TRV_HbkSizeDlg::FileProperties));
+    m_Verbs->AddTo(&menu, {"ExportToDatabase", "CopyNames", "CopyDetails"});
+    TRV_AddResultMenuRows(&menu, this, kReportRows, IsReadOnly());
+    m_Verbs->AddTo(&menu, {"Properties"});
     menu.exec(event->globalPos());
     return 1;
 }
@@ -698,6 +678,17 @@ int TRV_HbkSizeDlg::ViewTopFiles(TRV_SearchRuleList* rules, unsigned long mode)
     return 1;
 }
 
+std::vector<std::string> TRV_HbkSizeDlg::SelectedPaths() const
+{
+    std::vector<std::string> paths;
+    std::vector<tagTRV_SIZE_LIST_ITEM*> items;
+    if (!CurrentItem() || !SelectedItems(&items))
+        return paths;
+    for (const tagTRV_SIZE_LIST_ITEM* item : items)
+        paths.push_back(m_Model->ItemPath(item));
+    return paths;
+}
+
 int TRV_HbkSizeDlg::SelectedItems(std::vector<tagTRV_SIZE_LIST_ITEM*>* items) const
 {
     QModelIndexList rows = m_View->selectionModel()->selectedRows(0);
@@ -731,7 +722,7 @@ double Share(uint64_t part, uint64_t whole)
 
 }  // namespace
 
-void TRV_HbkSizeDlg::CopyToClipboard(int details)
+void TRV_HbkSizeDlg::CopyDetailsToClipboard()
 {
     if (!m_Current)
         return;
@@ -747,19 +738,16 @@ void TRV_HbkSizeDlg::CopyToClipboard(int details)
     for (const tagTRV_SIZE_LIST_ITEM* item : items) {
         char path[TRV_MAX_PATH];
         TRV_NormalizePath(m_Model->ItemPath(item).c_str(), path, sizeof(path), 1);
+        const uint32_t files = m_Model->FileCount(item);
+        char size[64];
+        char percent[64];
+        TRV_FormatSize(m_Model->ByteCount(item), size, sizeof(size));
+        TRV_FormatPercent(Share(m_Model->ByteCount(item), m_Model->DirectoryBytes()), percent, sizeof(percent));
         text += path;
-        if (details) {
-            const uint32_t files = m_Model->FileCount(item);
-            char size[64];
-            char percent[64];
-            TRV_FormatSize(m_Model->ByteCount(item), size, sizeof(size));
-            TRV_FormatPercent(Share(m_Model->ByteCount(item), m_Model->DirectoryBytes()), percent, sizeof(percent));
-            text += item->SubTree ? TRV_FormatString("\t%lu File%s", static_cast<unsigned long>(files),
-                                                     files == 1 ? "" : "s")
-                                  : std::string("\tFile");
-            text += std::string("\t") + size + "\t" + percent;
-        }
-        text += "\n";
+        text += item->SubTree
+                    ? TRV_FormatString("\t%lu File%s", static_cast<unsigned long>(files), files == 1 ? "" : "s")
+                    : std::string("\tFile");
+        text += std::string("\t") + size + "\t" + percent + "\n";
     }
     if (text.empty()) {
         TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Warning, "Message",
@@ -767,20 +755,13 @@ void TRV_HbkSizeDlg::CopyToClipboard(int details)
         return;
     }
     QApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
-    TRV_GuiPrompt::Current()->ShowMessage(
-        this, QMessageBox::Information, "Message",
-        details ? "Selected information copied to the clipboard." : "Selected names copied to the clipboard.",
-        QMessageBox::Ok);
+    TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Message",
+                                          "Selected information copied to the clipboard.", QMessageBox::Ok);
 }
 
 void TRV_HbkSizeDlg::CopyFileNamesToClipboard()
 {
-    CopyToClipboard(0);
-}
-
-void TRV_HbkSizeDlg::CopyDetailsToClipboard()
-{
-    CopyToClipboard(1);
+    m_Verbs->Run("CopyNames");
 }
 
 void TRV_HbkSizeDlg::ExportToDatabase()
@@ -1128,7 +1109,7 @@ void TRV_HbkSizeDlg::ClassifyFiles()
     TRV_ResultFileOps::ToManagerList(&dirs, &runDirs);
     TRV_ResultFileOps::ToManagerList(&files, &runFiles);
     TRV_ClsManager manager(GetConfig(), GetUserConfig(), GetProfile());
-    if (manager.Init(&runDirs, &runFiles, 0, &operation) && manager.StartProcess()) {
+    if (manager.Init(&operation, {&runDirs, &runFiles, 0}) && manager.StartProcess()) {
         TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
         const uint32_t status = operations.FollowManager(&manager, "File Classification", 1);
         // A run stopped before its end has no report worth showing.
@@ -1170,7 +1151,7 @@ void TRV_HbkSizeDlg::CompressionPreview()
     TRV_ResultFileOps::ToManagerList(&dirs, &runDirs);
     TRV_ResultFileOps::ToManagerList(&files, &runFiles);
     TRV_PZipManager manager(GetConfig(), GetUserConfig(), GetProfile());
-    if (!manager.Init(&runDirs, &runFiles, 0, &operation) || !manager.StartProcess())
+    if (!manager.Init(&operation, {&runDirs, &runFiles, 0}) || !manager.StartProcess())
         return;
     TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
     const uint32_t status = operations.FollowManager(&manager, "Compression Preview", 1);
@@ -1215,7 +1196,7 @@ void TRV_HbkSizeDlg::FileCompression()
     TRV_ResultFileOps::ToManagerList(&dirs, &runDirs);
     TRV_ResultFileOps::ToManagerList(&files, &runFiles);
     TRV_ZipManager manager(GetConfig(), GetUserConfig(), GetProfile());
-    if (!manager.Init(&runDirs, &runFiles, 0, &operation) || !manager.StartProcess())
+    if (!manager.Init(&operation, {&runDirs, &runFiles, 0}) || !manager.StartProcess())
         return;
     TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
     operations.FollowManager(&manager, "compress", 0);

@@ -33,6 +33,7 @@ class QToolButton;
 class TRV_ActionCtrl;
 class TRV_CategoryClassifier;
 class TRV_ClsSidePanel;
+class TRV_FileVerbs;
 class TRV_HbkReportInfo;
 class TRV_SizeClassifier;
 class TRV_SizeReport;
@@ -81,6 +82,7 @@ public:
     bool IsAtTopRows() const;
     TRV_SizeView* GetSizeView() const { return m_View; }
     TRV_SizeViewModel* GetSizeModel() const { return m_Model; }
+    TRV_FileVerbs* GetFileVerbs() const { return m_Verbs; }
     QLabel* GetCountsLabel() const { return m_Counts; }
     QLabel* GetPathLabel() const { return m_Path; }
     QLabel* GetShownLabel() const { return m_Shown; }
@@ -200,7 +202,9 @@ private:
     // The selected rows' items in view order; 0 (logged) at a row whose
     // item is gone.
     int SelectedItems(std::vector<tagTRV_SIZE_LIST_ITEM*>* items) const;
-    void CopyToClipboard(int details);
+    // The path source of the file verbs: the selected items' paths in
+    // view order, none when the current row is not selected.
+    std::vector<std::string> SelectedPaths() const;
     // The checks of copy, move and delete: not at the report's root, a
     // selected current row ("Select one or more files to <verb>."). 1 to
     // go on.
@@ -223,6 +227,7 @@ private:
     int m_FilterLevel = -1;
     TRV_SizeView* m_View;
     TRV_SizeViewModel* m_Model;
+    TRV_FileVerbs* m_Verbs = nullptr;
     QToolButton* m_Up;
     QToolButton* m_Save;
     QToolButton* m_TopFiles;

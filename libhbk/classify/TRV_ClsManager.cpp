@@ -83,9 +83,11 @@ TRV_ClsManager::~TRV_ClsManager()
 
 // ---- preparing a run
 
-int TRV_ClsManager::Init(const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles,
-                         uint32_t inputsMode, const TRV_ClsOperation* operation)
+int TRV_ClsManager::Init(const TRV_ClsOperation* operation, const TRV_EngineInputs& inputs)
 {
+    const TRV_List<uint32_t>* inputDirs = inputs.Dirs;
+    const TRV_List<uint32_t>* inputFiles = inputs.Files;
+    const uint32_t inputsMode = inputs.Mode;
     ResetAll();
     StopWorkers();
     ReleaseTasks();
@@ -581,6 +583,12 @@ int TRV_ClsManager::StopProcess(int cancel)
     // A run whose thread failed stays failed: only a cancel changes it.
     if (cancel || GetProcessStatus() != TRV_STATUS_FAILED)
         SetFinalStatus(cancel);
+    // The report keeps how the run ended: every report made from it, also
+    // one saved later from a window over the stored file, has its "Status".
+    m_Report.SetProcessStatus(GetProcessStatus());
+    m_Report.SetErrorCount(GetProcessLog() ? GetProcessLog()->GetErrorCount() : 0);
+    m_Report.SetStatusString(GetFinalStatusText().c_str());
+    m_Report.AddStatusResults();
     LogStopOperation();
     SetStopInProgress(0);
     return 1;

@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include "config/TRV_HbkConfig.h"
+#include "filetools/TRV_FilePropDlg.h"
+#include "status/TRV_StatusLabel.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "charts/TRV_ChartDlgBase.h"
@@ -134,6 +136,30 @@ TEST_F(SizeFixture, GoesIntoDirectoriesAndBackUp)
     while (window.GetUpButton()->isEnabled())
         window.GoUp();
     EXPECT_EQ(window.GetCurrentDirectory(), Report.GetSizeTree());
+}
+
+// A double click on a file row shows the file's properties; on a directory
+// row it opens the directory.
+TEST_F(SizeFixture, ADoubleClickOnAFileShowsItsProperties)
+{
+    TRV_HbkSizeDlg window(nullptr, &Config, &User, &Params, nullptr, &Report, 0);
+    ASSERT_EQ(window.UpdateDialog(), 1);
+    TRV_SizeView* view = window.GetSizeView();
+    std::string shown;
+    {
+        ModalDriver driver([&](QWidget* modal) {
+            if (auto* dialog = dynamic_cast<TRV_FilePropDlg*>(modal)) {
+                shown = dialog->GetStatusLabel()->GetStatusText();
+                TakeScreenshot(dialog, "disk-space-file-properties");
+                dialog->reject();
+            }
+        });
+        // top.txt is the second row.
+        view->setCurrentIndex(window.GetSizeModel()->index(1, 1));
+        window.ItemClicked(view->currentIndex());
+    }
+    EXPECT_NE(shown.find("top.txt"), std::string::npos) << shown;
+    EXPECT_EQ(window.GetPathLabel()->text().toStdString(), Root);
 }
 
 TEST_F(SizeFixture, SavedReportsEqualTheUtilitysFiles)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands/TRV_CommandInfo.h"
+#include "commands/TRV_OperationKinds.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "support/ReportCapture.h"
 
@@ -22,6 +23,7 @@ TRV_CommandInfo Filled()
     info.SetLastStartDate("2024-06-01");
     info.SetLastStartTime("12:30:00");
     info.SetReportId(77);
+    info.SetLastStatus(17);
     info.SetExecMode(3);
     info.SetRunning(1);
     info.SetTaskId(9);
@@ -47,6 +49,7 @@ TEST(CommandInfo, Defaults)
     EXPECT_EQ(info.GetTotalSpace(), 0u);
     EXPECT_STREQ(info.GetLastStartDate(), "");
     EXPECT_STREQ(info.GetLastStartTime(), "");
+    EXPECT_EQ(info.GetLastStatus(), 10u);
 }
 
 TEST(CommandInfo, TypeTableAndPredicates)
@@ -80,7 +83,9 @@ TEST(CommandInfo, TypeTableAndPredicates)
         {25, "zip", "File Compression", ":/images/gzip_file_16px.png", 1, 0, 0, 0, 0},
         {11, "INV", "Invalid Command Type", ":/images/errors_16px.png", 1, 0, 0, 0, 0},
         {20, "perf", "Disk Benchmark", ":/images/perf_16px.png", 0, 0, 0, 0, 0},
-        {26, "INV", "Invalid Command Type", ":/images/errors_16px.png", 1, 0, 0, 0, 0},
+        // A number past the table of kinds.
+        {static_cast<uint32_t>(TRV_OperationKinds().size()), "INV", "Invalid Command Type", ":/images/errors_16px.png",
+         1, 0, 0, 0, 0},
     };
     TRV_CommandInfo info;
     for (const auto& row : rows) {
@@ -118,9 +123,10 @@ TEST(CommandInfo, StoredFormRoundTripsWithoutTheRunTimeFields)
     TRV_ConfigObj object("Command", nullptr);
     ASSERT_EQ(info.Serialize(&object), 1);
     const char* keys[] = {"FileType", "Version",   "Name",          "Id",            "Type",    "Shortcut",
-                          "InputsMode", "TotalFiles", "TotalSpace", "LastStartDate", "LastStartTime", "ReportId"};
-    ASSERT_EQ(object.GetFieldCount(), 12u);
-    for (uint32_t i = 0; i < 12; ++i) {
+                          "InputsMode", "TotalFiles", "TotalSpace", "LastStartDate", "LastStartTime", "ReportId",
+                          "LastStatus"};
+    ASSERT_EQ(object.GetFieldCount(), 13u);
+    for (uint32_t i = 0; i < 13; ++i) {
         TRV_Field* field = nullptr;
         ASSERT_EQ(object.GetFieldByIndex(i, &field), 1);
         EXPECT_STREQ(field->GetName(), keys[i]);
@@ -141,6 +147,8 @@ TEST(CommandInfo, StoredFormRoundTripsWithoutTheRunTimeFields)
     EXPECT_STREQ(read.GetLastStartDate(), "2024-06-01");
     EXPECT_STREQ(read.GetLastStartTime(), "12:30:00");
     EXPECT_EQ(read.GetReportId(), 77u);
+    // How the last run ended outlives its task (a restart of the server).
+    EXPECT_EQ(read.GetLastStatus(), 17u);
     EXPECT_EQ(read.GetExecMode(), 0u);
     EXPECT_EQ(read.IsRunning(), 0);
     EXPECT_EQ(read.GetTaskId(), 0xFFFFFFFFu);
@@ -182,6 +190,8 @@ TEST(CommandInfo, OlderFilesUseDefaultInputs)
     TRV_CommandInfo info;
     ASSERT_EQ(info.Deserialize(&object), 1);
     EXPECT_EQ(info.GetInputsMode(), TRV_INPUTS_USER_PARAMS);
+    // A file from before the last status was kept: the command never ran.
+    EXPECT_EQ(info.GetLastStatus(), 10u);
     object.AddField("InputsMode", uint32_t(3), 1);
     ASSERT_EQ(info.Deserialize(&object), 1);
     EXPECT_EQ(info.GetInputsMode(), TRV_INPUTS_USER_PARAMS);  // the older key wins
