@@ -9,7 +9,9 @@
 # Then the compression preview (a saved command run with -execute, 1, 4 and
 # 8 workers) beside `gzip -6 -c > /dev/null` over every file, one process
 # per batch of files, as MB/s per worker. Peer tools are installed when
-# missing. Times the harbrook of HBK_BUILD (by default build/release).
+# missing. Last, the processor time per byte on one processor (taskset -c 0)
+# of zip -r -6, 7z with one thread and harbrook with one worker. Times the
+# harbrook of HBK_BUILD (by default build/release).
 #
 #   bash bench/run_compress.sh [--files N] [--size-mb MB] [--keep]
 # HBK_BUILD=DIR times DIR/bin/harbrook; nothing is built.
@@ -145,6 +147,26 @@ printf '%-28s %10.2f %10.2f %10.1f %12.1f %8s %8s\n' "harbrook, default workers"
     "$(ratio "$h_peak" 1024)" "$(ratio "$h_size" 1048576)" "$(ratio "$zip_wall" "$h_wall")" "$(ratio "$h_size" "$zip_size")"
 echo "at the defaults: harbrook / 7z -mmt wall $(ratio "$h_wall" "$d_wall") (goal: at most 1.00), size / zip $(ratio "$h_size" "$zip_size") (goal: within 1%)"
 rm -rf "$work/out/h_default"
+
+# Processor time per byte on one processor (taskset -c 0): zip -r -6, 7z
+# with one thread and harbrook with one worker, the same tree; nanoseconds
+# of user + system time per byte of the tree's files.
+tree_bytes=$(find "$work/tree" -type f -printf '%s\n' | awk '{s += $1} END {print s}')
+printf '\n%-28s %10s %10s %12s %8s\n' "one processor (taskset -c 0)" "wall s" "cpu s" "cpu ns/byte" "vs zip"
+rm -rf "$work/out"/*
+mkdir -p "$work/out/h1"
+read -r z1_wall _ z1_cpu < <(cd "$work" && measure taskset -c 0 zip -r -6 -q out/zip1.zip tree)
+read -r s1_wall _ s1_cpu < <(cd "$work" && measure taskset -c 0 7z a -tzip -mx=5 -mmt=1 out/7z1.zip tree)
+read -r h1_wall _ h1_cpu < <(cd "$work" && measure taskset -c 0 "$harbrook" -compress -dir tree \
+    -dest "$work/out/h1/h.zip" -workers 1 -quiet -no_progress)
+check "$work/out/h1"/*.zip
+for row in "zip -r -6|$z1_wall|$z1_cpu" "7z -tzip -mx=5 -mmt=1|$s1_wall|$s1_cpu" "harbrook, 1 worker|$h1_wall|$h1_cpu"; do
+    IFS='|' read -r name wall cpu <<< "$row"
+    printf '%-28s %10.2f %10.2f %12.2f %8s\n' "$name" "$wall" "$cpu" \
+        "$(awk -v c="$cpu" -v b="$tree_bytes" 'BEGIN { printf "%.2f", c * 1e9 / b }')" "$(ratio "$cpu" "$z1_cpu")"
+done
+echo "harbrook / zip -6 processor time per byte on one processor $(ratio "$h1_cpu" "$z1_cpu") (goal: at most 1.20)"
+rm -rf "$work/out"/*
 
 for mode in 0 3; do
     for workers in 1 4 8; do

@@ -17,13 +17,15 @@ pkg_check_modules(MICROHTTPD REQUIRED IMPORTED_TARGET libmicrohttpd)
 pkg_check_modules(SMBCLIENT REQUIRED smbclient)
 find_library(HBK_HPDF_LIB hpdf REQUIRED)
 find_path(HBK_HPDF_INCLUDE hpdf.h REQUIRED)
-# The operating system's logons (libpam0g-dev).
+# The operating system's logons (libpam0g-dev): its header only, the library
+# (with libaudit and libcap-ng, which it brings) is loaded by the first
+# logon, not at every start.
 find_library(HBK_PAM_LIB pam REQUIRED)
 find_path(HBK_PAM_INCLUDE security/pam_appl.h REQUIRED)
 
 set(HBK_BASE_PRIVATE_LIBS
   OpenSSL::SSL OpenSSL::Crypto ZLIB::ZLIB pugixml::pugixml nlohmann_json::nlohmann_json ODBC::ODBC PkgConfig::PCRE2 ${HBK_ACL_LIB}
-  PkgConfig::MINIZIP PkgConfig::XLSXWRITER ${HBK_HPDF_LIB} ${HBK_PAM_LIB} ${CMAKE_DL_LIBS})
+  PkgConfig::MINIZIP PkgConfig::XLSXWRITER ${HBK_HPDF_LIB} ${CMAKE_DL_LIBS})
 
 # libcurl and libmicrohttpd are loaded by libbase when first needed (they
 # bring some thirty libraries that a command which neither connects nor
@@ -43,8 +45,9 @@ find_library(HBK_CURL_LIBRARY NAMES curl HINTS ${CURL_LIBRARY_DIRS})
 find_library(HBK_MHD_LIBRARY NAMES microhttpd HINTS ${MICROHTTPD_LIBRARY_DIRS})
 hbk_soname(HBK_CURL_SONAME "${HBK_CURL_LIBRARY}" libcurl.so.4)
 hbk_soname(HBK_MHD_SONAME "${HBK_MHD_LIBRARY}" libmicrohttpd.so.12)
+hbk_soname(HBK_PAM_SONAME "${HBK_PAM_LIB}" libpam.so.0)
 # A header, not compile definitions: the libraries share libbase's
 # precompiled header, which is valid only with the same definitions.
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/hbk_loaded_libraries.h CONTENT
-  "#pragma once\n#define HBK_CURL_SONAME \"${HBK_CURL_SONAME}\"\n#define HBK_MHD_SONAME \"${HBK_MHD_SONAME}\"\n")
+  "#pragma once\n#define HBK_CURL_SONAME \"${HBK_CURL_SONAME}\"\n#define HBK_MHD_SONAME \"${HBK_MHD_SONAME}\"\n#define HBK_PAM_SONAME \"${HBK_PAM_SONAME}\"\n")
 set(HBK_BASE_LOADED_INCLUDES ${CURL_INCLUDE_DIRS} ${MICROHTTPD_INCLUDE_DIRS} ${SMBCLIENT_INCLUDE_DIRS} ${CMAKE_BINARY_DIR}/generated)

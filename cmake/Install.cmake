@@ -93,7 +93,9 @@ monitors and checks files. This package holds the command-line utility
 harbrook and the server hbkserver with its web interface, which runs as
 the system account harbrook.")
 # The account and directories of the service (packaging/debian/server/).
-set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser")
+# libpam0g: the logons load it when first needed, so the programs do not
+# name it among the libraries they link.
+set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser, libpam0g")
 set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "default-jre-headless | java17-runtime-headless")
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
   ${PROJECT_SOURCE_DIR}/packaging/debian/server/postinst

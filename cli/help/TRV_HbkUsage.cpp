@@ -85,6 +85,7 @@ constexpr uint32_t kSync = 6;
 constexpr uint32_t kAttributes = 33;
 constexpr uint32_t kScanDups = 54;
 constexpr uint32_t kHash = 5;
+constexpr uint32_t kFimUpdate = 3;
 constexpr uint32_t kFimVerify = 4;
 constexpr uint32_t kMonitor = 12;
 constexpr uint32_t kDelete = 9;
@@ -144,6 +145,11 @@ const std::vector<OptionEntry>& OptionEntries()
           "-no_class_hash\n\n",
           "\tEvaluates the rules of every class for each file, instead of looking\n",
           "\tup the classes that only test the extension by the file's extension.\n\n"}},
+        {0, {kFimUpdate}, {}, Fill::None,
+         {"-new_files <yes | no>\n\n",
+          "\tWhether a verification reports the files added under the inputs\n",
+          "\tsince the baseline. A command this option does not name keeps its\n",
+          "\tsetting; a new command reports them (yes) unless told no.\n\n"}},
         {TRV_HBK_OPT_SIGNATURE, {}, {}, Fill::None,
          {"-signature_type <MD5 | SHA1 | SHA256 | SHA512 | BLAKE2S | BLAKE2B>\n\n",
           "\tSets the type of algorithm used to calculate signatures of files.\n",
@@ -227,7 +233,8 @@ const std::vector<OptionEntry>& OptionEntries()
           "\tOn Linux the DACL and SACL options are the POSIX ACL (access and\n",
           "\tdefault): Linux has no SACL of its own, and either option keeps it.\n\n",
           "-copy_sacl\n\n",
-          "\tInstructs to copy files' security control lists (SACL).\n\n",
+          "\tInstructs to copy files' security control lists (SACL).\n",
+          "\tLinux files have no SACL: the option is accepted and does nothing.\n\n",
           "-copy_owner\n\n",
           "\tInstructs to copy files' user/group information (as root).\n\n",
           "-copy_time\n\n",

@@ -74,10 +74,8 @@ int TRV_HbkCompareRunner::CmdCompare()
 int TRV_HbkCompareRunner::ExecuteCompareCommand(TRV_HbkContext* context, TRV_Command* command)
 {
     TRV_CmpOperation operation(m_Tool->GetUserConfig());
-    if (!operation.Deserialize(command->GetData())) {
-        printf("Error loading compare command - %s\n", command->GetName());
+    if (!TRV_HbkRunFrame::LoadCommand(&operation, command, "compare"))
         return 0;
-    }
     return RunCompare(context, &operation, command->GetName());
 }
 

@@ -67,10 +67,8 @@ int TRV_HbkCopyRunner::CmdCopy()
 int TRV_HbkCopyRunner::ExecuteCopyCommand(TRV_HbkContext* context, TRV_Command* command)
 {
     TRV_CopyOperation operation(m_Tool->GetUserConfig());
-    if (!operation.Deserialize(command->GetData())) {
-        printf("Error loading copy/move command - %s\n", command->GetName());
+    if (!TRV_HbkRunFrame::LoadCommand(&operation, command, "copy/move"))
         return 0;
-    }
     operation.SetCommandName(command->GetName());
     return RunCopy(context, &operation);
 }

@@ -9,6 +9,7 @@
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
 #include "config/TRV_HbkConfigUser.h"
+#include "configobj/TRV_ConfigObj.h"
 #include "console/TRV_HbkActionCtrl.h"
 #include "core/TRV_Types.h"
 #include "digest/TRV_FileSig.h"
@@ -16,6 +17,7 @@
 #include "integrity/TRV_FimActionCtrl.h"
 #include "integrity/TRV_FimManager.h"
 #include "integrity/export/TRV_FimReporter.h"
+#include "options/TRV_ProcessOptions.h"
 #include "platform/TRV_ConsoleKeyboard.h"
 #include "runners/TRV_HbkInputRunner.h"
 #include "runners/TRV_HbkReportOutput.h"
@@ -90,9 +92,34 @@ int TRV_HbkFimRunner::CmdFimUpdate()
     // commands: no new command is left, an existing one keeps its inputs.
     if (HasAnyInput(&dirs, &files) && !TRV_HbkInputRunner::CheckInputs(&dirs, &files))
         return 0;
+    // "-new_files yes|no": whether a verification reports files added since
+    // the baseline. A command the utility makes reports them unless told
+    // otherwise; an existing one keeps its setting unless told.
+    int newFiles = -1;
+    if (m_Tool->HasOption("new_files")) {
+        std::string value = m_Tool->GetOption("new_files", TRV_MAX_NAME);
+        for (char& c : value)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (value == "yes" || value == "on")
+            newFiles = 1;
+        else if (value == "no" || value == "off")
+            newFiles = 0;
+        else {
+            printf("Invalid value of -new_files - %s\n\nUse -new_files yes or -new_files no.\n", value.c_str());
+            return 0;
+        }
+    }
+    // A bad scanning mode fails before a command is made or changed.
+    TRV_ProcessOptions checked;
+    if (!TRV_HbkRunFrame(m_Tool).ParseFileScanner(&checked))
+        return 0;
     TRV_FimOperation operation(user);
     TRV_Command command(user);
     TRV_CommandInfo* info = nullptr;
+    const auto applyNewFiles = [&](int on) {
+        const uint32_t flags = operation.GetMonitorFlags();
+        operation.SetMonitorFlags(on ? flags | TRV_FIM_MONITOR_NEW_FILES : flags & ~TRV_FIM_MONITOR_NEW_FILES);
+    };
     if (list->GetCommandInfo(name.c_str(), &info)) {
         if (info->GetType() != TRV_CMD_FIM) {
             printf("%s - is not a file integrity monitoring command.\n", name.c_str());
@@ -100,6 +127,14 @@ int TRV_HbkFimRunner::CmdFimUpdate()
         }
         if (!list->LoadCommand(info, &command) || !operation.Deserialize(command.GetData()))
             return 0;
+        if (newFiles >= 0) {
+            applyNewFiles(newFiles);
+            // The settings are written whole again (Serialize adds to what
+            // the object holds).
+            command.GetData()->Clear();
+            if (!operation.Serialize(command.GetData()) || !list->SaveCommand(&command))
+                return 0;
+        }
         if (HasAnyInput(&dirs, &files)) {
             if (!command.SetInputs(&dirs, &files) || !list->SaveCommand(&command))
                 return 0;
@@ -114,6 +149,7 @@ int TRV_HbkFimRunner::CmdFimUpdate()
             return 0;
         }
         operation.InitDefaultOptions();
+        applyNewFiles(newFiles != 0);
         // A new command signs with one worker per processor.
         TRV_HbkRunFrame::ApplyMachineDefaults(operation.GetProcessOptions());
         if (!command.SetName(name.c_str()) || !command.SetInputs(&dirs, &files))
@@ -135,6 +171,7 @@ int TRV_HbkFimRunner::CmdFimUpdate()
         }
         operation.SetSignatureType(type);
     }
+    TRV_HbkRunFrame(m_Tool).ParseFileScanner(operation.GetProcessOptions());
     TRV_HbkRunFrame(m_Tool).ParseScanOptions(operation.GetProcessOptions(), 1);
     operation.SetCommandName(name.c_str());
 
@@ -150,6 +187,7 @@ int TRV_HbkFimRunner::CmdFimUpdate()
     if (status == TRV_STATUS_COMPLETED || status == TRV_STATUS_COMPLETED_WITH_ERRORS) {
         // The command remembers when its baseline was taken.
         operation.UpdateSignDate();
+        command.GetData()->Clear();
         if (!operation.Serialize(command.GetData()) || !list->SaveCommand(&command))
             result = 0;
     }
@@ -169,7 +207,9 @@ int TRV_HbkFimRunner::CmdFimVerify()
     TRV_CommandList* list = user->GetCommandList();
     TRV_CommandInfo* info = nullptr;
     if (!list->GetCommandInfo(name.c_str(), &info)) {
-        printf("Invalid signature command name - %s\n", name.c_str());
+        printf("There is no file integrity command named - %s\n\n"
+               "Create it and take its baseline with: harbrook -fim_update \"%s\" -dir <Directory>\n",
+               name.c_str(), name.c_str());
         return 0;
     }
     if (info->GetType() != TRV_CMD_FIM) {
@@ -196,10 +236,8 @@ int TRV_HbkFimRunner::CmdFimVerify()
 int TRV_HbkFimRunner::LoadFimCommand(TRV_HbkContext* context, TRV_Command* command)
 {
     TRV_FimOperation operation(m_Tool->GetUserConfig());
-    if (!operation.Deserialize(command->GetData())) {
-        printf("Error loading FIM command - %s\n", command->GetName());
+    if (!TRV_HbkRunFrame::LoadCommand(&operation, command, "FIM"))
         return 0;
-    }
     operation.SetCommandName(command->GetName());
     // A command read from a file (an exported command run by -batch_execute)
     // has no id of its own: its baseline is that of the saved integrity

@@ -34,10 +34,8 @@ int TRV_HbkHashRunner::CmdHash()
 int TRV_HbkHashRunner::LoadHashCommand(TRV_HbkContext* context, TRV_Command* command)
 {
     TRV_HashOperation operation(m_Tool->GetUserConfig());
-    if (!operation.Deserialize(command->GetData())) {
-        printf("Error loading hash command - %s\n", command->GetName());
+    if (!TRV_HbkRunFrame::LoadCommand(&operation, command, "hash"))
         return 0;
-    }
     // The command's own inputs; the context's when it has none.
     TRV_List<uint32_t> dirs;
     TRV_List<uint32_t> files;

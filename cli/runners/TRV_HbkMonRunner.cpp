@@ -109,7 +109,10 @@ void TRV_HbkMonRunner::WaitForMonitor(TRV_MonManager* manager)
     fflush(stdout);
     int aborted = 0;
     size_t printed = 0;
+    uint64_t drawn = 0;
     while (manager->GetProcessStatus() == TRV_STATUS_RUNNING) {
+        const uint32_t shown = manager->GetTotalFiles();
+        drawn = TRV_GetTickCountUs();
         manager->UpdateStatusString();
         if (!quietProgress) {
             const std::string line = manager->GetStatusString() + "    ";
@@ -117,9 +120,16 @@ void TRV_HbkMonRunner::WaitForMonitor(TRV_MonManager* manager)
             fflush(stdout);
             printed = line.size();
         }
-        // The monitor's thread ending wakes the loop at once.
-        if (manager->Wait(TRV_HBK_MONITOR_POLL_INTERVAL) == 0)
+        // A change counted wakes the loop at once (the line is drawn a few
+        // milliseconds apart at most, through a burst of them), and so
+        // does the monitor's thread ending.
+        if (manager->WaitForChange(shown, TRV_HBK_MONITOR_POLL_INTERVAL)) {
+            const uint64_t since = (TRV_GetTickCountUs() - drawn) / 1000;
+            if (since < TRV_HBK_MONITOR_REDRAW_GAP)
+                TRV_Sleep(static_cast<uint32_t>(TRV_HBK_MONITOR_REDRAW_GAP - since));
+        } else if (manager->Wait(TRV_HBK_MONITOR_POLL_INTERVAL) == 0) {
             TRV_Sleep(TRV_HBK_MONITOR_POLL_INTERVAL);
+        }
         if (manager->IsActionRequired()) {
             printf("\n\n");
             printed = 0;

@@ -28,10 +28,8 @@ int TRV_HbkOrganizeRunner::ExecuteOrganizeCommand(TRV_HbkContext* context, TRV_C
         return 0;
     }
     TRV_HsmOperation operation(m_Tool->GetUserConfig());
-    if (!operation.Deserialize(command->GetData())) {
-        printf("Error loading organize command - %s\n", command->GetName());
+    if (!TRV_HbkRunFrame::LoadCommand(&operation, command, "organize"))
         return 0;
-    }
     for (auto* node = operation.GetCommandList()->GetHead(); node; node = node->m_Next) {
         if (!node->m_Item->Init(m_Tool->GetConfig(), m_Tool->GetParams())) {
             printf("Unable to init HSM operation - %s\n", node->m_Item->GetName());

@@ -36,10 +36,8 @@ int TRV_HbkPerfRunner::CmdBenchmark()
 int TRV_HbkPerfRunner::ExecuteBenchmarkCommand(TRV_HbkContext* context, TRV_Command* command)
 {
     TRV_PerfOperation operation(m_Tool->GetUserConfig());
-    if (!operation.Deserialize(command->GetData())) {
-        printf("Error loading perf command - %s\n", command->GetName());
+    if (!TRV_HbkRunFrame::LoadCommand(&operation, command, "perf"))
         return 0;
-    }
     operation.SetCommandName(command->GetName());
     return ProcessBenchmark(context, &operation);
 }

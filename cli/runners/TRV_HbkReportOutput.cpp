@@ -1,5 +1,6 @@
 #include "runners/TRV_HbkReportOutput.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 
@@ -38,6 +39,33 @@ constexpr ReportOptionRow kReportOptions[] = {
 };
 
 }  // namespace
+
+int TRV_HbkReportOutput::CheckReportDirectories(TRV_HbkTool* tool)
+{
+    for (const ReportOptionRow& row : kReportOptions) {
+        if (!tool->HasOption(row.Option.Name))
+            continue;
+        const std::string value = tool->GetOption(row.Option.Name, row.Option.Capacity);
+        if (value.empty())
+            continue;
+        std::string directory;
+        if (value.size() > 1 && value.back() == '/') {
+            directory = value.substr(0, value.size() - 1);
+        } else {
+            char parent[TRV_MAX_PATH] = "";
+            if (!TRV_GetDirName(value.c_str(), parent, sizeof(parent)) || !*parent)
+                continue;
+            directory = parent;
+        }
+        if (!TRV_IsDirExists(directory.c_str())) {
+            printf("\nCannot save the report to %s: the directory %s does not exist\n", value.c_str(),
+                   directory.c_str());
+            fflush(stdout);
+            return 0;
+        }
+    }
+    return 1;
+}
 
 std::vector<const TRV_HbkReportOption*> TRV_HbkReportOutput::Requested() const
 {

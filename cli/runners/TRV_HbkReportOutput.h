@@ -73,6 +73,10 @@ public:
     // embedded SQLite file in the state directory ($HARBROOK_STATE_DIR) or,
     // without that, in the user's configuration directory.
     static std::string GetDataSource(TRV_HbkTool* tool);
+    // Before a command runs: every report file the command line names lies
+    // in a directory that exists. 0, with the message, for the first that
+    // does not (nothing is scanned for a report that cannot be written).
+    static int CheckReportDirectories(TRV_HbkTool* tool);
     // Connects the manager to that report database; 0 with the reason
     // printed (in one line) when it is switched off or cannot be reached.
     static int ConnectReportDatabase(TRV_HbkTool* tool, TRV_SqlManager* sql, std::string* dataSource);

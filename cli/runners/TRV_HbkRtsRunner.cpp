@@ -48,10 +48,8 @@ int TRV_HbkRtsRunner::CmdRtsync()
 int TRV_HbkRtsRunner::ExecuteRtsyncCommand(TRV_HbkContext* context, TRV_Command* command)
 {
     TRV_RtsOperation operation(m_Tool->GetUserConfig());
-    if (!operation.Deserialize(command->GetData())) {
-        printf("Error loading real-time sync command - %s\n", command->GetName());
+    if (!TRV_HbkRunFrame::LoadCommand(&operation, command, "real-time sync"))
         return 0;
-    }
     operation.SetCommandName(command->GetName());
     return RunRtsync(context, &operation, command->GetName());
 }

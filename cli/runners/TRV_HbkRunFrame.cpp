@@ -90,6 +90,8 @@ int TRV_HbkRunFrame::ParseProcessOptions(TRV_ProcessOptions* options)
         uint32_t value = Number(tool, "max_pending_task");
         options->SetMaxPendingTask(value < 1000 ? 1000 : std::min<uint32_t>(value, 100000));
     }
+    if (!ParseFileScanner(options))
+        return 0;
     if (tool->HasOption("scan_mode")) {
         uint32_t value = Number(tool, "scan_mode");
         if (value <= 1)
@@ -138,6 +140,30 @@ int TRV_HbkRunFrame::ParseProcessOptions(TRV_ProcessOptions* options)
             options->SetCopyMetaData(options->GetCopyMetaData() | item.Bits);
     }
     return 1;
+}
+
+int TRV_HbkRunFrame::ParseFileScanner(TRV_ProcessOptions* options)
+{
+    if (!m_Tool->HasOption("file_scanner"))
+        return 1;
+    const std::string value = m_Tool->GetOption("file_scanner", TRV_MAX_NAME);
+    std::string lower;
+    for (char c : value)
+        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (lower == "sequential") {
+        options->SetDirScanMode(TRV_SCAN_MODE_TOLERANT);
+        options->SetDirScanThreads(1);
+        return 1;
+    }
+    if (lower == "parallel") {
+        options->SetDirScanMode(TRV_SCAN_MODE_PERFORMANCE);
+        const uint32_t processors = std::min(std::max<uint32_t>(TRV_GetOnlineCpuCount(), 1), TRV_HBK_MAX_SCANNERS);
+        options->SetDirScanThreads(std::max(options->GetDirScanThreads(), processors));
+        return 1;
+    }
+    printf("Invalid file scanning mode - %s\n\nThe modes of -file_scanner are sequential and parallel.\n",
+           value.c_str());
+    return 0;
 }
 
 void TRV_HbkRunFrame::ParseScanOptions(TRV_ProcessOptions* options, int streams)

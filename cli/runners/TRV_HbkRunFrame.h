@@ -4,7 +4,8 @@
 // summary, the error list and the error file. Bound to the tool; used by
 // the runners on the main thread while the engine runs on its own.
 //
-// Results: ParseProcessOptions 0 only for an invalid overwrite mode.
+// Results: ParseProcessOptions 0 only for an invalid overwrite mode or
+// file scanning mode.
 // WaitForOperation gives 1 when the operation completed (with or without
 // errors) or the user stopped it, and 0 when it failed or was aborted by
 // the engine, so that the program's exit code tells scripts about it. The
@@ -15,8 +16,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
+#include "commands/TRV_Command.h"
 #include "configobj/TRV_SettingRange.h"
 
 class TRV_ConfigObj;
@@ -32,6 +35,8 @@ constexpr uint32_t TRV_HBK_POLL_INTERVAL = 200;
 // Milliseconds between two updates of the disk monitor's live status line:
 // a change shows within a few tens of milliseconds.
 constexpr uint32_t TRV_HBK_MONITOR_POLL_INTERVAL = 25;
+// Milliseconds at least between two redraws of the monitor's line.
+constexpr uint32_t TRV_HBK_MONITOR_REDRAW_GAP = 2;
 // The summary fields the frame adds to the engine's results (and so to the
 // report saved afterwards): the final status, the number of errors, and
 // the first errors by name.
@@ -56,6 +61,11 @@ public:
     explicit TRV_HbkRunFrame(TRV_HbkTool* tool) : m_Tool(tool) {}
 
     int ParseProcessOptions(TRV_ProcessOptions* options);
+    // "-file_scanner": "sequential" walks the inputs one after another (one
+    // scanner thread), "parallel" walks them at once, a directory a task
+    // (at least one scanner per processor). 0, with the message, for
+    // another value.
+    int ParseFileScanner(TRV_ProcessOptions* options);
     // The thread options of the analysis runners: "scanners", "scan_mode"
     // (0 or 1) and, with streams, "streams" or else "workers" (0 counts as
     // 1, a larger value as the bound).
@@ -95,6 +105,17 @@ public:
     static void AddStatusFields(TRV_ConfigObj* results, const std::string& status, uint32_t errors);
     // "Error 1" ... "Error 10" ("PATH - reason") and "More Errors".
     static void AddErrorFields(TRV_ConfigObj* results, TRV_ProcessLog* log);
+    // Reads a saved command's settings into the operation of its type; when
+    // they cannot be read, says so ("Error loading <what> command - <name>")
+    // and gives 0.
+    template <class Operation>
+    static int LoadCommand(Operation* operation, TRV_Command* command, const char* what)
+    {
+        if (operation->Deserialize(command->GetData()))
+            return 1;
+        printf("Error loading %s command - %s\n", what, command->GetName());
+        return 0;
+    }
     // 1 when the last WaitForOperation was ended by the user (Esc, Ctrl-C).
     int WasAborted() const { return m_Aborted; }
 

@@ -158,10 +158,8 @@ int TRV_HbkSecureRunner::CmdScopy()
 int TRV_HbkSecureRunner::ExecuteScopyCommand(TRV_HbkContext* context, TRV_Command* command)
 {
     TRV_ScopyOperation operation(m_Tool->GetUserConfig());
-    if (!operation.Deserialize(command->GetData())) {
-        printf("Error loading secure copy command - %s\n", command->GetName());
+    if (!TRV_HbkRunFrame::LoadCommand(&operation, command, "secure copy"))
         return 0;
-    }
     return RunScopy(context, &operation);
 }
 
@@ -206,7 +204,7 @@ int TRV_HbkSecureRunner::CmdSsync()
     if (!mode.empty()) {
         uint32_t syncMode = 0;
         if (!TRV_HbkSyncRunner::ParseSyncMode(mode.c_str(), &syncMode)) {
-            printf("Invalid file synchronization mode - %s\n", mode.c_str());
+            printf("Invalid file synchronization mode - %s\n\n%s\n", mode.c_str(), TRV_HbkSyncRunner::kSyncModesText);
             return 0;
         }
         operation.SetSyncMode(syncMode);
@@ -233,10 +231,8 @@ int TRV_HbkSecureRunner::CmdSsync()
 int TRV_HbkSecureRunner::ExecuteSsyncCommand(TRV_HbkContext* context, TRV_Command* command)
 {
     TRV_SsyncOperation operation(m_Tool->GetUserConfig());
-    if (!operation.Deserialize(command->GetData())) {
-        printf("Error loading secure sync command - %s\n", command->GetName());
+    if (!TRV_HbkRunFrame::LoadCommand(&operation, command, "secure sync"))
         return 0;
-    }
     return RunSsync(context, &operation, command->GetName());
 }
 

@@ -16,6 +16,7 @@
 #include "commands/TRV_CommandList.h"
 #include "common/TRV_HbkDateTime.h"
 #include "common/TRV_HbkProduct.h"
+#include "common/TRV_HbkSecurityDescr.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "config/TRV_HbkUserList.h"
@@ -228,6 +229,8 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
             printf("Cannot connect to Harbrook server - %s:%u\n", host.c_str(), static_cast<unsigned>(port));
             if (!refusal.empty())
                 printf("The server refused the connection: %s\n", refusal.c_str());
+            else
+                PrintConnectFailure(error, port, portText.empty());
             return 0;
         }
         if (client->Login(user.c_str(), password.c_str(), &status, &userId, &permissions) && status == 1)
@@ -269,8 +272,26 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
         return 0;
     }
     m_ServerUser = user;
+    m_ServerPermissions = permissions;
     *connection = std::move(client);
     return 1;
+}
+
+void TRV_HbkServerRunner::PrintConnectFailure(uint32_t error, uint16_t port, int defaultPort)
+{
+    if (error == ECONNREFUSED)
+        printf("The connection was refused: no Harbrook server listens on port %u there.\n",
+               static_cast<unsigned>(port));
+    else if (error == ETIMEDOUT)
+        printf("The connection timed out: no answer came from port %u.\n", static_cast<unsigned>(port));
+    else {
+        char text[TRV_MAX_NAME];
+        TRV_GetErrorDescr(error, text, sizeof(text));
+        printf("%s.\n", text);
+    }
+    printf("%s\n", defaultPort ? "A server that runs on another port is named with -port <Port Number>."
+                                : "-port names the server's control port; check that it is the one the server "
+                                  "listens on.");
 }
 
 int TRV_HbkServerRunner::ShowServerDebugLog(TRV_HarbrookInterface* connection)
@@ -1080,8 +1101,14 @@ int TRV_HbkServerRunner::CmdShowUsers()
     if (!ConnectToServer(&server))
         return 0;
     TRV_HbkUserList users;
-    if (!server->GetUserList(&users))
+    if (!server->GetUserList(&users)) {
+        // The server's reason, and the permission a login without it lacks.
+        ShowServerDebugLog(server.get());
+        if (!(m_ServerPermissions & TRV_HBK_PERM_MANAGE_USERS))
+            printf("Permission to '%s' has been denied: %s may not list the server's users.\n",
+                   TRV_GetUserPermissionName(TRV_HBK_PERM_MANAGE_USERS), m_ServerUser.c_str());
         return 0;
+    }
     users.Show();
     return 1;
 }

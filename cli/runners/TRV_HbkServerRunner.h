@@ -44,6 +44,9 @@ public:
     int ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>* connection, const char* host = nullptr);
     // Prints the server's latest message.
     int ShowServerDebugLog(TRV_HarbrookInterface* connection);
+    // Why a connection could not be made (refused, timed out, another
+    // error), and what -port does: defaultPort when none was given.
+    static void PrintConnectFailure(uint32_t error, uint16_t port, int defaultPort);
 
     const std::string& GetServerHostName() const { return m_ServerHostName; }
     const std::string& GetServerVersion() const { return m_ServerVersion; }
@@ -114,5 +117,7 @@ private:
     std::string m_ServerHostName;
     std::string m_ServerVersion;
     std::string m_ServerUser;
+    // The permissions of the login (TRV_HBK_PERM_*).
+    uint32_t m_ServerPermissions = 0;
     uint32_t m_ServerProductType = 0;
 };

@@ -87,7 +87,7 @@ int TRV_HbkSyncRunner::CmdSync()
     if (!mode.empty()) {
         uint32_t syncMode = 0;
         if (!ParseSyncMode(mode.c_str(), &syncMode)) {
-            printf("Invalid file synchronization mode - %s\n", mode.c_str());
+            printf("Invalid file synchronization mode - %s\n\n%s\n", mode.c_str(), TRV_HbkSyncRunner::kSyncModesText);
             return 0;
         }
         operation.SetSyncMode(syncMode);
@@ -108,10 +108,8 @@ int TRV_HbkSyncRunner::CmdSync()
 int TRV_HbkSyncRunner::ExecuteSyncCommand(TRV_HbkContext* context, TRV_Command* command)
 {
     TRV_SyncOperation operation(m_Tool->GetUserConfig());
-    if (!operation.Deserialize(command->GetData())) {
-        printf("Error loading sync command - %s\n", command->GetName());
+    if (!TRV_HbkRunFrame::LoadCommand(&operation, command, "sync"))
         return 0;
-    }
     return RunSync(context, &operation, command->GetName());
 }
 

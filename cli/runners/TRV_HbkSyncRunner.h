@@ -29,6 +29,10 @@ public:
     // The mode texts of -sync_mode, case-sensitive: SD, SUD, SAD, STW,
     // STA. 0 for any other text.
     static int ParseSyncMode(const char* text, uint32_t* mode);
+    // The line that names the modes ParseSyncMode takes.
+    static constexpr const char* kSyncModesText = "The modes of -sync_mode are SD (sync destination), SUD (update "
+                                                  "destination), SAD (accumulate destination), STW (two-way) and "
+                                                  "STA (two-way accumulate).";
 
     int CmdSync();
     int ExecuteSyncCommand(TRV_HbkContext* context, TRV_Command* command);

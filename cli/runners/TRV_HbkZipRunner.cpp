@@ -9,6 +9,7 @@
 #include "core/TRV_Types.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_TreeDelete.h"
 #include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkRunFrame.h"
 #include "runners/TRV_HbkRunnerSteps.h"
@@ -67,6 +68,19 @@ int TRV_HbkZipRunner::CmdCompress()
             printf("The specified destination directory does not exist - %s\n", parent);
             return 0;
         }
+    }
+    // The kernel's file systems (/proc, /sys ...) take no archive: said
+    // before anything is read.
+    char holder[TRV_MAX_PATH];
+    if (TRV_IsDirExists(path))
+        TRV_StrnCpy(holder, path, sizeof(holder));
+    else if (!TRV_GetDirName(path, holder, sizeof(holder)))
+        holder[0] = '\0';
+    if (holder[0] && TRV_IsKernelFileSystem(holder)) {
+        printf("The destination %s is on a pseudo file system of the kernel (such as /proc or /sys), which "
+               "stores no files.\nChoose a directory on a disk.\n",
+               holder);
+        return 0;
     }
     operation.SetDestName(path);
     if (m_Tool->HasOption("dest_mode")) {

@@ -36,6 +36,7 @@
 #include "runners/TRV_HbkHashRunner.h"
 #include "runners/TRV_HbkMonRunner.h"
 #include "runners/TRV_HbkPerfRunner.h"
+#include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkSigScanRunner.h"
 #include "runners/TRV_HbkZipRunner.h"
@@ -241,7 +242,8 @@ int TRV_HbkTool::Run()
     // A command that runs takes only the options its help shows; one that
     // is not built says so whatever its options.
     if (!GetUnavailableReason(command)) {
-        if (!CheckOptions(command) || !MakePathOptionsAbsolute(command))
+        if (!CheckOptions(command) || !MakePathOptionsAbsolute(command) ||
+            !TRV_HbkReportOutput::CheckReportDirectories(this))
             return 0;
         m_Context.GetParams()->SetContent(&m_Params);
     }

@@ -27,10 +27,10 @@ var ruleKinds = {
 var ruleOperators = {
     list: [[0, 'Select Nested File Matching Rules']],
     name: [[10, 'Contains'], [11, 'Not Contain'], [0, 'Equals'], [7, 'Not Equal'], [8, 'Begins With'],
-           [9, 'Not Begin'], [12, 'Ends With'], [13, 'Not End Width'], [19, 'RegEx'], [21, 'RegEx File'],
+           [9, 'Not Begin'], [12, 'Ends With'], [13, 'Not End With'], [19, 'RegEx'], [21, 'RegEx File'],
            [20, 'Wildcard']],
     value: [[0, 'Equals'], [7, 'Not Equal'], [10, 'Contains'], [11, 'Not Contain'], [8, 'Begins With'],
-            [9, 'Not Begin'], [12, 'Ends With'], [13, 'Not End Width']],
+            [9, 'Not Begin'], [12, 'Ends With'], [13, 'Not End With']],
     size: [[2, 'More Than'], [1, 'Less Than'], [4, 'More or Equal'], [3, 'Less Or Equal'], [5, 'In Range'],
            [6, 'Out Of Range'], [0, 'Equals'], [7, 'Not Equal']],
     time: [[14, 'Today'], [15, 'During This Week'], [16, 'During This Month'], [17, 'During This Year'],

@@ -1,5 +1,7 @@
 #include "duplicates/TRV_HbkDupDlg.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -418,11 +420,19 @@ void TRV_HbkDupDlg::UnselectAllDuplicates()
     ApplySelection(kNone);
 }
 
-int TRV_HbkDupDlg::SetAction(int32_t code, const char* value)
+int TRV_HbkDupDlg::SetAction(int32_t code, const char* value, int everySet)
 {
     if (code != TRV_DUP_ACTION_NONE && IsReadOnly())
         return 0;
-    for (TRV_DupSet* set : CommandSets()) {
+    std::vector<TRV_DupSet*> sets;
+    if (everySet && !GetFilterActive()) {
+        // Every set of the report, also those past the list's limit.
+        for (auto* node = m_Report->GetSetList()->GetHead(); node; node = node->m_Next)
+            sets.push_back(node->m_Item);
+    } else {
+        sets = everySet ? m_Model->GetSets() : CommandSets();
+    }
+    for (TRV_DupSet* set : sets) {
         set->SetActionType(code);
         set->SetActionValue(value ? value : "");
         if (code == TRV_DUP_ACTION_NONE)
@@ -564,21 +574,32 @@ uint32_t TRV_HbkDupDlg::RemoveDoneSets(const std::vector<std::string>& doneActio
     m_Display.StopProcess(0);
     m_Model->Clear();
     std::vector<uint32_t> remove;
+    // The copies an action dealt with in a set that keeps others (one
+    // failed): they are no duplicates any more and leave the set and the
+    // counters, which then count what is left.
+    std::vector<std::pair<uint32_t, const TRV_DupFile*>> gone;
     for (auto* node = m_Report->GetSetList()->GetHead(); node; node = node->m_Next) {
         TRV_DupSet* set = node->m_Item;
         if (set->GetActionType() == TRV_DUP_ACTION_NONE || !set->GetOriginalFile() || !set->GetSelectedFileCount())
             continue;
         int all = 1;
-        for (auto* file = set->GetFileList()->GetHead(); file && all; file = file->m_Next) {
-            if (file->m_Item->GetSelected() && file->m_Item != set->GetOriginalFile() &&
-                !done.count(FilePath(m_Report, file->m_Item)))
+        for (auto* file = set->GetFileList()->GetHead(); file; file = file->m_Next) {
+            if (!file->m_Item->GetSelected() || file->m_Item == set->GetOriginalFile())
+                continue;
+            if (!done.count(FilePath(m_Report, file->m_Item)))
                 all = 0;
+            else
+                gone.emplace_back(node->m_Id, file->m_Item);
         }
         if (all)
             remove.push_back(node->m_Id);
     }
     for (uint32_t id : remove)
         m_Report->DeleteSet(id);
+    for (const auto& [id, file] : gone) {
+        if (std::find(remove.begin(), remove.end(), id) == remove.end())
+            m_Report->RemoveCopy(id, file);
+    }
     m_Report->UpdateSelectedCounters();
     return static_cast<uint32_t>(remove.size());
 }

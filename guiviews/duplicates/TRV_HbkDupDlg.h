@@ -122,13 +122,14 @@ public slots:
     void SelectOldestDuplicates();
     void SelectNewestDuplicates();
     void UnselectAllDuplicates();
-    void ClearAllActions() { SetAction(-1, ""); }
+    // The actions named "All" act on every set, whatever rows are selected.
+    void ClearAllActions() { SetAction(-1, "", 1); }
     void ReplaceWithShortcuts() { SetAction(1, ""); }
     void ReplaceWithHardLinks() { SetAction(6, ""); }
     void MoveDuplicatesTo();
     void CompressDuplicates() { SetAction(4, ""); }
     void CompressAndMoveTo();
-    void DeleteDuplicates() { SetAction(2, ""); }
+    void DeleteDuplicates() { SetAction(2, "", 1); }
     void PreviewActions();
     void SaveReport();
     // Every file of the selected sets into a table of the user's ODBC data
@@ -139,7 +140,9 @@ public slots:
 
 protected:
     void UpdateTick() override;
-    int SetAction(int32_t code, const char* value);
+    // The action on the selected sets (every set when none is selected, or
+    // with everySet).
+    int SetAction(int32_t code, const char* value, int everySet = 0);
     int CreateDupView();
     // The removal action menu (toolbar and context menu share its entries).
     void AddActionEntries(QMenu* menu);

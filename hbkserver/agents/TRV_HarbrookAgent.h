@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TRV_HbkSecurityDescr.h"
 #include "platform/TRV_LogonUser.h"
 #include "remote/TRV_HarbrookVirtual.h"
 
@@ -57,21 +58,6 @@ class TRV_VirtualCmdServer;
 template <typename T>
 class TRV_List;
 
-// Permission bits of a product user (TRV_HbkUser) that this agent checks.
-constexpr uint32_t TRV_HBK_PERM_VIEW_REPORTS = 1;
-constexpr uint32_t TRV_HBK_PERM_MANAGE_REPORTS = 2;
-constexpr uint32_t TRV_HBK_PERM_DELETE_REPORTS = 4;
-constexpr uint32_t TRV_HBK_PERM_BACKUP_CONFIG = 8;
-constexpr uint32_t TRV_HBK_PERM_RESTORE_CONFIG = 16;
-constexpr uint32_t TRV_HBK_PERM_MANAGE_CONFIG = 32;
-constexpr uint32_t TRV_HBK_PERM_MANAGE_USERS = 64;
-constexpr uint32_t TRV_HBK_PERM_ADD_COMMANDS = 128;
-constexpr uint32_t TRV_HBK_PERM_MANAGE_COMMANDS = 256;
-constexpr uint32_t TRV_HBK_PERM_DELETE_COMMANDS = 512;
-constexpr uint32_t TRV_HBK_PERM_EXECUTE_COMMANDS = 1024;
-constexpr uint32_t TRV_HBK_PERM_ADD_JOBS = 2048;
-constexpr uint32_t TRV_HBK_PERM_MANAGE_JOBS = 4096;
-constexpr uint32_t TRV_HBK_PERM_DELETE_JOBS = 8192;
 // How long StopCommand waits for a task to leave the running state (ms).
 constexpr uint32_t TRV_HBK_AGENT_STOP_WAIT = 60000;
 // Report views a connection may hold at once, and temporary report names

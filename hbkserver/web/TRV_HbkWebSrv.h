@@ -92,6 +92,16 @@ struct tagTRV_HBK_CHART_ITEM {
     double Percent = 0.0;
 };
 using TRV_HbkChartList = std::vector<tagTRV_HBK_CHART_ITEM>;
+// One row of a disk space report page: a directory or file of the level
+// shown, or at the top one input; Path: the name is a full path (never
+// shortened).
+struct tagTRV_SIZE_ROW {
+    std::string Name;
+    uint64_t Size = 0;
+    uint32_t Files = 0;
+    TRV_SizeTree* SubTree = nullptr;
+    bool Path = false;
+};
 // The totals of the hosts or users analysis: a name and its total.
 using TRV_HbkRawTotals = std::vector<std::pair<std::string, uint64_t>>;
 
@@ -361,7 +371,7 @@ public:
     int SaveCommandOptionsSize(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info);
     int OpenReportSize(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* report);
     int ViewReportSize(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* report, uint32_t reportId, const char* back);
-    static int BuildChartDataSize(const TRV_SizeTree* node, uint64_t totalSpace, uint32_t totalFiles,
+    static int BuildChartDataSize(const std::vector<tagTRV_SIZE_ROW>& rows, uint64_t totalSpace, uint32_t totalFiles,
                                   uint32_t chartMode, TRV_HbkChartList* list);
     // Stored reports.
     int ViewReports(tagTRV_HTTP_WEB_DATA* webData);

@@ -103,6 +103,60 @@ const char* PluralS(uint64_t count)
     return count == 1 ? "" : "s";
 }
 
+// The "Command" column: the name of the command that made the report, else
+// the report's label.
+const char* CommandColumn(const TRV_HbkReportInfo* info)
+{
+    const char* name = info->GetCommandName();
+    return name && *name ? name : info->GetLabel();
+}
+
+// The kinds of report these pages show, each with a page of its own.
+bool IsViewable(uint32_t type)
+{
+    return type == TRV_REPORT_TYPE_DUPLICATES || type == TRV_REPORT_TYPE_DISK_SPACE ||
+           type == TRV_REPORT_TYPE_CLASSIFICATION || type == TRV_REPORT_TYPE_SEARCH;
+}
+
+// A report kind in words, for the message of a kind these pages cannot show.
+const char* ReportKindText(uint32_t type)
+{
+    switch (type) {
+    case TRV_REPORT_TYPE_DUPLICATES:
+        return "duplicate files";
+    case TRV_REPORT_TYPE_DISK_SPACE:
+        return "disk space analysis";
+    case TRV_REPORT_TYPE_CLASSIFICATION:
+        return "file classification";
+    case TRV_REPORT_TYPE_CHANGE_MONITOR:
+        return "change monitor";
+    case TRV_REPORT_TYPE_SYNCHRONIZATION:
+        return "synchronization";
+    case TRV_REPORT_TYPE_ORGANIZING:
+        return "file organizing";
+    case TRV_REPORT_TYPE_HASH:
+        return "file hash";
+    case TRV_REPORT_TYPE_SEARCH:
+        return "file search";
+    case TRV_REPORT_TYPE_INTEGRITY:
+        return "file integrity";
+    case TRV_REPORT_TYPE_SMART:
+        return "disk health";
+    case TRV_REPORT_TYPE_ATTRIBUTES:
+        return "file attributes";
+    case TRV_REPORT_TYPE_CLEANER:
+        return "disk cleanup";
+    case TRV_REPORT_TYPE_PERFORMANCE:
+        return "performance";
+    case TRV_REPORT_TYPE_COMPARE:
+        return "directory comparison";
+    case TRV_REPORT_TYPE_DELETE:
+        return "file deletion";
+    default:
+        return "unknown";
+    }
+}
+
 }  // namespace
 
 // ---- shared pieces of the pages
@@ -274,6 +328,14 @@ int TRV_HbkWebSrv::ViewReports(tagTRV_HTTP_WEB_DATA* webData)
     index->FillFilterValues(filter.Kind, &values, 1);
     TRV_List<TRV_HbkReportInfo*> reports;
     SelectReports(index, filter, &reports);
+    // Only the kinds a page here can open are listed: the others are the
+    // desktop client's and the utility's.
+    for (auto* node = reports.GetHead(); node;) {
+        auto* next = node->m_Next;
+        if (!node->m_Item || !IsViewable(node->m_Item->GetReportType()))
+            reports.DeleteListItem(node);
+        node = next;
+    }
     const char* title = "Disk Space Analysis Reports";
     if (!page.OpenPage(title))
         return 0;
@@ -284,7 +346,7 @@ int TRV_HbkWebSrv::ViewReports(tagTRV_HTTP_WEB_DATA* webData)
                        reports.Count(), PluralS(reports.Count()));
     else
         page.AddString("<div style='margin-top: 100px;' class='caption'>Disk Space Analysis Reports</div>");
-    if (index->Count() == 0) {
+    if (index->Count() == 0 || (!filter.Active && reports.Count() == 0)) {
         page.AddString("<div class='info_message' style='margin-top: 20px;'>No disk space analysis reports to "
                        "display.</div>");
         page.AddString("<div class='toolbar'>");
@@ -310,7 +372,7 @@ int TRV_HbkWebSrv::ViewReports(tagTRV_HTTP_WEB_DATA* webData)
         page.AddString("<tr class='%s'><td%s><a class='nf' href='view_report?sid=%s&rid=%" PRIu32 "'>%.4" PRIu32
                        "</a></td><td>%s</td><td%s>%s</td><td%s>%s</td><td%s>%" PRIu32 "</td><td%s>%s</td><td%s>",
                        RowClass(row, count), first ? " width=40" : "", sid.c_str(), id, id,
-                       TRV_FormatHtmlString(ShortText(info->GetLabel(), 42).c_str()).c_str(), first ? " width=80" : "",
+                       TRV_FormatHtmlString(ShortText(CommandColumn(info), 42).c_str()).c_str(), first ? " width=80" : "",
                        TRV_FormatHtmlString(info->GetDate()).c_str(), first ? " width=80" : "",
                        TRV_FormatHtmlString(info->GetTime()).c_str(), first ? " width=100" : "", info->GetTotalFiles(),
                        first ? " width=100" : "", space, first ? " width=100" : "");
@@ -497,7 +559,11 @@ int TRV_HbkWebSrv::OpenReportOfType(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport
     case TRV_REPORT_TYPE_SEARCH:
         return OpenReportSearch(webData, report);
     default:
-        AddErrorMessage(webData, 200, 1, "TRV_HbkWebSrv::%s - %lu", member, static_cast<unsigned long>(type));
+        TRV_REPORT(TRV_LEVEL_WARNING, "TRV_HbkWebSrv::%s - %lu", member, static_cast<unsigned long>(type));
+        AddErrorMessage(webData, 200, 1,
+                        "A %s report cannot be shown on the web pages: open it in the desktop client, or save it "
+                        "with the harbrook utility.",
+                        ReportKindText(type));
         return 1;
     }
 }
@@ -510,6 +576,10 @@ int TRV_HbkWebSrv::ViewReport(tagTRV_HTTP_WEB_DATA* webData)
         return 1;
     }
     std::lock_guard<std::recursive_mutex> guard(m_ReportManager->GetLock());
+    // A kind no page here opens is not loaded at all.
+    TRV_HbkReportInfo* info = nullptr;
+    if (m_ReportManager->GetReportIndex()->GetReportInfo(id, &info) && info && !IsViewable(info->GetReportType()))
+        return OpenReportOfType(webData, nullptr, info->GetReportType(), "ViewReport: Invalid report type");
     TRV_HbkReport* report = nullptr;
     if (!m_ReportManager->GetReport(id, &report) || !report) {
         AddInfoMessage(webData, 200, 1, "Cannot access report - %lu", static_cast<unsigned long>(id));

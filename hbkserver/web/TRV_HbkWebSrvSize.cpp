@@ -1,10 +1,12 @@
 // The disk space analysis pages: the quick analysis of disks or
 // directories ("analyze") and the stored disk space report, one directory
 // level at a time with its pie chart.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "commands/TRV_CommandInfo.h"
 #include "core/TRV_Reporter.h"
@@ -65,18 +67,17 @@ int TRV_HbkWebSrv::OpenReportSize(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* 
     return ViewReportSize(webData, report, report->GetReportId(), ReturnPage(webData).c_str());
 }
 
-int TRV_HbkWebSrv::BuildChartDataSize(const TRV_SizeTree* node, uint64_t totalSpace, uint32_t totalFiles,
-                                      uint32_t chartMode, TRV_HbkChartList* list)
+int TRV_HbkWebSrv::BuildChartDataSize(const std::vector<tagTRV_SIZE_ROW>& rows, uint64_t totalSpace,
+                                      uint32_t totalFiles, uint32_t chartMode, TRV_HbkChartList* list)
 {
     const bool files = chartMode == 2 || chartMode == 3;
     const uint64_t total = files ? totalFiles : totalSpace;
-    for (const tagTRV_SIZE_LIST_ITEM* item = node->GetItemList(); item; item = item->Next) {
-        const uint64_t itemFiles = item->SubTree ? item->SubTree->GetTotalFiles() : 1;
-        const uint64_t value = files ? itemFiles : item->Size;
+    for (const tagTRV_SIZE_ROW& row : rows) {
+        const uint64_t value = files ? row.Files : row.Size;
         tagTRV_HBK_CHART_ITEM entry;
         entry.Percent = Percent(value, total);
         char label[600];
-        TRV_HbkReportView::BuildChartLabel(item->Name, chartMode, value, entry.Percent, label, sizeof(label));
+        TRV_HbkReportView::BuildChartLabel(row.Name.c_str(), chartMode, value, entry.Percent, label, sizeof(label));
         entry.Label = label;
         list->push_back(entry);
     }
@@ -94,22 +95,62 @@ int TRV_HbkWebSrv::ViewReportSize(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* 
     if (!ChartReportDisplay(webData, reportId, &display))
         return 1;
     TRV_SizeTree* root = size->GetSizeTree();
+    // The top of the report: its inputs, each a row of its own (several
+    // inputs have no common directory of theirs to show).
+    std::vector<TRV_SizeTree*> inputs;
+    size->GetLevelRoots(root, &inputs);
     TRV_SizeTree* node = nullptr;
     std::string tid;
-    if (!GetUrlParam(webData, "tid", &tid) || !root->GetDirectoryById(tid.c_str(), 0, &node) || !node) {
-        node = root;
-        while (node->GetItemCount() == 1 && node->GetItemList() && node->GetItemList()->SubTree)
-            node = node->GetItemList()->SubTree;
+    if (!GetUrlParam(webData, "tid", &tid) || !root->GetDirectoryById(tid.c_str(), 0, &node) || !node)
+        node = inputs.size() == 1 ? inputs.front() : nullptr;
+    const bool top = node == nullptr;
+    const bool isInput = std::find(inputs.begin(), inputs.end(), node) != inputs.end();
+    std::vector<tagTRV_SIZE_ROW> rows;
+    uint64_t totalSpace = 0;
+    uint32_t totalFiles = 0;
+    if (top) {
+        for (TRV_SizeTree* input : inputs) {
+            char path[TRV_MAX_PATH] = {};
+            input->BuildFullNameEx(path, sizeof(path), nullptr);
+            rows.push_back({path, input->GetTotalSpace(), input->GetTotalFiles(), input, true});
+            totalSpace += input->GetTotalSpace();
+            totalFiles += input->GetTotalFiles();
+        }
+    } else {
+        node->SortItems(size->GetSortingMode(), 0);
+        for (const tagTRV_SIZE_LIST_ITEM* item = node->GetItemList(); item; item = item->Next) {
+            std::string name = item->Name;
+            const bool path = node->IsRootTree() && item->SubTree && item->SubTree->GetItemCount();
+            if (path) {
+                char text[TRV_MAX_PATH] = {};
+                item->SubTree->BuildFullNameEx(text, sizeof(text), nullptr);
+                name = text;
+            }
+            rows.push_back({name, item->Size, item->SubTree ? item->SubTree->GetTotalFiles() : 1u, item->SubTree, path});
+        }
+        totalSpace = node->GetTotalSpace();
+        totalFiles = node->GetTotalFiles();
+    }
+    if (top && inputs.size() > 1) {
+        std::stable_sort(rows.begin(), rows.end(), [&](const tagTRV_SIZE_ROW& a, const tagTRV_SIZE_ROW& b) {
+            return a.Size > b.Size;
+        });
     }
     char address[TRV_MAX_PATH + 400];
     std::string upAttribute = " disabled";
     std::string directory;
     std::string action;
-    if (!node->IsRootTree()) {
+    if (!top && !node->IsRootTree()) {
         char path[TRV_MAX_PATH] = {};
         node->BuildFullNameEx(path, sizeof(path), nullptr);
         directory = ShortText(path, 60);
-        if (node->GetParentTree()) {
+        // Up from an input goes back to the inputs when there are several,
+        // never to a directory the run did not analyze as a whole.
+        if (isInput && inputs.size() > 1) {
+            snprintf(address, sizeof(address), "view_report?sid=%s&rid=%" PRIu32 "&ref=%s", sid.c_str(), reportId,
+                     ref.c_str());
+            upAttribute = " data-href='" + TRV_FormatHtmlString(address) + "'";
+        } else if (!isInput && node->GetParentTree()) {
             snprintf(address, sizeof(address), "view_report?sid=%s&rid=%" PRIu32 "&tid=%s&ref=%s", sid.c_str(),
                      reportId, TRV_UrlEncode(DirectoryId(node->GetParentTree()).c_str()).c_str(), ref.c_str());
             upAttribute = " data-href='" + TRV_FormatHtmlString(address) + "'";
@@ -122,10 +163,9 @@ int TRV_HbkWebSrv::ViewReportSize(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* 
                  ref.c_str());
         action = address;
     }
-    node->SortItems(size->GetSortingMode(), 0);
     const uint32_t chartMode = display->GetChartMode();
     TRV_HbkChartList chart;
-    BuildChartDataSize(node, node->GetTotalSpace(), node->GetTotalFiles(), chartMode, &chart);
+    BuildChartDataSize(rows, totalSpace, totalFiles, chartMode, &chart);
     std::string title = ShortText(report->GetLabel(), 42);
     if (!directory.empty())
         title += " - " + directory;
@@ -141,38 +181,33 @@ int TRV_HbkWebSrv::ViewReportSize(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* 
     page.AddString("</table>");
     page.AddString("<div class='dir'>");
     page.AddString("<table border=0 padding=0 cellpadding=0 cellspacing=0 class='dir'>");
-    const uint32_t count = node->GetItemCount();
+    const uint32_t count = static_cast<uint32_t>(rows.size());
     uint32_t index = 0;
-    for (const tagTRV_SIZE_LIST_ITEM* item = node->GetItemList(); item; item = item->Next, ++index) {
+    for (const tagTRV_SIZE_ROW& row : rows) {
         const bool first = index == 0;
         std::string name;
-        if (item->SubTree && item->SubTree->GetItemCount()) {
-            char text[TRV_MAX_PATH] = {};
-            if (node->IsRootTree())
-                item->SubTree->BuildFullNameEx(text, sizeof(text), nullptr);
-            else
-                TRV_StrnCpy(text, item->Name, sizeof(text));
+        const std::string shown = row.Path ? row.Name : ShortText(row.Name.c_str(), 42);
+        if (row.SubTree && row.SubTree->GetItemCount()) {
             snprintf(address, sizeof(address), "view_report?sid=%s&rid=%" PRIu32 "&tid=%s&ref=%s", sid.c_str(),
-                     reportId, TRV_UrlEncode(DirectoryId(item->SubTree).c_str()).c_str(), ref.c_str());
+                     reportId, TRV_UrlEncode(DirectoryId(row.SubTree).c_str()).c_str(), ref.c_str());
             name = "<a class='nf' href='" + TRV_FormatHtmlString(address) + "'>" +
-                   TRV_FormatHtmlString((node->IsRootTree() ? std::string(text) : ShortText(text, 42)).c_str()) +
-                   "</a>";
+                   TRV_FormatHtmlString(shown.c_str()) + "</a>";
         } else {
-            name = TRV_FormatHtmlString(ShortText(item->Name, 42).c_str());
+            name = TRV_FormatHtmlString(shown.c_str());
         }
         char space[64];
-        TRV_FormatSize(item->Size, space, sizeof(space));
-        const double percent = Percent(item->Size, node->GetTotalSpace());
+        TRV_FormatSize(row.Size, space, sizeof(space));
+        const double percent = Percent(row.Size, totalSpace);
         char percentText[64];
         snprintf(percentText, sizeof(percentText), "%.2f &#37", percent);
         page.AddString("<tr class='%s'><td style='text-align: center;'%s><img align=top src='resources/%s'></td>"
                        "<td>%s</td><td%s>%" PRIu32 "</td><td%s>%s</td><td%s>%s</td><td%s><div class='pbar' "
                        "style='width: %" PRIu32 "px;'></div></td></tr>",
                        RowClass(index, count), first ? " width=28" : "",
-                       item->SubTree ? "folder_16px.png" : "file_16px.png", name.c_str(), first ? " width=100" : "",
-                       item->SubTree ? item->SubTree->GetTotalFiles() : 1u, first ? " width=120" : "", space,
-                       first ? " width=100" : "", percentText, first ? " width=100" : "",
-                       BarWidth(item->Size, node->GetTotalSpace(), 90));
+                       row.SubTree ? "folder_16px.png" : "file_16px.png", name.c_str(), first ? " width=100" : "",
+                       row.Files, first ? " width=120" : "", space, first ? " width=100" : "", percentText,
+                       first ? " width=100" : "", BarWidth(row.Size, totalSpace, 90));
+        ++index;
     }
     page.AddString("</table>");
     page.AddString("</div>");

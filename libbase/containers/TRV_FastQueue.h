@@ -42,6 +42,17 @@ public:
         return 1;
     }
 
+    // The item that many places from the front (0: the next one popped),
+    // left in place: 0 when the ring holds fewer.
+    int PeekItem(uint32_t index, T* item) const
+    {
+        if (!IsObjectValid() || index >= m_Count)
+            return 0;
+        const uint32_t at = m_ReadPos + index;
+        *item = m_Items[at >= m_Capacity ? at - m_Capacity : at];
+        return 1;
+    }
+
     int PopItem(T* item)
     {
         if (!IsObjectValid() || m_Count == 0)

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <openssl/evp.h>
 #include <unistd.h>
 
@@ -110,6 +111,8 @@ TRV_Directory& TRV_Directory::operator=(const TRV_Directory& other)
         return *this;
     m_Date = other.m_Date;
     m_Attributes = other.m_Attributes;
+    m_Device = other.m_Device;
+    m_Inode = other.m_Inode;
     memcpy(m_UserName, other.m_UserName, sizeof(m_UserName));
     memcpy(m_FullPath, other.m_FullPath, sizeof(m_FullPath));
     memcpy(m_FileFilter, other.m_FileFilter, sizeof(m_FileFilter));
@@ -244,6 +247,18 @@ int TRV_Directory::UpdateAttributes(uint32_t* error)
     return 1;
 }
 
+void TRV_Directory::NoteIdentity(int fd)
+{
+    struct stat own {};
+    if (fstat(fd, &own) == 0) {
+        m_Device = static_cast<uint64_t>(own.st_dev);
+        m_Inode = static_cast<uint64_t>(own.st_ino);
+    } else {
+        m_Device = 0;
+        m_Inode = 0;
+    }
+}
+
 int TRV_Directory::Parse(const char* path, const char* fileFilter, uint32_t parseFlags, uint32_t depth,
                          uint32_t readOwn, uint32_t* error)
 {
@@ -271,6 +286,7 @@ int TRV_Directory::Parse(const char* path, const char* fileFilter, uint32_t pars
     const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return fail(TRV_TranslateOsError(errno));
+    NoteIdentity(fd);
     DirReader dir(fd, m_ReadBuffer.get(), kReadBufferSize);
     if (readOwn) {
         // The directory's own information from the descriptor just opened:
@@ -337,6 +353,7 @@ int TRV_Directory::ParseNames(const char* path, const char* fileFilter, uint32_t
     const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return fail(TRV_TranslateOsError(errno));
+    NoteIdentity(fd);
     const bool everyName = strcmp(m_FileFilter, "*") == 0;
     for (size_t position = 0; position < length;) {
         const char* name = names + position;

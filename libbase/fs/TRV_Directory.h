@@ -156,6 +156,11 @@ public:
     void SetDate(const tagTRV_FILE_DATE& date) { m_Date = date; }
     uint32_t GetAttributes() const { return m_Attributes; }
     void SetAttributes(uint32_t attributes) { m_Attributes = attributes; }
+    // The device and inode of the directory the last Parse or ParseNames
+    // listed (from the descriptor it read: through whatever the path led
+    // to then); 0 and 0 before one.
+    uint64_t GetDevice() const { return m_Device; }
+    uint64_t GetInode() const { return m_Inode; }
     const char* GetUserName() const { return m_UserName; }
     int SetUserName(const char* name);
     const char* GetFullPath() const { return m_FullPath; }
@@ -185,9 +190,13 @@ private:
     // the flags and the filter take it; an entry that cannot be read is
     // counted (unless it vanished). 0 only when memory runs out.
     int AddEntry(int fd, const char* name, bool everyName);
+    // Keeps the device and inode of the directory open at fd.
+    void NoteIdentity(int fd);
 
     tagTRV_FILE_DATE m_Date = {0, 0, 0};
     uint32_t m_Attributes = 0;
+    uint64_t m_Device = 0;
+    uint64_t m_Inode = 0;
     char m_UserName[TRV_MAX_NAME] = {};
     char m_FullPath[TRV_MAX_PATH] = {};
     char m_FileFilter[TRV_MAX_NAME] = {};

@@ -34,3 +34,8 @@ constexpr uint32_t TRV_FILE_ATTRIBUTE_ENCRYPTED = 0x4000;
 // symbolic link is left alone (1). 0 with the error when the path cannot
 // be examined or changed.
 int TRV_SetFileAttributes(const char* path, uint32_t attributes, uint32_t* error = nullptr);
+// The same for the entry name relative to the open directory dirFd
+// (AT_FDCWD: the working directory; "." the directory itself): the entry is
+// opened without following it and its mode changed through that
+// descriptor, so that a link swapped in meanwhile is never followed.
+int TRV_SetFileAttributesAt(int dirFd, const char* name, uint32_t attributes, uint32_t* error = nullptr);

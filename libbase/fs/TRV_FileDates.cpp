@@ -30,8 +30,10 @@ int TRV_SetFileModificationDate(const char* path, uint64_t modification, uint32_
     return 1;
 }
 
-int TRV_SetFileDates(const char* path, const uint64_t* creation, const uint64_t* modification,
-                     const uint64_t* lastAccess, int /*directory*/, uint32_t* error)
+namespace {
+
+int SetDates(int dirFd, const char* path, const uint64_t* creation, const uint64_t* modification,
+             const uint64_t* lastAccess, int flags, uint32_t* error)
 {
     if (!path || !*path) {
         if (error)
@@ -55,7 +57,7 @@ int TRV_SetFileDates(const char* path, const uint64_t* creation, const uint64_t*
         times[i].tv_sec = static_cast<time_t>(seconds);
         times[i].tv_nsec = static_cast<long>(nanoseconds);
     }
-    if ((lastAccess || modification) && utimensat(AT_FDCWD, path, times, 0) != 0) {
+    if ((lastAccess || modification) && utimensat(dirFd, path, times, flags) != 0) {
         if (error)
             *error = TRV_TranslateOsError(errno);
         return 0;
@@ -69,4 +71,18 @@ int TRV_SetFileDates(const char* path, const uint64_t* creation, const uint64_t*
     if (error)
         *error = TRV_ERR_NONE;
     return 1;
+}
+
+}  // namespace
+
+int TRV_SetFileDates(const char* path, const uint64_t* creation, const uint64_t* modification,
+                     const uint64_t* lastAccess, int /*directory*/, uint32_t* error)
+{
+    return SetDates(AT_FDCWD, path, creation, modification, lastAccess, 0, error);
+}
+
+int TRV_SetFileDatesAt(int dirFd, const char* name, const uint64_t* creation, const uint64_t* modification,
+                       const uint64_t* lastAccess, uint32_t* error)
+{
+    return SetDates(dirFd, name, creation, modification, lastAccess, AT_SYMLINK_NOFOLLOW, error);
 }

@@ -16,3 +16,8 @@ int TRV_SetFileModificationDate(const char* path, uint64_t modification, uint32_
 // error.
 int TRV_SetFileDates(const char* path, const uint64_t* creation, const uint64_t* modification,
                      const uint64_t* lastAccess, int directory, uint32_t* error = nullptr);
+// The same for the entry name relative to the open directory dirFd
+// (AT_FDCWD: the working directory), a symbolic link's own times, never
+// its target's.
+int TRV_SetFileDatesAt(int dirFd, const char* name, const uint64_t* creation, const uint64_t* modification,
+                       const uint64_t* lastAccess, uint32_t* error = nullptr);

@@ -608,3 +608,51 @@ int TRV_MakeDirectoryLevel(const char* path, uint32_t mode, uint32_t* error)
         *error = !path || !*path ? TRV_ERR_INVALID : TRV_TranslateOsError(errno);
     return 0;
 }
+
+void TRV_FormatFileMode(uint32_t mode, char* buffer, uint32_t size)
+{
+    if (!buffer || size == 0)
+        return;
+    char text[11];
+    switch (mode & S_IFMT) {
+    case S_IFDIR:
+        text[0] = 'd';
+        break;
+    case S_IFLNK:
+        text[0] = 'l';
+        break;
+    case S_IFCHR:
+        text[0] = 'c';
+        break;
+    case S_IFBLK:
+        text[0] = 'b';
+        break;
+    case S_IFIFO:
+        text[0] = 'p';
+        break;
+    case S_IFSOCK:
+        text[0] = 's';
+        break;
+    default:
+        text[0] = '-';
+        break;
+    }
+    // Per class: read, write, and execute with its special bit.
+    const struct {
+        uint32_t Read, Write, Execute, Special;
+        char SpecialExec, SpecialOnly;
+    } classes[] = {{S_IRUSR, S_IWUSR, S_IXUSR, S_ISUID, 's', 'S'},
+                   {S_IRGRP, S_IWGRP, S_IXGRP, S_ISGID, 's', 'S'},
+                   {S_IROTH, S_IWOTH, S_IXOTH, S_ISVTX, 't', 'T'}};
+    int at = 1;
+    for (const auto& c : classes) {
+        text[at++] = (mode & c.Read) ? 'r' : '-';
+        text[at++] = (mode & c.Write) ? 'w' : '-';
+        if (mode & c.Special)
+            text[at++] = (mode & c.Execute) ? c.SpecialExec : c.SpecialOnly;
+        else
+            text[at++] = (mode & c.Execute) ? 'x' : '-';
+    }
+    text[10] = '\0';
+    snprintf(buffer, size, "%s", text);
+}

@@ -177,3 +177,9 @@ int TRV_MakeTempDir(const char* prefix, char* buffer, uint32_t capacity, uint32_
 // directory) and gives its path; the file is closed, open it with TRV_File.
 int TRV_MakeTempFile(const char* directory, const char* prefix, char* buffer, uint32_t capacity,
                      uint32_t* error = nullptr);
+
+// A file mode (st_mode) as a listing writes it: the type ('-', 'd', 'l',
+// 'c', 'b', 'p', 's') and the nine permission letters with the set-user,
+// set-group and sticky bits ("-rw-r--r--", "drwxrwxrwt", "-rwsr-xr-x").
+// Into buffer (11 bytes with the end).
+void TRV_FormatFileMode(uint32_t mode, char* buffer, uint32_t size);

@@ -96,6 +96,10 @@ void TRV_FileTask::Reset(uint32_t taskType)
     }
     m_DirAttributes = 0;
     m_DirDate = {0, 0, 0};
+    m_Device = 0;
+    m_Inode = 0;
+    m_DirDevice = 0;
+    m_DirInode = 0;
 }
 
 const char* TRV_FileTask::GetTaskDescr() const

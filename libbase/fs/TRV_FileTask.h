@@ -18,6 +18,7 @@
 #include "core/TRV_Object.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_FileSystem.h"
+#include "fs/TRV_TreeDelete.h"
 
 constexpr uint32_t TRV_FILE_TASK_FILE_NAME_SIZE = 1024;
 constexpr uint32_t TRV_FILE_TASK_FILE_EXT_SIZE = 64;
@@ -124,6 +125,24 @@ public:
     tagTRV_FILE_DATE* GetDirDate() { return &m_DirDate; }
     const tagTRV_FILE_DATE* GetDirDate() const { return &m_DirDate; }
     void SetDirDate(const tagTRV_FILE_DATE& date) { m_DirDate = date; }
+    // What the scan saw: the entry's device and inode, and those of the
+    // directory it was listed from (for a directory's own task, the
+    // directory itself). 0 and 0 where unknown. An engine that acts on the
+    // entry later reaches it through TRV_TreeWalker, which checks them.
+    void SetScanIdentity(uint64_t device, uint64_t inode, uint64_t dirDevice, uint64_t dirInode)
+    {
+        m_Device = device;
+        m_Inode = inode;
+        m_DirDevice = dirDevice;
+        m_DirInode = dirInode;
+    }
+    uint64_t GetDirDevice() const { return m_DirDevice; }
+    uint64_t GetDirInode() const { return m_DirInode; }
+    // The scan's identity of the entry and its directory, and its size.
+    tagTRV_TREE_FILE_CHECK GetTreeCheck() const
+    {
+        return {m_Device, m_Inode, m_FileInfo.Size, m_DirDevice, m_DirInode};
+    }
 
     // ---- processing state
     uint32_t GetStatus() const { return m_Status; }
@@ -197,6 +216,10 @@ private:
     tagTRV_FILE_INFO_EX m_RefFileInfo;
     uint32_t m_DirAttributes;
     tagTRV_FILE_DATE m_DirDate;
+    uint64_t m_Device = 0;
+    uint64_t m_Inode = 0;
+    uint64_t m_DirDevice = 0;
+    uint64_t m_DirInode = 0;
     uint32_t m_Status;
     uint32_t m_StatusCode;
     uint32_t m_TaskType;

@@ -6,11 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "core/TRV_Errors.h"
 #include "core/TRV_Types.h"
 #include "options/TRV_ProcessOptions.h"
+#include "fs/TRV_TreeDelete.h"
+#include "fs/TRV_TreeWalker.h"
+#include "fs/TRV_WipeCheck.h"
 #include "threads/TRV_Event.h"
 
 namespace {
@@ -113,9 +117,23 @@ int TRV_FileWiper::WipeFile(const char* path, uint32_t* error)
         *error = TRV_ERR_NONE;
     if (!path || !*path)
         return fail(TRV_ERR_INVALID_PARAM);
-    int fd = open(path, O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const int fd = open(path, O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return fail(errno == ELOOP ? TRV_ERR_INVALID_PARAM : TRV_TranslateOsError(errno));
+    return WipeOpenFile(fd, error);
+}
+
+int TRV_FileWiper::WipeOpenFile(int fd, uint32_t* error)
+{
+    auto fail = [error](uint32_t code) {
+        if (error)
+            *error = code;
+        return 0;
+    };
+    if (error)
+        *error = TRV_ERR_NONE;
+    if (fd < 0)
+        return fail(TRV_ERR_INVALID_PARAM);
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         uint32_t code = S_ISREG(st.st_mode) ? TRV_TranslateOsError(errno) : TRV_ERR_INVALID_PARAM;
@@ -163,6 +181,51 @@ int TRV_FileWiper::WipeFile(const char* path, uint32_t* error)
     if (close(fd) != 0 && code == TRV_ERR_NONE)
         code = TRV_TranslateOsError(errno);
     return code == TRV_ERR_NONE ? 1 : fail(code);
+}
+
+int TRV_FileWiper::WipeScanned(TRV_TreeWalker* walker, const char* root, const char* path,
+                               const tagTRV_TREE_FILE_CHECK* check,
+                               const std::function<const tagTRV_WIPE_VOLUME*(const char* path)>& volumeOf,
+                               std::string* reason, uint32_t* error)
+{
+    auto fail = [error](uint32_t code) {
+        if (error)
+            *error = code;
+        return 0;
+    };
+    if (!walker || !path)
+        return fail(TRV_ERR_INVALID_PARAM);
+    uint32_t code = TRV_ERR_NONE;
+    const int fd = walker->OpenScanned(root, path, check, O_WRONLY | O_NONBLOCK, &code);
+    if (fd < 0) {
+        if (code == TRV_ERR_INVALID_PARAM || code == TRV_ERR_NOT_REGULAR_FILE) {
+            if (error)
+                *error = TRV_ERR_NONE;
+            return 2;
+        }
+        return fail(code);
+    }
+    if (volumeOf) {
+        // Looked at through the directory held open, not the path.
+        const char* slash = strrchr(path, '/');
+        std::string own = walker->EntryPath(slash ? slash + 1 : path);
+        if (own.empty())
+            own = path;
+        std::string why;
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && st.st_nlink > 1)
+            why = "more than one hard link";
+        const tagTRV_WIPE_VOLUME* volume = why.empty() ? volumeOf(own.c_str()) : nullptr;
+        if (why.empty() && (!volume || !TRV_IsWipeInPlace(own.c_str(), *volume, &why)) && why.empty())
+            why = "unknown file system";
+        if (!why.empty()) {
+            close(fd);
+            if (reason)
+                *reason = why;
+            return fail(TRV_ERR_ACTION_FAILED);
+        }
+    }
+    return WipeOpenFile(fd, error);
 }
 
 const char* TRV_GetWipeModeDescr(uint32_t wipeMode)

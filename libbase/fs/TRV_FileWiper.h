@@ -14,11 +14,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "core/TRV_Object.h"
 
 class TRV_Event;
 class TRV_ProcessOptions;
+class TRV_TreeWalker;
+struct tagTRV_TREE_FILE_CHECK;
+struct tagTRV_WIPE_VOLUME;
 
 // Wipe modes (TRV_ProcessOptions::GetWipeMode); another value wipes as 0.
 constexpr uint32_t TRV_WIPE_SINGLE_PASS = 0;    // 1 pass: zeros
@@ -44,6 +49,23 @@ public:
     // link with TRV_ERR_ACTION_FAILED) pass by pass, keeping its size. A set stop event ends the wipe with TRV_ERR_STOPPED. 0 with the
     // error number on failure; the file is never removed here.
     int WipeFile(const char* path, uint32_t* error);
+    // The same for a file already open for writing (TRV_TreeWalker::
+    // OpenScanned reaches one without leaving its tree); the descriptor is
+    // closed here.
+    int WipeOpenFile(int fd, uint32_t* error);
+    // Overwrites the regular file path found by a scan below root, reached
+    // through the walker (TRV_TreeWalker::OpenScanned: never through a
+    // link, only in the directory the scan listed it from). With volumeOf
+    // the file is overwritten only where that works in place
+    // (TRV_IsWipeInPlace on the volume it gives for a path) and only with a
+    // single hard link; otherwise 0 with TRV_ERR_ACTION_FAILED and the
+    // reason. 1 when wiped; 2 for an entry without data of its own to wipe
+    // (a symbolic link to a file, a pipe, socket or device node); 0 with
+    // the error (TRV_ERR_LINK_IN_PATH for a link to a directory,
+    // TRV_ERR_DIR_CHANGED for a directory that is not the scan's).
+    int WipeScanned(TRV_TreeWalker* walker, const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
+                    const std::function<const tagTRV_WIPE_VOLUME*(const char* path)>& volumeOf, std::string* reason,
+                    uint32_t* error);
 
     // The number of passes of a wipe mode.
     static uint32_t GetPassCount(uint32_t wipeMode);

@@ -15,7 +15,7 @@
 
 #include "core/TRV_Errors.h"
 #include "fs/TRV_Path.h"
-#include "fs/TRV_TreeRemover.h"
+#include "fs/TRV_TreeWalker.h"
 
 namespace {
 
@@ -116,11 +116,24 @@ int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t
 int TRV_DeleteScannedInTree(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
                             uint32_t* error)
 {
-    TRV_TreeRemover remover;
+    TRV_TreeWalker remover;
     return remover.RemoveScanned(root, path, check, error);
 }
 
 int TRV_IsPseudoFileSystem(const char* path)
+{
+    if (TRV_IsKernelFileSystem(path))
+        return 1;
+    // The types the mount table names (a tmpfs among them), as the scanner
+    // decides.
+    struct stat st {};
+    if (!path || stat(path, &st) != 0)
+        return 0;
+    const std::vector<uint64_t> devices = TRV_GetPseudoFileSystemDevices();
+    return std::find(devices.begin(), devices.end(), static_cast<uint64_t>(st.st_dev)) != devices.end() ? 1 : 0;
+}
+
+int TRV_IsKernelFileSystem(const char* path)
 {
     struct statfs info {};
     if (!path || statfs(path, &info) != 0)
@@ -136,13 +149,7 @@ int TRV_IsPseudoFileSystem(const char* path)
         if (type == magic)
             return 1;
     }
-    // The types the mount table names (a tmpfs among them), as the scanner
-    // decides.
-    struct stat st {};
-    if (stat(path, &st) != 0)
-        return 0;
-    const std::vector<uint64_t> devices = TRV_GetPseudoFileSystemDevices();
-    return std::find(devices.begin(), devices.end(), static_cast<uint64_t>(st.st_dev)) != devices.end() ? 1 : 0;
+    return 0;
 }
 
 namespace {
@@ -175,7 +182,8 @@ void NoteDirTreeError(tagTRV_DELETE_STATUS* status, uint32_t code)
 // a link; a link is removed as a link; a directory on another device than
 // the tree's is kept (EBUSY); with emptyOnly no file is removed. Counts and
 // the first error go to the status.
-void EmptyDirTree(int rootFd, dev_t device, bool emptyOnly, tagTRV_DELETE_STATUS* st)
+void EmptyDirTree(int rootFd, const char* rootPath, dev_t device, bool emptyOnly, tagTRV_DELETE_STATUS* st,
+                  std::vector<std::string>* keptDirLinks)
 {
     std::vector<DirTreeFrame> stack;
     DIR* rootListing = fdopendir(rootFd);
@@ -241,6 +249,14 @@ void EmptyDirTree(int rootFd, dev_t device, bool emptyOnly, tagTRV_DELETE_STATUS
         if (emptyOnly) {
             NoteDirTreeError(st, TRV_ERR_DIR_NOT_EMPTY);
             top.Kept = true;
+            struct stat target {};
+            if (keptDirLinks && S_ISLNK(entryStat.st_mode) && fstatat(top.Fd, name, &target, 0) == 0 &&
+                S_ISDIR(target.st_mode)) {
+                std::string path = strcmp(rootPath, "/") == 0 ? std::string() : std::string(rootPath);
+                for (size_t i = 1; i < stack.size(); ++i)
+                    path += "/" + stack[i].Name;
+                keptDirLinks->push_back(path + "/" + name);
+            }
             continue;
         }
         // Files, links (the link itself), devices and the like.
@@ -257,7 +273,8 @@ void EmptyDirTree(int rootFd, dev_t device, bool emptyOnly, tagTRV_DELETE_STATUS
 
 }  // namespace
 
-int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS* status)
+int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS* status,
+                           std::vector<std::string>* keptDirLinks)
 {
     tagTRV_DELETE_STATUS ignored{};
     tagTRV_DELETE_STATUS* st = status ? status : &ignored;
@@ -285,7 +302,7 @@ int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS
     const bool emptyOnly = mode == TRV_DELETE_DIR_EMPTY;
     const bool keepRoot = mode == TRV_DELETE_DIR_CLEAR || diskRoot;
 
-    EmptyDirTree(rootFd, rootStat.st_dev, emptyOnly, st);
+    EmptyDirTree(rootFd, path, rootStat.st_dev, emptyOnly, st, keptDirLinks);
     if (st->Error)
         return 0;
     if (keepRoot)
@@ -329,7 +346,7 @@ int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, ui
         return 0;
     }
     tagTRV_DELETE_STATUS status{};
-    EmptyDirTree(fd, dirStat.st_dev, false, &status);
+    EmptyDirTree(fd, "", dirStat.st_dev, false, &status, nullptr);
     if (bytes)
         *bytes += status.Space;
     int removed = 0;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // 1 when path is root or lies below it, both normalised (no "." or ".."
 // components, no empty component, no trailing "/").
@@ -37,13 +38,16 @@ int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t
 // still removed).
 int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, uint32_t* error);
 
-// What a file found by a scan was, for a removal that happens later
-// (TRV_DeleteScannedInTree): its device and inode (0 and 0: not checked)
-// and size.
+// What a file found by a scan was, for an action that happens later
+// (TRV_DeleteScannedInTree, TRV_TreeWalker): its device and inode (0 and
+// 0: not checked), its size, and the device and inode of the directory the
+// scan listed it from (0 and 0: not checked).
 struct tagTRV_TREE_FILE_CHECK {
     uint64_t Device;
     uint64_t Inode;
     uint64_t Size;
+    uint64_t DirDevice;
+    uint64_t DirInode;
 };
 
 // Removes a file found earlier by a scan of the tree, as TRV_DeleteInTree
@@ -64,6 +68,11 @@ int TRV_DeleteScannedInTree(const char* root, const char* path, const tagTRV_TRE
 // mount point below their input. 0 otherwise, also when the test cannot
 // be made.
 int TRV_IsPseudoFileSystem(const char* path);
+// 1 when the directory is on one of the kernel's own file systems of that
+// list (proc, sysfs ... efivarfs: not a tmpfs or ramfs, which hold files):
+// no file can be stored there. 0 otherwise, also when the test cannot be
+// made.
+int TRV_IsKernelFileSystem(const char* path);
 
 // What a directory removal did: the directories, files and bytes removed,
 // and the error of the first entry that could not be removed (0 when
@@ -91,4 +100,7 @@ constexpr uint32_t TRV_DELETE_DIR_EMPTY = 4;  // only directories left empty, bo
 // nothing once their empty subdirectories are gone. The walk keeps its own
 // stack. 1 when everything the mode asks was removed; 0 with the status's
 // error (a directory still holding entries in mode 4 gives 100127).
-int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS* status);
+// keptDirLinks (may be null) receives, in mode TRV_DELETE_DIR_EMPTY, the
+// paths of the symbolic links to directories that stay.
+int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS* status,
+                           std::vector<std::string>* keptDirLinks = nullptr);

@@ -25,11 +25,16 @@ constexpr size_t kReadBuffer = 512 * 1024;
 constexpr int kPollInterval = 100;
 // Milliseconds a rename's first half waits for its second half.
 constexpr int kRenameWait = 2;
-// Milliseconds a held change (a creation, a write) waits at most for the
-// writes that follow it.
+// Milliseconds after a file's change (a creation, a write) was handed over
+// during which its further writes are folded into one later change.
 constexpr int64_t kHoldTime = 1000;
-// Milliseconds without a write of the file after which its held change goes.
+// Milliseconds without a write of the file after which the writes folded
+// since its change was handed over give their one change; also how long a
+// handed-over file waits for a write before a write is a change of its own.
 constexpr int64_t kWriteQuiet = 100;
+// Milliseconds a new file's creation waits at most for the file's close
+// (a file written and closed at once is then one change with its content).
+constexpr int64_t kCloseWait = 5;
 // Milliseconds after an overflow of the kernel's queue at most until the
 // tree is read again (sooner when the notifications pause).
 constexpr int64_t kRescanWait = 1000;
@@ -338,14 +343,13 @@ void TRV_FileSystemMonitor::RenameTree(const std::string& from, const std::strin
 }
 
 uint64_t TRV_FileSystemMonitor::Report(uint32_t type, const std::string& path, bool isDirectory, uint64_t time,
-                                       bool held)
+                                       bool tracked)
 {
     if (!m_Callback)
         return 0;
-    const int64_t now = SteadyMilliseconds();
+    const int64_t held = tracked && type == TRV_FSMON_CREATED ? SteadyMilliseconds() + kCloseWait : 0;
     std::lock_guard<std::mutex> lock(m_QueueLock);
-    m_Queue.push_back({type, time, path, isDirectory, ++m_LastSequence, held ? now + kHoldTime : 0,
-                       held ? now + kWriteQuiet : 0, false, std::string()});
+    m_Queue.push_back({type, time, path, isDirectory, ++m_LastSequence, tracked, held, false, std::string()});
     m_QueueReady.notify_one();
     return m_LastSequence;
 }
@@ -353,24 +357,35 @@ uint64_t TRV_FileSystemMonitor::Report(uint32_t type, const std::string& path, b
 bool TRV_FileSystemMonitor::FoldWrite(const std::string& path)
 {
     auto found = m_Written.find(path);
-    if (found == m_Written.end())
-        return false;
     std::lock_guard<std::mutex> lock(m_QueueLock);
-    // The queue holds consecutive sequences from its front on; one below
-    // the front was handed over already.
-    if (m_Queue.empty() || found->second < m_Queue.front().Sequence) {
+    if (found != m_Written.end()) {
+        // The queue holds consecutive sequences from its front on; one
+        // below the front was handed over already. A change still queued
+        // reads the file when it is handed over, this write included.
+        if (!m_Queue.empty() && found->second >= m_Queue.front().Sequence)
+            return true;
         m_Written.erase(found);
-        return false;
     }
-    Queued& item = m_Queue[found->second - m_Queue.front().Sequence];
+    auto handed = m_Handed.find(path);
+    if (handed == m_Handed.end())
+        return false;
+    Handed& item = handed->second;
+    // Gone when its creation was read: its deletion follows.
+    if (item.GoneAtRead)
+        return true;
+    if (!item.Written) {
+        item.Written = true;
+        ++m_Rewritten;
+    }
     item.QuietUntil = SteadyMilliseconds() + kWriteQuiet;
+    m_QueueReady.notify_one();
     return true;
 }
 
-void TRV_FileSystemMonitor::MoveHeld(const std::string& from, const std::string& to, bool isDirectory)
+bool TRV_FileSystemMonitor::MoveHeld(const std::string& from, const std::string& to, bool isDirectory)
 {
     if (m_Written.empty())
-        return;
+        return false;
     std::vector<std::pair<std::string, uint64_t>> moved;
     for (auto it = m_Written.begin(); it != m_Written.end();) {
         if (it->first == from || (isDirectory && IsUnder(it->first, from))) {
@@ -381,7 +396,8 @@ void TRV_FileSystemMonitor::MoveHeld(const std::string& from, const std::string&
         }
     }
     if (moved.empty())
-        return;
+        return false;
+    bool createdGone = false;
     std::lock_guard<std::mutex> lock(m_QueueLock);
     for (auto& [path, sequence] : moved) {
         if (m_Queue.empty() || sequence < m_Queue.front().Sequence)
@@ -390,66 +406,204 @@ void TRV_FileSystemMonitor::MoveHeld(const std::string& from, const std::string&
         if (path.empty()) {
             // Nothing is left to read: no write can follow.
             item.Gone = true;
+            item.HeldUntil = 0;
             item.NowAt.clear();
-            item.QuietUntil = 0;
+            if (item.Type == TRV_FSMON_CREATED && item.Path == from)
+                createdGone = true;
         } else {
             item.NowAt = path;
             m_Written[path] = sequence;
         }
     }
     m_QueueReady.notify_one();
+    return createdGone;
 }
 
-void TRV_FileSystemMonitor::ReleaseHeld()
+void TRV_FileSystemMonitor::ReleaseCreation(const std::string& path)
 {
-    std::lock_guard<std::mutex> lock(m_QueueLock);
-    if (m_ReleasedSequence == m_LastSequence)
+    auto found = m_Written.find(path);
+    if (found == m_Written.end())
         return;
-    m_ReleasedSequence = m_LastSequence;
-    m_QueueReady.notify_one();
+    std::lock_guard<std::mutex> lock(m_QueueLock);
+    if (m_Queue.empty() || found->second < m_Queue.front().Sequence)
+        return;
+    Queued& item = m_Queue[found->second - m_Queue.front().Sequence];
+    if (item.HeldUntil) {
+        item.HeldUntil = 0;
+        m_QueueReady.notify_one();
+    }
 }
 
-bool TRV_FileSystemMonitor::IsRunnable(const Queued& item, int64_t now) const
+bool TRV_FileSystemMonitor::ReadState(const std::string& path, FileState* state)
 {
-    return item.HeldUntil == 0 || item.Sequence <= m_ReleasedSequence || m_ReaderDone || now >= item.HeldUntil ||
-           now >= item.QuietUntil;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0)
+        return false;
+    state->Inode = static_cast<uint64_t>(st.st_ino);
+    state->Size = static_cast<int64_t>(st.st_size);
+    state->ModifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+bool TRV_FileSystemMonitor::HandOver(const Queued& item)
+{
+    const std::string& path = item.NowAt.empty() ? item.Path : item.NowAt;
+    bool gone = item.Gone;
+    if (!item.IsDirectory) {
+        std::lock_guard<std::mutex> lock(m_QueueLock);
+        if (item.Type == TRV_FSMON_DELETED || item.Type == TRV_FSMON_RENAMED) {
+            auto handed = m_Handed.find(item.Path);
+            if (handed != m_Handed.end()) {
+                // A creation that found its file gone already said it was
+                // deleted: its deletion is no change of its own.
+                const bool folded = item.Type == TRV_FSMON_DELETED && handed->second.GoneAtRead;
+                ForgetHanded(handed);
+                if (folded)
+                    return false;
+            }
+        }
+    }
+    if (item.Tracked && !gone && !item.IsDirectory) {
+        // What the file holds as it is handed over: the writes that follow
+        // give one more change only if they change it.
+        FileState state;
+        const bool read = ReadState(path, &state);
+        gone = !read;
+        std::lock_guard<std::mutex> lock(m_QueueLock);
+        auto found = m_Handed.find(path);
+        if (found != m_Handed.end()) {
+            if (read)
+                found->second.State = state;
+            else if (found->second.Created)
+                found->second.GoneAtRead = true;
+            else
+                ForgetHanded(found);
+        }
+    }
+    tagTRV_FSMON_CHANGE change{item.Type,
+                               item.Time,
+                               item.Path.c_str(),
+                               item.IsDirectory ? 1u : 0u,
+                               gone ? 1u : 0u,
+                               item.NowAt.empty() ? nullptr : item.NowAt.c_str()};
+    m_Callback(&change, m_Context);
+    return true;
+}
+
+void TRV_FileSystemMonitor::ForgetHanded(std::unordered_map<std::string, Handed>::iterator found)
+{
+    if (found->second.Written)
+        --m_Rewritten;
+    m_Handed.erase(found);
+}
+
+int64_t TRV_FileSystemMonitor::TakeRewritten(int64_t now, std::vector<std::pair<std::string, Handed>>* due)
+{
+    // Files no write followed within the quiet time, and those whose
+    // creation found them gone, are forgotten in the order they came.
+    while (!m_HandedOrder.empty()) {
+        auto& [path, until] = m_HandedOrder.front();
+        auto found = m_Handed.find(path);
+        if (found == m_Handed.end() || found->second.Until != until) {
+            m_HandedOrder.pop_front();
+            continue;
+        }
+        const Handed& item = found->second;
+        const int64_t expires = item.GoneAtRead ? item.Until : item.Until - kHoldTime + kWriteQuiet;
+        if (item.Written || (now < expires && !m_ReaderDone))
+            break;
+        m_Handed.erase(found);
+        m_HandedOrder.pop_front();
+    }
+    int64_t next = m_HandedOrder.empty() ? 0 : now + kWriteQuiet;
+    if (m_Rewritten == 0)
+        return next;
+    for (auto it = m_Handed.begin(); it != m_Handed.end();) {
+        const Handed& item = it->second;
+        if (!item.Written) {
+            ++it;
+            continue;
+        }
+        const int64_t when = item.QuietUntil < item.Until ? item.QuietUntil : item.Until;
+        if (m_ReaderDone || now >= when) {
+            due->emplace_back(it->first, item);
+            --m_Rewritten;
+            it = m_Handed.erase(it);
+        } else {
+            if (next == 0 || when < next)
+                next = when;
+            ++it;
+        }
+    }
+    return next;
 }
 
 void TRV_FileSystemMonitor::Dispatch()
 {
     std::deque<Queued> batch;
+    std::vector<std::pair<std::string, Handed>> rewritten;
     std::unique_lock<std::mutex> lock(m_QueueLock);
     for (;;) {
-        // In order, up to the first creation still held.
-        const int64_t now = SteadyMilliseconds();
-        while (!m_Queue.empty() && IsRunnable(m_Queue.front(), now)) {
-            batch.push_back(std::move(m_Queue.front()));
-            m_Queue.pop_front();
+        // Every change as soon as it is read, in order; a new file's
+        // creation until the file is closed, a moment at most.
+        {
+            const int64_t now = SteadyMilliseconds();
+            while (!m_Queue.empty() && (m_Queue.front().HeldUntil <= now || m_ReaderDone)) {
+                batch.push_back(std::move(m_Queue.front()));
+                m_Queue.pop_front();
+            }
         }
         if (!batch.empty()) {
-            lock.unlock();
+            // The files about to be handed over take the writes read from
+            // now on.
+            const int64_t now = SteadyMilliseconds();
             for (const Queued& item : batch) {
-                tagTRV_FSMON_CHANGE change{item.Type,
-                                           item.Time,
-                                           item.Path.c_str(),
-                                           item.IsDirectory ? 1u : 0u,
-                                           item.Gone ? 1u : 0u,
-                                           item.NowAt.empty() ? nullptr : item.NowAt.c_str()};
-                m_Callback(&change, m_Context);
+                if (!item.Tracked || item.Gone || item.IsDirectory)
+                    continue;
+                const std::string& path = item.NowAt.empty() ? item.Path : item.NowAt;
+                auto found = m_Handed.find(path);
+                if (found != m_Handed.end())
+                    ForgetHanded(found);
+                Handed handed;
+                handed.Until = now + kHoldTime;
+                handed.QuietUntil = now + kWriteQuiet;
+                handed.Created = item.Type == TRV_FSMON_CREATED;
+                m_Handed.emplace(path, handed);
+                m_HandedOrder.emplace_back(path, handed.Until);
             }
+            lock.unlock();
+            for (const Queued& item : batch)
+                HandOver(item);
             batch.clear();
             lock.lock();
             continue;
         }
-        if (m_Queue.empty()) {
-            if (m_ReaderDone)
-                return;
-            m_QueueReady.wait(lock);
-        } else {
-            const Queued& front = m_Queue.front();
-            const int64_t due = front.QuietUntil < front.HeldUntil ? front.QuietUntil : front.HeldUntil;
-            m_QueueReady.wait_for(lock, std::chrono::milliseconds(due > now ? due - now : 1));
+        const int64_t now = SteadyMilliseconds();
+        const int64_t next = TakeRewritten(now, &rewritten);
+        if (!rewritten.empty()) {
+            lock.unlock();
+            // A file written after its change was handed over: one more
+            // change once its writes pause, if they changed it.
+            for (auto& [path, handed] : rewritten) {
+                FileState state;
+                if (!ReadState(path, &state) || state == handed.State)
+                    continue;
+                tagTRV_FSMON_CHANGE change{TRV_FSMON_MODIFIED, TRV_GetAbsTime(), path.c_str(), 0u, 0u, nullptr};
+                m_Callback(&change, m_Context);
+            }
+            rewritten.clear();
+            lock.lock();
+            continue;
         }
+        if (m_ReaderDone && m_Queue.empty() && m_Handed.empty())
+            return;
+        int64_t due = next;
+        if (!m_Queue.empty() && (due == 0 || m_Queue.front().HeldUntil < due))
+            due = m_Queue.front().HeldUntil;
+        if (due == 0)
+            m_QueueReady.wait(lock);
+        else
+            m_QueueReady.wait_for(lock, std::chrono::milliseconds(due > now ? due - now : 1));
     }
 }
 
@@ -461,9 +615,11 @@ void TRV_FileSystemMonitor::FlushPending()
     m_Pending.Valid = false;
     if (m_Pending.IsDirectory)
         RemoveTree(m_Pending.Path);
-    MoveHeld(m_Pending.Path, std::string(), m_Pending.IsDirectory);
+    // A file moved out before its creation was handed over is that one
+    // change, created and gone.
+    const bool folded = MoveHeld(m_Pending.Path, std::string(), m_Pending.IsDirectory);
     RenameUnsettled(m_Pending.Path, std::string(), m_Pending.IsDirectory);
-    if (Wants(m_Pending.IsDirectory, TRV_FSMON_FILE_NAME))
+    if (!folded && Wants(m_Pending.IsDirectory, TRV_FSMON_FILE_NAME))
         Report(TRV_FSMON_DELETED, m_Pending.Path, m_Pending.IsDirectory, m_Pending.Time);
 }
 
@@ -510,7 +666,6 @@ void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
             if (!m_RescanPending)
                 m_RescanDue = SteadyMilliseconds() + kRescanWait;
             m_RescanPending = true;
-            ReleaseHeld();
             continue;
         }
         if (mask & IN_IGNORED) {
@@ -573,8 +728,8 @@ void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
             if (scanned) {
                 // Already reported by the reading of its new directory.
             } else if (Wants(isDirectory, TRV_FSMON_FILE_NAME | TRV_FSMON_CREATION)) {
-                // A new file's first writes belong to its creation: it is
-                // handed over once they pause.
+                // Handed over at once; the writes that follow it are folded
+                // into one more change.
                 const uint64_t sequence = Report(TRV_FSMON_CREATED, path, isDirectory, now, !isDirectory);
                 if (!isDirectory && sequence)
                     m_Written[path] = sequence;
@@ -589,15 +744,16 @@ void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
             continue;
         }
         if (mask & IN_DELETE) {
-            MoveHeld(path, std::string(), isDirectory);
+            // Deleted before its creation was handed over: one change.
+            const bool folded = MoveHeld(path, std::string(), isDirectory);
             m_Unsettled.erase(path);
-            if (Wants(isDirectory, TRV_FSMON_FILE_NAME))
+            if (!folded && Wants(isDirectory, TRV_FSMON_FILE_NAME))
                 Report(TRV_FSMON_DELETED, path, isDirectory, now);
             continue;
         }
         if (mask & IN_MODIFY) {
-            // Folded into the file's change while that waits; after it was
-            // handed over, a write is a change of its own.
+            // Folded into the file's change while that is queued or was
+            // handed over a moment ago; else a change of its own.
             if (FoldWrite(path)) {
                 if (m_Flags & TRV_FSMON_WRITE_CLOSE)
                     m_Unsettled.insert(path);
@@ -610,8 +766,31 @@ void TRV_FileSystemMonitor::HandleEvents(const char* buffer, size_t length)
             continue;
         }
         if (mask & IN_CLOSE_WRITE) {
-            if (m_Unsettled.erase(path))
+            ReleaseCreation(path);
+            {
+                // Closed: a file written since its change was handed over
+                // gives its one more change now; one that was not is
+                // settled, and a later write is a change of its own.
+                std::lock_guard<std::mutex> lock(m_QueueLock);
+                auto handed = m_Handed.find(path);
+                if (handed != m_Handed.end() && !handed->second.GoneAtRead) {
+                    if (!handed->second.Written)
+                        ForgetHanded(handed);
+                    else
+                        handed->second.QuietUntil = SteadyMilliseconds();
+                    m_QueueReady.notify_one();
+                }
+            }
+            if (m_Unsettled.erase(path)) {
+                {
+                    // The close's change shows what the writes left.
+                    std::lock_guard<std::mutex> lock(m_QueueLock);
+                    auto handed = m_Handed.find(path);
+                    if (handed != m_Handed.end())
+                        ForgetHanded(handed);
+                }
                 Report(TRV_FSMON_MODIFIED, path, isDirectory, now);
+            }
             continue;
         }
         if (mask & IN_ATTRIB) {
@@ -742,6 +921,9 @@ int TRV_FileSystemMonitor::StopAll()
     m_Paths.clear();
     m_Watches.clear();
     m_Written.clear();
+    m_Handed.clear();
+    m_HandedOrder.clear();
+    m_Rewritten = 0;
     m_Unsettled.clear();
     m_Scanned.clear();
     m_Accessed.clear();
@@ -772,7 +954,6 @@ uint32_t TRV_FileSystemMonitor::ThreadFunc()
             // directory has had its notification, and the first writes of
             // new files are done.
             FlushPending();
-            ReleaseHeld();
             m_Scanned.clear();
             m_Accessed.clear();
             m_Written.clear();

@@ -42,18 +42,22 @@
 // monitor goes on with what it watches (GetUnwatchedDirs counts what it
 // could not).
 //
-// A change that writes follow - a new file's creation, or the modified
-// change of a file written again - is handed to the callback once the
-// file's writes pause (a tenth of a second without one, or the
-// notifications pause), a second after it was read at the latest: the
-// writes read meanwhile are folded into it, so that a callback that looks
-// at the file then sees what was written into it. A write read after the
-// change was handed over starts a new modified change, never folded into
-// one already handed over, so the last change of a file shows what it
-// holds. A file deleted or moved out before its change was handed over is
-// handed over at once with Gone set (nothing is left to read); one renamed
-// meanwhile carries its new path in NowAt. The changes behind a held one
-// wait, so that the order stays.
+// Every change is handed to the callback as soon as it is read (a new
+// file's creation as soon as the file is closed, 5 ms after it was read at
+// the latest, so that a file written at once is one change). The writes
+// that follow a file's creation, or the modified change of a file written
+// again, within a tenth of a second of it being handed over are folded into
+// one more modified change, handed over once they pause (a tenth of a
+// second without one, a second after the first change at the latest), and
+// only when the file then differs (size, modification time, inode) from
+// what it was when its first change was handed over: a file whose writes
+// were all done when it was read is one change, and the last change of a
+// file shows what it holds. A file deleted or moved out before its change
+// was handed over is handed over with Gone set (nothing is left to read);
+// one renamed meanwhile carries its new path in NowAt. A creation whose
+// file is gone when it is handed over is handed over with Gone set too,
+// and the deletion that follows it is no change of its own: a file created
+// and deleted at once is one change.
 //
 // Threads: Start and StopAll belong to the owner's thread. The monitor's
 // thread reads the notifications as soon as they come and queues the
@@ -187,13 +191,33 @@ private:
         std::string Path;
         bool IsDirectory;
         uint64_t Sequence;
-        // A held change: handed over from this steady-clock time (in
-        // milliseconds) at the latest, from QuietUntil once the item's
-        // writes paused, or once the notifications paused after it.
+        // A file's creation or write: its further writes are folded.
+        bool Tracked;
+        // A new file's creation waits for the file's close until this
+        // steady-clock time (milliseconds; 0: it goes).
         int64_t HeldUntil;
-        int64_t QuietUntil;
         bool Gone;
         std::string NowAt;
+    };
+    // What a file was when its change was handed over.
+    struct FileState {
+        uint64_t Inode = 0;
+        int64_t Size = 0;
+        int64_t ModifiedNs = 0;
+        bool operator==(const FileState&) const = default;
+    };
+    // A file whose change was handed over a moment ago (steady-clock
+    // milliseconds).
+    struct Handed {
+        FileState State;
+        // The writes folded since give their change by then at the latest.
+        int64_t Until = 0;
+        // ... or once they pause until then.
+        int64_t QuietUntil = 0;
+        bool Written = false;
+        bool Created = false;
+        // The file was gone when its creation was handed over.
+        bool GoneAtRead = false;
     };
     struct Pending {
         bool Valid = false;
@@ -217,20 +241,29 @@ private:
     void RemoveTree(const std::string& path);
     // Rewrites the paths of the directory and below (renamed within).
     void RenameTree(const std::string& from, const std::string& to);
-    // Queues a change for the dispatching thread; a held one (a new file's
-    // creation, a write) takes the writes that follow (see above). Returns
-    // its sequence number (0 when there is no callback).
-    uint64_t Report(uint32_t type, const std::string& path, bool isDirectory, uint64_t time, bool held = false);
-    // A write of the file: folded into its held change while that is still
-    // queued (true), else false. With gone or a new path: the file went
-    // away or was renamed; its held change goes at once or follows it.
+    // Queues a change for the dispatching thread; a tracked one (a new
+    // file's creation, a write) takes the writes that follow (see above).
+    // Returns its sequence number (0 when there is no callback).
+    uint64_t Report(uint32_t type, const std::string& path, bool isDirectory, uint64_t time, bool tracked = false);
+    // A write of the file: folded into its change while that is still
+    // queued or was handed over a moment ago (true), else false.
     bool FoldWrite(const std::string& path);
-    void MoveHeld(const std::string& from, const std::string& to, bool isDirectory);
-    // The notifications paused: every held creation queued so far may go.
-    void ReleaseHeld();
-    bool IsRunnable(const Queued& item, int64_t now) const;
+    // The queued changes of a file (a directory: of the files below it)
+    // that went away (to empty) or was renamed. True when the file's
+    // queued creation is now gone: its deletion is part of that change.
+    bool MoveHeld(const std::string& from, const std::string& to, bool isDirectory);
     // The dispatching thread: hands the queued changes to the callback.
     void Dispatch();
+    // The file was closed after writing: its queued creation goes.
+    void ReleaseCreation(const std::string& path);
+    // Hands one change to the callback (false: folded into an earlier one).
+    bool HandOver(const Queued& item);
+    static bool ReadState(const std::string& path, FileState* state);
+    void ForgetHanded(std::unordered_map<std::string, Handed>::iterator found);
+    // Under the queue lock: the rewritten files whose further change is
+    // due, and forgets the files no write followed. Returns the time the
+    // next one is due (0: none).
+    int64_t TakeRewritten(int64_t now, std::vector<std::pair<std::string, Handed>>* due);
     void Notice(uint32_t kind, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void FlushPending();
     // Moves the unsettled files of a renamed item (a directory: the files
@@ -282,7 +315,12 @@ private:
     std::condition_variable m_QueueReady;
     std::deque<Queued> m_Queue;
     uint64_t m_LastSequence = 0;
-    uint64_t m_ReleasedSequence = 0;
+    // Files whose change was handed over a moment ago (under the queue
+    // lock), in the order they were handed over, and how many of them were
+    // written since.
+    std::unordered_map<std::string, Handed> m_Handed;
+    std::deque<std::pair<std::string, int64_t>> m_HandedOrder;
+    size_t m_Rewritten = 0;
     bool m_ReaderDone = true;
     std::thread m_Dispatcher;
 };

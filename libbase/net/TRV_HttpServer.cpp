@@ -889,8 +889,18 @@ int TRV_HttpServer::AddErrorMessage(tagTRV_HTTP_WEB_DATA* webData, uint32_t marg
 {
     va_list args;
     va_start(args, format);
-    const std::string text = FormatText(format, args);
+    std::string text = FormatText(format, args);
     va_end(args);
+    // A message that names where in the program it arose ("TRV_Class::
+    // Member: what") goes to the log whole; the page says only what.
+    if (text.rfind("TRV_", 0) == 0) {
+        const size_t scope = text.find("::");
+        const size_t colon = scope == std::string::npos ? std::string::npos : text.find(": ", scope + 2);
+        if (colon != std::string::npos && text.find(' ') > scope) {
+            TRV_REPORT(TRV_LEVEL_WARNING, "%s", text.c_str());
+            text.erase(0, colon + 2);
+        }
+    }
     return AddBox(webData, margin, "error_message", back, nullptr, text);
 }
 

@@ -11,7 +11,48 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <mutex>
+
+#include "hbk_loaded_libraries.h"
+#include "platform/TRV_SharedLibrary.h"
+
 namespace {
+
+// The logon library's functions, loaded by the first logon (a command
+// that logs nobody on does not load it, nor the libraries it brings).
+struct PamApi {
+    decltype(&pam_start) Start = nullptr;
+    decltype(&pam_start_confdir) StartConfDir = nullptr;
+    decltype(&pam_authenticate) Authenticate = nullptr;
+    decltype(&pam_acct_mgmt) AccountManagement = nullptr;
+    decltype(&pam_end) End = nullptr;
+    decltype(&pam_strerror) StrError = nullptr;
+    std::string Error;
+};
+
+const PamApi& Pam()
+{
+    static PamApi api;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        static TRV_SharedLibrary library;
+        std::string message;
+        if (!library.Open(HBK_PAM_SONAME, &message)) {
+            api.Error = "Cannot load " + std::string(HBK_PAM_SONAME) + " - " + message;
+            return;
+        }
+        PamApi loaded;
+        if (!library.Bind("pam_start", &loaded.Start) || !library.Bind("pam_start_confdir", &loaded.StartConfDir) ||
+            !library.Bind("pam_authenticate", &loaded.Authenticate) ||
+            !library.Bind("pam_acct_mgmt", &loaded.AccountManagement) || !library.Bind("pam_end", &loaded.End) ||
+            !library.Bind("pam_strerror", &loaded.StrError)) {
+            api.Error = "Cannot load " + std::string(HBK_PAM_SONAME) + " - a function is missing";
+            return;
+        }
+        api = loaded;
+    });
+    return api;
+}
 
 // Answers PAM's questions: the password for a prompt without echo, the
 // user name for one with echo; messages are not shown.
@@ -97,24 +138,29 @@ int TRV_LogonUser(const char* userName, const char* password, const TRV_LogonSer
         *reason = "The logon service is not installed - " + file;
         return 0;
     }
+    const PamApi& pam = Pam();
+    if (!pam.Start) {
+        *reason = pam.Error;
+        return 0;
+    }
     pam_conv conversation = {AnswerPam, const_cast<char*>(password)};
     pam_handle_t* handle = nullptr;
     int code = service.ConfigDirectory.empty()
-                   ? pam_start(service.Name.c_str(), userName, &conversation, &handle)
-                   : pam_start_confdir(service.Name.c_str(), userName, &conversation,
-                                       service.ConfigDirectory.c_str(), &handle);
+                   ? pam.Start(service.Name.c_str(), userName, &conversation, &handle)
+                   : pam.StartConfDir(service.Name.c_str(), userName, &conversation,
+                                      service.ConfigDirectory.c_str(), &handle);
     if (code != PAM_SUCCESS) {
-        *reason = handle ? pam_strerror(handle, code) : "Cannot start the logon service";
+        *reason = handle ? pam.StrError(handle, code) : "Cannot start the logon service";
         if (handle)
-            pam_end(handle, code);
+            pam.End(handle, code);
         return 0;
     }
-    code = pam_authenticate(handle, PAM_SILENT | PAM_DISALLOW_NULL_AUTHTOK);
+    code = pam.Authenticate(handle, PAM_SILENT | PAM_DISALLOW_NULL_AUTHTOK);
     if (code == PAM_SUCCESS)
-        code = pam_acct_mgmt(handle, PAM_SILENT | PAM_DISALLOW_NULL_AUTHTOK);
+        code = pam.AccountManagement(handle, PAM_SILENT | PAM_DISALLOW_NULL_AUTHTOK);
     if (code != PAM_SUCCESS)
-        *reason = pam_strerror(handle, code);
-    pam_end(handle, code);
+        *reason = pam.StrError(handle, code);
+    pam.End(handle, code);
     return code == PAM_SUCCESS ? 1 : 0;
 }
 

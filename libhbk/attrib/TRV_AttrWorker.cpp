@@ -8,6 +8,7 @@
 #include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_FileDates.h"
 #include "fs/TRV_FileTask.h"
+#include "fs/TRV_TreeWalker.h"
 #include "logs/TRV_ProcessLog.h"
 #include "settings/TRV_AttrOperation.h"
 #include "text/TRV_Time.h"
@@ -97,29 +98,29 @@ int TRV_AttrWorker::ProcessFile(TRV_FileTask* task)
 {
     if (m_Operation->GetProcessMode() == TRV_ATTR_PROCESS_DIRS)
         return 1;
-    return ProcessEntry(task, task->GetFullName(), "Cannot Set File Attributes (%s)", "Cannot Set File Dates (%s)");
+    return ProcessEntry(task, task->GetFullName(), 0, "Cannot Set File Attributes (%s)", "Cannot Set File Dates (%s)");
 }
 
 int TRV_AttrWorker::ProcessDirectory(TRV_FileTask* task)
 {
     if (m_Operation->GetProcessMode() == TRV_ATTR_PROCESS_FILES)
         return 1;
-    return ProcessEntry(task, task->GetDirName(), "Cannot Set Dir Attributes (%s)", "Cannot Set Dir Dates (%s)");
+    return ProcessEntry(task, task->GetDirName(), 1, "Cannot Set Dir Attributes (%s)", "Cannot Set Dir Dates (%s)");
 }
 
-int TRV_AttrWorker::ProcessEntry(TRV_FileTask* task, const char* path, const char* attributesText,
+int TRV_AttrWorker::ProcessEntry(TRV_FileTask* task, const char* path, int directory, const char* attributesText,
                                  const char* datesText)
 {
     if ((m_Operation->GetSetAttributes() || m_Operation->GetResetAttributes()) &&
-        !SetAttributes(task, path, attributesText))
+        !SetAttributes(task, path, directory, attributesText))
         return 0;
     if (m_Operation->GetUpdateCreationDate() || m_Operation->GetUpdateModificationDate() ||
         m_Operation->GetUpdateLastAccessDate())
-        return SetDates(task, path, datesText);
+        return SetDates(task, path, directory, datesText);
     return 1;
 }
 
-int TRV_AttrWorker::SetAttributes(TRV_FileTask* task, const char* path, const char* failText)
+int TRV_AttrWorker::SetAttributes(TRV_FileTask* task, const char* path, int directory, const char* failText)
 {
     const uint32_t scanned = task->GetAttributes();
     const uint32_t wanted = (scanned | m_Operation->GetSetAttributes()) & ~m_Operation->GetResetAttributes();
@@ -127,8 +128,13 @@ int TRV_AttrWorker::SetAttributes(TRV_FileTask* task, const char* path, const ch
         return 1;
     uint32_t error = 0;
     int ok = 1;
-    if ((wanted ^ scanned) & TRV_FILE_ATTRIBUTE_READONLY)
-        ok = TRV_SetFileAttributes(path, wanted, &error);
+    // Reached from the input without following a link, in the directory
+    // the scan saw.
+    if ((wanted ^ scanned) & TRV_FILE_ATTRIBUTE_READONLY) {
+        const tagTRV_TREE_FILE_CHECK check = task->GetTreeCheck();
+        ok = m_Walker.SetAttributesScanned(TRV_TreeWalker::RootOf(task->GetScanRoot(), path, directory).c_str(), path,
+                                           &check, directory, wanted, &error);
+    }
     // Only the read-only bit maps to this file system (the write
     // permissions); a change of any other bit is refused for the file.
     if (ok && ((wanted ^ scanned) & ~TRV_FILE_ATTRIBUTE_READONLY)) {
@@ -144,7 +150,7 @@ int TRV_AttrWorker::SetAttributes(TRV_FileTask* task, const char* path, const ch
     return 0;
 }
 
-int TRV_AttrWorker::SetDates(TRV_FileTask* task, const char* path, const char* failText)
+int TRV_AttrWorker::SetDates(TRV_FileTask* task, const char* path, int directory, const char* failText)
 {
     uint64_t creation = 0;
     uint64_t modification = 0;
@@ -156,9 +162,11 @@ int TRV_AttrWorker::SetDates(TRV_FileTask* task, const char* path, const char* f
     if (m_Operation->GetUpdateLastAccessDate())
         lastAccess = AbsTimeOf(m_Operation->GetLastAccessDate());
     uint32_t error = 0;
-    if (TRV_SetFileDates(path, m_Operation->GetUpdateCreationDate() ? &creation : nullptr,
-                         m_Operation->GetUpdateModificationDate() ? &modification : nullptr,
-                         m_Operation->GetUpdateLastAccessDate() ? &lastAccess : nullptr, 1, &error))
+    const tagTRV_TREE_FILE_CHECK check = task->GetTreeCheck();
+    if (m_Walker.SetDatesScanned(TRV_TreeWalker::RootOf(task->GetScanRoot(), path, directory).c_str(), path, &check,
+                                 directory, m_Operation->GetUpdateCreationDate() ? &creation : nullptr,
+                                 m_Operation->GetUpdateModificationDate() ? &modification : nullptr,
+                                 m_Operation->GetUpdateLastAccessDate() ? &lastAccess : nullptr, &error))
         return 1;
     char description[TRV_MAX_NAME];
     TRV_GetErrorDescr(error, description, sizeof(description));

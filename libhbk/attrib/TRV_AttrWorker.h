@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "containers/TRV_FastDataQueue.h"
+#include "fs/TRV_TreeWalker.h"
 #include "threads/TRV_ThreadObj.h"
 
 class TRV_AttrManager;
@@ -44,9 +45,13 @@ public:
 
 private:
     // The attribute bits, then the dates, of one file or directory.
-    int ProcessEntry(TRV_FileTask* task, const char* path, const char* attributesText, const char* datesText);
-    int SetAttributes(TRV_FileTask* task, const char* path, const char* failText);
-    int SetDates(TRV_FileTask* task, const char* path, const char* failText);
+    // The entry (a directory's own with directory set) reached through the
+    // worker's walker: never through a link, only in the directory the scan
+    // saw.
+    int ProcessEntry(TRV_FileTask* task, const char* path, int directory, const char* attributesText,
+                     const char* datesText);
+    int SetAttributes(TRV_FileTask* task, const char* path, int directory, const char* failText);
+    int SetDates(TRV_FileTask* task, const char* path, int directory, const char* failText);
 
     TRV_AttrManager* m_Manager;
     TRV_FastDataQueue<TRV_FileTask*>* m_Queue;
@@ -55,4 +60,5 @@ private:
     TRV_Event* m_PauseEvent;
     int32_t m_Index;
     std::atomic<uint32_t> m_Status;
+    TRV_TreeWalker m_Walker;
 };

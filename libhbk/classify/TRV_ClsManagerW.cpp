@@ -18,6 +18,7 @@
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_Signature.h"
 #include "engine/TRV_HbkFileDelete.h"
+#include "fs/TRV_TreeWalker.h"
 #include "fs/TRV_FileLink.h"
 #include "fs/TRV_FileMetaData.h"
 #include "fs/TRV_FileSystem.h"
@@ -544,9 +545,12 @@ int TRV_ClsManagerW::DoActions(TRV_FileTask* task, TRV_List<TRV_ClsClass*>* clas
 
 int TRV_ClsManagerW::FinishMove(TRV_FileTask* task, const std::vector<std::string>& copies)
 {
+    // Reached from its input through the walker: never through a link, only
+    // in the directory the scan listed it from.
     uint32_t error = 0;
-    if (!TRV_HbkDeleteFile(task->GetFullName(), task->GetAttributes(), m_Operation->GetProcessOptions(),
-                           GetStopEvent(), &error)) {
+    TRV_TreeWalker walker;
+    if (!TRV_HbkDeleteScanned(&walker, task->GetScanRoot(), task->GetFullName(), task->GetTreeCheck(),
+                              task->GetAttributes(), m_Operation->GetProcessOptions(), GetStopEvent(), &error)) {
         // The copies stay: the source may have been changed by a wipe.
         ReportWorkerError("Error Deleting Source File", task->GetFullName(), error, 0);
         return 0;

@@ -129,7 +129,7 @@ void TRV_ClupWorker::DeleteFiles(TRV_ClupTask* task)
             // Only the file the scan saw, reached from the category's folder
             // without following a link: a folder swapped for a link since,
             // or a file replaced, is left alone.
-            const tagTRV_TREE_FILE_CHECK check = {file.Device, file.Inode, file.Size};
+            const tagTRV_TREE_FILE_CHECK check = {file.Device, file.Inode, file.Size, 0, 0};
             deleted = TRV_DeleteScannedInTree(root.c_str(), full.c_str(), &check, &error);
         } else {
             error = TRV_ERR_PATH_TOO_LONG;

@@ -125,10 +125,27 @@ int TRV_CmpList::ClearAll()
     return 1;
 }
 
+namespace {
+
+// The words of a change's kind and of what it concerns, for people.
+const char* ChangeWord(uint32_t type)
+{
+    static const char* const kWords[] = {"Access Error", "Missing",  "Extra",      "Size",     "Creation Date",
+                                         "Modification Date", "Owner", "Attributes", "Contents"};
+    return type < sizeof(kWords) / sizeof(kWords[0]) ? kWords[type] : "Change";
+}
+
+const char* ObjectWord(uint32_t type)
+{
+    return type == TRV_CMP_OBJECT_DIR ? "Directory" : "File";
+}
+
+}  // namespace
+
 int TRV_CmpList::FormatChangeLine(const tagTRV_CMP_CHANGE* change, char* buffer, uint32_t size)
 {
-    snprintf(buffer, size, "%.6" PRIu32 " %" PRIu32 " %" PRIu32 " - %s - %s", change->ChangeId,
-             change->ChangeType, change->ObjectType, change->Description, change->ObjectName);
+    snprintf(buffer, size, "%.6" PRIu32 " %s %s - %s - %s", change->ChangeId, ObjectWord(change->ObjectType),
+             ChangeWord(change->ChangeType), change->Description, change->ObjectName);
     return 1;
 }
 
@@ -137,8 +154,9 @@ int TRV_CmpList::Show() const
     printf("\n%" PRIu32 " - changes detected:\n\n", m_List.Count());
     for (auto* node = m_List.GetHead(); node; node = node->m_Next) {
         const tagTRV_CMP_CHANGE* c = node->m_Item;
-        printf("%.6" PRIu32 " %" PRIu32 " %" PRIu32 " - %s - %s\n", c->ChangeId, c->ChangeType, c->ObjectType,
-               c->Description, c->ObjectName);
+        std::vector<char> line(strlen(c->Description) + strlen(c->ObjectName) + 64);
+        FormatChangeLine(c, line.data(), static_cast<uint32_t>(line.size()));
+        printf("%s\n", line.data());
     }
     return 1;
 }

@@ -74,8 +74,9 @@ public:
     uint32_t GetChangeCount() const { return m_List.Count(); }
     uint32_t GetNextId() const { return m_NextId; }
 
-    // "\n%lu - changes detected:\n\n", then "%.6lu %lu %lu - %s - %s\n" per
-    // change (id, type, object type, description, name). 1.
+    // "\n%lu - changes detected:\n\n", then "%.6lu %s %s - %s - %s\n" per
+    // change (id, what it concerns and its kind in words, description,
+    // name). 1.
     int Show() const;
     // One change line as Show and the text report write it.
     static int FormatChangeLine(const tagTRV_CMP_CHANGE* change, char* buffer, uint32_t size);

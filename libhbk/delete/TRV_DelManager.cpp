@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "common/TRV_HbkDateTime.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -21,7 +23,7 @@
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_TreeDelete.h"
-#include "fs/TRV_TreeRemover.h"
+#include "fs/TRV_TreeWalker.h"
 #include "fs/TRV_Users.h"
 #include "logs/TRV_LogManager.h"
 #include "options/TRV_ProcessOptions.h"
@@ -411,7 +413,7 @@ void TRV_DelManager::CheckErrorLimits(uint32_t errors, uint32_t consecutive)
         SetAborted(TRV_ERR_TOO_MANY_CONSEC);
 }
 
-void TRV_DelManager::ReleaseTask(TRV_FileTask* task, int matched, int succeeded, TRV_TreeRemover* remover,
+void TRV_DelManager::ReleaseTask(TRV_FileTask* task, int matched, int succeeded, TRV_TreeWalker* remover,
                                  int giveBack)
 {
     uint32_t errors = 0;
@@ -524,7 +526,14 @@ int TRV_DelManager::DeleteInputDirectories()
         // the directories left empty go.
         const uint32_t mode = wiped ? TRV_DELETE_DIR_EMPTY : diskRoot ? TRV_DELETE_DIR_CLEAR : TRV_DELETE_DIR_TREE;
         tagTRV_DELETE_STATUS status{};
-        if (!TRV_DeleteDirectoryEx2(dir.c_str(), mode, &status) && status.Error != TRV_ERR_NOT_FOUND) {
+        std::vector<std::string> dirLinks;
+        const int removed = TRV_DeleteDirectoryEx2(dir.c_str(), mode, &status, &dirLinks);
+        // A link to a directory has nothing to wipe and is not followed: it
+        // stays, and says so.
+        for (const std::string& link : dirLinks)
+            m_Report.GetProcessLog()->AddError(TRV_DEL_LOG_TYPE, TRV_ERR_ACTION_FAILED, link.c_str(), "%s",
+                                               TRV_DEL_DIR_LINK_KEPT);
+        if (!removed && status.Error != TRV_ERR_NOT_FOUND) {
             ok = 0;
             m_Report.GetProcessLog()->AddError(TRV_DEL_LOG_TYPE, status.Error, dir.c_str(), "Cannot %s Directory (%s)",
                                                diskRoot ? "Clear" : "Delete", DelErrorDescr(status.Error).c_str());

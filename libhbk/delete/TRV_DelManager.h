@@ -43,7 +43,7 @@
 class TRV_DelWorker;
 class TRV_FileTask;
 class TRV_LogManager;
-class TRV_TreeRemover;
+class TRV_TreeWalker;
 
 // File tasks circulating in one run.
 constexpr uint32_t TRV_DEL_MANAGER_TASKS = 64;
@@ -94,7 +94,7 @@ public:
     // it was the last file there (through the worker's remover when given),
     // logs and signs it, and puts it back (or, without giveBack, leaves that
     // to GiveBackTasks, which puts back a worker's batch in one step).
-    void ReleaseTask(TRV_FileTask* task, int matched, int succeeded, TRV_TreeRemover* remover = nullptr,
+    void ReleaseTask(TRV_FileTask* task, int matched, int succeeded, TRV_TreeWalker* remover = nullptr,
                      int giveBack = 1);
     void GiveBackTasks(TRV_FileTask** tasks, uint32_t count);
 

@@ -1,5 +1,6 @@
 #include "delete/TRV_DelWorker.h"
 
+#include <cstring>
 #include <string>
 
 #include "containers/TRV_QueueBatch.h"
@@ -97,45 +98,49 @@ int TRV_DelWorker::DeleteTaskFile(TRV_FileTask* task, uint32_t* error)
 {
     const char* path = task->GetFullName();
     const TRV_ProcessOptions* options = m_Settings->GetProcessOptions();
-    // Only a regular file has data of its own to overwrite: a symbolic
-    // link (never its target), a pipe, socket or device node is removed as
-    // the entry it is, as rm removes it.
-    if (options->GetDoWipe() && TRV_IsRegularFile(path)) {
-        // A file whose blocks a write does not reach in place is not wiped
-        // by overwriting it: it is kept and reported rather than called
-        // wiped. So is a file with another hard link: its data is that
-        // other name's too, and overwriting it would destroy a file the run
-        // does not delete.
-        const tagTRV_WIPE_VOLUME* volume = m_Manager->GetWipeVolume(path);
-        std::string reason;
-        tagTRV_FILE_INFO info{};
-        uint32_t infoError = 0;
-        if (TRV_GetFileInfo(path, 0, &info, &infoError) && info.HardLinks > 1)
-            reason = "more than one hard link";
-        if (!reason.empty() || !volume || !TRV_IsWipeInPlace(path, *volume, &reason)) {
-            m_ProcessLog->AddError(TRV_DEL_LOG_TYPE, TRV_ERR_ACTION_FAILED, path,
-                                   "Cannot Wipe File In Place (%s), File Not Deleted",
-                                   reason.empty() ? "unknown file system" : reason.c_str());
-            *error = TRV_ERR_ACTION_FAILED;
-            return -1;
-        }
-        if (task->GetAttributes() & kDelProtectionBits)
-            TRV_SetFileAttributes(path, task->GetAttributes() & ~kDelProtectionBits);
-        TRV_FileWiper wiper(options, GetStopEvent());
-        if (!wiper.WipeFile(path, error))
-            return 0;
-    }
-    // Removed relative to its input without following a link on the way,
-    // and only while it is still the file the scan found; the directories
-    // of the last file stay open for the next one.
-    const tagTRV_TREE_FILE_CHECK check = {0, 0, task->GetSize()};
-    const char* root = task->GetScanRoot();
-    if (root && *root && strcmp(root, path) != 0 && TRV_IsPathInTree(root, path))
-        return m_Remover.RemoveScanned(root, path, &check, error);
-    char directory[TRV_MAX_PATH] = {};
-    if (!TRV_GetDirName(path, directory, sizeof(directory)))
+    // Reached relative to its input without following a link on the way,
+    // in the directory the scan listed it from, and only while it is still
+    // the file the scan found; the directories of the last file stay open
+    // for the next one. An input file's own directory stands for the
+    // input.
+    const tagTRV_TREE_FILE_CHECK check = task->GetTreeCheck();
+    const std::string rootPath = TRV_TreeWalker::RootOf(task->GetScanRoot(), path, 0);
+    if (rootPath.empty())
         return TRV_DeleteFile(path, error);
-    return m_Remover.RemoveScanned(directory, path, &check, error);
+    const char* root = rootPath.c_str();
+    if (options->GetDoWipe() && !WipeTaskFile(task, root, check, error))
+        return *error == TRV_ERR_ACTION_FAILED ? -1 : 0;
+    return m_Walker.RemoveScanned(root, path, &check, error);
+}
+
+int TRV_DelWorker::WipeTaskFile(TRV_FileTask* task, const char* root, const tagTRV_TREE_FILE_CHECK& check,
+                                uint32_t* error)
+{
+    const char* path = task->GetFullName();
+    if (task->GetAttributes() & kDelProtectionBits)
+        m_Walker.SetAttributesScanned(root, path, &check, 0, task->GetAttributes() & ~kDelProtectionBits, nullptr);
+    // Only a regular file has data of its own to overwrite: a symbolic link
+    // (never its target), a pipe, socket or device node is removed as the
+    // entry it is, as rm removes it. A file whose blocks a write does not
+    // reach in place is not wiped by overwriting it: it is kept and
+    // reported rather than called wiped. So is a file with another hard
+    // link: its data is that other name's too, and overwriting it would
+    // destroy a file the run does not delete.
+    TRV_FileWiper wiper(m_Settings->GetProcessOptions(), GetStopEvent());
+    std::string reason;
+    const int wiped = wiper.WipeScanned(
+        &m_Walker, root, path, &check, [this](const char* file) { return m_Manager->GetWipeVolume(file); }, &reason,
+        error);
+    if (wiped)
+        return 1;
+    if (*error == TRV_ERR_ACTION_FAILED)
+        m_ProcessLog->AddError(TRV_DEL_LOG_TYPE, TRV_ERR_ACTION_FAILED, path,
+                               "Cannot Wipe File In Place (%s), File Not Deleted", reason.c_str());
+    else if (*error == TRV_ERR_LINK_IN_PATH) {
+        m_ProcessLog->AddError(TRV_DEL_LOG_TYPE, TRV_ERR_ACTION_FAILED, path, "%s", TRV_DEL_DIR_LINK_KEPT);
+        *error = TRV_ERR_ACTION_FAILED;
+    }
+    return 0;
 }
 
 uint32_t TRV_DelWorker::ThreadFunc()
@@ -169,7 +174,7 @@ uint32_t TRV_DelWorker::ThreadFunc()
                                                "Cannot Delete File (%s)", DelErrorText(error).c_str());
                 }
             }
-            m_Manager->ReleaseTask(task, matched, succeeded, &m_Remover, 0);
+            m_Manager->ReleaseTask(task, matched, succeeded, &m_Walker, 0);
             done[doneCount++] = task;
             if (m_PauseEvent)
                 m_PauseEvent->Wait(TRV_INFINITE);

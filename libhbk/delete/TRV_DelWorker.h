@@ -6,7 +6,7 @@
 // (GiveBackTasks), so the run's 64 tasks always come back. A file is
 // removed only while it is still the file the scan found (same size),
 // relative to its input without following a link on the way, the
-// directories of the last file held open (TRV_TreeRemover). A file that
+// directories of the last file held open (TRV_TreeWalker). A file that
 // cannot be overwritten in place is not called
 // wiped: it is kept and reported. Waits on the manager's pause event
 // between tasks.
@@ -18,7 +18,7 @@
 #include <cstdint>
 
 #include "containers/TRV_FastDataQueue.h"
-#include "fs/TRV_TreeRemover.h"
+#include "fs/TRV_TreeWalker.h"
 #include "threads/TRV_ThreadObj.h"
 
 class TRV_ConfigObj;
@@ -28,9 +28,13 @@ class TRV_Event;
 class TRV_FileTask;
 class TRV_ProcessLog;
 class TRV_SearchRuleList;
+struct tagTRV_TREE_FILE_CHECK;
 
 // Process-log operation type of a delete error.
 constexpr uint32_t TRV_DEL_LOG_TYPE = 7;
+// What a wipe says of a symbolic link to a directory it meets: the link is
+// neither followed nor removed.
+constexpr const char* TRV_DEL_DIR_LINK_KEPT = "Link To A Directory, Not Followed: Nothing Wiped, Link Kept";
 
 class TRV_DelWorker : public TRV_ThreadObj {
 public:
@@ -53,8 +57,13 @@ public:
     int GetNumber() const { return m_Number; }
 
 private:
-    // Deletes (or wipes and deletes) the task's file; 0 with the error.
+    // Deletes (or wipes and deletes) the task's file; 1, 0 with the error
+    // (logged by the caller), -1 with the error already logged.
     int DeleteTaskFile(TRV_FileTask* task, uint32_t* error);
+    // Overwrites the task's regular file, reached as DeleteTaskFile reaches
+    // it; 1 also for an entry that has no data to wipe (a link, a pipe ...),
+    // 0 with the error (TRV_ERR_ACTION_FAILED: already logged).
+    int WipeTaskFile(TRV_FileTask* task, const char* root, const tagTRV_TREE_FILE_CHECK& check, uint32_t* error);
 
     int m_Status = 10;
     int m_Number = -1;
@@ -65,5 +74,5 @@ private:
     TRV_DelOperation* m_Settings;
     TRV_SearchRuleList* m_Rules;
     TRV_Event* m_PauseEvent;
-    TRV_TreeRemover m_Remover;
+    TRV_TreeWalker m_Walker;
 };

@@ -153,17 +153,22 @@ void TRV_DupActionProc::TakeInputs(TRV_DupReport* report)
     }
 }
 
-int TRV_DupActionProc::IsInsideInputs(const char* path) const
+std::string TRV_DupActionProc::InputRootOf(const char* path) const
 {
     char canonical[TRV_MAX_PATH];
     if (!path || path[0] != '/' || HasDotComponent(path) || !CanonicalForm(path, 1, canonical, sizeof(canonical)))
-        return 0;
+        return std::string();
     for (const InputRoot& root : m_Roots) {
         if (root.File ? root.Path == path && root.Canonical == canonical
                       : TRV_IsPathInside(path, root.Path.c_str()) && TRV_IsPathInside(canonical, root.Canonical.c_str()))
-            return 1;
+            return root.Path;
     }
-    return 0;
+    return std::string();
+}
+
+int TRV_DupActionProc::IsInsideInputs(const char* path) const
+{
+    return InputRootOf(path).empty() ? 0 : 1;
 }
 
 int TRV_DupActionProc::SetPerformanceMode(uint32_t mode)

@@ -106,6 +106,9 @@ public:
     // directories or is one of its input files: by its text (no "." or ".."
     // component) and by the canonical form of its directory.
     int IsInsideInputs(const char* path) const;
+    // The input (a directory, or an input file itself) the path lies in, as
+    // IsInsideInputs finds it; empty when none.
+    std::string InputRootOf(const char* path) const;
 
     // "%-30s - %s" per field of "Results" on the console.
     int ShowResults();

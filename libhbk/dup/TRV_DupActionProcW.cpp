@@ -167,7 +167,8 @@ int TRV_DupActionProcW::SameContent(const std::string& a, const std::string& b, 
     return 1;
 }
 
-int TRV_DupActionProcW::Verify(const tagTRV_DUP_ACTION* action, const std::string& copy, const std::string& original)
+int TRV_DupActionProcW::Verify(const tagTRV_DUP_ACTION* action, const std::string& copy, const std::string& original,
+                               tagTRV_TREE_FILE_CHECK* check)
 {
     tagTRV_FILE_INFO copyInfo{};
     tagTRV_FILE_INFO originalInfo{};
@@ -210,6 +211,7 @@ int TRV_DupActionProcW::Verify(const tagTRV_DUP_ACTION* action, const std::strin
         m_Owner->LogFailure(error, copy.c_str(), error == TRV_ERR_VERIFY_DIFFERENT ? kChanged : kReadError, 0);
         return 0;
     }
+    *check = {copyInfo.Device, copyInfo.Inode, copyInfo.Size, 0, 0};
     return 1;
 }
 
@@ -228,26 +230,27 @@ int TRV_DupActionProcW::Perform(const tagTRV_DUP_ACTION* action)
             return 0;
         }
     }
-    if (!Verify(action, copy, original))
+    tagTRV_TREE_FILE_CHECK check = {0, 0, 0, 0, 0};
+    if (!Verify(action, copy, original, &check))
         return 0;
     const char* destination = action->Destination ? action->Destination : "";
     int done = 0;
     std::string text;
     switch (action->ActionType) {
     case 1:
-        done = ReplaceByLink(copy, original, 0);
+        done = ReplaceByLink(copy, check, original, 0);
         text = "Shortcut To: " + original;
         break;
     case 2:
-        done = Delete(copy);
+        done = Delete(copy, check);
         text = "Delete Duplicate";
         break;
     case 3:
-        done = Move(copy, destination, action->Name);
+        done = Move(copy, check, destination, action->Name);
         text = std::string("Move To: ") + destination;
         break;
     case 4:
-        done = Compress(copy, copy + ".gz");
+        done = Compress(copy, check, copy + ".gz");
         text = "Compress Duplicate";
         break;
     case 5: {
@@ -257,7 +260,7 @@ int TRV_DupActionProcW::Perform(const tagTRV_DUP_ACTION* action)
             m_Owner->LogFailure(TRV_ERR_INVALID_PARAM, destination, kCannotCreate, 0);
             return 0;
         }
-        done = Compress(copy, target);
+        done = Compress(copy, check, target);
         text = std::string("Compress and Move To: ") + destination;
         break;
     }
@@ -271,7 +274,7 @@ int TRV_DupActionProcW::Perform(const tagTRV_DUP_ACTION* action)
             m_Owner->AddDoneAction(copy, text);
             return 1;
         }
-        done = ReplaceByLink(copy, original, 1);
+        done = ReplaceByLink(copy, check, original, 1);
         break;
     }
     default:
@@ -317,63 +320,108 @@ int TRV_DupActionProcW::FreeNumberedName(const std::string& wanted, std::string*
     return 0;
 }
 
-int TRV_DupActionProcW::ReplaceByLink(const std::string& copy, const std::string& original, int hard)
+std::string TRV_DupActionProcW::CopyRoot(const std::string& copy) const
 {
+    // Only from an input of the report: never from a directory of the path
+    // that an input's root was not seen to hold.
+    const std::string input = m_Owner->InputRootOf(copy.c_str());
+    return input.empty() ? input : TRV_TreeWalker::RootOf(input.c_str(), copy.c_str(), 0);
+}
+
+int TRV_DupActionProcW::ReachCopy(const std::string& copy, const tagTRV_TREE_FILE_CHECK& check, std::string* held)
+{
+    uint32_t error = 0;
+    const std::string root = CopyRoot(copy);
+    if (root.empty() || !m_Walker.OpenParent(root.c_str(), copy.c_str(), &check, &error)) {
+        m_Owner->LogFailure(root.empty() ? TRV_ERR_INVALID_PARAM : error, copy.c_str(),
+                            error == TRV_ERR_DIR_CHANGED ? TRV_GetErrorText(error) : kCannotOpen, 0);
+        return 0;
+    }
+    *held = m_Walker.EntryPath(TRV_GetFileName(copy.c_str()));
+    if (held->empty())
+        *held = copy;
+    return 1;
+}
+
+int TRV_DupActionProcW::ReplaceByLink(const std::string& shown, const tagTRV_TREE_FILE_CHECK& check,
+                                      const std::string& original, int hard)
+{
+    // Through the directory the copy lies in, reached from its input
+    // without following a link.
+    std::string copy;
+    if (!ReachCopy(shown, check, &copy))
+        return 0;
     // The link is made beside the copy under a name of its own, then renamed
     // over the copy in one step: the copy's name never stands empty. The
     // name is every writer's temporary name (hidden, with this process's
     // id), so that a run killed between the two steps leaves nothing the
     // next run's sweep does not know: that sweep goes first.
+    // The directory as a person reads it (messages, the sweep's memory)
+    // and as the walker holds it (every call).
     char directory[TRV_MAX_PATH];
-    const char* name = TRV_GetFileName(copy.c_str());
-    if (!name || !*name || !TRV_GetDirName(copy.c_str(), directory, sizeof(directory))) {
-        m_Owner->LogFailure(TRV_ERR_PATH_TOO_LONG, copy.c_str(), hard ? kCannotHardLink : kCannotLink, 0);
+    char held[TRV_MAX_PATH];
+    const char* name = TRV_GetFileName(shown.c_str());
+    if (!name || !*name || !TRV_GetDirName(shown.c_str(), directory, sizeof(directory)) ||
+        !TRV_GetDirName(copy.c_str(), held, sizeof(held))) {
+        m_Owner->LogFailure(TRV_ERR_PATH_TOO_LONG, shown.c_str(), hard ? kCannotHardLink : kCannotLink, 0);
         return 0;
     }
-    const std::string prefix = TRV_AtomicFile::TempPrefix(directory, name);
-    if (prefix.empty()) {
-        m_Owner->LogFailure(TRV_ERR_PATH_TOO_LONG, copy.c_str(), hard ? kCannotHardLink : kCannotLink, 0);
+    const std::string prefix = TRV_AtomicFile::TempPrefix(held, name);
+    const std::string shownPrefix = TRV_AtomicFile::TempPrefix(directory, name);
+    if (prefix.empty() || shownPrefix.empty()) {
+        m_Owner->LogFailure(TRV_ERR_PATH_TOO_LONG, shown.c_str(), hard ? kCannotHardLink : kCannotLink, 0);
         return 0;
     }
     if (m_SweptDirs.insert(directory).second)
-        TRV_AtomicFile::RemoveStaleTemps(directory);
+        TRV_AtomicFile::RemoveStaleTemps(held);
     std::string temp;
+    std::string shownTemp;
     uint32_t error = 0;
     int made = 0;
     for (int i = 0; i < kTempNames && !made; ++i) {
         char suffix[8];
         snprintf(suffix, sizeof(suffix), "link%02d", i);
         temp = prefix + suffix;
+        shownTemp = shownPrefix + suffix;
         made = hard ? TRV_CreateHardLink(original.c_str(), temp.c_str(), &error)
                     : TRV_CreateSymbolicLink(original.c_str(), temp.c_str(), &error);
         if (!made && error != TRV_ERR_ALREADY_EXISTS)
             break;
     }
     if (!made) {
-        m_Owner->LogFailure(hard ? error : TRV_ERR_ACTION_FAILED, hard ? temp.c_str() : copy.c_str(),
+        m_Owner->LogFailure(hard ? error : TRV_ERR_ACTION_FAILED, hard ? shownTemp.c_str() : shown.c_str(),
                             hard ? kCannotHardLink : kCannotLink, 0);
         return 0;
     }
     if (!TRV_RenameOver(temp.c_str(), copy.c_str(), &error)) {
         TRV_DeleteFile(temp.c_str());
-        m_Owner->LogFailure(TRV_ERR_ACTION_FAILED, temp.c_str(), hard ? kCannotRenameLink : kCannotLink, 0);
+        m_Owner->LogFailure(TRV_ERR_ACTION_FAILED, shownTemp.c_str(), hard ? kCannotRenameLink : kCannotLink, 0);
         return 0;
     }
     return 1;
 }
 
-int TRV_DupActionProcW::Delete(const std::string& copy)
+int TRV_DupActionProcW::Delete(const std::string& copy, const tagTRV_TREE_FILE_CHECK& check)
 {
     uint32_t error = 0;
-    if (!TRV_DeleteFile(copy.c_str(), &error)) {
+    const std::string root = CopyRoot(copy);
+    if (root.empty() || !m_Walker.RemoveScanned(root.c_str(), copy.c_str(), &check, &error)) {
+        if (error == TRV_ERR_DIR_CHANGED) {
+            m_Owner->LogFailure(error, copy.c_str(), TRV_GetErrorText(error), 0);
+            return 0;
+        }
         m_Owner->LogFailure(TRV_ERR_ACTION_FAILED, copy.c_str(), kCannotDelete, 0);
         return 0;
     }
     return 1;
 }
 
-int TRV_DupActionProcW::Move(const std::string& copy, const std::string& directory, const char* name)
+int TRV_DupActionProcW::Move(const std::string& shown, const tagTRV_TREE_FILE_CHECK& check,
+                             const std::string& directory, const char* name)
 {
+    std::string copy;
+    if (!ReachCopy(shown, check, &copy))
+        return 0;
     char wanted[TRV_MAX_PATH];
     if (directory.empty() || directory[0] != '/' || !TRV_IsDirExists(directory.c_str()) ||
         !TRV_PathJoin(directory.c_str(), name, wanted, sizeof(wanted))) {
@@ -401,15 +449,20 @@ int TRV_DupActionProcW::Move(const std::string& copy, const std::string& directo
     return 0;
 }
 
-int TRV_DupActionProcW::Compress(const std::string& copy, const std::string& wanted)
+int TRV_DupActionProcW::Compress(const std::string& shown, const tagTRV_TREE_FILE_CHECK& check,
+                                 const std::string& wanted)
 {
+    // Read and removed through the directory the copy lies in.
+    std::string copy;
+    if (!ReachCopy(shown, check, &copy))
+        return 0;
     TRV_File source;
     uint32_t error = 0;
     uint64_t size = 0;
     tagTRV_FILE_INFO info{};
     if (!source.Open(copy.c_str(), TRV_FILE_OPEN_READ_ONLY, &error) || !source.GetFileSize(&size, &error) ||
         !TRV_GetFileInfo(copy.c_str(), 0, &info, &error)) {
-        m_Owner->LogFailure(error, copy.c_str(), kCannotOpen, 0);
+        m_Owner->LogFailure(error, shown.c_str(), kCannotOpen, 0);
         return 0;
     }
     // The archive is written under a temporary name beside the wanted one
@@ -417,7 +470,7 @@ int TRV_DupActionProcW::Compress(const std::string& copy, const std::string& wan
     // never leaves an archive cut short under its name.
     TRV_SafeCopy archive;
     TRV_GZFileEx gz;
-    if (!archive.Create(wanted.c_str(), &error) || !gz.OpenEmpty(archive.GetTempPath(), copy.c_str(), &error)) {
+    if (!archive.Create(wanted.c_str(), &error) || !gz.OpenEmpty(archive.GetTempPath(), shown.c_str(), &error)) {
         m_Owner->LogFailure(TRV_ERR_CANNOT_CREATE, wanted.c_str(), kCannotCreate, 1);
         return 0;
     }
@@ -434,9 +487,9 @@ int TRV_DupActionProcW::Compress(const std::string& copy, const std::string& wan
     while (done < size) {
         uint32_t got = 0;
         if (!source.Read(m_Buffer.data(), kChunk, &got, &error))
-            return giveUp(error, copy, kReadError, 0);
+            return giveUp(error, shown, kReadError, 0);
         if (got == 0)
-            return giveUp(TRV_ERR_VERIFY_DIFFERENT, copy, kChanged, 0);
+            return giveUp(TRV_ERR_VERIFY_DIFFERENT, shown, kChanged, 0);
         if (!gz.Write(m_Buffer.data(), got, &error))
             return giveUp(error, wanted, kWriteError, 1);
         done += got;
@@ -465,7 +518,7 @@ int TRV_DupActionProcW::Compress(const std::string& copy, const std::string& wan
     // cannot, the compressed file goes instead and both stay as they were.
     if (!TRV_DeleteFile(copy.c_str(), &error)) {
         TRV_DeleteFile(target.c_str());
-        m_Owner->LogFailure(TRV_ERR_ACTION_FAILED, copy.c_str(), kCannotDelete, 0);
+        m_Owner->LogFailure(TRV_ERR_ACTION_FAILED, shown.c_str(), kCannotDelete, 0);
         return 0;
     }
     return 1;

@@ -12,6 +12,8 @@
 
 #include "containers/TRV_FastDataQueue.h"
 #include "dup/TRV_DupReport.h"
+#include "fs/TRV_TreeDelete.h"
+#include "fs/TRV_TreeWalker.h"
 #include "threads/TRV_ThreadObj.h"
 
 class TRV_DupActionProc;
@@ -36,16 +38,29 @@ public:
 private:
     int BuildPath(uint32_t pathId, const char* name, std::string* path);
     // The copy and its original are still the files of the search and
-    // still equal.
-    int Verify(const tagTRV_DUP_ACTION* action, const std::string& copy, const std::string& original);
+    // still equal; check receives what was seen of the copy.
+    int Verify(const tagTRV_DUP_ACTION* action, const std::string& copy, const std::string& original,
+               tagTRV_TREE_FILE_CHECK* check);
     int SameContent(const std::string& a, const std::string& b, uint64_t size, uint32_t* error);
     int FreeNumberedName(const std::string& wanted, std::string* target);
-    int ReplaceByLink(const std::string& copy, const std::string& original, int hard);
-    int Delete(const std::string& copy);
-    int Move(const std::string& copy, const std::string& directory, const char* name);
-    int Compress(const std::string& copy, const std::string& target);
+    // The copy's directory held by the walker (from the copy's input,
+    // without following a link); held names the copy through it. 0 with
+    // the failure logged.
+    int ReachCopy(const std::string& copy, const tagTRV_TREE_FILE_CHECK& check, std::string* held);
+    // The root the copy is reached from: its input's (an input file's own
+    // directory); empty when no input holds it.
+    std::string CopyRoot(const std::string& copy) const;
+    int ReplaceByLink(const std::string& copy, const tagTRV_TREE_FILE_CHECK& check, const std::string& original,
+                      int hard);
+    // Removed through the walker from its input: never through a link,
+    // only while it is the file verified.
+    int Delete(const std::string& copy, const tagTRV_TREE_FILE_CHECK& check);
+    int Move(const std::string& copy, const tagTRV_TREE_FILE_CHECK& check, const std::string& directory,
+             const char* name);
+    int Compress(const std::string& copy, const tagTRV_TREE_FILE_CHECK& check, const std::string& target);
 
     TRV_DupActionProc* m_Owner;
+    TRV_TreeWalker m_Walker;
     // Directories whose killed runs' temporaries this worker swept away.
     std::unordered_set<std::string> m_SweptDirs;
     TRV_FastDataQueue<tagTRV_DUP_ACTION*>* m_Input;

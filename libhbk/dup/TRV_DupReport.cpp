@@ -196,6 +196,29 @@ int TRV_DupReport::DeleteSet(uint32_t setId)
     return 1;
 }
 
+int TRV_DupReport::RemoveCopy(uint32_t setId, const TRV_DupFile* file)
+{
+    auto* node = m_Sets.GetListItem(setId);
+    if (!node || !file || file == node->m_Item->GetOriginalFile())
+        return 0;
+    TRV_DupSet* set = node->m_Item;
+    TRV_List<TRV_DupFile*>* files = set->GetFileList();
+    for (auto* entry = files->GetHead(); entry; entry = entry->m_Next) {
+        if (entry->m_Item != file)
+            continue;
+        delete entry->m_Item;
+        files->DeleteListItem(entry);
+        m_DupFiles = m_DupFiles ? m_DupFiles - 1 : 0;
+        m_DupSpace = m_DupSpace > set->GetFileSize() ? m_DupSpace - set->GetFileSize() : 0;
+        set->SetDiskSpace(static_cast<uint64_t>(set->GetFileCount()) * set->GetFileSize());
+        if (set->GetFileCount() < 2)
+            return DeleteSet(setId);
+        UpdateSelectedCounters();
+        return 1;
+    }
+    return 0;
+}
+
 int TRV_DupReport::RemoveSelectedSets()
 {
     auto* node = m_Sets.GetHead();
@@ -264,7 +287,7 @@ int TRV_DupReport::ShowDuplicates()
         return 1;
     const long count = static_cast<long>(m_Sets.Count());
     if (m_Sets.Count() < m_DupSets)
-        printf("\nTop %ld Duplicate File Sets:\n", count);
+        printf("\nTop %ld of %lu Duplicate File Sets:\n", count, static_cast<unsigned long>(m_DupSets));
     else
         printf("\n%ld Duplicate File Sets:\n", count);
     long number = 1;

@@ -104,6 +104,10 @@ public:
     // ---- sets
     // Removes the set of that id and takes its figures off the counters.
     int DeleteSet(uint32_t setId);
+    // Takes a copy that is gone (an action removed it) out of its set and
+    // out of the counters; a set left with its original alone goes too.
+    // 0 for the original or a file of no set of the report.
+    int RemoveCopy(uint32_t setId, const TRV_DupFile* file);
     // Deletes every set with a selected file.
     int RemoveSelectedSets();
     int UpdateSelectedCounters();

@@ -66,6 +66,16 @@ std::vector<std::string> TRV_ExportPdf::ValueRows(const char* name, const char* 
     return rows;
 }
 
+std::string TRV_ExportPdf::PageValue(const char* name, const char* value)
+{
+    std::string text = value ? value : "";
+    if (name && std::string(name) == "Date" && text.size() == 10 && text[4] == '/' && text[7] == '/') {
+        text[4] = '-';
+        text[7] = '-';
+    }
+    return text;
+}
+
 int TRV_ExportPdf::WriteSummary(TRV_PdfDocument* document, TRV_HbkReportInfo* report, uint32_t nameWidth,
                                 uint32_t valueWidth, int filterActive, const tagTRV_PDF_TABLE_MESSAGES& messages)
 {
@@ -87,7 +97,7 @@ int TRV_ExportPdf::WriteSummary(TRV_PdfDocument* document, TRV_HbkReportInfo* re
         TRV_Field* field = nullptr;
         if (!results->GetFieldByIndex(i, &field) || !field)
             continue;
-        if (!addRow(field->GetName(), field->GetValue()))
+        if (!addRow(field->GetName(), PageValue(field->GetName(), field->GetValue()).c_str()))
             return 0;
     }
     if (!addRow("File Filter", filterActive ? "On" : "Off"))

@@ -31,6 +31,9 @@ struct tagTRV_PDF_COLUMN {
 };
 
 constexpr size_t TRV_PDF_SUMMARY_LINE = 70;
+// The one date form of a PDF page ("2026-12-30"): its page header, start
+// and stop times, the summary's "Date" and the files' dates.
+constexpr uint32_t TRV_PDF_DATE_FORMAT = 3;
 
 class TRV_ExportPdf {
 public:
@@ -45,6 +48,9 @@ public:
     // TRV_PDF_SUMMARY_LINE characters broken at blanks into lines of at
     // most that length (a longer word keeps a line of its own).
     static std::vector<std::string> ValueRows(const char* name, const char* value);
+    // A summary field's value in the page's date form: the report's "Date"
+    // ("2026/12/30") with dashes; any other value as it is.
+    static std::string PageValue(const char* name, const char* value);
     // The summary table, captioned with the report title.
     static int WriteSummary(TRV_PdfDocument* document, TRV_HbkReportInfo* report, uint32_t nameWidth,
                             uint32_t valueWidth, int filterActive, const tagTRV_PDF_TABLE_MESSAGES& messages);

@@ -7,6 +7,8 @@
 
 class TRV_Event;
 class TRV_ProcessOptions;
+class TRV_TreeWalker;
+struct tagTRV_TREE_FILE_CHECK;
 
 // Deletes the file. With options whose wipe switch (DoWipe) is on, the
 // file is first made writable when the attribute bits the caller read
@@ -18,3 +20,13 @@ class TRV_ProcessOptions;
 // logged here).
 int TRV_HbkDeleteFile(const char* path, uint32_t attributes, const TRV_ProcessOptions* options,
                       TRV_Event* stopEvent, uint32_t* error);
+
+// The same for a file a scan found below scanRoot (check: what the scan saw
+// of it and its directory), reached through the walker: from the root
+// without following a link, only in the directory the scan listed it from
+// and only while it is still that file (TRV_TreeWalker). A directory that
+// changed since the scan gives TRV_ERR_DIR_CHANGED and nothing is wiped or
+// removed.
+int TRV_HbkDeleteScanned(TRV_TreeWalker* walker, const char* scanRoot, const char* path,
+                         const tagTRV_TREE_FILE_CHECK& check, uint32_t attributes, const TRV_ProcessOptions* options,
+                         TRV_Event* stopEvent, uint32_t* error);

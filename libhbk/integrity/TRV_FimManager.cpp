@@ -570,8 +570,11 @@ int TRV_FimManager::CompareTask(TRV_FileTask* task)
         add(TRV_FIM_CHANGE_OWNER, owner.c_str());
     }
     if ((flags & TRV_FIM_MONITOR_ATTRIBUTES) && expected.Attributes != actual.Attributes) {
-        snprintf(text, sizeof(text), "File Attributes Changed: Expected %o, Actual %o", expected.Attributes,
-                 actual.Attributes);
+        char before[16];
+        char after[16];
+        TRV_FormatFileMode(expected.Attributes, before, sizeof(before));
+        TRV_FormatFileMode(actual.Attributes, after, sizeof(after));
+        snprintf(text, sizeof(text), "File Attributes Changed: Expected %s, Actual %s", before, after);
         add(TRV_FIM_CHANGE_ATTRIBUTES, text);
     }
     return ok;
@@ -626,6 +629,9 @@ int TRV_FimManager::CheckNewFiles()
     for (const auto& [path, size] : found) {
         if (!AddChange(TRV_FIM_CHANGE_UNEXPECTED, path.c_str(), size, "Unexpected File Detected"))
             return 0;
+        // A file found under the inputs is one of their files too.
+        m_ProcessedFiles.fetch_add(1);
+        m_ProcessedBytes.fetch_add(size);
     }
     return 1;
 }

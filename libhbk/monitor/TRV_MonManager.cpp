@@ -311,7 +311,11 @@ int TRV_MonManager::DoMonitor()
             break;
         }
     }
-    m_Watching.store(0);
+    {
+        std::lock_guard<std::mutex> lock(m_ChangeLock);
+        m_Watching.store(0);
+    }
+    m_ChangeCounted.notify_all();
     StopWorkers();
     const uint64_t now = NowMilliseconds();
     if (!m_Paused.load())
@@ -396,6 +400,15 @@ int TRV_MonManager::MonitorCallback(tagTRV_FSMON_CHANGE* change)
     if (m_Operation.GetRuleCount() > 0 && m_Rules && !Evaluate(path, directory.c_str(), name, owner, &info))
         return 1;
     LockScope lock(&m_Lock);
+    // The status follows each change as it is counted.
+    struct Counted {
+        TRV_MonManager* Manager;
+        ~Counted()
+        {
+            { std::lock_guard<std::mutex> lock(Manager->m_ChangeLock); }
+            Manager->m_ChangeCounted.notify_all();
+        }
+    } counted{this};
     if (!m_Report.AddChange(directory.c_str(), name, owner, type, attributes, size, change->ChangeTime, nullptr)) {
         // Counted as dropped, never passed over in silence.
         m_TotalChanges.fetch_add(1);
@@ -418,6 +431,14 @@ int TRV_MonManager::MonitorCallback(tagTRV_FSMON_CHANGE* change)
     if (size != TRV_MON_SIZE_UNKNOWN)
         m_TotalSize.fetch_add(size);
     return 1;
+}
+
+int TRV_MonManager::WaitForChange(uint32_t seen, uint32_t milliseconds)
+{
+    std::unique_lock<std::mutex> lock(m_ChangeLock);
+    m_ChangeCounted.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                             [&] { return m_TotalChanges.load() != seen || !m_Watching.load(); });
+    return m_Watching.load();
 }
 
 int TRV_MonManager::AreDirsMonitored(TRV_List<uint32_t>* directories)

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -129,6 +130,9 @@ public:
     static const char* GetChangeDescription(const tagTRV_MONITOR_CHANGE* change);
     // 1 once the run's directories are watched (until the run ends).
     int IsWatching() const { return m_Watching.load(); }
+    // Waits until the change count is no longer seen, the watch ended or
+    // the time passed; 0 when the run does not watch (any more).
+    int WaitForChange(uint32_t seen, uint32_t milliseconds);
 
 protected:
     // Sets the session's monitoring time (a restored session) and its rate.
@@ -161,6 +165,9 @@ private:
     // The monitors of the run (the manager's thread starts and stops them;
     // the host reads their counters).
     mutable std::mutex m_MonitorsLock;
+    // Wakes WaitForChange: a change counted, the watch ended.
+    std::mutex m_ChangeLock;
+    std::condition_variable m_ChangeCounted;
     std::vector<std::unique_ptr<TRV_FileSystemMonitor>> m_Monitors;
     // What the monitors of the run that ended could not watch.
     std::atomic<uint32_t> m_StoppedUnwatched{0};

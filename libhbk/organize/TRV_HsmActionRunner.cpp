@@ -36,6 +36,15 @@
 
 namespace {
 
+// What is known of a source: its identity as the scan saw it (where a scan
+// found it) and its size.
+tagTRV_TREE_FILE_CHECK SourceCheck(const tagTRV_HSM_SOURCE& source)
+{
+    tagTRV_TREE_FILE_CHECK check = source.Check;
+    check.Size = source.Size;
+    return check;
+}
+
 // The metadata bits TRV_CopyFileMetaData takes (attributes, owner, times,
 // permissions, auditing).
 constexpr uint32_t kMetaDataBits = TRV_COPY_META_ATTRIBUTES | TRV_COPY_META_OWNER | TRV_COPY_META_FILE_TIMES |
@@ -264,9 +273,22 @@ int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_
     const char* createMessage = gzip ? "Cannot Create Dest File" : "Cannot Create File";
     const char* writeMessage = gzip ? "Cannot Write Dest File" : "Cannot Write File";
     uint32_t error = 0;
+    // A move reads its source through the directory the scan listed it
+    // from, reached from its input without following a link: what is
+    // copied is what the move removes afterwards.
+    std::string reading = source.FullName;
+    if (removesSource) {
+        const tagTRV_TREE_FILE_CHECK check = SourceCheck(source);
+        if (!m_Source.OpenParent(TRV_TreeWalker::RootOf(source.ScanRoot.c_str(), source.FullName.c_str(), 0).c_str(),
+                                 source.FullName.c_str(), &check, &error))
+            return Fail(outcome, error, openMessage, source.FullName, 0);
+        const std::string held = m_Source.EntryPath(source.FileName.c_str());
+        if (!held.empty())
+            reading = held;
+    }
     TRV_RawFile input;
     TRV_SafeCopy copy;
-    if (gzip ? !input.OpenRead(source.FullName.c_str(), 0, &error) : !copy.OpenSource(source.FullName.c_str(), &error))
+    if (gzip ? !input.OpenRead(reading.c_str(), 0, &error) : !copy.OpenSource(reading.c_str(), &error))
         return Fail(outcome, error, openMessage, source.FullName, 0);
     char directory[TRV_MAX_PATH] = {};
     const std::string shown = m_Target.ShownPath(*destination);
@@ -278,7 +300,7 @@ int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_
     int blocks = 0;
     if (gzip) {
         tagTRV_FILE_INFO info{};
-        if (TRV_GetFileInfo(source.FullName.c_str(), TRV_FILE_INFO_FOLLOW_LINKS, &info, &error))
+        if (TRV_GetFileInfo(reading.c_str(), TRV_FILE_INFO_FOLLOW_LINKS, &info, &error))
             copy.SetMode(info.Mode);
         TRV_GZFileEx writer;
         if (!writer.OpenEmpty(copy.GetTempPath(), source.FileName.c_str(), &error))
@@ -307,7 +329,8 @@ int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_
     } else if (copy.GetSourceSize() >= TRV_HSM_SMALL_FILE) {
         // Read ahead in blocks while the write thread writes them.
         tagTRV_HSM_BLOCK_JOB job;
-        job.Source = source.FullName;
+        job.Source = reading;
+        job.SourceName = source.FullName;
         job.WritePath = copy.GetTempPath();
         job.Destination = *destination;
         job.Size = copy.GetSourceSize();
@@ -322,7 +345,7 @@ int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_
             told = copied;
             return BlockDelay(options);
         };
-        if (!copy.CopyFrom(source.FullName.c_str(), &error, progress)) {
+        if (!copy.CopyFrom(reading.c_str(), &error, progress)) {
             if (error == TRV_ERR_STOPPED)
                 return FailText(outcome, error, "Operation Canceled", source.FullName, 0);
             // Out of space or a failing destination is the destination's;
@@ -400,8 +423,7 @@ int TRV_HsmActionRunner::FinishMove(const tagTRV_HSM_SOURCE& source, const TRV_H
     if (!moving)
         return 1;
     uint32_t error = 0;
-    if (!TRV_HbkDeleteFile(source.FullName.c_str(), source.Attributes, command->GetProcessOptions(),
-                           m_Context.StopEvent, &error)) {
+    if (!DeleteSource(source, command, &error)) {
         // The file would be there twice: the copy goes again.
         RemoveWritten(source, destination);
         return Fail(outcome, error, deleteMessage, source.FullName, 0);
@@ -426,8 +448,14 @@ int TRV_HsmActionRunner::DoCopyAction(const tagTRV_HSM_SOURCE& source, const TRV
         // numbered name is never renamed over.
         uint32_t error = 0;
         for (uint32_t attempt = 0; attempt <= kNameRetries; ++attempt) {
-            const int renamed = replace ? TRV_RenameOver(source.FullName.c_str(), destination.c_str(), &error)
-                                        : TRV_RenameFile(source.FullName.c_str(), destination.c_str(), &error);
+            // Renamed out of the directory the scan saw, reached without
+            // following a link.
+            const tagTRV_TREE_FILE_CHECK check = SourceCheck(source);
+            const int renamed =
+                m_Source.RenameScanned(TRV_TreeWalker::RootOf(source.ScanRoot.c_str(), source.FullName.c_str(), 0).c_str(),
+                                       source.FullName.c_str(), &check, destination.c_str(), replace, &error);
+            if (!renamed && (error == TRV_ERR_DIR_CHANGED || error == TRV_ERR_INVALID_FILE))
+                return Fail(outcome, error, "Cannot Move File", source.FullName, 0);
             if (renamed) {
                 // A rename keeps the file's own metadata.
                 AddSpace(source.Size);
@@ -446,12 +474,18 @@ int TRV_HsmActionRunner::DoCopyAction(const tagTRV_HSM_SOURCE& source, const TRV
     return FinishMove(source, command, moving, link, destination, "Cannot Delete File", outcome);
 }
 
+int TRV_HsmActionRunner::DeleteSource(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command,
+                                      uint32_t* error)
+{
+    return TRV_HbkDeleteScanned(&m_Source, source.ScanRoot.c_str(), source.FullName.c_str(), SourceCheck(source),
+                                source.Attributes, command->GetProcessOptions(), m_Context.StopEvent, error);
+}
+
 int TRV_HsmActionRunner::DoDeleteAction(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command,
                                         tagTRV_HSM_OUTCOME* outcome)
 {
     uint32_t error = 0;
-    if (!TRV_HbkDeleteFile(source.FullName.c_str(), source.Attributes, command->GetProcessOptions(),
-                           m_Context.StopEvent, &error))
+    if (!DeleteSource(source, command, &error))
         return Fail(outcome, error, "Cannot Delete File", source.FullName, 0);
     AddSpace(source.Size);
     return 1;

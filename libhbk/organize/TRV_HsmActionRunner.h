@@ -37,6 +37,7 @@
 #include <string>
 
 #include "fs/TRV_BeneathDir.h"
+#include "fs/TRV_TreeWalker.h"
 #include "organize/TRV_HsmDestNames.h"
 
 class TRV_Event;
@@ -112,6 +113,9 @@ private:
     int DoCopyAction(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, uint32_t type,
                      tagTRV_HSM_OUTCOME* outcome);
     int DoDeleteAction(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, tagTRV_HSM_OUTCOME* outcome);
+    // Wipes (as the command says) and removes the source through m_Source;
+    // 0 with the error.
+    int DeleteSource(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, uint32_t* error);
     int DoExecuteAction(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command,
                         tagTRV_HSM_OUTCOME* outcome);
     int DoCompressAction(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command,
@@ -156,6 +160,8 @@ private:
     // The open directory of the current action's target below its action
     // directory (closed when the target is beside the source).
     TRV_BeneathDir m_Target;
+    // The sources, reached from their inputs (moves, removals).
+    TRV_TreeWalker m_Source;
     // The directory of the last file and whether it is a disk root.
     std::string m_LastDir;
     int m_LastDirIsRoot = 0;

@@ -184,7 +184,7 @@ int TRV_HsmBlockCopy::Copy(const tagTRV_HSM_BLOCK_JOB& job, tagTRV_HSM_OUTCOME* 
     TRV_RawFile plain;
     if (!direct.OpenRead(job.Source.c_str(), TRV_RAW_DIRECT, &error) ||
         !plain.OpenRead(job.Source.c_str(), 0, &error)) {
-        Describe(outcome, error, "Cannot Open File", job.Source, 0);
+        Describe(outcome, error, "Cannot Open File", job.SourceName.empty() ? job.Source : job.SourceName, 0);
         return 0;
     }
     if (!StartWriter(outcome))
@@ -216,7 +216,8 @@ int TRV_HsmBlockCopy::Copy(const tagTRV_HSM_BLOCK_JOB& job, tagTRV_HSM_OUTCOME* 
         if (!read || got != chunk) {
             // A read error, or a source that shrank while it was copied.
             m_FreeQueue.PushItem(buffer);
-            Describe(outcome, read ? TRV_ERR_VERIFY_DIFFERENT : error, "Cannot Read File", job.Source, 0);
+            Describe(outcome, read ? TRV_ERR_VERIFY_DIFFERENT : error, "Cannot Read File",
+                     job.SourceName.empty() ? job.Source : job.SourceName, 0);
             return JobFailed(sequence, outcome);
         }
         if (job.Verify)

@@ -54,6 +54,7 @@ constexpr uint32_t TRV_HSM_BLOCK_EXIT = 2;
 // One large copy.
 struct tagTRV_HSM_BLOCK_JOB {
     std::string Source;       // the file read
+    std::string SourceName;   // the name errors of the source name (empty: Source)
     std::string WritePath;    // where the blocks go (the temporary file)
     std::string Destination;  // the name errors of the copy name
     uint64_t Size = 0;        // bytes to copy: the size the source had when opened

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+#include "fs/TRV_TreeDelete.h"
+
 // One file an organizing action works on.
 struct tagTRV_HSM_SOURCE {
     std::string FullName;  // the file's path
@@ -21,6 +23,9 @@ struct tagTRV_HSM_SOURCE {
     int DirectScan = 0;    // given as an input file: no tree is rebuilt
     uint32_t Attributes = 0;
     uint64_t Size = 0;
+    // What the scan saw of the file and its directory (zeros: not known);
+    // the file is reached from ScanRoot through TRV_TreeWalker.
+    tagTRV_TREE_FILE_CHECK Check = {0, 0, 0, 0, 0};
 };
 
 // The highest number of a numbered name.

@@ -95,6 +95,7 @@ void TRV_HsmWorker::ProcessTask(TRV_FileTask* task)
     source.DirectScan = task->IsDirectScan();
     source.Attributes = task->GetAttributes();
     source.Size = task->GetSize();
+    source.Check = task->GetTreeCheck();
     const uint64_t started = TRV_GetTickCountUs();
     tagTRV_HSM_OUTCOME outcome;
     const int done = m_Runner.Run(source, command, &outcome);

@@ -32,6 +32,9 @@
 namespace {
 
 constexpr uint32_t kQueueWait = 100;
+// Bytes of listed files a worker that reads them takes at once at most
+// (always one file at least).
+constexpr uint64_t kShareBytes = 256 * 1024;
 // Process time and rate are refreshed at least this often (microseconds).
 constexpr uint64_t kRateInterval = 200000;
 // File tasks made before a run starts, and made more at a time while the
@@ -293,8 +296,21 @@ uint32_t TRV_SearchEngine::TakeTasks(TRV_FileTask** tasks, uint32_t maximum, uin
         const uint32_t workers = std::max<uint32_t>(m_StartedWorkers.load(std::memory_order_relaxed), 1);
         uint32_t share = (m_FoundQueue.Count() + workers - 1) / workers;
         share = share < 1 ? 1 : (share > maximum ? maximum : share);
-        const uint32_t count = 1 + ready->TakeAvailable(share - 1);
         TRV_Mutex* lock = m_FoundQueue.GetLock();
+        lock->Lock(TRV_INFINITE);
+        // ... and no more bytes than a moment's reading: large files go
+        // one at a time, so that no worker is left with several while the
+        // others have ended (small files still go many together).
+        uint64_t bytes = 0;
+        uint32_t wanted = 0;
+        TRV_FileTask* next = nullptr;
+        while (wanted < share && (wanted == 0 || bytes < kShareBytes) &&
+               m_FoundQueue.GetQueue()->PeekItem(wanted, &next)) {
+            bytes += next->GetSize();
+            ++wanted;
+        }
+        lock->Unlock();
+        const uint32_t count = 1 + ready->TakeAvailable(std::max<uint32_t>(wanted, 1) - 1);
         lock->Lock(TRV_INFINITE);
         while (taken < count && m_FoundQueue.GetQueue()->PopItem(&tasks[taken]))
             ++taken;
@@ -434,11 +450,12 @@ int TRV_SearchEngine::DoProcess()
             SetStopped(1);
             break;
         }
-        // Files listed: the other workers join (a run that lists none never
-        // starts them).
-        const bool listed = m_FoundQueue.Count() > 0 || m_SubmittedTasks.load() > 0;
-        if (listed && m_StartedWorkers.load() < m_Workers.size() &&
-            !StartWorkers(static_cast<uint32_t>(m_Workers.size())))
+        // Files listed that no worker took yet: as many more workers join
+        // (a run that lists none, or no more than its first worker takes,
+        // never starts them).
+        const uint32_t waiting = m_FoundQueue.Count();
+        const uint32_t started = m_StartedWorkers.load();
+        if (waiting > 0 && started < m_Workers.size() && !StartWorkers(started + waiting))
             return 0;
         if (TRV_GetTickCountUs() - mark >= kRateInterval)
             UpdateProcessTime(&mark);
@@ -662,8 +679,11 @@ int TRV_SearchEngine::UpdateStatusString()
         break;
     }
     // Past the limit of search results, every match the run found (the
-    // report keeps only the limit).
-    const uint32_t results = m_LimitReached.load() ? m_ResultCount.load() : m_Report.GetLiveResultCount();
+    // report keeps only the limit). A report whose data went back to the
+    // store holds no result at all: the count it had then.
+    uint32_t results = m_Report.GetResultCount() ? m_Report.GetLiveResultCount() : m_ClearedResults.load();
+    if (m_LimitReached.load())
+        results = m_ResultCount.load();
     FormatStatusString("%s%" PRIu32 " Total Files, %" PRIu32 " Result%s", prefix, m_TotalFiles.load(), results,
                        results == 1 ? "" : "s");
     return 1;
@@ -726,6 +746,8 @@ int TRV_SearchEngine::LoadState(const char* path)
 
 int TRV_SearchEngine::ClearState()
 {
+    if (m_Report.GetResultCount())
+        m_ClearedResults.store(m_Report.GetLiveResultCount());
     m_Report.ClearData();
     return 1;
 }

@@ -204,6 +204,9 @@ private:
     std::atomic<uint32_t> m_TotalFiles{0};
     std::atomic<uint64_t> m_TotalSpace{0};
     std::atomic<uint32_t> m_ResultCount{0};
+    // The live results when the report's data was last let go (a server
+    // task keeps its report in the store): the status still counts them.
+    std::atomic<uint32_t> m_ClearedResults{0};
     std::atomic<uint64_t> m_ResultSpace{0};
     std::atomic<uint64_t> m_ProcessTime{0};
     std::atomic<double> m_FilesPerSec{0.0};

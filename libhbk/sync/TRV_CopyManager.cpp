@@ -23,6 +23,7 @@
 #include "fs/TRV_Privileges.h"
 #include "fs/TRV_TreeDelete.h"
 #include "fs/TRV_TreeOverlap.h"
+#include "fs/TRV_TreeWalker.h"
 #include "fs/TRV_Users.h"
 #include "fs/TRV_Xattrs.h"
 #include "options/TRV_ProcessOptions.h"
@@ -566,6 +567,7 @@ int TRV_CopyManager::AddCopyTask(TRV_FileTask* task, uint32_t* error)
         copy->SetDirectScan(task->IsDirectScan());
         copy->SetSourceDirName(task->GetDirName());
         copy->SetSourceFileName(task->GetFullName());
+        copy->SetSourceCheck(task->GetTreeCheck());
         copy->SetDestDirectory(dest.c_str());
         if (!m_ProcessQueue.PushItem(copy)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::AddCopyTask: Process queue overflow");
@@ -706,9 +708,12 @@ uint64_t TRV_CopyManager::CalcFileSizeOnDisk(uint64_t cluster, uint64_t size)
 
 void TRV_CopyManager::DeleteSource(TRV_FileTask* task)
 {
+    // Reached from its input through the walker: never through a link, only
+    // in the directory the scan listed it from, only while it is that file.
     uint32_t error = 0;
-    if (!TRV_HbkDeleteFile(task->GetFullName(), task->GetAttributes(), m_Operation.GetProcessOptions(),
-                           GetStopEvent(), &error))
+    TRV_TreeWalker walker;
+    if (!TRV_HbkDeleteScanned(&walker, task->GetScanRoot(), task->GetFullName(), task->GetTreeCheck(),
+                              task->GetAttributes(), m_Operation.GetProcessOptions(), GetStopEvent(), &error))
         AddError(error, task->GetFullName(), "Cannot Delete File (%s)");
 }
 

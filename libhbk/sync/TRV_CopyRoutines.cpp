@@ -25,6 +25,7 @@
 #include "fs/TRV_ReplaceFile.h"
 #include "fs/TRV_FileLink.h"
 #include "fs/TRV_SafeCopy.h"
+#include "fs/TRV_TreeWalker.h"
 #include "fs/TRV_Xattrs.h"
 #include "logs/TRV_ProcessLog.h"
 #include "process/TRV_ProcessId.h"
@@ -393,7 +394,8 @@ void TRV_CopyRoutines::AddWarning(const char* message, const std::string& path, 
 
 std::string TRV_CopyRoutines::Shown(const std::string& path) const
 {
-    return m_TargetDir ? m_TargetDir->ShownPath(path) : path;
+    const std::string shown = m_TargetDir ? m_TargetDir->ShownPath(path) : path;
+    return m_SourceWalker ? m_SourceWalker->ShownPath(shown) : shown;
 }
 
 int TRV_CopyRoutines::Throttle()

@@ -42,6 +42,7 @@ class TRV_CopyRunState;
 class TRV_Digest;
 class TRV_ProcessLog;
 class TRV_RawFile;
+class TRV_TreeWalker;
 struct tagTRV_FILE_INFO;
 
 constexpr uint32_t TRV_COPY_BIT_LEVEL_BLOCK = 65536;
@@ -128,6 +129,10 @@ public:
     // name through it (TRV_BeneathDir::EntryPath), unique names are taken
     // through it as well, and messages show the plain paths.
     void SetTargetDir(const TRV_BeneathDir* dir) { m_TargetDir = dir; }
+    // The walker that holds the source's directory (nullptr: none): the
+    // worker hands the routines the source's name through it
+    // (TRV_TreeWalker::EntryPath), and messages show the plain path.
+    void SetSourceWalker(const TRV_TreeWalker* walker) { m_SourceWalker = walker; }
     // The temporaries of this object's copies, hidden names beside the
     // target: ".<name>.<tag>.hbkftc" with a tag (a run's tag and the
     // worker's number, "<pid>-<run>-<worker>"), ".<name>.hbkftc" without. A
@@ -160,7 +165,8 @@ protected:
     virtual void ReportFileError(const char* message, const std::string& path, uint32_t error, int critical) = 0;
     // A metadata failure that keeps the copy.
     void AddWarning(const char* message, const std::string& path, uint32_t error);
-    // A path of the target directory as a person reads it.
+    // A path of the target directory (or of the source's) as a person
+    // reads it.
     std::string Shown(const std::string& path) const;
     // Waits the block delay; 0 when the run is stopped.
     int Throttle();
@@ -207,6 +213,7 @@ private:
     uint32_t m_BlockDelay;
     NextName m_NextName;
     const TRV_BeneathDir* m_TargetDir = nullptr;
+    const TRV_TreeWalker* m_SourceWalker = nullptr;
     std::string m_Committed;
     std::string m_TempTag;
     std::unordered_set<std::string> m_CopiedInto;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/TRV_Object.h"
+#include "fs/TRV_TreeDelete.h"
 
 class TRV_CopyOperation;
 
@@ -57,6 +58,9 @@ public:
     void SetDirectScan(int direct) { m_DirectScan = direct; }
     const char* GetSourceDirName() const { return m_SourceDirName.c_str(); }
     void SetSourceDirName(const char* name) { m_SourceDirName = name ? name : ""; }
+    // What the scan saw of the source and its directory (zeros: not known).
+    const tagTRV_TREE_FILE_CHECK& GetSourceCheck() const { return m_SourceCheck; }
+    void SetSourceCheck(const tagTRV_TREE_FILE_CHECK& check) { m_SourceCheck = check; }
     const char* GetSourceFileName() const { return m_SourceFileName.c_str(); }
     void SetSourceFileName(const char* name) { m_SourceFileName = name ? name : ""; }
     const char* GetDestDirectory() const { return m_DestDirectory.c_str(); }
@@ -97,6 +101,7 @@ private:
     int m_DirectScan = 0;
     std::string m_SourceDirName;
     std::string m_SourceFileName;
+    tagTRV_TREE_FILE_CHECK m_SourceCheck = {0, 0, 0, 0, 0};
     std::string m_DestDirectory;
     std::string m_ErrorDescription;
     std::string m_ErrorObjectName;

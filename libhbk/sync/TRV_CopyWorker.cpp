@@ -176,8 +176,13 @@ int TRV_CopyWorker::MoveByRename(TRV_CopyTask* task, const std::string& dest, in
     std::string name = dest;
     for (;;) {
         uint32_t error = 0;
-        const int moved = replace ? TRV_RenameFileOver(task->GetSourceFileName(), name.c_str(), &error)
-                                  : TRV_RenameFile(task->GetSourceFileName(), name.c_str(), &error);
+        const char* source = task->GetSourceFileName();
+        const int moved = m_Source.RenameScanned(TRV_TreeWalker::RootOf(task->GetScanRoot(), source, 0).c_str(),
+                                                 source, &task->GetSourceCheck(), name.c_str(), replace, &error);
+        if (!moved && (error == TRV_ERR_DIR_CHANGED || error == TRV_ERR_INVALID_FILE)) {
+            SetTaskError(task, "Cannot Move File", source, error, 0);
+            return -1;
+        }
         if (moved) {
             if (name != dest || unique)
                 task->SetDestFileName(Shown(name).c_str());
@@ -254,8 +259,14 @@ void TRV_CopyWorker::ProcessTask(TRV_CopyTask* task)
     }
     const int zip = m_Options->IsCompressedCopy() && !task->IsCompressedFile();
     const int move = m_Options->GetDoMove() ? 1 : 0;
-    if (move && !zip && m_Manager->GetDestCount() == 1 &&
-        MoveByRename(task, through(dest), exists && !unique, unique)) {
+    const int renamed = move && !zip && m_Manager->GetDestCount() == 1
+                            ? MoveByRename(task, through(dest), exists && !unique, unique)
+                            : 0;
+    if (renamed < 0) {
+        m_Current = nullptr;
+        return;
+    }
+    if (renamed) {
         m_Manager->AddSpace(task->GetFileSize(), 0);
         task->SetSourceMoved(1);
         task->SetProcessStatus(TRV_STATUS_COMPLETED);
@@ -287,7 +298,28 @@ int TRV_CopyWorker::DoFileCopy(TRV_CopyTask* task, const std::string& dest, int 
         *error = TRV_ERR_INVALID;
         return 0;
     }
-    const std::string source = task->GetSourceFileName();
+    std::string source = task->GetSourceFileName();
+    struct SourceScope {
+        TRV_CopyRoutines* Routines;
+        ~SourceScope() { Routines->SetSourceWalker(nullptr); }
+    } scope{this};
+    if (m_Options->GetDoMove()) {
+        // A move reads its source through the directory the scan listed it
+        // from, reached from its input without following a link: what is
+        // copied is what the move removes afterwards.
+        uint32_t reached = 0;
+        if (!m_Source.OpenParent(TRV_TreeWalker::RootOf(task->GetScanRoot(), source.c_str(), 0).c_str(),
+                                 source.c_str(), &task->GetSourceCheck(), &reached)) {
+            SetTaskError(task, "Cannot Copy File", source.c_str(), reached, 0);
+            *error = reached;
+            return 0;
+        }
+        const std::string held = m_Source.EntryPath(TRV_GetFileName(source.c_str()));
+        if (!held.empty()) {
+            source = held;
+            SetSourceWalker(&m_Source);
+        }
+    }
     for (uint32_t attempt = 0;; ++attempt) {
         const uint64_t started = TRV_GetTickCountUs();
         task->SetProcessStatus(TRV_STATUS_IDLE);
@@ -329,7 +361,7 @@ int TRV_CopyWorker::DoFileCopy(TRV_CopyTask* task, const std::string& dest, int 
             return 0;
         }
         if (task->GetProcessStatus() != TRV_STATUS_FAILED)
-            SetTaskError(task, "Cannot Copy File", source.c_str(), TRV_ERR_GENERIC, 0);
+            SetTaskError(task, "Cannot Copy File", Shown(source).c_str(), TRV_ERR_GENERIC, 0);
         *error = task->GetStatusCode();
         if (attempt >= m_Operation->GetRetryCount())
             return 0;

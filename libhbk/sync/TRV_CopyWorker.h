@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fs/TRV_TreeWalker.h"
 #include "sync/TRV_CopyRoutines.h"
 
 class TRV_CopyManager;
@@ -64,8 +65,9 @@ protected:
     void ReportFileError(const char* message, const std::string& path, uint32_t error, int critical) override;
 
 private:
-    // The single-destination move by a rename; 1 when the file has its new
-    // name.
+    // The single-destination move by a rename, the source reached from its
+    // input through m_Source; 1 when the file has its new name, -1 when
+    // the source's directory is not the one the scan saw (the task failed).
     int MoveByRename(TRV_CopyTask* task, const std::string& dest, int replace, int unique);
 
     TRV_CopyManager* m_Manager;
@@ -74,4 +76,5 @@ private:
     TRV_CopyTask* m_Current = nullptr;
     int m_WorkerIndex = -1;
     uint32_t m_Status = TRV_STATUS_IDLE;
+    TRV_TreeWalker m_Source;
 };

@@ -10,6 +10,23 @@
 #include "text/TRV_CsvEscape.h"
 #include "text/TRV_String.h"
 
+namespace {
+
+// What a copy is called in the log, and the bytes it copies. A kept
+// conflict is a copy too: the newer edit goes over the older one, which
+// stays beside it under its conflict name.
+const char* CopyDescription(const tagTRV_SYNC_ACTION* action, uint64_t* bytes)
+{
+    if (action->ActionType == TRV_SYNC_ACTION_KEEP_CONFLICT) {
+        *bytes = TRV_SyncReport::GetActionSize(action);
+        return "Keep Both Files";
+    }
+    *bytes = action->ActionType == TRV_SYNC_ACTION_COPY_TO_DEST ? action->SourceSize : action->DestSize;
+    return action->DestExists == 1 ? "Update File" : "Create File";
+}
+
+}  // namespace
+
 TRV_SyncLog::TRV_SyncLog() : TRV_RunLog("TRV_SyncLog", 5000) {}
 
 int TRV_SyncLog::Init(TRV_HbkConfigUser* /*userConfig*/, TRV_SyncOperation* operation, TRV_SyncReport* report)
@@ -69,29 +86,21 @@ std::string TRV_SyncLog::BuildActionStringText(const tagTRV_SYNC_ACTION* action,
     std::string paths;
     switch (action->ActionType) {
     case TRV_SYNC_ACTION_COPY_TO_DEST:
-    case TRV_SYNC_ACTION_COPY_TO_SRC: {
-        description = action->DestExists == 1 ? "Update File" : "Create File";
-        TRV_FormatSize(action->ActionType == TRV_SYNC_ACTION_COPY_TO_DEST ? action->SourceSize : action->DestSize, size,
-                       sizeof(size));
-        snprintf(time, sizeof(time), "%.2f Sec", seconds);
-        snprintf(rate, sizeof(rate), "%.2f MB/Sec", speed);
-        std::string from;
-        std::string to;
-        if (!CopyPaths(action, &from, &to))
-            return std::string();
-        paths = from + " --> " + to;
-        break;
-    }
+    case TRV_SYNC_ACTION_COPY_TO_SRC:
     case TRV_SYNC_ACTION_KEEP_CONFLICT: {
-        description = "Keep Both Files";
-        TRV_FormatSize(TRV_SyncReport::GetActionSize(action), size, sizeof(size));
+        uint64_t bytes = 0;
+        description = CopyDescription(action, &bytes);
+        TRV_FormatSize(bytes, size, sizeof(size));
         snprintf(time, sizeof(time), "%.2f Sec", seconds);
         snprintf(rate, sizeof(rate), "%.2f MB/Sec", speed);
         std::string from;
         std::string to;
         if (!CopyPaths(action, &from, &to))
             return std::string();
-        paths = from + " <-> " + to + " (older kept as " + TRV_SyncReport::GetConflictName(action) + ")";
+        if (action->ActionType == TRV_SYNC_ACTION_KEEP_CONFLICT)
+            paths = from + " <-> " + to + " (older kept as " + TRV_SyncReport::GetConflictName(action) + ")";
+        else
+            paths = from + " --> " + to;
         break;
     }
     case TRV_SYNC_ACTION_CREATE_SRC_DIR:
@@ -140,36 +149,23 @@ std::string TRV_SyncLog::BuildActionStringCsv(const tagTRV_SYNC_ACTION* action, 
     char number[64];
     switch (action->ActionType) {
     case TRV_SYNC_ACTION_COPY_TO_DEST:
-    case TRV_SYNC_ACTION_COPY_TO_SRC: {
-        std::string from;
-        std::string to;
-        if (!CopyPaths(action, &from, &to))
-            return std::string();
-        add(action->DestExists == 1 ? "Update File" : "Create File");
-        add(std::to_string(action->ActionType == TRV_SYNC_ACTION_COPY_TO_DEST ? action->SourceSize
-                                                                                : action->DestSize));
-        snprintf(number, sizeof(number), "%.2f", seconds);
-        add(number);
-        snprintf(number, sizeof(number), "%.2f", speed);
-        add(number);
-        add(from);
-        add(to);
-        return line;
-    }
+    case TRV_SYNC_ACTION_COPY_TO_SRC:
     case TRV_SYNC_ACTION_KEEP_CONFLICT: {
         std::string from;
         std::string to;
         if (!CopyPaths(action, &from, &to))
             return std::string();
-        add("Keep Both Files");
-        add(std::to_string(TRV_SyncReport::GetActionSize(action)));
+        uint64_t bytes = 0;
+        add(CopyDescription(action, &bytes));
+        add(std::to_string(bytes));
         snprintf(number, sizeof(number), "%.2f", seconds);
         add(number);
         snprintf(number, sizeof(number), "%.2f", speed);
         add(number);
         add(from);
         add(to);
-        add(TRV_SyncReport::GetConflictName(action));
+        if (action->ActionType == TRV_SYNC_ACTION_KEEP_CONFLICT)
+            add(TRV_SyncReport::GetConflictName(action));
         return line;
     }
     case TRV_SYNC_ACTION_CREATE_SRC_DIR:

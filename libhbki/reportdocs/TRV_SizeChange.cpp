@@ -81,8 +81,15 @@ void TRV_SizeChange::SetChangePercent(const TRV_SizeChangeReport* report)
         return;
     switch (m_ChangeType) {
     case TRV_SIZE_CHANGE_TOTAL_FILES:
-    case TRV_SIZE_CHANGE_DIR_FILES:
         m_ChangePercent = Percent(Difference(m_Value1, m_Value2), report->GetTotalFiles1());
+        break;
+    // A directory's or a file's change is measured against what it held
+    // before (all of it new when it held nothing), never against the whole
+    // analysis: each row says its own change.
+    case TRV_SIZE_CHANGE_DIR_FILES:
+    case TRV_SIZE_CHANGE_DIR_SPACE:
+    case TRV_SIZE_CHANGE_FILE_SIZE:
+        m_ChangePercent = m_Value1 ? Percent(Difference(m_Value1, m_Value2), m_Value1) : 100.0;
         break;
     case TRV_SIZE_CHANGE_NEW_DIR:
     case TRV_SIZE_CHANGE_NEW_FILE:

@@ -15,6 +15,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_TreeWalker.h"
 #include "fs/TRV_Users.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -329,14 +330,16 @@ uint32_t TRV_ZipManager::CloseArchive(tagTRV_ZIP_ARCHIVE* archive, int log, tagT
         fail("Cannot Verify ZIP File", archive->Path, error);
         return failures;
     }
+    // Each removed through the walker: never out of its input.
+    TRV_TreeWalker walker;
     for (const tagTRV_ZIP_MOVED_FILE& moved : archive->Moved) {
         auto found = verified.find(moved.MemberName);
         if (found == verified.end() || found->second.first != moved.Size || found->second.second != moved.Crc) {
             fail("Cannot Verify ZIP File", moved.SourcePath, TRV_ERR_VERIFY_DIFFERENT);
             continue;
         }
-        if (!TRV_HbkDeleteFile(moved.SourcePath.c_str(), moved.Attributes, m_Operation.GetProcessOptions(), nullptr,
-                               &error))
+        if (!TRV_HbkDeleteScanned(&walker, moved.ScanRoot.c_str(), moved.SourcePath.c_str(), moved.Check,
+                                  moved.Attributes, m_Operation.GetProcessOptions(), nullptr, &error))
             fail("Cannot Delete Source File", moved.SourcePath, error);
     }
     archive->Moved.clear();

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "fs/TRV_TreeDelete.h"
 #include "settings/TRV_ZipOperation.h"
 #include "zip/TRV_ZipEngine.h"
 
@@ -40,6 +41,8 @@ class TRV_ZipFile;
 // One file moved into an archive, deleted once the archive is safe.
 struct tagTRV_ZIP_MOVED_FILE {
     std::string SourcePath;
+    std::string ScanRoot;          // the input it was found in
+    tagTRV_TREE_FILE_CHECK Check;  // what the scan saw of it
     uint32_t Attributes;
     std::string MemberName;
     uint32_t Crc;

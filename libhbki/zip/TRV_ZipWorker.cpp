@@ -94,6 +94,22 @@ int TRV_ZipWorker::DoProcess(TRV_FileTask* task, uint64_t* compressed, uint32_t*
             return 0;
         }
     }
+    // A move reads each source through the directory the scan listed it
+    // from, reached from its input without following a link: what goes
+    // into the archive is what the move removes afterwards.
+    std::string reading = source;
+    if (move) {
+        const tagTRV_TREE_FILE_CHECK check = task->GetTreeCheck();
+        if (!m_Source.OpenParent(TRV_TreeWalker::RootOf(task->GetScanRoot(), source, 0).c_str(), source, &check,
+                                 error)) {
+            SetTaskError(task, "Cannot Compress File", source, *error);
+            m_Manager->ReleaseZipFile(archive, task, 0);
+            return 0;
+        }
+        const std::string held = m_Source.EntryPath(TRV_GetFileName(source));
+        if (!held.empty())
+            reading = held;
+    }
     const std::string member = m_Manager->MemberName(task);
     TRV_ZipProgressFunc callback = m_Manager->GetProgressCallback();
     tagTRV_ZIP_PROGRESS_INFO info{source, task->GetSize(), 0, 0, kZipProgressStart, 0, 0};
@@ -116,7 +132,7 @@ int TRV_ZipWorker::DoProcess(TRV_FileTask* task, uint64_t* compressed, uint32_t*
         *compressed = link.Data.size();
     } else if (archive->Shared && task->GetSize() <= TRV_ZIP_PARALLEL_LIMIT) {
         tagTRV_ZIP_DEFLATED deflated;
-        added = TRV_ZipFile::DeflateFile(source, static_cast<int32_t>(m_Operation->GetZipLevel()), GetStopEvent(),
+        added = TRV_ZipFile::DeflateFile(reading.c_str(), static_cast<int32_t>(m_Operation->GetZipLevel()), GetStopEvent(),
                                          AddFileProgress, &progress, &deflated, error);
         if (added) {
             std::lock_guard<std::mutex> lock(archive->Ready);
@@ -129,7 +145,7 @@ int TRV_ZipWorker::DoProcess(TRV_FileTask* task, uint64_t* compressed, uint32_t*
         std::unique_lock<std::mutex> lock(archive->Ready, std::defer_lock);
         if (archive->Shared)
             lock.lock();
-        added = archive->Zip->AddFileEx(source, member.c_str(), GetStopEvent(), AddFileProgress, &progress, &crc,
+        added = archive->Zip->AddFileEx(reading.c_str(), member.c_str(), GetStopEvent(), AddFileProgress, &progress, &crc,
                                         &size, compressed, error);
     }
     if (!added && *error != TRV_ERR_STOPPED)
@@ -144,7 +160,8 @@ int TRV_ZipWorker::DoProcess(TRV_FileTask* task, uint64_t* compressed, uint32_t*
         m_Manager->AddProcessSpace(0, *compressed);
         if (move) {
             std::lock_guard<std::mutex> lock(archive->Ready);
-            archive->Moved.push_back({source, task->GetAttributes(), member, crc, size});
+            archive->Moved.push_back(
+                {source, task->GetScanRoot(), task->GetTreeCheck(), task->GetAttributes(), member, crc, size});
         }
     }
     if (!m_Manager->ReleaseZipFile(archive, task, added))

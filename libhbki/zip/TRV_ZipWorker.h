@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "fs/TRV_TreeWalker.h"
 #include "zip/TRV_ZipEngineWorker.h"
 
 class TRV_ZipManager;
@@ -34,4 +35,6 @@ protected:
 private:
     TRV_ZipManager* m_Manager;
     const TRV_ZipOperation* m_Operation;
+    // The sources of a move, reached from their inputs.
+    TRV_TreeWalker m_Source;
 };

@@ -75,6 +75,21 @@ const char* TRV_GetTrusteeTypeDescription(uint32_t type);
 const char* TRV_GetTrusteeFormDescription(uint32_t form);
 const char* TRV_GetSidTypeDescription(uint32_t type);
 const char* TRV_GetDaclInheritanceName(uint32_t flag);
+// Permission bits of a product user (TRV_HbkUser), as the server checks them.
+constexpr uint32_t TRV_HBK_PERM_VIEW_REPORTS = 1;
+constexpr uint32_t TRV_HBK_PERM_MANAGE_REPORTS = 2;
+constexpr uint32_t TRV_HBK_PERM_DELETE_REPORTS = 4;
+constexpr uint32_t TRV_HBK_PERM_BACKUP_CONFIG = 8;
+constexpr uint32_t TRV_HBK_PERM_RESTORE_CONFIG = 16;
+constexpr uint32_t TRV_HBK_PERM_MANAGE_CONFIG = 32;
+constexpr uint32_t TRV_HBK_PERM_MANAGE_USERS = 64;
+constexpr uint32_t TRV_HBK_PERM_ADD_COMMANDS = 128;
+constexpr uint32_t TRV_HBK_PERM_MANAGE_COMMANDS = 256;
+constexpr uint32_t TRV_HBK_PERM_DELETE_COMMANDS = 512;
+constexpr uint32_t TRV_HBK_PERM_EXECUTE_COMMANDS = 1024;
+constexpr uint32_t TRV_HBK_PERM_ADD_JOBS = 2048;
+constexpr uint32_t TRV_HBK_PERM_MANAGE_JOBS = 4096;
+constexpr uint32_t TRV_HBK_PERM_DELETE_JOBS = 8192;
 // Server user permission bits 1 ... 8192; "INV" for any other value.
 const char* TRV_GetUserPermissionName(uint32_t permission);
 

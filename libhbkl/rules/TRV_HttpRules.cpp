@@ -86,13 +86,13 @@ const Choice kOpsList[] = {{TRV_RULE_OP_EQ, "Select Nested File Matching Rules"}
 const Choice kOpsName[] = {
     {TRV_RULE_OP_CS, "Contains"},       {TRV_RULE_OP_NC, "Not Contain"},   {TRV_RULE_OP_EQ, "Equals"},
     {TRV_RULE_OP_NE, "Not Equal"},      {TRV_RULE_OP_BW, "Begins With"},   {TRV_RULE_OP_NB, "Not Begin"},
-    {TRV_RULE_OP_EW, "Ends With"},      {TRV_RULE_OP_NS, "Not End Width"}, {TRV_RULE_OP_REGEX, "RegEx"},
+    {TRV_RULE_OP_EW, "Ends With"},      {TRV_RULE_OP_NS, "Not End With"}, {TRV_RULE_OP_REGEX, "RegEx"},
     {TRV_RULE_OP_REGEX_FILE, "RegEx File"}, {TRV_RULE_OP_WILDCARD, "Wildcard"},
 };
 const Choice kOpsValue[] = {
     {TRV_RULE_OP_EQ, "Equals"},      {TRV_RULE_OP_NE, "Not Equal"}, {TRV_RULE_OP_CS, "Contains"},
     {TRV_RULE_OP_NC, "Not Contain"}, {TRV_RULE_OP_BW, "Begins With"}, {TRV_RULE_OP_NB, "Not Begin"},
-    {TRV_RULE_OP_EW, "Ends With"},   {TRV_RULE_OP_NS, "Not End Width"},
+    {TRV_RULE_OP_EW, "Ends With"},   {TRV_RULE_OP_NS, "Not End With"},
 };
 const Choice kOpsSize[] = {
     {TRV_RULE_OP_GT, "More Than"},     {TRV_RULE_OP_LT, "Less Than"},    {TRV_RULE_OP_GE, "More or Equal"},

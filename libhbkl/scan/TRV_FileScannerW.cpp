@@ -366,6 +366,8 @@ void TRV_FileScannerW::InitScanDir(ScanDir* dir, const char* path, uint32_t attr
     dir->ScanRoot = scanRoot;
     dir->FileSystemInfo = fileSystemInfo;
     dir->UserName[0] = '\0';
+    dir->Device = 0;
+    dir->Inode = 0;
     if (m_UpdateDirUserNames && !TRV_GetFileUser(path, dir->UserName, sizeof(dir->UserName)))
         dir->UserName[0] = '\0';
 }
@@ -401,6 +403,7 @@ void TRV_FileScannerW::FillFileTask(TRV_FileTask* task, const ScanDir& dir, cons
     task->SetLastFileInDirectory(last && dir.EndsListing ? 1 : 0);
     task->SetDirAttributes(dir.Attributes);
     task->SetDirDate(dir.Date);
+    task->SetScanIdentity(item->Device, item->Inode, dir.Device, dir.Inode);
     uint64_t sizeOnDisk = item->Size;
     if (m_Scanner->GetUpdateSizeOnDisk()) {
         // The allocated size of the entry where the listing read it, else
@@ -501,6 +504,7 @@ int TRV_FileScannerW::ProduceDirTask(const ScanDir& dir, uint32_t taskType, uint
     task->SetScanMode(0);
     task->SetSize(0);
     task->SetSizeOnDisk(0);
+    task->SetScanIdentity(dir.Device, dir.Inode, dir.Device, dir.Inode);
     task->SetLastFileInDirectory(0);
     task->SetStatus(TRV_FILE_TASK_STATUS_FILLED);
     if (m_UpdateUserNames)
@@ -533,6 +537,7 @@ int TRV_FileScannerW::FillDirectFileTask(const char* path, const ScanDir& dir, u
     task->SetSizeOnDisk(m_Scanner->GetUpdateSizeOnDisk() ? entry.SizeOnDisk : entry.Size);
     task->SetDirAttributes(dir.Attributes);
     task->SetDirDate(dir.Date);
+    task->SetScanIdentity(entry.Device, entry.Inode, dir.Device, dir.Inode);
     task->SetLastFileInDirectory(0);
     task->SetStatus(TRV_FILE_TASK_STATUS_FILLED);
     task->ExtractFileExtension();
@@ -592,6 +597,8 @@ int TRV_FileScannerW::ProcessFilesTask(TRV_FileScanTask* task, int strictDirInfo
                         diskRoot ? tagTRV_FILE_DATE{0, 0, 0} : dirInfo.FileDate, currentDir.c_str(), fileSystemInfo);
             if (diskRoot)
                 dir.UserName[0] = '\0';
+            dir.Device = dirInfo.Device;
+            dir.Inode = dirInfo.Inode;
             haveDir = true;
         }
         if (!FillDirectFileTask(path, dir, code))

@@ -121,6 +121,9 @@ protected:
         const char* ScanRoot = nullptr;
         const tagTRV_FILE_SYSTEM_INFO* FileSystemInfo = nullptr;
         char UserName[TRV_MAX_NAME] = {};
+        // The directory the listing read (0 and 0: unknown).
+        uint64_t Device = 0;
+        uint64_t Inode = 0;
         // 0 when other parts of a wide directory's listing follow: no file
         // of this part is the directory's last.
         int EndsListing = 1;

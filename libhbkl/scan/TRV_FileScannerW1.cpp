@@ -146,6 +146,8 @@ int TRV_FileScannerW1::WalkDirectory(const char* path, uint32_t attributes, cons
     ScanDir dir;
     InitScanDir(&dir, listing->GetFullPath(), listing->GetAttributes(), listing->GetDate(), m_ScanRoot,
                 m_RootFileSystem);
+    dir.Device = listing->GetDevice();
+    dir.Inode = listing->GetInode();
     if (m_SubmitDirs && !ProduceDirTask(dir, TRV_FILE_TASK_DIR_ENTER, code))
         return 0;
     std::string childPath;

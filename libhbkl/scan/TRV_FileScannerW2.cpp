@@ -169,6 +169,8 @@ int TRV_FileScannerW2::ProcessDirectoryTask(TRV_FileScanTask* task, uint32_t* co
     ScanDir dir;
     InitScanDir(&dir, listing.GetFullPath(), listing.GetAttributes(), listing.GetDate(), task->GetRootPath(),
                 task->GetRootFileSystemInfo());
+    dir.Device = listing.GetDevice();
+    dir.Inode = listing.GetInode();
     // The entry task goes out before any part is queued: an engine sees a
     // directory before its files.
     if (m_SubmitDirs && !ProduceDirTask(dir, TRV_FILE_TASK_DIR_ENTER, code))
@@ -225,6 +227,8 @@ int TRV_FileScannerW2::ProcessPartTask(TRV_FileScanTask* task, uint32_t* code)
     ScanDir dir;
     InitScanDir(&dir, listing.GetFullPath(), listing.GetAttributes(), listing.GetDate(), task->GetRootPath(),
                 task->GetRootFileSystemInfo());
+    dir.Device = listing.GetDevice();
+    dir.Inode = listing.GetInode();
     dir.EndsListing = task->IsLastPart();
     return ProduceEntries(task, dir, listing, code);
 }

@@ -2,6 +2,8 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "config/TRV_SettingsUserData.h"
 #include "configobj/TRV_SettingsTable.h"
@@ -233,7 +235,25 @@ int TRV_FimOperation::ExportXml(TRV_XmlExporter* exporter) const
                    m_SignatureType);
         return 0;
     }
-    if (!exporter->AddString(1, "<flags>%" PRIu32 "</flags>", m_MonitorFlags) ||
+    // The number is what is read back; the comment says what it compares.
+    static const std::pair<uint32_t, const char*> kCompared[] = {
+        {TRV_FIM_MONITOR_SIGNATURE, "signature"},
+        {TRV_FIM_MONITOR_SIZE, "size"},
+        {TRV_FIM_MONITOR_CREATION_DATE, "creation date"},
+        {TRV_FIM_MONITOR_MODIFICATION_DATE, "modification date"},
+        {TRV_FIM_MONITOR_ATTRIBUTES, "attributes"},
+        {TRV_FIM_MONITOR_OWNER, "owner"},
+        {TRV_FIM_MONITOR_NEW_FILES, "new files"},
+    };
+    std::string compared;
+    for (const auto& [bit, word] : kCompared) {
+        if (m_MonitorFlags & bit)
+            compared += std::string(compared.empty() ? "" : ", ") + word;
+    }
+    if (!(m_MonitorFlags & TRV_FIM_MONITOR_NEW_FILES))
+        compared += std::string(compared.empty() ? "" : "; ") + "not new files";
+    if (!exporter->AddString(1, "<flags>%" PRIu32 "</flags> <!-- compares: %s -->", m_MonitorFlags,
+                             compared.empty() ? "nothing" : compared.c_str()) ||
         !exporter->AddElement(1, "signature", TRV_GetSignatureSName(m_SignatureType)))
         return 0;
     if (m_UseMaxChange && !exporter->AddString(1, "<max-change>%" PRIu32 "</max-change>", m_MaxChange))

@@ -142,3 +142,24 @@ inline std::vector<std::string> DescribeSyncActions(TRV_SyncReport* report, cons
         out.push_back(DescribeSyncAction(report, a, source, dest));
     return out;
 }
+
+// The plan a preview of the ends in the mode makes, as DescribeSyncActions
+// gives it; a preview that does not complete gives its status alone.
+inline std::vector<std::string> PlanSync(SyncFixture* fixture, const std::string& source, const std::string& dest,
+                                         uint32_t mode)
+{
+    TRV_SyncManager manager(fixture->Product(), fixture->User(), fixture->Params());
+    auto operation = fixture->Operation(source, dest, mode, TRV_SYNC_PROCESS_PREVIEW);
+    const uint32_t status = fixture->Run(&manager, operation.get());
+    if (status != TRV_STATUS_COMPLETED)
+        return {"the preview ended with status " + std::to_string(status)};
+    return DescribeSyncActions(manager.GetSyncReport(), source, dest);
+}
+
+// Synchronizes the ends in the mode; the final status.
+inline uint32_t RunSync(SyncFixture* fixture, const std::string& source, const std::string& dest, uint32_t mode)
+{
+    TRV_SyncManager manager(fixture->Product(), fixture->User(), fixture->Params());
+    auto operation = fixture->Operation(source, dest, mode, TRV_SYNC_PROCESS_STREAM);
+    return fixture->Run(&manager, operation.get());
+}

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -56,6 +57,95 @@ inline std::string FormEncode(const std::vector<std::pair<std::string, std::stri
     return out;
 }
 
+// A connection to the loopback port from the loopback source address
+// given (null: the system's choice, 127.0.0.1; the whole of 127.0.0.0/8
+// reaches the loopback interface); -1 when it cannot connect.
+inline int Connect(uint16_t port, const char* source = nullptr)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return -1;
+    struct sockaddr_in local = {};
+    local.sin_family = AF_INET;
+    struct sockaddr_in remote = {};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(port);
+    remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool bound = !source || (inet_pton(AF_INET, source, &local.sin_addr) == 1 &&
+                                   bind(fd, reinterpret_cast<struct sockaddr*>(&local), sizeof(local)) == 0);
+    if (!bound || connect(fd, reinterpret_cast<struct sockaddr*>(&remote), sizeof(remote)) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Sends the whole text; false when the connection takes no more.
+inline bool SendAll(int fd, const std::string& text)
+{
+    size_t sent = 0;
+    while (sent < text.size()) {
+        const ssize_t n = send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A connection (as Connect) that has sent the text and stays open; -1 when
+// it cannot connect or send.
+inline int Open(uint16_t port, const std::string& text, const char* source = nullptr)
+{
+    const int fd = Connect(port, source);
+    if (fd >= 0 && !SendAll(fd, text)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// What the peer sends on the connection until the text appears in it (an
+// empty text: until the peer closes it), at most timeoutMs in all;
+// *closed (when given) tells whether the peer closed the connection.
+inline std::string ReadUntil(int fd, const std::string& text, int timeoutMs, bool* closed = nullptr)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string received;
+    char buffer[8192];
+    if (closed)
+        *closed = false;
+    while (text.empty() || received.find(text) == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        struct pollfd waiting = {fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
+            break;
+        const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
+        if (n <= 0) {
+            if (closed)
+                *closed = true;
+            break;
+        }
+        received.append(buffer, static_cast<size_t>(n));
+    }
+    return received;
+}
+
+// All the peer sends until it closes the connection (at most timeoutMs).
+inline std::string ReadToClose(int fd, int timeoutMs)
+{
+    return ReadUntil(fd, std::string(), timeoutMs);
+}
+
+// True when the peer closes the connection within the time (what it sent
+// before is read and dropped).
+inline bool ClosedWithin(int fd, int timeoutMs)
+{
+    bool closed = false;
+    ReadUntil(fd, std::string(), timeoutMs, &closed);
+    return closed;
+}
+
 // Sends the request and reads the whole reply (within timeoutMs: long enough
 // for a sanitizer build on a loaded two-core machine). From the loopback
 // source address given (null: the system's choice, 127.0.0.1); a "Host"
@@ -65,22 +155,6 @@ inline Reply Request(uint16_t port, const std::string& method, const std::string
                      const std::string& body = std::string(), int timeoutMs = 30000, const char* source = nullptr)
 {
     Reply reply;
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    struct sockaddr_in address;
-    memset(&address, 0, sizeof(address));
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    struct sockaddr_in local;
-    memset(&local, 0, sizeof(local));
-    local.sin_family = AF_INET;
-    const bool bound = !source || (inet_pton(AF_INET, source, &local.sin_addr) == 1 &&
-                                   bind(fd, reinterpret_cast<struct sockaddr*>(&local), sizeof(local)) == 0);
-    if (fd < 0 || !bound || connect(fd, reinterpret_cast<struct sockaddr*>(&address), sizeof(address)) != 0) {
-        if (fd >= 0)
-            close(fd);
-        return reply;
-    }
     bool hosted = false;
     for (const auto& header : headers)
         hosted = hosted || strcasecmp(header.first.c_str(), "Host") == 0;
@@ -99,24 +173,11 @@ inline Reply Request(uint16_t port, const std::string& method, const std::string
         request += "Content-Length: " + std::to_string(body.size()) + "\r\n";
     }
     request += "\r\n" + body;
-    size_t sent = 0;
-    while (sent < request.size()) {
-        const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0)
-            break;
-        sent += static_cast<size_t>(n);
-    }
-    std::string raw;
-    char buffer[8192];
-    for (;;) {
-        struct pollfd waiting = {fd, POLLIN, 0};
-        if (poll(&waiting, 1, timeoutMs) <= 0)
-            break;
-        const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
-        if (n <= 0)
-            break;
-        raw.append(buffer, static_cast<size_t>(n));
-    }
+    const int fd = Connect(port, source);
+    if (fd < 0)
+        return reply;
+    SendAll(fd, request);
+    const std::string raw = ReadToClose(fd, timeoutMs);
     close(fd);
     const size_t end = raw.find("\r\n\r\n");
     if (end == std::string::npos)

@@ -106,6 +106,7 @@ void TRV_TikaDataClient::CopyFields(const TRV_TikaDataClient& other)
     m_PortNumber = other.m_PortNumber;
     m_DebugLevel = other.m_DebugLevel;
     m_BufferSize = other.m_BufferSize;
+    m_ConnectTimeout = other.m_ConnectTimeout;
     m_DoDelete = other.m_DoDelete;
 }
 
@@ -144,6 +145,7 @@ int TRV_TikaDataClient::Connect(uint32_t timeout, uint32_t* error)
         return Fail(code, 0, error);
     socket->SetOption(TRV_TCP_OPTION_NODELAY, 1, &code);
     m_Socket = std::move(socket);
+    m_ConnectTimeout = timeout;
     m_ConnectTime = TRV_GetAbsTime();
     m_ConnectCount++;
     return 1;
@@ -167,15 +169,47 @@ int TRV_TikaDataClient::InitDataBuffer()
     return 1;
 }
 
+namespace {
+
+// The codes of a connection the other end has closed.
+bool IsDroppedConnection(uint32_t code)
+{
+    return code == EPIPE || code == ECONNRESET || code == ENOTCONN || code == ECONNABORTED;
+}
+
+}  // namespace
+
 int TRV_TikaDataClient::GetFileText(uint32_t variant, const char* path, const char* contentType,
                                     TRV_TikaTextCallback callback, void* userData, TRV_Event* abortEvent,
                                     uint32_t* textLength, uint32_t* error)
 {
-    if (variant == 3)
-        return GetFileTextV3(path, contentType, callback, userData, abortEvent, textLength, error);
-    if (variant == 2)
-        return GetFileTextV2(path, contentType, callback, userData, abortEvent, textLength, error);
-    return GetFileTextV1(path, contentType, callback, userData, abortEvent, textLength, error);
+    auto once = [&](uint32_t* code) {
+        if (variant == 3)
+            return GetFileTextV3(path, contentType, callback, userData, abortEvent, textLength, code);
+        if (variant == 2)
+            return GetFileTextV2(path, contentType, callback, userData, abortEvent, textLength, code);
+        return GetFileTextV1(path, contentType, callback, userData, abortEvent, textLength, code);
+    };
+    uint32_t code = 0;
+    m_ReplyBytes = 0;
+    if (once(&code))
+        return 1;
+    // The server closes a connection that lay idle: when it dropped this one
+    // before any of the reply came, the file goes again on a new connection,
+    // once.
+    if (m_Socket && m_ReplyBytes == 0 && IsDroppedConnection(code) && !IsAborted(abortEvent)) {
+        TRV_REPORT(TRV_LEVEL_INFO, "TRV_TikaClient::GetFileText: the connection to %s:%d was closed (ERR:%" PRIu32
+                   "), connecting again", m_ServerName, m_PortNumber, code);
+        Disconnect();
+        uint32_t connectCode = 0;
+        if (Connect(m_ConnectTimeout, &connectCode)) {
+            m_Valid = 1;
+            code = 0;
+            if (once(&code))
+                return 1;
+        }
+    }
+    return Fail(code, 0, error);
 }
 
 int TRV_TikaDataClient::SendFile(const char* path, TRV_Event* abortEvent, uint32_t* error)
@@ -236,6 +270,7 @@ int TRV_TikaDataClient::ReadHttpHeader(char* window, uint32_t capacity, uint32_t
         uint32_t count = 0;
         if (!m_Socket->Receive(window + length, capacity - length, &count, &code))
             return Fail(code, 0, error);
+        m_ReplyBytes += count;
         length += count;
         window[length] = '\0';
         if (TRV_HttpParser::IsHeaderReady(window, length, headerLength)) {

@@ -47,7 +47,9 @@ public:
     int InitDataBuffer();
 
     // Variant 3 is the walk the system uses; the others read the same
-    // reply with the same result.
+    // reply with the same result. A connection the server closed before
+    // any of the reply came (it closes idle ones) is opened again and the file sent
+    // once more.
     int GetFileText(uint32_t variant, const char* path, const char* contentType, TRV_TikaTextCallback callback,
                     void* userData, TRV_Event* abortEvent, uint32_t* textLength, uint32_t* error) override;
     int GetVersion(char* text, uint32_t size, uint32_t* error);
@@ -157,5 +159,9 @@ private:
     std::unique_ptr<char[]> m_Buffer;
     uint32_t m_BufferSize = TRV_TIKA_DEFAULT_BUFFER;
     std::unique_ptr<TRV_TcpSock> m_Socket;
+    // The time-out of the last Connect, for a connection opened again.
+    uint32_t m_ConnectTimeout = 10000;
+    // The bytes of the reply received for the file being extracted.
+    uint64_t m_ReplyBytes = 0;
     int m_DoDelete = 0;
 };

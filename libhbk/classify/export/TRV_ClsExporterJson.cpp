@@ -122,8 +122,8 @@ int TRV_ClsExporterJson::ExportCategories(TRV_ClsReport* report)
     for (auto* node = categories->GetList()->GetHead(); node; node = node->m_Next) {
         const tagTRV_CLS_CATEGORY* category = node->m_Item;
         if (!m_Sink.WriteString("\t\t{") || !m_Sink.WriteString("\t\t\t\"name\": \"" + Json(category->Name) + "\",") ||
-            !m_Sink.WriteFormat("\t\t\t\"file_count\": \"%lu\",", static_cast<unsigned long>(category->Files)) ||
-            !m_Sink.WriteFormat("\t\t\t\"disk_space\": \"%" PRIu64 "\"", category->Space) ||
+            !m_Sink.WriteFormat("\t\t\t\"file_count\": %lu,", static_cast<unsigned long>(category->Files)) ||
+            !m_Sink.WriteFormat("\t\t\t\"disk_space\": %" PRIu64, category->Space) ||
             !m_Sink.WriteFormat("\t\t}%s", node->m_Next ? "," : ""))
             return 0;
     }
@@ -171,8 +171,8 @@ int TRV_ClsExporterJson::ExportGroup(TRV_ClsReport* report, TRV_ClsResultsGroup*
     *written = 1;
     if (!WriteIndented(level + 1, "\"name\": \"" + Json(group->GetGroupName()) + "\",") ||
         !WriteIndented(level + 1,
-                       TRV_FormatString("\"file_count\": \"%lu\",", static_cast<unsigned long>(m_Frame->Files(group)))) ||
-        !WriteIndented(level + 1, TRV_FormatString("\"disk_space\": \"%" PRIu64 "\"%s", m_Frame->Space(group),
+                       TRV_FormatString("\"file_count\": %lu,", static_cast<unsigned long>(m_Frame->Files(group)))) ||
+        !WriteIndented(level + 1, TRV_FormatString("\"disk_space\": %" PRIu64 "%s", m_Frame->Space(group),
                                                    hasGroups || hasClasses ? "," : "")))
         return 0;
     if (hasGroups) {
@@ -228,9 +228,9 @@ int TRV_ClsExporterJson::ExportClass(TRV_ClsReport*, TRV_ClsResultsClass* cls, u
     *written = 1;
     if (!WriteIndented(level + 1, "\"name\": \"" + Json(cls->GetClassName()) + "\",") ||
         !WriteIndented(level + 1,
-                       TRV_FormatString("\"file_count\": \"%lu\",", static_cast<unsigned long>(m_Frame->Files(cls)))) ||
+                       TRV_FormatString("\"file_count\": %lu,", static_cast<unsigned long>(m_Frame->Files(cls)))) ||
         !WriteIndented(level + 1,
-                       TRV_FormatString("\"disk_space\": \"%" PRIu64 "\"%s", m_Frame->Space(cls), count ? "," : "")))
+                       TRV_FormatString("\"disk_space\": %" PRIu64 "%s", m_Frame->Space(cls), count ? "," : "")))
         return 0;
     if (!count)
         return 1;
@@ -246,8 +246,8 @@ int TRV_ClsExporterJson::ExportClass(TRV_ClsReport*, TRV_ClsResultsClass* cls, u
         any = 1;
         const uint32_t inner = level + 3;
         if (!WriteIndented(inner, "\"file\": \"" + Json(path.c_str()) + "\",") ||
-            !WriteIndented(inner, TRV_FormatString("\"size\": \"%" PRIu64 "\",", file->Size)) ||
-            !WriteIndented(inner, TRV_FormatString("\"attributes\": \"%lu\",",
+            !WriteIndented(inner, TRV_FormatString("\"size\": %" PRIu64 ",", file->Size)) ||
+            !WriteIndented(inner, TRV_FormatString("\"attributes\": %lu,",
                                                    static_cast<unsigned long>(file->Attributes))))
             return 0;
         const char* owner = m_Frame->OwnerName(file);

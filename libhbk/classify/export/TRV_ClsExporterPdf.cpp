@@ -9,6 +9,7 @@
 #include "common/TRV_HbkProduct.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
+#include "engine/TRV_ExportPdf.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
 #include "core/TRV_Reporter.h"
@@ -114,7 +115,8 @@ int TRV_ClsExporterPdf::ExportSummary(TRV_ClsReport* report, TRV_PdfDocument* do
     TRV_ConfigObj* results = report->GetResults();
     for (uint32_t i = 0; i < results->GetFieldCount(); ++i) {
         TRV_Field* field = nullptr;
-        if (results->GetFieldByIndex(i, &field) && field && !row(field->GetName(), field->GetValue()))
+        if (results->GetFieldByIndex(i, &field) && field &&
+            !row(field->GetName(), TRV_ExportPdf::PageValue(field->GetName(), field->GetValue()).c_str()))
             return 0;
     }
     if (!row("File Filter", m_Frame->IsFilterActive() ? "On" : "Off"))
@@ -259,7 +261,7 @@ int TRV_ClsExporterPdf::ExportFileList(TRV_ClsReport* report, TRV_ClsResultsClas
     if (!count)
         return 1;
     const uint64_t base = m_Frame->Space(cls);
-    const uint32_t dateFormat = m_UserConfig ? m_UserConfig->GetReportsDateFormat() : 0;
+    const uint32_t dateFormat = TRV_PDF_DATE_FORMAT;
     const uint32_t dateWidth = TRV_GetPdfDateColWidth(dateFormat);
     const int users = report->GetShowUsers();
     const std::string title =

@@ -40,7 +40,13 @@ public:
     uint32_t GetMaxSet() const;
     // The smaller of the limit and the total.
     uint32_t GetShown(uint32_t limit) const;
-    static const char* TopPrefix(uint32_t shown, uint32_t total) { return shown < total ? "Top " : ""; }
+    // The count of sets a list shows: "Top 2 of 5" when a limit cut it,
+    // else the count alone.
+    static std::string SetCount(uint32_t shown, uint32_t total)
+    {
+        return shown < total ? "Top " + std::to_string(shown) + " of " + std::to_string(total)
+                             : std::to_string(shown);
+    }
 
     // (set, visiting number from 0 over every set of the list, sets written
     // before this one): 1 go on, 0 failure (the walk ends with 0),

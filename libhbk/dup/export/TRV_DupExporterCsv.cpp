@@ -142,9 +142,8 @@ int TRV_DupExporterCsv::ExportDetailedSetList(TRV_DupReport* report, TRV_DupExpo
         ExportCategories(report);
     const uint32_t shown = frame->GetShown(frame->GetMaxSet());
     if (!WriteString("") ||
-        !WriteString(Field(TRV_FormatString("%s%ld Duplicate File Sets:",
-                                            TRV_DupExportFrame::TopPrefix(shown, frame->GetTotal()),
-                                            static_cast<long>(shown)))))
+        !WriteString(Field(TRV_FormatString("%s Duplicate File Sets:",
+                                            TRV_DupExportFrame::SetCount(shown, frame->GetTotal()).c_str()))))
         return 0;
     const int owners = report->GetShowUsers() != 0;
     return frame->ForEachSet(frame->GetMaxSet(), [&](TRV_DupSet* set, uint32_t, uint32_t written) {
@@ -175,9 +174,8 @@ int TRV_DupExporterCsv::ExportCompactSetList(TRV_DupReport* report, TRV_DupExpor
         ExportCategories(report);
     const uint32_t shown = frame->GetShown(frame->GetMaxSet());
     if (!WriteString("") ||
-        !WriteString(Field(TRV_FormatString("%s%ld Duplicate File Sets:",
-                                            TRV_DupExportFrame::TopPrefix(shown, frame->GetTotal()),
-                                            static_cast<long>(shown)))) ||
+        !WriteString(Field(TRV_FormatString("%s Duplicate File Sets:",
+                                            TRV_DupExportFrame::SetCount(shown, frame->GetTotal()).c_str()))) ||
         !WriteString("") || !WriteString(Join({"Set", "Files", "Space", "Original"})))
         return 0;
     return frame->ForEachSet(frame->GetMaxSet(), [&](TRV_DupSet* set, uint32_t, uint32_t written) {

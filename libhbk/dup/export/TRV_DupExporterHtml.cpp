@@ -236,9 +236,8 @@ int TRV_DupExporterHtml::ExportSetList(TRV_DupReport* report, TRV_DupExportFrame
     const int detailed = m_Reporter && m_Reporter->GetReportMode() == TRV_DUP_MODE_DETAILED;
     const uint32_t maxResults = GetMaxResults();
     const uint64_t dupSpace = report->GetDupSpace();
-    if (!WriteString(TRV_FormatString("<div class='caption'>%s%ld Duplicate File Sets</div>",
-                                      TRV_DupExportFrame::TopPrefix(shown, frame->GetTotal()),
-                                      static_cast<long>(shown))) ||
+    if (!WriteString(TRV_FormatString("<div class='caption'>%s Duplicate File Sets</div>",
+                                      TRV_DupExportFrame::SetCount(shown, frame->GetTotal()).c_str())) ||
         !WriteString(TRV_ExportHtml::TableBoxOpen()) || !WriteString(kTable) ||
         !WriteString("<tr><th>Original File</th><th width='80px'>Files</th><th width='100px'>Duplicates</th><th "
                      "width='100px'>Disk Space</th><th width='130px'>Duplicate Space</th><th "

@@ -68,7 +68,8 @@ TRV_DupExporterPdf::~TRV_DupExporterPdf() = default;
 
 uint32_t TRV_DupExporterPdf::GetDateFormat() const
 {
-    return m_UserConfig ? m_UserConfig->GetReportsDateFormat() : 0;
+    // One date form on a page: the header's and the summary's.
+    return TRV_PDF_DATE_FORMAT;
 }
 
 int TRV_DupExporterPdf::IsPageLimitReached(TRV_PdfDocument* document) const
@@ -213,9 +214,9 @@ int TRV_DupExporterPdf::ExportSetList(TRV_DupReport* report, TRV_PdfDocument* do
     const uint32_t shown = frame.GetShown(frame.GetMaxSet());
     if (shown == 0)
         return 1;
-    const std::string title = TRV_FormatString("%s%ld Duplicate File Set%s",
-                                               TRV_DupExportFrame::TopPrefix(shown, frame.GetTotal()),
-                                               static_cast<long>(shown), shown == 1 ? "" : "s");
+    const std::string title = TRV_FormatString("%s Duplicate File Set%s",
+                                               TRV_DupExportFrame::SetCount(shown, frame.GetTotal()).c_str(),
+                                               shown == 1 ? "" : "s");
     const uint64_t dupSpace = report->GetDupSpace();
     {
         TRV_PdfTable table(document, title.c_str(), 1);

@@ -112,8 +112,8 @@ TRV_DupExporterSmr::TopSets TRV_DupExporterSmr::ChooseSets(TRV_DupReport* report
     const uint32_t shown = frame.GetShown(limit);
     if (!shown)
         return top;
-    top.Caption = TRV_FormatString("%s%ld Duplicate File Set%s", TRV_DupExportFrame::TopPrefix(shown, frame.GetTotal()),
-                                   static_cast<long>(shown), shown == 1 ? "" : "s");
+    top.Caption = TRV_FormatString("%s Duplicate File Set%s",
+                                   TRV_DupExportFrame::SetCount(shown, frame.GetTotal()).c_str(), shown == 1 ? "" : "s");
     auto* head = report->GetSetList()->GetHead();
     top.Base = m_Reporter && m_Reporter->IsFilterActive() ? m_Reporter->GetMaxFilteredSpace()
                                                           : (head && head->m_Item ? head->m_Item->GetDiskSpace() : 0);

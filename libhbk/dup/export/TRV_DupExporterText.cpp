@@ -119,8 +119,8 @@ int TRV_DupExporterText::ExportListHead(TRV_DupReport* report, TRV_DupExportFram
         ExportCategories(report);
     const uint32_t shown = frame->GetShown(frame->GetMaxSet());
     return WriteString("") && WriteString(kSeparator) && WriteString("") &&
-           WriteString(TRV_FormatString("%s%lu Duplicate File Sets:", TRV_DupExportFrame::TopPrefix(shown, frame->GetTotal()),
-                                        static_cast<unsigned long>(shown)));
+           WriteString(TRV_FormatString("%s Duplicate File Sets:",
+                                        TRV_DupExportFrame::SetCount(shown, frame->GetTotal()).c_str()));
 }
 
 int TRV_DupExporterText::ExportDetailedSetList(TRV_DupReport* report, TRV_DupExportFrame* frame)

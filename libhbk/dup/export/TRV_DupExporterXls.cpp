@@ -144,9 +144,8 @@ int TRV_DupExporterXls::ExportSetList(TRV_DupReport* report, TRV_XlsWorksheet* w
     const uint32_t shown = frame.GetShown(maxSet);
     if (shown == 0)
         return 1;
-    const std::string caption = TRV_FormatString("%s%ld Duplicate File Sets:",
-                                                 TRV_DupExportFrame::TopPrefix(shown, frame.GetTotal()),
-                                                 static_cast<long>(shown));
+    const std::string caption =
+        TRV_FormatString("%s Duplicate File Sets:", TRV_DupExportFrame::SetCount(shown, frame.GetTotal()).c_str());
     worksheet->WriteString(m_Row, 1, caption.c_str(), m_Formats.Heading);
     m_Row += 2;
     const char* titles[] = {"Original File", "Files", "File Size", "Disk Space"};

@@ -3,6 +3,8 @@
 #include <cinttypes>
 
 #include "config/TRV_HbkConfigUser.h"
+#include "core/TRV_Types.h"
+#include "rules/kinds/TRV_SearchRuleAttr.h"
 #include "search/TRV_SearchReport.h"
 #include "search/export/TRV_SearchExportFrame.h"
 #include "search/export/TRV_SearchReporter.h"
@@ -81,7 +83,11 @@ int TRV_SearchExporterCsv::ExportResults(TRV_SearchReport* /*report*/, TRV_Searc
         const std::string path = Text(frame->FullPath(r).c_str());
         if (compact)
             return WriteString(Join({type, size, modified, path}));
-        return WriteString(Join({type, size, TRV_FormatString("%" PRIu32, r->Attributes),
+        // The attributes in words ("NORMAL", "HIDDEN READONLY"), as the
+        // attribute rule names them.
+        char attributes[TRV_MAX_NAME];
+        TRV_SearchRuleAttr::BuildAttributeNames(r->Attributes, attributes, sizeof(attributes));
+        return WriteString(Join({type, size, Text(attributes),
                                  Field(TRV_SearchExportFrame::DateText(r->CreationTime, kDateFormat)), modified,
                                  Field(TRV_SearchExportFrame::DateText(r->AccessTime, kDateFormat)),
                                  Text(OrNa(frame->OwnerName(r))), Text(OrNa(r->RuleName)), Text(OrNa(r->MatchData)),

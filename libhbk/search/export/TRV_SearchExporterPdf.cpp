@@ -49,7 +49,8 @@ TRV_SearchExporterPdf::~TRV_SearchExporterPdf() = default;
 
 uint32_t TRV_SearchExporterPdf::GetDateFormat() const
 {
-    return m_UserConfig ? m_UserConfig->GetReportsDateFormat() : 0;
+    // One date form on a page: the header's and the summary's.
+    return TRV_PDF_DATE_FORMAT;
 }
 
 int TRV_SearchExporterPdf::IsPageLimitReached(TRV_PdfDocument* document) const

@@ -213,7 +213,8 @@ TRV_SizeExporterPdf::TRV_SizeExporterPdf(TRV_SizeReporter* reporter)
 
 uint32_t TRV_SizeExporterPdf::GetDateFormat() const
 {
-    return m_UserConfig ? m_UserConfig->GetReportsDateFormat() : 0;
+    // One date form on a page: the header's and the summary's.
+    return TRV_PDF_DATE_FORMAT;
 }
 
 int TRV_SizeExporterPdf::IsPageLimitReached(TRV_PdfDocument* document) const

@@ -28,8 +28,8 @@ TEST_F(CompareProgramTest, PrintsChangesAndRefusesBadArguments)
         Run({"-compare", "-source", tmp / "s", "-dest", tmp / "d", "-flags", "DIRS FEXT SIZE DATA"});
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_TRUE(Has(result.Output, "2 - changes detected:")) << result.Output;
-    EXPECT_TRUE(Has(result.Output, "1 1 - Destination File Does Not Exist - " + (tmp / "d/a.txt"))) << result.Output;
-    EXPECT_TRUE(Has(result.Output, "8 1 - File Contents is Different - " + (tmp / "d/b.txt"))) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "000000 File Missing - Destination File Does Not Exist - " + (tmp / "d/a.txt"))) << result.Output;
+    EXPECT_TRUE(Has(result.Output, " File Contents - File Contents is Different - " + (tmp / "d/b.txt"))) << result.Output;
 
     ProgramResult quiet = Run({"-compare", "-source", tmp / "s", "-dest", tmp / "d", "-no_results", "-save_csv_report",
                                tmp / "r.csv"});

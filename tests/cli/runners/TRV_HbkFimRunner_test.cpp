@@ -36,7 +36,10 @@ TEST_F(FimProgramTest, UpdateThenVerifyReportsTheChanges)
     const std::string tree = m_Dir / "tree";
     ProgramResult result = Run({"-fim_verify", "watch"});
     EXPECT_NE(result.ExitCode, 0);
-    EXPECT_TRUE(Has(result.Output, "Invalid signature command name - watch")) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "There is no file integrity command named - watch\n\n"
+                                   "Create it and take its baseline with: harbrook -fim_update \"watch\" -dir "
+                                   "<Directory>\n"))
+        << result.Output;
 
     result = Run({"-fim_update", "watch"});
     EXPECT_NE(result.ExitCode, 0);
@@ -80,6 +83,75 @@ TEST_F(FimProgramTest, UpdateThenVerifyReportsTheChanges)
     ASSERT_EQ(result.ExitCode, 0) << result.Output;
     result = Run({"-fim_verify", "watch"});
     EXPECT_TRUE(Has(result.Output, "No Changes Detected\n")) << result.Output;
+}
+
+// A file added under the inputs after the baseline is reported, and counted,
+// unless the command was told -new_files no; the exported command says what
+// it compares. A value other than yes or no is refused and makes nothing.
+TEST_F(FimProgramTest, NewFilesAreReportedUnlessToldNo)
+{
+    const std::string tree = m_Dir / "tree";
+    struct Case {
+        std::vector<std::string> Option;
+        bool Reported;
+        const char* Compares;
+    };
+    const std::vector<Case> cases = {
+        {{}, true, "owner, new files -->"},
+        {{"-new_files", "yes"}, true, "owner, new files -->"},
+        {{"-new_files", "no"}, false, "owner; not new files -->"},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        const std::string name = "watch" + std::to_string(round++);
+        SCOPED_TRACE(name);
+        fs::remove(m_Dir / "tree/new.conf");
+        std::vector<std::string> args = {"-fim_update", name, "-dir", tree};
+        args.insert(args.end(), c.Option.begin(), c.Option.end());
+        ProgramResult result = Run(args);
+        ASSERT_EQ(result.ExitCode, 0) << result.Output;
+        WriteFile(m_Dir / "tree/new.conf", "new");
+        result = Run({"-fim_verify", name});
+        ASSERT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_EQ(Has(result.Output, "Unexpected File Detected " + tree + "/new.conf\n"), c.Reported)
+            << result.Output;
+        EXPECT_TRUE(Has(result.Output, c.Reported ? "Total Files                    - 4\n"
+                                                  : "Total Files                    - 3\n"))
+            << result.Output;
+        const std::string xml = m_Dir / (name + ".xml");
+        ASSERT_EQ(Run({"-export_command", name, "-xml", xml}).ExitCode, 0);
+        std::ifstream in(xml);
+        const std::string document((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(Has(document, "</flags> <!-- compares: signature, size, creation date, modification date, "
+                                  "attributes, ")) << document;
+        EXPECT_TRUE(Has(document, c.Compares)) << document;
+    }
+    // An existing command takes the option; without it, it keeps its own.
+    fs::remove(m_Dir / "tree/new.conf");
+    ASSERT_EQ(Run({"-fim_update", "watch2", "-new_files", "yes"}).ExitCode, 0);
+    WriteFile(m_Dir / "tree/new.conf", "new");
+    ProgramResult result = Run({"-fim_verify", "watch2"});
+    EXPECT_TRUE(Has(result.Output, "Unexpected File Detected " + tree + "/new.conf\n")) << result.Output;
+
+    result = Run({"-fim_update", "other", "-dir", tree, "-new_files", "maybe"});
+    EXPECT_NE(result.ExitCode, 0);
+    EXPECT_TRUE(Has(result.Output, "The option '-new_files' takes one of yes, no, not 'maybe'.\n")) << result.Output;
+    result = Run({"-fim_verify", "other"});
+    EXPECT_TRUE(Has(result.Output, "There is no file integrity command named - other")) << result.Output;
+    EXPECT_TRUE(Has(Run({"-help", "fim_update"}).Output, "-new_files <yes | no>")) << result.Output;
+}
+
+// A changed mode reads as a listing writes it, never as an octal number.
+TEST_F(FimProgramTest, ModeChangesReadAsAListing)
+{
+    const std::string tree = m_Dir / "tree";
+    fs::permissions(m_Dir / "tree/a.txt", fs::perms(0644));
+    ASSERT_EQ(Run({"-fim_update", "modes", "-dir", tree}).ExitCode, 0);
+    fs::permissions(m_Dir / "tree/a.txt", fs::perms(0600));
+    const ProgramResult result = Run({"-fim_verify", "modes"});
+    EXPECT_TRUE(Has(result.Output, "File Attributes Changed: Expected -rw-r--r--, Actual -rw------- " + tree +
+                                       "/a.txt\n"))
+        << result.Output;
 }
 
 TEST_F(FimProgramTest, MissingNameAndMissingBaselineAreRefused)

@@ -153,9 +153,10 @@ TEST_F(MonProgramTest, SavedCommandWritesTheChangesIntoTheUsersTable)
     EXPECT_EQ(rows(), "['" + tree + "/one.txt', '" + tree + "/two.txt']\n") << result.Output;
 }
 
-// A file written just after its creation is listed with the size written
-// into it, not as a created file of no bytes.
-TEST_F(MonProgramTest, AFileWrittenRightAfterItsCreationHasItsSize)
+// A file written just after its creation (its creation shown at once,
+// before the write) ends with a row of the size written into it, not as a
+// created file of no bytes.
+TEST_F(MonProgramTest, AFileWrittenRightAfterItsCreationEndsWithItsSize)
 {
     const std::string tree = m_Dir / "tree";
     const std::string csv = m_Dir / "changes.csv";
@@ -174,7 +175,7 @@ TEST_F(MonProgramTest, AFileWrittenRightAfterItsCreationHasItsSize)
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (int i = 0; i < 5; ++i) {
         const std::string name = tree + "/f" + std::to_string(i) + ".txt";
-        size_t at = text.find(name);
+        size_t at = text.rfind(name);
         ASSERT_NE(at, std::string::npos) << text;
         const size_t line = text.rfind('\n', at) + 1;
         EXPECT_NE(text.substr(line, at - line).find("1000"), std::string::npos) << text.substr(line, at - line + name.size());

@@ -170,4 +170,28 @@ TEST_F(HbkRunFrameTest, AnInvalidOverwriteModeFailsWithTheModes)
     }
 }
 
+// A saved command whose settings cannot be read is named in the message,
+// with its type; one that can is read without a word.
+TEST_F(HbkRunFrameTest, LoadCommandSaysWhichCommandCannotBeRead)
+{
+    struct Operation {
+        int Readable;
+        TRV_ConfigObj* Read = nullptr;
+        int Deserialize(TRV_ConfigObj* data)
+        {
+            Read = data;
+            return Readable;
+        }
+    };
+    TRV_Command command(nullptr);
+    ASSERT_EQ(command.SetName("Nightly"), 1);
+    for (const int readable : {0, 1}) {
+        Operation operation{readable};
+        CaptureStdout();
+        EXPECT_EQ(TRV_HbkRunFrame::LoadCommand(&operation, &command, "real-time sync"), readable);
+        EXPECT_EQ(GetCapturedStdout(), readable ? "" : "Error loading real-time sync command - Nightly\n");
+        EXPECT_EQ(operation.Read, command.GetData());
+    }
+}
+
 }  // namespace

@@ -25,12 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class SyncProgramTest : public ProgramTest {};
 
 TEST(SyncModeTexts, CaseSensitive)
@@ -57,8 +51,8 @@ TEST_F(SyncProgramTest, SyncMakesTheDestinationFollowTheSource)
     WriteFile(s + "/sub/b.txt", "beta");
     ProgramResult first = Run({"-sync", "-source", s, "-dest", d});
     EXPECT_EQ(first.ExitCode, 0) << first.Output;
-    EXPECT_EQ(ReadText(d + "/a.txt"), "alpha");
-    EXPECT_EQ(ReadText(d + "/sub/b.txt"), "beta");
+    EXPECT_EQ(ReadWholeFile(d + "/a.txt"), "alpha");
+    EXPECT_EQ(ReadWholeFile(d + "/sub/b.txt"), "beta");
     EXPECT_TRUE(Has(first.Output, "Sync Files")) << first.Output;
 
     WriteFile(d + "/extra.txt", "extra");
@@ -85,11 +79,11 @@ TEST_F(SyncProgramTest, ReportOptionsWriteThePlanThenSync)
         Run({"-sync", "-source", s, "-dest", d, "-sync_mode", "SD", "-save_csv_report", csv, "-save_html_report", html});
     ASSERT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_TRUE(Has(result.Output, "File Synchronization Plan Saved To:\n\n" + csv)) << result.Output;
-    const std::string plan = ReadText(csv);
+    const std::string plan = ReadWholeFile(csv);
     EXPECT_TRUE(Has(plan, "Copy,\"" + s + "/a, <b>&.txt\",-->,\"" + d + "/a, <b>&.txt\"\n")) << plan;
     EXPECT_TRUE(Has(plan, "Delete," + d + "/old.txt\n")) << plan;
-    EXPECT_TRUE(Has(ReadText(html), "&lt;b&gt;&amp;.txt"));
-    EXPECT_EQ(ReadText(d + "/a, <b>&.txt"), "alpha");
+    EXPECT_TRUE(Has(ReadWholeFile(html), "&lt;b&gt;&amp;.txt"));
+    EXPECT_EQ(ReadWholeFile(d + "/a, <b>&.txt"), "alpha");
     EXPECT_FALSE(fs::exists(d + "/old.txt"));
 }
 
@@ -105,8 +99,7 @@ TEST_F(SyncProgramTest, PreviewWritesThePlanAndChangesNothing)
     WriteFile(s + "/n.txt", "older");
     WriteFile(d + "/n.txt", "newer");
     WriteFile(d + "/old.txt", "old");
-    const struct timespec past[2] = {{1500000000, 0}, {1500000000, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, (s + "/n.txt").c_str(), past, 0), 0);
+    ASSERT_TRUE(SetUnixTimes(s + "/n.txt", 1500000000));
     ProgramResult listed = Run({"-sync", "-source", s, "-dest", d, "-sync_mode", "SD", "-preview", "-no_progress"});
     ASSERT_EQ(listed.ExitCode, 0) << listed.Output;
     EXPECT_TRUE(Has(listed.Output, "Copy:            " + s + "/a.txt --> " + d + "/a.txt\n")) << listed.Output;
@@ -117,10 +110,11 @@ TEST_F(SyncProgramTest, PreviewWritesThePlanAndChangesNothing)
     const std::string csv = tmp / "plan.csv";
     ProgramResult saved = Run({"-sync", "-source", s, "-dest", d, "-preview", "-save_csv_report", csv});
     ASSERT_EQ(saved.ExitCode, 0) << saved.Output;
-    EXPECT_TRUE(Has(ReadText(csv), "Copy," + s + "/n.txt,-->," + d + "/n.txt,Destination Is Newer\n")) << ReadText(csv);
+    const std::string plan = ReadWholeFile(csv);
+    EXPECT_TRUE(Has(plan, "Copy," + s + "/n.txt,-->," + d + "/n.txt,Destination Is Newer\n")) << plan;
     EXPECT_FALSE(fs::exists(d + "/a.txt"));
-    EXPECT_EQ(ReadText(d + "/n.txt"), "newer");
-    EXPECT_EQ(ReadText(d + "/old.txt"), "old");
+    EXPECT_EQ(ReadWholeFile(d + "/n.txt"), "newer");
+    EXPECT_EQ(ReadWholeFile(d + "/old.txt"), "old");
 
     ProgramResult help = Run({"-help", "sync"});
     EXPECT_TRUE(Has(help.Output, "-preview\n\n\tPlans the synchronization and changes nothing")) << help.Output;
@@ -147,13 +141,11 @@ TEST_F(SyncProgramTest, ATwoWayConflictKeepsBothEditsAndSaysSo)
     WriteFile(a + "/doc.txt", "v1");
     ProgramResult first = Run({"-sync", "-source", a, "-dest", b, "-sync_mode", "STW", "-quiet", "-no_progress"});
     ASSERT_EQ(first.ExitCode, 0) << first.Output;
-    ASSERT_EQ(ReadText(b + "/doc.txt"), "v1");
+    ASSERT_EQ(ReadWholeFile(b + "/doc.txt"), "v1");
     WriteFile(a + "/doc.txt", "edit on a");
     WriteFile(b + "/doc.txt", "edit on b, later");
-    const struct timespec earlier[2] = {{1700000000, 0}, {1700000000, 0}};
-    const struct timespec later[2] = {{1700000100, 0}, {1700000100, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, (a + "/doc.txt").c_str(), earlier, 0), 0);
-    ASSERT_EQ(utimensat(AT_FDCWD, (b + "/doc.txt").c_str(), later, 0), 0);
+    ASSERT_TRUE(SetUnixTimes(a + "/doc.txt", 1700000000));
+    ASSERT_TRUE(SetUnixTimes(b + "/doc.txt", 1700000100));
     ProgramResult second = Run({"-sync", "-source", a, "-dest", b, "-sync_mode", "STW", "-quiet", "-no_progress"});
     EXPECT_EQ(second.ExitCode, 0) << second.Output;
     EXPECT_TRUE(Has(second.Output, "Conflicts          - 1\n")) << second.Output;
@@ -165,8 +157,8 @@ TEST_F(SyncProgramTest, ATwoWayConflictKeepsBothEditsAndSaysSo)
     strftime(stamp, sizeof(stamp), "%Y-%m-%d %H%M%S", &local);
     const std::string kept = std::string("/doc (conflict ") + stamp + ").txt";
     for (const std::string& side : {a, b}) {
-        EXPECT_EQ(ReadText(side + "/doc.txt"), "edit on b, later") << side;
-        EXPECT_EQ(ReadText(side + kept), "edit on a") << side;
+        EXPECT_EQ(ReadWholeFile(side + "/doc.txt"), "edit on b, later") << side;
+        EXPECT_EQ(ReadWholeFile(side + kept), "edit on a") << side;
     }
 }
 
@@ -251,8 +243,8 @@ TEST_F(SyncProgramTest, EndsThatMeetThroughABindMountAreRefused)
             GTEST_SKIP() << "no mount namespace here: " << result.Output;
         EXPECT_EQ(result.ExitCode, 1) << result.Output;
         EXPECT_TRUE(Has(result.Output, c.Text)) << c.Text << "\n" << result.Output;
-        EXPECT_EQ(ReadText(tree + "/sub/a.txt"), "alpha");
-        EXPECT_EQ(ReadText(tree + "/b.txt"), "beta");
+        EXPECT_EQ(ReadWholeFile(tree + "/sub/a.txt"), "alpha");
+        EXPECT_EQ(ReadWholeFile(tree + "/b.txt"), "beta");
         EXPECT_FALSE(fs::exists(tree + "/mirror"));
     }
 }
@@ -291,9 +283,9 @@ TEST_F(SyncProgramTest, EndsThatAreALinkAreRefusedWhateverTheSpelling)
         const ProgramResult result = RunProgram(HBK_CLI_PROGRAM, run);
         EXPECT_EQ(result.ExitCode, 1) << result.Output;
         EXPECT_TRUE(Has(result.Output, "Input directory is a symbolic link, not followed - " + link)) << result.Output;
-        EXPECT_EQ(ReadText(target + "/keep.txt"), "kept");
+        EXPECT_EQ(ReadWholeFile(target + "/keep.txt"), "kept");
         EXPECT_FALSE(fs::exists(target + "/a.txt"));
-        EXPECT_EQ(ReadText(source + "/a.txt"), "alpha");
+        EXPECT_EQ(ReadWholeFile(source + "/a.txt"), "alpha");
         EXPECT_FALSE(fs::exists(m_Dir / "mirror"));
     }
 }
@@ -364,11 +356,7 @@ TEST_F(SyncProgramTest, AKilledMirrorLosesNothingInTheNextRun)
     for (const std::string& name : {stale, working}) {
         WriteFile(d + "/" + name, "half");
         // Last written a minute before the next run.
-        struct timespec times[2];
-        clock_gettime(CLOCK_REALTIME, &times[0]);
-        times[0].tv_sec -= 60;
-        times[1] = times[0];
-        utimensat(AT_FDCWD, (d + "/" + name).c_str(), times, 0);
+        SetUnixTimes(d + "/" + name, ::time(nullptr) - 60);
     }
 
     ProgramResult next = Run({"-sync", "-source", s, "-dest", d, "-sync_mode", "SD"});
@@ -376,7 +364,7 @@ TEST_F(SyncProgramTest, AKilledMirrorLosesNothingInTheNextRun)
     EXPECT_TRUE(Has(next.Output, "Successfully Completed")) << next.Output;
     for (int i = 0; i < kFiles; ++i) {
         const std::string name = "/f" + std::to_string(i) + ".bin";
-        EXPECT_EQ(ReadText(d + name), std::to_string(i) + block) << name;
+        EXPECT_EQ(ReadWholeFile(d + name), std::to_string(i) + block) << name;
     }
     EXPECT_EQ(SyncTemporaries(d), std::vector<std::string>{working}) << left.size() << " left by the killed run";
     EXPECT_FALSE(fs::exists(s + "/" + working));

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -124,7 +125,10 @@ TEST_F(HarbrookFailuresTest, AReportThatCannotBeWrittenFailsTheRun)
                                        (m_Dir / "no such dir") + " does not exist\n"))
         << result.Output;
     EXPECT_FALSE(Has(result.Output, "ERR ")) << result.Output;
-    EXPECT_TRUE(fs::is_regular_file(html)) << result.Output;
+    // Said before the scan: nothing is analysed for a report that cannot be
+    // written, and no other report is left behind.
+    EXPECT_FALSE(Has(result.Output, "Total Files")) << result.Output;
+    EXPECT_FALSE(fs::exists(html)) << result.Output;
 
     // The report database in a place where no file can be made.
     std::ofstream(m_Dir / "a file") << "x";
@@ -196,8 +200,9 @@ TEST_F(HarbrookFailuresTest, AFullDiskFailsTheRunAndSaysWhy)
         EXPECT_TRUE(Has(result.Output, "No space left on device")) << result.Output;
         for (const char* claim : {"Saved Disk Space", "Successfully Completed", "Unknown error", "Invalid setting"})
             EXPECT_FALSE(Has(result.Output, claim)) << claim << "\n" << result.Output;
-        if (!c.Kept.empty())
+        if (!c.Kept.empty()) {
             EXPECT_TRUE(Has(result.Output, "KEPT WHOLE")) << result.Output;
+        }
     }
 }
 
@@ -226,6 +231,87 @@ TEST_F(HarbrookFailuresTest, AReportDirectoryThatDoesNotExistIsRefused)
     EXPECT_EQ(there.ExitCode, 0) << there.Output;
     EXPECT_TRUE(Has(there.Output, "Report Saved To:\n\n" + (m_Dir / "out/there/Harbrook Disk Space Analysis Report ")))
         << there.Output;
+}
+
+// Errors say their cause and what to do: each command line fails with exit
+// code 1 and the lines that name the way out, before anything is read.
+TEST_F(HarbrookFailuresTest, ErrorsSayTheirCauseAndWhatToDo)
+{
+    const std::string tree = MakeTree("tree", {{"a/one.txt", "1"}});
+    fs::create_directories(m_Dir / "out/mirror");
+    struct Case {
+        const char* Label;
+        std::vector<std::string> Args;
+        std::vector<std::string> Said;
+    };
+    const std::vector<Case> cases = {
+        {"sync mode", {"-sync", "-source", tree, "-dest", m_Dir / "out/mirror", "-sync_mode", "XX"},
+         {"Invalid file synchronization mode - XX\n\nThe modes of -sync_mode are SD (sync destination), SUD (update "
+          "destination), SAD (accumulate destination), STW (two-way) and STA (two-way accumulate).\n"}},
+        {"integrity command", {"-fim_verify", "No Such Command"},
+         {"There is no file integrity command named - No Such Command\n",
+          "Create it and take its baseline with: harbrook -fim_update \"No Such Command\" -dir <Directory>\n"}},
+        {"server port", {"-server_show_users", "-host", "127.0.0.1", "-port", "1", "-password", "pw"},
+         {"The connection was refused: no Harbrook server listens on port 1 there.\n",
+          "-port names the server's control port"}},
+        {"report directory", {"-analyze", "-dir", tree, "-save_html_report", "/nonexist/dir/r.html"},
+         {"Cannot save the report to /nonexist/dir/r.html: the directory /nonexist/dir does not exist\n"}},
+        {"pseudo file system", {"-compress", "-dir", tree, "-dest", "/proc/"},
+         {"The destination /proc is on a pseudo file system of the kernel (such as /proc or /sys), which stores no "
+          "files.\nChoose a directory on a disk.\n"}},
+        {"file scanner", {"-hash", "-dir", tree, "-file_scanner", "nonsense"},
+         {"Invalid file scanning mode - nonsense\n\nThe modes of -file_scanner are sequential and parallel.\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        std::vector<std::string> args = c.Args;
+        args.push_back("-quiet");
+        ProgramResult result = Run(args);
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        for (const std::string& line : c.Said)
+            EXPECT_TRUE(Has(result.Output, line)) << line << "\n" << result.Output;
+        EXPECT_FALSE(Has(result.Output, "Total Files")) << result.Output;
+    }
+    // Both scanning modes are taken.
+    for (const char* mode : {"sequential", "parallel"}) {
+        ProgramResult result = Run({"-hash", "-dir", tree, "-file_scanner", mode, "-quiet"});
+        EXPECT_EQ(result.ExitCode, 0) << mode << "\n" << result.Output;
+    }
+    // An option Linux has nothing for says so in the help.
+    EXPECT_TRUE(Has(Run({"-help", "copy"}).Output, "-copy_sacl\n\n\tInstructs to copy files' security control "
+                                                     "lists (SACL).\n\tLinux files have no SACL: the option is "
+                                                     "accepted and does nothing.\n"));
+}
+
+// A PDF page shows its dates in one form: the page header, the start and
+// stop times, the summary's date and the files' dates all read YYYY-MM-DD.
+TEST_F(HarbrookFailuresTest, PdfPagesShowOneDateForm)
+{
+    const std::string tree = MakeTree("tree", {{"a/one.txt", "1"}, {"b/one.txt", "1"}});
+    std::ofstream(m_Dir / "rules.xml") << "<rules><extension>txt</extension></rules>";
+    struct Case {
+        std::vector<std::string> Args;
+    };
+    const std::vector<Case> cases = {
+        {{"-analyze", "-dir", tree, "-levels", "3"}},
+        {{"-search", "-rules", m_Dir / "rules.xml", "-dir", tree}},
+        {{"-duplicates", "-dir", tree}},
+        {{"-classify", "-dir", tree}},
+    };
+    const std::regex iso(R"(\b\d{4}-\d{2}-\d{2}\b)");
+    const std::regex other(R"(\b\d{4}/\d{2}/\d{2}\b|\b\d{2}[-/](Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[-/]\d{4}\b)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Args[0]);
+        const std::string pdf = m_Dir / ("out/" + c.Args[0].substr(1) + ".pdf");
+        std::vector<std::string> args = c.Args;
+        args.insert(args.end(), {"-save_pdf_report", pdf, "-quiet"});
+        ProgramResult result = Run(args);
+        ASSERT_EQ(result.ExitCode, 0) << result.Output;
+        const std::string text = CommandOutput("pdftotext '" + pdf + "' - 2>/dev/null");
+        EXPECT_TRUE(std::regex_search(text, iso)) << text;
+        std::smatch found;
+        EXPECT_FALSE(std::regex_search(text, found, other)) << found.str(0) << "\n" << text;
+    }
 }
 
 // A user whose home directory cannot hold the user configuration (a service

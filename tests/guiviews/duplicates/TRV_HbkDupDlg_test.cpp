@@ -286,6 +286,68 @@ TEST_F(DupWindowFixture, AFailedActionKeepsItsSet)
     EXPECT_TRUE(window.GetButton("Execute")->isEnabled());
 }
 
+// One copy of the three-file set fails, the other copies go: the set keeps
+// its original and the failed copy only, and the counters count what is
+// left, never what was there before.
+TEST_F(DupWindowFixture, APartlyFailedRemovalCountsWhatIsLeft)
+{
+    TRV_HbkDupDlg window(nullptr, &Config, &User, nullptr, nullptr, &Report, 0);
+    window.UpdateDialog();
+    ASSERT_TRUE(WaitUntil([&] { return window.GetModel()->rowCount() == 5; }));
+    window.DeleteDuplicates();
+    uint64_t size = 0;
+    for (auto* node = Report.GetSetList()->GetHead(); node && !size; node = node->m_Next) {
+        if (node->m_Item->GetFileCount() != 3)
+            continue;
+        size = node->m_Item->GetFileSize();
+        for (auto* file = node->m_Item->GetFileList()->GetHead(); file; file = file->m_Next) {
+            if (!file->m_Item->GetSelected())
+                continue;
+            char path[4096] = {};
+            Report.GetPathHash()->BuildFullName(file->m_Item->GetPathId(), file->m_Item->GetName(), path, sizeof(path));
+            std::fstream out(path, std::ios::in | std::ios::out | std::ios::binary);
+            out.seekp(10);
+            out.put('X');
+            break;
+        }
+    }
+    ASSERT_NE(size, 0u);
+    FakePrompt prompt;
+    prompt.Answer = QMessageBox::Yes;
+    ModalDriver driver([&](QWidget* modal) {
+        if (auto* preview = qobject_cast<TRV_DupPreviewDlg*>(modal)) {
+            preview->ExecuteActions();
+        } else if (auto* progress = qobject_cast<TRV_HbkProcessDlg*>(modal)) {
+            if (progress->GetDialogState() != 11)
+                progress->accept();
+        }
+    });
+    window.show();
+    window.PreviewActions();
+    ASSERT_EQ(Report.GetSetCount(), 1u);
+    const TRV_DupSet* left = Report.GetSetList()->GetHead()->m_Item;
+    EXPECT_EQ(left->GetFileCount(), 2u);
+    EXPECT_EQ(Report.GetDupFiles(), 1u);
+    EXPECT_EQ(Report.GetDupSpace(), size);
+    char space[64] = {};
+    TRV_FormatSize(size, space, sizeof(space));
+    EXPECT_EQ(window.GetDupLabel()->text().toStdString(), std::string("Duplicates: 1 File, ") + space);
+}
+
+// "Delete All Duplicate Files" marks every set, also when rows are selected.
+TEST_F(DupWindowFixture, DeleteAllMarksEverySetWhateverIsSelected)
+{
+    TRV_HbkDupDlg window(nullptr, &Config, &User, nullptr, nullptr, &Report, 0);
+    window.UpdateDialog();
+    ASSERT_TRUE(WaitUntil([&] { return window.GetModel()->rowCount() == 5; }));
+    window.GetView()->selectionModel()->select(window.GetModel()->index(1, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    window.DeleteDuplicates();
+    EXPECT_EQ(Report.GetSelectedFiles(), 7u);
+    for (auto* node = Report.GetSetList()->GetHead(); node; node = node->m_Next)
+        EXPECT_EQ(node->m_Item->GetActionType(), 2);
+}
+
 TEST_F(DupWindowFixture, NothingSelectedIsSaidAndNothingRuns)
 {
     TRV_HbkDupDlg window(nullptr, &Config, &User, nullptr, nullptr, &Report, 0);

@@ -99,6 +99,10 @@ TEST_F(HbkServerCommands, AdministerARunningServer)
         {{"-server_delete_command", "Papers"}, 0, {"Delete command: Papers\n"}},
         {{"-server_add_user", "-user_name", "carol", "-user_password", "c4rol-pw"}, 0, {"User 'carol' added.\n"}},
         {{"-server_show_users"}, 0, {"carol"}},
+        // A viewer is told the permission it lacks.
+        {{"-server_show_users"}, 1,
+         {"Permission to 'Manage Users' has been denied: viewer may not list the server's users.\n"}, "viewer",
+         "v1ew-pw"},
         {{"-server_delete_user", "-user_name", "carol"}, 0, {"User 'carol' deleted.\n"}},
         {{"-server_show_periodic_jobs"}, 0, {"No Periodic Jobs Configured\n"}},
         {{"-server_delete_all_jobs"}, 0, {"0 - periodic jobs deleted.\n"}},

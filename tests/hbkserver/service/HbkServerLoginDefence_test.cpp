@@ -101,6 +101,14 @@ void RaiseOpenFileLimit(rlim_t wanted)
     }
 }
 
+// While it lives, a write to a connection the server closed (as the
+// attackers' handshakes do) fails rather than ending the test.
+struct IgnoreBrokenPipes {
+    IgnoreBrokenPipes() : Old(signal(SIGPIPE, SIG_IGN)) {}
+    ~IgnoreBrokenPipes() { signal(SIGPIPE, Old); }
+    sighandler_t Old;
+};
+
 std::string AttackerAddress(int index)
 {
     return "127.0.0." + std::to_string(2 + index % 40);
@@ -201,12 +209,7 @@ protected:
 TEST_F(HbkServerLoginDefence, ACrowdThatNeverLogsInLeavesASlotForAnotherAddress)
 {
     RaiseOpenFileLimit(4096);
-    // The attackers' handshakes write to connections the server closed.
-    struct IgnoreBrokenPipes {
-        IgnoreBrokenPipes() : Old(signal(SIGPIPE, SIG_IGN)) {}
-        ~IgnoreBrokenPipes() { signal(SIGPIPE, Old); }
-        sighandler_t Old;
-    } ignore;
+    IgnoreBrokenPipes ignore;
     Start("");
     IdleCrowd crowd;
     OpenIdleCrowd(&crowd);
@@ -229,11 +232,7 @@ TEST_F(HbkServerLoginDefence, ACrowdThatNeverLogsInLeavesASlotForAnotherAddress)
 // logs in, and none that got its greeting is closed before its login.
 TEST_F(HbkServerLoginDefence, ABurstOfClientsFromAHundredAddressesAllLogInBesideAnIdleCrowd)
 {
-    struct IgnoreBrokenPipes {
-        IgnoreBrokenPipes() : Old(signal(SIGPIPE, SIG_IGN)) {}
-        ~IgnoreBrokenPipes() { signal(SIGPIPE, Old); }
-        sighandler_t Old;
-    } ignore;
+    IgnoreBrokenPipes ignore;
     Start("");
     IdleCrowd crowd;
     OpenIdleCrowd(&crowd);

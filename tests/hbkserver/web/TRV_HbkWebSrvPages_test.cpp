@@ -20,6 +20,8 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "hbkserver/web/WebServerFixture.h"
+#include "reports/TRV_HbkReportIndex.h"
+#include "reports/TRV_HbkReportInfo.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "rules/kinds/TRV_SearchRuleExt.h"
@@ -167,6 +169,43 @@ TEST_F(WebPagesTest, QuickAnalysisNamesItsCommandsRefusesMissingDirectoriesAndSh
     EXPECT_NE(Get("/" + address, &session).Body.find("/d59</div>"), std::string::npos);
 }
 
+// An analysis of several inputs shows the inputs themselves as its top
+// rows, each with its own totals; never a directory above them that holds
+// only part of what is in it. Up from an input leads back to the inputs.
+TEST_F(WebPagesTest, AnalysisOfSeveralInputsShowsTheInputsAsTopRows)
+{
+    const std::string share = m_Tree + "/usr/share";
+    const std::string var = m_Tree + "/var";
+    for (const std::string& dir : {share, var, m_Tree + "/usr/lib"})
+        std::filesystem::create_directories(dir);
+    std::ofstream(share + "/doc.txt") << "doc";
+    std::ofstream(m_Tree + "/usr/lib/big.so") << std::string(5000, 'x');
+    std::ofstream(var + "/log.txt") << "log log";
+    const WebSession session = Login();
+    Quick(session, "analyze", "analyze", share + ";" + var);
+    const uint32_t reportId = WaitForReport("Analyze Directories");
+    const std::string top = "/view_report?sid=" + session.Id + "&rid=" + std::to_string(reportId);
+    const std::string page = Get(top, &session).Body;
+    for (const std::string& input : {share, var})
+        EXPECT_NE(page.find("'>" + input + "</a>"), std::string::npos) << input << "\n" << page;
+    EXPECT_EQ(page.find("'>usr</a>"), std::string::npos) << page;
+    EXPECT_EQ(page.find("'>" + m_Tree + "/usr</a>"), std::string::npos) << page;
+    const size_t table = page.find("id='chart_data'");
+    ASSERT_NE(table, std::string::npos);
+    EXPECT_EQ(CountOf(page.substr(table), "<tr><td>"), 2) << page;
+    EXPECT_NE(page.find("value='Up' disabled"), std::string::npos) << page;
+
+    // An input's page lists its own entries; up goes back to the inputs.
+    const std::regex link("href='(view_report\\?[^']*tid=[^']*)'>" + share + "<");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(page, match, link)) << page;
+    const std::string inside = Get("/" + std::regex_replace(match[1].str(), std::regex("&amp;"), "&"), &session).Body;
+    EXPECT_NE(inside.find(">doc.txt<"), std::string::npos) << inside;
+    const std::regex up("data-href='(view_report\\?[^']*)'");
+    ASSERT_TRUE(std::regex_search(inside, match, up)) << inside;
+    EXPECT_EQ(match[1].str().find("tid="), std::string::npos) << match[1].str();
+}
+
 TEST_F(WebPagesTest, ReportsAreListedExportedAndDeletedOnlyByAPostWithTheToken)
 {
     const WebSession session = Login();
@@ -252,6 +291,34 @@ TEST_F(WebPagesTest, ReportsAreListedExportedAndDeletedOnlyByAPostWithTheToken)
     EXPECT_FALSE(reports->IsReportExists(second));
     EXPECT_NE(Get("/view_reports?sid=" + session.Id, &session).Body.find("No disk space analysis reports to display."),
               std::string::npos);
+}
+
+// The list offers only the kinds of report these pages open, each under
+// the name of the command that made it; a kind they cannot open, asked for
+// by its address, is named in words, never by a class of the program.
+TEST_F(WebPagesTest, ReportListShowsOnlyViewableKindsUnderTheCommandName)
+{
+    const WebSession session = Login();
+    Quick(session, "analyze", "analyze", m_Tree);
+    const uint32_t shown = WaitForReport("Analyze Directory");
+    Quick(session, "analyze", "analyze", m_Tree + "/sub");
+    const uint32_t other = WaitForReport("Analyze Directory 2");
+    {
+        TRV_HbkReportManager* reports = m_Ctrl->GetReportManager();
+        std::lock_guard<std::recursive_mutex> guard(reports->GetLock());
+        TRV_HbkReportInfo* info = nullptr;
+        ASSERT_TRUE(reports->GetReportIndex()->GetReportInfo(other, &info) && info);
+        info->SetReportType(TRV_REPORT_TYPE_SYNCHRONIZATION);
+        ASSERT_TRUE(reports->GetReportIndex()->GetReportInfo(shown, &info) && info);
+        info->SetLabel("Disk Space Analysis");
+    }
+    const std::string list = Get("/view_reports?sid=" + session.Id, &session).Body;
+    EXPECT_NE(list.find("rid=" + std::to_string(shown) + "'"), std::string::npos) << list;
+    EXPECT_EQ(list.find("rid=" + std::to_string(other) + "'"), std::string::npos) << list;
+    EXPECT_NE(list.find("<td>Analyze Directory</td>"), std::string::npos) << list;
+    const std::string page = Get("/view_report?sid=" + session.Id + "&rid=" + std::to_string(other), &session).Body;
+    EXPECT_EQ(page.find("TRV_"), std::string::npos) << page;
+    EXPECT_NE(page.find("cannot be shown on the web pages"), std::string::npos) << page;
 }
 
 TEST_F(WebPagesTest, TheHostsAnalysisOfOneHostAnswersItsMessage)

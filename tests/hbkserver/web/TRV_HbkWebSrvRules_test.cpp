@@ -135,6 +135,7 @@ TEST_F(WebRulesTest, RulesAreMadeByPostsKeptPerSessionAndStored)
     EXPECT_EQ(operation, nullptr);
     EXPECT_EQ(m_Ctrl->GetWebServer()->SaveOperation(&info, stored.get()), 0);
     page = Get("/edit_command_rules?sid=" + session.Id + "&cid=" + std::to_string(organize), &session).Body;
-    EXPECT_NE(page.find("TRV_HbkWebSrv::EditCommandRules: Cannot load command - " + std::to_string(organize)),
-              std::string::npos);
+    // The page says what went wrong, never where in the program.
+    EXPECT_NE(page.find(">Cannot load command - " + std::to_string(organize)), std::string::npos) << page;
+    EXPECT_EQ(page.find("TRV_HbkWebSrv"), std::string::npos);
 }

@@ -20,10 +20,6 @@
 #include <utility>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +34,7 @@
 #include "logs/TRV_HbkLog.h"
 #include "service/TRV_HarbrookCtrl.h"
 #include "support/CommandOutput.h"
+#include "support/HttpDefaults.h"
 #include "support/HttpTestClient.h"
 #include "support/ReportCapture.h"
 #include "web/TRV_HbkWebLoginGuard.h"
@@ -50,16 +47,7 @@ using namespace web_test;
 // web server: the defaults the guide states.
 TEST_F(WebServerTest, ConnectionTimesAndLimitsHaveTheirDefaults)
 {
-    const tagTRV_HTTP_SETTINGS& http = m_Ctrl->GetWebServer()->GetSettings();
-    EXPECT_EQ(http.ConnectionLimit, 256u);
-    EXPECT_EQ(http.PerAddressLimit, 64u);
-    EXPECT_EQ(http.HeaderTimeout, 10u);
-    EXPECT_EQ(http.HeaderDeadline, 20u);
-    EXPECT_EQ(http.BodyTimeout, 20u);
-    EXPECT_EQ(http.BodyMinRate, 500u);
-    EXPECT_EQ(http.KeepAliveTimeout, 15u);
-    EXPECT_EQ(http.BusyKeepAliveTimeout, 2u);
-    EXPECT_TRUE(http.HostNames.empty());
+    EXPECT_EQ(http_test::TimesAndLimits(m_Ctrl->GetWebServer()->GetSettings()), http_test::DefaultTimesAndLimits());
     EXPECT_EQ(m_Ctrl->GetWebServer()->IsServerName("localhost"), 1);
     EXPECT_EQ(m_Ctrl->GetWebServer()->IsServerName("127.0.0.1"), 1);
     EXPECT_EQ(m_Ctrl->GetWebServer()->IsServerName("evil.example"), 0);
@@ -320,28 +308,13 @@ TEST_F(WebServerTest, OversizedAndChunkedLoginPostsAreAnsweredAtOnce)
         {"chunked multipart", "Content-Type: multipart/form-data; boundary=x\r\nTransfer-Encoding: chunked\r\n", 411},
     };
     for (const auto& c : cases) {
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        const int fd = http_test::Connect(m_Port);
         ASSERT_GE(fd, 0);
-        struct sockaddr_in address = {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(m_Port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(connect(fd, reinterpret_cast<struct sockaddr*>(&address), sizeof(address)), 0);
         // The headers and the first 64 KB of the body; the rest never comes.
         const std::string request = "POST /login HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\n" + c.Head + "\r\n" +
                                     (c.Status == 411 ? "10000\r\n" : "") + std::string(65536, 'a');
-        send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-        std::string reply;
-        char buffer[4096];
-        for (;;) {
-            struct pollfd waiting = {fd, POLLIN, 0};
-            if (poll(&waiting, 1, 20000) <= 0)
-                break;
-            const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
-            if (n <= 0)
-                break;
-            reply.append(buffer, static_cast<size_t>(n));
-        }
+        http_test::SendAll(fd, request);
+        const std::string reply = http_test::ReadToClose(fd, 20000);
         close(fd);
         EXPECT_EQ(reply.rfind("HTTP/1.1 " + std::to_string(c.Status), 0), 0u) << c.What << "\n" << reply;
     }

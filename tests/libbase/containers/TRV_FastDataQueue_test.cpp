@@ -43,6 +43,26 @@ TEST(TRV_FastDataQueue, FullRingRefusesAndOrderSurvivesTheWrap)
     EXPECT_EQ(none.PopItem(&item, 0), 0);
 }
 
+// A look at the items in order, across the ring's end, takes none.
+TEST(TRV_FastDataQueue, PeekSeesTheItemsInOrderAcrossTheWrapAndTakesNone)
+{
+    TRV_FastDataQueue<uintptr_t> queue(3);
+    uintptr_t item = 0;
+    ASSERT_EQ(queue.PushItem(1), 1);
+    ASSERT_EQ(queue.PushItem(2), 1);
+    ASSERT_EQ(queue.PopItem(&item, 0), 1);
+    ASSERT_EQ(queue.PushItem(3), 1);
+    ASSERT_EQ(queue.PushItem(4), 1);  // in slot 0
+    std::vector<uintptr_t> seen;
+    for (uint32_t i = 0; queue.GetQueue()->PeekItem(i, &item); ++i)
+        seen.push_back(item);
+    EXPECT_EQ(seen, (std::vector<uintptr_t>{2, 3, 4}));
+    EXPECT_EQ(queue.Count(), 3u);
+    item = 99;
+    EXPECT_EQ(queue.GetQueue()->PeekItem(3, &item), 0);
+    EXPECT_EQ(item, 99u);
+}
+
 TEST(TRV_FastDataQueue, EmptyQueueWaitsRunOutAndAPushWakesAWait)
 {
     TRV_FastDataQueue<int*> queue(4);

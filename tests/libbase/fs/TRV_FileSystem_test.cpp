@@ -455,3 +455,21 @@ TEST_F(FileInfoTest, LoadersRefuseAFifoWithoutWaitingForAWriter)
             close(release);
     }
 }
+
+// Modes read as a listing writes them, special bits included.
+TEST(FileModeText, ReadsAsAListingWritesIt)
+{
+    const struct {
+        uint32_t Mode;
+        const char* Text;
+    } cases[] = {
+        {S_IFREG | 0644, "-rw-r--r--"}, {S_IFREG | 0600, "-rw-------"}, {S_IFDIR | 01777, "drwxrwxrwt"},
+        {S_IFREG | 04755, "-rwsr-xr-x"}, {S_IFREG | 02644, "-rw-r-Sr--"}, {S_IFLNK | 0777, "lrwxrwxrwx"},
+        {S_IFIFO | 0620, "prw--w----"}, {S_IFCHR | 0666, "crw-rw-rw-"}, {S_IFDIR | 01000, "d--------T"},
+    };
+    for (const auto& c : cases) {
+        char text[16] = {};
+        TRV_FormatFileMode(c.Mode, text, sizeof(text));
+        EXPECT_STREQ(text, c.Text) << std::oct << c.Mode;
+    }
+}

@@ -16,9 +16,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -187,10 +189,10 @@ TEST(TRV_FileSystemMonitor, FileClosedAfterFoldedWritesIsReportedWithWriteClose)
     EXPECT_EQ(changes.back(), FsChange(TRV_FSMON_MODIFIED, path));
 }
 
-// A new file's creation is handed over once its first writes are done: a
-// callback that looks at the file sees what was written just after the
-// creation, in one change, and the changes behind it keep their order.
-TEST(TRV_FileSystemMonitor, ACreationWaitsForItsFirstWrites)
+// A new file's creation is handed over as soon as it is read, also while
+// the file is still being written; the writes that follow give one more
+// change, with what the file holds once they pause.
+TEST(TRV_FileSystemMonitor, ACreationIsHandedOverAtOnceAndItsWritesFollowAsOne)
 {
     TempDir dir;
     const std::string root = dir / "tree";
@@ -217,28 +219,94 @@ TEST(TRV_FileSystemMonitor, ACreationWaitsForItsFirstWrites)
     } sink;
     TRV_FileSystemMonitor monitor(root.c_str(), kFsAllFlags, 1, nullptr);
     ASSERT_EQ(monitor.Start(&SizeSink::OnChange, &sink, nullptr), 1);
-    for (const int delay : {0, 20, 60}) {
-        const std::string path = root + "/w" + std::to_string(delay) + ".txt";
-        std::ofstream out(path);
-        out.flush();
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-        out << std::string(100 + delay, 'x');
+    // Written every 20 ms for 0.6 s (a held creation went only once the
+    // writes paused, or after a second).
+    const std::string path = root + "/growing.txt";
+    constexpr int kWrites = 30;
+    const std::string block(10, 'x');
+    std::ofstream out(path);
+    bool seenWhileWriting = false;
+    for (int i = 0; i < kWrites; ++i) {
+        out << block << std::flush;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::lock_guard<std::mutex> lock(sink.Lock);
+        if (!sink.Changes.empty())
+            seenWhileWriting = true;
     }
-    WriteFsFile(root + "/last.txt", "end");
+    out.close();
+    EXPECT_TRUE(seenWhileWriting) << "the creation waited for the writes to end";
+    const long long final = static_cast<long long>(block.size()) * kWrites;
     std::unique_lock<std::mutex> lock(sink.Lock);
-    sink.Ready.wait_for(lock, std::chrono::seconds(5), [&] { return sink.Changes.size() >= 4; });
-    ASSERT_EQ(sink.Changes.size(), 4u);
-    const int delays[] = {0, 20, 60};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(sink.Changes[i].Type, TRV_FSMON_CREATED) << i;
-        EXPECT_EQ(sink.Changes[i].Path, root + "/w" + std::to_string(delays[i]) + ".txt");
-        EXPECT_EQ(sink.Changes[i].Size, 100 + delays[i]) << sink.Changes[i].Path;
-    }
-    EXPECT_EQ(sink.Changes[3].Path, root + "/last.txt");
+    sink.Ready.wait_for(lock, std::chrono::seconds(5),
+                        [&] { return !sink.Changes.empty() && sink.Changes.back().Size == final; });
+    ASSERT_FALSE(sink.Changes.empty());
+    EXPECT_EQ(sink.Changes.front().Type, TRV_FSMON_CREATED);
+    EXPECT_EQ(sink.Changes.back().Type, TRV_FSMON_MODIFIED);
+    EXPECT_EQ(sink.Changes.back().Size, final);
+    // The writes were folded, not one change each.
+    EXPECT_LT(sink.Changes.size(), static_cast<size_t>(kWrites / 3));
+    for (const Seen& seen : sink.Changes)
+        EXPECT_EQ(seen.Path, path);
     lock.unlock();
     monitor.StopAll();
-    // Nothing else came: the writes belonged to the creations.
-    EXPECT_EQ(sink.Changes.size(), 4u);
+}
+
+// A file created and deleted at once is one change: its creation, gone
+// (nothing is left to read); or, when it was read before it went, its
+// creation and its deletion. Never a creation that says it is gone and a
+// deletion besides.
+TEST(TRV_FileSystemMonitor, AFileCreatedAndDeletedAtOnceIsOneChange)
+{
+    TempDir dir;
+    const std::string root = dir / "tree";
+    fs::create_directories(root);
+    struct GoneSink {
+        std::mutex Lock;
+        std::condition_variable Ready;
+        std::vector<std::tuple<uint32_t, std::string, uint32_t>> Changes;
+        static int OnChange(tagTRV_FSMON_CHANGE* change, void* context)
+        {
+            auto* sink = static_cast<GoneSink*>(context);
+            std::lock_guard<std::mutex> lock(sink->Lock);
+            sink->Changes.emplace_back(change->ChangeType, change->Path, change->Gone);
+            sink->Ready.notify_all();
+            return 1;
+        }
+    } sink;
+    TRV_FileSystemMonitor monitor(root.c_str(), kFsAllFlags, 1, nullptr);
+    ASSERT_EQ(monitor.Start(&GoneSink::OnChange, &sink, nullptr), 1);
+    constexpr int kFiles = 200;
+    auto name = [&](int i) { return root + "/t" + std::to_string(i) + ".tmp"; };
+    for (int i = 0; i < kFiles; ++i) {
+        WriteFsFile(name(i), "short-lived");
+        ASSERT_EQ(unlink(name(i).c_str()), 0);
+    }
+    WriteFsFile(root + "/end.txt", "end");
+    {
+        std::unique_lock<std::mutex> lock(sink.Lock);
+        sink.Ready.wait_for(lock, std::chrono::seconds(5), [&] {
+            return std::any_of(sink.Changes.begin(), sink.Changes.end(),
+                               [&](const auto& change) { return std::get<1>(change) == root + "/end.txt"; });
+        });
+    }
+    monitor.StopAll();
+    std::map<std::string, std::vector<std::pair<uint32_t, uint32_t>>> byFile;
+    for (const auto& [type, path, gone] : sink.Changes)
+        byFile[path].emplace_back(type, gone);
+    const std::vector<std::pair<uint32_t, uint32_t>> oneChange = {{TRV_FSMON_CREATED, 1u}};
+    const std::vector<std::pair<uint32_t, uint32_t>> readBeforeGone = {{TRV_FSMON_CREATED, 0u},
+                                                                        {TRV_FSMON_DELETED, 0u}};
+    int folded = 0;
+    for (int i = 0; i < kFiles; ++i) {
+        const auto& seen = byFile[name(i)];
+        std::string said;
+        for (const auto& [type, gone] : seen)
+            said += " " + std::to_string(type) + (gone ? " (gone)" : "");
+        EXPECT_TRUE(seen == oneChange || seen == readBeforeGone) << name(i) << ":" << said;
+        folded += seen == oneChange;
+    }
+    // Most are gone before their creation is read.
+    EXPECT_GT(folded, 0);
 }
 
 // A monitor fed with notifications by the test.

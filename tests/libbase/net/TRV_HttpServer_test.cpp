@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,6 +16,7 @@
 #include "net/TRV_NetSettings.h"
 #include "support/CommandOutput.h"
 #include "support/Eventually.h"
+#include "support/HttpDefaults.h"
 #include "support/HttpTestClient.h"
 #include "support/TempDir.h"
 #include "support/TlsProbe.h"
@@ -90,68 +88,6 @@ struct ServerFixture {
     }
 };
 
-// A connection to the loopback port from a chosen loopback source address
-// (the whole of 127.0.0.0/8 reaches the loopback interface), which sends
-// the text and keeps the connection open; -1 when it cannot connect.
-int OpenFrom(const char* source, uint16_t port, const std::string& text)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return -1;
-    struct sockaddr_in local = {};
-    local.sin_family = AF_INET;
-    inet_pton(AF_INET, source, &local.sin_addr);
-    struct sockaddr_in remote = {};
-    remote.sin_family = AF_INET;
-    remote.sin_port = htons(port);
-    remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(fd, reinterpret_cast<struct sockaddr*>(&local), sizeof(local)) != 0 ||
-        connect(fd, reinterpret_cast<struct sockaddr*>(&remote), sizeof(remote)) != 0 ||
-        send(fd, text.data(), text.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(text.size())) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// True when the server closes the connection within the time (what it sent
-// before is read and dropped).
-bool ClosedWithin(int fd, int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    char buffer[1024];
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
-        struct pollfd waiting = {fd, POLLIN, 0};
-        if (poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
-            return false;
-        if (recv(fd, buffer, sizeof(buffer), 0) <= 0)
-            return true;
-    }
-}
-
-// What the server sends on the connection until the text appears in it or
-// the connection is closed (at most the time).
-std::string ReadUntil(int fd, const std::string& text, int milliseconds)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    std::string received;
-    char buffer[4096];
-    while (received.find(text) == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        struct pollfd waiting = {fd, POLLIN, 0};
-        if (left.count() <= 0 || poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
-            break;
-        const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
-        if (n <= 0)
-            break;
-        received.append(buffer, static_cast<size_t>(n));
-    }
-    return received;
-}
-
 }  // namespace
 
 // A client address over its share of connections gets a reply that tells it
@@ -166,34 +102,35 @@ TEST(TRV_HttpServer, AnswersConnectionsOverTheAddressLimitWithServiceUnavailable
     const std::string request = "GET /feed HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     std::vector<int> held;
     for (int i = 0; i < 2; ++i) {
-        held.push_back(OpenFrom("127.0.0.3", fixture.Port, request));
+        held.push_back(http_test::Open(fixture.Port, request, "127.0.0.3"));
         ASSERT_GE(held.back(), 0);
-        EXPECT_NE(ReadUntil(held.back(), "<feed/>", 20000).find("<feed/>"), std::string::npos) << i;
+        EXPECT_NE(http_test::ReadUntil(held.back(), "<feed/>", 20000).find("<feed/>"), std::string::npos) << i;
     }
     // One more connection that waits, and one that asks: the one that asks
     // is told to come back, and its connection closed.
-    const int waiting = OpenFrom("127.0.0.3", fixture.Port, "");
+    const int waiting = http_test::Open(fixture.Port, "", "127.0.0.3");
     ASSERT_GE(waiting, 0);
-    const int over = OpenFrom("127.0.0.3", fixture.Port, request);
+    const int over = http_test::Open(fixture.Port, request, "127.0.0.3");
     ASSERT_GE(over, 0);
-    const std::string busy = ReadUntil(over, "\x01", 20000);
+    const std::string busy = http_test::ReadToClose(over, 20000);
     close(over);
     EXPECT_EQ(busy.rfind("HTTP/1.1 503 Service Unavailable\r\n", 0), 0u) << busy;
     EXPECT_NE(busy.find("Retry-After: 1\r\n"), std::string::npos) << busy;
     // The connections within the share are still served while the address
     // holds more; the one beyond it is not.
-    ASSERT_EQ(send(held[0], request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
-    EXPECT_NE(ReadUntil(held[0], "<feed/>", 20000).find("<feed/>"), std::string::npos);
-    ASSERT_EQ(send(waiting, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
-    EXPECT_EQ(ReadUntil(waiting, "\x01", 20000).rfind("HTTP/1.1 503", 0), 0u);
+    ASSERT_TRUE(http_test::SendAll(held[0], request));
+    EXPECT_NE(http_test::ReadUntil(held[0], "<feed/>", 20000).find("<feed/>"), std::string::npos);
+    ASSERT_TRUE(http_test::SendAll(waiting, request));
+    EXPECT_EQ(http_test::ReadToClose(waiting, 20000).rfind("HTTP/1.1 503", 0), 0u);
     close(waiting);
     // Another address is not held back.
     EXPECT_EQ(http_test::Request(fixture.Port, "GET", "/feed", {}, "", 5000).Body, "<feed/>");
     close(held.back());
     held.pop_back();
     EXPECT_TRUE(test_support::Eventually([&] {
-        const int fd = OpenFrom("127.0.0.3", fixture.Port, "GET /feed HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-        const bool served = fd >= 0 && ReadUntil(fd, "<feed/>", 20000).find("<feed/>") != std::string::npos;
+        const int fd = http_test::Open(
+            fixture.Port, "GET /feed HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n", "127.0.0.3");
+        const bool served = fd >= 0 && http_test::ReadUntil(fd, "<feed/>", 20000).find("<feed/>") != std::string::npos;
         if (fd >= 0)
             close(fd);
         return served;
@@ -214,7 +151,7 @@ TEST(TRV_HttpServer, SlowClientsOfOneAddressLeaveRoomForOthers)
     ASSERT_NE(fixture.Port, 0);
     std::vector<int> slow;
     for (int i = 0; i < 200; ++i) {
-        const int fd = OpenFrom("127.0.0.2", fixture.Port, "GET /feed HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+        const int fd = http_test::Open(fixture.Port, "GET /feed HTTP/1.1\r\nHost: 127.0.0.1\r\n", "127.0.0.2");
         if (fd >= 0)
             slow.push_back(fd);
     }
@@ -225,7 +162,7 @@ TEST(TRV_HttpServer, SlowClientsOfOneAddressLeaveRoomForOthers)
     // time-out (allowing for a loaded machine).
     int closed = 0;
     for (size_t i = 0; i < 4 && i < slow.size(); ++i)
-        closed += ClosedWithin(slow[i], 15000) ? 1 : 0;
+        closed += http_test::ClosedWithin(slow[i], 15000) ? 1 : 0;
     EXPECT_EQ(closed, 4);
     for (const int fd : slow)
         close(fd);
@@ -234,24 +171,15 @@ TEST(TRV_HttpServer, SlowClientsOfOneAddressLeaveRoomForOthers)
     // still read.
     const std::string token = http_test::FormToken(http_test::Request(fixture.Port, "GET", "/page").Body);
     const std::string body = http_test::FormEncode({{"name", "late"}, {"token", token}});
-    const int fd = OpenFrom("127.0.0.1", fixture.Port,
-                            "POST /post HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-                                std::to_string(body.size()) + "\r\n\r\n");
+    const int fd = http_test::Open(fixture.Port,
+                                   "POST /post HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                                   "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                       std::to_string(body.size()) + "\r\n\r\n",
+                                   "127.0.0.1");
     ASSERT_GE(fd, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1800));
-    ASSERT_EQ(send(fd, body.data(), body.size(), MSG_NOSIGNAL), static_cast<ssize_t>(body.size()));
-    std::string reply;
-    char buffer[4096];
-    for (;;) {
-        struct pollfd waiting = {fd, POLLIN, 0};
-        if (poll(&waiting, 1, 10000) <= 0)
-            break;
-        const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
-        if (n <= 0)
-            break;
-        reply.append(buffer, static_cast<size_t>(n));
-    }
+    ASSERT_TRUE(http_test::SendAll(fd, body));
+    const std::string reply = http_test::ReadToClose(fd, 10000);
     close(fd);
     EXPECT_NE(reply.find("name=[late]"), std::string::npos) << reply;
 }
@@ -311,7 +239,7 @@ private:
     }
     void Reopen(Slot* slot, std::chrono::steady_clock::time_point now)
     {
-        slot->Fd = OpenFrom(slot->Address.c_str(), m_Port, Start());
+        slot->Fd = http_test::Open(m_Port, Start(), slot->Address.c_str());
         slot->Next = now + std::chrono::milliseconds(slot->Fd >= 0 ? 200 : 100);
         m_Opened += slot->Fd >= 0 ? 1 : 0;
     }
@@ -436,17 +364,7 @@ TEST(TRV_HttpServer, IdleKeepAlivesLockNobodyOut)
 // The times of a server that sets none.
 TEST(TRV_HttpServer, DefaultTimesAndLimits)
 {
-    const tagTRV_HTTP_SETTINGS settings;
-    EXPECT_EQ(settings.ConnectionLimit, 256u);
-    EXPECT_EQ(settings.PerAddressLimit, 64u);
-    EXPECT_EQ(settings.HeaderTimeout, 10u);
-    EXPECT_EQ(settings.HeaderDeadline, 20u);
-    EXPECT_EQ(settings.BodyTimeout, 20u);
-    EXPECT_EQ(settings.BodyMinRate, 500u);
-    EXPECT_EQ(settings.ConnectionTimeout, 30u);
-    EXPECT_EQ(settings.KeepAliveTimeout, 15u);
-    EXPECT_EQ(settings.BusyKeepAliveTimeout, 2u);
-    EXPECT_TRUE(settings.HostNames.empty());
+    EXPECT_EQ(http_test::TimesAndLimits(tagTRV_HTTP_SETTINGS()), http_test::DefaultTimesAndLimits());
 }
 
 // A request's "Host" names the listen address or one of the server's

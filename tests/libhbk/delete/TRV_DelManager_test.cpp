@@ -164,7 +164,8 @@ TEST_F(DelManagerTest, WipeIsHonestAboutTheVolume)
 // A wipe overwrites only data that is the deleted file's alone: a file with
 // another hard link (here outside the input) is kept and reported, its
 // other name untouched; a symbolic link to a file is removed as the link,
-// its target neither wiped nor removed, and its directory goes with it.
+// its target neither wiped nor removed, and its directory goes with it; a
+// link to a directory is neither followed nor removed, and says so.
 TEST_F(DelManagerTest, WipeLeavesOtherNamesAndRemovesLinksAsLinks)
 {
     m_Operation.GetProcessOptions()->SetDoWipe(1);
@@ -188,6 +189,12 @@ TEST_F(DelManagerTest, WipeLeavesOtherNamesAndRemovesLinksAsLinks)
         << testing::PrintToString(logged);
     for (const std::string& line : logged)
         EXPECT_EQ(line.find("links/"), std::string::npos) << line;
+    EXPECT_TRUE(fs::is_symlink(m_Root / "link"));
+    EXPECT_NE(std::find(logged.begin(), logged.end(),
+                        (m_Root / "link").string() + ": Link To A Directory, Not Followed: Nothing Wiped, Link Kept"),
+              logged.end())
+        << testing::PrintToString(logged);
+    EXPECT_EQ(manager->GetProcessStatus(), TRV_STATUS_COMPLETED_WITH_ERRORS);
 }
 
 // On a loop-mounted ext2 image the old bytes of a wiped file are no longer

@@ -194,7 +194,7 @@ TEST(TRV_DupReport, ShowDuplicatesListsEverySet)
     testing::internal::CaptureStdout();
     report.ShowDuplicates();
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.rfind("\nTop 3 Duplicate File Sets:\n", 0), 0u) << out;
+    EXPECT_EQ(out.rfind("\nTop 3 of 25 Duplicate File Sets:\n", 0), 0u) << out;
     EXPECT_NE(out.find("\nDuplicate Set     1 : 3 Files, "), std::string::npos) << out;
     EXPECT_NE(out.find(" Duplicate Space\n\nNo. : File\n  1 : /srv/a/plain.txt\n"), std::string::npos) << out;
     EXPECT_NE(out.find("  2 : /srv/b/with blank/  two leading blanks\n"), std::string::npos) << out;

@@ -216,33 +216,41 @@ TEST(SyncLogRun, StreamSyncWritesItsLogs)
     EXPECT_NE(tasks.find("Sync Status,Completed\n"), std::string::npos) << tasks;
 }
 
-// A two-way conflict is one line of the synchronization log: both files and
-// the name the older edit keeps.
+// A two-way conflict is one line of the synchronization log, as text and
+// as CSV: both files and the name the older edit keeps.
 TEST(SyncLogRun, AConflictKeptBothWaysIsLogged)
 {
-    TempDir tmp;
-    const std::string logs = tmp / "logs";
-    std::filesystem::create_directories(logs);
-    WriteSyncFile(tmp / "S/doc.txt", "v1");
-    SyncFixture fixture(tmp / "state");
-    auto operation = fixture.Operation(tmp / "S", tmp / "D", TRV_SYNC_MODE_STW, TRV_SYNC_PROCESS_STREAM);
-    {
-        TRV_SyncManager first(fixture.Product(), fixture.User(), fixture.Params());
-        ASSERT_EQ(fixture.Run(&first, operation.get(), "Two Way"), TRV_STATUS_COMPLETED);
+    for (const uint32_t format : {1u, 2u}) {
+        SCOPED_TRACE(format == 1 ? "text" : "CSV");
+        TempDir tmp;
+        const std::string logs = tmp / "logs";
+        std::filesystem::create_directories(logs);
+        WriteSyncFile(tmp / "S/doc.txt", "v1");
+        SyncFixture fixture(tmp / "state");
+        auto operation = fixture.Operation(tmp / "S", tmp / "D", TRV_SYNC_MODE_STW, TRV_SYNC_PROCESS_STREAM);
+        {
+            TRV_SyncManager first(fixture.Product(), fixture.User(), fixture.Params());
+            ASSERT_EQ(fixture.Run(&first, operation.get(), "Two Way"), TRV_STATUS_COMPLETED);
+        }
+        WriteSyncFile(tmp / "S/doc.txt", "edit s", 100 * 10000000LL);
+        WriteSyncFile(tmp / "D/doc.txt", "edit d, later", 200 * 10000000LL);
+        operation->SetSaveSyncLog(1);
+        operation->SetSyncLogDirectory(logs.c_str());
+        SetLog(operation->GetSyncLogOptions(), 2, format, 10);
+        TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        ASSERT_EQ(fixture.Run(&manager, operation.get(), "Two Way"), TRV_STATUS_COMPLETED);
+        const std::string syncLog = ReadSyncFile(logs + "/harbrook_sync_log_two_way_" + TRV_RunLog::DatePart(2) +
+                                                 (format == 1 ? ".txt" : ".csv"));
+        const std::string kept =
+            TRV_SyncReport::GetConflictName("doc.txt", TRV_UnixTimeToAbsTime(kSyncBaseSeconds + 100, 0));
+        const std::string s = tmp / "S/doc.txt";
+        const std::string d = tmp / "D/doc.txt";
+        if (format == 1) {
+            EXPECT_NE(syncLog.find("READY    Keep Both Files"), std::string::npos) << syncLog;
+            EXPECT_NE(syncLog.find(s + " <-> " + d + " (older kept as " + kept + ")"), std::string::npos) << syncLog;
+        } else {
+            EXPECT_NE(syncLog.find(", READY, Keep Both Files, "), std::string::npos) << syncLog;
+            EXPECT_NE(syncLog.find(", " + s + ", " + d + ", " + kept + "\n"), std::string::npos) << syncLog;
+        }
     }
-    WriteSyncFile(tmp / "S/doc.txt", "edit s", 100 * 10000000LL);
-    WriteSyncFile(tmp / "D/doc.txt", "edit d, later", 200 * 10000000LL);
-    operation->SetSaveSyncLog(1);
-    operation->SetSyncLogDirectory(logs.c_str());
-    SetLog(operation->GetSyncLogOptions(), 2, 1, 10);
-    TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
-    ASSERT_EQ(fixture.Run(&manager, operation.get(), "Two Way"), TRV_STATUS_COMPLETED);
-    const std::string syncLog =
-        ReadSyncFile(logs + "/harbrook_sync_log_two_way_" + TRV_RunLog::DatePart(2) + ".txt");
-    const std::string kept =
-        TRV_SyncReport::GetConflictName("doc.txt", TRV_UnixTimeToAbsTime(kSyncBaseSeconds + 100, 0));
-    EXPECT_NE(syncLog.find("READY    Keep Both Files"), std::string::npos) << syncLog;
-    EXPECT_NE(syncLog.find((tmp / "S/doc.txt") + " <-> " + (tmp / "D/doc.txt") + " (older kept as " + kept + ")"),
-              std::string::npos)
-        << syncLog;
 }

@@ -225,17 +225,27 @@ TEST_F(MonManagerTest, EachFileEndsWithTheSizeOfItsLastWrite)
     WriteMonFile(m_Root + "/end.txt", "end");
     ASSERT_TRUE(test_support::Eventually([&] { return MonRowsByFile(&manager).count(m_Root + "/end.txt") != 0; }));
     auto rows = MonRowsByFile(&manager);
-    EXPECT_EQ(rows[gone], (std::vector<MonRow>{{TRV_MON_CREATED_DELETED, TRV_MON_SIZE_UNKNOWN}, {TRV_MON_DELETED, 0}}));
-    // The renamed file was read under its new name.
-    EXPECT_EQ(rows[before], (std::vector<MonRow>{{TRV_MON_CREATED, 4}, {TRV_MON_RENAMED, 0}}));
+    // One change when it was gone before its creation was read, never a
+    // created-and-deleted row and a deleted one besides.
+    if (rows[gone].size() == 1)
+        EXPECT_EQ(rows[gone], (std::vector<MonRow>{{TRV_MON_CREATED_DELETED, TRV_MON_SIZE_UNKNOWN}}));
+    else
+        EXPECT_EQ(rows[gone].back(), MonRow(TRV_MON_DELETED, 0));
+    // The renamed file's creation (read at once, maybe before its write),
+    // then its rename, whose new name shows what it holds.
+    ASSERT_EQ(rows[before].size(), 2u);
+    EXPECT_EQ(rows[before][0].first, TRV_MON_CREATED);
+    EXPECT_EQ(rows[before][1], MonRow(TRV_MON_RENAMED, 0));
     EXPECT_EQ(rows[after], (std::vector<MonRow>{{TRV_MON_RENAMED_TO, 4}}));
     ASSERT_EQ(manager.StopProcess(0), 1);
     const tagTRV_MONITOR_CHANGE* change = manager.GetMonReport()->GetChangeList()->First;
     while (change && change->ChangeType != TRV_MON_CREATED_DELETED)
         change = change->Next;
-    ASSERT_NE(change, nullptr);
-    EXPECT_STREQ(TRV_MonReport::GetChangeDescription(change), "Created and Deleted");
-    EXPECT_EQ(change->Owner, nullptr);
+    ASSERT_EQ(change != nullptr, rows[gone].size() == 1);
+    if (change) {
+        EXPECT_STREQ(TRV_MonReport::GetChangeDescription(change), "Created and Deleted");
+        EXPECT_EQ(change->Owner, nullptr);
+    }
 }
 
 // A creation whose file is gone when the change reaches the recorder (the

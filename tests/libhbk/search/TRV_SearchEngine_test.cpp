@@ -128,8 +128,14 @@ TEST_F(SearchEngineTest, SearchesFindExactlyTheMatchingItems)
         EXPECT_EQ(engine.GetResultCount(), c.Expected.size());
         EXPECT_EQ(engine.GetTotalFiles(), 10u) << c.Rules;
         const uint32_t results = static_cast<uint32_t>(c.Expected.size());
-        EXPECT_EQ(engine.GetStatusString(), "Search Completed: 10 Total Files, " + std::to_string(results) +
-                                                " Result" + (results == 1 ? "" : "s"));
+        const std::string status =
+            "Search Completed: 10 Total Files, " + std::to_string(results) + " Result" + (results == 1 ? "" : "s");
+        EXPECT_EQ(engine.GetStatusString(), status);
+        // A server task lets the report's data go to its store: the status
+        // still counts the results.
+        engine.ClearState();
+        engine.UpdateStatusString();
+        EXPECT_EQ(engine.GetStatusString(), status) << c.Rules;
         EXPECT_EQ(engine.GetSubmittedTasks(), engine.GetCompletedTasks());
         EXPECT_GE(engine.GetProcessTime(), 1u);
     }

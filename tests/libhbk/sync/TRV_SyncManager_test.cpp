@@ -321,13 +321,10 @@ TEST(SyncDirectoryTimes, RestoredAfterTheFilesWentIn)
             WriteSyncFile(d + "/sub/old.txt", "old");
         const int64_t subSeconds = kSyncBaseSeconds + 50;
         const int64_t deepSeconds = kSyncBaseSeconds + 70;
-        struct timespec times[2] = {{subSeconds, 0}, {subSeconds, 0}};
-        ASSERT_EQ(utimensat(AT_FDCWD, (s + "/sub").c_str(), times, 0), 0);
-        struct timespec deepTimes[2] = {{deepSeconds, 0}, {deepSeconds, 0}};
-        ASSERT_EQ(utimensat(AT_FDCWD, (s + "/sub/deep").c_str(), deepTimes, 0), 0);
+        ASSERT_TRUE(SetUnixTimes(s + "/sub", subSeconds));
+        ASSERT_TRUE(SetUnixTimes(s + "/sub/deep", deepSeconds));
         const int64_t rootSeconds = kSyncBaseSeconds + 30;
-        struct timespec rootTimes[2] = {{rootSeconds, 0}, {rootSeconds, 0}};
-        ASSERT_EQ(utimensat(AT_FDCWD, s.c_str(), rootTimes, 0), 0);
+        ASSERT_TRUE(SetUnixTimes(s, rootSeconds));
         SyncFixture fixture(tmp / "state");
         TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
         auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);

@@ -160,11 +160,7 @@ TEST_P(SyncModeTest, PlanAndResultFollowTheMode)
     }
     // A second plan finds nothing more to do (the two-way modes and the
     // compressed ones included).
-    TRV_SyncManager again(fixture.Product(), fixture.User(), fixture.Params());
-    auto preview = fixture.Operation(s, d, c.Mode, TRV_SYNC_PROCESS_PREVIEW);
-    ASSERT_EQ(fixture.Run(&again, preview.get()), TRV_STATUS_COMPLETED);
-    const std::vector<std::string> left = DescribeSyncActions(again.GetSyncReport(), s, d);
-    EXPECT_TRUE(left.empty()) << (left.empty() ? "" : left.front());
+    EXPECT_EQ(PlanSync(&fixture, s, d, c.Mode), std::vector<std::string>());
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModes, SyncModeTest, ::testing::ValuesIn(ModeCases()),
@@ -181,11 +177,7 @@ TEST(SyncTwoWayState, DeletesOnlyWhatTheLastCompletedRunSaw)
     WriteSyncFile(s + "/gone.txt", "gone");
     WriteSyncFile(s + "/tree/x.txt", "x");
     SyncFixture fixture(tmp / "state");
-    {
-        TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
-        auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_STW, TRV_SYNC_PROCESS_STREAM);
-        ASSERT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED);
-    }
+    ASSERT_EQ(RunSync(&fixture, s, d, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
     ASSERT_EQ(ReadSyncFile(d + "/gone.txt"), "gone");
     // Deleted on the source since; new on the destination since.
     std::filesystem::remove(s + "/gone.txt");
@@ -193,16 +185,11 @@ TEST(SyncTwoWayState, DeletesOnlyWhatTheLastCompletedRunSaw)
     WriteSyncFile(d + "/fresh.txt", "fresh");
     WriteSyncFile(d + "/tree/new.txt", "new");
 
-    TRV_SyncManager plan(fixture.Product(), fixture.User(), fixture.Params());
-    auto preview = fixture.Operation(s, d, TRV_SYNC_MODE_STW, TRV_SYNC_PROCESS_PREVIEW);
-    ASSERT_EQ(fixture.Run(&plan, preview.get()), TRV_STATUS_COMPLETED);
     const std::vector<std::string> expected = {"2 S D fresh.txt", "6 S D gone.txt", "4 D/tree S/tree *",
                                                "1 D/tree S/tree new.txt", "6 - D/tree x.txt"};
-    EXPECT_EQ(DescribeSyncActions(plan.GetSyncReport(), s, d), expected);
+    EXPECT_EQ(PlanSync(&fixture, s, d, TRV_SYNC_MODE_STW), expected);
 
-    TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
-    auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_STW, TRV_SYNC_PROCESS_STREAM);
-    ASSERT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED);
+    ASSERT_EQ(RunSync(&fixture, s, d, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
     const std::vector<std::string> both = {"fresh.txt=fresh", "keep.txt=keep", "tree/", "tree/new.txt=new"};
     EXPECT_EQ(ListSyncTree(s), both);
     EXPECT_EQ(ListSyncTree(d), both);
@@ -316,11 +303,7 @@ TEST(SyncTwoWayState, CreatedChangedAndDeletedOnEitherSideOrBoth)
     EXPECT_EQ(ListSyncTree(a), ListSyncTree(b));
 
     // The sides agree: a third run plans nothing.
-    TRV_SyncManager again(fixture.Product(), fixture.User(), fixture.Params());
-    auto preview = fixture.Operation(a, b, TRV_SYNC_MODE_STW, TRV_SYNC_PROCESS_PREVIEW);
-    ASSERT_EQ(fixture.Run(&again, preview.get()), TRV_STATUS_COMPLETED);
-    const std::vector<std::string> left = DescribeSyncActions(again.GetSyncReport(), a, b);
-    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(PlanSync(&fixture, a, b, TRV_SYNC_MODE_STW), std::vector<std::string>());
 }
 
 TEST(SyncTwoWayState, APlanCarriedOutWholeMovesTheStateOn)

@@ -22,13 +22,17 @@ struct ChangeTextCase {
     const char* Percent;
 };
 
-// First report: 2000 bytes in 40 files.
+// First report: 2000 bytes in 40 files. The totals and the new and deleted
+// entries are shares of it; a directory's or a file's change is its own,
+// against what it held before.
 const ChangeTextCase kChangeTexts[] = {
     {0, 1000, 1500, nullptr, "Total disk space increased", "+500 Bytes", "+25.00 %"},
     {1, 40, 30, nullptr, "Total file count decreased", "-10 Files", "-25.00 %"},
-    {2, 500, 400, "/d", "Directory disk space decreased: /d", "-100 Bytes", "-5.00 %"},
-    {3, 4, 6, "/d", "Directory file count increased: /d", "+2 Files", "+5.00 %"},
+    {2, 500, 400, "/d", "Directory disk space decreased: /d", "-100 Bytes", "-20.00 %"},
+    {3, 4, 6, "/d", "Directory file count increased: /d", "+2 Files", "+50.00 %"},
     {4, 7, 7, "/d/f", "File size decreased: /d/f", "-0 Bytes", " 0.00 %"},
+    {4, 500, 250500, "/d/g", "File size increased: /d/g", "+244.14 KB", "+50000.00 %"},
+    {2, 0, 300, "/e", "Directory disk space increased: /e", "+300 Bytes", "+100.00 %"},
     {5, 200, 3, "/n", "New directory: /n", "+200 Bytes", "+10.00 %"},
     {6, 100, 1, "/n/f", "New file: /n/f", "+100 Bytes", "+5.00 %"},
     {7, 400, 2, "/o", "Directory deleted: /o", "-400 Bytes", "-20.00 %"},
@@ -80,13 +84,13 @@ TEST_F(ChangeBase, TextsOfEveryTypeAndPercentOfTheFirstReport)
     }
 }
 
-TEST_F(ChangeBase, ZeroBaseGivesZeroExceptNewItemsWhichAreAllNew)
+TEST_F(ChangeBase, ZeroBaseGivesZeroExceptNewItemsWhichAreAllNewAndOwnChanges)
 {
     TRV_SizeChangeReport* report = WithFirstTotals(0, 0);
     struct {
         uint32_t Type;
         double Percent;
-    } cases[] = {{0, 0}, {1, 0}, {4, 0}, {5, 100}, {6, 100}, {7, 0}, {8, 0}};
+    } cases[] = {{0, 0}, {1, 0}, {4, 100}, {5, 100}, {6, 100}, {7, 0}, {8, 0}};
     for (const auto& c : cases) {
         TRV_SizeChange change;
         change.SetChangeType(c.Type);

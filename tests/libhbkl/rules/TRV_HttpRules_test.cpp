@@ -288,6 +288,18 @@ TEST_F(HttpRulesTest, RowsShownForOperatorsAndValues)
     EXPECT_NE(select.GetBody().find("value='Select' style='display: inline;'"), std::string::npos);
 }
 
+// The operators a rule page offers read as the rule editors' words.
+TEST_F(HttpRulesTest, OperatorNamesAreSpelledAsTheEditorsSpellThem)
+{
+    for (const uint32_t type : {TRV_RULE_TYPE_NAME, TRV_RULE_TYPE_EXTENSION}) {
+        auto* rule = Add(type);
+        TRV_HttpPage page;
+        m_Rules->ShowRuleOperator(&page, rule, 1);
+        EXPECT_NE(page.GetBody().find(">Not End With</option>"), std::string::npos) << page.GetBody();
+        EXPECT_EQ(page.GetBody().find("Width"), std::string::npos) << page.GetBody();
+    }
+}
+
 TEST_F(HttpRulesTest, CompleteRulesSaySomething)
 {
     auto* name = Add<TRV_SearchRuleName>(TRV_RULE_TYPE_NAME);
@@ -334,7 +346,9 @@ TEST_F(HttpRulesTest, AttributesPage)
     auto* name = Add(TRV_RULE_TYPE_NAME);
     PageRequest wrong(TRV_HTTP_GET);
     m_Rules->RuleSelectAttributes(&wrong.Data, name, 7);
-    EXPECT_NE(wrong.Body().find("TRV_HttpRules::RuleSelectAttributes: Invalid rule type - 1"), std::string::npos);
+    // The page says what is wrong, the log where in the program.
+    EXPECT_NE(wrong.Body().find(">Invalid rule type - 1"), std::string::npos) << wrong.Body();
+    EXPECT_EQ(wrong.Body().find("TRV_HttpRules"), std::string::npos) << wrong.Body();
 }
 
 TEST_F(HttpRulesTest, ExifTagPage)

@@ -181,7 +181,9 @@ TEST(FimOperation, XmlExportForm)
 {
     TRV_FimOperation operation(nullptr);
     std::string plain = ExportCommand(operation, "fim");
-    EXPECT_NE(plain.find("  <flags>4294967231</flags>\n  <signature>SHA256</signature>\n\n</fim>\n"),
+    // The number is what is read back; its comment says what it compares.
+    EXPECT_NE(plain.find("  <flags>4294967231</flags> <!-- compares: signature, size, creation date, modification "
+                         "date, attributes, owner; not new files -->\n  <signature>SHA256</signature>\n\n</fim>\n"),
               std::string::npos)
         << plain;
     for (const char* absent : {"<max-change>", "<process>", "<rules", "<exclude", "<actions"})
@@ -189,7 +191,7 @@ TEST(FimOperation, XmlExportForm)
 
     FillFimOperation(&operation);
     std::string document = ExportCommand(operation, "fim");
-    const char* head = "  <flags>65</flags>\n"
+    const char* head = "  <flags>65</flags> <!-- compares: signature, new files -->\n"
                        "  <signature>BLAKE2B</signature>\n"
                        "  <max-change>25</max-change>\n"
                        "\n"

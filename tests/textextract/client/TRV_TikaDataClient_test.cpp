@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
@@ -428,6 +429,156 @@ TEST(TikaDataClient, ConnectAndBufferErrors)
     EXPECT_EQ(refused.Connect(1000, &error), 0);
     EXPECT_EQ(error, static_cast<uint32_t>(ECONNREFUSED));
     EXPECT_EQ(refused.GetConnectCount(), 0u);
+}
+
+// The TCP state of the loopback connection from the port to the other port
+// (the state column of /proc/net/tcp); "" when it is not listed.
+std::string ConnectionState(uint16_t localPort, uint16_t remotePort)
+{
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state;
+        fields >> slot >> local >> remote >> state;
+        const auto port = [](const std::string& address) {
+            const size_t colon = address.find(':');
+            return colon == std::string::npos ? 0ul : std::stoul(address.substr(colon + 1), nullptr, 16);
+        };
+        if (port(local) == localPort && port(remote) == remotePort)
+            return state;
+    }
+    return "";
+}
+
+// A loopback server that closes the first connections it takes at once, as
+// the extraction server closes idle ones, then answers one request on the
+// next with the reply (none: it only closes).
+class DroppingServer {
+public:
+    DroppingServer(int drops, std::string reply) : m_Drops(drops), m_Reply(std::move(reply))
+    {
+        m_Listen = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        bind(m_Listen, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        listen(m_Listen, 4);
+        getsockname(m_Listen, reinterpret_cast<sockaddr*>(&address), &length);
+        m_Port = ntohs(address.sin_port);
+        m_Thread = std::thread([this] { Serve(); });
+    }
+    ~DroppingServer()
+    {
+        m_Thread.join();
+        close(m_Listen);
+    }
+    uint16_t Port() const { return m_Port; }
+    // The client's port of the first connection, once it was taken.
+    uint16_t FirstClientPort() const { return m_FirstClientPort.load(); }
+    const std::string& Request() const { return m_Request; }
+
+private:
+    void Serve()
+    {
+        for (int i = 0; i < m_Drops; i++) {
+            int c = accept(m_Listen, nullptr, nullptr);
+            if (c < 0)
+                return;
+            sockaddr_in peer{};
+            socklen_t peerLength = sizeof(peer);
+            getpeername(c, reinterpret_cast<sockaddr*>(&peer), &peerLength);
+            if (i == 0)
+                m_FirstClientPort.store(ntohs(peer.sin_port));
+            close(c);
+        }
+        if (m_Reply.empty())
+            return;
+        int c = accept(m_Listen, nullptr, nullptr);
+        if (c < 0)
+            return;
+        char buffer[4096];
+        size_t expected = std::string::npos;
+        while (m_Request.size() < expected) {
+            ssize_t n = recv(c, buffer, sizeof(buffer), 0);
+            if (n <= 0)
+                break;
+            m_Request.append(buffer, static_cast<size_t>(n));
+            size_t end = m_Request.find("\r\n\r\n");
+            if (end != std::string::npos && expected == std::string::npos) {
+                size_t at = m_Request.find("Content-Length: ");
+                expected = end + 4 + (at == std::string::npos ? 0 : std::stoull(m_Request.substr(at + 16)));
+            }
+        }
+        send(c, m_Reply.data(), m_Reply.size(), MSG_NOSIGNAL);
+        shutdown(c, SHUT_WR);
+        while (recv(c, buffer, sizeof(buffer), 0) > 0) {
+        }
+        close(c);
+    }
+
+    int m_Drops;
+    std::string m_Reply;
+    int m_Listen = -1;
+    uint16_t m_Port = 0;
+    std::atomic<uint16_t> m_FirstClientPort{0};
+    std::thread m_Thread;
+    std::string m_Request;
+};
+
+// A connection the server closed while it lay idle: the file goes again on
+// a new connection and its text comes; a server that drops the new one too
+// fails the file with the code of a closed connection, after one retry.
+TEST(TikaDataClient, DroppedConnectionIsOpenedAgain)
+{
+    TempDir dir;
+    std::string file = dir.WriteFile("doc.txt", "needle");
+    struct Case {
+        const char* Name;
+        int Drops;
+        std::string Reply;
+        int Result;
+        const char* Text;
+        uint32_t Connects;
+    };
+    const std::vector<Case> cases = {
+        {"dropped once", 1, std::string(kChunkedHeader) + "6\r\nneedle\r\n0\r\n\r\n", 1, "needle", 2},
+        {"dropped again", 2, "", 0, "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ReportCapture capture;
+        DroppingServer server(c.Drops, c.Reply);
+        TRV_TikaConfigHbk config;
+        config.SetNetworkTimeout(2000);
+        TRV_TikaDataClient client(&config, "127.0.0.1", server.Port());
+        uint32_t error = 0;
+        ASSERT_EQ(client.Connect(1000, &error), 1) << error;
+        ASSERT_EQ(client.InitDataBuffer(), 1);
+        // The server's end is closed: the client's end waits to close.
+        ASSERT_TRUE(test_support::Eventually([&] {
+            return server.FirstClientPort() != 0 && ConnectionState(server.FirstClientPort(), server.Port()) == "08";
+        }));
+        Collected collected;
+        uint32_t length = 0;
+        error = 0;
+        EXPECT_EQ(client.GetFileText(3, file.c_str(), "text/plain", Collect, &collected, nullptr, &length, &error),
+                  c.Result)
+            << error;
+        EXPECT_EQ(collected.Text, c.Text);
+        EXPECT_EQ(client.GetConnectCount(), c.Connects);
+        if (c.Result) {
+            EXPECT_EQ(length, 6u);
+            EXPECT_EQ(client.IsValid(), 1);
+            EXPECT_NE(server.Request().find("needle"), std::string::npos);
+        } else {
+            EXPECT_TRUE(error == EPIPE || error == ECONNRESET) << error;
+        }
+        EXPECT_TRUE(capture.Contains("was closed"));
+        client.Disconnect();
+    }
 }
 
 TEST(TikaDataClient, VersionBodyLimit)

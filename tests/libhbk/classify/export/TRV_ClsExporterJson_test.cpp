@@ -36,7 +36,7 @@ TEST_F(ClsJson, HostileReportIsValidJson)
     categories.AttachTo(&m_Setup.Reporter);
     EXPECT_EQ(Export("full.json", "[doc['summary']['title'], doc['summary']['Command'], doc['categories'][0]]"),
               "OK\n[\"Classes <b>bold</b> & \\\"quoted\\\" 'x', \\\\ back\", \"Classify, \\\"shares\\\"\", "
-              "{\"disk_space\": \"3000\", \"file_count\": \"3\", \"name\": \"Text, <\\\"docs\\\"> & co\"}]\n");
+              "{\"disk_space\": 3000, \"file_count\": 3, \"name\": \"Text, <\\\"docs\\\"> & co\"}]\n");
     // The top-level groups, their nesting and the hostile file's entry.
     EXPECT_EQ(JsonCheck(m_Setup.Path("full.json"),
                         "[g['name'] for g in doc['groups']] + [doc['groups'][0]['groups'][0]['name']]"),
@@ -47,6 +47,12 @@ TEST_F(ClsJson, HostileReportIsValidJson)
     EXPECT_EQ(JsonCheck(m_Setup.Path("full.json"),
                         "sorted(set(k for f in doc['groups'][1]['classes'][0]['files'] for k in f))"),
               "OK\n[\"accessed\", \"attributes\", \"created\", \"file\", \"modified\", \"owner\", \"size\"]\n");
+    // Counts, sizes and attributes are numbers, never strings.
+    EXPECT_EQ(JsonCheck(m_Setup.Path("full.json"),
+                        "sorted(set(type(v).__name__ for g in doc['groups'] for v in [g['file_count'], g['disk_space']]"
+                        " + [f[k] for c in g.get('classes', []) for f in c.get('files', []) for k in ('size', "
+                        "'attributes')]))"),
+              "OK\n[\"int\"]\n");
 }
 
 // Depth counts from the top-level groups: with one level the groups stand

@@ -119,7 +119,7 @@ TEST_F(CmpReporterTest, EveryFormatParsesAndHonoursTheMaxChange)
     ASSERT_EQ(Export(TRV_REPORT_FORMAT_TEXT, text, 2), 1);
     const std::string textData = ReadAll(text);
     EXPECT_NE(textData.find("First 2 File System Changes:"), std::string::npos);
-    EXPECT_NE(textData.find("000001 1 1 - Destination File Does Not Exist - /d/it's,<here>&1.txt"), std::string::npos);
+    EXPECT_NE(textData.find("000001 File Missing - Destination File Does Not Exist - /d/it's,<here>&1.txt"), std::string::npos);
     EXPECT_EQ(textData.find("&2.txt"), std::string::npos);
 
     const std::string html = m_Dir.Path() + "/r.html";

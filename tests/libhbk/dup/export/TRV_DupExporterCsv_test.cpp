@@ -104,7 +104,7 @@ TEST_F(DupExporterCsvTest, TopCaptionFilterAndSetLimit)
     m_Setup.Reporter.SetMaxSet(2);
     Rows rows = Export(1, "top.csv");
     size_t at = Find(rows, "Set");
-    EXPECT_EQ(rows[at - 1], std::vector<std::string>{"Top 2 Duplicate File Sets:"});
+    EXPECT_EQ(rows[at - 1], std::vector<std::string>{"Top 2 of 4 Duplicate File Sets:"});
     EXPECT_EQ(rows.size(), at + 3);
 
     // The filter: only marked sets, counted without "Top".

@@ -238,21 +238,21 @@ TEST_F(DupExporterSmrTest, TopSetLimitsPerFormat)
     }
     const auto rows = ReadCsvRows(Export(2, "top.csv"), {.Delimiter = ',', .SkipEmptyRows = true});
     size_t at = 0;
-    while (at < rows.size() && rows[at][0] != "Top 20 Duplicate File Sets")
+    while (at < rows.size() && rows[at][0] != "Top 20 of 35 Duplicate File Sets")
         ++at;
     ASSERT_LT(at + 21, rows.size());
     EXPECT_EQ(rows[at + 20], (std::vector<std::string>{"/data/f19_0", "2", "200", "100.00"}));
     EXPECT_EQ(rows[at + 21][0], "Disk Space Usage Per File Extension");
 
     XlsxBook book = ReadXlsx(Export(16, "top.xlsx"));
-    const std::vector<int> caption = book.RowsWith("Summary", 1, "Top 10 Duplicate File Sets");
+    const std::vector<int> caption = book.RowsWith("Summary", 1, "Top 10 of 35 Duplicate File Sets");
     ASSERT_EQ(caption.size(), 1u);
     EXPECT_EQ(book.Text("Summary", caption[0] + 12, 1), "/data/f9_0");
     EXPECT_EQ(book.Text("Summary", caption[0] + 13, 1), "");
 
     const std::string pdf = Export(6, "top.pdf");
     const std::string first = RunTool({"pdftotext", "-l", "1", pdf, "-"});
-    EXPECT_NE(first.find("Top 20 Duplicate File Sets"), std::string::npos);
+    EXPECT_NE(first.find("Top 20 of 35 Duplicate File Sets"), std::string::npos);
     EXPECT_EQ(first.find("Disk Space Usage Per File Extension"), std::string::npos);
     EXPECT_NE(PdfText(pdf).find("Disk Space Usage Per File Extension"), std::string::npos);
 }

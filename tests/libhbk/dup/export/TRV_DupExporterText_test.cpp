@@ -81,7 +81,7 @@ TEST_F(DupExporterTextTest, CategoriesMarkSelectedOnesAndTopCaptions)
     EXPECT_EQ(lines[at - 2], std::string(90, '-'));
     EXPECT_EQ(lines[at + 2].substr(0, 8), "* cat2  ");
     EXPECT_EQ(lines[at + 4].substr(0, 24), "  Text, <\"docs\"> & co   ");
-    EXPECT_NE(Find(lines, "Top 3 Duplicate File Sets:"), lines.size());
+    EXPECT_NE(Find(lines, "Top 3 of 4 Duplicate File Sets:"), lines.size());
 }
 
 TEST_F(DupExporterTextTest, ZipHoldsOneMemberAndAStringListTheSameLines)

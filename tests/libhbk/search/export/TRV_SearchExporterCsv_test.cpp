@@ -73,7 +73,8 @@ TEST(SearchExporterCsv, DetailedRowsReadBackFieldForField)
         ASSERT_EQ(second.size(), 10u);
         EXPECT_EQ(second[0], "File");
         EXPECT_EQ(second[1], "1007");
-        EXPECT_EQ(second[2], "33");
+        // Bits 0x21 in words.
+        EXPECT_EQ(second[2], "ARCHIVE READONLY");
         EXPECT_EQ(second[6], "alice");
         EXPECT_EQ(second[7], "Name Like *.txt");
         EXPECT_EQ(second[8], "NA");

@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Times two commands in interleaved rounds (ours, then the peer's, round
+after round) and prints one table row: the median wall and processor time
+(user + system of the process and its children, from wait4) of each, and
+the ratios ours / peer (of the medians, and the median of the ratios of
+each round's pair). A command is a shell-free word list; --before-each
+runs a shell command before every run (not timed), such as removing the
+copy the run before made.
+
+  pair_rounds.py --name NAME --rounds R --ours 'CMD' --peer 'CMD'
+                 [--peer-name NAME] [--before-each 'SHELL'] [--header]
+"""
+import argparse
+import os
+import shlex
+import statistics
+import subprocess
+import sys
+import time
+
+
+def run(words, before):
+    if before:
+        subprocess.run(before, shell=True, check=True)
+    start = time.monotonic()
+    with open(os.devnull, "wb") as null:
+        process = subprocess.Popen(words, stdout=null, stderr=null)
+        _, status, usage = os.wait4(process.pid, 0)
+    wall = time.monotonic() - start
+    if os.waitstatus_to_exitcode(status) not in (0, 1):
+        sys.exit("%s ended with %d" % (words[0], os.waitstatus_to_exitcode(status)))
+    return wall, usage.ru_utime + usage.ru_stime
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--name", required=True)
+    parser.add_argument("--rounds", type=int, default=11)
+    parser.add_argument("--ours", required=True)
+    parser.add_argument("--peer", required=True)
+    parser.add_argument("--peer-name", default="")
+    parser.add_argument("--before-each", default="")
+    parser.add_argument("--header", action="store_true")
+    args = parser.parse_args()
+    ours, peer = shlex.split(args.ours), shlex.split(args.peer)
+    # One run of each first, not counted (caches, the loader).
+    run(ours, args.before_each)
+    run(peer, args.before_each)
+    mine, theirs = [], []
+    for _ in range(args.rounds):
+        mine.append(run(ours, args.before_each))
+        theirs.append(run(peer, args.before_each))
+    med = statistics.median
+    ow, oc = med(w for w, _ in mine), med(c for _, c in mine)
+    pw, pc = med(w for w, _ in theirs), med(c for _, c in theirs)
+    pair_wall = med(a[0] / b[0] for a, b in zip(mine, theirs) if b[0] > 0)
+    pair_cpu = med(a[1] / b[1] for a, b in zip(mine, theirs) if b[1] > 0) if all(b[1] > 0 for b in theirs) else 0
+    if args.header:
+        print("load average %.1f, %d processors, %d interleaved rounds, medians" %
+              (os.getloadavg()[0], os.cpu_count(), args.rounds))
+        print("| work | peer | peer wall s | harbrook wall s | wall ratio (pairs) | peer CPU s | harbrook CPU s "
+              "| CPU ratio (pairs) |")
+        print("|---|---|---|---|---|---|---|---|")
+    name = args.peer_name or os.path.basename(peer[0])
+    print("| %s | %s | %.4f | %.4f | %.2f (%.2f) | %.4f | %.4f | %.2f (%.2f) |" %
+          (args.name, name, pw, ow, ow / pw if pw else 0, pair_wall, pc, oc, oc / pc if pc else 0, pair_cpu))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Text search beside ripgrep, the commands as a user types them with their
+# defaults: `harbrook -search -dir D -rules R` (a text rule of the needle)
+# against `rg -l NEEDLE D`, over about 1 GB (1,000 files of 1 MB, the needle
+# in every tenth) and over an empty directory. The file lists of harbrook,
+# rg -l and grep -rl are checked equal first. Then R interleaved rounds of
+# each (bench/pair_rounds.py): wall and processor time of both, and the
+# ratios.
+#
+#   bash bench/run_text_rg.sh [--rounds R] [--work DIR]   (default 21 rounds)
+# --work keeps the text tree in DIR (and uses the one a former run left).
+# HBK_BUILD names the release tree (default build/release); HARBROOK names
+# the program instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source bench/common.sh
+
+rounds=21
+work=""
+while [ $# -gt 0 ]; do
+    case $1 in
+    --rounds) rounds=$2; shift 2 ;;
+    --work) work=$2; shift 2 ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+    esac
+done
+if ! command -v rg > /dev/null; then
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ripgrep > /dev/null
+fi
+if [ -n "$work" ]; then
+    mkdir -p "$work"
+    work=$(cd "$work" && pwd)
+    trap 'echo "tree kept under $work"' EXIT
+else
+    work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_textrg.XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+fi
+if [ -n "${HARBROOK:-}" ]; then
+    export XDG_CONFIG_HOME=$work/config HOME=$work/home HARBROOK_STATE_DIR=$work/state HARBROOK_CONF_DIR=$work/conf
+    mkdir -p "$XDG_CONFIG_HOME" "$HOME" "$HARBROOK_STATE_DIR" "$HARBROOK_CONF_DIR"
+else
+    use_harbrook "$work"
+fi
+needle=zqxneedlezqx
+text=$work/text
+empty=$work/empty
+mkdir -p "$empty"
+if [ ! -f "$work/text.done" ]; then
+    echo "Generating about 1 GB of text under $text ..."
+    python3 - "$text" "$needle" <<'PY'
+import os, random, sys
+text, needle = sys.argv[1], sys.argv[2].encode()
+random.seed(7)
+words = [("".join(random.choice("abcdefghijklmnopqrstuvwxyz") for _ in range(random.randint(2, 9)))).encode()
+         for _ in range(5000)]
+chunk = b"".join(b" ".join(random.choice(words) for _ in range(12)) + b"\n" for _ in range(4000))
+for i in range(1000):
+    path = "%s/t%d" % (text, i // 100)
+    os.makedirs(path, exist_ok=True)
+    body = (chunk * (1048576 // len(chunk) + 1))[:1048576 - 40]
+    if i % 10 == 0:
+        body = body[:len(body) // 2] + b" " + needle + b" " + body[len(body) // 2:]
+    with open("%s/doc%d.txt" % (path, i), "wb") as out:
+        out.write(body)
+PY
+    touch "$work/text.done"
+fi
+rules=$work/text.xml
+echo "<rules><text>$needle</text></rules>" > "$rules"
+
+# The same files from each.
+"$HARBROOK" -search -dir "$text" -rules "$rules" | grep -o "$text/[^ ]*" | sort > "$work/harbrook.list"
+rg -l "$needle" "$text" | sort > "$work/rg.list"
+grep -rl "$needle" "$text" | sort > "$work/grep.list"
+if ! cmp -s "$work/harbrook.list" "$work/rg.list" || ! cmp -s "$work/rg.list" "$work/grep.list"; then
+    echo "the file lists differ: harbrook $(wc -l < "$work/harbrook.list"), rg $(wc -l < "$work/rg.list")," \
+        "grep $(wc -l < "$work/grep.list")" >&2
+    exit 1
+fi
+echo "harbrook, rg -l and grep -rl list the same $(wc -l < "$work/rg.list") files"
+machine_note
+python3 bench/pair_rounds.py --header --rounds "$rounds" --name "text, 1 GB in 1,000 files" \
+    --ours "$HARBROOK -search -dir $text -rules $rules" --peer "rg -l $needle $text" --peer-name "rg -l"
+python3 bench/pair_rounds.py --rounds "$rounds" --name "the same over an empty directory" \
+    --ours "$HARBROOK -search -dir $empty -rules $rules" --peer "rg -l $needle $empty" --peer-name "rg -l"

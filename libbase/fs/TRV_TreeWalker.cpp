@@ -1,0 +1,370 @@
+#include "fs/TRV_TreeWalker.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/TRV_Errors.h"
+#include "fs/TRV_FileAttributes.h"
+#include "fs/TRV_FileDates.h"
+#include "fs/TRV_TreeDelete.h"
+
+namespace {
+
+constexpr int kWalkerDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+int WalkerFail(uint32_t* error, uint32_t code)
+{
+    if (error)
+        *error = code;
+    return 0;
+}
+
+// The error of a directory that could not be opened on the way: one that
+// is a link by now, or no directory, is not the one the scan saw.
+uint32_t WalkerOpenError(int osError)
+{
+    return osError == ELOOP || osError == ENOTDIR ? TRV_ERR_DIR_CHANGED : TRV_TranslateOsError(osError);
+}
+
+// The part of path below root ("a/b/name"); "" for root itself; null when
+// path is not in the tree.
+const char* WalkerRest(const char* root, const char* path)
+{
+    if (!root || !path || !TRV_IsPathInTree(root, path))
+        return nullptr;
+    if (strcmp(root, path) == 0)
+        return "";
+    return path + (strcmp(root, "/") == 0 ? 0 : strlen(root)) + 1;
+}
+
+// The part of path strictly below root, or null.
+const char* WalkerEntryRest(const char* root, const char* path)
+{
+    const char* rest = WalkerRest(root, path);
+    return rest && *rest ? rest : nullptr;
+}
+
+// 1 when the entry is the one the scan saw: the device and inode (when
+// known) and, for a regular file, the size.
+int IsScannedEntry(const struct stat& entry, const tagTRV_TREE_FILE_CHECK* check)
+{
+    if ((check->Device || check->Inode) && (static_cast<uint64_t>(entry.st_dev) != check->Device ||
+                                            static_cast<uint64_t>(entry.st_ino) != check->Inode))
+        return 0;
+    return !S_ISREG(entry.st_mode) || static_cast<uint64_t>(entry.st_size) == check->Size;
+}
+
+}  // namespace
+
+std::string TRV_TreeWalker::RootOf(const char* scanRoot, const char* path, int directory)
+{
+    if (scanRoot && *scanRoot && path && TRV_IsPathInTree(scanRoot, path) && (directory || strcmp(scanRoot, path) != 0))
+        return scanRoot;
+    const char* slash = path ? strrchr(path, '/') : nullptr;
+    if (!slash)
+        return std::string();
+    if (directory)
+        return path;
+    return slash == path ? std::string("/") : std::string(path, static_cast<size_t>(slash - path));
+}
+
+TRV_TreeWalker::~TRV_TreeWalker()
+{
+    Close();
+}
+
+void TRV_TreeWalker::Close()
+{
+    CloseFrom(0);
+    m_Root.clear();
+}
+
+void TRV_TreeWalker::CloseFrom(size_t depth)
+{
+    while (m_Open.size() > depth) {
+        close(m_Open.back().Fd);
+        m_Open.pop_back();
+    }
+}
+
+int TRV_TreeWalker::OpenComponents(const char* root, const char* rest, int parentOnly, uint32_t* error)
+{
+    auto push = [this](int parentFd, const std::string& name, uint32_t* code) {
+        const int fd = parentFd < 0 ? open(name.c_str(), kWalkerDirFlags) : openat(parentFd, name.c_str(), kWalkerDirFlags);
+        struct stat own {};
+        if (fd < 0 || fstat(fd, &own) != 0) {
+            const int osError = errno;
+            if (fd >= 0)
+                close(fd);
+            return WalkerFail(code, WalkerOpenError(osError));
+        }
+        m_Open.push_back({parentFd < 0 ? std::string() : name, fd, -1, static_cast<uint64_t>(own.st_dev),
+                          static_cast<uint64_t>(own.st_ino)});
+        return 1;
+    };
+    if (m_Open.empty() || m_Root != root) {
+        Close();
+        if (!push(-1, root, error))
+            return 0;
+        m_Root = root;
+    }
+    size_t depth = 1;
+    for (const char* part = rest; *part;) {
+        const char* slash = strchr(part, '/');
+        if (!slash && parentOnly)
+            break;
+        const size_t length = slash ? static_cast<size_t>(slash - part) : strlen(part);
+        const char* next = slash ? slash + 1 : part + length;
+        if (depth < m_Open.size() && m_Open[depth].Name.compare(0, std::string::npos, part, length) == 0) {
+            ++depth;
+            part = next;
+            continue;
+        }
+        CloseFrom(depth);
+        if (!push(m_Open.back().Fd, std::string(part, length), error))
+            return 0;
+        ++depth;
+        part = next;
+    }
+    CloseFrom(depth);
+    return 1;
+}
+
+int TRV_TreeWalker::OpenChecked(const char* root, const char* rest, int parentOnly, uint64_t device, uint64_t inode,
+                                uint32_t* error)
+{
+    for (int attempt = 0;; ++attempt) {
+        // Held directories may lead elsewhere by now: a directory they no
+        // longer reach as the scan saw it is looked for once more from the
+        // root.
+        const bool held = !m_Open.empty() && m_Root == root;
+        uint32_t code = TRV_ERR_NONE;
+        if (OpenComponents(root, rest, parentOnly, &code)) {
+            const OpenDir& dir = m_Open.back();
+            if (!(device || inode) || (dir.Device == device && dir.Inode == inode)) {
+                if (error)
+                    *error = TRV_ERR_NONE;
+                return 1;
+            }
+            code = TRV_ERR_DIR_CHANGED;
+        }
+        Close();
+        if (!held || attempt > 0)
+            return WalkerFail(error, code);
+    }
+}
+
+int TRV_TreeWalker::OpenParent(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
+                               uint32_t* error)
+{
+    const char* rest = WalkerEntryRest(root, path);
+    if (!rest)
+        return WalkerFail(error, TRV_ERR_INVALID_PARAM);
+    return OpenChecked(root, rest, 1, check ? check->DirDevice : 0, check ? check->DirInode : 0, error);
+}
+
+int TRV_TreeWalker::OpenDirectory(const char* root, const char* dir, uint64_t device, uint64_t inode,
+                                  uint32_t* error)
+{
+    const char* rest = WalkerRest(root, dir);
+    if (!rest)
+        return WalkerFail(error, TRV_ERR_INVALID_PARAM);
+    return OpenChecked(root, rest, 0, device, inode, error);
+}
+
+std::string TRV_TreeWalker::EntryPath(const char* name) const
+{
+    if (m_Open.empty())
+        return std::string();
+    char prefix[64];
+    snprintf(prefix, sizeof(prefix), "/proc/self/fd/%d", m_Open.back().Fd);
+    struct stat viaProc {};
+    if (stat(prefix, &viaProc) != 0 || static_cast<uint64_t>(viaProc.st_dev) != m_Open.back().Device ||
+        static_cast<uint64_t>(viaProc.st_ino) != m_Open.back().Inode)
+        return std::string();
+    return std::string(prefix) + "/" + name;
+}
+
+std::string TRV_TreeWalker::ShownPath(const std::string& path) const
+{
+    if (m_Open.empty())
+        return path;
+    char prefix[64];
+    snprintf(prefix, sizeof(prefix), "/proc/self/fd/%d/", m_Open.back().Fd);
+    const size_t length = strlen(prefix);
+    if (path.compare(0, length, prefix) != 0)
+        return path;
+    std::string shown = m_Root == "/" ? std::string() : m_Root;
+    for (size_t i = 1; i < m_Open.size(); ++i)
+        shown += "/" + m_Open[i].Name;
+    return shown + "/" + path.substr(length);
+}
+
+int TRV_TreeWalker::FindScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
+                                struct stat* entry, uint32_t* error)
+{
+    if (!check || !WalkerEntryRest(root, path))
+        return WalkerFail(error, TRV_ERR_INVALID_PARAM);
+    const char* name = strrchr(path, '/') + 1;
+    for (int attempt = 0;; ++attempt) {
+        const bool held = !m_Open.empty() && m_Root == root;
+        if (!OpenParent(root, path, check, error))
+            return 0;
+        if (fstatat(m_Open.back().Fd, name, entry, AT_SYMLINK_NOFOLLOW) == 0)
+            break;
+        if (errno != ENOENT || !held || attempt > 0)
+            return WalkerFail(error, TRV_TranslateOsError(errno));
+        Close();
+    }
+    if (S_ISDIR(entry->st_mode) || !IsScannedEntry(*entry, check))
+        return WalkerFail(error, TRV_ERR_INVALID_FILE);
+    return 1;
+}
+
+int TRV_TreeWalker::RemoveScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
+                                  uint32_t* error)
+{
+    struct stat entry {};
+    if (!FindScanned(root, path, check, &entry, error))
+        return 0;
+    OpenDir& directory = m_Open.back();
+    if (directory.Sticky < 0) {
+        struct stat own {};
+        if (fstat(directory.Fd, &own) != 0)
+            return WalkerFail(error, TRV_TranslateOsError(errno));
+        directory.Sticky = (own.st_mode & S_ISVTX) ? 1 : 0;
+    }
+    if (directory.Sticky && entry.st_uid != geteuid())
+        return WalkerFail(error, static_cast<uint32_t>(EPERM));
+    if (unlinkat(directory.Fd, strrchr(path, '/') + 1, 0) != 0)
+        return WalkerFail(error, TRV_TranslateOsError(errno));
+    if (error)
+        *error = TRV_ERR_NONE;
+    return 1;
+}
+
+int TRV_TreeWalker::OpenScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check, int flags,
+                                uint32_t* error)
+{
+    struct stat entry {};
+    if (!FindScanned(root, path, check, &entry, error))
+        return -1;
+    if (S_ISLNK(entry.st_mode)) {
+        // A link is never opened through; one to a directory says so.
+        struct stat target {};
+        const int toDir = fstatat(m_Open.back().Fd, strrchr(path, '/') + 1, &target, 0) == 0 && S_ISDIR(target.st_mode);
+        WalkerFail(error, toDir ? TRV_ERR_LINK_IN_PATH : TRV_ERR_INVALID_PARAM);
+        return -1;
+    }
+    if (!S_ISREG(entry.st_mode)) {
+        WalkerFail(error, TRV_ERR_NOT_REGULAR_FILE);
+        return -1;
+    }
+    const int fd = openat(m_Open.back().Fd, strrchr(path, '/') + 1, flags | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        WalkerFail(error, errno == ELOOP ? TRV_ERR_INVALID_PARAM : TRV_TranslateOsError(errno));
+        return -1;
+    }
+    struct stat opened {};
+    if (fstat(fd, &opened) != 0 || opened.st_dev != entry.st_dev || opened.st_ino != entry.st_ino) {
+        close(fd);
+        WalkerFail(error, TRV_ERR_INVALID_FILE);
+        return -1;
+    }
+    if (error)
+        *error = TRV_ERR_NONE;
+    return fd;
+}
+
+int TRV_TreeWalker::RenameScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
+                                  const char* newPath, int replace, uint32_t* error)
+{
+    struct stat entry {};
+    if (!newPath || !*newPath)
+        return WalkerFail(error, TRV_ERR_INVALID_PARAM);
+    if (!FindScanned(root, path, check, &entry, error))
+        return 0;
+    const int dirFd = m_Open.back().Fd;
+    const char* name = strrchr(path, '/') + 1;
+    if (renameat2(dirFd, name, AT_FDCWD, newPath, replace ? 0 : RENAME_NOREPLACE) != 0) {
+        int osError = errno;
+        if (replace || (osError != EINVAL && osError != ENOSYS))
+            return WalkerFail(error, osError == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(osError));
+        // A file system without the no-replace flag: a hard link fails on
+        // an existing name and leaves the old one to drop.
+        if (linkat(dirFd, name, AT_FDCWD, newPath, 0) != 0) {
+            osError = errno;
+            return WalkerFail(error, osError == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(osError));
+        }
+        if (unlinkat(dirFd, name, 0) != 0) {
+            osError = errno;
+            unlink(newPath);
+            return WalkerFail(error, TRV_TranslateOsError(osError));
+        }
+    }
+    if (error)
+        *error = TRV_ERR_NONE;
+    return 1;
+}
+
+int TRV_TreeWalker::Reach(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check, int directory,
+                          const char** name, uint32_t* error)
+{
+    if (directory) {
+        *name = ".";
+        return OpenDirectory(root, path, check ? check->DirDevice : 0, check ? check->DirInode : 0, error);
+    }
+    struct stat entry {};
+    if (!FindScanned(root, path, check, &entry, error))
+        return 0;
+    *name = strrchr(path, '/') + 1;
+    return 1;
+}
+
+int TRV_TreeWalker::SetAttributesScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
+                                         int directory, uint32_t attributes, uint32_t* error)
+{
+    const char* name = nullptr;
+    if (!Reach(root, path, check, directory, &name, error))
+        return 0;
+    return TRV_SetFileAttributesAt(m_Open.back().Fd, name, attributes, error);
+}
+
+int TRV_TreeWalker::SetDatesScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
+                                    int directory, const uint64_t* creation, const uint64_t* modification,
+                                    const uint64_t* lastAccess, uint32_t* error)
+{
+    const char* name = nullptr;
+    if (!Reach(root, path, check, directory, &name, error))
+        return 0;
+    return TRV_SetFileDatesAt(m_Open.back().Fd, name, creation, modification, lastAccess, error);
+}
+
+int TRV_TreeWalker::RemoveDirectory(const char* root, const char* path, uint32_t* error)
+{
+    if (!WalkerEntryRest(root, path))
+        return WalkerFail(error, TRV_ERR_INVALID_PARAM);
+    const char* name = strrchr(path, '/') + 1;
+    for (int attempt = 0;; ++attempt) {
+        const bool held = !m_Open.empty() && m_Root == root;
+        // A root that is itself a link (an input named by one) is followed
+        // by the plain removal; the held directories never follow one.
+        if (!OpenParent(root, path, nullptr, error)) {
+            Close();
+            return TRV_DeleteInTree(root, path, 1, error);
+        }
+        if (unlinkat(m_Open.back().Fd, name, AT_REMOVEDIR) == 0)
+            break;
+        if (errno != ENOENT || !held || attempt > 0)
+            return WalkerFail(error, TRV_TranslateOsError(errno));
+        Close();
+    }
+    if (error)
+        *error = TRV_ERR_NONE;
+    return 1;
+}

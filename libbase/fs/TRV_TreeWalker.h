@@ -1,0 +1,150 @@
+// The way every engine that acts on files a scan found reaches them: the
+// engines that delete, wipe, move, rename, organize, compress with move, act
+// on duplicates or change attributes. From the tree's root (opened without
+// following a link) each directory of a file's path is opened relative to
+// the one before, without following a link (openat with O_NOFOLLOW and
+// O_DIRECTORY), and the directory reached must be the one the scan listed
+// the file from (its device and inode), as GNU rm's walk checks each
+// directory it enters. The file itself is then acted on by name relative
+// to that directory: removed (unlinkat), opened without following a link
+// (for a wipe), renamed (renameat, never over an entry), its mode or times
+// changed (through a descriptor opened without following it). A link
+// planted or swapped in on the way, or a directory exchanged for another,
+// is never a way out of the tree: such a directory is skipped with
+// TRV_ERR_DIR_CHANGED ("The directory changed during the operation: not
+// followed"). An action asked for a file is checked against what the scan
+// saw of the file as well (tagTRV_TREE_FILE_CHECK).
+//
+// The directories of the last file's path stay open: the next file looks up
+// only the part of its path that differs (openat for each new component),
+// so that a directory of N files costs one walk and N pairs of calls. A
+// descriptor keeps to the directory it opened, whatever is renamed later;
+// an entry the open directories no longer lead to is looked for once more
+// by a fresh walk from the root (a directory may have been replaced since
+// it was opened).
+//
+// One thread at a time; each worker thread keeps its own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct tagTRV_TREE_FILE_CHECK;
+
+class TRV_TreeWalker {
+public:
+    TRV_TreeWalker() = default;
+    ~TRV_TreeWalker();
+
+    TRV_TreeWalker(const TRV_TreeWalker&) = delete;
+    TRV_TreeWalker& operator=(const TRV_TreeWalker&) = delete;
+
+    // Holds open the directory that holds path (strictly below root), as
+    // described above; check (may be null) names the directory the scan saw
+    // (DirDevice, DirInode). 1, or 0 with the error: TRV_ERR_INVALID_PARAM
+    // for a path outside the tree or not normalised, TRV_ERR_DIR_CHANGED
+    // for a directory on the way that is a link, no directory or another
+    // directory than the scan's, the system's error otherwise.
+    int OpenParent(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check, uint32_t* error);
+    // Holds open the directory dir itself (root or below it); device and
+    // inode (0 and 0: not checked) are what the scan saw of it. As
+    // OpenParent otherwise.
+    int OpenDirectory(const char* root, const char* dir, uint64_t device, uint64_t inode, uint32_t* error);
+    // The directory the last OpenParent or OpenDirectory held (-1 when
+    // none).
+    int GetDirFd() const { return m_Open.empty() ? -1 : m_Open.back().Fd; }
+    // A path naming the entry name of the held directory through its
+    // descriptor (/proc/self/fd/N/name), so that a path-taking call on it
+    // (a rename's target, a copy's source) reaches that directory whatever
+    // happened above it since; empty when /proc does not name it.
+    std::string EntryPath(const char* name) const;
+    // A path given by EntryPath (or any other one) as a person reads it:
+    // the held directory's plain path for its descriptor's name.
+    std::string ShownPath(const std::string& path) const;
+
+    // Removes the file path found by a scan strictly below root: the entry
+    // must still have the device, inode and (for a regular file) the size
+    // the scan saw, and an entry of a directory with the sticky bit (/tmp)
+    // must belong to the process's own user. A directory is never removed.
+    // 1 when removed; 0 with the error number (as OpenParent, and
+    // TRV_ERR_INVALID_FILE when the entry is not the scanned file, EPERM
+    // for another user's file in a sticky directory).
+    int RemoveScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check, uint32_t* error);
+
+    // Opens the regular file path found by a scan (as RemoveScanned finds
+    // it) with the flags, O_NOFOLLOW and O_CLOEXEC added, relative to its
+    // directory, and checks the open file against the scan (device and
+    // inode, size). A symbolic link is refused with TRV_ERR_INVALID_PARAM,
+    // a link to a directory with TRV_ERR_LINK_IN_PATH, another kind of entry
+    // with TRV_ERR_NOT_REGULAR_FILE. The descriptor (the caller closes it),
+    // or -1 with the error.
+    int OpenScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check, int flags,
+                    uint32_t* error);
+
+    // Renames the file path found by a scan (as RemoveScanned finds it) to
+    // newPath (any path; a TRV_BeneathDir::EntryPath keeps it inside its
+    // tree), never over an existing entry unless replace is set. 1, or 0
+    // with the error (TRV_ERR_ALREADY_EXISTS for an entry in the way).
+    int RenameScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check, const char* newPath,
+                      int replace, uint32_t* error);
+
+    // Applies the attribute bits (TRV_SetFileAttributesAt) to the entry
+    // path found by a scan (as RemoveScanned finds it), or with directory
+    // set to the directory path itself (root or below it; check's DirDevice
+    // and DirInode name the directory the scan saw, OpenDirectory). A
+    // symbolic link is left alone. 1, or 0 with the error.
+    int SetAttributesScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check, int directory,
+                             uint32_t attributes, uint32_t* error);
+    // Sets the times (TRV_SetFileDatesAt; null leaves one) of the entry as
+    // SetAttributesScanned reaches it, a link's own times for a link.
+    int SetDatesScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check, int directory,
+                        const uint64_t* creation, const uint64_t* modification, const uint64_t* lastAccess,
+                        uint32_t* error);
+
+    // Removes the empty directory path strictly below root, as
+    // TRV_DeleteInTree(root, path, 1) does. 1 when removed; 0 with the error
+    // number (TRV_ERR_DIR_NOT_EMPTY for a directory still holding entries).
+    int RemoveDirectory(const char* root, const char* path, uint32_t* error);
+
+    // Closes the directories held open. The next call walks again.
+    void Close();
+
+    // The root a scanned entry is reached from: the scan's root when path
+    // lies below it (a directory: or is it), else the directory that holds
+    // path (an input file's own); both normalised. Empty when path has no
+    // directory.
+    static std::string RootOf(const char* scanRoot, const char* path, int directory);
+
+private:
+    struct OpenDir {
+        std::string Name;  // the component (empty for the root)
+        int Fd;
+        int Sticky;  // the sticky bit, -1 until looked at
+        uint64_t Device;
+        uint64_t Inode;
+    };
+
+    // Holds open the directories of rest's components (all of them, or
+    // all but the last with parentOnly), reusing those already open.
+    int OpenComponents(const char* root, const char* rest, int parentOnly, uint32_t* error);
+    // OpenComponents, then the held directory checked against the device
+    // and inode (0 and 0: not checked); once more from the root when held
+    // directories led elsewhere.
+    int OpenChecked(const char* root, const char* rest, int parentOnly, uint64_t device, uint64_t inode,
+                    uint32_t* error);
+    // The scanned entry's directory held and the entry looked at without
+    // following it (st); 0 with the error.
+    int FindScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check, struct stat* st,
+                    uint32_t* error);
+    // The entry (or with directory the directory itself, as ".") relative
+    // to the held directory, as SetAttributesScanned reaches it; 0 with the
+    // error.
+    int Reach(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check, int directory,
+              const char** name, uint32_t* error);
+    // Closes the open directories from the depth on.
+    void CloseFrom(size_t depth);
+
+    std::string m_Root;
+    std::vector<OpenDir> m_Open;
+};

@@ -1,0 +1,201 @@
+#include "fs/TRV_TreeWalker.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "core/TRV_Errors.h"
+#include "fs/TRV_TreeDelete.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteRemoverFile(const TempDir& tmp, const std::string& name, const std::string& data)
+{
+    fs::create_directories(fs::path(tmp / name).parent_path());
+    tmp.WriteFile(name, data);
+}
+
+// Files of several directories one after another, then the directories
+// they leave: each goes, a directory still holding one stays, a link on
+// the way is never walked through, a file that changed since the scan
+// stays.
+TEST(TreeWalkerTest, RemovesScannedFilesAndEmptiedDirectories)
+{
+    TempDir tmp;
+    const std::string root = tmp / "root";
+    for (const char* name : {"root/a/one", "root/a/two", "root/a/b/three", "root/c/four", "outside/precious"})
+        WriteRemoverFile(tmp, name, "xy");
+    fs::create_directory_symlink(tmp / "outside", root + "/c/link");
+    TRV_TreeWalker remover;
+    uint32_t error = 0;
+    const tagTRV_TREE_FILE_CHECK two = {0, 0, 2, 0, 0};
+    for (const char* name : {"/a/one", "/a/b/three", "/a/two", "/c/four"})
+        EXPECT_TRUE(remover.RemoveScanned(root.c_str(), (root + name).c_str(), &two, &error)) << name << " " << error;
+    EXPECT_FALSE(fs::exists(root + "/a/one"));
+    EXPECT_FALSE(fs::exists(root + "/c/four"));
+
+    // Through the link: not a directory of the tree (the scan saw one).
+    EXPECT_FALSE(remover.RemoveScanned(root.c_str(), (root + "/c/link/precious").c_str(), &two, &error));
+    EXPECT_EQ(error, TRV_ERR_DIR_CHANGED);
+    EXPECT_TRUE(fs::exists(tmp / "outside/precious"));
+    // Outside the tree, the root itself: refused.
+    EXPECT_FALSE(remover.RemoveScanned(root.c_str(), (tmp / "outside/precious").c_str(), &two, &error));
+    EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
+    EXPECT_FALSE(remover.RemoveScanned(root.c_str(), root.c_str(), &two, &error));
+    // Another size than the scan saw: not the scanned file.
+    WriteRemoverFile(tmp, "root/c/grown", "xyz");
+    EXPECT_FALSE(remover.RemoveScanned(root.c_str(), (root + "/c/grown").c_str(), &two, &error));
+    EXPECT_EQ(error, TRV_ERR_INVALID_FILE);
+    EXPECT_TRUE(fs::exists(root + "/c/grown"));
+
+    EXPECT_TRUE(remover.RemoveDirectory(root.c_str(), (root + "/a/b").c_str(), &error)) << error;
+    EXPECT_TRUE(remover.RemoveDirectory(root.c_str(), (root + "/a").c_str(), &error)) << error;
+    EXPECT_FALSE(remover.RemoveDirectory(root.c_str(), (root + "/c").c_str(), &error));
+    EXPECT_EQ(error, TRV_ERR_DIR_NOT_EMPTY);
+    EXPECT_FALSE(fs::exists(root + "/a"));
+    EXPECT_TRUE(fs::exists(root + "/c/link"));
+}
+
+// A directory replaced after the remover opened it: the file is looked for
+// once more from the root and found in the new one; the old one, moved out
+// of the tree, keeps its file.
+TEST(TreeWalkerTest, ReplacedDirectoryIsWalkedAgain)
+{
+    TempDir tmp;
+    const std::string root = tmp / "root";
+    WriteRemoverFile(tmp, "root/d/first", "1");
+    WriteRemoverFile(tmp, "root/d/second", "2");
+    TRV_TreeWalker remover;
+    uint32_t error = 0;
+    const tagTRV_TREE_FILE_CHECK one = {0, 0, 1, 0, 0};
+    ASSERT_TRUE(remover.RemoveScanned(root.c_str(), (root + "/d/first").c_str(), &one, &error));
+    fs::rename(root + "/d", tmp / "moved");
+    WriteRemoverFile(tmp, "root/d/third", "3");
+    EXPECT_TRUE(remover.RemoveScanned(root.c_str(), (root + "/d/third").c_str(), &one, &error)) << error;
+    EXPECT_FALSE(fs::exists(root + "/d/third"));
+    EXPECT_FALSE(remover.RemoveScanned(root.c_str(), (root + "/d/second").c_str(), &one, &error));
+    EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
+    EXPECT_TRUE(fs::exists(tmp / "moved/second"));
+    // The plain function is the same removal.
+    WriteRemoverFile(tmp, "root/d/fourth", "4");
+    EXPECT_TRUE(TRV_DeleteScannedInTree(root.c_str(), (root + "/d/fourth").c_str(), &one, &error));
+    EXPECT_FALSE(fs::exists(root + "/d/fourth"));
+}
+
+}  // namespace
+
+namespace {
+
+struct stat StatOf(const std::string& path)
+{
+    struct stat st {};
+    lstat(path.c_str(), &st);
+    return st;
+}
+
+// What the scan saw of a file: its identity, size and directory's.
+tagTRV_TREE_FILE_CHECK ScanOf(const std::string& path)
+{
+    const struct stat file = StatOf(path);
+    const struct stat dir = StatOf(fs::path(path).parent_path().string());
+    return {static_cast<uint64_t>(file.st_dev), static_cast<uint64_t>(file.st_ino), static_cast<uint64_t>(file.st_size),
+            static_cast<uint64_t>(dir.st_dev), static_cast<uint64_t>(dir.st_ino)};
+}
+
+}  // namespace
+
+// A directory exchanged for another one (no link on the way) after the
+// scan: every action on its files is refused with "The directory changed
+// during the operation: not followed", the files of the one swapped in
+// stay as they were; the same directory back in place is acted on.
+TEST(TreeWalkerTest, ADirectoryExchangedSinceTheScanIsNotFollowed)
+{
+    TempDir tmp;
+    const std::string root = tmp / "root";
+    WriteRemoverFile(tmp, "root/d/f", "12");
+    WriteRemoverFile(tmp, "other/f", "12");
+    const tagTRV_TREE_FILE_CHECK scanned = ScanOf(root + "/d/f");
+    const std::string file = root + "/d/f";
+    ASSERT_EQ(renameat2(AT_FDCWD, (root + "/d").c_str(), AT_FDCWD, (tmp / "other").c_str(), RENAME_EXCHANGE), 0);
+    TRV_TreeWalker walker;
+    uint32_t error = 0;
+    EXPECT_FALSE(walker.RemoveScanned(root.c_str(), file.c_str(), &scanned, &error));
+    EXPECT_EQ(error, TRV_ERR_DIR_CHANGED);
+    EXPECT_EQ(std::string(TRV_GetErrorText(error)), "The directory changed during the operation: not followed");
+    EXPECT_EQ(walker.OpenScanned(root.c_str(), file.c_str(), &scanned, O_WRONLY, &error), -1);
+    EXPECT_EQ(error, TRV_ERR_DIR_CHANGED);
+    EXPECT_FALSE(walker.RenameScanned(root.c_str(), file.c_str(), &scanned, (tmp / "moved").c_str(), 0, &error));
+    EXPECT_EQ(error, TRV_ERR_DIR_CHANGED);
+    EXPECT_FALSE(walker.SetAttributesScanned(root.c_str(), file.c_str(), &scanned, 0, 0x1, &error));
+    EXPECT_EQ(error, TRV_ERR_DIR_CHANGED);
+    EXPECT_FALSE(walker.OpenDirectory(root.c_str(), (root + "/d").c_str(), scanned.DirDevice, scanned.DirInode, &error));
+    EXPECT_EQ(error, TRV_ERR_DIR_CHANGED);
+    EXPECT_NE(StatOf(root + "/d/f").st_mode & S_IWUSR, 0u);
+    EXPECT_TRUE(fs::exists(root + "/d/f"));
+
+    // Back in place: the scanned directory and file again.
+    ASSERT_EQ(renameat2(AT_FDCWD, (root + "/d").c_str(), AT_FDCWD, (tmp / "other").c_str(), RENAME_EXCHANGE), 0);
+    EXPECT_TRUE(walker.SetAttributesScanned(root.c_str(), file.c_str(), &scanned, 0, 0x1, &error)) << error;
+    EXPECT_EQ(StatOf(file).st_mode & 0222, 0u);
+    EXPECT_TRUE(walker.RenameScanned(root.c_str(), file.c_str(), &scanned, (tmp / "moved").c_str(), 0, &error))
+        << error;
+    EXPECT_TRUE(fs::exists(tmp / "moved"));
+    EXPECT_TRUE(fs::exists(tmp / "other/f"));
+}
+
+// What an action meets as the entry itself: a link to a file or to a
+// directory is never opened through (the latter says so), a FIFO has no
+// data of its own, a rename never replaces an entry unless asked, and an
+// attribute change leaves a link and what it points at alone.
+TEST(TreeWalkerTest, EntriesAreActedOnAsWhatTheyAre)
+{
+    TempDir tmp;
+    const std::string root = tmp / "root";
+    WriteRemoverFile(tmp, "root/a", "1");
+    WriteRemoverFile(tmp, "root/b", "2");
+    WriteRemoverFile(tmp, "outside/secret", "s");
+    fs::create_directory(tmp / "outside/dir");
+    fs::create_symlink(tmp / "outside/secret", root + "/tofile");
+    fs::create_directory_symlink(tmp / "outside/dir", root + "/todir");
+    ASSERT_EQ(mkfifo((root + "/fifo").c_str(), 0644), 0);
+    TRV_TreeWalker walker;
+    uint32_t error = 0;
+    struct Case {
+        const char* Name;
+        uint32_t Error;
+    };
+    for (const Case& c : {Case{"tofile", TRV_ERR_INVALID_PARAM}, Case{"todir", TRV_ERR_LINK_IN_PATH},
+                          Case{"fifo", TRV_ERR_NOT_REGULAR_FILE}}) {
+        const std::string path = root + "/" + c.Name;
+        const tagTRV_TREE_FILE_CHECK check = ScanOf(path);
+        EXPECT_EQ(walker.OpenScanned(root.c_str(), path.c_str(), &check, O_WRONLY | O_NONBLOCK, &error), -1) << c.Name;
+        EXPECT_EQ(error, c.Error) << c.Name;
+    }
+    const tagTRV_TREE_FILE_CHECK link = ScanOf(root + "/tofile");
+    EXPECT_TRUE(walker.SetAttributesScanned(root.c_str(), (root + "/tofile").c_str(), &link, 0, 0x1, &error));
+    EXPECT_NE(StatOf(tmp / "outside/secret").st_mode & S_IWUSR, 0u);
+
+    const tagTRV_TREE_FILE_CHECK a = ScanOf(root + "/a");
+    EXPECT_FALSE(walker.RenameScanned(root.c_str(), (root + "/a").c_str(), &a, (root + "/b").c_str(), 0, &error));
+    EXPECT_EQ(error, TRV_ERR_ALREADY_EXISTS);
+    EXPECT_TRUE(walker.RenameScanned(root.c_str(), (root + "/a").c_str(), &a, (root + "/b").c_str(), 1, &error));
+    const int fd = walker.OpenScanned(root.c_str(), (root + "/b").c_str(), &a, O_RDONLY, &error);
+    EXPECT_GE(fd, 0) << error;
+    if (fd >= 0)
+        close(fd);
+
+    EXPECT_EQ(TRV_TreeWalker::RootOf(root.c_str(), (root + "/b").c_str(), 0), root);
+    EXPECT_EQ(TRV_TreeWalker::RootOf(root.c_str(), root.c_str(), 1), root);
+    EXPECT_EQ(TRV_TreeWalker::RootOf((root + "/b").c_str(), (root + "/b").c_str(), 0), root);
+    EXPECT_EQ(TRV_TreeWalker::RootOf("", "/f", 0), "/");
+}
