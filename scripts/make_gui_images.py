@@ -96,15 +96,31 @@ def network(colour):
     return rect(img, DARK, 3, 13, 13, 15)
 
 
-def command(status):
-    """A command sheet with its state's lamp in the corner (48 pixels)."""
-    img = scaled(48, lambda: page(None))
-    if status:
-        for y in range(26, 46):
-            for x in range(26, 46):
-                if (x - 35.5) ** 2 + (y - 35.5) ** 2 <= 81:
-                    img[y][x] = status
+def command(colour, strokes):
+    """A command's state: a lamp of the state's colour with the state's sign
+    drawn in white strokes (segments on a 48-pixel grid, 6 pixels wide), large
+    enough to read at a glance."""
+    img = circle(canvas(48), colour, 0.48)
+    for y in range(48):
+        for x in range(48):
+            for (x0, y0), (x1, y1) in strokes:
+                dx, dy = x1 - x0, y1 - y0
+                t = 0.0 if dx == dy == 0 else max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy)))
+                if (x - x0 - t * dx) ** 2 + (y - y0 - t * dy) ** 2 <= 9:
+                    img[y][x] = WHITE
+                    break
     return img
+
+
+# The white signs of the command states.
+SIGN_NONE = [((14, 24), (34, 24))]                                   # a dash: never run
+SIGN_READY = [((13, 25), (20, 32)), ((20, 32), (35, 16))]            # a tick
+SIGN_ERRORS = [((15, 15), (33, 33)), ((33, 15), (15, 33))]           # a cross
+SIGN_RUNNING = [((18, 14), (18, 34)), ((18, 14), (33, 24)), ((18, 34), (33, 24)),
+                ((21, 19), (21, 29)), ((24, 21), (24, 27)), ((27, 22), (27, 26))]  # a play sign
+SIGN_PAUSED = [((19, 14), (19, 34)), ((29, 14), (29, 34))]           # two bars
+SIGN_PENDING = [((24, 12), (24, 25)), ((24, 25), (33, 25))]          # a clock's hands
+SIGN_WARNING = [((24, 11), (24, 27)), ((24, 35), (24, 35))]          # an exclamation mark
 
 
 def question(colour):
@@ -216,13 +232,13 @@ IMAGES = {
     "tray_warning_16px.png": lambda: rect(harbrook(16), ORANGE, 10, 10, 16, 16),
     "tray_error_16px.png": lambda: rect(harbrook(16), RED, 10, 10, 16, 16),
     "harbrook_64px.png": lambda: harbrook(64),
-    "command_48px.png": lambda: command(None),
-    "command_ready_48px.png": lambda: command(GREEN),
-    "command_errors_48px.png": lambda: command(RED),
-    "command_running_48px.png": lambda: command(BLUE),
-    "command_paused_48px.png": lambda: command(GREY),
-    "command_pending_48px.png": lambda: command(YELLOW),
-    "command_warning_48px.png": lambda: command(ORANGE),
+    "command_48px.png": lambda: command(GREY, SIGN_NONE),
+    "command_ready_48px.png": lambda: command(GREEN, SIGN_READY),
+    "command_errors_48px.png": lambda: command(RED, SIGN_ERRORS),
+    "command_running_48px.png": lambda: command(BLUE, SIGN_RUNNING),
+    "command_paused_48px.png": lambda: command(GREY, SIGN_PAUSED),
+    "command_pending_48px.png": lambda: command(YELLOW, SIGN_PENDING),
+    "command_warning_48px.png": lambda: command(ORANGE, SIGN_WARNING),
     "file_ready_16px.png": lambda: page(GREEN, GREEN),
     "file_delete_16px.png": lambda: cross(page(None), RED),
     "file_move_16px.png": lambda: triangle(page(None), BLUE),

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <QApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include "configobj/TRV_ConfigObj.h"
@@ -41,9 +43,28 @@ int main(int argc, char** argv)
                         "Server...): the password is saved for that server.\n");
         return 1;
     }
+    // SIGTERM or SIGINT (a session ending, a service manager) close the
+    // windows as the user would, in every mode: the main window saves its
+    // state, a viewer ends as when closed; exit code 0. Once a stop came,
+    // every window is closed, also one that opens after it.
+    TRV_ServiceSignals::Install();
     TRV_ConfigObj params("Params", nullptr);
     TRV_HbkClientApp application(argc, argv);
     ParseParams(&params, argc, argv);
+    QPointer<QWidget> mainWindow;
+    bool stopping = false;
+    QTimer signalPoll;
+    QObject::connect(&signalPoll, &QTimer::timeout, [&] {
+        if (!stopping && TRV_ServiceSignals::IsPending() && TRV_ServiceSignals::Take() == TRV_SERVICE_SIGNAL_STOP)
+            stopping = true;
+        if (!stopping)
+            return;
+        if (mainWindow)
+            mainWindow->close();
+        else
+            QApplication::closeAllWindows();
+    });
+    signalPoll.start(100);
     // -vdr with a report file: the stand-alone viewer of that file; with a
     // report id (the reports browser's detached view) or -reports_mode:
     // the viewer of the server's reports.
@@ -64,15 +85,7 @@ int main(int argc, char** argv)
         return 1;
     if (!window->InitGui())
         return 1;
-    // SIGTERM or SIGINT (a session ending, a service manager) close the
-    // window as the user would: its state is saved.
-    TRV_ServiceSignals::Install();
-    QTimer signalPoll;
-    QObject::connect(&signalPoll, &QTimer::timeout, [&window] {
-        if (TRV_ServiceSignals::IsPending() && TRV_ServiceSignals::Take() == TRV_SERVICE_SIGNAL_STOP)
-            window->close();
-    });
-    signalPoll.start(100);
+    mainWindow = window.get();
     application.exec();
     window.reset();
     return 0;

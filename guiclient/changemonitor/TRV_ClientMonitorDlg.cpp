@@ -97,11 +97,13 @@ TRV_ClientMonitorDlg::TRV_ClientMonitorDlg(QWidget* parent, TRV_HbkConfig* confi
 TRV_ClientMonitorDlg::~TRV_ClientMonitorDlg()
 {
     StopUpdateTimer();
+    if (m_DropStateOnClose && m_Server && !m_Server->ClearTaskState(m_TaskId))
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot clear disk change monitor task state");
 }
 
 int TRV_ClientMonitorDlg::Follow(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                  TRV_ConfigObj* params, TRV_HarbrookInterface* server, const char* commandName,
-                                 uint32_t taskId, int ended)
+                                 uint32_t taskId, int ended, const TRV_ResultWindowOwner* owner)
 {
     if (!server)
         return 0;
@@ -109,27 +111,25 @@ int TRV_ClientMonitorDlg::Follow(QWidget* parent, TRV_HbkConfig* config, TRV_Hbk
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load disk change monitor task state");
         return 0;
     }
-    int shown = 0;
-    {
-        auto window = std::make_unique<TRV_ClientMonitorDlg>(parent, config, userConfig, params, server, commandName,
-                                                             taskId);
-        int ready = 1;
-        if (ended) {
-            // The ended monitor's header and totals first; its changes
-            // come as from a running one.
-            TRV_MonReport* report = window->GetChangeReport();
-            ready = server->GetMonitorReportState(taskId, report) && report->UpdateResults();
-        }
-        if (ready && window->UpdateDialog()) {
-            window->exec();
-            shown = 1;
-        }
+    auto window =
+        std::make_unique<TRV_ClientMonitorDlg>(parent, config, userConfig, params, server, commandName, taskId);
+    // From here the window drops the loaded state when it goes.
+    window->m_DropStateOnClose = ended ? 1 : 0;
+    int ready = 1;
+    if (ended) {
+        // The ended monitor's header and totals first; its changes
+        // come as from a running one.
+        TRV_MonReport* report = window->GetChangeReport();
+        ready = server->GetMonitorReportState(taskId, report) && report->UpdateResults();
     }
-    if (ended && !server->ClearTaskState(taskId)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot clear disk change monitor task state");
+    if (!ready || !window->UpdateDialog())
         return 0;
+    if (owner) {
+        TRV_ResultWindowOpener::ShowModeless(window.release(), *owner);
+        return 1;
     }
-    return shown;
+    window->exec();
+    return 1;
 }
 
 const char* TRV_ClientMonitorDlg::StateName(uint32_t status)

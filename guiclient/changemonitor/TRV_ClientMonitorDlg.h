@@ -20,6 +20,7 @@
 #include <string>
 
 #include "changemon/TRV_MonProcessDlg.h"
+#include "results/TRV_ResultWindowOpener.h"
 #include "settings/TRV_MonOperation.h"
 
 class TRV_HarbrookInterface;
@@ -32,14 +33,18 @@ public:
                          uint32_t taskId);
     ~TRV_ClientMonitorDlg() override;
 
-    // The opener's steps: the window built, filled and shown modal when
-    // UpdateDialog succeeded, then destroyed. For a task that has ended
-    // (ended nonzero) the server first loads the task's saved state, the
-    // window takes its report state, and the server drops the loaded state
-    // once the window has closed; when a request fails nothing is shown.
-    // 1 when the window was shown.
+    // The opener's steps: the window built, filled and, when UpdateDialog
+    // succeeded, shown. With an owner it stands modeless beside the parent
+    // (the owner keeps what it was opened from, and must close it before
+    // the server connection goes) and the call returns at once; without,
+    // it runs modal and is destroyed. For a task that has ended (ended
+    // nonzero) the server first loads the task's saved state, the window
+    // takes its report state, and the server drops the loaded state once
+    // the window is gone; when a request fails nothing is shown. 1 when the
+    // window was shown.
     static int Follow(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params,
-                      TRV_HarbrookInterface* server, const char* commandName, uint32_t taskId, int ended);
+                      TRV_HarbrookInterface* server, const char* commandName, uint32_t taskId, int ended,
+                      const TRV_ResultWindowOwner* owner = nullptr);
 
     // Loads the command, starts the classification, the display and the
     // 100 ms timer. 0 (logged) when the server's status, the command or
@@ -97,6 +102,8 @@ private:
     unsigned m_Tick = 0;
     uint32_t m_SessionId = 0xFFFFFFFFu;
     int m_Closed = 0;
+    // The server holds the ended task's loaded state for this window.
+    int m_DropStateOnClose = 0;
     int m_StateTaken = 0;
     // The newest change the running monitor's state was taken for.
     uint32_t m_StateStopId = 0;

@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "common/TRV_GuiPrompt.h"
+#include "common/TRV_HbkDirs.h"
 #include "common/TRV_HbkProduct.h"
 #include "common/TRV_ShellExecute.h"
 #include "common/TRV_UserMessage.h"
@@ -432,6 +433,8 @@ void TRV_ClientGui::Disconnect()
         return;
     }
     m_Poller.reset();
+    // The live change monitors read through the connection: they go first.
+    CloseMonitorWindows();
     m_Interface.reset();
     m_ConnectionLost = 0;
     SetServerViewsEnabled(true);
@@ -639,17 +642,48 @@ int TRV_ClientGui::OpenAddress(const char* address)
     return TRV_ShellExecute(address);
 }
 
+int TRV_ClientGui::OpenHelp(const char* address, const char* key, const char* document)
+{
+    if (address && *address) {
+        if (OpenAddress(address))
+            return 1;
+        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Help",
+                               QString("Cannot open %1 (the server configuration's %2): only web addresses "
+                                       "(http, https) and existing files are opened, with the desktop's "
+                                       "handler (xdg-open).")
+                                   .arg(QString::fromUtf8(address), key));
+        return 0;
+    }
+    char path[TRV_MAX_PATH];
+    std::string places;
+    if (!TRV_HbkFindDocument(document, path, sizeof(path), &places)) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Information, "Help",
+                               QString("The document %1 is not installed with this program (looked in %2). "
+                                       "Install the documentation of the harbrook package, or set %3 in the "
+                                       "server configuration to a web address.")
+                                   .arg(document, QString::fromStdString(places), key));
+        return 0;
+    }
+    if (TRV_ShellExecute(path))
+        return 1;
+    TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Help",
+                           QString("No program opened %1: the desktop has no handler for it (xdg-open). "
+                                   "Open it with a text viewer.")
+                               .arg(QString::fromUtf8(path)));
+    return 0;
+}
+
 void TRV_ClientGui::OnlineHelp()
 {
-    OpenAddress(m_ServerConfig->GetOnlineHelpUrl());
+    OpenHelp(m_ServerConfig->GetOnlineHelpUrl(), "OnlineHelpUrl", "desktop-client.md");
 }
 
 void TRV_ClientGui::ReleaseNotes()
 {
-    OpenAddress(m_ServerConfig->GetReleaseNotesUrl());
+    OpenHelp(m_ServerConfig->GetReleaseNotesUrl(), "ReleaseNotesUrl", "README.md");
 }
 
 void TRV_ClientGui::ProductWebPage()
 {
-    OpenAddress(m_ServerConfig->GetProductPageUrl());
+    OpenHelp(m_ServerConfig->GetProductPageUrl(), "ProductPageUrl", "README.md");
 }

@@ -278,6 +278,8 @@ public:
     std::vector<QWidget*> GetResultWindows() const;
     // Destroys the result windows now.
     void CloseResultWindows();
+    // Destroys the change monitor windows among them (they use the connection).
+    void CloseMonitorWindows();
 
     // ---- accessors
     TRV_HarbrookInterface* GetInterface() const { return m_Interface.get(); }
@@ -478,6 +480,10 @@ private:
     // Greys (or brings back) the lists that show the server's data.
     void SetServerViewsEnabled(bool enabled);
     int OpenAddress(const char* address);
+    // A Help entry: the configured address when there is one (its setting
+    // named by key), else the product document installed with the program
+    // (TRV_HbkFindDocument); a message says why nothing opened. 1 when opened.
+    int OpenHelp(const char* address, const char* key, const char* document);
 
     int m_TimerId = -1;
     uint32_t m_TickCount = 0;

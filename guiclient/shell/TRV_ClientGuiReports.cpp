@@ -14,6 +14,7 @@
 
 #include <QTreeWidget>
 
+#include "changemonitor/TRV_ClientMonitorDlg.h"
 #include "common/TRV_GuiPrompt.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_PasswordField.h"
@@ -114,6 +115,18 @@ void TRV_ClientGui::CloseResultWindows()
     windows.swap(m_ResultWindows);
     for (const QPointer<QWidget>& window : windows)
         delete window.data();
+}
+
+void TRV_ClientGui::CloseMonitorWindows()
+{
+    std::vector<QPointer<QWidget>> monitors;
+    for (const QPointer<QWidget>& window : m_ResultWindows) {
+        if (qobject_cast<TRV_ClientMonitorDlg*>(window.data()))
+            monitors.push_back(window);
+    }
+    for (const QPointer<QWidget>& window : monitors)
+        delete window.data();
+    std::erase_if(m_ResultWindows, [](const QPointer<QWidget>& shown) { return shown.isNull(); });
 }
 
 // ---- the reports browser over the connected server

@@ -239,17 +239,21 @@ int TRV_ClientGui::UpdateCommandItems(TRV_ConfigObj* commands)
 int TRV_ClientGui::UpdateCommandItem(QTreeWidgetItem* item, TRV_ConfigObj* command, int force)
 {
     const uint32_t status = StatusField(command, "StatusCode", 0);
-    if (force || status != item->data(1, Qt::UserRole).toUInt()) {
+    const char* date = command->GetField("StartDate");
+    const char* time = command->GetField("StartTime");
+    const QString start =
+        date && *date && time && *time ? QString::fromUtf8(date) + "\n" + QString::fromUtf8(time) : QString("NA");
+    const char* text = command->GetField("StatusString");
+    const QString statusText = text && *text ? QString::fromUtf8(text) : QString("NA");
+    // A run that started and ended between two polls leaves the status as
+    // it was: its new start (and result) still show.
+    if (force || status != item->data(1, Qt::UserRole).toUInt())
         item->setIcon(0, QIcon(CommandIconOf(status)));
-        const char* date = command->GetField("StartDate");
-        const char* time = command->GetField("StartTime");
-        item->setText(2, date && *date && time && *time
-                             ? QString::fromUtf8(date) + "\n" + QString::fromUtf8(time)
-                             : QString("NA"));
-        const char* text = command->GetField("StatusString");
-        item->setText(4, text && *text ? QString::fromUtf8(text) : QString("NA"));
-        item->setData(1, Qt::UserRole, status);
-    }
+    if (item->text(2) != start)
+        item->setText(2, start);
+    if (item->text(4) != statusText)
+        item->setText(4, statusText);
+    item->setData(1, Qt::UserRole, status);
     uint32_t files = 0;
     uint64_t space = 0;
     if (command->GetField("TotalFiles", &files) && command->GetField("TotalSpace", &space)) {

@@ -225,9 +225,15 @@ void TRV_HbkHostsDlg::BuildChart()
 
 int TRV_HbkHostsDlg::DrawChart(QPainter* painter, uint32_t width, uint32_t height, const QColor& background)
 {
+    const char* empty = EmptyChartText();
     if (m_ChartType->currentIndex() == 1)
-        return TRV_SqlChartPainter::DrawBarsChart(&m_Chart, painter, width, height, background);
-    return TRV_SqlChartPainter::DrawPieChart(&m_Chart, painter, width, height, background);
+        return TRV_SqlChartPainter::DrawBarsChart(&m_Chart, painter, width, height, background, empty);
+    return TRV_SqlChartPainter::DrawPieChart(&m_Chart, painter, width, height, background, empty);
+}
+
+const char* TRV_HbkHostsDlg::EmptyChartText() const
+{
+    return nullptr;
 }
 
 int TRV_HbkHostsDlg::UpdateChart(int rebuild)

@@ -65,6 +65,9 @@ public:
     void HostsContextMenuEvent(QContextMenuEvent* event);
     // The chart into a painter of the size (the chart type box chooses).
     int DrawChart(QPainter* painter, uint32_t width, uint32_t height, const QColor& background);
+    // What an empty chart says in place of "NO DATA TO DISPLAY" (nullptr
+    // for that text).
+    virtual const char* EmptyChartText() const;
 
     uint32_t CurrentType() const;
     TRV_HbkReportView* GetView() { return &m_View; }

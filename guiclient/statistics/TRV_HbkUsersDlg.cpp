@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "reportdb/TRV_SqlChartWindow.h"
+#include "reportdb/TRV_SqlUsersDlg.h"
 #include "reportstore/TRV_HbkReportUser.h"
 
 TRV_HbkUsersDlg::TRV_HbkUsersDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
@@ -56,6 +57,11 @@ void TRV_HbkUsersDlg::BuildChart()
 int TRV_HbkUsersDlg::WriteReport(const char* path)
 {
     return m_View.SaveUsersReport(m_Config, path);
+}
+
+const char* TRV_HbkUsersDlg::EmptyChartText() const
+{
+    return m_View.GetUsers()->Count() > 0 ? nullptr : TRV_SqlUsersDlg::NoUserNamesText();
 }
 
 TRV_HbkReportUser* TRV_HbkUsersDlg::FindUserById(uint32_t id)

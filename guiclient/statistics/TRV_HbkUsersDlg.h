@@ -21,6 +21,9 @@ public:
     void UsersContextMenuEvent(QContextMenuEvent* event);
 
     TRV_SqlTreeView* GetUserList() const { return m_UserList; }
+    // Reports made without user names have no users to chart: the chart
+    // says so and how to collect them.
+    const char* EmptyChartText() const override;
 
 public slots:
     void UserClicked(QTreeWidgetItem* item, int column);

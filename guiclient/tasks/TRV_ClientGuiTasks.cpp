@@ -251,7 +251,9 @@ int TRV_ClientGui::StartSelectedCommands(uint32_t startMode)
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot get task status for task - %ld", static_cast<long>(followedTask));
         return 0;
     }
-    if (state.Status == kStatusCompleted || state.Status == kStatusCanceled || state.Status == kStatusWithErrors)
+    // An integrity check that found changes goes on to its change list.
+    if (state.Status == kStatusCompleted || state.Status == kStatusCanceled || state.Status == kStatusWithErrors ||
+        state.Status == kStatusChanges)
         ViewTaskResults(followedTask, state.Type, state.Status, state.ProcessMode, followedName.c_str(),
                         state.TotalFiles, state.TotalSpace);
     return 1;
@@ -652,6 +654,12 @@ int TRV_ClientGui::ViewMonitorTask(uint32_t taskId, uint32_t status, const char*
     if (!m_Interface)
         return 0;
     const int ended = status != kStatusIdle && status != kStatusRunning && status != kStatusPaused;
-    return TRV_ClientMonitorDlg::Follow(this, m_ServerConfig.get(), m_ServerUserConfig.get(), m_Params,
-                                        m_Interface.get(), name, taskId, ended);
+    // The window stands beside this one, the main window stays in use; it
+    // reads copies of the configuration and goes before the connection does.
+    auto kept = std::make_shared<TRV_ClientConfigCopies>();
+    if (!CopyConfigs(kept.get()))
+        return 0;
+    const TRV_ResultWindowOwner owner = ResultWindowOwner(kept);
+    return TRV_ClientMonitorDlg::Follow(this, &kept->Server->Config, kept->Server->User.get(), m_Params,
+                                        m_Interface.get(), name, taskId, ended, &owner);
 }

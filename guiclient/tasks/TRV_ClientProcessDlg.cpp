@@ -221,7 +221,9 @@ int TRV_ClientProcessDlg::UpdateStatus(int fromTimer)
             m_Progress->setValue(0);
     }
     m_Hide->setText(m_Running ? "Hide" : "Close");
-    if (fromTimer && m_AutoClose && status == kShownCompleted) {
+    // A run that completed, or an integrity check that found changes, goes
+    // on to its result window (the change list) by itself.
+    if (fromTimer && m_AutoClose && (status == kShownCompleted || status == kShownChanges)) {
         if (m_TimerId != -1) {
             killTimer(m_TimerId);
             m_TimerId = -1;

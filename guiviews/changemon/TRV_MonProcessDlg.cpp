@@ -28,12 +28,10 @@
 #include "charts/TRV_ChartDlg.h"
 #include "charts/TRV_LineChartDlg.h"
 #include "common/TRV_GuiPrompt.h"
-#include "common/TRV_ShellExecute.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Reporter.h"
 #include "dialogs/TRV_ReportJobRun.h"
 #include "engine/TRV_CategoryRuleBuilder.h"
-#include "filetools/TRV_FilePropDlg.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "monitor/TRV_MonActionCtrl.h"
@@ -43,6 +41,7 @@
 #include "monitor/export/TRV_MonReporter.h"
 #include "records/TRV_LineChart.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "results/TRV_FileVerbs.h"
 #include "results/TRV_UserTableWriter.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "changemon/TRV_MonSaveReportDlg.h"
@@ -348,6 +347,11 @@ int TRV_MonProcessDlg::IsActiveStatus(uint32_t status) const
 int TRV_MonProcessDlg::CreateMonView()
 {
     m_List = new TRV_MonView(this, this);
+    m_Verbs = new TRV_FileVerbs(this, [this] { return TRV_FileVerbs::TreeSelection(m_List, 6); }, GetConfig(),
+                                GetUserConfig(), GetProfile());
+    m_Verbs->Bind("ExportToDatabase", [this] { ExportChangesToDatabase(); });
+    m_Verbs->Bind("CopyDetails", [this] { CopyChangeDetailsToClipboard(); });
+    m_Verbs->Bind("CopyNames", [this] { CopyChangeListToClipboard(); });
     m_List->setStyleSheet(
         "QTreeWidget { selection-color: black; selection-background-color: qlineargradient(x1: 0, y1: 0, x2: 0, "
         "y2: 1, stop: 0.0 #b0c8d8, stop: 0.06 #dae8f4, stop: 0.87 #dae8f4, stop: 1.0 #b0c8d8); }");
@@ -890,31 +894,17 @@ QTreeWidgetItem* TRV_MonProcessDlg::UsableItem() const
     return current && current->isSelected() ? current : nullptr;
 }
 
-std::string TRV_MonProcessDlg::ItemPath() const
-{
-    QTreeWidgetItem* item = UsableItem();
-    if (!item)
-        return std::string();
-    std::string path = item->text(6).toUtf8().constData();
-    if (path.size() >= TRV_MAX_PATH)
-        path.resize(TRV_MAX_PATH - 1);
-    return path;
-}
-
 int TRV_MonProcessDlg::ContextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    menu.addAction(QIcon(":/images/advanced_options_16px.png"), "Open File With ...", this,
-                   &TRV_MonProcessDlg::OpenFileWith);
-    menu.addAction(QIcon(":/images/dir_16px.png"), "Open Location in File Manager ...", this,
-                   &TRV_MonProcessDlg::OpenItemLocation);
-    menu.addSeparator();
-    menu.addAction(QIcon(":/images/database_16px.png"), "Export Changes To SQL Database", this,
-                   &TRV_MonProcessDlg::ExportChangesToDatabase);
-    menu.addAction("Copy Change Details To Clipboard", this, &TRV_MonProcessDlg::CopyChangeDetailsToClipboard);
-    menu.addAction("Copy Change List To Clipboard", this, &TRV_MonProcessDlg::CopyChangeListToClipboard);
-    menu.addSeparator();
-    menu.addAction(QIcon(":/images/options_16px.png"), "Properties ...", this, &TRV_MonProcessDlg::ItemProperties);
+    m_Verbs->AddTo(&menu, {{"OpenWith", "Open File With ...", ":/images/advanced_options_16px.png"},
+                           "OpenLocation",
+                           "-",
+                           {"ExportToDatabase", "Export Changes To SQL Database", ":/images/database_16px.png"},
+                           {"CopyDetails", "Copy Change Details To Clipboard"},
+                           {"CopyNames", "Copy Change List To Clipboard"},
+                           "-",
+                           "Properties"});
     menu.exec(event->globalPos());
     return 1;
 }
@@ -926,52 +916,17 @@ void TRV_MonProcessDlg::ChangeDoubleClicked(QTreeWidgetItem*, int)
 
 void TRV_MonProcessDlg::OpenItemLocation()
 {
-    if (!UsableItem())
-        return;
-    const std::string path = ItemPath();
-    char directory[TRV_MAX_PATH] = {};
-    TRV_GetDirName(path.c_str(), directory, sizeof(directory));
-    if (!TRV_IsDirExists(directory)) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning", "The selected directory does not exist.");
-        return;
-    }
-    TRV_ShellExecute(directory);
+    m_Verbs->Run("OpenLocation");
 }
 
 void TRV_MonProcessDlg::OpenFileWith()
 {
-    if (!UsableItem())
-        return;
-    const std::string path = ItemPath();
-    if (TRV_IsDirExists(path.c_str())) {
-        TRV_ShellExecute(path.c_str());
-        return;
-    }
-    if (TRV_IsFileExists(path.c_str())) {
-        char directory[TRV_MAX_PATH] = {};
-        TRV_GetDirName(path.c_str(), directory, sizeof(directory));
-        TRV_ShellExecuteEx(this, path.c_str(), nullptr, directory, 1);
-        return;
-    }
-    TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning", "The selected file does not exist.");
+    m_Verbs->Run("OpenWith");
 }
 
 void TRV_MonProcessDlg::ItemProperties()
 {
-    if (!UsableItem())
-        return;
-    const std::string path = ItemPath();
-    int directory = 0;
-    if (TRV_IsDirExists(path.c_str()))
-        directory = 1;
-    else if (!TRV_IsFileExists(path.c_str())) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning",
-                               "The selected file or directory does not exist.");
-        return;
-    }
-    TRV_FilePropDlg properties(this, GetConfig(), GetUserConfig(), GetProfile());
-    if (properties.Init(path.c_str(), directory))
-        properties.exec();
+    m_Verbs->Run("Properties");
 }
 
 void TRV_MonProcessDlg::CopyToClipboard(int details)

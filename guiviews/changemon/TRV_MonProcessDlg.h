@@ -38,6 +38,7 @@ class QToolButton;
 class QTreeWidgetItem;
 class TRV_ClsSidePanel;
 class TRV_Event;
+class TRV_FileVerbs;
 class TRV_MonManager;
 class TRV_MonOperation;
 class TRV_MonReport;
@@ -91,6 +92,7 @@ public:
 
     // For the tests and the panel.
     TRV_MonView* GetChangeList() const { return m_List; }
+    TRV_FileVerbs* GetFileVerbs() const { return m_Verbs; }
     TRV_ClsSidePanel* GetPanel() const { return m_Panel; }
     TRV_MonDisplay* GetDisplay() { return &m_Display; }
     TRV_MonClassifier* GetClassifier() { return &m_Classifier; }
@@ -188,7 +190,6 @@ private:
                       std::unique_ptr<TRV_MonReport> owned, int stopOnClose, const tagTRV_MON_WINDOW& look);
     // The current item when it is selected, else null.
     QTreeWidgetItem* UsableItem() const;
-    std::string ItemPath() const;
     void CopyToClipboard(int details);
     int IsActiveStatus(uint32_t status) const;
     uint32_t TaskStatus() const;
@@ -219,6 +220,7 @@ private:
     TRV_MonClassifier m_Classifier;
     TRV_ClsSidePanel* m_Panel = nullptr;  // a Qt child
     TRV_MonView* m_List = nullptr;
+    TRV_FileVerbs* m_Verbs = nullptr;
     QToolButton* m_Buttons[9] = {};
     std::vector<QLabel*> m_StatusLabels;
     QLabel* m_Changes = nullptr;

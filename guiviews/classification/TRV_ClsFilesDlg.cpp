@@ -1,5 +1,8 @@
 #include "classification/TRV_ClsFilesDlg.h"
 
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -17,14 +20,13 @@
 #include "classification/TRV_ClsFilesView.h"
 #include "classify/TRV_ClsFileList.h"
 #include "common/TRV_GuiPrompt.h"
+#include "results/TRV_FileVerbs.h"
 #include "common/TRV_GuiStyle.h"
 #include "common/TRV_RowSort.h"
-#include "common/TRV_ShellExecute.h"
 #include "common/TRV_SortTreeItem.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_ToolButton.h"
-#include "filetools/TRV_FilePropDlg.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "icons/TRV_Pixmap.h"
@@ -89,6 +91,10 @@ TRV_ClsFilesDlg::TRV_ClsFilesDlg(QWidget* parent, TRV_HbkConfig* config, TRV_Hbk
     for (size_t i = 0; i < widths.size(); ++i)
         m_View->setColumnWidth(static_cast<int>(i), widths[i]);
     connect(m_View, &QTreeWidget::itemDoubleClicked, this, &TRV_ClsFilesDlg::FileClicked);
+    m_Verbs = new TRV_FileVerbs(this, [this] { return TRV_FileVerbs::TreeSelection(m_View, 1); }, config, userConfig,
+                                profile);
+    m_Verbs->Bind("ExportToDatabase", [this] { ExportToDatabase(); });
+    m_Verbs->Bind("CopyDetails", [this] { CopyToClipboard(); });
     m_Layout->addWidget(m_View, 1);
     m_Layout->addWidget(TRV_GuiNewLine(this, 10));
 
@@ -232,54 +238,28 @@ void TRV_ClsFilesDlg::FileClicked(QTreeWidgetItem*, int)
 
 void TRV_ClsFilesDlg::FileProperties()
 {
-    QString path = CurrentPath();
-    if (path.isEmpty())
-        return;
-    TRV_FilePropDlg dialog(this, m_Config, m_UserConfig, m_Profile);
-    if (dialog.Init(path.toUtf8().constData(), 0))
-        dialog.exec();
+    m_Verbs->Run("Properties");
 }
 
 void TRV_ClsFilesDlg::OpenFileWith()
 {
-    QString path = CurrentPath();
-    if (path.isEmpty())
-        return;
-    char normal[4096] = {};
-    TRV_NormalizePath(path.toUtf8().constData(), normal, sizeof(normal), 1);
-    if (!TRV_IsFileExists(normal)) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning", "The selected file does not exist.");
-        return;
-    }
-    TRV_ShellExecute(normal);
+    m_Verbs->Run("OpenWith");
 }
 
 void TRV_ClsFilesDlg::OpenFileLocation()
 {
-    QString path = CurrentPath();
-    if (path.isEmpty())
-        return;
-    char directory[4096] = {};
-    TRV_GetDirName(path.toUtf8().constData(), directory, sizeof(directory));
-    if (!TRV_IsPathExists(directory)) {
-        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Warning", "The selected directory does not exist.");
-        return;
-    }
-    TRV_ShellExecute(directory);
+    m_Verbs->Run("OpenLocation");
 }
 
 void TRV_ClsFilesDlg::FilesContextEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    menu.addAction(QIcon(":/images/advanced_options_16px.png"), "Open File With ...", this,
-                   &TRV_ClsFilesDlg::OpenFileWith);
-    menu.addAction(QIcon(":/images/dir_16px.png"), "Open Containing Folder ...", this,
-                   &TRV_ClsFilesDlg::OpenFileLocation);
-    menu.addSeparator();
-    menu.addAction(QIcon(":/images/database_16px.png"), "Export To SQL Database ...", this,
-                   &TRV_ClsFilesDlg::ExportToDatabase);
-    menu.addAction("Copy To Clipboard", this, &TRV_ClsFilesDlg::CopyToClipboard);
-    menu.addSeparator();
+    m_Verbs->AddTo(&menu, {{"OpenWith", "Open File With ...", ":/images/advanced_options_16px.png"},
+                           {"OpenLocation", "Open Containing Folder ...", ":/images/dir_16px.png"},
+                           "-",
+                           "ExportToDatabase",
+                           {"CopyDetails", "Copy To Clipboard"},
+                           "-"});
     QList<QAction*> actions;
     actions << menu.addAction(QIcon(":/images/file_copy_16px.png"), "Copy To Directory ...", this,
                               &TRV_ClsFilesDlg::CopyFiles);
@@ -295,8 +275,7 @@ void TRV_ClsFilesDlg::FilesContextEvent(QContextMenuEvent* event)
                               &TRV_ClsFilesDlg::DeleteFiles);
     for (QAction* action : actions)
         action->setEnabled(!m_ReadOnly);
-    menu.addSeparator();
-    menu.addAction(QIcon(":/images/options_16px.png"), "File Properties ...", this, &TRV_ClsFilesDlg::FileProperties);
+    m_Verbs->AddTo(&menu, {"-", {"Properties", "File Properties ...", ":/images/options_16px.png"}});
     menu.exec(event->globalPos());
 }
 

@@ -20,6 +20,7 @@ class QVBoxLayout;
 class TRV_ClsFileList;
 class TRV_ClsFilesView;
 class TRV_ConfigObj;
+class TRV_FileVerbs;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
 class TRV_PixmapFactory;
@@ -37,6 +38,7 @@ public:
     void FilesContextEvent(QContextMenuEvent* event);
 
     TRV_ClsFilesView* GetView() const { return m_View; }
+    TRV_FileVerbs* GetFileVerbs() const { return m_Verbs; }
     TRV_ToolButton* GetExportButton() const { return m_Export; }
     TRV_ToolButton* GetCopyButton() const { return m_Copy; }
     TRV_ToolButton* GetMoveButton() const { return m_Move; }
@@ -90,6 +92,7 @@ private:
     TRV_ClsFileList* m_List;
     QVBoxLayout* m_Layout;
     TRV_ClsFilesView* m_View = nullptr;
+    TRV_FileVerbs* m_Verbs = nullptr;
     TRV_PixmapFactory* m_Factory;
     TRV_ToolButton* m_Export = nullptr;
     TRV_ToolButton* m_Copy = nullptr;

@@ -23,13 +23,13 @@
 #include "clsmodel/TRV_ClsResultsGroup.h"
 #include "clsmodel/TRV_ClsResultsModule.h"
 #include "common/TRV_GuiPrompt.h"
-#include "common/TRV_ShellExecute.h"
 #include "core/TRV_Reporter.h"
 #include "dialogs/TRV_FilterProgressDlg.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "classify/TRV_ClsFilter.h"
 #include "classify/TRV_ClsFinder.h"
 #include "opdialogs/size/TRV_SizeDlg.h"
+#include "results/TRV_FileVerbs.h"
 #include "results/TRV_ResultMenuRows.h"
 #include "settings/TRV_SizeOperation.h"
 #include "results/TRV_ViewLimitDlg.h"
@@ -146,6 +146,14 @@ TRV_HbkClsDlg::TRV_HbkClsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
     connect(close, &QToolButton::clicked, this, &QDialog::accept);
 
     m_View = new TRV_ClsView(this, this);
+    m_Verbs = new TRV_FileVerbs(this, [this] { return SelectedFilePaths(); }, config, userConfig, profile);
+    m_Verbs->SetLocalCheck([this] { return CheckReportValid(); });
+    tagTRV_FILE_VERB_TEXTS texts;
+    texts.SelectNames = "Select one or more files to copy to the clipboard.";
+    texts.NamesCopied = "Selected file names copied to the clipboard.";
+    m_Verbs->SetTexts(texts);
+    m_Verbs->Bind("ExportToDatabase", [this] { ExportToDatabase(); });
+    m_Verbs->Bind("CopyDetails", [this] { CopyDetailsToClipboard(); });
     m_Model = new TRV_ClsResultsModel(m_View, report, GetPixmapFactory());
     m_View->setModel(m_Model);
     const int widths[] = {22, 300, 110, 119};
@@ -514,31 +522,31 @@ void TRV_HbkClsDlg::OpenClass()
         ClassClicked(m_Model->RowName(m_View->currentIndex().row()).toUtf8().constData());
 }
 
-QString TRV_HbkClsDlg::CurrentFilePath() const
+std::vector<std::string> TRV_HbkClsDlg::SelectedFilePaths() const
 {
+    std::vector<std::string> paths;
     int kind = 0;
     const void* object = nullptr;
-    if (!CurrentRow(&kind, &object) || kind != TRV_ClsResultsModel::kFileRow)
-        return QString();
-    return m_Model->RowName(m_View->currentIndex().row());
+    if (m_ViewMode != 1 || !m_Class || !CurrentRow(&kind, &object))
+        return paths;
+    QModelIndexList rows = m_View->selectionModel()->selectedRows(0);
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& index : rows) {
+        const TRV_ClsResultsModel::Row* row = m_Model->GetRow(index.row());
+        if (row && row->Kind == TRV_ClsResultsModel::kFileRow)
+            paths.push_back(m_Model->RowName(index.row()).toStdString());
+    }
+    return paths;
 }
 
 void TRV_HbkClsDlg::OpenFileWith()
 {
-    QString path = CurrentFilePath();
-    if (path.isEmpty() || !CheckReportValid())
-        return;
-    char directory[4096] = {};
-    QByteArray file = path.toUtf8();
-    TRV_GetDirName(file.constData(), directory, sizeof(directory));
-    TRV_ShellExecuteEx(this, file.constData(), nullptr, directory[0] ? directory : nullptr, 1);
+    m_Verbs->Run("OpenWith");
 }
 
 void TRV_HbkClsDlg::FileProperties()
 {
-    QString path = CurrentFilePath();
-    if (!path.isEmpty())
-        FileProperties(path.toUtf8().constData());
+    m_Verbs->Run("Properties");
 }
 
 int TRV_HbkClsDlg::FileProperties(const char* path)
@@ -548,12 +556,7 @@ int TRV_HbkClsDlg::FileProperties(const char* path)
 
 void TRV_HbkClsDlg::OpenFileLocation()
 {
-    QString path = CurrentFilePath();
-    if (path.isEmpty() || !CheckReportValid())
-        return;
-    char directory[4096] = {};
-    if (TRV_GetDirName(path.toUtf8().constData(), directory, sizeof(directory)))
-        TRV_ShellExecute(directory);
+    m_Verbs->Run("OpenLocation");
 }
 
 QModelIndexList TRV_HbkClsDlg::SelectedRowsInOrder(const char* refusal)
@@ -571,21 +574,7 @@ QModelIndexList TRV_HbkClsDlg::SelectedRowsInOrder(const char* refusal)
 
 void TRV_HbkClsDlg::CopyFileNamesToClipboard()
 {
-    const char* refusal = "Select one or more files to copy to the clipboard.";
-    if (m_ViewMode != 1 || !m_Class) {
-        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Message", refusal, QMessageBox::Ok);
-        return;
-    }
-    const QModelIndexList rows = SelectedRowsInOrder(refusal);
-    if (rows.isEmpty())
-        return;
-    std::string text;
-    for (const QModelIndex& index : rows) {
-        const TRV_ClsResultsModel::Row* row = m_Model->GetRow(index.row());
-        if (row && row->Kind == TRV_ClsResultsModel::kFileRow)
-            text += m_Model->RowName(index.row()).toStdString() + "\n";
-    }
-    PutOnClipboard(text, "Selected file names copied to the clipboard.");
+    m_Verbs->Run("CopyNames");
 }
 
 void TRV_HbkClsDlg::CopyDetailsToClipboard()
@@ -651,26 +640,22 @@ int TRV_HbkClsDlg::ContextMenuEvent(QContextMenuEvent* event)
     };
     QMenu menu(this);
     TRV_AddResultMenuRows(&menu, this, kRows, IsReadOnly());
+    const TRV_FileVerbEntry exportEntry = {"ExportToDatabase", "Export To SQL Database", ":/images/database_16px.png"};
     if (kind == TRV_ClsResultsModel::kGroupRow || kind == TRV_ClsResultsModel::kClassRow) {
-        menu.addAction(QIcon(":/images/database_16px.png"), "Export To SQL Database", this,
-                       &TRV_HbkClsDlg::ExportToDatabase);
-        menu.addAction("Copy Details To Clipboard ...", this, &TRV_HbkClsDlg::CopyDetailsToClipboard);
+        m_Verbs->AddTo(&menu, {exportEntry, "CopyDetails"});
         if (kind == TRV_ClsResultsModel::kGroupRow)
             menu.addAction("Open Category ...", this, &TRV_HbkClsDlg::OpenGroup);
         else
             menu.addAction("Open Category ...", this, &TRV_HbkClsDlg::OpenClass);
     } else {
-        menu.addAction("Open With ...", this, &TRV_HbkClsDlg::OpenFileWith);
-        menu.addAction(QIcon(":/images/folder_16px.png"), "Open File Location ...", this,
-                       &TRV_HbkClsDlg::OpenFileLocation);
-        menu.addSeparator();
-        menu.addAction(QIcon(":/images/database_16px.png"), "Export To SQL Database", this,
-                       &TRV_HbkClsDlg::ExportToDatabase);
-        menu.addAction("Copy File Names To Clipboard ...", this, &TRV_HbkClsDlg::CopyFileNamesToClipboard);
-        menu.addAction("Copy Details To Clipboard ...", this, &TRV_HbkClsDlg::CopyDetailsToClipboard);
-        menu.addSeparator();
-        menu.addAction(QIcon(":/images/options_16px.png"), "Properties ...", this,
-                       qOverload<>(&TRV_HbkClsDlg::FileProperties));
+        m_Verbs->AddTo(&menu, {"OpenWith",
+                               {"OpenLocation", "Open File Location ...", ":/images/folder_16px.png"},
+                               "-",
+                               exportEntry,
+                               {"CopyNames", "Copy File Names To Clipboard ..."},
+                               "CopyDetails",
+                               "-",
+                               "Properties"});
     }
     menu.exec(event->globalPos());
     return 1;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "classify/TRV_ClsClassifier.h"
 #include "catpanel/TRV_ClsPanelHost.h"
@@ -34,6 +35,7 @@ class TRV_ClsResultsModule;
 class TRV_ClsOperation;
 class TRV_ClsSidePanel;
 class TRV_ClsView;
+class TRV_FileVerbs;
 class TRV_SizeOperation;
 class TRV_UserTableWriter;
 struct tagTRV_CLS_SELECT;
@@ -77,6 +79,7 @@ public:
     TRV_ClsReport* GetReport() const { return m_Report; }
     TRV_ClsResultsModel* GetModel() const { return m_Model; }
     TRV_ClsView* GetView() const { return m_View; }
+    TRV_FileVerbs* GetFileVerbs() const { return m_Verbs; }
     TRV_ClsSidePanel* GetPanel() const { return m_Panel; }
     TRV_ClsClassifier* GetClassifier() { return &m_Classifier; }
     TRV_ClsResultsGroup* GetCurrentGroup() const { return m_Group; }
@@ -178,7 +181,9 @@ private:
     // selected current row.
     QModelIndexList SelectedRowsInOrder(const char* refusal);
     void EnableUp();
-    QString CurrentFilePath() const;
+    // The selected file rows' paths in view order (a class's files shown,
+    // the current row selected), else none.
+    std::vector<std::string> SelectedFilePaths() const;
 
     TRV_ClsReport* m_Report;
     TRV_ClsResultsModule* m_Module;
@@ -192,6 +197,7 @@ private:
     QLabel* m_PathLabel = nullptr;
     std::string m_ModuleName;
     uint32_t m_ViewMode = 0;
+    TRV_FileVerbs* m_Verbs = nullptr;
     uint32_t m_OpenDepth = 0;
     uint32_t m_SortingMode = 0;
     // The category filter's rules (the side panel fills them) and the open

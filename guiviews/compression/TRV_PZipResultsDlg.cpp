@@ -21,7 +21,6 @@
 #include "charts/TRV_ChartFrame.h"
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_RowSort.h"
-#include "common/TRV_ShellExecute.h"
 #include "common/TRV_SortTreeItem.h"
 #include "compression/TRV_PZipClsModel.h"
 #include "compression/TRV_PZipResultsView.h"
@@ -33,13 +32,13 @@
 #include "dialogs/TRV_ProgressDlg.h"
 #include "dialogs/TRV_ReportJobRun.h"
 #include "engine/TRV_CategoryRuleBuilder.h"
-#include "filetools/TRV_FilePropDlg.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Users.h"
 #include "icons/TRV_Pixmap.h"
 #include "icons/TRV_PixmapFactory.h"
 #include "reportdocs/TRV_ChartData.h"
+#include "results/TRV_FileVerbs.h"
 #include "results/TRV_ResultFileOps.h"
 #include "settings/TRV_ZipOperation.h"
 #include "setup/zip/TRV_ZipOperationDlg.h"
@@ -127,6 +126,10 @@ TRV_PZipResultsDlg::TRV_PZipResultsDlg(QWidget* parent, TRV_HbkConfig* config, T
       m_Classifier(config, userConfig, params, ruleSet)
 {
     m_Classifier.Init();
+    m_Verbs = new TRV_FileVerbs(
+        this, [this] { return CurrentRecord() ? SelectedPaths() : std::vector<std::string>(); }, config, userConfig,
+        params);
+    m_Verbs->SetLocalCheck([this] { return CheckReportValid(); });
     const char* title = report->GetReportTitle();
     setWindowTitle(QString::fromUtf8(title && *title ? title : TRV_PZIP_REPORT_TITLE));
 
@@ -608,33 +611,35 @@ int TRV_PZipResultsDlg::ContextMenuEvent(QContextMenuEvent* event)
     if (!current || !current->isSelected())
         return 0;
     QMenu menu(this);
-    menu.addAction(QIcon(":/images/advanced_options_16px.png"), "Open File With ...", this,
-                   &TRV_PZipResultsDlg::OpenFileWith);
-    menu.addAction(QIcon(":/images/dir_16px.png"), "Open Location in File Manager ...", this,
-                   &TRV_PZipResultsDlg::OpenFileLocation);
-    menu.addSeparator();
+    m_Verbs->AddTo(&menu,
+                   {{"OpenWith", "Open File With ...", ":/images/advanced_options_16px.png"}, "OpenLocation", "-"});
     InitCompressMenu(&menu);
     menu.addSeparator();
     QAction* remove = menu.addAction(QIcon(":/images/file_delete_16px.png"), "Delete Files ...", this,
                                      &TRV_PZipResultsDlg::DeleteFiles);
     remove->setEnabled(CanActOnFiles());
-    menu.addSeparator();
-    menu.addAction(QIcon(":/images/options_16px.png"), "Properties ...", this, &TRV_PZipResultsDlg::FileProperties);
+    m_Verbs->AddTo(&menu, {"-", "Properties"});
     menu.exec(event->globalPos());
     return 1;
 }
 
-int TRV_PZipResultsDlg::InitSelection(std::vector<std::string>* paths, const char* verb)
+std::vector<std::string> TRV_PZipResultsDlg::SelectedPaths() const
 {
-    paths->clear();
+    std::vector<std::string> paths;
     for (int row = 0; row < m_View->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = m_View->topLevelItem(row);
         if (!item->isSelected())
             continue;
         const tagTRV_PZIP_FILE* file = FindRecord(item);
         if (file && file->Path && *file->Path)
-            paths->emplace_back(file->Path);
+            paths.emplace_back(file->Path);
     }
+    return paths;
+}
+
+int TRV_PZipResultsDlg::InitSelection(std::vector<std::string>* paths, const char* verb)
+{
+    *paths = SelectedPaths();
     if (paths->empty()) {
         TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
                                QString::asprintf("Select one or more files to %s.", verb));
@@ -773,32 +778,17 @@ void TRV_PZipResultsDlg::DeleteFiles()
 
 void TRV_PZipResultsDlg::OpenFileWith()
 {
-    const tagTRV_PZIP_FILE* file = CurrentRecord();
-    if (!file || !file->Path || !*file->Path || !CheckReportValid())
-        return;
-    char directory[TRV_MAX_PATH] = {};
-    TRV_GetDirName(file->Path, directory, sizeof(directory));
-    TRV_ShellExecuteEx(this, file->Path, nullptr, directory, 1);
+    m_Verbs->Run("OpenWith");
 }
 
 void TRV_PZipResultsDlg::OpenFileLocation()
 {
-    const tagTRV_PZIP_FILE* file = CurrentRecord();
-    if (!file || !file->Path || !*file->Path || !CheckReportValid())
-        return;
-    char directory[TRV_MAX_PATH] = {};
-    if (!TRV_GetDirName(file->Path, directory, sizeof(directory)) || !TRV_ShellExecute(directory))
-        TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message", "Cannot open the selected file location.");
+    m_Verbs->Run("OpenLocation");
 }
 
 void TRV_PZipResultsDlg::FileProperties()
 {
-    const tagTRV_PZIP_FILE* file = CurrentRecord();
-    if (!file || !file->Path || !*file->Path)
-        return;
-    TRV_FilePropDlg dialog(this, GetConfig(), GetUserConfig(), GetProfile());
-    if (dialog.Init(file->Path, 0))
-        dialog.exec();
+    m_Verbs->Run("Properties");
 }
 
 void TRV_PZipResultsDlg::ResultClicked(QTreeWidgetItem*, int)

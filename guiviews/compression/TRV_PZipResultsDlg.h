@@ -30,6 +30,7 @@ class QContextMenuEvent;
 class QMenu;
 class QTreeWidgetItem;
 class TRV_ClsSidePanel;
+class TRV_FileVerbs;
 class TRV_PZipReport;
 class TRV_PZipResultsView;
 class TRV_StatusLabel;
@@ -88,6 +89,7 @@ public:
 
     TRV_PZipReport* GetReport() const { return m_Report; }
     TRV_PZipResultsView* GetView() const { return m_View; }
+    TRV_FileVerbs* GetFileVerbs() const { return m_Verbs; }
     TRV_ClsSidePanel* GetPanel() const { return m_Panel; }
     TRV_PZipDisplay* GetDisplay() { return &m_Display; }
     TRV_PZipClassifier* GetClassifier() { return &m_Classifier; }
@@ -137,6 +139,8 @@ private:
     tagTRV_PZIP_FILE* FindRecord(const QTreeWidgetItem* item) const;
     // The current row's record when that row is selected.
     tagTRV_PZIP_FILE* CurrentRecord() const;
+    // The selected rows' paths in view order.
+    std::vector<std::string> SelectedPaths() const;
     void ShowDisplayStatus();
 
     TRV_PZipReport* m_Report;
@@ -144,6 +148,7 @@ private:
     TRV_PZipClassifier m_Classifier;
     TRV_ClsSidePanel* m_Panel = nullptr;
     TRV_PZipResultsView* m_View = nullptr;
+    TRV_FileVerbs* m_Verbs = nullptr;
     TRV_StatusLabel* m_Header = nullptr;
     QMenu* m_CompressMenu = nullptr;
     QMenu* m_ChartsMenu = nullptr;

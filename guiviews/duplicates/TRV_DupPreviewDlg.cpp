@@ -10,12 +10,12 @@
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "common/TRV_RowSort.h"
-#include "common/TRV_ShellExecute.h"
 #include "common/TRV_SortTreeItem.h"
 #include "controls/TRV_ToolButton.h"
 #include "dup/TRV_DupActionProc.h"
 #include "dup/TRV_DupSet.h"
-#include "filetools/TRV_FilePropDlg.h"
+#include "results/TRV_FileVerbs.h"
+#include "opdialogs/dup/TRV_DupOptionsDlg.h"
 #include "results/TRV_ResultDlgFrame.h"
 #include "status/TRV_StatusLabel.h"
 #include "text/TRV_String.h"
@@ -43,11 +43,20 @@ void TRV_DupActionView::contextMenuEvent(QContextMenuEvent* event)
 
 TRV_DupPreviewDlg::TRV_DupPreviewDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                      TRV_ConfigObj* profile, TRV_DupActionProc* executor)
-    : QDialog(parent), m_Config(config), m_UserConfig(userConfig), m_Profile(profile), m_Executor(executor)
+    : QDialog(parent),
+      m_Config(config),
+      m_UserConfig(userConfig),
+      m_Profile(profile),
+      m_Executor(executor),
+      m_Operation(userConfig)
 {
     setModal(true);
     setSizeGripEnabled(true);
     setWindowTitle("Duplicate Files Removal Actions");
+    // "Options" opens on the user's defaults and the executor's own pace.
+    m_Operation.InitDefaultOptions();
+    if (m_Executor && m_Executor->GetPerformanceMode() != TRV_HBK_NO_PERFORMANCE_MODE)
+        m_Operation.GetProcessOptions()->SetPerfMode(m_Executor->GetPerformanceMode());
     auto* layout = new QVBoxLayout(this);
     m_Status = new TRV_StatusLabel(this, 13);
     m_Status->setFixedHeight(48);
@@ -71,6 +80,8 @@ TRV_DupPreviewDlg::TRV_DupPreviewDlg(QWidget* parent, TRV_HbkConfig* config, TRV
     TRV_GuiStretchPathColumns(m_View, {1, 3});
     connect(m_View, &QTreeWidget::itemClicked, this, &TRV_DupPreviewDlg::ActionClicked);
     connect(m_View, &QTreeWidget::itemDoubleClicked, this, &TRV_DupPreviewDlg::ActionDoubleClicked);
+    m_Verbs = new TRV_FileVerbs(this, [this] { return TRV_FileVerbs::TreeSelection(m_View, 1); }, m_Config,
+                                m_UserConfig, m_Profile);
     layout->addWidget(m_View, 1);
 
     auto* line = new QFrame(this);
@@ -89,14 +100,18 @@ TRV_DupPreviewDlg::TRV_DupPreviewDlg(QWidget* parent, TRV_HbkConfig* config, TRV
     menu->addAction("Unselect All Delete Actions", this, &TRV_DupPreviewDlg::UnselectAllDeleteActions);
     m_Select->setMenu(menu);
     m_Select->setPopupMode(QToolButton::InstantPopup);
+    m_Options = new TRV_ToolButton(this, "Options", 72);
+    m_Options->SetSmallIcon(":/images/options_16px.png");
     m_Execute = new TRV_ToolButton(this, "Execute", 74);
     m_Execute->SetSmallIcon(":/images/play_16px.png");
     m_Close = new TRV_ToolButton(this, "Close", 60);
     buttons->addWidget(m_Select);
+    buttons->addWidget(m_Options);
     buttons->addStretch(1);
     buttons->addWidget(m_Execute);
     buttons->addWidget(m_Close);
     layout->addLayout(buttons);
+    connect(m_Options, &QToolButton::clicked, this, &TRV_DupPreviewDlg::AdvancedOptions);
     connect(m_Execute, &QToolButton::clicked, this, &TRV_DupPreviewDlg::ExecuteActions);
     connect(m_Close, &QToolButton::clicked, this, &QDialog::reject);
     resize(486, 260);
@@ -256,12 +271,10 @@ int TRV_DupPreviewDlg::ContextMenuEvent(QContextMenuEvent* event)
     if (!item || !item->isSelected())
         return 0;
     QMenu menu(this);
-    menu.addAction("Open With ...", this, &TRV_DupPreviewDlg::OpenFileWith);
-    menu.addSeparator();
+    m_Verbs->AddTo(&menu, {"OpenWith", "-"});
     menu.addAction("Select Actions", this, &TRV_DupPreviewDlg::SelectActions);
     menu.addAction("Unselect Actions", this, &TRV_DupPreviewDlg::UnselectActions);
-    menu.addSeparator();
-    menu.addAction("File Properties ...", this, &TRV_DupPreviewDlg::FileProperties);
+    m_Verbs->AddTo(&menu, {"-", {"Properties", "File Properties ..."}});
     menu.exec(event->globalPos());
     return 1;
 }
@@ -273,19 +286,12 @@ void TRV_DupPreviewDlg::ActionDoubleClicked(QTreeWidgetItem*, int)
 
 void TRV_DupPreviewDlg::OpenFileWith()
 {
-    QTreeWidgetItem* item = m_View->currentItem();
-    if (item && item->isSelected())
-        TRV_ShellExecuteEx(this, item->text(1).toUtf8().constData(), nullptr, nullptr, 1);
+    m_Verbs->Run("OpenWith");
 }
 
 void TRV_DupPreviewDlg::FileProperties()
 {
-    QTreeWidgetItem* item = m_View->currentItem();
-    if (!item || !item->isSelected())
-        return;
-    TRV_FilePropDlg dialog(this, m_Config, m_UserConfig, m_Profile);
-    if (dialog.Init(item->text(1).toUtf8().constData(), 0))
-        dialog.exec();
+    m_Verbs->Run("Properties");
 }
 
 void TRV_DupPreviewDlg::ExecuteActions()
@@ -295,4 +301,17 @@ void TRV_DupPreviewDlg::ExecuteActions()
                                "Are you sure you want to continue?",
                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
         accept();
+}
+
+void TRV_DupPreviewDlg::AdvancedOptions()
+{
+    // Only the Advanced page; of its settings the removal takes the
+    // performance mode (the pause between files).
+    TRV_DupOptionsDlg dialog(this, m_Config, m_UserConfig, m_Profile, &m_Operation, 0x02);
+    dialog.FillDialog(&m_Operation);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    dialog.UpdateOperation(&m_Operation);
+    if (m_Executor)
+        m_Executor->SetPerformanceMode(m_Operation.GetProcessOptions()->GetPerfMode());
 }

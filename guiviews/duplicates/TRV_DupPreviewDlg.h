@@ -4,7 +4,10 @@
 // that confirms the run. The check boxes write the entries' enabled flags
 // in place; the executor (initialised by the caller, neither started nor
 // freed here) runs only the checked entries. exec() gives Accepted only
-// after the user confirmed. GUI thread only, before the executor starts.
+// after the user confirmed. "Options" edits the duplicates settings' Advanced
+// page (a copy of the user's defaults owned here); the performance mode
+// chosen there is the executor's. GUI thread only, before the executor
+// starts.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +16,12 @@
 #include <QTreeWidget>
 
 #include "core/TRV_Object.h"
+#include "settings/TRV_DupOperation.h"
 
 class TRV_ConfigObj;
 class TRV_DupActionProc;
 class TRV_DupPreviewDlg;
+class TRV_FileVerbs;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
 class TRV_StatusLabel;
@@ -50,8 +55,11 @@ public:
     static const char* OperationIcon(int32_t actionType);
 
     TRV_DupActionView* GetView() const { return m_View; }
+    TRV_FileVerbs* GetFileVerbs() const { return m_Verbs; }
     TRV_StatusLabel* GetStatusLabel() const { return m_Status; }
     TRV_ToolButton* GetExecuteButton() const { return m_Execute; }
+    TRV_ToolButton* GetOptionsButton() const { return m_Options; }
+    const TRV_DupOperation* GetOperation() const { return &m_Operation; }
     uint32_t GetSelectedCount() const { return m_SelectedCount; }
     uint64_t GetSelectedSize() const { return m_SelectedSize; }
 
@@ -67,6 +75,7 @@ public slots:
     void UnselectAllActions();
     void SelectAllDeleteActions();
     void UnselectAllDeleteActions();
+    void AdvancedOptions();
 
 private:
     // Checks or unchecks the rows (all, or those of one action code, or
@@ -79,9 +88,12 @@ private:
     TRV_HbkConfigUser* m_UserConfig;
     TRV_ConfigObj* m_Profile;
     TRV_DupActionProc* m_Executor;
+    TRV_DupOperation m_Operation;
     TRV_StatusLabel* m_Status;
     TRV_DupActionView* m_View;
+    TRV_FileVerbs* m_Verbs = nullptr;
     TRV_ToolButton* m_Select;
+    TRV_ToolButton* m_Options;
     TRV_ToolButton* m_Execute;
     TRV_ToolButton* m_Close;
     uint32_t m_SelectedCount = 0;

@@ -11,17 +11,16 @@
 
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_HbkDateTime.h"
-#include "common/TRV_ShellExecute.h"
 #include "common/TRV_RowSort.h"
 #include "common/TRV_SortTreeItem.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_ToolButton.h"
 #include "dup/TRV_DupReport.h"
 #include "dup/TRV_DupSet.h"
-#include "filetools/TRV_FilePropDlg.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "monitordialogs/TRV_DialogRows.h"
+#include "results/TRV_FileVerbs.h"
 #include "results/TRV_ResultDlgFrame.h"
 #include "status/TRV_StatusLabel.h"
 #include "text/TRV_String.h"
@@ -111,6 +110,9 @@ TRV_DupSetDlg::TRV_DupSetDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
 
     connect(m_View, &QTreeWidget::itemClicked, this, &TRV_DupSetDlg::FileSelected);
     connect(m_View, &QTreeWidget::itemDoubleClicked, this, &TRV_DupSetDlg::FileClicked);
+    m_Verbs = new TRV_FileVerbs(this, [this] { return TRV_FileVerbs::TreeSelection(m_View, 1); }, m_Config,
+                                m_UserConfig, m_Profile);
+    m_Verbs->SetLocalCheck([this] { return CheckReportValid(); });
     connect(m_Action, &QComboBox::currentIndexChanged, this, &TRV_DupSetDlg::ActionTypeChanged);
     connect(m_Browse, &QToolButton::clicked, this, &TRV_DupSetDlg::BrowseActionValue);
     connect(m_Close, &QToolButton::clicked, this, &TRV_DupSetDlg::CloseDialog);
@@ -178,12 +180,6 @@ TRV_DupFile* TRV_DupSetDlg::CurrentFile() const
     if (!item || !item->isSelected())
         return nullptr;
     return reinterpret_cast<TRV_DupFile*>(item->data(0, Qt::UserRole).value<quintptr>());
-}
-
-QString TRV_DupSetDlg::CurrentPath() const
-{
-    QTreeWidgetItem* item = m_View->currentItem();
-    return item && item->isSelected() ? item->text(1) : QString();
 }
 
 int TRV_DupSetDlg::IsDestinationAction() const
@@ -296,30 +292,17 @@ void TRV_DupSetDlg::FileClicked(QTreeWidgetItem*, int)
 
 void TRV_DupSetDlg::OpenFileWith()
 {
-    QString path = CurrentPath();
-    if (path.isEmpty() || !CheckReportValid())
-        return;
-    TRV_ShellExecuteEx(this, path.toUtf8().constData(), nullptr, nullptr, 1);
+    m_Verbs->Run("OpenWith");
 }
 
 void TRV_DupSetDlg::FileProperties()
 {
-    QString path = CurrentPath();
-    if (path.isEmpty() || !CheckReportValid())
-        return;
-    TRV_FilePropDlg dialog(this, m_Config, m_UserConfig, m_Profile);
-    if (dialog.Init(path.toUtf8().constData(), 0))
-        dialog.exec();
+    m_Verbs->Run("Properties");
 }
 
 void TRV_DupSetDlg::OpenFileLocation()
 {
-    QString path = CurrentPath();
-    if (path.isEmpty() || !CheckReportValid())
-        return;
-    char directory[4096] = {};
-    if (TRV_GetDirName(path.toUtf8().constData(), directory, sizeof(directory)))
-        TRV_ShellExecute(directory);
+    m_Verbs->Run("OpenLocation");
 }
 
 void TRV_DupSetDlg::BrowseActionValue()
@@ -401,9 +384,8 @@ int TRV_DupSetDlg::ContextMenuEvent(QContextMenuEvent* event)
     TRV_DupFile* file = CurrentFile();
     int copy = file && file != m_Set->GetOriginalFile();
     QMenu menu(this);
-    menu.addAction("Open With ...", this, &TRV_DupSetDlg::OpenFileWith);
-    menu.addAction(QIcon(":/images/dir_16px.png"), "Open File Location in File Manager ...", this,
-                   &TRV_DupSetDlg::OpenFileLocation);
+    m_Verbs->AddTo(&menu,
+                   {"OpenWith", {"OpenLocation", "Open File Location in File Manager ...", ":/images/dir_16px.png"}});
     if (copy) {
         menu.addSeparator();
         menu.addAction(QIcon(":/images/lock_16px.png"), "Set as Original File", this, &TRV_DupSetDlg::SetOriginalFile);
@@ -418,8 +400,7 @@ int TRV_DupSetDlg::ContextMenuEvent(QContextMenuEvent* event)
     menu.addSeparator();
     menu.addAction("Select All Files", this, &TRV_DupSetDlg::SelectAllFiles);
     menu.addAction("Unselect All Files", this, &TRV_DupSetDlg::UnselectAllFiles);
-    menu.addSeparator();
-    menu.addAction("Properties ...", this, &TRV_DupSetDlg::FileProperties);
+    m_Verbs->AddTo(&menu, {"-", {"Properties", "Properties ..."}});
     menu.exec(event->globalPos());
     return 1;
 }

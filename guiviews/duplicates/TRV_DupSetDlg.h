@@ -18,6 +18,7 @@ class TRV_DupFile;
 class TRV_DupReport;
 class TRV_DupSet;
 class TRV_DupSetDlg;
+class TRV_FileVerbs;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
 class TRV_StatusLabel;
@@ -53,6 +54,7 @@ public:
     int CheckActionValue();
 
     TRV_DupSetFileView* GetView() const { return m_View; }
+    TRV_FileVerbs* GetFileVerbs() const { return m_Verbs; }
     QComboBox* GetActionBox() const { return m_Action; }
     QLineEdit* GetDestination() const { return m_Destination; }
     TRV_ToolButton* GetBrowseButton() const { return m_Browse; }
@@ -82,7 +84,6 @@ protected:
 private:
     // The current row's file when the row is highlighted, else null.
     TRV_DupFile* CurrentFile() const;
-    QString CurrentPath() const;
     int IsDestinationAction() const;
 
     TRV_HbkConfig* m_Config;
@@ -92,6 +93,7 @@ private:
     TRV_DupSet* m_Set;
     TRV_StatusLabel* m_Status;
     TRV_DupSetFileView* m_View;
+    TRV_FileVerbs* m_Verbs = nullptr;
     QComboBox* m_Action;
     QLineEdit* m_Destination;
     TRV_ToolButton* m_Browse;

@@ -10,7 +10,6 @@
 
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiReportPath.h"
-#include "common/TRV_ShellExecute.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_FileSig.h"
@@ -23,6 +22,7 @@
 #include "integrity/TRV_HashReport.h"
 #include "integrity/TRV_HashSignature.h"
 #include "integrity/export/TRV_HashReporter.h"
+#include "results/TRV_FileVerbs.h"
 #include "results/TRV_ResultDlgFrame.h"
 #include "status/TRV_StatusLabel.h"
 #include "text/TRV_String.h"
@@ -98,6 +98,14 @@ void TRV_HbkHashDlg::CreateItemView()
 {
     m_View = new TRV_HbkHashView(this, this);
     m_Model = new TRV_HashSigModel(this, m_Report, m_SignatureType);
+    m_Verbs = new TRV_FileVerbs(
+        this,
+        [this] {
+            const int row = SelectedCurrentRow();
+            return row < 0 ? std::vector<std::string>() : std::vector<std::string>{m_Model->FullName(row).toStdString()};
+        },
+        m_Config, m_UserConfig, m_Params);
+    m_Verbs->Bind("Properties", [this] { SignatureProperties(); });
     m_View->setModel(m_Model);
     static const int kWidths[] = {22, 260};
     TRV_ResultDlgFrame::SetupResultView(m_View, kWidths, 2);
@@ -148,12 +156,10 @@ QMenu* TRV_HbkHashDlg::BuildContextMenu()
     delete m_LastMenu;
     m_LastMenu = new QMenu(this);
     QMenu* menu = m_LastMenu;
-    menu->addAction(QIcon(":/images/file_16px.png"), "Signature Properties ...", this,
-                    &TRV_HbkHashDlg::SignatureProperties);
-    menu->addSeparator();
-    menu->addAction(QIcon(":/images/dir_16px.png"), "Open File Location in File Manager ...", this,
-                    &TRV_HbkHashDlg::OpenFileLocation);
-    menu->addSeparator();
+    m_Verbs->AddTo(menu, {{"Properties", "Signature Properties ...", ":/images/file_16px.png"},
+                          "-",
+                          {"OpenLocation", "Open File Location in File Manager ...", ":/images/dir_16px.png"},
+                          "-"});
     menu->addAction(QIcon(":/images/file_html_16px.png"), "Save HTML Report ...", this,
                     &TRV_HbkHashDlg::ExportSelectedHtmlReport);
     menu->addAction(QIcon(":/images/file_text_16px.png"), "Save Text Report ...", this,
@@ -187,12 +193,7 @@ void TRV_HbkHashDlg::ItemClicked(const QModelIndex& index)
 
 void TRV_HbkHashDlg::OpenFileLocation()
 {
-    const int row = SelectedCurrentRow();
-    if (row < 0)
-        return;
-    char directory[4096] = {};
-    if (TRV_GetDirName(m_Model->FullName(row).toUtf8().constData(), directory, sizeof(directory)))
-        TRV_ShellExecute(directory);
+    m_Verbs->Run("OpenLocation");
 }
 
 void TRV_HbkHashDlg::SignatureProperties()

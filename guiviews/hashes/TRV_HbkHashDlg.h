@@ -21,6 +21,7 @@
 class QContextMenuEvent;
 class QMenu;
 class TRV_ConfigObj;
+class TRV_FileVerbs;
 class TRV_HashManager;
 class TRV_HashReport;
 class TRV_HashSigModel;
@@ -69,6 +70,7 @@ public:
     TRV_HashReport* GetReport() const { return m_Report; }
     TRV_HbkHashView* GetView() const { return m_View; }
     TRV_HashSigModel* GetModel() const { return m_Model; }
+    TRV_FileVerbs* GetFileVerbs() const { return m_Verbs; }
     TRV_StatusLabel* GetStatusLabel() const { return m_StatusLabel; }
     TRV_ToolButton* GetSaveButton() const { return m_SaveButton; }
     TRV_ToolButton* GetCloseButton() const { return m_CloseButton; }
@@ -105,6 +107,7 @@ private:
     TRV_StatusLabel* m_StatusLabel = nullptr;
     TRV_HbkHashView* m_View = nullptr;
     TRV_HashSigModel* m_Model = nullptr;
+    TRV_FileVerbs* m_Verbs = nullptr;
     TRV_ToolButton* m_SaveButton = nullptr;
     TRV_ToolButton* m_CloseButton = nullptr;
     QMenu* m_LastMenu = nullptr;

@@ -46,9 +46,14 @@ const char* TRV_SqlUsersDlg::EmptyChartText() const
     TRV_SqlReportListEx* list = TRV_SqlReportFilter::FindListOrReport(m_Analyzer, CurrentType());
     if (list && list->GetUsers()->Count() > 0)
         return nullptr;
+    return NoUserNamesText();
+}
+
+const char* TRV_SqlUsersDlg::NoUserNamesText()
+{
     return "NO USER NAMES IN THESE REPORTS\n\nUser names are stored only by analyses made with them (they are off "
            "by default). To chart the space per user, check \"Process and Show Files User Names\" in the "
-           "command's options and run it again.";
+           "command's options (the utility's -show_users) and run it again.";
 }
 
 void TRV_SqlUsersDlg::UpdateLists()

@@ -25,6 +25,8 @@ public:
     // Reports made without user names have no users to chart: the chart
     // says so and how to collect them.
     const char* EmptyChartText() const override;
+    // What a per-user chart says over reports stored without user names.
+    static const char* NoUserNamesText();
 
 public slots:
     void UserClicked(QTreeWidgetItem* item, int column);

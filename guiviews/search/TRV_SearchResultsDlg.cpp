@@ -21,7 +21,6 @@
 #include "catpanel/TRV_ClsSidePanel.h"
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
-#include "common/TRV_ShellExecute.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Reporter.h"
@@ -33,6 +32,7 @@
 #include "hashes/TRV_HbkHashDlg.h"
 #include "integrity/TRV_HashManager.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "results/TRV_FileVerbs.h"
 #include "results/TRV_ResultMenuRows.h"
 #include "settings/TRV_HashOperation.h"
 #include "setup/hash/TRV_HashDlg.h"
@@ -146,6 +146,15 @@ TRV_SearchResultsDlg::TRV_SearchResultsDlg(QWidget* parent, TRV_HbkConfig* confi
     m_View = new TRV_SearchResultsView(this, this);
     m_View->setStyleSheet(ViewStyleSheet());
     m_Model = new TRV_SearchResultsModel(m_View, report, userConfig, GetPixmapFactory());
+    m_Verbs = new TRV_FileVerbs(this, [this] { return SelectedResultPaths(); }, config, userConfig, profile);
+    tagTRV_FILE_VERB_TEXTS texts;
+    texts.Directory = "The selected search result is a directory.";
+    texts.SelectNames = "Select one or more file names to copy to the clipboard.";
+    texts.NamesCopied = "Selected search results copied to the clipboard.";
+    m_Verbs->SetTexts(texts);
+    m_Verbs->Bind("ExportToDatabase", [this] { ExportToDatabase(); });
+    m_Verbs->Bind("CopyDetails", [this] { CopyDetailsToClipboard(); });
+    m_Verbs->Bind("Properties", [this] { ResultProperties(); });
     m_View->setModel(m_Model);
     connect(m_View, &QTreeView::doubleClicked, this, [this] { ResultProperties(); });
 
@@ -426,57 +435,40 @@ tagTRV_FILE_FIND_RESULT* TRV_SearchResultsDlg::CurrentResult() const
 
 void TRV_SearchResultsDlg::OpenFileWith()
 {
-    tagTRV_FILE_FIND_RESULT* result = CurrentResult();
-    if (!result)
-        return;
-    if (result->ResultType != TRV_SEARCH_RESULT_FILE) {
-        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Message",
-                                              "The selected search result is a directory.", QMessageBox::Ok);
-        return;
-    }
-    TRV_ShellExecuteEx(this, m_Model->PathOf(result).c_str(), nullptr, m_Model->DirectoryOf(result).c_str(), 1);
+    m_Verbs->Run("OpenWith");
 }
 
 void TRV_SearchResultsDlg::OpenFileLocation()
 {
-    tagTRV_FILE_FIND_RESULT* result = CurrentResult();
-    if (!result)
-        return;
-    if (result->ResultType != TRV_SEARCH_RESULT_FILE) {
-        if (!TRV_ShellExecute(m_Model->PathOf(result).c_str()))
-            TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Warning, "Message",
-                                                  "Cannot open the selected directory.", QMessageBox::Ok);
-    } else if (!TRV_ShellExecute(m_Model->DirectoryOf(result).c_str())) {
-        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Warning, "Message",
-                                              "Cannot open the selected file location.", QMessageBox::Ok);
-    }
+    m_Verbs->Run("OpenLocation");
 }
 
 int TRV_SearchResultsDlg::ContextMenuEvent(QContextMenuEvent* event)
 {
     using W = TRV_SearchResultsDlg;
-    static const TRV_ResultMenuRow<W> kRows[] = {
-        {nullptr, "Open With ...", &W::OpenFileWith, 0},
-        {":/images/dir_16px.png", "Open Location in File Manager ...", &W::OpenFileLocation, 0},
-        {nullptr, nullptr, nullptr, 0},
+    static const TRV_ResultMenuRow<W> kCopyRows[] = {
         {":/images/file_copy_16px.png", "Copy To Directory ...", &W::CopyFiles, 1},
         {":/images/file_move_16px.png", "Move To Directory ...", &W::MoveFiles, 1},
         {nullptr, nullptr, nullptr, 0},
         {":/images/gzip_copy_16px.png", "Compress and Copy To ...", &W::CopyFilesZip, 1},
         {":/images/gzip_move_16px.png", "Compress and Move To ...", &W::MoveFilesZip, 1},
         {nullptr, nullptr, nullptr, 0},
-        {":/images/database_16px.png", "Export Results To SQL Database ...", &W::ExportToDatabase, 0},
-        {nullptr, "Copy Details To Clipboard ...", &W::CopyDetailsToClipboard, 0},
-        {nullptr, "Copy Names To Clipboard ...", &W::CopyNamesToClipboard, 0},
-        {nullptr, nullptr, nullptr, 0},
-        {":/images/select_16px.png", "View Result Properties ...", &W::ResultProperties, 0},
+    };
+    static const TRV_ResultMenuRow<W> kReportRows[] = {
         {nullptr, "View Report Details ...", &W::ViewReportInfo, 0},
         {nullptr, "Hash Signatures ...", &W::HashSignatures, 0},
         {nullptr, nullptr, nullptr, 0},
         {":/images/file_delete_16px.png", "Delete ...", &W::DeleteFiles, 1},
     };
     QMenu menu(this);
-    TRV_AddResultMenuRows(&menu, this, kRows, IsReadOnly());
+    m_Verbs->AddTo(&menu, {"OpenWith", "OpenLocation", "-"});
+    TRV_AddResultMenuRows(&menu, this, kCopyRows, IsReadOnly());
+    m_Verbs->AddTo(&menu, {{"ExportToDatabase", "Export Results To SQL Database ...", ":/images/database_16px.png"},
+                           "CopyDetails",
+                           "CopyNames",
+                           "-",
+                           {"Properties", "View Result Properties ...", ":/images/select_16px.png"}});
+    TRV_AddResultMenuRows(&menu, this, kReportRows, IsReadOnly());
     menu.exec(event->globalPos());
     return 1;
 }
@@ -557,25 +549,20 @@ std::string SearchOwner(TRV_SearchReport* report, const tagTRV_FILE_FIND_RESULT*
 
 }  // namespace
 
-void TRV_SearchResultsDlg::CopyToClipboard(int details)
+void TRV_SearchResultsDlg::CopyDetailsToClipboard()
 {
     QModelIndex current = m_View->currentIndex();
     if (!current.isValid() || !m_View->selectionModel()->isRowSelected(current.row(), QModelIndex())) {
         TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Message",
-                                              details ? "Select one or more search results to copy to the clipboard."
-                                                      : "Select one or more file names to copy to the clipboard.",
+                                              "Select one or more search results to copy to the clipboard.",
                                               QMessageBox::Ok);
         return;
     }
     std::vector<tagTRV_FILE_FIND_RESULT*> results;
-    if (!SelectedResults(&results, details ? "CopyDetailsToClipboard" : "CopyNamesToClipboard", 0))
+    if (!SelectedResults(&results, "CopyDetailsToClipboard", 0))
         return;
     std::string text;
     for (const tagTRV_FILE_FIND_RESULT* result : results) {
-        if (!details) {
-            text += m_Model->PathOf(result) + "\n";
-            continue;
-        }
         text += TRV_FormatString("%s\t%s\t%" PRIu64 "\t%s", result->Name, m_Model->DirectoryOf(result).c_str(),
                                  result->Size, ClipboardTime(result->ModificationTime).c_str());
         if (m_Report->GetShowUsers())
@@ -587,12 +574,7 @@ void TRV_SearchResultsDlg::CopyToClipboard(int details)
 
 void TRV_SearchResultsDlg::CopyNamesToClipboard()
 {
-    CopyToClipboard(0);
-}
-
-void TRV_SearchResultsDlg::CopyDetailsToClipboard()
-{
-    CopyToClipboard(1);
+    m_Verbs->Run("CopyNames");
 }
 
 void TRV_SearchResultsDlg::ExportToDatabase()
@@ -630,6 +612,17 @@ void TRV_SearchResultsDlg::ResultProperties()
     TRV_SearchResultDlg dialog(this, GetUserConfig(), m_Report, result);
     if (dialog.FillDialog())
         dialog.exec();
+}
+
+std::vector<std::string> TRV_SearchResultsDlg::SelectedResultPaths() const
+{
+    std::vector<std::string> paths;
+    std::vector<tagTRV_FILE_FIND_RESULT*> results;
+    if (!CurrentResult() || !SelectedResults(&results, "SelectedResultPaths", 0))
+        return paths;
+    for (const tagTRV_FILE_FIND_RESULT* result : results)
+        paths.push_back(m_Model->PathOf(result));
+    return paths;
 }
 
 int TRV_SearchResultsDlg::SelectedPaths(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files) const

@@ -29,6 +29,7 @@ class QContextMenuEvent;
 class QLabel;
 class QToolButton;
 class TRV_ClsSidePanel;
+class TRV_FileVerbs;
 class TRV_SearchClassifier;
 class TRV_SearchDisplay;
 class TRV_SearchReport;
@@ -67,6 +68,7 @@ public:
 
     TRV_SearchResultsView* GetResultsView() const { return m_View; }
     TRV_SearchResultsModel* GetResultsModel() const { return m_Model; }
+    TRV_FileVerbs* GetFileVerbs() const { return m_Verbs; }
     TRV_SearchDisplay* GetDisplay() const { return m_Display.get(); }
     TRV_SearchClassifier* GetClassifier() const { return m_Classifier.get(); }
     TRV_ClsSidePanel* GetClsPanel() const { return m_Panel; }
@@ -142,9 +144,11 @@ private:
     // allRows and nothing is selected); 0 (logged with the method) at a
     // result that is gone.
     int SelectedResults(std::vector<tagTRV_FILE_FIND_RESULT*>* results, const char* method, int allRows) const;
-    void CopyToClipboard(int details);
     // The selected results' paths: directories, then files.
     int SelectedPaths(TRV_List<unsigned long>* dirs, TRV_List<unsigned long>* files) const;
+    // The path source of the file verbs: the selected results' paths in
+    // view order, none when the current row is not selected.
+    std::vector<std::string> SelectedResultPaths() const;
     // The current row's result when the row is also selected, else null.
     tagTRV_FILE_FIND_RESULT* CurrentResult() const;
 
@@ -160,6 +164,7 @@ private:
     uint32_t m_LastUpdateId = 0;
     TRV_SearchResultsView* m_View;
     TRV_SearchResultsModel* m_Model;
+    TRV_FileVerbs* m_Verbs = nullptr;
     QToolButton* m_Save;
     QToolButton* m_Copy = nullptr;
     QToolButton* m_Move = nullptr;

@@ -18,11 +18,11 @@
 #include "common/TRV_GuiPrompt.h"
 #include "dialogs/TRV_FilterProgressDlg.h"
 #include "results/TRV_ResultBatchExport.h"
+#include "results/TRV_FileVerbs.h"
 #include "results/TRV_ResultMenuRows.h"
 #include "size/TRV_SizeClassifier.h"
 #include "size/TRV_SizeFilter.h"
 #include "size/export/TRV_SizeBatchReporter.h"
-#include "common/TRV_ShellExecute.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "dialogs/TRV_ProgressDlg.h"
@@ -176,6 +176,10 @@ TRV_HbkSizeDlg::TRV_HbkSizeDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
     m_View = new TRV_SizeView(this, this);
     m_View->setStyleSheet(ViewStyleSheet());
     m_Model = new TRV_SizeViewModel(m_View, userConfig, GetPixmapFactory());
+    m_Verbs = new TRV_FileVerbs(this, [this] { return SelectedPaths(); }, config, userConfig, profile);
+    m_Verbs->SetLocalCheck([this] { return CheckReportValid(); });
+    m_Verbs->Bind("ExportToDatabase", [this] { ExportToDatabase(); });
+    m_Verbs->Bind("CopyDetails", [this] { CopyDetailsToClipboard(); });
     m_View->setModel(m_Model);
     const int widths[7] = {22, 160, 160, 90, 90, 90, 10};
     for (int i = 0; i < 7; ++i)
@@ -213,7 +217,8 @@ TRV_HbkSizeDlg::~TRV_HbkSizeDlg()
 int TRV_HbkSizeDlg::UpdateDialog()
 {
     m_Current = m_Report ? m_Report->GetSizeTree() : nullptr;
-    if (m_Current && m_Current->GetTotalFiles() != 0) {
+    m_TopRows = TRV_SizeTopRows(m_Report);
+    if (m_Current && m_Current->GetTotalFiles() != 0 && !m_TopRows.HasRows()) {
         while (m_Current->GetItemCount() == 1 && m_Current->GetItemList()->SubTree)
             m_Current = m_Current->GetItemList()->SubTree;
     }
@@ -230,8 +235,12 @@ int TRV_HbkSizeDlg::UpdateDialog()
 int TRV_HbkSizeDlg::UpdateSizeView(int reclassify)
 {
     // A directory of more than ten thousand items asks how many to list.
-    const uint32_t limit = m_Current ? TRV_AskViewLimit(this, m_Current->GetItemCount()) : TRV_VIEW_LIMIT_ALL;
-    m_Model->SetDirectory(m_Current, m_SortingMode, GetFilterActive(), limit);
+    if (IsAtTopRows()) {
+        m_Model->SetTopRows(m_Current, m_TopRows.GetRows(m_SortingMode, GetFilterActive()), GetFilterActive());
+    } else {
+        const uint32_t limit = m_Current ? TRV_AskViewLimit(this, m_Current->GetItemCount()) : TRV_VIEW_LIMIT_ALL;
+        m_Model->SetDirectory(m_Current, m_SortingMode, GetFilterActive(), limit);
+    }
     if (!m_Current)
         return 0;
     if (reclassify && !GetFilterActive() && ClsHasFiles())
@@ -367,7 +376,11 @@ int TRV_HbkSizeDlg::UpdateStatusString()
     m_Counts->setText(QString::asprintf("%lu File%s, ", static_cast<unsigned long>(files), files == 1 ? "" : "s") +
                       QString::fromUtf8(size));
     std::string path = m_Model->GetDirectoryPath();
-    if (path.empty())
+    if (IsAtTopRows()) {
+        path = "Inputs:";
+        for (const std::string& input : m_TopRows.GetInputPaths())
+            path += (path.back() == ':' ? " " : "; ") + input;
+    } else if (path.empty())
         path = "File System Root";
     else if (path.size() > 1 && path.back() == ':')
         path += "\\";
@@ -377,7 +390,7 @@ int TRV_HbkSizeDlg::UpdateStatusString()
 
 QString TRV_HbkSizeDlg::ShownText() const
 {
-    if (!m_Current || GetFilterActive())
+    if (!m_Current || GetFilterActive() || IsAtTopRows())
         return QString();
     // The entries with files the report holds, its files among them and
     // the directories below the held subdirectories: a directory whose
@@ -416,14 +429,37 @@ QString TRV_HbkSizeDlg::ShownText() const
 
 void TRV_HbkSizeDlg::ShowAllItems()
 {
+    if (IsAtTopRows())
+        return;
     m_Model->SetDirectory(m_Current, m_SortingMode, GetFilterActive(), TRV_VIEW_LIMIT_ALL);
     UpdateStatusString();
+}
+
+bool TRV_HbkSizeDlg::IsAtTopRows() const
+{
+    return m_TopRows.HasRows() && m_Report && m_Current == m_Report->GetSizeTree();
 }
 
 int TRV_HbkSizeDlg::OpenDirectory(const char* name)
 {
     if (!m_Current)
         return 0;
+    if (IsAtTopRows()) {
+        // A top row is named by its input's full path.
+        for (int row = 0; row < m_Model->GetShownCount(); ++row) {
+            tagTRV_SIZE_LIST_ITEM* item = m_Model->GetItem(row);
+            if (!item->SubTree || m_Model->DisplayName(item) != name)
+                continue;
+            m_Current = item->SubTree;
+            m_CurrentItem = item;
+            m_Up->setEnabled(true);
+            UpdateSizeView();
+            UpdateStatusString();
+            return 1;
+        }
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot access size tree - %s", name);
+        return 0;
+    }
     for (tagTRV_SIZE_LIST_ITEM* item = m_Current->GetItemList(); item; item = item->Next) {
         if (strcmp(item->Name, name) != 0)
             continue;
@@ -450,9 +486,15 @@ tagTRV_SIZE_LIST_ITEM* TRV_HbkSizeDlg::CurrentItem() const
 
 void TRV_HbkSizeDlg::ItemClicked(const QModelIndex&)
 {
+    // A directory row opens the directory, a file row shows the file's
+    // properties.
     tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
-    if (item && item->SubTree)
+    if (!item)
+        return;
+    if (item->SubTree)
         OpenDirectory(StoredName(m_Model->DisplayName(item)).c_str());
+    else
+        FileProperties(m_Model->ItemPath(item).c_str());
 }
 
 void TRV_HbkSizeDlg::OpenDirectory()
@@ -477,8 +519,11 @@ void TRV_HbkSizeDlg::GoUp()
             m_Panel->GetClearButton()->setEnabled(false);
         }
         const char* name = m_Current->GetName();
-        m_Current = m_Current->GetParentTree();
-        if (TRV_SizeTree* grandParent = m_Current->GetParentTree()) {
+        // Up from an input of several leads back to their list.
+        m_Current = m_TopRows.IsRow(m_Current) ? m_Report->GetSizeTree() : m_Current->GetParentTree();
+        if (IsAtTopRows()) {
+            m_CurrentItem = nullptr;
+        } else if (TRV_SizeTree* grandParent = m_Current->GetParentTree()) {
             for (tagTRV_SIZE_LIST_ITEM* item = grandParent->GetItemList(); item; item = item->Next) {
                 if (item->SubTree == m_Current) {
                     m_CurrentItem = item;
@@ -495,48 +540,27 @@ void TRV_HbkSizeDlg::GoUp()
 
 void TRV_HbkSizeDlg::OpenDirLocation()
 {
-    tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
-    if (!item || !item->SubTree || !CheckReportValid())
-        return;
-    char path[TRV_MAX_PATH];
-    TRV_NormalizePath(m_Model->ItemPath(item).c_str(), path, sizeof(path), 1);
-    TRV_ShellExecute(path);
+    m_Verbs->Run("OpenLocation");
 }
 
 void TRV_HbkSizeDlg::OpenFile()
 {
-    tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
-    if (!item || item->SubTree || !CheckReportValid())
-        return;
-    if (!TRV_ShellExecute(m_Model->ItemPath(item).c_str())) {
-        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Message",
-                                          "No application associated with this file type.", QMessageBox::Ok);
-    }
+    m_Verbs->Run("Open");
 }
 
 void TRV_HbkSizeDlg::OpenFileWith()
 {
-    tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
-    if (!item || item->SubTree || !CheckReportValid())
-        return;
-    TRV_ShellExecuteEx(this, m_Model->ItemPath(item).c_str(), nullptr, m_Model->GetDirectoryPath().c_str(), 1);
+    m_Verbs->Run("OpenWith");
 }
 
 void TRV_HbkSizeDlg::DirProperties()
 {
-    tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
-    if (!item || !item->SubTree)
-        return;
-    char path[TRV_MAX_PATH];
-    TRV_NormalizePath(m_Model->ItemPath(item).c_str(), path, sizeof(path), 1);
-    ShowPathProperties(path, 1);
+    m_Verbs->Run("Properties");
 }
 
 void TRV_HbkSizeDlg::FileProperties()
 {
-    tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
-    if (item && !item->SubTree)
-        FileProperties(m_Model->ItemPath(item).c_str());
+    m_Verbs->Run("Properties");
 }
 
 int TRV_HbkSizeDlg::FileProperties(const char* path)
@@ -546,10 +570,7 @@ int TRV_HbkSizeDlg::FileProperties(const char* path)
 
 void TRV_HbkSizeDlg::OpenFileLocation()
 {
-    tagTRV_SIZE_LIST_ITEM* item = CurrentItem();
-    if (!item || item->SubTree || !CheckReportValid())
-        return;
-    TRV_ShellExecute(m_Model->GetDirectoryPath().c_str());
+    m_Verbs->Run("OpenLocation");
 }
 
 int TRV_HbkSizeDlg::ContextMenuEvent(QContextMenuEvent* event)
@@ -560,14 +581,11 @@ int TRV_HbkSizeDlg::ContextMenuEvent(QContextMenuEvent* event)
     QMenu menu(this);
     if (item->SubTree) {
         menu.addAction("Open Directory ...", this, qOverload<>(&TRV_HbkSizeDlg::OpenDirectory));
-        menu.addAction(QIcon(":/images/folder_16px.png"), "Open Directory in File Manager ...", this,
-                       &TRV_HbkSizeDlg::OpenDirLocation);
+        m_Verbs->AddTo(&menu, {{"OpenLocation", "Open Directory in File Manager ...", ":/images/folder_16px.png"}});
     } else {
-        menu.addAction("Open File ...", this, &TRV_HbkSizeDlg::OpenFile);
-        menu.addAction(QIcon(":/images/filter_all_16px.png"), "Open File With ...", this,
-                       &TRV_HbkSizeDlg::OpenFileWith);
-        menu.addAction(QIcon(":/images/folder_16px.png"), "Open File Location in File Manager ...", this,
-                       &TRV_HbkSizeDlg::OpenFileLocation);
+        m_Verbs->AddTo(&menu, {"Open",
+                               {"OpenWith", "Open File With ...", ":/images/filter_all_16px.png"},
+                               {"OpenLocation", "Open File Location in File Manager ...", ":/images/folder_16px.png"}});
     }
     using W = TRV_HbkSizeDlg;
     static const TRV_ResultMenuRow<W> kRows[] = {
@@ -583,18 +601,15 @@ int TRV_HbkSizeDlg::ContextMenuEvent(QContextMenuEvent* event)
         {nullptr, nullptr, nullptr, 0},
         {":/images/file_delete_16px.png", "Delete ...", &W::DeleteFiles, 1},
         {nullptr, nullptr, nullptr, 0},
-        {":/images/database_16px.png", "Export To SQL Database ...", &W::ExportToDatabase, 0},
-        {nullptr, "Copy Names To Clipboard ...", &W::CopyFileNamesToClipboard, 0},
-        {nullptr, "Copy Details To Clipboard ...", &W::CopyDetailsToClipboard, 0},
+    };
+    static const TRV_ResultMenuRow<W> kReportRows[] = {
         {nullptr, nullptr, nullptr, 0},
         {nullptr, "View Report Details ...", &W::ViewReportInfo, 0},
     };
     TRV_AddResultMenuRows(&menu, this, kRows, IsReadOnly());
-    if (item->SubTree)
-        menu.addAction(QIcon(":/images/options_16px.png"), "Properties ...", this, &TRV_HbkSizeDlg::DirProperties);
-    else
-        menu.addAction(QIcon(":/images/options_16px.png"), "Properties ...", this,
-                       qOverload<>(&TRV_HbkSizeDlg::FileProperties));
+    m_Verbs->AddTo(&menu, {"ExportToDatabase", "CopyNames", "CopyDetails"});
+    TRV_AddResultMenuRows(&menu, this, kReportRows, IsReadOnly());
+    m_Verbs->AddTo(&menu, {"Properties"});
     menu.exec(event->globalPos());
     return 1;
 }
@@ -663,6 +678,17 @@ int TRV_HbkSizeDlg::ViewTopFiles(TRV_SearchRuleList* rules, unsigned long mode)
     return 1;
 }
 
+std::vector<std::string> TRV_HbkSizeDlg::SelectedPaths() const
+{
+    std::vector<std::string> paths;
+    std::vector<tagTRV_SIZE_LIST_ITEM*> items;
+    if (!CurrentItem() || !SelectedItems(&items))
+        return paths;
+    for (const tagTRV_SIZE_LIST_ITEM* item : items)
+        paths.push_back(m_Model->ItemPath(item));
+    return paths;
+}
+
 int TRV_HbkSizeDlg::SelectedItems(std::vector<tagTRV_SIZE_LIST_ITEM*>* items) const
 {
     QModelIndexList rows = m_View->selectionModel()->selectedRows(0);
@@ -696,7 +722,7 @@ double Share(uint64_t part, uint64_t whole)
 
 }  // namespace
 
-void TRV_HbkSizeDlg::CopyToClipboard(int details)
+void TRV_HbkSizeDlg::CopyDetailsToClipboard()
 {
     if (!m_Current)
         return;
@@ -712,19 +738,16 @@ void TRV_HbkSizeDlg::CopyToClipboard(int details)
     for (const tagTRV_SIZE_LIST_ITEM* item : items) {
         char path[TRV_MAX_PATH];
         TRV_NormalizePath(m_Model->ItemPath(item).c_str(), path, sizeof(path), 1);
+        const uint32_t files = m_Model->FileCount(item);
+        char size[64];
+        char percent[64];
+        TRV_FormatSize(m_Model->ByteCount(item), size, sizeof(size));
+        TRV_FormatPercent(Share(m_Model->ByteCount(item), m_Model->DirectoryBytes()), percent, sizeof(percent));
         text += path;
-        if (details) {
-            const uint32_t files = m_Model->FileCount(item);
-            char size[64];
-            char percent[64];
-            TRV_FormatSize(m_Model->ByteCount(item), size, sizeof(size));
-            TRV_FormatPercent(Share(m_Model->ByteCount(item), m_Model->DirectoryBytes()), percent, sizeof(percent));
-            text += item->SubTree ? TRV_FormatString("\t%lu File%s", static_cast<unsigned long>(files),
-                                                     files == 1 ? "" : "s")
-                                  : std::string("\tFile");
-            text += std::string("\t") + size + "\t" + percent;
-        }
-        text += "\n";
+        text += item->SubTree
+                    ? TRV_FormatString("\t%lu File%s", static_cast<unsigned long>(files), files == 1 ? "" : "s")
+                    : std::string("\tFile");
+        text += std::string("\t") + size + "\t" + percent + "\n";
     }
     if (text.empty()) {
         TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Warning, "Message",
@@ -732,20 +755,13 @@ void TRV_HbkSizeDlg::CopyToClipboard(int details)
         return;
     }
     QApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
-    TRV_GuiPrompt::Current()->ShowMessage(
-        this, QMessageBox::Information, "Message",
-        details ? "Selected information copied to the clipboard." : "Selected names copied to the clipboard.",
-        QMessageBox::Ok);
+    TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Message",
+                                          "Selected information copied to the clipboard.", QMessageBox::Ok);
 }
 
 void TRV_HbkSizeDlg::CopyFileNamesToClipboard()
 {
-    CopyToClipboard(0);
-}
-
-void TRV_HbkSizeDlg::CopyDetailsToClipboard()
-{
-    CopyToClipboard(1);
+    m_Verbs->Run("CopyNames");
 }
 
 void TRV_HbkSizeDlg::ExportToDatabase()
@@ -944,33 +960,50 @@ int TRV_HbkSizeDlg::DeleteSelectedItems(const std::vector<std::string>& gone)
 {
     std::vector<tagTRV_SIZE_LIST_ITEM*> items;
     const int found = SelectedItems(&items);
+    // Names first: the model's rows point into the lists being changed. An
+    // item is in the current directory's list; a top row in its input's
+    // parent directory's.
+    struct Gone {
+        TRV_SizeTree* Holder;
+        std::string Name;
+        uint64_t Space;
+        uint32_t Count;
+    };
+    std::vector<Gone> names;
+    const bool top = IsAtTopRows();
     uint64_t space = 0;
     uint32_t count = 0;
-    // Names first: the model's rows point into the list being changed.
-    std::vector<std::string> names;
     for (const tagTRV_SIZE_LIST_ITEM* item : items) {
         // An item the run could not take away stays.
         if (std::find(gone.begin(), gone.end(), m_Model->ItemPath(item)) == gone.end() || !item->Name)
             continue;
-        space += item->SubTree ? item->SubTree->GetTotalSpace() : item->Size;
-        count += item->SubTree ? item->SubTree->GetTotalFiles() : 1;
-        names.emplace_back(item->Name);
+        TRV_SizeTree* holder = top && item->SubTree ? item->SubTree->GetParentTree() : m_Current;
+        if (!holder)
+            continue;
+        const uint64_t itemSpace = item->SubTree ? item->SubTree->GetTotalSpace() : item->Size;
+        const uint32_t itemCount = item->SubTree ? item->SubTree->GetTotalFiles() : 1;
+        names.push_back({holder, item->Name, itemSpace, itemCount});
+        space += itemSpace;
+        count += itemCount;
+        if (top)
+            m_TopRows.Forget(item->SubTree);
     }
     m_Model->SetDirectory(nullptr, m_SortingMode, GetFilterActive());
-    for (const std::string& name : names)
-        m_Current->DeleteItem(name.c_str());
-    // The item each directory was entered through, up to the root, and the
-    // ancestors' own totals.
-    for (TRV_SizeTree* node = m_Current; node; node = node->GetParentTree()) {
-        TRV_SizeTree* parent = node->GetParentTree();
-        if (node != m_Current) {
-            node->SetTotalSpace(node->GetTotalSpace() - std::min(node->GetTotalSpace(), space));
-            node->SetTotalFiles(node->GetTotalFiles() - std::min(node->GetTotalFiles(), count));
-        }
-        for (tagTRV_SIZE_LIST_ITEM* item = parent ? parent->GetItemList() : nullptr; item; item = item->Next) {
-            if (item->SubTree == node) {
-                item->Size -= std::min(item->Size, space);
-                break;
+    for (const Gone& entry : names) {
+        entry.Holder->DeleteItem(entry.Name.c_str());
+        // The item each directory was entered through, up to the root, and
+        // the ancestors' own totals.
+        for (TRV_SizeTree* node = entry.Holder; node; node = node->GetParentTree()) {
+            TRV_SizeTree* parent = node->GetParentTree();
+            if (node != entry.Holder) {
+                node->SetTotalSpace(node->GetTotalSpace() - std::min(node->GetTotalSpace(), entry.Space));
+                node->SetTotalFiles(node->GetTotalFiles() - std::min(node->GetTotalFiles(), entry.Count));
+            }
+            for (tagTRV_SIZE_LIST_ITEM* item = parent ? parent->GetItemList() : nullptr; item; item = item->Next) {
+                if (item->SubTree == node) {
+                    item->Size -= std::min(item->Size, entry.Space);
+                    break;
+                }
             }
         }
     }

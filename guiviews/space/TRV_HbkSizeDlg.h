@@ -24,6 +24,7 @@
 #include "catpanel/TRV_ClsPanelHost.h"
 #include "results/TRV_ResultDlgFrame.h"
 #include "rules/TRV_SearchRuleList.h"
+#include "size/TRV_SizeTopRows.h"
 
 class QAction;
 class QContextMenuEvent;
@@ -32,6 +33,7 @@ class QToolButton;
 class TRV_ActionCtrl;
 class TRV_CategoryClassifier;
 class TRV_ClsSidePanel;
+class TRV_FileVerbs;
 class TRV_HbkReportInfo;
 class TRV_SizeClassifier;
 class TRV_SizeReport;
@@ -49,8 +51,10 @@ public:
     // The view goes first: its rows draw with the frame's icon factory.
     ~TRV_HbkSizeDlg() override;
 
-    // Opens at the report's root, or below it while a directory holds only
-    // one subdirectory. 1, or 0 when the timer cannot start.
+    // A report of several inputs opens at their list (TRV_SizeTopRows: each
+    // input a row with its own totals; up from an input comes back to it).
+    // Any other opens at the report's root, or below it while a directory
+    // holds only one subdirectory. 1, or 0 when the timer cannot start.
     int UpdateDialog() override;
     // Refills the view from the current directory; reclassify also starts
     // the side panel's classification of it (only while no filter is
@@ -73,8 +77,12 @@ public:
     int ContextMenuEvent(QContextMenuEvent* event);
 
     TRV_SizeTree* GetCurrentDirectory() const { return m_Current; }
+    // 1 while the view lists the inputs of a report of several (the
+    // current directory is then the tree's root).
+    bool IsAtTopRows() const;
     TRV_SizeView* GetSizeView() const { return m_View; }
     TRV_SizeViewModel* GetSizeModel() const { return m_Model; }
+    TRV_FileVerbs* GetFileVerbs() const { return m_Verbs; }
     QLabel* GetCountsLabel() const { return m_Counts; }
     QLabel* GetPathLabel() const { return m_Path; }
     QLabel* GetShownLabel() const { return m_Shown; }
@@ -194,7 +202,9 @@ private:
     // The selected rows' items in view order; 0 (logged) at a row whose
     // item is gone.
     int SelectedItems(std::vector<tagTRV_SIZE_LIST_ITEM*>* items) const;
-    void CopyToClipboard(int details);
+    // The path source of the file verbs: the selected items' paths in
+    // view order, none when the current row is not selected.
+    std::vector<std::string> SelectedPaths() const;
     // The checks of copy, move and delete: not at the report's root, a
     // selected current row ("Select one or more files to <verb>."). 1 to
     // go on.
@@ -211,11 +221,13 @@ private:
     TRV_SearchRuleList m_FilterRules;
     std::unique_ptr<TRV_SizeClassifier> m_Classifier;
     TRV_ClsSidePanel* m_Panel = nullptr;
+    TRV_SizeTopRows m_TopRows;
     TRV_SizeTree* m_Current = nullptr;
     tagTRV_SIZE_LIST_ITEM* m_CurrentItem = nullptr;
     int m_FilterLevel = -1;
     TRV_SizeView* m_View;
     TRV_SizeViewModel* m_Model;
+    TRV_FileVerbs* m_Verbs = nullptr;
     QToolButton* m_Up;
     QToolButton* m_Save;
     QToolButton* m_TopFiles;

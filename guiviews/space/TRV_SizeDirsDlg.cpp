@@ -14,6 +14,7 @@
 #include "core/TRV_Types.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "results/TRV_FileVerbs.h"
 #include "results/TRV_UserTableWriter.h"
 #include "text/TRV_String.h"
 
@@ -44,6 +45,7 @@ TRV_SizeDirsDlg::TRV_SizeDirsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_Hbk
                                  TRV_ConfigObj* params)
     : TRV_SizeTopDlg(parent, config, userConfig, params, kDirsForm), m_Builder(config, userConfig, params)
 {
+    m_Verbs->Bind("ExportToDatabase", [this] { ExportToDatabase(); });
 }
 
 int TRV_SizeDirsDlg::Init(TRV_SizeReport* report, TRV_SizeTree* tree)
@@ -121,23 +123,12 @@ std::string TRV_SizeDirsDlg::ClipboardLine(QTreeWidgetItem* item)
 
 void TRV_SizeDirsDlg::OpenInExplorer()
 {
-    if (QTreeWidgetItem* item = SelectedCurrent())
-        OpenPath(item->text(1).toStdString(), 1);
+    m_Verbs->Run("OpenLocation");
 }
 
 void TRV_SizeDirsDlg::ViewProperties()
 {
-    QTreeWidgetItem* item = SelectedCurrent();
-    if (!item)
-        return;
-    char path[TRV_MAX_PATH];
-    TRV_NormalizePath(item->text(1).toUtf8().constData(), path, sizeof(path), 1);
-    if (!TRV_IsPathExists(path)) {
-        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Warning, "Warning",
-                                              "The selected directory does not exist.", QMessageBox::Ok);
-        return;
-    }
-    ShowProperties(path, 1);
+    m_Verbs->Run("Properties");
 }
 
 void TRV_SizeDirsDlg::ExportToDatabase()
@@ -163,14 +154,12 @@ int TRV_SizeDirsDlg::BindExportRow(TRV_UserTableWriter* writer, QTreeWidgetItem*
 int TRV_SizeDirsDlg::ContextEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    menu.addAction(QIcon(":/images/folder_16px.png"), "Open Directory In File Manager ...", this,
-                   &TRV_SizeDirsDlg::OpenInExplorer);
-    menu.addSeparator();
-    menu.addAction(QIcon(":/images/database_16px.png"), "Export To SQL Database ...", this,
-                   &TRV_SizeDirsDlg::ExportToDatabase);
-    menu.addAction("Copy To Clipboard", this, &TRV_SizeDirsDlg::CopyToClipboard);
-    menu.addSeparator();
-    menu.addAction(QIcon(":/images/options_16px.png"), "Properties ...", this, &TRV_SizeDirsDlg::ViewProperties);
+    m_Verbs->AddTo(&menu, {{"OpenLocation", "Open Directory In File Manager ...", ":/images/folder_16px.png"},
+                           "-",
+                           "ExportToDatabase",
+                           {"CopyDetails", "Copy To Clipboard"},
+                           "-",
+                           "Properties"});
     menu.exec(event->globalPos());
     return 1;
 }

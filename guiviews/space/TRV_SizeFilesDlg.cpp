@@ -10,7 +10,6 @@
 
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_RowSort.h"
-#include "common/TRV_ShellExecute.h"
 #include "common/TRV_SortTreeItem.h"
 #include "compare/TRV_FileCompareDlg.h"
 #include "config/TRV_HbkConfig.h"
@@ -22,6 +21,7 @@
 #include "fs/TRV_Path.h"
 #include "icons/TRV_Pixmap.h"
 #include "icons/TRV_PixmapFactory.h"
+#include "results/TRV_FileVerbs.h"
 #include "results/TRV_ResultFileOps.h"
 #include "results/TRV_UserTableWriter.h"
 #include "text/TRV_String.h"
@@ -57,6 +57,7 @@ TRV_SizeFilesDlg::TRV_SizeFilesDlg(QWidget* parent, TRV_HbkConfig* config, TRV_H
       m_Builder(config, userConfig, params, subject)
 {
     TRV_StrnCpy(m_Subject, subject ? subject : "", sizeof(m_Subject));
+    m_Verbs->Bind("ExportToDatabase", [this] { ExportToDatabase(); });
     connect(GetView(), &QTreeWidget::itemDoubleClicked, this, [this] { FileClicked(); });
     // Copy, Move and Delete follow Export in the button row.
     m_Copy = new TRV_ToolButton(this, "Copy", 60);
@@ -239,8 +240,7 @@ std::string TRV_SizeFilesDlg::ClipboardLine(QTreeWidgetItem* item)
 
 void TRV_SizeFilesDlg::OpenFileLocation()
 {
-    if (QTreeWidgetItem* item = SelectedCurrent())
-        OpenPath(item->text(1).toStdString(), 0);
+    m_Verbs->Run("OpenLocation");
 }
 
 void TRV_SizeFilesDlg::FileClicked()
@@ -250,23 +250,12 @@ void TRV_SizeFilesDlg::FileClicked()
 
 void TRV_SizeFilesDlg::OpenFileWith()
 {
-    QTreeWidgetItem* item = SelectedCurrent();
-    if (!item)
-        return;
-    char path[TRV_MAX_PATH];
-    TRV_NormalizePath(item->text(1).toUtf8().constData(), path, sizeof(path), 1);
-    if (!TRV_IsFileExists(path)) {
-        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Warning, "Warning", "The selected file does not exist.",
-                                              QMessageBox::Ok);
-        return;
-    }
-    TRV_ShellExecuteEx(this, path, nullptr, nullptr, 1);
+    m_Verbs->Run("OpenWith");
 }
 
 void TRV_SizeFilesDlg::FileProperties()
 {
-    if (QTreeWidgetItem* item = SelectedCurrent())
-        ShowProperties(item->text(1).toStdString(), 0);
+    m_Verbs->Run("Properties");
 }
 
 void TRV_SizeFilesDlg::ExportToDatabase()
@@ -296,14 +285,11 @@ int TRV_SizeFilesDlg::BindExportRow(TRV_UserTableWriter* writer, QTreeWidgetItem
 int TRV_SizeFilesDlg::ContextEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    menu.addAction(QIcon(":/images/advanced_options_16px.png"), "Open File With ...", this,
-                   &TRV_SizeFilesDlg::OpenFileWith);
-    menu.addAction(QIcon(":/images/dir_16px.png"), "Open Location in File Manager ...", this,
-                   &TRV_SizeFilesDlg::OpenFileLocation);
-    menu.addSeparator();
-    menu.addAction(QIcon(":/images/database_16px.png"), "Export To SQL Database ...", this,
-                   &TRV_SizeFilesDlg::ExportToDatabase);
-    menu.addAction("Copy To Clipboard", this, &TRV_SizeFilesDlg::CopyToClipboard);
+    m_Verbs->AddTo(&menu, {{"OpenWith", "Open File With ...", ":/images/advanced_options_16px.png"},
+                           "OpenLocation",
+                           "-",
+                           "ExportToDatabase",
+                           {"CopyDetails", "Copy To Clipboard"}});
     const int changes = !IsUpdating() && !(m_Config && m_Config->GetReadOnlyMode());
     QList<QAction*> changing;
     menu.addSeparator();
@@ -322,8 +308,7 @@ int TRV_SizeFilesDlg::ContextEvent(QContextMenuEvent* event)
                                &TRV_SizeFilesDlg::DeleteFiles);
     for (QAction* action : changing)
         action->setEnabled(changes);
-    menu.addSeparator();
-    menu.addAction(QIcon(":/images/options_16px.png"), "Properties ...", this, &TRV_SizeFilesDlg::FileProperties);
+    m_Verbs->AddTo(&menu, {"-", "Properties"});
     menu.exec(event->globalPos());
     return 1;
 }

@@ -1,5 +1,8 @@
 #include "space/TRV_SizeTopDlg.h"
 
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -16,15 +19,14 @@
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "common/TRV_RowSort.h"
-#include "common/TRV_ShellExecute.h"
 #include "controls/TRV_ProgressBar.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
-#include "filetools/TRV_FilePropDlg.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "reportdocs/TRV_SizeTopList.h"
+#include "results/TRV_FileVerbs.h"
 #include "results/TRV_UserTableWriter.h"
 #include "space/TRV_SizeTopView.h"
 #include "status/TRV_StatusLabel.h"
@@ -70,6 +72,9 @@ TRV_SizeTopDlg::TRV_SizeTopDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkCo
     layout->addWidget(m_Status);
 
     m_View = new TRV_SizeTopView(this, this);
+    m_Verbs = new TRV_FileVerbs(this, [this] { return TRV_FileVerbs::TreeSelection(m_View, 1); }, config, userConfig,
+                                params);
+    m_Verbs->Bind("CopyDetails", [this] { CopyToClipboard(); });
     m_View->setStyleSheet(kTopViewSheet);
     m_View->setRootIsDecorated(false);
     m_View->setUniformRowHeights(true);
@@ -294,31 +299,6 @@ void TRV_SizeTopDlg::CopyToClipboard()
     QApplication::clipboard()->setText(QString::fromUtf8(text.c_str()));
     TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Message",
                                           "Selected information copied to the clipboard.", QMessageBox::Ok);
-}
-
-void TRV_SizeTopDlg::OpenPath(const std::string& path, int directory)
-{
-    char normal[TRV_MAX_PATH];
-    TRV_NormalizePath(path.c_str(), normal, sizeof(normal), 1);
-    std::string target = normal;
-    if (!directory) {
-        char parent[TRV_MAX_PATH];
-        TRV_GetDirName(normal, parent, sizeof(parent));
-        target = parent;
-    }
-    if (!TRV_IsPathExists(target.c_str())) {
-        TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Warning, "Warning",
-                                              "The selected directory does not exist.", QMessageBox::Ok);
-        return;
-    }
-    TRV_ShellExecute(target.c_str());
-}
-
-void TRV_SizeTopDlg::ShowProperties(const std::string& path, int directory)
-{
-    TRV_FilePropDlg dialog(this, m_Config, m_UserConfig, m_Params);
-    if (dialog.Init(path.c_str(), directory))
-        dialog.exec();
 }
 
 void TRV_SizeTopDlg::ExportSelected(const char* columns, const char* names, uint16_t columnCount,

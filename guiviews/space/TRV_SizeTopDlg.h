@@ -24,6 +24,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TRV_UserTableWriter;
 class TRV_ConfigObj;
+class TRV_FileVerbs;
 class TRV_HbkConfig;
 class TRV_HbkConfigUser;
 class TRV_ProgressBar;
@@ -58,6 +59,8 @@ public:
     TRV_StatusLabel* GetStatusLabel() const { return m_Status; }
     QTreeWidget* GetView() const { return m_View; }
     TRV_ProgressBar* GetProgressBar() const { return m_Progress; }
+    // The list's file verbs; "CopyDetails" is the window's clipboard copy.
+    TRV_FileVerbs* GetFileVerbs() const { return m_Verbs; }
     TRV_ToolButton* GetExportButton() const { return m_Export; }
     QComboBox* GetChoice() const { return m_Choice; }
     int IsUpdating() const { return m_TimerId > 0; }
@@ -95,11 +98,6 @@ protected:
     int SaveReportFile(uint32_t format, const char* extension);
     // The current row when it is selected too.
     QTreeWidgetItem* SelectedCurrent() const;
-    // Opens the directory of the path (or the path itself) with the desktop.
-    void OpenPath(const std::string& path, int directory);
-    // The properties dialog of a listed directory or file (the path as
-    // listed); nothing when the dialog cannot read it.
-    void ShowProperties(const std::string& path, int directory);
     // The selected rows into a table the user names (the columns and their
     // names as TRV_UserTableWriter takes them), each row's values bound by
     // BindExportRow; noSelection when no current row is selected, then
@@ -114,6 +112,7 @@ protected:
     TRV_HbkConfigUser* m_UserConfig;
     TRV_ConfigObj* m_Params;
     tagTRV_SIZE_TOP_FORM m_Form;
+    TRV_FileVerbs* m_Verbs = nullptr;
 
 private:
     TRV_StatusLabel* m_Status;

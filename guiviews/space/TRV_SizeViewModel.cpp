@@ -9,6 +9,7 @@
 #include "icons/TRV_Pixmap.h"
 #include "icons/TRV_PixmapFactory.h"
 #include "results/TRV_ShareBar.h"
+#include "size/TRV_SizeTopRows.h"
 #include "size/TRV_SizeTree.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -28,6 +29,8 @@ void TRV_SizeViewModel::SetDirectory(TRV_SizeTree* directory, uint32_t sortingMo
 {
     beginResetModel();
     m_Directory = directory;
+    m_TopRows = false;
+    m_TopOrder.clear();
     m_Limit = limit;
     m_Filtered = filtered ? 1 : 0;
     m_Items.clear();
@@ -59,6 +62,27 @@ void TRV_SizeViewModel::SetDirectory(TRV_SizeTree* directory, uint32_t sortingMo
     endResetModel();
 }
 
+void TRV_SizeViewModel::SetTopRows(TRV_SizeTree* root, const std::vector<tagTRV_SIZE_LIST_ITEM*>& rows, int filtered)
+{
+    beginResetModel();
+    m_Directory = root;
+    m_TopRows = true;
+    m_TopOrder = rows;
+    m_Limit = UINT32_MAX;
+    m_Filtered = filtered ? 1 : 0;
+    m_Path.clear();
+    m_Items.clear();
+    for (tagTRV_SIZE_LIST_ITEM* item : rows) {
+        if (FileCount(item) != 0)
+            m_Items.push_back(item);
+    }
+    if (m_SortColumn >= 0)
+        TRV_RowSort::Sort(m_Items, m_SortOrder,
+                          [this](const tagTRV_SIZE_LIST_ITEM* item) { return SortKey(item, m_SortColumn); });
+    m_Fetched = std::min<int>(kFetchRows, static_cast<int>(m_Items.size()));
+    endResetModel();
+}
+
 tagTRV_SIZE_LIST_ITEM* TRV_SizeViewModel::GetItem(int row) const
 {
     return row >= 0 && row < static_cast<int>(m_Items.size()) ? m_Items[static_cast<size_t>(row)] : nullptr;
@@ -66,6 +90,8 @@ tagTRV_SIZE_LIST_ITEM* TRV_SizeViewModel::GetItem(int row) const
 
 std::string TRV_SizeViewModel::ItemPath(const tagTRV_SIZE_LIST_ITEM* item) const
 {
+    if (m_TopRows && item->SubTree)
+        return TRV_SizeTopRows::FullPath(item->SubTree);
     if (m_Path.empty())
         return item->Name;
     if (m_Path.back() == '/')
@@ -75,6 +101,8 @@ std::string TRV_SizeViewModel::ItemPath(const tagTRV_SIZE_LIST_ITEM* item) const
 
 std::string TRV_SizeViewModel::DisplayName(const tagTRV_SIZE_LIST_ITEM* item) const
 {
+    if (m_TopRows && item->SubTree)
+        return TRV_SizeTopRows::FullPath(item->SubTree);
     std::string name = item->Name ? item->Name : "";
     // A drive letter below the root reads as the drive ("C:\").
     if (item->SubTree && m_Directory && m_Directory->IsRootTree() && name.size() == 2 && name[1] == ':')
@@ -100,6 +128,12 @@ uint32_t TRV_SizeViewModel::DirectoryFiles() const
 {
     if (!m_Directory)
         return 0;
+    if (m_TopRows) {
+        uint32_t files = 0;
+        for (const tagTRV_SIZE_LIST_ITEM* item : m_TopOrder)
+            files += FileCount(item);
+        return files;
+    }
     return m_Filtered ? m_Directory->GetFilterFiles() : m_Directory->GetTotalFiles();
 }
 
@@ -107,6 +141,12 @@ uint64_t TRV_SizeViewModel::DirectoryBytes() const
 {
     if (!m_Directory)
         return 0;
+    if (m_TopRows) {
+        uint64_t bytes = 0;
+        for (const tagTRV_SIZE_LIST_ITEM* item : m_TopOrder)
+            bytes += ByteCount(item);
+        return bytes;
+    }
     return m_Filtered ? m_Directory->GetFilterSpace() : m_Directory->GetTotalSpace();
 }
 
@@ -178,7 +218,10 @@ void TRV_SizeViewModel::sort(int column, Qt::SortOrder order)
     m_SortOrder = order;
     if (column < 0) {
         // The report's order: the directory's list as it was sorted.
-        SetDirectory(m_Directory, m_SortedMode, m_Filtered, m_Limit);
+        if (m_TopRows)
+            SetTopRows(m_Directory, std::vector<tagTRV_SIZE_LIST_ITEM*>(m_TopOrder), m_Filtered);
+        else
+            SetDirectory(m_Directory, m_SortedMode, m_Filtered, m_Limit);
         return;
     }
     emit layoutAboutToBeChanged();

@@ -39,6 +39,12 @@ public:
     // filter's figures when filtered), the first `limit` of them with
     // files. Null empties the model.
     void SetDirectory(TRV_SizeTree* directory, uint32_t sortingMode, int filtered, uint32_t limit = UINT32_MAX);
+    // Shows the top rows of a report of several inputs (TRV_SizeTopRows, in
+    // their order): each input by its full path with its own counts; the
+    // directory is the tree's root (its counts are the rows' sums).
+    void SetTopRows(TRV_SizeTree* root, const std::vector<tagTRV_SIZE_LIST_ITEM*>& rows, int filtered);
+    // 1 while the model shows the top rows.
+    bool IsTopRows() const { return m_TopRows; }
     // Forgets which directories are in order already (after the tree
     // changed); the next SetDirectory sorts again.
     void ForgetSorted() { m_Sorted.clear(); }
@@ -46,12 +52,13 @@ public:
     // The number of rows the directory has in all (fetched or not).
     int GetShownCount() const { return static_cast<int>(m_Items.size()); }
     tagTRV_SIZE_LIST_ITEM* GetItem(int row) const;
-    // The full path of the directory ("" for the tree root).
+    // The full path of the directory ("" for the tree root and the top
+    // rows).
     const std::string& GetDirectoryPath() const { return m_Path; }
-    // The path of an item of the directory.
+    // The path of an item of the directory (a top row: its input's path).
     std::string ItemPath(const tagTRV_SIZE_LIST_ITEM* item) const;
     // The text the Name column shows: a drive below the root gets its
-    // separator.
+    // separator; a top row is its input's full path.
     std::string DisplayName(const tagTRV_SIZE_LIST_ITEM* item) const;
     // The counts under the current choice.
     uint32_t FileCount(const tagTRV_SIZE_LIST_ITEM* item) const;
@@ -84,6 +91,9 @@ private:
     int m_Filtered = 0;
     std::string m_Path;
     std::vector<tagTRV_SIZE_LIST_ITEM*> m_Items;
+    bool m_TopRows = false;
+    // The top rows in the order given, for the report's order again.
+    std::vector<tagTRV_SIZE_LIST_ITEM*> m_TopOrder;
     // The directories sorted under the current mode and filter: going up
     // and back into a large directory does not sort it again.
     std::unordered_set<const TRV_SizeTree*> m_Sorted;

@@ -20,6 +20,7 @@
 #include "records/TRV_Categories.h"
 #include "reportdocs/TRV_ChartData.h"
 #include "size/TRV_SizeReport.h"
+#include "size/TRV_SizeTopRows.h"
 #include "size/TRV_SizeTree.h"
 #include "text/TRV_String.h"
 
@@ -77,8 +78,19 @@ int TRV_ChartDlg::AddChart(const char* name, TRV_SizeReport* report, TRV_SizeTre
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create chart data object");
         return 0;
     }
+    // The root of a report of several inputs is their list: the inputs,
+    // each by its full path, never the directories above them.
+    const TRV_SizeTopRows top(report);
+    const bool inputs = top.HasRows() && directory == report->GetSizeTree();
+    std::vector<tagTRV_SIZE_LIST_ITEM*> items;
+    if (inputs) {
+        items = top.GetRows(report->GetSortingMode(), filtered);
+    } else {
+        for (tagTRV_SIZE_LIST_ITEM* item = directory->GetItemList(); item; item = item->Next)
+            items.push_back(item);
+    }
     std::vector<tagTRV_CHART_ENTRY> values;
-    for (const tagTRV_SIZE_LIST_ITEM* item = directory->GetItemList(); item; item = item->Next) {
+    for (const tagTRV_SIZE_LIST_ITEM* item : items) {
         uint64_t files = 0;
         uint64_t space = 0;
         if (item->SubTree) {
@@ -90,13 +102,19 @@ int TRV_ChartDlg::AddChart(const char* name, TRV_SizeReport* report, TRV_SizeTre
         }
         if (files == 0)
             continue;
-        std::string label = item->Name ? item->Name : "";
+        std::string label = inputs ? TRV_SizeTopRows::FullPath(item->SubTree) : (item->Name ? item->Name : "");
         if (TRV_IsDiskRoot(label.c_str()))
             label = "Disk " + label;
         values.push_back({label, mode == 1 ? files : space});
     }
+    std::string subject = TRV_ChartDirectoryText(directory);
+    if (inputs) {
+        subject.clear();
+        for (const std::string& path : top.GetInputPaths())
+            subject += (subject.empty() ? "" : "; ") + path;
+    }
     std::string title = TRV_FormatString(mode == 1 ? "Number of Files Per Directory - %s" : "Disk Space Per Directory - %s",
-                                         TRV_ChartDirectoryText(directory).c_str());
+                                         subject.c_str());
     return AddBuiltChart(name, mode == 1 ? 1 : 0, title, PieTexts(report), values, 0, 1);
 }
 

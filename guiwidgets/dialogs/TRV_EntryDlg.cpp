@@ -52,6 +52,12 @@ int TRV_EntryDlg::AddEntry(const char* label, const char* text, unsigned long ma
     m_Layout->insertLayout(static_cast<int>(m_Count), row);
     m_Labels[m_Count] = caption;
     m_Edits[m_Count] = edit;
+    // Typing goes into the first field, and Tab walks the fields before the buttons.
+    if (m_Count == 0)
+        edit->setFocus();
+    else
+        setTabOrder(m_Edits[m_Count - 1], edit);
+    setTabOrder(edit, m_Ok);
     ++m_Count;
     return SetGeometry();
 }

@@ -278,3 +278,21 @@ void TRV_FilePropDlg::ViewPermissions()
     dialog.FillDialog(m_Path.c_str(), &entries, isDirectory);
     dialog.exec();
 }
+
+int TRV_FilePropDlg::ShowPaths(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                               TRV_ConfigObj* profile, const std::vector<std::string>& directories,
+                               const std::vector<std::string>& files)
+{
+    // The lists live as long as the window.
+    TRV_List<unsigned long> dirList;
+    TRV_List<unsigned long> fileList;
+    for (const std::string& path : directories)
+        dirList.AddItemToTail(0, path.c_str());
+    for (const std::string& path : files)
+        fileList.AddItemToTail(0, path.c_str());
+    TRV_FilePropDlg dialog(parent, config, userConfig, profile);
+    if (!dialog.Init(&dirList, &fileList))
+        return 0;
+    dialog.exec();
+    return 1;
+}

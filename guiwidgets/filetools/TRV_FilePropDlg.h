@@ -11,6 +11,7 @@
 #include <QDialog>
 
 #include <string>
+#include <vector>
 
 #include "containers/TRV_List.h"
 #include "core/TRV_Object.h"
@@ -34,6 +35,10 @@ public:
 
     int Init(const char* path, int isDirectory);
     int Init(TRV_List<unsigned long>* directories, TRV_List<unsigned long>* files);
+    // Runs the window over the paths: one item's pages, or the selection
+    // form of several ("3 Files Selected"). 1 when it was shown.
+    static int ShowPaths(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile,
+                         const std::vector<std::string>& directories, const std::vector<std::string>& files);
     const char* GetSelectString() const { return m_Select.c_str(); }
     TRV_StatusLabel* GetStatusLabel() const { return m_Status; }
     TRV_HbkConfigUser* GetUserConfig() const { return m_UserConfig; }

@@ -104,11 +104,16 @@ int TRV_HbkOptionsTabU::FillTab()
 
 int TRV_HbkOptionsTabU::Validate()
 {
-    // The account may be empty in a fresh configuration: the message says on
-    // which page and in which field, and why the server needs it.
+    // The account is the one the server presents when it forwards its
+    // reports to another server; clients log on with the accounts of the
+    // "Users" page, and a save goes through the session logged on. So it
+    // is needed (and its password stored) only when reports are forwarded:
+    // the message says on which page and in which field, and why.
+    if (!m_SendReports->isChecked())
+        return 1;
     constexpr const char* kWhy =
-        "\n\nSet it on the \"Server\" page of the options: the server checks this account when a client "
-        "logs on, and presents it when it forwards reports to another server.";
+        "\n\nSet it on the \"Server\" page of the options: the server logs on to the server of \"Send All "
+        "Reports To Server:\" with this account to forward its reports.";
     const struct {
         QLineEdit* Edit;
         const char* Text;

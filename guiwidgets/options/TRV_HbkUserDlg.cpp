@@ -71,7 +71,8 @@ TRV_HbkUserDlg::TRV_HbkUserDlg(QWidget* parent, int add) : QDialog(parent), m_Ad
     connect(m_Ok, &QToolButton::clicked, this, &TRV_HbkUserDlg::Accept);
     connect(m_Cancel, &QToolButton::clicked, this, &QDialog::reject);
     setFixedSize(400, 240);
-    m_Cancel->setFocus();
+    // A new user starts with the name; an existing one, whose name is fixed, with the password.
+    (add ? m_Name : m_Password)->setFocus();
 }
 
 int TRV_HbkUserDlg::FillDialog(const TRV_HbkUser* user)

@@ -1001,7 +1001,9 @@ int TRV_HarbrookAgent::BuildCommandsStatusList(TRV_ConfigObj* object)
             return 0;
         }
         TRV_TaskRef task;
-        uint32_t status = 10;
+        // Without its task (deleted, or gone with a restart of the server)
+        // a command shows how its last run ended.
+        uint32_t status = info.GetLastStatus();
         uint64_t totalFiles = info.GetTotalFiles();
         uint64_t totalSpace = info.GetTotalSpace();
         if (FindCommandTask(info.GetTaskId(), &task)) {

@@ -15,6 +15,7 @@
 #include "reportstore/TRV_HbkReportManager.h"
 #include "reportstore/TRV_HbkReportView.h"
 #include "size/TRV_SizeReport.h"
+#include "size/TRV_SizeTopRows.h"
 #include "size/TRV_SizeTree.h"
 #include "text/TRV_String.h"
 #include "text/TRV_UrlEscape.h"
@@ -97,44 +98,36 @@ int TRV_HbkWebSrv::ViewReportSize(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* 
     TRV_SizeTree* root = size->GetSizeTree();
     // The top of the report: its inputs, each a row of its own (several
     // inputs have no common directory of theirs to show).
-    std::vector<TRV_SizeTree*> inputs;
-    size->GetLevelRoots(root, &inputs);
+    const TRV_SizeTopRows topRows(size);
+    const std::vector<TRV_SizeTree*>& inputs = topRows.GetInputs();
     TRV_SizeTree* node = nullptr;
     std::string tid;
     if (!GetUrlParam(webData, "tid", &tid) || !root->GetDirectoryById(tid.c_str(), 0, &node) || !node)
-        node = inputs.size() == 1 ? inputs.front() : nullptr;
+        node = topRows.HasRows() || inputs.empty() ? nullptr : inputs.front();
     const bool top = node == nullptr;
     const bool isInput = std::find(inputs.begin(), inputs.end(), node) != inputs.end();
     std::vector<tagTRV_SIZE_ROW> rows;
     uint64_t totalSpace = 0;
     uint32_t totalFiles = 0;
     if (top) {
-        for (TRV_SizeTree* input : inputs) {
-            char path[TRV_MAX_PATH] = {};
-            input->BuildFullNameEx(path, sizeof(path), nullptr);
-            rows.push_back({path, input->GetTotalSpace(), input->GetTotalFiles(), input, true});
-            totalSpace += input->GetTotalSpace();
-            totalFiles += input->GetTotalFiles();
+        for (const tagTRV_SIZE_LIST_ITEM* item : topRows.GetRows(size->GetSortingMode(), 0)) {
+            TRV_SizeTree* input = item->SubTree;
+            rows.push_back({TRV_SizeTopRows::FullPath(input), input->GetTotalSpace(), input->GetTotalFiles(), input,
+                            true});
         }
+        totalSpace = topRows.GetTotalSpace(0);
+        totalFiles = topRows.GetTotalFiles(0);
     } else {
         node->SortItems(size->GetSortingMode(), 0);
         for (const tagTRV_SIZE_LIST_ITEM* item = node->GetItemList(); item; item = item->Next) {
             std::string name = item->Name;
             const bool path = node->IsRootTree() && item->SubTree && item->SubTree->GetItemCount();
-            if (path) {
-                char text[TRV_MAX_PATH] = {};
-                item->SubTree->BuildFullNameEx(text, sizeof(text), nullptr);
-                name = text;
-            }
+            if (path)
+                name = TRV_SizeTopRows::FullPath(item->SubTree);
             rows.push_back({name, item->Size, item->SubTree ? item->SubTree->GetTotalFiles() : 1u, item->SubTree, path});
         }
         totalSpace = node->GetTotalSpace();
         totalFiles = node->GetTotalFiles();
-    }
-    if (top && inputs.size() > 1) {
-        std::stable_sort(rows.begin(), rows.end(), [&](const tagTRV_SIZE_ROW& a, const tagTRV_SIZE_ROW& b) {
-            return a.Size > b.Size;
-        });
     }
     char address[TRV_MAX_PATH + 400];
     std::string upAttribute = " disabled";
@@ -146,7 +139,7 @@ int TRV_HbkWebSrv::ViewReportSize(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* 
         directory = ShortText(path, 60);
         // Up from an input goes back to the inputs when there are several,
         // never to a directory the run did not analyze as a whole.
-        if (isInput && inputs.size() > 1) {
+        if (topRows.IsRow(node)) {
             snprintf(address, sizeof(address), "view_report?sid=%s&rid=%" PRIu32 "&ref=%s", sid.c_str(), reportId,
                      ref.c_str());
             upAttribute = " data-href='" + TRV_FormatHtmlString(address) + "'";

@@ -250,15 +250,28 @@ int TRV_HbkWebSrv::SetupPorts(tagTRV_HTTP_WEB_DATA* webData)
     TRV_HttpPage& page = webData->Reply->Page;
     const std::string sid = Sid(webData);
     if (webData->Request->GetMethod() != TRV_HTTP_POST) {
-        uint16_t control = 0;
-        uint16_t web = 0;
+        uint16_t savedControl = 0;
+        uint16_t savedWeb = 0;
         {
             std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
-            control = m_UserConfig->GetControlPort();
-            web = m_UserConfig->GetWebServerPort();
+            savedControl = m_UserConfig->GetControlPort();
+            savedWeb = m_UserConfig->GetWebServerPort();
         }
+        // The fields show the ports the server runs on (its command line may
+        // override the saved ones); the note says what a save writes.
+        const uint16_t runningControl = m_Ctrl ? m_Ctrl->GetControlPort() : 0;
+        const uint16_t runningWeb = m_Ctrl ? m_Ctrl->GetWebServerPort() : 0;
+        const uint16_t control = runningControl ? runningControl : savedControl;
+        const uint16_t web = runningWeb ? runningWeb : savedWeb;
         if (!OpenDialogForm(webData, "Setup Server Ports", "setup_ports", 0, nullptr))
             return 0;
+        page.AddString("<tr><td colspan=2>The server runs on control port %u and web port %u.",
+                       static_cast<unsigned>(control), static_cast<unsigned>(web));
+        if (savedControl != control || savedWeb != web)
+            page.AddString(" The configuration holds control port %u and web port %u (the server's command line "
+                           "overrides them).",
+                           static_cast<unsigned>(savedControl), static_cast<unsigned>(savedWeb));
+        page.AddString(" Save writes the ports below to the configuration and restarts the server on them.</td></tr>");
         page.AddString("<tr><td>Server Control Port:</td>");
         page.AddString("<td><input type='text' class='port' name='control_port' maxlength=6 value='%u'></td></tr>",
                        static_cast<unsigned>(control));

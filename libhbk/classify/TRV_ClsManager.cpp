@@ -581,6 +581,12 @@ int TRV_ClsManager::StopProcess(int cancel)
     // A run whose thread failed stays failed: only a cancel changes it.
     if (cancel || GetProcessStatus() != TRV_STATUS_FAILED)
         SetFinalStatus(cancel);
+    // The report keeps how the run ended: every report made from it, also
+    // one saved later from a window over the stored file, has its "Status".
+    m_Report.SetProcessStatus(GetProcessStatus());
+    m_Report.SetErrorCount(GetProcessLog() ? GetProcessLog()->GetErrorCount() : 0);
+    m_Report.SetStatusString(GetFinalStatusText().c_str());
+    m_Report.AddStatusResults();
     LogStopOperation();
     SetStopInProgress(0);
     return 1;

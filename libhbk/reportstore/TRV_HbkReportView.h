@@ -119,6 +119,7 @@ public:
     const TRV_List<TRV_HbkReportInfo*>* GetReports() const { return &m_Reports; }
     TRV_List<TRV_HbkReportHost*>* GetHosts() { return &m_Hosts; }
     TRV_List<TRV_HbkReportUser*>* GetUsers() { return &m_Users; }
+    const TRV_List<TRV_HbkReportUser*>* GetUsers() const { return &m_Users; }
     TRV_List<tagTRV_HBK_INPUT_INFO*>* GetInputs() { return &m_Inputs; }
     TRV_List<tagTRV_HBK_LABEL_INFO*>* GetLabels() { return &m_Labels; }
     TRV_List<TRV_HbkHistoryChart*>* GetHistoryCharts() { return &m_HistoryCharts; }

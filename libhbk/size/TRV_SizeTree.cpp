@@ -203,21 +203,6 @@ private:
     uint32_t m_Position = 0;
 };
 
-uint64_t SortKey(const tagTRV_SIZE_LIST_ITEM* item, uint32_t mode, int filtered)
-{
-    bool bySize = mode == 0 || mode == 2;
-    if (!filtered) {
-        if (bySize)
-            return item->Size;
-        return item->SubTree ? item->SubTree->GetTotalFiles() : 1;
-    }
-    if (item->SubTree)
-        return bySize ? item->SubTree->GetFilterSpace() : item->SubTree->GetFilterFiles();
-    if (!item->Match)
-        return 0;
-    return bySize ? item->Size : 1;
-}
-
 int TimestampOf(uint64_t absTime, tagTRV_SQL_TIMESTAMP* stamp)
 {
     tagTRV_DATE date{};
@@ -1089,6 +1074,21 @@ int TRV_SizeTree::GetTreeList(uint32_t level, uint32_t current, TRV_List<TRV_Siz
             stack.push_back({item->SubTree->m_FirstItem, frame.Current + 1});
     }
     return 1;
+}
+
+uint64_t TRV_SizeTree::SortKey(const tagTRV_SIZE_LIST_ITEM* item, uint32_t mode, int filtered)
+{
+    bool bySize = mode == 0 || mode == 2;
+    if (!filtered) {
+        if (bySize)
+            return item->Size;
+        return item->SubTree ? item->SubTree->GetTotalFiles() : 1;
+    }
+    if (item->SubTree)
+        return bySize ? item->SubTree->GetFilterSpace() : item->SubTree->GetFilterFiles();
+    if (!item->Match)
+        return 0;
+    return bySize ? item->Size : 1;
 }
 
 int TRV_SizeTree::SortItems(uint32_t mode, int filtered)

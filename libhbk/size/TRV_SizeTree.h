@@ -194,6 +194,10 @@ public:
     // Sorts the items: mode 0 size descending, 1 files descending, 2 size
     // ascending, 3 files ascending; filtered: by the matched figures.
     int SortItems(uint32_t mode, int filtered);
+    // The figure an item is sorted by under the mode: its size or its file
+    // count, the filter's figures when filtered (a file the filter did not
+    // match counts 0).
+    static uint64_t SortKey(const tagTRV_SIZE_LIST_ITEM* item, uint32_t mode, int filtered);
     // Records a result in the report when the action's condition holds on
     // this directory; the node's and its ancestors' ActionCount grow.
     int EvaluateAction(const TRV_SizeAction* action, TRV_SizeReport* report);

@@ -466,10 +466,12 @@ int TRV_TaskManager::DoStartTask(TRV_Task* task, int /*fromPending*/)
         std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
         TRV_CommandInfo* info = nullptr;
         if (m_UserConfig->GetCommandList()->GetCommandInfo(name.c_str(), &info) && info) {
-            if (started)
+            if (started) {
                 info->UpdateStartDateTime();
-            else
+            } else {
                 info->SetRunning(0);
+                info->SetLastStatus(TRV_TASK_STATUS_FAILED);
+            }
         }
     }
     if (previous == TRV_TASK_STATUS_PENDING)
@@ -725,6 +727,7 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
         TRV_CommandInfo* info = nullptr;
         if (m_UserConfig->GetCommandList()->GetCommandInfo(name.c_str(), &info) && info) {
             info->SetRunning(0);
+            info->SetLastStatus(status);
             info->SetTotalFiles(totalFiles);
             info->SetTotalSpace(totalSpace);
             info->SetReportId(reportId);

@@ -15,6 +15,9 @@ constexpr const char* kProductVersion = "16.8.24";
 constexpr TRV_OperationKind kInvalidType = {0xFFFFFFFFu, "INV", "Invalid Command Type", "Invalid Command Type",
                                            ":/images/errors_16px.png", nullptr, nullptr, 0};
 
+// The task status of a command that never ran (the tasks' "Idle").
+constexpr uint32_t kIdleStatus = 10;
+
 const TRV_OperationKind& FindType(uint32_t type)
 {
     const TRV_OperationKind* kind = TRV_FindOperationKind(type);
@@ -44,7 +47,8 @@ TRV_CommandInfo::TRV_CommandInfo()
       m_TotalFiles(0),
       m_TotalSpace(0),
       m_LastStartDate{},
-      m_LastStartTime{}
+      m_LastStartTime{},
+      m_LastStatus(kIdleStatus)
 {
     SetObjectValid(1);
 }
@@ -134,6 +138,7 @@ int TRV_CommandInfo::Serialize(TRV_ConfigObj* object) const
     ok &= object->AddField("LastStartDate", m_LastStartDate, 1);
     ok &= object->AddField("LastStartTime", m_LastStartTime, 1);
     ok &= object->AddField("ReportId", m_ReportId, 1);
+    ok &= object->AddField("LastStatus", m_LastStatus, 1);
     return ok ? 1 : 0;
 }
 
@@ -170,6 +175,7 @@ int TRV_CommandInfo::Deserialize(const TRV_ConfigObj* object)
     if (object->GetField("LastStartTime", &text))
         SetLastStartTime(text.c_str());
     object->GetField("ReportId", &m_ReportId);
+    object->GetField("LastStatus", &m_LastStatus);
     return 1;
 }
 

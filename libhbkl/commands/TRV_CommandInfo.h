@@ -62,7 +62,8 @@ public:
     // ---- stored form
     // "FileType", "Version", "Name", "Id", "Type", "Shortcut", "InputsMode",
     // "TotalFiles", "TotalSpace", "LastStartDate", "LastStartTime",
-    // "ReportId"; 1, or 0 for a null object or one that cannot take them.
+    // "ReportId", "LastStatus"; 1, or 0 for a null object or one that cannot
+    // take them.
     int Serialize(TRV_ConfigObj* object) const;
     // A "FileType" other than 1007 is refused ("Invalid command file.");
     // "Name", "Id" and "Type" must be present (0 without a message); the
@@ -111,6 +112,11 @@ public:
     int SetLastStartDate(const char* date);
     const char* GetLastStartTime() const { return m_LastStartTime; }
     int SetLastStartTime(const char* time);
+    // The task status the last run ended with (10, idle, before a first
+    // run): what the command shows when its task is gone, as after a
+    // restart of the server.
+    uint32_t GetLastStatus() const { return m_LastStatus; }
+    void SetLastStatus(uint32_t status) { m_LastStatus = status; }
 
 private:
     char m_Name[TRV_MAX_NAME];
@@ -126,4 +132,5 @@ private:
     uint64_t m_TotalSpace;
     char m_LastStartDate[TRV_MAX_NAME];
     char m_LastStartTime[TRV_MAX_NAME];
+    uint32_t m_LastStatus;
 };

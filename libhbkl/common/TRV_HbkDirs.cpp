@@ -114,6 +114,37 @@ int TRV_HbkGetDataDir(char* buffer, uint32_t capacity)
     return CopyOut(dir, buffer, capacity);
 }
 
+int TRV_HbkFindDocument(const char* name, char* buffer, uint32_t capacity, std::string* places)
+{
+    std::vector<std::string> dirs;
+#ifdef HBK_BIN_TO_DOC_DIR
+    const std::string program = ProgramDir();
+    const std::string installed =
+        program.empty() ? std::string() : Canonical((program + "/" HBK_BIN_TO_DOC_DIR).c_str());
+    if (!installed.empty())
+        dirs.push_back(installed);
+#endif
+    if (dirs.empty() || dirs.back() != TRV_HBK_INSTALL_DOC_DIR)
+        dirs.emplace_back(TRV_HBK_INSTALL_DOC_DIR);
+#ifdef HBK_BUILD_SOURCE_DIR
+    dirs.emplace_back(HBK_BUILD_SOURCE_DIR "/docs");
+    dirs.emplace_back(HBK_BUILD_SOURCE_DIR);
+#endif
+    if (places) {
+        places->clear();
+        for (const std::string& dir : dirs)
+            *places += (places->empty() ? "" : ", ") + dir;
+    }
+    if (TRV_HbkIsSafeName(name)) {
+        for (const std::string& dir : dirs) {
+            const std::string path = (dir == "/" ? dir : dir + "/") + name;
+            if (TRV_IsFileExists(path.c_str()))
+                return CopyOut(path, buffer, capacity);
+        }
+    }
+    return Fail(buffer, capacity);
+}
+
 int TRV_HbkGetConfDir(char* buffer, uint32_t capacity)
 {
     std::string dir = FromEnvironment(TRV_HBK_CONF_DIR_ENV);

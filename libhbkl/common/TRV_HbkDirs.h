@@ -11,10 +11,15 @@
 // when it exists, else the program's directory.
 // The daemon's own data: $HARBROOK_STATE_DIR when set, else
 // /var/lib/harbrook.
+// Product documents (README.md, docs/*.md): the documentation directory of
+// the installation the program lies in ("../share/doc/harbrook" from its
+// directory), else /usr/share/doc/harbrook, else the repository the build
+// was configured with (its docs/ and its top directory).
 // Free functions; thread-safe.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr const char* TRV_HBK_DATA_DIR_ENV = "HARBROOK_DATA_DIR";
 constexpr const char* TRV_HBK_CONF_DIR_ENV = "HARBROOK_CONF_DIR";
@@ -22,6 +27,7 @@ constexpr const char* TRV_HBK_STATE_DIR_ENV = "HARBROOK_STATE_DIR";
 constexpr const char* TRV_HBK_INSTALL_DATA_DIR = "/usr/share/harbrook";
 constexpr const char* TRV_HBK_INSTALL_CONF_DIR = "/etc/harbrook";
 constexpr const char* TRV_HBK_INSTALL_STATE_DIR = "/var/lib/harbrook";
+constexpr const char* TRV_HBK_INSTALL_DOC_DIR = "/usr/share/doc/harbrook";
 
 // The directories above, normalised; 0 with an empty buffer when the
 // program's own path is needed and cannot be had, or the path does not fit.
@@ -29,6 +35,12 @@ constexpr const char* TRV_HBK_INSTALL_STATE_DIR = "/var/lib/harbrook";
 int TRV_HbkGetDataDir(char* buffer, uint32_t capacity);
 int TRV_HbkGetConfDir(char* buffer, uint32_t capacity);
 int TRV_HbkGetStateDir(char* buffer, uint32_t capacity);
+
+// The path of the product document named (a plain file name such as
+// "desktop-client.md") in the first place above that holds it; 0 with an
+// empty buffer when none does or the path does not fit. With places, the
+// directories looked in, apart by ", " (what a message names).
+int TRV_HbkFindDocument(const char* name, char* buffer, uint32_t capacity, std::string* places = nullptr);
 
 // 1 when the name can stand as one path component (TRV_ValidateSafeFileName:
 // not empty, at most 255 bytes, not "." or "..", no "/", "\\" or control characters).

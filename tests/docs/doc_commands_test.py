@@ -92,6 +92,9 @@ def make_fixture(root):
     for name in ("batch", "backup", "mirror", "reports", "archives", "exported", "data", "bench"):
         os.makedirs(os.path.join(root, name), exist_ok=True)
     write("rules.xml", b'<rules logic="AND">\n    <name op="WILDCARD">*.log</name>\n</rules>\n')
+    write("text-rules.xml", b'<rules logic="AND">\n    <category op="EQ">\n'
+          b'        <plugin>Simple File Classification Plugin</plugin>\n        <class>Documents</class>\n'
+          b'    </category>\n    <text op="REGEX">log l[a-z]+e</text>\n</rules>\n')
     write("analysis.xml", b"<analyze name='Docs Analysis'><inputs mode='SAVED-LIST'><dir>%s</dir></inputs>"
           b"</analyze>\n" % os.path.join(root, "docs").encode())
 

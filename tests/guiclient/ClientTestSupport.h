@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,44 +21,54 @@
 namespace client_test {
 
 // Runs the handler on the first window the finder gives once it is shown
-// (polled every 20 ms, up to 10 s).
+// (polled every 20 ms, up to 10 s). The watch it returns can be disarmed
+// (Disarm) by a test whose window is expected never to open: its handler
+// holds that test's locals, which the next test must not meet.
 template <class T>
-void OnShown(std::function<T*()> find, std::function<void(T*)> handler)
+QPointer<QTimer> OnShown(std::function<T*()> find, std::function<void(T*)> handler)
 {
     auto* timer = new QTimer;
-    auto* waited = new int(0);
+    auto waited = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, waited, find, handler] {
         T* dialog = find();
         if (!dialog || !dialog->isVisible()) {
             if (++*waited > 500) {
                 timer->stop();
                 timer->deleteLater();
-                delete waited;
             }
             return;
         }
         timer->stop();
         timer->deleteLater();
-        delete waited;
         handler(dialog);
     });
     timer->start(20);
+    return QPointer<QTimer>(timer);
+}
+
+// Stops a watch of OnShown, OnModal or OnWindow that has not fired.
+inline void Disarm(const QPointer<QTimer>& watch)
+{
+    if (watch) {
+        watch->stop();
+        watch->deleteLater();
+    }
 }
 
 // Runs the handler on the next modal dialog of the given type once it is
 // shown.
 template <class T>
-void OnModal(std::function<void(T*)> handler)
+QPointer<QTimer> OnModal(std::function<void(T*)> handler)
 {
-    OnShown<T>([] { return dynamic_cast<T*>(QApplication::activeModalWidget()); }, handler);
+    return OnShown<T>([] { return dynamic_cast<T*>(QApplication::activeModalWidget()); }, handler);
 }
 
 // Runs the handler on the next window of the given type that stands on its
 // own (a result window beside the main window) once it is shown.
 template <class T>
-void OnWindow(std::function<void(T*)> handler)
+QPointer<QTimer> OnWindow(std::function<void(T*)> handler)
 {
-    OnShown<T>(
+    return OnShown<T>(
         [] {
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 T* window = dynamic_cast<T*>(widget);

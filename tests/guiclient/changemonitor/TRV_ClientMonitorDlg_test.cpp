@@ -789,8 +789,11 @@ TEST_F(ClientMonitorServer, TouchedFilesAppearWithinTwoSeconds)
     }, 10000));
 
     int followed = 0;
-    client_test::OnModal<TRV_ClientMonitorDlg>([&](TRV_ClientMonitorDlg* window) {
+    bool modal = true;
+    client_test::OnWindow<TRV_ClientMonitorDlg>([&](TRV_ClientMonitorDlg* window) {
         followed = 1;
+        // It stands beside the main window, which stays in use.
+        modal = window->isModal() || QApplication::activeModalWidget() != nullptr;
         EXPECT_EQ(window->windowTitle().toStdString(), "Watch");
         EXPECT_TRUE(WaitUntil([&] { return window->GetStateLabel()->text() == "Active"; }));
         for (const char* name : {"one.txt", "two.txt", "three.txt"})
@@ -826,7 +829,15 @@ TEST_F(ClientMonitorServer, TouchedFilesAppearWithinTwoSeconds)
         window->CloseDialog();
     });
     EXPECT_EQ(s_Client->Window->ViewMonitorTask(taskId, TRV_TASK_STATUS_RUNNING, "Watch"), 1);
-    EXPECT_EQ(followed, 1);
+    EXPECT_TRUE(WaitUntil([&] { return followed == 1; }));
+    EXPECT_FALSE(modal);
+    // Closed, it is gone.
+    EXPECT_TRUE(WaitUntil([&] {
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (dynamic_cast<TRV_ClientMonitorDlg*>(shown) && shown->isVisible())
+                return false;
+        return true;
+    }));
     uint32_t status = 0, session = 0, start = 0, stop = 0, s = 0, c = 0, p = 0;
     double rate = 0;
     ASSERT_EQ(server->GetMonitorStatus(taskId, &status, &session, &start, &stop, &rate, &s, &c, &p), 1);
@@ -841,7 +852,7 @@ TEST_F(ClientMonitorServer, TouchedFilesAppearWithinTwoSeconds)
                status == TRV_TASK_STATUS_COMPLETED;
     })) << status;
     int ended = 0;
-    client_test::OnModal<TRV_ClientMonitorDlg>([&](TRV_ClientMonitorDlg* window) {
+    client_test::OnWindow<TRV_ClientMonitorDlg>([&](TRV_ClientMonitorDlg* window) {
         ended = 1;
         EXPECT_TRUE(WaitUntil([&] { return window->GetChangeList()->topLevelItemCount() == 3; }));
         EXPECT_EQ(window->GetStateLabel()->text().toStdString(), "Completed");
@@ -851,5 +862,11 @@ TEST_F(ClientMonitorServer, TouchedFilesAppearWithinTwoSeconds)
         window->CloseDialog();
     });
     EXPECT_EQ(s_Client->Window->ViewMonitorTask(taskId, TRV_TASK_STATUS_COMPLETED, "Watch"), 1);
-    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(WaitUntil([&] { return ended == 1; }));
+    EXPECT_TRUE(WaitUntil([&] {
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (dynamic_cast<TRV_ClientMonitorDlg*>(shown) && shown->isVisible())
+                return false;
+        return true;
+    }));
 }

@@ -522,3 +522,43 @@ TEST_F(ClientReportsServer, TheHostAndUserStatisticsChartTheChosenReports)
     EXPECT_EQ(usersTitle, "Disk Space Analysis - Disk Space Per User");
     EXPECT_GE(owned, 25001u);
 }
+
+// A report made without owners: the per-user chart says why it is empty and
+// where owners are turned on, in place of "NO DATA TO DISPLAY".
+TEST_F(ClientReportsServer, ThePerUserChartOfReportsWithoutOwnersSaysHowToCollectThem)
+{
+    const std::filesystem::path tree = s_Server->Places.Dir() / "stats-no-owners";
+    std::filesystem::create_directories(tree);
+    std::ofstream(tree / "a.bin") << std::string(3000, 'a');
+
+    Connection connection(s_Server);
+    TRV_ClientReportsDlg browser(nullptr, &connection.Config, &connection.User, &connection.Client,
+                                 &connection.Params, "harbrook", nullptr, connection.Server.get(), "127.0.0.1");
+    ASSERT_EQ(browser.FillDialog(nullptr), 1);
+    FakePrompt prompt;
+    prompt.FileNames = {QString::fromStdString(Analyze(tree, "stats-no-owners.qrp"))};
+    browser.ImportReports();
+    QTreeWidget* view = browser.GetReportView();
+    ASSERT_GE(view->topLevelItemCount(), 1);
+    QTreeWidgetItem* newest = nullptr;
+    for (int i = 0; i < view->topLevelItemCount(); ++i)
+        if (!newest || TRV_ClientReportsView::RowId(view->topLevelItem(i)) > TRV_ClientReportsView::RowId(newest))
+            newest = view->topLevelItem(i);
+    view->clearSelection();
+    view->setCurrentItem(newest);
+
+    std::string empty = "(none)";
+    int users = -1;
+    client_test::OnModal<TRV_HbkUsersDlg>([&](TRV_HbkUsersDlg* window) {
+        users = window->GetUserList()->topLevelItemCount();
+        const char* text = window->EmptyChartText();
+        empty = text ? text : "";
+        TakeScreenshot(window, "user-statistics-without-owners");
+        window->accept();
+    });
+    browser.AnalyzeUsers();
+    EXPECT_EQ(users, 0);
+    EXPECT_NE(empty.find("NO USER NAMES IN THESE REPORTS"), std::string::npos) << empty;
+    EXPECT_NE(empty.find("-show_users"), std::string::npos) << empty;
+    EXPECT_NE(empty.find("\"Process and Show Files User Names\""), std::string::npos) << empty;
+}

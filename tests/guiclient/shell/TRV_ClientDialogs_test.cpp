@@ -2,7 +2,9 @@
 // the connect dialog's checks, the side bar's stored arrangements, the log
 // view's limit and sessions, the about dialog's rows, and the screenshots of
 // the dialogs a test against a server does not open.
+#include <QDesktopServices>
 #include <QGuiApplication>
+#include <QUrl>
 #include <QHeaderView>
 #include <QScreen>
 #include <QMenu>
@@ -10,6 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -65,6 +68,27 @@ std::string ParamsOf(std::vector<const char*> words, int* result)
         text += std::string(field->GetName()) + "=" + field->GetValue() + ";";
     return text;
 }
+
+// Stands in for the desktop's handlers of local files and web addresses.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    UrlCatcher()
+    {
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(scheme, this, "Open");
+    }
+    ~UrlCatcher() override
+    {
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    std::vector<QUrl> Opened;
+
+public slots:
+    void Open(const QUrl& url) { Opened.push_back(url); }
+};
 
 // A key typed into the edit, as the user types it.
 void Press(QLineEdit* edit, const char* key)
@@ -816,7 +840,66 @@ TEST(ClientGuiCommands, RowsShowTheCommandsStateAndKeepTheSelection)
     window.UpdateCommandItems(&commands);
     EXPECT_TRUE(view->topLevelItem(1)->isSelected());
     EXPECT_EQ(view->topLevelItem(1)->text(3).toStdString(), "5 Files\n2.00 KB");
+    // A run that started and ended between two polls: the status is the
+    // same as before, its start and result text are new.
+    TRV_ConfigObj* again = commands.GetConfigObj("40");
+    again->DeleteField("StartDate");
+    again->AddField("StartDate", "20-Dec-2026", 1);
+    again->DeleteField("StatusString");
+    again->AddField("StatusString", "Completed", 1);
+    window.UpdateCommandItems(&commands);
+    EXPECT_EQ(view->topLevelItem(0)->text(2).toStdString(), "20-Dec-2026\n10:00:00");
+    EXPECT_EQ(view->topLevelItem(0)->text(4).toStdString(), "Completed");
     TakeScreenshot(&window, "main-window-commands");
+}
+
+// A command's status icon is a sign of its state that reads at a glance:
+// most of it is the state's colour (not an empty sheet with a small lamp),
+// and no two states share one.
+TEST(ClientGuiCommands, EachStateHasItsOwnFilledIcon)
+{
+    client_test::ClientServer places;
+    places.SaveConnection("admin", "adm1n-pw");
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_ClientGui window(nullptr, &params);
+    ASSERT_EQ(window.LoadConfig(), 1);
+    ASSERT_EQ(window.InitGui(), 1);
+    // Never run, failed, ready, running, paused, pending, with warnings.
+    const uint32_t states[] = {99, 0, 1, 11, 12, 14, 22};
+    TRV_ConfigObj commands("CommandsStatusObj", nullptr);
+    uint32_t id = 60;
+    for (uint32_t state : states) {
+        TRV_ConfigObj* command = commands.AddConfigObj(std::to_string(id).c_str());
+        command->AddField("Id", id++, 1);
+        command->AddField("Name", ("State " + std::to_string(state)).c_str(), 1);
+        command->AddField("StatusCode", state, 1);
+    }
+    window.FillCommandItems(&commands);
+    QTreeWidget* view = reinterpret_cast<QTreeWidget*>(window.GetCommandView());
+    ASSERT_EQ(view->topLevelItemCount(), 7);
+    std::set<std::vector<QRgb>> seen;
+    for (int i = 0; i < view->topLevelItemCount(); ++i) {
+        SCOPED_TRACE(states[i]);
+        const QImage image = view->topLevelItem(i)->icon(0).pixmap(view->iconSize()).toImage().convertToFormat(
+            QImage::Format_ARGB32);
+        ASSERT_FALSE(image.isNull());
+        int coloured = 0;
+        std::vector<QRgb> pixels;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                pixels.push_back(image.pixel(x, y));
+                // Neither background nor white nor the near-black of a frame.
+                if (c.alpha() > 128 && c.saturation() > 60 && c.value() > 80)
+                    ++coloured;
+                else if (c.alpha() > 128 && c.saturation() <= 60 && c.value() > 80 && c.value() < 200)
+                    ++coloured;  // a grey state
+            }
+        }
+        EXPECT_GT(coloured * 100 / (image.width() * image.height()), 40);
+        EXPECT_TRUE(seen.insert(pixels).second) << "another state has the same icon";
+    }
+    TakeScreenshot(&window, "main-window-command-states");
 }
 
 // The disks and shares panel: a new monitors status id rebuilds the rows, an
@@ -870,3 +953,69 @@ TEST(ClientSideBar, TheDisksPanelRebuildsOnlyForANewMonitorsStatusId)
     EXPECT_EQ(list->topLevelItemCount(), 0);
     EXPECT_EQ(panel->GetLastStatusId(), 0xFFFFFFFFu);
 }
+
+// The Help entries and the toolbar's Help open the product's documents
+// installed with the program (here the repository's, for a build run from
+// its tree), a configured address first; one that cannot be opened says why.
+TEST(ClientGuiHelp, EveryEntryOpensItsDocumentOrSaysWhy)
+{
+    client_test::ClientServer places;
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_ClientGui window(nullptr, &params);
+    ASSERT_EQ(window.LoadConfig(), 1);
+    ASSERT_EQ(window.InitGui(), 1);
+    auto find = [&](const QString& text, bool toolbar) -> QAction* {
+        const QList<QAction*> list = toolbar ? window.GetToolBar()->actions() : QList<QAction*>();
+        for (QAction* action : list)
+            if (action->text() == text)
+                return action;
+        for (const auto& [name, action] : window.GetActions())
+            if (!toolbar && action->text() == text)
+                return action;
+        return nullptr;
+    };
+    const struct {
+        const char* Entry;
+        bool Toolbar;
+        const char* Document;
+    } cases[] = {
+        {"View Product Web Page ...", false, "README.md"},
+        {"View Release Notes ...", false, "README.md"},
+        {"View Online Help ...", false, "docs/desktop-client.md"},
+        {"Help", true, "docs/desktop-client.md"},
+    };
+    const std::filesystem::path source = std::filesystem::path(__FILE__).parent_path() / "../../..";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Entry);
+        QAction* action = find(c.Entry, c.Toolbar);
+        ASSERT_NE(action, nullptr);
+        UrlCatcher catcher;
+        FakePrompt prompt;
+        action->trigger();
+        EXPECT_TRUE(prompt.Messages.empty()) << (prompt.Messages.empty() ? "" : prompt.Messages[0].Text);
+        ASSERT_EQ(catcher.Opened.size(), 1u);
+        EXPECT_TRUE(catcher.Opened[0].isLocalFile()) << catcher.Opened[0].toString().toStdString();
+        EXPECT_TRUE(std::filesystem::equivalent(catcher.Opened[0].toLocalFile().toStdString(), source / c.Document))
+            << catcher.Opened[0].toString().toStdString();
+    }
+    // A configured address goes first; one that is not a web address or a
+    // file is not opened, and the message says why and which setting it is.
+    ASSERT_EQ(window.GetServerConfig()->SetOnlineHelpUrl("https://help.example.org/harbrook"), 1);
+    {
+        UrlCatcher catcher;
+        find("View Online Help ...", false)->trigger();
+        ASSERT_EQ(catcher.Opened.size(), 1u);
+        EXPECT_EQ(catcher.Opened[0].toString().toStdString(), "https://help.example.org/harbrook");
+    }
+    ASSERT_EQ(window.GetServerConfig()->SetOnlineHelpUrl("ftp://help.example.org/"), 1);
+    UrlCatcher catcher;
+    FakePrompt prompt;
+    find("Help", true)->trigger();
+    EXPECT_TRUE(catcher.Opened.empty());
+    ASSERT_EQ(prompt.Messages.size(), 1u);
+    EXPECT_EQ(prompt.Messages[0].Title, "Help");
+    EXPECT_NE(prompt.Messages[0].Text.find("ftp://help.example.org/"), std::string::npos);
+    EXPECT_NE(prompt.Messages[0].Text.find("OnlineHelpUrl"), std::string::npos);
+}
+
+#include "TRV_ClientDialogs_test.moc"

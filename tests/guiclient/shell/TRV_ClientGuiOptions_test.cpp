@@ -287,3 +287,69 @@ TEST(ClientGuiOptions, APostgreSqlDatabaseChosenInTheOptionsIsTheOneTheReportWin
     EXPECT_EQ(server.Stop(), 0);
     EXPECT_FALSE(AnyFileHolds(server.Places.Dir().Path(), kPassword));
 }
+
+// On a server set up from the README (users made with -server_add_user, no
+// account on the "Server" page) the options save through the session that
+// is logged on: nothing is asked, and no password is kept in a form that
+// can be read back. Forwarding reports still needs the page's account.
+TEST(ClientGuiOptions, OptionsSaveWithTheSessionAndKeepNoReadablePassword)
+{
+    client_test::ConnectedClient client;
+    ASSERT_TRUE(client.Start());
+    client_test::ClientServer& server = client.Server;
+    FakePrompt& prompt = client.Prompt;
+    std::unique_ptr<TRV_ClientGui>& window = client.Window;
+    ASSERT_TRUE(WaitUntil([&] { return window->GetInterface() && window->GetPermissions() != 0; }));
+
+    std::string serverPassword = "(not seen)";
+    std::string forwardRefusal;
+    client_test::OnModal<TRV_HbkOptionsDlg>([&](TRV_HbkOptionsDlg* dialog) {
+        TRV_HbkOptionsTab* tab = nullptr;
+        ASSERT_EQ(dialog->GetTab("Server", &tab), 1);
+        auto* serverPage = static_cast<TRV_HbkOptionsTabU*>(tab);
+        serverPassword = serverPage->GetPasswordEdit()->text().toStdString();
+        // Forwarding reports without the account: refused, and says why.
+        for (QCheckBox* box : serverPage->findChildren<QCheckBox*>())
+            if (box->text() == "Send All Reports To Server:")
+                box->setChecked(true);
+        prompt.Messages.clear();
+        dialog->GetSaveButton()->click();
+        if (!prompt.Messages.empty())
+            forwardRefusal = prompt.Messages[0].Text;
+        for (QCheckBox* box : serverPage->findChildren<QCheckBox*>())
+            if (box->text() == "Send All Reports To Server:")
+                box->setChecked(false);
+        prompt.Messages.clear();
+        ASSERT_EQ(dialog->GetTab("Users", &tab), 1);
+        auto* users = static_cast<TRV_HbkOptionsTabUsers*>(tab);
+        client_test::OnModal<TRV_HbkUserDlg>([](TRV_HbkUserDlg* account) {
+            account->GetUserNameEdit()->setText("reader");
+            account->GetPasswordEdit()->setText("Re4der-pw-2");
+            account->GetOkButton()->click();
+        });
+        users->AddUser();
+        dialog->GetSaveButton()->click();
+        // A save that was refused leaves the dialog open: the test goes on.
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    window->ServerOptions();
+    EXPECT_EQ(serverPassword, "");
+    EXPECT_NE(forwardRefusal.find("Harbrook Server password is empty."), std::string::npos) << forwardRefusal;
+    EXPECT_NE(forwardRefusal.find("Send All Reports To Server:"), std::string::npos) << forwardRefusal;
+    for (const auto& asked : prompt.Messages)
+        ADD_FAILURE() << asked.Title << ": " << asked.Text;
+
+    ProgramRun run;
+    run.Args = {"-server_show_reports", "-port", std::to_string(server.Port), "-user", "reader"};
+    run.Env = server.Places.Env;
+    run.Env["HARBROOK_SERVER_PASSWORD"] = "Re4der-pw-2";
+    ProgramResult shown = RunProgram(HBK_CLI_PROGRAM, run);
+    EXPECT_EQ(shown.ExitCode, 0) << shown.Output;
+    window.reset();
+    EXPECT_EQ(server.Stop(), 0);
+    EXPECT_FALSE(AnyFileHolds(server.Places.Dir().Path(), "Re4der-pw-2"));
+    // The server account's own password (not the client's sealed
+    // connection, "ConnectPassword") is stored nowhere.
+    EXPECT_FALSE(AnyFileHolds(server.Places.Dir().Path(), " Password={HBK-AES256GCM}"));
+}

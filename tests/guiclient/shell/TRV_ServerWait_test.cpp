@@ -224,7 +224,7 @@ TEST(ServerWait, ACancelledTaskListOpensNoTasksWindow)
     TRV_ClientGui* window = stalled.Window.get();
     FakePrompt prompt;
     int opened = 0;
-    client_test::OnModal<TRV_ClientTasksDlg>([&](TRV_ClientTasksDlg* dialog) {
+    const QPointer<QTimer> watch = client_test::OnModal<TRV_ClientTasksDlg>([&](TRV_ClientTasksDlg* dialog) {
         ++opened;
         TakeScreenshot(dialog, "tasks-after-cancel");
         dialog->reject();
@@ -236,6 +236,7 @@ TEST(ServerWait, ACancelledTaskListOpensNoTasksWindow)
     stalled.Proxy->Stall();
     window->ManageTasks();
     QObject::disconnect(shown);
+    client_test::Disarm(watch);
     EXPECT_EQ(opened, 0);
     for (const auto& asked : prompt.Messages)
         ADD_FAILURE() << asked.Text;

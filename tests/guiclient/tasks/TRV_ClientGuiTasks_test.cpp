@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <set>
 
 #include "ClientTestSupport.h"
+#include "changelists/TRV_FimChangeListDlg.h"
 #include "commands/TRV_Command.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "controls/TRV_HbkStatusList.h"
@@ -722,4 +724,57 @@ TEST_F(ClientGuiTasks, ARealTimeSyncCommandIsSavedAndEdited)
     });
     EXPECT_EQ(s_Window->EditCommand("Live Mirror"), 0);
     EXPECT_EQ(edited, 1);
+}
+
+// An integrity check that found changes leads from its progress window to
+// the change list, as a finished analysis leads to its result window.
+TEST_F(ClientGuiTasks, AnIntegrityCheckThatFoundChangesOpensTheChangeList)
+{
+    const std::string watched = Root() + "/fim-tree";
+    std::filesystem::create_directories(watched);
+    std::ofstream(watched + "/kept.conf") << "one";
+    ASSERT_TRUE(Import("Etc Watch", "<fim name='Etc Watch'>\n  <inputs mode='SAVED-LIST'><dir>" + watched +
+                                        "</dir></inputs>\n</fim>\n"));
+    // The baseline, then a change.
+    uint32_t update = 0;
+    ASSERT_EQ(s_Window->GetInterface()->StartFimUpdate("Etc Watch", &update), 1);
+    ASSERT_TRUE(WaitUntil([&] {
+        uint32_t type = 0, status = 11, files = 0, errors = 0, mode = 0;
+        uint64_t space = 0;
+        char text[260] = "", progress[260] = "";
+        return s_Window->GetInterface()->GetTaskStatus(update, &type, &status, text, progress, &files, &space, &errors,
+                                                       &mode) &&
+               status != 11 && status != 14 && status != 10;
+    }));
+    std::ofstream(watched + "/kept.conf") << "one and a change";
+    QTreeWidgetItem* row = ShowRow("Etc Watch");
+    ASSERT_NE(row, nullptr);
+    SelectOnly(row);
+    int progress = 0;
+    client_test::OnModal<TRV_ClientProcessDlg>([&](TRV_ClientProcessDlg* dialog) {
+        progress = 1;
+        EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible() || dialog->GetTaskStatus() == 23; }));
+        if (dialog->isVisible()) {
+            TakeScreenshot(dialog, "client_integrity_changes_progress");
+            // It goes by itself, as after a completed run.
+            EXPECT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }, 3000));
+            if (dialog->isVisible())
+                dialog->GetHideButton()->click();
+        }
+    });
+    int shown = 0;
+    int changes = -1;
+    client_test::OnWindow<TRV_FimChangeListDlg>([&](TRV_FimChangeListDlg* dialog) {
+        shown = 1;
+        if (auto* list = dialog->findChild<QTreeView*>())
+            changes = list->model() ? list->model()->rowCount() : -1;
+        TakeScreenshot(dialog, "client_integrity_change_list");
+        dialog->reject();
+    });
+    FakePrompt prompt;
+    prompt.Answer = QMessageBox::Yes;
+    s_Window->StartCommand();
+    EXPECT_EQ(progress, 1);
+    EXPECT_TRUE(WaitUntil([&] { return shown == 1; }));
+    EXPECT_GT(changes, 0);
 }

@@ -20,6 +20,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "dialogs/TRV_EntryDlg.h"
 #include "guiviews/ViewsTestSupport.h"
+#include "filetools/TRV_FilePropDlg.h"
 #include "guiwidgets/GuiTest.h"
 #include "sql/TRV_SqlInterface.h"
 
@@ -154,3 +155,28 @@ TEST_F(TopFilesFixture, ReportClipboardAndDatabase)
 }
 
 }  // namespace
+
+// Properties of several selected files show the selection form ("3 Files
+// Selected"), as in the disk space top files window.
+TEST_F(TopFilesFixture, PropertiesOfASelectionShowTheSelectionForm)
+{
+    TRV_ClsFilesDlg dialog(nullptr, &Config, &User, nullptr, nullptr, &List);
+    ASSERT_EQ(dialog.FillDialog(), 1);
+    QTreeWidget* view = dialog.GetView();
+    ASSERT_GE(view->topLevelItemCount(), 3);
+    view->clearSelection();
+    view->setCurrentItem(view->topLevelItem(0));
+    for (int i = 0; i < 3; ++i)
+        view->topLevelItem(i)->setSelected(true);
+    std::string shown;
+    {
+        ModalDriver driver([&](QWidget* modal) {
+            if (auto* properties = dynamic_cast<TRV_FilePropDlg*>(modal)) {
+                shown = properties->GetSelectString();
+                properties->reject();
+            }
+        });
+        dialog.FileProperties();
+    }
+    EXPECT_EQ(shown, "3 Files Selected");
+}

@@ -28,6 +28,8 @@
 #include "guiviews/ViewsTestSupport.h"
 #include "guiviews/classification/ClsReportFixture.h"
 #include "guiwidgets/GuiTest.h"
+#include "reportstore/TRV_HbkReportFiles.h"
+#include "settings/actions/TRV_ReportAction.h"
 #include "text/TRV_String.h"
 
 namespace {
@@ -196,6 +198,32 @@ TEST_F(ClsWindowFixture, CategoryExportMatchesTheUtilitysClassification)
 }  // namespace
 
 namespace {
+
+// Every format saved from the window carries the run's "Status" row, as the
+// utility's own reports do.
+TEST_F(ClsWindowFixture, SavedReportsCarryTheStatusRowInEveryFormat)
+{
+    TRV_HbkClsDlg window(nullptr, &Config, &User, nullptr, nullptr, &Report, 0);
+    window.UpdateDialog();
+    tagTRV_HBK_REPORT_OPTIONS options{};
+    options.Levels = 1000;
+    options.ItemsPerLevel = 100;
+    const struct {
+        uint32_t Format;
+        const char* Extension;
+    } formats[] = {{TRV_REPORT_FORMAT_TEXT, "txt"}, {TRV_REPORT_FORMAT_CSV, "csv"}, {TRV_REPORT_FORMAT_HTML, "html"},
+                   {TRV_REPORT_FORMAT_XML, "xml"}, {TRV_REPORT_FORMAT_JSON, "json"}};
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.Extension);
+        const std::string path = Dir / (std::string("status.") + f.Extension);
+        ASSERT_EQ(window.DoSaveReport(path.c_str(), f.Format, 5, options), 1);
+        const std::string text = ReadText(path);
+        // "Status", or the XML's <status>.
+        EXPECT_TRUE(text.find("Status") != std::string::npos || text.find("<status>") != std::string::npos)
+            << text.substr(0, 2000);
+        EXPECT_NE(text.find("Operation Successfully Completed"), std::string::npos) << text.substr(0, 2000);
+    }
+}
 
 TEST_F(ClsWindowFixture, SavesReportsAndOffersTheClassificationTypes)
 {

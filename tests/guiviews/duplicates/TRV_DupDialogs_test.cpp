@@ -18,6 +18,7 @@
 #include "controls/TRV_ToolButton.h"
 #include "dup/TRV_DupActionProc.h"
 #include "duplicates/TRV_DupPreviewDlg.h"
+#include "opdialogs/dup/TRV_DupOptionsDlg.h"
 #include "dup/TRV_DupReport.h"
 #include "duplicates/TRV_DupReportInfoDlg.h"
 #include "duplicates/TRV_DupSaveReportDlg.h"
@@ -295,6 +296,45 @@ TEST_F(DupDialogsFixture, PreviewCheckBoxesCountAndGateExecute)
     ASSERT_EQ(prompt.Messages.size(), 1u);
     EXPECT_EQ(prompt.Messages[0].Text.rfind("There will be no way to restore deleted or moved files.", 0), 0u);
     EXPECT_EQ(prompt.Messages[0].Default, QMessageBox::No);
+}
+
+// The preview's "Options" opens the duplicates options on their Advanced
+// page only; the performance mode chosen there is the removal's.
+TEST_F(DupDialogsFixture, PreviewOptionsOpenTheAdvancedPageAndSetTheRemovalsPace)
+{
+    Set->SelectNewestDuplicates();
+    Set->SetActionType(2);
+    Report.UpdateSelectedCounters();
+    TRV_DupActionProc executor(&Config, &User, nullptr);
+    ASSERT_EQ(executor.Init(&Report), 1);
+    TRV_DupPreviewDlg preview(nullptr, &Config, &User, nullptr, &executor);
+    preview.FillDialog();
+    ASSERT_NE(preview.GetOptionsButton(), nullptr);
+    EXPECT_EQ(preview.GetOptionsButton()->text().toStdString(), "Options");
+    preview.show();
+    TakeScreenshot(&preview, "dup-removal-preview");
+    std::vector<std::string> pages;
+    std::string title;
+    ModalDriver driver([&](QWidget* modal) {
+        auto* options = dynamic_cast<TRV_DupOptionsDlg*>(modal);
+        if (!options)
+            return;
+        title = options->windowTitle().toStdString();
+        pages.clear();
+        for (int i = 0; i < options->GetTabList()->topLevelItemCount(); ++i)
+            pages.push_back(options->GetTabList()->topLevelItem(i)->text(1).toStdString());
+        auto boxes = options->findChildren<QComboBox*>();
+        for (QComboBox* box : boxes)
+            if (box->findText("Low Speed") >= 0)
+                box->setCurrentIndex(box->findText("Low Speed"));
+        TakeScreenshot(options, "dup-removal-preview-options");
+        options->Accept();
+    });
+    preview.GetOptionsButton()->click();
+    EXPECT_EQ(title, "Duplicate Files Search Options");
+    EXPECT_EQ(pages, std::vector<std::string>{"Advanced"});
+    EXPECT_EQ(preview.GetOperation()->GetProcessOptions()->GetPerfMode(), 2u);
+    EXPECT_EQ(executor.GetPerformanceMode(), 2u);
 }
 
 TEST_F(DupDialogsFixture, WindowSavesNativeAndTextReports)

@@ -2,12 +2,16 @@
 // rows and counts against the utility's own text report, going into and out
 // of directories, saving a report that equals the utility's file, the save
 // dialog's choices, and a window over a million files.
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,9 +23,13 @@
 #include <gtest/gtest.h>
 
 #include "config/TRV_HbkConfig.h"
+#include "filetools/TRV_FilePropDlg.h"
+#include "status/TRV_StatusLabel.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "charts/TRV_ChartDlgBase.h"
 #include "guiwidgets/GuiTest.h"
+#include "reportdocs/TRV_ChartData.h"
 #include "guiwidgets/opdialogs/OpDlgTest.h"
 #include "savereport/TRV_SaveReportOptions.h"
 #include "space/TRV_SizeSaveReportDlg.h"
@@ -128,6 +136,30 @@ TEST_F(SizeFixture, GoesIntoDirectoriesAndBackUp)
     while (window.GetUpButton()->isEnabled())
         window.GoUp();
     EXPECT_EQ(window.GetCurrentDirectory(), Report.GetSizeTree());
+}
+
+// A double click on a file row shows the file's properties; on a directory
+// row it opens the directory.
+TEST_F(SizeFixture, ADoubleClickOnAFileShowsItsProperties)
+{
+    TRV_HbkSizeDlg window(nullptr, &Config, &User, &Params, nullptr, &Report, 0);
+    ASSERT_EQ(window.UpdateDialog(), 1);
+    TRV_SizeView* view = window.GetSizeView();
+    std::string shown;
+    {
+        ModalDriver driver([&](QWidget* modal) {
+            if (auto* dialog = dynamic_cast<TRV_FilePropDlg*>(modal)) {
+                shown = dialog->GetStatusLabel()->GetStatusText();
+                TakeScreenshot(dialog, "disk-space-file-properties");
+                dialog->reject();
+            }
+        });
+        // top.txt is the second row.
+        view->setCurrentIndex(window.GetSizeModel()->index(1, 1));
+        window.ItemClicked(view->currentIndex());
+    }
+    EXPECT_NE(shown.find("top.txt"), std::string::npos) << shown;
+    EXPECT_EQ(window.GetPathLabel()->text().toStdString(), Root);
 }
 
 TEST_F(SizeFixture, SavedReportsEqualTheUtilitysFiles)
@@ -298,4 +330,114 @@ TEST_F(SizeFixture, WindowScreenshot)
     TakeScreenshot(&dialog, "disk_space_save_report");
     dialog.AdvancedOptions();
     TakeScreenshot(&dialog, "disk_space_save_report_advanced");
+}
+
+namespace {
+
+// A report of two inputs in different trees, beside a directory that was
+// not analysed: /usr/share and /var, not /usr.
+struct TwoInputsFixture : SizeFixture {
+    std::string Share;
+    std::string Var;
+
+    void SetUp() override
+    {
+        Share = Dir.Path() + "/two/usr/share";
+        Var = Dir.Path() + "/two/var";
+        std::system(("mkdir -p " + Share + "/man " + Var + " " + Dir.Path() + "/two/usr/lib").c_str());
+        space_test::WriteFile(Share + "/doc.txt", 300);
+        space_test::WriteFile(Share + "/man/page.1", 40);
+        space_test::WriteFile(Var + "/log.txt", 7000);
+        space_test::WriteFile(Dir.Path() + "/two/usr/lib/big.so", 50000);
+        const std::string command = "HOME=" + Dir.Path() + " HARBROOK_STATE_DIR=" + Dir.Path() + " " +
+                                    HBK_CLI_PROGRAM + " -analyze -dir " + Share + " " + Var + " -save_report " +
+                                    Dir.Path() + "/two.qrp -quiet > " + Dir.Path() + "/two.txt 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(Dir.Path() + "/two.txt");
+        uint32_t error = 0;
+        ASSERT_EQ(Report.Load((Dir.Path() + "/two.qrp").c_str(), 1, nullptr, &error), 1) << error;
+    }
+};
+
+}  // namespace
+
+// The inputs are the top rows, each with its own totals, never a directory
+// above them that holds only part of what is in it; up from an input comes
+// back to them.
+TEST_F(TwoInputsFixture, SeveralInputsAreTheTopRows)
+{
+    TRV_HbkSizeDlg window(nullptr, &Config, &User, &Params, nullptr, &Report, 0);
+    ASSERT_EQ(window.UpdateDialog(), 1);
+    auto expectTop = [&] {
+        EXPECT_TRUE(window.IsAtTopRows());
+        const std::vector<Row> rows = Rows(window);
+        ASSERT_EQ(rows.size(), 2u);
+        // Largest first, as the report sorts.
+        EXPECT_EQ(rows[0].Name, Var);
+        EXPECT_EQ(rows[0].Files, "1");
+        EXPECT_EQ(rows[0].Size, SizeText(7000));
+        EXPECT_EQ(rows[1].Name, Share);
+        EXPECT_EQ(rows[1].Files, "2");
+        EXPECT_EQ(rows[1].Dirs, "1");
+        EXPECT_EQ(rows[1].Size, SizeText(340));
+        EXPECT_EQ(window.GetCountsLabel()->text().toStdString(), "3 Files, " + SizeText(7340));
+        EXPECT_EQ(window.GetPathLabel()->text().toStdString(), "Inputs: " + Share + "; " + Var);
+        EXPECT_FALSE(window.GetUpButton()->isEnabled());
+    };
+    expectTop();
+    // Wide enough for the test's long paths in the Name column.
+    window.resize(1000, 520);
+    TakeScreenshot(&window, "space_two_inputs");
+    // The directory chart of the top charts the inputs.
+    QAction* directoryChart = nullptr;
+    for (QAction* action : window.GetChartsButton()->menu()->actions()) {
+        if (!action->isSeparator() && action->data().toUInt() == 17u)
+            directoryChart = action;
+    }
+    ASSERT_NE(directoryChart, nullptr);
+    std::vector<std::string> charted;
+    ModalDriver driver([&](QWidget* modal) {
+        auto* dialog = qobject_cast<TRV_ChartDlgBase*>(modal);
+        if (!dialog)
+            return;
+        TRV_ChartData* first = dialog->GetChartList()->GetHead()->m_Item;
+        for (auto* node = first->GetValueList()->GetHead(); node; node = node->m_Next)
+            charted.push_back(node->m_Item->Name);
+        dialog->accept();
+    });
+    directoryChart->trigger();
+    std::sort(charted.begin(), charted.end());
+    EXPECT_EQ(charted, (std::vector<std::string>{Share, Var}));
+
+    // Into /usr/share by a double click, and up back to the inputs.
+    TRV_SizeView* view = window.GetSizeView();
+    view->setCurrentIndex(window.GetSizeModel()->index(1, 1));
+    window.ItemClicked(view->currentIndex());
+    EXPECT_FALSE(window.IsAtTopRows());
+    EXPECT_EQ(window.GetPathLabel()->text().toStdString(), Share);
+    EXPECT_TRUE(window.GetUpButton()->isEnabled());
+    std::vector<Row> rows = Rows(window);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Name, "doc.txt");
+    EXPECT_EQ(rows[1].Name, "man");
+    EXPECT_EQ(window.OpenDirectory("man"), 1);
+    window.GoUp();
+    EXPECT_EQ(window.GetPathLabel()->text().toStdString(), Share);
+    window.GoUp();
+    expectTop();
+    EXPECT_EQ(window.OpenDirectory(Var.c_str()), 1);
+    EXPECT_EQ(window.GetCountsLabel()->text().toStdString(), "1 File, " + SizeText(7000));
+    window.GoUp();
+    expectTop();
+
+    // An input taken away (a move of the whole input) leaves the list.
+    view->selectionModel()->select(window.GetSizeModel()->index(1, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(window.DeleteSelectedItems({Share}), 1);
+    window.UpdateSizeView();
+    window.UpdateStatusString();
+    rows = Rows(window);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Name, Var);
+    EXPECT_EQ(window.GetCountsLabel()->text().toStdString(), "1 File, " + SizeText(7000));
+    EXPECT_EQ(Report.GetTotalFiles(), 1u);
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "filetools/TRV_FilePropDlg.h"
 #include "guiwidgets/GuiTest.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "rules/kinds/TRV_SearchRuleTime.h"
@@ -173,4 +174,35 @@ TEST_F(TopFixture, TheDiskSpaceWindowOpensThemFromItsMenu)
     });
     menu->actions()[0]->trigger();
     EXPECT_EQ(heading.rfind("Top ", 0), 0u) << heading;
+}
+
+// Properties of several selected files show the selection form ("3 Files
+// Selected"); of one, that file's own pages.
+TEST_F(TopFixture, PropertiesOfASelectionShowTheSelectionForm)
+{
+    TRV_SizeFilesDlg window(nullptr, &Config, &User, &Params, nullptr, nullptr);
+    ASSERT_EQ(window.Init(&Report, nullptr, 0, nullptr), 1);
+    WaitDone(window);
+    QTreeWidget* view = window.GetView();
+    ASSERT_GE(view->topLevelItemCount(), 3);
+    for (int selected : {3, 1}) {
+        SCOPED_TRACE(selected);
+        view->clearSelection();
+        view->setCurrentItem(view->topLevelItem(0));
+        for (int i = 0; i < selected; ++i)
+            view->topLevelItem(i)->setSelected(true);
+        std::string shown;
+        {
+            ModalDriver driver([&](QWidget* modal) {
+                if (auto* dialog = dynamic_cast<TRV_FilePropDlg*>(modal)) {
+                    shown = dialog->GetSelectString();
+                    if (selected == 3)
+                        TakeScreenshot(dialog, "top-files-selection-properties");
+                    dialog->reject();
+                }
+            });
+            window.FileProperties();
+        }
+        EXPECT_EQ(shown, selected == 3 ? "3 Files Selected" : "1 File Selected");
+    }
 }

@@ -11,33 +11,9 @@
 #include "common/TRV_OpenWithDlg.h"
 #include "common/TRV_ShellExecute.h"
 #include "guiwidgets/GuiTest.h"
+#include "guiwidgets/UrlCatcher.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
-
-namespace {
-
-// Stands in for the desktop's handlers of the schemes it registers for.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    UrlCatcher()
-    {
-        for (const char* scheme : {"http", "https", "file", "ftp", "javascript"})
-            QDesktopServices::setUrlHandler(scheme, this, "Open");
-    }
-    ~UrlCatcher() override
-    {
-        for (const char* scheme : {"http", "https", "file", "ftp", "javascript"})
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-    std::vector<std::string> Opened;
-
-public slots:
-    void Open(const QUrl& url) { Opened.push_back(url.toString().toStdString()); }
-};
-
-}  // namespace
 
 TEST(ShellExecute, OpensWebAddressesAndExistingFilesOnly)
 {
@@ -144,4 +120,3 @@ TEST(ShellExecute, OpenWithListsTheTypesApplicationsAndBuildsTheirCommand)
     EXPECT_EQ(TRV_OpenWithDlg::BuildCommand("", "/d/a", "", &program, &arguments), 0);
 }
 
-#include "TRV_ShellExecute_test.moc"

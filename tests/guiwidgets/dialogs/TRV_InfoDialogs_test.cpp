@@ -2,6 +2,10 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTreeWidget>
+#include <QKeyEvent>
+
+#include <functional>
+#include <memory>
 
 #include "guiwidgets/GuiTest.h"
 #include "support/ReportCapture.h"
@@ -11,6 +15,7 @@
 #include "dialogs/TRV_FieldDlg.h"
 #include "dialogs/TRV_ListDlg.h"
 #include "dialogs/TRV_ReportInfoDlg.h"
+#include "options/TRV_HbkUserDlg.h"
 
 TEST(GuiEntryDlg, EightEntriesAtMostEachAdding34Pixels)
 {
@@ -133,4 +138,55 @@ TEST(GuiDialogScreenshot, EntryAndInfoFamily)
     object.AddField("Files", "12", 1);
     info.FillDialog(&object);
     TakeScreenshot(&info, "report_info_dialog");
+}
+
+// A name dialog opens with the focus in its first field, so that what is typed at once is kept.
+TEST(GuiNameDialogs, OpenWithTheFocusInTheFirstField)
+{
+    struct Case {
+        const char* Name;
+        std::function<QDialog*()> Make;
+        std::function<QWidget*(QDialog*)> First;
+    };
+    const Case cases[] = {
+        {"command name",
+         [] {
+             auto* dialog = new TRV_EntryDlg(nullptr, "Add Disk Space Analysis Command", 0);
+             dialog->AddEntry("Command Name:", "", 130);
+             return dialog;
+         },
+         [](QDialog* dialog) { return static_cast<TRV_EntryDlg*>(dialog)->GetEdit(0); }},
+        {"two entries",
+         [] {
+             auto* dialog = new TRV_EntryDlg(nullptr, "Login", 1);
+             dialog->AddEntry("User:", "", 64);
+             dialog->AddEntry("Password:", "", 64);
+             return dialog;
+         },
+         [](QDialog* dialog) { return static_cast<TRV_EntryDlg*>(dialog)->GetEdit(0); }},
+        {"add user", [] { return new TRV_HbkUserDlg(nullptr, 1); },
+         [](QDialog* dialog) { return dialog->findChildren<QLineEdit*>().value(0); }},
+        {"edit user", [] { return new TRV_HbkUserDlg(nullptr, 0); },
+         [](QDialog* dialog) { return dialog->findChildren<QLineEdit*>().value(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::unique_ptr<QDialog> dialog(c.Make());
+        QWidget* first = c.First(dialog.get());
+        ASSERT_NE(first, nullptr);
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == dialog.get(); }));
+        EXPECT_EQ(QApplication::focusWidget(), first);
+        for (QChar ch : QString("typed")) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(QApplication::focusWidget(), &key);
+        }
+        EXPECT_EQ(static_cast<QLineEdit*>(first)->text(), "typed");
+        if (c.Name == std::string("two entries")) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(first, &tab);
+            EXPECT_EQ(QApplication::focusWidget(), static_cast<TRV_EntryDlg*>(dialog.get())->GetEdit(1));
+        }
+    }
 }

@@ -139,10 +139,11 @@ TEST(GuiHbkOptionsDlg, TheMaskChoosesThePagesInTheirOrder)
     EXPECT_EQ(dialog.GetTab("General", &tab), 1);
 }
 
-// A refusal of an empty server account names the page and the field, and
-// says why the server needs it.
-constexpr const char* kNoServerUser = "Harbrook Server user name is empty. (field \"Server User Name:\")\n\nSet it on the \"Server\" page of the options: the server checks this account when a client logs on, and presents it when it forwards reports to another server.";
-constexpr const char* kNoServerPassword = "Harbrook Server password is empty. (field \"Server Password:\")\n\nSet it on the \"Server\" page of the options: the server checks this account when a client logs on, and presents it when it forwards reports to another server.";
+// The server account is needed only to forward reports ("Send All Reports
+// To Server:"): a refusal of an empty one names the page and the field, and
+// says why.
+constexpr const char* kNoServerUser = "Harbrook Server user name is empty. (field \"Server User Name:\")\n\nSet it on the \"Server\" page of the options: the server logs on to the server of \"Send All Reports To Server:\" with this account to forward its reports.";
+constexpr const char* kNoServerPassword = "Harbrook Server password is empty. (field \"Server Password:\")\n\nSet it on the \"Server\" page of the options: the server logs on to the server of \"Send All Reports To Server:\" with this account to forward its reports.";
 
 TEST(GuiHbkOptionsDlg, SaveRaisesTheFirstFailingPageOnlyAndCancelWritesNothing)
 {
@@ -150,6 +151,7 @@ TEST(GuiHbkOptionsDlg, SaveRaisesTheFirstFailingPageOnlyAndCancelWritesNothing)
     FakePrompt prompt;
     c.User.SetDataDirectory("");
     c.User.SetUserName("");
+    c.User.SetSendReports(1);
     TRV_HbkOptionsDlg dialog(nullptr, &c.Config, &c.User, &c.Params, 0x7FD, 0);
     dialog.FillDialog();
     dialog.show();
@@ -315,10 +317,17 @@ TEST(GuiHbkOptionsPages, RefusalsNameTheFirstFailingField)
              d->GetUserEdit()->setText("harbrook");
          },
          "Warning", "ODBC user password is empty."},
-        {"server both empty", [](Configs& c) { return new TRV_HbkOptionsTabU(nullptr, &c.Config, &c.User); },
+        {"server both empty",
+         [](Configs& c) {
+             c.User.SetSendReports(1);
+             return new TRV_HbkOptionsTabU(nullptr, &c.Config, &c.User);
+         },
          [](TRV_HbkOptionsTab*) {}, "Error", kNoServerUser},
         {"server password",
-         [](Configs& c) { return new TRV_HbkOptionsTabU(nullptr, &c.Config, &c.User); },
+         [](Configs& c) {
+             c.User.SetSendReports(1);
+             return new TRV_HbkOptionsTabU(nullptr, &c.Config, &c.User);
+         },
          [](TRV_HbkOptionsTab* t) { static_cast<TRV_HbkOptionsTabU*>(t)->GetUserNameEdit()->setText(" "); }, "Error",
          kNoServerPassword},
         {"mail source", [](Configs& c) { return new TRV_HbkOptionsTabN(nullptr, &c.Config, &c.User, &c.Params); },

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -600,3 +601,54 @@ TEST_F(AgentTasksTest, APreviewsPlanUploadedUnderItsNameGivesOnlyItsTicks)
 }
 
 }  // namespace
+
+// A command whose task is gone (deleted, or lost with a restart of the
+// server, which keeps no task ids of commands) shows how its last run
+// ended and when it started, never "Idle"; one that never ran is idle.
+TEST_F(AgentTasksTest, ACommandWithoutItsTaskShowsHowItsLastRunEnded)
+{
+    AddCommand("Space", 3);
+    AddCommand("Never", 3);
+    auto client = Connect();
+    uint32_t taskId = TRV_NO_ID;
+    ASSERT_EQ(client->StartCommand("Space", 1, &taskId), 1);
+    TRV_TaskRef task;
+    ASSERT_EQ(m_Controller.GetTaskManager()->GetTask(taskId, &task), 1);
+    ASSERT_TRUE(PollAgentTasks([&] { return task->GetStatus() != 11 && task->GetStatus() != 14; }));
+    const uint32_t ended = task->GetStatus();
+    ASSERT_NE(ended, 10u);
+    task = TRV_TaskRef();
+    // A restart: the saved command list read back, no task behind it.
+    TRV_HbkConfigUser* user = m_Controller.GetUserConfig();
+    {
+        std::lock_guard<std::mutex> guard(user->GetLock());
+        TRV_CommandInfo* info = nullptr;
+        ASSERT_EQ(user->GetCommandList()->GetCommandInfo("Space", &info), 1);
+        TRV_ConfigObj stored("Command", nullptr);
+        ASSERT_EQ(info->Serialize(&stored), 1);
+        TRV_CommandInfo reread;
+        ASSERT_EQ(reread.Deserialize(&stored), 1);
+        *info = reread;
+    }
+    ASSERT_EQ(m_Controller.GetTaskManager()->DeleteTask(taskId), 1);
+    TRV_ConfigObj* list = nullptr;
+    ASSERT_EQ(client->GetCommandStatusList(&list), 1);
+    std::unique_ptr<TRV_ConfigObj> owned(list);
+    std::map<std::string, std::pair<uint32_t, std::string>> shown;
+    TRV_Field* field = nullptr;
+    for (uint32_t i = 0; list && list->GetFieldByIndex(i, &field); ++i) {
+        if (!field->IsConfigObj())
+            continue;
+        auto* command = static_cast<TRV_ConfigObj*>(field);
+        uint32_t status = 99;
+        command->GetField("StatusCode", &status);
+        const char* date = command->GetField("StartDate");
+        shown[command->GetField("Name")] = {status, date ? date : ""};
+    }
+    ASSERT_EQ(shown.count("Space"), 1u);
+    EXPECT_EQ(shown["Space"].first, ended);
+    EXPECT_FALSE(shown["Space"].second.empty());
+    ASSERT_EQ(shown.count("Never"), 1u);
+    EXPECT_EQ(shown["Never"].first, 10u);
+    EXPECT_EQ(shown["Never"].second, "");
+}

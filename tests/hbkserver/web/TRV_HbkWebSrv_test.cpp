@@ -605,6 +605,36 @@ TEST_F(WebServerTest, PagesRunOnlyTheServersScriptFiles)
     EXPECT_NE(Get("/status" + sid, &session).Body.find("src='resources/page.js'"), std::string::npos);
 }
 
+// The Ports page shows the ports the server runs on, and says which the
+// configuration holds and what a save writes.
+TEST_F(WebServerTest, ThePortsPageShowsTheRunningPortsAndWhatASaveWrites)
+{
+    const WebSession session = Login();
+    const std::string sid = session.Id;
+    TRV_HbkConfigUser* user = m_Ctrl->GetUserConfig();
+    const unsigned control = m_Ctrl->GetControlPort();
+    const unsigned web = m_Ctrl->GetWebServerPort();
+    ASSERT_NE(control, 0u);
+    ASSERT_NE(web, 0u);
+    {
+        std::lock_guard<std::mutex> guard(user->GetLock());
+        user->SetControlPort(static_cast<uint16_t>(control == 8094 ? 8095 : 8094));
+        user->SetWebServerPort(static_cast<uint16_t>(web == 80 ? 81 : 80));
+    }
+    const std::string body = Get("/setup_ports?sid=" + sid, &session).Body;
+    EXPECT_NE(body.find("The server runs on control port " + std::to_string(control) + " and web port " +
+                        std::to_string(web) + "."),
+              std::string::npos)
+        << body;
+    EXPECT_NE(body.find("The configuration holds control port " + std::to_string(control == 8094 ? 8095 : 8094) +
+                        " and web port " + std::to_string(web == 80 ? 81 : 80)),
+              std::string::npos)
+        << body;
+    EXPECT_NE(body.find("Save writes the ports below to the configuration"), std::string::npos) << body;
+    EXPECT_NE(body.find("name='control_port' maxlength=6 value='" + std::to_string(control) + "'"), std::string::npos);
+    EXPECT_NE(body.find("name='web_server_port' maxlength=6 value='" + std::to_string(web) + "'"), std::string::npos);
+}
+
 TEST_F(WebServerTest, SettingsAreCheckedBeforeTheyAreStoredAndALoginChangeEndsSessions)
 {
     const WebSession session = Login();

@@ -22,6 +22,7 @@ TRV_CommandInfo Filled()
     info.SetLastStartDate("2024-06-01");
     info.SetLastStartTime("12:30:00");
     info.SetReportId(77);
+    info.SetLastStatus(17);
     info.SetExecMode(3);
     info.SetRunning(1);
     info.SetTaskId(9);
@@ -47,6 +48,7 @@ TEST(CommandInfo, Defaults)
     EXPECT_EQ(info.GetTotalSpace(), 0u);
     EXPECT_STREQ(info.GetLastStartDate(), "");
     EXPECT_STREQ(info.GetLastStartTime(), "");
+    EXPECT_EQ(info.GetLastStatus(), 10u);
 }
 
 TEST(CommandInfo, TypeTableAndPredicates)
@@ -118,9 +120,10 @@ TEST(CommandInfo, StoredFormRoundTripsWithoutTheRunTimeFields)
     TRV_ConfigObj object("Command", nullptr);
     ASSERT_EQ(info.Serialize(&object), 1);
     const char* keys[] = {"FileType", "Version",   "Name",          "Id",            "Type",    "Shortcut",
-                          "InputsMode", "TotalFiles", "TotalSpace", "LastStartDate", "LastStartTime", "ReportId"};
-    ASSERT_EQ(object.GetFieldCount(), 12u);
-    for (uint32_t i = 0; i < 12; ++i) {
+                          "InputsMode", "TotalFiles", "TotalSpace", "LastStartDate", "LastStartTime", "ReportId",
+                          "LastStatus"};
+    ASSERT_EQ(object.GetFieldCount(), 13u);
+    for (uint32_t i = 0; i < 13; ++i) {
         TRV_Field* field = nullptr;
         ASSERT_EQ(object.GetFieldByIndex(i, &field), 1);
         EXPECT_STREQ(field->GetName(), keys[i]);
@@ -141,6 +144,8 @@ TEST(CommandInfo, StoredFormRoundTripsWithoutTheRunTimeFields)
     EXPECT_STREQ(read.GetLastStartDate(), "2024-06-01");
     EXPECT_STREQ(read.GetLastStartTime(), "12:30:00");
     EXPECT_EQ(read.GetReportId(), 77u);
+    // How the last run ended outlives its task (a restart of the server).
+    EXPECT_EQ(read.GetLastStatus(), 17u);
     EXPECT_EQ(read.GetExecMode(), 0u);
     EXPECT_EQ(read.IsRunning(), 0);
     EXPECT_EQ(read.GetTaskId(), 0xFFFFFFFFu);
@@ -182,6 +187,8 @@ TEST(CommandInfo, OlderFilesUseDefaultInputs)
     TRV_CommandInfo info;
     ASSERT_EQ(info.Deserialize(&object), 1);
     EXPECT_EQ(info.GetInputsMode(), TRV_INPUTS_USER_PARAMS);
+    // A file from before the last status was kept: the command never ran.
+    EXPECT_EQ(info.GetLastStatus(), 10u);
     object.AddField("InputsMode", uint32_t(3), 1);
     ASSERT_EQ(info.Deserialize(&object), 1);
     EXPECT_EQ(info.GetInputsMode(), TRV_INPUTS_USER_PARAMS);  // the older key wins

@@ -146,7 +146,7 @@ TEST(Command, StoredFormHoldsTheSummaryThenTheThreeChildren)
     EXPECT_EQ(FieldNames(&object),
               (std::vector<std::string>{"FileType", "Version", "Name", "Id", "Type", "Shortcut", "InputsMode",
                                         "TotalFiles", "TotalSpace", "LastStartDate", "LastStartTime", "ReportId",
-                                        "CommandData", "InputDirs", "InputFiles"}));
+                                        "LastStatus", "CommandData", "InputDirs", "InputFiles"}));
     EXPECT_EQ(Text(object.GetConfigObj("CommandData")), Text(command.GetData()));
 
     TRV_Command copy(nullptr);

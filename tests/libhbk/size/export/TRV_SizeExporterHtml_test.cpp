@@ -12,6 +12,7 @@
 #include "records/TRV_Categories.h"
 #include "size/export/TRV_SizeReporter.h"
 #include "size/TRV_SizeReport.h"
+#include "support/ExportTestSupport.h"
 
 namespace {
 
@@ -19,14 +20,6 @@ using LinesExporterHtml = std::vector<std::string>;
 
 constexpr const char* kEscapedMarkupName = "&lt;b&gt;bold&lt;/b&gt; &amp; &quot;q&quot; &#39;a&#39;.txt";
 constexpr const char* kEntryRows = "count(//table[@class='dir']//tr[td])";
-
-size_t CountOf(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
 
 // The lines without the one that holds the time of the export.
 LinesExporterHtml WithoutClock(LinesExporterHtml lines)
