@@ -4,7 +4,12 @@
 # type is named or its row asked, never written as a number. This check fails
 # on either of the two forms such a number takes:
 #  - a type constant of its own ("TRV_CMD_X = 3", "TRV_TASK_TYPE_X = 3",
-#    "kTypeX = 3", "kTaskTypeX = 3") outside TRV_OperationKinds.h;
+#    "kTypeX = 3", "kTaskTypeX = 3", "kCtrlTypeAnalyze = 3") or a saved type
+#    of the utility's command rows (".SavedType = 25") outside
+#    TRV_OperationKinds.h;
+#  - in the folders that hold lists of types (libhbkl/commands/,
+#    libhbki/tasks/, libhbki/remote/, hbkserver/, cli/tool/, cli/cmdfiles/),
+#    a brace list of small numbers ("{0, 2, 3, 4, 5, 10}");
 #  - a task or command type compared with a number ("taskType == 2",
 #    "commandType != 14", "GetTaskType() == 10", "info.GetType() == 21",
 #    and in the folders that run operations "type == 4").
@@ -13,26 +18,30 @@
 # guiclient/) a named type compared or a switch over named types fails too
 # ("type == TRV_CMD_FIM", "case TRV_CMD_SYNC:"): the client asks its own rows
 # (guiclient/commands/TRV_ClientOperationKinds.h). It reads the source folders that deal in
-# operation types: libhbkl/commands/, libhbki/tasks/, libhbki/remote/,
-# hbkserver/, cli/, guiwidgets/, guiviews/ and guiclient/.
+# operation types: libhbkl/commands/, libhbk/, libhbki/tasks/,
+# libhbki/remote/, hbkserver/, cli/, guiwidgets/, guiviews/ and guiclient/.
 #
 # Included by LayoutCheck.cmake at configure time. Also a script, for the
 # test of the check itself:
 #   cmake -DHBK_LAYOUT_ROOT=<directory holding the source folders> -P cmake/OperationKindsCheck.cmake
 # exits with an error naming every such line.
 cmake_policy(SET CMP0007 NEW)
-set(_hbk_op_folders libhbkl/commands libhbki/tasks libhbki/remote hbkserver cli guiwidgets guiviews guiclient)
+set(_hbk_op_folders libhbkl/commands libhbk libhbki/tasks libhbki/remote hbkserver cli guiwidgets guiviews guiclient)
 # Folders that ask rows instead of comparing even a named type.
 set(_hbk_op_row_folders guiviews guiclient)
+# Folders where a brace list of three or more small numbers is a list of
+# operation types ("{0, 2, 3, 4}"): their rows hold no other such list.
+set(_hbk_op_list_folders libhbkl/commands libhbki/tasks libhbki/remote hbkserver cli/tool cli/cmdfiles)
 # Folders whose plain "type" is always an operation type.
 set(_hbk_op_type_folders libhbkl/commands libhbki/tasks hbkserver/agents hbkserver/service)
 set(_hbk_op_table libhbkl/commands/TRV_OperationKinds.h)
 
 # The offending lines under <root> as "<file>:<line>: <text>" in <out>.
 function(hbk_operation_kinds_violations root out)
-  set(_constant "(^|[^A-Za-z0-9_])(TRV_CMD_|TRV_TASK_TYPE_|kType|kTaskType)[A-Za-z_]*[ \t]*=[ \t]*[0-9]")
+  set(_constant "(^|[^A-Za-z0-9_])(TRV_CMD_|TRV_TASK_TYPE_|kType|kTaskType|k[A-Za-z0-9]*Type[A-Z])[A-Za-z0-9_]*[ \t]*=[ \t]*[0-9]|\\.SavedType[ \t]*=[ \t]*[0-9]")
   set(_compared "([Tt]askType|[Cc]ommandType|[Cc]mdType|GetTaskType\\(\\)|GetCommandType\\(\\)|(info|command|member|cmd)(\\.|->)GetType\\(\\))[ \t]*[!=]=[ \t]*[0-9]")
   set(_plain "(^|[^A-Za-z0-9_.>])type[ \t]*[!=]=[ \t]*[0-9]")
+  set(_braced "{[ \t]*[0-9][0-9]?u?[ \t]*,[ \t]*[0-9][0-9]?u?[ \t]*,[ \t]*[0-9][0-9]?u?[ \t]*[,}]")
   set(_named "[!=]=[ \t]*TRV_CMD_[A-Z]|TRV_CMD_[A-Z_]+[ \t]*[!=]=|(^|[^A-Za-z0-9_])case[ \t]+TRV_CMD_[A-Z]")
   set(_found)
   foreach(_folder IN LISTS _hbk_op_folders)
@@ -55,6 +64,12 @@ function(hbk_operation_kinds_violations root out)
       if(_plain_file)
         set(_pattern "${_pattern}|${_plain}")
       endif()
+      foreach(_lists IN LISTS _hbk_op_list_folders)
+        string(FIND "${_file}" "${_lists}/" _at)
+        if(_at EQUAL 0)
+          set(_pattern "${_pattern}|${_braced}")
+        endif()
+      endforeach()
       foreach(_rows IN LISTS _hbk_op_row_folders)
         string(FIND "${_file}" "${_rows}/" _at)
         if(_at EQUAL 0)

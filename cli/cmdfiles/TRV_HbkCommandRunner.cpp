@@ -12,6 +12,7 @@
 #include "core/TRV_Types.h"
 #include "fs/TRV_AbsolutePath.h"
 #include "fs/TRV_Dir.h"
+#include "commands/TRV_OperationKinds.h"
 #include "fs/TRV_DirEntry.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
@@ -21,8 +22,7 @@
 
 int TRV_HbkCommandRunner::RunsWithoutInputs(uint32_t type)
 {
-    const TRV_HbkCommandSpec* row = TRV_HbkCommandTable::FindBySavedType(type);
-    return row && (row->Flags & TRV_HBK_CMD_NO_INPUTS) ? 1 : 0;
+    return TRV_OperationHas(type, TRV_OP_NO_INPUTS);
 }
 
 int TRV_HbkCommandRunner::ExecuteCommand(TRV_HbkContext* context, TRV_Command* command)
@@ -36,7 +36,7 @@ int TRV_HbkCommandRunner::ExecuteCommand(TRV_HbkContext* context, TRV_Command* c
         if (!command->GetInputs(context->GetInputDirs(), context->GetInputFiles()))
             return 0;
     }
-    if (!(flags & TRV_HBK_CMD_NO_INPUTS) && !context->GetInputDirs()->Count() &&
+    if (!TRV_OperationHas(type, TRV_OP_NO_INPUTS) && !context->GetInputDirs()->Count() &&
         !context->GetInputFiles()->Count()) {
         const bool networkInputs = (flags & TRV_HBK_CMD_NETWORK_INPUTS) && m_Tool->HasOption("server");
         if (!networkInputs) {

@@ -90,7 +90,7 @@ int TRV_HbkAttrRunner::RunAttributes(TRV_HbkContext* context, TRV_AttrOperation*
     auto manager =
         std::make_unique<TRV_AttrManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
     manager->SetActionCtrl(&actionCtrl);
-    if (!manager->Init(operation, dirs, files, inputsMode) || !manager->StartProcess())
+    if (!manager->Init(operation, {dirs, files, inputsMode}) || !manager->StartProcess())
         return 0;
     const int result = frame.WaitForOperation(context, manager.get());
     manager->SetActionCtrl(nullptr);

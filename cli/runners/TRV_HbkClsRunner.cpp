@@ -134,7 +134,7 @@ int TRV_HbkClsRunner::ProcessClassify(TRV_HbkContext* context, TRV_ClsOperation*
         }
     }
     ApplyScanOptions(operation);
-    if (!manager->Init(dirs, files, inputsMode, operation) || !manager->StartProcess())
+    if (!manager->Init(operation, {dirs, files, inputsMode}) || !manager->StartProcess())
         return 0;
     TRV_HbkRunFrame frame(m_Tool);
     int result = frame.WaitForOperation(context, manager.get());

@@ -75,7 +75,7 @@ int TRV_HbkDeleteRunner::RunDelete(TRV_HbkContext* context, TRV_DelOperation* op
         auto manager =
             std::make_unique<TRV_DelManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
         manager->SetActionCtrl(&actionCtrl);
-        if (!manager->Init(operation, dirs, files) || !manager->StartProcess())
+        if (!manager->Init(operation, {dirs, files}) || !manager->StartProcess())
             return 0;
         int result = TRV_HbkRunFrame(m_Tool).WaitForOperation(context, manager.get());
         TRV_HbkReportOutput output(m_Tool, kReportTexts);

@@ -98,7 +98,7 @@ int TRV_HbkDupRunner::ProcessDuplicates(TRV_HbkContext* context, TRV_DupOperatio
         std::make_unique<TRV_DupManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
     manager->SetActionCtrl(&actionCtrl);
     ApplyScanOptions(operation);
-    if (!manager->Init(operation, dirs, files, inputsMode))
+    if (!manager->Init(operation, {dirs, files, inputsMode}))
         return 0;
     TRV_HbkRunFrame(m_Tool).ApplyFileDelay(manager->GetFileScanner());
     if (!manager->StartProcess())

@@ -57,7 +57,7 @@ int TRV_HbkHashRunner::ProcessHash(TRV_HbkContext* context, TRV_HashOperation* o
     auto manager =
         std::make_unique<TRV_HashManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
     manager->SetActionCtrl(&actionCtrl);
-    if (!manager->Init(operation, dirs, files, context->GetInputsMode()))
+    if (!manager->Init(operation, {dirs, files, context->GetInputsMode()}))
         return 0;
     frame.ApplyFileDelay(manager->GetFileScanner());
     if (!manager->StartProcess())

@@ -53,6 +53,11 @@ void SetField(TRV_ConfigObj* results, const char* name, const char* value)
 
 }  // namespace
 
+uint32_t TRV_HbkMaxScanners()
+{
+    return TRV_ProcessOptions::GetRange(TRV_PROCESS_DIR_SCAN_THREADS).Maximum;
+}
+
 TRV_SettingRange TRV_HbkSettingRange(const char* key, uint32_t ceiling)
 {
     TRV_SettingRange range = TRV_ProcessOptions::GetRange(key);
@@ -104,7 +109,7 @@ int TRV_HbkRunFrame::ParseProcessOptions(TRV_ProcessOptions* options)
                                                               : nullptr;
     if (scanThreads) {
         uint32_t value = Number(tool, scanThreads);
-        if (TRV_HbkSettingRange(TRV_PROCESS_DIR_SCAN_THREADS, TRV_HBK_MAX_SCANNERS).Holds(value))
+        if (TRV_ProcessOptions::GetRange(TRV_PROCESS_DIR_SCAN_THREADS).Holds(value))
             options->SetDirScanThreads(value);
     }
     // The help names the option "-overwrite_mode"; "-overwrite" is its
@@ -157,7 +162,7 @@ int TRV_HbkRunFrame::ParseFileScanner(TRV_ProcessOptions* options)
     }
     if (lower == "parallel") {
         options->SetDirScanMode(TRV_SCAN_MODE_PERFORMANCE);
-        const uint32_t processors = std::min(std::max<uint32_t>(TRV_GetOnlineCpuCount(), 1), TRV_HBK_MAX_SCANNERS);
+        const uint32_t processors = std::min(std::max<uint32_t>(TRV_GetOnlineCpuCount(), 1), TRV_HbkMaxScanners());
         options->SetDirScanThreads(std::max(options->GetDirScanThreads(), processors));
         return 1;
     }
@@ -170,7 +175,7 @@ void TRV_HbkRunFrame::ParseScanOptions(TRV_ProcessOptions* options, int streams)
 {
     if (m_Tool->HasOption("scanners")) {
         const uint32_t value = Number(m_Tool, "scanners");
-        options->SetDirScanThreads(value == 0 ? 1 : std::min(value, TRV_HBK_MAX_SCANNERS));
+        options->SetDirScanThreads(value == 0 ? 1 : std::min(value, TRV_HbkMaxScanners()));
     }
     if (m_Tool->HasOption("scan_mode")) {
         const uint32_t value = Number(m_Tool, "scan_mode");
@@ -189,7 +194,7 @@ void TRV_HbkRunFrame::ParseScanOptions(TRV_ProcessOptions* options, int streams)
 void TRV_HbkRunFrame::ApplyMachineDefaults(TRV_ProcessOptions* options, uint32_t processors)
 {
     const uint32_t count = std::max<uint32_t>(processors, 1);
-    options->SetDirScanThreads(std::min(count, TRV_HBK_MAX_SCANNERS));
+    options->SetDirScanThreads(std::min(count, TRV_HbkMaxScanners()));
     options->SetStreamCount(std::min(count, TRV_HBK_MAX_ANALYSIS_STREAMS));
     options->SetDirScanMode(TRV_SCAN_MODE_PERFORMANCE);
 }
@@ -205,7 +210,7 @@ void TRV_HbkRunFrame::ApplySharedMachineDefaults(TRV_ProcessOptions* options, ui
     const uint32_t count = std::max<uint32_t>(processors, 1);
     const uint32_t workers = (count + 3) / 4;
     options->SetStreamCount(std::min(workers, TRV_HBK_MAX_ANALYSIS_STREAMS));
-    options->SetDirScanThreads(std::min(std::max<uint32_t>(count - workers, 1), TRV_HBK_MAX_SCANNERS));
+    options->SetDirScanThreads(std::min(std::max<uint32_t>(count - workers, 1), TRV_HbkMaxScanners()));
 }
 
 void TRV_HbkRunFrame::ApplySharedMachineDefaults(TRV_ProcessOptions* options)

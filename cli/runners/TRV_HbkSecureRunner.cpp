@@ -181,7 +181,7 @@ int TRV_HbkSecureRunner::RunScopy(TRV_HbkContext* context, TRV_ScopyOperation* o
     }
     auto manager =
         std::make_unique<TRV_ScopyManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-    if (!manager->Init(operation, dirs, files, context->GetInputsMode()) || !manager->StartProcess())
+    if (!manager->Init(operation, {dirs, files, context->GetInputsMode()}) || !manager->StartProcess())
         return 0;
     return TRV_HbkRunFrame(m_Tool).WaitForOperation(context, manager.get());
 }

@@ -279,6 +279,17 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
 
 void TRV_HbkServerRunner::PrintConnectFailure(uint32_t error, uint16_t port, int defaultPort)
 {
+    if (error == TRV_ERR_LOGIN_REFUSED) {
+        // The TLS check of the server failed (its reason was reported): the
+        // port is right and no password was sent.
+        printf("The server's certificate is not trusted: this client trusts the server.crt beside its "
+               "configuration, $HARBROOK_TLS_CA_FILE or $HARBROOK_TLS_FINGERPRINT.\n");
+        return;
+    }
+    if (error == ECONNRESET) {
+        printf("The server closed the connection before its greeting (a busy server does): try again later.\n");
+        return;
+    }
     if (error == ECONNREFUSED)
         printf("The connection was refused: no Harbrook server listens on port %u there.\n",
                static_cast<unsigned>(port));

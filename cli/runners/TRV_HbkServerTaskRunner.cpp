@@ -356,21 +356,22 @@ int TRV_HbkServerTaskRunner::ShowServerTaskReport(TRV_HarbrookInterface* connect
     char local[TRV_MAX_PATH] = {};
     if (!DownloadTaskReport(connection, taskId, local))
         return 0;
-    int result = 0;
-    switch (type) {
-    case TRV_CMD_SEARCH:
-        result = ShowTaskReportSearch(connection, taskId, local);
-        break;
-    case TRV_CMD_CLASSIFY:
-        result = ShowTaskReportCls(connection, taskId, local);
-        break;
-    case TRV_CMD_ANALYZE:
-        result = ShowTaskReportSize(connection, taskId, local);
-        break;
-    default:
-        result = ShowTaskReportDup(connection, taskId, local);
-        break;
+    // The analyses with a report view of their own; the others show a
+    // duplicate files report.
+    using Show = int (TRV_HbkServerTaskRunner::*)(TRV_HarbrookInterface*, uint32_t, const char*);
+    struct ShowRow {
+        uint32_t Type;
+        Show Run;
+    };
+    static constexpr ShowRow kRows[] = {{TRV_CMD_SEARCH, &TRV_HbkServerTaskRunner::ShowTaskReportSearch},
+                                        {TRV_CMD_CLASSIFY, &TRV_HbkServerTaskRunner::ShowTaskReportCls},
+                                        {TRV_CMD_ANALYZE, &TRV_HbkServerTaskRunner::ShowTaskReportSize}};
+    Show show = &TRV_HbkServerTaskRunner::ShowTaskReportDup;
+    for (const ShowRow& row : kRows) {
+        if (row.Type == type)
+            show = row.Run;
     }
+    const int result = (this->*show)(connection, taskId, local);
     TRV_DeleteFile(local);
     return result;
 }

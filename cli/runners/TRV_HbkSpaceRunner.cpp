@@ -88,7 +88,7 @@ int TRV_HbkSpaceRunner::ProcessSpaceAnalysis(TRV_HbkContext* context, TRV_SizeOp
                                                      m_Tool->GetParams());
     manager->SetActionCtrl(&actionCtrl);
     ApplyScanOptions(operation);
-    if (!manager->Init(operation, dirs, files, inputsMode))
+    if (!manager->Init(operation, {dirs, files, inputsMode}))
         return 0;
     // The delay the help offers for busy systems.
     TRV_HbkRunFrame(m_Tool).ApplyFileDelay(manager->GetFileScanner());

@@ -118,7 +118,7 @@ int TRV_HbkZipRunner::RunCompress(TRV_HbkContext* context, TRV_ZipOperation* ope
     auto manager =
         std::make_unique<TRV_ZipManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
     manager->SetActionCtrl(&actionCtrl);
-    if (!manager->Init(dirs, files, context->GetInputsMode(), operation) || !manager->StartProcess())
+    if (!manager->Init(operation, {dirs, files, context->GetInputsMode()}) || !manager->StartProcess())
         return 0;
     int result = TRV_HbkRunFrame(m_Tool).WaitForOperation(context, manager.get());
     manager->SetActionCtrl(nullptr);
@@ -149,7 +149,7 @@ int TRV_HbkZipRunner::ProcessCompressionPreview(TRV_HbkContext* context, TRV_PZi
         return 0;
     auto manager =
         std::make_unique<TRV_PZipManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-    if (!manager->Init(dirs, files, context->GetInputsMode(), operation) || !manager->StartProcess())
+    if (!manager->Init(operation, {dirs, files, context->GetInputsMode()}) || !manager->StartProcess())
         return 0;
     const int result = frame.WaitForOperation(context, manager.get());
     TRV_PZipReport* report = manager->GetPZipReport();

@@ -78,26 +78,34 @@ constexpr uint32_t kPeriodicRounds = 40;
 constexpr uint32_t kStateWait = 10000;
 constexpr uint32_t kStatePoll = 50;
 
-// The labels and the results of the command types over the data set.
+// The command types the tests run, in the order they go through them: their
+// labels, their results over the data set, whether the C API saves their
+// results, whether their destination is emptied before each run (everything
+// is organized, copied or synchronized again) and the writer of their test
+// command.
 struct CommandType {
     uint32_t Type;
     const char* Label;
     uint32_t ProcessedFiles;
     uint64_t ProcessedSpace;
+    bool Saved;
+    bool FreshDest;
+    int (TRV_TestServerApi::*Generate)(const char* xmlFile);
 };
 
+using A = TRV_TestServerApi;
 constexpr CommandType kCommandTypes[] = {
-    {TRV_CMD_SEARCH, "SEARCH", kBmpFiles, kBmpSpace},
-    {TRV_CMD_ORGANIZE, "ORG", kBmpFiles, kBmpSpace},
-    {TRV_CMD_CLASSIFY, "CLS", kDataFiles, kDataSpace},
-    {TRV_CMD_ANALYZE, "SIZE", kDataFiles, kDataSpace},
-    {TRV_CMD_DUPLICATES, "DUP", kDupFiles, kDupSpace},
-    {TRV_CMD_COPY, "COPY", kDataFiles, kDataSpace},
-    {TRV_CMD_DELETE, "DEL", kDataFiles, kDataSpace},
-    {TRV_CMD_SYNC, "SYNC", kDataFiles, kDataSpace},
-    {TRV_CMD_MONITOR, "MON", 0, 0},
+    {TRV_CMD_CLASSIFY, "CLS", kDataFiles, kDataSpace, true, false, &A::GenerateClsTestCommand},
+    {TRV_CMD_ANALYZE, "SIZE", kDataFiles, kDataSpace, true, false, &A::GenerateSizeTestCommand},
+    {TRV_CMD_DUPLICATES, "DUP", kDupFiles, kDupSpace, true, false, &A::GenerateDupTestCommand},
+    {TRV_CMD_SEARCH, "SEARCH", kBmpFiles, kBmpSpace, true, false, &A::GenerateSearchTestCommand},
+    {TRV_CMD_MONITOR, "MON", 0, 0, true, false, &A::GenerateMonitorTestCommand},
+    {TRV_CMD_SYNC, "SYNC", kDataFiles, kDataSpace, false, true, &A::GenerateSyncTestCommand},
+    {TRV_CMD_ORGANIZE, "ORG", kBmpFiles, kBmpSpace, false, true, &A::GenerateOrganizeTestCommand},
+    {TRV_CMD_COPY, "COPY", kDataFiles, kDataSpace, false, true, &A::GenerateCopyTestCommand},
+    {TRV_CMD_DELETE, "DEL", kDataFiles, kDataSpace, false, false, &A::GenerateDeleteTestCommand},
 };
-const CommandType kInvalidType = {0xFFFFFFFFu, "INV", 0, 0};
+const CommandType kInvalidType = {0xFFFFFFFFu, "INV", 0, 0, false, false, nullptr};
 
 const CommandType& TypeOf(uint32_t type)
 {
@@ -106,11 +114,6 @@ const CommandType& TypeOf(uint32_t type)
             return row;
     return kInvalidType;
 }
-
-// The order in which the command tests go through the types.
-constexpr uint32_t kManagedTypes[] = {2, 3, 4, 0, 10, 9, 1, 6, 8};
-// The types whose results the C API saves.
-constexpr uint32_t kSavedTypes[] = {2, 3, 4, 0, 10};
 
 // The report formats of "Save Reports" and their file extensions; a PDF is
 // saved as ".pdf".
@@ -507,10 +510,10 @@ int TRV_TestServerApi::TestManageCommands()
                "Invalid error code from delete command invalid param - %ld\n");
     if (!refused)
         return 0;
-    for (uint32_t type : kManagedTypes) {
-        printf("%s ", TypeOf(type).Label);
+    for (const CommandType& row : kCommandTypes) {
+        printf("%s ", row.Label);
         fflush(stdout);
-        if (!ManageCommand(id, type))
+        if (!ManageCommand(id, row.Type))
             return 0;
     }
     return CloseServer(id);
@@ -567,10 +570,10 @@ int TRV_TestServerApi::TestExecuteCommands()
                "Invalid error code from stop command with invalid parameters - %ld\n");
     if (!refused)
         return 0;
-    for (uint32_t type : kManagedTypes) {
-        printf("%s ", TypeOf(type).Label);
+    for (const CommandType& row : kCommandTypes) {
+        printf("%s ", row.Label);
         fflush(stdout);
-        if (!ExecuteCommand(id, type))
+        if (!ExecuteCommand(id, row.Type))
             return 0;
     }
     return CloseServer(id);
@@ -600,7 +603,7 @@ int TRV_TestServerApi::RunCommand(uint32_t id, uint32_t type, int checkTotals)
     if (!CreateMonitorFiles(type))
         return 0;
     int32_t state = TRV_HARBROOK_STATE_UNKNOWN;
-    if (type == TRV_CMD_MONITOR) {
+    if (TRV_OperationHas(type, TRV_OP_CONTINUOUS)) {
         // A monitor never ends by itself.
         if (!Expect(TRV_HarbrookWaitCommand(id, kApiCommandName, kMonitorWait, &state), TRV_HARBROOK_API_CONNECT_ERROR,
                     "Invalid error code from monitor wait - %ld\n") ||
@@ -674,14 +677,13 @@ int TRV_TestServerApi::ExecuteCommand(uint32_t id, uint32_t type)
 
 int TRV_TestServerApi::PrepareDestDirectory(uint32_t type)
 {
-    if (type == TRV_CMD_ORGANIZE || type == TRV_CMD_COPY || type == TRV_CMD_SYNC) {
-        // Everything must be organized, copied or synchronized again.
+    if (TypeOf(type).FreshDest) {
         tagTRV_DELETE_STATUS status{};
         if (TRV_IsDirExists(m_DestDir.c_str()))
             TRV_DeleteDirectoryEx2(m_DestDir.c_str(), TRV_DELETE_DIR_TREE, &status);
         return 1;
     }
-    if (type == TRV_CMD_MONITOR && !TRV_IsDirExists(m_DestDir.c_str())) {
+    if (TRV_OperationHas(type, TRV_OP_CONTINUOUS) && !TRV_IsDirExists(m_DestDir.c_str())) {
         uint32_t error = 0;
         if (!TRV_CreateDirectory(m_DestDir.c_str(), &error)) {
             printf("Cannot create dest directory - %s\n", m_DestDir.c_str());
@@ -693,7 +695,7 @@ int TRV_TestServerApi::PrepareDestDirectory(uint32_t type)
 
 int TRV_TestServerApi::CreateMonitorFiles(uint32_t type)
 {
-    if (type != TRV_CMD_MONITOR)
+    if (!TRV_OperationHas(type, TRV_OP_CONTINUOUS))
         return 1;
     for (long i = 0; i < 10; ++i) {
         char name[64];
@@ -745,10 +747,12 @@ int TRV_TestServerApi::SaveResults(uint32_t mode)
     for (int32_t code : codes)
         if (!Expect(code, 0, "TRV_HarbrookSetParam error - %ld\n"))
             return 0;
-    for (uint32_t type : kSavedTypes) {
-        printf("%s ", TypeOf(type).Label);
+    for (const CommandType& row : kCommandTypes) {
+        if (!row.Saved)
+            continue;
+        printf("%s ", row.Label);
         fflush(stdout);
-        if (!ExecuteAndSave(id, type, mode))
+        if (!ExecuteAndSave(id, row.Type, mode))
             return 0;
     }
     return CloseServer(id);
@@ -919,55 +923,76 @@ int AddBmpRule(TRV_HbkConfigUser* userConfig, TRV_SearchRuleList* list)
 
 int TRV_TestServerApi::GenerateCommand(const char* xmlFile, uint32_t type)
 {
-    switch (type) {
-    case TRV_CMD_SEARCH: {
-        TRV_SearchOperation operation(&m_UserConfig);
-        return AddBmpRule(&m_UserConfig, operation.GetSearchRules()) &&
-               WriteCommand(xmlFile, type, operation, m_DataDir.c_str());
-    }
-    case TRV_CMD_ORGANIZE: {
-        TRV_HsmOperation operation(&m_UserConfig);
-        operation.SetProcessMode(1);
-        TRV_HsmCommand* organize = nullptr;
-        if (!operation.AddCommand("Copy BMP Images", &organize) || !organize ||
-            !AddBmpRule(&m_UserConfig, organize->GetSearchRules()))
-            return 0;
-        organize->SetActionType(0);
-        return organize->SetActionValue(m_DestDir.c_str()) &&
-               WriteCommand(xmlFile, type, operation, m_DataDir.c_str());
-    }
-    case TRV_CMD_CLASSIFY:
-        return GenerateClsCommand(xmlFile, m_DataDir.c_str(), 0);
-    case TRV_CMD_ANALYZE:
-        return GenerateSizeCommand(xmlFile, m_DataDir.c_str(), 0);
-    case TRV_CMD_DUPLICATES: {
-        TRV_DupOperation operation(&m_UserConfig);
-        operation.InitDefaultOptions();
-        return WriteCommand(xmlFile, type, operation, m_DataDir.c_str());
-    }
-    case TRV_CMD_COPY: {
-        TRV_CopyOperation operation(&m_UserConfig);
-        return operation.AddDestDirectory(m_DestDir.c_str()) &&
-               WriteCommand(xmlFile, type, operation, m_DataDir.c_str());
-    }
-    case TRV_CMD_DELETE: {
-        TRV_DelOperation operation(&m_UserConfig);
-        return WriteCommand(xmlFile, type, operation, m_DestDir.c_str());
-    }
-    case TRV_CMD_SYNC: {
-        TRV_SyncOperation operation(&m_UserConfig);
-        operation.SetProcessMode(2);
-        return operation.SetSourceDir(m_DataDir.c_str()) && operation.SetDestDir(m_DestDir.c_str()) &&
-               WriteCommand(xmlFile, type, operation, nullptr);
-    }
-    case TRV_CMD_MONITOR: {
-        TRV_MonOperation operation(&m_UserConfig);
-        return WriteCommand(xmlFile, type, operation, m_DestDir.c_str());
-    }
-    default:
+    const CommandType& row = TypeOf(type);
+    if (!row.Generate) {
         printf("TRV_TestServerApi::GenerateCommand: invalid command type - %ld\n", static_cast<long>(type));
         return 0;
     }
+    return (this->*row.Generate)(xmlFile);
+}
+
+int TRV_TestServerApi::GenerateSearchTestCommand(const char* xmlFile)
+{
+    TRV_SearchOperation operation(&m_UserConfig);
+    return AddBmpRule(&m_UserConfig, operation.GetSearchRules()) &&
+           WriteCommand(xmlFile, TRV_CMD_SEARCH, operation, m_DataDir.c_str());
+}
+
+int TRV_TestServerApi::GenerateOrganizeTestCommand(const char* xmlFile)
+{
+    TRV_HsmOperation operation(&m_UserConfig);
+    operation.SetProcessMode(1);
+    TRV_HsmCommand* organize = nullptr;
+    if (!operation.AddCommand("Copy BMP Images", &organize) || !organize ||
+        !AddBmpRule(&m_UserConfig, organize->GetSearchRules()))
+        return 0;
+    organize->SetActionType(0);
+    return organize->SetActionValue(m_DestDir.c_str()) &&
+           WriteCommand(xmlFile, TRV_CMD_ORGANIZE, operation, m_DataDir.c_str());
+}
+
+int TRV_TestServerApi::GenerateClsTestCommand(const char* xmlFile)
+{
+    return GenerateClsCommand(xmlFile, m_DataDir.c_str(), 0);
+}
+
+int TRV_TestServerApi::GenerateSizeTestCommand(const char* xmlFile)
+{
+    return GenerateSizeCommand(xmlFile, m_DataDir.c_str(), 0);
+}
+
+int TRV_TestServerApi::GenerateDupTestCommand(const char* xmlFile)
+{
+    TRV_DupOperation operation(&m_UserConfig);
+    operation.InitDefaultOptions();
+    return WriteCommand(xmlFile, TRV_CMD_DUPLICATES, operation, m_DataDir.c_str());
+}
+
+int TRV_TestServerApi::GenerateCopyTestCommand(const char* xmlFile)
+{
+    TRV_CopyOperation operation(&m_UserConfig);
+    return operation.AddDestDirectory(m_DestDir.c_str()) &&
+           WriteCommand(xmlFile, TRV_CMD_COPY, operation, m_DataDir.c_str());
+}
+
+int TRV_TestServerApi::GenerateDeleteTestCommand(const char* xmlFile)
+{
+    TRV_DelOperation operation(&m_UserConfig);
+    return WriteCommand(xmlFile, TRV_CMD_DELETE, operation, m_DestDir.c_str());
+}
+
+int TRV_TestServerApi::GenerateSyncTestCommand(const char* xmlFile)
+{
+    TRV_SyncOperation operation(&m_UserConfig);
+    operation.SetProcessMode(2);
+    return operation.SetSourceDir(m_DataDir.c_str()) && operation.SetDestDir(m_DestDir.c_str()) &&
+           WriteCommand(xmlFile, TRV_CMD_SYNC, operation, nullptr);
+}
+
+int TRV_TestServerApi::GenerateMonitorTestCommand(const char* xmlFile)
+{
+    TRV_MonOperation operation(&m_UserConfig);
+    return WriteCommand(xmlFile, TRV_CMD_MONITOR, operation, m_DestDir.c_str());
 }
 
 int TRV_TestServerApi::GenerateClsCommand(const char* xmlFile, const char* inputDir, uint32_t mode)

@@ -67,6 +67,16 @@ public:
     int GenerateCommand(const char* xmlFile, uint32_t type);
     int GenerateClsCommand(const char* xmlFile, const char* inputDir, uint32_t mode);
     int GenerateSizeCommand(const char* xmlFile, const char* inputDir, uint32_t mode);
+    // The test command of each type the tests run, over the data set.
+    int GenerateSearchTestCommand(const char* xmlFile);
+    int GenerateOrganizeTestCommand(const char* xmlFile);
+    int GenerateClsTestCommand(const char* xmlFile);
+    int GenerateSizeTestCommand(const char* xmlFile);
+    int GenerateDupTestCommand(const char* xmlFile);
+    int GenerateCopyTestCommand(const char* xmlFile);
+    int GenerateDeleteTestCommand(const char* xmlFile);
+    int GenerateSyncTestCommand(const char* xmlFile);
+    int GenerateMonitorTestCommand(const char* xmlFile);
 
     int TestApiInit();
     int TestServerConnect();

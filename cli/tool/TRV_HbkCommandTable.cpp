@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cmdfiles/TRV_HbkCommandRunner.h"
+#include "commands/TRV_OperationKinds.h"
 #include "runners/TRV_HbkAttrRunner.h"
 #include "runners/TRV_HbkCleanupRunner.h"
 #include "runners/TRV_HbkClsRunner.h"
@@ -285,7 +286,6 @@ int RunArchiveOldReports(TRV_HbkTool* tool)
 
 constexpr uint32_t HIDDEN = TRV_HBK_CMD_HIDDEN;
 constexpr uint32_t NETWORK = TRV_HBK_CMD_NETWORK_INPUTS;
-constexpr uint32_t NO_INPUTS = TRV_HBK_CMD_NO_INPUTS;
 constexpr uint32_t ENGINE = TRV_HBK_CMD_NOT_BUILT;
 constexpr uint32_t SERVER = TRV_HBK_CMD_NO_SERVER;
 constexpr uint32_t SELF_TEST = TRV_HBK_CMD_NO_SELF_TEST | TRV_HBK_CMD_HIDDEN;
@@ -314,42 +314,42 @@ constexpr uint32_t BATCH_EXECUTE = TRV_HBK_USAGE_BLOCK | TRV_HBK_USAGE_BATCH_EXE
 // The list of commands in its order; rows without a name are saved command
 // types only.
 constexpr TRV_HbkCommandSpec kRows[] = {
-    {.Name = "classify", .CliId = 0, .SavedType = 2, .Flags = NETWORK, .Handler = &T::CmdClassify,
+    {.Name = "classify", .CliId = 0, .SavedType = TRV_CMD_CLASSIFY, .Flags = NETWORK, .Handler = &T::CmdClassify,
      .Load = LoadClassify, .Texts = &TRV_HbkClsRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x2B},
-    {.Name = "analyze", .CliId = 1, .SavedType = 3, .Flags = NETWORK, .Handler = &T::CmdSpaceAnalysis,
+    {.Name = "analyze", .CliId = 1, .SavedType = TRV_CMD_ANALYZE, .Flags = NETWORK, .Handler = &T::CmdSpaceAnalysis,
      .Load = LoadSpaceAnalysis, .Texts = &TRV_HbkSpaceRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x20B},
-    {.Name = "duplicates", .CliId = 2, .SavedType = 4, .Flags = NETWORK, .Handler = &T::CmdDuplicates,
+    {.Name = "duplicates", .CliId = 2, .SavedType = TRV_CMD_DUPLICATES, .Flags = NETWORK, .Handler = &T::CmdDuplicates,
      .Load = LoadDuplicates, .Texts = &TRV_HbkDupRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x21F},
-    {.Name = "attributes", .CliId = 33, .SavedType = 17, .Flags = NETWORK, .Handler = &T::CmdAttributes,
+    {.Name = "attributes", .CliId = 33, .SavedType = TRV_CMD_ATTRIBUTES, .Flags = NETWORK, .Handler = &T::CmdAttributes,
      .Load = LoadAttributes, .Syntax = S1, .Usage = INPUTS | 0x21A},
-    {.Name = "scopy", .CliId = 35, .SavedType = 18, .Flags = REMOTE_DEST, .Run = RunScopy, .Load = LoadScopy,
+    {.Name = "scopy", .CliId = 35, .SavedType = TRV_CMD_SCOPY, .Flags = REMOTE_DEST, .Run = RunScopy, .Load = LoadScopy,
      .Syntax = S4 " -server <Harbrook Server> -dest <Destination Directory>",
      .Usage = OPTIONS | TRV_HBK_USAGE_DEST | 0x218},
-    {.Name = "ssync", .CliId = 37, .SavedType = 19, .Flags = NO_INPUTS | REMOTE_DEST, .Run = RunSsync, .Load = LoadSsync,
+    {.Name = "ssync", .CliId = 37, .SavedType = TRV_CMD_SSYNC, .Flags = REMOTE_DEST, .Run = RunSsync, .Load = LoadSsync,
      .Syntax = "-source <Source Directory> -server <Harbrook Server> -dest <Destination Directory>",
      .Usage = SOURCE_DEST | 0xA18},
     {.Name = "ssync_test", .CliId = 38, .Flags = TEST_RUN, .Run = RunSsyncTest},
-    {.Name = "hash", .CliId = 5, .SavedType = 5, .Handler = &T::CmdHash, .Load = LoadHash,
+    {.Name = "hash", .CliId = 5, .SavedType = TRV_CMD_HASH, .Handler = &T::CmdHash, .Load = LoadHash,
      .Texts = &TRV_HbkHashRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x1F},
-    {.Name = "perf", .CliId = 39, .SavedType = 20, .Flags = NO_INPUTS, .Handler = &T::CmdBenchmark,
+    {.Name = "perf", .CliId = 39, .SavedType = TRV_CMD_PERF, .Handler = &T::CmdBenchmark,
      .Load = LoadBenchmark, .Syntax = "-dir <Test Directory>"},
-    {.Name = "fim_update", .CliId = 3, .SavedType = 14, .Handler = &T::CmdFimUpdate, .Load = LoadFim,
+    {.Name = "fim_update", .CliId = 3, .SavedType = TRV_CMD_FIM, .Handler = &T::CmdFimUpdate, .Load = LoadFim,
      .Syntax = "<FIM Command Name> " S1,
      .Usage = INPUTS | 0x1E},
-    {.Name = "fim_verify", .CliId = 4, .SavedType = 14, .Handler = &T::CmdFimVerify, .Load = LoadFim,
+    {.Name = "fim_verify", .CliId = 4, .SavedType = TRV_CMD_FIM, .Handler = &T::CmdFimVerify, .Load = LoadFim,
      .Texts = &TRV_HbkFimRunner::kReportTexts, .Syntax = "<FIM Command Name>",
      .Usage = OPTIONS | 0x11},
-    {.Name = "sync", .CliId = 6, .SavedType = 9, .Flags = NO_INPUTS, .Handler = &T::CmdSync, .Load = LoadSync,
+    {.Name = "sync", .CliId = 6, .SavedType = TRV_CMD_SYNC, .Handler = &T::CmdSync, .Load = LoadSync,
      .Texts = &TRV_HbkSyncRunner::kReportTexts, .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST | 0xE10},
-    {.Name = "copy", .CliId = 7, .SavedType = 6, .Flags = DEST_LIST, .Handler = &T::CmdCopy, .Load = LoadCopy,
+    {.Name = "copy", .CliId = 7, .SavedType = TRV_CMD_COPY, .Flags = DEST_LIST, .Handler = &T::CmdCopy, .Load = LoadCopy,
      .Syntax = S1 " -dest <Destination Directory>", .Usage = INPUTS_DEST | 0x6D2},
-    {.Name = "move", .CliId = 8, .SavedType = 7, .Flags = DEST_LIST, .Handler = &T::CmdCopy, .Load = LoadCopy,
+    {.Name = "move", .CliId = 8, .SavedType = TRV_CMD_MOVE, .Flags = DEST_LIST, .Handler = &T::CmdCopy, .Load = LoadCopy,
      .Syntax = S1 " -dest <Destination Directory>", .Usage = INPUTS_DEST | 0x6D2},
-    {.Name = "delete", .CliId = 9, .SavedType = 8, .Handler = &T::CmdDelete, .Load = LoadDelete,
+    {.Name = "delete", .CliId = 9, .SavedType = TRV_CMD_DELETE, .Handler = &T::CmdDelete, .Load = LoadDelete,
      .Texts = &TRV_HbkDeleteRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x113},
-    {.Name = "search", .CliId = 10, .SavedType = 0, .Handler = &T::CmdSearch, .Load = LoadSearch,
+    {.Name = "search", .CliId = 10, .SavedType = TRV_CMD_SEARCH, .Handler = &T::CmdSearch, .Load = LoadSearch,
      .Texts = &TRV_HbkSearchRunner::kReportTexts, .Syntax = "-rules <XML Rules> " S1, .Usage = INPUTS_RULES | 0x101B},
-    {.Name = "monitor", .CliId = 12, .SavedType = 10, .Handler = &T::CmdMonitor, .Load = LoadMonitor,
+    {.Name = "monitor", .CliId = 12, .SavedType = TRV_CMD_MONITOR, .Handler = &T::CmdMonitor, .Load = LoadMonitor,
      .Texts = &TRV_HbkMonRunner::kReportTexts, .Syntax = S4, .Usage = MONITOR | 0x1},
     {.Name = "execute", .CliId = 13, .Flags = SAVED, .Handler = &T::CmdExecute, .Syntax = "<Command Name>",
      .Usage = EXECUTE},
@@ -382,13 +382,13 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "sync_test_ex", .CliId = 43, .Flags = TEST_RUN, .Run = RunSyncTestEx},
     {.Name = "copy_test", .CliId = 44, .Flags = TEST_RUN, .Run = RunCopyTest},
     {.Name = "copy_test_ex", .CliId = 45, .Flags = TEST_RUN, .Run = RunCopyTestEx},
-    {.Name = "compare", .CliId = 46, .SavedType = 22, .Flags = NO_INPUTS, .Handler = &T::CmdCompare,
+    {.Name = "compare", .CliId = 46, .SavedType = TRV_CMD_COMPARE, .Handler = &T::CmdCompare,
      .Load = LoadCompare, .Texts = &TRV_HbkCompareRunner::kReportTexts,
      .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST | 0x211},
     {.Name = "compare_test", .CliId = 47, .Flags = TEST_RUN, .Run = RunCompareTest},
-    {.Name = "rtsync", .CliId = 48, .SavedType = 23, .Flags = NO_INPUTS, .Run = RunRtsync, .Load = LoadRtsync,
+    {.Name = "rtsync", .CliId = 48, .SavedType = TRV_CMD_RTSYNC, .Run = RunRtsync, .Load = LoadRtsync,
      .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST},
-    {.Name = "compress", .CliId = 52, .SavedType = 25, .Handler = &T::CmdCompress, .Load = LoadCompress,
+    {.Name = "compress", .CliId = 52, .SavedType = TRV_CMD_ZIP, .Handler = &T::CmdCompress, .Load = LoadCompress,
      .Syntax = S1 " -dest <Destination File or Directory>", .Usage = INPUTS_DEST | 0x218},
     {.Name = "scan_dups", .CliId = 54, .Handler = &T::CmdSignatureScan, .Syntax = S1 " -data <Data Directory>",
      .Usage = INPUTS | 0x21E},
@@ -453,10 +453,10 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "server_show_space_monitors", .CliId = 151, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_show_space_monitors_status", .CliId = 152, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_show_space_monitor", .CliId = 153, .Run = RunServer, .Syntax = "[ <Monitor ID> ] " SRV},
-    {.SavedType = 1, .Load = LoadOrganize},          // organize
-    {.SavedType = 15, .Flags = NO_INPUTS, .Load = LoadCleanup},       // disk cleanup scan
-    {.SavedType = 21, .Flags = NO_INPUTS, .Load = LoadGroup},         // command group
-    {.SavedType = 24, .Load = LoadCompressionPreview, .Texts = &TRV_HbkZipRunner::kPreviewTexts},  // compression preview
+    {.SavedType = TRV_CMD_ORGANIZE, .Load = LoadOrganize},          // organize
+    {.SavedType = TRV_CMD_CLEANER_SCAN, .Load = LoadCleanup},       // disk cleanup scan
+    {.SavedType = TRV_CMD_GROUP, .Load = LoadGroup},         // command group
+    {.SavedType = TRV_CMD_PZIP, .Load = LoadCompressionPreview, .Texts = &TRV_HbkZipRunner::kPreviewTexts},  // compression preview
 };
 
 #undef S1

@@ -24,7 +24,6 @@ struct TRV_HbkReportTexts;
 // What a command needs or is.
 constexpr uint32_t TRV_HBK_CMD_HIDDEN = 0x1;          // not in the list of commands
 constexpr uint32_t TRV_HBK_CMD_NETWORK_INPUTS = 0x2;  // a saved one without inputs runs on "-server"
-constexpr uint32_t TRV_HBK_CMD_NO_INPUTS = 0x4;       // a saved one runs without inputs
 constexpr uint32_t TRV_HBK_CMD_NOT_BUILT = 0x8;       // its engine is not built
 constexpr uint32_t TRV_HBK_CMD_NO_SERVER = 0x10;      // the server interface is not built
 constexpr uint32_t TRV_HBK_CMD_NO_SELF_TEST = 0x20;   // the self-test suite is not built

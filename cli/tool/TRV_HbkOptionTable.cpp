@@ -43,7 +43,7 @@ struct SettingOption {
     uint32_t Ceiling;
 };
 constexpr SettingOption kSettingOptions[] = {
-    {"scanners", TRV_PROCESS_DIR_SCAN_THREADS, TRV_HBK_MAX_SCANNERS},
+    {"scanners", TRV_PROCESS_DIR_SCAN_THREADS, UINT32_MAX},  // the row's own range
     {"streams", TRV_PROCESS_STREAM_COUNT, TRV_HBK_MAX_ANALYSIS_STREAMS},
     {"workers", TRV_PROCESS_STREAM_COUNT, TRV_HBK_MAX_ANALYSIS_STREAMS},
 };

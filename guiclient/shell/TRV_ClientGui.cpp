@@ -1,5 +1,7 @@
 #include "shell/TRV_ClientGui.h"
 
+#include <cerrno>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -167,7 +169,12 @@ int TRV_ClientGui::DoConnect(const char* host, uint16_t port, const char* user, 
     if (!candidate->Connect(host, port, wait, &error)) {
         if (!m_Interface)
             Disconnect();
-        if (report)
+        if (report && error == ECONNRESET)
+            TRV_REPORT(TRV_LEVEL_ERROR,
+                       "Unable to connect to Harbrook server - %s:%ld (the server closed the connection before its "
+                       "greeting: a busy server does, try again later)",
+                       host, static_cast<long>(port));
+        else if (report)
             TRV_REPORT(TRV_LEVEL_ERROR, "Unable to connect to Harbrook server - %s:%ld", host, static_cast<long>(port));
         return 0;
     }

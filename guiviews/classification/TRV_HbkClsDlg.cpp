@@ -1171,7 +1171,7 @@ int TRV_HbkClsDlg::DoAnalyze(TRV_SizeOperation* operation, TRV_List<unsigned lon
     TRV_ResultFileOps::ToManagerList(dirs, &runDirs);
     TRV_ResultFileOps::ToManagerList(files, &runFiles);
     TRV_SizeManager manager(GetConfig(), GetUserConfig(), GetProfile());
-    if (!manager.Init(operation, &runDirs, &runFiles, 0) || !manager.StartProcess())
+    if (!manager.Init(operation, {&runDirs, &runFiles, 0}) || !manager.StartProcess())
         return 0;
     TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
     const uint32_t status = operations.FollowManager(&manager, "Disk Space Analysis", 1);

@@ -726,7 +726,7 @@ int TRV_PZipResultsDlg::DoCompressProcess(uint32_t destMode, int move)
             return 0;
     }
     TRV_ZipManager manager(GetConfig(), GetUserConfig(), GetProfile());
-    if (!manager.Init(&runDirs, &runFiles, 0, &operation) || !manager.StartProcess())
+    if (!manager.Init(&operation, {&runDirs, &runFiles, 0}) || !manager.StartProcess())
         return 0;
     {
         TRV_HbkProcessDlg dialog(this, GetUserConfig(), &manager, "compress");

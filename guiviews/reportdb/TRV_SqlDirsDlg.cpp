@@ -20,6 +20,7 @@
 #include "reportstore/TRV_SqlReportInput.h"
 #include "reportstore/TRV_SqlReportListEx.h"
 #include "size/TRV_SizeReport.h"
+#include "threads/TRV_Event.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 
@@ -124,9 +125,19 @@ int TRV_SqlDirsDlg::BuildDirList()
                 reports.push_back(report);
         }
     }
+    // A long build shows the wait box; its Cancel ends the build with the
+    // list empty.
+    TRV_Event cancel(1, 0);
+    auto cancelled = [&] {
+        if (cancel.Wait(0) != TRV_WAIT_OBJECT)
+            return false;
+        m_DirList.ClearAll();
+        m_DirView->clear();
+        return true;
+    };
     std::unique_ptr<TRV_WaitDlg> wait;
     if (m_DirList.GetMaxDirCount() > 100) {
-        wait = std::make_unique<TRV_WaitDlg>(this, "Operation in Progress, Please Wait ...", 13, 1, nullptr);
+        wait = std::make_unique<TRV_WaitDlg>(this, "Operation in Progress, Please Wait ...", 13, 1, &cancel);
         m_LastBuildWaited = 1;
         wait->SetStatusString(4, "Building Directory List ...");
         wait->show();
@@ -136,11 +147,15 @@ int TRV_SqlDirsDlg::BuildDirList()
         if (wait) {
             wait->SetProgress(static_cast<unsigned long>((i + 1) * 100 / reports.size()));
             QApplication::processEvents();
+            if (cancelled())
+                return 0;
         }
     }
     if (wait) {
         wait->SetStatusString(4, "Updating Directory View ...");
         QApplication::processEvents();
+        if (cancelled())
+            return 0;
     }
     const uint32_t total = m_DirList.Count();
     uint32_t done = 0;
@@ -159,6 +174,8 @@ int TRV_SqlDirsDlg::BuildDirList()
         if (wait && ++done % 100 == 0) {
             wait->SetProgress(done * 100 / total);
             QApplication::processEvents();
+            if (cancelled())
+                return 0;
         }
     }
     return 1;

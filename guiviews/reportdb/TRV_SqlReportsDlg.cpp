@@ -58,6 +58,8 @@ constexpr uint32_t kAllTypes = 0xFFFFFFFFu;
 constexpr uint32_t kDateFormat = 1027;
 constexpr uint32_t kRunning = 11;
 constexpr uint32_t kIdle = 10;
+// How long a small report loads before the progress dialog shows (ms).
+constexpr uint32_t kQuickLoadWait = 500;
 enum { kAdd, kOpen, kDelete, kAnalyze, kBackup, kRestore, kClose };
 
 struct TypeEntry {
@@ -380,20 +382,25 @@ int TRV_SqlReportsDlg::ContextMenuEvent(QContextMenuEvent* event)
 
 int TRV_SqlReportsDlg::LoadReport(TRV_SqlReportInfo* info, TRV_ProgressObj* reporter)
 {
-    if (info->GetTotalFiles() > TRV_SQL_REPORT_QUICK_LOAD) {
-        m_LastLoadWithDialog = 1;
-        TRV_ProgressDlg progress(this, reporter, 1, 1);
-        if (!progress.StartProcess())
-            return 0;
-        progress.exec();
-    } else {
-        // A worker may still read idle right after its start; the window
-        // keeps painting meanwhile.
-        m_LastLoadWithDialog = 0;
-        while (reporter->GetProcessStatus() == kRunning || reporter->GetProcessStatus() == kIdle) {
+    m_LastLoadWithDialog = 0;
+    if (info->GetTotalFiles() <= TRV_SQL_REPORT_QUICK_LOAD) {
+        // A small report loads without a dialog while the window keeps
+        // painting (a worker may still read idle right after its start);
+        // one that takes longer gets the progress dialog as a big one does.
+        const uint64_t start = TRV_GetTickCountUs();
+        while ((reporter->GetProcessStatus() == kRunning || reporter->GetProcessStatus() == kIdle) &&
+               TRV_GetTickCountUs() - start < kQuickLoadWait * 1000ull) {
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
             TRV_Sleep(20);
         }
+    }
+    if (reporter->GetProcessStatus() == kRunning || reporter->GetProcessStatus() == kIdle) {
+        // Its Cancel ends the wait; the caller stops the worker.
+        m_LastLoadWithDialog = 1;
+        TRV_ProgressDlgEx progress(this, reporter, 1, 1);
+        if (!progress.StartProcess())
+            return 0;
+        progress.exec();
     }
     return reporter->GetProcessStatus() == 1 ? 1 : 0;
 }
@@ -405,8 +412,10 @@ int TRV_SqlReportsDlg::LoadStored(TRV_SqlReportInfo* info, Show show)
     auto reporter = std::make_unique<Reporter>(m_Config, m_UserConfig, m_Params);
     if (!reporter->StartProcess(m_SqlManager, report.get(), info->GetReportId(), TRV_HBK_REPORTER_SQL_LOAD))
         return 0;
-    if (!LoadReport(info, reporter.get()))
+    if (!LoadReport(info, reporter.get())) {
+        reporter->StopAll();
         return 0;
+    }
     reporter->StopAll();
     show(report.get());
     reporter.reset();

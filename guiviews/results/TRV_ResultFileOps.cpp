@@ -192,7 +192,7 @@ int TRV_ResultFileOps::RunDelete(TRV_List<unsigned long>* dirs, TRV_List<unsigne
     CopyNames(dirs, &runDirs);
     CopyNames(files, &runFiles);
     TRV_DelManager manager(m_Config, m_UserConfig, m_Profile);
-    if (!manager.Init(&settings, &runDirs, &runFiles) || !manager.StartProcess())
+    if (!manager.Init(&settings, {&runDirs, &runFiles}) || !manager.StartProcess())
         return 0;
     RunUnderProcessDialog(&manager, title, options.AutoClose);
     CollectGone(chosen);

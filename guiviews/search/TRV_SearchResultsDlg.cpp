@@ -775,7 +775,7 @@ void TRV_SearchResultsDlg::HashSignatures()
     TRV_ResultFileOps::ToManagerList(&dirs, &runDirs);
     TRV_ResultFileOps::ToManagerList(&files, &runFiles);
     TRV_HashManager manager(GetConfig(), GetUserConfig(), GetProfile());
-    if (!manager.Init(&operation, &runDirs, &runFiles, 0) || !manager.StartProcess())
+    if (!manager.Init(&operation, {&runDirs, &runFiles, 0}) || !manager.StartProcess())
         return;
     TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
     operations.FollowManager(&manager, "Hash Signatures", 1);

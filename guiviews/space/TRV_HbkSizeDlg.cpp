@@ -1109,7 +1109,7 @@ void TRV_HbkSizeDlg::ClassifyFiles()
     TRV_ResultFileOps::ToManagerList(&dirs, &runDirs);
     TRV_ResultFileOps::ToManagerList(&files, &runFiles);
     TRV_ClsManager manager(GetConfig(), GetUserConfig(), GetProfile());
-    if (manager.Init(&runDirs, &runFiles, 0, &operation) && manager.StartProcess()) {
+    if (manager.Init(&operation, {&runDirs, &runFiles, 0}) && manager.StartProcess()) {
         TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
         const uint32_t status = operations.FollowManager(&manager, "File Classification", 1);
         // A run stopped before its end has no report worth showing.
@@ -1151,7 +1151,7 @@ void TRV_HbkSizeDlg::CompressionPreview()
     TRV_ResultFileOps::ToManagerList(&dirs, &runDirs);
     TRV_ResultFileOps::ToManagerList(&files, &runFiles);
     TRV_PZipManager manager(GetConfig(), GetUserConfig(), GetProfile());
-    if (!manager.Init(&runDirs, &runFiles, 0, &operation) || !manager.StartProcess())
+    if (!manager.Init(&operation, {&runDirs, &runFiles, 0}) || !manager.StartProcess())
         return;
     TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
     const uint32_t status = operations.FollowManager(&manager, "Compression Preview", 1);
@@ -1196,7 +1196,7 @@ void TRV_HbkSizeDlg::FileCompression()
     TRV_ResultFileOps::ToManagerList(&dirs, &runDirs);
     TRV_ResultFileOps::ToManagerList(&files, &runFiles);
     TRV_ZipManager manager(GetConfig(), GetUserConfig(), GetProfile());
-    if (!manager.Init(&runDirs, &runFiles, 0, &operation) || !manager.StartProcess())
+    if (!manager.Init(&operation, {&runDirs, &runFiles, 0}) || !manager.StartProcess())
         return;
     TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
     operations.FollowManager(&manager, "compress", 0);

@@ -187,7 +187,10 @@ int TRV_NetEnumDlg::UpdateLogView()
     const int64_t newest = m_Log->GetLastMessageId();
     if (newest == 0 || newest == m_LastMessageId)
         return 1;
-    m_Log->GetReady()->Wait(TRV_INFINITE);
+    // The GUI thread never blocks on the search's log: while a worker holds
+    // it, the next tick tries again.
+    if (m_Log->GetReady()->Wait(0) != TRV_WAIT_OBJECT)
+        return 1;
     auto* node = m_Log->GetHead();
     if (m_LastMessageId != -1) {
         auto* last = m_Log->GetTail();

@@ -37,18 +37,36 @@ uint32_t ProcessModeOf(uint32_t taskType, TRV_HbkProcessManager* manager)
 {
     if (!TRV_OperationHas(taskType, TRV_OP_PROCESS_MODE))
         return TRV_NO_ID;
-    if (taskType == TRV_CMD_CLASSIFY) {
-        if (auto* cls = dynamic_cast<TRV_ClsManager*>(manager))
-            return cls->GetClsOperation()->GetProcessMode();
-    } else if (taskType == TRV_CMD_SYNC) {
-        if (auto* sync = dynamic_cast<TRV_SyncManager*>(manager))
-            return sync->GetProcessMode();
-    } else if (taskType == TRV_CMD_DUPLICATES) {
-        if (auto* dup = dynamic_cast<TRV_DupManager*>(manager))
-            return dup->GetDupOperation()->GetActionsMode();
-    } else if (taskType == TRV_CMD_FIM) {
-        if (auto* fim = dynamic_cast<TRV_FimManager*>(manager))
-            return fim->GetProcessMode();
+    using Mode = uint32_t (*)(TRV_HbkProcessManager* manager);
+    struct ModeRow {
+        uint32_t Type;
+        Mode Of;
+    };
+    static constexpr ModeRow kRows[] = {
+        {TRV_CMD_CLASSIFY,
+         [](TRV_HbkProcessManager* m) {
+             auto* cls = dynamic_cast<TRV_ClsManager*>(m);
+             return cls ? cls->GetClsOperation()->GetProcessMode() : TRV_NO_ID;
+         }},
+        {TRV_CMD_SYNC,
+         [](TRV_HbkProcessManager* m) {
+             auto* sync = dynamic_cast<TRV_SyncManager*>(m);
+             return sync ? sync->GetProcessMode() : TRV_NO_ID;
+         }},
+        {TRV_CMD_DUPLICATES,
+         [](TRV_HbkProcessManager* m) {
+             auto* dup = dynamic_cast<TRV_DupManager*>(m);
+             return dup ? dup->GetDupOperation()->GetActionsMode() : TRV_NO_ID;
+         }},
+        {TRV_CMD_FIM,
+         [](TRV_HbkProcessManager* m) {
+             auto* fim = dynamic_cast<TRV_FimManager*>(m);
+             return fim ? fim->GetProcessMode() : TRV_NO_ID;
+         }},
+    };
+    for (const ModeRow& row : kRows) {
+        if (row.Type == taskType)
+            return row.Of(manager);
     }
     return TRV_NO_ID;
 }

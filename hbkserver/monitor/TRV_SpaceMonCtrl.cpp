@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/TRV_Command.h"
+#include "commands/TRV_OperationKinds.h"
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
 #include "config/TRV_HbkConfig.h"
@@ -44,7 +45,6 @@ constexpr uint32_t kCtrlLoopWait = 100;
 constexpr uint32_t kCtrlRecordQueue = 64;
 // Volume calls of the input workers end after this long (ms).
 constexpr uint32_t kCtrlDefaultVolumeTimeout = 5000;
-constexpr uint32_t kCtrlTypeAnalyze = 3;
 // The time rules' operator "today".
 constexpr uint32_t kCtrlOpToday = 14;
 constexpr double kCtrlGiB = 1073741824.0;
@@ -246,7 +246,7 @@ int TRV_SpaceMonCtrl::CheckAnalysisCommand(TRV_SpaceMon* monitor)
         return 1;
     }
     uint32_t id = TRV_NO_ID;
-    if (!commands->AddCommand(name.c_str(), kCtrlTypeAnalyze, &id, 1)) {
+    if (!commands->AddCommand(name.c_str(), TRV_CMD_ANALYZE, &id, 1)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SpaceMonCtrl::InitMonitors: cannot create analysis command for monitor - %s",
                    monitor->GetName());
         return 0;
@@ -677,7 +677,7 @@ int TRV_SpaceMonCtrl::ExecuteDefaultCommand(TRV_SpaceMon* monitor, TRV_SpaceMonA
         TRV_Command command(m_UserConfig);
         if (!command.SetName(name.c_str()))
             return 0;
-        command.SetType(kCtrlTypeAnalyze);
+        command.SetType(TRV_CMD_ANALYZE);
         TRV_SizeOperation settings(m_UserConfig);
         settings.InitDefaultOptions();
         const std::string title = TRV_FormatString("Disk Space Monitor Report - %s", monitor->GetPath());

@@ -70,6 +70,32 @@ int ReadSettings(TRV_Command* command, Settings* settings, const char* loadMessa
     return 0;
 }
 
+// The kinds that run until stopped, each with its settings' "start with the
+// server" mark.
+template <class Settings>
+bool StartsWithServer(TRV_HbkConfigUser* userConfig, TRV_ConfigObj* data)
+{
+    Settings settings(userConfig);
+    return settings.Deserialize(data) && settings.GetAutoStart();
+}
+
+struct AutoStartRow {
+    uint32_t Type;
+    bool (*AutoStarts)(TRV_HbkConfigUser* userConfig, TRV_ConfigObj* data);
+};
+
+constexpr AutoStartRow kAutoStartRows[] = {{TRV_CMD_MONITOR, &StartsWithServer<TRV_MonOperation>},
+                                           {TRV_CMD_RTSYNC, &StartsWithServer<TRV_RtsOperation>}};
+
+const AutoStartRow* FindAutoStart(uint32_t type)
+{
+    for (const AutoStartRow& row : kAutoStartRows) {
+        if (row.Type == type)
+            return &row;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 TRV_HarbrookCtrl::TRV_HarbrookCtrl()
@@ -917,20 +943,13 @@ int TRV_HarbrookCtrl::StartAutoCommands()
         TRV_CommandList* list = m_UserConfig.GetCommandList();
         for (auto* node = list->GetHead(); node; node = node->m_Next) {
             const uint32_t type = node->m_Item ? node->m_Item->GetType() : TRV_NO_ID;
-            if (type != TRV_CMD_MONITOR && type != TRV_CMD_RTSYNC)
+            const AutoStartRow* row = FindAutoStart(type);
+            if (!row)
                 continue;
             auto command = std::make_unique<TRV_Command>(&m_UserConfig);
             if (!list->LoadCommand(node->m_Item, command.get()))
                 continue;
-            int autoStart = 0;
-            if (type == TRV_CMD_MONITOR) {
-                TRV_MonOperation settings(&m_UserConfig);
-                autoStart = settings.Deserialize(command->GetData()) && settings.GetAutoStart();
-            } else {
-                TRV_RtsOperation settings(&m_UserConfig);
-                autoStart = settings.Deserialize(command->GetData()) && settings.GetAutoStart();
-            }
-            if (autoStart)
+            if (row->AutoStarts(&m_UserConfig, command->GetData()))
                 commands.push_back(std::move(command));
         }
     }

@@ -116,6 +116,7 @@ struct tagTRV_HBK_QUICK_FLOW {
     const char* EnterText;     // "Enter at least one directory or network share to analyze."
     const char* What;          // "analysis", for "cannot add analysis command."
     const char* ModeText;      // "invalid analyze locations mode" or "invalid locations mode"
+    const char* SubmitMode;    // the form's "submit_mode": "ANALYZE", "CLASSIFY", "SEARCH"
 };
 
 // Messages the tests and the controller name.

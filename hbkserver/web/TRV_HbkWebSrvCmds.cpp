@@ -10,6 +10,7 @@
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
+#include "commands/TRV_OperationKinds.h"
 #include "common/TRV_HbkDirs.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Reporter.h"
@@ -40,13 +41,13 @@ struct CommandEditorRow {
 const std::vector<CommandEditorRow>& CommandEditors()
 {
     static const std::vector<CommandEditorRow> rows = {
-        {3, &TRV_HbkWebSrv::EditCommandSize, &TRV_HbkWebSrv::SaveCommandSize, &TRV_HbkWebSrv::EditCommandOptionsSize,
-         &TRV_HbkWebSrv::SaveCommandOptionsSize},
-        {2, &TRV_HbkWebSrv::EditCommandCls, &TRV_HbkWebSrv::SaveCommandCls, &TRV_HbkWebSrv::EditCommandOptionsCls,
-         &TRV_HbkWebSrv::SaveCommandOptionsCls},
-        {4, &TRV_HbkWebSrv::EditCommandDup, &TRV_HbkWebSrv::SaveCommandDup, &TRV_HbkWebSrv::EditCommandOptionsDup,
-         &TRV_HbkWebSrv::SaveCommandOptionsDup},
-        {0, &TRV_HbkWebSrv::EditCommandSearch, &TRV_HbkWebSrv::SaveCommandSearch, nullptr, nullptr},
+        {TRV_CMD_ANALYZE, &TRV_HbkWebSrv::EditCommandSize, &TRV_HbkWebSrv::SaveCommandSize,
+         &TRV_HbkWebSrv::EditCommandOptionsSize, &TRV_HbkWebSrv::SaveCommandOptionsSize},
+        {TRV_CMD_CLASSIFY, &TRV_HbkWebSrv::EditCommandCls, &TRV_HbkWebSrv::SaveCommandCls,
+         &TRV_HbkWebSrv::EditCommandOptionsCls, &TRV_HbkWebSrv::SaveCommandOptionsCls},
+        {TRV_CMD_DUPLICATES, &TRV_HbkWebSrv::EditCommandDup, &TRV_HbkWebSrv::SaveCommandDup,
+         &TRV_HbkWebSrv::EditCommandOptionsDup, &TRV_HbkWebSrv::SaveCommandOptionsDup},
+        {TRV_CMD_SEARCH, &TRV_HbkWebSrv::EditCommandSearch, &TRV_HbkWebSrv::SaveCommandSearch, nullptr, nullptr},
     };
     return rows;
 }
@@ -58,9 +59,6 @@ const CommandEditorRow* FindEditor(uint32_t type)
             return &row;
     return nullptr;
 }
-
-// The types the add page offers, in its order.
-const uint32_t kOfferedTypes[] = {3, 2, 4, 0, 9, 6, 7, 8, 1, 10, 14};
 
 // A name a command can take: printable, not "." or "..", without a path
 // separator; the same check for a new command and a renamed one.
@@ -95,7 +93,7 @@ int TRV_HbkWebSrv::AddCommand(tagTRV_HTTP_WEB_DATA* webData)
                        130u);
         page.AddString("<tr><td>Command Type:</td>");
         page.AddString("<td><select class='command_select' name='command_type'>");
-        for (uint32_t type : kOfferedTypes)
+        for (uint32_t type : TRV_WebAddableTypes())
             page.AddString("<option value='%" PRIu32 "'>%s</option>", type,
                            TRV_FormatHtmlString(TRV_HbkGetCommandTypeDescr(type)).c_str());
         page.AddString("</select></td></tr>");

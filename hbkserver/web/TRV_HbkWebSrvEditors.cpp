@@ -605,8 +605,7 @@ int TRV_HbkWebSrv::QuickCommandForm(tagTRV_HTTP_WEB_DATA* webData, const char* t
     AddCaption(webData, title);
     page.AddString("<form method='POST' name='%s_form' action='%s?sid=%s'>", flow.Field, flow.Field, sid.c_str());
     AddTokenField(webData);
-    page.AddString("<input type=hidden id='submit_mode' name='submit_mode' value='%s'>",
-                   flow.CommandType == TRV_CMD_CLASSIFY ? "CLASSIFY" : flow.CommandType == TRV_CMD_DUPLICATES ? "SEARCH" : "ANALYZE");
+    page.AddString("<input type=hidden id='submit_mode' name='submit_mode' value='%s'>", flow.SubmitMode);
     page.AddString("<table border=0 padding=0 cellpadding=0 cellspacing=0 class='%s'>", flow.Field);
     if (plugins) {
         page.AddString("<tr><td style='padding-top: 14px;'>");
@@ -619,7 +618,8 @@ int TRV_HbkWebSrv::QuickCommandForm(tagTRV_HTTP_WEB_DATA* webData, const char* t
         page.AddString("<tr><td style='padding-top: 14px;'>");
     }
     const char* field = flow.Field;
-    const char* function = flow.CommandType == TRV_CMD_CLASSIFY ? "classify" : flow.CommandType == TRV_CMD_DUPLICATES ? "duplicates" : "analyze";
+    // The page's script names its handlers after the field.
+    const char* function = flow.Field;
     page.AddString("<select id='%s_locations_mode' class='%s_locations_mode' name='%s_locations_mode' "
                    "data-call='%sLocationsModeChanged'>",
                    field, field, field, function);
@@ -789,12 +789,14 @@ int TRV_HbkWebSrv::RunQuickCommand(tagTRV_HTTP_WEB_DATA* webData, const tagTRV_H
 namespace {
 
 const tagTRV_HBK_QUICK_FLOW kClassifyFlow = {
-    "ClassifyFiles", "classify", 2, "Classify All Disks", "Classify Director%s",
-    "Enter at least one directory or network share to analyze.", "classification", "invalid locations mode"};
+    "ClassifyFiles", "classify", TRV_CMD_CLASSIFY, "Classify All Disks", "Classify Director%s",
+    "Enter at least one directory or network share to analyze.", "classification", "invalid locations mode",
+    "CLASSIFY"};
 
 const tagTRV_HBK_QUICK_FLOW kDuplicatesFlow = {
-    "SearchDuplicates", "duplicates", 4, "Search Duplicates in All Disks", "Search Duplicates in Director%s",
-    "Enter at least one directory or network share to search.", "duplicates", "invalid locations mode"};
+    "SearchDuplicates", "duplicates", TRV_CMD_DUPLICATES, "Search Duplicates in All Disks",
+    "Search Duplicates in Director%s", "Enter at least one directory or network share to search.", "duplicates",
+    "invalid locations mode", "SEARCH"};
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/TRV_CommandInfo.h"
+#include "commands/TRV_OperationKinds.h"
 #include "core/TRV_Reporter.h"
 #include "reports/TRV_HbkReport.h"
 #include "reportstore/TRV_HbkReportDisplay.h"
@@ -25,8 +26,9 @@
 namespace {
 
 const tagTRV_HBK_QUICK_FLOW kAnalyzeFlow = {
-    "AnalyzeDiskSpace", "analyze", 3, "Analyze All Disks", "Analyze Director%s",
-    "Enter at least one directory or network share to analyze.", "analysis", "invalid analyze locations mode"};
+    "AnalyzeDiskSpace", "analyze", TRV_CMD_ANALYZE, "Analyze All Disks", "Analyze Director%s",
+    "Enter at least one directory or network share to analyze.", "analysis", "invalid analyze locations mode",
+    "ANALYZE"};
 
 // The bar width of a share of the total (90 pixels for all of it).
 uint32_t BarWidth(uint64_t value, uint64_t total, uint32_t full)

@@ -9,6 +9,7 @@
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
+#include "commands/TRV_OperationKinds.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -65,16 +66,6 @@ std::string ShortName(const char* name, uint32_t length)
     char text[520] = {};
     TRV_BuildShortName(name, length, text, sizeof(text));
     return text;
-}
-
-// The command types whose page offers their results.
-bool HasResults(uint32_t type)
-{
-    static const uint32_t kTypes[] = {0, 2, 3, 4, 5, 10, 14, 22, 24};
-    for (uint32_t candidate : kTypes)
-        if (candidate == type)
-            return true;
-    return false;
 }
 
 // The saved commands in list order (copies taken under the lock).
@@ -301,7 +292,7 @@ int TRV_HbkWebSrv::CommandPage(tagTRV_HTTP_WEB_DATA* webData)
     AddPostLink(webData, address, "<span class='button'>Start</span>", "start");
     snprintf(address, sizeof(address), "stop_command?sid=%s&cid=%" PRIu32, sid.c_str(), info.GetId());
     AddButton(webData, "Stop", address);
-    if (HasResults(info.GetType()) && IsPageRegistered("command_results")) {
+    if (TRV_OperationHas(info.GetType(), TRV_OP_HAS_RESULTS) && IsPageRegistered("command_results")) {
         snprintf(address, sizeof(address), "command_results?sid=%s&cid=%" PRIu32, sid.c_str(), info.GetId());
         AddButton(webData, "View Results", address);
     }

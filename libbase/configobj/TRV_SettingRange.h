@@ -1,7 +1,9 @@
 // The values a numeric setting takes, as its row gives them: the bounds
 // the option pages' controls offer and the utility's options accept. A
-// plain constant value; stored values are read as they are (a value out of
-// range in a file is kept, so older files read back unchanged).
+// plain constant value. Stored values are read as they are (a value out of
+// range in a file is kept, so older files read back unchanged), unless the
+// row refuses them (Refused names the value in the refusal: "Invalid
+// compression level - 0"), for a value the settings' users cannot take.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,9 @@
 struct TRV_SettingRange {
     uint32_t Minimum = 0;
     uint32_t Maximum = UINT32_MAX;
+    const char* Refused = nullptr;
 
     constexpr bool Holds(uint64_t value) const { return value >= Minimum && value <= Maximum; }
+    // The range is bounded at all (a row without one takes any value).
+    constexpr bool IsBounded() const { return Minimum != 0 || Maximum != UINT32_MAX; }
 };

@@ -152,6 +152,14 @@ struct TRV_SettingRow {
         row.Range = TRV_SettingRange{minimum, maximum};
         return row;
     }
+    // The same row whose out-of-range value fails the read of the settings
+    // (what names the value in the message: "Invalid <what> - <value>").
+    constexpr TRV_SettingRow Refused(const char* what) const
+    {
+        TRV_SettingRow row = *this;
+        row.Range.Refused = what;
+        return row;
+    }
     // The same row carried by a plain element of the command XML; the
     // elements are written by order, then in table order.
     constexpr TRV_SettingRow InXml(const char* tag, TRV_SettingXml form, uint8_t order = 0) const
@@ -373,6 +381,56 @@ const Row* FindRow(const Row (&rows)[N], const char* key)
     return nullptr;
 }
 
+// The range of the row of that key (an unbounded one when there is none).
+template <class Row, size_t N>
+TRV_SettingRange RangeOf(const Row (&rows)[N], const char* key)
+{
+    const Row* row = FindRow(rows, key);
+    return row ? row->Range : TRV_SettingRange{};
+}
+
+// The first row that refuses its value out of its range and holds one; null
+// when every such value is within its range.
+template <class Owner, class Row, size_t N>
+const Row* FirstRefused(const Owner& owner, const Row (&rows)[N], uint64_t* value)
+{
+    for (const Row& row : rows) {
+        if (!row.Range.Refused)
+            continue;
+        const Row* refused = nullptr;
+        Visit(owner, row, [&](const auto& field) {
+            using Field = std::remove_cv_t<std::remove_reference_t<decltype(field)>>;
+            if constexpr (std::is_integral_v<Field>) {
+                bool negative = false;
+                if constexpr (std::is_signed_v<Field>)
+                    negative = field < 0;
+                const uint64_t number = static_cast<uint64_t>(field);
+                if (negative || !row.Range.Holds(number)) {
+                    *value = number;
+                    refused = &row;
+                }
+            }
+        });
+        if (refused)
+            return refused;
+    }
+    return nullptr;
+}
+
+// 1 when no refusing row holds a value out of its range; else "<where>:
+// Invalid <what> - <value>" (reported) and 0.
+template <class Owner, class Row, size_t N>
+int CheckRanges(const Owner& owner, const Row (&rows)[N], const char* where)
+{
+    uint64_t value = 0;
+    const Row* row = FirstRefused(owner, rows, &value);
+    if (!row)
+        return 1;
+    TRV_REPORT(TRV_LEVEL_ERROR, "%s: Invalid %s - %llu", where, row->Range.Refused,
+               static_cast<unsigned long long>(value));
+    return 0;
+}
+
 // The parser's name of an element: the tag in upper case.
 inline void XmlName(const char* tag, char* name, size_t capacity)
 {
@@ -435,7 +493,7 @@ int ExportXml(const Owner& owner, const Row (&rows)[N], TRV_XmlExporter* exporte
 // The rows carried by plain elements from the element's children; a child
 // that is missing gives the row's default. 0 with the failing element's
 // name (the parser's) in *failed when a value is not of its kind or does
-// not fit; with failed null such a value is left as the importer leaves it
+// not fit, or is out of the range of a row that refuses it; with failed null such a value is left as the importer leaves it
 // (it reports it) and the other rows are still read.
 template <class Owner, class Row, size_t N>
 int ImportXml(Owner* owner, const Row (&rows)[N], const TRV_XmlElement* element, const char** failed)
@@ -474,6 +532,12 @@ int ImportXml(Owner* owner, const Row (&rows)[N], const TRV_XmlElement* element,
             *failed = name;
             return 0;
         }
+    }
+    uint64_t value = 0;
+    if (const Row* refused = FirstRefused(*owner, rows, &value); refused && failed) {
+        XmlName(refused->XmlTag ? refused->XmlTag : refused->Key, name, sizeof(name));
+        *failed = name;
+        return 0;
     }
     return 1;
 }

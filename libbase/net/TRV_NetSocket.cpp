@@ -288,7 +288,10 @@ std::unique_ptr<TRV_NetSocket> TRV_NetSocket::Connect(const char* host, uint16_t
         const bool closed = verified == X509_V_OK &&
                             (!code || ERR_GET_LIB(code) == ERR_LIB_SYS ||
                              ERR_GET_REASON(code) == SSL_R_UNEXPECTED_EOF_WHILE_READING);
-        TRV_REPORT(TRV_LEVEL_ERROR, "TLS handshake with %s:%u failed: %s", host, static_cast<unsigned>(port),
+        // A closed connection is the caller's to tell (it may try again);
+        // a failed check is an error of its own.
+        TRV_REPORT(closed ? TRV_LEVEL_DEBUG : TRV_LEVEL_ERROR, "TLS handshake with %s:%u failed: %s", host,
+                   static_cast<unsigned>(port),
                    verified != X509_V_OK ? X509_verify_cert_error_string(verified)
                    : closed              ? "the server closed the connection"
                                          : LastTlsError().c_str());

@@ -58,16 +58,20 @@ struct TRV_ProcessOptions::Table {
             .InXml("overwrite-mode", X::Text)
             .Within(TRV_OVERWRITE_ALWAYS, TRV_OVERWRITE_IF_NEWER),
         Row::Num(TRV_PROCESS_STREAM_COUNT, &M::m_StreamCount, 1).InXml("stream-count", X::Number).Within(1, 128),
+        // The product's most scan threads: the pages offer them, the
+        // utility's "-scan_threads" and "-scanners" take them.
         Row::Num(TRV_PROCESS_DIR_SCAN_THREADS, &M::m_DirScanThreads, 1)
             .InXml("dir-scan-threads", X::Number)
-            .Within(1, 128),
+            .Within(1, 32),
         Row::Num(TRV_PROCESS_DIR_SCAN_MODE, &M::m_DirScanMode, 0).InXml("dir-scan-mode", X::Number).Within(0, 1),
         Row::Num("FileDelay", &M::m_FileDelay, 0).InXml("file-delay", X::Number),
         Row::Num("BlockDelay", &M::m_BlockDelay, 0).InXml("block-delay", X::Number),
         Row::Num("RetryCount", &M::m_RetryCount, 0).InXml("retry-count", X::Number),
         Row::Num("RetryTimeOut", &M::m_RetryTimeOut, 60).InXml("retry-time-out", X::Number),
         Row::Num("MaxPendingTask", &M::m_MaxPendingTask, 1000).InXml("max-pending-task", X::Number),
-        Row::Num("MaxInputList", &M::m_MaxInputList, 1000000).InXml("max-input-list", X::Number),
+        Row::Num(TRV_PROCESS_MAX_INPUT_LIST, &M::m_MaxInputList, 1000000)
+            .InXml("max-input-list", X::Number)
+            .Within(1, 1000000),
         Row::Num("CopyMetaData", &M::m_CopyMetaData, TRV_COPY_META_FILE_TIMES).InXml("copy-meta-data", X::Number),
         Row::Num(TRV_PROCESS_PERF_MODE, &M::m_PerfMode, 0).InXml("perf-mode", X::Number).Within(0, 2),
         Row::Num("WipeMode", &M::m_WipeMode, 0).InXml("wipe-mode", X::Number),

@@ -56,6 +56,7 @@ constexpr uint32_t TRV_COPY_META_ALL = 0x2F;  // attributes, owner, times, DACL,
 constexpr const char* TRV_PROCESS_OVERWRITE_MODE = "OverwriteMode";
 constexpr const char* TRV_PROCESS_STREAM_COUNT = "StreamCount";
 constexpr const char* TRV_PROCESS_DIR_SCAN_THREADS = "DirScanThreads";
+constexpr const char* TRV_PROCESS_MAX_INPUT_LIST = "MaxInputList";
 constexpr const char* TRV_PROCESS_DIR_SCAN_MODE = "DirScanMode";
 constexpr const char* TRV_PROCESS_PERF_MODE = "PerfMode";
 constexpr const char* TRV_PROCESS_ABORT_TIME_UNITS = "AbortTimeUnits";

@@ -103,9 +103,11 @@ int TRV_AttrManager::ResetAll()
     return 1;
 }
 
-int TRV_AttrManager::Init(const TRV_AttrOperation* operation, const TRV_List<uint32_t>* inputDirs,
-                          const TRV_List<uint32_t>* inputFiles, uint32_t inputsMode)
+int TRV_AttrManager::Init(const TRV_AttrOperation* operation, const TRV_EngineInputs& inputs)
 {
+    const TRV_List<uint32_t>* inputDirs = inputs.Dirs;
+    const TRV_List<uint32_t>* inputFiles = inputs.Files;
+    const uint32_t inputsMode = inputs.Mode;
     ResetAll();
     m_FileScanner.ClearAll();
     TRV_HbkConfigUser* user = GetUserConfig();

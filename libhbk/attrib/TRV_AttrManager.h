@@ -20,6 +20,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/TRV_EngineInputs.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "containers/TRV_FastDataQueue.h"
 #include "containers/TRV_List.h"
@@ -47,8 +48,7 @@ public:
 
     // Copies the settings, sets up the scanner on the inputs, allocates the
     // tasks and starts the workers. 1, or 0 (reported).
-    int Init(const TRV_AttrOperation* operation, const TRV_List<uint32_t>* inputDirs,
-             const TRV_List<uint32_t>* inputFiles, uint32_t inputsMode);
+    int Init(const TRV_AttrOperation* operation, const TRV_EngineInputs& inputs);
 
     uint32_t ThreadFunc() override;
     int SetPerformanceMode(uint32_t mode) override;

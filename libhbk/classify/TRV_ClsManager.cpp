@@ -83,9 +83,11 @@ TRV_ClsManager::~TRV_ClsManager()
 
 // ---- preparing a run
 
-int TRV_ClsManager::Init(const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles,
-                         uint32_t inputsMode, const TRV_ClsOperation* operation)
+int TRV_ClsManager::Init(const TRV_ClsOperation* operation, const TRV_EngineInputs& inputs)
 {
+    const TRV_List<uint32_t>* inputDirs = inputs.Dirs;
+    const TRV_List<uint32_t>* inputFiles = inputs.Files;
+    const uint32_t inputsMode = inputs.Mode;
     ResetAll();
     StopWorkers();
     ReleaseTasks();

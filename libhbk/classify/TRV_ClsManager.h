@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/TRV_EngineInputs.h"
 #include "classify/TRV_ClsReport.h"
 #include "classify/TRV_ClsStatusValues.h"
 #include "clsmodel/TRV_ClsModule.h"
@@ -78,8 +79,7 @@ public:
     // Prepares a run: settings copy, destination root, scanner, inputs,
     // excludes, plug-in, rules and the 256 file tasks. 1, or 0 (reported);
     // the next Init starts again from ResetAll.
-    int Init(const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles, uint32_t inputsMode,
-             const TRV_ClsOperation* operation);
+    int Init(const TRV_ClsOperation* operation, const TRV_EngineInputs& inputs);
 
     // ---- the thread and the run
     uint32_t ThreadFunc() override;

@@ -150,9 +150,10 @@ int TRV_DelManager::ResetAll()
     return 1;
 }
 
-int TRV_DelManager::Init(const TRV_DelOperation* operation, const TRV_List<uint32_t>* inputDirs,
-                         const TRV_List<uint32_t>* inputFiles)
+int TRV_DelManager::Init(const TRV_DelOperation* operation, const TRV_EngineInputs& inputs)
 {
+    const TRV_List<uint32_t>* inputDirs = inputs.Dirs;
+    const TRV_List<uint32_t>* inputFiles = inputs.Files;
     ResetAll();
     m_FileScanner.ClearAll();
     if (!operation || !m_Operation.SetContent(operation)) {

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/TRV_EngineInputs.h"
 #include "containers/TRV_FastDataQueue.h"
 #include "containers/TRV_List.h"
 #include "delete/TRV_DelReport.h"
@@ -58,8 +59,7 @@ public:
     // Copies the settings, sets up the scanner on the inputs, the rules, the
     // delete log, the tasks and the workers. 1 when ready to start; 0
     // (reported) otherwise.
-    int Init(const TRV_DelOperation* operation, const TRV_List<uint32_t>* inputDirs,
-             const TRV_List<uint32_t>* inputFiles);
+    int Init(const TRV_DelOperation* operation, const TRV_EngineInputs& inputs);
 
     // ---- TRV_HbkProcessManager
     uint32_t ThreadFunc() override;

@@ -187,9 +187,11 @@ void TRV_DupManager::ReadProfile()
 
 // ---- preparing a run
 
-int TRV_DupManager::Init(const TRV_DupOperation* operation, const TRV_List<uint32_t>* inputDirs,
-                         const TRV_List<uint32_t>* inputFiles, uint32_t flags)
+int TRV_DupManager::Init(const TRV_DupOperation* operation, const TRV_EngineInputs& inputs)
 {
+    const TRV_List<uint32_t>* inputDirs = inputs.Dirs;
+    const TRV_List<uint32_t>* inputFiles = inputs.Files;
+    const uint32_t flags = inputs.Mode;
     ResetAll();
     m_FileScanner.ClearAll();
     ReleaseTasks();

@@ -28,6 +28,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/TRV_EngineInputs.h"
 #include "containers/TRV_FastDataQueue.h"
 #include "containers/TRV_List.h"
 #include "containers/TRV_MemPool1.h"
@@ -134,8 +135,7 @@ public:
     // Prepares a run: settings copy, run parameters, inputs, excludes,
     // rules, hashing workers and the 64 file tasks. flags: the inputs mode.
     // 1, or 0 (reported).
-    int Init(const TRV_DupOperation* operation, const TRV_List<uint32_t>* inputDirs,
-             const TRV_List<uint32_t>* inputFiles, uint32_t flags);
+    int Init(const TRV_DupOperation* operation, const TRV_EngineInputs& inputs);
 
     // ---- the thread and the run
     uint32_t ThreadFunc() override;

@@ -115,9 +115,11 @@ int TRV_HashManager::ResetAll()
     return 1;
 }
 
-int TRV_HashManager::Init(const TRV_HashOperation* operation, const TRV_List<uint32_t>* inputDirs,
-                          const TRV_List<uint32_t>* inputFiles, uint32_t flags)
+int TRV_HashManager::Init(const TRV_HashOperation* operation, const TRV_EngineInputs& inputs)
 {
+    const TRV_List<uint32_t>* inputDirs = inputs.Dirs;
+    const TRV_List<uint32_t>* inputFiles = inputs.Files;
+    const uint32_t flags = inputs.Mode;
     ResetAll();
     m_FileScanner.ClearAll();
     if (!operation || !m_Operation.SetContent(operation)) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/TRV_EngineInputs.h"
 #include "containers/TRV_FastDataQueue.h"
 #include "engine/TRV_HbkProcessManager.h"
 #include "engine/TRV_HbkTaskPool.h"
@@ -39,8 +40,7 @@ public:
     // Prepares a run on the inputs. Input and exclude directories must
     // exist; a signature type the engine does not offer is refused here. 1,
     // or 0 (reported).
-    int Init(const TRV_HashOperation* operation, const TRV_List<uint32_t>* inputDirs,
-             const TRV_List<uint32_t>* inputFiles, uint32_t flags);
+    int Init(const TRV_HashOperation* operation, const TRV_EngineInputs& inputs);
 
     uint32_t ThreadFunc() override;
     // Signs the file of a task on a worker thread.

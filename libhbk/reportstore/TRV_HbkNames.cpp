@@ -2,47 +2,10 @@
 
 #include <cstring>
 
+#include "commands/TRV_CommandInfo.h"
 #include "fs/TRV_Path.h"
 
 namespace {
-
-struct CommandType {
-    uint32_t Code;
-    const char* Name;
-    const char* Label;
-    const char* Icon;
-};
-constexpr CommandType kCommandTypes[] = {
-    {0, "File Search", "File Search Command", ":/images/search_files_16px.png"},
-    {1, "File Organizing", "File Organizing Command", ":/images/organize_16px.png"},
-    {2, "File Classification", "File Classification Command", ":/images/classify_16px.png"},
-    {3, "Disk Space Analysis", "Disk Space Analysis Command", ":/images/analyze_16px.png"},
-    {4, "Duplicate Files Search", "Duplicate Files Search Command", ":/images/duplicates_16px.png"},
-    {5, "Hash Signatures", "Hash Signatures Command", ":/images/signatures_16px.png"},
-    {6, "File Copy", "File Copy Command", ":/images/file_copy_16px.png"},
-    {7, "File Move", "File Move Command", ":/images/file_move_16px.png"},
-    {8, "File Delete", "File Delete Command", ":/images/file_delete_16px.png"},
-    {9, "File Synchronization", "File Synchronization Command", ":/images/synchronize_16px.png"},
-    {10, "Disk Change Monitoring", "Disk Change Monitoring Command", ":/images/monitor_16px.png"},
-    {14, "File Integrity Monitoring", "File Integrity Monitoring Command", ":/images/fim_16px.png"},
-    {17, "Change File Attributes", "Change File Attributes Command", ":/images/attributes_16px.png"},
-    {18, "Secure File Copy", "Secure File Copy Command", ":/images/scopy_16px.png"},
-    {19, "Secure File Sync", "Secure File Sync Command", ":/images/ssync_16px.png"},
-    {21, "Command Group", "Command Group", ":/images/folder_16px.png"},
-    {22, "Compare Directories", "Compare Directories Command", ":/images/select_16px.png"},
-    {24, "Compression Preview", "Compression Preview Command", ":/images/gzip_folder_16px.png"},
-    {25, "File Compression", "File Compression Command", ":/images/gzip_file_16px.png"},
-};
-constexpr CommandType kInvalidCommand = {0, "Invalid Command Type", "Invalid Command Type", ":/images/errors_16px.png"};
-
-const CommandType& Command(uint32_t type)
-{
-    for (const CommandType& entry : kCommandTypes) {
-        if (entry.Code == type)
-            return entry;
-    }
-    return kInvalidCommand;
-}
 
 struct CodeText {
     uint32_t Code;
@@ -165,19 +128,20 @@ constexpr SyncAction kSyncActions[] = {
 
 }  // namespace
 
+// The names and icon of a command type are its operation kind's.
 const char* TRV_HbkGetCommandTypeName(uint32_t type)
 {
-    return Command(type).Name;
+    return TRV_CommandInfo::GetTypeDescrShort(type);
 }
 
 const char* TRV_HbkGetCommandTypeDescr(uint32_t type)
 {
-    return Command(type).Label;
+    return TRV_CommandInfo::GetTypeDescr(type);
 }
 
 const char* TRV_HbkGetCommandIcon(uint32_t type)
 {
-    return Command(type).Icon;
+    return TRV_CommandInfo::GetIconName(type);
 }
 
 const char* TRV_HbkGetReportIcon(uint32_t reportType)

@@ -100,9 +100,11 @@ TRV_SizeManager::~TRV_SizeManager()
 
 // ---- preparing a run
 
-int TRV_SizeManager::Init(const TRV_SizeOperation* operation, const TRV_List<uint32_t>* inputDirs,
-                          const TRV_List<uint32_t>* inputFiles, uint32_t flags)
+int TRV_SizeManager::Init(const TRV_SizeOperation* operation, const TRV_EngineInputs& inputs)
 {
+    const TRV_List<uint32_t>* inputDirs = inputs.Dirs;
+    const TRV_List<uint32_t>* inputFiles = inputs.Files;
+    const uint32_t flags = inputs.Mode;
     ResetAll();
     m_FileScanner.ClearAll();
     TRV_HbkConfigUser* user = GetUserConfig();

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/TRV_EngineInputs.h"
 #include "containers/TRV_List.h"
 #include "engine/TRV_HbkProcessManager.h"
 #include "fs/TRV_FileTask.h"
@@ -63,8 +64,7 @@ public:
     // sets the excludes, prepares the rules and the tree builder. flags:
     // the inputs mode, given unchanged to the input expansion and to the
     // scanner. 1, or 0 (reported).
-    int Init(const TRV_SizeOperation* operation, const TRV_List<uint32_t>* inputDirs,
-             const TRV_List<uint32_t>* inputFiles, uint32_t flags);
+    int Init(const TRV_SizeOperation* operation, const TRV_EngineInputs& inputs);
 
     // ---- the thread and the run
     uint32_t ThreadFunc() override;

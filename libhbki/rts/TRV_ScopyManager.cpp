@@ -104,9 +104,10 @@ int TRV_ScopyManager::ResetAll()
     return 1;
 }
 
-int TRV_ScopyManager::Init(const TRV_ScopyOperation* operation, TRV_List<uint32_t>* inputDirs,
-                           TRV_List<uint32_t>* inputFiles, uint32_t)
+int TRV_ScopyManager::Init(const TRV_ScopyOperation* operation, const TRV_EngineInputs& inputs)
 {
+    const TRV_List<uint32_t>* inputDirs = inputs.Dirs;
+    const TRV_List<uint32_t>* inputFiles = inputs.Files;
     ResetAll();
     ReleaseWorkers();
     if (!operation || !m_Operation.SetContent(operation))

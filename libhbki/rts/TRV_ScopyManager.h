@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/TRV_EngineInputs.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "containers/TRV_List.h"
 #include "engine/TRV_HbkProcessManager.h"
@@ -53,8 +54,7 @@ public:
     TRV_ScopyManager& operator=(const TRV_ScopyManager&) = delete;
 
     // Prepares a run, the workers connected; 0 (reported) when it cannot.
-    int Init(const TRV_ScopyOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
-             uint32_t inputsMode);
+    int Init(const TRV_ScopyOperation* operation, const TRV_EngineInputs& inputs);
     int StartProcess() override;
     int StopProcess(int cancel) override;
     uint32_t ThreadFunc() override;

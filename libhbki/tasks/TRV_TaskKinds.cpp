@@ -1,9 +1,16 @@
 #include "tasks/TRV_TaskKinds.h"
 
+#include "attrib/TRV_AttrManager.h"
+#include "classify/TRV_ClsManager.h"
 #include "commands/TRV_Command.h"
 #include "commands/TRV_OperationKinds.h"
 #include "core/TRV_Reporter.h"
+#include "delete/TRV_DelManager.h"
+#include "dup/TRV_DupManager.h"
+#include "engine/TRV_EngineInputs.h"
 #include "engine/TRV_HbkProcessManager.h"
+#include "integrity/TRV_HashManager.h"
+#include "rts/TRV_ScopyManager.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "settings/TRV_AttrOperation.h"
 #include "settings/TRV_ClsOperation.h"
@@ -25,8 +32,12 @@
 #include "settings/TRV_SsyncOperation.h"
 #include "settings/TRV_SyncOperation.h"
 #include "settings/TRV_ZipOperation.h"
+#include "size/TRV_SizeManager.h"
 #include "tasks/TRV_Task.h"
+#include "tasks/TRV_TaskEngineStart.h"
 #include "tasks/TRV_TaskManager.h"
+#include "zip/TRV_PZipManager.h"
+#include "zip/TRV_ZipManager.h"
 
 namespace {
 
@@ -61,33 +72,38 @@ void ReadKindSettingsOrDefaults(TRV_Command* command, Settings* settings)
 
 std::span<const TRV_TaskKind> TRV_TaskKinds::All()
 {
+    using T = TRV_TaskKinds;
     static constexpr TRV_TaskKind kKinds[] = {
-        {TRV_CMD_SEARCH, &ExecuteSearch, &StopSearch},
-        {TRV_CMD_ORGANIZE, &ExecuteOrganize, nullptr},
-        {TRV_CMD_CLASSIFY, &ExecuteClassify, &StopClassify},
-        {TRV_CMD_ANALYZE, &ExecuteAnalyze, &StopAnalyze},
-        {TRV_CMD_DUPLICATES, &ExecuteDuplicates, &StopDuplicates},
-        {TRV_CMD_HASH, &ExecuteHash, &StopHash},
-        {TRV_CMD_COPY, &ExecuteCopy, nullptr},
-        {TRV_CMD_MOVE, &ExecuteCopy, nullptr},
-        {TRV_CMD_DELETE, &ExecuteDelete, nullptr},
-        {TRV_CMD_SYNC, &ExecuteSync, nullptr},
-        {TRV_CMD_MONITOR, &ExecuteMonitor, &StopMonitor},
-        {TRV_CMD_DUPLICATES_REMOVAL, nullptr, nullptr},
-        {TRV_CMD_ORGANIZE_SCAN, nullptr, nullptr},
-        {TRV_CMD_ORGANIZE_PROCESS, nullptr, nullptr},
-        {TRV_CMD_FIM, &ExecuteFim, &StopFim},
-        {TRV_CMD_CLEANER_SCAN, &ExecuteCleaner, nullptr},
-        {TRV_CMD_CLEANER_PROCESS, nullptr, nullptr},
-        {TRV_CMD_ATTRIBUTES, &ExecuteAttributes, &StopShowingResults},
-        {TRV_CMD_SCOPY, &ExecuteScopy, &StopShowingResults},
-        {TRV_CMD_SSYNC, &ExecuteSsync, &StopShowingResults},
-        {TRV_CMD_PERF, &ExecutePerf, &StopShowingResults},
-        {TRV_CMD_GROUP, &ExecuteGroup, nullptr},
-        {TRV_CMD_COMPARE, &ExecuteCompare, &StopCompare},
-        {TRV_CMD_RTSYNC, &ExecuteRealTimeSync, nullptr},
-        {TRV_CMD_PZIP, &ExecutePZip, &StopShowingFoundResults},
-        {TRV_CMD_ZIP, &ExecuteZip, &StopShowingResults},
+        {TRV_CMD_SEARCH, &ExecuteSearch, &StopSearch, nullptr},
+        {TRV_CMD_ORGANIZE, &ExecuteOrganize, nullptr, nullptr},
+        {TRV_CMD_CLASSIFY, &T::RunEngine<TRV_ClsOperation, TRV_ClsManager>, &StopClassify, nullptr},
+        {TRV_CMD_ANALYZE, &T::RunEngine<TRV_SizeOperation, TRV_SizeManager>, &StopAnalyze, nullptr},
+        {TRV_CMD_DUPLICATES, &T::RunEngine<TRV_DupOperation, TRV_DupManager>, &StopDuplicates, nullptr},
+        {TRV_CMD_HASH, &T::RunEngine<TRV_HashOperation, TRV_HashManager>, &StopHash, nullptr},
+        {TRV_CMD_COPY, &ExecuteCopy, nullptr, nullptr},
+        {TRV_CMD_MOVE, &ExecuteCopy, nullptr, nullptr},
+        {TRV_CMD_DELETE, &T::RunEngine<TRV_DelOperation, TRV_DelManager>, nullptr, nullptr},
+        {TRV_CMD_SYNC, &ExecuteSync, nullptr, nullptr},
+        {TRV_CMD_MONITOR, &ExecuteMonitor, &StopMonitor, nullptr},
+        {TRV_CMD_DUPLICATES_REMOVAL, nullptr, nullptr, nullptr},
+        {TRV_CMD_ORGANIZE_SCAN, nullptr, nullptr, nullptr},
+        {TRV_CMD_ORGANIZE_PROCESS, nullptr, nullptr, nullptr},
+        {TRV_CMD_FIM, &ExecuteFim, &StopFim, nullptr},
+        {TRV_CMD_CLEANER_SCAN, &ExecuteCleaner, nullptr, nullptr},
+        {TRV_CMD_CLEANER_PROCESS, nullptr, nullptr, nullptr},
+        {TRV_CMD_ATTRIBUTES, &T::RunEngine<TRV_AttrOperation, TRV_AttrManager>, &StopShowingResults,
+         "TRV_TaskManager::ExecuteAttrCommand: cannot load ATTR operation"},
+        {TRV_CMD_SCOPY, &T::RunEngine<TRV_ScopyOperation, TRV_ScopyManager>, &StopShowingResults,
+         "TRV_TaskManager::ExecuteScopyCommand: cannot load SCOPY operation"},
+        {TRV_CMD_SSYNC, &ExecuteSsync, &StopShowingResults, nullptr},
+        {TRV_CMD_PERF, &ExecutePerf, &StopShowingResults, nullptr},
+        {TRV_CMD_GROUP, &ExecuteGroup, nullptr, nullptr},
+        {TRV_CMD_COMPARE, &ExecuteCompare, &StopCompare, nullptr},
+        {TRV_CMD_RTSYNC, &ExecuteRealTimeSync, nullptr, nullptr},
+        {TRV_CMD_PZIP, &T::RunEngine<TRV_PZipOperation, TRV_PZipManager>, &StopShowingFoundResults,
+         "TRV_TaskManager::ExecutePZipCommand: cannot load PZIP operation"},
+        {TRV_CMD_ZIP, &T::RunEngine<TRV_ZipOperation, TRV_ZipManager>, &StopShowingResults,
+         "TRV_TaskManager::ExecuteZipCommand: cannot load ZIP operation"},
     };
     return kKinds;
 }
@@ -116,6 +132,37 @@ int TRV_TaskKinds::Execute(TRV_TaskManager& manager, const TRV_TaskStart& start)
 }
 
 // ---- how each kind executes
+
+template <class Settings, class Engine>
+int TRV_TaskKinds::RunEngine(TRV_TaskManager& manager, const TRV_TaskStart& start)
+{
+    TRV_Command* command = start.Command;
+    const uint32_t type = command->GetType();
+    const TRV_TaskKind* kind = Find(type);
+    Settings settings(manager.GetUserConfig());
+    if constexpr (requires { settings.InitDefaultOptions(); }) {
+        if (kind && kind->LoadFailure) {
+            if (!ReadKindSettings(command, &settings, kind->LoadFailure))
+                return 0;
+        } else {
+            ReadKindSettingsOrDefaults(command, &settings);
+        }
+    } else if (!ReadKindSettings(command, &settings, kind && kind->LoadFailure ? kind->LoadFailure : "")) {
+        return 0;
+    }
+    // The settings carry the saved command's id, name and inputs mode (the
+    // report titles and the reports' command name read them).
+    if constexpr (requires { settings.SyncFrom(command); })
+        settings.SyncFrom(command);
+    if constexpr (requires { settings.SetPluginName(start.PluginName); }) {
+        if (start.PluginName)
+            settings.SetPluginName(start.PluginName);
+    }
+    const TRV_EngineInputs inputs{start.InputDirs, start.InputFiles, command->GetInputsMode()};
+    auto init = [&](Engine* engine) { return engine->Init(&settings, inputs); };
+    return TRV_StartEngineTask<Engine>(&manager, type, init, command->GetName(), start.Task, start.StartMode,
+                                       start.CommandGroupId, start.Direct, start.ActionCtrl);
+}
 
 int TRV_TaskKinds::ExecuteSearch(TRV_TaskManager& manager, const TRV_TaskStart& start)
 {
@@ -159,51 +206,6 @@ int TRV_TaskKinds::ExecuteOrganize(TRV_TaskManager& manager, const TRV_TaskStart
                               start.ActionCtrl);
 }
 
-int TRV_TaskKinds::ExecuteClassify(TRV_TaskManager& manager, const TRV_TaskStart& start)
-{
-    TRV_Command* command = start.Command;
-    TRV_ClsOperation settings(manager.GetUserConfig());
-    ReadKindSettingsOrDefaults(command, &settings);
-    settings.SetCommandName(command->GetName());
-    if (start.PluginName)
-        settings.SetPluginName(start.PluginName);
-    return manager.DoClassify(start.InputDirs, start.InputFiles, command->GetInputsMode(), &settings,
-                              command->GetName(), start.Task, start.StartMode, start.CommandGroupId, start.Direct,
-                              start.ActionCtrl);
-}
-
-int TRV_TaskKinds::ExecuteAnalyze(TRV_TaskManager& manager, const TRV_TaskStart& start)
-{
-    TRV_Command* command = start.Command;
-    TRV_SizeOperation settings(manager.GetUserConfig());
-    ReadKindSettingsOrDefaults(command, &settings);
-    settings.SetCommandId(command->GetId());
-    settings.SetCommandName(command->GetName());
-    return manager.DoAnalyze(&settings, start.InputDirs, start.InputFiles, command->GetInputsMode(),
-                             command->GetName(), start.Task, start.StartMode, start.CommandGroupId, start.Direct,
-                             start.ActionCtrl);
-}
-
-int TRV_TaskKinds::ExecuteDuplicates(TRV_TaskManager& manager, const TRV_TaskStart& start)
-{
-    TRV_Command* command = start.Command;
-    TRV_DupOperation settings(manager.GetUserConfig());
-    ReadKindSettingsOrDefaults(command, &settings);
-    settings.SetCommandName(command->GetName());
-    return manager.DoDuplicates(&settings, start.InputDirs, start.InputFiles, command->GetInputsMode(),
-                                command->GetName(), start.Task, start.StartMode, start.CommandGroupId, start.Direct,
-                                start.ActionCtrl);
-}
-
-int TRV_TaskKinds::ExecuteHash(TRV_TaskManager& manager, const TRV_TaskStart& start)
-{
-    TRV_Command* command = start.Command;
-    TRV_HashOperation settings(manager.GetUserConfig());
-    ReadKindSettingsOrDefaults(command, &settings);
-    return manager.DoHash(&settings, start.InputDirs, start.InputFiles, command->GetInputsMode(), command->GetName(),
-                          start.Task, start.StartMode, start.CommandGroupId, start.Direct, start.ActionCtrl);
-}
-
 int TRV_TaskKinds::ExecuteCopy(TRV_TaskManager& manager, const TRV_TaskStart& start)
 {
     TRV_Command* command = start.Command;
@@ -211,19 +213,9 @@ int TRV_TaskKinds::ExecuteCopy(TRV_TaskManager& manager, const TRV_TaskStart& st
     if (!ReadKindSettings(command, &settings, "Error loading copy/move command - %s"))
         return 0;
     settings.SyncFrom(command);
-    settings.GetProcessOptions()->SetDoMove(command->GetType() == TRV_CMD_MOVE ? 1 : 0);
+    settings.GetProcessOptions()->SetDoMove(TRV_OperationHas(command->GetType(), TRV_OP_MOVES));
     return manager.DoCopy(&settings, start.InputDirs, start.InputFiles, command->GetName(), start.Task,
                           start.StartMode, start.CommandGroupId, start.Direct, start.ActionCtrl);
-}
-
-int TRV_TaskKinds::ExecuteDelete(TRV_TaskManager& manager, const TRV_TaskStart& start)
-{
-    TRV_Command* command = start.Command;
-    TRV_DelOperation settings(manager.GetUserConfig());
-    ReadKindSettingsOrDefaults(command, &settings);
-    settings.SyncFrom(command);
-    return manager.DoDelete(&settings, start.InputDirs, start.InputFiles, command->GetName(), start.Task,
-                            start.StartMode, start.CommandGroupId, start.Direct, start.ActionCtrl);
 }
 
 int TRV_TaskKinds::ExecuteSync(TRV_TaskManager& manager, const TRV_TaskStart& start)
@@ -276,28 +268,6 @@ int TRV_TaskKinds::ExecuteCleaner(TRV_TaskManager& manager, const TRV_TaskStart&
                                  start.Direct, start.ActionCtrl);
 }
 
-int TRV_TaskKinds::ExecuteAttributes(TRV_TaskManager& manager, const TRV_TaskStart& start)
-{
-    TRV_Command* command = start.Command;
-    TRV_AttrOperation settings(manager.GetUserConfig());
-    if (!ReadKindSettings(command, &settings, "TRV_TaskManager::ExecuteAttrCommand: cannot load ATTR operation"))
-        return 0;
-    settings.SetCommandName(command->GetName());
-    return manager.DoAttributes(&settings, start.InputDirs, start.InputFiles, command->GetInputsMode(),
-                                command->GetName(), start.Task, start.StartMode, start.CommandGroupId, start.Direct,
-                                start.ActionCtrl);
-}
-
-int TRV_TaskKinds::ExecuteScopy(TRV_TaskManager& manager, const TRV_TaskStart& start)
-{
-    TRV_Command* command = start.Command;
-    TRV_ScopyOperation settings(manager.GetUserConfig());
-    if (!ReadKindSettings(command, &settings, "TRV_TaskManager::ExecuteScopyCommand: cannot load SCOPY operation"))
-        return 0;
-    return manager.DoScopy(&settings, start.InputDirs, start.InputFiles, command->GetInputsMode(), command->GetName(),
-                           start.Task, start.StartMode, start.CommandGroupId, start.Direct, start.ActionCtrl);
-}
-
 int TRV_TaskKinds::ExecuteSsync(TRV_TaskManager& manager, const TRV_TaskStart& start)
 {
     TRV_Command* command = start.Command;
@@ -345,28 +315,6 @@ int TRV_TaskKinds::ExecuteRealTimeSync(TRV_TaskManager& manager, const TRV_TaskS
     settings.SetCommandName(command->GetName());
     return manager.DoRealTimeSync(&settings, command->GetName(), start.Task, start.StartMode, start.CommandGroupId,
                                   start.Direct, start.ActionCtrl);
-}
-
-int TRV_TaskKinds::ExecutePZip(TRV_TaskManager& manager, const TRV_TaskStart& start)
-{
-    TRV_Command* command = start.Command;
-    TRV_PZipOperation settings(manager.GetUserConfig());
-    if (!ReadKindSettings(command, &settings, "TRV_TaskManager::ExecutePZipCommand: cannot load PZIP operation"))
-        return 0;
-    settings.SetCommandName(command->GetName());
-    return manager.DoPZip(start.InputDirs, start.InputFiles, command->GetInputsMode(), &settings, command->GetName(),
-                          start.Task, start.StartMode, start.CommandGroupId, start.Direct, start.ActionCtrl);
-}
-
-int TRV_TaskKinds::ExecuteZip(TRV_TaskManager& manager, const TRV_TaskStart& start)
-{
-    TRV_Command* command = start.Command;
-    TRV_ZipOperation settings(manager.GetUserConfig());
-    if (!ReadKindSettings(command, &settings, "TRV_TaskManager::ExecuteZipCommand: cannot load ZIP operation"))
-        return 0;
-    settings.SetCommandName(command->GetName());
-    return manager.DoZip(start.InputDirs, start.InputFiles, command->GetInputsMode(), &settings, command->GetName(),
-                         start.Task, start.StartMode, start.CommandGroupId, start.Direct, start.ActionCtrl);
 }
 
 // ---- what each kind does when its task stops

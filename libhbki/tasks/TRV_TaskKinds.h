@@ -1,7 +1,8 @@
 // TRV_TaskKinds: the task kinds of the task manager, one row per operation
 // type (TRV_OperationKinds.h) that runs as a task: how a saved command of
 // the type executes (its settings read from the command, what is set on them,
-// the engine started through the task manager's Do operation) and what the
+// the engine started through RunEngine, or for a kind whose start is its own
+// through the task manager's Do operation) and what the
 // type does when its task stops (reports saved, post actions, results
 // shown). The task manager's ExecuteCommand, its named executors
 // (ExecuteSearchCommand ...) and the server controller's ExecuteCommand all
@@ -49,6 +50,10 @@ struct TRV_TaskKind {
     uint32_t Type;
     int (*Execute)(TRV_TaskManager& manager, const TRV_TaskStart& start);
     int (*Stop)(TRV_TaskManager& manager, TRV_Task* task, int cancel);
+    // For a kind started by RunEngine: the message of saved settings that do
+    // not read, which refuses the command (its "%s" the command's name);
+    // null: the settings' defaults serve.
+    const char* LoadFailure;
 };
 
 class TRV_TaskKinds {
@@ -64,27 +69,27 @@ public:
     static int CanExecute(uint32_t type);
 
 private:
+    // The start of an engine that runs on inputs with nothing of its own:
+    // the settings read from the saved command (refused with the row's
+    // LoadFailure, or their defaults), the command's id, name and inputs
+    // mode (and a client's classification plug-in) set on them, the engine
+    // Init on them and the inputs, and its task started under the command's
+    // type.
+    template <class Settings, class Engine>
+    static int RunEngine(TRV_TaskManager& manager, const TRV_TaskStart& start);
+    // The kinds whose start is their own.
     static int ExecuteSearch(TRV_TaskManager& manager, const TRV_TaskStart& start);
     static int ExecuteOrganize(TRV_TaskManager& manager, const TRV_TaskStart& start);
-    static int ExecuteClassify(TRV_TaskManager& manager, const TRV_TaskStart& start);
-    static int ExecuteAnalyze(TRV_TaskManager& manager, const TRV_TaskStart& start);
-    static int ExecuteDuplicates(TRV_TaskManager& manager, const TRV_TaskStart& start);
-    static int ExecuteHash(TRV_TaskManager& manager, const TRV_TaskStart& start);
     static int ExecuteCopy(TRV_TaskManager& manager, const TRV_TaskStart& start);
-    static int ExecuteDelete(TRV_TaskManager& manager, const TRV_TaskStart& start);
     static int ExecuteSync(TRV_TaskManager& manager, const TRV_TaskStart& start);
     static int ExecuteMonitor(TRV_TaskManager& manager, const TRV_TaskStart& start);
     static int ExecuteFim(TRV_TaskManager& manager, const TRV_TaskStart& start);
     static int ExecuteCleaner(TRV_TaskManager& manager, const TRV_TaskStart& start);
-    static int ExecuteAttributes(TRV_TaskManager& manager, const TRV_TaskStart& start);
-    static int ExecuteScopy(TRV_TaskManager& manager, const TRV_TaskStart& start);
     static int ExecuteSsync(TRV_TaskManager& manager, const TRV_TaskStart& start);
     static int ExecutePerf(TRV_TaskManager& manager, const TRV_TaskStart& start);
     static int ExecuteGroup(TRV_TaskManager& manager, const TRV_TaskStart& start);
     static int ExecuteCompare(TRV_TaskManager& manager, const TRV_TaskStart& start);
     static int ExecuteRealTimeSync(TRV_TaskManager& manager, const TRV_TaskStart& start);
-    static int ExecutePZip(TRV_TaskManager& manager, const TRV_TaskStart& start);
-    static int ExecuteZip(TRV_TaskManager& manager, const TRV_TaskStart& start);
 
     static int StopSearch(TRV_TaskManager& manager, TRV_Task* task, int cancel);
     static int StopClassify(TRV_TaskManager& manager, TRV_Task* task, int cancel);

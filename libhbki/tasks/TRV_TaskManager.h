@@ -252,25 +252,15 @@ public:
                               TRV_List<uint32_t>* inputFiles, const char* name, uint32_t startMode,
                               uint32_t groupCommandId, int direct, uint32_t* count);
 
-    // Do operations of the engines: build the engine, Init it with copies of
-    // the settings and lists (the caller keeps its own), StartTask it. The
-    // action controller (null: the task makes its own) belongs to the task
-    // once it is accepted.
+    // Do operations of the engines whose start is their own: build the
+    // engine, Init it with copies of the settings and lists (the caller
+    // keeps its own), StartTask it. The action controller (null: the task
+    // makes its own) belongs to the task once it is accepted. The engines
+    // that run on inputs with nothing of their own to start are started by
+    // their task kind's row (TRV_TaskKinds::RunEngine).
     int DoSearch(TRV_SearchOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
                  uint32_t inputsMode, const char* name, TRV_TaskRef* task, uint32_t startMode,
                  uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
-    int DoClassify(TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles, uint32_t inputsMode,
-                   TRV_ClsOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
-                   uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
-    int DoAnalyze(TRV_SizeOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
-                  uint32_t inputsMode, const char* name, TRV_TaskRef* task, uint32_t startMode,
-                  uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
-    int DoDuplicates(TRV_DupOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
-                     uint32_t inputsMode, const char* name, TRV_TaskRef* task, uint32_t startMode,
-                     uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
-    int DoAttributes(TRV_AttrOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
-                     uint32_t inputsMode, const char* name, TRV_TaskRef* task, uint32_t startMode,
-                     uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
     int DoBenchmark(TRV_PerfOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
                     uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
     // A directory compare (task type 22) under the command name.
@@ -287,10 +277,6 @@ public:
     // otherwise "One or more specified directories already monitored by
     // task - N" and 0.
     int CheckMonitorOverlap(TRV_List<uint32_t>* directories) const;
-    // A file delete (task type 8) of the inputs.
-    int DoDelete(TRV_DelOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
-                 const char* name, TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId, int direct,
-                 TRV_ActionCtrl* actionCtrl);
     // File organizing (task type 1) of the inputs: every file to the first
     // organize command that matches it.
     int DoOrganize(TRV_HsmOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
@@ -304,10 +290,6 @@ public:
     // task replaces the preview task, which stays when the start fails.
     int DoOrganizeProc(TRV_HsmOperation* operation, TRV_Task* preview, TRV_TaskRef* task, uint32_t startMode,
                        uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
-    // Hash signatures (type 5) of the inputs.
-    int DoHash(TRV_HashOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
-               uint32_t inputsMode, const char* name, TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId,
-               int direct, TRV_ActionCtrl* actionCtrl);
     // A file copy, or a move when the process options say so (type 6
     // both).
     int DoCopy(TRV_CopyOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
@@ -325,21 +307,9 @@ public:
     int DoFim(uint32_t commandId, TRV_FimOperation* operation, TRV_List<uint32_t>* inputDirs,
               TRV_List<uint32_t>* inputFiles, uint32_t inputsMode, const char* name, uint32_t update,
               TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
-    // Secure copy (type 18) of the inputs to a peer server.
-    int DoScopy(TRV_ScopyOperation* operation, TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles,
-                uint32_t inputsMode, const char* name, TRV_TaskRef* task, uint32_t startMode,
-                uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
     // Secure synchronization (type 19) with a peer server.
     int DoSsync(TRV_SsyncOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
                 uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
-    // Compression preview (type 24) and ZIP compression (type 25) of the
-    // inputs.
-    int DoPZip(TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles, uint32_t inputsMode,
-               TRV_PZipOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
-               uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
-    int DoZip(TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles, uint32_t inputsMode,
-              TRV_ZipOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
-              uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
     // The disk cleaner's scan (type 15) of the system's folders of
     // disposable files.
     int DoCleanUpScan(const char* name, TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId, int direct,

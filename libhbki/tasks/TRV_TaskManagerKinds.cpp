@@ -60,6 +60,7 @@
 #include "settings/TRV_CmpOperation.h"
 #include "settings/TRV_DelOperation.h"
 #include "tasks/TRV_CmpActionCtrl.h"
+#include "tasks/TRV_TaskEngineStart.h"
 #include "tasks/TRV_TaskKinds.h"
 #include "size/TRV_SizeManager.h"
 #include "size/TRV_SizeReport.h"
@@ -360,31 +361,6 @@ int TRV_TaskManager::ExecuteDupCommand(TRV_Command* command, TRV_List<uint32_t>*
     return TRV_TaskKinds::Execute(*this, {command, inputDirs, inputFiles, startMode, commandGroupId, direct, task});
 }
 
-namespace {
-
-// The common shape of a Do operation: the engine built on the three
-// configurations, its Init, then StartTask; the engine is destroyed when
-// either fails.
-template <class Engine, class InitStep>
-int StartEngine(TRV_TaskManager* manager, uint32_t type, InitStep init, const char* name, TRV_TaskRef* task,
-                uint32_t startMode, uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl,
-                uint32_t replacedTaskId = TRV_NO_ID)
-{
-    if (task)
-        task->Reset(nullptr);
-    auto* engine = new (std::nothrow) Engine(manager->GetConfig(), manager->GetUserConfig(), manager->GetProfile());
-    if (!engine)
-        return 0;
-    if (!engine->IsObjectValid() || !init(engine) ||
-        !manager->StartTask(type, engine, name, startMode, commandGroupId, direct, actionCtrl, task,
-                            replacedTaskId)) {
-        engine->Destroy();
-        return 0;
-    }
-    return 1;
-}
-
-} // namespace
 
 int TRV_TaskManager::DoSearch(TRV_SearchOperation* operation, TRV_List<uint32_t>* inputDirs,
                               TRV_List<uint32_t>* inputFiles, uint32_t inputsMode, const char* name,
@@ -394,63 +370,24 @@ int TRV_TaskManager::DoSearch(TRV_SearchOperation* operation, TRV_List<uint32_t>
     auto init = [&](TRV_SearchEngine* engine) {
         return engine->Init(operation, inputDirs, inputFiles, inputsMode, GetTikaManager());
     };
-    return StartEngine<TRV_SearchEngine>(this, TRV_TASK_TYPE_SEARCH, init, name, task, startMode, commandGroupId,
-                                         direct, actionCtrl);
-}
-
-int TRV_TaskManager::DoClassify(TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles, uint32_t inputsMode,
-                                TRV_ClsOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
-                                uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
-{
-    auto init = [&](TRV_ClsManager* engine) { return engine->Init(inputDirs, inputFiles, inputsMode, operation); };
-    return StartEngine<TRV_ClsManager>(this, TRV_TASK_TYPE_CLASSIFY, init, name, task, startMode, commandGroupId,
-                                       direct, actionCtrl);
-}
-
-int TRV_TaskManager::DoAnalyze(TRV_SizeOperation* operation, TRV_List<uint32_t>* inputDirs,
-                               TRV_List<uint32_t>* inputFiles, uint32_t inputsMode, const char* name,
-                               TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId, int direct,
-                               TRV_ActionCtrl* actionCtrl)
-{
-    auto init = [&](TRV_SizeManager* engine) { return engine->Init(operation, inputDirs, inputFiles, inputsMode); };
-    return StartEngine<TRV_SizeManager>(this, TRV_TASK_TYPE_ANALYZE, init, name, task, startMode, commandGroupId,
-                                        direct, actionCtrl);
-}
-
-int TRV_TaskManager::DoDuplicates(TRV_DupOperation* operation, TRV_List<uint32_t>* inputDirs,
-                                  TRV_List<uint32_t>* inputFiles, uint32_t inputsMode, const char* name,
-                                  TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId, int direct,
-                                  TRV_ActionCtrl* actionCtrl)
-{
-    auto init = [&](TRV_DupManager* engine) { return engine->Init(operation, inputDirs, inputFiles, inputsMode); };
-    return StartEngine<TRV_DupManager>(this, TRV_TASK_TYPE_DUPLICATES, init, name, task, startMode, commandGroupId,
-                                       direct, actionCtrl);
-}
-
-int TRV_TaskManager::DoAttributes(TRV_AttrOperation* operation, TRV_List<uint32_t>* inputDirs,
-                                  TRV_List<uint32_t>* inputFiles, uint32_t inputsMode, const char* name,
-                                  TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId, int direct,
-                                  TRV_ActionCtrl* actionCtrl)
-{
-    auto init = [&](TRV_AttrManager* engine) { return engine->Init(operation, inputDirs, inputFiles, inputsMode); };
-    return StartEngine<TRV_AttrManager>(this, TRV_TASK_TYPE_ATTRIBUTES, init, name, task, startMode, commandGroupId,
-                                        direct, actionCtrl);
+    return TRV_StartEngineTask<TRV_SearchEngine>(this, TRV_TASK_TYPE_SEARCH, init, name, task, startMode,
+                                                 commandGroupId, direct, actionCtrl);
 }
 
 int TRV_TaskManager::DoBenchmark(TRV_PerfOperation* operation, const char* name, TRV_TaskRef* task,
                                  uint32_t startMode, uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
 {
     auto init = [&](TRV_PerfManager* engine) { return engine->Init(operation); };
-    return StartEngine<TRV_PerfManager>(this, TRV_TASK_TYPE_PERF, init, name, task, startMode, commandGroupId,
-                                        direct, actionCtrl);
+    return TRV_StartEngineTask<TRV_PerfManager>(this, TRV_TASK_TYPE_PERF, init, name, task, startMode, commandGroupId,
+                                                direct, actionCtrl);
 }
 
 int TRV_TaskManager::DoCompare(TRV_CmpOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
                                uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
 {
     auto init = [&](TRV_CmpManager* engine) { return engine->Init(operation, name); };
-    return StartEngine<TRV_CmpManager>(this, TRV_TASK_TYPE_COMPARE, init, name, task, startMode, commandGroupId,
-                                       direct, actionCtrl);
+    return TRV_StartEngineTask<TRV_CmpManager>(this, TRV_TASK_TYPE_COMPARE, init, name, task, startMode, commandGroupId,
+                                               direct, actionCtrl);
 }
 
 namespace {
@@ -471,8 +408,8 @@ int TRV_TaskManager::DoOrganize(TRV_HsmOperation* operation, TRV_List<uint32_t>*
                                 TRV_ActionCtrl* actionCtrl)
 {
     auto init = [&](TRV_HsmEngine* engine) { return engine->Init(operation, inputDirs, inputFiles, inputsMode, name); };
-    return StartEngine<TRV_HsmEngine>(this, TRV_TASK_TYPE_ORGANIZE, init, name, task, startMode, commandGroupId,
-                                      direct, actionCtrl);
+    return TRV_StartEngineTask<TRV_HsmEngine>(this, TRV_TASK_TYPE_ORGANIZE, init, name, task, startMode, commandGroupId,
+                                              direct, actionCtrl);
 }
 
 int TRV_TaskManager::DoOrganizeScan(TRV_HsmOperation* operation, TRV_List<uint32_t>* inputDirs,
@@ -481,8 +418,8 @@ int TRV_TaskManager::DoOrganizeScan(TRV_HsmOperation* operation, TRV_List<uint32
                                     TRV_ActionCtrl* actionCtrl)
 {
     auto init = [&](TRV_HsmPreviewScan* engine) { return engine->Init(operation, inputDirs, inputFiles, inputsMode); };
-    return StartEngine<TRV_HsmPreviewScan>(this, TRV_TASK_TYPE_ORGANIZE_SCAN, init, name, task, startMode,
-                                           commandGroupId, direct, actionCtrl);
+    return TRV_StartEngineTask<TRV_HsmPreviewScan>(this, TRV_TASK_TYPE_ORGANIZE_SCAN, init, name, task, startMode,
+                                                   commandGroupId, direct, actionCtrl);
 }
 
 int TRV_TaskManager::DoOrganizeProc(TRV_HsmOperation* operation, TRV_Task* preview, TRV_TaskRef* task,
@@ -496,17 +433,8 @@ int TRV_TaskManager::DoOrganizeProc(TRV_HsmOperation* operation, TRV_Task* previ
     auto init = [&](TRV_HsmPreviewProc* engine) {
         return engine->Init(operation, name.c_str()) && engine->LoadState(m_ReportManager, reportId);
     };
-    return StartEngine<TRV_HsmPreviewProc>(this, TRV_TASK_TYPE_ORGANIZE_PROCESS, init, name.c_str(), task,
-                                           startMode, commandGroupId, direct, actionCtrl, preview->GetTaskId());
-}
-
-int TRV_TaskManager::DoHash(TRV_HashOperation* operation, TRV_List<uint32_t>* inputDirs,
-                            TRV_List<uint32_t>* inputFiles, uint32_t inputsMode, const char* name, TRV_TaskRef* task,
-                            uint32_t startMode, uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
-{
-    auto init = [&](TRV_HashManager* engine) { return engine->Init(operation, inputDirs, inputFiles, inputsMode); };
-    return StartEngine<TRV_HashManager>(this, TRV_TASK_TYPE_HASH, init, name, task, startMode, commandGroupId,
-                                        direct, actionCtrl);
+    return TRV_StartEngineTask<TRV_HsmPreviewProc>(this, TRV_TASK_TYPE_ORGANIZE_PROCESS, init, name.c_str(), task,
+                                                   startMode, commandGroupId, direct, actionCtrl, preview->GetTaskId());
 }
 
 int TRV_TaskManager::DoCopy(TRV_CopyOperation* operation, TRV_List<uint32_t>* inputDirs,
@@ -514,16 +442,16 @@ int TRV_TaskManager::DoCopy(TRV_CopyOperation* operation, TRV_List<uint32_t>* in
                             uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
 {
     auto init = [&](TRV_CopyManager* engine) { return engine->Init(operation, inputDirs, inputFiles); };
-    return StartEngine<TRV_CopyManager>(this, TRV_TASK_TYPE_COPY, init, name, task, startMode, commandGroupId, direct,
-                                        actionCtrl);
+    return TRV_StartEngineTask<TRV_CopyManager>(this, TRV_TASK_TYPE_COPY, init, name, task, startMode, commandGroupId,
+                                                direct, actionCtrl);
 }
 
 int TRV_TaskManager::DoSync(TRV_SyncOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
                             uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
 {
     auto init = [&](TRV_SyncManager* engine) { return engine->Init(operation, name, 1); };
-    return StartEngine<TRV_SyncManager>(this, TRV_TASK_TYPE_SYNC, init, name, task, startMode, commandGroupId, direct,
-                                        actionCtrl);
+    return TRV_StartEngineTask<TRV_SyncManager>(this, TRV_TASK_TYPE_SYNC, init, name, task, startMode, commandGroupId,
+                                                direct, actionCtrl);
 }
 
 int TRV_TaskManager::DoSyncProc(TRV_SyncOperation* operation, TRV_Task* preview, TRV_TaskRef* task,
@@ -536,8 +464,8 @@ int TRV_TaskManager::DoSyncProc(TRV_SyncOperation* operation, TRV_Task* preview,
     auto init = [&](TRV_SyncManager* engine) {
         return engine->Init(operation, name.c_str(), 1) && engine->LoadState(m_ReportManager, reportId);
     };
-    return StartEngine<TRV_SyncManager>(this, TRV_TASK_TYPE_SYNC, init, name.c_str(), task, startMode,
-                                        commandGroupId, direct, actionCtrl, preview->GetTaskId());
+    return TRV_StartEngineTask<TRV_SyncManager>(this, TRV_TASK_TYPE_SYNC, init, name.c_str(), task, startMode,
+                                                commandGroupId, direct, actionCtrl, preview->GetTaskId());
 }
 
 int TRV_TaskManager::DoFim(uint32_t commandId, TRV_FimOperation* operation, TRV_List<uint32_t>* inputDirs,
@@ -560,25 +488,16 @@ int TRV_TaskManager::DoFim(uint32_t commandId, TRV_FimOperation* operation, TRV_
     auto init = [&](TRV_FimManager* engine) {
         return engine->Init(commandId, operation, inputDirs, inputFiles, inputsMode, mode);
     };
-    return StartEngine<TRV_FimManager>(this, TRV_TASK_TYPE_FIM, init, name, task, startMode, commandGroupId, direct,
-                                       actionCtrl);
-}
-
-int TRV_TaskManager::DoScopy(TRV_ScopyOperation* operation, TRV_List<uint32_t>* inputDirs,
-                             TRV_List<uint32_t>* inputFiles, uint32_t inputsMode, const char* name, TRV_TaskRef* task,
-                             uint32_t startMode, uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
-{
-    auto init = [&](TRV_ScopyManager* engine) { return engine->Init(operation, inputDirs, inputFiles, inputsMode); };
-    return StartEngine<TRV_ScopyManager>(this, TRV_TASK_TYPE_SCOPY, init, name, task, startMode, commandGroupId,
-                                         direct, actionCtrl);
+    return TRV_StartEngineTask<TRV_FimManager>(this, TRV_TASK_TYPE_FIM, init, name, task, startMode, commandGroupId,
+                                               direct, actionCtrl);
 }
 
 int TRV_TaskManager::DoSsync(TRV_SsyncOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
                              uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
 {
     auto init = [&](TRV_SsyncManager* engine) { return engine->Init(operation, name); };
-    return StartEngine<TRV_SsyncManager>(this, TRV_TASK_TYPE_SSYNC, init, name, task, startMode, commandGroupId,
-                                         direct, actionCtrl);
+    return TRV_StartEngineTask<TRV_SsyncManager>(this, TRV_TASK_TYPE_SSYNC, init, name, task, startMode, commandGroupId,
+                                                 direct, actionCtrl);
 }
 
 int TRV_TaskManager::DoRealTimeSync(TRV_RtsOperation* operation, const char* name, TRV_TaskRef* task,
@@ -586,17 +505,8 @@ int TRV_TaskManager::DoRealTimeSync(TRV_RtsOperation* operation, const char* nam
                                     TRV_ActionCtrl* actionCtrl)
 {
     auto init = [&](TRV_RtsManager* engine) { return engine->Init(operation, name); };
-    return StartEngine<TRV_RtsManager>(this, TRV_TASK_TYPE_RTSYNC, init, name, task, startMode, commandGroupId,
-                                       direct, actionCtrl);
-}
-
-int TRV_TaskManager::DoDelete(TRV_DelOperation* operation, TRV_List<uint32_t>* inputDirs,
-                              TRV_List<uint32_t>* inputFiles, const char* name, TRV_TaskRef* task, uint32_t startMode,
-                              uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
-{
-    auto init = [&](TRV_DelManager* engine) { return engine->Init(operation, inputDirs, inputFiles); };
-    return StartEngine<TRV_DelManager>(this, TRV_TASK_TYPE_DELETE, init, name, task, startMode, commandGroupId, direct,
-                                       actionCtrl);
+    return TRV_StartEngineTask<TRV_RtsManager>(this, TRV_TASK_TYPE_RTSYNC, init, name, task, startMode, commandGroupId,
+                                               direct, actionCtrl);
 }
 
 int TRV_TaskManager::DoMonitor(TRV_MonOperation* operation, TRV_List<uint32_t>* inputDirs, const char* name,
@@ -604,16 +514,16 @@ int TRV_TaskManager::DoMonitor(TRV_MonOperation* operation, TRV_List<uint32_t>* 
                                TRV_ActionCtrl* actionCtrl)
 {
     auto init = [&](TRV_MonManager* engine) { return engine->Init(operation, inputDirs); };
-    return StartEngine<TRV_MonManager>(this, TRV_TASK_TYPE_MONITOR, init, name, task, startMode, commandGroupId,
-                                       direct, actionCtrl);
+    return TRV_StartEngineTask<TRV_MonManager>(this, TRV_TASK_TYPE_MONITOR, init, name, task, startMode, commandGroupId,
+                                               direct, actionCtrl);
 }
 
 int TRV_TaskManager::DoCleanUpScan(const char* name, TRV_TaskRef* task, uint32_t startMode, uint32_t commandGroupId,
                                    int direct, TRV_ActionCtrl* actionCtrl)
 {
     auto init = [](TRV_ClupManager* engine) { return engine->Init(TRV_CLUP_MODE_SCAN); };
-    return StartEngine<TRV_ClupManager>(this, TRV_TASK_TYPE_CLEANER_SCAN, init, name, task, startMode, commandGroupId,
-                                        direct, actionCtrl);
+    return TRV_StartEngineTask<TRV_ClupManager>(this, TRV_TASK_TYPE_CLEANER_SCAN, init, name, task, startMode,
+                                                commandGroupId, direct, actionCtrl);
 }
 
 int TRV_TaskManager::DoCleanUpProc(const char* name, TRV_Task* scan, TRV_TaskRef* task, uint32_t startMode,
@@ -627,8 +537,8 @@ int TRV_TaskManager::DoCleanUpProc(const char* name, TRV_Task* scan, TRV_TaskRef
     auto init = [&](TRV_ClupManager* engine) {
         return engine->Init(TRV_CLUP_MODE_CLEANUP) && engine->LoadState(m_ReportManager, reportId);
     };
-    return StartEngine<TRV_ClupManager>(this, TRV_TASK_TYPE_CLEANER_PROCESS, init, name, task, startMode,
-                                        commandGroupId, direct, actionCtrl, scan->GetTaskId());
+    return TRV_StartEngineTask<TRV_ClupManager>(this, TRV_TASK_TYPE_CLEANER_PROCESS, init, name, task, startMode,
+                                                commandGroupId, direct, actionCtrl, scan->GetTaskId());
 }
 
 uint32_t TRV_TaskManager::FindMonitorTask(TRV_List<uint32_t>* directories) const
@@ -791,24 +701,6 @@ int TRV_TaskManager::DoStopCompareTask(TRV_Task* task, int cancel)
     task->SetShowResults(1);
     task->SetResultCount(report->GetChangeCount());
     return result;
-}
-
-int TRV_TaskManager::DoPZip(TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles, uint32_t inputsMode,
-                            TRV_PZipOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
-                            uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
-{
-    auto init = [&](TRV_PZipManager* engine) { return engine->Init(inputDirs, inputFiles, inputsMode, operation); };
-    return StartEngine<TRV_PZipManager>(this, TRV_TASK_TYPE_PZIP, init, name, task, startMode, commandGroupId, direct,
-                                        actionCtrl);
-}
-
-int TRV_TaskManager::DoZip(TRV_List<uint32_t>* inputDirs, TRV_List<uint32_t>* inputFiles, uint32_t inputsMode,
-                           TRV_ZipOperation* operation, const char* name, TRV_TaskRef* task, uint32_t startMode,
-                           uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl)
-{
-    auto init = [&](TRV_ZipManager* engine) { return engine->Init(inputDirs, inputFiles, inputsMode, operation); };
-    return StartEngine<TRV_ZipManager>(this, TRV_TASK_TYPE_ZIP, init, name, task, startMode, commandGroupId, direct,
-                                       actionCtrl);
 }
 
 int TRV_TaskManager::ExecutePZipCommand(TRV_Command* command, TRV_List<uint32_t>* inputDirs,

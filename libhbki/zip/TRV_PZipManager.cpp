@@ -15,9 +15,11 @@ TRV_PZipManager::~TRV_PZipManager()
     StopThreads();
 }
 
-int TRV_PZipManager::Init(const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles,
-                          uint32_t inputsMode, const TRV_PZipOperation* operation)
+int TRV_PZipManager::Init(const TRV_PZipOperation* operation, const TRV_EngineInputs& inputs)
 {
+    const TRV_List<uint32_t>* inputDirs = inputs.Dirs;
+    const TRV_List<uint32_t>* inputFiles = inputs.Files;
+    const uint32_t inputsMode = inputs.Mode;
     ResetAll();
     if (!operation || !m_Operation.SetContent(operation)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_PZipManager::Init: invalid compression preview settings");

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/TRV_EngineInputs.h"
 #include "settings/TRV_PZipOperation.h"
 #include "zip/TRV_PZipReport.h"
 #include "zip/TRV_ZipEngine.h"
@@ -24,8 +25,7 @@ public:
 
     // Copies the settings, sets up the scanner, the tasks, the workers and
     // the rules. 1 when the run is ready, else 0 (reported).
-    int Init(const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles, uint32_t inputsMode,
-             const TRV_PZipOperation* operation);
+    int Init(const TRV_PZipOperation* operation, const TRV_EngineInputs& inputs);
 
     int SaveState(const char* path) override { return SaveReportState(m_Report, path); }
     int LoadState(const char* path) override { return LoadReportState(m_Report, path); }

@@ -85,9 +85,11 @@ TRV_ZipManager::~TRV_ZipManager()
     m_Archives.clear();
 }
 
-int TRV_ZipManager::Init(const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles,
-                         uint32_t inputsMode, const TRV_ZipOperation* operation)
+int TRV_ZipManager::Init(const TRV_ZipOperation* operation, const TRV_EngineInputs& inputs)
 {
+    const TRV_List<uint32_t>* inputDirs = inputs.Dirs;
+    const TRV_List<uint32_t>* inputFiles = inputs.Files;
+    const uint32_t inputsMode = inputs.Mode;
     ResetAll();
     m_LostArchives.store(0);
     m_Archives.clear();

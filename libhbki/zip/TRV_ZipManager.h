@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/TRV_EngineInputs.h"
 #include "fs/TRV_TreeDelete.h"
 #include "settings/TRV_ZipOperation.h"
 #include "zip/TRV_ZipEngine.h"
@@ -78,8 +79,7 @@ public:
     // Copies the settings, prepares the destination (and the run's archive
     // in mode 0), sets up the scanner, the tasks, the workers and the rules.
     // 1 when the run is ready, else 0 (reported).
-    int Init(const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles, uint32_t inputsMode,
-             const TRV_ZipOperation* operation);
+    int Init(const TRV_ZipOperation* operation, const TRV_EngineInputs& inputs);
 
     const TRV_ZipOperation* GetZipOperation() const { return &m_Operation; }
     const char* GetDestDirectory() const { return m_DestDirectory.c_str(); }

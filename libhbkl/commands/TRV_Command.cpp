@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/TRV_CommandSettings.h"
+#include "commands/TRV_OperationKinds.h"
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_Path.h"
 #include "text/TRV_String.h"
@@ -17,24 +18,15 @@
 
 namespace {
 
-// Every command type, in the order the XML reader looks its keyword up.
-constexpr uint32_t kXmlTypes[] = {
-    TRV_CMD_SEARCH, TRV_CMD_ORGANIZE, TRV_CMD_CLASSIFY,   TRV_CMD_ANALYZE, TRV_CMD_DUPLICATES,
-    TRV_CMD_COPY,   TRV_CMD_MOVE,     TRV_CMD_DELETE,     TRV_CMD_SYNC,    TRV_CMD_MONITOR,
-    TRV_CMD_HASH,   TRV_CMD_ATTRIBUTES, TRV_CMD_SCOPY,    TRV_CMD_SSYNC,   TRV_CMD_FIM,
-    TRV_CMD_RTSYNC, TRV_CMD_COMPARE,  TRV_CMD_PZIP,       TRV_CMD_ZIP,     TRV_CMD_GROUP,
-    TRV_CMD_CLEANER_SCAN, TRV_CMD_PERF,
-};
-
 constexpr uint32_t kInputsModes[] = {TRV_INPUTS_SAVED_LIST, TRV_INPUTS_USER_PARAMS, TRV_INPUTS_CURRENT_DIR,
                                      TRV_INPUTS_FD_LIST};
 
 // The type of a keyword (already lower-cased); 0 when none.
 int FindXmlType(const char* keyword, uint32_t* type)
 {
-    for (uint32_t candidate : kXmlTypes) {
-        if (strcmp(TRV_CommandInfo::GetTypeName(candidate), keyword) == 0) {
-            *type = candidate;
+    for (const TRV_OperationKind& kind : TRV_OperationKinds()) {
+        if ((kind.Flags & TRV_OP_COMMAND) && strcmp(kind.Word, keyword) == 0) {
+            *type = kind.Type;
             return 1;
         }
     }

@@ -40,6 +40,31 @@ bool ExecutesActions(const TRV_ConfigObj* data)
     return actions && actions->GetFieldCount() > 0;
 }
 
+std::string ModeLine(uint32_t syncMode)
+{
+    const char* title = TRV_SyncOperation::GetSyncModeTitle(syncMode);
+    return std::string("Mode: ") + (*title ? title : TRV_SyncOperation::GetSyncModeName(syncMode));
+}
+
+std::vector<std::string> SyncEnds(TRV_ConfigObj* data)
+{
+    TRV_SyncOperation operation(nullptr);
+    if (!operation.Deserialize(data))
+        return {};
+    return {std::string("Source: ") + operation.GetSourceDir(), std::string("Destination: ") + operation.GetDestDir(),
+            ModeLine(operation.GetSyncMode())};
+}
+
+std::vector<std::string> SecureSyncEnds(TRV_ConfigObj* data)
+{
+    TRV_SsyncOperation operation(nullptr);
+    if (!operation.Deserialize(data))
+        return {};
+    return {std::string("Source: ") + operation.GetSourceDirectory(),
+            std::string("Destination: ") + operation.GetDestHost() + ":" + operation.GetDestDirectory(),
+            ModeLine(operation.GetSyncMode())};
+}
+
 }  // namespace
 
 std::string TRV_CommandFileChanges(const TRV_Command* command)
@@ -65,27 +90,16 @@ std::vector<std::string> TRV_CommandEnds(TRV_Command* command)
 {
     if (!command)
         return {};
-    auto mode = [](uint32_t syncMode) {
-        const char* title = TRV_SyncOperation::GetSyncModeTitle(syncMode);
-        return std::string("Mode: ") + (*title ? title : TRV_SyncOperation::GetSyncModeName(syncMode));
+    // The kinds whose ends are their settings' own: the synchronizations.
+    using Ends = std::vector<std::string> (*)(TRV_ConfigObj* data);
+    struct EndsRow {
+        uint32_t Type;
+        Ends Read;
     };
-    switch (command->GetType()) {
-    case TRV_CMD_SYNC: {
-        TRV_SyncOperation operation(nullptr);
-        if (!operation.Deserialize(command->GetData()))
-            return {};
-        return {std::string("Source: ") + operation.GetSourceDir(),
-                std::string("Destination: ") + operation.GetDestDir(), mode(operation.GetSyncMode())};
+    static constexpr EndsRow kRows[] = {{TRV_CMD_SYNC, &SyncEnds}, {TRV_CMD_SSYNC, &SecureSyncEnds}};
+    for (const EndsRow& row : kRows) {
+        if (row.Type == command->GetType())
+            return row.Read(command->GetData());
     }
-    case TRV_CMD_SSYNC: {
-        TRV_SsyncOperation operation(nullptr);
-        if (!operation.Deserialize(command->GetData()))
-            return {};
-        return {std::string("Source: ") + operation.GetSourceDirectory(),
-                std::string("Destination: ") + operation.GetDestHost() + ":" + operation.GetDestDirectory(),
-                mode(operation.GetSyncMode())};
-    }
-    default:
-        return {};
-    }
+    return {};
 }

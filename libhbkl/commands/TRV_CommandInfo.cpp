@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kProductVersion = "16.8.24";
 
 constexpr TRV_OperationKind kInvalidType = {0xFFFFFFFFu, "INV", "Invalid Command Type", "Invalid Command Type",
-                                           ":/images/errors_16px.png", nullptr, nullptr, 0};
+                                           ":/images/errors_16px.png", nullptr, nullptr, 0, 0};
 
 // The task status of a command that never ran (the tasks' "Idle").
 constexpr uint32_t kIdleStatus = 10;

@@ -10,6 +10,7 @@
 
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandGroup.h"
+#include "commands/TRV_OperationKinds.h"
 #include "commands/TRV_CommandSettings.h"
 #include "common/TRV_HbkDirs.h"
 #include "common/TRV_HbkText.h"
@@ -160,33 +161,6 @@ int TRV_CommandList::SetUserName(const char* name)
 
 namespace {
 
-// The types a command can be created with by name (default settings).
-bool IsCreatableType(uint32_t type)
-{
-    switch (type) {
-    case TRV_CMD_SEARCH:
-    case TRV_CMD_ORGANIZE:
-    case TRV_CMD_CLASSIFY:
-    case TRV_CMD_ANALYZE:
-    case TRV_CMD_DUPLICATES:
-    case TRV_CMD_HASH:
-    case TRV_CMD_COPY:
-    case TRV_CMD_MOVE:
-    case TRV_CMD_DELETE:
-    case TRV_CMD_SYNC:
-    case TRV_CMD_MONITOR:
-    case TRV_CMD_FIM:
-    case TRV_CMD_SCOPY:
-    case TRV_CMD_SSYNC:
-    case TRV_CMD_RTSYNC:
-    case TRV_CMD_CLEANER_SCAN:
-    case TRV_CMD_PERF:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool IsCommandType(uint32_t type)
 {
     return strcmp(TRV_CommandInfo::GetTypeName(type), "INV") != 0;
@@ -301,7 +275,7 @@ int TRV_CommandList::AddCommand(const char* name, uint32_t type, uint32_t* id, i
         return 0;
     command->SetName(name);
     command->SetType(type);
-    if (!IsCreatableType(type) || !TRV_MakeDefaultCommandData(m_UserConfig, type, command->GetData())) {
+    if (!TRV_OperationHas(type, TRV_OP_CREATABLE) || !TRV_MakeDefaultCommandData(m_UserConfig, type, command->GetData())) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CommandList::AddCommand: invalid command type - %" PRIu32, type);
         return 0;
     }

@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandGroup.h"
 #include "commands/TRV_CommandInfo.h"
+#include "commands/TRV_OperationKinds.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
 #include "settings/TRV_AttrOperation.h"
@@ -41,14 +43,14 @@ struct SettingsRow {
     int (*MakeDefault)(TRV_HbkConfigUser* userConfig, uint32_t type, TRV_ConfigObj* data);
     int (*Export)(const SettingsRow& row, const TRV_Command* command, TRV_XmlExporter* exporter);
     int (*Import)(const TRV_ConfigObj* parameters, TRV_Command* command, TRV_XmlElement* element);
+    // The settings hold a report to save (format, mode, file and title) and
+    // read it from a "report" element.
+    bool ReportElement;
 };
 
 void ReportExportFailure(const SettingsRow& row, const TRV_Command* command)
 {
-    if (row.Type == TRV_CMD_COPY || row.Type == TRV_CMD_MOVE)
-        TRV_REPORT(TRV_LEVEL_ERROR, row.ExportFailure, row.Type == TRV_CMD_MOVE ? "move" : "copy", command->GetName());
-    else
-        TRV_REPORT(TRV_LEVEL_ERROR, row.ExportFailure, command->GetName());
+    TRV_REPORT(TRV_LEVEL_ERROR, row.ExportFailure, command->GetName());
 }
 
 template <typename Settings>
@@ -66,8 +68,10 @@ int MakeDefault(TRV_HbkConfigUser* userConfig, uint32_t type, TRV_ConfigObj* dat
     std::unique_ptr<Settings> settings = MakeSettings<Settings>(userConfig);
     if (!settings)
         return 0;
-    if (type == TRV_CMD_COPY || type == TRV_CMD_MOVE)
-        settings->GetProcessOptions()->SetDoMove(type == TRV_CMD_MOVE ? 1 : 0);
+    // The copy and move rows share the copy settings; the move flag follows
+    // the kind.
+    if constexpr (std::is_same_v<Settings, TRV_CopyOperation>)
+        settings->GetProcessOptions()->SetDoMove(TRV_OperationHas(type, TRV_OP_MOVES));
     // A new benchmark runs the default tests.
     if constexpr (requires(Settings& s) { s.InitDefaultTasks(); }) {
         if (!settings->InitDefaultTasks())
@@ -151,57 +155,49 @@ int ImportNoSettings(const TRV_ConfigObj* /*parameters*/, TRV_Command* command, 
 // share the copy settings, whose move flag follows the row's type.
 const SettingsRow kRows[] = {
     {TRV_CMD_SEARCH, "TRV_Command::ExportSearchCommand: Cannot load search command - %s",
-     &MakeDefault<TRV_SearchOperation>, &Export<TRV_SearchOperation>, &Import<TRV_SearchOperation>},
+     &MakeDefault<TRV_SearchOperation>, &Export<TRV_SearchOperation>, &Import<TRV_SearchOperation>, true},
     {TRV_CMD_ORGANIZE, "TRV_Command::ExportHsmCommand: Cannot load HSM command - %s",
-     &MakeDefault<TRV_HsmOperation>, &Export<TRV_HsmOperation>, &Import<TRV_HsmOperation>},
+     &MakeDefault<TRV_HsmOperation>, &Export<TRV_HsmOperation>, &Import<TRV_HsmOperation>, false},
     {TRV_CMD_CLASSIFY, "TRV_Command::ExportClsCommand: Cannot load classify command - %s",
-     &MakeDefault<TRV_ClsOperation>, &Export<TRV_ClsOperation>, &Import<TRV_ClsOperation>},
+     &MakeDefault<TRV_ClsOperation>, &Export<TRV_ClsOperation>, &Import<TRV_ClsOperation>, true},
     {TRV_CMD_ANALYZE, "TRV_Command::ExportSizeCommand: Cannot load analyze command - %s",
-     &MakeDefault<TRV_SizeOperation>, &Export<TRV_SizeOperation>, &Import<TRV_SizeOperation>},
+     &MakeDefault<TRV_SizeOperation>, &Export<TRV_SizeOperation>, &Import<TRV_SizeOperation>, false},
     {TRV_CMD_DUPLICATES, "TRV_Command::ExportDupCommand: Cannot load duplicates command - %s",
-     &MakeDefault<TRV_DupOperation>, &Export<TRV_DupOperation>, &Import<TRV_DupOperation>},
+     &MakeDefault<TRV_DupOperation>, &Export<TRV_DupOperation>, &Import<TRV_DupOperation>, true},
     {TRV_CMD_HASH, "TRV_Command::ExportHashCommand: Cannot load hash command - %s",
-     &MakeDefault<TRV_HashOperation>, &Export<TRV_HashOperation>, &Import<TRV_HashOperation>},
-    {TRV_CMD_COPY, "TRV_Command::ExportCopyCommand: Cannot load %s command - %s",
-     &MakeDefault<TRV_CopyOperation>, &Export<TRV_CopyOperation>, &Import<TRV_CopyOperation>},
-    {TRV_CMD_MOVE, "TRV_Command::ExportCopyCommand: Cannot load %s command - %s",
-     &MakeDefault<TRV_CopyOperation>, &Export<TRV_CopyOperation>, &Import<TRV_CopyOperation>},
+     &MakeDefault<TRV_HashOperation>, &Export<TRV_HashOperation>, &Import<TRV_HashOperation>, true},
+    {TRV_CMD_COPY, "TRV_Command::ExportCopyCommand: Cannot load copy command - %s",
+     &MakeDefault<TRV_CopyOperation>, &Export<TRV_CopyOperation>, &Import<TRV_CopyOperation>, false},
+    {TRV_CMD_MOVE, "TRV_Command::ExportCopyCommand: Cannot load move command - %s",
+     &MakeDefault<TRV_CopyOperation>, &Export<TRV_CopyOperation>, &Import<TRV_CopyOperation>, false},
     {TRV_CMD_DELETE, "TRV_Command::ExportDeleteCommand: Cannot load delete command - %s",
-     &MakeDefault<TRV_DelOperation>, &Export<TRV_DelOperation>, &Import<TRV_DelOperation>},
+     &MakeDefault<TRV_DelOperation>, &Export<TRV_DelOperation>, &Import<TRV_DelOperation>, false},
     {TRV_CMD_SYNC, "TRV_Command::ExportSyncCommand: Cannot load sync command - %s",
-     &MakeDefault<TRV_SyncOperation>, &Export<TRV_SyncOperation>, &Import<TRV_SyncOperation>},
+     &MakeDefault<TRV_SyncOperation>, &Export<TRV_SyncOperation>, &Import<TRV_SyncOperation>, false},
     {TRV_CMD_MONITOR, "TRV_Command::ExportMonitorCommand: Cannot load monitor command - %s",
-     &MakeDefault<TRV_MonOperation>, &Export<TRV_MonOperation>, &Import<TRV_MonOperation>},
+     &MakeDefault<TRV_MonOperation>, &Export<TRV_MonOperation>, &Import<TRV_MonOperation>, true},
     {TRV_CMD_FIM, "TRV_Command::ExportFimCommand: Cannot load FIM command - %s",
-     &MakeDefault<TRV_FimOperation>, &Export<TRV_FimOperation>, &Import<TRV_FimOperation>},
-    {TRV_CMD_CLEANER_SCAN, "", &MakeNoSettings, &ExportNoSettings, &ImportNoSettings},
+     &MakeDefault<TRV_FimOperation>, &Export<TRV_FimOperation>, &Import<TRV_FimOperation>, false},
+    {TRV_CMD_CLEANER_SCAN, "", &MakeNoSettings, &ExportNoSettings, &ImportNoSettings, false},
     {TRV_CMD_ATTRIBUTES, "TRV_Command::ExportAttrCommand: Cannot load attributes command - %s",
-     &MakeDefault<TRV_AttrOperation>, &Export<TRV_AttrOperation>, &Import<TRV_AttrOperation>},
+     &MakeDefault<TRV_AttrOperation>, &Export<TRV_AttrOperation>, &Import<TRV_AttrOperation>, false},
     {TRV_CMD_SCOPY, "TRV_Command::ExportScopyCommand: Cannot load SCOPY command - %s",
-     &MakeDefault<TRV_ScopyOperation>, &Export<TRV_ScopyOperation>, &Import<TRV_ScopyOperation>},
+     &MakeDefault<TRV_ScopyOperation>, &Export<TRV_ScopyOperation>, &Import<TRV_ScopyOperation>, false},
     {TRV_CMD_SSYNC, "TRV_Command::ExportSsyncCommand: Cannot load SSYNC command - %s",
-     &MakeDefault<TRV_SsyncOperation>, &Export<TRV_SsyncOperation>, &Import<TRV_SsyncOperation>},
+     &MakeDefault<TRV_SsyncOperation>, &Export<TRV_SsyncOperation>, &Import<TRV_SsyncOperation>, false},
     {TRV_CMD_GROUP, "TRV_Command::ExportCommandGroup: Cannot load command group - %s", nullptr, &ExportGroup,
-     &ImportGroup},
+     &ImportGroup, false},
     {TRV_CMD_COMPARE, "TRV_Command::ExportCmpCommand: Cannot load CMP command - %s",
-     &MakeDefault<TRV_CmpOperation>, &Export<TRV_CmpOperation>, &Import<TRV_CmpOperation>},
+     &MakeDefault<TRV_CmpOperation>, &Export<TRV_CmpOperation>, &Import<TRV_CmpOperation>, false},
     {TRV_CMD_RTSYNC, "TRV_Command::ExportRtsCommand: Cannot load RTS command - %s",
-     &MakeDefault<TRV_RtsOperation>, &Export<TRV_RtsOperation>, &Import<TRV_RtsOperation>},
+     &MakeDefault<TRV_RtsOperation>, &Export<TRV_RtsOperation>, &Import<TRV_RtsOperation>, false},
     {TRV_CMD_PZIP, "TRV_Command::ExportPZipCommand: Cannot load PZip command - %s",
-     &MakeDefault<TRV_PZipOperation>, &Export<TRV_PZipOperation>, &Import<TRV_PZipOperation>},
+     &MakeDefault<TRV_PZipOperation>, &Export<TRV_PZipOperation>, &Import<TRV_PZipOperation>, false},
     {TRV_CMD_ZIP, "TRV_Command::ExportZipCommand: Cannot load Zip command - %s",
-     &MakeDefault<TRV_ZipOperation>, &Export<TRV_ZipOperation>, &Import<TRV_ZipOperation>},
+     &MakeDefault<TRV_ZipOperation>, &Export<TRV_ZipOperation>, &Import<TRV_ZipOperation>, false},
     {TRV_CMD_PERF, "TRV_Command::ExportPerfCommand: Cannot load perf command - %s",
-     &MakeDefault<TRV_PerfOperation>, &Export<TRV_PerfOperation>, &Import<TRV_PerfOperation>},
+     &MakeDefault<TRV_PerfOperation>, &Export<TRV_PerfOperation>, &Import<TRV_PerfOperation>, false},
 };
-
-// The types whose settings hold a report to save (format, mode, file and
-// title) and read it from a "report" element.
-bool TakesReportElement(uint32_t type)
-{
-    return type == TRV_CMD_SEARCH || type == TRV_CMD_CLASSIFY || type == TRV_CMD_DUPLICATES ||
-           type == TRV_CMD_HASH || type == TRV_CMD_MONITOR;
-}
 
 const SettingsRow* FindRow(uint32_t type)
 {
@@ -244,7 +240,7 @@ int TRV_ImportCommandSettings(const TRV_ConfigObj* parameters, TRV_Command* comm
     // Only the settings that save a report of their own read a "report"
     // element; any other would drop it without a word.
     TRV_XmlElement* report = nullptr;
-    if (!TakesReportElement(row->Type) && element->GetElement("REPORT", &report)) {
+    if (!row->ReportElement && element->GetElement("REPORT", &report)) {
         TRV_REPORT(TRV_LEVEL_ERROR,
                    "TRV_Command::ImportXml: A %s command has no report element; save its report with the "
                    "report options of the command line - %s",

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 // Operation types.
 constexpr uint32_t TRV_CMD_SEARCH = 0;
@@ -81,6 +82,13 @@ constexpr uint32_t TRV_OP_CONTINUOUS = 0x2000;
 // The user's command picker (the command a job, a space monitor's action or
 // a change monitor's action runs) never offers a saved command of the type.
 constexpr uint32_t TRV_OP_NOT_PICKED = 0x4000;
+// A command of the type can be created by name with its default settings
+// (the web interface's "Add" page, the command list's AddCommand).
+constexpr uint32_t TRV_OP_CREATABLE = 0x8000;
+
+// The copy settings' kind that moves: its files are removed from where they
+// were (the copy and the move share one settings class).
+constexpr uint32_t TRV_OP_MOVES = 0x10000;
 
 struct TRV_OperationKind {
     uint32_t Type;
@@ -94,6 +102,9 @@ struct TRV_OperationKind {
     const char* TaskTitle;
     const char* TaskWord;
     uint32_t Flags;
+    // Its place in the web interface's list of the types a new command can
+    // take (1 first); 0 when that list does not offer it.
+    uint32_t WebAddPlace;
 };
 
 // Every kind, in type order.
@@ -102,3 +113,5 @@ std::span<const TRV_OperationKind> TRV_OperationKinds();
 const TRV_OperationKind* TRV_FindOperationKind(uint32_t type);
 // 1 when the type's row has every bit of the flags (0 for no row).
 int TRV_OperationHas(uint32_t type, uint32_t flags);
+// The types the web interface offers for a new command, in its order.
+std::vector<uint32_t> TRV_WebAddableTypes();

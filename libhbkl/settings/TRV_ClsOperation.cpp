@@ -52,8 +52,12 @@ struct TRV_ClsOperation::Table {
         Row::Num("ProcessMode", &M::m_ProcessMode, TRV_CLS_PROCESS_CLASSIFY),
         Row::Str("PluginName", &M::m_PluginName, NoText),
         Row::Str("ActionValue", &M::m_ActionValue, NoText),
-        Row::Num("SortingMode", &M::m_SortingMode, TRV_SORT_SPACE_DESCENDING, TRV_SETTING_OPTION),
-        Row::Num("DscMode", &M::m_DscMode, TRV_DSC_FILE_SIZE, TRV_SETTING_OPTION),
+        Row::Num("SortingMode", &M::m_SortingMode, TRV_SORT_SPACE_DESCENDING, TRV_SETTING_OPTION)
+            .Within(TRV_SORT_SPACE_DESCENDING, TRV_SORT_FILES_ASCENDING)
+            .Refused("sorting mode"),
+        Row::Num("DscMode", &M::m_DscMode, TRV_DSC_FILE_SIZE, TRV_SETTING_OPTION)
+            .Within(TRV_DSC_FILE_SIZE, TRV_DSC_SIZE_ON_DISK)
+            .Refused("disk space counting mode"),
         Row::Num("ReportLevels", &M::m_ReportLevels, 1000000, TRV_SETTING_OPTION).InXml("report-levels", X::Number, 1),
         Row::Num("FilesPerClass", &M::m_FilesPerClass, 1000000, TRV_SETTING_OPTION)
             .InXml("files-per-class", X::Number, 1),
@@ -152,15 +156,8 @@ int TRV_ClsOperation::Read(TRV_ConfigObj* object)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsOperation::Deserialize: Invalid process mode - %" PRIu32, m_ProcessMode);
         return 0;
     }
-    if (m_SortingMode > TRV_SORT_FILES_ASCENDING) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsOperation::Deserialize: Invalid sorting mode - %" PRIu32, m_SortingMode);
+    if (!TRV_Settings::CheckRanges(*this, Table::kRows, "TRV_ClsOperation::Deserialize"))
         return 0;
-    }
-    if (m_DscMode > TRV_DSC_SIZE_ON_DISK) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsOperation::Deserialize: Invalid disk space counting mode - %" PRIu32,
-                   m_DscMode);
-        return 0;
-    }
     if (!IsReportFormat(m_ReportFormat)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsOperation::Deserialize: Invalid report format - %" PRIu32,
                    m_ReportFormat);

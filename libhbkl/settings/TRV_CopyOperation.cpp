@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstring>
 
+#include "commands/TRV_OperationKinds.h"
 #include "configobj/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
@@ -336,7 +337,7 @@ int TRV_CopyOperation::ReadXml(uint32_t commandType, TRV_XmlElement* element)
         return 0;
     if (!ReadBaseXml(element))
         return 0;
-    GetProcessOptions()->SetDoMove(commandType == TRV_CMD_MOVE ? 1 : 0);
+    GetProcessOptions()->SetDoMove(TRV_OperationHas(commandType, TRV_OP_MOVES));
     return 1;
 }
 

@@ -23,7 +23,10 @@ struct TRV_PZipOperation::Table {
     using X = TRV_SettingXml;
     inline static const Row kRows[] = {
         Row::Num("MaxResults", &M::m_MaxResults, 10000).InXml("max-results", X::Number),
-        Row::Num("ZipLevel", &M::m_ZipLevel, TRV_ZIP_LEVEL_DEFAULT).InXml("zip-level", X::Number),
+        Row::Num("ZipLevel", &M::m_ZipLevel, TRV_ZIP_LEVEL_DEFAULT)
+            .InXml("zip-level", X::Number)
+            .Within(TRV_ZIP_LEVEL_MIN, TRV_ZIP_LEVEL_MAX)
+            .Refused("compression level"),
     };
 };
 
@@ -80,11 +83,8 @@ int TRV_PZipOperation::Read(TRV_ConfigObj* object)
 {
     ClearAll();
     TRV_Settings::Read(this, Table::kRows, object);
-    if (m_ZipLevel < TRV_ZIP_LEVEL_MIN || m_ZipLevel > TRV_ZIP_LEVEL_MAX) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_PZipOperation::Deserialize: Invalid compression level - %" PRIu32,
-                   m_ZipLevel);
+    if (!TRV_Settings::CheckRanges(*this, Table::kRows, "TRV_PZipOperation::Deserialize"))
         return 0;
-    }
     return ReadBase(object);
 }
 
@@ -122,8 +122,6 @@ int TRV_PZipOperation::ReadXml(TRV_XmlElement* element)
     const char* failed = nullptr;
     if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed))
         return TRV_Operation::InvalidElement("TRV_PZipOperation", failed);
-    if (m_ZipLevel < TRV_ZIP_LEVEL_MIN || m_ZipLevel > TRV_ZIP_LEVEL_MAX)
-        return TRV_Operation::InvalidElement("TRV_PZipOperation", "ZIP-LEVEL");
     return ReadBaseXml(element);
 }
 
@@ -148,4 +146,9 @@ int TRV_PZipOperation::ExportXml(TRV_XmlExporter* exporter) const
                    ExportRulesXml(exporter) && ExportExcludeXml(exporter)
                ? 1
                : 0;
+}
+
+TRV_SettingRange TRV_PZipOperation::RangeOf(const char* key)
+{
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

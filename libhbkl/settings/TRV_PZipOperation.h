@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+#include "configobj/TRV_SettingRange.h"
 #include "settings/TRV_Operation.h"
 
 class TRV_ConfigObj;
@@ -62,6 +63,10 @@ public:
 
     uint32_t GetMaxResults() const { return m_MaxResults; }
     void SetMaxResults(uint32_t maxResults) { m_MaxResults = maxResults; }
+    // The range of the values of a numeric setting (its key), as its row
+    // gives it; the option pages bind their controls to it.
+    static TRV_SettingRange RangeOf(const char* key);
+
     uint32_t GetZipLevel() const { return m_ZipLevel; }
     void SetZipLevel(uint32_t zipLevel) { m_ZipLevel = zipLevel; }
 

@@ -24,9 +24,15 @@ struct TRV_ZipOperation::Table {
     using M = TRV_ZipOperation;
     using X = TRV_SettingXml;
     inline static const Row kRows[] = {
-        Row::Num("ZipLevel", &M::m_ZipLevel, TRV_ZIP_LEVEL_DEFAULT).InXml("zip-level", X::Number),
+        Row::Num("ZipLevel", &M::m_ZipLevel, TRV_ZIP_LEVEL_DEFAULT)
+            .InXml("zip-level", X::Number)
+            .Within(TRV_ZIP_LEVEL_MIN, TRV_ZIP_LEVEL_MAX)
+            .Refused("compression level"),
         Row::Num("ZipBuffer", &M::m_ZipBuffer, TRV_ZIP_DEFAULT_BUFFER).InXml("zip-buffer", X::Number),
-        Row::Num("DestMode", &M::m_DestMode, TRV_ZIP_DEST_ONE_ARCHIVE).InXml("dest-mode", X::Number),
+        Row::Num("DestMode", &M::m_DestMode, TRV_ZIP_DEST_ONE_ARCHIVE)
+            .InXml("dest-mode", X::Number)
+            .Within(TRV_ZIP_DEST_ONE_ARCHIVE, TRV_ZIP_DEST_PER_FILE)
+            .Refused("destination mode"),
         Row::Str("DestName", &M::m_DestName, [] { return ""; }).InXml("dest", X::Text),
         Row::Num("ZipDiskSize", &M::m_ZipDiskSize, 0).InXml("zip-disk-size", X::Number),
         Row::Num("SplitToVolumes", &M::m_SplitToVolumes, 0).InXml("split-to-volumes", X::YesNo),
@@ -106,16 +112,8 @@ int TRV_ZipOperation::Read(TRV_ConfigObj* object)
 {
     ClearAll();
     TRV_Settings::Read(this, Table::kRows, object);
-    if (m_ZipLevel < TRV_ZIP_LEVEL_MIN || m_ZipLevel > TRV_ZIP_LEVEL_MAX) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ZipOperation::Deserialize: Invalid compression level - %" PRIu32,
-                   m_ZipLevel);
+    if (!TRV_Settings::CheckRanges(*this, Table::kRows, "TRV_ZipOperation::Deserialize"))
         return 0;
-    }
-    if (m_DestMode > TRV_ZIP_DEST_PER_FILE) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ZipOperation::Deserialize: Invalid destination mode - %" PRIu32,
-                   m_DestMode);
-        return 0;
-    }
     return ReadBase(object);
 }
 
@@ -153,10 +151,6 @@ int TRV_ZipOperation::ReadXml(TRV_XmlElement* element)
     const char* failed = nullptr;
     if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed))
         return TRV_Operation::InvalidElement("TRV_ZipOperation", failed);
-    if (m_ZipLevel < TRV_ZIP_LEVEL_MIN || m_ZipLevel > TRV_ZIP_LEVEL_MAX)
-        return TRV_Operation::InvalidElement("TRV_ZipOperation", "ZIP-LEVEL");
-    if (m_DestMode > TRV_ZIP_DEST_PER_FILE)
-        return TRV_Operation::InvalidElement("TRV_ZipOperation", "DEST-MODE");
     if (m_ZipBuffer == 0)
         return TRV_Operation::InvalidElement("TRV_ZipOperation", "ZIP-BUFFER");
     return ReadBaseXml(element);
@@ -183,4 +177,9 @@ int TRV_ZipOperation::ExportXml(TRV_XmlExporter* exporter) const
                    ExportRulesXml(exporter) && ExportExcludeXml(exporter)
                ? 1
                : 0;
+}
+
+TRV_SettingRange TRV_ZipOperation::RangeOf(const char* key)
+{
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 
+#include "configobj/TRV_SettingRange.h"
 #include "core/TRV_Types.h"
 #include "docs/TRV_ZipFile.h"  // TRV_ZIP_DEFAULT_BUFFER, the writer's buffer (49152)
 #include "settings/TRV_Operation.h"
@@ -77,6 +78,10 @@ public:
     // move flag).
     int IsMove() const;
     void SetMove(int move);
+
+    // The range of the values of a numeric setting (its key), as its row
+    // gives it; the option pages bind their controls to it.
+    static TRV_SettingRange RangeOf(const char* key);
 
     uint32_t GetZipLevel() const { return m_ZipLevel; }
     void SetZipLevel(uint32_t zipLevel) { m_ZipLevel = zipLevel; }

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "monitordialogs/TRV_DialogRows.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 #include "setup/common/TRV_SetupRows.h"
 
@@ -23,10 +25,8 @@ TRV_DelOptionsTabG::TRV_DelOptionsTabG(QWidget* parent, TRV_HbkConfig* config, T
         TRV_ScanOptionsRows::Form::TwoColumns);
     if (auto* first = m_Layout->itemAtPosition(0, 0))
         first->widget()->setMinimumWidth(146);
-    m_MaxInputList = new QSpinBox(this);
-    m_MaxInputList->setFixedHeight(24);
-    m_MaxInputList->setRange(1, 1000000);
-    m_MaxInputList->setValue(1000000);
+    m_MaxInputList = TRV_NewSettingSpin(this, TRV_PROCESS_MAX_INPUT_LIST);
+    m_MaxInputList->setValue(m_MaxInputList->maximum());
     TRV_ScanOptionsRows::AddNarrowRow(this, m_Layout, 4, "Max Input File List:", m_MaxInputList);
     m_EmptyDirs = TRV_NewCheckRow(this, "Always Delete Empty Directories");
     m_InputLists = TRV_NewCheckRow(this, "Delete Input File Lists");
@@ -45,7 +45,7 @@ int TRV_DelOptionsTabG::FillTab(TRV_DelOperation* operation)
     m_InputLists->setChecked(operation->GetDeleteInputsFiles() != 0);
     m_Signature->setChecked(operation->GetSaveResultsSignature() != 0);
     m_Scan->Fill(options);
-    m_MaxInputList->setValue(static_cast<int>(std::min<uint32_t>(options->GetMaxInputList(), 1000000)));
+    TRV_ShowSpinValue(m_MaxInputList, options->GetMaxInputList());
     return 1;
 }
 

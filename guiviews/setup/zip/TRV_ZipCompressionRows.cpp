@@ -7,10 +7,12 @@
 #include "opdialogs/common/TRV_OpDlgSupport.h"
 #include "opdialogs/common/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
+#include "settings/TRV_ZipOperation.h"
 #include "setup/secure/TRV_SecureTransferRows.h"
 
 TRV_ZipCompressionRows::TRV_ZipCompressionRows(QWidget* page)
-    : m_Level(TRV_NewRowSpin(page, 0, 9, 6, "", "")),
+    : m_Level(TRV_NewSettingSpin(page, TRV_ZipOperation::RangeOf("ZipLevel"))),
+      // 0 compression threads lets the engine choose.
       m_Threads(TRV_NewRowSpin(page, 0, 128, 1, "", "")),
       m_ScanThreads(TRV_NewSettingSpin(page, TRV_PROCESS_DIR_SCAN_THREADS)),
       m_PerfMode(TRV_NewPerfModeBox(page))

@@ -18,19 +18,28 @@ int SpinBound(uint32_t value)
 
 }  // namespace
 
-void TRV_BindSpin(QSpinBox* box, const char* key)
+void TRV_BindSpin(QSpinBox* box, const TRV_SettingRange& range)
 {
-    const TRV_SettingRange range = TRV_ProcessOptions::GetRange(key);
     box->setRange(SpinBound(range.Minimum), SpinBound(range.Maximum));
     box->setValue(box->minimum());
 }
 
-QSpinBox* TRV_NewSettingSpin(QWidget* parent, const char* key)
+void TRV_BindSpin(QSpinBox* box, const char* key)
+{
+    TRV_BindSpin(box, TRV_ProcessOptions::GetRange(key));
+}
+
+QSpinBox* TRV_NewSettingSpin(QWidget* parent, const TRV_SettingRange& range)
 {
     auto* box = new QSpinBox(parent);
     box->setFixedHeight(24);
-    TRV_BindSpin(box, key);
+    TRV_BindSpin(box, range);
     return box;
+}
+
+QSpinBox* TRV_NewSettingSpin(QWidget* parent, const char* key)
+{
+    return TRV_NewSettingSpin(parent, TRV_ProcessOptions::GetRange(key));
 }
 
 void TRV_BindCombo(QComboBox* box, const char* key)

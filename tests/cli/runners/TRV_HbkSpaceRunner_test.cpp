@@ -41,7 +41,7 @@ public:
         m_Manager = std::make_unique<TRV_SizeManager>(m_Tool.GetConfig(), m_Tool.GetUserConfig(), m_Tool.GetParams());
         TRV_SizeOperation operation(m_Tool.GetUserConfig());
         operation.InitDefaultOptions();
-        EXPECT_EQ(m_Manager->Init(&operation, &m_Dirs, nullptr, 0), 1);
+        EXPECT_EQ(m_Manager->Init(&operation, {&m_Dirs, nullptr, 0}), 1);
         EXPECT_EQ(m_Manager->StartProcess(), 1);
         m_Manager->Wait(TRV_INFINITE);
         m_Manager->StopProcess(0);

@@ -28,11 +28,11 @@ TEST(HbkCommandTableTest, EachSavedOperationIsOneRowWithBothIds)
         uint32_t CliId;
         bool NetworkInputs;
     } cases[] = {
-        {0, "search", 10, false},
-        {2, "classify", 0, true},
-        {3, "analyze", 1, true},
-        {4, "duplicates", 2, true},
-        {5, "hash", 5, false},
+        {TRV_CMD_SEARCH, "search", 10, false},
+        {TRV_CMD_CLASSIFY, "classify", 0, true},
+        {TRV_CMD_ANALYZE, "analyze", 1, true},
+        {TRV_CMD_DUPLICATES, "duplicates", 2, true},
+        {TRV_CMD_HASH, "hash", 5, false},
     };
     for (const Case& c : cases) {
         const TRV_HbkCommandSpec* row = TRV_HbkCommandTable::FindBySavedType(c.SavedType);
@@ -68,12 +68,17 @@ TEST(HbkCommandTableTest, RowsAreConsistent)
     }
     std::multiset<uint32_t> counted(types.begin(), types.end());
     for (uint32_t type : counted)
-        EXPECT_EQ(counted.count(type), type == 14 ? 2u : 1u) << type;
-    for (uint32_t type = 0; type < 30; ++type) {
-        const bool without =
-            type == 9 || type == 15 || type == 19 || type == 20 || type == 21 || type == 22 || type == 23;
-        EXPECT_EQ(TRV_HbkCommandRunner::RunsWithoutInputs(type), without ? 1 : 0) << type;
+        EXPECT_EQ(counted.count(type), type == TRV_CMD_FIM ? 2u : 1u) << type;
+    // Every command kind has its row, and runs without inputs exactly when
+    // its kind says so; a number past the table never does.
+    for (const TRV_OperationKind& kind : TRV_OperationKinds()) {
+        SCOPED_TRACE(kind.Type);
+        if (kind.Flags & TRV_OP_COMMAND) {
+            EXPECT_NE(TRV_HbkCommandTable::FindBySavedType(kind.Type), nullptr);
+        }
+        EXPECT_EQ(TRV_HbkCommandRunner::RunsWithoutInputs(kind.Type), (kind.Flags & TRV_OP_NO_INPUTS) ? 1 : 0);
     }
+    EXPECT_EQ(TRV_HbkCommandRunner::RunsWithoutInputs(static_cast<uint32_t>(TRV_OperationKinds().size())), 0);
 }
 
 // A saved command of a type this build has no engine for says so by the
@@ -91,11 +96,11 @@ TEST(HbkCommandTableTest, SavedCommandsAreDispatchedByTheirRow)
         std::vector<std::string> Args;
         std::string Output;
     } cases[] = {
-        {22, {"-execute", "x"}, "Source directory is missing.\n"},
-        {23, {"-execute", "x"}, ""},
-        {11, {"-execute", "x", "-dir", dir}, "Unsupported command type - 11\n"},
-        {0, {"-execute", "x", "-server", "nohost.invalid"}, "No inputs specified for command - saved\n"},
-        {5, {"-execute", "x"}, "No inputs specified for command - saved\n"},
+        {TRV_CMD_COMPARE, {"-execute", "x"}, "Source directory is missing.\n"},
+        {TRV_CMD_RTSYNC, {"-execute", "x"}, ""},
+        {TRV_CMD_DUPLICATES_REMOVAL, {"-execute", "x", "-dir", dir}, "Unsupported command type - 11\n"},
+        {TRV_CMD_SEARCH, {"-execute", "x", "-server", "nohost.invalid"}, "No inputs specified for command - saved\n"},
+        {TRV_CMD_HASH, {"-execute", "x"}, "No inputs specified for command - saved\n"},
     };
     for (const Case& c : cases) {
         TRV_HbkTool tool;

@@ -6,18 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/CliTestSupport.h"
@@ -235,6 +240,44 @@ TEST_F(HarbrookFailuresTest, AReportDirectoryThatDoesNotExistIsRefused)
 
 // Errors say their cause and what to do: each command line fails with exit
 // code 1 and the lines that name the way out, before anything is read.
+// A server that closes each connection before its greeting (a busy one
+// does) is tried again; the utility says once, at the end, what happened,
+// not a failed handshake at every try.
+TEST_F(HarbrookFailuresTest, AServerThatClosesBeforeItsGreetingIsToldOnce)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(listener, 16), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    std::atomic<int> accepted{0};
+    std::thread closer([&] {
+        for (;;) {
+            const int fd = accept(listener, nullptr, nullptr);
+            if (fd < 0)
+                return;
+            accepted.fetch_add(1);
+            close(fd);
+        }
+    });
+    m_Env["HARBROOK_CONNECT_RETRY_SECONDS"] = "1";
+    const ProgramResult result = Run({"-server_show_users", "-host", "127.0.0.1", "-port",
+                                      std::to_string(ntohs(address.sin_port)), "-password", "pw", "-quiet"});
+    shutdown(listener, SHUT_RDWR);
+    close(listener);
+    closer.join();
+    EXPECT_EQ(result.ExitCode, 1) << result.Output;
+    EXPECT_GE(accepted.load(), 2) << result.Output;
+    EXPECT_FALSE(Has(result.Output, "TLS handshake")) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "The server closed the connection before its greeting (a busy server does): "
+                                   "try again later.\n"))
+        << result.Output;
+}
+
 TEST_F(HarbrookFailuresTest, ErrorsSayTheirCauseAndWhatToDo)
 {
     const std::string tree = MakeTree("tree", {{"a/one.txt", "1"}});
@@ -277,10 +320,11 @@ TEST_F(HarbrookFailuresTest, ErrorsSayTheirCauseAndWhatToDo)
         ProgramResult result = Run({"-hash", "-dir", tree, "-file_scanner", mode, "-quiet"});
         EXPECT_EQ(result.ExitCode, 0) << mode << "\n" << result.Output;
     }
-    // An option Linux has nothing for says so in the help.
+    // An option named for what Linux lacks says in the help what it does
+    // there: the copy keeps the POSIX ACL with it.
     EXPECT_TRUE(Has(Run({"-help", "copy"}).Output, "-copy_sacl\n\n\tInstructs to copy files' security control "
-                                                     "lists (SACL).\n\tLinux files have no SACL: the option is "
-                                                     "accepted and does nothing.\n"));
+                                                     "lists (SACL).\n\tOn Linux it keeps the POSIX ACL, as "
+                                                     "-copy_dacl does: Linux files\n\thave no SACL of their own.\n"));
 }
 
 // A PDF page shows its dates in one form: the page header, the start and

@@ -236,7 +236,7 @@ TEST_F(HarbrookOptionsTest, RangedOptionsTakeTheirSettingsRange)
         const char* Key;
         uint32_t Ceiling;
     } rows[] = {
-        {"-analyze", "-scanners", TRV_PROCESS_DIR_SCAN_THREADS, TRV_HBK_MAX_SCANNERS},
+        {"-analyze", "-scanners", TRV_PROCESS_DIR_SCAN_THREADS, UINT32_MAX},
         {"-duplicates", "-streams", TRV_PROCESS_STREAM_COUNT, TRV_HBK_MAX_ANALYSIS_STREAMS},
         {"-classify", "-workers", TRV_PROCESS_STREAM_COUNT, TRV_HBK_MAX_ANALYSIS_STREAMS},
     };

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
 
 #include <chrono>
 #include <filesystem>
@@ -17,6 +18,7 @@
 
 #include "classify/TRV_ClsReport.h"
 #include "controls/TRV_ToolButton.h"
+#include "dialogs/TRV_WaitDlg.h"
 #include "libhbk/classify/ClsReportTestSupport.h"
 #include "guiviews/reportdb/ReportDbTestSupport.h"
 #include "reportdb/TRV_SqlChartPainter.h"
@@ -235,6 +237,15 @@ TEST_P(SqlAnalysisTest, TopDirectoriesOfTheNewestReportsLargestFirst)
     // Five hundred rows at most: with a wait window.
     window.GetMaxCountBox()->setCurrentIndex(1);
     EXPECT_EQ(window.GetLastBuildWaited(), 1);
+    // The wait window's Cancel ends that build with no rows.
+    QTimer::singleShot(0, &window, [&window] {
+        if (auto* wait = window.findChild<TRV_WaitDlg*>())
+            wait->GetCancelButton()->click();
+    });
+    EXPECT_EQ(window.BuildDirList(), 0);
+    EXPECT_EQ(view->topLevelItemCount(), 0);
+    window.GetMaxCountBox()->setCurrentIndex(0);
+    ASSERT_GT(view->topLevelItemCount(), 0);
     // No host: no rows, and nothing to export.
     window.UnselectAllHosts();
     EXPECT_EQ(view->topLevelItemCount(), 0);

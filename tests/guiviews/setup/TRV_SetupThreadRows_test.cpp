@@ -1,5 +1,6 @@
-// The thread and performance controls of the operation pages of this
-// library carry the ranges of the settings' rows they edit.
+// The thread, performance, input-list and compression-level controls of the
+// operation pages of this library carry the ranges of the settings' rows
+// they edit, and every value they offer reads back.
 #include <QComboBox>
 #include <QSpinBox>
 
@@ -17,7 +18,24 @@
 #include "setup/rts/TRV_RtsOptionsTabG.h"
 #include "setup/secure/TRV_ScopyTabA.h"
 #include "setup/secure/TRV_SsyncTabA.h"
+#include "settings/TRV_PZipOperation.h"
+#include "settings/TRV_ZipOperation.h"
 #include "setup/zip/TRV_ZipOptionsTabG.h"
+
+namespace {
+
+// A compression level saved in the stored form reads back.
+template <class Settings>
+bool ZipLevelReadsBack(uint32_t level)
+{
+    Settings settings(nullptr);
+    settings.SetZipLevel(level);
+    TRV_ConfigObj stored("Operation", nullptr);
+    Settings read(nullptr);
+    return settings.Serialize(&stored) && read.Deserialize(&stored) && read.GetZipLevel() == level;
+}
+
+}  // namespace
 
 TEST(GuiSetupThreadRows, OperationPagesCarryTheRowsBounds)
 {
@@ -48,6 +66,7 @@ TEST(GuiSetupThreadRows, OperationPagesCarryTheRowsBounds)
             {"secure copy", scopy.GetCopyThreadsBox(), TRV_PROCESS_STREAM_COUNT},
             {"secure sync", ssync.GetScanWorkersBox(), TRV_PROCESS_DIR_SCAN_THREADS},
             {"secure sync", ssync.GetSyncWorkersBox(), TRV_PROCESS_STREAM_COUNT},
+            {"delete", del.GetMaxInputListBox(), TRV_PROCESS_MAX_INPUT_LIST},
         },
         {
             {"attributes", attributes.GetScanRows()->GetPerfModeBox(), TRV_PROCESS_PERF_MODE},
@@ -56,6 +75,15 @@ TEST(GuiSetupThreadRows, OperationPagesCarryTheRowsBounds)
             {"secure copy", scopy.GetPerfModeBox(), TRV_PROCESS_PERF_MODE},
             {"secure sync", ssync.GetPerfModeBox(), TRV_PROCESS_PERF_MODE},
         });
+    // The compression level of both compression pages: the rows of both
+    // settings, every level offered reads back (none is refused).
+    ExpectSpinOfRange("compression level", zip.GetLevelBox(), TRV_ZipOperation::RangeOf("ZipLevel"),
+                      [](uint32_t level) { return ZipLevelReadsBack<TRV_ZipOperation>(level); });
+    ExpectSpinOfRange("compression preview level", pzip.GetLevelBox(), TRV_PZipOperation::RangeOf("ZipLevel"),
+                      [](uint32_t level) { return ZipLevelReadsBack<TRV_PZipOperation>(level); });
+    // A row that does not refuse its values reads an older file's value
+    // out of its range as it is.
+    EXPECT_TRUE(ProcessOptionReadsBack(TRV_PROCESS_DIR_SCAN_THREADS, 64));
     // The compression pages' own rule: 0 compression threads lets the
     // engine choose.
     EXPECT_EQ(zip.GetThreadsBox()->minimum(), 0);

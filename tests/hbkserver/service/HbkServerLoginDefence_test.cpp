@@ -155,10 +155,10 @@ protected:
         ProgramRun run;
         run.Args = {"-server_status", "-host", host, "-port", std::to_string(m_Port), "-user", "admin"};
         run.Env = m_Places.Env;
+        run.Env["HARBROOK_TLS_FINGERPRINT"] = m_Fingerprint;
         for (const auto& [name, value] : env)
             run.Env[name] = value;
         run.Env["HARBROOK_SERVER_PASSWORD"] = password;
-        run.Env["HARBROOK_TLS_FINGERPRINT"] = m_Fingerprint;
         return RunProgram(HBK_CLI_PROGRAM, run);
     }
 
@@ -329,6 +329,23 @@ TEST_F(HbkServerLoginDefence, ARefusedUtilityTriesAgainAndElseIsToldWhy)
         << result.Output;
     for (int fd : idle)
         close(fd);
+}
+
+// A server whose certificate the utility does not trust is not a wrong
+// port or a refused login: the utility says what to trust, and tries once.
+TEST_F(HbkServerLoginDefence, AnUntrustedCertificateIsToldAsSuch)
+{
+    Start("");
+    std::string wrong = m_Fingerprint;
+    wrong[wrong.size() - 1] = wrong.back() == '0' ? '1' : '0';
+    const ProgramResult result = Harbrook("127.0.0.1", kDefenceAdminPassword, {{"HARBROOK_TLS_FINGERPRINT", wrong}});
+    EXPECT_EQ(result.ExitCode, 1) << result.Output;
+    EXPECT_NE(result.Output.find("The server's certificate is not trusted: this client trusts the server.crt "
+                                 "beside its configuration, $HARBROOK_TLS_CA_FILE or $HARBROOK_TLS_FINGERPRINT.\n"),
+              std::string::npos)
+        << result.Output;
+    EXPECT_EQ(result.Output.find("Login refused"), std::string::npos) << result.Output;
+    EXPECT_EQ(result.Output.find("-port"), std::string::npos) << result.Output;
 }
 
 // Eight wrong passwords sent at once: no more than the limit are checked,

@@ -249,3 +249,64 @@ TEST(SettingsTable, RecordsWithRunTimeRowsSwitchesAndBoundedTexts)
     refused.AddField("Stamp", 13u, 0);
     EXPECT_EQ(TRV_Settings::ReadRecord(&kept, kGaugeRows, &refused, {"Gauge::Read"}), 0);
 }
+
+namespace {
+
+// A setting whose row refuses values out of its range beside one whose row
+// only gives its range.
+struct Dial {
+    uint32_t Level = 0;
+    uint32_t Speed = 0;
+};
+
+using DialRow = TRV_SettingRow<Dial>;
+
+const DialRow kDialRows[] = {
+    DialRow::Num("Level", &Dial::Level, 6).InXml("level", X::Number).Within(1, 9).Refused("level"),
+    DialRow::Num("Speed", &Dial::Speed, 1).InXml("speed", X::Number).Within(1, 4),
+};
+
+}  // namespace
+
+// A refusing row fails the range check and the XML import at either side of
+// its range, naming its value and its element; a row with a range only
+// keeps what it reads; the rows' ranges are found by key.
+TEST(SettingsTable, RefusedRowsFailOutsideTheirRangeOthersKeepTheirValues)
+{
+    struct Case {
+        uint32_t Level;
+        uint32_t Speed;
+        int Result;
+        const char* Message;
+    } cases[] = {
+        {1, 4, 1, nullptr},
+        {9, 400, 1, nullptr},
+        {0, 1, 0, "Dial::Read: Invalid level - 0"},
+        {10, 1, 0, "Dial::Read: Invalid level - 10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Level);
+        const Dial dial{c.Level, c.Speed};
+        ReportCapture capture;
+        EXPECT_EQ(TRV_Settings::CheckRanges(dial, kDialRows, "Dial::Read"), c.Result);
+        if (c.Message) {
+            EXPECT_TRUE(capture.Contains(c.Message));
+        }
+        const std::string xml = "<cmd><level>" + std::to_string(c.Level) + "</level><speed>" +
+                                std::to_string(c.Speed) + "</speed></cmd>";
+        test_support::ParsedXml parsed(xml.c_str());
+        ASSERT_TRUE(parsed.Parsed());
+        Dial read;
+        const char* failed = nullptr;
+        EXPECT_EQ(TRV_Settings::ImportXml(&read, kDialRows, parsed.Root(), &failed), c.Result);
+        if (!c.Result) {
+            EXPECT_STREQ(failed, "LEVEL");
+        } else {
+            EXPECT_EQ(read.Speed, c.Speed);
+        }
+    }
+    EXPECT_EQ(TRV_Settings::RangeOf(kDialRows, "Level").Maximum, 9u);
+    EXPECT_STREQ(TRV_Settings::RangeOf(kDialRows, "Level").Refused, "level");
+    EXPECT_EQ(TRV_Settings::RangeOf(kDialRows, "Speed").Refused, nullptr);
+    EXPECT_FALSE(TRV_Settings::RangeOf(kDialRows, "NoSuchKey").IsBounded());
+}

@@ -171,9 +171,9 @@ TEST(ProcessOptions, RangesOfTheRows)
         uint32_t Maximum;
     } ranged[] = {
         {TRV_PROCESS_OVERWRITE_MODE, 0, 3}, {TRV_PROCESS_STREAM_COUNT, 1, 128},
-        {TRV_PROCESS_DIR_SCAN_THREADS, 1, 128}, {TRV_PROCESS_DIR_SCAN_MODE, 0, 1},
+        {TRV_PROCESS_DIR_SCAN_THREADS, 1, 32}, {TRV_PROCESS_DIR_SCAN_MODE, 0, 1},
         {TRV_PROCESS_PERF_MODE, 0, 2}, {TRV_PROCESS_ABORT_TIME_UNITS, 0, 1},
-        {"FileDelay", 0, UINT32_MAX}, {"MaxInputList", 0, UINT32_MAX},
+        {TRV_PROCESS_MAX_INPUT_LIST, 1, 1000000}, {"FileDelay", 0, UINT32_MAX},
         {"NoSuchKey", 0, UINT32_MAX}, {nullptr, 0, UINT32_MAX},
     };
     const TRV_ProcessOptions defaults;

@@ -38,7 +38,7 @@ protected:
 
     void Run(TRV_AttrManager* manager)
     {
-        ASSERT_TRUE(manager->Init(&m_Operation, &m_Inputs, nullptr, 0));
+        ASSERT_TRUE(manager->Init(&m_Operation, {&m_Inputs, nullptr, 0}));
         ASSERT_TRUE(manager->StartProcess());
         test_support::Eventually([&] { return manager->GetProcessStatus() != TRV_STATUS_RUNNING; });
         manager->StopProcess(0);

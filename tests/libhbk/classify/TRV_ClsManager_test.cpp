@@ -122,7 +122,7 @@ protected:
     {
         TRV_List<uint32_t> dirs;
         dirs.AddItemToTail(0u, m_Src.c_str());
-        EXPECT_EQ(manager->Init(&dirs, nullptr, 0, &m_Operation), 1);
+        EXPECT_EQ(manager->Init(&m_Operation, {&dirs, nullptr, 0}), 1);
         EXPECT_EQ(manager->StartProcess(), 1);
         EXPECT_EQ(manager->Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
         EXPECT_EQ(manager->StopProcess(0), 1);
@@ -394,7 +394,7 @@ TEST_F(ClsManagerTest, StopDuringALargeCopyLeavesNoPartialFile)
     TRV_ClsManager manager(&m_Product, &m_User, &m_Params);
     TRV_List<uint32_t> dirs;
     dirs.AddItemToTail(0u, m_Src.c_str());
-    ASSERT_EQ(manager.Init(&dirs, nullptr, 0, &m_Operation), 1);
+    ASSERT_EQ(manager.Init(&m_Operation, {&dirs, nullptr, 0}), 1);
     ASSERT_EQ(manager.StartProcess(), 1);
     // Stopped once the copy has written some blocks into its temporary file.
     fs::create_directories(m_Dest + "/Office/Docs");
@@ -449,7 +449,7 @@ TEST_F(ClsManagerTest, InitFailures)
         if (c.Inputs)
             dirs.AddItemToTail(0u, m_Src.c_str());
         ReportCapture reports;
-        EXPECT_EQ(manager.Init(&dirs, nullptr, 0, &m_Operation), c.Result);
+        EXPECT_EQ(manager.Init(&m_Operation, {&dirs, nullptr, 0}), c.Result);
         if (!c.Message.empty()) {
             EXPECT_TRUE(reports.Contains(c.Message)) << c.Message;
         }
@@ -568,7 +568,7 @@ TEST_F(ClsManagerTest, APluginExportedAfterARunImportsAsItWas)
         TRV_ClsManager manager(&m_Product, &m_User, &m_Params);
         TRV_List<uint32_t> dirs;
         dirs.AddItemToTail(0u, m_Src.c_str());
-        ASSERT_EQ(manager.Init(&dirs, nullptr, 0, &m_Operation), 1);
+        ASSERT_EQ(manager.Init(&m_Operation, {&dirs, nullptr, 0}), 1);
         ASSERT_EQ(manager.StartProcess(), 1);
         ASSERT_EQ(manager.Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
         const std::string exported = m_Dir / "exported.xml";
@@ -610,7 +610,7 @@ TEST_P(ClsManagerSqlTest, SavedReportsLoadBackEqual)
     TRV_ClsManager manager(&product, &user, &params);
     TRV_List<uint32_t> dirs;
     dirs.AddItemToTail(0u, (dir / "src").c_str());
-    ASSERT_EQ(manager.Init(&dirs, nullptr, 0, &operation), 1);
+    ASSERT_EQ(manager.Init(&operation, {&dirs, nullptr, 0}), 1);
     ASSERT_EQ(manager.StartProcess(), 1);
     manager.Wait(TRV_INFINITE);
     ASSERT_EQ(manager.StopProcess(0), 1);

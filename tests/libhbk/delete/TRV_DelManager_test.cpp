@@ -58,7 +58,7 @@ protected:
     std::unique_ptr<TRV_DelManager> Run(int cancelEarly = 0)
     {
         auto manager = std::make_unique<TRV_DelManager>(&m_Product, &m_User, &m_Params);
-        EXPECT_EQ(manager->Init(&m_Operation, &m_Inputs, nullptr), 1);
+        EXPECT_EQ(manager->Init(&m_Operation, {&m_Inputs, nullptr}), 1);
         EXPECT_EQ(manager->StartProcess(), 1);
         if (cancelEarly) {
             manager->Wait(50);

@@ -87,7 +87,7 @@ protected:
         operation.GetExcludeDirs()->Clear();
         TRV_List<uint32_t> dirs;
         dirs.AddItemToTail(0u, (m_Dir / "in").c_str());
-        ASSERT_EQ(manager->Init(&operation, &dirs, nullptr, 0), 1);
+        ASSERT_EQ(manager->Init(&operation, {&dirs, nullptr, 0}), 1);
         ASSERT_EQ(manager->StartProcess(), 1);
         ASSERT_EQ(manager->Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
         ASSERT_EQ(manager->StopProcess(0), 1);

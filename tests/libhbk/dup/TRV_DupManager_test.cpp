@@ -100,7 +100,7 @@ protected:
     {
         m_Dirs.Clear();
         m_Dirs.AddItemToTail(0u, m_Dir.Path().c_str());
-        ASSERT_EQ(manager->Init(&operation, &m_Dirs, nullptr, 0), 1);
+        ASSERT_EQ(manager->Init(&operation, {&m_Dirs, nullptr, 0}), 1);
         ASSERT_EQ(manager->StartProcess(), 1);
         ASSERT_EQ(manager->Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
         EXPECT_EQ(manager->GetProcessStatus(), TRV_STATUS_COMPLETED);
@@ -253,7 +253,7 @@ TEST_F(DupManagerTest, AFileReachedTwiceIsOneFile)
         TRV_List<uint32_t> files;
         dirs.AddItemToTail(0u, m_Dir.Path().c_str());
         files.AddItemToTail(0u, (m_Dir / "a/b.bin").c_str());
-        ASSERT_EQ(manager.Init(&operation, &dirs, &files, 0), 1);
+        ASSERT_EQ(manager.Init(&operation, {&dirs, &files, 0}), 1);
         ASSERT_EQ(manager.StartProcess(), 1);
         ASSERT_EQ(manager.Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
         ASSERT_EQ(manager.StopProcess(0), 1);
@@ -400,7 +400,7 @@ TEST_F(DupManagerTest, ChangedAndUnreadableFilesAreLeftOut)
     operation.GetExcludeDirs()->Clear();
     TRV_DupManager manager(nullptr, &m_User, &m_Params);
     m_Dirs.AddItemToTail(0u, m_Dir.Path().c_str());
-    ASSERT_EQ(manager.Init(&operation, &m_Dirs, nullptr, 0), 1);
+    ASSERT_EQ(manager.Init(&operation, {&m_Dirs, nullptr, 0}), 1);
     TRV_FileTask task;
     tagTRV_DUP_FILE record{};
     struct Case {
@@ -448,7 +448,7 @@ TEST_F(DupManagerTest, StatusRowsCancelAndFailures)
         TRV_DupOperation operation(&m_User);
         operation.GetExcludeDirs()->Clear();
         TRV_DupManager manager(nullptr, &m_User, &m_Params);
-        ASSERT_EQ(manager.Init(&operation, &m_Dirs, nullptr, 0), 1);
+        ASSERT_EQ(manager.Init(&operation, {&m_Dirs, nullptr, 0}), 1);
         ASSERT_EQ(manager.SetPerformanceMode(2), 1);
         ASSERT_EQ(manager.StartProcess(), 1);
         ASSERT_EQ(manager.StopProcess(1), 1);
@@ -479,7 +479,7 @@ TEST_F(DupManagerTest, StatusRowsCancelAndFailures)
     ReportCapture capture;
     TRV_DupOperation operation(&m_User);
     TRV_List<uint32_t> none;
-    EXPECT_EQ(manager.Init(&operation, &none, nullptr, 0), 0);
+    EXPECT_EQ(manager.Init(&operation, {&none, nullptr, 0}), 0);
     EXPECT_TRUE(capture.Contains("No input directories to search."));
 }
 

@@ -58,7 +58,7 @@ protected:
     std::map<std::string, std::string> Run(TRV_HashManager* manager)
     {
         std::map<std::string, std::string> records;
-        EXPECT_EQ(manager->Init(&m_Operation, &m_Dirs, nullptr, 0), 1);
+        EXPECT_EQ(manager->Init(&m_Operation, {&m_Dirs, nullptr, 0}), 1);
         EXPECT_EQ(manager->StartProcess(), 1);
         EXPECT_EQ(manager->Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
         EXPECT_EQ(manager->StopProcess(0), 1);
@@ -117,7 +117,7 @@ TEST_F(HashManagerTest, EveryFileGetsTheDigestOfItsType)
     m_Params.Clear();
     m_Params.AddField("signature_type", "CRC32", 0);
     TRV_HashManager crc(&m_Product, &m_User, &m_Params);
-    EXPECT_EQ(crc.Init(&m_Operation, &m_Dirs, nullptr, 0), 0);
+    EXPECT_EQ(crc.Init(&m_Operation, {&m_Dirs, nullptr, 0}), 0);
 }
 
 TEST_F(HashManagerTest, UnreadableFileIsAnErrorRecord)

@@ -1,5 +1,7 @@
 #include "reportstore/TRV_HbkNames.h"
 
+#include "commands/TRV_OperationKinds.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,11 +25,27 @@ TEST(TRV_HbkNames, CommandTypes)
         EXPECT_STREQ(TRV_HbkGetCommandTypeDescr(c.Type), c.Label);
         EXPECT_STREQ(TRV_HbkGetCommandIcon(c.Type), c.Icon);
     }
-    for (uint32_t type : {11u, 12u, 13u, 15u, 16u, 20u, 23u, 26u, 1000u}) {
+    // Every command kind answers its row's names and icon (the disk
+    // cleaner, the benchmark and the real-time sync among them); a task-only
+    // type or a number past the table is no command type.
+    for (const TRV_OperationKind& kind : TRV_OperationKinds()) {
+        SCOPED_TRACE(kind.TaskTitle);
+        if (kind.Flags & TRV_OP_COMMAND) {
+            EXPECT_STREQ(TRV_HbkGetCommandTypeName(kind.Type), kind.Title);
+            EXPECT_STREQ(TRV_HbkGetCommandTypeDescr(kind.Type), kind.LongTitle);
+            EXPECT_STREQ(TRV_HbkGetCommandIcon(kind.Type), kind.Icon);
+        } else {
+            EXPECT_STREQ(TRV_HbkGetCommandTypeName(kind.Type), "Invalid Command Type");
+            EXPECT_STREQ(TRV_HbkGetCommandIcon(kind.Type), ":/images/errors_16px.png");
+        }
+    }
+    const uint32_t past = static_cast<uint32_t>(TRV_OperationKinds().size());
+    for (uint32_t type : {past, 1000u}) {
         EXPECT_STREQ(TRV_HbkGetCommandTypeName(type), "Invalid Command Type");
         EXPECT_STREQ(TRV_HbkGetCommandTypeDescr(type), "Invalid Command Type");
         EXPECT_STREQ(TRV_HbkGetCommandIcon(type), ":/images/errors_16px.png");
     }
+    EXPECT_STREQ(TRV_HbkGetCommandTypeName(TRV_CMD_RTSYNC), "Real-Time File Sync");
 }
 
 TEST(TRV_HbkNames, IconsOfReportsStatesAndRules)

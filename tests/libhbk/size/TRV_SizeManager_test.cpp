@@ -130,7 +130,7 @@ protected:
     // Init, a whole run and StopProcess(0).
     void Run(TRV_SizeManager* manager, const TRV_SizeOperation& operation)
     {
-        ASSERT_EQ(manager->Init(&operation, &m_Dirs, nullptr, 0), 1);
+        ASSERT_EQ(manager->Init(&operation, {&m_Dirs, nullptr, 0}), 1);
         ASSERT_EQ(manager->StartProcess(), 1);
         ASSERT_EQ(manager->Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
         EXPECT_EQ(manager->GetProcessStatus(), TRV_STATUS_COMPLETED);
@@ -305,7 +305,7 @@ TEST_F(SizeManagerTest, InputFilesAreAnalysedToo)
     SetInput(m_Dir / "in");
     TRV_SizeOperation operation(&m_User);
     TRV_SizeManager manager(nullptr, &m_User, nullptr);
-    ASSERT_EQ(manager.Init(&operation, &m_Dirs, &files, 0), 1);
+    ASSERT_EQ(manager.Init(&operation, {&m_Dirs, &files, 0}), 1);
     ASSERT_EQ(manager.StartProcess(), 1);
     ASSERT_EQ(manager.Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
     ASSERT_EQ(manager.StopProcess(0), 1);
@@ -325,7 +325,7 @@ TEST_F(SizeManagerTest, InitGivesTheScannerTheConfiguredScanSettings)
         operation.GetProcessOptions()->SetDirScanMode(1);
         operation.GetProcessOptions()->SetMaxInputList(77);
         TRV_SizeManager manager(nullptr, &m_User, nullptr);
-        ASSERT_EQ(manager.Init(&operation, &m_Dirs, nullptr, 0), 1);
+        ASSERT_EQ(manager.Init(&operation, {&m_Dirs, nullptr, 0}), 1);
         EXPECT_EQ(manager.GetFileScanner()->GetDirScanThreads(), threads);
         EXPECT_EQ(manager.GetFileScanner()->GetDirScanMode(), 1u);
         EXPECT_EQ(manager.GetFileScanner()->GetMaxInputList(), 77u);
@@ -358,7 +358,7 @@ TEST_F(SizeManagerTest, InitFailuresAreReportedAndLeaveNoTasks)
         TRV_SizeOperation operation(&m_User);
         TRV_SizeManager manager(nullptr, &m_User, &params);
         ReportCapture capture;
-        EXPECT_EQ(manager.Init(&operation, &m_Dirs, nullptr, 0), 0);
+        EXPECT_EQ(manager.Init(&operation, {&m_Dirs, nullptr, 0}), 0);
         EXPECT_TRUE(capture.Contains(c.Message));
         EXPECT_EQ(manager.GetProcessStatus(), TRV_STATUS_IDLE);
     }
@@ -366,7 +366,7 @@ TEST_F(SizeManagerTest, InitFailuresAreReportedAndLeaveNoTasks)
     TRV_SizeOperation operation(&m_User);
     TRV_SizeManager manager(nullptr, &m_User, nullptr);
     m_Dirs.Clear();
-    EXPECT_EQ(manager.Init(&operation, &m_Dirs, nullptr, 0), 0);
+    EXPECT_EQ(manager.Init(&operation, {&m_Dirs, nullptr, 0}), 0);
     SetInput(m_Dir / "in");
     Run(&manager, operation);
     EXPECT_EQ(manager.GetTotalFiles(), 1u);
@@ -386,7 +386,7 @@ TEST_F(SizeManagerTest, FileWithoutNameIsAnError)
     SetInput(m_Dir / "in");
     TRV_SizeOperation operation(&m_User);
     UnnamedTaskManager manager(nullptr, &m_User, nullptr);
-    ASSERT_EQ(manager.Init(&operation, &m_Dirs, nullptr, 0), 1);
+    ASSERT_EQ(manager.Init(&operation, {&m_Dirs, nullptr, 0}), 1);
     TRV_FileTask task;
     FillFileTask(&task, m_Dir / "in", "", 9);
     manager.ProcessTask(&task);
@@ -561,7 +561,7 @@ TEST_F(SizeManagerTest, PauseAndContinue)
     SetInput(m_Dir / "in");
     TRV_SizeOperation operation(&m_User);
     TRV_SizeManager manager(nullptr, &m_User, nullptr);
-    ASSERT_EQ(manager.Init(&operation, &m_Dirs, nullptr, 0), 1);
+    ASSERT_EQ(manager.Init(&operation, {&m_Dirs, nullptr, 0}), 1);
     ASSERT_EQ(manager.StartProcess(), 1);
     EXPECT_EQ(manager.GetStatusString(), "Scanning In Progress, Please Wait ...");
     ASSERT_EQ(manager.Pause(), 1);
@@ -595,7 +595,7 @@ TEST_F(SizeManagerTest, CancelEndsWithStatus17)
         SCOPED_TRACE(pauseFirst);
         TRV_SizeOperation operation(&m_User);
         TRV_SizeManager manager(nullptr, &m_User, nullptr);
-        ASSERT_EQ(manager.Init(&operation, &m_Dirs, nullptr, 0), 1);
+        ASSERT_EQ(manager.Init(&operation, {&m_Dirs, nullptr, 0}), 1);
         ASSERT_EQ(manager.SetPerformanceMode(1), 1);  // a delay per file: the run is still going
         ASSERT_EQ(manager.StartProcess(), 1);
         if (pauseFirst) {
@@ -694,7 +694,7 @@ protected:
     std::unique_ptr<TRV_SizeManager> Run(const TRV_SizeOperation& operation)
     {
         auto manager = std::make_unique<TRV_SizeManager>(&m_Product, &m_User, &m_Params);
-        EXPECT_EQ(manager->Init(&operation, &m_Dirs, nullptr, 0), 1);
+        EXPECT_EQ(manager->Init(&operation, {&m_Dirs, nullptr, 0}), 1);
         EXPECT_EQ(manager->StartProcess(), 1);
         EXPECT_EQ(manager->Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
         EXPECT_EQ(manager->StopProcess(0), 1);
@@ -835,7 +835,7 @@ TEST_P(SizeOdbcActionTest, ReportActionFormat4)
 
     auto run = [&]() {
         auto manager = std::make_unique<TRV_SizeManager>(&product, &user, nullptr);
-        EXPECT_EQ(manager->Init(&operation, &dirs, nullptr, 0), 1);
+        EXPECT_EQ(manager->Init(&operation, {&dirs, nullptr, 0}), 1);
         EXPECT_EQ(manager->StartProcess(), 1);
         EXPECT_EQ(manager->Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
         EXPECT_EQ(manager->StopProcess(0), 1);

@@ -80,6 +80,11 @@ TEST(TRV_TaskKinds, FlagsNameTheKindsCallersAskFor)
         {TRV_OP_GROUP_MEMBER,
          {TRV_CMD_SEARCH, TRV_CMD_ORGANIZE, TRV_CMD_CLASSIFY, TRV_CMD_ANALYZE, TRV_CMD_DUPLICATES, TRV_CMD_HASH,
           TRV_CMD_COPY, TRV_CMD_MOVE, TRV_CMD_DELETE, TRV_CMD_SYNC, TRV_CMD_SCOPY, TRV_CMD_SSYNC}},
+        {TRV_OP_CREATABLE,
+         {TRV_CMD_SEARCH, TRV_CMD_ORGANIZE, TRV_CMD_CLASSIFY, TRV_CMD_ANALYZE, TRV_CMD_DUPLICATES, TRV_CMD_HASH,
+          TRV_CMD_COPY, TRV_CMD_MOVE, TRV_CMD_DELETE, TRV_CMD_SYNC, TRV_CMD_MONITOR, TRV_CMD_FIM, TRV_CMD_CLEANER_SCAN,
+          TRV_CMD_SCOPY, TRV_CMD_SSYNC, TRV_CMD_PERF, TRV_CMD_RTSYNC}},
+        {TRV_OP_MOVES, {TRV_CMD_MOVE}},
     };
     for (const Case& c : cases) {
         std::vector<uint32_t> found;
@@ -90,6 +95,14 @@ TEST(TRV_TaskKinds, FlagsNameTheKindsCallersAskFor)
         EXPECT_EQ(found, c.Types) << c.Flag;
     }
     EXPECT_EQ(TRV_OperationHas(TRV_NO_ID, TRV_OP_COMMAND), 0);
+    // The web interface offers its types for a new command in its own
+    // order, disk space analysis first; each can be created by name.
+    const std::vector<uint32_t> offered = {TRV_CMD_ANALYZE, TRV_CMD_CLASSIFY, TRV_CMD_DUPLICATES, TRV_CMD_SEARCH,
+                                           TRV_CMD_SYNC,    TRV_CMD_COPY,     TRV_CMD_MOVE,       TRV_CMD_DELETE,
+                                           TRV_CMD_ORGANIZE, TRV_CMD_MONITOR, TRV_CMD_FIM};
+    EXPECT_EQ(TRV_WebAddableTypes(), offered);
+    for (uint32_t type : offered)
+        EXPECT_EQ(TRV_OperationHas(type, TRV_OP_CREATABLE), 1) << type;
 }
 
 }  // namespace

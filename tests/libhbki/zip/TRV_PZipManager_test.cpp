@@ -59,7 +59,7 @@ protected:
 
     uint32_t Run(TRV_PZipManager* manager)
     {
-        EXPECT_TRUE(manager->Init(&m_Inputs, nullptr, 0, &m_Operation));
+        EXPECT_TRUE(manager->Init(&m_Operation, {&m_Inputs, nullptr, 0}));
         EXPECT_TRUE(manager->StartProcess());
         test_support::Eventually([&] { return manager->GetProcessStatus() != TRV_STATUS_RUNNING; });
         manager->StopProcess(0);
@@ -136,11 +136,11 @@ TEST_F(PZipManagerTest, InitAndModeRefusals)
 {
     TRV_PZipManager manager(&m_Product, &m_User, &m_Params);
     TRV_List<uint32_t> none;
-    EXPECT_FALSE(manager.Init(&none, nullptr, 0, &m_Operation));
+    EXPECT_FALSE(manager.Init(&m_Operation, {&none, nullptr, 0}));
     TRV_ConfigObj params("Params", nullptr);
     params.AddField("exclude_dir", (m_Dir / "missing").c_str(), 0);
     TRV_PZipManager excluded(&m_Product, &m_User, &params);
-    EXPECT_FALSE(excluded.Init(&m_Inputs, nullptr, 0, &m_Operation));
+    EXPECT_FALSE(excluded.Init(&m_Operation, {&m_Inputs, nullptr, 0}));
     EXPECT_TRUE(manager.SetPerformanceMode(2));
     EXPECT_FALSE(manager.SetPerformanceMode(3));
     EXPECT_EQ(manager.GetPerformanceMode(), 2u);
@@ -151,7 +151,7 @@ TEST_F(PZipManagerTest, InitAndModeRefusals)
 TEST_F(PZipManagerTest, StopWhilePausedIsCanceled)
 {
     TRV_PZipManager manager(&m_Product, &m_User, &m_Params);
-    ASSERT_TRUE(manager.Init(&m_Inputs, nullptr, 0, &m_Operation));
+    ASSERT_TRUE(manager.Init(&m_Operation, {&m_Inputs, nullptr, 0}));
     ASSERT_TRUE(manager.StartProcess());
     manager.Pause();
     EXPECT_EQ(manager.GetStatusString(), "Paused, Press 'Continue' To Resume ...");

@@ -86,7 +86,7 @@ protected:
     // One run to its end; the manager's final status.
     uint32_t Run(TRV_ZipManager* manager)
     {
-        EXPECT_TRUE(manager->Init(&m_Inputs, nullptr, 0, &m_Operation));
+        EXPECT_TRUE(manager->Init(&m_Operation, {&m_Inputs, nullptr, 0}));
         EXPECT_TRUE(manager->StartProcess());
         test_support::Eventually([&] { return manager->GetProcessStatus() != TRV_STATUS_RUNNING; });
         manager->StopProcess(0);
@@ -198,7 +198,7 @@ TEST_F(ZipManagerTest, InitRefusesBadDestinations)
         m_Operation.SetDestName(c.Dest.c_str());
         m_Operation.SetDestMode(c.Mode);
         TRV_ZipManager manager(&m_Product, &m_User, &m_Params);
-        EXPECT_FALSE(manager.Init(&m_Inputs, nullptr, 0, &m_Operation)) << c.Dest;
+        EXPECT_FALSE(manager.Init(&m_Operation, {&m_Inputs, nullptr, 0})) << c.Dest;
     }
     EXPECT_TRUE(ZipNames(m_Dir / "out").empty());
 }

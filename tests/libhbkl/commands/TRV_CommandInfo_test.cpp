@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands/TRV_CommandInfo.h"
+#include "commands/TRV_OperationKinds.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "support/ReportCapture.h"
 
@@ -82,7 +83,9 @@ TEST(CommandInfo, TypeTableAndPredicates)
         {25, "zip", "File Compression", ":/images/gzip_file_16px.png", 1, 0, 0, 0, 0},
         {11, "INV", "Invalid Command Type", ":/images/errors_16px.png", 1, 0, 0, 0, 0},
         {20, "perf", "Disk Benchmark", ":/images/perf_16px.png", 0, 0, 0, 0, 0},
-        {26, "INV", "Invalid Command Type", ":/images/errors_16px.png", 1, 0, 0, 0, 0},
+        // A number past the table of kinds.
+        {static_cast<uint32_t>(TRV_OperationKinds().size()), "INV", "Invalid Command Type", ":/images/errors_16px.png",
+         1, 0, 0, 0, 0},
     };
     TRV_CommandInfo info;
     for (const auto& row : rows) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandSettings.h"
+#include "commands/TRV_OperationKinds.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "libhbkl/CommandTestSupport.h"
 #include "settings/TRV_AttrOperation.h"
@@ -39,18 +41,17 @@ TEST(CommandSettings, TableOfTypes)
         bool Xml;       // written and read as command XML
         bool Defaults;  // created with default settings
     };
-    // Every command type has its settings class; the command group is the
-    // library's own and has no default settings, the disk cleaner (15) has
-    // none to hold (empty ones), the disk benchmark (20) its default tests.
-    // Other numbers are no type.
-    const Case cases[] = {
-        {0, true, true},    {1, true, true},    {2, true, true},    {3, true, true},    {4, true, true},
-        {5, true, true},    {6, true, true},    {7, true, true},    {8, true, true},    {9, true, true},
-        {10, true, true},   {11, false, false}, {12, false, false}, {13, false, false}, {14, true, true},
-        {15, true, true},   {16, false, false}, {17, true, true},   {18, true, true},   {19, true, true},
-        {20, true, true},   {21, true, false},  {22, true, true},   {23, true, true},   {24, true, true},
-        {25, true, true},   {26, false, false}, {TRV_NO_ID, false, false},
-    };
+    // Every command kind has its settings class; the command group is the
+    // library's own and has no default settings, the disk cleaner has none
+    // to hold (empty ones), the disk benchmark its default tests. A task-only
+    // kind and a number past the table are no command type.
+    std::vector<Case> cases;
+    for (const TRV_OperationKind& kind : TRV_OperationKinds()) {
+        const bool command = (kind.Flags & TRV_OP_COMMAND) != 0;
+        cases.push_back({kind.Type, command, command && !(kind.Flags & TRV_OP_GROUP)});
+    }
+    cases.push_back({static_cast<uint32_t>(TRV_OperationKinds().size()), false, false});
+    cases.push_back({TRV_NO_ID, false, false});
     for (const Case& c : cases) {
         EXPECT_EQ(TRV_HasCommandSettings(c.Type), c.Xml ? 1 : 0) << c.Type;
         TRV_ConfigObj data("CommandData", nullptr);

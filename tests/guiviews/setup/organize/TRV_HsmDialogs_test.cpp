@@ -513,7 +513,7 @@ TEST_F(HsmFixture, OptionsDialogPagesDefaultsAndGeneralPage)
         uint32_t StoredLevel;
     } cases[] = {
         {1, 9, 2, 4, 16, "Organize Files Without Preview", "Maximum Compression", 9},
-        {0, 1, 1, 128, 1, "Organize Files With Preview", "Maximum Speed", 1},
+        {0, 1, 1, 32, 1, "Organize Files With Preview", "Maximum Speed", 1},
         {1, 3, 0, 2, 2, "Organize Files Without Preview", "", 3},
     };
     for (const auto& c : cases) {
@@ -538,7 +538,7 @@ TEST_F(HsmFixture, OptionsDialogPagesDefaultsAndGeneralPage)
     }
     TRV_HsmOptionsTabG tab(nullptr, &Configs.Config, &Configs.User);
     EXPECT_EQ(tab.GetScanThreadsBox()->minimum(), 1);
-    EXPECT_EQ(tab.GetScanThreadsBox()->maximum(), 128);
+    EXPECT_EQ(tab.GetScanThreadsBox()->maximum(), 32);
     EXPECT_EQ(tab.GetStreamsBox()->maximum(), 128);
 }
 

@@ -30,7 +30,7 @@ TEST(GuiSettingBinder, ControlsTakeTheRowsRange)
     ExpectSpinOfRow("spin", threads, TRV_PROCESS_DIR_SCAN_THREADS);
     EXPECT_EQ(threads->value(), 1);
     threads->setValue(1000);
-    EXPECT_EQ(threads->value(), 128);
+    EXPECT_EQ(threads->value(), 32);
 
     // A setting without a range stops at the largest int.
     QSpinBox delay(&page);

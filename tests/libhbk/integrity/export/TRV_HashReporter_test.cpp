@@ -45,7 +45,7 @@ protected:
         }
         m_Dirs.AddItemToTail(0u, m_Root.c_str());
         m_Operation.SetSignatureType(TRV_SIG_SHA256);
-        EXPECT_EQ(m_Manager.Init(&m_Operation, &m_Dirs, nullptr, 0), 1);
+        EXPECT_EQ(m_Manager.Init(&m_Operation, {&m_Dirs, nullptr, 0}), 1);
         EXPECT_EQ(m_Manager.StartProcess(), 1);
         EXPECT_EQ(m_Manager.Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
         EXPECT_EQ(m_Manager.StopProcess(0), 1);
