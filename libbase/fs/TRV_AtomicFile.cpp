@@ -359,9 +359,12 @@ int TRV_AtomicFile::IsStaleTemp(int directoryFd, const char* name, int32_t write
 {
     struct stat st {};
     if (!name || fstatat(directoryFd < 0 ? AT_FDCWD : directoryFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
+        S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
         static_cast<int64_t>(st.st_mtim.tv_sec) * kNanoseconds + st.st_mtim.tv_nsec >= notAfter)
         return 0;
+    // Any entry but a directory: the writers that make a link or a special
+    // file under this name (a duplicate's shortcut, a copied link or pipe)
+    // leave one when killed before its rename.
     // A writer that may still be at work keeps its file; one of this
     // process's own is at work unless it was made before this process
     // started (a former process of the same id). The status change time

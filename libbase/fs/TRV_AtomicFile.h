@@ -63,8 +63,9 @@ public:
     static int32_t WriterOfTempName(const char* name);
 
     // Removes the temporaries a killed writer left in the directory: names
-    // of either form above whose process is gone, regular files of this
-    // user not written to since this process started, or for a minute in a
+    // of either form above whose process is gone, entries of this user but
+    // directories (a writer makes a link or a special file under such a name
+    // too) not written to since this process started, or for a minute in a
     // process that runs longer (a writer on another machine sharing the
     // directory keeps the file it is writing). So the next run of a command
     // removes what a killed run of it left. Nothing else is touched. Gives

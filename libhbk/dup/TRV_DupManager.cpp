@@ -22,6 +22,7 @@
 #include "dup/export/TRV_DupReporter.h"
 #include "engine/TRV_HbkEngineKit.h"
 #include "engine/TRV_HbkStatusTable.h"
+#include "fs/TRV_AtomicFile.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Privileges.h"
@@ -467,8 +468,11 @@ int TRV_DupManager::HandleTask(TRV_FileTask* task)
 {
     switch (task->GetTaskType()) {
     case TRV_DUP_TASK_NEW:
-        // Empty files and links are counted, never compared.
-        if (task->GetSize() == 0 || task->IsLinkFile()) {
+        // Empty files and links are counted, never compared; so is a
+        // writer's temporary (of a run at work or of one killed): it is no
+        // user's file, and the next writer in its directory removes a
+        // killed run's, so that an action on it would fail.
+        if (task->GetSize() == 0 || task->IsLinkFile() || TRV_AtomicFile::WriterOfTempName(task->GetFileName())) {
             Add(m_TotalFiles, 1);
             return ReleaseTask(task);
         }

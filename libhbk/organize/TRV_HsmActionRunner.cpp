@@ -9,10 +9,12 @@
 #include "core/TRV_Types.h"
 #include "engine/TRV_HbkFileDelete.h"
 #include "fs/TRV_AbsolutePath.h"
+#include "fs/TRV_AtomicFile.h"
 #include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_CompressedFile.h"
 #include "fs/TRV_FileLink.h"
 #include "fs/TRV_FileMetaData.h"
+#include "fs/TRV_FileTask.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_GZFileEx.h"
 #include "fs/TRV_Privileges.h"
@@ -104,6 +106,10 @@ int TRV_HsmActionRunner::FailText(tagTRV_HSM_OUTCOME* outcome, uint32_t code, co
 const TRV_HsmCommand* TRV_HsmActionRunner::FindCommand(TRV_HsmOperation* operation, TRV_FileTask* task,
                                                        TRV_Event* stopEvent)
 {
+    // A writer's temporary (of a run at work or of one killed, which the
+    // next writer in its directory removes) is no user's file.
+    if (TRV_AtomicFile::WriterOfTempName(task->GetFileName()))
+        return nullptr;
     for (auto* node = operation->GetCommandList()->GetHead(); node; node = node->m_Next) {
         TRV_HsmCommand* command = node->m_Item;
         if (!command)

@@ -277,3 +277,31 @@ TEST(AtomicFile, ASaveRemovesOnlyStaleTemporariesOfItsOwnNaming)
     EXPECT_EQ(fs::path(temp).filename().string().rfind(".sheet.xlsx.hbk-tmp-", 0), 0u) << temp;
     TRV_AbandonReplacement(temp);
 }
+
+// A killed writer that made a link or a special file under the temporary
+// name (a duplicate's shortcut, a copied link or pipe) left it as well: the
+// next sweep removes it, never what it points to; a live writer's stays.
+TEST(AtomicFile, AKilledWritersLinkOrPipeIsRemovedToo)
+{
+    TempDir dir;
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string target = dir.WriteFile("report.txt", "kept");
+    const std::string mark = ".hbk-tmp-" + std::to_string(gone) + "-";
+    const std::string link = dir / (".report.txt" + mark + "link00");
+    const std::string pipe = dir / (".pipe" + mark + "Ab12cd");
+    const std::string alive = dir / ".report.txt.hbk-tmp-1-link00";
+    ASSERT_EQ(symlink("report.txt", link.c_str()), 0);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("report.txt", alive.c_str()), 0);
+    for (const std::string& path : {link, pipe, alive})
+        Age(path, 120);
+    EXPECT_EQ(TRV_AtomicFile::RemoveStaleTemps(dir.Path()), 2u);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(pipe)));
+    EXPECT_TRUE(fs::is_symlink(alive));
+    EXPECT_EQ(ReadWholeFile(target), "kept");
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -306,6 +307,45 @@ TEST_F(DupActionProcTest, TheOriginalUnderASecondPathIsNeverActedOn)
         }
         EXPECT_EQ(refused, action != 6);
     }
+}
+
+// Writers' temporaries in the inputs: what a run killed between making a
+// copy's link and renaming it over the copy left (a second name of the
+// original, its writer gone), and a temporary of a writer at work. Neither
+// is a duplicate: the sets hold the user's files only, the hard-link action
+// goes without an error, the killed run's temporary is swept and the one
+// at work is left alone.
+TEST_F(DupActionProcTest, WritersTemporariesAreNoDuplicates)
+{
+    MakeTree();
+    const pid_t gone = StartChild([] { return 1; });
+    ASSERT_GT(gone, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(gone, &status, 0), gone);
+    const std::string killed = ".dup.txt.hbk-tmp-" + std::to_string(gone) + "-link00";
+    fs::create_hard_link(m_Dir / "in/orig.txt", m_Dir / ("in/a/" + killed));
+    const std::string atWork = ".s2.hbk-tmp-" + std::to_string(getpid()) + "-Ab12cd";
+    Write(m_Dir / ("in/" + atWork), "small");
+    TRV_DupManager manager(nullptr, &m_User, &m_Params);
+    Search(&manager, 6, "");
+    size_t files = 0;
+    for (auto* set = manager.GetDupReport()->GetSetList()->GetHead(); set; set = set->m_Next)
+        files += set->m_Item->GetFileCount();
+    EXPECT_EQ(files, 5u);
+    TRV_DupActionProc proc(nullptr, &m_User, &m_Params);
+    Execute(manager.GetDupReport(), &proc);
+    EXPECT_EQ(proc.GetErrorFiles(), 0u);
+    EXPECT_EQ(proc.GetDoneFiles(), 3u);
+    for (auto* node = proc.GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next)
+        ADD_FAILURE() << node->m_Item->GetDescription() << " " << node->m_Item->GetName();
+    EXPECT_EQ(Listing(m_Dir.Path()),
+              (std::set<std::string>{"in/orig.txt", "in/a/dup.txt", "in/b/dup.txt", "in/s1", "in/s2", "in/" + atWork}));
+    EXPECT_EQ(ReadWholeFile(m_Dir / ("in/" + atWork)), "small");
+    struct stat a {}, b {};
+    ASSERT_EQ(stat((m_Dir / "in/orig.txt").c_str(), &a), 0);
+    ASSERT_EQ(stat((m_Dir / "in/a/dup.txt").c_str(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino);
+    EXPECT_EQ(a.st_nlink, 3u);
 }
 
 // A report names files outside the search's inputs (edited, or loaded from
