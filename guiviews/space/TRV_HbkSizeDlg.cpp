@@ -448,14 +448,8 @@ int TRV_HbkSizeDlg::OpenDirectory(const char* name)
         // A top row is named by its input's full path.
         for (int row = 0; row < m_Model->GetShownCount(); ++row) {
             tagTRV_SIZE_LIST_ITEM* item = m_Model->GetItem(row);
-            if (!item->SubTree || m_Model->DisplayName(item) != name)
-                continue;
-            m_Current = item->SubTree;
-            m_CurrentItem = item;
-            m_Up->setEnabled(true);
-            UpdateSizeView();
-            UpdateStatusString();
-            return 1;
+            if (item->SubTree && m_Model->DisplayName(item) == name)
+                return EnterDirectory(item);
         }
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot access size tree - %s", name);
         return 0;
@@ -463,17 +457,20 @@ int TRV_HbkSizeDlg::OpenDirectory(const char* name)
     for (tagTRV_SIZE_LIST_ITEM* item = m_Current->GetItemList(); item; item = item->Next) {
         if (strcmp(item->Name, name) != 0)
             continue;
-        if (!item->SubTree)
-            return 0;
-        m_Current = item->SubTree;
-        m_CurrentItem = item;
-        m_Up->setEnabled(true);
-        UpdateSizeView();
-        UpdateStatusString();
-        return 1;
+        return item->SubTree ? EnterDirectory(item) : 0;
     }
     TRV_REPORT(TRV_LEVEL_ERROR, "Cannot access size tree - %s", name);
     return 0;
+}
+
+int TRV_HbkSizeDlg::EnterDirectory(tagTRV_SIZE_LIST_ITEM* item)
+{
+    m_Current = item->SubTree;
+    m_CurrentItem = item;
+    m_Up->setEnabled(true);
+    UpdateSizeView();
+    UpdateStatusString();
+    return 1;
 }
 
 tagTRV_SIZE_LIST_ITEM* TRV_HbkSizeDlg::CurrentItem() const

@@ -215,6 +215,8 @@ private:
     void ItemsRemoved(const std::vector<std::string>& gone);
     // The view's current row when it is also selected, else null.
     tagTRV_SIZE_LIST_ITEM* CurrentItem() const;
+    // Shows the directory of a listed item (one with a subtree).
+    int EnterDirectory(tagTRV_SIZE_LIST_ITEM* item);
 
     TRV_SizeReport* m_Report;
     uint32_t m_SortingMode;

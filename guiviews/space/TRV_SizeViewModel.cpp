@@ -54,10 +54,7 @@ void TRV_SizeViewModel::SetDirectory(TRV_SizeTree* directory, uint32_t sortingMo
             if (FileCount(item) != 0)
                 m_Items.push_back(item);
         }
-        if (m_SortColumn >= 0)
-            TRV_RowSort::Sort(m_Items, m_SortOrder,
-                              [this](const tagTRV_SIZE_LIST_ITEM* item) { return SortKey(item, m_SortColumn); });
-        m_Fetched = std::min<int>(kFetchRows, static_cast<int>(m_Items.size()));
+        SortAndFetchFirst();
     }
     endResetModel();
 }
@@ -76,11 +73,16 @@ void TRV_SizeViewModel::SetTopRows(TRV_SizeTree* root, const std::vector<tagTRV_
         if (FileCount(item) != 0)
             m_Items.push_back(item);
     }
+    SortAndFetchFirst();
+    endResetModel();
+}
+
+void TRV_SizeViewModel::SortAndFetchFirst()
+{
     if (m_SortColumn >= 0)
         TRV_RowSort::Sort(m_Items, m_SortOrder,
                           [this](const tagTRV_SIZE_LIST_ITEM* item) { return SortKey(item, m_SortColumn); });
     m_Fetched = std::min<int>(kFetchRows, static_cast<int>(m_Items.size()));
-    endResetModel();
 }
 
 tagTRV_SIZE_LIST_ITEM* TRV_SizeViewModel::GetItem(int row) const

@@ -84,6 +84,8 @@ public:
 private:
     QVariant Decoration(const tagTRV_SIZE_LIST_ITEM* item, int column) const;
     QVariant SortKey(const tagTRV_SIZE_LIST_ITEM* item, int column) const;
+    // Sorts the rows by the current column and makes the first batch fetched.
+    void SortAndFetchFirst();
 
     TRV_HbkConfigUser* m_UserConfig;
     TRV_PixmapFactory* m_Pixmaps;
