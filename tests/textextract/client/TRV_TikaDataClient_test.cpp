@@ -49,6 +49,21 @@ long UnreadOnConnection(uint16_t readerPort, uint16_t senderPort)
     return -1;
 }
 
+// A listening socket on a free loopback port, and that port.
+int ListenOnLoopback(int backlog, uint16_t* port)
+{
+    const int listening = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    listen(listening, backlog);
+    getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length);
+    *port = ntohs(address.sin_port);
+    return listening;
+}
+
 // A loopback server for one connection: it reads one request (header and
 // declared body), then sends the reply in the given pieces, each piece a
 // receive of its own on the client's side: the next piece goes once the
@@ -57,15 +72,7 @@ class CannedServer {
 public:
     explicit CannedServer(std::vector<std::string> pieces) : m_Pieces(std::move(pieces))
     {
-        m_Listen = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        bind(m_Listen, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        listen(m_Listen, 1);
-        getsockname(m_Listen, reinterpret_cast<sockaddr*>(&address), &length);
-        m_Port = ntohs(address.sin_port);
+        m_Listen = ListenOnLoopback(1, &m_Port);
         m_Thread = std::thread([this] { Serve(); });
     }
     ~CannedServer()
@@ -459,15 +466,7 @@ class DroppingServer {
 public:
     DroppingServer(int drops, std::string reply) : m_Drops(drops), m_Reply(std::move(reply))
     {
-        m_Listen = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        bind(m_Listen, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        listen(m_Listen, 4);
-        getsockname(m_Listen, reinterpret_cast<sockaddr*>(&address), &length);
-        m_Port = ntohs(address.sin_port);
+        m_Listen = ListenOnLoopback(4, &m_Port);
         m_Thread = std::thread([this] { Serve(); });
     }
     ~DroppingServer()
