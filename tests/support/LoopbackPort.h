@@ -91,3 +91,27 @@ private:
     int m_Fd = -1;
     uint16_t m_Port = 0;
 };
+
+// A socket listening on a loopback port the kernel picks, and that port in
+// *port; -1 when it cannot listen. For a test's own fake peer that only
+// clients of the same test reach (it closes on exec: a program the test
+// starts does not hold it).
+inline int ListenOnLoopback(int backlog, uint16_t* port)
+{
+    const int listening = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listening < 0)
+        return -1;
+    sockaddr_in address;
+    memset(&address, 0, sizeof(address));
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        listen(listening, backlog) != 0 ||
+        getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        close(listening);
+        return -1;
+    }
+    *port = ntohs(address.sin_port);
+    return listening;
+}

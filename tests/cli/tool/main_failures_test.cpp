@@ -30,6 +30,7 @@
 #include "support/CommandOutput.h"
 #include "support/CsvRows.h"
 #include "support/TempDir.h"
+#include "support/LoopbackPort.h"
 
 namespace {
 
@@ -245,15 +246,9 @@ TEST_F(HarbrookFailuresTest, AReportDirectoryThatDoesNotExistIsRefused)
 // not a failed handshake at every try.
 TEST_F(HarbrookFailuresTest, AServerThatClosesBeforeItsGreetingIsToldOnce)
 {
-    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    uint16_t listening = 0;
+    const int listener = ListenOnLoopback(16, &listening);
     ASSERT_GE(listener, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(listen(listener, 16), 0);
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
     std::atomic<int> accepted{0};
     std::thread closer([&] {
         for (;;) {
@@ -266,7 +261,7 @@ TEST_F(HarbrookFailuresTest, AServerThatClosesBeforeItsGreetingIsToldOnce)
     });
     m_Env["HARBROOK_CONNECT_RETRY_SECONDS"] = "1";
     const ProgramResult result = Run({"-server_show_users", "-host", "127.0.0.1", "-port",
-                                      std::to_string(ntohs(address.sin_port)), "-password", "pw", "-quiet"});
+                                      std::to_string(listening), "-password", "pw", "-quiet"});
     shutdown(listener, SHUT_RDWR);
     close(listener);
     closer.join();

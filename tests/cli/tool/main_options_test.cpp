@@ -18,6 +18,7 @@
 #include "runners/TRV_HbkRunFrame.h"
 #include "support/Eventually.h"
 #include "support/TempDir.h"
+#include "support/LoopbackPort.h"
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -52,16 +53,10 @@ protected:
 // the run (here while it waits for a port that never answers).
 TEST_F(HarbrookOptionsTest, PasswordOptionsLeaveTheProcessListOnceRead)
 {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    uint16_t listening = 0;
+    const int listener = ListenOnLoopback(4, &listening);
     ASSERT_GE(listener, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(listen(listener, 4), 0);
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const std::string port = std::to_string(ntohs(address.sin_port));
+    const std::string port = std::to_string(listening);
     int out = -1;
     const pid_t pid = SpawnCapturing(HBK_CLI_PROGRAM,
                                      {"-server_add_user", "-host", "127.0.0.1", "-port", port, "-password",

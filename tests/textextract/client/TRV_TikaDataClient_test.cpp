@@ -23,6 +23,7 @@
 #include "support/TempDir.h"
 #include "threads/TRV_Event.h"
 #include "tika/TRV_TikaConfigHbk.h"
+#include "support/LoopbackPort.h"
 
 namespace {
 
@@ -47,21 +48,6 @@ long UnreadOnConnection(uint16_t readerPort, uint16_t senderPort)
             return static_cast<long>(std::stoul(queues.substr(colon + 1), nullptr, 16));
     }
     return -1;
-}
-
-// A listening socket on a free loopback port, and that port.
-int ListenOnLoopback(int backlog, uint16_t* port)
-{
-    const int listening = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    listen(listening, backlog);
-    getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length);
-    *port = ntohs(address.sin_port);
-    return listening;
 }
 
 // A loopback server for one connection: it reads one request (header and
