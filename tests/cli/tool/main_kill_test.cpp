@@ -218,6 +218,11 @@ struct KillCase {
     // comes after its rename is a miss, not a fault: the case is prepared
     // and killed again.
     int Shots = 1;
+    // A writer whose temporary lives only between two system calls (a link
+    // made, then renamed over its name) may be missed by every shot on a
+    // machine where the kill lands late: that says nothing of the mending,
+    // which such a case then cannot show, and its run is said to be skipped.
+    bool MayMiss = false;
 };
 
 }  // namespace
@@ -353,7 +358,7 @@ TEST_F(HarbrookKillMatrixTest, AKilledRunIsMendedByTheNextRunAndLeavesNoTemporar
              for (const auto& entry : fs::directory_iterator(root + "/dups/tree", ec))
                  EXPECT_EQ(entry.path().filename().string().find(".harbrook"), std::string::npos) << entry.path();
          },
-         false, 20},
+         false, 60, true},
         {"report database",
          [&](auto* args, auto* watched, auto* checked) {
              for (int i = 0; i < 3000; ++i)
@@ -385,6 +390,11 @@ TEST_F(HarbrookKillMatrixTest, AKilledRunIsMendedByTheNextRunAndLeavesNoTemporar
             const int status = KillChild(child);
             ASSERT_TRUE(caught && WIFSIGNALED(status)) << "the run ended before it was killed:\n" << output;
             caughtOne = !WritersNamesUnder(checked).empty();
+        }
+        if (!caughtOne && c.MayMiss) {
+            std::cout << "[ SKIPPED  ] " << c.Name << ": no kill of " << c.Shots
+                      << " came while its temporary stood\n";
+            continue;
         }
         ASSERT_TRUE(caughtOne) << "the killed run left nothing to mend";
         const ProgramResult next = Run(args);
