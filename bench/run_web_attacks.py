@@ -21,20 +21,18 @@ import argparse
 import http.client
 import os
 import re
-import secrets
 import select
 import signal
 import socket
 import statistics
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from run_web import free_port, wait_port, web_login_file  # noqa: E402
+from run_web import free_port, server_places, wait_port, web_login_file  # noqa: E402
 
 TRICKLE_SECONDS = 5.0
 
@@ -201,16 +199,7 @@ def main():
     bin_dir = os.path.abspath(args.bin)
     if not os.access(os.path.join(bin_dir, "hbkserver"), os.X_OK):
         sys.exit(f"no hbkserver in {bin_dir}: make the release tree with bash scripts/run.sh (or set HBK_BUILD)")
-    places = tempfile.mkdtemp(prefix="hbk-web-attacks-")
-    env = dict(os.environ)
-    env.update({"XDG_CONFIG_HOME": places + "/config", "HOME": places + "/home",
-                "HARBROOK_STATE_DIR": places + "/state", "HARBROOK_CONF_DIR": places + "/conf",
-                "HARBROOK_KEY_FILE": places + "/conf/key"})
-    for sub in ("conf", "home", "config/Harbrook"):
-        os.makedirs(os.path.join(places, sub), exist_ok=True)
-    with open(places + "/conf/key", "w") as key:
-        key.write(secrets.token_hex(16) + "\n")
-    os.chmod(places + "/conf/key", 0o600)
+    places, env = server_places("hbk-web-attacks-")
     web_login_file(places + "/config/Harbrook/web_login", "webadmin", "right password")
     web_port, control_port = free_port(), free_port()
     server = subprocess.Popen([bin_dir + "/hbkserver", "-console", "-control_port", str(control_port),
