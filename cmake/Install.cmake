@@ -96,8 +96,9 @@ the system account harbrook.")
 # libpam0g, libcurl4 and libmicrohttpd12: the logons, the mail, FTP and
 # HTTP clients and the web interface load them when first needed, so the
 # programs do not name them among the libraries they link. libsmbclient
-# (loaded too) serves only the browsing of Windows shares.
-set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser, libpam0g, libcurl4, libmicrohttpd12")
+# (loaded too) serves only the browsing of Windows shares. The PDF reports
+# embed DejaVu Sans from fonts-dejavu-core.
+set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser, libpam0g, libcurl4, libmicrohttpd12, fonts-dejavu-core")
 set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "default-jre-headless | java17-runtime-headless, libsmbclient")
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
   ${PROJECT_SOURCE_DIR}/packaging/debian/server/postinst
