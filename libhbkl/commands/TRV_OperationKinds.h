@@ -7,15 +7,11 @@
 //
 // Each row holds the command keyword and names (for the command types), the
 // task's description and file-name keyword, and the flags below. Code asks
-// the row instead of comparing type numbers: a new operation is its number
-// and its row here, and one row in each of the settings table
-// (TRV_CommandSettings.cpp), the task kinds (libhbki/tasks/TRV_TaskKinds.cpp),
-// the utility's commands (cli/tool/TRV_HbkCommandTable.cpp), the desktop
-// client's kinds (guiclient/commands/TRV_ClientOperationKinds.cpp) and its
-// result windows (guiviews/results/TRV_ResultWindowOpener.cpp); the whole
-// count is at the top of docs/adding-an-operation.md. The build refuses a
-// type number written outside these tables (cmake/OperationKindsCheck.cmake).
-// Constant data; thread-safe.
+// the row instead of comparing type numbers: a new operation is one row
+// here, one in the settings table (TRV_CommandSettings.cpp) and one in the
+// task kinds of the task manager (libhbki/tasks/TRV_TaskKinds.cpp). The
+// build refuses a type number written outside these tables
+// (cmake/OperationKindsCheck.cmake). Constant data; thread-safe.
 #pragma once
 
 #include <cstdint>
