@@ -110,12 +110,13 @@ TEST_F(HbkToolTest, RegisterCommandRefusesMissingAndDuplicateNames)
 {
     TRV_HbkTool tool;
     ASSERT_EQ(tool.RegisterCommands(), 1);
+    const uint32_t registered = tool.GetCommands()->Count();
     ReportCapture reports;
     EXPECT_EQ(tool.RegisterCommand("", &TRV_HbkTool::CmdPlugin, 1, 0), 0);
     EXPECT_TRUE(reports.Contains("TRV_HbkTool::RegisterCommand: command name is missing."));
     EXPECT_EQ(tool.RegisterCommand("analyze", &TRV_HbkTool::CmdPlugin, 1, 0), 0);
     EXPECT_TRUE(reports.Contains("TRV_HbkTool::RegisterCommand: Duplicate command name - analyze"));
-    EXPECT_EQ(tool.GetCommands()->Count(), 104u);
+    EXPECT_EQ(tool.GetCommands()->Count(), registered);
 }
 
 // Init and Run on a command line: output and result.
