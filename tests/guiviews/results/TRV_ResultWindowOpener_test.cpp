@@ -180,8 +180,9 @@ TEST(TRV_ResultWindowOpener, EveryTypeBuildsItsWindowOrSaysItIsEmpty)
                 EXPECT_EQ(opened, 0);
                 EXPECT_EQ(shown, "");
                 EXPECT_EQ(prompt.Messages.size(), 1u);
-                if (!prompt.Messages.empty())
+                if (!prompt.Messages.empty()) {
                     EXPECT_EQ(prompt.Messages[0].Text, c.Message);
+                }
             }
         }
     }
