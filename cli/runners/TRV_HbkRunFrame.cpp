@@ -55,12 +55,12 @@ void SetField(TRV_ConfigObj* results, const char* name, const char* value)
 
 uint32_t TRV_HbkMaxScanners()
 {
-    return TRV_ProcessOptions::GetRange(TRV_PROCESS_DIR_SCAN_THREADS).Maximum;
+    return TRV_ProcessOptions::RangeOf(TRV_PROCESS_DIR_SCAN_THREADS).Maximum;
 }
 
 TRV_SettingRange TRV_HbkSettingRange(const char* key, uint32_t ceiling)
 {
-    TRV_SettingRange range = TRV_ProcessOptions::GetRange(key);
+    TRV_SettingRange range = TRV_ProcessOptions::RangeOf(key);
     range.Maximum = std::min(range.Maximum, ceiling);
     return range;
 }
@@ -109,7 +109,7 @@ int TRV_HbkRunFrame::ParseProcessOptions(TRV_ProcessOptions* options)
                                                               : nullptr;
     if (scanThreads) {
         uint32_t value = Number(tool, scanThreads);
-        if (TRV_ProcessOptions::GetRange(TRV_PROCESS_DIR_SCAN_THREADS).Holds(value))
+        if (TRV_ProcessOptions::RangeOf(TRV_PROCESS_DIR_SCAN_THREADS).Holds(value))
             options->SetDirScanThreads(value);
     }
     // The help names the option "-overwrite_mode"; "-overwrite" is its

@@ -64,11 +64,13 @@ struct TRV_ProcessOptions::Table {
             .InXml("dir-scan-threads", X::Number)
             .Within(1, 32),
         Row::Num(TRV_PROCESS_DIR_SCAN_MODE, &M::m_DirScanMode, 0).InXml("dir-scan-mode", X::Number).Within(0, 1),
-        Row::Num("FileDelay", &M::m_FileDelay, 0).InXml("file-delay", X::Number),
-        Row::Num("BlockDelay", &M::m_BlockDelay, 0).InXml("block-delay", X::Number),
-        Row::Num("RetryCount", &M::m_RetryCount, 0).InXml("retry-count", X::Number),
-        Row::Num("RetryTimeOut", &M::m_RetryTimeOut, 60).InXml("retry-time-out", X::Number),
-        Row::Num("MaxPendingTask", &M::m_MaxPendingTask, 1000).InXml("max-pending-task", X::Number),
+        Row::Num("FileDelay", &M::m_FileDelay, 0).InXml("file-delay", X::Number).Within(0, 100),
+        Row::Num("BlockDelay", &M::m_BlockDelay, 0).InXml("block-delay", X::Number).Within(0, 100),
+        Row::Num("RetryCount", &M::m_RetryCount, 0).InXml("retry-count", X::Number).Within(0, 10),
+        Row::Num("RetryTimeOut", &M::m_RetryTimeOut, 60).InXml("retry-time-out", X::Number).Within(0, 3600),
+        Row::Num("MaxPendingTask", &M::m_MaxPendingTask, 1000)
+            .InXml("max-pending-task", X::Number)
+            .Within(1000, 100000),
         Row::Num(TRV_PROCESS_MAX_INPUT_LIST, &M::m_MaxInputList, 1000000)
             .InXml("max-input-list", X::Number)
             .Within(1, 1000000),
@@ -90,7 +92,7 @@ struct TRV_ProcessOptions::Table {
     static uint32_t Value(const M& options, const Row& row) { return options.*std::get<uint32_t M::*>(row.Field); }
 };
 
-TRV_SettingRange TRV_ProcessOptions::GetRange(const char* key)
+TRV_SettingRange TRV_ProcessOptions::RangeOf(const char* key)
 {
     const Table::Row* row = TRV_Settings::FindRow(Table::kRows, key);
     return row ? row->Range : TRV_SettingRange{};

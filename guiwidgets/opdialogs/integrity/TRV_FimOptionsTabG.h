@@ -32,7 +32,6 @@ public:
     QCheckBox* GetMaxChangeCheck() const { return m_MaxChangeCheck; }
     QSpinBox* GetMaxChangeBox() const { return m_MaxChangeBox; }
 
-    static constexpr int kMaxThreads = 16;
 
 public slots:
     void MaxChangeClicked();
