@@ -46,9 +46,10 @@ const TRV_XmlElement* FindProcessElement(const TRV_XmlElement* element)
 
 // The members in the stored order, each an element of the "process"
 // element (the overwrite mode as its name, the one text form); the bit of a
-// row in ExportXml's field selection is its place here. The thread counts
-// are those an operation may ask for: the option pages offer 1 to 128 (the
-// engines cap what they start on their own).
+// row in ExportXml's field selection is its place here. Each ranged row's
+// range is what the option pages offer (and the utility takes); the thread
+// counts are those an operation may ask for (the engines cap what they
+// start on their own).
 struct TRV_ProcessOptions::Table {
     using Row = TRV_SettingRow<TRV_ProcessOptions>;
     using M = TRV_ProcessOptions;

@@ -32,7 +32,8 @@ TRV_ProcessOptionsTabP::TRV_ProcessOptionsTabP(QWidget* parent, TRV_HbkConfig* c
     : TRV_ProcessOptionsTab(parent), m_Config(config), m_UserConfig(userConfig)
 {
     m_Layout = new QGridLayout(this);
-    m_StreamBox = TRV_NewSettingSpin(this, TRV_PROCESS_STREAM_COUNT, 1);
+    m_StreamBox = TRV_NewSpinOfRange(this, TRV_PROCESS_STREAM_COUNT,
+                                     TRV_ProcessOptions::RangeOf(TRV_PROCESS_STREAM_COUNT).Capped(kMaxStreams), 1);
     m_ModeBox = new QComboBox(this);
     m_ModeBox->setFixedHeight(24);
     for (const PerfModeRow& mode : kPerfModes)

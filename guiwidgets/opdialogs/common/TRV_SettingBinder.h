@@ -18,7 +18,9 @@ class QWidget;
 // is filled; it keeps the key.
 void TRV_BindSpinRange(QSpinBox* box, const char* key, const TRV_SettingRange& range);
 // A spin box 24 pixels high bound to the setting, showing the value (held
-// to the range) with the prefix and suffix (null for none).
+// to the range) with the prefix and suffix (null for none). A page that
+// offers fewer values than the row takes passes the row's range capped at
+// its own ceiling (TRV_SettingRange::Capped).
 QSpinBox* TRV_NewSpinOfRange(QWidget* parent, const char* key, const TRV_SettingRange& range, int value,
                              const char* prefix = nullptr, const char* suffix = nullptr);
 // The key of the setting the control is bound to; null when it is bound to

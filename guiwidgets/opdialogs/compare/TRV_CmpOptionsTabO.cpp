@@ -31,7 +31,8 @@ TRV_CmpOptionsTabO::TRV_CmpOptionsTabO(QWidget* parent, TRV_HbkConfig* config, T
     m_TitleEdit->setFixedHeight(24);
     m_TitleEdit->setMaxLength(130);
     m_MaxChangeBox = TRV_NewSettingSpin<TRV_CmpOperation>(this, "MaxChangeCount", 1000);
-    m_ThreadsBox = TRV_NewSettingSpin(this, TRV_PROCESS_STREAM_COUNT, 1);
+    m_ThreadsBox = TRV_NewSpinOfRange(this, TRV_PROCESS_STREAM_COUNT,
+                                      TRV_ProcessOptions::RangeOf(TRV_PROCESS_STREAM_COUNT).Capped(kMaxThreads), 1);
     m_PerfModeBox = new QComboBox(this);
     m_PerfModeBox->setFixedHeight(24);
     m_PerfModeBox->addItems({"Full Speed", "Medium Speed", "Low Speed"});

@@ -34,7 +34,8 @@ TRV_FimOptionsTabG::TRV_FimOptionsTabG(QWidget* parent, TRV_HbkConfig* config, T
     m_PerfModeBox = new QComboBox(this);
     m_PerfModeBox->setFixedHeight(24);
     m_PerfModeBox->addItems({"Full Speed", "Medium Speed", "Low Speed"});
-    m_ThreadsBox = TRV_NewSettingSpin(this, TRV_PROCESS_STREAM_COUNT, 1);
+    m_ThreadsBox = TRV_NewSpinOfRange(this, TRV_PROCESS_STREAM_COUNT,
+                                      TRV_ProcessOptions::RangeOf(TRV_PROCESS_STREAM_COUNT).Capped(kMaxThreads), 1);
     m_ScanThreadsBox = TRV_NewSettingSpin(this, TRV_PROCESS_DIR_SCAN_THREADS);
     m_MaxChangeCheck = new QCheckBox("Abort Verification After:", this);
     m_MaxChangeCheck->setFixedHeight(24);

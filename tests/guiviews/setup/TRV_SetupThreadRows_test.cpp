@@ -24,6 +24,7 @@
 #include "setup/secure/TRV_SsyncTabA.h"
 #include "setup/secure/TRV_SsyncTabG.h"
 #include "settings/TRV_PZipOperation.h"
+#include "support/InstallationKeyEnv.h"
 #include "settings/TRV_ZipOperation.h"
 #include "setup/zip/TRV_ZipOptionsTabG.h"
 
@@ -98,9 +99,12 @@ TEST(GuiSetupThreadRows, OperationPagesCarryTheRowsBounds)
 // Every spin box of the operation pages of this library is bound to a row
 // of the settings it edits, offers exactly its range, and every value it
 // offers is saved and read back through the settings' stored form (the
-// secure pages' port starts at 1: the settings refuse port 0).
+// secure pages' port starts at 1: the settings refuse port 0). The secure
+// settings store their password protected, with an installation key.
 TEST(GuiSetupThreadRows, EverySpinBoxOfThePagesIsBoundToItsRow)
 {
+    InstallationKeyEnv key;
+    key.SetUp();
     GuiConfigs configs;
     TRV_HbkConfig* config = &configs.Config;
     TRV_HbkConfigUser* user = &configs.User;
@@ -124,7 +128,7 @@ TEST(GuiSetupThreadRows, EverySpinBoxOfThePagesIsBoundToItsRow)
         {"organize", &organize, {OperationOfPage<TRV_HsmOperation>()}},
         // 0 compression threads lets the engine choose: the page's own rule.
         {"compression", &zip, {OperationOfPage<TRV_ZipOperation>()}, {zip.GetThreadsBox()}},
-        {"compression preview", &pzip, {OperationOfPage<TRV_PZipOperation>()}},
+        {"compression preview", &pzip, {OperationOfPage<TRV_PZipOperation>()}, {pzip.GetThreadsBox()}},
         {"real-time sync general", &rtsGeneral, {OperationOfPage<TRV_RtsOperation>()}},
         {"real-time sync advanced", &rtsAdvanced, {OperationOfPage<TRV_RtsOperation>()}},
         {"secure copy advanced", &scopyAdvanced, {OperationOfPage<TRV_ScopyOperation>()}},
@@ -135,5 +139,6 @@ TEST(GuiSetupThreadRows, EverySpinBoxOfThePagesIsBoundToItsRow)
     int bound = 0;
     for (const PageOfRows& page : pages)
         ExpectPageBoundToRows(page, &bound);
-    EXPECT_EQ(bound, -1);
+    EXPECT_EQ(bound, 23);
+    key.TearDown();
 }

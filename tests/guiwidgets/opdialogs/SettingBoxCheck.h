@@ -142,17 +142,26 @@ SettingsOfPage RecordOfPage()
     return {&Record::RangeOf, &RecordValueReadsBack<Record>};
 }
 
+// A spin box that offers its row's range up to the page's own ceiling.
+struct CappedBox {
+    const QSpinBox* Box;
+    uint32_t Ceiling;
+};
+
 // A page, the settings it edits (the process options are always taken),
-// and the spin boxes that keep a rule of the page's own.
+// the spin boxes that keep a rule of the page's own, and those that offer
+// their row's range up to a ceiling of the page's.
 struct PageOfRows {
     std::string Name;
     const QWidget* Page;
     std::vector<SettingsOfPage> Settings;
     std::vector<const QSpinBox*> OwnRule = {};
+    std::vector<CappedBox> Capped = {};
 };
 
 // Every spin box of the page is bound to a row of the settings it edits,
-// offers exactly that row's range, and each value it offers reads back.
+// offers exactly that row's range (up to the page's ceiling for a capped
+// box), and each value it offers reads back.
 // The count of the bound boxes goes to *bound.
 inline void ExpectPageBoundToRows(const PageOfRows& page, int* bound = nullptr)
 {
@@ -180,7 +189,12 @@ inline void ExpectPageBoundToRows(const PageOfRows& page, int* bound = nullptr)
             ADD_FAILURE() << page.Name << " " << key << ": no row of the page's settings has a range";
             continue;
         }
-        ExpectSpinOfRange(page.Name + " " + key, box, of->RangeOf(key),
+        TRV_SettingRange range = of->RangeOf(key);
+        for (const CappedBox& capped : page.Capped) {
+            if (capped.Box == box)
+                range = range.Capped(capped.Ceiling);
+        }
+        ExpectSpinOfRange(page.Name + " " + key, box, range,
                           [&](uint32_t value) { return of->ReadsBack(key, value); });
         if (bound)
             ++*bound;

@@ -188,8 +188,9 @@ TEST(ProcessOptions, RangesOfTheRows)
         EXPECT_FALSE(row.Minimum > 0 && range.Holds(row.Minimum - 1)) << key;
         EXPECT_FALSE(row.Maximum < UINT32_MAX && range.Holds(uint64_t{row.Maximum} + 1)) << key;
         for (const Accessor& a : kAccessors) {
-            if (row.Key && strcmp(a.Key, row.Key) == 0)
+            if (row.Key && strcmp(a.Key, row.Key) == 0) {
                 EXPECT_TRUE(range.Holds((defaults.*a.Get)())) << key;
+            }
         }
     }
 

@@ -19,11 +19,13 @@
 #include "opdialogs/common/TRV_ProcessOptionsTabR.h"
 #include "opdialogs/common/TRV_ScanOptionsRows.h"
 #include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/compare/TRV_CmpActionDlg.h"
 #include "opdialogs/compare/TRV_CmpOptionsTabO.h"
 #include "opdialogs/copy/TRV_CopyOptionsTabA.h"
 #include "opdialogs/copy/TRV_CopyOptionsTabG.h"
 #include "opdialogs/dup/TRV_DupOptionsTabG.h"
 #include "opdialogs/dup/TRV_DupOptionsTabO.h"
+#include "opdialogs/integrity/TRV_FimActionDlg.h"
 #include "opdialogs/integrity/TRV_FimOptionsTabG.h"
 #include "opdialogs/search/TRV_SearchActionDlg.h"
 #include "opdialogs/search/TRV_SearchOptionsTabG.h"
@@ -132,8 +134,8 @@ TEST(GuiSettingBinder, OperationPagesCarryTheRowsBounds)
 }
 
 // Every spin box of every operation and process options page of this
-// library (and of the change monitor's trigger and the search and disk
-// space action dialogs) is bound to a row of
+// library (and of the change monitor's trigger and the search, disk space,
+// compare and integrity action dialogs) is bound to a row of
 // the settings it edits, offers exactly the row's range, and every value it
 // offers (all of a short range; the bounds and the middle of a long one) is
 // saved and read back through the settings' stored form.
@@ -165,17 +167,29 @@ TEST(GuiSettingBinder, EverySpinBoxOfThePagesIsBoundToItsRow)
     TRV_SearchActionDlg searchActionDlg(nullptr, config, user, &searchAction);
     TRV_SizeAction sizeAction;
     TRV_SizeActionDlg sizeActionDlg(nullptr, config, user, nullptr, &sizeAction);
+    TRV_CmpAction compareAction;
+    TRV_CmpActionDlg compareActionDlg(nullptr, config, user, &profile, &compareAction);
+    TRV_FimAction integrityAction;
+    TRV_FimActionDlg integrityActionDlg(nullptr, config, user, &profile, &integrityAction);
     const PageOfRows pages[] = {
-        {"performance", &performance, {}},
+        {"performance", &performance, {}, {}, {{performance.GetStreamBox(), TRV_ProcessOptionsTabP::kMaxStreams}}},
         {"error handling", &retries, {}},
         {"classification general", &clsGeneral, {OperationOfPage<TRV_ClsOperation>()}},
         {"classification advanced", &clsAdvanced, {OperationOfPage<TRV_ClsOperation>()}},
-        {"compare advanced", &compare, {OperationOfPage<TRV_CmpOperation>()}},
+        {"compare advanced",
+         &compare,
+         {OperationOfPage<TRV_CmpOperation>()},
+         {},
+         {{compare.GetThreadsBox(), TRV_CmpOptionsTabO::kMaxThreads}}},
         {"copy general", &copyGeneral, {OperationOfPage<TRV_CopyOperation>()}},
         {"copy advanced", &copyAdvanced, {OperationOfPage<TRV_CopyOperation>()}},
         {"duplicates general", &dupGeneral, {OperationOfPage<TRV_DupOperation>()}},
         {"duplicates advanced", &dupAdvanced, {OperationOfPage<TRV_DupOperation>()}},
-        {"integrity", &integrity, {OperationOfPage<TRV_FimOperation>()}},
+        {"integrity",
+         &integrity,
+         {OperationOfPage<TRV_FimOperation>()},
+         {},
+         {{integrity.GetThreadsBox(), TRV_FimOptionsTabG::kMaxThreads}}},
         {"search general", &searchGeneral, {OperationOfPage<TRV_SearchOperation>()}},
         {"search advanced", &searchAdvanced, {OperationOfPage<TRV_SearchOperation>()}},
         {"disk space general", &sizeGeneral, {OperationOfPage<TRV_SizeOperation>()}},
@@ -186,12 +200,14 @@ TEST(GuiSettingBinder, EverySpinBoxOfThePagesIsBoundToItsRow)
         {"change monitor triggers", &monitorTriggers, {OperationOfPage<TRV_MonOperation>()}},
         {"search action", &searchActionDlg, {RecordOfPage<TRV_SearchAction>()}},
         {"disk space action", &sizeActionDlg, {RecordOfPage<TRV_SizeAction>()}},
+        {"compare action", &compareActionDlg, {RecordOfPage<TRV_CmpAction>()}},
+        {"integrity action", &integrityActionDlg, {RecordOfPage<TRV_FimAction>()}},
     };
     int bound = 0;
     for (const PageOfRows& page : pages)
         ExpectPageBoundToRows(page, &bound);
     // The walk met the pages' boxes (a page that lost its boxes shows here).
-    EXPECT_EQ(bound, -1);
+    EXPECT_EQ(bound, 48);
 }
 
 // The same for the pages of the program's options: their spin boxes are
