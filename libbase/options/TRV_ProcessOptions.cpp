@@ -95,8 +95,7 @@ struct TRV_ProcessOptions::Table {
 
 TRV_SettingRange TRV_ProcessOptions::RangeOf(const char* key)
 {
-    const Table::Row* row = TRV_Settings::FindRow(Table::kRows, key);
-    return row ? row->Range : TRV_SettingRange{};
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }
 
 TRV_ProcessOptions::TRV_ProcessOptions()
