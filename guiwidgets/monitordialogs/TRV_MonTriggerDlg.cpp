@@ -42,9 +42,11 @@ TRV_MonTriggerDlg::TRV_MonTriggerDlg(QWidget* parent, const char* title) : QDial
     m_RateCheck = NewTriggerCheck(this, "If Change Rate Is More Than:");
     m_RateBox = TRV_NewSettingSpin<TRV_MonOperation>(this, "TriggerChangeRateValue", 1000, nullptr, " Changes");
     m_RateUnitBox = NewUnitBox(this, "Per Second", "Per Minute", "Per Hour");
+    TRV_BindCombo<TRV_MonOperation>(m_RateUnitBox, "TriggerChangeRateUnits");
     m_TimeoutCheck = NewTriggerCheck(this, "Always Execute Actions After:");
     m_TimeoutBox = TRV_NewSettingSpin<TRV_MonOperation>(this, "TriggerTimeoutValue", 24);
     m_TimeoutUnitBox = NewUnitBox(this, "Seconds", "Minutes", "Hours");
+    TRV_BindCombo<TRV_MonOperation>(m_TimeoutUnitBox, "TriggerTimeoutUnits");
     grid->addWidget(m_CountLabel, 0, 0);
     grid->addWidget(m_CountBox, 0, 1, 1, 2);
     grid->addWidget(m_RateCheck, 1, 0);

@@ -83,6 +83,7 @@ TRV_DelOptionsTabA::TRV_DelOptionsTabA(QWidget* parent, TRV_HbkConfig* config, T
     m_LogMode = TRV_NewComboRow(this);
     for (const char* mode : kLogModes)
         m_LogMode->addItem(mode);
+    TRV_BindCombo<TRV_DelOperation>(m_LogMode, "LogMode");
     m_Layout->addWidget(modeLabel, 2, 0);
     m_Layout->addWidget(m_LogMode, 2, 1, 1, 2);
 

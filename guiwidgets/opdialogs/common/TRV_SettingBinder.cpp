@@ -19,14 +19,19 @@ int SpinBound(uint32_t value)
     return static_cast<int>(std::min<uint32_t>(value, INT_MAX));
 }
 
+// The key is a row's constant text, kept for the life of the program.
+void KeepKey(QWidget* control, const char* key)
+{
+    control->setProperty(kKeyProperty, QVariant::fromValue(reinterpret_cast<quintptr>(key)));
+}
+
 }  // namespace
 
 void TRV_BindSpinRange(QSpinBox* box, const char* key, const TRV_SettingRange& range)
 {
     box->setRange(SpinBound(range.Minimum), SpinBound(range.Maximum));
     box->setValue(box->minimum());
-    // The key is a row's constant text, kept for the life of the program.
-    box->setProperty(kKeyProperty, QVariant::fromValue(reinterpret_cast<quintptr>(key)));
+    KeepKey(box, key);
 }
 
 QSpinBox* TRV_NewSpinOfRange(QWidget* parent, const char* key, const TRV_SettingRange& range, int value,
@@ -49,9 +54,9 @@ const char* TRV_BoundSettingKey(const QWidget* control)
     return key.isValid() ? reinterpret_cast<const char*>(key.value<quintptr>()) : nullptr;
 }
 
-void TRV_BindCombo(QComboBox* box, const char* key)
+void TRV_BindComboRange(QComboBox* box, const char* key, const TRV_SettingRange& range)
 {
-    const TRV_SettingRange range = TRV_ProcessOptions::RangeOf(key);
     while (box->count() > 0 && static_cast<uint32_t>(box->count() - 1) > range.Maximum)
         box->removeItem(box->count() - 1);
+    KeepKey(box, key);
 }

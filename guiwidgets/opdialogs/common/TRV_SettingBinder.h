@@ -48,5 +48,10 @@ QSpinBox* TRV_NewSettingSpin(QWidget* parent, const char* key, int value, const 
 
 // A combo box whose item positions are the setting's values: the items
 // past the row's maximum are taken out, so none offers a value the row
-// refuses. The page adds its items first.
-void TRV_BindCombo(QComboBox* box, const char* key);
+// refuses; it keeps the key. The page adds its items first.
+void TRV_BindComboRange(QComboBox* box, const char* key, const TRV_SettingRange& range);
+template <class Settings = TRV_ProcessOptions>
+void TRV_BindCombo(QComboBox* box, const char* key)
+{
+    TRV_BindComboRange(box, key, Settings::RangeOf(key));
+}

@@ -159,10 +159,24 @@ struct PageOfRows {
     std::vector<CappedBox> Capped = {};
 };
 
+// The settings of the page whose row of the key has a range; null, with a
+// failure, when none has.
+inline const SettingsOfPage* RangedSettingsOf(const std::string& where, const std::vector<SettingsOfPage>& settings,
+                                              const char* key)
+{
+    for (const SettingsOfPage& candidate : settings) {
+        if (candidate.RangeOf(key).IsBounded())
+            return &candidate;
+    }
+    ADD_FAILURE() << where << " " << key << ": no row of the page's settings has a range";
+    return nullptr;
+}
+
 // Every spin box of the page is bound to a row of the settings it edits,
 // offers exactly that row's range (up to the page's ceiling for a capped
-// box), and each value it offers reads back.
-// The count of the bound boxes goes to *bound.
+// box), and each value it offers reads back. A combo box bound to a row
+// (its item positions the values) offers every value of the row's range,
+// each reading back. The count of the bound controls goes to *bound.
 inline void ExpectPageBoundToRows(const PageOfRows& page, int* bound = nullptr)
 {
     ASSERT_NE(page.Page, nullptr) << page.Name;
@@ -178,17 +192,9 @@ inline void ExpectPageBoundToRows(const PageOfRows& page, int* bound = nullptr)
                           << ")";
             continue;
         }
-        const SettingsOfPage* of = nullptr;
-        for (const SettingsOfPage& candidate : settings) {
-            if (candidate.RangeOf(key).IsBounded()) {
-                of = &candidate;
-                break;
-            }
-        }
-        if (!of) {
-            ADD_FAILURE() << page.Name << " " << key << ": no row of the page's settings has a range";
+        const SettingsOfPage* of = RangedSettingsOf(page.Name, settings, key);
+        if (!of)
             continue;
-        }
         TRV_SettingRange range = of->RangeOf(key);
         for (const CappedBox& capped : page.Capped) {
             if (capped.Box == box)
@@ -196,6 +202,22 @@ inline void ExpectPageBoundToRows(const PageOfRows& page, int* bound = nullptr)
         }
         ExpectSpinOfRange(page.Name + " " + key, box, range,
                           [&](uint32_t value) { return of->ReadsBack(key, value); });
+        if (bound)
+            ++*bound;
+    }
+    for (const QComboBox* box : page.Page->findChildren<QComboBox*>()) {
+        const char* key = TRV_BoundSettingKey(box);
+        if (!key)
+            continue;
+        const SettingsOfPage* of = RangedSettingsOf(page.Name, settings, key);
+        if (!of)
+            continue;
+        const TRV_SettingRange range = of->RangeOf(key);
+        const std::string where = page.Name + " " + key;
+        EXPECT_EQ(range.Minimum, 0u) << where << ": the first item is value 0";
+        EXPECT_EQ(static_cast<uint32_t>(box->count()), range.Maximum + 1) << where;
+        for (int position = 0; position < box->count(); ++position)
+            EXPECT_TRUE(of->ReadsBack(key, static_cast<uint32_t>(position))) << where << " " << position;
         if (bound)
             ++*bound;
     }

@@ -207,7 +207,7 @@ TEST(GuiSettingBinder, EverySpinBoxOfThePagesIsBoundToItsRow)
     for (const PageOfRows& page : pages)
         ExpectPageBoundToRows(page, &bound);
     // The walk met the pages' boxes (a page that lost its boxes shows here).
-    EXPECT_EQ(bound, 48);
+    EXPECT_EQ(bound, 56);
 }
 
 // The same for the pages of the program's options: their spin boxes are
