@@ -38,6 +38,7 @@ TRV_ProcessOptionsTabP::TRV_ProcessOptionsTabP(QWidget* parent, TRV_HbkConfig* c
     m_ModeBox->setFixedHeight(24);
     for (const PerfModeRow& mode : kPerfModes)
         m_ModeBox->addItem(mode.Text);
+    TRV_BindCombo(m_ModeBox, TRV_PROCESS_PERF_MODE);
     m_FileDelayBox = TRV_NewSettingSpin(this, "FileDelay", 0, nullptr, " ms.");
     m_BlockDelayBox = TRV_NewSettingSpin(this, "BlockDelay", 0, nullptr, " ms.");
     m_Layout->addWidget(TRV_NewRowLabel(this, "Stream Count:", 0), 0, 0);

@@ -36,6 +36,7 @@ TRV_CmpOptionsTabO::TRV_CmpOptionsTabO(QWidget* parent, TRV_HbkConfig* config, T
     m_PerfModeBox = new QComboBox(this);
     m_PerfModeBox->setFixedHeight(24);
     m_PerfModeBox->addItems({"Full Speed", "Medium Speed", "Low Speed"});
+    TRV_BindCombo(m_PerfModeBox, TRV_PROCESS_PERF_MODE);
     m_CompareModeBox = new QComboBox(this);
     m_CompareModeBox->setFixedHeight(24);
     TRV_FillCombo(m_CompareModeBox, kCmpCompareModes);

@@ -34,6 +34,7 @@ TRV_FimOptionsTabG::TRV_FimOptionsTabG(QWidget* parent, TRV_HbkConfig* config, T
     m_PerfModeBox = new QComboBox(this);
     m_PerfModeBox->setFixedHeight(24);
     m_PerfModeBox->addItems({"Full Speed", "Medium Speed", "Low Speed"});
+    TRV_BindCombo(m_PerfModeBox, TRV_PROCESS_PERF_MODE);
     m_ThreadsBox = TRV_NewSpinOfRange(this, TRV_PROCESS_STREAM_COUNT,
                                       TRV_ProcessOptions::RangeOf(TRV_PROCESS_STREAM_COUNT).Capped(kMaxThreads), 1);
     m_ScanThreadsBox = TRV_NewSettingSpin(this, TRV_PROCESS_DIR_SCAN_THREADS);

@@ -139,6 +139,6 @@ TEST(GuiSetupThreadRows, EverySpinBoxOfThePagesIsBoundToItsRow)
     int bound = 0;
     for (const PageOfRows& page : pages)
         ExpectPageBoundToRows(page, &bound);
-    EXPECT_EQ(bound, 32);
+    EXPECT_EQ(bound, 36);
     key.TearDown();
 }

@@ -15,6 +15,7 @@
 #include "opdialogs/changemon/TRV_MonOperationTabA.h"
 #include "opdialogs/classify/TRV_ClsOptionsTabG.h"
 #include "opdialogs/classify/TRV_ClsOptionsTabO.h"
+#include "opdialogs/common/TRV_ProcessOptionsTabG.h"
 #include "opdialogs/common/TRV_ProcessOptionsTabP.h"
 #include "opdialogs/common/TRV_ProcessOptionsTabR.h"
 #include "opdialogs/common/TRV_ScanOptionsRows.h"
@@ -145,6 +146,7 @@ TEST(GuiSettingBinder, EverySpinBoxOfThePagesIsBoundToItsRow)
     TRV_HbkConfig* config = &configs.Config;
     TRV_HbkConfigUser* user = &configs.User;
     TRV_ConfigObj profile("Profile", nullptr);
+    TRV_ProcessOptionsTabG processGeneral(nullptr, config, user);
     TRV_ProcessOptionsTabP performance(nullptr, config, user);
     TRV_ProcessOptionsTabR retries(nullptr, config);
     TRV_ClsOptionsTabG clsGeneral(nullptr, config, user);
@@ -172,6 +174,7 @@ TEST(GuiSettingBinder, EverySpinBoxOfThePagesIsBoundToItsRow)
     TRV_FimAction integrityAction;
     TRV_FimActionDlg integrityActionDlg(nullptr, config, user, &profile, &integrityAction);
     const PageOfRows pages[] = {
+        {"process general", &processGeneral, {}},
         {"performance", &performance, {}, {}, {{performance.GetStreamBox(), TRV_ProcessOptionsTabP::kMaxStreams}}},
         {"error handling", &retries, {}},
         {"classification general", &clsGeneral, {OperationOfPage<TRV_ClsOperation>()}},
@@ -207,7 +210,7 @@ TEST(GuiSettingBinder, EverySpinBoxOfThePagesIsBoundToItsRow)
     for (const PageOfRows& page : pages)
         ExpectPageBoundToRows(page, &bound);
     // The walk met the pages' boxes (a page that lost its boxes shows here).
-    EXPECT_EQ(bound, 56);
+    EXPECT_EQ(bound, 60);
 }
 
 // The same for the pages of the program's options: their spin boxes are
