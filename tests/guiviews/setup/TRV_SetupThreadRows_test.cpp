@@ -98,8 +98,9 @@ TEST(GuiSetupThreadRows, OperationPagesCarryTheRowsBounds)
 
 // Every spin box of the operation pages of this library is bound to a row
 // of the settings it edits, offers exactly its range, and every value it
-// offers is saved and read back through the settings' stored form (the
-// secure pages' port starts at 1: the settings refuse port 0). The secure
+// offers (and every position of a combo box bound to a row) is saved and
+// read back through the settings' stored form (the secure pages' port
+// starts at 1: the settings refuse port 0). The secure
 // settings store their password protected, with an installation key.
 TEST(GuiSetupThreadRows, EverySpinBoxOfThePagesIsBoundToItsRow)
 {

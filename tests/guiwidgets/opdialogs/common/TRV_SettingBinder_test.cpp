@@ -136,10 +136,11 @@ TEST(GuiSettingBinder, OperationPagesCarryTheRowsBounds)
 
 // Every spin box of every operation and process options page of this
 // library (and of the change monitor's trigger and the search, disk space,
-// compare and integrity action dialogs) is bound to a row of
-// the settings it edits, offers exactly the row's range, and every value it
-// offers (all of a short range; the bounds and the middle of a long one) is
-// saved and read back through the settings' stored form.
+// compare and integrity action dialogs) is bound to a row of the settings
+// it edits, offers exactly the row's range (a page's own ceiling named),
+// and every value it offers (all of a short range; the bounds and the
+// middle of a long one) is saved and read back through the settings'
+// stored form; so is every position of a combo box bound to a row.
 TEST(GuiSettingBinder, EverySpinBoxOfThePagesIsBoundToItsRow)
 {
     GuiConfigs configs;
