@@ -27,6 +27,8 @@
 // destroyed (or aborted) before Commit it removes its temporary file.
 #pragma once
 
+#include <fcntl.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -67,6 +69,13 @@ public:
     // Creates the temporary file for a target path (in the target's
     // directory, which must exist); 1, or 0 with an error number.
     int Create(const char* target, uint32_t* error);
+    // The same for the target name in a directory the caller holds open
+    // (dirFd; O_PATH will do) and keeps open until Commit or Abort: every
+    // later call on the temporary and on the target is relative to that
+    // descriptor, so that the directory written into is the one opened,
+    // whatever is renamed above it meanwhile. directory: a path that
+    // reaches it (GetTempPath and the targets Commit takes are in it).
+    int CreateAt(int dirFd, const char* directory, const char* name, uint32_t* error);
     // Whether Create first removes the stale temporaries of the target's
     // directory (on by default). A caller that copies many files into one
     // directory turns it off after its first copy there, so that the
@@ -89,6 +98,16 @@ public:
     // file is then emptied, still ours). copied: the bytes copied.
     int CopyFrom(const char* source, uint32_t* error, const Progress& progress = Progress(),
                  uint64_t* copied = nullptr);
+
+    // The same for a source below a directory the caller holds open
+    // (dirFd, kept open until Commit or Abort); name has no '/'. The source
+    // stays open (GetSourceFd) until the next source or the object's end,
+    // for a caller that copies more of it (its extended attributes) by
+    // descriptor.
+    int OpenSourceAt(int dirFd, const char* name, uint32_t* error);
+    // Copies the content of the source OpenSourceAt opened into the
+    // temporary file, as CopyFrom does, and keeps the source open.
+    int CopyOpenSource(uint32_t* error, const Progress& progress = Progress(), uint64_t* copied = nullptr);
 
     // For a caller that wrote the content itself (into GetTempPath()), also
     // after a CopyFrom it then changed: the source whose size, permission
@@ -117,6 +136,9 @@ public:
     void Abort();
 
     int IsOpen() const { return m_Fd >= 0; }
+    // The temporary file's descriptor (open for reading and writing), for
+    // a caller that sets more of its metadata before Commit; the object's.
+    int GetTempFd() const { return m_Fd; }
     const char* GetTempPath() const { return m_TempPath.c_str(); }
     // The name the copy got (after Commit).
     const char* GetTarget() const { return m_Target.c_str(); }
@@ -148,11 +170,18 @@ private:
     // The rename of Commit; 1, or 0 with the error (the temporary file kept
     // on TRV_ERR_ALREADY_EXISTS).
     int RenameTemp(const std::string& name, uint32_t flags, uint32_t* error);
+    // A target or the temporary as the calls on m_DirFd name it: the path
+    // itself, or its last component below a directory held open.
+    const char* AtName(const std::string& path) const;
 
     std::string m_Target;
     std::string m_Directory;
     std::string m_TempPath;
     std::string m_Source;
+    // The directory of the temporary and the target (AT_FDCWD: reached by
+    // their paths), and the source's for Verify (its name in m_Source).
+    int m_DirFd = AT_FDCWD;
+    int m_SourceDirFd = AT_FDCWD;
     int m_Fd = -1;
     int m_SourceFd = -1;
     // The temporary file is as Create made it (empty, nothing written).

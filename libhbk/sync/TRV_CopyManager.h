@@ -180,6 +180,8 @@ private:
     void DeleteSource(TRV_FileTask* task);
     void DeleteEmptiedDirectories();
     void AddError(uint32_t error, const char* path, const char* format);
+    // The copy tasks AddCopyTask made, to the workers in one step.
+    void FlushCopies();
 
     TRV_ProcessLog m_ProcessLog;
     TRV_CopyOperation m_Operation;
@@ -192,6 +194,11 @@ private:
     TRV_FastDataQueue<TRV_CopyTask*> m_ProcessQueue;
     std::vector<std::unique_ptr<TRV_FileTask>> m_Tasks;
     std::vector<std::unique_ptr<TRV_CopyWorker>> m_Workers;
+    // The scanned file tasks of the last batch (those from m_TakenAt on
+    // not looked at yet) and the copy tasks waiting for FlushCopies.
+    std::vector<TRV_FileTask*> m_Taken;
+    size_t m_TakenAt = 0;
+    std::vector<TRV_CopyTask*> m_Outgoing;
     std::vector<std::string> m_DestDirs;
     TRV_CopyLog m_CopyLog;
     std::mutex m_TaskListLock;
