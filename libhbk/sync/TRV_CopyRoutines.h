@@ -108,6 +108,10 @@ public:
     // destination root).
     void SetRunState(TRV_CopyRunState* state) { m_RunState = state; }
     void SetLinkGroup(const std::string& group) { m_LinkGroup = group; }
+    // Whether the sources are removed once copied (a move): a file met
+    // under one name keeps the claim of its copy for its other names, whose
+    // link count drops as the names before them go.
+    void SetSourcesRemoved(int removed) { m_SourcesRemoved = removed ? 1 : 0; }
     // Whether FIFOs, sockets and devices are made (else left out).
     void SetMakeSpecial(int make) { m_MakeSpecial = make ? 1 : 0; }
     // The copy mode's routine for a file of that size (active mode:
@@ -270,4 +274,5 @@ private:
     TRV_CopyRunState* m_RunState = nullptr;
     std::string m_LinkGroup;
     int m_MakeSpecial = 0;
+    int m_SourcesRemoved = 0;
 };

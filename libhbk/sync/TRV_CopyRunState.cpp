@@ -63,6 +63,12 @@ void TRV_CopyRunState::Failed(const std::string& group, uint64_t device, uint64_
     m_Ended.notify_all();
 }
 
+int TRV_CopyRunState::IsClaimed(const std::string& group, uint64_t device, uint64_t inode)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Files.count(Key(group, device, inode)) ? 1 : 0;
+}
+
 void TRV_CopyRunState::Report(TRV_ConfigObj* results, TRV_ProcessLog* log, uint32_t opTag) const
 {
     if (const uint32_t leftOut = GetSpecialLeftOut(); leftOut && results)

@@ -47,6 +47,10 @@ public:
                 uint64_t copyDevice, uint64_t copyInode);
     // The kCopy claim ended without a copy: the next name copies it.
     void Failed(const std::string& group, uint64_t device, uint64_t inode);
+    // Whether a name of the file was claimed in group: a move that removed
+    // the names it moved leaves the others with fewer links than the file
+    // had when its first name was met.
+    int IsClaimed(const std::string& group, uint64_t device, uint64_t inode);
 
     void AddXattrsNotSet(uint32_t count) { m_XattrsNotSet.fetch_add(count, std::memory_order_relaxed); }
     uint32_t GetXattrsNotSet() const { return m_XattrsNotSet.load(); }

@@ -324,6 +324,7 @@ void TRV_CopyWorker::ProcessTask(TRV_CopyTask* task)
     }
     // A move removes its source only after a verified copy.
     ForceVerify(move);
+    SetSourcesRemoved(move);
     uint64_t bytes = 0;
     const int copied = DoFileCopy(task, through(dest), exists && !unique, &bytes, &error);
     if (copied == 2) {
