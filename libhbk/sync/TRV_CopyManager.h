@@ -59,7 +59,7 @@ class TRV_ProcessOptions;
 class TRV_SearchRuleList;
 
 // File tasks circulating in one run.
-constexpr uint32_t TRV_COPY_MANAGER_TASKS = 64;
+constexpr uint32_t TRV_COPY_MANAGER_TASKS = 512;
 // Status text of a run that its time limit ended.
 constexpr const char* TRV_COPY_STATUS_TIME_LIMIT = "Operation Stopped, Time Limit Reached";
 
