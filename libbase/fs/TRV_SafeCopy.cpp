@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -174,7 +175,10 @@ int TRV_SafeCopy::CreateAt(int dirFd, const char* directory, const char* name, u
         return 0;
     }
     m_Directory = directory;
-    m_Target = m_Directory == "/" ? "/" + std::string(name) : m_Directory + "/" + name;
+    m_Target = m_Directory;
+    if (m_Target != "/")
+        m_Target.push_back('/');
+    m_Target.append(name);
     const std::string prefix = TRV_AtomicFile::TempPrefix(m_Directory, name);
     if (prefix.empty() || m_Target.size() >= TRV_MAX_PATH || strlen(name) > NAME_MAX) {
         SetError(error, TRV_ERR_PATH_TOO_LONG);
@@ -183,6 +187,25 @@ int TRV_SafeCopy::CreateAt(int dirFd, const char* directory, const char* name, u
     m_DirFd = dirFd;
     if (m_RemoveStale)
         TRV_AtomicFile::RemoveStaleTemps(m_Directory);
+    // Below a directory held open the temporary has no name at all until
+    // Commit links it in (O_TMPFILE): a kill leaves nothing behind, and the
+    // commit is one entry made instead of one made and one renamed. Its
+    // path is the descriptor's in /proc, which the link goes through.
+    if (dirFd != AT_FDCWD && UnnamedTempsReachable()) {
+        const int fd = openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            m_Fd = fd;
+            m_Unnamed = 1;
+            char path[64];
+            snprintf(path, sizeof(path), "/proc/self/fd/%d", fd);
+            m_TempPath = path;
+            m_Fresh = 1;
+            m_Written = -1;
+            SetError(error, TRV_ERR_NONE);
+            return 1;
+        }
+        // A file system without unnamed files: a named temporary.
+    }
     // Created with O_EXCL (a planted link is never followed) and mode 0600,
     // under a name of its own, as mkostemp makes one.
     for (int attempt = 0;; ++attempt) {
@@ -203,6 +226,56 @@ int TRV_SafeCopy::CreateAt(int dirFd, const char* directory, const char* name, u
     m_Written = -1;
     SetError(error, TRV_ERR_NONE);
     return 1;
+}
+
+int TRV_SafeCopy::UnnamedTempsReachable()
+{
+    // Linking a descriptor in needs its name in /proc (AT_EMPTY_PATH would
+    // need a privilege): looked at once.
+    static const int reachable = [] {
+        const int fd = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return 0;
+        struct stat viaProc {};
+        struct stat own {};
+        char name[64];
+        snprintf(name, sizeof(name), "/proc/self/fd/%d", fd);
+        const int same = stat(name, &viaProc) == 0 && fstat(fd, &own) == 0 && viaProc.st_dev == own.st_dev &&
+                         viaProc.st_ino == own.st_ino;
+        close(fd);
+        return same ? 1 : 0;
+    }();
+    return reachable;
+}
+
+int TRV_SafeCopy::PlaceTemp(const std::string& name, uint32_t* error)
+{
+    if (!m_Unnamed)
+        return TRV_RenameFileAt(m_DirFd, AtName(m_TempPath), m_DirFd, AtName(name), error);
+    // Never over an existing entry, as the rename without replacing.
+    if (linkat(AT_FDCWD, m_TempPath.c_str(), m_DirFd, AtName(name), AT_SYMLINK_FOLLOW) != 0) {
+        const int osError = errno;
+        SetError(error, osError == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(osError));
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_SafeCopy::NameTemp(uint32_t* error)
+{
+    const std::string prefix = TRV_AtomicFile::TempPrefix(m_Directory, BaseNameOf(m_Target));
+    for (int attempt = 0;; ++attempt) {
+        std::string temp = prefix;
+        AddUniqueSuffix(&temp);
+        if (linkat(AT_FDCWD, m_TempPath.c_str(), m_DirFd, AtName(temp), AT_SYMLINK_FOLLOW) == 0) {
+            m_TempPath = temp;
+            m_Unnamed = 0;
+            return 1;
+        }
+        const int osError = errno;
+        if (osError != EEXIST || attempt >= 100)
+            return Fail(osError, error);
+    }
 }
 
 const char* TRV_SafeCopy::AtName(const std::string& path) const
@@ -513,7 +586,8 @@ int TRV_SafeCopy::SameContent(uint32_t* error) const
         return 0;
     }
     FdCloser guardA(a);
-    const int b = openat(m_DirFd, AtName(m_TempPath), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int b = m_Unnamed ? open(m_TempPath.c_str(), O_RDONLY | O_CLOEXEC)
+                            : openat(m_DirFd, AtName(m_TempPath), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (b < 0) {
         SetError(error, TRV_TranslateOsError(errno));
         return 0;
@@ -564,12 +638,16 @@ int TRV_SafeCopy::RenameTemp(const std::string& name, uint32_t flags, uint32_t* 
     if (flags & TRV_SAFE_COPY_REPLACE) {
         // A new name needs no look at what it replaces.
         uint32_t fresh = 0;
-        if (TRV_RenameFileAt(m_DirFd, AtName(m_TempPath), m_DirFd, AtName(name), &fresh))
+        if (PlaceTemp(name, &fresh))
             return 1;
         if (fresh != TRV_ERR_ALREADY_EXISTS) {
             SetError(error, fresh);
             return 0;
         }
+        // An unnamed temporary replaces a file by a rename as well: it gets
+        // a temporary name first.
+        if (m_Unnamed && !NameTemp(error))
+            return 0;
         struct stat old {};
         if (fstatat(m_DirFd, AtName(name), &old, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(old.st_mode)) {
             SetError(error, TRV_ERR_ALREADY_EXISTS);  // never over a directory, link or device
@@ -581,7 +659,7 @@ int TRV_SafeCopy::RenameTemp(const std::string& name, uint32_t flags, uint32_t* 
         }
         return 1;
     }
-    return TRV_RenameFileAt(m_DirFd, AtName(m_TempPath), m_DirFd, AtName(name), error);
+    return PlaceTemp(name, error);
 }
 
 int TRV_SafeCopy::Commit(const char* target, uint32_t flags, uint32_t* error)
@@ -632,7 +710,7 @@ int TRV_SafeCopy::Commit(const char* target, uint32_t flags, uint32_t* error)
     if (flags & TRV_SAFE_COPY_SYNC_REPLACED) {
         // A new name first, without a flush; a taken one is flushed below
         // before it is replaced.
-        renamed = TRV_RenameFileAt(m_DirFd, AtName(m_TempPath), m_DirFd, AtName(name), &renameError);
+        renamed = PlaceTemp(name, &renameError);
         if (!renamed && renameError != TRV_ERR_ALREADY_EXISTS)
             return giveUp(renameError);
         if (!renamed && !(flags & TRV_SAFE_COPY_REPLACE)) {
@@ -657,6 +735,7 @@ int TRV_SafeCopy::Commit(const char* target, uint32_t flags, uint32_t* error)
     close(m_Fd);
     m_Fd = -1;
     m_TempPath.clear();
+    m_Unnamed = 0;
     m_Target = name;
     if (synced)
         SyncDirectory(m_DirFd, m_DirFd == AT_FDCWD ? m_Directory.c_str() : ".");
@@ -670,10 +749,11 @@ void TRV_SafeCopy::Abort()
         close(m_Fd);
         m_Fd = -1;
     }
-    if (!m_TempPath.empty()) {
+    // An unnamed temporary went with its descriptor.
+    if (!m_TempPath.empty() && !m_Unnamed)
         unlinkat(m_DirFd, AtName(m_TempPath), 0);
-        m_TempPath.clear();
-    }
+    m_TempPath.clear();
+    m_Unnamed = 0;
 }
 
 int TRV_SafeCopy::CopyFile(const char* source, const char* target, uint32_t flags, uint32_t* error,

@@ -173,6 +173,15 @@ private:
     // A target or the temporary as the calls on m_DirFd name it: the path
     // itself, or its last component below a directory held open.
     const char* AtName(const std::string& path) const;
+    // Whether this process can link an unnamed temporary in by its
+    // descriptor's name in /proc.
+    static int UnnamedTempsReachable();
+    // The temporary under name, never over an existing entry (an unnamed
+    // one linked, a named one renamed); 1, or 0 with the error.
+    int PlaceTemp(const std::string& name, uint32_t* error);
+    // Gives an unnamed temporary a temporary name of its own beside the
+    // target; 1, or 0 with the error.
+    int NameTemp(uint32_t* error);
 
     std::string m_Target;
     std::string m_Directory;
@@ -184,6 +193,9 @@ private:
     int m_SourceDirFd = AT_FDCWD;
     int m_Fd = -1;
     int m_SourceFd = -1;
+    // The temporary has no name yet (O_TMPFILE; m_TempPath is its
+    // descriptor's name in /proc).
+    int m_Unnamed = 0;
     // The temporary file is as Create made it (empty, nothing written).
     int m_Fresh = 0;
     // The bytes CopyFrom wrote (-1 when the caller wrote the content).

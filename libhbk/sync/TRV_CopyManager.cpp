@@ -611,7 +611,7 @@ void TRV_CopyManager::FlushCopies()
         TRV_CopyTask* copy = m_Outgoing[i];
         if (m_ProcessQueue.PushItem(copy))
             continue;
-        // Never while the file tasks are 64: a copy the queue refuses is
+        // Never while the queue holds every file task: a copy it refuses is
         // given up, and its file task goes back once nothing else of it
         // is queued.
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::AddCopyTask: Process queue overflow");

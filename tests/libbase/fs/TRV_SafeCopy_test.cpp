@@ -223,6 +223,54 @@ TEST(TRV_SafeCopy, CopiesBetweenHeldDirectories)
     close(to);
 }
 
+// Below a held directory the copy has no name until its commit: the
+// directory lists nothing but what was there while the copy is written, a
+// commit over a file replaces it only with TRV_SAFE_COPY_REPLACE, and a copy
+// given up leaves the directory as it was (an entry named as the copy's
+// descriptor included).
+TEST(TRV_SafeCopy, HeldCopiesHaveNoNameBeforeTheirCommit)
+{
+    TempDir dir;
+    ASSERT_EQ(mkdir((dir / "to").c_str(), 0755), 0);
+    const std::string data = Content(5000, 3);
+    const std::string source = dir.WriteFile("a.bin", data);
+    dir.WriteFile("to/old.bin", "old");
+    const int to = open((dir / "to").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int from = open(dir.Path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(to, 0);
+    ASSERT_GE(from, 0);
+    auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dir / "to"))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::string shown = dir / "to";
+    uint32_t error = 0;
+    for (const uint32_t replace : {0u, TRV_SAFE_COPY_REPLACE}) {
+        SCOPED_TRACE(replace);
+        TRV_SafeCopy copy;
+        ASSERT_EQ(copy.OpenSourceAt(from, "a.bin", &error), 1) << error;
+        ASSERT_EQ(copy.CreateAt(to, shown.c_str(), "old.bin", &error), 1) << error;
+        ASSERT_EQ(copy.CopyOpenSource(&error), 1) << error;
+        EXPECT_EQ(names(), std::vector<std::string>{"old.bin"});
+        const int committed = copy.Commit(nullptr, replace | TRV_SAFE_COPY_NO_SYNC, &error);
+        EXPECT_EQ(committed, replace ? 1 : 0);
+        EXPECT_EQ(ReadWholeFile(dir / "to/old.bin"), replace ? data : std::string("old"));
+        EXPECT_EQ(names(), std::vector<std::string>{"old.bin"});
+    }
+    {
+        TRV_SafeCopy copy;
+        ASSERT_EQ(copy.CreateAt(to, shown.c_str(), "new.bin", &error), 1) << error;
+        dir.WriteFile("to/" + std::to_string(copy.GetTempFd()), "mine");
+    }
+    EXPECT_EQ(names().size(), 2u);
+    EXPECT_FALSE(Exists(dir / "to/new.bin"));
+    close(to);
+    close(from);
+}
+
 // The temporaries of a dead process are removed by the next copy into the
 // directory once a minute old; a fresh one, one of a live process and other
 // names stay.
