@@ -9,7 +9,10 @@
 // directory, so the final rename never crosses a file system; opened with
 // O_EXCL and no link followed, mode 0600 until done, named as the atomic
 // writer names its temporaries so that the temporaries of a killed process
-// are removed the same way, see TRV_AtomicFile::RemoveStaleTemps). The
+// are removed the same way, see TRV_AtomicFile::RemoveStaleTemps); below a
+// directory held open (CreateAt) it has no name at all (O_TMPFILE) and
+// Commit links it in, never over an existing entry, where the file system
+// and /proc allow, so that a kill leaves nothing there. The
 // content is shared with a reflink (FICLONE) where the file system can,
 // else copied in the kernel (copy_file_range), else read and written; the
 // holes of a sparse source stay holes (SEEK_DATA/SEEK_HOLE, as cp -a). An
@@ -74,7 +77,9 @@ public:
     // later call on the temporary and on the target is relative to that
     // descriptor, so that the directory written into is the one opened,
     // whatever is renamed above it meanwhile. directory: a path that
-    // reaches it (GetTempPath and the targets Commit takes are in it).
+    // reaches it (the targets Commit takes are in it). The temporary is
+    // unnamed where it can be: GetTempPath is then its descriptor's name in
+    // /proc, which opens it.
     int CreateAt(int dirFd, const char* directory, const char* name, uint32_t* error);
     // Whether Create first removes the stale temporaries of the target's
     // directory (on by default). A caller that copies many files into one
