@@ -473,7 +473,7 @@ int TRV_SafeCopy::CopyContent(uint32_t* error, const Progress& progress, uint64_
             // A large copy starts the disk's write-back of each step as it
             // goes (without waiting for it): the flush of the commit then
             // finds little left to write, rather than the whole file.
-            if (size > kStep)
+            if (size > kStep && m_WriteBackAhead)
                 sync_file_range(m_Fd, static_cast<off_t>(done), static_cast<off_t>(moved), SYNC_FILE_RANGE_WRITE);
             done += moved;
             if (progress && !progress(done))

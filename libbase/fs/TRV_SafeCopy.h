@@ -86,6 +86,11 @@ public:
     // directory turns it off after its first copy there, so that the
     // directory is not read again for every file.
     void SetRemoveStaleTemps(int remove) { m_RemoveStale = remove ? 1 : 0; }
+    // Whether a large copy starts the disk's write-back of each step as it
+    // goes (on by default), for a Commit that flushes: a caller that commits
+    // with TRV_SAFE_COPY_NO_SYNC turns it off, leaving the write-back to the
+    // kernel.
+    void SetWriteBackAhead(int on) { m_WriteBackAhead = on ? 1 : 0; }
 
     // Opens the source (a regular file, no link followed) and takes its
     // size, permission bits and times, so that a caller can tell a source
@@ -208,6 +213,7 @@ private:
     int m_HaveSource = 0;
     int m_HaveMode = 0;
     int m_RemoveStale = 1;
+    int m_WriteBackAhead = 1;
     int m_SourceSparse = 0;
     uint32_t m_Mode = 0;
     uint64_t m_SourceSize = 0;

@@ -59,10 +59,15 @@ public:
     CopyTarget(const CopyTarget&) = delete;
     CopyTarget& operator=(const CopyTarget&) = delete;
 
+    // Whether the safe copy's commit flushes it to disk first (on unless
+    // turned off before Create).
+    void SetFlush(int flush) { m_Flush = flush ? 1 : 0; }
+
     int Create(uint32_t* error)
     {
         if (m_SafeCopy) {
             m_Copy.SetRemoveStaleTemps(m_RemoveStale);
+            m_Copy.SetWriteBackAhead(m_Flush);
             if (!m_Copy.Create(m_Target.c_str(), error))
                 return 0;
             m_Temp = m_Copy.GetTempPath();
@@ -119,7 +124,9 @@ public:
             }
             result = TRV_RenameFile(m_Temp.c_str(), name.c_str(), error);
         } else {
-            result = m_Copy.Commit(name.c_str(), (replace ? TRV_SAFE_COPY_REPLACE : 0) | TRV_SAFE_COPY_KEEP_META,
+            result = m_Copy.Commit(name.c_str(),
+                                   (replace ? TRV_SAFE_COPY_REPLACE : 0) | TRV_SAFE_COPY_KEEP_META |
+                                       (m_Flush ? 0 : TRV_SAFE_COPY_NO_SYNC),
                                    error);
         }
         if (result)
@@ -146,6 +153,7 @@ private:
     TRV_SafeCopy m_Copy;
     std::string m_Temp;
     int m_Open = 0;
+    int m_Flush = 1;
 };
 
 int ZipProgress(uint64_t bytes, void* data)
@@ -868,8 +876,12 @@ int TRV_CopyRoutines::CopyFileSystem(const std::string& from, const std::string&
 {
     const char* sourceName = HeldSourceName(from);
     const char* targetName = sourceName ? HeldTargetName(to) : nullptr;
+    // As the operating system's copy, nothing is flushed to disk unless
+    // write-through is asked for: a kill still leaves the target old or new
+    // and whole, and the kernel writes the data back in its own time.
+    const int flush = m_Flags & TRV_SYNC_META_WRITE_THROUGH ? 1 : 0;
     if (targetName)
-        return CopyFileHeld(from, sourceName, to, targetName, 1, bytes);
+        return CopyFileHeld(from, sourceName, to, targetName, flush, bytes);
     uint32_t error = 0;
     tagTRV_FILE_INFO source{};
     if (!SourceInfo(from, &source, &error)) {
@@ -881,6 +893,7 @@ int TRV_CopyRoutines::CopyFileSystem(const std::string& from, const std::string&
     uint64_t transferred = 0;
     uint64_t copied = 0;
     CopyTarget target(to, 1, IsFirstCopyInto(to));
+    target.SetFlush(flush);
     if (!target.Create(&error)) {
         ReportFileError("Cannot Create File", to, error, 1);
         return 0;
@@ -926,6 +939,7 @@ int TRV_CopyRoutines::CopyFileHeld(const std::string& from, const char* sourceNa
         return 0;
     }
     copy.SetRemoveStaleTemps(IsFirstCopyInto(to));
+    copy.SetWriteBackAhead(flush);
     const std::string directory =
         m_TargetPrefix.size() > 1 ? m_TargetPrefix.substr(0, m_TargetPrefix.size() - 1) : m_TargetPrefix;
     if (!copy.CreateAt(m_TargetDir->GetFd(), directory.c_str(), targetName, &error)) {
