@@ -382,13 +382,18 @@ int TRV_CopyRoutines::IsFirstCopyInto(const std::string& target)
 {
     // By the plain path: the descriptor a target is reached through may be
     // another directory's next time.
+    // Once per run and directory, whichever worker copies into it first
+    // (this worker's own set spares it the run's lock after that).
     const std::string path = Shown(target);
     const size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash);
     try {
-        return m_CopiedInto.insert(slash == std::string::npos ? std::string() : path.substr(0, slash)).second ? 1 : 0;
+        if (!m_CopiedInto.insert(directory).second)
+            return 0;
     } catch (const std::bad_alloc&) {
         return 1;
     }
+    return m_RunState ? m_RunState->IsFirstCopyInto(directory) : 1;
 }
 
 int TRV_CopyRoutines::CommitName(const std::string& to,
