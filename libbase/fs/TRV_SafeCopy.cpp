@@ -248,12 +248,30 @@ int TRV_SafeCopy::UnnamedTempsReachable()
     return reachable;
 }
 
+int TRV_SafeCopy::LinkUnnamed(const char* name) const
+{
+    // By the descriptor itself where the process may (root: no path looked
+    // up), else by its name in /proc; which one serves is learnt once.
+    static std::atomic<int> byDescriptor{1};
+    if (byDescriptor.load(std::memory_order_relaxed)) {
+        if (linkat(m_Fd, "", m_DirFd, name, AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno != ENOENT && errno != EPERM)
+            return -1;
+        if (linkat(AT_FDCWD, m_TempPath.c_str(), m_DirFd, name, AT_SYMLINK_FOLLOW) != 0)
+            return -1;
+        byDescriptor.store(0, std::memory_order_relaxed);
+        return 0;
+    }
+    return linkat(AT_FDCWD, m_TempPath.c_str(), m_DirFd, name, AT_SYMLINK_FOLLOW);
+}
+
 int TRV_SafeCopy::PlaceTemp(const std::string& name, uint32_t* error)
 {
     if (!m_Unnamed)
         return TRV_RenameFileAt(m_DirFd, AtName(m_TempPath), m_DirFd, AtName(name), error);
     // Never over an existing entry, as the rename without replacing.
-    if (linkat(AT_FDCWD, m_TempPath.c_str(), m_DirFd, AtName(name), AT_SYMLINK_FOLLOW) != 0) {
+    if (LinkUnnamed(AtName(name)) != 0) {
         const int osError = errno;
         SetError(error, osError == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(osError));
         return 0;
@@ -267,7 +285,7 @@ int TRV_SafeCopy::NameTemp(uint32_t* error)
     for (int attempt = 0;; ++attempt) {
         std::string temp = prefix;
         AddUniqueSuffix(&temp);
-        if (linkat(AT_FDCWD, m_TempPath.c_str(), m_DirFd, AtName(temp), AT_SYMLINK_FOLLOW) == 0) {
+        if (LinkUnnamed(AtName(temp)) == 0) {
             m_TempPath = temp;
             m_Unnamed = 0;
             return 1;

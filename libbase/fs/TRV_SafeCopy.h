@@ -189,6 +189,9 @@ private:
     // The temporary under name, never over an existing entry (an unnamed
     // one linked, a named one renamed); 1, or 0 with the error.
     int PlaceTemp(const std::string& name, uint32_t* error);
+    // linkat of the unnamed temporary to name below m_DirFd: 0, or -1 with
+    // errno.
+    int LinkUnnamed(const char* name) const;
     // Gives an unnamed temporary a temporary name of its own beside the
     // target; 1, or 0 with the error.
     int NameTemp(uint32_t* error);
