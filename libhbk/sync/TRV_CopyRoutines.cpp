@@ -903,16 +903,7 @@ int TRV_CopyRoutines::CopyFileSystem(const std::string& from, const std::string&
         ReportFileError("Cannot Create File", to, error, 1);
         return 0;
     }
-    const int ok = target.CopyFrom(
-        from, &error,
-        [&](uint64_t done) {
-            if (done > transferred) {
-                AddCopiedBytes(done - transferred);
-                transferred = done;
-            }
-            return Throttle();
-        },
-        &copied);
+    const int ok = target.CopyFrom(from, &error, KernelCopyProgress(&transferred), &copied);
     if (!ok) {
         if (error != TRV_ERR_STOPPED)
             ReportFileError("Cannot Copy File", from, error, 0);
@@ -926,6 +917,17 @@ int TRV_CopyRoutines::CopyFileSystem(const std::string& from, const std::string&
     }
     *bytes = transferred;
     return 1;
+}
+
+std::function<int(uint64_t)> TRV_CopyRoutines::KernelCopyProgress(uint64_t* transferred)
+{
+    return [this, transferred](uint64_t done) {
+        if (done > *transferred) {
+            AddCopiedBytes(done - *transferred);
+            *transferred = done;
+        }
+        return Throttle();
+    };
 }
 
 int TRV_CopyRoutines::CopyFileHeld(const std::string& from, const char* sourceName, const std::string& to,
@@ -953,16 +955,7 @@ int TRV_CopyRoutines::CopyFileHeld(const std::string& from, const char* sourceNa
     }
     uint64_t transferred = 0;
     uint64_t copied = 0;
-    const int ok = copy.CopyOpenSource(
-        &error,
-        [&](uint64_t done) {
-            if (done > transferred) {
-                AddCopiedBytes(done - transferred);
-                transferred = done;
-            }
-            return Throttle();
-        },
-        &copied);
+    const int ok = copy.CopyOpenSource(&error, KernelCopyProgress(&transferred), &copied);
     if (!ok) {
         if (error != TRV_ERR_STOPPED)
             ReportFileError("Cannot Copy File", from, error, 0);

@@ -215,6 +215,10 @@ private:
     // (reported).
     int CopyFileHeld(const std::string& from, const char* sourceName, const std::string& to, const char* targetName,
                      int flush, uint64_t* bytes);
+    // The progress of a kernel copy: the bytes of each step counted (into
+    // *transferred, the bytes counted so far), the throttle and the stop
+    // event looked at between steps.
+    std::function<int(uint64_t)> KernelCopyProgress(uint64_t* transferred);
     // The name of path in the held source directory, or of the target
     // directory; nullptr when it is not reached through it.
     const char* HeldSourceName(const std::string& path) const;
