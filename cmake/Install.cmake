@@ -94,8 +94,10 @@ harbrook and the server hbkserver with its web interface, which runs as
 the system account harbrook.")
 # The account and directories of the service (packaging/debian/server/).
 # libpam0g: the logons load it when first needed, so the programs do not
-# name it among the libraries they link.
-set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser, libpam0g")
+# name it among the libraries they link; so do the database, XLSX, PDF and
+# ZIP writers with the ODBC driver manager, libxlsxwriter, libharu and
+# minizip.
+set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser, libpam0g, libodbc2, libxlsxwriter4, libhpdf-2.3.0, libminizip1")
 set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "default-jre-headless | java17-runtime-headless")
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
   ${PROJECT_SOURCE_DIR}/packaging/debian/server/postinst
