@@ -22,7 +22,10 @@ void* TRV_SharedLibrary::Symbol(const char* name) const
     return m_Handle ? dlsym(m_Handle, name) : nullptr;
 }
 
-void TRV_SharedLibrary::ReportUnusable(const char* name, const std::string& why)
+void TRV_SharedLibrary::ReportUnusable(const char* name, const char* lacking, const std::string& why)
 {
-    TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load %s - %s", name, why.c_str());
+    if (lacking)
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load %s - no function %s", name, lacking);
+    else
+        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load %s - %s", name, why.c_str());
 }

@@ -35,8 +35,8 @@ public:
     }
 
     // Reports (an error) that the library of that file name cannot be
-    // used, and why.
-    static void ReportUnusable(const char* name, const std::string& why);
+    // used: it lacks the function named (when not null), else why.
+    static void ReportUnusable(const char* name, const char* lacking, const std::string& why);
 
 private:
     void* m_Handle = nullptr;
@@ -58,6 +58,17 @@ struct TRV_MissingFunction<R (*)(A..., ...), Fail> {
     static R Call(A..., ...) { return Fail::template Value<R>(); }
 };
 
+// The C library's own functions are declared noexcept in C++.
+template <typename R, typename... A, typename Fail>
+struct TRV_MissingFunction<R (*)(A...) noexcept, Fail> {
+    static R Call(A...) noexcept { return Fail::template Value<R>(); }
+};
+
+template <typename R, typename... A, typename Fail>
+struct TRV_MissingFunction<R (*)(A..., ...) noexcept, Fail> {
+    static R Call(A..., ...) noexcept { return Fail::template Value<R>(); }
+};
+
 // A table of a library's functions, filled at its first use: Api holds one
 // pointer a function and calls visit(name, pointer) for each in Each. The
 // library is loaded by its file name into *library; when it cannot be
@@ -69,17 +80,17 @@ Api TRV_LoadApi(TRV_SharedLibrary* library, const char* name)
 {
     Api api{};
     std::string why;
+    const char* lacking = nullptr;
     bool complete = library->Open(name, &why);
     if (complete) {
         api.Each([&](const char* function, auto& pointer) {
-            if (!library->Bind(function, &pointer)) {
-                complete = false;
-                why = std::string("no function ") + function;
-            }
+            if (!library->Bind(function, &pointer) && !lacking)
+                lacking = function;
         });
+        complete = lacking == nullptr;
     }
     if (!complete) {
-        TRV_SharedLibrary::ReportUnusable(name, why);
+        TRV_SharedLibrary::ReportUnusable(name, lacking, why);
         api.Each([](const char*, auto& pointer) {
             pointer = &TRV_MissingFunction<std::remove_reference_t<decltype(pointer)>, Fail>::Call;
         });
