@@ -38,10 +38,11 @@ constexpr uint64_t kShareBytes = 256 * 1024;
 // Process time and rate are refreshed at least this often (microseconds).
 constexpr uint64_t kRateInterval = 200000;
 // File tasks made before a run starts, and made more at a time while the
-// run keeps all of them busy: a record is some 33 KB, and making all of
-// them was most of the fixed cost of a small search.
+// run keeps all of them busy and its workers wait for listed files: a
+// record is some 33 KB, and making all of them was most of the fixed cost
+// of a small search (and a tenth of a large one's page faults).
 constexpr uint32_t kFirstTasks = 16;
-constexpr uint32_t kMoreTasks = 64;
+constexpr uint32_t kMoreTasks = 16;
 constexpr const char* kUnknownOwner = "Unknown";
 constexpr const char* kOptionAdminScan = "Request Admin Scanning Permissions";
 constexpr const char* kOptionAbortOnErrors = "Abort Operation if Too Many Errors";
@@ -247,6 +248,18 @@ int TRV_SearchEngine::AddTasks(uint32_t count)
     return 1;
 }
 
+bool TRV_SearchEngine::WantsMoreTasks()
+{
+    const uint32_t made = m_TaskCount.load(std::memory_order_relaxed);
+    if (made >= TRV_SEARCH_ENGINE_TASKS || m_FreeQueue.Count() >= made / 4)
+        return false;
+    // Free tasks run low; more help only while the listed files do not
+    // keep every worker busy. Listed files waiting beyond that would each
+    // hold a task (33 KB to clear) and be searched no sooner.
+    const uint32_t workers = std::max<uint32_t>(m_StartedWorkers.load(std::memory_order_relaxed), 1);
+    return m_FoundQueue.Count() < workers;
+}
+
 void TRV_SearchEngine::GrowTasks()
 {
     if (m_GrowFailed.load(std::memory_order_relaxed))
@@ -254,8 +267,7 @@ void TRV_SearchEngine::GrowTasks()
     std::unique_lock<std::mutex> grow(m_GrowLock, std::try_to_lock);
     if (!grow.owns_lock())
         return;
-    const uint32_t made = m_TaskCount.load();
-    if (made < TRV_SEARCH_ENGINE_TASKS && m_FreeQueue.Count() < made / 4 && !AddTasks(kMoreTasks))
+    if (WantsMoreTasks() && !AddTasks(kMoreTasks))
         m_GrowFailed.store(1);
 }
 
@@ -346,9 +358,8 @@ uint32_t TRV_SearchEngine::TakeTasks(TRV_FileTask** tasks, uint32_t maximum, uin
     // Files listed while workers have not started: the run loop starts them.
     if (m_StartedWorkers.load(std::memory_order_relaxed) < m_Workers.size())
         m_WakeEvent.Set();
-    // Free tasks running low: the scanner waits for them.
-    const uint32_t made = m_TaskCount.load(std::memory_order_relaxed);
-    if (made < TRV_SEARCH_ENGINE_TASKS && m_FreeQueue.Count() < made / 4)
+    // Free tasks running low while workers wait: the scanner waits for them.
+    if (WantsMoreTasks())
         GrowTasks();
     return taken;
 }

@@ -165,6 +165,8 @@ private:
     // they take tasks, so that the scanner lists on at once, one worker
     // making them at a time.
     void GrowTasks();
+    // Whether more file tasks would let the workers search sooner.
+    bool WantsMoreTasks();
     void ReleaseTasks();
     // Starts the workers not running yet, up to count of them in all: a run
     // starts one, the others once the scanner has listed files for them.
