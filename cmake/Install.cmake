@@ -96,8 +96,9 @@ the system account harbrook.")
 # libpam0g: the logons load it when first needed, so the programs do not
 # name it among the libraries they link; so do the database, XLSX, PDF and
 # ZIP writers with the ODBC driver manager, libxlsxwriter, libharu and
-# minizip.
-set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser, libpam0g, libodbc2, libxlsxwriter4, libhpdf-2.3.0, libminizip1")
+# minizip, the TLS sockets with libssl and regular expressions with PCRE2.
+set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS
+  "adduser, libpam0g, libodbc2, libxlsxwriter4, libhpdf-2.3.0, libminizip1, libssl3, libpcre2-8-0")
 set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "default-jre-headless | java17-runtime-headless")
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
   ${PROJECT_SOURCE_DIR}/packaging/debian/server/postinst
