@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -98,17 +99,21 @@ int TouchedFiles(const fs::path& dir)
 }
 
 // Exchanges pairs of names, one pair after another, in a loop until
-// stopped; leaves them as they were.
+// stopped (with a pause between exchanges, if given: a slower swapper
+// leaves each name in place longer); leaves them as they were.
 class Swapper {
 public:
-    explicit Swapper(std::vector<std::pair<fs::path, fs::path>> pairs)
+    explicit Swapper(std::vector<std::pair<fs::path, fs::path>> pairs,
+                     std::chrono::microseconds pause = std::chrono::microseconds(0))
         : m_Pairs(std::move(pairs)), m_Swaps(m_Pairs.size(), 0)
     {
-        m_Thread = std::thread([this] {
+        m_Thread = std::thread([this, pause] {
             for (size_t i = 0; !m_Stop.load(); i = (i + 1) % m_Pairs.size()) {
                 if (renameat2(AT_FDCWD, m_Pairs[i].first.c_str(), AT_FDCWD, m_Pairs[i].second.c_str(),
                               RENAME_EXCHANGE) == 0)
                     ++m_Swaps[i];
+                if (pause.count())
+                    std::this_thread::sleep_for(pause);
             }
         });
     }
@@ -143,7 +148,35 @@ struct Engine {
     // The command line over the input (a directory or a file), in the
     // trial's directory base; may write a command file there.
     std::vector<std::string> (*Args)(const fs::path& base, const std::vector<fs::path>& inputs);
+    // The destination lies on another file system (OtherFileSystemDir):
+    // the engine copies, then removes its sources, instead of renaming.
+    bool OtherFileSystem = false;
 };
+
+// A directory on another file system than the trials' own (a tmpfs), for
+// the destinations of the engines that cross file systems; empty where the
+// machine has none. The first call names a directory of the trials.
+fs::path OtherFileSystemRoot(const fs::path& trials)
+{
+    static const fs::path root = [&trials] {
+        struct stat here {}, shm {};
+        const fs::path candidate = "/dev/shm";
+        if (stat(trials.c_str(), &here) != 0 || stat(candidate.c_str(), &shm) != 0 || here.st_dev == shm.st_dev ||
+            access(candidate.c_str(), W_OK) != 0)
+            return fs::path();
+        return candidate / ("hbk-race-" + std::to_string(getpid()));
+    }();
+    return root;
+}
+
+// The trial's own destination there (the trial's directory name under the
+// root); the trial removes it at its end.
+fs::path OtherFileSystemDir(const fs::path& base)
+{
+    const fs::path dir = OtherFileSystemRoot(base.parent_path()) / base.filename();
+    fs::create_directories(dir);
+    return dir;
+}
 
 std::string WriteCommand(const fs::path& path, const std::string& xml)
 {
@@ -218,6 +251,28 @@ const Engine kEngines[] = {
      [](const fs::path&, const std::vector<fs::path>& inputs) {
          return Line({"-attributes"}, {inputs[0]}, {"-set", "READONLY"});
      }},
+    {"saved delete, wipe",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         const std::string xml = "<delete name='Race'><inputs mode='SAVED-LIST'>" + InputList({inputs[0]}) +
+                                 "</inputs><process><do-wipe>yes</do-wipe></process></delete>\n";
+         return std::vector<std::string>{"-execute", WriteCommand(base / "delete.xml", xml)};
+     }},
+    {"move to another file system",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         return Line({"-move"}, {inputs[0]}, {"-dest", (OtherFileSystemDir(base) / "dest").string()});
+     },
+     true},
+    {"organize MOVE-TO another file system",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         const fs::path dest = OtherFileSystemDir(base) / "dest";
+         fs::create_directories(dest);
+         const std::string xml = "<organize name='Race'><inputs mode='SAVED-LIST'>" + InputList({inputs[0]}) +
+                                 "</inputs><action name='All'><rules><extension>bin</extension></rules>"
+                                 "<do mode='MOVE-TO'>" +
+                                 dest.string() + "</do></action></organize>\n";
+         return std::vector<std::string>{"-execute", WriteCommand(base / "organize.xml", xml)};
+     },
+     true},
 };
 
 class RaceTest : public ProgramTest {
@@ -225,7 +280,8 @@ protected:
     // One trial: the tree base/tree (x/ and, newer, copies of x's files in
     // keep/), the outside directory base/outside laid out as the tree, the
     // link and the swapper; the files of the watched directory touched.
-    int Trial(const Engine& engine, Swapped swapped, const fs::path& base, std::string* output)
+    int Trial(const Engine& engine, Swapped swapped, const fs::path& base, std::string* output,
+              std::chrono::microseconds pause = std::chrono::microseconds(0))
     {
         const fs::path tree = base / "tree";
         const fs::path outside = base / (swapped == Swapped::Control ? "spare" : "outside");
@@ -262,7 +318,7 @@ protected:
             pairs.emplace_back(tree / "x", outside / "x");
             break;
         }
-        Swapper swapper(pairs);
+        Swapper swapper(pairs, pause);
         const ProgramResult result = Run(engine.Args(base, inputs));
         const long swaps = swapper.Stop();
         *output = result.Output;
@@ -271,6 +327,8 @@ protected:
         // What is left of the trial goes, the links as links.
         std::error_code ec;
         fs::remove_all(base, ec);
+        if (engine.OtherFileSystem)
+            fs::remove_all(OtherFileSystemRoot(base.parent_path()) / base.filename(), ec);
         return touched;
     }
 };
@@ -283,12 +341,14 @@ class RaceProgramTest : public RaceTest, public ::testing::WithParamInterface<si
 using namespace race_test;
 namespace fs = std::filesystem;
 
-// Each engine over each swapped directory: no file outside the input is
-// ever touched, and a run that met a changed directory says so and ends
-// with errors.
+// Each engine over each swapped directory (the last trial of each with a
+// slower swapper): no file outside the input is ever touched, and a run
+// that met a changed directory says so and ends with errors.
 TEST_P(RaceProgramTest, AChangingTreeNeverLetsARunOutsideIt)
 {
     const Engine& engine = kEngines[GetParam()];
+    if (engine.OtherFileSystem && OtherFileSystemRoot(m_Dir.Path()).empty())
+        GTEST_SKIP() << "no writable /dev/shm on another file system than " << m_Dir.Path();
     std::string figures;
     int total = 0;
     int trials = 0;
@@ -297,13 +357,20 @@ TEST_P(RaceProgramTest, AChangingTreeNeverLetsARunOutsideIt)
         for (int trial = 0; trial < kTrials; ++trial) {
             std::string output;
             const fs::path base = fs::path(m_Dir.Path()) / "race" / std::to_string(trials++);
-            touched += Trial(engine, swapped, base, &output);
+            // The last trial of each kind with a slower swapper: 1 ms
+            // between exchanges.
+            const auto pause = std::chrono::microseconds(trial == kTrials - 1 ? 1000 : 0);
+            touched += Trial(engine, swapped, base, &output, pause);
             if (Has(output, "The directory changed during the operation")) {
                 EXPECT_TRUE(Has(output, "Completed With Errors")) << SwappedName(swapped) << "\n" << output;
             }
         }
         figures += std::string(engine.Name) + ", " + SwappedName(swapped) + ": " + std::to_string(touched) + "\n";
         total += touched;
+    }
+    if (engine.OtherFileSystem) {
+        std::error_code ec;
+        fs::remove(OtherFileSystemRoot(m_Dir.Path()), ec);
     }
     std::cout << engine.Name << ": " << trials << " trials, " << total << " files outside touched\n" << figures;
     EXPECT_EQ(total, 0) << figures;
@@ -326,12 +393,17 @@ TEST_F(RaceTest, ControlRunShowsTheHarnessCounts)
     int total = 0;
     int trials = 0;
     for (const Engine& engine : kEngines) {
+        if (engine.OtherFileSystem && OtherFileSystemRoot(m_Dir.Path()).empty())
+            continue;
         for (int trial = 0; trial < kControlTrials; ++trial) {
             std::string output;
             const fs::path base = fs::path(m_Dir.Path()) / "control" / std::to_string(trials++);
             total += Trial(engine, Swapped::Control, base, &output);
         }
     }
+    std::error_code ec;
+    if (!OtherFileSystemRoot(m_Dir.Path()).empty())
+        fs::remove(OtherFileSystemRoot(m_Dir.Path()), ec);
     std::cout << trials << " control trials, " << total << " files of the swapped-in directory touched\n";
     EXPECT_GT(total, 0);
 }
