@@ -121,8 +121,9 @@ TEST_F(OrganizeProgramTest, LinksInsideTheDestinationAreNoWayOut)
         size_t entries = 0;
         for (const auto& entry : fs::recursive_directory_iterator(victim)) {
             ++entries;
-            if (fs::is_regular_file(entry.path()))
+            if (fs::is_regular_file(entry.path())) {
                 EXPECT_EQ(ReadWholeFile(entry.path()).rfind("victim's", 0), 0u) << entry.path() << run.Output;
+            }
         }
         EXPECT_EQ(entries, 6u) << run.Output;
         EXPECT_FALSE(fs::is_symlink(fs::symlink_status(archive / test.Planted))) << run.Output;

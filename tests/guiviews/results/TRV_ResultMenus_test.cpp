@@ -371,10 +371,12 @@ TEST_F(ClsMenuFixture, TheClassificationAndSearchWindowsOfferTheirEntries)
             Config.SetReadOnlyMode(c.ReadOnly);
             TRV_HbkClsDlg window(nullptr, &Config, &User, nullptr, nullptr, &Report, 0);
             ASSERT_EQ(window.UpdateDialog(), 1);
-            if (std::string(c.Scope) != "groups")
+            if (std::string(c.Scope) != "groups") {
                 ASSERT_EQ(window.GroupClicked("Data and Configuration"), 1);
-            if (std::string(c.Scope) == "files")
+            }
+            if (std::string(c.Scope) == "files") {
                 ASSERT_EQ(window.ClassClicked("Data Files"), 1);
+            }
             ASSERT_GT(window.GetModel()->rowCount(), 0);
             window.GetView()->setCurrentIndex(window.GetModel()->index(0, 1));
             shown = ReadMenu([&](QContextMenuEvent* event) { window.ContextMenuEvent(event); });

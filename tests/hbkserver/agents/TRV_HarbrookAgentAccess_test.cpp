@@ -618,9 +618,10 @@ TEST_F(AgentAccessTest, ServerDirectoriesListForThoseWhoMaySetUpCommands)
         EXPECT_EQ(client->GetDirectory(row.Path.c_str(), "*", TRV_DIR_PARSE_DEFAULT, 0, 0, &code, &listing), 1);
         std::unique_ptr<TRV_ConfigObj> owned(listing);
         EXPECT_EQ(code, row.Status);
-        if (row.Status == TRV_ERR_NO_PERMISSION)
+        if (row.Status == TRV_ERR_NO_PERMISSION) {
             EXPECT_TRUE(capture.Contains("listing the server's directories needs the permission 'Add Commands' or "
                                          "'Manage Commands'"));
+        }
         if (!row.Entry)
             continue;
         TRV_Directory directory;

@@ -305,6 +305,20 @@ std::vector<pid_t> ProcessesRunning(const std::vector<std::string>& words)
     return found;
 }
 
+// The task list a server saved for its next start (empty when none).
+std::string SavedTaskList(const std::string& places)
+{
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(places, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->path().filename() == "tasks.qly") {
+            std::ifstream in(it->path());
+            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    return "";
+}
+
 // A server killed (SIGKILL) or stopped while one task runs and another waits
 // for its place: after the restart both are listed as ended, "Aborted: the
 // server stopped", never dropped.
@@ -327,8 +341,9 @@ TEST_F(HbkServerCommands, TasksOfAStoppedOrKilledServerAreListedAfterTheRestart)
             ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
             ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
             for (const std::string& xml : {sync, analyze}) {
-                if (killed)
+                if (killed) {
                     ASSERT_EQ(Harbrook({"-server_import_command", "-xml", xml}).ExitCode, 0);
+                }
             }
             for (const char* name : {"Hold", "Docs"})
                 ASSERT_EQ(Harbrook({"-server_execute", name}).ExitCode, 0) << name;
@@ -338,6 +353,12 @@ TEST_F(HbkServerCommands, TasksOfAStoppedOrKilledServerAreListedAfterTheRestart)
                 return listed.Output.find("Running") != std::string::npos &&
                        listed.Output.find("Pending") != std::string::npos && !ProcessesRunning(hold).empty();
             })) << listed.Output;
+            // The task manager writes its list after the pass that took the
+            // submission: a kill before that loses the newest task.
+            EXPECT_TRUE(test_support::Eventually([&] {
+                const std::string saved = SavedTaskList(m_Places.Dir().Path());
+                return saved.find("Hold") != std::string::npos && saved.find("Docs") != std::string::npos;
+            }));
             server.Signal(killed ? SIGKILL : SIGTERM);
             if (killed) {
                 // The killed server's pre-sync command outlives it.
