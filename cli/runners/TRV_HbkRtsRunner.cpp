@@ -38,6 +38,10 @@ int TRV_HbkRtsRunner::CmdRtsync()
         return 0;
     }
     operation.SetDestDir(dest.c_str());
+    // -copy_dtime: every destination directory the run writes into takes
+    // its source's times, as for -sync (the ones the run makes always do).
+    if (m_Tool->HasOption("copy_dtime"))
+        operation.SetCopyMetaData(operation.GetCopyMetaData() | TRV_RTS_FLAG_DIR_TIMES);
     // A new command copies with as many workers as the machine has
     // processors (at most eight).
     const uint32_t processors = TRV_GetOnlineCpuCount();
