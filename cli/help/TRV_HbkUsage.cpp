@@ -90,6 +90,7 @@ constexpr uint32_t kFimVerify = 4;
 constexpr uint32_t kMonitor = 12;
 constexpr uint32_t kDelete = 9;
 constexpr uint32_t kCompare = 46;
+constexpr uint32_t kRtsync = 48;
 constexpr uint32_t kScopy = 35;
 constexpr uint32_t kSsync = 37;
 constexpr uint32_t kCompress = 52;
@@ -252,6 +253,11 @@ const std::vector<OptionEntry>& OptionEntries()
           "\ttimes of the directories a copy creates; permission bits, times to the\n",
           "\tnanosecond, extended attributes, links, holes and hard links are kept\n",
           "\twithout it.\n\n"}},
+        {0, {kRtsync}, {}, Fill::None,
+         {"-copy_dtime\n\n",
+          "\tPreserves directories' timestamps: directories that were already\n",
+          "\tthere also get their source's times after the writes into them\n",
+          "\t(directories the run creates always do).\n\n"}},
         {TRV_HBK_OPT_WIPE, {}, {}, Fill::None,
          {"-wipe\n\n",
           "\tInstructs to delete operations to physically wipe data on the disk.\n",

@@ -93,8 +93,9 @@ TEST_F(CopyProgramTest, MoveWithinOneFileSystemRenamesTheDirectoryWhole)
         EXPECT_EQ(ReadCopied(dest + "/in/sub/deep/c.txt"), "gamma");
         EXPECT_FALSE(fs::exists(in));
         EXPECT_EQ(InodeOf(dest + "/in"), c.Whole ? source : before);
-        if (c.DestThere)
+        if (c.DestThere) {
             EXPECT_EQ(ReadCopied(dest + "/in/there.txt"), "kept");
+        }
     }
 }
 
