@@ -25,23 +25,18 @@ sources=("$@")
 [ "$(id -u)" = 0 ] || echo "note: not root: owners, ACLs and security.* attributes are not all kept or read" >&2
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_fidelity.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-if [ -n "${HARBROOK:-}" ]; then
-    export XDG_CONFIG_HOME=$work/config HOME=$work/home HARBROOK_STATE_DIR=$work/state HARBROOK_CONF_DIR=$work/conf
-    mkdir -p "$XDG_CONFIG_HOME" "$HOME" "$HARBROOK_STATE_DIR" "$HARBROOK_CONF_DIR"
-else
-    use_harbrook "$work"
-fi
+use_harbrook "$work"
 
 # The attributes of every entry below ROOT, the paths relative to it.
 xattrs_of() {
-    (cd "$1" && getfattr -R -d -m - --absolute-names . 2>/dev/null) | sed -e 's|^# file: \./|# file: |'
+    (cd "$1" && getfattr -R -d -m - --absolute-names . 2>/dev/null || true) | sed -e 's|^# file: \./|# file: |'
 }
 
 # stat of every entry below ROOT (relative names, sorted); with "nodirb"
 # the %b of directories is left out.
 stat_of() {
     (cd "$1" && find . -mindepth 1 -printf '%P\0' | sort -z |
-        xargs -0 -r stat -c '%F|%n %a %u %g %h|%b|%y') |
+        xargs -0 -r stat -c '%F|%n %a %u %g %h|%b|%y' || true) |
         awk -F'|' -v nodirb="${2:-}" '{ if (nodirb != "" && $1 == "directory") print $2 " " $4
                                         else print $2 " " $3 " " $4 }'
 }
@@ -53,9 +48,9 @@ verdict() {
         printf "  %-28s same (%d lines)\n" "$name" "$(wc -l < "$want")"
         return
     fi
-    count=$(diff "$want" "$got" | grep -c '^[<>]' || true)
+    count=$({ diff "$want" "$got" || true; } | grep -c "^[<>]" || true)
     printf "  %-28s DIFFERENT (%d lines differ)\n" "$name" "$count"
-    diff "$want" "$got" | grep '^[<>]' | head -20 | sed 's/^/      /'
+    { diff "$want" "$got" || true; } | grep '^[<>]' | head -20 | sed 's/^/      /' || true
 }
 
 compare() {
