@@ -26,7 +26,8 @@ inline std::vector<FuzzInput> FuzzCorpus(const std::string& target)
 {
     std::vector<FuzzInput> inputs;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(HBK_FUZZ_CORPUS_DIR) + "/" + target, ec)) {
+    const std::filesystem::path dir = std::filesystem::path(HBK_FUZZ_CORPUS_DIR) / target;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         if (!entry.is_regular_file())
             continue;
         std::ifstream in(entry.path(), std::ios::binary);

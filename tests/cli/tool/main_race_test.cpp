@@ -143,7 +143,35 @@ struct Engine {
     // The command line over the input (a directory or a file), in the
     // trial's directory base; may write a command file there.
     std::vector<std::string> (*Args)(const fs::path& base, const std::vector<fs::path>& inputs);
+    // The destination lies on another file system (OtherFileSystemDir):
+    // the engine copies, then removes its sources, instead of renaming.
+    bool OtherFileSystem = false;
 };
+
+// A directory on another file system than the trials' own (a tmpfs), for
+// the destinations of the engines that cross file systems; empty where the
+// machine has none. The first call names a directory of the trials.
+fs::path OtherFileSystemRoot(const fs::path& trials)
+{
+    static const fs::path root = [&trials] {
+        struct stat here {}, shm {};
+        const fs::path candidate = "/dev/shm";
+        if (stat(trials.c_str(), &here) != 0 || stat(candidate.c_str(), &shm) != 0 || here.st_dev == shm.st_dev ||
+            access(candidate.c_str(), W_OK) != 0)
+            return fs::path();
+        return candidate / ("hbk-race-" + std::to_string(getpid()));
+    }();
+    return root;
+}
+
+// The trial's own destination there (the trial's directory name under the
+// root); the trial removes it at its end.
+fs::path OtherFileSystemDir(const fs::path& base)
+{
+    const fs::path dir = OtherFileSystemRoot(base.parent_path()) / base.filename();
+    fs::create_directories(dir);
+    return dir;
+}
 
 std::string WriteCommand(const fs::path& path, const std::string& xml)
 {
@@ -218,6 +246,28 @@ const Engine kEngines[] = {
      [](const fs::path&, const std::vector<fs::path>& inputs) {
          return Line({"-attributes"}, {inputs[0]}, {"-set", "READONLY"});
      }},
+    {"saved delete, wipe",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         const std::string xml = "<delete name='Race'><inputs mode='SAVED-LIST'>" + InputList({inputs[0]}) +
+                                 "</inputs><process><do-wipe>yes</do-wipe></process></delete>\n";
+         return std::vector<std::string>{"-execute", WriteCommand(base / "delete.xml", xml)};
+     }},
+    {"move to another file system",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         return Line({"-move"}, {inputs[0]}, {"-dest", (OtherFileSystemDir(base) / "dest").string()});
+     },
+     true},
+    {"organize MOVE-TO another file system",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         const fs::path dest = OtherFileSystemDir(base) / "dest";
+         fs::create_directories(dest);
+         const std::string xml = "<organize name='Race'><inputs mode='SAVED-LIST'>" + InputList({inputs[0]}) +
+                                 "</inputs><action name='All'><rules><extension>bin</extension></rules>"
+                                 "<do mode='MOVE-TO'>" +
+                                 dest.string() + "</do></action></organize>\n";
+         return std::vector<std::string>{"-execute", WriteCommand(base / "organize.xml", xml)};
+     },
+     true},
 };
 
 class RaceTest : public ProgramTest {
@@ -271,6 +321,8 @@ protected:
         // What is left of the trial goes, the links as links.
         std::error_code ec;
         fs::remove_all(base, ec);
+        if (engine.OtherFileSystem)
+            fs::remove_all(OtherFileSystemRoot(base.parent_path()) / base.filename(), ec);
         return touched;
     }
 };
@@ -289,6 +341,8 @@ namespace fs = std::filesystem;
 TEST_P(RaceProgramTest, AChangingTreeNeverLetsARunOutsideIt)
 {
     const Engine& engine = kEngines[GetParam()];
+    if (engine.OtherFileSystem && OtherFileSystemRoot(m_Dir.Path()).empty())
+        GTEST_SKIP() << "no writable /dev/shm on another file system than " << m_Dir.Path();
     std::string figures;
     int total = 0;
     int trials = 0;
@@ -304,6 +358,10 @@ TEST_P(RaceProgramTest, AChangingTreeNeverLetsARunOutsideIt)
         }
         figures += std::string(engine.Name) + ", " + SwappedName(swapped) + ": " + std::to_string(touched) + "\n";
         total += touched;
+    }
+    if (engine.OtherFileSystem) {
+        std::error_code ec;
+        fs::remove(OtherFileSystemRoot(m_Dir.Path()), ec);
     }
     std::cout << engine.Name << ": " << trials << " trials, " << total << " files outside touched\n" << figures;
     EXPECT_EQ(total, 0) << figures;
@@ -326,12 +384,17 @@ TEST_F(RaceTest, ControlRunShowsTheHarnessCounts)
     int total = 0;
     int trials = 0;
     for (const Engine& engine : kEngines) {
+        if (engine.OtherFileSystem && OtherFileSystemRoot(m_Dir.Path()).empty())
+            continue;
         for (int trial = 0; trial < kControlTrials; ++trial) {
             std::string output;
             const fs::path base = fs::path(m_Dir.Path()) / "control" / std::to_string(trials++);
             total += Trial(engine, Swapped::Control, base, &output);
         }
     }
+    std::error_code ec;
+    if (!OtherFileSystemRoot(m_Dir.Path()).empty())
+        fs::remove(OtherFileSystemRoot(m_Dir.Path()), ec);
     std::cout << trials << " control trials, " << total << " files of the swapped-in directory touched\n";
     EXPECT_GT(total, 0);
 }
