@@ -318,7 +318,8 @@ int TRV_CopyRoutines::CopyEntry(const std::string& from, const std::string& to, 
                                "Special File Left Out (FIFO, Socket or Device)");
         return 2;
     }
-    if (!m_RunState || info.HardLinks < 2 || (info.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY))
+    if (!m_RunState || (info.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY) ||
+        (info.HardLinks < 2 && !m_RunState->IsClaimed(m_LinkGroup, info.Device, info.Inode)))
         return copyFile();
     // A file of several names: one copy per run and destination, and its
     // other names linked to it.

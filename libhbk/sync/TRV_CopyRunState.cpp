@@ -12,6 +12,7 @@ void TRV_CopyRunState::Clear()
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     m_Files.clear();
+    m_FileCount.store(0);
     m_XattrsNotSet.store(0);
     m_SpecialLeftOut.store(0);
     m_HardLinks.store(0);
@@ -27,6 +28,7 @@ TRV_CopyRunState::Claim TRV_CopyRunState::ClaimFile(const std::string& group, ui
         auto found = m_Files.find(key);
         if (found == m_Files.end()) {
             m_Files.emplace(key, Entry());
+            m_FileCount.store(static_cast<uint32_t>(m_Files.size()));
             return kCopy;
         }
         if (!found->second.Busy) {
@@ -50,6 +52,7 @@ void TRV_CopyRunState::Copied(const std::string& group, uint64_t device, uint64_
         entry.Name = name;
         entry.Device = copyDevice;
         entry.Inode = copyInode;
+        m_FileCount.store(static_cast<uint32_t>(m_Files.size()));
     }
     m_Ended.notify_all();
 }
@@ -59,8 +62,17 @@ void TRV_CopyRunState::Failed(const std::string& group, uint64_t device, uint64_
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         m_Files.erase(Key(group, device, inode));
+        m_FileCount.store(static_cast<uint32_t>(m_Files.size()));
     }
     m_Ended.notify_all();
+}
+
+bool TRV_CopyRunState::IsClaimed(const std::string& group, uint64_t device, uint64_t inode)
+{
+    if (!m_FileCount.load(std::memory_order_relaxed))
+        return false;
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Files.count(Key(group, device, inode)) != 0;
 }
 
 void TRV_CopyRunState::Report(TRV_ConfigObj* results, TRV_ProcessLog* log, uint32_t opTag) const

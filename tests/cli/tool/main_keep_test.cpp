@@ -339,6 +339,14 @@ TEST_F(KeepProgramTest, EachEngineKeepsWhatCpAKeeps)
         // What was moved is gone; what was left out stays.
         EXPECT_FALSE(fs::exists(work / "other/tree/a.txt"));
         EXPECT_TRUE(fs::exists(fs::symlink_status(work / "other/tree/fifo")));
+        // One worker takes the second name only after the first one's
+        // source is gone: the file it finds has one link left, and is
+        // still linked to the copy.
+        WriteFile(work / "other/pair/one", "x\n");
+        fs::create_directories(work / "other/pair/sub");
+        fs::create_hard_link(work / "other/pair/one", work / "other/pair/sub/two");
+        const ProgramResult single = RunTool(work, {"-move", "-dir", "other/pair", "-dest", "moved", "-workers", "1"});
+        EXPECT_EQ(Inode(work / "moved/pair/one"), Inode(work / "moved/pair/sub/two")) << single.Output;
     }
 }
 
