@@ -41,8 +41,12 @@ int TRV_CopyFileMetaData(const char* source, const char* destination, uint32_t f
     if (flags & (TRV_COPY_META_DACL | TRV_COPY_META_SACL)) {
         acl_t acl = acl_get_file(source, ACL_TYPE_ACCESS);
         if (acl) {
-            int extended = acl_equiv_mode(acl, nullptr) == 1;
-            int set = !extended || acl_set_file(destination, ACL_TYPE_ACCESS, acl) == 0;
+            // A source without an ACL of its own clears one the copy took
+            // from its directory's default ACL (or held before), as cp -a
+            // leaves no ACL where its source has none.
+            const int extended = acl_equiv_mode(acl, nullptr) == 1;
+            const int set = (!extended && acl_extended_file(destination) != 1) ||
+                            acl_set_file(destination, ACL_TYPE_ACCESS, acl) == 0;
             int saved = errno;
             acl_free(acl);
             if (!set)
@@ -58,7 +62,8 @@ int TRV_CopyFileMetaData(const char* source, const char* destination, uint32_t f
                 acl_entry_t entry;
                 for (int id = ACL_FIRST_ENTRY; acl_get_entry(defaults, id, &entry) == 1; id = ACL_NEXT_ENTRY)
                     ++entries;
-                const int set = !entries || acl_set_file(destination, ACL_TYPE_DEFAULT, defaults) == 0;
+                const int set = entries ? acl_set_file(destination, ACL_TYPE_DEFAULT, defaults) == 0
+                                        : acl_delete_def_file(destination) == 0 || errno == ENOTSUP;
                 const int saved = errno;
                 acl_free(defaults);
                 if (!set)

@@ -240,10 +240,13 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
                                error))
             return 0;
         // The source's permission bits (a private directory stays private)
-        // and extended attributes.
+        // and extended attributes; its owner and ACL when asked for, as a
+        // file's.
         if (!action->SourceName.empty()) {
             const std::string path = made.EntryPath(".");
-            if (!TRV_CopyFileMetaData(action->SourceName.c_str(), path.c_str(), TRV_COPY_META_ATTRIBUTES, &code))
+            constexpr uint32_t kAsked = TRV_COPY_META_OWNER | TRV_COPY_META_DACL | TRV_COPY_META_SACL;
+            const uint32_t flags = TRV_COPY_META_ATTRIBUTES | (m_MetaDataFlags & kAsked);
+            if (!TRV_CopyFileMetaData(action->SourceName.c_str(), path.c_str(), flags, &code))
                 m_Engine->AddProcessError("Cannot Copy Directory Meta Data", action->DestName.c_str(), code, 0);
             CopyXattrs(action->SourceName.c_str(), path.c_str());
         }

@@ -386,3 +386,87 @@ TEST_F(KeepProgramTest, RealTimeSyncDirectoryTimes)
         EXPECT_EQ(existing == Describe(work / "src/old", kTime), c.ExistingKeepsSource) << existing;
     }
 }
+
+// The rows of the table that need an option: the owner and group (as root)
+// and the POSIX ACL (a file's, a directory's access and default ACL) are
+// the source's with -copy_all, in every engine that copies, and without it
+// the process's owner and no ACL.
+TEST_F(KeepProgramTest, CopyAllKeepsOwnerAndAcl)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root gives a file another owner";
+    const fs::path work = fs::path(m_Dir.Path()) / "owners";
+    fs::create_directories(work);
+    ScratchMount other((work / "other").string());
+    ASSERT_TRUE(other.Mounted()) << other.Error();
+    auto make = [&](const fs::path& tree) {
+        WriteFile(tree / "own.txt", "owned\n");
+        WriteFile(tree / "shared/in.txt", "inside\n");
+        for (const char* entry : {"own.txt", "shared", "shared/in.txt"})
+            ASSERT_EQ(lchown((tree / entry).c_str(), 1234, 2345), 0) << errno;
+        Tool({"/usr/bin/setfacl", "-m", "u:1234:r,g:2345:rw", (tree / "own.txt").string()});
+        Tool({"/usr/bin/setfacl", "-m", "u:1234:rwx", "-d", "-m", "u:1234:rx", (tree / "shared").string()});
+    };
+    // What getfacl shows of an entry (the owner, the group, each entry).
+    auto acl = [](const fs::path& path) {
+        std::istringstream shown(Tool({"/usr/bin/getfacl", "-p", path.string()}));
+        std::string text;
+        for (std::string line; std::getline(shown, line);) {
+            if (line.rfind("# file:", 0) != 0)
+                text += line + "\n";
+        }
+        return text;
+    };
+    make(work / "src/tree");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(Has(acl(work / "src/tree/shared"), "default:user:1234:r-x\n")) << acl(work / "src/tree/shared");
+    const struct {
+        const char* Engine;
+        std::vector<std::string> Args;  // the destination is added
+        const char* Copied;             // the copy of the tree below the destination
+    } engines[] = {
+        {"copy", {"-copy", "-dir", "src/tree", "-dest"}, "tree"},
+        {"move across file systems", {"-move", "-dir", "other/tree", "-dest"}, "tree"},
+        {"sync", {"-sync", "-source", "src/tree", "-dest"}, ""},
+        {"real-time sync", {"-rtsync", "-source", "src/tree", "-dest"}, ""},
+    };
+    int number = 0;
+    for (const auto& engine : engines) {
+        for (const bool copyAll : {false, true}) {
+            SCOPED_TRACE(std::string(engine.Engine) + (copyAll ? " with -copy_all" : " without an option"));
+            const std::string dest = "out" + std::to_string(++number);
+            std::vector<std::string> args = engine.Args;
+            args.push_back(dest);
+            if (copyAll)
+                args.push_back("-copy_all");
+            const fs::path copied = work / dest / engine.Copied;
+            ProgramResult result;
+            if (args[0] == "-rtsync") {
+                result = RunTool(work, args, "Please Wait", [&]() {
+                    EXPECT_TRUE(test_support::Eventually([&]() {
+                        return fs::exists(copied / "own.txt") && fs::exists(copied / "shared/in.txt");
+                    }));
+                });
+            } else {
+                if (args[0] == "-move") {
+                    make(work / "other/tree");
+                    if (HasFatalFailure())
+                        return;
+                }
+                result = RunTool(work, args);
+            }
+            EXPECT_EQ(result.ExitCode, 0) << result.Output;
+            for (const char* entry : {"own.txt", "shared", "shared/in.txt"}) {
+                SCOPED_TRACE(entry);
+                const fs::path got = copied / entry;
+                if (copyAll) {
+                    EXPECT_EQ(acl(got), acl(work / "src/tree" / entry));
+                } else {
+                    EXPECT_EQ(Describe(got, kOwner), "0 0\n");
+                    EXPECT_FALSE(Has(Tool({"/usr/bin/getfattr", "-d", "-m", "-", got.string()}), "system.posix_acl"));
+                }
+            }
+        }
+    }
+}
