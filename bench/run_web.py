@@ -43,6 +43,22 @@ def web_login_file(path, name, password, iterations=600000):
     os.chmod(path, 0o600)
 
 
+def server_places(prefix):
+    """A temporary directory holding a server's configuration, state and key
+    of its own, and the environment that points the programs at it."""
+    places = tempfile.mkdtemp(prefix=prefix)
+    env = dict(os.environ)
+    env.update({"XDG_CONFIG_HOME": places + "/config", "HOME": places + "/home",
+                "HARBROOK_STATE_DIR": places + "/state", "HARBROOK_CONF_DIR": places + "/conf",
+                "HARBROOK_KEY_FILE": places + "/conf/key"})
+    for sub in ("conf", "home", "config/Harbrook"):
+        os.makedirs(os.path.join(places, sub), exist_ok=True)
+    with open(places + "/conf/key", "w") as key:
+        key.write(secrets.token_hex(16) + "\n")
+    os.chmod(places + "/conf/key", 0o600)
+    return places, env
+
+
 def wait_port(port, seconds=60):
     end = time.time() + seconds
     while time.time() < end:
@@ -135,16 +151,8 @@ def main():
     for program in ("harbrook", "hbkserver"):
         if not os.access(os.path.join(bin_dir, program), os.X_OK):
             sys.exit(f"no {program} in {bin_dir}: make the release tree with bash scripts/run.sh (or set HBK_BUILD)")
-    places = tempfile.mkdtemp(prefix="hbk-web-bench-")
-    env = dict(os.environ)
-    env.update({"XDG_CONFIG_HOME": places + "/config", "HOME": places + "/home",
-                "HARBROOK_STATE_DIR": places + "/state", "HARBROOK_CONF_DIR": places + "/conf",
-                "HARBROOK_KEY_FILE": places + "/conf/key"})
-    for sub in ("conf", "home", "config/Harbrook", "tree"):
-        os.makedirs(os.path.join(places, sub), exist_ok=True)
-    with open(places + "/conf/key", "w") as key:
-        key.write(secrets.token_hex(16) + "\n")
-    os.chmod(places + "/conf/key", 0o600)
+    places, env = server_places("hbk-web-bench-")
+    os.makedirs(os.path.join(places, "tree"))
     commands = places + "/commands"
     os.makedirs(commands)
     for index in range(args.commands):

@@ -277,11 +277,28 @@ TEST_F(HarbrookFailuresTest, ErrorsSayTheirCauseAndWhatToDo)
 {
     const std::string tree = MakeTree("tree", {{"a/one.txt", "1"}});
     fs::create_directories(m_Dir / "out/mirror");
+    // A port whose listener never takes a connection, its queue full: a
+    // connection to it gets no answer, as from a host that drops packets.
+    int listener = -1;
+    const uint16_t silentPort = BindFreeLoopbackPort(false, &listener);
+    ASSERT_NE(silentPort, 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    std::vector<int> queued;
+    for (int i = 0; i < 3; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(silentPort);
+        connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        queued.push_back(fd);
+    }
     struct Case {
         const char* Label;
         std::vector<std::string> Args;
         std::vector<std::string> Said;
     };
+    const std::string silent = std::to_string(silentPort);
     const std::vector<Case> cases = {
         {"sync mode", {"-sync", "-source", tree, "-dest", m_Dir / "out/mirror", "-sync_mode", "XX"},
          {"Invalid file synchronization mode - XX\n\nThe modes of -sync_mode are SD (sync destination), SUD (update "
@@ -291,6 +308,9 @@ TEST_F(HarbrookFailuresTest, ErrorsSayTheirCauseAndWhatToDo)
           "Create it and take its baseline with: harbrook -fim_update \"No Such Command\" -dir <Directory>\n"}},
         {"server port", {"-server_show_users", "-host", "127.0.0.1", "-port", "1", "-password", "pw"},
          {"The connection was refused: no Harbrook server listens on port 1 there.\n",
+          "-port names the server's control port"}},
+        {"server port that never answers", {"-server_show_users", "-host", "127.0.0.1", "-port", silent, "-password", "pw"},
+         {"The connection timed out: no answer came from port " + silent + ".\n",
           "-port names the server's control port"}},
         {"report directory", {"-analyze", "-dir", tree, "-save_html_report", "/nonexist/dir/r.html"},
          {"Cannot save the report to /nonexist/dir/r.html: the directory /nonexist/dir does not exist\n"}},
@@ -310,6 +330,9 @@ TEST_F(HarbrookFailuresTest, ErrorsSayTheirCauseAndWhatToDo)
             EXPECT_TRUE(Has(result.Output, line)) << line << "\n" << result.Output;
         EXPECT_FALSE(Has(result.Output, "Total Files")) << result.Output;
     }
+    for (const int fd : queued)
+        close(fd);
+    close(listener);
     // Both scanning modes are taken.
     for (const char* mode : {"sequential", "parallel"}) {
         ProgramResult result = Run({"-hash", "-dir", tree, "-file_scanner", mode, "-quiet"});

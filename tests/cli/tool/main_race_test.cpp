@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -98,17 +99,21 @@ int TouchedFiles(const fs::path& dir)
 }
 
 // Exchanges pairs of names, one pair after another, in a loop until
-// stopped; leaves them as they were.
+// stopped (with a pause between exchanges, if given: a slower swapper
+// leaves each name in place longer); leaves them as they were.
 class Swapper {
 public:
-    explicit Swapper(std::vector<std::pair<fs::path, fs::path>> pairs)
+    explicit Swapper(std::vector<std::pair<fs::path, fs::path>> pairs,
+                     std::chrono::microseconds pause = std::chrono::microseconds(0))
         : m_Pairs(std::move(pairs)), m_Swaps(m_Pairs.size(), 0)
     {
-        m_Thread = std::thread([this] {
+        m_Thread = std::thread([this, pause] {
             for (size_t i = 0; !m_Stop.load(); i = (i + 1) % m_Pairs.size()) {
                 if (renameat2(AT_FDCWD, m_Pairs[i].first.c_str(), AT_FDCWD, m_Pairs[i].second.c_str(),
                               RENAME_EXCHANGE) == 0)
                     ++m_Swaps[i];
+                if (pause.count())
+                    std::this_thread::sleep_for(pause);
             }
         });
     }
@@ -275,7 +280,8 @@ protected:
     // One trial: the tree base/tree (x/ and, newer, copies of x's files in
     // keep/), the outside directory base/outside laid out as the tree, the
     // link and the swapper; the files of the watched directory touched.
-    int Trial(const Engine& engine, Swapped swapped, const fs::path& base, std::string* output)
+    int Trial(const Engine& engine, Swapped swapped, const fs::path& base, std::string* output,
+              std::chrono::microseconds pause = std::chrono::microseconds(0))
     {
         const fs::path tree = base / "tree";
         const fs::path outside = base / (swapped == Swapped::Control ? "spare" : "outside");
@@ -312,7 +318,7 @@ protected:
             pairs.emplace_back(tree / "x", outside / "x");
             break;
         }
-        Swapper swapper(pairs);
+        Swapper swapper(pairs, pause);
         const ProgramResult result = Run(engine.Args(base, inputs));
         const long swaps = swapper.Stop();
         *output = result.Output;
@@ -335,9 +341,9 @@ class RaceProgramTest : public RaceTest, public ::testing::WithParamInterface<si
 using namespace race_test;
 namespace fs = std::filesystem;
 
-// Each engine over each swapped directory: no file outside the input is
-// ever touched, and a run that met a changed directory says so and ends
-// with errors.
+// Each engine over each swapped directory (the last trial of each with a
+// slower swapper): no file outside the input is ever touched, and a run
+// that met a changed directory says so and ends with errors.
 TEST_P(RaceProgramTest, AChangingTreeNeverLetsARunOutsideIt)
 {
     const Engine& engine = kEngines[GetParam()];
@@ -351,7 +357,10 @@ TEST_P(RaceProgramTest, AChangingTreeNeverLetsARunOutsideIt)
         for (int trial = 0; trial < kTrials; ++trial) {
             std::string output;
             const fs::path base = fs::path(m_Dir.Path()) / "race" / std::to_string(trials++);
-            touched += Trial(engine, swapped, base, &output);
+            // The last trial of each kind with a slower swapper: 1 ms
+            // between exchanges.
+            const auto pause = std::chrono::microseconds(trial == kTrials - 1 ? 1000 : 0);
+            touched += Trial(engine, swapped, base, &output, pause);
             if (Has(output, "The directory changed during the operation")) {
                 EXPECT_TRUE(Has(output, "Completed With Errors")) << SwappedName(swapped) << "\n" << output;
             }
