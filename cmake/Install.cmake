@@ -93,10 +93,13 @@ monitors and checks files. This package holds the command-line utility
 harbrook and the server hbkserver with its web interface, which runs as
 the system account harbrook.")
 # The account and directories of the service (packaging/debian/server/).
-# libpam0g: the logons load it when first needed, so the programs do not
-# name it among the libraries they link.
-set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser, libpam0g")
-set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "default-jre-headless | java17-runtime-headless")
+# libpam0g, libcurl4 and libmicrohttpd12: the logons, the mail, FTP and
+# HTTP clients and the web interface load them when first needed, so the
+# programs do not name them among the libraries they link. libsmbclient
+# (loaded too) serves only the browsing of Windows shares. The PDF reports
+# embed DejaVu Sans from fonts-dejavu-core.
+set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser, libpam0g, libcurl4, libmicrohttpd12, fonts-dejavu-core")
+set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "default-jre-headless | java17-runtime-headless, libsmbclient")
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
   ${PROJECT_SOURCE_DIR}/packaging/debian/server/postinst
   ${PROJECT_SOURCE_DIR}/packaging/debian/server/prerm

@@ -95,8 +95,8 @@ function(hbk_check_operation_kinds root)
     message(FATAL_ERROR "An operation type number is written outside the table of operation kinds (name the "
       "type with its TRV_CMD_* constant of libhbkl/commands/TRV_OperationKinds.h, or ask its row: "
       "TRV_OperationHas(type, TRV_OP_...), in the desktop client its client row: TRV_ClientKindHas(type, "
-      "TRV_CLIENT_...); a new kind is a row there, in TRV_CommandSettings.cpp, in "
-      "libhbki/tasks/TRV_TaskKinds.cpp and in guiclient/commands/TRV_ClientOperationKinds.cpp):\n  ${_msg}")
+      "TRV_CLIENT_...); a new kind is a row in each table that docs/adding-an-operation.md counts at its "
+      "top):\n  ${_msg}")
   endif()
 endfunction()
 

@@ -8,12 +8,15 @@
 # (else ../shared/tools/fresh-root.sh beside the checkout). Inside the root
 # (the same script with --inside DIR) it:
 #   installs the package (dpkg -i, then apt-get -f install for what it needs);
-#   runs harbrook -analyze -dir /usr/share/doc as a plain user;
+#   runs harbrook -analyze -dir /usr/share/doc as a plain user, then with a
+#   PDF and an XLSX report (libraries the programs load when first needed,
+#   so only the package's Depends brings them);
 #   runs hbkserver -install_service -unit_dir DIR as root, without and then
 #   with systemd installed (not running), and checks the unit's ExecStart and
 #   systemd-analyze verify;
 #   runs runuser -u harbrook -- hbkserver -help;
-#   starts hbkserver -console as harbrook and logs in from the utility;
+#   starts hbkserver -console as harbrook with its web interface, asks for
+#   the web login page and logs in from the utility;
 #   removes the package (dpkg -r) and checks that the programs went and the
 #   configuration and the reports stayed; then purges it (dpkg -P), which
 #   removes those too.
@@ -49,6 +52,12 @@ inside() {
         { cat /tmp/analyze.txt; fail "analysis as a plain user"; }
     sed -n 1,12p /tmp/analyze.txt; echo ...; grep -E "^Status" /tmp/analyze.txt
     grep -q "Operation Successfully Completed" /tmp/analyze.txt || fail "analysis did not complete"
+    local kind
+    for kind in pdf xlsx; do
+        run runuser -u tester -- env HOME=/home/tester harbrook -analyze -dir /usr/share/doc/harbrook -quiet \
+            -save_${kind}_report /home/tester/report.$kind >/tmp/report.txt 2>&1 || { cat /tmp/report.txt; fail "$kind report"; }
+        run ls -l /home/tester/report.$kind
+    done
 
     step "hbkserver -install_service -unit_dir DIR as root (no systemd)"
     command -v systemctl >/dev/null && echo "(systemctl is installed)" || echo "(no systemctl here)"
@@ -77,9 +86,9 @@ inside() {
     install -d -o harbrook -g harbrook -m 0700 "$config"
     # A console run keeps its key beside its user configuration unless told
     # to use the service's (which sealed /etc/harbrook/harbrook.qly).
-    echo "$ runuser -u harbrook -- env XDG_CONFIG_HOME=$config HARBROOK_KEY_FILE=/etc/harbrook/key HARBROOK_ADMIN_PASSWORD=... hbkserver -console &"
+    echo "$ runuser -u harbrook -- env XDG_CONFIG_HOME=$config HARBROOK_KEY_FILE=/etc/harbrook/key HARBROOK_ADMIN_PASSWORD=... hbkserver -console -web_server_port 18094 &"
     runuser -u harbrook -- env HOME=/var/lib/harbrook XDG_CONFIG_HOME="$config" HARBROOK_KEY_FILE=/etc/harbrook/key \
-        HARBROOK_ADMIN_PASSWORD="$password" hbkserver -console </dev/null >/tmp/server.log 2>&1 &
+        HARBROOK_ADMIN_PASSWORD="$password" hbkserver -console -web_server_port 18094 </dev/null >/tmp/server.log 2>&1 &
     local server=$!
     local i
     for i in $(seq 1 60); do
@@ -89,6 +98,15 @@ inside() {
     done
     cat /tmp/server.log
     grep -q "Initialization Completed" /tmp/server.log || { kill "$server" 2>/dev/null || true; fail "server start"; }
+    echo '$ GET /login on 127.0.0.1:18094'
+    local answer=""
+    if exec 3<>/dev/tcp/127.0.0.1/18094; then
+        printf 'GET /login HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n' >&3
+        answer=$(head -1 <&3 | tr -d '\r')
+        exec 3<&-
+    fi
+    echo "$answer"
+    [[ $answer == "HTTP/1."?" 200"* ]] || { kill "$server" 2>/dev/null || true; fail "web login page"; }
     local cert
     cert=$(find "$config" /etc/harbrook -name server.crt | head -1)
     echo "$ HARBROOK_TLS_CA_FILE=$cert HARBROOK_SERVER_PASSWORD=... harbrook -server_show_users -user admin"

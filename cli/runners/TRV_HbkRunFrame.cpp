@@ -55,14 +55,17 @@ void SetField(TRV_ConfigObj* results, const char* name, const char* value)
 
 uint32_t TRV_HbkMaxScanners()
 {
-    return TRV_ProcessOptions::GetRange(TRV_PROCESS_DIR_SCAN_THREADS).Maximum;
+    return TRV_ProcessOptions::RangeOf(TRV_PROCESS_DIR_SCAN_THREADS).Maximum;
+}
+
+uint32_t TRV_HbkMaxFileDelay()
+{
+    return TRV_ProcessOptions::RangeOf("FileDelay").Maximum;
 }
 
 TRV_SettingRange TRV_HbkSettingRange(const char* key, uint32_t ceiling)
 {
-    TRV_SettingRange range = TRV_ProcessOptions::GetRange(key);
-    range.Maximum = std::min(range.Maximum, ceiling);
-    return range;
+    return TRV_ProcessOptions::RangeOf(key).Capped(ceiling);
 }
 
 int TRV_HbkRunFrame::ParseProcessOptions(TRV_ProcessOptions* options)
@@ -82,7 +85,7 @@ int TRV_HbkRunFrame::ParseProcessOptions(TRV_ProcessOptions* options)
         }
     }
     if (tool->HasOption("file_delay"))
-        options->SetFileDelay(std::min<uint32_t>(Number(tool, "file_delay"), TRV_HBK_MAX_FILE_DELAY));
+        options->SetFileDelay(std::min<uint32_t>(Number(tool, "file_delay"), TRV_HbkMaxFileDelay()));
     if (tool->HasOption("block_delay"))
         options->SetBlockDelay(std::min<uint32_t>(Number(tool, "block_delay"), 100));
     if (tool->HasOption("retry_count"))
@@ -109,7 +112,7 @@ int TRV_HbkRunFrame::ParseProcessOptions(TRV_ProcessOptions* options)
                                                               : nullptr;
     if (scanThreads) {
         uint32_t value = Number(tool, scanThreads);
-        if (TRV_ProcessOptions::GetRange(TRV_PROCESS_DIR_SCAN_THREADS).Holds(value))
+        if (TRV_ProcessOptions::RangeOf(TRV_PROCESS_DIR_SCAN_THREADS).Holds(value))
             options->SetDirScanThreads(value);
     }
     // The help names the option "-overwrite_mode"; "-overwrite" is its
@@ -228,7 +231,7 @@ void TRV_HbkRunFrame::ApplySharedMachineDefaults(TRV_ProcessOptions* options)
 void TRV_HbkRunFrame::ApplyFileDelay(TRV_FileScanner* scanner)
 {
     if (m_Tool->HasOption("file_delay"))
-        scanner->SetFileDelay(std::min(Number(m_Tool, "file_delay"), TRV_HBK_MAX_FILE_DELAY));
+        scanner->SetFileDelay(std::min(Number(m_Tool, "file_delay"), TRV_HbkMaxFileDelay()));
 }
 
 int TRV_HbkRunFrame::WatchProgress(TRV_HbkProcessManager* manager, bool quietProgress)

@@ -45,18 +45,20 @@ constexpr const char* TRV_HBK_FIELD_ERRORS = "Errors";
 constexpr uint32_t TRV_HBK_NAMED_ERRORS = 10;
 // The bounds of the thread and delay options: the worker threads of the
 // process options (a larger value there means 1), the worker threads of the
-// analysis runners (a larger value means the bound, as their help says) and
-// the delay after each file, in milliseconds. The scanner threads are
-// bounded by their setting's row (TRV_HbkMaxScanners).
+// analysis runners (a larger value means the bound, as their help says).
+// The scanner threads and the delay after each file are bounded by their
+// settings' rows (TRV_HbkMaxScanners, TRV_HbkMaxFileDelay).
 constexpr uint32_t TRV_HBK_MAX_STREAMS = 32;
 constexpr uint32_t TRV_HBK_MAX_ANALYSIS_STREAMS = 64;
-constexpr uint32_t TRV_HBK_MAX_FILE_DELAY = 100;
 
 // What the utility accepts for a process-options setting (its key): the
 // range of the setting's row, at most the utility's own ceiling.
 TRV_SettingRange TRV_HbkSettingRange(const char* key, uint32_t ceiling);
 // The most scanner threads: the maximum of the setting's row.
 uint32_t TRV_HbkMaxScanners();
+// The longest delay after each file, in milliseconds: the maximum of the
+// setting's row.
+uint32_t TRV_HbkMaxFileDelay();
 
 class TRV_HbkRunFrame {
 public:

@@ -38,35 +38,19 @@ namespace {
 
 using T = TRV_HbkTool;
 
-// The command-file loaders.
-int LoadScopy(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+// A row's runner, made on the tool for one call of its member: the
+// command's handler (RunWith) or its command-file loader (LoadWith). A
+// runner's command is then its row alone, with no function of its own here.
+template <class Runner, int (Runner::*Member)()>
+int RunWith(TRV_HbkTool* tool)
 {
-    return TRV_HbkSecureRunner(tool).ExecuteScopyCommand(context, command);
+    return (Runner(tool).*Member)();
 }
 
-int LoadSsync(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
+template <class Runner, int (Runner::*Member)(TRV_HbkContext*, TRV_Command*)>
+int LoadWith(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
 {
-    return TRV_HbkSecureRunner(tool).ExecuteSsyncCommand(context, command);
-}
-
-int RunScopy(TRV_HbkTool* tool)
-{
-    return TRV_HbkSecureRunner(tool).CmdScopy();
-}
-
-int RunSsync(TRV_HbkTool* tool)
-{
-    return TRV_HbkSecureRunner(tool).CmdSsync();
-}
-
-int RunExecuteTests(TRV_HbkTool* tool)
-{
-    return TRV_HbkTestRunner(tool).CmdExecuteTests();
-}
-
-int RunServerExecuteTests(TRV_HbkTool* tool)
-{
-    return TRV_HbkTestRunner(tool).CmdServerExecuteTests();
+    return (Runner(tool).*Member)(context, command);
 }
 
 int RunServerApiTests(TRV_HbkTool* tool)
@@ -81,207 +65,10 @@ int RunSsyncTest(TRV_HbkTool* tool)
     return suite.ExecuteTests();
 }
 
-int RunCopyTest(TRV_HbkTool* tool)
-{
-    return TRV_HbkCopyTest(tool).CmdCopyTest();
-}
-
-int RunCopyTestEx(TRV_HbkTool* tool)
-{
-    return TRV_HbkCopyTest(tool).CmdCopyTestEx();
-}
-
-int RunSyncTest(TRV_HbkTool* tool)
-{
-    return TRV_HbkCopyTest(tool).CmdSyncTest();
-}
-
-int RunSyncTestEx(TRV_HbkTool* tool)
-{
-    return TRV_HbkCopyTest(tool).CmdSyncTestEx();
-}
-
-int RunCompareTest(TRV_HbkTool* tool)
-{
-    return TRV_TestCmp(tool).ExecuteTests();
-}
-
-int RunRtsync(TRV_HbkTool* tool)
-{
-    return TRV_HbkRtsRunner(tool).CmdRtsync();
-}
-
-int LoadRtsync(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
-{
-    return TRV_HbkRtsRunner(tool).ExecuteRtsyncCommand(context, command);
-}
-
-int LoadBenchmark(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
-{
-    return TRV_HbkPerfRunner(tool).ExecuteBenchmarkCommand(context, command);
-}
-
-int LoadCleanup(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
-{
-    return TRV_HbkCleanupRunner(tool).ExecuteCleanupCommand(context, command);
-}
-
-int LoadSpaceAnalysis(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
-{
-    return TRV_HbkSpaceRunner(tool).LoadSpaceAnalysisCommand(context, command);
-}
-
-int LoadDuplicates(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
-{
-    return TRV_HbkDupRunner(tool).LoadDuplicatesCommand(context, command);
-}
-
-int LoadClassify(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
-{
-    return TRV_HbkClsRunner(tool).LoadClassifyCommand(context, command);
-}
-
-int LoadSearch(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
-{
-    return TRV_HbkSearchRunner(tool).LoadSearchCommand(context, command);
-}
-
-int LoadFim(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
-{
-    return TRV_HbkFimRunner(tool).LoadFimCommand(context, command);
-}
-
-int LoadHash(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
-{
-    return TRV_HbkHashRunner(tool).LoadHashCommand(context, command);
-}
-
-int LoadMonitor(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
-{
-    return TRV_HbkMonRunner(tool).LoadMonitorCommand(context, command);
-}
-
-int LoadSync(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
-{
-    return TRV_HbkSyncRunner(tool).ExecuteSyncCommand(context, command);
-}
-
-int LoadCopy(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
-{
-    return TRV_HbkCopyRunner(tool).ExecuteCopyCommand(context, command);
-}
-
-int LoadCompare(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
-{
-    return TRV_HbkCompareRunner(tool).ExecuteCompareCommand(context, command);
-}
-
-int LoadDelete(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
-{
-    return TRV_HbkDeleteRunner(tool).ExecuteDeleteCommand(context, command);
-}
-
-int LoadOrganize(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
-{
-    return TRV_HbkOrganizeRunner(tool).ExecuteOrganizeCommand(context, command);
-}
-
-int LoadAttributes(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
-{
-    return TRV_HbkAttrRunner(tool).ExecuteAttributesCommand(context, command);
-}
-
-int LoadCompress(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
-{
-    return TRV_HbkZipRunner(tool).ExecuteCompressCommand(context, command);
-}
-
-int LoadCompressionPreview(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
-{
-    return TRV_HbkZipRunner(tool).LoadCompressionPreviewCommand(context, command);
-}
-
-int LoadGroup(TRV_HbkTool* tool, TRV_HbkContext* context, TRV_Command* command)
-{
-    return TRV_HbkCommandRunner(tool).ExecuteCommandGroup(context, command);
-}
-
 // The server administration commands.
 int RunServer(TRV_HbkTool* tool)
 {
     return TRV_HbkServerRunner(tool).Run(tool->GetCommandName());
-}
-
-// The server task commands.
-int RunServerExecute(TRV_HbkTool* tool)
-{
-    return TRV_HbkServerTaskRunner(tool).CmdServerExecute();
-}
-
-int RunServerBatchExecute(TRV_HbkTool* tool)
-{
-    return TRV_HbkServerTaskRunner(tool).CmdServerBatchExecute();
-}
-
-int RunServerBatchExecuteTest(TRV_HbkTool* tool)
-{
-    return TRV_HbkServerTaskRunner(tool).CmdServerBatchExecuteTest();
-}
-
-// The server report commands.
-int RunShowReports(TRV_HbkTool* tool)
-{
-    return TRV_HbkServerReportRunner(tool).CmdShowReports();
-}
-
-int RunDeleteReport(TRV_HbkTool* tool)
-{
-    return TRV_HbkServerReportRunner(tool).CmdDeleteReport();
-}
-
-int RunAnalyzeUsers(TRV_HbkTool* tool)
-{
-    return TRV_HbkServerReportRunner(tool).CmdAnalyzeUsers();
-}
-
-int RunAnalyzeHosts(TRV_HbkTool* tool)
-{
-    return TRV_HbkServerReportRunner(tool).CmdAnalyzeHosts();
-}
-
-int RunDeleteReports(TRV_HbkTool* tool)
-{
-    return TRV_HbkServerReportRunner(tool).CmdDeleteReports();
-}
-
-int RunExportReports(TRV_HbkTool* tool)
-{
-    return TRV_HbkServerReportRunner(tool).CmdExportReports();
-}
-
-int RunImportReports(TRV_HbkTool* tool)
-{
-    return TRV_HbkServerReportRunner(tool).CmdImportReports();
-}
-
-int RunSendReports(TRV_HbkTool* tool)
-{
-    return TRV_HbkServerReportRunner(tool).CmdSendReports();
-}
-
-int RunDeleteOldReports(TRV_HbkTool* tool)
-{
-    return TRV_HbkServerReportRunner(tool).CmdDeleteOldReports();
-}
-
-int RunArchiveReports(TRV_HbkTool* tool)
-{
-    return TRV_HbkServerReportRunner(tool).CmdArchiveReports();
-}
-
-int RunArchiveOldReports(TRV_HbkTool* tool)
-{
-    return TRV_HbkServerReportRunner(tool).CmdArchiveOldReports();
 }
 
 constexpr uint32_t HIDDEN = TRV_HBK_CMD_HIDDEN;
@@ -315,41 +102,58 @@ constexpr uint32_t BATCH_EXECUTE = TRV_HBK_USAGE_BLOCK | TRV_HBK_USAGE_BATCH_EXE
 // types only.
 constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "classify", .CliId = 0, .SavedType = TRV_CMD_CLASSIFY, .Flags = NETWORK, .Handler = &T::CmdClassify,
-     .Load = LoadClassify, .Texts = &TRV_HbkClsRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x2B},
+     .Load = &LoadWith<TRV_HbkClsRunner, &TRV_HbkClsRunner::LoadClassifyCommand>,
+     .Texts = &TRV_HbkClsRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x2B},
     {.Name = "analyze", .CliId = 1, .SavedType = TRV_CMD_ANALYZE, .Flags = NETWORK, .Handler = &T::CmdSpaceAnalysis,
-     .Load = LoadSpaceAnalysis, .Texts = &TRV_HbkSpaceRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x20B},
-    {.Name = "duplicates", .CliId = 2, .SavedType = TRV_CMD_DUPLICATES, .Flags = NETWORK, .Handler = &T::CmdDuplicates,
-     .Load = LoadDuplicates, .Texts = &TRV_HbkDupRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x21F},
-    {.Name = "attributes", .CliId = 33, .SavedType = TRV_CMD_ATTRIBUTES, .Flags = NETWORK, .Handler = &T::CmdAttributes,
-     .Load = LoadAttributes, .Syntax = S1, .Usage = INPUTS | 0x21A},
-    {.Name = "scopy", .CliId = 35, .SavedType = TRV_CMD_SCOPY, .Flags = REMOTE_DEST, .Run = RunScopy, .Load = LoadScopy,
+     .Load = &LoadWith<TRV_HbkSpaceRunner, &TRV_HbkSpaceRunner::LoadSpaceAnalysisCommand>,
+     .Texts = &TRV_HbkSpaceRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x20B},
+    {.Name = "duplicates", .CliId = 2, .SavedType = TRV_CMD_DUPLICATES, .Flags = NETWORK,
+     .Handler = &T::CmdDuplicates, .Load = &LoadWith<TRV_HbkDupRunner, &TRV_HbkDupRunner::LoadDuplicatesCommand>,
+     .Texts = &TRV_HbkDupRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x21F},
+    {.Name = "attributes", .CliId = 33, .SavedType = TRV_CMD_ATTRIBUTES, .Flags = NETWORK,
+     .Handler = &T::CmdAttributes, .Load = &LoadWith<TRV_HbkAttrRunner, &TRV_HbkAttrRunner::ExecuteAttributesCommand>,
+     .Syntax = S1, .Usage = INPUTS | 0x21A},
+    {.Name = "scopy", .CliId = 35, .SavedType = TRV_CMD_SCOPY, .Flags = REMOTE_DEST,
+     .Run = &RunWith<TRV_HbkSecureRunner, &TRV_HbkSecureRunner::CmdScopy>,
+     .Load = &LoadWith<TRV_HbkSecureRunner, &TRV_HbkSecureRunner::ExecuteScopyCommand>,
      .Syntax = S4 " -server <Harbrook Server> -dest <Destination Directory>",
      .Usage = OPTIONS | TRV_HBK_USAGE_DEST | 0x218},
-    {.Name = "ssync", .CliId = 37, .SavedType = TRV_CMD_SSYNC, .Flags = REMOTE_DEST, .Run = RunSsync, .Load = LoadSsync,
+    {.Name = "ssync", .CliId = 37, .SavedType = TRV_CMD_SSYNC, .Flags = REMOTE_DEST,
+     .Run = &RunWith<TRV_HbkSecureRunner, &TRV_HbkSecureRunner::CmdSsync>,
+     .Load = &LoadWith<TRV_HbkSecureRunner, &TRV_HbkSecureRunner::ExecuteSsyncCommand>,
      .Syntax = "-source <Source Directory> -server <Harbrook Server> -dest <Destination Directory>",
      .Usage = SOURCE_DEST | 0xA18},
     {.Name = "ssync_test", .CliId = 38, .Flags = TEST_RUN, .Run = RunSsyncTest},
-    {.Name = "hash", .CliId = 5, .SavedType = TRV_CMD_HASH, .Handler = &T::CmdHash, .Load = LoadHash,
+    {.Name = "hash", .CliId = 5, .SavedType = TRV_CMD_HASH, .Handler = &T::CmdHash,
+     .Load = &LoadWith<TRV_HbkHashRunner, &TRV_HbkHashRunner::LoadHashCommand>,
      .Texts = &TRV_HbkHashRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x1F},
     {.Name = "perf", .CliId = 39, .SavedType = TRV_CMD_PERF, .Handler = &T::CmdBenchmark,
-     .Load = LoadBenchmark, .Syntax = "-dir <Test Directory>"},
-    {.Name = "fim_update", .CliId = 3, .SavedType = TRV_CMD_FIM, .Handler = &T::CmdFimUpdate, .Load = LoadFim,
-     .Syntax = "<FIM Command Name> " S1,
+     .Load = &LoadWith<TRV_HbkPerfRunner, &TRV_HbkPerfRunner::ExecuteBenchmarkCommand>,
+     .Syntax = "-dir <Test Directory>"},
+    {.Name = "fim_update", .CliId = 3, .SavedType = TRV_CMD_FIM, .Handler = &T::CmdFimUpdate,
+     .Load = &LoadWith<TRV_HbkFimRunner, &TRV_HbkFimRunner::LoadFimCommand>, .Syntax = "<FIM Command Name> " S1,
      .Usage = INPUTS | 0x1E},
-    {.Name = "fim_verify", .CliId = 4, .SavedType = TRV_CMD_FIM, .Handler = &T::CmdFimVerify, .Load = LoadFim,
-     .Texts = &TRV_HbkFimRunner::kReportTexts, .Syntax = "<FIM Command Name>",
-     .Usage = OPTIONS | 0x11},
-    {.Name = "sync", .CliId = 6, .SavedType = TRV_CMD_SYNC, .Handler = &T::CmdSync, .Load = LoadSync,
-     .Texts = &TRV_HbkSyncRunner::kReportTexts, .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST | 0xE10},
-    {.Name = "copy", .CliId = 7, .SavedType = TRV_CMD_COPY, .Flags = DEST_LIST, .Handler = &T::CmdCopy, .Load = LoadCopy,
+    {.Name = "fim_verify", .CliId = 4, .SavedType = TRV_CMD_FIM, .Handler = &T::CmdFimVerify,
+     .Load = &LoadWith<TRV_HbkFimRunner, &TRV_HbkFimRunner::LoadFimCommand>, .Texts = &TRV_HbkFimRunner::kReportTexts,
+     .Syntax = "<FIM Command Name>", .Usage = OPTIONS | 0x11},
+    {.Name = "sync", .CliId = 6, .SavedType = TRV_CMD_SYNC, .Handler = &T::CmdSync,
+     .Load = &LoadWith<TRV_HbkSyncRunner, &TRV_HbkSyncRunner::ExecuteSyncCommand>,
+     .Texts = &TRV_HbkSyncRunner::kReportTexts, .Syntax = "-source <Source Directory> -dest <Destination Directory>",
+     .Usage = SOURCE_DEST | 0xE10},
+    {.Name = "copy", .CliId = 7, .SavedType = TRV_CMD_COPY, .Flags = DEST_LIST, .Handler = &T::CmdCopy,
+     .Load = &LoadWith<TRV_HbkCopyRunner, &TRV_HbkCopyRunner::ExecuteCopyCommand>,
      .Syntax = S1 " -dest <Destination Directory>", .Usage = INPUTS_DEST | 0x6D2},
-    {.Name = "move", .CliId = 8, .SavedType = TRV_CMD_MOVE, .Flags = DEST_LIST, .Handler = &T::CmdCopy, .Load = LoadCopy,
+    {.Name = "move", .CliId = 8, .SavedType = TRV_CMD_MOVE, .Flags = DEST_LIST, .Handler = &T::CmdCopy,
+     .Load = &LoadWith<TRV_HbkCopyRunner, &TRV_HbkCopyRunner::ExecuteCopyCommand>,
      .Syntax = S1 " -dest <Destination Directory>", .Usage = INPUTS_DEST | 0x6D2},
-    {.Name = "delete", .CliId = 9, .SavedType = TRV_CMD_DELETE, .Handler = &T::CmdDelete, .Load = LoadDelete,
+    {.Name = "delete", .CliId = 9, .SavedType = TRV_CMD_DELETE, .Handler = &T::CmdDelete,
+     .Load = &LoadWith<TRV_HbkDeleteRunner, &TRV_HbkDeleteRunner::ExecuteDeleteCommand>,
      .Texts = &TRV_HbkDeleteRunner::kReportTexts, .Syntax = S1, .Usage = INPUTS | 0x113},
-    {.Name = "search", .CliId = 10, .SavedType = TRV_CMD_SEARCH, .Handler = &T::CmdSearch, .Load = LoadSearch,
+    {.Name = "search", .CliId = 10, .SavedType = TRV_CMD_SEARCH, .Handler = &T::CmdSearch,
+     .Load = &LoadWith<TRV_HbkSearchRunner, &TRV_HbkSearchRunner::LoadSearchCommand>,
      .Texts = &TRV_HbkSearchRunner::kReportTexts, .Syntax = "-rules <XML Rules> " S1, .Usage = INPUTS_RULES | 0x101B},
-    {.Name = "monitor", .CliId = 12, .SavedType = TRV_CMD_MONITOR, .Handler = &T::CmdMonitor, .Load = LoadMonitor,
+    {.Name = "monitor", .CliId = 12, .SavedType = TRV_CMD_MONITOR, .Handler = &T::CmdMonitor,
+     .Load = &LoadWith<TRV_HbkMonRunner, &TRV_HbkMonRunner::LoadMonitorCommand>,
      .Texts = &TRV_HbkMonRunner::kReportTexts, .Syntax = S4, .Usage = MONITOR | 0x1},
     {.Name = "execute", .CliId = 13, .Flags = SAVED, .Handler = &T::CmdExecute, .Syntax = "<Command Name>",
      .Usage = EXECUTE},
@@ -376,23 +180,34 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "rename_command", .CliId = 29, .Handler = &T::CmdRenameCommand, .Syntax = "<Command Name> -to <New Name>"},
     {.Name = "delete_command", .CliId = 30, .Handler = &T::CmdDeleteCommand, .Syntax = "<Command Name>"},
     {.Name = "validate_report", .CliId = 34, .Handler = &T::CmdValidateReport, .Syntax = "<QRP Report File Name>"},
-    {.Name = "execute_tests", .CliId = 32, .Flags = TEST_RUN, .Run = RunExecuteTests,
+    {.Name = "execute_tests", .CliId = 32, .Flags = TEST_RUN,
+     .Run = &RunWith<TRV_HbkTestRunner, &TRV_HbkTestRunner::CmdExecuteTests>,
      .Syntax = "<XML Tests File Name> -setups <XML Setups FileName>"},
-    {.Name = "sync_test", .CliId = 42, .Flags = TEST_RUN, .Run = RunSyncTest},
-    {.Name = "sync_test_ex", .CliId = 43, .Flags = TEST_RUN, .Run = RunSyncTestEx},
-    {.Name = "copy_test", .CliId = 44, .Flags = TEST_RUN, .Run = RunCopyTest},
-    {.Name = "copy_test_ex", .CliId = 45, .Flags = TEST_RUN, .Run = RunCopyTestEx},
+    {.Name = "sync_test", .CliId = 42, .Flags = TEST_RUN,
+     .Run = &RunWith<TRV_HbkCopyTest, &TRV_HbkCopyTest::CmdSyncTest>},
+    {.Name = "sync_test_ex", .CliId = 43, .Flags = TEST_RUN,
+     .Run = &RunWith<TRV_HbkCopyTest, &TRV_HbkCopyTest::CmdSyncTestEx>},
+    {.Name = "copy_test", .CliId = 44, .Flags = TEST_RUN,
+     .Run = &RunWith<TRV_HbkCopyTest, &TRV_HbkCopyTest::CmdCopyTest>},
+    {.Name = "copy_test_ex", .CliId = 45, .Flags = TEST_RUN,
+     .Run = &RunWith<TRV_HbkCopyTest, &TRV_HbkCopyTest::CmdCopyTestEx>},
     {.Name = "compare", .CliId = 46, .SavedType = TRV_CMD_COMPARE, .Handler = &T::CmdCompare,
-     .Load = LoadCompare, .Texts = &TRV_HbkCompareRunner::kReportTexts,
+     .Load = &LoadWith<TRV_HbkCompareRunner, &TRV_HbkCompareRunner::ExecuteCompareCommand>,
+     .Texts = &TRV_HbkCompareRunner::kReportTexts,
      .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST | 0x211},
-    {.Name = "compare_test", .CliId = 47, .Flags = TEST_RUN, .Run = RunCompareTest},
-    {.Name = "rtsync", .CliId = 48, .SavedType = TRV_CMD_RTSYNC, .Run = RunRtsync, .Load = LoadRtsync,
+    {.Name = "compare_test", .CliId = 47, .Flags = TEST_RUN,
+     .Run = &RunWith<TRV_TestCmp, &TRV_TestCmp::ExecuteTests>},
+    {.Name = "rtsync", .CliId = 48, .SavedType = TRV_CMD_RTSYNC,
+     .Run = &RunWith<TRV_HbkRtsRunner, &TRV_HbkRtsRunner::CmdRtsync>,
+     .Load = &LoadWith<TRV_HbkRtsRunner, &TRV_HbkRtsRunner::ExecuteRtsyncCommand>,
      .Syntax = "-source <Source Directory> -dest <Destination Directory>", .Usage = SOURCE_DEST},
-    {.Name = "compress", .CliId = 52, .SavedType = TRV_CMD_ZIP, .Handler = &T::CmdCompress, .Load = LoadCompress,
+    {.Name = "compress", .CliId = 52, .SavedType = TRV_CMD_ZIP, .Handler = &T::CmdCompress,
+     .Load = &LoadWith<TRV_HbkZipRunner, &TRV_HbkZipRunner::ExecuteCompressCommand>,
      .Syntax = S1 " -dest <Destination File or Directory>", .Usage = INPUTS_DEST | 0x218},
     {.Name = "scan_dups", .CliId = 54, .Handler = &T::CmdSignatureScan, .Syntax = S1 " -data <Data Directory>",
      .Usage = INPUTS | 0x21E},
-    {.Name = "server_execute_tests", .CliId = 100, .Flags = TEST_RUN, .Run = RunServerExecuteTests},
+    {.Name = "server_execute_tests", .CliId = 100, .Flags = TEST_RUN,
+     .Run = &RunWith<TRV_HbkTestRunner, &TRV_HbkTestRunner::CmdServerExecuteTests>},
     {.Name = "server_api_tests", .CliId = 118, .Flags = TEST_RUN, .Run = RunServerApiTests},
     {.Name = "server_status", .CliId = 101, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_show_status", .CliId = 101, .Run = RunServer, .Syntax = "" SRV},
@@ -403,7 +218,8 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "server_import_command", .CliId = 106, .Run = RunServer, .Syntax = "-xml <XML File Name> " SRV},
     {.Name = "server_rename_command", .CliId = 107, .Run = RunServer, .Syntax = "<Command Name> -to <New Command Name> " SRV},
     {.Name = "server_delete_command", .CliId = 108, .Run = RunServer, .Syntax = "<Command Name> [ -id <Command ID> ] " SRV},
-    {.Name = "server_execute", .CliId = 109, .Run = RunServerExecute,
+    {.Name = "server_execute", .CliId = 109,
+     .Run = &RunWith<TRV_HbkServerTaskRunner, &TRV_HbkServerTaskRunner::CmdServerExecute>,
      .Syntax = "<Command Name or Command File> " SRV, .Usage = OPTIONS},
     {.Name = "server_show_tasks", .CliId = 110, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_task_status", .CliId = 111, .Run = RunServer, .Syntax = "-task <Task ID> " SRV},
@@ -420,28 +236,47 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "server_disable_all_jobs", .CliId = 123, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_delete_periodic_job", .CliId = 124, .Run = RunServer, .Syntax = "<Periodic Job Name> " SRV},
     {.Name = "server_delete_all_jobs", .CliId = 125, .Run = RunServer, .Syntax = "" SRV},
-    {.Name = "server_batch_execute", .CliId = 126, .Run = RunServerBatchExecute,
+    {.Name = "server_batch_execute", .CliId = 126,
+     .Run = &RunWith<TRV_HbkServerTaskRunner, &TRV_HbkServerTaskRunner::CmdServerBatchExecute>,
      .Syntax = "-command <Command Name> -server <HostName1;HostName2;HostNameX> " SRV},
-    {.Name = "server_batch_execute_test", .CliId = 127, .Flags = HIDDEN, .Run = RunServerBatchExecuteTest,
+    {.Name = "server_batch_execute_test", .CliId = 127, .Flags = HIDDEN,
+     .Run = &RunWith<TRV_HbkServerTaskRunner, &TRV_HbkServerTaskRunner::CmdServerBatchExecuteTest>,
      .Syntax = "-command <Command Name> -server <HostName1;HostName2;HostNameX> [ -i <Runs> ] " SRV},
     {.Name = "server_map_network_share", .CliId = 128, .Run = RunServer, .Syntax = "-share_name <Network Share> [ -drive_letter <Mount Name> -share_user <User Name> -share_password <Password> ] " SRV},
-    {.Name = "server_analyze_hosts", .CliId = 129, .Run = RunAnalyzeHosts,
+    {.Name = "server_analyze_hosts", .CliId = 129,
+     .Run = &RunWith<TRV_HbkServerReportRunner, &TRV_HbkServerReportRunner::CmdAnalyzeHosts>,
      .Syntax = "[ -save_pdf_report <PDF File Name> ] " SRV},
-    {.Name = "server_analyze_users", .CliId = 130, .Run = RunAnalyzeUsers,
+    {.Name = "server_analyze_users", .CliId = 130,
+     .Run = &RunWith<TRV_HbkServerReportRunner, &TRV_HbkServerReportRunner::CmdAnalyzeUsers>,
      .Syntax = "[ -save_pdf_report <PDF File Name> ] " SRV},
     {.Name = "server_export_config", .CliId = 131, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_import_config", .CliId = 132, .Run = RunServer, .Syntax = "<Configuration File> " SRV},
     {.Name = "server_set_read_only_mode", .CliId = 133, .Run = RunServer, .Syntax = "<0 | 1> " SRV},
     {.Name = "server_check_client_permissions", .CliId = 134, .Run = RunServer, .Syntax = "[ -reports <0 | 1> -operations <0 | 1> ] " SRV},
-    {.Name = "server_show_reports", .CliId = 135, .Run = RunShowReports, .Syntax = "" SRV},
-    {.Name = "server_export_reports", .CliId = 136, .Run = RunExportReports, .Syntax = "-reports_dir <Directory> " SRV},
-    {.Name = "server_import_reports", .CliId = 137, .Run = RunImportReports, .Syntax = "-reports_dir <Directory> " SRV},
-    {.Name = "server_send_reports", .CliId = 138, .Run = RunSendReports, .Syntax = "-dest_host <Host Name> " SRV},
-    {.Name = "server_delete_report", .CliId = 154, .Run = RunDeleteReport, .Syntax = "-id <Report ID> " SRV},
-    {.Name = "server_delete_reports", .CliId = 139, .Run = RunDeleteReports, .Syntax = "" SRV},
-    {.Name = "server_delete_old_reports", .CliId = 155, .Run = RunDeleteOldReports, .Syntax = "" SRV},
-    {.Name = "server_archive_reports", .CliId = 156, .Run = RunArchiveReports, .Syntax = "-reports_dir <Directory> " SRV},
-    {.Name = "server_archive_old_reports", .CliId = 157, .Run = RunArchiveOldReports, .Syntax = "-reports_dir <Directory> " SRV},
+    {.Name = "server_show_reports", .CliId = 135,
+     .Run = &RunWith<TRV_HbkServerReportRunner, &TRV_HbkServerReportRunner::CmdShowReports>, .Syntax = "" SRV},
+    {.Name = "server_export_reports", .CliId = 136,
+     .Run = &RunWith<TRV_HbkServerReportRunner, &TRV_HbkServerReportRunner::CmdExportReports>,
+     .Syntax = "-reports_dir <Directory> " SRV},
+    {.Name = "server_import_reports", .CliId = 137,
+     .Run = &RunWith<TRV_HbkServerReportRunner, &TRV_HbkServerReportRunner::CmdImportReports>,
+     .Syntax = "-reports_dir <Directory> " SRV},
+    {.Name = "server_send_reports", .CliId = 138,
+     .Run = &RunWith<TRV_HbkServerReportRunner, &TRV_HbkServerReportRunner::CmdSendReports>,
+     .Syntax = "-dest_host <Host Name> " SRV},
+    {.Name = "server_delete_report", .CliId = 154,
+     .Run = &RunWith<TRV_HbkServerReportRunner, &TRV_HbkServerReportRunner::CmdDeleteReport>,
+     .Syntax = "-id <Report ID> " SRV},
+    {.Name = "server_delete_reports", .CliId = 139,
+     .Run = &RunWith<TRV_HbkServerReportRunner, &TRV_HbkServerReportRunner::CmdDeleteReports>, .Syntax = "" SRV},
+    {.Name = "server_delete_old_reports", .CliId = 155,
+     .Run = &RunWith<TRV_HbkServerReportRunner, &TRV_HbkServerReportRunner::CmdDeleteOldReports>, .Syntax = "" SRV},
+    {.Name = "server_archive_reports", .CliId = 156,
+     .Run = &RunWith<TRV_HbkServerReportRunner, &TRV_HbkServerReportRunner::CmdArchiveReports>,
+     .Syntax = "-reports_dir <Directory> " SRV},
+    {.Name = "server_archive_old_reports", .CliId = 157,
+     .Run = &RunWith<TRV_HbkServerReportRunner, &TRV_HbkServerReportRunner::CmdArchiveOldReports>,
+     .Syntax = "-reports_dir <Directory> " SRV},
     {.Name = "server_show_users", .CliId = 140, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_add_user", .CliId = 141, .Run = RunServer, .Syntax = "-user_name <User Name> -user_password <Password> " SRV},
     {.Name = "server_delete_user", .CliId = 142, .Run = RunServer, .Syntax = "-user_name <User Name> " SRV},
@@ -453,10 +288,17 @@ constexpr TRV_HbkCommandSpec kRows[] = {
     {.Name = "server_show_space_monitors", .CliId = 151, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_show_space_monitors_status", .CliId = 152, .Run = RunServer, .Syntax = "" SRV},
     {.Name = "server_show_space_monitor", .CliId = 153, .Run = RunServer, .Syntax = "[ <Monitor ID> ] " SRV},
-    {.SavedType = TRV_CMD_ORGANIZE, .Load = LoadOrganize},          // organize
-    {.SavedType = TRV_CMD_CLEANER_SCAN, .Load = LoadCleanup},       // disk cleanup scan
-    {.SavedType = TRV_CMD_GROUP, .Load = LoadGroup},         // command group
-    {.SavedType = TRV_CMD_PZIP, .Load = LoadCompressionPreview, .Texts = &TRV_HbkZipRunner::kPreviewTexts},  // compression preview
+    // The saved command types that have no command-line command: organize,
+    // the disk cleanup scan, the command group and the compression preview.
+    {.SavedType = TRV_CMD_ORGANIZE,
+     .Load = &LoadWith<TRV_HbkOrganizeRunner, &TRV_HbkOrganizeRunner::ExecuteOrganizeCommand>},
+    {.SavedType = TRV_CMD_CLEANER_SCAN,
+     .Load = &LoadWith<TRV_HbkCleanupRunner, &TRV_HbkCleanupRunner::ExecuteCleanupCommand>},
+    {.SavedType = TRV_CMD_GROUP,
+     .Load = &LoadWith<TRV_HbkCommandRunner, &TRV_HbkCommandRunner::ExecuteCommandGroup>},
+    {.SavedType = TRV_CMD_PZIP,
+     .Load = &LoadWith<TRV_HbkZipRunner, &TRV_HbkZipRunner::LoadCompressionPreviewCommand>,
+     .Texts = &TRV_HbkZipRunner::kPreviewTexts},
 };
 
 #undef S1

@@ -7,8 +7,8 @@
 // command's syntax, usage block and report word from here; nothing else
 // names every command. Static data, read on the main thread.
 //
-// Adding a command: one row here and its runner class (see README,
-// "Adding an operation").
+// Adding a command: one row here and its runner class (the whole count of
+// a new operation is at the top of docs/adding-an-operation.md).
 #pragma once
 
 #include <cstdint>

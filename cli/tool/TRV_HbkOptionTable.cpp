@@ -35,8 +35,8 @@ constexpr NumberOption kNumberOptions[] = {
 };
 
 // The options that set a process-options setting: the setting's row gives
-// the range, the utility's ceiling caps it (scanner threads at 32, the
-// analysis runners' workers at 64, as their help says).
+// the range (the scanner threads' 1 to 32 is the row's own), the utility's
+// ceiling caps it (the analysis runners' workers at 64, as their help says).
 struct SettingOption {
     const char* Name;
     const char* Key;

@@ -32,6 +32,7 @@
 #include "reportdocs/TRV_HbkReportLoader.h"
 #include "reports/TRV_HbkReportIndex.h"
 #include "reportsbrowser/TRV_ClientLoaderRun.h"
+#include "reportstore/TRV_HbkReportFiles.h"
 #include "reportsbrowser/TRV_ClientReportOpener.h"
 #include "reportsbrowser/TRV_ClientReportsView.h"
 #include "reportstore/TRV_HbkNames.h"
@@ -44,7 +45,7 @@ namespace {
 const uint32_t kListedTypes[] = {
     TRV_REPORT_TYPE_DUPLICATES, TRV_REPORT_TYPE_DISK_SPACE, TRV_REPORT_TYPE_CLASSIFICATION,
     TRV_REPORT_TYPE_CHANGE_MONITOR, TRV_REPORT_TYPE_SEARCH, TRV_REPORT_TYPE_INTEGRITY,
-    TRV_REPORT_TYPE_COMPARE, 215, TRV_REPORT_TYPE_DELETE,
+    TRV_REPORT_TYPE_COMPARE, TRV_REPORT_TYPE_COMPRESSION_PREVIEW, TRV_REPORT_TYPE_DELETE,
 };
 
 int IsListedType(uint32_t type)
@@ -68,7 +69,7 @@ const TypeEntry kTypeEntries[] = {
     {"Duplicate Files", TRV_REPORT_TYPE_DUPLICATES},
     {"Disk Monitoring", TRV_REPORT_TYPE_CHANGE_MONITOR},
     {"Compare Directories", TRV_REPORT_TYPE_COMPARE},
-    {"Compression Preview", 215},
+    {"Compression Preview", TRV_REPORT_TYPE_COMPRESSION_PREVIEW},
     {"FIM Monitoring", TRV_REPORT_TYPE_INTEGRITY},
     {"File Search", TRV_REPORT_TYPE_SEARCH},
     {"File Delete", TRV_REPORT_TYPE_DELETE},

@@ -17,6 +17,7 @@
 #include "monitordialogs/TRV_DialogRows.h"
 #include "monitors/TRV_SpaceMon.h"
 #include "monitors/TRV_SpaceMonAction.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TRV_SpaceMonActionDlg::TRV_SpaceMonActionDlg(QWidget* parent, TRV_HbkConfig* con
     conditionLabel->setFixedSize(std::max(112, conditionLabel->sizeHint().width()), 24);
     m_Condition = NewCombo(this, {{"Drops Below", ":/images/bad_16px.png", 0}, {"Rises Above", ":/images/gau_16px.png", 1}});
     m_Value = new QSpinBox(this);
-    m_Value->setRange(1, 1000);
+    TRV_BindSpin<TRV_SpaceMonAction>(m_Value, "CondValue");
     m_Value->setFixedHeight(24);
     m_Units = NewCombo(this, {{"Percent", nullptr, 0}, {"GB", nullptr, 1}, {"MB", nullptr, 2}});
     m_Severity = NewCombo(this, {{"Severity Level: ERROR", ":/images/error_16px.png", TRV_SPACEMON_REP_ERROR},
@@ -96,7 +97,7 @@ TRV_SpaceMonActionDlg::TRV_SpaceMonActionDlg(QWidget* parent, TRV_HbkConfig* con
     m_Command = new QLineEdit(this);
     m_Repeat = new QCheckBox("Repeat Action Every:", this);
     m_RepeatValue = new QSpinBox(this);
-    m_RepeatValue->setRange(1, 60);
+    TRV_BindSpin<TRV_SpaceMonAction>(m_RepeatValue, "RepeatTimeValue");
     m_RepeatValue->setFixedHeight(24);
     m_RepeatUnits = NewCombo(this, {{"Hours", nullptr, 0}, {"Minutes", nullptr, 1}});
     for (QLineEdit* edit : {m_StatusText, m_Address, m_Command}) {

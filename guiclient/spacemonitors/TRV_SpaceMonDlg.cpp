@@ -12,14 +12,16 @@
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "fs/TRV_Path.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 #include "spacemonitors/TRV_SpaceMonActionsDlg.h"
 
 namespace {
 
-QSpinBox* NewSpin(QWidget* parent, int low, int high, const char* suffix)
+// A spin box bound to the monitor setting's row (its key).
+QSpinBox* NewSpin(QWidget* parent, const char* key, const char* suffix)
 {
     auto* box = new QSpinBox(parent);
-    box->setRange(low, high);
+    TRV_BindSpin<TRV_SpaceMon>(box, key);
     box->setSuffix(suffix);
     box->setFixedHeight(24);
     return box;
@@ -52,14 +54,14 @@ TRV_SpaceMonDlg::TRV_SpaceMonDlg(QWidget* parent, TRV_HbkConfig* config) : QDial
     m_Path = new QLineEdit(this);
     m_Path->setMaxLength(260);
     m_Enabled = NewCheck(this, "Monitor Disk Space Every:");
-    m_Frequency = NewSpin(this, 1, 60, " Seconds");
+    m_Frequency = NewSpin(this, "Frequency", " Seconds");
     m_AutoDisable = NewCheck(this, "Disable Monitor After:");
-    m_ErrorCount = NewSpin(this, 1, 100, " Errors");
+    m_ErrorCount = NewSpin(this, "MaxErrorCount", " Errors");
     m_Analyze = NewCheck(this, "Analyze Disk Usage Every:");
-    m_AnalyzeFrequency = NewSpin(this, 1, 96, " Hours");
+    m_AnalyzeFrequency = NewSpin(this, "AnalyzeFrequency", " Hours");
     m_ThresholdLabel = new QLabel("Disk Usage Delta Threshold:", this);
     m_ThresholdLabel->setFixedSize(196, 24);
-    m_Threshold = NewSpin(this, 1, 10000, " MB");
+    m_Threshold = NewSpin(this, "AnalyzeDeltaThreshold", " MB");
     m_LabelLabel = new QLabel("Disk Analysis Report Label:", this);
     m_LabelLabel->setFixedSize(196, 24);
     m_Label = new QLineEdit(this);

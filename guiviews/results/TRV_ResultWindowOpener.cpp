@@ -237,6 +237,14 @@ int TRV_ResultWindowOpener::HasWindow(uint32_t reportType)
     return FindRow(reportType) ? 1 : 0;
 }
 
+std::vector<uint32_t> TRV_ResultWindowOpener::WindowTypes()
+{
+    std::vector<uint32_t> types;
+    for (const WindowRow& row : kWindowRows)
+        types.push_back(row.ReportType);
+    return types;
+}
+
 int TRV_ResultWindowOpener::OpenReportFile(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                            TRV_ConfigObj* profile, TRV_SearchRuleSet* ruleSet, const char* path,
                                            int quiet, const TRV_ResultWindowOwner* owner)

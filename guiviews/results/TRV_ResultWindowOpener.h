@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QDialog;
 class QWidget;
@@ -53,4 +54,6 @@ public:
     static void ShowModeless(QDialog* window, const TRV_ResultWindowOwner& owner);
     // 1 when the report type has a window.
     static int HasWindow(uint32_t reportType);
+    // The report types that have a window, in the order of their rows.
+    static std::vector<uint32_t> WindowTypes();
 };

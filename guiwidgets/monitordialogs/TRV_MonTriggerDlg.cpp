@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "monitordialogs/TRV_DialogRows.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 #include "settings/TRV_MonOperation.h"
 
 namespace {
@@ -37,13 +38,15 @@ TRV_MonTriggerDlg::TRV_MonTriggerDlg(QWidget* parent, const char* title) : QDial
     auto* grid = new QGridLayout();
     grid->setContentsMargins(0, 0, 0, 0);
     m_CountLabel = TRV_NewRowLabel(this, "Execute Actions After Each:", 168);
-    m_CountBox = TRV_NewRowSpin(this, 1, 1000000, 1000, nullptr, " Changes");
+    m_CountBox = TRV_NewSettingSpin<TRV_MonOperation>(this, "ActionChangeCount", 1000, nullptr, " Changes");
     m_RateCheck = NewTriggerCheck(this, "If Change Rate Is More Than:");
-    m_RateBox = TRV_NewRowSpin(this, 1, 1000000, 1000, nullptr, " Changes");
+    m_RateBox = TRV_NewSettingSpin<TRV_MonOperation>(this, "TriggerChangeRateValue", 1000, nullptr, " Changes");
     m_RateUnitBox = NewUnitBox(this, "Per Second", "Per Minute", "Per Hour");
+    TRV_BindCombo<TRV_MonOperation>(m_RateUnitBox, "TriggerChangeRateUnits");
     m_TimeoutCheck = NewTriggerCheck(this, "Always Execute Actions After:");
-    m_TimeoutBox = TRV_NewRowSpin(this, 1, 10000, 24, nullptr, nullptr);
+    m_TimeoutBox = TRV_NewSettingSpin<TRV_MonOperation>(this, "TriggerTimeoutValue", 24);
     m_TimeoutUnitBox = NewUnitBox(this, "Seconds", "Minutes", "Hours");
+    TRV_BindCombo<TRV_MonOperation>(m_TimeoutUnitBox, "TriggerTimeoutUnits");
     grid->addWidget(m_CountLabel, 0, 0);
     grid->addWidget(m_CountBox, 0, 1, 1, 2);
     grid->addWidget(m_RateCheck, 1, 0);

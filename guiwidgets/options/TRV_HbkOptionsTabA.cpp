@@ -14,24 +14,26 @@
 #include "controls/TRV_ToolButton.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 
 namespace {
 
 using U = TRV_HbkConfigUser;
 
+// Each spin box is bound to the setting's row (its key), which gives its
+// range.
 struct AdvancedSpinRow {
     const char* Label;
-    int Min;
-    int Max;
+    const char* Key;
     int Initial;
     uint32_t (U::*Get)() const;
     void (U::*Set)(uint32_t);
 };
 
 const AdvancedSpinRow kAdvancedSpins[] = {
-    {"Maximum Number of Tasks:", 3, 1000, 10, &U::GetMaxTaskCount, &U::SetMaxTaskCount},
-    {"Maximum Consecutive Errors:", 1, 100000, 100, &U::GetMaxConsErrors, &U::SetMaxConsErrors},
-    {"Maximum Total Errors:", 1, 100000, 1000, &U::GetMaxTotalErrors, &U::SetMaxTotalErrors},
+    {"Maximum Number of Tasks:", "MaxTaskCount", 10, &U::GetMaxTaskCount, &U::SetMaxTaskCount},
+    {"Maximum Consecutive Errors:", "MaxConsErrors", 100, &U::GetMaxConsErrors, &U::SetMaxConsErrors},
+    {"Maximum Total Errors:", "MaxTotalErrors", 1000, &U::GetMaxTotalErrors, &U::SetMaxTotalErrors},
 };
 
 // The directory rows: data directory, then the three logs. The data
@@ -85,7 +87,7 @@ TRV_HbkOptionsTabA::TRV_HbkOptionsTabA(QWidget* parent, TRV_HbkConfig* config, T
         label->setFixedHeight(24);
         auto* box = new QSpinBox(this);
         box->setFixedHeight(24);
-        box->setRange(spin.Min, spin.Max);
+        TRV_BindSpin<U>(box, spin.Key);
         box->setValue(spin.Initial);
         m_Layout->addWidget(label, row, 0);
         m_Layout->addWidget(box, row, 1, 1, 3);

@@ -13,6 +13,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_SysDirectory.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 
 namespace {
 
@@ -21,10 +22,11 @@ using U = TRV_HbkConfigUser;
 // The platform's id of the system fonts directory.
 constexpr uint32_t kFontsDirectory = 13;
 
+// Each spin box is bound to the setting's row (its key), which gives its
+// range.
 struct MiscSpinRow {
     const char* Label;  // null: the row's head is the free memory check box
-    int Min;
-    int Max;
+    const char* Key;
     int Initial;
     const char* Prefix;
     const char* Suffix;
@@ -33,10 +35,12 @@ struct MiscSpinRow {
 };
 
 const MiscSpinRow kMiscSpins[] = {
-    {nullptr, 10, 10000, 100, "Minimum ", " MB", &U::GetMinFreeMemory, &U::SetMinFreeMemory},
-    {"Show Error When Free Disk Space:", 1, 100, 1, "", " %", &U::GetDiskSpaceError, &U::SetDiskSpaceError},
-    {"Show Warning When Free Disk Space:", 1, 100, 5, "", " %", &U::GetDiskSpaceWarning, &U::SetDiskSpaceWarning},
-    {"Message Console Debug Level:", 0, 10, 0, "", "", &U::GetDebugLevel, &U::SetDebugLevel},
+    {nullptr, "MinFreeMemory", 100, "Minimum ", " MB", &U::GetMinFreeMemory, &U::SetMinFreeMemory},
+    {"Show Error When Free Disk Space:", "DiskSpaceError", 1, "", " %", &U::GetDiskSpaceError,
+     &U::SetDiskSpaceError},
+    {"Show Warning When Free Disk Space:", "DiskSpaceWarning", 5, "", " %", &U::GetDiskSpaceWarning,
+     &U::SetDiskSpaceWarning},
+    {"Message Console Debug Level:", "DebugLevel", 0, "", "", &U::GetDebugLevel, &U::SetDebugLevel},
 };
 
 struct MiscModeRow {
@@ -82,7 +86,7 @@ TRV_HbkOptionsTabM::TRV_HbkOptionsTabM(QWidget* parent, TRV_HbkConfig* config, T
     m_CheckMemory = new QCheckBox("Check Free System Memory:", this);
     for (int i = 0; i < 4; ++i) {
         auto* box = new QSpinBox(this);
-        box->setRange(kMiscSpins[i].Min, kMiscSpins[i].Max);
+        TRV_BindSpin<U>(box, kMiscSpins[i].Key);
         box->setValue(kMiscSpins[i].Initial);
         box->setPrefix(kMiscSpins[i].Prefix);
         box->setSuffix(kMiscSpins[i].Suffix);

@@ -6,26 +6,29 @@
 #include <QSpinBox>
 
 #include "config/TRV_HbkConfigUser.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 
 namespace {
 
 using U = TRV_HbkConfigUser;
 
+// Each spin box is bound to the setting's row (its key), which gives its
+// range.
 struct ReportSpinRow {
     const char* Label;
-    int Min;
-    int Max;
+    const char* Key;
     int Initial;
     uint32_t (U::*Get)() const;
     void (U::*Set)(uint32_t);
 };
 
 const ReportSpinRow kReportSpins[] = {
-    {"Keep Last Report Files:", 3, 1000000, 100, &U::GetMaxReportFiles, &U::SetMaxReportFiles},
-    {"Keep Database Reports:", 3, 1000000, 100, &U::GetMaxDatabaseReports, &U::SetMaxDatabaseReports},
-    {"PDF Reports Max Pages:", 10, 10000, 1000, &U::GetPdfReportsMaxPage, &U::SetPdfReportsMaxPage},
-    {"HTML Reports Max Results:", 1000, 100000, 10000, &U::GetHtmlReportsMaxResults, &U::SetHtmlReportsMaxResults},
-    {"Excel Reports Max Rows:", 1000, 1000000, 10000, &U::GetExcelReportsMaxRow, &U::SetExcelReportsMaxRow},
+    {"Keep Last Report Files:", "MaxReportFiles", 100, &U::GetMaxReportFiles, &U::SetMaxReportFiles},
+    {"Keep Database Reports:", "MaxDatabaseReports", 100, &U::GetMaxDatabaseReports, &U::SetMaxDatabaseReports},
+    {"PDF Reports Max Pages:", "PdfReportsMaxPage", 1000, &U::GetPdfReportsMaxPage, &U::SetPdfReportsMaxPage},
+    {"HTML Reports Max Results:", "HtmlReportsMaxResults", 10000, &U::GetHtmlReportsMaxResults,
+     &U::SetHtmlReportsMaxResults},
+    {"Excel Reports Max Rows:", "ExcelReportsMaxRow", 10000, &U::GetExcelReportsMaxRow, &U::SetExcelReportsMaxRow},
 };
 
 struct ReportChoice {
@@ -77,7 +80,7 @@ TRV_HbkOptionsTabR::TRV_HbkOptionsTabR(QWidget* parent, TRV_HbkConfig* config, T
     };
     for (int i = 0; i < 5; ++i) {
         m_Spins[i] = new QSpinBox(this);
-        m_Spins[i]->setRange(kReportSpins[i].Min, kReportSpins[i].Max);
+        TRV_BindSpin<U>(m_Spins[i], kReportSpins[i].Key);
         m_Spins[i]->setValue(kReportSpins[i].Initial);
         place(kReportSpins[i].Label, m_Spins[i]);
     }

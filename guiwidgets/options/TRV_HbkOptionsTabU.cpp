@@ -9,13 +9,14 @@
 
 #include "common/TRV_GuiPrompt.h"
 #include "config/TRV_HbkConfigUser.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 
 namespace {
 
-QSpinBox* NewServerSpin(QWidget* parent, int low, int high, const char* suffix)
+QSpinBox* NewServerSpin(QWidget* parent, const char* key, const char* suffix)
 {
     auto* box = new QSpinBox(parent);
-    box->setRange(low, high);
+    TRV_BindSpin<TRV_HbkConfigUser>(box, key);
     box->setSuffix(suffix);
     box->setFixedHeight(24);
     return box;
@@ -38,11 +39,11 @@ TRV_HbkOptionsTabU::TRV_HbkOptionsTabU(QWidget* parent, TRV_HbkConfig* config, T
     m_UserName = NewServerEdit(this);
     m_Password = NewServerEdit(this);
     m_Password->setEchoMode(QLineEdit::Password);
-    m_ControlPort = NewServerSpin(this, 1, 65535, "");
-    m_ActiveTasks = NewServerSpin(this, 1, 128, " Analysis Tasks");
-    m_BatchTasks = NewServerSpin(this, 1, 128, " Batch Commands");
+    m_ControlPort = NewServerSpin(this, "ControlPort", "");
+    m_ActiveTasks = NewServerSpin(this, "MaxActiveTasks", " Analysis Tasks");
+    m_BatchTasks = NewServerSpin(this, "MaxBatchTasks", " Batch Commands");
     m_WebServer = new QCheckBox("Enable Web Server On Port:", this);
-    m_WebPort = NewServerSpin(this, 1, 65535, "");
+    m_WebPort = NewServerSpin(this, "WebServerPort", "");
     m_OsLogon = new QCheckBox("Enable OS Authentication:", this);
     m_LogonMode = new QComboBox(this);
     m_LogonMode->addItems({"Client-Side User Authentication", "Server-Side User Authentication"});

@@ -5,7 +5,11 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <climits>
+
 #include "jobs/TRV_JobTrigger.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 
 TRV_JobTriggerViewPeriodic::TRV_JobTriggerViewPeriodic(QWidget* parent, TRV_JobTrigger* trigger)
     : TRV_JobTriggerView(parent, trigger)
@@ -13,7 +17,7 @@ TRV_JobTriggerViewPeriodic::TRV_JobTriggerViewPeriodic(QWidget* parent, TRV_JobT
     m_Label = AddLabel(TRV_TRIGGER_PERIODIC_LABEL);
     m_Value = new QSpinBox(this);
     m_Value->setFixedHeight(24);
-    m_Value->setRange(1, 1000);
+    TRV_BindSpin<TRV_JobTrigger>(m_Value, "TimeValue");
     m_Value->setValue(10);
     m_Layout->addWidget(m_Value);
     m_Units = new QComboBox(this);
@@ -27,7 +31,7 @@ TRV_JobTriggerViewPeriodic::TRV_JobTriggerViewPeriodic(QWidget* parent, TRV_JobT
 int TRV_JobTriggerViewPeriodic::FillView()
 {
     // The spin box keeps the value within its range: a stored 0 shows as 1.
-    m_Value->setValue(static_cast<int>(std::min<uint32_t>(m_Trigger->GetTimeValue(), 1000)));
+    m_Value->setValue(static_cast<int>(std::min<uint32_t>(m_Trigger->GetTimeValue(), INT_MAX)));
     m_Units->setCurrentIndex(static_cast<int>(m_Trigger->GetTimeUnits()));
     return 1;
 }

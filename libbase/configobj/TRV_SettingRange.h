@@ -16,4 +16,14 @@ struct TRV_SettingRange {
     constexpr bool Holds(uint64_t value) const { return value >= Minimum && value <= Maximum; }
     // The range is bounded at all (a row without one takes any value).
     constexpr bool IsBounded() const { return Minimum != 0 || Maximum != UINT32_MAX; }
+    // The same range up to a caller's own ceiling (a page or an option that
+    // offers fewer values than the row takes); a ceiling below the minimum
+    // leaves the minimum alone.
+    constexpr TRV_SettingRange Capped(uint32_t ceiling) const
+    {
+        TRV_SettingRange range = *this;
+        if (ceiling < range.Maximum)
+            range.Maximum = ceiling < range.Minimum ? range.Minimum : ceiling;
+        return range;
+    }
 };

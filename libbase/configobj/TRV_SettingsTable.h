@@ -493,10 +493,13 @@ int ExportXml(const Owner& owner, const Row (&rows)[N], TRV_XmlExporter* exporte
 // The rows carried by plain elements from the element's children; a child
 // that is missing gives the row's default. 0 with the failing element's
 // name (the parser's) in *failed when a value is not of its kind or does
-// not fit, or is out of the range of a row that refuses it; with failed null such a value is left as the importer leaves it
-// (it reports it) and the other rows are still read.
+// not fit, or is out of the range of a row that refuses it; with where
+// given, such a refused value is reported as "<where>: Invalid <what> -
+// <value>" and *failed is null. With failed null such a value is left as
+// the importer leaves it (it reports it) and the other rows are still read.
 template <class Owner, class Row, size_t N>
-int ImportXml(Owner* owner, const Row (&rows)[N], const TRV_XmlElement* element, const char** failed)
+int ImportXml(Owner* owner, const Row (&rows)[N], const TRV_XmlElement* element, const char** failed,
+              const char* where = nullptr)
 {
     static thread_local char name[64];
     TRV_XmlImporter importer;
@@ -535,6 +538,12 @@ int ImportXml(Owner* owner, const Row (&rows)[N], const TRV_XmlElement* element,
     }
     uint64_t value = 0;
     if (const Row* refused = FirstRefused(*owner, rows, &value); refused && failed) {
+        if (where) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "%s: Invalid %s - %llu", where, refused->Range.Refused,
+                       static_cast<unsigned long long>(value));
+            *failed = nullptr;
+            return 0;
+        }
         XmlName(refused->XmlTag ? refused->XmlTag : refused->Key, name, sizeof(name));
         *failed = name;
         return 0;

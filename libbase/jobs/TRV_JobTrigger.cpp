@@ -337,7 +337,7 @@ struct TRV_JobTrigger::Table {
         Row::Num("Mode", &M::m_Mode, TRV_TRIGGER_DAILY),
         Row::Num("Enabled", &M::m_Enabled, 1, TRV_SETTING_SWITCH),
         Row::Num("TimeUnits", &M::m_TimeUnits, TRV_TRIGGER_UNIT_HOUR),
-        Row::Num("TimeValue", &M::m_TimeValue, 1),
+        Row::Num("TimeValue", &M::m_TimeValue, 1).Within(1, 1000),
         Row::Str("WeekDays", &M::m_WeekDays, TRV_Settings::NoText),
         Row::Str("MonthDays", &M::m_MonthDays, TRV_Settings::NoText),
         Row::Part("Date", WriteDate, ReadDate),
@@ -443,4 +443,9 @@ int TRV_JobTrigger::IsDue(uint64_t now)
     }
     uint64_t scheduled = GetLastScheduledTime(now);
     return scheduled && scheduled > since ? 1 : 0;
+}
+
+TRV_SettingRange TRV_JobTrigger::RangeOf(const char* key)
+{
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

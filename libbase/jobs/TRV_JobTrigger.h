@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+#include "configobj/TRV_SettingRange.h"
 #include "core/TRV_Object.h"
 #include "core/TRV_Types.h"
 #include "text/TRV_DateTime.h"
@@ -124,6 +125,10 @@ public:
         m_ArmedTime = 0;
     }
     uint64_t GetLastFireTime() const { return m_LastFireTime; }
+
+    // The range of the values of a numeric setting (its key), as its row
+    // gives it; the option pages bind their controls to it.
+    static TRV_SettingRange RangeOf(const char* key);
 
 private:
     static int IsNumberListed(const char* list, uint32_t number);

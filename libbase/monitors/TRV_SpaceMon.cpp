@@ -21,13 +21,13 @@ struct TRV_SpaceMon::Table {
         Row::Num("Enabled", &M::m_Enabled, 1, TRV_SETTING_SWITCH),
         Row::Str("Name", &M::m_Name, TRV_Settings::NoText),
         Row::Str(TRV_SettingKind::Path, "Path", &M::m_Path, TRV_Settings::NoText),
-        Row::Num("Frequency", &M::m_Frequency, 60),
+        Row::Num("Frequency", &M::m_Frequency, 60).Within(1, 60),
         Row::Num("AutoDisable", &M::m_AutoDisable, 0, TRV_SETTING_SWITCH),
-        Row::Num("MaxErrorCount", &M::m_MaxErrorCount, 10),
+        Row::Num("MaxErrorCount", &M::m_MaxErrorCount, 10).Within(1, 100),
         Row::Num("ReadOnly", &M::m_ReadOnly, 0, TRV_SETTING_SWITCH),
         Row::Num("AnalyzeDiskSpace", &M::m_AnalyzeDiskSpace, 0, TRV_SETTING_SWITCH),
-        Row::Num("AnalyzeFrequency", &M::m_AnalyzeFrequency, 24),
-        Row::Num("AnalyzeDeltaThreshold", &M::m_AnalyzeDeltaThreshold, 1024),
+        Row::Num("AnalyzeFrequency", &M::m_AnalyzeFrequency, 24).Within(1, 96),
+        Row::Num("AnalyzeDeltaThreshold", &M::m_AnalyzeDeltaThreshold, 1024).Within(1, 10000),
         Row::Num("AnalyzeCommandId", &M::m_AnalyzeCommandId, TRV_NO_ID),
         Row::Str("AnalyzeCommandName", &M::m_AnalyzeCommandName, TRV_Settings::NoText),
         Row::Str("AnalyzeReportLabel", &M::m_AnalyzeReportLabel, TRV_Settings::NoText),
@@ -210,4 +210,9 @@ int TRV_SpaceMon::Deserialize(const TRV_ConfigObj* object, int runTimeData)
         m_ActionList.SetNextItemId(nextId);
     }
     return 1;
+}
+
+TRV_SettingRange TRV_SpaceMon::RangeOf(const char* key)
+{
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

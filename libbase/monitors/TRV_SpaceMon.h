@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "configobj/TRV_SettingRange.h"
 #include "containers/TRV_List.h"
 #include "core/TRV_Object.h"
 #include "core/TRV_Types.h"
@@ -111,6 +112,10 @@ public:
     // "Actions" is present.
     int Serialize(TRV_ConfigObj* object, int runTimeData) const;
     int Deserialize(const TRV_ConfigObj* object, int runTimeData);
+
+    // The range of the values of a numeric setting (its key), as its row
+    // gives it; the option pages bind their controls to it.
+    static TRV_SettingRange RangeOf(const char* key);
 
 private:
     // The stored keys and their defaults (TRV_SettingsTable.h), in the .cpp

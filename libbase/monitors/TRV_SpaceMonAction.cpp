@@ -47,7 +47,7 @@ struct TRV_SpaceMonAction::Table {
     inline static const Row kRows[] = {
         Row::Num("ActionId", &M::m_ActionId, 0),
         Row::Num("CondType", &M::m_CondType, TRV_SPACEMON_COND_BELOW),
-        Row::Num("CondValue", &M::m_CondValue, 10),
+        Row::Num("CondValue", &M::m_CondValue, 10).Within(1, 1000),
         Row::Num("CondUnits", &M::m_CondUnits, TRV_SPACEMON_UNIT_PERCENT),
         Row::Num("RepStatus", &M::m_RepStatus, TRV_LEVEL_WARNING),
         Row::Str("RepStatusString", &M::m_RepStatusString, TRV_Settings::NoText),
@@ -58,7 +58,7 @@ struct TRV_SpaceMonAction::Table {
         Row::Num("CommandType", &M::m_CommandType, TRV_SPACEMON_CMD_ANALYZE),
         Row::Str("CommandName", &M::m_CommandName, TRV_Settings::NoText),
         Row::Num("RepeatAction", &M::m_RepeatAction, 0, TRV_SETTING_SWITCH),
-        Row::Num("RepeatTimeValue", &M::m_RepeatTimeValue, 1),
+        Row::Num("RepeatTimeValue", &M::m_RepeatTimeValue, 1).Within(1, 60),
         Row::Num("RepeatTimeUnits", &M::m_RepeatTimeUnits, TRV_SPACEMON_REPEAT_HOURS),
         Row::Num("Triggered", &M::m_Triggered, 0, TRV_SETTING_RUN_TIME_SWITCH),
         Row::Num("TriggerTime", &M::m_TriggerTime, 0, TRV_SETTING_RUN_TIME),
@@ -147,4 +147,9 @@ int TRV_SpaceMonAction::Deserialize(const TRV_ConfigObj* object, int runTimeData
         return 0;
     return TRV_Settings::ReadRecord(this, Table::kRows, object, {"TRV_SpaceMonAction::Deserialize"},
                                     TRV_Settings::RunTimeRows(runTimeData));
+}
+
+TRV_SettingRange TRV_SpaceMonAction::RangeOf(const char* key)
+{
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

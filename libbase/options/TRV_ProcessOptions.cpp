@@ -46,9 +46,10 @@ const TRV_XmlElement* FindProcessElement(const TRV_XmlElement* element)
 
 // The members in the stored order, each an element of the "process"
 // element (the overwrite mode as its name, the one text form); the bit of a
-// row in ExportXml's field selection is its place here. The thread counts
-// are those an operation may ask for: the option pages offer 1 to 128 (the
-// engines cap what they start on their own).
+// row in ExportXml's field selection is its place here. Each ranged row's
+// range is what the option pages offer (and the utility takes); the thread
+// counts are those an operation may ask for (the engines cap what they
+// start on their own).
 struct TRV_ProcessOptions::Table {
     using Row = TRV_SettingRow<TRV_ProcessOptions>;
     using M = TRV_ProcessOptions;
@@ -64,11 +65,13 @@ struct TRV_ProcessOptions::Table {
             .InXml("dir-scan-threads", X::Number)
             .Within(1, 32),
         Row::Num(TRV_PROCESS_DIR_SCAN_MODE, &M::m_DirScanMode, 0).InXml("dir-scan-mode", X::Number).Within(0, 1),
-        Row::Num("FileDelay", &M::m_FileDelay, 0).InXml("file-delay", X::Number),
-        Row::Num("BlockDelay", &M::m_BlockDelay, 0).InXml("block-delay", X::Number),
-        Row::Num("RetryCount", &M::m_RetryCount, 0).InXml("retry-count", X::Number),
-        Row::Num("RetryTimeOut", &M::m_RetryTimeOut, 60).InXml("retry-time-out", X::Number),
-        Row::Num("MaxPendingTask", &M::m_MaxPendingTask, 1000).InXml("max-pending-task", X::Number),
+        Row::Num("FileDelay", &M::m_FileDelay, 0).InXml("file-delay", X::Number).Within(0, 100),
+        Row::Num("BlockDelay", &M::m_BlockDelay, 0).InXml("block-delay", X::Number).Within(0, 100),
+        Row::Num("RetryCount", &M::m_RetryCount, 0).InXml("retry-count", X::Number).Within(0, 10),
+        Row::Num("RetryTimeOut", &M::m_RetryTimeOut, 60).InXml("retry-time-out", X::Number).Within(0, 3600),
+        Row::Num("MaxPendingTask", &M::m_MaxPendingTask, 1000)
+            .InXml("max-pending-task", X::Number)
+            .Within(1000, 100000),
         Row::Num(TRV_PROCESS_MAX_INPUT_LIST, &M::m_MaxInputList, 1000000)
             .InXml("max-input-list", X::Number)
             .Within(1, 1000000),
@@ -90,10 +93,9 @@ struct TRV_ProcessOptions::Table {
     static uint32_t Value(const M& options, const Row& row) { return options.*std::get<uint32_t M::*>(row.Field); }
 };
 
-TRV_SettingRange TRV_ProcessOptions::GetRange(const char* key)
+TRV_SettingRange TRV_ProcessOptions::RangeOf(const char* key)
 {
-    const Table::Row* row = TRV_Settings::FindRow(Table::kRows, key);
-    return row ? row->Range : TRV_SettingRange{};
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }
 
 TRV_ProcessOptions::TRV_ProcessOptions()

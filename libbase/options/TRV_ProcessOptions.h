@@ -52,7 +52,7 @@ constexpr uint32_t TRV_COPY_META_VERIFY = 0x80;
 constexpr uint32_t TRV_COPY_META_DIR_TIMES = 0x100;
 constexpr uint32_t TRV_COPY_META_ALL = 0x2F;  // attributes, owner, times, DACL, SACL
 
-// Keys of the members whose rows carry a range (GetRange).
+// Keys of the members whose rows carry a range (RangeOf).
 constexpr const char* TRV_PROCESS_OVERWRITE_MODE = "OverwriteMode";
 constexpr const char* TRV_PROCESS_STREAM_COUNT = "StreamCount";
 constexpr const char* TRV_PROCESS_DIR_SCAN_THREADS = "DirScanThreads";
@@ -162,11 +162,11 @@ public:
     // importing command XML pass 1 and 1.
     int ImportXml(const TRV_XmlElement* element, int32_t resetMissing, int32_t failOnError);
 
-    // The range of the member stored under the key, from its row: thread
-    // counts 1 to 128, the overwrite mode 0 to 3, the scan mode 0 to 1, the
-    // performance mode 0 to 2, the abort time units 0 to 1; the whole
-    // 32-bit range for any other key.
-    static TRV_SettingRange GetRange(const char* key);
+    // The range of the member stored under the key, from its row (streams
+    // 1 to 128, scan threads 1 to 32, the modes by their values, the delays,
+    // retries and limits as the pages offer them); the whole 32-bit range
+    // for a key without one.
+    static TRV_SettingRange RangeOf(const char* key);
 
 private:
     // The settings table behind the stored forms (TRV_SettingsTable.h), in

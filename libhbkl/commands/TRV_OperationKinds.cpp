@@ -10,6 +10,13 @@ constexpr uint32_t kMember = TRV_OP_COMMAND | TRV_OP_GROUP_MEMBER;
 constexpr uint32_t kChanges = TRV_OP_CHANGES_FILES;
 constexpr uint32_t kCopies = TRV_OP_CHANGES_FILES | TRV_OP_CHANGES_BY_OVERWRITE;
 
+// A new kind is its number and its row here, and one row in each of the
+// settings table (TRV_CommandSettings.cpp), the task kinds
+// (libhbki/tasks/TRV_TaskKinds.cpp), the utility's commands
+// (cli/tool/TRV_HbkCommandTable.cpp), the desktop client's kinds
+// (guiclient/commands/TRV_ClientOperationKinds.cpp) and its result windows
+// (guiviews/results/TRV_ResultWindowOpener.cpp); the whole count is at the
+// top of docs/adding-an-operation.md.
 constexpr TRV_OperationKind kKinds[] = {
     {TRV_CMD_SEARCH, "search", "File Search", "File Search Command", ":/images/search_files_16px.png",
      "File Search", "search", kAnalysis | TRV_OP_CREATABLE, 4},

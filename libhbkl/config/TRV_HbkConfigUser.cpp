@@ -433,10 +433,10 @@ const TRV_HbkConfigUser::Setting* TRV_HbkConfigUser::GetSettings(size_t* count)
         PathSetting("DataDirectory", &U::m_DataDirectory, kSetByInit, Reset::Kept, kConfiguration),
         PathSetting("TemplatesDirectory", &U::m_TemplatesDirectory, kSetByInit, Reset::Kept, kConfiguration),
         NumberSetting("CheckFreeMemory", &U::m_CheckFreeMemory, 1, Reset::ToDefault),
-        NumberSetting("MinFreeMemory", &U::m_MinFreeMemory, 100, Reset::ToDefault),
+        NumberSetting("MinFreeMemory", &U::m_MinFreeMemory, 100, Reset::ToDefault).Within(10, 10000),
         NumberSetting("MaxLogMessage", &U::m_MaxLogMessage, 500, Reset::Kept),
         NumberSetting("ErrorMode", &U::m_ErrorMode, 0, Reset::Kept),
-        NumberSetting("DebugLevel", &U::m_DebugLevel, 0, Reset::ToDefault),
+        NumberSetting("DebugLevel", &U::m_DebugLevel, 0, Reset::ToDefault).Within(0, 10),
         NumberSetting("SaveLogFile", &U::m_SaveLogFile, 0, Reset::Kept),
         NumberSetting("MaxLogSize", &U::m_MaxLogSize, 1024000, Reset::Kept),
         PathSetting("LogFileName", &U::m_LogFileName, kSetByInit, Reset::Kept, kConfiguration),
@@ -454,11 +454,11 @@ const TRV_HbkConfigUser::Setting* TRV_HbkConfigUser::GetSettings(size_t* count)
         TextSetting("ViewSizes", &U::m_ViewSizes, NoText, Reset::ToDefault),
         NumberSetting("LayoutId", &U::m_LayoutId, 4, Reset::ToDefault),
         NumberSetting("SearchColumns", &U::m_SearchColumns, 31, Reset::To(23)),
-        NumberSetting("MaxTaskCount", &U::m_MaxTaskCount, 10, Reset::ToTaskCount),
-        NumberSetting("MaxActiveTasks", &U::m_MaxActiveTasks, 1, Reset::ToDefault),
-        NumberSetting("MaxBatchTasks", &U::m_MaxBatchTasks, 1, Reset::ToDefault),
-        NumberSetting("MaxTotalErrors", &U::m_MaxTotalErrors, 1000, Reset::Kept),
-        NumberSetting("MaxConsErrors", &U::m_MaxConsErrors, 100, Reset::Kept),
+        NumberSetting("MaxTaskCount", &U::m_MaxTaskCount, 10, Reset::ToTaskCount).Within(3, 1000),
+        NumberSetting("MaxActiveTasks", &U::m_MaxActiveTasks, 1, Reset::ToDefault).Within(1, 128),
+        NumberSetting("MaxBatchTasks", &U::m_MaxBatchTasks, 1, Reset::ToDefault).Within(1, 128),
+        NumberSetting("MaxTotalErrors", &U::m_MaxTotalErrors, 1000, Reset::Kept).Within(1, 100000),
+        NumberSetting("MaxConsErrors", &U::m_MaxConsErrors, 100, Reset::Kept).Within(1, 100000),
         TextSetting("DefaultFont", &U::m_DefaultFont, DefaultFontName, Reset::ToDefault),
         TextSetting("CaptionFont", &U::m_CaptionFont, DefaultFontName, Reset::ToDefault),
         NumberSetting("TotalTasks", &U::m_TotalTasks, 0, Reset::ToDefault),
@@ -490,25 +490,25 @@ const TRV_HbkConfigUser::Setting* TRV_HbkConfigUser::GetSettings(size_t* count)
         TextSetting("OdbcDataSource", &U::m_OdbcDataSource, NoText, Reset::Kept),
         TextSetting("OdbcUser", &U::m_OdbcUser, NoText, Reset::Kept),
         PasswordSetting("OdbcPassword", &U::m_OdbcPassword, NoText, Reset::Kept),
-        NumberSetting("MaxReportFiles", &U::m_MaxReportFiles, 100, Reset::ToDefault),
-        NumberSetting("MaxDatabaseReports", &U::m_MaxDatabaseReports, 100, Reset::ToDefault),
+        NumberSetting("MaxReportFiles", &U::m_MaxReportFiles, 100, Reset::ToDefault).Within(3, 1000000),
+        NumberSetting("MaxDatabaseReports", &U::m_MaxDatabaseReports, 100, Reset::ToDefault).Within(3, 1000000),
         NumberSetting("CsvReportsDelimiter", &U::m_CsvReportsDelimiter, 44, Reset::ToDefault),
         NumberSetting("ReportsDateFormat", &U::m_ReportsDateFormat, 0, Reset::ToDefault),
-        NumberSetting("PdfReportsMaxPage", &U::m_PdfReportsMaxPage, 1000, Reset::Kept),
-        NumberSetting("ExcelReportsMaxRow", &U::m_ExcelReportsMaxRow, 100000, Reset::Kept),
-        NumberSetting("HtmlReportsMaxResults", &U::m_HtmlReportsMaxResults, 10000, Reset::Kept),
-        NumberSetting("DiskSpaceError", &U::m_DiskSpaceError, 1, Reset::Kept),
-        NumberSetting("DiskSpaceWarning", &U::m_DiskSpaceWarning, 5, Reset::Kept),
+        NumberSetting("PdfReportsMaxPage", &U::m_PdfReportsMaxPage, 1000, Reset::Kept).Within(10, 10000),
+        NumberSetting("ExcelReportsMaxRow", &U::m_ExcelReportsMaxRow, 100000, Reset::Kept).Within(1000, 1000000),
+        NumberSetting("HtmlReportsMaxResults", &U::m_HtmlReportsMaxResults, 10000, Reset::Kept).Within(1000, 100000),
+        NumberSetting("DiskSpaceError", &U::m_DiskSpaceError, 1, Reset::Kept).Within(1, 100),
+        NumberSetting("DiskSpaceWarning", &U::m_DiskSpaceWarning, 5, Reset::Kept).Within(1, 100),
         NumberSetting("BinEditorPositionMode", &U::m_BinEditorPositionMode, 0, Reset::Kept),
         NumberSetting("DiskSmartRawValuesMode", &U::m_DiskSmartRawValuesMode, 0, Reset::Kept),
         TextSetting("UserName", &U::m_UserName, DefaultAccountName, Reset::Kept, kUsers),
         // No password is built in: one is sent only once it was given.
         PasswordSetting("Password", &U::m_Password, NoText, Reset::Kept, kUsers),
-        NumberSetting("ControlPort", &U::m_ControlPort, 8094, Reset::Kept, kConfiguration),
+        NumberSetting("ControlPort", &U::m_ControlPort, 8094, Reset::Kept, kConfiguration).Within(1, 65535),
         NumberSetting("ServerLogonMode", &U::m_ServerLogonMode, 0, Reset::Kept, kConfiguration),
         NumberSetting("EnableOsLogon", &U::m_EnableOsLogon, 0, Reset::Kept, kConfiguration),
         NumberSetting("EnableWebServer", &U::m_EnableWebServer, 0, Reset::ToDefault),
-        NumberSetting("WebServerPort", &U::m_WebServerPort, 80, Reset::ToDefault),
+        NumberSetting("WebServerPort", &U::m_WebServerPort, 80, Reset::ToDefault).Within(1, 65535),
         NumberSetting("ConnectPort", &U::m_ConnectPort, 8094, Reset::Kept),
         TextSetting("ConnectHost", &U::m_ConnectHost, LocalHost, Reset::Kept),
         TextSetting("ConnectUser", &U::m_ConnectUser, DefaultAccountName, Reset::Kept),
@@ -516,6 +516,17 @@ const TRV_HbkConfigUser::Setting* TRV_HbkConfigUser::GetSettings(size_t* count)
     };
     *count = sizeof(kSettings) / sizeof(kSettings[0]);
     return kSettings;
+}
+
+TRV_SettingRange TRV_HbkConfigUser::RangeOf(const char* key)
+{
+    size_t count = 0;
+    const Setting* settings = GetSettings(&count);
+    for (size_t i = 0; i < count; ++i) {
+        if (key && strcmp(settings[i].Key, key) == 0)
+            return settings[i].Range;
+    }
+    return TRV_SettingRange{};
 }
 
 void TRV_HbkConfigUser::ApplyDefault(const Setting& setting, uint64_t number)

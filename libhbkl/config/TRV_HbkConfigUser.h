@@ -38,6 +38,7 @@
 #include "config/TRV_HbkUserList.h"
 #include "config/TRV_SoundList.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_SettingRange.h"
 #include "containers/TRV_List.h"
 #include "core/TRV_Types.h"
 #include "jobs/TRV_JobList.h"
@@ -498,6 +499,9 @@ public:
     // One keyed setting of the table that drives the defaults, the stored
     // form, its reading and a fresh installation (TRV_HbkConfigUser.cpp).
     struct Setting;
+    // The range of the values of a numeric setting (its key), as its row
+    // gives it; the option pages bind their controls to it.
+    static TRV_SettingRange RangeOf(const char* key);
 
 private:
     static const Setting* GetSettings(size_t* count);

@@ -118,7 +118,9 @@ struct TRV_AttrOperation::Table {
     using Row = TRV_SettingRow<TRV_AttrOperation>;
     using M = TRV_AttrOperation;
     inline static const Row kRows[] = {
-        Row::Num("ProcessMode", &M::m_ProcessMode, TRV_ATTR_PROCESS_FILES),
+        Row::Num("ProcessMode", &M::m_ProcessMode, TRV_ATTR_PROCESS_FILES)
+            .Within(TRV_ATTR_PROCESS_FILES, TRV_ATTR_PROCESS_ALL)
+            .Refused("process mode"),
         Row::Num("SetAttributes", &M::m_SetAttributes, 0),
         Row::Num("ResetAttributes", &M::m_ResetAttributes, 0),
         Row::Num("UpdateCreationDate", &M::m_UpdateCreationDate, 0),
@@ -249,10 +251,9 @@ int TRV_AttrOperation::Read(TRV_ConfigObj* object)
         return 0;
     if (!TRV_Settings::Read(this, Table::kRows, object))
         return 0;
-    if (m_ProcessMode > TRV_ATTR_PROCESS_ALL) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_AttrOperation::Deserialize: Invalid process mode - %" PRIu32, m_ProcessMode);
+    if (!TRV_Settings::CheckRanges(*this, Table::kRows, "TRV_AttrOperation::Deserialize"))
         return 0;
-    }
+    // The attribute words are bit sets, which no range holds.
     if (!HasOnlyKeywordBits(m_SetAttributes)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_AttrOperation::Deserialize: Invalid attributes to set - 0x%" PRIX32,
                    m_SetAttributes);
@@ -415,4 +416,9 @@ int TRV_AttrOperation::ExportXml(TRV_XmlExporter* exporter) const
                    ExportExcludeXml(exporter)
                ? 1
                : 0;
+}
+
+TRV_SettingRange TRV_AttrOperation::RangeOf(const char* key)
+{
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 
+#include "configobj/TRV_SettingRange.h"
 #include "settings/TRV_Operation.h"
 #include "text/TRV_DateTime.h"
 
@@ -113,6 +114,10 @@ public:
     void SetCreationDate(int32_t update, const tagTRV_DATE_TIME* date);
     void SetModificationDate(int32_t update, const tagTRV_DATE_TIME* date);
     void SetLastAccessDate(int32_t update, const tagTRV_DATE_TIME* date);
+
+    // The range of the values of a numeric setting (its key), as its row
+    // gives it; the option pages bind their controls to it.
+    static TRV_SettingRange RangeOf(const char* key);
 
 private:
     // The settings table (TRV_SettingsTable.h), in the .cpp file.

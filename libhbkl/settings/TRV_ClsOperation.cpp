@@ -58,9 +58,12 @@ struct TRV_ClsOperation::Table {
         Row::Num("DscMode", &M::m_DscMode, TRV_DSC_FILE_SIZE, TRV_SETTING_OPTION)
             .Within(TRV_DSC_FILE_SIZE, TRV_DSC_SIZE_ON_DISK)
             .Refused("disk space counting mode"),
-        Row::Num("ReportLevels", &M::m_ReportLevels, 1000000, TRV_SETTING_OPTION).InXml("report-levels", X::Number, 1),
+        Row::Num("ReportLevels", &M::m_ReportLevels, 1000000, TRV_SETTING_OPTION)
+            .InXml("report-levels", X::Number, 1)
+            .Within(1, 1000000),
         Row::Num("FilesPerClass", &M::m_FilesPerClass, 1000000, TRV_SETTING_OPTION)
-            .InXml("files-per-class", X::Number, 1),
+            .InXml("files-per-class", X::Number, 1)
+            .Within(0, 1000000),
         Row::Num("SaveReport", &M::m_SaveReport, 0),
         Row::Num("ReportFormat", &M::m_ReportFormat, 0),
         Row::Num("ReportMode", &M::m_ReportMode, 0),
@@ -270,4 +273,9 @@ int TRV_ClsOperation::ExportXml(TRV_XmlExporter* exporter) const
     if (!AddEmptyLine(exporter) || !ExportProcessXml(exporter))
         return 0;
     return ExportExcludeXml(exporter);
+}
+
+TRV_SettingRange TRV_ClsOperation::RangeOf(const char* key)
+{
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 
+#include "configobj/TRV_SettingRange.h"
 #include "core/TRV_Types.h"
 #include "settings/TRV_Operation.h"
 
@@ -117,6 +118,10 @@ public:
     int SetReportLabel(const char* reportLabel);
     int32_t GetProcessUserNames() const { return m_ProcessUserNames; }
     void SetProcessUserNames(int32_t processUserNames) { m_ProcessUserNames = processUserNames; }
+
+    // The range of the values of a numeric setting (its key), as its row
+    // gives it; the option pages bind their controls to it.
+    static TRV_SettingRange RangeOf(const char* key);
 
 private:
     // The settings table (TRV_SettingsTable.h), in the .cpp file.

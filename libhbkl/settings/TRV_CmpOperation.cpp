@@ -34,8 +34,11 @@ struct TRV_CmpOperation::Table {
         Row::Str("DestDirectory", &M::m_DestDirectory, NoText),
         Row::Num("Recursive", &M::m_Recursive, 1).InXml("recursive", X::YesNo, 1),
         Row::Num("CompareFlags", &M::m_CompareFlags, TRV_CMP_DEFAULT_FLAGS),
-        Row::Num("FileCompareMode", &M::m_FileCompareMode, TRV_SIG_SHA256).InXml("fcmode", X::Number),
-        Row::Num("MaxChangeCount", &M::m_MaxChangeCount, 1000).InXml("max-change", X::Number),
+        Row::Num("FileCompareMode", &M::m_FileCompareMode, TRV_SIG_SHA256)
+            .InXml("fcmode", X::Number)
+            .Within(TRV_SIG_SHA256, TRV_SIG_SHA512)
+            .Refused("file compare mode"),
+        Row::Num("MaxChangeCount", &M::m_MaxChangeCount, 1000).InXml("max-change", X::Number).Within(1, 100000),
         Row::Str("ReportTitle", &M::m_ReportTitle, [] { return "Compare Directories Report"; })
             .InXml("report-title", X::Text),
     };
@@ -114,11 +117,8 @@ int TRV_CmpOperation::Read(TRV_ConfigObj* object)
     if (!ReadBase(object))
         return 0;
     TRV_Settings::Read(this, Table::kRows, object);
-    if (m_FileCompareMode > TRV_SIG_SHA512) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CmpOperation::Deserialize: Invalid file compare mode - %" PRIu32,
-                   m_FileCompareMode);
+    if (!TRV_Settings::CheckRanges(*this, Table::kRows, "TRV_CmpOperation::Deserialize"))
         return 0;
-    }
     TRV_ConfigObj* actions = object->GetConfigObj("ActionList");
     return actions ? m_ActionList.Deserialize(actions) : 1;
 }
@@ -164,13 +164,8 @@ int TRV_CmpOperation::ReadXml(TRV_XmlElement* element)
     if (!importer.GetNumValue(element, "CFLAGS", 0u, &m_CompareFlags))
         return TRV_Operation::InvalidElement("TRV_CmpOperation", "CFLAGS");
     const char* failed = nullptr;
-    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed))
-        return TRV_Operation::InvalidElement("TRV_CmpOperation", failed);
-    if (m_FileCompareMode > TRV_SIG_SHA512) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CmpOperation::ImportXml: Invalid file compare mode - %" PRIu32,
-                   m_FileCompareMode);
-        return 0;
-    }
+    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed, "TRV_CmpOperation::ImportXml"))
+        return failed ? TRV_Operation::InvalidElement("TRV_CmpOperation", failed) : 0;
     if (!ReadBaseXml(element))
         return 0;
     m_ActionList.ClearAll();
@@ -212,4 +207,9 @@ int TRV_CmpOperation::ExportXml(TRV_XmlExporter* exporter) const
     if (m_ActionList.Count() && !(AddEmptyLine(exporter) && m_ActionList.ExportXml(1, exporter)))
         return 0;
     return 1;
+}
+
+TRV_SettingRange TRV_CmpOperation::RangeOf(const char* key)
+{
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 
+#include "configobj/TRV_SettingRange.h"
 #include "core/TRV_Types.h"
 #include "settings/actions/TRV_CmpActionList.h"
 #include "settings/TRV_Operation.h"
@@ -97,6 +98,10 @@ public:
     int SetReportTitle(const char* reportTitle);
     TRV_CmpActionList* GetActionList() { return &m_ActionList; }
     const TRV_CmpActionList* GetActionList() const { return &m_ActionList; }
+
+    // The range of the values of a numeric setting (its key), as its row
+    // gives it; the option pages bind their controls to it.
+    static TRV_SettingRange RangeOf(const char* key);
 
 private:
     // The settings table (TRV_SettingsTable.h), in the .cpp file.

@@ -29,24 +29,6 @@ bool IsBufferAlignment(uint32_t alignment)
     return alignment == 512 || alignment == 1024 || alignment == 2048 || alignment == 4096;
 }
 
-// The modes both forms check; caller names the reading operation.
-int CheckModes(const char* caller, uint32_t copyMode, uint32_t verifyMode, uint32_t stopUnits)
-{
-    if (copyMode > TRV_COPY_MODE_NATIVE) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyOperation::%s: Invalid copy mode - %" PRIu32, caller, copyMode);
-        return 0;
-    }
-    if (verifyMode > MAX_VERIFY_MODE) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyOperation::%s: Invalid verify mode - %" PRIu32, caller, verifyMode);
-        return 0;
-    }
-    if (stopUnits > TRV_COPY_STOP_HOURS) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyOperation::%s: Invalid stop after time units - %" PRIu32, caller,
-                   stopUnits);
-        return 0;
-    }
-    return 1;
-}
 
 }  // namespace
 
@@ -66,13 +48,19 @@ struct TRV_CopyOperation::Table {
     inline static const tagTRV_EMAIL_NOTIFICATION_KEYS kStatusMail = {
         "SendStatusNotifications", "StatusNotificationsAddress", "StatusNotifications"};
     inline static const Row kRows[] = {
-        Row::Num("CopyMode", &M::m_CopyMode, TRV_COPY_MODE_ACTIVE).InXml("cmode", X::Number, 0),
+        Row::Num("CopyMode", &M::m_CopyMode, TRV_COPY_MODE_ACTIVE)
+            .InXml("cmode", X::Number, 0)
+            .Within(TRV_COPY_MODE_ACTIVE, TRV_COPY_MODE_NATIVE)
+            .Refused("copy mode"),
         Row::Num("BufferSize", &M::m_BufferSize, TRV_COPY_BUFFER_SIZE_MIN).InXml("bsize", X::Number, 4),
         Row::Num("BufferAlignment", &M::m_BufferAlignment, TRV_COPY_BUFFER_ALIGNMENT_DEFAULT)
             .InXml("balign", X::Number, 5),
-        Row::Num("VerifyMode", &M::m_VerifyMode, 0).InXml("vmode", X::Number, 3),
-        Row::Num("RetryCount", &M::m_RetryCount, 0).InXml("rcount", X::Number, 1),
-        Row::Num("RetryDelay", &M::m_RetryDelay, 0).InXml("rdelay", X::Number, 2),
+        Row::Num("VerifyMode", &M::m_VerifyMode, 0)
+            .InXml("vmode", X::Number, 3)
+            .Within(0, MAX_VERIFY_MODE)
+            .Refused("verify mode"),
+        Row::Num("RetryCount", &M::m_RetryCount, 0).InXml("rcount", X::Number, 1).Within(0, 100),
+        Row::Num("RetryDelay", &M::m_RetryDelay, 0).InXml("rdelay", X::Number, 2).Within(0, 60000),
         Row::Num("ExecutePreCopyCommand", &M::m_ExecutePreCopyCommand, 0),
         Row::Str("PreCopyCommand", &M::m_PreCopyCommand, NoText),
         Row::Num("ExecutePostCopyCommand", &M::m_ExecutePostCopyCommand, 0),
@@ -84,8 +72,10 @@ struct TRV_CopyOperation::Table {
         Row::Part("ErrorLog", [](const M& s, TRV_ConfigObj* o) { return s.m_ErrorLog.Serialize(o, kErrorLog); },
                   [](M* s, TRV_ConfigObj* o) { return s->m_ErrorLog.Deserialize(o, kErrorLog); }),
         Row::Num("StopAfter", &M::m_StopAfter, 0),
-        Row::Num("StopAfterTimeValue", &M::m_StopAfterTimeValue, kCopyStopAfterValue),
-        Row::Num("StopAfterTimeUnits", &M::m_StopAfterTimeUnits, TRV_COPY_STOP_HOURS),
+        Row::Num("StopAfterTimeValue", &M::m_StopAfterTimeValue, kCopyStopAfterValue).Within(1, 1000),
+        Row::Num("StopAfterTimeUnits", &M::m_StopAfterTimeUnits, TRV_COPY_STOP_HOURS)
+            .Within(TRV_COPY_STOP_MINUTES, TRV_COPY_STOP_HOURS)
+            .Refused("stop after time units"),
         Row::Part("ErrorNotifications",
                   [](const M& s, TRV_ConfigObj* o) { return s.m_ErrorNotifications.Serialize(o, kErrorMail); },
                   [](M* s, TRV_ConfigObj* o) { return s->m_ErrorNotifications.Deserialize(o, kErrorMail); }),
@@ -209,7 +199,7 @@ int TRV_CopyOperation::Read(TRV_ConfigObj* object)
         return 0;
     if (!TRV_Settings::Read(this, Table::kRows, object))
         return 0;
-    if (!CheckModes("Deserialize", m_CopyMode, m_VerifyMode, m_StopAfterTimeUnits))
+    if (!TRV_Settings::CheckRanges(*this, Table::kRows, "TRV_CopyOperation::Deserialize"))
         return 0;
 
     TRV_ConfigObj* destinations = object->GetConfigObj(CHILD_DEST_DIR_LIST);
@@ -297,8 +287,8 @@ int TRV_CopyOperation::ReadXml(uint32_t commandType, TRV_XmlElement* element)
     }
 
     const char* failed = nullptr;
-    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed))
-        return TRV_Operation::InvalidElement("TRV_CopyOperation", failed);
+    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed, "TRV_CopyOperation::ImportXml"))
+        return failed ? TRV_Operation::InvalidElement("TRV_CopyOperation", failed) : 0;
     if (m_BufferSize < TRV_COPY_BUFFER_SIZE_MIN)
         m_BufferSize = TRV_COPY_BUFFER_SIZE_MIN;
     if (m_BufferSize > TRV_COPY_BUFFER_SIZE_MAX)
@@ -321,7 +311,8 @@ int TRV_CopyOperation::ReadXml(uint32_t commandType, TRV_XmlElement* element)
             !importer.GetNumProperty(stopAfter, "UNITS", TRV_COPY_STOP_HOURS, &m_StopAfterTimeUnits))
             return TRV_Operation::InvalidElement("TRV_CopyOperation", "STOP-AFTER");
     }
-    if (!CheckModes("ImportXml", m_CopyMode, m_VerifyMode, m_StopAfterTimeUnits))
+    // The stop-after units are read after the rows' elements.
+    if (!TRV_Settings::CheckRanges(*this, Table::kRows, "TRV_CopyOperation::ImportXml"))
         return 0;
 
     if (!ReadCommand(element, "PRE-COPY-COMMAND", &m_ExecutePreCopyCommand, m_PreCopyCommand,
@@ -384,4 +375,9 @@ int TRV_CopyOperation::ExportXml(TRV_XmlExporter* exporter) const
                    ExportExcludeXml(exporter)
                ? 1
                : 0;
+}
+
+TRV_SettingRange TRV_CopyOperation::RangeOf(const char* key)
+{
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

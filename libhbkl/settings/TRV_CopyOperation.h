@@ -40,6 +40,7 @@
 
 #include <cstdint>
 
+#include "configobj/TRV_SettingRange.h"
 #include "containers/TRV_List.h"
 #include "core/TRV_Types.h"
 #include "settings/TRV_EmailNotification.h"
@@ -193,6 +194,10 @@ public:
     int SetStatusNotificationsAddress(const char* address) { return m_StatusNotifications.SetAddress(address); }
     TRV_EmailOptions* GetStatusNotificationsOptions() { return m_StatusNotifications.GetOptions(); }
     const TRV_EmailOptions* GetStatusNotificationsOptions() const { return m_StatusNotifications.GetOptions(); }
+
+    // The range of the values of a numeric setting (its key), as its row
+    // gives it; the option pages bind their controls to it.
+    static TRV_SettingRange RangeOf(const char* key);
 
 private:
     // The settings table (TRV_SettingsTable.h), in the .cpp file.

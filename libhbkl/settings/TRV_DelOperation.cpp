@@ -16,14 +16,11 @@ namespace {
 
 constexpr const char* DEL_OPERATION_COPY = "DelOperation";
 
-int CheckLog(const char* caller, uint32_t format, uint32_t mode)
+// The log formats are single bits, which no range of a row holds.
+int CheckLogFormat(const char* caller, uint32_t format)
 {
     if (format != TRV_LOG_FORMAT_TEXT && format != TRV_LOG_FORMAT_CSV && format != TRV_LOG_FORMAT_SQL) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DelOperation::%s: Invalid log format - %" PRIu32, caller, format);
-        return 0;
-    }
-    if (mode > TRV_LOG_MODE_MONTHLY) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DelOperation::%s: Invalid log mode - %" PRIu32, caller, mode);
         return 0;
     }
     return 1;
@@ -47,8 +44,11 @@ struct TRV_DelOperation::Table {
         Row::Num("SaveResultsSignature", &M::m_SaveResultsSignature, 0).InXml("save-results-signature", X::YesNo),
         Row::Num("SaveLog", &M::m_SaveLog, 0).InXml("save-log", X::YesNo),
         Row::Num("LogFormat", &M::m_LogFormat, TRV_LOG_FORMAT_TEXT).InXml("log-format", X::Number),
-        Row::Num("LogMode", &M::m_LogMode, TRV_LOG_MODE_PER_RUN).InXml("log-mode", X::Number),
-        Row::Num("LogHistory", &M::m_LogHistory, 10).InXml("log-history", X::Number),
+        Row::Num("LogMode", &M::m_LogMode, TRV_LOG_MODE_PER_RUN)
+            .InXml("log-mode", X::Number)
+            .Within(TRV_LOG_MODE_PER_RUN, TRV_LOG_MODE_MONTHLY)
+            .Refused("log mode"),
+        Row::Num("LogHistory", &M::m_LogHistory, 10).InXml("log-history", X::Number).Within(1, 100),
         Row::Str("LogDirectory", &M::m_LogDirectory, [] { return ""; }).InXml("log-dir", X::Text),
         Row::Part("ErrorNotifications",
                   [](const M& s, TRV_ConfigObj* o) { return s.m_ErrorNotifications.Serialize(o, kErrorMail); },
@@ -119,7 +119,8 @@ int TRV_DelOperation::Read(TRV_ConfigObj* object)
         return 0;
     if (!TRV_Settings::Read(this, Table::kRows, object))
         return 0;
-    return CheckLog("Deserialize", m_LogFormat, m_LogMode);
+    return CheckLogFormat("Deserialize", m_LogFormat) &&
+           TRV_Settings::CheckRanges(*this, Table::kRows, "TRV_DelOperation::Deserialize");
 }
 
 int TRV_DelOperation::Deserialize(TRV_ConfigObj* object)
@@ -152,9 +153,9 @@ int TRV_DelOperation::SetContent(const TRV_DelOperation* other)
 int TRV_DelOperation::ReadXml(TRV_XmlElement* element)
 {
     const char* failed = nullptr;
-    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed))
-        return TRV_Operation::InvalidElement("TRV_DelOperation", failed);
-    if (!CheckLog("ImportXml", m_LogFormat, m_LogMode))
+    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed, "TRV_DelOperation::ImportXml"))
+        return failed ? TRV_Operation::InvalidElement("TRV_DelOperation", failed) : 0;
+    if (!CheckLogFormat("ImportXml", m_LogFormat))
         return 0;
     if (!m_ErrorNotifications.ImportXml(element, "ERROR-NOTIFICATIONS", "ERROR-NOTIFICATIONS-OPTIONS") ||
         !m_StatusNotifications.ImportXml(element, "STATUS-NOTIFICATIONS", "STATUS-NOTIFICATIONS-OPTIONS"))
@@ -185,4 +186,9 @@ int TRV_DelOperation::ExportXml(TRV_XmlExporter* exporter) const
         !m_StatusNotifications.ExportXml(exporter, 1, "status-notifications", "status-notifications-options"))
         return 0;
     return ExportProcessXml(exporter) && ExportRulesXml(exporter) && ExportExcludeXml(exporter) ? 1 : 0;
+}
+
+TRV_SettingRange TRV_DelOperation::RangeOf(const char* key)
+{
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

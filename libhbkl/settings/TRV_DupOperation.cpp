@@ -36,7 +36,7 @@ struct TRV_DupOperation::Table {
     inline static const Row kRows[] = {
         Row::Num("ProcessMode", &M::m_ProcessMode, TRV_NO_ID),
         Row::Num("SignatureType", &M::m_SignatureType, TRV_SIG_SHA256, kOption),
-        Row::Num("MaxDupFileSet", &M::m_MaxDupFileSet, 100000, kOption),
+        Row::Num("MaxDupFileSet", &M::m_MaxDupFileSet, 100000, kOption).Within(1, 1000000),
         Row::Num("SaveReport", &M::m_SaveReport, 0),
         Row::Num("ReportFormat", &M::m_ReportFormat, 0),
         Row::Num("ReportMode", &M::m_ReportMode, 1),
@@ -225,4 +225,9 @@ int TRV_DupOperation::ExportXml(TRV_XmlExporter* exporter) const
     if (!AddEmptyLine(exporter) || !ExportProcessXml(exporter))
         return 0;
     return ExportExcludeXml(exporter);
+}
+
+TRV_SettingRange TRV_DupOperation::RangeOf(const char* key)
+{
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 
+#include "configobj/TRV_SettingRange.h"
 #include "core/TRV_Types.h"
 #include "settings/actions/TRV_DupActionList.h"
 #include "settings/TRV_Operation.h"
@@ -97,6 +98,10 @@ public:
     uint32_t GetActionCount() const { return m_ActionList.Count(); }
     uint32_t GetActionsMode() const { return m_ActionList.GetActionsMode(); }
     void SetActionsMode(uint32_t actionsMode) { m_ActionList.SetActionsMode(actionsMode); }
+
+    // The range of the values of a numeric setting (its key), as its row
+    // gives it; the option pages bind their controls to it.
+    static TRV_SettingRange RangeOf(const char* key);
 
 private:
     // The settings table (TRV_SettingsTable.h), in the .cpp file.

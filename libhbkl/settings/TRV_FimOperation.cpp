@@ -1,6 +1,7 @@
 #include "settings/TRV_FimOperation.h"
 
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -41,7 +42,7 @@ struct TRV_FimOperation::Table {
         Row::Num("MonitorFlags", &M::m_MonitorFlags, TRV_FIM_MONITOR_DEFAULT),
         Row::Num("SignatureType", &M::m_SignatureType, TRV_SIG_SHA256),
         Row::Num("UseMaxChange", &M::m_UseMaxChange, 0),
-        Row::Num("MaxChange", &M::m_MaxChange, kFimMaxChange),
+        Row::Num("MaxChange", &M::m_MaxChange, kFimMaxChange).Within(1, INT32_MAX),
         Row::Str("SignDate", &M::m_SignDate, NoText),
         Row::Str("SignTime", &M::m_SignTime, NoText),
         Row::Str("ReportTitle", &M::m_ReportTitle, [] { return "File Integrity Monitor Report"; }),
@@ -270,4 +271,9 @@ int TRV_FimOperation::ExportXml(TRV_XmlExporter* exporter) const
     if (m_ActionList.Count() && !(AddEmptyLine(exporter) && m_ActionList.ExportXml(1, exporter)))
         return 0;
     return 1;
+}
+
+TRV_SettingRange TRV_FimOperation::RangeOf(const char* key)
+{
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

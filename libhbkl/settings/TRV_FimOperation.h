@@ -24,6 +24,7 @@
 
 #include <cstdint>
 
+#include "configobj/TRV_SettingRange.h"
 #include "core/TRV_Types.h"
 #include "settings/actions/TRV_FimActionList.h"
 #include "settings/TRV_Operation.h"
@@ -110,6 +111,10 @@ public:
     int SetReportTitle(const char* reportTitle);
     TRV_FimActionList* GetActionList() { return &m_ActionList; }
     const TRV_FimActionList* GetActionList() const { return &m_ActionList; }
+
+    // The range of the values of a numeric setting (its key), as its row
+    // gives it; the option pages bind their controls to it.
+    static TRV_SettingRange RangeOf(const char* key);
 
 private:
     // The settings table (TRV_SettingsTable.h), in the .cpp file.

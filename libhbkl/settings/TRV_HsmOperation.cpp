@@ -19,20 +19,6 @@ namespace {
 
 constexpr const char* HSM_CMD_LIST_COPY = "HsmCmdList";
 
-int CheckOptions(const char* caller, uint32_t processMode, uint32_t compressionLevel)
-{
-    if (processMode > TRV_HSM_PROCESS_NO_PREVIEW) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmOperation::%s: Invalid process mode - %" PRIu32, caller, processMode);
-        return 0;
-    }
-    if (compressionLevel < TRV_HSM_COMPRESSION_MIN || compressionLevel > TRV_HSM_COMPRESSION_MAX) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmOperation::%s: Invalid compression level - %" PRIu32, caller,
-                   compressionLevel);
-        return 0;
-    }
-    return 1;
-}
-
 // "PRE-PROCESS-ACTION"/"POST-PROCESS-ACTION": the command line as the text
 // and whether it runs in "EXECUTE"; absent, none that runs.
 int ReadProcessAction(const TRV_XmlElement* element, const char* name, int32_t* execute, char* action,
@@ -65,9 +51,13 @@ struct TRV_HsmOperation::Table {
     inline static const tagTRV_OPERATION_LOG_KEYS kErrorLog = {"SaveProcessErrorLog", "ProcessErrorLogDirectory",
                                                                "ErrorLog"};
     inline static const Row kRows[] = {
-        Row::Num("ProcessMode", &M::m_ProcessMode, TRV_HSM_PROCESS_PREVIEW),
+        Row::Num("ProcessMode", &M::m_ProcessMode, TRV_HSM_PROCESS_PREVIEW)
+            .Within(TRV_HSM_PROCESS_PREVIEW, TRV_HSM_PROCESS_NO_PREVIEW)
+            .Refused("process mode"),
         Row::Num("CompressionLevel", &M::m_CompressionLevel, TRV_HSM_COMPRESSION_NORMAL)
-            .InXml("compression-level", TRV_SettingXml::Number),
+            .InXml("compression-level", TRV_SettingXml::Number)
+            .Within(TRV_HSM_COMPRESSION_MIN, TRV_HSM_COMPRESSION_MAX)
+            .Refused("compression level"),
         Row::Part("TaskLog", [](const M& s, TRV_ConfigObj* o) { return s.m_TaskLog.Serialize(o, kTaskLog); },
                   [](M* s, TRV_ConfigObj* o) { return s->m_TaskLog.Deserialize(o, kTaskLog); }),
         Row::Part("ProcessLog",
@@ -286,7 +276,7 @@ int TRV_HsmOperation::Read(TRV_ConfigObj* object)
         return 0;
     if (!TRV_Settings::Read(this, Table::kRows, object))
         return 0;
-    if (!CheckOptions("Deserialize", m_ProcessMode, m_CompressionLevel))
+    if (!TRV_Settings::CheckRanges(*this, Table::kRows, "TRV_HsmOperation::Deserialize"))
         return 0;
     TRV_ConfigObj* list = object->GetConfigObj("HsmList");
     if (!list) {
@@ -332,10 +322,8 @@ int TRV_HsmOperation::ReadXml(TRV_XmlElement* element)
         return TRV_Operation::InvalidElement("TRV_HsmOperation", "PREVIEW");
     m_ProcessMode = preview ? TRV_HSM_PROCESS_PREVIEW : TRV_HSM_PROCESS_NO_PREVIEW;
     const char* failed = nullptr;
-    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed))
-        return TRV_Operation::InvalidElement("TRV_HsmOperation", failed);
-    if (!CheckOptions("ImportXml", m_ProcessMode, m_CompressionLevel))
-        return 0;
+    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed, "TRV_HsmOperation::ImportXml"))
+        return failed ? TRV_Operation::InvalidElement("TRV_HsmOperation", failed) : 0;
     if (!m_ErrorLog.ImportXml(element, "ERROR-LOG") || !m_ProcessLog.ImportXml(element, "PROCESS-LOG") ||
         !m_TaskLog.ImportXml(element, "TASK-LOG"))
         return 0;
@@ -411,4 +399,9 @@ int TRV_HsmOperation::ExportXml(TRV_XmlExporter* exporter) const
                    ExportExcludeXml(exporter)
                ? 1
                : 0;
+}
+
+TRV_SettingRange TRV_HsmOperation::RangeOf(const char* key)
+{
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

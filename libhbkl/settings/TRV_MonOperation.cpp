@@ -1,6 +1,7 @@
 #include "settings/TRV_MonOperation.h"
 
 #include <cinttypes>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -38,6 +39,10 @@ constexpr DetectFlag kDetectFlags[] = {
 // e-mail.
 constexpr uint32_t kUserTableReport = 9;
 
+int CheckTriggers(const char* caller, const tagTRV_MON_TRIGGER_OPTIONS& triggers);
+
+// The flags are a bit set and the formats a list, which no range of a row
+// holds; the triggers' units are checked by their rows.
 int CheckValues(const char* caller, uint32_t flags, const tagTRV_MON_TRIGGER_OPTIONS& triggers, uint32_t reportType,
                 uint32_t emailFormat)
 {
@@ -45,16 +50,8 @@ int CheckValues(const char* caller, uint32_t flags, const tagTRV_MON_TRIGGER_OPT
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonOperation::%s: Invalid disk monitor flags - 0x%" PRIX32, caller, flags);
         return 0;
     }
-    if (triggers.ChangeRateUnits > TRV_MON_RATE_PER_HOUR) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonOperation::%s: Invalid change rate units - %" PRIu32, caller,
-                   triggers.ChangeRateUnits);
+    if (!CheckTriggers(caller, triggers))
         return 0;
-    }
-    if (triggers.TimeoutUnits > TRV_MON_TIME_HOURS) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonOperation::%s: Invalid timeout units - %" PRIu32, caller,
-                   triggers.TimeoutUnits);
-        return 0;
-    }
     if (!TRV_Operation::IsReportFormat(reportType) && reportType != kUserTableReport) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonOperation::%s: Invalid report type - %" PRIu32, caller, reportType);
         return 0;
@@ -86,14 +83,28 @@ using Trig = tagTRV_MON_TRIGGER_OPTIONS;
 
 // The triggers, stored between "EnableActions" and "SaveReport".
 const TriggerRow kTriggerRows[] = {
-    TriggerRow::Num("ActionChangeCount", &Trig::ActionChangeCount, kMonitorTriggers.ActionChangeCount),
+    TriggerRow::Num("ActionChangeCount", &Trig::ActionChangeCount, kMonitorTriggers.ActionChangeCount)
+        .Within(1, 1000000),
     TriggerRow::Num("TriggerChangeRate", &Trig::TriggerChangeRate, kMonitorTriggers.TriggerChangeRate),
-    TriggerRow::Num("TriggerChangeRateValue", &Trig::ChangeRateValue, kMonitorTriggers.ChangeRateValue),
-    TriggerRow::Num("TriggerChangeRateUnits", &Trig::ChangeRateUnits, kMonitorTriggers.ChangeRateUnits),
+    TriggerRow::Num("TriggerChangeRateValue", &Trig::ChangeRateValue, kMonitorTriggers.ChangeRateValue)
+        .Within(1, 1000000),
+    TriggerRow::Num("TriggerChangeRateUnits", &Trig::ChangeRateUnits, kMonitorTriggers.ChangeRateUnits)
+        .Within(TRV_MON_RATE_PER_SECOND, TRV_MON_RATE_PER_HOUR)
+        .Refused("change rate units"),
     TriggerRow::Num("TriggerTimeout", &Trig::TriggerTimeout, kMonitorTriggers.TriggerTimeout),
-    TriggerRow::Num("TriggerTimeoutValue", &Trig::TimeoutValue, kMonitorTriggers.TimeoutValue),
-    TriggerRow::Num("TriggerTimeoutUnits", &Trig::TimeoutUnits, kMonitorTriggers.TimeoutUnits),
+    TriggerRow::Num("TriggerTimeoutValue", &Trig::TimeoutValue, kMonitorTriggers.TimeoutValue)
+        .Within(1, 10000),
+    TriggerRow::Num("TriggerTimeoutUnits", &Trig::TimeoutUnits, kMonitorTriggers.TimeoutUnits)
+        .Within(TRV_MON_TIME_SECONDS, TRV_MON_TIME_HOURS)
+        .Refused("timeout units"),
 };
+
+int CheckTriggers(const char* caller, const tagTRV_MON_TRIGGER_OPTIONS& triggers)
+{
+    char where[64];
+    snprintf(where, sizeof(where), "TRV_MonOperation::%s", caller);
+    return TRV_Settings::CheckRanges(triggers, kTriggerRows, where);
+}
 
 }  // namespace
 
@@ -396,4 +407,11 @@ int TRV_MonOperation::ExportXml(TRV_XmlExporter* exporter) const
             return 0;
     }
     return exporter->AddEndElement(1, "actions");
+}
+
+TRV_SettingRange TRV_MonOperation::RangeOf(const char* key)
+{
+    if (TRV_Settings::FindRow(kTriggerRows, key))
+        return TRV_Settings::RangeOf(kTriggerRows, key);
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

@@ -35,6 +35,7 @@
 
 #include <cstdint>
 
+#include "configobj/TRV_SettingRange.h"
 #include "core/TRV_Types.h"
 #include "settings/TRV_Operation.h"
 
@@ -173,6 +174,10 @@ public:
     int SetEmailSubject(const char* subject);
     uint32_t GetEmailFormat() const { return m_EmailFormat; }
     void SetEmailFormat(uint32_t format) { m_EmailFormat = format; }
+
+    // The range of the values of a numeric setting (its key), as its row
+    // gives it; the option pages bind their controls to it.
+    static TRV_SettingRange RangeOf(const char* key);
 
 private:
     // The settings table (TRV_SettingsTable.h), in the .cpp file.

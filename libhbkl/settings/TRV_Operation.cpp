@@ -71,7 +71,9 @@ struct TRV_Operation::Table {
     inline static const Row kRows[] = {
         Row::Num("CommandId", &M::m_CommandId, TRV_NO_ID),
         Row::Str("CommandName", &M::m_CommandName, [] { return ""; }),
-        Row::Num("InputsMode", &M::m_InputsMode, TRV_INPUTS_SAVED_LIST),
+        Row::Num("InputsMode", &M::m_InputsMode, TRV_INPUTS_SAVED_LIST)
+            .Within(TRV_INPUTS_SAVED_LIST, TRV_INPUTS_FD_LIST)
+            .Refused("inputs mode"),
         Row::Part("ProcessOptions",
                   [](const M& s, TRV_ConfigObj* o) { return WriteProcessChild(s.m_ProcessOptions, o); },
                   [](M* s, TRV_ConfigObj* o) { return ReadProcessChild(&s->m_ProcessOptions, o); }),
@@ -215,11 +217,7 @@ int TRV_Operation::ReadBase(TRV_ConfigObj* object)
     m_ExcludeDirs.Clear();
     if (!TRV_Settings::Read(this, Table::kRows, object))
         return 0;
-    if (m_InputsMode > TRV_INPUTS_FD_LIST) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_Operation::Deserialize: Invalid inputs mode - %" PRIu32, m_InputsMode);
-        return 0;
-    }
-    return 1;
+    return TRV_Settings::CheckRanges(*this, Table::kRows, "TRV_Operation::Deserialize");
 }
 
 int TRV_Operation::Deserialize(TRV_ConfigObj* object)

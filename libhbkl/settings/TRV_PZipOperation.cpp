@@ -22,7 +22,7 @@ struct TRV_PZipOperation::Table {
     using M = TRV_PZipOperation;
     using X = TRV_SettingXml;
     inline static const Row kRows[] = {
-        Row::Num("MaxResults", &M::m_MaxResults, 10000).InXml("max-results", X::Number),
+        Row::Num("MaxResults", &M::m_MaxResults, 10000).InXml("max-results", X::Number).Within(100, 1000000),
         Row::Num("ZipLevel", &M::m_ZipLevel, TRV_ZIP_LEVEL_DEFAULT)
             .InXml("zip-level", X::Number)
             .Within(TRV_ZIP_LEVEL_MIN, TRV_ZIP_LEVEL_MAX)

@@ -45,8 +45,8 @@ struct TRV_RtsOperation::Table {
         Row::Num("DefRetryDelay", &M::m_DefRetryDelay, 1).InXml("drdelay", X::Number),
         Row::Num("MaxRetryDelay", &M::m_MaxRetryDelay, 60).InXml("mrdelay", X::Number),
         Row::Num("MaxRetryCount", &M::m_MaxRetryCount, 100).InXml("mrcount", X::Number),
-        Row::Num("RetryCount", &M::m_RetryCount, 0).InXml("rcount", X::Number),
-        Row::Num("RetryDelay", &M::m_RetryDelay, 0).InXml("rdelay", X::Number),
+        Row::Num("RetryCount", &M::m_RetryCount, 0).InXml("rcount", X::Number).Within(0, 100),
+        Row::Num("RetryDelay", &M::m_RetryDelay, 0).InXml("rdelay", X::Number).Within(0, 60000),
         Row::Num("VerifyMode", &M::m_VerifyMode, 0).InXml("vmode", X::Number),
         Row::Num("BufferSize", &M::m_BufferSize, TRV_SYNC_BUFFER_SIZE_MIN).InXml("bsize", X::Number),
         Row::Num("BufferAlignment", &M::m_BufferAlignment, TRV_SYNC_BUFFER_ALIGNMENT_DEFAULT)
@@ -212,4 +212,9 @@ int TRV_RtsOperation::ExportXml(TRV_XmlExporter* exporter) const
                    m_SyncLog.ExportXml(exporter, 1, "sync-log") && m_TaskLog.ExportXml(exporter, 1, "task-log")
                ? 1
                : 0;
+}
+
+TRV_SettingRange TRV_RtsOperation::RangeOf(const char* key)
+{
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

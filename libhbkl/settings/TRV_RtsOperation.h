@@ -30,6 +30,7 @@
 
 #include <cstdint>
 
+#include "configobj/TRV_SettingRange.h"
 #include "core/TRV_Types.h"
 #include "options/TRV_LogOptions.h"
 #include "settings/TRV_Operation.h"
@@ -144,6 +145,10 @@ public:
     int SetErrorLogDirectory(const char* directory) { return m_ErrorLog.SetDirectory(directory); }
     TRV_LogOptions* GetErrorLogOptions() { return m_ErrorLog.GetOptions(); }
     const TRV_LogOptions* GetErrorLogOptions() const { return m_ErrorLog.GetOptions(); }
+
+    // The range of the values of a numeric setting (its key), as its row
+    // gives it; the option pages bind their controls to it.
+    static TRV_SettingRange RangeOf(const char* key);
 
 private:
     // The settings table (TRV_SettingsTable.h), in the .cpp file.

@@ -39,12 +39,17 @@ struct TRV_ScopyOperation::Table {
     }
     inline static const Row kRows[] = {
         Row::Str("DestHost", &M::m_DestHost, NoText).InXml("dest-host", X::Text),
-        Row::Num("DestPort", &M::m_DestPort, TRV_REMOTE_DEFAULT_PORT).InXml("dest-port", X::Number),
+        Row::Num("DestPort", &M::m_DestPort, TRV_REMOTE_DEFAULT_PORT)
+            .InXml("dest-port", X::Number)
+            .Within(1, TRV_REMOTE_PORT_MAX)
+            .Refused("destination port"),
         Row::Str("DestUser", &M::m_DestUser, TRV_GetSettingsDefaultAccount).InXml("dest-user", X::Text),
         Row::Part("DestPassword", WritePassword, ReadPassword),
         Row::Str("DestDirectory", &M::m_DestDirectory, NoText).InXml("dest-dir", X::Text),
         Row::Num("CompressionLevel", &M::m_CompressionLevel, TRV_COMPRESSION_LEVEL_DEFAULT)
-            .InXml("compression-level", X::Number),
+            .InXml("compression-level", X::Number)
+            .Within(TRV_COMPRESSION_LEVEL_MIN, TRV_COMPRESSION_LEVEL_MAX)
+            .Refused("compression level"),
     };
 };
 
@@ -115,17 +120,7 @@ int TRV_ScopyOperation::Read(TRV_ConfigObj* object)
         return 0;
     if (!TRV_Settings::Read(this, Table::kRows, object))
         return 0;
-    if (m_DestPort == 0 || m_DestPort > TRV_REMOTE_PORT_MAX) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ScopyOperation::Deserialize: Invalid destination port - %" PRIu32,
-                   m_DestPort);
-        return 0;
-    }
-    if (m_CompressionLevel < TRV_COMPRESSION_LEVEL_MIN || m_CompressionLevel > TRV_COMPRESSION_LEVEL_MAX) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ScopyOperation::Deserialize: Invalid compression level - %" PRIu32,
-                   m_CompressionLevel);
-        return 0;
-    }
-    return 1;
+    return TRV_Settings::CheckRanges(*this, Table::kRows, "TRV_ScopyOperation::Deserialize");
 }
 
 int TRV_ScopyOperation::Deserialize(TRV_ConfigObj* object)
@@ -165,10 +160,6 @@ int TRV_ScopyOperation::ReadXml(TRV_XmlElement* element)
     const char* failed = nullptr;
     if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed))
         return TRV_Operation::InvalidElement("TRV_ScopyOperation", failed);
-    if (m_DestPort == 0 || m_DestPort > TRV_REMOTE_PORT_MAX)
-        return TRV_Operation::InvalidElement("TRV_ScopyOperation", "DEST-PORT");
-    if (m_CompressionLevel < TRV_COMPRESSION_LEVEL_MIN || m_CompressionLevel > TRV_COMPRESSION_LEVEL_MAX)
-        return TRV_Operation::InvalidElement("TRV_ScopyOperation", "COMPRESSION-LEVEL");
     // A password in a hand-written command is still taken (clear, or
     // protected by this installation).
     if (!TRV_ImportDestPassword(element, m_DestPassword, sizeof(m_DestPassword), "TRV_ScopyOperation"))
@@ -198,4 +189,9 @@ int TRV_ScopyOperation::ExportXml(TRV_XmlExporter* exporter) const
                    ExportExcludeXml(exporter)
                ? 1
                : 0;
+}
+
+TRV_SettingRange TRV_ScopyOperation::RangeOf(const char* key)
+{
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

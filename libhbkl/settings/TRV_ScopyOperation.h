@@ -29,6 +29,7 @@
 
 #include <cstdint>
 
+#include "configobj/TRV_SettingRange.h"
 #include "core/TRV_Types.h"
 #include "settings/TRV_Operation.h"
 
@@ -101,6 +102,10 @@ public:
     int SetDestDirectory(const char* destDirectory);
     uint32_t GetCompressionLevel() const { return m_CompressionLevel; }
     void SetCompressionLevel(uint32_t compressionLevel) { m_CompressionLevel = compressionLevel; }
+
+    // The range of the values of a numeric setting (its key), as its row
+    // gives it; the option pages bind their controls to it.
+    static TRV_SettingRange RangeOf(const char* key);
 
 private:
     // The settings table (TRV_SettingsTable.h), in the .cpp file.

@@ -30,18 +30,29 @@ struct TRV_SearchOperation::Table {
     static const char* NoText() { return ""; }
     inline static const Row kRows[] = {
         Row::Str("Name", &M::m_Name, NoText),
-        Row::Num("MaxSearchResult", &M::m_MaxSearchResult, 100000).InXml("max-search-result", X::Number, 0),
-        Row::Num("MaxDisplayResult", &M::m_MaxDisplayResult, 100000).InXml("max-display-result", X::Number, 0),
+        Row::Num("MaxSearchResult", &M::m_MaxSearchResult, 100000)
+            .InXml("max-search-result", X::Number, 0)
+            .Within(1, 100000000),
+        Row::Num("MaxDisplayResult", &M::m_MaxDisplayResult, 100000)
+            .InXml("max-display-result", X::Number, 0)
+            .Within(1, 1000000),
         Row::Num("SaveReport", &M::m_SaveReport, 0),
         Row::Num("ReportFormat", &M::m_ReportFormat, 0),
         Row::Num("ReportMode", &M::m_ReportMode, 1),
         Row::Str("ReportFile", &M::m_ReportFile, NoText),
         Row::Str("ReportTitle", &M::m_ReportTitle, [] { return "File Search Report"; }),
         Row::Str("ReportLabel", &M::m_ReportLabel, [] { return "File Search"; }).InXml("report-label", X::Text, 2),
-        Row::Num("SearchMode", &M::m_SearchMode, TRV_SEARCH_MODE_ALL).InXml("search-mode", X::Number, 1),
+        Row::Num("SearchMode", &M::m_SearchMode, TRV_SEARCH_MODE_ALL)
+            .InXml("search-mode", X::Number, 1)
+            .Within(TRV_SEARCH_MODE_ALL, TRV_SEARCH_MODE_FILES)
+            .Refused("search mode"),
         Row::Num("SearchFlags", &M::m_SearchFlags, TRV_SEARCH_FLAG_SUBDIRS).InXml("search-flags", X::Number, 1),
-        Row::Num("SearchDataPrefix", &M::m_SearchDataPrefix, 10).InXml("search-data-prefix", X::Number, 1),
-        Row::Num("SearchDataSuffix", &M::m_SearchDataSuffix, 10).InXml("search-data-suffix", X::Number, 1),
+        Row::Num("SearchDataPrefix", &M::m_SearchDataPrefix, 10)
+            .InXml("search-data-prefix", X::Number, 1)
+            .Within(0, 100),
+        Row::Num("SearchDataSuffix", &M::m_SearchDataSuffix, 10)
+            .InXml("search-data-suffix", X::Number, 1)
+            .Within(0, 100),
         Row::Str("TikaPoolName", &M::m_TikaPoolName, [] { return "Default"; }),
     };
 };
@@ -131,10 +142,8 @@ int TRV_SearchOperation::Read(TRV_ConfigObj* object)
 {
     m_ActionList.ClearAll();
     TRV_Settings::Read(this, Table::kRows, object);
-    if (m_SearchMode > TRV_SEARCH_MODE_FILES) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchOperation::Deserialize: Invalid search mode - %" PRIu32, m_SearchMode);
+    if (!TRV_Settings::CheckRanges(*this, Table::kRows, "TRV_SearchOperation::Deserialize"))
         return 0;
-    }
     if (!ReadBase(object))
         return 0;
     TRV_ConfigObj* actions = object->GetConfigObj(CHILD_ACTION_LIST);
@@ -174,12 +183,8 @@ int TRV_SearchOperation::ReadXml(TRV_XmlElement* element)
 {
     TRV_XmlImporter importer;
     const char* failed = nullptr;
-    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed))
-        return TRV_Operation::InvalidElement("TRV_SearchOperation", failed);
-    if (m_SearchMode > TRV_SEARCH_MODE_FILES) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchOperation::ImportXml: Invalid search mode - %" PRIu32, m_SearchMode);
-        return 0;
-    }
+    if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed, "TRV_SearchOperation::ImportXml"))
+        return failed ? TRV_Operation::InvalidElement("TRV_SearchOperation", failed) : 0;
     int32_t found = 0;
     if (!importer.GetReportData(element, "REPORT", &m_ReportFormat, &m_ReportMode, m_ReportFile, sizeof(m_ReportFile),
                                 m_ReportTitle, sizeof(m_ReportTitle), &found))
@@ -273,4 +278,9 @@ uint32_t TRV_SearchOperation::GetTriggeredActions(uint32_t count) const
         }
     }
     return triggered;
+}
+
+TRV_SettingRange TRV_SearchOperation::RangeOf(const char* key)
+{
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

@@ -32,6 +32,7 @@
 
 #include <cstdint>
 
+#include "configobj/TRV_SettingRange.h"
 #include "core/TRV_Types.h"
 #include "settings/actions/TRV_SearchActionList.h"
 #include "settings/TRV_Operation.h"
@@ -150,6 +151,10 @@ public:
 
     TRV_SearchActionList* GetActionList() { return &m_ActionList; }
     const TRV_SearchActionList* GetActionList() const { return &m_ActionList; }
+
+    // The range of the values of a numeric setting (its key), as its row
+    // gives it; the option pages bind their controls to it.
+    static TRV_SettingRange RangeOf(const char* key);
 
 private:
     // The settings table (TRV_SettingsTable.h), in the .cpp file.

@@ -31,14 +31,21 @@ struct TRV_SizeOperation::Table {
     static constexpr TRV_OptionSettingExtra kOption = TRV_SETTING_OPTION;
     inline static const Row kRows[] = {
         Row::Num("SortingMode", &M::m_SortingMode, TRV_SORT_SPACE_DESCENDING, kOption)
-            .InXml("sorting-mode", X::Number, 1),
-        Row::Num("DscMode", &M::m_DscMode, TRV_DSC_FILE_SIZE, kOption).InXml("dsc-mode", X::Number, 1),
+            .InXml("sorting-mode", X::Number, 1)
+            .Within(TRV_SORT_SPACE_DESCENDING, TRV_SORT_FILES_ASCENDING)
+            .Refused("sorting mode"),
+        Row::Num("DscMode", &M::m_DscMode, TRV_DSC_FILE_SIZE, kOption)
+            .InXml("dsc-mode", X::Number, 1)
+            .Within(TRV_DSC_FILE_SIZE, TRV_DSC_SIZE_ON_DISK)
+            .Refused("disk space counting mode"),
         Row::Str("ReportTitle", &M::m_ReportTitle, [] { return "Disk Space Analysis Report"; }),
         Row::Str("ReportLabel", &M::m_ReportLabel, [] { return "Disk Space Analysis"; }, kOption)
             .InXml("report-label", X::Text),
-        Row::Num("ReportHistory", &M::m_ReportHistory, 10).InXml("report-history", X::Number, 1),
-        Row::Num("ReportLevels", &M::m_ReportLevels, 1000000, kOption).InXml("report-levels", X::Number),
-        Row::Num("ItemsPerLevel", &M::m_ItemsPerLevel, kSizeItemsPerLevel, kOption),
+        Row::Num("ReportHistory", &M::m_ReportHistory, 10).InXml("report-history", X::Number, 1).Within(1, 1000000),
+        Row::Num("ReportLevels", &M::m_ReportLevels, 1000000, kOption)
+            .InXml("report-levels", X::Number)
+            .Within(1, 1000000),
+        Row::Num("ItemsPerLevel", &M::m_ItemsPerLevel, kSizeItemsPerLevel, kOption).Within(0, 1000000),
         Row::Num("ProcessUserNames", &M::m_ProcessUserNames, 0, kOption),
     };
 };
@@ -110,16 +117,8 @@ int TRV_SizeOperation::Serialize(TRV_ConfigObj* object) const
 int TRV_SizeOperation::Read(TRV_ConfigObj* object)
 {
     TRV_Settings::Read(this, Table::kRows, object);
-    if (m_SortingMode > TRV_SORT_FILES_ASCENDING) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeOperation::Deserialize: Invalid sorting mode - %" PRIu32,
-                   m_SortingMode);
+    if (!TRV_Settings::CheckRanges(*this, Table::kRows, "TRV_SizeOperation::Deserialize"))
         return 0;
-    }
-    if (m_DscMode > TRV_DSC_SIZE_ON_DISK) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeOperation::Deserialize: Invalid disk space counting mode - %" PRIu32,
-                   m_DscMode);
-        return 0;
-    }
     if (!ReadBase(object))
         return 0;
     TRV_ConfigObj* actions = object->GetConfigObj("ActionList");
@@ -170,10 +169,6 @@ int TRV_SizeOperation::ReadXml(TRV_XmlElement* element)
         return TRV_Operation::InvalidElement("TRV_SizeOperation", "ITEMS-PER-LEVEL");
     if (!importer.GetBoolValue(element, "SHOW-USERS", 0, &m_ProcessUserNames))
         return TRV_Operation::InvalidElement("TRV_SizeOperation", "SHOW-USERS");
-    if (m_SortingMode > TRV_SORT_FILES_ASCENDING)
-        return TRV_Operation::InvalidElement("TRV_SizeOperation", "SORTING-MODE");
-    if (m_DscMode > TRV_DSC_SIZE_ON_DISK)
-        return TRV_Operation::InvalidElement("TRV_SizeOperation", "DSC-MODE");
     if (!ReadBaseXml(element))
         return 0;
     m_ActionList.ClearAll();
@@ -218,4 +213,9 @@ int TRV_SizeOperation::ExportXml(TRV_XmlExporter* exporter) const
     if (m_ReportActions.Count() && !(AddEmptyLine(exporter) && m_ReportActions.ExportXml(1, exporter)))
         return 0;
     return ExportRulesXml(exporter) && ExportExcludeXml(exporter) ? 1 : 0;
+}
+
+TRV_SettingRange TRV_SizeOperation::RangeOf(const char* key)
+{
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 
+#include "configobj/TRV_SettingRange.h"
 #include "core/TRV_Types.h"
 #include "settings/actions/TRV_ReportActionList.h"
 #include "settings/actions/TRV_SizeActionList.h"
@@ -107,6 +108,10 @@ public:
     const TRV_ReportActionList* GetReportActions() const { return &m_ReportActions; }
     TRV_SizeActionList* GetActionList() { return &m_ActionList; }
     const TRV_SizeActionList* GetActionList() const { return &m_ActionList; }
+
+    // The range of the values of a numeric setting (its key), as its row
+    // gives it; the option pages bind their controls to it.
+    static TRV_SettingRange RangeOf(const char* key);
 
 private:
     // The settings table (TRV_SettingsTable.h), in the .cpp file.

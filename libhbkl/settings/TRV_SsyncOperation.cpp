@@ -87,17 +87,25 @@ struct TRV_SsyncOperation::Table {
     inline static const Row kRows[] = {
         Row::Str("SourceDirectory", &M::m_SourceDirectory, NoText).InXml("source-dir", X::Text),
         Row::Str("DestHost", &M::m_DestHost, NoText).InXml("dest-host", X::Text),
-        Row::Num("DestPort", &M::m_DestPort, TRV_REMOTE_DEFAULT_PORT).InXml("dest-port", X::Number),
+        Row::Num("DestPort", &M::m_DestPort, TRV_REMOTE_DEFAULT_PORT)
+            .InXml("dest-port", X::Number)
+            .Within(1, TRV_REMOTE_PORT_MAX)
+            .Refused("destination port"),
         Row::Str("DestUser", &M::m_DestUser, TRV_GetSettingsDefaultAccount).InXml("dest-user", X::Text),
         Row::Part("DestPassword", WritePassword, ReadPassword),
         Row::Str("DestDirectory", &M::m_DestDirectory, NoText).InXml("dest-dir", X::Text),
-        Row::Num("SyncMode", &M::m_SyncMode, 0).InXml("sync-mode", X::Number),
+        Row::Num("SyncMode", &M::m_SyncMode, 0)
+            .InXml("sync-mode", X::Number)
+            .Within(0, TRV_SSYNC_MODE_MAX)
+            .Refused("sync mode"),
         Row::Num("ScanWorkers", &M::m_ScanWorkers, 1).InXml("scan-workers", X::Number),
         Row::Num("SyncWorkers", &M::m_SyncWorkers, 1).InXml("sync-workers", X::Number),
         Row::Num("ParseFlags", &M::m_ParseFlags, TRV_SSYNC_DEFAULT_PARSE_FLAGS).InXml("parse-flags", X::Number, 1),
         Row::Num("PreviewMode", &M::m_PreviewMode, 0).InXml("preview-mode", X::YesNo, 1),
         Row::Num("CompressionLevel", &M::m_CompressionLevel, TRV_COMPRESSION_LEVEL_DEFAULT)
-            .InXml("compression-level", X::Number),
+            .InXml("compression-level", X::Number)
+            .Within(TRV_COMPRESSION_LEVEL_MIN, TRV_COMPRESSION_LEVEL_MAX)
+            .Refused("compression level"),
         Row::Num("ActionQueueLength", &M::m_ActionQueueLength, TRV_SSYNC_DEFAULT_QUEUE_LENGTH),
         Row::Num("SaveTaskLog", &M::m_SaveTaskLog, 0),
         Row::Str("TaskLogDirectory", &M::m_TaskLogDirectory, NoText),
@@ -226,21 +234,7 @@ int TRV_SsyncOperation::Read(TRV_ConfigObj* object)
         return 0;
     if (!TRV_Settings::Read(this, Table::kRows, object))
         return 0;
-    if (m_DestPort == 0 || m_DestPort > TRV_REMOTE_PORT_MAX) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncOperation::Deserialize: Invalid destination port - %" PRIu32,
-                   m_DestPort);
-        return 0;
-    }
-    if (m_SyncMode > TRV_SSYNC_MODE_MAX) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncOperation::Deserialize: Invalid sync mode - %" PRIu32, m_SyncMode);
-        return 0;
-    }
-    if (m_CompressionLevel < TRV_COMPRESSION_LEVEL_MIN || m_CompressionLevel > TRV_COMPRESSION_LEVEL_MAX) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SsyncOperation::Deserialize: Invalid compression level - %" PRIu32,
-                   m_CompressionLevel);
-        return 0;
-    }
-    return 1;
+    return TRV_Settings::CheckRanges(*this, Table::kRows, "TRV_SsyncOperation::Deserialize");
 }
 
 int TRV_SsyncOperation::Deserialize(TRV_ConfigObj* object)
@@ -281,12 +275,6 @@ int TRV_SsyncOperation::ReadXml(TRV_XmlElement* element)
     const char* failed = nullptr;
     if (!TRV_Settings::ImportXml(this, Table::kRows, element, &failed))
         return TRV_Operation::InvalidElement("TRV_SsyncOperation", failed);
-    if (m_DestPort == 0 || m_DestPort > TRV_REMOTE_PORT_MAX)
-        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "DEST-PORT");
-    if (m_SyncMode > TRV_SSYNC_MODE_MAX)
-        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "SYNC-MODE");
-    if (m_CompressionLevel < TRV_COMPRESSION_LEVEL_MIN || m_CompressionLevel > TRV_COMPRESSION_LEVEL_MAX)
-        return TRV_Operation::InvalidElement("TRV_SsyncOperation", "COMPRESSION-LEVEL");
     // A password in a hand-written command is still taken (clear, or
     // protected by this installation).
     if (!TRV_ImportDestPassword(element, m_DestPassword, sizeof(m_DestPassword), "TRV_SsyncOperation"))
@@ -341,4 +329,9 @@ int TRV_SsyncOperation::ExportXml(TRV_XmlExporter* exporter) const
                    exporter->AddElement(1, "post-sync-action", m_PostSyncAction, {{"execute", post.c_str()}})
                ? 1
                : 0;
+}
+
+TRV_SettingRange TRV_SsyncOperation::RangeOf(const char* key)
+{
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

@@ -39,6 +39,7 @@
 
 #include <cstdint>
 
+#include "configobj/TRV_SettingRange.h"
 #include "core/TRV_Types.h"
 #include "options/TRV_LogOptions.h"
 #include "settings/TRV_Operation.h"
@@ -166,6 +167,10 @@ public:
     void SetExecutePostSyncAction(int32_t execute) { m_ExecutePostSyncAction = execute; }
     const char* GetPostSyncAction() const { return m_PostSyncAction; }
     int SetPostSyncAction(const char* action);
+
+    // The range of the values of a numeric setting (its key), as its row
+    // gives it; the option pages bind their controls to it.
+    static TRV_SettingRange RangeOf(const char* key);
 
 private:
     // The settings table (TRV_SettingsTable.h), in the .cpp file.

@@ -62,8 +62,8 @@ struct TRV_SyncOperation::Table {
         Row::Num("ProcessMode", &M::m_ProcessMode, TRV_SYNC_PROCESS_PREVIEW),
         Row::Num("SyncMode", &M::m_SyncMode, TRV_SYNC_MODE_SD),
         Row::Num("CopyMode", &M::m_CopyMode, 0).InXml("cmode", X::Number),
-        Row::Num("RetryCount", &M::m_RetryCount, 0).InXml("rcount", X::Number),
-        Row::Num("RetryDelay", &M::m_RetryDelay, 0).InXml("rdelay", X::Number),
+        Row::Num("RetryCount", &M::m_RetryCount, 0).InXml("rcount", X::Number).Within(0, 100),
+        Row::Num("RetryDelay", &M::m_RetryDelay, 0).InXml("rdelay", X::Number).Within(0, 60000),
         Row::Num("VerifyMode", &M::m_VerifyMode, 0).InXml("vmode", X::Number),
         Row::Num("BufferSize", &M::m_BufferSize, TRV_SYNC_BUFFER_SIZE_MIN).InXml("bsize", X::Number),
         Row::Num("BufferAlignment", &M::m_BufferAlignment, TRV_SYNC_BUFFER_ALIGNMENT_DEFAULT)
@@ -314,4 +314,9 @@ int TRV_SyncOperation::ExportXml(TRV_XmlExporter* exporter) const
                    exporter->AddElement(1, "post-sync-action", m_PostSyncAction, {{"execute", postExecute.c_str()}})
                ? 1
                : 0;
+}
+
+TRV_SettingRange TRV_SyncOperation::RangeOf(const char* key)
+{
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

@@ -199,9 +199,9 @@ inline std::unique_ptr<TRV_ClientGui> ShowConnectedWindow(TRV_ConfigObj* params,
 struct ClientSetup {
     // Saved disk space analysis commands the server holds before the window
     // comes up (their rows fill the commands view).
-    std::vector<std::string> Commands;
+    std::vector<std::string> Commands{};
     // Accounts the utility adds (name, password) before the window comes up.
-    std::vector<std::pair<std::string, std::string>> Users;
+    std::vector<std::pair<std::string, std::string>> Users{};
     // The saved connection's account.
     std::string User = "admin";
     std::string Password = "adm1n-pw";

@@ -5,7 +5,9 @@
 #include <QSpinBox>
 
 #include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
+#include "settings/TRV_AttrOperation.h"
 #include "setup/common/TRV_SetupRows.h"
 
 TRV_AttrTabO::TRV_AttrTabO(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig)
@@ -16,6 +18,7 @@ TRV_AttrTabO::TRV_AttrTabO(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfig
     m_ProcessMode = TRV_NewComboRow(this);
     for (const char* mode : {"Process Files", "Process Directories", "Process Files and Directories"})
         m_ProcessMode->addItem(mode);
+    TRV_BindCombo<TRV_AttrOperation>(m_ProcessMode, "ProcessMode");
     TRV_ScanOptionsRows::AddNarrowRow(this, m_Layout, 0, "Process Mode:", m_ProcessMode);
     m_Scan = std::make_unique<TRV_ScanOptionsRows>(
         this, m_Layout, 1,

@@ -16,8 +16,10 @@
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
 #include "logs/TRV_LogManager.h"
+#include "monitordialogs/TRV_DialogRows.h"
 #include "monitordialogs/TRV_EmailOptionsDlg.h"
 #include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 #include "setup/common/TRV_SetupRows.h"
 
@@ -81,17 +83,13 @@ TRV_DelOptionsTabA::TRV_DelOptionsTabA(QWidget* parent, TRV_HbkConfig* config, T
     m_LogMode = TRV_NewComboRow(this);
     for (const char* mode : kLogModes)
         m_LogMode->addItem(mode);
+    TRV_BindCombo<TRV_DelOperation>(m_LogMode, "LogMode");
     m_Layout->addWidget(modeLabel, 2, 0);
     m_Layout->addWidget(m_LogMode, 2, 1, 1, 2);
 
     auto* historyLabel = new QLabel("Log Files History:", this);
     historyLabel->setFixedHeight(24);
-    m_LogHistory = new QSpinBox(this);
-    m_LogHistory->setFixedHeight(24);
-    m_LogHistory->setPrefix("Keep Last ");
-    m_LogHistory->setSuffix(" Log Files");
-    m_LogHistory->setRange(1, 100);
-    m_LogHistory->setValue(10);
+    m_LogHistory = TRV_NewSettingSpin<TRV_DelOperation>(this, "LogHistory", 10, "Keep Last ", " Log Files");
     m_Layout->addWidget(historyLabel, 3, 0);
     m_Layout->addWidget(m_LogHistory, 3, 1, 1, 2);
 
@@ -175,7 +173,7 @@ int TRV_DelOptionsTabA::FillTab(TRV_DelOperation* operation)
     m_Wipe->setChecked(options->GetDoWipe() != 0);
     m_SaveLog->setChecked(operation->GetSaveLog() != 0);
     TRV_ShowComboIndex(m_LogMode, operation->GetLogMode());
-    m_LogHistory->setValue(static_cast<int>(std::min<uint32_t>(operation->GetLogHistory(), 100)));
+    TRV_ShowSpinValue(m_LogHistory, operation->GetLogHistory());
     m_LogDir->setText(QString::fromUtf8(operation->GetLogDirectory()));
     m_SendErrors->setChecked(operation->GetSendErrorNotifications() != 0);
     m_ErrorAddress->setText(QString::fromUtf8(operation->GetErrorNotificationsAddress()));

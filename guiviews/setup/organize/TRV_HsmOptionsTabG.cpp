@@ -32,6 +32,8 @@ TRV_HsmOptionsTabG::TRV_HsmOptionsTabG(QWidget* parent, TRV_HbkConfig* config, T
     m_ProcessModeBox = TRV_NewComboRow(this, kHsmProcessModes, std::size(kHsmProcessModes));
     m_CompressionBox = TRV_NewComboRow(this, kHsmCompressionLevels, std::size(kHsmCompressionLevels));
     m_PerfModeBox = TRV_NewComboRow(this, kHsmPerfModes, std::size(kHsmPerfModes));
+    TRV_BindCombo<TRV_HsmOperation>(m_ProcessModeBox, "ProcessMode");
+    TRV_BindCombo(m_PerfModeBox, TRV_PROCESS_PERF_MODE);
     m_ScanThreadsBox = TRV_NewSettingSpin(this, TRV_PROCESS_DIR_SCAN_THREADS);
     m_StreamsBox = TRV_NewSettingSpin(this, TRV_PROCESS_STREAM_COUNT);
     QWidget* const controls[] = {m_ProcessModeBox, m_CompressionBox, m_PerfModeBox, m_ScanThreadsBox, m_StreamsBox};

@@ -24,6 +24,7 @@
 #include "core/TRV_Types.h"
 #include "monitordialogs/TRV_DialogRows.h"
 #include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 #include "settings/TRV_SsyncOperation.h"
 
 template <typename Base>
@@ -57,7 +58,7 @@ public:
                 auto* portLabel = new QLabel("Port:", this);
                 portLabel->setFixedSize(40, 24);
                 portLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                m_Port = TRV_NewRowSpin(this, 0, 65535, 8000, "", "");
+                m_Port = TRV_NewSettingSpin<Op>(this, "DestPort", 8000);
                 m_Port->setFixedSize(60, 24);
                 m_Layout->addWidget(portLabel, row, 2);
                 m_Layout->addWidget(m_Port, row, 3);

@@ -31,6 +31,7 @@ TRV_SsyncTabA::TRV_SsyncTabA(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConf
     m_Layout->setContentsMargins(0, 0, 0, 0);
     m_SyncMode = TRV_NewComboRow(this);
     TRV_FillCombo(m_SyncMode, kSyncModes);
+    TRV_BindCombo<TRV_SsyncOperation>(m_SyncMode, "SyncMode");
     m_Compression = TRV_NewCompressionLevelBox(this);
     m_PerfMode = TRV_NewPerfModeBox(this);
     m_ScanWorkers = TRV_NewSettingSpin(this, TRV_PROCESS_DIR_SCAN_THREADS);

@@ -11,7 +11,7 @@
 #include "setup/secure/TRV_SecureTransferRows.h"
 
 TRV_ZipCompressionRows::TRV_ZipCompressionRows(QWidget* page)
-    : m_Level(TRV_NewSettingSpin(page, TRV_ZipOperation::RangeOf("ZipLevel"))),
+    : m_Level(TRV_NewSettingSpin<TRV_ZipOperation>(page, "ZipLevel")),
       // 0 compression threads lets the engine choose.
       m_Threads(TRV_NewRowSpin(page, 0, 128, 1, "", "")),
       m_ScanThreads(TRV_NewSettingSpin(page, TRV_PROCESS_DIR_SCAN_THREADS)),

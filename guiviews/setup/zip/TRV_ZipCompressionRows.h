@@ -1,9 +1,10 @@
 // The compression controls the compression and compression preview option
-// pages share: compression level (0 to 9), compression threads (0 to 128),
-// directory scan threads (1 to 128) and the performance mode, filled from
-// and written back to an operation's compression level and process options
-// (a stored value outside a box's range is shown and written back at the
-// nearest end). The page lays the controls out; they are its Qt children.
+// pages share: compression level and directory scan threads (the ranges of
+// their settings' rows: levels 1 to 9, which a saved command reads back),
+// compression threads (0 to 128: 0 lets the engine choose) and the
+// performance mode, filled from and written back to an operation's
+// compression level and process options (a stored value outside a box's
+// range is shown and written back at the nearest end). The page lays the controls out; they are its Qt children.
 // GUI thread only.
 #pragma once
 

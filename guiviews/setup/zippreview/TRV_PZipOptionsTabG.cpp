@@ -7,6 +7,7 @@
 
 #include "monitordialogs/TRV_DialogRows.h"
 #include "opdialogs/common/TRV_ScanOptionsRows.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 #include "setup/common/TRV_SetupRows.h"
 
 TRV_PZipOptionsTabG::TRV_PZipOptionsTabG(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig)
@@ -14,7 +15,7 @@ TRV_PZipOptionsTabG::TRV_PZipOptionsTabG(QWidget* parent, TRV_HbkConfig* config,
       m_Config(config),
       m_UserConfig(userConfig),
       m_Layout(new QGridLayout(this)),
-      m_MaxResults(TRV_NewRowSpin(this, 100, 1000000, 10000, "", "")),
+      m_MaxResults(TRV_NewSettingSpin<TRV_PZipOperation>(this, "MaxResults", 10000)),
       m_Rows(this)
 {
     m_Layout->setContentsMargins(0, 0, 0, 0);

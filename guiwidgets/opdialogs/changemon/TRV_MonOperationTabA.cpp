@@ -19,6 +19,7 @@
 #include "monitordialogs/TRV_DialogRows.h"
 #include "monitordialogs/TRV_MonEmailDlg.h"
 #include "monitordialogs/TRV_MonTriggerDlg.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 #include "scheduling/TRV_CommandSelectDlg.h"
 #include "sql/TRV_SqlIdentifier.h"
 #include "text/TRV_String.h"
@@ -95,7 +96,7 @@ TRV_MonOperationTabA::TRV_MonOperationTabA(QWidget* parent, TRV_HbkConfig* confi
     m_Layout = new QGridLayout(this);
     m_Layout->setContentsMargins(0, 0, 0, 0);
     m_ActionsCheck = NewCheck(this, "Execute Actions Every:", 180);
-    m_CountBox = TRV_NewRowSpin(this, 1, 1000000, 1000, nullptr, " Changes");
+    m_CountBox = TRV_NewSettingSpin<TRV_MonOperation>(this, "ActionChangeCount", 1000, nullptr, " Changes");
     m_CountBox->setSingleStep(100);
     m_TriggerButton = NewToolButton(this, ":/images/profile_16px.png", "Actions Trigger Options");
     m_EmailCheck = NewCheck(this, "Send E-Mail Notification To:", 0);

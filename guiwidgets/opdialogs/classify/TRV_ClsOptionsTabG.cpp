@@ -11,6 +11,8 @@
 
 #include "core/TRV_Types.h"
 #include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
+#include "settings/TRV_ClsOperation.h"
 
 namespace {
 
@@ -25,12 +27,10 @@ QLabel* AddLabel(QWidget* page, QGridLayout* grid, int row, const char* text, in
     return label;
 }
 
-QSpinBox* AddCount(QWidget* page, QGridLayout* grid, int row, const char* label, int minimum)
+// A count bound to its setting's row, showing 1000000 until it is filled.
+QSpinBox* AddCount(QWidget* page, QGridLayout* grid, int row, const char* label, QSpinBox* box)
 {
     AddLabel(page, grid, row, label, 0);
-    auto* box = new QSpinBox(page);
-    box->setFixedHeight(24);
-    box->setRange(minimum, 1000000);
     box->setValue(1000000);
     grid->addWidget(box, row, 1);
     return box;
@@ -60,9 +60,12 @@ TRV_ClsOptionsTabG::TRV_ClsOptionsTabG(QWidget* parent, TRV_HbkConfig* config, T
     m_Layout->setContentsMargins(0, 0, 0, 0);
     m_TitleEdit = AddText(this, m_Layout, 0, "Default Report Title:");
     m_LabelEdit = AddText(this, m_Layout, 1, "Default Report Label:");
-    m_LevelsBox = AddCount(this, m_Layout, 2, "Max Report Levels:", 1);
-    m_FilesBox = AddCount(this, m_Layout, 3, "Max Files Per Class:", 0);
-    m_InputListBox = AddCount(this, m_Layout, 4, "Max Input File List:", 1);
+    m_LevelsBox = AddCount(this, m_Layout, 2, "Max Report Levels:",
+                           TRV_NewSettingSpin<TRV_ClsOperation>(this, "ReportLevels"));
+    m_FilesBox = AddCount(this, m_Layout, 3, "Max Files Per Class:",
+                          TRV_NewSettingSpin<TRV_ClsOperation>(this, "FilesPerClass"));
+    m_InputListBox =
+        AddCount(this, m_Layout, 4, "Max Input File List:", TRV_NewSettingSpin(this, TRV_PROCESS_MAX_INPUT_LIST));
     AddLabel(this, m_Layout, 5, "Sort Classification Results By:", 0);
     m_SortingBox = new QComboBox(this);
     m_SortingBox->setFixedHeight(24);

@@ -13,11 +13,13 @@
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
 #include "monitordialogs/TRV_DialogRows.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 #include "status/TRV_StatusLabel.h"
 
 TRV_ChangeActionDlg::TRV_ChangeActionDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                                          TRV_ConfigObj* profile, const char* title, int width,
-                                         const TRV_ChangeActionType* types, size_t typeCount)
+                                         const TRV_ChangeActionType* types, size_t typeCount,
+                                         const TRV_SettingRange& triggerRange)
     : QDialog(parent),
       m_Config(config),
       m_UserConfig(userConfig),
@@ -35,7 +37,7 @@ TRV_ChangeActionDlg::TRV_ChangeActionDlg(QWidget* parent, TRV_HbkConfig* config,
     m_Layout->addWidget(TRV_GuiNewLine(this, 10), 1, 0, 1, 2);
     m_EnableBox = new QCheckBox("Execute Action When", this);
     m_EnableBox->setFixedHeight(24);
-    m_TriggerBox = TRV_NewRowSpin(this, 1, kMaxTrigger, 1, nullptr, " Or More Changes Detected");
+    m_TriggerBox = TRV_NewSpinOfRange(this, "ActionTrigger", triggerRange, 1, nullptr, " Or More Changes Detected");
     m_Layout->addWidget(m_EnableBox, 2, 0);
     m_Layout->addWidget(m_TriggerBox, 2, 1);
     m_TypeBox = new QComboBox(this);

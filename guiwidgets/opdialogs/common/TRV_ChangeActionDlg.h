@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "configobj/TRV_SettingRange.h"
 #include "core/TRV_Object.h"
 #include "opdialogs/common/TRV_OpDlgSupport.h"
 
@@ -67,7 +68,6 @@ public:
     TRV_ToolButton* GetCancelButton() const { return m_CancelButton; }
 
     static constexpr int kMaxValueLength = 260;
-    static constexpr int kMaxTrigger = 1000000;
 
 public slots:
     void Accept();
@@ -75,9 +75,10 @@ public slots:
     void ActionTypeChanged(int index);
 
 protected:
+    // The trigger count offers the range of the action's "ActionTrigger" row.
     TRV_ChangeActionDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                         TRV_ConfigObj* profile, const char* title, int width, const TRV_ChangeActionType* types,
-                        size_t typeCount);
+                        size_t typeCount, const TRV_SettingRange& triggerRange);
 
     virtual TRV_ChangeActionFields ReadAction() const = 0;
     virtual void WriteAction(const TRV_ChangeActionFields& fields) = 0;
@@ -115,7 +116,9 @@ protected:
     TRV_ChangeActionDlgOf(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                           TRV_ConfigObj* profile, Action* action, const char* title, int width,
                           const TRV_ChangeActionType* types, size_t typeCount)
-        : TRV_ChangeActionDlg(parent, config, userConfig, profile, title, width, types, typeCount), m_Action(action)
+        : TRV_ChangeActionDlg(parent, config, userConfig, profile, title, width, types, typeCount,
+                              Action::RangeOf("ActionTrigger")),
+          m_Action(action)
     {
     }
 

@@ -7,6 +7,7 @@
 
 #include "common/TRV_GuiStyle.h"
 #include "opdialogs/common/TRV_FlagList.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 
 namespace {
@@ -41,6 +42,7 @@ TRV_ProcessOptionsTabG::TRV_ProcessOptionsTabG(QWidget* parent, TRV_HbkConfig* c
     m_OverwriteBox->setFixedHeight(24);
     for (const char* mode : kOverwriteModes)
         m_OverwriteBox->addItem(mode);
+    TRV_BindCombo(m_OverwriteBox, TRV_PROCESS_OVERWRITE_MODE);
     row->addWidget(label);
     row->addWidget(m_OverwriteBox, 1);
     m_Layout->addLayout(row);

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "monitordialogs/TRV_DialogRows.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 
 namespace {
@@ -31,13 +32,15 @@ TRV_ProcessOptionsTabP::TRV_ProcessOptionsTabP(QWidget* parent, TRV_HbkConfig* c
     : TRV_ProcessOptionsTab(parent), m_Config(config), m_UserConfig(userConfig)
 {
     m_Layout = new QGridLayout(this);
-    m_StreamBox = TRV_NewRowSpin(this, 1, 16, 1, nullptr, nullptr);
+    m_StreamBox = TRV_NewSpinOfRange(this, TRV_PROCESS_STREAM_COUNT,
+                                     TRV_ProcessOptions::RangeOf(TRV_PROCESS_STREAM_COUNT).Capped(kMaxStreams), 1);
     m_ModeBox = new QComboBox(this);
     m_ModeBox->setFixedHeight(24);
     for (const PerfModeRow& mode : kPerfModes)
         m_ModeBox->addItem(mode.Text);
-    m_FileDelayBox = TRV_NewRowSpin(this, 0, 100, 0, nullptr, " ms.");
-    m_BlockDelayBox = TRV_NewRowSpin(this, 0, 100, 0, nullptr, " ms.");
+    TRV_BindCombo(m_ModeBox, TRV_PROCESS_PERF_MODE);
+    m_FileDelayBox = TRV_NewSettingSpin(this, "FileDelay", 0, nullptr, " ms.");
+    m_BlockDelayBox = TRV_NewSettingSpin(this, "BlockDelay", 0, nullptr, " ms.");
     m_Layout->addWidget(TRV_NewRowLabel(this, "Stream Count:", 0), 0, 0);
     m_Layout->addWidget(m_StreamBox, 0, 1);
     m_Layout->addWidget(TRV_NewRowLabel(this, "Performance Mode:", 0), 1, 0);

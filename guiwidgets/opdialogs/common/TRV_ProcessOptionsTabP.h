@@ -3,6 +3,8 @@
 // data blocks follow the mode (greyed out, never typed). GUI thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "opdialogs/common/TRV_ProcessOptionsTab.h"
 
 class QComboBox;
@@ -24,6 +26,9 @@ public:
     int GetData(TRV_ProcessOptions* options) override;
 
     QSpinBox* GetStreamBox() const { return m_StreamBox; }
+
+    // The page offers the stream count's row up to 16 streams.
+    static constexpr uint32_t kMaxStreams = 16;
     QComboBox* GetModeBox() const { return m_ModeBox; }
     QSpinBox* GetFileDelayBox() const { return m_FileDelayBox; }
     QSpinBox* GetBlockDelayBox() const { return m_BlockDelayBox; }

@@ -4,14 +4,15 @@
 #include <QSpinBox>
 
 #include "monitordialogs/TRV_DialogRows.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 
 TRV_ProcessOptionsTabR::TRV_ProcessOptionsTabR(QWidget* parent, TRV_HbkConfig*) : TRV_ProcessOptionsTab(parent)
 {
     m_Layout = new QGridLayout(this);
-    m_RetryCountBox = TRV_NewRowSpin(this, 0, 10, 0, nullptr, nullptr);
-    m_RetryDelayBox = TRV_NewRowSpin(this, 0, 3600, 60, nullptr, " Sec");
-    m_PendingBox = TRV_NewRowSpin(this, 1000, 100000, 1000, nullptr, nullptr);
+    m_RetryCountBox = TRV_NewSettingSpin(this, "RetryCount", 0);
+    m_RetryDelayBox = TRV_NewSettingSpin(this, "RetryTimeOut", 60, nullptr, " Sec");
+    m_PendingBox = TRV_NewSettingSpin(this, "MaxPendingTask", 1000);
     m_Layout->addWidget(TRV_NewRowLabel(this, "Error Retry Count:", 0), 0, 0);
     m_Layout->addWidget(m_RetryCountBox, 0, 1);
     m_Layout->addWidget(TRV_NewRowLabel(this, "Error Retry Delay:", 0), 1, 0);

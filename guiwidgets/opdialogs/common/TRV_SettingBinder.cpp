@@ -2,49 +2,61 @@
 
 #include <QComboBox>
 #include <QSpinBox>
+#include <QString>
+#include <QVariant>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
-#include "options/TRV_ProcessOptions.h"
-
 namespace {
+
+// The dynamic property a bound control keeps its setting's key in.
+constexpr const char* kKeyProperty = "hbkSettingKey";
 
 int SpinBound(uint32_t value)
 {
     return static_cast<int>(std::min<uint32_t>(value, INT_MAX));
 }
 
+// The key is a row's constant text, kept for the life of the program.
+void KeepKey(QWidget* control, const char* key)
+{
+    control->setProperty(kKeyProperty, QVariant::fromValue(reinterpret_cast<quintptr>(key)));
+}
+
 }  // namespace
 
-void TRV_BindSpin(QSpinBox* box, const TRV_SettingRange& range)
+void TRV_BindSpinRange(QSpinBox* box, const char* key, const TRV_SettingRange& range)
 {
     box->setRange(SpinBound(range.Minimum), SpinBound(range.Maximum));
     box->setValue(box->minimum());
+    KeepKey(box, key);
 }
 
-void TRV_BindSpin(QSpinBox* box, const char* key)
-{
-    TRV_BindSpin(box, TRV_ProcessOptions::GetRange(key));
-}
-
-QSpinBox* TRV_NewSettingSpin(QWidget* parent, const TRV_SettingRange& range)
+QSpinBox* TRV_NewSpinOfRange(QWidget* parent, const char* key, const TRV_SettingRange& range, int value,
+                             const char* prefix, const char* suffix)
 {
     auto* box = new QSpinBox(parent);
     box->setFixedHeight(24);
-    TRV_BindSpin(box, range);
+    TRV_BindSpinRange(box, key, range);
+    box->setValue(value);
+    if (prefix)
+        box->setPrefix(QString::fromUtf8(prefix));
+    if (suffix)
+        box->setSuffix(QString::fromUtf8(suffix));
     return box;
 }
 
-QSpinBox* TRV_NewSettingSpin(QWidget* parent, const char* key)
+const char* TRV_BoundSettingKey(const QWidget* control)
 {
-    return TRV_NewSettingSpin(parent, TRV_ProcessOptions::GetRange(key));
+    const QVariant key = control->property(kKeyProperty);
+    return key.isValid() ? reinterpret_cast<const char*>(key.value<quintptr>()) : nullptr;
 }
 
-void TRV_BindCombo(QComboBox* box, const char* key)
+void TRV_BindComboRange(QComboBox* box, const char* key, const TRV_SettingRange& range)
 {
-    const TRV_SettingRange range = TRV_ProcessOptions::GetRange(key);
     while (box->count() > 0 && static_cast<uint32_t>(box->count() - 1) > range.Maximum)
         box->removeItem(box->count() - 1);
+    KeepKey(box, key);
 }

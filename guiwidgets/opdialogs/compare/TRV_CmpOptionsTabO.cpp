@@ -8,6 +8,7 @@
 #include "common/TRV_GuiStyle.h"
 #include "monitordialogs/TRV_DialogRows.h"
 #include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 
 namespace {
@@ -19,9 +20,6 @@ constexpr TRV_ComboItem kCmpCompareModes[] = {
     {"Compare BLAKE2-S Signatures", nullptr, 5}, {"Compare BLAKE2-B Signatures", nullptr, 6},
 };
 
-// As many compare threads as the integrity options allow.
-constexpr int kCmpMaxThreads = 16;
-
 }  // namespace
 
 TRV_CmpOptionsTabO::TRV_CmpOptionsTabO(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig)
@@ -32,11 +30,13 @@ TRV_CmpOptionsTabO::TRV_CmpOptionsTabO(QWidget* parent, TRV_HbkConfig* config, T
     m_TitleEdit = new QLineEdit(this);
     m_TitleEdit->setFixedHeight(24);
     m_TitleEdit->setMaxLength(130);
-    m_MaxChangeBox = TRV_NewRowSpin(this, 1, 100000, 1000, nullptr, nullptr);
-    m_ThreadsBox = TRV_NewRowSpin(this, 1, kCmpMaxThreads, 1, nullptr, nullptr);
+    m_MaxChangeBox = TRV_NewSettingSpin<TRV_CmpOperation>(this, "MaxChangeCount", 1000);
+    m_ThreadsBox = TRV_NewSpinOfRange(this, TRV_PROCESS_STREAM_COUNT,
+                                      TRV_ProcessOptions::RangeOf(TRV_PROCESS_STREAM_COUNT).Capped(kMaxThreads), 1);
     m_PerfModeBox = new QComboBox(this);
     m_PerfModeBox->setFixedHeight(24);
     m_PerfModeBox->addItems({"Full Speed", "Medium Speed", "Low Speed"});
+    TRV_BindCombo(m_PerfModeBox, TRV_PROCESS_PERF_MODE);
     m_CompareModeBox = new QComboBox(this);
     m_CompareModeBox->setFixedHeight(24);
     TRV_FillCombo(m_CompareModeBox, kCmpCompareModes);

@@ -4,6 +4,8 @@
 // GUI thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "opdialogs/compare/TRV_CmpOptionsTab.h"
 
 class QComboBox;
@@ -24,6 +26,10 @@ public:
     QLineEdit* GetTitleEdit() const { return m_TitleEdit; }
     QSpinBox* GetMaxChangeBox() const { return m_MaxChangeBox; }
     QSpinBox* GetThreadsBox() const { return m_ThreadsBox; }
+
+    // The page offers the stream count's row up to as many compare threads
+    // as the integrity options allow.
+    static constexpr uint32_t kMaxThreads = 16;
     QComboBox* GetPerfModeBox() const { return m_PerfModeBox; }
     QComboBox* GetCompareModeBox() const { return m_CompareModeBox; }
 

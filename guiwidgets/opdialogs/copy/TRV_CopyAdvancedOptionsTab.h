@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 
 inline constexpr TRV_ComboItem kCopyEngineModes[] = {
     {"Active File Copy Mode", nullptr, 0},
@@ -51,8 +52,8 @@ public:
         m_Verify.Bind(m_VerifyBox);
         m_Buffer.Bind(m_BufferBox);
         m_Alignment.Bind(m_AlignmentBox);
-        m_RetryCountBox = NewRetryBox(100, nullptr);
-        m_RetryDelayBox = NewRetryBox(60000, " ms.");
+        m_RetryCountBox = TRV_NewSettingSpin<typename Base::Operation>(this, "RetryCount", 0);
+        m_RetryDelayBox = TRV_NewSettingSpin<typename Base::Operation>(this, "RetryDelay", 0, nullptr, " ms.");
         AddRow(0, "File Copy Mode:", m_CopyModeBox);
         AddRow(1, "Verification Mode:", m_VerifyBox);
         AddRow(2, "Memory Buffer:", m_BufferBox);
@@ -104,17 +105,6 @@ private:
         auto* box = new QComboBox(this);
         box->setFixedHeight(24);
         TRV_FillCombo(box, items, count);
-        return box;
-    }
-
-    QSpinBox* NewRetryBox(int maximum, const char* suffix)
-    {
-        auto* box = new QSpinBox(this);
-        box->setFixedHeight(24);
-        box->setRange(0, maximum);
-        box->setValue(0);
-        if (suffix)
-            box->setSuffix(suffix);
         return box;
     }
 

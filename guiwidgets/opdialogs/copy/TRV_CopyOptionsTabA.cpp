@@ -14,18 +14,11 @@
 #include "common/TRV_GuiPrompt.h"
 #include "core/TRV_Types.h"
 #include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 
 namespace {
 
 constexpr TRV_ComboItem kStopUnits[] = {{"Minutes", nullptr, 0}, {"Hours", nullptr, 1}};
-
-QSpinBox* NewCopyAdvancedBox(QWidget* page, int minimum, int maximum)
-{
-    auto* box = new QSpinBox(page);
-    box->setFixedHeight(24);
-    box->setRange(minimum, maximum);
-    return box;
-}
 
 QLineEdit* NewCommandEdit(QWidget* page)
 {
@@ -59,15 +52,14 @@ TRV_CopyOptionsTabA::TRV_CopyOptionsTabA(QWidget* parent, TRV_HbkConfig* config,
     countLabel->setFixedHeight(24);
     auto* delayLabel = new QLabel("File Copy Retry Delay:", this);
     delayLabel->setFixedHeight(24);
-    m_RetryCountBox = NewCopyAdvancedBox(this, 0, 100);
-    m_RetryDelayBox = NewCopyAdvancedBox(this, 0, 60000);
-    m_RetryDelayBox->setSuffix(" ms.");
+    m_RetryCountBox = TRV_NewSettingSpin<TRV_CopyOperation>(this, "RetryCount", 0);
+    m_RetryDelayBox = TRV_NewSettingSpin<TRV_CopyOperation>(this, "RetryDelay", 0, nullptr, " ms.");
     m_PreBox = NewRowBox(this, "Execute Pre-Copy Command:");
     m_PreEdit = NewCommandEdit(this);
     m_PostBox = NewRowBox(this, "Execute Post-Copy Command:");
     m_PostEdit = NewCommandEdit(this);
     m_StopBox = NewRowBox(this, "Stop Copy Operation After:");
-    m_StopValueBox = NewCopyAdvancedBox(this, 1, 1000);
+    m_StopValueBox = TRV_NewSettingSpin<TRV_CopyOperation>(this, "StopAfterTimeValue", 1);
     m_StopUnitsBox = new QComboBox(this);
     m_StopUnitsBox->setFixedHeight(24);
     TRV_FillCombo(m_StopUnitsBox, kStopUnits);

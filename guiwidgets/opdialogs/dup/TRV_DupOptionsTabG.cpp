@@ -10,6 +10,7 @@
 #include <climits>
 
 #include "core/TRV_Types.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 
 namespace {
 
@@ -26,15 +27,6 @@ QLabel* NewLabel(QWidget* page, const char* text, int fixedWidth)
     else
         label->setFixedHeight(24);
     return label;
-}
-
-QSpinBox* NewCountBox(QWidget* page, int minimum, int value)
-{
-    auto* box = new QSpinBox(page);
-    box->setFixedHeight(24);
-    box->setRange(minimum, 1000000);
-    box->setValue(value);
-    return box;
 }
 
 int Clamped(uint32_t value)
@@ -63,9 +55,9 @@ TRV_DupOptionsTabG::TRV_DupOptionsTabG(QWidget* parent, TRV_HbkConfig* config, T
     TRV_FillCombo(m_SignatureBox, kSignatures);
     m_Signature.Bind(m_SignatureBox);
     m_DupSetsLabel = NewLabel(this, "Max Dup File Sets:", 0);
-    m_DupSetsBox = NewCountBox(this, 1, 100000);
+    m_DupSetsBox = TRV_NewSettingSpin<TRV_DupOperation>(this, "MaxDupFileSet", 100000);
     m_InputListLabel = NewLabel(this, "Max Input File List:", 0);
-    m_InputListBox = NewCountBox(this, 1, 1000000);
+    m_InputListBox = TRV_NewSettingSpin(this, TRV_PROCESS_MAX_INPUT_LIST, 1000000);
     m_Layout->addWidget(m_TitleLabel, 0, 0);
     m_Layout->addWidget(m_TitleEdit, 0, 1);
     m_Layout->addWidget(m_LabelLabel, 1, 0);

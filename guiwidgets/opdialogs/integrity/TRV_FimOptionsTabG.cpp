@@ -34,11 +34,13 @@ TRV_FimOptionsTabG::TRV_FimOptionsTabG(QWidget* parent, TRV_HbkConfig* config, T
     m_PerfModeBox = new QComboBox(this);
     m_PerfModeBox->setFixedHeight(24);
     m_PerfModeBox->addItems({"Full Speed", "Medium Speed", "Low Speed"});
-    m_ThreadsBox = TRV_NewRowSpin(this, 1, kMaxThreads, 1, nullptr, nullptr);
+    TRV_BindCombo(m_PerfModeBox, TRV_PROCESS_PERF_MODE);
+    m_ThreadsBox = TRV_NewSpinOfRange(this, TRV_PROCESS_STREAM_COUNT,
+                                      TRV_ProcessOptions::RangeOf(TRV_PROCESS_STREAM_COUNT).Capped(kMaxThreads), 1);
     m_ScanThreadsBox = TRV_NewSettingSpin(this, TRV_PROCESS_DIR_SCAN_THREADS);
     m_MaxChangeCheck = new QCheckBox("Abort Verification After:", this);
     m_MaxChangeCheck->setFixedHeight(24);
-    m_MaxChangeBox = TRV_NewRowSpin(this, 1, INT_MAX, 1000, nullptr, " Changes Detected");
+    m_MaxChangeBox = TRV_NewSettingSpin<TRV_FimOperation>(this, "MaxChange", 1000, nullptr, " Changes Detected");
     m_Layout->addWidget(TRV_NewRowLabel(this, "File Verification Mode:", 160), 0, 0);
     m_Layout->addWidget(m_SignatureBox, 0, 1);
     m_Layout->addWidget(TRV_NewRowLabel(this, "Performance Mode:", 0), 1, 0);

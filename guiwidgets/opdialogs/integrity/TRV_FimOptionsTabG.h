@@ -5,6 +5,8 @@
 // only.
 #pragma once
 
+#include <cstdint>
+
 #include "opdialogs/integrity/TRV_FimOptionsTab.h"
 
 class QCheckBox;
@@ -32,7 +34,8 @@ public:
     QCheckBox* GetMaxChangeCheck() const { return m_MaxChangeCheck; }
     QSpinBox* GetMaxChangeBox() const { return m_MaxChangeBox; }
 
-    static constexpr int kMaxThreads = 16;
+    // The page offers the stream count's row up to 16 process threads.
+    static constexpr uint32_t kMaxThreads = 16;
 
 public slots:
     void MaxChangeClicked();

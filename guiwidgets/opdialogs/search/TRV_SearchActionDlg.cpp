@@ -16,6 +16,7 @@
 #include "opdialogs/common/TRV_ChangeActionTexts.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 #include "settings/actions/TRV_SearchAction.h"
 #include "status/TRV_StatusLabel.h"
 
@@ -88,7 +89,7 @@ TRV_SearchActionDlg::TRV_SearchActionDlg(QWidget* parent, TRV_HbkConfig* config,
     m_Operator.Bind(m_OperatorBox);
     m_TriggerBox = new QSpinBox(this);
     m_TriggerBox->setFixedHeight(24);
-    m_TriggerBox->setRange(0, 1000000);
+    TRV_BindSpin<TRV_SearchAction>(m_TriggerBox, "ActionTrigger");
     m_TriggerBox->setValue(100);
     m_UnitBox = NewCombo(this);
     TRV_FillCombo(m_UnitBox, kUnits);

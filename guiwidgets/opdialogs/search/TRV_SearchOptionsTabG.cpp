@@ -14,6 +14,7 @@
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
 #include "opdialogs/common/TRV_ScanOptionsRows.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 #include "tika/TRV_TikaConfigHbk.h"
 
 namespace {
@@ -23,18 +24,6 @@ constexpr TRV_ComboItem kSearchReportModes[] = {
     {"Detailed", ":/images/reports_16px.png", 5},
     {"Statistics", ":/images/chart_16px.png", 0},
 };
-
-// The largest result count a search keeps.
-constexpr int kMaxSearchResults = 100000000;
-
-QSpinBox* NewCount(QWidget* page, int maximum, int value)
-{
-    auto* box = new QSpinBox(page);
-    box->setFixedHeight(24);
-    box->setRange(1, maximum);
-    box->setValue(value);
-    return box;
-}
 
 QLineEdit* NewText(QWidget* page)
 {
@@ -57,9 +46,9 @@ TRV_SearchOptionsTabG::TRV_SearchOptionsTabG(QWidget* parent, TRV_HbkConfig* con
     m_Layout = new QGridLayout(this);
     m_Layout->setContentsMargins(0, 0, 0, 0);
     m_TitleEdit = NewText(this);
-    m_MaxResults = NewCount(this, kMaxSearchResults, 100000);
-    m_MaxDisplay = NewCount(this, 1000000, 100000);
-    m_InputList = NewCount(this, 1000000, 1000000);
+    m_MaxResults = TRV_NewSettingSpin<TRV_SearchOperation>(this, "MaxSearchResult", 100000);
+    m_MaxDisplay = TRV_NewSettingSpin<TRV_SearchOperation>(this, "MaxDisplayResult", 100000);
+    m_InputList = TRV_NewSettingSpin(this, TRV_PROCESS_MAX_INPUT_LIST, 1000000);
     m_SearchMode = new QComboBox(this);
     m_SearchMode->setFixedHeight(24);
     for (const char* item : {"Search Files and Directories", "Search Directories Only", "Search Files Only"})

@@ -9,20 +9,10 @@
 
 #include "opdialogs/common/TRV_OpDlgSupport.h"
 #include "opdialogs/common/TRV_ScanOptionsRows.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 
 namespace {
-
-QSpinBox* NewSpin(QWidget* page, int minimum, int maximum, int value, const char* suffix)
-{
-    auto* box = new QSpinBox(page);
-    box->setFixedHeight(24);
-    box->setRange(minimum, maximum);
-    box->setValue(value);
-    if (suffix)
-        box->setSuffix(suffix);
-    return box;
-}
 
 void AddRow(QWidget* page, QGridLayout* grid, const char* label, QWidget* control)
 {
@@ -50,8 +40,8 @@ TRV_SearchOptionsTabO::TRV_SearchOptionsTabO(QWidget* parent, TRV_HbkConfig* con
         this, m_Layout, 0,
         TRV_ScanOptionsRows::Labels{"File Search Threads:", "Dir Scan Threads:", "Dir Scan Mode:", "Performance Mode:"},
         TRV_ScanOptionsRows::Form::TwoColumns);
-    m_Prefix = NewSpin(this, 0, 100, 10, " Characters");
-    m_Suffix = NewSpin(this, 0, 100, 10, " Characters");
+    m_Prefix = TRV_NewSettingSpin<TRV_SearchOperation>(this, "SearchDataPrefix", 10, nullptr, " Characters");
+    m_Suffix = TRV_NewSettingSpin<TRV_SearchOperation>(this, "SearchDataSuffix", 10, nullptr, " Characters");
     m_Layout->setRowStretch(0, 0);
     AddRow(this, m_Layout, "Search Data Prefix:", m_Prefix);
     AddRow(this, m_Layout, "Search Data Suffix:", m_Suffix);

@@ -20,6 +20,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "monitordialogs/TRV_DialogRows.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 #include "scheduling/TRV_CommandSelectDlg.h"
 #include "settings/actions/TRV_SizeAction.h"
 #include "status/TRV_StatusLabel.h"
@@ -133,7 +134,7 @@ TRV_SizeActionDlg::TRV_SizeActionDlg(QWidget* parent, TRV_HbkConfig* config, TRV
     m_CompareBox = NewActionDlgCombo(this, kComparisons, std::size(kComparisons));
     m_ValueBox = new QSpinBox(this);
     m_ValueBox->setFixedHeight(24);
-    m_ValueBox->setRange(0, INT_MAX);
+    TRV_BindSpin<TRV_SizeAction>(m_ValueBox, "CondValue");
     m_ValueBox->setValue(1000);
     m_UnitBox = NewActionDlgCombo(this, kUnits, std::size(kUnits));
     m_UnitBox->setCurrentIndex(1);

@@ -10,6 +10,7 @@
 
 #include "core/TRV_Types.h"
 #include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/common/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 
 namespace {
@@ -20,15 +21,6 @@ QLineEdit* NewReportTextEdit(QWidget* page)
     edit->setFixedHeight(24);
     edit->setMaxLength(130);
     return edit;
-}
-
-QSpinBox* NewLimitBox(QWidget* page, int minimum)
-{
-    auto* box = new QSpinBox(page);
-    box->setFixedHeight(24);
-    box->setRange(minimum, 1000000);
-    box->setValue(1000000);
-    return box;
 }
 
 void AddGeneralRow(QWidget* page, QGridLayout* grid, int row, const char* text, QWidget* control)
@@ -53,10 +45,10 @@ TRV_SizeOptionsTabG::TRV_SizeOptionsTabG(QWidget* parent, TRV_HbkConfig* config,
     m_Layout->setContentsMargins(0, 0, 0, 0);
     m_TitleEdit = NewReportTextEdit(this);
     m_LabelEdit = NewReportTextEdit(this);
-    m_LevelsBox = NewLimitBox(this, 1);
-    m_ItemsBox = NewLimitBox(this, 0);
-    m_InputListBox = NewLimitBox(this, 1);
-    m_HistoryBox = NewLimitBox(this, 1);
+    m_LevelsBox = TRV_NewSettingSpin<TRV_SizeOperation>(this, "ReportLevels", 1000000);
+    m_ItemsBox = TRV_NewSettingSpin<TRV_SizeOperation>(this, "ItemsPerLevel", 1000000);
+    m_InputListBox = TRV_NewSettingSpin(this, TRV_PROCESS_MAX_INPUT_LIST, 1000000);
+    m_HistoryBox = TRV_NewSettingSpin<TRV_SizeOperation>(this, "ReportHistory", 1000000);
     AddGeneralRow(this, m_Layout, 0, "Default Report Title:", m_TitleEdit);
     AddGeneralRow(this, m_Layout, 1, "Default Report Label:", m_LabelEdit);
     AddGeneralRow(this, m_Layout, 2, "Max Report Levels:", m_LevelsBox);

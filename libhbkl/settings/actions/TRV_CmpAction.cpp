@@ -52,7 +52,7 @@ struct TRV_CmpAction::Table {
     inline static const Row kRows[] = {
         Row::Num("ActionId", &M::m_ActionId, TRV_NO_ID),
         Row::Num("EnableAction", &M::m_Enable, 1),
-        Row::Num("ActionTrigger", &M::m_ActionTrigger, kCmpTrigger),
+        Row::Num("ActionTrigger", &M::m_ActionTrigger, kCmpTrigger).Within(1, 1000000),
         Row::Num("ActionType", &M::m_ActionType, TRV_CMP_ACTION_EMAIL_HTML),
         Row::Str("ActionValue", &M::m_ActionValue, [] { return ""; }),
     };
@@ -157,4 +157,9 @@ int TRV_CmpAction::BuildDescription(char* buffer, uint32_t length) const
     if (position != std::string::npos)
         text.replace(position, 2, m_ActionValue);
     return TRV_StrnCpy(buffer, text.c_str(), length);
+}
+
+TRV_SettingRange TRV_CmpAction::RangeOf(const char* key)
+{
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "configobj/TRV_SettingRange.h"
 #include "core/TRV_Object.h"
 #include "core/TRV_Types.h"
 
@@ -66,6 +67,10 @@ public:
     // The keyword of the type; "INV" for a value outside the table.
     const char* GetActionTypeName() const { return GetActionTypeName(m_ActionType); }
     static const char* GetActionTypeName(uint32_t actionType);
+
+    // The range of the values of a numeric setting (its key), as its row
+    // gives it; the action dialog binds its trigger count to it.
+    static TRV_SettingRange RangeOf(const char* key);
 
     uint32_t GetActionId() const { return m_ActionId; }
     void SetActionId(uint32_t actionId) { m_ActionId = actionId; }

@@ -104,9 +104,13 @@ struct TRV_DupAction::Table {
     }
     inline static const Row kRows[] = {
         Row::Num("ActionId", &M::m_ActionId, 0),
-        Row::Num("OriginalMode", &M::m_OriginalMode, TRV_DUP_ORIGINAL_OLDEST),
+        Row::Num("OriginalMode", &M::m_OriginalMode, TRV_DUP_ORIGINAL_OLDEST)
+            .Within(TRV_DUP_ORIGINAL_OLDEST, TRV_DUP_ORIGINAL_LOCATION)
+            .Refused("original mode"),
         Row::Str("OriginalLocation", &M::m_OriginalLocation, NoText),
-        Row::Num("SelectMode", &M::m_SelectMode, TRV_DUP_SELECT_ALL),
+        Row::Num("SelectMode", &M::m_SelectMode, TRV_DUP_SELECT_ALL)
+            .Within(TRV_DUP_SELECT_ALL, TRV_DUP_SELECT_ANY)
+            .Refused("select mode"),
         Row::Num("ActionType", &M::m_ActionType, TRV_DUP_ACTION_SHORTCUT),
         // Read with the member's size: a destination directory is a full
         // path.
@@ -198,14 +202,9 @@ int TRV_DupAction::Serialize(TRV_ConfigObj* object) const
 
 int TRV_DupAction::CheckValues(const char* caller) const
 {
-    if (m_OriginalMode > TRV_DUP_ORIGINAL_LOCATION) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s: Invalid original mode - %" PRIu32, caller, m_OriginalMode);
+    if (!TRV_Settings::CheckRanges(*this, Table::kRows, caller))
         return 0;
-    }
-    if (m_SelectMode > TRV_DUP_SELECT_ANY) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s: Invalid select mode - %" PRIu32, caller, m_SelectMode);
-        return 0;
-    }
+    // The action types are a table of their own, which no range holds.
     if (!FindType(m_ActionType)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "%s: Invalid action type - %" PRIu32, caller, m_ActionType);
         return 0;

@@ -65,7 +65,7 @@ struct TRV_FimAction::Table {
     inline static const Row kRows[] = {
         Row::Num("ActionId", &M::m_ActionId, TRV_NO_ID),
         Row::Num("EnableAction", &M::m_Enable, 1),
-        Row::Num("ActionTrigger", &M::m_ActionTrigger, kFimTrigger),
+        Row::Num("ActionTrigger", &M::m_ActionTrigger, kFimTrigger).Within(1, 1000000),
         Row::Num("ActionType", &M::m_ActionType, TRV_FIM_ACTION_EMAIL_HTML),
         Row::Str("ActionValue", &M::m_ActionValue, [] { return ""; }),
     };
@@ -179,4 +179,9 @@ int TRV_FimAction::BuildDescription(char* buffer, uint32_t length) const
         text.resize(text.size() - 1);
     }
     return TRV_StrnCpy(buffer, text.c_str(), length);
+}
+
+TRV_SettingRange TRV_FimAction::RangeOf(const char* key)
+{
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

@@ -76,7 +76,7 @@ struct TRV_SearchAction::Table {
         Row::Num("ActionId", &M::m_ActionId, TRV_NO_ID),
         Row::Num("EnableAction", &M::m_Enable, 1),
         Row::Num("ActionOperator", &M::m_ActionOperator, TRV_SEARCH_ACTION_MORE),
-        Row::Num("ActionTrigger", &M::m_ActionTrigger, kSearchTrigger),
+        Row::Num("ActionTrigger", &M::m_ActionTrigger, kSearchTrigger).Within(0, 1000000),
         Row::Num("TriggerMode", &M::m_TriggerMode, TRV_SEARCH_TRIGGER_RESULTS),
         Row::Num("ActionType", &M::m_ActionType, TRV_SEARCH_ACTION_EMAIL_HTML),
         Row::Str("ActionValue", &M::m_ActionValue, [] { return ""; }),
@@ -245,4 +245,9 @@ int TRV_SearchAction::BuildEmailSubject(const char* name, char* buffer, uint32_t
         return 0;
     }
     return TRV_StrnCpy(buffer, subject.c_str(), length);
+}
+
+TRV_SettingRange TRV_SearchAction::RangeOf(const char* key)
+{
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

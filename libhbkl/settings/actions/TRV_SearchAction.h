@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "configobj/TRV_SettingRange.h"
 #include "core/TRV_Object.h"
 #include "core/TRV_Types.h"
 
@@ -103,6 +104,10 @@ public:
     int SetActionValue(const char* actionValue);
     int32_t GetEnable() const { return m_Enable; }
     void SetEnable(int32_t enable) { m_Enable = enable; }
+
+    // The range of the values of a numeric setting (its key), as its row
+    // gives it; the option pages bind their controls to it.
+    static TRV_SettingRange RangeOf(const char* key);
 
 private:
     // The settings table (TRV_SettingsTable.h), in the .cpp file.

@@ -113,7 +113,7 @@ struct TRV_SizeAction::Table {
         Row::Num("CondMode", &M::m_CondMode, TRV_SIZE_COND_EACH_INPUT),
         Row::Str("CondDir", &M::m_CondDir, NoText),
         Row::Num("CondType", &M::m_CondType, TRV_SIZE_COND_MORE),
-        Row::Num("CondValue", &M::m_CondValue, 1000),
+        Row::Num("CondValue", &M::m_CondValue, 1000).Within(0, INT32_MAX),
         Row::Num("CondUnits", &M::m_CondUnits, TRV_SIZE_COND_UNITS_MBYTES),
         Row::Num("ActionType", &M::m_ActionType, TRV_SIZE_ACTION_EMAIL_HTML),
         Row::Str("ActionValue", &M::m_ActionValue, NoText),
@@ -309,4 +309,9 @@ int TRV_SizeAction::BuildDescription(char* buffer, uint32_t length) const
     }
     text += kSizeActionTexts[m_ActionType];
     return TRV_StrnCpy(buffer, text.c_str(), length);
+}
+
+TRV_SettingRange TRV_SizeAction::RangeOf(const char* key)
+{
+    return TRV_Settings::RangeOf(Table::kRows, key);
 }

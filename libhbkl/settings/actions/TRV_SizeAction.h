@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "configobj/TRV_SettingRange.h"
 #include "core/TRV_Object.h"
 #include "core/TRV_Types.h"
 
@@ -128,6 +129,10 @@ public:
     const char* GetActionValue() const { return m_ActionValue; }
     // Copies at most 4095 bytes (null: the empty text); 0 when cut.
     int SetActionValue(const char* actionValue);
+
+    // The range of the values of a numeric setting (its key), as its row
+    // gives it; the option pages bind their controls to it.
+    static TRV_SettingRange RangeOf(const char* key);
 
 private:
     // The settings table (TRV_SettingsTable.h), in the .cpp file.

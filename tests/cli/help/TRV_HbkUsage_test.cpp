@@ -10,6 +10,7 @@
 #include "cli/CliTestSupport.h"
 #include "process/TRV_CpuCount.h"
 #include "tool/TRV_HbkCmd.h"
+#include "tool/TRV_HbkCommandTable.h"
 #include "tool/TRV_HbkTool.h"
 
 namespace {
@@ -258,7 +259,12 @@ TEST_F(HbkUsageTest, ListShowsTheVisibleRows)
         if (line.rfind("harbrook -", 0) == 0)
             rows.push_back(line);
     }
-    EXPECT_EQ(rows.size(), 94u);
+    // One line for each named row of the table that is not hidden.
+    size_t visible = 0;
+    for (const TRV_HbkCommandSpec& row : TRV_HbkCommandTable::Rows())
+        visible += row.Name && !(row.Flags & TRV_HBK_CMD_HIDDEN) ? 1 : 0;
+    EXPECT_EQ(rows.size(), visible);
+    EXPECT_GE(visible, 94u);
     for (const char* hidden : {"harbrook -ssync_test ", "harbrook -server_batch_execute_test "})
         EXPECT_EQ(output.find(hidden), std::string::npos) << hidden;
     for (const char* shown : {"harbrook -server_archive_reports -reports_dir <Directory> [ -host <Server Host> ",

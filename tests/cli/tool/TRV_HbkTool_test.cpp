@@ -17,6 +17,7 @@
 #include "net/TRV_ShareMounts.h"
 #include "support/TempDir.h"
 #include "text/TRV_Time.h"
+#include "tool/TRV_HbkCommandTable.h"
 
 namespace {
 
@@ -72,7 +73,13 @@ TEST_F(HbkToolTest, CommandTableHoldsEveryRow)
     TRV_HbkTool tool;
     ASSERT_EQ(tool.RegisterCommands(), 1);
     TRV_List<TRV_HbkCmd*>* commands = tool.GetCommands();
-    EXPECT_EQ(commands->Count(), 104u);
+    // Each named row of the table is one command; a command added later is
+    // one row more, none of today's 104 is lost.
+    size_t named = 0;
+    for (const TRV_HbkCommandSpec& row : TRV_HbkCommandTable::Rows())
+        named += row.Name ? 1 : 0;
+    EXPECT_EQ(commands->Count(), named);
+    EXPECT_GE(named, 104u);
     std::vector<std::string> hidden;
     std::vector<std::string> order;
     for (auto* node = commands->GetHead(); node; node = node->m_Next) {
@@ -103,12 +110,13 @@ TEST_F(HbkToolTest, RegisterCommandRefusesMissingAndDuplicateNames)
 {
     TRV_HbkTool tool;
     ASSERT_EQ(tool.RegisterCommands(), 1);
+    const uint32_t registered = tool.GetCommands()->Count();
     ReportCapture reports;
     EXPECT_EQ(tool.RegisterCommand("", &TRV_HbkTool::CmdPlugin, 1, 0), 0);
     EXPECT_TRUE(reports.Contains("TRV_HbkTool::RegisterCommand: command name is missing."));
     EXPECT_EQ(tool.RegisterCommand("analyze", &TRV_HbkTool::CmdPlugin, 1, 0), 0);
     EXPECT_TRUE(reports.Contains("TRV_HbkTool::RegisterCommand: Duplicate command name - analyze"));
-    EXPECT_EQ(tool.GetCommands()->Count(), 104u);
+    EXPECT_EQ(tool.GetCommands()->Count(), registered);
 }
 
 // Init and Run on a command line: output and result.

@@ -237,8 +237,8 @@ TEST_F(HarbrookOptionsTest, RangedOptionsTakeTheirSettingsRange)
     };
     for (const auto& row : rows) {
         const TRV_SettingRange range = TRV_HbkSettingRange(row.Key, row.Ceiling);
-        ASSERT_EQ(range.Minimum, TRV_ProcessOptions::GetRange(row.Key).Minimum) << row.Option;
-        ASSERT_LE(range.Maximum, TRV_ProcessOptions::GetRange(row.Key).Maximum) << row.Option;
+        ASSERT_EQ(range.Minimum, TRV_ProcessOptions::RangeOf(row.Key).Minimum) << row.Option;
+        ASSERT_LE(range.Maximum, TRV_ProcessOptions::RangeOf(row.Key).Maximum) << row.Option;
         const std::string bounds =
             "from " + std::to_string(range.Minimum) + " to " + std::to_string(range.Maximum) + ", not '";
         for (const uint64_t value : {uint64_t{range.Minimum} - 1, uint64_t{range.Maximum} + 1}) {

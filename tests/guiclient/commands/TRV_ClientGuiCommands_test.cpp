@@ -201,8 +201,9 @@ TEST(ClientGuiNewCommands, PluginMadeInTheEditorValidatesAndClassifies)
                                        ? "This plug-in is protected: copy it to customize the copy."
                                        : "This plug-in can be edited.";
             EXPECT_EQ(row->toolTip(2).toStdString(), expected) << row->text(1).toStdString();
-            if (row->text(1) == "Text Files")
+            if (row->text(1) == "Text Files") {
                 EXPECT_EQ(row->toolTip(2).toStdString(), "This plug-in can be edited.");
+            }
         }
         for (int i = 0; i < manager->GetList()->topLevelItemCount(); ++i)
             manager->GetList()->topLevelItem(i)->setSelected(false);

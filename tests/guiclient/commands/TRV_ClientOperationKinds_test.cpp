@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,7 +28,8 @@
 
 namespace {
 
-// The name prompt of each kind's Add entry, as the user reads it.
+// The name prompt of each kind's Add entry, as the user reads it, for the
+// kinds up to the file compression (a kind added later has its own).
 const std::map<uint32_t, std::string> kPrompts = {
     {TRV_CMD_SEARCH, "Enter Search Command Name"},
     {TRV_CMD_ORGANIZE, "Enter Organize Command Name"},
@@ -50,7 +52,8 @@ const std::map<uint32_t, std::string> kPrompts = {
     {TRV_CMD_ZIP, "Enter Command Name"},
 };
 
-// The group dialog's prompts (its synchronization prompt is its own).
+// The group dialog's prompts (its synchronization prompt is its own), for
+// the kinds up to the file compression.
 const std::map<uint32_t, std::string> kGroupPrompts = {
     {TRV_CMD_SEARCH, "Enter Search Command Name"},
     {TRV_CMD_ORGANIZE, "Enter Organize Command Name"},
@@ -74,11 +77,53 @@ std::vector<std::string> MenuTexts(const QMenu* menu)
     return texts;
 }
 
+// What the rows put in one of the "Add New" menus: the entry of every kind
+// placed there, in place order, a separator between two groups.
+std::vector<std::string> PlacedEntries(uint8_t TRV_ClientAddPlaces::*place)
+{
+    std::vector<const TRV_ClientOperationKind*> placed;
+    for (const TRV_ClientOperationKind& row : TRV_ClientOperationKinds()) {
+        if (row.Places.*place)
+            placed.push_back(&row);
+    }
+    std::stable_sort(placed.begin(), placed.end(), [place](const auto* a, const auto* b) {
+        return a->Places.*place < b->Places.*place;
+    });
+    std::vector<std::string> texts;
+    int group = -1;
+    for (const TRV_ClientOperationKind* row : placed) {
+        const int rowGroup = row->Places.*place / 10;
+        if (group >= 0 && rowGroup != group)
+            texts.push_back("-");
+        group = rowGroup;
+        texts.push_back(TRV_ClientAddEntryText(row->Type).toStdString());
+    }
+    return texts;
+}
+
+// The entries among the texts that the names list, in the texts' order; a
+// separator that the other entries leave doubled or at an end goes too.
+std::vector<std::string> NamedEntries(const std::vector<std::string>& texts, const std::vector<std::string>& names)
+{
+    std::vector<std::string> kept;
+    for (const std::string& text : texts) {
+        if (text == "-") {
+            if (!kept.empty() && kept.back() != "-")
+                kept.push_back(text);
+        } else if (std::find(names.begin(), names.end(), text) != names.end()) {
+            kept.push_back(text);
+        }
+    }
+    if (!kept.empty() && kept.back() == "-")
+        kept.pop_back();
+    return kept;
+}
+
 }  // namespace
 
 TEST(ClientOperationKinds, EveryCommandKindHasARowWithItsEditorAndPrompt)
 {
-    size_t addable = 0;
+    size_t named = 0;
     for (const TRV_OperationKind& kind : TRV_OperationKinds()) {
         const TRV_ClientOperationKind* row = TRV_FindClientOperationKind(kind.Type);
         if (!(kind.Flags & TRV_OP_COMMAND)) {
@@ -96,15 +141,21 @@ TEST(ClientOperationKinds, EveryCommandKindHasARowWithItsEditorAndPrompt)
             EXPECT_EQ(kPrompts.count(kind.Type), 0u) << kind.Word;
             continue;
         }
-        ++addable;
         ASSERT_NE(row->Editor, nullptr) << kind.Word;
         ASSERT_NE(row->NamePrompt, nullptr) << kind.Word;
-        ASSERT_EQ(kPrompts.count(kind.Type), 1u) << kind.Word;
-        EXPECT_EQ(row->NamePrompt, kPrompts.at(kind.Type)) << kind.Word;
+        EXPECT_STRNE(row->NamePrompt, "") << kind.Word;
+        auto prompt = kPrompts.find(kind.Type);
+        if (prompt != kPrompts.end()) {
+            ++named;
+            EXPECT_EQ(row->NamePrompt, prompt->second) << kind.Word;
+        } else {
+            EXPECT_GT(kind.Type, TRV_CMD_ZIP) << "no prompt listed for " << kind.Word;
+        }
         EXPECT_NE(row->Places.Menu, 0) << kind.Word;
         EXPECT_NE(row->Places.Button, 0) << kind.Word;
     }
-    EXPECT_EQ(addable, kPrompts.size());
+    // Each listed prompt is an addable kind's.
+    EXPECT_EQ(named, kPrompts.size());
     // One row per type.
     std::map<uint32_t, int> seen;
     for (const TRV_ClientOperationKind& row : TRV_ClientOperationKinds())
@@ -162,16 +213,21 @@ TEST(ClientOperationKinds, TheWizardAndTheQuickStartsFindTheirKinds)
 
 TEST(ClientOperationKinds, TheGroupDialogsMembersAreCommandKindsWithTheirPrompts)
 {
-    size_t rows = 0;
+    size_t named = 0;
     for (const TRV_CommandGroupDlg::MemberKind& kind : TRV_CommandGroupDlg::MemberKinds()) {
-        ++rows;
         EXPECT_TRUE(TRV_OperationHas(kind.Type, TRV_OP_COMMAND)) << kind.Type;
         EXPECT_FALSE(TRV_OperationHas(kind.Type, TRV_OP_NOT_IN_GROUP)) << kind.Type;
-        ASSERT_EQ(kGroupPrompts.count(kind.Type), 1u) << kind.Type;
-        EXPECT_EQ(kind.NamePrompt, kGroupPrompts.at(kind.Type));
+        ASSERT_NE(kind.NamePrompt, nullptr) << kind.Type;
+        auto prompt = kGroupPrompts.find(kind.Type);
+        if (prompt != kGroupPrompts.end()) {
+            ++named;
+            EXPECT_EQ(kind.NamePrompt, prompt->second);
+        } else {
+            EXPECT_GT(kind.Type, TRV_CMD_ZIP) << "no prompt listed for " << kind.Type;
+        }
         EXPECT_EQ(TRV_CommandGroupDlg::CanEdit(kind.Type), kind.Edit != nullptr);
     }
-    EXPECT_EQ(rows, kGroupPrompts.size());
+    EXPECT_EQ(named, kGroupPrompts.size());
     EXPECT_FALSE(TRV_CommandGroupDlg::CanEdit(TRV_CMD_HASH));
 }
 
@@ -204,17 +260,22 @@ TEST(ClientOperationKinds, TheAddMenusListTheRowsInTheirOrder)
                     "Secure File Copy Command ...", "Secure File Sync Command ...", "-", "File Copy Command ...",
                     "File Move Command ...", "File Delete Command ...", "-", "Command Group ..."});
 
+    // Each menu holds the rows' entries in place order; those of the kinds
+    // up to the file compression in the order above.
     const QMenu* command = window.menuBar()->actions().at(1)->menu();
     ASSERT_NE(command, nullptr);
     ASSERT_NE(command->actions().at(0)->menu(), nullptr);
-    EXPECT_EQ(MenuTexts(command->actions().at(0)->menu()), menu);
+    const std::vector<std::string> inMenu = MenuTexts(command->actions().at(0)->menu());
+    EXPECT_EQ(inMenu, PlacedEntries(&TRV_ClientAddPlaces::Menu));
+    EXPECT_EQ(NamedEntries(inMenu, menu), menu);
     const QMenu* add = nullptr;
     for (QAction* action : window.GetToolBar()->actions()) {
         if (action->text() == "Add")
             add = qobject_cast<QToolButton*>(window.GetToolBar()->widgetForAction(action))->menu();
     }
     ASSERT_NE(add, nullptr);
-    EXPECT_EQ(MenuTexts(add), button);
+    EXPECT_EQ(MenuTexts(add), PlacedEntries(&TRV_ClientAddPlaces::Button));
+    EXPECT_EQ(NamedEntries(MenuTexts(add), button), button);
     // Each entry shows its kind's icon.
     for (const QAction* action : add->actions())
         EXPECT_TRUE(action->isSeparator() || !action->icon().isNull()) << action->text().toStdString();
@@ -230,7 +291,8 @@ TEST(ClientOperationKinds, TheAddMenusListTheRowsInTheirOrder)
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), window.mapToGlobal(QPoint(40, 80)));
     window.ShowCommandMenu(&event);
-    EXPECT_EQ(shown, context);
+    EXPECT_EQ(shown, PlacedEntries(&TRV_ClientAddPlaces::Context));
+    EXPECT_EQ(NamedEntries(shown, context), context);
 
     TRV_CommandGroupDlg group(nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(MenuTexts(group.GetAddMenu()),

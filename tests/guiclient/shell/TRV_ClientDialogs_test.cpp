@@ -26,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include "ClientTestSupport.h"
+#include "commands/TRV_ClientOperationKinds.h"
+#include "commands/TRV_OperationKinds.h"
 #include "charts/TRV_DataLabelStats.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -95,6 +97,35 @@ void Press(QLineEdit* edit, const char* key)
 {
     QKeyEvent event(QEvent::KeyPress, key[0], Qt::NoModifier, QString::fromUtf8(key));
     QApplication::sendEvent(edit, &event);
+}
+
+// The "Add New" entries the kinds' rows make (one per kind with a name
+// prompt): their texts, how many of them one of the three menus lists, and
+// how many read-only mode disables (the kinds that change files).
+std::set<std::string> AddEntryTexts()
+{
+    std::set<std::string> texts;
+    for (const TRV_ClientOperationKind& kind : TRV_ClientOperationKinds()) {
+        if (kind.NamePrompt)
+            texts.insert(TRV_ClientAddEntryText(kind.Type).toStdString());
+    }
+    return texts;
+}
+
+int AddEntriesIn(uint8_t TRV_ClientAddPlaces::*place)
+{
+    int placed = 0;
+    for (const TRV_ClientOperationKind& kind : TRV_ClientOperationKinds())
+        placed += kind.NamePrompt && kind.Places.*place ? 1 : 0;
+    return placed;
+}
+
+size_t ReadOnlyAddEntries()
+{
+    size_t entries = 0;
+    for (const TRV_ClientOperationKind& kind : TRV_ClientOperationKinds())
+        entries += kind.NamePrompt && TRV_OperationHas(kind.Type, TRV_OP_CHANGES_FILES) ? 1 : 0;
+    return entries;
 }
 
 }  // namespace
@@ -585,19 +616,23 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
         "Restore Configuration ...", "Manage Tika Configuration ...", "Sync Server Configuration ...",
         "Set Default Configuration ...", "About Harbrook Server", "Add New", "View SQL Database Reports ...",
         "Open Report File ...", "Harbrook Server Options ...", "Initial Configuration ...", "Disk SMART Viewer ..."};
+    // Every kind's "Add New" entry is built and needs the server, those of
+    // the kinds added after the file compression too.
+    const std::set<std::string> addEntries = AddEntryTexts();
     int walked = 0;
     std::function<void(QMenu*)> walk = [&](QMenu* menu) {
         for (QAction* action : menu->actions()) {
             if (action->isSeparator())
                 continue;
             const std::string text = action->text().toStdString();
+            const bool added = addEntries.count(text) == 1;
             ++walked;
-            EXPECT_EQ(action->isEnabled(), enabled.count(text) == 1) << text;
+            EXPECT_EQ(action->isEnabled(), added || enabled.count(text) == 1) << text;
             if (action->menu()) {
                 walk(action->menu());
                 continue;
             }
-            if (needServer.count(text)) {
+            if (added || needServer.count(text)) {
                 prompt.Messages.clear();
                 action->trigger();
                 ASSERT_EQ(prompt.Messages.size(), 1u) << text;
@@ -614,7 +649,8 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
     };
     for (QAction* top : window.menuBar()->actions())
         walk(top->menu());
-    EXPECT_EQ(walked, 64);
+    // 45 entries and those of the Command menu's "Add New".
+    EXPECT_EQ(walked, 45 + AddEntriesIn(&TRV_ClientAddPlaces::Menu));
     // The toolbar: every button works.
     int buttons = 0;
     for (QAction* action : window.GetToolBar()->actions()) {
@@ -649,7 +685,7 @@ TEST(ClientGuiMenus, EveryEntryIsBuiltOrShownDisabled)
             EXPECT_EQ(prompt.Messages[0].Text, "Harbrook Client is not connected.\nConnect to a server and try again.");
         }
     }
-    EXPECT_EQ(window.GetReadOnlyActions()->Count(), 10u);
+    EXPECT_EQ(window.GetReadOnlyActions()->Count(), ReadOnlyAddEntries());
     // Three switches come back to the first layout; the window keeps the
     // size the user gave it.
     window.resize(1000, 700);
@@ -728,9 +764,12 @@ TEST(ClientGuiMenus, EveryEntryIsOneOfTheWindowsNamedActions)
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), window.mapToGlobal(QPoint(40, 80)));
     window.ShowCommandMenu(&event);
-    // 63 entries in the menus, 12 toolbar buttons and 4 + 19 in their menus,
-    // 18 + 15 in the context menu.
-    EXPECT_EQ(entries, 63 + 12 + 4 + 19 + 18 + 15);
+    // 44 entries in the menus and the Command menu's "Add New" entries, 12
+    // toolbar buttons and in their menus 4 and the "Add" button's entries,
+    // in the context menu its "Add New" entries and 15.
+    EXPECT_EQ(entries, 44 + AddEntriesIn(&TRV_ClientAddPlaces::Menu) + 12 + 4 +
+                           AddEntriesIn(&TRV_ClientAddPlaces::Button) + AddEntriesIn(&TRV_ClientAddPlaces::Context) +
+                           15);
     for (const auto& [text, actions] : byText)
         EXPECT_EQ(actions.size(), 1u) << text;
     EXPECT_EQ(listed, named);
@@ -738,7 +777,7 @@ TEST(ClientGuiMenus, EveryEntryIsOneOfTheWindowsNamedActions)
     std::set<const QAction*> readOnly;
     for (auto* node = window.GetReadOnlyActions()->GetHead(); node; node = node->m_Next)
         EXPECT_TRUE(readOnly.insert(node->m_Item).second) << node->m_Item->text().toStdString();
-    EXPECT_EQ(readOnly.size(), 10u);
+    EXPECT_EQ(readOnly.size(), ReadOnlyAddEntries());
     EXPECT_EQ(readOnly.count(window.GetAction("Add:copy")), 1u);
     EXPECT_EQ(readOnly.count(window.GetAction("Add:compare")), 0u);
 }

@@ -516,8 +516,9 @@ TEST(ClientGuiServer, TheWindowFollowsTheServersReadOnlyModeUnderOpenMenus)
             << menu->title().toStdString() << " mode " << mode;
         menu->close();
     }
-    if (mode)
+    if (mode) {
         ASSERT_EQ(client.Server.Harbrook({"-server_set_read_only_mode", "0"}).ExitCode, 0);
+    }
     EXPECT_TRUE(WaitUntil([&] { return allEnabled(true); }));
     EXPECT_NE(window->GetInterface(), nullptr);
 
@@ -602,8 +603,9 @@ TEST(ClientGuiServer, TheWindowFollowsTheServersReadOnlyModeUnderOpenMenus)
         WaitUntil([] { return false; }, 20);
     }
     closer.stop();
-    if (mode)
+    if (mode) {
         ASSERT_EQ(client.Server.Harbrook({"-server_set_read_only_mode", "0"}).ExitCode, 0);
+    }
     EXPECT_TRUE(WaitUntil([&] { return window->GetInterface() && allEnabled(true); }));
 }
 

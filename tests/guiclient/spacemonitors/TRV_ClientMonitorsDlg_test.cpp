@@ -24,6 +24,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "controls/TRV_ToolButton.h"
+#include "guiwidgets/opdialogs/SettingBoxCheck.h"
 #include "monitors/TRV_SpaceMon.h"
 #include "monitors/TRV_SpaceMonAction.h"
 #include "monitors/TRV_SpaceMonList.h"
@@ -111,6 +112,44 @@ TEST(SpaceMonDlg, EnableRulesChecksAndWriteBack)
     EXPECT_EQ(out.GetMaxErrorCount(), 100u);
     EXPECT_STREQ(out.GetAnalyzeReportLabel(), "weekly");
     EXPECT_EQ(out.GetActionCount(), 1u);
+}
+
+namespace {
+
+// A setting of a monitor or of its action set in the record's stored form
+// reads back as it is.
+template <class Record>
+bool RecordSettingReadsBack(const char* key, uint32_t value)
+{
+    Record record;
+    TRV_ConfigObj stored("Monitor", nullptr);
+    if (!record.Serialize(&stored, 0))
+        return false;
+    stored.DeleteField(key);
+    stored.AddField(key, value, 1);
+    Record read;
+    TRV_ConfigObj back("Monitor", nullptr);
+    uint32_t got = 0;
+    return read.Deserialize(&stored, 0) && read.Serialize(&back, 0) && back.GetField(key, &got) && got == value;
+}
+
+}  // namespace
+
+// Every spin box of the monitor and action editors is bound to a row of the
+// record's settings, offers its range, and each value it offers reads back.
+TEST(SpaceMonDlg, EverySpinBoxIsBoundToItsRow)
+{
+    TRV_HbkConfig config(23);
+    TRV_SpaceMonDlg monitor(nullptr, &config);
+    TRV_SpaceMonActionDlg action(nullptr, &config);
+    int bound = 0;
+    ExpectPageBoundToRows(
+        {"space monitor", &monitor, {{&TRV_SpaceMon::RangeOf, &RecordSettingReadsBack<TRV_SpaceMon>}}}, &bound);
+    ExpectPageBoundToRows(
+        {"space monitor action", &action,
+         {{&TRV_SpaceMonAction::RangeOf, &RecordSettingReadsBack<TRV_SpaceMonAction>}}},
+        &bound);
+    EXPECT_EQ(bound, 6);
 }
 
 TEST(SpaceMonActionDlg, ChecksAndWriteBack)

@@ -7,8 +7,10 @@
 #include <QAbstractButton>
 #include <QTimer>
 
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -104,9 +106,11 @@ TEST(TRV_ResultWindowOpener, FilesWithoutAWindowAreSaid)
     }
 }
 
-// An empty report of each type over a parent, attached and detached: the
-// window the row builds (its class, held by the parent unless detached, no
-// Execute offered) or the row's message and no window.
+// An empty report of each type with a window over a parent, attached and
+// detached: the window the row builds (its class, held by the parent unless
+// detached, no Execute offered) or the row's message and no window. A type
+// the cases do not name (a kind added after them) builds a window or says
+// something, and nothing else.
 TEST(TRV_ResultWindowOpener, EveryTypeBuildsItsWindowOrSaysItIsEmpty)
 {
     TRV_HbkConfig config(0);
@@ -128,8 +132,17 @@ TEST(TRV_ResultWindowOpener, EveryTypeBuildsItsWindowOrSaysItIsEmpty)
         {TRV_REPORT_TYPE_ORGANIZING, "TRV_HsmPreviewDlg", nullptr},
         {TRV_REPORT_TYPE_CHANGE_MONITOR, "TRV_MonProcessDlg", nullptr},
     };
+    std::vector<Case> walked(std::begin(cases), std::end(cases));
+    for (uint32_t type : TRV_ResultWindowOpener::WindowTypes()) {
+        bool named = false;
+        for (const Case& c : cases)
+            named = named || c.Type == type;
+        if (!named)
+            walked.push_back({type, "", ""});
+    }
+    EXPECT_EQ(TRV_ResultWindowOpener::WindowTypes().size(), walked.size());
     QWidget owner;
-    for (const Case& c : cases) {
+    for (const Case& c : walked) {
         for (int detached : {0, 1}) {
             SCOPED_TRACE(std::to_string(c.Type) + (detached ? " detached" : ""));
             ASSERT_EQ(TRV_ResultWindowOpener::HasWindow(c.Type), 1);
@@ -152,7 +165,12 @@ TEST(TRV_ResultWindowOpener, EveryTypeBuildsItsWindowOrSaysItIsEmpty)
                     static_cast<QDialog*>(built)->reject();
                 });
             });
-            if (c.Window) {
+            if (c.Window && !*c.Window) {
+                // A window, or its row's message instead.
+                EXPECT_EQ(opened == 1, !shown.empty());
+                EXPECT_EQ(prompt.Messages.size(), opened == 1 ? 0u : 1u);
+                EXPECT_FALSE(executes);
+            } else if (c.Window) {
                 EXPECT_EQ(opened, 1);
                 EXPECT_EQ(shown, c.Window);
                 EXPECT_EQ(parented, !detached);
@@ -162,8 +180,9 @@ TEST(TRV_ResultWindowOpener, EveryTypeBuildsItsWindowOrSaysItIsEmpty)
                 EXPECT_EQ(opened, 0);
                 EXPECT_EQ(shown, "");
                 EXPECT_EQ(prompt.Messages.size(), 1u);
-                if (!prompt.Messages.empty())
+                if (!prompt.Messages.empty()) {
                     EXPECT_EQ(prompt.Messages[0].Text, c.Message);
+                }
             }
         }
     }

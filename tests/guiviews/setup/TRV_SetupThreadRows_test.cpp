@@ -1,6 +1,7 @@
 // The thread, performance, input-list and compression-level controls of the
 // operation pages of this library carry the ranges of the settings' rows
-// they edit, and every value they offer reads back.
+// they edit, and every value they offer reads back; every spin box of the
+// pages is bound to a row.
 #include <QComboBox>
 #include <QSpinBox>
 
@@ -12,13 +13,18 @@
 #include "opdialogs/common/TRV_ScanOptionsRows.h"
 #include "options/TRV_ProcessOptions.h"
 #include "setup/attrib/TRV_AttrTabO.h"
+#include "setup/delete/TRV_DelOptionsTabA.h"
 #include "setup/delete/TRV_DelOptionsTabG.h"
 #include "setup/organize/TRV_HsmOptionsTabG.h"
 #include "setup/zippreview/TRV_PZipOptionsTabG.h"
+#include "setup/rts/TRV_RtsOptionsTabA.h"
 #include "setup/rts/TRV_RtsOptionsTabG.h"
 #include "setup/secure/TRV_ScopyTabA.h"
+#include "setup/secure/TRV_ScopyTabG.h"
 #include "setup/secure/TRV_SsyncTabA.h"
+#include "setup/secure/TRV_SsyncTabG.h"
 #include "settings/TRV_PZipOperation.h"
+#include "support/InstallationKeyEnv.h"
 #include "settings/TRV_ZipOperation.h"
 #include "setup/zip/TRV_ZipOptionsTabG.h"
 
@@ -88,4 +94,52 @@ TEST(GuiSetupThreadRows, OperationPagesCarryTheRowsBounds)
     // engine choose.
     EXPECT_EQ(zip.GetThreadsBox()->minimum(), 0);
     EXPECT_EQ(zip.GetThreadsBox()->maximum(), 128);
+}
+
+// Every spin box of the operation pages of this library is bound to a row
+// of the settings it edits, offers exactly its range, and every value it
+// offers (and every position of a combo box bound to a row) is saved and
+// read back through the settings' stored form (the secure pages' port
+// starts at 1: the settings refuse port 0). The secure
+// settings store their password protected, with an installation key.
+TEST(GuiSetupThreadRows, EverySpinBoxOfThePagesIsBoundToItsRow)
+{
+    InstallationKeyEnv key;
+    key.SetUp();
+    GuiConfigs configs;
+    TRV_HbkConfig* config = &configs.Config;
+    TRV_HbkConfigUser* user = &configs.User;
+    TRV_ConfigObj profile("Profile", nullptr);
+    TRV_AttrTabO attributes(nullptr, config, user);
+    TRV_DelOptionsTabG delGeneral(nullptr, config, user);
+    TRV_DelOptionsTabA delAdvanced(nullptr, config, user, &profile);
+    TRV_HsmOptionsTabG organize(nullptr, config, user);
+    TRV_ZipOptionsTabG zip(nullptr, config, user);
+    TRV_PZipOptionsTabG pzip(nullptr, config, user);
+    TRV_RtsOptionsTabG rtsGeneral(nullptr, config, user);
+    TRV_RtsOptionsTabA rtsAdvanced(nullptr, config, user);
+    TRV_ScopyTabA scopyAdvanced(nullptr, config, user);
+    TRV_ScopyTabG scopyGeneral(nullptr, config, user);
+    TRV_SsyncTabA ssyncAdvanced(nullptr, config, user);
+    TRV_SsyncTabG ssyncGeneral(nullptr, config, user);
+    const PageOfRows pages[] = {
+        {"attributes", &attributes, {OperationOfPage<TRV_AttrOperation>()}},
+        {"delete general", &delGeneral, {OperationOfPage<TRV_DelOperation>()}},
+        {"delete advanced", &delAdvanced, {OperationOfPage<TRV_DelOperation>()}},
+        {"organize", &organize, {OperationOfPage<TRV_HsmOperation>()}},
+        // 0 compression threads lets the engine choose: the page's own rule.
+        {"compression", &zip, {OperationOfPage<TRV_ZipOperation>()}, {zip.GetThreadsBox()}},
+        {"compression preview", &pzip, {OperationOfPage<TRV_PZipOperation>()}, {pzip.GetThreadsBox()}},
+        {"real-time sync general", &rtsGeneral, {OperationOfPage<TRV_RtsOperation>()}},
+        {"real-time sync advanced", &rtsAdvanced, {OperationOfPage<TRV_RtsOperation>()}},
+        {"secure copy advanced", &scopyAdvanced, {OperationOfPage<TRV_ScopyOperation>()}},
+        {"secure copy general", &scopyGeneral, {OperationOfPage<TRV_ScopyOperation>()}},
+        {"secure sync advanced", &ssyncAdvanced, {OperationOfPage<TRV_SsyncOperation>()}},
+        {"secure sync general", &ssyncGeneral, {OperationOfPage<TRV_SsyncOperation>()}},
+    };
+    int bound = 0;
+    for (const PageOfRows& page : pages)
+        ExpectPageBoundToRows(page, &bound);
+    EXPECT_EQ(bound, 36);
+    key.TearDown();
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "guiwidgets/GuiTest.h"
+#include "guiwidgets/opdialogs/SettingBoxCheck.h"
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -330,6 +331,17 @@ TEST(GuiJobTrigger, ReopensWhatWasStoredAndDropsTicksOnAModeChange)
 
 // ---------------------------------------------------------------------------
 // The command picker.
+
+// The periodic trigger's interval is bound to the trigger's row, and every
+// interval it offers reads back through the trigger's stored form.
+TEST(GuiJobTrigger, ThePeriodicIntervalIsBoundToItsRow)
+{
+    TRV_JobTrigger trigger;
+    TRV_JobTriggerViewPeriodic view(nullptr, &trigger);
+    int bound = 0;
+    ExpectPageBoundToRows({"periodic trigger", &view, {RecordOfPage<TRV_JobTrigger>()}}, &bound);
+    EXPECT_EQ(bound, 1);
+}
 
 TEST(GuiCommandSelect, ListsSearchesAndHandsBackTheChosenCommand)
 {

@@ -172,7 +172,7 @@ protected:
 TEST_F(HbkServerTaskKinds, ASavedCommandOfEveryKindRunsAsAServerTaskToAFinalState)
 {
     const std::string tree = Path("tree");
-    const std::vector<KindCase> cases = {
+    std::vector<KindCase> cases = {
         {"Find", TRV_CMD_SEARCH, tree, nullptr, TRV_CMD_SEARCH},
         // A client's organizing in preview mode runs as its preview scan.
         {"Sort", TRV_CMD_ORGANIZE, tree,
@@ -305,14 +305,17 @@ TEST_F(HbkServerTaskKinds, ASavedCommandOfEveryKindRunsAsAServerTaskToAFinalStat
          },
          TRV_CMD_ANALYZE},
     };
-    // Every kind a saved command can have is here.
+    // Every kind a saved command can have runs: one without a case above
+    // runs its default settings, on the tree unless it takes no inputs, as
+    // a task of its own type.
     for (const TRV_OperationKind& kind : TRV_OperationKinds()) {
         if (!(kind.Flags & TRV_OP_COMMAND))
             continue;
         bool found = false;
         for (const KindCase& c : cases)
             found = found || c.Type == kind.Type;
-        EXPECT_TRUE(found) << kind.Word;
+        if (!found)
+            cases.push_back({kind.Title, kind.Type, (kind.Flags & TRV_OP_NO_INPUTS) ? "" : tree, nullptr, kind.Type});
     }
     SaveCommands(cases);
     ServerProcess server(ConsoleArgs(), m_Places.Env);

@@ -304,6 +304,16 @@ TEST(SettingsTable, RefusedRowsFailOutsideTheirRangeOthersKeepTheirValues)
         } else {
             EXPECT_EQ(read.Speed, c.Speed);
         }
+        // With the reader's name the import names the refused value as the
+        // range check does, and no element.
+        ReportCapture named;
+        Dial again;
+        failed = "unset";
+        EXPECT_EQ(TRV_Settings::ImportXml(&again, kDialRows, parsed.Root(), &failed, "Dial::ImportXml"), c.Result);
+        if (!c.Result) {
+            EXPECT_EQ(failed, nullptr);
+            EXPECT_TRUE(named.Contains(std::string("Dial::ImportXml: Invalid level - ") + std::to_string(c.Level)));
+        }
     }
     EXPECT_EQ(TRV_Settings::RangeOf(kDialRows, "Level").Maximum, 9u);
     EXPECT_STREQ(TRV_Settings::RangeOf(kDialRows, "Level").Refused, "level");

@@ -173,20 +173,24 @@ TEST(ProcessOptions, RangesOfTheRows)
         {TRV_PROCESS_OVERWRITE_MODE, 0, 3}, {TRV_PROCESS_STREAM_COUNT, 1, 128},
         {TRV_PROCESS_DIR_SCAN_THREADS, 1, 32}, {TRV_PROCESS_DIR_SCAN_MODE, 0, 1},
         {TRV_PROCESS_PERF_MODE, 0, 2}, {TRV_PROCESS_ABORT_TIME_UNITS, 0, 1},
-        {TRV_PROCESS_MAX_INPUT_LIST, 1, 1000000}, {"FileDelay", 0, UINT32_MAX},
+        {TRV_PROCESS_MAX_INPUT_LIST, 1, 1000000}, {"FileDelay", 0, 100},
+        {"BlockDelay", 0, 100}, {"RetryCount", 0, 10},
+        {"RetryTimeOut", 0, 3600}, {"MaxPendingTask", 1000, 100000},
+        {"MaxErrors", 0, UINT32_MAX},
         {"NoSuchKey", 0, UINT32_MAX}, {nullptr, 0, UINT32_MAX},
     };
     const TRV_ProcessOptions defaults;
     for (const auto& row : ranged) {
-        const TRV_SettingRange range = TRV_ProcessOptions::GetRange(row.Key);
+        const TRV_SettingRange range = TRV_ProcessOptions::RangeOf(row.Key);
         const char* key = row.Key ? row.Key : "(null)";
         EXPECT_EQ(range.Minimum, row.Minimum) << key;
         EXPECT_EQ(range.Maximum, row.Maximum) << key;
         EXPECT_FALSE(row.Minimum > 0 && range.Holds(row.Minimum - 1)) << key;
         EXPECT_FALSE(row.Maximum < UINT32_MAX && range.Holds(uint64_t{row.Maximum} + 1)) << key;
         for (const Accessor& a : kAccessors) {
-            if (row.Key && strcmp(a.Key, row.Key) == 0)
+            if (row.Key && strcmp(a.Key, row.Key) == 0) {
                 EXPECT_TRUE(range.Holds((defaults.*a.Get)())) << key;
+            }
         }
     }
 

@@ -491,8 +491,9 @@ TEST(TRV_TaskManagerState, ARestartListsTheFormerTasksAsEnded)
             EXPECT_EQ(listed[i].Name, names[i]);
             EXPECT_EQ(listed[i].Status, i == 0 ? TRV_TASK_STATUS_COMPLETED : TRV_TASK_STATUS_ABORTED);
             EXPECT_EQ(listed[i].Text, i == 0 ? "Completed" : TRV_TASK_ABORTED_BY_STOP);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_TRUE(capture.Contains(std::string("Aborted: the server stopped: ") + names[i]));
+            }
         }
         EXPECT_EQ(next.GetErrorTaskCount(), 3u);
         EXPECT_EQ(next.GetRunningTaskCount() + next.GetPendingTaskCount(), 0u);

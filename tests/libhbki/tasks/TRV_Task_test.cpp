@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "commands/TRV_OperationKinds.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "libhbki/TaskTestSupport.h"
 #include "tasks/TRV_TaskList.h"
@@ -39,7 +40,8 @@ TEST(TRV_Task, NewTaskDefaultsAndTexts)
         {15, "Disk Cleaner Scan", "cleaner"}, {16, "Disk Cleaner Process", "cleaner"},
         {20, "Invalid Task Type", "process"}, {21, "Invalid Task Type", "process"},
         {23, "Invalid Task Type", "process"}, {25, "File Compression", "zip"},
-        {26, "Invalid Task Type", "process"},
+        // A number past the table of kinds.
+        {static_cast<uint32_t>(TRV_OperationKinds().size()), "Invalid Task Type", "process"},
     };
     for (const TypeCase& c : types) {
         EXPECT_STREQ(TRV_Task::GetTaskTypeDescription(c.Type), c.Description) << c.Type;

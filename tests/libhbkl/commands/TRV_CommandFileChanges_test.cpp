@@ -32,8 +32,9 @@ std::string EffectOf(const Case& c)
     TRV_Command command(nullptr);
     command.SetType(c.Type);
     // A group's data are its members: none here.
-    if (c.Type != TRV_CMD_GROUP)
+    if (c.Type != TRV_CMD_GROUP) {
         EXPECT_EQ(TRV_MakeDefaultCommandData(nullptr, c.Type, command.GetData()), 1) << c.What;
+    }
     if (c.EditCopy) {
         TRV_CopyOperation copy(nullptr);
         EXPECT_EQ(copy.Deserialize(command.GetData()), 1) << c.What;

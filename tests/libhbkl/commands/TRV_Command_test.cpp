@@ -7,6 +7,7 @@
 
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandSettings.h"
+#include "commands/TRV_OperationKinds.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "fs/TRV_FileSystem.h"
 #include "libhbkl/CommandTestSupport.h"
@@ -516,13 +517,19 @@ TEST(CommandXml, EveryCommandType)
 
 // The default settings of every type with settings here survive command
 // XML: exported, parsed strictly, imported, they serialise as before (the
-// move command's copy settings keep their move flag from the type).
+// move command's copy settings keep their move flag from the type). A
+// command kind added after the file compression is walked too.
 TEST(CommandXml, DefaultSettingsRoundTripInEveryType)
 {
-    const uint32_t types[] = {TRV_CMD_SEARCH,   TRV_CMD_ORGANIZE, TRV_CMD_CLASSIFY, TRV_CMD_ANALYZE, TRV_CMD_DUPLICATES,
-                              TRV_CMD_HASH,     TRV_CMD_COPY,     TRV_CMD_MOVE,     TRV_CMD_DELETE,  TRV_CMD_SYNC,
-                              TRV_CMD_MONITOR,  TRV_CMD_FIM,      TRV_CMD_ATTRIBUTES, TRV_CMD_SCOPY, TRV_CMD_SSYNC,
-                              TRV_CMD_COMPARE,  TRV_CMD_RTSYNC,   TRV_CMD_PZIP,     TRV_CMD_ZIP};
+    std::vector<uint32_t> types = {TRV_CMD_SEARCH, TRV_CMD_ORGANIZE, TRV_CMD_CLASSIFY, TRV_CMD_ANALYZE,
+                                   TRV_CMD_DUPLICATES, TRV_CMD_HASH, TRV_CMD_COPY, TRV_CMD_MOVE,
+                                   TRV_CMD_DELETE, TRV_CMD_SYNC, TRV_CMD_MONITOR, TRV_CMD_FIM,
+                                   TRV_CMD_ATTRIBUTES, TRV_CMD_SCOPY, TRV_CMD_SSYNC, TRV_CMD_COMPARE,
+                                   TRV_CMD_RTSYNC, TRV_CMD_PZIP, TRV_CMD_ZIP};
+    for (const TRV_OperationKind& kind : TRV_OperationKinds()) {
+        if (kind.Type > TRV_CMD_ZIP && (kind.Flags & TRV_OP_COMMAND))
+            types.push_back(kind.Type);
+    }
     for (uint32_t type : types) {
         TRV_Command command(nullptr);
         MakeCommand(&command, "Defaults", type);

@@ -160,7 +160,8 @@ TEST_F(SecureFixture, GeneralChecks)
 }
 
 // Fill and write-back of the General pages: text as typed (spaces kept),
-// the password masked, the port's range ends, stored texts shown whole,
+// the password masked, the port's range ends (from 1: a saved command with
+// port 0 is refused when read back), stored texts shown whole,
 // and text longer than a field cut at a character boundary.
 TEST_F(SecureFixture, GeneralWriteBack)
 {
@@ -170,7 +171,7 @@ TEST_F(SecureFixture, GeneralWriteBack)
     auto* page = PageOf<TRV_ScopyTabG>(*dialog, "General");
     EXPECT_EQ(page->GetPortBox()->value(), 8094);
     EXPECT_EQ(page->GetPortBox()->maximum(), 65535);
-    EXPECT_EQ(page->GetPortBox()->minimum(), 0);
+    EXPECT_EQ(page->GetPortBox()->minimum(), 1);
     EXPECT_EQ(page->GetEdit(TRV_ScopyTabG::kPassword)->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(page->GetEdit(TRV_ScopyTabG::kHost)->text().isEmpty());
 
@@ -184,7 +185,7 @@ TEST_F(SecureFixture, GeneralWriteBack)
     for (int i = 0; i < 130; ++i)
         twoByte += "\xC3\xA9";  // 260 bytes: one more than the field holds
     const Case cases[] = {
-        {0, " backup ", " backup "},
+        {1, " backup ", " backup "},
         {65535, wide + "yyy", wide},
         {8000, twoByte, twoByte.substr(0, 258)},
     };
