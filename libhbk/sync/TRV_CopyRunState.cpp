@@ -1,6 +1,7 @@
 #include "sync/TRV_CopyRunState.h"
 
 #include <cinttypes>
+#include <new>
 #include <string>
 
 #include "configobj/TRV_ConfigObj.h"
@@ -12,7 +13,7 @@ void TRV_CopyRunState::Clear()
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     m_Files.clear();
-    m_FileCount.store(0);
+    m_CopiedInto.clear();
     m_XattrsNotSet.store(0);
     m_SpecialLeftOut.store(0);
     m_HardLinks.store(0);
@@ -28,7 +29,6 @@ TRV_CopyRunState::Claim TRV_CopyRunState::ClaimFile(const std::string& group, ui
         auto found = m_Files.find(key);
         if (found == m_Files.end()) {
             m_Files.emplace(key, Entry());
-            m_FileCount.store(static_cast<uint32_t>(m_Files.size()));
             return kCopy;
         }
         if (!found->second.Busy) {
@@ -52,7 +52,6 @@ void TRV_CopyRunState::Copied(const std::string& group, uint64_t device, uint64_
         entry.Name = name;
         entry.Device = copyDevice;
         entry.Inode = copyInode;
-        m_FileCount.store(static_cast<uint32_t>(m_Files.size()));
     }
     m_Ended.notify_all();
 }
@@ -62,17 +61,24 @@ void TRV_CopyRunState::Failed(const std::string& group, uint64_t device, uint64_
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         m_Files.erase(Key(group, device, inode));
-        m_FileCount.store(static_cast<uint32_t>(m_Files.size()));
     }
     m_Ended.notify_all();
 }
 
-bool TRV_CopyRunState::IsClaimed(const std::string& group, uint64_t device, uint64_t inode)
+int TRV_CopyRunState::IsFirstCopyInto(const std::string& directory)
 {
-    if (!m_FileCount.load(std::memory_order_relaxed))
-        return false;
     std::lock_guard<std::mutex> lock(m_Lock);
-    return m_Files.count(Key(group, device, inode)) != 0;
+    try {
+        return m_CopiedInto.insert(directory).second ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+}
+
+int TRV_CopyRunState::IsClaimed(const std::string& group, uint64_t device, uint64_t inode)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Files.count(Key(group, device, inode)) ? 1 : 0;
 }
 
 void TRV_CopyRunState::Report(TRV_ConfigObj* results, TRV_ProcessLog* log, uint32_t opTag) const
