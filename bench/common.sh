@@ -97,14 +97,16 @@ build_harbrook() {
     done
 }
 
-# The harbrook of build_harbrook, its configuration, state and home kept
-# under DIR so that a benchmark neither reads nor changes the user's. Sets
-# HARBROOK.
+# The harbrook of build_harbrook (or the one HARBROOK names already), its
+# configuration, state and home kept under DIR so that a benchmark neither
+# reads nor changes the user's. Sets HARBROOK.
 #   use_harbrook DIR [more targets]
 use_harbrook() {
     local dir=$1
     shift
-    build_harbrook "$@"
+    if [ -z "${HARBROOK:-}" ] || [ $# -gt 0 ]; then
+        build_harbrook "$@"
+    fi
     export XDG_CONFIG_HOME=$dir/config HOME=$dir/home HARBROOK_STATE_DIR=$dir/state HARBROOK_CONF_DIR=$dir/conf
     mkdir -p "$XDG_CONFIG_HOME" "$HOME" "$HARBROOK_STATE_DIR" "$HARBROOK_CONF_DIR"
 }

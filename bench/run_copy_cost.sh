@@ -7,7 +7,11 @@
 # T -dest D` and by `rsync -a --delete T/ D/` into a new destination. Every
 # copy is checked with diff -r against its source first. Then R interleaved
 # rounds (bench/pair_rounds.py, the destination removed before each run):
-# wall and processor time of both, and the ratios.
+# wall and processor time of both, and the ratios. The two copies are timed
+# once more with the written data flushed after each (`sync -f` of the
+# destination's file system, both sides alike): cp leaves its writes to the
+# kernel's write-back, while harbrook flushes a large file before it renames
+# it into place.
 #
 #   bash bench/run_copy_cost.sh [--files N] [--rounds R]   (default 3 rounds)
 # HBK_BUILD names the release tree (default build/release); HARBROOK names
@@ -76,6 +80,13 @@ python3 bench/pair_rounds.py --header --rounds "$rounds" --before-each "$fresh" 
 python3 bench/pair_rounds.py --rounds "$rounds" --before-each "$fresh" \
     --name "copy of 4 x 256 MiB" --peer-name "cp -a" \
     --ours "$HARBROOK -copy -dir $work/large -dest $out -no_progress" --peer "cp -a $work/large $out"
+for tree in small large; do
+    [ $tree = small ] && label="$files small files" || label="4 x 256 MiB"
+    python3 bench/pair_rounds.py --rounds "$rounds" --before-each "$fresh" \
+        --name "copy of $label, then sync -f" --peer-name "cp -a + sync -f" \
+        --ours "sh -c '$HARBROOK -copy -dir $work/$tree -dest $out -no_progress; sync -f $out'" \
+        --peer "sh -c 'cp -a $work/$tree $out && sync -f $out'"
+done
 python3 bench/pair_rounds.py --rounds "$rounds" --before-each "$fresh" \
     --name "sync, first mirror of the $files files" --peer-name "rsync -a --delete" \
     --ours "$HARBROOK -sync -source $work/small -dest $out/m" --peer "rsync -a --delete $work/small/ $out/m/"

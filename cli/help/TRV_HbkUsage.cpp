@@ -90,6 +90,7 @@ constexpr uint32_t kFimVerify = 4;
 constexpr uint32_t kMonitor = 12;
 constexpr uint32_t kDelete = 9;
 constexpr uint32_t kCompare = 46;
+constexpr uint32_t kRtsync = 48;
 constexpr uint32_t kScopy = 35;
 constexpr uint32_t kSsync = 37;
 constexpr uint32_t kCompress = 52;
@@ -239,19 +240,37 @@ const std::vector<OptionEntry>& OptionEntries()
           "-copy_owner\n\n",
           "\tInstructs to copy files' user/group information (as root).\n\n",
           "-copy_time\n\n",
-          "\tInstructs to copy files' last access/write/creation times.\n\n",
+          "\tInstructs to copy files' last access/write/creation times.\n",
+          "\tOn Linux files' times are kept to the nanosecond without it; it gives\n",
+          "\tthe directories a copy creates their source's times.\n\n",
           "-copy_dtime\n\n",
           "\tPreserves directories' timestamps: directories that were already\n",
           "\tthere also get their source's times once their contents are written\n",
           "\t(directories the run creates get them whenever times are kept).\n\n",
           "-copy_attr\n\n",
-          "\tInstructs to copy files' read-only/system/hidden attributes.\n\n",
+          "\tInstructs to copy files' read-only/system/hidden attributes.\n",
+          "\tOn Linux these are the permission bits, kept without it.\n\n",
           "-copy_all\n\n",
           "\tInstructs to copy files' DACL, SACL, ownership, times and attributes.\n",
           "\tOn Linux it adds the owner and group (as root), the POSIX ACL and the\n",
           "\ttimes of the directories a copy creates; permission bits, times to the\n",
           "\tnanosecond, extended attributes, links, holes and hard links are kept\n",
           "\twithout it.\n\n"}},
+        {0, {kRtsync}, {}, Fill::None,
+         {"-copy_owner\n\n",
+          "\tInstructs to copy the user/group of files and directories (as root).\n\n",
+          "-copy_dacl\n\n",
+          "-copy_sacl\n\n",
+          "\tInstructs to copy the POSIX ACL of files and directories (access and\n",
+          "\tdefault): Linux has no SACL of its own, and either option keeps it.\n\n",
+          "-copy_dtime\n\n",
+          "\tPreserves directories' timestamps: directories that were already\n",
+          "\tthere also get their source's times after the writes into them\n",
+          "\t(directories the run creates always do).\n\n",
+          "-copy_all\n\n",
+          "\tInstructs to copy the owner and group (as root) and the POSIX ACL;\n",
+          "\tpermission bits, times to the nanosecond, extended attributes,\n",
+          "\tlinks, holes and hard links are kept without it.\n\n"}},
         {TRV_HBK_OPT_WIPE, {}, {}, Fill::None,
          {"-wipe\n\n",
           "\tInstructs to delete operations to physically wipe data on the disk.\n",

@@ -38,6 +38,14 @@ int TRV_HbkRtsRunner::CmdRtsync()
         return 0;
     }
     operation.SetDestDir(dest.c_str());
+    // The -copy_* options as for -sync: -copy_owner (as root) and
+    // -copy_dacl or -copy_sacl (the POSIX ACL) are the settings "Sync File
+    // Owner and Group" and "Sync Access Control List (ACL)"; with
+    // -copy_dtime every destination directory the run writes into takes its
+    // source's times (the ones the run makes always do). Permission bits and
+    // file times are kept without an option.
+    static_assert(TRV_RTS_FLAG_DIR_TIMES == 0x100);
+    operation.SetCopyMetaData(operation.GetCopyMetaData() | TRV_HbkRunFrame(m_Tool).CopyMetaDataOptions());
     // A new command copies with as many workers as the machine has
     // processors (at most eight).
     const uint32_t processors = TRV_GetOnlineCpuCount();

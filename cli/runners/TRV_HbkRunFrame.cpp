@@ -138,16 +138,23 @@ int TRV_HbkRunFrame::ParseProcessOptions(TRV_ProcessOptions* options)
             return 0;
         }
     }
+    options->SetCopyMetaData(options->GetCopyMetaData() | CopyMetaDataOptions());
+    return 1;
+}
+
+uint32_t TRV_HbkRunFrame::CopyMetaDataOptions() const
+{
     const struct {
         const char* Name;
         uint32_t Bits;
     } metadata[] = {{"copy_attr", 0x1},  {"copy_owner", 0x2}, {"copy_time", 0x4}, {"copy_dacl", 0x8},
                     {"copy_sacl", 0x20}, {"copy_dtime", 0x100}, {"copy_all", 0x2F}};
+    uint32_t bits = 0;
     for (const auto& item : metadata) {
-        if (tool->HasOption(item.Name))
-            options->SetCopyMetaData(options->GetCopyMetaData() | item.Bits);
+        if (m_Tool->HasOption(item.Name))
+            bits |= item.Bits;
     }
-    return 1;
+    return bits;
 }
 
 int TRV_HbkRunFrame::ParseFileScanner(TRV_ProcessOptions* options)

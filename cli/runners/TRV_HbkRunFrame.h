@@ -65,6 +65,10 @@ public:
     explicit TRV_HbkRunFrame(TRV_HbkTool* tool) : m_Tool(tool) {}
 
     int ParseProcessOptions(TRV_ProcessOptions* options);
+    // The bits of the "-copy_*" options given (attributes 0x1, owner 0x2,
+    // times 0x4, ACL 0x8 and 0x20, directory times 0x100; "-copy_all"
+    // 0x2F): the copy metadata of a copy, a sync and a real-time sync.
+    uint32_t CopyMetaDataOptions() const;
     // "-file_scanner": "sequential" walks the inputs one after another (one
     // scanner thread), "parallel" walks them at once, a directory a task
     // (at least one scanner per processor). 0, with the message, for

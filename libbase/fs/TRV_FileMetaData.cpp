@@ -41,8 +41,11 @@ int CopyMetaDataOf(const Ends& ends, uint32_t flags, uint32_t* error)
     if (flags & (TRV_COPY_META_DACL | TRV_COPY_META_SACL)) {
         acl_t acl = ends.GetAccessAcl();
         if (acl) {
-            int extended = acl_equiv_mode(acl, nullptr) == 1;
-            int set = !extended || ends.SetAccessAcl(acl) == 0;
+            // A source without an ACL of its own clears one the copy took
+            // from its directory's default ACL (or held before), as cp -a
+            // leaves no ACL where its source has none.
+            const int extended = acl_equiv_mode(acl, nullptr) == 1;
+            const int set = (!extended && ends.DestinationAclExtended() != 1) || ends.SetAccessAcl(acl) == 0;
             int saved = errno;
             acl_free(acl);
             if (!set)
@@ -58,7 +61,7 @@ int CopyMetaDataOf(const Ends& ends, uint32_t flags, uint32_t* error)
                 acl_entry_t entry;
                 for (int id = ACL_FIRST_ENTRY; acl_get_entry(defaults, id, &entry) == 1; id = ACL_NEXT_ENTRY)
                     ++entries;
-                const int set = !entries || ends.SetDefaultAcl(defaults) == 0;
+                const int set = entries ? ends.SetDefaultAcl(defaults) == 0 : ends.DeleteDefaultAcl() == 0;
                 const int saved = errno;
                 acl_free(defaults);
                 if (!set)
@@ -85,6 +88,8 @@ struct MetaPathEnds {
     int SetAccessAcl(acl_t acl) const { return acl_set_file(Destination, ACL_TYPE_ACCESS, acl); }
     acl_t GetDefaultAcl() const { return acl_get_file(Source, ACL_TYPE_DEFAULT); }
     int SetDefaultAcl(acl_t acl) const { return acl_set_file(Destination, ACL_TYPE_DEFAULT, acl); }
+    int DestinationAclExtended() const { return acl_extended_file(Destination); }
+    int DeleteDefaultAcl() const { return acl_delete_def_file(Destination) == 0 || errno == ENOTSUP ? 0 : -1; }
     int SetTimes(const struct timespec times[2]) const { return utimensat(AT_FDCWD, Destination, times, 0); }
 };
 
@@ -99,6 +104,8 @@ struct MetaFdEnds {
     int SetAccessAcl(acl_t acl) const { return acl_set_fd(Destination, acl); }
     acl_t GetDefaultAcl() const { return nullptr; }
     int SetDefaultAcl(acl_t) const { return 0; }
+    int DestinationAclExtended() const { return acl_extended_fd(Destination); }
+    int DeleteDefaultAcl() const { return 0; }
     int SetTimes(const struct timespec times[2]) const { return futimens(Destination, times); }
 };
 

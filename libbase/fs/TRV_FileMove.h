@@ -21,3 +21,16 @@ int TRV_MoveFile(const char* path, const char* newPath, uint32_t* error = nullpt
 // existing entry). A symbolic link as the source is refused. On failure
 // nothing is left at newPath; 0 with the error.
 int TRV_CopyFileNew(const char* path, const char* newPath, uint32_t* error = nullptr);
+
+// Moves the directory dir whole, with everything below it, to the entry
+// name of the directory destDir in one rename, as mv moves a tree within a
+// file system: both parents are opened first (destDir without following a
+// link) and the rename goes through them (renameat2 with
+// RENAME_NOREPLACE), and dir's entry must be a directory, not a link.
+// device and inode (both 0: not checked) are what dir must still be. An
+// existing entry at the new name is never replaced
+// (TRV_ERR_ALREADY_EXISTS); another file system (EXDEV), a file system
+// without the no-replace rename and any other failure give 0 with the
+// error, and nothing moved.
+int TRV_MoveDirectoryWhole(const char* dir, const char* destDir, const char* name, uint64_t device, uint64_t inode,
+                           uint32_t* error = nullptr);

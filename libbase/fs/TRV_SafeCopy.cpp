@@ -453,6 +453,13 @@ int TRV_SafeCopy::CopyContent(uint32_t* error, const Progress& progress, uint64_
         if (progress && !progress(done))
             return failWith(TRV_ERR_STOPPED);
     } else {
+        // A large copy's blocks are reserved at once: its write-back, started
+        // step by step below, then fills one run of them instead of taking
+        // each step's wherever the file system has room at that moment
+        // (more extents, and on ext4 a block for their tree that cp -a's
+        // copy does not take). A file system without it copies the same.
+        if (size > kStep)
+            fallocate(m_Fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
         bool kernel = true;
         std::vector<char> buffer;
         while (done < size) {

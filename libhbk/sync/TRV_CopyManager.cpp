@@ -18,6 +18,7 @@
 #include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_FileMetaData.h"
 #include "fs/TRV_Directory.h"
+#include "fs/TRV_FileMove.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_FileTimes.h"
 #include "fs/TRV_Path.h"
@@ -428,6 +429,7 @@ int TRV_CopyManager::DoProcess()
     if (m_Operation.GetStopAfter())
         limit = static_cast<uint64_t>(m_Operation.GetStopAfterTimeValue()) *
                 (m_Operation.GetStopAfterTimeUnits() == TRV_COPY_STOP_MINUTES ? 60000u : 3600000u);
+    MoveWholeInputs();
     if (!m_FileScanner.StartProcess()) {
         // A run that never began fails (it is no success).
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::DoProcess: Cannot start the file scanner");
@@ -513,6 +515,59 @@ int TRV_CopyManager::DoProcess()
     if (!RunCommand(m_Operation.GetExecutePostCopyCommand(), m_Operation.GetPostCopyCommand(), "post"))
         return 0;
     return 1;
+}
+
+void TRV_CopyManager::MoveWholeInputs()
+{
+    const TRV_ProcessOptions* options = m_Operation.GetProcessOptions();
+    if (!m_Move || m_DestDirs.size() != 1 || m_RulesActive || m_FileScanner.GetExcludeList()->GetCount() ||
+        m_Operation.GetSaveCopyLog() || options->IsCompressedCopy() || m_Operation.GetInputsMode() == TRV_SCAN_INPUTS_LISTS)
+        return;
+    const std::string& dest = m_DestDirs.front();
+    for (auto* node = m_InputList.GetHead(); node; node = node->m_Next) {
+        if (node->m_Item != TRV_INPUT_DIRECTORY || !node->m_Name)
+            continue;
+        char input[TRV_MAX_PATH];
+        char name[TRV_MAX_PATH];
+        tagTRV_FILE_INFO info{};
+        uint32_t error = 0;
+        if (!TRV_NormalizePath(node->m_Name, input, sizeof(input), 1) || TRV_IsDiskRoot(input) ||
+            !TRV_GetSubDirName(input, name, sizeof(name)) || !name[0] || !TRV_GetFileInfo(input, 0, &info, &error) ||
+            !(info.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY) || (info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT))
+            continue;
+        // Another file system, or a copy of the directory there already:
+        // file by file, as the options say.
+        if (!TRV_MoveDirectoryWhole(input, dest.c_str(), name, info.Device, info.Inode, &error))
+            continue;
+        m_FileScanner.RemoveInputDirectory(node->m_Name);
+        CountMovedTree(dest == "/" ? dest + name : dest + "/" + name);
+    }
+}
+
+void TRV_CopyManager::CountMovedTree(const std::string& tree)
+{
+    constexpr uint32_t kParse = TRV_DIR_PARSE_FILES | TRV_DIR_PARSE_DIRS | TRV_DIR_PARSE_DETAILS |
+                                TRV_DIR_PARSE_SPECIAL | TRV_DIR_PARSE_HIDDEN | TRV_DIR_PARSE_DIR_LINKS_AS_FILES;
+    std::vector<std::string> pending{tree};
+    while (!pending.empty()) {
+        const std::string dir = pending.back();
+        pending.pop_back();
+        m_TotalDirs.fetch_add(1);
+        TRV_Directory list;
+        uint32_t error = 0;
+        if (!list.Parse(dir.c_str(), "*", kParse, 0, 0, &error))
+            continue;
+        for (const tagTRV_DIR_ITEM* item = list.GetFileList()->First; item; item = item->Next) {
+            m_TotalFiles.fetch_add(1);
+            m_TotalSpace.fetch_add(item->Size);
+            m_ReadyFiles.fetch_add(1);
+            m_ReadySpace.fetch_add(item->Size);
+            m_CopyFiles.fetch_add(1);
+            m_SizeOnDisk.fetch_add(CalcFileSizeOnDisk(m_ClusterSize, item->Size));
+        }
+        for (const tagTRV_DIR_ITEM* item = list.GetDirList()->First; item; item = item->Next)
+            pending.push_back(dir + "/" + item->Name);
+    }
 }
 
 int TRV_CopyManager::GetNextTask(uint32_t /*scannerStatus*/, TRV_FileTask** task)

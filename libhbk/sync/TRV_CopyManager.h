@@ -16,7 +16,10 @@
 // only after its last copy, so all 64 free means no copy is in progress.
 //
 // Safety: a move never removes a source before all its copies are done;
-// with one destination on the same file system it is a rename, across file
+// with one destination on the same file system it is a rename (of each
+// input directory whole, as mv does, where its copy does not exist yet and
+// nothing asks for work per file: no rules, excluded directories, copy log,
+// compression or input lists), across file
 // systems (or with several destinations) a verified copy followed by the
 // removal of the source; the cleanup of a move removes only directories
 // that this run visited and that are empty by then, deepest first, never a
@@ -178,6 +181,13 @@ private:
     int RunCommand(int32_t execute, const char* command, const char* when);
     void UpdateRates(uint64_t* mark);
     void DeleteSource(TRV_FileTask* task);
+    // A move into one destination: each input directory whose copy is not
+    // there yet is renamed there whole when both are on one file system,
+    // its entries counted as moved, and left out of the scan; the others
+    // go file by file.
+    void MoveWholeInputs();
+    // Counts the directories and files of a tree a move renamed whole.
+    void CountMovedTree(const std::string& tree);
     void DeleteEmptiedDirectories();
     void AddError(uint32_t error, const char* path, const char* format);
     // The copy tasks AddCopyTask made, to the workers in one step.

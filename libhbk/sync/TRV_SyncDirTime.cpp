@@ -10,6 +10,8 @@
 #include "text/TRV_Time.h"
 #include "threads/TRV_Event.h"
 
+#include <utility>
+
 namespace {
 
 constexpr uint64_t kQuietTime = 5000000;  // half a second in 100 ns units
@@ -29,6 +31,13 @@ TRV_SyncDirTime::~TRV_SyncDirTime()
 
 int TRV_SyncDirTime::StartProcess(TRV_SyncReport* report)
 {
+    if (!report)
+        return StartProcess(PathOf());
+    return StartProcess([report](uint32_t id, std::string* path) { return report->GetPath(id, path) ? 1 : 0; });
+}
+
+int TRV_SyncDirTime::StartProcess(PathOf pathOf)
+{
     if (m_Status == TRV_STATUS_RUNNING) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncDirTime::StartProcess: already running");
         return 0;
@@ -36,7 +45,7 @@ int TRV_SyncDirTime::StartProcess(TRV_SyncReport* report)
     ClearAll();
     m_MaxPending = 0;
     m_Restored = 0;
-    m_Report = report;
+    m_PathOf = std::move(pathOf);
     m_Status = TRV_STATUS_RUNNING;
     uint32_t error = 0;
     if (!Lock("TRV_SyncDirTime::StartProcess", &error)) {
@@ -118,7 +127,7 @@ int TRV_SyncDirTime::DoSyncDirTime(std::list<tagTRV_SYNC_DT_DIR>& list)
     for (const tagTRV_SYNC_DT_DIR& dir : list) {
         std::string source;
         std::string dest;
-        if (!m_Report || !m_Report->GetPath(dir.SourceDirId, &source) || !m_Report->GetPath(dir.DestDirId, &dest))
+        if (!m_PathOf || !m_PathOf(dir.SourceDirId, &source) || !m_PathOf(dir.DestDirId, &dest))
             continue;
         uint32_t error = 0;
         if (!m_WriteRoot) {

@@ -4,7 +4,8 @@
 // the pair (source directory, destination directory) as path ids, and the
 // restorer's thread copies the source directory's access and modification
 // times onto the destination directory once it has been left alone for
-// half a second (at most 101 directories a pass, a pass every 100 ms). At
+// half a second (at most 101 directories a pass, a pass every 100 ms). A
+// path id is the run's report's, or what the run's own PathOf resolves. At
 // the end of the run FlushAll sets the times of the directories still
 // waiting. The creation time cannot be set here and is left as it is.
 // With the run's tree roots known (SetWriteRoots) a destination directory
@@ -45,9 +46,13 @@ public:
     // its times are then left alone).
     using WriteRoot = std::function<std::string(const std::string& path)>;
     void SetWriteRoots(WriteRoot root) { m_WriteRoot = std::move(root); }
+    // The path of an id: 1, or 0 for an id it does not know.
+    using PathOf = std::function<int(uint32_t id, std::string* path)>;
     // Starts the thread for a run whose paths are the report's. 0 when
     // already running or the thread cannot start.
     int StartProcess(TRV_SyncReport* report);
+    // The same for a run whose ids pathOf resolves.
+    int StartProcess(PathOf pathOf);
     // The destination directory changed now. 0 when not running.
     int SyncDirsTime(uint32_t sourceDirId, uint32_t destDirId);
     // Stops the thread; 1 when it was running.
@@ -71,7 +76,7 @@ public:
 private:
     int DoSyncDirTime(std::list<tagTRV_SYNC_DT_DIR>& list);
 
-    TRV_SyncReport* m_Report = nullptr;
+    PathOf m_PathOf;
     WriteRoot m_WriteRoot;
     std::mutex m_Lock;
     std::list<tagTRV_SYNC_DT_DIR> m_Pending;  // newest first

@@ -100,6 +100,15 @@ int TRV_RtsManager::ResetAll()
     m_ChangeRate = 0;
     m_Unsynced = 0;
     m_RunState.Clear();
+    m_LinkNames.Clear();
+    {
+        std::lock_guard<std::mutex> lock(m_DirLock);
+        m_DirIds.clear();
+        m_DirPaths.clear();
+        m_CreatedDirs.clear();
+    }
+    m_DirTimes = 0;
+    m_DestRootMade = 0;
     m_SyncSystemFiles = 0;
     m_SyncHiddenFiles = 0;
     m_Failure.clear();
@@ -154,6 +163,7 @@ int TRV_RtsManager::Init(const TRV_RtsOperation* operation, const char* commandN
     const uint32_t flags = m_Operation.GetCopyMetaData();
     m_SyncSystemFiles = (flags & TRV_RTS_FLAG_SYSTEM_FILES) ? 1 : 0;
     m_SyncHiddenFiles = (flags & TRV_RTS_FLAG_HIDDEN_FILES) ? 1 : 0;
+    m_DirTimes = (flags & TRV_RTS_FLAG_DIR_TIMES) ? 1 : 0;
     m_ActionManager.SetDebugLevel(0);
     // Without a worker no action would ever run.
     if (m_Operation.GetSyncThreads() == 0) {
@@ -194,7 +204,8 @@ int TRV_RtsManager::Init(const TRV_RtsOperation* operation, const char* commandN
         SetProcessStatus(TRV_STATUS_FAILED);
         return 0;
     }
-    if (!TRV_IsDirExists(m_Operation.GetDestDir()) && !TRV_CreateDirectory(m_Operation.GetDestDir(), &error)) {
+    m_DestRootMade = TRV_IsDirExists(m_Operation.GetDestDir()) ? 0 : 1;
+    if (m_DestRootMade && !TRV_CreateDirectory(m_Operation.GetDestDir(), &error)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create the destination directory (ERR:%" PRIu32 ") - %s", error,
                    m_Operation.GetDestDir());
         SetProcessStatus(TRV_STATUS_FAILED);
@@ -292,12 +303,21 @@ int TRV_RtsManager::DoProcess()
 {
     using Clock = std::chrono::steady_clock;
     Clock::time_point counter = Clock::now();
-    if (!StartWorkers() || !m_ActionManager.StartProcess() || !m_Monitor.StartProcess(&m_Operation)) {
+    m_DirTime.SetWriteRoots([this](const std::string& path) {
+        return TRV_IsPathInTree(m_DestRoot.c_str(), path.c_str()) ? m_DestRoot : std::string();
+    });
+    if (!m_DirTime.StartProcess([this](uint32_t id, std::string* path) { return DirPath(id, path); }) ||
+        !StartWorkers() || !m_ActionManager.StartProcess() || !m_Monitor.StartProcess(&m_Operation)) {
         m_Failure = m_Monitor.GetFailure();
         m_ActionManager.StopAll();
         StopWorkers();
+        m_DirTime.StopAll();
+        m_DirTime.ClearAll();
         return 0;
     }
+    // A destination the run made takes its source's times once filled.
+    if (m_DestRootMade)
+        DirCreated(m_DestRoot);
     // What changed while no run watched (and what an earlier stop left
     // unsynced) is found by reading the tree once the watch is in place.
     Rescan(0);
@@ -348,6 +368,10 @@ int TRV_RtsManager::DoProcess()
     ReleaseNewFiles(1);
     m_ActionManager.StopAll();
     StopWorkers();
+    // The directories written into last get their times now.
+    m_DirTime.StopAll();
+    m_DirTime.FlushAll();
+    m_DirTime.ClearAll();
     return result;
 }
 
@@ -648,8 +672,108 @@ int TRV_RtsManager::AddSyncAction(const tagTRV_RTS_ACTION_DATA* data)
 
 int TRV_RtsManager::Rescan(int deletions)
 {
+    // The names of files of several names are all known once it is read.
+    m_Rescanning = 1;
     RescanDirectory(m_SourceRoot, m_DestRoot, deletions, 0);
+    m_Rescanning = 0;
     return 1;
+}
+
+std::vector<std::string> TRV_RtsManager::OtherNames(const std::string& path, const tagTRV_FILE_INFO& info)
+{
+    std::vector<std::string> others = m_LinkNames.Others(info.Device, info.Inode, path);
+    if (!others.empty() || m_Rescanning.load() || m_Operation.GetRuleCount())
+        return others;
+    others = FindNames(path, info);
+    for (const std::string& name : others)
+        m_LinkNames.Add(info.Device, info.Inode, name);
+    return others;
+}
+
+std::vector<std::string> TRV_RtsManager::FindNames(const std::string& path, const tagTRV_FILE_INFO& info)
+{
+    std::vector<std::string> found;
+    std::vector<std::string> pending{m_SourceRoot};
+    auto child = [](const std::string& parent, const char* name) {
+        return parent == "/" ? parent + name : parent + "/" + name;
+    };
+    while (!pending.empty() && found.size() + 1 < info.HardLinks && GetStopEvent()->Wait(0) != 1) {
+        const std::string dir = pending.back();
+        pending.pop_back();
+        TRV_Directory list;
+        uint32_t error = 0;
+        if (!list.Parse(dir.c_str(), "*", kRescanParse, 0, 0, &error))
+            continue;
+        for (const tagTRV_DIR_ITEM* item = list.GetFileList()->First; item; item = item->Next) {
+            if (item->Inode != info.Inode || item->Device != info.Device || item->LinkFlag ||
+                SkipChange(item->Attributes))
+                continue;
+            const std::string name = child(dir, item->Name);
+            if (name != path)
+                found.push_back(name);
+        }
+        for (const tagTRV_DIR_ITEM* item = list.GetDirList()->First; item; item = item->Next) {
+            // Names of one file share its file system.
+            if (item->LinkFlag || item->Device != info.Device || SkipChange(item->Attributes))
+                continue;
+            const std::string name = child(dir, item->Name);
+            if (!m_Monitor.IsExcluded(name.c_str()))
+                pending.push_back(name);
+        }
+    }
+    return found;
+}
+
+uint32_t TRV_RtsManager::DirId(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(m_DirLock);
+    const auto found = m_DirIds.find(path);
+    if (found != m_DirIds.end())
+        return found->second;
+    const auto id = static_cast<uint32_t>(m_DirPaths.size());
+    m_DirPaths.push_back(path);
+    m_DirIds.emplace(path, id);
+    return id;
+}
+
+int TRV_RtsManager::DirPath(uint32_t id, std::string* path)
+{
+    std::lock_guard<std::mutex> lock(m_DirLock);
+    if (id >= m_DirPaths.size())
+        return 0;
+    *path = m_DirPaths[id];
+    return 1;
+}
+
+void TRV_RtsManager::DirCreated(const std::string& dest)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_DirLock);
+        m_CreatedDirs.insert(dest);
+    }
+    DirWritten(dest);
+    char parent[TRV_MAX_PATH] = {};
+    if (dest != m_DestRoot && TRV_GetDirName(dest.c_str(), parent, sizeof(parent)))
+        DirWritten(parent);
+}
+
+void TRV_RtsManager::DirWritten(const std::string& dir)
+{
+    if (dir.empty() || !TRV_IsPathInTree(m_DestRoot.c_str(), dir.c_str()))
+        return;
+    if (!m_DirTimes) {
+        std::lock_guard<std::mutex> lock(m_DirLock);
+        if (!m_CreatedDirs.count(dir))
+            return;
+    }
+    std::string relative = dir.substr(m_DestRoot.size());
+    std::string source = m_SourceRoot;
+    if (!relative.empty()) {
+        if (relative[0] == '/')
+            relative.erase(0, 1);
+        source = source == "/" ? source + relative : source + "/" + relative;
+    }
+    m_DirTime.SyncDirsTime(DirId(source), DirId(dir));
 }
 
 void TRV_RtsManager::RescanDirectory(const std::string& source, const std::string& dest, int deletions,
@@ -682,9 +806,15 @@ void TRV_RtsManager::RescanDirectory(const std::string& source, const std::strin
             if (!EvaluateChange(&change))
                 continue;
         }
+        // A file of several names: each name is known before its copy, so
+        // that the first copied is linked to the others; a destination
+        // that holds them as separate files has them linked.
+        const int linked = !item->LinkFlag && !IsSpecial(item->Attributes) && item->HardLinks > 1;
+        if (linked)
+            m_LinkNames.Add(item->Device, item->Inode, from);
         tagTRV_DIR_ITEM* other = nullptr;
         if (haveDest && destList.GetFile(item->Name, &other) && other && other->Size == item->Size &&
-            other->LinkFlag == item->LinkFlag &&
+            other->LinkFlag == item->LinkFlag && (!linked || other->HardLinks > 1) &&
             (item->LinkFlag || (other->ModificationDate + kTimeSlack >= item->ModificationDate &&
                                 item->ModificationDate + kTimeSlack >= other->ModificationDate)))
             continue;

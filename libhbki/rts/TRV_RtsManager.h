@@ -21,6 +21,16 @@
 // logged as not synchronized. Errors are counted; a run with errors ends
 // with status 22.
 //
+// A source file of several names stays one file of those names in the
+// destination (TRV_RtsLinkNames): the first name brought up to date is
+// copied and the others linked to the copy, on the first reading of the
+// tree and for every later change of any of them; a name that appears
+// later is linked to the copy of the others. The directories the run makes
+// take their source's times once the writes into them have ended for half
+// a second, and again after every later write (TRV_SyncDirTime, flushed at
+// the stop); with the directory-times flag (0x100, "-copy_dtime") every
+// destination directory the run writes into does.
+//
 // Safety: the two trees must not be the same or nested, by device and
 // inode of each and its ancestors, at the start and for every directory
 // that appears in the source during the run; every destination
@@ -38,8 +48,11 @@
 #include <deque>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "configobj/TRV_ConfigObj.h"
 #include "engine/TRV_HbkProcessManager.h"
@@ -48,15 +61,19 @@
 #include "sync/TRV_CopyRunState.h"
 #include "rts/TRV_RtsActionManager.h"
 #include "rts/TRV_RtsChangeQueue.h"
+#include "rts/TRV_RtsLinkNames.h"
 #include "rts/TRV_RtsLog.h"
 #include "rts/TRV_RtsMonitor.h"
 #include "settings/TRV_RtsOperation.h"
+#include "sync/TRV_SyncDirTime.h"
 
 class TRV_RtsWorker;
+struct tagTRV_FILE_INFO;
 
 // The operation's flag bits the engine reads.
 constexpr uint32_t TRV_RTS_FLAG_SYSTEM_FILES = 0x1000;
 constexpr uint32_t TRV_RTS_FLAG_HIDDEN_FILES = 0x2000;
+constexpr uint32_t TRV_RTS_FLAG_DIR_TIMES = 0x100;
 
 class TRV_RtsManager : public TRV_HbkProcessManager {
 public:
@@ -124,6 +141,23 @@ public:
     // destination tree; 1, or 0 with the error.
     int DeleteDestTree(const char* path, uint32_t* error);
     const std::string& GetDestRoot() const { return m_DestRoot; }
+    const std::string& GetSourceRoot() const { return m_SourceRoot; }
+
+    // ---- names of one file, directory times (the workers)
+    TRV_RtsLinkNames* GetLinkNames() { return &m_LinkNames; }
+    // The other names of the source file at path (info: its details) that
+    // the destination mirrors. A file met outside a reading of the tree
+    // whose other names are not known yet has them looked for in the
+    // source tree (not with rules: the names found would not be checked
+    // against them); they are known from then on.
+    std::vector<std::string> OtherNames(const std::string& path, const tagTRV_FILE_INFO& info);
+    // The destination directory dest was made by the run: its times follow
+    // its source's from now on.
+    void DirCreated(const std::string& dest);
+    // An entry of the destination directory dir was written, renamed or
+    // removed: its source's times are put back once it is left alone, for
+    // a directory the run made or with the directory-times flag.
+    void DirWritten(const std::string& dir);
 
     // The destination path of a changed source path (its first rootLength
     // characters are the watched root).
@@ -173,6 +207,12 @@ private:
     // Hands the new files held back longer than the settle time (all with
     // all = 1) to the action manager.
     void ReleaseNewFiles(int all);
+    // The names in the source tree of the file (device, inode, links), but
+    // path; the walk ends once they are all found.
+    std::vector<std::string> FindNames(const std::string& path, const tagTRV_FILE_INFO& info);
+    // The id of a directory's path for the directory-time restorer.
+    uint32_t DirId(const std::string& path);
+    int DirPath(uint32_t id, std::string* path);
 
     // A new file held back: its path, the watched root's length and when
     // it came; Number tells a later entry of the same path apart.
@@ -192,6 +232,17 @@ private:
     TRV_PseudoFsFilter m_PseudoFs;
     TRV_RtsActionManager m_ActionManager;
     TRV_RtsLog m_SyncLog;
+    TRV_RtsLinkNames m_LinkNames;
+    TRV_SyncDirTime m_DirTime;
+    // The directory paths the restorer knows by id, and the destination
+    // directories the run made.
+    std::mutex m_DirLock;
+    std::unordered_map<std::string, uint32_t> m_DirIds;
+    std::vector<std::string> m_DirPaths;
+    std::unordered_set<std::string> m_CreatedDirs;
+    int m_DirTimes = 0;
+    int m_DestRootMade = 0;
+    std::atomic<int> m_Rescanning{0};
     std::list<std::unique_ptr<TRV_RtsWorker>> m_Workers;
     // The engine thread's alone.
     std::deque<tagNEW_FILE> m_NewFiles;

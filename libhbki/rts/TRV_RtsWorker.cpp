@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
@@ -180,28 +182,17 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
     uint32_t code = 0;
     switch (action->ActionType) {
     case TRV_RTS_ACTION_COPY_FILE: {
+        int done = 0;
         if (IsLink(action->SourceName.c_str()))
-            return DoCopyLink(action, postpone, error);
-        if (IsSpecialFile(action->SourceName.c_str()))
-            return DoCopySpecial(action, postpone, error);
-        if (!TRV_IsFileExists(action->SourceName.c_str()))
+            done = DoCopyLink(action, postpone, error);
+        else if (IsSpecialFile(action->SourceName.c_str()))
+            done = DoCopySpecial(action, postpone, error);
+        else if (!TRV_IsFileExists(action->SourceName.c_str()))
             return 1;
-        // Written through the directory opened below the destination's
-        // root: a link planted inside the destination is no way out of it.
-        TRV_BeneathDir directory;
-        if (!ValidateDestDirectory(action->DestName, &directory, postpone, error))
-            return 0;
-        const std::string target = directory.EntryPath(TRV_GetFileName(action->DestName.c_str()));
-        const auto start = std::chrono::steady_clock::now();
-        uint64_t written = 0;
-        // A link at the target is replaced by the copy, never written through.
-        const int done = m_BitLevelSync && TRV_IsFileExists(target.c_str()) && !IsLink(target.c_str())
-                             ? DoBitLevelCopy(action, target, postpone, error, &written)
-                             : DoCopyFile(action, target, postpone, error, &written);
-        action->ProcessTime = SecondsSince(start);
-        action->TransferRate = written > 0 && action->ProcessTime > 0
-                                   ? static_cast<double>(written) / 1048576.0 / action->ProcessTime
-                                   : 0;
+        else
+            done = DoCopyRegular(action, postpone, error);
+        if (done)
+            m_Engine->DirWritten(DirOf(action->DestName));
         return done;
     }
     case TRV_RTS_ACTION_RENAME_FILE:
@@ -221,6 +212,8 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
             m_Engine->AddProcessError(message, action->SourceName.c_str(), code, 0);
             return 0;
         }
+        m_Engine->DirWritten(DirOf(action->SourceName));
+        m_Engine->DirWritten(DirOf(action->DestName));
         if (isFile)
             m_Engine->AddFiles(1);
         else
@@ -236,6 +229,7 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
             m_Engine->AddProcessError("Cannot Delete File", action->DestName.c_str(), code, 0);
             return 0;
         }
+        m_Engine->DirWritten(DirOf(action->DestName));
         m_Engine->AddFiles(1);
         return 1;
     case TRV_RTS_ACTION_CREATE_DIR: {
@@ -246,10 +240,13 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
                                error))
             return 0;
         // The source's permission bits (a private directory stays private)
-        // and extended attributes.
+        // and extended attributes; its owner and ACL when asked for, as a
+        // file's.
         if (!action->SourceName.empty()) {
             const std::string path = made.EntryPath(".");
-            if (!TRV_CopyFileMetaData(action->SourceName.c_str(), path.c_str(), TRV_COPY_META_ATTRIBUTES, &code))
+            constexpr uint32_t kAsked = TRV_COPY_META_OWNER | TRV_COPY_META_DACL | TRV_COPY_META_SACL;
+            const uint32_t flags = TRV_COPY_META_ATTRIBUTES | (m_MetaDataFlags & kAsked);
+            if (!TRV_CopyFileMetaData(action->SourceName.c_str(), path.c_str(), flags, &code))
                 m_Engine->AddProcessError("Cannot Copy Directory Meta Data", action->DestName.c_str(), code, 0);
             CopyXattrs(action->SourceName.c_str(), path.c_str());
         }
@@ -264,10 +261,124 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
             m_Engine->AddProcessError("Cannot Delete Directory", action->DestName.c_str(), code, 0);
             return 0;
         }
+        m_Engine->DirWritten(DirOf(action->DestName));
         m_Engine->AddDirs(1);
         return 1;
     default:
         return 1;
+    }
+}
+
+int TRV_RtsWorker::DoCopyRegular(TRV_RtsAction* action, int* postpone, uint32_t* error)
+{
+    // Written through the directory opened below the destination's root:
+    // a link planted inside the destination is no way out of it.
+    TRV_BeneathDir directory;
+    if (!ValidateDestDirectory(action->DestName, &directory, postpone, error))
+        return 0;
+    const std::string target = directory.EntryPath(TRV_GetFileName(action->DestName.c_str()));
+    // A file of several names: its names are brought up to date one at a
+    // time, each linked to the copy of the others when that is current.
+    tagTRV_FILE_INFO source{};
+    uint32_t code = 0;
+    std::unique_lock<std::mutex> names;
+    std::vector<std::string> others;
+    if (TRV_GetFileInfo(action->SourceName.c_str(), 0, &source, &code) && source.HardLinks > 1) {
+        names = std::unique_lock<std::mutex>(m_Engine->GetLinkNames()->FileLock(source.Device, source.Inode));
+        m_Engine->GetLinkNames()->Add(source.Device, source.Inode, action->SourceName);
+        others = m_Engine->OtherNames(action->SourceName, source);
+        if (LinkToCurrentCopy(action, source, others, target))
+            return 1;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    uint64_t written = 0;
+    // A link at the target is replaced by the copy, never written through.
+    const int done = m_BitLevelSync && TRV_IsFileExists(target.c_str()) && !IsLink(target.c_str())
+                         ? DoBitLevelCopy(action, target, postpone, error, &written)
+                         : DoCopyFile(action, target, postpone, error, &written);
+    action->ProcessTime = SecondsSince(start);
+    action->TransferRate =
+        written > 0 && action->ProcessTime > 0 ? static_cast<double>(written) / 1048576.0 / action->ProcessTime : 0;
+    if (done && !others.empty())
+        LinkOtherNames(target, others);
+    return done;
+}
+
+int TRV_RtsWorker::CopyOf(const std::string& sourceName, const tagTRV_FILE_INFO& source, TRV_BeneathDir* directory,
+                          std::string* entry, tagTRV_FILE_INFO* copy)
+{
+    const std::string dest = m_Engine->BuildDestName(sourceName, static_cast<uint32_t>(m_Engine->GetSourceRoot().size()));
+    uint32_t code = 0;
+    if (!directory->Open(m_Engine->GetDestRoot(), DirOf(dest), 0, &code))
+        return 0;
+    *entry = directory->EntryPath(TRV_GetFileName(dest.c_str()));
+    if (!TRV_GetFileInfo(entry->c_str(), 0, copy, &code))
+        return 1;
+    // Current: a plain file of the source's size and modification time,
+    // as the copies leave it.
+    return (copy->Attributes & (TRV_FILE_ATTRIBUTE_DIRECTORY | TRV_FILE_ATTRIBUTE_REPARSE_POINT |
+                                TRV_FILE_ATTRIBUTE_SYSTEM)) == 0 &&
+                   copy->Size == source.Size && copy->FileDate.ModificationDate == source.FileDate.ModificationDate &&
+                   copy->ModificationNsec == source.ModificationNsec
+               ? 2
+               : 1;
+}
+
+int TRV_RtsWorker::LinkToCurrentCopy(TRV_RtsAction* action, const tagTRV_FILE_INFO& source,
+                                     const std::vector<std::string>& others, const std::string& target)
+{
+    tagTRV_FILE_INFO now{};
+    uint32_t code = 0;
+    const int haveTarget = TRV_GetFileInfo(target.c_str(), 0, &now, &code);
+    for (const std::string& other : others) {
+        TRV_BeneathDir directory;
+        std::string entry;
+        tagTRV_FILE_INFO copy{};
+        if (CopyOf(other, source, &directory, &entry, &copy) != 2)
+            continue;
+        // Already a name of that copy, or linked to it now. What else of
+        // the source changed (its permission bits, owner, attributes) is
+        // given to the one file.
+        const int same = haveTarget && now.Device == copy.Device && now.Inode == copy.Inode;
+        if (!same && !TRV_HardLinkTo(entry.c_str(), target.c_str(), 1, copy.Device, copy.Inode, &code))
+            continue;
+        if (!TRV_CopyFileMetaData(action->SourceName.c_str(), target.c_str(),
+                                  m_MetaDataFlags | TRV_COPY_META_ATTRIBUTES, &code))
+            m_Engine->AddProcessError("Cannot Copy File Meta Data", action->SourceName.c_str(), code, 0);
+        CopyXattrs(action->SourceName.c_str(), target.c_str());
+        action->FileSize = source.Size;
+        if (!same) {
+            m_Engine->GetRunState()->AddHardLink();
+            m_Engine->AddFiles(1);
+        }
+        return 1;
+    }
+    return 0;
+}
+
+void TRV_RtsWorker::LinkOtherNames(const std::string& target, const std::vector<std::string>& others)
+{
+    tagTRV_FILE_INFO made{};
+    uint32_t code = 0;
+    if (!TRV_GetFileInfo(target.c_str(), 0, &made, &code))
+        return;
+    for (const std::string& other : others) {
+        TRV_BeneathDir directory;
+        std::string entry;
+        tagTRV_FILE_INFO copy{};
+        // A name whose directory the destination lacks yet is linked by
+        // its own action.
+        if (!CopyOf(other, made, &directory, &entry, &copy))
+            continue;
+        if (copy.Device == made.Device && copy.Inode == made.Inode)
+            continue;
+        if (!TRV_HardLinkTo(target.c_str(), entry.c_str(), 1, made.Device, made.Inode, &code)) {
+            m_Engine->AddProcessError("Cannot Create Hard Link", directory.ShownPath(entry).c_str(), code, 0);
+            continue;
+        }
+        m_Engine->GetRunState()->AddHardLink();
+        m_Engine->AddFiles(1);
+        m_Engine->DirWritten(directory.GetPath());
     }
 }
 
@@ -281,8 +392,14 @@ int TRV_RtsWorker::OpenDestDirectory(const std::string& dir, int create, const c
         return Retry(TRV_ERR_NO_DEST_DISK, postpone, error);
     }
     uint32_t code = 0;
-    if (directory->Open(root, dir, create, &code))
+    uint32_t made = 0;
+    if (directory->Open(root, dir, create, &code, &made)) {
+        // The directories made on the way take their source's times.
+        std::string path = dir;
+        for (uint32_t i = 0; i < made && !path.empty(); ++i, path = DirOf(path))
+            m_Engine->DirCreated(path);
         return 1;
+    }
     if (IsTransient(code))
         return Retry(code, postpone, error);
     m_Engine->AddProcessError(message, object.c_str(), code, 0);

@@ -28,6 +28,7 @@ class TRV_RtsAction;
 class TRV_RtsActionManager;
 class TRV_RtsManager;
 class TRV_RtsOperation;
+struct tagTRV_FILE_INFO;
 
 // The operation's flag bits the worker reads.
 constexpr uint32_t TRV_RTS_FLAG_VERIFY = 0x80;
@@ -50,6 +51,21 @@ public:
     int ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint32_t* error);
 
 private:
+        // A regular file: copied, or linked to the current copy of another of
+    // its names; the other names are linked to a new copy.
+    int DoCopyRegular(TRV_RtsAction* action, int* postpone, uint32_t* error);
+    // The destination entry of another name of the source file, through
+    // its directory (opened, never made): 0 when the directory is missing,
+    // 2 when the entry is a current copy of source (copy: its details),
+    // else 1.
+    int CopyOf(const std::string& sourceName, const tagTRV_FILE_INFO& source, TRV_BeneathDir* directory,
+               std::string* entry, tagTRV_FILE_INFO* copy);
+    // target made (or found) a name of the current copy of one of others:
+    // 1; 0 when none is current.
+    int LinkToCurrentCopy(TRV_RtsAction* action, const tagTRV_FILE_INFO& source, const std::vector<std::string>& others,
+                          const std::string& target);
+    // The destinations of others made names of the copy at target.
+    void LinkOtherNames(const std::string& target, const std::vector<std::string>& others);
     // target: the destination's name through its open directory.
     int DoCopyFile(TRV_RtsAction* action, const std::string& target, int* postpone, uint32_t* error,
                    uint64_t* written);

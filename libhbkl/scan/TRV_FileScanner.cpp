@@ -76,6 +76,24 @@ int TRV_FileScanner::AddInputFiles(const TRV_List<unsigned long>* list, uint32_t
     return DoAddInputFiles(list);
 }
 
+int TRV_FileScanner::RemoveInputDirectory(const char* path)
+{
+    char normal[TRV_MAX_PATH];
+    if (!path || !TRV_NormalizePath(path, normal, sizeof(normal), 1))
+        return 0;
+    for (auto* node = m_ScanTasks.GetHead(); node; node = node->m_Next) {
+        const TRV_FileScanTask* task = node->m_Item;
+        if (task->GetPath() && !task->GetFileList() && strcmp(task->GetPath(), normal) == 0) {
+            delete node->m_Item;
+            m_ScanTasks.DeleteListItem(node);
+            m_ScanTaskCount.fetch_sub(1);
+            m_SubmittedScanTasks.fetch_sub(1);
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int TRV_FileScanner::AddScanTask(TRV_FileScanTask* task)
 {
     if (!task || !m_ScanTasks.AddItemToTail(task))

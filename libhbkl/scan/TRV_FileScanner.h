@@ -99,6 +99,9 @@ public:
     // The node names of the list are the paths: with inputs mode 3 each is
     // an input-list file, otherwise they form one files task.
     int AddInputFiles(const TRV_List<unsigned long>* list, uint32_t inputsMode, TRV_List<unsigned long>* listOut);
+    // Takes the input directory path (as added) out of the scan: an input
+    // the engine has dealt with whole. 1 when it was an input.
+    int RemoveInputDirectory(const char* path);
     // Appends a root scan task (the scanner takes it over); 1, or 0 when no
     // node can be made (the task stays the caller's).
     int AddScanTask(TRV_FileScanTask* task);

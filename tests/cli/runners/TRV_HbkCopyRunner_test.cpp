@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,6 +23,12 @@ std::string ReadCopied(const std::string& path)
 }
 
 class CopyProgramTest : public ProgramTest {};
+
+uint64_t InodeOf(const std::string& path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
 
 }  // namespace
 
@@ -49,6 +57,46 @@ TEST_F(CopyProgramTest, CopyToTwoDestinationsThenMove)
     EXPECT_TRUE(Has(move.Output, "Move")) << move.Output;
     EXPECT_EQ(ReadCopied(d3 + "/in/sub/b.txt"), "beta");
     EXPECT_FALSE(fs::exists(in));
+}
+
+// A move within one file system renames an input directory whole, as mv
+// does, where the destination has no directory of that name yet; where it
+// has one, the files go one by one into it and it stays the directory it
+// was. The summary counts the files moved either way.
+TEST_F(CopyProgramTest, MoveWithinOneFileSystemRenamesTheDirectoryWhole)
+{
+    const struct {
+        const char* Name;
+        bool DestThere;
+        bool Whole;
+    } cases[] = {
+        {"a new destination", false, true},
+        {"a destination directory that is there", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir tmp;
+        const std::string in = tmp / "in";
+        WriteFile(in + "/a.txt", "alpha");
+        WriteFile(in + "/sub/b.txt", "beta");
+        WriteFile(in + "/sub/deep/c.txt", "gamma");
+        const std::string dest = tmp / "dest";
+        fs::create_directories(dest);
+        if (c.DestThere)
+            WriteFile(dest + "/in/there.txt", "kept");
+        const uint64_t source = InodeOf(in);
+        const uint64_t before = InodeOf(dest + "/in");
+        const ProgramResult move = Run({"-move", "-dir", in, "-dest", dest});
+        EXPECT_EQ(move.ExitCode, 0) << move.Output;
+        EXPECT_TRUE(Has(move.Output, "Total Files        - 3\n")) << move.Output;
+        EXPECT_TRUE(Has(move.Output, "Copied Files       - 3\n")) << move.Output;
+        EXPECT_EQ(ReadCopied(dest + "/in/sub/deep/c.txt"), "gamma");
+        EXPECT_FALSE(fs::exists(in));
+        EXPECT_EQ(InodeOf(dest + "/in"), c.Whole ? source : before);
+        if (c.DestThere) {
+            EXPECT_EQ(ReadCopied(dest + "/in/there.txt"), "kept");
+        }
+    }
 }
 
 TEST_F(CopyProgramTest, RefusalsExitWithOne)

@@ -3,7 +3,8 @@
 // a directory and dangling, a sparse file, extended attributes, two hard
 // links, a FIFO and a socket, a nanosecond time, private, setgid and sticky
 // directories), copied by -copy, -move across file systems, -sync (twice),
-// -rtsync and -compress, and each entry compared with the `cp -a` copy by
+// -rtsync (a name that appears and an edit through one name while it runs)
+// and -compress, and each entry compared with the `cp -a` copy by
 // the tools a person would use: diff -r --no-dereference, readlink,
 // getfattr -d, stat -c '%F %a %u %g %h %b %y', and zipinfo for the archive.
 #include <gtest/gtest.h>
@@ -48,8 +49,6 @@ constexpr unsigned kAll = 0xFF;
 enum class Kept {
     Same,      // as cp -a, by every aspect of the row
     LeftOut,   // absent, and named in the output as left out
-    TwoFiles,  // the second name of a hard link is a file of its own
-    NoTime,    // as cp -a but the directory's time (the time of the write)
 };
 
 struct KeepRow {
@@ -74,14 +73,14 @@ const KeepRow kRows[] = {
     {"sparse file", "sparse", nullptr, kAll, {Kept::Same, Kept::Same, Kept::Same, Kept::Same}, '-'},
     {"extended attributes and a nanosecond time", "a.txt", nullptr, kAll,
      {Kept::Same, Kept::Same, Kept::Same, Kept::Same}, '-'},
-    {"two hard links", "hard1", "sub/hard2", kAll, {Kept::Same, Kept::Same, Kept::Same, Kept::TwoFiles}, '-'},
+    {"two hard links", "hard1", "sub/hard2", kAll, {Kept::Same, Kept::Same, Kept::Same, Kept::Same}, '-'},
     {"FIFO", "fifo", nullptr, kAll, {Kept::LeftOut, Kept::LeftOut, Kept::LeftOut, Kept::LeftOut}, 0},
     {"socket", "sock", nullptr, kAll, {Kept::LeftOut, Kept::LeftOut, Kept::LeftOut, Kept::LeftOut}, 0},
-    {"private directory", "priv", nullptr, kAll, {Kept::Same, Kept::Same, Kept::Same, Kept::NoTime}, ' '},
+    {"private directory", "priv", nullptr, kAll, {Kept::Same, Kept::Same, Kept::Same, Kept::Same}, ' '},
     {"file in the private directory", "priv/notes.txt", nullptr, kAll,
      {Kept::Same, Kept::Same, Kept::Same, Kept::Same}, '-'},
-    {"setgid directory", "sgid", nullptr, kAll, {Kept::Same, Kept::Same, Kept::Same, Kept::NoTime}, ' '},
-    {"sticky directory", "sticky", nullptr, kAll, {Kept::Same, Kept::Same, Kept::Same, Kept::NoTime}, ' '},
+    {"setgid directory", "sgid", nullptr, kAll, {Kept::Same, Kept::Same, Kept::Same, Kept::Same}, ' '},
+    {"sticky directory", "sticky", nullptr, kAll, {Kept::Same, Kept::Same, Kept::Same, Kept::Same}, ' '},
 };
 
 std::string WholeFile(const fs::path& path)
@@ -200,14 +199,8 @@ protected:
                             Has(output, want.filename().string() + "\n"))
                     << output;
                 break;
-            case Kept::TwoFiles:
-                ASSERT_TRUE(row.Second);
-                EXPECT_NE(Inode(got), Inode(copied / row.Second));
-                EXPECT_EQ(Describe(got, row.Aspects & ~kLinks), Describe(want, row.Aspects & ~kLinks));
-                break;
-            case Kept::Same:
-            case Kept::NoTime: {
-                const unsigned aspects = row.Engines[engine] == Kept::NoTime ? row.Aspects & ~kTime : row.Aspects;
+            case Kept::Same: {
+                const unsigned aspects = row.Aspects;
                 EXPECT_EQ(Describe(got, aspects), Describe(want, aspects));
                 if (aspects & kBlocks) {
                     EXPECT_NEAR(Blocks(got), Blocks(want), 16) << got;
@@ -279,16 +272,25 @@ TEST_F(KeepProgramTest, EachEngineKeepsWhatCpAKeeps)
         SCOPED_TRACE("real-time sync");
         const ProgramResult result =
             RunTool(work, {"-rtsync", "-source", "src/tree", "-dest", "live"}, "Please Wait", [&]() {
-                test_support::Eventually([&]() {
+                EXPECT_TRUE(test_support::Eventually([&]() {
                     return fs::exists(work / "live/priv/notes.txt") && fs::exists(work / "live/sub/hard2") &&
                            fs::exists(work / "live/sparse") && fs::is_symlink(fs::symlink_status(work / "live/lndir")) &&
                            fs::exists(fs::symlink_status(work / "live/dangling")) && fs::exists(work / "live/a.txt") &&
                            fs::exists(work / "live/hard1") && fs::exists(work / "live/sgid") &&
                            fs::exists(work / "live/sticky") && fs::exists(fs::symlink_status(work / "live/lnfile"));
-                });
+                }));
+                // A third name appears, then an edit through the first one
+                // (the only name the kernel reports it for).
+                fs::create_hard_link(work / "src/tree/hard1", work / "src/tree/sub/hard3");
+                EXPECT_TRUE(test_support::Eventually([&]() { return fs::exists(work / "live/sub/hard3"); }));
+                WriteFile(work / "src/tree/hard1", "live edit\n");
+                EXPECT_TRUE(test_support::Eventually(
+                    [&]() { return WholeFile(work / "live/sub/hard2") == "live edit\n"; }));
             });
         EXPECT_TRUE(Has(result.Output, "Special Files Left Out - 2\n")) << result.Output;
         CompareTree(work / "live", work / "src/tree", 3, result.Output);
+        EXPECT_EQ(Inode(work / "live/hard1"), Inode(work / "live/sub/hard3"));
+        EXPECT_EQ(WholeFile(work / "live/sub/hard3"), "live edit\n");
     }
     {
         SCOPED_TRACE("compression");
@@ -337,5 +339,134 @@ TEST_F(KeepProgramTest, EachEngineKeepsWhatCpAKeeps)
         // What was moved is gone; what was left out stays.
         EXPECT_FALSE(fs::exists(work / "other/tree/a.txt"));
         EXPECT_TRUE(fs::exists(fs::symlink_status(work / "other/tree/fifo")));
+        // One worker takes the second name only after the first one's
+        // source is gone: the file it finds has one link left, and is
+        // still linked to the copy.
+        WriteFile(work / "other/pair/one", "x\n");
+        fs::create_directories(work / "other/pair/sub");
+        fs::create_hard_link(work / "other/pair/one", work / "other/pair/sub/two");
+        const ProgramResult single = RunTool(work, {"-move", "-dir", "other/pair", "-dest", "moved", "-workers", "1"});
+        EXPECT_EQ(Inode(work / "moved/pair/one"), Inode(work / "moved/pair/sub/two")) << single.Output;
+    }
+}
+
+// The times of the directories a real-time sync writes into, as -sync
+// keeps them: one the run makes takes its source's; one that was there
+// keeps the time of the write unless -copy_dtime.
+TEST_F(KeepProgramTest, RealTimeSyncDirectoryTimes)
+{
+    const struct {
+        const char* Name;
+        std::vector<std::string> Options;
+        bool ExistingKeepsSource;
+    } cases[] = {
+        {"without -copy_dtime", {}, false},
+        {"with -copy_dtime", {"-copy_dtime"}, true},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path work = fs::path(m_Dir.Path()) / ("dtime" + std::to_string(++number));
+        WriteFile(work / "src/old/f.txt", "into a directory that was there\n");
+        WriteFile(work / "src/new/g.txt", "into a directory the run makes\n");
+        Touch(work / "src/old", "2017-03-04 05:06:07.25");
+        Touch(work / "src/new", "2016-01-02 03:04:05.5");
+        fs::create_directories(work / "live/old");
+        Touch(work / "live/old", "2015-01-01 00:00:00");
+        std::vector<std::string> args = {"-rtsync", "-source", "src", "-dest", "live"};
+        args.insert(args.end(), c.Options.begin(), c.Options.end());
+        const ProgramResult result = RunTool(work, args, "Please Wait", [&]() {
+            EXPECT_TRUE(test_support::Eventually([&]() {
+                return fs::exists(work / "live/old/f.txt") && fs::exists(work / "live/new/g.txt");
+            }));
+        });
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_EQ(Describe(work / "live/new", kTime | kMode), Describe(work / "src/new", kTime | kMode));
+        const std::string existing = Describe(work / "live/old", kTime);
+        EXPECT_EQ(existing == Describe(work / "src/old", kTime), c.ExistingKeepsSource) << existing;
+    }
+}
+
+// The rows of the table that need an option: the owner and group (as root)
+// and the POSIX ACL (a file's, a directory's access and default ACL) are
+// the source's with -copy_all, in every engine that copies, and without it
+// the process's owner and no ACL.
+TEST_F(KeepProgramTest, CopyAllKeepsOwnerAndAcl)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root gives a file another owner";
+    const fs::path work = fs::path(m_Dir.Path()) / "owners";
+    fs::create_directories(work);
+    ScratchMount other((work / "other").string());
+    ASSERT_TRUE(other.Mounted()) << other.Error();
+    auto make = [&](const fs::path& tree) {
+        WriteFile(tree / "own.txt", "owned\n");
+        WriteFile(tree / "shared/in.txt", "inside\n");
+        for (const char* entry : {"own.txt", "shared", "shared/in.txt"})
+            ASSERT_EQ(lchown((tree / entry).c_str(), 1234, 2345), 0) << errno;
+        Tool({"/usr/bin/setfacl", "-m", "u:1234:r,g:2345:rw", (tree / "own.txt").string()});
+        Tool({"/usr/bin/setfacl", "-m", "u:1234:rwx", "-d", "-m", "u:1234:rx", (tree / "shared").string()});
+    };
+    // What getfacl shows of an entry (the owner, the group, each entry).
+    auto acl = [](const fs::path& path) {
+        std::istringstream shown(Tool({"/usr/bin/getfacl", "-p", path.string()}));
+        std::string text;
+        for (std::string line; std::getline(shown, line);) {
+            if (line.rfind("# file:", 0) != 0)
+                text += line + "\n";
+        }
+        return text;
+    };
+    make(work / "src/tree");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(Has(acl(work / "src/tree/shared"), "default:user:1234:r-x\n")) << acl(work / "src/tree/shared");
+    const struct {
+        const char* Engine;
+        std::vector<std::string> Args;  // the destination is added
+        const char* Copied;             // the copy of the tree below the destination
+    } engines[] = {
+        {"copy", {"-copy", "-dir", "src/tree", "-dest"}, "tree"},
+        {"move across file systems", {"-move", "-dir", "other/tree", "-dest"}, "tree"},
+        {"sync", {"-sync", "-source", "src/tree", "-dest"}, ""},
+        {"real-time sync", {"-rtsync", "-source", "src/tree", "-dest"}, ""},
+    };
+    int number = 0;
+    for (const auto& engine : engines) {
+        for (const bool copyAll : {false, true}) {
+            SCOPED_TRACE(std::string(engine.Engine) + (copyAll ? " with -copy_all" : " without an option"));
+            const std::string dest = "out" + std::to_string(++number);
+            std::vector<std::string> args = engine.Args;
+            args.push_back(dest);
+            if (copyAll)
+                args.push_back("-copy_all");
+            const fs::path copied = work / dest / engine.Copied;
+            ProgramResult result;
+            if (args[0] == "-rtsync") {
+                result = RunTool(work, args, "Please Wait", [&]() {
+                    EXPECT_TRUE(test_support::Eventually([&]() {
+                        return fs::exists(copied / "own.txt") && fs::exists(copied / "shared/in.txt");
+                    }));
+                });
+            } else {
+                if (args[0] == "-move") {
+                    make(work / "other/tree");
+                    if (HasFatalFailure())
+                        return;
+                }
+                result = RunTool(work, args);
+            }
+            EXPECT_EQ(result.ExitCode, 0) << result.Output;
+            for (const char* entry : {"own.txt", "shared", "shared/in.txt"}) {
+                SCOPED_TRACE(entry);
+                const fs::path got = copied / entry;
+                if (copyAll) {
+                    EXPECT_EQ(acl(got), acl(work / "src/tree" / entry));
+                } else {
+                    EXPECT_EQ(Describe(got, kOwner), "0 0\n");
+                    EXPECT_FALSE(Has(Tool({"/usr/bin/getfattr", "-d", "-m", "-", got.string()}), "system.posix_acl"));
+                }
+            }
+        }
     }
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "core/TRV_Errors.h"
@@ -86,4 +87,56 @@ TEST(TRV_FileMove, AcrossFileSystemsCopiesAndRemoves)
     EXPECT_EQ(ReadWholeFile(taken), "mine");
     unlink(to.c_str());
     rmdir(other.c_str());
+}
+
+// A directory moved whole by one rename, or not at all: never over an entry
+// that is there, never a link in its place, never another directory than
+// the one named, never across file systems.
+TEST(TRV_FileMove, DirectoryWhole)
+{
+    const std::string other = OtherFileSystemDir();
+    const struct {
+        const char* Name;
+        const char* Source;  // "dir", or "link" (a link to a directory)
+        bool Taken;          // an entry of the new name is there
+        bool WrongInode;
+        bool Across;
+        uint32_t Error;  // 0: moved
+    } cases[] = {
+        {"moved", "dir", false, false, false, 0},
+        {"name taken", "dir", true, false, false, TRV_ERR_ALREADY_EXISTS},
+        {"a link", "link", false, false, false, TRV_ERR_DIR_CHANGED},
+        {"another directory", "dir", false, true, false, TRV_ERR_DIR_CHANGED},
+        {"another file system", "dir", false, false, true, TRV_TranslateOsError(EXDEV)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Across && other.empty())
+            continue;
+        TempDir dir;
+        ASSERT_EQ(mkdir((dir / "tree").c_str(), 0755), 0);
+        dir.WriteFile("tree/f", "content");
+        ASSERT_EQ(mkdir((dir / "dest").c_str(), 0755), 0);
+        std::string source = dir / "tree";
+        if (std::string(c.Source) == "link") {
+            ASSERT_EQ(symlink("tree", (dir / "alias").c_str()), 0);
+            source = dir / "alias";
+        }
+        if (c.Taken) {
+            ASSERT_EQ(mkdir((dir / "dest/tree").c_str(), 0755), 0);
+        }
+        struct stat seen {};
+        ASSERT_EQ(stat((dir / "tree").c_str(), &seen), 0);
+        const std::string destDir = c.Across ? other : dir / "dest";
+        uint32_t error = 12345;
+        const int moved = TRV_MoveDirectoryWhole(source.c_str(), destDir.c_str(), "tree", seen.st_dev,
+                                                 seen.st_ino + (c.WrongInode ? 1 : 0), &error);
+        EXPECT_EQ(moved, c.Error ? 0 : 1);
+        EXPECT_EQ(error, c.Error);
+        EXPECT_EQ(Exists(dir / "tree/f"), c.Error != 0);
+        struct stat now {};
+        EXPECT_EQ(stat((destDir + "/tree").c_str(), &now) == 0 && now.st_ino == seen.st_ino, c.Error == 0);
+    }
+    if (!other.empty())
+        rmdir(other.c_str());
 }

@@ -447,6 +447,49 @@ TEST(RtsMonitor, IsActiveOnlyOnceTheTreeIsWatched)
     s_Monitor = nullptr;
 }
 
+// A FIFO, there at the start or made while the run watches, is made in the
+// mirror with its permission bits under the setting "Sync System Files and
+// Directories", and otherwise left out and named as such.
+TEST(RtsManager, TheSystemFilesSettingMakesFifos)
+{
+    for (const bool system : {false, true}) {
+        SCOPED_TRACE(system ? "with the setting" : "without it");
+        TempDir dir;
+        RtsRun run(dir);
+        if (system)
+            run.Operation()->SetCopyMetaData(run.Operation()->GetCopyMetaData() | TRV_RTS_FLAG_SYSTEM_FILES);
+        WriteRtsFile(run.Source + "/a.txt", "a");
+        ASSERT_EQ(mkfifo((run.Source + "/first").c_str(), 0640), 0);
+        ASSERT_NE(run.Start(), nullptr);
+        ASSERT_TRUE(Eventually([&] { return fs::exists(run.Dest + "/a.txt"); }));
+        ASSERT_EQ(mkfifo((run.Source + "/later").c_str(), 0604), 0);
+        WriteRtsFile(run.Source + "/b.txt", "b");
+        ASSERT_TRUE(Eventually([&] { return fs::exists(run.Dest + "/b.txt"); }));
+        run.StopWhenIdle();
+        const std::string errors = run.Errors();
+        for (const auto& [name, mode] : {std::pair<const char*, mode_t>{"first", 0640}, {"later", 0604}}) {
+            SCOPED_TRACE(name);
+            struct stat st {};
+            const int found = lstat((run.Dest + "/" + name).c_str(), &st) == 0;
+            // Its error line: the message, the error's text, the path.
+            const size_t end = errors.find(" - " + run.Source + "/" + name + "\n");
+            const size_t start = end == std::string::npos ? end : errors.rfind('\n', end);
+            const bool named = end != std::string::npos &&
+                               errors.compare(start == std::string::npos ? 0 : start + 1, 46,
+                                              "Special File Left Out (FIFO, Socket or Device)") == 0;
+            if (system) {
+                ASSERT_TRUE(found);
+                EXPECT_TRUE(S_ISFIFO(st.st_mode));
+                EXPECT_EQ(st.st_mode & 07777, mode);
+                EXPECT_FALSE(named) << errors;
+            } else {
+                EXPECT_FALSE(found);
+                EXPECT_TRUE(named) << errors;
+            }
+        }
+    }
+}
+
 // A directory left unwatched (a system limit) ends the run with the
 // message that names the limit: never a silently partial mirror.
 TEST(RtsManager, AnUnwatchedDirectoryEndsTheRun)
