@@ -639,8 +639,9 @@ TEST(RtsManager, LinksInsideTheDestinationAreNoWayOut)
         })) << run.Errors();
         EXPECT_EQ(std::distance(fs::directory_iterator(victim), fs::directory_iterator()), 1) << run.Errors();
         EXPECT_EQ(ReadWholeFile(victim + "/a.txt"), "victim's") << run.Errors();
-        if (!*test.Made)
+        if (!*test.Made) {
             EXPECT_NE(run.Errors().find("symbolic link"), std::string::npos) << run.Errors();
+        }
         run.Stop();
     }
 }

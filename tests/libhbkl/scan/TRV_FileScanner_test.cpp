@@ -493,8 +493,9 @@ TEST_F(FileScannerTest, DiskWaitThreadsJoinOnlyWhenCalledIn)
         done.store(true);
         caller.join();
         EXPECT_EQ(FileNames(produced), want);
-        if (!callIn)
+        if (!callIn) {
             EXPECT_LE(scanner->GetStartedWorkers(), 2u);
+        }
     }
 }
 
