@@ -79,6 +79,37 @@ if ! cmp -s "$work/harbrook.list" "$work/rg.list" || ! cmp -s "$work/rg.list" "$
     exit 1
 fi
 echo "harbrook, rg -l and grep -rl list the same $(wc -l < "$work/rg.list") files"
+
+# The same rule on the cases the text tree has none of: binary files (the
+# needle before and after a NUL byte), hidden files and directories, links
+# to a file and to a directory. Harbrook searches every file's bytes, reads
+# a linked file and does not enter a linked directory: that is find's
+# files and links to files, each searched by grep, and rg's list with its
+# filters off (-uuu: hidden, ignored and binary files), which follows no
+# link at all, plus the links to files.
+edge=$work/edge
+rm -rf "$edge"
+mkdir -p "$edge/sub" "$edge/.hidden" "$edge/real"
+echo "a $needle b" > "$edge/plain.txt"
+printf "%s" "$needle" > "$edge/exact.txt"
+printf 'bin\0ary %s\n' "$needle" > "$edge/sub/after_nul.bin"
+printf '%s\0\0binary\n' "$needle" > "$edge/sub/before_nul.bin"
+echo "x $needle" > "$edge/.hidden.txt"
+echo "y $needle" > "$edge/.hidden/inside.txt"
+echo "z $needle" > "$edge/real/target.txt"
+echo "nothing" > "$edge/none.txt"
+ln -s ../real/target.txt "$edge/sub/file_link.txt"
+ln -s ../real "$edge/sub/dir_link"
+"$HARBROOK" -search -dir "$edge" -rules "$rules" | grep -o "$edge/[^ ]*" | sort > "$work/harbrook.edge"
+find "$edge" \( -type f -o -xtype f \) -exec grep -l "$needle" {} + | sort > "$work/grep.edge"
+{ rg -l -uuu "$needle" "$edge"; find "$edge" -xtype f -type l -exec grep -l "$needle" {} +; } | sort > "$work/rg.edge"
+if ! cmp -s "$work/harbrook.edge" "$work/grep.edge" || ! cmp -s "$work/grep.edge" "$work/rg.edge"; then
+    echo "the file lists of binary files, hidden files and links differ:" >&2
+    diff "$work/harbrook.edge" "$work/grep.edge" >&2 || true
+    diff "$work/grep.edge" "$work/rg.edge" >&2 || true
+    exit 1
+fi
+echo "and the same $(wc -l < "$work/grep.edge") of binary files, hidden files and links"
 machine_note
 python3 bench/pair_rounds.py --header --rounds "$rounds" --name "text, 1 GB in 1,000 files" \
     --ours "$HARBROOK -search -dir $text -rules $rules" --peer "rg -l $needle $text" --peer-name "rg -l"

@@ -95,10 +95,14 @@ the system account harbrook.")
 # The account and directories of the service (packaging/debian/server/).
 # libpam0g, libcurl4 and libmicrohttpd12: the logons, the mail, FTP and
 # HTTP clients and the web interface load them when first needed, so the
-# programs do not name them among the libraries they link. libsmbclient
-# (loaded too) serves only the browsing of Windows shares. The PDF reports
-# embed DejaVu Sans from fonts-dejavu-core.
-set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser, libpam0g, libcurl4, libmicrohttpd12, fonts-dejavu-core")
+# programs do not name them among the libraries they link; so do the
+# database, XLSX, PDF and ZIP writers with the ODBC driver manager,
+# libxlsxwriter, libharu and minizip, the TLS sockets with libssl and
+# regular expressions with PCRE2. libsmbclient (loaded too) serves only the
+# browsing of Windows shares. The PDF reports embed DejaVu Sans from
+# fonts-dejavu-core.
+set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS
+  "adduser, libpam0g, libcurl4, libmicrohttpd12, fonts-dejavu-core, libodbc2, libxlsxwriter4, libhpdf-2.3.0, libminizip1, libssl3, libpcre2-8-0")
 set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "default-jre-headless | java17-runtime-headless, libsmbclient")
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
   ${PROJECT_SOURCE_DIR}/packaging/debian/server/postinst

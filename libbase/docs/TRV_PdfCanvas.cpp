@@ -8,6 +8,7 @@
 
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
+#include "docs/private/TRV_HpdfApi.h"
 #include "fs/TRV_AtomicFile.h"
 #include "text/TRV_Utf8.h"
 
@@ -48,7 +49,7 @@ std::string BasicPlaneOnly(std::string text)
 // per high byte (a range must not cross one), at most 100 a block.
 int ReplaceTextMap(HPDF_Doc doc, HPDF_Font font)
 {
-    HPDF_Dict map = HPDF_DictStream_New(doc->mmgr, doc->xref);
+    HPDF_Dict map = TRV_Hpdf().HPDF_DictStream_New(doc->mmgr, doc->xref);
     if (!map)
         return 0;
     map->filter = HPDF_STREAM_FILTER_FLATE_DECODE;
@@ -73,10 +74,10 @@ int ReplaceTextMap(HPDF_Doc doc, HPDF_Font font)
         text += "endbfrange\n";
     }
     text += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    if (HPDF_Stream_Write(map->stream, reinterpret_cast<const HPDF_BYTE*>(text.data()),
+    if (TRV_Hpdf().HPDF_Stream_Write(map->stream, reinterpret_cast<const HPDF_BYTE*>(text.data()),
                           static_cast<HPDF_UINT>(text.size())) != HPDF_OK)
         return 0;
-    return HPDF_Dict_Add(font, "ToUnicode", map) == HPDF_OK;
+    return TRV_Hpdf().HPDF_Dict_Add(font, "ToUnicode", map) == HPDF_OK;
 }
 
 }  // namespace
@@ -86,7 +87,7 @@ TRV_PdfCanvas::TRV_PdfCanvas() = default;
 TRV_PdfCanvas::~TRV_PdfCanvas()
 {
     if (m_Doc)
-        HPDF_Free(m_Doc);
+        TRV_Hpdf().HPDF_Free(m_Doc);
 }
 
 void TRV_PdfCanvas::OnError(HPDF_STATUS error, HPDF_STATUS detail, void* data)
@@ -108,23 +109,23 @@ int TRV_PdfCanvas::Open(uint32_t layout, const char* title, const char* creator,
 {
     if (m_Doc || !fontFile || !captionFontFile)
         return 0;
-    m_Doc = HPDF_New(OnError, this);
+    m_Doc = TRV_Hpdf().HPDF_New(OnError, this);
     if (!m_Doc) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_PdfCanvas::Open: cannot create PDF document");
         return 0;
     }
-    HPDF_SetCompressionMode(m_Doc, HPDF_COMP_ALL);
-    HPDF_UseUTFEncodings(m_Doc);
-    HPDF_SetCurrentEncoder(m_Doc, "UTF-8");
-    const char* fontName = HPDF_LoadTTFontFromFile(m_Doc, fontFile, HPDF_TRUE);
+    TRV_Hpdf().HPDF_SetCompressionMode(m_Doc, HPDF_COMP_ALL);
+    TRV_Hpdf().HPDF_UseUTFEncodings(m_Doc);
+    TRV_Hpdf().HPDF_SetCurrentEncoder(m_Doc, "UTF-8");
+    const char* fontName = TRV_Hpdf().HPDF_LoadTTFontFromFile(m_Doc, fontFile, HPDF_TRUE);
     if (fontName)
-        m_Font = HPDF_GetFont(m_Doc, fontName, "UTF-8");
+        m_Font = TRV_Hpdf().HPDF_GetFont(m_Doc, fontName, "UTF-8");
     if (strcmp(fontFile, captionFontFile) == 0) {
         m_CaptionFont = m_Font;
     } else {
-        const char* captionName = HPDF_LoadTTFontFromFile(m_Doc, captionFontFile, HPDF_TRUE);
+        const char* captionName = TRV_Hpdf().HPDF_LoadTTFontFromFile(m_Doc, captionFontFile, HPDF_TRUE);
         if (captionName)
-            m_CaptionFont = HPDF_GetFont(m_Doc, captionName, "UTF-8");
+            m_CaptionFont = TRV_Hpdf().HPDF_GetFont(m_Doc, captionName, "UTF-8");
     }
     if (m_Font && !ReplaceTextMap(m_Doc, m_Font))
         m_Font = nullptr;
@@ -138,7 +139,7 @@ int TRV_PdfCanvas::Open(uint32_t layout, const char* title, const char* creator,
         {HPDF_INFO_TITLE, title}, {HPDF_INFO_CREATOR, creator}, {HPDF_INFO_KEYWORDS, keywords}};
     for (const auto& [type, text] : info) {
         if (text && *text)
-            HPDF_SetInfoAttr(m_Doc, type, TRV_MakeDisplayUtf8(text).c_str());
+            TRV_Hpdf().HPDF_SetInfoAttr(m_Doc, type, TRV_MakeDisplayUtf8(text).c_str());
     }
     const float shortSide = 595.276f;
     const float longSide = 841.89f;
@@ -156,11 +157,11 @@ int TRV_PdfCanvas::NewPage()
 {
     if (!m_Doc || Failed())
         return 0;
-    m_Page = HPDF_AddPage(m_Doc);
+    m_Page = TRV_Hpdf().HPDF_AddPage(m_Doc);
     if (!m_Page)
         return 0;
-    HPDF_Page_SetWidth(m_Page, m_Width);
-    HPDF_Page_SetHeight(m_Page, m_Height);
+    TRV_Hpdf().HPDF_Page_SetWidth(m_Page, m_Width);
+    TRV_Hpdf().HPDF_Page_SetHeight(m_Page, m_Height);
     ++m_PageCount;
     const float half = (m_Right - m_Left) / 2 - 6;
     const float headerBase = m_Height - kMargin + 8;
@@ -190,7 +191,7 @@ float TRV_PdfCanvas::TextWidth(HPDF_Font font, float size, const std::string& te
 {
     if (!font || text.empty())
         return 0;
-    HPDF_TextWidth width = HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(text.data()),
+    HPDF_TextWidth width = TRV_Hpdf().HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(text.data()),
                                                static_cast<HPDF_UINT>(text.size()));
     return static_cast<float>(width.width) * size / 1000.0f;
 }
@@ -234,11 +235,11 @@ int TRV_PdfCanvas::DrawText(float x, float y, const char* text, HPDF_Font font, 
     float left = x;
     if (alignRight && width > 0)
         left = x + width - TextWidth(font, size, display);
-    HPDF_Page_SetRGBFill(m_Page, 0, 0, 0);
-    HPDF_Page_BeginText(m_Page);
-    HPDF_Page_SetFontAndSize(m_Page, font, size);
-    HPDF_Page_TextOut(m_Page, left, y, display.c_str());
-    HPDF_Page_EndText(m_Page);
+    TRV_Hpdf().HPDF_Page_SetRGBFill(m_Page, 0, 0, 0);
+    TRV_Hpdf().HPDF_Page_BeginText(m_Page);
+    TRV_Hpdf().HPDF_Page_SetFontAndSize(m_Page, font, size);
+    TRV_Hpdf().HPDF_Page_TextOut(m_Page, left, y, display.c_str());
+    TRV_Hpdf().HPDF_Page_EndText(m_Page);
     return Failed() ? 0 : 1;
 }
 
@@ -248,9 +249,9 @@ int TRV_PdfCanvas::SetColor(uint32_t rgb, int fill)
     const float g = static_cast<float>((rgb >> 8) & 0xFF) / 255.0f;
     const float b = static_cast<float>(rgb & 0xFF) / 255.0f;
     if (fill)
-        HPDF_Page_SetRGBFill(m_Page, r, g, b);
+        TRV_Hpdf().HPDF_Page_SetRGBFill(m_Page, r, g, b);
     else
-        HPDF_Page_SetRGBStroke(m_Page, r, g, b);
+        TRV_Hpdf().HPDF_Page_SetRGBStroke(m_Page, r, g, b);
     return Failed() ? 0 : 1;
 }
 
@@ -258,8 +259,8 @@ int TRV_PdfCanvas::FillRect(float x, float y, float width, float height, uint32_
 {
     if (!m_Page || !SetColor(rgb, 1))
         return 0;
-    HPDF_Page_Rectangle(m_Page, x, y, width, height);
-    HPDF_Page_Fill(m_Page);
+    TRV_Hpdf().HPDF_Page_Rectangle(m_Page, x, y, width, height);
+    TRV_Hpdf().HPDF_Page_Fill(m_Page);
     return Failed() ? 0 : 1;
 }
 
@@ -267,9 +268,9 @@ int TRV_PdfCanvas::StrokeRect(float x, float y, float width, float height, uint3
 {
     if (!m_Page || !SetColor(rgb, 0))
         return 0;
-    HPDF_Page_SetLineWidth(m_Page, lineWidth);
-    HPDF_Page_Rectangle(m_Page, x, y, width, height);
-    HPDF_Page_Stroke(m_Page);
+    TRV_Hpdf().HPDF_Page_SetLineWidth(m_Page, lineWidth);
+    TRV_Hpdf().HPDF_Page_Rectangle(m_Page, x, y, width, height);
+    TRV_Hpdf().HPDF_Page_Stroke(m_Page);
     return Failed() ? 0 : 1;
 }
 
@@ -277,10 +278,10 @@ int TRV_PdfCanvas::DrawLine(float x1, float y1, float x2, float y2, uint32_t rgb
 {
     if (!m_Page || !SetColor(rgb, 0))
         return 0;
-    HPDF_Page_SetLineWidth(m_Page, lineWidth);
-    HPDF_Page_MoveTo(m_Page, x1, y1);
-    HPDF_Page_LineTo(m_Page, x2, y2);
-    HPDF_Page_Stroke(m_Page);
+    TRV_Hpdf().HPDF_Page_SetLineWidth(m_Page, lineWidth);
+    TRV_Hpdf().HPDF_Page_MoveTo(m_Page, x1, y1);
+    TRV_Hpdf().HPDF_Page_LineTo(m_Page, x2, y2);
+    TRV_Hpdf().HPDF_Page_Stroke(m_Page);
     return Failed() ? 0 : 1;
 }
 
@@ -288,18 +289,18 @@ int TRV_PdfCanvas::FillPolygon(const float* points, uint32_t count, uint32_t rgb
 {
     if (!m_Page || count < 3 || !SetColor(rgb, 1) || !SetColor(0xFFFFFF, 0))
         return 0;
-    HPDF_Page_SetLineWidth(m_Page, 0.75f);
-    HPDF_Page_MoveTo(m_Page, points[0], points[1]);
+    TRV_Hpdf().HPDF_Page_SetLineWidth(m_Page, 0.75f);
+    TRV_Hpdf().HPDF_Page_MoveTo(m_Page, points[0], points[1]);
     for (uint32_t i = 1; i < count; ++i)
-        HPDF_Page_LineTo(m_Page, points[2 * i], points[2 * i + 1]);
-    HPDF_Page_ClosePathFillStroke(m_Page);
+        TRV_Hpdf().HPDF_Page_LineTo(m_Page, points[2 * i], points[2 * i + 1]);
+    TRV_Hpdf().HPDF_Page_ClosePathFillStroke(m_Page);
     return Failed() ? 0 : 1;
 }
 
 int TRV_PdfCanvas::SaveTo(const char* path, uint32_t* error)
 {
     uint32_t code = TRV_ERR_INVALID;
-    if (!m_Doc || !path || !*path || Failed() || HPDF_SaveToStream(m_Doc) != HPDF_OK) {
+    if (!m_Doc || !path || !*path || Failed() || TRV_Hpdf().HPDF_SaveToStream(m_Doc) != HPDF_OK) {
         if (error)
             *error = code;
         return 0;
@@ -311,15 +312,15 @@ int TRV_PdfCanvas::SaveTo(const char* path, uint32_t* error)
             *error = code;
         return 0;
     }
-    HPDF_ResetStream(m_Doc);
+    TRV_Hpdf().HPDF_ResetStream(m_Doc);
     std::vector<HPDF_BYTE> buffer(65536);
     for (;;) {
         HPDF_UINT32 length = static_cast<HPDF_UINT32>(buffer.size());
-        const HPDF_STATUS status = HPDF_ReadFromStream(m_Doc, buffer.data(), &length);
+        const HPDF_STATUS status = TRV_Hpdf().HPDF_ReadFromStream(m_Doc, buffer.data(), &length);
         if (length > 0 && !file.Write(buffer.data(), length, &code))
             break;
         if (status == HPDF_STREAM_EOF) {
-            HPDF_ResetError(m_Doc);
+            TRV_Hpdf().HPDF_ResetError(m_Doc);
             if (file.Commit(&code))
                 return 1;
             break;

@@ -4,9 +4,8 @@
 #include <cstring>
 #include <utility>
 
-#include <xlsxwriter.h>
-
 #include "core/TRV_Errors.h"
+#include "docs/private/TRV_XlsxApi.h"
 #include "fs/TRV_ReplaceFile.h"
 #include "platform/TRV_StderrFilter.h"
 #include "text/TRV_Utf8.h"
@@ -55,7 +54,7 @@ int TRV_XlsWorkbook::Create(const char* path, uint32_t* error)
     std::string temp;
     if (!TRV_CreateReplacement(path, &temp, error))
         return 0;
-    m_Workbook = workbook_new(temp.c_str());
+    m_Workbook = TRV_Xlsx().workbook_new(temp.c_str());
     if (!m_Workbook) {
         TRV_AbandonReplacement(temp);
         if (error)
@@ -84,12 +83,12 @@ int TRV_XlsWorkbook::SetProperties(const char* title, const char* subject, const
     properties.author = texts[2].data();
     properties.category = texts[3].data();
     properties.keywords = texts[4].data();
-    return Check(workbook_set_properties(Book(m_Workbook), &properties));
+    return Check(TRV_Xlsx().workbook_set_properties(Book(m_Workbook), &properties));
 }
 
 TRV_XlsFormat* TRV_XlsWorkbook::AddFormat()
 {
-    lxw_format* format = m_Workbook ? workbook_add_format(Book(m_Workbook)) : nullptr;
+    lxw_format* format = m_Workbook ? TRV_Xlsx().workbook_add_format(Book(m_Workbook)) : nullptr;
     if (!format) {
         Check(m_Workbook ? static_cast<uint32_t>(LXW_ERROR_MEMORY_MALLOC_FAILED) : TRV_XLS_ERR_STATE);
         return nullptr;
@@ -146,12 +145,12 @@ TRV_XlsWorksheet* TRV_XlsWorkbook::AddWorksheet(const char* name)
         Check(m_Workbook ? static_cast<uint32_t>(LXW_ERROR_NULL_PARAMETER_IGNORED) : TRV_XLS_ERR_STATE);
         return nullptr;
     }
-    const lxw_error valid = workbook_validate_sheet_name(Book(m_Workbook), name);
+    const lxw_error valid = TRV_Xlsx().workbook_validate_sheet_name(Book(m_Workbook), name);
     if (valid != LXW_NO_ERROR) {
         Check(valid);
         return nullptr;
     }
-    lxw_worksheet* sheet = workbook_add_worksheet(Book(m_Workbook), name);
+    lxw_worksheet* sheet = TRV_Xlsx().workbook_add_worksheet(Book(m_Workbook), name);
     if (!sheet) {
         Check(LXW_ERROR_MEMORY_MALLOC_FAILED);
         return nullptr;
@@ -162,7 +161,7 @@ TRV_XlsWorksheet* TRV_XlsWorkbook::AddWorksheet(const char* name)
 
 TRV_XlsChart* TRV_XlsWorkbook::AddPieChart()
 {
-    lxw_chart* chart = m_Workbook ? workbook_add_chart(Book(m_Workbook), LXW_CHART_PIE) : nullptr;
+    lxw_chart* chart = m_Workbook ? TRV_Xlsx().workbook_add_chart(Book(m_Workbook), LXW_CHART_PIE) : nullptr;
     if (!chart) {
         Check(m_Workbook ? static_cast<uint32_t>(LXW_ERROR_MEMORY_MALLOC_FAILED) : TRV_XLS_ERR_STATE);
         return nullptr;
@@ -218,7 +217,7 @@ std::pair<uint32_t, int> TRV_XlsWorkbook::CloseQuietly()
     // the callers say what was not saved and why.
     TRV_StderrFilter quiet({"[ERROR]", "[WARNING]"});
     errno = 0;
-    const uint32_t written = static_cast<uint32_t>(workbook_close(Book(m_Workbook)));
+    const uint32_t written = static_cast<uint32_t>(TRV_Xlsx().workbook_close(Book(m_Workbook)));
     const int systemError = written ? errno : 0;
     m_Workbook = nullptr;
     return {written, systemError};
@@ -229,6 +228,6 @@ const char* TRV_XlsWorkbook::GetErrorText(uint32_t error)
     if (error == TRV_XLS_ERR_STATE)
         return "workbook not open";
     if (error < LXW_MAX_ERRNO)
-        return lxw_strerror(static_cast<lxw_error>(error));
+        return TRV_Xlsx().lxw_strerror(static_cast<lxw_error>(error));
     return "platform error";
 }

@@ -1,10 +1,9 @@
 #include "docs/TRV_XlsWorksheet.h"
 
-#include <xlsxwriter.h>
-
 #include "docs/TRV_XlsChart.h"
 #include "docs/TRV_XlsFormat.h"
 #include "docs/TRV_XlsWorkbook.h"
+#include "docs/private/TRV_XlsxApi.h"
 #include "text/TRV_Time.h"
 #include "text/TRV_Utf8.h"
 
@@ -31,7 +30,7 @@ TRV_XlsWorksheet::TRV_XlsWorksheet(TRV_XlsWorkbook* workbook, void* worksheet, c
 
 int TRV_XlsWorksheet::SetColumn(uint16_t first, uint16_t last, double width)
 {
-    return m_Workbook->Check(worksheet_set_column(Sheet(m_Worksheet), first, last, width, nullptr));
+    return m_Workbook->Check(TRV_Xlsx().worksheet_set_column(Sheet(m_Worksheet), first, last, width, nullptr));
 }
 
 int TRV_XlsWorksheet::WriteString(uint32_t row, uint16_t column, const char* text, TRV_XlsFormat* format)
@@ -45,12 +44,12 @@ int TRV_XlsWorksheet::WriteString(uint32_t row, uint16_t column, const char* tex
     // the format.
     if (cell.empty())
         return WriteBlank(row, column, format);
-    return m_Workbook->Check(worksheet_write_string(Sheet(m_Worksheet), row, column, cell.c_str(), FormatOf(format)));
+    return m_Workbook->Check(TRV_Xlsx().worksheet_write_string(Sheet(m_Worksheet), row, column, cell.c_str(), FormatOf(format)));
 }
 
 int TRV_XlsWorksheet::WriteNumber(uint32_t row, uint16_t column, double number, TRV_XlsFormat* format)
 {
-    return m_Workbook->Check(worksheet_write_number(Sheet(m_Worksheet), row, column, number, FormatOf(format)));
+    return m_Workbook->Check(TRV_Xlsx().worksheet_write_number(Sheet(m_Worksheet), row, column, number, FormatOf(format)));
 }
 
 int TRV_XlsWorksheet::WriteAbsTime(uint32_t row, uint16_t column, uint64_t absTime, TRV_XlsFormat* format)
@@ -62,14 +61,14 @@ int TRV_XlsWorksheet::WriteAbsTime(uint32_t row, uint16_t column, uint64_t absTi
     if (!TRV_ConvertAbsTime(absTime, &date, &time) || date.Year < 1900 || date.Year > 9999)
         return WriteBlank(row, column, format);
     lxw_datetime value = {date.Year, date.Month, date.Day, time.Hour, time.Minute, static_cast<double>(time.Second)};
-    return m_Workbook->Check(worksheet_write_datetime(Sheet(m_Worksheet), row, column, &value, FormatOf(format)));
+    return m_Workbook->Check(TRV_Xlsx().worksheet_write_datetime(Sheet(m_Worksheet), row, column, &value, FormatOf(format)));
 }
 
 int TRV_XlsWorksheet::WriteBlank(uint32_t row, uint16_t column, TRV_XlsFormat* format)
 {
     // Without a format the library skips a blank cell, but still checks
     // the position.
-    return m_Workbook->Check(worksheet_write_blank(Sheet(m_Worksheet), row, column, FormatOf(format)));
+    return m_Workbook->Check(TRV_Xlsx().worksheet_write_blank(Sheet(m_Worksheet), row, column, FormatOf(format)));
 }
 
 int TRV_XlsWorksheet::InsertChart(uint32_t row, uint16_t column, TRV_XlsChart* chart, int32_t xOffset,
@@ -82,6 +81,6 @@ int TRV_XlsWorksheet::InsertChart(uint32_t row, uint16_t column, TRV_XlsChart* c
     options.y_offset = yOffset;
     options.x_scale = xScale;
     options.y_scale = yScale;
-    return m_Workbook->Check(worksheet_insert_chart_opt(Sheet(m_Worksheet), row, column,
+    return m_Workbook->Check(TRV_Xlsx().worksheet_insert_chart_opt(Sheet(m_Worksheet), row, column,
                                                         static_cast<lxw_chart*>(chart->GetHandle()), &options));
 }

@@ -1,8 +1,6 @@
 #include "docs/TRV_ZipFile.h"
 
 #include <fcntl.h>
-#include <minizip/unzip.h>
-#include <minizip/zip.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -15,6 +13,7 @@
 
 #include "core/TRV_Errors.h"
 #include "core/TRV_Types.h"
+#include "docs/private/TRV_MinizipApi.h"
 #include "fs/TRV_FileSystem.h"
 #include "threads/TRV_Event.h"
 #include "fs/TRV_ReplaceFile.h"
@@ -102,7 +101,6 @@ struct FdGuard {
     }
 };
 
-
 // The archive library writes the ZIP64 end records only for archives whose
 // central directory starts beyond 4 GiB; an archive of more than 65535
 // entries below that needs them too, or readers stop at entry 65535. The
@@ -189,8 +187,8 @@ void TRV_ZipFile::Abort()
 {
     if (m_Zip) {
         if (m_MemberOpen)
-            zipCloseFileInZip(static_cast<zipFile>(m_Zip));
-        zipClose(static_cast<zipFile>(m_Zip), nullptr);
+            TRV_Minizip().zipCloseFileInZip(static_cast<zipFile>(m_Zip));
+        TRV_Minizip().zipClose(static_cast<zipFile>(m_Zip), nullptr);
         m_Zip = nullptr;
     }
     m_MemberOpen = 0;
@@ -211,7 +209,7 @@ int TRV_ZipFile::Create(const char* path, uint32_t* error)
     m_Path = path;
     if (!TRV_CreateReplacement(path, &m_TempPath, error))
         return 0;
-    m_Zip = zipOpen64(m_TempPath.c_str(), APPEND_STATUS_CREATE);
+    m_Zip = TRV_Minizip().zipOpen64(m_TempPath.c_str(), APPEND_STATUS_CREATE);
     if (!m_Zip) {
         SetError(error, errno ? TRV_TranslateOsError(errno) : TRV_ERR_COMPRESS);
         Abort();
@@ -231,7 +229,7 @@ int TRV_ZipFile::OpenFileInZip(const char* memberName, uint32_t* error)
         return 0;
     zip_fileinfo info = NowFileInfo();
     errno = 0;
-    int result = zipOpenNewFileInZip4_64(static_cast<zipFile>(m_Zip), memberName, &info, nullptr, 0, nullptr, 0,
+    int result = TRV_Minizip().zipOpenNewFileInZip4_64(static_cast<zipFile>(m_Zip), memberName, &info, nullptr, 0, nullptr, 0,
                                          nullptr, m_Level ? Z_DEFLATED : 0, m_Level, 0, -MAX_WBITS, DEF_MEM_LEVEL,
                                          Z_DEFAULT_STRATEGY, nullptr, 0, 0, kUtf8NameFlag, 1);
     if (result != ZIP_OK) {
@@ -252,7 +250,7 @@ int TRV_ZipFile::FlushBuffer(uint32_t* error)
         if (chunk > 0x40000000u)
             chunk = 0x40000000u;
         errno = 0;
-        if (zipWriteInFileInZip(static_cast<zipFile>(m_Zip), m_Buffer.data() + done, static_cast<unsigned>(chunk)) !=
+        if (TRV_Minizip().zipWriteInFileInZip(static_cast<zipFile>(m_Zip), m_Buffer.data() + done, static_cast<unsigned>(chunk)) !=
             ZIP_OK) {
             m_Buffer.clear();
             SetError(error, LibraryFailure());
@@ -294,7 +292,7 @@ int TRV_ZipFile::CloseFileInZip(uint32_t* error)
     int flushed = FlushBuffer(error);
     m_MemberOpen = 0;
     errno = 0;
-    if (zipCloseFileInZip(static_cast<zipFile>(m_Zip)) != ZIP_OK) {
+    if (TRV_Minizip().zipCloseFileInZip(static_cast<zipFile>(m_Zip)) != ZIP_OK) {
         SetError(error, LibraryFailure());
         return 0;
     }
@@ -313,7 +311,7 @@ int TRV_ZipFile::Close(uint32_t* error)
         return 0;
     }
     errno = 0;
-    int closed = zipClose(static_cast<zipFile>(m_Zip), nullptr);
+    int closed = TRV_Minizip().zipClose(static_cast<zipFile>(m_Zip), nullptr);
     m_Zip = nullptr;
     if (closed != ZIP_OK || (m_Entries > 0xFFFF && !AddZip64EndRecords(m_TempPath, m_Entries))) {
         SetError(error, LibraryFailure());
@@ -339,18 +337,18 @@ int TRV_ZipFile::VerifyMember(const char* archivePath, const char* memberName, u
         SetError(error, TRV_ERR_INVALID_PARAM);
         return 0;
     }
-    unzFile archive = unzOpen64(archivePath);
+    unzFile archive = TRV_Minizip().unzOpen64(archivePath);
     if (!archive) {
         SetError(error, TRV_ERR_INVALID_FILE);
         return 0;
     }
-    int ok = unzLocateFile(archive, memberName, 1) == UNZ_OK && unzOpenCurrentFile(archive) == UNZ_OK;
+    int ok = TRV_Minizip().unzLocateFile(archive, memberName, 1) == UNZ_OK && TRV_Minizip().unzOpenCurrentFile(archive) == UNZ_OK;
     uLong sum = crc32(0L, Z_NULL, 0);
     uint64_t total = 0;
     if (ok) {
         std::string block(kFileBlock, '\0');
         for (;;) {
-            const int got = unzReadCurrentFile(archive, block.data(), static_cast<unsigned>(block.size()));
+            const int got = TRV_Minizip().unzReadCurrentFile(archive, block.data(), static_cast<unsigned>(block.size()));
             if (got < 0) {
                 ok = 0;
                 break;
@@ -361,10 +359,10 @@ int TRV_ZipFile::VerifyMember(const char* archivePath, const char* memberName, u
             total += static_cast<uint64_t>(got);
         }
         // The library checks the stored CRC when the member is closed.
-        if (unzCloseCurrentFile(archive) != UNZ_OK)
+        if (TRV_Minizip().unzCloseCurrentFile(archive) != UNZ_OK)
             ok = 0;
     }
-    unzClose(archive);
+    TRV_Minizip().unzClose(archive);
     if (!ok || total != size || static_cast<uint32_t>(sum) != crc) {
         SetError(error, TRV_ERR_VERIFY_DIFFERENT);
         return 0;
@@ -495,7 +493,7 @@ int TRV_ZipFile::AddDeflated(const char* memberName, const tagTRV_ZIP_DEFLATED& 
         return 0;
     zip_fileinfo info = FileInfoOf(static_cast<time_t>(deflated.ModificationTime), deflated.Mode);
     zipFile zip = static_cast<zipFile>(m_Zip);
-    if (zipOpenNewFileInZip4_64(zip, memberName, &info, nullptr, 0, nullptr, 0, nullptr,
+    if (TRV_Minizip().zipOpenNewFileInZip4_64(zip, memberName, &info, nullptr, 0, nullptr, 0, nullptr,
                                 deflated.Level ? Z_DEFLATED : 0, deflated.Level, 1, -MAX_WBITS, DEF_MEM_LEVEL,
                                 Z_DEFAULT_STRATEGY, nullptr, 0, 3 << 8, kUtf8NameFlag, 1) != ZIP_OK) {
         SetError(error, TRV_ERR_COMPRESS);
@@ -506,10 +504,10 @@ int TRV_ZipFile::AddDeflated(const char* memberName, const tagTRV_ZIP_DEFLATED& 
     int ok = 1;
     while (ok && done < deflated.Data.size()) {
         const size_t chunk = std::min<size_t>(deflated.Data.size() - done, 0x40000000u);
-        ok = zipWriteInFileInZip(zip, deflated.Data.data() + done, static_cast<unsigned>(chunk)) == ZIP_OK;
+        ok = TRV_Minizip().zipWriteInFileInZip(zip, deflated.Data.data() + done, static_cast<unsigned>(chunk)) == ZIP_OK;
         done += chunk;
     }
-    if (zipCloseFileInZipRaw64(zip, deflated.Size, deflated.Crc) != ZIP_OK)
+    if (TRV_Minizip().zipCloseFileInZipRaw64(zip, deflated.Size, deflated.Crc) != ZIP_OK)
         ok = 0;
     if (!ok)
         SetError(error, TRV_ERR_COMPRESS);
@@ -532,7 +530,7 @@ int TRV_ZipFile::CompressBlock(const void* input, size_t inputLength, void* outp
 int TRV_ZipFile::VerifyArchive(const char* archivePath, const MemberCheck& member, uint32_t* error)
 {
     SetError(error, TRV_ERR_NONE);
-    unzFile archive = archivePath ? unzOpen64(archivePath) : nullptr;
+    unzFile archive = archivePath ? TRV_Minizip().unzOpen64(archivePath) : nullptr;
     if (!archive) {
         SetError(error, TRV_ERR_INVALID_FILE);
         return 0;
@@ -540,23 +538,23 @@ int TRV_ZipFile::VerifyArchive(const char* archivePath, const MemberCheck& membe
     int ok = 1;
     std::string block(kFileBlock, '\0');
     std::string name(TRV_MAX_PATH, '\0');
-    for (int step = unzGoToFirstFile(archive); step == UNZ_OK; step = unzGoToNextFile(archive)) {
+    for (int step = TRV_Minizip().unzGoToFirstFile(archive); step == UNZ_OK; step = TRV_Minizip().unzGoToNextFile(archive)) {
         unz_file_info64 info {};
-        if (unzGetCurrentFileInfo64(archive, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr,
+        if (TRV_Minizip().unzGetCurrentFileInfo64(archive, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr,
                                     0) != UNZ_OK ||
-            unzOpenCurrentFile(archive) != UNZ_OK) {
+            TRV_Minizip().unzOpenCurrentFile(archive) != UNZ_OK) {
             ok = 0;
             break;
         }
         uLong sum = crc32(0L, Z_NULL, 0);
         uint64_t total = 0;
         int got = 0;
-        while ((got = unzReadCurrentFile(archive, block.data(), static_cast<unsigned>(block.size()))) > 0) {
+        while ((got = TRV_Minizip().unzReadCurrentFile(archive, block.data(), static_cast<unsigned>(block.size()))) > 0) {
             sum = crc32(sum, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(got));
             total += static_cast<uint64_t>(got);
         }
         // The library compares the stored CRC when the member is closed.
-        if (unzCloseCurrentFile(archive) != UNZ_OK || got < 0 || total != info.uncompressed_size ||
+        if (TRV_Minizip().unzCloseCurrentFile(archive) != UNZ_OK || got < 0 || total != info.uncompressed_size ||
             static_cast<uint32_t>(sum) != static_cast<uint32_t>(info.crc)) {
             ok = 0;
             break;
@@ -564,7 +562,7 @@ int TRV_ZipFile::VerifyArchive(const char* archivePath, const MemberCheck& membe
         if (member)
             member(name.c_str(), total, static_cast<uint32_t>(sum));
     }
-    unzClose(archive);
+    TRV_Minizip().unzClose(archive);
     if (!ok)
         SetError(error, TRV_ERR_VERIFY_DIFFERENT);
     return ok;
@@ -600,7 +598,7 @@ int TRV_ZipFile::AddFileEx(const char* sourcePath, const char* memberName, TRV_E
     }
     zipFile zip = static_cast<zipFile>(m_Zip);
     zip_fileinfo info = FileInfoOf(st.st_mtime, static_cast<uint32_t>(st.st_mode));
-    if (zipOpenNewFileInZip4_64(zip, memberName, &info, nullptr, 0, nullptr, 0, nullptr, m_Level ? Z_DEFLATED : 0,
+    if (TRV_Minizip().zipOpenNewFileInZip4_64(zip, memberName, &info, nullptr, 0, nullptr, 0, nullptr, m_Level ? Z_DEFLATED : 0,
                                 m_Level, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 3 << 8,
                                 kUtf8NameFlag, 1) != ZIP_OK) {
         SetError(error, TRV_ERR_COMPRESS);
@@ -618,7 +616,7 @@ int TRV_ZipFile::AddFileEx(const char* sourcePath, const char* memberName, TRV_E
     bool writeFailed = false;
     auto put = [&](const char* bytes, size_t length) {
         errno = 0;
-        if (length && zipWriteInFileInZip(zip, bytes, static_cast<unsigned>(length)) != ZIP_OK) {
+        if (length && TRV_Minizip().zipWriteInFileInZip(zip, bytes, static_cast<unsigned>(length)) != ZIP_OK) {
             failure = LibraryFailure();
             writeFailed = true;
         }
@@ -669,7 +667,7 @@ int TRV_ZipFile::AddFileEx(const char* sourcePath, const char* memberName, TRV_E
     if (m_Level && !writeFailed && failure != TRV_ERR_COMPRESS)
         deflateBlock("", 0, Z_FINISH);
     errno = 0;
-    if (zipCloseFileInZipRaw64(zip, total, sum) != ZIP_OK && !failure)
+    if (TRV_Minizip().zipCloseFileInZipRaw64(zip, total, sum) != ZIP_OK && !failure)
         failure = LibraryFailure();
     if (failure) {
         SetError(error, failure);

@@ -6,6 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
@@ -102,6 +103,29 @@ int TRV_BeneathDir::Open(const std::string& root, const std::string& dir, int cr
         SetBeneathError(error, TRV_TranslateOsError(errno));
         return 0;
     }
+    return OpenBelow(fd, 1, root, dir, create, error, created, mode);
+}
+
+int TRV_BeneathDir::OpenFrom(const TRV_BeneathDir& root, const std::string& dir, int create, uint32_t* error,
+                             uint32_t* created, uint32_t mode)
+{
+    Close();
+    if (!root.IsOpen() || !TRV_IsPathInTree(root.m_Path.c_str(), dir.c_str())) {
+        SetBeneathError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    return OpenBelow(root.m_Fd, 0, root.m_Path, dir, create, error, created, mode);
+}
+
+int TRV_BeneathDir::OpenBelow(int rootFd, int ownRoot, const std::string& root, const std::string& dir, int create,
+                              uint32_t* error, uint32_t* created, uint32_t mode)
+{
+    int fd = rootFd;
+    // The root's descriptor is closed on the way only when it is ours.
+    auto release = [&](int which) {
+        if (which >= 0 && (which != rootFd || ownRoot))
+            close(which);
+    };
     if (dir.size() > root.size()) {
         const std::string relative = dir.substr(root == "/" ? 1 : root.size() + 1);
         int next = TRV_BeneathDir::OpenNoLinks(fd, relative.c_str(), O_PATH | O_DIRECTORY);
@@ -114,27 +138,41 @@ int TRV_BeneathDir::Open(const std::string& root, const std::string& dir, int cr
                 if (slash == std::string::npos)
                     slash = relative.size();
                 next = OpenComponent(fd, relative.substr(start, slash - start), create, mode, created, error);
-                close(fd);
+                release(fd);
                 fd = next;
                 start = slash + 1;
             }
             if (fd < 0)
                 return 0;
         } else {
-            close(fd);
+            release(fd);
             fd = next;
+        }
+    } else if (!ownRoot) {
+        fd = fcntl(rootFd, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) {
+            SetBeneathError(error, TRV_TranslateOsError(errno));
+            return 0;
         }
     }
     m_Fd = fd;
     m_Path = dir;
-    // The descriptor's own name in /proc, where that names this very
-    // directory.
+    // The descriptor's own name in /proc, where /proc names this process's
+    // descriptors: looked at once, for the first directory opened.
+    static std::atomic<int> procNames{-1};
     char prefix[64];
     snprintf(prefix, sizeof(prefix), "/proc/self/fd/%d/", fd);
-    struct stat viaProc {};
-    struct stat own {};
-    if (stat(prefix, &viaProc) == 0 && fstat(fd, &own) == 0 && viaProc.st_dev == own.st_dev &&
-        viaProc.st_ino == own.st_ino)
+    int names = procNames.load(std::memory_order_relaxed);
+    if (names < 0) {
+        struct stat viaProc {};
+        struct stat own {};
+        names = stat(prefix, &viaProc) == 0 && fstat(fd, &own) == 0 && viaProc.st_dev == own.st_dev &&
+                        viaProc.st_ino == own.st_ino
+                    ? 1
+                    : 0;
+        procNames.store(names, std::memory_order_relaxed);
+    }
+    if (names)
         m_Prefix = prefix;
     SetBeneathError(error, TRV_ERR_NONE);
     return 1;

@@ -30,8 +30,15 @@ public:
     // created (may be null): components this call made.
     int Open(const std::string& root, const std::string& dir, int create, uint32_t* error,
              uint32_t* created = nullptr, uint32_t mode = 0777);
+    // The same below a root held open already (root, opened by Open), so
+    // that directories opened one after another do not open the root
+    // again.
+    int OpenFrom(const TRV_BeneathDir& root, const std::string& dir, int create, uint32_t* error,
+                 uint32_t* created = nullptr, uint32_t mode = 0777);
     void Close();
     int IsOpen() const { return m_Fd >= 0; }
+    // The open directory (O_PATH), for calls relative to it (-1 when none).
+    int GetFd() const { return m_Fd; }
 
     // openat2 of relative below dirFd, refusing "..", absolute paths and
     // every symbolic link on the way (O_CLOEXEC and O_NOFOLLOW added to
@@ -50,6 +57,11 @@ public:
     std::string ShownPath(const std::string& path) const;
 
 private:
+    // Open's walk from the root's descriptor (closed on the way when
+    // ownRoot, else left to its owner).
+    int OpenBelow(int rootFd, int ownRoot, const std::string& root, const std::string& dir, int create,
+                  uint32_t* error, uint32_t* created, uint32_t mode);
+
     int m_Fd = -1;
     std::string m_Path;
     std::string m_Prefix;  // "/proc/self/fd/N/", or "" without /proc

@@ -15,6 +15,9 @@
 // 1, or 0 with the error of the first step that failed (the steps before
 // it stay applied).
 int TRV_CopyFileMetaData(const char* source, const char* destination, uint32_t flags, uint32_t* error = nullptr);
+// The same between two files held open (not O_PATH), for a copy that holds
+// both: a directory's default ACL is not reached this way.
+int TRV_CopyFileMetaDataFd(int source, int destination, uint32_t flags, uint32_t* error = nullptr);
 
 // Gives the file at path the permission bits mode (07777 of it), as the
 // attributes step above does, for a caller that looked at its source

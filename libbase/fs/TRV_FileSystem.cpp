@@ -446,11 +446,16 @@ int TRV_SyncDirectory(const char* path)
 
 int TRV_RenameFile(const char* path, const char* newPath, uint32_t* error)
 {
-    if (!path || !*path || !newPath || !*newPath) {
+    return TRV_RenameFileAt(AT_FDCWD, path, AT_FDCWD, newPath, error);
+}
+
+int TRV_RenameFileAt(int dirFd, const char* name, int newDirFd, const char* newName, uint32_t* error)
+{
+    if (!name || !*name || !newName || !*newName) {
         SetError(error, TRV_ERR_INVALID_PARAM);
         return 0;
     }
-    if (renameat2(AT_FDCWD, path, AT_FDCWD, newPath, RENAME_NOREPLACE) != 0) {
+    if (renameat2(dirFd, name, newDirFd, newName, RENAME_NOREPLACE) != 0) {
         int osError = errno;
         if (osError != EINVAL && osError != ENOSYS) {
             SetError(error, osError == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(osError));
@@ -458,14 +463,14 @@ int TRV_RenameFile(const char* path, const char* newPath, uint32_t* error)
         }
         // A file system without the no-replace flag: a hard link fails on an
         // existing name and leaves the old one to drop.
-        if (link(path, newPath) != 0) {
+        if (linkat(dirFd, name, newDirFd, newName, 0) != 0) {
             osError = errno;
             SetError(error, osError == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(osError));
             return 0;
         }
-        if (unlink(path) != 0) {
+        if (unlinkat(dirFd, name, 0) != 0) {
             osError = errno;
-            unlink(newPath);
+            unlinkat(newDirFd, newName, 0);
             SetOsError(error, osError);
             return 0;
         }

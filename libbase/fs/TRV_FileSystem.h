@@ -147,6 +147,10 @@ int TRV_RemoveDirectory(const char* path, uint32_t* error = nullptr);
 // the new path is never replaced (0 with TRV_ERR_ALREADY_EXISTS). 0 with
 // the error on failure; the entry then keeps its old name.
 int TRV_RenameFile(const char* path, const char* newPath, uint32_t* error = nullptr);
+// The same for names relative to open directories (AT_FDCWD: the working
+// directory), so that a directory reached without following a link is the
+// one written into.
+int TRV_RenameFileAt(int dirFd, const char* name, int newDirFd, const char* newName, uint32_t* error = nullptr);
 
 // Makes the directory's entries lasting (a file made, renamed or removed in
 // it): fsync of the directory. 0 when it cannot be opened or synced.

@@ -30,9 +30,11 @@ int TRV_SetFileTimes(const char* path, uint64_t lastAccess, uint64_t modificatio
     return 1;
 }
 
-int TRV_SetFileTimesOf(const char* path, const tagTRV_FILE_INFO& info, uint32_t* error)
+namespace {
+
+// The access and modification times of the information, to the nanosecond.
+void TimesOf(const tagTRV_FILE_INFO& info, struct timespec times[2])
 {
-    struct timespec times[2] = {};
     const uint64_t dates[2] = {info.FileDate.LastAccessDate, info.FileDate.ModificationDate};
     const uint32_t exact[2] = {info.AccessNsec, info.ModificationNsec};
     for (int i = 0; i < 2; ++i) {
@@ -43,12 +45,37 @@ int TRV_SetFileTimesOf(const char* path, const tagTRV_FILE_INFO& info, uint32_t*
         // The exact nanoseconds where they belong to the same 100 ns.
         times[i].tv_nsec = static_cast<long>(exact[i] / 100 == nanoseconds / 100 ? exact[i] : nanoseconds);
     }
-    if (!path || utimensat(AT_FDCWD, path, times, AT_SYMLINK_NOFOLLOW) != 0) {
+}
+
+int TimesSet(int result, uint32_t* error)
+{
+    if (result != 0) {
         if (error)
-            *error = path ? TRV_TranslateOsError(errno) : TRV_ERR_INVALID_PARAM;
+            *error = TRV_TranslateOsError(errno);
         return 0;
     }
     if (error)
         *error = TRV_ERR_NONE;
     return 1;
+}
+
+}  // namespace
+
+int TRV_SetFileTimesOf(const char* path, const tagTRV_FILE_INFO& info, uint32_t* error)
+{
+    if (!path) {
+        if (error)
+            *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    struct timespec times[2] = {};
+    TimesOf(info, times);
+    return TimesSet(utimensat(AT_FDCWD, path, times, AT_SYMLINK_NOFOLLOW), error);
+}
+
+int TRV_SetFileTimesOfFd(int descriptor, const tagTRV_FILE_INFO& info, uint32_t* error)
+{
+    struct timespec times[2] = {};
+    TimesOf(info, times);
+    return TimesSet(futimens(descriptor, times), error);
 }

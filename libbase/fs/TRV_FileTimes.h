@@ -15,3 +15,5 @@ int TRV_SetFileTimes(const char* path, uint64_t lastAccess, uint64_t modificatio
 // TRV_GetFileInfo took them) to the nanosecond, as "cp -a" keeps them; no
 // link followed at the path. 1, or 0 with the error number.
 int TRV_SetFileTimesOf(const char* path, const tagTRV_FILE_INFO& info, uint32_t* error = nullptr);
+// The same for a file held open (futimens).
+int TRV_SetFileTimesOfFd(int descriptor, const tagTRV_FILE_INFO& info, uint32_t* error = nullptr);

@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -46,12 +49,27 @@ std::string BaseNameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void SyncDirectory(const std::string& dir)
+// Makes a rename in the directory lasting: the directory at path (below
+// dirFd, AT_FDCWD for a plain path) synced.
+void SyncDirectory(int dirFd, const char* path)
 {
-    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = openat(dirFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         fsync(fd);
         close(fd);
+    }
+}
+
+// Six characters that make a temporary's name its own, as mkstemp's do.
+void AddUniqueSuffix(std::string* name)
+{
+    static std::atomic<uint64_t> counter{0};
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const uint64_t now = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    uint64_t value = (now ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+    for (int i = 0; i < 6; ++i) {
+        name->push_back(kChars[value % 62]);
+        value /= 62;
     }
 }
 
@@ -134,35 +152,156 @@ int TRV_SafeCopy::Fail(int osError, uint32_t* error)
 int TRV_SafeCopy::Create(const char* target, uint32_t* error)
 {
     Abort();
-    if (m_SourceFd < 0)
-        m_HaveSource = 0;  // a source opened beforehand stays
-    m_HaveMode = 0;
+    m_DirFd = AT_FDCWD;
     if (!target || !*target || target[strlen(target) - 1] == '/') {
         SetError(error, TRV_ERR_INVALID_PARAM);
         return 0;
     }
+    if (!CreateAt(AT_FDCWD, DirectoryOf(target).c_str(), BaseNameOf(target).c_str(), error))
+        return 0;
     m_Target = target;
-    m_Directory = DirectoryOf(m_Target);
-    const std::string name = BaseNameOf(m_Target);
-    std::string temp = TRV_AtomicFile::TempPrefix(m_Directory, name);
-    if (temp.empty() || m_Target.size() >= TRV_MAX_PATH || name.size() > NAME_MAX) {
+    return 1;
+}
+
+int TRV_SafeCopy::CreateAt(int dirFd, const char* directory, const char* name, uint32_t* error)
+{
+    Abort();
+    if (m_SourceFd < 0)
+        m_HaveSource = 0;  // a source opened beforehand stays
+    m_HaveMode = 0;
+    m_DirFd = AT_FDCWD;
+    if (!directory || !*directory || !name || !*name || strchr(name, '/') || (dirFd < 0 && dirFd != AT_FDCWD)) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    m_Directory = directory;
+    m_Target = m_Directory;
+    if (m_Target != "/")
+        m_Target.push_back('/');
+    m_Target.append(name);
+    const std::string prefix = TRV_AtomicFile::TempPrefix(m_Directory, name);
+    if (prefix.empty() || m_Target.size() >= TRV_MAX_PATH || strlen(name) > NAME_MAX) {
         SetError(error, TRV_ERR_PATH_TOO_LONG);
         return 0;
     }
-    temp += "XXXXXX";
+    m_DirFd = dirFd;
     if (m_RemoveStale)
         TRV_AtomicFile::RemoveStaleTemps(m_Directory);
-    // mkostemp creates with O_CREAT | O_EXCL (a planted link is never
-    // followed) and mode 0600.
-    const int fd = mkostemp(temp.data(), O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return Fail(errno, error);
-    m_Fd = fd;
+    // Below a directory held open the temporary has no name at all until
+    // Commit links it in (O_TMPFILE): a kill leaves nothing behind, and the
+    // commit is one entry made instead of one made and one renamed. Its
+    // path is the descriptor's in /proc, which the link goes through.
+    if (dirFd != AT_FDCWD && UnnamedTempsReachable()) {
+        const int fd = openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            m_Fd = fd;
+            m_Unnamed = 1;
+            char path[64];
+            snprintf(path, sizeof(path), "/proc/self/fd/%d", fd);
+            m_TempPath = path;
+            m_Fresh = 1;
+            m_Written = -1;
+            SetError(error, TRV_ERR_NONE);
+            return 1;
+        }
+        // A file system without unnamed files: a named temporary.
+    }
+    // Created with O_EXCL (a planted link is never followed) and mode 0600,
+    // under a name of its own, as mkostemp makes one.
+    for (int attempt = 0;; ++attempt) {
+        std::string temp = prefix;
+        AddUniqueSuffix(&temp);
+        m_TempPath = temp;
+        const int fd = openat(dirFd, AtName(temp), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            m_Fd = fd;
+            break;
+        }
+        const int osError = errno;
+        m_TempPath.clear();
+        if (osError != EEXIST || attempt >= 100)
+            return Fail(osError, error);
+    }
     m_Fresh = 1;
     m_Written = -1;
-    m_TempPath = temp;
     SetError(error, TRV_ERR_NONE);
     return 1;
+}
+
+int TRV_SafeCopy::UnnamedTempsReachable()
+{
+    // Linking a descriptor in needs its name in /proc (AT_EMPTY_PATH would
+    // need a privilege): looked at once.
+    static const int reachable = [] {
+        const int fd = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return 0;
+        struct stat viaProc {};
+        struct stat own {};
+        char name[64];
+        snprintf(name, sizeof(name), "/proc/self/fd/%d", fd);
+        const int same = stat(name, &viaProc) == 0 && fstat(fd, &own) == 0 && viaProc.st_dev == own.st_dev &&
+                         viaProc.st_ino == own.st_ino;
+        close(fd);
+        return same ? 1 : 0;
+    }();
+    return reachable;
+}
+
+int TRV_SafeCopy::LinkUnnamed(const char* name) const
+{
+    // By the descriptor itself where the process may (root: no path looked
+    // up), else by its name in /proc; which one serves is learnt once.
+    static std::atomic<int> byDescriptor{1};
+    if (byDescriptor.load(std::memory_order_relaxed)) {
+        if (linkat(m_Fd, "", m_DirFd, name, AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno != ENOENT && errno != EPERM)
+            return -1;
+        if (linkat(AT_FDCWD, m_TempPath.c_str(), m_DirFd, name, AT_SYMLINK_FOLLOW) != 0)
+            return -1;
+        byDescriptor.store(0, std::memory_order_relaxed);
+        return 0;
+    }
+    return linkat(AT_FDCWD, m_TempPath.c_str(), m_DirFd, name, AT_SYMLINK_FOLLOW);
+}
+
+int TRV_SafeCopy::PlaceTemp(const std::string& name, uint32_t* error)
+{
+    if (!m_Unnamed)
+        return TRV_RenameFileAt(m_DirFd, AtName(m_TempPath), m_DirFd, AtName(name), error);
+    // Never over an existing entry, as the rename without replacing.
+    if (LinkUnnamed(AtName(name)) != 0) {
+        const int osError = errno;
+        SetError(error, osError == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(osError));
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_SafeCopy::NameTemp(uint32_t* error)
+{
+    const std::string prefix = TRV_AtomicFile::TempPrefix(m_Directory, BaseNameOf(m_Target));
+    for (int attempt = 0;; ++attempt) {
+        std::string temp = prefix;
+        AddUniqueSuffix(&temp);
+        if (LinkUnnamed(AtName(temp)) == 0) {
+            m_TempPath = temp;
+            m_Unnamed = 0;
+            return 1;
+        }
+        const int osError = errno;
+        if (osError != EEXIST || attempt >= 100)
+            return Fail(osError, error);
+    }
+}
+
+const char* TRV_SafeCopy::AtName(const std::string& path) const
+{
+    if (m_DirFd == AT_FDCWD)
+        return path.c_str();
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path.c_str() : path.c_str() + slash + 1;
 }
 
 int TRV_SafeCopy::TakeSource(int sourceFd, const char* source, uint32_t* error)
@@ -204,6 +343,7 @@ int TRV_SafeCopy::SetSource(const char* source, uint32_t* error)
     if (fd < 0)
         return Fail(errno, error);
     FdCloser guard(fd);
+    m_SourceDirFd = AT_FDCWD;
     if (!TakeSource(fd, source, error))
         return 0;
     SetError(error, TRV_ERR_NONE);
@@ -212,17 +352,23 @@ int TRV_SafeCopy::SetSource(const char* source, uint32_t* error)
 
 int TRV_SafeCopy::OpenSource(const char* source, uint32_t* error)
 {
+    return OpenSourceAt(AT_FDCWD, source, error);
+}
+
+int TRV_SafeCopy::OpenSourceAt(int dirFd, const char* name, uint32_t* error)
+{
     CloseSource();
-    if (!source || !*source) {
+    if (!name || !*name || (dirFd != AT_FDCWD && (dirFd < 0 || strchr(name, '/')))) {
         SetError(error, TRV_ERR_INVALID_PARAM);
         return 0;
     }
     // Not blocking: a pipe put where the file was is refused below instead
     // of waiting for a writer (reads of a regular file never block anyway).
-    const int fd = open(source, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return Fail(errno, error);
-    if (!TakeSource(fd, source, error)) {
+    m_SourceDirFd = dirFd;
+    if (!TakeSource(fd, name, error)) {
         close(fd);
         return 0;
     }
@@ -252,6 +398,17 @@ int TRV_SafeCopy::CopyFrom(const char* source, uint32_t* error, const Progress& 
     const int done = CopyContent(error, progress, copied);
     CloseSource();
     return done;
+}
+
+int TRV_SafeCopy::CopyOpenSource(uint32_t* error, const Progress& progress, uint64_t* copied)
+{
+    if (copied)
+        *copied = 0;
+    if (m_Fd < 0 || m_SourceFd < 0) {
+        SetError(error, TRV_ERR_INVALID);
+        return 0;
+    }
+    return CopyContent(error, progress, copied);
 }
 
 int TRV_SafeCopy::CopyContent(uint32_t* error, const Progress& progress, uint64_t* copied)
@@ -334,7 +491,7 @@ int TRV_SafeCopy::CopyContent(uint32_t* error, const Progress& progress, uint64_
             // A large copy starts the disk's write-back of each step as it
             // goes (without waiting for it): the flush of the commit then
             // finds little left to write, rather than the whole file.
-            if (size > kStep)
+            if (size > kStep && m_WriteBackAhead)
                 sync_file_range(m_Fd, static_cast<off_t>(done), static_cast<off_t>(moved), SYNC_FILE_RANGE_WRITE);
             done += moved;
             if (progress && !progress(done))
@@ -441,13 +598,14 @@ int TRV_SafeCopy::CopyData(uint64_t* copied, int* done, uint32_t* error, const P
 
 int TRV_SafeCopy::SameContent(uint32_t* error) const
 {
-    const int a = open(m_Source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int a = openat(m_SourceDirFd, m_Source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (a < 0) {
         SetError(error, TRV_TranslateOsError(errno));
         return 0;
     }
     FdCloser guardA(a);
-    const int b = open(m_TempPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int b = m_Unnamed ? open(m_TempPath.c_str(), O_RDONLY | O_CLOEXEC)
+                            : openat(m_DirFd, AtName(m_TempPath), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (b < 0) {
         SetError(error, TRV_TranslateOsError(errno));
         return 0;
@@ -480,7 +638,7 @@ int TRV_SafeCopy::Verify(uint32_t* error) const
         return 0;
     }
     struct stat now {};
-    if (lstat(m_Source.c_str(), &now) != 0 || !S_ISREG(now.st_mode) ||
+    if (fstatat(m_SourceDirFd, m_Source.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(now.st_mode) ||
         static_cast<uint64_t>(now.st_size) != m_SourceSize || now.st_ino != m_SourceInode ||
         now.st_dev != m_SourceDevice || now.st_mtim.tv_sec != m_SourceMtimeSec ||
         now.st_mtim.tv_nsec != m_SourceMtimeNsec) {
@@ -496,18 +654,30 @@ int TRV_SafeCopy::Verify(uint32_t* error) const
 int TRV_SafeCopy::RenameTemp(const std::string& name, uint32_t flags, uint32_t* error)
 {
     if (flags & TRV_SAFE_COPY_REPLACE) {
+        // A new name needs no look at what it replaces.
+        uint32_t fresh = 0;
+        if (PlaceTemp(name, &fresh))
+            return 1;
+        if (fresh != TRV_ERR_ALREADY_EXISTS) {
+            SetError(error, fresh);
+            return 0;
+        }
+        // An unnamed temporary replaces a file by a rename as well: it gets
+        // a temporary name first.
+        if (m_Unnamed && !NameTemp(error))
+            return 0;
         struct stat old {};
-        if (lstat(name.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
+        if (fstatat(m_DirFd, AtName(name), &old, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(old.st_mode)) {
             SetError(error, TRV_ERR_ALREADY_EXISTS);  // never over a directory, link or device
             return 0;
         }
-        if (rename(m_TempPath.c_str(), name.c_str()) != 0) {
+        if (renameat(m_DirFd, AtName(m_TempPath), m_DirFd, AtName(name)) != 0) {
             SetError(error, TRV_TranslateOsError(errno));
             return 0;
         }
         return 1;
     }
-    return TRV_RenameFile(m_TempPath.c_str(), name.c_str(), error);
+    return PlaceTemp(name, error);
 }
 
 int TRV_SafeCopy::Commit(const char* target, uint32_t flags, uint32_t* error)
@@ -558,7 +728,7 @@ int TRV_SafeCopy::Commit(const char* target, uint32_t flags, uint32_t* error)
     if (flags & TRV_SAFE_COPY_SYNC_REPLACED) {
         // A new name first, without a flush; a taken one is flushed below
         // before it is replaced.
-        renamed = TRV_RenameFile(m_TempPath.c_str(), name.c_str(), &renameError);
+        renamed = PlaceTemp(name, &renameError);
         if (!renamed && renameError != TRV_ERR_ALREADY_EXISTS)
             return giveUp(renameError);
         if (!renamed && !(flags & TRV_SAFE_COPY_REPLACE)) {
@@ -583,9 +753,10 @@ int TRV_SafeCopy::Commit(const char* target, uint32_t flags, uint32_t* error)
     close(m_Fd);
     m_Fd = -1;
     m_TempPath.clear();
+    m_Unnamed = 0;
     m_Target = name;
     if (synced)
-        SyncDirectory(m_Directory);
+        SyncDirectory(m_DirFd, m_DirFd == AT_FDCWD ? m_Directory.c_str() : ".");
     SetError(error, TRV_ERR_NONE);
     return 1;
 }
@@ -596,10 +767,11 @@ void TRV_SafeCopy::Abort()
         close(m_Fd);
         m_Fd = -1;
     }
-    if (!m_TempPath.empty()) {
-        unlink(m_TempPath.c_str());
-        m_TempPath.clear();
-    }
+    // An unnamed temporary went with its descriptor.
+    if (!m_TempPath.empty() && !m_Unnamed)
+        unlinkat(m_DirFd, AtName(m_TempPath), 0);
+    m_TempPath.clear();
+    m_Unnamed = 0;
 }
 
 int TRV_SafeCopy::CopyFile(const char* source, const char* target, uint32_t flags, uint32_t* error,
@@ -646,7 +818,7 @@ int TRV_SafeCopy::MoveFile(const char* source, const char* target, uint32_t flag
         SetError(error, TRV_TranslateOsError(osError));
         return 0;
     }
-    SyncDirectory(DirectoryOf(source));
+    SyncDirectory(AT_FDCWD, DirectoryOf(source).c_str());
     SetError(error, TRV_ERR_NONE);
     return 1;
 }

@@ -9,7 +9,10 @@
 // directory, so the final rename never crosses a file system; opened with
 // O_EXCL and no link followed, mode 0600 until done, named as the atomic
 // writer names its temporaries so that the temporaries of a killed process
-// are removed the same way, see TRV_AtomicFile::RemoveStaleTemps). The
+// are removed the same way, see TRV_AtomicFile::RemoveStaleTemps); below a
+// directory held open (CreateAt) it has no name at all (O_TMPFILE) and
+// Commit links it in, never over an existing entry, where the file system
+// and /proc allow, so that a kill leaves nothing there. The
 // content is shared with a reflink (FICLONE) where the file system can,
 // else copied in the kernel (copy_file_range), else read and written; the
 // holes of a sparse source stay holes (SEEK_DATA/SEEK_HOLE, as cp -a). An
@@ -26,6 +29,8 @@
 // One object holds one temporary file and is used by one thread at a time;
 // destroyed (or aborted) before Commit it removes its temporary file.
 #pragma once
+
+#include <fcntl.h>
 
 #include <cstdint>
 #include <functional>
@@ -67,11 +72,25 @@ public:
     // Creates the temporary file for a target path (in the target's
     // directory, which must exist); 1, or 0 with an error number.
     int Create(const char* target, uint32_t* error);
+    // The same for the target name in a directory the caller holds open
+    // (dirFd; O_PATH will do) and keeps open until Commit or Abort: every
+    // later call on the temporary and on the target is relative to that
+    // descriptor, so that the directory written into is the one opened,
+    // whatever is renamed above it meanwhile. directory: a path that
+    // reaches it (the targets Commit takes are in it). The temporary is
+    // unnamed where it can be: GetTempPath is then its descriptor's name in
+    // /proc, which opens it.
+    int CreateAt(int dirFd, const char* directory, const char* name, uint32_t* error);
     // Whether Create first removes the stale temporaries of the target's
     // directory (on by default). A caller that copies many files into one
     // directory turns it off after its first copy there, so that the
     // directory is not read again for every file.
     void SetRemoveStaleTemps(int remove) { m_RemoveStale = remove ? 1 : 0; }
+    // Whether a large copy starts the disk's write-back of each step as it
+    // goes (on by default), for a Commit that flushes: a caller that commits
+    // with TRV_SAFE_COPY_NO_SYNC turns it off, leaving the write-back to the
+    // kernel.
+    void SetWriteBackAhead(int on) { m_WriteBackAhead = on ? 1 : 0; }
 
     // Opens the source (a regular file, no link followed) and takes its
     // size, permission bits and times, so that a caller can tell a source
@@ -89,6 +108,16 @@ public:
     // file is then emptied, still ours). copied: the bytes copied.
     int CopyFrom(const char* source, uint32_t* error, const Progress& progress = Progress(),
                  uint64_t* copied = nullptr);
+
+    // The same for a source below a directory the caller holds open
+    // (dirFd, kept open until Commit or Abort); name has no '/'. The source
+    // stays open (GetSourceFd) until the next source or the object's end,
+    // for a caller that copies more of it (its extended attributes) by
+    // descriptor.
+    int OpenSourceAt(int dirFd, const char* name, uint32_t* error);
+    // Copies the content of the source OpenSourceAt opened into the
+    // temporary file, as CopyFrom does, and keeps the source open.
+    int CopyOpenSource(uint32_t* error, const Progress& progress = Progress(), uint64_t* copied = nullptr);
 
     // For a caller that wrote the content itself (into GetTempPath()), also
     // after a CopyFrom it then changed: the source whose size, permission
@@ -117,6 +146,9 @@ public:
     void Abort();
 
     int IsOpen() const { return m_Fd >= 0; }
+    // The temporary file's descriptor (open for reading and writing), for
+    // a caller that sets more of its metadata before Commit; the object's.
+    int GetTempFd() const { return m_Fd; }
     const char* GetTempPath() const { return m_TempPath.c_str(); }
     // The name the copy got (after Commit).
     const char* GetTarget() const { return m_Target.c_str(); }
@@ -148,13 +180,35 @@ private:
     // The rename of Commit; 1, or 0 with the error (the temporary file kept
     // on TRV_ERR_ALREADY_EXISTS).
     int RenameTemp(const std::string& name, uint32_t flags, uint32_t* error);
+    // A target or the temporary as the calls on m_DirFd name it: the path
+    // itself, or its last component below a directory held open.
+    const char* AtName(const std::string& path) const;
+    // Whether this process can link an unnamed temporary in by its
+    // descriptor's name in /proc.
+    static int UnnamedTempsReachable();
+    // The temporary under name, never over an existing entry (an unnamed
+    // one linked, a named one renamed); 1, or 0 with the error.
+    int PlaceTemp(const std::string& name, uint32_t* error);
+    // linkat of the unnamed temporary to name below m_DirFd: 0, or -1 with
+    // errno.
+    int LinkUnnamed(const char* name) const;
+    // Gives an unnamed temporary a temporary name of its own beside the
+    // target; 1, or 0 with the error.
+    int NameTemp(uint32_t* error);
 
     std::string m_Target;
     std::string m_Directory;
     std::string m_TempPath;
     std::string m_Source;
+    // The directory of the temporary and the target (AT_FDCWD: reached by
+    // their paths), and the source's for Verify (its name in m_Source).
+    int m_DirFd = AT_FDCWD;
+    int m_SourceDirFd = AT_FDCWD;
     int m_Fd = -1;
     int m_SourceFd = -1;
+    // The temporary has no name yet (O_TMPFILE; m_TempPath is its
+    // descriptor's name in /proc).
+    int m_Unnamed = 0;
     // The temporary file is as Create made it (empty, nothing written).
     int m_Fresh = 0;
     // The bytes CopyFrom wrote (-1 when the caller wrote the content).
@@ -162,6 +216,7 @@ private:
     int m_HaveSource = 0;
     int m_HaveMode = 0;
     int m_RemoveStale = 1;
+    int m_WriteBackAhead = 1;
     int m_SourceSparse = 0;
     uint32_t m_Mode = 0;
     uint64_t m_SourceSize = 0;

@@ -15,15 +15,15 @@ bool Copied(const char* name)
     return strncmp(name, "user.", 5) == 0 || strncmp(name, "security.", 9) == 0 || strncmp(name, "trusted.", 8) == 0;
 }
 
-}  // namespace
-
-int TRV_CopyXattrs(const char* source, const char* destination, uint32_t* notSet, uint32_t* error)
+// The copy, by the calls of one kind of end (paths or descriptors).
+template <typename Ends>
+int CopyXattrsOf(const Ends& ends, uint32_t* notSet, uint32_t* error)
 {
     if (notSet)
         *notSet = 0;
     if (error)
         *error = TRV_ERR_NONE;
-    if (!source || !destination) {
+    if (!ends.Valid()) {
         if (error)
             *error = TRV_ERR_INVALID_PARAM;
         return 0;
@@ -32,14 +32,14 @@ int TRV_CopyXattrs(const char* source, const char* destination, uint32_t* notSet
     char small[1024];
     std::vector<char> large;
     char* names = small;
-    ssize_t length = llistxattr(source, small, sizeof(small));
+    ssize_t length = ends.List(small, sizeof(small));
     while (length < 0 && errno == ERANGE) {
-        const ssize_t need = llistxattr(source, nullptr, 0);
+        const ssize_t need = ends.List(nullptr, 0);
         if (need < 0)
             break;
         large.resize(static_cast<size_t>(need) + 1);
         names = large.data();
-        length = llistxattr(source, names, large.size());
+        length = ends.List(names, large.size());
     }
     if (length < 0) {
         if (errno == ENOTSUP)
@@ -54,17 +54,53 @@ int TRV_CopyXattrs(const char* source, const char* destination, uint32_t* notSet
         const char* name = names + at;
         if (!Copied(name))
             continue;
-        ssize_t size = lgetxattr(source, name, nullptr, 0);
+        ssize_t size = ends.Get(name, nullptr, 0);
         if (size < 0)
             continue;  // gone meanwhile
         value.resize(static_cast<size_t>(size) + 1);
-        size = lgetxattr(source, name, value.data(), value.size());
+        size = ends.Get(name, value.data(), value.size());
         if (size < 0)
             continue;
-        if (lsetxattr(destination, name, value.data(), static_cast<size_t>(size), 0) != 0)
+        if (ends.Set(name, value.data(), static_cast<size_t>(size)) != 0)
             ++failed;
     }
     if (notSet)
         *notSet = failed;
     return 1;
+}
+
+struct XattrPathEnds {
+    const char* Source;
+    const char* Destination;
+    bool Valid() const { return Source && Destination; }
+    ssize_t List(char* names, size_t size) const { return llistxattr(Source, names, size); }
+    ssize_t Get(const char* name, void* value, size_t size) const { return lgetxattr(Source, name, value, size); }
+    int Set(const char* name, const void* value, size_t size) const
+    {
+        return lsetxattr(Destination, name, value, size, 0);
+    }
+};
+
+struct XattrFdEnds {
+    int Source;
+    int Destination;
+    bool Valid() const { return Source >= 0 && Destination >= 0; }
+    ssize_t List(char* names, size_t size) const { return flistxattr(Source, names, size); }
+    ssize_t Get(const char* name, void* value, size_t size) const { return fgetxattr(Source, name, value, size); }
+    int Set(const char* name, const void* value, size_t size) const
+    {
+        return fsetxattr(Destination, name, value, size, 0);
+    }
+};
+
+}  // namespace
+
+int TRV_CopyXattrs(const char* source, const char* destination, uint32_t* notSet, uint32_t* error)
+{
+    return CopyXattrsOf(XattrPathEnds{source, destination}, notSet, error);
+}
+
+int TRV_CopyXattrsFd(int source, int destination, uint32_t* notSet, uint32_t* error)
+{
+    return CopyXattrsOf(XattrFdEnds{source, destination}, notSet, error);
 }

@@ -14,3 +14,6 @@
 // says so once per run. 1, or 0 with the error number when the source's
 // attributes cannot be read (nothing set then).
 int TRV_CopyXattrs(const char* source, const char* destination, uint32_t* notSet, uint32_t* error = nullptr);
+// The same between two open files (descriptors opened for reading and for
+// writing, not O_PATH), for a copy that holds both.
+int TRV_CopyXattrsFd(int source, int destination, uint32_t* notSet, uint32_t* error = nullptr);

@@ -26,13 +26,14 @@
 #include "core/TRV_Types.h"
 #include "net/TRV_NetFrame.h"
 #include "net/TRV_TlsPolicy.h"
+#include "net/private/TRV_SslApi.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 struct ContextFree {
-    void operator()(SSL_CTX* context) const { SSL_CTX_free(context); }
+    void operator()(SSL_CTX* context) const { TRV_Ssl().SSL_CTX_free(context); }
 };
 
 Clock::time_point Deadline(uint32_t timeout)
@@ -123,7 +124,7 @@ int RunTls(SSL* ssl, int fd, Clock::time_point deadline, Call call, const std::f
         int result = call();
         if (result > 0)
             return result;
-        int reason = SSL_get_error(ssl, result);
+        int reason = TRV_Ssl().SSL_get_error(ssl, result);
         short events = reason == SSL_ERROR_WANT_READ ? POLLIN : reason == SSL_ERROR_WANT_WRITE ? POLLOUT : 0;
         if (!events)
             return reason == SSL_ERROR_ZERO_RETURN ? 0 : -3;
@@ -156,48 +157,50 @@ void IgnoreBrokenPipes()
 
 std::shared_ptr<ssl_ctx_st> TRV_NetSocket::MakeServerContext(const TRV_NetSettings& settings, uint32_t* error)
 {
-    std::shared_ptr<SSL_CTX> context(SSL_CTX_new(TLS_server_method()), ContextFree());
+    std::shared_ptr<SSL_CTX> context(TRV_Ssl().SSL_CTX_new(TRV_Ssl().TLS_server_method()), ContextFree());
     if (!context || !TRV_TlsPolicy::Apply(context.get()) ||
-        SSL_CTX_use_certificate_chain_file(context.get(), settings.CertificateFile.c_str()) != 1 ||
-        SSL_CTX_use_PrivateKey_file(context.get(), settings.KeyFile.c_str(), SSL_FILETYPE_PEM) != 1 ||
-        SSL_CTX_check_private_key(context.get()) != 1) {
+        TRV_Ssl().SSL_CTX_use_certificate_chain_file(context.get(), settings.CertificateFile.c_str()) != 1 ||
+        TRV_Ssl().SSL_CTX_use_PrivateKey_file(context.get(), settings.KeyFile.c_str(), SSL_FILETYPE_PEM) != 1 ||
+        TRV_Ssl().SSL_CTX_check_private_key(context.get()) != 1) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot use the TLS key %s and certificate %s: %s", settings.KeyFile.c_str(),
                    settings.CertificateFile.c_str(), LastTlsError().c_str());
         *error = TRV_ERR_INVALID;
         return nullptr;
     }
     if (!settings.ClientCaFile.empty()) {
-        if (SSL_CTX_load_verify_locations(context.get(), settings.ClientCaFile.c_str(), nullptr) != 1) {
+        if (TRV_Ssl().SSL_CTX_load_verify_locations(context.get(), settings.ClientCaFile.c_str(), nullptr) != 1) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Cannot use the client CA file %s: %s", settings.ClientCaFile.c_str(), LastTlsError().c_str());
             *error = TRV_ERR_INVALID;
             return nullptr;
         }
         // Asked for, not required: the connection is marked when it verifies.
-        SSL_CTX_set_verify(context.get(), SSL_VERIFY_PEER, [](int, X509_STORE_CTX*) { return 1; });
+        TRV_Ssl().SSL_CTX_set_verify(context.get(), SSL_VERIFY_PEER, [](int, X509_STORE_CTX*) { return 1; });
     }
-    SSL_CTX_set_mode(context.get(), SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    TRV_Ssl().SSL_CTX_ctrl(context.get(), SSL_CTRL_MODE, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER,
+                           nullptr);
     return context;
 }
 
 std::shared_ptr<ssl_ctx_st> TRV_NetSocket::MakeClientContext(const TRV_NetSettings& settings, uint32_t* error)
 {
-    std::shared_ptr<SSL_CTX> context(SSL_CTX_new(TLS_client_method()), ContextFree());
+    std::shared_ptr<SSL_CTX> context(TRV_Ssl().SSL_CTX_new(TRV_Ssl().TLS_client_method()), ContextFree());
     int ok = context && TRV_TlsPolicy::Apply(context.get());
     if (ok && settings.Fingerprint.empty()) {
         ok = settings.CaFile.empty()
-                 ? SSL_CTX_set_default_verify_paths(context.get())
-                 : SSL_CTX_load_verify_locations(context.get(), settings.CaFile.c_str(), nullptr);
-        SSL_CTX_set_verify(context.get(), SSL_VERIFY_PEER, nullptr);
+                 ? TRV_Ssl().SSL_CTX_set_default_verify_paths(context.get())
+                 : TRV_Ssl().SSL_CTX_load_verify_locations(context.get(), settings.CaFile.c_str(), nullptr);
+        TRV_Ssl().SSL_CTX_set_verify(context.get(), SSL_VERIFY_PEER, nullptr);
     }
     if (ok && !settings.ClientCertificateFile.empty())
-        ok = SSL_CTX_use_certificate_chain_file(context.get(), settings.ClientCertificateFile.c_str()) == 1 &&
-             SSL_CTX_use_PrivateKey_file(context.get(), settings.ClientKeyFile.c_str(), SSL_FILETYPE_PEM) == 1;
+        ok = TRV_Ssl().SSL_CTX_use_certificate_chain_file(context.get(), settings.ClientCertificateFile.c_str()) == 1 &&
+             TRV_Ssl().SSL_CTX_use_PrivateKey_file(context.get(), settings.ClientKeyFile.c_str(), SSL_FILETYPE_PEM) == 1;
     if (!ok) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot set up the TLS client: %s", LastTlsError().c_str());
         *error = TRV_ERR_INVALID;
         return nullptr;
     }
-    SSL_CTX_set_mode(context.get(), SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    TRV_Ssl().SSL_CTX_ctrl(context.get(), SSL_CTRL_MODE, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER,
+                           nullptr);
     return context;
 }
 
@@ -212,8 +215,8 @@ TRV_NetSocket::TRV_NetSocket(int fd, std::shared_ptr<ssl_ctx_st> context) : m_Fd
 TRV_NetSocket::~TRV_NetSocket()
 {
     if (m_Ssl) {
-        SSL_shutdown(m_Ssl);
-        SSL_free(m_Ssl);
+        TRV_Ssl().SSL_shutdown(m_Ssl);
+        TRV_Ssl().SSL_free(m_Ssl);
     }
     if (m_Fd >= 0)
         close(m_Fd);
@@ -267,21 +270,21 @@ std::unique_ptr<TRV_NetSocket> TRV_NetSocket::Connect(const char* host, uint16_t
     if (!socket || !context)
         return socket;
 
-    socket->m_Ssl = SSL_new(context.get());
-    if (!socket->m_Ssl || !SSL_set_fd(socket->m_Ssl, socket->m_Fd)) {
+    socket->m_Ssl = TRV_Ssl().SSL_new(context.get());
+    if (!socket->m_Ssl || !TRV_Ssl().SSL_set_fd(socket->m_Ssl, socket->m_Fd)) {
         *error = TRV_ERR_NO_MEMORY;
         return nullptr;
     }
-    SSL_set_tlsext_host_name(socket->m_Ssl, host);
+    TRV_Ssl().SSL_ctrl(socket->m_Ssl, SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name, const_cast<char*>(host));
     if (settings.Fingerprint.empty()) {
-        X509_VERIFY_PARAM* param = SSL_get0_param(socket->m_Ssl);
+        X509_VERIFY_PARAM* param = TRV_Ssl().SSL_get0_param(socket->m_Ssl);
         if (!X509_VERIFY_PARAM_set1_ip_asc(param, host))
             X509_VERIFY_PARAM_set1_host(param, host, 0);
     }
     SSL* ssl = socket->m_Ssl;
     deadline = std::max(deadline, Deadline(TRV_NET_HANDSHAKE_MIN_TIMEOUT));
-    if (RunTls(ssl, socket->m_Fd, deadline, [ssl] { return SSL_connect(ssl); }) <= 0) {
-        long verified = SSL_get_verify_result(ssl);
+    if (RunTls(ssl, socket->m_Fd, deadline, [ssl] { return TRV_Ssl().SSL_connect(ssl); }) <= 0) {
+        long verified = TRV_Ssl().SSL_get_verify_result(ssl);
         // A server that closed the connection before answering (a busy one
         // does) is no failed check of the server.
         const unsigned long code = ERR_peek_error();
@@ -300,7 +303,7 @@ std::unique_ptr<TRV_NetSocket> TRV_NetSocket::Connect(const char* host, uint16_t
         return nullptr;
     }
     if (!settings.Fingerprint.empty()) {
-        X509* peer = SSL_get1_peer_certificate(ssl);
+        X509* peer = TRV_Ssl().SSL_get1_peer_certificate(ssl);
         unsigned char digest[EVP_MAX_MD_SIZE];
         unsigned int length = 0;
         std::string seen;
@@ -326,11 +329,11 @@ int TRV_NetSocket::Handshake(uint32_t timeout)
 {
     if (!m_Context)
         return 1;
-    m_Ssl = SSL_new(m_Context.get());
-    if (!m_Ssl || !SSL_set_fd(m_Ssl, m_Fd))
+    m_Ssl = TRV_Ssl().SSL_new(m_Context.get());
+    if (!m_Ssl || !TRV_Ssl().SSL_set_fd(m_Ssl, m_Fd))
         return 0;
     SSL* ssl = m_Ssl;
-    if (RunTls(ssl, m_Fd, Deadline(timeout), [ssl] { return SSL_accept(ssl); }) <= 0) {
+    if (RunTls(ssl, m_Fd, Deadline(timeout), [ssl] { return TRV_Ssl().SSL_accept(ssl); }) <= 0) {
         TRV_REPORT(TRV_LEVEL_WARNING, "TLS handshake with a client failed: %s", LastTlsError().c_str());
         return 0;
     }
@@ -341,15 +344,15 @@ int TRV_NetSocket::IsPeerVerified() const
 {
     if (!m_Ssl)
         return 0;
-    X509* peer = SSL_get1_peer_certificate(m_Ssl);
-    int verified = peer && SSL_get_verify_result(m_Ssl) == X509_V_OK;
+    X509* peer = TRV_Ssl().SSL_get1_peer_certificate(m_Ssl);
+    int verified = peer && TRV_Ssl().SSL_get_verify_result(m_Ssl) == X509_V_OK;
     X509_free(peer);
     return verified;
 }
 
 std::string TRV_NetSocket::GetProtocolVersion() const
 {
-    return m_Ssl ? SSL_get_version(m_Ssl) : "";
+    return m_Ssl ? TRV_Ssl().SSL_get_version(m_Ssl) : "";
 }
 
 int TRV_NetSocket::WriteAll(const void* data, size_t size)
@@ -361,7 +364,7 @@ int TRV_NetSocket::WriteAll(const void* data, size_t size)
         int written;
         if (m_Ssl) {
             SSL* ssl = m_Ssl;
-            written = RunTls(ssl, m_Fd, deadline, [ssl, bytes, chunk] { return SSL_write(ssl, bytes, chunk); });
+            written = RunTls(ssl, m_Fd, deadline, [ssl, bytes, chunk] { return TRV_Ssl().SSL_write(ssl, bytes, chunk); });
             if (written <= 0)
                 return 0;
         } else {
@@ -391,7 +394,7 @@ int TRV_NetSocket::ReadExact(void* data, size_t size, uint32_t timeout, int allo
         if (m_Ssl) {
             SSL* ssl = m_Ssl;
             char* at = bytes + done;
-            got = RunTls(ssl, m_Fd, deadline, [ssl, at, chunk] { return SSL_read(ssl, at, chunk); }, &m_WaitHook);
+            got = RunTls(ssl, m_Fd, deadline, [ssl, at, chunk] { return TRV_Ssl().SSL_read(ssl, at, chunk); }, &m_WaitHook);
             if (got == -1)
                 return -1;
             if (got < 0)

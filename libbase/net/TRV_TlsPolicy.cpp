@@ -2,6 +2,8 @@
 
 #include <openssl/ssl.h>
 
+#include "net/private/TRV_SslApi.h"
+
 namespace {
 
 // Strongest first; every one of them has an ephemeral key exchange and an
@@ -32,14 +34,16 @@ int TRV_TlsPolicy::Apply(ssl_ctx_st* context)
 {
     if (!context)
         return 0;
-    if (SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION) != 1 ||
-        SSL_CTX_set_max_proto_version(context, TLS1_3_VERSION) != 1 ||
-        SSL_CTX_set_cipher_list(context, kTls12Ciphers) != 1 || SSL_CTX_set_ciphersuites(context, kTls13Suites) != 1 ||
-        SSL_CTX_set1_groups_list(context, kGroups) != 1)
+    const TRV_SslApi& ssl = TRV_Ssl();
+    if (ssl.SSL_CTX_ctrl(context, SSL_CTRL_SET_MIN_PROTO_VERSION, TLS1_2_VERSION, nullptr) != 1 ||
+        ssl.SSL_CTX_ctrl(context, SSL_CTRL_SET_MAX_PROTO_VERSION, TLS1_3_VERSION, nullptr) != 1 ||
+        ssl.SSL_CTX_set_cipher_list(context, kTls12Ciphers) != 1 ||
+        ssl.SSL_CTX_set_ciphersuites(context, kTls13Suites) != 1 ||
+        ssl.SSL_CTX_ctrl(context, SSL_CTRL_SET_GROUPS_LIST, 0, const_cast<char*>(kGroups)) != 1)
         return 0;
     // DHE suites need parameters; the library picks them to match the key.
-    SSL_CTX_set_dh_auto(context, 1);
-    SSL_CTX_set_options(context, SSL_OP_CIPHER_SERVER_PREFERENCE | SSL_OP_NO_RENEGOTIATION);
+    ssl.SSL_CTX_ctrl(context, SSL_CTRL_SET_DH_AUTO, 1, nullptr);
+    ssl.SSL_CTX_set_options(context, SSL_OP_CIPHER_SERVER_PREFERENCE | SSL_OP_NO_RENEGOTIATION);
     return 1;
 }
 

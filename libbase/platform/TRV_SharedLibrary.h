@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 class TRV_SharedLibrary {
 public:
@@ -33,6 +34,10 @@ public:
         return true;
     }
 
+    // Reports (an error) that the library of that file name cannot be
+    // used: it lacks the function named (when not null), else why.
+    static void ReportUnusable(const char* name, const char* lacking, const std::string& why);
+
 private:
     void* m_Handle = nullptr;
 };
@@ -52,3 +57,43 @@ template <typename R, typename... A, typename Fail>
 struct TRV_MissingFunction<R (*)(A..., ...), Fail> {
     static R Call(A..., ...) { return Fail::template Value<R>(); }
 };
+
+// The C library's own functions are declared noexcept in C++.
+template <typename R, typename... A, typename Fail>
+struct TRV_MissingFunction<R (*)(A...) noexcept, Fail> {
+    static R Call(A...) noexcept { return Fail::template Value<R>(); }
+};
+
+template <typename R, typename... A, typename Fail>
+struct TRV_MissingFunction<R (*)(A..., ...) noexcept, Fail> {
+    static R Call(A..., ...) noexcept { return Fail::template Value<R>(); }
+};
+
+// A table of a library's functions, filled at its first use: Api holds one
+// pointer a function and calls visit(name, pointer) for each in Each. The
+// library is loaded by its file name into *library; when it cannot be
+// loaded, or lacks one of the functions, that is reported once and every
+// pointer is Fail's stand-in (TRV_MissingFunction), so that calls through
+// the table fail as the library's own failures.
+template <typename Api, typename Fail>
+Api TRV_LoadApi(TRV_SharedLibrary* library, const char* name)
+{
+    Api api{};
+    std::string why;
+    const char* lacking = nullptr;
+    bool complete = library->Open(name, &why);
+    if (complete) {
+        api.Each([&](const char* function, auto& pointer) {
+            if (!library->Bind(function, &pointer) && !lacking)
+                lacking = function;
+        });
+        complete = lacking == nullptr;
+    }
+    if (!complete) {
+        TRV_SharedLibrary::ReportUnusable(name, lacking, why);
+        api.Each([](const char*, auto& pointer) {
+            pointer = &TRV_MissingFunction<std::remove_reference_t<decltype(pointer)>, Fail>::Call;
+        });
+    }
+    return api;
+}

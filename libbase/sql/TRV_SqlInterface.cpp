@@ -1,8 +1,5 @@
 #include "sql/TRV_SqlInterface.h"
 
-#include <sql.h>
-#include <sqlext.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdarg>
@@ -11,6 +8,7 @@
 #include <strings.h>
 
 #include "core/TRV_Reporter.h"
+#include "sql/private/TRV_OdbcApi.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Utf8.h"
 
@@ -193,7 +191,7 @@ std::string GetInfoText(SQLHDBC dbc, SQLUSMALLINT info)
 {
     char text[TRV_MAX_NAME] = {};
     SQLSMALLINT length = 0;
-    if (!Succeeded(SQLGetInfo(dbc, info, text, sizeof(text), &length)))
+    if (!Succeeded(TRV_Odbc().SQLGetInfo(dbc, info, text, sizeof(text), &length)))
         return "";
     return text;
 }
@@ -252,7 +250,7 @@ struct TRV_SqlInterface::Statement {
     ~Statement()
     {
         if (Handle != SQL_NULL_HSTMT)
-            SQLFreeHandle(SQL_HANDLE_STMT, Handle);
+            TRV_Odbc().SQLFreeHandle(SQL_HANDLE_STMT, Handle);
     }
 };
 
@@ -322,7 +320,7 @@ TRV_SqlInterface::~TRV_SqlInterface()
 {
     Disconnect();
     if (m_Env)
-        SQLFreeHandle(SQL_HANDLE_ENV, m_Env);
+        TRV_Odbc().SQLFreeHandle(SQL_HANDLE_ENV, m_Env);
 }
 
 void TRV_SqlInterface::SetDriverName(const char* name)
@@ -351,7 +349,7 @@ std::string TRV_SqlInterface::CollectDiagnostics(int handleType, void* handle,
         SQLINTEGER native = 0;
         SQLCHAR message[1024] = {};
         SQLSMALLINT length = 0;
-        SQLRETURN rc = SQLGetDiagRec(static_cast<SQLSMALLINT>(handleType), handle, record, state, &native,
+        SQLRETURN rc = TRV_Odbc().SQLGetDiagRec(static_cast<SQLSMALLINT>(handleType), handle, record, state, &native,
                                      message, sizeof(message), &length);
         if (!Succeeded(rc))
             break;
@@ -390,10 +388,10 @@ void TRV_SqlInterface::Disconnect()
     if (m_Dbc) {
         if (m_Connected) {
             if (m_InTransaction)
-                SQLEndTran(SQL_HANDLE_DBC, m_Dbc, SQL_ROLLBACK);
-            SQLDisconnect(m_Dbc);
+                TRV_Odbc().SQLEndTran(SQL_HANDLE_DBC, m_Dbc, SQL_ROLLBACK);
+            TRV_Odbc().SQLDisconnect(m_Dbc);
         }
-        SQLFreeHandle(SQL_HANDLE_DBC, m_Dbc);
+        TRV_Odbc().SQLFreeHandle(SQL_HANDLE_DBC, m_Dbc);
     }
     m_Dbc = nullptr;
     m_Connected = 0;
@@ -438,18 +436,18 @@ int TRV_SqlInterface::Connect(const char* dataSource, const char* user, const ch
 
     if (!m_Env) {
         SQLHENV env = SQL_NULL_HENV;
-        if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+        if (!Succeeded(TRV_Odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
             return fail("Cannot allocate the ODBC environment");
         m_Env = env;
-        SQLSetEnvAttr(m_Env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        TRV_Odbc().SQLSetEnvAttr(m_Env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     }
     SQLHDBC dbc = SQL_NULL_HDBC;
-    if (!Succeeded(SQLAllocHandle(SQL_HANDLE_DBC, m_Env, &dbc))) {
+    if (!Succeeded(TRV_Odbc().SQLAllocHandle(SQL_HANDLE_DBC, m_Env, &dbc))) {
         std::string text = CollectDiagnostics(SQL_HANDLE_ENV, m_Env);
         return fail(text.empty() ? "Cannot allocate an ODBC connection" : text);
     }
     m_Dbc = dbc;
-    SQLSetConnectAttr(m_Dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(30), SQL_IS_UINTEGER);
+    TRV_Odbc().SQLSetConnectAttr(m_Dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(30), SQL_IS_UINTEGER);
 
     std::vector<std::string> secrets;
     if (password && *password)
@@ -467,12 +465,12 @@ int TRV_SqlInterface::Connect(const char* dataSource, const char* user, const ch
             connection += "UID=" + ConnectionValue(user) + ";";
         if (password && *password)
             connection += "PWD=" + ConnectionValue(password) + ";";
-        rc = SQLDriverConnect(m_Dbc, nullptr, reinterpret_cast<SQLCHAR*>(connection.data()), SQL_NTS, nullptr, 0,
+        rc = TRV_Odbc().SQLDriverConnect(m_Dbc, nullptr, reinterpret_cast<SQLCHAR*>(connection.data()), SQL_NTS, nullptr, 0,
                               nullptr, SQL_DRIVER_NOPROMPT);
         // The string held the password: wipe our copy.
         std::fill(connection.begin(), connection.end(), '\0');
     } else {
-        rc = SQLConnect(m_Dbc, reinterpret_cast<SQLCHAR*>(const_cast<char*>(dataSource)), SQL_NTS,
+        rc = TRV_Odbc().SQLConnect(m_Dbc, reinterpret_cast<SQLCHAR*>(const_cast<char*>(dataSource)), SQL_NTS,
                         reinterpret_cast<SQLCHAR*>(const_cast<char*>(user ? user : "")), SQL_NTS,
                         reinterpret_cast<SQLCHAR*>(const_cast<char*>(password ? password : "")), SQL_NTS);
     }
@@ -527,7 +525,7 @@ int TRV_SqlInterface::CreateSqlStatement(uint32_t* id)
         return 0;
     }
     SQLHSTMT handle = SQL_NULL_HSTMT;
-    if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, m_Dbc, &handle))) {
+    if (!Succeeded(TRV_Odbc().SQLAllocHandle(SQL_HANDLE_STMT, m_Dbc, &handle))) {
         if (m_ReportErrors)
             ReportDiagnostics("CreateSqlStatement", SQL_HANDLE_DBC, m_Dbc);
         return 0;
@@ -569,8 +567,8 @@ int TRV_SqlInterface::ExecuteSqlStatement(uint32_t id, const char* statement)
         return 0;
     }
     UseTables(statement);
-    SQLFreeStmt(s->Handle, SQL_CLOSE);
-    SQLRETURN rc = SQLExecDirect(s->Handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>(statement)), SQL_NTS);
+    TRV_Odbc().SQLFreeStmt(s->Handle, SQL_CLOSE);
+    SQLRETURN rc = TRV_Odbc().SQLExecDirect(s->Handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>(statement)), SQL_NTS);
     if (Succeeded(rc) || rc == SQL_NO_DATA)
         return 1;
     NoteFailure();
@@ -645,7 +643,7 @@ int TRV_SqlInterface::BindColumn(uint32_t id, uint16_t column, int kind, void* t
     default:
         return 0;
     }
-    if (!Succeeded(SQLBindCol(s->Handle, column, cType, buffer, length, &c->Indicator))) {
+    if (!Succeeded(TRV_Odbc().SQLBindCol(s->Handle, column, cType, buffer, length, &c->Indicator))) {
         if (m_ReportErrors) {
             ReportDiagnostics("BindResultColumn", SQL_HANDLE_STMT, s->Handle);
             s->Reported = true;
@@ -691,7 +689,7 @@ int TRV_SqlInterface::GetNextRowData(uint32_t id)
     Statement* s = FindStatement(id, "GetNextRowData");
     if (!s)
         return 0;
-    SQLRETURN rc = SQLFetch(s->Handle);
+    SQLRETURN rc = TRV_Odbc().SQLFetch(s->Handle);
     if (rc == SQL_NO_DATA)
         return 0;
     if (!Succeeded(rc)) {
@@ -757,8 +755,8 @@ int TRV_SqlInterface::PrepareStatement(uint32_t id, const char* sql)
         return 0;
     }
     UseTables(sql);
-    SQLFreeStmt(s->Handle, SQL_CLOSE);
-    SQLFreeStmt(s->Handle, SQL_RESET_PARAMS);
+    TRV_Odbc().SQLFreeStmt(s->Handle, SQL_CLOSE);
+    TRV_Odbc().SQLFreeStmt(s->Handle, SQL_RESET_PARAMS);
     s->Parameters.clear();
     s->BatchColumns = 0;
     s->BatchRows = 0;
@@ -766,7 +764,7 @@ int TRV_SqlInterface::PrepareStatement(uint32_t id, const char* sql)
     s->BatchPending = 0;
     s->Batch.clear();
     s->BatchBound.clear();
-    if (!Succeeded(SQLPrepare(s->Handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS))) {
+    if (!Succeeded(TRV_Odbc().SQLPrepare(s->Handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS))) {
         if (m_ReportErrors) {
             ReportDiagnostics("PrepareStatement", SQL_HANDLE_STMT, s->Handle);
             s->Reported = true;
@@ -881,16 +879,16 @@ bool TRV_SqlInterface::ProbeTimeStampText()
     SQLLEN indicator = 0;
     SQLLEN textLength = 0;
     SQLHSTMT handle = SQL_NULL_HSTMT;
-    if (!FormatTimeStampText(probe, expected) || !Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, m_Dbc, &handle)))
+    if (!FormatTimeStampText(probe, expected) || !Succeeded(TRV_Odbc().SQLAllocHandle(SQL_HANDLE_STMT, m_Dbc, &handle)))
         return false;
     const bool same =
-        Succeeded(SQLPrepare(handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>("SELECT ?")), SQL_NTS)) &&
-        Succeeded(SQLBindParameter(handle, 1, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 26, 6,
+        Succeeded(TRV_Odbc().SQLPrepare(handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>("SELECT ?")), SQL_NTS)) &&
+        Succeeded(TRV_Odbc().SQLBindParameter(handle, 1, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 26, 6,
                                    &probe, sizeof(probe), &indicator)) &&
-        Succeeded(SQLExecute(handle)) && Succeeded(SQLFetch(handle)) &&
-        Succeeded(SQLGetData(handle, 1, SQL_C_CHAR, text, sizeof(text), &textLength)) &&
+        Succeeded(TRV_Odbc().SQLExecute(handle)) && Succeeded(TRV_Odbc().SQLFetch(handle)) &&
+        Succeeded(TRV_Odbc().SQLGetData(handle, 1, SQL_C_CHAR, text, sizeof(text), &textLength)) &&
         textLength == kTimeStampTextLength && strcmp(text, expected) == 0;
-    SQLFreeHandle(SQL_HANDLE_STMT, handle);
+    TRV_Odbc().SQLFreeHandle(SQL_HANDLE_STMT, handle);
     return same;
 }
 
@@ -979,13 +977,13 @@ int TRV_SqlInterface::BindOne(Statement* s, uint16_t index, Parameter& p, int fo
     default:
         break;
     }
-    return Succeeded(SQLBindParameter(s->Handle, index, SQL_PARAM_INPUT, cType, sqlType, size, digits, value, length,
+    return Succeeded(TRV_Odbc().SQLBindParameter(s->Handle, index, SQL_PARAM_INPUT, cType, sqlType, size, digits, value, length,
                                       &p.Indicator));
 }
 
 int TRV_SqlInterface::ExecuteBound(Statement* s, const char* caller)
 {
-    SQLRETURN rc = SQLExecute(s->Handle);
+    SQLRETURN rc = TRV_Odbc().SQLExecute(s->Handle);
     if (Succeeded(rc) || rc == SQL_NO_DATA)
         return 1;
     NoteFailure();
@@ -1001,8 +999,8 @@ int TRV_SqlInterface::ExecutePrepared(uint32_t id)
     Statement* s = FindStatement(id, "ExecutePrepared");
     if (!s)
         return 0;
-    SQLFreeStmt(s->Handle, SQL_CLOSE);
-    SQLFreeStmt(s->Handle, SQL_RESET_PARAMS);
+    TRV_Odbc().SQLFreeStmt(s->Handle, SQL_CLOSE);
+    TRV_Odbc().SQLFreeStmt(s->Handle, SQL_RESET_PARAMS);
     std::fill(s->BatchBound.begin(), s->BatchBound.end(), -1);
     for (auto& [index, p] : s->Parameters) {
         if (!BindOne(s, index, p, ValueForm(p))) {
@@ -1070,7 +1068,7 @@ int TRV_SqlInterface::ExecuteBatch(Statement* s, uint32_t rows)
 {
     // The rows leave the batch whatever the execute gives.
     s->BatchPending = 0;
-    SQLFreeStmt(s->Handle, SQL_CLOSE);
+    TRV_Odbc().SQLFreeStmt(s->Handle, SQL_CLOSE);
     if (s->BatchPrepared != rows) {
         std::string sql = s->BatchHead;
         for (uint32_t r = 0; r < rows; ++r) {
@@ -1078,9 +1076,9 @@ int TRV_SqlInterface::ExecuteBatch(Statement* s, uint32_t rows)
                 sql += ", ";
             sql += s->BatchRow;
         }
-        SQLFreeStmt(s->Handle, SQL_RESET_PARAMS);
+        TRV_Odbc().SQLFreeStmt(s->Handle, SQL_RESET_PARAMS);
         std::fill(s->BatchBound.begin(), s->BatchBound.end(), -1);
-        if (!Succeeded(SQLPrepare(s->Handle, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS))) {
+        if (!Succeeded(TRV_Odbc().SQLPrepare(s->Handle, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS))) {
             NoteFailure();
             if (m_ReportErrors) {
                 ReportDiagnostics("FlushBatch", SQL_HANDLE_STMT, s->Handle);
@@ -1168,7 +1166,7 @@ int TRV_SqlInterface::BeginTransaction()
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SqlInterface::BeginTransaction: A transaction is open already");
         return 0;
     }
-    SQLRETURN rc = SQLSetConnectAttr(m_Dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
+    SQLRETURN rc = TRV_Odbc().SQLSetConnectAttr(m_Dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
                                      SQL_IS_UINTEGER);
     if (!Succeeded(rc)) {
         if (m_ReportErrors)
@@ -1194,7 +1192,7 @@ int TRV_SqlInterface::EndTransaction(int commit, const char* caller)
     }
     // Open cursors would keep the transaction busy on some drivers.
     for (auto& [id, s] : m_Statements)
-        SQLFreeStmt(s->Handle, SQL_CLOSE);
+        TRV_Odbc().SQLFreeStmt(s->Handle, SQL_CLOSE);
     // A statement of the unit failed: the unit is not whole, so it is not
     // committed (PostgreSQL would answer the COMMIT of an aborted
     // transaction with a rollback and no error; SQLite would keep the rows
@@ -1206,7 +1204,7 @@ int TRV_SqlInterface::EndTransaction(int commit, const char* caller)
         commit = 0;
     }
     m_TransactionFailed = 0;
-    SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_Dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
+    SQLRETURN rc = TRV_Odbc().SQLEndTran(SQL_HANDLE_DBC, m_Dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
     int result = failed ? 0 : 1;
     if (!Succeeded(rc)) {
         // SQLite ends a transaction itself when a statement fails for want
@@ -1217,9 +1215,9 @@ int TRV_SqlInterface::EndTransaction(int commit, const char* caller)
             ReportDiagnostics(caller, SQL_HANDLE_DBC, m_Dbc);
         result = ended ? result : 0;
         if (commit)
-            SQLEndTran(SQL_HANDLE_DBC, m_Dbc, SQL_ROLLBACK);
+            TRV_Odbc().SQLEndTran(SQL_HANDLE_DBC, m_Dbc, SQL_ROLLBACK);
     }
-    SQLSetConnectAttr(m_Dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
+    TRV_Odbc().SQLSetConnectAttr(m_Dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
     m_InTransaction = 0;
     return result;
 }
@@ -1240,7 +1238,7 @@ int TRV_SqlInterface::RunOnNewStatement(const char* caller, const std::string& s
     if (!CreateSqlStatement(&id))
         return 0;
     Statement* s = m_Statements[id].get();
-    SQLRETURN rc = SQLExecDirect(s->Handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
+    SQLRETURN rc = TRV_Odbc().SQLExecDirect(s->Handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
     int result = Succeeded(rc) || rc == SQL_NO_DATA;
     if (!result)
         NoteFailure();
@@ -1301,7 +1299,7 @@ int TRV_SqlInterface::GetTableList(const char* prefix, std::vector<std::string>*
     // The pattern may match more than the prefix ('_' is a wildcard there):
     // the names are compared again below.
     std::string pattern = std::string(prefix ? prefix : "") + "%";
-    SQLRETURN rc = SQLTables(s->Handle, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(pattern.data()), SQL_NTS,
+    SQLRETURN rc = TRV_Odbc().SQLTables(s->Handle, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(pattern.data()), SQL_NTS,
                              reinterpret_cast<SQLCHAR*>(const_cast<char*>("TABLE")), SQL_NTS);
     int result = 1;
     char name[TRV_MAX_NAME] = {};
@@ -1312,7 +1310,7 @@ int TRV_SqlInterface::GetTableList(const char* prefix, std::vector<std::string>*
     } else if (BindResultColumn(id, 3, name, sizeof(name))) {
         size_t prefixLength = prefix ? strlen(prefix) : 0;
         for (;;) {
-            rc = SQLFetch(s->Handle);
+            rc = TRV_Odbc().SQLFetch(s->Handle);
             if (rc == SQL_NO_DATA)
                 break;
             if (!Succeeded(rc)) {

@@ -1,7 +1,4 @@
-#define PCRE2_CODE_UNIT_WIDTH 8
 #include "text/TRV_Regex.h"
-
-#include <pcre2.h>
 
 #include <cctype>
 #include <cstdio>
@@ -10,6 +7,7 @@
 
 #include "text/TRV_PatternSearch.h"
 #include "text/TRV_String.h"
+#include "text/private/TRV_Pcre2Api.h"
 
 namespace {
 
@@ -48,16 +46,26 @@ private:
 
 pcre2_match_data* MakeMatchData()
 {
-    return pcre2_match_data_create(kOffsetPairs, nullptr);
+    return TRV_Pcre2().pcre2_match_data_create(kOffsetPairs, nullptr);
 }
 
 pcre2_jit_stack* MakeJitStack()
 {
-    return pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr);
+    return TRV_Pcre2().pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr);
 }
 
-thread_local ThreadOwned<pcre2_match_data, MakeMatchData, pcre2_match_data_free> t_MatchData;
-thread_local ThreadOwned<pcre2_jit_stack, MakeJitStack, pcre2_jit_stack_free> t_JitStack;
+void FreeMatchData(pcre2_match_data* data)
+{
+    TRV_Pcre2().pcre2_match_data_free(data);
+}
+
+void FreeJitStack(pcre2_jit_stack* stack)
+{
+    TRV_Pcre2().pcre2_jit_stack_free(stack);
+}
+
+thread_local ThreadOwned<pcre2_match_data, MakeMatchData, FreeMatchData> t_MatchData;
+thread_local ThreadOwned<pcre2_jit_stack, MakeJitStack, FreeJitStack> t_JitStack;
 
 // PCRE2 asks for the JIT stack of each match: the matching thread's own
 // (none when it cannot be made: the 32 KiB on the machine stack).
@@ -179,11 +187,11 @@ std::string RequiredLiteral(const char* pattern, size_t length, bool* prefix)
 
 TRV_Regex::TRV_Regex()
 {
-    auto* context = pcre2_match_context_create(nullptr);
+    auto* context = TRV_Pcre2().pcre2_match_context_create(nullptr);
     if (!context)
         return;
     m_MatchContext = context;
-    pcre2_jit_stack_assign(context, JitStack, nullptr);
+    TRV_Pcre2().pcre2_jit_stack_assign(context, JitStack, nullptr);
     SetLimits(TRV_REGEX_MATCH_LIMIT, TRV_REGEX_DEPTH_LIMIT);
     SetObjectValid(1);
 }
@@ -192,13 +200,13 @@ TRV_Regex::~TRV_Regex()
 {
     Free();
     if (m_MatchContext)
-        pcre2_match_context_free(static_cast<pcre2_match_context*>(m_MatchContext));
+        TRV_Pcre2().pcre2_match_context_free(static_cast<pcre2_match_context*>(m_MatchContext));
 }
 
 void TRV_Regex::Free()
 {
     if (m_Code)
-        pcre2_code_free(Code(m_Code));
+        TRV_Pcre2().pcre2_code_free(Code(m_Code));
     m_Code = nullptr;
     m_MaxLookbehind = 0;
     m_Jit = false;
@@ -223,8 +231,8 @@ void TRV_Regex::SetLimits(uint32_t matchLimit, uint32_t depthLimit)
     auto* context = static_cast<pcre2_match_context*>(m_MatchContext);
     if (!context)
         return;
-    pcre2_set_match_limit(context, matchLimit);
-    pcre2_set_depth_limit(context, depthLimit);
+    TRV_Pcre2().pcre2_set_match_limit(context, matchLimit);
+    TRV_Pcre2().pcre2_set_depth_limit(context, depthLimit);
 }
 
 int TRV_Regex::Compile(const char* pattern, char* errorText, uint32_t capacity)
@@ -243,7 +251,7 @@ int TRV_Regex::Compile(const char* pattern, size_t length, char* errorText, uint
     }
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), length, m_Caseless ? PCRE2_CASELESS : 0, &errorCode,
+    pcre2_code* code = TRV_Pcre2().pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), length, m_Caseless ? PCRE2_CASELESS : 0, &errorCode,
                                      &errorOffset, nullptr);
     if (!code) {
         if (errorText && capacity > 0) {
@@ -255,7 +263,7 @@ int TRV_Regex::Compile(const char* pattern, size_t length, char* errorText, uint
     }
     // The JIT makes matching several times faster; without it (unsupported
     // platform, no executable memory) the interpreter does the same work.
-    m_Jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_SOFT) == 0;
+    m_Jit = TRV_Pcre2().pcre2_jit_compile(code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_SOFT) == 0;
     // Caseless matching is PCRE2's alone: the byte search tells case apart.
     if (!m_Caseless && IsLiteralPattern(pattern, length)) {
         m_Literal.assign(pattern, length);
@@ -265,7 +273,7 @@ int TRV_Regex::Compile(const char* pattern, size_t length, char* errorText, uint
         m_RequiredPrefix = prefix;
     }
     uint32_t lookbehind = 0;
-    if (pcre2_pattern_info(code, PCRE2_INFO_MAXLOOKBEHIND, &lookbehind) == 0)
+    if (TRV_Pcre2().pcre2_pattern_info(code, PCRE2_INFO_MAXLOOKBEHIND, &lookbehind) == 0)
         m_MaxLookbehind = lookbehind;
     m_Code = code;
     return 1;
@@ -328,10 +336,10 @@ int TRV_Regex::Find(const char* subject, size_t length, size_t startOffset, uint
     const auto* text = reinterpret_cast<PCRE2_SPTR>(subject ? subject : kEmpty);
     auto* context = static_cast<pcre2_match_context*>(m_MatchContext);
     // The JIT entry skips the interpreter's checks of each call.
-    int rc = m_Jit ? pcre2_jit_match(Code(m_Code), text, length, startOffset, flags, data, context)
-                   : pcre2_match(Code(m_Code), text, length, startOffset, flags, data, context);
+    int rc = m_Jit ? TRV_Pcre2().pcre2_jit_match(Code(m_Code), text, length, startOffset, flags, data, context)
+                   : TRV_Pcre2().pcre2_match(Code(m_Code), text, length, startOffset, flags, data, context);
     if (rc >= 0 || rc == PCRE2_ERROR_PARTIAL) {
-        PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(data);
+        PCRE2_SIZE* offsets = TRV_Pcre2().pcre2_get_ovector_pointer(data);
         if (matchStart)
             *matchStart = offsets[0];
         if (matchEnd)
@@ -379,7 +387,7 @@ void TRV_Regex::GetErrorMessage(int errorCode, char* buffer, uint32_t capacity)
 {
     if (!buffer || capacity == 0)
         return;
-    if (pcre2_get_error_message(errorCode, reinterpret_cast<PCRE2_UCHAR*>(buffer), capacity) < 0 &&
+    if (TRV_Pcre2().pcre2_get_error_message(errorCode, reinterpret_cast<PCRE2_UCHAR*>(buffer), capacity) < 0 &&
         buffer[0] == '\0')
         snprintf(buffer, capacity, "regular expression error %d", errorCode);
 }

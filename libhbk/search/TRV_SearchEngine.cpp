@@ -38,10 +38,11 @@ constexpr uint64_t kShareBytes = 256 * 1024;
 // Process time and rate are refreshed at least this often (microseconds).
 constexpr uint64_t kRateInterval = 200000;
 // File tasks made before a run starts, and made more at a time while the
-// run keeps all of them busy: a record is some 33 KB, and making all of
-// them was most of the fixed cost of a small search.
+// run keeps all of them busy and its workers wait for listed files: a
+// record is some 33 KB, and making all of them was most of the fixed cost
+// of a small search (and a tenth of a large one's page faults).
 constexpr uint32_t kFirstTasks = 16;
-constexpr uint32_t kMoreTasks = 64;
+constexpr uint32_t kMoreTasks = 16;
 constexpr const char* kUnknownOwner = "Unknown";
 constexpr const char* kOptionAdminScan = "Request Admin Scanning Permissions";
 constexpr const char* kOptionAbortOnErrors = "Abort Operation if Too Many Errors";
@@ -210,6 +211,13 @@ int TRV_SearchEngine::AllocTasks()
     ReleaseTasks();
     if (!m_FreeQueue.Setup(TRV_SEARCH_ENGINE_TASKS) || !m_FoundQueue.Setup(TRV_SEARCH_ENGINE_TASKS))
         return 0;
+    // Room for every task: the list is never moved while workers add to it.
+    try {
+        m_Tasks.reserve(TRV_SEARCH_ENGINE_TASKS);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    m_GrowFailed.store(0);
     if (!AddTasks(kFirstTasks)) {
         ReleaseTasks();
         return 0;
@@ -238,6 +246,29 @@ int TRV_SearchEngine::AddTasks(uint32_t count)
         }
     }
     return 1;
+}
+
+bool TRV_SearchEngine::WantsMoreTasks()
+{
+    const uint32_t made = m_TaskCount.load(std::memory_order_relaxed);
+    if (made >= TRV_SEARCH_ENGINE_TASKS || m_FreeQueue.Count() >= made / 4)
+        return false;
+    // Free tasks run low; more help only while the listed files do not
+    // keep every worker busy. Listed files waiting beyond that would each
+    // hold a task (33 KB to clear) and be searched no sooner.
+    const uint32_t workers = std::max<uint32_t>(m_StartedWorkers.load(std::memory_order_relaxed), 1);
+    return m_FoundQueue.Count() < workers;
+}
+
+void TRV_SearchEngine::GrowTasks()
+{
+    if (m_GrowFailed.load(std::memory_order_relaxed))
+        return;
+    std::unique_lock<std::mutex> grow(m_GrowLock, std::try_to_lock);
+    if (!grow.owns_lock())
+        return;
+    if (WantsMoreTasks() && !AddTasks(kMoreTasks))
+        m_GrowFailed.store(1);
 }
 
 void TRV_SearchEngine::ReleaseTasks()
@@ -296,11 +327,14 @@ uint32_t TRV_SearchEngine::TakeTasks(TRV_FileTask** tasks, uint32_t maximum, uin
         const uint32_t workers = std::max<uint32_t>(m_StartedWorkers.load(std::memory_order_relaxed), 1);
         uint32_t share = (m_FoundQueue.Count() + workers - 1) / workers;
         share = share < 1 ? 1 : (share > maximum ? maximum : share);
-        TRV_Mutex* lock = m_FoundQueue.GetLock();
-        lock->Lock(TRV_INFINITE);
         // ... and no more bytes than a moment's reading: large files go
         // one at a time, so that no worker is left with several while the
-        // others have ended (small files still go many together).
+        // others have ended (small files still go many together). Looked
+        // at and taken in one hold of the lock (the scanner and the other
+        // workers wait for it): the queue holds at least the counts, which
+        // are added after the tasks.
+        TRV_Mutex* lock = m_FoundQueue.GetLock();
+        lock->Lock(TRV_INFINITE);
         uint64_t bytes = 0;
         uint32_t wanted = 0;
         TRV_FileTask* next = nullptr;
@@ -309,9 +343,7 @@ uint32_t TRV_SearchEngine::TakeTasks(TRV_FileTask** tasks, uint32_t maximum, uin
             bytes += next->GetSize();
             ++wanted;
         }
-        lock->Unlock();
         const uint32_t count = 1 + ready->TakeAvailable(std::max<uint32_t>(wanted, 1) - 1);
-        lock->Lock(TRV_INFINITE);
         while (taken < count && m_FoundQueue.GetQueue()->PopItem(&tasks[taken]))
             ++taken;
         lock->Unlock();
@@ -321,9 +353,14 @@ uint32_t TRV_SearchEngine::TakeTasks(TRV_FileTask** tasks, uint32_t maximum, uin
         taken = TRV_PopItems(&m_FoundQueue, tasks, maximum, milliseconds);
     }
     Add(m_SubmittedTasks, taken);
+    if (!taken)
+        return 0;
     // Files listed while workers have not started: the run loop starts them.
-    if (taken && m_StartedWorkers.load(std::memory_order_relaxed) < m_Workers.size())
+    if (m_StartedWorkers.load(std::memory_order_relaxed) < m_Workers.size())
         m_WakeEvent.Set();
+    // Free tasks running low while workers wait: the scanner waits for them.
+    if (WantsMoreTasks())
+        GrowTasks();
     return taken;
 }
 
@@ -422,7 +459,7 @@ void TRV_SearchEngine::UpdateProcessTime(uint64_t* mark)
 int TRV_SearchEngine::IsRunDone()
 {
     return m_FileScanner.GetProcessStatus() != TRV_STATUS_RUNNING && m_FoundQueue.Count() == 0 &&
-           m_FreeQueue.Count() >= m_Tasks.size();
+           m_FreeQueue.Count() >= m_TaskCount.load();
 }
 
 int TRV_SearchEngine::DoProcess()
@@ -436,7 +473,6 @@ int TRV_SearchEngine::DoProcess()
     const int abortOnErrors = user && user->GetAdvancedOption(kOptionAbortOnErrors) ? 1 : 0;
     const uint32_t maxTotalErrors = user ? user->GetMaxTotalErrors() : TRV_INFINITE;
     const uint32_t maxConsErrors = user ? user->GetMaxConsErrors() : TRV_INFINITE;
-    bool growTasks = true;
     for (;;) {
         if (IsRunDone())
             break;
@@ -459,11 +495,6 @@ int TRV_SearchEngine::DoProcess()
             return 0;
         if (TRV_GetTickCountUs() - mark >= kRateInterval)
             UpdateProcessTime(&mark);
-        // A run that keeps most tasks busy gets more, up to the queues'
-        // capacity; a small one never pays for them.
-        if (growTasks && m_Tasks.size() < TRV_SEARCH_ENGINE_TASKS && m_FreeQueue.Count() < m_Tasks.size() / 4 &&
-            !AddTasks(kMoreTasks))
-            growTasks = false;
         m_PauseEvent.Wait(TRV_INFINITE);
         if (stopEvent->Wait(0) == TRV_WAIT_OBJECT) {
             SetStopped(1);
@@ -535,8 +566,16 @@ int TRV_SearchEngine::ReleaseTasks(TRV_FileTask** tasks, const int* evaluated, c
             memcpy(match.Digest.data(), sha.GetDigest(), match.Digest.size());
         }
     }
+    // The log and the report are changed under the lock; a batch without a
+    // match or an error to log (most of a content search's) changes only
+    // the counters and does not wait for the other workers.
+    bool logged = false;
+    for (uint32_t i = 0; i < count && !logged; ++i)
+        logged = matches[i].Kept || (!evaluated[i] && (!results || results[i].Status != TRV_ERR_STOPPED));
     {
-        std::lock_guard<std::mutex> lock(m_ResultsLock);
+        std::unique_lock<std::mutex> lock(m_ResultsLock, std::defer_lock);
+        if (logged)
+            lock.lock();
         for (uint32_t i = 0; i < count; ++i) {
             TRV_FileTask* task = tasks[i];
             const tagTRV_SEARCH_RESULT* result = results ? &results[i] : nullptr;

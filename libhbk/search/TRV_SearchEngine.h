@@ -160,6 +160,13 @@ private:
     // Makes up to count more file tasks (up to the queues' capacity) and
     // hands them to the scanner; 0 when one cannot be made.
     int AddTasks(uint32_t count);
+    // A run that keeps most of its tasks busy gets more, up to the queues'
+    // capacity (a small one never pays for them): called by the workers as
+    // they take tasks, so that the scanner lists on at once, one worker
+    // making them at a time.
+    void GrowTasks();
+    // Whether more file tasks would let the workers search sooner.
+    bool WantsMoreTasks();
     void ReleaseTasks();
     // Starts the workers not running yet, up to count of them in all: a run
     // starts one, the others once the scanner has listed files for them.
@@ -185,6 +192,8 @@ private:
     TRV_FastDataQueue<TRV_FileTask*> m_FoundQueue;
     std::vector<std::unique_ptr<TRV_FileTask>> m_Tasks;
     std::atomic<uint32_t> m_TaskCount{0};  // m_Tasks.size(), for the workers
+    std::mutex m_GrowLock;                 // one GrowTasks at a time
+    std::atomic<int> m_GrowFailed{0};      // a task could not be made: no more tries
     std::vector<std::unique_ptr<TRV_SearchWorker>> m_Workers;
     std::atomic<uint32_t> m_StartedWorkers{0};  // the first of m_Workers
     TRV_List<uint32_t> m_InputList;

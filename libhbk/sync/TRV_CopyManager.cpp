@@ -8,6 +8,7 @@
 
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_Field.h"
+#include "containers/TRV_QueueBatch.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "engine/TRV_HbkActionCommand.h"
@@ -494,6 +495,11 @@ int TRV_CopyManager::DoProcess()
             break;
         }
     }
+    // Copies made before a stop go to the queue, whose owner drains it;
+    // file tasks taken and not looked at stay the pool's.
+    FlushCopies();
+    m_Taken.clear();
+    m_TakenAt = 0;
     if (m_FileScanner.GetProcessStatus() == TRV_STATUS_FAILED)
         SetAborted(m_FileScanner.GetAbortStatusCode());
     UpdateRates(&mark);
@@ -511,8 +517,19 @@ int TRV_CopyManager::DoProcess()
 
 int TRV_CopyManager::GetNextTask(uint32_t /*scannerStatus*/, TRV_FileTask** task)
 {
-    TRV_FileTask* next = nullptr;
-    if (!m_ScannedTaskQueue.PopItem(&next, kQueueWait) || !next)
+    // What the scanner handed over is taken a batch at a time, and the
+    // copies made of a batch go to the workers together before the next
+    // wait: one wake-up for a batch rather than one for every file.
+    if (m_TakenAt == m_Taken.size()) {
+        FlushCopies();
+        m_Taken.resize(TRV_COPY_MANAGER_TASKS);
+        m_Taken.resize(TRV_PopItems(&m_ScannedTaskQueue, m_Taken.data(), TRV_COPY_MANAGER_TASKS, kQueueWait));
+        m_TakenAt = 0;
+        if (m_Taken.empty())
+            return 0;
+    }
+    TRV_FileTask* next = m_Taken[m_TakenAt++];
+    if (!next)
         return 0;
     if (next->GetTaskType() != TRV_FILE_TASK_SCAN || !m_RulesActive || CheckSearchRules(next)) {
         *task = next;
@@ -569,8 +586,9 @@ int TRV_CopyManager::AddCopyTask(TRV_FileTask* task, uint32_t* error)
         copy->SetSourceFileName(task->GetFullName());
         copy->SetSourceCheck(task->GetTreeCheck());
         copy->SetDestDirectory(dest.c_str());
-        if (!m_ProcessQueue.PushItem(copy)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::AddCopyTask: Process queue overflow");
+        try {
+            m_Outgoing.push_back(copy);
+        } catch (const std::bad_alloc&) {
             copy->Destroy();
             *error = TRV_ERR_NO_MEMORY;
             AbandonCopies(id, queued);
@@ -581,6 +599,40 @@ int TRV_CopyManager::AddCopyTask(TRV_FileTask* task, uint32_t* error)
         m_TotalSpace.fetch_add(size);
     }
     return 1;
+}
+
+void TRV_CopyManager::FlushCopies()
+{
+    if (m_Outgoing.empty())
+        return;
+    const uint32_t count = static_cast<uint32_t>(m_Outgoing.size());
+    const uint32_t pushed = TRV_PushItems(&m_ProcessQueue, m_Outgoing.data(), count);
+    for (uint32_t i = pushed; i < count; ++i) {
+        TRV_CopyTask* copy = m_Outgoing[i];
+        if (m_ProcessQueue.PushItem(copy))
+            continue;
+        // Never while the queue holds every file task: a copy it refuses is
+        // given up, and its file task goes back once nothing else of it
+        // is queued.
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::AddCopyTask: Process queue overflow");
+        const uint32_t id = copy->GetTaskId();
+        copy->Destroy();
+        TRV_FileTask* back = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_TaskListLock);
+            auto found = m_PendingFileTasks.find(id);
+            if (found != m_PendingFileTasks.end()) {
+                found->second.Failed = 1;
+                if (found->second.Remaining && --found->second.Remaining == 0) {
+                    back = found->second.Task;
+                    m_PendingFileTasks.erase(found);
+                }
+            }
+        }
+        if (back)
+            m_FreeTaskQueue.PushItem(back);
+    }
+    m_Outgoing.clear();
 }
 
 // A file whose copies could be queued only in part: the workers hand the

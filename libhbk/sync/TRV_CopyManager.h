@@ -59,7 +59,7 @@ class TRV_ProcessOptions;
 class TRV_SearchRuleList;
 
 // File tasks circulating in one run.
-constexpr uint32_t TRV_COPY_MANAGER_TASKS = 64;
+constexpr uint32_t TRV_COPY_MANAGER_TASKS = 512;
 // Status text of a run that its time limit ended.
 constexpr const char* TRV_COPY_STATUS_TIME_LIMIT = "Operation Stopped, Time Limit Reached";
 
@@ -180,6 +180,8 @@ private:
     void DeleteSource(TRV_FileTask* task);
     void DeleteEmptiedDirectories();
     void AddError(uint32_t error, const char* path, const char* format);
+    // The copy tasks AddCopyTask made, to the workers in one step.
+    void FlushCopies();
 
     TRV_ProcessLog m_ProcessLog;
     TRV_CopyOperation m_Operation;
@@ -192,6 +194,11 @@ private:
     TRV_FastDataQueue<TRV_CopyTask*> m_ProcessQueue;
     std::vector<std::unique_ptr<TRV_FileTask>> m_Tasks;
     std::vector<std::unique_ptr<TRV_CopyWorker>> m_Workers;
+    // The scanned file tasks of the last batch (those from m_TakenAt on
+    // not looked at yet) and the copy tasks waiting for FlushCopies.
+    std::vector<TRV_FileTask*> m_Taken;
+    size_t m_TakenAt = 0;
+    std::vector<TRV_CopyTask*> m_Outgoing;
     std::vector<std::string> m_DestDirs;
     TRV_CopyLog m_CopyLog;
     std::mutex m_TaskListLock;

@@ -59,10 +59,15 @@ public:
     CopyTarget(const CopyTarget&) = delete;
     CopyTarget& operator=(const CopyTarget&) = delete;
 
+    // Whether the safe copy's commit flushes it to disk first (on unless
+    // turned off before Create).
+    void SetFlush(int flush) { m_Flush = flush ? 1 : 0; }
+
     int Create(uint32_t* error)
     {
         if (m_SafeCopy) {
             m_Copy.SetRemoveStaleTemps(m_RemoveStale);
+            m_Copy.SetWriteBackAhead(m_Flush);
             if (!m_Copy.Create(m_Target.c_str(), error))
                 return 0;
             m_Temp = m_Copy.GetTempPath();
@@ -119,7 +124,9 @@ public:
             }
             result = TRV_RenameFile(m_Temp.c_str(), name.c_str(), error);
         } else {
-            result = m_Copy.Commit(name.c_str(), (replace ? TRV_SAFE_COPY_REPLACE : 0) | TRV_SAFE_COPY_KEEP_META,
+            result = m_Copy.Commit(name.c_str(),
+                                   (replace ? TRV_SAFE_COPY_REPLACE : 0) | TRV_SAFE_COPY_KEEP_META |
+                                       (m_Flush ? 0 : TRV_SAFE_COPY_NO_SYNC),
                                    error);
         }
         if (result)
@@ -146,6 +153,7 @@ private:
     TRV_SafeCopy m_Copy;
     std::string m_Temp;
     int m_Open = 0;
+    int m_Flush = 1;
 };
 
 int ZipProgress(uint64_t bytes, void* data)
@@ -251,8 +259,15 @@ int TRV_CopyRoutines::CopyByMode(const std::string& from, const std::string& to,
     case TRV_SYNC_COPY_ACTIVE:
         if (m_BitLevel && targetExists && !m_NextName)
             return CopyFileBitLevel(from, to, bytes);
-        if (size < m_LargeFileThreshold)
+        if (size < m_LargeFileThreshold) {
+            // Without verification the kernel copies a small file between
+            // the held directories: no block of it passes through here.
+            const char* sourceName = m_Verify ? nullptr : HeldSourceName(from);
+            const char* targetName = sourceName ? HeldTargetName(to) : nullptr;
+            if (targetName)
+                return CopyFileHeld(from, sourceName, to, targetName, 0, bytes);
             return CopyFileBuffered(from, to, bytes);
+        }
         return CopyFileUnbuffered(from, to, bytes);
     case TRV_SYNC_COPY_BUFFERED:
         return CopyFileBuffered(from, to, bytes);
@@ -303,10 +318,19 @@ int TRV_CopyRoutines::CopyEntry(const std::string& from, const std::string& to, 
 {
     tagTRV_FILE_INFO info{};
     uint32_t error = 0;
-    if (!TRV_GetFileInfo(from.c_str(), 0, &info, &error)) {
+    m_EntryPath.clear();
+    if (!SourceInfo(from, &info, &error)) {
         ReportFileError("Cannot Open File", from, error, 0);
         return 0;
     }
+    // The routines below take what was looked at here rather than look
+    // again.
+    struct EntryScope {
+        std::string* Path;
+        ~EntryScope() { Path->clear(); }
+    } scope{&m_EntryPath};
+    m_Entry = info;
+    m_EntryPath = from;
     if (info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT)
         return CopyLink(from, to);
     if (info.Attributes & TRV_FILE_ATTRIBUTE_SYSTEM) {  // a FIFO, socket or device
@@ -318,7 +342,10 @@ int TRV_CopyRoutines::CopyEntry(const std::string& from, const std::string& to, 
                                "Special File Left Out (FIFO, Socket or Device)");
         return 2;
     }
-    if (!m_RunState || info.HardLinks < 2 || (info.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY))
+    if (!m_RunState || (info.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY))
+        return copyFile();
+    if (info.HardLinks < 2 &&
+        (!m_SourcesRemoved || !m_RunState->IsClaimed(m_LinkGroup, info.Device, info.Inode)))
         return copyFile();
     // A file of several names: one copy per run and destination, and its
     // other names linked to it.
@@ -342,7 +369,9 @@ int TRV_CopyRoutines::CopyEntry(const std::string& from, const std::string& to, 
     }
     const int copied = copyFile();
     tagTRV_FILE_INFO made{};
-    if (copied && TRV_GetFileInfo(m_Committed.c_str(), 0, &made, nullptr))
+    const char* madeName = HeldTargetName(m_Committed);
+    if (copied && (madeName ? TRV_GetFileInfoAt(m_TargetDir->GetFd(), madeName, 0, &made, nullptr)
+                            : TRV_GetFileInfo(m_Committed.c_str(), 0, &made, nullptr)))
         m_RunState->Copied(m_LinkGroup, info.Device, info.Inode, Shown(m_Committed), made.Device, made.Inode);
     else
         m_RunState->Failed(m_LinkGroup, info.Device, info.Inode);
@@ -353,13 +382,18 @@ int TRV_CopyRoutines::IsFirstCopyInto(const std::string& target)
 {
     // By the plain path: the descriptor a target is reached through may be
     // another directory's next time.
+    // Once per run and directory, whichever worker copies into it first
+    // (this worker's own set spares it the run's lock after that).
     const std::string path = Shown(target);
     const size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash);
     try {
-        return m_CopiedInto.insert(slash == std::string::npos ? std::string() : path.substr(0, slash)).second ? 1 : 0;
+        if (!m_CopiedInto.insert(directory).second)
+            return 0;
     } catch (const std::bad_alloc&) {
         return 1;
     }
+    return m_RunState ? m_RunState->IsFirstCopyInto(directory) : 1;
 }
 
 int TRV_CopyRoutines::CommitName(const std::string& to,
@@ -396,6 +430,101 @@ std::string TRV_CopyRoutines::Shown(const std::string& path) const
 {
     const std::string shown = m_TargetDir ? m_TargetDir->ShownPath(path) : path;
     return m_SourceWalker ? m_SourceWalker->ShownPath(shown) : shown;
+}
+
+void TRV_CopyRoutines::SetTargetDir(const TRV_BeneathDir* dir)
+{
+    m_TargetDir = dir;
+    if (dir && dir->IsOpen())
+        m_TargetPrefix = dir->EntryPath(std::string());
+    else
+        m_TargetPrefix.clear();
+}
+
+int TRV_CopyRoutines::HoldTargetDir(const std::string& root, const std::string& dir, int create, uint32_t* error)
+{
+    // Files of one directory come one after another: the directory is
+    // walked to once for all of them.
+    if (!m_HeldTarget.IsOpen() || m_TargetRoot.GetPath() != root || m_HeldTarget.GetPath() != dir) {
+        // The root too stays open: each directory is reached from it.
+        if ((!m_TargetRoot.IsOpen() || m_TargetRoot.GetPath() != root) && !m_TargetRoot.Open(root, root, 0, error)) {
+            m_HeldTarget.Close();
+            SetTargetDir(nullptr);
+            return 0;
+        }
+        if (!m_HeldTarget.OpenFrom(m_TargetRoot, dir, create, error)) {
+            SetTargetDir(nullptr);
+            return 0;
+        }
+    }
+    SetTargetDir(&m_HeldTarget);
+    return 1;
+}
+
+int TRV_CopyRoutines::HoldSourceDir(const std::string& dir, uint32_t* error)
+{
+    if (!m_HeldSource.IsOpen() || m_HeldSource.GetPath() != dir) {
+        // Reached as the sources' paths reach it: an input given as a link
+        // is read through it, as before.
+        if (!m_HeldSource.Open(dir, dir, 0, error)) {
+            SetSourceDir(-1, std::string());
+            return 0;
+        }
+    }
+    SetSourceDir(m_HeldSource.GetFd(), dir == "/" ? dir : dir + "/");
+    return 1;
+}
+
+void TRV_CopyRoutines::SetSourceDir(int fd, const std::string& prefix)
+{
+    m_SourceDirFd = fd;
+    m_SourcePrefix = fd >= 0 ? prefix : std::string();
+}
+
+void TRV_CopyRoutines::ReleaseHeldDirs()
+{
+    if (m_TargetDir == &m_HeldTarget)
+        SetTargetDir(nullptr);
+    m_HeldTarget.Close();
+    m_TargetRoot.Close();
+    if (m_HeldSource.IsOpen() && m_SourceDirFd == m_HeldSource.GetFd())
+        SetSourceDir(-1, std::string());
+    m_HeldSource.Close();
+}
+
+namespace {
+
+// The entry name that path gives below prefix, or nullptr when it names
+// no entry of that directory.
+const char* NameBelow(const std::string& prefix, const std::string& path)
+{
+    if (prefix.empty() || path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0)
+        return nullptr;
+    const char* name = path.c_str() + prefix.size();
+    return strchr(name, '/') || strcmp(name, ".") == 0 || strcmp(name, "..") == 0 ? nullptr : name;
+}
+
+}  // namespace
+
+const char* TRV_CopyRoutines::HeldSourceName(const std::string& path) const
+{
+    return m_SourceDirFd >= 0 ? NameBelow(m_SourcePrefix, path) : nullptr;
+}
+
+const char* TRV_CopyRoutines::HeldTargetName(const std::string& path) const
+{
+    return m_TargetDir && m_TargetDir->GetFd() >= 0 ? NameBelow(m_TargetPrefix, path) : nullptr;
+}
+
+int TRV_CopyRoutines::SourceInfo(const std::string& from, tagTRV_FILE_INFO* info, uint32_t* error)
+{
+    if (!m_EntryPath.empty() && m_EntryPath == from) {
+        *info = m_Entry;
+        return 1;
+    }
+    if (const char* name = HeldSourceName(from))
+        return TRV_GetFileInfoAt(m_SourceDirFd, name, 0, info, error);
+    return TRV_GetFileInfo(from.c_str(), 0, info, error);
 }
 
 int TRV_CopyRoutines::Throttle()
@@ -473,28 +602,32 @@ int TRV_CopyRoutines::CalcFileSignature(const std::string& path, std::string* si
     return 1;
 }
 
-int TRV_CopyRoutines::Complete(const std::string& from, const std::string& to, const std::string& temp,
-                             const tagTRV_FILE_INFO& source, const std::string& sourceSignature, int verifyDest,
-                             int verifySource, uint64_t size)
+int TRV_CopyRoutines::VerifyCopy(const std::string& from, const std::string& to, const std::string& temp,
+                                 const std::string& sourceSignature, int verifySource)
 {
     uint32_t error = 0;
-    if (verifyDest && size) {
-        std::string expected = sourceSignature;
-        if (verifySource && !CalcFileSignature(from, &expected, &error)) {
-            ReportFileError("Cannot Calc Source File Signature", from, error, 0);
-            return 0;
-        }
-        std::string written;
-        if (!CalcFileSignature(temp, &written, &error)) {
-            ReportFileError("Cannot Calc Dest File Signature", to, error, 1);
-            return 0;
-        }
-        if (written != expected) {
-            ReportFileError("Cannot Verify Destination File", to, TRV_ERR_VERIFY_DIFFERENT, 1);
-            return 0;
-        }
+    std::string expected = sourceSignature;
+    if (verifySource && !CalcFileSignature(from, &expected, &error)) {
+        ReportFileError("Cannot Calc Source File Signature", from, error, 0);
+        return 0;
     }
-    if (m_CopySecurity && !TRV_CopyFileMetaData(from.c_str(), temp.c_str(), m_Flags & kCopySecurityFlags, &error)) {
+    std::string written;
+    if (!CalcFileSignature(temp, &written, &error)) {
+        ReportFileError("Cannot Calc Dest File Signature", to, error, 1);
+        return 0;
+    }
+    if (written != expected) {
+        ReportFileError("Cannot Verify Destination File", to, TRV_ERR_VERIFY_DIFFERENT, 1);
+        return 0;
+    }
+    return 1;
+}
+
+void TRV_CopyRoutines::KeepAccessAndSecurity(const std::string& from, const tagTRV_FILE_INFO& source,
+                                             const std::function<int(uint32_t flags, uint32_t* error)>& copySecurity)
+{
+    uint32_t error = 0;
+    if (m_CopySecurity && !copySecurity(m_Flags & kCopySecurityFlags, &error)) {
         char description[TRV_MAX_NAME];
         TRV_GetErrorDescr(error, description, sizeof(description));
         m_ProcessLog->AddError(m_OpTag, error, from.c_str(), "Cannot Copy Security Attributes (%s)", description);
@@ -502,6 +635,18 @@ int TRV_CopyRoutines::Complete(const std::string& from, const std::string& to, c
     if ((m_Flags & TRV_SYNC_META_KEEP_ACCESS) &&
         !TRV_SetFileTimes(from.c_str(), source.FileDate.LastAccessDate, source.FileDate.ModificationDate, &error))
         AddWarning("Cannot Restore File Access Time", from, error);
+}
+
+int TRV_CopyRoutines::Complete(const std::string& from, const std::string& to, const std::string& temp,
+                             const tagTRV_FILE_INFO& source, const std::string& sourceSignature, int verifyDest,
+                             int verifySource, uint64_t size)
+{
+    uint32_t error = 0;
+    if (verifyDest && size && !VerifyCopy(from, to, temp, sourceSignature, verifySource))
+        return 0;
+    KeepAccessAndSecurity(from, source, [&](uint32_t flags, uint32_t* out) {
+        return TRV_CopyFileMetaData(from.c_str(), temp.c_str(), flags, out);
+    });
     // The permission bits always: the temporary file was made private.
     if (!TRV_SetFileMode(temp.c_str(), source.Mode, &error)) {
         char description[TRV_MAX_NAME];
@@ -550,7 +695,7 @@ int TRV_CopyRoutines::CopyBlocks(const std::string& from, const std::string& to,
 {
     uint32_t error = 0;
     tagTRV_FILE_INFO source{};
-    if (!TRV_GetFileInfo(from.c_str(), 0, &source, &error)) {
+    if (!SourceInfo(from, &source, &error)) {
         ReportFileError("Cannot Get File Date", from, error, 0);
         return 0;
     }
@@ -647,7 +792,7 @@ int TRV_CopyRoutines::CopyFileBitLevel(const std::string& from, const std::strin
 {
     uint32_t error = 0;
     tagTRV_FILE_INFO source{};
-    if (!TRV_GetFileInfo(from.c_str(), 0, &source, &error)) {
+    if (!SourceInfo(from, &source, &error)) {
         ReportFileError("Cannot Get File Date", from, error, 0);
         return 0;
     }
@@ -734,9 +879,17 @@ int TRV_CopyRoutines::CopyFileBitLevel(const std::string& from, const std::strin
 
 int TRV_CopyRoutines::CopyFileSystem(const std::string& from, const std::string& to, uint64_t* bytes)
 {
+    const char* sourceName = HeldSourceName(from);
+    const char* targetName = sourceName ? HeldTargetName(to) : nullptr;
+    // As the operating system's copy, nothing is flushed to disk unless
+    // write-through is asked for: a kill still leaves the target old or new
+    // and whole, and the kernel writes the data back in its own time.
+    const int flush = m_Flags & TRV_SYNC_META_WRITE_THROUGH ? 1 : 0;
+    if (targetName)
+        return CopyFileHeld(from, sourceName, to, targetName, flush, bytes);
     uint32_t error = 0;
     tagTRV_FILE_INFO source{};
-    if (!TRV_GetFileInfo(from.c_str(), 0, &source, &error)) {
+    if (!SourceInfo(from, &source, &error)) {
         ReportFileError("Cannot Get File Date", from, error, 0);
         return 0;
     }
@@ -745,20 +898,12 @@ int TRV_CopyRoutines::CopyFileSystem(const std::string& from, const std::string&
     uint64_t transferred = 0;
     uint64_t copied = 0;
     CopyTarget target(to, 1, IsFirstCopyInto(to));
+    target.SetFlush(flush);
     if (!target.Create(&error)) {
         ReportFileError("Cannot Create File", to, error, 1);
         return 0;
     }
-    const int ok = target.CopyFrom(
-        from, &error,
-        [&](uint64_t done) {
-            if (done > transferred) {
-                AddCopiedBytes(done - transferred);
-                transferred = done;
-            }
-            return Throttle();
-        },
-        &copied);
+    const int ok = target.CopyFrom(from, &error, KernelCopyProgress(&transferred), &copied);
     if (!ok) {
         if (error != TRV_ERR_STOPPED)
             ReportFileError("Cannot Copy File", from, error, 0);
@@ -774,11 +919,76 @@ int TRV_CopyRoutines::CopyFileSystem(const std::string& from, const std::string&
     return 1;
 }
 
+std::function<int(uint64_t)> TRV_CopyRoutines::KernelCopyProgress(uint64_t* transferred)
+{
+    return [this, transferred](uint64_t done) {
+        if (done > *transferred) {
+            AddCopiedBytes(done - *transferred);
+            *transferred = done;
+        }
+        return Throttle();
+    };
+}
+
+int TRV_CopyRoutines::CopyFileHeld(const std::string& from, const char* sourceName, const std::string& to,
+                                   const char* targetName, int flush, uint64_t* bytes)
+{
+    uint32_t error = 0;
+    // The access time to keep is the one before the copy read the file.
+    tagTRV_FILE_INFO source{};
+    if ((m_Flags & TRV_SYNC_META_KEEP_ACCESS) && !SourceInfo(from, &source, &error)) {
+        ReportFileError("Cannot Get File Date", from, error, 0);
+        return 0;
+    }
+    TRV_SafeCopy copy;
+    if (!copy.OpenSourceAt(m_SourceDirFd, sourceName, &error)) {
+        ReportFileError("Cannot Open File", from, error, 0);
+        return 0;
+    }
+    copy.SetRemoveStaleTemps(IsFirstCopyInto(to));
+    copy.SetWriteBackAhead(flush);
+    const std::string directory =
+        m_TargetPrefix.size() > 1 ? m_TargetPrefix.substr(0, m_TargetPrefix.size() - 1) : m_TargetPrefix;
+    if (!copy.CreateAt(m_TargetDir->GetFd(), directory.c_str(), targetName, &error)) {
+        ReportFileError("Cannot Create File", to, error, 1);
+        return 0;
+    }
+    uint64_t transferred = 0;
+    uint64_t copied = 0;
+    const int ok = copy.CopyOpenSource(&error, KernelCopyProgress(&transferred), &copied);
+    if (!ok) {
+        if (error != TRV_ERR_STOPPED)
+            ReportFileError("Cannot Copy File", from, error, 0);
+        return 0;
+    }
+    if (m_Verify && transferred && !VerifyCopy(from, to, copy.GetTempPath(), std::string(), 1))
+        return 0;
+    // What the source carries besides its bytes, from the open source to
+    // the open copy; the permission bits and the times (to the nanosecond)
+    // are given by the commit, from what the open source said of itself.
+    const int in = copy.GetSourceFd();
+    const int out = copy.GetTempFd();
+    KeepAccessAndSecurity(from, source, [&](uint32_t flags, uint32_t* e) {
+        return TRV_CopyFileMetaDataFd(in, out, flags, e);
+    });
+    uint32_t notSet = 0;
+    if (TRV_CopyXattrsFd(in, out, &notSet, &error) && notSet && m_RunState)
+        m_RunState->AddXattrsNotSet(notSet);
+    const uint32_t flags = (m_NextName ? 0 : TRV_SAFE_COPY_REPLACE) | (flush ? 0 : TRV_SAFE_COPY_NO_SYNC);
+    if (!CommitName(
+            to, [&](const std::string& name, uint32_t* e) { return copy.Commit(name.c_str(), flags, e); }, &error)) {
+        ReportFileError("Cannot Rename Dest File", to, error, 1);
+        return 0;
+    }
+    *bytes = transferred;
+    return 1;
+}
+
 int TRV_CopyRoutines::CopyFileCompressed(const std::string& from, const std::string& to, uint64_t* bytes)
 {
     uint32_t error = 0;
     tagTRV_FILE_INFO source{};
-    if (!TRV_GetFileInfo(from.c_str(), 0, &source, &error)) {
+    if (!SourceInfo(from, &source, &error)) {
         ReportFileError("Cannot Get File Access Time", from, error, 0);
         return 0;
     }
@@ -826,7 +1036,7 @@ int TRV_CopyRoutines::CopyFileZip(const std::string& from, const std::string& to
 {
     uint32_t error = 0;
     tagTRV_FILE_INFO source{};
-    if (!TRV_GetFileInfo(from.c_str(), 0, &source, &error)) {
+    if (!SourceInfo(from, &source, &error)) {
         ReportFileError("Cannot Open File", from, error, 0);
         return 0;
     }

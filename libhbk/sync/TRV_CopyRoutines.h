@@ -34,16 +34,16 @@
 #include <vector>
 
 #include "core/TRV_Types.h"
+#include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_CopyBuffer.h"
+#include "fs/TRV_FileSystem.h"
 #include "threads/TRV_ThreadObj.h"
 
-class TRV_BeneathDir;
 class TRV_CopyRunState;
 class TRV_Digest;
 class TRV_ProcessLog;
 class TRV_RawFile;
 class TRV_TreeWalker;
-struct tagTRV_FILE_INFO;
 
 constexpr uint32_t TRV_COPY_BIT_LEVEL_BLOCK = 65536;
 constexpr uint32_t TRV_COPY_SIGNATURE_BLOCK = 262144;
@@ -108,6 +108,10 @@ public:
     // destination root).
     void SetRunState(TRV_CopyRunState* state) { m_RunState = state; }
     void SetLinkGroup(const std::string& group) { m_LinkGroup = group; }
+    // Whether the sources are removed once copied (a move): a file met
+    // under one name keeps the claim of its copy for its other names, whose
+    // link count drops as the names before them go.
+    void SetSourcesRemoved(int removed) { m_SourcesRemoved = removed ? 1 : 0; }
     // Whether FIFOs, sockets and devices are made (else left out).
     void SetMakeSpecial(int make) { m_MakeSpecial = make ? 1 : 0; }
     // The copy mode's routine for a file of that size (active mode:
@@ -128,7 +132,23 @@ public:
     // root (nullptr: none). The worker hands the routines the target's
     // name through it (TRV_BeneathDir::EntryPath), unique names are taken
     // through it as well, and messages show the plain paths.
-    void SetTargetDir(const TRV_BeneathDir* dir) { m_TargetDir = dir; }
+    void SetTargetDir(const TRV_BeneathDir* dir);
+    const TRV_BeneathDir* GetTargetDir() const { return m_TargetDir; }
+    // Holds open the directory dir below the tree's root (TRV_BeneathDir::
+    // Open, made with create) as the target directory of the next copies;
+    // the one held already serves when it is the same. 1, or 0 with the
+    // error (nothing held then).
+    int HoldTargetDir(const std::string& root, const std::string& dir, int create, uint32_t* error);
+    // Holds open the directory of the next copies' sources (by its path,
+    // as the sources' paths reach it): a source named "dir/name" is then
+    // read by (descriptor, name) calls. 1, or 0 with the error.
+    int HoldSourceDir(const std::string& dir, uint32_t* error);
+    // The source's directory held by someone else (a walker's descriptor)
+    // and the prefix of the paths that name its entries; -1: none.
+    void SetSourceDir(int fd, const std::string& prefix);
+    // Closes what HoldTargetDir and HoldSourceDir hold (after a failure, so
+    // that the next copy opens them again).
+    void ReleaseHeldDirs();
     // The walker that holds the source's directory (nullptr: none): the
     // worker hands the routines the source's name through it
     // (TRV_TreeWalker::EntryPath), and messages show the plain path.
@@ -189,10 +209,35 @@ private:
     int PumpBlocks(TRV_RawFile* in, const std::string& from, const std::string& to, uint64_t size, uint32_t unit,
                    uint64_t* position, const BlockWriter& write);
     int CopyBlocks(const std::string& from, const std::string& to, int direct, uint64_t* bytes);
+    // The kernel's copy of a source and to a target both in held
+    // directories, every step by (descriptor, name) or on the open files;
+    // flush: the copy is synced to disk before its rename. 1, or 0
+    // (reported).
+    int CopyFileHeld(const std::string& from, const char* sourceName, const std::string& to, const char* targetName,
+                     int flush, uint64_t* bytes);
+    // The progress of a kernel copy: the bytes of each step counted (into
+    // *transferred, the bytes counted so far), the throttle and the stop
+    // event looked at between steps.
+    std::function<int(uint64_t)> KernelCopyProgress(uint64_t* transferred);
+    // The name of path in the held source directory, or of the target
+    // directory; nullptr when it is not reached through it.
+    const char* HeldSourceName(const std::string& path) const;
+    const char* HeldTargetName(const std::string& path) const;
+    // What the entry being copied is (looked at once by CopyEntry), or the
+    // source looked at now.
+    int SourceInfo(const std::string& from, tagTRV_FILE_INFO* info, uint32_t* error);
     // Verification and metadata of a finished temporary file.
     int Complete(const std::string& from, const std::string& to, const std::string& temp,
                  const tagTRV_FILE_INFO& source, const std::string& sourceSignature, int verifyDest,
                  int verifySource, uint64_t size);
+    // The verification of Complete: the copy's signature against the
+    // source's (given, or with verifySource read again). 1, or 0 (reported).
+    int VerifyCopy(const std::string& from, const std::string& to, const std::string& temp,
+                   const std::string& sourceSignature, int verifySource);
+    // The steps of Complete that keep the source's access time and its
+    // security attributes (owner, ACL) as the flags ask.
+    void KeepAccessAndSecurity(const std::string& from, const tagTRV_FILE_INFO& source,
+                               const std::function<int(uint32_t flags, uint32_t* error)>& copySecurity);
     int StartDigest(TRV_Digest* digest, uint64_t size);
     static std::string DigestText(TRV_Digest* digest);
     // The finished file at temp gets its name (the target, or a unique
@@ -213,11 +258,25 @@ private:
     uint32_t m_BlockDelay;
     NextName m_NextName;
     const TRV_BeneathDir* m_TargetDir = nullptr;
+    // What m_TargetDir's EntryPath puts before a name.
+    std::string m_TargetPrefix;
     const TRV_TreeWalker* m_SourceWalker = nullptr;
+    // The directories HoldTargetDir and HoldSourceDir hold.
+    TRV_BeneathDir m_TargetRoot;
+    TRV_BeneathDir m_HeldTarget;
+    TRV_BeneathDir m_HeldSource;
+    // The source's directory: its descriptor (-1: none) and the prefix of
+    // the source paths it reaches.
+    int m_SourceDirFd = -1;
+    std::string m_SourcePrefix;
+    // The entry CopyEntry looked at (m_EntryPath empty: none).
+    std::string m_EntryPath;
+    tagTRV_FILE_INFO m_Entry{};
     std::string m_Committed;
     std::string m_TempTag;
     std::unordered_set<std::string> m_CopiedInto;
     TRV_CopyRunState* m_RunState = nullptr;
     std::string m_LinkGroup;
     int m_MakeSpecial = 0;
+    int m_SourcesRemoved = 0;
 };

@@ -1,6 +1,7 @@
 #include "sync/TRV_CopyRunState.h"
 
 #include <cinttypes>
+#include <new>
 #include <string>
 
 #include "configobj/TRV_ConfigObj.h"
@@ -12,6 +13,7 @@ void TRV_CopyRunState::Clear()
 {
     std::lock_guard<std::mutex> lock(m_Lock);
     m_Files.clear();
+    m_CopiedInto.clear();
     m_XattrsNotSet.store(0);
     m_SpecialLeftOut.store(0);
     m_HardLinks.store(0);
@@ -61,6 +63,22 @@ void TRV_CopyRunState::Failed(const std::string& group, uint64_t device, uint64_
         m_Files.erase(Key(group, device, inode));
     }
     m_Ended.notify_all();
+}
+
+int TRV_CopyRunState::IsFirstCopyInto(const std::string& directory)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    try {
+        return m_CopiedInto.insert(directory).second ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+}
+
+int TRV_CopyRunState::IsClaimed(const std::string& group, uint64_t device, uint64_t inode)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Files.count(Key(group, device, inode)) ? 1 : 0;
 }
 
 void TRV_CopyRunState::Report(TRV_ConfigObj* results, TRV_ProcessLog* log, uint32_t opTag) const

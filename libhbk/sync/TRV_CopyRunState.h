@@ -20,6 +20,7 @@
 #include <mutex>
 #include <string>
 #include <tuple>
+#include <unordered_set>
 
 class TRV_ConfigObj;
 class TRV_ProcessLog;
@@ -47,6 +48,14 @@ public:
                 uint64_t copyDevice, uint64_t copyInode);
     // The kCopy claim ended without a copy: the next name copies it.
     void Failed(const std::string& group, uint64_t device, uint64_t inode);
+    // Whether a name of the file was claimed in group: a move that removed
+    // the names it moved leaves the others with fewer links than the file
+    // had when its first name was met.
+    int IsClaimed(const std::string& group, uint64_t device, uint64_t inode);
+    // 1 for the first copy of the run into the directory (its path as a
+    // person reads it), which rids it of the temporaries a killed run left
+    // there; 0 for every later one, whichever worker makes it.
+    int IsFirstCopyInto(const std::string& directory);
 
     void AddXattrsNotSet(uint32_t count) { m_XattrsNotSet.fetch_add(count, std::memory_order_relaxed); }
     uint32_t GetXattrsNotSet() const { return m_XattrsNotSet.load(); }
@@ -74,6 +83,7 @@ private:
     std::mutex m_Lock;
     std::condition_variable m_Ended;
     std::map<Key, Entry> m_Files;
+    std::unordered_set<std::string> m_CopiedInto;
     std::atomic<uint32_t> m_XattrsNotSet{0};
     std::atomic<uint32_t> m_SpecialLeftOut{0};
     std::atomic<uint32_t> m_HardLinks{0};

@@ -65,7 +65,9 @@ int TRV_CopyTask::BuildDestFileName(const TRV_CopyOperation* operation, char* bu
     if (path.size() > 1 && path.back() == '/')
         path.pop_back();
     const std::string separator = path == "/" ? "" : "/";
-    if (TRV_IsDiskRoot(m_SourceDirName.c_str()) && !m_DirectScan && m_SourceDirName == m_ScanRoot) {
+    // The mount table is looked at only for a file straight inside its
+    // input.
+    if (!m_DirectScan && m_SourceDirName == m_ScanRoot && TRV_IsDiskRoot(m_SourceDirName.c_str())) {
         // A file straight inside a file-system root has no directory name
         // to recreate.
         path += separator + name;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <new>
 
+#include "containers/TRV_QueueBatch.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_BeneathDir.h"
@@ -24,6 +25,10 @@ namespace {
 
 constexpr uint32_t kWorkerOpCopy = 5;  // process-log operation "COPY"
 constexpr uint32_t kWorkerQueueWait = 100;
+// At most this many copy tasks, and of this many bytes together, are taken
+// in one hand-off (a larger file alone).
+constexpr uint32_t kWorkerBatch = 8;
+constexpr uint64_t kWorkerBatchBytes = 1u << 20;
 constexpr long kMaxUnique = 999999;
 
 tagTRV_COPY_ROUTINE_SETUP CopySetup(TRV_CopyManager* manager)
@@ -99,18 +104,48 @@ int TRV_CopyWorker::Stop()
 uint32_t TRV_CopyWorker::ThreadFunc()
 {
     TRV_Event* stop = GetStopEvent();
+    auto* queue = m_Manager->GetProcessQueue();
+    TRV_CopyTask* batch[kWorkerBatch];
     while (stop->Wait(0) != 1) {
-        TRV_CopyTask* task = nullptr;
-        if (!m_Manager->GetProcessQueue()->PopItem(&task, kWorkerQueueWait) || !task) {
+        const uint32_t taken = TRV_PopItems(queue, batch, kWorkerBatch, kWorkerQueueWait);
+        if (!taken) {
             m_Manager->GetPauseEvent()->Wait(TRV_INFINITE);
             continue;
         }
-        if (task->GetTaskType() == TRV_COPY_TASK_CANCEL) {
-            task->Destroy();
-            break;
+        // Small files go several to a hand-off (one wake-up for them, and
+        // the files of one directory mostly to one worker); a large one
+        // alone, so that large files spread over the workers. The rest
+        // goes back for the others.
+        uint32_t kept = 1;
+        uint64_t bytes = batch[0]->GetFileSize();
+        while (kept < taken && batch[0]->GetTaskType() != TRV_COPY_TASK_CANCEL &&
+               batch[kept]->GetTaskType() != TRV_COPY_TASK_CANCEL &&
+               bytes + batch[kept]->GetFileSize() <= kWorkerBatchBytes) {
+            bytes += batch[kept]->GetFileSize();
+            ++kept;
         }
-        ProcessTask(task);
-        m_Manager->ReleaseTask(task);
+        const uint32_t back = kept < taken ? TRV_PushItems(queue, batch + kept, taken - kept) : 0;
+        // What the queue did not take back is done here.
+        for (uint32_t i = kept + back; i < taken; ++i)
+            batch[kept++] = batch[i];
+        int cancel = 0;
+        for (uint32_t i = 0; i < kept; ++i) {
+            if (cancel || stop->Wait(0) == 1) {
+                // Given back to the queue, whose owner drains it.
+                if (!queue->PushItem(batch[i]))
+                    batch[i]->Destroy();
+                continue;
+            }
+            if (batch[i]->GetTaskType() == TRV_COPY_TASK_CANCEL) {
+                batch[i]->Destroy();
+                cancel = 1;
+                continue;
+            }
+            ProcessTask(batch[i]);
+            m_Manager->ReleaseTask(batch[i]);
+        }
+        if (cancel)
+            break;
         m_Manager->GetPauseEvent()->Wait(TRV_INFINITE);
     }
     m_Status = TRV_STATUS_COMPLETED;
@@ -215,26 +250,40 @@ void TRV_CopyWorker::ProcessTask(TRV_CopyTask* task)
     // (one that stands where a directory belongs is replaced by it) and
     // written through what was opened, so that a link planted before the
     // run or during it is no way out of the destination.
+    // The directory stays open for the next files of the same directory.
     const std::string parent = ParentOf(dest);
     uint32_t error = 0;
-    TRV_BeneathDir directory;
-    if (parent.empty() || !directory.Open(task->GetDestDirectory(), parent, 1, &error)) {
+    if (parent.empty() || !HoldTargetDir(task->GetDestDirectory(), parent, 1, &error)) {
         SetTaskError(task, "Cannot Create Directory", parent.c_str(), parent.empty() ? TRV_ERR_INVALID_PARAM : error,
                      1);
         m_Current = nullptr;
         return;
     }
     struct TargetDirScope {
-        TRV_CopyRoutines* Routines;
-        ~TargetDirScope() { Routines->SetTargetDir(nullptr); }
-    } scope{this};
-    SetTargetDir(&directory);
+        TRV_CopyWorker* Worker;
+        TRV_CopyTask* Task;
+        ~TargetDirScope()
+        {
+            Worker->SetTargetDir(nullptr);
+            // A failure may come from a directory that is gone: the next
+            // file opens its directories again.
+            if (Task->GetProcessStatus() == TRV_STATUS_FAILED)
+                Worker->ReleaseHeldDirs();
+        }
+    } scope{this, task};
+    const TRV_BeneathDir& directory = *GetTargetDir();
     // The target's name through the open directory.
     auto through = [&directory](const std::string& path) {
         return directory.EntryPath(TRV_GetFileName(path.c_str()));
     };
     const uint32_t mode = m_Options->GetOverwriteMode();
-    const int exists = TRV_IsPathExists(through(dest).c_str());
+    // Whether the target is there matters to the modes that keep or rename
+    // around it, to a move (which renames over it or not) and to a
+    // bit-level update; a copy that replaces it anyway need not look.
+    const int looks = mode != TRV_OVERWRITE_ALWAYS || m_Options->GetDoMove() || (m_Flags & TRV_SYNC_META_BIT_LEVEL);
+    tagTRV_FILE_INFO there{};
+    const int exists =
+        looks && TRV_GetFileInfoAt(directory.GetFd(), TRV_GetFileName(dest.c_str()), 0, &there, nullptr);
     if (exists && (mode == TRV_OVERWRITE_SKIP ||
                    (mode == TRV_OVERWRITE_IF_NEWER &&
                     !IsSourceNewer(task->GetSourceFileName(), through(dest).c_str())))) {
@@ -275,6 +324,7 @@ void TRV_CopyWorker::ProcessTask(TRV_CopyTask* task)
     }
     // A move removes its source only after a verified copy.
     ForceVerify(move);
+    SetSourcesRemoved(move);
     uint64_t bytes = 0;
     const int copied = DoFileCopy(task, through(dest), exists && !unique, &bytes, &error);
     if (copied == 2) {
@@ -301,9 +351,18 @@ int TRV_CopyWorker::DoFileCopy(TRV_CopyTask* task, const std::string& dest, int 
     std::string source = task->GetSourceFileName();
     struct SourceScope {
         TRV_CopyRoutines* Routines;
-        ~SourceScope() { Routines->SetSourceWalker(nullptr); }
+        ~SourceScope()
+        {
+            Routines->SetSourceWalker(nullptr);
+            Routines->SetSourceDir(-1, std::string());
+        }
     } scope{this};
-    if (m_Options->GetDoMove()) {
+    if (!m_Options->GetDoMove()) {
+        // Read by (descriptor, name) from its directory, held open for the
+        // next files of it; by its path where that cannot be opened.
+        uint32_t held = 0;
+        HoldSourceDir(ParentOf(source), &held);
+    } else {
         // A move reads its source through the directory the scan listed it
         // from, reached from its input without following a link: what is
         // copied is what the move removes afterwards.
@@ -318,6 +377,7 @@ int TRV_CopyWorker::DoFileCopy(TRV_CopyTask* task, const std::string& dest, int 
         if (!held.empty()) {
             source = held;
             SetSourceWalker(&m_Source);
+            SetSourceDir(m_Source.GetDirFd(), held.substr(0, held.rfind('/') + 1));
         }
     }
     for (uint32_t attempt = 0;; ++attempt) {

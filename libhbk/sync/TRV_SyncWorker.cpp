@@ -162,14 +162,18 @@ int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::stri
         ReportFileError("Cannot Create File", to, TRV_ERR_INVALID_PARAM, 1);
         return 0;
     }
-    TRV_BeneathDir directory;
+    // Held open for the next files of the same directory, as the source's
+    // directory is (read by descriptor and name where it can be opened).
     uint32_t error = 0;
-    if (!directory.Open(root, slash == 0 ? std::string("/") : to.substr(0, slash), 0, &error)) {
+    if (!HoldTargetDir(root, slash == 0 ? std::string("/") : to.substr(0, slash), 0, &error)) {
         ReportFileError("Cannot Create File", to, error, 1);
         return 0;
     }
-    const std::string target = directory.EntryPath(to.substr(slash + 1));
-    SetTargetDir(&directory);
+    const std::string target = GetTargetDir()->EntryPath(to.substr(slash + 1));
+    const size_t sourceSlash = from.rfind('/');
+    uint32_t held = 0;
+    if (sourceSlash != std::string::npos)
+        HoldSourceDir(sourceSlash == 0 ? std::string("/") : from.substr(0, sourceSlash), &held);
     // Names of one file are linked within one tree.
     SetLinkGroup(root);
     for (uint32_t attempt = 0;; ++attempt) {
@@ -185,11 +189,14 @@ int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::stri
         // The old file at the target is left as it was: every routine
         // wrote only its own temporary file, removed by now.
         if (attempt >= m_Operation->GetRetryCount() || GetStopEvent()->Wait(m_Operation->GetRetryDelay()) == 1) {
-            SetTargetDir(nullptr);
+            // The directories may be gone: the next file opens them again.
+            ReleaseHeldDirs();
+            SetSourceDir(-1, std::string());
             return 0;
         }
     }
     SetTargetDir(nullptr);
+    SetSourceDir(-1, std::string());
     return 1;
 }
 

@@ -60,10 +60,10 @@ std::vector<std::string> WritersNamesUnder(const std::vector<std::string>& roots
 }
 
 // Watches directory trees (new subdirectories too) until a writer's name
-// appears in one of them.
+// appears in one of them (anyName: any name of a file).
 class WritersNameWatch {
 public:
-    explicit WritersNameWatch(const std::vector<std::string>& roots)
+    explicit WritersNameWatch(const std::vector<std::string>& roots, bool anyName = false) : m_AnyName(anyName)
     {
         m_Fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         for (const std::string& root : roots)
@@ -104,7 +104,7 @@ public:
                     const std::string path = dir->second + "/" + event->name;
                     if (event->mask & IN_ISDIR)
                         AddTree(path);
-                    else if (IsWritersName(event->name))
+                    else if (m_AnyName || IsWritersName(event->name))
                         m_Seen = true;
                 }
             } else {
@@ -134,13 +134,14 @@ private:
             for (const auto& entry : fs::directory_iterator(dir, ec)) {
                 if (entry.is_directory(ec) && !entry.is_symlink(ec))
                     pending.push_back(entry.path().string());
-                else if (IsWritersName(entry.path().filename().string()))
+                else if (m_AnyName || IsWritersName(entry.path().filename().string()))
                     m_Seen = true;
             }
         }
     }
 
     int m_Fd = -1;
+    bool m_AnyName = false;
     std::map<int, std::string> m_Dirs;
     bool m_Seen = false;
 };
@@ -223,6 +224,11 @@ struct KillCase {
     // machine where the kill lands late: that says nothing of the mending,
     // which such a case then cannot show, and its run is said to be skipped.
     bool MayMiss = false;
+    // A writer whose temporaries have no name (linked in whole at their
+    // commit): the kill comes at the first name it commits, and this says
+    // whether the killed run left something to mend, having failed the
+    // test for any file it left cut short (null: a writer's names count).
+    std::function<bool()> LeftWholeFiles = nullptr;
 };
 
 }  // namespace
@@ -250,7 +256,16 @@ TEST_F(HarbrookKillMatrixTest, AKilledRunIsMendedByTheNextRunAndLeavesNoTemporar
              *args = with({"-copy", "-dir", root + "/copy/src", "-dest", root + "/copy/dst"}, perFile);
              *watched = *checked = {root + "/copy/dst"};
          },
-         [&] { EXPECT_EQ(TreeFiles(root + "/copy/dst/src"), before); }},
+         [&] { EXPECT_EQ(TreeFiles(root + "/copy/dst/src"), before); },
+         false, 1, false,
+         [&] {
+             const std::map<std::string, std::string> left = TreeFiles(root + "/copy/dst/src");
+             for (const auto& [path, content] : left) {
+                 const auto source = before.find(path);
+                 EXPECT_TRUE(source != before.end() && source->second == content) << path << ": " << content;
+             }
+             return left.size() < before.size();
+         }},
         {"move to another file system",
          [&](auto* args, auto* watched, auto* checked) {
              before = TreeFiles(MakeFiles(root + "/move/src", 64, 256u << 10, 20));
@@ -381,7 +396,7 @@ TEST_F(HarbrookKillMatrixTest, AKilledRunIsMendedByTheNextRunAndLeavesNoTemporar
         bool caughtOne = false;
         for (int shot = 0; shot < c.Shots && !caughtOne; ++shot) {
             c.Prepare(&args, &watched, &checked);
-            WritersNameWatch watch(watched);
+            WritersNameWatch watch(watched, static_cast<bool>(c.LeftWholeFiles));
             int outFd = -1;
             const pid_t child = Start(args, &outFd);
             ASSERT_GT(child, 0);
@@ -389,7 +404,7 @@ TEST_F(HarbrookKillMatrixTest, AKilledRunIsMendedByTheNextRunAndLeavesNoTemporar
             const bool caught = watch.Wait(child, outFd, 30, &output);
             const int status = KillChild(child);
             ASSERT_TRUE(caught && WIFSIGNALED(status)) << "the run ended before it was killed:\n" << output;
-            caughtOne = !WritersNamesUnder(checked).empty();
+            caughtOne = c.LeftWholeFiles ? c.LeftWholeFiles() : !WritersNamesUnder(checked).empty();
         }
         if (!caughtOne && c.MayMiss) {
             std::cout << "[ SKIPPED  ] " << c.Name << ": no kill of " << c.Shots

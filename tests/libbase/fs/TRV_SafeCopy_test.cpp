@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <ctime>
@@ -152,6 +153,122 @@ TEST(TRV_SafeCopy, FailuresLeaveNothing)
     EXPECT_FALSE(Exists(target));
     EXPECT_EQ(ReadWholeFile(source), data + "x");
     EXPECT_TRUE(Temps(dir).empty());
+}
+
+// A copy between directories held open goes where they are, whatever their
+// paths lead to by then: both paths swapped for links to a third directory
+// after they were opened, the copy still reads the held source and lands in
+// the held target, with the source's content, bits and times; a name taken
+// there is kept and the copy committed under another; a link as the source
+// is refused; nothing of the copy is left in the third directory, and no
+// temporary anywhere.
+TEST(TRV_SafeCopy, CopiesBetweenHeldDirectories)
+{
+    TempDir dir;
+    ASSERT_EQ(mkdir((dir / "from").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((dir / "to").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((dir / "other").c_str(), 0755), 0);
+    const std::string data = Content(70000, 5);
+    const std::string source = dir.WriteFile("from/a.bin", data);
+    ASSERT_EQ(chmod(source.c_str(), 0751), 0);
+    const struct timespec times[2] = {{1000000000, 7}, {1300000000, 987654321}};
+    ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+    dir.WriteFile("other/a.bin", "not this one");
+    ASSERT_EQ(symlink(source.c_str(), (dir / "from/link.bin").c_str()), 0);
+    const int from = open((dir / "from").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int to = open((dir / "to").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(from, 0);
+    ASSERT_GE(to, 0);
+    for (const char* name : {"from", "to"}) {
+        ASSERT_EQ(rename((dir / name).c_str(), (dir / (std::string(name) + ".held")).c_str()), 0);
+        ASSERT_EQ(symlink((dir / "other").c_str(), (dir / name).c_str()), 0);
+    }
+    dir.WriteFile("to.held/taken.bin", "taken");
+    const std::string shown = dir / "to";
+    uint32_t error = 0;
+    {
+        TRV_SafeCopy copy;
+        ASSERT_EQ(copy.OpenSourceAt(from, "a.bin", &error), 1) << error;
+        ASSERT_EQ(copy.CreateAt(to, shown.c_str(), "taken.bin", &error), 1) << error;
+        ASSERT_EQ(copy.CopyOpenSource(&error), 1) << error;
+        EXPECT_GE(copy.GetSourceFd(), 0);
+        EXPECT_EQ(copy.Commit(nullptr, TRV_SAFE_COPY_NO_SYNC, &error), 0);
+        EXPECT_EQ(error, TRV_ERR_ALREADY_EXISTS);
+        ASSERT_EQ(copy.Commit((shown + "/a.bin").c_str(), 0, &error), 1) << error;
+        EXPECT_STREQ(copy.GetTarget(), (shown + "/a.bin").c_str());
+    }
+    EXPECT_EQ(ReadWholeFile(dir / "to.held/a.bin"), data);
+    EXPECT_EQ(ReadWholeFile(dir / "to.held/taken.bin"), "taken");
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "to.held/a.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0751u);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1300000000);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 987654321);
+    {
+        TRV_SafeCopy copy;
+        EXPECT_EQ(copy.OpenSourceAt(from, "link.bin", &error), 0);
+        EXPECT_EQ(copy.OpenSourceAt(from, "sub/a.bin", &error), 0);
+        EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
+        // Given up before its commit: its temporary goes from the held
+        // directory.
+        ASSERT_EQ(copy.CreateAt(to, shown.c_str(), "b.bin", &error), 1);
+    }
+    EXPECT_EQ(ReadWholeFile(dir / "other/a.bin"), "not this one");
+    for (const char* held : {"from.held", "to.held", "other"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir / held))
+            EXPECT_EQ(entry.path().filename().string().find(".hbk-tmp-"), std::string::npos) << entry.path();
+    }
+    EXPECT_FALSE(Exists(dir / "to.held/b.bin"));
+    close(from);
+    close(to);
+}
+
+// Below a held directory the copy has no name until its commit: the
+// directory lists nothing but what was there while the copy is written, a
+// commit over a file replaces it only with TRV_SAFE_COPY_REPLACE, and a copy
+// given up leaves the directory as it was (an entry named as the copy's
+// descriptor included).
+TEST(TRV_SafeCopy, HeldCopiesHaveNoNameBeforeTheirCommit)
+{
+    TempDir dir;
+    ASSERT_EQ(mkdir((dir / "to").c_str(), 0755), 0);
+    const std::string data = Content(5000, 3);
+    const std::string source = dir.WriteFile("a.bin", data);
+    dir.WriteFile("to/old.bin", "old");
+    const int to = open((dir / "to").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int from = open(dir.Path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(to, 0);
+    ASSERT_GE(from, 0);
+    auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dir / "to"))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::string shown = dir / "to";
+    uint32_t error = 0;
+    for (const uint32_t replace : {0u, TRV_SAFE_COPY_REPLACE}) {
+        SCOPED_TRACE(replace);
+        TRV_SafeCopy copy;
+        ASSERT_EQ(copy.OpenSourceAt(from, "a.bin", &error), 1) << error;
+        ASSERT_EQ(copy.CreateAt(to, shown.c_str(), "old.bin", &error), 1) << error;
+        ASSERT_EQ(copy.CopyOpenSource(&error), 1) << error;
+        EXPECT_EQ(names(), std::vector<std::string>{"old.bin"});
+        const int committed = copy.Commit(nullptr, replace | TRV_SAFE_COPY_NO_SYNC, &error);
+        EXPECT_EQ(committed, replace ? 1 : 0);
+        EXPECT_EQ(ReadWholeFile(dir / "to/old.bin"), replace ? data : std::string("old"));
+        EXPECT_EQ(names(), std::vector<std::string>{"old.bin"});
+    }
+    {
+        TRV_SafeCopy copy;
+        ASSERT_EQ(copy.CreateAt(to, shown.c_str(), "new.bin", &error), 1) << error;
+        dir.WriteFile("to/" + std::to_string(copy.GetTempFd()), "mine");
+    }
+    EXPECT_EQ(names().size(), 2u);
+    EXPECT_FALSE(Exists(dir / "to/new.bin"));
+    close(to);
+    close(from);
 }
 
 // The temporaries of a dead process are removed by the next copy into the

@@ -1,11 +1,13 @@
 // Libraries loaded when first needed: a library that is there gives its
 // functions, one that is not (or a function it lacks) is refused with the
-// loader's reason; the stand-ins of a missing library fail as it would.
+// loader's reason; the stand-ins of a missing library fail as it would, and
+// a table of a library's functions is the library's or the stand-ins'.
 #include "platform/TRV_SharedLibrary.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -55,6 +57,50 @@ TEST(TRV_SharedLibrary, StandInsFailAsTheLibraryWould)
     TRV_MissingFunction<decltype(&Nothing), Failing>::Call(1);
     EXPECT_EQ(Sum(1, 2) + Count(nullptr), 6);
     Nothing(0);
+}
+
+// A table of two libc functions, and one that also names a function libc
+// lacks.
+struct LibcApi {
+    decltype(&::strlen) strlen;
+    decltype(&::atoi) atoi;
+    template <typename V>
+    void Each(V&& visit)
+    {
+        visit("strlen", strlen);
+        visit("atoi", atoi);
+    }
+};
+struct LackingApi : LibcApi {
+    int (*hbk_no_such_function)(int);
+    template <typename V>
+    void Each(V&& visit)
+    {
+        LibcApi::Each(visit);
+        visit("hbk_no_such_function", hbk_no_such_function);
+    }
+};
+
+// The table is the library's whole, or stand-ins whole: a library that is
+// missing, or lacks one function, leaves no pointer null and none of its
+// own half-bound.
+TEST(TRV_SharedLibrary, ATableIsTheLibrarysOrStandInsWhole)
+{
+    TRV_SharedLibrary libc;
+    const LibcApi loaded = TRV_LoadApi<LibcApi, Failing>(&libc, "libc.so.6");
+    EXPECT_EQ(loaded.strlen("four"), 4u);
+    EXPECT_EQ(loaded.atoi("12"), 12);
+
+    TRV_SharedLibrary missing;
+    const LibcApi absent = TRV_LoadApi<LibcApi, Failing>(&missing, "libhbk-no-such-library.so.1");
+    EXPECT_EQ(absent.strlen("four"), static_cast<size_t>(-7));
+    EXPECT_EQ(absent.atoi("12"), -7);
+
+    TRV_SharedLibrary partial;
+    const LackingApi lacking = TRV_LoadApi<LackingApi, Failing>(&partial, "libc.so.6");
+    EXPECT_EQ(lacking.strlen("four"), static_cast<size_t>(-7));
+    EXPECT_EQ(lacking.atoi("12"), -7);
+    EXPECT_EQ(lacking.hbk_no_such_function(1), -7);
 }
 
 }  // namespace

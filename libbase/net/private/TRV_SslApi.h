@@ -1,0 +1,60 @@
+// TRV_SslApi: the TLS library's (libssl's) functions the sockets call, taken
+// from the library when a socket first needs them (TRV_Ssl) rather than
+// linked: a program start then neither maps the library nor binds its
+// symbols (most commands never open a TLS connection or serve one). The
+// cryptography library it sits on stays linked. For libbase's own files;
+// the functions are called through the table, never by their own names
+// (nor through the header's macros, which name SSL_CTX_ctrl and SSL_ctrl).
+#pragma once
+
+#include <openssl/ssl.h>
+
+#define TRV_SSL_FUNCTIONS(X)              \
+    X(SSL_CTX_check_private_key)          \
+    X(SSL_CTX_ctrl)                       \
+    X(SSL_CTX_free)                       \
+    X(SSL_CTX_load_verify_locations)      \
+    X(SSL_CTX_new)                        \
+    X(SSL_CTX_set_cipher_list)            \
+    X(SSL_CTX_set_ciphersuites)           \
+    X(SSL_CTX_set_default_verify_paths)   \
+    X(SSL_CTX_set_options)                \
+    X(SSL_CTX_set_verify)                 \
+    X(SSL_CTX_use_PrivateKey_file)        \
+    X(SSL_CTX_use_certificate_chain_file) \
+    X(SSL_accept)                         \
+    X(SSL_connect)                        \
+    X(SSL_ctrl)                           \
+    X(SSL_free)                           \
+    X(SSL_get0_param)                     \
+    X(SSL_get1_peer_certificate)          \
+    X(SSL_get_error)                      \
+    X(SSL_get_verify_result)              \
+    X(SSL_get_version)                    \
+    X(SSL_new)                            \
+    X(SSL_read)                           \
+    X(SSL_set_fd)                         \
+    X(SSL_shutdown)                       \
+    X(SSL_write)                          \
+    X(TLS_client_method)                  \
+    X(TLS_server_method)
+
+struct TRV_SslApi {
+#define TRV_SSL_SLOT(name) decltype(&::name) name;
+    TRV_SSL_FUNCTIONS(TRV_SSL_SLOT)
+#undef TRV_SSL_SLOT
+
+    // visit(name, pointer) for every function of the table.
+    template <typename V>
+    void Each(V&& visit)
+    {
+#define TRV_SSL_VISIT(name) visit(#name, name);
+        TRV_SSL_FUNCTIONS(TRV_SSL_VISIT)
+#undef TRV_SSL_VISIT
+    }
+};
+
+// The table, filled at the first call (the library loaded then; when it
+// cannot be, that is reported once and the functions fail: no method, no
+// context, no connection).
+const TRV_SslApi& TRV_Ssl();
