@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <malloc.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -59,24 +57,6 @@ size_t HeapBytesInUse()
     return info.uordblks + info.hblkhd;
 #endif
 }
-
-// One allocator arena while it lives (the arenas made before stay in use). Threads that meet at the allocator's
-// lock get an arena of their own, and its bookkeeping counts as bytes in
-// use: on a busy machine more threads meet there, and the count grew by
-// arenas, not by anything the server holds.
-class OneHeapArena {
-public:
-#if defined(HBK_ADDRESS_SANITIZER)
-    OneHeapArena() = default;
-#else
-    OneHeapArena() { mallopt(M_ARENA_MAX, 1); }
-    // Back to the allocator's own limit on 64-bit systems (mallopt takes
-    // no 0 for "the default"): eight per processor.
-    ~OneHeapArena() { mallopt(M_ARENA_MAX, 8 * static_cast<int>(std::max(sysconf(_SC_NPROCESSORS_ONLN), 1L))); }
-#endif
-    OneHeapArena(const OneHeapArena&) = delete;
-    OneHeapArena& operator=(const OneHeapArena&) = delete;
-};
 
 // A controller initialised in this process on a private set of places.
 class ControllerTest : public ::testing::Test {
@@ -351,7 +331,6 @@ TEST_F(ControllerTest, CommandsFromManyThreadsEndInAFinalStateOrAreRefusedOnce)
 // behind).
 TEST_F(ControllerTest, RepeatedRoundsOfCommandsKeepTheTaskLimitAndGiveBackTheirMemory)
 {
-    const OneHeapArena arena;
     ASSERT_EQ(Init({"-console"}), 1);
     constexpr uint32_t kMaxTasks = 24;
     m_Controller->GetUserConfig()->SetMaxActiveTasks(4);
