@@ -817,7 +817,9 @@ int TRV_TestServerApi::TestCommandControl()
             !Expect(TRV_HarbrookResumeCommand(id, kApiCommandName), 0, "TRV_HarbrookResumeCommand error - %ld\n") ||
             !CheckCommandState(id, TRV_HARBROOK_STATE_RUNNING, kStateWait))
             return 0;
-        TRV_Sleep(kTestPause);
+        // The command runs between the rounds: a pause the test runner may
+        // shorten, so that a slow machine does not run it to its end first.
+        TRV_HbkTestScratch::Pause(kTestPause);
     }
     if (!Expect(TRV_HarbrookStopCommand(id, kApiCommandName), 0, "TRV_HarbrookStopCommand error - %ld\n") ||
         !CheckCommandState(id, TRV_HARBROOK_STATE_CANCELED, kStateWait) ||

@@ -460,11 +460,22 @@ int TRV_FileScanner::StartScanWorkers()
         std::lock_guard<std::mutex> starts(m_StartLock);
         m_StartsClosed = false;
     }
-    for (uint32_t i = 0; i < first; ++i) {
-        if (!StartNextWorker(first)) {
-            StopScanWorkers();
+    if (!StartFirstWorkers(first)) {
+        StopScanWorkers();
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_FileScanner::StartFirstWorkers(uint32_t count)
+{
+    // The first workers run at once and may start the next ones from their
+    // own threads (a directory they queued) before this loop gets to them:
+    // those count, the loop only starts what is still missing.
+    std::lock_guard<std::mutex> starts(m_StartLock);
+    while (m_StartedWorkers.load() < count) {
+        if (!StartNextWorkerLocked(count))
             return 0;
-        }
     }
     return 1;
 }
@@ -472,6 +483,11 @@ int TRV_FileScanner::StartScanWorkers()
 int TRV_FileScanner::StartNextWorker(uint32_t limit)
 {
     std::lock_guard<std::mutex> starts(m_StartLock);
+    return StartNextWorkerLocked(limit);
+}
+
+int TRV_FileScanner::StartNextWorkerLocked(uint32_t limit)
+{
     const uint32_t started = m_StartedWorkers.load();
     if (m_StartsClosed || started >= limit || started >= m_WorkerSlots.size())
         return 0;

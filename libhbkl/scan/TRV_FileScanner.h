@@ -293,6 +293,11 @@ private:
     // Starts the next listed worker whose thread has not run yet, while
     // fewer than limit run. 1 when one was started.
     int StartNextWorker(uint32_t limit);
+    int StartNextWorkerLocked(uint32_t limit);  // m_StartLock held
+    // Starts workers until count run (or all listed do), those the running
+    // ones started meanwhile included. 0 when one could not start or the
+    // stop has begun.
+    int StartFirstWorkers(uint32_t count);
     // The inputs that are disks below another input (IsNestedInputRoot).
     void FindNestedInputRoots();
     // The pseudo file systems the walk leaves out (IsSkippedFileSystem).

@@ -17,10 +17,10 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
 #include <map>
 
 #include "ClientTestSupport.h"
+#include "support/CpuWait.h"
 #include "support/SpawnProgram.h"
 #include "support/StallingProxy.h"
 #include "shell/TRV_ClientGui.h"
@@ -47,18 +47,23 @@ private:
     qint64 m_Longest = 0;
 };
 
-// How soon the window must answer: a second on a quiet machine; with more
-// runnable work than processors the bound grows with the load, to 2.5 s at
-// most, still short of the freezes these tests guard against (the stall's
-// 3 s or longer).
-qint64 AnswerBound()
-{
-    double load = 0;
-    const long processors = sysconf(_SC_NPROCESSORS_ONLN);
-    if (getloadavg(&load, 1) != 1 || processors <= 0 || load <= processors)
-        return 1000;
-    return std::min<qint64>(2500, static_cast<qint64>(1000 * load / processors));
-}
+// How soon something must answer: a second, plus the time the threads
+// that answer waited for a processor meanwhile (a busy machine slows them
+// without any fault of theirs). A thread blocked on a stalled reply waits
+// for no processor, so a freeze like those these tests guard against (the
+// stall's 3 s or longer) still fails the bound, however busy the machine.
+constexpr qint64 kAnswerMs = 1000;
+
+// The bound for the thread that makes it: the window's own thread.
+class AnswerBound {
+public:
+    AnswerBound() : m_Start(Waited()) {}
+    qint64 Ms() const { return kAnswerMs + static_cast<qint64>((Waited() - m_Start) / 1000000); }
+
+private:
+    static uint64_t Waited() { return test_support::ThreadCpuWaitNs(getpid(), gettid()); }
+    uint64_t m_Start;
+};
 
 }  // namespace
 
@@ -71,27 +76,28 @@ TEST(ServerPoller, TheWindowAnswersWhileAReplyStallsAndIsLiveAgainAfterwards)
     // The window's connection and the poll's.
     EXPECT_EQ(proxy.Connections(), 2);
 
+    const AnswerBound bound;
     TickGaps gaps;
     proxy.Stall();
     ASSERT_TRUE(WaitUntil([&] { return proxy.HeldFor() > 0; }));
     // Well into the stall (the poll waits up to 3 s for its reply), the
     // window's own timers keep their pace and a menu opens.
     ASSERT_TRUE(WaitUntil([&] { return proxy.HeldFor() > 2000; }));
-    EXPECT_LT(gaps.Longest(), AnswerBound());
+    EXPECT_LT(gaps.Longest(), bound.Ms());
     QMenu* fileMenu = window->menuBar()->actions().first()->menu();
     ASSERT_NE(fileMenu, nullptr);
     QElapsedTimer opening;
     opening.start();
     fileMenu->popup(window->mapToGlobal(QPoint(10, 10)));
-    EXPECT_TRUE(WaitUntil([&] { return fileMenu->isVisible(); }, static_cast<int>(AnswerBound())));
-    EXPECT_LT(opening.elapsed(), AnswerBound());
+    EXPECT_TRUE(WaitUntil([&] { return fileMenu->isVisible(); }));
+    EXPECT_LT(opening.elapsed(), bound.Ms());
     fileMenu->hide();
     // The poll's time-out passes: the connection shows as lost, the rows
     // kept (greyed).
     ASSERT_TRUE(WaitUntil([&] { return window->IsConnectionLost() != 0; }));
     EXPECT_EQ(window->GetCommandView()->topLevelItemCount(), 1);
     EXPECT_FALSE(window->GetCommandView()->isEnabled());
-    EXPECT_LT(gaps.Longest(), AnswerBound());
+    EXPECT_LT(gaps.Longest(), bound.Ms());
     TakeScreenshot(window.get(), "main-window-reply-stalled");
 
     // The replies flow again: the window is live again by itself.
@@ -102,7 +108,7 @@ TEST(ServerPoller, TheWindowAnswersWhileAReplyStallsAndIsLiveAgainAfterwards)
     // The window's own connection works after the reconnect.
     char info[260] = "";
     EXPECT_EQ(window->GetInterface()->GetVersionInfo(info), 1);
-    EXPECT_LT(gaps.Longest(), AnswerBound());
+    EXPECT_LT(gaps.Longest(), bound.Ms());
     window.reset();
     stalled.Server.Stop();
 }
@@ -124,11 +130,16 @@ TEST(ServerPoller, TheProgramEndsWithinASecondOfSigtermDuringAStalledReply)
         proxy.Stall();
         EXPECT_TRUE(WaitUntil([&] { return proxy.HeldFor() > 0; }));
     }
+    // The program's threads, each last seen before it ends.
+    test_support::ProcessCpuWait waits(gui);
     kill(gui, SIGTERM);
     QElapsedTimer ending;
     ending.start();
     int status = 0;
-    const bool ended = WaitUntil([&] { return waitpid(gui, &status, WNOHANG) == gui; }, 20000);
+    const bool ended = WaitUntil([&] {
+        waits.Update();
+        return waitpid(gui, &status, WNOHANG) == gui;
+    }, 20000);
     const qint64 took = ending.elapsed();
     if (!ended) {
         kill(gui, SIGKILL);
@@ -137,7 +148,7 @@ TEST(ServerPoller, TheProgramEndsWithinASecondOfSigtermDuringAStalledReply)
     close(out);
     ASSERT_TRUE(polling);
     ASSERT_TRUE(ended);
-    EXPECT_LT(took, AnswerBound());
+    EXPECT_LT(took, kAnswerMs + waits.WaitedMs()) << waits.WaitedMs() << " ms waited for a processor";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     server.Stop();
 }

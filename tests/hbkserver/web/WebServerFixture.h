@@ -24,6 +24,7 @@
 #include "service/TRV_HarbrookCtrl.h"
 #include "support/Eventually.h"
 #include "support/HttpTestClient.h"
+#include "support/LoopbackPort.h"
 #include "web/TRV_HbkWebLoginGuard.h"
 #include "web/TRV_HbkWebSessions.h"
 #include "web/TRV_HbkWebSrv.h"
@@ -55,8 +56,15 @@ protected:
             m_Set.emplace_back(new ScopedVariable(name.c_str(), value));
         TRV_HbkWebSessions::Instance().DropAll();
         TRV_HbkWebLoginGuard::Instance().Clear();
-        m_ControlPort = FreePort();
-        m_Port = FreePort();
+        // Both ports stay taken until the server has bound them: another
+        // test picking a port meanwhile finds them in use (a busy machine
+        // makes the controller's start slow).
+        HeldLoopbackPort controlHold;
+        HeldLoopbackPort webHold;
+        m_ControlPort = controlHold.Port();
+        m_Port = webHold.Port();
+        ASSERT_NE(m_ControlPort, 0);
+        ASSERT_NE(m_Port, 0);
         const std::string control = std::to_string(m_ControlPort);
         const std::string web = std::to_string(m_Port);
         std::vector<const char*> args = {"hbkserver", "-console", "-control_port", control.c_str(),
