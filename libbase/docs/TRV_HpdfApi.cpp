@@ -1,7 +1,5 @@
 #include "docs/private/TRV_HpdfApi.h"
 
-#include <type_traits>
-
 #include "platform/TRV_SharedLibrary.h"
 
 #include "hbk_loaded_libraries.h"
@@ -9,16 +7,7 @@
 namespace {
 
 // What the functions give when the library could not be loaded.
-struct HpdfMissing {
-    template <typename R>
-    static R Value()
-    {
-        if constexpr (std::is_same_v<R, HPDF_STATUS>)
-            return HPDF_FAILD_TO_ALLOC_MEM;
-        else if constexpr (!std::is_void_v<R>)
-            return R{};
-    }
-};
+using HpdfMissing = TRV_MissingGives<HPDF_STATUS, HPDF_FAILD_TO_ALLOC_MEM>;
 
 }  // namespace
 

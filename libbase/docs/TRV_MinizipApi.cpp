@@ -1,7 +1,5 @@
 #include "docs/private/TRV_MinizipApi.h"
 
-#include <type_traits>
-
 #include "platform/TRV_SharedLibrary.h"
 
 #include "hbk_loaded_libraries.h"
@@ -9,16 +7,7 @@
 namespace {
 
 // What the functions give when the library could not be loaded.
-struct MinizipMissing {
-    template <typename R>
-    static R Value()
-    {
-        if constexpr (std::is_same_v<R, int>)
-            return ZIP_INTERNALERROR;
-        else if constexpr (!std::is_void_v<R>)
-            return R{};
-    }
-};
+using MinizipMissing = TRV_MissingGives<int, ZIP_INTERNALERROR>;
 
 }  // namespace
 

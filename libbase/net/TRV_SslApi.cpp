@@ -1,7 +1,5 @@
 #include "net/private/TRV_SslApi.h"
 
-#include <type_traits>
-
 #include "platform/TRV_SharedLibrary.h"
 
 #include "hbk_loaded_libraries.h"
@@ -11,16 +9,7 @@ namespace {
 // What the functions give when the library could not be loaded: null
 // methods, contexts and connections (so no connection is ever made), 0
 // from the others.
-struct SslMissing {
-    template <typename R>
-    static R Value()
-    {
-        if constexpr (std::is_same_v<R, int>)
-            return 0;
-        else if constexpr (!std::is_void_v<R>)
-            return R{};
-    }
-};
+using SslMissing = TRV_MissingGives<int, 0>;
 
 }  // namespace
 

@@ -69,6 +69,21 @@ struct TRV_MissingFunction<R (*)(A..., ...) noexcept, Fail> {
     static R Call(A..., ...) noexcept { return Fail::template Value<R>(); }
 };
 
+// The failures of a library whose calls answer a status of type Status:
+// kFailure from those, nothing from the void ones, a null or zero value from
+// the others. A Fail for TRV_MissingFunction and TRV_LoadApi.
+template <typename Status, Status kFailure>
+struct TRV_MissingGives {
+    template <typename R>
+    static R Value()
+    {
+        if constexpr (std::is_same_v<R, Status>)
+            return kFailure;
+        else if constexpr (!std::is_void_v<R>)
+            return R{};
+    }
+};
+
 // A table of a library's functions, filled at its first use: Api holds one
 // pointer a function and calls visit(name, pointer) for each in Each. The
 // library is loaded by its file name into *library; when it cannot be

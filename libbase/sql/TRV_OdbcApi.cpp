@@ -1,7 +1,5 @@
 #include "sql/private/TRV_OdbcApi.h"
 
-#include <type_traits>
-
 #include "platform/TRV_SharedLibrary.h"
 
 #include "hbk_loaded_libraries.h"
@@ -9,16 +7,7 @@
 namespace {
 
 // What the functions give when the library could not be loaded.
-struct OdbcMissing {
-    template <typename R>
-    static R Value()
-    {
-        if constexpr (std::is_same_v<R, SQLRETURN>)
-            return SQL_ERROR;
-        else if constexpr (!std::is_void_v<R>)
-            return R{};
-    }
-};
+using OdbcMissing = TRV_MissingGives<SQLRETURN, SQL_ERROR>;
 
 }  // namespace
 
