@@ -1,6 +1,7 @@
-// Secrets of web sessions and forms: random identifiers from the operating
-// system's cryptographic source, keyed message digests (HMAC-SHA256) and the
-// comparison of secrets in constant time. Free functions, any thread.
+// Secrets of web sessions, forms and stored keys: random identifiers from the operating
+// system's cryptographic source, keyed message digests (HMAC-SHA256), the
+// comparison of secrets in constant time and the wiping of secrets from
+// memory. Free functions, any thread.
 #pragma once
 
 #include <cstddef>
@@ -15,3 +16,9 @@ std::string TRV_HmacSha256Hex(const std::string& key, const std::string& data);
 // 1 when both texts are equal; the time taken depends only on the length of
 // the texts, never on where they differ.
 int TRV_ConstantTimeEquals(const std::string& a, const std::string& b);
+// 1 when the length bytes at a and b are equal, in a time that depends only
+// on length (the comparison of digests, keys and proofs).
+int TRV_SecureEquals(const void* a, const void* b, size_t length);
+// Overwrites the length bytes at data with zeros; the compiler never drops
+// this as a store to memory that is not read again.
+void TRV_SecureCleanse(void* data, size_t length);
