@@ -125,7 +125,7 @@ int GcmSeal(const unsigned char key[kKeySize], const char* label, const char* cl
     const unsigned char* aad = reinterpret_cast<const unsigned char*>(label);
     const TRV_CryptoApi& crypto = TRV_Crypto();
     EVP_CIPHER_CTX* ctx = crypto.EVP_CIPHER_CTX_new();
-    if (ctx && crypto.RAND_bytes(nonce, kNonceSize) == 1 &&
+    if (ctx && TRV_RandomBytes(nonce, kNonceSize) &&
         crypto.EVP_EncryptInit_ex(ctx, crypto.EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
         crypto.EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) == 1 &&
         crypto.EVP_EncryptInit_ex(ctx, nullptr, nullptr, key, nonce) == 1 &&
@@ -250,7 +250,7 @@ int TRV_CreateDckFile(const char* path)
     if (lstat(path, &st) == 0)
         return 1;
     unsigned char random[32];
-    if (TRV_Crypto().RAND_bytes(random, sizeof(random)) != 1) {
+    if (!TRV_RandomBytes(random, sizeof(random))) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CreateDckFile: Cannot make a random key - %s", path);
         return 0;
     }
@@ -371,7 +371,7 @@ int TRV_SealWithPassphrase(const char* passphrase, const std::string& clear, std
         return 0;
     unsigned char salt[kSaltSize];
     unsigned char aesKey[kKeySize];
-    if (TRV_Crypto().RAND_bytes(salt, sizeof(salt)) != 1 || !PassphraseKey(passphrase, salt, iterations, aesKey))
+    if (!TRV_RandomBytes(salt, sizeof(salt)) || !PassphraseKey(passphrase, salt, iterations, aesKey))
         return 0;
     std::string box;
     int ok = GcmSeal(aesKey, TRV_PASSPHRASE_PREFIX, clear.data(), clear.size(), &box);

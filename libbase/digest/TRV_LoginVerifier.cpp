@@ -8,7 +8,6 @@
 #include "digest/TRV_Pbkdf2.h"
 #include "digest/TRV_SecureToken.h"
 #include "digest/TRV_Sha256.h"
-#include "digest/private/TRV_CryptoApi.h"
 
 namespace {
 
@@ -76,7 +75,7 @@ int ClientKey(const char* password, const Bytes& salt, uint32_t iterations, Byte
 std::string TRV_MakeLoginVerifier(const char* password, uint32_t iterations)
 {
     Bytes salt(kSaltSize), salted, client, stored, server;
-    if (TRV_Crypto().RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1 ||
+    if (!TRV_RandomBytes(salt.data(), salt.size()) ||
         !ClientKey(password, salt, iterations, &salted, &client) || !Sha256(client, &stored) ||
         !Hmac(salted, "Server Key", 10, &server))
         return std::string();

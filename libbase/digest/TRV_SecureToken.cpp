@@ -1,11 +1,13 @@
 #include "digest/TRV_SecureToken.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include <sys/random.h>
+
 #include "digest/TRV_Sha256.h"
-#include "digest/private/TRV_CryptoApi.h"
 
 namespace {
 
@@ -23,10 +25,25 @@ std::string HexOfBytes(const unsigned char* data, size_t size)
 
 }  // namespace
 
+int TRV_RandomBytes(void* data, size_t length)
+{
+    unsigned char* next = static_cast<unsigned char*>(data);
+    while (length > 0) {
+        const ssize_t got = getrandom(next, length, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return 0;
+        next += got;
+        length -= static_cast<size_t>(got);
+    }
+    return 1;
+}
+
 std::string TRV_RandomHex(size_t bytes)
 {
     std::vector<unsigned char> buffer(bytes);
-    if (bytes == 0 || TRV_Crypto().RAND_bytes(buffer.data(), static_cast<int>(bytes)) != 1)
+    if (bytes == 0 || !TRV_RandomBytes(buffer.data(), bytes))
         return std::string();
     return HexOfBytes(buffer.data(), bytes);
 }

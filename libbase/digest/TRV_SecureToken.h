@@ -7,6 +7,10 @@
 #include <cstddef>
 #include <string>
 
+// Fills length bytes at data from the operating system's cryptographic
+// random source (it waits only while the source is not yet seeded, at the
+// first moments of a boot); 1, or 0 when the source fails.
+int TRV_RandomBytes(void* data, size_t length);
 // bytes random bytes as lower-case hexadecimal (2 * bytes characters); ""
 // when the random source fails.
 std::string TRV_RandomHex(size_t bytes);

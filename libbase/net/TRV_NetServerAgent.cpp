@@ -16,7 +16,6 @@
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "digest/TRV_SecureToken.h"
-#include "digest/private/TRV_CryptoApi.h"
 #include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_ReplaceFile.h"
@@ -50,7 +49,7 @@ void SplitPath(const std::string& relative, std::string* parent, std::string* ba
 uint32_t RandomConnectionId()
 {
     uint32_t id = 0;
-    while (!id && TRV_Crypto().RAND_bytes(reinterpret_cast<unsigned char*>(&id), sizeof(id)) == 1) {
+    while (!id && TRV_RandomBytes(&id, sizeof(id))) {
     }
     return id;
 }

@@ -13,6 +13,7 @@
 #include "configobj/TRV_SettingsTable.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
+#include "digest/TRV_SecureToken.h"
 #include "digest/private/TRV_CryptoApi.h"
 #include "net/TRV_NetFrame.h"
 
@@ -153,7 +154,7 @@ int TRV_NetSettings::EnsureServerCredentials(uint32_t* error) const
     gethostname(host, sizeof(host) - 1);
     int ok = key && certificate && crypto.X509_set_version(certificate.get(), 2);
     unsigned char serial[16];
-    ok = ok && crypto.RAND_bytes(serial, sizeof(serial)) == 1;
+    ok = ok && TRV_RandomBytes(serial, sizeof(serial));
     serial[0] &= 0x7F;
     if (ok) {
         BIGNUM* number = crypto.BN_bin2bn(serial, sizeof(serial), nullptr);

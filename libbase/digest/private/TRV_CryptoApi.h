@@ -14,7 +14,6 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
-#include <openssl/rand.h>
 #include <openssl/sha.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
@@ -65,7 +64,6 @@
     X(PEM_read_bio_PUBKEY)         \
     X(PEM_write_PrivateKey)        \
     X(PEM_write_X509)              \
-    X(RAND_bytes)                  \
     X(SHA256_Final)                \
     X(SHA256_Init)                 \
     X(SHA256_Update)               \
@@ -113,5 +111,5 @@ struct TRV_CryptoApi {
 
 // The table, filled at the first call (the library loaded then; when it
 // cannot be, that is reported once and the functions fail: no digest, no
-// cipher, no random bytes, no key or certificate, an empty error text).
+// cipher, no key or certificate, an empty error text).
 const TRV_CryptoApi& TRV_Crypto();
