@@ -242,8 +242,10 @@ int TRV_SearchEngine::AddTasks(uint32_t count)
         if (!m_FreeQueue.PushItem(m_Tasks.back().get())) {
             m_Tasks.pop_back();
             m_TaskCount.store(static_cast<uint32_t>(m_Tasks.size()));
+            UpdateSpareTasks();
             return 0;
         }
+        UpdateSpareTasks();
     }
     return 1;
 }
@@ -292,8 +294,18 @@ int TRV_SearchEngine::StartWorkers(uint32_t count)
             return 0;
         }
         m_StartedWorkers.store(index + 1);
+        UpdateSpareTasks();
     }
     return 1;
+}
+
+void TRV_SearchEngine::UpdateSpareTasks()
+{
+    // What the scanner may wait for: the tasks made less one a started
+    // worker holds while it searches (at least one).
+    const uint32_t made = m_TaskCount.load(std::memory_order_relaxed);
+    const uint32_t busy = m_StartedWorkers.load(std::memory_order_relaxed);
+    m_FreeQueue.SetSpareItems(made > busy ? made - busy : 1);
 }
 
 void TRV_SearchEngine::ReleaseWorkers()
