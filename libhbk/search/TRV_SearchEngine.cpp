@@ -40,8 +40,10 @@ constexpr uint64_t kRateInterval = 200000;
 // File tasks made before a run starts, and made more at a time while the
 // run keeps all of them busy and its workers wait for listed files: a
 // record is some 33 KB, and making all of them was most of the fixed cost
-// of a small search (and a tenth of a large one's page faults).
-constexpr uint32_t kFirstTasks = 16;
+// of a small search (and a tenth of a large one's page faults). Each
+// record touches some eight pages when it is made: four first ones keep
+// a search of few files from paying for sixteen.
+constexpr uint32_t kFirstTasks = 4;
 constexpr uint32_t kMoreTasks = 16;
 constexpr const char* kUnknownOwner = "Unknown";
 constexpr const char* kOptionAdminScan = "Request Admin Scanning Permissions";
