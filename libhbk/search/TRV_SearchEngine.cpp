@@ -500,12 +500,17 @@ int TRV_SearchEngine::DoProcess()
             SetStopped(1);
             break;
         }
-        // Files listed that no worker took yet: as many more workers join
-        // (a run that lists none, or no more than its first worker takes,
-        // never starts them).
+        // Files listed that no worker took yet: as many more workers join,
+        // and at least as many again as run (a run that lists none, or no
+        // more than its first worker takes, never starts them). The listed
+        // files are no more than the free tasks the run has made so far,
+        // which grow only as the workers take them: starting no more than
+        // were listed took a dozen milliseconds to get every worker of a
+        // large search reading.
         const uint32_t waiting = m_FoundQueue.Count();
         const uint32_t started = m_StartedWorkers.load();
-        if (waiting > 0 && started < m_Workers.size() && !StartWorkers(started + waiting))
+        if (waiting > 0 && started < m_Workers.size() &&
+            !StartWorkers(std::max(started + waiting, 2 * started)))
             return 0;
         if (TRV_GetTickCountUs() - mark >= kRateInterval)
             UpdateProcessTime(&mark);

@@ -350,13 +350,15 @@ TEST_F(SqlReportFilesTest, AStopBetweenTheRowAndTheFileLeavesAConsistentList)
         EXPECT_EQ(Listed(m_Sql.get()), expected);
         for (uint32_t id : expected)
             EXPECT_EQ(m_Sql->HasReportFile(id), 1) << id;
-        if (c.Listed)
+        if (c.Listed) {
             EXPECT_EQ(Read(m_Sql.get(), gone), "gone/1");
-        else
+        } else {
             EXPECT_FALSE(fs::exists(m_Sql->GetReportFile(gone)));
+        }
         EXPECT_EQ(WorkFiles(), 0u);
-        if (c.Warning)
+        if (c.Warning) {
             EXPECT_TRUE(capture.Contains(c.Warning)) << c.Warning;
+        }
         for (uint32_t id : Listed(m_Sql.get()))
             EXPECT_EQ(m_Sql->DeleteReport(id), 1);
     }
