@@ -59,6 +59,9 @@ public:
     // The first "dir/name_copy(N).ext" (or "dir/name_copy(N)") that does
     // not exist, N from 1; "" when none below 999999 is free.
     static std::string BuildUniqueFileName(const std::string& dest);
+    // The directory a task's copy makes its entry in, as a key of the run's
+    // directory affinity.
+    static uint64_t DirKey(const TRV_CopyTask* task);
 
 protected:
     void AddCopiedBytes(uint64_t bytes) override;
