@@ -48,6 +48,12 @@ public:
     int KeepConflict(const tagTRV_SYNC_ACTION* action, const std::string& sourceDir, const std::string& destDir,
                      uint64_t* bytes);
 
+    // 1 for a copy of a large file (copied by the worker that takes it).
+    static int IsLargeCopy(const tagTRV_SYNC_ACTION* action);
+    // The directory a copy makes its entry in, as a key of the run's
+    // directory affinity.
+    static uint64_t TargetDirKey(const tagTRV_SYNC_ACTION* action);
+
 protected:
     void AddCopiedBytes(uint64_t bytes) override;
     // One process-log entry "message (description)" for the path; a full
