@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         TRV_ClsManager manager(&product, &user, &params);
         const auto start = Clock::now();
-        if (!manager.Init(&inputs, nullptr, 0, &operation) || !manager.StartProcess()) {
+        if (!manager.Init(&operation, TRV_EngineInputs{&inputs, nullptr, 0}) || !manager.StartProcess()) {
             fprintf(stderr, "cannot start the classification of %s\n", dir.c_str());
             return 1;
         }

@@ -117,7 +117,7 @@ int Hash(const std::string& tree, const std::string& out)
     dirs.AddItemToTail(0u, tree.c_str());
     TRV_HashManager manager(&configs.Product, &configs.User, &configs.Params);
     Clock::time_point start = Clock::now();
-    if (!manager.Init(&operation, &dirs, nullptr, 0) || !manager.StartProcess()) {
+    if (!manager.Init(&operation, TRV_EngineInputs{&dirs, nullptr, 0}) || !manager.StartProcess()) {
         fprintf(stderr, "hash: cannot start\n");
         return 1;
     }

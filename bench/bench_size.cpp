@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         TRV_SizeManager manager(&product, &user, &params);
         const auto start = Clock::now();
-        if (!manager.Init(&operation, &inputs, nullptr, 0) || !manager.StartProcess()) {
+        if (!manager.Init(&operation, TRV_EngineInputs{&inputs, nullptr, 0}) || !manager.StartProcess()) {
             fprintf(stderr, "cannot start the analysis of %s\n", dir.c_str());
             return 1;
         }

@@ -124,7 +124,7 @@ int main(int argc, char** argv)
                 // The engine is prepared as DoAnalyze prepares it; the clock
                 // starts when it is handed to the task manager.
                 auto* engine = new TRV_SizeManager(&product, &user, &params);
-                if (!engine->Init(&own, &inputs, &files, 0)) {
+                if (!engine->Init(&own, TRV_EngineInputs{&inputs, &files, 0})) {
                     engine->Destroy();
                     ++failedInit;
                     continue;

@@ -68,8 +68,11 @@ other_compiler_afresh() {
   fi
 }
 other_compiler_afresh "$tree"
+# The benchmark programs of bench/ are built too (not run): a change of an
+# engine's interface that leaves one behind fails here, not in the next
+# benchmark session.
 step configure cmake -S . -B "$tree" -G Ninja "${compilers[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DHBK_SANITIZE=ON -DHBK_BUILD_TESTS=ON -DHBK_UNITY=ON >/dev/null
+  -DHBK_SANITIZE=ON -DHBK_BUILD_TESTS=ON -DHBK_BUILD_BENCH=ON -DHBK_UNITY=ON >/dev/null
 step build cmake --build "$tree" -j "$(nproc)"
 # A small quarantine: freed blocks are reused sooner, so a long test process
 # touches (and the kernel zeroes) fewer new pages of heap and shadow memory.

@@ -40,8 +40,10 @@ constexpr uint64_t kRateInterval = 200000;
 // File tasks made before a run starts, and made more at a time while the
 // run keeps all of them busy and its workers wait for listed files: a
 // record is some 33 KB, and making all of them was most of the fixed cost
-// of a small search (and a tenth of a large one's page faults).
-constexpr uint32_t kFirstTasks = 16;
+// of a small search (and a tenth of a large one's page faults). Each
+// record touches some eight pages when it is made: four first ones keep
+// a search of few files from paying for sixteen.
+constexpr uint32_t kFirstTasks = 4;
 constexpr uint32_t kMoreTasks = 16;
 constexpr const char* kUnknownOwner = "Unknown";
 constexpr const char* kOptionAdminScan = "Request Admin Scanning Permissions";
@@ -242,8 +244,10 @@ int TRV_SearchEngine::AddTasks(uint32_t count)
         if (!m_FreeQueue.PushItem(m_Tasks.back().get())) {
             m_Tasks.pop_back();
             m_TaskCount.store(static_cast<uint32_t>(m_Tasks.size()));
+            UpdateSpareTasks();
             return 0;
         }
+        UpdateSpareTasks();
     }
     return 1;
 }
@@ -292,8 +296,18 @@ int TRV_SearchEngine::StartWorkers(uint32_t count)
             return 0;
         }
         m_StartedWorkers.store(index + 1);
+        UpdateSpareTasks();
     }
     return 1;
+}
+
+void TRV_SearchEngine::UpdateSpareTasks()
+{
+    // What the scanner may wait for: the tasks made less one a started
+    // worker holds while it searches (at least one).
+    const uint32_t made = m_TaskCount.load(std::memory_order_relaxed);
+    const uint32_t busy = m_StartedWorkers.load(std::memory_order_relaxed);
+    m_FreeQueue.SetSpareItems(made > busy ? made - busy : 1);
 }
 
 void TRV_SearchEngine::ReleaseWorkers()

@@ -165,6 +165,8 @@ private:
     // they take tasks, so that the scanner lists on at once, one worker
     // making them at a time.
     void GrowTasks();
+    // Tells the free queue how many tasks can come back to it at once.
+    void UpdateSpareTasks();
     // Whether more file tasks would let the workers search sooner.
     bool WantsMoreTasks();
     void ReleaseTasks();
