@@ -4,8 +4,9 @@
 // (TRV_CopyRoutines: the routine the copy mode asks for, verification,
 // metadata, a temporary renamed over the target only when complete),
 // retry failed copies, and hand each action back to the manager
-// (ReleaseAction). A failure goes to the run's process log; a full disk
-// aborts the run.
+// (ReleaseAction). In a stream sync a small file for a directory another
+// worker makes entries in goes to that worker (TRV_DirAffinity). A failure
+// goes to the run's process log; a full disk aborts the run.
 //
 // Threads: the worker's own; everything reached through the manager is
 // guarded there.
