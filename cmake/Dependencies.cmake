@@ -29,9 +29,12 @@ find_path(HBK_PAM_INCLUDE security/pam_appl.h REQUIRED)
 # processor time of every start): their headers only. So are the TLS
 # library (libssl, by the first TLS socket) and PCRE2 (by the first regular
 # expression): binding libssl's symbols and mapping both was a tenth of the
-# processor time of a search that needs neither.
+# processor time of a search that needs neither. So is the cryptography
+# library (libcrypto, by the first file digest, secret or certificate; the
+# configuration's seal is libbase's own SHA-256): relocating it was 1.3 to
+# 2 ms of the 9 ms a search over an empty directory takes.
 set(HBK_BASE_PRIVATE_LIBS
-  OpenSSL::Crypto ZLIB::ZLIB pugixml::pugixml nlohmann_json::nlohmann_json ${HBK_ACL_LIB}
+  ZLIB::ZLIB pugixml::pugixml nlohmann_json::nlohmann_json ${HBK_ACL_LIB}
   ${CMAKE_DL_LIBS})
 
 # libcurl and libmicrohttpd are loaded by libbase when first needed (they
@@ -62,6 +65,7 @@ hbk_soname(HBK_HPDF_SONAME "${HBK_HPDF_LIB}" libhpdf-2.3.0.so)
 hbk_soname(HBK_MINIZIP_SONAME "${HBK_MINIZIP_LIBRARY}" libminizip.so.1)
 find_library(HBK_PCRE2_LIBRARY NAMES pcre2-8 HINTS ${PCRE2_LIBRARY_DIRS})
 hbk_soname(HBK_SSL_SONAME "${OPENSSL_SSL_LIBRARY}" libssl.so.3)
+hbk_soname(HBK_CRYPTO_SONAME "${OPENSSL_CRYPTO_LIBRARY}" libcrypto.so.3)
 hbk_soname(HBK_PCRE2_SONAME "${HBK_PCRE2_LIBRARY}" libpcre2-8.so.0)
 # A header, not compile definitions: the libraries share libbase's
 # precompiled header, which is valid only with the same definitions.
@@ -69,6 +73,8 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/hbk_loaded_libraries.h CONTE
   "#pragma once\n#define HBK_CURL_SONAME \"${HBK_CURL_SONAME}\"\n#define HBK_MHD_SONAME \"${HBK_MHD_SONAME}\"\n#define HBK_PAM_SONAME \"${HBK_PAM_SONAME}\"\n\
 #define HBK_ODBC_SONAME \"${HBK_ODBC_SONAME}\"\n#define HBK_XLSX_SONAME \"${HBK_XLSX_SONAME}\"\n\
 #define HBK_HPDF_SONAME \"${HBK_HPDF_SONAME}\"\n#define HBK_MINIZIP_SONAME \"${HBK_MINIZIP_SONAME}\"\n\
-#define HBK_SSL_SONAME \"${HBK_SSL_SONAME}\"\n#define HBK_PCRE2_SONAME \"${HBK_PCRE2_SONAME}\"\n")
+#define HBK_SSL_SONAME \"${HBK_SSL_SONAME}\"\n#define HBK_CRYPTO_SONAME \"${HBK_CRYPTO_SONAME}\"\n\
+#define HBK_PCRE2_SONAME \"${HBK_PCRE2_SONAME}\"\n")
 set(HBK_BASE_LOADED_INCLUDES ${CURL_INCLUDE_DIRS} ${MICROHTTPD_INCLUDE_DIRS} ${SMBCLIENT_INCLUDE_DIRS} ${ODBC_INCLUDE_DIRS}
-  ${XLSXWRITER_INCLUDE_DIRS} ${MINIZIP_INCLUDE_DIRS} ${HBK_HPDF_INCLUDE} ${PCRE2_INCLUDE_DIRS} ${CMAKE_BINARY_DIR}/generated)
+  ${XLSXWRITER_INCLUDE_DIRS} ${MINIZIP_INCLUDE_DIRS} ${HBK_HPDF_INCLUDE} ${PCRE2_INCLUDE_DIRS} ${OPENSSL_INCLUDE_DIR}
+  ${CMAKE_BINARY_DIR}/generated)

@@ -97,8 +97,9 @@ the system account harbrook.")
 # HTTP clients and the web interface load them when first needed, so the
 # programs do not name them among the libraries they link; so do the
 # database, XLSX, PDF and ZIP writers with the ODBC driver manager,
-# libxlsxwriter, libharu and minizip, the TLS sockets with libssl and
-# regular expressions with PCRE2. libsmbclient (loaded too) serves only the
+# libxlsxwriter, libharu and minizip, file digests, secrets and the TLS
+# sockets with libcrypto and libssl (both of libssl3) and regular
+# expressions with PCRE2. libsmbclient (loaded too) serves only the
 # browsing of Windows shares. The PDF reports embed DejaVu Sans from
 # fonts-dejavu-core.
 set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS

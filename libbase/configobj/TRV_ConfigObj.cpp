@@ -12,13 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include <openssl/crypto.h>
-
 #include "configobj/TRV_ConfigText.h"
 #include "configobj/TRV_Protect.h"
 #include "configobj/TRV_StringStor.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
+#include "digest/TRV_SecureToken.h"
 #include "fs/TRV_AtomicFile.h"
 #include "fs/TRV_FileSystem.h"
 
@@ -199,7 +198,7 @@ const char* CheckFileForm(const std::string& content, const char* key, size_t* b
     auto sealedWith = [&](const char* sealKey) {
         std::string expected;
         return TRV_CalcFileSeal(sealKey, content.data(), trailer, expected) &&
-               CRYPTO_memcmp(expected.data(), seal.data(), kSealHexLength) == 0;
+               TRV_SecureEquals(expected.data(), seal.data(), kSealHexLength);
     };
     // Without a key given, the installation key; a file written before the
     // installation had its own key (the shipped plug-ins among them) was
@@ -754,7 +753,7 @@ int TRV_ConfigObj::Encrypt(const char* key)
     for (size_t i = 0; i < fields.size() && ok; ++i)
         ok = TRV_ProtectValue(fields[i]->GetValue(), values[i], key);
     ok = ok && ReplaceValues(fields, values);
-    OPENSSL_cleanse(installation.data(), installation.size());
+    TRV_SecureCleanse(installation.data(), installation.size());
     return ok;
 }
 
@@ -772,6 +771,6 @@ int TRV_ConfigObj::Decrypt(const char* key)
     }
     ok = ok && ReplaceValues(fields, values);
     for (std::string& v : values)
-        OPENSSL_cleanse(v.data(), v.size());
+        TRV_SecureCleanse(v.data(), v.size());
     return ok;
 }

@@ -1,7 +1,5 @@
 #include "configobj/TRV_PasswordField.h"
 
-#include <openssl/crypto.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,11 +7,12 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Protect.h"
 #include "core/TRV_Reporter.h"
+#include "digest/TRV_SecureToken.h"
 
 void TRV_WipeSecret(char* secret, uint32_t capacity)
 {
     if (secret && capacity)
-        OPENSSL_cleanse(secret, capacity);
+        TRV_SecureCleanse(secret, capacity);
 }
 
 int TRV_SerializePassword(TRV_ConfigObj* object, const char* password, int withPasswords)
@@ -52,11 +51,11 @@ int TRV_DeserializePassword(const TRV_ConfigObj* object, char* password, uint32_
     if (clear.size() >= capacity) {
         TRV_REPORT(TRV_LEVEL_ERROR, "%s: Stored password too long; it must be entered again", owner ? owner : "");
         TRV_WipeSecret(password, capacity);
-        OPENSSL_cleanse(clear.data(), clear.size());
+        TRV_SecureCleanse(clear.data(), clear.size());
         return 0;
     }
     TRV_WipeSecret(password, capacity);
     memcpy(password, clear.c_str(), clear.size() + 1);
-    OPENSSL_cleanse(clear.data(), clear.size());
+    TRV_SecureCleanse(clear.data(), clear.size());
     return 1;
 }

@@ -9,16 +9,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-#include <openssl/sha.h>
-
 #include "text/TRV_Base64.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "digest/TRV_Pbkdf2.h"
+#include "digest/TRV_SecureToken.h"
+#include "digest/TRV_Sha256.h"
+#include "digest/private/TRV_CryptoApi.h"
 #include "fs/TRV_FileSystem.h"
 
 namespace {
@@ -35,42 +33,6 @@ constexpr const char* kSealLabel = "harbrook file seal 1";
 // The one more owner a key file may have (TRV_SetDckServiceOwner); -1: none.
 std::atomic<int64_t> g_ServiceKeyOwner{-1};
 
-// HMAC-SHA-256 (RFC 2104) over the digest's own functions: every program
-// start checks the seals of its configuration files, and the library's
-// generic MAC interface would first load its configuration and providers
-// (3 ms of a start that is otherwise 10 ms) for what these few lines do.
-// The digest's context functions are marked deprecated in favour of that
-// interface; they are the same implementation without the set-up.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-int Hmac(const void* key, size_t keyLength, const void* data, size_t length, unsigned char out[32])
-{
-    constexpr size_t kBlock = SHA256_CBLOCK;
-    unsigned char block[kBlock] = {};
-    unsigned char pad[kBlock];
-    unsigned char inner[SHA256_DIGEST_LENGTH];
-    SHA256_CTX ctx;
-    int ok = 1;
-    if (keyLength > kBlock)
-        ok = SHA256_Init(&ctx) && SHA256_Update(&ctx, key, keyLength) && SHA256_Final(block, &ctx);
-    else if (keyLength)
-        memcpy(block, key, keyLength);
-    for (size_t i = 0; i < kBlock; ++i)
-        pad[i] = block[i] ^ 0x36;
-    ok = ok && SHA256_Init(&ctx) && SHA256_Update(&ctx, pad, kBlock) && SHA256_Update(&ctx, data, length) &&
-             SHA256_Final(inner, &ctx);
-    for (size_t i = 0; i < kBlock; ++i)
-        pad[i] = block[i] ^ 0x5c;
-    ok = ok && SHA256_Init(&ctx) && SHA256_Update(&ctx, pad, kBlock) &&
-         SHA256_Update(&ctx, inner, sizeof(inner)) && SHA256_Final(out, &ctx);
-    OPENSSL_cleanse(block, sizeof(block));
-    OPENSSL_cleanse(pad, sizeof(pad));
-    OPENSSL_cleanse(inner, sizeof(inner));
-    OPENSSL_cleanse(&ctx, sizeof(ctx));
-    return ok;
-}
-#pragma GCC diagnostic pop
-
 int DeriveKey(const char* key, const char* label, unsigned char out[kKeySize])
 {
     std::string installation;
@@ -78,9 +40,12 @@ int DeriveKey(const char* key, const char* label, unsigned char out[kKeySize])
         installation = TRV_GetDck();
         key = installation.c_str();
     }
-    int ok = Hmac(key, strlen(key), label, strlen(label), out);
-    OPENSSL_cleanse(installation.data(), installation.size());
-    return ok;
+    // HMAC-SHA-256 with libbase's own digest: every program start checks the
+    // seals of its configuration files, and loads no cryptography library
+    // for that.
+    TRV_Sha256::Hmac(key, strlen(key), label, strlen(label), out);
+    TRV_SecureCleanse(installation.data(), installation.size());
+    return 1;
 }
 
 // Reads the key file; empty result when it is absent (reported only when
@@ -129,7 +94,7 @@ std::string ReadKeyFile(const char* path, int named, int quiet = 0)
                 TRV_REPORT(TRV_LEVEL_ERROR, "TRV_GetDck: Key file is empty or invalid - %s", path);
         } else
             key.assign(buffer, total);
-        OPENSSL_cleanse(buffer, sizeof(buffer));
+        TRV_SecureCleanse(buffer, sizeof(buffer));
     }
     close(fd);
     return key;
@@ -158,18 +123,19 @@ int GcmSeal(const unsigned char key[kKeySize], const char* label, const char* cl
     int outLength = 0;
     int finalLength = 0;
     const unsigned char* aad = reinterpret_cast<const unsigned char*>(label);
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    if (ctx && RAND_bytes(nonce, kNonceSize) == 1 &&
-        EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) == 1 &&
-        EVP_EncryptInit_ex(ctx, nullptr, nullptr, key, nonce) == 1 &&
-        EVP_EncryptUpdate(ctx, nullptr, &outLength, aad, static_cast<int>(strlen(label))) == 1 &&
-        EVP_EncryptUpdate(ctx, cipher, &outLength, reinterpret_cast<const unsigned char*>(clear),
+    const TRV_CryptoApi& crypto = TRV_Crypto();
+    EVP_CIPHER_CTX* ctx = crypto.EVP_CIPHER_CTX_new();
+    if (ctx && TRV_RandomBytes(nonce, kNonceSize) &&
+        crypto.EVP_EncryptInit_ex(ctx, crypto.EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+        crypto.EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) == 1 &&
+        crypto.EVP_EncryptInit_ex(ctx, nullptr, nullptr, key, nonce) == 1 &&
+        crypto.EVP_EncryptUpdate(ctx, nullptr, &outLength, aad, static_cast<int>(strlen(label))) == 1 &&
+        crypto.EVP_EncryptUpdate(ctx, cipher, &outLength, reinterpret_cast<const unsigned char*>(clear),
                           static_cast<int>(length)) == 1 &&
-        EVP_EncryptFinal_ex(ctx, cipher + outLength, &finalLength) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagSize), tag) == 1)
+        crypto.EVP_EncryptFinal_ex(ctx, cipher + outLength, &finalLength) == 1 &&
+        crypto.EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagSize), tag) == 1)
         ok = 1;
-    EVP_CIPHER_CTX_free(ctx);
+    crypto.EVP_CIPHER_CTX_free(ctx);
     return ok;
 }
 
@@ -189,19 +155,20 @@ int GcmOpen(const unsigned char key[kKeySize], const char* label, std::string& s
     int finalLength = 0;
     unsigned char last[16];
     const unsigned char* aad = reinterpret_cast<const unsigned char*>(label);
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    if (ctx && EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) == 1 &&
-        EVP_DecryptInit_ex(ctx, nullptr, nullptr, key, nonce) == 1 &&
-        EVP_DecryptUpdate(ctx, nullptr, &outLength, aad, static_cast<int>(strlen(label))) == 1 &&
-        EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(clear->data()), &outLength, cipher,
+    const TRV_CryptoApi& crypto = TRV_Crypto();
+    EVP_CIPHER_CTX* ctx = crypto.EVP_CIPHER_CTX_new();
+    if (ctx && crypto.EVP_DecryptInit_ex(ctx, crypto.EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+        crypto.EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) == 1 &&
+        crypto.EVP_DecryptInit_ex(ctx, nullptr, nullptr, key, nonce) == 1 &&
+        crypto.EVP_DecryptUpdate(ctx, nullptr, &outLength, aad, static_cast<int>(strlen(label))) == 1 &&
+        crypto.EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(clear->data()), &outLength, cipher,
                           static_cast<int>(length)) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagSize), tag) == 1 &&
-        EVP_DecryptFinal_ex(ctx, last, &finalLength) == 1)
+        crypto.EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagSize), tag) == 1 &&
+        crypto.EVP_DecryptFinal_ex(ctx, last, &finalLength) == 1)
         ok = 1;
-    EVP_CIPHER_CTX_free(ctx);
+    crypto.EVP_CIPHER_CTX_free(ctx);
     if (!ok)
-        OPENSSL_cleanse(clear->data(), clear->size());
+        TRV_SecureCleanse(clear->data(), clear->size());
     return ok;
 }
 
@@ -257,7 +224,7 @@ int TRV_IsDckRefused()
         return 0;
     std::string key = ReadKeyFile(path.c_str(), 1, 1);
     const int refused = key.empty();
-    OPENSSL_cleanse(key.data(), key.size());
+    TRV_SecureCleanse(key.data(), key.size());
     return refused;
 }
 
@@ -283,7 +250,7 @@ int TRV_CreateDckFile(const char* path)
     if (lstat(path, &st) == 0)
         return 1;
     unsigned char random[32];
-    if (RAND_bytes(random, sizeof(random)) != 1) {
+    if (!TRV_RandomBytes(random, sizeof(random))) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CreateDckFile: Cannot make a random key - %s", path);
         return 0;
     }
@@ -294,7 +261,7 @@ int TRV_CreateDckFile(const char* path)
         text[2 * i + 1] = kHex[random[i] & 0xF];
     }
     text[2 * sizeof(random)] = '\n';
-    OPENSSL_cleanse(random, sizeof(random));
+    TRV_SecureCleanse(random, sizeof(random));
     // Written whole under a temporary name, then linked in place: link never
     // replaces a key another process made meanwhile.
     std::string temp = std::string(path) + ".XXXXXX";
@@ -302,7 +269,7 @@ int TRV_CreateDckFile(const char* path)
     if (fd < 0) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CreateDckFile: Cannot create key file (ERR:%u) - %s",
                    TRV_TranslateOsError(errno), path);
-        OPENSSL_cleanse(text, sizeof(text));
+        TRV_SecureCleanse(text, sizeof(text));
         return 0;
     }
     size_t done = 0;
@@ -315,7 +282,7 @@ int TRV_CreateDckFile(const char* path)
         if (ok)
             done += static_cast<size_t>(n);
     }
-    OPENSSL_cleanse(text, sizeof(text));
+    TRV_SecureCleanse(text, sizeof(text));
     ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     int linkError = 0;
@@ -349,12 +316,12 @@ int TRV_ProtectValue(const char* clear, std::string& stored, const char* key)
     }
     unsigned char aesKey[kKeySize];
     const int derived = DeriveKey(key, kValueLabel, aesKey);
-    OPENSSL_cleanse(installation.data(), installation.size());
+    TRV_SecureCleanse(installation.data(), installation.size());
     if (!derived)
         return 0;
     std::string sealed;
     int ok = GcmSeal(aesKey, TRV_PROTECTED_PREFIX, clear, strlen(clear), &sealed);
-    OPENSSL_cleanse(aesKey, sizeof(aesKey));
+    TRV_SecureCleanse(aesKey, sizeof(aesKey));
     if (ok)
         stored = std::string(TRV_PROTECTED_PREFIX) +
                  Base64Encode(reinterpret_cast<const unsigned char*>(sealed.data()), sealed.size());
@@ -376,7 +343,7 @@ int TRV_UnprotectValue(const char* stored, std::string& clear, const char* key)
         int ok = TRV_UnprotectValue(stored, clear, installation.c_str());
         if (!ok && installation != TRV_DCK_DEFAULT)
             ok = TRV_UnprotectValue(stored, clear, TRV_DCK_DEFAULT);
-        OPENSSL_cleanse(installation.data(), installation.size());
+        TRV_SecureCleanse(installation.data(), installation.size());
         return ok;
     }
     std::string sealed;
@@ -387,13 +354,13 @@ int TRV_UnprotectValue(const char* stored, std::string& clear, const char* key)
         return 0;
     std::string plain;
     int ok = GcmOpen(aesKey, TRV_PROTECTED_PREFIX, sealed, &plain);
-    OPENSSL_cleanse(aesKey, sizeof(aesKey));
+    TRV_SecureCleanse(aesKey, sizeof(aesKey));
     // A zero byte cannot stand in a C text: such a value was not ours.
     if (ok && memchr(plain.data(), '\0', plain.size()) == nullptr)
         clear = plain;
     else
         ok = 0;
-    OPENSSL_cleanse(plain.data(), plain.size());
+    TRV_SecureCleanse(plain.data(), plain.size());
     return ok;
 }
 
@@ -404,11 +371,11 @@ int TRV_SealWithPassphrase(const char* passphrase, const std::string& clear, std
         return 0;
     unsigned char salt[kSaltSize];
     unsigned char aesKey[kKeySize];
-    if (RAND_bytes(salt, sizeof(salt)) != 1 || !PassphraseKey(passphrase, salt, iterations, aesKey))
+    if (!TRV_RandomBytes(salt, sizeof(salt)) || !PassphraseKey(passphrase, salt, iterations, aesKey))
         return 0;
     std::string box;
     int ok = GcmSeal(aesKey, TRV_PASSPHRASE_PREFIX, clear.data(), clear.size(), &box);
-    OPENSSL_cleanse(aesKey, sizeof(aesKey));
+    TRV_SecureCleanse(aesKey, sizeof(aesKey));
     if (ok)
         sealed = std::string(TRV_PASSPHRASE_PREFIX) + std::to_string(iterations) + "$" + Base64Encode(salt, sizeof(salt)) +
                  "$" + Base64Encode(reinterpret_cast<const unsigned char*>(box.data()), box.size());
@@ -440,10 +407,10 @@ int TRV_OpenWithPassphrase(const char* passphrase, const char* sealed, std::stri
         return 0;
     std::string plain;
     int ok = GcmOpen(aesKey, TRV_PASSPHRASE_PREFIX, box, &plain);
-    OPENSSL_cleanse(aesKey, sizeof(aesKey));
+    TRV_SecureCleanse(aesKey, sizeof(aesKey));
     if (ok)
         clear.swap(plain);
-    OPENSSL_cleanse(plain.data(), plain.size());
+    TRV_SecureCleanse(plain.data(), plain.size());
     return ok;
 }
 
@@ -454,10 +421,8 @@ int TRV_CalcFileSeal(const char* key, const void* data, size_t length, std::stri
     unsigned char digest[32];
     if (!DeriveKey(key, kSealLabel, sealKey))
         return 0;
-    int ok = Hmac(sealKey, sizeof(sealKey), data ? data : "", data ? length : 0, digest);
-    OPENSSL_cleanse(sealKey, sizeof(sealKey));
-    if (!ok)
-        return 0;
+    TRV_Sha256::Hmac(sealKey, sizeof(sealKey), data ? data : "", data ? length : 0, digest);
+    TRV_SecureCleanse(sealKey, sizeof(sealKey));
     seal.clear();
     for (unsigned char b : digest) {
         seal.push_back(kHex[b >> 4]);

@@ -1,11 +1,11 @@
 #include "digest/TRV_Digest.h"
 
-#include <openssl/evp.h>
 #include <zlib.h>
 
 #include <climits>
 
 #include "digest/TRV_Signature.h"
+#include "digest/private/TRV_CryptoApi.h"
 
 namespace {
 
@@ -17,12 +17,13 @@ const EVP_MD* GetAlgorithm(uint32_t type)
         const EVP_MD* ByType[TRV_SIG_SHA512 + 1] = {};
         Algorithms()
         {
-            ByType[TRV_SIG_SHA256] = EVP_MD_fetch(nullptr, "SHA256", nullptr);
-            ByType[TRV_SIG_SHA1] = EVP_MD_fetch(nullptr, "SHA1", nullptr);
-            ByType[TRV_SIG_MD5] = EVP_MD_fetch(nullptr, "MD5", nullptr);
-            ByType[TRV_SIG_BLAKE2S] = EVP_MD_fetch(nullptr, "BLAKE2S-256", nullptr);
-            ByType[TRV_SIG_BLAKE2B] = EVP_MD_fetch(nullptr, "BLAKE2B-512", nullptr);
-            ByType[TRV_SIG_SHA512] = EVP_MD_fetch(nullptr, "SHA512", nullptr);
+            const TRV_CryptoApi& crypto = TRV_Crypto();
+            ByType[TRV_SIG_SHA256] = crypto.EVP_MD_fetch(nullptr, "SHA256", nullptr);
+            ByType[TRV_SIG_SHA1] = crypto.EVP_MD_fetch(nullptr, "SHA1", nullptr);
+            ByType[TRV_SIG_MD5] = crypto.EVP_MD_fetch(nullptr, "MD5", nullptr);
+            ByType[TRV_SIG_BLAKE2S] = crypto.EVP_MD_fetch(nullptr, "BLAKE2S-256", nullptr);
+            ByType[TRV_SIG_BLAKE2B] = crypto.EVP_MD_fetch(nullptr, "BLAKE2B-512", nullptr);
+            ByType[TRV_SIG_SHA512] = crypto.EVP_MD_fetch(nullptr, "SHA512", nullptr);
         }
     };
     static const Algorithms algorithms;
@@ -33,13 +34,13 @@ const EVP_MD* GetAlgorithm(uint32_t type)
 
 TRV_Digest::TRV_Digest()
 {
-    m_Context = EVP_MD_CTX_new();
+    m_Context = TRV_Crypto().EVP_MD_CTX_new();
     SetObjectValid(m_Context ? 1 : 0);
 }
 
 TRV_Digest::~TRV_Digest()
 {
-    EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(m_Context));
+    TRV_Crypto().EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(m_Context));
 }
 
 int TRV_Digest::Init(uint32_t type)
@@ -59,7 +60,7 @@ int TRV_Digest::Init(uint32_t type)
     const EVP_MD* algorithm = GetAlgorithm(type);
     if (!algorithm || !m_Context)
         return 0;
-    if (EVP_DigestInit_ex2(static_cast<EVP_MD_CTX*>(m_Context), algorithm, nullptr) != 1)
+    if (TRV_Crypto().EVP_DigestInit_ex2(static_cast<EVP_MD_CTX*>(m_Context), algorithm, nullptr) != 1)
         return 0;
     m_Started = true;
     return 1;
@@ -79,7 +80,7 @@ int TRV_Digest::Update(const void* data, size_t length)
         m_Crc64 = TRV_CalcBufferCrc64(m_Crc64, data, length);
         return 1;
     }
-    return EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(m_Context), data, length) == 1 ? 1 : 0;
+    return TRV_Crypto().EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(m_Context), data, length) == 1 ? 1 : 0;
 }
 
 int TRV_Digest::Finish(uint8_t* digest, uint32_t* length)
@@ -104,7 +105,7 @@ int TRV_Digest::Finish(uint8_t* digest, uint32_t* length)
         return 1;
     }
     unsigned int size = 0;
-    if (EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(m_Context), digest, &size) != 1)
+    if (TRV_Crypto().EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(m_Context), digest, &size) != 1)
         return 0;
     if (length)
         *length = size;

@@ -1,6 +1,5 @@
 #include "digest/TRV_FileSig.h"
 
-#include <openssl/evp.h>
 #include <zlib.h>
 
 #include <cinttypes>
@@ -12,6 +11,7 @@
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "digest/TRV_Signature.h"
+#include "digest/private/TRV_CryptoApi.h"
 #include "fs/TRV_File.h"
 #include "fs/TRV_FileTask.h"
 #include "threads/TRV_Event.h"
@@ -22,26 +22,27 @@ const char* const kSignatureNames[] = {"SHA256", "SHA1", "MD5", "CRC64", "CRC32"
 
 const EVP_MD* DigestOf(uint32_t type)
 {
+    const TRV_CryptoApi& crypto = TRV_Crypto();
     switch (type) {
     case TRV_SIG_SHA256:
-        return EVP_sha256();
+        return crypto.EVP_sha256();
     case TRV_SIG_SHA1:
-        return EVP_sha1();
+        return crypto.EVP_sha1();
     case TRV_SIG_MD5:
-        return EVP_md5();
+        return crypto.EVP_md5();
     case TRV_SIG_BLAKE2S:
-        return EVP_blake2s256();
+        return crypto.EVP_blake2s256();
     case TRV_SIG_BLAKE2B:
-        return EVP_blake2b512();
+        return crypto.EVP_blake2b512();
     case TRV_SIG_SHA512:
-        return EVP_sha512();
+        return crypto.EVP_sha512();
     default:
         return nullptr;
     }
 }
 
 struct DigestContextFree {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+    void operator()(EVP_MD_CTX* context) const { TRV_Crypto().EVP_MD_CTX_free(context); }
 };
 
 // The read block and digest context of one thread, kept from file to file:
@@ -87,8 +88,8 @@ public:
     EVP_MD_CTX* Context(const EVP_MD* md)
     {
         if (!m_Block->Context)
-            m_Block->Context.reset(EVP_MD_CTX_new());
-        if (!m_Block->Context || EVP_DigestInit_ex(m_Block->Context.get(), md, nullptr) != 1)
+            m_Block->Context.reset(TRV_Crypto().EVP_MD_CTX_new());
+        if (!m_Block->Context || TRV_Crypto().EVP_DigestInit_ex(m_Block->Context.get(), md, nullptr) != 1)
             return nullptr;
         return m_Block->Context.get();
     }
@@ -184,7 +185,7 @@ int TRV_FileSig::Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, 
             return fail(code);
         if (count == 0)
             break;
-        if (context && EVP_DigestUpdate(context, block, count) != 1)
+        if (context && TRV_Crypto().EVP_DigestUpdate(context, block, count) != 1)
             return fail(TRV_ERR_GENERIC);
         if (crc64)
             crc64Value = TRV_CalcBufferCrc64(crc64Value, block, count);
@@ -201,7 +202,7 @@ int TRV_FileSig::Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, 
     if (context) {
         unsigned char value[EVP_MAX_MD_SIZE];
         unsigned int length = 0;
-        if (EVP_DigestFinal_ex(context, value, &length) != 1)
+        if (TRV_Crypto().EVP_DigestFinal_ex(context, value, &length) != 1)
             return fail(TRV_ERR_GENERIC);
         task->SetSignature(value, length);
     }

@@ -1,8 +1,5 @@
 #include "digest/TRV_FileVerify.h"
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-
 #include <cctype>
 #include <cstring>
 #include <memory>
@@ -12,6 +9,7 @@
 #include "core/TRV_Errors.h"
 #include "digest/TRV_Digest.h"
 #include "digest/TRV_Signature.h"
+#include "digest/private/TRV_CryptoApi.h"
 #include "fs/TRV_File.h"
 #include "threads/TRV_Event.h"
 
@@ -55,11 +53,14 @@ int ReadWholeFile(const char* path, uint64_t limit, std::string* data, uint32_t*
     return 1;
 }
 
+struct VerifyBioFree {
+    void operator()(BIO* bio) const { TRV_Crypto().BIO_free(bio); }
+};
 struct VerifyKeyFree {
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+    void operator()(EVP_PKEY* key) const { TRV_Crypto().EVP_PKEY_free(key); }
 };
 struct VerifyContextFree {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+    void operator()(EVP_MD_CTX* context) const { TRV_Crypto().EVP_MD_CTX_free(context); }
 };
 
 }  // namespace
@@ -116,18 +117,19 @@ int TRV_VerifyFileSignature(const char* path, const char* signatureFile, const c
         return 0;
     if (signature.empty())
         return FileVerifyFail(error, TRV_ERR_VERIFY_DIFFERENT);
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())),
-                                                  &BIO_free);
-    std::unique_ptr<EVP_PKEY, VerifyKeyFree> key(bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr)
-                                               : nullptr);
+    const TRV_CryptoApi& crypto = TRV_Crypto();
+    std::unique_ptr<BIO, VerifyBioFree> bio(crypto.BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
+    std::unique_ptr<EVP_PKEY, VerifyKeyFree> key(
+        bio ? crypto.PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr) : nullptr);
     if (!key)
         return FileVerifyFail(error, TRV_ERR_INVALID_FILE);
-    std::unique_ptr<EVP_MD_CTX, VerifyContextFree> context(EVP_MD_CTX_new());
+    std::unique_ptr<EVP_MD_CTX, VerifyContextFree> context(crypto.EVP_MD_CTX_new());
     if (!context)
         return FileVerifyFail(error, TRV_ERR_NO_MEMORY);
-    const int type = EVP_PKEY_get_base_id(key.get());
+    const int type = crypto.EVP_PKEY_get_base_id(key.get());
     const bool oneShot = type == EVP_PKEY_ED25519 || type == EVP_PKEY_ED448;
-    if (EVP_DigestVerifyInit(context.get(), nullptr, oneShot ? nullptr : EVP_sha256(), nullptr, key.get()) != 1)
+    if (crypto.EVP_DigestVerifyInit(context.get(), nullptr, oneShot ? nullptr : crypto.EVP_sha256(), nullptr,
+                                    key.get()) != 1)
         return FileVerifyFail(error, TRV_ERR_INVALID_FILE);
     const auto* sig = reinterpret_cast<const unsigned char*>(signature.data());
     int verified = 0;
@@ -136,7 +138,7 @@ int TRV_VerifyFileSignature(const char* path, const char* signatureFile, const c
         std::string data;
         if (!ReadWholeFile(path, UINT64_MAX, &data, error))
             return 0;
-        verified = EVP_DigestVerify(context.get(), sig, signature.size(),
+        verified = crypto.EVP_DigestVerify(context.get(), sig, signature.size(),
                                     reinterpret_cast<const unsigned char*>(data.data()), data.size());
     } else {
         TRV_File file;
@@ -149,10 +151,10 @@ int TRV_VerifyFileSignature(const char* path, const char* signatureFile, const c
                 return 0;
             if (done == 0)
                 break;
-            if (EVP_DigestVerifyUpdate(context.get(), block.data(), done) != 1)
+            if (crypto.EVP_DigestVerifyUpdate(context.get(), block.data(), done) != 1)
                 return FileVerifyFail(error, TRV_ERR_NO_MEMORY);
         }
-        verified = EVP_DigestVerifyFinal(context.get(), sig, signature.size());
+        verified = crypto.EVP_DigestVerifyFinal(context.get(), sig, signature.size());
     }
     return verified == 1 ? 1 : FileVerifyFail(error, TRV_ERR_VERIFY_DIFFERENT);
 }

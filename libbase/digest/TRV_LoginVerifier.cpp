@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
-
 #include "digest/TRV_Pbkdf2.h"
+#include "digest/TRV_SecureToken.h"
+#include "digest/TRV_Sha256.h"
 
 namespace {
 
@@ -51,22 +48,15 @@ int FromHex(const std::string& text, Bytes* bytes)
 
 int Hmac(const Bytes& key, const void* data, size_t size, Bytes* out)
 {
-    unsigned int length = EVP_MAX_MD_SIZE;
-    out->resize(EVP_MAX_MD_SIZE);
-    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), static_cast<const unsigned char*>(data), size,
-              out->data(), &length))
-        return 0;
-    out->resize(length);
+    out->resize(TRV_SHA256_DIGEST_LENGTH);
+    TRV_Sha256::Hmac(key.data(), key.size(), data, size, out->data());
     return 1;
 }
 
 int Sha256(const Bytes& data, Bytes* out)
 {
-    unsigned int length = 0;
-    out->resize(EVP_MAX_MD_SIZE);
-    if (!EVP_Digest(data.data(), data.size(), out->data(), &length, EVP_sha256(), nullptr))
-        return 0;
-    out->resize(length);
+    out->resize(TRV_SHA256_DIGEST_LENGTH);
+    TRV_Sha256::Digest(data.data(), data.size(), out->data());
     return 1;
 }
 
@@ -85,12 +75,12 @@ int ClientKey(const char* password, const Bytes& salt, uint32_t iterations, Byte
 std::string TRV_MakeLoginVerifier(const char* password, uint32_t iterations)
 {
     Bytes salt(kSaltSize), salted, client, stored, server;
-    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1 ||
+    if (!TRV_RandomBytes(salt.data(), salt.size()) ||
         !ClientKey(password, salt, iterations, &salted, &client) || !Sha256(client, &stored) ||
         !Hmac(salted, "Server Key", 10, &server))
         return std::string();
-    OPENSSL_cleanse(salted.data(), salted.size());
-    OPENSSL_cleanse(client.data(), client.size());
+    TRV_SecureCleanse(salted.data(), salted.size());
+    TRV_SecureCleanse(client.data(), client.size());
     return "pbkdf2-sha256$" + std::to_string(iterations) + "$" + ToHex(salt) + "$" + ToHex(stored) + "$" +
            ToHex(server);
 }
@@ -138,7 +128,7 @@ std::string TRV_MakeLoginProof(const char* password, const char* salt, uint32_t 
         return std::string();
     for (size_t i = 0; i < client.size(); ++i)
         client[i] ^= signature[i];
-    OPENSSL_cleanse(salted.data(), salted.size());
+    TRV_SecureCleanse(salted.data(), salted.size());
     return ToHex(client);
 }
 
@@ -152,7 +142,7 @@ int TRV_CheckLoginProof(const tagTRV_LOGIN_VERIFIER& verifier, const char* messa
     for (size_t i = 0; i < kKeySize; ++i)
         proofBytes[i] ^= signature[i];
     return Sha256(proofBytes, &hashed) && hashed.size() == stored.size() &&
-           CRYPTO_memcmp(hashed.data(), stored.data(), stored.size()) == 0;
+           TRV_SecureEquals(hashed.data(), stored.data(), stored.size());
 }
 
 int TRV_IsLoginVerifier(const char* text)
@@ -169,10 +159,10 @@ int TRV_CheckLoginPassword(const char* verifierText, const char* password)
         !FromHex(verifier.StoredKey, &expected))
         return 0;
     const int derived = ClientKey(password, salt, verifier.Iterations, &salted, &client) && Sha256(client, &stored);
-    OPENSSL_cleanse(salted.data(), salted.size());
-    OPENSSL_cleanse(client.data(), client.size());
+    TRV_SecureCleanse(salted.data(), salted.size());
+    TRV_SecureCleanse(client.data(), client.size());
     return derived && stored.size() == expected.size() &&
-                   CRYPTO_memcmp(stored.data(), expected.data(), expected.size()) == 0
+                   TRV_SecureEquals(stored.data(), expected.data(), expected.size())
                ? 1
                : 0;
 }

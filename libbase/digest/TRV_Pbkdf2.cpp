@@ -3,32 +3,32 @@
 #include <climits>
 #include <cstring>
 
-#include <openssl/crypto.h>
-#include <openssl/sha.h>
+#include "digest/TRV_SecureToken.h"
+#include "digest/TRV_Sha256.h"
+#include "digest/private/TRV_CryptoApi.h"
 
-// The low-level SHA-256 functions are deprecated in OpenSSL 3 in favour of
-// EVP, whose contexts allocate on every copy; they are kept for this loop.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-
+// The library's low-level SHA-256 functions (deprecated in OpenSSL 3 in
+// favour of EVP, whose contexts allocate on every copy) for this loop: they
+// use the processor's SHA instructions, which the hundreds of thousands of
+// rounds of a derivation want.
 namespace {
 
-constexpr size_t kBlockSize = 64;  // SHA-256's input block
-constexpr size_t kHashSize = SHA256_DIGEST_LENGTH;
+constexpr size_t kBlockSize = TRV_SHA256_BLOCK_LENGTH;
+constexpr size_t kHashSize = TRV_SHA256_DIGEST_LENGTH;
 
 // HMAC of the data from the key's prepared states: H(opad | H(ipad | data)).
-void HmacFromStates(const SHA256_CTX& inner, const SHA256_CTX& outer, const unsigned char* data, size_t length,
-                    const unsigned char* more, size_t moreLength, unsigned char digest[kHashSize])
+int HmacFromStates(const TRV_CryptoApi& crypto, const SHA256_CTX& inner, const SHA256_CTX& outer,
+                   const unsigned char* data, size_t length, const unsigned char* more, size_t moreLength,
+                   unsigned char digest[kHashSize])
 {
     SHA256_CTX context = inner;
-    SHA256_Update(&context, data, length);
-    if (moreLength)
-        SHA256_Update(&context, more, moreLength);
-    SHA256_Final(digest, &context);
+    int ok = crypto.SHA256_Update(&context, data, length) &&
+             (moreLength == 0 || crypto.SHA256_Update(&context, more, moreLength)) &&
+             crypto.SHA256_Final(digest, &context);
     context = outer;
-    SHA256_Update(&context, digest, kHashSize);
-    SHA256_Final(digest, &context);
-    OPENSSL_cleanse(&context, sizeof(context));
+    ok = ok && crypto.SHA256_Update(&context, digest, kHashSize) && crypto.SHA256_Final(digest, &context);
+    TRV_SecureCleanse(&context, sizeof(context));
+    return ok;
 }
 
 }  // namespace
@@ -39,33 +39,32 @@ int TRV_Pbkdf2Sha256(const void* password, size_t passwordLength, const void* sa
     if (!out || iterations == 0 || iterations > INT_MAX || (!password && passwordLength) || (!salt && saltLength))
         return 0;
     // The HMAC key block: a key longer than a block is hashed first.
+    const TRV_CryptoApi& crypto = TRV_Crypto();
     unsigned char key[kBlockSize] = {};
     if (passwordLength > kBlockSize)
-        SHA256(static_cast<const unsigned char*>(password), passwordLength, key);
+        TRV_Sha256::Digest(password, passwordLength, key);
     else if (passwordLength)
         memcpy(key, password, passwordLength);
     unsigned char pad[kBlockSize];
     SHA256_CTX inner, outer;
     for (size_t i = 0; i < kBlockSize; ++i)
         pad[i] = key[i] ^ 0x36;
-    SHA256_Init(&inner);
-    SHA256_Update(&inner, pad, kBlockSize);
+    int ok = crypto.SHA256_Init(&inner) && crypto.SHA256_Update(&inner, pad, kBlockSize);
     for (size_t i = 0; i < kBlockSize; ++i)
         pad[i] = key[i] ^ 0x5c;
-    SHA256_Init(&outer);
-    SHA256_Update(&outer, pad, kBlockSize);
+    ok = ok && crypto.SHA256_Init(&outer) && crypto.SHA256_Update(&outer, pad, kBlockSize);
 
     unsigned char u[kHashSize], t[kHashSize];
     size_t done = 0;
-    for (uint32_t block = 1; done < outLength; ++block) {
+    for (uint32_t block = 1; ok && done < outLength; ++block) {
         const unsigned char counter[4] = {static_cast<unsigned char>(block >> 24),
                                           static_cast<unsigned char>(block >> 16),
                                           static_cast<unsigned char>(block >> 8), static_cast<unsigned char>(block)};
-        HmacFromStates(inner, outer, static_cast<const unsigned char*>(salt), saltLength, counter, sizeof(counter),
-                       u);
+        ok = HmacFromStates(crypto, inner, outer, static_cast<const unsigned char*>(salt), saltLength, counter,
+                            sizeof(counter), u);
         memcpy(t, u, kHashSize);
-        for (uint32_t round = 1; round < iterations; ++round) {
-            HmacFromStates(inner, outer, u, kHashSize, nullptr, 0, u);
+        for (uint32_t round = 1; ok && round < iterations; ++round) {
+            ok = HmacFromStates(crypto, inner, outer, u, kHashSize, nullptr, 0, u);
             for (size_t i = 0; i < kHashSize; ++i)
                 t[i] ^= u[i];
         }
@@ -73,13 +72,13 @@ int TRV_Pbkdf2Sha256(const void* password, size_t passwordLength, const void* sa
         memcpy(out + done, t, part);
         done += part;
     }
-    OPENSSL_cleanse(key, sizeof(key));
-    OPENSSL_cleanse(pad, sizeof(pad));
-    OPENSSL_cleanse(&inner, sizeof(inner));
-    OPENSSL_cleanse(&outer, sizeof(outer));
-    OPENSSL_cleanse(u, sizeof(u));
-    OPENSSL_cleanse(t, sizeof(t));
-    return 1;
+    TRV_SecureCleanse(key, sizeof(key));
+    TRV_SecureCleanse(pad, sizeof(pad));
+    TRV_SecureCleanse(&inner, sizeof(inner));
+    TRV_SecureCleanse(&outer, sizeof(outer));
+    TRV_SecureCleanse(u, sizeof(u));
+    TRV_SecureCleanse(t, sizeof(t));
+    if (!ok)
+        TRV_SecureCleanse(out, outLength);
+    return ok;
 }
-
-#pragma GCC diagnostic pop

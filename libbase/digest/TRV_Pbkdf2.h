@@ -11,6 +11,7 @@
 #include <cstdint>
 
 // The key of the password and salt into out (outLength bytes, any length).
-// 1, or 0 for no output buffer, no rounds or more than INT_MAX (as OpenSSL).
+// 1, or 0 for no output buffer, no rounds or more than INT_MAX (as OpenSSL),
+// or when the cryptography library cannot be loaded.
 int TRV_Pbkdf2Sha256(const void* password, size_t passwordLength, const void* salt, size_t saltLength,
                      uint32_t iterations, unsigned char* out, size_t outLength);

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_TextField.h"
 #include "core/TRV_Errors.h"
+#include "digest/TRV_Sha256.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 
@@ -86,9 +86,6 @@ void SortList(tagTRV_DIR_LIST& list)
     }
 }
 
-struct DigestFree {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
 
 }  // namespace
 
@@ -430,9 +427,8 @@ int TRV_Directory::AddEntry(int fd, const char* name, bool everyName)
 int TRV_Directory::CalcSignature()
 {
     m_SignatureValid = 0;
-    std::unique_ptr<EVP_MD_CTX, DigestFree> context(EVP_MD_CTX_new());
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
-        return 0;
+    static_assert(sizeof(m_Signature.Digest) == TRV_SHA256_DIGEST_LENGTH);
+    TRV_Sha256 sha;
     uint32_t count = 0;
     for (const tagTRV_DIR_LIST* list : {&m_DirList, &m_FileList}) {
         const char kind = list == &m_DirList ? 'D' : 'F';
@@ -440,15 +436,12 @@ int TRV_Directory::CalcSignature()
             char fixed[64];
             int length = snprintf(fixed, sizeof(fixed), "%c%" PRIu32 ":%" PRIu64 ":%" PRIu64 ":%" PRIu64, kind,
                                   item->LinkFlag, item->Size, item->ModificationDate, item->Inode);
-            if (EVP_DigestUpdate(context.get(), item->Name, item->NameLength + 1) != 1 ||
-                EVP_DigestUpdate(context.get(), fixed, static_cast<size_t>(length)) != 1)
-                return 0;
+            sha.Update(item->Name, item->NameLength + 1);
+            sha.Update(fixed, static_cast<size_t>(length));
             ++count;
         }
     }
-    unsigned int size = 0;
-    if (EVP_DigestFinal_ex(context.get(), m_Signature.Digest, &size) != 1 || size != sizeof(m_Signature.Digest))
-        return 0;
+    sha.Finish(m_Signature.Digest);
     m_Signature.Count = count;
     m_SignatureValid = 1;
     return 1;

@@ -10,12 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <openssl/rand.h>
 
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
+#include "digest/TRV_SecureToken.h"
 #include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_ReplaceFile.h"
@@ -44,26 +44,12 @@ void SplitPath(const std::string& relative, std::string* parent, std::string* ba
     *base = slash == std::string::npos ? relative : relative.substr(slash + 1);
 }
 
-std::string RandomHex(size_t bytes)
-{
-    std::string text;
-    unsigned char buffer[32];
-    if (bytes > sizeof(buffer) || RAND_bytes(buffer, static_cast<int>(bytes)) != 1)
-        return text;
-    char hex[3];
-    for (size_t i = 0; i < bytes; ++i) {
-        snprintf(hex, sizeof(hex), "%02x", buffer[i]);
-        text += hex;
-    }
-    return text;
-}
-
 // A connection's number as its client sees it: random, so that it tells
 // nobody how many connections the server has served.
 uint32_t RandomConnectionId()
 {
     uint32_t id = 0;
-    while (!id && RAND_bytes(reinterpret_cast<unsigned char*>(&id), sizeof(id)) == 1) {
+    while (!id && TRV_RandomBytes(&id, sizeof(id))) {
     }
     return id;
 }
@@ -89,7 +75,7 @@ private:
 TRV_NetServerAgent::TRV_NetServerAgent(TRV_VirtualCmdServer* server, std::unique_ptr<TRV_NetSocket> socket,
                                        uint32_t id)
     : m_Server(server), m_Socket(std::move(socket)), m_Id(id), m_ConnectTime(TRV_GetAbsTime()),
-      m_Nonce(RandomHex(32)), m_ProgressMs(TRV_GetTickCountUs() / 1000)
+      m_Nonce(TRV_RandomHex(32)), m_ProgressMs(TRV_GetTickCountUs() / 1000)
 {
     if (!m_Nonce.empty())
         SetObjectValid(1);
@@ -578,7 +564,7 @@ int TRV_NetServerAgent::Upload(uint32_t sequence, const TRV_NetMessage& request,
             }
         }
     }
-    std::string temporary = "." + base + ".upload-" + RandomHex(8);
+    std::string temporary = "." + base + ".upload-" + TRV_RandomHex(8);
     FdCloser file(dir.Get() < 0 ? -1
                                 : TRV_BeneathDir::OpenNoLinks(dir.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600));
     if (file.Get() < 0) {

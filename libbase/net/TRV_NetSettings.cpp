@@ -9,25 +9,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/rand.h>
-#include <openssl/x509.h>
-#include <openssl/x509v3.h>
-
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_SettingsTable.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
+#include "digest/TRV_SecureToken.h"
+#include "digest/private/TRV_CryptoApi.h"
 #include "net/TRV_NetFrame.h"
 
 namespace {
 
 struct PkeyFree {
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+    void operator()(EVP_PKEY* key) const { TRV_Crypto().EVP_PKEY_free(key); }
 };
 struct X509Free {
-    void operator()(X509* certificate) const { X509_free(certificate); }
+    void operator()(X509* certificate) const { TRV_Crypto().X509_free(certificate); }
 };
 struct FileClose {
     void operator()(FILE* file) const { fclose(file); }
@@ -41,14 +37,15 @@ int FileExists(const std::string& path)
 
 int AddExtension(X509* certificate, int nid, const char* value)
 {
+    const TRV_CryptoApi& crypto = TRV_Crypto();
     X509V3_CTX context;
     X509V3_set_ctx_nodb(&context);
-    X509V3_set_ctx(&context, certificate, certificate, nullptr, nullptr, 0);
-    X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+    crypto.X509V3_set_ctx(&context, certificate, certificate, nullptr, nullptr, 0);
+    X509_EXTENSION* extension = crypto.X509V3_EXT_conf_nid(nullptr, &context, nid, value);
     if (!extension)
         return 0;
-    int added = X509_add_ext(certificate, extension, -1);
-    X509_EXTENSION_free(extension);
+    int added = crypto.X509_add_ext(certificate, extension, -1);
+    crypto.X509_EXTENSION_free(extension);
     return added;
 }
 
@@ -148,32 +145,36 @@ int TRV_NetSettings::EnsureServerCredentials(uint32_t* error) const
         *error = TRV_ERR_INVALID;
         return 0;
     }
-    std::unique_ptr<EVP_PKEY, PkeyFree> key(EVP_EC_gen("P-256"));
-    std::unique_ptr<X509, X509Free> certificate(X509_new());
+    const TRV_CryptoApi& crypto = TRV_Crypto();
+    // EVP_EC_gen("P-256"), which names the library's generic key maker.
+    std::unique_ptr<EVP_PKEY, PkeyFree> key(
+        crypto.EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", const_cast<char*>("P-256")));
+    std::unique_ptr<X509, X509Free> certificate(crypto.X509_new());
     char host[256] = "localhost";
     gethostname(host, sizeof(host) - 1);
-    int ok = key && certificate && X509_set_version(certificate.get(), 2);
+    int ok = key && certificate && crypto.X509_set_version(certificate.get(), 2);
     unsigned char serial[16];
-    ok = ok && RAND_bytes(serial, sizeof(serial)) == 1;
+    ok = ok && TRV_RandomBytes(serial, sizeof(serial));
     serial[0] &= 0x7F;
     if (ok) {
-        BIGNUM* number = BN_bin2bn(serial, sizeof(serial), nullptr);
-        ok = number && BN_to_ASN1_INTEGER(number, X509_get_serialNumber(certificate.get()));
-        BN_free(number);
+        BIGNUM* number = crypto.BN_bin2bn(serial, sizeof(serial), nullptr);
+        ok = number && crypto.BN_to_ASN1_INTEGER(number, crypto.X509_get_serialNumber(certificate.get()));
+        crypto.BN_free(number);
     }
     if (ok) {
-        X509_gmtime_adj(X509_getm_notBefore(certificate.get()), -3600);
-        X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 10L * 365 * 24 * 3600);
-        X509_NAME* name = X509_get_subject_name(certificate.get());
-        ok = X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(host),
-                                        -1, -1, 0) &&
-             X509_set_issuer_name(certificate.get(), name) && X509_set_pubkey(certificate.get(), key.get());
+        crypto.X509_gmtime_adj(crypto.X509_getm_notBefore(certificate.get()), -3600);
+        crypto.X509_gmtime_adj(crypto.X509_getm_notAfter(certificate.get()), 10L * 365 * 24 * 3600);
+        X509_NAME* name = crypto.X509_get_subject_name(certificate.get());
+        ok = crypto.X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8,
+                                               reinterpret_cast<const unsigned char*>(host), -1, -1, 0) &&
+             crypto.X509_set_issuer_name(certificate.get(), name) &&
+             crypto.X509_set_pubkey(certificate.get(), key.get());
     }
     if (ok) {
         std::string names = std::string("DNS:") + host + ",DNS:localhost,IP:127.0.0.1,IP:::1";
         ok = AddExtension(certificate.get(), NID_subject_alt_name, names.c_str()) &&
              AddExtension(certificate.get(), NID_basic_constraints, "critical,CA:TRUE") &&
-             X509_sign(certificate.get(), key.get(), EVP_sha256()) > 0;
+             crypto.X509_sign(certificate.get(), key.get(), crypto.EVP_sha256()) > 0;
     }
     if (!ok) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot make the TLS key and certificate");
@@ -183,9 +184,12 @@ int TRV_NetSettings::EnsureServerCredentials(uint32_t* error) const
     unlink(KeyFile.c_str());
     unlink(CertificateFile.c_str());
     auto writeKey = [](FILE* file, void* item) {
-        return PEM_write_PrivateKey(file, static_cast<EVP_PKEY*>(item), nullptr, nullptr, 0, nullptr, nullptr);
+        return TRV_Crypto().PEM_write_PrivateKey(file, static_cast<EVP_PKEY*>(item), nullptr, nullptr, 0, nullptr,
+                                                 nullptr);
     };
-    auto writeCertificate = [](FILE* file, void* item) { return PEM_write_X509(file, static_cast<X509*>(item)); };
+    auto writeCertificate = [](FILE* file, void* item) {
+        return TRV_Crypto().PEM_write_X509(file, static_cast<X509*>(item));
+    };
     if (!WritePem(KeyFile, 0600, writeKey, key.get())) {
         *error = errno ? static_cast<uint32_t>(errno) : TRV_ERR_CANNOT_CREATE;
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot write the TLS key file %s", KeyFile.c_str());
@@ -206,11 +210,12 @@ std::string TRV_NetSettings::GetCertificateFingerprint(const char* certificateFi
     FILE* file = certificateFile ? fopen(certificateFile, "r") : nullptr;
     if (!file)
         return std::string();
-    std::unique_ptr<X509, X509Free> certificate(PEM_read_X509(file, nullptr, nullptr, nullptr));
+    const TRV_CryptoApi& crypto = TRV_Crypto();
+    std::unique_ptr<X509, X509Free> certificate(crypto.PEM_read_X509(file, nullptr, nullptr, nullptr));
     fclose(file);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (!certificate || !X509_digest(certificate.get(), EVP_sha256(), digest, &length))
+    if (!certificate || !crypto.X509_digest(certificate.get(), crypto.EVP_sha256(), digest, &length))
         return std::string();
     std::string text;
     char hex[4];

@@ -17,13 +17,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <openssl/err.h>
 #include <openssl/ssl.h>
-#include <openssl/x509v3.h>
 
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
+#include "digest/private/TRV_CryptoApi.h"
 #include "net/TRV_NetFrame.h"
 #include "net/TRV_TlsPolicy.h"
 #include "net/private/TRV_SslApi.h"
@@ -105,11 +104,11 @@ int BindSource(int fd, int family, const std::string& source)
 
 std::string LastTlsError()
 {
-    unsigned long code = ERR_get_error();
+    unsigned long code = TRV_Crypto().ERR_get_error();
     char text[256] = "unknown error";
     if (code)
-        ERR_error_string_n(code, text, sizeof(text));
-    ERR_clear_error();
+        TRV_Crypto().ERR_error_string_n(code, text, sizeof(text));
+    TRV_Crypto().ERR_clear_error();
     return text;
 }
 
@@ -120,7 +119,7 @@ int RunTls(SSL* ssl, int fd, Clock::time_point deadline, Call call, const std::f
     for (;;) {
         // SSL_get_error reads this thread's error queue: an entry left by an
         // earlier, unrelated call would turn a plain "want more" into a failure.
-        ERR_clear_error();
+        TRV_Crypto().ERR_clear_error();
         int result = call();
         if (result > 0)
             return result;
@@ -278,8 +277,8 @@ std::unique_ptr<TRV_NetSocket> TRV_NetSocket::Connect(const char* host, uint16_t
     TRV_Ssl().SSL_ctrl(socket->m_Ssl, SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name, const_cast<char*>(host));
     if (settings.Fingerprint.empty()) {
         X509_VERIFY_PARAM* param = TRV_Ssl().SSL_get0_param(socket->m_Ssl);
-        if (!X509_VERIFY_PARAM_set1_ip_asc(param, host))
-            X509_VERIFY_PARAM_set1_host(param, host, 0);
+        if (!TRV_Crypto().X509_VERIFY_PARAM_set1_ip_asc(param, host))
+            TRV_Crypto().X509_VERIFY_PARAM_set1_host(param, host, 0);
     }
     SSL* ssl = socket->m_Ssl;
     deadline = std::max(deadline, Deadline(TRV_NET_HANDSHAKE_MIN_TIMEOUT));
@@ -287,7 +286,7 @@ std::unique_ptr<TRV_NetSocket> TRV_NetSocket::Connect(const char* host, uint16_t
         long verified = TRV_Ssl().SSL_get_verify_result(ssl);
         // A server that closed the connection before answering (a busy one
         // does) is no failed check of the server.
-        const unsigned long code = ERR_peek_error();
+        const unsigned long code = TRV_Crypto().ERR_peek_error();
         const bool closed = verified == X509_V_OK &&
                             (!code || ERR_GET_LIB(code) == ERR_LIB_SYS ||
                              ERR_GET_REASON(code) == SSL_R_UNEXPECTED_EOF_WHILE_READING);
@@ -295,10 +294,10 @@ std::unique_ptr<TRV_NetSocket> TRV_NetSocket::Connect(const char* host, uint16_t
         // a failed check is an error of its own.
         TRV_REPORT(closed ? TRV_LEVEL_DEBUG : TRV_LEVEL_ERROR, "TLS handshake with %s:%u failed: %s", host,
                    static_cast<unsigned>(port),
-                   verified != X509_V_OK ? X509_verify_cert_error_string(verified)
+                   verified != X509_V_OK ? TRV_Crypto().X509_verify_cert_error_string(verified)
                    : closed              ? "the server closed the connection"
                                          : LastTlsError().c_str());
-        ERR_clear_error();
+        TRV_Crypto().ERR_clear_error();
         *error = closed ? ECONNRESET : TRV_ERR_LOGIN_REFUSED;
         return nullptr;
     }
@@ -307,14 +306,14 @@ std::unique_ptr<TRV_NetSocket> TRV_NetSocket::Connect(const char* host, uint16_t
         unsigned char digest[EVP_MAX_MD_SIZE];
         unsigned int length = 0;
         std::string seen;
-        if (peer && X509_digest(peer, EVP_sha256(), digest, &length)) {
+        if (peer && TRV_Crypto().X509_digest(peer, TRV_Crypto().EVP_sha256(), digest, &length)) {
             char hex[3];
             for (unsigned int i = 0; i < length; ++i) {
                 snprintf(hex, sizeof(hex), "%02X", digest[i]);
                 seen += hex;
             }
         }
-        X509_free(peer);
+        TRV_Crypto().X509_free(peer);
         if (seen.empty() || seen != NormalizeFingerprint(settings.Fingerprint)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "The certificate of %s:%u does not match the pinned fingerprint", host,
                        static_cast<unsigned>(port));
@@ -346,7 +345,7 @@ int TRV_NetSocket::IsPeerVerified() const
         return 0;
     X509* peer = TRV_Ssl().SSL_get1_peer_certificate(m_Ssl);
     int verified = peer && TRV_Ssl().SSL_get_verify_result(m_Ssl) == X509_V_OK;
-    X509_free(peer);
+    TRV_Crypto().X509_free(peer);
     return verified;
 }
 

@@ -1,7 +1,5 @@
 #include "net/TRV_SmtpClient.h"
 
-#include <openssl/rand.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -18,6 +16,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
+#include "digest/TRV_SecureToken.h"
 #include "fs/TRV_Path.h"
 #include "net/private/TRV_Curl.h"
 #include "fs/TRV_Users.h"
@@ -154,13 +153,14 @@ const char* MimeTypeOf(uint32_t format)
 
 std::string RandomHex(size_t bytes)
 {
+    std::string random = TRV_RandomHex(bytes);
+    if (!random.empty())
+        return random;
+    // No random source: the time still makes the text unlikely to repeat.
     std::vector<unsigned char> data(bytes);
-    if (RAND_bytes(data.data(), static_cast<int>(bytes)) != 1) {
-        // No random source: the time still makes the text unlikely to repeat.
-        uint64_t now = static_cast<uint64_t>(time(nullptr)) ^ reinterpret_cast<uintptr_t>(&data);
-        for (size_t i = 0; i < bytes; ++i)
-            data[i] = static_cast<unsigned char>(now >> ((i % 8) * 8));
-    }
+    uint64_t now = static_cast<uint64_t>(time(nullptr)) ^ reinterpret_cast<uintptr_t>(&data);
+    for (size_t i = 0; i < bytes; ++i)
+        data[i] = static_cast<unsigned char>(now >> ((i % 8) * 8));
     std::string out;
     char hex[3];
     for (unsigned char c : data) {

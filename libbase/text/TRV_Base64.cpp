@@ -1,13 +1,13 @@
 #include "text/TRV_Base64.h"
 
-#include <openssl/evp.h>
-
 #include <cstring>
+
+#include "digest/private/TRV_CryptoApi.h"
 
 std::string TRV_Base64Encode(const void* data, size_t length)
 {
     std::string out(4 * ((length + 2) / 3) + 1, '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+    const int written = TRV_Crypto().EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                                         static_cast<const unsigned char*>(data), static_cast<int>(length));
     out.resize(written > 0 ? static_cast<size_t>(written) : 0);
     return out;
@@ -33,7 +33,7 @@ int TRV_Base64Decode(const char* text, std::string* out)
     if (!out || length == 0 || length % 4 != 0)
         return 0;
     out->assign(length / 4 * 3, '\0');
-    const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out->data()),
+    const int written = TRV_Crypto().EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out->data()),
                                         reinterpret_cast<const unsigned char*>(text), static_cast<int>(length));
     if (written < 0)
         return 0;

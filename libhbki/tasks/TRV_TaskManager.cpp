@@ -296,9 +296,7 @@ uint32_t TRV_TaskManager::ThreadFunc()
         // While tasks run or wait the thread looks at them often, so that a
         // finished task frees its place at once; idle, it sleeps longer.
         const int busy = m_RunningTasks.load() > 0 || m_PendingTasks.load() > 0;
-        tagTRV_TASK_CMD* command = nullptr;
-        if (m_Queue.PopItem(&command, busy ? kBusyQueueWait : kQueueWait) && command)
-            CarryOut(command);
+        TakeCommands(busy ? kBusyQueueWait : kQueueWait);
         const uint64_t now = TRV_GetTickCountUs();
         const int slowStep = pass == 0 || now - lastSlowStep >= kSlowStepUs;
         if (slowStep)
@@ -384,16 +382,21 @@ int TRV_TaskManager::CarryOut(tagTRV_TASK_CMD* command)
                    static_cast<unsigned long>(command->OpCode));
         break;
     }
+    command->Result = result;
+    m_CommandCount.fetch_add(1);
+    return result;
+}
+
+void TRV_TaskManager::Answer(tagTRV_TASK_CMD* command)
+{
     if (command->TaskData) {
-        command->TaskData->SetStatus(result ? 1 : 0);
+        command->TaskData->SetStatus(command->Result ? 1 : 0);
         command->TaskData->GetReady()->Set();
     }
     if (command->Task)
         command->Task->Release();
     EndWaited(command);
     delete command;
-    m_CommandCount.fetch_add(1);
-    return result;
 }
 
 void TRV_TaskManager::AddToList(TRV_Task* task)

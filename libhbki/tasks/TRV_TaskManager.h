@@ -3,8 +3,11 @@
 // the task list and one thread, the manager thread; every change of a task's
 // status happens on that thread. Other threads (agents, the controller, the
 // web interface, action controllers) queue commands in its command queue of
-// 256; the manager thread takes one per pass of its loop, carries it out,
-// and between commands watches the running tasks, starts pending ones by
+// 256; the manager thread takes what is queued (up to a burst) per pass of
+// its loop, carries it out, saves the task list once for all of it (when it
+// has a state file) and only then answers, so that a task whose start was
+// answered is on disk and outlives a kill; between bursts it watches the
+// running tasks, starts pending ones by
 // priority while fewer than "MaxActiveTasks" run (tasks that run until
 // stopped, TRV_OP_CONTINUOUS, take no place), cancels everything when
 // physical memory runs low, and triggers the user's periodic jobs.
@@ -132,7 +135,10 @@ struct tagTRV_TASK_CMD {
     uint32_t Id;
     TRV_Task* Task;         // the new task of a start (the command holds a reference)
     TRV_TaskData* TaskData; // the caller's reply slot, or null
-    TRV_Task* Waited = nullptr; // the listed task whose ready event waits for this command (a reference)
+    // The task whose ready event waits for this command (a reference): the
+    // listed task a command is about, or the new task of a start.
+    TRV_Task* Waited = nullptr;
+    int Result = 0; // what carrying it out gave, answered in TaskData
 };
 
 class TRV_TaskManager : public TRV_ThreadObj {
@@ -329,7 +335,15 @@ protected:
     int SendCommand(uint32_t opCode, uint32_t id, TRV_Task* task, TRV_TaskData* taskData, int resetReady);
 
     // ---- on the manager thread
+    // Takes the queued commands (waiting up to the time for the first, then
+    // what is queued behind it, up to a burst), carries them out, saves the
+    // task list once and answers them. The number taken.
+    uint32_t TakeCommands(uint32_t milliseconds);
+    // Carries the command out; its answer waits for Answer.
     int CarryOut(tagTRV_TASK_CMD* command);
+    // Answers a command carried out (its reply slot and its task's ready
+    // event) and frees it.
+    void Answer(tagTRV_TASK_CMD* command);
     int DoStartTask(TRV_Task* task);
     int DoStartTask(TRV_Task* task, int fromPending);
     int DoPauseTask(TRV_Task* task);

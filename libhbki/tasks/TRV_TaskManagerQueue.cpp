@@ -10,6 +10,7 @@
 
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
+#include "containers/TRV_QueueBatch.h"
 #include "core/TRV_Reporter.h"
 #include "engine/TRV_HbkProcessManager.h"
 #include "jobs/TRV_Job.h"
@@ -22,6 +23,8 @@
 namespace {
 
 constexpr uint64_t kMegabyte = 1048576;
+// The most commands one pass takes, saved and answered together.
+constexpr uint32_t kCommandBurst = 32;
 
 } // namespace
 
@@ -56,8 +59,13 @@ int TRV_TaskManager::SendCommand(uint32_t opCode, uint32_t id, TRV_Task* task, T
             command->Waited = listed;
         }
     }
-    if (task)
+    if (task) {
         task->AddRef();
+        // The start is answered once the saved list holds the task.
+        task->AddRef();
+        task->BeginCommand();
+        command->Waited = task;
+    }
     if (!m_Queue.PushItem(command)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TaskManager: command queue overflow");
         if (task)
@@ -67,6 +75,26 @@ int TRV_TaskManager::SendCommand(uint32_t opCode, uint32_t id, TRV_Task* task, T
         return 0;
     }
     return 1;
+}
+
+uint32_t TRV_TaskManager::TakeCommands(uint32_t milliseconds)
+{
+    tagTRV_TASK_CMD* commands[kCommandBurst] = {};
+    const uint32_t taken = TRV_PopItems(&m_Queue, commands, kCommandBurst, milliseconds);
+    for (uint32_t index = 0; index < taken; ++index) {
+        if (commands[index])
+            CarryOut(commands[index]);
+    }
+    // A start answered before the list that holds it is on disk would be
+    // lost to a kill that comes in between: one save for the whole burst,
+    // then the answers.
+    if (taken)
+        SaveState();
+    for (uint32_t index = 0; index < taken; ++index) {
+        if (commands[index])
+            Answer(commands[index]);
+    }
+    return taken;
 }
 
 int TRV_TaskManager::StopTask(uint32_t taskId)

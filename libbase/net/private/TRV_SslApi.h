@@ -2,9 +2,11 @@
 // from the library when a socket first needs them (TRV_Ssl) rather than
 // linked: a program start then neither maps the library nor binds its
 // symbols (most commands never open a TLS connection or serve one). The
-// cryptography library it sits on stays linked. For libbase's own files;
-// the functions are called through the table, never by their own names
-// (nor through the header's macros, which name SSL_CTX_ctrl and SSL_ctrl).
+// cryptography library it sits on is the one TRV_Crypto loads (the same
+// copy: its certificate and error calls go through that table). For
+// libbase's own files; the functions are called through the table, never by
+// their own names (nor through the header's macros, which name SSL_CTX_ctrl
+// and SSL_ctrl).
 #pragma once
 
 #include <openssl/ssl.h>

@@ -376,6 +376,32 @@ TEST_F(HarbrookFailuresTest, PdfPagesShowOneDateForm)
     }
 }
 
+// The cryptography library is loaded by the first digest, not at the start:
+// with a broken copy of it first on the loader's path, a first search (which
+// makes the key file and seals the new configuration) runs as ever, and a
+// hash run says once that the library cannot be loaded, fails its files and
+// ends as a run with errors does.
+TEST_F(HarbrookFailuresTest, WithoutTheCryptographyLibraryOnlyDigestsFail)
+{
+    const std::string tree = MakeTree("tree", {{"a.txt", "same"}, {"b.txt", "same"}});
+    fs::create_directories(m_Dir / "broken");
+    std::ofstream(m_Dir / "broken/libcrypto.so.3") << "not a library\n";
+    m_Env["LD_LIBRARY_PATH"] = m_Dir / "broken";
+    std::ofstream(m_Dir / "rules.xml") << "<rules><text>same</text></rules>";
+    const ProgramResult search = Run({"-search", "-rules", m_Dir / "rules.xml", "-dir", tree});
+    EXPECT_EQ(search.ExitCode, 0) << search.Output;
+    EXPECT_TRUE(Has(search.Output, "Results            - 2")) << search.Output;
+    EXPECT_FALSE(Has(search.Output, "libcrypto")) << search.Output;
+    EXPECT_FALSE(Has(Run({"-search", "-rules", m_Dir / "rules.xml", "-dir", tree}).Output, "libcrypto"));
+    const ProgramResult hash = Run({"-hash", "-dir", tree});
+    EXPECT_LT(hash.ExitCode, 128) << hash.Output;
+    const std::string refused = "Cannot load libcrypto.so.3";
+    const size_t first = hash.Output.find(refused);
+    ASSERT_NE(first, std::string::npos) << hash.Output;
+    EXPECT_EQ(hash.Output.find(refused, first + 1), std::string::npos) << hash.Output;
+    EXPECT_TRUE(Has(hash.Output, "Errors             - 2")) << hash.Output;
+}
+
 // A user whose home directory cannot hold the user configuration (a service
 // account whose home does not exist) still analyses: the configuration goes
 // to the state directory, else for that run only to a private temporary

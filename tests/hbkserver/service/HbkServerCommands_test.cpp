@@ -66,6 +66,20 @@ protected:
         return RunProgram(HBK_CLI_PROGRAM, run);
     }
 
+    // The administrator's own connection to the server (null when it does
+    // not connect or log in).
+    std::unique_ptr<TRV_HarbrookInterface> Connect() const
+    {
+        TRV_NetSettings settings;
+        settings.CaFile = m_Places.ConsoleConfigDir() + "/server.crt";
+        auto client = std::make_unique<TRV_HarbrookInterface>(settings);
+        uint32_t error = 0, status = 0, id = 0, permissions = 0;
+        if (client->Connect("127.0.0.1", m_Port, 10000, &error) != 1 ||
+            !client->Login("admin", "adm1n-pw", &status, &id, &permissions) || status != 1)
+            client.reset();
+        return client;
+    }
+
     ServerPlaces m_Places;
     uint16_t m_Port = 0;
 };
@@ -216,17 +230,6 @@ TEST_F(HbkServerCommands, RestoringABackupGivesExactlyItsSavedCommandsBack)
     });
     ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
     ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
-    // The administrator's own connection, for the changes and the check.
-    auto connect = [&] {
-        TRV_NetSettings settings;
-        settings.CaFile = m_Places.ConsoleConfigDir() + "/server.crt";
-        auto client = std::make_unique<TRV_HarbrookInterface>(settings);
-        uint32_t error = 0, status = 0, id = 0, permissions = 0;
-        if (client->Connect("127.0.0.1", m_Port, 10000, &error) != 1 ||
-            !client->Login("admin", "adm1n-pw", &status, &id, &permissions) || status != 1)
-            client.reset();
-        return client;
-    };
     auto exists = [](TRV_HarbrookInterface* client, const char* name) {
         uint32_t status = 0, type = 0, id = 0;
         return client->IsCommandExists(name, &status, &type, &id) == 1 && status == 1;
@@ -239,7 +242,7 @@ TEST_F(HbkServerCommands, RestoringABackupGivesExactlyItsSavedCommandsBack)
     std::string backup = exported.Output.substr(at + 14);
     backup = backup.substr(0, backup.find('\n'));
     {
-        auto admin = connect();
+        auto admin = Connect();
         ASSERT_TRUE(admin);
         ASSERT_EQ(admin->DeleteCommand("c2"), 1);
         ASSERT_EQ(admin->CopyCommand("c1", "c3"), 1);
@@ -250,7 +253,7 @@ TEST_F(HbkServerCommands, RestoringABackupGivesExactlyItsSavedCommandsBack)
     EXPECT_NE(restored.Output.find("Harbrook configuration imported from:"), std::string::npos) << restored.Output;
     // The restore restarts the server: the check once it answers again.
     std::unique_ptr<TRV_HarbrookInterface> admin;
-    test_support::Eventually([&] { return (admin = connect()) != nullptr; }, 60000, 250);
+    test_support::Eventually([&] { return (admin = Connect()) != nullptr; }, 60000, 250);
     ASSERT_TRUE(admin);
     EXPECT_TRUE(exists(admin.get(), "c1"));
     EXPECT_TRUE(exists(admin.get(), "c2"));
@@ -305,20 +308,6 @@ std::vector<pid_t> ProcessesRunning(const std::vector<std::string>& words)
     return found;
 }
 
-// The task list a server saved for its next start (empty when none).
-std::string SavedTaskList(const std::string& places)
-{
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(places, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->path().filename() == "tasks.qly") {
-            std::ifstream in(it->path());
-            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-    }
-    return "";
-}
-
 // A server killed (SIGKILL) or stopped while one task runs and another waits
 // for its place: after the restart both are listed as ended, "Aborted: the
 // server stopped", never dropped.
@@ -353,12 +342,6 @@ TEST_F(HbkServerCommands, TasksOfAStoppedOrKilledServerAreListedAfterTheRestart)
                 return listed.Output.find("Running") != std::string::npos &&
                        listed.Output.find("Pending") != std::string::npos && !ProcessesRunning(hold).empty();
             })) << listed.Output;
-            // The task manager writes its list after the pass that took the
-            // submission: a kill before that loses the newest task.
-            EXPECT_TRUE(test_support::Eventually([&] {
-                const std::string saved = SavedTaskList(m_Places.Dir().Path());
-                return saved.find("Hold") != std::string::npos && saved.find("Docs") != std::string::npos;
-            }));
             server.Signal(killed ? SIGKILL : SIGTERM);
             if (killed) {
                 // The killed server's pre-sync command outlives it.
@@ -383,6 +366,50 @@ TEST_F(HbkServerCommands, TasksOfAStoppedOrKilledServerAreListedAfterTheRestart)
         server.Signal(SIGTERM);
         EXPECT_EQ(server.Finish(), 0);
     }
+}
+
+// Starts the server answered a moment before it was killed (SIGKILL): after
+// the restart each is listed under the id its client got, none dropped.
+TEST_F(HbkServerCommands, StartsAnsweredJustBeforeAKillAreListedAfterTheRestart)
+{
+    const std::string tree = m_Places.Dir().Path() + "/tree";
+    std::filesystem::create_directories(tree);
+    std::ofstream(tree + "/a.txt") << "a";
+    m_Places.EditUserConfig(false, [&](TRV_HbkConfigUser* user) {
+        user->SetMaxActiveTasks(4);
+        uint32_t id = 0;
+        ASSERT_EQ(user->GetCommandList()->AddCommand("Space", TRV_CMD_ANALYZE, &id, 0), 1);
+    });
+    std::vector<uint32_t> answered;
+    {
+        ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+        ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+        auto client = Connect();
+        ASSERT_TRUE(client);
+        for (int start = 0; start < 3; ++start) {
+            TRV_ConfigObj dirs("InputDirs", nullptr), files("InputFiles", nullptr);
+            dirs.AddField(tree.c_str(), "", 0);
+            uint32_t task = TRV_NO_ID;
+            ASSERT_EQ(client->StartCommandEx("Space", &dirs, &files, 1, &task), 1);
+            answered.push_back(task);
+        }
+        // The kill at once after the last answer.
+        server.Signal(SIGKILL);
+        EXPECT_EQ(server.Finish(), 128 + SIGKILL);
+    }
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    auto client = Connect();
+    ASSERT_TRUE(client);
+    for (const uint32_t task : answered) {
+        uint32_t type = 0, state = 0, count = 0, errors = 0, mode = 0;
+        uint64_t space = 0;
+        char text[260] = {}, progress[260] = {};
+        EXPECT_EQ(client->GetTaskStatus(task, &type, &state, text, progress, &count, &space, &errors, &mode), 1)
+            << "task " << task;
+    }
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Finish(), 0);
 }
 
 }  // namespace
@@ -506,13 +533,10 @@ TEST_F(HbkServerCommands, ResidentMemoryComesBackAfterABurstOfStarts)
         std::atomic<int> ended{0};
         for (int c = 0; c < clients; ++c)
             threads.emplace_back([&] {
-                TRV_NetSettings settings;
-                settings.CaFile = m_Places.ConsoleConfigDir() + "/server.crt";
-                TRV_HarbrookInterface client(settings);
-                uint32_t error = 0, status = 0, id = 0, permissions = 0;
-                if (!client.Connect("127.0.0.1", m_Port, 10000, &error) ||
-                    !client.Login("admin", "adm1n-pw", &status, &id, &permissions))
+                const auto connected = Connect();
+                if (!connected)
                     return;
+                TRV_HarbrookInterface& client = *connected;
                 std::vector<uint32_t> tasks;
                 for (int t = 0; t < each; ++t) {
                     TRV_ConfigObj dirs("InputDirs", nullptr), files("InputFiles", nullptr);

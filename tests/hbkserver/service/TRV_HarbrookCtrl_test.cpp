@@ -7,7 +7,9 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,16 +44,124 @@ using test_support::Eventually;
 #if defined(HBK_ADDRESS_SANITIZER)
 // The sanitizer's allocator interface (its header is not always installed).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#elif !defined(HBK_THREAD_SANITIZER)
+// The bytes this program holds through the allocator's calls: every block
+// handed out and not yet given back, at its usable size. glibc's own figures
+// (mallinfo2) count more than that, and more on a busy machine: the
+// bookkeeping of every arena it makes for a thread that finds none free (2
+// KB each, kept for good), and the freed blocks each thread's cache keeps
+// for its next calls. The count is kept in shards that threads take in
+// turn, so that they do not all meet on one counter.
+#define HBK_COUNTED_HEAP 1
+extern "C" {
+void* __libc_malloc(size_t size);
+void __libc_free(void* block);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* block, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+void* __libc_valloc(size_t size);
+void* __libc_pvalloc(size_t size);
+}
+
+namespace {
+
+constexpr unsigned kHeapShards = 64;
+struct alignas(64) HeapShard {
+    std::atomic<int64_t> Bytes{0};
+};
+HeapShard g_HeapShards[kHeapShards];
+std::atomic<unsigned> g_NextHeapShard{0};
+
+void CountHeap(int64_t bytes)
+{
+    thread_local const unsigned shard = g_NextHeapShard.fetch_add(1, std::memory_order_relaxed) % kHeapShards;
+    g_HeapShards[shard].Bytes.fetch_add(bytes, std::memory_order_relaxed);
+}
+
+void* Counted(void* block)
+{
+    if (block)
+        CountHeap(static_cast<int64_t>(malloc_usable_size(block)));
+    return block;
+}
+
+} // namespace
+
+extern "C" {
+void* malloc(size_t size) noexcept
+{
+    return Counted(__libc_malloc(size));
+}
+void free(void* block) noexcept
+{
+    if (block)
+        CountHeap(-static_cast<int64_t>(malloc_usable_size(block)));
+    __libc_free(block);
+}
+void* calloc(size_t count, size_t size) noexcept
+{
+    return Counted(__libc_calloc(count, size));
+}
+void* realloc(void* block, size_t size) noexcept
+{
+    const size_t before = block ? malloc_usable_size(block) : 0;
+    void* moved = __libc_realloc(block, size);
+    // A failed realloc keeps the block; one to size 0 frees it.
+    if (moved || size == 0)
+        CountHeap(-static_cast<int64_t>(before));
+    return Counted(moved);
+}
+void* reallocarray(void* block, size_t count, size_t size) noexcept
+{
+    size_t bytes = 0;
+    if (__builtin_mul_overflow(count, size, &bytes)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return realloc(block, bytes);
+}
+void* memalign(size_t alignment, size_t size) noexcept
+{
+    return Counted(__libc_memalign(alignment, size));
+}
+void* aligned_alloc(size_t alignment, size_t size) noexcept
+{
+    return Counted(__libc_memalign(alignment, size));
+}
+int posix_memalign(void** out, size_t alignment, size_t size) noexcept
+{
+    if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0)
+        return EINVAL;
+    void* block = Counted(__libc_memalign(alignment, size));
+    if (!block)
+        return ENOMEM;
+    *out = block;
+    return 0;
+}
+void* valloc(size_t size) noexcept
+{
+    return Counted(__libc_valloc(size));
+}
+void* pvalloc(size_t size) noexcept
+{
+    return Counted(__libc_pvalloc(size));
+}
+}
 #endif
 
 namespace {
 
-// Bytes the allocator has handed out and not taken back (under
-// AddressSanitizer its own count: its quarantine holds freed blocks).
+// Bytes the program holds on the heap (under AddressSanitizer its
+// allocator's count: its quarantine holds freed blocks).
 size_t HeapBytesInUse()
 {
 #if defined(HBK_ADDRESS_SANITIZER)
     return __sanitizer_get_current_allocated_bytes();
+#elif defined(HBK_COUNTED_HEAP)
+    int64_t bytes = 0;
+    for (const HeapShard& shard : g_HeapShards)
+        bytes += shard.Bytes.load(std::memory_order_relaxed);
+    return bytes > 0 ? static_cast<size_t>(bytes) : 0;
 #else
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
@@ -361,61 +471,67 @@ TEST_F(ControllerTest, RepeatedRoundsOfCommandsKeepTheTaskLimitAndGiveBackTheirM
     constexpr int kThreads = 16;
     constexpr int kPerThread = 4;
     std::vector<size_t> held, after;
+    held.reserve(kRounds);
+    after.reserve(kRounds);
     size_t lastRound = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
-        std::vector<std::vector<uint32_t>> accepted(kThreads);
+        // The round's own lists are gone before the count after it, as
+        // they are when the last count is read again below.
         {
-            ReportCapture capture;
-            std::vector<std::thread> threads;
-            for (int t = 0; t < kThreads; ++t) {
-                threads.emplace_back([&, t] {
-                    auto command = MakeCommand(("Space " + std::to_string(t)).c_str(), 3);
-                    for (int i = 0; i < kPerThread; ++i) {
-                        uint32_t taskId = TRV_NO_ID;
-                        if (m_Controller->ExecuteCommand(command.get(), nullptr, nullptr, 1, TRV_NO_ID, &taskId))
-                            accepted[t].push_back(taskId);
-                    }
-                });
+            std::vector<std::vector<uint32_t>> accepted(kThreads);
+            {
+                ReportCapture capture;
+                std::vector<std::thread> threads;
+                for (int t = 0; t < kThreads; ++t) {
+                    threads.emplace_back([&, t] {
+                        auto command = MakeCommand(("Space " + std::to_string(t)).c_str(), 3);
+                        for (int i = 0; i < kPerThread; ++i) {
+                            uint32_t taskId = TRV_NO_ID;
+                            if (m_Controller->ExecuteCommand(command.get(), nullptr, nullptr, 1, TRV_NO_ID, &taskId))
+                                accepted[t].push_back(taskId);
+                        }
+                    });
+                }
+                for (std::thread& thread : threads)
+                    thread.join();
+                // One more, once the others have ended: the full list makes
+                // room for it.
+                std::vector<uint32_t>& last = accepted[0];
+                ASSERT_TRUE(Eventually([&] {
+                    for (const auto& list : accepted)
+                        for (const uint32_t taskId : list)
+                            if (!ended(taskId))
+                                return false;
+                    return true;
+                }, 120000));
+                auto command = MakeCommand("Last", 3);
+                uint32_t taskId = TRV_NO_ID;
+                ASSERT_EQ(m_Controller->ExecuteCommand(command.get(), nullptr, nullptr, 1, TRV_NO_ID, &taskId), 1);
+                last.push_back(taskId);
+                ASSERT_TRUE(Eventually([&] { return ended(taskId); }));
             }
-            for (std::thread& thread : threads)
-                thread.join();
-            // One more, once the others have ended: the full list makes
-            // room for it.
-            std::vector<uint32_t>& last = accepted[0];
-            ASSERT_TRUE(Eventually([&] {
-                for (const auto& list : accepted)
-                    for (const uint32_t taskId : list)
-                        if (!ended(taskId))
-                            return false;
-                return true;
-            }, 120000));
-            auto command = MakeCommand("Last", 3);
-            uint32_t taskId = TRV_NO_ID;
-            ASSERT_EQ(m_Controller->ExecuteCommand(command.get(), nullptr, nullptr, 1, TRV_NO_ID, &taskId), 1);
-            last.push_back(taskId);
-            ASSERT_TRUE(Eventually([&] { return ended(taskId); }));
-        }
-        EXPECT_EQ(manager->GetTaskCount(), kMaxTasks);
-        EXPECT_EQ(manager->GetRunningTaskCount(), 0u);
-        EXPECT_EQ(manager->GetPendingTaskCount(), 0u);
-        EXPECT_EQ(manager->GetErrorTaskCount(), 0u);
-        std::vector<uint32_t> kept;
-        lastRound = 0;
-        for (const auto& list : accepted) {
-            lastRound += list.size();
-            for (const uint32_t taskId : list) {
-                TRV_TaskRef task;
-                if (manager->GetTask(taskId, &task) == 1) {
-                    EXPECT_EQ(task->GetStatus(), TRV_TASK_STATUS_COMPLETED) << taskId;
-                    kept.push_back(taskId);
+            EXPECT_EQ(manager->GetTaskCount(), kMaxTasks);
+            EXPECT_EQ(manager->GetRunningTaskCount(), 0u);
+            EXPECT_EQ(manager->GetPendingTaskCount(), 0u);
+            EXPECT_EQ(manager->GetErrorTaskCount(), 0u);
+            std::vector<uint32_t> kept;
+            lastRound = 0;
+            for (const auto& list : accepted) {
+                lastRound += list.size();
+                for (const uint32_t taskId : list) {
+                    TRV_TaskRef task;
+                    if (manager->GetTask(taskId, &task) == 1) {
+                        EXPECT_EQ(task->GetStatus(), TRV_TASK_STATUS_COMPLETED) << taskId;
+                        kept.push_back(taskId);
+                    }
                 }
             }
+            held.push_back(HeapBytesInUse());
+            for (const uint32_t taskId : kept)
+                ASSERT_EQ(manager->DeleteTask(taskId), 1) << taskId;
+            ASSERT_TRUE(Eventually([&] { return manager->GetTaskCount() == 0; }));
         }
-        held.push_back(HeapBytesInUse());
-        for (const uint32_t taskId : kept)
-            ASSERT_EQ(manager->DeleteTask(taskId), 1) << taskId;
-        ASSERT_TRUE(Eventually([&] { return manager->GetTaskCount() == 0; }));
         after.push_back(HeapBytesInUse());
     }
     // What the server's threads still free after the last round (the task
