@@ -309,6 +309,13 @@ int TRV_CopyManager::InitWorkers()
 {
     const uint32_t streams = std::max<uint32_t>(m_Operation.GetProcessOptions()->GetStreamCount(), 1);
     const std::string runTag = TRV_CopyRoutines::NewRunTag();
+    if (streams > 1) {
+        m_Affinity.reset(new (std::nothrow) TRV_DirAffinity<TRV_CopyTask>(streams));
+        if (!m_Affinity) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::InitWorkers: Cannot create the directory affinity");
+            return 0;
+        }
+    }
     for (uint32_t i = 0; i < streams; ++i) {
         auto worker = std::make_unique<TRV_CopyWorker>(this);
         worker->SetWorkerIndex(static_cast<int>(i), runTag);
@@ -339,6 +346,7 @@ int TRV_CopyManager::ReleaseWorkers()
     for (auto& worker : m_Workers)
         worker->Stop();
     m_Workers.clear();
+    m_Affinity.reset();
     return result;
 }
 
@@ -660,6 +668,14 @@ void TRV_CopyManager::FlushCopies()
 {
     if (m_Outgoing.empty())
         return;
+    // The scanner's threads hand over files of several directories mixed:
+    // the copies go to the workers a directory after the other, so that a
+    // worker takes files of one directory together and makes their entries
+    // alone (TRV_DirAffinity).
+    std::stable_sort(m_Outgoing.begin(), m_Outgoing.end(), [](const TRV_CopyTask* a, const TRV_CopyTask* b) {
+        const int source = strcmp(a->GetSourceDirName(), b->GetSourceDirName());
+        return source ? source < 0 : strcmp(a->GetDestDirectory(), b->GetDestDirectory()) < 0;
+    });
     const uint32_t count = static_cast<uint32_t>(m_Outgoing.size());
     const uint32_t pushed = TRV_PushItems(&m_ProcessQueue, m_Outgoing.data(), count);
     for (uint32_t i = pushed; i < count; ++i) {

@@ -53,6 +53,7 @@
 #include "settings/TRV_CopyOperation.h"
 #include "sync/TRV_CopyLog.h"
 #include "sync/TRV_CopyRunState.h"
+#include "sync/TRV_DirAffinity.h"
 #include "threads/TRV_Event.h"
 
 class TRV_CopyTask;
@@ -120,6 +121,9 @@ public:
     const std::vector<std::string>& GetDestDirs() const { return m_DestDirs; }
     // What the run's workers share (hard links, what could not be kept).
     TRV_CopyRunState* GetRunState() { return &m_RunState; }
+    // Which worker makes the entries of a directory (nullptr with one
+    // worker).
+    TRV_DirAffinity<TRV_CopyTask>* GetDirAffinity() { return m_Affinity.get(); }
     // FIFOs, sockets and devices are made (the user's option "Copy, Sync
     // System Files and Directories"), else left out and counted.
     int GetMakeSpecial() const { return m_MakeSpecial; }
@@ -204,6 +208,7 @@ private:
     TRV_FastDataQueue<TRV_CopyTask*> m_ProcessQueue;
     std::vector<std::unique_ptr<TRV_FileTask>> m_Tasks;
     std::vector<std::unique_ptr<TRV_CopyWorker>> m_Workers;
+    std::unique_ptr<TRV_DirAffinity<TRV_CopyTask>> m_Affinity;
     // The scanned file tasks of the last batch (those from m_TakenAt on
     // not looked at yet) and the copy tasks waiting for FlushCopies.
     std::vector<TRV_FileTask*> m_Taken;

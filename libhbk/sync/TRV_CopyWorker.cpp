@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <functional>
 #include <new>
+#include <string_view>
 
 #include "containers/TRV_QueueBatch.h"
 #include "core/TRV_Errors.h"
@@ -17,6 +19,7 @@
 #include "settings/TRV_CopyOperation.h"
 #include "sync/TRV_CopyManager.h"
 #include "sync/TRV_CopyTask.h"
+#include "sync/TRV_DirAffinity.h"
 #include "sync/TRV_SyncTypes.h"
 #include "text/TRV_Time.h"
 #include "threads/TRV_Event.h"
@@ -105,29 +108,38 @@ uint32_t TRV_CopyWorker::ThreadFunc()
 {
     TRV_Event* stop = GetStopEvent();
     auto* queue = m_Manager->GetProcessQueue();
+    TRV_DirAffinity<TRV_CopyTask>* affinity = m_Manager->GetDirAffinity();
+    const uint32_t self = static_cast<uint32_t>(m_WorkerIndex);
     TRV_CopyTask* batch[kWorkerBatch];
     while (stop->Wait(0) != 1) {
-        const uint32_t taken = TRV_PopItems(queue, batch, kWorkerBatch, kWorkerQueueWait);
-        if (!taken) {
-            m_Manager->GetPauseEvent()->Wait(TRV_INFINITE);
-            continue;
+        // First the files other workers handed over for the directories
+        // this one holds; when there are none, it holds none any more and
+        // takes from the queue.
+        uint32_t kept = affinity ? affinity->TakeHanded(self, batch, kWorkerBatch) : 0;
+        const int handed = kept ? 1 : 0;
+        if (!handed) {
+            const uint32_t taken = TRV_PopItems(queue, batch, kWorkerBatch, kWorkerQueueWait);
+            if (!taken) {
+                m_Manager->GetPauseEvent()->Wait(TRV_INFINITE);
+                continue;
+            }
+            // Small files go several to a hand-off (one wake-up for them,
+            // and the files of one directory mostly to one worker); a large
+            // one alone, so that large files spread over the workers. The
+            // rest goes back for the others.
+            kept = 1;
+            uint64_t bytes = batch[0]->GetFileSize();
+            while (kept < taken && batch[0]->GetTaskType() != TRV_COPY_TASK_CANCEL &&
+                   batch[kept]->GetTaskType() != TRV_COPY_TASK_CANCEL &&
+                   bytes + batch[kept]->GetFileSize() <= kWorkerBatchBytes) {
+                bytes += batch[kept]->GetFileSize();
+                ++kept;
+            }
+            const uint32_t back = kept < taken ? TRV_PushItems(queue, batch + kept, taken - kept) : 0;
+            // What the queue did not take back is done here.
+            for (uint32_t i = kept + back; i < taken; ++i)
+                batch[kept++] = batch[i];
         }
-        // Small files go several to a hand-off (one wake-up for them, and
-        // the files of one directory mostly to one worker); a large one
-        // alone, so that large files spread over the workers. The rest
-        // goes back for the others.
-        uint32_t kept = 1;
-        uint64_t bytes = batch[0]->GetFileSize();
-        while (kept < taken && batch[0]->GetTaskType() != TRV_COPY_TASK_CANCEL &&
-               batch[kept]->GetTaskType() != TRV_COPY_TASK_CANCEL &&
-               bytes + batch[kept]->GetFileSize() <= kWorkerBatchBytes) {
-            bytes += batch[kept]->GetFileSize();
-            ++kept;
-        }
-        const uint32_t back = kept < taken ? TRV_PushItems(queue, batch + kept, taken - kept) : 0;
-        // What the queue did not take back is done here.
-        for (uint32_t i = kept + back; i < taken; ++i)
-            batch[kept++] = batch[i];
         int cancel = 0;
         for (uint32_t i = 0; i < kept; ++i) {
             if (cancel || stop->Wait(0) == 1) {
@@ -141,6 +153,11 @@ uint32_t TRV_CopyWorker::ThreadFunc()
                 cancel = 1;
                 continue;
             }
+            // A small file for a directory another worker makes entries in
+            // goes to that worker.
+            if (affinity && !handed && batch[i]->GetFileSize() < TRV_DIR_AFFINITY_MAX_SIZE &&
+                !affinity->Claim(self, DirKey(batch[i]), batch[i]))
+                continue;
             ProcessTask(batch[i]);
             m_Manager->ReleaseTask(batch[i]);
         }
@@ -148,8 +165,26 @@ uint32_t TRV_CopyWorker::ThreadFunc()
             break;
         m_Manager->GetPauseEvent()->Wait(TRV_INFINITE);
     }
+    if (affinity) {
+        // Nothing is handed over any more; what was goes back to the queue.
+        affinity->Leave(self);
+        while (const uint32_t left = affinity->TakeHanded(self, batch, kWorkerBatch)) {
+            for (uint32_t i = 0; i < left; ++i) {
+                if (!queue->PushItem(batch[i]))
+                    batch[i]->Destroy();
+            }
+        }
+    }
     m_Status = TRV_STATUS_COMPLETED;
     return 1;
+}
+
+uint64_t TRV_CopyWorker::DirKey(const TRV_CopyTask* task)
+{
+    // The source's directory and the destination name the target's.
+    const uint64_t source = std::hash<std::string_view>{}(task->GetSourceDirName());
+    const uint64_t dest = std::hash<std::string_view>{}(task->GetDestDirectory());
+    return source ^ (dest + 0x9e3779b97f4a7c15ull + (source << 6) + (source >> 2));
 }
 
 void TRV_CopyWorker::SetTaskError(TRV_CopyTask* task, const char* message, const char* object, uint32_t error,

@@ -9,7 +9,9 @@
 // Files" asks for it - or a ZIP archive for compressed copies;
 // verification, metadata, a temporary renamed into place only when
 // complete), retries a failed copy, and hands the task back to the manager
-// (ReleaseTask) with its outcome. A move's copies are always verified. A
+// (ReleaseTask) with its outcome; a small file for a directory another
+// worker makes entries in goes to that worker instead (TRV_DirAffinity).
+// A move's copies are always verified. A
 // failure (a unique name that cannot be found included) fails the task,
 // never the worker.
 //
@@ -59,6 +61,9 @@ public:
     // The first "dir/name_copy(N).ext" (or "dir/name_copy(N)") that does
     // not exist, N from 1; "" when none below 999999 is free.
     static std::string BuildUniqueFileName(const std::string& dest);
+    // The directory a task's copy makes its entry in, as a key of the run's
+    // directory affinity.
+    static uint64_t DirKey(const TRV_CopyTask* task);
 
 protected:
     void AddCopiedBytes(uint64_t bytes) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstring>
+#include <new>
 
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Errors.h"
@@ -831,15 +832,22 @@ TRV_SyncScanner* TRV_SyncManager::CreateSyncScanner()
 int TRV_SyncManager::StartWorkers()
 {
     const uint32_t count = std::max<uint32_t>(1, m_Operation.GetProcessOptions()->GetStreamCount());
+    // A stream sync has files enough in flight for a directory to one
+    // worker at a time (a reviewed one as many as workers).
+    if (count > 1 && m_ProcessMode == TRV_SYNC_PROCESS_STREAM) {
+        m_Affinity.reset(new (std::nothrow) TRV_DirAffinity<tagTRV_SYNC_ACTION>(count));
+        if (!m_Affinity)
+            return 0;
+    }
     for (uint32_t i = 0; i < count; ++i) {
         auto worker = std::make_unique<TRV_SyncWorker>(this, &m_Operation);
+        worker->SetWorkerIndex(static_cast<int>(i));
+        // Temporaries of this run's own: "<name>.<run>-<worker>.hbkftc".
+        worker->SetTempTag(m_RunTag + "-" + std::to_string(i));
         if (!worker->GetInitState() || !worker->Start()) {
             StopWorkers();
             return 0;
         }
-        worker->SetWorkerIndex(static_cast<int>(i));
-        // Temporaries of this run's own: "<name>.<run>-<worker>.hbkftc".
-        worker->SetTempTag(m_RunTag + "-" + std::to_string(i));
         m_Workers.push_back(std::move(worker));
     }
     return 1;
@@ -860,6 +868,7 @@ int TRV_SyncManager::StopWorkers()
     for (auto& worker : m_Workers)
         worker->Stop();
     m_Workers.clear();
+    m_Affinity.reset();
     tagTRV_SYNC_ACTION* item = nullptr;
     while (m_WorkerQueue.PopItem(&item, 0)) {
     }
@@ -1337,7 +1346,7 @@ int TRV_SyncManager::DoStreamProc()
         return 0;
     KeepNewDestRootTimes();
     const uint32_t streams = std::max<uint32_t>(1, m_Operation.GetProcessOptions()->GetStreamCount());
-    if (!FillOutputQueue(std::min<uint32_t>(std::max<uint32_t>(2 * streams, 32), TRV_SYNC_QUEUE_CAPACITY))) {
+    if (!FillOutputQueue(streams > 1 ? TRV_SYNC_QUEUE_CAPACITY : 32)) {
         m_DirTime.StopAll();
         return 0;
     }

@@ -44,6 +44,7 @@
 #include "engine/TRV_HbkProcessManager.h"
 #include "settings/TRV_SyncOperation.h"
 #include "sync/TRV_CopyRunState.h"
+#include "sync/TRV_DirAffinity.h"
 #include "sync/TRV_SyncDirTime.h"
 #include "sync/TRV_SyncLog.h"
 #include "engine/TRV_SyncPairState.h"
@@ -55,7 +56,10 @@ class TRV_HbkReportManager;
 class TRV_SyncScanner;
 class TRV_SyncWorker;
 
-constexpr uint32_t TRV_SYNC_QUEUE_CAPACITY = 256;
+// The queues' room, and the actions in flight of a stream sync with several
+// workers: enough for a directory's files to go to one worker while the
+// others copy those of other directories.
+constexpr uint32_t TRV_SYNC_QUEUE_CAPACITY = 2048;
 
 class TRV_SyncManager : public TRV_HbkProcessManager {
 public:
@@ -155,6 +159,9 @@ public:
     TRV_ProcessLog* GetProcessLog() override { return &m_ProcessLog; }
     // What the run's workers share (hard links, what could not be kept).
     TRV_CopyRunState* GetRunState() { return &m_RunState; }
+    // Which worker makes the entries of a directory (a stream sync with
+    // several workers; nullptr otherwise).
+    TRV_DirAffinity<tagTRV_SYNC_ACTION>* GetDirAffinity() { return m_Affinity.get(); }
     // FIFOs, sockets and devices are made (the user's option "Copy, Sync
     // System Files and Directories"), else left out and counted.
     int GetMakeSpecial() const { return m_MakeSpecial; }
@@ -219,6 +226,7 @@ private:
     TRV_FastDataQueue<tagTRV_SYNC_ACTION*> m_WorkerQueue;
     TRV_FastDataQueue<tagTRV_SYNC_ACTION*> m_FreeQueue;
     std::vector<std::unique_ptr<TRV_SyncWorker>> m_Workers;
+    std::unique_ptr<TRV_DirAffinity<tagTRV_SYNC_ACTION>> m_Affinity;
     TRV_SyncDirTime m_DirTime;
     TRV_SyncLog m_SyncLog;
     TRV_ConfigObj m_SyncDirs;

@@ -22,6 +22,7 @@
 #include "logs/TRV_ProcessLog.h"
 #include "options/TRV_ProcessOptions.h"
 #include "settings/TRV_SyncOperation.h"
+#include "sync/TRV_DirAffinity.h"
 #include "sync/TRV_SyncManager.h"
 #include "sync/TRV_SyncReport.h"
 #include "threads/TRV_Event.h"
@@ -81,14 +82,24 @@ uint32_t TRV_SyncWorker::ThreadFunc()
     TRV_SyncReport* report = m_Manager->GetSyncReport();
     TRV_HbkConfigUser* user = m_Manager->GetUserConfig();
     const int abortOnErrors = user && user->GetAdvancedOption("Abort Operation if Too Many Errors") ? 1 : 0;
+    TRV_DirAffinity<tagTRV_SYNC_ACTION>* affinity = m_Manager->GetDirAffinity();
+    const uint32_t self = static_cast<uint32_t>(m_WorkerIndex);
     while (GetStopEvent()->Wait(0) != 1) {
+        // First a file another worker handed over for a directory this one
+        // holds; when there is none, it holds none any more and takes from
+        // the queue.
         tagTRV_SYNC_ACTION* action = nullptr;
-        if (!m_Manager->PopWorkerAction(&action, 100) || !action) {
+        const int handed = affinity && affinity->TakeHanded(self, &action, 1) ? 1 : 0;
+        if (!handed && (!m_Manager->PopWorkerAction(&action, 100) || !action)) {
             m_Manager->GetPauseEvent()->Wait(TRV_INFINITE);
             continue;
         }
         if (action->ActionType == TRV_SYNC_ACTION_CANCEL)
             break;
+        // A small file for a directory another worker makes entries in goes
+        // to that worker.
+        if (affinity && !handed && !IsLargeCopy(action) && !affinity->Claim(self, TargetDirKey(action), action))
+            continue;
         const uint64_t started = TRV_GetTickCountUs();
         if (action->ActionType != TRV_SYNC_ACTION_COPY_TO_DEST && action->ActionType != TRV_SYNC_ACTION_COPY_TO_SRC &&
             action->ActionType != TRV_SYNC_ACTION_KEEP_CONFLICT) {
@@ -141,8 +152,30 @@ uint32_t TRV_SyncWorker::ThreadFunc()
         }
         m_Manager->GetPauseEvent()->Wait(TRV_INFINITE);
     }
+    // Nothing is handed over any more. What was is left to the manager's
+    // drain of the queue: the records are the report's.
+    if (affinity) {
+        affinity->Leave(self);
+        tagTRV_SYNC_ACTION* left = nullptr;
+        while (affinity->TakeHanded(self, &left, 1)) {
+        }
+    }
     m_Status = TRV_STATUS_COMPLETED;
     return 1;
+}
+
+int TRV_SyncWorker::IsLargeCopy(const tagTRV_SYNC_ACTION* action)
+{
+    const bool toSource = action->ActionType == TRV_SYNC_ACTION_COPY_TO_SRC;
+    return (toSource ? action->DestSize : action->SourceSize) >= TRV_DIR_AFFINITY_MAX_SIZE ? 1 : 0;
+}
+
+uint64_t TRV_SyncWorker::TargetDirKey(const tagTRV_SYNC_ACTION* action)
+{
+    // The copy-to side's directory (a conflict writes into both: its
+    // destination's).
+    const bool toSource = action->ActionType == TRV_SYNC_ACTION_COPY_TO_SRC;
+    return static_cast<uint32_t>(toSource ? action->SourceDirId : action->DestDirId);
 }
 
 int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::string& from, const std::string& to,

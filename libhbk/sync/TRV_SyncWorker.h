@@ -4,8 +4,9 @@
 // (TRV_CopyRoutines: the routine the copy mode asks for, verification,
 // metadata, a temporary renamed over the target only when complete),
 // retry failed copies, and hand each action back to the manager
-// (ReleaseAction). A failure goes to the run's process log; a full disk
-// aborts the run.
+// (ReleaseAction). In a stream sync a small file for a directory another
+// worker makes entries in goes to that worker (TRV_DirAffinity). A failure
+// goes to the run's process log; a full disk aborts the run.
 //
 // Threads: the worker's own; everything reached through the manager is
 // guarded there.
@@ -47,6 +48,12 @@ public:
     // copied, or 0 at the first copy that fails.
     int KeepConflict(const tagTRV_SYNC_ACTION* action, const std::string& sourceDir, const std::string& destDir,
                      uint64_t* bytes);
+
+    // 1 for a copy of a large file (copied by the worker that takes it).
+    static int IsLargeCopy(const tagTRV_SYNC_ACTION* action);
+    // The directory a copy makes its entry in, as a key of the run's
+    // directory affinity.
+    static uint64_t TargetDirKey(const tagTRV_SYNC_ACTION* action);
 
 protected:
     void AddCopiedBytes(uint64_t bytes) override;

@@ -160,6 +160,30 @@ TEST(CopyManagerDests, TwoDestinationsGetTheSameTree)
     EXPECT_EQ(manager.GetErrorFiles(), 0u);
 }
 
+// Many workers, directories of more small files than one worker is handed
+// before another takes the directory on, a large file among them, two
+// destinations: every file arrives once in each, whole.
+TEST(CopyManagerWorkers, DirectoriesOfManyFilesArriveWhole)
+{
+    TempDir tmp;
+    const std::string s = tmp / "S";
+    for (int dir = 0; dir < 3; ++dir) {
+        for (int file = 0; file < 300; ++file)
+            WriteSyncFile(s + "/in/d" + std::to_string(dir) + "/f" + std::to_string(file), std::to_string(file * dir));
+    }
+    WriteSyncFile(s + "/in/d1/large", std::string(TRV_DIR_AFFINITY_MAX_SIZE + 1, 'L'));
+    SyncFixture fixture(tmp / "state");
+    TRV_CopyManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = CopyOperation(&fixture, {tmp / "D1", tmp / "D2"}, TRV_OVERWRITE_ALWAYS);
+    operation->GetProcessOptions()->SetStreamCount(8);
+    EXPECT_EQ(RunCopyManager(&manager, operation.get(), {s + "/in"}), TRV_STATUS_COMPLETED);
+    const std::vector<std::string> expected = ListSyncTree(s);
+    EXPECT_EQ(ListSyncTree(tmp / "D1"), expected);
+    EXPECT_EQ(ListSyncTree(tmp / "D2"), expected);
+    EXPECT_EQ(manager.GetCopyFiles(), 2u * 901u);
+    EXPECT_EQ(manager.GetErrorFiles(), 0u);
+}
+
 // As the synchronization does: a directory the copy creates gets its
 // source's times once its files are in (when times are kept); one that was
 // there already gets them back only with "Preserve Directories Timestamps"

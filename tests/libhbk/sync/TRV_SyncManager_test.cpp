@@ -277,6 +277,28 @@ TEST(SyncPairs, SourceListsMapToSubdirectories)
     }
 }
 
+// A first mirror with many workers of directories of more small files than
+// one worker is handed before another takes the directory on, a large file
+// among them: the mirror equals its source, every file copied once.
+TEST(SyncManagerWorkers, FirstMirrorOfManyFilesArrivesWhole)
+{
+    TempDir tmp;
+    const std::string s = tmp / "S";
+    for (int dir = 0; dir < 3; ++dir) {
+        for (int file = 0; file < 300; ++file)
+            WriteSyncFile(s + "/d" + std::to_string(dir) + "/f" + std::to_string(file), std::to_string(file * dir));
+    }
+    WriteSyncFile(s + "/d1/large", std::string(TRV_DIR_AFFINITY_MAX_SIZE + 1, 'L'));
+    SyncFixture fixture(tmp / "state");
+    TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = fixture.Operation(s, tmp / "D", TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
+    operation->GetProcessOptions()->SetStreamCount(8);
+    EXPECT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(ListSyncTree(tmp / "D"), ListSyncTree(s));
+    EXPECT_EQ(manager.GetSyncFiles(), 901u);
+    EXPECT_EQ(manager.GetErrorFiles(), 0u);
+}
+
 TEST(SyncManagerFigures, SizeOnDiskProgressAndSettings)
 {
     EXPECT_EQ(TRV_SyncManager::CalcFileSizeOnDisk(4096, 4097), 8192u);
