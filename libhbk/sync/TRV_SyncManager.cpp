@@ -65,6 +65,7 @@ TRV_SyncManager::TRV_SyncManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userC
       m_ProcessLog(userConfig),
       m_PauseEvent(1, 1),
       m_AbortEvent(1, 0),
+      m_ReleasedEvent(0, 0),
       m_ActionQueue(TRV_SYNC_QUEUE_CAPACITY),
       m_WorkerQueue(TRV_SYNC_QUEUE_CAPACITY),
       m_FreeQueue(TRV_SYNC_QUEUE_CAPACITY),
@@ -813,6 +814,8 @@ int TRV_SyncManager::ReleaseAction(tagTRV_SYNC_ACTION* action, int ok, uint64_t 
         ++m_Released;
     }
     m_FreeQueue.PushItem(action);
+    if (m_Draining.load())
+        m_ReleasedEvent.Set();
     return 1;
 }
 
@@ -1171,15 +1174,21 @@ int TRV_SyncManager::LoopGate(int waitStop, int testAbort)
 
 void TRV_SyncManager::Drain(uint64_t* mark, int progress)
 {
+    // Woken by each action the workers give back (a stop is seen at the
+    // next one, or after kQueueWait at the latest): the run ends when its
+    // last file is done, not at the next tenth of a second.
+    m_Draining.store(1);
     while (m_WorkerQueue.Count() || m_Released.load() != m_Submitted) {
         if (m_AbortEvent.Wait(0) == 1) {
             m_Failed = 1;
             break;
         }
         UpdateRates(mark, progress, 1);
-        if (GetStopEvent()->Wait(kQueueWait) == 1)
+        m_ReleasedEvent.Wait(kQueueWait);
+        if (GetStopEvent()->Wait(0) == 1)
             break;
     }
+    m_Draining.store(0);
 }
 
 // ---- procedures
@@ -1321,7 +1330,7 @@ int TRV_SyncManager::DoPreviewProc()
     }
     (void)totalFiles;
     (void)totalSpace;
-    if (result && GetStopEvent()->Wait(kQueueWait) != 1)
+    if (result && GetStopEvent()->Wait(0) != 1)
         Drain(&mark, 1);
     StopWorkers();
     m_DirTime.StopAll();
@@ -1411,7 +1420,7 @@ int TRV_SyncManager::DoStreamProc()
         m_Failed = 1;
         SetAborted(scanner->GetLastError());
     }
-    if (result && !m_Failed && GetStopEvent()->Wait(kQueueWait) != 1)
+    if (result && !m_Failed && GetStopEvent()->Wait(0) != 1)
         Drain(&mark, 0);
     scanner->StopAll();
     m_MaxPendingScans = scanner->GetMaxPendingScans();

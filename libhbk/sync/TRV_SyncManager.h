@@ -221,6 +221,10 @@ private:
     TRV_ProcessLog m_ProcessLog;
     TRV_Event m_PauseEvent;
     TRV_Event m_AbortEvent;
+    // Set by a worker that gives an action back while the run drains (the
+    // last one then wakes the drain at once, not at its next look).
+    TRV_Event m_ReleasedEvent;
+    std::atomic<int> m_Draining{0};
     std::mutex m_CountersLock;
     TRV_FastDataQueue<tagTRV_SYNC_ACTION*> m_ActionQueue;
     TRV_FastDataQueue<tagTRV_SYNC_ACTION*> m_WorkerQueue;

@@ -43,7 +43,7 @@ int TRV_SyncScannerHP::DoProcess(uint32_t* error)
         if (GetStopEvent()->Wait(0) == 1)
             break;
         if (!ProcessSyncPair(i, pairs[i].first, pairs[i].second, error) ||
-            !ProcessPendingScans(GetStopEvent(), error)) {
+            !ProcessPendingScans(GetStopEvent(), error, true)) {
             StopScanWorkers();
             ClearScanQueue();
             return 0;
@@ -72,7 +72,7 @@ int TRV_SyncScannerHP::ProcessDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t
     return 1;
 }
 
-int TRV_SyncScannerHP::ProcessPendingScans(TRV_Event* stopEvent, uint32_t* error)
+int TRV_SyncScannerHP::ProcessPendingScans(TRV_Event* stopEvent, uint32_t* error, bool atEnd)
 {
     if (stopEvent->Wait(0) == 1)
         return 1;
@@ -85,8 +85,13 @@ int TRV_SyncScannerHP::ProcessPendingScans(TRV_Event* stopEvent, uint32_t* error
                 *error = m_ScanError;
                 return 0;
             }
+            // Woken by a directory queued, a failure, or (the thread that
+            // waits for the end) the last directory done: the scan's end is
+            // then seen at once, not at the end of the wait.
             if (m_Queue.empty())
-                m_Ready.wait_for(lock, kQueueWait, [this] { return !m_Queue.empty() || m_ScanFailed; });
+                m_Ready.wait_for(lock, kQueueWait, [this, atEnd] {
+                    return !m_Queue.empty() || m_ScanFailed || (atEnd && m_Completed >= m_Submitted);
+                });
             if (!m_Queue.empty()) {
                 request = std::move(m_Queue.front());
                 m_Queue.pop_front();
@@ -100,6 +105,8 @@ int TRV_SyncScannerHP::ProcessPendingScans(TRV_Event* stopEvent, uint32_t* error
             const int ok = CompareDirectories(&context, &compareError);
             std::lock_guard<std::mutex> lock(m_Lock);
             ++m_Completed;
+            if (m_Completed >= m_Submitted && m_Queue.empty())
+                m_Ready.notify_all();
             if (!ok) {
                 // A comparison that must end the scan ends it for every
                 // thread.

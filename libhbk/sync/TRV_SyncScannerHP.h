@@ -37,8 +37,10 @@ public:
     uint32_t GetMaxPendingScans() override;
 
     // Takes part in the work until every scheduled pair is compared, the
-    // scan failed (0 with its error) or the stop event is set.
-    int ProcessPendingScans(TRV_Event* stopEvent, uint32_t* error);
+    // scan failed (0 with its error) or the stop event is set. The thread
+    // that waits for the end (atEnd) is woken by the last pair compared; a
+    // worker, which comes back for more, waits for a pair or a look.
+    int ProcessPendingScans(TRV_Event* stopEvent, uint32_t* error, bool atEnd = false);
     int StartScanWorkers();
     int StopScanWorkers();
     int ClearScanQueue();
