@@ -256,8 +256,8 @@ int TRV_SizeManager::StartProcess()
 
 uint32_t TRV_SizeManager::ThreadFunc()
 {
+    // Ends with the scan: whoever waits for the thread goes on at once.
     if (DoProcess()) {
-        GetStopEvent()->Wait(kQueueWait);
         SetThreadResult(1);
         return 1;
     }

@@ -205,6 +205,29 @@ protected:
         return command;
     }
 
+    // Threads commands submitted from at once, each its own command: the
+    // ids each thread got back (a refusal adds to *refused when given).
+    std::vector<std::vector<uint32_t>> SubmitAtOnce(int threadCount, int perThread, std::atomic<int>* refused = nullptr)
+    {
+        std::vector<std::vector<uint32_t>> accepted(threadCount);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < threadCount; ++t) {
+            threads.emplace_back([&, t] {
+                auto command = MakeCommand(("Space " + std::to_string(t)).c_str(), 3);
+                for (int i = 0; i < perThread; ++i) {
+                    uint32_t taskId = TRV_NO_ID;
+                    if (m_Controller->ExecuteCommand(command.get(), nullptr, nullptr, 1, TRV_NO_ID, &taskId))
+                        accepted[t].push_back(taskId);
+                    else if (refused)
+                        ++*refused;
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        return accepted;
+    }
+
     ServerPlaces m_Places;
     std::vector<std::unique_ptr<ScopedVariable>> m_Set;
     std::string m_Tree;
@@ -392,24 +415,9 @@ TEST_F(ControllerTest, CommandsFromManyThreadsEndInAFinalStateOrAreRefusedOnce)
     ASSERT_EQ(manager->Init(1), 1);
     constexpr int kThreads = 8;
     constexpr int kPerThread = 16;
-    std::vector<std::vector<uint32_t>> accepted(kThreads);
     std::atomic<int> refused{0};
     ReportCapture capture;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            auto command = MakeCommand(("Space " + std::to_string(t)).c_str(), 3);
-            for (int i = 0; i < kPerThread; ++i) {
-                uint32_t taskId = TRV_NO_ID;
-                if (m_Controller->ExecuteCommand(command.get(), nullptr, nullptr, 1, TRV_NO_ID, &taskId))
-                    accepted[t].push_back(taskId);
-                else
-                    ++refused;
-            }
-        });
-    }
-    for (std::thread& thread : threads)
-        thread.join();
+    const std::vector<std::vector<uint32_t>> accepted = SubmitAtOnce(kThreads, kPerThread, &refused);
     size_t count = 0;
     for (const auto& list : accepted)
         count += list.size();
@@ -479,22 +487,10 @@ TEST_F(ControllerTest, RepeatedRoundsOfCommandsKeepTheTaskLimitAndGiveBackTheirM
         // The round's own lists are gone before the count after it, as
         // they are when the last count is read again below.
         {
-            std::vector<std::vector<uint32_t>> accepted(kThreads);
+            std::vector<std::vector<uint32_t>> accepted;
             {
                 ReportCapture capture;
-                std::vector<std::thread> threads;
-                for (int t = 0; t < kThreads; ++t) {
-                    threads.emplace_back([&, t] {
-                        auto command = MakeCommand(("Space " + std::to_string(t)).c_str(), 3);
-                        for (int i = 0; i < kPerThread; ++i) {
-                            uint32_t taskId = TRV_NO_ID;
-                            if (m_Controller->ExecuteCommand(command.get(), nullptr, nullptr, 1, TRV_NO_ID, &taskId))
-                                accepted[t].push_back(taskId);
-                        }
-                    });
-                }
-                for (std::thread& thread : threads)
-                    thread.join();
+                accepted = SubmitAtOnce(kThreads, kPerThread);
                 // One more, once the others have ended: the full list makes
                 // room for it.
                 std::vector<uint32_t>& last = accepted[0];
