@@ -22,6 +22,7 @@
 #include "core/TRV_Types.h"
 #include "settings/TRV_SyncOperation.h"
 #include "sync/TRV_SyncManager.h"
+#include "sync/TRV_DirAffinity.h"
 #include "sync/TRV_SyncReport.h"
 
 // A fixed base time (seconds since 1970) and the 100 ns file-time units.
@@ -42,6 +43,18 @@ inline void WriteSyncFile(const std::string& path, const std::string& content, i
     times[0].tv_nsec = static_cast<long>((total % 10000000) * 100);
     times[1] = times[0];
     utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+// Three directories of more small files than one worker is handed before
+// another takes a directory on (d0, d1, d2 of 300 each), and one file above
+// the size that any worker copies (d1/large), under root.
+inline void WriteManySmallFiles(const std::string& root)
+{
+    for (int dir = 0; dir < 3; ++dir) {
+        for (int file = 0; file < 300; ++file)
+            WriteSyncFile(root + "/d" + std::to_string(dir) + "/f" + std::to_string(file), std::to_string(file * dir));
+    }
+    WriteSyncFile(root + "/d1/large", std::string(TRV_DIR_AFFINITY_MAX_SIZE + 1, 'L'));
 }
 
 inline std::string ReadSyncFile(const std::string& path)

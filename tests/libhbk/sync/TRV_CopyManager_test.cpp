@@ -167,11 +167,7 @@ TEST(CopyManagerWorkers, DirectoriesOfManyFilesArriveWhole)
 {
     TempDir tmp;
     const std::string s = tmp / "S";
-    for (int dir = 0; dir < 3; ++dir) {
-        for (int file = 0; file < 300; ++file)
-            WriteSyncFile(s + "/in/d" + std::to_string(dir) + "/f" + std::to_string(file), std::to_string(file * dir));
-    }
-    WriteSyncFile(s + "/in/d1/large", std::string(TRV_DIR_AFFINITY_MAX_SIZE + 1, 'L'));
+    WriteManySmallFiles(s + "/in");
     SyncFixture fixture(tmp / "state");
     TRV_CopyManager manager(fixture.Product(), fixture.User(), fixture.Params());
     auto operation = CopyOperation(&fixture, {tmp / "D1", tmp / "D2"}, TRV_OVERWRITE_ALWAYS);

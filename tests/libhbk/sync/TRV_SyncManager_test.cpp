@@ -284,11 +284,7 @@ TEST(SyncManagerWorkers, FirstMirrorOfManyFilesArrivesWhole)
 {
     TempDir tmp;
     const std::string s = tmp / "S";
-    for (int dir = 0; dir < 3; ++dir) {
-        for (int file = 0; file < 300; ++file)
-            WriteSyncFile(s + "/d" + std::to_string(dir) + "/f" + std::to_string(file), std::to_string(file * dir));
-    }
-    WriteSyncFile(s + "/d1/large", std::string(TRV_DIR_AFFINITY_MAX_SIZE + 1, 'L'));
+    WriteManySmallFiles(s);
     SyncFixture fixture(tmp / "state");
     TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
     auto operation = fixture.Operation(s, tmp / "D", TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
