@@ -528,7 +528,19 @@ TEST_F(ControllerTest, RepeatedRoundsOfCommandsKeepTheTaskLimitAndGiveBackTheirM
                 ASSERT_EQ(manager->DeleteTask(taskId), 1) << taskId;
             ASSERT_TRUE(Eventually([&] { return manager->GetTaskCount() == 0; }));
         }
-        after.push_back(HeapBytesInUse());
+        // What the server's threads still free of the round (a task's
+        // report, the task list's writer) is given them to free: a later
+        // round's figure is read again until it is within the bound below,
+        // which a round that keeps what its tasks held never is.
+        size_t now = HeapBytesInUse();
+        if (round > 0) {
+            const size_t taken = held[round] > after[0] ? held[round] - after[0] : 0;
+            Eventually([&] {
+                now = HeapBytesInUse();
+                return now <= after[0] + taken / 5;
+            });
+        }
+        after.push_back(now);
     }
     // What the server's threads still free after the last round (the task
     // list's writer, a reply on its way) is given them to free: the last
