@@ -27,7 +27,5 @@ struct CryptoMissing {
 
 const TRV_CryptoApi& TRV_Crypto()
 {
-    static TRV_SharedLibrary library;
-    static const TRV_CryptoApi api = TRV_LoadApi<TRV_CryptoApi, CryptoMissing>(&library, HBK_CRYPTO_SONAME);
-    return api;
+    return TRV_LoadedApi<TRV_CryptoApi, CryptoMissing>(HBK_CRYPTO_SONAME);
 }

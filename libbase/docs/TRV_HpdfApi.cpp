@@ -13,7 +13,5 @@ using HpdfMissing = TRV_MissingGives<HPDF_STATUS, HPDF_FAILD_TO_ALLOC_MEM>;
 
 const TRV_HpdfApi& TRV_Hpdf()
 {
-    static TRV_SharedLibrary library;
-    static const TRV_HpdfApi api = TRV_LoadApi<TRV_HpdfApi, HpdfMissing>(&library, HBK_HPDF_SONAME);
-    return api;
+    return TRV_LoadedApi<TRV_HpdfApi, HpdfMissing>(HBK_HPDF_SONAME);
 }

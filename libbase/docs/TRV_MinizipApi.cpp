@@ -13,7 +13,5 @@ using MinizipMissing = TRV_MissingGives<int, ZIP_INTERNALERROR>;
 
 const TRV_MinizipApi& TRV_Minizip()
 {
-    static TRV_SharedLibrary library;
-    static const TRV_MinizipApi api = TRV_LoadApi<TRV_MinizipApi, MinizipMissing>(&library, HBK_MINIZIP_SONAME);
-    return api;
+    return TRV_LoadedApi<TRV_MinizipApi, MinizipMissing>(HBK_MINIZIP_SONAME);
 }

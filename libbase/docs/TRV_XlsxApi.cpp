@@ -26,7 +26,5 @@ struct XlsxMissing {
 
 const TRV_XlsxApi& TRV_Xlsx()
 {
-    static TRV_SharedLibrary library;
-    static const TRV_XlsxApi api = TRV_LoadApi<TRV_XlsxApi, XlsxMissing>(&library, HBK_XLSX_SONAME);
-    return api;
+    return TRV_LoadedApi<TRV_XlsxApi, XlsxMissing>(HBK_XLSX_SONAME);
 }

@@ -2,11 +2,9 @@
 
 #include <cerrno>
 #include <mutex>
-#include <string>
 #include <type_traits>
 
 #include "core/TRV_Errors.h"
-#include "core/TRV_Reporter.h"
 #include "platform/TRV_SharedLibrary.h"
 
 #include "hbk_loaded_libraries.h"
@@ -27,36 +25,11 @@ struct CurlMissing {
     }
 };
 
-TRV_CurlApi LoadCurl()
-{
-    TRV_CurlApi api{};
-#define TRV_CURL_MISSING(name) api.name = &TRV_MissingFunction<decltype(&::name), CurlMissing>::Call;
-    TRV_CURL_FUNCTIONS(TRV_CURL_MISSING)
-#undef TRV_CURL_MISSING
-    static TRV_SharedLibrary library;
-    std::string message;
-    if (!library.Open(HBK_CURL_SONAME, &message)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load %s - %s", HBK_CURL_SONAME, message.c_str());
-        return api;
-    }
-    TRV_CurlApi loaded{};
-    bool complete = true;
-#define TRV_CURL_BIND(name) complete = library.Bind(#name, &loaded.name) && complete;
-    TRV_CURL_FUNCTIONS(TRV_CURL_BIND)
-#undef TRV_CURL_BIND
-    if (!complete) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load %s - a function is missing", HBK_CURL_SONAME);
-        return api;
-    }
-    return loaded;
-}
-
 }  // namespace
 
 const TRV_CurlApi& TRV_Curl()
 {
-    static const TRV_CurlApi api = LoadCurl();
-    return api;
+    return TRV_LoadedApi<TRV_CurlApi, CurlMissing>(HBK_CURL_SONAME);
 }
 
 void TRV_CurlInit()

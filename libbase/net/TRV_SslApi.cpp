@@ -15,7 +15,5 @@ using SslMissing = TRV_MissingGives<int, 0>;
 
 const TRV_SslApi& TRV_Ssl()
 {
-    static TRV_SharedLibrary library;
-    static const TRV_SslApi api = TRV_LoadApi<TRV_SslApi, SslMissing>(&library, HBK_SSL_SONAME);
-    return api;
+    return TRV_LoadedApi<TRV_SslApi, SslMissing>(HBK_SSL_SONAME);
 }

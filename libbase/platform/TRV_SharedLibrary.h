@@ -112,3 +112,26 @@ Api TRV_LoadApi(TRV_SharedLibrary* library, const char* name)
     }
     return api;
 }
+
+// The members of such a table for a list of functions FUNCTIONS(X) (X(name)
+// for each): one pointer a function, of its own type, and Each, which calls
+// visit(name, pointer) for every one.
+#define TRV_API_SLOT(name) decltype(&::name) name;
+#define TRV_API_VISIT(name) visit(#name, name);
+#define TRV_API_TABLE(FUNCTIONS) \
+    FUNCTIONS(TRV_API_SLOT)      \
+    template <typename V>        \
+    void Each(V&& visit)         \
+    {                            \
+        FUNCTIONS(TRV_API_VISIT) \
+    }
+
+// The one table of Api for the program's life, loaded from the library of
+// that file name at the first call (TRV_LoadApi).
+template <typename Api, typename Fail>
+const Api& TRV_LoadedApi(const char* name)
+{
+    static TRV_SharedLibrary library;
+    static const Api api = TRV_LoadApi<Api, Fail>(&library, name);
+    return api;
+}

@@ -13,7 +13,5 @@ using OdbcMissing = TRV_MissingGives<SQLRETURN, SQL_ERROR>;
 
 const TRV_OdbcApi& TRV_Odbc()
 {
-    static TRV_SharedLibrary library;
-    static const TRV_OdbcApi api = TRV_LoadApi<TRV_OdbcApi, OdbcMissing>(&library, HBK_ODBC_SONAME);
-    return api;
+    return TRV_LoadedApi<TRV_OdbcApi, OdbcMissing>(HBK_ODBC_SONAME);
 }

@@ -15,7 +15,5 @@ using Pcre2Missing = TRV_MissingGives<int, PCRE2_ERROR_NOMEMORY>;
 
 const TRV_Pcre2Api& TRV_Pcre2()
 {
-    static TRV_SharedLibrary library;
-    static const TRV_Pcre2Api api = TRV_LoadApi<TRV_Pcre2Api, Pcre2Missing>(&library, HBK_PCRE2_SONAME);
-    return api;
+    return TRV_LoadedApi<TRV_Pcre2Api, Pcre2Missing>(HBK_PCRE2_SONAME);
 }

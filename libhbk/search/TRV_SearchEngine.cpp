@@ -244,7 +244,6 @@ int TRV_SearchEngine::AddTasks(uint32_t count)
         if (!m_FreeQueue.PushItem(m_Tasks.back().get())) {
             m_Tasks.pop_back();
             m_TaskCount.store(static_cast<uint32_t>(m_Tasks.size()));
-            UpdateSpareTasks();
             return 0;
         }
         UpdateSpareTasks();

@@ -18,6 +18,8 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include "platform/TRV_SharedLibrary.h"
+
 #define TRV_CRYPTO_FUNCTIONS(X)      \
     X(BIO_free)                      \
     X(BIO_new_mem_buf)               \
@@ -94,18 +96,7 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 struct TRV_CryptoApi {
-#define TRV_CRYPTO_SLOT(name) decltype(&::name) name;
-    TRV_CRYPTO_FUNCTIONS(TRV_CRYPTO_SLOT)
-#undef TRV_CRYPTO_SLOT
-
-    // visit(name, pointer) for every function of the table.
-    template <typename V>
-    void Each(V&& visit)
-    {
-#define TRV_CRYPTO_VISIT(name) visit(#name, name);
-        TRV_CRYPTO_FUNCTIONS(TRV_CRYPTO_VISIT)
-#undef TRV_CRYPTO_VISIT
-    }
+    TRV_API_TABLE(TRV_CRYPTO_FUNCTIONS)
 };
 #pragma GCC diagnostic pop
 

@@ -7,6 +7,8 @@
 
 #include <hpdf.h>
 
+#include "platform/TRV_SharedLibrary.h"
+
 #define TRV_HPDF_FUNCTIONS(X)        \
     X(HPDF_AddPage)                  \
     X(HPDF_DictStream_New)           \
@@ -42,18 +44,7 @@
     X(HPDF_UseUTFEncodings)
 
 struct TRV_HpdfApi {
-#define TRV_HPDF_SLOT(name) decltype(&::name) name;
-    TRV_HPDF_FUNCTIONS(TRV_HPDF_SLOT)
-#undef TRV_HPDF_SLOT
-
-    // visit(name, pointer) for every function of the table.
-    template <typename V>
-    void Each(V&& visit)
-    {
-#define TRV_HPDF_VISIT(name) visit(#name, name);
-        TRV_HPDF_FUNCTIONS(TRV_HPDF_VISIT)
-#undef TRV_HPDF_VISIT
-    }
+    TRV_API_TABLE(TRV_HPDF_FUNCTIONS)
 };
 
 // The table, filled at the first call (the library loaded then; when it

@@ -8,6 +8,8 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
+#include "platform/TRV_SharedLibrary.h"
+
 #define TRV_MINIZIP_FUNCTIONS(X) \
     X(unzClose)                  \
     X(unzCloseCurrentFile)       \
@@ -26,18 +28,7 @@
     X(zipWriteInFileInZip)
 
 struct TRV_MinizipApi {
-#define TRV_MINIZIP_SLOT(name) decltype(&::name) name;
-    TRV_MINIZIP_FUNCTIONS(TRV_MINIZIP_SLOT)
-#undef TRV_MINIZIP_SLOT
-
-    // visit(name, pointer) for every function of the table.
-    template <typename V>
-    void Each(V&& visit)
-    {
-#define TRV_MINIZIP_VISIT(name) visit(#name, name);
-        TRV_MINIZIP_FUNCTIONS(TRV_MINIZIP_VISIT)
-#undef TRV_MINIZIP_VISIT
-    }
+    TRV_API_TABLE(TRV_MINIZIP_FUNCTIONS)
 };
 
 // The table, filled at the first call (the library loaded then; when it

@@ -7,6 +7,8 @@
 
 #include <xlsxwriter.h>
 
+#include "platform/TRV_SharedLibrary.h"
+
 #define TRV_XLSX_FUNCTIONS(X)       \
     X(chart_add_series)             \
     X(chart_series_set_categories)  \
@@ -41,18 +43,7 @@
     X(worksheet_write_string)
 
 struct TRV_XlsxApi {
-#define TRV_XLSX_SLOT(name) decltype(&::name) name;
-    TRV_XLSX_FUNCTIONS(TRV_XLSX_SLOT)
-#undef TRV_XLSX_SLOT
-
-    // visit(name, pointer) for every function of the table.
-    template <typename V>
-    void Each(V&& visit)
-    {
-#define TRV_XLSX_VISIT(name) visit(#name, name);
-        TRV_XLSX_FUNCTIONS(TRV_XLSX_VISIT)
-#undef TRV_XLSX_VISIT
-    }
+    TRV_API_TABLE(TRV_XLSX_FUNCTIONS)
 };
 
 // The table, filled at the first call (the library loaded then; when it

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/TRV_SharedLibrary.h"
+
 // The libcurl functions this library calls. libcurl is loaded when they are
 // first needed (TRV_Curl), not when a program starts: it brings some thirty
 // libraries with it that a command which never connects has no use for.
@@ -29,9 +31,7 @@
     X(curl_slist_free_all)
 
 struct TRV_CurlApi {
-#define TRV_CURL_SLOT(name) decltype(&::name) name;
-    TRV_CURL_FUNCTIONS(TRV_CURL_SLOT)
-#undef TRV_CURL_SLOT
+    TRV_API_TABLE(TRV_CURL_FUNCTIONS)
 };
 
 // libcurl's functions, loaded at the first call (reported once when libcurl

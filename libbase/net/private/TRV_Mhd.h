@@ -6,6 +6,8 @@
 
 #include <microhttpd.h>
 
+#include "platform/TRV_SharedLibrary.h"
+
 #define TRV_MHD_FUNCTIONS(X)            \
     X(MHD_add_response_header)         \
     X(MHD_create_post_processor)       \
@@ -23,9 +25,7 @@
     X(MHD_stop_daemon)
 
 struct TRV_MhdApi {
-#define TRV_MHD_SLOT(name) decltype(&::name) name;
-    TRV_MHD_FUNCTIONS(TRV_MHD_SLOT)
-#undef TRV_MHD_SLOT
+    TRV_API_TABLE(TRV_MHD_FUNCTIONS)
     // Three functions of its TLS library (GnuTLS), found through it; null
     // when absent. The session and the transport are opaque here.
     using TlsPull = long (*)(void* transport, void* data, size_t size);

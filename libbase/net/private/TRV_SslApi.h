@@ -11,6 +11,8 @@
 
 #include <openssl/ssl.h>
 
+#include "platform/TRV_SharedLibrary.h"
+
 #define TRV_SSL_FUNCTIONS(X)              \
     X(SSL_CTX_check_private_key)          \
     X(SSL_CTX_ctrl)                       \
@@ -42,18 +44,7 @@
     X(TLS_server_method)
 
 struct TRV_SslApi {
-#define TRV_SSL_SLOT(name) decltype(&::name) name;
-    TRV_SSL_FUNCTIONS(TRV_SSL_SLOT)
-#undef TRV_SSL_SLOT
-
-    // visit(name, pointer) for every function of the table.
-    template <typename V>
-    void Each(V&& visit)
-    {
-#define TRV_SSL_VISIT(name) visit(#name, name);
-        TRV_SSL_FUNCTIONS(TRV_SSL_VISIT)
-#undef TRV_SSL_VISIT
-    }
+    TRV_API_TABLE(TRV_SSL_FUNCTIONS)
 };
 
 // The table, filled at the first call (the library loaded then; when it

@@ -8,6 +8,8 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include "platform/TRV_SharedLibrary.h"
+
 #define TRV_ODBC_FUNCTIONS(X) \
     X(SQLAllocHandle)         \
     X(SQLBindCol)             \
@@ -30,18 +32,7 @@
     X(SQLTables)
 
 struct TRV_OdbcApi {
-#define TRV_ODBC_SLOT(name) decltype(&::name) name;
-    TRV_ODBC_FUNCTIONS(TRV_ODBC_SLOT)
-#undef TRV_ODBC_SLOT
-
-    // visit(name, pointer) for every function of the table.
-    template <typename V>
-    void Each(V&& visit)
-    {
-#define TRV_ODBC_VISIT(name) visit(#name, name);
-        TRV_ODBC_FUNCTIONS(TRV_ODBC_VISIT)
-#undef TRV_ODBC_VISIT
-    }
+    TRV_API_TABLE(TRV_ODBC_FUNCTIONS)
 };
 
 // The table, filled at the first call (the library loaded then; when it
