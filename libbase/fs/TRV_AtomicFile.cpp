@@ -269,12 +269,29 @@ void TRV_AtomicFile::Abort()
     m_Buffer.clear();
 }
 
+namespace {
+
+// Cut long names so that the temporary name stays within NAME_MAX.
+constexpr size_t kTempNameRoom = 200;
+
+}  // namespace
+
+size_t TRV_AtomicFile::TempPrefixLength(size_t directoryLength, int rootDirectory, size_t targetNameLength)
+{
+    size_t digits = 1;
+    for (pid_t pid = OwnPid(); pid >= 10; pid /= 10)
+        ++digits;
+    const size_t length = directoryLength + (rootDirectory ? 0 : 1) + 1 + std::min(targetNameLength, kTempNameRoom) +
+                          strlen(kTempMark) + digits + 1;
+    return length + 6 < TRV_MAX_PATH ? length : 0;
+}
+
 std::string TRV_AtomicFile::TempPrefix(const std::string& directory, const std::string& targetName)
 {
-    // Cut long names so that the temporary name stays within NAME_MAX.
-    std::string prefix = directory + (directory == "/" ? "" : "/") + "." + targetName.substr(0, 200) + kTempMark +
-                         std::to_string(OwnPid()) + "-";
-    return prefix.size() + 6 < TRV_MAX_PATH ? prefix : std::string();
+    if (!TempPrefixLength(directory.size(), directory == "/", targetName.size()))
+        return std::string();
+    return directory + (directory == "/" ? "" : "/") + "." + targetName.substr(0, kTempNameRoom) + kTempMark +
+           std::to_string(OwnPid()) + "-";
 }
 
 int TRV_AtomicFile::ParseCopyTempName(const char* name, int32_t* writer, std::string* runTag)

@@ -50,6 +50,8 @@ public:
     // ".hbk-tmp-" + the writer's process id + "-", to which mkstemp adds six
     // characters. Empty when the directory path is too long.
     static std::string TempPrefix(const std::string& directory, const std::string& targetName);
+    // The length of that prefix, made or not (0 when it would be empty).
+    static size_t TempPrefixLength(size_t directoryLength, int rootDirectory, size_t targetNameLength);
 
     // The copy routines' temporaries: "." + the target's name + "." + a
     // run's tag "<pid>-<run>" (and "-<worker>") + "." + kCopyTempExtension;

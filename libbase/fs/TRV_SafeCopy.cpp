@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "core/TRV_Errors.h"
@@ -33,14 +35,21 @@ void SetError(uint32_t* error, uint32_t value)
         *error = value;
 }
 
-std::string DirectoryOf(const std::string& path)
+// The directory part of a path ("." for a bare name, "/" for a file in the
+// root), as a view of it.
+std::string_view DirectoryPart(const std::string& path)
 {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return ".";
     if (slash == 0)
         return "/";
-    return path.substr(0, slash);
+    return std::string_view(path).substr(0, slash);
+}
+
+std::string DirectoryOf(const std::string& path)
+{
+    return std::string(DirectoryPart(path));
 }
 
 std::string BaseNameOf(const std::string& path)
@@ -109,14 +118,22 @@ int ReadFull(int fd, char* data, size_t length, size_t* got, int* osError)
 
 // The file systems (by device) found unable to share blocks: a reflink is
 // not tried again there. A failure that says the file system cannot do it
-// at all counts; one that concerns the pair of files does not.
+// at all counts; one that concerns the pair of files does not. Read by every
+// copy without a lock (an entry is written before the count that shows it);
+// added to under the lock.
+constexpr uint32_t kNoCloneRoom = 256;
 std::mutex g_NoCloneLock;
-std::vector<uint64_t> g_NoClone;
+std::atomic<uint64_t> g_NoClone[kNoCloneRoom];
+std::atomic<uint32_t> g_NoCloneCount{0};
 
 bool CloneTried(uint64_t device)
 {
-    std::lock_guard<std::mutex> lock(g_NoCloneLock);
-    return std::find(g_NoClone.begin(), g_NoClone.end(), device) == g_NoClone.end();
+    const uint32_t count = g_NoCloneCount.load(std::memory_order_acquire);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (g_NoClone[i].load(std::memory_order_relaxed) == device)
+            return false;
+    }
+    return true;
 }
 
 void CloneFailed(uint64_t device, int osError)
@@ -126,8 +143,11 @@ void CloneFailed(uint64_t device, int osError)
     if (osError != EOPNOTSUPP && osError != ENOTTY && osError != ENOSYS)
         return;
     std::lock_guard<std::mutex> lock(g_NoCloneLock);
-    if (std::find(g_NoClone.begin(), g_NoClone.end(), device) == g_NoClone.end() && g_NoClone.size() < 256)
-        g_NoClone.push_back(device);
+    const uint32_t count = g_NoCloneCount.load(std::memory_order_relaxed);
+    if (CloneTried(device) && count < kNoCloneRoom) {
+        g_NoClone[count].store(device, std::memory_order_relaxed);
+        g_NoCloneCount.store(count + 1, std::memory_order_release);
+    }
 }
 
 }  // namespace
@@ -179,8 +199,12 @@ int TRV_SafeCopy::CreateAt(int dirFd, const char* directory, const char* name, u
     if (m_Target != "/")
         m_Target.push_back('/');
     m_Target.append(name);
-    const std::string prefix = TRV_AtomicFile::TempPrefix(m_Directory, name);
-    if (prefix.empty() || m_Target.size() >= TRV_MAX_PATH || strlen(name) > NAME_MAX) {
+    // The temporary's name is made only where one is needed: an unnamed
+    // copy gets one only to replace a file (NameTemp). Its length is what
+    // decides here, as for every copy.
+    const size_t nameLength = strlen(name);
+    if (!TRV_AtomicFile::TempPrefixLength(m_Directory.size(), m_Directory == "/", nameLength) ||
+        m_Target.size() >= TRV_MAX_PATH || nameLength > NAME_MAX) {
         SetError(error, TRV_ERR_PATH_TOO_LONG);
         return 0;
     }
@@ -196,9 +220,10 @@ int TRV_SafeCopy::CreateAt(int dirFd, const char* directory, const char* name, u
         if (fd >= 0) {
             m_Fd = fd;
             m_Unnamed = 1;
-            char path[64];
-            snprintf(path, sizeof(path), "/proc/self/fd/%d", fd);
-            m_TempPath = path;
+            char path[32] = "/proc/self/fd/";
+            constexpr size_t kProcPrefix = sizeof("/proc/self/fd/") - 1;
+            const auto end = std::to_chars(path + kProcPrefix, path + sizeof(path), fd).ptr;
+            m_TempPath.assign(path, static_cast<size_t>(end - path));
             m_Fresh = 1;
             m_Written = -1;
             SetError(error, TRV_ERR_NONE);
@@ -208,6 +233,7 @@ int TRV_SafeCopy::CreateAt(int dirFd, const char* directory, const char* name, u
     }
     // Created with O_EXCL (a planted link is never followed) and mode 0600,
     // under a name of its own, as mkostemp makes one.
+    const std::string prefix = TRV_AtomicFile::TempPrefix(m_Directory, name);
     for (int attempt = 0;; ++attempt) {
         std::string temp = prefix;
         AddUniqueSuffix(&temp);
@@ -694,7 +720,7 @@ int TRV_SafeCopy::Commit(const char* target, uint32_t flags, uint32_t* error)
         return 0;
     }
     std::string name = target && *target ? std::string(target) : m_Target;
-    if (DirectoryOf(name) != m_Directory || name.size() >= TRV_MAX_PATH) {
+    if (DirectoryPart(name) != m_Directory || name.size() >= TRV_MAX_PATH) {
         SetError(error, TRV_ERR_INVALID_PARAM);
         return 0;
     }

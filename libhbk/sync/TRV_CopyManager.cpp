@@ -124,7 +124,6 @@ int TRV_CopyManager::ResetAll()
     m_CommandFailed.store(0);
     m_ClusterSize = 0;
     m_Finished = 0;
-    m_NextTaskId = 0;
     m_PendingFileTasks.clear();
     m_VisitedDirs.clear();
     m_RunState.Clear();
@@ -262,10 +261,50 @@ int TRV_CopyManager::Init(const TRV_CopyOperation* operation, const TRV_List<uin
     return 1;
 }
 
+void TRV_CopyManager::PendingTable::Setup(uint32_t count)
+{
+    if (count != m_Count) {
+        m_Entries.reset(new Entry[count]);
+        m_Count = count;
+    }
+    clear();
+}
+
+TRV_CopyManager::PendingTable::Entry* TRV_CopyManager::PendingTable::Start(uint32_t id, TRV_FileTask* task,
+                                                                             uint32_t copies)
+{
+    if (id >= m_Count || m_Entries[id].second.Task.load(std::memory_order_relaxed))
+        return nullptr;
+    Entry& entry = m_Entries[id];
+    entry.first = id;
+    entry.second.Remaining.store(copies, std::memory_order_relaxed);
+    entry.second.Failed.store(0, std::memory_order_relaxed);
+    entry.second.SourceGone.store(0, std::memory_order_relaxed);
+    // The copies reach the workers through the process queue, after this.
+    entry.second.Task.store(task, std::memory_order_release);
+    return &entry;
+}
+
+void TRV_CopyManager::PendingTable::erase(Entry* entry)
+{
+    if (entry)
+        entry->second.Task.store(nullptr, std::memory_order_release);
+}
+
+void TRV_CopyManager::PendingTable::clear()
+{
+    for (uint32_t i = 0; i < m_Count; ++i)
+        m_Entries[i].second.Task.store(nullptr, std::memory_order_relaxed);
+}
+
 int TRV_CopyManager::AllocTasks()
 {
     if (!m_FreeTaskQueue.Setup(TRV_COPY_MANAGER_TASKS) || !m_ScannedTaskQueue.Setup(TRV_COPY_MANAGER_TASKS))
         return 0;
+    {
+        std::lock_guard<std::mutex> lock(m_TaskListLock);
+        m_PendingFileTasks.Setup(TRV_COPY_MANAGER_TASKS);
+    }
     for (uint32_t id = 0; id < TRV_COPY_MANAGER_TASKS; ++id) {
         auto* task = new (std::nothrow) TRV_FileTask(TRV_FILE_TASK_SCAN);
         if (!task || !task->IsObjectValid()) {
@@ -299,6 +338,7 @@ int TRV_CopyManager::ClearQueues()
 int TRV_CopyManager::ReleaseTasks()
 {
     ClearQueues();
+    FreeCopyTasks();
     std::lock_guard<std::mutex> lock(m_TaskListLock);
     m_PendingFileTasks.clear();
     m_Tasks.clear();
@@ -617,23 +657,23 @@ int TRV_CopyManager::CheckSearchRules(TRV_FileTask* task)
 
 int TRV_CopyManager::AddCopyTask(TRV_FileTask* task, uint32_t* error)
 {
-    uint32_t id = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_TaskListLock);
-        id = m_NextTaskId++;
-        Pending pending;
-        pending.Task = task;
-        pending.Remaining = GetDestCount();
-        m_PendingFileTasks[id] = pending;
+    // A file task is known by its place in the pool; its entry is free, as
+    // the task came back only after the last copy of its file before.
+    const uint32_t id = task->GetId();
+    if (id >= m_Tasks.size() || m_Tasks[id].get() != task || !m_PendingFileTasks.Start(id, task, GetDestCount())) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::AddCopyTask: invalid file task id - %" PRIu32, id);
+        *error = TRV_ERR_INVALID;
+        return 0;
     }
-    // Read before the first copy is queued: once a worker has finished the
-    // last copy, the file task is back in the free queue and the scanner
-    // may already have filled it with the next file.
-    const std::string root = task->GetScanRoot();
+    // The copies go to the workers only after this (FlushCopies): until
+    // then no copy of this file can end and give the file task back, so
+    // its fields are read as they are.
+    const char* root = task->GetScanRoot();
+    const uint32_t rootLength = static_cast<uint32_t>(strlen(root));
     const uint64_t size = task->GetSize();
     uint32_t queued = 0;
     for (const std::string& dest : m_DestDirs) {
-        auto* copy = new (std::nothrow) TRV_CopyTask(TRV_COPY_TASK_FILE);
+        TRV_CopyTask* copy = TakeCopyTask(TRV_COPY_TASK_FILE);
         if (!copy) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::AddCopyTask: Cannot create copy task object");
             *error = TRV_ERR_NO_MEMORY;
@@ -642,8 +682,8 @@ int TRV_CopyManager::AddCopyTask(TRV_FileTask* task, uint32_t* error)
         }
         copy->SetTaskId(id);
         copy->SetFileSize(size);
-        copy->SetScanRoot(root.c_str());
-        copy->SetScanRootLength(static_cast<uint32_t>(root.size()));
+        copy->SetScanRoot(root);
+        copy->SetScanRootLength(rootLength);
         copy->SetDirectScan(task->IsDirectScan());
         copy->SetSourceDirName(task->GetDirName());
         copy->SetSourceFileName(task->GetFullName());
@@ -652,7 +692,7 @@ int TRV_CopyManager::AddCopyTask(TRV_FileTask* task, uint32_t* error)
         try {
             m_Outgoing.push_back(copy);
         } catch (const std::bad_alloc&) {
-            copy->Destroy();
+            KeepCopyTask(copy);
             *error = TRV_ERR_NO_MEMORY;
             AbandonCopies(id, queued);
             return 0;
@@ -662,6 +702,43 @@ int TRV_CopyManager::AddCopyTask(TRV_FileTask* task, uint32_t* error)
         m_TotalSpace.fetch_add(size);
     }
     return 1;
+}
+
+TRV_CopyTask* TRV_CopyManager::TakeCopyTask(uint32_t taskType)
+{
+    if (!m_SpareCopies)
+        m_SpareCopies = m_FreeCopies.exchange(nullptr, std::memory_order_acquire);
+    if (TRV_CopyTask* copy = m_SpareCopies) {
+        m_SpareCopies = copy->GetNextFree();
+        copy->Reset(taskType);
+        return copy;
+    }
+    return new (std::nothrow) TRV_CopyTask(taskType);
+}
+
+void TRV_CopyManager::KeepCopyTask(TRV_CopyTask* task)
+{
+    // Many workers push, only the manager's thread takes, and it takes the
+    // whole list at once: a plain exchange of the head suffices.
+    TRV_CopyTask* head = m_FreeCopies.load(std::memory_order_relaxed);
+    do {
+        task->SetNextFree(head);
+    } while (!m_FreeCopies.compare_exchange_weak(head, task, std::memory_order_release, std::memory_order_relaxed));
+}
+
+void TRV_CopyManager::FreeCopyTasks()
+{
+    TRV_CopyTask* copy = m_FreeCopies.exchange(nullptr, std::memory_order_acquire);
+    while (copy) {
+        TRV_CopyTask* next = copy->GetNextFree();
+        copy->Destroy();
+        copy = next;
+    }
+    while (m_SpareCopies) {
+        TRV_CopyTask* next = m_SpareCopies->GetNextFree();
+        m_SpareCopies->Destroy();
+        m_SpareCopies = next;
+    }
 }
 
 void TRV_CopyManager::FlushCopies()
@@ -845,62 +922,73 @@ int TRV_CopyManager::ReleaseTask(TRV_CopyTask* task)
     const uint32_t status = task->GetProcessStatus();
     if (m_Operation.GetSaveCopyLog() && (status == TRV_STATUS_COMPLETED || status == TRV_STATUS_FAILED))
         m_CopyLog.AddCopyTask(task);
+    // No lock: the file's entry is changed by atomic steps, and the copy
+    // that brings Remaining down to 0 (seeing what every other copy of the
+    // file wrote before its own step) gives the file task back.
+    PendingTable::Entry* found = m_PendingFileTasks.find(task->GetTaskId());
+    uint32_t remaining = found ? found->second.Remaining.load(std::memory_order_relaxed) : 0;
+    if (found) {
+        Pending& pending = found->second;
+        // A copy in error or skipped keeps the source.
+        if (status != TRV_STATUS_COMPLETED)
+            pending.Failed.store(1, std::memory_order_relaxed);
+        if (task->IsSourceMoved())
+            pending.SourceGone.store(1, std::memory_order_relaxed);
+        while (remaining &&
+               !pending.Remaining.compare_exchange_weak(remaining, remaining - 1, std::memory_order_acq_rel,
+                                                        std::memory_order_relaxed)) {
+        }
+    }
+    if (!remaining) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::ReleaseTask: invalid file task id - %" PRIu32,
+                   task->GetTaskId());
+        task->Destroy();
+        return 0;
+    }
     TRV_FileTask* fileTask = nullptr;
     int deleteSource = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_TaskListLock);
-        auto found = m_PendingFileTasks.find(task->GetTaskId());
-        if (found == m_PendingFileTasks.end()) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::ReleaseTask: invalid file task id - %" PRIu32,
-                       task->GetTaskId());
-            task->Destroy();
-            return 0;
-        }
+    if (remaining == 1) {
         Pending& pending = found->second;
-        if (pending.Remaining)
-            --pending.Remaining;
-        if (status == TRV_STATUS_FAILED) {
-            pending.Failed = 1;
-            if (task->GetStatusCode() != TRV_ERR_STOPPED) {
-                m_ProcessLog.AddError(kOpCopy, task->GetStatusCode(), task->GetErrorObjectName(), "%s",
-                                      task->GetErrorDescription());
-                const uint32_t errors = m_ErrorFiles.fetch_add(1) + 1;
-                const uint32_t consecutive = m_ConsErrors.fetch_add(1) + 1;
-                TRV_HbkConfigUser* user = GetUserConfig();
-                const int limits = user && user->GetAdvancedOption("Abort Operation if Too Many Errors");
-                if (task->GetStatusCode() == TRV_ERR_DISK_FULL) {
-                    SetAborted(TRV_ERR_DISK_FULL);
-                    m_AbortEvent.Set();
-                } else if (limits && errors > user->GetMaxTotalErrors()) {
-                    SetAborted(TRV_ERR_TOO_MANY_ERRORS);
-                    m_AbortEvent.Set();
-                } else if (limits && consecutive > user->GetMaxConsErrors()) {
-                    SetAborted(TRV_ERR_TOO_MANY_CONSEC);
-                    m_AbortEvent.Set();
-                }
-            }
-        } else {
-            if (status != TRV_STATUS_COMPLETED)
-                pending.Failed = 1;  // skipped: the source stays
-            m_ReadyFiles.fetch_add(1);
-            m_SizeOnDisk.fetch_add(CalcFileSizeOnDisk(m_ClusterSize, task->GetFileSize()));
-            m_ConsErrors.store(0);
-            if (status == TRV_STATUS_COMPLETED)
-                m_CopyFiles.fetch_add(1);
-        }
-        if (task->IsSourceMoved())
-            pending.SourceGone = 1;
-        if (pending.Remaining) {
-            task->Destroy();
-            return 1;
-        }
-        fileTask = pending.Task;
+        fileTask = pending.Task.load(std::memory_order_relaxed);
         // A move removes its source only when every copy of it ended
         // complete (and verified).
-        deleteSource = m_Move && !pending.Failed && !pending.SourceGone;
+        deleteSource = m_Move && !pending.Failed.load(std::memory_order_relaxed) &&
+                       !pending.SourceGone.load(std::memory_order_relaxed);
         m_PendingFileTasks.erase(found);
     }
-    task->Destroy();
+    // Counted before the file task goes back, so that the run is not seen
+    // done before its last file is counted.
+    if (status == TRV_STATUS_FAILED) {
+        if (task->GetStatusCode() != TRV_ERR_STOPPED) {
+            m_ProcessLog.AddError(kOpCopy, task->GetStatusCode(), task->GetErrorObjectName(), "%s",
+                                  task->GetErrorDescription());
+            const uint32_t errors = m_ErrorFiles.fetch_add(1) + 1;
+            const uint32_t consecutive = m_ConsErrors.fetch_add(1) + 1;
+            TRV_HbkConfigUser* user = GetUserConfig();
+            const int limits = user && user->GetAdvancedOption("Abort Operation if Too Many Errors");
+            if (task->GetStatusCode() == TRV_ERR_DISK_FULL) {
+                SetAborted(TRV_ERR_DISK_FULL);
+                m_AbortEvent.Set();
+            } else if (limits && errors > user->GetMaxTotalErrors()) {
+                SetAborted(TRV_ERR_TOO_MANY_ERRORS);
+                m_AbortEvent.Set();
+            } else if (limits && consecutive > user->GetMaxConsErrors()) {
+                SetAborted(TRV_ERR_TOO_MANY_CONSEC);
+                m_AbortEvent.Set();
+            }
+        }
+    } else {
+        m_ReadyFiles.fetch_add(1);
+        m_SizeOnDisk.fetch_add(CalcFileSizeOnDisk(m_ClusterSize, task->GetFileSize()));
+        // Written only when it changes: the workers share the counters.
+        if (m_ConsErrors.load(std::memory_order_relaxed))
+            m_ConsErrors.store(0);
+        if (status == TRV_STATUS_COMPLETED)
+            m_CopyFiles.fetch_add(1);
+    }
+    KeepCopyTask(task);
+    if (!fileTask)
+        return 1;
     if (deleteSource)
         DeleteSource(fileTask);
     m_FreeTaskQueue.PushItem(fileTask);

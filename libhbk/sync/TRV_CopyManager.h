@@ -39,7 +39,6 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -109,7 +108,8 @@ public:
     int ExecuteActionCommand(const char* command, uint32_t* error);
 
     // ---- for the workers (any thread)
-    // A finished copy task (READY, ERROR or skipped IDLE); deletes it.
+    // A finished copy task (READY, ERROR or skipped IDLE); it is kept for
+    // the copies of later files.
     int ReleaseTask(TRV_CopyTask* task);
     void AddSpace(uint64_t ready, uint64_t copied);
     TRV_FastDataQueue<TRV_CopyTask*>* GetProcessQueue() { return &m_ProcessQueue; }
@@ -168,15 +168,52 @@ public:
     const char* GetStatusIcon(uint32_t index) override;
 
 private:
+    // A file whose copies are under way. The workers change it without a
+    // lock: the last copy to end (Remaining down to 0) gives the file task
+    // back.
     struct Pending {
-        TRV_FileTask* Task = nullptr;
-        uint32_t Remaining = 0;
-        int Failed = 0;       // a copy ended in error or was skipped
-        int SourceGone = 0;   // moved by a rename
+        std::atomic<TRV_FileTask*> Task{nullptr};
+        std::atomic<uint32_t> Remaining{0};
+        std::atomic<int> Failed{0};       // a copy ended in error or was skipped
+        std::atomic<int> SourceGone{0};   // moved by a rename
+    };
+    // The files under way by their file task's place in the pool, each
+    // place used again by the next file of that task: nothing is made or
+    // removed per file, and a worker finds its file's entry without a lock.
+    // Used as a map of the id (find, end, erase, clear); an entry is there
+    // while its Task is set.
+    class PendingTable {
+    public:
+        struct Entry {
+            uint32_t first = 0;
+            Pending second;
+        };
+        // Room for the pool's tasks (no run under way).
+        void Setup(uint32_t count);
+        // The entry of a file task of the pool, taken for its file.
+        Entry* Start(uint32_t id, TRV_FileTask* task, uint32_t copies);
+        Entry* find(uint32_t id)
+        {
+            return id < m_Count && m_Entries[id].second.Task.load(std::memory_order_acquire) ? &m_Entries[id] : nullptr;
+        }
+        Entry* end() { return nullptr; }
+        void erase(Entry* entry);
+        void clear();
+
+    private:
+        std::unique_ptr<Entry[]> m_Entries;
+        uint32_t m_Count = 0;
     };
 
     int AllocTasks();
     int ReleaseTasks();
+    // A copy task as new: one a worker gave back, else a new one (nullptr
+    // when none can be made). Manager's thread.
+    TRV_CopyTask* TakeCopyTask(uint32_t taskType);
+    // A copy task done with, kept for the next file (any thread).
+    void KeepCopyTask(TRV_CopyTask* task);
+    // Deletes the copy tasks kept (no copy in progress).
+    void FreeCopyTasks();
     int ClearQueues();
     int InitWorkers();
     int ReleaseWorkers();
@@ -217,8 +254,12 @@ private:
     std::vector<std::string> m_DestDirs;
     TRV_CopyLog m_CopyLog;
     std::mutex m_TaskListLock;
-    std::unordered_map<uint32_t, Pending> m_PendingFileTasks;
-    uint32_t m_NextTaskId = 0;
+    PendingTable m_PendingFileTasks;
+    // The copy tasks given back: by the workers onto m_FreeCopies (a list
+    // through TRV_CopyTask's link, pushed to without a lock), taken by the
+    // manager's thread all at once into m_SpareCopies.
+    std::atomic<TRV_CopyTask*> m_FreeCopies{nullptr};
+    TRV_CopyTask* m_SpareCopies = nullptr;
     // Source directories of a move that the run visited: the cleanup's
     // candidates.
     std::set<std::string> m_VisitedDirs;

@@ -3,7 +3,8 @@
 // makes one per accepted file and destination and queues it; a copy worker
 // builds the destination path from it, copies the file and writes the
 // outcome back into it (status, error, time, speed, the name the copy got);
-// the manager counts it, logs it and deletes it.
+// the manager counts it, logs it and keeps it for the next file (Reset
+// empties it, its strings keeping their room).
 //
 // The destination path recreates the input directory's own name and the
 // tree below it under the destination: /data/docs/a.txt found under the
@@ -32,6 +33,13 @@ public:
     ~TRV_CopyTask() override;
 
     void Destroy() override { delete this; }
+    // As new, of the given type; the strings keep the room they had, so
+    // that a task made again for the next file allocates nothing.
+    void Reset(uint32_t taskType);
+
+    // The link of the manager's list of tasks to use again.
+    TRV_CopyTask* GetNextFree() const { return m_NextFree; }
+    void SetNextFree(TRV_CopyTask* next) { m_NextFree = next; }
 
     uint32_t GetTaskId() const { return m_TaskId; }
     void SetTaskId(uint32_t id) { m_TaskId = id; }
@@ -108,4 +116,7 @@ private:
     int m_CompressedFile = 0;
     std::string m_DestFileName;
     int m_SourceMoved = 0;
+    TRV_CopyTask* m_NextFree = nullptr;
+    // BuildDestFileName's work space, kept with the task.
+    std::string m_Built;
 };
