@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/TRV_Errors.h"
+#include "core/TRV_Types.h"
 #include "fs/TRV_AtomicFile.h"
 #include "fs/TRV_ReplaceFile.h"
 #include "support/TempDir.h"
@@ -127,6 +128,26 @@ TEST(AtomicFile, CreateRefusesBadTargets)
     EXPECT_EQ(error, static_cast<uint32_t>(EISDIR));
     EXPECT_TRUE(fs::is_directory(dir / "sub"));
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"sub"});
+}
+
+// The length a copy checks without making the name is the name's, up to the
+// limit past which there is none (a long target name cut, a long directory).
+TEST(AtomicFile, TempPrefixLengthIsThatOfThePrefix)
+{
+    const size_t pid = std::to_string(getpid()).size();
+    // "/" + "." + name + ".hbk-tmp-" + pid + "-" after the directory.
+    const size_t fixed = 1 + 1 + 9 + pid + 1;
+    for (size_t directory : {size_t{1}, size_t{12}, TRV_MAX_PATH - fixed - 200 - 7, TRV_MAX_PATH - fixed - 200 - 6,
+                             size_t{5000}}) {
+        for (size_t name : {size_t{1}, size_t{200}, size_t{255}}) {
+            const std::string path = directory == 1 ? "/" : "/" + std::string(directory - 1, 'd');
+            const std::string prefix = TRV_AtomicFile::TempPrefix(path, std::string(name, 'n'));
+            EXPECT_EQ(TRV_AtomicFile::TempPrefixLength(path.size(), path == "/", name), prefix.size())
+                << directory << " " << name;
+        }
+    }
+    EXPECT_TRUE(TRV_AtomicFile::TempPrefix("/" + std::string(TRV_MAX_PATH - fixed - 206, 'd'), "n").size());
+    EXPECT_EQ(TRV_AtomicFile::TempPrefixLength(5000, 0, 1), 0u);
 }
 
 // A report sent to a device or a pipe (/dev/null, a FIFO) is refused at
