@@ -194,6 +194,9 @@ public:
     // StartProcess.
     uint32_t GetDiskWaitThreads() const { return m_DiskWaitThreads; }
     void SetDiskWaitThreads(uint32_t threads) { m_DiskWaitThreads = threads; }
+    // Held by the one worker that waits for the engine's free tasks; the
+    // others wait for it, asleep.
+    std::mutex& GetFreeTaskGate() { return m_FreeTaskGate; }
     // The worker threads the last run started (those its first directories
     // need, the rest as directories were queued).
     uint32_t GetStartedWorkers() const { return m_StartedWorkers.load(); }
@@ -319,6 +322,7 @@ private:
     // Guards m_Workers' links: listed and unlisted by the run's owner, read
     // by the thread that watches the run.
     std::mutex m_WorkersLock;
+    std::mutex m_FreeTaskGate;
     bool m_StartsClosed = true;
     std::atomic<uint32_t> m_StartedWorkers{0};
     uint32_t m_BaseWorkers = 0;  // started as directories are queued

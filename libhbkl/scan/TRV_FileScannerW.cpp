@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "config/TRV_HbkConfigUserBase.h"
@@ -243,12 +244,22 @@ uint32_t TRV_FileScannerW::GetFreeTasks(TRV_FileTask** tasks, uint32_t count, ui
     const uint32_t threads = std::clamp<uint32_t>(m_Scanner->GetDirScanThreads(), 1, TRV_SCAN_MAX_THREADS);
     const uint32_t share = std::max<uint32_t>(1, m_InputQueue->GetSpareItems() / (2 * threads));
     const uint32_t wanted = std::min(count, share);
-    while (counted == 0) {
-        if (GetStopEvent()->Wait(0) == TRV_WAIT_OBJECT) {
-            *code = TRV_ERR_STOP_REQUESTED;
-            return 0;
+    if (counted == 0) {
+        // One worker at a time waits for a share (and looks at the stop
+        // event between its pauses); the others wait for it without a
+        // time-out. Many workers that each took what had come back when
+        // their pause ran out took a few tasks each, behind an engine slower
+        // than the scan, every one a hand-over and a wake-up of the engine.
+        // The waiter holds no filled task (they went out above), and it
+        // lets the next one in as soon as it has any.
+        std::lock_guard<std::mutex> gate(m_Scanner->GetFreeTaskGate());
+        while (counted == 0) {
+            if (GetStopEvent()->Wait(0) == TRV_WAIT_OBJECT) {
+                *code = TRV_ERR_STOP_REQUESTED;
+                return 0;
+            }
+            counted = ready->TakeAtLeast(wanted, count, kMaxFreeTaskPause);
         }
-        counted = ready->TakeAtLeast(wanted, count, kMaxFreeTaskPause);
     }
     uint32_t taken = 0;
     lock->Lock(TRV_INFINITE);
