@@ -19,8 +19,10 @@
 
 namespace {
 
-// The most a read of the file takes at once.
+// The most a read of a larger file takes at once, and the largest file
+// read in one call.
 constexpr uint32_t kReadPiece = 64 * 1024;
+constexpr uint64_t kWholeRead = 256 * 1024;
 
 const char* const kSignatureNames[] = {"SHA256", "SHA1", "MD5", "CRC64", "CRC32", "BLAKE2S", "BLAKE2B", "SHA512"};
 
@@ -158,13 +160,19 @@ int TRV_FileSig::Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, 
     const EVP_MD* md = digest && !crc64 ? DigestOf(type) : nullptr;
     if (digest && !md && !crc64)
         return fail(TRV_ERR_INVALID_PARAM);
-    // A block is read in pieces of at most 64 KiB into one buffer, which
-    // then stays in the processor's cache for the digest: a hash of 1 GB
-    // read a MiB at a time spent three times the system time (the copy out
-    // of the page cache into a buffer larger than the cache) and a quarter
-    // more processor time in all. The progress, and the pause of a slower
-    // performance mode, stay a block's.
-    const uint32_t piece = std::min<uint32_t>(m_BlockSize, kReadPiece);
+    TRV_File file;
+    if (!file.Open(task->GetFullName(), TRV_FILE_OPEN_READ_ONLY, &code))
+        return fail(code);
+    const uint64_t total = file.GetOpenSize();
+    if (m_ReadLimit < limit)
+        limit = m_ReadLimit;
+    // A file of up to 256 KiB is read in one call. A larger one is read in
+    // pieces of 64 KiB into one buffer, which then stays in the processor's
+    // cache for the digest: a hash of 1 GB read a MiB at a time spent three
+    // times the system time (the copy out of the page cache into a buffer
+    // larger than the cache) and a quarter more processor time in all. The
+    // progress, and the pause of a slower performance mode, stay a block's.
+    const uint32_t piece = total <= kWholeRead ? m_BlockSize : std::min<uint32_t>(m_BlockSize, kReadPiece);
     BlockLease lease(piece);
     if (!lease.Data())
         return fail(TRV_ERR_NO_MEMORY);
@@ -174,12 +182,6 @@ int TRV_FileSig::Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, 
         if (!context)
             return fail(TRV_ERR_NO_MEMORY);
     }
-    TRV_File file;
-    if (!file.Open(task->GetFullName(), TRV_FILE_OPEN_READ_ONLY, &code))
-        return fail(code);
-    const uint64_t total = file.GetOpenSize();
-    if (m_ReadLimit < limit)
-        limit = m_ReadLimit;
     uint8_t* block = lease.Data();
     uLong crcValue = crc32(0L, Z_NULL, 0);
     uint64_t crc64Value = 0;
@@ -194,10 +196,9 @@ int TRV_FileSig::Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, 
         uint32_t count = 0;
         while (count < want) {
             uint32_t got = 0;
-            if (!file.Read(block, std::min(piece, want - count), &got, &code))
+            const uint32_t asked = std::min(piece, want - count);
+            if (!file.Read(block, asked, &got, &code))
                 return fail(code);
-            if (got == 0)
-                break;
             if (context && TRV_Crypto().EVP_DigestUpdate(context, block, got) != 1)
                 return fail(TRV_ERR_GENERIC);
             if (crc64)
@@ -205,6 +206,9 @@ int TRV_FileSig::Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, 
             if (crc)
                 crcValue = crc32(crcValue, block, got);
             count += got;
+            // Short: the end (the next block's read tells).
+            if (got < asked)
+                break;
         }
         if (count == 0)
             break;
