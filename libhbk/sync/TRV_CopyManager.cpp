@@ -50,6 +50,30 @@ constexpr uint64_t kRateInterval = 50000;  // microseconds
 constexpr TRV_HbkPerformanceMode kCopyPerformanceModes[] = {{0, 0}, {5, 1}, {50, 20}};
 constexpr uint32_t kSecurityFlags = TRV_COPY_META_OWNER | TRV_COPY_META_DACL | TRV_COPY_META_SACL;
 
+// The file system of the path, 0 when unknown.
+uint64_t FileSystemKind(const char* path)
+{
+    tagTRV_FILE_SYSTEM_INFO info{};
+    uint32_t error = 0;
+    return path && TRV_GetFileSystemInfo(path, &info, &error) ? info.Kind : 0;
+}
+
+// Whether every input is read from a local disk or memory (ext2/3/4, XFS,
+// Btrfs, tmpfs): a file of a network file system is a round trip to open
+// and read, which many workers at once hide.
+int InputsAreLocal(const TRV_List<uint32_t>* dirs, const TRV_List<uint32_t>* files)
+{
+    constexpr uint64_t kLocal[] = {TRV_FILE_SYSTEM_EXT, 0x58465342, 0x9123683E, 0x01021994};
+    for (const TRV_List<uint32_t>* list : {dirs, files}) {
+        for (auto* node = list ? list->GetHead() : nullptr; node; node = node->m_Next) {
+            const uint64_t kind = FileSystemKind(node->m_Name);
+            if (std::find(std::begin(kLocal), std::end(kLocal), kind) == std::end(kLocal))
+                return 0;
+        }
+    }
+    return 1;
+}
+
 struct StatusRow {
     const char* Name;
     const char* Icon;
@@ -252,6 +276,7 @@ int TRV_CopyManager::Init(const TRV_CopyOperation* operation, const TRV_List<uin
         ReleaseTasks();
         return 0;
     }
+    m_LocalInputs = InputsAreLocal(dirs, files);
     if (!InitWorkers()) {
         ReleaseWorkers();
         ReleaseTasks();
@@ -314,11 +339,10 @@ int TRV_CopyManager::InitWorkers()
 {
     const uint32_t streams = std::max<uint32_t>(m_Operation.GetProcessOptions()->GetStreamCount(), 1);
     const std::string runTag = TRV_CopyRoutines::NewRunTag();
-    m_SmallFileWorkers = streams > TRV_COPY_SMALL_FILE_WORKERS && !m_DestDirs.empty() ? TRV_COPY_SMALL_FILE_WORKERS : 0;
+    m_SmallFileWorkers =
+        streams > TRV_COPY_SMALL_FILE_WORKERS && !m_DestDirs.empty() && m_LocalInputs ? TRV_COPY_SMALL_FILE_WORKERS : 0;
     for (const std::string& dest : m_DestDirs) {
-        tagTRV_FILE_SYSTEM_INFO info{};
-        uint32_t error = 0;
-        if (!TRV_GetFileSystemInfo(dest.c_str(), &info, &error) || info.Kind != TRV_FILE_SYSTEM_EXT)
+        if (FileSystemKind(dest.c_str()) != TRV_FILE_SYSTEM_EXT)
             m_SmallFileWorkers = 0;
     }
     if (streams > 1) {

@@ -65,11 +65,11 @@ class TRV_SearchRuleList;
 // File tasks circulating in one run.
 constexpr uint32_t TRV_COPY_MANAGER_TASKS = 512;
 // Workers that make the small files (below TRV_DIR_AFFINITY_MAX_SIZE) of a
-// run into an ext2/3/4 destination when there are more workers than this:
-// the file system makes its inodes under locks and in blocks that every
-// creator shares, so that more creators at once cost more processor time
-// per file (15 spend half as much again as 4) for little wall time. The
-// other workers copy the large files.
+// run from local inputs into an ext2/3/4 destination when there are more
+// workers than this: the file system makes its inodes under locks and in
+// blocks that every creator shares, so that more creators at once cost
+// more processor time per file (15 spend half as much again as 4) for
+// little wall time. The other workers copy the large files.
 constexpr uint32_t TRV_COPY_SMALL_FILE_WORKERS = 4;
 // Status text of a run that its time limit ended.
 constexpr const char* TRV_COPY_STATUS_TIME_LIMIT = "Operation Stopped, Time Limit Reached";
@@ -228,6 +228,8 @@ private:
     // The small files' copies when some workers make them alone.
     TRV_FastDataQueue<TRV_CopyTask*> m_SmallQueue;
     uint32_t m_SmallFileWorkers = 0;
+    // Every input of the run is on a local disk or in memory.
+    int m_LocalInputs = 0;
     std::vector<std::unique_ptr<TRV_FileTask>> m_Tasks;
     std::vector<std::unique_ptr<TRV_CopyWorker>> m_Workers;
     std::unique_ptr<TRV_DirAffinity<TRV_CopyTask>> m_Affinity;
