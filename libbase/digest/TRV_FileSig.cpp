@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <memory>
 #include <new>
@@ -17,6 +18,11 @@
 #include "threads/TRV_Event.h"
 
 namespace {
+
+// The most a read of a larger file takes at once, and the largest file
+// read in one call.
+constexpr uint32_t kReadPiece = 64 * 1024;
+constexpr uint64_t kWholeRead = 256 * 1024;
 
 const char* const kSignatureNames[] = {"SHA256", "SHA1", "MD5", "CRC64", "CRC32", "BLAKE2S", "BLAKE2B", "SHA512"};
 
@@ -154,7 +160,20 @@ int TRV_FileSig::Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, 
     const EVP_MD* md = digest && !crc64 ? DigestOf(type) : nullptr;
     if (digest && !md && !crc64)
         return fail(TRV_ERR_INVALID_PARAM);
-    BlockLease lease(m_BlockSize);
+    TRV_File file;
+    if (!file.Open(task->GetFullName(), TRV_FILE_OPEN_READ_ONLY, &code))
+        return fail(code);
+    const uint64_t total = file.GetOpenSize();
+    if (m_ReadLimit < limit)
+        limit = m_ReadLimit;
+    // A file of up to 256 KiB is read in one call. A larger one is read in
+    // pieces of 64 KiB into one buffer, which then stays in the processor's
+    // cache for the digest: a hash of 1 GB read a MiB at a time spent three
+    // times the system time (the copy out of the page cache into a buffer
+    // larger than the cache) and a quarter more processor time in all. The
+    // progress, and the pause of a slower performance mode, stay a block's.
+    const uint32_t piece = total <= kWholeRead ? m_BlockSize : std::min<uint32_t>(m_BlockSize, kReadPiece);
+    BlockLease lease(piece);
     if (!lease.Data())
         return fail(TRV_ERR_NO_MEMORY);
     EVP_MD_CTX* context = nullptr;
@@ -163,12 +182,6 @@ int TRV_FileSig::Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, 
         if (!context)
             return fail(TRV_ERR_NO_MEMORY);
     }
-    TRV_File file;
-    if (!file.Open(task->GetFullName(), TRV_FILE_OPEN_READ_ONLY, &code))
-        return fail(code);
-    const uint64_t total = file.GetOpenSize();
-    if (m_ReadLimit < limit)
-        limit = m_ReadLimit;
     uint8_t* block = lease.Data();
     uLong crcValue = crc32(0L, Z_NULL, 0);
     uint64_t crc64Value = 0;
@@ -179,18 +192,26 @@ int TRV_FileSig::Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, 
             return fail(TRV_ERR_STOP_REQUESTED);
         if (done >= limit)
             break;
-        uint32_t count = 0;
         const uint32_t want = limit - done < m_BlockSize ? static_cast<uint32_t>(limit - done) : m_BlockSize;
-        if (!file.Read(block, want, &count, &code))
-            return fail(code);
+        uint32_t count = 0;
+        while (count < want) {
+            uint32_t got = 0;
+            const uint32_t asked = std::min(piece, want - count);
+            if (!file.Read(block, asked, &got, &code))
+                return fail(code);
+            if (context && TRV_Crypto().EVP_DigestUpdate(context, block, got) != 1)
+                return fail(TRV_ERR_GENERIC);
+            if (crc64)
+                crc64Value = TRV_CalcBufferCrc64(crc64Value, block, got);
+            if (crc)
+                crcValue = crc32(crcValue, block, got);
+            count += got;
+            // Short: the end (the next block's read tells).
+            if (got < asked)
+                break;
+        }
         if (count == 0)
             break;
-        if (context && TRV_Crypto().EVP_DigestUpdate(context, block, count) != 1)
-            return fail(TRV_ERR_GENERIC);
-        if (crc64)
-            crc64Value = TRV_CalcBufferCrc64(crc64Value, block, count);
-        if (crc)
-            crcValue = crc32(crcValue, block, count);
         done += count;
         ++blocks;
         if (m_Progress && (m_ProgressBlocks == 0 || blocks % m_ProgressBlocks == 0) &&

@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/vfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -281,6 +282,8 @@ int TRV_GetFileSystemInfo(const char* path, tagTRV_FILE_SYSTEM_INFO* info, uint3
     info->TotalBlocks = st.f_blocks;
     info->FreeBlocks = st.f_bavail;
     info->FileSystemId = st.f_fsid;
+    struct statfs kind {};
+    info->Kind = statfs(path, &kind) == 0 ? static_cast<uint64_t>(static_cast<uint32_t>(kind.f_type)) : 0;
     SetError(error, TRV_ERR_NONE);
     return 1;
 }

@@ -89,7 +89,11 @@ struct tagTRV_FILE_SYSTEM_INFO {
     uint64_t TotalBlocks;  // size of the file system in blocks
     uint64_t FreeBlocks;   // blocks free for unprivileged users
     uint64_t FileSystemId; // the file system's id (statvfs f_fsid)
+    uint64_t Kind;         // the file system's type (statfs f_type), 0 when unknown
 };
+
+// The Kind of ext2, ext3 and ext4 (one magic number for the three).
+constexpr uint64_t TRV_FILE_SYSTEM_EXT = 0xEF53;
 
 // Fills info for the file system of the path (links followed); 1, or 0
 // with the error and info untouched.

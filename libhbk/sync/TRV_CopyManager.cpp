@@ -50,6 +50,30 @@ constexpr uint64_t kRateInterval = 50000;  // microseconds
 constexpr TRV_HbkPerformanceMode kCopyPerformanceModes[] = {{0, 0}, {5, 1}, {50, 20}};
 constexpr uint32_t kSecurityFlags = TRV_COPY_META_OWNER | TRV_COPY_META_DACL | TRV_COPY_META_SACL;
 
+// The file system of the path, 0 when unknown.
+uint64_t FileSystemKind(const char* path)
+{
+    tagTRV_FILE_SYSTEM_INFO info{};
+    uint32_t error = 0;
+    return path && TRV_GetFileSystemInfo(path, &info, &error) ? info.Kind : 0;
+}
+
+// Whether every input is read from a local disk or memory (ext2/3/4, XFS,
+// Btrfs, tmpfs): a file of a network file system is a round trip to open
+// and read, which many workers at once hide.
+int InputsAreLocal(const TRV_List<uint32_t>* dirs, const TRV_List<uint32_t>* files)
+{
+    constexpr uint64_t kLocal[] = {TRV_FILE_SYSTEM_EXT, 0x58465342, 0x9123683E, 0x01021994};
+    for (const TRV_List<uint32_t>* list : {dirs, files}) {
+        for (auto* node = list ? list->GetHead() : nullptr; node; node = node->m_Next) {
+            const uint64_t kind = FileSystemKind(node->m_Name);
+            if (std::find(std::begin(kLocal), std::end(kLocal), kind) == std::end(kLocal))
+                return 0;
+        }
+    }
+    return 1;
+}
+
 struct StatusRow {
     const char* Name;
     const char* Icon;
@@ -87,13 +111,15 @@ TRV_CopyManager::TRV_CopyManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userC
       m_AbortEvent(1, 0),
       m_ScannedTaskQueue(TRV_COPY_MANAGER_TASKS),
       m_FreeTaskQueue(TRV_COPY_MANAGER_TASKS),
-      m_ProcessQueue(TRV_COPY_MANAGER_TASKS)
+      m_ProcessQueue(TRV_COPY_MANAGER_TASKS),
+      m_SmallQueue(TRV_COPY_MANAGER_TASKS)
 {
     m_AbortOnCritical = userConfig && userConfig->GetAdvancedOption("Abort Operation on Critical Errors") ? 1 : 0;
     SetObjectValid(TRV_HbkProcessManager::IsObjectValid() && m_ProcessLog.IsObjectValid() &&
                    m_Operation.IsObjectValid() && m_FileScanner.IsObjectValid() && m_PauseEvent.IsObjectValid() &&
                    m_AbortEvent.IsObjectValid() && m_ScannedTaskQueue.IsObjectValid() &&
-                   m_FreeTaskQueue.IsObjectValid() && m_ProcessQueue.IsObjectValid());
+                   m_FreeTaskQueue.IsObjectValid() && m_ProcessQueue.IsObjectValid() &&
+                   m_SmallQueue.IsObjectValid());
 }
 
 TRV_CopyManager::~TRV_CopyManager()
@@ -195,7 +221,8 @@ int TRV_CopyManager::Init(const TRV_CopyOperation* operation, const TRV_List<uin
         TRV_REPORT(TRV_LEVEL_ERROR, "Destination directory is missing.");
         return 0;
     }
-    if (!m_ProcessQueue.Setup(TRV_COPY_MANAGER_TASKS * GetDestCount())) {
+    if (!m_ProcessQueue.Setup(TRV_COPY_MANAGER_TASKS * GetDestCount()) ||
+        !m_SmallQueue.Setup(TRV_COPY_MANAGER_TASKS * GetDestCount())) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CopyManager::Init: cannot setup process queue");
         return 0;
     }
@@ -248,6 +275,7 @@ int TRV_CopyManager::Init(const TRV_CopyOperation* operation, const TRV_List<uin
         ReleaseTasks();
         return 0;
     }
+    m_LocalInputs = InputsAreLocal(dirs, files);
     if (!InitWorkers()) {
         ReleaseWorkers();
         ReleaseTasks();
@@ -323,9 +351,11 @@ int TRV_CopyManager::AllocTasks()
 int TRV_CopyManager::ClearQueues()
 {
     TRV_CopyTask* copy = nullptr;
-    while (m_ProcessQueue.PopItem(&copy, 0)) {
-        if (copy)
-            copy->Destroy();
+    for (auto* queue : {&m_ProcessQueue, &m_SmallQueue}) {
+        while (queue->PopItem(&copy, 0)) {
+            if (copy)
+                copy->Destroy();
+        }
     }
     TRV_FileTask* task = nullptr;
     while (m_FreeTaskQueue.PopItem(&task, 0)) {
@@ -349,6 +379,12 @@ int TRV_CopyManager::InitWorkers()
 {
     const uint32_t streams = std::max<uint32_t>(m_Operation.GetProcessOptions()->GetStreamCount(), 1);
     const std::string runTag = TRV_CopyRoutines::NewRunTag();
+    m_SmallFileWorkers =
+        streams > TRV_COPY_SMALL_FILE_WORKERS && !m_DestDirs.empty() && m_LocalInputs ? TRV_COPY_SMALL_FILE_WORKERS : 0;
+    for (const std::string& dest : m_DestDirs) {
+        if (FileSystemKind(dest.c_str()) != TRV_FILE_SYSTEM_EXT)
+            m_SmallFileWorkers = 0;
+    }
     if (streams > 1) {
         m_Affinity.reset(new (std::nothrow) TRV_DirAffinity<TRV_CopyTask>(streams));
         if (!m_Affinity) {
@@ -380,7 +416,7 @@ int TRV_CopyManager::ReleaseWorkers()
             result = 0;
             continue;
         }
-        if (!m_ProcessQueue.PushItem(cancel))
+        if (!GetWorkerQueue(static_cast<uint32_t>(worker->GetWorkerIndex()))->PushItem(cancel))
             cancel->Destroy();
     }
     for (auto& worker : m_Workers)
@@ -489,7 +525,8 @@ int TRV_CopyManager::DoProcess()
     TRV_Event* stopEvent = GetStopEvent();
     for (;;) {
         const uint32_t scannerStatus = m_FileScanner.GetProcessStatus();
-        if (scannerStatus != TRV_STATUS_RUNNING && m_ProcessQueue.Count() == 0 && m_ScannedTaskQueue.Count() == 0 &&
+        if (scannerStatus != TRV_STATUS_RUNNING && m_ProcessQueue.Count() == 0 && m_SmallQueue.Count() == 0 &&
+            m_ScannedTaskQueue.Count() == 0 &&
             m_FreeTaskQueue.Count() >= TRV_COPY_MANAGER_TASKS)
             break;
         TRV_FileTask* task = nullptr;
@@ -754,10 +791,27 @@ void TRV_CopyManager::FlushCopies()
         return source ? source < 0 : strcmp(a->GetDestDirectory(), b->GetDestDirectory()) < 0;
     });
     const uint32_t count = static_cast<uint32_t>(m_Outgoing.size());
-    const uint32_t pushed = TRV_PushItems(&m_ProcessQueue, m_Outgoing.data(), count);
+    uint32_t small = 0;
+    if (m_SmallFileWorkers) {
+        // The small files to the workers that make them, in the same order.
+        const auto large = std::stable_partition(m_Outgoing.begin(), m_Outgoing.end(), [](const TRV_CopyTask* copy) {
+            return copy->GetFileSize() < TRV_DIR_AFFINITY_MAX_SIZE;
+        });
+        small = static_cast<uint32_t>(large - m_Outgoing.begin());
+        QueueCopies(&m_SmallQueue, m_Outgoing.data(), small);
+    }
+    QueueCopies(&m_ProcessQueue, m_Outgoing.data() + small, count - small);
+    m_Outgoing.clear();
+}
+
+void TRV_CopyManager::QueueCopies(TRV_FastDataQueue<TRV_CopyTask*>* queue, TRV_CopyTask** copies, uint32_t count)
+{
+    if (!count)
+        return;
+    const uint32_t pushed = TRV_PushItems(queue, copies, count);
     for (uint32_t i = pushed; i < count; ++i) {
-        TRV_CopyTask* copy = m_Outgoing[i];
-        if (m_ProcessQueue.PushItem(copy))
+        TRV_CopyTask* copy = copies[i];
+        if (queue->PushItem(copy))
             continue;
         // Never while the queue holds every file task: a copy it refuses is
         // given up, and its file task goes back once nothing else of it
@@ -780,7 +834,6 @@ void TRV_CopyManager::FlushCopies()
         if (back)
             m_FreeTaskQueue.PushItem(back);
     }
-    m_Outgoing.clear();
 }
 
 // A file whose copies could be queued only in part: the workers hand the

@@ -63,6 +63,13 @@ class TRV_SearchRuleList;
 
 // File tasks circulating in one run.
 constexpr uint32_t TRV_COPY_MANAGER_TASKS = 512;
+// Workers that make the small files (below TRV_DIR_AFFINITY_MAX_SIZE) of a
+// run from local inputs into an ext2/3/4 destination when there are more
+// workers than this: the file system makes its inodes under locks and in
+// blocks that every creator shares, so that more creators at once cost
+// more processor time per file (15 spend half as much again as 4) for
+// little wall time. The other workers copy the large files.
+constexpr uint32_t TRV_COPY_SMALL_FILE_WORKERS = 4;
 // Status text of a run that its time limit ended.
 constexpr const char* TRV_COPY_STATUS_TIME_LIMIT = "Operation Stopped, Time Limit Reached";
 
@@ -113,6 +120,15 @@ public:
     int ReleaseTask(TRV_CopyTask* task);
     void AddSpace(uint64_t ready, uint64_t copied);
     TRV_FastDataQueue<TRV_CopyTask*>* GetProcessQueue() { return &m_ProcessQueue; }
+    // The queue worker index takes its copies from: the small files' queue
+    // for the first GetSmallFileWorkers() workers, else the process queue.
+    TRV_FastDataQueue<TRV_CopyTask*>* GetWorkerQueue(uint32_t index)
+    {
+        return index < m_SmallFileWorkers ? &m_SmallQueue : &m_ProcessQueue;
+    }
+    // How many workers make the small files alone (0: every worker takes
+    // every copy).
+    uint32_t GetSmallFileWorkers() const { return m_SmallFileWorkers; }
     TRV_Event* GetPauseEvent() { return &m_PauseEvent; }
     TRV_Event* GetAbortEvent() { return &m_AbortEvent; }
     TRV_CopyOperation* GetCopyOperation() { return &m_Operation; }
@@ -233,6 +249,9 @@ private:
     void AddError(uint32_t error, const char* path, const char* format);
     // The copy tasks AddCopyTask made, to the workers in one step.
     void FlushCopies();
+    // Copies to a queue; one it refuses is given up (its file task counted
+    // failed).
+    void QueueCopies(TRV_FastDataQueue<TRV_CopyTask*>* queue, TRV_CopyTask** copies, uint32_t count);
 
     TRV_ProcessLog m_ProcessLog;
     TRV_CopyOperation m_Operation;
@@ -243,6 +262,11 @@ private:
     TRV_FastDataQueue<TRV_FileTask*> m_ScannedTaskQueue;
     TRV_FastDataQueue<TRV_FileTask*> m_FreeTaskQueue;
     TRV_FastDataQueue<TRV_CopyTask*> m_ProcessQueue;
+    // The small files' copies when some workers make them alone.
+    TRV_FastDataQueue<TRV_CopyTask*> m_SmallQueue;
+    uint32_t m_SmallFileWorkers = 0;
+    // Every input of the run is on a local disk or in memory.
+    int m_LocalInputs = 0;
     std::vector<std::unique_ptr<TRV_FileTask>> m_Tasks;
     std::vector<std::unique_ptr<TRV_CopyWorker>> m_Workers;
     std::unique_ptr<TRV_DirAffinity<TRV_CopyTask>> m_Affinity;

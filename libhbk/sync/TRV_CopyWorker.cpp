@@ -107,9 +107,11 @@ int TRV_CopyWorker::Stop()
 uint32_t TRV_CopyWorker::ThreadFunc()
 {
     TRV_Event* stop = GetStopEvent();
-    auto* queue = m_Manager->GetProcessQueue();
-    TRV_DirAffinity<TRV_CopyTask>* affinity = m_Manager->GetDirAffinity();
     const uint32_t self = static_cast<uint32_t>(m_WorkerIndex);
+    // The first workers of a run that splits them make its small files,
+    // the others copy its large ones.
+    auto* queue = m_Manager->GetWorkerQueue(self);
+    TRV_DirAffinity<TRV_CopyTask>* affinity = m_Manager->GetDirAffinity();
     TRV_CopyTask* batch[kWorkerBatch];
     while (stop->Wait(0) != 1) {
         // First the files other workers handed over for the directories

@@ -162,7 +162,9 @@ TEST(CopyManagerDests, TwoDestinationsGetTheSameTree)
 
 // Many workers, directories of more small files than one worker is handed
 // before another takes the directory on, a large file among them, two
-// destinations: every file arrives once in each, whole.
+// destinations: every file arrives once in each, whole. On ext2/3/4 the
+// first four workers make the small files and the others copy the large
+// one, and the run still ends with each worker given its end.
 TEST(CopyManagerWorkers, DirectoriesOfManyFilesArriveWhole)
 {
     TempDir tmp;
@@ -178,6 +180,10 @@ TEST(CopyManagerWorkers, DirectoriesOfManyFilesArriveWhole)
     EXPECT_EQ(ListSyncTree(tmp / "D2"), expected);
     EXPECT_EQ(manager.GetCopyFiles(), 2u * 901u);
     EXPECT_EQ(manager.GetErrorFiles(), 0u);
+    tagTRV_FILE_SYSTEM_INFO info{};
+    uint32_t error = 0;
+    ASSERT_TRUE(TRV_GetFileSystemInfo(tmp.Path().c_str(), &info, &error));
+    EXPECT_EQ(manager.GetSmallFileWorkers(), info.Kind == TRV_FILE_SYSTEM_EXT ? TRV_COPY_SMALL_FILE_WORKERS : 0u);
 }
 
 // As the synchronization does: a directory the copy creates gets its
