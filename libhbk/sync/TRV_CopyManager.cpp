@@ -289,13 +289,14 @@ int TRV_CopyManager::Init(const TRV_CopyOperation* operation, const TRV_List<uin
     return 1;
 }
 
-void TRV_CopyManager::PendingTable::Setup(uint32_t count)
+int TRV_CopyManager::PendingTable::Setup(uint32_t count)
 {
     if (count != m_Count) {
-        m_Entries.reset(new Entry[count]);
-        m_Count = count;
+        m_Entries.reset(new (std::nothrow) Entry[count]);
+        m_Count = m_Entries ? count : 0;
     }
     clear();
+    return m_Count == count ? 1 : 0;
 }
 
 TRV_CopyManager::PendingTable::Entry* TRV_CopyManager::PendingTable::Start(uint32_t id, TRV_FileTask* task,
@@ -331,7 +332,8 @@ int TRV_CopyManager::AllocTasks()
         return 0;
     {
         std::lock_guard<std::mutex> lock(m_TaskListLock);
-        m_PendingFileTasks.Setup(TRV_COPY_MANAGER_TASKS);
+        if (!m_PendingFileTasks.Setup(TRV_COPY_MANAGER_TASKS))
+            return 0;
     }
     for (uint32_t id = 0; id < TRV_COPY_MANAGER_TASKS; ++id) {
         auto* task = new (std::nothrow) TRV_FileTask(TRV_FILE_TASK_SCAN);

@@ -204,8 +204,9 @@ private:
             uint32_t first = 0;
             Pending second;
         };
-        // Room for the pool's tasks (no run under way).
-        void Setup(uint32_t count);
+        // Room for the pool's tasks (no run under way); 0 when it cannot
+        // be made.
+        int Setup(uint32_t count);
         // The entry of a file task of the pool, taken for its file.
         Entry* Start(uint32_t id, TRV_FileTask* task, uint32_t copies);
         Entry* find(uint32_t id)
