@@ -133,9 +133,12 @@ public:
     {
         if (!buffer || !size)
             return 0;
-        int written = snprintf(buffer, size, "%s: %" PRId32 " File%s, ", label, static_cast<int32_t>(files),
-                               files == 1 ? "" : "s");
-        uint32_t used = written < 0 ? 0 : static_cast<uint32_t>(written);
+        // Cut to the buffer where it is short.
+        const std::string text = std::string(label ? label : "") + ": " + std::to_string(static_cast<int32_t>(files)) +
+                                 (files == 1 ? " File, " : " Files, ");
+        const uint32_t used = static_cast<uint32_t>(std::min<size_t>(text.size(), size - 1));
+        memcpy(buffer, text.data(), used);
+        buffer[used] = '\0';
         if (used < size - 1)
             TRV_FormatSize(space, buffer + used, size - used);
         return 1;
