@@ -275,8 +275,7 @@ int TRV_CopyManager::Init(const TRV_CopyOperation* operation, const TRV_List<uin
         ReleaseTasks();
         return 0;
     }
-    m_LocalInputs = InputsAreLocal(dirs, files);
-    if (!InitWorkers()) {
+    if (!InitWorkers(InputsAreLocal(dirs, files))) {
         ReleaseWorkers();
         ReleaseTasks();
         return 0;
@@ -292,38 +291,36 @@ int TRV_CopyManager::Init(const TRV_CopyOperation* operation, const TRV_List<uin
 int TRV_CopyManager::PendingTable::Setup(uint32_t count)
 {
     if (count != m_Count) {
-        m_Entries.reset(new (std::nothrow) Entry[count]);
+        m_Entries.reset(new (std::nothrow) Pending[count]);
         m_Count = m_Entries ? count : 0;
     }
     clear();
     return m_Count == count ? 1 : 0;
 }
 
-TRV_CopyManager::PendingTable::Entry* TRV_CopyManager::PendingTable::Start(uint32_t id, TRV_FileTask* task,
-                                                                             uint32_t copies)
+TRV_CopyManager::Pending* TRV_CopyManager::PendingTable::Start(uint32_t id, TRV_FileTask* task, uint32_t copies)
 {
-    if (id >= m_Count || m_Entries[id].second.Task.load(std::memory_order_relaxed))
+    if (id >= m_Count || m_Entries[id].Task.load(std::memory_order_relaxed))
         return nullptr;
-    Entry& entry = m_Entries[id];
-    entry.first = id;
-    entry.second.Remaining.store(copies, std::memory_order_relaxed);
-    entry.second.Failed.store(0, std::memory_order_relaxed);
-    entry.second.SourceGone.store(0, std::memory_order_relaxed);
+    Pending& entry = m_Entries[id];
+    entry.Remaining.store(copies, std::memory_order_relaxed);
+    entry.Failed.store(0, std::memory_order_relaxed);
+    entry.SourceGone.store(0, std::memory_order_relaxed);
     // The copies reach the workers through the process queue, after this.
-    entry.second.Task.store(task, std::memory_order_release);
+    entry.Task.store(task, std::memory_order_release);
     return &entry;
 }
 
-void TRV_CopyManager::PendingTable::erase(Entry* entry)
+void TRV_CopyManager::PendingTable::erase(Pending* entry)
 {
     if (entry)
-        entry->second.Task.store(nullptr, std::memory_order_release);
+        entry->Task.store(nullptr, std::memory_order_release);
 }
 
 void TRV_CopyManager::PendingTable::clear()
 {
     for (uint32_t i = 0; i < m_Count; ++i)
-        m_Entries[i].second.Task.store(nullptr, std::memory_order_relaxed);
+        m_Entries[i].Task.store(nullptr, std::memory_order_relaxed);
 }
 
 int TRV_CopyManager::AllocTasks()
@@ -377,12 +374,12 @@ int TRV_CopyManager::ReleaseTasks()
     return 1;
 }
 
-int TRV_CopyManager::InitWorkers()
+int TRV_CopyManager::InitWorkers(int localInputs)
 {
     const uint32_t streams = std::max<uint32_t>(m_Operation.GetProcessOptions()->GetStreamCount(), 1);
     const std::string runTag = TRV_CopyRoutines::NewRunTag();
     m_SmallFileWorkers =
-        streams > TRV_COPY_SMALL_FILE_WORKERS && !m_DestDirs.empty() && m_LocalInputs ? TRV_COPY_SMALL_FILE_WORKERS : 0;
+        streams > TRV_COPY_SMALL_FILE_WORKERS && !m_DestDirs.empty() && localInputs ? TRV_COPY_SMALL_FILE_WORKERS : 0;
     for (const std::string& dest : m_DestDirs) {
         if (FileSystemKind(dest.c_str()) != TRV_FILE_SYSTEM_EXT)
             m_SmallFileWorkers = 0;
@@ -824,12 +821,11 @@ void TRV_CopyManager::QueueCopies(TRV_FastDataQueue<TRV_CopyTask*>* queue, TRV_C
         TRV_FileTask* back = nullptr;
         {
             std::lock_guard<std::mutex> lock(m_TaskListLock);
-            auto found = m_PendingFileTasks.find(id);
-            if (found != m_PendingFileTasks.end()) {
-                found->second.Failed = 1;
-                if (found->second.Remaining && --found->second.Remaining == 0) {
-                    back = found->second.Task;
-                    m_PendingFileTasks.erase(found);
+            if (Pending* pending = m_PendingFileTasks.find(id)) {
+                pending->Failed = 1;
+                if (pending->Remaining && --pending->Remaining == 0) {
+                    back = pending->Task;
+                    m_PendingFileTasks.erase(pending);
                 }
             }
         }
@@ -846,15 +842,13 @@ void TRV_CopyManager::AbandonCopies(uint32_t id, uint32_t queued)
     TRV_FileTask* back = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_TaskListLock);
-        auto found = m_PendingFileTasks.find(id);
-        if (found == m_PendingFileTasks.end())
+        Pending* pending = m_PendingFileTasks.find(id);
+        if (!pending)
             return;
-        Pending& pending = found->second;
-        pending.Failed = 1;
-        pending.Remaining -= GetDestCount() - queued;
-        if (pending.Remaining == 0) {
-            back = pending.Task;
-            m_PendingFileTasks.erase(found);
+        pending->Failed = 1;
+        if ((pending->Remaining -= GetDestCount() - queued) == 0) {
+            back = pending->Task;
+            m_PendingFileTasks.erase(pending);
         }
     }
     if (back)
@@ -980,10 +974,10 @@ int TRV_CopyManager::ReleaseTask(TRV_CopyTask* task)
     // No lock: the file's entry is changed by atomic steps, and the copy
     // that brings Remaining down to 0 (seeing what every other copy of the
     // file wrote before its own step) gives the file task back.
-    PendingTable::Entry* found = m_PendingFileTasks.find(task->GetTaskId());
-    uint32_t remaining = found ? found->second.Remaining.load(std::memory_order_relaxed) : 0;
+    Pending* found = m_PendingFileTasks.find(task->GetTaskId());
+    uint32_t remaining = found ? found->Remaining.load(std::memory_order_relaxed) : 0;
     if (found) {
-        Pending& pending = found->second;
+        Pending& pending = *found;
         // A copy in error or skipped keeps the source.
         if (status != TRV_STATUS_COMPLETED)
             pending.Failed.store(1, std::memory_order_relaxed);
@@ -1003,7 +997,7 @@ int TRV_CopyManager::ReleaseTask(TRV_CopyTask* task)
     TRV_FileTask* fileTask = nullptr;
     int deleteSource = 0;
     if (remaining == 1) {
-        Pending& pending = found->second;
+        Pending& pending = *found;
         fileTask = pending.Task.load(std::memory_order_relaxed);
         // A move removes its source only when every copy of it ended
         // complete (and verified).

@@ -196,29 +196,24 @@ private:
     // The files under way by their file task's place in the pool, each
     // place used again by the next file of that task: nothing is made or
     // removed per file, and a worker finds its file's entry without a lock.
-    // Used as a map of the id (find, end, erase, clear); an entry is there
-    // while its Task is set.
+    // An entry is there while its Task is set.
     class PendingTable {
     public:
-        struct Entry {
-            uint32_t first = 0;
-            Pending second;
-        };
         // Room for the pool's tasks (no run under way); 0 when it cannot
         // be made.
         int Setup(uint32_t count);
         // The entry of a file task of the pool, taken for its file.
-        Entry* Start(uint32_t id, TRV_FileTask* task, uint32_t copies);
-        Entry* find(uint32_t id)
+        Pending* Start(uint32_t id, TRV_FileTask* task, uint32_t copies);
+        // The entry of a file under way, nullptr when none.
+        Pending* find(uint32_t id)
         {
-            return id < m_Count && m_Entries[id].second.Task.load(std::memory_order_acquire) ? &m_Entries[id] : nullptr;
+            return id < m_Count && m_Entries[id].Task.load(std::memory_order_acquire) ? &m_Entries[id] : nullptr;
         }
-        Entry* end() { return nullptr; }
-        void erase(Entry* entry);
+        void erase(Pending* entry);
         void clear();
 
     private:
-        std::unique_ptr<Entry[]> m_Entries;
+        std::unique_ptr<Pending[]> m_Entries;
         uint32_t m_Count = 0;
     };
 
@@ -232,7 +227,9 @@ private:
     // Deletes the copy tasks kept (no copy in progress).
     void FreeCopyTasks();
     int ClearQueues();
-    int InitWorkers();
+    // The run's workers; localInputs: every input is on a local disk or in
+    // memory (a condition of the small files' own workers).
+    int InitWorkers(int localInputs);
     int ReleaseWorkers();
     void ClearAll();
     int FailInit(uint32_t error, const char* path, const char* what, const char* status);
@@ -266,8 +263,6 @@ private:
     // The small files' copies when some workers make them alone.
     TRV_FastDataQueue<TRV_CopyTask*> m_SmallQueue;
     uint32_t m_SmallFileWorkers = 0;
-    // Every input of the run is on a local disk or in memory.
-    int m_LocalInputs = 0;
     std::vector<std::unique_ptr<TRV_FileTask>> m_Tasks;
     std::vector<std::unique_ptr<TRV_CopyWorker>> m_Workers;
     std::unique_ptr<TRV_DirAffinity<TRV_CopyTask>> m_Affinity;
