@@ -298,6 +298,7 @@ int TRV_SearchEngine::StartWorkers(uint32_t count)
             return 0;
         }
         m_StartedWorkers.store(index + 1);
+        m_RunWorkers.store(index + 1);
         UpdateSpareTasks();
     }
     return 1;
@@ -480,6 +481,7 @@ int TRV_SearchEngine::IsRunDone()
 
 int TRV_SearchEngine::DoProcess()
 {
+    m_RunWorkers.store(0);
     // The scan first: its thread lists while the first worker starts.
     if (!m_FileScanner.StartProcess() || (!m_UsesSink && !StartWorkers(1)))
         return 0;

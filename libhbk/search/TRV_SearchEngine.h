@@ -155,6 +155,9 @@ public:
     uint32_t GetConsErrors() const { return m_ConsErrors.load(); }
     void SetConsErrors(uint32_t count) { m_ConsErrors.store(count); }
     uint32_t GetSubmittedTasks() const { return m_SubmittedTasks.load(); }
+    // The search workers the last run started (none when the scan threads
+    // evaluated the rules).
+    uint32_t GetStartedWorkers() const { return m_RunWorkers.load(); }
     uint32_t GetCompletedTasks() const { return m_CompletedTasks.load(); }
     const char* GetResultsSignature() const { return m_ResultsSignature; }
     int IsResultsSignatureSet() const { return m_ResultsSignature[0] ? 1 : 0; }
@@ -218,6 +221,7 @@ private:
     std::atomic<int> m_GrowFailed{0};      // a task could not be made: no more tries
     std::vector<std::unique_ptr<TRV_SearchWorker>> m_Workers;
     std::atomic<uint32_t> m_StartedWorkers{0};  // the first of m_Workers
+    std::atomic<uint32_t> m_RunWorkers{0};      // started by the last run
     // With the engine as the scanner's sink: each scan worker's results and
     // evaluation marks (a batch at a time).
     struct SinkLane {
