@@ -76,8 +76,14 @@ fi
 
 source bench/common.sh
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_size_wide.XXXXXX")
-use_harbrook "$work" bench_size
-bench=$(bench_program bench_size)
+# bench_size is needed only when it is timed.
+bench=""
+if [[ " $tools_list " == *" bench_size "* ]]; then
+    use_harbrook "$work" bench_size
+    bench=$(bench_program bench_size)
+else
+    use_harbrook "$work"
+fi
 [ -z "$baseline" ] || [ -x "$baseline" ] || { echo "no program $baseline" >&2; exit 1; }
 [ -z "$baseline" ] || tools_list="$tools_list baseline"
 # Every timed program on the processors asked for.
