@@ -45,10 +45,6 @@ constexpr uint64_t kRateInterval = 200000;
 // a search of few files from paying for sixteen.
 constexpr uint32_t kFirstTasks = 4;
 constexpr uint32_t kMoreTasks = 16;
-// Names of a directory a scan thread reads at a time when the rules read the
-// files (its files then go to no other thread): a large file is one share,
-// and the threads that ended their parts take the next ones.
-constexpr uint32_t kReadPartNames = 4;
 constexpr const char* kUnknownOwner = "Unknown";
 constexpr const char* kOptionAdminScan = "Request Admin Scanning Permissions";
 constexpr const char* kOptionAbortOnErrors = "Abort Operation if Too Many Errors";
@@ -179,19 +175,8 @@ int TRV_SearchEngine::Init(const TRV_SearchOperation* operation, const TRV_List<
     SetPerformanceMode(options->GetPerfMode());
     m_FileScanner.SetInputQueue(&m_FreeQueue);
     m_FileScanner.SetOutputQueue(&m_FoundQueue);
-    // The scan threads evaluate the rules themselves where they list the
-    // files: rules quick to evaluate always; rules that read the files when
-    // the scan is parallel, with every directory's files shared among the
-    // threads a few names at a time (one thread a stream at least), so that
-    // each thread reads the next files without waiting for another thread
-    // to hand them over. A sequential scan hands the files to the workers.
-    const uint32_t streams = std::max<uint32_t>(options->GetStreamCount(), 1);
-    const uint32_t scanners = std::max<uint32_t>(m_FileScanner.GetDirScanThreads(), 1);
-    const bool shared = m_FileScanner.GetDirScanMode() == TRV_SCAN_MODE_PERFORMANCE && std::max(streams, scanners) > 1;
-    m_UsesSink = !m_ReadsFiles || shared;
-    m_FileScanner.SetPartNames(m_ReadsFiles && m_UsesSink ? kReadPartNames : 0);
-    if (m_ReadsFiles && m_UsesSink)
-        m_FileScanner.SetDirScanThreads(std::min(std::max(streams, scanners), TRV_SCAN_MAX_THREADS));
+    // Rules quick to evaluate are evaluated by the scan threads themselves.
+    m_UsesSink = !m_ReadsFiles;
     m_FileScanner.SetTaskSink(m_UsesSink ? this : nullptr);
     m_FileScanner.SetTaskCallback(&TRV_SearchEngine::OnScanEvent, this);
     if (!AllocTasks())

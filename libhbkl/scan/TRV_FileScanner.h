@@ -208,15 +208,6 @@ public:
     // A worker's directory was read from the disk: one more thread joins
     // while directories wait in the queue.
     void NoteDiskRead();
-    // Names of a directory read by one worker at most (high performance
-    // mode, more than one thread): the names past them are queued in parts
-    // of as many for every worker. 0 (the default): TRV_SCAN_WIDE_DIR and
-    // parts of TRV_SCAN_PART_NAMES, so that only wide directories are
-    // shared. An engine that does much work for each file it is handed on
-    // the workers' threads sets a few, so that the files of one directory
-    // are shared among the workers. Set before StartProcess.
-    uint32_t GetPartNames() const { return m_PartNames; }
-    void SetPartNames(uint32_t names) { m_PartNames = names; }
     uint32_t GetMaxInputList() const { return m_MaxInputList; }
     void SetMaxInputList(uint32_t count) { m_MaxInputList = count; }
     uint32_t GetFileDelay() const { return m_FileDelay.load(std::memory_order_relaxed); }
@@ -355,7 +346,6 @@ private:
     uint32_t m_DirScanThreads = 1;
     uint32_t m_DirScanMode = TRV_SCAN_MODE_TOLERANT;
     uint32_t m_MaxInputList = TRV_SCAN_MAX_INPUT_LIST;
-    uint32_t m_PartNames = 0;
     uint32_t m_InputLists = 0;
     std::atomic<uint32_t> m_TotalDirs{0};
     std::atomic<uint32_t> m_Progress{0};

@@ -21,12 +21,8 @@ TRV_FileScannerW2::TRV_FileScannerW2(TRV_FastDataQueue<TRV_FileTask*>* inputQueu
     }
     // A wide directory is read in parts by every worker; a directory's
     // completion task must follow all its files, so it keeps one reader.
-    if (scanner && scanner->GetDirScanThreads() > 1 && !m_SubmitDirsComp) {
-        m_PartNames = scanner->GetPartNames();
-        m_Listing->SetSplitAt(m_PartNames ? m_PartNames : TRV_SCAN_WIDE_DIR);
-    }
-    if (!m_PartNames)
-        m_PartNames = TRV_SCAN_PART_NAMES;
+    if (scanner && scanner->GetDirScanThreads() > 1 && !m_SubmitDirsComp)
+        m_Listing->SetSplitAt(TRV_SCAN_WIDE_DIR);
 }
 
 TRV_FileScannerW2::~TRV_FileScannerW2()
@@ -213,7 +209,7 @@ int TRV_FileScannerW2::QueueParts(TRV_FileScanTask* task, const TRV_Directory& l
     size_t start = 0;
     while (start < rest.size()) {
         size_t end = start;
-        for (uint32_t names = 0; names < m_PartNames && end < rest.size(); ++names)
+        for (uint32_t names = 0; names < TRV_SCAN_PART_NAMES && end < rest.size(); ++names)
             end = rest.find('\0', end) + 1;
         uint32_t error = 0;
         if (!m_Scanner->AddPartTask(task, rest.substr(start, end - start), end == rest.size() ? 1 : 0, share,
