@@ -30,7 +30,17 @@
 #include <string>
 #include <vector>
 
-struct tagTRV_TREE_FILE_CHECK;
+// What a file found by a scan was, for an action that happens later
+// (TRV_TreeWalker, TRV_DeleteScannedInTree): its device and inode (0 and
+// 0: not checked), its size, and the device and inode of the directory the
+// scan listed it from (0 and 0: not checked).
+struct tagTRV_TREE_FILE_CHECK {
+    uint64_t Device;
+    uint64_t Inode;
+    uint64_t Size;
+    uint64_t DirDevice;
+    uint64_t DirInode;
+};
 
 class TRV_TreeWalker {
 public:
