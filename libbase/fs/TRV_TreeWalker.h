@@ -2,8 +2,9 @@
 // engines that delete, wipe, move, rename, organize, compress with move, act
 // on duplicates or change attributes. From the tree's root (opened without
 // following a link) each directory of a file's path is opened relative to
-// the one before, without following a link (openat with O_NOFOLLOW and
-// O_DIRECTORY), and the directory reached must be the one the scan listed
+// the one before, without following a link (TRV_BeneathResolver's step:
+// openat with O_NOFOLLOW and O_DIRECTORY, each held open for the next
+// file), and the directory reached must be the one the scan listed
 // the file from (its device and inode), as GNU rm's walk checks each
 // directory it enters. The file itself is then acted on by name relative
 // to that directory: removed (unlinkat), opened without following a link
