@@ -169,8 +169,8 @@ const char* TRV_BeneathResolver::Below(const char* root, const char* path)
 
 int TRV_BeneathResolver::OpenRoot(const char* root, int flags, int follow)
 {
-    if (!root || root[0] != '/') {
-        errno = EINVAL;
+    if (!root || !*root) {
+        errno = ENOENT;
         return -1;
     }
     return open(root, flags | O_DIRECTORY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));

@@ -33,7 +33,7 @@ public:
     // when path is not in the tree (TRV_IsPathInTree).
     static const char* Below(const char* root, const char* path);
 
-    // Opens the directory root (an absolute path) with flags (O_RDONLY or
+    // Opens the directory root (a path) with flags (O_RDONLY or
     // O_PATH; O_DIRECTORY and O_CLOEXEC added), following a link as its
     // last name only with follow. A descriptor, or -1 with errno.
     static int OpenRoot(const char* root, int flags, int follow);

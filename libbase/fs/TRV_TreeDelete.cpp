@@ -166,7 +166,7 @@ void EmptyDirTree(int rootFd, const char* rootPath, dev_t device, bool emptyOnly
                 top.Kept = true;
                 continue;
             }
-            const int fd = openat(top.Fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int fd = TRV_BeneathResolver::OpenStep(top.Fd, name, O_RDONLY);
             DIR* listing = fd >= 0 ? fdopendir(fd) : nullptr;
             if (!listing) {
                 NoteDirTreeError(st, TRV_TranslateOsError(errno));
@@ -215,7 +215,7 @@ int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS
         st->Error = TRV_ERR_INVALID_PARAM;
         return 0;
     }
-    const int rootFd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int rootFd = TRV_BeneathResolver::OpenRoot(path, O_RDONLY, 0);
     if (rootFd < 0) {
         st->Error = TRV_TranslateOsError(errno);
         return 0;
@@ -262,7 +262,7 @@ int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, ui
         return 0;
     struct stat parentStat {};
     struct stat dirStat {};
-    const int fd = openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = TRV_BeneathResolver::OpenStep(parentFd, name.c_str(), O_RDONLY);
     if (fd < 0 || fstat(parentFd, &parentStat) != 0 || fstat(fd, &dirStat) != 0) {
         *error = TRV_TranslateOsError(errno == ELOOP ? ENOTDIR : errno);
         if (fd >= 0)

@@ -668,7 +668,7 @@ int RemoveTreeAt(int dirFd, const char* name, uint64_t* bytes)
         *bytes += S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : 0;
         return 1;
     }
-    const int fd = openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = TRV_BeneathResolver::OpenStep(dirFd, name, O_RDONLY);
     if (fd < 0)
         return 0;
     DIR* listing = fdopendir(fd);
