@@ -289,8 +289,8 @@ int TRV_ClsPreviewProcW::BuildSourcePath(tagTRV_CLS_PREVIEW_TASK* task, const ch
     return 1;
 }
 
-int TRV_ClsPreviewProcW::ReachSource(tagTRV_CLS_PREVIEW_TASK* task, const char* message, std::string* root,
-                                     tagTRV_TREE_FILE_CHECK* check, tagTRV_FILE_INFO* info)
+int TRV_ClsPreviewProcW::ReachSource(tagTRV_CLS_PREVIEW_TASK* task, const char* message, Entry entry,
+                                     std::string* root, tagTRV_TREE_FILE_CHECK* check, tagTRV_FILE_INFO* info)
 {
     if (!BuildSourcePath(task, message))
         return 0;
@@ -309,7 +309,9 @@ int TRV_ClsPreviewProcW::ReachSource(tagTRV_CLS_PREVIEW_TASK* task, const char* 
                           0);
         return 0;
     }
-    if (info->Attributes & (TRV_FILE_ATTRIBUTE_DIRECTORY | TRV_FILE_ATTRIBUTE_REPARSE_POINT)) {
+    const uint32_t refused =
+        TRV_FILE_ATTRIBUTE_DIRECTORY | (entry == Entry::FileOrLink ? 0u : TRV_FILE_ATTRIBUTE_REPARSE_POINT);
+    if (info->Attributes & refused) {
         ReportWorkerError(message, task->SourcePath, TRV_ERR_INVALID_PARAM, 0);
         return 0;
     }
@@ -455,7 +457,7 @@ int TRV_ClsPreviewProcW::DoLinkTask(tagTRV_CLS_PREVIEW_TASK* task)
     std::string root;
     tagTRV_TREE_FILE_CHECK check{};
     tagTRV_FILE_INFO info{};
-    if (!ReachSource(task, "Cannot Open File", &root, &check, &info))
+    if (!ReachSource(task, "Cannot Open File", Entry::FileOrLink, &root, &check, &info))
         return 0;
     char directory[TRV_MAX_PATH];
     if (!BuildDestFileName(task, directory, sizeof(directory), Reserve::Link, 0))
@@ -471,7 +473,7 @@ int TRV_ClsPreviewProcW::DoCopyTask(tagTRV_CLS_PREVIEW_TASK* task)
     std::string root;
     tagTRV_TREE_FILE_CHECK check{};
     tagTRV_FILE_INFO before{};
-    if (!ReachSource(task, "Cannot Open File", &root, &check, &before))
+    if (!ReachSource(task, "Cannot Open File", Entry::File, &root, &check, &before))
         return 0;
     TRV_ClsOperation* operation = m_Processor->GetClsOperation();
     const TRV_ProcessOptions* options = operation->GetProcessOptions();
@@ -828,7 +830,7 @@ int TRV_ClsPreviewProcW::DoDeleteTask(tagTRV_CLS_PREVIEW_TASK* task)
     std::string root;
     tagTRV_TREE_FILE_CHECK check{};
     tagTRV_FILE_INFO info{};
-    if (!ReachSource(task, "Error Accessing File", &root, &check, &info))
+    if (!ReachSource(task, "Error Accessing File", Entry::FileOrLink, &root, &check, &info))
         return 0;
     uint32_t error = 0;
     TRV_ClsOperation* operation = m_Processor->GetClsOperation();
@@ -855,7 +857,7 @@ int TRV_ClsPreviewProcW::DoCompressTask(tagTRV_CLS_PREVIEW_TASK* task)
     std::string root;
     tagTRV_TREE_FILE_CHECK check{};
     tagTRV_FILE_INFO before{};
-    if (!ReachSource(task, "Cannot Access File", &root, &check, &before))
+    if (!ReachSource(task, "Cannot Access File", Entry::File, &root, &check, &before))
         return 0;
     const TRV_ProcessOptions* options = m_Processor->GetClsOperation()->GetProcessOptions();
     uint32_t error = 0;

@@ -85,6 +85,7 @@ public:
 private:
     class WriteThread;
     enum class Reserve { File, Link };
+    enum class Entry { File, FileOrLink };
 
     int InitCopyBuffers();
     int ReleaseCopyBuffers();
@@ -97,10 +98,12 @@ private:
     // before, never through a link): it must be a regular file; its
     // device, inode and size and those of its directory go to check, so
     // that every later step acts on this file only, and its root (what
-    // the walker walks from) to root. 0, logged under message ("The
-    // directory changed during the operation" for a directory on the way
-    // that is a link by now, or no directory).
-    int ReachSource(tagTRV_CLS_PREVIEW_TASK* task, const char* message, std::string* root,
+    // the walker walks from) to root. With Entry::FileOrLink a symbolic
+    // link is taken too, as the link (a deletion removes the link, a link
+    // names it). 0, logged under message ("The directory changed during
+    // the operation" for a directory on the way that is a link by now, or
+    // no directory).
+    int ReachSource(tagTRV_CLS_PREVIEW_TASK* task, const char* message, Entry entry, std::string* root,
                     tagTRV_TREE_FILE_CHECK* check, tagTRV_FILE_INFO* info);
     // Opens the reached file for reading into source (relative to the
     // directory the walker holds, no link followed) and checks that it is

@@ -471,6 +471,22 @@ TEST_F(ClsPreviewTest, StopInABlockCopyLeavesNoPartialFile)
     EXPECT_EQ(ReadAllPreviewProc(m_Dest + "/G/A/big"), data);
 }
 
+// A report entry that is a symbolic link: a deletion removes the link,
+// never what it points at; a copy refuses it.
+TEST_F(ClsPreviewTest, ALinkInTheReportIsActedOnAsTheLink)
+{
+    const std::string target = m_Dir.WriteFile("target.txt", "kept");
+    fs::create_directories(m_Dir / "src");
+    fs::create_symlink(target, m_Dir / "src/link.txt");
+    m_Files.Add("Text", {{"Docs"}}, m_Dir / "src/link.txt", 4);
+    SelectAllGroups();
+    EXPECT_EQ(Run(TRV_CLS_PREVIEW_COPY), TRV_STATUS_COMPLETED_WITH_ERRORS) << Log();
+    EXPECT_EQ(Tree(m_Dest), std::vector<std::string>{});
+    ASSERT_EQ(Run(TRV_CLS_PREVIEW_DELETE), TRV_STATUS_COMPLETED) << Log();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(m_Dir / "src/link.txt")));
+    EXPECT_EQ(ReadAllPreviewProc(target), "kept");
+}
+
 namespace {
 
 // The race trials of the actions: each action over a tree in which a
