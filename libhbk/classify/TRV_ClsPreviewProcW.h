@@ -5,7 +5,11 @@
 // by the copy routine, files of 1 MiB or more through its write thread with
 // four aligned 256 KiB blocks, or into a ZIP archive), a move or
 // move-and-link (the copy verified before the source goes), a deletion, or
-// an in-place ZIP archive. Copies and archives are written to a temporary
+// an in-place ZIP archive. Each file is reached from the report's input
+// that holds it through the walker (TRV_TreeWalker: no link on the way, the
+// directory held open), read through one descriptor checked against what
+// the walk saw, and removed only while it is still that file; a file no
+// input holds is not acted on. Copies and archives are written to a temporary
 // file beside their destination (TRV_SafeCopy) that takes the final name
 // only when complete, so nothing cut short ever stands under a final name.
 // Every failure goes to the processor's process log; failures that must end
