@@ -866,8 +866,10 @@ int TRV_ClsPreviewProcW::DoCompressTask(tagTRV_CLS_PREVIEW_TASK* task)
     const std::string held = m_Walker.EntryPath(zipName.c_str());
     if (snprintf(archive, sizeof(archive), "%s.zip", task->SourcePath) >= static_cast<int>(sizeof(archive)) ||
         held.empty()) {
+        // held is empty only where /proc does not name the walk's directory.
         task->DestPath[0] = '\0';
-        ReportWorkerError("Cannot Create ZIP Archive", task->SourcePath, TRV_ERR_PATH_TOO_LONG, 0);
+        ReportWorkerError("Cannot Create ZIP Archive", task->SourcePath,
+                          held.empty() ? TRV_ERR_NOT_FOUND : TRV_ERR_PATH_TOO_LONG, 0);
         return 0;
     }
     // The source, opened once; the archive reads that very file.
