@@ -27,14 +27,19 @@ public:
         m_Thread = std::thread([this, pause] {
             for (size_t i = 0; !m_Stop.load(); i = (i + 1) % m_Pairs.size()) {
                 if (renameat2(AT_FDCWD, m_Pairs[i].first.c_str(), AT_FDCWD, m_Pairs[i].second.c_str(),
-                              RENAME_EXCHANGE) == 0)
+                              RENAME_EXCHANGE) == 0) {
                     ++m_Swaps[i];
+                    m_Running.store(true);
+                }
                 if (pause.count())
                     std::this_thread::sleep_for(pause);
             }
         });
     }
     ~Swapper() { Stop(); }
+    // True once the first exchange was made: a run started after it meets
+    // a swapper at work, however late its thread started.
+    bool IsRunning() const { return m_Running.load(); }
     // Stops the loop and puts the names back; the number of exchanges.
     long Stop()
     {
@@ -57,6 +62,7 @@ private:
     std::vector<std::pair<std::filesystem::path, std::filesystem::path>> m_Pairs;
     std::vector<long> m_Swaps;  // the swapper thread's, read once it ended
     std::atomic<bool> m_Stop{false};
+    std::atomic<bool> m_Running{false};
     std::thread m_Thread;
 };
 

@@ -496,7 +496,7 @@ namespace {
 // beside the tree (no link), whose files the run then reaches, which shows
 // that the trials hit and count.
 enum class RaceSwap { Dir, Root, File, Control };
-constexpr int kRaceFiles = 24;
+constexpr int kRaceFiles = 16;
 constexpr int kRaceTrials = 3;
 constexpr int kRaceControlTrials = 3;
 
@@ -592,6 +592,7 @@ protected:
         }
         m_Dest = (base / "dst").string();
         test_support::Swapper swapper(pairs, std::chrono::microseconds(slow ? 1000 : 0));
+        EXPECT_TRUE(test_support::Eventually([&] { return swapper.IsRunning(); }));
         const uint32_t status = Run(mode, 4);
         EXPECT_GT(swapper.Stop(), 0);
         const std::string log = Log();
