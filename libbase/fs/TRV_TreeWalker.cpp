@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "core/TRV_Errors.h"
-#include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_BeneathResolver.h"
+#include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_FileDates.h"
 
 namespace {
