@@ -34,6 +34,7 @@
 #include "reportstore/TRV_HbkReportInput.h"
 #include "reportstore/TRV_HbkReportUser.h"
 #include "reports/TRV_UserList.h"
+#include "reports/TRV_ReportKinds.h"
 #include "reports/TRV_UserInfo.h"
 #include "docs/TRV_PdfDocument.h"
 #include "docs/TRV_PdfPieChart.h"
@@ -114,47 +115,7 @@ const char* CommandColumn(const TRV_HbkReportInfo* info)
 // The kinds of report these pages show, each with a page of its own.
 bool IsViewable(uint32_t type)
 {
-    return type == TRV_REPORT_TYPE_DUPLICATES || type == TRV_REPORT_TYPE_DISK_SPACE ||
-           type == TRV_REPORT_TYPE_CLASSIFICATION || type == TRV_REPORT_TYPE_SEARCH;
-}
-
-// A report kind in words, for the message of a kind these pages cannot show.
-const char* ReportKindText(uint32_t type)
-{
-    switch (type) {
-    case TRV_REPORT_TYPE_DUPLICATES:
-        return "duplicate files";
-    case TRV_REPORT_TYPE_DISK_SPACE:
-        return "disk space analysis";
-    case TRV_REPORT_TYPE_CLASSIFICATION:
-        return "file classification";
-    case TRV_REPORT_TYPE_CHANGE_MONITOR:
-        return "change monitor";
-    case TRV_REPORT_TYPE_SYNCHRONIZATION:
-        return "synchronization";
-    case TRV_REPORT_TYPE_ORGANIZING:
-        return "file organizing";
-    case TRV_REPORT_TYPE_HASH:
-        return "file hash";
-    case TRV_REPORT_TYPE_SEARCH:
-        return "file search";
-    case TRV_REPORT_TYPE_INTEGRITY:
-        return "file integrity";
-    case TRV_REPORT_TYPE_SMART:
-        return "disk health";
-    case TRV_REPORT_TYPE_ATTRIBUTES:
-        return "file attributes";
-    case TRV_REPORT_TYPE_CLEANER:
-        return "disk cleanup";
-    case TRV_REPORT_TYPE_PERFORMANCE:
-        return "performance";
-    case TRV_REPORT_TYPE_COMPARE:
-        return "directory comparison";
-    case TRV_REPORT_TYPE_DELETE:
-        return "file deletion";
-    default:
-        return "unknown";
-    }
+    return TRV_ReportKindHas(type, TRV_RK_WEB_PAGE) != 0;
 }
 
 }  // namespace
@@ -549,23 +510,29 @@ int TRV_HbkWebSrv::DeleteReport(tagTRV_HTTP_WEB_DATA* webData)
 int TRV_HbkWebSrv::OpenReportOfType(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* report, uint32_t type,
                                     const char* member)
 {
-    switch (type) {
-    case TRV_REPORT_TYPE_DUPLICATES:
-        return OpenReportDup(webData, report);
-    case TRV_REPORT_TYPE_DISK_SPACE:
-        return OpenReportSize(webData, report);
-    case TRV_REPORT_TYPE_CLASSIFICATION:
-        return OpenReportCls(webData, report);
-    case TRV_REPORT_TYPE_SEARCH:
-        return OpenReportSearch(webData, report);
-    default:
-        TRV_REPORT(TRV_LEVEL_WARNING, "TRV_HbkWebSrv::%s - %lu", member, static_cast<unsigned long>(type));
-        AddErrorMessage(webData, 200, 1,
-                        "A %s report cannot be shown on the web pages: open it in the desktop client, or save it "
-                        "with the harbrook utility.",
-                        ReportKindText(type));
-        return 1;
+    // The page of each kind whose row says the web shows it.
+    struct Page {
+        uint32_t Type;
+        int (TRV_HbkWebSrv::*Open)(tagTRV_HTTP_WEB_DATA*, TRV_HbkReport*);
+    };
+    static const Page kPages[] = {
+        {TRV_REPORT_TYPE_DUPLICATES, &TRV_HbkWebSrv::OpenReportDup},
+        {TRV_REPORT_TYPE_DISK_SPACE, &TRV_HbkWebSrv::OpenReportSize},
+        {TRV_REPORT_TYPE_CLASSIFICATION, &TRV_HbkWebSrv::OpenReportCls},
+        {TRV_REPORT_TYPE_SEARCH, &TRV_HbkWebSrv::OpenReportSearch},
+    };
+    if (IsViewable(type)) {
+        for (const Page& page : kPages) {
+            if (page.Type == type)
+                return (this->*page.Open)(webData, report);
+        }
     }
+    TRV_REPORT(TRV_LEVEL_WARNING, "TRV_HbkWebSrv::%s - %lu", member, static_cast<unsigned long>(type));
+    AddErrorMessage(webData, 200, 1,
+                    "A %s report cannot be shown on the web pages: open it in the desktop client, or save it "
+                    "with the harbrook utility.",
+                    TRV_ReportKindText(type));
+    return 1;
 }
 
 int TRV_HbkWebSrv::ViewReport(tagTRV_HTTP_WEB_DATA* webData)
@@ -643,8 +610,7 @@ int TRV_HbkWebSrv::SaveReport(tagTRV_HTTP_WEB_DATA* webData)
         type = report->GetType();
         title = report->GetReportTitle();
     }
-    if (type != TRV_REPORT_TYPE_DUPLICATES && type != TRV_REPORT_TYPE_DISK_SPACE &&
-        type != TRV_REPORT_TYPE_CLASSIFICATION && type != TRV_REPORT_TYPE_SEARCH) {
+    if (!IsViewable(type)) {
         AddErrorMessage(webData, 200, 1, "TRV_HbkWebSrv::SaveReport: Invalid report type - %lu",
                         static_cast<unsigned long>(type));
         return 1;
@@ -720,7 +686,7 @@ int TRV_HbkWebSrv::SaveReportOf(tagTRV_HTTP_WEB_DATA* webData, uint32_t reportId
         if (m_ReportManager->GetReportDisplay(reportId, 0, &display) && display && display->IsFilterActive()) {
             filterActive = 1;
             filteredSpace = display->GetFilteredSpace();
-            if (type == TRV_REPORT_TYPE_DUPLICATES)
+            if (TRV_ReportKindHas(type, TRV_RK_SETS))
                 filteredSets = display->GetFilteredResults();
         }
     }
@@ -857,13 +823,11 @@ int TRV_HbkWebSrv::ShowCommandResults(tagTRV_HTTP_WEB_DATA* webData)
             AddInfoMessage(webData, 200, 1, "Cannot access report - %lu", static_cast<unsigned long>(reportId));
             return 1;
         }
-        static const uint32_t kTypes[][2] = {{0, TRV_REPORT_TYPE_SEARCH},
-                                             {2, TRV_REPORT_TYPE_CLASSIFICATION},
-                                             {3, TRV_REPORT_TYPE_DISK_SPACE},
-                                             {4, TRV_REPORT_TYPE_DUPLICATES}};
-        for (const auto& pair : kTypes)
-            if (pair[0] == info.GetType() && report->GetType() == pair[1])
-                return OpenReportOfType(webData, report, pair[1], "");
+        // The page follows the command's kind through the kind of report it
+        // makes: the command page offers "View Results" for no other.
+        const TRV_ReportKind* kind = TRV_FindReportKindOfOperation(info.GetType());
+        if (kind && IsViewable(kind->Type) && report->GetType() == kind->Type)
+            return OpenReportOfType(webData, report, kind->Type, "");
         AddErrorMessage(webData, 200, 1, "TRV_HbkWebSrv::ShowCommandResults: Invalid command type - %lu",
                         static_cast<unsigned long>(info.GetType()));
         return 1;

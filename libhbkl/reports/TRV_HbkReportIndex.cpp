@@ -9,6 +9,7 @@
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "reports/TRV_ReportKinds.h"
 #include "text/TRV_String.h"
 
 namespace {
@@ -200,19 +201,7 @@ int TRV_HbkReportIndex::GetReportInfo(uint32_t id, TRV_HbkReportInfo** info) con
 
 int TRV_HbkReportIndex::IsReportTypeSupported(uint32_t type)
 {
-    switch (type) {
-    case TRV_REPORT_TYPE_DUPLICATES:
-    case TRV_REPORT_TYPE_DISK_SPACE:
-    case TRV_REPORT_TYPE_CLASSIFICATION:
-    case TRV_REPORT_TYPE_CHANGE_MONITOR:
-    case TRV_REPORT_TYPE_SEARCH:
-    case TRV_REPORT_TYPE_INTEGRITY:
-    case TRV_REPORT_TYPE_COMPARE:
-    case TRV_REPORT_TYPE_DELETE:
-        return 1;
-    default:
-        return 0;
-    }
+    return TRV_ReportKindHas(type, TRV_RK_LISTED);
 }
 
 int TRV_HbkReportIndex::IsReportExists(uint32_t type, const char* date, const char* time, const char* hostName,

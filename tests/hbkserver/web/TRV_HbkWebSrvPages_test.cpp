@@ -16,12 +16,14 @@
 
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
+#include "commands/TRV_OperationKinds.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "hbkserver/web/WebServerFixture.h"
 #include "reports/TRV_HbkReportIndex.h"
 #include "reports/TRV_HbkReportInfo.h"
+#include "reports/TRV_ReportKinds.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "rules/kinds/TRV_SearchRuleExt.h"
@@ -319,6 +321,31 @@ TEST_F(WebPagesTest, ReportListShowsOnlyViewableKindsUnderTheCommandName)
     const std::string page = Get("/view_report?sid=" + session.Id + "&rid=" + std::to_string(other), &session).Body;
     EXPECT_EQ(page.find("TRV_"), std::string::npos) << page;
     EXPECT_NE(page.find("cannot be shown on the web pages"), std::string::npos) << page;
+}
+
+// A command page offers "View Results" only for a kind whose results the
+// pages here show; each one offered opens its results page (a command
+// never run answers that there is nothing yet), never an unknown kind.
+TEST_F(WebPagesTest, ViewResultsIsOfferedOnlyWhereItsPageOpens)
+{
+    const WebSession session = Login();
+    uint32_t offered = 0;
+    for (const TRV_OperationKind& kind : TRV_OperationKinds()) {
+        if ((kind.Flags & (TRV_OP_COMMAND | TRV_OP_HAS_RESULTS)) != (TRV_OP_COMMAND | TRV_OP_HAS_RESULTS))
+            continue;
+        const uint32_t id = AddCommand((std::string("Results ") + kind.Word).c_str(), kind.Type);
+        const std::string cid = std::to_string(id);
+        const std::string page = Get("/command?sid=" + session.Id + "&cid=" + cid, &session).Body;
+        const bool shown = page.find("command_results?sid=" + session.Id + "&amp;cid=" + cid) != std::string::npos;
+        EXPECT_EQ(shown, TRV_OperationReportHas(kind.Type, TRV_RK_WEB_PAGE) == 1) << kind.Word;
+        if (!shown)
+            continue;
+        ++offered;
+        const std::string results = Get("/command_results?sid=" + session.Id + "&cid=" + cid, &session).Body;
+        EXPECT_NE(results.find("No results to display."), std::string::npos) << kind.Word << "\n" << results;
+        EXPECT_EQ(results.find("Invalid command type"), std::string::npos) << kind.Word;
+    }
+    EXPECT_EQ(offered, 4u);
 }
 
 TEST_F(WebPagesTest, TheHostsAnalysisOfOneHostAnswersItsMessage)
