@@ -286,7 +286,8 @@ int TRV_HbkWebSrv::ViewReports(tagTRV_HTTP_WEB_DATA* webData)
     std::lock_guard<std::recursive_mutex> guard(m_ReportManager->GetLock());
     TRV_HbkReportIndex* index = m_ReportManager->GetReportIndex();
     TRV_ConfigObj values("FilterValues", nullptr);
-    index->FillFilterValues(filter.Kind, &values, 1);
+    // The filter offers the values of the reports listed here alone.
+    index->FillFilterValues(filter.Kind, &values, 1, TRV_RK_WEB_PAGE);
     TRV_List<TRV_HbkReportInfo*> reports;
     SelectReports(index, filter, &reports);
     // Only the kinds a page here can open are listed: the others are the
@@ -297,19 +298,20 @@ int TRV_HbkWebSrv::ViewReports(tagTRV_HTTP_WEB_DATA* webData)
             reports.DeleteListItem(node);
         node = next;
     }
-    const char* title = "Disk Space Analysis Reports";
+    // The list holds the analyses, duplicates, classifications and searches:
+    // it is titled for all of them.
+    const char* title = "Reports";
     if (!page.OpenPage(title))
         return 0;
     AddPageHeader(webData);
     if (filter.Active)
-        page.AddString("<div style='margin-top: 100px;' class='caption'>Disk Space Analysis Reports - Filter Active - "
+        page.AddString("<div style='margin-top: 100px;' class='caption'>Reports - Filter Active - "
                        "%" PRIu32 " Report%s Selected</div>",
                        reports.Count(), PluralS(reports.Count()));
     else
-        page.AddString("<div style='margin-top: 100px;' class='caption'>Disk Space Analysis Reports</div>");
+        page.AddString("<div style='margin-top: 100px;' class='caption'>Reports</div>");
     if (index->Count() == 0 || (!filter.Active && reports.Count() == 0)) {
-        page.AddString("<div class='info_message' style='margin-top: 20px;'>No disk space analysis reports to "
-                       "display.</div>");
+        page.AddString("<div class='info_message' style='margin-top: 20px;'>No reports to display.</div>");
         page.AddString("<div class='toolbar'>");
         AddButton(webData, "Close", ("status?sid=" + sid).c_str());
         page.AddString("</div>");
@@ -527,7 +529,10 @@ int TRV_HbkWebSrv::OpenReportOfType(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport
                 return (this->*page.Open)(webData, report);
         }
     }
-    TRV_REPORT(TRV_LEVEL_WARNING, "TRV_HbkWebSrv::%s - %lu", member, static_cast<unsigned long>(type));
+    // A kind these pages do not show is no fault of the server's: only a
+    // number that is no report type is logged.
+    if (!TRV_FindReportKind(type))
+        TRV_REPORT(TRV_LEVEL_WARNING, "TRV_HbkWebSrv::%s - %lu", member, static_cast<unsigned long>(type));
     AddErrorMessage(webData, 200, 1,
                     "A %s report cannot be shown on the web pages: open it in the desktop client, or save it "
                     "with the harbrook utility.",

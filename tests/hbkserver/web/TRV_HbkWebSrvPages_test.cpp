@@ -31,6 +31,7 @@
 #include "rules/kinds/TRV_SearchRuleTime.h"
 #include "tasks/TRV_TaskManager.h"
 #include "tasks/TRV_TaskRef.h"
+#include "support/ReportCapture.h"
 #include "web/TRV_HbkWebSrv.h"
 
 using namespace web_test;
@@ -291,7 +292,7 @@ TEST_F(WebPagesTest, ReportsAreListedExportedAndDeletedOnlyByAPostWithTheToken)
     EXPECT_TRUE(reports->IsReportExists(second));
     reply = Post("/delete_reports?sid=" + session.Id, {{"token", token}, {"filter_active", "0"}}, &session);
     EXPECT_FALSE(reports->IsReportExists(second));
-    EXPECT_NE(Get("/view_reports?sid=" + session.Id, &session).Body.find("No disk space analysis reports to display."),
+    EXPECT_NE(Get("/view_reports?sid=" + session.Id, &session).Body.find("No reports to display."),
               std::string::npos);
 }
 
@@ -318,9 +319,20 @@ TEST_F(WebPagesTest, ReportListShowsOnlyViewableKindsUnderTheCommandName)
     EXPECT_NE(list.find("rid=" + std::to_string(shown) + "'"), std::string::npos) << list;
     EXPECT_EQ(list.find("rid=" + std::to_string(other) + "'"), std::string::npos) << list;
     EXPECT_NE(list.find("<td>Analyze Directory</td>"), std::string::npos) << list;
+    // The list is titled for every kind it holds, and its filter offers the
+    // commands of the reports it lists alone.
+    EXPECT_NE(list.find("<title>Reports</title>"), std::string::npos) << list;
+    EXPECT_EQ(list.find("Disk Space Analysis Reports"), std::string::npos) << list;
+    EXPECT_NE(list.find("<option value='Analyze Directory'>"), std::string::npos) << list;
+    EXPECT_EQ(list.find("<option value='Analyze Directory 2'>"), std::string::npos) << list;
+    EXPECT_NE(list.find("<option value='Show All'>Show All</option>"), std::string::npos) << list;
+    // A kind the pages do not show is told to the user, and is no fault
+    // the server logs.
+    ReportCapture capture;
     const std::string page = Get("/view_report?sid=" + session.Id + "&rid=" + std::to_string(other), &session).Body;
     EXPECT_EQ(page.find("TRV_"), std::string::npos) << page;
     EXPECT_NE(page.find("cannot be shown on the web pages"), std::string::npos) << page;
+    EXPECT_FALSE(capture.Contains("Invalid report type"));
 }
 
 // A command page offers "View Results" only for a kind whose results the
