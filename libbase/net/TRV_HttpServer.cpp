@@ -5,6 +5,7 @@
 #include <netdb.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -352,6 +353,16 @@ int QueueMisdirectedReply(struct MHD_Connection* handle, int secure)
                            nullptr);
 }
 
+// A request with more than one "Host", or one that is no host name or
+// address with an optional port.
+int QueueBadHostReply(struct MHD_Connection* handle, int secure)
+{
+    return QueueShortReply(handle, secure, MHD_HTTP_BAD_REQUEST,
+                           "<!DOCTYPE html>\n<html><body><p>The request names no valid host (Host).</p></body>"
+                           "</html>\n",
+                           nullptr);
+}
+
 // A form post without "Content-Length".
 int QueueLengthRequiredReply(struct MHD_Connection* handle, int secure)
 {
@@ -390,6 +401,50 @@ void SplitHost(const std::string& host, std::string* name, std::string* port)
         c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
     if (!name->empty() && name->back() == '.')
         name->pop_back();
+}
+
+// A "Host" value: a name (letters, digits and the characters a name may
+// hold, "%" escapes), an IPv4 address or a bracketed IPv6 address, then
+// ":" and a port of digits or nothing. No user part ("@"), no path, no
+// spaces.
+bool IsValidHost(const std::string& host)
+{
+    size_t at = 0;
+    if (!host.empty() && host[0] == '[') {
+        const size_t close = host.find(']');
+        if (close == std::string::npos || close == 1)
+            return false;
+        for (size_t i = 1; i < close; ++i)
+            if (!isxdigit(static_cast<unsigned char>(host[i])) && host[i] != ':' && host[i] != '.')
+                return false;
+        at = close + 1;
+    } else {
+        static const char kNameMarks[] = "-._~!$&'()*+,;=%";
+        while (at < host.size() && host[at] != ':') {
+            const unsigned char c = static_cast<unsigned char>(host[at]);
+            if (!isalnum(c) && !strchr(kNameMarks, c))
+                return false;
+            ++at;
+        }
+        if (at == 0)
+            return false;
+    }
+    if (at == host.size())
+        return true;
+    if (host[at] != ':')
+        return false;
+    for (++at; at < host.size(); ++at)
+        if (!isdigit(static_cast<unsigned char>(host[at])))
+            return false;
+    return true;
+}
+
+// The number of "Host" headers of the request.
+enum MHD_Result CountHost(void* cls, enum MHD_ValueKind, const char* key, const char*)
+{
+    if (key && strcasecmp(key, "Host") == 0)
+        ++*static_cast<int*>(cls);
+    return MHD_YES;
 }
 
 std::string Lower(std::string text)
@@ -472,7 +527,14 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
             pool->Replying(connection->PoolId);
             return QueueBusyReply(handle, server->IsSecure()) ? MHD_YES : MHD_NO;
         }
-        // A request without "Host" comes from no browser (HTTP/1.0 tools).
+        // A request without "Host" comes from no browser (HTTP/1.0 tools);
+        // two of them, or one that is no host, is a bad request (RFC 9112).
+        int hosts = 0;
+        TRV_Mhd().MHD_get_connection_values(handle, MHD_HEADER_KIND, CountHost, &hosts);
+        if (hosts > 1 || (!request.GetHeader("Host").empty() && !IsValidHost(request.GetHeader("Host")))) {
+            pool->Replying(connection->PoolId);
+            return QueueBadHostReply(handle, server->IsSecure()) ? MHD_YES : MHD_NO;
+        }
         std::string hostName, hostPort;
         SplitHost(request.GetHeader("Host"), &hostName, &hostPort);
         if (!request.GetHeader("Host").empty() && !server->IsServerName(hostName)) {
@@ -493,7 +555,6 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
             }
             if (announced > server->GetSettings().MaxPostBytes) {
                 request.SetPostTooLarge();
-                pool->Replying(connection->PoolId);
                 return server->Dispatch(connection) ? MHD_YES : MHD_NO;
             }
             // Forms are read here, so that a field posted empty stays a
@@ -527,7 +588,6 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
     }
     if (connection->UrlEncoded && !connection->Request.IsPostTooLarge())
         AddFormFields(connection->Body, &connection->Request);
-    pool->Replying(connection->PoolId);
     return server->Dispatch(connection) ? MHD_YES : MHD_NO;
 }
 
@@ -617,6 +677,9 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
     limits.HeaderMs = settings.HeaderDeadline * 1000;
     limits.BodyMs = settings.BodyTimeout * 1000;
     limits.BodyMinRate = settings.BodyMinRate;
+    limits.ReplyMs = settings.ReplyTimeout * 1000;
+    limits.ReplyMinRate = settings.ReplyMinRate;
+    limits.PipelinedRequests = settings.PipelinedRequests;
     limits.KeepAliveMs = settings.KeepAliveTimeout * 1000;
     limits.BusyKeepAliveMs = settings.BusyKeepAliveTimeout * 1000;
     m_Pool->Configure(limits);
@@ -698,12 +761,15 @@ int TRV_HttpServer::Dispatch(Connection* connection)
 {
     TRV_HttpReply reply;
     int handled = 0;
+    // The page is made without a time; its sending has one.
+    m_Pool->Working(connection->PoolId);
     try {
         handled = HandleRequest(&connection->Request, &reply);
     } catch (const std::exception& error) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HttpServer::Dispatch: request failed - %s", error.what());
         handled = 0;
     }
+    m_Pool->Replying(connection->PoolId);
     struct MHD_Response* response = nullptr;
     unsigned int status = reply.StatusCode ? reply.StatusCode : 200;
     if (!handled) {

@@ -14,8 +14,9 @@
 // ValidatePostToken accepts only a POST that carries a valid, unexpired
 // token and does not come from another origin.
 //
-// Limits: the request headers have a deadline, a body a minimum rate, a
-// connection kept open an idle time; one address holds at most its share of
+// Limits: the request headers have a deadline, a body and a reply a minimum
+// rate, requests pipelined behind untaken replies a bound, a connection kept
+// open an idle time; one address holds at most its share of
 // the connections, and a new address takes the place of the longest
 // waiting connection of the addresses that hold the most when all are in
 // use (TRV_HttpConnectionPool). A request names one of the server's own
@@ -123,9 +124,18 @@ struct tagTRV_HTTP_SETTINGS {
     // its next request line).
     uint32_t HeaderDeadline = 20;
     // A request body gets BodyTimeout seconds, and one more for every
-    // BodyMinRate bytes that came.
+    // BodyMinRate bytes that came (0: BodyTimeout in all).
     uint32_t BodyTimeout = 20;
     uint32_t BodyMinRate = 500;
+    // A reply the same: ReplyTimeout seconds, and one more for every
+    // ReplyMinRate bytes the client took; a reply slower than that rate
+    // may also be closed for a new connection when all are in use. A
+    // connection may send PipelinedRequests requests while the replies to
+    // earlier ones are still untaken: they count as one reply, and one
+    // more is closed.
+    uint32_t ReplyTimeout = 20;
+    uint32_t ReplyMinRate = 500;
+    uint32_t PipelinedRequests = 8;
     // Seconds a connection kept open after a reply waits for its next
     // request; the second while more than half the connections are in use.
     uint32_t KeepAliveTimeout = 15;

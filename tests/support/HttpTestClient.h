@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -99,6 +100,32 @@ inline int Open(uint16_t port, const std::string& text, const char* source = nul
 {
     const int fd = Connect(port, source);
     if (fd >= 0 && !SendAll(fd, text)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A connection (as Open) that advertises a small segment size (88 bytes)
+// and a small receive buffer, as a client that wants its replies to fill
+// the server's send buffer with little data; -1 when it cannot connect.
+inline int OpenSlowReader(uint16_t port, const std::string& text, const char* source)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return -1;
+    const int segment = 88, buffer = 4096;
+    struct sockaddr_in local = {};
+    local.sin_family = AF_INET;
+    struct sockaddr_in remote = {};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(port);
+    remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (setsockopt(fd, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof(segment)) != 0 ||
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof(buffer)) != 0 ||
+        inet_pton(AF_INET, source, &local.sin_addr) != 1 ||
+        bind(fd, reinterpret_cast<struct sockaddr*>(&local), sizeof(local)) != 0 ||
+        connect(fd, reinterpret_cast<struct sockaddr*>(&remote), sizeof(remote)) != 0 || !SendAll(fd, text)) {
         close(fd);
         return -1;
     }
