@@ -936,6 +936,41 @@ int TRV_HbkWebSrv::LoginPage(tagTRV_HTTP_WEB_DATA* webData)
         AddErrorMessage(webData, 200, 1, TRV_MSG_WEB_LOGIN_DELAYED, secondsLeft);
         return 1;
     }
+    // The password check takes long (a key derivation or two): a worker of
+    // the web server makes the rest of the reply, so that the connection
+    // threads go on serving pages. When its queue is full the login is
+    // answered "429" at once; a login of an address, and of a name from
+    // there, without recent failures goes before the others and is the last
+    // to wait for room.
+    TRV_HttpRequest* request = webData->Request;
+    TRV_HttpLaterWork& later = webData->Reply->Later;
+    later.Urgent = !guard.HasFailed(address, name);
+    later.Work = [this, request, name, password](TRV_HttpReply* reply) {
+        TRV_ConfigObj urlParams("UrlParams", nullptr);
+        tagTRV_HTTP_WEB_DATA data;
+        data.Request = request;
+        data.Reply = reply;
+        data.UrlParams = &urlParams;
+        return CheckLoginPost(&data, name, password);
+    };
+    later.Refused = [this, request, name](TRV_HttpReply* reply) {
+        tagTRV_HTTP_WEB_DATA data;
+        data.Request = request;
+        data.Reply = reply;
+        TRV_REPORT(TRV_LEVEL_WARNING, "Web login refused without a check: too many logins wait - user %s from %s",
+                   LogName(name).c_str(), request->GetClientAddress().c_str());
+        reply->StatusCode = 429;
+        reply->Headers.emplace_back("Retry-After", std::to_string(kLoginBusyRetrySeconds));
+        AddErrorMessage(&data, 200, 1, TRV_MSG_WEB_LOGIN_BUSY, kLoginBusyRetrySeconds);
+    };
+    return 1;
+}
+
+int TRV_HbkWebSrv::CheckLoginPost(tagTRV_HTTP_WEB_DATA* webData, const std::string& name, const std::string& password)
+{
+    TRV_HttpPage& page = webData->Reply->Page;
+    const std::string& address = webData->Request->GetClientAddress();
+    TRV_HbkWebLoginGuard& guard = TRV_HbkWebLoginGuard::Instance();
     int lacksPermissions = 0;
     std::string owner;
     const int loginOk = CheckLogin(name, password, &lacksPermissions, &owner);

@@ -156,6 +156,9 @@ struct TRV_HttpServer::Connection {
     // A form body read whole (bounded by the server's limit).
     bool UrlEncoded = false;
     std::string Body;
+    // The reply being made later, while the connection waits (suspended).
+    std::unique_ptr<TRV_HttpReply> Later;
+    int LaterHandled = 0;
     ~Connection()
     {
         if (Post)
@@ -586,6 +589,8 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
         *uploadSize = 0;
         return MHD_YES;
     }
+    if (connection->Later)
+        return server->SendLater(connection) ? MHD_YES : MHD_NO;
     if (connection->UrlEncoded && !connection->Request.IsPostTooLarge())
         AddFormFields(connection->Body, &connection->Request);
     return server->Dispatch(connection) ? MHD_YES : MHD_NO;
@@ -594,7 +599,9 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
 }  // namespace
 
 TRV_HttpServer::TRV_HttpServer(const char* version)
-    : m_Version(version ? version : ""), m_Pool(std::make_unique<TRV_HttpConnectionPool>())
+    : m_Version(version ? version : ""),
+      m_Pool(std::make_unique<TRV_HttpConnectionPool>()),
+      m_Work(std::make_unique<TRV_HttpWorkQueue>())
 {
     SetObjectValid(1);
 }
@@ -615,7 +622,7 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
     struct sockaddr_storage address;
     memset(&address, 0, sizeof(address));
     // epoll where the system has it: no limit of select() on descriptor numbers.
-    unsigned int flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ERROR_LOG | MHD_USE_AUTO;
+    unsigned int flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ERROR_LOG | MHD_USE_AUTO | MHD_ALLOW_SUSPEND_RESUME;
     const std::string& bind = settings.BindAddress;
     if (bind.empty() || bind == "*") {
         auto* in6 = reinterpret_cast<struct sockaddr_in6*>(&address);
@@ -687,6 +694,11 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
         *error = TRV_HTTP_ERR_START;
         return 0;
     }
+    if (!m_Work->Start(settings.Workers, settings.WorkWaiting)) {
+        m_Pool->Unlock(__FILE__);
+        *error = TRV_HTTP_ERR_START;
+        return 0;
+    }
     // The library takes more than the pool holds: a new connection beyond
     // them reaches the pool, which makes room or shuts it down.
     const unsigned int libraryLimit = limits.Connections + std::max<uint32_t>(limits.Connections / 2, 8);
@@ -724,6 +736,7 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
             MHD_OPTION_URI_LOG_CALLBACK, uriCallback, this, MHD_OPTION_NOTIFY_COMPLETED, OnCompleted, this,
             MHD_OPTION_END);
     if (!daemon) {
+        m_Work->Stop();
         m_Pool->Unlock(__FILE__);
         *error = TRV_HTTP_ERR_START;
         return 0;
@@ -736,6 +749,9 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
 
 int TRV_HttpServer::StopAll()
 {
+    // The waiting connections get their replies before the library closes
+    // them (it must not stop with connections suspended).
+    m_Work->Stop();
     if (m_Daemon) {
         TRV_Mhd().MHD_stop_daemon(static_cast<struct MHD_Daemon*>(m_Daemon));
         m_Daemon = nullptr;
@@ -759,16 +775,57 @@ int TRV_HttpServer::AddPageFooter(tagTRV_HTTP_WEB_DATA*)
 
 int TRV_HttpServer::Dispatch(Connection* connection)
 {
-    TRV_HttpReply reply;
+    auto reply = std::make_unique<TRV_HttpReply>();
     int handled = 0;
     // The page is made without a time; its sending has one.
     m_Pool->Working(connection->PoolId);
     try {
-        handled = HandleRequest(&connection->Request, &reply);
+        handled = HandleRequest(&connection->Request, reply.get());
     } catch (const std::exception& error) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HttpServer::Dispatch: request failed - %s", error.what());
         handled = 0;
     }
+    if (!handled || !reply->Later.Work)
+        return SendReply(connection, *reply, handled);
+    // The reply is made by a worker; the connection waits without its
+    // thread, which serves the other connections meanwhile.
+    const TRV_HttpLaterWork later = std::move(reply->Later);
+    reply->Later = TRV_HttpLaterWork();
+    connection->Later = std::move(reply);
+    struct MHD_Connection* handle = connection->Handle;
+    TRV_HttpWorkQueue::Job job;
+    job.Urgent = later.Urgent;
+    job.Run = [connection, handle, work = later.Work] {
+        try {
+            connection->LaterHandled = work(connection->Later.get());
+        } catch (const std::exception& error) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HttpServer::Dispatch: request failed - %s", error.what());
+            connection->LaterHandled = 0;
+        }
+        TRV_Mhd().MHD_resume_connection(handle);
+    };
+    job.Refuse = [connection, handle, refused = later.Refused] {
+        if (refused)
+            refused(connection->Later.get());
+        connection->LaterHandled = refused ? 1 : 0;
+        TRV_Mhd().MHD_resume_connection(handle);
+    };
+    if (m_Work->Submit(std::move(job), [handle] { TRV_Mhd().MHD_suspend_connection(handle); }))
+        return 1;
+    if (later.Refused)
+        later.Refused(connection->Later.get());
+    connection->LaterHandled = later.Refused ? 1 : 0;
+    return SendLater(connection);
+}
+
+int TRV_HttpServer::SendLater(Connection* connection)
+{
+    std::unique_ptr<TRV_HttpReply> reply = std::move(connection->Later);
+    return SendReply(connection, *reply, connection->LaterHandled);
+}
+
+int TRV_HttpServer::SendReply(Connection* connection, TRV_HttpReply& reply, int handled)
+{
     m_Pool->Replying(connection->PoolId);
     struct MHD_Response* response = nullptr;
     unsigned int status = reply.StatusCode ? reply.StatusCode : 200;

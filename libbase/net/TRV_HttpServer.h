@@ -25,6 +25,7 @@
 // "Strict-Transport-Security".
 //
 // Threads: HandleRequest runs on the connection threads, several at once;
+// the work it leaves for later (TRV_HttpLaterWork) on the server's workers;
 // the subclass guards its own state. StartProcess and StopAll are called by
 // the owner's thread; StopAll (and the destructor of the subclass, which
 // must call it) waits for the running requests.
@@ -32,6 +33,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -45,6 +47,7 @@
 #include "net/TRV_HttpData.h"
 #include "net/TRV_HttpPage.h"
 #include "net/TRV_HttpRequest.h"
+#include "net/TRV_HttpWorkQueue.h"
 
 class TRV_ConfigObj;
 
@@ -65,6 +68,19 @@ constexpr const char* TRV_HTTP_CONTENT_SECURITY_POLICY =
 // server's name for a year.
 constexpr const char* TRV_HTTP_STRICT_TRANSPORT_SECURITY = "max-age=31536000";
 
+// A reply made off the connection threads (a password check takes long):
+// set by a handler that leaves the reply to Work, which a worker of the
+// server runs later while the connection waits, and which fills the reply
+// (1, or 0 for "404"). When the workers' queue is full, Refused fills it
+// instead. Urgent work goes before the rest, and takes the place of the
+// newest ordinary work waiting when the queue is full.
+struct TRV_HttpReply;
+struct TRV_HttpLaterWork {
+    std::function<int(TRV_HttpReply* reply)> Work;
+    std::function<void(TRV_HttpReply* reply)> Refused;
+    bool Urgent = false;
+};
+
 struct TRV_HttpReply {
     uint32_t ReplyKind = TRV_HTTP_REPLY_PAGE;
     TRV_HttpPage Page;
@@ -82,6 +98,7 @@ struct TRV_HttpReply {
     int NoStore = 1;
     uint32_t StatusCode = 200;
     std::vector<std::pair<std::string, std::string>> Headers;
+    TRV_HttpLaterWork Later;
 };
 
 // The per-request context handed to every page handler.
@@ -149,6 +166,10 @@ struct tagTRV_HTTP_SETTINGS {
     // rebinding) is never served.
     std::vector<std::string> HostNames;
     uint64_t MaxPostBytes = 1024 * 1024;
+    // The workers of the replies made off the connection threads, and the
+    // work that may wait for them.
+    uint32_t Workers = 2;
+    uint32_t WorkWaiting = 16;
     // Seconds a form token stays valid.
     uint32_t TokenLifetime = 12 * 3600;
 };
@@ -217,9 +238,13 @@ public:
     // Called by the connection threads (libmicrohttpd's callbacks).
     struct Connection;
     int Dispatch(Connection* connection);
+    // The reply of a connection whose work ran later.
+    int SendLater(Connection* connection);
     TRV_HttpConnectionPool* GetPool() const { return m_Pool.get(); }
+    TRV_HttpWorkQueue* GetWorkQueue() const { return m_Work.get(); }
 
 private:
+    int SendReply(Connection* connection, TRV_HttpReply& reply, int handled);
     int AddBox(tagTRV_HTTP_WEB_DATA* webData, uint32_t margin, const char* boxClass, int back,
                const char* backAddress, const std::string& text);
 
@@ -231,6 +256,7 @@ private:
     std::string m_CertPem;
     std::string m_KeyPem;
     std::unique_ptr<TRV_HttpConnectionPool> m_Pool;
+    std::unique_ptr<TRV_HttpWorkQueue> m_Work;
     // Lower case; set by StartProcess, read by the connection threads.
     std::set<std::string> m_ServerNames;
 };

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +56,22 @@ public:
             reply->Page.AddString("name=[%s] count=%zu", name.c_str(), request->GetPostValues("cid").size());
             return 1;
         }
+        if (url.rfind("/later", 0) == 0) {
+            // Made by a worker once the test opens the gate; "busy" when
+            // the workers' queue is full.
+            reply->Later.Urgent = url.find("urgent") != std::string::npos;
+            reply->Later.Work = [this, url](TRV_HttpReply* later) {
+                ++Started;
+                Gate.wait();
+                later->Page.AddString("made later: %s", url.c_str());
+                return 1;
+            };
+            reply->Later.Refused = [](TRV_HttpReply* later) {
+                later->StatusCode = 429;
+                later->Page.AddString("busy");
+            };
+            return 1;
+        }
         if (url == "/big") {
             reply->ReplyKind = TRV_HTTP_REPLY_DATA;
             return reply->Data.SetData(std::string(256 * 1024, 'b'), "text/plain");
@@ -72,6 +89,9 @@ public:
         }
         return 0;
     }
+
+    std::shared_future<void> Gate;
+    std::atomic<int> Started{0};
 
 private:
     std::string m_File;
@@ -484,6 +504,57 @@ TEST(TRV_HttpServer, RefusesRepeatedOrMalformedHost)
         EXPECT_EQ(reply.Status, c.Status) << c.What;
         EXPECT_EQ(reply.Body == "<feed/>", c.Status == 200) << c.What;
     }
+}
+
+// A reply left for later is made by a worker while its connection waits:
+// the one connection thread serves other requests meanwhile; beyond the
+// queue's room a request is refused at once, and urgent work takes the place
+// of ordinary work waiting.
+TEST(TRV_HttpServer, MakesLaterRepliesOnWorkersWithABoundedQueue)
+{
+    tagTRV_HTTP_SETTINGS settings;
+    settings.Threads = 1;
+    settings.Workers = 1;
+    settings.WorkWaiting = 1;
+    ServerFixture fixture(settings);
+    ASSERT_NE(fixture.Port, 0);
+    // Opened at the end however the test ends, before the server stops.
+    struct Gate {
+        std::promise<void> Promise;
+        bool Opened = false;
+        void Open()
+        {
+            if (!Opened)
+                Promise.set_value();
+            Opened = true;
+        }
+        ~Gate() { Open(); }
+    } gate;
+    fixture.Server->Gate = gate.Promise.get_future().share();
+    const auto ask = [&](const char* target) {
+        return http_test::Open(fixture.Port, std::string("GET ") + target +
+                                                 " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    };
+    const int running = ask("/later/running");
+    ASSERT_TRUE(test_support::Eventually([&] { return fixture.Server->Started == 1; }));
+    const int waiting = ask("/later/waiting");
+    ASSERT_TRUE(test_support::Eventually([&] { return fixture.Server->GetWorkQueue()->GetWaiting() == 1; }));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(http_test::Request(fixture.Port, "GET", "/feed", {}, "", 5000).Body, "<feed/>");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    const http_test::Reply full = http_test::Request(fixture.Port, "GET", "/later/full", {}, "", 5000);
+    EXPECT_EQ(full.Status, 429);
+    EXPECT_NE(full.Body.find("busy"), std::string::npos);
+    const int urgent = ask("/later/urgent");
+    const std::string displaced = http_test::ReadToClose(waiting, 5000);
+    EXPECT_EQ(displaced.rfind("HTTP/1.1 429", 0), 0u) << displaced;
+    gate.Open();
+    const std::string first = http_test::ReadToClose(running, 5000);
+    const std::string second = http_test::ReadToClose(urgent, 5000);
+    EXPECT_NE(first.find("made later: /later/running"), std::string::npos) << first;
+    EXPECT_NE(second.find("made later: /later/urgent"), std::string::npos) << second;
+    for (const int fd : {running, waiting, urgent})
+        close(fd);
 }
 
 TEST(TRV_HttpServer, ServesPagesDataFilesWithSecurityHeaders)
