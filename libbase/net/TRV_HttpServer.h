@@ -169,7 +169,7 @@ struct tagTRV_HTTP_SETTINGS {
     // The workers of the replies made off the connection threads, and the
     // work that may wait for them.
     uint32_t Workers = 2;
-    uint32_t WorkWaiting = 16;
+    uint32_t WorkWaiting = 128;
     // Seconds a form token stays valid.
     uint32_t TokenLifetime = 12 * 3600;
 };
