@@ -1,5 +1,7 @@
 #include "net/TRV_HttpWorkQueue.h"
 
+#include <iterator>
+
 #include "threads/TRV_ThreadObj.h"
 
 class TRV_HttpWorkQueue::Worker : public TRV_ThreadObj {
@@ -45,11 +47,20 @@ int TRV_HttpWorkQueue::Start(uint32_t workers, uint32_t waiting)
 
 void TRV_HttpWorkQueue::Stop()
 {
+    std::deque<Job> waiting;
     {
         std::lock_guard<std::mutex> guard(m_Lock);
         m_Running = false;
+        waiting = std::move(m_Urgent);
+        waiting.insert(waiting.end(), std::make_move_iterator(m_Ordinary.begin()),
+                       std::make_move_iterator(m_Ordinary.end()));
+        m_Urgent.clear();
+        m_Ordinary.clear();
     }
     m_Ready.notify_all();
+    for (Job& job : waiting)
+        if (job.Refuse)
+            job.Refuse();
     for (auto& worker : m_Workers)
         worker->Unlock(__FILE__);
     m_Workers.clear();

@@ -33,7 +33,8 @@ public:
     // Starts the workers (at least one), with room for waiting jobs
     // waiting beside those running; 0 when a worker cannot start.
     int Start(uint32_t workers, uint32_t waiting);
-    // Runs the jobs queued, takes no more, and waits for the workers.
+    // Refuses the jobs waiting, takes no more, and waits for the workers
+    // (the jobs they run end).
     void Stop();
     // Takes the job, or 0 when the queue is full or stopped (then nothing
     // ran). Admitted runs, under the queue's lock, before any worker can
@@ -44,7 +45,7 @@ public:
 
 private:
     class Worker;
-    // A worker's loop: until Stop and the queue is empty.
+    // A worker's loop: until Stop.
     void Serve();
 
     std::mutex m_Lock;
