@@ -861,17 +861,13 @@ int TRV_HbkWebSrv::CheckLogin(const std::string& name, const std::string& passwo
             }
         }
     }
-    // One derivation for the account, or one spent alike without one, and
-    // the web login's in every case: the time taken does not tell which
-    // names exist.
-    int accountOk = 0;
-    if (accountFound)
-        accountOk = account.CheckPassword(password.c_str());
-    else
-        TRV_HbkWebLogin::SpendCheckTime(password.c_str());
-    const int webOk = m_WebLogin.Check(name.c_str(), password.c_str());
+    // One key derivation whatever the name: the account's, else the web
+    // login's (spent alike when there is none), so that the time taken does
+    // not tell which names exist. The web login never has a server user's
+    // name, and the server user is checked first.
     if (!accountFound)
-        return webOk;
+        return m_WebLogin.Check(name.c_str(), password.c_str());
+    const int accountOk = account.CheckPassword(password.c_str());
     // The pages let a session do all that any permission allows: an account
     // kept to some of them stays out.
     if (accountOk && (account.GetPermissions() & TRV_HBK_WEB_ALL_PERMISSIONS) != TRV_HBK_WEB_ALL_PERMISSIONS) {
