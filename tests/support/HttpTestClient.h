@@ -60,12 +60,18 @@ inline std::string FormEncode(const std::vector<std::pair<std::string, std::stri
 
 // A connection to the loopback port from the loopback source address
 // given (null: the system's choice, 127.0.0.1; the whole of 127.0.0.0/8
-// reaches the loopback interface); -1 when it cannot connect.
-inline int Connect(uint16_t port, const char* source = nullptr)
+// reaches the loopback interface); -1 when it cannot connect. A segment
+// size or a receive buffer (not 0) is set before it connects.
+inline int Connect(uint16_t port, const char* source = nullptr, int segment = 0, int receiveBuffer = 0)
 {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
         return -1;
+    if ((segment && setsockopt(fd, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof(segment)) != 0) ||
+        (receiveBuffer && setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer)) != 0)) {
+        close(fd);
+        return -1;
+    }
     struct sockaddr_in local = {};
     local.sin_family = AF_INET;
     struct sockaddr_in remote = {};
@@ -111,21 +117,8 @@ inline int Open(uint16_t port, const std::string& text, const char* source = nul
 // the server's send buffer with little data; -1 when it cannot connect.
 inline int OpenSlowReader(uint16_t port, const std::string& text, const char* source)
 {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return -1;
-    const int segment = 88, buffer = 4096;
-    struct sockaddr_in local = {};
-    local.sin_family = AF_INET;
-    struct sockaddr_in remote = {};
-    remote.sin_family = AF_INET;
-    remote.sin_port = htons(port);
-    remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (setsockopt(fd, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof(segment)) != 0 ||
-        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof(buffer)) != 0 ||
-        inet_pton(AF_INET, source, &local.sin_addr) != 1 ||
-        bind(fd, reinterpret_cast<struct sockaddr*>(&local), sizeof(local)) != 0 ||
-        connect(fd, reinterpret_cast<struct sockaddr*>(&remote), sizeof(remote)) != 0 || !SendAll(fd, text)) {
+    const int fd = Connect(port, source, 88, 4096);
+    if (fd >= 0 && !SendAll(fd, text)) {
         close(fd);
         return -1;
     }
