@@ -472,9 +472,12 @@ int TRV_RtsWorker::DoCopyFile(TRV_RtsAction* action, const std::string& target, 
     }
     if (action->Postponed)
         RemoveOwnTemporaries(target.c_str());
+    // The owner before the extended attributes, as cp -a: a chown clears
+    // security.capability.
+    const int metaFailed = (m_MetaDataFlags & ~kMetaDataAlways & 0x2A) &&
+                           !TRV_CopyFileMetaData(source, target.c_str(), m_MetaDataFlags, &code);
     CopyXattrs(source, target.c_str());
-    if ((m_MetaDataFlags & ~kMetaDataAlways & 0x2A) &&
-        !TRV_CopyFileMetaData(source, target.c_str(), m_MetaDataFlags, &code)) {
+    if (metaFailed) {
         m_Engine->AddProcessError("Cannot Copy File Meta Data", source, code, 0);
         return 0;
     }

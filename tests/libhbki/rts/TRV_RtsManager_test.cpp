@@ -10,6 +10,7 @@
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -488,6 +489,45 @@ TEST(RtsManager, TheSystemFilesSettingMakesFifos)
             }
         }
     }
+}
+
+// With the owner kept, a file's capabilities survive: the owner is set
+// before the extended attributes, as a chown clears security.capability.
+TEST(RtsManager, FileCapabilitiesSurviveTheOwner)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root (chown, security.capability)";
+    // cap_net_raw+ep: revision 2, effective; permitted bit 13.
+    const unsigned char capability[20] = {0x01, 0x00, 0x00, 0x02, 0x00, 0x20};
+    TempDir dir;
+    RtsRun run(dir);
+    run.Operation()->SetCopyMetaData(run.Operation()->GetCopyMetaData() | 0x2);
+    const std::string names[] = {"first", "later"};
+    auto make = [&](const std::string& name) {
+        const std::string path = run.Source + "/" + name;
+        WriteRtsFile(path, name);
+        ASSERT_EQ(chown(path.c_str(), 1234, 1235), 0);
+        ASSERT_EQ(setxattr(path.c_str(), "security.capability", capability, sizeof(capability), 0), 0)
+            << strerror(errno);
+    };
+    make(names[0]);
+    ASSERT_NE(run.Start(), nullptr);
+    make(names[1]);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string copy = run.Dest + "/" + name;
+        ASSERT_TRUE(Eventually([&] { return fs::exists(copy) && run.Engine()->GetPendingOperations() == 0; }));
+        struct stat st {};
+        ASSERT_EQ(lstat(copy.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 1234u);
+        EXPECT_EQ(st.st_gid, 1235u);
+        unsigned char got[64] = {};
+        EXPECT_EQ(getxattr(copy.c_str(), "security.capability", got, sizeof(got)),
+                  static_cast<ssize_t>(sizeof(capability)))
+            << strerror(errno);
+        EXPECT_EQ(memcmp(got, capability, sizeof(capability)), 0);
+    }
+    run.StopWhenIdle();
 }
 
 // A directory left unwatched (a system limit) ends the run with the
