@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -391,5 +392,71 @@ TEST_F(SyncProgramTest, TheStatusIsTheSynchronizationsOwnText)
         EXPECT_TRUE(Has(result.Output, "Status             - Synchronization Successfully Completed\n"))
             << result.Output;
         EXPECT_FALSE(Has(result.Output, "Operation Successfully Completed")) << result.Output;
+    }
+}
+
+// A mirror converges whatever stands at a name in the destination: a link
+// to a file, a dangling link, a link to a directory and a FIFO where the
+// source has a file, and a file where it has a directory, are replaced
+// (never followed) by the first run; the second has nothing to do. A copy
+// that overwrites replaces the links too. What a link named is untouched.
+TEST_F(SyncProgramTest, AMirrorReplacesWhateverStandsAtAName)
+{
+    TempDir tmp;
+    const std::string s = tmp / "src";
+    const std::string other = tmp / "other";
+    WriteFile(other + "/o.txt", "outside");
+    struct EntryCase {
+        const char* Name;
+        std::function<void(const std::string&)> Make;  // the destination's entry
+    };
+    const EntryCase cases[] = {
+        {"link_to_file", [&](const std::string& p) { fs::create_symlink(other + "/o.txt", p); }},
+        {"dangling_link", [&](const std::string& p) { fs::create_symlink(other + "/none", p); }},
+        {"link_to_dir", [&](const std::string& p) { fs::create_directory_symlink(other, p); }},
+        {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"file_for_dir", [](const std::string& p) { WriteFile(p, "a file"); }},
+    };
+    for (const EntryCase& c : cases) {
+        const std::string name = c.Name;
+        if (name == "file_for_dir")
+            WriteFile(s + "/" + name + "/inner.txt", "inner");
+        else
+            WriteFile(s + "/" + name, "source " + name);
+    }
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "-copy ALWAYS" : "-sync SD");
+        const std::string d = tmp / (copy ? "copied" : "mirror");
+        const std::string top = copy ? d + "/src" : d;
+        fs::create_directories(top);
+        for (const EntryCase& c : cases) {
+            if (!copy || std::string(c.Name) != "file_for_dir")
+                c.Make(top + "/" + c.Name);
+        }
+        const std::vector<std::string> args =
+            copy ? std::vector<std::string>{"-copy", "-dir", s, "-dest", d, "-overwrite_mode", "ALWAYS"}
+                 : std::vector<std::string>{"-sync", "-source", s, "-dest", d, "-sync_mode", "SD"};
+        const ProgramResult first = Run(args);
+        EXPECT_EQ(first.ExitCode, 0) << first.Output;
+        for (const EntryCase& c : cases) {
+            const std::string name = c.Name;
+            SCOPED_TRACE(name);
+            if (name == "file_for_dir") {
+                if (!copy) {
+                    EXPECT_TRUE(fs::is_directory(fs::symlink_status(top + "/" + name)));
+                    EXPECT_EQ(ReadWholeFile(top + "/" + name + "/inner.txt"), "inner");
+                }
+                continue;
+            }
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(top + "/" + name)));
+            EXPECT_EQ(ReadWholeFile(top + "/" + name), "source " + name);
+        }
+        EXPECT_EQ(ReadWholeFile(other + "/o.txt"), "outside");
+        EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1);
+        if (!copy) {
+            const ProgramResult second = Run(args);
+            EXPECT_EQ(second.ExitCode, 0) << second.Output;
+            EXPECT_TRUE(Has(second.Output, "Sync Files         - 0")) << second.Output;
+        }
     }
 }
