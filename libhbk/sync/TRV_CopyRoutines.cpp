@@ -118,7 +118,12 @@ public:
         int result = 0;
         if (!m_SafeCopy) {
             if (replace) {
-                result = TRV_CommitReplacement(m_Temp, name.c_str(), error);
+                // Over whatever entry but a directory stands at the name (a
+                // link, dangling or to a directory, a FIFO), never followed,
+                // as the safe copy's commit replaces it.
+                result = TRV_RenameOver(m_Temp.c_str(), name.c_str(), error);
+                if (!result)
+                    TRV_AbandonReplacement(m_Temp);
                 m_Open = 0;  // renamed, or removed by the failure
                 return result;
             }

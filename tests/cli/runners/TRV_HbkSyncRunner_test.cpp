@@ -399,7 +399,9 @@ TEST_F(SyncProgramTest, TheStatusIsTheSynchronizationsOwnText)
 // to a file, a dangling link, a link to a directory and a FIFO where the
 // source has a file, and a file where it has a directory, are replaced
 // (never followed) by the first run; the second has nothing to do. A copy
-// that overwrites replaces the links too. What a link named is untouched.
+// that overwrites replaces the links and the FIFO too (a file where the
+// source has a directory stays an error, as with cp -a). What a link named
+// is untouched.
 TEST_F(SyncProgramTest, AMirrorReplacesWhateverStandsAtAName)
 {
     TempDir tmp;
@@ -424,18 +426,22 @@ TEST_F(SyncProgramTest, AMirrorReplacesWhateverStandsAtAName)
         else
             WriteFile(s + "/" + name, "source " + name);
     }
-    for (const bool copy : {false, true}) {
-        SCOPED_TRACE(copy ? "-copy ALWAYS" : "-sync SD");
-        const std::string d = tmp / (copy ? "copied" : "mirror");
+    // The copy through the kernel, and with -verify through the buffer.
+    for (const int run : {0, 1, 2}) {
+        const bool copy = run != 0;
+        SCOPED_TRACE(run == 0 ? "-sync SD" : run == 1 ? "-copy ALWAYS" : "-copy ALWAYS -verify");
+        const std::string d = tmp / ("dest" + std::to_string(run));
         const std::string top = copy ? d + "/src" : d;
         fs::create_directories(top);
         for (const EntryCase& c : cases) {
             if (!copy || std::string(c.Name) != "file_for_dir")
                 c.Make(top + "/" + c.Name);
         }
-        const std::vector<std::string> args =
+        std::vector<std::string> args =
             copy ? std::vector<std::string>{"-copy", "-dir", s, "-dest", d, "-overwrite_mode", "ALWAYS"}
                  : std::vector<std::string>{"-sync", "-source", s, "-dest", d, "-sync_mode", "SD"};
+        if (run == 2)
+            args.push_back("-verify");
         const ProgramResult first = Run(args);
         EXPECT_EQ(first.ExitCode, 0) << first.Output;
         for (const EntryCase& c : cases) {
