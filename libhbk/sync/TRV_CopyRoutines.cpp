@@ -87,8 +87,10 @@ public:
         }
         if (TRV_IsPathExists(m_Temp.c_str()))
             TRV_DeleteFile(m_Temp.c_str(), nullptr);
+        // Private while it is written (the copy of a 0600 file is read by
+        // nobody else): the permission bits are given before the commit.
         TRV_RawFile file;
-        if (!file.CreateNew(m_Temp.c_str(), error))
+        if (!file.CreateNew(m_Temp.c_str(), error, 0600))
             return 0;
         file.Close();
         m_Open = 1;

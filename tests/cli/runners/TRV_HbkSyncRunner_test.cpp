@@ -19,6 +19,7 @@
 
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
+#include "support/Eventually.h"
 #include "support/SpawnProgram.h"
 #include "support/TempDir.h"
 
@@ -465,4 +466,46 @@ TEST_F(SyncProgramTest, AMirrorReplacesWhateverStandsAtAName)
             EXPECT_TRUE(Has(second.Output, "Sync Files         - 0")) << second.Output;
         }
     }
+}
+
+// A large private file is written under a temporary name that is private
+// too, whatever the umask: no other user opens it while it is written
+// (and keeps it open past the commit). Watched while the run writes it
+// slowly; the copy ends with the source's mode.
+TEST_F(SyncProgramTest, TheTemporaryOfAPrivateFileIsPrivate)
+{
+    TempDir tmp;
+    const std::string s = tmp / "src";
+    const std::string d = tmp / "dst";
+    std::string data(3 << 20, '\0');
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i * 7 + i / 4093);
+    WriteFile(s + "/secret.bin", data);
+    ASSERT_EQ(chmod((s + "/secret.bin").c_str(), 0600), 0);
+    fs::create_directories(d);
+    const mode_t old = umask(022);
+    mode_t seen = 0;
+    std::thread watcher([&] {
+        EXPECT_TRUE(test_support::Eventually([&] {
+            for (const auto& entry : fs::directory_iterator(d)) {
+                struct stat st {};
+                const std::string name = entry.path().filename().string();
+                if (name.find(".hbkftc") != std::string::npos && lstat(entry.path().c_str(), &st) == 0) {
+                    seen = st.st_mode & 07777;
+                    return true;
+                }
+            }
+            return false;
+        }));
+    });
+    const ProgramResult result =
+        Run({"-sync", "-source", s, "-dest", d, "-buffer", "65536", "-block_delay", "20"});
+    watcher.join();
+    umask(old);
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_EQ(seen, 0600u);
+    struct stat st {};
+    ASSERT_EQ(stat((d + "/secret.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_TRUE(ReadWholeFile(d + "/secret.bin") == data);
 }
