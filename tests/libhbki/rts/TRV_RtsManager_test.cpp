@@ -491,6 +491,57 @@ TEST(RtsManager, TheSystemFilesSettingMakesFifos)
     }
 }
 
+// Hidden entries (names that begin with '.') and what lies in a hidden
+// directory are left out unless the setting asks for them: at the first
+// reading of the tree and when made while the run goes on; a file renamed
+// to a hidden name leaves the mirror. Each hidden entry is counted once and
+// the count is in the results; with the setting everything is mirrored.
+TEST(RtsManager, HiddenEntriesAreLeftOutAndCountedUnlessAskedFor)
+{
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "with the setting" : "without it");
+        TempDir dir;
+        RtsRun run(dir);
+        auto holds = [](const std::string& path, const std::string& text) {
+            return fs::exists(path) && ReadWholeFile(path) == text;
+        };
+        const uint32_t flags = run.Operation()->GetCopyMetaData() & ~TRV_RTS_FLAG_HIDDEN_FILES;
+        run.Operation()->SetCopyMetaData(flags | (hidden ? TRV_RTS_FLAG_HIDDEN_FILES : 0));
+        WriteRtsFile(run.Source + "/a.txt", "a");
+        WriteRtsFile(run.Source + "/.profile", "before");
+        WriteRtsFile(run.Source + "/.config/x.txt", "before");
+        WriteRtsFile(run.Source + "/sub/shown.txt", "shown");
+        ASSERT_NE(run.Start(), nullptr);
+        ASSERT_TRUE(Eventually([&] { return holds(run.Dest + "/sub/shown.txt", "shown"); }));
+        WriteRtsFile(run.Source + "/.new", "while running");
+        WriteRtsFile(run.Source + "/.new", "again");
+        WriteRtsFile(run.Source + "/.cache/y.txt", "while running");
+        WriteRtsFile(run.Source + "/.config/z.txt", "while running");
+        fs::rename(run.Source + "/sub/shown.txt", run.Source + "/sub/.shown.txt");
+        WriteRtsFile(run.Source + "/b.txt", "b");
+        ASSERT_TRUE(Eventually([&] {
+            return holds(run.Dest + "/b.txt", "b") && !fs::exists(run.Dest + "/sub/shown.txt") &&
+                   (!hidden || holds(run.Dest + "/.config/z.txt", "while running"));
+        }));
+        run.StopWhenIdle();
+        if (hidden) {
+            EXPECT_GE(WaitForMirror(run.Source, run.Dest, kSettleBound, nullptr), 0);
+            EXPECT_EQ(run.Engine()->GetHiddenLeftOut(), 0u);
+            continue;
+        }
+        std::vector<std::string> mirrored;
+        for (const auto& entry : fs::recursive_directory_iterator(run.Dest))
+            mirrored.push_back(entry.path().string().substr(run.Dest.size()));
+        std::sort(mirrored.begin(), mirrored.end());
+        EXPECT_EQ(mirrored, (std::vector<std::string>{"/a.txt", "/b.txt", "/sub"}));
+        // .profile, .config, .new, .cache, sub/.shown.txt
+        EXPECT_EQ(run.Engine()->GetHiddenLeftOut(), 5u);
+        const char* said = run.Engine()->GetResults()->GetField("Hidden Entries Left Out");
+        ASSERT_NE(said, nullptr);
+        EXPECT_EQ(std::string(said).rfind("5 (", 0), 0u) << said;
+    }
+}
+
 // With the owner kept, a file's capabilities survive: the owner is set
 // before the extended attributes, as a chown clears security.capability.
 TEST(RtsManager, FileCapabilitiesSurviveTheOwner)
