@@ -20,6 +20,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTimes.h"
 #include "fs/TRV_GZFileEx.h"
+#include "fs/TRV_Users.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_RawFile.h"
 #include "fs/TRV_ReplaceFile.h"
@@ -339,10 +340,10 @@ int TRV_CopyRoutines::CopyEntry(const std::string& from, const std::string& to, 
     m_Entry = info;
     m_EntryPath = from;
     if (info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT)
-        return CopyLink(from, to);
+        return NoteOwner(info, CopyLink(from, to));
     if (info.Attributes & TRV_FILE_ATTRIBUTE_SYSTEM) {  // a FIFO, socket or device
         if (m_MakeSpecial)
-            return CopySpecial(from, to);
+            return NoteOwner(info, CopySpecial(from, to));
         if (m_RunState)
             m_RunState->AddSpecialLeftOut();
         m_ProcessLog->AddError(m_OpTag, TRV_ERR_INVALID_FILE, from.c_str(), "%s",
@@ -353,7 +354,7 @@ int TRV_CopyRoutines::CopyEntry(const std::string& from, const std::string& to, 
         return copyFile();
     if (info.HardLinks < 2 &&
         (!m_SourcesRemoved || !m_RunState->IsClaimed(m_LinkGroup, info.Device, info.Inode)))
-        return copyFile();
+        return NoteOwner(info, copyFile());
     // A file of several names: one copy per run and destination, and its
     // other names linked to it.
     std::string first;
@@ -372,9 +373,9 @@ int TRV_CopyRoutines::CopyEntry(const std::string& from, const std::string& to, 
             return 1;
         }
         // The copy is gone or another file meanwhile: this name is copied.
-        return copyFile();
+        return NoteOwner(info, copyFile());
     }
-    const int copied = copyFile();
+    const int copied = NoteOwner(info, copyFile());
     tagTRV_FILE_INFO made{};
     const char* madeName = HeldTargetName(m_Committed);
     if (copied && (madeName ? TRV_GetFileInfoAt(m_TargetDir->GetFd(), madeName, 0, &made, nullptr)
@@ -382,6 +383,21 @@ int TRV_CopyRoutines::CopyEntry(const std::string& from, const std::string& to, 
         m_RunState->Copied(m_LinkGroup, info.Device, info.Inode, Shown(m_Committed), made.Device, made.Inode);
     else
         m_RunState->Failed(m_LinkGroup, info.Device, info.Inode);
+    return copied;
+}
+
+int TRV_CopyRoutines::NoteOwner(const tagTRV_FILE_INFO& source, int copied)
+{
+    if (copied != 1 || !m_RunState || (m_Flags & TRV_SYNC_META_OWNER) || !TRV_IsSuperUser())
+        return copied;
+    // What the copy got: the process's owner, and its group or that of a
+    // setgid directory.
+    tagTRV_FILE_INFO made{};
+    const char* madeName = HeldTargetName(m_Committed);
+    if ((madeName ? TRV_GetFileInfoAt(m_TargetDir->GetFd(), madeName, 0, &made, nullptr)
+                  : TRV_GetFileInfo(m_Committed.c_str(), 0, &made, nullptr)) &&
+        (made.Uid != source.Uid || made.Gid != source.Gid))
+        m_RunState->AddOwnerNotKept();
     return copied;
 }
 

@@ -13,6 +13,7 @@
 #include "fs/TRV_FileMetaData.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_Users.h"
 #include "fs/TRV_TreeOverlap.h"
 #include "fs/TRV_Privileges.h"
 #include "fs/TRV_TreeDelete.h"
@@ -1085,6 +1086,15 @@ int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int strea
     uint32_t notSet = 0;
     if (created && TRV_CopyXattrs(from.c_str(), made.EntryPath(".").c_str(), &notSet, &error) && notSet)
         m_RunState.AddXattrsNotSet(notSet);
+    // Without the owner option a directory made as root is root's: said
+    // when its source belongs to someone else.
+    tagTRV_FILE_INFO source{};
+    tagTRV_FILE_INFO copy{};
+    if (created && !(metaFlags & TRV_SYNC_META_OWNER) && TRV_IsSuperUser() &&
+        TRV_GetFileInfo(from.c_str(), 0, &source, nullptr) &&
+        TRV_GetFileInfo(made.EntryPath(".").c_str(), 0, &copy, nullptr) &&
+        (source.Uid != copy.Uid || source.Gid != copy.Gid))
+        m_RunState.AddOwnerNotKept();
     if (created) {
         // What the run writes into the new directory changes its times
         // again: they are put back once its contents are written.
