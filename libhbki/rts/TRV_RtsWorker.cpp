@@ -234,7 +234,17 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
         return 1;
     case TRV_RTS_ACTION_CREATE_DIR: {
         // Made below the destination's root, a link in its place (or on
-        // the way) replaced by a directory.
+        // the way) replaced by a directory; a file (or FIFO, socket,
+        // device) in its place goes first, removed within the tree: a
+        // mirror converges. (A link on the way is replaced below.)
+        tagTRV_FILE_INFO there{};
+        if (TRV_GetFileInfo(action->DestName.c_str(), 0, &there, &code) &&
+            !(there.Attributes & (TRV_FILE_ATTRIBUTE_DIRECTORY | TRV_FILE_ATTRIBUTE_REPARSE_POINT)) &&
+            !TRV_DeleteInTree(root.c_str(), action->DestName.c_str(), 0, &code) && code != TRV_ERR_LINK_IN_PATH &&
+            !IsGone(code)) {
+            m_Engine->AddProcessError("Cannot Delete File", action->DestName.c_str(), code, 0);
+            return 0;
+        }
         TRV_BeneathDir made;
         if (!OpenDestDirectory(action->DestName, 1, "Cannot Create Directory", action->DestName, &made, postpone,
                                error))

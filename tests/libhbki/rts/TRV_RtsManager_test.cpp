@@ -737,6 +737,40 @@ TEST(RtsManager, LinksInsideTheDestinationAreNoWayOut)
     }
 }
 
+// The mirror converges whatever stands at a name in the destination: a
+// link to a file, a dangling link, a link to a directory and a FIFO where
+// the source has a file, and a file where it has a directory, are
+// replaced (never followed) by the first reading of the tree; what a link
+// named is untouched.
+TEST(RtsManager, WhateverStandsAtANameIsReplaced)
+{
+    TempDir dir;
+    RtsRun run(dir);
+    const std::string other = dir / "other";
+    WriteRtsFile(other + "/o.txt", "outside");
+    const struct {
+        const char* Name;
+        std::function<void(const std::string&)> Make;  // the destination's entry
+    } cases[] = {
+        {"link_to_file", [&](const std::string& p) { fs::create_symlink(other + "/o.txt", p); }},
+        {"dangling_link", [&](const std::string& p) { fs::create_symlink(other + "/none", p); }},
+        {"link_to_dir", [&](const std::string& p) { fs::create_directory_symlink(other, p); }},
+        {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"file_for_dir", [](const std::string& p) { WriteRtsFile(p, "a file"); }},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.Name;
+        WriteRtsFile(run.Source + "/" + name + (name == "file_for_dir" ? "/inner.txt" : ""), "source " + name);
+        c.Make(run.Dest + "/" + name);
+    }
+    ASSERT_NE(run.Start(), nullptr);
+    EXPECT_GE(WaitForMirror(run.Source, run.Dest, kSettleBound, run.Engine()), 0) << run.Errors();
+    run.StopWhenIdle();
+    EXPECT_EQ(run.Errors(), "");
+    EXPECT_EQ(ReadWholeFile(other + "/o.txt"), "outside");
+    EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1);
+}
+
 TEST(RtsActionManager, MergesQueuedActions)
 {
     TempDir dir;
