@@ -694,6 +694,14 @@ int TRV_RtsManager::ProcessChange(const TRV_RtsChange* change, tagTRV_RTS_ACTION
         data->DestName = BuildDestName(change->FullName, change->RootLength);
         if (IsDirectory(info)) {
             data->ActionType = TRV_RTS_ACTION_RENAME_DIR;
+            // The old name never reached the destination (a hidden or
+            // excluded name): the directory is made and what it holds is
+            // read as at the start.
+            if (!TRV_IsPathExists(from.c_str())) {
+                data->ActionType = TRV_RTS_ACTION_CREATE_DIR;
+                data->SourceName = change->FullName;
+                RescanDirectory(change->FullName, data->DestName, 0, 0);
+            }
         } else {
             data->ActionType = TRV_RTS_ACTION_RENAME_FILE;
             data->NewSourceName = change->FullName;

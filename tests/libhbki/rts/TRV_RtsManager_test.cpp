@@ -494,7 +494,8 @@ TEST(RtsManager, TheSystemFilesSettingMakesFifos)
 // Hidden entries (names that begin with '.') and what lies in a hidden
 // directory are left out unless the setting asks for them: at the first
 // reading of the tree and when made while the run goes on; a file renamed
-// to a hidden name leaves the mirror. Each hidden entry is counted once and
+// to a hidden name leaves the mirror, a hidden directory renamed to a
+// shown name enters it with what it holds. Each hidden entry is counted once and
 // the count is in the results; with the setting everything is mirrored.
 TEST(RtsManager, HiddenEntriesAreLeftOutAndCountedUnlessAskedFor)
 {
@@ -511,6 +512,7 @@ TEST(RtsManager, HiddenEntriesAreLeftOutAndCountedUnlessAskedFor)
         WriteRtsFile(run.Source + "/.profile", "before");
         WriteRtsFile(run.Source + "/.config/x.txt", "before");
         WriteRtsFile(run.Source + "/sub/shown.txt", "shown");
+        WriteRtsFile(run.Source + "/.moved/inner.txt", "inner");
         ASSERT_NE(run.Start(), nullptr);
         ASSERT_TRUE(Eventually([&] { return holds(run.Dest + "/sub/shown.txt", "shown"); }));
         WriteRtsFile(run.Source + "/.new", "while running");
@@ -518,9 +520,11 @@ TEST(RtsManager, HiddenEntriesAreLeftOutAndCountedUnlessAskedFor)
         WriteRtsFile(run.Source + "/.cache/y.txt", "while running");
         WriteRtsFile(run.Source + "/.config/z.txt", "while running");
         fs::rename(run.Source + "/sub/shown.txt", run.Source + "/sub/.shown.txt");
+        fs::rename(run.Source + "/.moved", run.Source + "/moved");
         WriteRtsFile(run.Source + "/b.txt", "b");
         ASSERT_TRUE(Eventually([&] {
             return holds(run.Dest + "/b.txt", "b") && !fs::exists(run.Dest + "/sub/shown.txt") &&
+                   holds(run.Dest + "/moved/inner.txt", "inner") &&
                    (!hidden || holds(run.Dest + "/.config/z.txt", "while running"));
         }));
         run.StopWhenIdle();
@@ -533,12 +537,12 @@ TEST(RtsManager, HiddenEntriesAreLeftOutAndCountedUnlessAskedFor)
         for (const auto& entry : fs::recursive_directory_iterator(run.Dest))
             mirrored.push_back(entry.path().string().substr(run.Dest.size()));
         std::sort(mirrored.begin(), mirrored.end());
-        EXPECT_EQ(mirrored, (std::vector<std::string>{"/a.txt", "/b.txt", "/sub"}));
-        // .profile, .config, .new, .cache, sub/.shown.txt
-        EXPECT_EQ(run.Engine()->GetHiddenLeftOut(), 5u);
+        EXPECT_EQ(mirrored, (std::vector<std::string>{"/a.txt", "/b.txt", "/moved", "/moved/inner.txt", "/sub"}));
+        // .profile, .config, .moved, .new, .cache, sub/.shown.txt
+        EXPECT_EQ(run.Engine()->GetHiddenLeftOut(), 6u);
         const char* said = run.Engine()->GetResults()->GetField("Hidden Entries Left Out");
         ASSERT_NE(said, nullptr);
-        EXPECT_EQ(std::string(said).rfind("5 (", 0), 0u) << said;
+        EXPECT_EQ(std::string(said).rfind("6 (", 0), 0u) << said;
     }
 }
 
