@@ -160,10 +160,11 @@ TEST_F(CopyProgramTest, OwnersNotKeptAreSaid)
         SCOPED_TRACE(c.Name);
         const ProgramResult result = Run(c.Args);
         EXPECT_EQ(result.ExitCode, 0) << result.Output;
-        if (c.Said)
+        if (c.Said) {
             EXPECT_TRUE(Has(result.Output, c.Said)) << result.Output;
-        else
+        } else {
             EXPECT_FALSE(Has(result.Output, "Owners and Groups Not Kept")) << result.Output;
+        }
     }
     struct stat st {};
     ASSERT_EQ(stat((tmp / "c2/src/theirs.txt").c_str(), &st), 0);

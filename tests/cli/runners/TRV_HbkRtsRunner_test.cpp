@@ -133,8 +133,9 @@ TEST_F(RtsProgramTest, HiddenNamesAreSaidOrSyncedWithSyncHidden)
             args.push_back("-sync_hidden");
         const ProgramResult result = Run(args, "Please Wait, Operation In Progress ...", [&] {
             EXPECT_TRUE(Eventually([&] { return RtsFileHolds(dest + "/shown.txt", "shown"); }));
-            if (option)
+            if (option) {
                 EXPECT_TRUE(Eventually([&] { return RtsFileHolds(dest + "/.hidden", "hidden"); }));
+            }
         });
         EXPECT_EQ(result.ExitCode, 0) << result.Output;
         EXPECT_EQ(fs::exists(dest + "/.hidden"), option);
