@@ -103,6 +103,7 @@ int TRV_RtsManager::ResetAll()
     {
         std::lock_guard<std::mutex> lock(m_HiddenLock);
         m_HiddenSeen.clear();
+        m_OwnersSeen.clear();
         m_HiddenLeftOut = 0;
     }
     m_LinkNames.Clear();
@@ -582,6 +583,14 @@ void TRV_RtsManager::LeaveOutHidden(const std::string& path)
     // A name made again and again (an editor's swap file) is one entry.
     if (m_HiddenSeen.size() < 100000 && m_HiddenSeen.insert(path).second)
         m_HiddenLeftOut.fetch_add(1);
+}
+
+void TRV_RtsManager::OwnerNotKept(const std::string& dest)
+{
+    std::lock_guard<std::mutex> lock(m_HiddenLock);
+    // A file copied again at each edit is one entry.
+    if (m_OwnersSeen.size() < 100000 && m_OwnersSeen.insert(dest).second)
+        m_RunState.AddOwnerNotKept();
 }
 
 int TRV_RtsManager::SkipChange(uint32_t attributes) const

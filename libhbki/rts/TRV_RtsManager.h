@@ -172,6 +172,9 @@ public:
     // A hidden entry of the source left out: counted once per run, and
     // said at its end.
     void LeaveOutHidden(const std::string& path);
+    // A destination entry that did not get its source's owner or group
+    // (the owner option off, as root): counted once per run.
+    void OwnerNotKept(const std::string& dest);
     uint32_t GetHiddenLeftOut() const { return m_HiddenLeftOut.load(); }
     // Reads the source tree and queues what the destination lacks (files
     // missing or different in size or time, directories missing) and, with
@@ -281,6 +284,7 @@ private:
     std::atomic<uint32_t> m_Unsynced{0};
     std::mutex m_HiddenLock;
     std::unordered_set<std::string> m_HiddenSeen;
+    std::unordered_set<std::string> m_OwnersSeen;
     std::atomic<uint32_t> m_HiddenLeftOut{0};
     std::atomic<int> m_Started{0};
     char m_ErrorText[TRV_MAX_NAME] = {};

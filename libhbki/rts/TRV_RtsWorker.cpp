@@ -22,6 +22,7 @@
 #include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_Xattrs.h"
 #include "fs/TRV_TreeDelete.h"
+#include "fs/TRV_Users.h"
 #include "rts/TRV_RtsAction.h"
 #include "rts/TRV_RtsActionManager.h"
 #include "rts/TRV_RtsManager.h"
@@ -259,6 +260,7 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
             if (!TRV_CopyFileMetaData(action->SourceName.c_str(), path.c_str(), flags, &code))
                 m_Engine->AddProcessError("Cannot Copy Directory Meta Data", action->DestName.c_str(), code, 0);
             CopyXattrs(action->SourceName.c_str(), path.c_str());
+            NoteOwner(action->SourceName.c_str(), path.c_str(), action->DestName);
         }
         m_Engine->AddDirs(1);
         return 1;
@@ -487,6 +489,7 @@ int TRV_RtsWorker::DoCopyFile(TRV_RtsAction* action, const std::string& target, 
     const int metaFailed = (m_MetaDataFlags & ~kMetaDataAlways & 0x2A) &&
                            !TRV_CopyFileMetaData(source, target.c_str(), m_MetaDataFlags, &code);
     CopyXattrs(source, target.c_str());
+    NoteOwner(source, target.c_str(), action->DestName);
     if (metaFailed) {
         m_Engine->AddProcessError("Cannot Copy File Meta Data", source, code, 0);
         return 0;
@@ -588,6 +591,17 @@ int TRV_RtsWorker::DoBitLevelCopy(TRV_RtsAction* action, const std::string& targ
     action->FileSize = size;
     m_Engine->AddFiles(1, *written);
     return 1;
+}
+
+void TRV_RtsWorker::NoteOwner(const char* source, const char* target, const std::string& dest)
+{
+    if ((m_MetaDataFlags & TRV_COPY_META_OWNER) || !TRV_IsSuperUser())
+        return;
+    tagTRV_FILE_INFO from{};
+    tagTRV_FILE_INFO to{};
+    if (TRV_GetFileInfo(source, 0, &from, nullptr) && TRV_GetFileInfo(target, 0, &to, nullptr) &&
+        (from.Uid != to.Uid || from.Gid != to.Gid))
+        m_Engine->OwnerNotKept(dest);
 }
 
 void TRV_RtsWorker::CopyXattrs(const char* source, const char* target)

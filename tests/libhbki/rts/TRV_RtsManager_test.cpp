@@ -583,6 +583,34 @@ TEST(RtsManager, FileCapabilitiesSurviveTheOwner)
         EXPECT_EQ(memcmp(got, capability, sizeof(capability)), 0);
     }
     run.StopWhenIdle();
+    EXPECT_EQ(run.Engine()->GetRunState()->GetOwnersNotKept(), 0u);
+}
+
+// Without the owner setting a copy made as root is root's: the entries
+// whose copy got another owner or group are counted, each once however
+// often it is copied again.
+TEST(RtsManager, OwnersNotKeptAreCountedOnce)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root (chown)";
+    TempDir dir;
+    RtsRun run(dir);
+    WriteRtsFile(run.Source + "/theirs.txt", "1");
+    WriteRtsFile(run.Source + "/mine.txt", "1");
+    WriteRtsFile(run.Source + "/sub/x.txt", "1");
+    ASSERT_EQ(chown((run.Source + "/theirs.txt").c_str(), 1234, 1235), 0);
+    ASSERT_EQ(chown((run.Source + "/sub").c_str(), 0, 42), 0);
+    ASSERT_NE(run.Start(), nullptr);
+    ASSERT_TRUE(Eventually([&] { return fs::exists(run.Dest + "/sub/x.txt"); }));
+    for (const char* text : {"22", "333"}) {
+        WriteRtsFile(run.Source + "/theirs.txt", text);
+        ASSERT_TRUE(Eventually([&] { return ReadWholeFile(run.Dest + "/theirs.txt") == text; }));
+    }
+    run.StopWhenIdle();
+    EXPECT_EQ(run.Engine()->GetRunState()->GetOwnersNotKept(), 2u);  // theirs.txt, sub
+    const char* said = run.Engine()->GetResults()->GetField("Owners and Groups Not Kept");
+    ASSERT_NE(said, nullptr);
+    EXPECT_STREQ(said, "2 entries; -copy_owner keeps them");
 }
 
 // A directory left unwatched (a system limit) ends the run with the
