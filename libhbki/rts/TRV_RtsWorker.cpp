@@ -234,6 +234,10 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
         m_Engine->AddFiles(1);
         return 1;
     case TRV_RTS_ACTION_CREATE_DIR: {
+        // A source directory gone meanwhile (renamed or removed before its
+        // action ran) is not made: its new name has an action of its own.
+        if (!action->SourceName.empty() && !TRV_IsPathExists(action->SourceName.c_str()))
+            return 1;
         // Made below the destination's root, a link in its place (or on
         // the way) replaced by a directory; a file (or FIFO, socket,
         // device) in its place goes first, removed within the tree: a

@@ -514,7 +514,12 @@ TEST(RtsManager, HiddenEntriesAreLeftOutAndCountedUnlessAskedFor)
         WriteRtsFile(run.Source + "/sub/shown.txt", "shown");
         WriteRtsFile(run.Source + "/.moved/inner.txt", "inner");
         ASSERT_NE(run.Start(), nullptr);
-        ASSERT_TRUE(Eventually([&] { return holds(run.Dest + "/sub/shown.txt", "shown"); }));
+        // The first reading of the tree done before the changes.
+        ASSERT_TRUE(Eventually([&] {
+            return holds(run.Dest + "/sub/shown.txt", "shown") &&
+                   (!hidden || holds(run.Dest + "/.moved/inner.txt", "inner")) &&
+                   run.Engine()->GetPendingOperations() == 0;
+        }));
         WriteRtsFile(run.Source + "/.new", "while running");
         WriteRtsFile(run.Source + "/.new", "again");
         WriteRtsFile(run.Source + "/.cache/y.txt", "while running");
