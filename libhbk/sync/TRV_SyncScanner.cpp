@@ -629,7 +629,9 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
         switch (m_SyncMode) {
         case TRV_SYNC_MODE_SD:
         case TRV_SYNC_MODE_CSD:
-            if (seconds > TRV_SYNC_TIME_SECONDS || sizeDiffers)
+            // A mirror's entry of the other kind (a link where the source
+            // has a file, or the reverse) is replaced whatever its size.
+            if (seconds > TRV_SYNC_TIME_SECONDS || sizeDiffers || (dest && !dest->LinkFlag != !item->LinkFlag))
                 type = TRV_SYNC_ACTION_COPY_TO_DEST;
             break;
         case TRV_SYNC_MODE_SUD:
