@@ -32,6 +32,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/TRV_Types.h"
 #include "fs/TRV_ExcludeList.h"
@@ -92,7 +93,7 @@ private:
     int HandleDirError(const std::string& path, uint32_t code, uint32_t* error);
     int Emit(int32_t type, const std::string& fromDir, const std::string& toDir, const char* name, int32_t sourceId,
              uint64_t sourceSize, uint64_t destSize, uint64_t sourceTime, uint64_t destTime, int32_t compress,
-             int32_t destExists, uint32_t* error);
+             int32_t destExists, uint32_t* error, int32_t flags = 0);
     int IsFileMatching(const std::string& directory, const tagTRV_DIR_ITEM* item);
     int IsTempFile(const char* name) const;
     // Removes a run's temporary in a directory the run writes into (the
@@ -105,15 +106,22 @@ private:
     void Record(const tagTRV_SYNC_CONTEXT* context, const std::string& name, int directory);
     // The file is on both sides with this size and time after the run.
     void RecordFile(const tagTRV_SYNC_CONTEXT* context, const std::string& name, uint64_t size, uint64_t time);
-    // The two-way choice for a file on both sides that differ, given the
-    // newer side's copy: the side changed since the last completed run is
-    // copied to the other, both changed is a conflict.
-    int32_t TwoWayChoice(const tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item, uint64_t destSize,
-                         uint64_t destTime, int32_t newer) const;
-    // 1 when the last completed run left the file on both sides and it
-    // changed since (size, or time beyond the tolerance).
-    int ChangedSinceLastRun(const tagTRV_SYNC_CONTEXT* context, const char* name, uint64_t size,
-                            uint64_t time) const;
+    // The two-way choice for a file on both sides (dest: its listing entry,
+    // null for a compressed copy): the side changed since the last
+    // completed run is copied to the other, both changed (or, without a
+    // record, two that differ) is a conflict; -1 for nothing to do.
+    int32_t TwoWayChoice(const tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item,
+                         const tagTRV_DIR_ITEM* dest, uint64_t destSize, uint64_t destTime) const;
+    // 1 when the pair's times are compared within the 2-second window.
+    int IsCoarse(const tagTRV_SYNC_CONTEXT* context) const;
+    // 1 when a file's size or time differs from the other's (its time
+    // exactly, or beyond the window on a file system of 2-second times).
+    int Differs(const tagTRV_SYNC_CONTEXT* context, uint64_t size, uint64_t time, uint64_t otherSize,
+                uint64_t otherTime) const;
+    // 1 when the last completed run left the file on both sides with this
+    // size and time (a deletion on the other side may follow).
+    int UnchangedSinceLastRun(const tagTRV_SYNC_CONTEXT* context, const char* name, uint64_t size,
+                              uint64_t time) const;
     void RecordDirectory(const tagTRV_SYNC_CONTEXT* context);
     // 1 when both are symbolic links with the same target text.
     static int IsSameLink(const std::string& source, const std::string& dest);
@@ -137,6 +145,9 @@ protected:
     int m_AbortOnCritical;
     int m_FollowLinks;
     int m_CrashLog;
+    // Per pair: 1 when either end keeps 2-second times (set as the pair's
+    // scan starts).
+    std::vector<int32_t> m_CoarseTimes;
     std::atomic<int> m_Failed{0};
     std::atomic<uint32_t> m_LastError{0xFFFFFFFFu};
     std::atomic<uint32_t> m_Status{TRV_STATUS_IDLE};
