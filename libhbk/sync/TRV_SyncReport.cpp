@@ -150,9 +150,11 @@ std::string TRV_SyncReport::GetConflictName(const char* name, uint64_t fileTime,
     const size_t dot = full.rfind('.');
     const size_t split = dot == std::string::npos || dot == 0 ? full.size() : dot;
     char stamp[64];
-    const std::string count = number > 1 ? " " + std::to_string(number) : std::string();
+    char count[16] = "";
+    if (number > 1)
+        snprintf(count, sizeof(count), " %u", number);
     snprintf(stamp, sizeof(stamp), " (conflict %04u-%02u-%02u %02u%02u%02u%s)", date.Year, date.Month, date.Day,
-             time.Hour, time.Minute, time.Second, count.c_str());
+             time.Hour, time.Minute, time.Second, count);
     std::string conflict = full.substr(0, split) + stamp + full.substr(split);
     return conflict.size() > TRV_SYNC_MAX_NAME ? std::string() : conflict;
 }

@@ -18,10 +18,16 @@
 // when the last completed run left it on both sides (TRV_SyncPairState) and
 // it was not changed since; otherwise it is copied into the source like a
 // new file. An item found only on the source side is copied to the
-// destination (a file deleted there is restored). A file changed on both
-// sides since the last completed run, or made on both sides since, is a
-// conflict: both edits are kept (type 9), none is overwritten; one changed
-// on one side only goes to the other side whatever the times say.
+// destination (a file deleted there is restored). Each side's file is
+// compared with the record of the last completed run, never with the
+// other side's time: a file changed on both sides since, or made on both
+// sides since, or two that differ without a record (a first run), is a
+// conflict: both edits are kept (type 9) under names no file holds yet,
+// none is overwritten, and no file is replaced by a link; one changed on
+// one side only goes to the other side whatever the times say. Two files
+// of one size and time are one version (rsync's quick check). Times are
+// compared exactly, within 2 seconds only where an end keeps 2-second
+// times (FAT, exFAT).
 //
 // Threads: the scanner's thread (and the parallel scanner's workers) run
 // the comparisons; what they share is the manager's (GetAction, the action
