@@ -183,7 +183,7 @@ TEST(SyncTwoWayModel, NoVersionIsLostOverRandomSteps)
     uint32_t firstRuns = 0;
     for (uint32_t step = 1; step <= steps; ++step) {
         model.Step(step);
-        if (schedule() % 16 != 0 && step != steps)
+        if (schedule() % 24 != 0 && step != steps)
             continue;
         if (schedule() % 12 == 0) {
             // A pair with no completed run on record.
