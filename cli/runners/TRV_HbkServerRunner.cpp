@@ -593,8 +593,11 @@ int TRV_HbkServerRunner::CmdRenameCommand()
         printf("New command name is already in use.\n");
         return 0;
     }
-    if (!server->RenameCommand(name.c_str(), to.c_str()))
+    if (!server->RenameCommand(name.c_str(), to.c_str())) {
+        ShowServerDebugLog(server.get());
+        printf("Cannot rename command - %s\n", name.c_str());
         return 0;
+    }
     printf("%s - command renamed to - %s\n", name.c_str(), to.c_str());
     return 1;
 }

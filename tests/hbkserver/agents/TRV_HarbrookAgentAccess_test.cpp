@@ -430,6 +430,73 @@ TEST_F(AgentAccessTest, EveryOperationChecksTheLoginAndItsPermissionBits)
     }
 }
 
+// Read-only mode is the administrator's lock: every operation that changes
+// what the server stores (commands, jobs, users, monitors, reports,
+// settings) is refused with the reason, even to a user with every bit and
+// whichever client sends it; readers and the running of tasks go on.
+TEST_F(AgentAccessTest, ReadOnlyModeRefusesEveryChangeWhoeverAsks)
+{
+    const std::set<std::string> changing = {
+        // settings
+        "SetProductConfig", "SetUserConfig", "ResetUserConfig", "CheckClientRepsPermissions",
+        "CheckClientOpsPermissions", "SetTikaConfig", "AddTikaService", "SetTikaService", "DeleteTikaService",
+        "SetNetShareList", "SetExportProfiles", "DeleteModule",
+        // jobs
+        "AddJobA", "UpdateJob", "EnableJob", "EnableJobByName", "EnableAllJobs", "DeleteJob", "DeleteJobByName",
+        "DeleteAllJobs", "ScheduleCommand", "UnscheduleCommand",
+        // commands and batch commands
+        "ImportCommand", "AddCommand", "SaveCommand", "DeleteCommand", "DeleteCommandEx", "DeleteAllCommands",
+        "RenameCommand", "CopyCommand", "MoveCommandUp", "MoveCommandDown", "AddBatchCommandObj",
+        "SetBatchCommandObj", "DeleteBatchCommand", "DeleteAllBatchCommands",
+        // reports
+        "SetReportLabel", "ImportReport", "DeleteReport", "SaveReportIndex",
+        // monitors
+        "AddSpaceMonitorObj", "SetSpaceMonitorObj", "MoveSpaceMonitorUp", "MoveSpaceMonitorDown",
+        "EnableSpaceMonitor", "EnableAllSpaceMonitors", "DeleteSpaceMonitor", "DeleteAllSpaceMonitors",
+        "ResetMonitor",
+        // users
+        "AddUser", "SetUserObj", "MoveUserUp", "MoveUserDown", "DeleteUser", "DeleteAllUsers",
+        // the previews of commands that change files
+        "StartSyncPreviewProc", "StartHsmPreviewProc"};
+    // (Adding and updating a plug-in: their own test sends a real one.)
+    const std::set<std::string> unchecked = {"StopServer", "RestartServer", "AddModule", "UpdateModule"};
+    std::vector<AccessRow> rows = AccessRows();
+    for (AccessRow& row : ClearingRows())
+        rows.push_back(row);
+    std::set<std::string> listed;
+    for (const AccessRow& row : rows)
+        listed.insert(row.Name);
+    for (const std::string& name : changing)
+        EXPECT_TRUE(listed.count(name)) << name;
+
+    m_Controller.GetConfig()->SetReadOnlyMode(1);
+    auto alice = Connect("alice", "alice-pw");
+    for (const AccessRow& row : rows) {
+        if (unchecked.count(row.Name))
+            continue;
+        m_Controller.GetConfig()->SetReadOnlyMode(1);  // the row of the switch itself turns it off
+        ReportCapture capture;
+        const int result = row.Run(alice.get());
+        const bool refused = capture.Contains("the server is in read-only mode");
+        EXPECT_EQ(refused, changing.count(row.Name) > 0) << row.Name;
+        if (refused)
+            EXPECT_EQ(result, 0) << row.Name;
+    }
+    uint32_t exists = 0;
+    ASSERT_EQ(alice->IsUserExists("carol", &exists), 1);
+    EXPECT_EQ(exists, 0u);
+
+    // The switch itself stays open; without the mode the changes go through.
+    {
+        ReportCapture capture;
+        alice->SetReadOnlyMode(0);
+        EXPECT_FALSE(capture.Contains("read-only mode"));
+    }
+    EXPECT_EQ(m_Controller.GetConfig()->GetReadOnlyMode(), 0);
+    uint32_t id = 0;
+    EXPECT_EQ(alice->AddUser("carol", "pw", 1, &id), 1);
+}
+
 // The operations that take the users away refuse those who lack their bit;
 // the users come back before the next.
 TEST_F(AgentAccessTest, ClearingTheUsersNeedsItsBit)

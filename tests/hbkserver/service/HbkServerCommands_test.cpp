@@ -159,10 +159,10 @@ TEST_F(HbkServerCommands, AdministerARunningServer)
     EXPECT_EQ(server.Output.find("adm1n-pw"), std::string::npos);
 }
 
-// Read-only mode is the server's: with it on, a command that changes files
-// can be neither imported, renamed, deleted nor started, by any client;
-// the refusal names the mode. Other commands stay editable, and switching
-// the mode off lifts the refusals.
+// Read-only mode is the server's: with it on, no command can be imported,
+// renamed or deleted, and a command that changes files cannot be started,
+// by any client; the refusal names the mode. An analysis command still
+// runs, and switching the mode off lifts the refusals.
 TEST_F(HbkServerCommands, ReadOnlyModeRefusesEditingAndStartingFileChangingCommands)
 {
     ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
@@ -185,12 +185,14 @@ TEST_F(HbkServerCommands, ReadOnlyModeRefusesEditingAndStartingFileChangingComma
         int ExitCode;
         std::string Text;
     } steps[] = {
-        // (the utility's rename prints no reason of the server's)
-        {{"-server_rename_command", "Purge", "-to", "Wipe"}, 1, ""},
+        {{"-server_rename_command", "Purge", "-to", "Wipe"}, 1, refused},
         {{"-server_delete_command", "Purge"}, 1, refused},
         {{"-server_execute", "Purge", "-wait"}, 1, refused},
         {{"-server_import_command", "-xml", commandXml("delete", "Purge2")}, 1, refused},
-        {{"-server_rename_command", "Docs", "-to", "Papers"}, 0, "Docs - command renamed to - Papers\n"},
+        {{"-server_rename_command", "Docs", "-to", "Papers"}, 1, refused},
+        {{"-server_delete_command", "Docs"}, 1, refused},
+        {{"-server_import_command", "-xml", commandXml("analyze", "Docs2")}, 1, refused},
+        {{"-server_execute", "Docs", "-wait"}, 0, ""},
         {{"-server_set_read_only_mode", "0"}, 0, "Harbrook read-only mode disabled.\n"},
         {{"-server_rename_command", "Purge", "-to", "Wipe"}, 0, "Purge - command renamed to - Wipe\n"},
     };
