@@ -22,6 +22,7 @@
 #include "remote/TRV_HarbrookInterface.h"
 #include "runners/TRV_HbkClsRunner.h"
 #include "runners/TRV_HbkDupRunner.h"
+#include "runners/TRV_HbkRetryWait.h"
 #include "runners/TRV_HbkRunFrame.h"
 #include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
@@ -89,6 +90,32 @@ std::vector<uint32_t> ActiveGroupMembers(TRV_HarbrookInterface* connection, uint
     std::sort(members.begin(), members.end());
     return members;
 }
+
+// The tasks the end of a task started on the server (a duplicates search's
+// removal), oldest first.
+std::vector<uint32_t> StartedTasks(TRV_HarbrookInterface* connection, uint32_t taskId)
+{
+    std::vector<uint32_t> started;
+    TRV_ConfigObj* list = nullptr;
+    if (!connection->GetTaskList(0xFFFFFFFF, &list) || !list)
+        return started;
+    std::unique_ptr<TRV_ConfigObj> owned(list);
+    for (const TRV_Field* field = list->GetFieldList()->GetHead(); field; field = field->GetNext()) {
+        if (!field->IsConfigObj())
+            continue;
+        const auto* task = static_cast<const TRV_ConfigObj*>(field);
+        uint32_t id = 0, parent = TRV_NO_ID;
+        if (task->GetField("Id", &id) && task->GetField("ParentId", &parent) && parent == taskId)
+            started.push_back(id);
+    }
+    std::sort(started.begin(), started.end());
+    return started;
+}
+
+// What the server says when a start found the task list full, and when it
+// answered a task that was running already instead of making one.
+constexpr const char* kTaskListFull = "The task queue is full";
+constexpr const char* kNoNewTask = "no new task was started";
 
 bool TaskIsReportType(uint32_t type)
 {
@@ -187,23 +214,36 @@ int TRV_HbkServerTaskRunner::StartServerCommand(TRV_HarbrookInterface* connectio
     // task's number.
     uint32_t runningTask = TRV_NO_ID;
     const bool withInputs = context->GetInputDirs()->Count() || context->GetInputFiles()->Count();
-    if (withInputs) {
-        started = connection->StartCommandEx(name, context->GetInputDirs(), context->GetInputFiles(), 0, &taskId);
-    } else {
-        uint32_t type = 0, status = 0, task = TRV_NO_ID, errors = 0, progress = 0, files = 0, processFiles = 0;
-        uint64_t space = 0, processSpace = 0;
-        if (connection->GetCommandStatus(name, &type, &status, &task, &errors, &progress, &files, &space,
-                                         &processFiles, &processSpace) &&
-            TaskIsActive(status))
-            runningTask = task;
-        started = connection->StartCommand(name, 0, &taskId);
+    // A server whose task list is full of tasks that have not ended yet
+    // refuses the start; it is tried again within the retry time, as a
+    // busy connection is.
+    TRV_HbkRetryWait retry;
+    for (;;) {
+        if (withInputs) {
+            started =
+                connection->StartCommandEx(name, context->GetInputDirs(), context->GetInputFiles(), 0, &taskId);
+        } else {
+            uint32_t type = 0, status = 0, task = TRV_NO_ID, errors = 0, progress = 0, files = 0, processFiles = 0;
+            uint64_t space = 0, processSpace = 0;
+            if (connection->GetCommandStatus(name, &type, &status, &task, &errors, &progress, &files, &space,
+                                             &processFiles, &processSpace) &&
+                TaskIsActive(status))
+                runningTask = task;
+            started = connection->StartCommand(name, 0, &taskId);
+        }
+        if (started || m_Server.LastServerMessage(connection).find(kTaskListFull) == std::string::npos ||
+            !retry.WaitToRetry())
+            break;
     }
     if (!started) {
         m_Server.ShowServerDebugLog(connection);
         printf("Error executing command - %s\n", name);
         return 0;
     }
-    if (runningTask != TRV_NO_ID && taskId == runningTask)
+    // The server says so when it made no task of this call: another
+    // client's start, read before, may have made the one answered.
+    const bool reused = m_Server.LastServerMessage(connection).find(kNoNewTask) != std::string::npos;
+    if (reused || (runningTask != TRV_NO_ID && taskId == runningTask))
         printf("%s - already running as task %ld\n", name, static_cast<long>(taskId));
     else
         printf("%s - command submitted as task - %ld\n", name, static_cast<long>(taskId));
@@ -245,7 +285,17 @@ int TRV_HbkServerTaskRunner::FollowServerTask(TRV_HarbrookInterface* connection,
         return 0;
     if (HasResultOption() && m_Tool->GetContext()->GetCounters()->TotalFiles > 0)
         ShowServerTaskReport(connection, taskId);
-    return 1;
+    // The work the task started when it ended (a duplicates removal) is
+    // part of it: followed too, and so on down.
+    std::vector<uint32_t> pending = StartedTasks(connection, taskId);
+    for (size_t at = 0; at < pending.size(); ++at) {
+        printf("Waiting for task - %ld\n", static_cast<long>(pending[at]));
+        if (!WaitForServerTask(connection, pending[at]))
+            result = 0;
+        for (const uint32_t next : StartedTasks(connection, pending[at]))
+            pending.push_back(next);
+    }
+    return result;
 }
 
 int TRV_HbkServerTaskRunner::ReadStatus(TRV_HarbrookInterface* connection, uint32_t taskId, uint32_t* status,

@@ -430,6 +430,33 @@ TEST_F(AgentAccessTest, EveryOperationChecksTheLoginAndItsPermissionBits)
     }
 }
 
+// The reason a client reads after a refused request (the newest message
+// alone) is its own connection's, also for a manager who reads the whole
+// log otherwise: another client's line in between is not it.
+TEST_F(AgentAccessTest, TheReasonOfARefusalGoesToTheClientThatAsked)
+{
+    auto first = Connect("alice", "alice-pw");
+    auto second = Connect("alice", "alice-pw");
+    EXPECT_EQ(first->DeleteCommand("Nope"), 0);
+    uint32_t id = 0;
+    ASSERT_EQ(second->AddUser("dave", "pw", 1, &id), 1);
+    auto newest = [](Client* client) {
+        TRV_ConfigObj* log = nullptr;
+        uint32_t session = 0;
+        std::string text;
+        if (client->GetDebugLog(TRV_NO_ID, 1, &session, &log) && log) {
+            for (const TRV_Field* field = log->GetFieldList()->GetHead(); field; field = field->GetNext())
+                text += std::string(field->GetValue() ? field->GetValue() : "") + "\n";
+        }
+        delete log;
+        return text;
+    };
+    const std::string reason = newest(first.get());
+    EXPECT_NE(reason.find("invalid command name - Nope"), std::string::npos) << reason;
+    EXPECT_EQ(reason.find("dave"), std::string::npos) << reason;
+    EXPECT_NE(newest(second.get()).find("Add User: dave"), std::string::npos);
+}
+
 // Read-only mode is the administrator's lock: every operation that changes
 // what the server stores (commands, jobs, users, monitors, reports,
 // settings) is refused with the reason, even to a user with every bit and
