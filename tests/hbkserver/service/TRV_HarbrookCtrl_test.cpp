@@ -541,6 +541,7 @@ TEST_F(ControllerTest, RepeatedRoundsOfCommandsKeepTheTaskLimitAndGiveBackTheirM
             });
         }
         after.push_back(now);
+        { uint32_t n = 0; tagTRV_ERROR_DESCR r{}; while (m_Controller->GetMessageLog()->GetMessageByPos(n, &r)) ++n; fprintf(stderr, "DBG round %d messages %u after %zu\n", round, n, now); }
     }
     // What the server's threads still free after the last round (the task
     // list's writer, a reply on its way) is given them to free: the last
