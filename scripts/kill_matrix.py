@@ -53,6 +53,9 @@ class Matrix:
         self.rng = random.Random(args.seed)
         self.dir = tempfile.mkdtemp(prefix="hbk_killmatrix.")
         self.keep = args.keep
+        # The workers of a round: s submits, i imports, r imports and renames,
+        # l imports with the utility itself.
+        self.workers = args.workers
         for sub in ("home", "config", "state", "conf", "tree", "xml"):
             os.makedirs(os.path.join(self.dir, sub))
         for d in range(5):
@@ -229,14 +232,12 @@ class Matrix:
             tag = "r%03d" % round_
             acked = {"tasks": [], "imports": [], "renames": [], "imports_either": [], "local": []}
             stop = threading.Event()
-            workers = [threading.Thread(target=self.submitter, args=(stop, acked, bases)),
-                       threading.Thread(target=self.submitter, args=(stop, acked, bases)),
-                       threading.Thread(target=self.importer, args=(stop, acked, tag)),
-                       threading.Thread(target=self.renamer, args=(stop, acked, tag)),
-                       threading.Thread(target=self.local_writer, args=(stop, acked, tag))]
+            kinds = {"s": (self.submitter, bases), "i": (self.importer, tag), "r": (self.renamer, tag),
+                     "l": (self.local_writer, tag)}
+            workers = [threading.Thread(target=kinds[k][0], args=(stop, acked, kinds[k][1])) for k in self.workers]
             for worker in workers:
                 worker.start()
-            moment = self.rng.uniform(0.05, 1.2)
+            moment = self.rng.uniform(0.1, 2.0)
             time.sleep(moment)
             self.kill_server()
             self.kill_times.append(moment)
@@ -282,6 +283,7 @@ def main():
     parser.add_argument("--kills", type=int, default=100)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--keep", action="store_true", help="keep the temporary places")
+    parser.add_argument("--workers", default="ssirl", help="s submitter, i importer, r renamer, l utility import")
     args = parser.parse_args()
     matrix = Matrix(args)
     try:

@@ -884,6 +884,10 @@ int TRV_HbkConfigUser::LoadConfig()
         return 0;
     }
     m_ContentError = 0;
+    // The file as read is the base of a save the load itself makes (a
+    // repair): what another program saved since is not taken for this
+    // object's removal.
+    m_HasSavedImage = m_SavedImage.SetContent(&root) ? 1 : 0;
     if (!Deserialize(1, &root, TRV_CFG_PART_ALL)) {
         if (m_ContentError && !SetAside("unreadable"))
             m_Refused = 1;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_PasswordField.h"
 #include "configobj/TRV_Protect.h"
+#include "core/TRV_Reporter.h"
 #include "digest/TRV_LoginVerifier.h"
 #include "libhbkl/CommandTestSupport.h"
 #include "libhbkl/ConfigTestSupport.h"
@@ -1356,4 +1358,41 @@ TEST_F(UserConfigTest, TwoWritersOfOneFileKeepEachOthersChanges)
     EXPECT_EQ(list->Count(), a.Present.size() + b.Present.size());
     EXPECT_EQ(std::string(reader->GetProxyServer()), a.Setting);
     EXPECT_EQ(std::string(reader->GetEmailServer()), b.Setting);
+}
+
+// A load that repairs what it read saves at once; another program's save
+// between the read and that save (here: a rename, made while the load
+// reports a value it kept) stays: the repair's base is the file as read.
+TEST_F(UserConfigTest, ASaveMadeByTheLoadKeepsWhatAnotherProgramSavedMeanwhile)
+{
+    auto product = Product(23);
+    auto first = User(product.get());
+    ASSERT_EQ(first->GetCommandList()->AddCommand("Before", TRV_CMD_ANALYZE, nullptr, 1), 1);
+    auto other = User(product.get());
+    // A file of an older version (the load validates and saves) with a
+    // value the load reports and keeps.
+    TRV_ConfigObj file = LoadFile(ConfigFile());
+    TRV_Field* field = nullptr;
+    ASSERT_EQ(file.GetFieldByName("Version", &field), 1);
+    ASSERT_EQ(field->SetValue("16.0.1"), 1);
+    ASSERT_EQ(file.GetFieldByName("MaxTaskCount", &field), 1);
+    ASSERT_EQ(field->SetValue("many"), 1);
+    SaveFile(file, ConfigFile());
+
+    bool renamed = false;
+    TRV_ReportSink previous = TRV_SetReportSink([&](const tagTRV_REPORT_MESSAGE& message) {
+        if (!renamed && message.Text && strstr(message.Text, "invalid value of MaxTaskCount")) {
+            renamed = true;
+            EXPECT_EQ(other->GetCommandList()->RenameCommand("Before", "After"), 1);
+        }
+    });
+    TRV_HbkConfigUser loading(product.get(), &m_Params);
+    ASSERT_EQ(loading.Init(nullptr), 1);
+    EXPECT_EQ(loading.LoadConfig(), 1);
+    TRV_SetReportSink(previous);
+    ASSERT_TRUE(renamed);
+
+    auto reader = User(product.get());
+    EXPECT_EQ(reader->GetCommandList()->IsCommandExists("After"), 1);
+    EXPECT_EQ(reader->GetCommandList()->IsCommandExists("Before"), 0);
 }
