@@ -53,6 +53,34 @@ bool TaskIsActive(uint32_t status)
     return status == 10 || status == 11 || status == 12 || status == 14;
 }
 
+// One task of the server's list as the waits need it; a server that does
+// not tell a field leaves its default.
+struct ListedTask {
+    uint32_t Id = 0, Status = 0, Group = TRV_NO_ID, Parent = TRV_NO_ID;
+};
+
+// The server's task list; empty when it cannot be read.
+std::vector<ListedTask> ListTasks(TRV_HarbrookInterface* connection)
+{
+    std::vector<ListedTask> entries;
+    TRV_ConfigObj* list = nullptr;
+    if (!connection->GetTaskList(0xFFFFFFFF, &list) || !list)
+        return entries;
+    std::unique_ptr<TRV_ConfigObj> owned(list);
+    for (const TRV_Field* field = list->GetFieldList()->GetHead(); field; field = field->GetNext()) {
+        if (!field->IsConfigObj())
+            continue;
+        const auto* task = static_cast<const TRV_ConfigObj*>(field);
+        ListedTask entry;
+        if (!task->GetField("Id", &entry.Id) || !task->GetField("Stat", &entry.Status))
+            continue;
+        task->GetField("GroupId", &entry.Group);
+        task->GetField("ParentId", &entry.Parent);
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
 // The other tasks of the command group that the task belongs to, in the
 // order they were started, that had not ended when the list was read (a
 // group's start names its last member's task). Empty when the task is not
@@ -60,31 +88,14 @@ bool TaskIsActive(uint32_t status)
 std::vector<uint32_t> ActiveGroupMembers(TRV_HarbrookInterface* connection, uint32_t taskId)
 {
     std::vector<uint32_t> members;
-    TRV_ConfigObj* list = nullptr;
-    if (!connection->GetTaskList(0xFFFFFFFF, &list) || !list)
-        return members;
-    std::unique_ptr<TRV_ConfigObj> owned(list);
-    struct Entry {
-        uint32_t Id = 0, Status = 0, Group = TRV_NO_ID;
-    };
-    std::vector<Entry> entries;
+    const std::vector<ListedTask> entries = ListTasks(connection);
     uint32_t group = TRV_NO_ID;
-    for (uint32_t index = 0; index < list->GetFieldCount(); ++index) {
-        TRV_Field* field = nullptr;
-        if (!list->GetFieldByIndex(index, &field) || !field || !field->IsConfigObj())
-            continue;
-        auto* task = static_cast<TRV_ConfigObj*>(field);
-        Entry entry;
-        if (!task->GetField("Id", &entry.Id) || !task->GetField("Stat", &entry.Status) ||
-            !task->GetField("GroupId", &entry.Group))
-            continue;
+    for (const ListedTask& entry : entries)
         if (entry.Id == taskId)
             group = entry.Group;
-        entries.push_back(entry);
-    }
     if (group == TRV_NO_ID)
         return members;
-    for (const Entry& entry : entries)
+    for (const ListedTask& entry : entries)
         if (entry.Group == group && entry.Id < taskId && TaskIsActive(entry.Status))
             members.push_back(entry.Id);
     std::sort(members.begin(), members.end());
@@ -96,18 +107,9 @@ std::vector<uint32_t> ActiveGroupMembers(TRV_HarbrookInterface* connection, uint
 std::vector<uint32_t> StartedTasks(TRV_HarbrookInterface* connection, uint32_t taskId)
 {
     std::vector<uint32_t> started;
-    TRV_ConfigObj* list = nullptr;
-    if (!connection->GetTaskList(0xFFFFFFFF, &list) || !list)
-        return started;
-    std::unique_ptr<TRV_ConfigObj> owned(list);
-    for (const TRV_Field* field = list->GetFieldList()->GetHead(); field; field = field->GetNext()) {
-        if (!field->IsConfigObj())
-            continue;
-        const auto* task = static_cast<const TRV_ConfigObj*>(field);
-        uint32_t id = 0, parent = TRV_NO_ID;
-        if (task->GetField("Id", &id) && task->GetField("ParentId", &parent) && parent == taskId)
-            started.push_back(id);
-    }
+    for (const ListedTask& entry : ListTasks(connection))
+        if (entry.Parent == taskId)
+            started.push_back(entry.Id);
     std::sort(started.begin(), started.end());
     return started;
 }

@@ -80,6 +80,23 @@ protected:
         return client;
     }
 
+    // A synchronization "Hold" held by its pre-sync command (the words of
+    // hold), which runs until the test ends it, and an analysis "Docs" of
+    // the tree's home directory: their command files.
+    std::string HoldXml(const std::string& tree, const std::vector<std::string>& hold) const
+    {
+        return m_Places.Dir().WriteFile(
+            "hold.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sync name='Hold'>\n  <source>" + tree +
+                            "/home</source>\n  <dest>" + tree + "/held</dest>\n  <pre-sync-action execute='1'>" +
+                            hold[0] + " " + hold[1] + "</pre-sync-action>\n</sync>\n");
+    }
+    std::string DocsXml(const std::string& tree) const
+    {
+        return m_Places.Dir().WriteFile(
+            "docs.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<analyze name='Docs'>\n  <inputs "
+                        "mode='SAVED-LIST'><dir>" + tree + "/home</dir></inputs>\n</analyze>\n");
+    }
+
     ServerPlaces m_Places;
     uint16_t m_Port = 0;
 };
@@ -319,13 +336,8 @@ TEST_F(HbkServerCommands, TasksOfAStoppedOrKilledServerAreListedAfterTheRestart)
     // A synchronization held by its pre-sync command, which runs until the
     // test ends it.
     const std::vector<std::string> hold = {"/bin/sleep", "97.25"};
-    const std::string sync = m_Places.Dir().WriteFile(
-        "hold.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sync name='Hold'>\n  <source>" + tree +
-                        "/home</source>\n  <dest>" + tree + "/held</dest>\n  <pre-sync-action execute='1'>" +
-                        hold[0] + " " + hold[1] + "</pre-sync-action>\n</sync>\n");
-    const std::string analyze = m_Places.Dir().WriteFile(
-        "docs.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<analyze name='Docs'>\n  <inputs mode='SAVED-LIST'>"
-                    "<dir>" + tree + "/home</dir></inputs>\n</analyze>\n");
+    const std::string sync = HoldXml(tree, hold);
+    const std::string analyze = DocsXml(tree);
     for (const bool killed : {true, false}) {
         SCOPED_TRACE(killed ? "killed" : "stopped");
         {
@@ -586,13 +598,8 @@ TEST_F(HbkServerCommands, AFullTaskListIsWaitedForWithinTheRetryTime)
         user->SetMaxTaskCount(1);
         user->SetMaxActiveTasks(1);
     });
-    const std::string sync = m_Places.Dir().WriteFile(
-        "hold.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sync name='Hold'>\n  <source>" + tree +
-                        "/home</source>\n  <dest>" + tree + "/held</dest>\n  <pre-sync-action execute='1'>" +
-                        hold[0] + " " + hold[1] + "</pre-sync-action>\n</sync>\n");
-    const std::string analyze = m_Places.Dir().WriteFile(
-        "docs.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<analyze name='Docs'>\n  <inputs mode='SAVED-LIST'>"
-                    "<dir>" + tree + "/home</dir></inputs>\n</analyze>\n");
+    const std::string sync = HoldXml(tree, hold);
+    const std::string analyze = DocsXml(tree);
     ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
     ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
     for (const std::string& xml : {sync, analyze})
