@@ -344,8 +344,9 @@ void ExpectFreshClientsServed(Attack attack, int addresses, int perAddress)
     SlowClients slow(fixture.Port, attack, addresses, perAddress);
     ASSERT_TRUE(test_support::Eventually([&] { return slow.Opened() >= 32; }));
     // A reply is known slow once its pace was looked at.
-    if (attack == Attack::SlowReader)
+    if (attack == Attack::SlowReader) {
         ASSERT_TRUE(test_support::Eventually([&] { return fixture.Server->GetPool()->GetSlowReplyCount() >= 16; }));
+    }
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
     int asked = 0;
     while (std::chrono::steady_clock::now() < end) {
@@ -359,8 +360,9 @@ void ExpectFreshClientsServed(Attack attack, int addresses, int perAddress)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     EXPECT_GE(asked, 3);
-    if (attack != Attack::SlowReader)
+    if (attack != Attack::SlowReader) {
         EXPECT_GT(slow.ClosedByServer(), 0) << "the slow connections were closed";
+    }
     EXPECT_GT(fixture.Server->GetPool()->GetClosedCount(), 0u);
     slow.Stop();
 }
