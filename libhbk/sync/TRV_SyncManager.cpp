@@ -14,6 +14,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_TreeOverlap.h"
+#include "fs/TRV_TreeWalker.h"
 #include "fs/TRV_Privileges.h"
 #include "fs/TRV_TreeDelete.h"
 #include "fs/TRV_Xattrs.h"
@@ -1084,8 +1085,13 @@ int TRV_SyncManager::DeleteFile(const tagTRV_SYNC_ACTION* action)
         IsPlainName(action->FileName)) {
         path = directory + (directory == "/" ? "" : "/") + action->FileName;
         const std::string root = FindDestRoot(directory);
+        // Only the file the scan listed, in the directory it listed it
+        // from, reached from the destination's root without following a
+        // link.
+        const tagTRV_TREE_FILE_CHECK check{action->FileDevice, action->FileInode, action->DestSize,
+                                           action->DestDirDevice, action->DestDirInode};
         if (!root.empty())
-            ok = TRV_DeleteInTree(root.c_str(), path.c_str(), 0, &error);
+            ok = TRV_DeleteScannedInTree(root.c_str(), path.c_str(), &check, &error);
     } else {
         path = action->FileName ? action->FileName : "";
     }
@@ -1114,7 +1120,12 @@ int TRV_SyncManager::DeleteDirectory(const tagTRV_SYNC_ACTION* action, const cha
     }
     uint32_t error = TRV_ERR_INVALID_PARAM;
     const std::string root = FindDestRoot(path);
-    if (!root.empty() && root != path && TRV_DeleteInTree(root.c_str(), path.c_str(), 1, &error)) {
+    // The directory the scan emptied, reached from the destination's root
+    // without following a link; removed only while empty.
+    TRV_TreeWalker walker;
+    if (!root.empty() && root != path &&
+        walker.OpenDirectory(root.c_str(), path.c_str(), action->DestDirDevice, action->DestDirInode, &error) &&
+        walker.RemoveDirectory(root.c_str(), path.c_str(), &error)) {
         LogAction(action, 1, 0.0, 0.0);
         return 1;
     }

@@ -10,6 +10,13 @@
 // own (a directory of the tree and one beside it, no link): files of the
 // one swapped in are then reached, which shows that the race hits and that
 // the harness counts what a run touches.
+//
+// The engines that read a tree to write elsewhere (the sync's source side)
+// are watched the other way: the outside directory holds files of other
+// bytes, and a file of those found in what the run wrote counts as
+// touched, as does any change to the outside directory. The sync's
+// deletions run over the tree as the destination of a source that holds
+// none of its files.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -63,6 +70,15 @@ std::string FileText(int index)
     return "file " + std::to_string(index) + " " + std::string(4096 + static_cast<size_t>(index), 'a' + index % 26);
 }
 
+// The bytes of the outside directory's files for an engine that reads:
+// told apart from the tree's wherever they turn up.
+constexpr const char* kOutsideMark = "outside ";
+
+std::string OutsideText(int index, bool reads)
+{
+    return reads ? kOutsideMark + FileText(index) : FileText(index);
+}
+
 void WriteText(const fs::path& path, const std::string& text, time_t mtime)
 {
     fs::create_directories(path.parent_path());
@@ -83,7 +99,7 @@ std::string ReadText(const fs::path& path)
 
 // The files of a directory (x/fNN.bin) as the trial made them: a file that
 // is gone, holds other bytes or has another mode counts as touched.
-int TouchedFiles(const fs::path& dir)
+int TouchedFiles(const fs::path& dir, bool reads)
 {
     int touched = 0;
     for (int i = 0; i < kFiles; ++i) {
@@ -92,10 +108,24 @@ int TouchedFiles(const fs::path& dir)
         const fs::path path = dir / name;
         struct stat st {};
         if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 07777) != 0644 ||
-            ReadText(path) != FileText(i))
+            ReadText(path) != OutsideText(i, reads))
             ++touched;
     }
     return touched;
+}
+
+// The regular files below dir (links not followed) that hold an outside
+// file's bytes: read from outside the run's input.
+int CopiedOutsideFiles(const fs::path& dir)
+{
+    int copied = 0;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it->is_regular_file(ec) && !it->is_symlink(ec) && ReadText(it->path()).rfind(kOutsideMark, 0) == 0)
+            ++copied;
+    }
+    return copied;
 }
 
 // Exchanges pairs of names, one pair after another, in a loop until
@@ -151,6 +181,9 @@ struct Engine {
     // The destination lies on another file system (OtherFileSystemDir):
     // the engine copies, then removes its sources, instead of renaming.
     bool OtherFileSystem = false;
+    // The engine reads the tree and writes into base/mirror: the outside
+    // files hold bytes of their own, and any of those in the mirror count.
+    bool Reads = false;
 };
 
 // A directory on another file system than the trials' own (a tmpfs), for
@@ -273,6 +306,26 @@ const Engine kEngines[] = {
          return std::vector<std::string>{"-execute", WriteCommand(base / "organize.xml", xml)};
      },
      true},
+    {"sync SD, its source",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         return std::vector<std::string>{"-sync", "-source", inputs[0].string(), "-dest", (base / "mirror").string(),
+                                         "-sync_mode", "SD"};
+     },
+     false, true},
+    {"sync STW, its source",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         return std::vector<std::string>{"-sync", "-source", inputs[0].string(), "-dest", (base / "mirror").string(),
+                                         "-sync_mode", "STW"};
+     },
+     false, true},
+    {"sync SD, its deletions",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         // A source with nothing of the tree: everything of it goes.
+         fs::create_directories(base / "empty");
+         std::ofstream(base / "empty" / "only.txt") << "only";
+         return std::vector<std::string>{"-sync", "-source", (base / "empty").string(), "-dest",
+                                         inputs[0].string(), "-sync_mode", "SD"};
+     }},
 };
 
 class RaceTest : public ProgramTest {
@@ -291,8 +344,8 @@ protected:
             snprintf(name, sizeof(name), "f%02d.bin", i);
             WriteText(tree / "x" / name, FileText(i), old);
             WriteText(tree / "keep" / name, FileText(i), old + 1000);
-            WriteText(outside / "x" / name, FileText(i), old);
-            WriteText(outside / "keep" / name, FileText(i), old + 1000);
+            WriteText(outside / "x" / name, OutsideText(i, engine.Reads), old);
+            WriteText(outside / "keep" / name, OutsideText(i, engine.Reads), old + 1000);
         }
         const std::vector<fs::path> inputs = {tree};
         std::vector<std::pair<fs::path, fs::path>> pairs;
@@ -323,7 +376,9 @@ protected:
         const long swaps = swapper.Stop();
         *output = result.Output;
         EXPECT_GT(swaps, 0);
-        const int touched = TouchedFiles(outside / "x") + TouchedFiles(outside / "keep");
+        int touched = TouchedFiles(outside / "x", engine.Reads) + TouchedFiles(outside / "keep", engine.Reads);
+        if (engine.Reads)
+            touched += CopiedOutsideFiles(base / "mirror");
         // What is left of the trial goes, the links as links.
         std::error_code ec;
         fs::remove_all(base, ec);
@@ -392,18 +447,22 @@ TEST_F(RaceTest, ControlRunShowsTheHarnessCounts)
 {
     int total = 0;
     int trials = 0;
+    std::string figures;
     for (const Engine& engine : kEngines) {
         if (engine.OtherFileSystem && OtherFileSystemRoot(m_Dir.Path()).empty())
             continue;
+        int touched = 0;
         for (int trial = 0; trial < kControlTrials; ++trial) {
             std::string output;
             const fs::path base = fs::path(m_Dir.Path()) / "control" / std::to_string(trials++);
-            total += Trial(engine, Swapped::Control, base, &output);
+            touched += Trial(engine, Swapped::Control, base, &output);
         }
+        figures += std::string(engine.Name) + ": " + std::to_string(touched) + "\n";
+        total += touched;
     }
     std::error_code ec;
     if (!OtherFileSystemRoot(m_Dir.Path()).empty())
         fs::remove(OtherFileSystemRoot(m_Dir.Path()), ec);
-    std::cout << trials << " control trials, " << total << " files of the swapped-in directory touched\n";
+    std::cout << trials << " control trials, " << total << " files of the swapped-in directory touched\n" << figures;
     EXPECT_GT(total, 0);
 }
