@@ -141,6 +141,12 @@ public:
     // destination tree; 1, or 0 with the error.
     int DeleteDestTree(const char* path, uint32_t* error);
     const std::string& GetDestRoot() const { return m_DestRoot; }
+    // The directory the in-tree calls on an end walk from: the root's
+    // parent, so that the root itself is opened without following a link
+    // ("/" is its own).
+    static std::string WalkRootOf(const std::string& root);
+    std::string GetDestWalkRoot() const { return WalkRootOf(m_DestRoot); }
+    std::string GetSourceWalkRoot() const { return WalkRootOf(m_SourceRoot); }
     const std::string& GetSourceRoot() const { return m_SourceRoot; }
 
     // ---- names of one file, directory times (the workers)
@@ -196,7 +202,10 @@ private:
     int StartWorkers();
     void StopWorkers();
     void UpdateResults();
-    void RescanDirectory(const std::string& source, const std::string& dest, int deletions, uint32_t depth);
+    // device and inode (0 and 0: not checked): the source directory as
+    // its parent's listing saw it.
+    void RescanDirectory(const std::string& source, const std::string& dest, int deletions, uint32_t depth,
+                         uint64_t device = 0, uint64_t inode = 0);
     // One change from the queue: its action added, or a new file held
     // back until its close.
     void TakeChange(const TRV_RtsChange* change);

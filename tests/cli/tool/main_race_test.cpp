@@ -16,7 +16,10 @@
 // bytes, and a file of those found in what the run wrote counts as
 // touched, as does any change to the outside directory. The sync's
 // deletions run over the tree as the destination of a source that holds
-// none of its files.
+// none of its files. The real-time sync runs until its first reading of
+// the tree has brought one directory (keep/) across, then is stopped as
+// Ctrl-C stops it; as a destination, the tree is brought up to date from a
+// source of newer files.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -24,6 +27,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -38,6 +42,7 @@
 
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
+#include "support/Eventually.h"
 
 namespace race_test {
 
@@ -70,13 +75,13 @@ std::string FileText(int index)
     return "file " + std::to_string(index) + " " + std::string(4096 + static_cast<size_t>(index), 'a' + index % 26);
 }
 
-// The bytes of the outside directory's files for an engine that reads:
-// told apart from the tree's wherever they turn up.
+// The bytes of the outside directory's files where they are told apart
+// from the tree's (an engine that reads, or removes whole directories).
 constexpr const char* kOutsideMark = "outside ";
 
-std::string OutsideText(int index, bool reads)
+std::string OutsideText(int index, bool distinct)
 {
-    return reads ? kOutsideMark + FileText(index) : FileText(index);
+    return distinct ? kOutsideMark + FileText(index) : FileText(index);
 }
 
 void WriteText(const fs::path& path, const std::string& text, time_t mtime)
@@ -99,7 +104,7 @@ std::string ReadText(const fs::path& path)
 
 // The files of a directory (x/fNN.bin) as the trial made them: a file that
 // is gone, holds other bytes or has another mode counts as touched.
-int TouchedFiles(const fs::path& dir, bool reads)
+int TouchedFiles(const fs::path& dir, bool distinct)
 {
     int touched = 0;
     for (int i = 0; i < kFiles; ++i) {
@@ -108,10 +113,24 @@ int TouchedFiles(const fs::path& dir, bool reads)
         const fs::path path = dir / name;
         struct stat st {};
         if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 07777) != 0644 ||
-            ReadText(path) != OutsideText(i, reads))
+            ReadText(path) != OutsideText(i, distinct))
             ++touched;
     }
     return touched;
+}
+
+// The start of a file, never through a link (a run still at work may put
+// a copied link where a file was a moment before): "" for a link.
+std::string ReadStart(const fs::path& path, size_t length)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::string();
+    std::string text(length, '\0');
+    const ssize_t got = read(fd, text.data(), length);
+    close(fd);
+    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return text;
 }
 
 // The regular files below dir (links not followed) that hold an outside
@@ -120,9 +139,10 @@ int CopiedOutsideFiles(const fs::path& dir)
 {
     int copied = 0;
     std::error_code ec;
+    const size_t mark = std::string(kOutsideMark).size();
     for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
-        if (it->is_regular_file(ec) && !it->is_symlink(ec) && ReadText(it->path()).rfind(kOutsideMark, 0) == 0)
+        if (it->is_regular_file(ec) && !it->is_symlink(ec) && ReadStart(it->path(), mark) == kOutsideMark)
             ++copied;
     }
     return copied;
@@ -130,13 +150,22 @@ int CopiedOutsideFiles(const fs::path& dir)
 
 // Exchanges pairs of names, one pair after another, in a loop until
 // stopped (with a pause between exchanges, if given: a slower swapper
-// leaves each name in place longer); leaves them as they were.
+// leaves each name in place longer), or with once each pair once, at
+// once, and no more; leaves them as they were.
 class Swapper {
 public:
     explicit Swapper(std::vector<std::pair<fs::path, fs::path>> pairs,
-                     std::chrono::microseconds pause = std::chrono::microseconds(0))
+                     std::chrono::microseconds pause = std::chrono::microseconds(0), bool once = false)
         : m_Pairs(std::move(pairs)), m_Swaps(m_Pairs.size(), 0)
     {
+        if (once) {
+            for (size_t i = 0; i < m_Pairs.size(); ++i) {
+                if (renameat2(AT_FDCWD, m_Pairs[i].first.c_str(), AT_FDCWD, m_Pairs[i].second.c_str(),
+                              RENAME_EXCHANGE) == 0)
+                    ++m_Swaps[i];
+            }
+            return;
+        }
         m_Thread = std::thread([this, pause] {
             for (size_t i = 0; !m_Stop.load(); i = (i + 1) % m_Pairs.size()) {
                 if (renameat2(AT_FDCWD, m_Pairs[i].first.c_str(), AT_FDCWD, m_Pairs[i].second.c_str(),
@@ -154,6 +183,9 @@ public:
         if (m_Thread.joinable()) {
             m_Stop.store(true);
             m_Thread.join();
+        }
+        if (!m_Restored) {
+            m_Restored = true;
             for (size_t i = 0; i < m_Pairs.size(); ++i) {
                 if (m_Swaps[i] % 2)
                     renameat2(AT_FDCWD, m_Pairs[i].first.c_str(), AT_FDCWD, m_Pairs[i].second.c_str(),
@@ -170,6 +202,7 @@ private:
     std::vector<std::pair<fs::path, fs::path>> m_Pairs;
     std::vector<long> m_Swaps;  // the swapper thread's, read once it ended
     std::atomic<bool> m_Stop{false};
+    bool m_Restored = false;
     std::thread m_Thread;
 };
 
@@ -184,7 +217,46 @@ struct Engine {
     // The engine reads the tree and writes into base/mirror: the outside
     // files hold bytes of their own, and any of those in the mirror count.
     bool Reads = false;
+    // The engine runs until stopped (the real-time sync): once it is at
+    // work, the directory given here (below base) holding keep/'s files
+    // (as the tree has them, or with a newer source's bytes) stops it.
+    const char* StopWhenCopiedTo = nullptr;
+    // The control exchanges the two directories once, before the run: an
+    // engine that checks each directory against what it listed, and each
+    // read against that, leaves no window for the racing exchange to show
+    // in a few trials; a tree that is the other one from the start does.
+    bool SteadyControl = false;
 };
+
+// The bytes of the newer source of the real-time sync's destination row.
+std::string NewerText(int index)
+{
+    return "newer " + FileText(index);
+}
+
+// A newer source for the tree as a destination: x/ and keep/ with other
+// bytes, a later time.
+void WriteNewerSource(const fs::path& source)
+{
+    for (int i = 0; i < kFiles; ++i) {
+        char name[32];
+        snprintf(name, sizeof(name), "f%02d.bin", i);
+        WriteText(source / "x" / name, NewerText(i), 1700000000);
+        WriteText(source / "keep" / name, NewerText(i), 1700000000);
+    }
+}
+
+// keep/'s files below dir hold the text of each.
+bool HoldsKeep(const fs::path& dir, std::string (*text)(int))
+{
+    for (int i = 0; i < kFiles; ++i) {
+        char name[32];
+        snprintf(name, sizeof(name), "keep/f%02d.bin", i);
+        if (ReadText(dir / name) != text(i))
+            return false;
+    }
+    return true;
+}
 
 // A directory on another file system than the trials' own (a tmpfs), for
 // the destinations of the engines that cross file systems; empty where the
@@ -311,13 +383,26 @@ const Engine kEngines[] = {
          return std::vector<std::string>{"-sync", "-source", inputs[0].string(), "-dest", (base / "mirror").string(),
                                          "-sync_mode", "SD"};
      },
-     false, true},
+     false, true, nullptr, true},
     {"sync STW, its source",
      [](const fs::path& base, const std::vector<fs::path>& inputs) {
          return std::vector<std::string>{"-sync", "-source", inputs[0].string(), "-dest", (base / "mirror").string(),
                                          "-sync_mode", "STW"};
      },
-     false, true},
+     false, true, nullptr, true},
+    {"real-time sync, its source",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         return std::vector<std::string>{"-rtsync", "-source", inputs[0].string(), "-dest",
+                                         (base / "mirror").string()};
+     },
+     false, true, "mirror", true},
+    {"real-time sync, its destination",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         WriteNewerSource(base / "newer");
+         return std::vector<std::string>{"-rtsync", "-source", (base / "newer").string(), "-dest",
+                                         inputs[0].string()};
+     },
+     false, false, "tree", true},
     {"sync SD, its deletions",
      [](const fs::path& base, const std::vector<fs::path>& inputs) {
          // A source with nothing of the tree: everything of it goes.
@@ -325,7 +410,8 @@ const Engine kEngines[] = {
          std::ofstream(base / "empty" / "only.txt") << "only";
          return std::vector<std::string>{"-sync", "-source", (base / "empty").string(), "-dest",
                                          inputs[0].string(), "-sync_mode", "SD"};
-     }},
+     },
+     false, false, nullptr, true},
 };
 
 class RaceTest : public ProgramTest {
@@ -339,13 +425,17 @@ protected:
         const fs::path tree = base / "tree";
         const fs::path outside = base / (swapped == Swapped::Control ? "spare" : "outside");
         const time_t old = 1600000000;
+        // The outside files told apart from the tree's by their bytes: a
+        // directory of the tree left where the outside one was (a removed
+        // directory cannot be exchanged back) is seen so.
+        const bool distinct = engine.Reads || engine.SteadyControl;
         for (int i = 0; i < kFiles; ++i) {
             char name[32];
             snprintf(name, sizeof(name), "f%02d.bin", i);
             WriteText(tree / "x" / name, FileText(i), old);
             WriteText(tree / "keep" / name, FileText(i), old + 1000);
-            WriteText(outside / "x" / name, OutsideText(i, engine.Reads), old);
-            WriteText(outside / "keep" / name, OutsideText(i, engine.Reads), old + 1000);
+            WriteText(outside / "x" / name, OutsideText(i, distinct), old);
+            WriteText(outside / "keep" / name, OutsideText(i, distinct), old + 1000);
         }
         const std::vector<fs::path> inputs = {tree};
         std::vector<std::pair<fs::path, fs::path>> pairs;
@@ -371,14 +461,33 @@ protected:
             pairs.emplace_back(tree / "x", outside / "x");
             break;
         }
-        Swapper swapper(pairs, pause);
-        const ProgramResult result = Run(engine.Args(base, inputs));
+        const std::vector<std::string> args = engine.Args(base, inputs);
+        Swapper swapper(pairs, pause, swapped == Swapped::Control && engine.SteadyControl);
+        ProgramResult result;
+        int copiedAtStop = 0;
+        if (engine.StopWhenCopiedTo) {
+            // Stopped once keep/ is across (or a bound passed: a run whose
+            // tree is not there to read brings nothing).
+            const fs::path copies = base / engine.StopWhenCopiedTo;
+            const bool newer = copies == tree;
+            result = Run(args, "Please Wait, Operation In Progress ...", [&] {
+                test_support::Eventually([&] { return HoldsKeep(copies, newer ? NewerText : FileText); }, 2000);
+                // Counted before the names are put back (the run then
+                // copies the tree's own files over what it read before);
+                // what the run did while they changed is what counts.
+                if (engine.Reads)
+                    copiedAtStop = CopiedOutsideFiles(base / "mirror");
+                swapper.Stop();
+            });
+        } else {
+            result = Run(args);
+        }
         const long swaps = swapper.Stop();
         *output = result.Output;
         EXPECT_GT(swaps, 0);
-        int touched = TouchedFiles(outside / "x", engine.Reads) + TouchedFiles(outside / "keep", engine.Reads);
+        int touched = TouchedFiles(outside / "x", distinct) + TouchedFiles(outside / "keep", distinct);
         if (engine.Reads)
-            touched += CopiedOutsideFiles(base / "mirror");
+            touched += std::max(CopiedOutsideFiles(base / "mirror"), copiedAtStop);
         // What is left of the trial goes, the links as links.
         std::error_code ec;
         fs::remove_all(base, ec);
@@ -417,7 +526,12 @@ TEST_P(RaceProgramTest, AChangingTreeNeverLetsARunOutsideIt)
             const auto pause = std::chrono::microseconds(trial == kTrials - 1 ? 1000 : 0);
             touched += Trial(engine, swapped, base, &output, pause);
             if (Has(output, "The directory changed during the operation")) {
-                EXPECT_TRUE(Has(output, "Completed With Errors")) << SwappedName(swapped) << "\n" << output;
+                // The real-time sync may also be refused at its start, or
+                // end failed once its watched root went: never a success.
+                if (engine.StopWhenCopiedTo)
+                    EXPECT_FALSE(Has(output, "Successfully Completed")) << SwappedName(swapped) << "\n" << output;
+                else
+                    EXPECT_TRUE(Has(output, "Completed With Errors")) << SwappedName(swapped) << "\n" << output;
             }
         }
         figures += std::string(engine.Name) + ", " + SwappedName(swapped) + ": " + std::to_string(touched) + "\n";
@@ -459,6 +573,10 @@ TEST_F(RaceTest, ControlRunShowsTheHarnessCounts)
         }
         figures += std::string(engine.Name) + ": " + std::to_string(touched) + "\n";
         total += touched;
+        // A steady control always shows: the run takes the other tree for
+        // its own.
+        if (engine.SteadyControl)
+            EXPECT_GT(touched, 0) << engine.Name;
     }
     std::error_code ec;
     if (!OtherFileSystemRoot(m_Dir.Path()).empty())
