@@ -27,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/TRV_EngineInputs.h"
@@ -133,6 +134,10 @@ private:
     void ReleaseWorkers();
     // complete: the run ended neither canceled nor aborted.
     int ClearPendingDeleteDirs(int complete);
+    // The root the walks to an input's directories start from: the input's
+    // parent, so that the input itself is opened without following a link
+    // ("/" is its own).
+    static std::string DelWalkRoot(const std::string& root);
     int DeleteInputDirectories();
     int DeleteLoadedInputsFiles();
     int SendNotifications();
@@ -158,7 +163,9 @@ private:
     // Inputs that are symbolic links: removed as links, never followed.
     std::vector<std::string> m_InputLinks;
     std::mutex m_PendingLock;
-    std::vector<std::string> m_PendingDirs;
+    // Directories left holding entries when their last file went, each
+    // with the walk's root it is reached from (its input's parent).
+    std::vector<std::pair<std::string, std::string>> m_PendingDirs;
     std::unique_ptr<TRV_LogManager> m_DeleteLog;
     TRV_SigSha1 m_Signer;
     char m_ResultsSignature[TRV_MAX_NAME] = {};

@@ -103,7 +103,8 @@ std::string ReadText(const fs::path& path)
 }
 
 // The files of a directory (x/fNN.bin) as the trial made them: a file that
-// is gone, holds other bytes or has another mode counts as touched.
+// is gone, holds other bytes or has another mode counts as touched (as
+// does x/e, an empty directory, once gone).
 int TouchedFiles(const fs::path& dir, bool distinct)
 {
     int touched = 0;
@@ -437,6 +438,10 @@ protected:
             WriteText(outside / "x" / name, OutsideText(i, distinct), old);
             WriteText(outside / "keep" / name, OutsideText(i, distinct), old + 1000);
         }
+        // An empty directory in each x: a run that empties and removes the
+        // tree's directories removes the tree's one alone.
+        fs::create_directories(tree / "x" / "e");
+        fs::create_directories(outside / "x" / "e");
         const std::vector<fs::path> inputs = {tree};
         std::vector<std::pair<fs::path, fs::path>> pairs;
         switch (swapped) {
@@ -486,6 +491,9 @@ protected:
         *output = result.Output;
         EXPECT_GT(swaps, 0);
         int touched = TouchedFiles(outside / "x", distinct) + TouchedFiles(outside / "keep", distinct);
+        struct stat empty {};
+        if (lstat((outside / "x" / "e").c_str(), &empty) != 0 || !S_ISDIR(empty.st_mode))
+            ++touched;
         if (engine.Reads)
             touched += std::max(CopiedOutsideFiles(base / "mirror"), copiedAtStop);
         // What is left of the trial goes, the links as links.
