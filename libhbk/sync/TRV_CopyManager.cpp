@@ -1125,6 +1125,14 @@ int TRV_CopyManager::StopProcess(int cancel)
     // that a move leaves is said so.
     if (const uint32_t skipped = m_FileScanner.GetSkippedLinks())
         m_Results.AddField(TRV_HBK_FIELD_SKIPPED_LINKS, std::to_string(skipped).c_str(), 1);
+    // The links to directories the scan followed, and where they led.
+    for (const std::string& link : m_FileScanner.GetFollowedLinks()) {
+        char target[TRV_MAX_PATH] = {};
+        uint32_t error = 0;
+        m_RunState.AddFollowedLink(link, TRV_GetCanonicalPath(link.c_str(), target, sizeof(target), &error)
+                                             ? std::string(target)
+                                             : std::string("?"));
+    }
     m_RunState.Report(&m_Results, &m_ProcessLog, kOpCopy);
     ClearAll();
 

@@ -432,6 +432,17 @@ int TRV_SyncScanner::IsSkippedDir(const std::string& path, const tagTRV_DIR_ITEM
     // A mount point: pseudo file systems are never entered.
     if (item->Device != parentDevice && TRV_IsPseudoFileSystem(path.c_str()))
         return 1;
+    if (item->LinkFlag) {
+        // Followed: the run says which link it followed, and to where.
+        char target[TRV_MAX_PATH] = {};
+        uint32_t error = 0;
+        if (!TRV_GetCanonicalPath(path.c_str(), target, sizeof(target), &error)) {
+            uint32_t ignored = 0;
+            HandleDirError(path, error, &ignored);
+            return 1;
+        }
+        m_Manager->GetRunState()->AddFollowedLink(path, target);
+    }
     return 0;
 }
 
@@ -829,11 +840,13 @@ int TRV_SyncScanner::DestSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
 {
     if (!m_Recursive)
         return 1;
-    if (item->LinkFlag && !m_FollowLinks) {
-        // A link in the destination that stands where the source has
-        // nothing: removed as a link by the modes that delete.
-        if (m_SyncMode == TRV_SYNC_MODE_SD || m_SyncMode == TRV_SYNC_MODE_SUD || m_SyncMode == TRV_SYNC_MODE_CSD ||
-            m_SyncMode == TRV_SYNC_MODE_CSUD)
+    const bool deletes = m_SyncMode == TRV_SYNC_MODE_SD || m_SyncMode == TRV_SYNC_MODE_SUD ||
+                         m_SyncMode == TRV_SYNC_MODE_CSD || m_SyncMode == TRV_SYNC_MODE_CSUD;
+    // A link in the destination that stands where the source has nothing:
+    // removed as a link by the modes that delete, never followed into the
+    // tree it leads to (also with "Process Directory Links and Junctions").
+    if (item->LinkFlag && (!m_FollowLinks || deletes)) {
+        if (deletes)
             return Emit(TRV_SYNC_ACTION_DELETE_DEST_FILE, context->SourcePath, context->DestPath, item->Name, 0, 0,
                         item->Size, 0, item->ModificationDate, 0, 0, error, Seen(context, 1, item));
         return 1;
