@@ -456,7 +456,7 @@ void TRV_DelManager::ReleaseTask(TRV_FileTask* task, int matched, int succeeded,
             // following a link too (an input exchanged for a link since is
             // no way to a directory elsewhere). A mount point refuses (busy)
             // and is kept: it is looked for only then.
-            const std::string walkRoot = DelWalkRoot(normalRoot);
+            const std::string walkRoot = TRV_GetWalkRoot(normalRoot);
             uint32_t error = 0;
             const int removed = remover ? remover->RemoveDirectory(walkRoot.c_str(), dir.c_str(), &error)
                                         : TRV_DeleteInTree(walkRoot.c_str(), dir.c_str(), 1, &error);
@@ -485,13 +485,6 @@ void TRV_DelManager::GiveBackTasks(TRV_FileTask** tasks, uint32_t count)
 {
     if (count)
         TRV_PushItems(&m_FreeQueue, tasks, count);
-}
-
-std::string TRV_DelManager::DelWalkRoot(const std::string& root)
-{
-    char parent[TRV_MAX_PATH] = {};
-    return root != "/" && TRV_GetDirName(root.c_str(), parent, sizeof(parent)) && parent[0] ? std::string(parent)
-                                                                                            : root;
 }
 
 int TRV_DelManager::ClearPendingDeleteDirs(int complete)

@@ -134,10 +134,6 @@ private:
     void ReleaseWorkers();
     // complete: the run ended neither canceled nor aborted.
     int ClearPendingDeleteDirs(int complete);
-    // The root the walks to an input's directories start from: the input's
-    // parent, so that the input itself is opened without following a link
-    // ("/" is its own).
-    static std::string DelWalkRoot(const std::string& root);
     int DeleteInputDirectories();
     int DeleteLoadedInputsFiles();
     int SendNotifications();

@@ -1066,13 +1066,13 @@ void TRV_CopyManager::DeleteEmptiedDirectories()
         // without following a link (the input itself goes too once
         // emptied): one exchanged since is left alone.
         const auto& [scanRoot, seen] = m_VisitedDirs.at(directory);
-        char parent[TRV_MAX_PATH] = {};
-        const std::string& root = scanRoot.empty() ? directory : scanRoot;
+        const std::string walkRoot = TRV_GetWalkRoot(scanRoot.empty() ? directory : scanRoot);
         uint32_t error = TRV_ERR_INVALID_PARAM;
         TRV_TreeWalker walker;
-        const int removed = root != "/" && TRV_GetDirName(root.c_str(), parent, sizeof(parent)) && parent[0] &&
-                            walker.OpenDirectory(parent, directory.c_str(), seen.DirDevice, seen.DirInode, &error) &&
-                            walker.RemoveDirectory(parent, directory.c_str(), &error);
+        const int removed =
+            walkRoot != directory &&
+            walker.OpenDirectory(walkRoot.c_str(), directory.c_str(), seen.DirDevice, seen.DirInode, &error) &&
+            walker.RemoveDirectory(walkRoot.c_str(), directory.c_str(), &error);
         if (!removed && error != notEmpty && error != TRV_ERR_ALREADY_EXISTS) {
             ++failed;
             AddError(error, directory.c_str(), "Cannot Delete Directory (%s)");

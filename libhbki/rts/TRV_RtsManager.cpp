@@ -901,12 +901,6 @@ int TRV_RtsManager::DeleteDestTree(const char* path, uint32_t* error)
     return TRV_DeleteTreeInTree(GetDestWalkRoot().c_str(), path, nullptr, error);
 }
 
-std::string TRV_RtsManager::WalkRootOf(const std::string& root)
-{
-    char parent[TRV_MAX_PATH] = {};
-    return root != "/" && TRV_GetDirName(root.c_str(), parent, sizeof(parent)) && parent[0] ? std::string(parent)
-                                                                                            : root;
-}
 
 uint32_t TRV_RtsManager::GetPendingOperations() const
 {

@@ -56,6 +56,7 @@
 
 #include "configobj/TRV_ConfigObj.h"
 #include "engine/TRV_HbkProcessManager.h"
+#include "fs/TRV_Path.h"
 #include "fs/TRV_PseudoFsFilter.h"
 #include "logs/TRV_ProcessLog.h"
 #include "sync/TRV_CopyRunState.h"
@@ -141,12 +142,10 @@ public:
     // destination tree; 1, or 0 with the error.
     int DeleteDestTree(const char* path, uint32_t* error);
     const std::string& GetDestRoot() const { return m_DestRoot; }
-    // The directory the in-tree calls on an end walk from: the root's
-    // parent, so that the root itself is opened without following a link
-    // ("/" is its own).
-    static std::string WalkRootOf(const std::string& root);
-    std::string GetDestWalkRoot() const { return WalkRootOf(m_DestRoot); }
-    std::string GetSourceWalkRoot() const { return WalkRootOf(m_SourceRoot); }
+    // The directories the in-tree calls on each end walk from
+    // (TRV_GetWalkRoot: the root itself opened without following a link).
+    std::string GetDestWalkRoot() const { return TRV_GetWalkRoot(m_DestRoot); }
+    std::string GetSourceWalkRoot() const { return TRV_GetWalkRoot(m_SourceRoot); }
     const std::string& GetSourceRoot() const { return m_SourceRoot; }
 
     // ---- names of one file, directory times (the workers)
