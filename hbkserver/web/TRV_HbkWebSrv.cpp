@@ -861,17 +861,13 @@ int TRV_HbkWebSrv::CheckLogin(const std::string& name, const std::string& passwo
             }
         }
     }
-    // One derivation for the account, or one spent alike without one, and
-    // the web login's in every case: the time taken does not tell which
-    // names exist.
-    int accountOk = 0;
-    if (accountFound)
-        accountOk = account.CheckPassword(password.c_str());
-    else
-        TRV_HbkWebLogin::SpendCheckTime(password.c_str());
-    const int webOk = m_WebLogin.Check(name.c_str(), password.c_str());
+    // One key derivation whatever the name: the account's, else the web
+    // login's (spent alike when there is none), so that the time taken does
+    // not tell which names exist. The web login never has a server user's
+    // name, and the server user is checked first.
     if (!accountFound)
-        return webOk;
+        return m_WebLogin.Check(name.c_str(), password.c_str());
+    const int accountOk = account.CheckPassword(password.c_str());
     // The pages let a session do all that any permission allows: an account
     // kept to some of them stays out.
     if (accountOk && (account.GetPermissions() & TRV_HBK_WEB_ALL_PERMISSIONS) != TRV_HBK_WEB_ALL_PERMISSIONS) {
@@ -936,6 +932,41 @@ int TRV_HbkWebSrv::LoginPage(tagTRV_HTTP_WEB_DATA* webData)
         AddErrorMessage(webData, 200, 1, TRV_MSG_WEB_LOGIN_DELAYED, secondsLeft);
         return 1;
     }
+    // The password check takes long (a key derivation or two): a worker of
+    // the web server makes the rest of the reply, so that the connection
+    // threads go on serving pages. When its queue is full the login is
+    // answered "429" at once; a login of an address, and of a name from
+    // there, without recent failures goes before the others and is the last
+    // to wait for room.
+    TRV_HttpRequest* request = webData->Request;
+    TRV_HttpLaterWork& later = webData->Reply->Later;
+    later.Urgent = !guard.HasFailed(address, name);
+    later.Work = [this, request, name, password](TRV_HttpReply* reply) {
+        TRV_ConfigObj urlParams("UrlParams", nullptr);
+        tagTRV_HTTP_WEB_DATA data;
+        data.Request = request;
+        data.Reply = reply;
+        data.UrlParams = &urlParams;
+        return CheckLoginPost(&data, name, password);
+    };
+    later.Refused = [this, request, name](TRV_HttpReply* reply) {
+        tagTRV_HTTP_WEB_DATA data;
+        data.Request = request;
+        data.Reply = reply;
+        TRV_REPORT(TRV_LEVEL_WARNING, "Web login refused without a check: too many logins wait - user %s from %s",
+                   LogName(name).c_str(), request->GetClientAddress().c_str());
+        reply->StatusCode = 429;
+        reply->Headers.emplace_back("Retry-After", std::to_string(kLoginBusyRetrySeconds));
+        AddErrorMessage(&data, 200, 1, TRV_MSG_WEB_LOGIN_BUSY, kLoginBusyRetrySeconds);
+    };
+    return 1;
+}
+
+int TRV_HbkWebSrv::CheckLoginPost(tagTRV_HTTP_WEB_DATA* webData, const std::string& name, const std::string& password)
+{
+    TRV_HttpPage& page = webData->Reply->Page;
+    const std::string& address = webData->Request->GetClientAddress();
+    TRV_HbkWebLoginGuard& guard = TRV_HbkWebLoginGuard::Instance();
     int lacksPermissions = 0;
     std::string owner;
     const int loginOk = CheckLogin(name, password, &lacksPermissions, &owner);
