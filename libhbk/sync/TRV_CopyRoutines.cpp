@@ -446,8 +446,11 @@ int TRV_CopyRoutines::HoldTargetDir(const std::string& root, const std::string& 
     // Files of one directory come one after another: the directory is
     // walked to once for all of them.
     if (!m_HeldTarget.IsOpen() || m_TargetRoot.GetPath() != root || m_HeldTarget.GetPath() != dir) {
-        // The root too stays open: each directory is reached from it.
-        if ((!m_TargetRoot.IsOpen() || m_TargetRoot.GetPath() != root) && !m_TargetRoot.Open(root, root, 0, error)) {
+        // The root too stays open: each directory is reached from it. It
+        // is opened from its parent, without following a link: a root
+        // exchanged for a link since the run began is not written through.
+        if ((!m_TargetRoot.IsOpen() || m_TargetRoot.GetPath() != root) &&
+            !m_TargetRoot.Open(TRV_GetWalkRoot(root), root, 0, error)) {
             m_HeldTarget.Close();
             SetTargetDir(nullptr);
             return 0;

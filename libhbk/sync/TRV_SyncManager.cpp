@@ -1030,12 +1030,15 @@ int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int strea
     // Made below its tree's root without following a link: a link that
     // stands where the directory belongs is replaced by it (as rsync -a
     // does), so that nothing is written through it.
+    // The root itself is opened from its parent without following a link.
     const std::string root = FindWriteRoot(to);
+    TRV_BeneathDir top;
     TRV_BeneathDir made;
     uint32_t madeCount = 0;
     if (root.empty())
         error = TRV_ERR_INVALID_PARAM;
-    if (root.empty() || !made.Open(root, to, 1, &error, &madeCount)) {
+    if (root.empty() || !top.Open(TRV_GetWalkRoot(root), root, 0, &error) ||
+        !made.OpenFrom(top, to, 1, &error, &madeCount)) {
         char description[TRV_MAX_NAME];
         TRV_GetErrorDescr(error, description, sizeof(description));
         m_ProcessLog.AddError(kOpSync, error, to.c_str(), "Cannot Create Directory (%s)", description);

@@ -348,6 +348,13 @@ const Engine kEngines[] = {
                                          inputs[0].string()};
      },
      false, false, "tree", true},
+    {"sync SD, its destination",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         WriteNewerSource(base / "newer");
+         return std::vector<std::string>{"-sync", "-source", (base / "newer").string(), "-dest",
+                                         inputs[0].string(), "-sync_mode", "SD"};
+     },
+     false, false, nullptr, true},
     {"sync SD, its deletions",
      [](const fs::path& base, const std::vector<fs::path>& inputs) {
          // A source with nothing of the tree: everything of it goes.
