@@ -11,6 +11,7 @@
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
+#include "commands/TRV_OperationKinds.h"
 #include "common/TRV_HbkDirs.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -1053,44 +1054,58 @@ int SaveOperationOf(TRV_HbkConfigUser* userConfig, const TRV_CommandInfo* info, 
 
 }  // namespace
 
+namespace {
+
+// The kinds whose settings the pages edit: each kind's operation class, and
+// the words of its messages.
+struct OperationRow {
+    uint32_t Type;
+    int (*Load)(TRV_HbkConfigUser*, const TRV_CommandInfo*, TRV_Operation**, const OperationWords&);
+    int (*Save)(TRV_HbkConfigUser*, const TRV_CommandInfo*, TRV_Operation*, const OperationWords&);
+    OperationWords LoadWords;
+    OperationWords SaveWords;
+};
+
+const OperationRow kOperations[] = {
+    {TRV_CMD_SEARCH, &LoadOperationOf<TRV_SearchOperation>, &SaveOperationOf<TRV_SearchOperation>,
+     {"LoadOperationSearch", "file search"}, {"SaveOperationSearch", "file search"}},
+    {TRV_CMD_CLASSIFY, &LoadOperationOf<TRV_ClsOperation>, &SaveOperationOf<TRV_ClsOperation>,
+     {"LoadOperationCls", "file classification"}, {"SaveOperationCls", "file classification"}},
+    {TRV_CMD_ANALYZE, &LoadOperationOf<TRV_SizeOperation>, &SaveOperationOf<TRV_SizeOperation>,
+     {"LoadOperationSize", "disk analysis"}, {"SaveOperationSize", "disk analysis"}},
+    {TRV_CMD_DUPLICATES, &LoadOperationOf<TRV_DupOperation>, &SaveOperationOf<TRV_DupOperation>,
+     {"LoadOperationDup", "duplicate files search"}, {"SaveOperationDup", "duplicate files search"}},
+};
+
+const OperationRow* FindOperationRow(uint32_t type)
+{
+    for (const OperationRow& row : kOperations) {
+        if (row.Type == type)
+            return &row;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 int TRV_HbkWebSrv::LoadOperation(const TRV_CommandInfo* info, TRV_Operation** operation)
 {
-    switch (info->GetType()) {
-    case 0:
-        return LoadOperationOf<TRV_SearchOperation>(m_UserConfig, info, operation,
-                                                    {"LoadOperationSearch", "file search"});
-    case 2:
-        return LoadOperationOf<TRV_ClsOperation>(m_UserConfig, info, operation,
-                                                 {"LoadOperationCls", "file classification"});
-    case 3:
-        return LoadOperationOf<TRV_SizeOperation>(m_UserConfig, info, operation, {"LoadOperationSize", "disk analysis"});
-    case 4:
-        return LoadOperationOf<TRV_DupOperation>(m_UserConfig, info, operation,
-                                                 {"LoadOperationDup", "duplicate files search"});
-    default:
+    const OperationRow* row = FindOperationRow(info->GetType());
+    if (!row) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkWebSrv::LoadOperation: unsupported command type - %lu",
                    static_cast<unsigned long>(info->GetType()));
         return 0;
     }
+    return row->Load(m_UserConfig, info, operation, row->LoadWords);
 }
 
 int TRV_HbkWebSrv::SaveOperation(const TRV_CommandInfo* info, TRV_Operation* operation)
 {
-    switch (info->GetType()) {
-    case 0:
-        return SaveOperationOf<TRV_SearchOperation>(m_UserConfig, info, operation,
-                                                    {"SaveOperationSearch", "file search"});
-    case 2:
-        return SaveOperationOf<TRV_ClsOperation>(m_UserConfig, info, operation,
-                                                 {"SaveOperationCls", "file classification"});
-    case 3:
-        return SaveOperationOf<TRV_SizeOperation>(m_UserConfig, info, operation, {"SaveOperationSize", "disk analysis"});
-    case 4:
-        return SaveOperationOf<TRV_DupOperation>(m_UserConfig, info, operation,
-                                                 {"SaveOperationDup", "duplicate files search"});
-    default:
+    const OperationRow* row = FindOperationRow(info->GetType());
+    if (!row) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkWebSrv::SaveOperation: unsupported command type - %lu",
                    static_cast<unsigned long>(info->GetType()));
         return 0;
     }
+    return row->Save(m_UserConfig, info, operation, row->SaveWords);
 }
