@@ -323,6 +323,11 @@ const Engine kEngines[] = {
          return std::vector<std::string>{"-execute", WriteCommand(base / "organize.xml", xml)};
      },
      true},
+    {"copy, its source",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         return Line({"-copy"}, {inputs[0]}, {"-dest", (base / "mirror").string()});
+     },
+     false, true, nullptr, true},
     {"sync SD, its source",
      [](const fs::path& base, const std::vector<fs::path>& inputs) {
          return std::vector<std::string>{"-sync", "-source", inputs[0].string(), "-dest", (base / "mirror").string(),
