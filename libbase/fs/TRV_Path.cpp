@@ -302,6 +302,13 @@ int TRV_PathJoin(const char* directory, const char* name, char* buffer, uint32_t
     return CopyOut(joined, buffer, capacity);
 }
 
+std::string TRV_GetWalkRoot(const std::string& root)
+{
+    char parent[TRV_MAX_PATH] = {};
+    return root != "/" && TRV_GetDirName(root.c_str(), parent, sizeof(parent)) && parent[0] ? std::string(parent)
+                                                                                            : root;
+}
+
 int TRV_GetDirName(const char* path, char* buffer, uint32_t capacity)
 {
     std::string text = path ? path : "";

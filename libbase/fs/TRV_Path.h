@@ -43,6 +43,10 @@ int TRV_ValidateSafeFileName(const char* name);
 // "/" (trailing separators ignored). 0 with an empty buffer for a name
 // without a directory ("a").
 int TRV_GetDirName(const char* path, char* buffer, uint32_t capacity);
+// Where a walk to the entries of the tree root starts so that the root
+// itself is opened without following a link, as each directory below it
+// is: the root's parent ("/" and a root without a parent are their own).
+std::string TRV_GetWalkRoot(const std::string& root);
 
 // The name part of a path: the text after its last '/' (empty when the
 // path ends in '/'); null for a null path. Points into the path.

@@ -451,11 +451,15 @@ void TRV_DelManager::ReleaseTask(TRV_FileTask* task, int matched, int succeeded,
         const std::string dir = DelNormal(directory);
         const std::string normalRoot = root && *root ? DelNormal(root) : std::string();
         if (!normalRoot.empty() && dir != normalRoot && TRV_IsPathInTree(normalRoot.c_str(), dir.c_str())) {
-            // Relative to the directories the worker holds open. A mount
-            // point refuses (busy) and is kept: it is looked for only then.
+            // Relative to the directories the worker holds open, walked from
+            // the input's parent: the input itself is opened without
+            // following a link too (an input exchanged for a link since is
+            // no way to a directory elsewhere). A mount point refuses (busy)
+            // and is kept: it is looked for only then.
+            const std::string walkRoot = TRV_GetWalkRoot(normalRoot);
             uint32_t error = 0;
-            const int removed = remover ? remover->RemoveDirectory(normalRoot.c_str(), dir.c_str(), &error)
-                                        : TRV_DeleteInTree(normalRoot.c_str(), dir.c_str(), 1, &error);
+            const int removed = remover ? remover->RemoveDirectory(walkRoot.c_str(), dir.c_str(), &error)
+                                        : TRV_DeleteInTree(walkRoot.c_str(), dir.c_str(), 1, &error);
             if (removed) {
                 m_DeletedDirs.fetch_add(1);
             } else if (TRV_IsDiskRoot(dir.c_str())) {
@@ -463,7 +467,7 @@ void TRV_DelManager::ReleaseTask(TRV_FileTask* task, int matched, int succeeded,
             } else if (error == TRV_ERR_DIR_NOT_EMPTY) {
                 if (!m_Selective || m_Operation.GetDeleteEmptyDirs()) {
                     std::lock_guard<std::mutex> lock(m_PendingLock);
-                    m_PendingDirs.push_back(dir);
+                    m_PendingDirs.emplace_back(walkRoot, dir);
                 }
             } else if (error != TRV_ERR_NOT_FOUND) {
                 m_Report.GetProcessLog()->AddError(TRV_DEL_LOG_TYPE, error, dir.c_str(), "Cannot Delete Directory (%s)",
@@ -485,21 +489,30 @@ void TRV_DelManager::GiveBackTasks(TRV_FileTask** tasks, uint32_t count)
 
 int TRV_DelManager::ClearPendingDeleteDirs(int complete)
 {
-    std::vector<std::string> pending;
+    std::vector<std::pair<std::string, std::string>> pending;
     {
         std::lock_guard<std::mutex> lock(m_PendingLock);
         pending.swap(m_PendingDirs);
     }
     // Deepest first, so that a parent is tried after its children.
     std::sort(pending.begin(), pending.end(),
-              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+              [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
     uint32_t left = 0;
-    for (const std::string& dir : pending) {
+    TRV_TreeWalker walker;
+    for (const auto& [walkRoot, dir] : pending) {
         tagTRV_DELETE_STATUS status{};
         // Only what the run left empty: a pending directory still holding
         // entries keeps them (files the run did not reach are never taken
-        // with it).
-        if (TRV_DeleteDirectoryEx2(dir.c_str(), TRV_DELETE_DIR_EMPTY, &status)) {
+        // with it). Reached as the worker reaches it, then emptied through
+        // the name its held parent gives it.
+        uint32_t reached = 0;
+        std::string entry;
+        if (walker.OpenParent(walkRoot.c_str(), dir.c_str(), nullptr, &reached))
+            entry = walker.EntryPath(TRV_GetFileName(dir.c_str()));
+        const int removed = !entry.empty() && TRV_DeleteDirectoryEx2(entry.c_str(), TRV_DELETE_DIR_EMPTY, &status);
+        if (entry.empty())
+            status.Error = reached ? reached : TRV_ERR_DIR_CHANGED;
+        if (removed) {
             m_DeletedDirs.fetch_add(status.Dirs);
         } else if (status.Error == TRV_ERR_DIR_NOT_EMPTY && (m_Selective || !complete)) {
             // Files the rules kept, or that a stopped run did not reach,

@@ -27,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/TRV_EngineInputs.h"
@@ -158,7 +159,9 @@ private:
     // Inputs that are symbolic links: removed as links, never followed.
     std::vector<std::string> m_InputLinks;
     std::mutex m_PendingLock;
-    std::vector<std::string> m_PendingDirs;
+    // Directories left holding entries when their last file went, each
+    // with the walk's root it is reached from (its input's parent).
+    std::vector<std::pair<std::string, std::string>> m_PendingDirs;
     std::unique_ptr<TRV_LogManager> m_DeleteLog;
     TRV_SigSha1 m_Signer;
     char m_ResultsSignature[TRV_MAX_NAME] = {};

@@ -105,8 +105,12 @@ int TRV_DelWorker::DeleteTaskFile(TRV_FileTask* task, uint32_t* error)
     // input.
     const tagTRV_TREE_FILE_CHECK check = task->GetTreeCheck();
     const std::string rootPath = TRV_TreeWalker::RootOf(task->GetScanRoot(), path, 0);
-    if (rootPath.empty())
-        return TRV_DeleteFile(path, error);
+    if (rootPath.empty()) {
+        // A name with no directory to reach it from is not removed by name:
+        // the inputs are absolute paths by the time they are scanned.
+        *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
     const char* root = rootPath.c_str();
     if (options->GetDoWipe() && !WipeTaskFile(task, root, check, error))
         return *error == TRV_ERR_ACTION_FAILED ? -1 : 0;

@@ -337,9 +337,14 @@ int TRV_DupActionProcW::ReachCopy(const std::string& copy, const tagTRV_TREE_FIL
                             error == TRV_ERR_DIR_CHANGED ? TRV_GetErrorText(error) : kCannotOpen, 0);
         return 0;
     }
+    // Only by the name that reaches it through the held directory: where
+    // /proc does not name that directory, its plain path could lead
+    // elsewhere by now, and the copy is left alone.
     *held = m_Walker.EntryPath(TRV_GetFileName(copy.c_str()));
-    if (held->empty())
-        *held = copy;
+    if (held->empty()) {
+        m_Owner->LogFailure(TRV_ERR_INVALID, copy.c_str(), kCannotOpen, 0);
+        return 0;
+    }
     return 1;
 }
 

@@ -28,6 +28,10 @@ constexpr const char* TRV_HBK_FIELD_SKIPPED_LINKS = "Skipped Links";
 // Result fields of the engines that copy: special files (FIFOs, sockets,
 // devices) left out, and extended attributes that could not be set.
 constexpr const char* TRV_HBK_FIELD_SPECIAL_LEFT_OUT = "Special Files Left Out";
+// Links to directories a copy or sync followed: their number, and one
+// field "link -> directory" for each.
+constexpr const char* TRV_HBK_FIELD_LINKS_FOLLOWED = "Links Followed";
+constexpr const char* TRV_HBK_FIELD_LINK_FOLLOWED = "Link Followed";
 constexpr const char* TRV_HBK_FIELD_XATTRS_NOT_SET = "Extended Attributes Not Set";
 
 // The process options a scanner takes beside its directory-scan threads

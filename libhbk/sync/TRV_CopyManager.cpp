@@ -551,7 +551,8 @@ int TRV_CopyManager::DoProcess()
                 }
                 if (m_Move) {
                     std::lock_guard<std::mutex> lock(m_TaskListLock);
-                    m_VisitedDirs.insert(task->GetFullName());
+                    m_VisitedDirs.emplace(task->GetFullName(),
+                                          std::make_pair(std::string(task->GetScanRoot()), task->GetTreeCheck()));
                 }
                 m_FreeTaskQueue.PushItem(task);
                 break;
@@ -1056,7 +1057,9 @@ void TRV_CopyManager::DeleteEmptiedDirectories()
     // Deepest first, so that a parent emptied by its children goes too. A
     // directory that still holds something (a file that stayed, an
     // excluded directory) was not emptied by this run and stays.
-    std::vector<std::string> directories(m_VisitedDirs.begin(), m_VisitedDirs.end());
+    std::vector<std::string> directories;
+    for (const auto& visited : m_VisitedDirs)
+        directories.push_back(visited.first);
     std::sort(directories.begin(), directories.end(), [](const std::string& a, const std::string& b) {
         const auto depth = [](const std::string& s) { return std::count(s.begin(), s.end(), '/'); };
         return depth(a) != depth(b) ? depth(a) > depth(b) : a > b;
@@ -1066,9 +1069,18 @@ void TRV_CopyManager::DeleteEmptiedDirectories()
     for (const std::string& directory : directories) {
         if (directory.empty() || directory == "/" || TRV_IsDiskRoot(directory.c_str()))
             continue;
-        uint32_t error = 0;
-        if (!TRV_RemoveDirectory(directory.c_str(), &error) && error != notEmpty &&
-            error != TRV_ERR_ALREADY_EXISTS) {
+        // The directory the scan entered, reached from its input's parent
+        // without following a link (the input itself goes too once
+        // emptied): one exchanged since is left alone.
+        const auto& [scanRoot, seen] = m_VisitedDirs.at(directory);
+        const std::string walkRoot = TRV_GetWalkRoot(scanRoot.empty() ? directory : scanRoot);
+        uint32_t error = TRV_ERR_INVALID_PARAM;
+        TRV_TreeWalker walker;
+        const int removed =
+            walkRoot != directory &&
+            walker.OpenDirectory(walkRoot.c_str(), directory.c_str(), seen.DirDevice, seen.DirInode, &error) &&
+            walker.RemoveDirectory(walkRoot.c_str(), directory.c_str(), &error);
+        if (!removed && error != notEmpty && error != TRV_ERR_ALREADY_EXISTS) {
             ++failed;
             AddError(error, directory.c_str(), "Cannot Delete Directory (%s)");
         }
@@ -1120,6 +1132,14 @@ int TRV_CopyManager::StopProcess(int cancel)
     // that a move leaves is said so.
     if (const uint32_t skipped = m_FileScanner.GetSkippedLinks())
         m_Results.AddField(TRV_HBK_FIELD_SKIPPED_LINKS, std::to_string(skipped).c_str(), 1);
+    // The links to directories the scan followed, and where they led.
+    for (const std::string& link : m_FileScanner.GetFollowedLinks()) {
+        char target[TRV_MAX_PATH] = {};
+        uint32_t error = 0;
+        m_RunState.AddFollowedLink(link, TRV_GetCanonicalPath(link.c_str(), target, sizeof(target), &error)
+                                             ? std::string(target)
+                                             : std::string("?"));
+    }
     m_RunState.Report(&m_Results, &m_ProcessLog, kOpCopy);
     ClearAll();
 

@@ -35,6 +35,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -47,6 +48,7 @@
 #include "containers/TRV_List.h"
 #include "engine/TRV_HbkProcessManager.h"
 #include "fs/TRV_FileSystem.h"
+#include "fs/TRV_TreeDelete.h"
 #include "logs/TRV_ProcessLog.h"
 #include "scan/TRV_FileScanner.h"
 #include "settings/TRV_CopyOperation.h"
@@ -280,9 +282,10 @@ private:
     // manager's thread all at once into m_SpareCopies.
     std::atomic<TRV_CopyTask*> m_FreeCopies{nullptr};
     TRV_CopyTask* m_SpareCopies = nullptr;
-    // Source directories of a move that the run visited: the cleanup's
-    // candidates.
-    std::set<std::string> m_VisitedDirs;
+    // The source directories a move entered: each with its input (the
+    // scan's root) and what the scan saw of it, for their removal once
+    // emptied.
+    std::map<std::string, std::pair<std::string, tagTRV_TREE_FILE_CHECK>> m_VisitedDirs;
     // Directories (source, copy) that get their source's times once the
     // run's writes are done: those the run made when it keeps times, and
     // every one it entered with "Preserve Directories Timestamps".

@@ -469,8 +469,11 @@ int TRV_CopyRoutines::HoldTargetDir(const std::string& root, const std::string& 
     // Files of one directory come one after another: the directory is
     // walked to once for all of them.
     if (!m_HeldTarget.IsOpen() || m_TargetRoot.GetPath() != root || m_HeldTarget.GetPath() != dir) {
-        // The root too stays open: each directory is reached from it.
-        if ((!m_TargetRoot.IsOpen() || m_TargetRoot.GetPath() != root) && !m_TargetRoot.Open(root, root, 0, error)) {
+        // The root too stays open: each directory is reached from it. It
+        // is opened from its parent, without following a link: a root
+        // exchanged for a link since the run began is not written through.
+        if ((!m_TargetRoot.IsOpen() || m_TargetRoot.GetPath() != root) &&
+            !m_TargetRoot.Open(TRV_GetWalkRoot(root), root, 0, error)) {
             m_HeldTarget.Close();
             SetTargetDir(nullptr);
             return 0;
@@ -484,12 +487,23 @@ int TRV_CopyRoutines::HoldTargetDir(const std::string& root, const std::string& 
     return 1;
 }
 
-int TRV_CopyRoutines::HoldSourceDir(const std::string& dir, uint32_t* error)
+int TRV_CopyRoutines::HoldSourceDir(const std::string& dir, uint32_t* error, uint64_t device, uint64_t inode)
 {
     if (!m_HeldSource.IsOpen() || m_HeldSource.GetPath() != dir) {
         // Reached as the sources' paths reach it: an input given as a link
         // is read through it, as before.
         if (!m_HeldSource.Open(dir, dir, 0, error)) {
+            SetSourceDir(-1, std::string());
+            return 0;
+        }
+    }
+    if (device || inode) {
+        tagTRV_FILE_INFO info{};
+        if (!TRV_GetOpenFileInfo(m_HeldSource.GetFd(), dir.c_str(), &info, error) || info.Device != device ||
+            info.Inode != inode) {
+            if (info.Device != device || info.Inode != inode)
+                *error = TRV_ERR_DIR_CHANGED;
+            m_HeldSource.Close();
             SetSourceDir(-1, std::string());
             return 0;
         }

@@ -145,8 +145,10 @@ public:
     int HoldTargetDir(const std::string& root, const std::string& dir, int create, uint32_t* error);
     // Holds open the directory of the next copies' sources (by its path,
     // as the sources' paths reach it): a source named "dir/name" is then
-    // read by (descriptor, name) calls. 1, or 0 with the error.
-    int HoldSourceDir(const std::string& dir, uint32_t* error);
+    // read by (descriptor, name) calls; device and inode (0 and 0: not
+    // checked) are what a scan listed there. 1, or 0 with the error
+    // (TRV_ERR_DIR_CHANGED for a directory that is another one now).
+    int HoldSourceDir(const std::string& dir, uint32_t* error, uint64_t device = 0, uint64_t inode = 0);
     // The source's directory held by someone else (a walker's descriptor)
     // and the prefix of the paths that name its entries; -1: none.
     void SetSourceDir(int fd, const std::string& prefix);

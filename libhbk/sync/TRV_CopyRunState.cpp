@@ -82,8 +82,27 @@ int TRV_CopyRunState::IsClaimed(const std::string& group, uint64_t device, uint6
     return m_Files.count(Key(group, device, inode)) ? 1 : 0;
 }
 
+void TRV_CopyRunState::AddFollowedLink(const std::string& link, const std::string& target)
+{
+    m_FollowedCount.fetch_add(1, std::memory_order_relaxed);
+    std::lock_guard<std::mutex> lock(m_FollowedLock);
+    if (m_Followed.size() < kMaxFollowedLinks)
+        m_Followed.emplace_back(link, target);
+}
+
+std::vector<std::pair<std::string, std::string>> TRV_CopyRunState::GetFollowedLinks() const
+{
+    std::lock_guard<std::mutex> lock(m_FollowedLock);
+    return m_Followed;
+}
+
 void TRV_CopyRunState::Report(TRV_ConfigObj* results, TRV_ProcessLog* log, uint32_t opTag) const
 {
+    if (const uint32_t followed = GetFollowedLinkCount(); followed && results) {
+        results->AddField(TRV_HBK_FIELD_LINKS_FOLLOWED, std::to_string(followed).c_str(), 1);
+        for (const auto& [link, target] : GetFollowedLinks())
+            results->AddField(TRV_HBK_FIELD_LINK_FOLLOWED, (link + " -> " + target).c_str(), 0);
+    }
     if (const uint32_t leftOut = GetSpecialLeftOut(); leftOut && results)
         results->AddField(TRV_HBK_FIELD_SPECIAL_LEFT_OUT, std::to_string(leftOut).c_str(), 1);
     // The owner option's default: said with how to keep them.

@@ -21,6 +21,8 @@
 #include <string>
 #include <tuple>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 class TRV_ConfigObj;
 class TRV_ProcessLog;
@@ -67,10 +69,19 @@ public:
     void AddOwnerNotKept() { m_OwnersNotKept.fetch_add(1, std::memory_order_relaxed); }
     uint32_t GetOwnersNotKept() const { return m_OwnersNotKept.load(); }
     uint32_t GetHardLinks() const { return m_HardLinks.load(); }
+    // A link to a directory the run followed ("Process Directory Links and
+    // Junctions") and the directory it led to; the first kMaxFollowedLinks
+    // are kept by name, all are counted.
+    void AddFollowedLink(const std::string& link, const std::string& target);
+    std::vector<std::pair<std::string, std::string>> GetFollowedLinks() const;
+    uint32_t GetFollowedLinkCount() const { return m_FollowedCount.load(); }
+    static constexpr size_t kMaxFollowedLinks = 100;
 
     // The end of a run: the result fields of what was not kept ("Special
     // Files Left Out", "Owners and Groups Not Kept", "Extended Attributes
-    // Not Set", each only when not 0), and for attributes that could not be set one line in the process
+    // Not Set", each only when not 0), of the links followed ("Links
+    // Followed" and a "Link Followed" field "link -> directory" for each
+    // one kept), and for attributes that could not be set one line in the process
     // log (operation opTag) with their count; each special file left out
     // has its own line already.
     void Report(TRV_ConfigObj* results, TRV_ProcessLog* log, uint32_t opTag) const;
@@ -92,4 +103,7 @@ private:
     std::atomic<uint32_t> m_SpecialLeftOut{0};
     std::atomic<uint32_t> m_HardLinks{0};
     std::atomic<uint32_t> m_OwnersNotKept{0};
+    mutable std::mutex m_FollowedLock;
+    std::vector<std::pair<std::string, std::string>> m_Followed;
+    std::atomic<uint32_t> m_FollowedCount{0};
 };

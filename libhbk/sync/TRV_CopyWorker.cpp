@@ -7,6 +7,7 @@
 #include <new>
 #include <string_view>
 
+#include "config/TRV_HbkConfigUser.h"
 #include "containers/TRV_QueueBatch.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
@@ -64,6 +65,8 @@ TRV_CopyWorker::TRV_CopyWorker(TRV_CopyManager* manager)
 {
     SetRunState(manager->GetRunState());
     SetMakeSpecial(manager->GetMakeSpecial());
+    const TRV_HbkConfigUser* user = manager->GetUserConfig();
+    m_FollowLinks = user && user->GetAdvancedOption("Process Directory Links and Junctions") ? 1 : 0;
 }
 
 TRV_CopyWorker::~TRV_CopyWorker()
@@ -394,15 +397,23 @@ int TRV_CopyWorker::DoFileCopy(TRV_CopyTask* task, const std::string& dest, int 
             Routines->SetSourceDir(-1, std::string());
         }
     } scope{this};
-    if (!m_Options->GetDoMove()) {
-        // Read by (descriptor, name) from its directory, held open for the
-        // next files of it; by its path where that cannot be opened.
+    if (m_FollowLinks && !m_Options->GetDoMove()) {
+        // Links to directories followed: read by (descriptor, name) from
+        // its directory reached by its path, held open for the next files
+        // of it, and only while it is the directory the scan listed it
+        // from; by its path where that cannot be opened.
         uint32_t held = 0;
-        HoldSourceDir(ParentOf(source), &held);
+        const tagTRV_TREE_FILE_CHECK& check = task->GetSourceCheck();
+        if (!HoldSourceDir(ParentOf(source), &held, check.DirDevice, check.DirInode) && held == TRV_ERR_DIR_CHANGED) {
+            SetTaskError(task, "Cannot Copy File", source.c_str(), held, 0);
+            *error = held;
+            return 0;
+        }
     } else {
-        // A move reads its source through the directory the scan listed it
-        // from, reached from its input without following a link: what is
-        // copied is what the move removes afterwards.
+        // Read through the directory the scan listed it from, reached from
+        // its input without following a link: a directory exchanged for a
+        // link since is not read (and what a move copies is what it
+        // removes afterwards).
         uint32_t reached = 0;
         if (!m_Source.OpenParent(TRV_TreeWalker::RootOf(task->GetScanRoot(), source.c_str(), 0).c_str(),
                                  source.c_str(), &task->GetSourceCheck(), &reached)) {

@@ -80,6 +80,7 @@ private:
     TRV_ProcessOptions* m_Options;
     TRV_CopyTask* m_Current = nullptr;
     int m_WorkerIndex = -1;
+    int m_FollowLinks = 0;  // "Process Directory Links and Junctions"
     uint32_t m_Status = TRV_STATUS_IDLE;
     TRV_TreeWalker m_Source;
 };

@@ -15,6 +15,7 @@
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Users.h"
 #include "fs/TRV_TreeOverlap.h"
+#include "fs/TRV_TreeWalker.h"
 #include "fs/TRV_Privileges.h"
 #include "fs/TRV_TreeDelete.h"
 #include "fs/TRV_Xattrs.h"
@@ -1046,7 +1047,9 @@ int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int strea
     // Made below its tree's root without following a link: a link that
     // stands where the directory belongs is replaced by it (as rsync -a
     // does), so that nothing is written through it.
+    // The root itself is opened from its parent without following a link.
     const std::string root = FindWriteRoot(to);
+    TRV_BeneathDir top;
     TRV_BeneathDir made;
     uint32_t madeCount = 0;
     if (root.empty())
@@ -1063,7 +1066,8 @@ int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int strea
         LogAction(action, 0, 0.0, 0.0);
         return m_AbortOnCritical ? 0 : 1;
     }
-    if (root.empty() || !made.Open(root, to, 1, &error, &madeCount)) {
+    if (root.empty() || !top.Open(TRV_GetWalkRoot(root), root, 0, &error) ||
+        !made.OpenFrom(top, to, 1, &error, &madeCount)) {
         char description[TRV_MAX_NAME];
         TRV_GetErrorDescr(error, description, sizeof(description));
         m_ProcessLog.AddError(kOpSync, error, to.c_str(), "Cannot Create Directory (%s)", description);
@@ -1122,8 +1126,13 @@ int TRV_SyncManager::DeleteFile(const tagTRV_SYNC_ACTION* action)
         IsPlainName(action->FileName)) {
         path = directory + (directory == "/" ? "" : "/") + action->FileName;
         const std::string root = FindDestRoot(directory);
+        // Only the file the scan listed, in the directory it listed it
+        // from, reached from the destination's root without following a
+        // link.
+        const tagTRV_TREE_FILE_CHECK check{action->FileDevice, action->FileInode, action->DestSize,
+                                           action->DestDirDevice, action->DestDirInode};
         if (!root.empty())
-            ok = TRV_DeleteInTree(root.c_str(), path.c_str(), 0, &error);
+            ok = TRV_DeleteScannedInTree(root.c_str(), path.c_str(), &check, &error);
     } else {
         path = action->FileName ? action->FileName : "";
     }
@@ -1152,7 +1161,12 @@ int TRV_SyncManager::DeleteDirectory(const tagTRV_SYNC_ACTION* action, const cha
     }
     uint32_t error = TRV_ERR_INVALID_PARAM;
     const std::string root = FindDestRoot(path);
-    if (!root.empty() && root != path && TRV_DeleteInTree(root.c_str(), path.c_str(), 1, &error)) {
+    // The directory the scan emptied, reached from the destination's root
+    // without following a link; removed only while empty.
+    TRV_TreeWalker walker;
+    if (!root.empty() && root != path &&
+        walker.OpenDirectory(root.c_str(), path.c_str(), action->DestDirDevice, action->DestDirInode, &error) &&
+        walker.RemoveDirectory(root.c_str(), path.c_str(), &error)) {
         LogAction(action, 1, 0.0, 0.0);
         return 1;
     }

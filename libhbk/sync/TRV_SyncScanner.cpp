@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "config/TRV_HbkConfigUser.h"
@@ -214,7 +215,7 @@ int TRV_SyncScanner::ProcessSyncPair(uint32_t pair, const std::string& source, c
         };
         m_CoarseTimes[pair] = coarse(source) || coarse(dest) ? 1 : 0;
     }
-    tagTRV_SYNC_CONTEXT root{nullptr, 0, pair, 0, source, dest, "", 0, 0};
+    tagTRV_SYNC_CONTEXT root{nullptr, 0, pair, 0, source, dest, "", 0, 0, 0, 0, 0, 0};
     return ProcessDirectories(&root, error);
 }
 
@@ -248,6 +249,12 @@ int TRV_SyncScanner::HandleDirError(const std::string& path, uint32_t code, uint
         return 1;
     case TRV_ERR_NOT_FOUND:
         return 1;
+    case TRV_ERR_DIR_CHANGED:
+        // Left out, said; the run goes on with the other directories.
+        m_LastError = code;
+        TRV_GetErrorDescr(code, description, sizeof(description));
+        m_ProcessLog->AddError(kOpScan, code, path.c_str(), "Cannot Parse Directory (%s)", description);
+        return 1;
     case TRV_ERR_RECURSIVE_DIR:
     case TRV_ERR_RECURSIVE_LINK: {
         m_LastError = code;
@@ -277,7 +284,8 @@ int TRV_SyncScanner::HandleDirError(const std::string& path, uint32_t code, uint
 
 int TRV_SyncScanner::Emit(int32_t type, const std::string& fromDir, const std::string& toDir, const char* name,
                           int32_t sourceId, uint64_t sourceSize, uint64_t destSize, uint64_t sourceTime,
-                          uint64_t destTime, int32_t compress, int32_t destExists, uint32_t* error, int32_t flags)
+                          uint64_t destTime, int32_t compress, int32_t destExists, uint32_t* error,
+                          const tagTRV_SYNC_SEEN& seen, int32_t flags)
 {
     tagTRV_SYNC_ACTION* action = nullptr;
     while (!action) {
@@ -297,6 +305,12 @@ int TRV_SyncScanner::Emit(int32_t type, const std::string& fromDir, const std::s
     action->DestSize = destSize;
     action->SourceTime = sourceTime;
     action->DestTime = destTime;
+    action->SourceDirDevice = seen.FromDevice;
+    action->SourceDirInode = seen.FromInode;
+    action->DestDirDevice = seen.ToDevice;
+    action->DestDirInode = seen.ToInode;
+    action->FileDevice = seen.FileDevice;
+    action->FileInode = seen.FileInode;
     action->Flags = flags;
     if (name) {
         action->FileName = m_Report->CopyName(name, "TRV_SyncScanner::SourceDirCallback");
@@ -373,15 +387,55 @@ int TRV_SyncScanner::WantsCompress(const tagTRV_DIR_ITEM* item) const
 }
 
 int TRV_SyncScanner::ListDirectory(const std::string& path, uint32_t depth, TRV_Directory* listing,
-                                   uint32_t* error)
+                                   uint64_t* device, uint64_t* inode, uint32_t* error)
 {
     uint32_t parseError = 0;
     if (!listing->Parse(path.c_str(), "*", m_ParseFlags, depth, 0, &parseError)) {
         *error = parseError ? parseError : TRV_ERR_ACCESS_DENIED;
         return 0;
     }
+    // The directory listed must be the one its parent's listing showed: one
+    // exchanged since (for a link to a directory elsewhere, or another
+    // directory) is not compared, copied from or deleted in.
+    if ((*device || *inode) && (listing->GetDevice() != *device || listing->GetInode() != *inode)) {
+        listing->ClearAll();
+        *error = TRV_ERR_DIR_CHANGED;
+        return 0;
+    }
+    *device = listing->GetDevice();
+    *inode = listing->GetInode();
     listing->Sort();
     return 1;
+}
+
+tagTRV_SYNC_SEEN TRV_SyncScanner::Seen(const tagTRV_SYNC_CONTEXT* context, int fromSource,
+                                       const tagTRV_DIR_ITEM* file)
+{
+    tagTRV_SYNC_SEEN seen{};
+    seen.FromDevice = fromSource ? context->SourceDevice : context->DestDevice;
+    seen.FromInode = fromSource ? context->SourceInode : context->DestInode;
+    seen.ToDevice = fromSource ? context->DestDevice : context->SourceDevice;
+    seen.ToInode = fromSource ? context->DestInode : context->SourceInode;
+    if (file) {
+        seen.FileDevice = file->Device;
+        seen.FileInode = file->Inode;
+    }
+    return seen;
+}
+
+void TRV_SyncScanner::SetChildSeen(tagTRV_SYNC_CONTEXT* child, const tagTRV_DIR_ITEM* source,
+                                   const tagTRV_DIR_ITEM* dest) const
+{
+    // A link followed ("Process Directory Links and Junctions") is listed
+    // through: its listing tells what it leads to.
+    if (source && !source->LinkFlag) {
+        child->SourceDevice = source->Device;
+        child->SourceInode = source->Inode;
+    }
+    if (dest && !dest->LinkFlag) {
+        child->DestDevice = dest->Device;
+        child->DestInode = dest->Inode;
+    }
 }
 
 int TRV_SyncScanner::IsSkippedDir(const std::string& path, const tagTRV_DIR_ITEM* item, uint64_t parentDevice)
@@ -393,6 +447,17 @@ int TRV_SyncScanner::IsSkippedDir(const std::string& path, const tagTRV_DIR_ITEM
     // A mount point: pseudo file systems are never entered.
     if (item->Device != parentDevice && TRV_IsPseudoFileSystem(path.c_str()))
         return 1;
+    if (item->LinkFlag) {
+        // Followed: the run says which link it followed, and to where.
+        char target[TRV_MAX_PATH] = {};
+        uint32_t error = 0;
+        if (!TRV_GetCanonicalPath(path.c_str(), target, sizeof(target), &error)) {
+            uint32_t ignored = 0;
+            HandleDirError(path, error, &ignored);
+            return 1;
+        }
+        m_Manager->GetRunState()->AddFollowedLink(path, target);
+    }
     return 0;
 }
 
@@ -485,7 +550,11 @@ tagTRV_SYNC_CONTEXT TRV_SyncScanner::Child(tagTRV_SYNC_CONTEXT* context, const c
                                Join(context->DestPath, name),
                                Relative(context, name),
                                0,
-                               context->InDeletedTree};
+                               context->InDeletedTree,
+                               0,
+                               0,
+                               0,
+                               0};
 }
 
 void TRV_SyncScanner::RecordDirectory(const tagTRV_SYNC_CONTEXT* context)
@@ -514,12 +583,14 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
         if (m_CrashLog)
             m_Manager->GetUserConfig()->GetCrashLog()->AddMessage(0, "%-20s %s", "Process Source Dir:",
                                                                   context->SourcePath.c_str());
-        if (!ListDirectory(context->SourcePath, context->Depth, source, &listError))
+        if (!ListDirectory(context->SourcePath, context->Depth, source, &context->SourceDevice,
+                           &context->SourceInode, &listError))
             return HandleDirError(context->SourcePath, listError, error);
         if (m_CrashLog)
             m_Manager->GetUserConfig()->GetCrashLog()->AddMessage(0, "%-20s %s", "Process Dest Dir:",
                                                                   context->DestPath.c_str());
-        if (!ListDirectory(context->DestPath, context->Depth, dest, &listError))
+        if (!ListDirectory(context->DestPath, context->Depth, dest, &context->DestDevice, &context->DestInode,
+                           &listError))
             return HandleDirError(context->DestPath, listError, error);
         tagTRV_FILE_INFO own{};
         uint32_t infoError = 0;
@@ -538,10 +609,10 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
             if (!SourceFile(context, item, found, error))
                 return 0;
         }
-        (void)destDirs;
         RecordDirectory(context);
         for (const tagTRV_DIR_ITEM* item = source->GetDirList()->First; item; item = item->Next) {
-            if (!SourceSubdir(context, item, device, error))
+            if (!SourceSubdir(context, item, FindName(destDirs, std::string_view(item->Name, item->NameLength)),
+                              device, error))
                 return 0;
         }
         for (const tagTRV_DIR_ITEM* item = dest->GetFileList()->First; item; item = item->Next) {
@@ -711,7 +782,8 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
     }
     if (type != -1 &&
         !Emit(type, context->SourcePath, context->DestPath, item->Name, 0, item->Size, destSize,
-              item->ModificationDate, destTime, compress, destExists, error, planned.Flags))
+              item->ModificationDate, destTime, compress, destExists, error,
+              Seen(context, 1, type == TRV_SYNC_ACTION_COPY_TO_DEST ? item : nullptr), planned.Flags))
         return 0;
     // What both sides hold once the action is carried out.
     if (type == TRV_SYNC_ACTION_COPY_TO_SRC) {
@@ -729,12 +801,13 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
     return StopWait(error);
 }
 
-int TRV_SyncScanner::SourceSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item, uint64_t device,
-                                  uint32_t* error)
+int TRV_SyncScanner::SourceSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item,
+                                  const tagTRV_DIR_ITEM* dest, uint64_t device, uint32_t* error)
 {
     if (!m_Recursive)
         return 1;
     tagTRV_SYNC_CONTEXT child = Child(context, item->Name);
+    SetChildSeen(&child, item, dest);
     if (IsSkippedDir(child.SourcePath, item, device))
         return 1;
     if (child.SourcePath.size() >= TRV_SYNC_MAX_PATH || child.DestPath.size() >= TRV_SYNC_MAX_PATH)
@@ -795,7 +868,7 @@ int TRV_SyncScanner::DestFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITE
     }
     if (type != -1) {
         if (!Emit(type, context->SourcePath, context->DestPath, item->Name, 0, 0, item->Size, 0,
-                  item->ModificationDate, 0, 0, error))
+                  item->ModificationDate, 0, 0, error, Seen(context, 1, item)))
             return 0;
         if (type == TRV_SYNC_ACTION_COPY_TO_SRC)
             RecordFile(context, item->Name, item->Size, item->ModificationDate);
@@ -808,16 +881,19 @@ int TRV_SyncScanner::DestSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
 {
     if (!m_Recursive)
         return 1;
-    if (item->LinkFlag && !m_FollowLinks) {
-        // A link in the destination that stands where the source has
-        // nothing: removed as a link by the modes that delete.
-        if (m_SyncMode == TRV_SYNC_MODE_SD || m_SyncMode == TRV_SYNC_MODE_SUD || m_SyncMode == TRV_SYNC_MODE_CSD ||
-            m_SyncMode == TRV_SYNC_MODE_CSUD)
+    const bool deletes = m_SyncMode == TRV_SYNC_MODE_SD || m_SyncMode == TRV_SYNC_MODE_SUD ||
+                         m_SyncMode == TRV_SYNC_MODE_CSD || m_SyncMode == TRV_SYNC_MODE_CSUD;
+    // A link in the destination that stands where the source has nothing:
+    // removed as a link by the modes that delete, never followed into the
+    // tree it leads to (also with "Process Directory Links and Junctions").
+    if (item->LinkFlag && (!m_FollowLinks || deletes)) {
+        if (deletes)
             return Emit(TRV_SYNC_ACTION_DELETE_DEST_FILE, context->SourcePath, context->DestPath, item->Name, 0, 0,
-                        item->Size, 0, item->ModificationDate, 0, 0, error);
+                        item->Size, 0, item->ModificationDate, 0, 0, error, Seen(context, 1, item));
         return 1;
     }
     tagTRV_SYNC_CONTEXT child = Child(context, item->Name);
+    SetChildSeen(&child, nullptr, item);
     if (child.SourcePath.size() >= TRV_SYNC_MAX_PATH || child.DestPath.size() >= TRV_SYNC_MAX_PATH)
         return HandleDirError(child.SourcePath.size() >= TRV_SYNC_MAX_PATH ? child.SourcePath : child.DestPath,
                               TRV_ERR_DIR_TOO_LONG, error);
@@ -831,6 +907,8 @@ int TRV_SyncScanner::DestSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
         back.SourcePath = child.DestPath;
         back.DestPath = child.SourcePath;
         back.Reversed = !context->Reversed;
+        std::swap(back.SourceDevice, back.DestDevice);
+        std::swap(back.SourceInode, back.DestInode);
         result = CopyDirectoryTree(&back, &childError);
         break;
     }
@@ -844,6 +922,8 @@ int TRV_SyncScanner::DestSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
             back.SourcePath = child.DestPath;
             back.DestPath = child.SourcePath;
             back.Reversed = !context->Reversed;
+            std::swap(back.SourceDevice, back.DestDevice);
+            std::swap(back.SourceInode, back.DestInode);
             result = CopyDirectoryTree(&back, &childError);
         }
         break;
@@ -879,13 +959,13 @@ int TRV_SyncScanner::CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* e
         m_Manager->GetUserConfig()->GetCrashLog()->AddMessage(0, "%-20s %s", "Copy Directory Tree:", from.c_str());
     if (m_ExcludeList.IsDirExcluded(from.c_str()) || m_ExcludeList.IsDirExcluded(to.c_str()))
         return 1;
-    if (!Emit(TRV_SYNC_ACTION_CREATE_DEST_DIR, from, to, nullptr, 0, 0, 0, 0, 0, 0, 0, error))
+    if (!Emit(TRV_SYNC_ACTION_CREATE_DEST_DIR, from, to, nullptr, 0, 0, 0, 0, 0, 0, 0, error, Seen(context, 1, nullptr)))
         return 0;
     RecordDirectory(context);
     ListingLease lease;
     TRV_Directory* listing = lease.Get();
     uint32_t listError = 0;
-    if (!ListDirectory(from, context->Depth, listing, &listError))
+    if (!ListDirectory(from, context->Depth, listing, &context->SourceDevice, &context->SourceInode, &listError))
         return HandleDirError(from, listError, error);
     tagTRV_FILE_INFO own{};
     uint32_t infoError = 0;
@@ -904,7 +984,7 @@ int TRV_SyncScanner::CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* e
             continue;
         }
         if (!Emit(TRV_SYNC_ACTION_COPY_TO_DEST, from, to, item->Name, 0, item->Size, 0, item->ModificationDate, 0,
-                  compress, 0, error))
+                  compress, 0, error, Seen(context, 1, item)))
             return 0;
         RecordFile(context, item->Name, item->Size, item->ModificationDate);
         m_Report->AddTotals(item->Size);
@@ -913,6 +993,7 @@ int TRV_SyncScanner::CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* e
     }
     for (const tagTRV_DIR_ITEM* item = listing->GetDirList()->First; item; item = item->Next) {
         tagTRV_SYNC_CONTEXT child = Child(context, item->Name);
+        SetChildSeen(&child, item, nullptr);
         if (IsSkippedDir(child.SourcePath, item, device))
             continue;
         uint32_t childError = 0;
@@ -936,7 +1017,7 @@ int TRV_SyncScanner::EnsureSourceDir(tagTRV_SYNC_CONTEXT* context, uint32_t* err
         return 0;
     context->SourceMade = 1;
     return Emit(TRV_SYNC_ACTION_CREATE_DEST_DIR, context->DestPath, context->SourcePath, nullptr, 0, 0, 0, 0, 0, 0,
-                0, error);
+                0, error, Seen(context, 0, nullptr));
 }
 
 int TRV_SyncScanner::DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept, uint32_t* error)
@@ -955,7 +1036,7 @@ int TRV_SyncScanner::DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept
     ListingLease lease;
     TRV_Directory* listing = lease.Get();
     uint32_t listError = 0;
-    if (!ListDirectory(path, context->Depth, listing, &listError)) {
+    if (!ListDirectory(path, context->Depth, listing, &context->DestDevice, &context->DestInode, &listError)) {
         *kept = 1;
         return HandleDirError(path, listError, error);
     }
@@ -981,14 +1062,14 @@ int TRV_SyncScanner::DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept
             *kept = 1;
             if (!EnsureSourceDir(context, error) ||
                 !Emit(TRV_SYNC_ACTION_COPY_TO_DEST, path, context->SourcePath, item->Name, 0, item->Size, 0,
-                      item->ModificationDate, 0, 0, 0, error))
+                      item->ModificationDate, 0, 0, 0, error, Seen(context, 0, item)))
                 return 0;
             RecordFile(context, item->Name, item->Size, item->ModificationDate);
             m_Report->AddTotals(item->Size);
             continue;
         }
         if (!Emit(TRV_SYNC_ACTION_DELETE_DEST_FILE, std::string(), path, item->Name, -1, 0, item->Size, 0,
-                  item->ModificationDate, 0, 0, error))
+                  item->ModificationDate, 0, 0, error, Seen(context, 1, item)))
             return 0;
         m_Report->AddTotals(item->Size);
         if (!StopWait(error))
@@ -998,11 +1079,12 @@ int TRV_SyncScanner::DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept
         if (item->LinkFlag) {
             // Removed as a link, never followed.
             if (!Emit(TRV_SYNC_ACTION_DELETE_DEST_FILE, std::string(), path, item->Name, -1, 0, 0, 0,
-                      item->ModificationDate, 0, 0, error))
+                      item->ModificationDate, 0, 0, error, Seen(context, 1, item)))
                 return 0;
             continue;
         }
         tagTRV_SYNC_CONTEXT child = Child(context, item->Name);
+        SetChildSeen(&child, nullptr, item);
         child.InDeletedTree = 1;
         if (item->Device != device && TRV_IsPseudoFileSystem(child.DestPath.c_str())) {
             *kept = 1;
@@ -1022,7 +1104,8 @@ int TRV_SyncScanner::DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept
         if (childKept)
             *kept = 1;
     }
-    if (!*kept && !Emit(TRV_SYNC_ACTION_DELETE_DEST_DIR, std::string(), path, nullptr, -1, 0, 0, 0, 0, 0, 0, error))
+    if (!*kept && !Emit(TRV_SYNC_ACTION_DELETE_DEST_DIR, std::string(), path, nullptr, -1, 0, 0, 0, 0, 0, 0, error,
+                        Seen(context, 1, nullptr)))
         return 0;
     return StopWait(error);
 }

@@ -84,7 +84,9 @@ public:
 private:
     int SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item, const tagTRV_DIR_ITEM* dest,
                    uint32_t* error);
-    int SourceSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item, uint64_t device, uint32_t* error);
+    // dest: the destination's directory of the name (null when none).
+    int SourceSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item, const tagTRV_DIR_ITEM* dest,
+                     uint64_t device, uint32_t* error);
     int DestFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item, const TRV_Directory* source,
                  uint32_t* error);
     int DestSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item, const TRV_Directory* source,
@@ -99,7 +101,13 @@ private:
     int HandleDirError(const std::string& path, uint32_t code, uint32_t* error);
     int Emit(int32_t type, const std::string& fromDir, const std::string& toDir, const char* name, int32_t sourceId,
              uint64_t sourceSize, uint64_t destSize, uint64_t sourceTime, uint64_t destTime, int32_t compress,
-             int32_t destExists, uint32_t* error, int32_t flags = 0);
+             int32_t destExists, uint32_t* error, const tagTRV_SYNC_SEEN& seen, int32_t flags = 0);
+    // What the action's directories were when listed (fromSource: the
+    // action's from-side is the context's source side), and the file.
+    static tagTRV_SYNC_SEEN Seen(const tagTRV_SYNC_CONTEXT* context, int fromSource, const tagTRV_DIR_ITEM* file);
+    // The identities a subdirectory's listing must match: the items of
+    // its parents' listings (null: that side has none).
+    void SetChildSeen(tagTRV_SYNC_CONTEXT* child, const tagTRV_DIR_ITEM* source, const tagTRV_DIR_ITEM* dest) const;
     int IsFileMatching(const std::string& directory, const tagTRV_DIR_ITEM* item);
     int IsTempFile(const char* name) const;
     // Removes a run's temporary in a directory the run writes into (the
@@ -107,7 +115,11 @@ private:
     void RemoveStaleTemp(const std::string& directory, const char* name);
     int WantsCompress(const tagTRV_DIR_ITEM* item) const;
     int StopWait(uint32_t* error);
-    int ListDirectory(const std::string& path, uint32_t depth, TRV_Directory* listing, uint32_t* error);
+    // Lists the directory; *device and *inode (0 and 0: not checked) are
+    // what its parent's listing saw of it, and receive what was listed. A
+    // directory that is another one now fails with TRV_ERR_DIR_CHANGED.
+    int ListDirectory(const std::string& path, uint32_t depth, TRV_Directory* listing, uint64_t* device,
+                      uint64_t* inode, uint32_t* error);
     int IsSkippedDir(const std::string& path, const tagTRV_DIR_ITEM* item, uint64_t parentDevice);
     void Record(const tagTRV_SYNC_CONTEXT* context, const std::string& name, int directory);
     // The file is on both sides with this size and time after the run.

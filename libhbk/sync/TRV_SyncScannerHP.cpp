@@ -63,7 +63,8 @@ int TRV_SyncScannerHP::ProcessDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         m_Queue.push_back(
-            {context->Depth, context->Pair, context->Reversed, context->SourcePath, context->DestPath, context->Relative});
+            {context->Depth, context->Pair, context->Reversed, context->SourcePath, context->DestPath, context->Relative,
+             context->SourceDevice, context->SourceInode, context->DestDevice, context->DestInode});
         ++m_Submitted;
         if (m_Submitted - m_Completed > m_MaxPending)
             m_MaxPending = m_Submitted - m_Completed;
@@ -99,8 +100,19 @@ int TRV_SyncScannerHP::ProcessPendingScans(TRV_Event* stopEvent, uint32_t* error
             }
         }
         if (taken) {
-            tagTRV_SYNC_CONTEXT context{nullptr,         request.Depth,  request.Pair, request.Reversed,
-                                        request.SourcePath, request.DestPath, request.Relative, 0, 0};
+            tagTRV_SYNC_CONTEXT context{nullptr,
+                                        request.Depth,
+                                        request.Pair,
+                                        request.Reversed,
+                                        request.SourcePath,
+                                        request.DestPath,
+                                        request.Relative,
+                                        0,
+                                        0,
+                                        request.SourceDevice,
+                                        request.SourceInode,
+                                        request.DestDevice,
+                                        request.DestInode};
             uint32_t compareError = 0;
             const int ok = CompareDirectories(&context, &compareError);
             std::lock_guard<std::mutex> lock(m_Lock);

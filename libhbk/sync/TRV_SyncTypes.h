@@ -87,6 +87,15 @@ struct tagTRV_SYNC_ACTION {
     uint64_t DestSize;
     uint64_t SourceTime;
     uint64_t DestTime;
+    // What the scan listed (0 and 0: not known, not checked): the
+    // directory of each side (the one named by SourceDirId, the one named
+    // by DestDirId), and the file of a deletion.
+    uint64_t SourceDirDevice;
+    uint64_t SourceDirInode;
+    uint64_t DestDirDevice;
+    uint64_t DestDirInode;
+    uint64_t FileDevice;
+    uint64_t FileInode;
     tagTRV_SYNC_ACTION* Next;
 };
 
@@ -113,6 +122,25 @@ struct tagTRV_SYNC_CONTEXT {
     // counterpart has been asked for (a two-way copy back needs it).
     int32_t SourceMade;
     int32_t InDeletedTree;
+    // Each side's directory as the listing of its parent saw it (device
+    // and inode; 0 and 0 at the roots, or where nothing was listed), then
+    // as its own listing found it: a directory exchanged since its parent
+    // was listed is not listed through.
+    uint64_t SourceDevice;
+    uint64_t SourceInode;
+    uint64_t DestDevice;
+    uint64_t DestInode;
+};
+
+// What the scan listed for an action (TRV_SyncScanner::Emit): the
+// directories it is copied from and to (device, inode) and its file.
+struct tagTRV_SYNC_SEEN {
+    uint64_t FromDevice;
+    uint64_t FromInode;
+    uint64_t ToDevice;
+    uint64_t ToInode;
+    uint64_t FileDevice;
+    uint64_t FileInode;
 };
 
 // One directory pair waiting in the parallel scanner's queue.
@@ -123,4 +151,8 @@ struct tagTRV_SYNC_REQUEST {
     std::string SourcePath;
     std::string DestPath;
     std::string Relative;
+    uint64_t SourceDevice;  // as tagTRV_SYNC_CONTEXT's
+    uint64_t SourceInode;
+    uint64_t DestDevice;
+    uint64_t DestInode;
 };

@@ -19,6 +19,7 @@
 #include "fs/TRV_RawFile.h"
 #include "fs/TRV_ReplaceFile.h"
 #include "fs/TRV_SafeCopy.h"
+#include "fs/TRV_TreeDelete.h"
 #include "logs/TRV_ProcessLog.h"
 #include "options/TRV_ProcessOptions.h"
 #include "settings/TRV_SyncOperation.h"
@@ -46,6 +47,8 @@ TRV_SyncWorker::TRV_SyncWorker(TRV_SyncManager* manager, TRV_SyncOperation* oper
 {
     SetRunState(manager->GetRunState());
     SetMakeSpecial(manager->GetMakeSpecial());
+    const TRV_HbkConfigUser* user = manager->GetUserConfig();
+    m_FollowLinks = user && user->GetAdvancedOption("Process Directory Links and Junctions") ? 1 : 0;
 }
 
 TRV_SyncWorker::~TRV_SyncWorker()
@@ -203,19 +206,21 @@ int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::stri
         return 0;
     }
     const std::string target = GetTargetDir()->EntryPath(to.substr(slash + 1));
-    const size_t sourceSlash = from.rfind('/');
-    uint32_t held = 0;
-    if (sourceSlash != std::string::npos)
-        HoldSourceDir(sourceSlash == 0 ? std::string("/") : from.substr(0, sourceSlash), &held);
+    std::string source;
+    if (!HoldReadDir(action, from, &source, &error)) {
+        SetTargetDir(nullptr);
+        ReportFileError("Cannot Open File", from, error, 0);
+        return 0;
+    }
     // Names of one file are linked within one tree.
     SetLinkGroup(root);
     for (uint32_t attempt = 0;; ++attempt) {
         // A link, special file or further name of a file met before are
         // told apart first; a file's content then goes by its routine.
-        const int ok = CopyEntry(from, target, [&]() {
+        const int ok = CopyEntry(source, target, [&]() {
             if (action->Compress == 1 && action->ActionType == TRV_SYNC_ACTION_COPY_TO_DEST)
-                return CopyFileCompressed(from, target, bytes);
-            return CopyByMode(from, target, size, action->DestExists == 1, bytes);
+                return CopyFileCompressed(source, target, bytes);
+            return CopyByMode(source, target, size, action->DestExists == 1, bytes);
         });
         if (ok)
             break;
@@ -224,13 +229,51 @@ int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::stri
         if (attempt >= m_Operation->GetRetryCount() || GetStopEvent()->Wait(m_Operation->GetRetryDelay()) == 1) {
             // The directories may be gone: the next file opens them again.
             ReleaseHeldDirs();
+            SetSourceWalker(nullptr);
             SetSourceDir(-1, std::string());
+            m_Source.Close();
             return 0;
         }
     }
     SetTargetDir(nullptr);
+    SetSourceWalker(nullptr);
     SetSourceDir(-1, std::string());
     return 1;
+}
+
+int TRV_SyncWorker::HoldReadDir(const tagTRV_SYNC_ACTION* action, const std::string& from, std::string* source,
+                                uint32_t* error)
+{
+    *source = from;
+    const size_t slash = from.rfind('/');
+    if (slash == std::string::npos) {
+        *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    // The side read: the source's for a copy to the destination, the
+    // destination's for one back (a conflict's steps say which).
+    const bool fromSource = action->ActionType == TRV_SYNC_ACTION_COPY_TO_DEST;
+    const uint64_t device = fromSource ? action->SourceDirDevice : action->DestDirDevice;
+    const uint64_t inode = fromSource ? action->SourceDirInode : action->DestDirInode;
+    const std::string root = m_Manager->FindWriteRoot(from);
+    if (!m_FollowLinks && !root.empty()) {
+        // Reached from its end without following a link, and the directory
+        // the scan listed the file from: a directory exchanged since (for a
+        // link to one the run was never given) is not read.
+        const tagTRV_TREE_FILE_CHECK check{0, 0, 0, device, inode};
+        if (!m_Source.OpenParent(root.c_str(), from.c_str(), &check, error))
+            return 0;
+        const std::string held = m_Source.EntryPath(from.c_str() + slash + 1);
+        if (!held.empty()) {
+            *source = held;
+            SetSourceWalker(&m_Source);
+            SetSourceDir(m_Source.GetDirFd(), held.substr(0, held.rfind('/') + 1));
+        }
+        return 1;
+    }
+    // Links to directories followed: the directory is reached by its path,
+    // and must still be the one its listing read.
+    return HoldSourceDir(slash == 0 ? std::string("/") : from.substr(0, slash), error, device, inode);
 }
 
 int TRV_SyncWorker::KeepConflict(const tagTRV_SYNC_ACTION* action, const std::string& sourceDir,

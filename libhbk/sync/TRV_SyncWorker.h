@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/TRV_Types.h"
+#include "fs/TRV_TreeWalker.h"
 #include "sync/TRV_CopyRoutines.h"
 #include "sync/TRV_SyncTypes.h"
 
@@ -49,6 +50,11 @@ public:
     int KeepConflict(const tagTRV_SYNC_ACTION* action, const std::string& sourceDir, const std::string& destDir,
                      uint64_t* bytes);
 
+    // Holds the directory the action's file is read from as the scan listed
+    // it; *source: the name to read it by. 1, or 0 with the error
+    // (TRV_ERR_DIR_CHANGED for a directory that is not the scan's).
+    int HoldReadDir(const tagTRV_SYNC_ACTION* action, const std::string& from, std::string* source, uint32_t* error);
+
     // 1 for a copy of a large file (copied by the worker that takes it).
     static int IsLargeCopy(const tagTRV_SYNC_ACTION* action);
     // The directory a copy makes its entry in, as a key of the run's
@@ -66,4 +72,6 @@ private:
     TRV_SyncOperation* m_Operation;
     int m_WorkerIndex = -1;
     uint32_t m_Status = TRV_STATUS_IDLE;
+    int m_FollowLinks = 0;  // "Process Directory Links and Junctions"
+    TRV_TreeWalker m_Source;  // the directory of the sources read
 };

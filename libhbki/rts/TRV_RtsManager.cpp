@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "common/TRV_HbkDateTime.h"
 #include "core/TRV_Errors.h"
@@ -229,6 +230,23 @@ int TRV_RtsManager::Init(const TRV_RtsOperation* operation, const char* commandN
                    dest);
         SetProcessStatus(TRV_STATUS_FAILED);
         return 0;
+    }
+    // Each end still the directory its path named once resolved: an end
+    // exchanged for a link meanwhile would have been resolved to the
+    // directory behind the link.
+    for (const auto& [given, resolved] : {std::pair<const char*, const char*>{m_Operation.GetSourceDir(), source},
+                                          {m_Operation.GetDestDir(), dest}}) {
+        tagTRV_FILE_INFO named{};
+        tagTRV_FILE_INFO reached{};
+        if (TRV_EndsInSymbolicLink(given, nullptr) || !TRV_GetFileInfo(given, 0, &named, &error) ||
+            !TRV_GetFileInfo(resolved, 0, &reached, &error) || named.Device != reached.Device ||
+            named.Inode != reached.Inode) {
+            char description[TRV_MAX_NAME];
+            TRV_GetErrorDescr(TRV_ERR_DIR_CHANGED, description, sizeof(description));
+            TRV_REPORT(TRV_LEVEL_ERROR, "%s - %s", description, given);
+            SetProcessStatus(TRV_STATUS_FAILED);
+            return 0;
+        }
     }
     m_SourceRoot = source;
     m_DestRoot = dest;
@@ -846,7 +864,7 @@ void TRV_RtsManager::DirWritten(const std::string& dir)
 }
 
 void TRV_RtsManager::RescanDirectory(const std::string& source, const std::string& dest, int deletions,
-                                     uint32_t depth)
+                                     uint32_t depth, uint64_t device, uint64_t inode)
 {
     if (depth > kRescanDepthLimit || !m_DestInSource.empty() || GetStopEvent()->Wait(0) == 1)
         return;
@@ -855,6 +873,12 @@ void TRV_RtsManager::RescanDirectory(const std::string& source, const std::strin
     uint32_t error = 0;
     if (!sourceList.Parse(source.c_str(), "*", kRescanParse, 0, 0, &error)) {
         AddProcessError("Cannot Parse Source Directory", source.c_str(), error, 0);
+        return;
+    }
+    // The directory its parent's listing showed, not one exchanged for it
+    // since (a link to a directory elsewhere).
+    if ((device || inode) && (sourceList.GetDevice() != device || sourceList.GetInode() != inode)) {
+        AddProcessError("Cannot Parse Source Directory", source.c_str(), TRV_ERR_DIR_CHANGED, 0);
         return;
     }
     const int haveDest = destList.Parse(dest.c_str(), "*", kRescanParse, 0, 0, &error);
@@ -922,7 +946,7 @@ void TRV_RtsManager::RescanDirectory(const std::string& source, const std::strin
             data.DestName = to;
             AddSyncAction(&data);
         }
-        RescanDirectory(from, to, deletions, depth + 1);
+        RescanDirectory(from, to, deletions, depth + 1, item->Device, item->Inode);
     }
     if (!deletions || !haveDest)
         return;
@@ -947,8 +971,9 @@ void TRV_RtsManager::RescanDirectory(const std::string& source, const std::strin
 
 int TRV_RtsManager::DeleteDestTree(const char* path, uint32_t* error)
 {
-    return TRV_DeleteTreeInTree(m_DestRoot.c_str(), path, nullptr, error);
+    return TRV_DeleteTreeInTree(GetDestWalkRoot().c_str(), path, nullptr, error);
 }
+
 
 uint32_t TRV_RtsManager::GetPendingOperations() const
 {

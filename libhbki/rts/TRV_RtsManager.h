@@ -56,6 +56,7 @@
 
 #include "configobj/TRV_ConfigObj.h"
 #include "engine/TRV_HbkProcessManager.h"
+#include "fs/TRV_Path.h"
 #include "fs/TRV_PseudoFsFilter.h"
 #include "logs/TRV_ProcessLog.h"
 #include "sync/TRV_CopyRunState.h"
@@ -141,6 +142,10 @@ public:
     // destination tree; 1, or 0 with the error.
     int DeleteDestTree(const char* path, uint32_t* error);
     const std::string& GetDestRoot() const { return m_DestRoot; }
+    // The directories the in-tree calls on each end walk from
+    // (TRV_GetWalkRoot: the root itself opened without following a link).
+    std::string GetDestWalkRoot() const { return TRV_GetWalkRoot(m_DestRoot); }
+    std::string GetSourceWalkRoot() const { return TRV_GetWalkRoot(m_SourceRoot); }
     const std::string& GetSourceRoot() const { return m_SourceRoot; }
 
     // ---- names of one file, directory times (the workers)
@@ -207,7 +212,10 @@ private:
     int StartWorkers();
     void StopWorkers();
     void UpdateResults();
-    void RescanDirectory(const std::string& source, const std::string& dest, int deletions, uint32_t depth);
+    // device and inode (0 and 0: not checked): the source directory as
+    // its parent's listing saw it.
+    void RescanDirectory(const std::string& source, const std::string& dest, int deletions, uint32_t depth,
+                         uint64_t device = 0, uint64_t inode = 0);
     // One change from the queue: its action added, or a new file held
     // back until its close.
     void TakeChange(const TRV_RtsChange* change);

@@ -179,19 +179,34 @@ int TRV_RtsWorker::Retry(uint32_t code, int* postpone, uint32_t* error)
 
 int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint32_t* error)
 {
-    const std::string root = m_Engine->GetDestRoot();
     uint32_t code = 0;
     switch (action->ActionType) {
     case TRV_RTS_ACTION_COPY_FILE: {
+        // Read through its directory, reached from the source's root
+        // without following a link: a directory of the source exchanged for
+        // a link to one elsewhere is no way out of the source.
+        TRV_BeneathDir held;
+        if (!held.Open(m_Engine->GetSourceWalkRoot(), DirOf(action->SourceName), 0, &code)) {
+            if (IsGone(code))
+                return 1;
+            if (code == TRV_ERR_LINK_IN_PATH)
+                code = TRV_ERR_DIR_CHANGED;
+            m_Engine->AddProcessError("Cannot Open File", action->SourceName.c_str(), code, 0);
+            return 0;
+        }
+        m_Read = held.EntryPath(TRV_GetFileName(action->SourceName.c_str()));
         int done = 0;
-        if (IsLink(action->SourceName.c_str()))
+        if (IsLink(m_Read.c_str()))
             done = DoCopyLink(action, postpone, error);
-        else if (IsSpecialFile(action->SourceName.c_str()))
+        else if (IsSpecialFile(m_Read.c_str()))
             done = DoCopySpecial(action, postpone, error);
-        else if (!TRV_IsFileExists(action->SourceName.c_str()))
-            return 1;
+        else if (!TRV_IsFileExists(m_Read.c_str()))
+            done = -1;
         else
             done = DoCopyRegular(action, postpone, error);
+        m_Read.clear();
+        if (done < 0)
+            return 1;
         if (done)
             m_Engine->DirWritten(DirOf(action->DestName));
         return done;
@@ -225,7 +240,7 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
         if (!TRV_IsPathExists(action->DestName.c_str()) ||
             (TRV_IsDirExists(action->DestName.c_str()) && !IsLink(action->DestName.c_str())))
             return 1;
-        if (!TRV_DeleteInTree(root.c_str(), action->DestName.c_str(), 0, &code) &&
+        if (!TRV_DeleteInTree(m_Engine->GetDestWalkRoot().c_str(), action->DestName.c_str(), 0, &code) &&
             TRV_IsPathExists(action->DestName.c_str())) {
             m_Engine->AddProcessError("Cannot Delete File", action->DestName.c_str(), code, 0);
             return 0;
@@ -245,8 +260,8 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
         tagTRV_FILE_INFO there{};
         if (TRV_GetFileInfo(action->DestName.c_str(), 0, &there, &code) &&
             !(there.Attributes & (TRV_FILE_ATTRIBUTE_DIRECTORY | TRV_FILE_ATTRIBUTE_REPARSE_POINT)) &&
-            !TRV_DeleteInTree(root.c_str(), action->DestName.c_str(), 0, &code) && code != TRV_ERR_LINK_IN_PATH &&
-            !IsGone(code)) {
+            !TRV_DeleteInTree(m_Engine->GetDestWalkRoot().c_str(), action->DestName.c_str(), 0, &code) &&
+            code != TRV_ERR_LINK_IN_PATH && !IsGone(code)) {
             m_Engine->AddProcessError("Cannot Delete File", action->DestName.c_str(), code, 0);
             return 0;
         }
@@ -299,7 +314,7 @@ int TRV_RtsWorker::DoCopyRegular(TRV_RtsAction* action, int* postpone, uint32_t*
     uint32_t code = 0;
     std::unique_lock<std::mutex> names;
     std::vector<std::string> others;
-    if (TRV_GetFileInfo(action->SourceName.c_str(), 0, &source, &code) && source.HardLinks > 1) {
+    if (TRV_GetFileInfo(m_Read.c_str(), 0, &source, &code) && source.HardLinks > 1) {
         names = std::unique_lock<std::mutex>(m_Engine->GetLinkNames()->FileLock(source.Device, source.Inode));
         m_Engine->GetLinkNames()->Add(source.Device, source.Inode, action->SourceName);
         others = m_Engine->OtherNames(action->SourceName, source);
@@ -325,7 +340,7 @@ int TRV_RtsWorker::CopyOf(const std::string& sourceName, const tagTRV_FILE_INFO&
 {
     const std::string dest = m_Engine->BuildDestName(sourceName, static_cast<uint32_t>(m_Engine->GetSourceRoot().size()));
     uint32_t code = 0;
-    if (!directory->Open(m_Engine->GetDestRoot(), DirOf(dest), 0, &code))
+    if (!OpenBelowDest(DirOf(dest), 0, directory, &code, nullptr))
         return 0;
     *entry = directory->EntryPath(TRV_GetFileName(dest.c_str()));
     if (!TRV_GetFileInfo(entry->c_str(), 0, copy, &code))
@@ -358,10 +373,9 @@ int TRV_RtsWorker::LinkToCurrentCopy(TRV_RtsAction* action, const tagTRV_FILE_IN
         const int same = haveTarget && now.Device == copy.Device && now.Inode == copy.Inode;
         if (!same && !TRV_HardLinkTo(entry.c_str(), target.c_str(), 1, copy.Device, copy.Inode, &code))
             continue;
-        if (!TRV_CopyFileMetaData(action->SourceName.c_str(), target.c_str(),
-                                  m_MetaDataFlags | TRV_COPY_META_ATTRIBUTES, &code))
+        if (!TRV_CopyFileMetaData(m_Read.c_str(), target.c_str(), m_MetaDataFlags | TRV_COPY_META_ATTRIBUTES, &code))
             m_Engine->AddProcessError("Cannot Copy File Meta Data", action->SourceName.c_str(), code, 0);
-        CopyXattrs(action->SourceName.c_str(), target.c_str());
+        CopyXattrs(m_Read.c_str(), target.c_str());
         action->FileSize = source.Size;
         if (!same) {
             m_Engine->GetRunState()->AddHardLink();
@@ -409,7 +423,7 @@ int TRV_RtsWorker::OpenDestDirectory(const std::string& dir, int create, const c
     }
     uint32_t code = 0;
     uint32_t made = 0;
-    if (directory->Open(root, dir, create, &code, &made)) {
+    if (OpenBelowDest(dir, create, directory, &code, &made)) {
         // The directories made on the way take their source's times.
         std::string path = dir;
         for (uint32_t i = 0; i < made && !path.empty(); ++i, path = DirOf(path))
@@ -420,6 +434,25 @@ int TRV_RtsWorker::OpenDestDirectory(const std::string& dir, int create, const c
         return Retry(code, postpone, error);
     m_Engine->AddProcessError(message, object.c_str(), code, 0);
     return 0;
+}
+
+int TRV_RtsWorker::OpenBelowDest(const std::string& dir, int create, TRV_BeneathDir* directory, uint32_t* code,
+                                 uint32_t* made)
+{
+    // The root itself is reached from its parent without following a link:
+    // a destination exchanged for a link to a directory elsewhere is not
+    // written through; only what lies below it is ever made.
+    const std::string& root = m_Engine->GetDestRoot();
+    const std::string walkRoot = m_Engine->GetDestWalkRoot();
+    if (walkRoot == root)
+        return directory->Open(root, dir, create, code, made);
+    TRV_BeneathDir top;
+    if (!top.Open(walkRoot, root, 0, code)) {
+        if (*code == TRV_ERR_LINK_IN_PATH)
+            *code = TRV_ERR_DIR_CHANGED;
+        return 0;
+    }
+    return directory->OpenFrom(top, dir, create, code, made);
 }
 
 int TRV_RtsWorker::ValidateDestDirectory(const std::string& path, TRV_BeneathDir* directory, int* postpone,
@@ -436,7 +469,8 @@ int TRV_RtsWorker::ValidateDestDirectory(const std::string& path, TRV_BeneathDir
 int TRV_RtsWorker::DoCopyFile(TRV_RtsAction* action, const std::string& target, int* postpone, uint32_t* error,
                               uint64_t* written)
 {
-    const char* source = action->SourceName.c_str();
+    const char* source = m_Read.c_str();
+    const char* shown = action->SourceName.c_str();
     const char* dest = action->DestName.c_str();
     TRV_SafeCopy copy;
     uint32_t code = 0;
@@ -467,7 +501,7 @@ int TRV_RtsWorker::DoCopyFile(TRV_RtsAction* action, const std::string& target, 
             return Retry(code, postpone, error);
         if (IsTransient(code) || code == ENOSPC)
             return Retry(code == ENOSPC ? TRV_ERR_DISK_FULL : code, postpone, error);
-        m_Engine->AddProcessError("Error Reading File", source, code, 0);
+        m_Engine->AddProcessError("Error Reading File", shown, code, 0);
         return 0;
     }
     // A source that changed or shrank while it was read fails this copy
@@ -495,7 +529,7 @@ int TRV_RtsWorker::DoCopyFile(TRV_RtsAction* action, const std::string& target, 
     CopyXattrs(source, target.c_str());
     NoteOwner(source, target.c_str(), action->DestName);
     if (metaFailed) {
-        m_Engine->AddProcessError("Cannot Copy File Meta Data", source, code, 0);
+        m_Engine->AddProcessError("Cannot Copy File Meta Data", shown, code, 0);
         return 0;
     }
     action->FileSize = copy.GetSourceSize();
@@ -506,7 +540,8 @@ int TRV_RtsWorker::DoCopyFile(TRV_RtsAction* action, const std::string& target, 
 int TRV_RtsWorker::DoBitLevelCopy(TRV_RtsAction* action, const std::string& target, int* postpone, uint32_t* error,
                                   uint64_t* written)
 {
-    const char* source = action->SourceName.c_str();
+    const char* source = m_Read.c_str();
+    const char* shown = action->SourceName.c_str();
     const char* dest = action->DestName.c_str();
     TRV_RawFile in, out, current;
     uint32_t code = 0;
@@ -516,7 +551,7 @@ int TRV_RtsWorker::DoBitLevelCopy(TRV_RtsAction* action, const std::string& targ
             return 1;
         if (IsTransient(code))
             return Retry(code, postpone, error);
-        m_Engine->AddProcessError("Cannot Open File", source, code, 0);
+        m_Engine->AddProcessError("Cannot Open File", shown, code, 0);
         return 0;
     }
     if (!out.OpenWrite(target.c_str(), 0, &code) || !current.OpenRead(target.c_str(), 0, &code)) {
@@ -551,7 +586,7 @@ int TRV_RtsWorker::DoBitLevelCopy(TRV_RtsAction* action, const std::string& targ
         if (!in.ReadAt(m_SourceBlock.data(), block, position, &got, &code) || got != block) {
             if (!code)
                 code = TRV_ERR_INVALID_FILE;  // the source shrank: a short read fails the copy
-            return damaged("Error Reading File", source);
+            return damaged("Error Reading File", shown);
         }
         if (!current.ReadAt(m_DestBlock.data(), block, position, &have, &code))
             return damaged("Error Reading File", dest);
@@ -588,7 +623,7 @@ int TRV_RtsWorker::DoBitLevelCopy(TRV_RtsAction* action, const std::string& targ
         }
     }
     if (!TRV_CopyFileMetaData(source, target.c_str(), m_MetaDataFlags, &code)) {
-        m_Engine->AddProcessError("Cannot Copy File Meta Data", source, code, 0);
+        m_Engine->AddProcessError("Cannot Copy File Meta Data", shown, code, 0);
         return 0;
     }
     CopyXattrs(source, target.c_str());
@@ -624,7 +659,7 @@ int TRV_RtsWorker::IsSpecialFile(const char* path)
 
 int TRV_RtsWorker::DoCopySpecial(TRV_RtsAction* action, int* postpone, uint32_t* error)
 {
-    const char* source = action->SourceName.c_str();
+    const char* source = m_Read.c_str();
     TRV_BeneathDir directory;
     if (!ValidateDestDirectory(action->DestName, &directory, postpone, error))
         return 0;
@@ -634,7 +669,7 @@ int TRV_RtsWorker::DoCopySpecial(TRV_RtsAction* action, int* postpone, uint32_t*
     if (!TRV_CopySpecialTo(source, target.c_str(), 1, &code)) {
         if (IsGone(code))
             return 1;
-        m_Engine->AddProcessError("Cannot Create Special File", source, code, 0);
+        m_Engine->AddProcessError("Cannot Create Special File", action->SourceName.c_str(), code, 0);
         return 0;
     }
     m_Engine->AddFiles(1);
@@ -643,7 +678,7 @@ int TRV_RtsWorker::DoCopySpecial(TRV_RtsAction* action, int* postpone, uint32_t*
 
 int TRV_RtsWorker::DoCopyLink(TRV_RtsAction* action, int* postpone, uint32_t* error)
 {
-    const char* source = action->SourceName.c_str();
+    const char* source = m_Read.c_str();
     const char* dest = action->DestName.c_str();
     if (!TRV_IsPathExists(source))
         return 1;
@@ -660,7 +695,7 @@ int TRV_RtsWorker::DoCopyLink(TRV_RtsAction* action, int* postpone, uint32_t* er
             return 1;
         if (IsTransient(code))
             return Retry(code, postpone, error);
-        m_Engine->AddProcessError("Cannot Copy Link File", source, code, 0);
+        m_Engine->AddProcessError("Cannot Copy Link File", action->SourceName.c_str(), code, 0);
         return 0;
     }
     m_Engine->AddFiles(1);

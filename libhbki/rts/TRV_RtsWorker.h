@@ -88,6 +88,10 @@ private:
     // failure logged as message for object.
     int OpenDestDirectory(const std::string& dir, int create, const char* message, const std::string& object,
                           TRV_BeneathDir* directory, int* postpone, uint32_t* error);
+    // Opens dir (the destination's root or below it) as OpenDestDirectory
+    // does, the root reached without following a link; 1, or 0 with the
+    // error (TRV_ERR_DIR_CHANGED for a root that is a link now).
+    int OpenBelowDest(const std::string& dir, int create, TRV_BeneathDir* directory, uint32_t* code, uint32_t* made);
     // The directory that holds path, opened (and made) as above.
     int ValidateDestDirectory(const std::string& path, TRV_BeneathDir* directory, int* postpone, uint32_t* error);
     // A failure that waiting may cure: asks for a retry.
@@ -107,4 +111,7 @@ private:
     std::unordered_set<std::string> m_CleanedDirs;
     std::vector<char> m_SourceBlock;
     std::vector<char> m_DestBlock;
+    // The source file of the copy under way by the name that reaches it
+    // through its held directory (TRV_BeneathDir::EntryPath).
+    std::string m_Read;
 };

@@ -9,6 +9,7 @@
 #include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_Directory.h"
 #include "fs/TRV_FileSystem.h"
+#include "fs/TRV_Path.h"
 #include "fs/TRV_TreeDelete.h"
 #include "net/TRV_NetTransport.h"
 #include "rts/TRV_SsyncAction.h"
@@ -364,7 +365,9 @@ int TRV_SsyncWorker::DoDeleteSourceFile(const std::string& local, uint64_t size)
     if (!TRV_IsPathExists(local.c_str()))
         return 1;
     uint32_t error = 0;
-    if (!TRV_DeleteInTree(m_Engine->GetSourceRoot().c_str(), local.c_str(), 0, &error)) {
+    // Walked from the local tree's parent: the tree itself is opened
+    // without following a link too.
+    if (!TRV_DeleteInTree(TRV_GetWalkRoot(m_Engine->GetSourceRoot()).c_str(), local.c_str(), 0, &error)) {
         m_Engine->AddProcessError("Cannot Delete File", local.c_str(), error);
         return 0;
     }
@@ -377,7 +380,8 @@ int TRV_SsyncWorker::DoDeleteSourceDir(const std::string& local, uint64_t* bytes
     if (!TRV_IsPathExists(local.c_str()))
         return 1;
     uint32_t error = 0;
-    if (!TRV_DeleteTreeInTree(m_Engine->GetSourceRoot().c_str(), local.c_str(), bytes, &error)) {
+    if (!TRV_DeleteTreeInTree(TRV_GetWalkRoot(m_Engine->GetSourceRoot()).c_str(), local.c_str(), bytes,
+                              &error)) {
         m_Engine->AddProcessError("Cannot Delete Directory", local.c_str(), error);
         return 0;
     }

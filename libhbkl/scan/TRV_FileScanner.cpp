@@ -348,6 +348,10 @@ int TRV_FileScanner::StartProcess()
     m_Progress.store(0);
     m_TotalDirs.store(0);
     m_ExcludedDirs.store(static_cast<uint32_t>(m_InputLinks.size()));
+    {
+        std::lock_guard<std::mutex> lock(m_FollowedLock);
+        m_FollowedLinks.clear();
+    }
     m_SkippedLinks.store(m_KeepInputLinks == TRV_SCAN_INPUT_LINKS_LEFT ? static_cast<uint32_t>(m_InputLinks.size())
                                                                        : 0);
     m_ErrorDirs.store(0);
@@ -884,4 +888,17 @@ int TRV_FileScanner::ReleaseTask(TRV_FileScanTask* task, int ok, uint32_t code)
     if (completed)
         CallTaskCallback(root, TRV_SCAN_EVENT_TASK_FINISHED);
     return 1;
+}
+
+void TRV_FileScanner::AddFollowedLink(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(m_FollowedLock);
+    if (m_FollowedLinks.size() < 100)
+        m_FollowedLinks.push_back(path);
+}
+
+std::vector<std::string> TRV_FileScanner::GetFollowedLinks() const
+{
+    std::lock_guard<std::mutex> lock(m_FollowedLock);
+    return m_FollowedLinks;
 }

@@ -247,6 +247,11 @@ public:
     // reports as skipped.
     uint32_t GetSkippedLinks() const { return m_SkippedLinks.load(); }
     void AddSkippedLink() { m_SkippedLinks.fetch_add(1, std::memory_order_relaxed); }
+    // The links to directories the scan followed ("Process Directory Links
+    // and Junctions"), as its paths reached them, for the engine to say;
+    // the first 100 are kept. Any thread.
+    void AddFollowedLink(const std::string& path);
+    std::vector<std::string> GetFollowedLinks() const;
     // Directories whose entries could not be read (unreadable, path too
     // long, out of memory); a directory that vanished or a system folder
     // skipped on purpose is not counted. An engine that finds this or
@@ -314,6 +319,8 @@ private:
     TRV_ExcludeList m_ExcludeList;
     std::atomic<uint32_t> m_ExcludedDirs{0};
     std::atomic<uint32_t> m_SkippedLinks{0};
+    mutable std::mutex m_FollowedLock;
+    std::vector<std::string> m_FollowedLinks;
     std::atomic<uint32_t> m_ErrorDirs{0};
     TRV_List<TRV_FileScannerW*> m_Workers;
     // The listed workers in start order; the first m_StartedWorkers run.

@@ -660,6 +660,10 @@ int TRV_FileScannerW::PrepareSubDir(const ScanDir& dir, const tagTRV_DIR_ITEM* i
         *verdict = HandleScanError(path->c_str(), TRV_ERR_RECURSIVE_LINK, code);
         return 0;
     }
+    if (item->LinkFlag) {
+        // Followed: the engine says which links it followed.
+        m_Scanner->AddFollowedLink(*path);
+    }
     return 1;
 }
 

@@ -17,13 +17,23 @@ namespace test_support {
 
 // Exchanges pairs of names, one pair after another, in a loop until
 // stopped (with a pause between exchanges, if given: a slower swapper
-// leaves each name in place longer); leaves them as they were.
+// leaves each name in place longer), or with once each pair once, at
+// once, and no more; leaves them as they were.
 class Swapper {
 public:
     explicit Swapper(std::vector<std::pair<std::filesystem::path, std::filesystem::path>> pairs,
-                     std::chrono::microseconds pause = std::chrono::microseconds(0))
+                     std::chrono::microseconds pause = std::chrono::microseconds(0), bool once = false)
         : m_Pairs(std::move(pairs)), m_Swaps(m_Pairs.size(), 0)
     {
+        if (once) {
+            for (size_t i = 0; i < m_Pairs.size(); ++i) {
+                if (renameat2(AT_FDCWD, m_Pairs[i].first.c_str(), AT_FDCWD, m_Pairs[i].second.c_str(),
+                              RENAME_EXCHANGE) == 0)
+                    ++m_Swaps[i];
+            }
+            m_Running.store(true);
+            return;
+        }
         m_Thread = std::thread([this, pause] {
             for (size_t i = 0; !m_Stop.load(); i = (i + 1) % m_Pairs.size()) {
                 if (renameat2(AT_FDCWD, m_Pairs[i].first.c_str(), AT_FDCWD, m_Pairs[i].second.c_str(),
@@ -46,6 +56,9 @@ public:
         if (m_Thread.joinable()) {
             m_Stop.store(true);
             m_Thread.join();
+        }
+        if (!m_Restored) {
+            m_Restored = true;
             for (size_t i = 0; i < m_Pairs.size(); ++i) {
                 if (m_Swaps[i] % 2)
                     renameat2(AT_FDCWD, m_Pairs[i].first.c_str(), AT_FDCWD, m_Pairs[i].second.c_str(),
@@ -63,6 +76,7 @@ private:
     std::vector<long> m_Swaps;  // the swapper thread's, read once it ended
     std::atomic<bool> m_Stop{false};
     std::atomic<bool> m_Running{false};
+    bool m_Restored = false;  // the names put back (Stop's thread)
     std::thread m_Thread;
 };
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -192,33 +193,54 @@ TEST_F(SyncProgramTest, RefusalsExitWithOne)
 }
 
 // The ends of a sync (every mode), a copy, a move and a real-time sync are
-// compared by what they are: a bind mount of the tree (made in a mount
-// namespace of its own) is the tree, so an end through it that lies in,
-// or holds, the other end is refused before anything is written.
+// compared by what they are: a bind mount of the tree, or of a
+// subdirectory of it (made in a mount namespace of its own), is what it
+// shows, so an end through it that lies in, or holds, the other end is
+// refused before anything is written. A bind mount of a subdirectory has
+// no ancestor in the tree: only where it lies within its file system tells.
 TEST_F(SyncProgramTest, EndsThatMeetThroughABindMountAreRefused)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "a bind mount needs root";
     struct Case {
         const char* What;
+        const char* Bound;              // the tree's directory mounted at ALIAS ("" for the tree)
         std::vector<std::string> Args;  // TREE and ALIAS stand for their paths
         const char* Text;
     };
+    const char* const kSyncText = "same or nested";
+    const char* const kRtsText = "one holds the other";
+    const char* const kDestInside = "The destination directory is located in a source directory.";
+    const char* const kSourceInside = "One or more source directories located in the destination directory.";
     const Case cases[] = {
-        {"sync SD from inside the destination", {"-sync", "-source", "ALIAS/sub", "-dest", "TREE", "-sync_mode", "SD"},
-         "same or nested"},
-        {"sync SD into the source", {"-sync", "-source", "TREE", "-dest", "ALIAS/mirror", "-sync_mode", "SD"},
-         "same or nested"},
-        {"sync STW into the source", {"-sync", "-source", "TREE", "-dest", "ALIAS/mirror", "-sync_mode", "STW"},
-         "same or nested"},
-        {"copy into the source", {"-copy", "-dir", "TREE", "-dest", "ALIAS/mirror"},
-         "The destination directory is located in a source directory."},
-        {"move into the source", {"-move", "-dir", "TREE", "-dest", "ALIAS/mirror"},
-         "The destination directory is located in a source directory."},
-        {"copy onto the source", {"-copy", "-dir", "TREE", "-dest", "ALIAS"},
+        {"sync SD from inside the destination", "",
+         {"-sync", "-source", "ALIAS/sub", "-dest", "TREE", "-sync_mode", "SD"}, kSyncText},
+        {"sync SD into the source", "", {"-sync", "-source", "TREE", "-dest", "ALIAS/mirror", "-sync_mode", "SD"},
+         kSyncText},
+        {"sync STW into the source", "", {"-sync", "-source", "TREE", "-dest", "ALIAS/mirror", "-sync_mode", "STW"},
+         kSyncText},
+        {"copy into the source", "", {"-copy", "-dir", "TREE", "-dest", "ALIAS/mirror"}, kDestInside},
+        {"move into the source", "", {"-move", "-dir", "TREE", "-dest", "ALIAS/mirror"}, kDestInside},
+        {"copy onto the source", "", {"-copy", "-dir", "TREE", "-dest", "ALIAS"},
          "The destination directory is specified as an input."},
-        {"real-time sync into the source", {"-rtsync", "-source", "TREE", "-dest", "ALIAS/mirror"},
-         "one holds the other"},
+        {"real-time sync into the source", "", {"-rtsync", "-source", "TREE", "-dest", "ALIAS/mirror"}, kRtsText},
+        // A subdirectory of the tree mounted elsewhere, each way.
+        {"sync SD from a mounted subdirectory", "sub", {"-sync", "-source", "ALIAS", "-dest", "TREE", "-sync_mode", "SD"},
+         kSyncText},
+        {"sync SD into a mounted subdirectory", "sub", {"-sync", "-source", "TREE", "-dest", "ALIAS", "-sync_mode", "SD"},
+         kSyncText},
+        {"sync STW from a mounted subdirectory", "sub",
+         {"-sync", "-source", "ALIAS", "-dest", "TREE", "-sync_mode", "STW"}, kSyncText},
+        {"sync STW into a mounted subdirectory", "sub",
+         {"-sync", "-source", "TREE", "-dest", "ALIAS/mirror", "-sync_mode", "STW"}, kSyncText},
+        {"copy into a mounted subdirectory", "sub", {"-copy", "-dir", "TREE", "-dest", "ALIAS/mirror"}, kDestInside},
+        {"copy from a mounted subdirectory", "sub", {"-copy", "-dir", "ALIAS", "-dest", "TREE"}, kSourceInside},
+        {"move into a mounted subdirectory", "sub", {"-move", "-dir", "TREE", "-dest", "ALIAS"}, kDestInside},
+        {"move from a mounted subdirectory", "sub", {"-move", "-dir", "ALIAS", "-dest", "TREE"}, kSourceInside},
+        {"real-time sync into a mounted subdirectory", "sub", {"-rtsync", "-source", "TREE", "-dest", "ALIAS/mirror"},
+         kRtsText},
+        {"real-time sync from a mounted subdirectory", "sub", {"-rtsync", "-source", "ALIAS", "-dest", "TREE"},
+         kRtsText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -228,8 +250,8 @@ TEST_F(SyncProgramTest, EndsThatMeetThroughABindMountAreRefused)
         WriteFile(tree + "/b.txt", "beta");
         fs::create_directories(alias);
         ProgramRun run;
-        run.Args = {"-m", "sh", "-c", "mount --bind \"$1\" \"$2\" || exit 77; shift 2; exec \"$@\"", "sh", tree, alias,
-                    HBK_CLI_PROGRAM};
+        run.Args = {"-m", "sh", "-c", "mount --bind \"$1\" \"$2\" || exit 77; shift 2; exec \"$@\"", "sh",
+                    *c.Bound ? tree + "/" + c.Bound : tree, alias, HBK_CLI_PROGRAM};
         for (std::string arg : c.Args) {
             for (const auto& [word, path] : {std::pair<std::string, std::string>{"TREE", tree}, {"ALIAS", alias}}) {
                 if (arg.compare(0, word.size(), word) == 0)
@@ -245,9 +267,14 @@ TEST_F(SyncProgramTest, EndsThatMeetThroughABindMountAreRefused)
             GTEST_SKIP() << "no mount namespace here: " << result.Output;
         EXPECT_EQ(result.ExitCode, 1) << result.Output;
         EXPECT_TRUE(Has(result.Output, c.Text)) << c.Text << "\n" << result.Output;
+        // Nothing written: the tree holds what it held, no more.
+        std::vector<std::string> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(tree))
+            entries.push_back(fs::relative(entry.path(), tree).string());
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries, (std::vector<std::string>{"b.txt", "sub", "sub/a.txt"}));
         EXPECT_EQ(ReadWholeFile(tree + "/sub/a.txt"), "alpha");
         EXPECT_EQ(ReadWholeFile(tree + "/b.txt"), "beta");
-        EXPECT_FALSE(fs::exists(tree + "/mirror"));
     }
 }
 

@@ -10,6 +10,16 @@
 // own (a directory of the tree and one beside it, no link): files of the
 // one swapped in are then reached, which shows that the race hits and that
 // the harness counts what a run touches.
+//
+// The engines that read a tree to write elsewhere (the sync's source side)
+// are watched the other way: the outside directory holds files of other
+// bytes, and a file of those found in what the run wrote counts as
+// touched, as does any change to the outside directory. The sync's
+// deletions run over the tree as the destination of a source that holds
+// none of its files. The real-time sync runs until its first reading of
+// the tree has brought one directory (keep/) across, then is stopped as
+// Ctrl-C stops it; as a destination, the tree is brought up to date from a
+// source of newer files.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -17,6 +27,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -31,6 +42,7 @@
 
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
+#include "support/Eventually.h"
 #include "support/RaceSwapper.h"
 
 namespace race_test {
@@ -65,6 +77,15 @@ std::string FileText(int index)
     return "file " + std::to_string(index) + " " + std::string(4096 + static_cast<size_t>(index), 'a' + index % 26);
 }
 
+// The bytes of the outside directory's files where they are told apart
+// from the tree's (an engine that reads, or removes whole directories).
+constexpr const char* kOutsideMark = "outside ";
+
+std::string OutsideText(int index, bool distinct)
+{
+    return distinct ? kOutsideMark + FileText(index) : FileText(index);
+}
+
 void WriteText(const fs::path& path, const std::string& text, time_t mtime)
 {
     fs::create_directories(path.parent_path());
@@ -84,8 +105,9 @@ std::string ReadText(const fs::path& path)
 }
 
 // The files of a directory (x/fNN.bin) as the trial made them: a file that
-// is gone, holds other bytes or has another mode counts as touched.
-int TouchedFiles(const fs::path& dir)
+// is gone, holds other bytes or has another mode counts as touched (as
+// does x/e, an empty directory, once gone).
+int TouchedFiles(const fs::path& dir, bool distinct)
 {
     int touched = 0;
     for (int i = 0; i < kFiles; ++i) {
@@ -94,10 +116,39 @@ int TouchedFiles(const fs::path& dir)
         const fs::path path = dir / name;
         struct stat st {};
         if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 07777) != 0644 ||
-            ReadText(path) != FileText(i))
+            ReadText(path) != OutsideText(i, distinct))
             ++touched;
     }
     return touched;
+}
+
+// The start of a file, never through a link (a run still at work may put
+// a copied link where a file was a moment before): "" for a link.
+std::string ReadStart(const fs::path& path, size_t length)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::string();
+    std::string text(length, '\0');
+    const ssize_t got = read(fd, text.data(), length);
+    close(fd);
+    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return text;
+}
+
+// The regular files below dir (links not followed) that hold an outside
+// file's bytes: read from outside the run's input.
+int CopiedOutsideFiles(const fs::path& dir)
+{
+    int copied = 0;
+    std::error_code ec;
+    const size_t mark = std::string(kOutsideMark).size();
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it->is_regular_file(ec) && !it->is_symlink(ec) && ReadStart(it->path(), mark) == kOutsideMark)
+            ++copied;
+    }
+    return copied;
 }
 
 struct Engine {
@@ -108,7 +159,49 @@ struct Engine {
     // The destination lies on another file system (OtherFileSystemDir):
     // the engine copies, then removes its sources, instead of renaming.
     bool OtherFileSystem = false;
+    // The engine reads the tree and writes into base/mirror: the outside
+    // files hold bytes of their own, and any of those in the mirror count.
+    bool Reads = false;
+    // The engine runs until stopped (the real-time sync): once it is at
+    // work, the directory given here (below base) holding keep/'s files
+    // (as the tree has them, or with a newer source's bytes) stops it.
+    const char* StopWhenCopiedTo = nullptr;
+    // The control exchanges the two directories once, before the run: an
+    // engine that checks each directory against what it listed, and each
+    // read against that, leaves no window for the racing exchange to show
+    // in a few trials; a tree that is the other one from the start does.
+    bool SteadyControl = false;
 };
+
+// The bytes of the newer source of the real-time sync's destination row.
+std::string NewerText(int index)
+{
+    return "newer " + FileText(index);
+}
+
+// A newer source for the tree as a destination: x/ and keep/ with other
+// bytes, a later time.
+void WriteNewerSource(const fs::path& source)
+{
+    for (int i = 0; i < kFiles; ++i) {
+        char name[32];
+        snprintf(name, sizeof(name), "f%02d.bin", i);
+        WriteText(source / "x" / name, NewerText(i), 1700000000);
+        WriteText(source / "keep" / name, NewerText(i), 1700000000);
+    }
+}
+
+// keep/'s files below dir hold the text of each.
+bool HoldsKeep(const fs::path& dir, std::string (*text)(int))
+{
+    for (int i = 0; i < kFiles; ++i) {
+        char name[32];
+        snprintf(name, sizeof(name), "keep/f%02d.bin", i);
+        if (ReadText(dir / name) != text(i))
+            return false;
+    }
+    return true;
+}
 
 // A directory on another file system than the trials' own (a tmpfs), for
 // the destinations of the engines that cross file systems; empty where the
@@ -230,6 +323,52 @@ const Engine kEngines[] = {
          return std::vector<std::string>{"-execute", WriteCommand(base / "organize.xml", xml)};
      },
      true},
+    {"copy, its source",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         return Line({"-copy"}, {inputs[0]}, {"-dest", (base / "mirror").string()});
+     },
+     false, true, nullptr, true},
+    {"sync SD, its source",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         return std::vector<std::string>{"-sync", "-source", inputs[0].string(), "-dest", (base / "mirror").string(),
+                                         "-sync_mode", "SD"};
+     },
+     false, true, nullptr, true},
+    {"sync STW, its source",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         return std::vector<std::string>{"-sync", "-source", inputs[0].string(), "-dest", (base / "mirror").string(),
+                                         "-sync_mode", "STW"};
+     },
+     false, true, nullptr, true},
+    {"real-time sync, its source",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         return std::vector<std::string>{"-rtsync", "-source", inputs[0].string(), "-dest",
+                                         (base / "mirror").string()};
+     },
+     false, true, "mirror", true},
+    {"real-time sync, its destination",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         WriteNewerSource(base / "newer");
+         return std::vector<std::string>{"-rtsync", "-source", (base / "newer").string(), "-dest",
+                                         inputs[0].string()};
+     },
+     false, false, "tree", true},
+    {"sync SD, its destination",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         WriteNewerSource(base / "newer");
+         return std::vector<std::string>{"-sync", "-source", (base / "newer").string(), "-dest",
+                                         inputs[0].string(), "-sync_mode", "SD"};
+     },
+     false, false, nullptr, true},
+    {"sync SD, its deletions",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         // A source with nothing of the tree: everything of it goes.
+         fs::create_directories(base / "empty");
+         std::ofstream(base / "empty" / "only.txt") << "only";
+         return std::vector<std::string>{"-sync", "-source", (base / "empty").string(), "-dest",
+                                         inputs[0].string(), "-sync_mode", "SD"};
+     },
+     false, false, nullptr, true},
 };
 
 class RaceTest : public ProgramTest {
@@ -243,14 +382,22 @@ protected:
         const fs::path tree = base / "tree";
         const fs::path outside = base / (swapped == Swapped::Control ? "spare" : "outside");
         const time_t old = 1600000000;
+        // The outside files told apart from the tree's by their bytes: a
+        // directory of the tree left where the outside one was (a removed
+        // directory cannot be exchanged back) is seen so.
+        const bool distinct = engine.Reads || engine.SteadyControl;
         for (int i = 0; i < kFiles; ++i) {
             char name[32];
             snprintf(name, sizeof(name), "f%02d.bin", i);
             WriteText(tree / "x" / name, FileText(i), old);
             WriteText(tree / "keep" / name, FileText(i), old + 1000);
-            WriteText(outside / "x" / name, FileText(i), old);
-            WriteText(outside / "keep" / name, FileText(i), old + 1000);
+            WriteText(outside / "x" / name, OutsideText(i, distinct), old);
+            WriteText(outside / "keep" / name, OutsideText(i, distinct), old + 1000);
         }
+        // An empty directory in each x: a run that empties and removes the
+        // tree's directories removes the tree's one alone.
+        fs::create_directories(tree / "x" / "e");
+        fs::create_directories(outside / "x" / "e");
         const std::vector<fs::path> inputs = {tree};
         std::vector<std::pair<fs::path, fs::path>> pairs;
         switch (swapped) {
@@ -275,12 +422,36 @@ protected:
             pairs.emplace_back(tree / "x", outside / "x");
             break;
         }
-        Swapper swapper(pairs, pause);
-        const ProgramResult result = Run(engine.Args(base, inputs));
+        const std::vector<std::string> args = engine.Args(base, inputs);
+        Swapper swapper(pairs, pause, swapped == Swapped::Control && engine.SteadyControl);
+        ProgramResult result;
+        int copiedAtStop = 0;
+        if (engine.StopWhenCopiedTo) {
+            // Stopped once keep/ is across (or a bound passed: a run whose
+            // tree is not there to read brings nothing).
+            const fs::path copies = base / engine.StopWhenCopiedTo;
+            const bool newer = copies == tree;
+            result = Run(args, "Please Wait, Operation In Progress ...", [&] {
+                test_support::Eventually([&] { return HoldsKeep(copies, newer ? NewerText : FileText); }, 2000);
+                // Counted before the names are put back (the run then
+                // copies the tree's own files over what it read before);
+                // what the run did while they changed is what counts.
+                if (engine.Reads)
+                    copiedAtStop = CopiedOutsideFiles(base / "mirror");
+                swapper.Stop();
+            });
+        } else {
+            result = Run(args);
+        }
         const long swaps = swapper.Stop();
         *output = result.Output;
         EXPECT_GT(swaps, 0);
-        const int touched = TouchedFiles(outside / "x") + TouchedFiles(outside / "keep");
+        int touched = TouchedFiles(outside / "x", distinct) + TouchedFiles(outside / "keep", distinct);
+        struct stat empty {};
+        if (lstat((outside / "x" / "e").c_str(), &empty) != 0 || !S_ISDIR(empty.st_mode))
+            ++touched;
+        if (engine.Reads)
+            touched += std::max(CopiedOutsideFiles(base / "mirror"), copiedAtStop);
         // What is left of the trial goes, the links as links.
         std::error_code ec;
         fs::remove_all(base, ec);
@@ -319,7 +490,12 @@ TEST_P(RaceProgramTest, AChangingTreeNeverLetsARunOutsideIt)
             const auto pause = std::chrono::microseconds(trial == kTrials - 1 ? 1000 : 0);
             touched += Trial(engine, swapped, base, &output, pause);
             if (Has(output, "The directory changed during the operation")) {
-                EXPECT_TRUE(Has(output, "Completed With Errors")) << SwappedName(swapped) << "\n" << output;
+                // The real-time sync may also be refused at its start, or
+                // end failed once its watched root went: never a success.
+                if (engine.StopWhenCopiedTo)
+                    EXPECT_FALSE(Has(output, "Successfully Completed")) << SwappedName(swapped) << "\n" << output;
+                else
+                    EXPECT_TRUE(Has(output, "Completed With Errors")) << SwappedName(swapped) << "\n" << output;
             }
         }
         figures += std::string(engine.Name) + ", " + SwappedName(swapped) + ": " + std::to_string(touched) + "\n";
@@ -349,18 +525,26 @@ TEST_F(RaceTest, ControlRunShowsTheHarnessCounts)
 {
     int total = 0;
     int trials = 0;
+    std::string figures;
     for (const Engine& engine : kEngines) {
         if (engine.OtherFileSystem && OtherFileSystemRoot(m_Dir.Path()).empty())
             continue;
+        int touched = 0;
         for (int trial = 0; trial < kControlTrials; ++trial) {
             std::string output;
             const fs::path base = fs::path(m_Dir.Path()) / "control" / std::to_string(trials++);
-            total += Trial(engine, Swapped::Control, base, &output);
+            touched += Trial(engine, Swapped::Control, base, &output);
         }
+        figures += std::string(engine.Name) + ": " + std::to_string(touched) + "\n";
+        total += touched;
+        // A steady control always shows: the run takes the other tree for
+        // its own.
+        if (engine.SteadyControl)
+            EXPECT_GT(touched, 0) << engine.Name;
     }
     std::error_code ec;
     if (!OtherFileSystemRoot(m_Dir.Path()).empty())
         fs::remove(OtherFileSystemRoot(m_Dir.Path()), ec);
-    std::cout << trials << " control trials, " << total << " files of the swapped-in directory touched\n";
+    std::cout << trials << " control trials, " << total << " files of the swapped-in directory touched\n" << figures;
     EXPECT_GT(total, 0);
 }

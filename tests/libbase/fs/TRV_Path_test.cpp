@@ -383,3 +383,16 @@ TEST(ValidateSafeFileName, OnlyAPlainNameInsideADirectoryPasses)
     for (const Case& c : cases)
         EXPECT_EQ(TRV_ValidateSafeFileName(c.Name), c.Safe) << (c.Name ? c.Name : "(null)");
 }
+
+// A walk to a tree's entries starts at the tree's parent, so that the
+// tree's own directory is one of the components opened without following
+// a link; "/" and a name without a directory start at themselves.
+TEST(WalkRoot, ParentOfTheTree)
+{
+    const struct {
+        const char* Root;
+        const char* Walk;
+    } cases[] = {{"/srv/tree", "/srv"}, {"/tree", "/"}, {"/", "/"}, {"tree", "tree"}, {"/srv/tree/", "/srv"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TRV_GetWalkRoot(c.Root), c.Walk) << c.Root;
+}

@@ -452,3 +452,34 @@ TEST(CopyManagerSpecial, SystemFilesOptionMakesFifosAndDevices)
 }
 
 }  // namespace
+
+// With "Process Directory Links and Junctions" on, a copy follows a link
+// to a directory and says so: "Links Followed" and one "Link Followed"
+// field "link -> directory"; off, it neither follows nor says.
+TEST(CopyManagerLinks, FollowedLinksAreSaid)
+{
+    for (const int follow : {1, 0}) {
+        SCOPED_TRACE(follow);
+        TempDir tmp;
+        const std::string s = tmp / "S";
+        WriteSyncFile(s + "/in/a.txt", "alpha");
+        WriteSyncFile(tmp / "O/o.txt", "outside");
+        std::filesystem::create_directory_symlink(tmp / "O", s + "/in/lnk");
+        SyncFixture fixture(tmp / "state");
+        fixture.User()->InitDefaultAdvancedOptions();
+        ASSERT_TRUE(fixture.User()->SetAdvancedOption("Process Directory Links and Junctions", follow));
+        TRV_CopyManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = CopyOperation(&fixture, {tmp / "D"}, TRV_OVERWRITE_ALWAYS);
+        EXPECT_EQ(RunCopyManager(&manager, operation.get(), {s + "/in"}), TRV_STATUS_COMPLETED);
+        const char* count = manager.GetResults()->GetField("Links Followed");
+        const char* link = manager.GetResults()->GetField("Link Followed");
+        if (follow) {
+            EXPECT_EQ(ReadSyncFile(tmp / "D/in/lnk/o.txt"), "outside");
+            EXPECT_STREQ(count, "1");
+            EXPECT_EQ(std::string(link ? link : ""), s + "/in/lnk -> " + (tmp / "O"));
+        } else {
+            EXPECT_TRUE(std::filesystem::is_symlink(tmp / "D/in/lnk"));
+            EXPECT_EQ(count, nullptr);
+        }
+    }
+}

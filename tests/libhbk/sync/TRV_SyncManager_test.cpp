@@ -366,3 +366,43 @@ TEST(SyncDirectoryTimes, RestoredAfterTheFilesWentIn)
 }
 
 }  // namespace
+
+// With "Process Directory Links and Junctions" on, a link to a directory in
+// the source is followed and the run says so: "Links Followed" and one
+// "Link Followed" field "link -> directory". A link in the destination
+// where the source has nothing is removed as a link by the modes that
+// delete, never followed into the directory it leads to. Off, nothing is
+// followed and nothing said.
+TEST(SyncManagerLinks, FollowedLinksAreSaidAndDestinationLinksAreNotEmptied)
+{
+    for (const int follow : {1, 0}) {
+        SCOPED_TRACE(follow);
+        TempDir tmp;
+        const std::string s = tmp / "S";
+        const std::string d = tmp / "D";
+        WriteSyncFile(s + "/a.txt", "alpha");
+        WriteSyncFile(tmp / "O/o.txt", "outside");
+        WriteSyncFile(tmp / "P/p.txt", "precious");
+        std::filesystem::create_directory_symlink(tmp / "O", s + "/lnk");
+        std::filesystem::create_directories(d);
+        std::filesystem::create_directory_symlink(tmp / "P", d + "/plink");
+        SyncFixture fixture(tmp / "state");
+        fixture.User()->InitDefaultAdvancedOptions();
+        ASSERT_TRUE(fixture.User()->SetAdvancedOption("Process Directory Links and Junctions", follow));
+        TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
+        EXPECT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED);
+        EXPECT_EQ(ReadSyncFile(tmp / "P/p.txt"), "precious");
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(d + "/plink")));
+        const char* count = manager.GetResults()->GetField("Links Followed");
+        const char* link = manager.GetResults()->GetField("Link Followed");
+        if (follow) {
+            EXPECT_EQ(ReadSyncFile(d + "/lnk/o.txt"), "outside");
+            EXPECT_STREQ(count, "1");
+            EXPECT_EQ(std::string(link ? link : ""), s + "/lnk -> " + (tmp / "O"));
+        } else {
+            EXPECT_TRUE(std::filesystem::is_symlink(d + "/lnk"));
+            EXPECT_EQ(count, nullptr);
+        }
+    }
+}
