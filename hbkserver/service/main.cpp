@@ -259,7 +259,8 @@ int InstallService(int argc, char** argv)
     const int installed = TRV_HbkInstallServerService(&unitFile, &error);
     TRV_SetReportSink(TRV_ReportSink());
     if (!installed && error == TRV_ERR_INVALID && !unitFile.empty()) {
-        fprintf(stderr, "systemctl is not available: the unit was written to %s, enable it when systemd runs\n",
+        fprintf(stderr, "%s: the unit was written to %s, enable it when systemd runs\n",
+                TRV_HbkServiceControlInstalled() ? "systemd is not running" : "systemctl is not available",
                 unitFile.c_str());
         return 1;
     }

@@ -325,6 +325,13 @@ int TRV_HbkServiceGiveDirectory(const char* directory, uint32_t* error)
     return 0;
 }
 
+bool TRV_HbkServiceControlInstalled()
+{
+    int32_t code = 0;
+    uint32_t error = 0;
+    return RunSystemctl({"--version"}, &code, nullptr, &error) && code == 0;
+}
+
 int TRV_HbkServiceRegister(const char* serviceName, const char* commandLine, int automaticStart, uint32_t* error)
 {
     return TRV_HbkServiceRegister(serviceName, commandLine, automaticStart, 0, error);

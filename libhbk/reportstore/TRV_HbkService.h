@@ -74,6 +74,9 @@ int TRV_HbkServiceGiveDirectory(const char* directory, uint32_t* error);
 int TRV_HbkServiceRegister(const char* serviceName, const char* commandLine, int automaticStart, uint32_t* error);
 int TRV_HbkServiceRegister(const char* serviceName, const char* commandLine, int automaticStart, int notifyReady,
                            uint32_t* error);
+// Whether systemctl runs here (whether or not a service manager answers
+// it): tells "systemctl is not available" from "systemd is not running".
+bool TRV_HbkServiceControlInstalled();
 // Stops, disables and removes the unit; 1 when it is gone (also when it
 // never was), 0 when it could not be stopped or removed.
 int TRV_HbkServiceUnregister(const char* serviceName, uint32_t* error);

@@ -329,31 +329,50 @@ TEST_F(HbkServerProgram, InstallServiceAgainKeepsWhatItGaveTheServiceAccount)
     }
 }
 
-// Where systemd does not run (systemctl missing, as in a container), the
-// unit for this very program is written all the same, and the installation
-// says where it lies and fails.
+// Where systemd does not run (systemctl missing, or installed in a
+// container whose init is not systemd), the unit for this very program is
+// written all the same, and the installation says why it stops there,
+// where the unit lies, and fails.
 TEST_F(HbkServerProgram, InstallServiceWithoutSystemdWritesTheUnitAndSaysSo)
 {
-    const std::string bin = m_Places.Dir() / "empty-bin";
-    std::filesystem::create_directories(bin);
-    std::filesystem::create_directories(m_Places.Dir() / "units");
     char user[260] = {};
     ASSERT_EQ(TRV_GetUserName(user, sizeof(user)), 1);
-    auto env = m_Places.Env;
-    env["PATH"] = bin;
-    ServerProcess install({"-install_service", "-service_user", user, "-unit_dir", m_Places.Dir() / "units"}, env,
-                          {"NOTIFY_SOCKET", "INVOCATION_ID"});
-    EXPECT_EQ(install.Finish(), 1) << install.Output;
-    const std::string unitPath = m_Places.Dir() / "units/harbrook.service";
-    EXPECT_NE(install.Output.find("systemctl is not available: the unit was written to " + unitPath +
-                                  ", enable it when systemd runs\n"),
-              std::string::npos)
-        << install.Output;
-    EXPECT_EQ(install.Output.find("Cannot"), std::string::npos) << install.Output;
-    std::ifstream unitFile(unitPath);
-    const std::string unit((std::istreambuf_iterator<char>(unitFile)), std::istreambuf_iterator<char>());
-    const std::string program = std::filesystem::canonical(HBK_SERVER_PROGRAM).string();
-    EXPECT_NE(unit.find("ExecStart=\"" + program + "\"\n"), std::string::npos) << unit;
+    const struct {
+        const char* Systemctl;  // the stand-in's script, or null for none
+        const char* Reason;
+    } cases[] = {
+        {nullptr, "systemctl is not available"},
+        // It runs, but reaches no service manager.
+        {"#!/bin/sh\n[ \"$1\" = --version ] && { echo 'systemd 252'; exit 0; }\n"
+         "echo 'System has not been booted with systemd as init system (PID 1). Can'\\''t operate.' >&2\nexit 1\n",
+         "systemd is not running"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Reason);
+        const std::string bin = m_Places.Dir() / "empty-bin";
+        std::filesystem::remove_all(bin);
+        std::filesystem::create_directories(bin);
+        std::filesystem::create_directories(m_Places.Dir() / "units");
+        if (c.Systemctl) {
+            const std::string stub = m_Places.Dir().WriteFile("empty-bin/systemctl", c.Systemctl);
+            chmod(stub.c_str(), 0755);
+        }
+        auto env = m_Places.Env;
+        env["PATH"] = bin;
+        ServerProcess install({"-install_service", "-service_user", user, "-unit_dir", m_Places.Dir() / "units"},
+                              env, {"NOTIFY_SOCKET", "INVOCATION_ID"});
+        EXPECT_EQ(install.Finish(), 1) << install.Output;
+        const std::string unitPath = m_Places.Dir() / "units/harbrook.service";
+        EXPECT_NE(install.Output.find(std::string(c.Reason) + ": the unit was written to " + unitPath +
+                                      ", enable it when systemd runs\n"),
+                  std::string::npos)
+            << install.Output;
+        EXPECT_EQ(install.Output.find("Cannot"), std::string::npos) << install.Output;
+        std::ifstream unitFile(unitPath);
+        const std::string unit((std::istreambuf_iterator<char>(unitFile)), std::istreambuf_iterator<char>());
+        const std::string program = std::filesystem::canonical(HBK_SERVER_PROGRAM).string();
+        EXPECT_NE(unit.find("ExecStart=\"" + program + "\"\n"), std::string::npos) << unit;
+    }
 }
 
 // Started by hand without an exact first "-console", the program runs no
