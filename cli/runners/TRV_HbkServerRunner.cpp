@@ -15,6 +15,7 @@
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
 #include "common/TRV_HbkDateTime.h"
+#include "common/TRV_HbkDirs.h"
 #include "common/TRV_HbkProduct.h"
 #include "common/TRV_HbkSecurityDescr.h"
 #include "config/TRV_HbkConfig.h"
@@ -181,7 +182,9 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
     }
 
     // Whose certificate to trust: the environment's, else (a server on this
-    // computer) the one beside this user's configuration.
+    // computer) the one beside this user's configuration (a server of this
+    // user's), else the one the installed service publishes in the product
+    // configuration directory.
     TRV_NetSettings settings = TRV_NetSettings::GetDefaults();
     const char* caFile = getenv("HARBROOK_TLS_CA_FILE");
     const char* fingerprint = getenv("HARBROOK_TLS_FINGERPRINT");
@@ -195,7 +198,16 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
         if (TRV_GetDirName(m_Tool->GetUserConfig()->GetConfigFileName(), directory, sizeof(directory)) &&
             TRV_PathJoin(directory, "server.crt", path, sizeof(path)) && TRV_IsFileExists(path))
             settings.CaFile = path;
+        else if (TRV_HbkGetConfDir(directory, sizeof(directory)) &&
+                 TRV_PathJoin(directory, "server.crt", path, sizeof(path)) && TRV_IsFileExists(path))
+            settings.CaFile = path;
     }
+    // A trust file that cannot be read is named as such (reported), before
+    // any connection.
+    uint32_t trustError = 0;
+    if (settings.Fingerprint.empty() && !settings.CaFile.empty() &&
+        !TRV_NetSettings::CheckTrustFile(settings.CaFile, &trustError))
+        return 0;
 
     uint32_t retrySeconds = kConnectRetrySeconds;
     if (const char* retry = getenv("HARBROOK_CONNECT_RETRY_SECONDS"); retry && *retry)

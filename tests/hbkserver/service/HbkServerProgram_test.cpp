@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 
+#include "cli/ProgramRunner.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkUser.h"
 #include "config/TRV_HbkUserList.h"
@@ -195,6 +196,26 @@ TEST_F(HbkServerProgram, TheDaemonSaysReadyOnlyOnceItServesAndStopsOnSigterm)
     // Ready means serving.
     EXPECT_TRUE(Listening(m_Port));
     EXPECT_TRUE(std::filesystem::exists(m_Places.DaemonConfigDir() + "/server.crt"));
+    // Its certificate is published where the service's users read it (its
+    // own directory is the service's alone), and the utility of a user
+    // with no certificate of its own trusts it there.
+    const std::string published = m_Places.Dir() / "conf/server.crt";
+    std::ifstream own(m_Places.DaemonConfigDir() + "/server.crt");
+    std::ifstream copy(published);
+    const std::string ownText((std::istreambuf_iterator<char>(own)), std::istreambuf_iterator<char>());
+    const std::string copyText((std::istreambuf_iterator<char>(copy)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(ownText.empty());
+    EXPECT_EQ(copyText, ownText);
+    struct stat mode = {};
+    ASSERT_EQ(stat(published.c_str(), &mode), 0);
+    EXPECT_EQ(mode.st_mode & 07777, 0644u);
+    ASSERT_FALSE(std::filesystem::exists(m_Places.ConsoleConfigDir() + "/server.crt"));
+    ProgramRun login;
+    login.Args = {"-server_status", "-port", std::to_string(m_Port), "-user", "alice"};
+    login.Env = m_Places.Env;
+    login.Env["HARBROOK_SERVER_PASSWORD"] = "s3cret";
+    const ProgramResult status = RunProgram(HBK_CLI_PROGRAM, login);
+    EXPECT_EQ(status.ExitCode, 0) << status.Output;
 
     // SIGHUP restarts it, SIGUSR1 pauses (nothing served) and SIGUSR2 starts
     // it again; each start says ready again.
