@@ -61,10 +61,10 @@ std::string TRV_HbkServiceUnitText(const char* serviceName, const char* commandL
 // with 100101 when the program refuses, 100113 when the account is still
 // unknown after it, or the error of running it.
 int TRV_HbkServiceCreateUser(uint32_t* error);
-// Creates the directory when missing and gives it and the files directly in
-// it to the service account (TRV_SetDirectoryOwner). 1, also when no
-// service user is set; 0 with the error otherwise.
-int TRV_HbkServiceGiveDirectory(const char* directory, uint32_t* error);
+// Creates the directory when missing (with the mode) and gives it and the
+// files directly in it to the service account (TRV_SetDirectoryOwner). 1,
+// also when no service user is set; 0 with the error otherwise.
+int TRV_HbkServiceGiveDirectory(const char* directory, uint32_t* error, uint32_t mode = 0755);
 
 // 1 when the service's unit is ours afterwards (unchanged when it already
 // was); enabled when automatic start is non-zero. When systemctl cannot run

@@ -328,6 +328,42 @@ TEST_F(HbkServerProgram, InstallServiceWritesTheEnabledUnitForTheServiceAccountA
     });
 }
 
+// A package brings its own unit: "-prepare_service" makes the rest of the
+// installation (the key, the server configuration the daemon loads, the
+// state directory 0750 given to the account) and touches no unit and no
+// systemctl.
+TEST_F(HbkServerProgram, PrepareServiceMakesAllButTheUnit)
+{
+    const std::string log = m_Places.Dir() / "calls.log";
+    char user[260] = {};
+    ASSERT_EQ(TRV_GetUserName(user, sizeof(user)), 1);
+    m_Places.Env.erase("HARBROOK_KEY_FILE");
+    ASSERT_TRUE(std::filesystem::remove(m_Places.Dir() / "conf/harbrook.qly"));
+    std::filesystem::remove_all(m_Places.Dir() / "state");
+    const auto env = InstallEnvironment(log);
+    ServerProcess prepare({"-prepare_service", "-service_user", user}, env,
+                          {"NOTIFY_SOCKET", "INVOCATION_ID", "HARBROOK_KEY_FILE"});
+    ASSERT_EQ(prepare.Finish(), 0) << prepare.Output;
+    EXPECT_TRUE(std::filesystem::is_empty(m_Places.Dir() / "units"));
+    EXPECT_FALSE(std::filesystem::exists(log));
+    struct stat state = {};
+    ASSERT_EQ(stat((m_Places.Dir() / "state").c_str(), &state), 0);
+    EXPECT_EQ(state.st_mode & 07777, 0750u);
+    m_Places.InPlaces([&] {
+        TRV_SetDckFile(nullptr);
+        ScopedVariable key("HARBROOK_KEY_FILE", m_Places.Dir() / "conf/key");
+        TRV_HbkConfig config(0);
+        uint32_t error = 0;
+        ASSERT_EQ(config.Init("harbrook"), 1);
+        EXPECT_EQ(config.LoadConfig(&error), 1) << error;
+        EXPECT_EQ(config.GetProductType(), 23u);
+    });
+    ServerProcess wrong({"-prepare_service", "-unit_dir", "x"}, env, {"NOTIFY_SOCKET", "INVOCATION_ID"});
+    EXPECT_EQ(wrong.Finish(), 1);
+    EXPECT_NE(wrong.Output.find("Usage: hbkserver -prepare_service [-service_user NAME]"), std::string::npos)
+        << wrong.Output;
+}
+
 // Installing again (an upgrade, a second administrator) finds the key and
 // the configuration that the first installation gave to the service
 // account, and keeps them.
