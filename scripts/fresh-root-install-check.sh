@@ -46,6 +46,18 @@ enabled_links() {
     return 0
 }
 
+# hbkserver -install_service where systemd does not run: it writes the
+# unit, says why it stops there (the reason given) and exits with 1.
+install_without_systemd() {
+    local reason=$1 rc=0
+    run hbkserver -install_service -unit_dir /root/units 2>/tmp/install.txt || rc=$?
+    cat /tmp/install.txt
+    echo "exit code $rc"
+    [ "$rc" = 1 ] || fail "expected exit code 1 ($reason)"
+    grep -q "^$reason: the unit was written to /root/units/harbrook.service" /tmp/install.txt ||
+        fail "the message where $reason"
+}
+
 inside() {
     local debs=$1
     export DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8
@@ -156,24 +168,12 @@ inside() {
     step "hbkserver -install_service -unit_dir DIR as root (no systemd)"
     command -v systemctl >/dev/null && echo "(systemctl is installed)" || echo "(no systemctl here)"
     mkdir -p /root/units
-    rc=0
-    run hbkserver -install_service -unit_dir /root/units 2>/tmp/install.txt || rc=$?
-    cat /tmp/install.txt
-    echo "exit code $rc"
-    [ "$rc" = 1 ] || fail "expected exit code 1 without systemd"
-    grep -q "^systemctl is not available: the unit was written to /root/units/harbrook.service" /tmp/install.txt ||
-        fail "the message without systemctl"
+    install_without_systemd "systemctl is not available"
     run cat /root/units/harbrook.service
     grep -qx 'ExecStart="/usr/bin/hbkserver"' /root/units/harbrook.service || fail "ExecStart is not the installed program"
     step "the same with systemd installed (not running, as in a container), and systemd-analyze verify"
     apt-get install -y -qq systemd >/tmp/apt-systemd.log 2>&1 || { tail -20 /tmp/apt-systemd.log; fail "installing systemd"; }
-    rc=0
-    run hbkserver -install_service -unit_dir /root/units 2>/tmp/install.txt || rc=$?
-    cat /tmp/install.txt
-    echo "exit code $rc"
-    [ "$rc" = 1 ] || fail "expected exit code 1 without a running systemd"
-    grep -q "^systemd is not running: the unit was written to /root/units/harbrook.service" /tmp/install.txt ||
-        fail "the message without a running systemd"
+    install_without_systemd "systemd is not running"
     run systemd-analyze verify /root/units/harbrook.service && echo "systemd-analyze verify: accepted" ||
         fail "systemd-analyze verify"
     run systemctl is-enabled harbrook.service || true

@@ -84,6 +84,21 @@ protected:
         return *status != 1 || client.StopServer() == 1;
     }
 
+    // The installation left a server configuration sealed with the
+    // service's key (conf/key) that the daemon can load.
+    void ExpectServerConfigurationLoads()
+    {
+        m_Places.InPlaces([&] {
+            TRV_SetDckFile(nullptr);
+            ScopedVariable key("HARBROOK_KEY_FILE", m_Places.Dir() / "conf/key");
+            TRV_HbkConfig config(0);
+            uint32_t error = 0;
+            ASSERT_EQ(config.Init("harbrook"), 1);
+            EXPECT_EQ(config.LoadConfig(&error), 1) << error;
+            EXPECT_EQ(config.GetProductType(), 23u);
+        });
+    }
+
     std::vector<std::string> ConsoleArgs() const
     {
         return {"-console", "-control_port", std::to_string(m_Port)};
@@ -317,15 +332,7 @@ TEST_F(HbkServerProgram, InstallServiceWritesTheEnabledUnitForTheServiceAccountA
     // service's key that the daemon can load.
     EXPECT_TRUE(std::filesystem::is_directory(m_Places.Dir() / "state"));
     EXPECT_TRUE(std::filesystem::exists(m_Places.Dir() / "conf/harbrook.qly"));
-    m_Places.InPlaces([&] {
-        TRV_SetDckFile(nullptr);
-        ScopedVariable key("HARBROOK_KEY_FILE", m_Places.Dir() / "conf/key");
-        TRV_HbkConfig config(0);
-        uint32_t error = 0;
-        ASSERT_EQ(config.Init("harbrook"), 1);
-        EXPECT_EQ(config.LoadConfig(&error), 1) << error;
-        EXPECT_EQ(config.GetProductType(), 23u);
-    });
+    ExpectServerConfigurationLoads();
 }
 
 // A package brings its own unit: "-prepare_service" makes the rest of the
@@ -349,15 +356,7 @@ TEST_F(HbkServerProgram, PrepareServiceMakesAllButTheUnit)
     struct stat state = {};
     ASSERT_EQ(stat((m_Places.Dir() / "state").c_str(), &state), 0);
     EXPECT_EQ(state.st_mode & 07777, 0750u);
-    m_Places.InPlaces([&] {
-        TRV_SetDckFile(nullptr);
-        ScopedVariable key("HARBROOK_KEY_FILE", m_Places.Dir() / "conf/key");
-        TRV_HbkConfig config(0);
-        uint32_t error = 0;
-        ASSERT_EQ(config.Init("harbrook"), 1);
-        EXPECT_EQ(config.LoadConfig(&error), 1) << error;
-        EXPECT_EQ(config.GetProductType(), 23u);
-    });
+    ExpectServerConfigurationLoads();
     ServerProcess wrong({"-prepare_service", "-unit_dir", "x"}, env, {"NOTIFY_SOCKET", "INVOCATION_ID"});
     EXPECT_EQ(wrong.Finish(), 1);
     EXPECT_NE(wrong.Output.find("Usage: hbkserver -prepare_service [-service_user NAME]"), std::string::npos)
