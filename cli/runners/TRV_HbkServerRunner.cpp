@@ -15,7 +15,6 @@
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
 #include "common/TRV_HbkDateTime.h"
-#include "common/TRV_HbkDirs.h"
 #include "common/TRV_HbkProduct.h"
 #include "common/TRV_HbkSecurityDescr.h"
 #include "config/TRV_HbkConfig.h"
@@ -38,6 +37,7 @@
 #include "net/TRV_NetSettings.h"
 #include "records/TRV_ExeVersion.h"
 #include "remote/TRV_HarbrookInterface.h"
+#include "rts/TRV_SecureTransfer.h"
 #include "text/TRV_DateTime.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -181,27 +181,9 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
         return 0;
     }
 
-    // Whose certificate to trust: the environment's, else (a server on this
-    // computer) the one beside this user's configuration (a server of this
-    // user's), else the one the installed service publishes in the product
-    // configuration directory.
-    TRV_NetSettings settings = TRV_NetSettings::GetDefaults();
-    const char* caFile = getenv("HARBROOK_TLS_CA_FILE");
-    const char* fingerprint = getenv("HARBROOK_TLS_FINGERPRINT");
-    if (caFile && *caFile)
-        settings.CaFile = caFile;
-    if (fingerprint && *fingerprint)
-        settings.Fingerprint = fingerprint;
-    if (settings.CaFile.empty() && settings.Fingerprint.empty()) {
-        char directory[TRV_MAX_PATH] = {};
-        char path[TRV_MAX_PATH] = {};
-        if (TRV_GetDirName(m_Tool->GetUserConfig()->GetConfigFileName(), directory, sizeof(directory)) &&
-            TRV_PathJoin(directory, "server.crt", path, sizeof(path)) && TRV_IsFileExists(path))
-            settings.CaFile = path;
-        else if (TRV_HbkGetConfDir(directory, sizeof(directory)) &&
-                 TRV_PathJoin(directory, "server.crt", path, sizeof(path)) && TRV_IsFileExists(path))
-            settings.CaFile = path;
-    }
+    // Whose certificate to trust: the environment's, else a server's of this
+    // computer (TRV_SecureTransfer::ClientSettings).
+    TRV_NetSettings settings = TRV_SecureTransfer::ClientSettings(m_Tool->GetUserConfig());
     // A trust file that cannot be read is named as such (reported), before
     // any connection.
     uint32_t trustError = 0;
