@@ -1,9 +1,7 @@
 #include "fs/TRV_BeneathDir.h"
 
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,11 +9,10 @@
 #include <cstdio>
 
 #include "core/TRV_Errors.h"
-#include "fs/TRV_TreeDelete.h"
+#include "fs/TRV_BeneathResolver.h"
 
 namespace {
 
-constexpr int kDirFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // A component that keeps changing under the walk (made, replaced, and
 // again a link) is given up after this many tries.
 constexpr int kTries = 3;
@@ -26,13 +23,13 @@ void SetBeneathError(uint32_t* error, uint32_t value)
         *error = value;
 }
 
-// One component below dirFd, opened without following a link; with
-// create made where missing and put in place of a link. The open
-// directory, or -1 with the error number.
-int OpenComponent(int dirFd, const std::string& name, int create, uint32_t mode, uint32_t* created, uint32_t* error)
+// One component below dirFd, reached as the resolver reaches it; made
+// where missing and put in place of a link. The open directory, or -1
+// with the error number.
+int MakeComponent(int dirFd, const std::string& name, uint32_t mode, uint32_t* created, uint32_t* error)
 {
     for (int attempt = 0; attempt < kTries; ++attempt) {
-        const int fd = openat(dirFd, name.c_str(), kDirFlags);
+        const int fd = TRV_BeneathResolver::OpenStep(dirFd, name.c_str(), O_PATH);
         if (fd >= 0)
             return fd;
         const int openError = errno;
@@ -42,15 +39,7 @@ int OpenComponent(int dirFd, const std::string& name, int create, uint32_t mode,
                 SetBeneathError(error, TRV_TranslateOsError(errno));
                 return -1;
             }
-            if (!create) {
-                SetBeneathError(error, TRV_ERR_NOT_FOUND);
-                return -1;
-            }
         } else if (S_ISLNK(st.st_mode)) {
-            if (!create) {
-                SetBeneathError(error, TRV_ERR_LINK_IN_PATH);
-                return -1;
-            }
             // The link itself goes, never what it points at.
             if (unlinkat(dirFd, name.c_str(), 0) != 0 && errno != ENOENT) {
                 SetBeneathError(error, TRV_TranslateOsError(errno));
@@ -128,16 +117,24 @@ int TRV_BeneathDir::OpenBelow(int rootFd, int ownRoot, const std::string& root, 
     };
     if (dir.size() > root.size()) {
         const std::string relative = dir.substr(root == "/" ? 1 : root.size() + 1);
-        int next = TRV_BeneathDir::OpenNoLinks(fd, relative.c_str(), O_PATH | O_DIRECTORY);
+        int next = TRV_BeneathResolver::Open(fd, relative.c_str(), O_PATH | O_DIRECTORY);
+        if (next < 0 && !create) {
+            const int openError = errno;
+            release(fd);
+            SetBeneathError(error, openError == ELOOP    ? TRV_ERR_LINK_IN_PATH
+                                   : openError == ENOENT ? TRV_ERR_NOT_FOUND
+                                                         : TRV_TranslateOsError(openError));
+            return 0;
+        }
         if (next < 0) {
-            // A link, a missing component or no openat2: one component at
-            // a time, which tells them apart and mends what it may.
+            // A link or a missing component: one component at a time,
+            // mending what it may.
             size_t start = 0;
             while (fd >= 0 && start <= relative.size()) {
                 size_t slash = relative.find('/', start);
                 if (slash == std::string::npos)
                     slash = relative.size();
-                next = OpenComponent(fd, relative.substr(start, slash - start), create, mode, created, error);
+                next = MakeComponent(fd, relative.substr(start, slash - start), mode, created, error);
                 release(fd);
                 fd = next;
                 start = slash + 1;
@@ -191,22 +188,4 @@ std::string TRV_BeneathDir::ShownPath(const std::string& path) const
         return path;
     const std::string rest = path.substr(m_Prefix.size());
     return m_Path == "/" ? "/" + rest : m_Path + "/" + rest;
-}
-
-int TRV_BeneathDir::OpenNoLinks(int dirFd, const char* relative, uint64_t flags, uint64_t mode)
-{
-#ifdef SYS_openat2
-    open_how how{};
-    how.flags = flags | O_CLOEXEC | O_NOFOLLOW;
-    how.mode = (flags & O_CREAT) ? mode : 0;
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-    return static_cast<int>(syscall(SYS_openat2, dirFd, relative, &how, sizeof(how)));
-#else
-    (void)dirFd;
-    (void)relative;
-    (void)flags;
-    (void)mode;
-    errno = ENOSYS;
-    return -1;
-#endif
 }

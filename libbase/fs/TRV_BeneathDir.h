@@ -19,10 +19,8 @@ public:
     ~TRV_BeneathDir();
 
     // Opens the directory dir (root itself or below it; both absolute and
-    // normalised). The root is taken as it is; every component below it
-    // is opened relative to the one before, never through a link (openat2
-    // with RESOLVE_BENEATH and RESOLVE_NO_SYMLINKS, else O_NOFOLLOW per
-    // component). With create a missing component is made (mode, 0777 by
+    // normalised). The root is taken as it is; below it dir is reached by
+    // TRV_BeneathResolver, never through a link. With create a missing component is made (mode, 0777 by
     // default, less the umask) and a link that stands where a component belongs is
     // replaced by a directory, as rsync -a replaces it; without, a link
     // fails. 1, or 0 with the error number (TRV_ERR_LINK_IN_PATH for a
@@ -39,12 +37,6 @@ public:
     int IsOpen() const { return m_Fd >= 0; }
     // The open directory (O_PATH), for calls relative to it (-1 when none).
     int GetFd() const { return m_Fd; }
-
-    // openat2 of relative below dirFd, refusing "..", absolute paths and
-    // every symbolic link on the way (O_CLOEXEC and O_NOFOLLOW added to
-    // flags; mode with O_CREAT). A descriptor, or -1 with errno (ENOSYS
-    // where the kernel has no openat2).
-    static int OpenNoLinks(int dirFd, const char* relative, uint64_t flags, uint64_t mode = 0);
 
     // The directory's path as given to Open.
     const std::string& GetPath() const { return m_Path; }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_BeneathResolver.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_TreeWalker.h"
 
@@ -25,81 +26,12 @@ void SetError(uint32_t* error, uint32_t value)
         *error = value;
 }
 
-// No "." or ".." component, no empty one, no trailing "/" (the root "/"
-// itself excepted).
-bool IsNormalised(const char* path)
-{
-    if (!path || path[0] != '/')
-        return false;
-    if (strcmp(path, "/") == 0)
-        return true;
-    const char* p = path + 1;
-    for (;;) {
-        const char* end = strchr(p, '/');
-        const size_t length = end ? static_cast<size_t>(end - p) : strlen(p);
-        if (length == 0 || (length == 1 && p[0] == '.') || (length == 2 && p[0] == '.' && p[1] == '.'))
-            return false;
-        if (!end)
-            return true;
-        p = end + 1;
-    }
-}
-
 }  // namespace
-
-int TRV_IsPathInTree(const char* root, const char* path)
-{
-    if (!IsNormalised(root) || !IsNormalised(path))
-        return 0;
-    const size_t rootLength = strlen(root);
-    if (strcmp(root, "/") == 0)
-        return 1;
-    if (strncmp(path, root, rootLength) != 0)
-        return 0;
-    return path[rootLength] == '\0' || path[rootLength] == '/' ? 1 : 0;
-}
-
-int TRV_OpenParentInTree(const char* root, const char* path, int rootNoFollow, std::string* name, uint32_t* error)
-{
-    if (!name || !TRV_IsPathInTree(root, path) || strcmp(root, path) == 0) {
-        SetError(error, TRV_ERR_INVALID_PARAM);
-        return -1;
-    }
-    const size_t rootLength = strcmp(root, "/") == 0 ? 0 : strlen(root);
-    const std::string rest(path + rootLength + 1);
-    int fd = open(root, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (rootNoFollow ? O_NOFOLLOW : 0));
-    if (fd < 0) {
-        SetError(error, TRV_TranslateOsError(errno));
-        return -1;
-    }
-    size_t start = 0;
-    for (;;) {
-        const size_t slash = rest.find('/', start);
-        if (slash == std::string::npos)
-            break;
-        const std::string part = rest.substr(start, slash - start);
-        const int next = openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        const int openError = errno;
-        struct stat st {};
-        // A link on the way is said as what it is.
-        const bool link = next < 0 && fstatat(fd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
-        close(fd);
-        if (next < 0) {
-            const int osError = openError == ELOOP ? ENOTDIR : openError;
-            SetError(error, link ? TRV_ERR_LINK_IN_PATH : TRV_TranslateOsError(osError));
-            return -1;
-        }
-        fd = next;
-        start = slash + 1;
-    }
-    *name = rest.substr(start);
-    return fd;
-}
 
 int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t* error)
 {
     std::string name;
-    const int fd = TRV_OpenParentInTree(root, path, 0, &name, error);
+    const int fd = TRV_BeneathResolver::OpenParent(root, path, 0, &name, error);
     if (fd < 0)
         return 0;
     const int result = unlinkat(fd, name.c_str(), directory ? AT_REMOVEDIR : 0);
@@ -234,7 +166,7 @@ void EmptyDirTree(int rootFd, const char* rootPath, dev_t device, bool emptyOnly
                 top.Kept = true;
                 continue;
             }
-            const int fd = openat(top.Fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int fd = TRV_BeneathResolver::OpenStep(top.Fd, name, O_RDONLY);
             DIR* listing = fd >= 0 ? fdopendir(fd) : nullptr;
             if (!listing) {
                 NoteDirTreeError(st, TRV_TranslateOsError(errno));
@@ -283,7 +215,7 @@ int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS
         st->Error = TRV_ERR_INVALID_PARAM;
         return 0;
     }
-    const int rootFd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int rootFd = TRV_BeneathResolver::OpenRoot(path, O_RDONLY, 0);
     if (rootFd < 0) {
         st->Error = TRV_TranslateOsError(errno);
         return 0;
@@ -325,12 +257,12 @@ int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, ui
         return 0;
     }
     std::string name;
-    const int parentFd = TRV_OpenParentInTree(root, path, 0, &name, error);
+    const int parentFd = TRV_BeneathResolver::OpenParent(root, path, 0, &name, error);
     if (parentFd < 0)
         return 0;
     struct stat parentStat {};
     struct stat dirStat {};
-    const int fd = openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = TRV_BeneathResolver::OpenStep(parentFd, name.c_str(), O_RDONLY);
     if (fd < 0 || fstat(parentFd, &parentStat) != 0 || fstat(fd, &dirStat) != 0) {
         *error = TRV_TranslateOsError(errno == ELOOP ? ENOTDIR : errno);
         if (fd >= 0)

@@ -1,9 +1,10 @@
 // Removal of one entry inside a directory tree without ever leaving the
-// tree: the walk from the tree's root to the entry's directory opens each
-// component relative to the one before (openat, no link followed), so a
+// tree: the entry's directory is reached from the tree's root by
+// TRV_BeneathResolver (no link followed, nothing above the root), so a
 // link planted or swapped in on the way cannot redirect the removal, and
 // the entry itself is removed by name relative to its directory
-// (unlinkat): a link is removed as a link, never its target. The engines
+// (unlinkat): a link is removed as a link, never its target. A file a
+// scan found is removed through TRV_TreeWalker (TRV_DeleteScannedInTree). The engines
 // that delete inside a destination tree (synchronization) use it. Plain
 // functions; any thread.
 #pragma once
@@ -12,15 +13,8 @@
 #include <string>
 #include <vector>
 
-// 1 when path is root or lies below it, both normalised (no "." or ".."
-// components, no empty component, no trailing "/").
-int TRV_IsPathInTree(const char* root, const char* path);
-
-// Opens the directory that holds path, strictly below root, walking each
-// component from the root without following a link (the root itself too
-// with rootNoFollow); *name receives the entry's name in it. The open
-// directory (the caller closes it), or -1 with the error number.
-int TRV_OpenParentInTree(const char* root, const char* path, int rootNoFollow, std::string* name, uint32_t* error);
+#include "fs/TRV_BeneathResolver.h"
+#include "fs/TRV_TreeWalker.h"
 
 // Removes the entry path (a file, link, FIFO ... or, with directory set,
 // an empty directory) that lies strictly below root. 1 when removed; 0
@@ -37,18 +31,6 @@ int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t
 // gone; 0 with the error of the first entry that stayed (the others are
 // still removed).
 int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, uint32_t* error);
-
-// What a file found by a scan was, for an action that happens later
-// (TRV_DeleteScannedInTree, TRV_TreeWalker): its device and inode (0 and
-// 0: not checked), its size, and the device and inode of the directory the
-// scan listed it from (0 and 0: not checked).
-struct tagTRV_TREE_FILE_CHECK {
-    uint64_t Device;
-    uint64_t Inode;
-    uint64_t Size;
-    uint64_t DirDevice;
-    uint64_t DirInode;
-};
 
 // Removes a file found earlier by a scan of the tree, as TRV_DeleteInTree
 // does, and only when it is still that file: the root itself is opened

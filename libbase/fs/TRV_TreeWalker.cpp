@@ -9,13 +9,11 @@
 #include <cstring>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_BeneathResolver.h"
 #include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_FileDates.h"
-#include "fs/TRV_TreeDelete.h"
 
 namespace {
-
-constexpr int kWalkerDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 int WalkerFail(uint32_t* error, uint32_t code)
 {
@@ -31,21 +29,10 @@ uint32_t WalkerOpenError(int osError)
     return osError == ELOOP || osError == ENOTDIR ? TRV_ERR_DIR_CHANGED : TRV_TranslateOsError(osError);
 }
 
-// The part of path below root ("a/b/name"); "" for root itself; null when
-// path is not in the tree.
-const char* WalkerRest(const char* root, const char* path)
-{
-    if (!root || !path || !TRV_IsPathInTree(root, path))
-        return nullptr;
-    if (strcmp(root, path) == 0)
-        return "";
-    return path + (strcmp(root, "/") == 0 ? 0 : strlen(root)) + 1;
-}
-
 // The part of path strictly below root, or null.
 const char* WalkerEntryRest(const char* root, const char* path)
 {
-    const char* rest = WalkerRest(root, path);
+    const char* rest = TRV_BeneathResolver::Below(root, path);
     return rest && *rest ? rest : nullptr;
 }
 
@@ -95,7 +82,8 @@ void TRV_TreeWalker::CloseFrom(size_t depth)
 int TRV_TreeWalker::OpenComponents(const char* root, const char* rest, int parentOnly, uint32_t* error)
 {
     auto push = [this](int parentFd, const std::string& name, uint32_t* code) {
-        const int fd = parentFd < 0 ? open(name.c_str(), kWalkerDirFlags) : openat(parentFd, name.c_str(), kWalkerDirFlags);
+        const int fd = parentFd < 0 ? TRV_BeneathResolver::OpenRoot(name.c_str(), O_RDONLY, 0)
+                                    : TRV_BeneathResolver::OpenStep(parentFd, name.c_str(), O_RDONLY);
         struct stat own {};
         if (fd < 0 || fstat(fd, &own) != 0) {
             const int osError = errno;
@@ -171,7 +159,7 @@ int TRV_TreeWalker::OpenParent(const char* root, const char* path, const tagTRV_
 int TRV_TreeWalker::OpenDirectory(const char* root, const char* dir, uint64_t device, uint64_t inode,
                                   uint32_t* error)
 {
-    const char* rest = WalkerRest(root, dir);
+    const char* rest = TRV_BeneathResolver::Below(root, dir);
     if (!rest)
         return WalkerFail(error, TRV_ERR_INVALID_PARAM);
     return OpenChecked(root, rest, 0, device, inode, error);
@@ -356,7 +344,16 @@ int TRV_TreeWalker::RemoveDirectory(const char* root, const char* path, uint32_t
         // by the plain removal; the held directories never follow one.
         if (!OpenParent(root, path, nullptr, error)) {
             Close();
-            return TRV_DeleteInTree(root, path, 1, error);
+            std::string entry;
+            const int parentFd = TRV_BeneathResolver::OpenParent(root, path, 0, &entry, error);
+            if (parentFd < 0)
+                return 0;
+            const int removed = unlinkat(parentFd, entry.c_str(), AT_REMOVEDIR);
+            const int removeError = errno;
+            close(parentFd);
+            if (removed != 0)
+                return WalkerFail(error, TRV_TranslateOsError(removeError));
+            break;
         }
         if (unlinkat(m_Open.back().Fd, name, AT_REMOVEDIR) == 0)
             break;

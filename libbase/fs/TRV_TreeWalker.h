@@ -2,8 +2,9 @@
 // engines that delete, wipe, move, rename, organize, compress with move, act
 // on duplicates or change attributes. From the tree's root (opened without
 // following a link) each directory of a file's path is opened relative to
-// the one before, without following a link (openat with O_NOFOLLOW and
-// O_DIRECTORY), and the directory reached must be the one the scan listed
+// the one before, without following a link (TRV_BeneathResolver's step:
+// openat with O_NOFOLLOW and O_DIRECTORY, each held open for the next
+// file), and the directory reached must be the one the scan listed
 // the file from (its device and inode), as GNU rm's walk checks each
 // directory it enters. The file itself is then acted on by name relative
 // to that directory: removed (unlinkat), opened without following a link
@@ -30,7 +31,17 @@
 #include <string>
 #include <vector>
 
-struct tagTRV_TREE_FILE_CHECK;
+// What a file found by a scan was, for an action that happens later
+// (TRV_TreeWalker, TRV_DeleteScannedInTree): its device and inode (0 and
+// 0: not checked), its size, and the device and inode of the directory the
+// scan listed it from (0 and 0: not checked).
+struct tagTRV_TREE_FILE_CHECK {
+    uint64_t Device;
+    uint64_t Inode;
+    uint64_t Size;
+    uint64_t DirDevice;
+    uint64_t DirInode;
+};
 
 class TRV_TreeWalker {
 public:

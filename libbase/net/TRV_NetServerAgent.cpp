@@ -16,7 +16,7 @@
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "digest/TRV_SecureToken.h"
-#include "fs/TRV_BeneathDir.h"
+#include "fs/TRV_BeneathResolver.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_ReplaceFile.h"
 #include "net/TRV_NetFrame.h"
@@ -462,7 +462,7 @@ int TRV_NetServerAgent::Download(uint32_t sequence, const TRV_NetMessage& reques
     if (!CheckTransferPath(source, kPermissionDownload, &relative, &baseFd, &granted, error))
         return 0;
     FdCloser base(granted ? baseFd : -1);
-    FdCloser file(TRV_BeneathDir::OpenNoLinks(baseFd, relative.c_str(), O_RDONLY, 0));
+    FdCloser file(TRV_BeneathResolver::Open(baseFd, relative.c_str(), O_RDONLY));
     struct stat info;
     if (file.Get() < 0 || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         *error = file.Get() < 0 ? static_cast<uint32_t>(errno) : TRV_ERR_INVALID_FILE;
@@ -531,7 +531,7 @@ int TRV_NetServerAgent::Upload(uint32_t sequence, const TRV_NetMessage& request,
         *error = TRV_ERR_INVALID_PARAM;
         return 0;
     }
-    FdCloser dir(TRV_BeneathDir::OpenNoLinks(baseFd, parent.c_str(), O_PATH | O_DIRECTORY, 0));
+    FdCloser dir(TRV_BeneathResolver::Open(baseFd, parent.c_str(), O_PATH | O_DIRECTORY));
     // A granted tree keeps the sender's times and permission bits, and
     // what the overwrite mode says of an existing file (0 replace, 1 keep,
     // 2 another name, 3 replace an older one).
@@ -565,8 +565,9 @@ int TRV_NetServerAgent::Upload(uint32_t sequence, const TRV_NetMessage& request,
         }
     }
     std::string temporary = "." + base + ".upload-" + TRV_RandomHex(8);
-    FdCloser file(dir.Get() < 0 ? -1
-                                : TRV_BeneathDir::OpenNoLinks(dir.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600));
+    FdCloser file(dir.Get() < 0
+                      ? -1
+                      : TRV_BeneathResolver::Open(dir.Get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600));
     if (file.Get() < 0) {
         *error = static_cast<uint32_t>(errno);
         return 0;
@@ -667,7 +668,7 @@ int RemoveTreeAt(int dirFd, const char* name, uint64_t* bytes)
         *bytes += S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : 0;
         return 1;
     }
-    const int fd = openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = TRV_BeneathResolver::OpenStep(dirFd, name, O_RDONLY);
     if (fd < 0)
         return 0;
     DIR* listing = fdopendir(fd);
@@ -723,7 +724,7 @@ int TRV_NetServerAgent::OtherFileOperation(const TRV_NetMessage& request, TRV_Ne
         parent = ".";
         base = ".";
     }
-    FdCloser dir(TRV_BeneathDir::OpenNoLinks(baseFd, parent.c_str(), O_PATH | O_DIRECTORY, 0));
+    FdCloser dir(TRV_BeneathResolver::Open(baseFd, parent.c_str(), O_PATH | O_DIRECTORY));
     if (dir.Get() < 0) {
         *error = static_cast<uint32_t>(errno);
         return 0;
@@ -737,8 +738,8 @@ int TRV_NetServerAgent::OtherFileOperation(const TRV_NetMessage& request, TRV_Ne
     else if (isCreate)
         done = mkdirat(dir.Get(), base.c_str(), granted ? 0755 : 0700) == 0;
     else {
-        FdCloser target(base == "." ? TRV_BeneathDir::OpenNoLinks(baseFd, ".", O_RDONLY | O_DIRECTORY, 0)
-                                    : TRV_BeneathDir::OpenNoLinks(dir.Get(), base.c_str(), O_RDONLY | O_DIRECTORY, 0));
+        FdCloser target(base == "." ? TRV_BeneathResolver::Open(baseFd, ".", O_RDONLY | O_DIRECTORY)
+                                    : TRV_BeneathResolver::Open(dir.Get(), base.c_str(), O_RDONLY | O_DIRECTORY));
         done = target.Get() >= 0;
         reply->Init("OK");
         reply->AddField("Status", static_cast<uint32_t>(done));

@@ -15,8 +15,11 @@
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_TreeDelete.h"
+#include "fs/TRV_TreeWalker.h"
 #include "reports/TRV_HbkFilePool.h"
 #include "settings/TRV_ClsOperation.h"
+#include "settings/TRV_Operation.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 
@@ -133,6 +136,12 @@ int TRV_ClsPreviewProc::Init(TRV_ClsOperation* operation, TRV_ClsReport* report,
             return 0;
         }
     }
+    m_Inputs.clear();
+    for (auto* node = report->GetInputs()->GetHead(); node; node = node->m_Next) {
+        char path[TRV_MAX_PATH];
+        if (node->m_Name && node->m_Name[0] == '/' && TRV_NormalizePath(node->m_Name, path, sizeof(path), 1))
+            m_Inputs.push_back({path, node->m_Item == TRV_INPUT_FILE ? 1 : 0});
+    }
     m_Operation = operation;
     m_Report = report;
     m_Selection = selection;
@@ -145,6 +154,15 @@ int TRV_ClsPreviewProc::Init(TRV_ClsOperation* operation, TRV_ClsReport* report,
     }
     m_DestLock.Set();
     return 1;
+}
+
+std::string TRV_ClsPreviewProc::InputRootOf(const char* path) const
+{
+    for (const InputRoot& input : m_Inputs) {
+        if (input.File ? input.Path == (path ? path : "") : TRV_IsPathInTree(input.Path.c_str(), path) != 0)
+            return TRV_TreeWalker::RootOf(input.File ? "" : input.Path.c_str(), path, 0);
+    }
+    return std::string();
 }
 
 int TRV_ClsPreviewProc::StartProcess()

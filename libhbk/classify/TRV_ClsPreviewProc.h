@@ -43,7 +43,9 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "configobj/TRV_ConfigObj.h"
 #include "containers/TRV_FastDataQueue.h"
@@ -173,6 +175,11 @@ public:
     const char* GetDestinationRoot() const { return m_DestRoot; }
     // The canonical form of the destination root (once it exists).
     const char* GetCanonicalRoot() const { return m_CanonicalRoot; }
+    // The directory the report's file path is reached from: the report's
+    // input directory that holds it, or the directory of the input file
+    // that it is. Empty when no input of the report holds it: such a file
+    // is not acted on.
+    std::string InputRootOf(const char* path) const;
 
 private:
     int DoProcess();
@@ -213,6 +220,12 @@ private:
     uint32_t m_ProcessMode = 0;
     char m_DestRoot[TRV_MAX_PATH] = {};
     char m_CanonicalRoot[TRV_MAX_PATH] = {};
+    // The report's inputs, normalised; File: an input file.
+    struct InputRoot {
+        std::string Path;
+        int File;
+    };
+    std::vector<InputRoot> m_Inputs;
     uint32_t m_SelectionFiles = 0;
     uint64_t m_SelectionSpace = 0;
     uint32_t m_TasksInCirculation = 0;

@@ -19,6 +19,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_SafeCopy.h"
+#include "fs/TRV_TreeDelete.h"
 #include "options/TRV_ProcessOptions.h"
 #include "reports/TRV_HbkPathHash.h"
 #include "settings/TRV_ClsOperation.h"
@@ -288,6 +289,63 @@ int TRV_ClsPreviewProcW::BuildSourcePath(tagTRV_CLS_PREVIEW_TASK* task, const ch
     return 1;
 }
 
+int TRV_ClsPreviewProcW::ReachSource(tagTRV_CLS_PREVIEW_TASK* task, const char* message, Entry entry,
+                                     std::string* root, tagTRV_TREE_FILE_CHECK* check, tagTRV_FILE_INFO* info)
+{
+    if (!BuildSourcePath(task, message))
+        return 0;
+    *root = m_Processor->InputRootOf(task->SourcePath);
+    if (root->empty()) {
+        // Only files of the report's own inputs, whatever the report names.
+        ReportWorkerError(message, task->SourcePath, TRV_ERR_INVALID_PARAM, 0);
+        return 0;
+    }
+    uint32_t error = 0;
+    tagTRV_FILE_INFO directory{};
+    if (!m_Walker.OpenParent(root->c_str(), task->SourcePath, nullptr, &error) ||
+        !TRV_GetFileInfoAt(m_Walker.GetDirFd(), ".", 0, &directory, &error) ||
+        !TRV_GetFileInfoAt(m_Walker.GetDirFd(), task->File->FileName, 0, info, &error)) {
+        ReportWorkerError(error == TRV_ERR_DIR_CHANGED ? TRV_GetErrorText(error) : message, task->SourcePath, error,
+                          0);
+        return 0;
+    }
+    const uint32_t refused =
+        TRV_FILE_ATTRIBUTE_DIRECTORY | (entry == Entry::FileOrLink ? 0u : TRV_FILE_ATTRIBUTE_REPARSE_POINT);
+    if (info->Attributes & refused) {
+        ReportWorkerError(message, task->SourcePath, TRV_ERR_INVALID_PARAM, 0);
+        return 0;
+    }
+    *check = {info->Device, info->Inode, info->Size, directory.Device, directory.Inode};
+    return 1;
+}
+
+int TRV_ClsPreviewProcW::OpenSource(tagTRV_CLS_PREVIEW_TASK* task, const char* message,
+                                    const tagTRV_TREE_FILE_CHECK& check, TRV_SafeCopy* source, std::string* path)
+{
+    uint32_t error = 0;
+    tagTRV_FILE_INFO opened{};
+    if (source->OpenSourceAt(m_Walker.GetDirFd(), task->File->FileName, &error)) {
+        *path = "/proc/self/fd/" + std::to_string(source->GetSourceFd());
+        if (TRV_GetFileInfo(path->c_str(), TRV_FILE_INFO_FOLLOW_LINKS, &opened, &error) &&
+            opened.Device == check.Device && opened.Inode == check.Inode)
+            return 1;
+        if (!error)
+            error = TRV_ERR_INVALID_FILE;
+    }
+    ReportWorkerError(message, task->SourcePath, error, 0);
+    return 0;
+}
+
+int TRV_ClsPreviewProcW::IsUnchanged(tagTRV_CLS_PREVIEW_TASK* task, const tagTRV_TREE_FILE_CHECK& check,
+                                     const tagTRV_FILE_INFO& before, tagTRV_FILE_INFO* after, uint32_t* error)
+{
+    return m_Walker.OpenParent(m_Processor->InputRootOf(task->SourcePath).c_str(), task->SourcePath, &check,
+                               error) &&
+           TRV_GetFileInfoAt(m_Walker.GetDirFd(), task->File->FileName, 0, after, error) &&
+           after->Device == check.Device && after->Inode == check.Inode && after->Size == before.Size &&
+           after->FileDate.ModificationDate == before.FileDate.ModificationDate;
+}
+
 int TRV_ClsPreviewProcW::BuildDestDirectory(tagTRV_CLS_PREVIEW_TASK* task, char* directory, uint32_t size)
 {
     std::vector<const TRV_ClsResultsGroup*> groups;
@@ -394,6 +452,13 @@ int TRV_ClsPreviewProcW::ZipMemberName(const char* source, std::string* member)
 
 int TRV_ClsPreviewProcW::DoLinkTask(tagTRV_CLS_PREVIEW_TASK* task)
 {
+    // The link names the file's path: made only when that path leads to
+    // the file through the report's input, no link on the way.
+    std::string root;
+    tagTRV_TREE_FILE_CHECK check{};
+    tagTRV_FILE_INFO info{};
+    if (!ReachSource(task, "Cannot Open File", Entry::FileOrLink, &root, &check, &info))
+        return 0;
     char directory[TRV_MAX_PATH];
     if (!BuildDestFileName(task, directory, sizeof(directory), Reserve::Link, 0))
         return 0;
@@ -403,19 +468,18 @@ int TRV_ClsPreviewProcW::DoLinkTask(tagTRV_CLS_PREVIEW_TASK* task)
 
 int TRV_ClsPreviewProcW::DoCopyTask(tagTRV_CLS_PREVIEW_TASK* task)
 {
-    if (!BuildSourcePath(task, "Cannot Open File"))
+    // Read and removed only through the directory the walk reached, from
+    // the report's input: never through a link put on the way.
+    std::string root;
+    tagTRV_TREE_FILE_CHECK check{};
+    tagTRV_FILE_INFO before{};
+    if (!ReachSource(task, "Cannot Open File", Entry::File, &root, &check, &before))
         return 0;
     TRV_ClsOperation* operation = m_Processor->GetClsOperation();
     const TRV_ProcessOptions* options = operation->GetProcessOptions();
     const uint32_t mode = operation->GetProcessMode();
     const int zip = options->IsCompressedCopy() && !TRV_IsCompressedFile(task->SourcePath);
-    tagTRV_FILE_INFO before{};
     uint32_t error = 0;
-    if (!TRV_GetFileInfo(task->SourcePath, 0, &before, &error) ||
-        (before.Attributes & (TRV_FILE_ATTRIBUTE_DIRECTORY | TRV_FILE_ATTRIBUTE_REPARSE_POINT))) {
-        ReportWorkerError("Cannot Open File", task->SourcePath, TRV_ERR_ACTION_FAILED, 0);
-        return 0;
-    }
     // The content goes to a temporary file in the class directory, which
     // takes its final name only when complete (and, for a move, verified).
     char directory[TRV_MAX_PATH];
@@ -428,25 +492,32 @@ int TRV_ClsPreviewProcW::DoCopyTask(tagTRV_CLS_PREVIEW_TASK* task)
         ReportWorkerError("Cannot Create File", firstPath, TRV_ERR_CANNOT_CREATE, 1);
         return 0;
     }
+    // The source, opened once, is the copy's own (its mode and times go to
+    // the copy) unless an archive is made of it; the readers that take a
+    // path open that very file.
+    TRV_SafeCopy reader;
+    std::string source;
+    if (!OpenSource(task, "Cannot Open File", check, zip ? &reader : &copy, &source))
+        return 0;
     const char* destination = copy.GetTempPath();
     uint32_t crc = 0;
     uint64_t zipped = 0;
     int copied = 0;
     if (zip) {
         copy.SetMode(0644);
-        copied = DoZipCopy(task->SourcePath, destination, &crc, &zipped, "DoZipCopy");
+        copied = DoZipCopy(source.c_str(), task->SourcePath, destination, &crc, &zipped, "DoZipCopy");
     } else if (task->File->Size >= TRV_CLS_BLOCK_COPY_SIZE) {
         m_WriteDone.Reset();
         m_WriteError.Reset();
-        copied = copy.SetSource(task->SourcePath, &error) &&
-                 DoDbCopy(task->SourcePath, destination, m_ActionCount, options);
+        copied = copy.SetSource(task->File->FileName, &error) &&
+                 DoDbCopy(source.c_str(), task->SourcePath, destination, m_ActionCount, options);
     } else {
-        copied = DoSmallCopy(task->SourcePath, &copy);
+        copied = DoSmallCopy(&copy);
     }
     if (!copied)
         return 0;
-    if (options->GetCopyMetaData() && !TRV_CopyFileMetaData(task->SourcePath, destination,
-                                                            options->GetCopyMetaData(), &error)) {
+    if (options->GetCopyMetaData() &&
+        !TRV_CopyFileMetaData(source.c_str(), destination, options->GetCopyMetaData(), &error)) {
         ReportWorkerError("Cannot Copy Meta Data", destination, error, 1);
         return 0;
     }
@@ -454,19 +525,18 @@ int TRV_ClsPreviewProcW::DoCopyTask(tagTRV_CLS_PREVIEW_TASK* task)
     tagTRV_FILE_INFO after{};
     if (move) {
         // The source goes only when the copy holds what it holds now.
-        int verified = TRV_GetFileInfo(task->SourcePath, 0, &after, &error) && after.Size == before.Size &&
-                       after.FileDate.ModificationDate == before.FileDate.ModificationDate &&
-                       after.Inode == before.Inode;
+        int verified = IsUnchanged(task, check, before, &after, &error);
         if (verified && zip) {
             std::string member;
             verified = ZipMemberName(task->SourcePath, &member) && zipped == after.Size &&
                        TRV_ZipFile::VerifyMember(destination, member.c_str(), zipped, crc, &error);
         } else if (verified) {
-            verified = SameContent(task->SourcePath, destination, &error);
+            verified = SameContent(source.c_str(), destination, &error);
         }
         if (!verified) {
-            ReportWorkerError("Copy Verification Failed, Source Kept", task->SourcePath,
-                              error ? error : TRV_ERR_VERIFY_DIFFERENT, 0);
+            ReportWorkerError(error == TRV_ERR_DIR_CHANGED ? TRV_GetErrorText(error)
+                                                           : "Copy Verification Failed, Source Kept",
+                              task->SourcePath, error ? error : TRV_ERR_VERIFY_DIFFERENT, 0);
             return 0;
         }
     }
@@ -475,14 +545,18 @@ int TRV_ClsPreviewProcW::DoCopyTask(tagTRV_CLS_PREVIEW_TASK* task)
     if (!move)
         return 1;
     const char* copyPath = task->DestPath;
-    if (!TRV_HbkDeleteFile(task->SourcePath, after.Attributes, options, GetStopEvent(), &error)) {
-        ReportWorkerError("Error Deleting Source File", task->SourcePath, error, 0);
+    if (!TRV_HbkDeleteScanned(&m_Walker, root.c_str(), task->SourcePath, check, after.Attributes, options,
+                              GetStopEvent(), &error)) {
+        ReportWorkerError(error == TRV_ERR_DIR_CHANGED ? TRV_GetErrorText(error) : "Error Deleting Source File",
+                          task->SourcePath, error, 0);
         return 0;
     }
     if (mode == TRV_CLS_PREVIEW_MOVE_AND_LINK) {
+        // Beside the source, in the directory the walk reached.
         const std::string link = std::string(task->SourcePath) + ".lnk";
-        if (!TRV_CreateSymbolicLink(copyPath, link.c_str(), &error)) {
-            ReportWorkerError("Error Creating Link File", link.c_str(), error, 1);
+        const std::string held = m_Walker.EntryPath((std::string(task->File->FileName) + ".lnk").c_str());
+        if (held.empty() || !TRV_CreateSymbolicLink(copyPath, held.c_str(), &error)) {
+            ReportWorkerError("Error Creating Link File", link.c_str(), held.empty() ? TRV_ERR_NOT_FOUND : error, 1);
             return 0;
         }
     }
@@ -516,7 +590,7 @@ int TRV_ClsPreviewProcW::SameContent(const char* first, const char* second, uint
     }
 }
 
-int TRV_ClsPreviewProcW::DoSmallCopy(const char* source, TRV_SafeCopy* copy)
+int TRV_ClsPreviewProcW::DoSmallCopy(TRV_SafeCopy* copy)
 {
     uint64_t counted = 0;
     // To the end of the file, whatever size the report recorded.
@@ -526,7 +600,7 @@ int TRV_ClsPreviewProcW::DoSmallCopy(const char* source, TRV_SafeCopy* copy)
         return IsStopSet() ? 0 : 1;
     };
     uint32_t error = 0;
-    if (!copy->CopyFrom(source, &error, progress)) {
+    if (!copy->CopyOpenSource(&error, progress)) {
         if (error != TRV_ERR_STOPPED)
             ReportWorkerError("Error Writing File", copy->GetTarget(), error, 1);
         return 0;
@@ -534,13 +608,13 @@ int TRV_ClsPreviewProcW::DoSmallCopy(const char* source, TRV_SafeCopy* copy)
     return 1;
 }
 
-int TRV_ClsPreviewProcW::DoDbCopy(const char* source, const char* destination, uint32_t jobId,
+int TRV_ClsPreviewProcW::DoDbCopy(const char* source, const char* shown, const char* destination, uint32_t jobId,
                                   const TRV_ProcessOptions* options)
 {
     TRV_File in;
     uint32_t error = 0;
     if (!in.Open(source, TRV_FILE_OPEN_READ_ONLY, &error)) {
-        ReportWorkerError("Error Accessing Source File", source, error, 0);
+        ReportWorkerError("Error Accessing Source File", shown, error, 0);
         return 0;
     }
     // Tells the writer to drop the job (and its partial file) and waits
@@ -575,7 +649,7 @@ int TRV_ClsPreviewProcW::DoDbCopy(const char* source, const char* destination, u
         uint32_t got = 0;
         if (!in.Read(buffer->GetDataBuffer(), buffer->GetBufferLength(), &got, &error)) {
             m_FreeBuffers.PushItem(buffer);
-            ReportWorkerError("Error Reading Source File", source, error, 0);
+            ReportWorkerError("Error Reading Source File", shown, error, 0);
             if (queued)
                 abortJob();
             return 0;
@@ -724,13 +798,13 @@ uint32_t TRV_ClsPreviewProcW::WriteThreadFunc()
     return 1;
 }
 
-int TRV_ClsPreviewProcW::DoZipCopy(const char* source, const char* archive, uint32_t* crc, uint64_t* size,
-                                   const char* method)
+int TRV_ClsPreviewProcW::DoZipCopy(const char* source, const char* shown, const char* archive, uint32_t* crc,
+                                   uint64_t* size, const char* method)
 {
     TRV_ZipFile zip(TRV_ZIP_DEFAULT_LEVEL, TRV_ZIP_DEFAULT_BUFFER, 0);
     std::string member;
-    if (!ZipMemberName(source, &member)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsPreviewProcW::%s: Cannot get disk name from - %s", method, source);
+    if (!ZipMemberName(shown, &member)) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsPreviewProcW::%s: Cannot get disk name from - %s", method, shown);
         return 0;
     }
     uint32_t error = 0;
@@ -741,7 +815,7 @@ int TRV_ClsPreviewProcW::DoZipCopy(const char* source, const char* archive, uint
     if (!zip.AddFile(source, member.c_str(), GetStopEvent(), ProgressCallback, m_Processor, crc, size, &error)) {
         zip.Abort();
         if (error != TRV_ERR_STOPPED)
-            ReportWorkerError("Cannot Add File to ZIP Archive", source, error, 1);
+            ReportWorkerError("Cannot Add File to ZIP Archive", shown, error, 1);
         return 0;
     }
     if (!zip.Close(&error)) {
@@ -753,22 +827,17 @@ int TRV_ClsPreviewProcW::DoZipCopy(const char* source, const char* archive, uint
 
 int TRV_ClsPreviewProcW::DoDeleteTask(tagTRV_CLS_PREVIEW_TASK* task)
 {
-    if (!BuildSourcePath(task, "Error Accessing File"))
-        return 0;
+    std::string root;
+    tagTRV_TREE_FILE_CHECK check{};
     tagTRV_FILE_INFO info{};
+    if (!ReachSource(task, "Error Accessing File", Entry::FileOrLink, &root, &check, &info))
+        return 0;
     uint32_t error = 0;
-    if (!TRV_GetFileInfo(task->SourcePath, 0, &info, &error)) {
-        ReportWorkerError("Error Accessing File", task->SourcePath, error, 0);
-        return 0;
-    }
-    if (info.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY) {
-        ReportWorkerError("Error Deleting File", task->SourcePath, TRV_ERR_INVALID_PARAM, 0);
-        return 0;
-    }
     TRV_ClsOperation* operation = m_Processor->GetClsOperation();
-    if (!TRV_HbkDeleteFile(task->SourcePath, info.Attributes, operation->GetProcessOptions(), GetStopEvent(),
-                           &error)) {
-        ReportWorkerError("Error Deleting File", task->SourcePath, error, 0);
+    if (!TRV_HbkDeleteScanned(&m_Walker, root.c_str(), task->SourcePath, check, info.Attributes,
+                              operation->GetProcessOptions(), GetStopEvent(), &error)) {
+        ReportWorkerError(error == TRV_ERR_DIR_CHANGED ? TRV_GetErrorText(error) : "Error Deleting File",
+                          task->SourcePath, error, 0);
         return 0;
     }
     m_Processor->AddProcessSpace(task->File->Size);
@@ -783,58 +852,70 @@ int TRV_ClsPreviewProcW::DoCompressTask(tagTRV_CLS_PREVIEW_TASK* task)
         m_Processor->AddProcessSpace(task->File->Size);
         return 1;
     }
-    const TRV_ProcessOptions* options = m_Processor->GetClsOperation()->GetProcessOptions();
+    // Read and removed only through the directory the walk reached; the
+    // archive is made there too.
+    std::string root;
+    tagTRV_TREE_FILE_CHECK check{};
     tagTRV_FILE_INFO before{};
+    if (!ReachSource(task, "Cannot Access File", Entry::File, &root, &check, &before))
+        return 0;
+    const TRV_ProcessOptions* options = m_Processor->GetClsOperation()->GetProcessOptions();
     uint32_t error = 0;
-    if (!TRV_GetFileInfo(task->SourcePath, 0, &before, &error) ||
-        (before.Attributes & (TRV_FILE_ATTRIBUTE_DIRECTORY | TRV_FILE_ATTRIBUTE_REPARSE_POINT))) {
-        ReportWorkerError("Cannot Access File", task->SourcePath, error ? error : TRV_ERR_INVALID_PARAM, 0);
-        return 0;
-    }
     char archive[TRV_MAX_PATH];
-    if (snprintf(archive, sizeof(archive), "%s.zip", task->SourcePath) >= static_cast<int>(sizeof(archive))) {
+    const std::string zipName = std::string(task->File->FileName) + ".zip";
+    const std::string held = m_Walker.EntryPath(zipName.c_str());
+    if (snprintf(archive, sizeof(archive), "%s.zip", task->SourcePath) >= static_cast<int>(sizeof(archive)) ||
+        held.empty()) {
+        // held is empty only where /proc does not name the walk's directory.
         task->DestPath[0] = '\0';
-        ReportWorkerError("Cannot Create ZIP Archive", task->SourcePath, TRV_ERR_PATH_TOO_LONG, 0);
+        ReportWorkerError("Cannot Create ZIP Archive", task->SourcePath,
+                          held.empty() ? TRV_ERR_NOT_FOUND : TRV_ERR_PATH_TOO_LONG, 0);
         return 0;
     }
+    // The source, opened once; the archive reads that very file.
+    TRV_SafeCopy reader;
+    std::string source;
+    if (!OpenSource(task, "Cannot Access File", check, &reader, &source))
+        return 0;
     // The archive is written under a temporary name and takes its name only
     // when complete and verified; an existing file of that name is never
     // replaced.
     TRV_SafeCopy copy;
-    if (TRV_IsPathExists(archive) || !copy.Create(archive, &error)) {
+    if (TRV_IsPathExists(held.c_str()) || !copy.Create(held.c_str(), &error)) {
         ReportWorkerError("Cannot Create ZIP Archive", archive,
-                          TRV_IsPathExists(archive) ? TRV_ERR_ALREADY_EXISTS : error, 0);
+                          TRV_IsPathExists(held.c_str()) ? TRV_ERR_ALREADY_EXISTS : error, 0);
         return 0;
     }
     copy.SetMode(0644);
     TRV_StrnCpy(task->DestPath, copy.GetTempPath(), sizeof(task->DestPath));
     uint32_t crc = 0;
     uint64_t size = 0;
-    if (!DoZipCopy(task->SourcePath, task->DestPath, &crc, &size, "DoCompressTask"))
+    if (!DoZipCopy(source.c_str(), task->SourcePath, task->DestPath, &crc, &size, "DoCompressTask"))
         return 0;
     // The file goes only when the archive holds what the file holds now.
     std::string member;
     ZipMemberName(task->SourcePath, &member);
     tagTRV_FILE_INFO after{};
-    const int verified = TRV_GetFileInfo(task->SourcePath, 0, &after, &error) && after.Size == before.Size &&
-                         after.Size == size && after.Inode == before.Inode &&
-                         after.FileDate.ModificationDate == before.FileDate.ModificationDate &&
+    const int verified = IsUnchanged(task, check, before, &after, &error) && after.Size == size &&
                          TRV_ZipFile::VerifyMember(task->DestPath, member.c_str(), size, crc, &error);
     if (!verified) {
-        ReportWorkerError("Compressed File Verification Failed, File Kept", task->SourcePath,
-                          error ? error : TRV_ERR_VERIFY_DIFFERENT, 0);
+        ReportWorkerError(error == TRV_ERR_DIR_CHANGED ? TRV_GetErrorText(error)
+                                                       : "Compressed File Verification Failed, File Kept",
+                          task->SourcePath, error ? error : TRV_ERR_VERIFY_DIFFERENT, 0);
         return 0;
     }
     if (options->GetCopyMetaData() &&
-        !TRV_CopyFileMetaData(task->SourcePath, task->DestPath, options->GetCopyMetaData(), &error))
+        !TRV_CopyFileMetaData(source.c_str(), task->DestPath, options->GetCopyMetaData(), &error))
         ReportWorkerError("Cannot Copy File Meta Data", task->SourcePath, error, 1);
-    if (!copy.Commit(archive, options->GetCopyMetaData() ? TRV_SAFE_COPY_KEEP_META : 0, &error)) {
+    if (!copy.Commit(held.c_str(), options->GetCopyMetaData() ? TRV_SAFE_COPY_KEEP_META : 0, &error)) {
         ReportWorkerError("Cannot Create ZIP Archive", archive, error, 0);
         return 0;
     }
     TRV_StrnCpy(task->DestPath, archive, sizeof(task->DestPath));
-    if (!TRV_HbkDeleteFile(task->SourcePath, after.Attributes, options, GetStopEvent(), &error)) {
-        ReportWorkerError("Cannot Delete File", task->SourcePath, error, 0);
+    if (!TRV_HbkDeleteScanned(&m_Walker, root.c_str(), task->SourcePath, check, after.Attributes, options,
+                              GetStopEvent(), &error)) {
+        ReportWorkerError(error == TRV_ERR_DIR_CHANGED ? TRV_GetErrorText(error) : "Cannot Delete File",
+                          task->SourcePath, error, 0);
         return 0;
     }
     return 1;

@@ -5,7 +5,11 @@
 // by the copy routine, files of 1 MiB or more through its write thread with
 // four aligned 256 KiB blocks, or into a ZIP archive), a move or
 // move-and-link (the copy verified before the source goes), a deletion, or
-// an in-place ZIP archive. Copies and archives are written to a temporary
+// an in-place ZIP archive. Each file is reached from the report's input
+// that holds it through the walker (TRV_TreeWalker: no link on the way, the
+// directory held open), read through one descriptor checked against what
+// the walk saw, and removed only while it is still that file; a file no
+// input holds is not acted on. Copies and archives are written to a temporary
 // file beside their destination (TRV_SafeCopy) that takes the final name
 // only when complete, so nothing cut short ever stands under a final name.
 // Every failure goes to the processor's process log; failures that must end
@@ -32,12 +36,14 @@
 #include "classify/TRV_ClsPreviewProc.h"
 #include "containers/TRV_FastDataQueue.h"
 #include "fs/TRV_CopyBuffer.h"
+#include "fs/TRV_TreeWalker.h"
 #include "threads/TRV_ThreadObj.h"
 
 class TRV_File;
 class TRV_HbkPathHash;
 class TRV_ProcessOptions;
 class TRV_SafeCopy;
+struct tagTRV_FILE_INFO;
 
 // Files of this size or more go through the block copy.
 constexpr uint64_t TRV_CLS_BLOCK_COPY_SIZE = 0x100000;
@@ -83,6 +89,7 @@ public:
 private:
     class WriteThread;
     enum class Reserve { File, Link };
+    enum class Entry { File, FileOrLink };
 
     int InitCopyBuffers();
     int ReleaseCopyBuffers();
@@ -90,6 +97,29 @@ private:
     // The task's source path into task->SourcePath; 0 (logged) when the
     // name is no single name or the directory is unknown.
     int BuildSourcePath(tagTRV_CLS_PREVIEW_TASK* task, const char* message);
+    // The task's file reached from the report's input that holds it through
+    // the walker (every directory on the way opened relative to the one
+    // before, never through a link): it must be a regular file; its
+    // device, inode and size and those of its directory go to check, so
+    // that every later step acts on this file only, and its root (what
+    // the walker walks from) to root. With Entry::FileOrLink a symbolic
+    // link is taken too, as the link (a deletion removes the link, a link
+    // names it). 0, logged under message ("The directory changed during
+    // the operation" for a directory on the way that is a link by now, or
+    // no directory).
+    int ReachSource(tagTRV_CLS_PREVIEW_TASK* task, const char* message, Entry entry, std::string* root,
+                    tagTRV_TREE_FILE_CHECK* check, tagTRV_FILE_INFO* info);
+    // Opens the reached file for reading into source (relative to the
+    // directory the walker holds, no link followed) and checks that it is
+    // the one reached; path then names the open file itself
+    // (/proc/self/fd/N) for the readers that take a path. 0, logged under
+    // message.
+    int OpenSource(tagTRV_CLS_PREVIEW_TASK* task, const char* message, const tagTRV_TREE_FILE_CHECK& check,
+                   TRV_SafeCopy* source, std::string* path);
+    // 1 when the reached file still is the one check names, as it was
+    // (size, modification date).
+    int IsUnchanged(tagTRV_CLS_PREVIEW_TASK* task, const tagTRV_TREE_FILE_CHECK& check,
+                    const tagTRV_FILE_INFO& before, tagTRV_FILE_INFO* after, uint32_t* error);
     // The destination directory, created and checked under the lock.
     int PrepareDestDirectory(tagTRV_CLS_PREVIEW_TASK* task, char* directory, uint32_t size);
     // The destination directory, then the first free name taken there (by
@@ -97,9 +127,13 @@ private:
     int BuildDestFileName(tagTRV_CLS_PREVIEW_TASK* task, char* directory, uint32_t size, Reserve reserve,
                           int zipName, TRV_SafeCopy* copy = nullptr);
     int BuildDestDirectory(tagTRV_CLS_PREVIEW_TASK* task, char* directory, uint32_t size);
-    int DoSmallCopy(const char* source, TRV_SafeCopy* copy);
-    int DoDbCopy(const char* source, const char* destination, uint32_t jobId, const TRV_ProcessOptions* options);
-    int DoZipCopy(const char* source, const char* archive, uint32_t* crc, uint64_t* size, const char* prefix);
+    int DoSmallCopy(TRV_SafeCopy* copy);
+    // source: the path that opens the file; shown: the file's path as a
+    // person reads it (messages, the archive's member name).
+    int DoDbCopy(const char* source, const char* shown, const char* destination, uint32_t jobId,
+                 const TRV_ProcessOptions* options);
+    int DoZipCopy(const char* source, const char* shown, const char* archive, uint32_t* crc, uint64_t* size,
+                  const char* prefix);
     // 1 when the two files hold the same bytes.
     int SameContent(const char* first, const char* second, uint32_t* error);
     // The member name of a file inside an archive: its absolute path
@@ -117,6 +151,8 @@ private:
     TRV_Event* m_DestLock;
     TRV_Event* m_AbortEvent;
     TRV_HbkPathHash* m_PathHash;
+    // Reaches the sources (worker thread).
+    TRV_TreeWalker m_Walker;
     [[maybe_unused]] TRV_ProcessLog* m_ProcessLog;
     int32_t m_Index = -1;
     std::atomic<uint32_t> m_Status{TRV_STATUS_IDLE};

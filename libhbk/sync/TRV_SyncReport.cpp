@@ -36,7 +36,7 @@ constexpr uint32_t kTokenSize = 260;
 }  // namespace
 
 TRV_SyncReport::TRV_SyncReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile)
-    : TRV_HbkReport(config, userConfig, profile, TRV_REPORT_TYPE_SYNCHRONIZATION),
+    : TRV_HbkReport(config, userConfig, profile, kType),
       m_ProcessStatusCode(TRV_STATUS_IDLE),
       m_ProcessMode(0),
       m_ActionList{nullptr, nullptr, 0}
@@ -305,7 +305,7 @@ int TRV_SyncReport::UpdateResults(TRV_SyncManager* manager)
 {
     if (manager) {
         TRV_SyncOperation* operation = manager->GetSyncOperation();
-        TRV_HbkStampReport(this, *operation, TRV_REPORT_TYPE_SYNCHRONIZATION, TRV_SYNC_REPORT_TITLE, "", 0,
+        TRV_HbkStampReport(this, *operation, kType, TRV_SYNC_REPORT_TITLE, "", 0,
                            nullptr, [](const char* text, char* buffer, uint32_t size) {
                                return TRV_StrnCpy(buffer, text ? text : "", size);
                            });
@@ -376,7 +376,7 @@ int TRV_SyncReport::UpdateResults()
 int TRV_SyncReport::WriteFile(TRV_StringStor* store)
 {
     TRV_ConfigObj state(TRV_SYNC_REPORT_STATE, nullptr);
-    if (!SerializeReportState(&state, TRV_REPORT_TYPE_SYNCHRONIZATION, TRV_SYNC_REPORT_VERSION, nullptr))
+    if (!SerializeReportState(&state, kType, TRV_SYNC_REPORT_VERSION, nullptr))
         return 0;
     state.AddField(kSyncItems, m_SyncItems, 1);
     state.AddField(kSyncDirs, m_SyncDirs, 1);
@@ -480,8 +480,8 @@ int TRV_SyncReport::ReadFile(TRV_StringStor* store, int full, const char* fileNa
     uint32_t fileType = 0;
     char version[TRV_MAX_NAME] = {};
     if (!DeserializeReportState(&state, &fileType, version, nullptr) ||
-        fileType != TRV_REPORT_TYPE_SYNCHRONIZATION) {
-        if (fileType != TRV_REPORT_TYPE_SYNCHRONIZATION)
+        fileType != kType) {
+        if (fileType != kType)
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncReport::DeserializeReportState: invalid file type - %" PRIu32,
                        fileType);
         TRV_REPORT(TRV_LEVEL_ERROR, "Error loading results file - %s", fileName);

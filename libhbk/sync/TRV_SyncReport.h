@@ -58,7 +58,9 @@ public:
     int Export(const char* fileName, uint32_t format, uint32_t exportMode, uint32_t* error) override;
     // Empties the action list, the pool and the path hash; counters stay.
     int ClearAll() override;
-    uint32_t GetType() const override { return TRV_REPORT_TYPE_SYNCHRONIZATION; }
+    // The report type, named here alone.
+    static constexpr uint32_t kType = TRV_REPORT_TYPE_SYNCHRONIZATION;
+    uint32_t GetType() const override { return kType; }
     // Only the ticks come from the edited copy: every action (id, type,
     // name, both directories, both sizes) must match its row.
     int ApplySelection(const TRV_HbkReport& edited) override;

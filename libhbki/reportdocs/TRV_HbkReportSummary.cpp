@@ -364,18 +364,22 @@ int TRV_HbkReportSummary::AddReport(TRV_HbkReport* report)
 {
     if (!report || !BeginReport(report))
         return 0;
-    switch (report->GetType()) {
-    case 201:
-        return AddReportDup(report);
-    case 202:
-        return AddReportSize(report);
-    case 203:
-        return AddReportCls(report);
-    case 208:
-        return AddReportSearch(report);
-    default:
-        return 1;
+    // The kinds a summary has a part for; the others add nothing.
+    struct Part {
+        uint32_t Type;
+        int (TRV_HbkReportSummary::*Add)(TRV_HbkReport* report);
+    };
+    static const Part kParts[] = {
+        {TRV_REPORT_TYPE_DUPLICATES, &TRV_HbkReportSummary::AddReportDup},
+        {TRV_REPORT_TYPE_DISK_SPACE, &TRV_HbkReportSummary::AddReportSize},
+        {TRV_REPORT_TYPE_CLASSIFICATION, &TRV_HbkReportSummary::AddReportCls},
+        {TRV_REPORT_TYPE_SEARCH, &TRV_HbkReportSummary::AddReportSearch},
+    };
+    for (const Part& part : kParts) {
+        if (part.Type == report->GetType())
+            return (this->*part.Add)(report);
     }
+    return 1;
 }
 
 int TRV_HbkReportSummary::AddLineChart(const char*, uint32_t, uint32_t, TRV_List<uint64_t>*)

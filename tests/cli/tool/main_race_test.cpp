@@ -31,10 +31,12 @@
 
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
+#include "support/RaceSwapper.h"
 
 namespace race_test {
 
 namespace fs = std::filesystem;
+using test_support::Swapper;
 
 // Trials of each engine and swapped directory. Before the engines reached
 // their files through the walker, three trials an engine touched outside
@@ -97,51 +99,6 @@ int TouchedFiles(const fs::path& dir)
     }
     return touched;
 }
-
-// Exchanges pairs of names, one pair after another, in a loop until
-// stopped (with a pause between exchanges, if given: a slower swapper
-// leaves each name in place longer); leaves them as they were.
-class Swapper {
-public:
-    explicit Swapper(std::vector<std::pair<fs::path, fs::path>> pairs,
-                     std::chrono::microseconds pause = std::chrono::microseconds(0))
-        : m_Pairs(std::move(pairs)), m_Swaps(m_Pairs.size(), 0)
-    {
-        m_Thread = std::thread([this, pause] {
-            for (size_t i = 0; !m_Stop.load(); i = (i + 1) % m_Pairs.size()) {
-                if (renameat2(AT_FDCWD, m_Pairs[i].first.c_str(), AT_FDCWD, m_Pairs[i].second.c_str(),
-                              RENAME_EXCHANGE) == 0)
-                    ++m_Swaps[i];
-                if (pause.count())
-                    std::this_thread::sleep_for(pause);
-            }
-        });
-    }
-    ~Swapper() { Stop(); }
-    // Stops the loop and puts the names back; the number of exchanges.
-    long Stop()
-    {
-        if (m_Thread.joinable()) {
-            m_Stop.store(true);
-            m_Thread.join();
-            for (size_t i = 0; i < m_Pairs.size(); ++i) {
-                if (m_Swaps[i] % 2)
-                    renameat2(AT_FDCWD, m_Pairs[i].first.c_str(), AT_FDCWD, m_Pairs[i].second.c_str(),
-                              RENAME_EXCHANGE);
-            }
-        }
-        long total = 0;
-        for (long swaps : m_Swaps)
-            total += swaps;
-        return total;
-    }
-
-private:
-    std::vector<std::pair<fs::path, fs::path>> m_Pairs;
-    std::vector<long> m_Swaps;  // the swapper thread's, read once it ended
-    std::atomic<bool> m_Stop{false};
-    std::thread m_Thread;
-};
 
 struct Engine {
     const char* Name;

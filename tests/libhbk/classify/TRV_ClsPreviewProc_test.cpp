@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +17,7 @@
 #include "logs/TRV_ProcessOp.h"
 #include "settings/TRV_ClsOperation.h"
 #include "support/PythonRunner.h"
+#include "support/RaceSwapper.h"
 #include "support/TempDir.h"
 #include "support/Eventually.h"
 
@@ -75,6 +78,9 @@ int PyCheckPreviewProc(const std::string& script, const std::vector<std::string>
 
 class ClsPreviewTest : public ::testing::Test {
 protected:
+    // The report's input: the files are acted on from it.
+    ClsPreviewTest() { m_Files.Report.GetInputs()->AddItemToTail(0u, (m_Dir / "src").c_str()); }
+
     // A real file under src/ added to the report in the class and groups.
     std::string AddFile(const std::string& cls, const std::vector<std::vector<std::string>>& groups,
                         const std::string& name, const std::string& content)
@@ -464,3 +470,172 @@ TEST_F(ClsPreviewTest, StopInABlockCopyLeavesNoPartialFile)
     EXPECT_EQ(st.st_mtim.tv_sec, 1300000000);
     EXPECT_EQ(ReadAllPreviewProc(m_Dest + "/G/A/big"), data);
 }
+
+// A report entry that is a symbolic link: a deletion removes the link,
+// never what it points at; a copy refuses it.
+TEST_F(ClsPreviewTest, ALinkInTheReportIsActedOnAsTheLink)
+{
+    const std::string target = m_Dir.WriteFile("target.txt", "kept");
+    fs::create_directories(m_Dir / "src");
+    fs::create_symlink(target, m_Dir / "src/link.txt");
+    m_Files.Add("Text", {{"Docs"}}, m_Dir / "src/link.txt", 4);
+    SelectAllGroups();
+    EXPECT_EQ(Run(TRV_CLS_PREVIEW_COPY), TRV_STATUS_COMPLETED_WITH_ERRORS) << Log();
+    EXPECT_EQ(Tree(m_Dest), std::vector<std::string>{});
+    ASSERT_EQ(Run(TRV_CLS_PREVIEW_DELETE), TRV_STATUS_COMPLETED) << Log();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(m_Dir / "src/link.txt")));
+    EXPECT_EQ(ReadAllPreviewProc(target), "kept");
+}
+
+namespace {
+
+// The race trials of the actions: each action over a tree in which a
+// swapper exchanges, while the run goes on, a directory of the tree, the
+// input root itself or each file in turn with a link to its twin outside
+// the report's inputs; the control exchanges the directory with a real one
+// beside the tree (no link), whose files the run then reaches, which shows
+// that the trials hit and count.
+enum class RaceSwap { Dir, Root, File, Control };
+constexpr int kRaceFiles = 16;
+constexpr int kRaceTrials = 3;
+constexpr int kRaceControlTrials = 3;
+
+std::string RaceName(int index)
+{
+    char name[32];
+    snprintf(name, sizeof(name), "f%02d.bin", index);
+    return name;
+}
+
+// The tree's files and their twins hold different bytes, so that a copy of
+// a twin shows.
+std::string RaceText(int index, const char* side)
+{
+    return std::string(side) + " " + std::to_string(index) + " " + std::string(2048 + static_cast<size_t>(index), 'a');
+}
+
+// The twins' directory after a trial: a twin gone, changed (bytes or mode)
+// or any entry added counts as touched.
+int RaceTouched(const fs::path& dir)
+{
+    int touched = 0;
+    int present = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        struct stat st {};
+        int index = -1;
+        if (sscanf(name.c_str(), "f%02d.bin", &index) != 1 || RaceName(index) != name) {
+            ++touched;
+            continue;
+        }
+        ++present;
+        if (lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 07777) != 0644 ||
+            ReadAllPreviewProc(entry.path()) != RaceText(index, "outside"))
+            ++touched;
+    }
+    return touched + (kRaceFiles - present);
+}
+
+// Files below the destination that hold a twin's bytes.
+int RaceExposed(const fs::path& dest)
+{
+    int exposed = 0;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dest, ec); !ec && it != fs::recursive_directory_iterator(); ++it) {
+        if (it->is_regular_file() && ReadAllPreviewProc(it->path()).rfind("outside ", 0) == 0)
+            ++exposed;
+    }
+    return exposed;
+}
+
+class ClsPreviewRaceTest : public ClsPreviewTest, public ::testing::WithParamInterface<uint32_t> {
+protected:
+    // One trial in base; the twins touched plus the destination files that
+    // hold a twin's bytes.
+    int Trial(uint32_t mode, RaceSwap swap, const fs::path& base, int slow)
+    {
+        const fs::path tree = base / "tree";
+        const fs::path twins = base / (swap == RaceSwap::Control ? "spare" : "outside");
+        m_Files.Tree()->ClearAll();
+        m_Files.Report.GetInputs()->Clear();
+        m_Files.Report.GetInputs()->AddItemToTail(0u, tree.c_str());
+        m_Select.GroupList.Clear();
+        fs::create_directories(tree / "x");
+        fs::create_directories(twins / "x");
+        for (int i = 0; i < kRaceFiles; ++i) {
+            std::ofstream(tree / "x" / RaceName(i)) << RaceText(i, "tree");
+            std::ofstream(twins / "x" / RaceName(i)) << RaceText(i, "outside");
+            chmod((tree / "x" / RaceName(i)).c_str(), 0644);
+            chmod((twins / "x" / RaceName(i)).c_str(), 0644);
+            m_Files.Add("Bin", {{"G"}}, (tree / "x" / RaceName(i)).string(), RaceText(i, "tree").size());
+        }
+        SelectAllGroups();
+        std::vector<std::pair<fs::path, fs::path>> pairs;
+        switch (swap) {
+        case RaceSwap::Dir:
+            fs::create_directory_symlink(twins / "x", tree / "xL");
+            pairs.emplace_back(tree / "x", tree / "xL");
+            break;
+        case RaceSwap::Root:
+            fs::create_directory_symlink(twins, base / "treeL");
+            pairs.emplace_back(tree, base / "treeL");
+            break;
+        case RaceSwap::File:
+            for (int i = 0; i < kRaceFiles; ++i) {
+                fs::create_symlink(twins / "x" / RaceName(i), tree / "x" / (RaceName(i) + ".L"));
+                pairs.emplace_back(tree / "x" / RaceName(i), tree / "x" / (RaceName(i) + ".L"));
+            }
+            break;
+        case RaceSwap::Control:
+            pairs.emplace_back(tree / "x", twins / "x");
+            break;
+        }
+        m_Dest = (base / "dst").string();
+        test_support::Swapper swapper(pairs, std::chrono::microseconds(slow ? 1000 : 0));
+        EXPECT_TRUE(test_support::Eventually([&] { return swapper.IsRunning(); }));
+        const uint32_t status = Run(mode, 4);
+        EXPECT_GT(swapper.Stop(), 0);
+        const std::string log = Log();
+        if (log.find("The directory changed during the operation") != std::string::npos)
+            EXPECT_NE(status, TRV_STATUS_COMPLETED) << log;
+        const int count = RaceTouched(twins / "x") + RaceExposed(m_Dest);
+        std::error_code ec;
+        fs::remove_all(base, ec);
+        return count;
+    }
+};
+
+}  // namespace
+
+// No action ever reaches a file outside the report's inputs, whatever the
+// swapper puts on its way; the control shows what the trials count.
+TEST_P(ClsPreviewRaceTest, AChangingTreeNeverLetsAnActionOutsideIt)
+{
+    const uint32_t mode = GetParam();
+    int total = 0;
+    int trials = 0;
+    std::string figures;
+    for (RaceSwap swap : {RaceSwap::Dir, RaceSwap::Root, RaceSwap::File}) {
+        int counted = 0;
+        for (int trial = 0; trial < kRaceTrials; ++trial)
+            counted += Trial(mode, swap, fs::path(m_Dir.Path()) / "race" / std::to_string(trials++), trial == kRaceTrials - 1);
+        figures += "swap " + std::to_string(static_cast<int>(swap)) + ": " + std::to_string(counted) + "\n";
+        total += counted;
+    }
+    int control = 0;
+    for (int trial = 0; trial < kRaceControlTrials; ++trial)
+        control += Trial(mode, RaceSwap::Control, fs::path(m_Dir.Path()) / "race" / std::to_string(trials++), 0);
+    std::cout << "mode " << mode << ": " << trials - kRaceControlTrials << " trials, " << total
+              << " files outside touched or copied; control: " << control << "\n"
+              << figures;
+    EXPECT_EQ(total, 0) << figures;
+    // A link records the file's name only: nothing of the files it names
+    // is read or changed, so its control has nothing to count.
+    if (mode != TRV_CLS_PREVIEW_LINK)
+        EXPECT_GT(control, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, ClsPreviewRaceTest,
+                         ::testing::Values(TRV_CLS_PREVIEW_LINK, TRV_CLS_PREVIEW_COPY, TRV_CLS_PREVIEW_MOVE,
+                                           TRV_CLS_PREVIEW_MOVE_AND_LINK, TRV_CLS_PREVIEW_DELETE,
+                                           TRV_CLS_PREVIEW_COMPRESS));
