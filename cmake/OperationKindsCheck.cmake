@@ -25,8 +25,11 @@
 #    asks the rows; in the desktop client (guiviews/, guiclient/) also a named
 #    type compared ("type == TRV_CMD_FIM"): the client asks its own rows
 #    (guiclient/commands/TRV_ClientOperationKinds.h);
-#  - a report type number compared, listed or switched on ("GetReportType()
-#    != 203", "{201, ...}", "case 215:"), and a switch, a chain or a list of
+#  - a switch on a command's or a report's type ("switch
+#    (info->GetType())", "switch (m_ReportType)"), whatever its cases;
+#  - a report type number compared, listed, switched on or given a constant
+#    of its own ("GetReportType() != 203", "{201, ...}", "case 215:",
+#    "TRV_SQL_REPORT_DUP = 201"), and a switch, a chain or a list of
 #    named report types ("case TRV_REPORT_TYPE_SEARCH:", "type ==
 #    TRV_REPORT_TYPE_DUPLICATES || ...", "{TRV_REPORT_TYPE_DUPLICATES,
 #    TRV_REPORT_TYPE_DISK_SPACE}"): the rows' flags say what a kind offers,
@@ -82,7 +85,10 @@ function(hbk_operation_kinds_violations root out)
   # one after another (a line that two find is named once).
   set(_report_number "20[1-9]|21[0-7]")
   set(_report_compared "([Rr]eportType|GetReportType\\(\\)|GetType\\(\\)|[Ff]ileType|(^|[^A-Za-z0-9_])type)[ \t]*[!=]=[ \t]*(${_report_number})([^0-9]|$)")
-  set(_report_listed "{[ \t]*(${_report_number})u?[ \t]*,|(^|[^A-Za-z0-9_])case[ \t]+(${_report_number})[ \t]*:")
+  set(_report_listed "{[ \t]*(${_report_number})u?[ \t]*,|(^|[^A-Za-z0-9_])case[ \t]+(${_report_number})[ \t]*:|constexpr[^=(]*=[ \t]*(${_report_number})u?([^0-9.]|$)")
+  # A switch on a command's, a task's or a report's type (its cases are
+  # types, named or not).
+  set(_type_switch "switch[ \t]*\\([ \t]*(info|command|cmd|report|m_Report|work->Report)(\\.|->)(GetType|GetReportType)\\(\\)[ \t]*\\)|switch[ \t]*\\([ \t]*(m_ReportType|reportType)[ \t]*\\)")
   set(_report_named "(^|[^A-Za-z0-9_])case[ \t]+TRV_REPORT_TYPE_[A-Z]|==[ \t]*TRV_REPORT_TYPE_[A-Z_]+[ \t]*\\|\\||!=[ \t]*TRV_REPORT_TYPE_[A-Z_]+[ \t]*&&[ \t]*$|!=[ \t]*TRV_REPORT_TYPE_[A-Z_]+[ \t]*&&[^;]*TRV_REPORT_TYPE_|TRV_REPORT_TYPE_[A-Z_]+[ \t]*,[ \t]*TRV_REPORT_TYPE_[A-Z]")
   set(_found)
   foreach(_folder IN LISTS _hbk_op_folders)
@@ -94,7 +100,7 @@ function(hbk_operation_kinds_violations root out)
       if(_file IN_LIST _hbk_op_tables)
         continue()
       endif()
-      set(_patterns _constant _lookup _named_anywhere _report_compared _report_listed _report_named)
+      set(_patterns _constant _lookup _named_anywhere _report_compared _report_listed _report_named _type_switch)
       hbk_in_folders("${_file}" _hbk_op_other_folders _other)
       if(NOT _other)
         list(APPEND _patterns _compared)
@@ -114,7 +120,7 @@ function(hbk_operation_kinds_violations root out)
       set(_in_file)
       # Only the lines that can hold a form at all (a number after an
       # operator, or a named type) are tried further.
-      file(STRINGS ${root}/${_file} _all REGEX "[=(,{:|][ \t]*[0-9]|case[ \t]+[0-9]|TRV_CMD_|TRV_REPORT_TYPE_")
+      file(STRINGS ${root}/${_file} _all REGEX "[=(,{:|][ \t]*[0-9]|case[ \t]+[0-9]|TRV_CMD_|TRV_REPORT_TYPE_|switch")
       if(NOT _all)
         continue()
       endif()

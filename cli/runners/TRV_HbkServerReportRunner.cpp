@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr uint32_t kReportSpaceReports = 202;
+constexpr uint32_t kReportSpaceReports = TRV_REPORT_TYPE_DISK_SPACE;
 constexpr uint32_t kReportAnalyzeUsers = 1;
 
 }  // namespace

@@ -694,7 +694,8 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
         task->SetStatusString("Failed");
     } else if (engineStatus == TRV_TASK_STATUS_COMPLETED || engineStatus == TRV_TASK_STATUS_COMPLETED_WITH_ERRORS ||
                engineStatus == TRV_TASK_STATUS_CHANGES_DETECTED) {
-        task->SetStatusString("Completed");
+        // A two-way sync that kept conflicts says so, as its report does.
+        task->SetStatusString(task->HasWarnings() ? task->GetShortRepStatusString() : "Completed");
     } else if (engineStatus == TRV_TASK_STATUS_CANCELED) {
         task->SetStatusString("Canceled");
     } else {
