@@ -84,6 +84,15 @@ protected:
         return *status != 1 || client.StopServer() == 1;
     }
 
+    // A system the service was never installed on: no key named, no product
+    // configuration; the test's own user (in user) is to be the account.
+    void StartFromScratch(char* user, uint32_t capacity)
+    {
+        ASSERT_EQ(TRV_GetUserName(user, capacity), 1);
+        m_Places.Env.erase("HARBROOK_KEY_FILE");
+        ASSERT_TRUE(std::filesystem::remove(m_Places.Dir() / "conf/harbrook.qly"));
+    }
+
     // The installation left a server configuration sealed with the
     // service's key (conf/key) that the daemon can load.
     void ExpectServerConfigurationLoads()
@@ -302,9 +311,7 @@ TEST_F(HbkServerProgram, InstallServiceWritesTheEnabledUnitForTheServiceAccountA
 {
     const std::string log = m_Places.Dir() / "calls.log";
     char user[260] = {};
-    ASSERT_EQ(TRV_GetUserName(user, sizeof(user)), 1);
-    m_Places.Env.erase("HARBROOK_KEY_FILE");
-    ASSERT_TRUE(std::filesystem::remove(m_Places.Dir() / "conf/harbrook.qly"));
+    ASSERT_NO_FATAL_FAILURE(StartFromScratch(user, sizeof(user)));
     const auto env = InstallEnvironment(log);
     ServerProcess install({"-install_service", "-service_user", user, "-unit_dir", m_Places.Dir() / "units"}, env,
                           {"NOTIFY_SOCKET", "INVOCATION_ID", "HARBROOK_KEY_FILE"});
@@ -343,9 +350,7 @@ TEST_F(HbkServerProgram, PrepareServiceMakesAllButTheUnit)
 {
     const std::string log = m_Places.Dir() / "calls.log";
     char user[260] = {};
-    ASSERT_EQ(TRV_GetUserName(user, sizeof(user)), 1);
-    m_Places.Env.erase("HARBROOK_KEY_FILE");
-    ASSERT_TRUE(std::filesystem::remove(m_Places.Dir() / "conf/harbrook.qly"));
+    ASSERT_NO_FATAL_FAILURE(StartFromScratch(user, sizeof(user)));
     std::filesystem::remove_all(m_Places.Dir() / "state");
     const auto env = InstallEnvironment(log);
     ServerProcess prepare({"-prepare_service", "-service_user", user}, env,
