@@ -10,9 +10,26 @@
 set(_hbk_server_libs libbase libhbkl libhbk libtextsvc libhbki)
 set(_hbk_client_libs libhbkg libhbku)
 
+# The placeholder in an installed program's RUNPATH becomes the library
+# directory under the prefix of this installation (not DESTDIR): the
+# programs then start where $ORIGIN cannot be known (no /proc).
+function(hbk_install_absolute_rpath directory program component)
+  install(CODE "file(RPATH_CHANGE FILE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${directory}/${program}\"
+    OLD_RPATH \"${HBK_RPATH_PLACEHOLDER}\" NEW_RPATH \"\${CMAKE_INSTALL_PREFIX}/${HBK_INSTALL_LIBDIR}\")"
+    COMPONENT ${component})
+endfunction()
+
 install(TARGETS harbrook hbkserver RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
 install(TARGETS ${_hbk_server_libs} LIBRARY DESTINATION ${HBK_INSTALL_LIBDIR} COMPONENT server)
 install(TARGETS textsvchost RUNTIME DESTINATION ${HBK_INSTALL_LIBEXECDIR} COMPONENT server)
+hbk_install_absolute_rpath(${CMAKE_INSTALL_BINDIR} hbkserver server)
+hbk_install_absolute_rpath(${HBK_INSTALL_LIBEXECDIR} textsvchost server)
+# The package's systemd unit, where Debian's units lie; enabled, started and
+# stopped by the package's maintainer scripts (packaging/debian/server/).
+# Not part of a plain "cmake --install": such an installation registers its
+# own unit with "hbkserver -install_service".
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/server/harbrook.service DESTINATION /lib/systemd/system
+  COMPONENT server EXCLUDE_FROM_ALL)
 if(TARGET textserver)
   # The host starts the server jar that lies beside it.
   install_jar(textserver DESTINATION ${HBK_INSTALL_LIBEXECDIR} COMPONENT server)

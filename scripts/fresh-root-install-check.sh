@@ -5,20 +5,29 @@
 #   bash scripts/fresh-root-install-check.sh [PACKAGE_DIR]
 # PACKAGE_DIR holds harbrook_*.deb (else the release tree is built and
 # packaged: cpack -G DEB in build/release). $FRESH_ROOT_TOOL names the tool
-# (else ../shared/tools/fresh-root.sh beside the checkout). Inside the root
-# (the same script with --inside DIR) it:
-#   installs the package (dpkg -i, then apt-get -f install for what it needs);
+# (else ../shared/tools/fresh-root.sh beside the checkout). The root has no
+# running systemd (a chroot): what the unit would do is done by hand, with
+# the unit's user and places. Inside the root (the same script with
+# --inside DIR) it:
+#   installs the package with apt-get install ./harbrook_*.deb, and checks
+#   that the unit /lib/systemd/system/harbrook.service came with it,
+#   enabled, and that the service's key and configuration were made;
+#   runs hbkserver -help where /proc is not mounted (a mount namespace of
+#   its own without /proc);
 #   runs harbrook -analyze -dir /usr/share/doc as a plain user, then with a
 #   PDF and an XLSX report (libraries the programs load when first needed,
-#   so only the package's Depends brings them);
+#   so only the package's Depends brings them), and as root, which must
+#   print no warning about the product configuration;
+#   starts the daemon as the unit does (user harbrook, no arguments but the
+#   web port) and follows docs/server.md: root reads the first password, a
+#   plain user logs in with it and the published certificate; a trust file
+#   the user cannot read is named as such; asks for the web login page;
+#   installs the package again (an upgrade: the unit stays enabled);
 #   runs hbkserver -install_service -unit_dir DIR as root, without and then
-#   with systemd installed (not running), and checks the unit's ExecStart and
-#   systemd-analyze verify;
-#   runs runuser -u harbrook -- hbkserver -help;
-#   starts hbkserver -console as harbrook with its web interface, asks for
-#   the web login page and logs in from the utility;
-#   removes the package (dpkg -r) and checks that the programs went and the
-#   configuration and the reports stayed; then purges it (dpkg -P), which
+#   with systemd installed (not running), and checks its message, the
+#   unit's ExecStart and systemd-analyze verify;
+#   removes the package (apt-get remove): the programs go, no unit is
+#   enabled, the configuration and the reports stay; then purges it, which
 #   removes those too.
 # Every step prints what it ran and what came out; the exit code is that of
 # the first failed check.
@@ -28,23 +37,62 @@ step() { printf '\n### %s\n' "$*"; }
 fail() { echo "FAILED: $*"; exit 1; }
 run() { printf '$ %s\n' "$*"; "$@"; }
 
+# The links that enable the unit; none when it is not enabled.
+enabled_links() {
+    local link
+    for link in /etc/systemd/system/*.wants/harbrook.service; do
+        [ -L "$link" ] && echo "$link -> $(readlink "$link")"
+    done
+    return 0
+}
+
+# hbkserver -install_service where systemd does not run: it writes the
+# unit, says why it stops there (the reason given) and exits with 1.
+install_without_systemd() {
+    local reason=$1 rc=0
+    run hbkserver -install_service -unit_dir /root/units 2>/tmp/install.txt || rc=$?
+    cat /tmp/install.txt
+    echo "exit code $rc"
+    [ "$rc" = 1 ] || fail "expected exit code 1 ($reason)"
+    grep -q "^$reason: the unit was written to /root/units/harbrook.service" /tmp/install.txt ||
+        fail "the message where $reason"
+}
+
 inside() {
     local debs=$1
     export DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8
-    step "dpkg -i of the package"
+    step "apt-get install of the package"
     apt-get update -qq
     local deb
     deb=$(ls "$debs"/harbrook_*.deb)
-    run dpkg -i "$deb" || true
-    echo '$ apt-get -f install -y   (the dependencies dpkg-shlibdeps named)'
-    apt-get -f install -y -qq >/tmp/apt.log 2>&1 || { tail -20 /tmp/apt.log; fail "apt-get -f install"; }
+    echo "$ apt-get install -y $deb"
+    apt-get install -y -qq "$deb" >/tmp/apt.log 2>&1 || { tail -20 /tmp/apt.log; fail "apt-get install"; }
+    grep -iE "warning|error" /tmp/apt.log || true
     dpkg-query -W -f='${Status} ${Version}\n' harbrook | grep -q "install ok installed" || fail "harbrook not installed"
     run dpkg-query -W -f='${Package} ${Version}\nDepends: ${Depends}\n' harbrook
     run id harbrook
     run ls -ld /etc/harbrook /var/lib/harbrook
+    [ "$(stat -c %a /etc/harbrook)" = 755 ] || fail "/etc/harbrook is not 0755"
+    [ "$(stat -c %a /var/lib/harbrook)" = 750 ] || fail "/var/lib/harbrook is not 0750"
+    run ls -l /etc/harbrook
+    [ -s /etc/harbrook/key ] && [ -s /etc/harbrook/harbrook.qly ] || fail "the service's key and configuration are missing"
     run ls /usr/bin/harbrook /usr/bin/hbkserver /usr/lib/harbrook /usr/libexec/harbrook /usr/share/harbrook
     echo '$ ldd /usr/bin/hbkserver | grep harbrook'
     ldd /usr/bin/hbkserver | grep harbrook
+
+    step "the unit came with the package, enabled"
+    run ls -l /lib/systemd/system/harbrook.service
+    echo '$ ls -l /etc/systemd/system/*.wants/harbrook.service'
+    local links
+    links=$(enabled_links)
+    echo "$links"
+    [[ $links == *"/lib/systemd/system/harbrook.service"* ]] || fail "the unit is not enabled"
+
+    step "hbkserver -help where /proc is not mounted"
+    echo '$ unshare --mount sh -c "umount -l /proc && hbkserver -help"'
+    unshare --mount sh -c 'umount -l /proc && test ! -e /proc/self/exe && hbkserver -help' >/tmp/help.txt 2>&1 ||
+        { cat /tmp/help.txt; fail "hbkserver without /proc"; }
+    head -3 /tmp/help.txt; echo ...
 
     step "harbrook -analyze -dir /usr/share/doc as a plain user"
     useradd -m tester
@@ -59,36 +107,18 @@ inside() {
         run ls -l /home/tester/report.$kind
     done
 
-    step "hbkserver -install_service -unit_dir DIR as root (no systemd)"
-    command -v systemctl >/dev/null && echo "(systemctl is installed)" || echo "(no systemctl here)"
-    mkdir -p /root/units
-    local rc=0
-    run hbkserver -install_service -unit_dir /root/units || rc=$?
-    echo "exit code $rc"
-    [ "$rc" = 1 ] || fail "expected exit code 1 without systemd"
-    run cat /root/units/harbrook.service
-    grep -qx 'ExecStart="/usr/bin/hbkserver"' /root/units/harbrook.service || fail "ExecStart is not the installed program"
-    step "the same with systemd installed (not running, as in a container), and systemd-analyze verify"
-    apt-get install -y -qq systemd >/tmp/apt-systemd.log 2>&1 || { tail -20 /tmp/apt-systemd.log; fail "installing systemd"; }
-    rc=0
-    run hbkserver -install_service -unit_dir /root/units || rc=$?
-    echo "exit code $rc"
-    [ "$rc" = 1 ] || fail "expected exit code 1 without a running systemd"
-    run systemd-analyze verify /root/units/harbrook.service && echo "systemd-analyze verify: accepted" ||
-        fail "systemd-analyze verify"
+    step "root's own commands print no warning"
+    local command
+    for command in "-list_commands" "-analyze -dir /usr/share/doc/harbrook"; do
+        # shellcheck disable=SC2086
+        run harbrook $command -quiet >/tmp/root.txt 2>&1 || { cat /tmp/root.txt; fail "harbrook $command as root"; }
+        head -4 /tmp/root.txt
+        ! grep -qi "product configuration\|warning" /tmp/root.txt || fail "root was warned"
+    done
 
-    step "runuser -u harbrook -- hbkserver -help"
-    run runuser -u harbrook -- hbkserver -help
-
-    step "hbkserver -console as harbrook, a login from the utility"
-    local password=Fresh-Root-Check-1
-    local config=/var/lib/harbrook/config
-    install -d -o harbrook -g harbrook -m 0700 "$config"
-    # A console run keeps its key beside its user configuration unless told
-    # to use the service's (which sealed /etc/harbrook/harbrook.qly).
-    echo "$ runuser -u harbrook -- env XDG_CONFIG_HOME=$config HARBROOK_KEY_FILE=/etc/harbrook/key HARBROOK_ADMIN_PASSWORD=... hbkserver -console -web_server_port 18094 &"
-    runuser -u harbrook -- env HOME=/var/lib/harbrook XDG_CONFIG_HOME="$config" HARBROOK_KEY_FILE=/etc/harbrook/key \
-        HARBROOK_ADMIN_PASSWORD="$password" hbkserver -console -web_server_port 18094 </dev/null >/tmp/server.log 2>&1 &
+    step "the service as its unit runs it, and a plain user's login (docs/server.md)"
+    echo '$ runuser -u harbrook -- env INVOCATION_ID=fresh-root hbkserver -web_server_port 18094 &   (the unit: User=harbrook, ExecStart=/usr/bin/hbkserver)'
+    runuser -u harbrook -- env INVOCATION_ID=fresh-root hbkserver -web_server_port 18094 </dev/null >/tmp/server.log 2>&1 &
     local server=$!
     local i
     for i in $(seq 1 60); do
@@ -97,7 +127,25 @@ inside() {
         sleep 1
     done
     cat /tmp/server.log
-    grep -q "Initialization Completed" /tmp/server.log || { kill "$server" 2>/dev/null || true; fail "server start"; }
+    grep -q "Initialization Completed" /tmp/server.log || { kill "$server" 2>/dev/null || true; fail "service start"; }
+    run ls -l /etc/harbrook/server.crt /var/lib/harbrook/config/admin_password
+    echo '$ password=$(cat /var/lib/harbrook/config/admin_password)   (as root)'
+    local password
+    password=$(cat /var/lib/harbrook/config/admin_password)
+    local rc=0
+    echo '$ runuser -u tester -- env HARBROOK_SERVER_PASSWORD=... harbrook -server_status -user admin'
+    runuser -u tester -- env HOME=/home/tester HARBROOK_SERVER_PASSWORD="$password" harbrook -server_status -user admin \
+        >/tmp/login.txt 2>&1 || rc=$?
+    cat /tmp/login.txt
+    [ "$rc" = 0 ] || { kill "$server" 2>/dev/null || true; fail "a plain user's login"; }
+    echo '$ runuser -u tester -- env HARBROOK_TLS_CA_FILE=/var/lib/harbrook/config/server.crt ... harbrook -server_status -user admin'
+    rc=0
+    runuser -u tester -- env HOME=/home/tester HARBROOK_SERVER_PASSWORD="$password" \
+        HARBROOK_TLS_CA_FILE=/var/lib/harbrook/config/server.crt harbrook -server_status -user admin \
+        >/tmp/trust.txt 2>&1 || rc=$?
+    cat /tmp/trust.txt
+    [ "$rc" != 0 ] && grep -q "Cannot read the trust file /var/lib/harbrook/config/server.crt: Permission denied" \
+        /tmp/trust.txt || { kill "$server" 2>/dev/null || true; fail "the unreadable trust file is not named"; }
     echo '$ GET /login on 127.0.0.1:18094'
     local answer=""
     if exec 3<>/dev/tcp/127.0.0.1/18094; then
@@ -106,36 +154,60 @@ inside() {
         exec 3<&-
     fi
     echo "$answer"
-    [[ $answer == "HTTP/1."?" 200"* ]] || { kill "$server" 2>/dev/null || true; fail "web login page"; }
-    local cert
-    cert=$(find "$config" /etc/harbrook -name server.crt | head -1)
-    echo "$ HARBROOK_TLS_CA_FILE=$cert HARBROOK_SERVER_PASSWORD=... harbrook -server_show_users -user admin"
-    rc=0
-    HARBROOK_TLS_CA_FILE="$cert" HARBROOK_SERVER_PASSWORD="$password" harbrook -server_show_users -user admin \
-        >/tmp/login.txt 2>&1 || rc=$?
-    cat /tmp/login.txt
     kill "$server" 2>/dev/null || true
     wait "$server" 2>/dev/null || true
-    [ "$rc" = 0 ] && grep -q "admin" /tmp/login.txt || fail "login from the utility"
+    [[ $answer == "HTTP/1."?" 200"* ]] || fail "web login page"
 
-    step "a report in the service's directory, then dpkg -r"
+    step "the package installed again (an upgrade): the unit stays enabled"
+    echo "$ apt-get install -y --reinstall $deb"
+    apt-get install -y -qq --reinstall "$deb" >/tmp/apt-again.log 2>&1 || { tail -20 /tmp/apt-again.log; fail "reinstall"; }
+    links=$(enabled_links)
+    echo "$links"
+    [ -n "$links" ] || fail "the unit is no longer enabled"
+
+    step "hbkserver -install_service -unit_dir DIR as root (no systemd)"
+    command -v systemctl >/dev/null && echo "(systemctl is installed)" || echo "(no systemctl here)"
+    mkdir -p /root/units
+    install_without_systemd "systemctl is not available"
+    run cat /root/units/harbrook.service
+    grep -qx 'ExecStart="/usr/bin/hbkserver"' /root/units/harbrook.service || fail "ExecStart is not the installed program"
+    step "the same with systemd installed (not running, as in a container), and systemd-analyze verify"
+    apt-get install -y -qq systemd >/tmp/apt-systemd.log 2>&1 || { tail -20 /tmp/apt-systemd.log; fail "installing systemd"; }
+    install_without_systemd "systemd is not running"
+    run systemd-analyze verify /root/units/harbrook.service && echo "systemd-analyze verify: accepted" ||
+        fail "systemd-analyze verify"
+    run systemctl is-enabled harbrook.service || true
+
+    step "a report in the service's directory, then apt-get remove"
     install -d -o harbrook -g harbrook /var/lib/harbrook/reports
-    runuser -u harbrook -- env HOME=/var/lib/harbrook XDG_CONFIG_HOME="$config" HARBROOK_KEY_FILE=/etc/harbrook/key \
+    runuser -u harbrook -- env HOME=/var/lib/harbrook XDG_CONFIG_HOME=/var/lib/harbrook/config \
+        HARBROOK_KEY_FILE=/etc/harbrook/key \
         harbrook -analyze -dir /usr/share/doc -save_html_report /var/lib/harbrook/reports >/dev/null 2>&1 ||
         fail "report as harbrook"
     run ls /var/lib/harbrook/reports
-    run dpkg -r harbrook
-    for gone in /usr/bin/harbrook /usr/bin/hbkserver /usr/lib/harbrook /usr/libexec/harbrook /usr/share/harbrook; do
+    echo '$ apt-get remove -y harbrook'
+    apt-get remove -y -qq harbrook >/tmp/apt-remove.log 2>&1 || { tail -20 /tmp/apt-remove.log; fail "apt-get remove"; }
+    for gone in /usr/bin/harbrook /usr/bin/hbkserver /usr/lib/harbrook /usr/libexec/harbrook /usr/share/harbrook \
+        /lib/systemd/system/harbrook.service; do
         [ ! -e "$gone" ] || fail "$gone is still there"
     done
-    echo "programs, libraries and data removed"
+    echo "programs, libraries, data and unit removed"
+    links=$(enabled_links)
+    [ -z "$links" ] || { echo "$links"; fail "an enabled unit is left"; }
+    local state
+    state=$(systemctl is-enabled harbrook.service 2>&1 || true)
+    echo "$ systemctl is-enabled harbrook.service"
+    echo "$state"
+    [[ $state != enabled* ]] || fail "the unit is still enabled"
+    echo "no enabled unit is left"
     run ls -l /etc/harbrook /var/lib/harbrook/reports
     ls /var/lib/harbrook/reports/*.html >/dev/null || fail "the reports went"
     [ -e /etc/harbrook/harbrook.qly ] || fail "the configuration went"
     run id harbrook
 
-    step "dpkg -P (purge) removes the configuration and the state"
-    run dpkg -P harbrook
+    step "apt-get purge removes the configuration and the state"
+    echo '$ apt-get purge -y harbrook'
+    apt-get purge -y -qq harbrook >/tmp/apt-purge.log 2>&1 || { tail -20 /tmp/apt-purge.log; fail "apt-get purge"; }
     for gone in /etc/harbrook /var/lib/harbrook; do
         [ ! -e "$gone" ] || fail "$gone is still there after the purge"
     done

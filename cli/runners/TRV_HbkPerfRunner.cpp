@@ -4,8 +4,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include <string>
+#include <vector>
+
 #include "commands/TRV_Command.h"
 #include "perf/TRV_PerfManager.h"
+#include "perf/TRV_PerfReport.h"
+#include "runners/TRV_HbkReportOutput.h"
+#include "runners/TRV_HbkReportTargets.h"
 #include "runners/TRV_HbkRunFrame.h"
 #include "settings/TRV_PerfOperation.h"
 #include "tool/TRV_HbkContext.h"
@@ -15,6 +21,17 @@ namespace {
 
 constexpr const char* kNoTestDirectory = "Please, specify a test directory.\n";
 constexpr const char* kTestTimeVariable = "HARBROOK_PERF_TEST_TIME";
+
+// The benchmark's report: its own file and its exports (HTML, text, CSV,
+// XML, PDF), written by the report itself.
+const TRV_HbkReportTexts kReportTexts = {"Benchmark", "\nSaving Benchmark Report ...\n",
+                                         "Benchmark Report Saved To:\n\n%s\n", 0, 0};
+
+bool IsWrittenFormat(uint32_t format)
+{
+    return format == TRV_REPORT_FORMAT_NATIVE || format == TRV_PERF_EXPORT_HTML || format == TRV_PERF_EXPORT_TEXT ||
+           format == TRV_PERF_EXPORT_CSV || format == TRV_PERF_EXPORT_XML || format == TRV_PERF_EXPORT_PDF;
+}
 
 }  // namespace
 
@@ -42,12 +59,65 @@ int TRV_HbkPerfRunner::ExecuteBenchmarkCommand(TRV_HbkContext* context, TRV_Comm
     return ProcessBenchmark(context, &operation);
 }
 
+int TRV_HbkPerfRunner::CheckReportOptions()
+{
+    // A report the benchmark cannot write is refused before its minutes
+    // of tests, never left unsaid.
+    for (const TRV_HbkReportOption* option : TRV_HbkReportOutput(m_Tool, kReportTexts).Requested()) {
+        if (!IsWrittenFormat(option->Format)) {
+            printf("The option '-%s' does not apply to a disk benchmark: its report is saved with -save_report, "
+                   "-save_html_report, -save_text_report, -save_csv_report, -save_xml_report or "
+                   "-save_pdf_report.\n",
+                   option->Name);
+            return 0;
+        }
+    }
+    if (m_Tool->HasOption("save_to_database")) {
+        printf("The option '-save_to_database' does not apply to a disk benchmark: the report database keeps no "
+               "benchmark report.\n");
+        return 0;
+    }
+    return TRV_HbkReportOutput::CheckReportDirectories(m_Tool);
+}
+
+int TRV_HbkPerfRunner::SaveReportFiles(TRV_PerfReport* report)
+{
+    TRV_HbkReportOutput output(m_Tool, kReportTexts);
+    int result = 1;
+    for (const TRV_HbkReportOption* option : output.Requested()) {
+        int generated = 0;
+        std::string target;
+        if (!TRV_HbkReportTargets::BuildTarget(m_Tool, option, kReportTexts.Word, "", &target, &generated)) {
+            result = 0;
+            continue;
+        }
+        output.CopyReportOptions(report);
+        printf("%s", kReportTexts.Saving);
+        fflush(stdout);
+        uint32_t error = 0;
+        const int written = option->Format == TRV_REPORT_FORMAT_NATIVE
+                                ? report->Save(target.c_str(), nullptr, nullptr, &error)
+                                : report->Export(target.c_str(), option->Format, 0, &error);
+        if (!written) {
+            TRV_HbkReportTargets::PrintFailure(target, nullptr);
+            result = 0;
+            continue;
+        }
+        TRV_HbkReportTargets::AddWritten(target);
+        printf(kReportTexts.Saved, target.c_str());
+    }
+    fflush(stdout);
+    return result;
+}
+
 int TRV_HbkPerfRunner::ProcessBenchmark(TRV_HbkContext* context, TRV_PerfOperation* operation)
 {
     if (!*operation->GetTestDirectory()) {
         printf("%s", kNoTestDirectory);
         return 0;
     }
+    if (!CheckReportOptions())
+        return 0;
     auto manager =
         std::make_unique<TRV_PerfManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
     if (const char* testTime = getenv(kTestTimeVariable)) {
@@ -58,7 +128,10 @@ int TRV_HbkPerfRunner::ProcessBenchmark(TRV_HbkContext* context, TRV_PerfOperati
     if (!manager->Init(operation) || !manager->StartProcess())
         return 0;
     TRV_HbkRunFrame frame(m_Tool);
-    const int result = frame.WaitForOperation(context, manager.get());
+    int result = frame.WaitForOperation(context, manager.get());
     manager->GetPerfReport()->Show();
+    // A run that ended with its results saves its report.
+    if (result && !SaveReportFiles(manager->GetPerfReport()))
+        result = 0;
     return result;
 }

@@ -2,13 +2,16 @@
 // the twelve default tests on the first input directory, run in the run
 // frame, then the results printed. The environment variable
 // HARBROOK_PERF_TEST_TIME (milliseconds) shortens every test for test
-// runs; without it each test takes about five seconds. Main thread.
+// runs; without it each test takes about five seconds. The report options
+// save the benchmark's report (its own file, HTML, text, CSV, XML, PDF);
+// one it cannot write is refused before the tests run. Main thread.
 #pragma once
 
 class TRV_Command;
 class TRV_HbkContext;
 class TRV_HbkTool;
 class TRV_PerfOperation;
+class TRV_PerfReport;
 
 class TRV_HbkPerfRunner {
 public:
@@ -20,5 +23,11 @@ public:
     int ProcessBenchmark(TRV_HbkContext* context, TRV_PerfOperation* operation);
 
 private:
+    // 0, with the reason printed, for a report option the benchmark cannot
+    // serve or a report directory that does not exist.
+    int CheckReportOptions();
+    // Writes the files the report options ask for; 0 when one failed.
+    int SaveReportFiles(TRV_PerfReport* report);
+
     TRV_HbkTool* m_Tool;
 };

@@ -37,6 +37,7 @@
 #include "net/TRV_NetSettings.h"
 #include "records/TRV_ExeVersion.h"
 #include "remote/TRV_HarbrookInterface.h"
+#include "rts/TRV_SecureTransfer.h"
 #include "text/TRV_DateTime.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -174,22 +175,15 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
         return 0;
     }
 
-    // Whose certificate to trust: the environment's, else (a server on this
-    // computer) the one beside this user's configuration.
-    TRV_NetSettings settings = TRV_NetSettings::GetDefaults();
-    const char* caFile = getenv("HARBROOK_TLS_CA_FILE");
-    const char* fingerprint = getenv("HARBROOK_TLS_FINGERPRINT");
-    if (caFile && *caFile)
-        settings.CaFile = caFile;
-    if (fingerprint && *fingerprint)
-        settings.Fingerprint = fingerprint;
-    if (settings.CaFile.empty() && settings.Fingerprint.empty()) {
-        char directory[TRV_MAX_PATH] = {};
-        char path[TRV_MAX_PATH] = {};
-        if (TRV_GetDirName(m_Tool->GetUserConfig()->GetConfigFileName(), directory, sizeof(directory)) &&
-            TRV_PathJoin(directory, "server.crt", path, sizeof(path)) && TRV_IsFileExists(path))
-            settings.CaFile = path;
-    }
+    // Whose certificate to trust: the environment's, else a server's of this
+    // computer (TRV_SecureTransfer::ClientSettings).
+    TRV_NetSettings settings = TRV_SecureTransfer::ClientSettings(m_Tool->GetUserConfig());
+    // A trust file that cannot be read is named as such (reported), before
+    // any connection.
+    uint32_t trustError = 0;
+    if (settings.Fingerprint.empty() && !settings.CaFile.empty() &&
+        !TRV_NetSettings::CheckTrustFile(settings.CaFile, &trustError))
+        return 0;
 
     // A connection the server refused or closed before the login (it was
     // busy) is tried again within the retry time.

@@ -187,6 +187,22 @@ int TRV_HbkServerTaskRunner::ShowLoadedReport(const char* localPath, Show show, 
 
 // ---- server_execute
 
+int TRV_HbkServerTaskRunner::CheckBenchmarkOptions() const
+{
+    // The server keeps no benchmark report to fetch: an option that asks
+    // for one is refused before the task starts, never left unsaid.
+    for (const char* option : {"save_report", "save_html_report", "save_text_report", "save_csv_report",
+                               "save_xml_report", "save_pdf_report", "save_xlsx_report", "save_to_database"}) {
+        if (m_Tool->HasOption(option)) {
+            printf("The option '-%s' does not apply to a disk benchmark run by the server: the server keeps no "
+                   "benchmark report (run the benchmark with -execute to save one).\n",
+                   option);
+            return 0;
+        }
+    }
+    return 1;
+}
+
 int TRV_HbkServerTaskRunner::CmdServerExecute()
 {
     const std::string name = m_Tool->GetOption("server_execute", TRV_MAX_PATH);
@@ -198,8 +214,11 @@ int TRV_HbkServerTaskRunner::CmdServerExecute()
     if (!m_Server.ConnectToServer(&connection))
         return 0;
     uint32_t exists = 0, type = 0, id = 0;
-    if (connection->IsCommandExists(name.c_str(), &exists, &type, &id) && exists == 1)
+    if (connection->IsCommandExists(name.c_str(), &exists, &type, &id) && exists == 1) {
+        if (type == TRV_CMD_PERF && !CheckBenchmarkOptions())
+            return 0;
         return StartServerCommand(connection.get(), name.c_str());
+    }
     if (TRV_IsFileExists(name.c_str()))
         return ExecuteServerCommand(connection.get(), name.c_str());
     printf("Invalid user-defined command - %s\n", name.c_str());

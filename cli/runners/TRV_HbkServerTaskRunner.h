@@ -50,6 +50,9 @@ private:
     int HasResultOption() const;
     // 1 when one of the report file options is given.
     int HasReportFileOption() const;
+    // 0, with the reason printed, when a report option is given for a
+    // benchmark (the server keeps no benchmark report).
+    int CheckBenchmarkOptions() const;
     // Reads a task's status; 0 when the call fails.
     int ReadStatus(TRV_HarbrookInterface* connection, uint32_t taskId, uint32_t* status, std::string* progress,
                    uint32_t* processErrors);

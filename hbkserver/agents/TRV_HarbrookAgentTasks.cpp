@@ -459,7 +459,12 @@ int TRV_HarbrookAgent::GetReportState(uint32_t taskId, TRV_ConfigObj** reportSta
         if (monitor) {
             TRV_Event* lock = monitor->GetReady();
             lock->Wait(TRV_INFINITE);
-            result = monitor->GetMonReport()->GetReportState(object.get());
+            // The report's totals are those of the run so far (its own are
+            // set only when the run ends).
+            TRV_MonReport* report = monitor->GetMonReport();
+            report->SetTotalChanges(monitor->GetTotalFiles());
+            report->SetDroppedChanges(monitor->GetDroppedChanges());
+            result = report->GetReportState(object.get());
             lock->Set();
         }
         if (!result) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -246,7 +247,43 @@ int TRV_HarbrookCtrl::Init(int argc, const char* const* argv)
     settings.LoginTimeout = m_ServerSettings.LoginTimeoutSeconds * 1000;
     settings.HandshakeTimeout = m_ServerSettings.HandshakeTimeoutSeconds * 1000;
     TRV_NetSettings::SetDefaults(settings);
+    if (!m_Console)
+        PublishCertificate(settings);
     return 1;
+}
+
+void TRV_HarbrookCtrl::PublishCertificate(const TRV_NetSettings& settings)
+{
+    char confDir[TRV_MAX_PATH] = {};
+    char published[TRV_MAX_PATH] = {};
+    char ownDir[TRV_MAX_PATH] = {};
+    if (!TRV_HbkGetConfDir(confDir, sizeof(confDir)) ||
+        !TRV_PathJoin(confDir, "server.crt", published, sizeof(published)) ||
+        !TRV_GetDirName(settings.CertificateFile.c_str(), ownDir, sizeof(ownDir)) || strcmp(ownDir, confDir) == 0)
+        return;
+    uint32_t error = 0;
+    if (!settings.EnsureServerCredentials(&error))
+        return;
+    auto readAll = [](const char* path, std::string* text) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return false;
+        text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !in.bad();
+    };
+    std::string certificate;
+    std::string current;
+    if (!readAll(settings.CertificateFile.c_str(), &certificate) || certificate.empty())
+        return;
+    if (readAll(published, &current) && current == certificate)
+        return;
+    TRV_AtomicFile file;
+    if (!file.Create(published, &error, 0644) || !file.Write(certificate, &error) || !file.Commit(&error)) {
+        TRV_REPORT(TRV_LEVEL_WARNING, "Cannot publish the TLS certificate for the service's users - %s (ERR:%lu)",
+                   published, static_cast<unsigned long>(error));
+        return;
+    }
+    TRV_REPORT(TRV_LEVEL_INFO, "Published the TLS certificate for the service's users - %s", published);
 }
 
 int TRV_HarbrookCtrl::EnsureAdministrator()

@@ -46,6 +46,7 @@ class TRV_Command;
 class TRV_HarbrookFact;
 class TRV_HarbrookServer;
 class TRV_HbkWebSrv;
+class TRV_NetSettings;
 class TRV_SearchRuleList;
 class TRV_TaskRef;
 struct TRV_TaskStart;
@@ -206,6 +207,11 @@ private:
     // TRV_HBK_ADMIN_PASSWORD_FILE beside the user configuration. 0 when the
     // account cannot be made or saved.
     int EnsureAdministrator();
+    // The daemon's certificate, made now when missing, copied (0644) as
+    // server.crt into the product configuration directory, where the
+    // service's users read it (its own directory is the service's alone).
+    // A copy that cannot be written is a warning, not a failed start.
+    void PublishCertificate(const TRV_NetSettings& settings);
     // Fatal start-up message: the console's reporter, else the system log.
     void ReportFatal(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // A 16-bit number option of "Params" in place of the default.

@@ -163,6 +163,10 @@ void PrintUsage(FILE* stream)
             "\n"
             "  Installs the server as its systemd service (then: systemctl enable --now harbrook.service).\n"
             "\n"
+            "Usage: hbkserver -prepare_service [-service_user <Name>]\n"
+            "\n"
+            "  The same without the unit: the package's maintainer scripts run it before its own unit starts.\n"
+            "\n"
             "Without -console, hbkserver is the daemon of its systemd service and is started by\n"
             "the service manager (systemctl start), not by hand.\n");
     fflush(stream);
@@ -259,7 +263,8 @@ int InstallService(int argc, char** argv)
     const int installed = TRV_HbkInstallServerService(&unitFile, &error);
     TRV_SetReportSink(TRV_ReportSink());
     if (!installed && error == TRV_ERR_INVALID && !unitFile.empty()) {
-        fprintf(stderr, "systemctl is not available: the unit was written to %s, enable it when systemd runs\n",
+        fprintf(stderr, "%s: the unit was written to %s, enable it when systemd runs\n",
+                TRV_HbkServiceControlInstalled() ? "systemd is not running" : "systemctl is not available",
                 unitFile.c_str());
         return 1;
     }
@@ -273,6 +278,35 @@ int InstallService(int argc, char** argv)
     return 0;
 }
 
+// "hbkserver -prepare_service [-service_user NAME]": what -install_service
+// does but the unit, for the package whose unit it is (its maintainer
+// scripts run it). 0 when prepared, 1 otherwise (the reason on standard
+// error).
+int PrepareService(int argc, char** argv)
+{
+    tagTRV_SERVICE_SETTINGS settings = TRV_HbkGetServiceSettings();
+    for (int i = 2; i < argc; i += 2) {
+        if (i + 1 >= argc || strcmp(argv[i], "-service_user") != 0) {
+            fprintf(stderr, "Usage: hbkserver -prepare_service [-service_user NAME]\n");
+            return 1;
+        }
+        settings.User = argv[i + 1];
+    }
+    TRV_HbkSetServiceSettings(settings);
+    TRV_SetReportLevel(4);
+    TRV_SetReportSink([](const tagTRV_REPORT_MESSAGE& message) {
+        fprintf(stderr, "%s\n", message.Text ? message.Text : "");
+    });
+    uint32_t error = 0;
+    const int prepared = TRV_HbkPrepareServerService(&error);
+    TRV_SetReportSink(TRV_ReportSink());
+    if (!prepared) {
+        fprintf(stderr, "Cannot prepare the service (ERR:%lu)\n", static_cast<unsigned long>(error));
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -281,6 +315,8 @@ int main(int argc, char** argv)
         return ConsoleMain(argc, argv) ? 0 : 1;
     if (argc > 1 && strcmp(argv[1], "-install_service") == 0)
         return InstallService(argc, argv);
+    if (argc > 1 && strcmp(argv[1], "-prepare_service") == 0)
+        return PrepareService(argc, argv);
     if (argc > 1 && (strcmp(argv[1], "-help") == 0 || strcmp(argv[1], "--help") == 0)) {
         PrintUsage(stdout);
         return 0;

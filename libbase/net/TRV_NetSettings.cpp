@@ -205,6 +205,21 @@ int TRV_NetSettings::EnsureServerCredentials(uint32_t* error) const
     return 1;
 }
 
+int TRV_NetSettings::CheckTrustFile(const std::string& path, uint32_t* error)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0) {
+        close(fd);
+        return 1;
+    }
+    const int code = errno;
+    *error = static_cast<uint32_t>(code);
+    char reason[256] = {};
+    TRV_GetErrorDescr(static_cast<uint32_t>(code), reason, sizeof(reason));
+    TRV_REPORT(TRV_LEVEL_ERROR, "Cannot read the trust file %s: %s", path.c_str(), reason);
+    return 0;
+}
+
 std::string TRV_NetSettings::GetCertificateFingerprint(const char* certificateFile)
 {
     FILE* file = certificateFile ? fopen(certificateFile, "r") : nullptr;

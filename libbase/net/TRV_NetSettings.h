@@ -44,6 +44,10 @@ public:
     // "AB:CD:..." (upper-case hex with colons) of the certificate file's
     // SHA-256 fingerprint, or "" when it cannot be read.
     static std::string GetCertificateFingerprint(const char* certificateFile);
+    // 1 when the file a client is to trust (CaFile) can be read; 0 with the
+    // system's error of opening it otherwise, and the report "Cannot read
+    // the trust file PATH: REASON".
+    static int CheckTrustFile(const std::string& path, uint32_t* error);
 
     // The stored keys and their defaults (TRV_SettingsTable.h), in the .cpp
     // file.

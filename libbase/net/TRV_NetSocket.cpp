@@ -184,6 +184,11 @@ std::shared_ptr<ssl_ctx_st> TRV_NetSocket::MakeClientContext(const TRV_NetSettin
 {
     std::shared_ptr<SSL_CTX> context(TRV_Ssl().SSL_CTX_new(TRV_Ssl().TLS_client_method()), ContextFree());
     int ok = context && TRV_TlsPolicy::Apply(context.get());
+    // A trust file that cannot be read is named as such, not as a TLS
+    // failure.
+    if (ok && settings.Fingerprint.empty() && !settings.CaFile.empty() &&
+        !TRV_NetSettings::CheckTrustFile(settings.CaFile, error))
+        return nullptr;
     if (ok && settings.Fingerprint.empty()) {
         ok = settings.CaFile.empty()
                  ? TRV_Ssl().SSL_CTX_set_default_verify_paths(context.get())

@@ -143,6 +143,7 @@ int TRV_FimManager::ResetAll()
     m_Progress.store(0);
     m_LimitReached.store(0);
     m_StorageFailed.store(0);
+    m_BaselineDamaged.store(0);
     m_Submitted = 0;
     m_Stored = 0;
     m_Finished = 0;
@@ -202,8 +203,11 @@ int TRV_FimManager::Init(uint32_t commandId, const TRV_FimOperation* operation, 
         if (!m_Storage.Create(m_DataFile.c_str(), m_Operation.GetSignatureType()))
             return 0;
     } else {
-        if (!m_Storage.Open(m_DataFile.c_str(), m_Operation.GetSignatureType()))
+        if (!m_Storage.Open(m_DataFile.c_str(), m_Operation.GetSignatureType())) {
+            if (m_Storage.IsDamaged())
+                ReportDamagedBaseline();
             return 0;
+        }
         if (m_Operation.GetMonitorFlags() & TRV_FIM_MONITOR_NEW_FILES) {
             // The inputs still there are listed as the update listed them;
             // the files of one that is gone are reported missing.
@@ -368,6 +372,7 @@ int TRV_FimManager::DoVerifyProcess()
                 readDone = true;
                 if (read == 0) {
                     TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimStorage::DoReadProcess: Cannot read signature data file");
+                    ReportDamagedBaseline();
                     m_StorageFailed.store(1);
                 }
                 m_FreeQueue.PushItem(task);
@@ -636,6 +641,14 @@ int TRV_FimManager::CheckNewFiles()
     return 1;
 }
 
+void TRV_FimManager::ReportDamagedBaseline()
+{
+    if (m_BaselineDamaged.exchange(1))
+        return;
+    TRV_REPORT(TRV_LEVEL_ERROR, "The baseline is damaged, nothing was verified against it - %s (take a new one with "
+               "-fim_update)", m_DataFile.c_str());
+}
+
 int TRV_FimManager::StopProcess(int cancel)
 {
     if (m_Finished)
@@ -666,6 +679,10 @@ int TRV_FimManager::StopProcess(int cancel)
     }
     if (failed && !cancel) {
         // A run whose pipeline could not start stays failed.
+    } else if (m_BaselineDamaged.load()) {
+        // Nothing was verified: no outcome of a verification is told.
+        SetProcessStatus(TRV_STATUS_FAILED);
+        SetStatusString("Verification Failed: the baseline is damaged");
     } else if (canceled) {
         SetFinalStatus(1);
     } else if (IsAborted()) {
@@ -744,11 +761,18 @@ void TRV_FimManager::ShowResults(FILE* stream)
     if (m_Mode != TRV_FIM_MODE_VERIFY)
         return;
     const uint32_t count = m_Report.GetChangeList()->Count();
-    if (!count) {
+    if (m_BaselineDamaged.load()) {
+        fprintf(stream, "Verification Failed: the baseline is damaged - %s\n\n", m_DataFile.c_str());
+        if (!count)
+            return;
+        fprintf(stream, "%ld Change%s Detected Before the Damaged Part\n\n", static_cast<long>(count),
+                count == 1 ? "" : "s");
+    } else if (!count) {
         fprintf(stream, "No Changes Detected\n\n");
         return;
+    } else {
+        fprintf(stream, "%ld Change%s Detected\n\n", static_cast<long>(count), count == 1 ? "" : "s");
     }
-    fprintf(stream, "%ld Change%s Detected\n\n", static_cast<long>(count), count == 1 ? "" : "s");
     for (auto* node = m_Report.GetChangeList()->GetHead(); node; node = node->m_Next)
         fprintf(stream, "%s %s\n", node->m_Item->GetDescription(), node->m_Item->GetFileName());
 }

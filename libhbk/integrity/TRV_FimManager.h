@@ -107,6 +107,9 @@ public:
     }
     // Whether the change limit stopped the verification.
     int IsLimitReached() const { return m_LimitReached.load(); }
+    // Whether the verification found its baseline damaged (it then verified
+    // nothing and failed).
+    int IsBaselineDamaged() const { return m_BaselineDamaged.load(); }
 
 private:
     int AllocTasks();
@@ -125,6 +128,8 @@ private:
     int SetupScanner(const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles, uint32_t inputFlags,
                      TRV_FastDataQueue<TRV_FileTask*>* output);
     void UpdateTiming(uint64_t* mark);
+    // Marks the baseline damaged and says so, naming its file.
+    void ReportDamagedBaseline();
     int AddChange(uint32_t type, const char* path, uint64_t size, const char* description);
 
     TRV_ProcessLog m_ProcessLog;
@@ -162,6 +167,7 @@ private:
     std::atomic<uint32_t> m_Progress;
     std::atomic<int> m_LimitReached;
     std::atomic<int> m_StorageFailed;
+    std::atomic<int> m_BaselineDamaged{0};
     int m_Finished;
     // The verification lists the inputs for new files.
     int m_ScanNewFiles = 0;

@@ -202,6 +202,7 @@ void TRV_FimStorage::Abort()
 int TRV_FimStorage::Open(const char* path, uint32_t expectedSignatureType)
 {
     Close();
+    m_Damaged = false;
     m_Reader = path ? fopen(path, "rb") : nullptr;
     if (!m_Reader) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot open signature data file - %s", path ? path : "");
@@ -224,6 +225,9 @@ int TRV_FimStorage::Open(const char* path, uint32_t expectedSignatureType)
             unsigned type = 0;
             if (sscanf(first.c_str() + strlen(kHeaderTag), "%u %u", &version, &type) != 2 || version < 2 ||
                 version > TRV_FIM_DATA_VERSION) {
+                // A newer program's file is no damage; a tag without the
+                // numbers every update writes is.
+                m_Damaged = version <= TRV_FIM_DATA_VERSION;
                 free(buffer);
                 Close();
                 TRV_REPORT(TRV_LEVEL_ERROR, "Unsupported signature data file format - %s", path);
@@ -238,6 +242,13 @@ int TRV_FimStorage::Open(const char* path, uint32_t expectedSignatureType)
         }
     }
     free(buffer);
+    // Every update writes at least its header line.
+    if (got <= 0) {
+        Close();
+        m_Damaged = true;
+        TRV_REPORT(TRV_LEVEL_ERROR, "The signature data file is empty - %s", path);
+        return 0;
+    }
     if (expectedSignatureType != TRV_FIM_SIGNATURE_UNKNOWN && m_SignatureType != TRV_FIM_SIGNATURE_UNKNOWN &&
         m_SignatureType != expectedSignatureType) {
         TRV_REPORT(TRV_LEVEL_ERROR,
@@ -276,6 +287,12 @@ int TRV_FimStorage::ReadItem(TRV_FimItem* item)
     m_ReadBytes += line.size();
     if (line.size() > TRV_FIM_MAX_LINE) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimStorage::ReadItem: cannot read data file");
+        return 0;
+    }
+    // Every line is written whole with its line end: one without it is the
+    // rest of a file that was cut.
+    if (line.empty() || line.back() != '\n') {
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimStorage::ReadItem: the data file ends inside a line");
         return 0;
     }
     while (!line.empty() && (line.back() == '\n' || (m_Version == 1 && line.back() == '\r')))

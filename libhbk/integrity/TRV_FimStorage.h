@@ -55,8 +55,10 @@ public:
     // with another type is refused ("The signature data file holds %s
     // signatures, the command uses %s; update the baseline first"). 0
     // (reported) when the file cannot be opened or its header is not one
-    // this build reads.
+    // this build reads; IsDamaged() then tells a file that no update wrote
+    // as it is (empty, or a header tag without its numbers).
     int Open(const char* path, uint32_t expectedSignatureType);
+    bool IsDamaged() const { return m_Damaged; }
     // Reads the next line into the item: 1; -1 at the end of the file; 0
     // (reported) for a line that cannot be read.
     int ReadItem(TRV_FimItem* item);
@@ -89,4 +91,5 @@ private:
     uint64_t m_ReadBytes;
     uint64_t m_FileLength;
     uint32_t m_WriteError = 0;
+    bool m_Damaged = false;
 };

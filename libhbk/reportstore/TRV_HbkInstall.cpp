@@ -101,8 +101,12 @@ int GiveServiceDirectories(const char* function, uint32_t* error)
                                   strcmp(programDir, conf) == 0;
     if (confIsProgramDir)
         TRV_REPORT(TRV_LEVEL_WARNING, "%s: Configuration directory left to its owner - %s", function, conf);
+    // The state (the service's own configuration, its reports and data) is
+    // the service's and its group's alone; the configuration directory
+    // holds only files of mode 0600 besides the certificate the service
+    // publishes for its users.
     return (confIsProgramDir || TRV_HbkServiceGiveDirectory(conf, error)) &&
-           TRV_HbkServiceGiveDirectory(state, error);
+           TRV_HbkServiceGiveDirectory(state, error, 0750);
 }
 
 // The product type whose service the server program is.
@@ -145,6 +149,24 @@ int TRV_HbkInstallServerService(std::string* unitFile, uint32_t* error)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkInstallServerService: Cannot get EXE file name");
         return 0;
     }
+    if (!TRV_HbkPrepareServerService(error))
+        return 0;
+    const char* service = TRV_HbkGetProductName(kServerProduct);
+    const int registered = TRV_HbkServiceRegister(service, QuoteCommand(exe).c_str(), 1, 1, error);
+    const bool written = registered || (error && *error == TRV_ERR_INVALID);
+    if (unitFile && written) {
+        char file[TRV_MAX_PATH];
+        *unitFile = TRV_PathJoin(TRV_HbkGetServiceSettings().UnitDir.c_str(),
+                                 (TRV_HbkServiceUnitName(service) + ".service").c_str(), file, sizeof(file))
+                        ? file
+                        : "";
+    }
+    return registered;
+}
+
+int TRV_HbkPrepareServerService(uint32_t* error)
+{
+    SetError(error, TRV_ERR_NONE);
     if (!TRV_HbkServiceCreateUser(error))
         return 0;
     // A key that an earlier installation gave to the service account is
@@ -198,19 +220,7 @@ int TRV_HbkInstallServerService(std::string* unitFile, uint32_t* error)
                    configError);
         return 0;
     }
-    if (!GiveServiceDirectories("TRV_HbkInstallServerService", error))
-        return 0;
-    const char* service = TRV_HbkGetProductName(kServerProduct);
-    const int registered = TRV_HbkServiceRegister(service, QuoteCommand(exe).c_str(), 1, 1, error);
-    const bool written = registered || (error && *error == TRV_ERR_INVALID);
-    if (unitFile && written) {
-        char file[TRV_MAX_PATH];
-        *unitFile = TRV_PathJoin(TRV_HbkGetServiceSettings().UnitDir.c_str(),
-                                 (TRV_HbkServiceUnitName(service) + ".service").c_str(), file, sizeof(file))
-                        ? file
-                        : "";
-    }
-    return registered;
+    return GiveServiceDirectories("TRV_HbkInstallServerService", error);
 }
 
 int TRV_HbkInstallTikaService(const char* installDir, const char* productSName, const char*, const char*,

@@ -54,6 +54,12 @@ int TRV_HbkInstallProduct(const char* installDir, const char* productSName, cons
 // (reported), or 0 with 100138 and *unitFile set when the unit was written
 // but systemd does not run here (TRV_HbkServiceRegister; not reported).
 int TRV_HbkInstallServerService(std::string* unitFile, uint32_t* error);
+// The same without the unit, for a package that brings its own (its
+// maintainer scripts run it as root before they start the unit): the
+// account, the configuration directory with the key and the product
+// configuration, the state directory (made 0750), both given to the
+// account. 1, or 0 with the error of the step that failed (reported).
+int TRV_HbkPrepareServerService(uint32_t* error);
 // Removes the product's service and its configuration files
 // ("<short name>.qly" and "<short name>_old.qly").
 int TRV_HbkUninstallProduct(const char* installDir, const char* productSName, uint32_t* error);

@@ -306,14 +306,14 @@ int TRV_HbkServiceCreateUser(uint32_t* error)
     return 1;
 }
 
-int TRV_HbkServiceGiveDirectory(const char* directory, uint32_t* error)
+int TRV_HbkServiceGiveDirectory(const char* directory, uint32_t* error, uint32_t mode)
 {
     SetError(error, 0);
     const tagTRV_SERVICE_SETTINGS settings = TRV_HbkGetServiceSettings();
     uint32_t uid = 0;
     uint32_t gid = 0;
     uint32_t failure = TRV_ERR_INVALID_PARAM;
-    bool ok = directory && directory[0] == '/' && TRV_CreateDirectory(directory, &failure, 0755);
+    bool ok = directory && directory[0] == '/' && TRV_CreateDirectory(directory, &failure, mode);
     if (ok && !settings.User.empty())
         ok = TRV_GetUserIdsFromName(settings.User.c_str(), &uid, &gid, &failure) &&
              TRV_SetDirectoryOwner(directory, uid, gid, &failure);
@@ -323,6 +323,13 @@ int TRV_HbkServiceGiveDirectory(const char* directory, uint32_t* error)
     TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkServiceGiveDirectory: Cannot prepare service directory (ERR:%" PRIu32 ") - %s",
                failure, directory ? directory : "");
     return 0;
+}
+
+bool TRV_HbkServiceControlInstalled()
+{
+    int32_t code = 0;
+    uint32_t error = 0;
+    return RunSystemctl({"--version"}, &code, nullptr, &error) && code == 0;
 }
 
 int TRV_HbkServiceRegister(const char* serviceName, const char* commandLine, int automaticStart, uint32_t* error)

@@ -61,10 +61,10 @@ std::string TRV_HbkServiceUnitText(const char* serviceName, const char* commandL
 // with 100101 when the program refuses, 100113 when the account is still
 // unknown after it, or the error of running it.
 int TRV_HbkServiceCreateUser(uint32_t* error);
-// Creates the directory when missing and gives it and the files directly in
-// it to the service account (TRV_SetDirectoryOwner). 1, also when no
-// service user is set; 0 with the error otherwise.
-int TRV_HbkServiceGiveDirectory(const char* directory, uint32_t* error);
+// Creates the directory when missing (with the mode) and gives it and the
+// files directly in it to the service account (TRV_SetDirectoryOwner). 1,
+// also when no service user is set; 0 with the error otherwise.
+int TRV_HbkServiceGiveDirectory(const char* directory, uint32_t* error, uint32_t mode = 0755);
 
 // 1 when the service's unit is ours afterwards (unchanged when it already
 // was); enabled when automatic start is non-zero. When systemctl cannot run
@@ -74,6 +74,9 @@ int TRV_HbkServiceGiveDirectory(const char* directory, uint32_t* error);
 int TRV_HbkServiceRegister(const char* serviceName, const char* commandLine, int automaticStart, uint32_t* error);
 int TRV_HbkServiceRegister(const char* serviceName, const char* commandLine, int automaticStart, int notifyReady,
                            uint32_t* error);
+// Whether systemctl runs here (whether or not a service manager answers
+// it): tells "systemctl is not available" from "systemd is not running".
+bool TRV_HbkServiceControlInstalled();
 // Stops, disables and removes the unit; 1 when it is gone (also when it
 // never was), 0 when it could not be stopped or removed.
 int TRV_HbkServiceUnregister(const char* serviceName, uint32_t* error);

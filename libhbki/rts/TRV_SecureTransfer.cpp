@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/TRV_HbkDateTime.h"
+#include "common/TRV_HbkDirs.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Errors.h"
@@ -42,6 +43,9 @@ TRV_NetSettings TRV_SecureTransfer::ClientSettings(const TRV_HbkConfigUser* user
         char path[TRV_MAX_PATH] = {};
         if (TRV_GetDirName(userConfig->GetConfigFileName(), directory, sizeof(directory)) &&
             TRV_PathJoin(directory, "server.crt", path, sizeof(path)) && TRV_IsFileExists(path))
+            settings.CaFile = path;
+        else if (TRV_HbkGetConfDir(directory, sizeof(directory)) &&
+                 TRV_PathJoin(directory, "server.crt", path, sizeof(path)) && TRV_IsFileExists(path))
             settings.CaFile = path;
     }
     return settings;

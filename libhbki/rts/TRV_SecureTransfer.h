@@ -57,7 +57,9 @@ public:
 
     // The TLS settings of a client of this system's servers: the CA file or
     // pinned fingerprint of the environment, else the server certificate
-    // beside the user's configuration (a server of this computer).
+    // beside the user's configuration (a server of this user's on this
+    // computer), else the one the installed service publishes in the product
+    // configuration directory (/etc/harbrook/server.crt).
     static TRV_NetSettings ClientSettings(const TRV_HbkConfigUser* userConfig);
 
     // The rows every secure copy and sync run's results begin with: "Date",

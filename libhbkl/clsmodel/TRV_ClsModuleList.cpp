@@ -1,10 +1,13 @@
 #include "clsmodel/TRV_ClsModuleList.h"
 
+#include <cstring>
 #include <new>
 
 #include "clsmodel/TRV_ClsModule.h"
+#include "common/TRV_HbkDirs.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 
@@ -239,6 +242,19 @@ int TRV_ClsModuleList::Deserialize(int fileCheck, TRV_ConfigObj* object)
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsModuleList::Deserialize: Cannot deserialize CLS plugin info");
             info->Destroy();
             return 0;
+        }
+        // A configuration made by another installation names that
+        // installation's plug-in files: one it lacks is this installation's
+        // plug-in of the same file name, when it has one.
+        if (fileCheck && !TRV_IsFileExists(info->GetFileName())) {
+            char dataDir[TRV_MAX_PATH];
+            char plugins[TRV_MAX_PATH];
+            char here[TRV_MAX_PATH];
+            const char* slash = strrchr(info->GetFileName(), '/');
+            if (slash && TRV_HbkGetDataDir(dataDir, sizeof(dataDir)) &&
+                TRV_PathJoin(dataDir, "plugins", plugins, sizeof(plugins)) &&
+                TRV_HbkBuildSafePath(plugins, slash + 1, here, sizeof(here)) && TRV_IsFileExists(here))
+                info->SetFileName(here);
         }
         if (fileCheck && !TRV_IsFileExists(info->GetFileName())) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsModuleList::Deserialize: plug-in file does not exist - %s",

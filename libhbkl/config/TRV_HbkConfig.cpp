@@ -13,6 +13,7 @@
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_Users.h"
 #include "text/TRV_String.h"
 
 namespace {
@@ -195,6 +196,20 @@ int TRV_HbkConfig::LoadConfigIfReadable(uint32_t* error)
     // Another account's file, or one sealed with another installation key:
     // nothing of it is taken, the defaults stand. A file that is no
     // configuration, truncated or damaged still stops the program.
+    // The file of another account that only it may read, or that its key
+    // seals (the installed service's), is that account's own: this account
+    // works on the defaults without a word (and without trying to read
+    // it). One of this account that it cannot use is worth a warning.
+    tagTRV_FILE_INFO info{};
+    char user[TRV_MAX_NAME] = {};
+    uint32_t uid = 0;
+    if (TRV_GetFileInfo(m_ConfigFileName, 0, &info, nullptr) && TRV_GetUserName(user, sizeof(user)) &&
+        TRV_GetUserIdsFromName(user, &uid, nullptr) && info.Uid != uid &&
+        ((info.Mode & 0044) == 0 || TRV_ConfigObj::IsSealedWithAnotherKey(m_ConfigFileName, nullptr))) {
+        TRV_REPORT(TRV_LEVEL_DEBUG, "The product configuration is another account's: the product defaults are used - %s",
+                   m_ConfigFileName);
+        return 1;
+    }
     auto useDefaults = [this] {
         TRV_REPORT(TRV_LEVEL_WARNING,
                    "This account cannot use the product configuration (it belongs to another account or another "

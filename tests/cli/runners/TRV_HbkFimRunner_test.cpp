@@ -251,3 +251,53 @@ TEST_F(FimProgramTest, AnUpdateOnMissingInputsChangesNoCommand)
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_TRUE(Has(result.Output, "No Changes Detected")) << result.Output;
 }
+
+// A verification against a damaged baseline has verified nothing: it fails
+// (exit code 1), says that the baseline is damaged and names it, and never
+// reports "No Changes Detected".
+TEST_F(FimProgramTest, ADamagedBaselineFailsTheVerification)
+{
+    const std::string tree = m_Dir / "tree";
+    for (int i = 0; i < 20; ++i)
+        WriteFile(m_Dir / ("tree/many/f" + std::to_string(i) + ".txt"), "content " + std::to_string(i));
+    ProgramResult result = Run({"-fim_update", "watch", "-dir", tree});
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    fs::path baseline;
+    for (const auto& entry : fs::recursive_directory_iterator(m_Dir.Path())) {
+        if (entry.is_regular_file() && entry.path().parent_path().filename() == "fim")
+            baseline = entry.path();
+    }
+    ASSERT_FALSE(baseline.empty());
+    std::ifstream in(baseline, std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(good.size(), 200u);
+    std::string inverted = good;
+    for (size_t i = good.size() / 2; i < good.size() / 2 + 40; ++i)
+        inverted[i] = static_cast<char>(~inverted[i]);
+    std::string head = good;
+    head.replace(0, 4, "XXXX");
+    const struct {
+        const char* Kind;
+        std::string Content;
+    } damages[] = {
+        {"40 bytes inverted", inverted},
+        {"cut to 100 bytes", good.substr(0, 100)},
+        {"first 4 bytes changed", head},
+        {"empty", ""},
+    };
+    for (const auto& damage : damages) {
+        std::ofstream(baseline, std::ios::binary | std::ios::trunc) << damage.Content;
+        result = Run({"-fim_verify", "watch"});
+        EXPECT_EQ(result.ExitCode, 1) << damage.Kind << "\n" << result.Output;
+        EXPECT_TRUE(Has(result.Output, "The baseline is damaged, nothing was verified against it - " +
+                                           baseline.string()))
+            << damage.Kind << "\n" << result.Output;
+        EXPECT_FALSE(Has(result.Output, "No Changes Detected")) << damage.Kind << "\n" << result.Output;
+        EXPECT_FALSE(Has(result.Output, "Successfully")) << damage.Kind << "\n" << result.Output;
+    }
+    // A new baseline mends it.
+    ASSERT_EQ(Run({"-fim_update", "watch"}).ExitCode, 0);
+    result = Run({"-fim_verify", "watch"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "No Changes Detected")) << result.Output;
+}

@@ -93,3 +93,37 @@ TEST_F(PerfProgramTest, TooSmallFileSystemIsRefused)
     EXPECT_TRUE(Has(result.Output, "Not enough free disk space to perform the performance test.")) << result.Output;
     EXPECT_TRUE(empty);
 }
+
+// A saved benchmark run by -execute saves the report files its options ask
+// for (the native report loads back as a benchmark report); an option it
+// cannot serve is refused before the tests run.
+TEST_F(PerfProgramTest, ASavedBenchmarkSavesItsReports)
+{
+    TempDir tmp;
+    fs::create_directories(tmp / "disk");
+    const std::string xml = m_Dir.WriteFile("bench.xml", "<perf name='P7'>\n  <dir>" + (tmp / "disk") +
+                                                             "</dir>\n</perf>\n");
+    ProgramResult imported = Run({"-import_command", "-xml", xml});
+    ASSERT_EQ(imported.ExitCode, 0) << imported.Output;
+    ProgramResult result = Run({"-execute", "P7", "-save_csv_report", m_Dir / "r.csv", "-save_xml_report",
+                                m_Dir / "r.xml", "-save_report", m_Dir / "r.qrp"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "Benchmark Report Saved To:\n\n" + (m_Dir / "r.csv"))) << result.Output;
+    EXPECT_TRUE(Has(ReadWholeFile(m_Dir / "r.csv"), "\nRandom Read Test - 1 KB Data Blocks,"));
+    EXPECT_TRUE(Has(ReadWholeFile(m_Dir / "r.xml"), "<name>Random Read Test - 1 KB Data Blocks</name>"));
+    const std::string native = ReadWholeFile(m_Dir / "r.qrp");
+    EXPECT_TRUE(Has(native, "PerfState")) << native.substr(0, 200);
+
+    for (const std::string option : {"save_xlsx_report", "save_to_database"}) {
+        SCOPED_TRACE(option);
+        std::vector<std::string> args = {"-execute", "P7", "-" + option};
+        if (option != "save_to_database")
+            args.push_back(m_Dir / "r.out");
+        const ProgramResult refused = Run(args);
+        EXPECT_EQ(refused.ExitCode, 1) << refused.Output;
+        EXPECT_TRUE(Has(refused.Output, "The option '-" + option + "' does not apply to a disk benchmark"))
+            << refused.Output;
+        EXPECT_FALSE(Has(refused.Output, "Performance Results:")) << refused.Output;
+        EXPECT_FALSE(fs::exists(m_Dir / "r.out"));
+    }
+}

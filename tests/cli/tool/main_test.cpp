@@ -2,6 +2,7 @@
 // out. Each case starts the real harbrook program a few times with a
 // private configuration, state and home directory.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -335,6 +336,28 @@ TEST_F(HarbrookProgramTest, AProductConfigurationOfAnotherKeyLeavesTheDefaults)
     EXPECT_TRUE(Has(result.Output, "the product defaults are used - " + path)) << result.Output;
     EXPECT_TRUE(Has(result.Output, "a.txt")) << result.Output;
     EXPECT_EQ(ReadWholeFile(path), sealed);
+}
+
+// An installed service's product configuration (another account's file,
+// sealed with the service's key) is not this account's: the utility works
+// on the product defaults without a warning, at every command (root on a
+// machine with the service installed).
+TEST_F(HarbrookProgramTest, AnotherAccountsProductConfigurationLeavesTheDefaultsWithoutAWarning)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the file to another account";
+    TRV_ConfigObj root("QuilConf", nullptr);
+    ASSERT_TRUE(root.AddField("ProductType", 1u, 1));
+    const std::string path = m_Dir / "conf/harbrook.qly";
+    uint32_t error = 0;
+    ASSERT_TRUE(root.Save(path.c_str(), "the service's key", &error)) << error;
+    ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    fs::create_directories(m_Dir / "tree");
+    std::ofstream(m_Dir / "tree/a.txt") << "12345";
+    ProgramResult result = Run({"-analyze", "-dir", m_Dir / "tree", "-quiet"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_FALSE(Has(result.Output, "product configuration")) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "a.txt")) << result.Output;
 }
 
 // Ctrl-C stops the analysis like Esc: the summary is still printed and the

@@ -663,3 +663,29 @@ TEST_F(HbkServerCommands, WaitFollowsTheRemovalADuplicatesSearchStarts)
     server.Signal(SIGTERM);
     EXPECT_EQ(server.Finish(), 0);
 }
+
+// The server keeps no disk benchmark report: "-server_execute" of a saved
+// benchmark with a report option is refused before a task starts, never
+// ended with no report and exit code 0.
+TEST_F(HbkServerCommands, ABenchmarksReportOptionsAreRefusedByTheServerRun)
+{
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    const std::string disk = m_Places.Dir().Path() + "/disk";
+    std::filesystem::create_directories(disk);
+    const std::string xml =
+        m_Places.Dir().WriteFile("bench.xml", "<perf name='PB'>\n  <dir>" + disk + "</dir>\n</perf>\n");
+    ASSERT_EQ(Harbrook({"-server_import_command", "-xml", xml}).ExitCode, 0);
+    const std::string report = m_Places.Dir().Path() + "/r.csv";
+    for (const char* option : {"-save_report", "-save_csv_report"}) {
+        SCOPED_TRACE(option);
+        const ProgramResult run = Harbrook({"-server_execute", "PB", "-wait", option, report});
+        EXPECT_EQ(run.ExitCode, 1) << run.Output;
+        EXPECT_NE(run.Output.find("The option '" + std::string(option) +
+                                  "' does not apply to a disk benchmark run by the server"),
+                  std::string::npos)
+            << run.Output;
+        EXPECT_EQ(run.Output.find("submitted as task"), std::string::npos) << run.Output;
+        EXPECT_FALSE(std::filesystem::exists(report));
+    }
+}

@@ -348,6 +348,22 @@ TEST_F(HbkServerLoginDefence, AnUntrustedCertificateIsToldAsSuch)
     EXPECT_EQ(result.Output.find("-port"), std::string::npos) << result.Output;
 }
 
+// A trust file that cannot be read is named as such, with the reason,
+// before any connection: no TLS failure, no hint about the port.
+TEST_F(HbkServerLoginDefence, AnUnreadableTrustFileIsNamedAsSuch)
+{
+    Start("");
+    const std::string missing = "/nonexistent/harbrook/server.crt";
+    const ProgramResult result =
+        Harbrook("127.0.0.1", kDefenceAdminPassword, {{"HARBROOK_TLS_CA_FILE", missing}, {"HARBROOK_TLS_FINGERPRINT", ""}});
+    EXPECT_EQ(result.ExitCode, 1) << result.Output;
+    EXPECT_NE(result.Output.find("Cannot read the trust file " + missing + ": No such file or directory"),
+              std::string::npos)
+        << result.Output;
+    EXPECT_EQ(result.Output.find("TLS client"), std::string::npos) << result.Output;
+    EXPECT_EQ(result.Output.find("-port"), std::string::npos) << result.Output;
+}
+
 // Eight wrong passwords sent at once: no more than the limit are checked,
 // the address is then locked out (and the utility says for how long), and
 // the administrator still logs in from another address.

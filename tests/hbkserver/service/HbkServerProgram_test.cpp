@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 
+#include "cli/ProgramRunner.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkUser.h"
 #include "config/TRV_HbkUserList.h"
@@ -81,6 +82,30 @@ protected:
         if (!client.Login("alice", password, status, &userId, &permissions))
             return false;
         return *status != 1 || client.StopServer() == 1;
+    }
+
+    // A system the service was never installed on: no key named, no product
+    // configuration; the test's own user (in user) is to be the account.
+    void StartFromScratch(char* user, uint32_t capacity)
+    {
+        ASSERT_EQ(TRV_GetUserName(user, capacity), 1);
+        m_Places.Env.erase("HARBROOK_KEY_FILE");
+        ASSERT_TRUE(std::filesystem::remove(m_Places.Dir() / "conf/harbrook.qly"));
+    }
+
+    // The installation left a server configuration sealed with the
+    // service's key (conf/key) that the daemon can load.
+    void ExpectServerConfigurationLoads()
+    {
+        m_Places.InPlaces([&] {
+            TRV_SetDckFile(nullptr);
+            ScopedVariable key("HARBROOK_KEY_FILE", m_Places.Dir() / "conf/key");
+            TRV_HbkConfig config(0);
+            uint32_t error = 0;
+            ASSERT_EQ(config.Init("harbrook"), 1);
+            EXPECT_EQ(config.LoadConfig(&error), 1) << error;
+            EXPECT_EQ(config.GetProductType(), 23u);
+        });
     }
 
     std::vector<std::string> ConsoleArgs() const
@@ -195,6 +220,26 @@ TEST_F(HbkServerProgram, TheDaemonSaysReadyOnlyOnceItServesAndStopsOnSigterm)
     // Ready means serving.
     EXPECT_TRUE(Listening(m_Port));
     EXPECT_TRUE(std::filesystem::exists(m_Places.DaemonConfigDir() + "/server.crt"));
+    // Its certificate is published where the service's users read it (its
+    // own directory is the service's alone), and the utility of a user
+    // with no certificate of its own trusts it there.
+    const std::string published = m_Places.Dir() / "conf/server.crt";
+    std::ifstream own(m_Places.DaemonConfigDir() + "/server.crt");
+    std::ifstream copy(published);
+    const std::string ownText((std::istreambuf_iterator<char>(own)), std::istreambuf_iterator<char>());
+    const std::string copyText((std::istreambuf_iterator<char>(copy)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(ownText.empty());
+    EXPECT_EQ(copyText, ownText);
+    struct stat mode = {};
+    ASSERT_EQ(stat(published.c_str(), &mode), 0);
+    EXPECT_EQ(mode.st_mode & 07777, 0644u);
+    ASSERT_FALSE(std::filesystem::exists(m_Places.ConsoleConfigDir() + "/server.crt"));
+    ProgramRun login;
+    login.Args = {"-server_status", "-port", std::to_string(m_Port), "-user", "alice"};
+    login.Env = m_Places.Env;
+    login.Env["HARBROOK_SERVER_PASSWORD"] = "s3cret";
+    const ProgramResult status = RunProgram(HBK_CLI_PROGRAM, login);
+    EXPECT_EQ(status.ExitCode, 0) << status.Output;
 
     // SIGHUP restarts it, SIGUSR1 pauses (nothing served) and SIGUSR2 starts
     // it again; each start says ready again.
@@ -266,9 +311,7 @@ TEST_F(HbkServerProgram, InstallServiceWritesTheEnabledUnitForTheServiceAccountA
 {
     const std::string log = m_Places.Dir() / "calls.log";
     char user[260] = {};
-    ASSERT_EQ(TRV_GetUserName(user, sizeof(user)), 1);
-    m_Places.Env.erase("HARBROOK_KEY_FILE");
-    ASSERT_TRUE(std::filesystem::remove(m_Places.Dir() / "conf/harbrook.qly"));
+    ASSERT_NO_FATAL_FAILURE(StartFromScratch(user, sizeof(user)));
     const auto env = InstallEnvironment(log);
     ServerProcess install({"-install_service", "-service_user", user, "-unit_dir", m_Places.Dir() / "units"}, env,
                           {"NOTIFY_SOCKET", "INVOCATION_ID", "HARBROOK_KEY_FILE"});
@@ -296,15 +339,33 @@ TEST_F(HbkServerProgram, InstallServiceWritesTheEnabledUnitForTheServiceAccountA
     // service's key that the daemon can load.
     EXPECT_TRUE(std::filesystem::is_directory(m_Places.Dir() / "state"));
     EXPECT_TRUE(std::filesystem::exists(m_Places.Dir() / "conf/harbrook.qly"));
-    m_Places.InPlaces([&] {
-        TRV_SetDckFile(nullptr);
-        ScopedVariable key("HARBROOK_KEY_FILE", m_Places.Dir() / "conf/key");
-        TRV_HbkConfig config(0);
-        uint32_t error = 0;
-        ASSERT_EQ(config.Init("harbrook"), 1);
-        EXPECT_EQ(config.LoadConfig(&error), 1) << error;
-        EXPECT_EQ(config.GetProductType(), 23u);
-    });
+    ExpectServerConfigurationLoads();
+}
+
+// A package brings its own unit: "-prepare_service" makes the rest of the
+// installation (the key, the server configuration the daemon loads, the
+// state directory 0750 given to the account) and touches no unit and no
+// systemctl.
+TEST_F(HbkServerProgram, PrepareServiceMakesAllButTheUnit)
+{
+    const std::string log = m_Places.Dir() / "calls.log";
+    char user[260] = {};
+    ASSERT_NO_FATAL_FAILURE(StartFromScratch(user, sizeof(user)));
+    std::filesystem::remove_all(m_Places.Dir() / "state");
+    const auto env = InstallEnvironment(log);
+    ServerProcess prepare({"-prepare_service", "-service_user", user}, env,
+                          {"NOTIFY_SOCKET", "INVOCATION_ID", "HARBROOK_KEY_FILE"});
+    ASSERT_EQ(prepare.Finish(), 0) << prepare.Output;
+    EXPECT_TRUE(std::filesystem::is_empty(m_Places.Dir() / "units"));
+    EXPECT_FALSE(std::filesystem::exists(log));
+    struct stat state = {};
+    ASSERT_EQ(stat((m_Places.Dir() / "state").c_str(), &state), 0);
+    EXPECT_EQ(state.st_mode & 07777, 0750u);
+    ExpectServerConfigurationLoads();
+    ServerProcess wrong({"-prepare_service", "-unit_dir", "x"}, env, {"NOTIFY_SOCKET", "INVOCATION_ID"});
+    EXPECT_EQ(wrong.Finish(), 1);
+    EXPECT_NE(wrong.Output.find("Usage: hbkserver -prepare_service [-service_user NAME]"), std::string::npos)
+        << wrong.Output;
 }
 
 // Installing again (an upgrade, a second administrator) finds the key and
@@ -329,31 +390,50 @@ TEST_F(HbkServerProgram, InstallServiceAgainKeepsWhatItGaveTheServiceAccount)
     }
 }
 
-// Where systemd does not run (systemctl missing, as in a container), the
-// unit for this very program is written all the same, and the installation
-// says where it lies and fails.
+// Where systemd does not run (systemctl missing, or installed in a
+// container whose init is not systemd), the unit for this very program is
+// written all the same, and the installation says why it stops there,
+// where the unit lies, and fails.
 TEST_F(HbkServerProgram, InstallServiceWithoutSystemdWritesTheUnitAndSaysSo)
 {
-    const std::string bin = m_Places.Dir() / "empty-bin";
-    std::filesystem::create_directories(bin);
-    std::filesystem::create_directories(m_Places.Dir() / "units");
     char user[260] = {};
     ASSERT_EQ(TRV_GetUserName(user, sizeof(user)), 1);
-    auto env = m_Places.Env;
-    env["PATH"] = bin;
-    ServerProcess install({"-install_service", "-service_user", user, "-unit_dir", m_Places.Dir() / "units"}, env,
-                          {"NOTIFY_SOCKET", "INVOCATION_ID"});
-    EXPECT_EQ(install.Finish(), 1) << install.Output;
-    const std::string unitPath = m_Places.Dir() / "units/harbrook.service";
-    EXPECT_NE(install.Output.find("systemctl is not available: the unit was written to " + unitPath +
-                                  ", enable it when systemd runs\n"),
-              std::string::npos)
-        << install.Output;
-    EXPECT_EQ(install.Output.find("Cannot"), std::string::npos) << install.Output;
-    std::ifstream unitFile(unitPath);
-    const std::string unit((std::istreambuf_iterator<char>(unitFile)), std::istreambuf_iterator<char>());
-    const std::string program = std::filesystem::canonical(HBK_SERVER_PROGRAM).string();
-    EXPECT_NE(unit.find("ExecStart=\"" + program + "\"\n"), std::string::npos) << unit;
+    const struct {
+        const char* Systemctl;  // the stand-in's script, or null for none
+        const char* Reason;
+    } cases[] = {
+        {nullptr, "systemctl is not available"},
+        // It runs, but reaches no service manager.
+        {"#!/bin/sh\n[ \"$1\" = --version ] && { echo 'systemd 252'; exit 0; }\n"
+         "echo 'System has not been booted with systemd as init system (PID 1). Can'\\''t operate.' >&2\nexit 1\n",
+         "systemd is not running"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Reason);
+        const std::string bin = m_Places.Dir() / "empty-bin";
+        std::filesystem::remove_all(bin);
+        std::filesystem::create_directories(bin);
+        std::filesystem::create_directories(m_Places.Dir() / "units");
+        if (c.Systemctl) {
+            const std::string stub = m_Places.Dir().WriteFile("empty-bin/systemctl", c.Systemctl);
+            chmod(stub.c_str(), 0755);
+        }
+        auto env = m_Places.Env;
+        env["PATH"] = bin;
+        ServerProcess install({"-install_service", "-service_user", user, "-unit_dir", m_Places.Dir() / "units"},
+                              env, {"NOTIFY_SOCKET", "INVOCATION_ID"});
+        EXPECT_EQ(install.Finish(), 1) << install.Output;
+        const std::string unitPath = m_Places.Dir() / "units/harbrook.service";
+        EXPECT_NE(install.Output.find(std::string(c.Reason) + ": the unit was written to " + unitPath +
+                                      ", enable it when systemd runs\n"),
+                  std::string::npos)
+            << install.Output;
+        EXPECT_EQ(install.Output.find("Cannot"), std::string::npos) << install.Output;
+        std::ifstream unitFile(unitPath);
+        const std::string unit((std::istreambuf_iterator<char>(unitFile)), std::istreambuf_iterator<char>());
+        const std::string program = std::filesystem::canonical(HBK_SERVER_PROGRAM).string();
+        EXPECT_NE(unit.find("ExecStart=\"" + program + "\"\n"), std::string::npos) << unit;
+    }
 }
 
 // Started by hand without an exact first "-console", the program runs no

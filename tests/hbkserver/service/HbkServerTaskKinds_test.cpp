@@ -369,6 +369,12 @@ TEST_F(HbkServerTaskKinds, ASavedCommandOfEveryKindRunsAsAServerTaskToAFinalStat
                           1);
                 EXPECT_GE(changes, stopId - startId);
                 EXPECT_LE(changes, laterStop - startId);
+                // Every change of the run so far is counted, those the
+                // list holds among them.
+                uint32_t total = 0;
+                EXPECT_TRUE(state->GetField("TotalChanges", &total));
+                EXPECT_GE(total, changes);
+                EXPECT_LE(total, laterStop - startId);
                 EXPECT_TRUE(state->GetField("StartId", &first));
                 EXPECT_EQ(first, startId);
                 monitorStart = laterStart;

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "core/TRV_Errors.h"
@@ -177,4 +179,33 @@ TEST_F(ServiceTest, RefusalsAreReportedAsFailures)
         EXPECT_FALSE(quiet.Contains("TRV_HbkServiceRegister")) << present;
         EXPECT_FALSE(std::filesystem::exists(m_Dir / "state/harbrook-server.service.enabled"));
     }
+}
+
+// The unit the package ships is the one the service registration writes
+// for the installed program (/usr/bin/hbkserver, the account harbrook,
+// /etc/harbrook and /var/lib/harbrook), so that both installations run the
+// same service.
+TEST(HbkService, ThePackagedUnitIsTheRegisteredOne)
+{
+    std::ifstream in(std::string(HBK_TEST_DATA_DIR) + "/../../packaging/debian/server/harbrook.service");
+    ASSERT_TRUE(in) << "cannot read the packaged unit";
+    std::string packaged;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] != '#')
+            packaged += line + "\n";
+    }
+    ScopedEnv conf("HARBROOK_CONF_DIR", "/etc/harbrook");
+    ScopedEnv state("HARBROOK_STATE_DIR", "/var/lib/harbrook");
+    uint32_t error = 0;
+    const std::string text = TRV_HbkServiceUnitText("Harbrook Server", "\"/usr/bin/hbkserver\"", 1, 1, &error);
+    ASSERT_FALSE(text.empty()) << error;
+    // The registration names the places it was given; the package's are
+    // the defaults.
+    std::string registered;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] != '#' && line.rfind("Environment=", 0) != 0)
+            registered += line + "\n";
+    }
+    EXPECT_EQ(packaged, registered);
 }

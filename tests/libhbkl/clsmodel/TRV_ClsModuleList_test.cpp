@@ -12,6 +12,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "libhbkl/ConfigTestSupport.h"
 #include "libhbkl/clsmodel/ClsTestSupport.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
@@ -366,6 +367,23 @@ TEST_F(ClsModuleListTest, ConfigurationForm)
     // Without the check every description stays.
     ASSERT_EQ(m_List.Deserialize(0, &object), 1);
     EXPECT_EQ(Registered(), (Strings{"One", "Two", "Three"}));
+
+    // A configuration made by another installation: a plug-in file that is
+    // gone is this installation's plug-in of that file name, when the data
+    // directory holds one (then nothing is reported).
+    TempDir data;
+    std::filesystem::create_directories(data / "plugins");
+    std::filesystem::copy_file(m_PluginDir + "/One.qly", data / "plugins/Two.qly");
+    {
+        ScopedEnv dataDir("HARBROOK_DATA_DIR", data.Path().c_str());
+        ReportCapture quiet;
+        ASSERT_EQ(m_List.Deserialize(1, &object), 1);
+        EXPECT_FALSE(quiet.Contains("does not exist"));
+        EXPECT_EQ(Registered(), (Strings{"One", "Two", "Three"}));
+        ASSERT_EQ(m_List.GetModule("Two", &info), 1);
+        EXPECT_EQ(std::filesystem::canonical(info->GetFileName()),
+                  std::filesystem::canonical(data / "plugins/Two.qly"));
+    }
 
     // No "ModuleList": an empty registry.
     TRV_ConfigObj empty("QuilConf", nullptr);
