@@ -694,7 +694,8 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
         task->SetStatusString("Failed");
     } else if (engineStatus == TRV_TASK_STATUS_COMPLETED || engineStatus == TRV_TASK_STATUS_COMPLETED_WITH_ERRORS ||
                engineStatus == TRV_TASK_STATUS_CHANGES_DETECTED) {
-        task->SetStatusString("Completed");
+        // The word the task's row and the reports give this outcome.
+        task->SetStatusString(TRV_Task::GetShortRepStatusString(engineStatus));
     } else if (engineStatus == TRV_TASK_STATUS_CANCELED) {
         task->SetStatusString("Canceled");
     } else {
