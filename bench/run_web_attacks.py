@@ -8,8 +8,15 @@ its requests were answered, and their median and longest wait.
 - header trickle: every connection sends one header byte every 5 s;
 - body trickle: whole headers of a form post, then one body byte every 5 s;
 - idle keep-alive: one request, its reply read, then the connection idles;
+- slow reader: a small segment size (TCP_MAXSEG 88), 16 pipelined GETs of
+  the login page, then 1 KB of the replies read every 5 s;
 each from 4 addresses x 64 connections and from 30 addresses x 9 (the web
 server holds 256). A connection the server closes is opened again at once.
+
+The password flood: 200 addresses (127.0.1.x) posting five wrong passwords
+a minute each to the web login, without waiting for the answers; meanwhile
+the fresh client asks for the login page twice a second and the right login
+is posted from 127.0.0.251 every 2 s.
 
 Then the login: five wrong passwords from one address, and the right one
 from that address and from another; a forged Host and Origin; a chunked post
@@ -48,6 +55,9 @@ class Attacker(threading.Thread):
 
     def open_one(self):
         sock = socket.socket()
+        if self.kind == "reader":
+            sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_MAXSEG, 88)
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
         sock.bind((self.address, 0))
         sock.settimeout(5)
         try:
@@ -63,6 +73,8 @@ class Attacker(threading.Thread):
                     if not part:
                         break
                     reply += part
+            elif self.kind == "reader":
+                sock.sendall(("GET /login HTTP/1.1\r\nHost: %s\r\n\r\n" % self.host).encode() * 16)
             else:
                 sock.sendall(b"G")
         except OSError:
@@ -77,9 +89,12 @@ class Attacker(threading.Thread):
         next_byte = time.time() + TRICKLE_SECONDS
         while not self.stop.is_set():
             ready, _, _ = select.select(socks, [], [], 0.2) if socks else ([], [], [])
+            if self.kind == "reader":
+                # Reads only when its turn comes; a reset tells the close.
+                ready = socks if time.time() >= next_byte else []
             for sock in ready:
                 try:
-                    gone = not sock.recv(65536)
+                    gone = not sock.recv(1024 if self.kind == "reader" else 65536)
                 except BlockingIOError:
                     gone = False
                 except OSError:
@@ -92,7 +107,9 @@ class Attacker(threading.Thread):
                 if not sock:
                     break
                 socks.append(sock)
-            if self.kind != "idle" and time.time() >= next_byte:
+            if self.kind == "reader" and time.time() >= next_byte:
+                next_byte = time.time() + TRICKLE_SECONDS
+            elif self.kind not in ("idle", "reader") and time.time() >= next_byte:
                 for sock in list(socks):
                     try:
                         sock.send(b"x" if self.kind == "body" else b"E")
@@ -143,6 +160,84 @@ def attack(port, kind, addresses, per_address, seconds):
     longest = max(waits) * 1000 if waits else float("nan")
     print("%-16s %3d x %-3d %9d %9d/%-4d %10.1f %11.1f" %
           (kind, addresses, per_address, opened, answered, answered + missed, median, longest))
+
+
+def password_flood(port, seconds):
+    """200 addresses x 5 wrong posts a minute at the web login, beside the
+    fresh client's GET /login and the right login every 2 s."""
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=20, source_address=("127.0.1.250", 0))
+    connection.request("GET", "/login")
+    page = connection.getresponse().read().decode()
+    connection.close()
+    token = re.search(r"name='token' value='([^']+)'", page).group(1)
+    body = urllib.parse.urlencode({"token": token, "username": "webadmin", "password": "wrong"})
+    request = ("POST /login HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nConnection: close\r\nContent-Type: "
+               "application/x-www-form-urlencoded\r\nContent-Length: %d\r\n\r\n%s" % (port, len(body), body)).encode()
+    stop = threading.Event()
+    counts = {"sent": 0, "429": 0}
+
+    def flood():
+        socks, sent, start = [], 0, time.time()
+        while not stop.is_set():
+            if time.time() >= start + sent * 0.06:  # 1,000 a minute
+                sock = socket.socket()
+                try:
+                    sock.bind(("127.0.1.%d" % (1 + sent % 200), 0))
+                    sock.settimeout(5)
+                    sock.connect(("127.0.0.1", port))
+                    sock.sendall(request)
+                    sock.setblocking(False)
+                    socks.append(sock)
+                except OSError:
+                    sock.close()
+                sent += 1
+            ready, _, _ = select.select(socks, [], [], 0.01) if socks else ([], [], [])
+            for sock in ready:
+                try:
+                    part = sock.recv(65536)
+                except OSError:
+                    part = b""
+                if part.startswith(b"HTTP/1.1 429"):
+                    counts["429"] += 1
+                if not part or part.startswith(b"HTTP/"):
+                    socks.remove(sock)
+                    sock.close()
+            if not socks:
+                time.sleep(0.01)
+        counts["sent"] = sent
+        for sock in socks:
+            sock.close()
+
+    logins = []
+
+    def admin():
+        while not stop.is_set():
+            begun = time.perf_counter()
+            try:
+                status, _, _, _ = login(port, "127.0.0.251", "webadmin", "right password")
+                logins.append((status, time.perf_counter() - begun))
+            except (OSError, http.client.HTTPException, AttributeError):
+                logins.append((0, time.perf_counter() - begun))
+            stop.wait(max(0.0, 2.0 - (time.perf_counter() - begun)))
+
+    threads = [threading.Thread(target=flood, daemon=True), threading.Thread(target=admin, daemon=True)]
+    for thread in threads:
+        thread.start()
+    time.sleep(2)
+    waits, missed = fresh_client(port, seconds)
+    stop.set()
+    for thread in threads:
+        thread.join(30)
+    answered = len(waits)
+    median = statistics.median(waits) * 1000 if waits else float("nan")
+    longest = max(waits) * 1000 if waits else float("nan")
+    print("%-16s %3d x %-3s %9d %9d/%-4d %10.1f %11.1f" %
+          ("password flood", 200, "5/m", counts["sent"], answered, answered + missed, median, longest))
+    good = [took for status, took in logins if status == 303]
+    print("  right login from 127.0.0.251 during it: %d of %d logged in, median %.0f ms, longest %.0f ms; "
+          "flood posts answered 429 at once: %d of %d" %
+          (len(good), len(logins), statistics.median(good) * 1000 if good else float("nan"),
+           max(took for _, took in logins) * 1000 if logins else float("nan"), counts["429"], counts["sent"]))
 
 
 def login(port, source, name, password, headers=None):
@@ -210,9 +305,11 @@ def main():
         print("fresh client: GET /login from 127.0.0.250 twice a second for %.0f s during each attack" % args.seconds)
         print("%-16s %-9s %9s %14s %10s %11s" % ("attack", "addresses", "opened", "answered", "median ms",
                                                   "longest ms"))
-        for kind in ("header", "body", "idle"):
+        for kind in ("header", "body", "idle", "reader"):
             for addresses, per_address in ((4, 64), (30, 9)):
                 attack(web_port, kind, addresses, per_address, args.seconds)
+
+        password_flood(web_port, args.seconds)
 
         print("\nthe web login 'webadmin' after five wrong passwords from 127.0.0.2")
         for _ in range(5):

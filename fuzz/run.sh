@@ -4,7 +4,7 @@
 #
 #   bash fuzz/run.sh <target> <seconds>
 #
-# Targets: config_text, xml, cls_results, rules, net_message (see fuzz/targets/). The saved
+# Targets: config_text, xml, cls_results, rules, net_message, sync_state (see fuzz/targets/). The saved
 # reproducers under fuzz/corpus/<target>/ seed the run; new inputs collect in
 # build/fuzz/corpus/<target>/, a failing input is written to
 # build/fuzz/artifacts/<target>/. Save a failing input (small) under
@@ -12,7 +12,7 @@
 # there. HBK_FUZZ_JOBS sets the build's parallel jobs (default 3).
 set -euo pipefail
 
-targets="config_text xml cls_results rules net_message"
+targets="config_text xml cls_results rules net_message sync_state"
 target=${1:-}
 seconds=${2:-}
 if [[ -z $target || ! " $targets " =~ " $target " || ! $seconds =~ ^[0-9]+$ ]]; then

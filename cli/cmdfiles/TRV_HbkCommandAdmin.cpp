@@ -23,6 +23,7 @@
 #include "dup/TRV_DupSet.h"
 #include "reports/TRV_HbkPathHash.h"
 #include "reports/TRV_HbkReportInfo.h"
+#include "reports/TRV_ReportKinds.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "search/TRV_SearchFilePool.h"
 #include "search/TRV_SearchReport.h"
@@ -466,17 +467,22 @@ int TRV_HbkCommandAdmin::CmdValidateReport()
         printf("Cannot get report type from - %s\n", path.c_str());
         return 0;
     }
-    switch (type) {
-    case TRV_REPORT_TYPE_DISK_SPACE:
-        return ValidateReportSize(path.c_str());
-    case TRV_REPORT_TYPE_SEARCH:
-        return ValidateReportSearch(path.c_str());
-    case TRV_REPORT_TYPE_DUPLICATES:
-        return ValidateReportDup(path.c_str());
-    case TRV_REPORT_TYPE_CLASSIFICATION:
-        return ValidateReportCls(path.c_str());
-    default:
-        break;
+    // A row for each kind whose report row has TRV_RK_VALIDATE.
+    struct Check {
+        uint32_t Type;
+        int (TRV_HbkCommandAdmin::*Validate)(const char* fileName);
+    };
+    static const Check kChecks[] = {
+        {TRV_REPORT_TYPE_DISK_SPACE, &TRV_HbkCommandAdmin::ValidateReportSize},
+        {TRV_REPORT_TYPE_SEARCH, &TRV_HbkCommandAdmin::ValidateReportSearch},
+        {TRV_REPORT_TYPE_DUPLICATES, &TRV_HbkCommandAdmin::ValidateReportDup},
+        {TRV_REPORT_TYPE_CLASSIFICATION, &TRV_HbkCommandAdmin::ValidateReportCls},
+    };
+    if (TRV_ReportKindHas(type, TRV_RK_VALIDATE)) {
+        for (const Check& check : kChecks) {
+            if (check.Type == type)
+                return (this->*check.Validate)(path.c_str());
+        }
     }
     printf("Unsupported report type - %lu\n", static_cast<unsigned long>(type));
     return 0;

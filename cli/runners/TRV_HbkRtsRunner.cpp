@@ -46,6 +46,10 @@ int TRV_HbkRtsRunner::CmdRtsync()
     // file times are kept without an option.
     static_assert(TRV_RTS_FLAG_DIR_TIMES == 0x100);
     operation.SetCopyMetaData(operation.GetCopyMetaData() | TRV_HbkRunFrame(m_Tool).CopyMetaDataOptions());
+    // Names that begin with "." are left out (and counted) unless asked
+    // for: the setting "Sync Hidden Files and Directories".
+    if (m_Tool->HasOption("sync_hidden"))
+        operation.SetCopyMetaData(operation.GetCopyMetaData() | TRV_RTS_FLAG_HIDDEN_FILES);
     // A new command copies with as many workers as the machine has
     // processors (at most eight).
     const uint32_t processors = TRV_GetOnlineCpuCount();

@@ -15,6 +15,7 @@
 #include "reportdocs/TRV_HbkReportLoader.h"
 #include "reports/TRV_HbkReportIndex.h"
 #include "reports/TRV_HbkReportInfo.h"
+#include "reports/TRV_ReportKinds.h"
 #include "reportstore/TRV_HbkReportView.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr uint32_t kReportSpaceReports = 202;
+constexpr uint32_t kReportSpaceReports = TRV_REPORT_TYPE_DISK_SPACE;
 constexpr uint32_t kReportAnalyzeUsers = 1;
 
 }  // namespace
@@ -135,19 +136,7 @@ const char* ReportPlural(uint64_t count)
 // The report types that are exported and sent.
 bool IsTransferredType(uint32_t type)
 {
-    switch (type) {
-    case 201:
-    case 202:
-    case 203:
-    case 204:
-    case 208:
-    case 209:
-    case 214:
-    case 215:
-        return true;
-    default:
-        return false;
-    }
+    return TRV_ReportKindHas(type, TRV_RK_TRANSFERRED) != 0;
 }
 
 // One Esc waiting at the console (other keys are consumed).

@@ -17,6 +17,7 @@
 #include "reportdb/TRV_StoredReportWindows.h"
 #include "reportdocs/TRV_HbkReportLoader.h"
 #include "reports/TRV_HbkReport.h"
+#include "reports/TRV_ReportKinds.h"
 #include "reportsbrowser/TRV_ClientLoaderRun.h"
 #include "reportstore/TRV_HbkReportRegistry.h"
 #include "results/TRV_ResultWindowOpener.h"
@@ -27,23 +28,36 @@
 
 namespace {
 
+template <typename Report>
+TRV_List<uint32_t>* InputsAs(TRV_HbkReport* report)
+{
+    return static_cast<Report*>(report)->GetInputs();
+}
+
+// A row for each kind whose report row has TRV_RK_INPUTS.
+struct InputsRow {
+    uint32_t Type;
+    TRV_List<uint32_t>* (*Inputs)(TRV_HbkReport* report);
+};
+
+constexpr InputsRow kInputs[] = {
+    {TRV_REPORT_TYPE_DUPLICATES, &InputsAs<TRV_DupReport>},
+    {TRV_REPORT_TYPE_DISK_SPACE, &InputsAs<TRV_SizeReport>},
+    {TRV_REPORT_TYPE_CLASSIFICATION, &InputsAs<TRV_ClsReport>},
+    {TRV_REPORT_TYPE_CHANGE_MONITOR, &InputsAs<TRV_MonReport>},
+    {TRV_REPORT_TYPE_SEARCH, &InputsAs<TRV_SearchReport>},
+};
+
 // The input list of a report of a tested type; null for the others.
 TRV_List<uint32_t>* InputsOf(uint32_t reportType, TRV_HbkReport* report)
 {
-    switch (reportType) {
-    case TRV_REPORT_TYPE_DUPLICATES:
-        return static_cast<TRV_DupReport*>(report)->GetInputs();
-    case TRV_REPORT_TYPE_DISK_SPACE:
-        return static_cast<TRV_SizeReport*>(report)->GetInputs();
-    case TRV_REPORT_TYPE_CLASSIFICATION:
-        return static_cast<TRV_ClsReport*>(report)->GetInputs();
-    case TRV_REPORT_TYPE_CHANGE_MONITOR:
-        return static_cast<TRV_MonReport*>(report)->GetInputs();
-    case TRV_REPORT_TYPE_SEARCH:
-        return static_cast<TRV_SearchReport*>(report)->GetInputs();
-    default:
+    if (!TRV_ReportKindHas(reportType, TRV_RK_INPUTS))
         return nullptr;
+    for (const InputsRow& row : kInputs) {
+        if (row.Type == reportType)
+            return row.Inputs(report);
     }
+    return nullptr;
 }
 
 }  // namespace
@@ -56,11 +70,7 @@ TRV_ClientReportOpener::TRV_ClientReportOpener(QWidget* parent, TRV_HbkConfig* c
 
 int TRV_ClientReportOpener::IsInputTested(uint32_t reportType)
 {
-    return reportType == TRV_REPORT_TYPE_DUPLICATES || reportType == TRV_REPORT_TYPE_DISK_SPACE ||
-                   reportType == TRV_REPORT_TYPE_CLASSIFICATION || reportType == TRV_REPORT_TYPE_CHANGE_MONITOR ||
-                   reportType == TRV_REPORT_TYPE_SEARCH
-               ? 1
-               : 0;
+    return TRV_ReportKindHas(reportType, TRV_RK_INPUTS);
 }
 
 int TRV_ClientReportOpener::LoadReport(TRV_HbkReportInfo* info, TRV_HbkReport* report)

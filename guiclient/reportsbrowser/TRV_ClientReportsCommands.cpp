@@ -6,6 +6,7 @@
 #include "reportsbrowser/TRV_ClientReportsDlg.h"
 
 #include <memory>
+#include <vector>
 
 #include <QAction>
 #include <QMessageBox>
@@ -27,6 +28,7 @@
 #include "reportdocs/TRV_HbkReportLoader.h"
 #include "reportdocs/TRV_SizeChangeReport.h"
 #include "reports/TRV_HbkReportIndex.h"
+#include "reports/TRV_ReportKinds.h"
 #include "reportsbrowser/TRV_ClientLoaderRun.h"
 #include "reportsbrowser/TRV_ClientReportsView.h"
 #include "reportstore/TRV_HbkNames.h"
@@ -47,8 +49,19 @@
 namespace {
 
 const uint32_t kSpaceReports[] = {TRV_REPORT_TYPE_DISK_SPACE};
-const uint32_t kSearchedReports[] = {TRV_REPORT_TYPE_DUPLICATES, TRV_REPORT_TYPE_DISK_SPACE,
-                                     TRV_REPORT_TYPE_CLASSIFICATION};
+// The kinds the search of stored reports looks in.
+const std::vector<uint32_t>& SearchedReports()
+{
+    static const std::vector<uint32_t> types = [] {
+        std::vector<uint32_t> found;
+        for (const TRV_ReportKind& kind : TRV_ReportKinds()) {
+            if (kind.Flags & TRV_RK_SEARCHED)
+                found.push_back(kind.Type);
+        }
+        return found;
+    }();
+    return types;
+}
 constexpr const char* kSelectSpace = "Select one or more disk space analysis reports.";
 
 // The modes whose charts are bars; the week-day modes keep the
@@ -179,7 +192,8 @@ void TRV_ClientReportsDlg::SearchFiles()
     TRV_SearchOperation operation(m_UserConfig);
     constexpr const char* message = "Please, select one or more analysis reports to search in.";
     TRV_List<TRV_HbkReportInfo*> reports;
-    if (GatherSelected("SearchFiles", message, kSearchedReports, 3, &reports) <= 0)
+    if (GatherSelected("SearchFiles", message, SearchedReports().data(),
+                       static_cast<uint32_t>(SearchedReports().size()), &reports) <= 0)
         return;
     if (reports.Count() == 0) {
         TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", message);
@@ -215,8 +229,7 @@ void TRV_ClientReportsDlg::CompareReports()
     TRV_HbkReportInfo* second = nullptr;
     if (reports.Count() != 2 || !reports.GetItemByPos(0, &first) || !reports.GetItemByPos(1, &second) ||
         first->GetReportType() != second->GetReportType() ||
-        (first->GetReportType() != TRV_REPORT_TYPE_DISK_SPACE &&
-         first->GetReportType() != TRV_REPORT_TYPE_CLASSIFICATION)) {
+        !TRV_ReportKindHas(first->GetReportType(), TRV_RK_COMPARE)) {
         TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message", pick);
         return;
     }

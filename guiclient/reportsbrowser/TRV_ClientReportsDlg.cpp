@@ -31,6 +31,7 @@
 #include "remote/TRV_HarbrookInterface.h"
 #include "reportdocs/TRV_HbkReportLoader.h"
 #include "reports/TRV_HbkReportIndex.h"
+#include "reports/TRV_ReportKinds.h"
 #include "reportsbrowser/TRV_ClientLoaderRun.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "reportsbrowser/TRV_ClientReportOpener.h"
@@ -41,39 +42,13 @@
 
 namespace {
 
-// The report types the browser lists and counts.
-const uint32_t kListedTypes[] = {
-    TRV_REPORT_TYPE_DUPLICATES, TRV_REPORT_TYPE_DISK_SPACE, TRV_REPORT_TYPE_CLASSIFICATION,
-    TRV_REPORT_TYPE_CHANGE_MONITOR, TRV_REPORT_TYPE_SEARCH, TRV_REPORT_TYPE_INTEGRITY,
-    TRV_REPORT_TYPE_COMPARE, TRV_REPORT_TYPE_COMPRESSION_PREVIEW, TRV_REPORT_TYPE_DELETE,
-};
-
+// The report types the browser lists and counts: those whose row gives
+// them a place in it.
 int IsListedType(uint32_t type)
 {
-    for (uint32_t listed : kListedTypes) {
-        if (listed == type)
-            return 1;
-    }
-    return 0;
+    const TRV_ReportKind* kind = TRV_FindReportKind(type);
+    return kind && kind->BrowserPlace ? 1 : 0;
 }
-
-struct TypeEntry {
-    const char* Text;
-    int Type;
-};
-
-const TypeEntry kTypeEntries[] = {
-    {"Show All Reports", -1},
-    {"Disk Space Analysis", TRV_REPORT_TYPE_DISK_SPACE},
-    {"File Classification", TRV_REPORT_TYPE_CLASSIFICATION},
-    {"Duplicate Files", TRV_REPORT_TYPE_DUPLICATES},
-    {"Disk Monitoring", TRV_REPORT_TYPE_CHANGE_MONITOR},
-    {"Compare Directories", TRV_REPORT_TYPE_COMPARE},
-    {"Compression Preview", TRV_REPORT_TYPE_COMPRESSION_PREVIEW},
-    {"FIM Monitoring", TRV_REPORT_TYPE_INTEGRITY},
-    {"File Search", TRV_REPORT_TYPE_SEARCH},
-    {"File Delete", TRV_REPORT_TYPE_DELETE},
-};
 
 struct ModeEntry {
     const char* Text;
@@ -271,11 +246,9 @@ TRV_ClientReportsDlg::~TRV_ClientReportsDlg() = default;
 void TRV_ClientReportsDlg::BuildFilterBar(QLayout* layout)
 {
     m_TypeBox = new QComboBox(this);
-    for (const TypeEntry& entry : kTypeEntries) {
-        const QIcon icon = entry.Type < 0 ? QIcon(":/images/filter_all_16px.png")
-                                          : ReportIcon(static_cast<uint32_t>(entry.Type));
-        m_TypeBox->addItem(icon, entry.Text, entry.Type);
-    }
+    m_TypeBox->addItem(QIcon(":/images/filter_all_16px.png"), "Show All Reports", -1);
+    for (uint32_t type : TRV_ReportBrowserTypes())
+        m_TypeBox->addItem(ReportIcon(type), TRV_FindReportKind(type)->Title, static_cast<int>(type));
     TRV_FixComboSize(m_TypeBox, 154, 24);
     m_ModeBox = new QComboBox(this);
     for (const ModeEntry& entry : kModeEntries)
@@ -586,7 +559,7 @@ void TRV_ClientReportsDlg::OpenReport()
     TRV_ClientReportOpener opener(this, m_Config, m_UserConfig, m_Params, m_Server);
     // The compression preview window classifies by the server user's own
     // custom rules; the others by the client's.
-    TRV_SearchRuleSet* rules = info->GetReportType() == 215 && m_UserConfig ? m_UserConfig->GetCustomRules() : m_RuleSet;
+    TRV_SearchRuleSet* rules = info->GetReportType() == TRV_REPORT_TYPE_COMPRESSION_PREVIEW && m_UserConfig ? m_UserConfig->GetCustomRules() : m_RuleSet;
     opener.OpenReport(info, rules);
     m_LastLoadWithLoader = opener.GetLastLoadWithLoader();
 }

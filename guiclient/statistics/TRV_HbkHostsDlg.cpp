@@ -1,6 +1,7 @@
 #include "statistics/TRV_HbkHostsDlg.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include "reportdb/TRV_SqlChartWindow.h"
 #include "reportdb/TRV_SqlReportFilter.h"
 #include "reportdb/TRV_SqlTreeView.h"
+#include "reports/TRV_ReportKinds.h"
 #include "reportstore/TRV_HbkNames.h"
 #include "reportstore/TRV_HbkReportHost.h"
 #include "statistics/TRV_HbkInputsDlg.h"
@@ -34,25 +36,23 @@
 
 namespace {
 
-struct ReportTypeEntry {
-    uint32_t Type;
-    const char* Text;
-};
-
-// The report types the window analyses, the first one at the start.
-constexpr ReportTypeEntry kReportTypes[] = {
-    {202, "Disk Space Analysis"},
-    {203, "File Classification"},
-    {201, "Duplicate Files"},
-};
+// The report types the window analyses, the first one at the start: those
+// report views are made of, in the report browser's order.
+std::vector<uint32_t> ReportTypes()
+{
+    std::vector<uint32_t> types;
+    for (uint32_t type : TRV_ReportBrowserTypes()) {
+        if (TRV_ReportKindHas(type, TRV_RK_VIEW))
+            types.push_back(type);
+    }
+    return types;
+}
 
 const char* TypeName(uint32_t type)
 {
-    for (const ReportTypeEntry& entry : kReportTypes) {
-        if (entry.Type == type)
-            return entry.Text;
-    }
-    return kReportTypes[0].Text;
+    if (!TRV_ReportKindHas(type, TRV_RK_VIEW))
+        type = ReportTypes().front();
+    return TRV_FindReportKind(type)->Title;
 }
 
 }  // namespace
@@ -103,9 +103,9 @@ TRV_HbkHostsDlg::TRV_HbkHostsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_Hbk
     m_ReportType->setFixedHeight(24);
     m_ReportType->setMinimumWidth(148);
     m_ReportType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    for (const ReportTypeEntry& entry : kReportTypes)
-        m_ReportType->addItem(QIcon(TRV_HbkGetReportIcon(entry.Type)), entry.Text,
-                              QVariant::fromValue<qulonglong>(entry.Type));
+    for (uint32_t type : ReportTypes())
+        m_ReportType->addItem(QIcon(TRV_HbkGetReportIcon(type)), TRV_FindReportKind(type)->Title,
+                              QVariant::fromValue<qulonglong>(type));
     row->addWidget(m_ReportType);
     m_InputsLine = TRV_SqlReportFilter::AddFilterLine(this, row, "All Disks and Directories",
                                                       "Select Disks and Directories", &m_InputsButton);

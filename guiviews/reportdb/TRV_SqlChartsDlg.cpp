@@ -22,6 +22,7 @@
 #include "reportdb/TRV_SqlChartPainter.h"
 #include "reportdb/TRV_SqlClassDlg.h"
 #include "reportdb/TRV_SqlTreeView.h"
+#include "reports/TRV_ReportKinds.h"
 #include "reportstore/TRV_SqlAnalyzer.h"
 #include "reportstore/TRV_SqlChartCategory.h"
 #include "reportstore/TRV_SqlHistoryChart.h"
@@ -34,20 +35,8 @@ constexpr uint32_t kAddCategory = 0xFFFFFFFEu;
 
 const char* ChartIcon(uint32_t type)
 {
-    switch (type) {
-    case 201:
-        return ":/images/duplicates_16px.png";
-    case 202:
-        return ":/images/analyze_16px.png";
-    case 203:
-        return ":/images/classify_16px.png";
-    case 204:
-        return ":/images/monitor_16px.png";
-    case 208:
-        return ":/images/search_files_16px.png";
-    default:
-        return ":/images/error_16px.png";
-    }
+    const TRV_ReportKind* kind = TRV_FindReportKind(type);
+    return kind && kind->Icon && (kind->Flags & TRV_RK_HISTORY) ? kind->Icon : ":/images/error_16px.png";
 }
 
 QComboBox* NewBox(QWidget* parent, QBoxLayout* layout)
@@ -153,11 +142,10 @@ TRV_SqlChartsDlg::TRV_SqlChartsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_H
     if (reportType == kAll) {
         m_Operation = NewBox(this, right);
         m_Operation->addItem("All Types of Operations", Data(kAll));
-        m_Operation->addItem("Disk Space Analysis", Data(202));
-        m_Operation->addItem("File Classification", Data(203));
-        m_Operation->addItem("Duplicate Files", Data(201));
-        m_Operation->addItem("Disk Change Monitor", Data(204));
-        m_Operation->addItem("File Search", Data(208));
+        for (uint32_t type : TRV_ReportBrowserTypes()) {
+            if (TRV_ReportKindHas(type, TRV_RK_HISTORY))
+                m_Operation->addItem(TRV_ReportKindDescr(type), Data(type));
+        }
         connect(m_Operation, &QComboBox::currentIndexChanged, this, &TRV_SqlChartsDlg::OperationChanged);
     }
     m_Input = NewBox(this, right);
@@ -166,7 +154,7 @@ TRV_SqlChartsDlg::TRV_SqlChartsDlg(QWidget* parent, TRV_HbkConfig* config, TRV_H
     m_Label = NewBox(this, right);
     m_Label->addItem("All Report Labels", Data(kAll));
     connect(m_Label, &QComboBox::currentIndexChanged, this, &TRV_SqlChartsDlg::ReportLabelChanged);
-    if (reportType == kAll || reportType == 203) {
+    if (reportType == kAll || reportType == TRV_REPORT_TYPE_CLASSIFICATION) {
         m_Category = NewBox(this, right);
         m_Category->addItem("All File Categories", Data(kAll));
         m_Category->addItem("Add File Category ...", Data(kAddCategory));
@@ -569,7 +557,7 @@ int TRV_SqlChartsDlg::AddFileCategory()
     TRV_SqlHistoryChart* chart = SelectedChart();
     if (!chart)
         return 0;
-    if (chart->GetReportType() != 203) {
+    if (chart->GetReportType() != TRV_REPORT_TYPE_CLASSIFICATION) {
         TRV_GuiPrompt::Message(this, QMessageBox::Information, "Message",
                                "File categories may be selected for file classification results only.");
         return 0;

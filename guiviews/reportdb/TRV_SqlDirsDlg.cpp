@@ -16,6 +16,7 @@
 #include "fs/TRV_Path.h"
 #include "reportdb/TRV_SqlReportFilter.h"
 #include "reportdb/TRV_SqlTreeView.h"
+#include "reports/TRV_ReportKinds.h"
 #include "reportstore/TRV_SqlAnalyzer.h"
 #include "reportstore/TRV_SqlReportInput.h"
 #include "reportstore/TRV_SqlReportListEx.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr uint32_t kSpaceReports = 202;
+constexpr uint32_t kSpaceReports = TRV_REPORT_TYPE_DISK_SPACE;
 constexpr uint32_t kMaxCounts[] = {100, 500, 1000, 5000, 10000};
 
 }  // namespace

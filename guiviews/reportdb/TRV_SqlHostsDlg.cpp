@@ -30,6 +30,7 @@
 #include "reportdb/TRV_SqlClassDlg.h"
 #include "reportdb/TRV_SqlReportFilter.h"
 #include "reportdb/TRV_SqlTreeView.h"
+#include "reports/TRV_ReportKinds.h"
 #include "reportstore/TRV_SqlAnalyzer.h"
 #include "reportstore/TRV_SqlReportInput.h"
 #include "reportstore/TRV_SqlReportListEx.h"
@@ -38,19 +39,7 @@
 
 namespace {
 
-constexpr uint32_t kClassification = 203;
-
-struct OperationEntry {
-    uint32_t Type;
-    const char* Text;
-    const char* Icon;
-};
-
-constexpr OperationEntry kOperations[] = {
-    {201, "Duplicate Files", ":/images/duplicates_16px.png"},
-    {202, "Disk Space Analysis", ":/images/analyze_16px.png"},
-    {203, "File Classification", ":/images/classify_16px.png"},
-};
+constexpr uint32_t kClassification = TRV_REPORT_TYPE_CLASSIFICATION;
 
 }  // namespace
 
@@ -136,13 +125,10 @@ int TRV_SqlHostsDlg::FillDialog()
         if (EntryCount(node->m_Item) <= 1)
             continue;
         const uint32_t type = node->m_Id;
-        const OperationEntry* entry = nullptr;
-        for (const OperationEntry& known : kOperations) {
-            if (known.Type == type)
-                entry = &known;
-        }
+        // A kind that report views are made of shows its own name and icon.
+        const TRV_ReportKind* entry = TRV_ReportKindHas(type, TRV_RK_VIEW) ? TRV_FindReportKind(type) : nullptr;
         m_Operation->addItem(QIcon(entry ? entry->Icon : ":/images/harbrook_16px.png"),
-                             entry ? entry->Text : "All Command Types", QVariant::fromValue<qulonglong>(type));
+                             entry ? entry->Title : "All Command Types", QVariant::fromValue<qulonglong>(type));
     }
     UpdateChartView(1);
     m_Initialized = 1;
@@ -190,7 +176,7 @@ void TRV_SqlHostsDlg::SetChartTexts()
     const int files = m_ChartMode->currentIndex() == 1;
     const char* per = m_Texts.Per;
     std::string text;
-    if (type == 201) {
+    if (TRV_ReportKindHas(type, TRV_RK_SETS)) {
         text = files ? TRV_FormatString("Number of Duplicate Files Per %s", per)
                      : TRV_FormatString("Duplicate Disk Space Per %s", per);
     } else if (type == kClassification && m_CategoryPlugin[0] && m_CategoryGroup[0] && m_CategoryName[0]) {

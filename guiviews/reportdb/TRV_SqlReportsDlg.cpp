@@ -258,24 +258,8 @@ int TRV_SqlReportsDlg::CreateReportView()
 
 const char* TRV_SqlReportsDlg::GetReportIcon(unsigned long type)
 {
-    switch (type) {
-    case TRV_SQL_REPORT_DUP:
-        return ":/images/duplicates_16px.png";
-    case TRV_SQL_REPORT_SIZE:
-        return ":/images/analyze_16px.png";
-    case TRV_SQL_REPORT_CLS:
-        return ":/images/classify_16px.png";
-    case TRV_SQL_REPORT_MON:
-        return ":/images/monitor_16px.png";
-    case TRV_SQL_REPORT_SEARCH:
-        return ":/images/search_files_16px.png";
-    case TRV_SQL_REPORT_FIM:
-        return ":/images/fim_16px.png";
-    case TRV_SQL_REPORT_CMP:
-        return ":/images/select_16px.png";
-    default:
-        return ":/images/error_16px.png";
-    }
+    const TRV_ReportKind* kind = TRV_FindReportKind(static_cast<uint32_t>(type));
+    return kind && kind->Icon && (kind->Flags & TRV_RK_DATABASE) ? kind->Icon : ":/images/error_16px.png";
 }
 
 int TRV_SqlReportsDlg::FillDialog()
@@ -481,32 +465,27 @@ void TRV_SqlReportsDlg::OpenReport()
     TRV_SqlReportInfo* info = nullptr;
     if (!m_ReportList.GetItem(TRV_SqlTreeView::RowId(item), &info))
         return;
-    switch (info->GetReportType()) {
-    case TRV_SQL_REPORT_DUP:
-        LoadDupReport(info);
-        break;
-    case TRV_SQL_REPORT_SIZE:
-        LoadSizeReport(info);
-        break;
-    case TRV_SQL_REPORT_CLS:
-        LoadClsReport(info);
-        break;
-    case TRV_SQL_REPORT_MON:
-        LoadMonReport(info);
-        break;
-    case TRV_SQL_REPORT_SEARCH:
-        LoadSearchReport(info);
-        break;
-    case TRV_SQL_REPORT_FIM:
-        LoadFimReport(info);
-        break;
-    case TRV_SQL_REPORT_CMP:
-        LoadCmpReport(info);
-        break;
-    default:
-        TRV_REPORT(TRV_LEVEL_ERROR, "Unsupported report type - %ld", static_cast<long>(info->GetReportType()));
-        break;
+    // The window's loader of each kind the report database stores.
+    struct Loader {
+        uint32_t Type;
+        int (TRV_SqlReportsDlg::*Load)(TRV_SqlReportInfo* info);
+    };
+    static const Loader kLoaders[] = {
+        {TRV_SQL_REPORT_DUP, &TRV_SqlReportsDlg::LoadDupReport},
+        {TRV_SQL_REPORT_SIZE, &TRV_SqlReportsDlg::LoadSizeReport},
+        {TRV_SQL_REPORT_CLS, &TRV_SqlReportsDlg::LoadClsReport},
+        {TRV_SQL_REPORT_MON, &TRV_SqlReportsDlg::LoadMonReport},
+        {TRV_SQL_REPORT_SEARCH, &TRV_SqlReportsDlg::LoadSearchReport},
+        {TRV_SQL_REPORT_FIM, &TRV_SqlReportsDlg::LoadFimReport},
+        {TRV_SQL_REPORT_CMP, &TRV_SqlReportsDlg::LoadCmpReport},
+    };
+    for (const Loader& loader : kLoaders) {
+        if (loader.Type == info->GetReportType()) {
+            (this->*loader.Load)(info);
+            return;
+        }
     }
+    TRV_REPORT(TRV_LEVEL_ERROR, "Unsupported report type - %ld", static_cast<long>(info->GetReportType()));
 }
 
 // ---- database jobs

@@ -20,6 +20,7 @@
 #include <QDialog>
 
 #include "reportdb/TRV_SqlReportList.h"
+#include "reports/TRV_ReportKinds.h"
 
 class QBoxLayout;
 class QComboBox;
@@ -38,14 +39,14 @@ class TRV_SqlReporter;
 class TRV_SqlTreeView;
 class TRV_ToolButton;
 
-// Report types of the stored reports.
-constexpr uint32_t TRV_SQL_REPORT_DUP = 201;
-constexpr uint32_t TRV_SQL_REPORT_SIZE = 202;
-constexpr uint32_t TRV_SQL_REPORT_CLS = 203;
-constexpr uint32_t TRV_SQL_REPORT_MON = 204;
-constexpr uint32_t TRV_SQL_REPORT_SEARCH = 208;
-constexpr uint32_t TRV_SQL_REPORT_FIM = 209;
-constexpr uint32_t TRV_SQL_REPORT_CMP = 214;
+// Report types of the stored reports (the rows of reports/TRV_ReportKinds.h).
+constexpr uint32_t TRV_SQL_REPORT_DUP = TRV_REPORT_TYPE_DUPLICATES;
+constexpr uint32_t TRV_SQL_REPORT_SIZE = TRV_REPORT_TYPE_DISK_SPACE;
+constexpr uint32_t TRV_SQL_REPORT_CLS = TRV_REPORT_TYPE_CLASSIFICATION;
+constexpr uint32_t TRV_SQL_REPORT_MON = TRV_REPORT_TYPE_CHANGE_MONITOR;
+constexpr uint32_t TRV_SQL_REPORT_SEARCH = TRV_REPORT_TYPE_SEARCH;
+constexpr uint32_t TRV_SQL_REPORT_FIM = TRV_REPORT_TYPE_INTEGRITY;
+constexpr uint32_t TRV_SQL_REPORT_CMP = TRV_REPORT_TYPE_COMPARE;
 // Reports with more files than this load behind a progress dialog.
 constexpr uint32_t TRV_SQL_REPORT_QUICK_LOAD = 50000;
 

@@ -250,18 +250,24 @@ int TRV_HbkProcessDlg::DoStopProcess(int canceled)
         m_Manager->StopProcess(canceled);
     UpdateStatus();
     uint32_t status = m_Manager->GetProcessStatus();
+    const bool warnings = !canceled && m_Manager->HasWarnings();
     if (canceled) {
         if (!m_Title)
             setWindowTitle("Operation Canceled");
         TRV_REPORT(TRV_LEVEL_WARNING, "Operation Canceled");
     } else {
-        QString text = QString("Operation %1").arg(EndWord(status));
+        // A run that kept something to look at (a two-way sync's
+        // conflicts) says so and stays open, as one with errors does.
+        QString text = warnings ? QString("Operation Completed With Warnings")
+                                : QString("Operation %1").arg(EndWord(status));
         if (!m_Title)
             setWindowTitle(text);
-        TRV_REPORT(status == TRV_STATUS_COMPLETED ? 3 : 4, "%s", text.toUtf8().constData());
+        if (warnings)
+            m_Status->SetStatusString(4, m_Manager->GetStatusString().c_str());
+        TRV_REPORT(status == TRV_STATUS_COMPLETED && !warnings ? 3 : 4, "%s", text.toUtf8().constData());
     }
     m_State = static_cast<int>(status);
-    if (!canceled && m_AutoClose && (m_Manager->GetTotalFiles() != 0 || m_CloseWhenEmpty) &&
+    if (!canceled && !warnings && m_AutoClose && (m_Manager->GetTotalFiles() != 0 || m_CloseWhenEmpty) &&
         m_Manager->GetErrorFiles() == 0 && (!m_CloseSwitch || *m_CloseSwitch))
         QTimer::singleShot(500, this, &QDialog::accept);
     m_Close->setEnabled(true);

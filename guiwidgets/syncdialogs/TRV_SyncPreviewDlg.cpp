@@ -347,12 +347,16 @@ int TRV_SyncPreviewDlg::UpdateDialog()
 int TRV_SyncPreviewDlg::UpdateStatus()
 {
     TRV_HbkProcessManager* manager = m_Task ? m_Task->GetProcessManager() : nullptr;
-    if (m_Task && manager && manager->GetProcessStatus() != kManagerCompleted) {
+    // A run carried out that kept conflicts says so (its plan's scan does
+    // not take the place of the selection's text).
+    const auto* sync = dynamic_cast<const TRV_SyncManager*>(manager);
+    const bool warned = m_Task && m_Task->HasWarnings() && sync && sync->GetProcessMode() != TRV_SYNC_PROCESS_PREVIEW;
+    if (m_Task && manager && (manager->GetProcessStatus() != kManagerCompleted || warned)) {
         const uint32_t status = m_Task->GetStatus();
         if (static_cast<int64_t>(status) != m_ShownTaskStatus) {
             std::string text = manager->GetStatusString();
             snprintf(m_StatusText, sizeof(m_StatusText), "%s", text.c_str());
-            m_Status->SetStatusString(ColourOfTask(status), m_StatusText);
+            m_Status->SetStatusString(warned ? 4 : ColourOfTask(status), m_StatusText);
             m_Status->SetActive(status == 11);
             m_ShownTaskStatus = status;
         }

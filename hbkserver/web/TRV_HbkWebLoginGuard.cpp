@@ -75,6 +75,19 @@ int TRV_HbkWebLoginGuard::IsBlocked(const std::string& address, const std::strin
     return left > 0 ? 1 : 0;
 }
 
+int TRV_HbkWebLoginGuard::HasFailed(const std::string& address, const std::string& name)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    const int64_t now = Now();
+    for (const std::string& key : {AddressKey(address), PairKey(address, name)}) {
+        const auto found = m_Records.find(key);
+        if (found != m_Records.end() && !found->second.Failures.empty() &&
+            now - found->second.Failures.back() <= m_WindowSeconds)
+            return 1;
+    }
+    return 0;
+}
+
 void TRV_HbkWebLoginGuard::Add(const std::string& key, int64_t now)
 {
     if (m_Records.size() >= kMaxRecords && m_Records.find(key) == m_Records.end())

@@ -24,6 +24,9 @@ public:
     // 1 while the address, or the name from that address, waits out its
     // back-off; *secondsLeft (may be null) says for how long (rounded up).
     int IsBlocked(const std::string& address, const std::string& name, uint32_t* secondsLeft = nullptr);
+    // 1 when the address, or the name from that address, failed within
+    // the window.
+    int HasFailed(const std::string& address, const std::string& name);
     void Failed(const std::string& address, const std::string& name);
     void Succeeded(const std::string& address, const std::string& name);
     void Clear();

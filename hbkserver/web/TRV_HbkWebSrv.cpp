@@ -11,6 +11,7 @@
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
+#include "commands/TRV_OperationKinds.h"
 #include "common/TRV_HbkDirs.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -861,17 +862,13 @@ int TRV_HbkWebSrv::CheckLogin(const std::string& name, const std::string& passwo
             }
         }
     }
-    // One derivation for the account, or one spent alike without one, and
-    // the web login's in every case: the time taken does not tell which
-    // names exist.
-    int accountOk = 0;
-    if (accountFound)
-        accountOk = account.CheckPassword(password.c_str());
-    else
-        TRV_HbkWebLogin::SpendCheckTime(password.c_str());
-    const int webOk = m_WebLogin.Check(name.c_str(), password.c_str());
+    // One key derivation whatever the name: the account's, else the web
+    // login's (spent alike when there is none), so that the time taken does
+    // not tell which names exist. The web login never has a server user's
+    // name, and the server user is checked first.
     if (!accountFound)
-        return webOk;
+        return m_WebLogin.Check(name.c_str(), password.c_str());
+    const int accountOk = account.CheckPassword(password.c_str());
     // The pages let a session do all that any permission allows: an account
     // kept to some of them stays out.
     if (accountOk && (account.GetPermissions() & TRV_HBK_WEB_ALL_PERMISSIONS) != TRV_HBK_WEB_ALL_PERMISSIONS) {
@@ -936,6 +933,41 @@ int TRV_HbkWebSrv::LoginPage(tagTRV_HTTP_WEB_DATA* webData)
         AddErrorMessage(webData, 200, 1, TRV_MSG_WEB_LOGIN_DELAYED, secondsLeft);
         return 1;
     }
+    // The password check takes long (a key derivation or two): a worker of
+    // the web server makes the rest of the reply, so that the connection
+    // threads go on serving pages. When its queue is full the login is
+    // answered "429" at once; a login of an address, and of a name from
+    // there, without recent failures goes before the others and is the last
+    // to wait for room.
+    TRV_HttpRequest* request = webData->Request;
+    TRV_HttpLaterWork& later = webData->Reply->Later;
+    later.Urgent = !guard.HasFailed(address, name);
+    later.Work = [this, request, name, password](TRV_HttpReply* reply) {
+        TRV_ConfigObj urlParams("UrlParams", nullptr);
+        tagTRV_HTTP_WEB_DATA data;
+        data.Request = request;
+        data.Reply = reply;
+        data.UrlParams = &urlParams;
+        return CheckLoginPost(&data, name, password);
+    };
+    later.Refused = [this, request, name](TRV_HttpReply* reply) {
+        tagTRV_HTTP_WEB_DATA data;
+        data.Request = request;
+        data.Reply = reply;
+        TRV_REPORT(TRV_LEVEL_WARNING, "Web login refused without a check: too many logins wait - user %s from %s",
+                   LogName(name).c_str(), request->GetClientAddress().c_str());
+        reply->StatusCode = 429;
+        reply->Headers.emplace_back("Retry-After", std::to_string(kLoginBusyRetrySeconds));
+        AddErrorMessage(&data, 200, 1, TRV_MSG_WEB_LOGIN_BUSY, kLoginBusyRetrySeconds);
+    };
+    return 1;
+}
+
+int TRV_HbkWebSrv::CheckLoginPost(tagTRV_HTTP_WEB_DATA* webData, const std::string& name, const std::string& password)
+{
+    TRV_HttpPage& page = webData->Reply->Page;
+    const std::string& address = webData->Request->GetClientAddress();
+    TRV_HbkWebLoginGuard& guard = TRV_HbkWebLoginGuard::Instance();
     int lacksPermissions = 0;
     std::string owner;
     const int loginOk = CheckLogin(name, password, &lacksPermissions, &owner);
@@ -1022,44 +1054,58 @@ int SaveOperationOf(TRV_HbkConfigUser* userConfig, const TRV_CommandInfo* info, 
 
 }  // namespace
 
+namespace {
+
+// The kinds whose settings the pages edit: each kind's operation class, and
+// the words of its messages.
+struct OperationRow {
+    uint32_t Type;
+    int (*Load)(TRV_HbkConfigUser*, const TRV_CommandInfo*, TRV_Operation**, const OperationWords&);
+    int (*Save)(TRV_HbkConfigUser*, const TRV_CommandInfo*, TRV_Operation*, const OperationWords&);
+    OperationWords LoadWords;
+    OperationWords SaveWords;
+};
+
+const OperationRow kOperations[] = {
+    {TRV_CMD_SEARCH, &LoadOperationOf<TRV_SearchOperation>, &SaveOperationOf<TRV_SearchOperation>,
+     {"LoadOperationSearch", "file search"}, {"SaveOperationSearch", "file search"}},
+    {TRV_CMD_CLASSIFY, &LoadOperationOf<TRV_ClsOperation>, &SaveOperationOf<TRV_ClsOperation>,
+     {"LoadOperationCls", "file classification"}, {"SaveOperationCls", "file classification"}},
+    {TRV_CMD_ANALYZE, &LoadOperationOf<TRV_SizeOperation>, &SaveOperationOf<TRV_SizeOperation>,
+     {"LoadOperationSize", "disk analysis"}, {"SaveOperationSize", "disk analysis"}},
+    {TRV_CMD_DUPLICATES, &LoadOperationOf<TRV_DupOperation>, &SaveOperationOf<TRV_DupOperation>,
+     {"LoadOperationDup", "duplicate files search"}, {"SaveOperationDup", "duplicate files search"}},
+};
+
+const OperationRow* FindOperationRow(uint32_t type)
+{
+    for (const OperationRow& row : kOperations) {
+        if (row.Type == type)
+            return &row;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 int TRV_HbkWebSrv::LoadOperation(const TRV_CommandInfo* info, TRV_Operation** operation)
 {
-    switch (info->GetType()) {
-    case 0:
-        return LoadOperationOf<TRV_SearchOperation>(m_UserConfig, info, operation,
-                                                    {"LoadOperationSearch", "file search"});
-    case 2:
-        return LoadOperationOf<TRV_ClsOperation>(m_UserConfig, info, operation,
-                                                 {"LoadOperationCls", "file classification"});
-    case 3:
-        return LoadOperationOf<TRV_SizeOperation>(m_UserConfig, info, operation, {"LoadOperationSize", "disk analysis"});
-    case 4:
-        return LoadOperationOf<TRV_DupOperation>(m_UserConfig, info, operation,
-                                                 {"LoadOperationDup", "duplicate files search"});
-    default:
+    const OperationRow* row = FindOperationRow(info->GetType());
+    if (!row) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkWebSrv::LoadOperation: unsupported command type - %lu",
                    static_cast<unsigned long>(info->GetType()));
         return 0;
     }
+    return row->Load(m_UserConfig, info, operation, row->LoadWords);
 }
 
 int TRV_HbkWebSrv::SaveOperation(const TRV_CommandInfo* info, TRV_Operation* operation)
 {
-    switch (info->GetType()) {
-    case 0:
-        return SaveOperationOf<TRV_SearchOperation>(m_UserConfig, info, operation,
-                                                    {"SaveOperationSearch", "file search"});
-    case 2:
-        return SaveOperationOf<TRV_ClsOperation>(m_UserConfig, info, operation,
-                                                 {"SaveOperationCls", "file classification"});
-    case 3:
-        return SaveOperationOf<TRV_SizeOperation>(m_UserConfig, info, operation, {"SaveOperationSize", "disk analysis"});
-    case 4:
-        return SaveOperationOf<TRV_DupOperation>(m_UserConfig, info, operation,
-                                                 {"SaveOperationDup", "duplicate files search"});
-    default:
+    const OperationRow* row = FindOperationRow(info->GetType());
+    if (!row) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkWebSrv::SaveOperation: unsupported command type - %lu",
                    static_cast<unsigned long>(info->GetType()));
         return 0;
     }
+    return row->Save(m_UserConfig, info, operation, row->SaveWords);
 }

@@ -126,6 +126,11 @@ constexpr const char* TRV_MSG_WEB_LOGIN_FAILED = "The specified user name and/or
 // A login refused unchecked after failed logins (the seconds to wait).
 constexpr const char* TRV_MSG_WEB_LOGIN_DELAYED =
     "The login is delayed after failed logins from this address: try again in %u seconds.";
+// A login refused unchecked while too many wait for their check (the
+// seconds to wait).
+constexpr const char* TRV_MSG_WEB_LOGIN_BUSY =
+    "The server is checking too many logins: try again in %u seconds.";
+constexpr uint32_t kLoginBusyRetrySeconds = 5;
 constexpr const char* TRV_MSG_WEB_LOGIN_PERMISSIONS =
     "This account cannot log in to the web interface: it needs every permission.";
 // The permissions of server users (View Reports 1 ... Delete Periodic Jobs
@@ -553,6 +558,9 @@ private:
     // owner text of a server user's session: its name and verifier.
     int CheckLogin(const std::string& name, const std::string& password, int* lacksPermissions,
                    std::string* owner);
+    // The login page's answer to a posted name and password, on a worker of
+    // the web server: the check, the back-off's count, the session. 1.
+    int CheckLoginPost(tagTRV_HTTP_WEB_DATA* webData, const std::string& name, const std::string& password);
     // 1 while the server user of the owner text exists with that verifier
     // and every permission.
     int IsSessionOwnerValid(const std::string& owner);

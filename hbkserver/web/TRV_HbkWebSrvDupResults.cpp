@@ -19,6 +19,7 @@
 #include "dup/TRV_DupFilter.h"
 #include "dup/TRV_DupReport.h"
 #include "dup/TRV_DupSet.h"
+#include "dup/export/TRV_DupExportFrame.h"
 #include "engine/TRV_HbkProcessManager.h"
 #include "reports/TRV_HbkPathHash.h"
 #include "reportstore/TRV_HbkReportDisplay.h"
@@ -155,11 +156,8 @@ int TRV_HbkWebSrv::ViewReportDup(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* r
         scale = filter.GetMaxMatchedSpace();
     }
     const uint32_t shown = count > kMaxShownSets ? kMaxShownSets : count;
-    char countText[32];
-    if (count > kMaxShownSets)
-        snprintf(countText, sizeof(countText), "Top %" PRIu32, kMaxShownSets);
-    else
-        snprintf(countText, sizeof(countText), "%" PRIu32, count);
+    // A page cut at its limit says of how many, as the report files do.
+    const std::string countText = TRV_DupExportFrame::SetCount(shown, count);
     TRV_HttpPage& page = webData->Reply->Page;
     const std::string label = TRV_FormatHtmlString(report->GetLabel());
     if (count == 0) {
@@ -171,7 +169,7 @@ int TRV_HbkWebSrv::ViewReportDup(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* r
         return 1;
     }
     char title[600];
-    snprintf(title, sizeof(title), "%s - %s Duplicate Files Set%s%s", report->GetLabel(), countText,
+    snprintf(title, sizeof(title), "%s - %s Duplicate Files Set%s%s", report->GetLabel(), countText.c_str(),
              shown == 1 ? "" : "s", filterActive ? " - Filter Active" : "");
     if (!page.OpenPage(title))
         return 0;

@@ -34,6 +34,7 @@
 #include "reportstore/TRV_HbkReportInput.h"
 #include "reportstore/TRV_HbkReportUser.h"
 #include "reports/TRV_UserList.h"
+#include "reports/TRV_ReportKinds.h"
 #include "reports/TRV_UserInfo.h"
 #include "docs/TRV_PdfDocument.h"
 #include "docs/TRV_PdfPieChart.h"
@@ -114,47 +115,7 @@ const char* CommandColumn(const TRV_HbkReportInfo* info)
 // The kinds of report these pages show, each with a page of its own.
 bool IsViewable(uint32_t type)
 {
-    return type == TRV_REPORT_TYPE_DUPLICATES || type == TRV_REPORT_TYPE_DISK_SPACE ||
-           type == TRV_REPORT_TYPE_CLASSIFICATION || type == TRV_REPORT_TYPE_SEARCH;
-}
-
-// A report kind in words, for the message of a kind these pages cannot show.
-const char* ReportKindText(uint32_t type)
-{
-    switch (type) {
-    case TRV_REPORT_TYPE_DUPLICATES:
-        return "duplicate files";
-    case TRV_REPORT_TYPE_DISK_SPACE:
-        return "disk space analysis";
-    case TRV_REPORT_TYPE_CLASSIFICATION:
-        return "file classification";
-    case TRV_REPORT_TYPE_CHANGE_MONITOR:
-        return "change monitor";
-    case TRV_REPORT_TYPE_SYNCHRONIZATION:
-        return "synchronization";
-    case TRV_REPORT_TYPE_ORGANIZING:
-        return "file organizing";
-    case TRV_REPORT_TYPE_HASH:
-        return "file hash";
-    case TRV_REPORT_TYPE_SEARCH:
-        return "file search";
-    case TRV_REPORT_TYPE_INTEGRITY:
-        return "file integrity";
-    case TRV_REPORT_TYPE_SMART:
-        return "disk health";
-    case TRV_REPORT_TYPE_ATTRIBUTES:
-        return "file attributes";
-    case TRV_REPORT_TYPE_CLEANER:
-        return "disk cleanup";
-    case TRV_REPORT_TYPE_PERFORMANCE:
-        return "performance";
-    case TRV_REPORT_TYPE_COMPARE:
-        return "directory comparison";
-    case TRV_REPORT_TYPE_DELETE:
-        return "file deletion";
-    default:
-        return "unknown";
-    }
+    return TRV_ReportKindHas(type, TRV_RK_WEB_PAGE) != 0;
 }
 
 }  // namespace
@@ -325,7 +286,8 @@ int TRV_HbkWebSrv::ViewReports(tagTRV_HTTP_WEB_DATA* webData)
     std::lock_guard<std::recursive_mutex> guard(m_ReportManager->GetLock());
     TRV_HbkReportIndex* index = m_ReportManager->GetReportIndex();
     TRV_ConfigObj values("FilterValues", nullptr);
-    index->FillFilterValues(filter.Kind, &values, 1);
+    // The filter offers the values of the reports listed here alone.
+    index->FillFilterValues(filter.Kind, &values, 1, TRV_RK_WEB_PAGE);
     TRV_List<TRV_HbkReportInfo*> reports;
     SelectReports(index, filter, &reports);
     // Only the kinds a page here can open are listed: the others are the
@@ -336,19 +298,20 @@ int TRV_HbkWebSrv::ViewReports(tagTRV_HTTP_WEB_DATA* webData)
             reports.DeleteListItem(node);
         node = next;
     }
-    const char* title = "Disk Space Analysis Reports";
+    // The list holds the analyses, duplicates, classifications and searches:
+    // it is titled for all of them.
+    const char* title = "Reports";
     if (!page.OpenPage(title))
         return 0;
     AddPageHeader(webData);
     if (filter.Active)
-        page.AddString("<div style='margin-top: 100px;' class='caption'>Disk Space Analysis Reports - Filter Active - "
+        page.AddString("<div style='margin-top: 100px;' class='caption'>Reports - Filter Active - "
                        "%" PRIu32 " Report%s Selected</div>",
                        reports.Count(), PluralS(reports.Count()));
     else
-        page.AddString("<div style='margin-top: 100px;' class='caption'>Disk Space Analysis Reports</div>");
+        page.AddString("<div style='margin-top: 100px;' class='caption'>Reports</div>");
     if (index->Count() == 0 || (!filter.Active && reports.Count() == 0)) {
-        page.AddString("<div class='info_message' style='margin-top: 20px;'>No disk space analysis reports to "
-                       "display.</div>");
+        page.AddString("<div class='info_message' style='margin-top: 20px;'>No reports to display.</div>");
         page.AddString("<div class='toolbar'>");
         AddButton(webData, "Close", ("status?sid=" + sid).c_str());
         page.AddString("</div>");
@@ -549,23 +512,32 @@ int TRV_HbkWebSrv::DeleteReport(tagTRV_HTTP_WEB_DATA* webData)
 int TRV_HbkWebSrv::OpenReportOfType(tagTRV_HTTP_WEB_DATA* webData, TRV_HbkReport* report, uint32_t type,
                                     const char* member)
 {
-    switch (type) {
-    case TRV_REPORT_TYPE_DUPLICATES:
-        return OpenReportDup(webData, report);
-    case TRV_REPORT_TYPE_DISK_SPACE:
-        return OpenReportSize(webData, report);
-    case TRV_REPORT_TYPE_CLASSIFICATION:
-        return OpenReportCls(webData, report);
-    case TRV_REPORT_TYPE_SEARCH:
-        return OpenReportSearch(webData, report);
-    default:
-        TRV_REPORT(TRV_LEVEL_WARNING, "TRV_HbkWebSrv::%s - %lu", member, static_cast<unsigned long>(type));
-        AddErrorMessage(webData, 200, 1,
-                        "A %s report cannot be shown on the web pages: open it in the desktop client, or save it "
-                        "with the harbrook utility.",
-                        ReportKindText(type));
-        return 1;
+    // The page of each kind whose row says the web shows it.
+    struct Page {
+        uint32_t Type;
+        int (TRV_HbkWebSrv::*Open)(tagTRV_HTTP_WEB_DATA*, TRV_HbkReport*);
+    };
+    static const Page kPages[] = {
+        {TRV_REPORT_TYPE_DUPLICATES, &TRV_HbkWebSrv::OpenReportDup},
+        {TRV_REPORT_TYPE_DISK_SPACE, &TRV_HbkWebSrv::OpenReportSize},
+        {TRV_REPORT_TYPE_CLASSIFICATION, &TRV_HbkWebSrv::OpenReportCls},
+        {TRV_REPORT_TYPE_SEARCH, &TRV_HbkWebSrv::OpenReportSearch},
+    };
+    if (IsViewable(type)) {
+        for (const Page& page : kPages) {
+            if (page.Type == type)
+                return (this->*page.Open)(webData, report);
+        }
     }
+    // A kind these pages do not show is no fault of the server's: only a
+    // number that is no report type is logged.
+    if (!TRV_FindReportKind(type))
+        TRV_REPORT(TRV_LEVEL_WARNING, "TRV_HbkWebSrv::%s - %lu", member, static_cast<unsigned long>(type));
+    AddErrorMessage(webData, 200, 1,
+                    "A %s report cannot be shown on the web pages: open it in the desktop client, or save it "
+                    "with the harbrook utility.",
+                    TRV_ReportKindText(type));
+    return 1;
 }
 
 int TRV_HbkWebSrv::ViewReport(tagTRV_HTTP_WEB_DATA* webData)
@@ -643,8 +615,7 @@ int TRV_HbkWebSrv::SaveReport(tagTRV_HTTP_WEB_DATA* webData)
         type = report->GetType();
         title = report->GetReportTitle();
     }
-    if (type != TRV_REPORT_TYPE_DUPLICATES && type != TRV_REPORT_TYPE_DISK_SPACE &&
-        type != TRV_REPORT_TYPE_CLASSIFICATION && type != TRV_REPORT_TYPE_SEARCH) {
+    if (!IsViewable(type)) {
         AddErrorMessage(webData, 200, 1, "TRV_HbkWebSrv::SaveReport: Invalid report type - %lu",
                         static_cast<unsigned long>(type));
         return 1;
@@ -720,7 +691,7 @@ int TRV_HbkWebSrv::SaveReportOf(tagTRV_HTTP_WEB_DATA* webData, uint32_t reportId
         if (m_ReportManager->GetReportDisplay(reportId, 0, &display) && display && display->IsFilterActive()) {
             filterActive = 1;
             filteredSpace = display->GetFilteredSpace();
-            if (type == TRV_REPORT_TYPE_DUPLICATES)
+            if (TRV_ReportKindHas(type, TRV_RK_SETS))
                 filteredSets = display->GetFilteredResults();
         }
     }
@@ -857,13 +828,11 @@ int TRV_HbkWebSrv::ShowCommandResults(tagTRV_HTTP_WEB_DATA* webData)
             AddInfoMessage(webData, 200, 1, "Cannot access report - %lu", static_cast<unsigned long>(reportId));
             return 1;
         }
-        static const uint32_t kTypes[][2] = {{0, TRV_REPORT_TYPE_SEARCH},
-                                             {2, TRV_REPORT_TYPE_CLASSIFICATION},
-                                             {3, TRV_REPORT_TYPE_DISK_SPACE},
-                                             {4, TRV_REPORT_TYPE_DUPLICATES}};
-        for (const auto& pair : kTypes)
-            if (pair[0] == info.GetType() && report->GetType() == pair[1])
-                return OpenReportOfType(webData, report, pair[1], "");
+        // The page follows the command's kind through the kind of report it
+        // makes: the command page offers "View Results" for no other.
+        const TRV_ReportKind* kind = TRV_FindReportKindOfOperation(info.GetType());
+        if (kind && IsViewable(kind->Type) && report->GetType() == kind->Type)
+            return OpenReportOfType(webData, report, kind->Type, "");
         AddErrorMessage(webData, 200, 1, "TRV_HbkWebSrv::ShowCommandResults: Invalid command type - %lu",
                         static_cast<unsigned long>(info.GetType()));
         return 1;

@@ -21,6 +21,7 @@
 #include "reportstore/TRV_HbkReportManager.h"
 #include "reports/TRV_HbkReportIndex.h"
 #include "reports/TRV_HbkReportInfo.h"
+#include "reports/TRV_ReportKinds.h"
 #include "service/TRV_HarbrookCtrl.h"
 #include "tasks/TRV_TaskManager.h"
 #include "text/TRV_String.h"
@@ -292,7 +293,9 @@ int TRV_HbkWebSrv::CommandPage(tagTRV_HTTP_WEB_DATA* webData)
     AddPostLink(webData, address, "<span class='button'>Start</span>", "start");
     snprintf(address, sizeof(address), "stop_command?sid=%s&cid=%" PRIu32, sid.c_str(), info.GetId());
     AddButton(webData, "Stop", address);
-    if (TRV_OperationHas(info.GetType(), TRV_OP_HAS_RESULTS) && IsPageRegistered("command_results")) {
+    // Offered only where a page here shows the kind's results.
+    if (TRV_OperationHas(info.GetType(), TRV_OP_HAS_RESULTS) &&
+        TRV_OperationReportHas(info.GetType(), TRV_RK_WEB_PAGE) && IsPageRegistered("command_results")) {
         snprintf(address, sizeof(address), "command_results?sid=%s&cid=%" PRIu32, sid.c_str(), info.GetId());
         AddButton(webData, "View Results", address);
     }

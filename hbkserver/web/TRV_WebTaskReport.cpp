@@ -97,16 +97,16 @@ struct ReportKind {
 };
 
 const ReportKind kReportKinds[] = {
-    {201, &RunExport<TRV_DupReport, TRV_DupReporter>,
+    {TRV_REPORT_TYPE_DUPLICATES, &RunExport<TRV_DupReport, TRV_DupReporter>,
      "TRV_WebTaskReport::SaveReportFileDup: Cannot save report file.",
      "TRV_WebTaskReport::SaveDatabaseReportDup: Cannot save SQL database report."},
-    {202, &RunExport<TRV_SizeReport, TRV_SizeReporter>,
+    {TRV_REPORT_TYPE_DISK_SPACE, &RunExport<TRV_SizeReport, TRV_SizeReporter>,
      "TRV_WebTaskReport::SaveReportFileSize: Cannot save report file.",
      "TRV_WebTaskReport::SaveDatabaseReportSize: Cannot save SQL database report."},
-    {203, &RunExport<TRV_ClsReport, TRV_ClsReporter>,
+    {TRV_REPORT_TYPE_CLASSIFICATION, &RunExport<TRV_ClsReport, TRV_ClsReporter>,
      "TRV_WebTaskReport::SaveReportFileCls: Cannot save report file.",
      "TRV_WebTaskReport::SaveDatabaseReportCls: Cannot save SQL database report."},
-    {208, &RunExport<TRV_SearchReport, TRV_SearchReporter>,
+    {TRV_REPORT_TYPE_SEARCH, &RunExport<TRV_SearchReport, TRV_SearchReporter>,
      "TRV_WebTaskReport::SaveReportFileSearch: Cannot save report file.",
      "TRV_WebTaskReport::SaveDatabaseReportSearch: Cannot save SQL database report."},
 };

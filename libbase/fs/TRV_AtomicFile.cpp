@@ -160,13 +160,11 @@ int TRV_AtomicFile::Create(const char* path, uint32_t* error, uint32_t mode)
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         return Fail(errno, error);
+    // mkostemp made it 0600: it keeps that until Commit gives it its mode,
+    // so that no other user reads a file half written.
     m_Fd = fd;
     m_TempPath = pattern;
-    if (fchmod(m_Fd, static_cast<mode_t>(mode & 07777)) != 0) {
-        int saved = errno;
-        Abort();
-        return Fail(saved, error);
-    }
+    m_Mode = mode & 07777;
     m_Buffer.clear();
     m_Buffer.reserve(kBufferSize);
     SetError(error, TRV_ERR_NONE);
@@ -224,7 +222,7 @@ int TRV_AtomicFile::Commit(uint32_t* error)
         Abort();
         return 0;
     }
-    if (!FlushBuffer(error) || fsync(m_Fd) != 0) {
+    if (!FlushBuffer(error) || fchmod(m_Fd, static_cast<mode_t>(m_Mode)) != 0 || fsync(m_Fd) != 0) {
         int saved = errno;
         uint32_t code = m_Failed ? m_Error : TRV_TranslateOsError(saved);
         Abort();

@@ -23,8 +23,8 @@ public:
     TRV_AtomicFile& operator=(const TRV_AtomicFile&) = delete;
     ~TRV_AtomicFile() override;
 
-    // Creates the temporary file (mkstemp in the target's directory) with the
-    // given permission bits; 1, or 0 with an error number
+    // Creates the temporary file (mkstemp in the target's directory, 0600);
+    // Commit gives it the permission bits mode. 1, or 0 with an error number
     // (TRV_ERR_NOT_REGULAR_FILE for a device, pipe or socket).
     int Create(const char* path, uint32_t* error, uint32_t mode = 0600);
 
@@ -106,5 +106,6 @@ private:
     std::string m_Buffer;
     int m_Fd = -1;
     int m_Failed = 0;
+    uint32_t m_Mode = 0600;
     uint32_t m_Error = 0;
 };

@@ -94,6 +94,9 @@ struct tagTRV_FILE_SYSTEM_INFO {
 
 // The Kind of ext2, ext3 and ext4 (one magic number for the three).
 constexpr uint64_t TRV_FILE_SYSTEM_EXT = 0xEF53;
+// The Kinds of FAT (msdos, vfat) and exFAT: file times kept to 2 seconds.
+constexpr uint64_t TRV_FILE_SYSTEM_FAT = 0x4D44;
+constexpr uint64_t TRV_FILE_SYSTEM_EXFAT = 0x2011BAB0;
 
 // Fills info for the file system of the path (links followed); 1, or 0
 // with the error and info untouched.

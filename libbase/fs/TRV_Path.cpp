@@ -19,6 +19,7 @@
 
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
+#include "fs/TRV_FileSystem.h"
 
 namespace {
 
@@ -635,4 +636,25 @@ int TRV_ValidateSafeFileName(const char* name)
             return 0;
     }
     return 1;
+}
+
+std::string TRV_FirstFreeName(const std::vector<std::string>& directories, uint32_t last,
+                              const std::function<std::string(uint32_t)>& name, uint32_t* number)
+{
+    for (uint32_t n = 1; n <= last; ++n) {
+        std::string candidate = name(n);
+        if (candidate.empty())
+            return std::string();
+        const bool taken = std::any_of(directories.begin(), directories.end(), [&](const std::string& directory) {
+            const std::string path = directory.empty() || directory.back() != '/' ? directory + "/" + candidate
+                                                                                   : directory + candidate;
+            return TRV_IsPathExists(path.c_str()) != 0;
+        });
+        if (!taken) {
+            if (number)
+                *number = n;
+            return candidate;
+        }
+    }
+    return std::string();
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,13 @@ int TRV_GetCanonicalPath(const char* path, char* buffer, uint32_t capacity, uint
 // ancestor resolved, the rest appended ("" when no ancestor resolves or the
 // rest holds ".."). For checks made before a directory is created.
 std::string TRV_GetCanonicalPathOfNew(const char* path);
+
+// A generated name that takes nothing's place: the first of name(1),
+// name(2) ... name(last) at which no entry (a dangling link included)
+// exists in any of the directories, with its number; "" when each is taken
+// or name gives "".
+std::string TRV_FirstFreeName(const std::vector<std::string>& directories, uint32_t last,
+                              const std::function<std::string(uint32_t)>& name, uint32_t* number = nullptr);
 
 // 1 when the path lies inside the directory or is the directory itself
 // (whole components, byte for byte: "/data" holds "/data/x", not

@@ -99,12 +99,12 @@ int TRV_RawFile::OpenWrite(const char* path, int mode, uint32_t* error)
     return Open(path, O_WRONLY, mode, error);
 }
 
-int TRV_RawFile::CreateNew(const char* path, uint32_t* error)
+int TRV_RawFile::CreateNew(const char* path, uint32_t* error, uint32_t mode)
 {
     Close();
     if (!path || !*path)
         return Fail(error, TRV_ERR_INVALID_PARAM);
-    const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode & 07777));
     if (fd < 0)
         return Fail(error, errno == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(errno));
     m_Fd = fd;

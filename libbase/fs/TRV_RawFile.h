@@ -36,7 +36,8 @@ public:
     int OpenRead(const char* path, int mode, uint32_t* error);
     // Creates a new, empty regular file for writing; an entry already at the
     // path is never replaced or followed: 0 with TRV_ERR_ALREADY_EXISTS.
-    int CreateNew(const char* path, uint32_t* error);
+    // mode: its permission bits, less the umask (0600 for a temporary).
+    int CreateNew(const char* path, uint32_t* error, uint32_t mode = 0666);
     // Opens an existing regular file for writing (no link followed, nothing
     // created or emptied); mode combines TRV_RAW_DIRECT and
     // TRV_RAW_WRITE_THROUGH.

@@ -93,17 +93,14 @@ int TRV_CreateReplacement(const char* path, std::string* tempPath, uint32_t* err
         SetError(error, TRV_TranslateOsError(errno));
         return 0;
     }
+    // 0600 as mkostemp made it while the writer fills it: the commit gives
+    // it its mode.
     close(fd);
-    if (chmod(temp.c_str(), static_cast<mode_t>(TRV_AtomicFile::ModeOf(path, kDefaultMode))) != 0) {
-        SetError(error, TRV_TranslateOsError(errno));
-        unlink(temp.c_str());
-        return 0;
-    }
     *tempPath = temp;
     return 1;
 }
 
-int TRV_CommitReplacement(const std::string& tempPath, const char* path, uint32_t* error)
+int TRV_CommitReplacement(const std::string& tempPath, const char* path, uint32_t* error, int64_t mode)
 {
     SetError(error, TRV_ERR_NONE);
     if (tempPath.empty() || !path || !*path) {
@@ -111,6 +108,12 @@ int TRV_CommitReplacement(const std::string& tempPath, const char* path, uint32_
         return 0;
     }
     if (!TRV_CheckReplaceTarget(path, error)) {
+        unlink(tempPath.c_str());
+        return 0;
+    }
+    const uint32_t bits = mode >= 0 ? static_cast<uint32_t>(mode) : TRV_AtomicFile::ModeOf(path, kDefaultMode);
+    if (chmod(tempPath.c_str(), static_cast<mode_t>(bits & 07777)) != 0) {
+        SetError(error, TRV_TranslateOsError(errno));
         unlink(tempPath.c_str());
         return 0;
     }

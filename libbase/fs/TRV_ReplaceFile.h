@@ -1,8 +1,9 @@
 // Replacing a file written by someone else's code (an archive or document
 // library that takes a path): the content goes to an empty temporary file
 // created beside the target (same directory, so the rename never crosses a
-// file system, permissions those of the file it replaces or 0644), which is
-// renamed over the target only when the writer succeeded. Until then the old
+// file system; 0600 while it is written, the permissions of the file it
+// replaces or 0644 given at the commit), which is renamed over the target
+// only when the writer succeeded. Until then the old
 // file is untouched. For writers that hand us bytes, TRV_AtomicFile does the
 // same. Free functions, any thread.
 //
@@ -32,9 +33,10 @@ int TRV_CheckReplaceTargetAt(int directoryFd, const char* name, uint32_t* error)
 // commit); 1 with its name, or 0 with an
 // error number.
 int TRV_CreateReplacement(const char* path, std::string* tempPath, uint32_t* error);
-// Renames the temporary file over the path, which must still be free or a
-// regular file; 1, or 0 with an error number (the temporary file is then
-// removed).
-int TRV_CommitReplacement(const std::string& tempPath, const char* path, uint32_t* error);
+// Gives the temporary file its permission bits (mode; -1: those of the file
+// it replaces, or 0644) and renames it over the path, which must still be
+// free or a regular file; 1, or 0 with an error number (the temporary file
+// is then removed).
+int TRV_CommitReplacement(const std::string& tempPath, const char* path, uint32_t* error, int64_t mode = -1);
 // Removes the temporary file; the target stays as it was.
 void TRV_AbandonReplacement(const std::string& tempPath);

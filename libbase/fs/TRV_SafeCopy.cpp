@@ -699,9 +699,12 @@ int TRV_SafeCopy::RenameTemp(const std::string& name, uint32_t flags, uint32_t* 
         // a temporary name first.
         if (m_Unnamed && !NameTemp(error))
             return 0;
+        // The entry itself is replaced, never followed: a link (to a file,
+        // to a directory, dangling) or a special file gives way to the
+        // copy, as rsync replaces one; a directory is never renamed over.
         struct stat old {};
-        if (fstatat(m_DirFd, AtName(name), &old, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(old.st_mode)) {
-            SetError(error, TRV_ERR_ALREADY_EXISTS);  // never over a directory, link or device
+        if (fstatat(m_DirFd, AtName(name), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(old.st_mode)) {
+            SetError(error, TRV_ERR_ALREADY_EXISTS);
             return 0;
         }
         if (renameat(m_DirFd, AtName(m_TempPath), m_DirFd, AtName(name)) != 0) {

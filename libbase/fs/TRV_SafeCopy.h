@@ -38,7 +38,8 @@
 
 #include "core/TRV_Object.h"
 
-// Commit renames over an existing target (a regular file).
+// Commit renames over an existing target: any entry but a directory (a
+// link is replaced, never followed).
 constexpr uint32_t TRV_SAFE_COPY_REPLACE = 0x1;
 // Commit compares the copy with the source, and refuses when the source
 // changed (size, modification time, inode) since the copy began.

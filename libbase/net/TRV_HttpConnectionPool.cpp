@@ -1,5 +1,9 @@
 #include "net/TRV_HttpConnectionPool.h"
 
+#include <linux/sockios.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -11,6 +15,24 @@ namespace {
 
 // The longest the pool's thread sleeps between two looks.
 constexpr int64_t kLongestSleepMs = 1000;
+
+// The time over which a reply's pace is measured.
+constexpr int64_t kPaceMs = 1000;
+
+// What the kernel tells of a TCP socket's sending (nothing for another).
+TRV_HttpConnectionPool::Progress SocketProgress(int socket)
+{
+    TRV_HttpConnectionPool::Progress progress;
+    struct tcp_info info = {};
+    socklen_t size = sizeof(info);
+    if (socket >= 0 && getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 &&
+        size >= offsetof(struct tcp_info, tcpi_bytes_acked) + sizeof(info.tcpi_bytes_acked))
+        progress.Acked = info.tcpi_bytes_acked;
+    int queued = 0;
+    if (socket >= 0 && ioctl(socket, SIOCOUTQ, &queued) == 0 && queued > 0)
+        progress.Queued = static_cast<uint64_t>(queued);
+    return progress;
+}
 
 }  // namespace
 
@@ -37,6 +59,29 @@ void TRV_HttpConnectionPool::SetClock(std::function<int64_t()> milliseconds)
     m_Milliseconds = std::move(milliseconds);
 }
 
+void TRV_HttpConnectionPool::SetProgressProbe(std::function<Progress(int socket)> probe)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Probe = std::move(probe);
+}
+
+TRV_HttpConnectionPool::Progress TRV_HttpConnectionPool::ProgressOf(const Entry& entry) const
+{
+    return m_Probe ? m_Probe(entry.Socket) : SocketProgress(entry.Socket);
+}
+
+void TRV_HttpConnectionPool::CheckPace(Entry* entry, int64_t now) const
+{
+    if (entry->State != Phase::Reply || now - entry->PaceSince < kPaceMs)
+        return;
+    const uint64_t acked = ProgressOf(*entry).Acked;
+    const uint64_t taken = acked > entry->PaceAcked ? acked - entry->PaceAcked : 0;
+    entry->Slow = m_Limits.ReplyMinRate &&
+                  taken * 1000 < static_cast<uint64_t>(now - entry->PaceSince) * m_Limits.ReplyMinRate;
+    entry->PaceSince = now;
+    entry->PaceAcked = acked;
+}
+
 int64_t TRV_HttpConnectionPool::Now() const
 {
     return m_Milliseconds ? m_Milliseconds() : static_cast<int64_t>(TRV_GetTickCountUs() / 1000);
@@ -53,6 +98,12 @@ void TRV_HttpConnectionPool::ShutDown(Entry* entry)
     if (entry->Closing)
         return;
     entry->Closing = true;
+    // A reply its client does not take is dropped with the connection
+    // (reset when the library closes it), not kept queued for that client.
+    if (entry->Socket >= 0 && entry->State == Phase::Reply) {
+        const struct linger drop = {1, 0};
+        setsockopt(entry->Socket, SOL_SOCKET, SO_LINGER, &drop, sizeof(drop));
+    }
     // The library sees the end of the stream and closes the connection on
     // its own thread (then Close).
     if (entry->Socket >= 0)
@@ -70,7 +121,9 @@ TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Victim(uint32_t held)
     Entry* victim = nullptr;
     uint32_t victimHeld = 0;
     for (auto& [id, entry] : m_Entries) {
-        if (entry.Closing || entry.State == Phase::Reply)
+        CheckPace(&entry, now);
+        if (entry.Closing || entry.State == Phase::Working ||
+            (entry.State == Phase::Reply && !entry.Slow))
             continue;
         const auto found = m_PerAddress.find(entry.Address);
         const uint32_t holds = found == m_PerAddress.end() ? 0 : found->second;
@@ -127,6 +180,24 @@ void TRV_HttpConnectionPool::SetPhase(uint64_t id, Phase phase)
     // opening.
     if (phase == Phase::Headers && entry->State == Phase::Headers)
         return;
+    // A request that comes while the client has not taken the replies
+    // before it yet continues their reply: a client that pipelines
+    // requests and reads slowly gets a few, at the rate of one.
+    if (phase == Phase::Headers && entry->State == Phase::Idle) {
+        if (ProgressOf(*entry).Queued > 0) {
+            if (++entry->Pipelined > m_Limits.PipelinedRequests) {
+                ShutDown(entry);
+                return;
+            }
+        } else {
+            entry->Pipelined = 0;
+        }
+    }
+    if (phase == Phase::Reply && entry->Pipelined == 0) {
+        entry->ReplySince = entry->PaceSince = Now();
+        entry->AckedBefore = entry->PaceAcked = ProgressOf(*entry).Acked;
+        entry->Slow = false;
+    }
     entry->State = phase;
     entry->Since = Now();
     entry->BodyBytes = 0;
@@ -154,6 +225,11 @@ void TRV_HttpConnectionPool::Replying(uint64_t id)
     SetPhase(id, Phase::Reply);
 }
 
+void TRV_HttpConnectionPool::Working(uint64_t id)
+{
+    SetPhase(id, Phase::Working);
+}
+
 void TRV_HttpConnectionPool::Completed(uint64_t id)
 {
     SetPhase(id, Phase::Idle);
@@ -178,18 +254,20 @@ void TRV_HttpConnectionPool::Close(uint64_t id)
 
 int64_t TRV_HttpConnectionPool::DeadlineOf(const Entry& entry, bool busy) const
 {
+    const auto withRate = [](int64_t since, uint32_t ms, uint64_t bytes, uint32_t rate) {
+        return since + ms + (rate ? static_cast<int64_t>(bytes * 1000 / rate) : 0);
+    };
     switch (entry.State) {
     case Phase::Headers:
         return entry.Since + m_Limits.HeaderMs;
-    case Phase::Body: {
-        int64_t deadline = entry.Since + m_Limits.BodyMs;
-        if (m_Limits.BodyMinRate)
-            deadline += static_cast<int64_t>(entry.BodyBytes * 1000 / m_Limits.BodyMinRate);
-        else
-            deadline = INT64_MAX;
-        return deadline;
+    case Phase::Body:
+        return withRate(entry.Since, m_Limits.BodyMs, entry.BodyBytes, m_Limits.BodyMinRate);
+    case Phase::Reply: {
+        const uint64_t acked = ProgressOf(entry).Acked;
+        return withRate(entry.ReplySince, m_Limits.ReplyMs, acked > entry.AckedBefore ? acked - entry.AckedBefore : 0,
+                        m_Limits.ReplyMinRate);
     }
-    case Phase::Reply:
+    case Phase::Working:
         return INT64_MAX;
     case Phase::Idle:
         return entry.Since + (busy ? m_Limits.BusyKeepAliveMs : m_Limits.KeepAliveMs);
@@ -206,6 +284,7 @@ uint32_t TRV_HttpConnectionPool::Sweep()
     for (auto& [id, entry] : m_Entries) {
         if (entry.Closing)
             continue;
+        CheckPace(&entry, now);
         const int64_t deadline = DeadlineOf(entry, busy);
         if (deadline <= now)
             ShutDown(&entry);
@@ -226,6 +305,15 @@ uint32_t TRV_HttpConnectionPool::GetCount(const std::string& address)
     std::lock_guard<std::mutex> guard(m_Lock);
     const auto found = m_PerAddress.find(address);
     return found == m_PerAddress.end() ? 0 : found->second;
+}
+
+uint32_t TRV_HttpConnectionPool::GetSlowReplyCount()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    uint32_t slow = 0;
+    for (const auto& [id, entry] : m_Entries)
+        slow += !entry.Closing && entry.State == Phase::Reply && entry.Slow ? 1 : 0;
+    return slow;
 }
 
 uint64_t TRV_HttpConnectionPool::GetClosedCount()

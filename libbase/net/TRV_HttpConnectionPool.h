@@ -6,14 +6,20 @@
 //   within the header time;
 // - its request body: it must come at the minimum rate, after a grace time
 //   (the body time plus one second for every "minimum rate" bytes);
-// - its reply (no time here: the server's own silence time-out holds);
+// - its reply: the client must take it at the reply's minimum rate, after
+//   the reply time (the bytes it took are those its end acknowledged);
+//   requests pipelined behind replies the client has not taken yet count
+//   as one reply, and at most a few of them are served;
+// - waiting for the server (a reply made off the connection threads): no
+//   time, never closed;
 // - idle after a reply, waiting for its next request: the keep-alive time,
 //   shortened while more than half the connections are in use.
 // A connection past its time has its socket shut down; the server's
 // library then closes it. When every connection is in use, a new one from
 // an address that holds fewer connections than another takes a place: the
 // connection waiting longest (headers, body or idle) of the addresses that
-// hold the most goes. Otherwise the new one is shut down at once.
+// hold the most goes, or one of theirs whose reply is slower than the
+// reply's minimum rate. Otherwise the new one is shut down at once.
 //
 // The server owns one; its connection threads call the phase changes, and
 // the pool's own thread (started with Lock, stopped with Unlock) closes the
@@ -40,12 +46,24 @@ public:
         uint32_t PerAddress = 64;
         uint32_t HeaderMs = 20000;
         uint32_t BodyMs = 20000;
-        // Bytes a second; 0: no minimum rate.
+        // Bytes a second; 0: the body time in all.
         uint32_t BodyMinRate = 500;
+        // The same for the reply, and the requests a connection may send
+        // while replies to earlier ones are still untaken (beyond them it
+        // is shut down).
+        uint32_t ReplyMs = 20000;
+        uint32_t ReplyMinRate = 500;
+        uint32_t PipelinedRequests = 8;
         uint32_t KeepAliveMs = 15000;
         uint32_t BusyKeepAliveMs = 2000;
     };
-    enum class Phase { Headers, Body, Reply, Idle };
+    enum class Phase { Headers, Body, Reply, Idle, Working };
+    // What the connection's socket tells of its reply: the bytes its peer
+    // acknowledged since it opened, and those still queued to send.
+    struct Progress {
+        uint64_t Acked = 0;
+        uint64_t Queued = 0;
+    };
 
     TRV_HttpConnectionPool();
     ~TRV_HttpConnectionPool() override;
@@ -61,6 +79,8 @@ public:
     void HeadersIn(uint64_t id);
     void BodyBytes(uint64_t id, uint64_t bytes);
     void Replying(uint64_t id);
+    // The reply is made elsewhere while the connection waits.
+    void Working(uint64_t id);
     void Completed(uint64_t id);
     void Close(uint64_t id);
 
@@ -72,8 +92,13 @@ public:
     uint32_t GetCount();
     uint32_t GetCount(const std::string& address);
     uint64_t GetClosedCount();
+    // Open connections whose reply was behind its minimum rate at the last
+    // look.
+    uint32_t GetSlowReplyCount();
     // Tests: the clock in milliseconds.
     void SetClock(std::function<int64_t()> milliseconds);
+    // Tests: what a socket tells of its reply.
+    void SetProgressProbe(std::function<Progress(int socket)> probe);
 
     uint32_t ThreadFunc() override;
 
@@ -84,11 +109,26 @@ private:
         Phase State = Phase::Headers;
         int64_t Since = 0;
         uint64_t BodyBytes = 0;
+        // The reply under way: since when, and the bytes acknowledged then
+        // (kept over requests pipelined behind untaken replies, which the
+        // count holds).
+        int64_t ReplySince = 0;
+        uint64_t AckedBefore = 0;
+        uint32_t Pipelined = 0;
+        // The last look at the reply's pace (a second or more apart), and
+        // whether its client took less than the minimum rate since the
+        // look before.
+        int64_t PaceSince = 0;
+        uint64_t PaceAcked = 0;
+        bool Slow = false;
         // Shut down by the pool; not counted any more.
         bool Closing = false;
     };
     int64_t Now() const;
     int64_t DeadlineOf(const Entry& entry, bool busy) const;
+    Progress ProgressOf(const Entry& entry) const;
+    // Takes a look at the pace of a reply under way.
+    void CheckPace(Entry* entry, int64_t now) const;
     void ShutDown(Entry* entry);
     Entry* Find(uint64_t id);
     void SetPhase(uint64_t id, Phase phase);
@@ -105,4 +145,5 @@ private:
     uint64_t m_Closed = 0;
     bool m_Full = false;
     std::function<int64_t()> m_Milliseconds;
+    std::function<Progress(int)> m_Probe;
 };

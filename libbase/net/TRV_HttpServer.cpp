@@ -5,6 +5,7 @@
 #include <netdb.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,6 +156,9 @@ struct TRV_HttpServer::Connection {
     // A form body read whole (bounded by the server's limit).
     bool UrlEncoded = false;
     std::string Body;
+    // The reply being made later, while the connection waits (suspended).
+    std::unique_ptr<TRV_HttpReply> Later;
+    int LaterHandled = 0;
     ~Connection()
     {
         if (Post)
@@ -352,6 +356,16 @@ int QueueMisdirectedReply(struct MHD_Connection* handle, int secure)
                            nullptr);
 }
 
+// A request with more than one "Host", or one that is no host name or
+// address with an optional port.
+int QueueBadHostReply(struct MHD_Connection* handle, int secure)
+{
+    return QueueShortReply(handle, secure, MHD_HTTP_BAD_REQUEST,
+                           "<!DOCTYPE html>\n<html><body><p>The request names no valid host (Host).</p></body>"
+                           "</html>\n",
+                           nullptr);
+}
+
 // A form post without "Content-Length".
 int QueueLengthRequiredReply(struct MHD_Connection* handle, int secure)
 {
@@ -390,6 +404,50 @@ void SplitHost(const std::string& host, std::string* name, std::string* port)
         c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
     if (!name->empty() && name->back() == '.')
         name->pop_back();
+}
+
+// A "Host" value: a name (letters, digits and the characters a name may
+// hold, "%" escapes), an IPv4 address or a bracketed IPv6 address, then
+// ":" and a port of digits or nothing. No user part ("@"), no path, no
+// spaces.
+bool IsValidHost(const std::string& host)
+{
+    size_t at = 0;
+    if (!host.empty() && host[0] == '[') {
+        const size_t close = host.find(']');
+        if (close == std::string::npos || close == 1)
+            return false;
+        for (size_t i = 1; i < close; ++i)
+            if (!isxdigit(static_cast<unsigned char>(host[i])) && host[i] != ':' && host[i] != '.')
+                return false;
+        at = close + 1;
+    } else {
+        static const char kNameMarks[] = "-._~!$&'()*+,;=%";
+        while (at < host.size() && host[at] != ':') {
+            const unsigned char c = static_cast<unsigned char>(host[at]);
+            if (!isalnum(c) && !strchr(kNameMarks, c))
+                return false;
+            ++at;
+        }
+        if (at == 0)
+            return false;
+    }
+    if (at == host.size())
+        return true;
+    if (host[at] != ':')
+        return false;
+    for (++at; at < host.size(); ++at)
+        if (!isdigit(static_cast<unsigned char>(host[at])))
+            return false;
+    return true;
+}
+
+// The number of "Host" headers of the request.
+enum MHD_Result CountHost(void* cls, enum MHD_ValueKind, const char* key, const char*)
+{
+    if (key && strcasecmp(key, "Host") == 0)
+        ++*static_cast<int*>(cls);
+    return MHD_YES;
 }
 
 std::string Lower(std::string text)
@@ -472,7 +530,14 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
             pool->Replying(connection->PoolId);
             return QueueBusyReply(handle, server->IsSecure()) ? MHD_YES : MHD_NO;
         }
-        // A request without "Host" comes from no browser (HTTP/1.0 tools).
+        // A request without "Host" comes from no browser (HTTP/1.0 tools);
+        // two of them, or one that is no host, is a bad request (RFC 9112).
+        int hosts = 0;
+        TRV_Mhd().MHD_get_connection_values(handle, MHD_HEADER_KIND, CountHost, &hosts);
+        if (hosts > 1 || (!request.GetHeader("Host").empty() && !IsValidHost(request.GetHeader("Host")))) {
+            pool->Replying(connection->PoolId);
+            return QueueBadHostReply(handle, server->IsSecure()) ? MHD_YES : MHD_NO;
+        }
         std::string hostName, hostPort;
         SplitHost(request.GetHeader("Host"), &hostName, &hostPort);
         if (!request.GetHeader("Host").empty() && !server->IsServerName(hostName)) {
@@ -493,7 +558,6 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
             }
             if (announced > server->GetSettings().MaxPostBytes) {
                 request.SetPostTooLarge();
-                pool->Replying(connection->PoolId);
                 return server->Dispatch(connection) ? MHD_YES : MHD_NO;
             }
             // Forms are read here, so that a field posted empty stays a
@@ -525,16 +589,19 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
         *uploadSize = 0;
         return MHD_YES;
     }
+    if (connection->Later)
+        return server->SendLater(connection) ? MHD_YES : MHD_NO;
     if (connection->UrlEncoded && !connection->Request.IsPostTooLarge())
         AddFormFields(connection->Body, &connection->Request);
-    pool->Replying(connection->PoolId);
     return server->Dispatch(connection) ? MHD_YES : MHD_NO;
 }
 
 }  // namespace
 
 TRV_HttpServer::TRV_HttpServer(const char* version)
-    : m_Version(version ? version : ""), m_Pool(std::make_unique<TRV_HttpConnectionPool>())
+    : m_Version(version ? version : ""),
+      m_Pool(std::make_unique<TRV_HttpConnectionPool>()),
+      m_Work(std::make_unique<TRV_HttpWorkQueue>())
 {
     SetObjectValid(1);
 }
@@ -555,7 +622,7 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
     struct sockaddr_storage address;
     memset(&address, 0, sizeof(address));
     // epoll where the system has it: no limit of select() on descriptor numbers.
-    unsigned int flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ERROR_LOG | MHD_USE_AUTO;
+    unsigned int flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ERROR_LOG | MHD_USE_AUTO | MHD_ALLOW_SUSPEND_RESUME;
     const std::string& bind = settings.BindAddress;
     if (bind.empty() || bind == "*") {
         auto* in6 = reinterpret_cast<struct sockaddr_in6*>(&address);
@@ -617,10 +684,18 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
     limits.HeaderMs = settings.HeaderDeadline * 1000;
     limits.BodyMs = settings.BodyTimeout * 1000;
     limits.BodyMinRate = settings.BodyMinRate;
+    limits.ReplyMs = settings.ReplyTimeout * 1000;
+    limits.ReplyMinRate = settings.ReplyMinRate;
+    limits.PipelinedRequests = settings.PipelinedRequests;
     limits.KeepAliveMs = settings.KeepAliveTimeout * 1000;
     limits.BusyKeepAliveMs = settings.BusyKeepAliveTimeout * 1000;
     m_Pool->Configure(limits);
     if (!m_Pool->Lock("TRV_HttpServer", error)) {
+        *error = TRV_HTTP_ERR_START;
+        return 0;
+    }
+    if (!m_Work->Start(settings.Workers, settings.WorkWaiting)) {
+        m_Pool->Unlock(__FILE__);
         *error = TRV_HTTP_ERR_START;
         return 0;
     }
@@ -661,6 +736,7 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
             MHD_OPTION_URI_LOG_CALLBACK, uriCallback, this, MHD_OPTION_NOTIFY_COMPLETED, OnCompleted, this,
             MHD_OPTION_END);
     if (!daemon) {
+        m_Work->Stop();
         m_Pool->Unlock(__FILE__);
         *error = TRV_HTTP_ERR_START;
         return 0;
@@ -673,6 +749,9 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
 
 int TRV_HttpServer::StopAll()
 {
+    // The waiting connections get their replies before the library closes
+    // them (it must not stop with connections suspended).
+    m_Work->Stop();
     if (m_Daemon) {
         TRV_Mhd().MHD_stop_daemon(static_cast<struct MHD_Daemon*>(m_Daemon));
         m_Daemon = nullptr;
@@ -696,14 +775,58 @@ int TRV_HttpServer::AddPageFooter(tagTRV_HTTP_WEB_DATA*)
 
 int TRV_HttpServer::Dispatch(Connection* connection)
 {
-    TRV_HttpReply reply;
+    auto reply = std::make_unique<TRV_HttpReply>();
     int handled = 0;
+    // The page is made without a time; its sending has one.
+    m_Pool->Working(connection->PoolId);
     try {
-        handled = HandleRequest(&connection->Request, &reply);
+        handled = HandleRequest(&connection->Request, reply.get());
     } catch (const std::exception& error) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HttpServer::Dispatch: request failed - %s", error.what());
         handled = 0;
     }
+    if (!handled || !reply->Later.Work)
+        return SendReply(connection, *reply, handled);
+    // The reply is made by a worker; the connection waits without its
+    // thread, which serves the other connections meanwhile.
+    const TRV_HttpLaterWork later = std::move(reply->Later);
+    reply->Later = TRV_HttpLaterWork();
+    connection->Later = std::move(reply);
+    struct MHD_Connection* handle = connection->Handle;
+    TRV_HttpWorkQueue::Job job;
+    job.Urgent = later.Urgent;
+    job.Run = [connection, handle, work = later.Work] {
+        try {
+            connection->LaterHandled = work(connection->Later.get());
+        } catch (const std::exception& error) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HttpServer::Dispatch: request failed - %s", error.what());
+            connection->LaterHandled = 0;
+        }
+        TRV_Mhd().MHD_resume_connection(handle);
+    };
+    job.Refuse = [connection, handle, refused = later.Refused] {
+        if (refused)
+            refused(connection->Later.get());
+        connection->LaterHandled = refused ? 1 : 0;
+        TRV_Mhd().MHD_resume_connection(handle);
+    };
+    if (m_Work->Submit(std::move(job), [handle] { TRV_Mhd().MHD_suspend_connection(handle); }))
+        return 1;
+    if (later.Refused)
+        later.Refused(connection->Later.get());
+    connection->LaterHandled = later.Refused ? 1 : 0;
+    return SendLater(connection);
+}
+
+int TRV_HttpServer::SendLater(Connection* connection)
+{
+    std::unique_ptr<TRV_HttpReply> reply = std::move(connection->Later);
+    return SendReply(connection, *reply, connection->LaterHandled);
+}
+
+int TRV_HttpServer::SendReply(Connection* connection, TRV_HttpReply& reply, int handled)
+{
+    m_Pool->Replying(connection->PoolId);
     struct MHD_Response* response = nullptr;
     unsigned int status = reply.StatusCode ? reply.StatusCode : 200;
     if (!handled) {

@@ -14,8 +14,9 @@
 // ValidatePostToken accepts only a POST that carries a valid, unexpired
 // token and does not come from another origin.
 //
-// Limits: the request headers have a deadline, a body a minimum rate, a
-// connection kept open an idle time; one address holds at most its share of
+// Limits: the request headers have a deadline, a body and a reply a minimum
+// rate, requests pipelined behind untaken replies a bound, a connection kept
+// open an idle time; one address holds at most its share of
 // the connections, and a new address takes the place of the longest
 // waiting connection of the addresses that hold the most when all are in
 // use (TRV_HttpConnectionPool). A request names one of the server's own
@@ -24,6 +25,7 @@
 // "Strict-Transport-Security".
 //
 // Threads: HandleRequest runs on the connection threads, several at once;
+// the work it leaves for later (TRV_HttpLaterWork) on the server's workers;
 // the subclass guards its own state. StartProcess and StopAll are called by
 // the owner's thread; StopAll (and the destructor of the subclass, which
 // must call it) waits for the running requests.
@@ -31,6 +33,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,6 +47,7 @@
 #include "net/TRV_HttpData.h"
 #include "net/TRV_HttpPage.h"
 #include "net/TRV_HttpRequest.h"
+#include "net/TRV_HttpWorkQueue.h"
 
 class TRV_ConfigObj;
 
@@ -64,6 +68,19 @@ constexpr const char* TRV_HTTP_CONTENT_SECURITY_POLICY =
 // server's name for a year.
 constexpr const char* TRV_HTTP_STRICT_TRANSPORT_SECURITY = "max-age=31536000";
 
+// A reply made off the connection threads (a password check takes long):
+// set by a handler that leaves the reply to Work, which a worker of the
+// server runs later while the connection waits, and which fills the reply
+// (1, or 0 for "404"). When the workers' queue is full, Refused fills it
+// instead. Urgent work goes before the rest, and takes the place of the
+// newest ordinary work waiting when the queue is full.
+struct TRV_HttpReply;
+struct TRV_HttpLaterWork {
+    std::function<int(TRV_HttpReply* reply)> Work;
+    std::function<void(TRV_HttpReply* reply)> Refused;
+    bool Urgent = false;
+};
+
 struct TRV_HttpReply {
     uint32_t ReplyKind = TRV_HTTP_REPLY_PAGE;
     TRV_HttpPage Page;
@@ -81,6 +98,7 @@ struct TRV_HttpReply {
     int NoStore = 1;
     uint32_t StatusCode = 200;
     std::vector<std::pair<std::string, std::string>> Headers;
+    TRV_HttpLaterWork Later;
 };
 
 // The per-request context handed to every page handler.
@@ -123,9 +141,18 @@ struct tagTRV_HTTP_SETTINGS {
     // its next request line).
     uint32_t HeaderDeadline = 20;
     // A request body gets BodyTimeout seconds, and one more for every
-    // BodyMinRate bytes that came.
+    // BodyMinRate bytes that came (0: BodyTimeout in all).
     uint32_t BodyTimeout = 20;
     uint32_t BodyMinRate = 500;
+    // A reply the same: ReplyTimeout seconds, and one more for every
+    // ReplyMinRate bytes the client took; a reply slower than that rate
+    // may also be closed for a new connection when all are in use. A
+    // connection may send PipelinedRequests requests while the replies to
+    // earlier ones are still untaken: they count as one reply, and one
+    // more is closed.
+    uint32_t ReplyTimeout = 20;
+    uint32_t ReplyMinRate = 500;
+    uint32_t PipelinedRequests = 8;
     // Seconds a connection kept open after a reply waits for its next
     // request; the second while more than half the connections are in use.
     uint32_t KeepAliveTimeout = 15;
@@ -139,6 +166,10 @@ struct tagTRV_HTTP_SETTINGS {
     // rebinding) is never served.
     std::vector<std::string> HostNames;
     uint64_t MaxPostBytes = 1024 * 1024;
+    // The workers of the replies made off the connection threads, and the
+    // work that may wait for them.
+    uint32_t Workers = 2;
+    uint32_t WorkWaiting = 128;
     // Seconds a form token stays valid.
     uint32_t TokenLifetime = 12 * 3600;
 };
@@ -207,9 +238,13 @@ public:
     // Called by the connection threads (libmicrohttpd's callbacks).
     struct Connection;
     int Dispatch(Connection* connection);
+    // The reply of a connection whose work ran later.
+    int SendLater(Connection* connection);
     TRV_HttpConnectionPool* GetPool() const { return m_Pool.get(); }
+    TRV_HttpWorkQueue* GetWorkQueue() const { return m_Work.get(); }
 
 private:
+    int SendReply(Connection* connection, TRV_HttpReply& reply, int handled);
     int AddBox(tagTRV_HTTP_WEB_DATA* webData, uint32_t margin, const char* boxClass, int back,
                const char* backAddress, const std::string& text);
 
@@ -221,6 +256,7 @@ private:
     std::string m_CertPem;
     std::string m_KeyPem;
     std::unique_ptr<TRV_HttpConnectionPool> m_Pool;
+    std::unique_ptr<TRV_HttpWorkQueue> m_Work;
     // Lower case; set by StartProcess, read by the connection threads.
     std::set<std::string> m_ServerNames;
 };

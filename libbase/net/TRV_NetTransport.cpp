@@ -85,7 +85,7 @@ public:
         }
         // The commit removes the temporary file when it fails.
         m_Kept = 1;
-        if (!TRV_CommitReplacement(m_Path, m_Destination.c_str(), &m_Error))
+        if (!TRV_CommitReplacement(m_Path, m_Destination.c_str(), &m_Error, mode & 0777))
             return 0;
         return 1;
     }

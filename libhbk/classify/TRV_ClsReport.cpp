@@ -30,7 +30,7 @@ constexpr uint32_t kExportAll = 100000000;
 }  // namespace
 
 TRV_ClsReport::TRV_ClsReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params)
-    : TRV_HbkReport(config, userConfig, params, TRV_REPORT_TYPE_CLASSIFICATION),
+    : TRV_HbkReport(config, userConfig, params, kType),
       m_Results(userConfig),
       m_ExportGroup(nullptr),
       m_PluginName(),
@@ -119,7 +119,7 @@ int TRV_ClsReport::UpdateResults(TRV_ClsManager* manager)
     SetFilesPerSec(manager->GetFilesPerSec());
     SetProcessTime(manager->GetProcessTime());
 
-    TRV_HbkStampReport(this, *operation, TRV_REPORT_TYPE_CLASSIFICATION, operation->GetReportTitle(),
+    TRV_HbkStampReport(this, *operation, kType, operation->GetReportTitle(),
                        operation->GetReportLabel(), operation->GetProcessUserNames(), &m_Inputs,
                        [manager](const char* text, char* buffer, uint32_t size) {
                            return manager->CopyStringEx(text, buffer, size);
@@ -186,7 +186,7 @@ int TRV_ClsReport::Export(const char* fileName, uint32_t format, uint32_t export
 
 int TRV_ClsReport::SerializeReportState(TRV_ConfigObj* state) const
 {
-    return TRV_HbkReportInfo::SerializeReportState(state, TRV_REPORT_TYPE_CLASSIFICATION, TRV_CLS_REPORT_VERSION,
+    return TRV_HbkReportInfo::SerializeReportState(state, kType, TRV_CLS_REPORT_VERSION,
                                                    &m_Inputs) &&
            state->AddField(kPluginName, m_PluginName, 0) && state->AddField(kSortingMode, m_SortingMode, 0);
 }
@@ -197,7 +197,7 @@ int TRV_ClsReport::DeserializeReportState(const TRV_ConfigObj* state)
     char version[TRV_MAX_NAME] = {};
     if (!TRV_HbkReportInfo::DeserializeReportState(state, &fileType, version, &m_Inputs))
         return 0;
-    if (fileType != TRV_REPORT_TYPE_CLASSIFICATION) {
+    if (fileType != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsReport::DeserializeReportState: invalid file type - %" PRIu32, fileType);
         return 0;
     }
@@ -265,7 +265,7 @@ int TRV_ClsReport::ReadFile(TRV_StringStor* store, int loadData)
     if (!state.Deserialize(store))
         return 0;
     uint32_t fileType = 0;
-    if (!state.GetField("FileType", &fileType) || fileType != TRV_REPORT_TYPE_CLASSIFICATION) {
+    if (!state.GetField("FileType", &fileType) || fileType != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsReport::Load: Cannot load results file (Invalid File Type).");
         return 0;
     }
@@ -365,7 +365,7 @@ int TRV_ClsReport::Save(TRV_SqlManager* manager, TRV_ClsReporter* reporter)
     // at all, whenever the program stops.
     int started = 0;
     if (manager->BeginWrite(&started) &&
-        manager->CreateReport(TRV_REPORT_TYPE_CLASSIFICATION, GetDate(), GetTime(), GetHostName(), GetUserName(),
+        manager->CreateReport(kType, GetDate(), GetTime(), GetHostName(), GetUserName(),
                               GetReportTitle(), GetLabel(), GetTotalFiles(), GetTotalSpace(),
                               GetInputDescription(), GetInputSignature(), &id,
                               IsGlobalIdSet() ? GetGlobalId() : nullptr)) {
@@ -407,7 +407,7 @@ int TRV_ClsReport::Load(TRV_SqlManager* manager, TRV_ClsReporter* reporter, uint
     manager->ResetState();
     TRV_SqlReportInfo info;
     int result = manager->GetReportInfo(reportId, &info);
-    if (result && info.GetReportType() != TRV_REPORT_TYPE_CLASSIFICATION) {
+    if (result && info.GetReportType() != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsReport::Load: invalid report type - %" PRId32,
                    static_cast<int32_t>(info.GetReportType()));
         result = 0;

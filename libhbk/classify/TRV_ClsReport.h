@@ -62,7 +62,9 @@ public:
     // completed. The error number is not set.
     int Export(const char* fileName, uint32_t format, uint32_t exportMode, uint32_t* error) override;
     int ClearAll() override;
-    uint32_t GetType() const override { return TRV_REPORT_TYPE_CLASSIFICATION; }
+    // The report type, named here alone.
+    static constexpr uint32_t kType = TRV_REPORT_TYPE_CLASSIFICATION;
+    uint32_t GetType() const override { return kType; }
     TRV_UserList* GetUserList() override { return &m_UserList; }
 
     // Empties the results, path hash and owners and resets the pool.

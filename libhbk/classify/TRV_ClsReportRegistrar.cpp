@@ -42,7 +42,7 @@ int MergeClsReport(void* into, const void* report)
 }
 
 const TRV_HbkReportRegistrar<TRV_ClsReport> kClsReportRegistrar(
-    TRV_REPORT_TYPE_CLASSIFICATION,
+    TRV_ClsReport::kType,
     {.LoadForAnalysis = &ClsReportsForAnalysis, .GroupName = &ClsReportPlugin, .Merge = &MergeClsReport});
 
 }  // namespace

@@ -38,8 +38,8 @@ int LoadClsCategory(TRV_SqlManager* manager, uint32_t reportId, const char* grou
     return 1;
 }
 
-const TRV_SqlReportTransferRegistrar kClsReportSqlRegistrar(TRV_REPORT_TYPE_CLASSIFICATION, &LoadClsReport,
+const TRV_SqlReportTransferRegistrar kClsReportSqlRegistrar(TRV_ClsReport::kType, &LoadClsReport,
                                                             &StoreClsReport);
-const int kClsCategoryRegistered = TRV_HbkRegisterSqlCategoryLoad(TRV_REPORT_TYPE_CLASSIFICATION, &LoadClsCategory);
+const int kClsCategoryRegistered = TRV_HbkRegisterSqlCategoryLoad(TRV_ClsReport::kType, &LoadClsCategory);
 
 }  // namespace

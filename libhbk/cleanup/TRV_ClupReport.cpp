@@ -55,7 +55,7 @@ constexpr Category kCategories[] = {
 }  // namespace
 
 TRV_ClupReport::TRV_ClupReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params)
-    : TRV_HbkReport(config, userConfig, params, TRV_REPORT_TYPE_CLEANER), m_ProcessMode(0),
+    : TRV_HbkReport(config, userConfig, params, kType), m_ProcessMode(0),
       m_ProcessStatus(TRV_STATUS_IDLE), m_SelectedFiles(0), m_SelectedSpace(0), m_DoWipe(0), m_WipeMode(0)
 {
 }
@@ -199,7 +199,7 @@ int TRV_ClupReport::UpdateResults()
 
 int TRV_ClupReport::SerializeState(TRV_ConfigObj* state) const
 {
-    return TRV_HbkReportInfo::SerializeReportState(state, TRV_REPORT_TYPE_CLEANER, kClupVersion, nullptr) &&
+    return TRV_HbkReportInfo::SerializeReportState(state, kType, kClupVersion, nullptr) &&
            state->AddField(kProcessMode, m_ProcessMode, 0) && state->AddField(kProcessStatus, m_ProcessStatus, 0) &&
            state->AddField(kSelectedSpace, m_SelectedSpace, 0) &&
            state->AddField(kSelectedFiles, m_SelectedFiles, 0) &&
@@ -211,7 +211,7 @@ int TRV_ClupReport::DeserializeState(const TRV_ConfigObj* state)
     uint32_t fileType = 0;
     if (!TRV_HbkReportInfo::DeserializeReportState(state, &fileType, nullptr, nullptr))
         return 0;
-    if (fileType != TRV_REPORT_TYPE_CLEANER) {
+    if (fileType != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClupReport::DeserializeState: invalid file type - %" PRIu32, fileType);
         return 0;
     }

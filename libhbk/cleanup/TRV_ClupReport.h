@@ -39,7 +39,9 @@ public:
     // No export of this report: 1 without writing.
     int Export(const char* fileName, uint32_t format, uint32_t exportMode, uint32_t* error) override;
     int ClearAll() override;
-    uint32_t GetType() const override { return TRV_REPORT_TYPE_CLEANER; }
+    // The report type, named here alone.
+    static constexpr uint32_t kType = TRV_REPORT_TYPE_CLEANER;
+    uint32_t GetType() const override { return kType; }
 
     // One category per well-known folder that exists here. 0 when one
     // cannot be added.

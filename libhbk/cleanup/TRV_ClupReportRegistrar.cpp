@@ -4,6 +4,6 @@
 
 namespace {
 
-const TRV_HbkReportRegistrar<TRV_ClupReport> kClupReportRegistrar(TRV_REPORT_TYPE_CLEANER);
+const TRV_HbkReportRegistrar<TRV_ClupReport> kClupReportRegistrar(TRV_ClupReport::kType);
 
 }  // namespace

@@ -36,7 +36,7 @@ constexpr uint32_t kCmpShortName = 64;
 }  // namespace
 
 TRV_CmpReport::TRV_CmpReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile)
-    : TRV_HbkReport(config, userConfig, profile, TRV_REPORT_TYPE_COMPARE)
+    : TRV_HbkReport(config, userConfig, profile, kType)
 {
     SetReportTitle(TRV_CMP_REPORT_TITLE);
     SetProcessStatus(TRV_STATUS_IDLE);
@@ -164,7 +164,7 @@ int TRV_CmpReport::UpdateResults()
 
 int TRV_CmpReport::SerializeReportState(TRV_ConfigObj* object) const
 {
-    if (!object || !TRV_HbkReportInfo::SerializeReportState(object, TRV_REPORT_TYPE_COMPARE,
+    if (!object || !TRV_HbkReportInfo::SerializeReportState(object, kType,
                                                             TRV_CMP_REPORT_VERSION, nullptr))
         return 0;
     return object->AddField(kCmpTotalDirs, GetTotalDirs(), 0) &&
@@ -183,7 +183,7 @@ int TRV_CmpReport::DeserializeReportState(const TRV_ConfigObj* object)
     uint32_t fileType = 0;
     if (!object || !TRV_HbkReportInfo::DeserializeReportState(object, &fileType, nullptr, nullptr))
         return 0;
-    if (fileType != TRV_REPORT_TYPE_COMPARE) {
+    if (fileType != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CmpReport::DeserializeReportState: invalid file type - %lu",
                    static_cast<unsigned long>(fileType));
         return 0;
@@ -232,7 +232,7 @@ int TRV_CmpReport::ReadFile(TRV_StringStor* store, int loadChanges, const char* 
     if (!state.Deserialize(store))
         return 0;
     uint32_t fileType = 0;
-    if (!state.GetField("FileType", &fileType) || fileType != TRV_REPORT_TYPE_COMPARE) {
+    if (!state.GetField("FileType", &fileType) || fileType != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Unable to load results file (Invalid File Type).");
         return 0;
     }
@@ -345,7 +345,7 @@ int TRV_CmpReport::Save(TRV_SqlManager* sql, TRV_ProgressObj* progress)
     // at all.
     int started = 0;
     if (sql->BeginWrite(&started) &&
-        sql->CreateReport(TRV_REPORT_TYPE_COMPARE, GetDate(), GetTime(), GetHostName(), GetUserName(),
+        sql->CreateReport(kType, GetDate(), GetTime(), GetHostName(), GetUserName(),
                           GetReportTitle(), GetLabel(), GetChangeCount(), m_ChangedSpace, GetInputDescription(),
                           GetInputSignature(), &id, IsGlobalIdSet() ? GetGlobalId() : nullptr))
         result = WriteTables(sql, id, progress);
@@ -365,7 +365,7 @@ int TRV_CmpReport::Load(TRV_SqlManager* sql, TRV_ProgressObj* progress, uint32_t
     TRV_SqlReportInfo info;
     if (!sql->GetReportInfo(reportId, &info))
         return 0;
-    if (info.GetReportType() != TRV_REPORT_TYPE_COMPARE) {
+    if (info.GetReportType() != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CmpReport::Load: invalid report type - %ld",
                    static_cast<long>(info.GetReportType()));
         return 0;

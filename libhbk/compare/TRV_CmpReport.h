@@ -50,7 +50,9 @@ public:
     // The results, dates, totals, counters and the change list cleared;
     // TotalDirs, ProcessStatus and the titles kept. 1.
     int ClearAll() override;
-    uint32_t GetType() const override { return TRV_REPORT_TYPE_COMPARE; }
+    // The report type, named here alone.
+    static constexpr uint32_t kType = TRV_REPORT_TYPE_COMPARE;
+    uint32_t GetType() const override { return kType; }
 
     // ---- the report database
     int Save(TRV_SqlManager* sql, TRV_ProgressObj* progress);

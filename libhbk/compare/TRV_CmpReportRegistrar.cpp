@@ -4,6 +4,6 @@
 
 namespace {
 
-const TRV_HbkReportRegistrar<TRV_CmpReport> kCmpReportRegistrar(TRV_REPORT_TYPE_COMPARE);
+const TRV_HbkReportRegistrar<TRV_CmpReport> kCmpReportRegistrar(TRV_CmpReport::kType);
 
 }  // namespace

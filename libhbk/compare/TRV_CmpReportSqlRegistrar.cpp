@@ -15,7 +15,7 @@ int StoreCmpReport(TRV_HbkReport* report, TRV_SqlManager* manager)
     return static_cast<TRV_CmpReport*>(report)->Save(manager, nullptr);
 }
 
-const TRV_SqlReportTransferRegistrar kCmpReportSqlRegistrar(TRV_REPORT_TYPE_COMPARE, &LoadCmpReport,
+const TRV_SqlReportTransferRegistrar kCmpReportSqlRegistrar(TRV_CmpReport::kType, &LoadCmpReport,
                                                             &StoreCmpReport);
 
 }  // namespace

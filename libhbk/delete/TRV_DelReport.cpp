@@ -33,7 +33,7 @@ constexpr uint32_t kDelInputDescription = 130;
 }  // namespace
 
 TRV_DelReport::TRV_DelReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile)
-    : TRV_HbkReport(config, userConfig, profile, TRV_REPORT_TYPE_DELETE), m_ProcessLog(userConfig)
+    : TRV_HbkReport(config, userConfig, profile, kType), m_ProcessLog(userConfig)
 {
     SetReportTitle(TRV_DEL_REPORT_TITLE);
     SetObjectValid(m_ProcessLog.IsObjectValid());
@@ -171,7 +171,7 @@ int TRV_DelReport::UpdateResults()
 
 int TRV_DelReport::SerializeReportState(TRV_ConfigObj* object) const
 {
-    if (!TRV_HbkReportInfo::SerializeReportState(object, TRV_REPORT_TYPE_DELETE, TRV_DEL_REPORT_VERSION, nullptr))
+    if (!TRV_HbkReportInfo::SerializeReportState(object, kType, TRV_DEL_REPORT_VERSION, nullptr))
         return 0;
     int ok = object->AddField(kDelDeletedDirs, m_DeletedDirs, 0) && object->AddField(kDelDeletedFiles, m_DeletedFiles, 0) &&
              object->AddField(kDelDeletedSpace, m_DeletedSpace, 0) && object->AddField(kDelDoWipe, m_DoWipe, 0) &&
@@ -186,7 +186,7 @@ int TRV_DelReport::DeserializeReportState(const TRV_ConfigObj* object)
     uint32_t fileType = 0;
     if (!TRV_HbkReportInfo::DeserializeReportState(object, &fileType, nullptr, nullptr))
         return 0;
-    if (fileType != TRV_REPORT_TYPE_DELETE) {
+    if (fileType != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DelReport::DeserializeReportState: invalid file type - %lu",
                    static_cast<unsigned long>(fileType));
         return 0;
@@ -222,7 +222,7 @@ int TRV_DelReport::ReadFile(TRV_StringStor* store, const char* fileName, uint32_
     if (!state.Deserialize(store))
         return 0;
     uint32_t fileType = 0;
-    if (!state.GetField("FileType", &fileType) || fileType != TRV_REPORT_TYPE_DELETE) {
+    if (!state.GetField("FileType", &fileType) || fileType != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DelReport::Load: Cannot load the report file (Invalid File Type) - %s",
                    fileName);
         return 0;

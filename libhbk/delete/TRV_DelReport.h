@@ -46,7 +46,9 @@ public:
     int Export(const char* fileName, uint32_t format, uint32_t mode, uint32_t* error) override;
     // Results, log, counters, wipe fields and times cleared. 1.
     int ClearAll() override;
-    uint32_t GetType() const override { return TRV_REPORT_TYPE_DELETE; }
+    // The report type, named here alone.
+    static constexpr uint32_t kType = TRV_REPORT_TYPE_DELETE;
+    uint32_t GetType() const override { return kType; }
 
     // Takes the state of a stopped delete operation, then UpdateResults ().
     int UpdateResults(TRV_DelManager* manager);

@@ -4,6 +4,6 @@
 
 namespace {
 
-const TRV_HbkReportRegistrar<TRV_DelReport> kDelReportRegistrar(TRV_REPORT_TYPE_DELETE);
+const TRV_HbkReportRegistrar<TRV_DelReport> kDelReportRegistrar(TRV_DelReport::kType);
 
 }  // namespace

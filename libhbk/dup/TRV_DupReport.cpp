@@ -57,7 +57,7 @@ const char* PoolCopy(TRV_MemPool* pool, const char* text)
 }  // namespace
 
 TRV_DupReport::TRV_DupReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile)
-    : TRV_HbkReport(config, userConfig, profile, TRV_REPORT_TYPE_DUPLICATES),
+    : TRV_HbkReport(config, userConfig, profile, kType),
       m_Reporter(nullptr),
       m_Progress(nullptr),
       m_ProgressCount(0),
@@ -376,7 +376,7 @@ int TRV_DupReport::UpdateResults(TRV_DupManager* manager)
     SetProcessStatus(manager->GetProcessStatus());
     SetStatusString(manager->GetStatusString().c_str());
 
-    TRV_HbkStampReport(this, *operation, TRV_REPORT_TYPE_DUPLICATES, operation->GetReportTitle(),
+    TRV_HbkStampReport(this, *operation, kType, operation->GetReportTitle(),
                        operation->GetReportLabel(), operation->GetProcessUserNames(), &m_Inputs,
                        [manager](const char* text, char* buffer, uint32_t size) {
                            return manager->CopyStringEx(text, buffer, size);
@@ -388,7 +388,7 @@ int TRV_DupReport::UpdateResults(TRV_DupManager* manager)
 
 int TRV_DupReport::SerializeReportState(TRV_ConfigObj* state) const
 {
-    return TRV_HbkReportInfo::SerializeReportState(state, TRV_REPORT_TYPE_DUPLICATES, TRV_DUP_REPORT_VERSION,
+    return TRV_HbkReportInfo::SerializeReportState(state, kType, TRV_DUP_REPORT_VERSION,
                                                    &m_Inputs) &&
            state->AddField(kDupSets, m_DupSets, 0) && state->AddField(kDupFiles, m_DupFiles, 0) &&
            state->AddField(kDiskSpace, m_DupSpace, 0) && state->AddField(kSelectedSpace, m_SelectedSpace, 0) &&
@@ -401,7 +401,7 @@ int TRV_DupReport::DeserializeReportState(const TRV_ConfigObj* state)
     char version[TRV_MAX_NAME] = {};
     if (!TRV_HbkReportInfo::DeserializeReportState(state, &fileType, version, &m_Inputs))
         return 0;
-    if (fileType != TRV_REPORT_TYPE_DUPLICATES) {
+    if (fileType != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupReport::DeserializeReportState: invalid file type - %" PRIu32, fileType);
         return 0;
     }
@@ -478,7 +478,7 @@ int TRV_DupReport::ReadFile(TRV_StringStor* store, int loadSets, const char* fil
     if (!state.Deserialize(store))
         return 0;
     uint32_t fileType = 0;
-    if (!state.GetField("FileType", &fileType) || fileType != TRV_REPORT_TYPE_DUPLICATES) {
+    if (!state.GetField("FileType", &fileType) || fileType != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Unable to load results file (Invalid File Type).");
         return 0;
     }
@@ -607,7 +607,7 @@ int TRV_DupReport::Save(TRV_SqlManager* manager, TRV_DupReporter* reporter)
     // at all, whenever the program stops.
     int started = 0;
     if (manager->BeginWrite(&started) &&
-        manager->CreateReport(TRV_REPORT_TYPE_DUPLICATES, GetDate(), GetTime(), GetHostName(), GetUserName(),
+        manager->CreateReport(kType, GetDate(), GetTime(), GetHostName(), GetUserName(),
                               GetReportTitle(), GetLabel(), m_DupFiles, m_DupSpace, GetInputDescription(),
                               GetInputSignature(), &id, IsGlobalIdSet() ? GetGlobalId() : nullptr)) {
         SetReportId(id);
@@ -735,7 +735,7 @@ int TRV_DupReport::Load(TRV_SqlManager* manager, TRV_DupReporter* reporter, uint
     manager->ResetState();
     TRV_SqlReportInfo info;
     int result = manager->GetReportInfo(reportId, &info);
-    if (result && info.GetReportType() != TRV_REPORT_TYPE_DUPLICATES) {
+    if (result && info.GetReportType() != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupReport::Load: invalid report type - %" PRId32,
                    static_cast<int32_t>(info.GetReportType()));
         result = 0;

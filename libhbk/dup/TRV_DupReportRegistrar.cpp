@@ -20,7 +20,7 @@ int DupReportCategories(TRV_HbkReportDisplay* display, void* report, uint32_t so
     return display->GetCategories(&classifier, run, sortMode, categories);
 }
 
-const TRV_HbkReportRegistrar<TRV_DupReport> kDupReportRegistrar(TRV_REPORT_TYPE_DUPLICATES,
+const TRV_HbkReportRegistrar<TRV_DupReport> kDupReportRegistrar(TRV_DupReport::kType,
                                                                 {.Categories = &DupReportCategories});
 
 }  // namespace

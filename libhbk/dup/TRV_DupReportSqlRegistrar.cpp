@@ -15,7 +15,7 @@ int StoreDupReport(TRV_HbkReport* report, TRV_SqlManager* manager)
     return static_cast<TRV_DupReport*>(report)->Save(manager, nullptr);
 }
 
-const TRV_SqlReportTransferRegistrar kDupReportSqlRegistrar(TRV_REPORT_TYPE_DUPLICATES, &LoadDupReport,
+const TRV_SqlReportTransferRegistrar kDupReportSqlRegistrar(TRV_DupReport::kType, &LoadDupReport,
                                                             &StoreDupReport);
 
 }  // namespace

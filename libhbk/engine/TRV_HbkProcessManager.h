@@ -230,6 +230,14 @@ public:
     }
     // That text of this run, once it ended.
     std::string GetFinalStatusText() const { return FinalStatusText(GetProcessStatus(), GetStatusString()); }
+    // 1 when this run completed with something to look at (a two-way
+    // sync's conflicts): its final text says "Completed With Warnings".
+    int HasWarnings() const
+    {
+        const std::string text = GetProcessStatus() == TRV_STATUS_COMPLETED ? GetFinalStatusText() : std::string();
+        const std::string tail = "Completed With Warnings";
+        return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0 ? 1 : 0;
+    }
 
     // ---- state shared by every engine
     TRV_HbkConfig* GetConfig() const { return m_Config; }

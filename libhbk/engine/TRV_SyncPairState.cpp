@@ -3,8 +3,8 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
-#include "configobj/TRV_StringStor.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Types.h"
 #include "digest/TRV_Signature.h"
@@ -55,12 +55,19 @@ std::string TRV_SyncPairState::Escape(const std::string& path)
 
 std::string TRV_SyncPairState::Unescape(const std::string& text)
 {
+    auto hex = [](char c) {
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                      : -1;
+    };
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const std::string hex = text.substr(i + 1, 2);
-            out.push_back(static_cast<char>(strtol(hex.c_str(), nullptr, 16)));
+        const int high = text[i] == '%' && i + 2 < text.size() ? hex(text[i + 1]) : -1;
+        const int low = high >= 0 ? hex(text[i + 2]) : -1;
+        if (low >= 0) {
+            out.push_back(static_cast<char>(high * 16 + low));
             i += 2;
         } else {
             out.push_back(text[i]);
@@ -82,12 +89,13 @@ int TRV_SyncPairState::Load(const std::string& fileName)
     m_Now.clear();
     if (fileName.empty() || !TRV_IsPathExists(fileName.c_str()))
         return 1;
-    TRV_StringStor store;
-    uint32_t error = 0;
-    if (!store.Open(fileName.c_str(), &error))
+    // Every byte of a line is the line's own but the escapes of '%', CR and
+    // LF: a backslash in a name is a backslash.
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
         return 0;
     std::string line;
-    while (store.GetNextString(line)) {
+    while (std::getline(in, line)) {
         const size_t first = line.find(' ');
         if (first == std::string::npos || first + 3 > line.size())
             continue;
@@ -108,7 +116,10 @@ int TRV_SyncPairState::Load(const std::string& fileName)
         }
         m_Last[Key(pair, Unescape(line.substr(path)), kind == 'D')] = values;
     }
-    store.Close(&error);
+    if (in.bad()) {
+        m_Last.clear();
+        return 0;
+    }
     m_HasState = 1;
     return 1;
 }

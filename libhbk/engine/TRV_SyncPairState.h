@@ -15,8 +15,9 @@
 // per item, "<pair> D <path>" for a directory, "<pair> T <size> <time>
 // <path>" for a file (time in 100 ns units since 1601), "<pair> F <path>"
 // for a file of an older state without them; the path with '%', CR and LF
-// written as %25, %0D and %0A. Written through a temporary file and a
-// rename.
+// written as %25, %0D and %0A and every other byte as it is (a backslash is
+// a backslash), so that every name a file system allows comes back exactly.
+// Written through a temporary file and a rename.
 // Threads: Contains and Record may be called by several scanner threads.
 #pragma once
 

@@ -30,7 +30,7 @@ constexpr const char* kChangedSpace = "ChangedSpace";
 }  // namespace
 
 TRV_FimReport::TRV_FimReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params)
-    : TRV_HbkReport(config, userConfig, params, TRV_REPORT_TYPE_INTEGRITY), m_ProcessMode(TRV_FIM_MODE_VERIFY),
+    : TRV_HbkReport(config, userConfig, params, kType), m_ProcessMode(TRV_FIM_MODE_VERIFY),
       m_ChangedFiles(0), m_ChangedSpace(0)
 {
     SetReportTitle(kDefaultTitle);
@@ -105,7 +105,7 @@ int TRV_FimReport::UpdateResults(TRV_FimManager* manager)
     SetFilesPerSec(manager->GetFilesPerSec());
     SetProcessTime(manager->GetProcessTime());
     m_ProcessMode = manager->GetProcessMode();
-    TRV_HbkStampReport(this, *operation, TRV_REPORT_TYPE_INTEGRITY, operation->GetReportTitle(),
+    TRV_HbkStampReport(this, *operation, kType, operation->GetReportTitle(),
                        operation->GetCommandName(), 0, &m_Inputs,
                        [manager](const char* text, char* buffer, uint32_t size) {
                            return manager->ExpandText(text, buffer, size);
@@ -140,7 +140,7 @@ int TRV_FimReport::UpdateResults()
 
 int TRV_FimReport::SerializeReportState(TRV_ConfigObj* state) const
 {
-    return TRV_HbkReportInfo::SerializeReportState(state, TRV_REPORT_TYPE_INTEGRITY, TRV_FIM_REPORT_VERSION,
+    return TRV_HbkReportInfo::SerializeReportState(state, kType, TRV_FIM_REPORT_VERSION,
                                                    &m_Inputs) &&
            state->AddField(kProcessMode, m_ProcessMode, 0) && state->AddField(kChangedFiles, m_ChangedFiles.load(), 0) &&
            state->AddField(kChangedSpace, m_ChangedSpace, 0);
@@ -152,7 +152,7 @@ int TRV_FimReport::DeserializeReportState(const TRV_ConfigObj* state)
     char version[TRV_MAX_NAME] = {};
     if (!TRV_HbkReportInfo::DeserializeReportState(state, &fileType, version, &m_Inputs))
         return 0;
-    if (fileType != TRV_REPORT_TYPE_INTEGRITY) {
+    if (fileType != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimReport::DeserializeReportState: invalid file type - %" PRIu32, fileType);
         return 0;
     }
@@ -234,7 +234,7 @@ int TRV_FimReport::ReadFile(TRV_StringStor* store, int loadChanges, const char* 
     if (!state.Deserialize(store))
         return 0;
     uint32_t fileType = 0;
-    if (!state.GetField("FileType", &fileType) || fileType != TRV_REPORT_TYPE_INTEGRITY) {
+    if (!state.GetField("FileType", &fileType) || fileType != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Unable to load results file (Invalid File Type).");
         return 0;
     }
@@ -320,7 +320,7 @@ int TRV_FimReport::Save(TRV_SqlManager* manager, TRV_ProgressObj* reporter)
     // at all.
     int started = 0;
     if (manager->BeginWrite(&started) &&
-        manager->CreateReport(TRV_REPORT_TYPE_INTEGRITY, GetDate(), GetTime(), GetHostName(), GetUserName(),
+        manager->CreateReport(kType, GetDate(), GetTime(), GetHostName(), GetUserName(),
                               GetReportTitle(), GetLabel(), m_Changes.Count(), m_ChangedSpace,
                               GetInputDescription(), GetInputSignature(), &id,
                               IsGlobalIdSet() ? GetGlobalId() : nullptr))
@@ -376,7 +376,7 @@ int TRV_FimReport::Load(TRV_SqlManager* manager, TRV_ProgressObj* reporter, uint
     TRV_SqlReportInfo info;
     if (!manager->GetReportInfo(reportId, &info))
         return 0;
-    if (info.GetReportType() != TRV_REPORT_TYPE_INTEGRITY) {
+    if (info.GetReportType() != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimReport::Load: invalid report type - %" PRId32,
                    static_cast<int32_t>(info.GetReportType()));
         return 0;

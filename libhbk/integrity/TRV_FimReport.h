@@ -62,7 +62,9 @@ public:
     // Exports go through the integrity reporter; nothing to do here. 1.
     int Export(const char* fileName, uint32_t format, uint32_t exportMode, uint32_t* error) override;
     int ClearAll() override;
-    uint32_t GetType() const override { return TRV_REPORT_TYPE_INTEGRITY; }
+    // The report type, named here alone.
+    static constexpr uint32_t kType = TRV_REPORT_TYPE_INTEGRITY;
+    uint32_t GetType() const override { return kType; }
 
     // Adds a change unless the operation's change limit is on and reached
     // (then ignored, result 1); counts it with the size. 0 only when the

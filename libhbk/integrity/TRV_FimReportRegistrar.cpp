@@ -17,8 +17,8 @@ int StoreFimReport(TRV_HbkReport* report, TRV_SqlManager* manager)
     return static_cast<TRV_FimReport*>(report)->Save(manager, nullptr);
 }
 
-const TRV_HbkReportRegistrar<TRV_FimReport> kFimReportRegistrar(TRV_REPORT_TYPE_INTEGRITY);
-const TRV_SqlReportTransferRegistrar kFimReportSqlRegistrar(TRV_REPORT_TYPE_INTEGRITY, &LoadFimReport,
+const TRV_HbkReportRegistrar<TRV_FimReport> kFimReportRegistrar(TRV_FimReport::kType);
+const TRV_SqlReportTransferRegistrar kFimReportSqlRegistrar(TRV_FimReport::kType, &LoadFimReport,
                                                             &StoreFimReport);
 
 }  // namespace

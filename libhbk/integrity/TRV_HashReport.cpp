@@ -56,7 +56,7 @@ bool TakeNumber(const char** cursor, int64_t* value)
 }  // namespace
 
 TRV_HashReport::TRV_HashReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params)
-    : TRV_HbkReport(config, userConfig, params, TRV_REPORT_TYPE_HASH), m_ExportSelected(0),
+    : TRV_HbkReport(config, userConfig, params, kType), m_ExportSelected(0),
       m_SignatureType(kNoSignatureType), m_MBPerSec(0.0)
 {
     SetReportTitle(kDefaultTitle);
@@ -110,7 +110,7 @@ int TRV_HashReport::UpdateResults(TRV_HashManager* manager)
     TRV_HbkReportInfo::SetMBPerSec(m_MBPerSec);
     const TRV_HashOperation* settings = manager->GetHashOperation();
     const char* title = settings && settings->GetReportTitle()[0] ? settings->GetReportTitle() : kDefaultTitle;
-    TRV_HbkStampReport(this, *manager->GetStampOperation(), TRV_REPORT_TYPE_HASH, title, nullptr, 0, &m_Inputs,
+    TRV_HbkStampReport(this, *manager->GetStampOperation(), kType, title, nullptr, 0, &m_Inputs,
                        [](const char* text, char* buffer, uint32_t size) { return TRV_StrnCpy(buffer, text, size); });
     return UpdateResults();
 }
@@ -260,7 +260,7 @@ int TRV_HashReport::Save(const char* fileName, void* /*reporter*/, TRV_ProgressO
         fileName, TRV_STRINGSTOR_WRITE_FLAGS, "TRV_HashReport", TRV_HASH_REPORT_WRITE_ERROR,
         [this](TRV_StringStor* store) {
             TRV_ConfigObj state(TRV_HASH_REPORT_STATE, nullptr);
-            return SerializeReportState(&state, TRV_REPORT_TYPE_HASH, TRV_HASH_REPORT_VERSION, &m_Inputs) &&
+            return SerializeReportState(&state, kType, TRV_HASH_REPORT_VERSION, &m_Inputs) &&
                    state.AddField(kSignatureType, m_SignatureType, 0) &&
                    state.AddField(kMBPerSec, TRV_FormatString("%.3f", m_MBPerSec).c_str(), 0) &&
                    state.Serialize(store) && m_PathHash.Serialize(store) && SerializeSignatureList(store);
@@ -282,7 +282,7 @@ int TRV_HashReport::ReadFile(TRV_StringStor* store, int loadData, const char* fi
         if (!state.Deserialize(store))
             return 0;
         uint32_t fileType = 0;
-        if (!state.GetField("FileType", &fileType) || fileType != TRV_REPORT_TYPE_HASH) {
+        if (!state.GetField("FileType", &fileType) || fileType != kType) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Unable to load results file (Invalid File Type).");
             return 0;
         }

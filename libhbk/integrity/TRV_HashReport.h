@@ -52,7 +52,9 @@ public:
     // the file was written.
     int Export(const char* fileName, uint32_t format, uint32_t exportMode, uint32_t* error) override;
     int ClearAll() override;
-    uint32_t GetType() const override { return TRV_REPORT_TYPE_HASH; }
+    // The report type, named here alone.
+    static constexpr uint32_t kType = TRV_REPORT_TYPE_HASH;
+    uint32_t GetType() const override { return kType; }
 
     // Drops the records and the directories. 1, or 0 when the memory pool
     // cannot be reset.

@@ -4,6 +4,6 @@
 
 namespace {
 
-const TRV_HbkReportRegistrar<TRV_HashReport> kHashReportRegistrar(TRV_REPORT_TYPE_HASH);
+const TRV_HbkReportRegistrar<TRV_HashReport> kHashReportRegistrar(TRV_HashReport::kType);
 
 }  // namespace

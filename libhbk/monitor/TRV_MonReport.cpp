@@ -108,7 +108,7 @@ void SplitTime(uint64_t time, tagTRV_DATE* date, tagTRV_TIME* clock)
 }  // namespace
 
 TRV_MonReport::TRV_MonReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params)
-    : TRV_HbkReport(config, userConfig, params, TRV_REPORT_TYPE_CHANGE_MONITOR), m_Ready(0, 0)
+    : TRV_HbkReport(config, userConfig, params, kType), m_Ready(0, 0)
 {
     SetReportTitle(kDefaultTitle);
     const int ready = m_Pool.Init();
@@ -331,7 +331,7 @@ tagTRV_MONITOR_CHANGE* TRV_MonReport::FirstSaved() const
 
 int TRV_MonReport::SerializeReportState(TRV_ConfigObj* state) const
 {
-    return TRV_HbkReportInfo::SerializeReportState(state, TRV_REPORT_TYPE_CHANGE_MONITOR, TRV_MON_REPORT_VERSION,
+    return TRV_HbkReportInfo::SerializeReportState(state, kType, TRV_MON_REPORT_VERSION,
                                                    &m_Inputs) &&
            state->AddField(kTotalChanges, m_TotalChanges, 0) && state->AddField(kActualChanges, m_ActualChanges, 0) &&
            state->AddField(kActualSpace, m_ActualSpace, 0) && state->AddField(kStartId, m_StartId, 0) &&
@@ -345,7 +345,7 @@ int TRV_MonReport::DeserializeReportState(const TRV_ConfigObj* state)
     char version[TRV_MAX_NAME] = {};
     if (!state || !TRV_HbkReportInfo::DeserializeReportState(state, &fileType, version, &m_Inputs))
         return 0;
-    if (fileType != TRV_REPORT_TYPE_CHANGE_MONITOR) {
+    if (fileType != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonReport::DeserializeReportState: invalid file type - %" PRIu32, fileType);
         return 0;
     }
@@ -461,7 +461,7 @@ int TRV_MonReport::ReadFile(TRV_StringStor* store, const char* fileName, uint32_
     if (!state.Deserialize(store))
         return 0;
     uint32_t fileType = 0;
-    if (!state.GetField("FileType", &fileType) || fileType != TRV_REPORT_TYPE_CHANGE_MONITOR) {
+    if (!state.GetField("FileType", &fileType) || fileType != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Unable to load results file (Invalid File Type).");
         return 0;
     }
@@ -614,7 +614,7 @@ int TRV_MonReport::UpdateResults(TRV_MonManager* manager)
     SetResultSpace(manager->GetTotalSpace());
     SetProcessTime(manager->GetProcessTime());
     m_ChangeRate.store(manager->GetChangeRate());
-    TRV_HbkStampReport(this, *operation, TRV_REPORT_TYPE_CHANGE_MONITOR, operation->GetReportTitle(),
+    TRV_HbkStampReport(this, *operation, kType, operation->GetReportTitle(),
                        operation->GetCommandName(), 0, &m_Inputs,
                        [operation](const char* text, char* buffer, uint32_t size) {
                            return TRV_HbkProcessManager::ExpandCommandText(text, operation->GetCommandName(), buffer,
@@ -754,7 +754,7 @@ int TRV_MonReport::Save(TRV_SqlManager* manager, TRV_MonReporter* reporter)
     int result = 0;
     int started = 0;
     if (manager->BeginWrite(&started) &&
-        manager->CreateReport(TRV_REPORT_TYPE_CHANGE_MONITOR, GetDate(), GetTime(), GetHostName(), GetUserName(),
+        manager->CreateReport(kType, GetDate(), GetTime(), GetHostName(), GetUserName(),
                               GetReportTitle(), GetLabel(), m_ActualChanges, m_ActualSpace, GetInputDescription(),
                               GetInputSignature(), &id, IsGlobalIdSet() ? GetGlobalId() : nullptr)) {
         TRV_ConfigObj state(TRV_MON_REPORT_STATE, nullptr);
@@ -784,7 +784,7 @@ int TRV_MonReport::Load(TRV_SqlManager* manager, TRV_MonReporter* reporter, uint
     TRV_SqlReportInfo info;
     if (!manager->GetReportInfo(reportId, &info))
         return 0;
-    if (info.GetReportType() != TRV_REPORT_TYPE_CHANGE_MONITOR) {
+    if (info.GetReportType() != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonReport::Load: invalid report type - %" PRId32,
                    static_cast<int32_t>(info.GetReportType()));
         return 0;

@@ -90,7 +90,9 @@ public:
     // Exports every change through a reporter and waits for it.
     int Export(const char* fileName, uint32_t format, uint32_t exportMode, uint32_t* error) override;
     int ClearAll() override;
-    uint32_t GetType() const override { return TRV_REPORT_TYPE_CHANGE_MONITOR; }
+    // The report type, named here alone.
+    static constexpr uint32_t kType = TRV_REPORT_TYPE_CHANGE_MONITOR;
+    uint32_t GetType() const override { return kType; }
 
     // ---- changes
     // Appends a change as the newest; 0 when the pool runs out (the list is

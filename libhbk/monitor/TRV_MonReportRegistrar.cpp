@@ -4,6 +4,6 @@
 
 namespace {
 
-const TRV_HbkReportRegistrar<TRV_MonReport> kMonReportRegistrar(TRV_REPORT_TYPE_CHANGE_MONITOR);
+const TRV_HbkReportRegistrar<TRV_MonReport> kMonReportRegistrar(TRV_MonReport::kType);
 
 }  // namespace

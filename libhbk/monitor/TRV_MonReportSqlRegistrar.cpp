@@ -15,7 +15,7 @@ int StoreMonReport(TRV_HbkReport* report, TRV_SqlManager* manager)
     return static_cast<TRV_MonReport*>(report)->Save(manager, nullptr);
 }
 
-const TRV_SqlReportTransferRegistrar kMonReportSqlRegistrar(TRV_REPORT_TYPE_CHANGE_MONITOR, &LoadMonReport,
+const TRV_SqlReportTransferRegistrar kMonReportSqlRegistrar(TRV_MonReport::kType, &LoadMonReport,
                                                             &StoreMonReport);
 
 }  // namespace

@@ -68,16 +68,16 @@ int TRV_HsmDestNames::GenerateUniqueDestName(std::string* destination)
                            sizeof(extension)))
         return 0;
     const std::string dir = WithoutTrailingSlash(directory);
-    for (uint32_t n = 1; n <= TRV_HSM_MAX_COPY_NUMBER; ++n) {
-        std::string candidate = extension[0]
-                                    ? TRV_FormatString("%s/%s_copy(%u).%s", dir.c_str(), base, n, extension)
-                                    : TRV_FormatString("%s/%s_copy(%u)", dir.c_str(), base, n);
-        if (!TRV_IsPathExists(candidate.c_str())) {
-            *destination = std::move(candidate);
-            return 1;
-        }
-    }
-    return 0;
+    const std::string name = TRV_FirstFreeName({dir.empty() ? std::string("/") : dir}, TRV_HSM_MAX_COPY_NUMBER,
+                                               [&](uint32_t n) {
+                                                   return extension[0]
+                                                              ? TRV_FormatString("%s_copy(%u).%s", base, n, extension)
+                                                              : TRV_FormatString("%s_copy(%u)", base, n);
+                                               });
+    if (name.empty())
+        return 0;
+    *destination = dir + "/" + name;
+    return 1;
 }
 
 int TRV_HsmDestNames::IsSourceNewer(const char* source, const char* destination)

@@ -46,7 +46,7 @@ constexpr const char* kFieldErrors[] = {
 }  // namespace
 
 TRV_HsmReport::TRV_HsmReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile)
-    : TRV_HbkReport(config, userConfig, profile, TRV_REPORT_TYPE_ORGANIZING),
+    : TRV_HbkReport(config, userConfig, profile, kType),
       m_ProcessStatus(TRV_STATUS_IDLE),
       m_ActionList{nullptr, nullptr, 0}
 {
@@ -216,7 +216,7 @@ int TRV_HsmReport::UpdateResults(TRV_HsmPreviewScan* scan)
 {
     if (scan) {
         TRV_HsmOperation* operation = scan->GetOperation();
-        TRV_HbkStampReport(this, *operation, TRV_REPORT_TYPE_ORGANIZING, TRV_HSM_REPORT_TITLE, "", 0, nullptr,
+        TRV_HbkStampReport(this, *operation, kType, TRV_HSM_REPORT_TITLE, "", 0, nullptr,
                            [](const char* text, char* buffer, uint32_t size) {
                                return TRV_StrnCpy(buffer, text ? text : "", size);
                            });
@@ -265,7 +265,7 @@ int TRV_HsmReport::UpdateResults()
 int TRV_HsmReport::WriteFile(TRV_StringStor* store)
 {
     TRV_ConfigObj state(TRV_HSM_REPORT_STATE, nullptr);
-    if (!SerializeReportState(&state, TRV_REPORT_TYPE_ORGANIZING, TRV_HSM_REPORT_VERSION, nullptr))
+    if (!SerializeReportState(&state, kType, TRV_HSM_REPORT_VERSION, nullptr))
         return 0;
     state.AddField(kProcessFiles, m_ProcessFiles, 1);
     state.AddField(kProcessSpace, m_ProcessSpace, 1);
@@ -369,8 +369,8 @@ int TRV_HsmReport::ReadFile(TRV_StringStor* store, int full, const char* fileNam
     uint32_t fileType = 0;
     char version[TRV_MAX_NAME] = {};
     if (!state.Deserialize(store) || !DeserializeReportState(&state, &fileType, version, nullptr) ||
-        fileType != TRV_REPORT_TYPE_ORGANIZING) {
-        if (fileType && fileType != TRV_REPORT_TYPE_ORGANIZING)
+        fileType != kType) {
+        if (fileType && fileType != kType)
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmReport::DeserializeReportState: invalid file type - %lu",
                        static_cast<unsigned long>(fileType));
         TRV_REPORT(TRV_LEVEL_ERROR, "Error (DS) loading results file - %s", fileName);

@@ -78,7 +78,9 @@ public:
     // The results, the action list, the pool and the path hash emptied;
     // the counters stay.
     int ClearAll() override;
-    uint32_t GetType() const override { return TRV_REPORT_TYPE_ORGANIZING; }
+    // The report type, named here alone.
+    static constexpr uint32_t kType = TRV_REPORT_TYPE_ORGANIZING;
+    uint32_t GetType() const override { return kType; }
     // Only the ticks come from the edited copy: every action (command,
     // action type and value, directory, name, size) must match its row.
     int ApplySelection(const TRV_HbkReport& edited) override;

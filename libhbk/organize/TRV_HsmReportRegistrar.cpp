@@ -4,6 +4,6 @@
 
 namespace {
 
-const TRV_HbkReportRegistrar<TRV_HsmReport> kHsmReportRegistrar(TRV_REPORT_TYPE_ORGANIZING);
+const TRV_HbkReportRegistrar<TRV_HsmReport> kHsmReportRegistrar(TRV_HsmReport::kType);
 
 }  // namespace

@@ -101,7 +101,7 @@ std::string GeneratorLine(TRV_HbkConfig* config)
 }  // namespace
 
 TRV_PerfReport::TRV_PerfReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params)
-    : TRV_HbkReport(config, userConfig, params, TRV_REPORT_TYPE_PERFORMANCE), m_TestDirectory{}, m_VendorName{},
+    : TRV_HbkReport(config, userConfig, params, kType), m_TestDirectory{}, m_VendorName{},
       m_ModelName{}, m_FirmwareVersion{}, m_NextId(0),
       m_BufferedIo(0)
 {
@@ -221,7 +221,7 @@ int TRV_PerfReport::Show()
 
 int TRV_PerfReport::SerializeState(TRV_ConfigObj* state) const
 {
-    return TRV_HbkReportInfo::SerializeReportState(state, TRV_REPORT_TYPE_PERFORMANCE, kPerfVersion, nullptr) &&
+    return TRV_HbkReportInfo::SerializeReportState(state, kType, kPerfVersion, nullptr) &&
            state->AddField(kVendorName, m_VendorName, 0) && state->AddField(kModelName, m_ModelName, 0) &&
            state->AddField(kFirmwareVersion, m_FirmwareVersion, 0) &&
            state->AddField(kTestDirectory, m_TestDirectory, 0) &&
@@ -233,7 +233,7 @@ int TRV_PerfReport::DeserializeState(const TRV_ConfigObj* state)
     uint32_t fileType = 0;
     if (!TRV_HbkReportInfo::DeserializeReportState(state, &fileType, nullptr, nullptr))
         return 0;
-    if (fileType != TRV_REPORT_TYPE_PERFORMANCE) {
+    if (fileType != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_PerfReport::DeserializeState: invalid file type - %" PRIu32, fileType);
         return 0;
     }

@@ -40,7 +40,9 @@ public:
     int Load(const char* fileName, int loadData, TRV_ProgressObj* progress, uint32_t* error) override;
     int Export(const char* fileName, uint32_t format, uint32_t exportMode, uint32_t* error) override;
     int ClearAll() override;
-    uint32_t GetType() const override { return TRV_REPORT_TYPE_PERFORMANCE; }
+    // The report type, named here alone.
+    static constexpr uint32_t kType = TRV_REPORT_TYPE_PERFORMANCE;
+    uint32_t GetType() const override { return kType; }
 
     // The header details of the manager's run, then the results object.
     int UpdateResults(TRV_PerfManager* manager);

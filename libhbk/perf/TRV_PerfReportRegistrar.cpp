@@ -4,6 +4,6 @@
 
 namespace {
 
-const TRV_HbkReportRegistrar<TRV_PerfReport> kPerfReportRegistrar(TRV_REPORT_TYPE_PERFORMANCE);
+const TRV_HbkReportRegistrar<TRV_PerfReport> kPerfReportRegistrar(TRV_PerfReport::kType);
 
 }  // namespace

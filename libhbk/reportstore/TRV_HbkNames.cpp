@@ -4,6 +4,7 @@
 
 #include "commands/TRV_CommandInfo.h"
 #include "fs/TRV_Path.h"
+#include "reports/TRV_ReportKinds.h"
 
 namespace {
 
@@ -23,14 +24,6 @@ const char* Lookup(const CodeText (&table)[N], uint32_t code, const char* other)
 }
 
 constexpr const char* kErrorsIcon = ":/images/errors_16px.png";
-
-constexpr CodeText kReportIcons[] = {
-    {201, ":/images/duplicates_16px.png"}, {202, ":/images/analyze_16px.png"},
-    {203, ":/images/classify_16px.png"},   {204, ":/images/monitor_16px.png"},
-    {208, ":/images/search_files_16px.png"}, {209, ":/images/fim_16px.png"},
-    {214, ":/images/select_16px.png"},     {215, ":/images/gzip_folder_16px.png"},
-    {217, ":/images/file_delete_16px.png"},
-};
 
 constexpr CodeText kReportStatusIcons[] = {
     {0, ":/images/idle_16px.png"}, {1, ":/images/ready_16px.png"}, {2, ":/images/warning_16px.png"}};
@@ -146,7 +139,8 @@ const char* TRV_HbkGetCommandIcon(uint32_t type)
 
 const char* TRV_HbkGetReportIcon(uint32_t reportType)
 {
-    return Lookup(kReportIcons, reportType, kErrorsIcon);
+    const TRV_ReportKind* kind = TRV_FindReportKind(reportType);
+    return kind && kind->Icon ? kind->Icon : kErrorsIcon;
 }
 
 const char* TRV_HbkGetReportStatusIcon(uint32_t status)

@@ -5,8 +5,8 @@
 // directory, and the type of a native report file. Plain functions without
 // state; any thread may call them.
 //
-// Report type codes (TRV_HbkReportInfo.h: 201 ... 214, 217) and the classes
-// behind them: 201 TRV_DupReport, 202 TRV_SizeReport, 203 TRV_ClsReport,
+// Report type codes (reports/TRV_ReportKinds.h, with a row for each) and
+// the classes behind them: 201 TRV_DupReport, 202 TRV_SizeReport, 203 TRV_ClsReport,
 // 204 TRV_MonReport, 205 TRV_SyncReport, 206 TRV_HsmReport, 207
 // TRV_HashReport, 208 TRV_SearchReport, 209 TRV_FimReport, 210 and 211
 // none, 212 TRV_ClupReport, 213 TRV_PerfReport, 214 TRV_CmpReport, 215
@@ -23,9 +23,6 @@
 
 #include "reports/TRV_HbkReportInfo.h"
 #include "settings/actions/TRV_ReportAction.h"
-
-constexpr uint32_t TRV_REPORT_TYPE_COMPRESSION_PREVIEW = 215;
-constexpr uint32_t TRV_REPORT_TYPE_DUPLICATE_SCAN = 216;
 
 // Format codes beside those of TRV_ReportAction.h (0-6, 15, 16).
 constexpr uint32_t TRV_REPORT_FORMAT_TEXT_EX = 7;     // a further text format

@@ -16,6 +16,7 @@
 #include "docs/TRV_PdfDocument.h"
 #include "docs/TRV_PdfPieChart.h"
 #include "docs/TRV_PdfTable.h"
+#include "reports/TRV_ReportKinds.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -44,6 +45,15 @@ void DeleteObjects(TRV_List<Object*>* list)
 std::string FormatCount(uint64_t value)
 {
     return std::to_string(value);
+}
+
+// The row whose title and keywords a view of the type takes: its own for a
+// kind views are made of, else the disk space analysis's.
+const TRV_ReportKind* ViewKind(uint32_t type)
+{
+    if (!TRV_ReportKindHas(type, TRV_RK_VIEW))
+        type = TRV_REPORT_TYPE_DISK_SPACE;
+    return TRV_FindReportKind(type);
 }
 
 }  // namespace
@@ -254,7 +264,7 @@ void TRV_HbkReportView::HostTotals(TRV_HbkReportHost* host, uint32_t* files, uin
         // Duplicates reports count their duplicates; disk space analyses
         // and classifications leave the result figures at zero and count
         // every analysed file.
-        const bool result = report->GetReportType() == 201 || report->GetResultFiles() || report->GetResultSpace();
+        const bool result = TRV_ReportKindHas(report->GetReportType(), TRV_RK_SETS) || report->GetResultFiles() || report->GetResultSpace();
         *files += result ? report->GetResultFiles() : report->GetTotalFiles();
         *space += result ? report->GetResultSpace() : report->GetTotalSpace();
     }
@@ -513,14 +523,7 @@ int TRV_HbkReportView::BuildChartDataHistory(uint32_t chartId, uint32_t fileCoun
 
 const char* TRV_HbkReportView::TypeName() const
 {
-    switch (m_ReportType) {
-    case TRV_REPORT_TYPE_DUPLICATES:
-        return "Duplicate Files";
-    case TRV_REPORT_TYPE_CLASSIFICATION:
-        return "File Classification";
-    default:
-        return "Disk Space Analysis";
-    }
+    return ViewKind(m_ReportType)->Title;
 }
 
 int TRV_HbkReportView::WriteTotalsBody(TRV_PdfDocument* document, bool users, const char* title)
@@ -610,14 +613,7 @@ namespace {
 
 const char* Keywords(uint32_t type)
 {
-    switch (type) {
-    case TRV_REPORT_TYPE_DUPLICATES:
-        return "Dodo Zuzoz Ivazirid, Duplicate Files, Duplicate Disk Space Report";
-    case TRV_REPORT_TYPE_CLASSIFICATION:
-        return "Dodo Zuzoz Ivazirid, File Classification, Disk Space Usage Report";
-    default:
-        return "Dodo Zuzoz Ivazirid, Disk Space Usage, Disk Space Usage Report";
-    }
+    return ViewKind(type)->ViewKeywords;
 }
 
 }  // namespace

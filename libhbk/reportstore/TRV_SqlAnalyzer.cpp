@@ -8,6 +8,7 @@
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "reportdb/TRV_SqlManager.h"
+#include "reports/TRV_ReportKinds.h"
 #include "reportstore/TRV_SqlHistoryChart.h"
 #include "reportstore/TRV_SqlReportListEx.h"
 #include "reportstore/TRV_SqlReportTransfer.h"
@@ -222,9 +223,12 @@ int TRV_SqlAnalyzer::DoAnalyze(int users)
 {
     ClearOpList();
     if (m_ReportType == TRV_NO_ID) {
-        for (uint32_t type : {203u, 202u, 201u})
-            if (!DoLoadReports(type))
+        // Every kind report views are made of, the last kind first.
+        const auto kinds = TRV_ReportKinds();
+        for (auto kind = kinds.rbegin(); kind != kinds.rend(); ++kind) {
+            if ((kind->Flags & TRV_RK_VIEW) && !DoLoadReports(kind->Type))
                 return 0;
+        }
     } else if (!DoLoadReports(m_ReportType)) {
         return 0;
     }
@@ -295,7 +299,7 @@ int TRV_SqlAnalyzer::DoAnalyzeDirectories()
 {
     m_DirsReportCount = 0;
     ClearOpList();
-    if (!DoLoadReports(202))
+    if (!DoLoadReports(TRV_REPORT_TYPE_DISK_SPACE))
         return 0;
     TRV_SqlReportListEx* list = nullptr;
     if (!m_OpList.GetHeadItem(&list))

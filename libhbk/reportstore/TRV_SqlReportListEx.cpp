@@ -12,6 +12,7 @@
 #include "core/TRV_Reporter.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "reports/TRV_HbkReportInfo.h"
+#include "reports/TRV_ReportKinds.h"
 #include "reportstore/TRV_HbkReportRegistry.h"
 #include "reportstore/TRV_SqlAnalyzer.h"
 #include "reportstore/TRV_SqlHistoryChart.h"
@@ -114,30 +115,13 @@ int TRV_SqlReportListEx::ClearClsReports()
 
 const char* TRV_SqlReportListEx::GetDescription() const
 {
-    switch (m_ReportType) {
-    case 201:
-        return "Duplicate Files";
-    case 202:
-        return "Disk Space Analysis";
-    case 203:
-        return "File Classification";
-    default:
-        return "All Command Types";
-    }
+    return TRV_ReportKindHas(m_ReportType, TRV_RK_VIEW) ? TRV_ReportKindDescr(m_ReportType) : "All Command Types";
 }
 
 const char* TRV_SqlReportListEx::GetIconName() const
 {
-    switch (m_ReportType) {
-    case 201:
-        return ":/images/duplicates_16px.png";
-    case 202:
-        return ":/images/analyze_16px.png";
-    case 203:
-        return ":/images/classify_16px.png";
-    default:
-        return ":/images/harbrook_16px.png";
-    }
+    return TRV_ReportKindHas(m_ReportType, TRV_RK_VIEW) ? TRV_FindReportKind(m_ReportType)->Icon
+                                                        : ":/images/harbrook_16px.png";
 }
 
 uint32_t TRV_SqlReportListEx::GetSelectedInputs() const

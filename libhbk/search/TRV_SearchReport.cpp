@@ -60,7 +60,7 @@ std::string DateTimeText(uint64_t absTime, uint32_t dateFormat)
 }  // namespace
 
 TRV_SearchReport::TRV_SearchReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params)
-    : TRV_HbkReport(config, userConfig, params, TRV_REPORT_TYPE_SEARCH),
+    : TRV_HbkReport(config, userConfig, params, kType),
       m_ResultsSpace(0),
       m_ProcessedResults(0),
       m_SearchFlags(0),
@@ -343,7 +343,7 @@ int TRV_SearchReport::UpdateResults(TRV_SearchEngine* engine)
     SetDataString(text);
     // The header every engine's report shares: time, title and label,
     // command, user, host, inputs and the global id of this run.
-    TRV_HbkStampReport(this, *operation, TRV_REPORT_TYPE_SEARCH, operation->GetReportTitle(),
+    TRV_HbkStampReport(this, *operation, kType, operation->GetReportTitle(),
                        operation->GetReportLabel(), (operation->GetSearchFlags() & kShowUsersFlag) ? 1 : 0,
                        &m_Inputs, [operation](const char* title, char* buffer, uint32_t size) {
                            return TRV_HbkProcessManager::ExpandCommandText(title, operation->GetCommandName(),
@@ -380,7 +380,7 @@ int TRV_SearchReport::UpdateResults(const TRV_SearchOperation* operation, uint32
 
 int TRV_SearchReport::SerializeReportState(TRV_ConfigObj* state) const
 {
-    return TRV_HbkReportInfo::SerializeReportState(state, TRV_REPORT_TYPE_SEARCH, TRV_SEARCH_REPORT_VERSION,
+    return TRV_HbkReportInfo::SerializeReportState(state, kType, TRV_SEARCH_REPORT_VERSION,
                                                    &m_Inputs) &&
            state->AddField(kResultCount, m_FilePool.GetLiveResultCount(), 0) &&
            state->AddField(kResultsSpace, m_ResultsSpace, 0) && state->AddField(kSearchFlags, m_SearchFlags, 0) &&
@@ -396,7 +396,7 @@ int TRV_SearchReport::DeserializeReportState(const TRV_ConfigObj* state)
     char version[TRV_MAX_NAME] = {};
     if (!state || !TRV_HbkReportInfo::DeserializeReportState(state, &fileType, version, &m_Inputs))
         return 0;
-    if (fileType != TRV_REPORT_TYPE_SEARCH) {
+    if (fileType != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchReport::DeserializeReportState: invalid file type - %" PRIu32,
                    fileType);
         return 0;
@@ -444,7 +444,7 @@ int TRV_SearchReport::ReadFile(TRV_StringStor* store, int full, const char* file
     if (!state.Deserialize(store))
         return 0;
     uint32_t fileType = 0;
-    if (!state.GetField("FileType", &fileType) || fileType != TRV_REPORT_TYPE_SEARCH) {
+    if (!state.GetField("FileType", &fileType) || fileType != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Unable to load results file (Invalid File Type).");
         return 0;
     }
@@ -535,7 +535,7 @@ int TRV_SearchReport::Save(TRV_SqlManager* manager, TRV_SearchReporter* reporter
     // at all, whenever the program stops.
     int started = 0;
     if (manager->BeginWrite(&started) &&
-        manager->CreateReport(TRV_REPORT_TYPE_SEARCH, GetDate(), GetTime(), GetHostName(), GetUserName(),
+        manager->CreateReport(kType, GetDate(), GetTime(), GetHostName(), GetUserName(),
                               GetReportTitle(), GetLabel(), m_FilePool.GetLiveResultCount(), m_ResultsSpace,
                               GetInputDescription(), GetInputSignature(), &id,
                               IsGlobalIdSet() ? GetGlobalId() : nullptr))
@@ -558,7 +558,7 @@ int TRV_SearchReport::Load(TRV_SqlManager* manager, TRV_SearchReporter* reporter
     manager->ResetState();
     TRV_SqlReportInfo info;
     int result = manager->GetReportInfo(reportId, &info);
-    if (result && info.GetReportType() != TRV_REPORT_TYPE_SEARCH) {
+    if (result && info.GetReportType() != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchReport::Load: invalid report type - %" PRId32,
                    static_cast<int32_t>(info.GetReportType()));
         result = 0;

@@ -69,7 +69,9 @@ public:
     // reporter; 1 when it completed. The last two arguments are not used.
     int Export(const char* fileName, uint32_t format, uint32_t exportMode, uint32_t* error) override;
     int ClearAll() override;
-    uint32_t GetType() const override { return TRV_REPORT_TYPE_SEARCH; }
+    // The report type, named here alone.
+    static constexpr uint32_t kType = TRV_REPORT_TYPE_SEARCH;
+    uint32_t GetType() const override { return kType; }
     TRV_UserList* GetUserList() override { return &m_UserList; }
 
     // Empties the path hash and the result pool and resets the memory pool;

@@ -17,8 +17,8 @@ int StoreSearchReport(TRV_HbkReport* report, TRV_SqlManager* manager)
     return static_cast<TRV_SearchReport*>(report)->Save(manager, nullptr, nullptr);
 }
 
-const TRV_HbkReportRegistrar<TRV_SearchReport> kSearchReportRegistrar(TRV_REPORT_TYPE_SEARCH);
-const TRV_SqlReportTransferRegistrar kSearchReportSqlRegistrar(TRV_REPORT_TYPE_SEARCH, &LoadSearchReport,
+const TRV_HbkReportRegistrar<TRV_SearchReport> kSearchReportRegistrar(TRV_SearchReport::kType);
+const TRV_SqlReportTransferRegistrar kSearchReportSqlRegistrar(TRV_SearchReport::kType, &LoadSearchReport,
                                                                &StoreSearchReport);
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "text/TRV_Time.h"
 
 TRV_SDupReport::TRV_SDupReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params)
-    : TRV_HbkReport(config, userConfig, params, TRV_REPORT_TYPE_SIGNATURE_SCAN), m_SignatureType(TRV_NO_ID),
+    : TRV_HbkReport(config, userConfig, params, kType), m_SignatureType(TRV_NO_ID),
       m_MBPerSec(0.0)
 {
 }

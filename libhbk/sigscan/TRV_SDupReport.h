@@ -12,8 +12,6 @@
 class TRV_FileTask;
 class TRV_SDupManager;
 
-constexpr uint32_t TRV_REPORT_TYPE_SIGNATURE_SCAN = 216;
-
 class TRV_SDupReport : public TRV_HbkReport {
 public:
     TRV_SDupReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params);
@@ -25,7 +23,9 @@ public:
     int Load(const char* fileName, int loadData, TRV_ProgressObj* progress, uint32_t* error) override;
     int Export(const char* fileName, uint32_t format, uint32_t exportMode, uint32_t* error) override;
     int ClearAll() override;
-    uint32_t GetType() const override { return TRV_REPORT_TYPE_SIGNATURE_SCAN; }
+    // The report type, named here alone.
+    static constexpr uint32_t kType = TRV_REPORT_TYPE_DUPLICATE_SCAN;
+    uint32_t GetType() const override { return kType; }
 
     // The figures of the engine's run and the results fields.
     int UpdateResults(TRV_SDupManager* manager);

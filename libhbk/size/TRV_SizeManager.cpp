@@ -36,6 +36,7 @@
 #include "text/TRV_MailHeader.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
+#include "engine/TRV_HbkFormatWriters.h"
 
 namespace {
 
@@ -612,20 +613,24 @@ int TRV_SizeManager::ExecuteReportActionSend(TRV_HbkReportManager* /*reportManag
     if (!action->BuildSubject(host, config ? config->GetProductName() : "", action->GetReportTitle(), subject,
                               sizeof(subject)))
         return 0;
-    switch (action->GetReportFormat()) {
-    case TRV_REPORT_FORMAT_HTML:
-    case TRV_REPORT_FORMAT_TEXT:
-        return ExecuteReportActionSendInline(action, subject);
-    case TRV_REPORT_FORMAT_CSV:
-    case TRV_REPORT_FORMAT_XML:
-    case TRV_REPORT_FORMAT_PDF:
-    case TRV_REPORT_FORMAT_XLSX:
-        return ExecuteReportActionSendAttachment(action, subject);
-    default:
+    // How each format goes by mail: written into the body, or attached.
+    using Self = TRV_SizeManager;
+    auto inline_ = [](Self* m, TRV_ReportAction* a, const char* s) { return m->ExecuteReportActionSendInline(a, s); };
+    auto attached = [](Self* m, TRV_ReportAction* a, const char* s) {
+        return m->ExecuteReportActionSendAttachment(a, s);
+    };
+    static const TRV_HbkFormatWriter<Self, TRV_ReportAction*, const char*> kMail[] = {
+        {TRV_REPORT_FORMAT_HTML, inline_}, {TRV_REPORT_FORMAT_TEXT, inline_}, {TRV_REPORT_FORMAT_CSV, attached},
+        {TRV_REPORT_FORMAT_XML, attached}, {TRV_REPORT_FORMAT_PDF, attached}, {TRV_REPORT_FORMAT_XLSX, attached},
+    };
+    const int result = TRV_HbkRunFormatWriter(kMail, action->GetReportFormat(), this, action,
+                                              static_cast<const char*>(subject));
+    if (result < 0) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeManager::ExecuteReportActionSend: invalid report format - %" PRIu32,
                    action->GetReportFormat());
         return 0;
     }
+    return result;
 }
 
 int TRV_SizeManager::SendReportMail(TRV_ReportAction* action, const char* subject, const TRV_StringList* body,

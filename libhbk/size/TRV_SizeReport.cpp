@@ -75,7 +75,7 @@ struct tagTRV_SIZE_DIR_ROW {
 };
 
 TRV_SizeReport::TRV_SizeReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile)
-    : TRV_HbkReport(config, userConfig, profile, TRV_REPORT_TYPE_DISK_SPACE),
+    : TRV_HbkReport(config, userConfig, profile, kType),
       m_Progress(nullptr),
       m_Reporter(nullptr),
       m_ExportTree(nullptr),
@@ -231,7 +231,7 @@ int TRV_SizeReport::UpdateResults(TRV_SizeManager* manager)
     SetProcessStatus(manager->GetProcessStatus());
     SetStatusString(manager->GetStatusString().c_str());
 
-    TRV_HbkStampReport(this, *operation, TRV_REPORT_TYPE_DISK_SPACE, operation->GetReportTitle(),
+    TRV_HbkStampReport(this, *operation, kType, operation->GetReportTitle(),
                        operation->GetReportLabel(), operation->GetProcessUserNames(), &m_Inputs,
                        [manager](const char* text, char* buffer, uint32_t size) {
                            return manager->CopyStringEx(text, buffer, size);
@@ -335,7 +335,7 @@ int TRV_SizeReport::Export(const char* fileName, uint32_t format, uint32_t expor
 
 int TRV_SizeReport::SerializeReportState(TRV_ConfigObj* state) const
 {
-    return TRV_HbkReportInfo::SerializeReportState(state, TRV_REPORT_TYPE_DISK_SPACE, TRV_SIZE_REPORT_VERSION,
+    return TRV_HbkReportInfo::SerializeReportState(state, kType, TRV_SIZE_REPORT_VERSION,
                                                    &m_Inputs) &&
            state->AddField(kSortingMode, m_SortingMode, 0);
 }
@@ -346,7 +346,7 @@ int TRV_SizeReport::DeserializeReportState(const TRV_ConfigObj* state)
     char version[TRV_MAX_NAME] = {};
     if (!TRV_HbkReportInfo::DeserializeReportState(state, &fileType, version, &m_Inputs))
         return 0;
-    if (fileType != TRV_REPORT_TYPE_DISK_SPACE) {
+    if (fileType != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::DeserializeReportState: invalid file type - %" PRIu32, fileType);
         return 0;
     }
@@ -397,7 +397,7 @@ int TRV_SizeReport::ReadFile(TRV_StringStor* store, int loadTree)
     if (!state.Deserialize(store))
         return 0;
     uint32_t fileType = 0;
-    if (!state.GetField("FileType", &fileType) || fileType != TRV_REPORT_TYPE_DISK_SPACE) {
+    if (!state.GetField("FileType", &fileType) || fileType != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::Load: Unable to load results file (Invalid File Type).");
         return 0;
     }
@@ -545,7 +545,7 @@ int TRV_SizeReport::Save(TRV_SqlManager* manager, TRV_SizeReporter* reporter)
     // at all, whenever the program stops.
     int started = 0;
     if (manager->BeginWrite(&started) &&
-        manager->CreateReport(TRV_REPORT_TYPE_DISK_SPACE, GetDate(), GetTime(), GetHostName(), GetUserName(),
+        manager->CreateReport(kType, GetDate(), GetTime(), GetHostName(), GetUserName(),
                               GetReportTitle(), GetLabel(), GetTotalFiles(), GetTotalSpace(),
                               GetInputDescription(), GetInputSignature(), &id,
                               IsGlobalIdSet() ? GetGlobalId() : nullptr)) {
@@ -688,7 +688,7 @@ int TRV_SizeReport::LoadDirectoryTrees(TRV_SqlManager* manager, const std::vecto
     for (size_t i = 0; i < reports.size(); ++i) {
         TRV_SizeReport* report = reports[i];
         const TRV_SqlReportInfo* row = rows[i];
-        if (row->GetReportType() != TRV_REPORT_TYPE_DISK_SPACE) {
+        if (row->GetReportType() != kType) {
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::Load: invalid report type - %" PRId32,
                        static_cast<int32_t>(row->GetReportType()));
             return 0;
@@ -910,7 +910,7 @@ int TRV_SizeReport::Load(TRV_SqlManager* manager, TRV_SizeReporter* reporter, ui
     manager->ResetState();
     TRV_SqlReportInfo info;
     int result = manager->GetReportInfo(reportId, &info);
-    if (result && info.GetReportType() != TRV_REPORT_TYPE_DISK_SPACE) {
+    if (result && info.GetReportType() != kType) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::Load: invalid report type - %" PRId32,
                    static_cast<int32_t>(info.GetReportType()));
         result = 0;

@@ -61,7 +61,9 @@ public:
     // waits for it; 1 when it completed. The error number is not set.
     int Export(const char* fileName, uint32_t format, uint32_t exportMode, uint32_t* error) override;
     int ClearAll() override;
-    uint32_t GetType() const override { return TRV_REPORT_TYPE_DISK_SPACE; }
+    // The report type, named here alone.
+    static constexpr uint32_t kType = TRV_REPORT_TYPE_DISK_SPACE;
+    uint32_t GetType() const override { return kType; }
     TRV_UserList* GetUserList() override { return &m_UserList; }
 
     // Clears the tree, the action results, the owners and the pool; the

@@ -90,7 +90,7 @@ int SizeReportsForAnalysis(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
 }
 
 const TRV_HbkReportRegistrar<TRV_SizeReport> kSizeReportRegistrar(
-    TRV_REPORT_TYPE_DISK_SPACE, {.Categories = &SizeReportCategories,
+    TRV_SizeReport::kType, {.Categories = &SizeReportCategories,
                                  .Directories = &SizeReportDirectories,
                                  .LoadForAnalysis = &SizeReportsForAnalysis});
 

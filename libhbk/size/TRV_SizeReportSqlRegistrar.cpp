@@ -15,7 +15,7 @@ int StoreSizeReport(TRV_HbkReport* report, TRV_SqlManager* manager)
     return static_cast<TRV_SizeReport*>(report)->Save(manager, nullptr);
 }
 
-const TRV_SqlReportTransferRegistrar kSizeReportSqlRegistrar(TRV_REPORT_TYPE_DISK_SPACE, &LoadSizeReport,
+const TRV_SqlReportTransferRegistrar kSizeReportSqlRegistrar(TRV_SizeReport::kType, &LoadSizeReport,
                                                              &StoreSizeReport);
 
 }  // namespace

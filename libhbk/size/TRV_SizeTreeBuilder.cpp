@@ -153,10 +153,10 @@ struct alignas(64) TRV_SizeTreeBuilder::NodeLockSlot {
 };
 
 TRV_SizeTreeBuilder::TRV_SizeTreeBuilder()
-    : m_Lanes(new Lane[TRV_SCAN_MAX_THREADS]), m_NodeLocks(new NodeLockSlot[kNodeLocks])
+    : m_Lanes(new std::unique_ptr<Lane>[TRV_SCAN_MAX_THREADS]), m_NodeLocks(new NodeLockSlot[kNodeLocks])
 {
-    for (uint32_t i = 0; i < TRV_SCAN_MAX_THREADS; ++i)
-        m_Lanes[i].Pool = std::make_unique<LanePool>(&m_PoolLock);
+    m_Lanes[0] = std::make_unique<Lane>();
+    m_Lanes[0]->Pool = std::make_unique<LanePool>(&m_PoolLock);
 }
 
 TRV_SizeTreeBuilder::~TRV_SizeTreeBuilder() = default;
@@ -172,16 +172,24 @@ void TRV_SizeTreeBuilder::Setup(const TRV_SizeOperation* operation, TRV_SizeRepo
     m_StopEvent = stopEvent;
     m_PauseEvent = pauseEvent;
     DropLanes();
-    for (uint32_t i = 0; i < TRV_SCAN_MAX_THREADS; ++i)
-        m_Lanes[i].Pool->SetSource(report ? report->GetMemPool() : nullptr);
+    const uint32_t lanes = m_LaneCount.load();
+    for (uint32_t i = 0; i < lanes; ++i)
+        m_Lanes[i]->Pool->SetSource(report ? report->GetMemPool() : nullptr);
 }
 
 int TRV_SizeTreeBuilder::PrepareWorkers(uint32_t count)
 {
     if (count == 0 || count > TRV_SCAN_MAX_THREADS)
         return 0;
-    if (count > m_LaneCount.load())
-        m_LaneCount.store(count);
+    const uint32_t lanes = m_LaneCount.load();
+    if (count <= lanes)
+        return 1;
+    for (uint32_t i = lanes; i < count; ++i) {
+        m_Lanes[i] = std::make_unique<Lane>();
+        m_Lanes[i]->Pool = std::make_unique<LanePool>(&m_PoolLock);
+        m_Lanes[i]->Pool->SetSource(m_Report ? m_Report->GetMemPool() : nullptr);
+    }
+    m_LaneCount.store(count);
     return 1;
 }
 
@@ -197,7 +205,7 @@ int TRV_SizeTreeBuilder::TakeTasks(uint32_t worker, TRV_FileTask** tasks, uint32
         *code = TRV_ERR_STOP_REQUESTED;
         return 0;
     }
-    Lane& lane = m_Lanes[worker];
+    Lane& lane = *m_Lanes[worker];
     std::lock_guard<std::mutex> busy(lane.Busy);
     m_Pending.store(true, std::memory_order_relaxed);
     for (uint32_t i = 0; i < count; ++i)
@@ -209,7 +217,7 @@ void TRV_SizeTreeBuilder::TakeTask(TRV_FileTask* task)
 {
     if (!m_Report)
         return;
-    Lane& lane = m_Lanes[0];
+    Lane& lane = *m_Lanes[0];
     std::lock_guard<std::mutex> busy(lane.Busy);
     m_Pending.store(true, std::memory_order_relaxed);
     ProcessTask(lane, task);
@@ -398,7 +406,7 @@ int TRV_SizeTreeBuilder::Finish()
     const uint32_t lanes = m_LaneCount.load();
     TRV_UserList* users = m_Report->GetUserList();
     for (uint32_t i = 0; i < lanes; ++i) {
-        Lane& lane = m_Lanes[i];
+        Lane& lane = *m_Lanes[i];
         std::lock_guard<std::mutex> busy(lane.Busy);
         for (auto& [name, owner] : lane.Owners) {
             if (!owner.Info || !users)
@@ -415,8 +423,8 @@ void TRV_SizeTreeBuilder::DropLanes()
 {
     const uint32_t lanes = m_LaneCount.load();
     for (uint32_t i = 0; i < lanes; ++i) {
-        std::lock_guard<std::mutex> busy(m_Lanes[i].Busy);
-        m_Lanes[i].Forget();
+        std::lock_guard<std::mutex> busy(m_Lanes[i]->Busy);
+        m_Lanes[i]->Forget();
     }
 }
 
@@ -430,7 +438,7 @@ void TRV_SizeTreeBuilder::ResetCounters()
 {
     const uint32_t lanes = m_LaneCount.load();
     for (uint32_t i = 0; i < lanes; ++i) {
-        Lane& lane = m_Lanes[i];
+        Lane& lane = *m_Lanes[i];
         lane.TotalFiles.store(0);
         lane.ProcessFiles.store(0);
         lane.ExcludedFiles.store(0);
@@ -446,7 +454,7 @@ T TRV_SizeTreeBuilder::Sum(std::atomic<T> Lane::*field) const
     T sum = 0;
     const uint32_t lanes = m_LaneCount.load();
     for (uint32_t i = 0; i < lanes; ++i)
-        sum += (m_Lanes[i].*field).load(std::memory_order_relaxed);
+        sum += ((*m_Lanes[i]).*field).load(std::memory_order_relaxed);
     return sum;
 }
 

@@ -112,7 +112,10 @@ private:
     TRV_ProcessLog* m_Log = nullptr;
     TRV_Event* m_StopEvent = nullptr;
     TRV_Event* m_PauseEvent = nullptr;
-    std::unique_ptr<Lane[]> m_Lanes;
+    // A place for every worker there may be, a lane made only for those
+    // prepared (a kept task's builder holds its own few, not the most a
+    // scan may have); a lane is made before the count that shows it.
+    std::unique_ptr<std::unique_ptr<Lane>[]> m_Lanes;
     std::atomic<uint32_t> m_LaneCount{1};
     struct NodeLockSlot;
     std::unique_ptr<NodeLockSlot[]> m_NodeLocks;

@@ -908,6 +908,13 @@ int TRV_CopyManager::CreateDestDir(TRV_ProcessOptions* options, const char* sour
         uint32_t notSet = 0;
         if (TRV_CopyXattrs(source, made.EntryPath(".").c_str(), &notSet, error) && notSet)
             m_RunState.AddXattrsNotSet(notSet);
+        // Without the owner option a directory made as root is root's: said
+        // when its source belongs to someone else.
+        tagTRV_FILE_INFO from{};
+        tagTRV_FILE_INFO to{};
+        if (!(metaData & TRV_COPY_META_OWNER) && TRV_IsSuperUser() && TRV_GetFileInfo(source, 0, &from, nullptr) &&
+            TRV_GetFileInfo(made.EntryPath(".").c_str(), 0, &to, nullptr) && (from.Uid != to.Uid || from.Gid != to.Gid))
+            m_RunState.AddOwnerNotKept();
     }
     return 1;
 }

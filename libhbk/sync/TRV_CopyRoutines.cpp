@@ -20,6 +20,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTimes.h"
 #include "fs/TRV_GZFileEx.h"
+#include "fs/TRV_Users.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_RawFile.h"
 #include "fs/TRV_ReplaceFile.h"
@@ -87,8 +88,10 @@ public:
         }
         if (TRV_IsPathExists(m_Temp.c_str()))
             TRV_DeleteFile(m_Temp.c_str(), nullptr);
+        // Private while it is written (the copy of a 0600 file is read by
+        // nobody else): the permission bits are given before the commit.
         TRV_RawFile file;
-        if (!file.CreateNew(m_Temp.c_str(), error))
+        if (!file.CreateNew(m_Temp.c_str(), error, 0600))
             return 0;
         file.Close();
         m_Open = 1;
@@ -118,7 +121,12 @@ public:
         int result = 0;
         if (!m_SafeCopy) {
             if (replace) {
-                result = TRV_CommitReplacement(m_Temp, name.c_str(), error);
+                // Over whatever entry but a directory stands at the name (a
+                // link, dangling or to a directory, a FIFO), never followed,
+                // as the safe copy's commit replaces it.
+                result = TRV_RenameOver(m_Temp.c_str(), name.c_str(), error);
+                if (!result)
+                    TRV_AbandonReplacement(m_Temp);
                 m_Open = 0;  // renamed, or removed by the failure
                 return result;
             }
@@ -332,10 +340,10 @@ int TRV_CopyRoutines::CopyEntry(const std::string& from, const std::string& to, 
     m_Entry = info;
     m_EntryPath = from;
     if (info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT)
-        return CopyLink(from, to);
+        return NoteOwner(info, CopyLink(from, to));
     if (info.Attributes & TRV_FILE_ATTRIBUTE_SYSTEM) {  // a FIFO, socket or device
         if (m_MakeSpecial)
-            return CopySpecial(from, to);
+            return NoteOwner(info, CopySpecial(from, to));
         if (m_RunState)
             m_RunState->AddSpecialLeftOut();
         m_ProcessLog->AddError(m_OpTag, TRV_ERR_INVALID_FILE, from.c_str(), "%s",
@@ -346,7 +354,7 @@ int TRV_CopyRoutines::CopyEntry(const std::string& from, const std::string& to, 
         return copyFile();
     if (info.HardLinks < 2 &&
         (!m_SourcesRemoved || !m_RunState->IsClaimed(m_LinkGroup, info.Device, info.Inode)))
-        return copyFile();
+        return NoteOwner(info, copyFile());
     // A file of several names: one copy per run and destination, and its
     // other names linked to it.
     std::string first;
@@ -365,9 +373,9 @@ int TRV_CopyRoutines::CopyEntry(const std::string& from, const std::string& to, 
             return 1;
         }
         // The copy is gone or another file meanwhile: this name is copied.
-        return copyFile();
+        return NoteOwner(info, copyFile());
     }
-    const int copied = copyFile();
+    const int copied = NoteOwner(info, copyFile());
     tagTRV_FILE_INFO made{};
     const char* madeName = HeldTargetName(m_Committed);
     if (copied && (madeName ? TRV_GetFileInfoAt(m_TargetDir->GetFd(), madeName, 0, &made, nullptr)
@@ -375,6 +383,21 @@ int TRV_CopyRoutines::CopyEntry(const std::string& from, const std::string& to, 
         m_RunState->Copied(m_LinkGroup, info.Device, info.Inode, Shown(m_Committed), made.Device, made.Inode);
     else
         m_RunState->Failed(m_LinkGroup, info.Device, info.Inode);
+    return copied;
+}
+
+int TRV_CopyRoutines::NoteOwner(const tagTRV_FILE_INFO& source, int copied)
+{
+    if (copied != 1 || !m_RunState || (m_Flags & TRV_SYNC_META_OWNER) || !TRV_IsSuperUser())
+        return copied;
+    // What the copy got: the process's owner, and its group or that of a
+    // setgid directory.
+    tagTRV_FILE_INFO made{};
+    const char* madeName = HeldTargetName(m_Committed);
+    if ((madeName ? TRV_GetFileInfoAt(m_TargetDir->GetFd(), madeName, 0, &made, nullptr)
+                  : TRV_GetFileInfo(m_Committed.c_str(), 0, &made, nullptr)) &&
+        (made.Uid != source.Uid || made.Gid != source.Gid))
+        m_RunState->AddOwnerNotKept();
     return copied;
 }
 

@@ -100,6 +100,10 @@ public:
     // any other file by copyFile. 1 copied, 2 left out (nothing written,
     // nothing failed), 0 failed (reported).
     int CopyEntry(const std::string& from, const std::string& to, const std::function<int()>& copyFile);
+    // After a copy (copied 1): a copy made as root without the owner flag
+    // whose owner or group is not its source's is counted in the run
+    // state. Gives copied.
+    int NoteOwner(const tagTRV_FILE_INFO& source, int copied);
     // A FIFO, socket or device as what it is (mknod), with its permission
     // bits, times and, with the owner flag, owner; no bytes.
     int CopySpecial(const std::string& from, const std::string& to);

@@ -17,6 +17,7 @@ void TRV_CopyRunState::Clear()
     m_XattrsNotSet.store(0);
     m_SpecialLeftOut.store(0);
     m_HardLinks.store(0);
+    m_OwnersNotKept.store(0);
 }
 
 TRV_CopyRunState::Claim TRV_CopyRunState::ClaimFile(const std::string& group, uint64_t device, uint64_t inode,
@@ -85,6 +86,11 @@ void TRV_CopyRunState::Report(TRV_ConfigObj* results, TRV_ProcessLog* log, uint3
 {
     if (const uint32_t leftOut = GetSpecialLeftOut(); leftOut && results)
         results->AddField(TRV_HBK_FIELD_SPECIAL_LEFT_OUT, std::to_string(leftOut).c_str(), 1);
+    // The owner option's default: said with how to keep them.
+    if (const uint32_t owners = GetOwnersNotKept(); owners && results)
+        results->AddField("Owners and Groups Not Kept",
+                          (std::to_string(owners) + (owners == 1 ? " entry" : " entries") + "; -copy_owner keeps them").c_str(),
+                          1);
     const uint32_t notSet = GetXattrsNotSet();
     if (!notSet)
         return;

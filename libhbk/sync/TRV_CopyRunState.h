@@ -62,11 +62,15 @@ public:
     void AddSpecialLeftOut() { m_SpecialLeftOut.fetch_add(1, std::memory_order_relaxed); }
     uint32_t GetSpecialLeftOut() const { return m_SpecialLeftOut.load(); }
     void AddHardLink() { m_HardLinks.fetch_add(1, std::memory_order_relaxed); }
+    // An entry whose copy got another owner or group than its source (a
+    // copy as root without the owner option).
+    void AddOwnerNotKept() { m_OwnersNotKept.fetch_add(1, std::memory_order_relaxed); }
+    uint32_t GetOwnersNotKept() const { return m_OwnersNotKept.load(); }
     uint32_t GetHardLinks() const { return m_HardLinks.load(); }
 
     // The end of a run: the result fields of what was not kept ("Special
-    // Files Left Out", "Extended Attributes Not Set", each only when not
-    // 0), and for attributes that could not be set one line in the process
+    // Files Left Out", "Owners and Groups Not Kept", "Extended Attributes
+    // Not Set", each only when not 0), and for attributes that could not be set one line in the process
     // log (operation opTag) with their count; each special file left out
     // has its own line already.
     void Report(TRV_ConfigObj* results, TRV_ProcessLog* log, uint32_t opTag) const;
@@ -87,4 +91,5 @@ private:
     std::atomic<uint32_t> m_XattrsNotSet{0};
     std::atomic<uint32_t> m_SpecialLeftOut{0};
     std::atomic<uint32_t> m_HardLinks{0};
+    std::atomic<uint32_t> m_OwnersNotKept{0};
 };

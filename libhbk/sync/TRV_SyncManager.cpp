@@ -13,6 +13,7 @@
 #include "fs/TRV_FileMetaData.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_Users.h"
 #include "fs/TRV_TreeOverlap.h"
 #include "fs/TRV_Privileges.h"
 #include "fs/TRV_TreeDelete.h"
@@ -1008,6 +1009,22 @@ void TRV_SyncManager::AddDirTime(const std::string& from, const std::string& to)
         m_DirTime.SyncDirsTime(m_Report.GetPathId(fromParent.c_str()), toParentId);
 }
 
+int TRV_SyncManager::ReplaceNonDirectory(const std::string& root, const std::string& path, uint32_t* error)
+{
+    const std::string parent = ParentOf(path);
+    TRV_BeneathDir directory;
+    // A parent that is missing yet (or a link on the way) is the making's
+    // business: it reports what stands in the way.
+    if (parent.empty() || !directory.Open(root, parent, 0, error))
+        return 1;
+    const std::string entry = directory.EntryPath(TRV_GetFileName(path.c_str()));
+    tagTRV_FILE_INFO info{};
+    if (!TRV_GetFileInfo(entry.c_str(), 0, &info, error) ||
+        (info.Attributes & (TRV_FILE_ATTRIBUTE_DIRECTORY | TRV_FILE_ATTRIBUTE_REPARSE_POINT)))
+        return 1;
+    return TRV_DeleteFile(entry.c_str(), error);
+}
+
 int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int stream, const char* procedure)
 {
     std::string sourcePath;
@@ -1034,6 +1051,18 @@ int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int strea
     uint32_t madeCount = 0;
     if (root.empty())
         error = TRV_ERR_INVALID_PARAM;
+    // A mirror converges: a file (or FIFO, socket, device) that stands
+    // where the source has a directory goes first, removed through its
+    // directory's descriptor, as rsync replaces it.
+    const uint32_t mode = m_Operation.GetSyncMode();
+    if (!root.empty() && toDest && (mode == TRV_SYNC_MODE_SD || mode == TRV_SYNC_MODE_CSD) && to != root &&
+        !ReplaceNonDirectory(root, to, &error)) {
+        char description[TRV_MAX_NAME];
+        TRV_GetErrorDescr(error, description, sizeof(description));
+        m_ProcessLog.AddError(kOpSync, error, to.c_str(), "Cannot Delete File (%s)", description);
+        LogAction(action, 0, 0.0, 0.0);
+        return m_AbortOnCritical ? 0 : 1;
+    }
     if (root.empty() || !made.Open(root, to, 1, &error, &madeCount)) {
         char description[TRV_MAX_NAME];
         TRV_GetErrorDescr(error, description, sizeof(description));
@@ -1057,6 +1086,15 @@ int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int strea
     uint32_t notSet = 0;
     if (created && TRV_CopyXattrs(from.c_str(), made.EntryPath(".").c_str(), &notSet, &error) && notSet)
         m_RunState.AddXattrsNotSet(notSet);
+    // Without the owner option a directory made as root is root's: said
+    // when its source belongs to someone else.
+    tagTRV_FILE_INFO source{};
+    tagTRV_FILE_INFO copy{};
+    if (created && !(metaFlags & TRV_SYNC_META_OWNER) && TRV_IsSuperUser() &&
+        TRV_GetFileInfo(from.c_str(), 0, &source, nullptr) &&
+        TRV_GetFileInfo(made.EntryPath(".").c_str(), 0, &copy, nullptr) &&
+        (source.Uid != copy.Uid || source.Gid != copy.Gid))
+        m_RunState.AddOwnerNotKept();
     if (created) {
         // What the run writes into the new directory changes its times
         // again: they are put back once its contents are written.

@@ -191,6 +191,9 @@ private:
     int RunPostSyncCommand();
     // The manager's own actions; 0 ends the procedure.
     int CreateDirectory(const tagTRV_SYNC_ACTION* action, int stream, const char* procedure);
+    // Removes the entry at path (below root) when it is neither a directory
+    // nor a link, never following it; 1 when nothing is in the way now.
+    static int ReplaceNonDirectory(const std::string& root, const std::string& path, uint32_t* error);
     int DeleteFile(const tagTRV_SYNC_ACTION* action);
     int DeleteDirectory(const tagTRV_SYNC_ACTION* action, const char* procedure);
     // The destination root of the pair that holds the path, or "".

@@ -36,7 +36,7 @@ constexpr uint32_t kTokenSize = 260;
 }  // namespace
 
 TRV_SyncReport::TRV_SyncReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile)
-    : TRV_HbkReport(config, userConfig, profile, TRV_REPORT_TYPE_SYNCHRONIZATION),
+    : TRV_HbkReport(config, userConfig, profile, kType),
       m_ProcessStatusCode(TRV_STATUS_IDLE),
       m_ProcessMode(0),
       m_ActionList{nullptr, nullptr, 0}
@@ -117,13 +117,16 @@ int TRV_SyncReport::IsDestinationNewer(const tagTRV_SYNC_ACTION* action)
 {
     return action && action->ActionType == TRV_SYNC_ACTION_COPY_TO_DEST && action->DestExists == 1 &&
                    action->DestTime > action->SourceTime &&
-                   (action->DestTime - action->SourceTime) / TRV_ABS_TIME_TICKS_PER_SECOND > TRV_SYNC_TIME_SECONDS
+                   (!(action->Flags & TRV_SYNC_FLAG_COARSE_TIMES) ||
+                    (action->DestTime - action->SourceTime) / TRV_ABS_TIME_TICKS_PER_SECOND > TRV_SYNC_TIME_SECONDS)
                ? 1
                : 0;
 }
 
 int TRV_SyncReport::IsSourceConflictCopy(const tagTRV_SYNC_ACTION* action)
 {
+    if (action && (action->Flags & (TRV_SYNC_FLAG_CONFLICT_SOURCE | TRV_SYNC_FLAG_CONFLICT_DEST)))
+        return action->Flags & TRV_SYNC_FLAG_CONFLICT_SOURCE ? 1 : 0;
     return action && action->SourceTime < action->DestTime ? 1 : 0;
 }
 
@@ -131,10 +134,11 @@ std::string TRV_SyncReport::GetConflictName(const tagTRV_SYNC_ACTION* action)
 {
     if (!action || action->ActionType != TRV_SYNC_ACTION_KEEP_CONFLICT || !action->FileName)
         return std::string();
-    return GetConflictName(action->FileName, IsSourceConflictCopy(action) ? action->SourceTime : action->DestTime);
+    return GetConflictName(action->FileName, IsSourceConflictCopy(action) ? action->SourceTime : action->DestTime,
+                           static_cast<uint32_t>(action->Flags) >> TRV_SYNC_FLAG_NUMBER_SHIFT);
 }
 
-std::string TRV_SyncReport::GetConflictName(const char* name, uint64_t fileTime)
+std::string TRV_SyncReport::GetConflictName(const char* name, uint64_t fileTime, uint32_t number)
 {
     tagTRV_DATE date{};
     tagTRV_TIME time{};
@@ -146,8 +150,11 @@ std::string TRV_SyncReport::GetConflictName(const char* name, uint64_t fileTime)
     const size_t dot = full.rfind('.');
     const size_t split = dot == std::string::npos || dot == 0 ? full.size() : dot;
     char stamp[64];
-    snprintf(stamp, sizeof(stamp), " (conflict %04u-%02u-%02u %02u%02u%02u)", date.Year, date.Month, date.Day,
-             time.Hour, time.Minute, time.Second);
+    char count[16] = "";
+    if (number > 1)
+        snprintf(count, sizeof(count), " %u", number);
+    snprintf(stamp, sizeof(stamp), " (conflict %04u-%02u-%02u %02u%02u%02u%s)", date.Year, date.Month, date.Day,
+             time.Hour, time.Minute, time.Second, count);
     std::string conflict = full.substr(0, split) + stamp + full.substr(split);
     return conflict.size() > TRV_SYNC_MAX_NAME ? std::string() : conflict;
 }
@@ -305,7 +312,7 @@ int TRV_SyncReport::UpdateResults(TRV_SyncManager* manager)
 {
     if (manager) {
         TRV_SyncOperation* operation = manager->GetSyncOperation();
-        TRV_HbkStampReport(this, *operation, TRV_REPORT_TYPE_SYNCHRONIZATION, TRV_SYNC_REPORT_TITLE, "", 0,
+        TRV_HbkStampReport(this, *operation, kType, TRV_SYNC_REPORT_TITLE, "", 0,
                            nullptr, [](const char* text, char* buffer, uint32_t size) {
                                return TRV_StrnCpy(buffer, text ? text : "", size);
                            });
@@ -376,7 +383,7 @@ int TRV_SyncReport::UpdateResults()
 int TRV_SyncReport::WriteFile(TRV_StringStor* store)
 {
     TRV_ConfigObj state(TRV_SYNC_REPORT_STATE, nullptr);
-    if (!SerializeReportState(&state, TRV_REPORT_TYPE_SYNCHRONIZATION, TRV_SYNC_REPORT_VERSION, nullptr))
+    if (!SerializeReportState(&state, kType, TRV_SYNC_REPORT_VERSION, nullptr))
         return 0;
     state.AddField(kSyncItems, m_SyncItems, 1);
     state.AddField(kSyncDirs, m_SyncDirs, 1);
@@ -397,7 +404,7 @@ int TRV_SyncReport::WriteFile(TRV_StringStor* store)
         if (!store->WriteString("%" PRIu32 " %" PRId32 " %" PRId32 " %" PRId32 " %" PRId32 " %d %d %d %" PRIu64
                                 " %" PRIu64 " %" PRIu64 " %" PRIu64 " %s",
                                 a->ActionId, a->ActionType, a->Selected, a->SourceDirId, a->DestDirId,
-                                static_cast<int>(a->Compress), static_cast<int>(a->DestExists), 0, a->SourceSize,
+                                static_cast<int>(a->Compress), static_cast<int>(a->DestExists), static_cast<int>(a->Flags), a->SourceSize,
                                 a->DestSize, a->SourceTime, a->DestTime, a->FileName ? a->FileName : "*"))
             return 0;
     }
@@ -452,6 +459,7 @@ int TRV_SyncReport::ReadActions(TRV_StringStor* store)
         action->DestDirId = static_cast<int32_t>(numbers[4]);
         action->Compress = static_cast<int32_t>(numbers[5]);
         action->DestExists = static_cast<int32_t>(numbers[6]);
+        action->Flags = static_cast<int32_t>(numbers[7]);
         action->SourceSize = static_cast<uint64_t>(numbers[8]);
         action->DestSize = static_cast<uint64_t>(numbers[9]);
         action->SourceTime = static_cast<uint64_t>(numbers[10]);
@@ -480,8 +488,8 @@ int TRV_SyncReport::ReadFile(TRV_StringStor* store, int full, const char* fileNa
     uint32_t fileType = 0;
     char version[TRV_MAX_NAME] = {};
     if (!DeserializeReportState(&state, &fileType, version, nullptr) ||
-        fileType != TRV_REPORT_TYPE_SYNCHRONIZATION) {
-        if (fileType != TRV_REPORT_TYPE_SYNCHRONIZATION)
+        fileType != kType) {
+        if (fileType != kType)
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncReport::DeserializeReportState: invalid file type - %" PRIu32,
                        fileType);
         TRV_REPORT(TRV_LEVEL_ERROR, "Error loading results file - %s", fileName);

@@ -58,7 +58,9 @@ public:
     int Export(const char* fileName, uint32_t format, uint32_t exportMode, uint32_t* error) override;
     // Empties the action list, the pool and the path hash; counters stay.
     int ClearAll() override;
-    uint32_t GetType() const override { return TRV_REPORT_TYPE_SYNCHRONIZATION; }
+    // The report type, named here alone.
+    static constexpr uint32_t kType = TRV_REPORT_TYPE_SYNCHRONIZATION;
+    uint32_t GetType() const override { return kType; }
     // Only the ticks come from the edited copy: every action (id, type,
     // name, both directories, both sizes) must match its row.
     int ApplySelection(const TRV_HbkReport& edited) override;
@@ -79,18 +81,22 @@ public:
     static const char* GetActionDescription(const tagTRV_SYNC_ACTION* action);
     // The bytes an action moves or removes (0 for a directory action).
     static uint64_t GetActionSize(const tagTRV_SYNC_ACTION* action);
-    // A mirror's copy over a destination file newer than its source by more
-    // than the time tolerance (the plan and the preview mark it).
+    // A mirror's copy over a destination file newer than its source (by
+    // more than the time tolerance where its pair keeps 2-second times; the
+    // plan and the preview mark it).
     static int IsDestinationNewer(const tagTRV_SYNC_ACTION* action);
-    // Of a conflict (type 9): 1 when the source's edit is the older one,
-    // the one kept under the conflict name.
+    // Of a conflict (type 9): 1 when the source's edit is the one kept under
+    // the conflict name: the older one, unless the action names the side
+    // (TRV_SYNC_FLAG_CONFLICT_SOURCE, _DEST).
     static int IsSourceConflictCopy(const tagTRV_SYNC_ACTION* action);
     // The name the older edit of a conflict keeps: "name (conflict
     // YYYY-MM-DD HHMMSS).ext" with the older edit's modification time in
-    // local time; empty when the action is no conflict or the name would be
-    // longer than a file name may be.
+    // local time, "name (conflict YYYY-MM-DD HHMMSS N).ext" with a number
+    // above 1 (the first free name, as the scan found it); empty when the
+    // action is no conflict or the name would be longer than a file name
+    // may be.
     static std::string GetConflictName(const tagTRV_SYNC_ACTION* action);
-    static std::string GetConflictName(const char* name, uint64_t fileTime);
+    static std::string GetConflictName(const char* name, uint64_t fileTime, uint32_t number = 0);
     // A directory creation follows what is created inside it: it is never
     // ticked or cleared on its own.
     static int IsDirectoryCreation(int32_t actionType);

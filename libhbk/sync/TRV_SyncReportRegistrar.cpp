@@ -4,6 +4,6 @@
 
 namespace {
 
-const TRV_HbkReportRegistrar<TRV_SyncReport> kSyncReportRegistrar(TRV_REPORT_TYPE_SYNCHRONIZATION);
+const TRV_HbkReportRegistrar<TRV_SyncReport> kSyncReportRegistrar(TRV_SyncReport::kType);
 
 }  // namespace

@@ -34,6 +34,8 @@ namespace {
 
 constexpr uint32_t kOpScan = 11;  // process-log operation "SCAN"
 constexpr uint64_t kTicksPerSecond = 10000000;
+// The highest number of a conflict copy's name.
+constexpr uint32_t kMaxConflictNumber = 999999;
 
 thread_local TRV_Event* t_StopEvent = nullptr;
 
@@ -103,7 +105,8 @@ TRV_SyncScanner::TRV_SyncScanner(TRV_SyncManager* manager, TRV_SyncOperation* op
       m_CopyMode(operation->GetCopyMode()),
       m_FileDelay(operation->GetProcessOptions()->GetFileDelay()),
       m_Recursive(operation->GetRecursive() ? 1 : 0),
-      m_HasRules(operation->GetRuleCount() ? 1 : 0)
+      m_HasRules(operation->GetRuleCount() ? 1 : 0),
+      m_CoarseTimes(manager->GetPairs().size(), 0)
 {
     TRV_HbkConfigUser* user = manager->GetUserConfig();
     m_AbortOnCritical = user && user->GetAdvancedOption("Abort Operation on Critical Errors") ? 1 : 0;
@@ -200,6 +203,17 @@ int TRV_SyncScanner::DoProcess(uint32_t* error)
 int TRV_SyncScanner::ProcessSyncPair(uint32_t pair, const std::string& source, const std::string& dest,
                                      uint32_t* error)
 {
+    // Where either end keeps times to 2 seconds, times within the window
+    // are equal; elsewhere a time is compared exactly (as rsync does).
+    if (pair < m_CoarseTimes.size()) {
+        auto coarse = [](const std::string& path) {
+            tagTRV_FILE_SYSTEM_INFO info{};
+            uint32_t infoError = 0;
+            return TRV_GetFileSystemInfo(path.c_str(), &info, &infoError) &&
+                   (info.Kind == TRV_FILE_SYSTEM_FAT || info.Kind == TRV_FILE_SYSTEM_EXFAT);
+        };
+        m_CoarseTimes[pair] = coarse(source) || coarse(dest) ? 1 : 0;
+    }
     tagTRV_SYNC_CONTEXT root{nullptr, 0, pair, 0, source, dest, "", 0, 0};
     return ProcessDirectories(&root, error);
 }
@@ -263,7 +277,7 @@ int TRV_SyncScanner::HandleDirError(const std::string& path, uint32_t code, uint
 
 int TRV_SyncScanner::Emit(int32_t type, const std::string& fromDir, const std::string& toDir, const char* name,
                           int32_t sourceId, uint64_t sourceSize, uint64_t destSize, uint64_t sourceTime,
-                          uint64_t destTime, int32_t compress, int32_t destExists, uint32_t* error)
+                          uint64_t destTime, int32_t compress, int32_t destExists, uint32_t* error, int32_t flags)
 {
     tagTRV_SYNC_ACTION* action = nullptr;
     while (!action) {
@@ -283,6 +297,7 @@ int TRV_SyncScanner::Emit(int32_t type, const std::string& fromDir, const std::s
     action->DestSize = destSize;
     action->SourceTime = sourceTime;
     action->DestTime = destTime;
+    action->Flags = flags;
     if (name) {
         action->FileName = m_Report->CopyName(name, "TRV_SyncScanner::SourceDirCallback");
         if (!action->FileName) {
@@ -409,50 +424,55 @@ void TRV_SyncScanner::RecordFile(const tagTRV_SYNC_CONTEXT* context, const std::
         m_State->RecordFile(context->Pair, Relative(context, name), size, time);
 }
 
-namespace {
-
-// A file's size or time (beyond the tolerance) differs from the other's.
-bool Differs(uint64_t size, uint64_t time, uint64_t otherSize, uint64_t otherTime)
+int TRV_SyncScanner::IsCoarse(const tagTRV_SYNC_CONTEXT* context) const
 {
-    return size != otherSize || WholeSeconds(time, otherTime) > TRV_SYNC_TIME_SECONDS;
+    return context->Pair < m_CoarseTimes.size() && m_CoarseTimes[context->Pair] ? 1 : 0;
 }
 
-}  // namespace
+int TRV_SyncScanner::Differs(const tagTRV_SYNC_CONTEXT* context, uint64_t size, uint64_t time, uint64_t otherSize,
+                             uint64_t otherTime) const
+{
+    if (size != otherSize)
+        return 1;
+    return IsCoarse(context) ? WholeSeconds(time, otherTime) > TRV_SYNC_TIME_SECONDS : time != otherTime;
+}
 
-int TRV_SyncScanner::ChangedSinceLastRun(const tagTRV_SYNC_CONTEXT* context, const char* name, uint64_t size,
-                                         uint64_t time) const
+int TRV_SyncScanner::UnchangedSinceLastRun(const tagTRV_SYNC_CONTEXT* context, const char* name, uint64_t size,
+                                           uint64_t time) const
 {
     uint64_t lastSize = 0;
     uint64_t lastTime = 0;
     return m_State && m_State->FindFile(context->Pair, Relative(context, name), &lastSize, &lastTime) &&
-                   Differs(size, time, lastSize, lastTime)
+                   !Differs(context, size, time, lastSize, lastTime)
                ? 1
                : 0;
 }
 
 int32_t TRV_SyncScanner::TwoWayChoice(const tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item,
-                                      uint64_t destSize, uint64_t destTime, int32_t newer) const
+                                      const tagTRV_DIR_ITEM* dest, uint64_t destSize, uint64_t destTime) const
 {
-    // The first run knows nothing of either side's history: the newer
-    // edit wins, as it always did.
-    if (!m_State || !m_State->HasState())
-        return newer;
-    const std::string relative = Relative(context, item->Name);
+    // Each side is compared with what the last completed run left on both
+    // (never with the other side's time): the side changed since goes
+    // across, both changed is a conflict. Without a record of the file
+    // (a first run, a file made on both sides since, a state of an older
+    // kind that holds no sizes and times) two files that differ are a
+    // conflict: neither is taken for the other's newer version.
+    const bool types = (item->LinkFlag != 0) != (dest && dest->LinkFlag != 0);
+    const bool same = !types && !(item->LinkFlag && dest && dest->LinkFlag) &&
+                      !Differs(context, item->Size, item->ModificationDate, destSize, destTime);
     uint64_t lastSize = 0;
     uint64_t lastTime = 0;
-    if (!m_State->FindFile(context->Pair, relative, &lastSize, &lastTime))
-        // Made on both sides since the last completed run: a conflict. A
-        // state of an older kind holds no sizes and times: the newer wins.
-        return m_State->Contains(context->Pair, relative, 0) ? newer : TRV_SYNC_ACTION_KEEP_CONFLICT;
-    const bool sourceChanged = Differs(item->Size, item->ModificationDate, lastSize, lastTime);
-    const bool destChanged = Differs(destSize, destTime, lastSize, lastTime);
+    if (!m_State || !m_State->FindFile(context->Pair, Relative(context, item->Name), &lastSize, &lastTime))
+        return same ? -1 : TRV_SYNC_ACTION_KEEP_CONFLICT;
+    const bool sourceChanged = Differs(context, item->Size, item->ModificationDate, lastSize, lastTime);
+    const bool destChanged = Differs(context, destSize, destTime, lastSize, lastTime);
     if (sourceChanged && destChanged)
-        return TRV_SYNC_ACTION_KEEP_CONFLICT;
+        return same ? -1 : TRV_SYNC_ACTION_KEEP_CONFLICT;
     if (sourceChanged)
         return TRV_SYNC_ACTION_COPY_TO_DEST;
     if (destChanged)
         return TRV_SYNC_ACTION_COPY_TO_SRC;
-    return newer;
+    return -1;
 }
 
 tagTRV_SYNC_CONTEXT TRV_SyncScanner::Child(tagTRV_SYNC_CONTEXT* context, const char* name) const
@@ -615,12 +635,18 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
         return StopWait(error);
     }
     int32_t type = -1;
+    const int32_t coarse = IsCoarse(context);
     if (!destExists) {
         type = TRV_SYNC_ACTION_COPY_TO_DEST;
+    } else if (m_SyncMode == TRV_SYNC_MODE_STW) {
+        type = TwoWayChoice(context, item, dest, destSize, destTime);
     } else {
+        // Times are equal within the window only where a file system keeps
+        // 2-second times.
         const uint64_t seconds = WholeSeconds(item->ModificationDate, destTime);
-        const bool sourceNewer = item->ModificationDate > destTime && seconds > TRV_SYNC_TIME_SECONDS;
-        const bool destNewer = destTime > item->ModificationDate && seconds > TRV_SYNC_TIME_SECONDS;
+        const bool timesDiffer = coarse ? seconds > TRV_SYNC_TIME_SECONDS : item->ModificationDate != destTime;
+        const bool sourceNewer = item->ModificationDate > destTime && timesDiffer;
+        const bool destNewer = destTime > item->ModificationDate && timesDiffer;
         // The time tolerance is for times only: a size that differs is
         // always a change, as rsync's quick check compares size and time
         // (a file changed within the tolerance of its last copy would
@@ -629,7 +655,9 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
         switch (m_SyncMode) {
         case TRV_SYNC_MODE_SD:
         case TRV_SYNC_MODE_CSD:
-            if (seconds > TRV_SYNC_TIME_SECONDS || sizeDiffers)
+            // A mirror's entry of the other kind (a link where the source
+            // has a file, or the reverse) is replaced whatever its size.
+            if (timesDiffer || sizeDiffers || (dest && !dest->LinkFlag != !item->LinkFlag))
                 type = TRV_SYNC_ACTION_COPY_TO_DEST;
             break;
         case TRV_SYNC_MODE_SUD:
@@ -639,30 +667,43 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
             if (sourceNewer || (sizeDiffers && !destNewer))
                 type = TRV_SYNC_ACTION_COPY_TO_DEST;
             break;
-        case TRV_SYNC_MODE_STW:
         case TRV_SYNC_MODE_STA:
             // Within the tolerance, the side written last wins.
             if (sourceNewer || (sizeDiffers && !destNewer && item->ModificationDate >= destTime))
                 type = TRV_SYNC_ACTION_COPY_TO_DEST;
             else if (destNewer || sizeDiffers)
                 type = TRV_SYNC_ACTION_COPY_TO_SRC;
-            if (type != -1 && m_SyncMode == TRV_SYNC_MODE_STW)
-                type = TwoWayChoice(context, item, destSize, destTime, type);
             break;
         default:
             break;
         }
     }
     // A conflict's older edit and the name it keeps, as the action will
-    // tell them.
+    // tell them: a link never takes a file's name (no file turns into a
+    // link), and the name is one that neither side holds yet (an earlier
+    // conflict's copy is never written over).
     tagTRV_SYNC_ACTION planned{};
     planned.ActionType = type;
     planned.FileName = const_cast<char*>(item->Name);
     planned.SourceTime = item->ModificationDate;
     planned.DestTime = destTime;
+    planned.Flags = coarse ? TRV_SYNC_FLAG_COARSE_TIMES : 0;
     std::string conflictName;
     if (type == TRV_SYNC_ACTION_KEEP_CONFLICT) {
-        conflictName = TRV_SyncReport::GetConflictName(&planned);
+        if (item->LinkFlag && !(dest && dest->LinkFlag))
+            planned.Flags |= TRV_SYNC_FLAG_CONFLICT_SOURCE;
+        else if (!item->LinkFlag && dest && dest->LinkFlag)
+            planned.Flags |= TRV_SYNC_FLAG_CONFLICT_DEST;
+        const uint64_t keptTime = TRV_SyncReport::IsSourceConflictCopy(&planned) ? item->ModificationDate : destTime;
+        uint32_t number = 0;
+        conflictName = TRV_FirstFreeName({context->SourcePath, context->DestPath}, kMaxConflictNumber,
+                                         [&](uint32_t n) {
+                                             const std::string name = TRV_SyncReport::GetConflictName(
+                                                 item->Name, keptTime, n);
+                                             return name.size() > TRV_SYNC_MAX_NAME ? std::string() : name;
+                                         },
+                                         &number);
+        planned.Flags |= static_cast<int32_t>(number << TRV_SYNC_FLAG_NUMBER_SHIFT);
         if (conflictName.empty() || context->SourcePath.size() + 1 + conflictName.size() >= TRV_SYNC_MAX_PATH ||
             context->DestPath.size() + 1 + conflictName.size() >= TRV_SYNC_MAX_PATH)
             // No name for the older edit: both stay as they are, reported.
@@ -670,7 +711,7 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
     }
     if (type != -1 &&
         !Emit(type, context->SourcePath, context->DestPath, item->Name, 0, item->Size, destSize,
-              item->ModificationDate, destTime, compress, destExists, error))
+              item->ModificationDate, destTime, compress, destExists, error, planned.Flags))
         return 0;
     // What both sides hold once the action is carried out.
     if (type == TRV_SYNC_ACTION_COPY_TO_SRC) {
@@ -736,9 +777,9 @@ int TRV_SyncScanner::DestFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITE
     case TRV_SYNC_MODE_STW:
         // Deleted on the source since the last completed run: deleted
         // here too; never seen on both sides: new here, copied across.
-        // Changed here since: the edit is kept, copied across.
-        if (m_State && m_State->Contains(context->Pair, Relative(context, item->Name), 0) &&
-            !ChangedSinceLastRun(context, item->Name, item->Size, item->ModificationDate))
+        // Changed here since (or a record without its size and time): the
+        // edit is kept, copied across.
+        if (UnchangedSinceLastRun(context, item->Name, item->Size, item->ModificationDate))
             type = TRV_SYNC_ACTION_DELETE_DEST_FILE;
         else
             type = TRV_SYNC_ACTION_COPY_TO_SRC;
@@ -934,8 +975,7 @@ int TRV_SyncScanner::DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept
             *kept = 1;
             continue;
         }
-        if (twoWay && (!(m_State && m_State->Contains(context->Pair, Relative(context, item->Name), 0)) ||
-                       ChangedSinceLastRun(context, item->Name, item->Size, item->ModificationDate))) {
+        if (twoWay && !UnchangedSinceLastRun(context, item->Name, item->Size, item->ModificationDate)) {
             // New or changed on the destination since the last run: copied
             // across.
             *kept = 1;

@@ -18,10 +18,16 @@
 // when the last completed run left it on both sides (TRV_SyncPairState) and
 // it was not changed since; otherwise it is copied into the source like a
 // new file. An item found only on the source side is copied to the
-// destination (a file deleted there is restored). A file changed on both
-// sides since the last completed run, or made on both sides since, is a
-// conflict: both edits are kept (type 9), none is overwritten; one changed
-// on one side only goes to the other side whatever the times say.
+// destination (a file deleted there is restored). Each side's file is
+// compared with the record of the last completed run, never with the
+// other side's time: a file changed on both sides since, or made on both
+// sides since, or two that differ without a record (a first run), is a
+// conflict: both edits are kept (type 9) under names no file holds yet,
+// none is overwritten, and no file is replaced by a link; one changed on
+// one side only goes to the other side whatever the times say. Two files
+// of one size and time are one version (rsync's quick check). Times are
+// compared exactly, within 2 seconds only where an end keeps 2-second
+// times (FAT, exFAT).
 //
 // Threads: the scanner's thread (and the parallel scanner's workers) run
 // the comparisons; what they share is the manager's (GetAction, the action
@@ -32,6 +38,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/TRV_Types.h"
 #include "fs/TRV_ExcludeList.h"
@@ -92,7 +99,7 @@ private:
     int HandleDirError(const std::string& path, uint32_t code, uint32_t* error);
     int Emit(int32_t type, const std::string& fromDir, const std::string& toDir, const char* name, int32_t sourceId,
              uint64_t sourceSize, uint64_t destSize, uint64_t sourceTime, uint64_t destTime, int32_t compress,
-             int32_t destExists, uint32_t* error);
+             int32_t destExists, uint32_t* error, int32_t flags = 0);
     int IsFileMatching(const std::string& directory, const tagTRV_DIR_ITEM* item);
     int IsTempFile(const char* name) const;
     // Removes a run's temporary in a directory the run writes into (the
@@ -105,15 +112,22 @@ private:
     void Record(const tagTRV_SYNC_CONTEXT* context, const std::string& name, int directory);
     // The file is on both sides with this size and time after the run.
     void RecordFile(const tagTRV_SYNC_CONTEXT* context, const std::string& name, uint64_t size, uint64_t time);
-    // The two-way choice for a file on both sides that differ, given the
-    // newer side's copy: the side changed since the last completed run is
-    // copied to the other, both changed is a conflict.
-    int32_t TwoWayChoice(const tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item, uint64_t destSize,
-                         uint64_t destTime, int32_t newer) const;
-    // 1 when the last completed run left the file on both sides and it
-    // changed since (size, or time beyond the tolerance).
-    int ChangedSinceLastRun(const tagTRV_SYNC_CONTEXT* context, const char* name, uint64_t size,
-                            uint64_t time) const;
+    // The two-way choice for a file on both sides (dest: its listing entry,
+    // null for a compressed copy): the side changed since the last
+    // completed run is copied to the other, both changed (or, without a
+    // record, two that differ) is a conflict; -1 for nothing to do.
+    int32_t TwoWayChoice(const tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item,
+                         const tagTRV_DIR_ITEM* dest, uint64_t destSize, uint64_t destTime) const;
+    // 1 when the pair's times are compared within the 2-second window.
+    int IsCoarse(const tagTRV_SYNC_CONTEXT* context) const;
+    // 1 when a file's size or time differs from the other's (its time
+    // exactly, or beyond the window on a file system of 2-second times).
+    int Differs(const tagTRV_SYNC_CONTEXT* context, uint64_t size, uint64_t time, uint64_t otherSize,
+                uint64_t otherTime) const;
+    // 1 when the last completed run left the file on both sides with this
+    // size and time (a deletion on the other side may follow).
+    int UnchangedSinceLastRun(const tagTRV_SYNC_CONTEXT* context, const char* name, uint64_t size,
+                              uint64_t time) const;
     void RecordDirectory(const tagTRV_SYNC_CONTEXT* context);
     // 1 when both are symbolic links with the same target text.
     static int IsSameLink(const std::string& source, const std::string& dest);
@@ -137,6 +151,9 @@ protected:
     int m_AbortOnCritical;
     int m_FollowLinks;
     int m_CrashLog;
+    // Per pair: 1 when either end keeps 2-second times (set as the pair's
+    // scan starts).
+    std::vector<int32_t> m_CoarseTimes;
     std::atomic<int> m_Failed{0};
     std::atomic<uint32_t> m_LastError{0xFFFFFFFFu};
     std::atomic<uint32_t> m_Status{TRV_STATUS_IDLE};

@@ -59,9 +59,19 @@ constexpr uint32_t TRV_SYNC_META_BIT_LEVEL = 0x800;
 constexpr uint32_t TRV_SYNC_META_WRITE_THROUGH = 0x80000;
 constexpr uint32_t TRV_SYNC_META_NO_BUFFERING = 0x100000;
 constexpr uint32_t TRV_SYNC_META_KEEP_ACCESS = 0x200000;
-// Two file times closer than this (100 ns units, whole seconds counted)
-// are equal.
+// On a file system that keeps times to 2 seconds (FAT, exFAT) two file
+// times closer than this (whole seconds counted) are equal; elsewhere times
+// are compared exactly.
 constexpr uint64_t TRV_SYNC_TIME_SECONDS = 2;
+// Bits of an action's Flags. Its pair's times are compared within the
+// 2-second window.
+constexpr int32_t TRV_SYNC_FLAG_COARSE_TIMES = 0x1;
+// A conflict's edit kept under the conflict name, when not the older one:
+// the source's or the destination's (a link never takes a file's name).
+constexpr int32_t TRV_SYNC_FLAG_CONFLICT_SOURCE = 0x2;
+constexpr int32_t TRV_SYNC_FLAG_CONFLICT_DEST = 0x4;
+// A conflict name's number (Flags >> 8; 0 and 1: none), the first free one.
+constexpr int32_t TRV_SYNC_FLAG_NUMBER_SHIFT = 8;
 
 struct tagTRV_SYNC_ACTION {
     uint32_t ActionId;
@@ -71,7 +81,7 @@ struct tagTRV_SYNC_ACTION {
     int32_t DestDirId;
     int32_t Compress;
     int32_t DestExists;
-    int32_t Reserved;
+    int32_t Flags;  // TRV_SYNC_FLAG_...
     char* FileName;
     uint64_t SourceSize;
     uint64_t DestSize;

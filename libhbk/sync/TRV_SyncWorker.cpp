@@ -253,6 +253,14 @@ int TRV_SyncWorker::KeepConflict(const tagTRV_SYNC_ACTION* action, const std::st
                         TRV_ERR_PATH_TOO_LONG, 1);
         return 0;
     }
+    // The scan chose a name neither side held; one made since is never
+    // written over: both edits stay where they are, reported.
+    for (const char* copy : {olderCopy, newerCopy}) {
+        if (TRV_IsPathExists(copy)) {
+            ReportFileError("Cannot Create File", copy, TRV_ERR_ALREADY_EXISTS, 1);
+            return 0;
+        }
+    }
     const uint64_t olderSize = sourceOlder ? action->SourceSize : action->DestSize;
     const uint64_t newerSize = sourceOlder ? action->DestSize : action->SourceSize;
     // Plain copies: new names first, then an update of the older's name.

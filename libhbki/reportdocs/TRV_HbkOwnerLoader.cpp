@@ -16,6 +16,7 @@
 #include "reports/TRV_HbkFileEx.h"
 #include "reports/TRV_HbkFilePool.h"
 #include "reports/TRV_HbkPathHash.h"
+#include "reports/TRV_ReportKinds.h"
 #include "reports/TRV_UserInfo.h"
 #include "reports/TRV_UserList.h"
 #include "search/TRV_SearchFilePool.h"
@@ -117,24 +118,55 @@ void TRV_HbkOwnerLoader::RecordOwner(TRV_HbkReport* report, const char* path, ui
     }
 }
 
+struct TRV_HbkOwnerLoader::KindRow {
+    uint32_t Type;
+    int (*LoadUsers)(TRV_HbkOwnerLoader* loader, TRV_HbkReport* report);
+    int (TRV_HbkOwnerLoader::*LoadWork)(tagTRV_OWNER_WORK* work);
+};
+
+namespace {
+
+template <typename Report, int (TRV_HbkOwnerLoader::*Load)(Report*)>
+int LoadUsersAs(TRV_HbkOwnerLoader* loader, TRV_HbkReport* report)
+{
+    return (loader->*Load)(static_cast<Report*>(report));
+}
+
+}  // namespace
+
+const TRV_HbkOwnerLoader::KindRow* TRV_HbkOwnerLoader::FindKind(uint32_t type)
+{
+    // A row for each kind whose report row has TRV_RK_OWNERS.
+    static const KindRow kKinds[] = {
+        {TRV_REPORT_TYPE_DUPLICATES, &LoadUsersAs<TRV_DupReport, &TRV_HbkOwnerLoader::LoadUsersDup>,
+         &TRV_HbkOwnerLoader::LoadWorkDup},
+        {TRV_REPORT_TYPE_DISK_SPACE, &LoadUsersAs<TRV_SizeReport, &TRV_HbkOwnerLoader::LoadUsersSize>,
+         &TRV_HbkOwnerLoader::LoadWorkSize},
+        {TRV_REPORT_TYPE_CLASSIFICATION, &LoadUsersAs<TRV_ClsReport, &TRV_HbkOwnerLoader::LoadUsersCls>,
+         &TRV_HbkOwnerLoader::LoadWorkCls},
+        {TRV_REPORT_TYPE_SEARCH, &LoadUsersAs<TRV_SearchReport, &TRV_HbkOwnerLoader::LoadUsersSearch>,
+         &TRV_HbkOwnerLoader::LoadWorkSearch},
+    };
+    if (!TRV_ReportKindHas(type, TRV_RK_OWNERS))
+        return nullptr;
+    for (const KindRow& row : kKinds) {
+        if (row.Type == type)
+            return &row;
+    }
+    return nullptr;
+}
+
 int TRV_HbkOwnerLoader::LoadUsers(TRV_HbkReport* report)
 {
     if (!report)
         return 0;
-    switch (report->GetType()) {
-    case TRV_REPORT_TYPE_DUPLICATES:
-        return LoadUsersDup(static_cast<TRV_DupReport*>(report));
-    case TRV_REPORT_TYPE_DISK_SPACE:
-        return LoadUsersSize(static_cast<TRV_SizeReport*>(report));
-    case TRV_REPORT_TYPE_CLASSIFICATION:
-        return LoadUsersCls(static_cast<TRV_ClsReport*>(report));
-    case TRV_REPORT_TYPE_SEARCH:
-        return LoadUsersSearch(static_cast<TRV_SearchReport*>(report));
-    default:
+    const KindRow* kind = FindKind(report->GetType());
+    if (!kind) {
         TRV_REPORT(TRV_LEVEL_ERROR, "%s: unsupported report type - %" PRIu32, Name("DoLoadUsers").c_str(),
                    report->GetType());
         return 0;
     }
+    return kind->LoadUsers(this, report);
 }
 
 int TRV_HbkOwnerLoader::Run(const char* smpCaller, std::vector<tagTRV_OWNER_WORK>* work, TRV_HbkReport* report,
@@ -302,48 +334,58 @@ int TRV_HbkOwnerLoader::LoadUsersCls(TRV_ClsReport* report)
 int TRV_HbkOwnerLoader::LoadUsersProcessCallback(tagTRV_SMP_TASK* task)
 {
     auto* work = static_cast<tagTRV_OWNER_WORK*>(task->Item);
-    switch (work->Report->GetType()) {
-    case TRV_REPORT_TYPE_DISK_SPACE:
-        return LoadNode(static_cast<TRV_SizeReport*>(work->Report), static_cast<TRV_SizeTree*>(work->Item), 0);
-    case TRV_REPORT_TYPE_DUPLICATES: {
-        auto* report = static_cast<TRV_DupReport*>(work->Report);
-        auto* set = static_cast<TRV_DupSet*>(work->Item);
-        for (auto* node = set->GetFileList()->GetHead(); node; node = node->m_Next) {
-            TRV_DupFile* file = node->m_Item;
-            char path[TRV_MAX_PATH] = {};
-            const int built = report->GetPathHash()->BuildFullName(file->GetPathId(), file->GetName(), path,
-                                                                   sizeof(path));
-            uint32_t userId = file->GetUserId();
-            RecordOwner(report, built ? path : nullptr, &userId, set->GetFileSize(), 1);
-            file->SetUserId(userId);
-        }
-        return 1;
-    }
-    case TRV_REPORT_TYPE_CLASSIFICATION: {
-        auto* report = static_cast<TRV_ClsReport*>(work->Report);
-        auto* file = static_cast<tagTRV_HBK_FILE_EX*>(work->Item);
-        const char* dir = report->GetPathHash()->GetPath(file->PathId);
-        if (!dir || !*dir) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "%s: Invalid path id - %" PRIu32 " for file - %s",
-                       Name("LoadUsersProcessCallbackCls").c_str(), file->PathId, file->FileName ? file->FileName : "");
-            return 0;
-        }
-        const std::string path = JoinOwnerPath(dir, file->FileName);
-        RecordOwner(report, path.c_str(), &file->UserId, file->Size, 1);
-        return 1;
-    }
-    case TRV_REPORT_TYPE_SEARCH: {
-        auto* report = static_cast<TRV_SearchReport*>(work->Report);
-        auto* result = static_cast<tagTRV_FILE_FIND_RESULT*>(work->Item);
-        const char* dir = report->GetPathHash()->GetPath(result->DirId);
-        const std::string path = dir && *dir ? JoinOwnerPath(dir, result->Name) : std::string();
-        // A result whose directory is unknown is counted without an owner.
-        RecordOwner(report, path.empty() ? nullptr : path.c_str(), &result->UserId, result->Size, 1);
-        return 1;
-    }
-    default:
+    const KindRow* kind = FindKind(work->Report->GetType());
+    if (!kind) {
         TRV_REPORT(TRV_LEVEL_ERROR, "%s: unsupported report type - %" PRIu32,
                    Name("LoadUsersProcessCallback").c_str(), work->Report->GetType());
         return 0;
     }
+    return (this->*kind->LoadWork)(work);
+}
+
+int TRV_HbkOwnerLoader::LoadWorkSize(tagTRV_OWNER_WORK* work)
+{
+    return LoadNode(static_cast<TRV_SizeReport*>(work->Report), static_cast<TRV_SizeTree*>(work->Item), 0);
+}
+
+int TRV_HbkOwnerLoader::LoadWorkDup(tagTRV_OWNER_WORK* work)
+{
+    auto* report = static_cast<TRV_DupReport*>(work->Report);
+    auto* set = static_cast<TRV_DupSet*>(work->Item);
+    for (auto* node = set->GetFileList()->GetHead(); node; node = node->m_Next) {
+        TRV_DupFile* file = node->m_Item;
+        char path[TRV_MAX_PATH] = {};
+        const int built =
+            report->GetPathHash()->BuildFullName(file->GetPathId(), file->GetName(), path, sizeof(path));
+        uint32_t userId = file->GetUserId();
+        RecordOwner(report, built ? path : nullptr, &userId, set->GetFileSize(), 1);
+        file->SetUserId(userId);
+    }
+    return 1;
+}
+
+int TRV_HbkOwnerLoader::LoadWorkCls(tagTRV_OWNER_WORK* work)
+{
+    auto* report = static_cast<TRV_ClsReport*>(work->Report);
+    auto* file = static_cast<tagTRV_HBK_FILE_EX*>(work->Item);
+    const char* dir = report->GetPathHash()->GetPath(file->PathId);
+    if (!dir || !*dir) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s: Invalid path id - %" PRIu32 " for file - %s",
+                   Name("LoadUsersProcessCallbackCls").c_str(), file->PathId, file->FileName ? file->FileName : "");
+        return 0;
+    }
+    const std::string path = JoinOwnerPath(dir, file->FileName);
+    RecordOwner(report, path.c_str(), &file->UserId, file->Size, 1);
+    return 1;
+}
+
+int TRV_HbkOwnerLoader::LoadWorkSearch(tagTRV_OWNER_WORK* work)
+{
+    auto* report = static_cast<TRV_SearchReport*>(work->Report);
+    auto* result = static_cast<tagTRV_FILE_FIND_RESULT*>(work->Item);
+    const char* dir = report->GetPathHash()->GetPath(result->DirId);
+    const std::string path = dir && *dir ? JoinOwnerPath(dir, result->Name) : std::string();
+    // A result whose directory is unknown is counted without an owner.
+    RecordOwner(report, path.empty() ? nullptr : path.c_str(), &result->UserId, result->Size, 1);
+    return 1;
 }

@@ -74,6 +74,16 @@ private:
     void RecordOwner(TRV_HbkReport* report, const char* path, uint32_t* userId, uint64_t size, int isFile);
     // The items of a directory node; with recurse, its subdirectories too.
     int LoadNode(TRV_SizeReport* report, TRV_SizeTree* start, int recurse);
+    // One work item of each kind of report: a directory node, a duplicate
+    // set, a classified file, a search result.
+    int LoadWorkSize(tagTRV_OWNER_WORK* work);
+    int LoadWorkDup(tagTRV_OWNER_WORK* work);
+    int LoadWorkCls(tagTRV_OWNER_WORK* work);
+    int LoadWorkSearch(tagTRV_OWNER_WORK* work);
+    // What the loader does with a report of a type: its loader and its work
+    // items' step; null for a type whose owners are not loaded.
+    struct KindRow;
+    static const KindRow* FindKind(uint32_t type);
     // Runs the work items on this thread (below the threshold and not smp)
     // or on loader threads; sets the flag once every item is done.
     int Run(const char* smpCaller, std::vector<tagTRV_OWNER_WORK>* work, TRV_HbkReport* report, int smp);

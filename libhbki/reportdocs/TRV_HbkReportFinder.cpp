@@ -5,6 +5,7 @@
 #include "dup/TRV_DupFinder.h"
 #include "dup/TRV_DupReport.h"
 #include "reports/TRV_HbkReport.h"
+#include "reports/TRV_ReportKinds.h"
 #include "settings/TRV_SearchOperation.h"
 #include "size/TRV_SizeFinder.h"
 #include "size/TRV_SizeReport.h"
@@ -26,46 +27,83 @@ void WaitForReportFinder(Finder* finder, TRV_Event* stop)
 
 }  // namespace
 
+namespace {
+
+// The search inside one loaded report of each kind, from the same arguments
+// as Search.
+struct Kit {
+    TRV_HbkConfig* Config;
+    TRV_HbkConfigUser* UserConfig;
+    TRV_ConfigObj* Params;
+    TRV_SearchOperation* Operation;
+    TRV_SearchReport* Results;
+    TRV_Event* StopEvent;
+    uint64_t* ProcessTime;
+};
+
+int SearchDup(const Kit& kit, TRV_HbkReport* report)
+{
+    auto* dup = static_cast<TRV_DupReport*>(report);
+    TRV_DupFinder finder(kit.Config, kit.UserConfig, kit.Params);
+    if (!finder.StartSearch(dup, kit.Operation, kit.Results))
+        return 0;
+    WaitForReportFinder(&finder, kit.StopEvent);
+    kit.Operation->AddInputs(dup->GetInputs());
+    *kit.ProcessTime += finder.GetProcessTime();
+    return 1;
+}
+
+int SearchSize(const Kit& kit, TRV_HbkReport* report)
+{
+    auto* size = static_cast<TRV_SizeReport*>(report);
+    TRV_SizeFinder finder(kit.Config, kit.UserConfig, kit.Params);
+    TRV_List<TRV_SizeTree*> nodes;
+    nodes.AddItemToTail(size->GetSizeTree());
+    if (!finder.StartSearch(size, &nodes, kit.Operation, kit.Results))
+        return 0;
+    WaitForReportFinder(&finder, kit.StopEvent);
+    kit.Operation->AddInputs(size->GetInputs());
+    *kit.ProcessTime += finder.GetElapsedMs();
+    return 1;
+}
+
+int SearchCls(const Kit& kit, TRV_HbkReport* report)
+{
+    auto* cls = static_cast<TRV_ClsReport*>(report);
+    TRV_ClsFinder finder(kit.Config, kit.UserConfig, kit.Params);
+    if (!finder.StartSearch(cls, nullptr, nullptr, kit.Operation, kit.Results))
+        return 0;
+    WaitForReportFinder(&finder, kit.StopEvent);
+    kit.Operation->AddInputs(cls->GetInputs());
+    *kit.ProcessTime += finder.GetProcessTime();
+    return 1;
+}
+
+// A row for each kind whose report row has TRV_RK_FIND.
+struct KindRow {
+    uint32_t Type;
+    int (*Search)(const Kit& kit, TRV_HbkReport* report);
+};
+
+constexpr KindRow kKinds[] = {
+    {TRV_REPORT_TYPE_DUPLICATES, &SearchDup},
+    {TRV_REPORT_TYPE_DISK_SPACE, &SearchSize},
+    {TRV_REPORT_TYPE_CLASSIFICATION, &SearchCls},
+};
+
+}  // namespace
+
 int TRV_HbkReportFinder::Search(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params,
                                 TRV_HbkReport* report, TRV_SearchOperation* operation, TRV_SearchReport* results,
                                 TRV_Event* stopEvent, uint64_t* processTime)
 {
-    switch (report->GetType()) {
-    case TRV_REPORT_TYPE_DUPLICATES: {
-        auto* dup = static_cast<TRV_DupReport*>(report);
-        TRV_DupFinder finder(config, userConfig, params);
-        if (!finder.StartSearch(dup, operation, results))
-            return 0;
-        WaitForReportFinder(&finder, stopEvent);
-        operation->AddInputs(dup->GetInputs());
-        *processTime += finder.GetProcessTime();
-        return 1;
-    }
-    case TRV_REPORT_TYPE_DISK_SPACE: {
-        auto* size = static_cast<TRV_SizeReport*>(report);
-        TRV_SizeFinder finder(config, userConfig, params);
-        TRV_List<TRV_SizeTree*> nodes;
-        nodes.AddItemToTail(size->GetSizeTree());
-        if (!finder.StartSearch(size, &nodes, operation, results))
-            return 0;
-        WaitForReportFinder(&finder, stopEvent);
-        operation->AddInputs(size->GetInputs());
-        *processTime += finder.GetElapsedMs();
-        return 1;
-    }
-    case TRV_REPORT_TYPE_CLASSIFICATION: {
-        auto* cls = static_cast<TRV_ClsReport*>(report);
-        TRV_ClsFinder finder(config, userConfig, params);
-        if (!finder.StartSearch(cls, nullptr, nullptr, operation, results))
-            return 0;
-        WaitForReportFinder(&finder, stopEvent);
-        operation->AddInputs(cls->GetInputs());
-        *processTime += finder.GetProcessTime();
-        return 1;
-    }
-    default:
+    if (!TRV_ReportKindHas(report->GetType(), TRV_RK_FIND))
         return 0;  // nothing to search in it
+    for (const KindRow& row : kKinds) {
+        if (row.Type == report->GetType())
+            return row.Search({config, userConfig, params, operation, results, stopEvent, processTime}, report);
     }
+    return 0;
 }
 
 double TRV_HbkReportFinder::FilesPerSecond(uint32_t files, uint64_t processTimeMs)

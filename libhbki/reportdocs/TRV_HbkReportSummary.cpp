@@ -46,6 +46,7 @@
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 #include "threads/TRV_Event.h"
+#include "engine/TRV_HbkFormatWriters.h"
 
 // One chart of a section: drawn when its flag is set.
 struct TRV_HbkReportSummary::ChartSpec {
@@ -285,19 +286,42 @@ int RunFileSummary(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_Con
 
 }  // namespace
 
+namespace {
+
+// The summary's writers, one a format.
+using SummaryWriter = TRV_HbkFormatWriter<const TRV_HbkSummaryJob, TRV_HbkConfig*, TRV_HbkConfigUser*,
+                                          TRV_ConfigObj*, TRV_Event*>;
+
+template <typename Writer>
+int WriteFileSummary(const TRV_HbkSummaryJob* job, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                     TRV_ConfigObj* profile, TRV_Event* stopEvent)
+{
+    return RunFileSummary<Writer>(config, userConfig, profile, stopEvent, *job);
+}
+
+int WritePdfSummary(const TRV_HbkSummaryJob* job, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                    TRV_ConfigObj* profile, TRV_Event* stopEvent)
+{
+    TRV_HbkReportSummaryPdf writer(config, userConfig, profile, stopEvent);
+    return RunSummary(
+        writer, stopEvent, *job, [&] { return writer.Init(job->Title, job->ChartFlags, job->HistoryDays); },
+        [&] { return writer.SaveReport(job->FileName); });
+}
+
+const SummaryWriter kSummaryWriters[] = {
+    {TRV_REPORT_FORMAT_HTML, &WriteFileSummary<TRV_HbkReportSummaryHtml>},
+    {TRV_REPORT_FORMAT_TEXT, &WriteFileSummary<TRV_HbkReportSummaryText>},
+    {TRV_REPORT_FORMAT_CSV, &WriteFileSummary<TRV_HbkReportSummaryCsv>},
+    {TRV_REPORT_FORMAT_XML, &WriteFileSummary<TRV_HbkReportSummaryXml>},
+    {TRV_REPORT_FORMAT_PDF, &WritePdfSummary},
+    {TRV_REPORT_FORMAT_XLSX, &WriteFileSummary<TRV_HbkReportSummaryExcel>},
+};
+
+}  // namespace
+
 int TRV_HbkReportSummary::IsSummaryFormat(uint32_t format)
 {
-    switch (format) {
-    case TRV_REPORT_FORMAT_HTML:
-    case TRV_REPORT_FORMAT_TEXT:
-    case TRV_REPORT_FORMAT_CSV:
-    case TRV_REPORT_FORMAT_XML:
-    case TRV_REPORT_FORMAT_PDF:
-    case TRV_REPORT_FORMAT_XLSX:
-        return 1;
-    default:
-        return 0;
-    }
+    return TRV_HbkHasFormatWriter(kSummaryWriters, format);
 }
 
 int TRV_HbkReportSummary::WriteSummary(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile,
@@ -305,28 +329,12 @@ int TRV_HbkReportSummary::WriteSummary(TRV_HbkConfig* config, TRV_HbkConfigUser*
 {
     if (!job.Reports || !job.FileName || !*job.FileName || !job.LoadReport)
         return TRV_SUMMARY_FAILED;
-    switch (job.Format) {
-    case TRV_REPORT_FORMAT_HTML:
-        return RunFileSummary<TRV_HbkReportSummaryHtml>(config, userConfig, profile, stopEvent, job);
-    case TRV_REPORT_FORMAT_TEXT:
-        return RunFileSummary<TRV_HbkReportSummaryText>(config, userConfig, profile, stopEvent, job);
-    case TRV_REPORT_FORMAT_CSV:
-        return RunFileSummary<TRV_HbkReportSummaryCsv>(config, userConfig, profile, stopEvent, job);
-    case TRV_REPORT_FORMAT_XML:
-        return RunFileSummary<TRV_HbkReportSummaryXml>(config, userConfig, profile, stopEvent, job);
-    case TRV_REPORT_FORMAT_XLSX:
-        return RunFileSummary<TRV_HbkReportSummaryExcel>(config, userConfig, profile, stopEvent, job);
-    case TRV_REPORT_FORMAT_PDF: {
-        TRV_HbkReportSummaryPdf writer(config, userConfig, profile, stopEvent);
-        return RunSummary(
-            writer, stopEvent, job, [&] { return writer.Init(job.Title, job.ChartFlags, job.HistoryDays); },
-            [&] { return writer.SaveReport(job.FileName); });
-    }
-    default:
+    if (!IsSummaryFormat(job.Format)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportSummary::WriteSummary: unsupported report format - %" PRIu32,
                    job.Format);
         return TRV_SUMMARY_FAILED;
     }
+    return TRV_HbkRunFormatWriter(kSummaryWriters, job.Format, &job, config, userConfig, profile, stopEvent);
 }
 
 // ---- the content model
@@ -364,18 +372,22 @@ int TRV_HbkReportSummary::AddReport(TRV_HbkReport* report)
 {
     if (!report || !BeginReport(report))
         return 0;
-    switch (report->GetType()) {
-    case 201:
-        return AddReportDup(report);
-    case 202:
-        return AddReportSize(report);
-    case 203:
-        return AddReportCls(report);
-    case 208:
-        return AddReportSearch(report);
-    default:
-        return 1;
+    // The kinds a summary has a part for; the others add nothing.
+    struct Part {
+        uint32_t Type;
+        int (TRV_HbkReportSummary::*Add)(TRV_HbkReport* report);
+    };
+    static const Part kParts[] = {
+        {TRV_REPORT_TYPE_DUPLICATES, &TRV_HbkReportSummary::AddReportDup},
+        {TRV_REPORT_TYPE_DISK_SPACE, &TRV_HbkReportSummary::AddReportSize},
+        {TRV_REPORT_TYPE_CLASSIFICATION, &TRV_HbkReportSummary::AddReportCls},
+        {TRV_REPORT_TYPE_SEARCH, &TRV_HbkReportSummary::AddReportSearch},
+    };
+    for (const Part& part : kParts) {
+        if (part.Type == report->GetType())
+            return (this->*part.Add)(report);
     }
+    return 1;
 }
 
 int TRV_HbkReportSummary::AddLineChart(const char*, uint32_t, uint32_t, TRV_List<uint64_t>*)

@@ -100,6 +100,12 @@ int TRV_RtsManager::ResetAll()
     m_ChangeRate = 0;
     m_Unsynced = 0;
     m_RunState.Clear();
+    {
+        std::lock_guard<std::mutex> lock(m_HiddenLock);
+        m_HiddenSeen.clear();
+        m_OwnersSeen.clear();
+        m_HiddenLeftOut = 0;
+    }
     m_LinkNames.Clear();
     {
         std::lock_guard<std::mutex> lock(m_DirLock);
@@ -496,6 +502,11 @@ void TRV_RtsManager::UpdateResults()
     m_Results.AddField("Sync Space", text, 1);
     if (m_Unsynced.load())
         m_Results.AddField("Not Synchronized", m_Unsynced.load(), 1);
+    // What the hidden-items setting left out, and how to keep it.
+    if (const uint32_t hidden = m_HiddenLeftOut.load()) {
+        const std::string said = std::to_string(hidden) + " (names that begin with \".\"; -sync_hidden syncs them)";
+        m_Results.AddField("Hidden Entries Left Out", said.c_str(), 1);
+    }
     m_RunState.Report(&m_Results, nullptr, TRV_PROCESS_OP_SYNC);
 }
 
@@ -555,6 +566,33 @@ void TRV_RtsManager::LeaveOut(const std::string& path)
     AddProcessError("Special File Left Out (FIFO, Socket or Device)", path.c_str(), TRV_ERR_INVALID_FILE, 0);
 }
 
+int TRV_RtsManager::IsHiddenBelowRoot(const std::string& path, uint32_t rootLength) const
+{
+    if (m_SyncHiddenFiles)
+        return 0;
+    for (size_t at = std::max<size_t>(rootLength, 1); at < path.size(); ++at) {
+        if (path[at] == '.' && path[at - 1] == '/')
+            return 1;
+    }
+    return 0;
+}
+
+void TRV_RtsManager::LeaveOutHidden(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(m_HiddenLock);
+    // A name made again and again (an editor's swap file) is one entry.
+    if (m_HiddenSeen.size() < 100000 && m_HiddenSeen.insert(path).second)
+        m_HiddenLeftOut.fetch_add(1);
+}
+
+void TRV_RtsManager::OwnerNotKept(const std::string& dest)
+{
+    std::lock_guard<std::mutex> lock(m_HiddenLock);
+    // A file copied again at each edit is one entry.
+    if (m_OwnersSeen.size() < 100000 && m_OwnersSeen.insert(dest).second)
+        m_RunState.AddOwnerNotKept();
+}
+
 int TRV_RtsManager::SkipChange(uint32_t attributes) const
 {
     return ((attributes & TRV_FILE_ATTRIBUTE_SYSTEM) && !(attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT) &&
@@ -597,6 +635,12 @@ int TRV_RtsManager::ProcessChange(const TRV_RtsChange* change, tagTRV_RTS_ACTION
     case TRV_RTS_CHANGE_MODIFIED:
         if (!ReadProperties(change->FullName.c_str(), &info))
             return 0;
+        if (IsHiddenBelowRoot(change->FullName, change->RootLength)) {
+            // Said for the hidden entry itself, not for each file made in it.
+            if ((info.Attributes & TRV_FILE_ATTRIBUTE_HIDDEN) && change->ChangeType == TRV_RTS_CHANGE_ADDED)
+                LeaveOutHidden(change->FullName);
+            return 0;
+        }
         if (IsSpecial(info.Attributes) && !m_SyncSystemFiles && change->ChangeType == TRV_RTS_CHANGE_ADDED &&
             !((info.Attributes & TRV_FILE_ATTRIBUTE_HIDDEN) && !m_SyncHiddenFiles))
             LeaveOut(change->FullName);
@@ -619,7 +663,8 @@ int TRV_RtsManager::ProcessChange(const TRV_RtsChange* change, tagTRV_RTS_ACTION
         return 1;
     case TRV_RTS_CHANGE_REMOVED: {
         const std::string dest = BuildDestName(change->FullName, change->RootLength);
-        if (!ReadProperties(dest.c_str(), &info) || SkipChange(info.Attributes))
+        if (IsHiddenBelowRoot(change->FullName, change->RootLength) || !ReadProperties(dest.c_str(), &info) ||
+            SkipChange(info.Attributes))
             return 0;
         data->DestName = dest;
         if (IsDirectory(info)) {
@@ -635,13 +680,37 @@ int TRV_RtsManager::ProcessChange(const TRV_RtsChange* change, tagTRV_RTS_ACTION
         return 0;
     case TRV_RTS_CHANGE_RENAMED_TO: {
         if (m_Monitor.GetRenameFromChangeId() != change->ChangeId - 1 ||
-            !ReadProperties(change->FullName.c_str(), &info) || SkipChange(info.Attributes))
+            !ReadProperties(change->FullName.c_str(), &info))
             return 0;
         const std::string from = BuildDestName(m_Monitor.GetRenameFromFullName(), change->RootLength);
+        if (IsHiddenBelowRoot(change->FullName, change->RootLength)) {
+            // Renamed to a hidden name: left out from now on, so the copy
+            // of its old name goes, as the source no longer has it.
+            if (info.Attributes & TRV_FILE_ATTRIBUTE_HIDDEN)
+                LeaveOutHidden(change->FullName);
+            tagTRV_FILE_INFO old{};
+            if (IsHiddenBelowRoot(m_Monitor.GetRenameFromFullName(), change->RootLength) ||
+                !ReadProperties(from.c_str(), &old))
+                return 0;
+            data->DestName = from;
+            data->ActionType = IsDirectory(old) ? TRV_RTS_ACTION_DELETE_DIR : TRV_RTS_ACTION_DELETE_FILE;
+            data->FileSize = IsDirectory(old) ? 0 : old.Size;
+            return 1;
+        }
+        if (SkipChange(info.Attributes))
+            return 0;
         data->SourceName = from;
         data->DestName = BuildDestName(change->FullName, change->RootLength);
         if (IsDirectory(info)) {
             data->ActionType = TRV_RTS_ACTION_RENAME_DIR;
+            // The old name never reached the destination (a hidden or
+            // excluded name): the directory is made and what it holds is
+            // read as at the start.
+            if (!TRV_IsPathExists(from.c_str())) {
+                data->ActionType = TRV_RTS_ACTION_CREATE_DIR;
+                data->SourceName = change->FullName;
+                RescanDirectory(change->FullName, data->DestName, 0, 0);
+            }
         } else {
             data->ActionType = TRV_RTS_ACTION_RENAME_FILE;
             data->NewSourceName = change->FullName;
@@ -794,6 +863,8 @@ void TRV_RtsManager::RescanDirectory(const std::string& source, const std::strin
     };
     for (const tagTRV_DIR_ITEM* item = sourceList.GetFileList()->First; item; item = item->Next) {
         const std::string from = child(source, item->Name);
+        if ((item->Attributes & TRV_FILE_ATTRIBUTE_HIDDEN) && !m_SyncHiddenFiles)
+            LeaveOutHidden(from);
         if (IsSpecial(item->Attributes) && !m_SyncSystemFiles &&
             !((item->Attributes & TRV_FILE_ATTRIBUTE_HIDDEN) && !m_SyncHiddenFiles))
             LeaveOut(from);
@@ -826,6 +897,8 @@ void TRV_RtsManager::RescanDirectory(const std::string& source, const std::strin
         AddSyncAction(&data);
     }
     for (const tagTRV_DIR_ITEM* item = sourceList.GetDirList()->First; item; item = item->Next) {
+        if ((item->Attributes & TRV_FILE_ATTRIBUTE_HIDDEN) && !m_SyncHiddenFiles && !m_PseudoFs.IsSkipped(item->Device))
+            LeaveOutHidden(child(source, item->Name));
         if (SkipChange(item->Attributes) || m_PseudoFs.IsSkipped(item->Device))
             continue;
         const std::string from = child(source, item->Name);

@@ -165,6 +165,17 @@ public:
     // 1 when the item's attributes leave it out (hidden or system items
     // unless the operation takes them).
     int SkipChange(uint32_t attributes) const;
+    // 1 when hidden items are left out and a name of path below the
+    // watched root (its first rootLength characters) begins with '.': what
+    // lies in a hidden directory is left out with it.
+    int IsHiddenBelowRoot(const std::string& path, uint32_t rootLength) const;
+    // A hidden entry of the source left out: counted once per run, and
+    // said at its end.
+    void LeaveOutHidden(const std::string& path);
+    // A destination entry that did not get its source's owner or group
+    // (the owner option off, as root): counted once per run.
+    void OwnerNotKept(const std::string& dest);
+    uint32_t GetHiddenLeftOut() const { return m_HiddenLeftOut.load(); }
     // Reads the source tree and queues what the destination lacks (files
     // missing or different in size or time, directories missing) and, with
     // deletions, what it holds that the source does not. 1, or 0 when the
@@ -271,6 +282,10 @@ private:
     std::atomic<uint32_t> m_ErrorFiles{0};
     std::atomic<uint32_t> m_ConsErrors{0};
     std::atomic<uint32_t> m_Unsynced{0};
+    std::mutex m_HiddenLock;
+    std::unordered_set<std::string> m_HiddenSeen;
+    std::unordered_set<std::string> m_OwnersSeen;
+    std::atomic<uint32_t> m_HiddenLeftOut{0};
     std::atomic<int> m_Started{0};
     char m_ErrorText[TRV_MAX_NAME] = {};
 };

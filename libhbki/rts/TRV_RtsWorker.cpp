@@ -22,6 +22,7 @@
 #include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_Xattrs.h"
 #include "fs/TRV_TreeDelete.h"
+#include "fs/TRV_Users.h"
 #include "rts/TRV_RtsAction.h"
 #include "rts/TRV_RtsActionManager.h"
 #include "rts/TRV_RtsManager.h"
@@ -233,8 +234,22 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
         m_Engine->AddFiles(1);
         return 1;
     case TRV_RTS_ACTION_CREATE_DIR: {
+        // A source directory gone meanwhile (renamed or removed before its
+        // action ran) is not made: its new name has an action of its own.
+        if (!action->SourceName.empty() && !TRV_IsPathExists(action->SourceName.c_str()))
+            return 1;
         // Made below the destination's root, a link in its place (or on
-        // the way) replaced by a directory.
+        // the way) replaced by a directory; a file (or FIFO, socket,
+        // device) in its place goes first, removed within the tree: a
+        // mirror converges. (A link on the way is replaced below.)
+        tagTRV_FILE_INFO there{};
+        if (TRV_GetFileInfo(action->DestName.c_str(), 0, &there, &code) &&
+            !(there.Attributes & (TRV_FILE_ATTRIBUTE_DIRECTORY | TRV_FILE_ATTRIBUTE_REPARSE_POINT)) &&
+            !TRV_DeleteInTree(root.c_str(), action->DestName.c_str(), 0, &code) && code != TRV_ERR_LINK_IN_PATH &&
+            !IsGone(code)) {
+            m_Engine->AddProcessError("Cannot Delete File", action->DestName.c_str(), code, 0);
+            return 0;
+        }
         TRV_BeneathDir made;
         if (!OpenDestDirectory(action->DestName, 1, "Cannot Create Directory", action->DestName, &made, postpone,
                                error))
@@ -249,6 +264,7 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
             if (!TRV_CopyFileMetaData(action->SourceName.c_str(), path.c_str(), flags, &code))
                 m_Engine->AddProcessError("Cannot Copy Directory Meta Data", action->DestName.c_str(), code, 0);
             CopyXattrs(action->SourceName.c_str(), path.c_str());
+            NoteOwner(action->SourceName.c_str(), path.c_str(), action->DestName);
         }
         m_Engine->AddDirs(1);
         return 1;
@@ -472,9 +488,13 @@ int TRV_RtsWorker::DoCopyFile(TRV_RtsAction* action, const std::string& target, 
     }
     if (action->Postponed)
         RemoveOwnTemporaries(target.c_str());
+    // The owner before the extended attributes, as cp -a: a chown clears
+    // security.capability.
+    const int metaFailed = (m_MetaDataFlags & ~kMetaDataAlways & 0x2A) &&
+                           !TRV_CopyFileMetaData(source, target.c_str(), m_MetaDataFlags, &code);
     CopyXattrs(source, target.c_str());
-    if ((m_MetaDataFlags & ~kMetaDataAlways & 0x2A) &&
-        !TRV_CopyFileMetaData(source, target.c_str(), m_MetaDataFlags, &code)) {
+    NoteOwner(source, target.c_str(), action->DestName);
+    if (metaFailed) {
         m_Engine->AddProcessError("Cannot Copy File Meta Data", source, code, 0);
         return 0;
     }
@@ -575,6 +595,17 @@ int TRV_RtsWorker::DoBitLevelCopy(TRV_RtsAction* action, const std::string& targ
     action->FileSize = size;
     m_Engine->AddFiles(1, *written);
     return 1;
+}
+
+void TRV_RtsWorker::NoteOwner(const char* source, const char* target, const std::string& dest)
+{
+    if ((m_MetaDataFlags & TRV_COPY_META_OWNER) || !TRV_IsSuperUser())
+        return;
+    tagTRV_FILE_INFO from{};
+    tagTRV_FILE_INFO to{};
+    if (TRV_GetFileInfo(source, 0, &from, nullptr) && TRV_GetFileInfo(target, 0, &to, nullptr) &&
+        (from.Uid != to.Uid || from.Gid != to.Gid))
+        m_Engine->OwnerNotKept(dest);
 }
 
 void TRV_RtsWorker::CopyXattrs(const char* source, const char* target)

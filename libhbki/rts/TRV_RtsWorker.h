@@ -78,6 +78,9 @@ private:
     // The extended attributes of source onto target; those not set are
     // counted for the run.
     void CopyXattrs(const char* source, const char* target);
+    // A copy made as root without the owner flag whose owner or group is
+    // not its source's is counted for the run (dest: its name).
+    void NoteOwner(const char* source, const char* target, const std::string& dest);
     // Opens the destination directory dir below the destination's root,
     // never through a link; with create made where missing, and a link
     // that stands where a directory belongs replaced by one. 1; or 0 with

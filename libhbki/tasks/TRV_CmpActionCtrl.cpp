@@ -24,6 +24,7 @@
 #include "text/TRV_MailHeader.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
+#include "reportstore/TRV_HbkReportFiles.h"
 
 namespace {
 
@@ -39,16 +40,11 @@ constexpr CmpSaveAction kCmpSaveActions[] = {
     {TRV_CMP_ACTION_REPORT_PDF, TRV_REPORT_FORMAT_PDF},
 };
 
+// The extension of a report format of the save actions; null for none.
 const char* CmpExtension(uint32_t format)
 {
-    switch (format) {
-    case TRV_REPORT_FORMAT_HTML: return "html";
-    case TRV_REPORT_FORMAT_TEXT: return "txt";
-    case TRV_REPORT_FORMAT_CSV: return "csv";
-    case TRV_REPORT_FORMAT_XML: return "xml";
-    case TRV_REPORT_FORMAT_PDF: return "pdf";
-    default: return nullptr;
-    }
+    const char* extension = TRV_HbkGetReportFileExt(format);
+    return *extension ? extension : nullptr;
 }
 
 }  // namespace

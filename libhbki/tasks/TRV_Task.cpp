@@ -31,6 +31,9 @@ constexpr StatusRow kStatuses[] = {
     {TRV_TASK_STATUS_ABORTED, "Failed", "Operation Failed", 5},
 };
 constexpr StatusRow kInvalidStatus = {0, "Invalid Status", "Invalid Operation Status", 3};
+// A completed run with something to look at.
+constexpr const char* kWarningsShort = "Completed With Warnings";
+constexpr const char* kWarningsLong = "Operation Completed With Warnings";
 
 const StatusRow& StatusRowOf(uint32_t status)
 {
@@ -239,6 +242,21 @@ const char* TRV_Task::GetRepStatusString(uint32_t status)
 const char* TRV_Task::GetShortRepStatusString(uint32_t status)
 {
     return StatusRowOf(status).Short;
+}
+
+int TRV_Task::HasWarnings() const
+{
+    return GetStatus() == TRV_TASK_STATUS_COMPLETED && m_ProcessManager && m_ProcessManager->HasWarnings() ? 1 : 0;
+}
+
+const char* TRV_Task::GetRepStatusString() const
+{
+    return HasWarnings() ? kWarningsLong : GetRepStatusString(GetStatus());
+}
+
+const char* TRV_Task::GetShortRepStatusString() const
+{
+    return HasWarnings() ? kWarningsShort : GetShortRepStatusString(GetStatus());
 }
 
 int TRV_Task::IsRunning() const

@@ -133,8 +133,13 @@ public:
     const char* GetTaskTypeDescription() const { return GetTaskTypeDescription(GetTaskType()); }
     const char* GetTaskTypeName() const { return GetTaskTypeName(GetTaskType()); }
     uint32_t GetRepStatus() const { return GetRepStatus(GetStatus()); }
-    const char* GetRepStatusString() const { return GetRepStatusString(GetStatus()); }
-    const char* GetShortRepStatusString() const { return GetShortRepStatusString(GetStatus()); }
+    // The status texts; a run that completed with something to look at (a
+    // two-way sync's conflicts) says "Completed With Warnings".
+    const char* GetRepStatusString() const;
+    const char* GetShortRepStatusString() const;
+    // 1 when the run completed and its engine's final text says it did so
+    // with warnings.
+    int HasWarnings() const;
     static const char* GetTaskTypeDescription(uint32_t type);
     static const char* GetTaskTypeName(uint32_t type);
     static uint32_t GetRepStatus(uint32_t status);

@@ -62,7 +62,9 @@ public:
     // The totals, the inputs, the date and time, and the files; the host,
     // user, title, command, label and comment stay.
     int ClearAll() override;
-    uint32_t GetType() const override { return TRV_REPORT_TYPE_COMPRESSION_PREVIEW; }
+    // The report type, named here alone.
+    static constexpr uint32_t kType = TRV_REPORT_TYPE_COMPRESSION_PREVIEW;
+    uint32_t GetType() const override { return kType; }
     TRV_UserList* GetUserList() override { return &m_UserList; }
 
     // Offers one measured file: kept in order when it saves more than the

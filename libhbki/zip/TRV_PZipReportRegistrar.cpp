@@ -4,6 +4,6 @@
 
 namespace {
 
-const TRV_HbkReportRegistrar<TRV_PZipReport> kPZipReportRegistrar(TRV_REPORT_TYPE_COMPRESSION_PREVIEW);
+const TRV_HbkReportRegistrar<TRV_PZipReport> kPZipReportRegistrar(TRV_PZipReport::kType);
 
 }  // namespace

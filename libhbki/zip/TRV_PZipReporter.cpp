@@ -15,6 +15,7 @@
 #include "zip/TRV_PZipReporterText.h"
 #include "zip/TRV_PZipReporterXls.h"
 #include "zip/TRV_PZipReporterXml.h"
+#include "engine/TRV_HbkFormatWriters.h"
 
 TRV_PZipReporter::TRV_PZipReporter(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params)
     : Base(config, userConfig, params)
@@ -27,27 +28,25 @@ int TRV_PZipReporter::DoProcess()
 {
     if (!m_Report)
         return 0;
-    switch (m_ReportFormat) {
-    case TRV_REPORT_FORMAT_HTML:
-        return Written(TRV_PZipReporterHtml(this).DoExport(m_Report, m_FileName));
-    case TRV_REPORT_FORMAT_TEXT:
-        return Written(TRV_PZipReporterText(this).DoExport(m_Report, m_FileName));
-    case TRV_REPORT_FORMAT_CSV:
-        return Written(TRV_PZipReporterCsv(this).DoExport(m_Report, m_FileName));
-    case TRV_REPORT_FORMAT_NATIVE: {
-        uint32_t error = 0;
-        return Written(m_Report->Save(m_FileName, this, nullptr, &error));
-    }
-    case TRV_REPORT_FORMAT_XML:
-        return Written(TRV_PZipReporterXml(this).DoExport(m_Report, m_FileName));
-    case TRV_REPORT_FORMAT_PDF:
-        return Written(TRV_PZipReporterPdf(this).DoExport(m_Report, m_FileName));
-    case TRV_REPORT_FORMAT_XLSX:
-        return Written(TRV_PZipReporterXls(this).DoExport(m_Report, m_FileName));
-    default:
+    using Self = TRV_PZipReporter;
+    static const TRV_HbkFormatWriter<Self> kWriters[] = {
+        {TRV_REPORT_FORMAT_HTML, [](Self* r) { return TRV_PZipReporterHtml(r).DoExport(r->m_Report, r->m_FileName); }},
+        {TRV_REPORT_FORMAT_TEXT, [](Self* r) { return TRV_PZipReporterText(r).DoExport(r->m_Report, r->m_FileName); }},
+        {TRV_REPORT_FORMAT_CSV, [](Self* r) { return TRV_PZipReporterCsv(r).DoExport(r->m_Report, r->m_FileName); }},
+        {TRV_REPORT_FORMAT_NATIVE,
+         [](Self* r) {
+             uint32_t error = 0;
+             return r->m_Report->Save(r->m_FileName, r, nullptr, &error);
+         }},
+        {TRV_REPORT_FORMAT_XML, [](Self* r) { return TRV_PZipReporterXml(r).DoExport(r->m_Report, r->m_FileName); }},
+        {TRV_REPORT_FORMAT_PDF, [](Self* r) { return TRV_PZipReporterPdf(r).DoExport(r->m_Report, r->m_FileName); }},
+        {TRV_REPORT_FORMAT_XLSX, [](Self* r) { return TRV_PZipReporterXls(r).DoExport(r->m_Report, r->m_FileName); }},
+    };
+    if (!TRV_HbkHasFormatWriter(kWriters, m_ReportFormat)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_PZipReporter::DoProcess: invalid report format - %" PRIu32, m_ReportFormat);
         return 0;
     }
+    return Written(TRV_HbkRunFormatWriter(kWriters, m_ReportFormat, this));
 }
 
 int TRV_PZipReporter::ForEachResult(uint32_t visitCap, const Row& row)

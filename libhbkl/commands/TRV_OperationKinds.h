@@ -2,16 +2,20 @@
 // commands (their "Type"), the tasks of the server's task manager (their
 // task type) and every client that shows or dispatches on either. A saved
 // command's type and the type of the task it runs as are the same number;
-// the types 11, 12, 13, 15, 16 and 20 are tasks only (second stages, the
-// disk cleaner and the disk benchmark), no saved command has them.
+// the types 11, 12, 13 and 16 are tasks only (the second stages of the
+// duplicates removal, the organizing preview and the disk cleaner), no
+// saved command has them. A saved disk cleaner (15) and disk benchmark (20)
+// are commands whose tasks take no inputs of their own.
 //
 // Each row holds the command keyword and names (for the command types), the
 // task's description and file-name keyword, and the flags below. Code asks
-// the row instead of comparing type numbers: a new operation is one row
-// here, one in the settings table (TRV_CommandSettings.cpp) and one in the
-// task kinds of the task manager (libhbki/tasks/TRV_TaskKinds.cpp). The
-// build refuses a type number written outside these tables
-// (cmake/OperationKindsCheck.cmake). Constant data; thread-safe.
+// the row instead of comparing type numbers: a new operation is its number
+// and its row here and one row in each of seven more tables (the settings,
+// the task kinds, the utility's commands, the client's kinds, its result
+// windows, and the report kind of its report in
+// libhbkl/reports/TRV_ReportKinds.h); docs/adding-an-operation.md counts
+// them at its top. The build refuses a type number written outside these
+// tables (cmake/OperationKindsCheck.cmake). Constant data; thread-safe.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 
 #include "core/TRV_Types.h"
 #include "fs/TRV_FileAttributes.h"
+#include "reports/TRV_ReportKinds.h"
 #include "text/TRV_String.h"
 
 namespace {
@@ -163,14 +164,6 @@ struct CodeText {
     const char* Text;
 };
 
-constexpr CodeText kReportTypes[] = {
-    {201, "Duplicate Files"},        {202, "Disk Space Analysis"},   {203, "File Classification"},
-    {204, "Disk Change Monitor"},    {205, "File Synchronization"},  {206, "File Organizing"},
-    {207, "File Hash"},              {208, "File Search"},           {209, "File Integrity Monitor"},
-    {210, "Disk SMART"},             {211, "File Attriubutes"},      {212, "Disk Cleaner"},
-    {213, "Disk Performance"},       {214, "Directory Comparison"},
-};
-
 constexpr CodeText kReportStates[] = {{0, "Loading"}, {1, "Ready"}, {2, "Warning"}, {3, "Error"}};
 
 constexpr CodeText kClsModes[] = {
@@ -274,7 +267,7 @@ int TRV_IsHsmActionValueRequired(uint32_t type)
 
 const char* TRV_HbkGetReportTypeDescr(uint32_t type)
 {
-    return Lookup(kReportTypes, type);
+    return TRV_ReportKindDescr(type);
 }
 
 const char* TRV_HbkGetReportStatusDescr(uint32_t status)

@@ -15,6 +15,7 @@
 #include "fs/TRV_Path.h"
 #include "reportdb/TRV_SqlReportList.h"
 #include "reports/TRV_HbkReportInfo.h"
+#include "reports/TRV_ReportKinds.h"
 #include "sql/TRV_SqlIdentifier.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Utf8.h"
@@ -113,22 +114,6 @@ bool ReadNumber(const char*& text, int digits, unsigned* value)
     text += digits;
     *value = result;
     return true;
-}
-
-bool IsKnownType(uint32_t type)
-{
-    switch (type) {
-    case TRV_REPORT_TYPE_DUPLICATES:
-    case TRV_REPORT_TYPE_DISK_SPACE:
-    case TRV_REPORT_TYPE_CLASSIFICATION:
-    case TRV_REPORT_TYPE_CHANGE_MONITOR:
-    case TRV_REPORT_TYPE_SEARCH:
-    case TRV_REPORT_TYPE_INTEGRITY:
-    case TRV_REPORT_TYPE_COMPARE:
-        return true;
-    default:
-        return false;
-    }
 }
 
 }  // namespace
@@ -726,7 +711,7 @@ int TRV_SqlManager::DeleteReport(const TRV_SqlReportInfo* info)
     statement.Release();
     // Every stored report has tables of its own, whatever its type: all of
     // them go with the row.
-    if (!IsKnownType(info->GetReportType()))
+    if (!TRV_ReportKindHas(info->GetReportType(), TRV_RK_DATABASE))
         TRV_REPORT(TRV_LEVEL_WARNING, "TRV_SqlManager::DeleteReport: Unsupported report type - %" PRId32,
                    static_cast<int32_t>(info->GetReportType()));
     const int ok = RemoveReportFile(info->GetReportId()) && DropReportTables(info->GetReportId(), 0);

@@ -1,5 +1,6 @@
 #include "reportdb/TRV_SqlReportInfo.h"
 
+#include "reports/TRV_ReportKinds.h"
 #include "text/TRV_String.h"
 
 TRV_SqlReportInfo::TRV_SqlReportInfo()
@@ -76,18 +77,6 @@ int TRV_SqlReportInfo::SetInputDescription(const char* text)
 
 const char* TRV_SqlReportInfo::GetTypeDescription() const
 {
-    switch (m_ReportType) {
-    case 201:
-        return "Duplicate Files";
-    case 202:
-        return "Disk Space Analysis";
-    case 203:
-        return "File Classification";
-    case 204:
-        return "Disk Change Monitor";
-    case 208:
-        return "File Search";
-    default:
-        return "Invalid Report Type";
-    }
+    return TRV_ReportKindHas(m_ReportType, TRV_RK_HISTORY) ? TRV_ReportKindDescr(m_ReportType)
+                                                          : "Invalid Report Type";
 }

@@ -9,6 +9,7 @@
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
+#include "reports/TRV_ReportKinds.h"
 #include "text/TRV_String.h"
 
 namespace {
@@ -200,19 +201,7 @@ int TRV_HbkReportIndex::GetReportInfo(uint32_t id, TRV_HbkReportInfo** info) con
 
 int TRV_HbkReportIndex::IsReportTypeSupported(uint32_t type)
 {
-    switch (type) {
-    case TRV_REPORT_TYPE_DUPLICATES:
-    case TRV_REPORT_TYPE_DISK_SPACE:
-    case TRV_REPORT_TYPE_CLASSIFICATION:
-    case TRV_REPORT_TYPE_CHANGE_MONITOR:
-    case TRV_REPORT_TYPE_SEARCH:
-    case TRV_REPORT_TYPE_INTEGRITY:
-    case TRV_REPORT_TYPE_COMPARE:
-    case TRV_REPORT_TYPE_DELETE:
-        return 1;
-    default:
-        return 0;
-    }
+    return TRV_ReportKindHas(type, TRV_RK_LISTED);
 }
 
 int TRV_HbkReportIndex::IsReportExists(uint32_t type, const char* date, const char* time, const char* hostName,
@@ -396,6 +385,15 @@ int TRV_HbkReportIndex::FilterReport(uint32_t matchMode, const char* text, const
 
 int TRV_HbkReportIndex::FillFilterValues(uint32_t fieldMode, TRV_ConfigObj* object, int showAll) const
 {
+    return FillFilterValues(fieldMode, object, showAll, 0);
+}
+
+int TRV_HbkReportIndex::FillFilterValues(uint32_t fieldMode, TRV_ConfigObj* object, int showAll,
+                                         uint32_t kindFlags) const
+{
+    auto counted = [kindFlags](const TRV_HbkReportInfo* info) {
+        return !kindFlags || TRV_ReportKindHas(info->GetReportType(), kindFlags);
+    };
     if (!object)
         return 0;
     object->Clear();
@@ -404,11 +402,16 @@ int TRV_HbkReportIndex::FillFilterValues(uint32_t fieldMode, TRV_ConfigObj* obje
                    fieldMode);
         return 0;
     }
-    if (showAll && !object->AddField(TRV_REPORT_FILTER_SHOW_ALL, Count(), 0)) {
+    uint32_t all = 0;
+    for (const Node* node = GetHead(); node; node = node->m_Next)
+        all += counted(node->m_Item) ? 1 : 0;
+    if (showAll && !object->AddField(TRV_REPORT_FILTER_SHOW_ALL, all, 0)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot add filter value");
         return 0;
     }
     for (const Node* node = GetTail(); node; node = node->m_Prev) {
+        if (!counted(node->m_Item))
+            continue;
         const char* value = GetFilterValue(node->m_Item, fieldMode);
         if (!value || !*value)
             continue;

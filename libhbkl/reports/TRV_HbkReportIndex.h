@@ -128,6 +128,9 @@ public:
     // value of the field in a field named by the value (decimal text), in
     // order of first appearance.
     int FillFilterValues(uint32_t fieldMode, TRV_ConfigObj* object, int showAll) const;
+    // The same over the reports of the kinds whose rows have every bit of
+    // kindFlags (TRV_RK_*; 0: every report), "Show All" counting those.
+    int FillFilterValues(uint32_t fieldMode, TRV_ConfigObj* object, int showAll, uint32_t kindFlags) const;
 
     // Prints the supported reports (or "No reports to display.\n"). 1.
     int Show() const;

@@ -24,23 +24,8 @@
 #include "containers/TRV_List.h"
 #include "core/TRV_Object.h"
 #include "core/TRV_Types.h"
+#include "reports/TRV_ReportKinds.h"
 
-// Report type codes.
-constexpr uint32_t TRV_REPORT_TYPE_DUPLICATES = 201;
-constexpr uint32_t TRV_REPORT_TYPE_DISK_SPACE = 202;
-constexpr uint32_t TRV_REPORT_TYPE_CLASSIFICATION = 203;
-constexpr uint32_t TRV_REPORT_TYPE_CHANGE_MONITOR = 204;
-constexpr uint32_t TRV_REPORT_TYPE_SYNCHRONIZATION = 205;
-constexpr uint32_t TRV_REPORT_TYPE_ORGANIZING = 206;
-constexpr uint32_t TRV_REPORT_TYPE_HASH = 207;
-constexpr uint32_t TRV_REPORT_TYPE_SEARCH = 208;
-constexpr uint32_t TRV_REPORT_TYPE_INTEGRITY = 209;
-constexpr uint32_t TRV_REPORT_TYPE_SMART = 210;
-constexpr uint32_t TRV_REPORT_TYPE_ATTRIBUTES = 211;
-constexpr uint32_t TRV_REPORT_TYPE_CLEANER = 212;
-constexpr uint32_t TRV_REPORT_TYPE_PERFORMANCE = 213;
-constexpr uint32_t TRV_REPORT_TYPE_COMPARE = 214;
-constexpr uint32_t TRV_REPORT_TYPE_DELETE = 217;
 
 // Storage status codes (ReportStatus; the report database's status column).
 constexpr uint32_t TRV_REPORT_STATUS_LOADING = 0;

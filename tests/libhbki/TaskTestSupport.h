@@ -45,6 +45,12 @@ public:
     std::function<void()> OnStart;
 
     void Finish(uint32_t status) { SetProcessStatus(status); }
+    // Ends with the engine's own final text.
+    void Finish(uint32_t status, const char* text)
+    {
+        FormatStatusString("%s", text);
+        SetProcessStatus(status);
+    }
     TRV_ProcessLog* Log() { return &m_Log; }
 
     int StartProcess() override

@@ -20,6 +20,9 @@ inline std::vector<std::string> TimesAndLimits(const tagTRV_HTTP_SETTINGS& setti
         "HeaderDeadline=" + std::to_string(settings.HeaderDeadline),
         "BodyTimeout=" + std::to_string(settings.BodyTimeout),
         "BodyMinRate=" + std::to_string(settings.BodyMinRate),
+        "ReplyTimeout=" + std::to_string(settings.ReplyTimeout),
+        "ReplyMinRate=" + std::to_string(settings.ReplyMinRate),
+        "PipelinedRequests=" + std::to_string(settings.PipelinedRequests),
         "ConnectionTimeout=" + std::to_string(settings.ConnectionTimeout),
         "KeepAliveTimeout=" + std::to_string(settings.KeepAliveTimeout),
         "BusyKeepAliveTimeout=" + std::to_string(settings.BusyKeepAliveTimeout),
@@ -33,7 +36,8 @@ inline std::vector<std::string> TimesAndLimits(const tagTRV_HTTP_SETTINGS& setti
 inline std::vector<std::string> DefaultTimesAndLimits()
 {
     return {"ConnectionLimit=256", "PerAddressLimit=64",  "HeaderTimeout=10",     "HeaderDeadline=20",
-            "BodyTimeout=20",      "BodyMinRate=500",     "ConnectionTimeout=30", "KeepAliveTimeout=15",
+            "BodyTimeout=20",      "BodyMinRate=500",     "ReplyTimeout=20",      "ReplyMinRate=500",
+            "PipelinedRequests=8", "ConnectionTimeout=30", "KeepAliveTimeout=15",
             "BusyKeepAliveTimeout=2"};
 }
 

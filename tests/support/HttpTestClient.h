@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -59,12 +60,18 @@ inline std::string FormEncode(const std::vector<std::pair<std::string, std::stri
 
 // A connection to the loopback port from the loopback source address
 // given (null: the system's choice, 127.0.0.1; the whole of 127.0.0.0/8
-// reaches the loopback interface); -1 when it cannot connect.
-inline int Connect(uint16_t port, const char* source = nullptr)
+// reaches the loopback interface); -1 when it cannot connect. A segment
+// size or a receive buffer (not 0) is set before it connects.
+inline int Connect(uint16_t port, const char* source = nullptr, int segment = 0, int receiveBuffer = 0)
 {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
         return -1;
+    if ((segment && setsockopt(fd, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof(segment)) != 0) ||
+        (receiveBuffer && setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer)) != 0)) {
+        close(fd);
+        return -1;
+    }
     struct sockaddr_in local = {};
     local.sin_family = AF_INET;
     struct sockaddr_in remote = {};
@@ -98,6 +105,19 @@ inline bool SendAll(int fd, const std::string& text)
 inline int Open(uint16_t port, const std::string& text, const char* source = nullptr)
 {
     const int fd = Connect(port, source);
+    if (fd >= 0 && !SendAll(fd, text)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A connection (as Open) that advertises a small segment size (88 bytes)
+// and a small receive buffer, as a client that wants its replies to fill
+// the server's send buffer with little data; -1 when it cannot connect.
+inline int OpenSlowReader(uint16_t port, const std::string& text, const char* source)
+{
+    const int fd = Connect(port, source, 88, 4096);
     if (fd >= 0 && !SendAll(fd, text)) {
         close(fd);
         return -1;

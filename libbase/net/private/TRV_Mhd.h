@@ -20,9 +20,11 @@
     X(MHD_get_daemon_info)             \
     X(MHD_post_process)                \
     X(MHD_queue_response)              \
+    X(MHD_resume_connection)           \
     X(MHD_set_connection_option)       \
     X(MHD_start_daemon)                \
-    X(MHD_stop_daemon)
+    X(MHD_stop_daemon)                 \
+    X(MHD_suspend_connection)
 
 struct TRV_MhdApi {
     TRV_API_TABLE(TRV_MHD_FUNCTIONS)

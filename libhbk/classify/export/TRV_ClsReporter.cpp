@@ -13,6 +13,7 @@
 #include "classify/export/TRV_ClsExporterXml.h"
 #include "core/TRV_Reporter.h"
 #include "reportstore/TRV_HbkReportFiles.h"
+#include "engine/TRV_HbkFormatWriters.h"
 
 int TRV_ClsReporter::RunJob()
 {
@@ -40,52 +41,23 @@ int TRV_ClsReporter::DoProcessFull()
 {
     if (!m_Report)
         return 0;
+    using Self = TRV_ClsReporter;
+    static const TRV_HbkFormatWriter<Self> kWriters[] = {
+        {TRV_REPORT_FORMAT_HTML, [](Self* r) { return TRV_ClsExporterHtml(r).DoExport(r->m_Report, r->m_FileName); }},
+        {TRV_REPORT_FORMAT_TEXT, [](Self* r) { return TRV_ClsExporterText(r).DoExport(r->m_Report, r->m_FileName); }},
+        {TRV_REPORT_FORMAT_CSV, [](Self* r) { return TRV_ClsExporterCsv(r).DoExport(r->m_Report, r->m_FileName); }},
+        {TRV_REPORT_FORMAT_JSON, [](Self* r) { return TRV_ClsExporterJson(r).DoExport(r->m_Report, r->m_FileName); }},
+        {TRV_REPORT_FORMAT_PDF, [](Self* r) { return TRV_ClsExporterPdf(r).DoExport(r->m_Report, r->m_FileName); }},
+        {TRV_REPORT_FORMAT_XLSX, [](Self* r) { return TRV_ClsExporterXls(r).DoExport(r->m_Report, r->m_FileName); }},
+        {TRV_REPORT_FORMAT_XML, [](Self* r) { return TRV_ClsExporterXml(r).DoExport(r->m_Report, r->m_FileName); }},
+        {TRV_REPORT_FORMAT_NATIVE,
+         [](Self* r) {
+             uint32_t error = 0;
+             return r->m_Report->Save(r->m_FileName, r, nullptr, &error);
+         }},
+    };
     // -1: no writer for the format.
-    int result = -1;
-    switch (m_ReportFormat) {
-    case TRV_REPORT_FORMAT_HTML: {
-        TRV_ClsExporterHtml exporter(this);
-        result = exporter.DoExport(m_Report, m_FileName);
-        break;
-    }
-    case TRV_REPORT_FORMAT_TEXT: {
-        TRV_ClsExporterText exporter(this);
-        result = exporter.DoExport(m_Report, m_FileName);
-        break;
-    }
-    case TRV_REPORT_FORMAT_CSV: {
-        TRV_ClsExporterCsv exporter(this);
-        result = exporter.DoExport(m_Report, m_FileName);
-        break;
-    }
-    case TRV_REPORT_FORMAT_JSON: {
-        TRV_ClsExporterJson exporter(this);
-        result = exporter.DoExport(m_Report, m_FileName);
-        break;
-    }
-    case TRV_REPORT_FORMAT_PDF: {
-        TRV_ClsExporterPdf exporter(this);
-        result = exporter.DoExport(m_Report, m_FileName);
-        break;
-    }
-    case TRV_REPORT_FORMAT_XLSX: {
-        TRV_ClsExporterXls exporter(this);
-        result = exporter.DoExport(m_Report, m_FileName);
-        break;
-    }
-    case TRV_REPORT_FORMAT_XML: {
-        TRV_ClsExporterXml exporter(this);
-        result = exporter.DoExport(m_Report, m_FileName);
-        break;
-    }
-    case TRV_REPORT_FORMAT_NATIVE: {
-        uint32_t error = 0;
-        result = m_Report->Save(m_FileName, this, nullptr, &error);
-        break;
-    }
-    default:
-        break;
-    }
+    const int result = TRV_HbkRunFormatWriter(kWriters, m_ReportFormat, this);
     if (result < 0) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsReporter::DoProcessFull: invalid report format - %" PRIu32,
                    m_ReportFormat);

@@ -10,6 +10,7 @@
 #include "engine/TRV_ExportSink.h"
 #include "engine/TRV_ReportExportFrame.h"
 #include "text/TRV_String.h"
+#include "engine/TRV_HbkFormatWriters.h"
 
 namespace {
 
@@ -81,38 +82,40 @@ int TRV_CmpReporter::DoProcess()
     if (GetSqlManager())
         return DoProcessSql();
     const uint32_t format = GetReportFormat();
-    if (TRV_StringList* list = GetStringList()) {
-        switch (format) {
-        case TRV_REPORT_FORMAT_HTML:
-            return TRV_CmpReporterHtml(this).DoExport(report, list);
-        case TRV_REPORT_FORMAT_TEXT:
-            return TRV_CmpReporterText(this).DoExport(report, list);
-        case TRV_REPORT_FORMAT_CSV:
-            return TRV_CmpReporterCsv(this).DoExport(report, list);
-        case TRV_REPORT_FORMAT_XML:
-            return TRV_CmpReporterXml(this).DoExport(report, list);
-        default:
-            return InvalidCmpFormat(format);
-        }
-    }
-    switch (format) {
-    case TRV_REPORT_FORMAT_HTML:
-        return Written(TRV_CmpReporterHtml(this).DoExport(report, GetFileName()));
-    case TRV_REPORT_FORMAT_TEXT:
-        return Written(TRV_CmpReporterText(this).DoExport(report, GetFileName()));
-    case TRV_REPORT_FORMAT_CSV:
-        return Written(TRV_CmpReporterCsv(this).DoExport(report, GetFileName()));
-    case TRV_REPORT_FORMAT_XML:
-        return Written(TRV_CmpReporterXml(this).DoExport(report, GetFileName()));
-    case TRV_REPORT_FORMAT_PDF:
-        return Written(TRV_CmpReporterPdf(this).DoExport(report, GetFileName()));
-    case TRV_REPORT_FORMAT_NATIVE: {
-        // Written to a temporary file and renamed, mode 0600 as every
-        // native report.
-        uint32_t error = 0;
-        return Written(report->Save(GetFileName(), this, nullptr, &error));
-    }
-    default:
+    // The stream writers write a file or a string list; the others a file
+    // only. A string list is filled without the written step.
+    using Self = TRV_CmpReporter;
+    static const TRV_HbkFormatWriter<Self> kWriters[] = {
+        {TRV_REPORT_FORMAT_HTML,
+         [](Self* r) {
+             return TRV_HbkWriteStream<TRV_CmpReporterHtml>(r, r->GetReport(), r->GetStringList(), r->GetFileName());
+         }},
+        {TRV_REPORT_FORMAT_TEXT,
+         [](Self* r) {
+             return TRV_HbkWriteStream<TRV_CmpReporterText>(r, r->GetReport(), r->GetStringList(), r->GetFileName());
+         }},
+        {TRV_REPORT_FORMAT_CSV,
+         [](Self* r) {
+             return TRV_HbkWriteStream<TRV_CmpReporterCsv>(r, r->GetReport(), r->GetStringList(), r->GetFileName());
+         }},
+        {TRV_REPORT_FORMAT_XML,
+         [](Self* r) {
+             return TRV_HbkWriteStream<TRV_CmpReporterXml>(r, r->GetReport(), r->GetStringList(), r->GetFileName());
+         }},
+        {TRV_REPORT_FORMAT_PDF,
+         [](Self* r) {
+             return TRV_HbkWriteFile<TRV_CmpReporterPdf>(r, r->GetReport(), r->GetStringList(), r->GetFileName());
+         }},
+        {TRV_REPORT_FORMAT_NATIVE,
+         [](Self* r) {
+             // Written to a temporary file and renamed, mode 0600 as every
+             // native report.
+             uint32_t error = 0;
+             return r->GetStringList() ? -1 : r->GetReport()->Save(r->GetFileName(), r, nullptr, &error);
+         }},
+    };
+    const int result = TRV_HbkRunFormatWriter(kWriters, format, this);
+    if (result < 0)
         return InvalidCmpFormat(format);
-    }
+    return GetStringList() ? result : Written(result);
 }

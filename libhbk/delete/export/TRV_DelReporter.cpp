@@ -10,6 +10,7 @@
 #include "delete/export/TRV_DelReporterXml.h"
 #include "logs/TRV_ProcessOp.h"
 #include "text/TRV_Time.h"
+#include "engine/TRV_HbkFormatWriters.h"
 
 int TRV_DelReporter::ForEachError(
     const std::function<int(const TRV_ProcessOp*, uint32_t index, uint32_t count)>& visitor)
@@ -38,38 +39,32 @@ int TRV_DelReporter::DoProcess()
     TRV_DelReport* report = GetReport();
     if (!report)
         return 0;
-    const char* path = GetFileName();
-    int result = 0;
-    switch (GetReportFormat()) {
-    case TRV_REPORT_FORMAT_HTML:
-        result = TRV_DelReporterHtml(this).DoExport(report, path);
-        break;
-    case TRV_REPORT_FORMAT_TEXT:
-        result = TRV_DelReporterText(this).DoExport(report, path);
-        break;
-    case TRV_REPORT_FORMAT_CSV:
-        result = TRV_DelReporterCsv(this).DoExport(report, path);
-        break;
-    case TRV_REPORT_FORMAT_NATIVE: {
-        // Written to a temporary file and renamed, mode 0600 as every
-        // native report.
-        uint32_t error = 0;
-        result = report->Save(path, nullptr, nullptr, &error);
-        break;
-    }
-    case TRV_REPORT_FORMAT_XML:
-        result = TRV_DelReporterXml(this).DoExport(report, path);
-        break;
-    case TRV_REPORT_FORMAT_PDF:
-        result = TRV_DelReporterPdf(this).DoExport(report, path);
-        break;
-    case TRV_REPORT_FORMAT_XLSX:
-        result = TRV_DelReporterXls(this).DoExport(report, path);
-        break;
-    case TRV_DEL_REPORT_FORMAT_JSON:
-        result = TRV_DelReporterJson(this).DoExport(report, path);
-        break;
-    default:
+    using Self = TRV_DelReporter;
+    static const TRV_HbkFormatWriter<Self> kWriters[] = {
+        {TRV_REPORT_FORMAT_HTML,
+         [](Self* r) { return TRV_DelReporterHtml(r).DoExport(r->GetReport(), r->GetFileName()); }},
+        {TRV_REPORT_FORMAT_TEXT,
+         [](Self* r) { return TRV_DelReporterText(r).DoExport(r->GetReport(), r->GetFileName()); }},
+        {TRV_REPORT_FORMAT_CSV,
+         [](Self* r) { return TRV_DelReporterCsv(r).DoExport(r->GetReport(), r->GetFileName()); }},
+        {TRV_REPORT_FORMAT_NATIVE,
+         [](Self* r) {
+             // Written to a temporary file and renamed, mode 0600 as every
+             // native report.
+             uint32_t error = 0;
+             return r->GetReport()->Save(r->GetFileName(), nullptr, nullptr, &error);
+         }},
+        {TRV_REPORT_FORMAT_XML,
+         [](Self* r) { return TRV_DelReporterXml(r).DoExport(r->GetReport(), r->GetFileName()); }},
+        {TRV_REPORT_FORMAT_PDF,
+         [](Self* r) { return TRV_DelReporterPdf(r).DoExport(r->GetReport(), r->GetFileName()); }},
+        {TRV_REPORT_FORMAT_XLSX,
+         [](Self* r) { return TRV_DelReporterXls(r).DoExport(r->GetReport(), r->GetFileName()); }},
+        {TRV_DEL_REPORT_FORMAT_JSON,
+         [](Self* r) { return TRV_DelReporterJson(r).DoExport(r->GetReport(), r->GetFileName()); }},
+    };
+    const int result = TRV_HbkRunFormatWriter(kWriters, GetReportFormat(), this);
+    if (result < 0) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DelReporter: invalid report format - %ld",
                    static_cast<long>(GetReportFormat()));
         return 0;

@@ -37,6 +37,15 @@ std::string XmlPath(const TRV_DupExportFrame& frame, const TRV_DupFile* file)
     return Xml(frame.FullName(file));
 }
 
+// The list's opening tag: how many sets it shows of how many (a list cut at
+// the report's limit says so).
+std::string SetsElement(const TRV_DupExportFrame& frame)
+{
+    return TRV_FormatString("<sets shown='%lu' total='%lu'>",
+                            static_cast<unsigned long>(frame.GetShown(frame.GetMaxSet())),
+                            static_cast<unsigned long>(frame.GetTotal()));
+}
+
 }  // namespace
 
 TRV_DupExporterXml::TRV_DupExporterXml(TRV_DupReporter* reporter) : m_Reporter(reporter)
@@ -141,7 +150,7 @@ int TRV_DupExporterXml::ExportDetailedSetList(TRV_DupReport* report, TRV_DupExpo
     // A categories element that fails is left out; the sets follow.
     if (frame->HasCategories())
         ExportCategories(report);
-    if (!WriteString("") || !WriteString("<sets>"))
+    if (!WriteString("") || !WriteString(SetsElement(*frame)))
         return 0;
     const int done = frame->ForEachSet(frame->GetMaxSet(), [&](TRV_DupSet* set, uint32_t, uint32_t) {
         if (!WriteString("") ||
@@ -173,7 +182,7 @@ int TRV_DupExporterXml::ExportCompactSetList(TRV_DupReport* report, TRV_DupExpor
 {
     if (frame->HasCategories())
         ExportCategories(report);
-    if (!WriteString("") || !WriteString("<sets>"))
+    if (!WriteString("") || !WriteString(SetsElement(*frame)))
         return 0;
     const int done = frame->ForEachSet(frame->GetMaxSet(), [&](TRV_DupSet* set, uint32_t, uint32_t) {
         return WriteString(TRV_FormatString(

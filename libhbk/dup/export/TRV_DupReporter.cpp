@@ -11,62 +11,38 @@
 #include "dup/export/TRV_DupExporterText.h"
 #include "dup/export/TRV_DupExporterXls.h"
 #include "dup/export/TRV_DupExporterXml.h"
+#include "engine/TRV_HbkFormatWriters.h"
 #include "containers/TRV_StringList.h"
-
-namespace {
-
-// A writer with a file and a string-list output (HTML, text, CSV).
-template <typename Writer>
-int RunStreamWriter(Writer& writer, TRV_DupReport* report, TRV_StringList* list, const char* fileName)
-{
-    return list ? writer.DoExport(report, list) : writer.DoExport(report, fileName);
-}
-
-// A writer with a file output only: -1 (no such writer) into a string list.
-template <typename Writer>
-int RunFileWriter(Writer& writer, TRV_DupReport* report, TRV_StringList* list, const char* fileName)
-{
-    return list ? -1 : writer.DoExport(report, fileName);
-}
-
-}  // namespace
 
 int TRV_DupReporter::RunWriter()
 {
-    switch (m_ReportFormat) {
-    case TRV_REPORT_FORMAT_NATIVE: {
-        if (m_StringList)
-            return -1;
-        uint32_t error = 0;
-        return m_Report->Save(m_FileName, this, nullptr, &error);
-    }
-    case TRV_REPORT_FORMAT_HTML: {
-        TRV_DupExporterHtml writer(this);
-        return RunStreamWriter(writer, m_Report, m_StringList, m_FileName);
-    }
-    case TRV_REPORT_FORMAT_TEXT: {
-        TRV_DupExporterText writer(this);
-        return RunStreamWriter(writer, m_Report, m_StringList, m_FileName);
-    }
-    case TRV_REPORT_FORMAT_CSV: {
-        TRV_DupExporterCsv writer(this);
-        return RunStreamWriter(writer, m_Report, m_StringList, m_FileName);
-    }
-    case TRV_REPORT_FORMAT_XML: {
-        TRV_DupExporterXml writer(this);
-        return RunFileWriter(writer, m_Report, m_StringList, m_FileName);
-    }
-    case TRV_REPORT_FORMAT_PDF: {
-        TRV_DupExporterPdf writer(this);
-        return RunFileWriter(writer, m_Report, m_StringList, m_FileName);
-    }
-    case TRV_REPORT_FORMAT_XLSX: {
-        TRV_DupExporterXls writer(this);
-        return RunFileWriter(writer, m_Report, m_StringList, m_FileName);
-    }
-    default:
-        return -1;
-    }
+    using Self = TRV_DupReporter;
+    static const TRV_HbkFormatWriter<Self> kWriters[] = {
+        {TRV_REPORT_FORMAT_NATIVE,
+         [](Self* r) {
+             uint32_t error = 0;
+             return r->m_StringList ? -1 : r->m_Report->Save(r->m_FileName, r, nullptr, &error);
+         }},
+        {TRV_REPORT_FORMAT_HTML,
+         [](Self* r) {
+             return TRV_HbkWriteStream<TRV_DupExporterHtml>(r, r->m_Report, r->m_StringList, r->m_FileName);
+         }},
+        {TRV_REPORT_FORMAT_TEXT,
+         [](Self* r) {
+             return TRV_HbkWriteStream<TRV_DupExporterText>(r, r->m_Report, r->m_StringList, r->m_FileName);
+         }},
+        {TRV_REPORT_FORMAT_CSV,
+         [](Self* r) {
+             return TRV_HbkWriteStream<TRV_DupExporterCsv>(r, r->m_Report, r->m_StringList, r->m_FileName);
+         }},
+        {TRV_REPORT_FORMAT_XML,
+         [](Self* r) { return TRV_HbkWriteFile<TRV_DupExporterXml>(r, r->m_Report, r->m_StringList, r->m_FileName); }},
+        {TRV_REPORT_FORMAT_PDF,
+         [](Self* r) { return TRV_HbkWriteFile<TRV_DupExporterPdf>(r, r->m_Report, r->m_StringList, r->m_FileName); }},
+        {TRV_REPORT_FORMAT_XLSX,
+         [](Self* r) { return TRV_HbkWriteFile<TRV_DupExporterXls>(r, r->m_Report, r->m_StringList, r->m_FileName); }},
+    };
+    return TRV_HbkRunFormatWriter(kWriters, m_ReportFormat, this);
 }
 
 int TRV_DupReporter::RunSummaryWriter()

@@ -7,6 +7,7 @@
 #include "integrity/export/TRV_FimReporterPdf.h"
 #include "integrity/export/TRV_FimReporterText.h"
 #include "integrity/export/TRV_FimReporterXml.h"
+#include "engine/TRV_HbkFormatWriters.h"
 
 template <class Writer>
 int TRV_FimReporter::RunLineWriter()
@@ -17,28 +18,21 @@ int TRV_FimReporter::RunLineWriter()
 
 int TRV_FimReporter::RunWriter()
 {
-    switch (m_ReportFormat) {
-    case TRV_REPORT_FORMAT_NATIVE: {
-        if (m_StringList)
-            return -1;
-        uint32_t error = 0;
-        return m_Report->Save(m_FileName, this, nullptr, &error);
-    }
-    case TRV_REPORT_FORMAT_TEXT:
-        return RunLineWriter<TRV_FimReporterText>();
-    case TRV_REPORT_FORMAT_CSV:
-        return RunLineWriter<TRV_FimReporterCsv>();
-    case TRV_REPORT_FORMAT_HTML:
-        return RunLineWriter<TRV_FimReporterHtml>();
-    case TRV_REPORT_FORMAT_XML:
-        return RunLineWriter<TRV_FimReporterXml>();
-    case TRV_REPORT_FORMAT_PDF:
-        if (m_StringList)
-            return -1;
-        return TRV_FimReporterPdf(this).DoExport(m_Report, m_FileName);
-    default:
-        return -1;
-    }
+    using Self = TRV_FimReporter;
+    static const TRV_HbkFormatWriter<Self> kWriters[] = {
+        {TRV_REPORT_FORMAT_NATIVE,
+         [](Self* r) {
+             uint32_t error = 0;
+             return r->m_StringList ? -1 : r->m_Report->Save(r->m_FileName, r, nullptr, &error);
+         }},
+        {TRV_REPORT_FORMAT_TEXT, [](Self* r) { return r->RunLineWriter<TRV_FimReporterText>(); }},
+        {TRV_REPORT_FORMAT_CSV, [](Self* r) { return r->RunLineWriter<TRV_FimReporterCsv>(); }},
+        {TRV_REPORT_FORMAT_HTML, [](Self* r) { return r->RunLineWriter<TRV_FimReporterHtml>(); }},
+        {TRV_REPORT_FORMAT_XML, [](Self* r) { return r->RunLineWriter<TRV_FimReporterXml>(); }},
+        {TRV_REPORT_FORMAT_PDF,
+         [](Self* r) { return TRV_HbkWriteFile<TRV_FimReporterPdf>(r, r->m_Report, r->m_StringList, r->m_FileName); }},
+    };
+    return TRV_HbkRunFormatWriter(kWriters, m_ReportFormat, this);
 }
 
 int TRV_FimReporter::DoProcess()

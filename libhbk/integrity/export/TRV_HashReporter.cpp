@@ -8,6 +8,7 @@
 #include "integrity/export/TRV_HashExporterHtml.h"
 #include "integrity/export/TRV_HashExporterTest.h"
 #include "integrity/export/TRV_HashExporterText.h"
+#include "engine/TRV_HbkFormatWriters.h"
 
 namespace {
 
@@ -20,24 +21,24 @@ int TRV_HashReporter::DoProcess()
 {
     if (!m_Report || m_SqlManager || m_StringList)
         return 0;
-    switch (m_ReportFormat) {
-    case TRV_REPORT_FORMAT_NATIVE: {
-        uint32_t error = 0;
-        return Written(m_Report->Save(m_FileName, this, nullptr, &error));
-    }
-    case TRV_REPORT_FORMAT_HTML:
-        return Written(TRV_HashExporterHtml(this).DoExport(m_FileName));
-    case TRV_REPORT_FORMAT_TEXT:
-        return Written(TRV_HashExporterText(this).DoExportPlain(m_FileName));
-    case TRV_REPORT_FORMAT_CSV:
-        return Written(TRV_HashExporterCsv(this).DoExportPlain(m_FileName));
-    case TRV_REPORT_FORMAT_HASH_TEST:
-        return Written(TRV_HashExporterTest(this).DoExport(m_FileName));
-    default:
+    using Self = TRV_HashReporter;
+    static const TRV_HbkFormatWriter<Self> kWriters[] = {
+        {TRV_REPORT_FORMAT_NATIVE,
+         [](Self* r) {
+             uint32_t error = 0;
+             return r->m_Report->Save(r->m_FileName, r, nullptr, &error);
+         }},
+        {TRV_REPORT_FORMAT_HTML, [](Self* r) { return TRV_HashExporterHtml(r).DoExport(r->m_FileName); }},
+        {TRV_REPORT_FORMAT_TEXT, [](Self* r) { return TRV_HashExporterText(r).DoExportPlain(r->m_FileName); }},
+        {TRV_REPORT_FORMAT_CSV, [](Self* r) { return TRV_HashExporterCsv(r).DoExportPlain(r->m_FileName); }},
+        {TRV_REPORT_FORMAT_HASH_TEST, [](Self* r) { return TRV_HashExporterTest(r).DoExport(r->m_FileName); }},
+    };
+    if (!TRV_HbkHasFormatWriter(kWriters, m_ReportFormat)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HashReporter::ThreadFunc: invalid report type - %ld",
                    static_cast<long>(m_ReportFormat));
         return 0;
     }
+    return Written(TRV_HbkRunFormatWriter(kWriters, m_ReportFormat, this));
 }
 
 std::string TRV_HashReporter::SignatureText(const tagTRV_HASH_SIGNATURE* record) const

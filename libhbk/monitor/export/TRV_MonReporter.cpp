@@ -9,6 +9,7 @@
 #include "monitor/export/TRV_MonExporterText.h"
 #include "monitor/export/TRV_MonExporterXls.h"
 #include "monitor/export/TRV_MonExporterXml.h"
+#include "engine/TRV_HbkFormatWriters.h"
 
 TRV_MonReporter::TRV_MonReporter(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params)
     : Base(config, userConfig, params)
@@ -28,37 +29,39 @@ int TRV_MonReporter::DoProcessFull()
 {
     if (!m_Report)
         return 0;
-    switch (m_ReportFormat) {
-    case TRV_REPORT_FORMAT_HTML:
-        return RunLineWriter<TRV_MonExporterHtml>();
-    case TRV_REPORT_FORMAT_TEXT:
-        return RunLineWriter<TRV_MonExporterText>();
-    case TRV_REPORT_FORMAT_CSV:
-        return RunLineWriter<TRV_MonExporterCsv>();
-    case TRV_REPORT_FORMAT_XML:
-        return RunLineWriter<TRV_MonExporterXml>();
-    default:
-        break;
-    }
+    // The line writers write a file or a string list; the others a file
+    // only.
+    using Self = TRV_MonReporter;
+    static const TRV_HbkFormatWriter<Self> kLineWriters[] = {
+        {TRV_REPORT_FORMAT_HTML, [](Self* r) { return r->RunLineWriter<TRV_MonExporterHtml>(); }},
+        {TRV_REPORT_FORMAT_TEXT, [](Self* r) { return r->RunLineWriter<TRV_MonExporterText>(); }},
+        {TRV_REPORT_FORMAT_CSV, [](Self* r) { return r->RunLineWriter<TRV_MonExporterCsv>(); }},
+        {TRV_REPORT_FORMAT_XML, [](Self* r) { return r->RunLineWriter<TRV_MonExporterXml>(); }},
+    };
+    static const TRV_HbkFormatWriter<Self> kFileWriters[] = {
+        {TRV_REPORT_FORMAT_NATIVE,
+         [](Self* r) {
+             uint32_t error = 0;
+             return r->Written(r->m_Report->Save(r->m_FileName, r, nullptr, &error));
+         }},
+        {TRV_REPORT_FORMAT_PDF,
+         [](Self* r) { return r->Written(TRV_MonExporterPdf(r).DoExport(r->m_Report, r->m_FileName)); }},
+        {TRV_REPORT_FORMAT_XLSX,
+         [](Self* r) { return r->Written(TRV_MonExporterXls(r).DoExport(r->m_Report, r->m_FileName)); }},
+    };
+    if (TRV_HbkHasFormatWriter(kLineWriters, m_ReportFormat))
+        return TRV_HbkRunFormatWriter(kLineWriters, m_ReportFormat, this);
     if (m_StringList) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonReporter::DoProcessFull: invalid report format - %" PRIu32,
                    m_ReportFormat);
         return 0;
     }
-    switch (m_ReportFormat) {
-    case TRV_REPORT_FORMAT_NATIVE: {
-        uint32_t error = 0;
-        return Written(m_Report->Save(m_FileName, this, nullptr, &error));
-    }
-    case TRV_REPORT_FORMAT_PDF:
-        return Written(TRV_MonExporterPdf(this).DoExport(m_Report, m_FileName));
-    case TRV_REPORT_FORMAT_XLSX:
-        return Written(TRV_MonExporterXls(this).DoExport(m_Report, m_FileName));
-    default:
+    if (!TRV_HbkHasFormatWriter(kFileWriters, m_ReportFormat)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonReporter::DoProcessFull: invalid report type - %" PRIu32,
                    m_ReportFormat);
         return 0;
     }
+    return TRV_HbkRunFormatWriter(kFileWriters, m_ReportFormat, this);
 }
 
 int TRV_MonReporter::DoProcessSummary()

@@ -5,6 +5,7 @@
 #include "organize/export/TRV_HsmExporterCsv.h"
 #include "organize/export/TRV_HsmExporterHtml.h"
 #include "organize/export/TRV_HsmExporterText.h"
+#include "engine/TRV_HbkFormatWriters.h"
 
 namespace {
 
@@ -18,18 +19,22 @@ int TRV_HsmExporter::DoProcess()
     TRV_HsmReport* report = GetReport();
     if (!report)
         return 0;
-    switch (GetReportFormat()) {
-    case TRV_REPORT_FORMAT_HTML:
-        return TRV_HsmExporterHtml(this).DoExport(report, GetFileName());
-    case TRV_REPORT_FORMAT_TEXT:
-        return TRV_HsmExporterText(this).DoExport(report, GetFileName());
-    case TRV_REPORT_FORMAT_CSV:
-        return TRV_HsmExporterCsv(this).DoExport(report, GetFileName());
-    default:
+    using Self = TRV_HsmExporter;
+    static const TRV_HbkFormatWriter<Self> kWriters[] = {
+        {TRV_REPORT_FORMAT_HTML,
+         [](Self* r) { return TRV_HsmExporterHtml(r).DoExport(r->GetReport(), r->GetFileName()); }},
+        {TRV_REPORT_FORMAT_TEXT,
+         [](Self* r) { return TRV_HsmExporterText(r).DoExport(r->GetReport(), r->GetFileName()); }},
+        {TRV_REPORT_FORMAT_CSV,
+         [](Self* r) { return TRV_HsmExporterCsv(r).DoExport(r->GetReport(), r->GetFileName()); }},
+    };
+    const int result = TRV_HbkRunFormatWriter(kWriters, GetReportFormat(), this);
+    if (result < 0) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HsmExporter: invalid report type - %ld",
                    static_cast<long>(GetReportFormat()));
         return 0;
     }
+    return result;
 }
 
 int TRV_HsmExporter::ForEachAction(

@@ -4,6 +4,7 @@
 
 #include "containers/TRV_StringList.h"
 #include "core/TRV_Reporter.h"
+#include "engine/TRV_HbkFormatWriters.h"
 #include "search/TRV_SearchReport.h"
 #include "search/export/TRV_SearchExporterCsv.h"
 #include "search/export/TRV_SearchExporterHtml.h"
@@ -14,53 +15,45 @@
 #include "search/export/TRV_SearchExporterXls.h"
 #include "search/export/TRV_SearchExporterXml.h"
 
-namespace {
-
-// A writer with a file and a string-list output.
-template <typename Writer>
-int RunStreamWriter(Writer& writer, TRV_SearchReport* report, TRV_StringList* list, const char* fileName)
-{
-    return list ? writer.DoExport(report, list) : writer.DoExport(report, fileName);
-}
-
-}  // namespace
-
 int TRV_SearchReporter::RunWriter()
 {
-    switch (m_ReportFormat) {
-    case TRV_REPORT_FORMAT_NATIVE: {
-        if (m_StringList)
-            return -1;
-        uint32_t error = 0;
-        return m_Report->Save(m_FileName, this, nullptr, &error);
-    }
-    case TRV_REPORT_FORMAT_HTML: {
-        TRV_SearchExporterHtml writer(this);
-        return RunStreamWriter(writer, m_Report, m_StringList, m_FileName);
-    }
-    case TRV_REPORT_FORMAT_TEXT: {
-        TRV_SearchExporterText writer(this);
-        return RunStreamWriter(writer, m_Report, m_StringList, m_FileName);
-    }
-    case TRV_REPORT_FORMAT_CSV: {
-        TRV_SearchExporterCsv writer(this);
-        return RunStreamWriter(writer, m_Report, m_StringList, m_FileName);
-    }
-    case TRV_REPORT_FORMAT_XML: {
-        TRV_SearchExporterXml writer(this);
-        return RunStreamWriter(writer, m_Report, m_StringList, m_FileName);
-    }
-    case TRV_REPORT_FORMAT_FILE_LIST: {
-        TRV_SearchExporterList writer(this);
-        return RunStreamWriter(writer, m_Report, m_StringList, m_FileName);
-    }
-    case TRV_REPORT_FORMAT_PDF:
-        return m_StringList ? -1 : TRV_SearchExporterPdf(this).DoExport(m_Report, m_FileName);
-    case TRV_REPORT_FORMAT_XLSX:
-        return m_StringList ? -1 : TRV_SearchExporterXls(this).DoExport(m_Report, m_FileName);
-    default:
-        return -1;
-    }
+    using Self = TRV_SearchReporter;
+    static const TRV_HbkFormatWriter<Self> kWriters[] = {
+        {TRV_REPORT_FORMAT_NATIVE,
+         [](Self* r) {
+             uint32_t error = 0;
+             return r->m_StringList ? -1 : r->m_Report->Save(r->m_FileName, r, nullptr, &error);
+         }},
+        {TRV_REPORT_FORMAT_HTML,
+         [](Self* r) {
+             return TRV_HbkWriteStream<TRV_SearchExporterHtml>(r, r->m_Report, r->m_StringList, r->m_FileName);
+         }},
+        {TRV_REPORT_FORMAT_TEXT,
+         [](Self* r) {
+             return TRV_HbkWriteStream<TRV_SearchExporterText>(r, r->m_Report, r->m_StringList, r->m_FileName);
+         }},
+        {TRV_REPORT_FORMAT_CSV,
+         [](Self* r) {
+             return TRV_HbkWriteStream<TRV_SearchExporterCsv>(r, r->m_Report, r->m_StringList, r->m_FileName);
+         }},
+        {TRV_REPORT_FORMAT_XML,
+         [](Self* r) {
+             return TRV_HbkWriteStream<TRV_SearchExporterXml>(r, r->m_Report, r->m_StringList, r->m_FileName);
+         }},
+        {TRV_REPORT_FORMAT_FILE_LIST,
+         [](Self* r) {
+             return TRV_HbkWriteStream<TRV_SearchExporterList>(r, r->m_Report, r->m_StringList, r->m_FileName);
+         }},
+        {TRV_REPORT_FORMAT_PDF,
+         [](Self* r) {
+             return TRV_HbkWriteFile<TRV_SearchExporterPdf>(r, r->m_Report, r->m_StringList, r->m_FileName);
+         }},
+        {TRV_REPORT_FORMAT_XLSX,
+         [](Self* r) {
+             return TRV_HbkWriteFile<TRV_SearchExporterXls>(r, r->m_Report, r->m_StringList, r->m_FileName);
+         }},
+    };
+    return TRV_HbkRunFormatWriter(kWriters, m_ReportFormat, this);
 }
 
 int TRV_SearchReporter::RunSummaryWriter()

@@ -12,6 +12,7 @@
 #include "size/export/TRV_SizeExporterXls.h"
 #include "size/export/TRV_SizeExporterXml.h"
 #include "size/TRV_SizeReport.h"
+#include "engine/TRV_HbkFormatWriters.h"
 
 namespace {
 
@@ -87,52 +88,46 @@ int TRV_SizeReporter::DoExportFormat(int flat)
 {
     if (!m_Report)
         return 0;
+    using Self = TRV_SizeReporter;
+    static const TRV_HbkFormatWriter<Self, int> kWriters[] = {
+        {TRV_REPORT_FORMAT_CSV,
+         [](Self* r, int flat) {
+             TRV_SizeExporterCsv writer(r);
+             return RunStreamWriter(writer, r->m_Report, r->m_StringList, r->m_FileName, flat);
+         }},
+        {TRV_REPORT_FORMAT_NATIVE,
+         [](Self* r, int flat) {
+             uint32_t error = 0;
+             return flat || r->m_StringList ? -1 : r->m_Report->Save(r->m_FileName, r, nullptr, &error);
+         }},
+        {TRV_REPORT_FORMAT_HTML,
+         [](Self* r, int flat) {
+             TRV_SizeExporterHtml writer(r);
+             return RunStreamWriter(writer, r->m_Report, r->m_StringList, r->m_FileName, flat);
+         }},
+        {TRV_REPORT_FORMAT_TEXT,
+         [](Self* r, int flat) {
+             TRV_SizeExporterText writer(r);
+             return RunStreamWriter(writer, r->m_Report, r->m_StringList, r->m_FileName, flat);
+         }},
+        {TRV_REPORT_FORMAT_XML,
+         [](Self* r, int flat) {
+             TRV_SizeExporterXml writer(r);
+             return RunFileWriter(writer, r->m_Report, r->m_StringList, r->m_FileName, flat);
+         }},
+        {TRV_REPORT_FORMAT_PDF,
+         [](Self* r, int flat) {
+             TRV_SizeExporterPdf writer(r);
+             return RunFileWriter(writer, r->m_Report, r->m_StringList, r->m_FileName, flat);
+         }},
+        {TRV_REPORT_FORMAT_XLSX,
+         [](Self* r, int flat) {
+             TRV_SizeExporterXls writer(r);
+             return RunFileWriter(writer, r->m_Report, r->m_StringList, r->m_FileName, flat);
+         }},
+    };
     // -1: no writer for the format in this layout and output.
-    int result = -1;
-    switch (m_ReportFormat) {
-    case TRV_REPORT_FORMAT_CSV: {
-        TRV_SizeExporterCsv writer(this);
-        result = RunStreamWriter(writer, m_Report, m_StringList, m_FileName, flat);
-        break;
-    }
-    case TRV_REPORT_FORMAT_NATIVE:
-        if (!flat && !m_StringList) {
-            uint32_t error = 0;
-            result = m_Report->Save(m_FileName, this, nullptr, &error);
-        }
-        break;
-
-    case TRV_REPORT_FORMAT_HTML: {
-        TRV_SizeExporterHtml writer(this);
-        result = RunStreamWriter(writer, m_Report, m_StringList, m_FileName, flat);
-        break;
-    }
-    case TRV_REPORT_FORMAT_TEXT: {
-        TRV_SizeExporterText writer(this);
-        result = RunStreamWriter(writer, m_Report, m_StringList, m_FileName, flat);
-        break;
-    }
-    case TRV_REPORT_FORMAT_XML: {
-        TRV_SizeExporterXml writer(this);
-        result = RunFileWriter(writer, m_Report, m_StringList, m_FileName, flat);
-        break;
-    }
-
-    // PDF and XLSX writers.
-    case TRV_REPORT_FORMAT_PDF: {
-        TRV_SizeExporterPdf writer(this);
-        result = RunFileWriter(writer, m_Report, m_StringList, m_FileName, flat);
-        break;
-    }
-    case TRV_REPORT_FORMAT_XLSX: {
-        TRV_SizeExporterXls writer(this);
-        result = RunFileWriter(writer, m_Report, m_StringList, m_FileName, flat);
-        break;
-    }
-
-    default:
-        break;
-    }
+    const int result = TRV_HbkRunFormatWriter(kWriters, m_ReportFormat, this, flat);
     if (result < 0) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReporter: invalid report format - %ld", static_cast<long>(m_ReportFormat));
         return 0;

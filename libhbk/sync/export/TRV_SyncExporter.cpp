@@ -5,6 +5,7 @@
 #include "sync/export/TRV_SyncExporterCsv.h"
 #include "sync/export/TRV_SyncExporterHtml.h"
 #include "sync/export/TRV_SyncExporterText.h"
+#include "engine/TRV_HbkFormatWriters.h"
 
 namespace {
 
@@ -35,18 +36,22 @@ int TRV_SyncExporter::DoProcess()
     TRV_SyncReport* report = GetReport();
     if (!report || GetStringList())
         return 0;
-    switch (GetReportFormat()) {
-    case TRV_REPORT_FORMAT_HTML:
-        return TRV_SyncExporterHtml(this).DoExport(report, GetFileName());
-    case TRV_REPORT_FORMAT_TEXT:
-        return TRV_SyncExporterText(this).DoExport(report, GetFileName());
-    case TRV_REPORT_FORMAT_CSV:
-        return TRV_SyncExporterCsv(this).DoExport(report, GetFileName());
-    default:
+    using Self = TRV_SyncExporter;
+    static const TRV_HbkFormatWriter<Self> kWriters[] = {
+        {TRV_REPORT_FORMAT_HTML,
+         [](Self* r) { return TRV_SyncExporterHtml(r).DoExport(r->GetReport(), r->GetFileName()); }},
+        {TRV_REPORT_FORMAT_TEXT,
+         [](Self* r) { return TRV_SyncExporterText(r).DoExport(r->GetReport(), r->GetFileName()); }},
+        {TRV_REPORT_FORMAT_CSV,
+         [](Self* r) { return TRV_SyncExporterCsv(r).DoExport(r->GetReport(), r->GetFileName()); }},
+    };
+    const int result = TRV_HbkRunFormatWriter(kWriters, GetReportFormat(), this);
+    if (result < 0) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SyncExporter: invalid report type - %ld",
                    static_cast<long>(GetReportFormat()));
         return 0;
     }
+    return result;
 }
 
 int TRV_SyncExporter::MakeEntry(TRV_SyncReport* report, const tagTRV_SYNC_ACTION* action, uint32_t index,

@@ -19,7 +19,14 @@ namespace fs = std::filesystem;
 
 class CommandFileProgramTest : public ProgramTest {
 protected:
-    CommandFileProgramTest() { m_Env["HARBROOK_PERF_TEST_TIME"] = "20"; }
+    // The disk cleanup scans the temporary directory: a small one of the
+    // test's own, not the machine's, whatever other work has left there.
+    CommandFileProgramTest()
+    {
+        m_Env["HARBROOK_PERF_TEST_TIME"] = "20";
+        fs::create_directories(m_Dir / "tmp");
+        m_Env["TMPDIR"] = m_Dir / "tmp";
+    }
 };
 
 TEST_F(CommandFileProgramTest, SavedCommandsOfTheServersTypesRunFromExecute)

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
@@ -126,4 +128,46 @@ TEST_F(CopyProgramTest, RefusalsExitWithOne)
     }
     EXPECT_FALSE(fs::exists(in + "/inner"));
     EXPECT_EQ(ReadCopied(in + "/a.txt"), "alpha");
+}
+
+// A copy made as root without -copy_owner belongs to root: the run says how
+// many entries (files and directories) did not keep their owner or group,
+// counting only those whose owner or group the copy did not get; with the
+// option nothing is said and the owners are kept. The same holds for -sync.
+TEST_F(CopyProgramTest, OwnersNotKeptAreSaid)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root (chown)";
+    TempDir tmp;
+    const std::string s = tmp / "src";
+    WriteFile(s + "/theirs.txt", "a");
+    WriteFile(s + "/group.txt", "b");
+    WriteFile(s + "/sub/root.txt", "c");
+    WriteFile(s + "/mine/root.txt", "d");
+    ASSERT_EQ(chown((s + "/theirs.txt").c_str(), 1234, 1235), 0);
+    ASSERT_EQ(chown((s + "/group.txt").c_str(), 0, 42), 0);
+    ASSERT_EQ(chown((s + "/sub").c_str(), 1234, 1235), 0);
+    const struct {
+        const char* Name;
+        std::vector<std::string> Args;
+        const char* Said;  // nullptr: nothing said
+    } cases[] = {
+        {"copy", {"-copy", "-dir", s, "-dest", tmp / "c1"}, "Owners and Groups Not Kept - 3 entries; -copy_owner keeps them"},
+        {"copy -copy_owner", {"-copy", "-dir", s, "-dest", tmp / "c2", "-copy_owner"}, nullptr},
+        {"sync", {"-sync", "-source", s, "-dest", tmp / "c3"}, "Owners and Groups Not Kept - 3 entries; -copy_owner keeps them"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const ProgramResult result = Run(c.Args);
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        if (c.Said) {
+            EXPECT_TRUE(Has(result.Output, c.Said)) << result.Output;
+        } else {
+            EXPECT_FALSE(Has(result.Output, "Owners and Groups Not Kept")) << result.Output;
+        }
+    }
+    struct stat st {};
+    ASSERT_EQ(stat((tmp / "c2/src/theirs.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 1235u);
 }

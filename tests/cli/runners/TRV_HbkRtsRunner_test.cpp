@@ -117,3 +117,30 @@ TEST_F(RtsProgramTest, ADestinationThatAppearsInsideTheSourceEndsTheRun)
     EXPECT_TRUE(Has(result.Output, "one holds the other")) << result.Output;
     EXPECT_FALSE(fs::exists(source + "/inside/inside")) << result.Output;
 }
+
+// Hidden names are left out and the run says so with their count and the
+// option that syncs them; -sync_hidden mirrors them.
+TEST_F(RtsProgramTest, HiddenNamesAreSaidOrSyncedWithSyncHidden)
+{
+    for (const bool option : {false, true}) {
+        SCOPED_TRACE(option ? "-sync_hidden" : "default");
+        const std::string source = m_Dir / (option ? "S2" : "S1");
+        const std::string dest = m_Dir / (option ? "D2" : "D1");
+        WriteFile(source + "/shown.txt", "shown");
+        WriteFile(source + "/.hidden", "hidden");
+        std::vector<std::string> args = {"-rtsync", "-source", source, "-dest", dest};
+        if (option)
+            args.push_back("-sync_hidden");
+        const ProgramResult result = Run(args, "Please Wait, Operation In Progress ...", [&] {
+            EXPECT_TRUE(Eventually([&] { return RtsFileHolds(dest + "/shown.txt", "shown"); }));
+            if (option) {
+                EXPECT_TRUE(Eventually([&] { return RtsFileHolds(dest + "/.hidden", "hidden"); }));
+            }
+        });
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_EQ(fs::exists(dest + "/.hidden"), option);
+        EXPECT_EQ(Has(result.Output, "Hidden Entries Left Out - 1 (names that begin with \".\"; -sync_hidden syncs them)"),
+                  !option)
+            << result.Output;
+    }
+}

@@ -12,12 +12,14 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
+#include "support/Eventually.h"
 #include "support/SpawnProgram.h"
 #include "support/TempDir.h"
 
@@ -392,4 +394,118 @@ TEST_F(SyncProgramTest, TheStatusIsTheSynchronizationsOwnText)
             << result.Output;
         EXPECT_FALSE(Has(result.Output, "Operation Successfully Completed")) << result.Output;
     }
+}
+
+// A mirror converges whatever stands at a name in the destination: a link
+// to a file, a dangling link, a link to a directory and a FIFO where the
+// source has a file, and a file where it has a directory, are replaced
+// (never followed) by the first run; the second has nothing to do. A copy
+// that overwrites replaces the links and the FIFO too (a file where the
+// source has a directory stays an error, as with cp -a). What a link named
+// is untouched.
+TEST_F(SyncProgramTest, AMirrorReplacesWhateverStandsAtAName)
+{
+    TempDir tmp;
+    const std::string s = tmp / "src";
+    const std::string other = tmp / "other";
+    WriteFile(other + "/o.txt", "outside");
+    struct EntryCase {
+        const char* Name;
+        std::function<void(const std::string&)> Make;  // the destination's entry
+    };
+    const EntryCase cases[] = {
+        {"link_to_file", [&](const std::string& p) { fs::create_symlink(other + "/o.txt", p); }},
+        {"dangling_link", [&](const std::string& p) { fs::create_symlink(other + "/none", p); }},
+        {"link_to_dir", [&](const std::string& p) { fs::create_directory_symlink(other, p); }},
+        {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"file_for_dir", [](const std::string& p) { WriteFile(p, "a file"); }},
+    };
+    for (const EntryCase& c : cases) {
+        const std::string name = c.Name;
+        if (name == "file_for_dir")
+            WriteFile(s + "/" + name + "/inner.txt", "inner");
+        else
+            WriteFile(s + "/" + name, "source " + name);
+    }
+    // The copy through the kernel, and with -verify through the buffer.
+    for (const int run : {0, 1, 2}) {
+        const bool copy = run != 0;
+        SCOPED_TRACE(run == 0 ? "-sync SD" : run == 1 ? "-copy ALWAYS" : "-copy ALWAYS -verify");
+        const std::string d = tmp / ("dest" + std::to_string(run));
+        const std::string top = copy ? d + "/src" : d;
+        fs::create_directories(top);
+        for (const EntryCase& c : cases) {
+            if (!copy || std::string(c.Name) != "file_for_dir")
+                c.Make(top + "/" + c.Name);
+        }
+        std::vector<std::string> args =
+            copy ? std::vector<std::string>{"-copy", "-dir", s, "-dest", d, "-overwrite_mode", "ALWAYS"}
+                 : std::vector<std::string>{"-sync", "-source", s, "-dest", d, "-sync_mode", "SD"};
+        if (run == 2)
+            args.push_back("-verify");
+        const ProgramResult first = Run(args);
+        EXPECT_EQ(first.ExitCode, 0) << first.Output;
+        for (const EntryCase& c : cases) {
+            const std::string name = c.Name;
+            SCOPED_TRACE(name);
+            if (name == "file_for_dir") {
+                if (!copy) {
+                    EXPECT_TRUE(fs::is_directory(fs::symlink_status(top + "/" + name)));
+                    EXPECT_EQ(ReadWholeFile(top + "/" + name + "/inner.txt"), "inner");
+                }
+                continue;
+            }
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(top + "/" + name)));
+            EXPECT_EQ(ReadWholeFile(top + "/" + name), "source " + name);
+        }
+        EXPECT_EQ(ReadWholeFile(other + "/o.txt"), "outside");
+        EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1);
+        if (!copy) {
+            const ProgramResult second = Run(args);
+            EXPECT_EQ(second.ExitCode, 0) << second.Output;
+            EXPECT_TRUE(Has(second.Output, "Sync Files         - 0")) << second.Output;
+        }
+    }
+}
+
+// A large private file is written under a temporary name that is private
+// too, whatever the umask: no other user opens it while it is written
+// (and keeps it open past the commit). Watched while the run writes it
+// slowly; the copy ends with the source's mode.
+TEST_F(SyncProgramTest, TheTemporaryOfAPrivateFileIsPrivate)
+{
+    TempDir tmp;
+    const std::string s = tmp / "src";
+    const std::string d = tmp / "dst";
+    std::string data(3 << 20, '\0');
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i * 7 + i / 4093);
+    WriteFile(s + "/secret.bin", data);
+    ASSERT_EQ(chmod((s + "/secret.bin").c_str(), 0600), 0);
+    fs::create_directories(d);
+    const mode_t old = umask(022);
+    mode_t seen = 0;
+    std::thread watcher([&] {
+        EXPECT_TRUE(test_support::Eventually([&] {
+            for (const auto& entry : fs::directory_iterator(d)) {
+                struct stat st {};
+                const std::string name = entry.path().filename().string();
+                if (name.find(".hbkftc") != std::string::npos && lstat(entry.path().c_str(), &st) == 0) {
+                    seen = st.st_mode & 07777;
+                    return true;
+                }
+            }
+            return false;
+        }));
+    });
+    const ProgramResult result =
+        Run({"-sync", "-source", s, "-dest", d, "-buffer", "65536", "-block_delay", "20"});
+    watcher.join();
+    umask(old);
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_EQ(seen, 0600u);
+    struct stat st {};
+    ASSERT_EQ(stat((d + "/secret.bin").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_TRUE(ReadWholeFile(d + "/secret.bin") == data);
 }

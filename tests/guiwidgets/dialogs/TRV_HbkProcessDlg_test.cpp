@@ -26,6 +26,8 @@ public:
     {
         ++Stops;
         SetFinalStatus(cancel);
+        if (!cancel && EndText)
+            SetStatusString(EndText);
         return 1;
     }
     int Pause() override { return ++Pauses, 1; }
@@ -43,7 +45,14 @@ public:
     TRV_ProcessLog* GetProcessLog() override { return &m_Log; }
     uint32_t ThreadFunc() override { return 0; }
 
-    void End() { SetFinalStatus(0); }
+    void End()
+    {
+        SetFinalStatus(0);
+        if (EndText)
+            SetStatusString(EndText);
+    }
+
+    const char* EndText = nullptr;  // the engine's own final text
 
     int Progress = 0;
     uint32_t Files = 10;
@@ -123,6 +132,28 @@ TEST(GuiHbkProcessDlg, StaysOpenAfterErrorsOrOverNoFiles)
         EXPECT_EQ(dialog.GetErrorsButton()->isEnabled(), c.Errors != 0);
         dialog.hide();
     }
+}
+
+// A run that completed with something to look at (a two-way sync that kept
+// conflicts) says so and stays open; a plain completion closes itself.
+TEST(GuiHbkProcessDlg, ACompletedRunWithWarningsSaysSoAndStaysOpen)
+{
+    FakeEngine engine;
+    engine.EndText = "Synchronization Completed With Warnings";
+    TRV_HbkProcessDlg dialog(nullptr, nullptr, &engine, nullptr);
+    dialog.SetAutoClose(1);
+    dialog.SetCloseWhenEmpty(1);
+    dialog.GetStatusList()->Init(&engine);
+    dialog.StartProcess();
+    dialog.show();
+    QTimer::singleShot(100, [&] { engine.End(); });
+    EXPECT_TRUE(WaitUntil([&] { return dialog.GetCloseButton()->isEnabled(); }));
+    WaitUntil([] { return false; }, 800);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Operation Completed With Warnings");
+    EXPECT_EQ(dialog.GetStatusLabel()->text().toStdString(), "Synchronization Completed With Warnings");
+    EXPECT_EQ(dialog.GetStatusLabel()->GetStatusCode(), 4u);
+    dialog.hide();
 }
 
 TEST(GuiHbkProcessDlg, PauseContinueAndStopQuestion)

@@ -258,14 +258,17 @@ namespace {
 
 void WriteTree(const std::string& root, int changeDest)
 {
-    auto write = [](const std::string& path, const char* text, int ageSeconds) {
+    // One moment for every file: an up-to-date copy has its source's time
+    // exactly.
+    const QDateTime now = QDateTime::currentDateTime();
+    auto write = [&now](const std::string& path, const char* text, int ageSeconds) {
         QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
         QFile file(QString::fromStdString(path));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
         file.close();
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime);
+        file.setFileTime(now.addSecs(-ageSeconds), QFileDevice::FileModificationTime);
     };
     // Twenty source files in three levels.
     for (int i = 1; i <= 8; ++i)

@@ -16,12 +16,14 @@
 
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
+#include "commands/TRV_OperationKinds.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "hbkserver/web/WebServerFixture.h"
 #include "reports/TRV_HbkReportIndex.h"
 #include "reports/TRV_HbkReportInfo.h"
+#include "reports/TRV_ReportKinds.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "rules/kinds/TRV_SearchRuleExt.h"
@@ -29,6 +31,7 @@
 #include "rules/kinds/TRV_SearchRuleTime.h"
 #include "tasks/TRV_TaskManager.h"
 #include "tasks/TRV_TaskRef.h"
+#include "support/ReportCapture.h"
 #include "web/TRV_HbkWebSrv.h"
 
 using namespace web_test;
@@ -289,7 +292,7 @@ TEST_F(WebPagesTest, ReportsAreListedExportedAndDeletedOnlyByAPostWithTheToken)
     EXPECT_TRUE(reports->IsReportExists(second));
     reply = Post("/delete_reports?sid=" + session.Id, {{"token", token}, {"filter_active", "0"}}, &session);
     EXPECT_FALSE(reports->IsReportExists(second));
-    EXPECT_NE(Get("/view_reports?sid=" + session.Id, &session).Body.find("No disk space analysis reports to display."),
+    EXPECT_NE(Get("/view_reports?sid=" + session.Id, &session).Body.find("No reports to display."),
               std::string::npos);
 }
 
@@ -316,9 +319,45 @@ TEST_F(WebPagesTest, ReportListShowsOnlyViewableKindsUnderTheCommandName)
     EXPECT_NE(list.find("rid=" + std::to_string(shown) + "'"), std::string::npos) << list;
     EXPECT_EQ(list.find("rid=" + std::to_string(other) + "'"), std::string::npos) << list;
     EXPECT_NE(list.find("<td>Analyze Directory</td>"), std::string::npos) << list;
+    // The list is titled for every kind it holds, and its filter offers the
+    // commands of the reports it lists alone.
+    EXPECT_NE(list.find("<title>Reports</title>"), std::string::npos) << list;
+    EXPECT_EQ(list.find("Disk Space Analysis Reports"), std::string::npos) << list;
+    EXPECT_NE(list.find("<option value='Analyze Directory'>"), std::string::npos) << list;
+    EXPECT_EQ(list.find("<option value='Analyze Directory 2'>"), std::string::npos) << list;
+    EXPECT_NE(list.find("<option value='Show All'>Show All</option>"), std::string::npos) << list;
+    // A kind the pages do not show is told to the user, and is no fault
+    // the server logs.
+    ReportCapture capture;
     const std::string page = Get("/view_report?sid=" + session.Id + "&rid=" + std::to_string(other), &session).Body;
     EXPECT_EQ(page.find("TRV_"), std::string::npos) << page;
     EXPECT_NE(page.find("cannot be shown on the web pages"), std::string::npos) << page;
+    EXPECT_FALSE(capture.Contains("Invalid report type"));
+}
+
+// A command page offers "View Results" only for a kind whose results the
+// pages here show; each one offered opens its results page (a command
+// never run answers that there is nothing yet), never an unknown kind.
+TEST_F(WebPagesTest, ViewResultsIsOfferedOnlyWhereItsPageOpens)
+{
+    const WebSession session = Login();
+    uint32_t offered = 0;
+    for (const TRV_OperationKind& kind : TRV_OperationKinds()) {
+        if ((kind.Flags & (TRV_OP_COMMAND | TRV_OP_HAS_RESULTS)) != (TRV_OP_COMMAND | TRV_OP_HAS_RESULTS))
+            continue;
+        const uint32_t id = AddCommand((std::string("Results ") + kind.Word).c_str(), kind.Type);
+        const std::string cid = std::to_string(id);
+        const std::string page = Get("/command?sid=" + session.Id + "&cid=" + cid, &session).Body;
+        const bool shown = page.find("command_results?sid=" + session.Id + "&amp;cid=" + cid) != std::string::npos;
+        EXPECT_EQ(shown, TRV_OperationReportHas(kind.Type, TRV_RK_WEB_PAGE) == 1) << kind.Word;
+        if (!shown)
+            continue;
+        ++offered;
+        const std::string results = Get("/command_results?sid=" + session.Id + "&cid=" + cid, &session).Body;
+        EXPECT_NE(results.find("No results to display."), std::string::npos) << kind.Word << "\n" << results;
+        EXPECT_EQ(results.find("Invalid command type"), std::string::npos) << kind.Word;
+    }
+    EXPECT_EQ(offered, 4u);
 }
 
 TEST_F(WebPagesTest, TheHostsAnalysisOfOneHostAnswersItsMessage)

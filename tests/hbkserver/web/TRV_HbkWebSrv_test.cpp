@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -294,6 +296,99 @@ TEST_F(WebServerTest, ForgedHostsAreRefusedAndOriginsCheckedAgainstTheServersNam
 
 // A form post larger than the limit, or one that does not say its length
 // (chunked), is answered at once: the server does not wait for the body.
+namespace {
+
+// Wrong passwords for a name, posted from 200 loopback addresses in turn
+// (127.0.1.1 and up) at 1,000 a minute, each on a connection of its own,
+// without waiting for the answers (an attacker does not). On a thread of
+// its own until Stop.
+class PasswordFlood {
+public:
+    PasswordFlood(uint16_t port, const std::string& token, const std::string& name) : m_Port(port)
+    {
+        const std::string body =
+            http_test::FormEncode({{"token", token}, {"username", name}, {"password", "wrong guess"}});
+        m_Request = "POST /login HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                    "\r\nConnection: close\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                    "Content-Length: " +
+                    std::to_string(body.size()) + "\r\n\r\n" + body;
+        m_Thread = std::thread([this] { Run(); });
+    }
+    ~PasswordFlood() { Stop(); }
+    void Stop()
+    {
+        m_Stop = true;
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+    static std::string Address(int i) { return "127.0.1." + std::to_string(1 + i % 200); }
+    int Sent() const { return m_Sent; }
+
+private:
+    void Run()
+    {
+        std::vector<int> open;
+        const auto start = std::chrono::steady_clock::now();
+        char buffer[4096];
+        while (!m_Stop) {
+            const auto due = start + std::chrono::milliseconds(60) * m_Sent.load();
+            if (std::chrono::steady_clock::now() >= due) {
+                const int fd = http_test::Open(m_Port, m_Request, Address(m_Sent).c_str());
+                if (fd >= 0)
+                    open.push_back(fd);
+                ++m_Sent;
+            }
+            for (size_t i = 0; i < open.size();) {
+                const ssize_t n = recv(open[i], buffer, sizeof(buffer), MSG_DONTWAIT);
+                if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                    close(open[i]);
+                    open.erase(open.begin() + static_cast<std::ptrdiff_t>(i));
+                } else {
+                    ++i;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        for (const int fd : open)
+            close(fd);
+    }
+
+    const uint16_t m_Port;
+    std::string m_Request;
+    std::atomic<bool> m_Stop{false};
+    std::atomic<int> m_Sent{0};
+    std::thread m_Thread;
+};
+
+}  // namespace
+
+// 200 addresses that have each failed once in the last minute post five
+// wrong passwords a minute: the password checks wait for the web server's
+// few workers, so a fresh visitor's login page comes at once and the right
+// login of an address without failures goes before the flood.
+TEST_F(WebServerTest, PasswordFloodsFromManyAddressesStallNeitherPagesNorTheRightLogin)
+{
+    const std::string token = TokenOf("/login", nullptr, "127.0.1.250");
+    for (int i = 0; i < 200; ++i)
+        TRV_HbkWebLoginGuard::Instance().Failed(PasswordFlood::Address(i), "alice");
+    PasswordFlood flood(m_Port, token, "alice");
+    // Three seconds of the flood (on the connection threads the checks
+    // would hold every one of them by now, and the backlog grow).
+    ASSERT_TRUE(WaitUntil([&] { return flood.Sent() >= 50; }));
+    const auto pageStart = std::chrono::steady_clock::now();
+    const http_test::Reply page = Get("/login", nullptr, "127.0.0.250");
+    const auto pageTook = std::chrono::steady_clock::now() - pageStart;
+    EXPECT_EQ(page.Status, 200);
+    EXPECT_LT(pageTook, std::chrono::seconds(2));
+    const auto loginStart = std::chrono::steady_clock::now();
+    const http_test::Reply login = LoginReply("alice", "s3cret", "127.0.0.251");
+    const auto loginTook = std::chrono::steady_clock::now() - loginStart;
+    EXPECT_EQ(login.Status, 303) << login.Body;
+    EXPECT_LT(loginTook, std::chrono::seconds(3));
+    flood.Stop();
+    EXPECT_GE(flood.Sent(), 50);
+}
+
 TEST_F(WebServerTest, OversizedAndChunkedLoginPostsAreAnsweredAtOnce)
 {
     const std::string port = std::to_string(m_Port);

@@ -326,3 +326,27 @@ TEST(AtomicFile, AKilledWritersLinkOrPipeIsRemovedToo)
     EXPECT_TRUE(fs::is_symlink(alive));
     EXPECT_EQ(ReadWholeFile(target), "kept");
 }
+
+// The temporary is 0600 while it is written, whatever mode the file is
+// to have and whatever the umask: no other user opens a file half written
+// (and keeps it open past the commit); the commit gives the mode.
+TEST(AtomicFile, TheTemporaryIsPrivateUntilTheCommitGivesItsMode)
+{
+    const mode_t old = umask(022);
+    for (const uint32_t mode : {0600u, 0644u, 0755u}) {
+        SCOPED_TRACE(mode);
+        TempDir dir;
+        const std::string path = dir / "saved.txt";
+        TRV_AtomicFile file;
+        uint32_t error = 0;
+        ASSERT_EQ(file.Create(path.c_str(), &error, mode), 1) << error;
+        ASSERT_EQ(file.Write(std::string(100000, 'x'), &error), 1);
+        struct stat st {};
+        ASSERT_EQ(stat(file.GetTempPath(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        ASSERT_EQ(file.Commit(&error), 1) << error;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+    }
+    umask(old);
+}

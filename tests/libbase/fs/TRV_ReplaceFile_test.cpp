@@ -30,6 +30,43 @@ uint32_t ModeOf(const std::string& path)
 
 }  // namespace
 
+// While the writer fills it the replacement is 0600, whatever the umask;
+// the commit gives it the mode of the file it replaces (0644 for a new
+// one) or the one asked for.
+TEST(TRV_ReplaceFile, TheTemporaryIsPrivateUntilTheCommit)
+{
+    const mode_t old = umask(022);
+    const struct {
+        const char* Name;
+        uint32_t Existing;  // 0: no file yet
+        int64_t Asked;      // -1: the replaced file's
+        uint32_t Final;
+    } cases[] = {
+        {"new file", 0, -1, 0644},
+        {"private file", 0600, -1, 0600},
+        {"shared file", 0664, -1, 0664},
+        {"mode asked", 0600, 0755, 0755},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        const std::string path = dir / "out.bin";
+        if (c.Existing) {
+            dir.WriteFile("out.bin", "old");
+            ASSERT_EQ(chmod(path.c_str(), c.Existing), 0);
+        }
+        std::string temp;
+        uint32_t error = 0;
+        ASSERT_EQ(TRV_CreateReplacement(path.c_str(), &temp, &error), 1) << error;
+        EXPECT_EQ(ModeOf(temp), 0600u);
+        std::ofstream(temp, std::ios::binary | std::ios::trunc) << "new content";
+        EXPECT_EQ(ModeOf(temp), 0600u);
+        ASSERT_EQ(TRV_CommitReplacement(temp, path.c_str(), &error, c.Asked), 1) << error;
+        EXPECT_EQ(ModeOf(path), c.Final);
+    }
+    umask(old);
+}
+
 // The replacement takes the permissions of the file it replaces, 0644 for a
 // new one; an abandoned one leaves nothing behind.
 TEST(TRV_ReplaceFile, KeepsPermissionsAndLeavesNoTemporaryFile)

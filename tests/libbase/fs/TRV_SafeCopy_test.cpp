@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,72 @@ TEST(TRV_SafeCopy, HeldCopiesHaveNoNameBeforeTheirCommit)
     EXPECT_FALSE(Exists(dir / "to/new.bin"));
     close(to);
     close(from);
+}
+
+// A replacing commit replaces the entry at the target, whatever it is but a
+// directory, and never follows it: a link to a file, a dangling link, a
+// link to a directory and a FIFO give way to the copy (what a link named
+// is untouched); a directory stays, refused. Through a held directory (an
+// unnamed temporary) and by path alike.
+TEST(TRV_SafeCopy, ReplacingCommitReplacesTheEntryNeverWhatItNames)
+{
+    struct EntryCase {
+        const char* Name;
+        std::function<void(const TempDir&, const std::string&)> Make;  // the entry at the target
+        bool Replaced;
+    };
+    const EntryCase cases[] = {
+        {"regular file", [](const TempDir& d, const std::string& t) { d.WriteFile(t, "old"); }, true},
+        {"link to a file", [](const TempDir& d, const std::string& t) { symlink((d / "victim.txt").c_str(), (d / t).c_str()); }, true},
+        {"dangling link", [](const TempDir& d, const std::string& t) { symlink((d / "nowhere").c_str(), (d / t).c_str()); }, true},
+        {"link to a directory", [](const TempDir& d, const std::string& t) { symlink((d / "victimdir").c_str(), (d / t).c_str()); }, true},
+        {"fifo", [](const TempDir& d, const std::string& t) { mkfifo((d / t).c_str(), 0600); }, true},
+        {"directory", [](const TempDir& d, const std::string& t) { mkdir((d / t).c_str(), 0755); }, false},
+    };
+    const std::string data = Content(6000, 5);
+    for (const EntryCase& test : cases) {
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(std::string(test.Name) + (held ? ", held directory" : ", by path"));
+            TempDir dir;
+            const std::string source = dir.WriteFile("a.bin", data);
+            dir.WriteFile("victim.txt", "victim's");
+            ASSERT_EQ(mkdir((dir / "victimdir").c_str(), 0755), 0);
+            ASSERT_EQ(mkdir((dir / "to").c_str(), 0755), 0);
+            test.Make(dir, "to/t");
+            const int to = open((dir / "to").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            ASSERT_GE(to, 0);
+            uint32_t error = 0;
+            int committed = 0;
+            {
+                TRV_SafeCopy copy;
+                const std::string shown = dir / "to";
+                ASSERT_EQ(held ? copy.CreateAt(to, shown.c_str(), "t", &error)
+                               : copy.Create((dir / "to/t").c_str(), &error),
+                          1)
+                    << error;
+                ASSERT_EQ(copy.CopyFrom(source.c_str(), &error), 1) << error;
+                committed = copy.Commit(nullptr, TRV_SAFE_COPY_REPLACE | TRV_SAFE_COPY_NO_SYNC, &error);
+            }
+            close(to);
+            struct stat st {};
+            ASSERT_EQ(lstat((dir / "to/t").c_str(), &st), 0);
+            if (test.Replaced) {
+                EXPECT_EQ(committed, 1) << error;
+                EXPECT_TRUE(S_ISREG(st.st_mode));
+                EXPECT_EQ(ReadWholeFile(dir / "to/t"), data);
+            } else {
+                EXPECT_EQ(committed, 0);
+                EXPECT_TRUE(S_ISDIR(st.st_mode));
+            }
+            EXPECT_EQ(ReadWholeFile(dir / "victim.txt"), "victim's");
+            EXPECT_TRUE(std::filesystem::is_empty(dir / "victimdir"));
+            EXPECT_FALSE(Exists(dir / "nowhere"));
+            EXPECT_EQ(dir.Entries().size(), 4u);
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "to"),
+                                    std::filesystem::directory_iterator()),
+                      1);  // no temporary left
+        }
+    }
 }
 
 // The temporaries of a dead process are removed by the next copy into the

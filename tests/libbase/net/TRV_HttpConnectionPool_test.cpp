@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct Pair {
 
 struct PoolFixture {
     int64_t Now = 1000;
+    // What each server end's socket tells of its reply.
+    std::map<int, TRV_HttpConnectionPool::Progress> Sent;
     TRV_HttpConnectionPool Pool;
     explicit PoolFixture(uint32_t connections, uint32_t perAddress = 0)
     {
@@ -43,8 +46,12 @@ struct PoolFixture {
         limits.BodyMinRate = 100;
         limits.KeepAliveMs = 3000;
         limits.BusyKeepAliveMs = 1000;
+        limits.ReplyMs = 2000;
+        limits.ReplyMinRate = 100;
+        limits.PipelinedRequests = 2;
         Pool.Configure(limits);
         Pool.SetClock([this] { return Now; });
+        Pool.SetProgressProbe([this](int socket) { return Sent[socket]; });
     }
 };
 
@@ -52,7 +59,8 @@ struct PoolFixture {
 
 // Each phase has its own time: the headers in all (not renewed by a request
 // line on a new connection), a body after its grace time at the minimum
-// rate, an idle connection its keep-alive time; a reply has none.
+// rate, an idle connection its keep-alive time; a reply that its client
+// takes at the rate stays.
 TEST(TRV_HttpConnectionPool, ShutsDownEachPhaseAtItsTime)
 {
     PoolFixture fixture(100);
@@ -71,6 +79,7 @@ TEST(TRV_HttpConnectionPool, ShutsDownEachPhaseAtItsTime)
     fixture.Pool.Completed(idleId);
     fixture.Pool.HeadersIn(replyId);
     fixture.Pool.Replying(replyId);
+    fixture.Sent[reply.Server].Acked = 100 * 70;  // seventy seconds' worth, taken at once
     fixture.Pool.BodyBytes(bodyId, 50);  // half a second more
     fixture.Now += 600;                   // 2.1 s open
     fixture.Pool.Sweep();
@@ -86,7 +95,7 @@ TEST(TRV_HttpConnectionPool, ShutsDownEachPhaseAtItsTime)
     EXPECT_TRUE(idle.ShutDown());
     fixture.Now += 60000;
     fixture.Pool.Sweep();
-    EXPECT_FALSE(reply.ShutDown()) << "a reply has the server's silence time-out only";
+    EXPECT_FALSE(reply.ShutDown()) << "a reply taken at the rate stays";
     EXPECT_EQ(fixture.Pool.GetCount(), 1u);
     EXPECT_EQ(fixture.Pool.GetClosedCount(), 3u);
     // Closed by the library: the entry and its socket number are let go.
@@ -166,4 +175,115 @@ TEST(TRV_HttpConnectionPool, NewAddressesTakeThePlaceOfTheAddressesHoldingTheMos
         shared.Pool.Open("10.0.0.1", four[i].Server, &over);
         EXPECT_EQ(over, i == 3 ? 1 : 0) << i;
     }
+}
+
+// A reply gets its time and one more second for every "minimum rate" bytes
+// its client took; requests pipelined behind untaken replies continue the
+// reply before them, and beyond their bound the connection is shut down.
+TEST(TRV_HttpConnectionPool, RepliesHaveAMinimumRateAndPipelinesABound)
+{
+    PoolFixture fixture(100);
+    Pair slow, pipelined, drained;
+    int over = 0;
+    const uint64_t slowId = fixture.Pool.Open("127.0.0.2", slow.Server, &over);
+    const uint64_t pipelinedId = fixture.Pool.Open("127.0.0.2", pipelined.Server, &over);
+    const uint64_t drainedId = fixture.Pool.Open("127.0.0.3", drained.Server, &over);
+    fixture.Sent[slow.Server].Acked = 5000;  // before this reply
+    for (const uint64_t id : {slowId, pipelinedId, drainedId}) {
+        fixture.Pool.HeadersIn(id);
+        fixture.Pool.Replying(id);
+    }
+    fixture.Now += 2500;
+    fixture.Sent[slow.Server].Acked = 5100;  // one second more
+    fixture.Sent[pipelined.Server] = {0, 4000};
+    fixture.Sent[drained.Server] = {300, 0};
+    fixture.Pool.Sweep();
+    EXPECT_FALSE(slow.ShutDown()) << "2.5 s of 3";
+    // Both replies were written; the next requests come.
+    for (const uint64_t id : {pipelinedId, drainedId}) {
+        fixture.Pool.Completed(id);
+        fixture.Pool.RequestLine(id);
+        fixture.Pool.HeadersIn(id);
+        fixture.Pool.Replying(id);
+    }
+    fixture.Now += 600;
+    fixture.Pool.Sweep();
+    EXPECT_TRUE(slow.ShutDown());
+    EXPECT_TRUE(pipelined.ShutDown()) << "its reply runs on from the first request: 3.1 s of 3";
+    EXPECT_FALSE(drained.ShutDown()) << "its client took the first reply: a new one";
+    // Untaken replies: the third request beyond the bound of two.
+    Pair eager;
+    const uint64_t eagerId = fixture.Pool.Open("127.0.0.4", eager.Server, &over);
+    fixture.Sent[eager.Server] = {0, 100};
+    fixture.Pool.HeadersIn(eagerId);
+    fixture.Pool.Replying(eagerId);
+    for (int request = 1; request <= 3; ++request) {
+        fixture.Pool.Completed(eagerId);
+        fixture.Pool.RequestLine(eagerId);
+        EXPECT_EQ(eager.ShutDown(), request == 3) << request;
+        fixture.Pool.HeadersIn(eagerId);
+        fixture.Pool.Replying(eagerId);
+    }
+}
+
+// With every place taken, a reply behind its minimum rate is given up for a
+// new address like a waiting connection; a reply taken at the rate, and a
+// connection waiting for the server's own work, are not.
+TEST(TRV_HttpConnectionPool, SlowRepliesMakeRoomForNewAddresses)
+{
+    PoolFixture fixture(4);
+    std::vector<Pair> held(4);
+    std::vector<uint64_t> ids;
+    int over = 0;
+    for (size_t i = 0; i < held.size(); ++i) {
+        ids.push_back(fixture.Pool.Open(i < 3 ? "10.0.0.1" : "10.0.0.2", held[i].Server, &over));
+        fixture.Pool.HeadersIn(ids.back());
+        if (i == 2)
+            fixture.Pool.Working(ids.back());
+        else
+            fixture.Pool.Replying(ids.back());
+    }
+    fixture.Now += 800;
+    fixture.Sent[held[0].Server].Acked = 1000;  // ten seconds' worth
+    Pair early;
+    EXPECT_EQ(fixture.Pool.Open("10.0.0.9", early.Server, &over), 0u) << "no reply behind its rate yet";
+    EXPECT_TRUE(early.ShutDown());
+    fixture.Now += 1700;
+    Pair fresh;
+    EXPECT_NE(fixture.Pool.Open("10.0.0.9", fresh.Server, &over), 0u);
+    EXPECT_FALSE(held[0].ShutDown()) << "taken at the rate";
+    EXPECT_TRUE(held[1].ShutDown()) << "nothing taken in 2.5 s";
+    EXPECT_FALSE(held[2].ShutDown()) << "waits for the server";
+    EXPECT_FALSE(held[3].ShutDown()) << "its address holds one";
+    EXPECT_FALSE(fresh.ShutDown());
+}
+
+// A minimum rate of 0 gives a body (or a reply) its time in all, not no
+// time at all.
+TEST(TRV_HttpConnectionPool, ZeroRatesGiveTheTimeInAll)
+{
+    PoolFixture fixture(100);
+    TRV_HttpConnectionPool::Limits limits;
+    limits.BodyMs = 2000;
+    limits.BodyMinRate = 0;
+    limits.ReplyMs = 2000;
+    limits.ReplyMinRate = 0;
+    fixture.Pool.Configure(limits);
+    Pair body, reply;
+    int over = 0;
+    const uint64_t bodyId = fixture.Pool.Open("127.0.0.2", body.Server, &over);
+    const uint64_t replyId = fixture.Pool.Open("127.0.0.2", reply.Server, &over);
+    fixture.Pool.HeadersIn(bodyId);
+    fixture.Pool.HeadersIn(replyId);
+    fixture.Pool.Replying(replyId);
+    fixture.Pool.BodyBytes(bodyId, 1000000);
+    fixture.Sent[reply.Server].Acked = 1000000;
+    fixture.Now += 1900;
+    fixture.Pool.Sweep();
+    EXPECT_FALSE(body.ShutDown());
+    EXPECT_FALSE(reply.ShutDown());
+    fixture.Now += 200;
+    fixture.Pool.Sweep();
+    EXPECT_TRUE(body.ShutDown());
+    EXPECT_TRUE(reply.ShutDown());
 }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +56,26 @@ public:
             reply->Page.AddString("name=[%s] count=%zu", name.c_str(), request->GetPostValues("cid").size());
             return 1;
         }
+        if (url.rfind("/later", 0) == 0) {
+            // Made by a worker once the test opens the gate; "busy" when
+            // the workers' queue is full.
+            reply->Later.Urgent = url.find("urgent") != std::string::npos;
+            reply->Later.Work = [this, url](TRV_HttpReply* later) {
+                ++Started;
+                Gate.wait();
+                later->Page.AddString("made later: %s", url.c_str());
+                return 1;
+            };
+            reply->Later.Refused = [](TRV_HttpReply* later) {
+                later->StatusCode = 429;
+                later->Page.AddString("busy");
+            };
+            return 1;
+        }
+        if (url == "/big") {
+            reply->ReplyKind = TRV_HTTP_REPLY_DATA;
+            return reply->Data.SetData(std::string(256 * 1024, 'b'), "text/plain");
+        }
         if (url == "/feed") {
             reply->ReplyKind = TRV_HTTP_REPLY_DATA;
             reply->DynamicContent = 1;
@@ -68,6 +89,9 @@ public:
         }
         return 0;
     }
+
+    std::shared_future<void> Gate;
+    std::atomic<int> Started{0};
 
 private:
     std::string m_File;
@@ -186,11 +210,13 @@ TEST(TRV_HttpServer, SlowClientsOfOneAddressLeaveRoomForOthers)
 
 namespace {
 
-enum class Attack { HeaderTrickle, BodyTrickle, IdleKeepAlive };
+enum class Attack { HeaderTrickle, BodyTrickle, IdleKeepAlive, SlowReader };
 
 // Slow clients: from each of the addresses 127.0.0.10 and up, the given
 // number of connections that send their request headers (or a body) one
-// byte every 200 ms, or that stay idle after one reply; a connection the
+// byte every 200 ms, or that stay idle after one reply, or that pipeline
+// requests of a large reply with a small segment size and take 1 KB of it
+// every second; a connection the
 // server closes is opened again (at most every 100 ms), as an attacker
 // would. On a thread of its own until Stop.
 class SlowClients {
@@ -234,12 +260,19 @@ private:
                    "Content-Length: 5000\r\n\r\n";
         case Attack::IdleKeepAlive:
             return "GET /feed HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        case Attack::SlowReader: {
+            std::string requests;
+            for (int i = 0; i < 4; ++i)
+                requests += "GET /big HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+            return requests;
+        }
         }
         return std::string();
     }
     void Reopen(Slot* slot, std::chrono::steady_clock::time_point now)
     {
-        slot->Fd = http_test::Open(m_Port, Start(), slot->Address.c_str());
+        slot->Fd = m_Attack == Attack::SlowReader ? http_test::OpenSlowReader(m_Port, Start(), slot->Address.c_str())
+                                                  : http_test::Open(m_Port, Start(), slot->Address.c_str());
         slot->Next = now + std::chrono::milliseconds(slot->Fd >= 0 ? 200 : 100);
         m_Opened += slot->Fd >= 0 ? 1 : 0;
     }
@@ -254,7 +287,10 @@ private:
                         Reopen(&slot, now);
                     continue;
                 }
-                const ssize_t n = recv(slot.Fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+                const bool reader = m_Attack == Attack::SlowReader;
+                if (reader && now < slot.Next)
+                    continue;
+                const ssize_t n = recv(slot.Fd, buffer, reader ? 1024 : sizeof(buffer), MSG_DONTWAIT);
                 if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
                     close(slot.Fd);
                     slot.Fd = -1;
@@ -262,7 +298,9 @@ private:
                     ++m_Closed;
                     continue;
                 }
-                if (m_Attack != Attack::IdleKeepAlive && now >= slot.Next) {
+                if (reader) {
+                    slot.Next = now + std::chrono::milliseconds(1000);
+                } else if (m_Attack != Attack::IdleKeepAlive && now >= slot.Next) {
                     send(slot.Fd, m_Attack == Attack::HeaderTrickle ? "X" : "a", 1, MSG_NOSIGNAL);
                     slot.Next = now + std::chrono::milliseconds(200);
                 }
@@ -290,6 +328,8 @@ tagTRV_HTTP_SETTINGS ShortTimes()
     settings.HeaderDeadline = 2;
     settings.BodyTimeout = 2;
     settings.BodyMinRate = 100;
+    settings.ReplyTimeout = 1;
+    settings.ReplyMinRate = 10000;
     settings.KeepAliveTimeout = 2;
     settings.BusyKeepAliveTimeout = 1;
     return settings;
@@ -303,6 +343,9 @@ void ExpectFreshClientsServed(Attack attack, int addresses, int perAddress)
     ASSERT_NE(fixture.Port, 0);
     SlowClients slow(fixture.Port, attack, addresses, perAddress);
     ASSERT_TRUE(test_support::Eventually([&] { return slow.Opened() >= 32; }));
+    // A reply is known slow once its pace was looked at.
+    if (attack == Attack::SlowReader)
+        ASSERT_TRUE(test_support::Eventually([&] { return fixture.Server->GetPool()->GetSlowReplyCount() >= 16; }));
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
     int asked = 0;
     while (std::chrono::steady_clock::now() < end) {
@@ -316,7 +359,9 @@ void ExpectFreshClientsServed(Attack attack, int addresses, int perAddress)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     EXPECT_GE(asked, 3);
-    EXPECT_GT(slow.ClosedByServer(), 0) << "the slow connections were closed";
+    if (attack != Attack::SlowReader)
+        EXPECT_GT(slow.ClosedByServer(), 0) << "the slow connections were closed";
+    EXPECT_GT(fixture.Server->GetPool()->GetClosedCount(), 0u);
     slow.Stop();
 }
 
@@ -328,7 +373,12 @@ void ExpectClosedInTime(Attack attack, int lowMs, int highMs)
     ASSERT_NE(fixture.Port, 0);
     const auto start = std::chrono::steady_clock::now();
     SlowClients slow(fixture.Port, attack, 1, 1);
-    ASSERT_TRUE(test_support::Eventually([&] { return slow.ClosedByServer() > 0; }, 15000, 10));
+    // A slow reader still holds what came before the reset: the server
+    // tells.
+    TRV_HttpConnectionPool* pool = fixture.Server->GetPool();
+    ASSERT_TRUE(test_support::Eventually(
+        [&] { return attack == Attack::SlowReader ? pool->GetClosedCount() > 0 : slow.ClosedByServer() > 0; }, 15000,
+        10));
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     EXPECT_GE(took.count(), lowMs);
     EXPECT_LT(took.count(), highMs);
@@ -351,6 +401,16 @@ TEST(TRV_HttpServer, BodyTricklesLockNobodyOut)
     ExpectClosedInTime(Attack::BodyTrickle, 1800, 6000);
     ExpectFreshClientsServed(Attack::BodyTrickle, 4, 8);
     ExpectFreshClientsServed(Attack::BodyTrickle, 30, 2);
+}
+
+// A reply its client takes slower than the minimum rate (pipelined
+// requests, a small segment size, 1 KB a second) holds no connection past
+// the reply time, and from 4 or 30 addresses it locks nobody out.
+TEST(TRV_HttpServer, SlowReadersLockNobodyOut)
+{
+    ExpectClosedInTime(Attack::SlowReader, 900, 6000);
+    ExpectFreshClientsServed(Attack::SlowReader, 4, 8);
+    ExpectFreshClientsServed(Attack::SlowReader, 30, 2);
 }
 
 // A connection kept open after its reply waits the keep-alive time.
@@ -413,6 +473,88 @@ TEST(TRV_HttpServer, AnswersOnlyTheServersNames)
             EXPECT_EQ(plain.Header("Connection"), "close") << c.What;
         }
     }
+}
+
+// A request with two "Host" headers, or one that is no host and port, is a
+// bad request: none of them is taken for the server's name.
+TEST(TRV_HttpServer, RefusesRepeatedOrMalformedHost)
+{
+    ServerFixture fixture;
+    const std::string port = std::to_string(fixture.Port);
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    struct {
+        const char* What;
+        Headers Sent;
+        int Status;
+    } const cases[] = {
+        {"a user part after the port", {{"Host", "127.0.0.1:" + port + "@evil.example"}}, 400},
+        {"a user part before the name", {{"Host", "evil.example@127.0.0.1"}}, 400},
+        {"two Host headers", {{"Host", "127.0.0.1:" + port}, {"Host", "evil.example"}}, 400},
+        {"the same Host twice", {{"Host", "127.0.0.1"}, {"Host", "127.0.0.1"}}, 400},
+        {"a port that is no number", {{"Host", "127.0.0.1:8x"}}, 400},
+        {"a path", {{"Host", "127.0.0.1/feed"}}, 400},
+        {"an unbracketed IPv6 address", {{"Host", "::1"}}, 400},
+        {"an unclosed bracket", {{"Host", "[::1"}}, 400},
+        {"the listen address and a port", {{"Host", "127.0.0.1:" + port}}, 200},
+        {"the listen address and an empty port", {{"Host", "127.0.0.1:"}}, 200},
+        {"a bracketed IPv6 address", {{"Host", "[::1]:" + port}}, 421},
+    };
+    for (const auto& c : cases) {
+        const http_test::Reply reply = http_test::Request(fixture.Port, "GET", "/feed", c.Sent);
+        EXPECT_EQ(reply.Status, c.Status) << c.What;
+        EXPECT_EQ(reply.Body == "<feed/>", c.Status == 200) << c.What;
+    }
+}
+
+// A reply left for later is made by a worker while its connection waits:
+// the one connection thread serves other requests meanwhile; beyond the
+// queue's room a request is refused at once, and urgent work takes the place
+// of ordinary work waiting.
+TEST(TRV_HttpServer, MakesLaterRepliesOnWorkersWithABoundedQueue)
+{
+    tagTRV_HTTP_SETTINGS settings;
+    settings.Threads = 1;
+    settings.Workers = 1;
+    settings.WorkWaiting = 1;
+    ServerFixture fixture(settings);
+    ASSERT_NE(fixture.Port, 0);
+    // Opened at the end however the test ends, before the server stops.
+    struct Gate {
+        std::promise<void> Promise;
+        bool Opened = false;
+        void Open()
+        {
+            if (!Opened)
+                Promise.set_value();
+            Opened = true;
+        }
+        ~Gate() { Open(); }
+    } gate;
+    fixture.Server->Gate = gate.Promise.get_future().share();
+    const auto ask = [&](const char* target) {
+        return http_test::Open(fixture.Port, std::string("GET ") + target +
+                                                 " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    };
+    const int running = ask("/later/running");
+    ASSERT_TRUE(test_support::Eventually([&] { return fixture.Server->Started == 1; }));
+    const int waiting = ask("/later/waiting");
+    ASSERT_TRUE(test_support::Eventually([&] { return fixture.Server->GetWorkQueue()->GetWaiting() == 1; }));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(http_test::Request(fixture.Port, "GET", "/feed", {}, "", 5000).Body, "<feed/>");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    const http_test::Reply full = http_test::Request(fixture.Port, "GET", "/later/full", {}, "", 5000);
+    EXPECT_EQ(full.Status, 429);
+    EXPECT_NE(full.Body.find("busy"), std::string::npos);
+    const int urgent = ask("/later/urgent");
+    const std::string displaced = http_test::ReadToClose(waiting, 5000);
+    EXPECT_EQ(displaced.rfind("HTTP/1.1 429", 0), 0u) << displaced;
+    gate.Open();
+    const std::string first = http_test::ReadToClose(running, 5000);
+    const std::string second = http_test::ReadToClose(urgent, 5000);
+    EXPECT_NE(first.find("made later: /later/running"), std::string::npos) << first;
+    EXPECT_NE(second.find("made later: /later/urgent"), std::string::npos) << second;
+    for (const int fd : {running, waiting, urgent})
+        close(fd);
 }
 
 TEST(TRV_HttpServer, ServesPagesDataFilesWithSecurityHeaders)

@@ -498,7 +498,9 @@ namespace {
 enum class RaceSwap { Dir, Root, File, Control };
 constexpr int kRaceFiles = 16;
 constexpr int kRaceTrials = 3;
-constexpr int kRaceControlTrials = 3;
+// The control runs until it has counted, at most this many times: a run can
+// end between two exchanges and reach only the tree's own files.
+constexpr int kRaceControlTrials = 12;
 
 std::string RaceName(int index)
 {
@@ -622,16 +624,18 @@ TEST_P(ClsPreviewRaceTest, AChangingTreeNeverLetsAnActionOutsideIt)
         figures += "swap " + std::to_string(static_cast<int>(swap)) + ": " + std::to_string(counted) + "\n";
         total += counted;
     }
+    const int protectedTrials = trials;
     int control = 0;
-    for (int trial = 0; trial < kRaceControlTrials; ++trial)
+    const bool counts = mode != TRV_CLS_PREVIEW_LINK;
+    for (int trial = 0; trial < (counts ? kRaceControlTrials : 1) && control == 0; ++trial)
         control += Trial(mode, RaceSwap::Control, fs::path(m_Dir.Path()) / "race" / std::to_string(trials++), 0);
-    std::cout << "mode " << mode << ": " << trials - kRaceControlTrials << " trials, " << total
+    std::cout << "mode " << mode << ": " << protectedTrials << " trials, " << total
               << " files outside touched or copied; control: " << control << "\n"
               << figures;
     EXPECT_EQ(total, 0) << figures;
     // A link records the file's name only: nothing of the files it names
     // is read or changed, so its control has nothing to count.
-    if (mode != TRV_CLS_PREVIEW_LINK)
+    if (counts)
         EXPECT_GT(control, 0);
 }
 

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "reports/TRV_HbkReport.h"
+#include "reports/TRV_ReportKinds.h"
+#include "reportstore/TRV_SqlReportTransfer.h"
 #include "size/TRV_SizeReport.h"
 #include "support/ReportCapture.h"
 
@@ -68,4 +70,15 @@ TEST(TRV_HbkReportRegistry, UnknownTypesAndConflicts)
     EXPECT_EQ(TRV_HbkFindReportCreator(202), sizeCreator);
     EXPECT_EQ(TRV_HbkRegisterReportCreator(297, nullptr), 0);
     EXPECT_EQ(TRV_HbkFindReportCreator(297), nullptr);
+}
+
+// The report database moves exactly the kinds whose rows say it does: each
+// has the transfer its engine registers, and no other kind has one.
+TEST(TRV_HbkReportRegistry, DatabaseKindsAreThoseWithATransfer)
+{
+    for (const TRV_ReportKind& kind : TRV_ReportKinds()) {
+        tagTRV_SQL_REPORT_TRANSFER transfer{};
+        EXPECT_EQ(TRV_HbkFindSqlReportTransfer(kind.Type, &transfer) == 1, (kind.Flags & TRV_RK_DATABASE) != 0)
+            << kind.Type;
+    }
 }

@@ -14,6 +14,7 @@
 #include "core/TRV_Errors.h"
 #include "fs/TRV_FileTask.h"
 #include "libhbk/SizeTestSupport.h"
+#include "support/HeapBytes.h"
 #include "logs/TRV_ProcessLog.h"
 #include "reports/TRV_UserInfo.h"
 #include "reports/TRV_UserList.h"
@@ -303,4 +304,22 @@ TEST(SizeTreeBuilderTest, StopNamelessFilesAndRepeatedFinish)
     EXPECT_EQ(builder.GetTotalFiles(), 2u);
     builder.ResetCounters();
     EXPECT_EQ(builder.GetTotalFiles(), 0u);
+}
+
+// A builder holds lanes for the workers it was prepared for only: an ended
+// analysis that the task list keeps holds a few kilobytes of them, not the
+// lanes of the most workers a scan may have (about 70 KB a task, ten
+// megabytes for a full list).
+TEST(SizeTreeBuilderTest, AKeptBuilderHoldsOnlyThePreparedLanes)
+{
+    constexpr int kBuilders = 20;
+    const size_t before = test_support::HeapBytesInUse();
+    std::vector<std::unique_ptr<TRV_SizeTreeBuilder>> kept;
+    for (int i = 0; i < kBuilders; ++i) {
+        kept.push_back(std::make_unique<TRV_SizeTreeBuilder>());
+        ASSERT_EQ(kept.back()->PrepareWorkers(4), 1);
+    }
+    const size_t each = (test_support::HeapBytesInUse() - before) / kBuilders;
+    EXPECT_LT(each, 48u * 1024) << each << " bytes a builder";
+    EXPECT_EQ(kept.back()->GetTotalFiles(), 0u);
 }

@@ -1,8 +1,11 @@
 // The plan and the result of every sync mode on one generated pair of
-// trees: times just under and exactly 3 seconds apart, files and a tree
-// only on either side, a compressed file, and the two-way mode's state.
+// trees: times just under and exactly 3 seconds apart (compared exactly on
+// a file system that keeps fine times), files and a tree only on either
+// side, a compressed file, and the two-way mode's state.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -49,7 +52,7 @@ struct ModeCase {
 const std::vector<std::string> kSourceKept = {"dstnew.txt=dstnew-s", "near.txt=near-s",  "only-src.txt=only-src",
                                               "photo.zip=zip",       "same.txt=same",     "srcnew.txt=srcnew-s",
                                               "sub/",                "sub/f.txt=f"};
-const std::vector<std::string> kSourceTwoWay = {"dstnew.txt=dstnew-d", "near.txt=near-s",   "olddir/",
+const std::vector<std::string> kSourceTwoWay = {"dstnew.txt=dstnew-d", "near.txt=near-d",   "olddir/",
                                                 "olddir/g.txt=g",      "only-dst.txt=only-dst", "only-src.txt=only-src",
                                                 "photo.zip=zip",       "same.txt=same",     "srcnew.txt=srcnew-s",
                                                 "sub/",                "sub/f.txt=f"};
@@ -57,9 +60,26 @@ const std::vector<std::string> kCompressedPlan = {
     "1 S D dstnew.txt gz", "1 S D near.txt gz", "1 S D only-src.txt gz", "1 S D photo.zip", "1 S D same.txt gz",
     "1 S D srcnew.txt gz", "4 S/sub D/sub *",   "1 S/sub D/sub f.txt gz"};
 
+// A first two-way run has no record of either side: two files of one name
+// that differ are a conflict, the older edit kept under its conflict name.
+std::vector<std::string> FirstTwoWayTree()
+{
+    const uint64_t base = TRV_UnixTimeToAbsTime(kSyncBaseSeconds, 0);
+    std::vector<std::string> tree = {"dstnew.txt=dstnew-d", "near.txt=near-d", "olddir/", "olddir/g.txt=g",
+                                     "only-dst.txt=only-dst", "only-src.txt=only-src", "photo.zip=zip",
+                                     "same.txt=same", "srcnew.txt=srcnew-s", "sub/", "sub/f.txt=f"};
+    for (const char* kept : {"dstnew.txt=dstnew-s", "near.txt=near-s", "srcnew.txt=srcnew-d"}) {
+        const std::string entry = kept;
+        const size_t equals = entry.find('=');
+        tree.push_back(TRV_SyncReport::GetConflictName(entry.substr(0, equals).c_str(), base) + entry.substr(equals));
+    }
+    std::sort(tree.begin(), tree.end());
+    return tree;
+}
+
 std::vector<ModeCase> ModeCases()
 {
-    const std::vector<std::string> mirror = {"dstnew.txt=dstnew-s", "near.txt=near-d", "only-src.txt=only-src",
+    const std::vector<std::string> mirror = {"dstnew.txt=dstnew-s", "near.txt=near-s", "only-src.txt=only-src",
                                              "photo.zip=zip",       "same.txt=same",   "srcnew.txt=srcnew-s",
                                              "sub/",                "sub/f.txt=f"};
     std::vector<std::string> compressedDest = {"dstnew.txt=dstnew-d", "near.txt=near-d", "photo.zip=zip",
@@ -75,9 +95,14 @@ std::vector<ModeCase> ModeCases()
             head.insert(head.end(), deletes.begin(), deletes.end());
         return head;
     };
-    std::vector<std::string> twoWay = {"2 S D dstnew.txt",       "1 S D only-src.txt", "1 S D photo.zip",
-                                       "1 S D srcnew.txt",       "4 S/sub D/sub *",    "1 S/sub D/sub f.txt",
-                                       "2 S D only-dst.txt",     "4 D/olddir S/olddir *", "1 D/olddir S/olddir g.txt"};
+    std::vector<std::string> twoWay = {"9 S D dstnew.txt",       "9 S D near.txt",     "1 S D only-src.txt",
+                                       "1 S D photo.zip",        "9 S D srcnew.txt",   "4 S/sub D/sub *",
+                                       "1 S/sub D/sub f.txt",    "2 S D only-dst.txt", "4 D/olddir S/olddir *",
+                                       "1 D/olddir S/olddir g.txt"};
+    std::vector<std::string> accumulateBoth = {"2 S D dstnew.txt",   "2 S D near.txt",        "1 S D only-src.txt",
+                                               "1 S D photo.zip",    "1 S D srcnew.txt",      "4 S/sub D/sub *",
+                                               "1 S/sub D/sub f.txt", "2 S D only-dst.txt",   "4 D/olddir S/olddir *",
+                                               "1 D/olddir S/olddir g.txt"};
     std::vector<std::string> twoWayDest = {"dstnew.txt=dstnew-d", "near.txt=near-d", "olddir/", "olddir/g.txt=g",
                                            "only-dst.txt=only-dst", "only-src.txt=only-src", "photo.zip=zip",
                                            "same.txt=same",       "srcnew.txt=srcnew-s", "sub/", "sub/f.txt=f"};
@@ -89,8 +114,8 @@ std::vector<ModeCase> ModeCases()
                                            "sub/",                "sub/f.txt=f"};
     return {
         {0,
-         plan({"1 S D dstnew.txt", "1 S D only-src.txt", "1 S D photo.zip", "1 S D srcnew.txt", "4 S/sub D/sub *",
-               "1 S/sub D/sub f.txt"},
+         plan({"1 S D dstnew.txt", "1 S D near.txt", "1 S D only-src.txt", "1 S D photo.zip", "1 S D srcnew.txt",
+               "4 S/sub D/sub *", "1 S/sub D/sub f.txt"},
               true),
          kSourceKept, mirror},
         {1,
@@ -101,8 +126,8 @@ std::vector<ModeCase> ModeCases()
          plan({"1 S D only-src.txt", "1 S D photo.zip", "1 S D srcnew.txt", "4 S/sub D/sub *", "1 S/sub D/sub f.txt"},
               false),
          kSourceKept, accumulate},
-        {3, twoWay, kSourceTwoWay, twoWayDest},
-        {4, twoWay, kSourceTwoWay, twoWayDest},
+        {3, twoWay, FirstTwoWayTree(), FirstTwoWayTree()},
+        {4, accumulateBoth, kSourceTwoWay, twoWayDest},
         {5, plan(kCompressedPlan, true), kSourceKept, {}},
         {6, plan(kCompressedPlan, true), kSourceKept, {}},
         {7, plan(kCompressedPlan, false), kSourceKept, compressedKeep},
@@ -342,6 +367,158 @@ TEST(SyncTwoWayState, APlanCarriedOutWholeMovesTheStateOn)
     const std::vector<std::string> both = {conflict + "=keep-a", "keep.txt=keep-b"};
     EXPECT_EQ(ListSyncTree(a), both);
     EXPECT_EQ(ListSyncTree(b), both);
+}
+
+// Two edits of one file since the last agreement (or on a first run,
+// without one): both are kept whatever their times, the newer under the
+// name, the older under its conflict name.
+struct TwoWayEditCase {
+    const char* What;
+    bool Agreed;         // a run left "v1" on both sides first
+    const char* OnA;     // A's edit and its time
+    int64_t TimeA;
+    const char* OnB;
+    int64_t TimeB;
+    const char* Named;   // both sides' file afterwards
+    const char* Kept;    // the conflict copy on both sides (null: none)
+    int64_t KeptTime;
+};
+
+constexpr int64_t kSecond = 10000000;
+
+const TwoWayEditCase kTwoWayEdits[] = {
+    {"first run, A newer", false, "A version", 60 * kSecond, "B version older", 0, "A version", "B version older", 0},
+    {"first run, B newer", false, "A older", 0, "B newer", 5 * kSecond, "B newer", "A older", 0},
+    {"same size, same second", true, "aaaa", 10 * kSecond, "bbbb", 10 * kSecond + 1, "bbbb", "aaaa", 10 * kSecond},
+    {"same size, 1 s apart", true, "aaaa", 10 * kSecond, "bbbb", 11 * kSecond, "bbbb", "aaaa", 10 * kSecond},
+    {"same size, 2 s apart", true, "aaaa", 12 * kSecond, "bbbb", 10 * kSecond, "aaaa", "bbbb", 10 * kSecond},
+    {"other size, 1 s apart", true, "aaaa", 10 * kSecond, "bbbbbb", 11 * kSecond, "bbbbbb", "aaaa", 10 * kSecond},
+    {"only A, 1 s after", true, "aa", kSecond, nullptr, 0, "aa", nullptr, 0},
+    {"only B, same size", true, nullptr, 0, "bb", kSecond / 2, "bb", nullptr, 0},
+};
+
+class SyncTwoWayEdits : public ::testing::TestWithParam<TwoWayEditCase> {};
+
+TEST_P(SyncTwoWayEdits, NoEditIsTakenForTheOther)
+{
+    const TwoWayEditCase& c = GetParam();
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    std::filesystem::create_directories(a);
+    std::filesystem::create_directories(b);
+    SyncFixture fixture(tmp / "state");
+    if (c.Agreed) {
+        WriteSyncFile(a + "/f.txt", "v1");
+        ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+    }
+    if (c.OnA)
+        WriteSyncFile(a + "/f.txt", c.OnA, c.TimeA);
+    if (c.OnB)
+        WriteSyncFile(b + "/f.txt", c.OnB, c.TimeB);
+    TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = fixture.Operation(a, b, TRV_SYNC_MODE_STW, TRV_SYNC_PROCESS_STREAM);
+    ASSERT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED) << manager.GetStatusString();
+    std::vector<std::string> expected = {std::string("f.txt=") + c.Named};
+    if (c.Kept) {
+        const std::string kept =
+            TRV_SyncReport::GetConflictName("f.txt", TRV_UnixTimeToAbsTime(kSyncBaseSeconds, 0) + c.KeptTime);
+        expected.insert(expected.begin(), kept + "=" + c.Kept);
+        EXPECT_EQ(std::string(manager.GetStatusString()), "Synchronization Completed With Warnings");
+    } else {
+        EXPECT_EQ(std::string(manager.GetStatusString()), "Synchronization Successfully Completed");
+    }
+    EXPECT_EQ(ListSyncTree(a), expected);
+    EXPECT_EQ(ListSyncTree(b), expected);
+    EXPECT_EQ(PlanSync(&fixture, a, b, TRV_SYNC_MODE_STW), std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayEdits, ::testing::ValuesIn(kTwoWayEdits),
+                         [](const ::testing::TestParamInfo<TwoWayEditCase>& info) {
+                             std::string name = info.param.What;
+                             for (char& ch : name)
+                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
+                         });
+
+TEST(SyncTwoWayState, AConflictCopyNeverTakesAnEarlierOnesName)
+{
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    WriteSyncFile(a + "/f.txt", "v1");
+    SyncFixture fixture(tmp / "state");
+    ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+    const std::string first =
+        TRV_SyncReport::GetConflictName("f.txt", TRV_UnixTimeToAbsTime(kSyncBaseSeconds + 10, 0));
+    const std::string second =
+        TRV_SyncReport::GetConflictName("f.txt", TRV_UnixTimeToAbsTime(kSyncBaseSeconds + 10, 0), 2);
+    EXPECT_EQ(second.substr(0, first.size() - 5), first.substr(0, first.size() - 5));
+    // Two conflicts whose older edits carry the same time to the second.
+    for (const char* round : {"1", "2"}) {
+        WriteSyncFile(a + "/f.txt", std::string("a") + round, 10 * kSecond);
+        WriteSyncFile(b + "/f.txt", std::string("b") + round, 20 * kSecond + std::atoi(round));
+        ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+    }
+    std::vector<std::string> both = {first + "=a1", second + "=a2", "f.txt=b2"};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(ListSyncTree(a), both);
+    EXPECT_EQ(ListSyncTree(b), both);
+}
+
+// Without a record a file and a link of one name are a conflict whose
+// link takes the conflict name: the file keeps its name (never replaced by
+// the link, however new).
+TEST(SyncTwoWayState, AFirstRunTurnsNoFileIntoALink)
+{
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    WriteSyncFile(a + "/c.txt", "A file");
+    WriteSyncFile(b + "/target.txt", "target");
+    std::filesystem::create_symlink("target.txt", b + "/c.txt");
+    SyncFixture fixture(tmp / "state");
+    TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = fixture.Operation(a, b, TRV_SYNC_MODE_STW, TRV_SYNC_PROCESS_PREVIEW);
+    ASSERT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED);
+    const tagTRV_SYNC_ACTION* conflict = nullptr;
+    for (const tagTRV_SYNC_ACTION* action = manager.GetSyncReport()->GetActionList()->Head; action;
+         action = action->Next) {
+        if (action->ActionType == TRV_SYNC_ACTION_KEEP_CONFLICT)
+            conflict = action;
+    }
+    ASSERT_NE(conflict, nullptr);
+    EXPECT_STREQ(conflict->FileName, "c.txt");
+    // The destination's link is the edit kept under the conflict name.
+    EXPECT_EQ(TRV_SyncReport::IsSourceConflictCopy(conflict), 0);
+
+    ASSERT_NE(RunSync(&fixture, a, b, TRV_SYNC_MODE_STW), 1000u);
+    EXPECT_FALSE(std::filesystem::is_symlink(a + "/c.txt"));
+    EXPECT_EQ(ReadSyncFile(a + "/c.txt"), "A file");
+    const std::string kept = TRV_SyncReport::GetConflictName(conflict);
+    for (const std::string& side : {a, b}) {
+        SCOPED_TRACE(side);
+        ASSERT_TRUE(std::filesystem::is_symlink(side + "/" + kept));
+        EXPECT_EQ(std::filesystem::read_symlink(side + "/" + kept).string(), "target.txt");
+    }
+}
+
+// A mirror compares times exactly where the file system keeps fine times:
+// a destination edited 1.1 s after its source is overwritten only with the
+// mark the user sees first.
+TEST(SyncMirror, ADestinationEditedJustAfterItsSourceIsMarked)
+{
+    TempDir tmp;
+    const std::string s = tmp / "S";
+    const std::string d = tmp / "D";
+    WriteSyncFile(s + "/f.txt", "source");
+    WriteSyncFile(d + "/f.txt", "dest-1", kSecond + kSecond / 10);
+    SyncFixture fixture(tmp / "state");
+    TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_PREVIEW);
+    ASSERT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED);
+    ASSERT_EQ(DescribeSyncActions(manager.GetSyncReport(), s, d), std::vector<std::string>{"1 S D f.txt"});
+    EXPECT_EQ(TRV_SyncReport::IsDestinationNewer(manager.GetSyncReport()->GetActionList()->Head), 1);
 }
 
 TEST(SyncRules, TreeDeleteKeepsWhatTheRulesDoNotSelect)

@@ -10,6 +10,7 @@
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -490,6 +491,133 @@ TEST(RtsManager, TheSystemFilesSettingMakesFifos)
     }
 }
 
+// Hidden entries (names that begin with '.') and what lies in a hidden
+// directory are left out unless the setting asks for them: at the first
+// reading of the tree and when made while the run goes on; a file renamed
+// to a hidden name leaves the mirror, a hidden directory renamed to a
+// shown name enters it with what it holds. Each hidden entry is counted once and
+// the count is in the results; with the setting everything is mirrored.
+TEST(RtsManager, HiddenEntriesAreLeftOutAndCountedUnlessAskedFor)
+{
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "with the setting" : "without it");
+        TempDir dir;
+        RtsRun run(dir);
+        auto holds = [](const std::string& path, const std::string& text) {
+            return fs::exists(path) && ReadWholeFile(path) == text;
+        };
+        const uint32_t flags = run.Operation()->GetCopyMetaData() & ~TRV_RTS_FLAG_HIDDEN_FILES;
+        run.Operation()->SetCopyMetaData(flags | (hidden ? TRV_RTS_FLAG_HIDDEN_FILES : 0));
+        WriteRtsFile(run.Source + "/a.txt", "a");
+        WriteRtsFile(run.Source + "/.profile", "before");
+        WriteRtsFile(run.Source + "/.config/x.txt", "before");
+        WriteRtsFile(run.Source + "/sub/shown.txt", "shown");
+        WriteRtsFile(run.Source + "/.moved/inner.txt", "inner");
+        ASSERT_NE(run.Start(), nullptr);
+        // The first reading of the tree done before the changes.
+        ASSERT_TRUE(Eventually([&] {
+            return holds(run.Dest + "/sub/shown.txt", "shown") &&
+                   (!hidden || holds(run.Dest + "/.moved/inner.txt", "inner")) &&
+                   run.Engine()->GetPendingOperations() == 0;
+        }));
+        WriteRtsFile(run.Source + "/.new", "while running");
+        WriteRtsFile(run.Source + "/.new", "again");
+        WriteRtsFile(run.Source + "/.cache/y.txt", "while running");
+        WriteRtsFile(run.Source + "/.config/z.txt", "while running");
+        fs::rename(run.Source + "/sub/shown.txt", run.Source + "/sub/.shown.txt");
+        fs::rename(run.Source + "/.moved", run.Source + "/moved");
+        WriteRtsFile(run.Source + "/b.txt", "b");
+        ASSERT_TRUE(Eventually([&] {
+            return holds(run.Dest + "/b.txt", "b") && !fs::exists(run.Dest + "/sub/shown.txt") &&
+                   holds(run.Dest + "/moved/inner.txt", "inner") &&
+                   (!hidden || holds(run.Dest + "/.config/z.txt", "while running"));
+        }));
+        run.StopWhenIdle();
+        if (hidden) {
+            EXPECT_GE(WaitForMirror(run.Source, run.Dest, kSettleBound, nullptr), 0);
+            EXPECT_EQ(run.Engine()->GetHiddenLeftOut(), 0u);
+            continue;
+        }
+        std::vector<std::string> mirrored;
+        for (const auto& entry : fs::recursive_directory_iterator(run.Dest))
+            mirrored.push_back(entry.path().string().substr(run.Dest.size()));
+        std::sort(mirrored.begin(), mirrored.end());
+        EXPECT_EQ(mirrored, (std::vector<std::string>{"/a.txt", "/b.txt", "/moved", "/moved/inner.txt", "/sub"}));
+        // .profile, .config, .moved, .new, .cache, sub/.shown.txt
+        EXPECT_EQ(run.Engine()->GetHiddenLeftOut(), 6u);
+        const char* said = run.Engine()->GetResults()->GetField("Hidden Entries Left Out");
+        ASSERT_NE(said, nullptr);
+        EXPECT_EQ(std::string(said).rfind("6 (", 0), 0u) << said;
+    }
+}
+
+// With the owner kept, a file's capabilities survive: the owner is set
+// before the extended attributes, as a chown clears security.capability.
+TEST(RtsManager, FileCapabilitiesSurviveTheOwner)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root (chown, security.capability)";
+    // cap_net_raw+ep: revision 2, effective; permitted bit 13.
+    const unsigned char capability[20] = {0x01, 0x00, 0x00, 0x02, 0x00, 0x20};
+    TempDir dir;
+    RtsRun run(dir);
+    run.Operation()->SetCopyMetaData(run.Operation()->GetCopyMetaData() | 0x2);
+    const std::string names[] = {"first", "later"};
+    auto make = [&](const std::string& name) {
+        const std::string path = run.Source + "/" + name;
+        WriteRtsFile(path, name);
+        ASSERT_EQ(chown(path.c_str(), 1234, 1235), 0);
+        ASSERT_EQ(setxattr(path.c_str(), "security.capability", capability, sizeof(capability), 0), 0)
+            << strerror(errno);
+    };
+    make(names[0]);
+    ASSERT_NE(run.Start(), nullptr);
+    make(names[1]);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string copy = run.Dest + "/" + name;
+        ASSERT_TRUE(Eventually([&] { return fs::exists(copy) && run.Engine()->GetPendingOperations() == 0; }));
+        struct stat st {};
+        ASSERT_EQ(lstat(copy.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 1234u);
+        EXPECT_EQ(st.st_gid, 1235u);
+        unsigned char got[64] = {};
+        EXPECT_EQ(getxattr(copy.c_str(), "security.capability", got, sizeof(got)),
+                  static_cast<ssize_t>(sizeof(capability)))
+            << strerror(errno);
+        EXPECT_EQ(memcmp(got, capability, sizeof(capability)), 0);
+    }
+    run.StopWhenIdle();
+    EXPECT_EQ(run.Engine()->GetRunState()->GetOwnersNotKept(), 0u);
+}
+
+// Without the owner setting a copy made as root is root's: the entries
+// whose copy got another owner or group are counted, each once however
+// often it is copied again.
+TEST(RtsManager, OwnersNotKeptAreCountedOnce)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root (chown)";
+    TempDir dir;
+    RtsRun run(dir);
+    WriteRtsFile(run.Source + "/theirs.txt", "1");
+    WriteRtsFile(run.Source + "/mine.txt", "1");
+    WriteRtsFile(run.Source + "/sub/x.txt", "1");
+    ASSERT_EQ(chown((run.Source + "/theirs.txt").c_str(), 1234, 1235), 0);
+    ASSERT_EQ(chown((run.Source + "/sub").c_str(), 0, 42), 0);
+    ASSERT_NE(run.Start(), nullptr);
+    ASSERT_TRUE(Eventually([&] { return fs::exists(run.Dest + "/sub/x.txt"); }));
+    for (const char* text : {"22", "333"}) {
+        WriteRtsFile(run.Source + "/theirs.txt", text);
+        ASSERT_TRUE(Eventually([&] { return ReadWholeFile(run.Dest + "/theirs.txt") == text; }));
+    }
+    run.StopWhenIdle();
+    EXPECT_EQ(run.Engine()->GetRunState()->GetOwnersNotKept(), 2u);  // theirs.txt, sub
+    const char* said = run.Engine()->GetResults()->GetField("Owners and Groups Not Kept");
+    ASSERT_NE(said, nullptr);
+    EXPECT_STREQ(said, "2 entries; -copy_owner keeps them");
+}
+
 // A directory left unwatched (a system limit) ends the run with the
 // message that names the limit: never a silently partial mirror.
 TEST(RtsManager, AnUnwatchedDirectoryEndsTheRun)
@@ -644,6 +772,40 @@ TEST(RtsManager, LinksInsideTheDestinationAreNoWayOut)
         }
         run.Stop();
     }
+}
+
+// The mirror converges whatever stands at a name in the destination: a
+// link to a file, a dangling link, a link to a directory and a FIFO where
+// the source has a file, and a file where it has a directory, are
+// replaced (never followed) by the first reading of the tree; what a link
+// named is untouched.
+TEST(RtsManager, WhateverStandsAtANameIsReplaced)
+{
+    TempDir dir;
+    RtsRun run(dir);
+    const std::string other = dir / "other";
+    WriteRtsFile(other + "/o.txt", "outside");
+    const struct {
+        const char* Name;
+        std::function<void(const std::string&)> Make;  // the destination's entry
+    } cases[] = {
+        {"link_to_file", [&](const std::string& p) { fs::create_symlink(other + "/o.txt", p); }},
+        {"dangling_link", [&](const std::string& p) { fs::create_symlink(other + "/none", p); }},
+        {"link_to_dir", [&](const std::string& p) { fs::create_directory_symlink(other, p); }},
+        {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"file_for_dir", [](const std::string& p) { WriteRtsFile(p, "a file"); }},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.Name;
+        WriteRtsFile(run.Source + "/" + name + (name == "file_for_dir" ? "/inner.txt" : ""), "source " + name);
+        c.Make(run.Dest + "/" + name);
+    }
+    ASSERT_NE(run.Start(), nullptr);
+    EXPECT_GE(WaitForMirror(run.Source, run.Dest, kSettleBound, run.Engine()), 0) << run.Errors();
+    run.StopWhenIdle();
+    EXPECT_EQ(run.Errors(), "");
+    EXPECT_EQ(ReadWholeFile(other + "/o.txt"), "outside");
+    EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1);
 }
 
 TEST(RtsActionManager, MergesQueuedActions)

@@ -87,6 +87,37 @@ TEST(TRV_TaskManagerStop, CanceledTaskNotifiesAndLogs)
     manager.StopAll();
 }
 
+// A run that completed with something to look at (a two-way sync that kept
+// conflicts) says so in the command row, the progress dialog and the task
+// log, as its report does; one that completed plainly does not.
+TEST(TRV_TaskManagerStop, ACompletedRunWithWarningsSaysSo)
+{
+    struct Case {
+        const char* Engine;
+        const char* Row;
+        const char* Long;
+    } cases[] = {
+        {"Synchronization Completed With Warnings", "Completed With Warnings", "Operation Completed With Warnings"},
+        {"Synchronization Successfully Completed", "Completed", "Operation Successfully Completed"},
+    };
+    TaskSetup setup;
+    TRV_TaskManager manager(&setup.Product, &setup.User, &setup.Params, nullptr, nullptr);
+    ASSERT_EQ(manager.Init(1), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Engine);
+        auto* engine = new ScriptedEngine(&setup.User);
+        TRV_TaskRef task;
+        ASSERT_EQ(StartScripted(&manager, engine, nullptr, &task, TRV_TASK_TYPE_SYNC, 1), 1);
+        ASSERT_TRUE(WaitUntil([&] { return task->GetStatus() == TRV_TASK_STATUS_RUNNING; }));
+        engine->Finish(TRV_TASK_STATUS_COMPLETED, c.Engine);
+        ASSERT_TRUE(WaitUntil([&] { return task->GetStatusString() == c.Row; })) << task->GetStatusString();
+        EXPECT_EQ(task->GetStatus(), TRV_TASK_STATUS_COMPLETED);
+        EXPECT_STREQ(task->GetShortRepStatusString(), c.Row);
+        EXPECT_STREQ(task->GetRepStatusString(), c.Long);
+    }
+    manager.StopAll();
+}
+
 // Failed tasks and tasks with errors reach the system log when the advanced
 // options ask, under the product's name and event ids type x 200 (+1).
 TEST(TRV_TaskManagerStop, SystemLogEntriesOfFailedAndFaultyTasks)

@@ -94,7 +94,8 @@ TEST_F(DupExporterXmlTest, DetailedDocumentIsWellFormedAndHoldsEveryFile)
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- ", 0), 0u);
     // "duplicates" counts as the summary's "duplicate-files" does (the
     // original left out), "files" every file of the set.
-    EXPECT_NE(text.find("\n<sets>\n\n\t<set id='0' duplicates='2' files='3' file-size='1000' disk-space='3000'>\n"),
+    EXPECT_NE(text.find("\n<sets shown='4' total='4'>\n\n\t<set id='0' duplicates='2' files='3' file-size='1000' "
+                        "disk-space='3000'>\n"),
               std::string::npos);
     EXPECT_EQ(XPath(path, "sum(/report/sets/set/@duplicates)"), XPath(path, "string(/report/summary/duplicate-files)"));
     EXPECT_NE(text.find("\t</set>\n\n</sets>\n\n</report>\n"), std::string::npos);
@@ -110,6 +111,16 @@ TEST_F(DupExporterXmlTest, CompactDocumentHoldsTheFileThatStandsForEachSet)
               (std::vector<std::string>{paths[0], paths[3], AsXmlText(paths[5]), paths[7]}));
     const std::string text = ReadWholeFile(path);
     EXPECT_NE(text.find("</set>\n\t<set id='1'"), std::string::npos);
+
+    // A list cut at the limit says of how many, in either layout.
+    for (uint32_t mode : {1u, 5u}) {
+        m_Setup.Reporter.SetMaxSet(2);
+        const std::string cut = Export(mode, "cut.xml");
+        EXPECT_EQ(XPath(cut, "count(/report/sets/set)"), "2") << mode;
+        EXPECT_EQ(XPath(cut, "string(/report/sets/@shown)"), "2") << mode;
+        EXPECT_EQ(XPath(cut, "string(/report/sets/@total)"), "4") << mode;
+    }
+    m_Setup.Reporter.SetMaxSet(1000);
 
     // No set: an empty sets element and the closing tag.
     m_Setup.Reporter.SetFilterActive(1);

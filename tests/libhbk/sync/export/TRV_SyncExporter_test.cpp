@@ -125,15 +125,18 @@ TEST(TRV_SyncExporter, MarksACopyOverANewerDestinationAndAConflict)
     TRV_SyncReport report(nullptr, nullptr, nullptr);
     constexpr uint64_t kSecond = 10000000;
     const uint64_t base = TRV_UnixTimeToAbsTime(1700000000, 0);
-    auto add = [&](int32_t type, const char* name, uint64_t sourceTime, uint64_t destTime) {
+    auto add = [&](int32_t type, const char* name, uint64_t sourceTime, uint64_t destTime, int32_t flags = 0) {
         AddSyncExportAction(&report, type, "/src", "/dst", name);
         tagTRV_SYNC_ACTION* action = report.GetActionList()->Tail;
         action->DestExists = 1;
         action->SourceTime = sourceTime;
         action->DestTime = destTime;
+        action->Flags = flags;
     };
-    add(TRV_SYNC_ACTION_COPY_TO_DEST, "newer.txt", base, base + 3 * kSecond);
-    add(TRV_SYNC_ACTION_COPY_TO_DEST, "near.txt", base, base + 2 * kSecond + kSecond / 2);
+    // Newer by 1.1 s where times are kept exactly; by 2.5 s where they are
+    // kept to 2 seconds (within the window: not newer).
+    add(TRV_SYNC_ACTION_COPY_TO_DEST, "newer.txt", base, base + kSecond + kSecond / 10);
+    add(TRV_SYNC_ACTION_COPY_TO_DEST, "near.txt", base, base + 2 * kSecond + kSecond / 2, TRV_SYNC_FLAG_COARSE_TIMES);
     add(TRV_SYNC_ACTION_COPY_TO_DEST, "older.txt", base + 60 * kSecond, base);
     add(TRV_SYNC_ACTION_KEEP_CONFLICT, "both.txt", base, base + 60 * kSecond);
     const std::string kept = TRV_SyncReport::GetConflictName("both.txt", base);

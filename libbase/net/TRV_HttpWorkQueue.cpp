@@ -1,0 +1,114 @@
+#include "net/TRV_HttpWorkQueue.h"
+
+#include <iterator>
+
+#include "threads/TRV_ThreadObj.h"
+
+class TRV_HttpWorkQueue::Worker : public TRV_ThreadObj {
+public:
+    explicit Worker(TRV_HttpWorkQueue* queue) : m_Queue(queue) { SetObjectValid(1); }
+    ~Worker() override { Unlock(__FILE__); }
+    uint32_t ThreadFunc() override
+    {
+        m_Queue->Serve();
+        return 1;
+    }
+
+private:
+    TRV_HttpWorkQueue* const m_Queue;
+};
+
+TRV_HttpWorkQueue::TRV_HttpWorkQueue() = default;
+
+TRV_HttpWorkQueue::~TRV_HttpWorkQueue()
+{
+    Stop();
+}
+
+int TRV_HttpWorkQueue::Start(uint32_t workers, uint32_t waiting)
+{
+    Stop();
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Room = waiting;
+        m_Running = true;
+    }
+    for (uint32_t i = 0; i < (workers ? workers : 1); ++i) {
+        auto worker = std::make_unique<Worker>(this);
+        uint32_t error = 0;
+        if (!worker->Lock("TRV_HttpWorkQueue", &error)) {
+            Stop();
+            return 0;
+        }
+        m_Workers.push_back(std::move(worker));
+    }
+    return 1;
+}
+
+void TRV_HttpWorkQueue::Stop()
+{
+    std::deque<Job> waiting;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Running = false;
+        waiting = std::move(m_Urgent);
+        waiting.insert(waiting.end(), std::make_move_iterator(m_Ordinary.begin()),
+                       std::make_move_iterator(m_Ordinary.end()));
+        m_Urgent.clear();
+        m_Ordinary.clear();
+    }
+    m_Ready.notify_all();
+    for (Job& job : waiting)
+        if (job.Refuse)
+            job.Refuse();
+    for (auto& worker : m_Workers)
+        worker->Unlock(__FILE__);
+    m_Workers.clear();
+}
+
+int TRV_HttpWorkQueue::Submit(Job job, const std::function<void()>& admitted)
+{
+    Job displaced;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        if (!m_Running || m_Workers.empty())
+            return 0;
+        if (m_Urgent.size() + m_Ordinary.size() >= m_Room) {
+            if (!job.Urgent || m_Ordinary.empty())
+                return 0;
+            displaced = std::move(m_Ordinary.back());
+            m_Ordinary.pop_back();
+        }
+        if (admitted)
+            admitted();
+        (job.Urgent ? m_Urgent : m_Ordinary).push_back(std::move(job));
+    }
+    m_Ready.notify_one();
+    if (displaced.Refuse)
+        displaced.Refuse();
+    return 1;
+}
+
+uint32_t TRV_HttpWorkQueue::GetWaiting()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return static_cast<uint32_t>(m_Urgent.size() + m_Ordinary.size());
+}
+
+void TRV_HttpWorkQueue::Serve()
+{
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(m_Lock);
+            m_Ready.wait(lock, [this] { return !m_Running || !m_Urgent.empty() || !m_Ordinary.empty(); });
+            std::deque<Job>& from = m_Urgent.empty() ? m_Ordinary : m_Urgent;
+            if (from.empty())
+                return;
+            job = std::move(from.front());
+            from.pop_front();
+        }
+        if (job.Run)
+            job.Run();
+    }
+}

@@ -1,0 +1,60 @@
+// TRV_HbkFormatWriter: one row of a reporter's writers - a report format and
+// the writer that puts the reporter's report into it. A reporter keeps its
+// writers as such rows and hands its report to the row of the format asked
+// (TRV_HbkRunFormatWriter); it holds no choice by format of its own, so a
+// new format is a writer class and its row. Plain data; any thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+template <typename Reporter, typename... Args>
+struct TRV_HbkFormatWriter {
+    uint32_t Format;
+    // The writer's result (1 written, 0 failed), or -1 when the writer
+    // refuses the job (a target it cannot write, such as a string list).
+    // Args: what the reporter's call adds (a layout, for instance).
+    int (*Write)(Reporter* reporter, Args... args);
+};
+
+// The result of the row of the format; -1 when no row has it.
+template <typename Reporter, typename... Args, size_t N>
+int TRV_HbkRunFormatWriter(const TRV_HbkFormatWriter<Reporter, Args...> (&writers)[N], uint32_t format,
+                           Reporter* reporter, Args... args)
+{
+    for (const TRV_HbkFormatWriter<Reporter, Args...>& writer : writers) {
+        if (writer.Format == format)
+            return writer.Write(reporter, args...);
+    }
+    return -1;
+}
+
+// The two ways a writer class writes a report: into the reporter's file or
+// its string list (HTML, text, CSV and the like), or into a file only, -1
+// for a string list (PDF, XLSX). The writer is made on the reporter.
+template <typename Writer, typename Reporter, typename Report, typename List>
+int TRV_HbkWriteStream(Reporter* reporter, Report* report, List* list, const char* fileName)
+{
+    Writer writer(reporter);
+    return list ? writer.DoExport(report, list) : writer.DoExport(report, fileName);
+}
+
+template <typename Writer, typename Reporter, typename Report, typename List>
+int TRV_HbkWriteFile(Reporter* reporter, Report* report, List* list, const char* fileName)
+{
+    if (list)
+        return -1;
+    Writer writer(reporter);
+    return writer.DoExport(report, fileName);
+}
+
+// 1 when a row has the format.
+template <typename Reporter, typename... Args, size_t N>
+int TRV_HbkHasFormatWriter(const TRV_HbkFormatWriter<Reporter, Args...> (&writers)[N], uint32_t format)
+{
+    for (const TRV_HbkFormatWriter<Reporter, Args...>& writer : writers) {
+        if (writer.Format == format)
+            return 1;
+    }
+    return 0;
+}
