@@ -17,7 +17,9 @@
 # the peak memory and harbrook's median wall time over each tool's. Times harbrook
 # and bench_search of the build tree (HBK_BUILD, by default build/release; nothing is built).
 #
-#   bash bench/run_search.sh [--files N] [--threads T] [--rounds R] [--cold] [--keep | --work DIR]
+#   bash bench/run_search.sh [--files N] [--threads T] [--rounds R] [--cold] [--loaded] [--keep | --work DIR]
+# --loaded keeps every processor busy beside the timed rounds (one CPU-bound
+# loop a processor, at normal priority).
 # T (default: the online CPUs) is given to fd, rg and bench_search; harbrook
 # runs at its defaults. HARBROOK and BENCH_SEARCH name the programs to use
 # instead of building them. --work keeps the trees in DIR and uses those a
@@ -33,6 +35,7 @@ rounds=5
 cold=0
 keep=0
 work=""
+loaded=0
 while [ $# -gt 0 ]; do
     case $1 in
     --files) files=$2; shift 2 ;;
@@ -40,6 +43,7 @@ while [ $# -gt 0 ]; do
     --rounds) rounds=$2; shift 2 ;;
     --cold) cold=1; shift ;;
     --keep) keep=1; shift ;;
+    --loaded) loaded=1; shift ;;
     --work) work=$2; keep=1; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
@@ -61,9 +65,9 @@ else
     work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_search.XXXXXX")
 fi
 if [ "$keep" = 1 ]; then
-    trap 'echo "trees kept under $work"' EXIT
+    trap 'stop_load; echo "trees kept under $work"' EXIT
 else
-    trap 'rm -rf "$work"' EXIT
+    trap 'stop_load; rm -rf "$work"' EXIT
 fi
 if [ -n "${HARBROOK:-}" ] && [ -n "${BENCH_SEARCH:-}" ]; then
     export XDG_CONFIG_HOME=$work/config HOME=$work/home HARBROOK_STATE_DIR=$work/state HARBROOK_CONF_DIR=$work/conf
@@ -210,6 +214,11 @@ command_of() {
     done
 }
 
+if [ "$loaded" = 1 ]; then
+    start_load "$(nproc)"
+    echo
+    echo "loaded: $(nproc) CPU-bound loops beside the rounds, one a processor"
+fi
 can_drop=0
 if [ "$cold" = 1 ] && can_drop_caches && drop_caches 2>/dev/null; then
     can_drop=1

@@ -14,7 +14,8 @@
 #            files (N = 40,000 and 400,000 by default);
 #   files-M  M files, 100 per directory, 100 directories per level
 #            (M = 100,000 and 1,000,000 by default).
-# With --loaded, 8 CPU-bound processes run beside the timed rounds. With
+# With --loaded, one CPU-bound loop a processor runs beside the timed rounds
+# (every core busy). With
 # --cold (root only: the caches are dropped before every run) the rounds are
 # run once more from a cold cache (--cold-rounds, 3 by default). With
 # --cpus LIST every timed program runs on those processors only (taskset -c
@@ -75,8 +76,14 @@ fi
 
 source bench/common.sh
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_size_wide.XXXXXX")
-use_harbrook "$work" bench_size
-bench=$(bench_program bench_size)
+# bench_size is needed only when it is timed.
+bench=""
+if [[ " $tools_list " == *" bench_size "* ]]; then
+    use_harbrook "$work" bench_size
+    bench=$(bench_program bench_size)
+else
+    use_harbrook "$work"
+fi
 [ -z "$baseline" ] || [ -x "$baseline" ] || { echo "no program $baseline" >&2; exit 1; }
 [ -z "$baseline" ] || tools_list="$tools_list baseline"
 # Every timed program on the processors asked for.
@@ -204,13 +211,13 @@ check_totals() {  # path
 bench_tree() {  # tree-name path file-count cache
     local tree=$1 path=$2 count=$3 cache=$4 n=$rounds
     [ "$cache" = cold ] && n=$cold_rounds
-    echo "== $tree ($count files), $n rounds, $cache cache, $([ "$loaded" = 1 ] && echo "8 CPU-bound processes beside" || echo "no added load")${cpus:+, on processors $cpus}"
+    echo "== $tree ($count files), $n rounds, $cache cache, $([ "$loaded" = 1 ] && echo "$(nproc) CPU-bound loops beside, one a processor" || echo "no added load")${cpus:+, on processors $cpus}"
     if [ "$cache" = hot ]; then
         check_totals "$path"
         du -s "$path" >/dev/null
         find "$path" >/dev/null
     fi
-    [ "$loaded" = 1 ] && start_load 8
+    [ "$loaded" = 1 ] && start_load "$(nproc)"
     echo "  load before the rounds:$(uptime | sed 's/.*load average//')"
     local tools
     read -r -a tools <<< "$tools_list"

@@ -5,9 +5,11 @@
 # in every tenth) and over an empty directory. The file lists of harbrook,
 # rg -l and grep -rl are checked equal first. Then R interleaved rounds of
 # each (bench/pair_rounds.py): wall and processor time of both, and the
-# ratios.
+# ratios. With --loaded every processor is kept busy beside the rounds (one
+# CPU-bound loop a processor, at normal priority), as on a machine whose
+# cores all have other work.
 #
-#   bash bench/run_text_rg.sh [--rounds R] [--work DIR]   (default 21 rounds)
+#   bash bench/run_text_rg.sh [--rounds R] [--work DIR] [--loaded]   (default 21 rounds)
 # --work keeps the text tree in DIR (and uses the one a former run left).
 # HBK_BUILD names the release tree (default build/release); HARBROOK names
 # the program instead.
@@ -17,10 +19,12 @@ source bench/common.sh
 
 rounds=21
 work=""
+loaded=0
 while [ $# -gt 0 ]; do
     case $1 in
     --rounds) rounds=$2; shift 2 ;;
     --work) work=$2; shift 2 ;;
+    --loaded) loaded=1; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -31,10 +35,10 @@ fi
 if [ -n "$work" ]; then
     mkdir -p "$work"
     work=$(cd "$work" && pwd)
-    trap 'echo "tree kept under $work"' EXIT
+    trap 'stop_load; echo "tree kept under $work"' EXIT
 else
     work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_textrg.XXXXXX")
-    trap 'rm -rf "$work"' EXIT
+    trap 'stop_load; rm -rf "$work"' EXIT
 fi
 if [ -n "${HARBROOK:-}" ]; then
     export XDG_CONFIG_HOME=$work/config HOME=$work/home HARBROOK_STATE_DIR=$work/state HARBROOK_CONF_DIR=$work/conf
@@ -110,6 +114,10 @@ if ! cmp -s "$work/harbrook.edge" "$work/grep.edge" || ! cmp -s "$work/grep.edge
     exit 1
 fi
 echo "and the same $(wc -l < "$work/grep.edge") of binary files, hidden files and links"
+if [ "$loaded" = 1 ]; then
+    start_load "$(nproc)"
+    echo "loaded: $(nproc) CPU-bound loops beside the rounds, one a processor"
+fi
 machine_note
 python3 bench/pair_rounds.py --header --rounds "$rounds" --name "text, 1 GB in 1,000 files" \
     --ours "$HARBROOK -search -dir $text -rules $rules" --peer "rg -l $needle $text" --peer-name "rg -l"

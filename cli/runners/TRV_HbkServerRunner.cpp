@@ -40,19 +40,13 @@
 #include "text/TRV_DateTime.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
+#include "runners/TRV_HbkRetryWait.h"
 #include "tool/TRV_HbkReporterSink.h"
 #include "tool/TRV_HbkTool.h"
 
 namespace {
 
 constexpr uint32_t kConnectTimeout = 3000;
-// A connection the server refused or closed before the login (it was busy)
-// is tried again for this long, the waits between doubling from the first
-// to the longest; HARBROOK_CONNECT_RETRY_SECONDS sets another time (0: no
-// retry).
-constexpr uint32_t kConnectRetrySeconds = 30;
-constexpr uint32_t kFirstRetryWaitMs = 250;
-constexpr uint32_t kLongestRetryWaitMs = 4000;
 constexpr uint32_t kTextSize = 260;
 
 const char* Plural(uint64_t count)
@@ -203,22 +197,10 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
             settings.CaFile = path;
     }
 
-    uint32_t retrySeconds = kConnectRetrySeconds;
-    if (const char* retry = getenv("HARBROOK_CONNECT_RETRY_SECONDS"); retry && *retry)
-        retrySeconds = static_cast<uint32_t>(strtoul(retry, nullptr, 10));
-    const uint64_t retryUntil = TRV_GetTickCountUs() / 1000 + static_cast<uint64_t>(retrySeconds) * 1000;
-    uint32_t retryWait = kFirstRetryWaitMs;
-    // 1 while another try fits in the retry time: waits before it.
-    auto waitToRetry = [&]() {
-        const uint64_t now = TRV_GetTickCountUs() / 1000;
-        if (now + retryWait > retryUntil)
-            return false;
-        // A little of chance in the wait, so that a crowd of clients
-        // refused at once does not come back at once.
-        TRV_Sleep(retryWait / 2 + static_cast<uint32_t>(TRV_GetTickCountUs() % (retryWait / 2 + 1)));
-        retryWait = std::min(retryWait * 2, kLongestRetryWaitMs);
-        return true;
-    };
+    // A connection the server refused or closed before the login (it was
+    // busy) is tried again within the retry time.
+    TRV_HbkRetryWait retry;
+    auto waitToRetry = [&retry]() { return retry.WaitToRetry() != 0; };
 
     std::unique_ptr<TRV_HarbrookInterface> client;
     uint32_t status = 0, userId = 0, permissions = 0;
@@ -341,6 +323,16 @@ int TRV_HbkServerRunner::ShowServerDebugLog(TRV_HarbrookInterface* connection)
     }
     fflush(stdout);
     return 1;
+}
+
+std::string TRV_HbkServerRunner::LastServerMessage(TRV_HarbrookInterface* connection)
+{
+    TRV_HbkLog log(m_Tool->GetUserConfig(), 1, 0);
+    uint32_t sessionId = 0;
+    tagTRV_ERROR_DESCR record{};
+    if (!connection->GetDebugLog(0xFFFFFFFFu, 1, &sessionId, &log) || !log.GetMessageByPos(0, &record))
+        return std::string();
+    return record.Message;
 }
 
 std::string TRV_HbkServerRunner::HeaderPrefix() const
@@ -606,8 +598,11 @@ int TRV_HbkServerRunner::CmdRenameCommand()
         printf("New command name is already in use.\n");
         return 0;
     }
-    if (!server->RenameCommand(name.c_str(), to.c_str()))
+    if (!server->RenameCommand(name.c_str(), to.c_str())) {
+        ShowServerDebugLog(server.get());
+        printf("Cannot rename command - %s\n", name.c_str());
         return 0;
+    }
     printf("%s - command renamed to - %s\n", name.c_str(), to.c_str());
     return 1;
 }

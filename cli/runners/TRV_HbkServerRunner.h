@@ -46,6 +46,9 @@ public:
     int ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>* connection, const char* host = nullptr);
     // Prints the server's latest message.
     int ShowServerDebugLog(TRV_HarbrookInterface* connection);
+    // The text of the newest message of the connection's own requests
+    // (what the server said to its last request); empty when none.
+    std::string LastServerMessage(TRV_HarbrookInterface* connection);
     // Why a connection could not be made (refused, timed out, another
     // error), and what -port does: defaultPort when none was given.
     static void PrintConnectFailure(uint32_t error, uint16_t port, int defaultPort);

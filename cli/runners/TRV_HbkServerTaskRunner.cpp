@@ -22,6 +22,7 @@
 #include "remote/TRV_HarbrookInterface.h"
 #include "runners/TRV_HbkClsRunner.h"
 #include "runners/TRV_HbkDupRunner.h"
+#include "runners/TRV_HbkRetryWait.h"
 #include "runners/TRV_HbkRunFrame.h"
 #include "runners/TRV_HbkSearchRunner.h"
 #include "runners/TRV_HbkSpaceRunner.h"
@@ -52,6 +53,34 @@ bool TaskIsActive(uint32_t status)
     return status == 10 || status == 11 || status == 12 || status == 14;
 }
 
+// One task of the server's list as the waits need it; a server that does
+// not tell a field leaves its default.
+struct ListedTask {
+    uint32_t Id = 0, Status = 0, Group = TRV_NO_ID, Parent = TRV_NO_ID;
+};
+
+// The server's task list; empty when it cannot be read.
+std::vector<ListedTask> ListTasks(TRV_HarbrookInterface* connection)
+{
+    std::vector<ListedTask> entries;
+    TRV_ConfigObj* list = nullptr;
+    if (!connection->GetTaskList(0xFFFFFFFF, &list) || !list)
+        return entries;
+    std::unique_ptr<TRV_ConfigObj> owned(list);
+    for (const TRV_Field* field = list->GetFieldList()->GetHead(); field; field = field->GetNext()) {
+        if (!field->IsConfigObj())
+            continue;
+        const auto* task = static_cast<const TRV_ConfigObj*>(field);
+        ListedTask entry;
+        if (!task->GetField("Id", &entry.Id) || !task->GetField("Stat", &entry.Status))
+            continue;
+        task->GetField("GroupId", &entry.Group);
+        task->GetField("ParentId", &entry.Parent);
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
 // The other tasks of the command group that the task belongs to, in the
 // order they were started, that had not ended when the list was read (a
 // group's start names its last member's task). Empty when the task is not
@@ -59,36 +88,36 @@ bool TaskIsActive(uint32_t status)
 std::vector<uint32_t> ActiveGroupMembers(TRV_HarbrookInterface* connection, uint32_t taskId)
 {
     std::vector<uint32_t> members;
-    TRV_ConfigObj* list = nullptr;
-    if (!connection->GetTaskList(0xFFFFFFFF, &list) || !list)
-        return members;
-    std::unique_ptr<TRV_ConfigObj> owned(list);
-    struct Entry {
-        uint32_t Id = 0, Status = 0, Group = TRV_NO_ID;
-    };
-    std::vector<Entry> entries;
+    const std::vector<ListedTask> entries = ListTasks(connection);
     uint32_t group = TRV_NO_ID;
-    for (uint32_t index = 0; index < list->GetFieldCount(); ++index) {
-        TRV_Field* field = nullptr;
-        if (!list->GetFieldByIndex(index, &field) || !field || !field->IsConfigObj())
-            continue;
-        auto* task = static_cast<TRV_ConfigObj*>(field);
-        Entry entry;
-        if (!task->GetField("Id", &entry.Id) || !task->GetField("Stat", &entry.Status) ||
-            !task->GetField("GroupId", &entry.Group))
-            continue;
+    for (const ListedTask& entry : entries)
         if (entry.Id == taskId)
             group = entry.Group;
-        entries.push_back(entry);
-    }
     if (group == TRV_NO_ID)
         return members;
-    for (const Entry& entry : entries)
+    for (const ListedTask& entry : entries)
         if (entry.Group == group && entry.Id < taskId && TaskIsActive(entry.Status))
             members.push_back(entry.Id);
     std::sort(members.begin(), members.end());
     return members;
 }
+
+// The tasks the end of a task started on the server (a duplicates search's
+// removal), oldest first.
+std::vector<uint32_t> StartedTasks(TRV_HarbrookInterface* connection, uint32_t taskId)
+{
+    std::vector<uint32_t> started;
+    for (const ListedTask& entry : ListTasks(connection))
+        if (entry.Parent == taskId)
+            started.push_back(entry.Id);
+    std::sort(started.begin(), started.end());
+    return started;
+}
+
+// What the server says when a start found the task list full, and when it
+// answered a task that was running already instead of making one.
+constexpr const char* kTaskListFull = "The task queue is full";
+constexpr const char* kNoNewTask = "no new task was started";
 
 bool TaskIsReportType(uint32_t type)
 {
@@ -187,23 +216,36 @@ int TRV_HbkServerTaskRunner::StartServerCommand(TRV_HarbrookInterface* connectio
     // task's number.
     uint32_t runningTask = TRV_NO_ID;
     const bool withInputs = context->GetInputDirs()->Count() || context->GetInputFiles()->Count();
-    if (withInputs) {
-        started = connection->StartCommandEx(name, context->GetInputDirs(), context->GetInputFiles(), 0, &taskId);
-    } else {
-        uint32_t type = 0, status = 0, task = TRV_NO_ID, errors = 0, progress = 0, files = 0, processFiles = 0;
-        uint64_t space = 0, processSpace = 0;
-        if (connection->GetCommandStatus(name, &type, &status, &task, &errors, &progress, &files, &space,
-                                         &processFiles, &processSpace) &&
-            TaskIsActive(status))
-            runningTask = task;
-        started = connection->StartCommand(name, 0, &taskId);
+    // A server whose task list is full of tasks that have not ended yet
+    // refuses the start; it is tried again within the retry time, as a
+    // busy connection is.
+    TRV_HbkRetryWait retry;
+    for (;;) {
+        if (withInputs) {
+            started =
+                connection->StartCommandEx(name, context->GetInputDirs(), context->GetInputFiles(), 0, &taskId);
+        } else {
+            uint32_t type = 0, status = 0, task = TRV_NO_ID, errors = 0, progress = 0, files = 0, processFiles = 0;
+            uint64_t space = 0, processSpace = 0;
+            if (connection->GetCommandStatus(name, &type, &status, &task, &errors, &progress, &files, &space,
+                                             &processFiles, &processSpace) &&
+                TaskIsActive(status))
+                runningTask = task;
+            started = connection->StartCommand(name, 0, &taskId);
+        }
+        if (started || m_Server.LastServerMessage(connection).find(kTaskListFull) == std::string::npos ||
+            !retry.WaitToRetry())
+            break;
     }
     if (!started) {
         m_Server.ShowServerDebugLog(connection);
         printf("Error executing command - %s\n", name);
         return 0;
     }
-    if (runningTask != TRV_NO_ID && taskId == runningTask)
+    // The server says so when it made no task of this call: another
+    // client's start, read before, may have made the one answered.
+    const bool reused = m_Server.LastServerMessage(connection).find(kNoNewTask) != std::string::npos;
+    if (reused || (runningTask != TRV_NO_ID && taskId == runningTask))
         printf("%s - already running as task %ld\n", name, static_cast<long>(taskId));
     else
         printf("%s - command submitted as task - %ld\n", name, static_cast<long>(taskId));
@@ -245,7 +287,17 @@ int TRV_HbkServerTaskRunner::FollowServerTask(TRV_HarbrookInterface* connection,
         return 0;
     if (HasResultOption() && m_Tool->GetContext()->GetCounters()->TotalFiles > 0)
         ShowServerTaskReport(connection, taskId);
-    return 1;
+    // The work the task started when it ended (a duplicates removal) is
+    // part of it: followed too, and so on down.
+    std::vector<uint32_t> pending = StartedTasks(connection, taskId);
+    for (size_t at = 0; at < pending.size(); ++at) {
+        printf("Waiting for task - %ld\n", static_cast<long>(pending[at]));
+        if (!WaitForServerTask(connection, pending[at]))
+            result = 0;
+        for (const uint32_t next : StartedTasks(connection, pending[at]))
+            pending.push_back(next);
+    }
+    return result;
 }
 
 int TRV_HbkServerTaskRunner::ReadStatus(TRV_HarbrookInterface* connection, uint32_t taskId, uint32_t* status,

@@ -222,8 +222,13 @@ int TRV_HarbrookAgent::GetDebugLog(uint32_t lastMessageId, uint32_t count, uint3
     if (!Allow())
         return 0;
     // The server's whole log is for those who manage it; any other user
-    // reads the messages of its own requests.
-    TRV_HbkLog* log = (GetClientPermissions() & TRV_HBK_PERM_MANAGE_CONFIG) ? m_ServerLog : m_RequestLog.get();
+    // reads the messages of its own requests. The newest message alone
+    // (no last id, one message) is what a client reads for the reason of
+    // its own last request: it comes from the connection's own log for
+    // every user, never a line of another connection.
+    const int ownReason = lastMessageId == TRV_NO_ID && count == 1;
+    TRV_HbkLog* log =
+        !ownReason && (GetClientPermissions() & TRV_HBK_PERM_MANAGE_CONFIG) ? m_ServerLog : m_RequestLog.get();
     auto object = std::make_unique<TRV_ConfigObj>("DebugLog", nullptr);
     if (!object->IsObjectValid()) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create debug log object");

@@ -118,7 +118,8 @@ int TRV_HarbrookAgent::GetTaskList(uint32_t taskCount, TRV_ConfigObj** taskList)
                        child->AddField("StartTime", task->GetStartTime(), 1) &&
                        child->AddField("Progress", progress, 1) && child->AddField("Errors", errors, 1) &&
                        child->AddField("ProcessTime", processTime, 1) &&
-                       child->AddField("GroupId", task->GetCommandGroupId(), 1);
+                       child->AddField("GroupId", task->GetCommandGroupId(), 1) &&
+                       child->AddField("ParentId", task->GetParentTaskId(), 1);
         if (!ok) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create task status object");
             return 0;

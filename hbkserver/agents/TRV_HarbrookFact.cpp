@@ -1,6 +1,7 @@
 #include "agents/TRV_HarbrookFact.h"
 
 #include "agents/TRV_HarbrookAgent.h"
+#include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Reporter.h"
 #include "net/TRV_NetServerAgent.h"
@@ -74,6 +75,11 @@ uint32_t TRV_HarbrookFact::GetLoginMode()
 {
     std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
     return m_UserConfig->GetEnableOsLogon() ? m_UserConfig->GetServerLogonMode() : 2;
+}
+
+int TRV_HarbrookFact::IsReadOnlyMode()
+{
+    return m_Config && m_Config->GetReadOnlyMode() ? 1 : 0;
 }
 
 uint32_t TRV_HarbrookFact::GetAgentCount()

@@ -47,6 +47,8 @@ public:
     // The user configuration's "ServerLogonMode" when "EnableOsLogon" is
     // set, else 2.
     uint32_t GetLoginMode() override;
+    // The product configuration's "ReadOnlyMode".
+    int IsReadOnlyMode() override;
 
     TRV_Event* GetStopEvent() const { return m_StopEvent.get(); }
     void SetCmdServer(TRV_VirtualCmdServer* server) { m_Server = server; }

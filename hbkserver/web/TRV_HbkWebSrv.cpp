@@ -417,6 +417,8 @@ int TRV_HbkWebSrv::HandleRequest(TRV_HttpRequest* request, TRV_HttpReply* reply)
             webData.SessionValid = 1;
         }
     }
+    if (RefusedInReadOnlyMode(&webData, page->Name))
+        return 1;
     return (this->*page->Handler)(&webData);
 }
 

@@ -277,6 +277,10 @@ public:
     int EditCommandOptions(tagTRV_HTTP_WEB_DATA* webData);
     int RenameCommand(tagTRV_HTTP_WEB_DATA* webData);
     int DeleteCommand(tagTRV_HTTP_WEB_DATA* webData);
+    // A post of a page that changes what the server stores (commands and
+    // their rules, settings, reports) while the server is in read-only
+    // mode: answered with the reason instead (1). 0 lets the page run.
+    int RefusedInReadOnlyMode(tagTRV_HTTP_WEB_DATA* webData, const char* pageName);
     // Disk space analysis.
     int AnalyzeDiskSpace(tagTRV_HTTP_WEB_DATA* webData);
     int EditCommandSize(tagTRV_HTTP_WEB_DATA* webData, const TRV_CommandInfo* info);

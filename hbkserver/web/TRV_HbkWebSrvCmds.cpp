@@ -12,6 +12,7 @@
 #include "commands/TRV_CommandList.h"
 #include "commands/TRV_OperationKinds.h"
 #include "common/TRV_HbkDirs.h"
+#include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "core/TRV_Reporter.h"
 #include "reportstore/TRV_HbkNames.h"
@@ -174,6 +175,28 @@ int TRV_HbkWebSrv::EditCommand(tagTRV_HTTP_WEB_DATA* webData)
 int TRV_HbkWebSrv::EditCommandOptions(tagTRV_HTTP_WEB_DATA* webData)
 {
     return RouteCommandEditor(webData, 1);
+}
+
+int TRV_HbkWebSrv::RefusedInReadOnlyMode(tagTRV_HTTP_WEB_DATA* webData, const char* pageName)
+{
+    // The pages whose post changes the server's commands, settings or
+    // reports, or acts on files (a duplicates removal).
+    static const char* const kChanging[] = {
+        "add_command", "edit_command", "edit_command_options", "rename_command", "delete_command",
+        "edit_command_rules", "add_command_rule", "edit_command_rule", "delete_command_rule", "server_options",
+        "setup_ports", "setup_login", "setup_smtp", "setup_odbc", "set_oem_info", "delete_report",
+        "delete_reports", "execute_dup_removal_actions"};
+    if (!pageName || webData->Request->GetMethod() != TRV_HTTP_POST || !m_Config->GetReadOnlyMode())
+        return 0;
+    for (const char* changing : kChanging) {
+        if (strcmp(changing, pageName) == 0) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Web %s: the server is in read-only mode: its commands, jobs, users, "
+                                        "monitors, reports and settings cannot be changed", pageName);
+            AddErrorMessage(webData, 200, 1, "The server is in read-only mode: nothing it stores can be changed.");
+            return 1;
+        }
+    }
+    return 0;
 }
 
 int TRV_HbkWebSrv::RenameCommand(tagTRV_HTTP_WEB_DATA* webData)

@@ -17,6 +17,7 @@
 #include "engine/TRV_HbkProcessManager.h"
 #include "logs/TRV_ProcessLog.h"
 #include "logs/TRV_ProcessOp.h"
+#include "tasks/TRV_Task.h"
 #include "tasks/TRV_TaskRef.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "reports/TRV_HbkReportIndex.h"
@@ -104,11 +105,16 @@ int TRV_HbkWebSrv::GetCommandState(const TRV_CommandInfo* info, tagTRV_HBK_COMMA
                 state->Errors = log->GetErrorCount();
         }
     } else {
+        // Without its task (deleted, or gone with a restart of the server)
+        // a command shows how its last run ended, as the desktop client
+        // does; one never run is idle.
+        const uint32_t last = info->GetLastStatus();
         state->TaskId = TRV_NO_ID;
-        state->Status = 10;
+        state->Status = last;
         state->Active = 0;
         state->Errors = 0;
-        TRV_StrnCpy(state->StatusText, "Idle", sizeof(state->StatusText));
+        TRV_StrnCpy(state->StatusText, last == 10 ? "Idle" : TRV_Task::GetShortRepStatusString(last),
+                    sizeof(state->StatusText));
         state->Files = static_cast<uint32_t>(info->GetTotalFiles());
         state->Space = info->GetTotalSpace();
         if (info->GetReportId() != TRV_NO_ID) {

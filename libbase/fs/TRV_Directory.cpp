@@ -35,6 +35,8 @@ public:
     DirReader& operator=(const DirReader&) = delete;
 
     int Fd() const { return m_Fd; }
+    // The inode number of the entry Next gave last.
+    uint64_t Ino() const { return m_Ino; }
     // The next name; null at the end (errno 0) or on an error (errno set).
     const char* Next()
     {
@@ -50,6 +52,7 @@ public:
         }
         const auto* entry = reinterpret_cast<const struct dirent64*>(m_Buffer + m_Pos);
         m_Pos += entry->d_reclen;
+        m_Ino = entry->d_ino;
         return entry->d_name;
     }
 
@@ -59,6 +62,7 @@ private:
     const size_t m_Size;
     size_t m_Pos = 0;
     size_t m_End = 0;
+    uint64_t m_Ino = 0;
 };
 
 std::vector<const tagTRV_DIR_ITEM*> Sorted(const tagTRV_DIR_LIST& list)
@@ -264,6 +268,10 @@ int TRV_Directory::Parse(const char* path, const char* fileFilter, uint32_t pars
             *error = code;
         return 0;
     };
+    const uint64_t expectedDevice = m_ExpectedDevice;
+    const uint64_t expectedInode = m_ExpectedInode;
+    m_ExpectedDevice = m_ExpectedInode = 0;
+    m_Device = m_Inode = 0;
     ClearAll();
     if (!IsObjectValid())
         return fail(TRV_ERR_NO_MEMORY);
@@ -280,11 +288,18 @@ int TRV_Directory::Parse(const char* path, const char* fileFilter, uint32_t pars
         m_ReadBuffer.reset(new (std::nothrow) char[kReadBufferSize]);
     if (!m_ReadBuffer)
         return fail(TRV_ERR_NO_MEMORY);
-    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A directory listed as one by its parent is not entered through a link
+    // that took its place since.
+    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (expectedInode != 0 ? O_NOFOLLOW : 0));
     if (fd < 0)
         return fail(TRV_TranslateOsError(errno));
-    NoteIdentity(fd);
     DirReader dir(fd, m_ReadBuffer.get(), kReadBufferSize);
+    // The identity of the directory read: from the descriptor's own
+    // information when that is read anyway, else from its "." entry when
+    // that names the inode the caller expects on the device it expects (the
+    // entry of the directory in its parent's listing: the directory opened
+    // is that one), else from the descriptor.
+    bool identified = false;
     if (readOwn) {
         // The directory's own information from the descriptor just opened:
         // the same as UpdateAttributes reads, without a second path walk.
@@ -293,6 +308,9 @@ int TRV_Directory::Parse(const char* path, const char* fileFilter, uint32_t pars
             return 0;
         m_Date = own.FileDate;
         m_Attributes = own.Attributes;
+        m_Device = own.Device;
+        m_Inode = own.Inode;
+        identified = true;
     }
     const bool everyName = strcmp(m_FileFilter, "*") == 0;
     uint32_t names = 0;
@@ -307,8 +325,14 @@ int TRV_Directory::Parse(const char* path, const char* fileFilter, uint32_t pars
             }
             break;
         }
-        if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
+            if (name[1] == '\0' && !identified && expectedInode != 0 && dir.Ino() == expectedInode) {
+                m_Device = expectedDevice;
+                m_Inode = expectedInode;
+                identified = true;
+            }
             continue;
+        }
         if (name[0] == '.' && !(parseFlags & TRV_DIR_PARSE_HIDDEN))
             continue;
         if (m_SplitAt && names >= m_SplitAt) {
@@ -324,6 +348,8 @@ int TRV_Directory::Parse(const char* path, const char* fileFilter, uint32_t pars
             return fail(TRV_ERR_NO_MEMORY);
         }
     }
+    if (!identified)
+        NoteIdentity(fd);
     if (error)
         *error = 0;
     return 1;

@@ -160,6 +160,16 @@ public:
     // listed (from the descriptor it read: through whatever the path led
     // to then); 0 and 0 before one.
     uint64_t GetDevice() const { return m_Device; }
+    // The device and inode the next Parse expects of the directory (those of
+    // its entry in the parent's listing, 0 and 0: none). A directory whose
+    // "." entry names that inode is taken to be that one without reading
+    // the descriptor's information again; any other is read from its
+    // descriptor. Used by the next Parse only.
+    void SetExpectedIdentity(uint64_t device, uint64_t inode)
+    {
+        m_ExpectedDevice = device;
+        m_ExpectedInode = inode;
+    }
     uint64_t GetInode() const { return m_Inode; }
     const char* GetUserName() const { return m_UserName; }
     int SetUserName(const char* name);
@@ -197,6 +207,8 @@ private:
     uint32_t m_Attributes = 0;
     uint64_t m_Device = 0;
     uint64_t m_Inode = 0;
+    uint64_t m_ExpectedDevice = 0;
+    uint64_t m_ExpectedInode = 0;
     char m_UserName[TRV_MAX_NAME] = {};
     char m_FullPath[TRV_MAX_PATH] = {};
     char m_FileFilter[TRV_MAX_NAME] = {};

@@ -175,6 +175,9 @@ int TRV_SearchEngine::Init(const TRV_SearchOperation* operation, const TRV_List<
     SetPerformanceMode(options->GetPerfMode());
     m_FileScanner.SetInputQueue(&m_FreeQueue);
     m_FileScanner.SetOutputQueue(&m_FoundQueue);
+    // Rules quick to evaluate are evaluated by the scan threads themselves.
+    m_UsesSink = !m_ReadsFiles;
+    m_FileScanner.SetTaskSink(m_UsesSink ? this : nullptr);
     m_FileScanner.SetTaskCallback(&TRV_SearchEngine::OnScanEvent, this);
     if (!AllocTasks())
         return 0;
@@ -295,6 +298,7 @@ int TRV_SearchEngine::StartWorkers(uint32_t count)
             return 0;
         }
         m_StartedWorkers.store(index + 1);
+        m_RunWorkers.store(index + 1);
         UpdateSpareTasks();
     }
     return 1;
@@ -477,8 +481,9 @@ int TRV_SearchEngine::IsRunDone()
 
 int TRV_SearchEngine::DoProcess()
 {
+    m_RunWorkers.store(0);
     // The scan first: its thread lists while the first worker starts.
-    if (!m_FileScanner.StartProcess() || !StartWorkers(1))
+    if (!m_FileScanner.StartProcess() || (!m_UsesSink && !StartWorkers(1)))
         return 0;
     uint64_t mark = TRV_GetTickCountUs();
     TRV_Event* stopEvent = GetStopEvent();
@@ -508,7 +513,7 @@ int TRV_SearchEngine::DoProcess()
         // large search reading.
         const uint32_t waiting = m_FoundQueue.Count();
         const uint32_t started = m_StartedWorkers.load();
-        if (waiting > 0 && started < m_Workers.size() &&
+        if (!m_UsesSink && waiting > 0 && started < m_Workers.size() &&
             !StartWorkers(std::max(started + waiting, 2 * started)))
             return 0;
         if (TRV_GetTickCountUs() - mark >= kRateInterval)
@@ -558,6 +563,20 @@ int TRV_SearchEngine::ReleaseTasks(TRV_FileTask** tasks, const int* evaluated, c
         }
         return 1;
     }
+    RecordTasks(tasks, evaluated, results, count);
+    // The batch goes back in one step: a waiting scan worker is woken once
+    // for all of it.
+    TRV_PushItems(&m_FreeQueue, tasks, count);
+    // The last tasks of a finished scan: the run is done.
+    if (m_FileScanner.GetCompletedScanTasks() == m_FileScanner.GetSubmittedScanTasks() &&
+        m_FreeQueue.Count() >= m_TaskCount.load())
+        m_WakeEvent.Set();
+    return 1;
+}
+
+void TRV_SearchEngine::RecordTasks(TRV_FileTask** tasks, const int* evaluated, const tagTRV_SEARCH_RESULT* results,
+                                   uint32_t count)
+{
     // What a match needs besides the counters is found before the lock:
     // the exclusion, the owner and the digest of the path.
     struct MatchInfo {
@@ -638,13 +657,45 @@ int TRV_SearchEngine::ReleaseTasks(TRV_FileTask** tasks, const int* evaluated, c
             }
         }
     }
-    // The batch goes back in one step: a waiting scan worker is woken once
-    // for all of it.
-    TRV_PushItems(&m_FreeQueue, tasks, count);
-    // The last tasks of a finished scan: the run is done.
-    if (m_FileScanner.GetCompletedScanTasks() == m_FileScanner.GetSubmittedScanTasks() &&
-        m_FreeQueue.Count() >= m_TaskCount.load())
-        m_WakeEvent.Set();
+}
+
+int TRV_SearchEngine::PrepareWorkers(uint32_t count)
+{
+    if (count == 0 || count > TRV_SCAN_MAX_THREADS)
+        return 0;
+    try {
+        if (m_SinkLanes.size() < count)
+            m_SinkLanes.resize(count);
+        for (SinkLane& lane : m_SinkLanes) {
+            if (!lane.Results)
+                lane.Results.reset(new tagTRV_SEARCH_RESULT[TRV_SEARCH_SINK_BATCH]);
+        }
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_SearchEngine::TakeTasks(uint32_t worker, TRV_FileTask** tasks, uint32_t count, uint32_t* code)
+{
+    if (worker >= m_SinkLanes.size()) {
+        *code = TRV_ERR_INVALID;
+        return 0;
+    }
+    TRV_Event* stop = GetStopEvent();
+    m_PauseEvent.Wait(TRV_INFINITE);
+    if (stop->Wait(0) == TRV_WAIT_OBJECT) {
+        *code = TRV_ERR_STOP_REQUESTED;
+        return 0;
+    }
+    SinkLane& lane = m_SinkLanes[worker];
+    for (uint32_t first = 0; first < count; first += TRV_SEARCH_SINK_BATCH) {
+        const uint32_t part = std::min(count - first, TRV_SEARCH_SINK_BATCH);
+        Add(m_SubmittedTasks, part);
+        for (uint32_t i = 0; i < part; ++i)
+            lane.Evaluated[i] = m_Operation.Evaluate(tasks[first + i], stop, &lane.Results[i]);
+        RecordTasks(tasks + first, lane.Evaluated, lane.Results.get(), part);
+    }
     return 1;
 }
 

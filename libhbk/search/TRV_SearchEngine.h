@@ -19,6 +19,12 @@
 // updates the report and the counters under the results lock. Counters are
 // atomics, read without the lock.
 //
+// Rules that read only names and entry data are evaluated where the scan
+// finds the files: the engine is the scanner's task sink, each scan thread
+// evaluates its own batch and records it, and no search worker starts (no
+// hand-over of a file from one thread to another). Rules that read the
+// files go through the queues to the search workers, which share the reads.
+//
 // The results signature (search flag 0x40) is the SHA-1 of the stored
 // results' full paths taken in sorted order, so equal results give equal
 // signatures whatever order the workers found them in.
@@ -37,6 +43,7 @@
 #include "fs/TRV_FileTask.h"
 #include "logs/TRV_ProcessLog.h"
 #include "scan/TRV_FileScanner.h"
+#include "scan/TRV_FileTaskSink.h"
 #include "search/TRV_SearchReport.h"
 #include "settings/TRV_SearchOperation.h"
 #include "threads/TRV_Event.h"
@@ -47,6 +54,9 @@ struct tagTRV_SEARCH_RESULT;
 
 // Most file tasks of a run (and the capacity of each task queue).
 constexpr uint32_t TRV_SEARCH_ENGINE_TASKS = 256;
+// Tasks a scan worker's batch is evaluated in at most, with the engine as
+// the scanner's sink.
+constexpr uint32_t TRV_SEARCH_SINK_BATCH = 32;
 constexpr const char* TRV_SEARCH_ENGINE_OPERATION = "File Search";
 constexpr const char* TRV_SEARCH_ENGINE_THREAD = "TRV_SearchEngine::StartProcess";
 constexpr const char* TRV_SEARCH_STATUS_RUNNING = "Search In Progress, Please Wait ...";
@@ -55,7 +65,7 @@ constexpr const char* TRV_SEARCH_MSG_NO_INPUTS = "No input directories to search
 // Process-log operation code of the file search.
 constexpr uint32_t TRV_SEARCH_LOG_OPERATION = 15;
 
-class TRV_SearchEngine : public TRV_HbkProcessManager {
+class TRV_SearchEngine : public TRV_HbkProcessManager, public TRV_FileTaskSink {
 public:
     TRV_SearchEngine(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* params);
     ~TRV_SearchEngine() override;
@@ -78,6 +88,12 @@ public:
     // the batch. 1.
     int ReleaseTasks(TRV_FileTask** tasks, const int* evaluated, const tagTRV_SEARCH_RESULT* results,
                      uint32_t count);
+
+    // ---- TRV_FileTaskSink (rules that do not read the files)
+    int PrepareWorkers(uint32_t count) override;
+    // Evaluates the scan worker's tasks on its thread and records them as
+    // ReleaseTasks does; 0 with 100123 once the run is stopped.
+    int TakeTasks(uint32_t worker, TRV_FileTask** tasks, uint32_t count, uint32_t* code) override;
 
     // ---- TRV_HbkProcessManager
     int SaveState(const char* path) override;
@@ -139,6 +155,9 @@ public:
     uint32_t GetConsErrors() const { return m_ConsErrors.load(); }
     void SetConsErrors(uint32_t count) { m_ConsErrors.store(count); }
     uint32_t GetSubmittedTasks() const { return m_SubmittedTasks.load(); }
+    // The search workers the last run started (none when the scan threads
+    // evaluated the rules).
+    uint32_t GetStartedWorkers() const { return m_RunWorkers.load(); }
     uint32_t GetCompletedTasks() const { return m_CompletedTasks.load(); }
     const char* GetResultsSignature() const { return m_ResultsSignature; }
     int IsResultsSignatureSet() const { return m_ResultsSignature[0] ? 1 : 0; }
@@ -170,6 +189,10 @@ private:
     // Whether more file tasks would let the workers search sooner.
     bool WantsMoreTasks();
     void ReleaseTasks();
+    // Counts and stores what a batch found (ReleaseTasks without giving the
+    // tasks back).
+    void RecordTasks(TRV_FileTask** tasks, const int* evaluated, const tagTRV_SEARCH_RESULT* results,
+                     uint32_t count);
     // Starts the workers not running yet, up to count of them in all: a run
     // starts one, the others once the scanner has listed files for them.
     int StartWorkers(uint32_t count);
@@ -198,6 +221,15 @@ private:
     std::atomic<int> m_GrowFailed{0};      // a task could not be made: no more tries
     std::vector<std::unique_ptr<TRV_SearchWorker>> m_Workers;
     std::atomic<uint32_t> m_StartedWorkers{0};  // the first of m_Workers
+    std::atomic<uint32_t> m_RunWorkers{0};      // started by the last run
+    // With the engine as the scanner's sink: each scan worker's results and
+    // evaluation marks (a batch at a time).
+    struct SinkLane {
+        std::unique_ptr<tagTRV_SEARCH_RESULT[]> Results;
+        int Evaluated[TRV_SEARCH_SINK_BATCH] = {};
+    };
+    std::vector<SinkLane> m_SinkLanes;
+    bool m_UsesSink = false;
     TRV_List<uint32_t> m_InputList;
     std::mutex m_ResultsLock;
     // Per-result digests of the stored paths (flag 0x40), sorted at stop.

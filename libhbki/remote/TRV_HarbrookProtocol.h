@@ -14,11 +14,18 @@ struct tagTRV_HBK_FIELD {
     TRV_HbkFieldKind Kind;
 };
 
+// An operation that changes what the server stores (its commands, jobs,
+// users, monitors, reports or settings): refused while the server is in
+// read-only mode, whichever client sends it. (The plug-in operations refuse
+// in that mode themselves, naming the plug-in.)
+constexpr uint32_t TRV_HBK_FLAG_CHANGES = 0x1;
+
 struct tagTRV_HBK_OPERATION {
     const char* Name;      // the operation (AddJobA)
     const char* WireName;  // its request and command name ("AddJob")
     const tagTRV_HBK_FIELD* Fields;
     uint32_t FieldCount;
+    uint32_t Flags = 0;    // TRV_HBK_FLAG_CHANGES
 };
 
 enum TRV_HbkOperationId : uint32_t {

@@ -261,8 +261,16 @@ int TRV_HarbrookServer::Serve(uint32_t operation, TRV_NetServerAgent* connection
         });
         tap.On = true;
     }
-    return hbk_remote::Serve(TRV_GetHbkOperation(operation), operation == TRV_HBK_OP_GetDirectory ? "Path" : nullptr,
-                             request, reply, findAgent, call);
+    const tagTRV_HBK_OPERATION& op = TRV_GetHbkOperation(operation);
+    // Read-only mode is kept here, for every client and every operation
+    // that changes what the server stores.
+    if ((op.Flags & TRV_HBK_FLAG_CHANGES) && m_Factory && m_Factory->IsReadOnlyMode()) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s: the server is in read-only mode: its commands, jobs, users, monitors, "
+                                    "reports and settings cannot be changed", op.WireName);
+        return 0;
+    }
+    return hbk_remote::Serve(op, operation == TRV_HBK_OP_GetDirectory ? "Path" : nullptr, request, reply, findAgent,
+                             call);
 }
 
 int TRV_HarbrookServer::IsCommandSupported(TRV_NetServerAgent* agent, TRV_NetMessage* request, TRV_NetMessage* reply)

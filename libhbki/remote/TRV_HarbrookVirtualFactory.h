@@ -21,4 +21,7 @@ public:
     virtual TRV_HarbrookVirtual* GetAgent(uint32_t connectionId) = 0;
     virtual int ReleaseAgent(uint32_t connectionId) = 0;
     virtual uint32_t GetLoginMode() = 0;
+    // Not 0 while the server is in read-only mode: the command server then
+    // refuses every operation marked TRV_HBK_FLAG_CHANGES.
+    virtual int IsReadOnlyMode() { return 0; }
 };

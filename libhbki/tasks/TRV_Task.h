@@ -188,6 +188,10 @@ public:
     void SetShowResults(int32_t show) { m_ShowResults.store(show); }
     int32_t GetStartedCommands() const { return m_StartedCommands.load(); }
     void SetStartedCommands(int32_t started) { m_StartedCommands.store(started); }
+    // The task whose end started this one (a duplicates search's removal);
+    // TRV_NO_ID for a task started by a client or a job.
+    uint32_t GetParentTaskId() const { return m_ParentTaskId.load(); }
+    void SetParentTaskId(uint32_t taskId) { m_ParentTaskId.store(taskId); }
     int32_t IsVisible() const { return m_Visible.load(); }
     void SetVisible(int32_t visible) { m_Visible.store(visible); }
     int32_t IsUserCommand() const { return m_UserCommand.load(); }
@@ -237,6 +241,7 @@ private:
     std::atomic<int32_t> m_Paused{0};
     std::atomic<int32_t> m_ShowResults{0};
     std::atomic<int32_t> m_StartedCommands{0};
+    std::atomic<uint32_t> m_ParentTaskId{TRV_NO_ID};
     std::atomic<int32_t> m_Visible{0};
     std::atomic<int32_t> m_UserCommand{0};
     TRV_Event* m_Ready = nullptr;

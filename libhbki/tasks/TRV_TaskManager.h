@@ -99,10 +99,11 @@ constexpr uint32_t TRV_TASK_CMD_STOP_BATCH = 7;
 constexpr uint32_t TRV_TASK_QUEUE_SIZE = 256;
 
 // The refusal of a start when the task list is full of tasks that cannot
-// make room (running, pending or shown); with the limit ("MaxTaskCount").
+// make room (running, pending or shown); with the limit and the setting
+// that raises it.
 constexpr const char* TRV_MSG_TASK_QUEUE_FULL =
-    "The task queue is full: it holds the maximum number of active tasks (%lu). Increase the limit in the "
-    "'Options' dialog or close one of the currently active tasks and try again.";
+    "The task queue is full: it holds the maximum number of active tasks (%lu, the setting MaxTaskCount). "
+    "Increase the limit in the 'Options' dialog or close one of the currently active tasks and try again.";
 
 // The most task list entries the state file keeps.
 constexpr uint32_t TRV_TASK_STATE_ENTRIES = 100;

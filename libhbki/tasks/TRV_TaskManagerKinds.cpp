@@ -172,10 +172,15 @@ int TRV_TaskManager::DoStopDuplicatesTask(TRV_Task* task, int cancel)
             analyzer.AnalyzeDuplicates(settings, report);
             report->UpdateSelectedCounters();
             if (engine->GetSelectedActionCount() > 0 && settings->GetActionsMode() == 1) {
+                // Listed at once (this is the manager's thread), with the
+                // search as its parent, before the search's end is seen: a
+                // client that follows the search follows the removal too.
                 TRV_TaskRef removal;
-                if (!DoDupProc(engine, settings, kDuplicatesProcessName, &removal, 0, TRV_NO_ID, 0, nullptr)) {
+                if (!DoDupProc(engine, settings, kDuplicatesProcessName, &removal, 0, TRV_NO_ID, 1, nullptr)) {
                     result = 0;
                 } else {
+                    if (removal)
+                        removal->SetParentTaskId(task->GetTaskId());
                     task->SetStartedCommands(1);
                     report->RemoveSelectedSets();
                     report->UpdateSelectedCounters();

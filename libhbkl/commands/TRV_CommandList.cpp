@@ -89,6 +89,42 @@ int TRV_CommandList::Deserialize(const TRV_ConfigObj* object)
     return 1;
 }
 
+int TRV_CommandList::AdoptRecords(const TRV_ConfigObj* onDisk, TRV_ConfigObj* base)
+{
+    if (!onDisk)
+        return 1;
+    for (const TRV_Field* field = onDisk->GetFieldList()->GetHead(); field; field = field->GetNext()) {
+        if (!field->IsConfigObj() || !field->GetName() || !field->GetName()[0] ||
+            (base && base->IsFieldExists(field->GetName())) || GetListItem(field->GetName()))
+            continue;
+        const TRV_ConfigObj* child = static_cast<const TRV_ConfigObj*>(field);
+        std::unique_ptr<TRV_CommandInfo> info(new (std::nothrow) TRV_CommandInfo());
+        if (!info || !info->IsObjectValid()) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create command info object");
+            return 0;
+        }
+        if (!info->Deserialize(child))
+            continue;
+        uint32_t id = info->GetId();
+        if (id == TRV_NO_ID || GetListItem(id) || strcmp(info->GetName(), field->GetName()) != 0)
+            continue;
+        Node* node = nullptr;
+        if (!AddItemToTail(info.get(), info->GetName(), &node))
+            return 0;
+        node->m_Id = id;
+        info.release();
+        if (id >= m_NextCommandId)
+            m_NextCommandId = id + 1;
+        if (base) {
+            TRV_ConfigObj* copy = base->AddConfigObj(field->GetName());
+            if (copy)
+                copy->SetContent(child);
+        }
+        ++m_CommandsStatus;
+    }
+    return 1;
+}
+
 int TRV_CommandList::IsCommandExists(const char* name) const
 {
     return name && GetListItem(name) ? 1 : 0;
@@ -173,6 +209,31 @@ std::unique_ptr<TRV_Command> NewCommand(TRV_HbkConfigUser* userConfig)
         command.reset();
     return command;
 }
+
+// One change of the list under the configuration file's lock, after the
+// records other programs saved meanwhile are taken in: a new id or name is
+// then checked against theirs too, and no command file of theirs is written
+// over. Without the lock (reported) the change goes on as before and its
+// save, which needs the lock too, fails.
+class FileChange {
+public:
+    explicit FileChange(TRV_HbkConfigUser* config) : m_Config(config), m_Held(config && config->LockFile())
+    {
+        if (m_Held)
+            m_Config->RefreshFromFile();
+    }
+    ~FileChange()
+    {
+        if (m_Held)
+            m_Config->UnlockFile();
+    }
+    FileChange(const FileChange&) = delete;
+    FileChange& operator=(const FileChange&) = delete;
+
+private:
+    TRV_HbkConfigUser* m_Config;
+    int m_Held;
+};
 
 // Ids in messages read as the signed 32-bit numbers they were written as.
 int32_t Signed(uint32_t id)
@@ -262,6 +323,7 @@ int TRV_CommandList::SaveCommand(const TRV_Command* command)
 
 int TRV_CommandList::AddCommand(const char* name, uint32_t type, uint32_t* id, int save)
 {
+    FileChange change(m_UserConfig);
     if (IsCommandExists(name)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CommandList::AddCommand: duplicate command name - %s", name);
         return 0;
@@ -288,6 +350,7 @@ int TRV_CommandList::AddCommand(const char* name, uint32_t type, uint32_t* id, i
 
 int TRV_CommandList::AddCommand(TRV_Command* command, uint32_t id, TRV_CommandInfo** info, int save)
 {
+    FileChange change(m_UserConfig);
     if (!command)
         return 0;
     if (!TRV_Command::IsValidCommandName(command->GetName())) {
@@ -343,6 +406,7 @@ int TRV_CommandList::AddCommand(TRV_Command* command, uint32_t id, TRV_CommandIn
 
 int TRV_CommandList::ImportCommand(const TRV_ConfigObj* parameters, const char* path, TRV_CommandInfo** info)
 {
+    FileChange change(m_UserConfig);
     std::unique_ptr<TRV_Command> command = NewCommand(m_UserConfig);
     if (!command || !command->Load(parameters, path)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Error loading command from - %s", path ? path : "");
@@ -362,6 +426,7 @@ int TRV_CommandList::ImportCommand(const TRV_ConfigObj* parameters, const char* 
 
 int TRV_CommandList::ImportCommand(TRV_Command* command)
 {
+    FileChange change(m_UserConfig);
     if (!command)
         return 0;
     if (IsCommandExists(command->GetName())) {
@@ -378,6 +443,7 @@ int TRV_CommandList::ImportCommand(TRV_Command* command)
 
 int TRV_CommandList::RenameCommand(const char* name, const char* newName)
 {
+    FileChange change(m_UserConfig);
     Node* node = GetListItem(name);
     if (!node) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Invalid command name - %s", name ? name : "");
@@ -427,6 +493,7 @@ int TRV_CommandList::RenameCommand(const char* name, const char* newName)
 
 int TRV_CommandList::CopyCommand(const char* name, const char* newName)
 {
+    FileChange change(m_UserConfig);
     TRV_CommandInfo* info = nullptr;
     if (!GetCommandInfo(name, &info)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CommandList::CopyCommand: Invalid command name - %s", name ? name : "");
@@ -453,6 +520,7 @@ int TRV_CommandList::CopyCommand(const char* name, const char* newName)
 
 int TRV_CommandList::CopyCommandFromGroup(const char* groupName, const char* memberName, const char* newName)
 {
+    FileChange change(m_UserConfig);
     if (IsCommandExists(newName)) {
         TRV_REPORT(TRV_LEVEL_ERROR,
                    "TRV_CommandList::CopyCommandFromGroup: global command name already in use - %s", newName);
@@ -491,6 +559,7 @@ int TRV_CommandList::CopyCommandFromGroup(const char* groupName, const char* mem
 
 int TRV_CommandList::DeleteCommand(const char* name)
 {
+    FileChange change(m_UserConfig);
     Node* node = GetListItem(name);
     if (!node) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Invalid command name - %s", name ? name : "");
@@ -501,6 +570,7 @@ int TRV_CommandList::DeleteCommand(const char* name)
 
 int TRV_CommandList::DeleteCommand(uint32_t id)
 {
+    FileChange change(m_UserConfig);
     Node* node = GetListItem(id);
     if (!node) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Invalid command id - %" PRId32, Signed(id));
@@ -511,6 +581,7 @@ int TRV_CommandList::DeleteCommand(uint32_t id)
 
 int TRV_CommandList::DeleteAllCommands()
 {
+    FileChange change(m_UserConfig);
     std::vector<std::string> files;
     while (Node* node = GetHead()) {
         TRV_CommandInfo* info = node->m_Item;
@@ -533,6 +604,7 @@ int TRV_CommandList::DeleteAllCommands()
 
 int TRV_CommandList::MoveCommandUp(const char* name)
 {
+    FileChange change(m_UserConfig);
     if (name)
         MoveItemUp(name);
     if (!SaveUserConfig()) {
@@ -545,6 +617,7 @@ int TRV_CommandList::MoveCommandUp(const char* name)
 
 int TRV_CommandList::MoveCommandDown(const char* name)
 {
+    FileChange change(m_UserConfig);
     if (name)
         MoveItemDown(name);
     if (!SaveUserConfig()) {

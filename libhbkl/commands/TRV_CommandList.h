@@ -39,6 +39,15 @@ public:
     // made, or when one cannot be read (the records before it stay).
     int Deserialize(const TRV_ConfigObj* object);
 
+    // Takes in the records of the file's list (onDisk, the "CommandList" of
+    // the file another program saved) that this list does not know: a
+    // record whose id and name are both new here and that base (the list as
+    // this program last read or wrote it) does not hold, which would be one
+    // this program removed. Each goes at the end, and into base too when
+    // given; NextCommandId ends above it. 1 (nothing for a null onDisk), 0
+    // when a record cannot be made.
+    int AdoptRecords(const TRV_ConfigObj* onDisk, TRV_ConfigObj* base);
+
     // Exact, case-sensitive look-ups; the first match wins.
     int IsCommandExists(const char* name) const;
     int GetCommandInfo(uint32_t id, TRV_CommandInfo** info) const;

@@ -17,6 +17,7 @@
 #include "common/TRV_HbkProduct.h"
 #include "common/TRV_HbkText.h"
 #include "config/TRV_HbkConfig.h"
+#include "configobj/TRV_ConfigMerge.h"
 #include "configobj/TRV_SettingsTable.h"
 #include "configobj/TRV_PasswordField.h"
 #include "configobj/TRV_Protect.h"
@@ -883,11 +884,18 @@ int TRV_HbkConfigUser::LoadConfig()
         return 0;
     }
     m_ContentError = 0;
+    // The file as read is the base of a save the load itself makes (a
+    // repair): what another program saved since is not taken for this
+    // object's removal.
+    m_HasSavedImage = m_SavedImage.SetContent(&root) ? 1 : 0;
     if (!Deserialize(1, &root, TRV_CFG_PART_ALL)) {
         if (m_ContentError && !SetAside("unreadable"))
             m_Refused = 1;
         return 0;
     }
+    // The base of the next save's merge, in the form a save writes.
+    m_SavedImage.Clear();
+    m_HasSavedImage = Serialize(&m_SavedImage);
     if (GetAdvancedOption(TRV_CRASHLOG_OPTION))
         m_CrashLog.Init(m_ProductType, m_Config ? m_Config->GetRootDir() : "", &m_AdvancedOptions,
                         IsServiceAccount());
@@ -918,19 +926,121 @@ int TRV_HbkConfigUser::SetAside(const char* why)
     return 1;
 }
 
+namespace {
+
+// What the file holds now; 0 when there is none or it cannot be read.
+int ReadConfigImage(const char* path, TRV_ConfigObj* root)
+{
+    if (!TRV_IsFileExists(path))
+        return 0;
+    uint32_t error = 0;
+    return root->Load(path, nullptr, &error) && !root->HasUnnamedField() ? 1 : 0;
+}
+
+// The file lock held for a scope.
+class HeldConfigLock {
+public:
+    explicit HeldConfigLock(TRV_HbkConfigUser* config) : m_Config(config), m_Held(config->LockFile()) {}
+    ~HeldConfigLock()
+    {
+        if (m_Held)
+            m_Config->UnlockFile();
+    }
+    HeldConfigLock(const HeldConfigLock&) = delete;
+    HeldConfigLock& operator=(const HeldConfigLock&) = delete;
+    int IsHeld() const { return m_Held; }
+
+private:
+    TRV_HbkConfigUser* m_Config;
+    int m_Held;
+};
+
+}  // namespace
+
+int TRV_HbkConfigUser::LockFile()
+{
+    if (!m_ConfigFileName[0])
+        return 1;
+    m_FileMutex.lock();
+    if (m_FileLockDepth == 0) {
+        uint32_t error = 0;
+        if (!m_FileLock.Lock(m_ConfigFileName, &error)) {
+            m_FileMutex.unlock();
+            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot lock the configuration file (ERR:%u) - %s", error,
+                       TRV_FileLock::LockPathOf(m_ConfigFileName).c_str());
+            return 0;
+        }
+    }
+    ++m_FileLockDepth;
+    return 1;
+}
+
+void TRV_HbkConfigUser::UnlockFile()
+{
+    if (!m_ConfigFileName[0] || m_FileLockDepth == 0)
+        return;
+    if (--m_FileLockDepth == 0) {
+        m_HasFileImage = 0;
+        m_FileImage.Clear();
+        m_FileLock.Unlock();
+    }
+    m_FileMutex.unlock();
+}
+
+const TRV_ConfigObj* TRV_HbkConfigUser::ReadFileImage()
+{
+    if (!m_ConfigFileName[0] || m_FileLockDepth == 0)
+        return nullptr;
+    if (!m_HasFileImage) {
+        m_FileImage.Clear();
+        m_HasFileImage = ReadConfigImage(m_ConfigFileName, &m_FileImage) ? 1 : -1;
+    }
+    return m_HasFileImage > 0 ? &m_FileImage : nullptr;
+}
+
+int TRV_HbkConfigUser::RefreshFromFile()
+{
+    const TRV_ConfigObj* theirs = ReadFileImage();
+    if (!theirs)
+        return 1;
+    TRV_ConfigObj* base = m_HasSavedImage ? m_SavedImage.GetConfigObj("CommandList") : nullptr;
+    return m_CommandList.AdoptRecords(theirs->GetConfigObj("CommandList"), base);
+}
+
 int TRV_HbkConfigUser::SaveConfig()
 {
     if (!m_ConfigFileName[0])
         return 1;
-    TRV_ConfigObj root(TRV_HBK_USER_CONFIG_ROOT, nullptr);
-    if (!Serialize(&root))
+    HeldConfigLock lock(this);
+    if (!lock.IsHeld())
         return 0;
+    const TRV_ConfigObj* theirs = ReadFileImage();
+    const int merge = theirs ? 1 : 0;
+    if (merge)
+        RefreshFromFile();
+    TRV_ConfigObj mine(TRV_HBK_USER_CONFIG_ROOT, nullptr);
+    if (!Serialize(&mine))
+        return 0;
+    TRV_ConfigObj merged(TRV_HBK_USER_CONFIG_ROOT, nullptr);
+    if (merge) {
+        TRV_ConfigObj none(TRV_HBK_USER_CONFIG_ROOT, nullptr);
+        if (!TRV_ConfigMerge::Merge(m_HasSavedImage ? m_SavedImage : none, mine, *theirs, &merged)) {
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkConfigUser::SaveConfig: cannot merge with the file - %s",
+                       m_ConfigFileName);
+            return 0;
+        }
+    }
     uint32_t error = 0;
-    if (!root.Save(m_ConfigFileName, nullptr, &error)) {
+    TRV_ConfigObj& written = merge ? merged : mine;
+    if (!written.Save(m_ConfigFileName, nullptr, &error)) {
+        m_HasFileImage = 0;
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkConfigUser::SaveConfig: cannot save product configuration file - %s",
                    m_ConfigFileName);
         return 0;
     }
+    // The file now holds what was written, for the rest of the lock.
+    m_HasFileImage = m_FileImage.SetContent(&written) ? 1 : 0;
+    m_HasSavedImage = m_SavedImage.SetContent(&mine) ? 1 : 0;
     return 1;
 }
 

@@ -41,6 +41,7 @@
 #include "configobj/TRV_SettingRange.h"
 #include "containers/TRV_List.h"
 #include "core/TRV_Types.h"
+#include "fs/TRV_FileLock.h"
 #include "jobs/TRV_JobList.h"
 #include "logs/TRV_CrashLog.h"
 #include "monitors/TRV_DiskList.h"
@@ -152,8 +153,28 @@ public:
     // aside: the caller must not reset (it would write over the file).
     int IsConfigRefused() const { return m_Refused; }
     // Writes the file (atomically); 1 also without a file name (nothing is
-    // written).
+    // written). Other programs write the file too (the utility and a server
+    // of the same user): the save holds the file's lock (LockFile), reads
+    // the file and writes it with only this object's changes since its last
+    // load or save applied (TRV_ConfigMerge), so that another program's
+    // commands, jobs and settings saved meanwhile stay. The command records
+    // another program added are taken into the command list as well. A file
+    // that cannot be read is written over with this object's content.
     int SaveConfig();
+    // The lock between the programs writing the file, taken around a change
+    // that must see the file as it is (a new command's id, a rename); taken
+    // again by the same thread (SaveConfig inside) it only counts. 1 also
+    // without a file name; 0 (reported) when the lock cannot be taken.
+    // Each LockFile that gave 1 is paired with one UnlockFile.
+    int LockFile();
+    void UnlockFile();
+    // With the lock held: reads the file and takes in the command records
+    // another program added since this object last read or wrote it. 1 also
+    // when there is no file or it cannot be read (nothing taken).
+    int RefreshFromFile();
+    // With the lock held, what the file holds (read once while the lock is
+    // held); null when there is no file or it cannot be read.
+    const TRV_ConfigObj* ReadFileImage();
     // Clears everything, deletes the file and runs Init again with the
     // suffix the first Init was given, which writes fresh defaults.
     int ResetConfig();
@@ -657,4 +678,14 @@ private:
     TRV_NetDiskList m_NetDisks;
     TRV_TikaConfigHbk m_TikaConfig;
     std::mutex m_Lock;
+    // The file as this object last read or wrote it (the merge's base).
+    TRV_ConfigObj m_SavedImage;
+    int32_t m_HasSavedImage = 0;
+    // What the file holds, read once while the lock is held; valid while
+    // m_HasFileImage (cleared when the lock goes).
+    TRV_ConfigObj m_FileImage;
+    int32_t m_HasFileImage = 0;
+    std::recursive_mutex m_FileMutex;
+    uint32_t m_FileLockDepth = 0;
+    TRV_FileLock m_FileLock;
 };

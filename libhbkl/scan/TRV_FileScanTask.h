@@ -72,6 +72,15 @@ public:
         m_HasDirInfo = 1;
     }
     int HasDirInfo() const { return m_HasDirInfo; }
+    // The device and inode of the directory's entry in its parent's
+    // listing (0 and 0: unknown), which its own listing is checked against.
+    void SetDirIdentity(uint64_t device, uint64_t inode)
+    {
+        m_DirDevice = device;
+        m_DirInode = inode;
+    }
+    uint64_t GetDirDevice() const { return m_DirDevice; }
+    uint64_t GetDirInode() const { return m_DirInode; }
     uint32_t GetDirAttributes() const { return m_DirAttributes; }
     const tagTRV_FILE_DATE& GetDirDate() const { return m_DirDate; }
 
@@ -110,6 +119,8 @@ private:
     uint32_t m_PendingSubTasks = 0;
     uint32_t m_DirAttributes = 0;
     int32_t m_HasDirInfo = 0;
+    uint64_t m_DirDevice = 0;
+    uint64_t m_DirInode = 0;
     tagTRV_FILE_DATE m_DirDate = {0, 0, 0};
     tagTRV_FILE_SYSTEM_INFO* m_FileSystemInfo = nullptr;
     std::string m_PartNames;

@@ -730,7 +730,7 @@ int TRV_FileScanner::GetNextTask(TRV_FileScanTask** task, uint32_t milliseconds)
 }
 
 int TRV_FileScanner::AddSubTask(TRV_FileScanTask* task, const char* path, uint32_t* error,
-                                const tagTRV_FILE_DATE* date, uint32_t attributes)
+                                const tagTRV_FILE_DATE* date, uint32_t attributes, const uint64_t* identity)
 {
     if (!task || !path) {
         if (error)
@@ -748,6 +748,8 @@ int TRV_FileScanner::AddSubTask(TRV_FileScanTask* task, const char* path, uint32
     }
     if (date)
         sub->SetDirInfo(attributes, *date);
+    if (identity)
+        sub->SetDirIdentity(identity[0], identity[1]);
     return QueueSubTask(root, sub, error);
 }
 

@@ -134,8 +134,10 @@ public:
     // 0 with 100137 (reported) when it cannot be made. date (may be null):
     // the directory's own times and attributes as the parent's listing read
     // them (the worker then reads them no more).
+    // identity (may be null): the device and inode of the directory's entry
+    // in that listing (its own listing is checked against them).
     int AddSubTask(TRV_FileScanTask* task, const char* path, uint32_t* error, const tagTRV_FILE_DATE* date = nullptr,
-                   uint32_t attributes = 0);
+                   uint32_t attributes = 0, const uint64_t* identity = nullptr);
     // Mode 1: queues a part of a wide directory (the task's own directory):
     // the names of the entries it lists, each followed by a zero byte,
     // whether they end the listing, and the directory's times and

@@ -234,15 +234,16 @@ uint32_t TRV_FileScannerW::GetFreeTasks(TRV_FileTask** tasks, uint32_t count, ui
         return 0;
     // An engine that gives tasks back one at a time would otherwise wake a
     // waiting worker (a system call on its side) for every task: the worker
-    // sleeps until a share of the free queue has come back (its part of
-    // half the tasks that can come back, so that all workers asleep can be
-    // fed at once). Of those that can come back, not of the queue's room:
+    // sleeps until a share of the free queue has come back: half the tasks
+    // that can come back (one worker waits at a time, below; a share of a
+    // thirtieth, as when every worker waited, woke it for every task or two
+    // an engine that reads files gave back). Of those that can come back,
+    // not of the queue's room:
     // an engine that makes its pool as the run needs it, and whose workers
     // each hold a task, may have fewer spare than a share of the room, and
     // a worker waiting for more would sleep its full pause again and again
     // while the engine's workers wait for files.
-    const uint32_t threads = std::clamp<uint32_t>(m_Scanner->GetDirScanThreads(), 1, TRV_SCAN_MAX_THREADS);
-    const uint32_t share = std::max<uint32_t>(1, m_InputQueue->GetSpareItems() / (2 * threads));
+    const uint32_t share = std::max<uint32_t>(1, m_InputQueue->GetSpareItems() / 2);
     const uint32_t wanted = std::min(count, share);
     if (counted == 0) {
         // One worker at a time waits for a share (and looks at the stop

@@ -134,13 +134,32 @@ int TRV_FileScannerW2::ProcessDirectoryTask(TRV_FileScanTask* task, uint32_t* co
         listing.SetDate(task->GetDirDate());
     }
     // While threads that wait for the disk may still join, a listing that
-    // had to read from the disk (not the cache) calls one in.
-    const bool watchDisk = m_Scanner->HasDiskWaitRoom();
-    const uint64_t readsBefore = watchDisk ? TRV_GetThreadDiskReads() : 0;
-    if (!listing.Parse(path, "*", m_Scanner->GetParseDirFlags(), task->GetDepth(), readOwn, &error))
+    // had to read from the disk (not the cache) calls one in. The thread's
+    // count of blocks read is taken once a listing (the one after the last
+    // listing stands for the one before this), and no more once this
+    // worker's listings came from the cache many times in a row: a tree in
+    // the cache pays for no look.
+    const bool watchDisk = m_CachedListings < kCachedListingsWatched && m_Scanner->HasDiskWaitRoom();
+    if (watchDisk && !m_DiskReadsKnown) {
+        m_DiskReads = TRV_GetThreadDiskReads();
+        m_DiskReadsKnown = true;
+    }
+    listing.SetExpectedIdentity(task->GetDirDevice(), task->GetDirInode());
+    const int listed = listing.Parse(path, "*", m_Scanner->GetParseDirFlags(), task->GetDepth(), readOwn, &error);
+    if (watchDisk) {
+        const uint64_t reads = TRV_GetThreadDiskReads();
+        if (reads > m_DiskReads) {
+            m_CachedListings = 0;
+            m_Scanner->NoteDiskRead();
+        } else {
+            ++m_CachedListings;
+        }
+        m_DiskReads = reads;
+    } else {
+        m_DiskReadsKnown = false;
+    }
+    if (!listed)
         return HandleDirError(path, error, code);
-    if (watchDisk && TRV_GetThreadDiskReads() > readsBefore)
-        m_Scanner->NoteDiskRead();
     // The names past the first part of a wide directory go to the other
     // workers in parts (queued below, once the directory is known to be
     // scanned); they share one count of the directory as an error.
@@ -250,7 +269,10 @@ int TRV_FileScannerW2::ProduceEntries(TRV_FileScanTask* task, const ScanDir& dir
         // listing read no details.
         const tagTRV_FILE_DATE childDate = {item->CreationDate, item->ModificationDate, item->LastAccessDate};
         const bool known = !item->LinkFlag && (listing.GetParseFlags() & TRV_DIR_PARSE_DETAILS);
-        if (!m_Scanner->AddSubTask(task, childPath.c_str(), &error, known ? &childDate : nullptr, item->Attributes)) {
+        // A link's own entry is not the directory it leads to.
+        const uint64_t identity[2] = {item->Device, item->Inode};
+        if (!m_Scanner->AddSubTask(task, childPath.c_str(), &error, known ? &childDate : nullptr, item->Attributes,
+                                   item->LinkFlag ? nullptr : identity)) {
             *code = error;
             return 0;
         }

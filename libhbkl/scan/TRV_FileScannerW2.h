@@ -53,4 +53,11 @@ private:
     // Reused for every directory, so that a steady scan allocates nothing
     // per directory but the queued tasks.
     std::unique_ptr<TRV_Directory> m_Listing;
+    // The watch for listings read from the disk (ProcessDirectoryTask): the
+    // thread's count of blocks read after its last listing, and how many of
+    // its listings in a row read none (the watch ends at the limit).
+    static constexpr uint32_t kCachedListingsWatched = 64;
+    uint64_t m_DiskReads = 0;
+    bool m_DiskReadsKnown = false;
+    uint32_t m_CachedListings = 0;
 };

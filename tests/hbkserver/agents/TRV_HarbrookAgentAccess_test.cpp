@@ -430,6 +430,100 @@ TEST_F(AgentAccessTest, EveryOperationChecksTheLoginAndItsPermissionBits)
     }
 }
 
+// The reason a client reads after a refused request (the newest message
+// alone) is its own connection's, also for a manager who reads the whole
+// log otherwise: another client's line in between is not it.
+TEST_F(AgentAccessTest, TheReasonOfARefusalGoesToTheClientThatAsked)
+{
+    auto first = Connect("alice", "alice-pw");
+    auto second = Connect("alice", "alice-pw");
+    EXPECT_EQ(first->DeleteCommand("Nope"), 0);
+    uint32_t id = 0;
+    ASSERT_EQ(second->AddUser("dave", "pw", 1, &id), 1);
+    auto newest = [](Client* client) {
+        TRV_ConfigObj* log = nullptr;
+        uint32_t session = 0;
+        std::string text;
+        if (client->GetDebugLog(TRV_NO_ID, 1, &session, &log) && log) {
+            for (const TRV_Field* field = log->GetFieldList()->GetHead(); field; field = field->GetNext())
+                text += std::string(field->GetValue() ? field->GetValue() : "") + "\n";
+        }
+        delete log;
+        return text;
+    };
+    const std::string reason = newest(first.get());
+    EXPECT_NE(reason.find("invalid command name - Nope"), std::string::npos) << reason;
+    EXPECT_EQ(reason.find("dave"), std::string::npos) << reason;
+    EXPECT_NE(newest(second.get()).find("Add User: dave"), std::string::npos);
+}
+
+// Read-only mode is the administrator's lock: every operation that changes
+// what the server stores (commands, jobs, users, monitors, reports,
+// settings) is refused with the reason, even to a user with every bit and
+// whichever client sends it; readers and the running of tasks go on.
+TEST_F(AgentAccessTest, ReadOnlyModeRefusesEveryChangeWhoeverAsks)
+{
+    const std::set<std::string> changing = {
+        // settings
+        "SetProductConfig", "SetUserConfig", "ResetUserConfig", "CheckClientRepsPermissions",
+        "CheckClientOpsPermissions", "SetTikaConfig", "AddTikaService", "SetTikaService", "DeleteTikaService",
+        "SetNetShareList", "SetExportProfiles", "DeleteModule",
+        // jobs
+        "AddJobA", "UpdateJob", "EnableJob", "EnableJobByName", "EnableAllJobs", "DeleteJob", "DeleteJobByName",
+        "DeleteAllJobs", "ScheduleCommand", "UnscheduleCommand",
+        // commands and batch commands
+        "ImportCommand", "AddCommand", "SaveCommand", "DeleteCommand", "DeleteCommandEx", "DeleteAllCommands",
+        "RenameCommand", "CopyCommand", "MoveCommandUp", "MoveCommandDown", "AddBatchCommandObj",
+        "SetBatchCommandObj", "DeleteBatchCommand", "DeleteAllBatchCommands",
+        // reports
+        "SetReportLabel", "ImportReport", "DeleteReport", "SaveReportIndex",
+        // monitors
+        "AddSpaceMonitorObj", "SetSpaceMonitorObj", "MoveSpaceMonitorUp", "MoveSpaceMonitorDown",
+        "EnableSpaceMonitor", "EnableAllSpaceMonitors", "DeleteSpaceMonitor", "DeleteAllSpaceMonitors",
+        "ResetMonitor",
+        // users
+        "AddUser", "SetUserObj", "MoveUserUp", "MoveUserDown", "DeleteUser", "DeleteAllUsers",
+        // the previews of commands that change files
+        "StartSyncPreviewProc", "StartHsmPreviewProc"};
+    // (Adding and updating a plug-in: their own test sends a real one.)
+    const std::set<std::string> unchecked = {"StopServer", "RestartServer", "AddModule", "UpdateModule"};
+    std::vector<AccessRow> rows = AccessRows();
+    for (AccessRow& row : ClearingRows())
+        rows.push_back(row);
+    std::set<std::string> listed;
+    for (const AccessRow& row : rows)
+        listed.insert(row.Name);
+    for (const std::string& name : changing)
+        EXPECT_TRUE(listed.count(name)) << name;
+
+    m_Controller.GetConfig()->SetReadOnlyMode(1);
+    auto alice = Connect("alice", "alice-pw");
+    for (const AccessRow& row : rows) {
+        if (unchecked.count(row.Name))
+            continue;
+        m_Controller.GetConfig()->SetReadOnlyMode(1);  // the row of the switch itself turns it off
+        ReportCapture capture;
+        const int result = row.Run(alice.get());
+        const bool refused = capture.Contains("the server is in read-only mode");
+        EXPECT_EQ(refused, changing.count(row.Name) > 0) << row.Name;
+        if (refused)
+            EXPECT_EQ(result, 0) << row.Name;
+    }
+    uint32_t exists = 0;
+    ASSERT_EQ(alice->IsUserExists("carol", &exists), 1);
+    EXPECT_EQ(exists, 0u);
+
+    // The switch itself stays open; without the mode the changes go through.
+    {
+        ReportCapture capture;
+        alice->SetReadOnlyMode(0);
+        EXPECT_FALSE(capture.Contains("read-only mode"));
+    }
+    EXPECT_EQ(m_Controller.GetConfig()->GetReadOnlyMode(), 0);
+    uint32_t id = 0;
+    EXPECT_EQ(alice->AddUser("carol", "pw", 1, &id), 1);
+}
+
 // The operations that take the users away refuse those who lack their bit;
 // the users come back before the next.
 TEST_F(AgentAccessTest, ClearingTheUsersNeedsItsBit)

@@ -80,6 +80,23 @@ protected:
         return client;
     }
 
+    // A synchronization "Hold" held by its pre-sync command (the words of
+    // hold), which runs until the test ends it, and an analysis "Docs" of
+    // the tree's home directory: their command files.
+    std::string HoldXml(const std::string& tree, const std::vector<std::string>& hold) const
+    {
+        return m_Places.Dir().WriteFile(
+            "hold.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sync name='Hold'>\n  <source>" + tree +
+                            "/home</source>\n  <dest>" + tree + "/held</dest>\n  <pre-sync-action execute='1'>" +
+                            hold[0] + " " + hold[1] + "</pre-sync-action>\n</sync>\n");
+    }
+    std::string DocsXml(const std::string& tree) const
+    {
+        return m_Places.Dir().WriteFile(
+            "docs.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<analyze name='Docs'>\n  <inputs "
+                        "mode='SAVED-LIST'><dir>" + tree + "/home</dir></inputs>\n</analyze>\n");
+    }
+
     ServerPlaces m_Places;
     uint16_t m_Port = 0;
 };
@@ -159,10 +176,10 @@ TEST_F(HbkServerCommands, AdministerARunningServer)
     EXPECT_EQ(server.Output.find("adm1n-pw"), std::string::npos);
 }
 
-// Read-only mode is the server's: with it on, a command that changes files
-// can be neither imported, renamed, deleted nor started, by any client;
-// the refusal names the mode. Other commands stay editable, and switching
-// the mode off lifts the refusals.
+// Read-only mode is the server's: with it on, no command can be imported,
+// renamed or deleted, and a command that changes files cannot be started,
+// by any client; the refusal names the mode. An analysis command still
+// runs, and switching the mode off lifts the refusals.
 TEST_F(HbkServerCommands, ReadOnlyModeRefusesEditingAndStartingFileChangingCommands)
 {
     ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
@@ -185,12 +202,14 @@ TEST_F(HbkServerCommands, ReadOnlyModeRefusesEditingAndStartingFileChangingComma
         int ExitCode;
         std::string Text;
     } steps[] = {
-        // (the utility's rename prints no reason of the server's)
-        {{"-server_rename_command", "Purge", "-to", "Wipe"}, 1, ""},
+        {{"-server_rename_command", "Purge", "-to", "Wipe"}, 1, refused},
         {{"-server_delete_command", "Purge"}, 1, refused},
         {{"-server_execute", "Purge", "-wait"}, 1, refused},
         {{"-server_import_command", "-xml", commandXml("delete", "Purge2")}, 1, refused},
-        {{"-server_rename_command", "Docs", "-to", "Papers"}, 0, "Docs - command renamed to - Papers\n"},
+        {{"-server_rename_command", "Docs", "-to", "Papers"}, 1, refused},
+        {{"-server_delete_command", "Docs"}, 1, refused},
+        {{"-server_import_command", "-xml", commandXml("analyze", "Docs2")}, 1, refused},
+        {{"-server_execute", "Docs", "-wait"}, 0, ""},
         {{"-server_set_read_only_mode", "0"}, 0, "Harbrook read-only mode disabled.\n"},
         {{"-server_rename_command", "Purge", "-to", "Wipe"}, 0, "Purge - command renamed to - Wipe\n"},
     };
@@ -317,13 +336,8 @@ TEST_F(HbkServerCommands, TasksOfAStoppedOrKilledServerAreListedAfterTheRestart)
     // A synchronization held by its pre-sync command, which runs until the
     // test ends it.
     const std::vector<std::string> hold = {"/bin/sleep", "97.25"};
-    const std::string sync = m_Places.Dir().WriteFile(
-        "hold.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sync name='Hold'>\n  <source>" + tree +
-                        "/home</source>\n  <dest>" + tree + "/held</dest>\n  <pre-sync-action execute='1'>" +
-                        hold[0] + " " + hold[1] + "</pre-sync-action>\n</sync>\n");
-    const std::string analyze = m_Places.Dir().WriteFile(
-        "docs.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<analyze name='Docs'>\n  <inputs mode='SAVED-LIST'>"
-                    "<dir>" + tree + "/home</dir></inputs>\n</analyze>\n");
+    const std::string sync = HoldXml(tree, hold);
+    const std::string analyze = DocsXml(tree);
     for (const bool killed : {true, false}) {
         SCOPED_TRACE(killed ? "killed" : "stopped");
         {
@@ -570,4 +584,82 @@ TEST_F(HbkServerCommands, ResidentMemoryComesBackAfterABurstOfStarts)
     uint64_t now = 0;
     EXPECT_TRUE(test_support::Eventually([&] { return (now = resident()) <= bound; }, 20000))
         << "before the burst " << before / 1024 << " kB, after it " << now / 1024 << " kB";
+}
+
+// A start that finds the task list full of tasks that have not ended is
+// refused with the bound and the setting that raises it, and
+// -server_execute tries again within its retry time: once the task that
+// held the list ends, the start goes through.
+TEST_F(HbkServerCommands, AFullTaskListIsWaitedForWithinTheRetryTime)
+{
+    const std::string tree = m_Places.Dir().Path();
+    const std::vector<std::string> hold = {"/bin/sleep", "97.5"};
+    m_Places.EditUserConfig(false, [](TRV_HbkConfigUser* user) {
+        user->SetMaxTaskCount(1);
+        user->SetMaxActiveTasks(1);
+    });
+    const std::string sync = HoldXml(tree, hold);
+    const std::string analyze = DocsXml(tree);
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    for (const std::string& xml : {sync, analyze})
+        ASSERT_EQ(Harbrook({"-server_import_command", "-xml", xml}).ExitCode, 0);
+    ASSERT_EQ(Harbrook({"-server_execute", "Hold"}).ExitCode, 0);
+    ASSERT_TRUE(test_support::Eventually([&] { return !ProcessesRunning(hold).empty(); }));
+
+    // Without a retry time the refusal says why.
+    m_Places.Env["HARBROOK_CONNECT_RETRY_SECONDS"] = "0";
+    ProgramResult refused = Harbrook({"-server_execute", "Docs"});
+    EXPECT_EQ(refused.ExitCode, 1) << refused.Output;
+    EXPECT_NE(refused.Output.find("The task queue is full: it holds the maximum number of active tasks (1, the "
+                                  "setting MaxTaskCount)"),
+              std::string::npos)
+        << refused.Output;
+
+    m_Places.Env["HARBROOK_CONNECT_RETRY_SECONDS"] = "30";
+    // Refused once more while Hold runs (the server says so again), then
+    // Hold ends and makes room.
+    ASSERT_TRUE(server.WaitFor("The task queue is full")) << server.Output;
+    server.Output.clear();
+    ProgramResult waited;
+    std::thread submitter([&] { waited = Harbrook({"-server_execute", "Docs"}); });
+    EXPECT_TRUE(server.WaitFor("The task queue is full")) << server.Output;
+    for (const pid_t pid : ProcessesRunning(hold))
+        kill(pid, SIGKILL);
+    submitter.join();
+    EXPECT_EQ(waited.ExitCode, 0) << waited.Output;
+    EXPECT_NE(waited.Output.find("Docs - command submitted as task - "), std::string::npos) << waited.Output;
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Finish(), 0);
+}
+
+// -wait follows the work a task starts when it ends: a duplicates search
+// whose action deletes the copies returns once they are gone.
+TEST_F(HbkServerCommands, WaitFollowsTheRemovalADuplicatesSearchStarts)
+{
+    const std::string tree = m_Places.Dir().Path() + "/dups";
+    for (int pair = 0; pair < 20; ++pair) {
+        const std::string text = "content " + std::to_string(pair) + std::string(200, 'x');
+        std::filesystem::create_directories(tree + "/a");
+        std::filesystem::create_directories(tree + "/b");
+        std::ofstream(tree + "/a/" + std::to_string(pair) + ".txt") << text;
+        std::ofstream(tree + "/b/" + std::to_string(pair) + ".txt") << text;
+    }
+    const std::string dups = m_Places.Dir().WriteFile(
+        "dups.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<duplicates name='Clean Up'>\n  <inputs "
+                    "mode='SAVED-LIST'><dir>" + tree + "</dir></inputs>\n  <actions mode='EXECUTE'>\n    <action>\n"
+                    "      <original mode='MTIME'>NEWEST</original>\n      <do>DELETE</do>\n    </action>\n"
+                    "  </actions>\n</duplicates>\n");
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    ASSERT_EQ(Harbrook({"-server_import_command", "-xml", dups}).ExitCode, 0);
+    ProgramResult run = Harbrook({"-server_execute", "Clean Up", "-wait"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    size_t left = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(tree))
+        left += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(left, 20u) << run.Output;
+    EXPECT_NE(run.Output.find("Waiting for task - "), std::string::npos) << run.Output;
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Finish(), 0);
 }

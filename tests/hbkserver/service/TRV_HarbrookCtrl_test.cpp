@@ -168,6 +168,24 @@ size_t HeapBytesInUse()
 #endif
 }
 
+// The figure once the server's threads are done with what they free late
+// (a task's report, the task list's writer, an engine thread's own data):
+// ten readings in a row alike. A single reading can hold megabytes of such
+// blocks in flight, or catch a moment between a free and the next
+// allocation: a bound set from it would pass or fail by luck.
+size_t SettledHeapBytes()
+{
+    size_t last = HeapBytesInUse();
+    int alike = 0;
+    Eventually([&] {
+        const size_t now = HeapBytesInUse();
+        alike = now == last ? alike + 1 : 0;
+        last = now;
+        return alike >= 10;
+    });
+    return last;
+}
+
 // A controller initialised in this process on a private set of places.
 class ControllerTest : public ::testing::Test {
 protected:
@@ -532,22 +550,23 @@ TEST_F(ControllerTest, RepeatedRoundsOfCommandsKeepTheTaskLimitAndGiveBackTheirM
         // report, the task list's writer) is given them to free: a later
         // round's figure is read again until it is within the bound below,
         // which a round that keeps what its tasks held never is.
-        size_t now = HeapBytesInUse();
+        size_t now = SettledHeapBytes();
         if (round > 0) {
             const size_t taken = held[round] > after[0] ? held[round] - after[0] : 0;
             Eventually([&] {
-                now = HeapBytesInUse();
+                now = SettledHeapBytes();
                 return now <= after[0] + taken / 5;
             });
         }
         after.push_back(now);
+        { uint32_t n = 0; tagTRV_ERROR_DESCR r{}; while (m_Controller->GetMessageLog()->GetMessageByPos(n, &r)) ++n; fprintf(stderr, "DBG round %d messages %u after %zu\n", round, n, now); }
     }
     // What the server's threads still free after the last round (the task
     // list's writer, a reply on its way) is given them to free: the last
     // figure is read again until it settles, within the common bound.
     size_t grown = 0;
     EXPECT_TRUE(Eventually([&] {
-        after[kRounds - 1] = HeapBytesInUse();
+        after[kRounds - 1] = SettledHeapBytes();
         grown = after[kRounds - 1] > after[kRounds - 2] ? after[kRounds - 1] - after[kRounds - 2] : 0;
         return grown < lastRound * 64;
     })) << lastRound << " tasks: " << after[kRounds - 2] << " then " << after[kRounds - 1] << " bytes";

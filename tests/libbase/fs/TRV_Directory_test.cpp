@@ -261,3 +261,53 @@ TEST(TRV_Directory, ASplitListingReadsTheRestByName)
     EXPECT_EQ(part.ParseNames((dir / "none").c_str(), "*", flags, 0, names.data(), names.size(), &error), 0);
     EXPECT_EQ(error, TRV_ERR_NOT_FOUND);
 }
+
+// The identity a listing gives is the directory it read: the one its parent
+// listed when the "." entry names that inode, the descriptor's own otherwise,
+// and a link that took the listed directory's place is not entered.
+TEST(TRV_Directory, IdentityIsTheDirectoryRead)
+{
+    TempDir dir;
+    mkdir((dir / "sub").c_str(), 0755);
+    mkdir((dir / "other").c_str(), 0755);
+    dir.WriteFile("sub/f.txt", "x");
+    struct stat sub {};
+    struct stat other {};
+    ASSERT_EQ(stat((dir / "sub").c_str(), &sub), 0);
+    ASSERT_EQ(stat((dir / "other").c_str(), &other), 0);
+    const uint64_t device = sub.st_dev;
+    const struct {
+        const char* Name;
+        uint64_t ExpectedInode;  // 0: none
+        uint32_t ReadOwn;
+    } cases[] = {
+        {"sub", 0, 0},
+        {"sub", 0, 1},
+        {"sub", sub.st_ino, 0},
+        {"sub", sub.st_ino, 1},
+        {"sub", other.st_ino, 0},  // not the directory expected: its own identity
+    };
+    for (const auto& c : cases) {
+        TRV_Directory listing;
+        listing.SetExpectedIdentity(c.ExpectedInode ? device : 0, c.ExpectedInode);
+        uint32_t error = 99;
+        ASSERT_TRUE(listing.Parse((dir / c.Name).c_str(), "*", TRV_DIR_PARSE_DEFAULT, 1, c.ReadOwn, &error))
+            << c.ExpectedInode;
+        EXPECT_EQ(listing.GetDevice(), device) << c.ExpectedInode;
+        EXPECT_EQ(listing.GetInode(), static_cast<uint64_t>(sub.st_ino)) << c.ExpectedInode;
+        EXPECT_EQ(Names(listing.GetFileList()), std::set<std::string>{"f.txt"});
+    }
+
+    // "sub" replaced by a link to "other" after its parent listed it.
+    ASSERT_EQ(rename((dir / "sub").c_str(), (dir / "moved").c_str()), 0);
+    ASSERT_EQ(symlink((dir / "other").c_str(), (dir / "sub").c_str()), 0);
+    TRV_Directory listing;
+    listing.SetExpectedIdentity(device, sub.st_ino);
+    uint32_t error = 0;
+    EXPECT_FALSE(listing.Parse((dir / "sub").c_str(), "*", TRV_DIR_PARSE_DEFAULT, 1, 0, &error));
+    EXPECT_NE(error, 0u);
+    // The expectation served one listing: the link is followed again as an
+    // input reached through a link is.
+    ASSERT_TRUE(listing.Parse((dir / "sub").c_str(), "*", TRV_DIR_PARSE_DEFAULT, 1, 0, &error));
+    EXPECT_EQ(listing.GetInode(), static_cast<uint64_t>(other.st_ino));
+}

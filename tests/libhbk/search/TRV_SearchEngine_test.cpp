@@ -141,9 +141,10 @@ TEST_F(SearchEngineTest, SearchesFindExactlyTheMatchingItems)
     }
 }
 
-// More files than the engine's pool of tasks go through many workers in
-// batches: rules of names only (a worker takes a whole batch) and rules
-// that read the files (each worker a share); every file is counted once.
+// More files than the engine's pool of tasks: rules of names only are
+// evaluated by the scan threads where they list the files (no search worker
+// starts), rules that read the files go through the workers in batches
+// (each worker a share); every file is counted once.
 TEST_F(SearchEngineTest, ManyFilesGoThroughTheWorkersInBatches)
 {
     TempDir tree;
@@ -166,10 +167,11 @@ TEST_F(SearchEngineTest, ManyFilesGoThroughTheWorkersInBatches)
         const char* Rules;
         uint32_t Results;
         uint64_t ResultSpace;
+        bool Workers;
     };
     const Case cases[] = {
-        {"<rules><name op='WILDCARD'>*7*</name></rules>", sevens, sevenSpace},
-        {"<rules><text>xxxx</text></rules>", 120, 480},
+        {"<rules><name op='WILDCARD'>*7*</name></rules>", sevens, sevenSpace, false},
+        {"<rules><text>xxxx</text></rules>", 120, 480, true},
     };
     for (const Case& c : cases) {
         for (const uint32_t mode : {TRV_SCAN_MODE_TOLERANT, TRV_SCAN_MODE_PERFORMANCE}) {
@@ -189,6 +191,7 @@ TEST_F(SearchEngineTest, ManyFilesGoThroughTheWorkersInBatches)
             EXPECT_EQ(engine.GetResultSpace(), c.ResultSpace);
             EXPECT_EQ(engine.GetSubmittedTasks(), 600u);
             EXPECT_EQ(engine.GetCompletedTasks(), 600u);
+            EXPECT_EQ(engine.GetStartedWorkers() > 0, c.Workers);
         }
     }
 }

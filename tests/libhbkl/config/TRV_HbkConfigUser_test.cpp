@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -7,12 +8,15 @@
 #include <vector>
 
 #include "clsmodel/TRV_ClsModule.h"
+#include "commands/TRV_Command.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_PasswordField.h"
 #include "configobj/TRV_Protect.h"
+#include "core/TRV_Reporter.h"
 #include "digest/TRV_LoginVerifier.h"
+#include "libhbkl/CommandTestSupport.h"
 #include "libhbkl/ConfigTestSupport.h"
 #include "support/ReportCapture.h"
 #include "support/XmlTestSupport.h"
@@ -1250,4 +1254,145 @@ TEST_F(UserConfigTest, SettingsFileOfTheEarlierCodeReadsBackAndIsWrittenTheSame)
     ASSERT_EQ(read->Deserialize(0, &earlier, 0), 1);
     TRV_ConfigObj readRows = SettingsRows(*read);
     EXPECT_EQ(test_support::Text(&readRows), test_support::Text(&rows));
+}
+
+// Two programs of one user (the utility and a server) hold the same file in
+// two configuration objects and save in turns: each save keeps what the
+// other saved meanwhile, for every pair of changes.
+TEST_F(UserConfigTest, TwoWritersOfOneFileKeepEachOthersChanges)
+{
+    auto product = Product(23);
+    auto first = User(product.get());
+    auto second = User(product.get());
+
+    struct Writer {
+        TRV_HbkConfigUser* User;
+        std::string Tag;
+        std::vector<std::string> Present;
+        std::vector<std::string> Gone;
+        std::string Setting;
+    };
+    // One change of a writer in round i; what it leaves is noted on the writer.
+    using Change = void (*)(Writer&, const std::string&);
+    struct Kind {
+        const char* Name;
+        Change Apply;
+    };
+    static const Kind kinds[] = {
+        {"add",
+         [](Writer& w, const std::string& name) {
+             ASSERT_EQ(w.User->GetCommandList()->AddCommand(name.c_str(), TRV_CMD_ANALYZE, nullptr, 1), 1) << name;
+             w.Present.push_back(name);
+         }},
+        {"import",
+         [](Writer& w, const std::string& name) {
+             TRV_Command command(w.User);
+             command_test::MakeCommand(&command, name.c_str(), TRV_CMD_SEARCH);
+             ASSERT_EQ(w.User->GetCommandList()->ImportCommand(&command), 1) << name;
+             w.Present.push_back(name);
+         }},
+        {"copy",
+         [](Writer& w, const std::string& name) {
+             ASSERT_EQ(w.User->GetCommandList()->CopyCommand(w.Present.front().c_str(), name.c_str()), 1) << name;
+             w.Present.push_back(name);
+         }},
+        {"rename",
+         [](Writer& w, const std::string& name) {
+             const std::string old = name + " old";
+             ASSERT_EQ(w.User->GetCommandList()->AddCommand(old.c_str(), TRV_CMD_ANALYZE, nullptr, 1), 1);
+             ASSERT_EQ(w.User->GetCommandList()->RenameCommand(old.c_str(), name.c_str()), 1) << name;
+             w.Present.push_back(name);
+             w.Gone.push_back(old);
+         }},
+        {"delete",
+         [](Writer& w, const std::string& name) {
+             ASSERT_EQ(w.User->GetCommandList()->AddCommand(name.c_str(), TRV_CMD_ANALYZE, nullptr, 1), 1);
+             ASSERT_EQ(w.User->GetCommandList()->DeleteCommand(name.c_str()), 1) << name;
+             w.Gone.push_back(name);
+         }},
+        {"move",
+         [](Writer& w, const std::string&) {
+             ASSERT_EQ(w.User->GetCommandList()->MoveCommandDown(w.Present.front().c_str()), 1);
+         }},
+        {"setting",
+         [](Writer& w, const std::string& name) {
+             w.Setting = name;
+             if (w.Tag == "A")
+                 w.User->SetProxyServer(name.c_str());
+             else
+                 w.User->SetEmailServer(name.c_str());
+             ASSERT_EQ(w.User->SaveConfig(), 1);
+         }},
+    };
+
+    Writer a{first.get(), "A", {}, {}, ""};
+    Writer b{second.get(), "B", {}, {}, ""};
+    for (Writer* w : {&a, &b}) {
+        const std::string seed = "Seed " + w->Tag;
+        ASSERT_EQ(w->User->GetCommandList()->AddCommand(seed.c_str(), TRV_CMD_ANALYZE, nullptr, 1), 1);
+        w->Present.push_back(seed);
+    }
+    for (const Kind& ka : kinds) {
+        for (const Kind& kb : kinds) {
+            const std::string pair = std::string(ka.Name) + "-" + kb.Name;
+            ka.Apply(a, "A " + pair);
+            kb.Apply(b, "B " + pair);
+        }
+    }
+
+    // A third program reads the file: every command of both, each with its
+    // own file, and the last setting of each.
+    auto reader = User(product.get());
+    TRV_CommandList* list = reader->GetCommandList();
+    for (const Writer* w : {&a, &b}) {
+        for (const std::string& name : w->Present) {
+            TRV_CommandInfo* info = nullptr;
+            ASSERT_EQ(list->GetCommandInfo(name.c_str(), &info), 1) << name;
+            TRV_Command command(reader.get());
+            ASSERT_EQ(list->LoadCommand(info, &command), 1) << name;
+            EXPECT_EQ(std::string(command.GetName()), name);
+        }
+        for (const std::string& name : w->Gone)
+            EXPECT_EQ(list->IsCommandExists(name.c_str()), 0) << name;
+    }
+    EXPECT_EQ(list->Count(), a.Present.size() + b.Present.size());
+    EXPECT_EQ(std::string(reader->GetProxyServer()), a.Setting);
+    EXPECT_EQ(std::string(reader->GetEmailServer()), b.Setting);
+}
+
+// A load that repairs what it read saves at once; another program's save
+// between the read and that save (here: a rename, made while the load
+// reports a value it kept) stays: the repair's base is the file as read.
+TEST_F(UserConfigTest, ASaveMadeByTheLoadKeepsWhatAnotherProgramSavedMeanwhile)
+{
+    auto product = Product(23);
+    auto first = User(product.get());
+    ASSERT_EQ(first->GetCommandList()->AddCommand("Before", TRV_CMD_ANALYZE, nullptr, 1), 1);
+    auto other = User(product.get());
+    // A file of an older version (the load validates and saves) with a
+    // value the load reports and keeps.
+    TRV_ConfigObj file = LoadFile(ConfigFile());
+    TRV_Field* field = nullptr;
+    ASSERT_EQ(file.GetFieldByName("Version", &field), 1);
+    ASSERT_EQ(field->SetValue("16.0.1"), 1);
+    ASSERT_EQ(file.GetFieldByName("MaxTaskCount", &field), 1);
+    ASSERT_EQ(field->SetValue("many"), 1);
+    SaveFile(file, ConfigFile());
+
+    bool renamed = false;
+    TRV_ReportSink previous = TRV_SetReportSink([&](const tagTRV_REPORT_MESSAGE& message) {
+        if (!renamed && message.Text && strstr(message.Text, "invalid value of MaxTaskCount")) {
+            renamed = true;
+            EXPECT_EQ(other->GetCommandList()->RenameCommand("Before", "After"), 1);
+        }
+    });
+    TRV_HbkConfigUser loading(product.get(), &m_Params);
+    ASSERT_EQ(loading.Init(nullptr), 1);
+    EXPECT_EQ(loading.LoadConfig(), 1);
+    TRV_SetReportSink(previous);
+    ASSERT_TRUE(renamed);
+
+    auto reader = User(product.get());
+    EXPECT_EQ(reader->GetCommandList()->IsCommandExists("After"), 1);
+    EXPECT_EQ(reader->GetCommandList()->IsCommandExists("Before"), 0);
 }
