@@ -15,7 +15,7 @@ class TRV_HbkContext;
 class TRV_HbkTool;
 
 // The name of an attribute change started from the command line.
-constexpr const char* TRV_HBK_ATTR_COMMAND_NAME = "File Atributes Change";
+constexpr const char* TRV_HBK_ATTR_COMMAND_NAME = "File Attributes Change";
 
 class TRV_HbkAttrRunner {
 public:

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "commands/TRV_Command.h"
+#include "containers/TRV_List.h"
 #include "console/TRV_HbkActionCtrl.h"
 #include "core/TRV_Types.h"
 #include "delete/TRV_DelManager.h"
@@ -19,6 +20,31 @@
 namespace {
 
 constexpr const char* kDeleteName = "File Delete";
+// Inputs the question names one by one; the rest are counted.
+constexpr uint32_t kNamedInputs = 10;
+
+// The question names what it asks about: each input directory (with all it
+// holds) and file.
+void PrintInputsToDelete(const TRV_List<uint32_t>* dirs, const TRV_List<uint32_t>* files, bool wipe)
+{
+    printf("%s:\n", wipe ? "To be wiped and deleted" : "To be deleted");
+    uint32_t shown = 0;
+    uint32_t total = 0;
+    for (const TRV_List<uint32_t>* list : {dirs, files}) {
+        for (auto* node = list ? list->GetHead() : nullptr; node; node = node->m_Next) {
+            ++total;
+            if (shown == kNamedInputs)
+                continue;
+            ++shown;
+            if (list == dirs)
+                printf("  Directory %s and all it holds\n", node->m_Name ? node->m_Name : "");
+            else
+                printf("  File %s\n", node->m_Name ? node->m_Name : "");
+        }
+    }
+    if (total > shown)
+        printf("  ... and %u more input%s\n", total - shown, total - shown == 1 ? "" : "s");
+}
 
 }  // namespace
 
@@ -57,6 +83,7 @@ int TRV_HbkDeleteRunner::RunDelete(TRV_HbkContext* context, TRV_DelOperation* op
             return 0;
         }
         if (ask && !m_Tool->HasOption("confirm")) {
+            PrintInputsToDelete(dirs, files, m_Tool->HasOption("wipe"));
             printf("\nAre you sure (Y/N)?");
             fflush(stdout);
             const int key = TRV_ConsoleKeyboard::ReadKey();

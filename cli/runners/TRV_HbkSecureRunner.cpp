@@ -102,7 +102,7 @@ int TRV_HbkSecureRunner::ReadRemote(Operation* operation)
         password = fromEnvironment && *fromEnvironment ? fromEnvironment : "";
     }
     if (password.empty()) {
-        printf("User password is missing.\n");
+        TRV_HbkServerRunner::PrintPasswordMissing();
         return 0;
     }
     char normal[TRV_MAX_PATH];

@@ -57,6 +57,12 @@ const char* Plural(uint64_t count)
 
 }  // namespace
 
+void TRV_HbkServerRunner::PrintPasswordMissing()
+{
+    printf("User password is missing.\n"
+           "Give it with -password - (asked for without echo) or in $HARBROOK_SERVER_PASSWORD.\n");
+}
+
 std::string TRV_HbkServerRunner::PromptPassword()
 {
     return TRV_ConsoleKeyboard::ReadHiddenLine("Password: ");
@@ -171,7 +177,7 @@ int TRV_HbkServerRunner::ConnectToServer(std::unique_ptr<TRV_HarbrookInterface>*
     }
     // No password is made up: a server has no account with a known one.
     if (password.empty()) {
-        printf("User password is missing.\n");
+        PrintPasswordMissing();
         return 0;
     }
 
@@ -264,6 +270,13 @@ void TRV_HbkServerRunner::PrintConnectFailure(uint32_t error, uint16_t port, int
     }
     if (error == ECONNRESET) {
         printf("The server closed the connection before its greeting (a busy server does): try again later.\n");
+        return;
+    }
+    if (error > TRV_ERR_RESOLVE_BASE && error <= TRV_ERR_RESOLVE_LAST) {
+        // No address to try: -port has nothing to do with it.
+        char text[TRV_MAX_NAME];
+        TRV_GetErrorDescr(error, text, sizeof(text));
+        printf("%s.\n", text);
         return;
     }
     if (error == ECONNREFUSED)

@@ -11,7 +11,7 @@
 // user configuration) and "password" (no default: the option, else
 // $HARBROOK_SERVER_PASSWORD (or $HBK_PASSWORD, the variable of the
 // self-tests), or read from the terminal without echo when given as "-";
-// none is "User password is missing.") and "nvc" (no version check); a
+// none is "User password is missing." and the ways to give one) and "nvc" (no version check); a
 // connection failure is printed with or without "quiet". The server's
 // certificate is checked against
 // $HARBROOK_TLS_CA_FILE or $HARBROOK_TLS_FINGERPRINT, else, for a server on
@@ -35,6 +35,8 @@ public:
 
     // A password read from the terminal without echo ("" without one).
     static std::string PromptPassword();
+    // Prints that no password was given and the two ways to give one.
+    static void PrintPasswordMissing();
 
     // Runs the server command of that name; 1 or 0.
     int Run(const char* command);

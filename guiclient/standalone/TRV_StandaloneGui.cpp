@@ -99,7 +99,7 @@ int TRV_StandaloneGui::LoadConfiguration()
         // A first start has no file yet: the defaults, saved, without a word.
         if (TRV_IsFileExists(m_ClientUserConfig->GetConfigFileName())) {
             TRV_REPORT(TRV_LEVEL_WARNING, "User configuration is corrupted.");
-            TRV_REPORT(TRV_LEVEL_WARNING, "Reseting the current user profile to the default configuration.");
+            TRV_REPORT(TRV_LEVEL_WARNING, "Resetting the current user profile to the default configuration.");
         }
         if (!m_ClientUserConfig->Init("_client") || !m_ClientUserConfig->InitDefConfig() ||
             !m_ClientUserConfig->SaveConfig()) {

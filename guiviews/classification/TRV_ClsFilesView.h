@@ -8,7 +8,11 @@ class TRV_ClsFilesDlg;
 
 class TRV_ClsFilesView : public QTreeWidget {
 public:
-    TRV_ClsFilesView(QWidget* parent, TRV_ClsFilesDlg* dialog) : QTreeWidget(parent), m_Dialog(dialog) {}
+    // A long path keeps its start and its name.
+    TRV_ClsFilesView(QWidget* parent, TRV_ClsFilesDlg* dialog) : QTreeWidget(parent), m_Dialog(dialog)
+    {
+        setTextElideMode(Qt::ElideMiddle);
+    }
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

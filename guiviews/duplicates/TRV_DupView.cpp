@@ -5,7 +5,11 @@
 #include "duplicates/TRV_HbkDupDlg.h"
 #include "results/TRV_ResultDlgFrame.h"
 
-TRV_DupView::TRV_DupView(QWidget* parent, TRV_HbkDupDlg* window) : QTreeView(parent), m_Window(window) {}
+TRV_DupView::TRV_DupView(QWidget* parent, TRV_HbkDupDlg* window) : QTreeView(parent), m_Window(window)
+{
+    // A long path keeps its start and its name.
+    setTextElideMode(Qt::ElideMiddle);
+}
 
 void TRV_DupView::contextMenuEvent(QContextMenuEvent* event)
 {

@@ -212,7 +212,7 @@ int TRV_HarbrookCtrl::Init(int argc, const char* const* argv)
         // A file refused as it is (said why) is never reset.
         if (m_UserConfig.IsConfigRefused())
             return 0;
-        TRV_REPORT(TRV_LEVEL_WARNING, "User configuration file is corrupted.\nReseting the current user profile to the default "
+        TRV_REPORT(TRV_LEVEL_WARNING, "User configuration file is corrupted.\nResetting the current user profile to the default "
                       "configuration.");
         if (!m_UserConfig.Init(nullptr) || !m_UserConfig.InitDefConfig() || !m_UserConfig.SaveConfig()) {
             TRV_REPORT(TRV_LEVEL_ERROR, "Unable to reset user configuration file.");

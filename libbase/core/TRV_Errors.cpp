@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <netdb.h>
+
 #include "fs/TRV_VolumeSpace.h"
 
 namespace {
@@ -68,6 +70,8 @@ constexpr ErrorText kErrors[] = {
 
 const char* TRV_GetErrorText(uint32_t error)
 {
+    if (error > TRV_ERR_RESOLVE_BASE && error <= TRV_ERR_RESOLVE_LAST)
+        return gai_strerror(-static_cast<int>(error - TRV_ERR_RESOLVE_BASE));
     for (const ErrorText& e : kErrors) {
         if (e.Code == error)
             return e.Text;
@@ -90,12 +94,26 @@ int TRV_GetErrorDescr(uint32_t error, char* buffer, uint32_t capacity)
         return 1;
     }
     const char* text = TRV_GetErrorText(error);
+    if (*text && error > TRV_ERR_RESOLVE_BASE && error <= TRV_ERR_RESOLVE_LAST) {
+        snprintf(buffer, capacity, "The host name cannot be resolved: %s", text);
+        return 1;
+    }
     if (*text) {
         snprintf(buffer, capacity, "%s", text);
         return 1;
     }
     snprintf(buffer, capacity, "Unknown error %u", error);
     return 0;
+}
+
+uint32_t TRV_TranslateResolverError(int gaiCode, int osError)
+{
+    if (gaiCode == EAI_SYSTEM && osError != 0)
+        return static_cast<uint32_t>(osError);
+    const int negated = gaiCode < 0 ? -gaiCode : gaiCode;
+    if (negated == 0 || TRV_ERR_RESOLVE_BASE + static_cast<uint32_t>(negated) > TRV_ERR_RESOLVE_LAST)
+        return TRV_ERR_NOT_FOUND;
+    return TRV_ERR_RESOLVE_BASE + static_cast<uint32_t>(negated);
 }
 
 uint32_t TRV_TranslateOsError(int osError)

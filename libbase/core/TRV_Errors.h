@@ -54,6 +54,10 @@ constexpr uint32_t TRV_ERR_PROCESS_TIMEOUT = 100197;  // a child process did not
 constexpr uint32_t TRV_ERR_MAIL_SERVER = 100221;      // the e-mail server failed or refused the message
 constexpr uint32_t TRV_ERR_SECURE_CONNECT = 100222;   // no secure connection to the server
 constexpr uint32_t TRV_ERR_NO_PERMISSION = 100223;    // the user's permissions do not allow the operation
+// The resolver's answers for a host name: this base plus the negated
+// getaddrinfo code (EAI_NONAME 100402 ...); TRV_TranslateResolverError.
+constexpr uint32_t TRV_ERR_RESOLVE_BASE = 100400;
+constexpr uint32_t TRV_ERR_RESOLVE_LAST = 100499;
 
 // Writes the description of an error number into the buffer (bounded,
 // always terminated); gives 1 for a known number, 0 for an unknown one
@@ -62,6 +66,12 @@ int TRV_GetErrorDescr(uint32_t error, char* buffer, uint32_t capacity);
 
 // The description as a static text, "" for an unknown product number.
 const char* TRV_GetErrorText(uint32_t error);
+
+// The product number of a getaddrinfo failure: EAI_SYSTEM gives the errno
+// it left, any other code its number in the resolver range, whose
+// description is "The host name cannot be resolved: " and the resolver's
+// own text (gai_strerror).
+uint32_t TRV_TranslateResolverError(int gaiCode, int osError);
 
 // The product number of an errno value where one stands for it
 // (ENOENT 100113, EACCES 100109, ENOSPC 100106 ...), else the errno itself.

@@ -237,8 +237,12 @@ std::unique_ptr<TRV_NetSocket> TRV_NetSocket::Connect(const char* host, uint16_t
     addrinfo* found = nullptr;
     char service[8];
     snprintf(service, sizeof(service), "%u", static_cast<unsigned>(port));
-    if (!host || !*host || getaddrinfo(host, service, &hints, &found) != 0) {
+    if (!host || !*host) {
         *error = TRV_ERR_NOT_FOUND;
+        return nullptr;
+    }
+    if (const int resolved = getaddrinfo(host, service, &hints, &found); resolved != 0) {
+        *error = TRV_TranslateResolverError(resolved, errno);
         return nullptr;
     }
     std::unique_ptr<TRV_NetSocket> socket;

@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 
 namespace {
@@ -87,7 +88,7 @@ int TRV_TcpSock::Connect(const char* host, uint16_t port, uint32_t timeout, uint
     addrinfo* list = nullptr;
     int rc = getaddrinfo(host, service, &hints, &list);
     if (rc != 0)
-        return FailTcp(error, rc == EAI_SYSTEM ? errno : EHOSTUNREACH);
+        return FailTcp(error, static_cast<int>(TRV_TranslateResolverError(rc, errno)));
     int code = EHOSTUNREACH;
     for (addrinfo* a = list; a; a = a->ai_next) {
         int fd = -1;

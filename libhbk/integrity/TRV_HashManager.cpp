@@ -7,6 +7,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
+#include "core/TRV_Types.h"
 #include "digest/TRV_FileSig.h"
 #include "engine/TRV_HbkEngineKit.h"
 #include "engine/TRV_HbkStatusTable.h"
@@ -264,9 +265,15 @@ void TRV_HashManager::ProcessTask(uint32_t /*worker*/, TRV_FileTask* task)
     if (!sig.CalcSignature(m_SignatureType, task, &error)) {
         task->SetTaskType(TRV_HASH_TASK_FAILED);
         task->SetStatus(TRV_STATUS_FAILED);
-        if (GetStopEvent()->Wait(0) != TRV_WAIT_OBJECT)
-            m_ProcessLog.AddError(kLogHash, error ? error : TRV_ERR_ACCESS_DENIED, task->GetFullName(), "%s",
-                                  "File Access Error");
+        if (GetStopEvent()->Wait(0) != TRV_WAIT_OBJECT) {
+            // The error names its cause; a link whose target is gone says so.
+            const uint32_t code = error ? error : TRV_ERR_ACCESS_DENIED;
+            char cause[TRV_MAX_NAME];
+            TRV_GetErrorDescr(code, cause, sizeof(cause));
+            const bool dangling = code == TRV_ERR_NOT_FOUND && TRV_IsSymbolicLink(task->GetFullName());
+            m_ProcessLog.AddError(kLogHash, code, task->GetFullName(), "File Access Error: %s",
+                                  dangling ? "the symbolic link's target does not exist" : cause);
+        }
     } else {
         task->SetStatus(TRV_STATUS_COMPLETED);
     }

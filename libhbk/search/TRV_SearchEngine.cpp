@@ -744,6 +744,9 @@ int TRV_SearchEngine::StopProcess(int cancel)
     // "Status" row).
     m_Report.SetProcessStatus(GetProcessStatus());
     m_Report.SetStatusString(GetFinalStatusText().c_str());
+    // A text search that could not look inside documents says so.
+    if (const std::string missed = m_Operation.DescribeTextNotExtracted(); !missed.empty())
+        TRV_REPORT(TRV_LEVEL_WARNING, "%s: %s", m_Operation.GetCommandName(), missed.c_str());
     LogStopOperation();
     SetStopInProgress(0);
     return 1;

@@ -231,6 +231,8 @@ int TRV_SearchReport::UpdateResults()
         results->AddField("Results Signature", GetResultsSignature(), 0);
     if (!m_SearchRules.empty())
         results->AddField("Search Rules", m_SearchRules.c_str(), 0);
+    if (!m_TextNotSearched.empty())
+        results->AddField("Text Search", m_TextNotSearched.c_str(), 0);
     return 1;
 }
 
@@ -319,6 +321,7 @@ int TRV_SearchReport::UpdateResults(TRV_SearchEngine* engine)
     if (!engine)
         return 1;
     const TRV_SearchOperation* operation = engine->GetSearchOperation();
+    m_TextNotSearched = operation->DescribeTextNotExtracted();
     m_Inputs.Clear();
     m_SearchedDirs = engine->GetTotalDirs();
     SetTotalDirs(engine->GetTotalDirs());

@@ -173,6 +173,8 @@ private:
     uint32_t m_FoundResults;
     uint64_t m_FoundSpace;
     std::string m_SearchRules;
+    // The documents the text rules could not look inside, described ("" for none).
+    std::string m_TextNotSearched;
     TRV_List<uint32_t> m_Inputs;
     TRV_SearchFilePool m_FilePool;
     TRV_HbkPathHash m_PathHash;

@@ -694,8 +694,9 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
         task->SetStatusString("Failed");
     } else if (engineStatus == TRV_TASK_STATUS_COMPLETED || engineStatus == TRV_TASK_STATUS_COMPLETED_WITH_ERRORS ||
                engineStatus == TRV_TASK_STATUS_CHANGES_DETECTED) {
-        // A two-way sync that kept conflicts says so, as its report does.
-        task->SetStatusString(task->HasWarnings() ? task->GetShortRepStatusString() : "Completed");
+        // The word the task's row and the reports give this outcome; a
+        // two-way sync that kept conflicts says so, as its report does.
+        task->SetStatusString(task->GetShortRepStatusString());
     } else if (engineStatus == TRV_TASK_STATUS_CANCELED) {
         task->SetStatusString("Canceled");
     } else {

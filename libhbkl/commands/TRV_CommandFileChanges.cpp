@@ -4,6 +4,7 @@
 #include "commands/TRV_OperationKinds.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "options/TRV_ProcessOptions.h"
+#include "settings/TRV_RtsOperation.h"
 #include "settings/TRV_SsyncOperation.h"
 #include "settings/TRV_SyncOperation.h"
 
@@ -65,6 +66,16 @@ std::vector<std::string> SecureSyncEnds(TRV_ConfigObj* data)
             ModeLine(operation.GetSyncMode())};
 }
 
+std::vector<std::string> RealTimeSyncEnds(TRV_ConfigObj* data)
+{
+    TRV_RtsOperation operation(nullptr);
+    if (!operation.Deserialize(data))
+        return {};
+    // Its one mode: each file is synchronized as it changes.
+    return {std::string("Source: ") + operation.GetSourceDir(), std::string("Destination: ") + operation.GetDestDir(),
+            "Mode: Sync Individual Files in Real-Time"};
+}
+
 }  // namespace
 
 std::string TRV_CommandFileChanges(const TRV_Command* command)
@@ -96,7 +107,8 @@ std::vector<std::string> TRV_CommandEnds(TRV_Command* command)
         uint32_t Type;
         Ends Read;
     };
-    static constexpr EndsRow kRows[] = {{TRV_CMD_SYNC, &SyncEnds}, {TRV_CMD_SSYNC, &SecureSyncEnds}};
+    static constexpr EndsRow kRows[] = {
+        {TRV_CMD_SYNC, &SyncEnds}, {TRV_CMD_SSYNC, &SecureSyncEnds}, {TRV_CMD_RTSYNC, &RealTimeSyncEnds}};
     for (const EndsRow& row : kRows) {
         if (row.Type == command->GetType())
             return row.Read(command->GetData());

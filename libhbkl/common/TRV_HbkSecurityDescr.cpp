@@ -130,7 +130,7 @@ constexpr CodeText kModeDescriptions[] = {{1, "Allow"},  {2, "Set"},           {
                                           {4, "Revoke"}, {5, "Audit Success"}, {6, "Audit Failure"}};
 constexpr CodeText kModeNames[] = {{1, "ALLOW"},  {2, "SET"},               {3, "DENY"},
                                    {4, "REVOKE"}, {5, "SET_AUDIT_SUCCESS"}, {6, "SET_AUDIT_FAILURE"}};
-constexpr CodeText kTrusteeTypes[] = {{0, "Uknown"}, {1, "User"},    {2, "Group"},
+constexpr CodeText kTrusteeTypes[] = {{0, "Unknown"}, {1, "User"},    {2, "Group"},
                                       {3, "Domain"}, {4, "Alias"},   {5, "Well Known Group"},
                                       {6, "Deleted"}, {7, "Invalid"}, {8, "Computer"}};
 constexpr CodeText kTrusteeForms[] = {
@@ -142,7 +142,7 @@ constexpr CodeText kSidTypes[] = {{1, "User"},
                                   {5, "Well Known Group"},
                                   {6, "Deleted Account"},
                                   {7, "Invalid SID Type"},
-                                  {8, "Uknown SID Type"},
+                                  {8, "Unknown SID Type"},
                                   {9, "Computer"}};
 // In the order in which the descriptions list them.
 constexpr CodeText kInheritance[] = {{1, "Files Inherit"},

@@ -29,10 +29,11 @@ constexpr const char* TRV_HBK_PRODUCT_VERSION = "16.8.24";
 // another ("conf_name").
 constexpr const char* TRV_HBK_CONFIG_BASE_NAME = "harbrook";
 constexpr const char* TRV_HBK_VENDOR_NAME = "Quillory Ltd.";
-// The maker's web site (a setting of the build).
-constexpr const char* TRV_HBK_VENDOR_URL = "https://www.quillory.com/";
-// The product's home page (a setting of the build).
-constexpr const char* TRV_HBK_PRODUCT_URL = "https://www.quillory.com/harbrook/";
+// The product's home page: the one address reports, pages and the package
+// (its Homepage field in cmake/Install.cmake) name.
+constexpr const char* TRV_HBK_PRODUCT_URL = "https://harbrook.org";
+// The maker's web site: the same address.
+constexpr const char* TRV_HBK_VENDOR_URL = TRV_HBK_PRODUCT_URL;
 constexpr const char* TRV_HBK_REPORT_FILE_PREFIX = "harbrook";
 // Default values of the OEM names.
 constexpr const char* TRV_HBK_OEM_PRODUCT_NAME = "OEM Product Name";

@@ -1481,7 +1481,7 @@ int TRV_HbkConfigUser::DeserializeParts(int checkPluginFiles, TRV_ConfigObj* obj
         if (!child || !m_Shortcuts.DeserializeShortcuts(child)) {
             if (child) {
                 TRV_REPORT(TRV_LEVEL_ERROR, "Cannot load keyboard shortcuts.");
-                TRV_REPORT(TRV_LEVEL_ERROR, "Reseting to default keyboard shortcuts.");
+                TRV_REPORT(TRV_LEVEL_ERROR, "Resetting to default keyboard shortcuts.");
             } else {
                 m_Shortcuts.ClearShortcuts();
             }

@@ -262,7 +262,7 @@ const char* TRV_SqlManager::GetTableSchema(const char* name) const
 {
     const char* columns = name ? m_TableSchemas.GetField(name) : nullptr;
     if (!columns) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Invaid SQL table schema name - %s", name ? name : "");
+        TRV_REPORT(TRV_LEVEL_ERROR, "Invalid SQL table schema name - %s", name ? name : "");
         return "";
     }
     return columns;

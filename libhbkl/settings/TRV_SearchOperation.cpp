@@ -86,6 +86,22 @@ TRV_SearchOperation& TRV_SearchOperation::operator=(const TRV_SearchOperation& o
 
 TRV_SearchOperation::~TRV_SearchOperation() = default;
 
+void TRV_SearchOperation::NoteTextNotExtracted(int noService) const
+{
+    m_TextNotExtracted.fetch_add(1);
+    if (noService)
+        m_TextServiceMissing.store(1);
+}
+
+std::string TRV_SearchOperation::DescribeTextNotExtracted() const
+{
+    const uint32_t count = m_TextNotExtracted.load();
+    if (!count)
+        return "";
+    return std::to_string(count) + (count == 1 ? " document" : " documents") + " not searched for text: " +
+           (m_TextServiceMissing.load() ? "no text extraction service answered" : "text extraction is off");
+}
+
 int TRV_SearchOperation::SetName(const char* name)
 {
     return TRV_StrnCpy(m_Name, name, sizeof(m_Name));

@@ -30,7 +30,9 @@
 // The name and the text-extraction pool have no XML form.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "configobj/TRV_SettingRange.h"
 #include "core/TRV_Types.h"
@@ -149,6 +151,15 @@ public:
     const char* GetTikaPoolName() const { return m_TikaPoolName; }
     int SetTikaPoolName(const char* tikaPoolName);
 
+    // A document (a file of the extraction's kinds) that a text rule could
+    // not look inside: the extraction is off, or (noService) no service
+    // gave its text and the rule read the raw bytes. Counted by the search
+    // workers at once; a copy starts from none.
+    void NoteTextNotExtracted(int noService) const;
+    uint32_t GetTextNotExtracted() const { return m_TextNotExtracted.load(); }
+    // "N documents not searched for text: <why>", or "" when none was missed.
+    std::string DescribeTextNotExtracted() const;
+
     TRV_SearchActionList* GetActionList() { return &m_ActionList; }
     const TRV_SearchActionList* GetActionList() const { return &m_ActionList; }
 
@@ -179,4 +190,6 @@ private:
     TRV_TikaClientManager* m_TikaManager;
     char m_TikaPoolName[TRV_MAX_NAME];
     TRV_SearchActionList m_ActionList;
+    mutable std::atomic<uint32_t> m_TextNotExtracted{0};
+    mutable std::atomic<int> m_TextServiceMissing{0};
 };

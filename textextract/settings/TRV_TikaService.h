@@ -16,7 +16,7 @@ constexpr uint32_t TRV_TIKA_SERVICE_EXTENSIONS = 520;
 constexpr uint16_t TRV_TIKA_DEFAULT_CONTROL_PORT = 9500;
 constexpr uint16_t TRV_TIKA_DEFAULT_DATA_PORT = 9980;
 constexpr uint32_t TRV_TIKA_DEFAULT_HEAP = 1024;
-constexpr const char* TRV_TIKA_DEFAULT_JAR = "tika-server.jar";
+constexpr const char* TRV_TIKA_DEFAULT_JAR = "harbrook-textserver.jar";
 constexpr const char* TRV_TIKA_DEFAULT_HOST = "localhost";
 // Service states.
 constexpr uint32_t TRV_TIKA_SERVICE_ERROR = 0;

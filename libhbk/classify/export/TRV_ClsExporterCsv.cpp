@@ -100,7 +100,8 @@ int TRV_ClsExporterCsv::ExportCategories(TRV_ClsReport* report)
     auto categories = m_Frame->NewCategories();
     if (!categories->Gather(report->GetSortingMode(), "Cannot alloc category list"))
         return 0;
-    if (!m_Sink.WriteString(Text(categories->GetCaption())) || !m_Sink.WriteString(""))
+    if (!m_Sink.WriteString(Text(categories->GetCaption())) || !m_Sink.WriteString("") ||
+        !m_Sink.WriteString(Join({"Category", "Files", "Size", "Size (%)"})))
         return 0;
     for (auto* node = categories->GetList()->GetHead(); node; node = node->m_Next) {
         const tagTRV_CLS_CATEGORY* category = node->m_Item;
@@ -116,7 +117,7 @@ int TRV_ClsExporterCsv::BeginTable(TRV_ClsResultsGroup* group, uint32_t)
     const char* name = group ? group->GetGroupName() : m_Report->GetResultsModule()->GetModuleName();
     const std::string caption = std::string(name ? name : "") + ":";
     return m_Sink.WriteString("") && m_Sink.WriteString("") && m_Sink.WriteString(Text(caption.c_str())) &&
-           m_Sink.WriteString("");
+           m_Sink.WriteString("") && m_Sink.WriteString(Join({group ? "File Type" : "Category", "Files", "Size", "Size (%)"}));
 }
 
 int TRV_ClsExporterCsv::Row(const tagTRV_CLS_EXPORT_ROW& row, uint32_t)
@@ -145,6 +146,11 @@ int TRV_ClsExporterCsv::ExportFileList(TRV_ClsReport* report, TRV_ClsResultsClas
         !m_Sink.WriteString(""))
         return 0;
     const int users = report->GetShowUsers();
+    std::string heading = Join({"Size", "Size (%)", "Created", "Modified", "Last Accessed"});
+    if (users)
+        heading += std::string(1, m_Delimiter) + "Owner";
+    if (!m_Sink.WriteString(heading + m_Delimiter + "Name"))
+        return 0;
     return m_Frame->ForEachFile(cls, count, [&](tagTRV_HBK_FILE_EX* file, uint32_t) {
         std::string path;
         if (!m_Frame->FullName(file, &path, "TRV_ClsExporterCsv::ExportFileList"))

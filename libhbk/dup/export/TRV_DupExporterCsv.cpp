@@ -117,7 +117,8 @@ int TRV_DupExporterCsv::ExportCategories(TRV_DupReport* report)
     auto categories = frame.NewCategories();
     if (!categories->Gather(TRV_CAT_SORT_SPACE, "Cannot alloc category list"))
         return 0;
-    if (!WriteString("") || !WriteString(Text(categories->GetCaption())) || !WriteString(""))
+    if (!WriteString("") || !WriteString(Text(categories->GetCaption())) || !WriteString("") ||
+        !WriteString(Join({"Category", "Files", "Size", "Size (%)"})))
         return 0;
     for (auto* node = categories->GetList()->GetHead(); node; node = node->m_Next) {
         const tagTRV_CLS_CATEGORY* category = node->m_Item;
@@ -146,12 +147,14 @@ int TRV_DupExporterCsv::ExportDetailedSetList(TRV_DupReport* report, TRV_DupExpo
                                             TRV_DupExportFrame::SetCount(shown, frame->GetTotal()).c_str()))))
         return 0;
     const int owners = report->GetShowUsers() != 0;
+    // Each set's files under the names of their columns.
+    const std::string heading = owners ? Join({"Name", "Modified", "Owner"}) : Join({"Name", "Modified"});
     return frame->ForEachSet(frame->GetMaxSet(), [&](TRV_DupSet* set, uint32_t, uint32_t written) {
         if (!WriteString("") ||
             !WriteString(Join({TRV_FormatString("Set %lu", static_cast<unsigned long>(written + 1)),
                                TRV_FormatString("%lu Files", static_cast<unsigned long>(set->GetFileCount())),
                                Field(SizeText(set->GetDiskSpace()))})) ||
-            !WriteString(""))
+            !WriteString("") || !WriteString(heading))
             return 0;
         for (auto* node = set->GetFileList()->GetHead(); node; node = node->m_Next) {
             const TRV_DupFile* file = node->m_Item;

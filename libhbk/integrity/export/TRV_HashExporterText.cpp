@@ -43,6 +43,9 @@ int TRV_HashExporterText::ExportResultList()
                                                  m_Reporter->SignatureName());
     if (!m_Sink.WriteString(caption) || !m_Sink.WriteString(""))
         return 0;
+    // A CSV file names its columns: the signature's kind and the file.
+    if (m_Csv && !m_Sink.WriteString(Field(m_Reporter->SignatureName()) + ",Name"))
+        return 0;
     const std::string lookup = std::string(m_ClassName) + "::ExportResultList: Cannot get signature - %ld";
     return m_Reporter->ForEachRecord(lookup.c_str(), [&](const tagTRV_HASH_SIGNATURE* record,
                                                          const std::string& fullName, uint32_t) {

@@ -49,7 +49,7 @@ public:
         if (IsFirstDirectory() && TRV_SizeExportCategories::HasCategories(m_Writer->m_Reporter))
             m_Writer->ExportCategories(m_Report);
         return m_Writer->WriteString("") && m_Writer->WriteString(m_Writer->Text(*path ? path : "Disk Space Usage")) &&
-               m_Writer->WriteString("");
+               m_Writer->WriteString("") && m_Writer->WriteString(Heading());
     }
 
     int ExportEntry(const tagTRV_SIZE_EXPORT_ENTRY& entry, const char* directoryPath, uint32_t /*depth*/) override
@@ -81,6 +81,13 @@ public:
     }
 
 private:
+    // The names of a directory section's columns.
+    std::string Heading() const
+    {
+        return m_Detailed ? m_Writer->Join({"Type", "Dirs", "Files", "Size", "Size (%)", "Created", "Modified",
+                                            "Last Accessed", "Owner", "Name"})
+                          : m_Writer->Join({"Type", "Dirs", "Files", "Size", "Size (%)", "Modified", "Name"});
+    }
     std::string Escape(const std::string& text) const { return TRV_CsvEscape(text.c_str(), m_Writer->m_Delimiter); }
     std::string Percent(const tagTRV_SIZE_EXPORT_ENTRY& entry) const
     {
@@ -196,7 +203,8 @@ int TRV_SizeExporterCsv::ExportCategories(TRV_SizeReport* /*report*/)
     TRV_SizeExportCategories categories(m_Reporter);
     if (!categories.Gather(TRV_CAT_SORT_SPACE, "TRV_SizeExporterCsv::ExportCategories: Cannot alloc category list"))
         return 0;
-    if (!WriteString(Text(categories.GetCaption()).c_str()) || !WriteString(""))
+    if (!WriteString(Text(categories.GetCaption()).c_str()) || !WriteString("") ||
+        !WriteString(Join({"Category", "Files", "Size", "Size (%)"})))
         return 0;
     for (auto* node = categories.GetList()->GetHead(); node; node = node->m_Next) {
         tagTRV_CLS_CATEGORY* category = node->m_Item;

@@ -61,6 +61,14 @@ bool IsStopped(TRV_Event* abortEvent)
     return abortEvent && abortEvent->Wait(0) == TRV_WAIT_OBJECT;
 }
 
+// Whether the file is of the kinds the extraction reads: the configured
+// list, or the default one where the run has no extraction settings.
+bool IsExtractedKind(const TRV_TikaConfigHbk* config, const char* extension)
+{
+    return config ? config->MatchExtension(extension) != 0
+                  : TRV_TikaConfigHbk::MatchExtensionList(TRV_TIKA_DEFAULT_EXTENSIONS, extension) != 0;
+}
+
 }  // namespace
 
 // Searches content that arrives in pieces (file chunks, extracted text) for
@@ -491,11 +499,16 @@ int TRV_SearchRuleText::SearchExtractedText(TRV_FileTask* task, TRV_Event* abort
                                             SearchHit* hit) const
 {
     const char* extension = task->GetFileExt();
-    if (!*extension || !m_TikaManager)
+    if (!*extension)
         return -1;
-    TRV_TikaConfigHbk* config = m_TikaManager->GetTikaConfig();
-    if (!config || config->GetMode() == TRV_TIKA_MODE_DISABLED || !config->MatchExtension(extension))
+    TRV_TikaConfigHbk* config = m_TikaManager ? m_TikaManager->GetTikaConfig() : nullptr;
+    if (!config || config->GetMode() == TRV_TIKA_MODE_DISABLED || !config->MatchExtension(extension)) {
+        // A document whose text only the extraction gives is searched by
+        // its raw bytes: the run says how many were.
+        if (m_Operation && IsExtractedKind(config, extension))
+            m_Operation->NoteTextNotExtracted(0);
         return -1;
+    }
 
     // The manager waits on the abort event: a caller without one gets an
     // event that is never set.
@@ -510,8 +523,11 @@ int TRV_SearchRuleText::SearchExtractedText(TRV_FileTask* task, TRV_Event* abort
     TRV_TikaClient* client = nullptr;
     uint32_t error = 0;
     if (!m_TikaManager->GetClient(extension, pool, abort, &client, &error) || !client) {
-        if (config->GetMode() == TRV_TIKA_MODE_OPTIONAL)
+        if (config->GetMode() == TRV_TIKA_MODE_OPTIONAL) {
+            if (m_Operation)
+                m_Operation->NoteTextNotExtracted(1);
             return -1;
+        }
         hit->Error = error ? error : TRV_ERR_INVALID;
         return 0;
     }

@@ -38,7 +38,9 @@ TEST_F(DeleteProgramTest, AsksAndDeletesOnlyWhenConfirmed)
 
     ProgramResult no = RunAnswering("n", {"-delete", "-dir", tmp / "t"});
     EXPECT_EQ(no.ExitCode, 1) << no.Output;
-    EXPECT_TRUE(Has(no.Output, "Are you sure (Y/N)?\n\nOperation Aborted.")) << no.Output;
+    EXPECT_TRUE(Has(no.Output, "To be deleted:\n  Directory " + (tmp / "t") +
+                                   " and all it holds\n\nAre you sure (Y/N)?\n\nOperation Aborted."))
+        << no.Output;
     EXPECT_TRUE(std::filesystem::exists(tmp / "t/a.txt"));
 
     ProgramResult eof = Run({"-delete", "-dir", tmp / "t"});

@@ -108,3 +108,17 @@ TEST_F(HashProgramTest, ListingMatchesSha256sumAndTheReportIsSaved)
     result = Run({"-hash", "-dir", m_Dir / "missing"});
     EXPECT_NE(result.ExitCode, 0) << result.Output;
 }
+
+// A file that cannot be read is listed with its cause: a link whose target
+// is gone says so, a missing file names the error.
+TEST_F(HashProgramTest, AnUnreadableFileIsListedWithItsCause)
+{
+    const std::string tree = m_Dir / "tree";
+    WriteFile(tree + "/kept.txt", "kept");
+    fs::create_symlink(m_Dir / "gone", tree + "/dangling");
+    ProgramResult result = Run({"-hash", "-dir", tree});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "File Access Error: the symbolic link's target does not exist " + tree +
+                                       "/dangling\n"))
+        << result.Output;
+}

@@ -62,6 +62,37 @@ TEST_F(SearchProgramTest, RuleSourcesListTheMatchingFiles)
     }
 }
 
+// A text search that cannot look inside documents (no text extraction)
+// still reads their raw bytes, and says in its summary and log how many
+// documents it could not search for text; a search without a text rule, or
+// of plain files only, says nothing of it.
+TEST_F(SearchProgramTest, ATextSearchSaysWhichDocumentsItCouldNotLookInside)
+{
+    const std::string tree = m_Dir / "docs";
+    WriteFile(tree + "/report.pdf", "%PDF-1.4 needle");
+    WriteFile(tree + "/letter.DOCX", "PK zipped");
+    WriteFile(tree + "/plain/notes.txt", "needle");
+    WriteFile(m_Dir / "text.xml", "<rules><text>needle</text></rules>");
+    const std::string line = "Text Search        - 2 documents not searched for text: text extraction is off\n";
+    struct Case {
+        std::vector<std::string> Options;
+        bool Said;
+    } cases[] = {
+        {{"-dir", tree, "-rules", m_Dir / "text.xml"}, true},
+        {{"-dir", tree + "/plain", "-rules", m_Dir / "text.xml"}, false},
+        {{"-dir", tree, "-search", "*"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Options[1] + " " + c.Options[3]);
+        std::vector<std::string> args = {"-search"};
+        args.insert(args.end(), c.Options.begin(), c.Options.end());
+        ProgramResult result = Run(args);
+        ASSERT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_EQ(Has(result.Output, line), c.Said) << result.Output;
+        EXPECT_EQ(Has(result.Output, "not searched for text"), c.Said) << result.Output;
+    }
+}
+
 // The limit of search results cuts what the report keeps, never the
 // search: every match is counted, and the run says how many of them are
 // shown. A search the limit did not cut says nothing of it.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <netdb.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -461,6 +462,21 @@ TEST_F(HarbrookFailuresTest, QuietStillPrintsAConnectionFailure)
         EXPECT_TRUE(Has(result.Output, "Cannot connect to Harbrook server - 127.0.0.1:1\n")) << result.Output;
         EXPECT_EQ(Has(result.Output, "Harbrook v16.8.24 ("), !quiet) << result.Output;
     }
+}
+
+// A host the resolver cannot answer for is named with the resolver's answer,
+// not as a missing file, and without the -port hint. An empty label fails
+// in the resolver itself, so no query leaves the machine.
+TEST_F(HarbrookFailuresTest, AnUnresolvableHostNamesTheResolversAnswer)
+{
+    const std::string host = "no..such.invalid";
+    ProgramResult result = Run({"-server_show_users", "-host", host, "-user", "someone", "-password", "pw"});
+    EXPECT_EQ(result.ExitCode, 1) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "Cannot connect to Harbrook server - " + host + ":")) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "The host name cannot be resolved: " + std::string(gai_strerror(EAI_NONAME)) + ".\n"))
+        << result.Output;
+    EXPECT_FALSE(Has(result.Output, "Path or file not found")) << result.Output;
+    EXPECT_FALSE(Has(result.Output, "-port")) << result.Output;
 }
 
 // A report aimed at a device, a pipe or a socket is refused with a plain

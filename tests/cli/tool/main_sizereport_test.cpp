@@ -105,6 +105,10 @@ TEST_F(SizeReportProgramTest, EveryFormatShowsTheAnalysedTree)
             const std::vector<std::string>& row = rows[i];
             if (row.size() == 1) {
                 sections.push_back(row[0]);
+            } else if (row.size() > 5 && row[0] == "Type") {
+                // Each section's columns are named above its rows.
+                EXPECT_EQ(rows[i - 2].size(), 1u) << i;
+                EXPECT_EQ(row.back(), "Name");
             } else if (row.size() > 5) {
                 names.insert(row.back());
                 // The detailed rows' creation time: the file system's birth

@@ -13,7 +13,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "classification/TRV_ClsFilesView.h"
+#include "compare/TRV_ChangeView.h"
+#include "compression/TRV_PZipResultsView.h"
 #include "config/TRV_HbkConfig.h"
+#include "deletion/TRV_DelStatusView.h"
+#include "duplicates/TRV_DupView.h"
+#include "hashes/TRV_HbkHashView.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "dup/TRV_DupReport.h"
 #include "guiwidgets/GuiTest.h"
@@ -218,3 +229,21 @@ TEST_F(FrameFixture, ReadOnlyModeIsTheProductConfigurations)
 }
 
 }  // namespace
+
+// The file lists of the result windows cut a long path in its middle, so
+// that the names that differ stay in sight.
+TEST(ResultDlgFrame, ResultViewsElideLongPathsInTheMiddle)
+{
+    const std::vector<std::pair<const char*, std::function<QAbstractItemView*()>>> views = {
+        {"duplicates", [] { return new TRV_DupView(nullptr, nullptr); }},
+        {"hashes", [] { return new TRV_HbkHashView(nullptr, nullptr); }},
+        {"file compare", [] { return new TRV_ChangeView(nullptr, nullptr); }},
+        {"classified files", [] { return new TRV_ClsFilesView(nullptr, nullptr); }},
+        {"delete", [] { return new TRV_DelStatusView(nullptr, nullptr); }},
+        {"compression", [] { return new TRV_PZipResultsView(nullptr, nullptr); }},
+    };
+    for (const auto& [what, make] : views) {
+        std::unique_ptr<QAbstractItemView> view(make());
+        EXPECT_EQ(view->textElideMode(), Qt::ElideMiddle) << what;
+    }
+}

@@ -122,7 +122,9 @@ TEST_F(HbkServerLogin, AFirstStartMakesTheAdministratorWithAPasswordOnlyItsUserR
             int ExitCode;
             const char* Text;
         } cases[] = {
-            {"no password", nullptr, nullptr, 1, "User password is missing.\n"},
+            {"no password", nullptr, nullptr, 1,
+             "User password is missing.\nGive it with -password - (asked for without echo) or in "
+             "$HARBROOK_SERVER_PASSWORD.\n"},
             {"the old built-in one", "admin", "admin", 1, "User authentication failed.\n"},
             {"an empty one", "admin", "", 1, "User password is missing.\n"},
             {"the written one", nullptr, password.c_str(), 0, "0 - admin\n"},

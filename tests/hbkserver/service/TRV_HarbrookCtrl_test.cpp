@@ -327,7 +327,7 @@ TEST_F(ControllerTest, ConfigurationsLoadOrFailWithTheirMessages)
     std::ofstream(userFile, std::ios::trunc) << "not a configuration";
     ReportCapture capture;
     ASSERT_EQ(Init({"-console"}), 1);
-    EXPECT_TRUE(capture.Contains("User configuration file is corrupted.\nReseting the current user profile to the "
+    EXPECT_TRUE(capture.Contains("User configuration file is corrupted.\nResetting the current user profile to the "
                                  "default configuration."));
 }
 

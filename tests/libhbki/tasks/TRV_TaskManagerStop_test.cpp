@@ -144,7 +144,7 @@ TEST(TRV_TaskManagerStop, SystemLogEntriesOfFailedAndFaultyTasks)
         ASSERT_TRUE(WaitUntil([&] { return failed->GetStatus() == TRV_TASK_STATUS_FAILED; }));
         ASSERT_TRUE(WaitUntil([&] { return withErrors->GetStatus() == TRV_TASK_STATUS_COMPLETED_WITH_ERRORS; }));
         EXPECT_EQ(failed->GetStatusString(), "Failed");
-        EXPECT_EQ(withErrors->GetStatusString(), "Completed");
+        EXPECT_EQ(withErrors->GetStatusString(), "Completed With Errors");  // the word of its row
         EXPECT_EQ(manager.GetErrorTaskCount(), 1u);
         EXPECT_EQ(manager.GetCompletedTaskCount(), 1u);
         manager.StopAll();

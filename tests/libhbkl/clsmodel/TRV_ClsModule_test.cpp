@@ -1016,6 +1016,31 @@ TEST_F(ClsDefaultPluginTree, DefaultFileClassification)
     EXPECT_EQ(classes["Makefile"], (Strings{"Unknown Files (NOEXT)"}));
 }
 
+// The kinds of file a Debian system holds have a class of their own, not
+// "Unknown Files".
+TEST_F(ClsDefaultPluginTree, DebianFileKindsHaveAClass)
+{
+    const std::pair<const char*, const char*> kinds[] = {
+        {"locale/de/app.mo", "Translations"},
+        {"ssl/certs/ca.pem", "Certificates and Keys"},
+        {"ssl/certs/ca.crt", "Certificates and Keys"},
+        {"keyrings/archive.gpg", "Certificates and Keys"},
+        {"aclocal/libtool.m4", "Project and Build Files"},
+        {"perl/Module.pod", "Text Files"},
+        {"app/window.ui", "Data Files"},
+        {"vim/syntax/c.vim", "Scripting Language Source"},
+        {"php/config.inc", "Other Source Code"},
+        {"units/app.service", "Configuration Files"},
+    };
+    for (const auto& [path, kind] : kinds)
+        Add(path, "x");
+    auto classes = ClassifyTree("Default File Classification Plugin");
+    for (const auto& [path, kind] : kinds)
+        EXPECT_EQ(classes[path], (Strings{kind})) << path;
+    EXPECT_EQ(GroupsOf(*m_Module, "Translations"), (Strings{"Data and Configuration"}));
+    EXPECT_EQ(GroupsOf(*m_Module, "Certificates and Keys"), (Strings{"Data and Configuration"}));
+}
+
 // Each extension belongs to one category of the default plug-in, so the
 // extension hash and rule evaluation give the same answers.
 TEST_F(ClsDefaultPluginTree, DefaultPluginExtensionsAreUnique)

@@ -10,6 +10,7 @@
 #include "commands/TRV_OperationKinds.h"
 #include "settings/TRV_CopyOperation.h"
 #include "settings/TRV_DupOperation.h"
+#include "settings/TRV_RtsOperation.h"
 #include "settings/TRV_SsyncOperation.h"
 #include "settings/TRV_SyncOperation.h"
 #include "settings/actions/TRV_DupAction.h"
@@ -136,6 +137,18 @@ TEST(CommandFileChanges, ASyncNamesItsSourceDestinationAndMode)
     EXPECT_EQ(TRV_CommandEnds(&secure),
               (std::vector<std::string>{"Source: /data/docs", "Destination: vault:/srv/in",
                                         "Mode: Synchronize Destination Directory"}));
+    // The real-time sync names its two ends too, not "those of its settings".
+    TRV_Command realTime(nullptr);
+    realTime.SetType(TRV_CMD_RTSYNC);
+    {
+        TRV_RtsOperation operation(nullptr);
+        operation.SetSourceDir("/data/live");
+        operation.SetDestDir("/backup/live");
+        ASSERT_EQ(operation.Serialize(realTime.GetData()), 1);
+    }
+    EXPECT_EQ(TRV_CommandEnds(&realTime),
+              (std::vector<std::string>{"Source: /data/live", "Destination: /backup/live",
+                                        "Mode: Sync Individual Files in Real-Time"}));
     TRV_Command copy(nullptr);
     copy.SetType(TRV_CMD_COPY);
     ASSERT_EQ(TRV_MakeDefaultCommandData(nullptr, TRV_CMD_COPY, copy.GetData()), 1);

@@ -1069,7 +1069,7 @@ TEST_F(UserConfigTest, ShortcutsAreCompletedFromTheDefaults)
     ReportCapture reports;
     ASSERT_EQ(user.Deserialize(0, &root, TRV_CFG_PART_ALL), 1);
     EXPECT_TRUE(reports.Contains("Cannot load keyboard shortcuts."));
-    EXPECT_TRUE(reports.Contains("Reseting to default keyboard shortcuts."));
+    EXPECT_TRUE(reports.Contains("Resetting to default keyboard shortcuts."));
     EXPECT_GE(user.GetKeyboardShortcuts()->Count(), 30u);
 }
 

@@ -293,6 +293,20 @@ TEST_F(HbkConfigTest, IdentityWithAndWithoutTheOemSwitch)
     EXPECT_STREQ(config.GetProductName(), "Harbrook");
 }
 
+// Reports, pages and the package's Homepage field name one address.
+TEST_F(HbkConfigTest, ProductAddressIsThePackageHomepage)
+{
+    std::ifstream install(HBK_TEST_DATA_DIR "/../../cmake/Install.cmake");
+    ASSERT_TRUE(install) << "cannot read cmake/Install.cmake";
+    const std::string text((std::istreambuf_iterator<char>(install)), std::istreambuf_iterator<char>());
+    const std::string field = "CPACK_DEBIAN_PACKAGE_HOMEPAGE \"";
+    const size_t at = text.find(field);
+    ASSERT_NE(at, std::string::npos) << "no Homepage field in cmake/Install.cmake";
+    const size_t begin = at + field.size();
+    EXPECT_EQ(text.substr(begin, text.find('"', begin) - begin), TRV_HBK_PRODUCT_URL);
+    EXPECT_STREQ(TRV_HbkConfig(23).GetVendorUrl(), TRV_HBK_PRODUCT_URL);
+}
+
 TEST_F(HbkConfigTest, ClientCannotChangeProtectedKeysWithoutManageConfiguration)
 {
     TRV_HbkConfig server(23);

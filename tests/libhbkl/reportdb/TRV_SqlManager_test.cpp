@@ -118,7 +118,7 @@ TEST(SqlManager, WithoutAConnectionNothingIsWritten)
     EXPECT_EQ(id, TRV_NO_ID);
     EXPECT_EQ(sql.CloseReport(1), 0);
     EXPECT_STREQ(sql.GetTableSchema("Reports"), "");
-    EXPECT_TRUE(capture.Contains("Invaid SQL table schema name - Reports"));
+    EXPECT_TRUE(capture.Contains("Invalid SQL table schema name - Reports"));
 }
 
 TEST_P(SqlReportTest, ConnectRegistersTheSchemasOfTheServer)
@@ -185,7 +185,7 @@ TEST_P(SqlReportTest, UnknownSchemasAreRefused)
 {
     ReportCapture capture;
     EXPECT_EQ(m_Sql->CreateTable("rp_1_x", "NoSuchSchema"), 0);
-    EXPECT_TRUE(capture.Contains("Invaid SQL table schema name - NoSuchSchema"));
+    EXPECT_TRUE(capture.Contains("Invalid SQL table schema name - NoSuchSchema"));
     EXPECT_TRUE(capture.Contains("Invalid table schema name - NoSuchSchema"));
     EXPECT_EQ(m_Sql->IsTableExists("rp_1_x"), 0);
 }

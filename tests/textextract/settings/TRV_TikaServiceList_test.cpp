@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "configobj/TRV_ConfigObj.h"
+#include "settings/TRV_TikaService.h"
 #include "support/ReportCapture.h"
 
 TEST(TikaServiceList, IdsNamesAndRecord)
@@ -59,4 +62,10 @@ TEST(TikaServiceList, IdsNamesAndRecord)
     ASSERT_EQ(copy.GetService(9, &found), 1);
     EXPECT_NE(found, nullptr);
     EXPECT_STREQ(found->GetHostName(), "b");
+}
+
+// A new service starts the text server the package ships beside the host.
+TEST(TikaServiceList, ANewServiceProposesTheShippedServer)
+{
+    EXPECT_EQ(std::filesystem::path(HBK_TEXTSERVER_JAR).filename().string(), TRV_TikaService().GetFileName());
 }

@@ -55,8 +55,9 @@ TEST_F(ClsCsv, HostileReportReadsBackFieldByField)
     // Twelve categories: the ten largest under the "Top" caption.
     const size_t caption = IndexOf(rows, "Top 10 File Categories");
     ASSERT_LT(caption, rows.size());
-    EXPECT_EQ(rows[caption + 2].find("Text, <\"docs\"> & co|12 Files|"), 0u) << rows[caption + 2];
-    EXPECT_EQ(rows[caption + 11].rfind("cat9|3 Files|", 0), 0u) << rows[caption + 11];
+    EXPECT_EQ(rows[caption + 2], "Category|Files|Size|Size (%)");
+    EXPECT_EQ(rows[caption + 3].find("Text, <\"docs\"> & co|12 Files|"), 0u) << rows[caption + 3];
+    EXPECT_EQ(rows[caption + 12].rfind("cat9|3 Files|", 0), 0u) << rows[caption + 12];
     EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("cat10|", 0) == 0; }));
     // Module, group and sub-group blocks.
     EXPECT_TRUE(Has(rows, "Test Plug-in:"));

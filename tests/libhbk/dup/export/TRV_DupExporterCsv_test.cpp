@@ -65,7 +65,8 @@ TEST_F(DupExporterCsvTest, EveryDelimiterKeepsHostileNamesInTheirFields)
         EXPECT_EQ(rows[at + 3], (std::vector<std::string>{"3", "2", "154", paths[5]}));
         EXPECT_EQ(rows[at + 4], (std::vector<std::string>{"4", "2", "20", paths[7]}));
 
-        // Detailed: a heading per set, then path and date per file.
+        // Detailed: a heading per set and the names of its columns, then
+        // path and date per file.
         rows = Export(5, "detailed.csv", delimiter);
         at = Find(rows, "Set 1");
         ASSERT_LT(at, rows.size());
@@ -73,8 +74,12 @@ TEST_F(DupExporterCsvTest, EveryDelimiterKeepsHostileNamesInTheirFields)
         EXPECT_EQ(rows[at], (std::vector<std::string>{"Set 1", "3 Files", "2.93 KB"}));
         std::vector<std::string> written;
         for (size_t i = at; i < rows.size(); ++i) {
-            if (rows[i][0].rfind("Set ", 0) == 0)
+            if (rows[i][0].rfind("Set ", 0) == 0) {
+                ASSERT_LT(i + 1, rows.size());
+                EXPECT_EQ(rows[i + 1], (std::vector<std::string>{"Name", "Modified"})) << i;
+                ++i;
                 continue;
+            }
             ASSERT_EQ(rows[i].size(), 2u) << i;
             EXPECT_EQ(rows[i][1].size(), 19u) << rows[i][1];
             EXPECT_EQ(rows[i][1][4], '/') << rows[i][1];
@@ -89,14 +94,15 @@ TEST_F(DupExporterCsvTest, OwnersShowOnlyWithTheReportFlagAndNaForUnknownIds)
     m_Setup.Report.SetShowUsers(1);
     Rows rows = Export(5, "owners.csv");
     const size_t at = Find(rows, "Set 4");
-    ASSERT_LT(at + 2, rows.size());
-    EXPECT_EQ(rows[at + 1].size(), 3u);
-    EXPECT_EQ(rows[at + 1][2], "NA");
-    EXPECT_EQ(rows[Find(rows, "Set 1") + 1][2], "bob smith");
+    ASSERT_LT(at + 3, rows.size());
+    EXPECT_EQ(rows[at + 1], (std::vector<std::string>{"Name", "Modified", "Owner"}));
+    EXPECT_EQ(rows[at + 2].size(), 3u);
+    EXPECT_EQ(rows[at + 2][2], "NA");
+    EXPECT_EQ(rows[Find(rows, "Set 1") + 2][2], "bob smith");
     // The date column keeps YYYY/MM/DD whatever the user's date format.
     m_Setup.User.SetReportsDateFormat(0);
     rows = Export(5, "owners2.csv");
-    EXPECT_EQ(rows[Find(rows, "Set 1") + 1][1].substr(0, 5), "2024/");
+    EXPECT_EQ(rows[Find(rows, "Set 1") + 2][1].substr(0, 5), "2024/");
 }
 
 TEST_F(DupExporterCsvTest, TopCaptionFilterAndSetLimit)
@@ -129,10 +135,11 @@ TEST_F(DupExporterCsvTest, CategoryBlockLeadsTheSetList)
     categories.AttachTo(&m_Setup.Reporter);
     Rows rows = Export(5, "cats.csv");
     const size_t at = Find(rows, "Top 10 File Categories");
-    ASSERT_LT(at + 10, rows.size());
-    EXPECT_EQ(rows[at + 1], (std::vector<std::string>{"cat13", "13 Files", "13.67 KB", "13.33%"}));
-    EXPECT_EQ(rows[at + 10][0], "cat4");
-    EXPECT_EQ(rows[at + 11], std::vector<std::string>{"4 Duplicate File Sets:"});
+    ASSERT_LT(at + 12, rows.size());
+    EXPECT_EQ(rows[at + 1], (std::vector<std::string>{"Category", "Files", "Size", "Size (%)"}));
+    EXPECT_EQ(rows[at + 2], (std::vector<std::string>{"cat13", "13 Files", "13.67 KB", "13.33%"}));
+    EXPECT_EQ(rows[at + 11][0], "cat4");
+    EXPECT_EQ(rows[at + 12], std::vector<std::string>{"4 Duplicate File Sets:"});
 }
 
 TEST_F(DupExporterCsvTest, Utf8HeaderZipAndStringList)

@@ -93,11 +93,15 @@ TEST_F(HashExportTest, CsvTextAndHtmlHoldEveryNameWhole)
     ASSERT_TRUE(ok);
     std::vector<std::string> names;
     bool headingSeen = false;
+    bool columnsSeen = false;
     for (const auto& row : rows) {
-        if (headingSeen && row.size() == 2)
+        if (columnsSeen && row.size() == 2)
             names.push_back(row[1].substr(m_Root.size() + 1));
+        // The caption, then the names of the columns.
+        columnsSeen = columnsSeen || (headingSeen && row == std::vector<std::string>{"SHA256", "Name"});
         headingSeen = headingSeen || row == std::vector<std::string>{"SHA256s:"};
     }
+    EXPECT_TRUE(columnsSeen) << ReadText(m_Dir / "r.csv");
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"<script>alert(1)</script>.html", "=cmd|x&y", "a, \"b\";c:d.txt",
                                                "caf\xEF\x9F\xA9.txt", "empty", "sub/dup.txt"}))
@@ -126,10 +130,12 @@ TEST_F(HashExportTest, UnknownFormatAndSelectedOnlyExports)
     EXPECT_TRUE(capture.Contains("TRV_HashReporter::ThreadFunc: invalid report type - 5"));
     EXPECT_EQ(ReadText(xml), "earlier\n");
 
-    // Selected-only with nothing selected: the heading and no record.
+    // Selected-only with nothing selected: the headings and no record.
     m_Report->SetExportSelected(1);
     ASSERT_EQ(Export(TRV_REPORT_FORMAT_CSV, m_Dir / "s.csv"), TRV_HBK_REPORTER_DONE);
     const std::string csv = ReadText(m_Dir / "s.csv");
     EXPECT_NE(csv.find("\nSelected SHA256s:\n\n"), std::string::npos) << csv;
-    EXPECT_EQ(csv.substr(csv.size() - 3), ":\n\n") << csv;
+    const std::string tail = "SHA256s:\n\nSHA256,Name\n";
+    ASSERT_GE(csv.size(), tail.size()) << csv;
+    EXPECT_EQ(csv.substr(csv.size() - tail.size()), tail) << csv;
 }

@@ -174,7 +174,9 @@ TEST_F(SizeExporterCsvTest, TreeLayoutWritesASectionPerDirectory)
         EXPECT_NE(text.find(std::string("\n") + heading), std::string::npos) << heading;
     for (const char* heading : {"\nDisk Space Usage\n\n", "\n/\n\n", "\n/srv\n\n"})
         EXPECT_EQ(text.find(std::string("\n") + heading), std::string::npos) << heading;
-    EXPECT_EQ(text.find("Type,Dirs"), std::string::npos);
+    // Each section's rows under the names of their columns.
+    EXPECT_NE(text.find("\n/srv/share\n\nType,Dirs,Files,Size,Size (%),"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n/srv/other\n\nType,Dirs,Files,Size,Size (%),"), std::string::npos) << text;
     for (const auto& row : EntryRows(rows)) {
         if (row.back() == "a b") {
             EXPECT_EQ(row[3], "60");
@@ -244,7 +246,9 @@ TEST_F(SizeExporterCsvTest, AnEmptyRootWritesHeadingsOnly)
         ASSERT_GE(lines.size(), 5u);
         std::vector<std::string> tail(lines.end() - 4, lines.end());
         if (mode == 5)
-            EXPECT_EQ(tail, (std::vector<std::string>{"", "", "Disk Space Usage", ""}));
+            EXPECT_EQ(tail, (std::vector<std::string>{"", "Disk Space Usage", "",
+                                                      "Type,Dirs,Files,Size,Size (%),Created,Modified,Last "
+                                                      "Accessed,Owner,Name"}));
         else
             EXPECT_EQ(tail, (std::vector<std::string>{"", "Disk Space Usage:", "",
                                                       "Type,Dirs,Files,Size,Created,Modified,Last Accessed,Owner,Name"}));
@@ -305,18 +309,19 @@ TEST_F(SizeExporterCsvTest, CategoryBlockLeadsTheTreeLayout)
     m_Reporter.SetCategories(&table);
     m_Reporter.SetCatSpace(78000);
     Rows rows = ExportFile(5, "cats.csv");
-    ASSERT_GE(rows.size(), 18u);
+    ASSERT_GE(rows.size(), 19u);
     EXPECT_EQ(rows[6], std::vector<std::string>{"Top 10 File Categories"});
-    EXPECT_EQ(rows[7], (std::vector<std::string>{"cat11", "11 Files", "11.72 KB", "15.38%"}));
-    EXPECT_EQ(rows[16], (std::vector<std::string>{"cat2", "2 Files", "2.93 KB", "3.85%"}));
-    EXPECT_EQ(rows[17], std::vector<std::string>{"/srv/share"});
+    EXPECT_EQ(rows[7], (std::vector<std::string>{"Category", "Files", "Size", "Size (%)"}));
+    EXPECT_EQ(rows[8], (std::vector<std::string>{"cat11", "11 Files", "11.72 KB", "15.38%"}));
+    EXPECT_EQ(rows[17], (std::vector<std::string>{"cat2", "2 Files", "2.93 KB", "3.85%"}));
+    EXPECT_EQ(rows[18], std::vector<std::string>{"/srv/share"});
 
     // Sorted by size, the first category is last and cut off; one file is singular.
     m_Reporter.SetCatSpace(0);
     records[0].Space = 999999;
     rows = ExportFile(5, "cats2.csv");
-    EXPECT_EQ(rows[7], (std::vector<std::string>{"Text, \"docs\"", "0 File", "976.56 KB", "0.00%"}));
-    EXPECT_EQ(rows[16], (std::vector<std::string>{"cat3", "3 Files", "3.91 KB", "0.00%"}));
+    EXPECT_EQ(rows[8], (std::vector<std::string>{"Text, \"docs\"", "0 File", "976.56 KB", "0.00%"}));
+    EXPECT_EQ(rows[17], (std::vector<std::string>{"cat3", "3 Files", "3.91 KB", "0.00%"}));
 
     // An empty table writes no block.
     TRV_NameHashTable<tagTRV_CLS_CATEGORY*> empty;
