@@ -30,6 +30,10 @@ hbk_install_absolute_rpath(${HBK_INSTALL_LIBEXECDIR} textsvchost server)
 # own unit with "hbkserver -install_service".
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/server/harbrook.service DESTINATION /lib/systemd/system
   COMPONENT server EXCLUDE_FROM_ALL)
+# The text extraction service host's unit comes with the package too; the
+# administrator enables it (docs/server.md, "Text extraction").
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/systemd/harbrook-textsvc.service DESTINATION /lib/systemd/system
+  COMPONENT server EXCLUDE_FROM_ALL)
 if(TARGET textserver)
   # The host starts the server jar that lies beside it.
   install_jar(textserver DESTINATION ${HBK_INSTALL_LIBEXECDIR} COMPONENT server)
