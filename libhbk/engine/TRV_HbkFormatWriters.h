@@ -48,6 +48,17 @@ int TRV_HbkWriteFile(Reporter* reporter, Report* report, List* list, const char*
     return writer.DoExport(report, fileName);
 }
 
+// The native report file (the report's own Save, which writes a temporary
+// and renames it), never into a string list.
+template <typename Reporter, typename Report, typename List>
+int TRV_HbkWriteNative(Reporter* reporter, Report* report, List* list, const char* fileName)
+{
+    if (list)
+        return -1;
+    uint32_t error = 0;
+    return report->Save(fileName, reporter, nullptr, &error);
+}
+
 // 1 when a row has the format.
 template <typename Reporter, typename... Args, size_t N>
 int TRV_HbkHasFormatWriter(const TRV_HbkFormatWriter<Reporter, Args...> (&writers)[N], uint32_t format)

@@ -106,13 +106,10 @@ int TRV_CmpReporter::DoProcess()
          [](Self* r) {
              return TRV_HbkWriteFile<TRV_CmpReporterPdf>(r, r->GetReport(), r->GetStringList(), r->GetFileName());
          }},
+        // Written to a temporary file and renamed, mode 0600 as every native
+        // report.
         {TRV_REPORT_FORMAT_NATIVE,
-         [](Self* r) {
-             // Written to a temporary file and renamed, mode 0600 as every
-             // native report.
-             uint32_t error = 0;
-             return r->GetStringList() ? -1 : r->GetReport()->Save(r->GetFileName(), r, nullptr, &error);
-         }},
+         [](Self* r) { return TRV_HbkWriteNative(r, r->GetReport(), r->GetStringList(), r->GetFileName()); }},
     };
     const int result = TRV_HbkRunFormatWriter(kWriters, format, this);
     if (result < 0)

@@ -19,10 +19,7 @@ int TRV_DupReporter::RunWriter()
     using Self = TRV_DupReporter;
     static const TRV_HbkFormatWriter<Self> kWriters[] = {
         {TRV_REPORT_FORMAT_NATIVE,
-         [](Self* r) {
-             uint32_t error = 0;
-             return r->m_StringList ? -1 : r->m_Report->Save(r->m_FileName, r, nullptr, &error);
-         }},
+         [](Self* r) { return TRV_HbkWriteNative(r, r->m_Report, r->m_StringList, r->m_FileName); }},
         {TRV_REPORT_FORMAT_HTML,
          [](Self* r) {
              return TRV_HbkWriteStream<TRV_DupExporterHtml>(r, r->m_Report, r->m_StringList, r->m_FileName);

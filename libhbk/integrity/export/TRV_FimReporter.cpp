@@ -21,10 +21,7 @@ int TRV_FimReporter::RunWriter()
     using Self = TRV_FimReporter;
     static const TRV_HbkFormatWriter<Self> kWriters[] = {
         {TRV_REPORT_FORMAT_NATIVE,
-         [](Self* r) {
-             uint32_t error = 0;
-             return r->m_StringList ? -1 : r->m_Report->Save(r->m_FileName, r, nullptr, &error);
-         }},
+         [](Self* r) { return TRV_HbkWriteNative(r, r->m_Report, r->m_StringList, r->m_FileName); }},
         {TRV_REPORT_FORMAT_TEXT, [](Self* r) { return r->RunLineWriter<TRV_FimReporterText>(); }},
         {TRV_REPORT_FORMAT_CSV, [](Self* r) { return r->RunLineWriter<TRV_FimReporterCsv>(); }},
         {TRV_REPORT_FORMAT_HTML, [](Self* r) { return r->RunLineWriter<TRV_FimReporterHtml>(); }},

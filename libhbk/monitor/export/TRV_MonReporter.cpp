@@ -40,10 +40,7 @@ int TRV_MonReporter::DoProcessFull()
     };
     static const TRV_HbkFormatWriter<Self> kFileWriters[] = {
         {TRV_REPORT_FORMAT_NATIVE,
-         [](Self* r) {
-             uint32_t error = 0;
-             return r->Written(r->m_Report->Save(r->m_FileName, r, nullptr, &error));
-         }},
+         [](Self* r) { return r->Written(TRV_HbkWriteNative(r, r->m_Report, r->m_StringList, r->m_FileName)); }},
         {TRV_REPORT_FORMAT_PDF,
          [](Self* r) { return r->Written(TRV_MonExporterPdf(r).DoExport(r->m_Report, r->m_FileName)); }},
         {TRV_REPORT_FORMAT_XLSX,

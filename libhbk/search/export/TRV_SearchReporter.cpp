@@ -20,10 +20,7 @@ int TRV_SearchReporter::RunWriter()
     using Self = TRV_SearchReporter;
     static const TRV_HbkFormatWriter<Self> kWriters[] = {
         {TRV_REPORT_FORMAT_NATIVE,
-         [](Self* r) {
-             uint32_t error = 0;
-             return r->m_StringList ? -1 : r->m_Report->Save(r->m_FileName, r, nullptr, &error);
-         }},
+         [](Self* r) { return TRV_HbkWriteNative(r, r->m_Report, r->m_StringList, r->m_FileName); }},
         {TRV_REPORT_FORMAT_HTML,
          [](Self* r) {
              return TRV_HbkWriteStream<TRV_SearchExporterHtml>(r, r->m_Report, r->m_StringList, r->m_FileName);

@@ -97,8 +97,7 @@ int TRV_SizeReporter::DoExportFormat(int flat)
          }},
         {TRV_REPORT_FORMAT_NATIVE,
          [](Self* r, int flat) {
-             uint32_t error = 0;
-             return flat || r->m_StringList ? -1 : r->m_Report->Save(r->m_FileName, r, nullptr, &error);
+             return flat ? -1 : TRV_HbkWriteNative(r, r->m_Report, r->m_StringList, r->m_FileName);
          }},
         {TRV_REPORT_FORMAT_HTML,
          [](Self* r, int flat) {
