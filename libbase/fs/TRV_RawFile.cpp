@@ -1,9 +1,11 @@
 #include "fs/TRV_RawFile.h"
 
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "core/TRV_Errors.h"
@@ -90,6 +92,51 @@ int TRV_RawFile::Truncate(uint64_t size, uint32_t* error)
         return Fail(error, TRV_ERR_INVALID);
     if (ftruncate(m_Fd, static_cast<off_t>(size)) != 0)
         return Fail(error, static_cast<uint32_t>(errno));
+    return 1;
+}
+
+int TRV_RawFile::FindData(uint64_t position, uint64_t* data, uint64_t* end, uint32_t* error) const
+{
+    if (m_Fd < 0 || !data || !end)
+        return Fail(error, TRV_ERR_INVALID);
+    uint64_t size = 0;
+    if (!GetSize(&size, error))
+        return 0;
+    if (position >= size) {
+        *data = *end = size;
+        return 1;
+    }
+    const off_t start = lseek(m_Fd, static_cast<off_t>(position), SEEK_DATA);
+    if (start < 0) {
+        if (errno == ENXIO) {
+            *data = *end = size;  // a hole up to the end
+            return 1;
+        }
+        if (errno != EINVAL && errno != EOPNOTSUPP)
+            return Fail(error, TRV_TranslateOsError(errno));
+        *data = position;  // no holes known here: all data
+        *end = size;
+        return 1;
+    }
+    const off_t hole = lseek(m_Fd, start, SEEK_HOLE);
+    if (hole < 0 && errno != ENXIO)
+        return Fail(error, TRV_TranslateOsError(errno));
+    *data = std::min<uint64_t>(static_cast<uint64_t>(start), size);
+    *end = hole < 0 ? size : std::min<uint64_t>(static_cast<uint64_t>(hole), size);
+    return 1;
+}
+
+int TRV_RawFile::PunchHole(uint64_t position, uint64_t length, uint32_t* error)
+{
+    if (m_Fd < 0)
+        return Fail(error, TRV_ERR_INVALID);
+    if (length == 0)
+        return 1;
+    while (fallocate(m_Fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(position),
+                     static_cast<off_t>(length)) != 0) {
+        if (errno != EINTR)
+            return Fail(error, TRV_TranslateOsError(errno));
+    }
     return 1;
 }
 

@@ -53,6 +53,17 @@ public:
     int GetSize(uint64_t* size, uint32_t* error) const;
     // Cuts or extends the file (opened for writing) to the size.
     int Truncate(uint64_t size, uint32_t* error);
+    // The next run of data at or after position (SEEK_DATA, SEEK_HOLE):
+    // *data where it starts and *end where the hole after it begins; both
+    // the file's size when only a hole follows. A file system that keeps no
+    // holes answers the whole rest of the file as data. 1, or 0 with the
+    // error number.
+    int FindData(uint64_t position, uint64_t* data, uint64_t* end, uint32_t* error) const;
+    // Makes the range of a file opened for writing a hole: it reads as
+    // zeros and takes no space, the file's size stays. 1, or 0 with the
+    // error number (a file system without holes: the caller writes the
+    // zeros instead).
+    int PunchHole(uint64_t position, uint64_t length, uint32_t* error);
     // Writes what the system still buffers of the file to the device.
     int Sync(uint32_t* error);
     // Lets the system drop the file's cached pages (after Sync for written

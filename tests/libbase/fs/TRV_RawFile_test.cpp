@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -126,4 +127,51 @@ TEST(TRV_RawFile, DirectOnTmpfsFallsBackOrWorks)
     }
     file.Close();
     unlink(pattern);
+}
+
+// The runs of data of a sparse file, and a hole punched into its data: the
+// range reads as zeros, takes no space and is no longer a run of data.
+TEST(TRV_RawFile, FindsDataRunsAndPunchesHoles)
+{
+    TempDir tmp;
+    constexpr uint64_t kSize = 1u << 20;
+    constexpr uint32_t kRun = 65536;
+    const std::string path = tmp / "sparse.bin";
+    uint32_t error = 0;
+    TRV_RawFile file;
+    ASSERT_TRUE(file.CreateNew(path.c_str(), &error, 0600));
+    ASSERT_TRUE(file.Truncate(kSize, &error));
+    const std::string data(kRun, 'd');
+    ASSERT_TRUE(file.WriteAt(data.data(), kRun, 0, &error));
+    ASSERT_TRUE(file.WriteAt(data.data(), kRun, kSize / 2, &error));
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    if (static_cast<uint64_t>(st.st_blocks) * 512 >= kSize)
+        GTEST_SKIP() << "the temporary directory's file system keeps no holes";
+    file.Close();
+    ASSERT_TRUE(file.OpenWrite(path.c_str(), 0, &error));
+    uint64_t at = 0;
+    uint64_t end = 0;
+    const struct {
+        uint64_t From, Data, End;
+    } runs[] = {{0, 0, kRun}, {100, 100, kRun}, {kRun, kSize / 2, kSize / 2 + kRun},
+                {kSize / 2 + kRun, kSize, kSize}, {kSize + 1, kSize, kSize}};
+    for (const auto& run : runs) {
+        ASSERT_TRUE(file.FindData(run.From, &at, &end, &error)) << run.From;
+        EXPECT_EQ(at, run.Data) << run.From;
+        EXPECT_EQ(end, run.End) << run.From;
+    }
+    ASSERT_TRUE(file.PunchHole(0, kRun, &error)) << error;
+    ASSERT_TRUE(file.FindData(0, &at, &end, &error));
+    EXPECT_EQ(at, kSize / 2);
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(static_cast<uint64_t>(st.st_size), kSize);
+    EXPECT_LE(static_cast<uint64_t>(st.st_blocks) * 512, uint64_t{kRun} + 8192);
+    file.Close();
+    TRV_RawFile read;
+    ASSERT_TRUE(read.OpenRead(path.c_str(), 0, &error));
+    std::string back(kRun, 'x');
+    uint32_t got = 0;
+    ASSERT_TRUE(read.ReadAt(back.data(), kRun, 0, &got, &error));
+    EXPECT_EQ(back, std::string(kRun, '\0'));
 }
