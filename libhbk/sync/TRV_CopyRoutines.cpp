@@ -26,6 +26,7 @@
 #include "fs/TRV_ReplaceFile.h"
 #include "fs/TRV_FileLink.h"
 #include "fs/TRV_SafeCopy.h"
+#include "fs/TRV_SparseBlockWriter.h"
 #include "fs/TRV_TreeWalker.h"
 #include "fs/TRV_Xattrs.h"
 #include "logs/TRV_ProcessLog.h"
@@ -869,40 +870,8 @@ int TRV_CopyRoutines::CopyFileBitLevel(const std::string& from, const std::strin
         ReportFileError("Cannot Calc Dest File Signature", to, TRV_ERR_INVALID, 1);
         return 0;
     }
-    // The holes of a sparse source stay holes in the update: a changed
-    // block gets only the source's data written and its holes punched, and
-    // the holes of an unchanged block are punched too (an old copy that was
-    // written in full takes the source's space again). The bytes are the
-    // same either way; a file system that cannot punch gets whole blocks,
-    // as a source without holes does.
-    int holes = source.Attributes & TRV_FILE_ATTRIBUTE_SPARSE_FILE ? 1 : 0;
-    uint64_t dataAt = 0;
-    uint64_t dataEnd = 0;
-    uint64_t punchAt = 0;
-    uint64_t punchEnd = 0;
-    // The punches of unchanged blocks, joined while they are adjacent.
-    auto flushPunch = [&]() {
-        uint32_t ignored = 0;
-        if (holes && punchEnd > punchAt && !out.PunchHole(punchAt, punchEnd - punchAt, &ignored))
-            holes = 0;
-        punchAt = punchEnd = 0;
-    };
-    // The runs of the source's data and holes in [first, last), each handed
-    // to visit(at, end, isData); 0 when visit fails or the source cannot
-    // tell them (no holes then for the rest of the file).
-    auto eachRun = [&](uint64_t first, uint64_t last, const std::function<int(uint64_t, uint64_t, int)>& visit) {
-        for (uint64_t at = first; at < last;) {
-            uint32_t ignored = 0;
-            if (at >= dataEnd && !in.FindData(at, &dataAt, &dataEnd, &ignored))
-                return holes = 0;
-            const int isData = at >= dataAt ? 1 : 0;
-            const uint64_t end = std::min(last, isData ? std::max(dataEnd, at + 1) : dataAt);
-            if (!visit(at, end, isData))
-                return 0;
-            at = end;
-        }
-        return 1;
-    };
+    // The holes of a sparse source stay holes in the update.
+    TRV_SparseBlockWriter writer(&in, &out);
     uint64_t position = 0;
     while (position < size) {
         const uint32_t block = static_cast<uint32_t>(std::min<uint64_t>(size - position, TRV_COPY_BIT_LEVEL_BLOCK));
@@ -919,45 +888,17 @@ int TRV_CopyRoutines::CopyFileBitLevel(const std::string& from, const std::strin
         if (m_Verify)
             digest.Update(m_SourceBlock.data(), got);
         const int changed = oldGot != got || memcmp(m_SourceBlock.data(), m_DestBlock.data(), got) != 0;
-        // A changed block is written run by run where the source has holes
-        // (written: done that way).
-        int written = 0;
-        if (holes) {
-            error = 0;
-            auto run = [&](uint64_t at, uint64_t end, int isData) {
-                if (isData)
-                    return changed ? out.WriteAt(m_SourceBlock.data() + (at - position),
-                                                 static_cast<uint32_t>(end - at), at, &error)
-                                   : 1;
-                if (changed) {
-                    uint32_t ignored = 0;
-                    return out.PunchHole(at, end - at, &ignored) ? 1 : (holes = 0);  // zeros written below
-                }
-                if (punchEnd != at)
-                    flushPunch();
-                if (punchEnd == punchAt)
-                    punchAt = at;
-                punchEnd = end;
-                return 1;
-            };
-            if (!eachRun(position, position + got, run) && error) {
-                ReportFileError("Error Writing File", to, error, 1);
-                return 0;
-            }
-            written = changed && holes;
+        if (!writer.Block(m_SourceBlock.data(), got, position, changed, &error)) {
+            ReportFileError("Error Writing File", to, error, 1);
+            return 0;
         }
-        if (changed) {
-            if (!written && !out.WriteAt(m_SourceBlock.data(), got, position, &error)) {
-                ReportFileError("Error Writing File", to, error, 1);
-                return 0;
-            }
+        if (changed)
             AddCopiedBytes(got);
-        }
         position += got;
         if (!Throttle())
             return 0;
     }
-    flushPunch();
+    writer.Finish();
     in.Close();
     old.Close();
     if (!out.Close(&error)) {

@@ -18,6 +18,7 @@
 #include "fs/TRV_Path.h"
 #include "fs/TRV_RawFile.h"
 #include "fs/TRV_SafeCopy.h"
+#include "fs/TRV_SparseBlockWriter.h"
 #include "options/TRV_ProcessOptions.h"
 #include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_Xattrs.h"
@@ -575,6 +576,7 @@ int TRV_RtsWorker::DoBitLevelCopy(TRV_RtsAction* action, const std::string& targ
         if (!out.Truncate(size, &code))
             return damaged("Cannot Set Dest File Length", dest);
     }
+    TRV_SparseBlockWriter writer(&in, &out);
     uint64_t position = 0;
     while (position < size) {
         if (GetStopEvent()->Wait(0) == 1) {
@@ -590,14 +592,17 @@ int TRV_RtsWorker::DoBitLevelCopy(TRV_RtsAction* action, const std::string& targ
         }
         if (!current.ReadAt(m_DestBlock.data(), block, position, &have, &code))
             return damaged("Error Reading File", dest);
-        if (have != block || memcmp(m_SourceBlock.data(), m_DestBlock.data(), block) != 0) {
-            touched = 1;
-            if (!out.WriteAt(m_SourceBlock.data(), block, position, &code))
-                return damaged("Error Writing File", dest);
+        // Only the source's data is written, its holes punched (holes
+        // kept, as a whole copy keeps them).
+        const int changed = have != block || memcmp(m_SourceBlock.data(), m_DestBlock.data(), block) != 0;
+        touched |= changed;
+        if (!writer.Block(m_SourceBlock.data(), block, position, changed, &code))
+            return damaged("Error Writing File", dest);
+        if (changed)
             *written += block;
-        }
         position += block;
     }
+    writer.Finish();
     if (!out.Sync(&code) || !out.Close(&code))
         return damaged("Error Writing File", dest);
     current.Close();
