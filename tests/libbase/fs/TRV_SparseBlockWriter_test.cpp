@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fs/TRV_RawFile.h"
+#include "support/SparseFiles.h"
 #include "support/TempDir.h"
 
 TEST(TRV_SparseBlockWriter, UpdateTakesTheSourcesHoles)
@@ -34,7 +35,7 @@ TEST(TRV_SparseBlockWriter, UpdateTakesTheSourcesHoles)
     if (static_cast<uint64_t>(st.st_blocks) * 512 >= kSize)
         GTEST_SKIP() << "the temporary directory's file system keeps no holes";
     // The old copy: the same bytes written in full, one block different.
-    const std::string sourceBytes = ReadWholeFile(source);
+    const std::string sourceBytes = test_support::ReadInOnePiece(source);
     std::string old = sourceBytes;
     old[5 * kBlock + 100] = 'o';
     tmp.WriteFile("copy.bin", old);
@@ -60,11 +61,8 @@ TEST(TRV_SparseBlockWriter, UpdateTakesTheSourcesHoles)
     writer.Finish();
     out.Close();
     EXPECT_EQ(changedBlocks, 1);
-    EXPECT_TRUE(ReadWholeFile(copy) == sourceBytes);
-    struct stat from {};
-    struct stat to {};
-    ASSERT_EQ(stat(source.c_str(), &from), 0);
-    ASSERT_EQ(stat(copy.c_str(), &to), 0);
-    EXPECT_LE(to.st_blocks, from.st_blocks + 16) << "blocks of the copy " << to.st_blocks << ", of the source "
-                                                << from.st_blocks;
+    EXPECT_TRUE(test_support::ReadInOnePiece(copy) == sourceBytes);
+    const int64_t from = test_support::AllocatedBlocks(source);
+    const int64_t to = test_support::AllocatedBlocks(copy);
+    EXPECT_LE(to, from + 16) << "blocks of the copy " << to << ", of the source " << from;
 }

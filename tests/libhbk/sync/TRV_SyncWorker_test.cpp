@@ -15,6 +15,7 @@
 
 #include "../FileSyncTestSupport.h"
 #include "support/KillTestSupport.h"
+#include "support/SparseFiles.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -177,64 +178,12 @@ TEST(SyncWorkerCopy, BitLevelWritesOnlyChangedBlocks)
 
 namespace {
 
-// Whether files in dir keep holes: a file with a hole punched into its
-// data takes less space than its size and reads its data after the hole.
-bool HolesKept(const std::string& dir)
-{
-    const std::string path = dir + "/holes.probe";
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const std::string data(2 * TRV_SYNC_BIT_LEVEL_BLOCK, 'p');
-    struct stat st {};
-    const bool kept = ftruncate(fd, 1 << 20) == 0 &&
-                      pwrite(fd, data.data(), data.size(), 0) == static_cast<ssize_t>(data.size()) &&
-                      fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, TRV_SYNC_BIT_LEVEL_BLOCK) == 0 &&
-                      fstat(fd, &st) == 0 && st.st_blocks * 512 <= static_cast<off_t>(data.size() / 2) + 8192 &&
-                      lseek(fd, 0, SEEK_DATA) >= static_cast<off_t>(TRV_SYNC_BIT_LEVEL_BLOCK);
-    close(fd);
-    unlink(path.c_str());
-    return kept;
-}
-
-// The blocks of 512 bytes the file takes.
-int64_t AllocatedBlocks(const std::string& path)
-{
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_blocks) : -1;
-}
-
-// The whole content of a file, read in one piece.
-std::string ReadWhole(const std::string& path)
-{
-    std::string content;
-    struct stat st {};
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0 && fstat(fd, &st) == 0) {
-        content.resize(static_cast<size_t>(st.st_size));
-        if (pread(fd, content.data(), content.size(), 0) != static_cast<ssize_t>(content.size()))
-            content = "(short read)";
-    }
-    if (fd >= 0)
-        close(fd);
-    return content;
-}
-
-// Writes bytes at the position of the file (no hole filled around them) or
-// punches a hole there, and gives it the base time plus the 100 ns units.
-void ChangeSparseFile(const std::string& path, uint64_t position, const std::string& bytes, bool punch,
+// Changes the file as test_support::ChangeSparseFile does and gives it the
+// base time plus the 100 ns units.
+void ChangeSparseFile(const std::string& path, uint64_t size, uint64_t position, const std::string& bytes, bool punch,
                       int64_t units)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0) << path;
-    if (punch)
-        EXPECT_EQ(fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(position),
-                            static_cast<off_t>(bytes.size())),
-                  0);
-    else
-        EXPECT_EQ(pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(position)),
-                  static_cast<ssize_t>(bytes.size()));
-    close(fd);
+    ASSERT_TRUE(test_support::ChangeSparseFile(path, size, position, bytes, punch)) << path;
     const int64_t total = kSyncBaseSeconds * 10000000 + units;
     struct timespec times[2];
     times[0].tv_sec = static_cast<time_t>(total / 10000000);
@@ -252,7 +201,7 @@ void ChangeSparseFile(const std::string& path, uint64_t position, const std::str
 TEST(SyncWorkerCopy, BitLevelKeepsTheSourcesHoles)
 {
     TempDir tmp;
-    if (!HolesKept(tmp.Path()))
+    if (!test_support::HolesKept(tmp.Path()))
         GTEST_SKIP() << "the temporary directory's file system keeps no holes";
     constexpr uint64_t kSize = 8u << 20;
     constexpr uint64_t kPage = 4096;
@@ -273,12 +222,11 @@ TEST(SyncWorkerCopy, BitLevelKeepsTheSourcesHoles)
         SCOPED_TRACE(c.Name);
         const std::string s = tmp / (std::string(c.Name) + "/S");
         const std::string d = tmp / (std::string(c.Name) + "/D");
-        WriteSyncFile(s + "/f.bin", std::string());
-        ASSERT_EQ(truncate((s + "/f.bin").c_str(), kSize), 0);
+        std::filesystem::create_directories(s);
         for (uint64_t page : pages)
-            ChangeSparseFile(s + "/f.bin", page, std::string(kPage, 'd'), false, 20 * 10000000);
+            ChangeSparseFile(s + "/f.bin", kSize, page, std::string(kPage, 'd'), false, 20 * 10000000);
         if (c.FilledCopy)
-            WriteSyncFile(d + "/f.bin", ReadWhole(s + "/f.bin"));
+            WriteSyncFile(d + "/f.bin", test_support::ReadInOnePiece(s + "/f.bin"));
         SyncFixture fixture(tmp / (std::string(c.Name) + "/state"));
         auto run = [&]() {
             TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
@@ -289,15 +237,15 @@ TEST(SyncWorkerCopy, BitLevelKeepsTheSourcesHoles)
             EXPECT_EQ(manager.GetErrorFiles(), 0u);
         };
         run();
-        ChangeSparseFile(s + "/f.bin", c.Position, std::string(c.Punch ? kPage : kPage / 2, 'y'), c.Punch,
+        ChangeSparseFile(s + "/f.bin", kSize, c.Position, std::string(c.Punch ? kPage : kPage / 2, 'y'), c.Punch,
                          40 * 10000000);
         run();
-        EXPECT_TRUE(ReadWhole(d + "/f.bin") == ReadWhole(s + "/f.bin"));
+        EXPECT_TRUE(test_support::ReadInOnePiece(d + "/f.bin") == test_support::ReadInOnePiece(s + "/f.bin"));
         struct stat st {};
         ASSERT_EQ(stat((d + "/f.bin").c_str(), &st), 0);
         EXPECT_EQ(st.st_mtim.tv_sec, kSyncBaseSeconds + 40);
-        const int64_t source = AllocatedBlocks(s + "/f.bin");
-        const int64_t copy = AllocatedBlocks(d + "/f.bin");
+        const int64_t source = test_support::AllocatedBlocks(s + "/f.bin");
+        const int64_t copy = test_support::AllocatedBlocks(d + "/f.bin");
         EXPECT_LE(copy, source + 16) << "blocks of the copy " << copy << ", of the source " << source;
     }
 }

@@ -38,6 +38,7 @@
 #include "support/Eventually.h"
 #include "support/ReportCapture.h"
 #include "support/Sanitizers.h"
+#include "support/SparseFiles.h"
 #include "support/TempDir.h"
 
 using test_support::Eventually;
@@ -909,53 +910,27 @@ TEST(RtsLog, LinesInTextAndCsv)
 // the mirror with the source's bytes and no more space than the source.
 TEST(RtsManager, BitLevelUpdateKeepsTheSourcesHoles)
 {
-    // A large file read in one piece (a wait looks at it often).
-    auto readAll = [](const std::string& path) {
-        std::string content;
-        struct stat st {};
-        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0 && fstat(fd, &st) == 0) {
-            content.resize(static_cast<size_t>(st.st_size));
-            if (pread(fd, content.data(), content.size(), 0) != static_cast<ssize_t>(content.size()))
-                content = "(short read)";
-        }
-        if (fd >= 0)
-            close(fd);
-        return content;
-    };
     TempDir dir;
+    if (!test_support::HolesKept(dir.Path()))
+        GTEST_SKIP() << "the temporary directory's file system keeps no holes";
     RtsRun run(dir);
     const std::string source = run.Source + "/sparse.bin";
     const std::string copy = run.Dest + "/sparse.bin";
-    constexpr off_t kSize = 8 << 20;
-    constexpr size_t kPage = 4096;
-    const off_t pages[] = {0, (3 << 20) + 2 * kPage, kSize - static_cast<off_t>(kPage)};
-    auto write = [&](off_t at, char fill, size_t length) {
-        const int fd = open(source.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        ASSERT_GE(fd, 0);
-        const std::string bytes(length, fill);
-        EXPECT_EQ(ftruncate(fd, kSize), 0);
-        EXPECT_EQ(pwrite(fd, bytes.data(), bytes.size(), at), static_cast<ssize_t>(bytes.size()));
-        close(fd);
-    };
-    for (off_t page : pages)
-        write(page, 'd', kPage);
-    struct stat st {};
-    ASSERT_EQ(stat(source.c_str(), &st), 0);
-    if (st.st_blocks * 512 >= kSize)
-        GTEST_SKIP() << "the temporary directory's file system keeps no holes";
+    constexpr uint64_t kSize = 8u << 20;
+    constexpr uint64_t kPage = 4096;
+    const uint64_t pages[] = {0, (3u << 20) + 2 * kPage, kSize - kPage};
+    for (uint64_t page : pages)
+        ASSERT_TRUE(test_support::ChangeSparseFile(source, kSize, page, std::string(kPage, 'd')));
     run.Operation()->SetCopyMetaData(run.Operation()->GetCopyMetaData() | TRV_RTS_FLAG_BIT_LEVEL);
     ASSERT_NE(run.Start(), nullptr);
-    ASSERT_TRUE(Eventually([&] { return readAll(copy) == readAll(source); }));
-    write(pages[1] + 10, 'y', kPage / 2);
-    const std::string changed = readAll(source);
-    ASSERT_TRUE(Eventually([&] { return readAll(copy) == changed; })) << run.Errors();
+    using test_support::ReadInOnePiece;
+    ASSERT_TRUE(Eventually([&] { return ReadInOnePiece(copy) == ReadInOnePiece(source); }));
+    ASSERT_TRUE(test_support::ChangeSparseFile(source, kSize, pages[1] + 10, std::string(kPage / 2, 'y')));
+    const std::string changed = ReadInOnePiece(source);
+    ASSERT_TRUE(Eventually([&] { return ReadInOnePiece(copy) == changed; })) << run.Errors();
     run.StopWhenIdle();
     EXPECT_EQ(run.Errors(), "");
-    struct stat from {};
-    struct stat to {};
-    ASSERT_EQ(stat(source.c_str(), &from), 0);
-    ASSERT_EQ(stat(copy.c_str(), &to), 0);
-    EXPECT_LE(to.st_blocks, from.st_blocks + 16) << "blocks of the copy " << to.st_blocks << ", of the source "
-                                                << from.st_blocks;
+    const int64_t from = test_support::AllocatedBlocks(source);
+    const int64_t to = test_support::AllocatedBlocks(copy);
+    EXPECT_LE(to, from + 16) << "blocks of the copy " << to << ", of the source " << from;
 }
