@@ -453,6 +453,25 @@ TEST(CopyManagerSpecial, SystemFilesOptionMakesFifosAndDevices)
 
 }  // namespace
 
+// Without that option a FIFO is left out: the copy of the rest completes
+// with errors, and its "Errors" field counts what was left out as the
+// status does.
+TEST(CopyManagerSpecial, LeftOutFilesAreCountedAsErrors)
+{
+    TempDir tmp;
+    const std::string s = tmp / "S";
+    WriteSyncFile(s + "/in/a.txt", "alpha");
+    ASSERT_EQ(mkfifo((s + "/in/fifo").c_str(), 0640), 0);
+    ASSERT_EQ(mkfifo((s + "/in/fifo2").c_str(), 0640), 0);
+    SyncFixture fixture(tmp / "state");
+    TRV_CopyManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = CopyOperation(&fixture, {tmp / "D"}, TRV_OVERWRITE_ALWAYS);
+    EXPECT_EQ(RunCopyManager(&manager, operation.get(), {s + "/in"}), TRV_STATUS_COMPLETED_WITH_ERRORS);
+    EXPECT_EQ(ReadSyncFile(tmp / "D/in/a.txt"), "alpha");
+    EXPECT_STREQ(manager.GetResults()->GetField("Special Files Left Out"), "2");
+    EXPECT_STREQ(manager.GetResults()->GetField("Errors"), "2");
+}
+
 // With "Process Directory Links and Junctions" on, a copy follows a link
 // to a directory and says so: "Links Followed" and one "Link Followed"
 // field "link -> directory"; off, it neither follows nor says.
