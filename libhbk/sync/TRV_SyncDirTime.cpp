@@ -4,6 +4,7 @@
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_BeneathDir.h"
+#include "fs/TRV_Path.h"
 #include "fs/TRV_FileMetaData.h"
 #include "sync/TRV_SyncReport.h"
 #include "sync/TRV_SyncTypes.h"
@@ -135,9 +136,11 @@ int TRV_SyncDirTime::DoSyncDirTime(std::list<tagTRV_SYNC_DT_DIR>& list)
                 ++m_Restored;
             continue;
         }
+        // Reached from the root's parent: a root exchanged for a link since
+        // the run began gets no times set through it.
         const std::string root = m_WriteRoot(dest);
         TRV_BeneathDir directory;
-        if (!root.empty() && directory.Open(root, dest, 0, &error) &&
+        if (!root.empty() && directory.Open(TRV_GetWalkRoot(root), dest, 0, &error) &&
             DoSyncDirTime(source.c_str(), directory.EntryPath(".").c_str(), &error))
             ++m_Restored;
     }

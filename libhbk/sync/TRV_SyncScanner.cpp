@@ -362,8 +362,10 @@ int TRV_SyncScanner::IsTempFile(const char* name) const
     return extension && strcmp(extension, TRV_SYNC_TEMP_EXTENSION) == 0 ? 1 : 0;
 }
 
-void TRV_SyncScanner::RemoveStaleTemp(const std::string& directory, const char* name)
+void TRV_SyncScanner::RemoveStaleTemp(const std::string& directory, const std::string& relative, uint64_t dirDevice,
+                                      uint64_t dirInode, const tagTRV_DIR_ITEM* item)
 {
+    const char* name = item->Name;
     // Only a run that changes the destination removes anything; never a
     // temporary of this run, and only one left before this run started by
     // a writer that is gone (the one judgement of every writer's
@@ -374,8 +376,17 @@ void TRV_SyncScanner::RemoveStaleTemp(const std::string& directory, const char* 
         (TRV_CopyRoutines::ParseTempName(name, nullptr, &run) && run == m_Manager->GetRunTag()))
         return;
     const std::string path = Join(directory, name);
-    if (TRV_AtomicFile::IsStaleTemp(-1, path.c_str(), writer, m_Manager->GetRunStart()))
-        TRV_DeleteFile(path.c_str());
+    if (!TRV_AtomicFile::IsStaleTemp(-1, path.c_str(), writer, m_Manager->GetRunStart()))
+        return;
+    // Only the file the listing saw, in the directory it listed, reached
+    // from its side's root without following a link.
+    std::string root = directory;
+    if (!relative.empty() && root.size() > relative.size() &&
+        root.compare(root.size() - relative.size(), relative.size(), relative) == 0)
+        root.resize(root.size() - relative.size() - 1);
+    const tagTRV_TREE_FILE_CHECK check{item->Device, item->Inode, item->Size, dirDevice, dirInode};
+    uint32_t error = 0;
+    TRV_DeleteScannedInTree(root.c_str(), path.c_str(), &check, &error);
 }
 
 int TRV_SyncScanner::WantsCompress(const tagTRV_DIR_ITEM* item) const
@@ -626,7 +637,7 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
             if (known)
                 continue;
             if (IsTempFile(item->Name)) {
-                RemoveStaleTemp(context->DestPath, item->Name);
+                RemoveStaleTemp(context->DestPath, context->Relative, context->DestDevice, context->DestInode, item);
                 continue;
             }
             if (!DestFile(context, item, source, error))
@@ -658,7 +669,7 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
     if (IsTempFile(item->Name)) {
         // A two-way run writes into the source too.
         if (m_SyncMode == TRV_SYNC_MODE_STW || m_SyncMode == TRV_SYNC_MODE_STA)
-            RemoveStaleTemp(context->SourcePath, item->Name);
+            RemoveStaleTemp(context->SourcePath, context->Relative, context->SourceDevice, context->SourceInode, item);
         return 1;
     }
     if (m_HasRules && !IsFileMatching(context->SourcePath, item)) {

@@ -112,7 +112,10 @@ private:
     int IsTempFile(const char* name) const;
     // Removes a run's temporary in a directory the run writes into (the
     // destination; the source too in two-way modes) when it is stale.
-    void RemoveStaleTemp(const std::string& directory, const char* name);
+    // It is removed only if it is still the file the listing saw, in the
+    // directory listed (relative below its side's root; device and inode).
+    void RemoveStaleTemp(const std::string& directory, const std::string& relative, uint64_t dirDevice,
+                         uint64_t dirInode, const tagTRV_DIR_ITEM* item);
     int WantsCompress(const tagTRV_DIR_ITEM* item) const;
     int StopWait(uint32_t* error);
     // Lists the directory; *device and *inode (0 and 0: not checked) are
