@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -470,6 +471,12 @@ TEST(CopyManagerSpecial, LeftOutFilesAreCountedAsErrors)
     EXPECT_EQ(ReadSyncFile(tmp / "D/in/a.txt"), "alpha");
     EXPECT_STREQ(manager.GetResults()->GetField("Special Files Left Out"), "2");
     EXPECT_STREQ(manager.GetResults()->GetField("Errors"), "2");
+    // Each is named by its path in the source.
+    std::vector<std::string> named;
+    for (auto* node = manager.GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next)
+        named.push_back(node->m_Item->GetName());
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named, (std::vector<std::string>{s + "/in/fifo", s + "/in/fifo2"}));
 }
 
 // With "Process Directory Links and Junctions" on, a copy follows a link
