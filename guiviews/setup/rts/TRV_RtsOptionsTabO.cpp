@@ -33,6 +33,9 @@ TRV_RtsOptionsTabO::TRV_RtsOptionsTabO(QWidget* parent, TRV_HbkConfig* config, T
     m_Layout->setContentsMargins(0, 0, 0, 0);
     m_FlagList = new TRV_FlagList(this, nullptr);
     m_Layout->addWidget(m_FlagList, 1);
+    TRV_FlagList::AddNote(this, m_Layout,
+                          "On Linux a sync always keeps the permission bits, as cp -a does: \"Sync File Attributes "
+                          "(Permission Bits)\" changes nothing.");
     connect(m_FlagList, &QTreeWidget::itemDoubleClicked, this, &TRV_RtsOptionsTabO::FlagClicked);
     m_FlagList->setFocus();
 }

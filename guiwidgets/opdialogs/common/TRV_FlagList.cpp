@@ -1,6 +1,8 @@
 #include "opdialogs/common/TRV_FlagList.h"
 
+#include <QBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QStringList>
 
 #include "common/TRV_GuiStyle.h"
@@ -61,4 +63,12 @@ void TRV_FlagList::ToggleCurrent()
     if (!item || !item->isSelected() || item->isDisabled())
         return;
     item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+void TRV_FlagList::AddNote(QWidget* page, QBoxLayout* layout, const char* text)
+{
+    auto* note = new QLabel(QString::fromUtf8(text), page);
+    note->setObjectName("flagNote");
+    note->setWordWrap(true);
+    layout->addWidget(note);
 }

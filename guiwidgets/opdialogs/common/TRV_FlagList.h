@@ -7,6 +7,8 @@
 
 #include <QTreeWidget>
 
+class QBoxLayout;
+
 #include <cstddef>
 #include <cstdint>
 
@@ -41,4 +43,7 @@ public:
     uint32_t MergeFlags(uint32_t word) const { return (word & ~GetRowBits()) | GetFlags(); }
     // Toggles the current row when it is selected (and enabled).
     void ToggleCurrent();
+    // A line under the list that says what a row means on this system (a
+    // wrapped label added to the page's layout after the list).
+    static void AddNote(QWidget* page, QBoxLayout* layout, const char* text);
 };

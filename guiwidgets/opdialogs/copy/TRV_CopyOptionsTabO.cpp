@@ -32,6 +32,9 @@ TRV_CopyOptionsTabO::TRV_CopyOptionsTabO(QWidget* parent, TRV_HbkConfig* config,
     m_Layout->setContentsMargins(0, 0, 0, 0);
     m_FlagList = new TRV_FlagList(this, nullptr);
     m_Layout->addWidget(m_FlagList, 1);
+    TRV_FlagList::AddNote(this, m_Layout,
+                          "On Linux a copy always keeps the permission bits, as cp -a does: \"Copy File Attributes "
+                          "(Permission Bits)\" changes nothing.");
     connect(m_FlagList, &QTreeWidget::itemDoubleClicked, this, &TRV_CopyOptionsTabO::FlagClicked);
     m_FlagList->setFocus();
 }

@@ -3,6 +3,7 @@
 // carried out.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -87,6 +88,11 @@ TEST(GuiSyncOptions, PagesFillClampAndWriteBack)
     advanced->GetAlignmentBox()->setCurrentText("512 Bytes");
     auto* options = PageOf<TRV_SyncOptionsTabO>(dialog, "Options");
     ASSERT_EQ(options->GetFlagList()->topLevelItemCount(), 10);
+    // The page says what the permission bits row means here: nothing, as a
+    // sync keeps the bits whatever it says.
+    auto* note = options->findChild<QLabel*>("flagNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_NE(note->text().toStdString().find("always keeps the permission bits"), std::string::npos);
     options->GetFlagList()->topLevelItem(9)->setCheckState(0, Qt::Checked);
     dialog.GetOkButton()->click();
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
