@@ -553,6 +553,10 @@ int TRV_DelManager::DeleteInputDirectories()
                                                diskRoot ? "Clear" : "Delete", DelErrorDescr(status.Error).c_str());
         }
         m_DeletedDirs.fetch_add(status.Dirs);
+        // What the removal takes that the scan did not list (links to
+        // directories, not followed) counts in the total as well.
+        m_TotalFiles.fetch_add(status.Files);
+        m_TotalSpace.fetch_add(status.Space);
         m_DeletedFiles.fetch_add(status.Files);
         m_DeletedSpace.fetch_add(status.Space);
     }
@@ -571,6 +575,13 @@ int TRV_DelManager::DeleteInputDirectories()
         }
         m_TotalFiles.fetch_add(1);
         m_TotalSpace.fetch_add(info.Size);
+        if (wiped) {
+            // As a link to a directory inside the inputs: nothing to wipe,
+            // not followed, kept.
+            m_Report.GetProcessLog()->AddError(TRV_DEL_LOG_TYPE, TRV_ERR_ACTION_FAILED, link.c_str(), "%s",
+                                               TRV_DEL_DIR_LINK_KEPT);
+            continue;
+        }
         if (TRV_DeleteFile(link.c_str(), &error)) {
             m_DeletedFiles.fetch_add(1);
             m_DeletedSpace.fetch_add(info.Size);

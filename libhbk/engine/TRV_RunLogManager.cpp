@@ -5,6 +5,7 @@
 
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
+#include "engine/TRV_HbkProcessManager.h"
 #include "fs/TRV_FileAppend.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
@@ -27,23 +28,8 @@ TRV_RunLogManager::~TRV_RunLogManager() = default;
 
 const char* TRV_RunLogManager::GetProcessStatusName(uint32_t status)
 {
-    switch (status) {
-    case 0:
-    case 24:
-        return "Failed";
-    case 1:
-        return "Completed";
-    case 10:
-        return "Idle";
-    case 11:
-        return "Running";
-    case 17:
-        return "Canceled";
-    case 22:
-        return "Completed With Errors";
-    default:
-        return "Invalid Status";
-    }
+    // One word per outcome: the engines' own.
+    return TRV_HbkProcessManager::GetProcessStatusName(status);
 }
 
 std::string TRV_RunLogManager::BuildTaskBlock(uint32_t format, const tagTRV_RUN_LOG_TOTALS& totals) const

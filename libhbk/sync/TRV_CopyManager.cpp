@@ -1127,7 +1127,10 @@ int TRV_CopyManager::StopProcess(int cancel)
     m_Results.AddField("Process Mode", m_Move ? "Move" : "Copy", 1);
     m_Results.AddField("Process Time", TimeText(m_ProcessTime.load()).c_str(), 1);
     m_Results.AddField("Performance", perf, 1);
-    m_Results.AddField("Errors", std::to_string(m_ErrorFiles.load()).c_str(), 1);
+    // The run's errors, as its status counts them: the files that failed
+    // and what was left out (special files, extended attributes not set).
+    m_RunState.Report(nullptr, &m_ProcessLog, kOpCopy);
+    m_Results.AddField("Errors", std::to_string(m_ProcessLog.GetErrorCount()).c_str(), 1);
     // Links are copied as links; an input given as a link to a directory
     // that a move leaves is said so.
     if (const uint32_t skipped = m_FileScanner.GetSkippedLinks())
@@ -1140,7 +1143,7 @@ int TRV_CopyManager::StopProcess(int cancel)
                                              ? std::string(target)
                                              : std::string("?"));
     }
-    m_RunState.Report(&m_Results, &m_ProcessLog, kOpCopy);
+    m_RunState.Report(&m_Results, nullptr, kOpCopy);
     ClearAll();
 
     if (failed && !cancel && !IsAborted()) {

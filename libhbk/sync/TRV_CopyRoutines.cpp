@@ -347,7 +347,7 @@ int TRV_CopyRoutines::CopyEntry(const std::string& from, const std::string& to, 
             return NoteOwner(info, CopySpecial(from, to));
         if (m_RunState)
             m_RunState->AddSpecialLeftOut();
-        m_ProcessLog->AddError(m_OpTag, TRV_ERR_INVALID_FILE, from.c_str(), "%s",
+        m_ProcessLog->AddError(m_OpTag, TRV_ERR_INVALID_FILE, Shown(from).c_str(), "%s",
                                "Special File Left Out (FIFO, Socket or Device)");
         return 2;
     }

@@ -97,6 +97,46 @@ TEST_F(DelManagerTest, WholeTreeIsRemovedLinksAreNotFollowed)
     EXPECT_STREQ(manager->GetDelReport()->GetDeleteMethod(), "Default");
 }
 
+// The totals count what the run removed the same way as what it deleted:
+// the links to directories that go with the input, and an input that is
+// itself a link to a directory. A wipe keeps such a link, inside the tree
+// or as the input, and says so.
+TEST_F(DelManagerTest, LinksToDirectoriesCountOnceAndAWipeKeepsThem)
+{
+    const fs::path inputLink = m_Dir.Path() + "/input-link";
+    fs::create_directory_symlink(m_Dir.Path() + "/outside", inputLink);
+    struct Case {
+        bool Wipe;
+        bool LinkAsInput;
+        uint32_t Deleted;
+    };
+    const Case cases[] = {{false, false, 7u}, {false, true, 1u}, {true, true, 0u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "wipe " << c.Wipe << ", link as input " << c.LinkAsInput);
+        if (c.LinkAsInput) {
+            m_Inputs.Clear();
+            m_Inputs.AddItemToTail(0, inputLink.c_str());
+        }
+        m_Operation.GetProcessOptions()->SetDoWipe(c.Wipe ? 1 : 0);
+        auto manager = Run();
+        EXPECT_EQ(manager->GetDeletedFiles(), c.Deleted);
+        EXPECT_EQ(manager->GetTotalFiles(), c.LinkAsInput ? 1u : c.Deleted);
+        EXPECT_TRUE(fs::exists(m_Dir.Path() + "/outside/precious.txt"));
+        EXPECT_EQ(fs::is_symlink(inputLink), !c.LinkAsInput || c.Wipe);
+        if (c.Wipe) {
+            ASSERT_EQ(manager->GetProcessLog()->GetErrorCount(), 1u);
+            auto* entry = manager->GetProcessLog()->GetOperationList()->GetHead()->m_Item;
+            EXPECT_EQ(std::string(entry->GetName()) + ": " + entry->GetDescription(),
+                      inputLink.string() + ": Link To A Directory, Not Followed: Nothing Wiped, Link Kept");
+            EXPECT_EQ(manager->GetProcessStatus(), TRV_STATUS_COMPLETED_WITH_ERRORS);
+        } else {
+            EXPECT_EQ(manager->GetProcessStatus(), TRV_STATUS_COMPLETED) << manager->GetStatusString();
+        }
+        if (!c.Wipe && c.LinkAsInput)
+            fs::create_directory_symlink(m_Dir.Path() + "/outside", inputLink);
+    }
+}
+
 // A rule keeps the ".log" files: only the others go, emptied directories
 // go with DeleteEmptyDirs, a directory still holding a kept file stays, and
 // the input is never removed as a whole.

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -452,6 +453,31 @@ TEST(CopyManagerSpecial, SystemFilesOptionMakesFifosAndDevices)
 }
 
 }  // namespace
+
+// Without that option a FIFO is left out: the copy of the rest completes
+// with errors, and its "Errors" field counts what was left out as the
+// status does.
+TEST(CopyManagerSpecial, LeftOutFilesAreCountedAsErrors)
+{
+    TempDir tmp;
+    const std::string s = tmp / "S";
+    WriteSyncFile(s + "/in/a.txt", "alpha");
+    ASSERT_EQ(mkfifo((s + "/in/fifo").c_str(), 0640), 0);
+    ASSERT_EQ(mkfifo((s + "/in/fifo2").c_str(), 0640), 0);
+    SyncFixture fixture(tmp / "state");
+    TRV_CopyManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = CopyOperation(&fixture, {tmp / "D"}, TRV_OVERWRITE_ALWAYS);
+    EXPECT_EQ(RunCopyManager(&manager, operation.get(), {s + "/in"}), TRV_STATUS_COMPLETED_WITH_ERRORS);
+    EXPECT_EQ(ReadSyncFile(tmp / "D/in/a.txt"), "alpha");
+    EXPECT_STREQ(manager.GetResults()->GetField("Special Files Left Out"), "2");
+    EXPECT_STREQ(manager.GetResults()->GetField("Errors"), "2");
+    // Each is named by its path in the source.
+    std::vector<std::string> named;
+    for (auto* node = manager.GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next)
+        named.push_back(node->m_Item->GetName());
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named, (std::vector<std::string>{s + "/in/fifo", s + "/in/fifo2"}));
+}
 
 // With "Process Directory Links and Junctions" on, a copy follows a link
 // to a directory and says so: "Links Followed" and one "Link Followed"
