@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../FileSyncTestSupport.h"
@@ -28,6 +29,18 @@ struct CopyCase {
 };
 
 class SyncUnreadableTest : public ::testing::TestWithParam<CopyCase> {};
+
+// One bit-level mirror run from s into d, completed; the bytes it wrote and
+// the files it could not sync.
+std::pair<uint64_t, uint32_t> RunBitLevel(SyncFixture& fixture, const std::string& s, const std::string& d)
+{
+    TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
+    operation->SetCopyMode(TRV_SYNC_COPY_ACTIVE);
+    operation->GetProcessOptions()->SetCopyMetaData(4 | 0x800 | 0x80);
+    EXPECT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED);
+    return {manager.GetSyncSpace(), manager.GetErrorFiles()};
+}
 
 // The plan is made while the source is readable; then the source file
 // becomes a directory, which no copy routine can read.
@@ -155,14 +168,7 @@ TEST(SyncWorkerCopy, BitLevelWritesOnlyChangedBlocks)
     WriteSyncFile(s + "/f.bin", content, 20 * 10000000);
     WriteSyncFile(d + "/f.bin", content);
     SyncFixture fixture(tmp / "state");
-    auto run = [&]() {
-        TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
-        auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
-        operation->SetCopyMode(TRV_SYNC_COPY_ACTIVE);
-        operation->GetProcessOptions()->SetCopyMetaData(4 | 0x800 | 0x80);
-        EXPECT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED);
-        return manager.GetSyncSpace();
-    };
+    auto run = [&]() { return RunBitLevel(fixture, s, d).first; };
     // Identical content, older time: nothing written, the time carried.
     EXPECT_EQ(run(), 0u);
     struct stat st {};
@@ -228,14 +234,7 @@ TEST(SyncWorkerCopy, BitLevelKeepsTheSourcesHoles)
         if (c.FilledCopy)
             WriteSyncFile(d + "/f.bin", test_support::ReadInOnePiece(s + "/f.bin"));
         SyncFixture fixture(tmp / (std::string(c.Name) + "/state"));
-        auto run = [&]() {
-            TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
-            auto operation = fixture.Operation(s, d, TRV_SYNC_MODE_SD, TRV_SYNC_PROCESS_STREAM);
-            operation->SetCopyMode(TRV_SYNC_COPY_ACTIVE);
-            operation->GetProcessOptions()->SetCopyMetaData(4 | 0x800 | 0x80);
-            EXPECT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED);
-            EXPECT_EQ(manager.GetErrorFiles(), 0u);
-        };
+        auto run = [&]() { EXPECT_EQ(RunBitLevel(fixture, s, d).second, 0u); };
         run();
         ChangeSparseFile(s + "/f.bin", kSize, c.Position, std::string(c.Punch ? kPage : kPage / 2, 'y'), c.Punch,
                          40 * 10000000);
