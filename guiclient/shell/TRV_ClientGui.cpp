@@ -381,7 +381,22 @@ void TRV_ClientGui::StartConnect()
                               saved->GetConnectPort() == 8094 &&
                               strcmp(saved->GetConnectUser(), TRV_HBK_DEFAULT_ACCOUNT_NAME) == 0 &&
                               !saved->GetConnectPassword()[0];
-    if (!nothingSaved || m_BusyCounter > 0 || m_Interface || m_UserDisconnected || isMinimized() || !isVisible()) {
+    const bool idle = m_BusyCounter == 0 && !m_Interface && !m_UserDisconnected && !isMinimized() && isVisible();
+    if (named && idle) {
+        // A server named on the command line without a password saved for
+        // it (and none given): the connect dialog asks for it, filled in
+        // with the server and the user named.
+        char host[260], user[260], password[260];
+        uint16_t port = 0;
+        GetConnectDefaults(host, &port, user, password);
+        const bool hasPassword = password[0] != '\0';
+        memset(password, 0, sizeof(password));
+        if (!hasPassword) {
+            ConnectToServer();
+            return;
+        }
+    }
+    if (!nothingSaved || !idle) {
         DefaultConnect();
         return;
     }

@@ -293,17 +293,17 @@ TEST(ClientGuiServer, TheSavedPasswordGoesOnlyToTheServerItWasSavedFor)
         TRV_ConfigObj params("Params", nullptr);
         params.AddField("host", c.Host, 1);
         params.AddField("port", std::to_string(c.Port).c_str(), 1);
-        auto window = OpenWindow(&params);
-        ASSERT_TRUE(WaitUntil([&] { return window->GetTickCount() > 3; }));
-        EXPECT_EQ(window->GetInterface(), nullptr) << c.Host;
+        // A server named without a password saved for it: the window asks
+        // at its start, the saved password left out.
         std::string host, password = "unset";
         client_test::OnModal<TRV_ClientConnectDlg>([&](TRV_ClientConnectDlg* dialog) {
             host = dialog->GetHostEdit()->text().toStdString();
             password = dialog->GetPasswordEdit()->text().toStdString();
             dialog->reject();
         });
-        window->ConnectToServer();
-        EXPECT_EQ(host, c.Host);
+        auto window = OpenWindow(&params);
+        ASSERT_TRUE(WaitUntil([&] { return host == c.Host; })) << c.Host;
+        EXPECT_EQ(window->GetInterface(), nullptr) << c.Host;
         EXPECT_EQ(password, "") << c.Host << ":" << c.Port;
     }
     EXPECT_TRUE(prompt.Messages.empty());
