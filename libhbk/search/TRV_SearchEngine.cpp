@@ -28,6 +28,7 @@
 #include "search/export/TRV_SearchReporter.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
+#include "threads/TRV_SpinWait.h"
 
 namespace {
 
@@ -45,6 +46,10 @@ constexpr uint64_t kRateInterval = 200000;
 // a search of few files from paying for sixteen.
 constexpr uint32_t kFirstTasks = 4;
 constexpr uint32_t kMoreTasks = 16;
+// Names of a directory a scan thread reads at a time when the rules read the
+// files (its files then go to no other thread): a large file is one share,
+// and the threads that ended their parts take the next ones.
+constexpr uint32_t kReadPartNames = 4;
 constexpr const char* kUnknownOwner = "Unknown";
 constexpr const char* kOptionAdminScan = "Request Admin Scanning Permissions";
 constexpr const char* kOptionAbortOnErrors = "Abort Operation if Too Many Errors";
@@ -175,8 +180,19 @@ int TRV_SearchEngine::Init(const TRV_SearchOperation* operation, const TRV_List<
     SetPerformanceMode(options->GetPerfMode());
     m_FileScanner.SetInputQueue(&m_FreeQueue);
     m_FileScanner.SetOutputQueue(&m_FoundQueue);
-    // Rules quick to evaluate are evaluated by the scan threads themselves.
-    m_UsesSink = !m_ReadsFiles;
+    // The scan threads evaluate the rules themselves where they list the
+    // files: rules quick to evaluate always; rules that read the files when
+    // the scan is parallel, with every directory's files shared among the
+    // threads a few names at a time (one thread a stream at least), so that
+    // each thread reads the next files without waiting for another thread
+    // to hand them over. A sequential scan hands the files to the workers.
+    const uint32_t streams = std::max<uint32_t>(options->GetStreamCount(), 1);
+    const uint32_t scanners = std::max<uint32_t>(m_FileScanner.GetDirScanThreads(), 1);
+    const bool shared = m_FileScanner.GetDirScanMode() == TRV_SCAN_MODE_PERFORMANCE && std::max(streams, scanners) > 1;
+    m_UsesSink = !m_ReadsFiles || shared;
+    m_FileScanner.SetPartNames(m_ReadsFiles && m_UsesSink ? kReadPartNames : 0);
+    if (m_ReadsFiles && m_UsesSink)
+        m_FileScanner.SetDirScanThreads(std::min(std::max(streams, scanners), TRV_SCAN_MAX_THREADS));
     m_FileScanner.SetTaskSink(m_UsesSink ? this : nullptr);
     m_FileScanner.SetTaskCallback(&TRV_SearchEngine::OnScanEvent, this);
     if (!AllocTasks())
@@ -611,8 +627,14 @@ void TRV_SearchEngine::RecordTasks(TRV_FileTask** tasks, const int* evaluated, c
         logged = matches[i].Kept || (!evaluated[i] && (!results || results[i].Status != TRV_ERR_STOPPED));
     {
         std::unique_lock<std::mutex> lock(m_ResultsLock, std::defer_lock);
-        if (logged)
-            lock.lock();
+        if (logged) {
+            // Held for a moment only: a thread that finds it taken tries
+            // again a while before it sleeps. Asleep, it waited for a
+            // processor again once woken, which on a busy machine was
+            // longer than every other thread's hold together.
+            if (!TRV_SpinWait([&lock] { return lock.try_lock(); }))
+                lock.lock();
+        }
         for (uint32_t i = 0; i < count; ++i) {
             TRV_FileTask* task = tasks[i];
             const tagTRV_SEARCH_RESULT* result = results ? &results[i] : nullptr;
