@@ -725,6 +725,17 @@ TEST_F(FileScannerTest, ATaskSinkTakesEveryTaskOnTheWorkers)
             ASSERT_EQ(scanner->StartProcess(), 1);
             EXPECT_TRUE(test_support::Eventually([&] { return scanner->GetProcessStatus() != TRV_STATUS_RUNNING; }));
             ASSERT_EQ(scanner->GetProcessStatus(), TRV_STATUS_COMPLETED);
+            // The workers of a parallel scan leave by themselves once every
+            // input is done (the run's end waits for none to be woken).
+            const auto allEnded = [&] {
+                for (auto* node = scanner->GetScannerList()->GetHead(); node; node = node->m_Next) {
+                    if (node->m_Item->Wait(0) == TRV_WAIT_TIMEOUT)
+                        return false;
+                }
+                return true;
+            };
+            if (mode == 1)
+                EXPECT_TRUE(test_support::Eventually(allEnded, 5000));
             const uint32_t handedOut = scanner->GetFileTaskCount();
             ASSERT_EQ(scanner->StopAll(), 1);
             EXPECT_EQ(sink.m_Workers, mode == 0 ? 1u : threads);
@@ -754,39 +765,6 @@ TEST_F(FileScannerTest, ATaskSinkTakesEveryTaskOnTheWorkers)
     ASSERT_EQ(scanner->AddInputDirectory((m_Dir / "one").c_str(), 0, nullptr), 1);
     EXPECT_EQ(scanner->StartProcess(), 0);
     EXPECT_EQ(scanner->GetProcessStatus(), TRV_STATUS_FAILED);
-}
-
-// Once every input is done the workers of a parallel scan leave by
-// themselves (the run's end then waits for no worker to be woken), and the
-// stop after them still ends the run as before.
-TEST_F(FileScannerTest, WorkersOfAParallelScanLeaveOnceTheScanIsDone)
-{
-    const Names expected = MakeAwkwardTree(m_Dir / "one");
-    auto scanner = NewScanner(1, 4);
-    RecordingSink sink;
-    scanner->SetTaskSink(&sink);
-    ASSERT_EQ(scanner->AddInputDirectory((m_Dir / "one").c_str(), 0, nullptr), 1);
-    ASSERT_EQ(scanner->StartProcess(), 1);
-    EXPECT_TRUE(test_support::Eventually([&] { return scanner->GetProcessStatus() != TRV_STATUS_RUNNING; }));
-    ASSERT_EQ(scanner->GetProcessStatus(), TRV_STATUS_COMPLETED);
-    const auto allEnded = [&] {
-        for (auto* node = scanner->GetScannerList()->GetHead(); node; node = node->m_Next) {
-            if (node->m_Item->Wait(0) == TRV_WAIT_TIMEOUT)
-                return false;
-        }
-        return true;
-    };
-    EXPECT_TRUE(test_support::Eventually(allEnded, 5000));
-    EXPECT_EQ(scanner->GetProcessStatus(), TRV_STATUS_COMPLETED);
-    ASSERT_EQ(scanner->StopAll(), 1);
-    EXPECT_EQ(scanner->GetScannerList()->Count(), 0u);
-    Names files;
-    for (uint32_t worker = 0; worker < sink.m_Workers; ++worker) {
-        for (const RecordingSink::Seen& seen : sink.m_Seen[worker])
-            files.insert(seen.FullName);
-    }
-    EXPECT_EQ(files, expected);
-    EXPECT_EQ(m_Log.GetErrorCount(), 0u);
 }
 
 TEST_F(FileScannerTest, FileTasksCarryTheEntryAndItsDirectory)
