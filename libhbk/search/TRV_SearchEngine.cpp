@@ -461,7 +461,21 @@ int TRV_SearchEngine::ClearAll()
 int TRV_SearchEngine::StartProcess()
 {
     m_PauseEvent.Set();
+    // The scan starts here, beside the run's thread: its first thread lists
+    // while the run's thread starts (on a busy machine each new thread waits
+    // for a processor, and the scan started from the run's thread began one
+    // such wait later). Its threads watch the run's stop event: that of the
+    // run about to start. (A run whose thread still runs is refused below,
+    // and its scan left alone.)
+    m_ScanStart = 0;
+    if (TRV_Event* stop = GetStopEvent(); stop && Wait(0) != TRV_WAIT_TIMEOUT) {
+        stop->Reset();
+        m_ScanStart = m_FileScanner.StartProcess() ? 1 : -1;
+    }
     if (!StartProcessThread(TRV_SEARCH_ENGINE_THREAD, TRV_SEARCH_ENGINE_OPERATION)) {
+        if (m_ScanStart > 0)
+            m_FileScanner.StopAll();
+        m_ScanStart = 0;
         SetStatusString(TRV_SEARCH_STATUS_START_FAILED);
         return 0;
     }
@@ -498,8 +512,11 @@ int TRV_SearchEngine::IsRunDone()
 int TRV_SearchEngine::DoProcess()
 {
     m_RunWorkers.store(0);
-    // The scan first: its thread lists while the first worker starts.
-    if (!m_FileScanner.StartProcess() || (!m_UsesSink && !StartWorkers(1)))
+    // The scan first (unless StartProcess started it): its thread lists
+    // while the first worker starts.
+    const int scanStart = m_ScanStart;
+    m_ScanStart = 0;
+    if (scanStart < 0 || (scanStart == 0 && !m_FileScanner.StartProcess()) || (!m_UsesSink && !StartWorkers(1)))
         return 0;
     uint64_t mark = TRV_GetTickCountUs();
     TRV_Event* stopEvent = GetStopEvent();
