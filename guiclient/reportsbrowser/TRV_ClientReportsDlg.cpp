@@ -37,7 +37,7 @@
 #include "reportsbrowser/TRV_ClientReportOpener.h"
 #include "reportsbrowser/TRV_ClientReportsView.h"
 #include "reportstore/TRV_HbkNames.h"
-#include "space/TRV_HbkTopFiles.h"
+#include "size/TRV_HbkTopFiles.h"
 #include "text/TRV_String.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "changemonitor/TRV_ClientMonitorDlg.h"
+#include "monitor/TRV_ClientMonitorDlg.h"
 #include "commands/TRV_ClientOperationKinds.h"
 #include "commands/TRV_CommandFileChanges.h"
 #include "commands/TRV_OperationKinds.h"

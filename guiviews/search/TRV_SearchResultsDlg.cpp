@@ -29,7 +29,7 @@
 #include "opdialogs/search/TRV_SearchColumnsDlg.h"
 #include "reports/TRV_UserInfo.h"
 #include "reports/TRV_UserList.h"
-#include "hashes/TRV_HbkHashDlg.h"
+#include "integrity/TRV_HbkHashDlg.h"
 #include "integrity/TRV_HashManager.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "results/TRV_FileVerbs.h"

@@ -41,7 +41,7 @@
 #include "inputs/TRV_CommandInputsDlg.h"
 #include "shell/TRV_ClientGui.h"
 #include "shell/TRV_CommandView.h"
-#include "space/TRV_HbkSizeDlg.h"
+#include "size/TRV_HbkSizeDlg.h"
 #include "status/TRV_StatusLabel.h"
 #include "status/TRV_StatusLabelEx.h"
 #include "tasks/TRV_ClientJobsDlg.h"

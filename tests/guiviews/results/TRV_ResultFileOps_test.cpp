@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "classification/TRV_ClsFilesDlg.h"
-#include "classification/TRV_ClsFilesView.h"
+#include "classify/TRV_ClsFilesDlg.h"
+#include "classify/TRV_ClsFilesView.h"
 #include "classify/TRV_ClsFileList.h"
 #include "classify/TRV_ClsReport.h"
 #include "clsmodel/TRV_ClsResultsModule.h"

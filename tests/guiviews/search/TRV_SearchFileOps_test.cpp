@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/TRV_HbkProcessDlg.h"
-#include "hashes/TRV_HbkHashDlg.h"
+#include "integrity/TRV_HbkHashDlg.h"
 #include "setup/delete/TRV_DeleteDlg.h"
 #include "setup/hash/TRV_HashDlg.h"
 #include "guiviews/ViewsTestSupport.h"

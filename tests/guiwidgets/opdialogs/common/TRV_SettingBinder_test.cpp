@@ -12,7 +12,7 @@
 #include "guiwidgets/GuiConfigs.h"
 #include "guiwidgets/GuiTest.h"
 #include "guiwidgets/opdialogs/SettingBoxCheck.h"
-#include "opdialogs/changemon/TRV_MonOperationTabA.h"
+#include "opdialogs/monitor/TRV_MonOperationTabA.h"
 #include "opdialogs/classify/TRV_ClsOptionsTabG.h"
 #include "opdialogs/classify/TRV_ClsOptionsTabO.h"
 #include "opdialogs/common/TRV_ProcessOptionsTabG.h"
