@@ -26,7 +26,7 @@
 #include "dialogs/TRV_ListDlg.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "process/TRV_DetachedProcess.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "reportdocs/TRV_HbkReportLoader.h"

@@ -43,7 +43,7 @@
 #include "shell/TRV_ClientUpdateLock.h"
 #include "shell/TRV_CommandView.h"
 #include "sync/TRV_SyncReport.h"
-#include "syncdialogs/TRV_SyncPreviewDlg.h"
+#include "opdialogs/sync/TRV_SyncPreviewDlg.h"
 #include "tasks/TRV_ClientProcessDlg.h"
 
 namespace {

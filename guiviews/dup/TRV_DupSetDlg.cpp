@@ -19,7 +19,7 @@
 #include "dup/TRV_DupSet.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "results/TRV_FileVerbs.h"
 #include "results/TRV_ResultDlgFrame.h"
 #include "status/TRV_StatusLabel.h"

@@ -33,7 +33,7 @@
 #include "integrity/export/TRV_FimReporter.h"
 #include "monitor/TRV_MonReport.h"
 #include "monitor/export/TRV_MonReporter.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "reportdb/TRV_SqlChartsDlg.h"
 #include "reportdb/TRV_SqlDirsDlg.h"
 #include "reportdb/TRV_SqlHostsDlg.h"

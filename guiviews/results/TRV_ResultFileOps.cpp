@@ -10,7 +10,7 @@
 #include "opdialogs/copy/TRV_CopyDlg.h"
 #include "settings/TRV_CopyOperation.h"
 #include "settings/TRV_DelOperation.h"
-#include "setup/delete/TRV_DeleteDlg.h"
+#include "opdialogs/delete/TRV_DeleteDlg.h"
 #include "core/TRV_Reporter.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "ruleeditors/TRV_FindDialog.h"

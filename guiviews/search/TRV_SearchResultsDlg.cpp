@@ -35,7 +35,7 @@
 #include "results/TRV_FileVerbs.h"
 #include "results/TRV_ResultMenuRows.h"
 #include "settings/TRV_HashOperation.h"
-#include "setup/hash/TRV_HashDlg.h"
+#include "opdialogs/integrity/TRV_HashDlg.h"
 #include "results/TRV_ResultFileOps.h"
 #include "results/TRV_UserTableWriter.h"
 #include "text/TRV_Time.h"

@@ -41,7 +41,7 @@
 #include "results/TRV_FileVerbs.h"
 #include "results/TRV_ResultFileOps.h"
 #include "settings/TRV_ZipOperation.h"
-#include "setup/zip/TRV_ZipOperationDlg.h"
+#include "opdialogs/zip/TRV_ZipOperationDlg.h"
 #include "status/TRV_StatusLabel.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"

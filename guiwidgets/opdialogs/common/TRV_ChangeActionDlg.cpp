@@ -12,7 +12,7 @@
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "opdialogs/common/TRV_SettingBinder.h"
 #include "status/TRV_StatusLabel.h"
 

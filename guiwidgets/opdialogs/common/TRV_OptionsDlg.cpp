@@ -12,7 +12,7 @@
 
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "opdialogs/common/TRV_OptionsTab.h"
 
 TRV_OptionsDlg::TRV_OptionsDlg(QWidget* parent, const char* title, int width, int height)

@@ -6,7 +6,7 @@
 
 #include <iterator>
 
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "opdialogs/common/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 

@@ -3,7 +3,7 @@
 #include <QGridLayout>
 #include <QSpinBox>
 
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "opdialogs/common/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 

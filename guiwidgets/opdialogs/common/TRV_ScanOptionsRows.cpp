@@ -10,7 +10,7 @@
 #include <initializer_list>
 
 #include "options/TRV_ProcessOptions.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "opdialogs/common/TRV_OpDlgSupport.h"
 #include "opdialogs/common/TRV_SettingBinder.h"
 

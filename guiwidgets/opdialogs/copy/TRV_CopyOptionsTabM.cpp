@@ -8,8 +8,8 @@
 #include "common/TRV_GuiPrompt.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
-#include "monitordialogs/TRV_EmailOptionsDlg.h"
-#include "monitordialogs/TRV_LogOptionsDlg.h"
+#include "opdialogs/common/TRV_EmailOptionsDlg.h"
+#include "opdialogs/common/TRV_LogOptionsDlg.h"
 #include "opdialogs/common/TRV_OpDlgSupport.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "core/TRV_Types.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "opdialogs/common/TRV_SettingBinder.h"
 #include "scheduling/TRV_CommandSelectDlg.h"
 #include "settings/actions/TRV_SizeAction.h"

@@ -20,7 +20,7 @@
 #include "core/TRV_Types.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "opdialogs/common/TRV_OpDlgSupport.h"
 #include "opdialogs/sync/TRV_SyncOptionsDlg.h"
 #include "settings/TRV_SyncOperation.h"

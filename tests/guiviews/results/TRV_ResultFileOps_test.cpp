@@ -21,7 +21,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_HbkProcessDlg.h"
-#include "setup/delete/TRV_DeleteDlg.h"
+#include "opdialogs/delete/TRV_DeleteDlg.h"
 #include "guiviews/ViewsTestSupport.h"
 #include "guiwidgets/GuiTest.h"
 #include "opdialogs/copy/TRV_CopyDestDirCtrl.h"

@@ -17,7 +17,7 @@
 #include "libhbk/SearchViewTestSupport.h"
 #include "opdialogs/classify/TRV_ClsDlg.h"
 #include "opdialogs/size/TRV_SizeDlg.h"
-#include "setup/zippreview/TRV_PZipOperationDlg.h"
+#include "opdialogs/zip/TRV_PZipOperationDlg.h"
 #include "size/TRV_SizeReport.h"
 #include "size/TRV_HbkSizeDlg.h"
 #include "size/TRV_SizeView.h"

@@ -12,8 +12,8 @@
 
 #include "dialogs/TRV_HbkProcessDlg.h"
 #include "integrity/TRV_HbkHashDlg.h"
-#include "setup/delete/TRV_DeleteDlg.h"
-#include "setup/hash/TRV_HashDlg.h"
+#include "opdialogs/delete/TRV_DeleteDlg.h"
+#include "opdialogs/integrity/TRV_HashDlg.h"
 #include "guiviews/ViewsTestSupport.h"
 #include "guiwidgets/GuiTest.h"
 #include "libhbk/SearchViewTestSupport.h"

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/TRV_HbkProcessDlg.h"
-#include "setup/delete/TRV_DeleteDlg.h"
+#include "opdialogs/delete/TRV_DeleteDlg.h"
 #include "guiviews/ViewsTestSupport.h"
 #include "guiwidgets/GuiTest.h"
 #include "opdialogs/copy/TRV_CopyDestDirCtrl.h"

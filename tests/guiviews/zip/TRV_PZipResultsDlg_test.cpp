@@ -33,8 +33,8 @@
 #include "reportdb/TRV_StoredReportWindows.h"
 #include "results/TRV_ResultWindowOpener.h"
 #include "settings/TRV_ZipOperation.h"
-#include "setup/delete/TRV_DeleteDlg.h"
-#include "setup/zip/TRV_ZipOperationDlg.h"
+#include "opdialogs/delete/TRV_DeleteDlg.h"
+#include "opdialogs/zip/TRV_ZipOperationDlg.h"
 #include <QLineEdit>
 #include "status/TRV_StatusLabel.h"
 

@@ -36,7 +36,7 @@
 #include "opdialogs/size/TRV_SizeOptionsTabO.h"
 #include "opdialogs/sync/TRV_SyncOptionsTabA.h"
 #include "opdialogs/sync/TRV_SyncOptionsTabG.h"
-#include "monitordialogs/TRV_MonTriggerDlg.h"
+#include "opdialogs/monitor/TRV_MonTriggerDlg.h"
 #include "options/TRV_HbkOptionsTabA.h"
 #include "options/TRV_HbkOptionsTabD.h"
 #include "options/TRV_HbkOptionsTabM.h"
