@@ -2,7 +2,7 @@
 // the typed FillTab/UpdateOperation on TRV_AttrOperation. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_TypedOptionsTab.h"
+#include "opdialogs/TRV_TypedOptionsTab.h"
 #include "settings/TRV_AttrOperation.h"
 
 class TRV_AttrTab : public TRV_TypedOptionsTab<TRV_AttrOperation> {

@@ -11,7 +11,7 @@
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "fs/TRV_FileAttributes.h"
-#include "opdialogs/common/TRV_SetupRows.h"
+#include "opdialogs/TRV_SetupRows.h"
 
 namespace {
 

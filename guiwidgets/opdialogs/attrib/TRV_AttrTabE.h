@@ -2,7 +2,7 @@
 // files keep their attributes. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_ExcludeOptionsTab.h"
+#include "opdialogs/TRV_ExcludeOptionsTab.h"
 #include "opdialogs/attrib/TRV_AttrTab.h"
 
 class TRV_AttrTabE : public TRV_ExcludeOptionsTab<TRV_AttrTab> {

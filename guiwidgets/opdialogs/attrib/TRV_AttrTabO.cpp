@@ -4,11 +4,11 @@
 #include <QGridLayout>
 #include <QSpinBox>
 
-#include "opdialogs/common/TRV_OpDlgSupport.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 #include "settings/TRV_AttrOperation.h"
-#include "opdialogs/common/TRV_SetupRows.h"
+#include "opdialogs/TRV_SetupRows.h"
 
 TRV_AttrTabO::TRV_AttrTabO(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig)
     : TRV_AttrTab(parent), m_Config(config), m_UserConfig(userConfig)

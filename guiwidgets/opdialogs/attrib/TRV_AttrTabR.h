@@ -2,7 +2,7 @@
 // choose the files to change. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_RulesOptionsTab.h"
+#include "opdialogs/TRV_RulesOptionsTab.h"
 #include "opdialogs/attrib/TRV_AttrTab.h"
 
 class TRV_AttrTabR : public TRV_RulesOptionsTab<TRV_AttrTab> {

@@ -6,7 +6,7 @@
 #include <QGridLayout>
 #include <QTimeEdit>
 
-#include "opdialogs/common/TRV_SetupRows.h"
+#include "opdialogs/TRV_SetupRows.h"
 
 namespace {
 

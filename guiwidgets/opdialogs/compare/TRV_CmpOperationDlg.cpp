@@ -17,7 +17,7 @@
 #include "fs/TRV_Path.h"
 #include "controls/TRV_DialogRows.h"
 #include "opdialogs/compare/TRV_CmpOptionsDlg.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
 #include "settings/TRV_CmpOperation.h"
 #include "status/TRV_StatusLabel.h"
 #include "text/TRV_String.h"

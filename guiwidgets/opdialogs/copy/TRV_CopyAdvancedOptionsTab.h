@@ -14,8 +14,8 @@
 #include <climits>
 #include <iterator>
 
-#include "opdialogs/common/TRV_OpDlgSupport.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_SettingBinder.h"
 
 inline constexpr TRV_ComboItem kCopyEngineModes[] = {
     {"Active File Copy Mode", nullptr, 0},

@@ -8,7 +8,7 @@
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_Path.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
 
 TRV_CopyDestDirCtrl::TRV_CopyDestDirCtrl(QWidget* parent, int firstRow, int rowId)
     : QWidget(parent), m_FirstRow(firstRow), m_RowId(rowId)

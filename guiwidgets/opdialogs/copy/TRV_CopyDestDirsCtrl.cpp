@@ -21,7 +21,7 @@
 #include "fs/TRV_Path.h"
 #include "inputs/TRV_InputDlg.h"
 #include "opdialogs/copy/TRV_CopyDestDirsView.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
 
 namespace {
 

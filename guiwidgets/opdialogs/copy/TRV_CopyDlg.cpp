@@ -24,7 +24,7 @@
 #include "opdialogs/copy/TRV_CopyDestDirCtrl.h"
 #include "opdialogs/copy/TRV_CopyDestDirsCtrl.h"
 #include "opdialogs/copy/TRV_CopyOptionsDlg.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
 #include "options/TRV_ProcessOptions.h"
 #include "settings/TRV_CopyOperation.h"
 #include "status/TRV_StatusLabel.h"

@@ -4,7 +4,7 @@
 // its rule list). GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_OptionsDlg.h"
+#include "opdialogs/TRV_OptionsDlg.h"
 
 class TRV_CopyOperation;
 

@@ -3,7 +3,7 @@
 // thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_TypedOptionsTab.h"
+#include "opdialogs/TRV_TypedOptionsTab.h"
 #include "settings/TRV_CopyOperation.h"
 
 class TRV_CopyOptionsTab : public TRV_TypedOptionsTab<TRV_CopyOperation> {

@@ -13,8 +13,8 @@
 
 #include "common/TRV_GuiPrompt.h"
 #include "core/TRV_Types.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_SettingBinder.h"
 
 namespace {
 

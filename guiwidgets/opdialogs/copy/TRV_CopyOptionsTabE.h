@@ -2,7 +2,7 @@
 // directories left out of the copy. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_ExcludeOptionsTab.h"
+#include "opdialogs/TRV_ExcludeOptionsTab.h"
 #include "opdialogs/copy/TRV_CopyOptionsTab.h"
 
 class TRV_CopyOptionsTabE : public TRV_ExcludeOptionsTab<TRV_CopyOptionsTab> {

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "common/TRV_GuiPrompt.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
-#include "opdialogs/common/TRV_EmailOptionsDlg.h"
-#include "opdialogs/common/TRV_LogOptionsDlg.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_EmailOptionsDlg.h"
+#include "opdialogs/TRV_LogOptionsDlg.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // typed FillTab/UpdateOperation on TRV_DelOperation. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_TypedOptionsTab.h"
+#include "opdialogs/TRV_TypedOptionsTab.h"
 #include "settings/TRV_DelOperation.h"
 
 class TRV_DelOptionsTab : public TRV_TypedOptionsTab<TRV_DelOperation> {

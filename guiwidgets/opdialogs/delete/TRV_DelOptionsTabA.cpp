@@ -17,11 +17,11 @@
 #include "core/TRV_Types.h"
 #include "logs/TRV_LogManager.h"
 #include "controls/TRV_DialogRows.h"
-#include "opdialogs/common/TRV_EmailOptionsDlg.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_EmailOptionsDlg.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
-#include "opdialogs/common/TRV_SetupRows.h"
+#include "opdialogs/TRV_SetupRows.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // leaves alone. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_ExcludeOptionsTab.h"
+#include "opdialogs/TRV_ExcludeOptionsTab.h"
 #include "opdialogs/delete/TRV_DelOptionsTab.h"
 
 class TRV_DelOptionsTabE : public TRV_ExcludeOptionsTab<TRV_DelOptionsTab> {

@@ -9,9 +9,9 @@
 #include <algorithm>
 
 #include "controls/TRV_DialogRows.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
-#include "opdialogs/common/TRV_SetupRows.h"
+#include "opdialogs/TRV_SetupRows.h"
 
 TRV_DelOptionsTabG::TRV_DelOptionsTabG(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig)
     : TRV_DelOptionsTab(parent), m_Config(config), m_UserConfig(userConfig)

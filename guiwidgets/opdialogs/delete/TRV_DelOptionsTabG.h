@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "opdialogs/common/TRV_ScanOptionsRows.h"
+#include "opdialogs/TRV_ScanOptionsRows.h"
 #include "opdialogs/delete/TRV_DelOptionsTab.h"
 
 class QCheckBox;

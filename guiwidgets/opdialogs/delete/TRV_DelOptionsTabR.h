@@ -2,7 +2,7 @@
 // files to delete. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_RulesOptionsTab.h"
+#include "opdialogs/TRV_RulesOptionsTab.h"
 #include "opdialogs/delete/TRV_DelOptionsTab.h"
 
 class TRV_DelOptionsTabR : public TRV_RulesOptionsTab<TRV_DelOptionsTab> {

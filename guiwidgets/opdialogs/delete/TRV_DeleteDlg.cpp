@@ -13,10 +13,10 @@
 #include "controls/TRV_ToolButton.h"
 #include "inputs/TRV_InputsWidget.h"
 #include "controls/TRV_DialogRows.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
 #include "settings/TRV_DelOperation.h"
 #include "opdialogs/delete/TRV_DelOptionsDlg.h"
-#include "opdialogs/common/TRV_DialogKeys.h"
+#include "opdialogs/TRV_DialogKeys.h"
 #include "status/TRV_StatusLabel.h"
 
 namespace {

@@ -25,9 +25,9 @@
 #include "dialogs/TRV_EntryDlg.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
 #include "opdialogs/group/TRV_CommandGroupView.h"
-#include "opdialogs/common/TRV_MenuPlaces.h"
+#include "opdialogs/TRV_MenuPlaces.h"
 #include "text/TRV_String.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "opdialogs/monitor/TRV_MonOperationTabA.h"
 #include "opdialogs/monitor/TRV_MonOperationTabG.h"
-#include "opdialogs/common/TRV_OptionsTabE.h"
-#include "opdialogs/common/TRV_OptionsTabR.h"
+#include "opdialogs/TRV_OptionsTabE.h"
+#include "opdialogs/TRV_OptionsTabR.h"
 #include "settings/TRV_MonOperation.h"
 
 namespace {

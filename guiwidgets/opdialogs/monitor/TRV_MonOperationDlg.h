@@ -5,7 +5,7 @@
 // at once. Borrows the configurations and the profile. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_OptionsDlg.h"
+#include "opdialogs/TRV_OptionsDlg.h"
 
 class TRV_MonOperation;
 

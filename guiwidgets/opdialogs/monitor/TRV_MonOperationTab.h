@@ -2,7 +2,7 @@
 // typed FillTab/UpdateOperation on TRV_MonOperation. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_TypedOptionsTab.h"
+#include "opdialogs/TRV_TypedOptionsTab.h"
 #include "settings/TRV_MonOperation.h"
 
 class TRV_MonOperationTab : public TRV_TypedOptionsTab<TRV_MonOperation> {

@@ -19,7 +19,7 @@
 #include "controls/TRV_DialogRows.h"
 #include "opdialogs/monitor/TRV_MonEmailDlg.h"
 #include "opdialogs/monitor/TRV_MonTriggerDlg.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "scheduling/TRV_CommandSelectDlg.h"
 #include "sql/TRV_SqlIdentifier.h"
 #include "text/TRV_String.h"

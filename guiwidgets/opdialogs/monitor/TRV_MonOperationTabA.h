@@ -12,7 +12,7 @@
 
 #include "core/TRV_Types.h"
 #include "opdialogs/monitor/TRV_MonOperationTab.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
 
 class QCheckBox;
 class QComboBox;

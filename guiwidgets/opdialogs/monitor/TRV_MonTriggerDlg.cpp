@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "controls/TRV_DialogRows.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "settings/TRV_MonOperation.h"
 
 namespace {

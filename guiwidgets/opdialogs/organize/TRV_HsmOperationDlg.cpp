@@ -14,7 +14,7 @@
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "dialogs/TRV_EntryDlg.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
 #include "options/TRV_ProcessOptions.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "settings/TRV_HsmOperation.h"

@@ -7,7 +7,7 @@
 // thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_OptionsDlg.h"
+#include "opdialogs/TRV_OptionsDlg.h"
 
 class TRV_HsmOperation;
 class TRV_HsmOptionsTab;

@@ -2,7 +2,7 @@
 // organizing command of the operation touches. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_ExcludeOptionsTab.h"
+#include "opdialogs/TRV_ExcludeOptionsTab.h"
 #include "opdialogs/organize/TRV_HsmOptionsTab.h"
 
 class TRV_HsmOptionsTabE : public TRV_ExcludeOptionsTab<TRV_HsmOptionsTab> {

@@ -3,7 +3,7 @@
 // Rule edits are in the operation's rule list at once. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_RulesOptionsTab.h"
+#include "opdialogs/TRV_RulesOptionsTab.h"
 #include "opdialogs/organize/TRV_HsmOptionsTab.h"
 
 class TRV_HsmOptionsTabR : public TRV_RulesOptionsTab<TRV_HsmOptionsTab> {

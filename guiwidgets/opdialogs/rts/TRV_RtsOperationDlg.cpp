@@ -12,7 +12,7 @@
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_Path.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
 #include "opdialogs/sync/TRV_SyncOperationDlg.h"
 #include "settings/TRV_RtsOperation.h"
 #include "opdialogs/rts/TRV_RtsOptionsDlg.h"

@@ -6,7 +6,7 @@
 // write only in UpdateOperation. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_OptionsDlg.h"
+#include "opdialogs/TRV_OptionsDlg.h"
 
 class TRV_RtsOperation;
 class TRV_RtsOptionsTab;

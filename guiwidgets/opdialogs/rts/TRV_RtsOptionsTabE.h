@@ -2,7 +2,7 @@
 // synchronization leaves out. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_ExcludeOptionsTab.h"
+#include "opdialogs/TRV_ExcludeOptionsTab.h"
 #include "opdialogs/rts/TRV_RtsOptionsTab.h"
 
 class TRV_RtsOptionsTabE : public TRV_ExcludeOptionsTab<TRV_RtsOptionsTab> {

@@ -3,7 +3,7 @@
 // GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_RulesOptionsTab.h"
+#include "opdialogs/TRV_RulesOptionsTab.h"
 #include "opdialogs/rts/TRV_RtsOptionsTab.h"
 
 class TRV_RtsOptionsTabR : public TRV_RulesOptionsTab<TRV_RtsOptionsTab> {

@@ -2,7 +2,7 @@
 // typed FillTab/UpdateOperation on TRV_ScopyOperation. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_TypedOptionsTab.h"
+#include "opdialogs/TRV_TypedOptionsTab.h"
 #include "settings/TRV_ScopyOperation.h"
 
 class TRV_ScopyTab : public TRV_TypedOptionsTab<TRV_ScopyOperation> {

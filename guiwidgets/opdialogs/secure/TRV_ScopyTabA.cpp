@@ -5,11 +5,11 @@
 #include <QSpinBox>
 
 #include "controls/TRV_DialogRows.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 #include "opdialogs/secure/TRV_SecureTransferRows.h"
-#include "opdialogs/common/TRV_SetupRows.h"
+#include "opdialogs/TRV_SetupRows.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // operation's rule list at once. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_RulesOptionsTab.h"
+#include "opdialogs/TRV_RulesOptionsTab.h"
 #include "opdialogs/secure/TRV_ScopyTab.h"
 
 class TRV_ScopyTabR : public TRV_RulesOptionsTab<TRV_ScopyTab> {

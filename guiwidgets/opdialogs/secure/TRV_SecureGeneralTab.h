@@ -23,8 +23,8 @@
 #include "common/TRV_GuiPrompt.h"
 #include "core/TRV_Types.h"
 #include "controls/TRV_DialogRows.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "settings/TRV_SsyncOperation.h"
 
 template <typename Base>

@@ -11,7 +11,7 @@
 
 #include <iterator>
 
-#include "opdialogs/common/TRV_FlagList.h"
+#include "opdialogs/TRV_FlagList.h"
 #include "options/TRV_ProcessOptions.h"
 #include "settings/TRV_Operation.h"
 

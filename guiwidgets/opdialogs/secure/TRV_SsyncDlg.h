@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "opdialogs/common/TRV_OptionsDlg.h"
+#include "opdialogs/TRV_OptionsDlg.h"
 
 class TRV_SsyncOperation;
 class TRV_SsyncTab;

@@ -3,7 +3,7 @@
 // thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_TypedOptionsTab.h"
+#include "opdialogs/TRV_TypedOptionsTab.h"
 #include "settings/TRV_SsyncOperation.h"
 
 class TRV_SsyncTab : public TRV_TypedOptionsTab<TRV_SsyncOperation> {

@@ -3,7 +3,7 @@
 // duplicate path is refused. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_ExcludeOptionsTab.h"
+#include "opdialogs/TRV_ExcludeOptionsTab.h"
 #include "opdialogs/secure/TRV_SsyncTab.h"
 
 class TRV_SsyncTabE : public TRV_ExcludeOptionsTab<TRV_SsyncTab> {

@@ -3,7 +3,7 @@
 // Rule edits are in the operation's rule list at once. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_RulesOptionsTab.h"
+#include "opdialogs/TRV_RulesOptionsTab.h"
 #include "opdialogs/secure/TRV_SsyncTab.h"
 
 class TRV_SsyncTabR : public TRV_RulesOptionsTab<TRV_SsyncTab> {

@@ -20,7 +20,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "controls/TRV_DialogRows.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "scheduling/TRV_CommandSelectDlg.h"
 #include "settings/actions/TRV_SizeAction.h"
 #include "status/TRV_StatusLabel.h"

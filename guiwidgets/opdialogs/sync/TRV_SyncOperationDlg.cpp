@@ -21,7 +21,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "controls/TRV_DialogRows.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
 #include "opdialogs/sync/TRV_SyncOptionsDlg.h"
 #include "settings/TRV_SyncOperation.h"
 #include "status/TRV_StatusLabel.h"

@@ -10,9 +10,9 @@
 #include "inputs/TRV_InputsWidget.h"
 #include "controls/TRV_DialogRows.h"
 #include "settings/TRV_PZipOperation.h"
-#include "opdialogs/common/TRV_InputsSummary.h"
+#include "opdialogs/TRV_InputsSummary.h"
 #include "opdialogs/zip/TRV_PZipOptionsDlg.h"
-#include "opdialogs/common/TRV_DialogKeys.h"
+#include "opdialogs/TRV_DialogKeys.h"
 #include "status/TRV_StatusLabel.h"
 
 TRV_PZipOperationDlg::TRV_PZipOperationDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,

@@ -5,7 +5,7 @@
 // caller's; it accepts when every page validates. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_OptionsDlg.h"
+#include "opdialogs/TRV_OptionsDlg.h"
 
 class TRV_PZipOperation;
 

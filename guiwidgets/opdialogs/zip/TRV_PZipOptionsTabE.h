@@ -4,7 +4,7 @@
 // path is never added. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_ExcludeOptionsTab.h"
+#include "opdialogs/TRV_ExcludeOptionsTab.h"
 #include "opdialogs/zip/TRV_PZipOptionsTab.h"
 
 class TRV_PZipOptionsTabE : public TRV_ExcludeOptionsTab<TRV_PZipOptionsTab> {

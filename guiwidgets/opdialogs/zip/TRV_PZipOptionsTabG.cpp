@@ -6,9 +6,9 @@
 #include <QSpinBox>
 
 #include "controls/TRV_DialogRows.h"
-#include "opdialogs/common/TRV_ScanOptionsRows.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
-#include "opdialogs/common/TRV_SetupRows.h"
+#include "opdialogs/TRV_ScanOptionsRows.h"
+#include "opdialogs/TRV_SettingBinder.h"
+#include "opdialogs/TRV_SetupRows.h"
 
 TRV_PZipOptionsTabG::TRV_PZipOptionsTabG(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig)
     : TRV_PZipOptionsTab(parent),

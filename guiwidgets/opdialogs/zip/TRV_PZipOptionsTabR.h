@@ -3,7 +3,7 @@
 // only.
 #pragma once
 
-#include "opdialogs/common/TRV_RulesOptionsTab.h"
+#include "opdialogs/TRV_RulesOptionsTab.h"
 #include "opdialogs/zip/TRV_PZipOptionsTab.h"
 
 class TRV_PZipOptionsTabR : public TRV_RulesOptionsTab<TRV_PZipOptionsTab> {

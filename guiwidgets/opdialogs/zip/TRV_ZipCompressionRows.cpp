@@ -4,8 +4,8 @@
 #include <QSpinBox>
 
 #include "controls/TRV_DialogRows.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 #include "settings/TRV_ZipOperation.h"
 #include "opdialogs/secure/TRV_SecureTransferRows.h"

@@ -14,9 +14,9 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "inputs/TRV_InputsWidget.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
 #include "settings/TRV_ZipOperation.h"
-#include "opdialogs/common/TRV_InputsSummary.h"
+#include "opdialogs/TRV_InputsSummary.h"
 #include "opdialogs/zip/TRV_ZipOptionsDlg.h"
 #include "status/TRV_StatusLabel.h"
 

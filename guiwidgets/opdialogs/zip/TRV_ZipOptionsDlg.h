@@ -6,7 +6,7 @@
 // compression dialog hands this dialog a working copy). GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_OptionsDlg.h"
+#include "opdialogs/TRV_OptionsDlg.h"
 
 class TRV_ZipOperation;
 

@@ -3,7 +3,7 @@
 // empty path is never added. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_ExcludeOptionsTab.h"
+#include "opdialogs/TRV_ExcludeOptionsTab.h"
 #include "opdialogs/zip/TRV_ZipOptionsTab.h"
 
 class TRV_ZipOptionsTabE : public TRV_ExcludeOptionsTab<TRV_ZipOptionsTab> {

@@ -6,8 +6,8 @@
 #include <QSpinBox>
 
 #include "controls/TRV_DialogRows.h"
-#include "opdialogs/common/TRV_ScanOptionsRows.h"
-#include "opdialogs/common/TRV_SetupRows.h"
+#include "opdialogs/TRV_ScanOptionsRows.h"
+#include "opdialogs/TRV_SetupRows.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_RulesOptionsTab.h"
+#include "opdialogs/TRV_RulesOptionsTab.h"
 #include "opdialogs/zip/TRV_ZipOptionsTab.h"
 
 class TRV_ZipOptionsTabR : public TRV_RulesOptionsTab<TRV_ZipOptionsTab> {

@@ -22,7 +22,7 @@
 #include "network/TRV_NetEnumModeDlg.h"
 #include "network/TRV_NetEnumSharesDlg.h"
 #include "opdialogs/dup/TRV_DupActionDlg.h"
-#include "opdialogs/common/TRV_OptionsDlg.h"
+#include "opdialogs/TRV_OptionsDlg.h"
 #include "opdialogs/sync/TRV_SyncOptionsDlg.h"
 #include "reportdocs/TRV_ChartData.h"
 #include "settings/actions/TRV_DupAction.h"

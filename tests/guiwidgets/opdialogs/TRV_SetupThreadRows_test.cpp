@@ -10,7 +10,7 @@
 #include "guiwidgets/GuiConfigs.h"
 #include "guiwidgets/GuiTest.h"
 #include "guiwidgets/opdialogs/SettingBoxCheck.h"
-#include "opdialogs/common/TRV_ScanOptionsRows.h"
+#include "opdialogs/TRV_ScanOptionsRows.h"
 #include "options/TRV_ProcessOptions.h"
 #include "opdialogs/attrib/TRV_AttrTabO.h"
 #include "opdialogs/delete/TRV_DelOptionsTabA.h"

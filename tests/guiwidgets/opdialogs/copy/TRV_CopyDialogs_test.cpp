@@ -26,7 +26,7 @@
 #include "opdialogs/copy/TRV_CopyOptionsTabG.h"
 #include "opdialogs/copy/TRV_CopyOptionsTabM.h"
 #include "opdialogs/copy/TRV_CopyOptionsTabO.h"
-#include "opdialogs/common/TRV_FlagList.h"
+#include "opdialogs/TRV_FlagList.h"
 #include "options/TRV_ProcessOptions.h"
 #include "settings/TRV_CopyOperation.h"
 #include "status/TRV_StatusLabel.h"

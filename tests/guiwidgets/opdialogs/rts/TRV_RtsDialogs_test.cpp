@@ -17,7 +17,7 @@
 #include "guiwidgets/GuiConfigs.h"
 #include "guiwidgets/GuiTest.h"
 #include "guiwidgets/opdialogs/OpDlgTest.h"
-#include "opdialogs/common/TRV_FlagList.h"
+#include "opdialogs/TRV_FlagList.h"
 #include "options/TRV_ProcessOptions.h"
 #include "settings/TRV_RtsOperation.h"
 #include "opdialogs/rts/TRV_RtsOperationDlg.h"

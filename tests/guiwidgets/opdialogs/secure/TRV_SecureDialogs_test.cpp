@@ -18,7 +18,7 @@
 #include "guiwidgets/GuiTest.h"
 #include "guiwidgets/opdialogs/OpDlgTest.h"
 #include "inputs/TRV_InputDlg.h"
-#include "opdialogs/common/TRV_LogOptionsDlg.h"
+#include "opdialogs/TRV_LogOptionsDlg.h"
 #include "options/TRV_ProcessOptions.h"
 #include "settings/TRV_ScopyOperation.h"
 #include "settings/TRV_SsyncOperation.h"

@@ -15,7 +15,7 @@
 #include "guiwidgets/opdialogs/OpDlgTest.h"
 #include "inputs/TRV_InputDlg.h"
 #include "inputs/TRV_InputsWidget.h"
-#include "opdialogs/common/TRV_ExcludeDirsList.h"
+#include "opdialogs/TRV_ExcludeDirsList.h"
 #include "options/TRV_ProcessOptions.h"
 #include "settings/TRV_PZipOperation.h"
 #include "opdialogs/zip/TRV_PZipOperationDlg.h"
