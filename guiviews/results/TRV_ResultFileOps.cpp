@@ -7,7 +7,7 @@
 #include "delete/TRV_DelManager.h"
 #include "dialogs/TRV_HbkProcessDlg.h"
 #include "fs/TRV_FileSystem.h"
-#include "opdialogs/copy/TRV_CopyDlg.h"
+#include "opdialogs/sync/TRV_CopyDlg.h"
 #include "settings/TRV_CopyOperation.h"
 #include "settings/TRV_DelOperation.h"
 #include "opdialogs/delete/TRV_DeleteDlg.h"

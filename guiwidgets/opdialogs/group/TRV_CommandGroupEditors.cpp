@@ -22,7 +22,7 @@
 #include "core/TRV_Types.h"
 #include "inputs/TRV_CommandInputsDlg.h"
 #include "opdialogs/classify/TRV_ClsDlg.h"
-#include "opdialogs/copy/TRV_CopyDlg.h"
+#include "opdialogs/sync/TRV_CopyDlg.h"
 #include "opdialogs/dup/TRV_DupDlg.h"
 #include "opdialogs/search/TRV_SearchDlg.h"
 #include "opdialogs/size/TRV_SizeDlg.h"

@@ -3,7 +3,7 @@
 // (TRV_CopyAdvancedOptionsTab). GUI thread only.
 #pragma once
 
-#include "opdialogs/copy/TRV_CopyAdvancedOptionsTab.h"
+#include "opdialogs/sync/TRV_CopyAdvancedOptionsTab.h"
 #include "opdialogs/rts/TRV_RtsOptionsTab.h"
 
 class TRV_HbkConfig;

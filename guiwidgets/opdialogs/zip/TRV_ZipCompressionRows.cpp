@@ -8,7 +8,7 @@
 #include "opdialogs/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 #include "settings/TRV_ZipOperation.h"
-#include "opdialogs/secure/TRV_SecureTransferRows.h"
+#include "opdialogs/rts/TRV_SecureTransferRows.h"
 
 TRV_ZipCompressionRows::TRV_ZipCompressionRows(QWidget* page)
     : m_Level(TRV_NewSettingSpin<TRV_ZipOperation>(page, "ZipLevel")),

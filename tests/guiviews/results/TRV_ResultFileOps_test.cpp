@@ -24,8 +24,8 @@
 #include "opdialogs/delete/TRV_DeleteDlg.h"
 #include "guiviews/ViewsTestSupport.h"
 #include "guiwidgets/GuiTest.h"
-#include "opdialogs/copy/TRV_CopyDestDirCtrl.h"
-#include "opdialogs/copy/TRV_CopyDlg.h"
+#include "opdialogs/sync/TRV_CopyDestDirCtrl.h"
+#include "opdialogs/sync/TRV_CopyDlg.h"
 #include "results/TRV_ResultFileOps.h"
 
 namespace fs = std::filesystem;

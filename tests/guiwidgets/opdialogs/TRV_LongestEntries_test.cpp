@@ -30,7 +30,7 @@
 #include "settings/TRV_SyncOperation.h"
 #include "settings/TRV_ZipOperation.h"
 #include "opdialogs/integrity/TRV_HashDlg.h"
-#include "opdialogs/secure/TRV_SsyncDlg.h"
+#include "opdialogs/rts/TRV_SsyncDlg.h"
 #include "opdialogs/zip/TRV_ZipOptionsDlg.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "guiwidgets/GuiTest.h"
 #include "guiwidgets/GuiTextFit.h"
 #include "opdialogs/compare/TRV_CmpOperationDlg.h"
-#include "opdialogs/copy/TRV_CopyDlg.h"
+#include "opdialogs/sync/TRV_CopyDlg.h"
 #include "opdialogs/sync/TRV_SyncOperationDlg.h"
 #include "settings/TRV_CmpOperation.h"
 #include "settings/TRV_CopyOperation.h"
