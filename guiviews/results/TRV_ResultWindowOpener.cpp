@@ -8,8 +8,8 @@
 #include <memory>
 #include <utility>
 
-#include "changelists/TRV_CmpReportDlg.h"
-#include "changelists/TRV_FimChangeListDlg.h"
+#include "compare/TRV_CmpReportDlg.h"
+#include "integrity/TRV_FimChangeListDlg.h"
 #include "monitor/TRV_MonProcessDlg.h"
 #include "classify/TRV_HbkClsDlg.h"
 #include "classify/TRV_ClsReport.h"

@@ -18,7 +18,7 @@
 #include <set>
 
 #include "ClientTestSupport.h"
-#include "changelists/TRV_FimChangeListDlg.h"
+#include "integrity/TRV_FimChangeListDlg.h"
 #include "commands/TRV_Command.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "controls/TRV_HbkStatusList.h"

@@ -1,4 +1,4 @@
-#include "changelists/TRV_CmpReportDlg.h"
+#include "compare/TRV_CmpReportDlg.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -13,7 +13,7 @@
 
 #include "changelists/TRV_ChangeListExport.h"
 #include "changelists/TRV_ChangeListWindow.h"
-#include "changelists/TRV_CmpChangeView.h"
+#include "compare/TRV_CmpChangeView.h"
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "common/TRV_RowSort.h"

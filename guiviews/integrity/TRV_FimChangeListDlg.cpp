@@ -1,4 +1,4 @@
-#include "changelists/TRV_FimChangeListDlg.h"
+#include "integrity/TRV_FimChangeListDlg.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

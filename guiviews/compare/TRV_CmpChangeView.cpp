@@ -1,8 +1,8 @@
-#include "changelists/TRV_CmpChangeView.h"
+#include "compare/TRV_CmpChangeView.h"
 
 #include <QContextMenuEvent>
 
-#include "changelists/TRV_CmpReportDlg.h"
+#include "compare/TRV_CmpReportDlg.h"
 
 TRV_CmpChangeView::TRV_CmpChangeView(QWidget* parent, TRV_CmpReportDlg* window) : QTreeWidget(parent), m_Window(window)
 {
