@@ -734,8 +734,9 @@ TEST_F(FileScannerTest, ATaskSinkTakesEveryTaskOnTheWorkers)
                 }
                 return true;
             };
-            if (mode == 1)
+            if (mode == 1) {
                 EXPECT_TRUE(test_support::Eventually(allEnded, 5000));
+            }
             const uint32_t handedOut = scanner->GetFileTaskCount();
             ASSERT_EQ(scanner->StopAll(), 1);
             EXPECT_EQ(sink.m_Workers, mode == 0 ? 1u : threads);
