@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "settings/actions/TRV_ReportAction.h"
+
 template <typename Reporter, typename... Args>
 struct TRV_HbkFormatWriter {
     uint32_t Format;
@@ -68,4 +70,19 @@ int TRV_HbkHasFormatWriter(const TRV_HbkFormatWriter<Reporter, Args...> (&writer
             return 1;
     }
     return 0;
+}
+
+// A stored report into a file of a format: the native format is the
+// report's own file (its Save, a temporary renamed into place), every other
+// format the report's Export and its writers.
+template <typename Report>
+int TRV_HbkWriteReportFile(Report* report, const char* fileName, uint32_t format, uint32_t exportMode,
+                           uint32_t* error)
+{
+    static const TRV_HbkFormatWriter<Report, const char*, uint32_t*> kOwnFile[] = {
+        {TRV_REPORT_FORMAT_NATIVE,
+         [](Report* r, const char* file, uint32_t* e) { return r->Save(file, nullptr, nullptr, e); }},
+    };
+    const int saved = TRV_HbkRunFormatWriter(kOwnFile, format, report, fileName, error);
+    return saved >= 0 ? saved : report->Export(fileName, format, exportMode, error);
 }
