@@ -5,6 +5,7 @@
 // new format is a writer class and its row. Plain data; any thread.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,9 +20,21 @@ struct TRV_HbkFormatWriter {
     int (*Write)(Reporter* reporter, Args... args);
 };
 
-// The result of the row of the format; -1 when no row has it.
+// The result of the row of the format; -1 when no row has it. The rows are
+// an array or a std::array (rows made at compile time).
 template <typename Reporter, typename... Args, size_t N>
 int TRV_HbkRunFormatWriter(const TRV_HbkFormatWriter<Reporter, Args...> (&writers)[N], uint32_t format,
+                           Reporter* reporter, Args... args)
+{
+    for (const TRV_HbkFormatWriter<Reporter, Args...>& writer : writers) {
+        if (writer.Format == format)
+            return writer.Write(reporter, args...);
+    }
+    return -1;
+}
+
+template <typename Reporter, typename... Args, size_t N>
+int TRV_HbkRunFormatWriter(const std::array<TRV_HbkFormatWriter<Reporter, Args...>, N>& writers, uint32_t format,
                            Reporter* reporter, Args... args)
 {
     for (const TRV_HbkFormatWriter<Reporter, Args...>& writer : writers) {
@@ -62,10 +75,10 @@ int TRV_HbkWriteNative(Reporter* reporter, Report* report, List* list, const cha
 }
 
 // 1 when a row has the format.
-template <typename Reporter, typename... Args, size_t N>
-int TRV_HbkHasFormatWriter(const TRV_HbkFormatWriter<Reporter, Args...> (&writers)[N], uint32_t format)
+template <typename Rows>
+int TRV_HbkHasFormatWriter(const Rows& writers, uint32_t format)
 {
-    for (const TRV_HbkFormatWriter<Reporter, Args...>& writer : writers) {
+    for (const auto& writer : writers) {
         if (writer.Format == format)
             return 1;
     }

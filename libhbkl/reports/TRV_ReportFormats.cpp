@@ -2,13 +2,15 @@
 
 namespace {
 
-constexpr uint32_t kDocument = TRV_RF_FILE | TRV_RF_NAMED | TRV_RF_BATCH;
+// A file of its own, named for an export and written by the report worker.
+constexpr uint32_t kFile = TRV_RF_FILE | TRV_RF_NAMED | TRV_RF_BATCH;
+constexpr uint32_t kDocument = kFile | TRV_RF_DOCUMENT;
 
 constexpr TRV_ReportFormat kFormats[] = {
     {TRV_REPORT_FORMAT_HTML, "html", kDocument | TRV_RF_LINES | TRV_RF_HTML},
-    {TRV_REPORT_FORMAT_TEXT, "txt", kDocument | TRV_RF_LINES},
-    {TRV_REPORT_FORMAT_CSV, "csv", kDocument | TRV_RF_LINES},
-    {TRV_REPORT_FORMAT_NATIVE, "qrp", kDocument},
+    {TRV_REPORT_FORMAT_TEXT, "txt", kDocument | TRV_RF_LINES | TRV_RF_UTF8_MARK},
+    {TRV_REPORT_FORMAT_CSV, "csv", kDocument | TRV_RF_LINES | TRV_RF_UTF8_MARK},
+    {TRV_REPORT_FORMAT_NATIVE, "qrp", kFile},
     {TRV_REPORT_FORMAT_ODBC, "sql", 0},
     {TRV_REPORT_FORMAT_XML, "xml", kDocument | TRV_RF_LINES},
     {TRV_REPORT_FORMAT_PDF, "pdf", kDocument},

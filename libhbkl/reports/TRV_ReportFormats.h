@@ -30,6 +30,12 @@ constexpr uint32_t TRV_RF_BATCH = 0x4;
 constexpr uint32_t TRV_RF_LINES = 0x8;
 // Its lines are HTML markup (an e-mail body of it is HTML).
 constexpr uint32_t TRV_RF_HTML = 0x10;
+// Plain text: a file of it starts with the UTF-8 mark when the user's
+// "Add UTF-8 Header to Text and CSV Reports" option is on.
+constexpr uint32_t TRV_RF_UTF8_MARK = 0x20;
+// A document of the report's contents that every engine writes (HTML,
+// text, CSV, XML, PDF, XLSX); it can show filtered figures.
+constexpr uint32_t TRV_RF_DOCUMENT = 0x40;
 
 struct TRV_ReportFormat {
     uint32_t Code;

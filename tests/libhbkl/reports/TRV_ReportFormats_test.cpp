@@ -43,11 +43,14 @@ TEST(ReportFormats, OneRowPerCodeAndEveryFileFormatHasItsExtension)
 
 // The sets the readers of the table rely on: the formats written line by
 // line into an e-mail body or a compressed file, the one whose body is
-// HTML, the report worker's exports and their extensions.
+// HTML, those with the UTF-8 mark, the documents every engine writes, the
+// report worker's exports and their extensions.
 TEST(ReportFormats, TheReadersSets)
 {
     EXPECT_EQ(CodesWith(TRV_RF_LINES), (std::set<uint32_t>{0, 1, 2, 5}));
     EXPECT_EQ(CodesWith(TRV_RF_HTML), (std::set<uint32_t>{TRV_REPORT_FORMAT_HTML}));
+    EXPECT_EQ(CodesWith(TRV_RF_UTF8_MARK), (std::set<uint32_t>{1, 2}));
+    EXPECT_EQ(CodesWith(TRV_RF_DOCUMENT), (std::set<uint32_t>{0, 1, 2, 5, 6, 16}));
     EXPECT_EQ(CodesWith(TRV_RF_BATCH), (std::set<uint32_t>{0, 1, 2, 3, 5, 6, 16, 21}));
     EXPECT_EQ(CodesWith(TRV_RF_FILE), (std::set<uint32_t>{0, 1, 2, 3, 5, 6, 16}));
     EXPECT_STREQ(TRV_ReportFormatExtension(TRV_REPORT_FORMAT_JSON, TRV_RF_BATCH), "json");
