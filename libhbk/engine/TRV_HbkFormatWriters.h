@@ -85,17 +85,24 @@ int TRV_HbkHasFormatWriter(const Rows& writers, uint32_t format)
     return 0;
 }
 
-// A stored report into a file of a format: the native format is the
-// report's own file (its Save, a temporary renamed into place), every other
-// format the report's Export and its writers.
+// The report's own file when the format is the native one (its Save, a
+// temporary renamed into place); -1 for every other format.
 template <typename Report>
-int TRV_HbkWriteReportFile(Report* report, const char* fileName, uint32_t format, uint32_t exportMode,
-                           uint32_t* error)
+int TRV_HbkSaveOwnFile(Report* report, const char* fileName, uint32_t format, uint32_t* error)
 {
     static const TRV_HbkFormatWriter<Report, const char*, uint32_t*> kOwnFile[] = {
         {TRV_REPORT_FORMAT_NATIVE,
          [](Report* r, const char* file, uint32_t* e) { return r->Save(file, nullptr, nullptr, e); }},
     };
-    const int saved = TRV_HbkRunFormatWriter(kOwnFile, format, report, fileName, error);
+    return TRV_HbkRunFormatWriter(kOwnFile, format, report, fileName, error);
+}
+
+// A stored report into a file of a format: its own file for the native
+// format, every other format through the report's Export and its writers.
+template <typename Report>
+int TRV_HbkWriteReportFile(Report* report, const char* fileName, uint32_t format, uint32_t exportMode,
+                           uint32_t* error)
+{
+    const int saved = TRV_HbkSaveOwnFile(report, fileName, format, error);
     return saved >= 0 ? saved : report->Export(fileName, format, exportMode, error);
 }
