@@ -36,6 +36,8 @@ constexpr uint32_t TRV_RF_UTF8_MARK = 0x20;
 // A document of the report's contents that every engine writes (HTML,
 // text, CSV, XML, PDF, XLSX); it can show filtered figures.
 constexpr uint32_t TRV_RF_DOCUMENT = 0x40;
+// An operation's stored settings may choose it as its report format.
+constexpr uint32_t TRV_RF_SETTING = 0x80;
 
 struct TRV_ReportFormat {
     uint32_t Code;

@@ -51,6 +51,7 @@ TEST(ReportFormats, TheReadersSets)
     EXPECT_EQ(CodesWith(TRV_RF_HTML), (std::set<uint32_t>{TRV_REPORT_FORMAT_HTML}));
     EXPECT_EQ(CodesWith(TRV_RF_UTF8_MARK), (std::set<uint32_t>{1, 2}));
     EXPECT_EQ(CodesWith(TRV_RF_DOCUMENT), (std::set<uint32_t>{0, 1, 2, 5, 6, 16}));
+    EXPECT_EQ(CodesWith(TRV_RF_SETTING), (std::set<uint32_t>{0, 1, 2, 3, 4, 5, 6, 15, 16, 21}));
     EXPECT_EQ(CodesWith(TRV_RF_BATCH), (std::set<uint32_t>{0, 1, 2, 3, 5, 6, 16, 21}));
     EXPECT_EQ(CodesWith(TRV_RF_FILE), (std::set<uint32_t>{0, 1, 2, 3, 5, 6, 16}));
     EXPECT_STREQ(TRV_ReportFormatExtension(TRV_REPORT_FORMAT_JSON, TRV_RF_BATCH), "json");
