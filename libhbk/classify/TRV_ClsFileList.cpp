@@ -273,15 +273,7 @@ double TRV_ClsFileList::Percent(const tagTRV_CLS_FILE* file) const
 
 int TRV_ClsFileList::SaveReport(uint32_t format, const char* path)
 {
-    using Self = TRV_ClsFileList;
-    static const TRV_HbkFormatWriter<Self, const char*> kWriters[] = {
-        {TRV_REPORT_FORMAT_HTML, [](Self* l, const char* p) { return l->SaveReportHtml(p); }},
-        {TRV_REPORT_FORMAT_TEXT, [](Self* l, const char* p) { return l->SaveReportText(p); }},
-        {TRV_REPORT_FORMAT_CSV, [](Self* l, const char* p) { return l->SaveReportCsv(p); }},
-        {TRV_REPORT_FORMAT_PDF, [](Self* l, const char* p) { return l->SaveReportPdf(p); }},
-        {TRV_REPORT_FORMAT_XLSX, [](Self* l, const char* p) { return l->SaveReportXls(p); }},
-    };
-    const int saved = TRV_HbkRunFormatWriter(kWriters, format, this, path);
+    const int saved = TRV_HbkSaveListDocument(this, format, path);
     if (saved < 0) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsFileList::SaveReport: unsupported report format - %" PRIu32, format);
         return 0;

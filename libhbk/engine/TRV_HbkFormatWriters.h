@@ -20,6 +20,19 @@ struct TRV_HbkFormatWriter {
     int (*Write)(Reporter* reporter, Args... args);
 };
 
+// A row's writer that is a member function of the reporter, called with
+// the row's arguments: {format, TRV_HbkMemberWriter<&Reporter::Method>}.
+template <auto Method>
+struct TRV_HbkMemberCall;
+
+template <typename Reporter, typename... Args, int (Reporter::*Method)(Args...)>
+struct TRV_HbkMemberCall<Method> {
+    static int Write(Reporter* reporter, Args... args) { return (reporter->*Method)(args...); }
+};
+
+template <auto Method>
+constexpr auto TRV_HbkMemberWriter = &TRV_HbkMemberCall<Method>::Write;
+
 // The result of the row of the format; -1 when no row has it. The rows are
 // an array or a std::array (rows made at compile time).
 template <typename Reporter, typename... Args, size_t N>
@@ -105,4 +118,21 @@ int TRV_HbkWriteReportFile(Report* report, const char* fileName, uint32_t format
 {
     const int saved = TRV_HbkSaveOwnFile(report, fileName, format, error);
     return saved >= 0 ? saved : report->Export(fileName, format, exportMode, error);
+}
+
+// The five documents of a list report (HTML, text, CSV, PDF, XLSX), each
+// written by the list's member of its name (SaveReportHtml, SaveReportText,
+// SaveReportCsv, SaveReportPdf, SaveReportXls) into the file; -1 for
+// another format.
+template <typename List>
+int TRV_HbkSaveListDocument(List* list, uint32_t format, const char* path)
+{
+    static const TRV_HbkFormatWriter<List, const char*> kWriters[] = {
+        {TRV_REPORT_FORMAT_HTML, TRV_HbkMemberWriter<&List::SaveReportHtml>},
+        {TRV_REPORT_FORMAT_TEXT, TRV_HbkMemberWriter<&List::SaveReportText>},
+        {TRV_REPORT_FORMAT_CSV, TRV_HbkMemberWriter<&List::SaveReportCsv>},
+        {TRV_REPORT_FORMAT_PDF, TRV_HbkMemberWriter<&List::SaveReportPdf>},
+        {TRV_REPORT_FORMAT_XLSX, TRV_HbkMemberWriter<&List::SaveReportXls>},
+    };
+    return TRV_HbkRunFormatWriter(kWriters, format, list, path);
 }

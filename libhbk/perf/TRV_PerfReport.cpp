@@ -328,11 +328,11 @@ int TRV_PerfReport::Load(const char* fileName, int /*loadData*/, TRV_ProgressObj
 // ---- exports
 
 const TRV_HbkFormatWriter<TRV_PerfReport, const char*> TRV_PerfReport::kExports[5] = {
-    {TRV_PERF_EXPORT_HTML, [](TRV_PerfReport* r, const char* f) { return r->SaveReportHtml(f); }},
-    {TRV_PERF_EXPORT_TEXT, [](TRV_PerfReport* r, const char* f) { return r->SaveReportText(f); }},
-    {TRV_PERF_EXPORT_CSV, [](TRV_PerfReport* r, const char* f) { return r->SaveReportCsv(f); }},
-    {TRV_PERF_EXPORT_XML, [](TRV_PerfReport* r, const char* f) { return r->SaveReportXml(f); }},
-    {TRV_PERF_EXPORT_PDF, [](TRV_PerfReport* r, const char* f) { return r->SaveReportPdf(f); }},
+    {TRV_PERF_EXPORT_HTML, TRV_HbkMemberWriter<&TRV_PerfReport::SaveReportHtml>},
+    {TRV_PERF_EXPORT_TEXT, TRV_HbkMemberWriter<&TRV_PerfReport::SaveReportText>},
+    {TRV_PERF_EXPORT_CSV, TRV_HbkMemberWriter<&TRV_PerfReport::SaveReportCsv>},
+    {TRV_PERF_EXPORT_XML, TRV_HbkMemberWriter<&TRV_PerfReport::SaveReportXml>},
+    {TRV_PERF_EXPORT_PDF, TRV_HbkMemberWriter<&TRV_PerfReport::SaveReportPdf>},
 };
 
 int TRV_PerfReport::IsWrittenFormat(uint32_t format)

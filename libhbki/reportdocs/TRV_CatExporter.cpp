@@ -100,20 +100,13 @@ int TRV_CatExporter::ExportCategories(TRV_CategoryTable* table, const char* titl
     using Self = TRV_CatExporter;
     using Writer = TRV_HbkFormatWriter<Self, TRV_CategoryTable*, const char*, const char*>;
     static const Writer kWriters[] = {
-        {TRV_REPORT_FORMAT_HTML,
-         [](Self* e, TRV_CategoryTable* t, const char* n, const char* p) { return e->ExportCategoriesHtml(t, n, p); }},
-        {TRV_REPORT_FORMAT_TEXT,
-         [](Self* e, TRV_CategoryTable* t, const char* n, const char* p) { return e->ExportCategoriesText(t, n, p); }},
-        {TRV_REPORT_FORMAT_CSV,
-         [](Self* e, TRV_CategoryTable* t, const char* n, const char* p) { return e->ExportCategoriesCsv(t, n, p); }},
-        {TRV_REPORT_FORMAT_XML,
-         [](Self* e, TRV_CategoryTable* t, const char* n, const char* p) { return e->ExportCategoriesXml(t, n, p); }},
-        {TRV_REPORT_FORMAT_PDF,
-         [](Self* e, TRV_CategoryTable* t, const char* n, const char* p) { return e->ExportCategoriesPdf(t, n, p); }},
-        {TRV_REPORT_FORMAT_XLSX,
-         [](Self* e, TRV_CategoryTable* t, const char* n, const char* p) { return e->ExportCategoriesExcel(t, n, p); }},
-        {TRV_REPORT_FORMAT_JSON,
-         [](Self* e, TRV_CategoryTable* t, const char* n, const char* p) { return e->ExportCategoriesJson(t, n, p); }},
+        {TRV_REPORT_FORMAT_HTML, TRV_HbkMemberWriter<&Self::ExportCategoriesHtml>},
+        {TRV_REPORT_FORMAT_TEXT, TRV_HbkMemberWriter<&Self::ExportCategoriesText>},
+        {TRV_REPORT_FORMAT_CSV, TRV_HbkMemberWriter<&Self::ExportCategoriesCsv>},
+        {TRV_REPORT_FORMAT_XML, TRV_HbkMemberWriter<&Self::ExportCategoriesXml>},
+        {TRV_REPORT_FORMAT_PDF, TRV_HbkMemberWriter<&Self::ExportCategoriesPdf>},
+        {TRV_REPORT_FORMAT_XLSX, TRV_HbkMemberWriter<&Self::ExportCategoriesExcel>},
+        {TRV_REPORT_FORMAT_JSON, TRV_HbkMemberWriter<&Self::ExportCategoriesJson>},
     };
     const int written = TRV_HbkRunFormatWriter(kWriters, format, this, table, title, path);
     if (written < 0) {

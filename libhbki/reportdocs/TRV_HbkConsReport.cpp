@@ -151,9 +151,9 @@ int TRV_HbkConsReport::Save(const char* fileName, uint32_t format)
 {
     using Self = TRV_HbkConsReport;
     static const TRV_HbkFormatWriter<Self, const char*, TRV_HbkStats*> kWriters[] = {
-        {TRV_REPORT_FORMAT_HTML, [](Self* r, const char* f, TRV_HbkStats* s) { return r->SaveHtml(f, s); }},
-        {TRV_REPORT_FORMAT_PDF, [](Self* r, const char* f, TRV_HbkStats* s) { return r->SavePdf(f, s); }},
-        {TRV_REPORT_FORMAT_XLSX, [](Self* r, const char* f, TRV_HbkStats* s) { return r->SaveExcel(f, s); }},
+        {TRV_REPORT_FORMAT_HTML, TRV_HbkMemberWriter<&Self::SaveHtml>},
+        {TRV_REPORT_FORMAT_PDF, TRV_HbkMemberWriter<&Self::SavePdf>},
+        {TRV_REPORT_FORMAT_XLSX, TRV_HbkMemberWriter<&Self::SaveExcel>},
     };
     if (!TRV_HbkHasFormatWriter(kWriters, format)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkConsReport::Save: invalid report format - %" PRIu32, format);

@@ -247,15 +247,7 @@ int TRV_SizeTopList::SaveReport(uint32_t format, const char* fileName)
 {
     if (!fileName || !*fileName)
         return 0;
-    using Self = TRV_SizeTopList;
-    static const TRV_HbkFormatWriter<Self, const char*> kWriters[] = {
-        {TRV_REPORT_FORMAT_HTML, [](Self* l, const char* p) { return l->SaveReportHtml(p); }},
-        {TRV_REPORT_FORMAT_TEXT, [](Self* l, const char* p) { return l->SaveReportText(p); }},
-        {TRV_REPORT_FORMAT_CSV, [](Self* l, const char* p) { return l->SaveReportCsv(p); }},
-        {TRV_REPORT_FORMAT_PDF, [](Self* l, const char* p) { return l->SaveReportPdf(p); }},
-        {TRV_REPORT_FORMAT_XLSX, [](Self* l, const char* p) { return l->SaveReportXls(p); }},
-    };
-    const int saved = TRV_HbkRunFormatWriter(kWriters, format, this, fileName);
+    const int saved = TRV_HbkSaveListDocument(this, format, fileName);
     if (saved < 0) {
         TRV_REPORT(TRV_LEVEL_ERROR, "%s::SaveReport: unsupported report format - %" PRIu32, m_ClassName, format);
         return 0;
