@@ -31,8 +31,9 @@ TEST(ReportFormats, OneRowPerCodeAndEveryFileFormatHasItsExtension)
         first = false;
         previous = format.Code;
         EXPECT_EQ(TRV_FindReportFormat(format.Code), &format);
-        if (format.Flags & (TRV_RF_FILE | TRV_RF_NAMED | TRV_RF_BATCH))
+        if (format.Flags & (TRV_RF_FILE | TRV_RF_NAMED | TRV_RF_BATCH)) {
             EXPECT_STRNE(format.Extension, "") << format.Code;
+        }
     }
     for (uint32_t code : {9u, 17u, 22u, 0xFFFFFFFFu}) {
         EXPECT_EQ(TRV_FindReportFormat(code), nullptr) << code;
