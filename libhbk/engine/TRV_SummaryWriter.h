@@ -46,6 +46,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "containers/TRV_List.h"
 #include "core/TRV_Object.h"
+#include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "docs/TRV_PdfDocument.h"
 #include "docs/TRV_XlsWorkbook.h"
@@ -56,7 +57,6 @@
 #include "engine/TRV_ExportValueSection.h"
 #include "engine/TRV_HbkFormatWriters.h"
 #include "engine/TRV_SummaryCharts.h"
-#include "core/TRV_Reporter.h"
 #include "fs/TRV_File.h"
 #include "reports/TRV_ReportFormats.h"
 #include "settings/actions/TRV_ReportAction.h"
@@ -97,8 +97,8 @@ public:
         const int written = TRV_HbkRunFormatWriter(kWriters, format, Self(), report, path, utf8);
         return written >= 0 ? written : InvalidFormat(format);
     }
-    // The line formats written into a plain file and a string list (HTML,
-    // text, CSV, XML) into the string list, one line per string.
+    // The line formats (HTML, text, CSV, XML) into the string list, one
+    // line per string; another format (JSON among them) is refused.
     int DoExport(Report* report, uint32_t format, TRV_StringList* list)
     {
         if (!report || !list)
