@@ -34,12 +34,12 @@ template <auto Method>
 constexpr auto TRV_HbkMemberWriter = &TRV_HbkMemberCall<Method>::Write;
 
 // The result of the row of the format; -1 when no row has it. The rows are
-// an array or a std::array (rows made at compile time).
-template <typename Reporter, typename... Args, size_t N>
-int TRV_HbkRunFormatWriter(const TRV_HbkFormatWriter<Reporter, Args...> (&writers)[N], uint32_t format,
-                           Reporter* reporter, Args... args)
+// an array or a std::array (rows made at compile time); the reporter's
+// arguments take the rows' types.
+template <typename Rows, typename Reporter, typename... Args>
+int TRV_HbkRunFormatRows(const Rows& writers, uint32_t format, Reporter* reporter, Args... args)
 {
-    for (const TRV_HbkFormatWriter<Reporter, Args...>& writer : writers) {
+    for (const auto& writer : writers) {
         if (writer.Format == format)
             return writer.Write(reporter, args...);
     }
@@ -47,14 +47,17 @@ int TRV_HbkRunFormatWriter(const TRV_HbkFormatWriter<Reporter, Args...> (&writer
 }
 
 template <typename Reporter, typename... Args, size_t N>
+int TRV_HbkRunFormatWriter(const TRV_HbkFormatWriter<Reporter, Args...> (&writers)[N], uint32_t format,
+                           Reporter* reporter, Args... args)
+{
+    return TRV_HbkRunFormatRows(writers, format, reporter, args...);
+}
+
+template <typename Reporter, typename... Args, size_t N>
 int TRV_HbkRunFormatWriter(const std::array<TRV_HbkFormatWriter<Reporter, Args...>, N>& writers, uint32_t format,
                            Reporter* reporter, Args... args)
 {
-    for (const TRV_HbkFormatWriter<Reporter, Args...>& writer : writers) {
-        if (writer.Format == format)
-            return writer.Write(reporter, args...);
-    }
-    return -1;
+    return TRV_HbkRunFormatRows(writers, format, reporter, args...);
 }
 
 // The two ways a writer class writes a report: into the reporter's file or
