@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/TRV_Command.h"
+#include "engine/TRV_HbkFormatWriters.h"
 #include "perf/TRV_PerfManager.h"
 #include "perf/TRV_PerfReport.h"
 #include "runners/TRV_HbkReportOutput.h"
@@ -26,12 +27,6 @@ constexpr const char* kTestTimeVariable = "HARBROOK_PERF_TEST_TIME";
 // XML, PDF), written by the report itself.
 const TRV_HbkReportTexts kReportTexts = {"Benchmark", "\nSaving Benchmark Report ...\n",
                                          "Benchmark Report Saved To:\n\n%s\n", 0, 0};
-
-bool IsWrittenFormat(uint32_t format)
-{
-    return format == TRV_REPORT_FORMAT_NATIVE || format == TRV_PERF_EXPORT_HTML || format == TRV_PERF_EXPORT_TEXT ||
-           format == TRV_PERF_EXPORT_CSV || format == TRV_PERF_EXPORT_XML || format == TRV_PERF_EXPORT_PDF;
-}
 
 }  // namespace
 
@@ -64,7 +59,7 @@ int TRV_HbkPerfRunner::CheckReportOptions()
     // A report the benchmark cannot write is refused before its minutes
     // of tests, never left unsaid.
     for (const TRV_HbkReportOption* option : TRV_HbkReportOutput(m_Tool, kReportTexts).Requested()) {
-        if (!IsWrittenFormat(option->Format)) {
+        if (!TRV_PerfReport::IsWrittenFormat(option->Format)) {
             printf("The option '-%s' does not apply to a disk benchmark: its report is saved with -save_report, "
                    "-save_html_report, -save_text_report, -save_csv_report, -save_xml_report or "
                    "-save_pdf_report.\n",
@@ -95,9 +90,7 @@ int TRV_HbkPerfRunner::SaveReportFiles(TRV_PerfReport* report)
         printf("%s", kReportTexts.Saving);
         fflush(stdout);
         uint32_t error = 0;
-        const int written = option->Format == TRV_REPORT_FORMAT_NATIVE
-                                ? report->Save(target.c_str(), nullptr, nullptr, &error)
-                                : report->Export(target.c_str(), option->Format, 0, &error);
+        const int written = TRV_HbkWriteReportFile(report, target.c_str(), option->Format, 0, &error);
         if (!written) {
             TRV_HbkReportTargets::PrintFailure(target, nullptr);
             result = 0;

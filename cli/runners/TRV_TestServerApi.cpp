@@ -19,6 +19,7 @@
 #include "fs/TRV_Path.h"
 #include "fs/TRV_TreeDelete.h"
 #include "net/TRV_NetSettings.h"
+#include "reportstore/TRV_HbkReportFiles.h"
 #include "remote/TRV_HarbrookApi.h"
 #include "rts/TRV_SecureTransfer.h"
 #include "rules/TRV_SearchRule.h"
@@ -115,13 +116,9 @@ const CommandType& TypeOf(uint32_t type)
     return kInvalidType;
 }
 
-// The report formats of "Save Reports" and their file extensions; a PDF is
-// saved as ".pdf".
-struct ReportFormat {
-    uint32_t Format;
-    const char* Extension;
-};
-constexpr ReportFormat kReportFormats[] = {{0, "html"}, {1, "txt"}, {2, "csv"}, {5, "xml"}, {6, "pdf"}, {3, "qrp"}};
+// The report formats of "Save Reports"; each file has its format's
+// extension (a PDF is saved as ".pdf").
+constexpr uint32_t kReportFormats[] = {0, 1, 2, 5, 6, 3};
 
 // The file and block delays of the generated classification and analysis
 // commands by mode: 0 fast, 1 slower, 2 slow enough to be paused.
@@ -773,11 +770,11 @@ int TRV_TestServerApi::ExecuteAndSave(uint32_t id, uint32_t type, uint32_t mode)
         return 0;
     }
     if (mode == 0) {
-        for (const ReportFormat& format : kReportFormats) {
-            const std::string file = std::string("report.") + format.Extension;
-            const int32_t code = TRV_HarbrookSaveReport(id, kApiCommandName, file.c_str(), format.Format);
+        for (const uint32_t format : kReportFormats) {
+            const std::string file = std::string("report.") + TRV_HbkGetReportFileExt(format);
+            const int32_t code = TRV_HarbrookSaveReport(id, kApiCommandName, file.c_str(), format);
             if (code != 0) {
-                printf("TRV_HarbrookSaveReport (%ld) error - %ld\n", static_cast<long>(format.Format),
+                printf("TRV_HarbrookSaveReport (%ld) error - %ld\n", static_cast<long>(format),
                        static_cast<long>(code));
                 return 0;
             }

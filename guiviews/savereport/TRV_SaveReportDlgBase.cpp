@@ -24,6 +24,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "reports/TRV_HbkReportInfo.h"
+#include "reports/TRV_ReportFormats.h"
 #include "settings/actions/TRV_ReportAction.h"
 #include "text/TRV_String.h"
 
@@ -36,23 +37,24 @@ const tagTRV_SAVE_REPORT_ROW TRV_SAVE_REPORT_FORMATS[TRV_SAVE_REPORT_FORMAT_COUN
 
 namespace {
 
+// The file dialog of each format the dialogs offer; the extension is the
+// format's row (reports/TRV_ReportFormats.h).
 struct FormatFile {
     uint32_t Code;
-    const char* Extension;
     const char* Filter;
     const char* Caption;
 };
 
 const FormatFile kFormatFiles[] = {
-    {0, "html", "HTML Files (*.html)", "Save HTML Report"},     {1, "txt", "Text Files (*.txt)", "Save Text Report"},
-    {2, "csv", "CSV Files (*.csv)", "Save CSV Report"},         {3, "qrp", "Report Files (*.qrp)", "Save Harbrook Report"},
-    {4, "sql", nullptr, nullptr},                                {5, "xml", "XML Files (*.xml)", "Save XML Report"},
-    {6, "pdf", "PDF Files (*.pdf)", "Save PDF Report"},         {16, "xlsx", "Excel Files (*.xlsx)", "Save Excel Report"},
-    {21, "json", "JSON Files (*.json)", "Save JSON Report"},
+    {0, "HTML Files (*.html)", "Save HTML Report"},     {1, "Text Files (*.txt)", "Save Text Report"},
+    {2, "CSV Files (*.csv)", "Save CSV Report"},         {3, "Report Files (*.qrp)", "Save Harbrook Report"},
+    {4, nullptr, nullptr},                               {5, "XML Files (*.xml)", "Save XML Report"},
+    {6, "PDF Files (*.pdf)", "Save PDF Report"},         {16, "Excel Files (*.xlsx)", "Save Excel Report"},
+    {21, "JSON Files (*.json)", "Save JSON Report"},
 };
 
 // The native file as the plain dialogs name it.
-const FormatFile kPlainNative = {3, "qrp", "QRP Files (*.qrp)", "Save QRP Report"};
+const FormatFile kPlainNative = {3, "QRP Files (*.qrp)", "Save QRP Report"};
 
 const FormatFile* FindFormat(uint32_t code, int plain = 0)
 {
@@ -182,15 +184,12 @@ uint32_t TRV_SaveReportDlgBase::GetType() const
 
 int TRV_SaveReportDlgBase::CanCompress(uint32_t format, uint32_t type)
 {
-    const int lines = format == TRV_REPORT_FORMAT_HTML || format == TRV_REPORT_FORMAT_TEXT ||
-                      format == TRV_REPORT_FORMAT_CSV || format == TRV_REPORT_FORMAT_XML;
-    return (type == 1 || type == 5) && lines ? 1 : 0;
+    return (type == 1 || type == 5) && TRV_ReportFormatHas(format, TRV_RF_LINES) ? 1 : 0;
 }
 
 const char* TRV_SaveReportDlgBase::FormatExtension(uint32_t format)
 {
-    const FormatFile* file = FindFormat(format);
-    return file ? file->Extension : nullptr;
+    return FindFormat(format) ? TRV_ReportFormatExtension(format, 0) : nullptr;
 }
 
 int TRV_SaveReportDlgBase::ResetReportOptions(uint32_t format, uint32_t type)

@@ -28,6 +28,7 @@
 #include "reports/TRV_HbkReport.h"
 #include "reports/TRV_HbkReportIndex.h"
 #include "reportstore/TRV_HbkReportDisplay.h"
+#include "reportstore/TRV_HbkReportFiles.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "reportstore/TRV_HbkReportView.h"
 #include "reportstore/TRV_HbkReportHost.h"
@@ -49,17 +50,15 @@
 
 namespace {
 
-// The export formats of the save form, in its order, with their extensions;
-// the native report file (3) is taken when posted.
+// The export formats of the save form, in its order (their extensions are
+// the formats' rows, reports/TRV_ReportFormats.h); the native report file
+// (3) is taken when posted.
 struct ExportFormat {
     uint32_t Value;
     const char* Text;
-    const char* Extension;
 };
-const ExportFormat kReportFormats[] = {{6, "PDF Report", "pdf"},  {0, "HTML Report", "html"},
-                                       {1, "Text Report", "txt"}, {2, "CSV Report", "csv"},
-                                       {5, "XML Report", "xml"},  {16, "Excel Report", "xlsx"},
-                                       {3, nullptr, "qrp"}};
+const ExportFormat kReportFormats[] = {{6, "PDF Report"},  {0, "HTML Report"}, {1, "Text Report"}, {2, "CSV Report"},
+                                       {5, "XML Report"},  {16, "Excel Report"}, {3, nullptr}};
 
 const char* const kFilterKinds[] = {"Filter By Command", "Filter By Label", "Filter By Host", "Filter By Date",
                                     "Filter By Dirs"};
@@ -698,7 +697,7 @@ int TRV_HbkWebSrv::SaveReportOf(tagTRV_HTTP_WEB_DATA* webData, uint32_t reportId
     // The name is chosen and taken by the task under the list's lock: two
     // exports started at once never write one file.
     std::lock_guard<std::recursive_mutex> listGuard(m_ListLock);
-    const std::string fileName = FreeReportFileName(reportsDir, stem, format->Extension);
+    const std::string fileName = FreeReportFileName(reportsDir, stem, TRV_HbkGetReportFileExt(format->Value));
     TRV_WebTask* task = nullptr;
     if (!AddWebTask(0, &task) || !task) {
         AddErrorMessage(webData, 200, 1, "Cannot add save report task.");
@@ -791,7 +790,7 @@ int TRV_HbkWebSrv::IsExportedReportName(const std::string& name)
             at = number;
         if (SkipText(name, &at, "."))
             for (const ExportFormat& format : kReportFormats)
-                if (name.compare(at, std::string::npos, format.Extension) == 0)
+                if (name.compare(at, std::string::npos, TRV_HbkGetReportFileExt(format.Value)) == 0)
                     return 1;
         return 0;
     }

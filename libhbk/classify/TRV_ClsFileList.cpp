@@ -21,11 +21,13 @@
 #include "engine/TRV_ExportHeader.h"
 #include "engine/TRV_ExportHtml.h"
 #include "engine/TRV_ExportSink.h"
+#include "engine/TRV_HbkFormatWriters.h"
 #include "fs/TRV_File.h"
 #include "fs/TRV_Path.h"
 #include "reports/TRV_HbkFileEx.h"
 #include "reports/TRV_HbkFilePool.h"
 #include "reports/TRV_HbkPathHash.h"
+#include "reports/TRV_ReportFormats.h"
 #include "reports/TRV_UserInfo.h"
 #include "reports/TRV_UserList.h"
 #include "text/TRV_CsvEscape.h"
@@ -271,21 +273,12 @@ double TRV_ClsFileList::Percent(const tagTRV_CLS_FILE* file) const
 
 int TRV_ClsFileList::SaveReport(uint32_t format, const char* path)
 {
-    switch (format) {
-    case 0:
-        return SaveReportHtml(path);
-    case 1:
-        return SaveReportText(path);
-    case 2:
-        return SaveReportCsv(path);
-    case 6:
-        return SaveReportPdf(path);
-    case 16:
-        return SaveReportXls(path);
-    default:
+    const int saved = TRV_HbkSaveListDocument(this, format, path);
+    if (saved < 0) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsFileList::SaveReport: unsupported report format - %" PRIu32, format);
         return 0;
     }
+    return saved;
 }
 
 int TRV_ClsFileList::SaveReportText(const char* path)

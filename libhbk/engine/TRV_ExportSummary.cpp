@@ -51,46 +51,6 @@ void ForEachField(TRV_HbkReportInfo* report, Function&& function)
 
 }  // namespace
 
-// ---- entry points
-
-namespace {
-
-int IsLineFormat(uint32_t format)
-{
-    return format == TRV_REPORT_FORMAT_HTML || format == TRV_REPORT_FORMAT_TEXT || format == TRV_REPORT_FORMAT_CSV ||
-           format == TRV_REPORT_FORMAT_XML;
-}
-
-int InvalidFormat(const char* className, uint32_t format)
-{
-    TRV_REPORT(TRV_LEVEL_ERROR, "%s::DoExport: invalid report format - %lu", className,
-               static_cast<unsigned long>(format));
-    return 0;
-}
-
-}  // namespace
-
-int TRV_ExportSummary::ExportToFile(TRV_ExportSink* sink, uint32_t format, const char* path, int utf8,
-                                    const char* className, const std::function<int()>& lines,
-                                    const std::function<int()>& pdf, const std::function<int()>& workbook)
-{
-    if (IsLineFormat(format))
-        return sink->ExportPlain(path, TRV_FILE_CREATE_WRITE, utf8, className, "DoExport", lines);
-    if (format == TRV_REPORT_FORMAT_PDF)
-        return pdf();
-    if (format == TRV_REPORT_FORMAT_XLSX)
-        return workbook();
-    return InvalidFormat(className, format);
-}
-
-int TRV_ExportSummary::ExportToList(TRV_ExportSink* sink, uint32_t format, TRV_StringList* list,
-                                    const char* className, const std::function<int()>& lines)
-{
-    if (!IsLineFormat(format))
-        return InvalidFormat(className, format);
-    return sink->WithStringList(list, lines);
-}
-
 // ---- charts
 
 int TRV_ExportSummary::ExportCharts(const TRV_List<tagTRV_SUMMARY_REPORT_CHART*>* charts, const ChartRun& run,

@@ -2,8 +2,6 @@
 // duplicate, search and classification reports write alike; each writer
 // keeps its own sections (sets, results, groups) and its own style rules.
 //
-// - The entry points: the line formats into a file or a string list, the
-//   document formats into a file, any other format refused.
 // - The chart loop: per chart of the writer's list, the writer's
 //   classification gives two category lists (by space and by file count);
 //   a chart that yields nothing is left out; each list is folded to the
@@ -74,16 +72,6 @@ public:
     };
     static int ExportCharts(const TRV_List<tagTRV_SUMMARY_REPORT_CHART*>* charts, const ChartRun& run,
                             const Classify& classify, const Section& section);
-
-    // The entry points: HTML, text, CSV and XML through lines into a plain
-    // file (the UTF-8 mark first with utf8) or a string list; PDF and XLSX
-    // into the file through their own bodies. Another format is reported
-    // ("<class>::DoExport: invalid report format - %lu") and gives 0.
-    static int ExportToFile(TRV_ExportSink* sink, uint32_t format, const char* path, int utf8, const char* className,
-                            const std::function<int()>& lines, const std::function<int()>& pdf,
-                            const std::function<int()>& workbook);
-    static int ExportToList(TRV_ExportSink* sink, uint32_t format, TRV_StringList* list, const char* className,
-                            const std::function<int()>& lines);
 
     static int WriteHtmlHead(TRV_ExportSink* sink, TRV_HbkConfig* config, const char* title,
                              std::span<const char* const> styles);

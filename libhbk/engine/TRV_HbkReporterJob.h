@@ -38,6 +38,7 @@
 #include "records/TRV_Categories.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "reports/TRV_HbkReportInfo.h"
+#include "reports/TRV_ReportFormats.h"
 #include "reportstore/TRV_ReportFilePattern.h"
 #include "settings/actions/TRV_ReportAction.h"
 #include "text/TRV_String.h"
@@ -236,21 +237,8 @@ protected:
     // 1 when the format can show filtered figures (0, 1, 2, 5, 6, 16).
     int IsFilterSupported() const { return IsDocumentFormat(m_ReportFormat); }
     // 1 for the document formats every engine writes: HTML, text, CSV, XML,
-    // PDF and XLSX.
-    static int IsDocumentFormat(uint32_t format)
-    {
-        switch (format) {
-        case TRV_REPORT_FORMAT_HTML:
-        case TRV_REPORT_FORMAT_TEXT:
-        case TRV_REPORT_FORMAT_CSV:
-        case TRV_REPORT_FORMAT_XML:
-        case TRV_REPORT_FORMAT_PDF:
-        case TRV_REPORT_FORMAT_XLSX:
-            return 1;
-        default:
-            return 0;
-        }
-    }
+    // PDF and XLSX (their rows' TRV_RF_DOCUMENT).
+    static int IsDocumentFormat(uint32_t format) { return TRV_ReportFormatHas(format, TRV_RF_DOCUMENT); }
 
     // The whole job; a reporter may hide it to run DoProcess under other
     // conditions.

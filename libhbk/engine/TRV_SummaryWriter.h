@@ -29,19 +29,24 @@
 //                                 the shares (see TRV_ExportSummary::ChartRun)
 //   InitCharts                    the chart list (none: the standard charts)
 //   ClassifyReport                the two lists of one mode and their totals
-//   Html, Text, Xml               the line bodies
+//   Html, Text, Xml               the line bodies (Text writes text, or CSV
+//                                 with its csv argument 1)
 //   Json, JsonFormat              a JSON body and its format code, where written
 //   Pdf, Workbook                 the document bodies
-// and its own sections per format. The frame adds no virtual operation:
-// the writers keep TRV_Object's. One writer thread.
+// and its own sections per format. Each format is a row of the frame's
+// writers, made from the shape (LineBodies, FileWriters): the frame holds no
+// choice by format of its own. The frame adds no virtual operation: the
+// writers keep TRV_Object's. One writer thread.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "config/TRV_HbkConfigUser.h"
 #include "containers/TRV_List.h"
 #include "core/TRV_Object.h"
+#include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "docs/TRV_PdfDocument.h"
 #include "docs/TRV_XlsWorkbook.h"
@@ -50,8 +55,10 @@
 #include "engine/TRV_ExportSummary.h"
 #include "engine/TRV_ExportValueList.h"
 #include "engine/TRV_ExportValueSection.h"
+#include "engine/TRV_HbkFormatWriters.h"
 #include "engine/TRV_SummaryCharts.h"
 #include "fs/TRV_File.h"
+#include "reports/TRV_ReportFormats.h"
 #include "settings/actions/TRV_ReportAction.h"
 #include "text/TRV_String.h"
 #include "threads/TRV_Event.h"
@@ -82,27 +89,24 @@ public:
 
     int DoExport(Report* report, uint32_t format, const char* path)
     {
-        using Shape = typename Writer::Shape;
         if (!report || !path || !FillCharts(report))
             return 0;
-        const int utf8 = (format == TRV_REPORT_FORMAT_TEXT || format == TRV_REPORT_FORMAT_CSV) && m_UserConfig &&
+        const int utf8 = TRV_ReportFormatHas(format, TRV_RF_UTF8_MARK) && m_UserConfig &&
                          m_UserConfig->GetAdvancedOption("Add UTF-8 Header to Text and CSV Reports");
-        if constexpr (HasJson())
-            if (format == Shape::JsonFormat)
-                return m_Sink.ExportPlain(path, TRV_FILE_CREATE_WRITE, utf8, Shape::ClassName, "DoExport",
-                                          [&] { return ExportBody(report, format); });
-        return TRV_ExportSummary::ExportToFile(
-            &m_Sink, format, path, utf8, Shape::ClassName, [&] { return ExportBody(report, format); },
-            [&] { return (Self()->*Shape::Pdf)(report, path); },
-            [&] { return (Self()->*Shape::Workbook)(report, path); });
+        static constexpr auto kWriters = FileWriters();
+        const int written = TRV_HbkRunFormatWriter(kWriters, format, Self(), report, path, utf8);
+        return written >= 0 ? written : InvalidFormat(format);
     }
-    // Formats 0, 1, 2 and 5 into the string list, one line per string.
+    // The line formats (HTML, text, CSV, XML) into the string list, one
+    // line per string; another format (JSON among them) is refused.
     int DoExport(Report* report, uint32_t format, TRV_StringList* list)
     {
         if (!report || !list)
             return 0;
-        return TRV_ExportSummary::ExportToList(&m_Sink, format, list, Writer::Shape::ClassName,
-                                               [&] { return FillCharts(report) && ExportBody(report, format); });
+        static constexpr auto kBodies = LineBodies();
+        if (!TRV_ReportFormatHas(format, TRV_RF_LINES) || !TRV_HbkHasFormatWriter(kBodies, format))
+            return InvalidFormat(format);
+        return m_Sink.WithStringList(list, [&] { return FillCharts(report) && ExportBody(report, format); });
     }
 
     int WriteString(const char* text) { return m_Sink.WriteString(text); }
@@ -130,24 +134,12 @@ protected:
     }
     void ClearCharts() { TRV_SummaryCharts::Clear(&m_Charts); }
 
-    // The body of a line format.
+    // The body of a line format; 0 for another format.
     int ExportBody(Report* report, uint32_t format)
     {
-        using Shape = typename Writer::Shape;
-        switch (format) {
-        case TRV_REPORT_FORMAT_HTML:
-            return (Self()->*Shape::Html)(report);
-        case TRV_REPORT_FORMAT_TEXT:
-        case TRV_REPORT_FORMAT_CSV:
-            return (Self()->*Shape::Text)(report, format);
-        case TRV_REPORT_FORMAT_XML:
-            return (Self()->*Shape::Xml)(report);
-        default:
-            if constexpr (HasJson())
-                if (format == Shape::JsonFormat)
-                    return (Self()->*Shape::Json)(report);
-            return 0;
-        }
+        static constexpr auto kBodies = LineBodies();
+        const int written = TRV_HbkRunFormatWriter(kBodies, format, Self(), report);
+        return written < 0 ? 0 : written;
     }
 
     // The chart loop of every format: per chart that yields categories, the
@@ -249,6 +241,75 @@ protected:
 
 private:
     static constexpr bool HasJson() { return requires { Writer::Shape::Json; }; }
+
+    using Body = TRV_HbkFormatWriter<Writer, Report*>;
+    using FileWriter = TRV_HbkFormatWriter<Writer, Report*, const char*, int>;
+    static int HtmlBody(Writer* w, Report* r) { return (w->*Writer::Shape::Html)(r); }
+    static int TextBody(Writer* w, Report* r) { return (w->*Writer::Shape::Text)(r, 0); }
+    static int CsvBody(Writer* w, Report* r) { return (w->*Writer::Shape::Text)(r, 1); }
+    static int XmlBody(Writer* w, Report* r) { return (w->*Writer::Shape::Xml)(r); }
+    static int JsonBody(Writer* w, Report* r)
+    {
+        if constexpr (HasJson())
+            return (w->*Writer::Shape::Json)(r);
+        else
+            return 0;
+    }
+    // A body of lines into a plain file, replacing an older one only when
+    // the whole body was written; the UTF-8 mark first with utf8.
+    template <int (*BodyOf)(Writer*, Report*)>
+    static int PlainFile(Writer* w, Report* r, const char* path, int utf8)
+    {
+        TRV_SummaryWriter* frame = w;
+        return frame->m_Sink.ExportPlain(path, TRV_FILE_CREATE_WRITE, utf8, Writer::Shape::ClassName, "DoExport",
+                                         [&] { return BodyOf(w, r); });
+    }
+    static int PdfFile(Writer* w, Report* r, const char* path, int) { return (w->*Writer::Shape::Pdf)(r, path); }
+    static int WorkbookFile(Writer* w, Report* r, const char* path, int)
+    {
+        return (w->*Writer::Shape::Workbook)(r, path);
+    }
+    // The writer's line bodies: HTML, text, CSV, XML and, where it has one,
+    // JSON.
+    static constexpr auto LineBodies()
+    {
+        if constexpr (HasJson())
+            return std::array<Body, 5>{{{TRV_REPORT_FORMAT_HTML, &HtmlBody},
+                                        {TRV_REPORT_FORMAT_TEXT, &TextBody},
+                                        {TRV_REPORT_FORMAT_CSV, &CsvBody},
+                                        {TRV_REPORT_FORMAT_XML, &XmlBody},
+                                        {Writer::Shape::JsonFormat, &JsonBody}}};
+        else
+            return std::array<Body, 4>{{{TRV_REPORT_FORMAT_HTML, &HtmlBody},
+                                        {TRV_REPORT_FORMAT_TEXT, &TextBody},
+                                        {TRV_REPORT_FORMAT_CSV, &CsvBody},
+                                        {TRV_REPORT_FORMAT_XML, &XmlBody}}};
+    }
+    // The writer of each format into a file: the line bodies into a plain
+    // file, PDF and XLSX through the writer's document bodies.
+    static constexpr auto FileWriters()
+    {
+        constexpr FileWriter kLines[] = {
+            {TRV_REPORT_FORMAT_HTML, &PlainFile<&HtmlBody>},
+            {TRV_REPORT_FORMAT_TEXT, &PlainFile<&TextBody>},
+            {TRV_REPORT_FORMAT_CSV, &PlainFile<&CsvBody>},
+            {TRV_REPORT_FORMAT_XML, &PlainFile<&XmlBody>},
+            {TRV_REPORT_FORMAT_PDF, &PdfFile},
+            {TRV_REPORT_FORMAT_XLSX, &WorkbookFile},
+        };
+        if constexpr (HasJson())
+            return std::array<FileWriter, 7>{{kLines[0], kLines[1], kLines[2], kLines[3], kLines[4], kLines[5],
+                                              {Writer::Shape::JsonFormat, &PlainFile<&JsonBody>}}};
+        else
+            return std::to_array(kLines);
+    }
+    // "<class>::DoExport: invalid report format - <format>", 0.
+    static int InvalidFormat(uint32_t format)
+    {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s::DoExport: invalid report format - %lu", Writer::Shape::ClassName,
+                   static_cast<unsigned long>(format));
+        return 0;
+    }
 
     Writer* Self() { return static_cast<Writer*>(this); }
     int FillCharts(Report* report)

@@ -11,11 +11,13 @@
 #include "configobj/TRV_Field.h"
 #include "containers/TRV_StringList.h"
 #include "core/TRV_Reporter.h"
+#include "engine/TRV_HbkFormatWriters.h"
 #include "fs/TRV_FileSystem.h"
 #include "monitor/export/TRV_MonReporter.h"
 #include "process/TRV_CommandLine.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "reportdb/TRV_SqlUserSource.h"
+#include "reports/TRV_ReportFormats.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "settings/TRV_MonOperation.h"
 #include "settings/actions/TRV_ActionCtrl.h"
@@ -32,24 +34,6 @@ uint32_t WaitReporter(TRV_MonReporter* reporter, uint32_t poll)
     while (reporter->GetProcessStatus() == TRV_HBK_REPORTER_RUNNING)
         reporter->Wait(poll);
     return reporter->WaitDone();
-}
-
-const char* AttachmentExtension(uint32_t format)
-{
-    switch (format) {
-    case TRV_REPORT_FORMAT_CSV:
-        return "csv";
-    case TRV_REPORT_FORMAT_NATIVE:
-        return "qrp";
-    case TRV_REPORT_FORMAT_XML:
-        return "xml";
-    case TRV_REPORT_FORMAT_PDF:
-        return "pdf";
-    case TRV_REPORT_FORMAT_XLSX:
-        return "xlsx";
-    default:
-        return nullptr;
-    }
 }
 
 }  // namespace
@@ -110,12 +94,15 @@ int TRV_MonAction::Execute()
     }
     if (m_UserConfig && m_UserConfig->GetEnableEmail() && m_Operation->GetSendNotification() &&
         m_Operation->GetEmailAddress()[0]) {
-        const uint32_t format = m_Operation->GetEmailFormat();
-        if (format <= TRV_REPORT_FORMAT_CSV)
-            SendEmailNotification();
-        else if (format == TRV_REPORT_FORMAT_XML || format == TRV_REPORT_FORMAT_PDF ||
-                 format == TRV_REPORT_FORMAT_XLSX)
-            SendEmailReport();
+        // How each format goes by mail: its lines in the body, or a file
+        // attached; a failed mail is reported and the action goes on.
+        auto notify = [](TRV_MonAction* action) { return action->SendEmailNotification(); };
+        auto attach = [](TRV_MonAction* action) { return action->SendEmailReport(); };
+        static const TRV_HbkFormatWriter<TRV_MonAction> kMail[] = {
+            {TRV_REPORT_FORMAT_HTML, notify}, {TRV_REPORT_FORMAT_TEXT, notify}, {TRV_REPORT_FORMAT_CSV, notify},
+            {TRV_REPORT_FORMAT_XML, attach},  {TRV_REPORT_FORMAT_PDF, attach},  {TRV_REPORT_FORMAT_XLSX, attach},
+        };
+        TRV_HbkRunFormatWriter(kMail, m_Operation->GetEmailFormat(), this);
     }
     return 1;
 }
@@ -253,7 +240,7 @@ int TRV_MonAction::SendEmailNotification()
     if (!reporter.StartExport(&m_Report, format, TRV_MON_MODE_DETAILED, &lines) ||
         WaitReporter(&reporter, kMailPoll) != TRV_HBK_REPORTER_DONE)
         return 0;
-    const uint32_t body = format == TRV_REPORT_FORMAT_HTML ? TRV_ACTION_BODY_HTML : TRV_ACTION_BODY_TEXT;
+    const uint32_t body = TRV_ReportFormatHas(format, TRV_RF_HTML) ? TRV_ACTION_BODY_HTML : TRV_ACTION_BODY_TEXT;
     if (!m_HostCtrl || !m_HostCtrl->SendNotification(m_UserConfig, m_Operation->GetEmailAddress(),
                                                      m_Operation->GetEmailSubject(), &lines, body)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Unable to send e-mail notification to - %s", m_Operation->GetEmailAddress());
@@ -266,7 +253,7 @@ int TRV_MonAction::SendEmailNotification()
 int TRV_MonAction::SendEmailReport()
 {
     const uint32_t format = m_Operation->GetEmailFormat();
-    const char* extension = AttachmentExtension(format);
+    const char* extension = TRV_ReportFormatExtension(format, TRV_RF_FILE);
     if (!extension) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonAction::SendEmailReport: invalid report format - %" PRIu32, format);
         return 0;

@@ -27,6 +27,7 @@
 #include "records/TRV_PerfResult.h"
 #include "reports/TRV_HbkReportFrame.h"
 #include "settings/TRV_PerfOperation.h"
+#include "settings/actions/TRV_ReportAction.h"
 #include "text/TRV_CsvEscape.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
@@ -326,26 +327,23 @@ int TRV_PerfReport::Load(const char* fileName, int /*loadData*/, TRV_ProgressObj
 
 // ---- exports
 
+const TRV_HbkFormatWriter<TRV_PerfReport, const char*> TRV_PerfReport::kExports[5] = {
+    {TRV_PERF_EXPORT_HTML, TRV_HbkMemberWriter<&TRV_PerfReport::SaveReportHtml>},
+    {TRV_PERF_EXPORT_TEXT, TRV_HbkMemberWriter<&TRV_PerfReport::SaveReportText>},
+    {TRV_PERF_EXPORT_CSV, TRV_HbkMemberWriter<&TRV_PerfReport::SaveReportCsv>},
+    {TRV_PERF_EXPORT_XML, TRV_HbkMemberWriter<&TRV_PerfReport::SaveReportXml>},
+    {TRV_PERF_EXPORT_PDF, TRV_HbkMemberWriter<&TRV_PerfReport::SaveReportPdf>},
+};
+
+int TRV_PerfReport::IsWrittenFormat(uint32_t format)
+{
+    return format == TRV_REPORT_FORMAT_NATIVE || TRV_HbkHasFormatWriter(kExports, format);
+}
+
 int TRV_PerfReport::Export(const char* fileName, uint32_t format, uint32_t /*exportMode*/, uint32_t* error)
 {
-    int result = 0;
-    switch (format) {
-    case TRV_PERF_EXPORT_HTML:
-        result = SaveReportHtml(fileName);
-        break;
-    case TRV_PERF_EXPORT_TEXT:
-        result = SaveReportText(fileName);
-        break;
-    case TRV_PERF_EXPORT_CSV:
-        result = SaveReportCsv(fileName);
-        break;
-    case TRV_PERF_EXPORT_XML:
-        result = SaveReportXml(fileName);
-        break;
-    case TRV_PERF_EXPORT_PDF:
-        result = SaveReportPdf(fileName);
-        break;
-    default:
+    const int result = TRV_HbkRunFormatWriter(kExports, format, this, fileName);
+    if (result < 0) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_PerfReport::Save: invalid report format - %" PRIu32, format);
         if (error)
             *error = TRV_ERR_INVALID_PARAM;

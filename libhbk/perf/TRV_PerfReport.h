@@ -16,6 +16,7 @@
 
 #include "containers/TRV_List.h"
 #include "core/TRV_Types.h"
+#include "engine/TRV_HbkFormatWriters.h"
 #include "reports/TRV_HbkReport.h"
 
 class TRV_PerfManager;
@@ -39,6 +40,9 @@ public:
     int Save(const char* fileName, void* reporter, TRV_ProgressObj* progress, uint32_t* error) override;
     int Load(const char* fileName, int loadData, TRV_ProgressObj* progress, uint32_t* error) override;
     int Export(const char* fileName, uint32_t format, uint32_t exportMode, uint32_t* error) override;
+    // 1 for the report's own file (the native format) and each format
+    // Export writes.
+    static int IsWrittenFormat(uint32_t format);
     int ClearAll() override;
     // The report type, named here alone.
     static constexpr uint32_t kType = TRV_REPORT_TYPE_PERFORMANCE;
@@ -80,6 +84,8 @@ private:
     int SaveReportXml(const char* fileName);
     int SaveReportHtml(const char* fileName);
     int SaveReportPdf(const char* fileName);
+    // The writer of each export format.
+    static const TRV_HbkFormatWriter<TRV_PerfReport, const char*> kExports[5];
 
     char m_TestDirectory[TRV_MAX_PATH];
     char m_VendorName[TRV_MAX_NAME];

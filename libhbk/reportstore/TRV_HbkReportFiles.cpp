@@ -22,40 +22,12 @@ constexpr uint32_t kNameDateFormat = 0;
 constexpr uint32_t kFirstSuffix = 2;
 constexpr uint32_t kLastSuffix = 99;
 
-// The extension a generated or given export file name gets; null for a
-// format that writes no file.
-const char* GetExportFileExt(uint32_t format)
-{
-    switch (format) {
-    case TRV_REPORT_FORMAT_TEXT_EX:
-    case TRV_REPORT_FORMAT_HASH_TEST:
-        return "txt";
-    case TRV_REPORT_FORMAT_JSON:
-        return "json";
-    case TRV_REPORT_FORMAT_ODBC:
-    case TRV_REPORT_FORMAT_REPORT_STORE:
-        return nullptr;
-    default: {
-        const char* ext = TRV_HbkGetReportFileExt(format);
-        return *ext ? ext : nullptr;
-    }
-    }
-}
-
 }  // namespace
 
 const char* TRV_HbkGetReportFileExt(uint32_t format)
 {
-    switch (format) {
-    case TRV_REPORT_FORMAT_HTML: return "html";
-    case TRV_REPORT_FORMAT_TEXT: return "txt";
-    case TRV_REPORT_FORMAT_CSV: return "csv";
-    case TRV_REPORT_FORMAT_NATIVE: return "qrp";
-    case TRV_REPORT_FORMAT_XML: return "xml";
-    case TRV_REPORT_FORMAT_PDF: return "pdf";
-    case TRV_REPORT_FORMAT_XLSX: return "xlsx";
-    default: return "";
-    }
+    const char* ext = TRV_ReportFormatExtension(format, TRV_RF_FILE);
+    return ext ? ext : "";
 }
 
 int TRV_HbkGetReportType(const char* fileName, uint32_t* reportType)
@@ -105,7 +77,7 @@ int TRV_HbkBuildReportFileName(uint32_t format, const char* title, const char* t
     snprintf(timeText, sizeof(timeText), "%.2u%.2u%.2u", static_cast<unsigned>(time.Hour),
              static_cast<unsigned>(time.Minute), static_cast<unsigned>(time.Second));
 
-    const char* ext = GetExportFileExt(format);
+    const char* ext = TRV_ReportFormatExtension(format, TRV_RF_NAMED);
     if (!ext) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkBuildReportFileName: Invalid report type - %" PRIu32, format);
         return 0;

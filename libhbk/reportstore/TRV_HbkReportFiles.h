@@ -22,19 +22,16 @@
 #include <cstdint>
 
 #include "reports/TRV_HbkReportInfo.h"
+#include "reports/TRV_ReportFormats.h"
 #include "settings/actions/TRV_ReportAction.h"
-
-// Format codes beside those of TRV_ReportAction.h (0-6, 15, 16).
-constexpr uint32_t TRV_REPORT_FORMAT_TEXT_EX = 7;     // a further text format
-constexpr uint32_t TRV_REPORT_FORMAT_HASH_TEST = 8;   // hash signature test listing
-constexpr uint32_t TRV_REPORT_FORMAT_JSON = 21;
 
 // The state object's field holding the report type.
 constexpr const char* TRV_REPORT_FILE_TYPE_KEY = "FileType";
 
-// The extension (without the dot) of the files of a format: "html", "txt",
-// "csv", "qrp", "xml", "pdf", "xlsx" for 0, 1, 2, 3, 5, 6, 16; the empty
-// text for every other code (4, 7, 8, 15, 21 among them). Never null.
+// The extension (without the dot) of the files of a format whose row has
+// TRV_RF_FILE (reports/TRV_ReportFormats.h): "html", "txt", "csv", "qrp",
+// "xml", "pdf", "xlsx" for 0, 1, 2, 3, 5, 6, 16; the empty text for every
+// other code (4, 7, 8, 15, 21 among them). Never null.
 const char* TRV_HbkGetReportFileExt(uint32_t format);
 
 // Reads "FileType" from the first configuration object of a native report
@@ -49,8 +46,9 @@ int TRV_HbkGetReportType(const char* fileName, uint32_t* reportType);
 // target in the user's home directory (else "/"): "Harbrook <title> Report
 // <DD-Mon-YYYY> <HHMMSS>.<ext>", or with "_2" ... "_99" before the
 // extension when that name is taken (*generated 1). Extensions are those of
-// TRV_HbkGetReportFileExt, but 7 and 8 give "txt" and 21 "json"; the codes
-// 4, 15 and the unlisted ones are refused. 0 also when every candidate
+// the rows with TRV_RF_NAMED: those of TRV_HbkGetReportFileExt, and 7 and 8
+// give "txt" and 21 "json"; the codes 4, 15 and the unlisted ones are
+// refused. 0 also when every candidate
 // name exists.
 int TRV_HbkBuildReportFileName(uint32_t format, const char* title, const char* target, int* generated,
                                char* buffer, uint32_t length);

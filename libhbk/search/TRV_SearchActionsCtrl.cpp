@@ -17,6 +17,7 @@
 #include "reportdb/TRV_SqlManager.h"
 #include "reportdb/TRV_SqlUserSource.h"
 #include "reportdb/TRV_SqlReportInfo.h"
+#include "reportstore/TRV_HbkReportFiles.h"
 #include "search/TRV_SearchEngine.h"
 #include "search/TRV_SearchReport.h"
 #include "search/export/TRV_SearchReporter.h"
@@ -35,20 +36,21 @@ constexpr uint32_t kQueueWait = 100;
 constexpr uint32_t kNotificationPoll = 200;
 constexpr uint32_t kNotificationMaxResults = 1000;
 
+// The report of each saving action type; the file's extension is its
+// format's row (reports/TRV_ReportFormats.h).
 struct ReportKind {
     uint32_t Type;
     uint32_t Format;
-    const char* Extension;
     uint32_t Limit;  // TRV_INFINITE: the operation's maximum
 };
 constexpr ReportKind kReportKinds[] = {
-    {TRV_SEARCH_ACTION_REPORT_HTML, TRV_REPORT_FORMAT_HTML, "html", 1000},
-    {TRV_SEARCH_ACTION_REPORT_TEXT, TRV_REPORT_FORMAT_TEXT, "txt", TRV_INFINITE},
-    {TRV_SEARCH_ACTION_REPORT_CSV, TRV_REPORT_FORMAT_CSV, "csv", TRV_INFINITE},
-    {TRV_SEARCH_ACTION_REPORT_XML, TRV_REPORT_FORMAT_XML, "xml", TRV_INFINITE},
-    {TRV_SEARCH_ACTION_REPORT_QRP, TRV_REPORT_FORMAT_NATIVE, "qrp", TRV_INFINITE},
-    {TRV_SEARCH_ACTION_REPORT_PDF, TRV_REPORT_FORMAT_PDF, "pdf", 10000},
-    {TRV_SEARCH_ACTION_REPORT_XLS, TRV_REPORT_FORMAT_XLSX, "xlsx", 100000},
+    {TRV_SEARCH_ACTION_REPORT_HTML, TRV_REPORT_FORMAT_HTML, 1000},
+    {TRV_SEARCH_ACTION_REPORT_TEXT, TRV_REPORT_FORMAT_TEXT, TRV_INFINITE},
+    {TRV_SEARCH_ACTION_REPORT_CSV, TRV_REPORT_FORMAT_CSV, TRV_INFINITE},
+    {TRV_SEARCH_ACTION_REPORT_XML, TRV_REPORT_FORMAT_XML, TRV_INFINITE},
+    {TRV_SEARCH_ACTION_REPORT_QRP, TRV_REPORT_FORMAT_NATIVE, TRV_INFINITE},
+    {TRV_SEARCH_ACTION_REPORT_PDF, TRV_REPORT_FORMAT_PDF, 10000},
+    {TRV_SEARCH_ACTION_REPORT_XLS, TRV_REPORT_FORMAT_XLSX, 100000},
 };
 
 const ReportKind* FindKind(uint32_t type)
@@ -292,7 +294,8 @@ int TRV_SearchActionsCtrl::SaveReportFile(TRV_SearchReport* report, TRV_SearchOp
         char stamp[TRV_MAX_NAME * 2] = {};
         snprintf(stamp, sizeof(stamp), "%s %.2d%.2d%.2d", date, now.Hour, now.Minute, now.Second);
         char joined[TRV_MAX_PATH] = {};
-        const std::string name = std::string("File Search Report ") + stamp + "." + kind->Extension;
+        const std::string name =
+            std::string("File Search Report ") + stamp + "." + TRV_HbkGetReportFileExt(kind->Format);
         if (!TRV_PathJoin(directory.c_str(), name.c_str(), joined, sizeof(joined)))
             return 0;
         fileName = joined;

@@ -22,6 +22,7 @@
 #include "net/TRV_SmtpClient.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "reportdb/TRV_SqlUserSource.h"
+#include "reports/TRV_ReportFormats.h"
 #include "reports/TRV_UserList.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "reportstore/TRV_HbkReportManager.h"
@@ -553,51 +554,64 @@ int TRV_SizeManager::ExecuteReportActionSave(TRV_HbkReportManager* reportManager
     CopyStringEx(label, text, sizeof(text));
     m_SizeReport.SetLabel(text);
 
-    TRV_HbkConfigUser* user = GetUserConfig();
-    switch (action->GetReportFormat()) {
-    case TRV_REPORT_FORMAT_ODBC: {
-        TRV_SqlManager sql(GetConfig(), user, GetProfile());
-        if (!TRV_SqlOpenUserSource(&sql, user))
-            return 0;
-        // The report is there already when its global id is (two reports of
-        // one host finished in the same second are told apart by it).
-        uint32_t existing = 0;
-        if (sql.IsReportExists(m_SizeReport.GetGlobalId(), &existing))
-            return 1;
-        if (!reporter.StartProcess(&sql, &m_SizeReport, 0, TRV_SIZE_SQL_SAVE))
-            return 0;
-        return reporter.WaitDone() == TRV_SIZE_REPORTER_DONE ? 1 : 0;
-    }
-    case TRV_REPORT_FORMAT_REPORT_STORE: {
-        if (!reportManager) {
+    // The formats that write no file: the report database and the report
+    // store; every other format is a file.
+    using Self = TRV_SizeManager;
+    auto database = [](Self* m, TRV_HbkReportManager*, TRV_SizeReporter* r, TRV_ReportAction*) {
+        return m->SaveReportToDatabase(r);
+    };
+    auto store = [](Self* m, TRV_HbkReportManager* manager, TRV_SizeReporter* r, TRV_ReportAction*) {
+        if (!manager) {
             TRV_REPORT(TRV_LEVEL_ERROR, "The report store is the server's: this report action runs on the server "
                                         "only (the utility saves to its report database with -save_to_database)");
             return 0;
         }
         uint32_t id = TRV_NO_ID;
-        return reportManager->AddReport(&m_SizeReport, &reporter, &id);
-    }
-    default: {
-        // On a host with a report directory (a server task) the file goes
-        // only there, as the files of the size actions do.
-        TRV_ActionCtrl* host = GetActionCtrl();
-        const std::string target = host ? host->GetReportTarget(action->GetDestination()) : action->GetDestination();
-        std::vector<char> fileName(TRV_MAX_PATH, '\0');
-        int generated = 0;
-        if (!TRV_HbkBuildReportFileName(action->GetReportFormat(), kReportBaseName,
-                                        target.empty() ? nullptr : target.c_str(), &generated, fileName.data(),
-                                        static_cast<uint32_t>(fileName.size())) ||
-            (host && !host->CheckReportFile(fileName.data())))
-            return 0;
-        // Old report files are pruned only beside a generated name, never
-        // beside a file the user named.
-        reporter.SetManageReports(generated);
-        if (!reporter.StartExport(&m_SizeReport, action->GetReportFormat(), action->GetReportMode(),
-                                  fileName.data()))
-            return 0;
-        return reporter.WaitDone() == TRV_SIZE_REPORTER_DONE ? 1 : 0;
-    }
-    }
+        return manager->AddReport(&m->m_SizeReport, r, &id);
+    };
+    static const TRV_HbkFormatWriter<Self, TRV_HbkReportManager*, TRV_SizeReporter*, TRV_ReportAction*> kSave[] = {
+        {TRV_REPORT_FORMAT_ODBC, database},
+        {TRV_REPORT_FORMAT_REPORT_STORE, store},
+    };
+    const int saved = TRV_HbkRunFormatWriter(kSave, action->GetReportFormat(), this, reportManager, &reporter, action);
+    return saved >= 0 ? saved : SaveReportFile(&reporter, action);
+}
+
+int TRV_SizeManager::SaveReportToDatabase(TRV_SizeReporter* reporter)
+{
+    TRV_HbkConfigUser* user = GetUserConfig();
+    TRV_SqlManager sql(GetConfig(), user, GetProfile());
+    if (!TRV_SqlOpenUserSource(&sql, user))
+        return 0;
+    // The report is there already when its global id is (two reports of
+    // one host finished in the same second are told apart by it).
+    uint32_t existing = 0;
+    if (sql.IsReportExists(m_SizeReport.GetGlobalId(), &existing))
+        return 1;
+    if (!reporter->StartProcess(&sql, &m_SizeReport, 0, TRV_SIZE_SQL_SAVE))
+        return 0;
+    return reporter->WaitDone() == TRV_SIZE_REPORTER_DONE ? 1 : 0;
+}
+
+int TRV_SizeManager::SaveReportFile(TRV_SizeReporter* reporter, TRV_ReportAction* action)
+{
+    // On a host with a report directory (a server task) the file goes
+    // only there, as the files of the size actions do.
+    TRV_ActionCtrl* host = GetActionCtrl();
+    const std::string target = host ? host->GetReportTarget(action->GetDestination()) : action->GetDestination();
+    std::vector<char> fileName(TRV_MAX_PATH, '\0');
+    int generated = 0;
+    if (!TRV_HbkBuildReportFileName(action->GetReportFormat(), kReportBaseName,
+                                    target.empty() ? nullptr : target.c_str(), &generated, fileName.data(),
+                                    static_cast<uint32_t>(fileName.size())) ||
+        (host && !host->CheckReportFile(fileName.data())))
+        return 0;
+    // Old report files are pruned only beside a generated name, never
+    // beside a file the user named.
+    reporter->SetManageReports(generated);
+    if (!reporter->StartExport(&m_SizeReport, action->GetReportFormat(), action->GetReportMode(), fileName.data()))
+        return 0;
+    return reporter->WaitDone() == TRV_SIZE_REPORTER_DONE ? 1 : 0;
 }
 
 int TRV_SizeManager::ExecuteReportActionSend(TRV_HbkReportManager* /*reportManager*/, uint32_t /*reportId*/,
@@ -668,21 +682,14 @@ int TRV_SizeManager::ExecuteReportActionSendInline(TRV_ReportAction* action, con
     if (!reporter.StartExport(&m_SizeReport, format, TRV_SIZE_MODE_SUMMARY, &body) ||
         reporter.WaitDone() != TRV_SIZE_REPORTER_DONE)
         return 0;
-    const uint32_t bodyFormat = format == TRV_REPORT_FORMAT_TEXT || format == TRV_REPORT_FORMAT_CSV ||
-                                        format == TRV_REPORT_FORMAT_XML
-                                    ? TRV_SMTP_BODY_TEXT
-                                    : TRV_SMTP_BODY_HTML;
+    const uint32_t bodyFormat = TRV_ReportFormatHas(format, TRV_RF_HTML) ? TRV_SMTP_BODY_HTML : TRV_SMTP_BODY_TEXT;
     return SendReportMail(action, subject, &body, bodyFormat, nullptr, 0);
 }
 
 int TRV_SizeManager::ExecuteReportActionSendAttachment(TRV_ReportAction* action, const char* subject)
 {
     const uint32_t format = action->GetReportFormat();
-    const char* extension = format == TRV_REPORT_FORMAT_CSV    ? "csv"
-                            : format == TRV_REPORT_FORMAT_XML  ? "xml"
-                            : format == TRV_REPORT_FORMAT_PDF  ? "pdf"
-                            : format == TRV_REPORT_FORMAT_XLSX ? "xlsx"
-                                                               : nullptr;
+    const char* extension = TRV_ReportFormatExtension(format, TRV_RF_FILE);
     if (!extension) {
         TRV_REPORT(TRV_LEVEL_ERROR,
                    "TRV_SizeManager::ExecuteReportActionSendAttachment: invalid report format - %" PRIu32, format);

@@ -35,6 +35,7 @@
 
 class TRV_ReportAction;
 class TRV_SearchRuleList;
+class TRV_SizeReporter;
 class TRV_StringList;
 
 // The operation's name in the crash log, and the thread's name.
@@ -143,6 +144,10 @@ protected:
     int ClearSizeTree();
     int ExecuteReportActionSave(TRV_HbkReportManager* reportManager, uint32_t reportId, TRV_Event* stopEvent,
                                 TRV_ReportAction* action, int filterActive);
+    // The saving action's report into the report database, or into the
+    // file of its format and destination, through the reporter.
+    int SaveReportToDatabase(TRV_SizeReporter* reporter);
+    int SaveReportFile(TRV_SizeReporter* reporter, TRV_ReportAction* action);
     int ExecuteReportActionSend(TRV_HbkReportManager* reportManager, uint32_t reportId, TRV_Event* stopEvent,
                                 TRV_ReportAction* action);
     int ExecuteReportActionSendInline(TRV_ReportAction* action, const char* subject);

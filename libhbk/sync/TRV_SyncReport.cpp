@@ -10,6 +10,7 @@
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "engine/TRV_HbkEngineKit.h"
+#include "engine/TRV_HbkFormatWriters.h"
 #include "reports/TRV_HbkReportFrame.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "settings/actions/TRV_ReportAction.h"
@@ -541,8 +542,9 @@ int TRV_SyncReport::Export(const char* fileName, uint32_t format, uint32_t /*exp
     int generated = 0;
     if (!TRV_HbkBuildReportFileName(format, TRV_SYNC_REPORT_KIND, fileName, &generated, target, sizeof(target)))
         return 0;
-    if (format == TRV_REPORT_FORMAT_NATIVE)
-        return Save(target, nullptr, nullptr, error);
+    const int saved = TRV_HbkSaveOwnFile(this, target, format, error);
+    if (saved >= 0)
+        return saved;
     TRV_SyncExporter exporter(GetConfig(), GetUserConfig(), GetParams());
     exporter.SetManageReports(generated);
     if (!exporter.StartExport(this, format, target))

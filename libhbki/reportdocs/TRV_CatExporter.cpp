@@ -15,8 +15,10 @@
 #include "docs/TRV_XlsWorksheet.h"
 #include "engine/TRV_ExportCategories.h"
 #include "engine/TRV_ExportSink.h"
+#include "engine/TRV_HbkFormatWriters.h"
 #include "engine/TRV_ReportExportFrame.h"
 #include "reportdocs/TRV_ReportDocPage.h"
+#include "reports/TRV_ReportFormats.h"
 #include "text/TRV_CsvEscape.h"
 #include "text/TRV_JsonEscape.h"
 #include "text/TRV_String.h"
@@ -95,25 +97,23 @@ int TRV_CatExporter::FillExpCats(tagTRV_CLS_CATEGORY** categories, uint32_t coun
 
 int TRV_CatExporter::ExportCategories(TRV_CategoryTable* table, const char* title, uint32_t format, const char* path)
 {
-    switch (format) {
-    case 0:
-        return ExportCategoriesHtml(table, title, path);
-    case 1:
-        return ExportCategoriesText(table, title, path);
-    case 2:
-        return ExportCategoriesCsv(table, title, path);
-    case 5:
-        return ExportCategoriesXml(table, title, path);
-    case 6:
-        return ExportCategoriesPdf(table, title, path);
-    case 16:
-        return ExportCategoriesExcel(table, title, path);
-    case 21:
-        return ExportCategoriesJson(table, title, path);
-    default:
+    using Self = TRV_CatExporter;
+    using Writer = TRV_HbkFormatWriter<Self, TRV_CategoryTable*, const char*, const char*>;
+    static const Writer kWriters[] = {
+        {TRV_REPORT_FORMAT_HTML, TRV_HbkMemberWriter<&Self::ExportCategoriesHtml>},
+        {TRV_REPORT_FORMAT_TEXT, TRV_HbkMemberWriter<&Self::ExportCategoriesText>},
+        {TRV_REPORT_FORMAT_CSV, TRV_HbkMemberWriter<&Self::ExportCategoriesCsv>},
+        {TRV_REPORT_FORMAT_XML, TRV_HbkMemberWriter<&Self::ExportCategoriesXml>},
+        {TRV_REPORT_FORMAT_PDF, TRV_HbkMemberWriter<&Self::ExportCategoriesPdf>},
+        {TRV_REPORT_FORMAT_XLSX, TRV_HbkMemberWriter<&Self::ExportCategoriesExcel>},
+        {TRV_REPORT_FORMAT_JSON, TRV_HbkMemberWriter<&Self::ExportCategoriesJson>},
+    };
+    const int written = TRV_HbkRunFormatWriter(kWriters, format, this, table, title, path);
+    if (written < 0) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CatExporter::ExportCategories: invalid report format - %" PRIu32, format);
         return 0;
     }
+    return written;
 }
 
 int TRV_CatExporter::ExportPlain(TRV_CategoryTable* table, const char* title, const char* path, const char* operation,

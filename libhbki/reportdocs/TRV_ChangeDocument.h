@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "core/TRV_Reporter.h"
+#include "engine/TRV_HbkFormatWriters.h"
+#include "settings/actions/TRV_ReportAction.h"
 
 class TRV_ConfigObj;
 class TRV_HbkConfig;
@@ -54,29 +56,36 @@ public:
     virtual const tagTRV_CHANGE_DOC_STYLE& GetDocStyle() const = 0;
 };
 
-// Saves the document through the writer of the format (0 HTML, 1 text, 2
-// CSV, 5 XML, 6 PDF, 16 XLSX), made with the three configuration objects;
-// another format logs "<reportClass>::SaveReport: unsupported report
-// format" and gives 0.
+// The document written by one writer class, made with the three
+// configuration objects.
+template <typename Writer>
+int TRV_WriteChangeDocument(TRV_ChangeDocument* document, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
+                            TRV_ConfigObj* params, const char* fileName)
+{
+    return Writer(config, userConfig, params).SaveReport(document, fileName);
+}
+
+// Saves the document through the writer of the format (HTML, text, CSV,
+// XML, PDF, XLSX); another format logs "<reportClass>::SaveReport:
+// unsupported report format" and gives 0.
 template <typename Html, typename Text, typename Csv, typename Xml, typename Pdf, typename Excel>
 int TRV_SaveChangeDocument(TRV_ChangeDocument* document, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                            TRV_ConfigObj* params, uint32_t format, const char* fileName, const char* reportClass)
 {
-    switch (format) {
-    case 0:
-        return Html(config, userConfig, params).SaveReport(document, fileName);
-    case 1:
-        return Text(config, userConfig, params).SaveReport(document, fileName);
-    case 2:
-        return Csv(config, userConfig, params).SaveReport(document, fileName);
-    case 5:
-        return Xml(config, userConfig, params).SaveReport(document, fileName);
-    case 6:
-        return Pdf(config, userConfig, params).SaveReport(document, fileName);
-    case 16:
-        return Excel(config, userConfig, params).SaveReport(document, fileName);
-    default:
+    using Row = TRV_HbkFormatWriter<TRV_ChangeDocument, TRV_HbkConfig*, TRV_HbkConfigUser*, TRV_ConfigObj*,
+                                    const char*>;
+    static const Row kWriters[] = {
+        {TRV_REPORT_FORMAT_HTML, &TRV_WriteChangeDocument<Html>},
+        {TRV_REPORT_FORMAT_TEXT, &TRV_WriteChangeDocument<Text>},
+        {TRV_REPORT_FORMAT_CSV, &TRV_WriteChangeDocument<Csv>},
+        {TRV_REPORT_FORMAT_XML, &TRV_WriteChangeDocument<Xml>},
+        {TRV_REPORT_FORMAT_PDF, &TRV_WriteChangeDocument<Pdf>},
+        {TRV_REPORT_FORMAT_XLSX, &TRV_WriteChangeDocument<Excel>},
+    };
+    const int saved = TRV_HbkRunFormatWriter(kWriters, format, document, config, userConfig, params, fileName);
+    if (saved < 0) {
         TRV_REPORT(TRV_LEVEL_ERROR, "%s::SaveReport: unsupported report format - %" PRIu32, reportClass, format);
         return 0;
     }
+    return saved;
 }

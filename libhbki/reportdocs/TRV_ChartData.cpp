@@ -14,8 +14,10 @@
 #include "docs/TRV_XlsWorkbook.h"
 #include "docs/TRV_XlsWorksheet.h"
 #include "engine/TRV_ExportSink.h"
+#include "engine/TRV_HbkFormatWriters.h"
 #include "engine/TRV_ReportExportFrame.h"
 #include "reportdocs/TRV_ReportDocPage.h"
+#include "reports/TRV_ReportFormats.h"
 #include "text/TRV_CsvEscape.h"
 #include "text/TRV_JsonEscape.h"
 #include "text/TRV_String.h"
@@ -214,25 +216,30 @@ std::string TRV_ChartData::AmountText(uint64_t amount) const
 int TRV_ChartData::SaveReport(TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, const char* path,
                               uint32_t format)
 {
-    switch (format) {
-    case 0:
-        return SaveReportHtml(config, path);
-    case 1:
-        return SaveReportText(config, path);
-    case 2:
-        return SaveReportCsv(config, path);
-    case 5:
-        return SaveReportXml(config, path);
-    case 6:
-        return SaveReportPdf(config, userConfig, path);
-    case 16:
-        return SaveReportExcel(config, path);
-    case 21:
-        return SaveReportJson(config, path);
-    default:
+    using Self = TRV_ChartData;
+    using Writer = TRV_HbkFormatWriter<Self, TRV_HbkConfig*, TRV_HbkConfigUser*, const char*>;
+    static const Writer kWriters[] = {
+        {TRV_REPORT_FORMAT_HTML,
+         [](Self* d, TRV_HbkConfig* c, TRV_HbkConfigUser*, const char* p) { return d->SaveReportHtml(c, p); }},
+        {TRV_REPORT_FORMAT_TEXT,
+         [](Self* d, TRV_HbkConfig* c, TRV_HbkConfigUser*, const char* p) { return d->SaveReportText(c, p); }},
+        {TRV_REPORT_FORMAT_CSV,
+         [](Self* d, TRV_HbkConfig* c, TRV_HbkConfigUser*, const char* p) { return d->SaveReportCsv(c, p); }},
+        {TRV_REPORT_FORMAT_XML,
+         [](Self* d, TRV_HbkConfig* c, TRV_HbkConfigUser*, const char* p) { return d->SaveReportXml(c, p); }},
+        {TRV_REPORT_FORMAT_PDF,
+         [](Self* d, TRV_HbkConfig* c, TRV_HbkConfigUser* u, const char* p) { return d->SaveReportPdf(c, u, p); }},
+        {TRV_REPORT_FORMAT_XLSX,
+         [](Self* d, TRV_HbkConfig* c, TRV_HbkConfigUser*, const char* p) { return d->SaveReportExcel(c, p); }},
+        {TRV_REPORT_FORMAT_JSON,
+         [](Self* d, TRV_HbkConfig* c, TRV_HbkConfigUser*, const char* p) { return d->SaveReportJson(c, p); }},
+    };
+    const int saved = TRV_HbkRunFormatWriter(kWriters, format, this, config, userConfig, path);
+    if (saved < 0) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ChartData::SaveReport: invalid report format - %" PRIu32, format);
         return 0;
     }
+    return saved;
 }
 
 int TRV_ChartData::SavePlain(const char* path, const char* method,

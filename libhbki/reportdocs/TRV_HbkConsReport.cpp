@@ -16,6 +16,7 @@
 #include "docs/TRV_XlsWorkbook.h"
 #include "docs/TRV_XlsWorksheet.h"
 #include "engine/TRV_ExportSink.h"
+#include "engine/TRV_HbkFormatWriters.h"
 #include "engine/TRV_ReportExportFrame.h"
 #include "fs/TRV_Users.h"
 #include "records/TRV_Categories.h"
@@ -23,6 +24,7 @@
 #include "reportdocs/TRV_HbkStatsHost.h"
 #include "reportdocs/TRV_ReportDocPage.h"
 #include "reports/TRV_HbkReportInfo.h"
+#include "settings/actions/TRV_ReportAction.h"
 #include "size/TRV_SizeClassifier.h"
 #include "size/TRV_SizeReport.h"
 #include "text/TRV_String.h"
@@ -147,7 +149,13 @@ int TRV_HbkConsReport::ProcessReport(TRV_HbkReportInfo* info, TRV_SizeReport* re
 
 int TRV_HbkConsReport::Save(const char* fileName, uint32_t format)
 {
-    if (format != 0 && format != 6 && format != 16) {
+    using Self = TRV_HbkConsReport;
+    static const TRV_HbkFormatWriter<Self, const char*, TRV_HbkStats*> kWriters[] = {
+        {TRV_REPORT_FORMAT_HTML, TRV_HbkMemberWriter<&Self::SaveHtml>},
+        {TRV_REPORT_FORMAT_PDF, TRV_HbkMemberWriter<&Self::SavePdf>},
+        {TRV_REPORT_FORMAT_XLSX, TRV_HbkMemberWriter<&Self::SaveExcel>},
+    };
+    if (!TRV_HbkHasFormatWriter(kWriters, format)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkConsReport::Save: invalid report format - %" PRIu32, format);
         return 0;
     }
@@ -156,14 +164,7 @@ int TRV_HbkConsReport::Save(const char* fileName, uint32_t format)
     TRV_HbkStats stats;
     if (!stats.AddReportList(&m_ReportList) || !stats.UpdateStats(nullptr) || !stats.SortHosts(3))
         return 0;
-    switch (format) {
-    case 0:
-        return SaveHtml(fileName, &stats);
-    case 6:
-        return SavePdf(fileName, &stats);
-    default:
-        return SaveExcel(fileName, &stats);
-    }
+    return TRV_HbkRunFormatWriter(kWriters, format, this, fileName, &stats);
 }
 
 double TRV_HbkConsReport::Share(uint64_t part, uint64_t whole)

@@ -29,6 +29,7 @@
 #include "reportdocs/TRV_SizeFileList.h"
 #include "reports/TRV_HbkReport.h"
 #include "reports/TRV_HbkReportInfo.h"
+#include "reports/TRV_ReportFormats.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "reportstore/TRV_HbkReportRegistry.h"
 #include "search/TRV_SearchReport.h"
@@ -42,7 +43,6 @@
 namespace {
 
 constexpr uint32_t kNoReport = 0xFFFFFFFFu;
-constexpr uint32_t kNativeFormat = 3;
 // Transfer settings: bytes per data frame, transfer option.
 constexpr uint32_t kTransferBlock = 16384;
 constexpr uint32_t kTransferOption = 6;
@@ -490,7 +490,7 @@ int TRV_HbkReportLoader::DoExportReports()
     return ForEachReport("Exporting", [&](TRV_HbkReportInfo* info) {
         AddTotals(info);
         SetStatusStringEx("Downloading Report");
-        if (m_ReportFormat == kNativeFormat) {
+        if (m_ReportFormat == TRV_REPORT_FORMAT_NATIVE) {
             // The downloaded file is the export.
             const std::string file = ReportFileName(m_Directory.c_str(), info, "qrp");
             if (!FetchReport(m_Server, "DoExportReports", info, file, 1))
@@ -515,7 +515,7 @@ int TRV_HbkReportLoader::DoExportReports()
         if (!loaded)
             return 0;
         std::unique_ptr<TRV_HbkReport> report(made);
-        const char* extension = TRV_HbkReportWorker::FormatExtension(m_ReportFormat);
+        const char* extension = TRV_ReportFormatExtension(m_ReportFormat, TRV_RF_BATCH);
         if (!extension) {
             ReportError("DoExportReports", "invalid report format - %" PRIu32, m_ReportFormat);
             return 0;

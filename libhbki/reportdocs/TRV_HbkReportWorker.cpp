@@ -17,6 +17,7 @@
 #include "dup/TRV_DupFile.h"
 #include "dup/TRV_DupReport.h"
 #include "dup/TRV_DupSet.h"
+#include "engine/TRV_HbkFormatWriters.h"
 #include "engine/TRV_StoredFileTask.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
@@ -34,6 +35,7 @@
 #include "reports/TRV_HbkFilePool.h"
 #include "reports/TRV_HbkPathHash.h"
 #include "reports/TRV_HbkReportIndex.h"
+#include "reports/TRV_ReportFormats.h"
 #include "reports/TRV_UserInfo.h"
 #include "reports/TRV_UserList.h"
 #include "reportstore/TRV_HbkReportFiles.h"
@@ -294,30 +296,6 @@ int TRV_HbkReportWorker::DoLoadTask()
 
 // ---- mode 1
 
-const char* TRV_HbkReportWorker::FormatExtension(uint32_t format)
-{
-    switch (format) {
-    case 0:
-        return "html";
-    case 1:
-        return "txt";
-    case 2:
-        return "csv";
-    case 3:
-        return "qrp";
-    case 5:
-        return "xml";
-    case 6:
-        return "pdf";
-    case 16:
-        return "xlsx";
-    case 21:
-        return "json";
-    default:
-        return nullptr;
-    }
-}
-
 std::string TRV_HbkReportWorker::ExportFileName(const char* directory, const TRV_HbkReportInfo* info,
                                                 const char* extension)
 {
@@ -336,15 +314,14 @@ int TRV_HbkReportWorker::DoExportReports()
     return ForEachLoaded(
         "DoExportReports", 0,
         [&](TRV_HbkReportInfo* info, TRV_HbkReport* report) {
-            const char* extension = FormatExtension(m_ReportFormat);
+            const char* extension = TRV_ReportFormatExtension(m_ReportFormat, TRV_RF_BATCH);
             if (!extension) {
                 ReportError("DoExportReports", "invalid report format - %" PRIu32, m_ReportFormat);
                 return 0;
             }
             const std::string file = ExportFileName(m_ExportDirectory, info, extension);
             uint32_t error = 0;
-            const int saved = m_ReportFormat == 3 ? report->Save(file.c_str(), nullptr, nullptr, &error)
-                                                  : report->Export(file.c_str(), m_ReportFormat, 5, &error);
+            const int saved = TRV_HbkWriteReportFile(report, file.c_str(), m_ReportFormat, 5, &error);
             if (!saved) {
                 ReportError("DoExportReports", "cannot save report file (ERR:%" PRIu32 ") - %s", error, file.c_str());
                 return 0;

@@ -107,9 +107,6 @@ public:
     // global id when it is a plain name ([A-Za-z0-9._-]+, not "." or ".."),
     // else its id in six digits ("harbrook_report_000042.qrp").
     static std::string ExportFileName(const char* directory, const TRV_HbkReportInfo* info, const char* extension);
-    // The extension of an export format; null for a format the worker does
-    // not export.
-    static const char* FormatExtension(uint32_t format);
 
 protected:
     int RunMode(uint32_t mode) override;

@@ -15,6 +15,7 @@
 #include "docs/TRV_XlsWorkbook.h"
 #include "docs/TRV_XlsWorksheet.h"
 #include "engine/TRV_ExportSink.h"
+#include "engine/TRV_HbkFormatWriters.h"
 #include "engine/TRV_ReportExportFrame.h"
 #include "fs/TRV_Users.h"
 #include "remote/TRV_HarbrookInterface.h"
@@ -22,6 +23,7 @@
 #include "reportdocs/TRV_ReportDocPage.h"
 #include "reportdocs/TRV_SizeChangeReportExcel.h"
 #include "reports/TRV_HbkReportInfo.h"
+#include "reports/TRV_ReportFormats.h"
 #include "reports/TRV_UserInfo.h"
 #include "reports/TRV_UserList.h"
 #include "reportstore/TRV_HbkReportManager.h"
@@ -245,21 +247,12 @@ int TRV_SizeTopList::SaveReport(uint32_t format, const char* fileName)
 {
     if (!fileName || !*fileName)
         return 0;
-    switch (format) {
-    case 0:
-        return SaveReportHtml(fileName);
-    case 1:
-        return SaveReportText(fileName);
-    case 2:
-        return SaveReportCsv(fileName);
-    case 6:
-        return SaveReportPdf(fileName);
-    case 16:
-        return SaveReportXls(fileName);
-    default:
+    const int saved = TRV_HbkSaveListDocument(this, format, fileName);
+    if (saved < 0) {
         TRV_REPORT(TRV_LEVEL_ERROR, "%s::SaveReport: unsupported report format - %" PRIu32, m_ClassName, format);
         return 0;
     }
+    return saved;
 }
 
 int TRV_SizeTopList::WriteHtmlStart(TRV_ExportSink* sink, const char* heading, const char* tableClass)

@@ -127,7 +127,10 @@ protected:
     }
 
     // ---- documents
-    // The list's documents in each format SaveReport takes.
+    // The list's documents in each format SaveReport takes
+    // (TRV_HbkSaveListDocument writes through them).
+    template <typename List>
+    friend int TRV_HbkSaveListDocument(List* list, uint32_t format, const char* path);
     virtual int SaveReportHtml(const char* fileName) = 0;
     virtual int SaveReportText(const char* fileName) = 0;
     virtual int SaveReportCsv(const char* fileName) = 0;

@@ -11,6 +11,7 @@
 #include "digest/TRV_SigSha1.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Users.h"
+#include "reports/TRV_ReportFormats.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "text/TRV_String.h"
 #include "xml/TRV_XmlElement.h"
@@ -173,7 +174,7 @@ int TRV_Operation::ReadRulesChild(TRV_SearchRuleList* rules, TRV_HbkConfigUser* 
 
 int TRV_Operation::IsReportFormat(uint32_t format)
 {
-    return format <= 6 || format == 15 || format == 16 || format == 21 ? 1 : 0;
+    return TRV_ReportFormatHas(format, TRV_RF_SETTING);
 }
 
 int TRV_Operation::HasRequiredElement(const TRV_XmlElement* element, const char* name, const char* missing)

@@ -155,7 +155,8 @@ public:
     static int WriteRulesChild(const TRV_SearchRuleList& rules, TRV_ConfigObj* object);
     static int ReadRulesChild(TRV_SearchRuleList* rules, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* object);
 
-    // 1 for the format codes a saved or e-mailed report file can have.
+    // 1 for the format codes a saved or e-mailed report file can have (the
+    // format rows with TRV_RF_SETTING).
     static int IsReportFormat(uint32_t format);
     // The signatures that prove files equal (the duplicate search and the
     // integrity monitor offer them) with their keywords, in the order the

@@ -185,9 +185,8 @@ int TRV_ClsExporterSmr::AddHtmlHeader(TRV_ClsReport* report)
 
 // ---- text and CSV
 
-int TRV_ClsExporterSmr::DoExportText(TRV_ClsReport* report, uint32_t format)
+int TRV_ClsExporterSmr::DoExportText(TRV_ClsReport* report, int csv)
 {
-    const int csv = format == TRV_REPORT_FORMAT_CSV;
     const SectionWriter writer = [this, csv](const char* caption, const char*, uint32_t kind, uint64_t base,
                                              TRV_List<uint64_t>* values) {
         return TRV_ExportValueSection::WriteText(&m_Sink, csv, caption, kind, base, values);

@@ -59,7 +59,7 @@ protected:
     // The category charts of the plug-in results, folded to limit.
     int ExportCategoryCharts(TRV_ClsReport* report, uint32_t limit, const SectionWriter& writer);
     int DoExportHtml(TRV_ClsReport* report);
-    int DoExportText(TRV_ClsReport* report, uint32_t format);
+    int DoExportText(TRV_ClsReport* report, int csv);
     int DoExportXml(TRV_ClsReport* report);
     int DoExportJson(TRV_ClsReport* report);
     int DoExportPdf(TRV_ClsReport* report, const char* path);

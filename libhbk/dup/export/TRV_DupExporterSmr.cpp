@@ -210,37 +210,26 @@ int TRV_DupExporterSmr::AddHtmlTailer()
 
 // ---- text and CSV
 
-int TRV_DupExporterSmr::DoExportText(TRV_DupReport* report, uint32_t type)
+int TRV_DupExporterSmr::DoExportText(TRV_DupReport* report, int csv)
 {
-    return ExportSummaryText(report, type) && ExportSetListText(report, type, TRV_DUP_SMR_LIMIT) &&
+    return ExportSummaryText(report, csv) && ExportSetListText(report, csv, TRV_DUP_SMR_LIMIT) &&
            ExportCharts(report, TRV_DUP_SMR_LIMIT, 1,
-                        [this, type](const char* caption, const char*, uint32_t valueType, uint64_t base,
-                                     TRV_List<uint64_t>* values) {
-                            return ExportValueListText(caption, valueType, base, values, type);
+                        [this, csv](const char* caption, const char*, uint32_t valueType, uint64_t base,
+                                    TRV_List<uint64_t>* values) {
+                            return ExportValueListText(caption, valueType, base, values, csv);
                         });
 }
 
-int TRV_DupExporterSmr::ExportSummaryText(TRV_DupReport* report, uint32_t type)
+int TRV_DupExporterSmr::ExportSummaryText(TRV_DupReport* report, int csv)
 {
-    if (type != TRV_REPORT_FORMAT_TEXT && type != TRV_REPORT_FORMAT_CSV) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::ExportSummaryText: invalid report type - %lu",
-                   static_cast<unsigned long>(type));
-        return 0;
-    }
-    return TRV_ExportSummary::WriteTextSummary(&m_Sink, m_Config, report, type == TRV_REPORT_FORMAT_CSV);
+    return TRV_ExportSummary::WriteTextSummary(&m_Sink, m_Config, report, csv);
 }
 
-int TRV_DupExporterSmr::ExportSetListText(TRV_DupReport* report, uint32_t type, uint32_t limit)
+int TRV_DupExporterSmr::ExportSetListText(TRV_DupReport* report, int csv, uint32_t limit)
 {
-    if (type != TRV_REPORT_FORMAT_TEXT && type != TRV_REPORT_FORMAT_CSV) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::ExportSetListText: invalid report format - %lu",
-                   static_cast<unsigned long>(type));
-        return 0;
-    }
     const TopSets top = ChooseSets(report, limit);
     if (top.Rows.empty())
         return 1;
-    const bool csv = type == TRV_REPORT_FORMAT_CSV;
     if (!csv && (!WriteString(std::string(70, '-')) || !WriteString("")))
         return 0;
     if (!WriteString(top.Caption) || !WriteString(""))
@@ -262,14 +251,9 @@ int TRV_DupExporterSmr::ExportSetListText(TRV_DupReport* report, uint32_t type, 
 }
 
 int TRV_DupExporterSmr::ExportValueListText(const char* caption, uint32_t type, uint64_t base,
-                                            TRV_List<uint64_t>* values, uint32_t format)
+                                            TRV_List<uint64_t>* values, int csv)
 {
-    if (format != TRV_REPORT_FORMAT_TEXT && format != TRV_REPORT_FORMAT_CSV) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupExporterSmr::ExportValueListText: invalid report format - %lu",
-                   static_cast<unsigned long>(format));
-        return 0;
-    }
-    return TRV_ExportValueSection::WriteText(&m_Sink, format == TRV_REPORT_FORMAT_CSV, caption, type, base, values);
+    return TRV_ExportValueSection::WriteText(&m_Sink, csv, caption, type, base, values);
 }
 
 // ---- XML

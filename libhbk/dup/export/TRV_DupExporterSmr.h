@@ -61,7 +61,7 @@ protected:
                                TRV_List<uint64_t>* filesList, uint64_t* totalSpace, uint64_t* totalFiles);
 
     int DoExportHtml(TRV_DupReport* report);
-    int DoExportText(TRV_DupReport* report, uint32_t type);
+    int DoExportText(TRV_DupReport* report, int csv);
     int DoExportXml(TRV_DupReport* report);
     int DoExportPdf(TRV_DupReport* report, const char* path);
     int DoExportWorkbook(TRV_DupReport* report, const char* path);
@@ -72,10 +72,9 @@ protected:
     int ExportValueListHtml(const char* caption, const char* chartTitle, uint32_t type, uint64_t base,
                             TRV_List<uint64_t>* values);
     int AddHtmlTailer();
-    int ExportSummaryText(TRV_DupReport* report, uint32_t type);
-    int ExportSetListText(TRV_DupReport* report, uint32_t type, uint32_t limit);
-    int ExportValueListText(const char* caption, uint32_t type, uint64_t base, TRV_List<uint64_t>* values,
-                            uint32_t format);
+    int ExportSummaryText(TRV_DupReport* report, int csv);
+    int ExportSetListText(TRV_DupReport* report, int csv, uint32_t limit);
+    int ExportValueListText(const char* caption, uint32_t type, uint64_t base, TRV_List<uint64_t>* values, int csv);
     int ExportSummaryXml(TRV_DupReport* report);
     int ExportSetListXml(TRV_DupReport* report, uint32_t limit);
     int ExportValueListXml(const char* caption, uint32_t type, uint64_t base, TRV_List<uint64_t>* values);

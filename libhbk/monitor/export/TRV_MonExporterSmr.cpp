@@ -117,19 +117,13 @@ int TRV_MonExporterSmr::ExportResultsHtml(TRV_MonReport* report)
 
 // ---- text and CSV
 
-int TRV_MonExporterSmr::DoExportText(TRV_MonReport* report, uint32_t type)
+int TRV_MonExporterSmr::DoExportText(TRV_MonReport* report, int csv)
 {
-    if (type != TRV_REPORT_FORMAT_TEXT && type != TRV_REPORT_FORMAT_CSV) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonExporterSmr::ExportSummaryText: invalid report type - %lu",
-                   static_cast<unsigned long>(type));
-        return 0;
-    }
-    const int csv = type == TRV_REPORT_FORMAT_CSV;
     tagTRV_EXPORT_TEXT_LAYOUT layout;
     layout.RuleLength = kSmrRuleLength;
     layout.LabelWidth = 48;
     layout.CsvCommasAsBlanks = 1;
-    return TRV_ExportSummary::WriteTextSummary(&m_Sink, m_Config, report, csv) && ExportResultsText(report, type) &&
+    return TRV_ExportSummary::WriteTextSummary(&m_Sink, m_Config, report, csv) && ExportResultsText(report, csv) &&
            ExportCharts(report, TRV_MON_SMR_LIMIT, 1,
                         [&](const char* caption, const char*, uint32_t kind, uint64_t base,
                             TRV_List<uint64_t>* values) {
@@ -138,9 +132,8 @@ int TRV_MonExporterSmr::DoExportText(TRV_MonReport* report, uint32_t type)
                         });
 }
 
-int TRV_MonExporterSmr::ExportResultsText(TRV_MonReport* report, uint32_t type)
+int TRV_MonExporterSmr::ExportResultsText(TRV_MonReport* report, int csv)
 {
-    const int csv = type == TRV_REPORT_FORMAT_CSV;
     const std::string caption = TRV_MonExportFrame::Caption(report, TRV_MON_SMR_CHANGES);
     if (!csv && (!WriteString(std::string(kSmrRuleLength, '-')) || !WriteString("")))
         return 0;

@@ -55,13 +55,13 @@ protected:
                        TRV_List<uint64_t>* filesList, uint64_t* totalSpace, uint64_t* totalFiles);
 
     int DoExportHtml(TRV_MonReport* report);
-    int DoExportText(TRV_MonReport* report, uint32_t type);
+    int DoExportText(TRV_MonReport* report, int csv);
     int DoExportXml(TRV_MonReport* report);
     int DoExportPdf(TRV_MonReport* report, const char* path);
     int DoExportXls(TRV_MonReport* report, const char* path);
 
     int ExportResultsHtml(TRV_MonReport* report);
-    int ExportResultsText(TRV_MonReport* report, uint32_t type);
+    int ExportResultsText(TRV_MonReport* report, int csv);
     int ExportResultsXml(TRV_MonReport* report);
     int ExportResultsPdf(TRV_PdfDocument* document, TRV_MonReport* report);
     int ExportWorkbook(TRV_MonReport* report, TRV_XlsWorkbook* workbook);

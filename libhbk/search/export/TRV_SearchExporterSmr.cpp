@@ -182,37 +182,26 @@ int TRV_SearchExporterSmr::AddHtmlTailer()
 
 // ---- text and CSV
 
-int TRV_SearchExporterSmr::DoExportText(TRV_SearchReport* report, uint32_t type)
+int TRV_SearchExporterSmr::DoExportText(TRV_SearchReport* report, int csv)
 {
-    return ExportSummaryText(report, type) && ExportResultsText(report, type) &&
+    return ExportSummaryText(report, csv) && ExportResultsText(report, csv) &&
            ExportCharts(report, TRV_SEARCH_SMR_LIMIT, 1,
-                        [this, type](const char* caption, const char*, uint32_t kind, uint64_t total,
-                                     TRV_List<uint64_t>* values) {
-                            return ExportCategoriesText(type, caption, kind, total, values);
+                        [this, csv](const char* caption, const char*, uint32_t kind, uint64_t total,
+                                    TRV_List<uint64_t>* values) {
+                            return ExportCategoriesText(csv, caption, kind, total, values);
                         });
 }
 
-int TRV_SearchExporterSmr::ExportSummaryText(TRV_SearchReport* report, uint32_t type)
+int TRV_SearchExporterSmr::ExportSummaryText(TRV_SearchReport* report, int csv)
 {
-    if (type != TRV_REPORT_FORMAT_TEXT && type != TRV_REPORT_FORMAT_CSV) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchExporterSmr::ExportSummaryText: invalid report type - %lu",
-                   static_cast<unsigned long>(type));
-        return 0;
-    }
-    return TRV_ExportSummary::WriteTextSummary(&m_Sink, m_Config, report, type == TRV_REPORT_FORMAT_CSV);
+    return TRV_ExportSummary::WriteTextSummary(&m_Sink, m_Config, report, csv);
 }
 
-int TRV_SearchExporterSmr::ExportResultsText(TRV_SearchReport* report, uint32_t type)
+int TRV_SearchExporterSmr::ExportResultsText(TRV_SearchReport* report, int csv)
 {
-    if (type != TRV_REPORT_FORMAT_TEXT && type != TRV_REPORT_FORMAT_CSV) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchExporterSmr::ExportResultsText: invalid report format - %lu",
-                   static_cast<unsigned long>(type));
-        return 0;
-    }
     const uint32_t shown = TRV_SearchResultRows::GetShown(report, TRV_SEARCH_SMR_RESULTS);
     if (!shown)
         return 1;
-    const bool csv = type == TRV_REPORT_FORMAT_CSV;
     const std::string caption = TRV_SearchResultRows::SummaryCaption(shown, report->GetResultCount());
     if (!csv && (!WriteString(std::string(kRuleLength, '-')) || !WriteString("")))
         return 0;
@@ -232,15 +221,9 @@ int TRV_SearchExporterSmr::ExportResultsText(TRV_SearchReport* report, uint32_t 
     return WriteString("");
 }
 
-int TRV_SearchExporterSmr::ExportCategoriesText(uint32_t type, const char* caption, uint32_t kind, uint64_t total,
+int TRV_SearchExporterSmr::ExportCategoriesText(int csv, const char* caption, uint32_t kind, uint64_t total,
                                                 TRV_List<uint64_t>* values)
 {
-    const bool csv = type == TRV_REPORT_FORMAT_CSV;
-    if (type != TRV_REPORT_FORMAT_TEXT && !csv) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchExporterSmr::ExportCategoriesText: invalid report format - %lu",
-                   static_cast<unsigned long>(type));
-        return 0;
-    }
     tagTRV_EXPORT_TEXT_LAYOUT layout;
     layout.RuleLength = kRuleLength;
     layout.LabelWidth = 48;

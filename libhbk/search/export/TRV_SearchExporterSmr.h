@@ -58,7 +58,7 @@ protected:
                        TRV_List<uint64_t>* filesList, uint64_t* totalSpace, uint64_t* totalFiles);
 
     int DoExportHtml(TRV_SearchReport* report);
-    int DoExportText(TRV_SearchReport* report, uint32_t type);
+    int DoExportText(TRV_SearchReport* report, int csv);
     int DoExportXml(TRV_SearchReport* report);
     int DoExportPdf(TRV_SearchReport* report, const char* path);
     int DoExportXls(TRV_SearchReport* report, const char* path);
@@ -69,9 +69,9 @@ protected:
     int ExportCategoriesHtml(const char* caption, const char* chartName, uint32_t kind, uint64_t total,
                              TRV_List<uint64_t>* values);
     int AddHtmlTailer();
-    int ExportSummaryText(TRV_SearchReport* report, uint32_t type);
-    int ExportResultsText(TRV_SearchReport* report, uint32_t type);
-    int ExportCategoriesText(uint32_t type, const char* caption, uint32_t kind, uint64_t total,
+    int ExportSummaryText(TRV_SearchReport* report, int csv);
+    int ExportResultsText(TRV_SearchReport* report, int csv);
+    int ExportCategoriesText(int csv, const char* caption, uint32_t kind, uint64_t total,
                              TRV_List<uint64_t>* values);
     int ExportSummaryXml(TRV_SearchReport* report);
     int ExportResultsXml(TRV_SearchReport* report);

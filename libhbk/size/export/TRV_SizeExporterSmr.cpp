@@ -314,12 +314,12 @@ int TRV_SizeExporterSmr::DoExportHtml(TRV_SizeReport* report)
            WriteString("</center>") && WriteString("</body>") && WriteString("</html>");
 }
 
-int TRV_SizeExporterSmr::DoExportText(TRV_SizeReport* report, uint32_t format)
+int TRV_SizeExporterSmr::DoExportText(TRV_SizeReport* report, int csv)
 {
-    return ExportSummaryText(report, format) && ExportSizeTreeText(report, format) &&
+    return ExportSummaryText(report, csv) && ExportSizeTreeText(report, csv) &&
            ExportCharts(report, TRV_SMR_MAX_CHART_ITEMS, 1,
                         [&](const char* title, const char*, uint32_t kind, uint64_t total, TRV_List<uint64_t>* values) {
-                            return ExportChartText(title, values, kind, total, format);
+                            return ExportChartText(title, values, kind, total, csv);
                         });
 }
 
@@ -417,17 +417,13 @@ int TRV_SizeExporterSmr::ExportChartHtml(const char* title, const char* name, TR
 
 // ---- text and CSV
 
-int TRV_SizeExporterSmr::ExportSummaryText(TRV_SizeReport* report, uint32_t format)
+int TRV_SizeExporterSmr::ExportSummaryText(TRV_SizeReport* report, int csv)
 {
-    if (format != TRV_REPORT_FORMAT_TEXT && format != TRV_REPORT_FORMAT_CSV) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsExporterSmr::ExportSummaryText: invalid report type - %" PRIu32, format);
-        return 0;
-    }
     const char* product = TRV_HbkGetProductName(m_Config ? m_Config->GetProductType() : 0);
     std::string generator = "GENERATOR: " + std::string(product) + " v" + TRV_HBK_PRODUCT_VERSION + " - " +
                             (m_Config ? m_Config->GetProductUrl() : "");
     std::string title = report->GetReportTitle();
-    if (format == TRV_REPORT_FORMAT_CSV) {
+    if (csv) {
         generator = CsvText(generator.c_str());
         title = CsvText(title.c_str());
     }
@@ -435,33 +431,29 @@ int TRV_SizeExporterSmr::ExportSummaryText(TRV_SizeReport* report, uint32_t form
         !WriteString("Summary:") || !WriteString(""))
         return 0;
     int ok = ForEachResult(report, [&](const char* name, const char* value, uint32_t, uint32_t) {
-        if (format == TRV_REPORT_FORMAT_TEXT)
+        if (!csv)
             return WriteFormat("%-16s %s", name, value);
         return WriteFormat("%s,%s", CsvText(name).c_str(), CsvText(value).c_str());
     });
     return ok && WriteString("");
 }
 
-int TRV_SizeExporterSmr::ExportSizeTreeText(TRV_SizeReport* report, uint32_t format)
+int TRV_SizeExporterSmr::ExportSizeTreeText(TRV_SizeReport* report, int csv)
 {
-    if (format != TRV_REPORT_FORMAT_TEXT && format != TRV_REPORT_FORMAT_CSV) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeExporterSmr::ExportSizeTreeText: invalid report type - %" PRIu32, format);
-        return 0;
-    }
     TRV_SizeTree* node = GetTableNode(report);
     if (!node)
         return 0;
     int filter = m_Reporter ? m_Reporter->IsFilterActive() : 0;
-    if (format == TRV_REPORT_FORMAT_TEXT && (!WriteString(std::string(70, '-').c_str()) || !WriteString("")))
+    if (!csv && (!WriteString(std::string(70, '-').c_str()) || !WriteString("")))
         return 0;
     std::string caption = GetTableCaption(node);
-    if (format == TRV_REPORT_FORMAT_CSV)
+    if (csv)
         caption = CsvText(caption.c_str());
     if (!WriteString(caption.c_str()) || !WriteString(""))
         return 0;
     for (const tagTRV_SIZE_EXPORT_ENTRY& entry : TableEntries(report, node, filter)) {
         int ok;
-        if (format == TRV_REPORT_FORMAT_TEXT)
+        if (!csv)
             ok = WriteFormat("%s%-30s Dirs: %-10" PRIu32 "Files: %-10" PRIu32 "%-18s%s", entry.IsDir ? "D " : "F ",
                              entry.Item->Name, entry.Dirs, entry.Files, SizeText(entry.Space).c_str(),
                              PercentText(entry.Percent).c_str());
@@ -475,18 +467,18 @@ int TRV_SizeExporterSmr::ExportSizeTreeText(TRV_SizeReport* report, uint32_t for
 }
 
 int TRV_SizeExporterSmr::ExportChartText(const char* title, TRV_List<uint64_t>* values, uint32_t kind,
-                                         uint64_t total, uint32_t format)
+                                         uint64_t total, int csv)
 {
-    if (format == TRV_REPORT_FORMAT_TEXT && (!WriteString(std::string(70, '-').c_str()) || !WriteString("")))
+    if (!csv && (!WriteString(std::string(70, '-').c_str()) || !WriteString("")))
         return 0;
-    if (!WriteString(format == TRV_REPORT_FORMAT_CSV ? CsvText(title).c_str() : title) || !WriteString(""))
+    if (!WriteString(csv ? CsvText(title).c_str() : title) || !WriteString(""))
         return 0;
     const std::vector<double> shares = TRV_ExportValueSection::Shares(values, total);
     size_t at = 0;
     for (auto* item = values->GetHead(); item; item = item->m_Next, ++at) {
         double percent = shares[at];
         int ok;
-        if (format == TRV_REPORT_FORMAT_TEXT) {
+        if (!csv) {
             ok = WriteFormat("%-42s %-18s %s", item->m_Name ? item->m_Name : "", ValueText(item->m_Item, kind).c_str(),
                              PercentText(percent).c_str());
         } else {

@@ -78,7 +78,7 @@ protected:
 
     // The bodies of the stream formats.
     int DoExportHtml(TRV_SizeReport* report);
-    int DoExportText(TRV_SizeReport* report, uint32_t format);
+    int DoExportText(TRV_SizeReport* report, int csv);
     int DoExportXml(TRV_SizeReport* report);
 
     int ExportHeaderHtml(TRV_SizeReport* report);
@@ -87,10 +87,9 @@ protected:
     int ExportChartHtml(const char* title, const char* name, TRV_List<uint64_t>* values, uint32_t kind,
                         uint64_t total);
 
-    int ExportSummaryText(TRV_SizeReport* report, uint32_t format);
-    int ExportSizeTreeText(TRV_SizeReport* report, uint32_t format);
-    int ExportChartText(const char* title, TRV_List<uint64_t>* values, uint32_t kind, uint64_t total,
-                        uint32_t format);
+    int ExportSummaryText(TRV_SizeReport* report, int csv);
+    int ExportSizeTreeText(TRV_SizeReport* report, int csv);
+    int ExportChartText(const char* title, TRV_List<uint64_t>* values, uint32_t kind, uint64_t total, int csv);
 
     int ExportSummaryXml(TRV_SizeReport* report);
     int ExportSizeTreeXml(TRV_SizeReport* report);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "reportdocs/TRV_SizeDirList.h"
 #include "reports/TRV_HbkReportIndex.h"
 #include "reports/TRV_UserInfo.h"
+#include "settings/actions/TRV_ReportAction.h"
 #include "search/TRV_SearchReport.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "support/ReportCapture.h"
@@ -104,6 +106,37 @@ TEST_F(ReportWorkerTest, ExportsUnderTheIdOrAPlainGlobalIdAndRefusesAnUnknownFor
     worker.StopAll();
     EXPECT_EQ(worker.ExportReports(&list, 3, (out / "missing").c_str()), 0);
     EXPECT_TRUE(capture.Contains("TRV_HbkReportWorker::ExportReports: reports directory is invalid"));
+}
+
+TEST_F(ReportWorkerTest, ExportsEachDocumentFormatUnderItsExtension)
+{
+    const uint32_t id = Store(42);
+    ASSERT_EQ(id, 42u);
+    TRV_List<TRV_HbkReportInfo*> list;
+    list.AddItemToTail(Info(id));
+    const struct {
+        uint32_t Format;
+        const char* File;
+        const char* Start;  // the document's first bytes
+    } cases[] = {
+        {TRV_REPORT_FORMAT_HTML, "harbrook_report_000042.html", "<"},
+        {TRV_REPORT_FORMAT_CSV, "harbrook_report_000042.csv", ""},
+        {TRV_REPORT_FORMAT_PDF, "harbrook_report_000042.pdf", "%PDF"},
+        {TRV_REPORT_FORMAT_XLSX, "harbrook_report_000042.xlsx", "PK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Format);
+        TempDir out;
+        TRV_HbkReportWorker worker(nullptr, m_User.get(), nullptr, m_Manager.get());
+        ASSERT_EQ(worker.ExportReports(&list, c.Format, out.Path().c_str()), 1);
+        ASSERT_EQ(Finish(&worker), 1u);
+        EXPECT_EQ(worker.GetProcessedReports(), 1u);
+        std::ifstream file(out / c.File, std::ios::binary);
+        ASSERT_TRUE(file.good());
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(text.compare(0, strlen(c.Start), c.Start), 0);
+    }
 }
 
 TEST_F(ReportWorkerTest, ImportsOnceSkipsTheSecondCopyAndCountsAnUnreadableFile)

@@ -168,3 +168,25 @@ TEST(TRV_SyncExporter, MarksACopyOverANewerDestinationAndAConflict)
     EXPECT_EQ(XPath(html, "string(//table[@class='actions']/tr[2]/td[5])", true), "Destination Is Newer");
     EXPECT_EQ(XPath(html, "string(//table[@class='actions']/tr[3]/td[5])", true), "");
 }
+
+// The report's Export: its own file for the native format (it loads back),
+// the exporter for a document format, a refusal for a format without a
+// file.
+TEST(TRV_SyncExporter, TheReportsExportWritesItsOwnFileOrADocument)
+{
+    TempDir dir;
+    TRV_SyncReport report(nullptr, nullptr, nullptr);
+    FillSyncPlan(&report);
+    ReportCapture capture;
+    uint32_t error = 0;
+    ASSERT_EQ(report.Export((dir / "p.qrp").c_str(), TRV_REPORT_FORMAT_NATIVE, 0, &error), 1);
+    TRV_SyncReport loaded(nullptr, nullptr, nullptr);
+    ASSERT_EQ(loaded.Load((dir / "p.qrp").c_str(), 1, nullptr, &error), 1);
+    EXPECT_STREQ(loaded.GetReportTitle(), "Plan <of> & \"sync\"");
+
+    ASSERT_EQ(report.Export((dir / "p.csv").c_str(), TRV_REPORT_FORMAT_CSV, 0, &error), 1);
+    EXPECT_NE(ReadText(dir / "p.csv").find("File Synchronization Actions:"), std::string::npos);
+
+    EXPECT_EQ(report.Export((dir / "p.sql").c_str(), TRV_REPORT_FORMAT_ODBC, 0, &error), 0);
+    EXPECT_FALSE(fs::exists(dir / "p.sql"));
+}
