@@ -242,6 +242,10 @@ for cache in hot cold; do
     [ "$cache" = cold ] && [ "$can_drop" = 0 ] && { echo "(cold cache skipped: needs --cold and root)"; continue; }
     echo "== $cache cache, $rounds round(s), harbrook at its defaults, $threads threads for rmlint and the floor, load:$(uptime | sed 's/.*load average//')"
     [ "$cache" = hot ] && find "$tree" -type f -exec cat {} + > /dev/null
+    # A kept work directory (--work) holds the times of a former run: this run's alone count.
+    for tool in "${tools[@]}"; do
+        rm -f "$work/$cache.$tool.wall" "$work/$cache.$tool.rss"
+    done
     for round in $(seq "$rounds"); do
         for tool in "${tools[@]}"; do
             [ "$cache" = cold ] && drop_caches
