@@ -22,8 +22,9 @@
 #    "GetType() == 7");
 #  - a switch over named operation types, or a list of them ("case
 #    TRV_CMD_SYNC:", "{TRV_CMD_SEARCH, TRV_CMD_CLASSIFY}"), anywhere: code
-#    asks the rows; in the desktop client (guiviews/, guiclient/) also a named
-#    type compared ("type == TRV_CMD_FIM"): the client asks its own rows
+#    asks the rows; in the desktop client (guiviews/, guiclient/ and the
+#    operation dialogs, guiwidgets/opdialogs/) also a named type compared
+#    ("type == TRV_CMD_FIM"): the client asks its own rows
 #    (guiclient/commands/TRV_ClientOperationKinds.h);
 #  - a switch on a command's or a report's type ("switch
 #    (info->GetType())", "switch (m_ReportType)"), whatever its cases;
@@ -51,7 +52,7 @@ set(_hbk_op_folders libhbkl libhbk libhbki textextract hbkserver cli guiwidgets 
 # Folders whose task types are another number space (the file tasks').
 set(_hbk_op_other_folders libhbkl/rules libhbkl/scan)
 # Folders that ask rows instead of comparing even a named type.
-set(_hbk_op_row_folders guiviews guiclient)
+set(_hbk_op_row_folders guiviews guiclient guiwidgets/opdialogs)
 # Folders where a brace list of three or more small numbers is a list of
 # operation types ("{0, 2, 3, 4}"): their rows hold no other such list.
 set(_hbk_op_list_folders libhbkl/commands libhbki/tasks libhbki/remote hbkserver cli/tool cli/cmdfiles)

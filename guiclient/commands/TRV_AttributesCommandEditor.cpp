@@ -3,7 +3,7 @@
 #include <QDialog>
 
 #include "inputs/TRV_CommandInputsDlg.h"
-#include "setup/attrib/TRV_AttrDlg.h"
+#include "opdialogs/attrib/TRV_AttrDlg.h"
 
 int TRV_AttributesCommandEditor::RunDialogs(TRV_ClientGui* window, TRV_Command* command, Operation* operation, int)
 {

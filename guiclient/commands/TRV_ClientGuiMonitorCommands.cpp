@@ -17,7 +17,7 @@
 #include "core/TRV_Types.h"
 #include "inputs/TRV_CommandInputsDlg.h"
 #include "opdialogs/integrity/TRV_FimOptionsDlg.h"
-#include "opdialogs/changemon/TRV_MonOperationDlg.h"
+#include "opdialogs/monitor/TRV_MonOperationDlg.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "settings/TRV_FimOperation.h"

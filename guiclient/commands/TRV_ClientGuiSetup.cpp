@@ -16,7 +16,7 @@
 #include "commands/TRV_OperationKinds.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "commands/TRV_CommandGroup.h"
-#include "setup/group/TRV_CommandGroupDlg.h"
+#include "opdialogs/group/TRV_CommandGroupDlg.h"
 #include "productupdate/TRV_HbkUpdateDlg.h"
 #include "shell/TRV_ClientUpdateLock.h"
 

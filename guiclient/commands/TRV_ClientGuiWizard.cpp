@@ -11,7 +11,7 @@
 #include "core/TRV_Types.h"
 #include "dialogs/TRV_EntryDlg.h"
 #include "rules/TRV_SearchRuleList.h"
-#include "setup/wizard/TRV_HbkWizardDlg.h"
+#include "opdialogs/wizard/TRV_HbkWizardDlg.h"
 #include "shell/TRV_ClientUpdateLock.h"
 
 namespace {

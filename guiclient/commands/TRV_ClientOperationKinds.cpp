@@ -7,7 +7,7 @@
 #include "commands/TRV_HsmCommandEditor.h"
 #include "commands/TRV_OperationKinds.h"
 #include "commands/TRV_PZipCommandEditor.h"
-#include "setup/wizard/TRV_HbkWizardDlg.h"
+#include "opdialogs/wizard/TRV_HbkWizardDlg.h"
 
 namespace {
 

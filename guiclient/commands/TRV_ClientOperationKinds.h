@@ -5,7 +5,7 @@
 // menu text and icon and the read-only mark come from the kind's own row
 // (libhbkl/commands/TRV_OperationKinds.h: the long name with " ...", the
 // icon, TRV_OP_CHANGES_FILES); the members of a command group are the group
-// dialog's rows (guiviews/setup/group/TRV_CommandGroupDlg.h). Code of the client
+// dialog's rows (guiwidgets/opdialogs/group/TRV_CommandGroupDlg.h). Code of the client
 // asks these rows instead of naming operation types: a new operation is one
 // row here. Constant data; thread-safe.
 #pragma once

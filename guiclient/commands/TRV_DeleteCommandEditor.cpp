@@ -3,7 +3,7 @@
 #include <QDialog>
 
 #include "commands/TRV_ClientCommandAdd.h"
-#include "setup/delete/TRV_DeleteDlg.h"
+#include "opdialogs/delete/TRV_DeleteDlg.h"
 
 int TRV_DeleteCommandEditor::RunDialogs(TRV_ClientGui* window, TRV_Command* command, Operation* operation, int load)
 {

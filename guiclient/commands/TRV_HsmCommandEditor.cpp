@@ -3,7 +3,7 @@
 #include <QDialog>
 
 #include "inputs/TRV_CommandInputsDlg.h"
-#include "setup/organize/TRV_HsmOperationDlg.h"
+#include "opdialogs/organize/TRV_HsmOperationDlg.h"
 
 int TRV_HsmCommandEditor::RunDialogs(TRV_ClientGui* window, TRV_Command* command, Operation* operation, int)
 {

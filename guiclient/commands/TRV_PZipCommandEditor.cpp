@@ -3,7 +3,7 @@
 #include <QDialog>
 
 #include "commands/TRV_ClientCommandAdd.h"
-#include "setup/zippreview/TRV_PZipOperationDlg.h"
+#include "opdialogs/zip/TRV_PZipOperationDlg.h"
 
 int TRV_PZipCommandEditor::RunDialogs(TRV_ClientGui* window, TRV_Command* command, Operation* operation, int)
 {

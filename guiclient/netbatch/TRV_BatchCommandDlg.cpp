@@ -15,7 +15,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "net/TRV_NetEnumManager.h"
 #include "network/TRV_AddServersDlg.h"
 #include "network/TRV_NetBrowse.h"

@@ -26,7 +26,7 @@
 #include "dialogs/TRV_ListDlg.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "process/TRV_DetachedProcess.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "reportdocs/TRV_HbkReportLoader.h"
@@ -37,7 +37,7 @@
 #include "reportsbrowser/TRV_ClientReportOpener.h"
 #include "reportsbrowser/TRV_ClientReportsView.h"
 #include "reportstore/TRV_HbkNames.h"
-#include "space/TRV_HbkTopFiles.h"
+#include "size/TRV_HbkTopFiles.h"
 #include "text/TRV_String.h"
 
 namespace {

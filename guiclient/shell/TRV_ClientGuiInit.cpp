@@ -28,7 +28,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "shell/TRV_ClientLogView.h"
 #include "shell/TRV_CommandView.h"
-#include "setup/common/TRV_MenuPlaces.h"
+#include "opdialogs/TRV_MenuPlaces.h"
 #include "sidebar/TRV_ClientSideBar.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include <QTreeWidget>
 
-#include "changemonitor/TRV_ClientMonitorDlg.h"
+#include "monitor/TRV_ClientMonitorDlg.h"
 #include "common/TRV_GuiPrompt.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_PasswordField.h"

@@ -12,7 +12,7 @@
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "fs/TRV_Path.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "spacemonitors/TRV_SpaceMonActionsDlg.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "changemonitor/TRV_ClientMonitorDlg.h"
+#include "monitor/TRV_ClientMonitorDlg.h"
 #include "commands/TRV_ClientOperationKinds.h"
 #include "commands/TRV_CommandFileChanges.h"
 #include "commands/TRV_OperationKinds.h"
@@ -43,7 +43,7 @@
 #include "shell/TRV_ClientUpdateLock.h"
 #include "shell/TRV_CommandView.h"
 #include "sync/TRV_SyncReport.h"
-#include "syncdialogs/TRV_SyncPreviewDlg.h"
+#include "opdialogs/sync/TRV_SyncPreviewDlg.h"
 #include "tasks/TRV_ClientProcessDlg.h"
 
 namespace {

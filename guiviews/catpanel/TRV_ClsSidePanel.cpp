@@ -28,7 +28,7 @@
 #include "dialogs/TRV_FilterProgressDlg.h"
 #include "engine/TRV_CategoryClassifier.h"
 #include "engine/TRV_CategoryRuleBuilder.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "ruleeditors/TRV_SearchRulesSetDlg.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "rules/TRV_SearchRuleSet.h"

@@ -26,7 +26,7 @@
 #include "organize/TRV_HsmReport.h"
 #include "organize/export/TRV_HsmExporter.h"
 #include "settings/TRV_HsmOperation.h"
-#include "setup/organize/TRV_HsmOptionsDlg.h"
+#include "opdialogs/organize/TRV_HsmOptionsDlg.h"
 #include "status/TRV_StatusLabel.h"
 #include "tasks/TRV_Task.h"
 #include "tasks/TRV_TaskManager.h"

@@ -20,7 +20,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_Users.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
 #include "records/TRV_ExeVersion.h"
 #include "status/TRV_StatusLabel.h"
 #include "text/TRV_String.h"

@@ -8,21 +8,21 @@
 #include <memory>
 #include <utility>
 
-#include "changelists/TRV_CmpReportDlg.h"
-#include "changelists/TRV_FimChangeListDlg.h"
-#include "changemon/TRV_MonProcessDlg.h"
-#include "classification/TRV_HbkClsDlg.h"
+#include "compare/TRV_CmpReportDlg.h"
+#include "integrity/TRV_FimChangeListDlg.h"
+#include "monitor/TRV_MonProcessDlg.h"
+#include "classify/TRV_HbkClsDlg.h"
 #include "classify/TRV_ClsReport.h"
 #include "clsmodel/TRV_ClsResultsModule.h"
 #include "common/TRV_GuiPrompt.h"
 #include "dialogs/TRV_ReportInfoDlg.h"
 #include "compare/TRV_CmpReport.h"
-#include "compression/TRV_PZipResultsDlg.h"
+#include "zip/TRV_PZipResultsDlg.h"
 #include "delete/TRV_DelReport.h"
-#include "deletion/TRV_DelReportDlg.h"
+#include "delete/TRV_DelReportDlg.h"
 #include "dup/TRV_DupReport.h"
-#include "duplicates/TRV_HbkDupDlg.h"
-#include "hashes/TRV_HbkHashDlg.h"
+#include "dup/TRV_HbkDupDlg.h"
+#include "integrity/TRV_HbkHashDlg.h"
 #include "integrity/TRV_FimReport.h"
 #include "integrity/TRV_HashReport.h"
 #include "monitor/TRV_MonReport.h"
@@ -36,7 +36,7 @@
 #include "search/TRV_SearchResultsDlg.h"
 #include "size/TRV_SizeReport.h"
 #include "zip/TRV_PZipReport.h"
-#include "space/TRV_HbkSizeDlg.h"
+#include "size/TRV_HbkSizeDlg.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "charts/TRV_ChartOptionsDlg.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "reportdocs/TRV_ChartData.h"
 
 #include <memory>

@@ -13,7 +13,7 @@
 #include "core/TRV_ErrorDescr.h"
 #include "dialogs/TRV_LogSaveTarget.h"
 #include "logs/TRV_HbkLog.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "filetools/TRV_BinEditDlg.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "text/TRV_String.h"
 
 TRV_BinSearchDlg::TRV_BinSearchDlg(QWidget* parent) : QDialog(parent)

@@ -10,7 +10,7 @@
 
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 
 TRV_NetEnumModeDlg::TRV_NetEnumModeDlg(QWidget* parent) : QDialog(parent)
 {

@@ -12,7 +12,7 @@
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 
 TRV_NetEnumSharesDlg::TRV_NetEnumSharesDlg(QWidget* parent, const char* title) : QDialog(parent)
 {

@@ -11,7 +11,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "net/TRV_NetShareList.h"
 #include "network/TRV_NetMenuView.h"
 #include "network/TRV_NetShareInfoDlg.h"

@@ -9,7 +9,7 @@
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "net/TRV_NetEnumManager.h"
 #include "network/TRV_NetEnumDlg.h"
 #include "network/TRV_NetMenuView.h"

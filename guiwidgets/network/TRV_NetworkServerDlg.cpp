@@ -10,7 +10,7 @@
 #include "common/TRV_GuiStyle.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_ToolButton.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "net/TRV_NetEnumReporter.h"
 #include "net/TRV_NetEnumServer.h"
 #include "network/TRV_NetReportFile.h"

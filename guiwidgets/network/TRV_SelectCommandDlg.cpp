@@ -8,7 +8,7 @@
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "reportstore/TRV_HbkNames.h"
 
 TRV_SelectCommandDlg::TRV_SelectCommandDlg(QWidget* parent, const char* title, const char* acceptIcon,

@@ -14,7 +14,7 @@
 #include "controls/TRV_ToolButton.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_SettingBinder.h"
 
 namespace {
 

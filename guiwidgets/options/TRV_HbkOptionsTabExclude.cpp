@@ -12,7 +12,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "inputs/TRV_CommandInputDlg.h"
-#include "opdialogs/common/TRV_ExcludeDirsList.h"
+#include "opdialogs/TRV_ExcludeDirsList.h"
 
 namespace {
 

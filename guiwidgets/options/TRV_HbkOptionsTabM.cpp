@@ -13,7 +13,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_SysDirectory.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_SettingBinder.h"
 
 namespace {
 

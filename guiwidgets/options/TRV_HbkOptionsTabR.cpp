@@ -6,7 +6,7 @@
 #include <QSpinBox>
 
 #include "config/TRV_HbkConfigUser.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_SettingBinder.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "common/TRV_GuiPrompt.h"
 #include "config/TRV_HbkConfigUser.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_SettingBinder.h"
 
 namespace {
 

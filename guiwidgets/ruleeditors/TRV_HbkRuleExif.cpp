@@ -13,7 +13,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
 #include "configobj/TRV_FieldList.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "ruleeditors/TRV_ExifSelectDlg.h"
 #include "rules/kinds/TRV_SearchRuleExif.h"
 #include "text/TRV_String.h"

@@ -15,7 +15,7 @@
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "ruleeditors/TRV_SearchRuleControl.h"
 
 TRV_HbkSearchRuleWidget::TRV_HbkSearchRuleWidget(QWidget* parent, TRV_HbkConfigUser* userConfig, uint32_t ruleType,

@@ -13,7 +13,7 @@
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "ruleeditors/TRV_HbkRulesView.h"
 #include "ruleeditors/TRV_HbkSearchRuleDlg.h"
 #include "ruleeditors/TRV_HbkSearchRuleFact.h"

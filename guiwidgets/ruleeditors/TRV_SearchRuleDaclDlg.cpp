@@ -12,7 +12,7 @@
 #include "common/TRV_GuiStyle.h"
 #include "common/TRV_HbkSecurityDescr.h"
 #include "controls/TRV_ToolButton.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "ruleeditors/TRV_DaclPermissionsView.h"
 #include "text/TRV_String.h"
 

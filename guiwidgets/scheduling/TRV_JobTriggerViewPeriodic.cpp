@@ -9,7 +9,7 @@
 #include <climits>
 
 #include "jobs/TRV_JobTrigger.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_SettingBinder.h"
 
 TRV_JobTriggerViewPeriodic::TRV_JobTriggerViewPeriodic(QWidget* parent, TRV_JobTrigger* trigger)
     : TRV_JobTriggerView(parent, trigger)

@@ -28,6 +28,7 @@
 #include "search/export/TRV_SearchReporter.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
+#include "threads/TRV_SpinWait.h"
 
 namespace {
 
@@ -45,6 +46,10 @@ constexpr uint64_t kRateInterval = 200000;
 // a search of few files from paying for sixteen.
 constexpr uint32_t kFirstTasks = 4;
 constexpr uint32_t kMoreTasks = 16;
+// Names of a directory a scan thread reads at a time when the rules read the
+// files (its files then go to no other thread): a large file is one share,
+// and the threads that ended their parts take the next ones.
+constexpr uint32_t kReadPartNames = 4;
 constexpr const char* kUnknownOwner = "Unknown";
 constexpr const char* kOptionAdminScan = "Request Admin Scanning Permissions";
 constexpr const char* kOptionAbortOnErrors = "Abort Operation if Too Many Errors";
@@ -175,8 +180,19 @@ int TRV_SearchEngine::Init(const TRV_SearchOperation* operation, const TRV_List<
     SetPerformanceMode(options->GetPerfMode());
     m_FileScanner.SetInputQueue(&m_FreeQueue);
     m_FileScanner.SetOutputQueue(&m_FoundQueue);
-    // Rules quick to evaluate are evaluated by the scan threads themselves.
-    m_UsesSink = !m_ReadsFiles;
+    // The scan threads evaluate the rules themselves where they list the
+    // files: rules quick to evaluate always; rules that read the files when
+    // the scan is parallel, with every directory's files shared among the
+    // threads a few names at a time (one thread a stream at least), so that
+    // each thread reads the next files without waiting for another thread
+    // to hand them over. A sequential scan hands the files to the workers.
+    const uint32_t streams = std::max<uint32_t>(options->GetStreamCount(), 1);
+    const uint32_t scanners = std::max<uint32_t>(m_FileScanner.GetDirScanThreads(), 1);
+    const bool shared = m_FileScanner.GetDirScanMode() == TRV_SCAN_MODE_PERFORMANCE && std::max(streams, scanners) > 1;
+    m_UsesSink = !m_ReadsFiles || shared;
+    m_FileScanner.SetPartNames(m_ReadsFiles && m_UsesSink ? kReadPartNames : 0);
+    if (m_ReadsFiles && m_UsesSink)
+        m_FileScanner.SetDirScanThreads(std::min(std::max(streams, scanners), TRV_SCAN_MAX_THREADS));
     m_FileScanner.SetTaskSink(m_UsesSink ? this : nullptr);
     m_FileScanner.SetTaskCallback(&TRV_SearchEngine::OnScanEvent, this);
     if (!AllocTasks())
@@ -445,7 +461,21 @@ int TRV_SearchEngine::ClearAll()
 int TRV_SearchEngine::StartProcess()
 {
     m_PauseEvent.Set();
+    // The scan starts here, beside the run's thread: its first thread lists
+    // while the run's thread starts (on a busy machine each new thread waits
+    // for a processor, and the scan started from the run's thread began one
+    // such wait later). Its threads watch the run's stop event: that of the
+    // run about to start. (A run whose thread still runs is refused below,
+    // and its scan left alone.)
+    m_ScanStart = 0;
+    if (TRV_Event* stop = GetStopEvent(); stop && Wait(0) != TRV_WAIT_TIMEOUT) {
+        stop->Reset();
+        m_ScanStart = m_FileScanner.StartProcess() ? 1 : -1;
+    }
     if (!StartProcessThread(TRV_SEARCH_ENGINE_THREAD, TRV_SEARCH_ENGINE_OPERATION)) {
+        if (m_ScanStart > 0)
+            m_FileScanner.StopAll();
+        m_ScanStart = 0;
         SetStatusString(TRV_SEARCH_STATUS_START_FAILED);
         return 0;
     }
@@ -482,8 +512,11 @@ int TRV_SearchEngine::IsRunDone()
 int TRV_SearchEngine::DoProcess()
 {
     m_RunWorkers.store(0);
-    // The scan first: its thread lists while the first worker starts.
-    if (!m_FileScanner.StartProcess() || (!m_UsesSink && !StartWorkers(1)))
+    // The scan first (unless StartProcess started it): its thread lists
+    // while the first worker starts.
+    const int scanStart = m_ScanStart;
+    m_ScanStart = 0;
+    if (scanStart < 0 || (scanStart == 0 && !m_FileScanner.StartProcess()) || (!m_UsesSink && !StartWorkers(1)))
         return 0;
     uint64_t mark = TRV_GetTickCountUs();
     TRV_Event* stopEvent = GetStopEvent();
@@ -611,8 +644,14 @@ void TRV_SearchEngine::RecordTasks(TRV_FileTask** tasks, const int* evaluated, c
         logged = matches[i].Kept || (!evaluated[i] && (!results || results[i].Status != TRV_ERR_STOPPED));
     {
         std::unique_lock<std::mutex> lock(m_ResultsLock, std::defer_lock);
-        if (logged)
-            lock.lock();
+        if (logged) {
+            // Held for a moment only: a thread that finds it taken tries
+            // again a while before it sleeps. Asleep, it waited for a
+            // processor again once woken, which on a busy machine was
+            // longer than every other thread's hold together.
+            if (!TRV_SpinWait([&lock] { return lock.try_lock(); }))
+                lock.lock();
+        }
         for (uint32_t i = 0; i < count; ++i) {
             TRV_FileTask* task = tasks[i];
             const tagTRV_SEARCH_RESULT* result = results ? &results[i] : nullptr;

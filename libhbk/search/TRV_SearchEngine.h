@@ -230,6 +230,9 @@ private:
     };
     std::vector<SinkLane> m_SinkLanes;
     bool m_UsesSink = false;
+    // How StartProcess (on the caller's thread) started the scan of the run
+    // about to start: 1 started, -1 failed, 0 left to the run's thread.
+    int m_ScanStart = 0;
     TRV_List<uint32_t> m_InputList;
     std::mutex m_ResultsLock;
     // Per-result digests of the stored paths (flag 0x40), sorted at stop.

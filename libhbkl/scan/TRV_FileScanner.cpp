@@ -486,7 +486,16 @@ int TRV_FileScanner::StartFirstWorkers(uint32_t count)
 
 int TRV_FileScanner::StartNextWorker(uint32_t limit)
 {
-    std::lock_guard<std::mutex> starts(m_StartLock);
+    // Called for every queued directory: once the workers run (most of a
+    // scan) it takes no lock, and a start that another thread is making
+    // is not waited for (a start takes a quarter of a millisecond, and the
+    // threads that queued behind it waited on the lock, each woken in turn;
+    // the next queued directory asks again).
+    if (m_StartedWorkers.load(std::memory_order_relaxed) >= limit)
+        return 0;
+    std::unique_lock<std::mutex> starts(m_StartLock, std::try_to_lock);
+    if (!starts.owns_lock())
+        return 0;
     return StartNextWorkerLocked(limit);
 }
 
@@ -828,8 +837,20 @@ int TRV_FileScanner::FinishScanTask(TRV_FileScanTask* task, int ok, uint32_t cod
             m_ErrorTasks.fetch_add(1);
         UpdateProgress();
     }
-    CallTaskCallback(task, TRV_SCAN_EVENT_TASK_FINISHED);
+    FinishRoot(task);
     return 1;
+}
+
+void TRV_FileScanner::FinishRoot(TRV_FileScanTask* root)
+{
+    CallTaskCallback(root, TRV_SCAN_EVENT_TASK_FINISHED);
+    // The idle workers wait for a sub-task on the queue's count: one count
+    // for each lets them find the scan done now (they find no item); the
+    // stop takes back the counts none of them took.
+    if (m_DirScanMode != TRV_SCAN_MODE_PERFORMANCE || !IsScanDone() || !m_SubTasks)
+        return;
+    if (TRV_Semaphore* ready = m_SubTasks->GetReady())
+        ready->ReleaseMany(m_StartedWorkers.load());
 }
 
 void TRV_FileScanner::AddHold(TRV_FileScanTask* root)
@@ -853,7 +874,7 @@ void TRV_FileScanner::ReleaseHold(TRV_FileScanTask* root)
         }
     }
     if (completed)
-        CallTaskCallback(root, TRV_SCAN_EVENT_TASK_FINISHED);
+        FinishRoot(root);
 }
 
 int TRV_FileScanner::ReleaseTask(TRV_FileScanTask* task, int ok, uint32_t code)
@@ -886,7 +907,7 @@ int TRV_FileScanner::ReleaseTask(TRV_FileScanTask* task, int ok, uint32_t code)
     if (subTask)
         delete task;
     if (completed)
-        CallTaskCallback(root, TRV_SCAN_EVENT_TASK_FINISHED);
+        FinishRoot(root);
     return 1;
 }
 

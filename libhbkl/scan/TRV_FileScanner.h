@@ -208,6 +208,15 @@ public:
     // A worker's directory was read from the disk: one more thread joins
     // while directories wait in the queue.
     void NoteDiskRead();
+    // Names of a directory read by one worker at most (high performance
+    // mode, more than one thread): the names past them are queued in parts
+    // of as many for every worker. 0 (the default): TRV_SCAN_WIDE_DIR and
+    // parts of TRV_SCAN_PART_NAMES, so that only wide directories are
+    // shared. An engine that does much work for each file it is handed on
+    // the workers' threads sets a few, so that the files of one directory
+    // are shared among the workers. Set before StartProcess.
+    uint32_t GetPartNames() const { return m_PartNames; }
+    void SetPartNames(uint32_t names) { m_PartNames = names; }
     uint32_t GetMaxInputList() const { return m_MaxInputList; }
     void SetMaxInputList(uint32_t count) { m_MaxInputList = count; }
     uint32_t GetFileDelay() const { return m_FileDelay.load(std::memory_order_relaxed); }
@@ -263,6 +272,14 @@ public:
     uint32_t GetSubmittedScanTasks() const { return m_SubmittedScanTasks.load(); }
     uint32_t GetCompletedScanTasks() const { return m_CompletedScanTasks.load(); }
     uint32_t GetErrorTasks() const { return m_ErrorTasks.load(); }
+    // 1 once every input of a running parallel scan is done: its workers
+    // then leave without waiting for the stop (the run's end no longer
+    // waits for each of them to be woken and get a processor).
+    int IsScanDone() const
+    {
+        const uint32_t submitted = m_SubmittedScanTasks.load();
+        return submitted > 0 && m_CompletedScanTasks.load() == submitted ? 1 : 0;
+    }
     uint32_t GetInputLists() const { return m_InputLists; }
     uint32_t GetTotalSubTasks() const { return m_TotalSubTasks.load(); }
     void SetTotalSubTasks(uint32_t count) { m_TotalSubTasks.store(count); }
@@ -296,6 +313,9 @@ protected:
 private:
     void UpdateProgress();
     void CallTaskCallback(TRV_FileScanTask* task, uint32_t event);
+    // An input's scan ended: the engine is told, and once every input is
+    // done the idle workers are woken to leave.
+    void FinishRoot(TRV_FileScanTask* root);
     void DrainSubTaskQueue();
     // Counts a new sub-task of the root and queues it (deleted when it
     // cannot be queued). 1, or 0 with 100137 (reported).
@@ -353,6 +373,7 @@ private:
     uint32_t m_DirScanThreads = 1;
     uint32_t m_DirScanMode = TRV_SCAN_MODE_TOLERANT;
     uint32_t m_MaxInputList = TRV_SCAN_MAX_INPUT_LIST;
+    uint32_t m_PartNames = 0;
     uint32_t m_InputLists = 0;
     std::atomic<uint32_t> m_TotalDirs{0};
     std::atomic<uint32_t> m_Progress{0};

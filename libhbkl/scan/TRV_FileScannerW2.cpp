@@ -21,8 +21,12 @@ TRV_FileScannerW2::TRV_FileScannerW2(TRV_FastDataQueue<TRV_FileTask*>* inputQueu
     }
     // A wide directory is read in parts by every worker; a directory's
     // completion task must follow all its files, so it keeps one reader.
-    if (scanner && scanner->GetDirScanThreads() > 1 && !m_SubmitDirsComp)
-        m_Listing->SetSplitAt(TRV_SCAN_WIDE_DIR);
+    if (scanner && scanner->GetDirScanThreads() > 1 && !m_SubmitDirsComp) {
+        m_PartNames = scanner->GetPartNames();
+        m_Listing->SetSplitAt(m_PartNames ? m_PartNames : TRV_SCAN_WIDE_DIR);
+    }
+    if (!m_PartNames)
+        m_PartNames = TRV_SCAN_PART_NAMES;
 }
 
 TRV_FileScannerW2::~TRV_FileScannerW2()
@@ -49,6 +53,8 @@ uint32_t TRV_FileScannerW2::ThreadFunc()
         // there; else they go out before the wait.
         if (!m_Scanner->GetNextTask(&task, HasHeldTasks() ? 0 : TRV_SCAN_WAIT_STEP)) {
             FlushHeldTasks(&flushCode);
+            if (m_Scanner->IsScanDone())
+                break;
             continue;
         }
         task->SetStatus(TRV_STATUS_RUNNING);
@@ -209,7 +215,7 @@ int TRV_FileScannerW2::QueueParts(TRV_FileScanTask* task, const TRV_Directory& l
     size_t start = 0;
     while (start < rest.size()) {
         size_t end = start;
-        for (uint32_t names = 0; names < TRV_SCAN_PART_NAMES && end < rest.size(); ++names)
+        for (uint32_t names = 0; names < m_PartNames && end < rest.size(); ++names)
             end = rest.find('\0', end) + 1;
         uint32_t error = 0;
         if (!m_Scanner->AddPartTask(task, rest.substr(start, end - start), end == rest.size() ? 1 : 0, share,

@@ -41,7 +41,7 @@ protected:
 
 private:
     // The names a wide directory's listing kept unread, queued in parts of
-    // TRV_SCAN_PART_NAMES names for every worker.
+    // m_PartNames names for every worker.
     int QueueParts(TRV_FileScanTask* task, const TRV_Directory& listing,
                    const std::shared_ptr<TRV_ScanPartShare>& share, uint32_t* code);
     // The listed entries: a queued task per subdirectory, the files, and
@@ -50,6 +50,7 @@ private:
 
     uint32_t m_RecursionDepth = TRV_SCAN_RECURSION_DEPTH;
     uint32_t m_RecursionRepeat = TRV_SCAN_RECURSION_REPEAT;
+    uint32_t m_PartNames = 0;  // names of each queued part of a directory
     // Reused for every directory, so that a steady scan allocates nothing
     // per directory but the queued tasks.
     std::unique_ptr<TRV_Directory> m_Listing;

@@ -4,7 +4,7 @@
 // (the Rules page keeps its rule list). GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_OptionsDlg.h"
+#include "opdialogs/TRV_OptionsDlg.h"
 
 #include "settings/TRV_ClsOperation.h"
 

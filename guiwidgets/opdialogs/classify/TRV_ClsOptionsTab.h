@@ -2,7 +2,7 @@
 // typed FillTab/UpdateOperation on TRV_ClsOperation. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_TypedOptionsTab.h"
+#include "opdialogs/TRV_TypedOptionsTab.h"
 #include "settings/TRV_ClsOperation.h"
 
 class TRV_ClsOptionsTab : public TRV_TypedOptionsTab<TRV_ClsOperation> {

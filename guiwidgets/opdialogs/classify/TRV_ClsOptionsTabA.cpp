@@ -14,7 +14,7 @@
 #include "core/TRV_Types.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
-#include "opdialogs/common/TRV_FlagList.h"
+#include "opdialogs/TRV_FlagList.h"
 #include "options/TRV_ProcessOptions.h"
 
 namespace {

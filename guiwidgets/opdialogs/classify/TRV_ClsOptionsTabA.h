@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "opdialogs/classify/TRV_ClsOptionsTab.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
 
 class QComboBox;
 class QLineEdit;

@@ -2,7 +2,7 @@
 // only.
 #pragma once
 
-#include "opdialogs/common/TRV_ExcludeOptionsTab.h"
+#include "opdialogs/TRV_ExcludeOptionsTab.h"
 #include "opdialogs/classify/TRV_ClsOptionsTab.h"
 
 class TRV_ClsOptionsTabE : public TRV_ExcludeOptionsTab<TRV_ClsOptionsTab> {

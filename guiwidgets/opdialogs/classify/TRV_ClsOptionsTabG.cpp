@@ -10,8 +10,8 @@
 #include <climits>
 
 #include "core/TRV_Types.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "settings/TRV_ClsOperation.h"
 
 namespace {

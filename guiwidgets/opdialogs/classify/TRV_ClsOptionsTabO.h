@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "opdialogs/classify/TRV_ClsOptionsTab.h"
-#include "opdialogs/common/TRV_ReportSaveControls.h"
-#include "opdialogs/common/TRV_ScanOptionsRows.h"
+#include "opdialogs/TRV_ReportSaveControls.h"
+#include "opdialogs/TRV_ScanOptionsRows.h"
 
 class QComboBox;
 class QGridLayout;

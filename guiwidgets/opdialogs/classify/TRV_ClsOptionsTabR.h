@@ -2,7 +2,7 @@
 // thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_RulesOptionsTab.h"
+#include "opdialogs/TRV_RulesOptionsTab.h"
 #include "opdialogs/classify/TRV_ClsOptionsTab.h"
 
 class TRV_ClsOptionsTabR : public TRV_RulesOptionsTab<TRV_ClsOptionsTab> {

@@ -21,7 +21,7 @@
 #include "core/TRV_Types.h"
 #include "opdialogs/classify/TRV_ClsClassDlg.h"
 #include "opdialogs/classify/TRV_ClsPluginView.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "status/TRV_StatusLabel.h"
 

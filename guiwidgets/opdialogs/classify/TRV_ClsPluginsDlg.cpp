@@ -29,7 +29,7 @@
 #include "opdialogs/classify/TRV_ClsPluginDlg.h"
 #include "opdialogs/classify/TRV_ClsPluginSink.h"
 #include "opdialogs/classify/TRV_ClsPluginsView.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
 
 namespace {
 

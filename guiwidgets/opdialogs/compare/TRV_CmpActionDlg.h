@@ -4,7 +4,7 @@
 // TRV_CmpAction (not owned) in UpdateAction only. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_ChangeActionDlg.h"
+#include "opdialogs/TRV_ChangeActionDlg.h"
 #include "settings/actions/TRV_CmpAction.h"
 
 class TRV_CmpActionDlg : public TRV_ChangeActionDlgOf<TRV_CmpAction> {

@@ -3,8 +3,8 @@
 #include "opdialogs/compare/TRV_CmpOptionsTabA.h"
 #include "opdialogs/compare/TRV_CmpOptionsTabG.h"
 #include "opdialogs/compare/TRV_CmpOptionsTabO.h"
-#include "opdialogs/common/TRV_OptionsTabE.h"
-#include "opdialogs/common/TRV_OptionsTabR.h"
+#include "opdialogs/TRV_OptionsTabE.h"
+#include "opdialogs/TRV_OptionsTabR.h"
 #include "settings/TRV_CmpOperation.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // only.
 #pragma once
 
-#include "opdialogs/common/TRV_OptionsDlg.h"
+#include "opdialogs/TRV_OptionsDlg.h"
 
 class TRV_CmpOperation;
 

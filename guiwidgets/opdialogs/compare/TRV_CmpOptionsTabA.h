@@ -6,7 +6,7 @@
 #include "opdialogs/compare/TRV_CmpActionDlg.h"
 #include "opdialogs/compare/TRV_CmpActionsView.h"
 #include "opdialogs/compare/TRV_CmpOptionsTab.h"
-#include "opdialogs/common/TRV_ChangeActionsTab.h"
+#include "opdialogs/TRV_ChangeActionsTab.h"
 #include "settings/actions/TRV_CmpActionList.h"
 
 class TRV_CmpOptionsTabA

@@ -6,9 +6,9 @@
 #include <QSpinBox>
 
 #include "common/TRV_GuiStyle.h"
-#include "monitordialogs/TRV_DialogRows.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "controls/TRV_DialogRows.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 
 namespace {

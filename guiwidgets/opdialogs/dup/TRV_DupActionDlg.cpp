@@ -15,7 +15,7 @@
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "ruleeditors/TRV_HbkSearchRules.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "settings/actions/TRV_DupAction.h"

@@ -9,7 +9,7 @@
 #include <QDialog>
 
 #include "core/TRV_Object.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
 
 class QComboBox;
 class QFrame;

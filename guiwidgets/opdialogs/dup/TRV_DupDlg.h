@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "opdialogs/common/TRV_LaunchDlg.h"
+#include "opdialogs/TRV_LaunchDlg.h"
 
 class TRV_DupOperation;
 

@@ -2,7 +2,7 @@
 // typed FillTab/UpdateOperation on TRV_DupOperation. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_TypedOptionsTab.h"
+#include "opdialogs/TRV_TypedOptionsTab.h"
 #include "settings/TRV_DupOperation.h"
 
 class TRV_DupOptionsTab : public TRV_TypedOptionsTab<TRV_DupOperation> {

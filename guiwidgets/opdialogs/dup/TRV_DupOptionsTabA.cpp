@@ -16,7 +16,7 @@
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
-#include "monitordialogs/TRV_DialogRows.h"
+#include "controls/TRV_DialogRows.h"
 #include "opdialogs/dup/TRV_DupActionDlg.h"
 #include "opdialogs/dup/TRV_DupActionsView.h"
 #include "settings/actions/TRV_DupAction.h"

@@ -2,7 +2,7 @@
 // only.
 #pragma once
 
-#include "opdialogs/common/TRV_ExcludeOptionsTab.h"
+#include "opdialogs/TRV_ExcludeOptionsTab.h"
 #include "opdialogs/dup/TRV_DupOptionsTab.h"
 
 class TRV_DupOptionsTabE : public TRV_ExcludeOptionsTab<TRV_DupOptionsTab> {

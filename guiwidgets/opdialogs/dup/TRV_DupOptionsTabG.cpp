@@ -10,7 +10,7 @@
 #include <climits>
 
 #include "core/TRV_Types.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_SettingBinder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "opdialogs/dup/TRV_DupOptionsTab.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
 
 class QComboBox;
 class QGridLayout;

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "opdialogs/dup/TRV_DupOptionsTab.h"
-#include "opdialogs/common/TRV_ReportSaveControls.h"
-#include "opdialogs/common/TRV_ScanOptionsRows.h"
+#include "opdialogs/TRV_ReportSaveControls.h"
+#include "opdialogs/TRV_ScanOptionsRows.h"
 
 class QGridLayout;
 class TRV_HbkConfig;

@@ -2,7 +2,7 @@
 // thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_RulesOptionsTab.h"
+#include "opdialogs/TRV_RulesOptionsTab.h"
 #include "opdialogs/dup/TRV_DupOptionsTab.h"
 
 class TRV_DupOptionsTabR : public TRV_RulesOptionsTab<TRV_DupOptionsTab> {

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "opdialogs/common/TRV_ChangeActionTexts.h"
+#include "opdialogs/TRV_ChangeActionTexts.h"
 
 namespace {
 

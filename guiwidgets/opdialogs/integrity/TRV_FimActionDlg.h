@@ -5,7 +5,7 @@
 // thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_ChangeActionDlg.h"
+#include "opdialogs/TRV_ChangeActionDlg.h"
 #include "settings/actions/TRV_FimAction.h"
 
 class TRV_FimActionDlg : public TRV_ChangeActionDlgOf<TRV_FimAction> {

@@ -6,8 +6,8 @@
 #include "opdialogs/integrity/TRV_FimOptionsTabA.h"
 #include "opdialogs/integrity/TRV_FimOptionsTabG.h"
 #include "opdialogs/integrity/TRV_FimOptionsTabO.h"
-#include "opdialogs/common/TRV_OptionsTabE.h"
-#include "opdialogs/common/TRV_OptionsTabR.h"
+#include "opdialogs/TRV_OptionsTabE.h"
+#include "opdialogs/TRV_OptionsTabR.h"
 #include "settings/TRV_FimOperation.h"
 
 namespace {

@@ -7,7 +7,7 @@
 // operation. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_OptionsDlg.h"
+#include "opdialogs/TRV_OptionsDlg.h"
 
 class TRV_FimOperation;
 

@@ -3,7 +3,7 @@
 // thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_TypedOptionsTab.h"
+#include "opdialogs/TRV_TypedOptionsTab.h"
 #include "settings/TRV_FimOperation.h"
 
 class TRV_FimOptionsTab : public TRV_TypedOptionsTab<TRV_FimOperation> {

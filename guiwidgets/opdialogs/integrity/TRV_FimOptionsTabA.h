@@ -6,7 +6,7 @@
 #include "opdialogs/integrity/TRV_FimActionDlg.h"
 #include "opdialogs/integrity/TRV_FimActionsView.h"
 #include "opdialogs/integrity/TRV_FimOptionsTab.h"
-#include "opdialogs/common/TRV_ChangeActionsTab.h"
+#include "opdialogs/TRV_ChangeActionsTab.h"
 #include "settings/actions/TRV_FimActionList.h"
 
 class TRV_FimOptionsTabA

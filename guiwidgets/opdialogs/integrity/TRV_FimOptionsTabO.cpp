@@ -2,8 +2,8 @@
 
 #include <QVBoxLayout>
 
-#include "opdialogs/common/TRV_FlagList.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_FlagList.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_GuiStyle.h"
-#include "opdialogs/common/TRV_ChangeActionTexts.h"
+#include "opdialogs/TRV_ChangeActionTexts.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "settings/actions/TRV_SearchAction.h"
 #include "status/TRV_StatusLabel.h"
 

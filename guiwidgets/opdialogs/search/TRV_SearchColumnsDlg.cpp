@@ -5,7 +5,7 @@
 
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
-#include "opdialogs/common/TRV_FlagList.h"
+#include "opdialogs/TRV_FlagList.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
 #include "opdialogs/search/TRV_SearchOptionsDlg.h"
 #include "ruleeditors/TRV_SearchRuleControl.h"
 #include "ruleeditors/TRV_SearchRuleControlEx.h"

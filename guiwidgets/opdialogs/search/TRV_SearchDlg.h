@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "containers/TRV_List.h"
-#include "opdialogs/common/TRV_LaunchDlg.h"
+#include "opdialogs/TRV_LaunchDlg.h"
 
 class TRV_SearchOperation;
 class TRV_SearchRuleControlEx;

@@ -4,7 +4,7 @@
 // the constructor. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_OptionsDlg.h"
+#include "opdialogs/TRV_OptionsDlg.h"
 #include "settings/TRV_SearchOperation.h"
 
 class TRV_SearchOptionsDlg : public TRV_OptionsDlg {

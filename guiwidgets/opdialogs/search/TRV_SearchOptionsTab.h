@@ -2,7 +2,7 @@
 // typed FillTab/UpdateOperation on TRV_SearchOperation. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_TypedOptionsTab.h"
+#include "opdialogs/TRV_TypedOptionsTab.h"
 #include "settings/TRV_SearchOperation.h"
 
 class TRV_SearchOptionsTab : public TRV_TypedOptionsTab<TRV_SearchOperation> {

@@ -4,7 +4,7 @@
 // The operation and configurations are borrowed. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_ChangeActionsPage.h"
+#include "opdialogs/TRV_ChangeActionsPage.h"
 #include "opdialogs/search/TRV_SearchActionDlg.h"
 #include "opdialogs/search/TRV_SearchOptionsTab.h"
 #include "settings/actions/TRV_SearchActionList.h"

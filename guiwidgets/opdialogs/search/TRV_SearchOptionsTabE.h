@@ -2,7 +2,7 @@
 // only.
 #pragma once
 
-#include "opdialogs/common/TRV_ExcludeOptionsTab.h"
+#include "opdialogs/TRV_ExcludeOptionsTab.h"
 #include "opdialogs/search/TRV_SearchOptionsTab.h"
 
 class TRV_SearchOptionsTabE : public TRV_ExcludeOptionsTab<TRV_SearchOptionsTab> {

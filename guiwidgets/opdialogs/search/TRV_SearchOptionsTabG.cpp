@@ -13,8 +13,8 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
-#include "opdialogs/common/TRV_ScanOptionsRows.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_ScanOptionsRows.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "tika/TRV_TikaConfigHbk.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "opdialogs/common/TRV_ReportSaveControls.h"
+#include "opdialogs/TRV_ReportSaveControls.h"
 #include "opdialogs/search/TRV_SearchOptionsTab.h"
 
 class QComboBox;

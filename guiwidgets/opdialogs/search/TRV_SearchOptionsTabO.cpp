@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-#include "opdialogs/common/TRV_OpDlgSupport.h"
-#include "opdialogs/common/TRV_ScanOptionsRows.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_ScanOptionsRows.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 
 namespace {

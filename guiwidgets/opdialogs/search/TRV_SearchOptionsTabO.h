@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "opdialogs/common/TRV_ScanOptionsRows.h"
+#include "opdialogs/TRV_ScanOptionsRows.h"
 #include "opdialogs/search/TRV_SearchOptionsTab.h"
 
 class QComboBox;

@@ -3,7 +3,7 @@
 // thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_TypedOptionsTab.h"
+#include "opdialogs/TRV_TypedOptionsTab.h"
 #include "settings/TRV_SizeOperation.h"
 
 class TRV_SizeOptionsTab : public TRV_TypedOptionsTab<TRV_SizeOperation> {

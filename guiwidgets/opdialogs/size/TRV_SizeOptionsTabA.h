@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "opdialogs/common/TRV_ActionListControls.h"
+#include "opdialogs/TRV_ActionListControls.h"
 #include "opdialogs/size/TRV_SizeOptionsTab.h"
 
 class QComboBox;

@@ -2,7 +2,7 @@
 // directories left out of the analysis. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_ExcludeOptionsTab.h"
+#include "opdialogs/TRV_ExcludeOptionsTab.h"
 #include "opdialogs/size/TRV_SizeOptionsTab.h"
 
 class TRV_SizeOptionsTabE : public TRV_ExcludeOptionsTab<TRV_SizeOptionsTab> {

@@ -9,7 +9,7 @@
 #include <climits>
 #include <initializer_list>
 
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 
 namespace {

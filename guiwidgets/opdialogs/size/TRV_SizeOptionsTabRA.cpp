@@ -4,7 +4,7 @@
 
 #include "commands/TRV_OperationKinds.h"
 #include "controls/TRV_ToolButton.h"
-#include "opdialogs/common/TRV_ReportActionDlg.h"
+#include "opdialogs/TRV_ReportActionDlg.h"
 #include "settings/actions/TRV_ReportAction.h"
 
 TRV_SizeOptionsTabRA::TRV_SizeOptionsTabRA(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,

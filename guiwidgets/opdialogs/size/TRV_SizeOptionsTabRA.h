@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "opdialogs/common/TRV_ActionListControls.h"
+#include "opdialogs/TRV_ActionListControls.h"
 #include "opdialogs/size/TRV_SizeOptionsTab.h"
 #include "settings/actions/TRV_ReportActionList.h"
 

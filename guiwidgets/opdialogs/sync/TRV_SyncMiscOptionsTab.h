@@ -18,8 +18,8 @@
 #include "common/TRV_GuiPrompt.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Types.h"
-#include "monitordialogs/TRV_LogOptionsDlg.h"
-#include "opdialogs/common/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_LogOptionsDlg.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
 #include "options/TRV_LogOptions.h"
 
 // The texts of one row: the check box, the message when it is checked

@@ -5,7 +5,7 @@
 // only.
 #pragma once
 
-#include "opdialogs/common/TRV_TypedOptionsTab.h"
+#include "opdialogs/TRV_TypedOptionsTab.h"
 #include "settings/TRV_SyncOperation.h"
 
 class TRV_SyncOptionsTab : public TRV_TypedOptionsTab<TRV_SyncOperation> {

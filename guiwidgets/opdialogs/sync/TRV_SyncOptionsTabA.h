@@ -5,7 +5,7 @@
 // file sync threads). GUI thread only.
 #pragma once
 
-#include "opdialogs/copy/TRV_CopyAdvancedOptionsTab.h"
+#include "opdialogs/sync/TRV_CopyAdvancedOptionsTab.h"
 #include "opdialogs/sync/TRV_SyncOptionsTab.h"
 
 class TRV_HbkConfig;

@@ -2,7 +2,7 @@
 // directories left out of the synchronization. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_ExcludeOptionsTab.h"
+#include "opdialogs/TRV_ExcludeOptionsTab.h"
 #include "opdialogs/sync/TRV_SyncOptionsTab.h"
 
 class TRV_SyncOptionsTabE : public TRV_ExcludeOptionsTab<TRV_SyncOptionsTab> {

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "opdialogs/common/TRV_OpDlgSupport.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_OpDlgSupport.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 
 namespace {

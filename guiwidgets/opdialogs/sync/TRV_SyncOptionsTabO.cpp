@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "opdialogs/common/TRV_FlagList.h"
+#include "opdialogs/TRV_FlagList.h"
 #include "options/TRV_ProcessOptions.h"
 
 namespace {

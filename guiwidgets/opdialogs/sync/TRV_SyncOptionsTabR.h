@@ -2,7 +2,7 @@
 // file-matching rules of the operation. GUI thread only.
 #pragma once
 
-#include "opdialogs/common/TRV_RulesOptionsTab.h"
+#include "opdialogs/TRV_RulesOptionsTab.h"
 #include "opdialogs/sync/TRV_SyncOptionsTab.h"
 
 class TRV_SyncOptionsTabR : public TRV_RulesOptionsTab<TRV_SyncOptionsTab> {

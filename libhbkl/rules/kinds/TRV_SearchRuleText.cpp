@@ -1,6 +1,7 @@
 #include "rules/kinds/TRV_SearchRuleText.h"
 
 #include <cinttypes>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -39,6 +40,13 @@ constexpr size_t kMaxRegexCarry = TRV_TEXT_CHUNK_SIZE;
 
 // A window at most this large is kept for the thread's next search.
 constexpr size_t kKeptWindow = 4 * TRV_TEXT_CHUNK_SIZE;
+// Each read lands at this alignment in the window. The kernel copies the
+// file's cached pages, which start on a page boundary; into a destination
+// a few bytes past one (a window of 128 KiB comes from its own mapping,
+// page-aligned plus the allocator's header) the copy ran at two thirds of
+// its speed, every store landing just past the load before it in the
+// page.
+constexpr size_t kReadAlign = 4096;
 
 // The calling thread's content window, kept between searches: a search
 // borrows it, so that each file neither allocates nor faults in a fresh
@@ -113,27 +121,36 @@ public:
     ContentSearch(const ContentSearch&) = delete;
     ContentSearch& operator=(const ContentSearch&) = delete;
 
-    // Room for n more bytes at the window's end; null when memory runs
-    // out (GetAllocSize then tells how much was asked for).
+    // Room for n more bytes at the window's end, which is aligned to
+    // kReadAlign (the bytes held back are moved to end there); null when
+    // memory runs out (GetAllocSize then tells how much was asked for).
     char* Reserve(size_t n)
     {
-        if (m_Buffer && m_Capacity - m_Length >= n)
-            return m_Buffer.get() + m_Length;
+        const size_t start = (kReadAlign - m_Length % kReadAlign) % kReadAlign;
+        if (m_Buffer && Room() >= start + m_Length + n) {
+            if (m_Start != start) {
+                memmove(Aligned() + start, Data(), m_Length);
+                m_Start = start;
+            }
+            return Data() + m_Length;
+        }
         // Room for a read more than asked: the window grows again only when
         // more is held back (an expression's partial match), never to the
         // most that may be held back at once (a window far larger than a
         // read would leave the cache between reads).
-        size_t capacity = m_Length + n + (m_MaxCarry < n ? m_MaxCarry : n);
+        size_t capacity = start + m_Length + n + (m_MaxCarry < n ? m_MaxCarry : n) + kReadAlign;
         std::unique_ptr<char[]> grown(new (std::nothrow) char[capacity]);
         if (!grown) {
             m_AllocSize = capacity;
             return nullptr;
         }
+        char* to = AlignUp(grown.get()) + start;
         if (m_Length > 0)
-            memcpy(grown.get(), m_Buffer.get(), m_Length);
+            memcpy(to, Data(), m_Length);
         m_Buffer = std::move(grown);
         m_Capacity = capacity;
-        return m_Buffer.get() + m_Length;
+        m_Start = start;
+        return to + m_Length;
     }
 
     // The n bytes written at Reserve's place join the content: 1 a hit, 0
@@ -178,9 +195,20 @@ private:
         t_Window.Capacity = 0;
     }
 
+    static char* AlignUp(char* at)
+    {
+        const auto address = reinterpret_cast<uintptr_t>(at);
+        return at + (kReadAlign - address % kReadAlign) % kReadAlign;
+    }
+    char* Aligned() const { return AlignUp(m_Buffer.get()); }
+    // Bytes of the buffer from its aligned start.
+    size_t Room() const { return m_Capacity - static_cast<size_t>(Aligned() - m_Buffer.get()); }
+    // The window's first byte.
+    char* Data() const { return Aligned() + m_Start; }
+
     int Search(bool last)
     {
-        const char* data = m_Buffer.get();
+        const char* data = Data();
         size_t deferFrom = m_Length;
         if (m_Regex) {
             uint32_t options = (m_Base > 0 ? TRV_REGEX_NOT_BOL : 0) | (last ? 0 : TRV_REGEX_PARTIAL_END);
@@ -215,8 +243,9 @@ private:
         return 0;
     }
 
-    // Moves the bytes still needed to the start of the window: from
-    // searchFrom on, and the excerpt and lookbehind bytes before it.
+    // Drops the bytes no longer needed from the window's start: it keeps
+    // those from searchFrom on, and the excerpt and lookbehind bytes before
+    // it (the next Reserve moves them to their place before the read).
     void Keep(size_t searchFrom)
     {
         size_t back = static_cast<size_t>(m_Before) + m_Lookbehind;
@@ -226,7 +255,7 @@ private:
         if (searchFrom < keepFrom)
             searchFrom = keepFrom;
         if (keepFrom > 0) {
-            memmove(m_Buffer.get(), m_Buffer.get() + keepFrom, m_Length - keepFrom);
+            m_Start += keepFrom;
             m_Base += keepFrom;
             m_Length -= keepFrom;
         }
@@ -246,7 +275,7 @@ private:
             length = kMaxContextLength;
         if (length > TRV_TEXT_CONTEXT_SIZE - 1)
             length = TRV_TEXT_CONTEXT_SIZE - 1;
-        const unsigned char* source = reinterpret_cast<const unsigned char*>(m_Buffer.get()) + from;
+        const unsigned char* source = reinterpret_cast<const unsigned char*>(Data()) + from;
         for (size_t i = 0; i < length; ++i)
             m_Context[i] = source[i] < 32 || source[i] == 127 ? '.' : static_cast<char>(source[i]);
         m_Context[length] = '\0';
@@ -265,6 +294,7 @@ private:
     std::unique_ptr<char[]> m_Buffer;
     size_t m_Capacity = 0;
     bool m_Borrowed = false;
+    size_t m_Start = 0;       // the window's offset from the buffer's aligned start
     size_t m_Length = 0;      // bytes in the window
     uint64_t m_Base = 0;      // position of the window's first byte in the content
     size_t m_SearchFrom = 0;  // where the next search starts in the window

@@ -268,6 +268,9 @@ TEST_F(HarbrookKillMatrixTest, AKilledRunIsMendedByTheNextRunAndLeavesNoTemporar
          }},
         {"move to another file system",
          [&](auto* args, auto* watched, auto* checked) {
+             // A former shot that came too late moved files: start again from a whole source.
+             fs::remove_all(root + "/move");
+             fs::remove_all(mounted + "/move");
              before = TreeFiles(MakeFiles(root + "/move/src", 64, 256u << 10, 20));
              fs::create_directories(mounted + "/move");
              *args = with({"-move", "-dir", root + "/move/src", "-dest", mounted + "/move"}, perFile);
@@ -278,7 +281,7 @@ TEST_F(HarbrookKillMatrixTest, AKilledRunIsMendedByTheNextRunAndLeavesNoTemporar
              EXPECT_EQ(TreeFiles(mounted + "/move/src"), before);
              EXPECT_TRUE(TreeFiles(root + "/move").empty());
          },
-         true},
+         true, 5},
         {"organizing move to another file system",
          [&](auto* args, auto* watched, auto* checked) {
              before = TreeFiles(MakeFiles(root + "/organize/src", 6, 16u << 20, 40));

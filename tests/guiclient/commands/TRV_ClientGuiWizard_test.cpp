@@ -29,7 +29,7 @@
 #include "search/TRV_SearchResultsDlg.h"
 #include "search/TRV_SearchResultsModel.h"
 #include "settings/TRV_SearchOperation.h"
-#include "setup/wizard/TRV_HbkWizardDlg.h"
+#include "opdialogs/wizard/TRV_HbkWizardDlg.h"
 #include "shell/TRV_ClientGui.h"
 #include "shell/TRV_CommandView.h"
 #include "status/TRV_StatusLabel.h"

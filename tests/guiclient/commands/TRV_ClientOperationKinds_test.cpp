@@ -22,8 +22,8 @@
 #include "commands/TRV_ClientOperationKinds.h"
 #include "commands/TRV_OperationKinds.h"
 #include "configobj/TRV_ConfigObj.h"
-#include "setup/group/TRV_CommandGroupDlg.h"
-#include "setup/wizard/TRV_HbkWizardDlg.h"
+#include "opdialogs/group/TRV_CommandGroupDlg.h"
+#include "opdialogs/wizard/TRV_HbkWizardDlg.h"
 #include "shell/TRV_ClientGui.h"
 
 namespace {

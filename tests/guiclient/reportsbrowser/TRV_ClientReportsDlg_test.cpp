@@ -40,7 +40,7 @@
 #include "reportsbrowser/TRV_ClientReportsView.h"
 #include "rts/TRV_SecureTransfer.h"
 #include "results/TRV_HbkProgressDlg.h"
-#include "space/TRV_HbkSizeDlg.h"
+#include "size/TRV_HbkSizeDlg.h"
 #include "standalone/TRV_ReportsGui.h"
 #include "statistics/TRV_HbkHostsDlg.h"
 #include "statistics/TRV_HbkInputsDlg.h"

@@ -42,7 +42,7 @@
 #include "shell/TRV_ClientGui.h"
 #include "shell/TRV_ClientLogView.h"
 #include "shell/TRV_ClientParams.h"
-#include "setup/wizard/TRV_HbkWizardDlg.h"
+#include "opdialogs/wizard/TRV_HbkWizardDlg.h"
 #include "sidebar/TRV_ClientSideBar.h"
 #include "sidebar/TRV_DiskSpaceLabel.h"
 #include "sidebar/TRV_MultiView.h"

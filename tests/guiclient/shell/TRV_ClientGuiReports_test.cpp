@@ -26,7 +26,7 @@
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "guiviews/ViewsTestSupport.h"
-#include "space/TRV_HbkSizeDlg.h"
+#include "size/TRV_HbkSizeDlg.h"
 #include "reportdb/TRV_SqlHostsDlg.h"
 #include "reportdb/TRV_SqlReportsDlg.h"
 #include "reportdb/TRV_SqlTreeView.h"
@@ -34,7 +34,7 @@
 #include "shell/TRV_ClientConfigCopy.h"
 #include "shell/TRV_ClientGui.h"
 #include "shell/TRV_CommandView.h"
-#include "space/TRV_HbkSizeDlg.h"
+#include "size/TRV_HbkSizeDlg.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "guiwidgets/GuiTest.h"
 #include "shell/TRV_ClientReportViewer.h"
-#include "space/TRV_HbkSizeDlg.h"
+#include "size/TRV_HbkSizeDlg.h"
 #include "support/TempDir.h"
 
 TEST(ClientReportViewer, OpensADiskSpaceReportFileAndRefusesOthers)

@@ -17,9 +17,9 @@
 
 #include "guiviews/ViewsTestSupport.h"
 #include "guiwidgets/GuiTest.h"
-#include "changelists/TRV_CmpChangeView.h"
-#include "changelists/TRV_CmpReportDlg.h"
-#include "changelists/TRV_FimChangeListDlg.h"
+#include "compare/TRV_CmpChangeView.h"
+#include "compare/TRV_CmpReportDlg.h"
+#include "integrity/TRV_FimChangeListDlg.h"
 #include "compare/TRV_CmpList.h"
 #include "compare/TRV_CmpManager.h"
 #include "compare/TRV_CmpReport.h"

@@ -26,8 +26,8 @@
 #include "results/TRV_ResultWindowOpener.h"
 #include "settings/TRV_HsmCommand.h"
 #include "settings/TRV_HsmOperation.h"
-#include "setup/organize/TRV_HsmOptionsDlg.h"
-#include "setup/organize/TRV_HsmOptionsTabG.h"
+#include "opdialogs/organize/TRV_HsmOptionsDlg.h"
+#include "opdialogs/organize/TRV_HsmOptionsTabG.h"
 #include "status/TRV_StatusLabel.h"
 #include "tasks/TRV_Task.h"
 

@@ -8,13 +8,13 @@
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "dup/TRV_DupReport.h"
-#include "duplicates/TRV_HbkDupDlg.h"
+#include "dup/TRV_HbkDupDlg.h"
 #include "guiviews/ViewsTestSupport.h"
-#include "guiviews/space/SizeReportFixture.h"
+#include "guiviews/size/SizeReportFixture.h"
 #include "guiwidgets/GuiTest.h"
 #include "libhbk/SearchViewTestSupport.h"
 #include "search/TRV_SearchResultsDlg.h"
-#include "space/TRV_HbkSizeDlg.h"
+#include "size/TRV_HbkSizeDlg.h"
 
 namespace {
 

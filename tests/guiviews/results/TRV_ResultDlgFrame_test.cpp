@@ -18,13 +18,13 @@
 #include <utility>
 #include <vector>
 
-#include "classification/TRV_ClsFilesView.h"
+#include "classify/TRV_ClsFilesView.h"
 #include "compare/TRV_ChangeView.h"
-#include "compression/TRV_PZipResultsView.h"
+#include "zip/TRV_PZipResultsView.h"
 #include "config/TRV_HbkConfig.h"
-#include "deletion/TRV_DelStatusView.h"
-#include "duplicates/TRV_DupView.h"
-#include "hashes/TRV_HbkHashView.h"
+#include "delete/TRV_DelStatusView.h"
+#include "dup/TRV_DupView.h"
+#include "integrity/TRV_HbkHashView.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "dup/TRV_DupReport.h"
 #include "guiwidgets/GuiTest.h"

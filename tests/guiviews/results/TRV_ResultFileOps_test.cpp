@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "classification/TRV_ClsFilesDlg.h"
-#include "classification/TRV_ClsFilesView.h"
+#include "classify/TRV_ClsFilesDlg.h"
+#include "classify/TRV_ClsFilesView.h"
 #include "classify/TRV_ClsFileList.h"
 #include "classify/TRV_ClsReport.h"
 #include "clsmodel/TRV_ClsResultsModule.h"
@@ -21,11 +21,11 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "controls/TRV_ToolButton.h"
 #include "dialogs/TRV_HbkProcessDlg.h"
-#include "setup/delete/TRV_DeleteDlg.h"
+#include "opdialogs/delete/TRV_DeleteDlg.h"
 #include "guiviews/ViewsTestSupport.h"
 #include "guiwidgets/GuiTest.h"
-#include "opdialogs/copy/TRV_CopyDestDirCtrl.h"
-#include "opdialogs/copy/TRV_CopyDlg.h"
+#include "opdialogs/sync/TRV_CopyDestDirCtrl.h"
+#include "opdialogs/sync/TRV_CopyDlg.h"
 #include "results/TRV_ResultFileOps.h"
 
 namespace fs = std::filesystem;

@@ -18,25 +18,25 @@
 
 #include <gtest/gtest.h>
 
-#include "classification/TRV_ClsResultsModel.h"
-#include "classification/TRV_ClsView.h"
-#include "classification/TRV_HbkClsDlg.h"
+#include "classify/TRV_ClsResultsModel.h"
+#include "classify/TRV_ClsView.h"
+#include "classify/TRV_HbkClsDlg.h"
 #include "dup/TRV_DupActionProc.h"
-#include "duplicates/TRV_DupPreviewDlg.h"
-#include "duplicates/TRV_DupSetDlg.h"
+#include "dup/TRV_DupPreviewDlg.h"
+#include "dup/TRV_DupSetDlg.h"
 #include "filetools/TRV_FilePropDlg.h"
-#include "guiviews/duplicates/DupReportFixture.h"
-#include "guiviews/space/SizeReportFixture.h"
-#include "guiviews/classification/ClsReportFixture.h"
+#include "guiviews/dup/DupReportFixture.h"
+#include "guiviews/size/SizeReportFixture.h"
+#include "guiviews/classify/ClsReportFixture.h"
 #include "guiwidgets/GuiTest.h"
 #include "libhbk/SearchViewTestSupport.h"
 #include "search/TRV_SearchResultsDlg.h"
 #include "search/TRV_SearchResultsModel.h"
-#include "space/TRV_HbkSizeDlg.h"
-#include "space/TRV_SizeDirsDlg.h"
-#include "space/TRV_SizeFilesDlg.h"
-#include "space/TRV_SizeView.h"
-#include "space/TRV_SizeViewModel.h"
+#include "size/TRV_HbkSizeDlg.h"
+#include "size/TRV_SizeDirsDlg.h"
+#include "size/TRV_SizeFilesDlg.h"
+#include "size/TRV_SizeView.h"
+#include "size/TRV_SizeViewModel.h"
 
 namespace {
 

@@ -5,23 +5,23 @@
 // preview window. Each run's options dialog is accepted as it opens.
 #include <gtest/gtest.h>
 
-#include "classification/TRV_ClsResultsModel.h"
-#include "classification/TRV_ClsView.h"
-#include "classification/TRV_HbkClsDlg.h"
+#include "classify/TRV_ClsResultsModel.h"
+#include "classify/TRV_ClsView.h"
+#include "classify/TRV_HbkClsDlg.h"
 #include "classify/TRV_ClsReport.h"
-#include "compression/TRV_PZipResultsDlg.h"
+#include "zip/TRV_PZipResultsDlg.h"
 #include "dialogs/TRV_HbkProcessDlg.h"
 #include "guiviews/ViewsTestSupport.h"
-#include "guiviews/space/SizeReportFixture.h"
+#include "guiviews/size/SizeReportFixture.h"
 #include "guiwidgets/GuiTest.h"
 #include "libhbk/SearchViewTestSupport.h"
 #include "opdialogs/classify/TRV_ClsDlg.h"
 #include "opdialogs/size/TRV_SizeDlg.h"
-#include "setup/zippreview/TRV_PZipOperationDlg.h"
+#include "opdialogs/zip/TRV_PZipOperationDlg.h"
 #include "size/TRV_SizeReport.h"
-#include "space/TRV_HbkSizeDlg.h"
-#include "space/TRV_SizeView.h"
-#include "space/TRV_SizeViewModel.h"
+#include "size/TRV_HbkSizeDlg.h"
+#include "size/TRV_SizeView.h"
+#include "size/TRV_SizeViewModel.h"
 #include "zip/TRV_PZipReport.h"
 
 namespace {

@@ -8,24 +8,24 @@
 
 #include <gtest/gtest.h>
 
-#include "classification/TRV_HbkClsDlg.h"
+#include "classify/TRV_HbkClsDlg.h"
 #include "classify/TRV_ClsReport.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "dialogs/TRV_ProgressDlg.h"
 #include "dup/TRV_DupReport.h"
-#include "duplicates/TRV_HbkDupDlg.h"
+#include "dup/TRV_HbkDupDlg.h"
 #include "guiviews/ViewsTestSupport.h"
-#include "guiviews/space/SizeReportFixture.h"
+#include "guiviews/size/SizeReportFixture.h"
 #include "guiwidgets/GuiTest.h"
 #include "ruleeditors/TRV_FindDialog.h"
 #include "ruleeditors/TRV_SearchRuleControl.h"
 #include "ruleeditors/TRV_SearchRuleControlEx.h"
 #include "search/TRV_SearchResultsDlg.h"
 #include "search/TRV_SearchResultsModel.h"
-#include "space/TRV_HbkSizeDlg.h"
-#include "space/TRV_SizeView.h"
-#include "space/TRV_SizeViewModel.h"
+#include "size/TRV_HbkSizeDlg.h"
+#include "size/TRV_SizeView.h"
+#include "size/TRV_SizeViewModel.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 
 #include <gtest/gtest.h>
 
-#include "classification/TRV_ClsResultsModel.h"
-#include "classification/TRV_HbkClsDlg.h"
+#include "classify/TRV_ClsResultsModel.h"
+#include "classify/TRV_HbkClsDlg.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "dup/TRV_DupReport.h"
-#include "duplicates/TRV_DupSetModel.h"
-#include "duplicates/TRV_HbkDupDlg.h"
+#include "dup/TRV_DupSetModel.h"
+#include "dup/TRV_HbkDupDlg.h"
 #include "guiviews/ViewsTestSupport.h"
 #include "guiwidgets/GuiTest.h"
 #include "reportdb/TRV_StoredReportWindows.h"

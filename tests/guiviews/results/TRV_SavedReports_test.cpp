@@ -26,9 +26,9 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "controls/TRV_ToolButton.h"
 #include "dup/TRV_DupReport.h"
-#include "duplicates/TRV_HbkDupDlg.h"
+#include "dup/TRV_HbkDupDlg.h"
 #include "guiviews/ViewsTestSupport.h"
-#include "hashes/TRV_HbkHashDlg.h"
+#include "integrity/TRV_HbkHashDlg.h"
 #include "integrity/TRV_HashReport.h"
 #include "guiwidgets/GuiTest.h"
 #include "savereport/TRV_SaveReportDlgBase.h"
@@ -37,7 +37,7 @@
 #include "search/TRV_SearchResultsDlg.h"
 #include "settings/actions/TRV_ReportAction.h"
 #include "size/TRV_SizeReport.h"
-#include "space/TRV_HbkSizeDlg.h"
+#include "size/TRV_HbkSizeDlg.h"
 #include "support/TempDir.h"
 
 namespace {

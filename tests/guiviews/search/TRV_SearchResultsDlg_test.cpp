@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "guiwidgets/GuiTest.h"
-#include "opdialogs/common/TRV_FlagList.h"
+#include "opdialogs/TRV_FlagList.h"
 #include "opdialogs/search/TRV_SearchColumnsDlg.h"
 #include "libhbk/SearchViewTestSupport.h"
 #include "savereport/TRV_SaveReportOptions.h"

@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "guiwidgets/GuiTest.h"
-#include "opdialogs/common/TRV_OptionsDlg.h"
-#include "opdialogs/common/TRV_OptionsTab.h"
+#include "opdialogs/TRV_OptionsDlg.h"
+#include "opdialogs/TRV_OptionsTab.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "rules/kinds/TRV_SearchRuleExt.h"

@@ -18,7 +18,7 @@
 
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_SettingRange.h"
-#include "opdialogs/common/TRV_SettingBinder.h"
+#include "opdialogs/TRV_SettingBinder.h"
 #include "options/TRV_ProcessOptions.h"
 
 // The values of a spin box the checks read back: all of a short range, the

@@ -26,7 +26,7 @@
 #include "opdialogs/classify/TRV_ClsOptionsTabA.h"
 #include "opdialogs/classify/TRV_ClsOptionsTabG.h"
 #include "opdialogs/classify/TRV_ClsOptionsTabO.h"
-#include "opdialogs/common/TRV_FlagList.h"
+#include "opdialogs/TRV_FlagList.h"
 #include "opdialogs/search/TRV_SearchActionDlg.h"
 #include "opdialogs/search/TRV_SearchActionsView.h"
 #include "opdialogs/search/TRV_SearchColumnsDlg.h"

@@ -32,7 +32,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "controls/TRV_ToolButton.h"
 #include "inputs/TRV_CommandInputDlg.h"
-#include "opdialogs/common/TRV_ExcludeDirsList.h"
+#include "opdialogs/TRV_ExcludeDirsList.h"
 #include "options/TRV_FirstStartDlg.h"
 #include "options/TRV_HbkOptionsDlg.h"
 #include "options/TRV_HbkOptionsTabA.h"

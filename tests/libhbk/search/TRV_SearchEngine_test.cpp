@@ -143,8 +143,10 @@ TEST_F(SearchEngineTest, SearchesFindExactlyTheMatchingItems)
 
 // More files than the engine's pool of tasks: rules of names only are
 // evaluated by the scan threads where they list the files (no search worker
-// starts), rules that read the files go through the workers in batches
-// (each worker a share); every file is counted once.
+// starts), and so are rules that read the files in a parallel scan (each
+// directory's files shared among the threads); a sequential scan hands the
+// files that are read to the workers in batches (each worker a share).
+// Every file is counted once.
 TEST_F(SearchEngineTest, ManyFilesGoThroughTheWorkersInBatches)
 {
     TempDir tree;
@@ -191,7 +193,7 @@ TEST_F(SearchEngineTest, ManyFilesGoThroughTheWorkersInBatches)
             EXPECT_EQ(engine.GetResultSpace(), c.ResultSpace);
             EXPECT_EQ(engine.GetSubmittedTasks(), 600u);
             EXPECT_EQ(engine.GetCompletedTasks(), 600u);
-            EXPECT_EQ(engine.GetStartedWorkers() > 0, c.Workers);
+            EXPECT_EQ(engine.GetStartedWorkers() > 0, c.Workers && mode == TRV_SCAN_MODE_TOLERANT);
         }
     }
 }

@@ -725,6 +725,18 @@ TEST_F(FileScannerTest, ATaskSinkTakesEveryTaskOnTheWorkers)
             ASSERT_EQ(scanner->StartProcess(), 1);
             EXPECT_TRUE(test_support::Eventually([&] { return scanner->GetProcessStatus() != TRV_STATUS_RUNNING; }));
             ASSERT_EQ(scanner->GetProcessStatus(), TRV_STATUS_COMPLETED);
+            // The workers of a parallel scan leave by themselves once every
+            // input is done (the run's end waits for none to be woken).
+            const auto allEnded = [&] {
+                for (auto* node = scanner->GetScannerList()->GetHead(); node; node = node->m_Next) {
+                    if (node->m_Item->Wait(0) == TRV_WAIT_TIMEOUT)
+                        return false;
+                }
+                return true;
+            };
+            if (mode == 1) {
+                EXPECT_TRUE(test_support::Eventually(allEnded, 5000));
+            }
             const uint32_t handedOut = scanner->GetFileTaskCount();
             ASSERT_EQ(scanner->StopAll(), 1);
             EXPECT_EQ(sink.m_Workers, mode == 0 ? 1u : threads);

@@ -1,0 +1,34 @@
+// The "Secure File Synchronization" dialog: the options of a secure sync
+// command in pages chosen by the tab flags (General 1, Advanced 2, Rules
+// 8, Exclude 4, Misc 16, Options 32; built in that order). The accept
+// button's caption and icon are the caller's; it accepts when every page
+// validates. Rules edited on the Rules page are in the operation's rule
+// list at once; the caller drops the operation when the dialog is
+// cancelled. GUI thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "opdialogs/TRV_OptionsDlg.h"
+
+class TRV_SsyncOperation;
+class TRV_SsyncTab;
+
+class TRV_SsyncDlg : public TRV_OptionsDlg {
+    Q_OBJECT
+
+public:
+    TRV_SsyncDlg(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig, TRV_ConfigObj* profile,
+                TRV_SsyncOperation* operation, uint32_t flags, const char* acceptText, const char* acceptIcon);
+
+    // Every page's FillTab in page order, whatever the pages return. 1.
+    int FillDialog(TRV_SsyncOperation* operation);
+    // Every page's UpdateOperation in page order; 1 when every page
+    // returned 1 (a page that refuses writes none of its fields).
+    int UpdateOperation(TRV_SsyncOperation* operation);
+
+    using TRV_OptionsDlg::GetTab;
+    // The page of exactly this name; 0 (output untouched) when none.
+    int GetTab(const char* name, TRV_SsyncTab** tab) const;
+    int Validate() { return ValidatePages(); }
+};
