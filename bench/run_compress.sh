@@ -11,9 +11,12 @@
 # per batch of files, as MB/s per worker. Peer tools are installed when
 # missing. Last, the processor time per byte on one processor (taskset -c 0)
 # of zip -r -6, 7z with one thread and harbrook with one worker. Times the
-# harbrook of HBK_BUILD (by default build/release).
+# harbrook of HBK_BUILD (by default build/release). With --loaded every
+# processor is kept busy beside the timed runs (one CPU-bound loop a
+# processor, at normal priority), as on a machine whose cores all have
+# other work.
 #
-#   bash bench/run_compress.sh [--files N] [--size-mb MB] [--keep]
+#   bash bench/run_compress.sh [--files N] [--size-mb MB] [--keep] [--loaded]
 # HBK_BUILD=DIR times DIR/bin/harbrook; nothing is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,11 +25,13 @@ source bench/common.sh
 files=20000
 size_mb=2048
 keep=0
+loaded=0
 while [ $# -gt 0 ]; do
     case $1 in
     --files) files=$2; shift 2 ;;
     --size-mb) size_mb=$2; shift 2 ;;
     --keep) keep=1; shift ;;
+    --loaded) loaded=1; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -45,9 +50,9 @@ harbrook=$(bench_program harbrook)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_zip.XXXXXX")
 if [ "$keep" = 1 ]; then
-    trap 'echo "trees kept under $work"' EXIT
+    trap 'stop_load; echo "trees kept under $work"' EXIT
 else
-    trap 'rm -rf "$work"' EXIT
+    trap 'stop_load; rm -rf "$work"' EXIT
 fi
 export XDG_CONFIG_HOME=$work/config HOME=$work/home HARBROOK_STATE_DIR=$work/state HARBROOK_CONF_DIR=$work/conf
 mkdir -p "$HOME" "$work/conf" "$work/out"
@@ -115,6 +120,10 @@ measure() {
     awk '{ printf "%s %s %.2f\n", $1, $2, $3 + $4 }' "$out"
 }
 
+if [ "$loaded" = 1 ]; then
+    start_load "$(nproc)"
+    echo "loaded: $(nproc) CPU-bound loops beside the runs, one a processor"
+fi
 machine_note
 printf '\n%-28s %10s %10s %10s %12s %8s %8s\n' "compression" "wall s" "cpu s" "peak MB" "size MB" "vs zip" \
     "size/zip"
@@ -206,3 +215,4 @@ EOF
     printf '%-28s %10.2f %12s %14s\n' "harbrook preview, $workers workers" "$p_wall" "$p_rate" \
         "$(ratio "$p_rate" "$workers")"
 done
+stop_load

@@ -8,8 +8,11 @@
 # result is checked with `diff -r` against the source first. Prints wall
 # time, peak memory (GNU time) and the ratio to cp -a. Uses
 # the harbrook of HBK_BUILD (build/release by default); nothing is built.
+# With --loaded every processor is kept busy beside the timed runs (one
+# CPU-bound loop a processor, at normal priority), as on a machine whose
+# cores all have other work.
 #
-#   bash bench/run_copy.sh [--files N] [--large L] [--large-mb MB] [--cold] [--keep]
+#   bash bench/run_copy.sh [--files N] [--large L] [--large-mb MB] [--cold] [--keep] [--loaded]
 # HBK_BUILD names the build tree timed (build/release by default); nothing is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +23,7 @@ large=20
 large_mb=1024
 cold=0
 keep=0
+loaded=0
 while [ $# -gt 0 ]; do
     case $1 in
     --files) files=$2; shift 2 ;;
@@ -27,6 +31,7 @@ while [ $# -gt 0 ]; do
     --large-mb) large_mb=$2; shift 2 ;;
     --cold) cold=1; shift ;;
     --keep) keep=1; shift ;;
+    --loaded) loaded=1; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -48,9 +53,9 @@ harbrook=$HARBROOK
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_copy.XXXXXX")
 if [ "$keep" = 1 ]; then
-    trap 'echo "trees kept under $work"' EXIT
+    trap 'stop_load; echo "trees kept under $work"' EXIT
 else
-    trap 'rm -rf "$work"' EXIT
+    trap 'stop_load; rm -rf "$work"' EXIT
 fi
 export XDG_CONFIG_HOME=$work/config HOME=$work/home HARBROOK_STATE_DIR=$work/state HARBROOK_CONF_DIR=$work/conf
 mkdir -p "$HOME" "$work/conf"
@@ -94,6 +99,11 @@ check() {  # source copy
     diff -r "$1" "$2" > /dev/null || { echo "DIFFERENT: $2" >&2; exit 1; }
 }
 
+if [ "$loaded" = 1 ]; then
+    start_load "$(nproc)"
+    echo "loaded: $(nproc) CPU-bound loops beside the runs, one a processor"
+    machine_note
+fi
 for tree in small large; do
     src=$work/$tree
     echo
@@ -122,3 +132,4 @@ for tree in small large; do
     echo "  harbrook / cp -a: one destination $(ratio "$h_one" "$cp_one"), two $(ratio "$h_two" "$cp_two");" \
         "verification costs $(ratio "$hv_one" "$h_one") x the copy"
 done
+stop_load

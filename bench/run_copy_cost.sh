@@ -11,9 +11,11 @@
 # once more with the written data flushed after each (`sync -f` of the
 # destination's file system, both sides alike): cp leaves its writes to the
 # kernel's write-back, while harbrook flushes a large file before it renames
-# it into place.
+# it into place. With --loaded every processor is kept busy beside the
+# rounds (one CPU-bound loop a processor, at normal priority), as on a
+# machine whose cores all have other work.
 #
-#   bash bench/run_copy_cost.sh [--files N] [--rounds R] [--ext4-image]
+#   bash bench/run_copy_cost.sh [--files N] [--rounds R] [--ext4-image] [--loaded]
 # (default 3 rounds). --ext4-image puts the trees and the copies on an ext4
 # file system made with the distribution's defaults (a journal among them)
 # in a loop image under the work directory, mounted for the run and removed
@@ -29,11 +31,13 @@ source bench/common.sh
 files=100000
 rounds=3
 image=0
+loaded=0
 while [ $# -gt 0 ]; do
     case $1 in
     --files) files=$2; shift 2 ;;
     --rounds) rounds=$2; shift 2 ;;
     --ext4-image) image=1; shift ;;
+    --loaded) loaded=1; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -44,6 +48,7 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_copycost.XXXXXX")
 mounted=
 cleanup() {
+    stop_load
     if [ -n "$mounted" ]; then
         umount "$mounted" || umount -l "$mounted"
     fi
@@ -100,6 +105,10 @@ eval "$fresh"
 "$HARBROOK" -sync -source "$data/small" -dest "$out/m" > /dev/null
 diff -r "$data/small" "$out/m" > /dev/null || { echo "harbrook -sync differs" >&2; exit 1; }
 echo "the copies and the mirror equal their sources (diff -r)"
+if [ "$loaded" = 1 ]; then
+    start_load "$(nproc)"
+    echo "loaded: $(nproc) CPU-bound loops beside the rounds, one a processor"
+fi
 machine_note
 python3 bench/pair_rounds.py --header --rounds "$rounds" --before-each "$fresh" \
     --name "copy of $files small files" --peer-name "cp -a" \
@@ -117,3 +126,4 @@ done
 python3 bench/pair_rounds.py --rounds "$rounds" --before-each "$fresh" \
     --name "sync, first mirror of the $files files" --peer-name "rsync -a --delete" \
     --ours "$HARBROOK -sync -source $data/small -dest $out/m" --peer "rsync -a --delete $data/small/ $out/m/"
+stop_load

@@ -9,10 +9,13 @@
 # hashing every candidate byte once on T threads (dup_floor).
 # Times harbrook and dup_floor of the build tree (HBK_BUILD, by default build/release; nothing is built).
 #
-#   bash bench/run_dup.sh [--files N] [--mb MB] [--threads T] [--rounds R] [--cold] [--keep | --work DIR] [--dir TREE]
+#   bash bench/run_dup.sh [--files N] [--mb MB] [--threads T] [--rounds R] [--cold] [--keep | --work DIR] [--dir TREE] [--loaded]
 # --work keeps the tree in DIR and uses the one a former run of the same
 # --files and --mb left there. --dir TREE times an existing tree (such as
-# /usr/share) instead of a generated one; it is only read.
+# /usr/share) instead of a generated one; it is only read. With --loaded
+# every processor is kept busy beside the timed runs (one CPU-bound loop a
+# processor, at normal priority), as on a machine whose cores all have
+# other work.
 # HBK_BUILD names the build tree timed (build/release by default); nothing is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +27,7 @@ threads=8
 rounds=3
 cold=0
 keep=0
+loaded=0
 work=""
 given=""
 while [ $# -gt 0 ]; do
@@ -34,6 +38,7 @@ while [ $# -gt 0 ]; do
     --rounds) rounds=$2; shift 2 ;;
     --cold) cold=1; shift ;;
     --keep) keep=1; shift ;;
+    --loaded) loaded=1; shift ;;
     --work) work=$2; keep=1; shift 2 ;;
     --dir) given=$(cd "$2" && pwd); shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
@@ -60,9 +65,9 @@ use_harbrook "$work" dup_floor
 harbrook=$HARBROOK
 floor=$(bench_program dup_floor)
 if [ "$keep" = 1 ]; then
-    trap 'echo "tree kept under $work"' EXIT
+    trap 'stop_load; echo "tree kept under $work"' EXIT
 else
-    trap 'rm -rf "$work"' EXIT
+    trap 'stop_load; rm -rf "$work"' EXIT
 fi
 tree=$work/tree
 
@@ -229,10 +234,18 @@ if [ "$cold" = 1 ] && can_drop_caches; then
 fi
 
 tools=(harbrook jdupes rdfind fdupes rmlint floor)
+if [ "$loaded" = 1 ]; then
+    start_load "$(nproc)"
+    echo "loaded: $(nproc) CPU-bound loops beside the rounds, one a processor"
+fi
 for cache in hot cold; do
     [ "$cache" = cold ] && [ "$can_drop" = 0 ] && { echo "(cold cache skipped: needs --cold and root)"; continue; }
     echo "== $cache cache, $rounds round(s), harbrook at its defaults, $threads threads for rmlint and the floor, load:$(uptime | sed 's/.*load average//')"
     [ "$cache" = hot ] && find "$tree" -type f -exec cat {} + > /dev/null
+    # A kept work directory (--work) holds the times of a former run: this run's alone count.
+    for tool in "${tools[@]}"; do
+        rm -f "$work/$cache.$tool.wall" "$work/$cache.$tool.rss"
+    done
     for round in $(seq "$rounds"); do
         for tool in "${tools[@]}"; do
             [ "$cache" = cold ] && drop_caches
@@ -252,3 +265,4 @@ for cache in hot cold; do
             "$(ratio "$hbmed" "$tmed")"
     done
 done
+stop_load

@@ -5,10 +5,18 @@
 # several rounds. Prints min and median per tool and the ratio of the
 # medians (hasher / openssl): below 1 the hasher is faster. Times the bench_hash
 # of the build tree (HBK_BUILD, by default build/release; nothing is built).
+# With --loaded every processor is kept busy beside the rounds (one
+# CPU-bound loop a processor, at normal priority), as on a machine whose
+# cores all have other work.
 #
-#   bash bench/run_hash.sh [ROUNDS]     (default 7)
+#   bash bench/run_hash.sh [--loaded] [ROUNDS]     (default 7)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+loaded=0
+if [ "${1:-}" = "--loaded" ]; then
+    loaded=1
+    shift
+fi
 rounds=${1:-7}
 command -v openssl >/dev/null || { apt-get update -qq; DEBIAN_FRONTEND=noninteractive apt-get install -y -qq openssl; }
 
@@ -16,7 +24,7 @@ source bench/common.sh
 bench=$(bench_program bench_hash)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_hash_bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+trap 'stop_load; rm -rf "$work"' EXIT
 mkdir "$work/small" "$work/large"
 python3 - "$work/small" <<'PY'
 import os, sys
@@ -31,6 +39,11 @@ cat "$work"/small/* "$work/large/big.bin" > /dev/null
 
 openssl_small() { find "$work/small" -type f -print0 | xargs -0 openssl dgst -sha256; }
 
+if [ "$loaded" = 1 ]; then
+    start_load "$(nproc)"
+    echo "loaded: $(nproc) CPU-bound loops beside the rounds, one a processor"
+    machine_note
+fi
 declare -A times
 for ((r = 0; r < rounds; r++)); do
     times[hasher_small]+="$(seconds "$bench" "$work/small") "
@@ -38,6 +51,7 @@ for ((r = 0; r < rounds; r++)); do
     times[hasher_large]+="$(seconds "$bench" "$work/large/big.bin") "
     times[openssl_large]+="$(seconds openssl dgst -sha256 "$work/large/big.bin") "
 done
+stop_load
 
 python3 - "$rounds" \
     "${times[hasher_small]}" "${times[openssl_small]}" "${times[hasher_large]}" "${times[openssl_large]}" <<'PY'

@@ -6,18 +6,22 @@
 # the time from each change to the line's new "Changes:" count is taken.
 # The peer is inotifywait (-m -r), timed from the same change to its line.
 # Prints, for every kind of change, the median, 90th percentile and worst
-# lag of both, and the median ratio.
+# lag of both, and the median ratio. With --loaded every processor is kept
+# busy beside the changes (one CPU-bound loop a processor, at normal
+# priority), as on a machine whose cores all have other work.
 #
-#   bash bench/run_monitor_lag.sh [--files F]   (default 50 of each kind)
+#   bash bench/run_monitor_lag.sh [--files F] [--loaded]   (default 50 of each kind)
 # HBK_BUILD names the release tree (default build/release); HARBROOK names
 # the program instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 files=50
+loaded=0
 while [ $# -gt 0 ]; do
     case $1 in
     --files) files=$2; shift 2 ;;
+    --loaded) loaded=1; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -29,8 +33,13 @@ if ! command -v inotifywait > /dev/null; then
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_monlag.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+trap 'stop_load; rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/state" "$work/conf" "$work/tree"
+if [ "$loaded" = 1 ]; then
+    start_load "$(nproc)"
+    echo "loaded: $(nproc) CPU-bound loops beside the changes, one a processor"
+    machine_note
+fi
 
 python3 - "$harbrook" "$work" "$files" <<'PY'
 import os, pty, re, select, statistics, subprocess, sys, time
@@ -151,3 +160,4 @@ for name, _ in KINDS:
     print(f"| {name} | {a[0]:.1f} | {a[1]:.1f} | {a[2]:.1f} | {b[0]:.2f} | {b[1]:.2f} | {b[2]:.2f} | "
           f"{a[0] / b[0] if b[0] else 0:.0f} | 50 |")
 PY
+stop_load

@@ -9,8 +9,11 @@
 # that every result is `diff -r`-equal to the source. Prints wall time and
 # peak memory (GNU time). Times harbrook and bench_sync
 # of the build tree (HBK_BUILD, by default build/release; nothing is built).
+# With --loaded every processor is kept busy beside the timed runs (one
+# CPU-bound loop a processor, at normal priority), as on a machine whose
+# cores all have other work.
 #
-#   bash bench/run_sync.sh [--files N] [--mb MB] [--keep]
+#   bash bench/run_sync.sh [--files N] [--mb MB] [--keep] [--loaded]
 # HBK_BUILD names the build tree timed (build/release by default); nothing is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,11 +22,13 @@ source bench/common.sh
 files=100000
 mb=2000
 keep=0
+loaded=0
 while [ $# -gt 0 ]; do
     case $1 in
     --files) files=$2; shift 2 ;;
     --mb) mb=$2; shift 2 ;;
     --keep) keep=1; shift ;;
+    --loaded) loaded=1; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -41,9 +46,9 @@ plan=$(bench_program bench_sync)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hbk_sync.XXXXXX")
 if [ "$keep" = 1 ]; then
-    trap 'echo "trees kept under $work"' EXIT
+    trap 'stop_load; echo "trees kept under $work"' EXIT
 else
-    trap 'rm -rf "$work"' EXIT
+    trap 'stop_load; rm -rf "$work"' EXIT
 fi
 export XDG_CONFIG_HOME=$work/config HOME=$work/home HARBROOK_STATE_DIR=$work/state HARBROOK_CONF_DIR=$work/conf
 mkdir -p "$HOME" "$work/conf"
@@ -87,6 +92,11 @@ same_tree() {  # a b
     diff -r "$1" "$2" > /dev/null || { echo "DIFFERENT: $2"; diff -r "$1" "$2" | head; exit 1; }
 }
 
+if [ "$loaded" = 1 ]; then
+    start_load "$(nproc)"
+    echo "loaded: $(nproc) CPU-bound loops beside the runs, one a processor"
+    machine_note
+fi
 echo
 echo "== first full copy"
 sync; measure "harbrook -sync" /dev/null "$harbrook" -sync -source "$src" -dest "$work/h"
@@ -147,3 +157,4 @@ sync; measure "harbrook -sync" /dev/null "$harbrook" -sync -source "$src" -dest 
 sync; measure "rsync -a --delete" /dev/null rsync -a --delete "$src/" "$work/rs/"
 same_tree "$src" "$work/hs"; same_tree "$src" "$work/rs"
 echo "every result is diff -r equal to the source"
+stop_load
