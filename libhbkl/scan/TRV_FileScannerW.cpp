@@ -83,12 +83,20 @@ TRV_FileScannerW::~TRV_FileScannerW()
 
 int TRV_FileScannerW::MakeOwnTasks()
 {
+    if (!m_Sink)
+        return 1;
     // Every held task of a batch and one more (a directory's own task) are
-    // out of the free ones at most.
+    // out of the free ones at most. Made here, by the worker's own thread,
+    // not by the thread that starts it: that one is listing a directory
+    // (it starts a worker for each directory it queues), and the records
+    // (some 33 KB each) took it a third of a millisecond for every worker.
     while (m_OwnTasks.size() <= m_BatchLimit) {
         auto* task = new (std::nothrow) TRV_FileTask(TRV_FILE_TASK_SCAN);
         if (!task || !task->IsObjectValid()) {
             delete task;
+            TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_START_THREAD);
+            m_StatusCode.store(TRV_ERR_NO_MEMORY);
+            SetThreadStatus(TRV_STATUS_FAILED);
             return 0;
         }
         m_OwnTasks.emplace_back(task);
@@ -101,10 +109,6 @@ int TRV_FileScannerW::DoStart(const char* callerName)
 {
     if (Wait(0) == TRV_WAIT_TIMEOUT) {
         TRV_REPORT(TRV_LEVEL_WARNING, "%s: Already running", callerName);
-        return 0;
-    }
-    if (m_Sink && !MakeOwnTasks()) {
-        TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_START_THREAD);
         return 0;
     }
     m_FileTaskCount.store(0);

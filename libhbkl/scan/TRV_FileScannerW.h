@@ -130,7 +130,9 @@ protected:
     };
 
     int DoStart(const char* callerName);
-    // The tasks a worker with a sink fills: made once, at its first start.
+    // The tasks a worker with a sink fills: made once, by its own thread as
+    // it starts (ThreadFunc's first step). 0, with the thread failed, when
+    // they cannot be made.
     int MakeOwnTasks();
     int DoStop();
 
