@@ -219,7 +219,7 @@ private:
     // a batch held plus one) and those of them free now.
     TRV_FileTaskSink* m_Sink = nullptr;
     uint32_t m_WorkerIndex = 0;
-    std::vector<std::unique_ptr<TRV_FileTask>> m_OwnTasks;
+    std::unique_ptr<TRV_FileTask[]> m_OwnTasks;  // m_BatchLimit + 1 of them, made in one block
     std::vector<TRV_FileTask*> m_FreeOwnTasks;
 
     TRV_FileTask* m_Held[TRV_SCAN_BATCH] = {};
