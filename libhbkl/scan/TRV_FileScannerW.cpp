@@ -83,17 +83,39 @@ TRV_FileScannerW::~TRV_FileScannerW()
 
 int TRV_FileScannerW::MakeOwnTasks()
 {
+    if (!m_Sink)
+        return 1;
     // Every held task of a batch and one more (a directory's own task) are
-    // out of the free ones at most.
-    while (m_OwnTasks.size() <= m_BatchLimit) {
-        auto* task = new (std::nothrow) TRV_FileTask(TRV_FILE_TASK_SCAN);
-        if (!task || !task->IsObjectValid()) {
-            delete task;
-            return 0;
-        }
-        m_OwnTasks.emplace_back(task);
-        m_FreeOwnTasks.push_back(task);
+    // out of the free ones at most. Made here, by the worker's own thread,
+    // not by the thread that starts it: that one is listing a directory
+    // (it starts a worker for each directory it queues), and the records
+    // (some 33 KB each) took it a third of a millisecond for every worker.
+    // They come in one block: each thread's heap grows by changing the
+    // protection of its memory, which holds up every other thread's page
+    // faults, and a growth for each record had the starting workers wait
+    // for one another.
+    if (m_OwnTasks)
+        return 1;
+    const uint32_t count = m_BatchLimit + 1;
+    std::unique_ptr<TRV_FileTask[]> tasks(new (std::nothrow) TRV_FileTask[count]);
+    bool valid = tasks != nullptr;
+    for (uint32_t i = 0; valid && i < count; ++i)
+        valid = tasks[i].IsObjectValid() != 0;
+    try {
+        if (valid)
+            m_FreeOwnTasks.reserve(count);
+    } catch (const std::bad_alloc&) {
+        valid = false;
     }
+    if (!valid) {
+        TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_START_THREAD);
+        m_StatusCode.store(TRV_ERR_NO_MEMORY);
+        SetThreadStatus(TRV_STATUS_FAILED);
+        return 0;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        m_FreeOwnTasks.push_back(&tasks[i]);
+    m_OwnTasks = std::move(tasks);
     return 1;
 }
 
@@ -101,10 +123,6 @@ int TRV_FileScannerW::DoStart(const char* callerName)
 {
     if (Wait(0) == TRV_WAIT_TIMEOUT) {
         TRV_REPORT(TRV_LEVEL_WARNING, "%s: Already running", callerName);
-        return 0;
-    }
-    if (m_Sink && !MakeOwnTasks()) {
-        TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_SCAN_START_THREAD);
         return 0;
     }
     m_FileTaskCount.store(0);

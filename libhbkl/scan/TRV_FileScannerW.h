@@ -130,7 +130,9 @@ protected:
     };
 
     int DoStart(const char* callerName);
-    // The tasks a worker with a sink fills: made once, at its first start.
+    // The tasks a worker with a sink fills: made once, by its own thread as
+    // it starts (ThreadFunc's first step). 0, with the thread failed, when
+    // they cannot be made.
     int MakeOwnTasks();
     int DoStop();
 
@@ -217,7 +219,7 @@ private:
     // a batch held plus one) and those of them free now.
     TRV_FileTaskSink* m_Sink = nullptr;
     uint32_t m_WorkerIndex = 0;
-    std::vector<std::unique_ptr<TRV_FileTask>> m_OwnTasks;
+    std::unique_ptr<TRV_FileTask[]> m_OwnTasks;  // m_BatchLimit + 1 of them, made in one block
     std::vector<TRV_FileTask*> m_FreeOwnTasks;
 
     TRV_FileTask* m_Held[TRV_SCAN_BATCH] = {};

@@ -33,6 +33,8 @@ int TRV_FileScannerW1::Stop()
 
 uint32_t TRV_FileScannerW1::ThreadFunc()
 {
+    if (!MakeOwnTasks())
+        return 0;
     TRV_FileScanTask* task = nullptr;
     while (m_Scanner->GetNextScanTask(&task)) {
         task->SetStatus(TRV_STATUS_RUNNING);

@@ -46,6 +46,8 @@ int TRV_FileScannerW2::Stop()
 
 uint32_t TRV_FileScannerW2::ThreadFunc()
 {
+    if (!MakeOwnTasks())
+        return 0;
     uint32_t flushCode = TRV_ERR_NONE;
     while (GetStopEvent()->Wait(0) != TRV_WAIT_OBJECT) {
         TRV_FileScanTask* task = nullptr;
