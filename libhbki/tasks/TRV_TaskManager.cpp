@@ -687,6 +687,22 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
     } else if (sendStatus && (!engine || !engine->GetSendStatusNotifications())) {
         SendTaskNotification(task, TRV_TASK_NOTIFY_STATUS, statusAddress.c_str());
     }
+    // The counters leave the status the task had and count the one it ends
+    // with, before the task shows its end: whoever sees the task ended sees
+    // the counters without it.
+    if (IsRunningStatus(previous)) {
+        Lower(m_RunningTasks);
+        if (IsContinuous(task))
+            Lower(m_RunningContinuous);
+        if (type == TRV_TASK_TYPE_MONITOR)
+            Lower(m_RunningMonitors);
+    } else if (previous == TRV_TASK_STATUS_PENDING) {
+        Lower(m_PendingTasks);
+    }
+    if (IsFailedStatus(status))
+        m_FailedTasks.fetch_add(1);
+    else if (IsCompletedStatus(status))
+        m_CompletedTasks.fetch_add(1);
     task->SetStatus(status);
     if (effective) {
         task->SetStatusString("Canceled");
@@ -704,22 +720,6 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
     }
     if (saveTasksLogs)
         SaveTasksLog(task);
-
-    // The counters leave the status the task had and count the one it ends
-    // with.
-    if (IsRunningStatus(previous)) {
-        Lower(m_RunningTasks);
-        if (IsContinuous(task))
-            Lower(m_RunningContinuous);
-        if (type == TRV_TASK_TYPE_MONITOR)
-            Lower(m_RunningMonitors);
-    } else if (previous == TRV_TASK_STATUS_PENDING) {
-        Lower(m_PendingTasks);
-    }
-    if (IsFailedStatus(status))
-        m_FailedTasks.fetch_add(1);
-    else if (IsCompletedStatus(status))
-        m_CompletedTasks.fetch_add(1);
 
     if (IsFailedStatus(status) && AdvancedNumber(m_UserConfig, kEventLogErrorsOption))
         SendErrorToEventLog(task);
