@@ -279,8 +279,11 @@ void TRV_ClsFilesDlg::FilesContextEvent(QContextMenuEvent* event)
     menu.exec(event->globalPos());
 }
 
-int TRV_ClsFilesDlg::SaveReportFile(unsigned long format, const char* extension)
+int TRV_ClsFilesDlg::SaveReportFile(uint32_t format)
 {
+    const char* extension = TRV_ReportFormatExtension(format, TRV_RF_DOCUMENT);
+    if (!extension)
+        return 0;
     if (!m_List || !m_List->GetHead()) {
         Inform(this, "No data to save report file.");
         return 0;
@@ -297,7 +300,7 @@ int TRV_ClsFilesDlg::SaveReportFile(unsigned long format, const char* extension)
         return 0;
     char path[4096] = {};
     TRV_NormalizePath(chosen.toUtf8().constData(), path, sizeof(path), 1);
-    if (!m_List->SaveReport(static_cast<uint32_t>(format), path))
+    if (!m_List->SaveReport(format, path))
         return 0;
     Inform(this, "Operation Successfully Completed");
     return 1;

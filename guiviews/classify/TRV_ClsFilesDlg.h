@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "containers/TRV_List.h"
+#include "reports/TRV_ReportFormats.h"
 
 class QContextMenuEvent;
 class QTreeWidgetItem;
@@ -47,7 +48,7 @@ public:
     QString BuildClipboardText() const;
     // Saves the whole list in the format to a file the user picks; 1 when
     // written.
-    int SaveReportFile(unsigned long format, const char* extension);
+    int SaveReportFile(uint32_t format);
 
 public slots:
     void FileClicked(QTreeWidgetItem* item, int column);
@@ -59,11 +60,11 @@ public slots:
     void CopyFilesGZip() { DoCopyProcess(0, 1); }
     void MoveFilesGZip() { DoCopyProcess(1, 1); }
     void DeleteFiles();
-    void SaveReportPdf() { SaveReportFile(6, "pdf"); }
-    void SaveReportHtml() { SaveReportFile(0, "html"); }
-    void SaveReportText() { SaveReportFile(1, "txt"); }
-    void SaveReportCsv() { SaveReportFile(2, "csv"); }
-    void SaveReportXls() { SaveReportFile(16, "xlsx"); }
+    void SaveReportPdf() { SaveReportFile(TRV_REPORT_FORMAT_PDF); }
+    void SaveReportHtml() { SaveReportFile(TRV_REPORT_FORMAT_HTML); }
+    void SaveReportText() { SaveReportFile(TRV_REPORT_FORMAT_TEXT); }
+    void SaveReportCsv() { SaveReportFile(TRV_REPORT_FORMAT_CSV); }
+    void SaveReportXls() { SaveReportFile(TRV_REPORT_FORMAT_XLSX); }
     void ExportToDatabase();
     void CopyToClipboard();
 

@@ -26,6 +26,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "reportdocs/TRV_SizeTopList.h"
+#include "reports/TRV_ReportFormats.h"
 #include "results/TRV_FileVerbs.h"
 #include "results/TRV_UserTableWriter.h"
 #include "size/TRV_SizeTopView.h"
@@ -226,8 +227,11 @@ QPixmap TRV_SizeTopDlg::PaintShare(double percent)
     return picture;
 }
 
-int TRV_SizeTopDlg::SaveReportFile(uint32_t format, const char* extension)
+int TRV_SizeTopDlg::SaveReportFile(uint32_t format)
 {
+    const char* extension = TRV_ReportFormatExtension(format, TRV_RF_DOCUMENT);
+    if (!extension)
+        return 0;
     if (GetItemCount() == 0) {
         TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Information, "Message",
                                               "No data to save report file.", QMessageBox::Ok);
@@ -249,27 +253,27 @@ int TRV_SizeTopDlg::SaveReportFile(uint32_t format, const char* extension)
 
 void TRV_SizeTopDlg::SaveReportPdf()
 {
-    SaveReportFile(6, "pdf");
+    SaveReportFile(TRV_REPORT_FORMAT_PDF);
 }
 
 void TRV_SizeTopDlg::SaveReportHtml()
 {
-    SaveReportFile(0, "html");
+    SaveReportFile(TRV_REPORT_FORMAT_HTML);
 }
 
 void TRV_SizeTopDlg::SaveReportText()
 {
-    SaveReportFile(1, "txt");
+    SaveReportFile(TRV_REPORT_FORMAT_TEXT);
 }
 
 void TRV_SizeTopDlg::SaveReportCsv()
 {
-    SaveReportFile(2, "csv");
+    SaveReportFile(TRV_REPORT_FORMAT_CSV);
 }
 
 void TRV_SizeTopDlg::SaveReportXls()
 {
-    SaveReportFile(16, "xlsx");
+    SaveReportFile(TRV_REPORT_FORMAT_XLSX);
 }
 
 QTreeWidgetItem* TRV_SizeTopDlg::SelectedCurrent() const

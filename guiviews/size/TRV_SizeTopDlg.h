@@ -95,7 +95,7 @@ protected:
     // Clears, starts the builder and the poll. 1, or 0 (logged).
     int StartUpdate();
     // Asks for the file and has the builder write it. 1 when written.
-    int SaveReportFile(uint32_t format, const char* extension);
+    int SaveReportFile(uint32_t format);
     // The current row when it is selected too.
     QTreeWidgetItem* SelectedCurrent() const;
     // The selected rows into a table the user names (the columns and their

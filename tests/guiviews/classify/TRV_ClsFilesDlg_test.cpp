@@ -94,7 +94,7 @@ TEST_F(TopFilesFixture, ReportClipboardAndDatabase)
     {
         FakePrompt prompt;
         prompt.FileName = QString::fromUtf8((Dir / "top.csv").c_str());
-        ASSERT_EQ(dialog.SaveReportFile(2, "csv"), 1);
+        ASSERT_EQ(dialog.SaveReportFile(TRV_REPORT_FORMAT_CSV), 1);
         EXPECT_EQ(prompt.Captions[0], "Save Report File");
         EXPECT_NE(ReadText(Dir / "top.csv").find("f5.dat"), std::string::npos);
         ASSERT_EQ(prompt.Messages.size(), 1u);
