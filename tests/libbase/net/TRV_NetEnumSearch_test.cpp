@@ -146,8 +146,11 @@ TEST_F(NetEnumSearch, AHostThatDoesNotAnswerIsLoggedAndTheSearchStillEnds)
     TRV_NetEnumManager manager(1, 5);
     EXPECT_FALSE(manager.EnumShares("bad host/name"));
     EXPECT_FALSE(manager.EnumShares(""));
-    // A loopback port nothing listens on.
-    std::string silent = "127.0.0.1:" + std::to_string(FreeLoopbackPort());
+    // A loopback port nothing listens on, held for the test: a port only
+    // found free may meanwhile be another test's server (under a parallel
+    // run, another share server's, which then answers for it).
+    const HeldLoopbackPort down;
+    std::string silent = "127.0.0.1:" + std::to_string(down.Port());
     ASSERT_TRUE(manager.EnumShares(silent.c_str()));
     ASSERT_TRUE(manager.EnumShares(s_Smbd->Host().c_str()));
     ASSERT_TRUE(manager.StartProcess(0, 2, "Searching Network Shares ..."));
