@@ -92,7 +92,7 @@ int TRV_TreeWalker::OpenComponents(const char* root, const char* rest, int paren
             return WalkerFail(code, WalkerOpenError(osError));
         }
         m_Open.push_back({parentFd < 0 ? std::string() : name, fd, -1, static_cast<uint64_t>(own.st_dev),
-                          static_cast<uint64_t>(own.st_ino)});
+                          static_cast<uint64_t>(own.st_ino), -1});
         return 1;
     };
     if (m_Open.empty() || m_Root != root) {
@@ -169,11 +169,17 @@ std::string TRV_TreeWalker::EntryPath(const char* name) const
 {
     if (m_Open.empty())
         return std::string();
+    const OpenDir& held = m_Open.back();
     char prefix[64];
-    snprintf(prefix, sizeof(prefix), "/proc/self/fd/%d", m_Open.back().Fd);
-    struct stat viaProc {};
-    if (stat(prefix, &viaProc) != 0 || static_cast<uint64_t>(viaProc.st_dev) != m_Open.back().Device ||
-        static_cast<uint64_t>(viaProc.st_ino) != m_Open.back().Inode)
+    snprintf(prefix, sizeof(prefix), "/proc/self/fd/%d", held.Fd);
+    if (held.ViaProc < 0) {
+        struct stat viaProc {};
+        held.ViaProc = stat(prefix, &viaProc) == 0 && static_cast<uint64_t>(viaProc.st_dev) == held.Device &&
+                               static_cast<uint64_t>(viaProc.st_ino) == held.Inode
+                           ? 1
+                           : 0;
+    }
+    if (!held.ViaProc)
         return std::string();
     return std::string(prefix) + "/" + name;
 }

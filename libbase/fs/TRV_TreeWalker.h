@@ -134,6 +134,9 @@ private:
         int Sticky;  // the sticky bit, -1 until looked at
         uint64_t Device;
         uint64_t Inode;
+        // /proc/self/fd/<Fd> leads to this directory: -1 until looked at
+        // (once: the number names the descriptor while it is held).
+        mutable int ViaProc;
     };
 
     // Holds open the directories of rest's components (all of them, or

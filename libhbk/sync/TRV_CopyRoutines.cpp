@@ -328,6 +328,7 @@ int TRV_CopyRoutines::CopyEntry(const std::string& from, const std::string& to, 
     tagTRV_FILE_INFO info{};
     uint32_t error = 0;
     m_EntryPath.clear();
+    m_MadeKnown = 0;
     if (!SourceInfo(from, &info, &error)) {
         ReportFileError("Cannot Open File", from, error, 0);
         return 0;
@@ -389,15 +390,21 @@ int TRV_CopyRoutines::CopyEntry(const std::string& from, const std::string& to, 
 
 int TRV_CopyRoutines::NoteOwner(const tagTRV_FILE_INFO& source, int copied)
 {
-    if (copied != 1 || !m_RunState || (m_Flags & TRV_SYNC_META_OWNER) || !TRV_IsSuperUser())
+    if (copied != 1 || !m_RunState || (m_Flags & TRV_SYNC_META_OWNER) || (!m_MadeKnown && !TRV_IsSuperUser()))
         return copied;
     // What the copy got: the process's owner, and its group or that of a
     // setgid directory.
     tagTRV_FILE_INFO made{};
-    const char* madeName = HeldTargetName(m_Committed);
-    if ((madeName ? TRV_GetFileInfoAt(m_TargetDir->GetFd(), madeName, 0, &made, nullptr)
-                  : TRV_GetFileInfo(m_Committed.c_str(), 0, &made, nullptr)) &&
-        (made.Uid != source.Uid || made.Gid != source.Gid))
+    if (m_MadeKnown) {
+        made.Uid = m_MadeUid;
+        made.Gid = m_MadeGid;
+    } else {
+        const char* madeName = HeldTargetName(m_Committed);
+        if (!(madeName ? TRV_GetFileInfoAt(m_TargetDir->GetFd(), madeName, 0, &made, nullptr)
+                       : TRV_GetFileInfo(m_Committed.c_str(), 0, &made, nullptr)))
+            return copied;
+    }
+    if (made.Uid != source.Uid || made.Gid != source.Gid)
         m_RunState->AddOwnerNotKept();
     return copied;
 }
@@ -1013,6 +1020,15 @@ int TRV_CopyRoutines::CopyFileHeld(const std::string& from, const char* sourceNa
     uint32_t notSet = 0;
     if (TRV_CopyXattrsFd(in, out, &notSet, &error) && notSet && m_RunState)
         m_RunState->AddXattrsNotSet(notSet);
+    // The owner the copy got, for NoteOwner: the commit links or renames
+    // this very file into place and changes neither.
+    tagTRV_FILE_INFO made{};
+    if (m_RunState && !(m_Flags & TRV_SYNC_META_OWNER) && TRV_IsSuperUser() &&
+        TRV_GetOpenFileInfo(out, targetName, &made, nullptr)) {
+        m_MadeKnown = 1;
+        m_MadeUid = made.Uid;
+        m_MadeGid = made.Gid;
+    }
     const uint32_t flags = (m_NextName ? 0 : TRV_SAFE_COPY_REPLACE) | (flush ? 0 : TRV_SAFE_COPY_NO_SYNC);
     if (!CommitName(
             to, [&](const std::string& name, uint32_t* e) { return copy.Commit(name.c_str(), flags, e); }, &error)) {

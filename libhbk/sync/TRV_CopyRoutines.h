@@ -278,6 +278,12 @@ private:
     // The entry CopyEntry looked at (m_EntryPath empty: none).
     std::string m_EntryPath;
     tagTRV_FILE_INFO m_Entry{};
+    // The owner and group of the copy a routine just made, looked at
+    // through its descriptor before the commit (m_MadeKnown 0: not looked
+    // at; NoteOwner then looks the committed name up).
+    int m_MadeKnown = 0;
+    uint32_t m_MadeUid = 0;
+    uint32_t m_MadeGid = 0;
     std::string m_Committed;
     std::string m_TempTag;
     std::unordered_set<std::string> m_CopiedInto;
