@@ -197,7 +197,9 @@ int TRV_BeneathResolver::Open(int dirFd, const char* relative, int flags, uint32
         return -1;
     }
     const int fd = OpenWithKernel(dirFd, relative, flags, mode);
-    if (fd >= 0)
+    // A component that is not there is the answer the walk below would
+    // give as well (openat2 meets no link on its way without refusing it).
+    if (fd >= 0 || errno == ENOENT)
         return fd;
     // No openat2 (or one a sandbox refuses), a rename that kept it from
     // finishing, or a path it would not resolve: component by component,

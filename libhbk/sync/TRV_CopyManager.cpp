@@ -911,10 +911,16 @@ int TRV_CopyManager::CreateDestDir(TRV_ProcessOptions* options, const char* sour
             m_RunState.AddXattrsNotSet(notSet);
         // Without the owner option a directory made as root is root's: said
         // when its source belongs to someone else.
+        // The source as looked at for its times above where it was; the
+        // copy through the descriptor that made it.
         tagTRV_FILE_INFO from{};
         tagTRV_FILE_INFO to{};
-        if (!(metaData & TRV_COPY_META_OWNER) && TRV_IsSuperUser() && TRV_GetFileInfo(source, 0, &from, nullptr) &&
-            TRV_GetFileInfo(made.EntryPath(".").c_str(), 0, &to, nullptr) && (from.Uid != to.Uid || from.Gid != to.Gid))
+        const int known = timed && m_TimedDirs.back().Timed;
+        if (known)
+            from = m_TimedDirs.back().Times;
+        if (!(metaData & TRV_COPY_META_OWNER) && TRV_IsSuperUser() &&
+            (known || TRV_GetFileInfo(source, 0, &from, nullptr)) &&
+            TRV_GetOpenFileInfo(made.GetFd(), dest, &to, nullptr) && (from.Uid != to.Uid || from.Gid != to.Gid))
             m_RunState.AddOwnerNotKept();
     }
     return 1;
