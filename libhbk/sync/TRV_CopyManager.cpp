@@ -918,7 +918,7 @@ int TRV_CopyManager::CreateDestDir(TRV_ProcessOptions* options, const char* sour
         const int known = timed && m_TimedDirs.back().Timed;
         if (known)
             from = m_TimedDirs.back().Times;
-        if (!(metaData & TRV_COPY_META_OWNER) && TRV_IsSuperUser() &&
+        if (!(metaData & TRV_COPY_META_OWNER) && m_RunState.IsSuperUser() &&
             (known || TRV_GetFileInfo(source, 0, &from, nullptr)) &&
             TRV_GetOpenFileInfo(made.GetFd(), dest, &to, nullptr) && (from.Uid != to.Uid || from.Gid != to.Gid))
             m_RunState.AddOwnerNotKept();

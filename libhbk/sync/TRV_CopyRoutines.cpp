@@ -390,7 +390,7 @@ int TRV_CopyRoutines::CopyEntry(const std::string& from, const std::string& to, 
 
 int TRV_CopyRoutines::NoteOwner(const tagTRV_FILE_INFO& source, int copied)
 {
-    if (copied != 1 || !m_RunState || (m_Flags & TRV_SYNC_META_OWNER) || (!m_MadeKnown && !TRV_IsSuperUser()))
+    if (copied != 1 || !m_RunState || (m_Flags & TRV_SYNC_META_OWNER) || !m_RunState->IsSuperUser())
         return copied;
     // What the copy got: the process's owner, and its group or that of a
     // setgid directory.
@@ -1023,7 +1023,7 @@ int TRV_CopyRoutines::CopyFileHeld(const std::string& from, const char* sourceNa
     // The owner the copy got, for NoteOwner: the commit links or renames
     // this very file into place and changes neither.
     tagTRV_FILE_INFO made{};
-    if (m_RunState && !(m_Flags & TRV_SYNC_META_OWNER) && TRV_IsSuperUser() &&
+    if (m_RunState && !(m_Flags & TRV_SYNC_META_OWNER) && m_RunState->IsSuperUser() &&
         TRV_GetOpenFileInfo(out, targetName, &made, nullptr)) {
         m_MadeKnown = 1;
         m_MadeUid = made.Uid;

@@ -18,6 +18,7 @@ void TRV_CopyRunState::Clear()
     m_SpecialLeftOut.store(0);
     m_HardLinks.store(0);
     m_OwnersNotKept.store(0);
+    m_SuperUser.store(TRV_IsSuperUser());
 }
 
 TRV_CopyRunState::Claim TRV_CopyRunState::ClaimFile(const std::string& group, uint64_t device, uint64_t inode,

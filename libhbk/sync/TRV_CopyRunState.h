@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "fs/TRV_Users.h"
+
 class TRV_ConfigObj;
 class TRV_ProcessLog;
 
@@ -67,6 +69,9 @@ public:
     // An entry whose copy got another owner or group than its source (a
     // copy as root without the owner option).
     void AddOwnerNotKept() { m_OwnersNotKept.fetch_add(1, std::memory_order_relaxed); }
+    // The run is root's (looked at when the state is made and at each
+    // Clear): only then is a copy's owner compared with its source's.
+    int IsSuperUser() const { return m_SuperUser.load(std::memory_order_relaxed); }
     uint32_t GetOwnersNotKept() const { return m_OwnersNotKept.load(); }
     uint32_t GetHardLinks() const { return m_HardLinks.load(); }
     // A link to a directory the run followed ("Process Directory Links and
@@ -103,6 +108,7 @@ private:
     std::atomic<uint32_t> m_SpecialLeftOut{0};
     std::atomic<uint32_t> m_HardLinks{0};
     std::atomic<uint32_t> m_OwnersNotKept{0};
+    std::atomic<int> m_SuperUser{TRV_IsSuperUser()};
     mutable std::mutex m_FollowedLock;
     std::vector<std::pair<std::string, std::string>> m_Followed;
     std::atomic<uint32_t> m_FollowedCount{0};

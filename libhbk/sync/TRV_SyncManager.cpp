@@ -1094,9 +1094,9 @@ int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int strea
     // when its source belongs to someone else.
     tagTRV_FILE_INFO source{};
     tagTRV_FILE_INFO copy{};
-    if (created && !(metaFlags & TRV_SYNC_META_OWNER) && TRV_IsSuperUser() &&
+    if (created && !(metaFlags & TRV_SYNC_META_OWNER) && m_RunState.IsSuperUser() &&
         TRV_GetFileInfo(from.c_str(), 0, &source, nullptr) &&
-        TRV_GetFileInfo(made.EntryPath(".").c_str(), 0, &copy, nullptr) &&
+        TRV_GetOpenFileInfo(made.GetFd(), to.c_str(), &copy, nullptr) &&
         (source.Uid != copy.Uid || source.Gid != copy.Gid))
         m_RunState.AddOwnerNotKept();
     if (created) {
