@@ -36,6 +36,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,20 +106,26 @@ std::string ReadText(const fs::path& path)
 }
 
 // The files of a directory (x/fNN.bin) as the trial made them: a file that
-// is gone, holds other bytes or has another mode counts as touched (as
-// does x/e, an empty directory, once gone).
+// is gone, holds other bytes, has another mode or another name (a hard
+// link made to it) counts as touched (as does x/e, an empty directory,
+// once gone), and so does each entry written there (an archive).
 int TouchedFiles(const fs::path& dir, bool distinct)
 {
     int touched = 0;
+    std::set<std::string> names = {"e"};
     for (int i = 0; i < kFiles; ++i) {
         char name[32];
         snprintf(name, sizeof(name), "f%02d.bin", i);
+        names.insert(name);
         const fs::path path = dir / name;
         struct stat st {};
         if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 07777) != 0644 ||
-            ReadText(path) != OutsideText(i, distinct))
+            st.st_nlink != 1 || ReadText(path) != OutsideText(i, distinct))
             ++touched;
     }
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        touched += names.count(it->path().filename().string()) ? 0 : 1;
     return touched;
 }
 
@@ -295,6 +302,23 @@ const Engine kEngines[] = {
          const std::string xml = "<duplicates name='Race'><inputs mode='SAVED-LIST'>" + InputList(inputs) +
                                  "</inputs><actions mode='EXECUTE'><action><original mode='MTIME'>NEWEST"
                                  "</original><do>DELETE</do></action></actions></duplicates>\n";
+         return std::vector<std::string>{"-execute", WriteCommand(base / "dups.xml", xml)};
+     }},
+    {"duplicates HARD-LINK",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         // The originals in x (the older files): each copy in keep is
+         // linked to its original reached through x.
+         const std::string xml = "<duplicates name='Race'><inputs mode='SAVED-LIST'>" + InputList(inputs) +
+                                 "</inputs><actions mode='EXECUTE'><action><original mode='MTIME'>OLDEST"
+                                 "</original><do>HARD-LINK</do></action></actions></duplicates>\n";
+         return std::vector<std::string>{"-execute", WriteCommand(base / "dups.xml", xml)};
+     }},
+    {"duplicates GZIP",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         // The copies in x, each compressed beside itself.
+         const std::string xml = "<duplicates name='Race'><inputs mode='SAVED-LIST'>" + InputList(inputs) +
+                                 "</inputs><actions mode='EXECUTE'><action><original mode='MTIME'>NEWEST"
+                                 "</original><do>GZIP</do></action></actions></duplicates>\n";
          return std::vector<std::string>{"-execute", WriteCommand(base / "dups.xml", xml)};
      }},
     {"attributes -set READONLY",
