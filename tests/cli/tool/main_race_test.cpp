@@ -321,6 +321,13 @@ const Engine kEngines[] = {
                                  "</original><do>GZIP</do></action></actions></duplicates>\n";
          return std::vector<std::string>{"-execute", WriteCommand(base / "dups.xml", xml)};
      }},
+    {"organize COMPRESS",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         const std::string xml = "<organize name='Race'><inputs mode='SAVED-LIST'>" + InputList({inputs[0]}) +
+                                 "</inputs><action name='All'><rules><extension>bin</extension></rules>"
+                                 "<do mode='COMPRESS'></do></action></organize>\n";
+         return std::vector<std::string>{"-execute", WriteCommand(base / "organize.xml", xml)};
+     }},
     {"attributes -set READONLY",
      [](const fs::path&, const std::vector<fs::path>& inputs) {
          return Line({"-attributes"}, {inputs[0]}, {"-set", "READONLY"});
