@@ -328,6 +328,11 @@ const Engine kEngines[] = {
                                  "<do mode='COMPRESS'></do></action></organize>\n";
          return std::vector<std::string>{"-execute", WriteCommand(base / "organize.xml", xml)};
      }},
+    {"compress beside each file -move",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         fs::create_directories(base / "zip");
+         return Line({"-compress"}, {inputs[0]}, {"-dest", (base / "zip").string() + "/", "-dest_mode", "4", "-move"});
+     }},
     {"attributes -set READONLY",
      [](const fs::path&, const std::vector<fs::path>& inputs) {
          return Line({"-attributes"}, {inputs[0]}, {"-set", "READONLY"});
