@@ -1,12 +1,13 @@
 // A tree that changes while a run is inside it. A swapper thread exchanges
 // a directory on the run's way with a symbolic link to a directory the run
 // was never given (renameat2 RENAME_EXCHANGE, in a loop), while each engine
-// that deletes, wipes, moves, organizes, compresses with move, acts on
-// duplicates or changes attributes runs over the tree through the real
-// harbrook program: the swapped directory is one of the tree, the input
-// root itself, or a single file of the tree (each file in turn). No
-// file of the outside directory may be removed, changed or have its mode
-// changed. A control run has the swapper exchange two directories of its
+// that deletes, wipes, moves, organizes, compresses with move or beside
+// each file, acts on duplicates or changes attributes runs over the tree
+// through the real harbrook program: the swapped directory is one of the
+// tree, the input root itself, or a single file of the tree (each file in
+// turn). No file of the outside directory may be removed, changed, have
+// its mode changed or get another name (a hard link), and nothing may be
+// written there. A control run has the swapper exchange two directories of its
 // own (a directory of the tree and one beside it, no link): files of the
 // one swapped in are then reached, which shows that the race hits and that
 // the harness counts what a run touches.
