@@ -406,8 +406,11 @@ int TRV_HsmActionRunner::CreateLink(const tagTRV_HSM_SOURCE& source, const std::
     char absolute[TRV_MAX_PATH] = {};
     const char* target =
         TRV_GetAbsolutePath(shown.c_str(), absolute, sizeof(absolute)) ? absolute : shown.c_str();
+    // In the source's directory as the move reached it (m_Source holds it
+    // still): where the plain path leads by now may be out of the tree.
+    const std::string held = m_Source.EntryPath(source.FileName.c_str());
     uint32_t error = 0;
-    if (TRV_CreateSymbolicLink(target, source.FullName.c_str(), &error))
+    if (TRV_CreateSymbolicLink(target, held.empty() ? source.FullName.c_str() : held.c_str(), &error))
         return 1;
     return Fail(outcome, error, "Cannot Create Link File", source.FullName, 1);
 }

@@ -585,3 +585,40 @@ TEST_F(RaceTest, ControlRunShowsTheHarnessCounts)
     std::cout << trials << " control trials, " << total << " files of the swapped-in directory touched\n" << figures;
     EXPECT_GT(total, 0);
 }
+
+// A move that leaves a link where its file was (organizing's MOVE-AND-LINK)
+// while the file's directory is exchanged for a link to an empty directory
+// elsewhere: each link is made in the directory the file was moved out
+// of, never in that other directory.
+TEST_F(RaceTest, AMoveThatLeavesALinkMakesItInTheTree)
+{
+    int planted = 0;
+    long swaps = 0;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        const fs::path base = fs::path(m_Dir.Path()) / "link" / std::to_string(trial);
+        for (int i = 0; i < kFiles; ++i) {
+            char name[32];
+            snprintf(name, sizeof(name), "f%02d.bin", i);
+            WriteText(base / "tree" / "x" / name, FileText(i), 1600000000);
+        }
+        fs::create_directories(base / "elsewhere");
+        fs::create_directories(base / "dest");
+        fs::create_directory_symlink(base / "elsewhere", base / "tree" / "xL");
+        const std::string xml = "<organize name='Race'><inputs mode='SAVED-LIST'>" + InputList({base / "tree"}) +
+                                "</inputs><action name='All'><rules><extension>bin</extension></rules>"
+                                "<do mode='MOVE-AND-LINK'>" +
+                                (base / "dest").string() + "</do></action></organize>\n";
+        const std::string command = WriteCommand(base / "organize.xml", xml);
+        Swapper swapper({{base / "tree" / "x", base / "tree" / "xL"}},
+                        std::chrono::microseconds(trial == kTrials - 1 ? 1000 : 0));
+        const ProgramResult result = Run({"-execute", command});
+        swaps += swapper.Stop();
+        std::error_code ec;
+        for (auto it = fs::directory_iterator(base / "elsewhere", ec); !ec && it != fs::directory_iterator();
+             it.increment(ec))
+            ++planted;
+        fs::remove_all(base, ec);
+    }
+    EXPECT_GT(swaps, 0);
+    EXPECT_EQ(planted, 0);
+}
