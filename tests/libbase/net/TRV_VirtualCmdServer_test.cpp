@@ -263,7 +263,8 @@ TEST(VirtualCmdServer, AMessageBeforeTheLoginIsSmall)
         const bool answered =
             client.SendMessageA(0, &echo, &error) && client.WaitForMessage(5000, &reply, &error) != 0;
         EXPECT_EQ(answered, c.Answered);
-        if (answered)
+        if (answered) {
             EXPECT_EQ(std::string(reply.GetData()->GetField("Text")), text);
+        }
     }
 }
