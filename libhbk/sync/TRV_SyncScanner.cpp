@@ -500,6 +500,12 @@ void TRV_SyncScanner::RecordFile(const tagTRV_SYNC_CONTEXT* context, const std::
         m_State->RecordFile(context->Pair, Relative(context, name), size, time);
 }
 
+bool TRV_SyncScanner::DeletesDest() const
+{
+    return m_SyncMode == TRV_SYNC_MODE_SD || m_SyncMode == TRV_SYNC_MODE_SUD || m_SyncMode == TRV_SYNC_MODE_CSD ||
+           m_SyncMode == TRV_SYNC_MODE_CSUD;
+}
+
 int TRV_SyncScanner::IsCoarse(const tagTRV_SYNC_CONTEXT* context) const
 {
     return context->Pair < m_CoarseTimes.size() && m_CoarseTimes[context->Pair] ? 1 : 0;
@@ -615,8 +621,16 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
         MapNames(dest->GetDirList(), &destDirs);
         MapNames(source->GetFileList(), &sourceFiles);
         MapNames(source->GetDirList(), &sourceDirs);
+        const bool deletes = DeletesDest();
         for (const tagTRV_DIR_ITEM* item = source->GetFileList()->First; item; item = item->Next) {
-            const tagTRV_DIR_ITEM* found = FindName(destFiles, std::string_view(item->Name, item->NameLength));
+            const std::string_view name(item->Name, item->NameLength);
+            const tagTRV_DIR_ITEM* found = FindName(destFiles, name);
+            // A directory where the source has a file goes first (its tree
+            // removed as the modes that delete remove it), so that the copy
+            // takes the name in the same run, as rsync --delete does.
+            const tagTRV_DIR_ITEM* inTheWay = found || !deletes ? nullptr : FindName(destDirs, name);
+            if (inTheWay && !IsTempFile(item->Name) && !DestSubdir(context, inTheWay, source, error))
+                return 0;
             if (!SourceFile(context, item, found, error))
                 return 0;
         }
@@ -644,7 +658,11 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
                 return 0;
         }
         for (const tagTRV_DIR_ITEM* item = dest->GetDirList()->First; item; item = item->Next) {
-            if (FindName(sourceDirs, std::string_view(item->Name, item->NameLength)))
+            const std::string_view name(item->Name, item->NameLength);
+            if (FindName(sourceDirs, name))
+                continue;
+            // Removed already, before the source's file of its name.
+            if (deletes && FindName(sourceFiles, name) && !IsTempFile(item->Name))
                 continue;
             if (!DestSubdir(context, item, source, error))
                 return 0;
@@ -892,8 +910,7 @@ int TRV_SyncScanner::DestSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
 {
     if (!m_Recursive)
         return 1;
-    const bool deletes = m_SyncMode == TRV_SYNC_MODE_SD || m_SyncMode == TRV_SYNC_MODE_SUD ||
-                         m_SyncMode == TRV_SYNC_MODE_CSD || m_SyncMode == TRV_SYNC_MODE_CSUD;
+    const bool deletes = DeletesDest();
     // A link in the destination that stands where the source has nothing:
     // removed as a link by the modes that delete, never followed into the
     // tree it leads to (also with "Process Directory Links and Junctions").

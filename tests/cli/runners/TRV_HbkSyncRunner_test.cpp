@@ -446,6 +446,10 @@ TEST_F(SyncProgramTest, AMirrorReplacesWhateverStandsAtAName)
         {"link_to_dir", [&](const std::string& p) { fs::create_directory_symlink(other, p); }},
         {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
         {"file_for_dir", [](const std::string& p) { WriteFile(p, "a file"); }},
+        // A directory (with a file and a subdirectory in it) where the
+        // source has a file: a sync replaces it in one run; a copy never
+        // deletes one.
+        {"dir_for_file", [](const std::string& p) { WriteFile(p + "/deep/old.txt", "old"); }},
     };
     for (const EntryCase& c : cases) {
         const std::string name = c.Name;
@@ -462,8 +466,9 @@ TEST_F(SyncProgramTest, AMirrorReplacesWhateverStandsAtAName)
         const std::string top = copy ? d + "/src" : d;
         fs::create_directories(top);
         for (const EntryCase& c : cases) {
-            if (!copy || std::string(c.Name) != "file_for_dir")
-                c.Make(top + "/" + c.Name);
+            const std::string name = c.Name;
+            if (!copy || (name != "file_for_dir" && name != "dir_for_file"))
+                c.Make(top + "/" + name);
         }
         std::vector<std::string> args =
             copy ? std::vector<std::string>{"-copy", "-dir", s, "-dest", d, "-overwrite_mode", "ALWAYS"}
@@ -472,6 +477,7 @@ TEST_F(SyncProgramTest, AMirrorReplacesWhateverStandsAtAName)
             args.push_back("-verify");
         const ProgramResult first = Run(args);
         EXPECT_EQ(first.ExitCode, 0) << first.Output;
+        EXPECT_TRUE(Has(first.Output, "Errors             - 0")) << first.Output;
         for (const EntryCase& c : cases) {
             const std::string name = c.Name;
             SCOPED_TRACE(name);
