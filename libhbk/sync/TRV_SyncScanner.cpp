@@ -500,6 +500,12 @@ void TRV_SyncScanner::RecordFile(const tagTRV_SYNC_CONTEXT* context, const std::
         m_State->RecordFile(context->Pair, Relative(context, name), size, time);
 }
 
+void TRV_SyncScanner::ReportKindClash(const tagTRV_SYNC_CONTEXT* context, const char* name)
+{
+    m_ProcessLog->AddError(kOpScan, TRV_ERR_ALREADY_EXISTS, Join(context->DestPath, name).c_str(), "%s",
+                           "A File On One Side, A Directory On The Other: Both Left As They Are");
+}
+
 bool TRV_SyncScanner::DeletesDest() const
 {
     return m_SyncMode == TRV_SYNC_MODE_SD || m_SyncMode == TRV_SYNC_MODE_SUD || m_SyncMode == TRV_SYNC_MODE_CSD ||
@@ -622,9 +628,21 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
         MapNames(source->GetFileList(), &sourceFiles);
         MapNames(source->GetDirList(), &sourceDirs);
         const bool deletes = DeletesDest();
+        // A two-way run never takes one side's file for an edit of the
+        // other side's directory of the same name, nor the reverse: both
+        // stay as they are, said once, until the user renames one. (A link
+        // where a directory is to be written is replaced by it, as
+        // everywhere.)
+        const bool twoWay = m_SyncMode == TRV_SYNC_MODE_STW || m_SyncMode == TRV_SYNC_MODE_STA;
         for (const tagTRV_DIR_ITEM* item = source->GetFileList()->First; item; item = item->Next) {
             const std::string_view name(item->Name, item->NameLength);
             const tagTRV_DIR_ITEM* found = FindName(destFiles, name);
+            if (twoWay && !found && !item->LinkFlag && !IsTempFile(item->Name) && FindName(destDirs, name) &&
+                !m_ExcludeList.IsDirExcluded(Join(context->DestPath, item->Name).c_str())) {
+                if (!m_HasRules || IsFileMatching(context->SourcePath, item))
+                    ReportKindClash(context, item->Name);
+                continue;
+            }
             // A directory where the source has a file goes first (its tree
             // removed as the modes that delete remove it), so that the copy
             // takes the name in the same run, as rsync --delete does.
@@ -636,8 +654,14 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
         }
         RecordDirectory(context);
         for (const tagTRV_DIR_ITEM* item = source->GetDirList()->First; item; item = item->Next) {
-            if (!SourceSubdir(context, item, FindName(destDirs, std::string_view(item->Name, item->NameLength)),
-                              device, error))
+            const std::string_view name(item->Name, item->NameLength);
+            const tagTRV_DIR_ITEM* destFile = twoWay ? FindName(destFiles, name) : nullptr;
+            if (destFile && !destFile->LinkFlag && !IsTempFile(item->Name) &&
+                !m_ExcludeList.IsDirExcluded(Join(context->SourcePath, item->Name).c_str())) {
+                ReportKindClash(context, item->Name);
+                continue;
+            }
+            if (!SourceSubdir(context, item, FindName(destDirs, name), device, error))
                 return 0;
         }
         for (const tagTRV_DIR_ITEM* item = dest->GetFileList()->First; item; item = item->Next) {
@@ -661,8 +685,10 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
             const std::string_view name(item->Name, item->NameLength);
             if (FindName(sourceDirs, name))
                 continue;
-            // Removed already, before the source's file of its name.
-            if (deletes && FindName(sourceFiles, name) && !IsTempFile(item->Name))
+            // Removed already, before the source's file of its name, or
+            // left with it by a two-way run.
+            const tagTRV_DIR_ITEM* sourceFile = FindName(sourceFiles, name);
+            if (sourceFile && (deletes || (twoWay && !sourceFile->LinkFlag)) && !IsTempFile(item->Name))
                 continue;
             if (!DestSubdir(context, item, source, error))
                 return 0;
