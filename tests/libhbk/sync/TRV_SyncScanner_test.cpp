@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
@@ -237,6 +238,29 @@ struct TwoWayEvent {
 constexpr int64_t kLater = 100 * 10000000LL;
 constexpr int64_t kLatest = 200 * 10000000LL;
 
+// Plans a sync (a preview scan), calls between, then carries out the plan
+// as it was made; the manager that carried it out, or null.
+std::unique_ptr<TRV_SyncManager> PlanThenCarryOut(SyncFixture* fixture, const std::string& a, const std::string& b,
+                                                  uint32_t mode, const std::function<void()>& between)
+{
+    auto operation = fixture->Operation(a, b, mode, TRV_SYNC_PROCESS_PREVIEW);
+    std::unique_ptr<TRV_SyncManager> planner = TRV_SyncPlan::StartPreview(
+        fixture->Product(), fixture->User(), fixture->Params(), operation.get(), "Sync Test", nullptr);
+    if (!planner)
+        return nullptr;
+    planner->Wait(TRV_INFINITE);
+    planner->StopProcess(0);
+    if (between)
+        between();
+    std::unique_ptr<TRV_SyncManager> manager = TRV_SyncPlan::StartReviewed(
+        fixture->Product(), fixture->User(), fixture->Params(), planner.get(), operation.get(), "Sync Test", nullptr);
+    if (!manager)
+        return nullptr;
+    manager->Wait(TRV_INFINITE);
+    manager->StopProcess(0);
+    return manager;
+}
+
 const TwoWayEvent kTwoWayEvents[] = {
     {"created-a.txt", nullptr, "new-a", "", "new-a", "new-a"},
     {"created-b.txt", nullptr, "", "new-b", "new-b", "new-b"},
@@ -341,18 +365,8 @@ TEST(SyncTwoWayState, APlanCarriedOutWholeMovesTheStateOn)
     WriteSyncFile(b + "/fresh.txt", "fresh");
     SyncFixture fixture(tmp / "state");
     auto planned = [&] {
-        auto operation = fixture.Operation(a, b, TRV_SYNC_MODE_STW, TRV_SYNC_PROCESS_PREVIEW);
-        std::unique_ptr<TRV_SyncManager> planner = TRV_SyncPlan::StartPreview(
-            fixture.Product(), fixture.User(), fixture.Params(), operation.get(), "Sync Test", nullptr);
-        ASSERT_TRUE(planner);
-        planner->Wait(TRV_INFINITE);
-        planner->StopProcess(0);
-        std::unique_ptr<TRV_SyncManager> manager = TRV_SyncPlan::StartReviewed(
-            fixture.Product(), fixture.User(), fixture.Params(), planner.get(), operation.get(), "Sync Test",
-            nullptr);
+        const std::unique_ptr<TRV_SyncManager> manager = PlanThenCarryOut(&fixture, a, b, TRV_SYNC_MODE_STW, {});
         ASSERT_TRUE(manager);
-        manager->Wait(TRV_INFINITE);
-        manager->StopProcess(0);
         EXPECT_EQ(manager->GetProcessStatus(), TRV_STATUS_COMPLETED) << manager->GetStatusString();
     };
     planned();
@@ -409,19 +423,10 @@ TEST_P(SyncTwoWayLateEdits, AnEditMadeAfterTheScanIsNeverWrittenOver)
         WriteSyncFile(b + "/f.txt", c.OnB, kLatest);
     if (std::string(c.Name) == "n.txt")
         WriteSyncFile(a + "/n.txt", "new on a", kLater);
-    auto operation = fixture.Operation(a, b, c.Mode, TRV_SYNC_PROCESS_PREVIEW);
-    std::unique_ptr<TRV_SyncManager> planner = TRV_SyncPlan::StartPreview(
-        fixture.Product(), fixture.User(), fixture.Params(), operation.get(), "Sync Test", nullptr);
-    ASSERT_TRUE(planner);
-    planner->Wait(TRV_INFINITE);
-    planner->StopProcess(0);
     const std::string late = (std::string(c.Late) == "A" ? a : b) + "/" + c.Name;
-    WriteSyncFile(late, "late edit", kLatest + kLater);
-    std::unique_ptr<TRV_SyncManager> manager = TRV_SyncPlan::StartReviewed(
-        fixture.Product(), fixture.User(), fixture.Params(), planner.get(), operation.get(), "Sync Test", nullptr);
+    const std::unique_ptr<TRV_SyncManager> manager =
+        PlanThenCarryOut(&fixture, a, b, c.Mode, [&] { WriteSyncFile(late, "late edit", kLatest + kLater); });
     ASSERT_TRUE(manager);
-    manager->Wait(TRV_INFINITE);
-    manager->StopProcess(0);
     EXPECT_EQ(std::string(manager->GetStatusString()), "Synchronization Completed With Errors");
     EXPECT_EQ(ReadSyncFile(late), "late edit");
     // The other side's planned edit is where it was.
