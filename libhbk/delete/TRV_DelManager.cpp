@@ -534,17 +534,23 @@ int TRV_DelManager::DeleteInputDirectories()
 {
     int ok = 1;
     const bool wiped = m_Operation.GetProcessOptions()->GetDoWipe() != 0;
+    // A file the run could not or would not delete (another user's in a
+    // sticky directory, one changed since the scan) stays: a recursive
+    // removal would take it after all.
+    const bool filesLeft = m_ErrorFiles.load() != 0;
     for (const std::string& dir : m_InputDirs) {
         const bool diskRoot = TRV_IsDiskRoot(dir.c_str()) != 0;
         // A recursive removal would take files unwiped: after a wipe only
         // the directories left empty go.
-        const uint32_t mode = wiped ? TRV_DELETE_DIR_EMPTY : diskRoot ? TRV_DELETE_DIR_CLEAR : TRV_DELETE_DIR_TREE;
+        const uint32_t mode = wiped || filesLeft ? TRV_DELETE_DIR_EMPTY
+                              : diskRoot         ? TRV_DELETE_DIR_CLEAR
+                                                 : TRV_DELETE_DIR_TREE;
         tagTRV_DELETE_STATUS status{};
         std::vector<std::string> dirLinks;
         const int removed = TRV_DeleteDirectoryEx2(dir.c_str(), mode, &status, &dirLinks);
         // A link to a directory has nothing to wipe and is not followed: it
         // stays, and says so.
-        for (const std::string& link : dirLinks)
+        for (const std::string& link : wiped ? dirLinks : std::vector<std::string>())
             m_Report.GetProcessLog()->AddError(TRV_DEL_LOG_TYPE, TRV_ERR_ACTION_FAILED, link.c_str(), "%s",
                                                TRV_DEL_DIR_LINK_KEPT);
         if (!removed && status.Error != TRV_ERR_NOT_FOUND) {

@@ -168,7 +168,7 @@ int TRV_DupActionProcW::SameContent(const std::string& a, const std::string& b, 
 }
 
 int TRV_DupActionProcW::Verify(const tagTRV_DUP_ACTION* action, const std::string& copy, const std::string& original,
-                               tagTRV_TREE_FILE_CHECK* check)
+                               tagTRV_TREE_FILE_CHECK* check, tagTRV_TREE_FILE_CHECK* originalCheck)
 {
     tagTRV_FILE_INFO copyInfo{};
     tagTRV_FILE_INFO originalInfo{};
@@ -212,6 +212,7 @@ int TRV_DupActionProcW::Verify(const tagTRV_DUP_ACTION* action, const std::strin
         return 0;
     }
     *check = {copyInfo.Device, copyInfo.Inode, copyInfo.Size, 0, 0};
+    *originalCheck = {originalInfo.Device, originalInfo.Inode, originalInfo.Size, 0, 0};
     return 1;
 }
 
@@ -231,14 +232,15 @@ int TRV_DupActionProcW::Perform(const tagTRV_DUP_ACTION* action)
         }
     }
     tagTRV_TREE_FILE_CHECK check = {0, 0, 0, 0, 0};
-    if (!Verify(action, copy, original, &check))
+    tagTRV_TREE_FILE_CHECK originalCheck = {0, 0, 0, 0, 0};
+    if (!Verify(action, copy, original, &check, &originalCheck))
         return 0;
     const char* destination = action->Destination ? action->Destination : "";
     int done = 0;
     std::string text;
     switch (action->ActionType) {
     case 1:
-        done = ReplaceByLink(copy, check, original, 0);
+        done = ReplaceByLink(copy, check, original, originalCheck, 0);
         text = "Shortcut To: " + original;
         break;
     case 2:
@@ -250,7 +252,7 @@ int TRV_DupActionProcW::Perform(const tagTRV_DUP_ACTION* action)
         text = std::string("Move To: ") + destination;
         break;
     case 4:
-        done = Compress(copy, check, copy + ".gz");
+        done = Compress(copy, check, std::string());
         text = "Compress Duplicate";
         break;
     case 5: {
@@ -274,7 +276,7 @@ int TRV_DupActionProcW::Perform(const tagTRV_DUP_ACTION* action)
             m_Owner->AddDoneAction(copy, text);
             return 1;
         }
-        done = ReplaceByLink(copy, check, original, 1);
+        done = ReplaceByLink(copy, check, original, originalCheck, 1);
         break;
     }
     default:
@@ -349,7 +351,8 @@ int TRV_DupActionProcW::ReachCopy(const std::string& copy, const tagTRV_TREE_FIL
 }
 
 int TRV_DupActionProcW::ReplaceByLink(const std::string& shown, const tagTRV_TREE_FILE_CHECK& check,
-                                      const std::string& original, int hard)
+                                      const std::string& original, const tagTRV_TREE_FILE_CHECK& originalCheck,
+                                      int hard)
 {
     // Through the directory the copy lies in, reached from its input
     // without following a link.
@@ -379,16 +382,29 @@ int TRV_DupActionProcW::ReplaceByLink(const std::string& shown, const tagTRV_TRE
     }
     if (m_SweptDirs.insert(directory).second)
         TRV_AtomicFile::RemoveStaleTemps(held);
+    // A hard link's source is the original reached from its input the
+    // same way: its plain path may lead out of the tree by now.
+    std::string source = original;
+    uint32_t error = 0;
+    if (hard) {
+        const std::string input = m_Owner->InputRootOf(original.c_str());
+        const std::string root = input.empty() ? input : TRV_TreeWalker::RootOf(input.c_str(), original.c_str(), 0);
+        if (root.empty() || !m_Original.OpenParent(root.c_str(), original.c_str(), nullptr, &error) ||
+            (source = m_Original.EntryPath(TRV_GetFileName(original.c_str()))).empty()) {
+            m_Owner->LogFailure(root.empty() ? TRV_ERR_INVALID_PARAM : error, original.c_str(),
+                                error == TRV_ERR_DIR_CHANGED ? TRV_GetErrorText(error) : kCannotOpen, 0);
+            return 0;
+        }
+    }
     std::string temp;
     std::string shownTemp;
-    uint32_t error = 0;
     int made = 0;
     for (int i = 0; i < kTempNames && !made; ++i) {
         char suffix[8];
         snprintf(suffix, sizeof(suffix), "link%02d", i);
         temp = prefix + suffix;
         shownTemp = shownPrefix + suffix;
-        made = hard ? TRV_CreateHardLink(original.c_str(), temp.c_str(), &error)
+        made = hard ? TRV_CreateHardLink(source.c_str(), temp.c_str(), &error)
                     : TRV_CreateSymbolicLink(original.c_str(), temp.c_str(), &error);
         if (!made && error != TRV_ERR_ALREADY_EXISTS)
             break;
@@ -396,6 +412,14 @@ int TRV_DupActionProcW::ReplaceByLink(const std::string& shown, const tagTRV_TRE
     if (!made) {
         m_Owner->LogFailure(hard ? error : TRV_ERR_ACTION_FAILED, hard ? shownTemp.c_str() : shown.c_str(),
                             hard ? kCannotHardLink : kCannotLink, 0);
+        return 0;
+    }
+    // The link made is to the original verified, or it goes again.
+    tagTRV_FILE_INFO linked{};
+    if (hard && (!TRV_GetFileInfo(temp.c_str(), 0, &linked, &error) || linked.Device != originalCheck.Device ||
+                 linked.Inode != originalCheck.Inode || linked.Size != originalCheck.Size)) {
+        TRV_DeleteFile(temp.c_str());
+        m_Owner->LogFailure(TRV_ERR_VERIFY_DIFFERENT, original.c_str(), kChanged, 0);
         return 0;
     }
     if (!TRV_RenameOver(temp.c_str(), copy.c_str(), &error)) {
@@ -455,14 +479,28 @@ int TRV_DupActionProcW::Move(const std::string& shown, const tagTRV_TREE_FILE_CH
 }
 
 int TRV_DupActionProcW::Compress(const std::string& shown, const tagTRV_TREE_FILE_CHECK& check,
-                                 const std::string& wanted)
+                                 const std::string& target)
 {
-    // Read and removed through the directory the copy lies in.
+    // Read and removed through the directory the copy lies in; an archive
+    // beside it is written there too, never where its plain path leads by
+    // now.
     std::string copy;
     if (!ReachCopy(shown, check, &copy))
         return 0;
-    TRV_File source;
     uint32_t error = 0;
+    std::string wanted = target;
+    if (wanted.empty()) {
+        const std::string root = CopyRoot(shown);
+        if (root.empty() || !m_Beside.OpenParent(root.c_str(), shown.c_str(), &check, &error) ||
+            (wanted = m_Beside.EntryPath((std::string(TRV_GetFileName(shown.c_str())) + ".gz").c_str())).empty()) {
+            m_Owner->LogFailure(error == TRV_ERR_DIR_CHANGED ? error : TRV_ERR_CANNOT_CREATE, (shown + ".gz").c_str(),
+                                error == TRV_ERR_DIR_CHANGED ? TRV_GetErrorText(error) : kCannotCreate, 0);
+            return 0;
+        }
+    }
+    // Paths through the held directory as a person reads them.
+    auto told = [this](const std::string& path) { return m_Beside.ShownPath(path); };
+    TRV_File source;
     uint64_t size = 0;
     tagTRV_FILE_INFO info{};
     if (!source.Open(copy.c_str(), TRV_FILE_OPEN_READ_ONLY, &error) || !source.GetFileSize(&size, &error) ||
@@ -476,7 +514,7 @@ int TRV_DupActionProcW::Compress(const std::string& shown, const tagTRV_TREE_FIL
     TRV_SafeCopy archive;
     TRV_GZFileEx gz;
     if (!archive.Create(wanted.c_str(), &error) || !gz.OpenEmpty(archive.GetTempPath(), shown.c_str(), &error)) {
-        m_Owner->LogFailure(TRV_ERR_CANNOT_CREATE, wanted.c_str(), kCannotCreate, 1);
+        m_Owner->LogFailure(TRV_ERR_CANNOT_CREATE, told(wanted).c_str(), kCannotCreate, 1);
         return 0;
     }
     archive.SetMode(info.Mode & 0777);
@@ -496,34 +534,37 @@ int TRV_DupActionProcW::Compress(const std::string& shown, const tagTRV_TREE_FIL
         if (got == 0)
             return giveUp(TRV_ERR_VERIFY_DIFFERENT, shown, kChanged, 0);
         if (!gz.Write(m_Buffer.data(), got, &error))
-            return giveUp(error, wanted, kWriteError, 1);
+            return giveUp(error, told(wanted), kWriteError, 1);
         done += got;
         if (GetStopEvent()->Wait(0) == TRV_WAIT_OBJECT)
             return giveUp(TRV_ERR_STOP_REQUESTED, wanted, nullptr, 0);
     }
     source.Close();
     if (!gz.Close(&error))
-        return giveUp(error, wanted, kWriteError, 1);
-    std::string target;
+        return giveUp(error, told(wanted), kWriteError, 1);
+    std::string committed;
     int named = 0;
     for (int attempt = 0; attempt < kNameRetries && !named; ++attempt) {
-        if (!FreeNumberedName(wanted, &target))
+        if (!FreeNumberedName(wanted, &committed))
             break;
-        named = archive.Commit(target.c_str(), 0, &error);
+        named = archive.Commit(committed.c_str(), 0, &error);
         if (!named && error != TRV_ERR_ALREADY_EXISTS)
             break;
     }
     if (!named) {
         archive.Abort();
-        m_Owner->LogFailure(TRV_ERR_CANNOT_CREATE, target.empty() ? wanted.c_str() : target.c_str(), kCannotCreate,
-                            1);
+        m_Owner->LogFailure(TRV_ERR_CANNOT_CREATE, told(committed.empty() ? wanted : committed).c_str(),
+                            kCannotCreate, 1);
         return 0;
     }
-    // The compressed copy is complete: only now does the copy go. When it
-    // cannot, the compressed file goes instead and both stay as they were.
-    if (!TRV_DeleteFile(copy.c_str(), &error)) {
-        TRV_DeleteFile(target.c_str());
-        m_Owner->LogFailure(TRV_ERR_ACTION_FAILED, shown.c_str(), kCannotDelete, 0);
+    // The compressed copy is complete: only now does the copy go, and only
+    // while it is still the file verified. When it cannot, the compressed
+    // file goes instead and both stay as they were.
+    const std::string root = CopyRoot(shown);
+    if (root.empty() || !m_Walker.RemoveScanned(root.c_str(), shown.c_str(), &check, &error)) {
+        TRV_DeleteFile(committed.c_str());
+        m_Owner->LogFailure(error == TRV_ERR_DIR_CHANGED ? error : TRV_ERR_ACTION_FAILED, shown.c_str(),
+                            error == TRV_ERR_DIR_CHANGED ? TRV_GetErrorText(error) : kCannotDelete, 0);
         return 0;
     }
     return 1;

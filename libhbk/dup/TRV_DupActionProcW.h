@@ -38,9 +38,9 @@ public:
 private:
     int BuildPath(uint32_t pathId, const char* name, std::string* path);
     // The copy and its original are still the files of the search and
-    // still equal; check receives what was seen of the copy.
+    // still equal; check and originalCheck receive what was seen of each.
     int Verify(const tagTRV_DUP_ACTION* action, const std::string& copy, const std::string& original,
-               tagTRV_TREE_FILE_CHECK* check);
+               tagTRV_TREE_FILE_CHECK* check, tagTRV_TREE_FILE_CHECK* originalCheck);
     int SameContent(const std::string& a, const std::string& b, uint64_t size, uint32_t* error);
     int FreeNumberedName(const std::string& wanted, std::string* target);
     // The copy's directory held by the walker (from the copy's input,
@@ -50,17 +50,26 @@ private:
     // The root the copy is reached from: its input's (an input file's own
     // directory); empty when no input holds it.
     std::string CopyRoot(const std::string& copy) const;
+    // A hard link is made to the original as the walker reaches it from
+    // its input, and only while it is the file verified (originalCheck).
     int ReplaceByLink(const std::string& copy, const tagTRV_TREE_FILE_CHECK& check, const std::string& original,
-                      int hard);
+                      const tagTRV_TREE_FILE_CHECK& originalCheck, int hard);
     // Removed through the walker from its input: never through a link,
     // only while it is the file verified.
     int Delete(const std::string& copy, const tagTRV_TREE_FILE_CHECK& check);
     int Move(const std::string& copy, const tagTRV_TREE_FILE_CHECK& check, const std::string& directory,
              const char* name);
+    // Into target, or (target empty) beside the copy in the directory the
+    // walker holds; the copy goes only while it is the file verified.
     int Compress(const std::string& copy, const tagTRV_TREE_FILE_CHECK& check, const std::string& target);
 
     TRV_DupActionProc* m_Owner;
     TRV_TreeWalker m_Walker;
+    // The copy's directory once more, for an archive written beside the
+    // copy: held apart from m_Walker, whose removal may walk again.
+    TRV_TreeWalker m_Beside;
+    // The original's directory, for a hard link to it.
+    TRV_TreeWalker m_Original;
     // Directories whose killed runs' temporaries this worker swept away.
     std::unordered_set<std::string> m_SweptDirs;
     TRV_FastDataQueue<tagTRV_DUP_ACTION*>* m_Input;

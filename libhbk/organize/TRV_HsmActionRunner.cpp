@@ -162,8 +162,8 @@ int TRV_HsmActionRunner::Run(const tagTRV_HSM_SOURCE& source, const TRV_HsmComma
     const int done = RunAction(source, command, outcome);
     // What was written through the target's open directory is told by its
     // path as a person reads it.
-    outcome->Destination = m_Target.ShownPath(outcome->Destination);
-    outcome->ErrorObject = m_Target.ShownPath(outcome->ErrorObject);
+    outcome->Destination = m_Beside.ShownPath(m_Target.ShownPath(outcome->Destination));
+    outcome->ErrorObject = m_Beside.ShownPath(m_Target.ShownPath(outcome->ErrorObject));
     m_Target.Close();
     return done;
 }
@@ -291,7 +291,7 @@ int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_
     if (gzip ? !input.OpenRead(reading.c_str(), 0, &error) : !copy.OpenSource(reading.c_str(), &error))
         return Fail(outcome, error, openMessage, source.FullName, 0);
     char directory[TRV_MAX_PATH] = {};
-    const std::string shown = m_Target.ShownPath(*destination);
+    const std::string shown = m_Beside.ShownPath(m_Target.ShownPath(*destination));
     if (m_Context.DestTable && TRV_GetDirName(shown.c_str(), directory, sizeof(directory)))
         copy.SetRemoveStaleTemps(m_Context.DestTable->IsFirstWrite(directory));
     if (!copy.Create(destination->c_str(), &error))
@@ -406,8 +406,11 @@ int TRV_HsmActionRunner::CreateLink(const tagTRV_HSM_SOURCE& source, const std::
     char absolute[TRV_MAX_PATH] = {};
     const char* target =
         TRV_GetAbsolutePath(shown.c_str(), absolute, sizeof(absolute)) ? absolute : shown.c_str();
+    // In the source's directory as the move reached it (m_Source holds it
+    // still): where the plain path leads by now may be out of the tree.
+    const std::string held = m_Source.EntryPath(source.FileName.c_str());
     uint32_t error = 0;
-    if (TRV_CreateSymbolicLink(target, source.FullName.c_str(), &error))
+    if (TRV_CreateSymbolicLink(target, held.empty() ? source.FullName.c_str() : held.c_str(), &error))
         return 1;
     return Fail(outcome, error, "Cannot Create Link File", source.FullName, 1);
 }
@@ -532,8 +535,17 @@ int TRV_HsmActionRunner::DoCompressAction(const tagTRV_HSM_SOURCE& source, const
         AddSpace(source.Size);
         return 1;
     }
-    // Beside the source; an existing "name.gz" is never replaced.
-    std::string destination = source.FullName + ".gz";
+    // Beside the source, in its directory reached from its input without
+    // following a link (the plain path may lead out of the tree by now);
+    // an existing "name.gz" is never replaced.
+    uint32_t error = 0;
+    const tagTRV_TREE_FILE_CHECK check = SourceCheck(source);
+    if (!m_Beside.OpenParent(TRV_TreeWalker::RootOf(source.ScanRoot.c_str(), source.FullName.c_str(), 0).c_str(),
+                             source.FullName.c_str(), &check, &error))
+        return Fail(outcome, error, "Cannot Open Source File", source.FullName, 0);
+    std::string destination = m_Beside.EntryPath((source.FileName + ".gz").c_str());
+    if (destination.empty())
+        return FailText(outcome, TRV_ERR_INVALID, "Cannot Create Dest File", source.FullName + ".gz", 1);
     if (!CopyContent(source, command, 1, 0, 0, 1, &destination, outcome))
         return 0;
     return FinishMove(source, command, 1, 0, destination, "Cannot Delete Source File", outcome);

@@ -162,6 +162,10 @@ private:
     TRV_BeneathDir m_Target;
     // The sources, reached from their inputs (moves, removals).
     TRV_TreeWalker m_Source;
+    // A source's directory once more, for a target beside the source
+    // (compress in place): held apart from m_Source, whose removal may walk
+    // again.
+    TRV_TreeWalker m_Beside;
     // The directory of the last file and whether it is a disk root.
     std::string m_LastDir;
     int m_LastDirIsRoot = 0;

@@ -18,7 +18,9 @@
 #include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_FileMetaData.h"
 #include "fs/TRV_Directory.h"
+#include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_FileMove.h"
+#include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_FileTimes.h"
 #include "fs/TRV_Path.h"
@@ -979,7 +981,21 @@ void TRV_CopyManager::DeleteSource(TRV_FileTask* task)
     // in the directory the scan listed it from, only while it is that file.
     uint32_t error = 0;
     TRV_TreeWalker walker;
-    if (!TRV_HbkDeleteScanned(&walker, task->GetScanRoot(), task->GetFullName(), task->GetTreeCheck(),
+    // A file written to since the scan (while it was copied) holds what
+    // no copy holds: it stays, said, as one whose size changed does.
+    const tagTRV_TREE_FILE_CHECK check = task->GetTreeCheck();
+    const std::string root = TRV_TreeWalker::RootOf(task->GetScanRoot(), task->GetFullName(), 0);
+    tagTRV_FILE_INFO now{};
+    if (!root.empty() && walker.OpenParent(root.c_str(), task->GetFullName(), &check, &error) &&
+        TRV_GetFileInfoAt(walker.GetDirFd(), TRV_GetFileName(task->GetFullName()), 0, &now, &error) &&
+        !(now.Attributes & (TRV_FILE_ATTRIBUTE_DIRECTORY | TRV_FILE_ATTRIBUTE_REPARSE_POINT)) &&
+        now.FileDate.ModificationDate != task->GetFileInfo()->FileDate.ModificationDate) {
+        m_ProcessLog.AddError(kOpCopy, TRV_ERR_INVALID_FILE, task->GetFullName(), "%s",
+                              "Cannot Delete File (The file changed while it was copied: kept)");
+        return;
+    }
+    error = 0;
+    if (!TRV_HbkDeleteScanned(&walker, task->GetScanRoot(), task->GetFullName(), check,
                               task->GetAttributes(), m_Operation.GetProcessOptions(), GetStopEvent(), &error))
         AddError(error, task->GetFullName(), "Cannot Delete File (%s)");
 }

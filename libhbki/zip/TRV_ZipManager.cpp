@@ -159,17 +159,20 @@ int TRV_ZipManager::InitZipFiles()
     return CreateZipFile(path, path, &archive, &error);
 }
 
-std::string TRV_ZipManager::UniqueArchivePath(const std::string& base)
+std::string TRV_ZipManager::UniqueArchivePath(const std::string& base, const TRV_TreeWalker* dir)
 {
     // base is "<path stem>\x01<extension>".
     const size_t mark = base.find('\x01');
     const std::string stem = base.substr(0, mark);
     const std::string extension = mark == std::string::npos ? "" : base.substr(mark + 1);
     const std::string dot = extension.empty() ? "" : "." + extension;
+    auto reached = [dir](const std::string& path) {
+        return dir ? dir->EntryPath(TRV_GetFileName(path.c_str())) : path;
+    };
     std::string candidate = stem + dot;
-    for (uint32_t copy = 1; TRV_IsPathExists(candidate.c_str()) || m_OwnPaths.count(candidate); ++copy)
+    for (uint32_t copy = 1; TRV_IsPathExists(reached(candidate).c_str()) || m_OwnPaths.count(candidate); ++copy)
         candidate = TRV_FormatString("%s (Copy %" PRIu32 ")%s", stem.c_str(), copy, dot.c_str());
-    return candidate;
+    return reached(candidate);
 }
 
 std::string TRV_ZipManager::GroupArchivePath(const std::string& group) const
@@ -179,7 +182,7 @@ std::string TRV_ZipManager::GroupArchivePath(const std::string& group) const
 }
 
 int TRV_ZipManager::CreateZipFile(const std::string& path, const std::string& key, tagTRV_ZIP_ARCHIVE** archive,
-                                  uint32_t* error)
+                                  uint32_t* error, std::unique_ptr<TRV_TreeWalker> dir)
 {
     auto item = std::make_unique<tagTRV_ZIP_ARCHIVE>();
     item->Zip.reset(new (std::nothrow)
@@ -198,7 +201,9 @@ int TRV_ZipManager::CreateZipFile(const std::string& path, const std::string& ke
     }
     item->Key = key;
     item->Path = path;
-    m_OwnPaths.insert(path);
+    item->Shown = dir ? dir->ShownPath(path) : path;
+    item->Dir = std::move(dir);
+    m_OwnPaths.insert(item->Shown);
     *archive = item.get();
     m_Archives.push_back(std::move(item));
     return 1;
@@ -219,8 +224,21 @@ int TRV_ZipManager::GetZipFile(TRV_FileTask* task, tagTRV_ZIP_ARCHIVE** archive,
         return 1;
     }
     if (mode == TRV_ZIP_DEST_PER_FILE) {
-        const std::string path = UniqueArchivePath(std::string(task->GetFullName()) + "\x01" + kArchiveExtension);
-        return CreateZipFile(path, "", archive, error);
+        // Beside the file, in its directory reached from its input without
+        // following a link: where its plain path leads by now may be out of
+        // the tree.
+        const std::string full = task->GetFullName();
+        const tagTRV_TREE_FILE_CHECK check = task->GetTreeCheck();
+        auto dir = std::make_unique<TRV_TreeWalker>();
+        if (!dir->OpenParent(TRV_TreeWalker::RootOf(task->GetScanRoot(), full.c_str(), 0).c_str(), full.c_str(), &check,
+                             error))
+            return 0;
+        if (dir->EntryPath(TRV_GetFileName(full.c_str())).empty()) {
+            *error = TRV_ERR_INVALID;
+            return 0;
+        }
+        const std::string path = UniqueArchivePath(full + "\x01" + kArchiveExtension, dir.get());
+        return CreateZipFile(path, "", archive, error, std::move(dir));
     }
     std::string key;
     if (mode == TRV_ZIP_DEST_PER_YEAR) {
@@ -318,7 +336,7 @@ uint32_t TRV_ZipManager::CloseArchive(tagTRV_ZIP_ARCHIVE* archive, int log, tagT
     }
     if (!archive->Zip->Close(&error)) {
         m_LostArchives.fetch_add(1);
-        fail("Cannot Close ZIP File", archive->Path, error);
+        fail("Cannot Close ZIP File", archive->Shown, error);
         return failures;
     }
     if (archive->Moved.empty())
@@ -329,7 +347,7 @@ uint32_t TRV_ZipManager::CloseArchive(tagTRV_ZIP_ARCHIVE* archive, int log, tagT
             archive->Path.c_str(),
             [&](const char* name, uint64_t size, uint32_t crc) { verified[name] = {size, crc}; }, &error)) {
         m_LostArchives.fetch_add(1);
-        fail("Cannot Verify ZIP File", archive->Path, error);
+        fail("Cannot Verify ZIP File", archive->Shown, error);
         return failures;
     }
     // Each removed through the walker: never out of its input.

@@ -34,6 +34,7 @@
 
 #include "engine/TRV_EngineInputs.h"
 #include "fs/TRV_TreeDelete.h"
+#include "fs/TRV_TreeWalker.h"
 #include "settings/TRV_ZipOperation.h"
 #include "zip/TRV_ZipEngine.h"
 
@@ -54,6 +55,12 @@ struct tagTRV_ZIP_MOVED_FILE {
 struct tagTRV_ZIP_ARCHIVE {
     std::string Key;
     std::string Path;
+    // The path as a person reads it (the run's own outputs, messages): Path
+    // itself, but for an archive beside its file, written through Dir.
+    std::string Shown;
+    // An archive beside its file: the file's directory, reached from its
+    // input without following a link and held while the archive is written.
+    std::unique_ptr<TRV_TreeWalker> Dir;
     std::unique_ptr<TRV_ZipFile> Zip;
     int Shared = 0;          // several workers write to it: one at a time
     std::mutex Ready;        // held while a worker writes a member
@@ -109,11 +116,15 @@ private:
     int InitZipFiles();
     // A new archive at the path; with a key it joins the list. 0 with the
     // error number.
+    // dir (may be null): the directory the archive is written through
+    // (path one of its EntryPath names), which the archive then holds.
     int CreateZipFile(const std::string& path, const std::string& key, tagTRV_ZIP_ARCHIVE** archive,
-                      uint32_t* error);
+                      uint32_t* error, std::unique_ptr<TRV_TreeWalker> dir = nullptr);
     // The first name of "<base>.zip", "<base> (Copy 1).zip" ... that no
-    // file and no archive of the run holds (under the archive lock).
-    std::string UniqueArchivePath(const std::string& base);
+    // file and no archive of the run holds (under the archive lock); with
+    // dir, a name in that directory (base its plain path), looked for
+    // through it and given as its EntryPath.
+    std::string UniqueArchivePath(const std::string& base, const TRV_TreeWalker* dir = nullptr);
     // The archive name of the key's group in modes 1 to 3.
     std::string GroupArchivePath(const std::string& group) const;
     // Closes an archive; with moved files, reads it back and deletes the

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -56,4 +59,32 @@ TEST_F(DeleteProgramTest, AsksAndDeletesOnlyWhenConfirmed)
 
     ProgramResult none = Run({"-delete", "-confirm"});
     EXPECT_EQ(none.ExitCode, 1) << none.Output;
+}
+
+// A file the run will not delete (another user's in a sticky directory,
+// as in /tmp) stays with its directories, even as root and in a run without
+// rules that takes the whole input: the error the run gives is true, and
+// the totals count only what went.
+TEST_F(DeleteProgramTest, AFileTheRunRefusesStaysWithItsDirectories)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a file to another user";
+    TempDir tmp;
+    const std::string shared = tmp / "t/shared";
+    WriteFile(shared + "/mine.txt", "mine");
+    WriteFile(shared + "/theirs.txt", "theirs");
+    WriteFile(tmp / "t/other/gone.txt", "gone");
+    ASSERT_EQ(chown((shared + "/theirs.txt").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(shared.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+
+    ProgramResult run = Run({"-delete", "-dir", tmp / "t", "-confirm"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_TRUE(Has(run.Output, "Operation Completed With Errors")) << run.Output;
+    EXPECT_TRUE(Has(run.Output, "Cannot Delete File (Operation not permitted) " + shared + "/theirs.txt"))
+        << run.Output;
+    EXPECT_TRUE(Has(run.Output, "Deleted Files      - 2\n")) << run.Output;
+    EXPECT_TRUE(std::filesystem::exists(shared + "/theirs.txt"));
+    EXPECT_FALSE(std::filesystem::exists(shared + "/mine.txt"));
+    EXPECT_FALSE(std::filesystem::exists(tmp / "t/other"));
 }

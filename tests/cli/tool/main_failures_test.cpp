@@ -586,6 +586,54 @@ TEST_F(HarbrookFailuresTest, UnreadableDirectoriesAreErrors)
     EXPECT_TRUE(Has(input.Output, "Cannot read input directory - " + locked + ": Access denied\n")) << input.Output;
 }
 
+// An end of a sync that is there but cannot be read is refused as an input
+// that cannot be read is: exit code 1 and the reason, before anything is
+// written (never a run that "completed with errors" having compared
+// nothing, nor one that writes into a side it cannot list).
+TEST_F(HarbrookFailuresTest, UnreadableEndsOfASyncAreRefused)
+{
+    if (geteuid() == 0 && access(kSetpriv, X_OK) != 0)
+        GTEST_SKIP() << "setpriv is needed to run as another user";
+    const std::string open = MakeTree("open", {{"one.txt", "1"}});
+    const std::string locked = MakeTree("locked", {{"two.txt", "2"}});
+    const std::string fresh = m_Dir / "fresh";
+    chmod(m_Dir.Path().c_str(), 0777);
+    chmod(open.c_str(), 0777);
+    chmod(locked.c_str(), 0);
+    const struct {
+        std::vector<std::string> Args;
+        std::string Message;
+    } cases[] = {
+        {{"-sync", "-source", locked, "-dest", fresh},
+         "Cannot read source directory - " + locked + ": Access denied\n"},
+        {{"-sync", "-source", open, "-dest", locked},
+         "Cannot read destination directory - " + locked + ": Access denied\n"},
+        {{"-sync", "-source", locked + ";" + open, "-dest", fresh},
+         "Cannot read source directory - " + locked + ": Access denied\n"},
+        {{"-sync", "-source", open, "-dest", locked, "-sync_mode", "STW"},
+         "Cannot read destination directory - " + locked + ": Access denied\n"},
+    };
+    std::vector<ProgramResult> results;
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.Args;
+        args.push_back("-quiet");
+        results.push_back(RunUnprivileged(args));
+    }
+    chmod(locked.c_str(), 0755);
+    for (size_t i = 0; i < results.size(); ++i) {
+        const ProgramResult& result = results[i];
+        if (CouldNotRunUnprivileged(result))
+            GTEST_SKIP() << result.Output;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_TRUE(Has(result.Output, cases[i].Message)) << result.Output;
+        EXPECT_FALSE(Has(result.Output, "Completed")) << result.Output;
+    }
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_EQ(Read(open + "/one.txt"), "1");
+    EXPECT_EQ(Read(locked + "/two.txt"), "2");
+}
+
 // Every report option writes its own file; in a batch a fixed name gets the
 // name of each input, and no file of the run is written over.
 TEST_F(HarbrookFailuresTest, EveryReportOptionWritesItsFile)

@@ -1,12 +1,13 @@
 // A tree that changes while a run is inside it. A swapper thread exchanges
 // a directory on the run's way with a symbolic link to a directory the run
 // was never given (renameat2 RENAME_EXCHANGE, in a loop), while each engine
-// that deletes, wipes, moves, organizes, compresses with move, acts on
-// duplicates or changes attributes runs over the tree through the real
-// harbrook program: the swapped directory is one of the tree, the input
-// root itself, or a single file of the tree (each file in turn). No
-// file of the outside directory may be removed, changed or have its mode
-// changed. A control run has the swapper exchange two directories of its
+// that deletes, wipes, moves, organizes, compresses with move or beside
+// each file, acts on duplicates or changes attributes runs over the tree
+// through the real harbrook program: the swapped directory is one of the
+// tree, the input root itself, or a single file of the tree (each file in
+// turn). No file of the outside directory may be removed, changed, have
+// its mode changed or get another name (a hard link), and nothing may be
+// written there. A control run has the swapper exchange two directories of its
 // own (a directory of the tree and one beside it, no link): files of the
 // one swapped in are then reached, which shows that the race hits and that
 // the harness counts what a run touches.
@@ -36,6 +37,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,20 +107,26 @@ std::string ReadText(const fs::path& path)
 }
 
 // The files of a directory (x/fNN.bin) as the trial made them: a file that
-// is gone, holds other bytes or has another mode counts as touched (as
-// does x/e, an empty directory, once gone).
+// is gone, holds other bytes, has another mode or another name (a hard
+// link made to it) counts as touched (as does x/e, an empty directory,
+// once gone), and so does each entry written there (an archive).
 int TouchedFiles(const fs::path& dir, bool distinct)
 {
     int touched = 0;
+    std::set<std::string> names = {"e"};
     for (int i = 0; i < kFiles; ++i) {
         char name[32];
         snprintf(name, sizeof(name), "f%02d.bin", i);
+        names.insert(name);
         const fs::path path = dir / name;
         struct stat st {};
         if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 07777) != 0644 ||
-            ReadText(path) != OutsideText(i, distinct))
+            st.st_nlink != 1 || ReadText(path) != OutsideText(i, distinct))
             ++touched;
     }
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        touched += names.count(it->path().filename().string()) ? 0 : 1;
     return touched;
 }
 
@@ -296,6 +304,35 @@ const Engine kEngines[] = {
                                  "</inputs><actions mode='EXECUTE'><action><original mode='MTIME'>NEWEST"
                                  "</original><do>DELETE</do></action></actions></duplicates>\n";
          return std::vector<std::string>{"-execute", WriteCommand(base / "dups.xml", xml)};
+     }},
+    {"duplicates HARD-LINK",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         // The originals in x (the older files): each copy in keep is
+         // linked to its original reached through x.
+         const std::string xml = "<duplicates name='Race'><inputs mode='SAVED-LIST'>" + InputList(inputs) +
+                                 "</inputs><actions mode='EXECUTE'><action><original mode='MTIME'>OLDEST"
+                                 "</original><do>HARD-LINK</do></action></actions></duplicates>\n";
+         return std::vector<std::string>{"-execute", WriteCommand(base / "dups.xml", xml)};
+     }},
+    {"duplicates GZIP",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         // The copies in x, each compressed beside itself.
+         const std::string xml = "<duplicates name='Race'><inputs mode='SAVED-LIST'>" + InputList(inputs) +
+                                 "</inputs><actions mode='EXECUTE'><action><original mode='MTIME'>NEWEST"
+                                 "</original><do>GZIP</do></action></actions></duplicates>\n";
+         return std::vector<std::string>{"-execute", WriteCommand(base / "dups.xml", xml)};
+     }},
+    {"organize COMPRESS",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         const std::string xml = "<organize name='Race'><inputs mode='SAVED-LIST'>" + InputList({inputs[0]}) +
+                                 "</inputs><action name='All'><rules><extension>bin</extension></rules>"
+                                 "<do mode='COMPRESS'></do></action></organize>\n";
+         return std::vector<std::string>{"-execute", WriteCommand(base / "organize.xml", xml)};
+     }},
+    {"compress beside each file -move",
+     [](const fs::path& base, const std::vector<fs::path>& inputs) {
+         fs::create_directories(base / "zip");
+         return Line({"-compress"}, {inputs[0]}, {"-dest", (base / "zip").string() + "/", "-dest_mode", "4", "-move"});
      }},
     {"attributes -set READONLY",
      [](const fs::path&, const std::vector<fs::path>& inputs) {
@@ -547,4 +584,41 @@ TEST_F(RaceTest, ControlRunShowsTheHarnessCounts)
         fs::remove(OtherFileSystemRoot(m_Dir.Path()), ec);
     std::cout << trials << " control trials, " << total << " files of the swapped-in directory touched\n" << figures;
     EXPECT_GT(total, 0);
+}
+
+// A move that leaves a link where its file was (organizing's MOVE-AND-LINK)
+// while the file's directory is exchanged for a link to an empty directory
+// elsewhere: each link is made in the directory the file was moved out
+// of, never in that other directory.
+TEST_F(RaceTest, AMoveThatLeavesALinkMakesItInTheTree)
+{
+    int planted = 0;
+    long swaps = 0;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        const fs::path base = fs::path(m_Dir.Path()) / "link" / std::to_string(trial);
+        for (int i = 0; i < kFiles; ++i) {
+            char name[32];
+            snprintf(name, sizeof(name), "f%02d.bin", i);
+            WriteText(base / "tree" / "x" / name, FileText(i), 1600000000);
+        }
+        fs::create_directories(base / "elsewhere");
+        fs::create_directories(base / "dest");
+        fs::create_directory_symlink(base / "elsewhere", base / "tree" / "xL");
+        const std::string xml = "<organize name='Race'><inputs mode='SAVED-LIST'>" + InputList({base / "tree"}) +
+                                "</inputs><action name='All'><rules><extension>bin</extension></rules>"
+                                "<do mode='MOVE-AND-LINK'>" +
+                                (base / "dest").string() + "</do></action></organize>\n";
+        const std::string command = WriteCommand(base / "organize.xml", xml);
+        Swapper swapper({{base / "tree" / "x", base / "tree" / "xL"}},
+                        std::chrono::microseconds(trial == kTrials - 1 ? 1000 : 0));
+        const ProgramResult result = Run({"-execute", command});
+        swaps += swapper.Stop();
+        std::error_code ec;
+        for (auto it = fs::directory_iterator(base / "elsewhere", ec); !ec && it != fs::directory_iterator();
+             it.increment(ec))
+            ++planted;
+        fs::remove_all(base, ec);
+    }
+    EXPECT_GT(swaps, 0);
+    EXPECT_EQ(planted, 0);
 }
