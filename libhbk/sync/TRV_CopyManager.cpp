@@ -514,6 +514,8 @@ int TRV_CopyManager::DoProcess()
     if (m_Operation.GetStopAfter())
         limit = static_cast<uint64_t>(m_Operation.GetStopAfterTimeValue()) *
                 (m_Operation.GetStopAfterTimeUnits() == TRV_COPY_STOP_MINUTES ? 60000u : 3600000u);
+    // The run's time includes the inputs a move renames whole.
+    uint64_t mark = TRV_GetTickCountUs();
     MoveWholeInputs();
     if (!m_FileScanner.StartProcess()) {
         // A run that never began fails (it is no success).
@@ -522,7 +524,6 @@ int TRV_CopyManager::DoProcess()
                                                                               : TRV_ERR_CRITICAL);
         return 0;
     }
-    uint64_t mark = TRV_GetTickCountUs();
     TRV_Event* stopEvent = GetStopEvent();
     for (;;) {
         const uint32_t scannerStatus = m_FileScanner.GetProcessStatus();
@@ -592,8 +593,11 @@ int TRV_CopyManager::DoProcess()
     if (m_FileScanner.GetProcessStatus() == TRV_STATUS_FAILED)
         SetAborted(m_FileScanner.GetAbortStatusCode());
     UpdateRates(&mark);
-    if (!m_ProcessTime.load())
+    if (!m_ProcessTime.load()) {
+        // A run shorter than a millisecond counts as one, its rates too.
         m_ProcessTime.store(1);
+        UpdateRates(&mark);
+    }
     if (!m_TotalFiles.load()) {
         m_FilesPerSec.store(0.0);
         m_MBPerSec.store(0.0);

@@ -109,7 +109,7 @@ TEST_F(CopyProgramTest, AMoveKeepsASourceEditedWhileItIsCopied)
 // A move within one file system renames an input directory whole, as mv
 // does, where the destination has no directory of that name yet; where it
 // has one, the files go one by one into it and it stays the directory it
-// was. The summary counts the files moved either way.
+// was. The summary counts the files moved either way, and their rate.
 TEST_F(CopyProgramTest, MoveWithinOneFileSystemRenamesTheDirectoryWhole)
 {
     const struct {
@@ -137,6 +137,8 @@ TEST_F(CopyProgramTest, MoveWithinOneFileSystemRenamesTheDirectoryWhole)
         EXPECT_EQ(move.ExitCode, 0) << move.Output;
         EXPECT_TRUE(Has(move.Output, "Total Files        - 3\n")) << move.Output;
         EXPECT_TRUE(Has(move.Output, "Copied Files       - 3\n")) << move.Output;
+        // A run quicker than a millisecond still has a rate for its files.
+        EXPECT_FALSE(Has(move.Output, "Performance        - 0 Files/Sec")) << move.Output;
         EXPECT_EQ(ReadCopied(dest + "/in/sub/deep/c.txt"), "gamma");
         EXPECT_FALSE(fs::exists(in));
         EXPECT_EQ(InodeOf(dest + "/in"), c.Whole ? source : before);

@@ -531,6 +531,11 @@ TEST_F(HarbrookFailuresTest, WrongInputsExitWithOne)
         {{"-duplicates", "-dir", tree, "-dir", gone}, "Input directory does not exist - " + gone + "\n"},
         {{"-search", "*", "-file", tree}, "Input is a directory - " + tree + " (use -dir for a directory)\n"},
         {{"-analyze", "-batch", "-dir", tree, "-dir", gone}, "Input directory does not exist - " + gone + "\n"},
+        // A missing file among the files is never left out in silence.
+        {{"-hash", "-file", file, gone}, "Input file does not exist - " + gone + "\n"},
+        {{"-scan_dups", "-file", file, gone, "-data", tree}, "Input file does not exist - " + gone + "\n"},
+        {{"-compress", "-file", file, gone, "-dest", m_Dir / "out.zip"}, "Input file does not exist - " + gone + "\n"},
+        {{"-hash", "-dir", file}, "Input is not a directory - " + file + " (use -file for a file)\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.Args;
@@ -540,6 +545,7 @@ TEST_F(HarbrookFailuresTest, WrongInputsExitWithOne)
         EXPECT_TRUE(Has(result.Output, c.Message)) << c.Message << "\n---\n" << result.Output;
         EXPECT_FALSE(Has(result.Output, "ERR ")) << result.Output;
     }
+    EXPECT_FALSE(std::filesystem::exists(m_Dir / "out.zip"));
 }
 
 // Run as a user who may not read one directory of the tree: the input
