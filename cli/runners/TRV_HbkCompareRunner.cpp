@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "commands/TRV_Command.h"
 #include "common/TRV_HbkDescrTables.h"
@@ -91,8 +92,17 @@ int TRV_HbkCompareRunner::RunCompare(TRV_HbkContext* context, TRV_CmpOperation* 
         printf("Destination directory is missing.\n");
         return 0;
     }
-    // A source that is not there compares nothing: an error, not a run
-    // without differences.
+    // A source that is not there, or an end that is a file, compares
+    // nothing: an error, not a run without differences (or with everything
+    // missing below a file). A destination not made yet lacks everything.
+    const std::pair<const char*, const char*> ends[] = {{"source", operation->GetSourceDir()},
+                                                         {"destination", operation->GetDestDir()}};
+    for (const auto& [end, path] : ends) {
+        if (TRV_IsPathExists(path) && !TRV_IsDirExists(path)) {
+            printf("The specified %s is not a directory - %s\n", end, path);
+            return 0;
+        }
+    }
     if (!TRV_IsDirExists(operation->GetSourceDir())) {
         printf("The specified source directory does not exist - %s\n", operation->GetSourceDir());
         return 0;

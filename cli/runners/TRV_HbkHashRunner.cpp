@@ -8,6 +8,7 @@
 #include "core/TRV_Types.h"
 #include "integrity/TRV_HashManager.h"
 #include "integrity/export/TRV_HashReporter.h"
+#include "runners/TRV_HbkInputRunner.h"
 #include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkRunFrame.h"
 #include "runners/TRV_HbkRunnerSteps.h"
@@ -48,7 +49,7 @@ int TRV_HbkHashRunner::ProcessHash(TRV_HbkContext* context, TRV_HashOperation* o
                                    TRV_List<uint32_t>* files)
 {
     TRV_HbkActionCtrl actionCtrl(m_Tool);
-    if (!TRV_HbkRunnerSteps::HasInputs(dirs, files))
+    if (!TRV_HbkRunnerSteps::HasInputs(dirs, files) || !TRV_HbkInputRunner::CheckInputs(dirs, files))
         return 0;
     TRV_HbkRunFrame frame(m_Tool);
     if (!frame.ParseProcessOptions(operation->GetProcessOptions()))

@@ -7,6 +7,7 @@
 #include "console/TRV_HbkActionCtrl.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_FileSystem.h"
+#include "runners/TRV_HbkInputRunner.h"
 #include "runners/TRV_HbkRunFrame.h"
 #include "runners/TRV_HbkRunnerSteps.h"
 #include "settings/TRV_SDupOperation.h"
@@ -49,7 +50,7 @@ int TRV_HbkSigScanRunner::ProcessSignatureScan(TRV_HbkContext* context, TRV_SDup
                                                uint32_t inputsMode)
 {
     TRV_HbkActionCtrl actionCtrl(m_Tool);
-    if (!TRV_HbkRunnerSteps::HasInputs(dirs, files))
+    if (!TRV_HbkRunnerSteps::HasInputs(dirs, files) || !TRV_HbkInputRunner::CheckInputs(dirs, files))
         return 0;
     auto manager =
         std::make_unique<TRV_SDupManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());

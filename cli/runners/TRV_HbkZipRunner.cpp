@@ -10,6 +10,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_TreeDelete.h"
+#include "runners/TRV_HbkInputRunner.h"
 #include "runners/TRV_HbkReportOutput.h"
 #include "runners/TRV_HbkRunFrame.h"
 #include "runners/TRV_HbkRunnerSteps.h"
@@ -112,7 +113,7 @@ int TRV_HbkZipRunner::RunCompress(TRV_HbkContext* context, TRV_ZipOperation* ope
 {
     TRV_List<uint32_t>* dirs = context->GetInputDirs();
     TRV_List<uint32_t>* files = context->GetInputFiles();
-    if (!TRV_HbkRunnerSteps::HasInputs(dirs, files))
+    if (!TRV_HbkRunnerSteps::HasInputs(dirs, files) || !TRV_HbkInputRunner::CheckInputs(dirs, files))
         return 0;
     TRV_HbkActionCtrl actionCtrl(m_Tool);
     auto manager =
@@ -142,7 +143,7 @@ int TRV_HbkZipRunner::ProcessCompressionPreview(TRV_HbkContext* context, TRV_PZi
 {
     TRV_List<uint32_t>* dirs = context->GetInputDirs();
     TRV_List<uint32_t>* files = context->GetInputFiles();
-    if (!TRV_HbkRunnerSteps::HasInputs(dirs, files))
+    if (!TRV_HbkRunnerSteps::HasInputs(dirs, files) || !TRV_HbkInputRunner::CheckInputs(dirs, files))
         return 0;
     TRV_HbkRunFrame frame(m_Tool);
     if (!frame.ParseProcessOptions(operation->GetProcessOptions()))

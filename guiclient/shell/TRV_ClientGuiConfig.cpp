@@ -95,7 +95,9 @@ int TRV_ClientGui::LoadConfig()
         TRV_ClientShowMessage(nullptr, 5, "Cannot load user configuration file.");
         return 0;
     }
-    if (!m_ClientConfig->Init(m_ConfigName) || !m_ClientConfig->LoadConfig(&error)) {
+    // A desktop with the client alone has no product file: the defaults
+    // serve, as for the utility (a damaged file still stops the start).
+    if (!m_ClientConfig->Init(m_ConfigName) || !m_ClientConfig->LoadConfigIfReadable(&error)) {
         TRV_ClientShowMessage(nullptr, 5, "Cannot load product configuration file.");
         return 0;
     }

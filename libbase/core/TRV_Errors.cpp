@@ -44,6 +44,7 @@ constexpr ErrorText kErrors[] = {
     {TRV_ERR_NOT_REGULAR_FILE, "Not a regular file"},
     {TRV_ERR_LINK_IN_PATH, "A directory of the path is a symbolic link"},
     {TRV_ERR_DIR_CHANGED, "The directory changed during the operation: not followed"},
+    {TRV_ERR_FILE_CHANGED, "The file changed during the operation: left as it is"},
     {TRV_ERR_COMPRESS, "Cannot compress file data"},
     {TRV_ERR_LOGIN_REFUSED, "Login refused"},
     {TRV_ERR_REMOTE_EXISTS, "Remote directory already exists"},

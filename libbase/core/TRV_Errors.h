@@ -35,6 +35,7 @@ constexpr uint32_t TRV_ERR_INVALID_FILE = 100139;     // invalid or unreadable f
 constexpr uint32_t TRV_ERR_NOT_REGULAR_FILE = 100140; // a device, pipe or socket where a file is to be written
 constexpr uint32_t TRV_ERR_LINK_IN_PATH = 100141;     // a directory of a destination path is a symbolic link
 constexpr uint32_t TRV_ERR_DIR_CHANGED = 100142;      // a directory is no longer the one the scan saw
+constexpr uint32_t TRV_ERR_FILE_CHANGED = 100143;     // a file is no longer the one the scan saw
 constexpr uint32_t TRV_ERR_COMPRESS = 100155;         // compression failed
 constexpr uint32_t TRV_ERR_LOGIN_REFUSED = 100157;    // login refused
 constexpr uint32_t TRV_ERR_REMOTE_EXISTS = 100158;    // the remote directory already exists

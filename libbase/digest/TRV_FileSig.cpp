@@ -14,6 +14,7 @@
 #include "digest/TRV_Signature.h"
 #include "digest/private/TRV_CryptoApi.h"
 #include "fs/TRV_File.h"
+#include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
 #include "threads/TRV_Event.h"
 
@@ -264,3 +265,13 @@ int TRV_FileSig::CalcCRCSHA256(TRV_FileTask* task, uint32_t* error) { return Cal
 int TRV_FileSig::CalcCRCSHA512(TRV_FileTask* task, uint32_t* error) { return Calc(task, TRV_SIG_SHA512, true, true, error); }
 int TRV_FileSig::CalcCRCBlake2S(TRV_FileTask* task, uint32_t* error) { return Calc(task, TRV_SIG_BLAKE2S, true, true, error); }
 int TRV_FileSig::CalcCRCBlake2B(TRV_FileTask* task, uint32_t* error) { return Calc(task, TRV_SIG_BLAKE2B, true, true, error); }
+
+std::string TRV_FileSig::FailureCause(const char* path, uint32_t error)
+{
+    const uint32_t code = error ? error : TRV_ERR_ACCESS_DENIED;
+    if (code == TRV_ERR_NOT_FOUND && path && TRV_IsSymbolicLink(path))
+        return "the symbolic link's target does not exist";
+    char cause[TRV_MAX_NAME];
+    TRV_GetErrorDescr(code, cause, sizeof(cause));
+    return cause;
+}

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/TRV_Object.h"
 
@@ -96,6 +97,11 @@ public:
     int CalcCRCSHA512(TRV_FileTask* task, uint32_t* error = nullptr);
     int CalcCRCBlake2S(TRV_FileTask* task, uint32_t* error = nullptr);
     int CalcCRCBlake2B(TRV_FileTask* task, uint32_t* error = nullptr);
+
+    // The cause of a failed calculation of the file at path, for an error
+    // line: the system's text of the error (0: access denied), or that the
+    // symbolic link read has no target.
+    static std::string FailureCause(const char* path, uint32_t error);
 
 private:
     int Calc(TRV_FileTask* task, uint32_t type, bool digest, bool crc, uint32_t* error,

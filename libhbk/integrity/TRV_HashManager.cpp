@@ -268,11 +268,8 @@ void TRV_HashManager::ProcessTask(uint32_t /*worker*/, TRV_FileTask* task)
         if (GetStopEvent()->Wait(0) != TRV_WAIT_OBJECT) {
             // The error names its cause; a link whose target is gone says so.
             const uint32_t code = error ? error : TRV_ERR_ACCESS_DENIED;
-            char cause[TRV_MAX_NAME];
-            TRV_GetErrorDescr(code, cause, sizeof(cause));
-            const bool dangling = code == TRV_ERR_NOT_FOUND && TRV_IsSymbolicLink(task->GetFullName());
             m_ProcessLog.AddError(kLogHash, code, task->GetFullName(), "File Access Error: %s",
-                                  dangling ? "the symbolic link's target does not exist" : cause);
+                                  TRV_FileSig::FailureCause(task->GetFullName(), error).c_str());
         }
     } else {
         task->SetStatus(TRV_STATUS_COMPLETED);

@@ -254,7 +254,8 @@ int TRV_SDupManager::ProcessTask(uint32_t /*worker*/, TRV_FileTask* task)
             task->SetStatusCode(TRV_FILE_TASK_SIG_FAILED);
             task->SetStatus(TRV_FILE_TASK_STATUS_FAILED);
             if (GetStopEvent()->Wait(0) != TRV_WAIT_OBJECT && !IsStopInProgress())
-                m_ProcessLog.AddError(kLogRead, error, task->GetFullName(), "File Access Error");
+                m_ProcessLog.AddError(kLogRead, error, task->GetFullName(), "File Access Error: %s",
+                                      TRV_FileSig::FailureCause(task->GetFullName(), error).c_str());
         }
     }
     std::lock_guard<std::mutex> lock(m_CounterLock);

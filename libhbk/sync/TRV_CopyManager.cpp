@@ -18,7 +18,9 @@
 #include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_FileMetaData.h"
 #include "fs/TRV_Directory.h"
+#include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_FileMove.h"
+#include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_FileTimes.h"
 #include "fs/TRV_Path.h"
@@ -512,6 +514,8 @@ int TRV_CopyManager::DoProcess()
     if (m_Operation.GetStopAfter())
         limit = static_cast<uint64_t>(m_Operation.GetStopAfterTimeValue()) *
                 (m_Operation.GetStopAfterTimeUnits() == TRV_COPY_STOP_MINUTES ? 60000u : 3600000u);
+    // The run's time includes the inputs a move renames whole.
+    uint64_t mark = TRV_GetTickCountUs();
     MoveWholeInputs();
     if (!m_FileScanner.StartProcess()) {
         // A run that never began fails (it is no success).
@@ -520,7 +524,6 @@ int TRV_CopyManager::DoProcess()
                                                                               : TRV_ERR_CRITICAL);
         return 0;
     }
-    uint64_t mark = TRV_GetTickCountUs();
     TRV_Event* stopEvent = GetStopEvent();
     for (;;) {
         const uint32_t scannerStatus = m_FileScanner.GetProcessStatus();
@@ -590,8 +593,11 @@ int TRV_CopyManager::DoProcess()
     if (m_FileScanner.GetProcessStatus() == TRV_STATUS_FAILED)
         SetAborted(m_FileScanner.GetAbortStatusCode());
     UpdateRates(&mark);
-    if (!m_ProcessTime.load())
+    if (!m_ProcessTime.load()) {
+        // A run shorter than a millisecond counts as one, its rates too.
         m_ProcessTime.store(1);
+        UpdateRates(&mark);
+    }
     if (!m_TotalFiles.load()) {
         m_FilesPerSec.store(0.0);
         m_MBPerSec.store(0.0);
@@ -975,7 +981,21 @@ void TRV_CopyManager::DeleteSource(TRV_FileTask* task)
     // in the directory the scan listed it from, only while it is that file.
     uint32_t error = 0;
     TRV_TreeWalker walker;
-    if (!TRV_HbkDeleteScanned(&walker, task->GetScanRoot(), task->GetFullName(), task->GetTreeCheck(),
+    // A file written to since the scan (while it was copied) holds what
+    // no copy holds: it stays, said, as one whose size changed does.
+    const tagTRV_TREE_FILE_CHECK check = task->GetTreeCheck();
+    const std::string root = TRV_TreeWalker::RootOf(task->GetScanRoot(), task->GetFullName(), 0);
+    tagTRV_FILE_INFO now{};
+    if (!root.empty() && walker.OpenParent(root.c_str(), task->GetFullName(), &check, &error) &&
+        TRV_GetFileInfoAt(walker.GetDirFd(), TRV_GetFileName(task->GetFullName()), 0, &now, &error) &&
+        !(now.Attributes & (TRV_FILE_ATTRIBUTE_DIRECTORY | TRV_FILE_ATTRIBUTE_REPARSE_POINT)) &&
+        now.FileDate.ModificationDate != task->GetFileInfo()->FileDate.ModificationDate) {
+        m_ProcessLog.AddError(kOpCopy, TRV_ERR_INVALID_FILE, task->GetFullName(), "%s",
+                              "Cannot Delete File (The file changed while it was copied: kept)");
+        return;
+    }
+    error = 0;
+    if (!TRV_HbkDeleteScanned(&walker, task->GetScanRoot(), task->GetFullName(), check,
                               task->GetAttributes(), m_Operation.GetProcessOptions(), GetStopEvent(), &error))
         AddError(error, task->GetFullName(), "Cannot Delete File (%s)");
 }

@@ -432,6 +432,19 @@ int TRV_CopyRoutines::CommitName(const std::string& to,
                                  uint32_t* error)
 {
     std::string name = to;
+    if (m_Expect) {
+        tagTRV_FILE_INFO now{};
+        uint32_t infoError = 0;
+        const bool there = TRV_GetFileInfo(name.c_str(), 0, &now, &infoError) != 0;
+        const bool same = m_Expect == 1 ? !there
+                                        : there && now.Size == m_ExpectSize &&
+                                              now.FileDate.ModificationDate == m_ExpectTime;
+        if (!same) {
+            m_TargetChanged = 1;
+            *error = TRV_ERR_FILE_CHANGED;
+            return 0;
+        }
+    }
     for (;;) {
         if (rename(name, error)) {
             m_Committed = name;

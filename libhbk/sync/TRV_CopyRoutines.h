@@ -116,6 +116,24 @@ public:
     // under one name keeps the claim of its copy for its other names, whose
     // link count drops as the names before them go.
     void SetSourcesRemoved(int removed) { m_SourcesRemoved = removed ? 1 : 0; }
+    // What the next copy's target must still be when the copy takes its
+    // name (an edit made there since the scan is never written over):
+    // absent, or present with that size and modification time. The
+    // commit fails with TRV_ERR_FILE_CHANGED otherwise.
+    void ExpectTarget(int exists, uint64_t size, uint64_t time)
+    {
+        m_Expect = exists ? 2 : 1;
+        m_ExpectSize = size;
+        m_ExpectTime = time;
+        m_TargetChanged = 0;
+    }
+    void ClearExpectedTarget()
+    {
+        m_Expect = 0;
+        m_TargetChanged = 0;
+    }
+    // 1 when the last commit was refused because the target had changed.
+    int IsTargetChanged() const { return m_TargetChanged; }
     // Whether FIFOs, sockets and devices are made (else left out).
     void SetMakeSpecial(int make) { m_MakeSpecial = make ? 1 : 0; }
     // The copy mode's routine for a file of that size (active mode:
@@ -291,4 +309,8 @@ private:
     std::string m_LinkGroup;
     int m_MakeSpecial = 0;
     int m_SourcesRemoved = 0;
+    int m_Expect = 0;  // 0 nothing expected, 1 no target, 2 the target below
+    uint64_t m_ExpectSize = 0;
+    uint64_t m_ExpectTime = 0;
+    int m_TargetChanged = 0;
 };

@@ -257,6 +257,23 @@ void TRV_SyncManager::KeepNewDestRootTimes()
     }
 }
 
+namespace {
+
+// An end that is there but cannot be listed is refused before anything is
+// written, as an input that cannot be read is.
+int CheckReadable(const char* what, const char* path)
+{
+    uint32_t error = 0;
+    if (!TRV_IsDirExists(path) || TRV_CheckDirReadable(path, &error))
+        return 1;
+    char description[TRV_MAX_NAME];
+    TRV_GetErrorDescr(error, description, sizeof(description));
+    TRV_REPORT(TRV_LEVEL_ERROR, "Cannot read %s directory - %s: %s", what, path, description);
+    return 0;
+}
+
+}  // namespace
+
 int TRV_SyncManager::AddSyncPair(const std::string& source, const std::string& dest)
 {
     if (!m_SyncDirs.AddField(source.c_str(), dest.c_str(), 0)) {
@@ -303,6 +320,8 @@ int TRV_SyncManager::ValidateSyncOperation()
             return 0;
         }
     }
+    if (!CheckReadable("destination", dest))
+        return 0;
     const char* sources = m_Operation.GetSourceDir();
     if (!strchr(sources, ';')) {
         char source[TRV_MAX_PATH];
@@ -315,6 +334,8 @@ int TRV_SyncManager::ValidateSyncOperation()
             TRV_REPORT(TRV_LEVEL_ERROR, "Source directory does not exist - %s", sources);
             return 0;
         }
+        if (!CheckReadable("source", source))
+            return 0;
         if (!CheckOverlap(source, dest) || !CreateDestination(dest) || !AddSyncPair(source, dest))
             return 0;
     } else {
@@ -347,6 +368,8 @@ int TRV_SyncManager::ValidateSyncOperation()
                 TRV_REPORT(TRV_LEVEL_ERROR, "Source directory does not exist - %s", token.c_str());
                 return 0;
             }
+            if (!CheckReadable("source", source))
+                return 0;
             for (const auto& pair : pairs) {
                 if (pair.first == source) {
                     TRV_REPORT(TRV_LEVEL_ERROR, "Duplicate source directory - %s", source);

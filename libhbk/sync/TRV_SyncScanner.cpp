@@ -500,6 +500,18 @@ void TRV_SyncScanner::RecordFile(const tagTRV_SYNC_CONTEXT* context, const std::
         m_State->RecordFile(context->Pair, Relative(context, name), size, time);
 }
 
+void TRV_SyncScanner::ReportKindClash(const tagTRV_SYNC_CONTEXT* context, const char* name)
+{
+    m_ProcessLog->AddError(kOpScan, TRV_ERR_ALREADY_EXISTS, Join(context->DestPath, name).c_str(), "%s",
+                           "A File On One Side, A Directory On The Other: Both Left As They Are");
+}
+
+bool TRV_SyncScanner::DeletesDest() const
+{
+    return m_SyncMode == TRV_SYNC_MODE_SD || m_SyncMode == TRV_SYNC_MODE_SUD || m_SyncMode == TRV_SYNC_MODE_CSD ||
+           m_SyncMode == TRV_SYNC_MODE_CSUD;
+}
+
 int TRV_SyncScanner::IsCoarse(const tagTRV_SYNC_CONTEXT* context) const
 {
     return context->Pair < m_CoarseTimes.size() && m_CoarseTimes[context->Pair] ? 1 : 0;
@@ -615,15 +627,41 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
         MapNames(dest->GetDirList(), &destDirs);
         MapNames(source->GetFileList(), &sourceFiles);
         MapNames(source->GetDirList(), &sourceDirs);
+        const bool deletes = DeletesDest();
+        // A two-way run never takes one side's file for an edit of the
+        // other side's directory of the same name, nor the reverse: both
+        // stay as they are, said once, until the user renames one. (A link
+        // where a directory is to be written is replaced by it, as
+        // everywhere.)
+        const bool twoWay = m_SyncMode == TRV_SYNC_MODE_STW || m_SyncMode == TRV_SYNC_MODE_STA;
         for (const tagTRV_DIR_ITEM* item = source->GetFileList()->First; item; item = item->Next) {
-            const tagTRV_DIR_ITEM* found = FindName(destFiles, std::string_view(item->Name, item->NameLength));
+            const std::string_view name(item->Name, item->NameLength);
+            const tagTRV_DIR_ITEM* found = FindName(destFiles, name);
+            if (twoWay && !found && !item->LinkFlag && !IsTempFile(item->Name) && FindName(destDirs, name) &&
+                !m_ExcludeList.IsDirExcluded(Join(context->DestPath, item->Name).c_str())) {
+                if (!m_HasRules || IsFileMatching(context->SourcePath, item))
+                    ReportKindClash(context, item->Name);
+                continue;
+            }
+            // A directory where the source has a file goes first (its tree
+            // removed as the modes that delete remove it), so that the copy
+            // takes the name in the same run, as rsync --delete does.
+            const tagTRV_DIR_ITEM* inTheWay = found || !deletes ? nullptr : FindName(destDirs, name);
+            if (inTheWay && !IsTempFile(item->Name) && !DestSubdir(context, inTheWay, source, error))
+                return 0;
             if (!SourceFile(context, item, found, error))
                 return 0;
         }
         RecordDirectory(context);
         for (const tagTRV_DIR_ITEM* item = source->GetDirList()->First; item; item = item->Next) {
-            if (!SourceSubdir(context, item, FindName(destDirs, std::string_view(item->Name, item->NameLength)),
-                              device, error))
+            const std::string_view name(item->Name, item->NameLength);
+            const tagTRV_DIR_ITEM* destFile = twoWay ? FindName(destFiles, name) : nullptr;
+            if (destFile && !destFile->LinkFlag && !IsTempFile(item->Name) &&
+                !m_ExcludeList.IsDirExcluded(Join(context->SourcePath, item->Name).c_str())) {
+                ReportKindClash(context, item->Name);
+                continue;
+            }
+            if (!SourceSubdir(context, item, FindName(destDirs, name), device, error))
                 return 0;
         }
         for (const tagTRV_DIR_ITEM* item = dest->GetFileList()->First; item; item = item->Next) {
@@ -644,7 +682,13 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
                 return 0;
         }
         for (const tagTRV_DIR_ITEM* item = dest->GetDirList()->First; item; item = item->Next) {
-            if (FindName(sourceDirs, std::string_view(item->Name, item->NameLength)))
+            const std::string_view name(item->Name, item->NameLength);
+            if (FindName(sourceDirs, name))
+                continue;
+            // Removed already, before the source's file of its name, or
+            // left with it by a two-way run.
+            const tagTRV_DIR_ITEM* sourceFile = FindName(sourceFiles, name);
+            if (sourceFile && (deletes || (twoWay && !sourceFile->LinkFlag)) && !IsTempFile(item->Name))
                 continue;
             if (!DestSubdir(context, item, source, error))
                 return 0;
@@ -892,8 +936,7 @@ int TRV_SyncScanner::DestSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
 {
     if (!m_Recursive)
         return 1;
-    const bool deletes = m_SyncMode == TRV_SYNC_MODE_SD || m_SyncMode == TRV_SYNC_MODE_SUD ||
-                         m_SyncMode == TRV_SYNC_MODE_CSD || m_SyncMode == TRV_SYNC_MODE_CSUD;
+    const bool deletes = DeletesDest();
     // A link in the destination that stands where the source has nothing:
     // removed as a link by the modes that delete, never followed into the
     // tree it leads to (also with "Process Directory Links and Junctions").

@@ -133,6 +133,11 @@ private:
     // record, two that differ) is a conflict; -1 for nothing to do.
     int32_t TwoWayChoice(const tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item,
                          const tagTRV_DIR_ITEM* dest, uint64_t destSize, uint64_t destTime) const;
+    // The modes that delete what the source lacks from the destination.
+    bool DeletesDest() const;
+    // Says that a name is a file (or link) on one side and a directory on
+    // the other, which a two-way run leaves as it is.
+    void ReportKindClash(const tagTRV_SYNC_CONTEXT* context, const char* name);
     // 1 when the pair's times are compared within the 2-second window.
     int IsCoarse(const tagTRV_SYNC_CONTEXT* context) const;
     // 1 when a file's size or time differs from the other's (its time

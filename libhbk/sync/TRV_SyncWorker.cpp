@@ -131,10 +131,19 @@ uint32_t TRV_SyncWorker::ThreadFunc()
             std::string target = to;
             if (toDest && action->Compress == 1)
                 target += ".gz";
-            if (!joined || target.size() >= TRV_MAX_PATH)
+            if (!joined || target.size() >= TRV_MAX_PATH) {
                 ReportFileError("Cannot Create File", target, TRV_ERR_PATH_TOO_LONG, 1);
-            else
+            } else {
+                // A two-way run writes over an edit of neither side: the
+                // target must still be what the scan saw (on the source
+                // side, a time of 0 is a file the scan did not find).
+                if (IsTwoWay() && toDest)
+                    ExpectTarget(action->DestExists == 1, action->DestSize, action->DestTime);
+                else if (IsTwoWay())
+                    ExpectTarget(action->SourceTime != 0, action->SourceSize, action->SourceTime);
                 ok = DoFileCopy(action, from, target, toDest ? action->SourceSize : action->DestSize, &bytes);
+                ClearExpectedTarget();
+            }
         }
         double seconds = 0.0;
         double speed = 0.0;
@@ -225,8 +234,10 @@ int TRV_SyncWorker::DoFileCopy(const tagTRV_SYNC_ACTION* action, const std::stri
         if (ok)
             break;
         // The old file at the target is left as it was: every routine
-        // wrote only its own temporary file, removed by now.
-        if (attempt >= m_Operation->GetRetryCount() || GetStopEvent()->Wait(m_Operation->GetRetryDelay()) == 1) {
+        // wrote only its own temporary file, removed by now. A target
+        // changed since the scan stays as it is: no retry.
+        if (IsTargetChanged() || attempt >= m_Operation->GetRetryCount() ||
+            GetStopEvent()->Wait(m_Operation->GetRetryDelay()) == 1) {
             // The directories may be gone: the next file opens them again.
             ReleaseHeldDirs();
             SetSourceWalker(nullptr);
@@ -312,18 +323,33 @@ int TRV_SyncWorker::KeepConflict(const tagTRV_SYNC_ACTION* action, const std::st
     step.Compress = 0;
     step.DestExists = 0;
     uint64_t copied = 0;
+    // Each name is still what the scan saw when it is written: the free
+    // names free, the older edit's name that edit.
+    struct ExpectScope {
+        TRV_CopyRoutines* Routines;
+        ~ExpectScope() { Routines->ClearExpectedTarget(); }
+    } expectScope{this};
+    ExpectTarget(0, 0, 0);
     if (!DoFileCopy(&step, olderName, olderCopy, olderSize, &copied))
         return 0;
     *bytes += copied;
+    ExpectTarget(0, 0, 0);
     if (!DoFileCopy(&step, olderName, newerCopy, olderSize, &copied))
         return 0;
     *bytes += copied;
     step.ActionType = sourceOlder ? TRV_SYNC_ACTION_COPY_TO_SRC : TRV_SYNC_ACTION_COPY_TO_DEST;
     step.DestExists = 1;
+    ExpectTarget(1, olderSize, sourceOlder ? action->SourceTime : action->DestTime);
     if (!DoFileCopy(&step, newerName, olderName, newerSize, &copied))
         return 0;
     *bytes += copied;
     return 1;
+}
+
+bool TRV_SyncWorker::IsTwoWay() const
+{
+    const uint32_t mode = m_Operation->GetSyncMode();
+    return mode == TRV_SYNC_MODE_STW || mode == TRV_SYNC_MODE_STA;
 }
 
 void TRV_SyncWorker::AddCopiedBytes(uint64_t bytes)

@@ -55,6 +55,10 @@ public:
     // (TRV_ERR_DIR_CHANGED for a directory that is not the scan's).
     int HoldReadDir(const tagTRV_SYNC_ACTION* action, const std::string& from, std::string* source, uint32_t* error);
 
+    // The two-way modes (STW, STA): every copy writes over only what the
+    // scan saw at its target.
+    bool IsTwoWay() const;
+
     // 1 for a copy of a large file (copied by the worker that takes it).
     static int IsLargeCopy(const tagTRV_SYNC_ACTION* action);
     // The directory a copy makes its entry in, as a key of the run's

@@ -20,11 +20,18 @@ std::string CmpCsv(const char* text)
 
 int TRV_CmpReporterCsv::WriteReport(TRV_CmpReport* /*report*/)
 {
+    // Fields are parted by a bare comma: after ", " a quoted field (a
+    // description that holds a comma) is no quoted field to a CSV reader,
+    // and its comma splits it. The change rows are headed by their columns.
+    bool headed = false;
     return m_Reporter->WriteTextLayout(
-        &m_Sink, CmpCsv, [](const char* name, const char* value) { return CmpCsv(name) + ", " + CmpCsv(value); },
+        &m_Sink, CmpCsv, [](const char* name, const char* value) { return CmpCsv(name) + "," + CmpCsv(value); },
         [&](const tagTRV_CMP_CHANGE* change) {
-            if (m_Sink.WriteFormat("%" PRIu32 ", %" PRIu32 ", %" PRIu32 ", %s, %s", change->ChangeId,
-                                   change->ChangeType, change->ObjectType, CmpCsv(change->Description).c_str(),
+            if (!headed && !m_Sink.WriteString("Id,Change Type,Object Type,Description,Name"))
+                return 0;
+            headed = true;
+            if (m_Sink.WriteFormat("%" PRIu32 ",%" PRIu32 ",%" PRIu32 ",%s,%s", change->ChangeId, change->ChangeType,
+                                   change->ObjectType, CmpCsv(change->Description).c_str(),
                                    CmpCsv(change->ObjectName).c_str()))
                 return 1;
             TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CmpReporterCsv::SaveChange: cannot write report file");

@@ -31,9 +31,11 @@ int TRV_DelReporterCsv::WriteReport(TRV_DelReport* report)
         return 1;
     if (!m_Sink.WriteString("File Delete Errors:") || !m_Sink.WriteString(""))
         return 0;
+    // A bare comma between fields: after ", " a quoted field is no quoted
+    // field to a CSV reader, and a comma in it splits it.
     return m_Reporter->ForEachError([&](const TRV_ProcessOp* item, uint32_t, uint32_t) {
-        return m_Sink.WriteString(DelCsv(TRV_DelReporter::ErrorTime(item).c_str()) + ", " +
-                                  DelCsv(item->GetDescription()) + ", " + DelCsv(item->GetName()));
+        return m_Sink.WriteString(DelCsv(TRV_DelReporter::ErrorTime(item).c_str()) + "," +
+                                  DelCsv(item->GetDescription()) + "," + DelCsv(item->GetName()));
     });
 }
 

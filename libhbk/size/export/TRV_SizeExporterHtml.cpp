@@ -376,8 +376,10 @@ int TRV_SizeExporterHtml::ExportSummary(TRV_SizeReport* report)
     TRV_FormatSize(report->GetTotalSpace(), totalSpace, sizeof(totalSpace));
     TRV_FormatSize(report->GetProcessedSpace(), processedSpace, sizeof(processedSpace));
     auto text = [](const char* value) { return std::string(value ? value : ""); };
+    // The scan counts a directory it walks; one it leaves out (excluded, a
+    // link not followed) is never among them, so every counted one was
+    // processed.
     const uint32_t totalDirs = report->GetTotalDirs();
-    const uint32_t excluded = report->GetExcludedDirs();
     TRV_ExportHtml::Fields fields = {
         {"Command", text(report->GetCommandName())},
         {"Label", text(report->GetLabel())},
@@ -386,7 +388,7 @@ int TRV_SizeExporterHtml::ExportSummary(TRV_SizeReport* report)
         {"Stop Time", stop},
         {"Report ID", text(report->GetGlobalId())},
         {"Total Dirs", std::to_string(totalDirs)},
-        {"Processed Dirs", std::to_string(totalDirs >= excluded ? totalDirs - excluded : 0)},
+        {"Processed Dirs", std::to_string(totalDirs)},
         {"Total Files", std::to_string(report->GetTotalFiles())},
         {"Processed Files", std::to_string(report->GetProcessedFiles())},
         {"Total Space", totalSpace},

@@ -322,8 +322,9 @@ int TRV_SizeExporterPdf::ExportStatusFrame(TRV_SizeReport* report, TRV_PdfDocume
     TRV_FormatTime(stopMs > startMs ? stopMs - startMs : 0, processTime, sizeof(processTime));
     char performance[64];
     snprintf(performance, sizeof(performance), "%.0f Files/Sec", report->GetFilesPerSec());
-    const uint32_t excluded = report->GetExcludedDirs();
-    const uint32_t processedDirs = report->GetTotalDirs() > excluded ? report->GetTotalDirs() - excluded : 0;
+    // The scan counts a directory it walks, never one it leaves out
+    // (excluded, a link not followed): every counted one was processed.
+    const uint32_t processedDirs = report->GetTotalDirs();
 
     struct Pair {
         const char* Name;

@@ -15,8 +15,8 @@ class CompareProgramTest : public ProgramTest {};
 
 }  // namespace
 
-// Differences are printed as the change list; an unknown flag and a missing
-// destination are usage errors.
+// Differences are printed as the change list; an unknown flag, a missing
+// destination and an end that is no directory are errors.
 TEST_F(CompareProgramTest, PrintsChangesAndRefusesBadArguments)
 {
     TempDir tmp;
@@ -43,6 +43,24 @@ TEST_F(CompareProgramTest, PrintsChangesAndRefusesBadArguments)
     ProgramResult missing = Run({"-compare", "-source", tmp / "s"});
     EXPECT_EQ(missing.ExitCode, 1);
     EXPECT_TRUE(Has(missing.Output, "Destination directory is missing.")) << missing.Output;
+
+    // An end that is a file, or a source that is not there, compares
+    // nothing: refused, never a list of everything missing below a file.
+    const struct {
+        std::string Source;
+        std::string Dest;
+        std::string Text;
+    } ends[] = {
+        {tmp / "s/a.txt", tmp / "d", "The specified source is not a directory - " + (tmp / "s/a.txt")},
+        {tmp / "s", tmp / "d/b.txt", "The specified destination is not a directory - " + (tmp / "d/b.txt")},
+        {tmp / "none", tmp / "d", "The specified source directory does not exist - " + (tmp / "none")},
+    };
+    for (const auto& end : ends) {
+        ProgramResult refused = Run({"-compare", "-source", end.Source, "-dest", end.Dest});
+        EXPECT_EQ(refused.ExitCode, 1) << refused.Output;
+        EXPECT_TRUE(Has(refused.Output, end.Text)) << refused.Output;
+        EXPECT_FALSE(Has(refused.Output, "changes detected")) << refused.Output;
+    }
 }
 
 // A tree that repeats a name (src/d/d/d/d) is no directory loop: the whole

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
+#include "support/Eventually.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -61,10 +63,53 @@ TEST_F(CopyProgramTest, CopyToTwoDestinationsThenMove)
     EXPECT_FALSE(fs::exists(in));
 }
 
+// A move that copies (two destinations) removes a source only while it is
+// what was copied: a file written to while its copy runs keeps the edit in
+// the source, said, and the run ends with errors; its unchanged neighbour
+// is moved.
+TEST_F(CopyProgramTest, AMoveKeepsASourceEditedWhileItIsCopied)
+{
+    TempDir tmp;
+    const std::string in = tmp / "in";
+    const std::string big = in + "/big.bin";
+    WriteFile(big, std::string(8 << 20, 'o'));
+    WriteFile(in + "/small.txt", "small");
+    const std::string d1 = tmp / "d1";
+    const std::string d2 = tmp / "d2";
+    // Once the copy of the large file is under way, its first bytes (read
+    // already) are edited, with a time of their own.
+    std::thread editor([&] {
+        EXPECT_TRUE(test_support::Eventually([&] {
+            for (const std::string& d : {d1, d2}) {
+                std::error_code ec;
+                for (const auto& entry : fs::directory_iterator(d + "/in", ec)) {
+                    const std::string name = entry.path().filename().string();
+                    if (name.rfind(".big.bin.", 0) == 0 && fs::file_size(entry.path(), ec) > 0)
+                        return true;
+                }
+            }
+            return false;
+        }));
+        std::fstream out(big, std::ios::in | std::ios::out | std::ios::binary);
+        out.write("EDITED", 6);
+        out.close();
+        EXPECT_TRUE(SetUnixTimes(big, 1700000000));
+    });
+    const ProgramResult move = Run({"-move", "-dir", in, "-dest", d1 + ";" + d2, "-block_delay", "50"});
+    editor.join();
+    EXPECT_EQ(move.ExitCode, 0) << move.Output;
+    EXPECT_TRUE(Has(move.Output, "Cannot Delete File (The file changed while it was copied: kept) " + big + "\n"))
+        << move.Output;
+    EXPECT_TRUE(Has(move.Output, "Operation Completed With Errors")) << move.Output;
+    EXPECT_EQ(ReadCopied(big).substr(0, 7), "EDITEDo");
+    EXPECT_FALSE(fs::exists(in + "/small.txt"));
+    EXPECT_EQ(ReadCopied(d2 + "/in/small.txt"), "small");
+}
+
 // A move within one file system renames an input directory whole, as mv
 // does, where the destination has no directory of that name yet; where it
 // has one, the files go one by one into it and it stays the directory it
-// was. The summary counts the files moved either way.
+// was. The summary counts the files moved either way, and their rate.
 TEST_F(CopyProgramTest, MoveWithinOneFileSystemRenamesTheDirectoryWhole)
 {
     const struct {
@@ -92,6 +137,8 @@ TEST_F(CopyProgramTest, MoveWithinOneFileSystemRenamesTheDirectoryWhole)
         EXPECT_EQ(move.ExitCode, 0) << move.Output;
         EXPECT_TRUE(Has(move.Output, "Total Files        - 3\n")) << move.Output;
         EXPECT_TRUE(Has(move.Output, "Copied Files       - 3\n")) << move.Output;
+        // A run quicker than a millisecond still has a rate for its files.
+        EXPECT_FALSE(Has(move.Output, "Performance        - 0 Files/Sec")) << move.Output;
         EXPECT_EQ(ReadCopied(dest + "/in/sub/deep/c.txt"), "gamma");
         EXPECT_FALSE(fs::exists(in));
         EXPECT_EQ(InodeOf(dest + "/in"), c.Whole ? source : before);

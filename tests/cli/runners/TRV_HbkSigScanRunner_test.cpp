@@ -72,6 +72,21 @@ TEST_F(SigScanProgramTest, DataDirectoryIsRequired)
     }
 }
 
+// A file the scan cannot read is an error that names its cause, as the hash
+// command's does: here a link whose target is gone.
+TEST_F(SigScanProgramTest, AnUnreadableFileSaysWhy)
+{
+    TempDir tmp;
+    std::filesystem::create_directories(tmp / "data");
+    WriteFile(tmp / "t/a", "alpha");
+    std::filesystem::create_symlink(tmp / "gone", tmp / "t/dangling");
+    ProgramResult result = Run({"-scan_dups", "-dir", tmp / "t", "-data", tmp / "data"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "Operation Completed With Errors")) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "File Access Error: the symbolic link's target does not exist " + (tmp / "t/dangling")))
+        << result.Output;
+}
+
 // The scan hashes on as many workers as the machine has processors, as the
 // other engines do, unless -workers says otherwise.
 TEST(SigScanSettingsTest, WorkersComeFromTheMachine)

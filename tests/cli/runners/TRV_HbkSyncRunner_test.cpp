@@ -446,6 +446,10 @@ TEST_F(SyncProgramTest, AMirrorReplacesWhateverStandsAtAName)
         {"link_to_dir", [&](const std::string& p) { fs::create_directory_symlink(other, p); }},
         {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
         {"file_for_dir", [](const std::string& p) { WriteFile(p, "a file"); }},
+        // A directory (with a file and a subdirectory in it) where the
+        // source has a file: a sync replaces it in one run; a copy never
+        // deletes one.
+        {"dir_for_file", [](const std::string& p) { WriteFile(p + "/deep/old.txt", "old"); }},
     };
     for (const EntryCase& c : cases) {
         const std::string name = c.Name;
@@ -462,8 +466,9 @@ TEST_F(SyncProgramTest, AMirrorReplacesWhateverStandsAtAName)
         const std::string top = copy ? d + "/src" : d;
         fs::create_directories(top);
         for (const EntryCase& c : cases) {
-            if (!copy || std::string(c.Name) != "file_for_dir")
-                c.Make(top + "/" + c.Name);
+            const std::string name = c.Name;
+            if (!copy || (name != "file_for_dir" && name != "dir_for_file"))
+                c.Make(top + "/" + name);
         }
         std::vector<std::string> args =
             copy ? std::vector<std::string>{"-copy", "-dir", s, "-dest", d, "-overwrite_mode", "ALWAYS"}
@@ -472,6 +477,7 @@ TEST_F(SyncProgramTest, AMirrorReplacesWhateverStandsAtAName)
             args.push_back("-verify");
         const ProgramResult first = Run(args);
         EXPECT_EQ(first.ExitCode, 0) << first.Output;
+        EXPECT_TRUE(Has(first.Output, "Errors             - 0")) << first.Output;
         for (const EntryCase& c : cases) {
             const std::string name = c.Name;
             SCOPED_TRACE(name);
@@ -491,6 +497,76 @@ TEST_F(SyncProgramTest, AMirrorReplacesWhateverStandsAtAName)
             const ProgramResult second = Run(args);
             EXPECT_EQ(second.ExitCode, 0) << second.Output;
             EXPECT_TRUE(Has(second.Output, "Sync Files         - 0")) << second.Output;
+        }
+    }
+}
+
+// A name that is a file on one side and a directory on the other is no
+// edit of one by the other in a two-way run: on a first run, after an
+// agreed run, and in the accumulating mode, both stay as they are (nothing
+// of the directory or the file goes), the run says so and ends with
+// errors, and a second run does the same.
+TEST_F(SyncProgramTest, TwoWayLeavesAFileAndADirectoryOfOneName)
+{
+    using Make = std::function<void(const std::string&)>;
+    const Make file = [](const std::string& p) { WriteFile(p, "the file"); };
+    const Make dir = [](const std::string& p) { WriteFile(p + "/deep/inner.txt", "inner"); };
+    struct KindCase {
+        const char* Name;
+        Make OnA;
+        Make OnB;
+    };
+    const KindCase kinds[] = {
+        {"file_vs_dir", file, dir},
+        {"dir_vs_file", dir, file},
+    };
+    auto holds = [](const std::string& p) -> std::string {
+        const fs::file_status status = fs::symlink_status(p);
+        if (fs::is_directory(status))
+            return "dir " + ReadWholeFile(p + "/deep/inner.txt");
+        return fs::exists(status) ? "file " + ReadWholeFile(p) : "(none)";
+    };
+    for (const char* mode : {"STW first run", "STW after an agreed run", "STA"}) {
+        SCOPED_TRACE(mode);
+        TempDir tmp;
+        const std::string a = tmp / "a";
+        const std::string b = tmp / "b";
+        const std::string syncMode = std::string(mode).substr(0, 3);
+        const std::vector<std::string> args = {"-sync", "-source", a, "-dest", b, "-sync_mode", syncMode};
+        fs::create_directories(a);
+        fs::create_directories(b);
+        const bool agreed = std::string(mode) == "STW after an agreed run";
+        for (const KindCase& c : kinds)
+            c.OnA(a + "/" + c.Name);
+        if (agreed) {
+            // Both sides hold A's entries; then B turns each into the
+            // other kind.
+            const ProgramResult first = Run(args);
+            ASSERT_EQ(first.ExitCode, 0) << first.Output;
+            for (const KindCase& c : kinds)
+                fs::remove_all(b + "/" + c.Name);
+        }
+        for (const KindCase& c : kinds)
+            c.OnB(b + "/" + c.Name);
+        for (const int run : {1, 2}) {
+            SCOPED_TRACE(run);
+            const ProgramResult result = Run(args);
+            EXPECT_EQ(result.ExitCode, 0) << result.Output;
+            EXPECT_TRUE(Has(result.Output, "Status             - Synchronization Completed With Errors"))
+                << result.Output;
+            for (const KindCase& c : kinds) {
+                SCOPED_TRACE(c.Name);
+                const std::string onA = a + "/" + c.Name;
+                const std::string onB = b + "/" + c.Name;
+                EXPECT_TRUE(Has(result.Output, "A File On One Side, A Directory On The Other: Both Left As They Are " +
+                                                    onB + "\n"))
+                    << result.Output;
+                TempDir expected;
+                c.OnA(expected / "a");
+                c.OnB(expected / "b");
+                EXPECT_EQ(holds(onA), holds(expected / "a"));
+                EXPECT_EQ(holds(onB), holds(expected / "b"));
+            }
         }
     }
 }

@@ -64,6 +64,26 @@ TEST_F(CsvHeadingsProgramTest, EveryFileTableNamesItsColumns)
         {{"-hash"}, a, {"SHA256", "Name"}},
     };
     int run = 0;
+    // A compare against a tree that lacks b.txt: its change rows.
+    const std::string mirror = m_Dir / "mirror";
+    WriteFile(mirror + "/a.txt", "same");
+    WriteFile(mirror + "/sub/c.log", "other");
+    {
+        const std::string csv = m_Dir / "compare.csv";
+        ProgramResult result =
+            Run({"-compare", "-source", m_Tree, "-dest", mirror, "-save_csv_report", csv, "-quiet"});
+        ASSERT_EQ(result.ExitCode, 0) << result.Output;
+        bool ok = false;
+        const CsvTable rows = ReadCsvRows(csv, {}, &ok);
+        ASSERT_TRUE(ok) << csv;
+        EXPECT_EQ(HeadingAbove(rows, mirror + "/sub/b.txt"),
+                  (Row{"Id", "Change Type", "Object Type", "Description", "Name"}));
+        // A description that holds a comma is one field.
+        for (const Row& row : rows) {
+            if (row.size() > 3 && row[3].rfind("File Last Modification Date is Different", 0) == 0)
+                EXPECT_EQ(row.size(), 5u) << row[3];
+        }
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Args[0] + " " + c.Marker);
         const std::string csv = m_Dir / ("report" + std::to_string(run++) + ".csv");

@@ -531,6 +531,11 @@ TEST_F(HarbrookFailuresTest, WrongInputsExitWithOne)
         {{"-duplicates", "-dir", tree, "-dir", gone}, "Input directory does not exist - " + gone + "\n"},
         {{"-search", "*", "-file", tree}, "Input is a directory - " + tree + " (use -dir for a directory)\n"},
         {{"-analyze", "-batch", "-dir", tree, "-dir", gone}, "Input directory does not exist - " + gone + "\n"},
+        // A missing file among the files is never left out in silence.
+        {{"-hash", "-file", file, gone}, "Input file does not exist - " + gone + "\n"},
+        {{"-scan_dups", "-file", file, gone, "-data", tree}, "Input file does not exist - " + gone + "\n"},
+        {{"-compress", "-file", file, gone, "-dest", m_Dir / "out.zip"}, "Input file does not exist - " + gone + "\n"},
+        {{"-hash", "-dir", file}, "Input is not a directory - " + file + " (use -file for a file)\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.Args;
@@ -540,6 +545,7 @@ TEST_F(HarbrookFailuresTest, WrongInputsExitWithOne)
         EXPECT_TRUE(Has(result.Output, c.Message)) << c.Message << "\n---\n" << result.Output;
         EXPECT_FALSE(Has(result.Output, "ERR ")) << result.Output;
     }
+    EXPECT_FALSE(std::filesystem::exists(m_Dir / "out.zip"));
 }
 
 // Run as a user who may not read one directory of the tree: the input
@@ -578,6 +584,54 @@ TEST_F(HarbrookFailuresTest, UnreadableDirectoriesAreErrors)
 
     EXPECT_EQ(input.ExitCode, 1) << input.Output;
     EXPECT_TRUE(Has(input.Output, "Cannot read input directory - " + locked + ": Access denied\n")) << input.Output;
+}
+
+// An end of a sync that is there but cannot be read is refused as an input
+// that cannot be read is: exit code 1 and the reason, before anything is
+// written (never a run that "completed with errors" having compared
+// nothing, nor one that writes into a side it cannot list).
+TEST_F(HarbrookFailuresTest, UnreadableEndsOfASyncAreRefused)
+{
+    if (geteuid() == 0 && access(kSetpriv, X_OK) != 0)
+        GTEST_SKIP() << "setpriv is needed to run as another user";
+    const std::string open = MakeTree("open", {{"one.txt", "1"}});
+    const std::string locked = MakeTree("locked", {{"two.txt", "2"}});
+    const std::string fresh = m_Dir / "fresh";
+    chmod(m_Dir.Path().c_str(), 0777);
+    chmod(open.c_str(), 0777);
+    chmod(locked.c_str(), 0);
+    const struct {
+        std::vector<std::string> Args;
+        std::string Message;
+    } cases[] = {
+        {{"-sync", "-source", locked, "-dest", fresh},
+         "Cannot read source directory - " + locked + ": Access denied\n"},
+        {{"-sync", "-source", open, "-dest", locked},
+         "Cannot read destination directory - " + locked + ": Access denied\n"},
+        {{"-sync", "-source", locked + ";" + open, "-dest", fresh},
+         "Cannot read source directory - " + locked + ": Access denied\n"},
+        {{"-sync", "-source", open, "-dest", locked, "-sync_mode", "STW"},
+         "Cannot read destination directory - " + locked + ": Access denied\n"},
+    };
+    std::vector<ProgramResult> results;
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.Args;
+        args.push_back("-quiet");
+        results.push_back(RunUnprivileged(args));
+    }
+    chmod(locked.c_str(), 0755);
+    for (size_t i = 0; i < results.size(); ++i) {
+        const ProgramResult& result = results[i];
+        if (CouldNotRunUnprivileged(result))
+            GTEST_SKIP() << result.Output;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_TRUE(Has(result.Output, cases[i].Message)) << result.Output;
+        EXPECT_FALSE(Has(result.Output, "Completed")) << result.Output;
+    }
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_EQ(Read(open + "/one.txt"), "1");
+    EXPECT_EQ(Read(locked + "/two.txt"), "2");
 }
 
 // Every report option writes its own file; in a batch a fixed name gets the

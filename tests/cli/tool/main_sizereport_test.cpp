@@ -401,4 +401,33 @@ TEST_F(SizeReportProgramTest, ADirectoryTableCutByTheEntryLimitSaysSo)
     EXPECT_EQ(noted[0], heading[0] + 23);
 }
 
+// The summary's "Processed Dirs" (HTML and PDF) counts the directories the
+// scan walked: a link to a directory that is not followed, or a directory
+// left out with -exclude_dir, is in neither count, so the two agree.
+TEST_F(SizeReportProgramTest, ProcessedDirsMatchTheDirectoriesWalked)
+{
+    ASSERT_EQ(symlink("alpha", (m_Tree + "/to-alpha").c_str()), 0);
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Extra;
+        int Dirs;  // the tree, alpha, inner, deep and beta, less the excluded
+    };
+    const Case cases[] = {
+        {"a link not followed", {}, 5},
+        {"an excluded directory", {"-exclude_dir", m_Tree + "/beta"}, 4},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string base = "walked" + std::to_string(index++);
+        const std::string dirs = std::to_string(c.Dirs);
+        const std::string html = ReadWholeFile(Save("-save_html_report", base + ".html", c.Extra));
+        EXPECT_TRUE(Has(html, "Total Dirs:</td><td class='fvalue'>" + dirs + "<")) << html;
+        EXPECT_TRUE(Has(html, "Processed Dirs:</td><td class='fvalue'>" + dirs + "<")) << html;
+        const std::string text = PdfText(Save("-save_pdf_report", base + ".pdf", c.Extra));
+        const std::regex processed("Processed Dirs:\\s+" + dirs + "\\b");
+        EXPECT_TRUE(std::regex_search(text, processed)) << text;
+    }
+}
+
 }  // namespace

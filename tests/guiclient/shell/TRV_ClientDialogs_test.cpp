@@ -512,6 +512,21 @@ TEST(ClientFirstStart, TheConnectDialogOpensOnceTheWindowShows)
         ADD_FAILURE() << text;
 }
 
+// A desktop with the client alone has no product configuration of a
+// server: the window starts on the product defaults, as the utility and the
+// client's own stand-alone windows do, without a word of the missing file.
+TEST(ClientFirstStart, AClientWithoutAProductConfigurationStartsOnTheDefaults)
+{
+    client_test::ClientServer places;
+    std::filesystem::remove(places.Places.Dir() / "conf/harbrook.qly");
+    FakePrompt prompt;
+    TRV_ConfigObj params("Params", nullptr);
+    TRV_ClientGui window(nullptr, &params);
+    EXPECT_EQ(window.LoadConfig(), 1);
+    for (const auto& asked : prompt.Messages)
+        ADD_FAILURE() << asked.Title << ": " << asked.Text;
+}
+
 TEST(ClientAboutDlg, ServerRowsThenTheClientsThreeRows)
 {
     TRV_ConfigObj properties("ServerVersionInfo", nullptr);

@@ -6,6 +6,8 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -236,6 +238,29 @@ struct TwoWayEvent {
 constexpr int64_t kLater = 100 * 10000000LL;
 constexpr int64_t kLatest = 200 * 10000000LL;
 
+// Plans a sync (a preview scan), calls between, then carries out the plan
+// as it was made; the manager that carried it out, or null.
+std::unique_ptr<TRV_SyncManager> PlanThenCarryOut(SyncFixture* fixture, const std::string& a, const std::string& b,
+                                                  uint32_t mode, const std::function<void()>& between)
+{
+    auto operation = fixture->Operation(a, b, mode, TRV_SYNC_PROCESS_PREVIEW);
+    std::unique_ptr<TRV_SyncManager> planner = TRV_SyncPlan::StartPreview(
+        fixture->Product(), fixture->User(), fixture->Params(), operation.get(), "Sync Test", nullptr);
+    if (!planner)
+        return nullptr;
+    planner->Wait(TRV_INFINITE);
+    planner->StopProcess(0);
+    if (between)
+        between();
+    std::unique_ptr<TRV_SyncManager> manager = TRV_SyncPlan::StartReviewed(
+        fixture->Product(), fixture->User(), fixture->Params(), planner.get(), operation.get(), "Sync Test", nullptr);
+    if (!manager)
+        return nullptr;
+    manager->Wait(TRV_INFINITE);
+    manager->StopProcess(0);
+    return manager;
+}
+
 const TwoWayEvent kTwoWayEvents[] = {
     {"created-a.txt", nullptr, "new-a", "", "new-a", "new-a"},
     {"created-b.txt", nullptr, "", "new-b", "new-b", "new-b"},
@@ -340,18 +365,8 @@ TEST(SyncTwoWayState, APlanCarriedOutWholeMovesTheStateOn)
     WriteSyncFile(b + "/fresh.txt", "fresh");
     SyncFixture fixture(tmp / "state");
     auto planned = [&] {
-        auto operation = fixture.Operation(a, b, TRV_SYNC_MODE_STW, TRV_SYNC_PROCESS_PREVIEW);
-        std::unique_ptr<TRV_SyncManager> planner = TRV_SyncPlan::StartPreview(
-            fixture.Product(), fixture.User(), fixture.Params(), operation.get(), "Sync Test", nullptr);
-        ASSERT_TRUE(planner);
-        planner->Wait(TRV_INFINITE);
-        planner->StopProcess(0);
-        std::unique_ptr<TRV_SyncManager> manager = TRV_SyncPlan::StartReviewed(
-            fixture.Product(), fixture.User(), fixture.Params(), planner.get(), operation.get(), "Sync Test",
-            nullptr);
+        const std::unique_ptr<TRV_SyncManager> manager = PlanThenCarryOut(&fixture, a, b, TRV_SYNC_MODE_STW, {});
         ASSERT_TRUE(manager);
-        manager->Wait(TRV_INFINITE);
-        manager->StopProcess(0);
         EXPECT_EQ(manager->GetProcessStatus(), TRV_STATUS_COMPLETED) << manager->GetStatusString();
     };
     planned();
@@ -368,6 +383,65 @@ TEST(SyncTwoWayState, APlanCarriedOutWholeMovesTheStateOn)
     EXPECT_EQ(ListSyncTree(a), both);
     EXPECT_EQ(ListSyncTree(b), both);
 }
+
+// A two-way run writes over nothing that changed at a target since its
+// scan: an edit made there between the plan and its carrying out (or
+// while a copy runs) stays as it is, the run ends with errors, and the
+// next run sees both edits. Each case: the sides agree on f.txt = "v1",
+// then the edits planned, then the late edit.
+struct LateEditCase {
+    const char* What;
+    uint32_t Mode;
+    const char* OnA;    // planned edits of f.txt (null: none)
+    const char* OnB;
+    const char* Late;   // "A" or "B": the side edited after the plan
+    const char* Name;   // the file edited late
+};
+
+const LateEditCase kLateEdits[] = {
+    {"copy to B over a later edit of B", TRV_SYNC_MODE_STW, "edit a", nullptr, "B", "f.txt"},
+    {"copy to A over a later edit of A", TRV_SYNC_MODE_STW, nullptr, "edit b", "A", "f.txt"},
+    {"new on A, made on B since", TRV_SYNC_MODE_STW, nullptr, nullptr, "B", "n.txt"},
+    {"conflict, the older edit edited again", TRV_SYNC_MODE_STW, "older a", "newer b", "A", "f.txt"},
+    {"accumulating, copy to B over a later edit", TRV_SYNC_MODE_STA, "edit a", nullptr, "B", "f.txt"},
+};
+
+class SyncTwoWayLateEdits : public ::testing::TestWithParam<LateEditCase> {};
+
+TEST_P(SyncTwoWayLateEdits, AnEditMadeAfterTheScanIsNeverWrittenOver)
+{
+    const LateEditCase& c = GetParam();
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    WriteSyncFile(a + "/f.txt", "v1");
+    SyncFixture fixture(tmp / "state");
+    ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+    if (c.OnA)
+        WriteSyncFile(a + "/f.txt", c.OnA, kLater);
+    if (c.OnB)
+        WriteSyncFile(b + "/f.txt", c.OnB, kLatest);
+    if (std::string(c.Name) == "n.txt")
+        WriteSyncFile(a + "/n.txt", "new on a", kLater);
+    const std::string late = (std::string(c.Late) == "A" ? a : b) + "/" + c.Name;
+    const std::unique_ptr<TRV_SyncManager> manager =
+        PlanThenCarryOut(&fixture, a, b, c.Mode, [&] { WriteSyncFile(late, "late edit", kLatest + kLater); });
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(std::string(manager->GetStatusString()), "Synchronization Completed With Errors");
+    EXPECT_EQ(ReadSyncFile(late), "late edit");
+    // The other side's planned edit is where it was.
+    const char* other = std::string(c.Late) == "A" ? c.OnB : c.OnA;
+    if (other && std::string(c.Name) == "f.txt")
+        EXPECT_EQ(ReadSyncFile((std::string(c.Late) == "A" ? b : a) + "/f.txt"), other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayLateEdits, ::testing::ValuesIn(kLateEdits),
+                         [](const ::testing::TestParamInfo<LateEditCase>& info) {
+                             std::string name = info.param.What;
+                             for (char& ch : name)
+                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
+                         });
 
 // Two edits of one file since the last agreement (or on a first run,
 // without one): both are kept whatever their times, the newer under the

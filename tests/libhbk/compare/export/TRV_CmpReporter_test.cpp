@@ -19,8 +19,8 @@
 namespace {
 
 // Reads a written export back with Python's own parser and prints what the
-// test compares: the change names (CSV rows after the caption, XML <name>
-// elements, HTML cells of the change table).
+// test compares: the change names (CSV rows below the caption and the
+// columns' names, XML <name> elements, HTML cells of the change table).
 constexpr const char* kCmpParseScript = R"PY(
 import sys, csv, io, xml.etree.ElementTree as ET
 from html.parser import HTMLParser
@@ -29,7 +29,8 @@ data = open(path, encoding='utf-8').read()
 if kind == 'csv':
     rows = list(csv.reader(io.StringIO(data), skipinitialspace=True))
     start = [i for i, r in enumerate(rows) if r and r[0].endswith('File System Changes:')][0]
-    for r in rows[start + 2:]:
+    assert rows[start + 2] == ['Id', 'Change Type', 'Object Type', 'Description', 'Name'], rows[start + 2]
+    for r in rows[start + 3:]:
         print(r[4])
 elif kind == 'xml':
     root = ET.fromstring(data)

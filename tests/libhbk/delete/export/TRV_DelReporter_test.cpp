@@ -37,6 +37,12 @@ elif kind == 'csv':
     start = [i for i, r in enumerate(rows) if r and r[0] == 'File Delete Errors:'][0]
     for r in rows[start + 2:]:
         print(r[2])
+elif kind == 'csvfields':
+    # As a spreadsheet reads it: no blank skipped after a comma.
+    rows = list(csv.reader(open(path, encoding='utf-8')))
+    start = [i for i, r in enumerate(rows) if r and r[0] == 'File Delete Errors:'][0]
+    for r in rows[start + 2:]:
+        print(len(r), r[-1])
 elif kind == 'xlsx':
     z = zipfile.ZipFile(path)
     shared = z.read('xl/sharedStrings.xml').decode('utf-8')
@@ -121,6 +127,18 @@ TEST_F(DelReporterTest, EveryFormatParses)
     const std::string xlsx = m_Dir.Path() + "/r.xlsx";
     ASSERT_EQ(Export(TRV_REPORT_FORMAT_XLSX, xlsx), 1);
     EXPECT_EQ(Parse("xlsx", xlsx), "True True\n");
+}
+
+// A name or description that holds a comma is quoted, and the quote opens
+// its field: one field to any CSV reader.
+TEST_F(DelReporterTest, ACommaInAnErrorRowStaysInItsField)
+{
+    m_Report.GetProcessLog()->Clear();
+    m_Report.GetProcessLog()->AddError(7, TRV_ERR_ACCESS_DENIED, "/in/a, b.txt", "Cannot Delete File (%s)",
+                                       "denied, read-only");
+    const std::string csv = m_Dir.Path() + "/r.csv";
+    ASSERT_EQ(Export(TRV_REPORT_FORMAT_CSV, csv), 1);
+    EXPECT_EQ(Parse("csvfields", csv), "3 /in/a, b.txt\n") << ReadAll(csv);
 }
 
 // Without error items no error section, and the JSON summary closes
