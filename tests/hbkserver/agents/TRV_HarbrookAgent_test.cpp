@@ -314,8 +314,9 @@ TEST_F(AgentTest, ALoginNameLongerThanAnyAccountsIsRefusedUncounted)
     const struct {
         std::string UserName;
         const char* Refusal;
-    } cases[] = {{name, "a message larger than 65536 bytes, connection closed"},
-                 {std::string(260, 'n'), "TRV_HarbrookAgent::LoginEx2: the login data is invalid (user name too long)"}};
+    } cases[] = {
+        {name, "a message larger than 65536 bytes, connection closed"},
+        {std::string(260, 'n'), "TRV_HarbrookAgent::LoginEx2: the login data is invalid (user name too long)"}};
     for (const auto& c : cases) {
         auto client = Connect();
         ReportCapture capture;

@@ -585,7 +585,8 @@ TEST(TRV_HttpServer, LaterWorkNoLongerUrgentWaitsBehindUrgentWork)
     std::promise<void> gate;
     fixture.Server->Gate = gate.get_future().share();
     const auto ask = [&](const std::string& target) {
-        return http_test::Open(fixture.Port, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        return http_test::Open(fixture.Port,
+                               "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
     };
     std::vector<int> fds;
     fds.push_back(ask("/later/running"));
