@@ -944,6 +944,9 @@ int TRV_HbkWebSrv::LoginPage(tagTRV_HTTP_WEB_DATA* webData)
     TRV_HttpRequest* request = webData->Request;
     TRV_HttpLaterWork& later = webData->Reply->Later;
     later.Urgent = !guard.HasFailed(address, name);
+    // Asked again as its turn comes: a burst from fresh addresses that fail
+    // meanwhile goes behind a user's login.
+    later.StillUrgent = [address, name] { return !TRV_HbkWebLoginGuard::Instance().HasFailed(address, name); };
     later.Work = [this, request, name, password](TRV_HttpReply* reply) {
         TRV_ConfigObj urlParams("UrlParams", nullptr);
         tagTRV_HTTP_WEB_DATA data;

@@ -795,6 +795,7 @@ int TRV_HttpServer::Dispatch(Connection* connection)
     struct MHD_Connection* handle = connection->Handle;
     TRV_HttpWorkQueue::Job job;
     job.Urgent = later.Urgent;
+    job.StillUrgent = later.StillUrgent;
     job.Run = [connection, handle, work = later.Work] {
         try {
             connection->LaterHandled = work(connection->Later.get());

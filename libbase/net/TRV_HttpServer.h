@@ -73,12 +73,15 @@ constexpr const char* TRV_HTTP_STRICT_TRANSPORT_SECURITY = "max-age=31536000";
 // server runs later while the connection waits, and which fills the reply
 // (1, or 0 for "404"). When the workers' queue is full, Refused fills it
 // instead. Urgent work goes before the rest, and takes the place of the
-// newest ordinary work waiting when the queue is full.
+// newest ordinary work waiting when the queue is full. StillUrgent, when
+// set, is asked again as the work's turn comes: urgent work that is no
+// longer (its address failed a login meanwhile) waits with the rest.
 struct TRV_HttpReply;
 struct TRV_HttpLaterWork {
     std::function<int(TRV_HttpReply* reply)> Work;
     std::function<void(TRV_HttpReply* reply)> Refused;
     bool Urgent = false;
+    std::function<bool()> StillUrgent;
 };
 
 struct TRV_HttpReply {

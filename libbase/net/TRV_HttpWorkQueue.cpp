@@ -102,6 +102,12 @@ void TRV_HttpWorkQueue::Serve()
         {
             std::unique_lock<std::mutex> lock(m_Lock);
             m_Ready.wait(lock, [this] { return !m_Running || !m_Urgent.empty() || !m_Ordinary.empty(); });
+            // Urgent work that is no longer waits behind the ordinary work,
+            // the first to be displaced when the queue is full.
+            while (!m_Urgent.empty() && m_Urgent.front().StillUrgent && !m_Urgent.front().StillUrgent()) {
+                m_Ordinary.push_back(std::move(m_Urgent.front()));
+                m_Urgent.pop_front();
+            }
             std::deque<Job>& from = m_Urgent.empty() ? m_Ordinary : m_Urgent;
             if (from.empty())
                 return;

@@ -23,6 +23,9 @@ public:
         std::function<void()> Run;
         std::function<void()> Refuse;
         bool Urgent = false;
+        // Asked, under the queue's lock, when urgent work is next: false
+        // makes it wait with the ordinary work (behind what waits there).
+        std::function<bool()> StillUrgent;
     };
 
     TRV_HttpWorkQueue();

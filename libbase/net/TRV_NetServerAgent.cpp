@@ -32,6 +32,11 @@ constexpr uint32_t kHandshakeTimeout = 5000;
 constexpr uint32_t kRefusalHandshakeTimeout = 2000;
 constexpr uint32_t kMinBlock = 1024;
 constexpr uint32_t kMaxBlock = 1024 * 1024;
+// The largest frame of a connection that has not logged in: it sends only
+// its login and the few questions answered before one, all small. The
+// length a frame announces is set aside before its bytes come, so a larger
+// one is refused rather than held for a stranger.
+constexpr uint32_t kLoginMaxMessage = 64 * 1024;
 // Permission bits that the transport's file operations need.
 constexpr uint32_t kPermissionDownload = 1;
 constexpr uint32_t kPermissionUpload = 2;
@@ -272,8 +277,9 @@ uint32_t TRV_NetServerAgent::ThreadFunc()
             m_Socket->SetWaitHook(notDropped);
         else
             m_Socket->SetWaitHook(nullptr);
+        const uint32_t limit = loggedIn || maxSize < kLoginMaxMessage ? maxSize : kLoginMaxMessage;
         int read = m_Dropped.load() && !loggedIn ? TRV_NET_READ_BROKEN
-                   : left                        ? m_Socket->ReadFrame(&payload, maxSize, left)
+                   : left                        ? m_Socket->ReadFrame(&payload, limit, left)
                                                  : TRV_NET_READ_TIMEOUT;
         // A drop that came as the login went through is void.
         if (m_Dropped.load() && !IsLoggedIn()) {
@@ -296,7 +302,7 @@ uint32_t TRV_NetServerAgent::ThreadFunc()
         if (read == TRV_NET_READ_CLOSED)
             break;
         if (read == TRV_NET_READ_TOO_LARGE) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "Connection %u: a message larger than %u bytes, connection closed", m_Id, maxSize);
+            TRV_REPORT(TRV_LEVEL_ERROR, "Connection %u: a message larger than %u bytes, connection closed", m_Id, limit);
             break;
         }
         if (read != TRV_NET_READ_OK) {

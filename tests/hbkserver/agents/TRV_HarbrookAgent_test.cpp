@@ -302,7 +302,8 @@ TEST_F(AgentTest, ReportViewsGoWithTheirConnection)
 
 // The brake keeps the names of failed logins: a name no account can have
 // (260 bytes and more, a stranger's megabytes) is refused before it is
-// counted or kept.
+// counted or kept. Megabytes do not even make a message that the
+// connection takes before its login.
 TEST_F(AgentTest, ALoginNameLongerThanAnyAccountsIsRefusedUncounted)
 {
     TRV_HbkLoginGuard::Settings brake;
@@ -310,12 +311,18 @@ TEST_F(AgentTest, ALoginNameLongerThanAnyAccountsIsRefusedUncounted)
     brake.LockoutFailures = 5;
     m_Factory->GetLoginGuard()->Configure(brake);
     const std::string name(1u << 20, 'n');
-    for (const std::string& userName : {name, std::string(260, 'n')}) {
+    const struct {
+        std::string UserName;
+        const char* Refusal;
+    } cases[] = {
+        {name, "a message larger than 65536 bytes, connection closed"},
+        {std::string(260, 'n'), "TRV_HarbrookAgent::LoginEx2: the login data is invalid (user name too long)"}};
+    for (const auto& c : cases) {
         auto client = Connect();
         ReportCapture capture;
         uint32_t status = 7, userId = 0, permissions = 0;
-        EXPECT_EQ(client->Login(userName.c_str(), "x", &status, &userId, &permissions), 0);
-        EXPECT_TRUE(capture.Contains("TRV_HarbrookAgent::LoginEx2: the login data is invalid (user name too long)"));
+        EXPECT_EQ(client->Login(c.UserName.c_str(), "x", &status, &userId, &permissions), 0);
+        EXPECT_TRUE(capture.WaitFor(c.Refusal, 5000)) << c.Refusal;
     }
     // Nothing was counted against the address or the name.
     EXPECT_EQ(m_Factory->GetLoginGuard()->GetWait("127.0.0.1", name), 0u);

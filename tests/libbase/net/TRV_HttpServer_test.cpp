@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,8 +61,14 @@ public:
             // Made by a worker once the test opens the gate; "busy" when
             // the workers' queue is full.
             reply->Later.Urgent = url.find("urgent") != std::string::npos;
+            if (url.find("revoked") != std::string::npos)
+                reply->Later.StillUrgent = [this] { return !Revoked.load(); };
             reply->Later.Work = [this, url](TRV_HttpReply* later) {
                 ++Started;
+                {
+                    std::lock_guard<std::mutex> guard(OrderLock);
+                    Order.push_back(url);
+                }
                 Gate.wait();
                 later->Page.AddString("made later: %s", url.c_str());
                 return 1;
@@ -92,6 +99,11 @@ public:
 
     std::shared_future<void> Gate;
     std::atomic<int> Started{0};
+    // The later work in the order it ran; Revoked takes back the urgency
+    // of the "revoked" ones.
+    std::mutex OrderLock;
+    std::vector<std::string> Order;
+    std::atomic<bool> Revoked{false};
 
 private:
     std::string m_File;
@@ -557,6 +569,45 @@ TEST(TRV_HttpServer, MakesLaterRepliesOnWorkersWithABoundedQueue)
     EXPECT_NE(second.find("made later: /later/urgent"), std::string::npos) << second;
     for (const int fd : {running, waiting, urgent})
         close(fd);
+}
+
+// Urgent work that is no longer urgent when its turn comes (a burst of
+// logins from fresh addresses that then failed) waits behind urgent work
+// that still is (a user's login): its urgency is asked again then.
+TEST(TRV_HttpServer, LaterWorkNoLongerUrgentWaitsBehindUrgentWork)
+{
+    tagTRV_HTTP_SETTINGS settings;
+    settings.Threads = 1;
+    settings.Workers = 1;
+    settings.WorkWaiting = 8;
+    ServerFixture fixture(settings);
+    ASSERT_NE(fixture.Port, 0);
+    std::promise<void> gate;
+    fixture.Server->Gate = gate.get_future().share();
+    const auto ask = [&](const std::string& target) {
+        return http_test::Open(fixture.Port,
+                               "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    };
+    std::vector<int> fds;
+    fds.push_back(ask("/later/running"));
+    EXPECT_TRUE(test_support::Eventually([&] { return fixture.Server->Started == 1; }));
+    const char* waiting[] = {"/later/urgent-revoked-1", "/later/urgent-revoked-2", "/later/ordinary",
+                             "/later/urgent-user"};
+    for (size_t i = 0; i < std::size(waiting); ++i) {
+        fds.push_back(ask(waiting[i]));
+        EXPECT_TRUE(
+            test_support::Eventually([&] { return fixture.Server->GetWorkQueue()->GetWaiting() == i + 1; }));
+    }
+    fixture.Server->Revoked = true;
+    gate.set_value();
+    for (const int fd : fds) {
+        http_test::ReadToClose(fd, 5000);
+        close(fd);
+    }
+    std::lock_guard<std::mutex> guard(fixture.Server->OrderLock);
+    const std::vector<std::string> expected = {"/later/running", "/later/urgent-user", "/later/ordinary",
+                                               "/later/urgent-revoked-1", "/later/urgent-revoked-2"};
+    EXPECT_EQ(fixture.Server->Order, expected);
 }
 
 TEST(TRV_HttpServer, ServesPagesDataFilesWithSecurityHeaders)

@@ -232,3 +232,39 @@ TEST(VirtualCmdServer, AConnectionClosedForANewerOneIsToldWhy)
     EXPECT_EQ(idleError, static_cast<uint32_t>(ECONNREFUSED));
     EXPECT_EQ(idle.GetRefusal(), "closed while it waited for its login, to make room for a newer connection");
 }
+
+// A connection that has not logged in is held to small messages: the
+// length a frame announces is set aside before its bytes come, so a stranger
+// must not make the server hold megabytes. Once logged in, the same message
+// is answered.
+TEST(VirtualCmdServer, AMessageBeforeTheLoginIsSmall)
+{
+    TempDir dir;
+    uint32_t error = 0;
+    TestServer server(ServerSettings(dir), &error);
+    ASSERT_TRUE(server.IsObjectValid()) << error;
+    struct Case {
+        bool LoggedIn;
+        size_t Size;
+        bool Answered;
+    } cases[] = {{false, 1000, true}, {false, 200 * 1000, false}, {true, 200 * 1000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.LoggedIn) + "/" + std::to_string(c.Size));
+        TRV_NetTransport client(ClientSettings(dir));
+        ASSERT_TRUE(client.Connect("127.0.0.1", server.GetPort(), 3000, &error)) << error;
+        TRV_NetMessage reply;
+        if (c.LoggedIn) {
+            TRV_NetMessage login("Login");
+            ASSERT_TRUE(client.SendMessageA(0, &login, &error) && client.WaitForMessage(5000, &reply, &error));
+        }
+        const std::string text(c.Size, 'x');
+        TRV_NetMessage echo("Echo");
+        echo.AddField("Text", text.c_str());
+        const bool answered =
+            client.SendMessageA(0, &echo, &error) && client.WaitForMessage(5000, &reply, &error) != 0;
+        EXPECT_EQ(answered, c.Answered);
+        if (answered) {
+            EXPECT_EQ(std::string(reply.GetData()->GetField("Text")), text);
+        }
+    }
+}
