@@ -21,8 +21,9 @@ TEST(ReportKinds, EachOperationWithResultsHasOneKindOfReport)
         EXPECT_EQ(TRV_FindReportKindOfOperation(kind.OperationType), &kind);
     }
     for (const TRV_OperationKind& operation : TRV_OperationKinds()) {
-        if (operation.Flags & TRV_OP_HAS_RESULTS)
+        if (operation.Flags & TRV_OP_HAS_RESULTS) {
             EXPECT_NE(TRV_FindReportKindOfOperation(operation.Type), nullptr) << operation.Type;
+        }
     }
     EXPECT_EQ(TRV_FindReportKindOfOperation(TRV_NO_ID), nullptr);
     EXPECT_EQ(TRV_OperationReportHas(TRV_CMD_GROUP, 0), 0);
@@ -57,7 +58,8 @@ TEST(ReportKinds, BrowserPlacesAndViewTextsAreWhole)
         ASSERT_NE(kind.Text, nullptr);
         ASSERT_NE(kind.Title, nullptr);
         EXPECT_EQ(kind.ViewKeywords != nullptr, (kind.Flags & TRV_RK_VIEW) != 0) << kind.Type;
-        if (kind.BrowserPlace)
+        if (kind.BrowserPlace) {
             EXPECT_TRUE(places.insert(kind.BrowserPlace).second) << kind.Type;
+        }
     }
 }
