@@ -80,8 +80,9 @@ TEST_F(CsvHeadingsProgramTest, EveryFileTableNamesItsColumns)
                   (Row{"Id", "Change Type", "Object Type", "Description", "Name"}));
         // A description that holds a comma is one field.
         for (const Row& row : rows) {
-            if (row.size() > 3 && row[3].rfind("File Last Modification Date is Different", 0) == 0)
+            if (row.size() > 3 && row[3].rfind("File Last Modification Date is Different", 0) == 0) {
                 EXPECT_EQ(row.size(), 5u) << row[3];
+            }
         }
     }
     for (const Case& c : cases) {

@@ -576,8 +576,9 @@ TEST_F(RaceTest, ControlRunShowsTheHarnessCounts)
         total += touched;
         // A steady control always shows: the run takes the other tree for
         // its own.
-        if (engine.SteadyControl)
+        if (engine.SteadyControl) {
             EXPECT_GT(touched, 0) << engine.Name;
+        }
     }
     std::error_code ec;
     if (!OtherFileSystemRoot(m_Dir.Path()).empty())

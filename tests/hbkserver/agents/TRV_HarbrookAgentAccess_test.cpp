@@ -506,8 +506,9 @@ TEST_F(AgentAccessTest, ReadOnlyModeRefusesEveryChangeWhoeverAsks)
         const int result = row.Run(alice.get());
         const bool refused = capture.Contains("the server is in read-only mode");
         EXPECT_EQ(refused, changing.count(row.Name) > 0) << row.Name;
-        if (refused)
+        if (refused) {
             EXPECT_EQ(result, 0) << row.Name;
+        }
     }
     uint32_t exists = 0;
     ASSERT_EQ(alice->IsUserExists("carol", &exists), 1);

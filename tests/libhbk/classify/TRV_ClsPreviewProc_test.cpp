@@ -598,8 +598,9 @@ protected:
         const uint32_t status = Run(mode, 4);
         EXPECT_GT(swapper.Stop(), 0);
         const std::string log = Log();
-        if (log.find("The directory changed during the operation") != std::string::npos)
+        if (log.find("The directory changed during the operation") != std::string::npos) {
             EXPECT_NE(status, TRV_STATUS_COMPLETED) << log;
+        }
         const int count = RaceTouched(twins / "x") + RaceExposed(m_Dest);
         std::error_code ec;
         fs::remove_all(base, ec);
@@ -635,8 +636,9 @@ TEST_P(ClsPreviewRaceTest, AChangingTreeNeverLetsAnActionOutsideIt)
     EXPECT_EQ(total, 0) << figures;
     // A link records the file's name only: nothing of the files it names
     // is read or changed, so its control has nothing to count.
-    if (counts)
+    if (counts) {
         EXPECT_GT(control, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, ClsPreviewRaceTest,

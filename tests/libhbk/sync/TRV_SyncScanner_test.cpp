@@ -431,8 +431,9 @@ TEST_P(SyncTwoWayLateEdits, AnEditMadeAfterTheScanIsNeverWrittenOver)
     EXPECT_EQ(ReadSyncFile(late), "late edit");
     // The other side's planned edit is where it was.
     const char* other = std::string(c.Late) == "A" ? c.OnB : c.OnA;
-    if (other && std::string(c.Name) == "f.txt")
+    if (other && std::string(c.Name) == "f.txt") {
         EXPECT_EQ(ReadSyncFile((std::string(c.Late) == "A" ? b : a) + "/f.txt"), other);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayLateEdits, ::testing::ValuesIn(kLateEdits),
