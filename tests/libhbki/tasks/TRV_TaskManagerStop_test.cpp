@@ -70,7 +70,7 @@ TEST(TRV_TaskManagerStop, CanceledTaskNotifiesAndLogs)
     ASSERT_EQ(manager.StopTask(task->GetTaskId()), 1);
     // A stop sent as soon as the task runs (its start may not have set the
     // ready event yet) is waited for itself.
-    ASSERT_EQ(manager.WaitTaskReady(task, 5000), 1);
+    ASSERT_EQ(manager.WaitTaskReady(task, test_support::kEventuallyBoundMs), 1);
     EXPECT_EQ(task->GetStatus(), TRV_TASK_STATUS_CANCELED);
     std::vector<std::string> mails = smtp.Mails(1);
     ASSERT_EQ(mails.size(), 1u);

@@ -55,7 +55,7 @@ struct QueueRun {
         EXPECT_EQ(StartScripted(&Manager, engine ? engine : Engine(), name, &task, type), 1) << name;
         EXPECT_TRUE(task);
         if (task) {
-            EXPECT_EQ(Manager.WaitTaskReady(task, 5000), 1) << name;
+            EXPECT_EQ(Manager.WaitTaskReady(task, test_support::kEventuallyBoundMs), 1) << name;
         }
         return task;
     }
@@ -445,7 +445,7 @@ TEST(TRV_TaskManagerState, ARestartListsTheFormerTasksAsEnded)
                                                                              : new ScriptedEngine(&setup.User),
                                         name, &task),
                           1);
-                ASSERT_EQ(first.WaitTaskReady(task, 5000), 1);
+                ASSERT_EQ(first.WaitTaskReady(task, test_support::kEventuallyBoundMs), 1);
                 ids.push_back(task->GetTaskId());
                 if (task->GetTaskId() == ids.front()) {
                     doneEngine->Finish(TRV_TASK_STATUS_COMPLETED);
