@@ -606,7 +606,7 @@ TEST_F(SyncProgramTest, TheTemporaryOfAPrivateFileIsPrivate)
     watcher.join();
     umask(old);
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
-    EXPECT_EQ(seen, 0600u);
+    EXPECT_EQ(seen, 0600u) << result.Output;
     struct stat st {};
     ASSERT_EQ(stat((d + "/secret.bin").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
