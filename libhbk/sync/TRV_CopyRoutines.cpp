@@ -379,9 +379,7 @@ int TRV_CopyRoutines::CopyEntry(const std::string& from, const std::string& to, 
     }
     const int copied = NoteOwner(info, copyFile());
     tagTRV_FILE_INFO made{};
-    const char* madeName = HeldTargetName(m_Committed);
-    if (copied && (madeName ? TRV_GetFileInfoAt(m_TargetDir->GetFd(), madeName, 0, &made, nullptr)
-                            : TRV_GetFileInfo(m_Committed.c_str(), 0, &made, nullptr)))
+    if (copied && TargetInfo(m_Committed, &made, nullptr))
         m_RunState->Copied(m_LinkGroup, info.Device, info.Inode, Shown(m_Committed), made.Device, made.Inode);
     else
         m_RunState->Failed(m_LinkGroup, info.Device, info.Inode);
@@ -398,11 +396,8 @@ int TRV_CopyRoutines::NoteOwner(const tagTRV_FILE_INFO& source, int copied)
     if (m_MadeKnown) {
         made.Uid = m_MadeUid;
         made.Gid = m_MadeGid;
-    } else {
-        const char* madeName = HeldTargetName(m_Committed);
-        if (!(madeName ? TRV_GetFileInfoAt(m_TargetDir->GetFd(), madeName, 0, &made, nullptr)
-                       : TRV_GetFileInfo(m_Committed.c_str(), 0, &made, nullptr)))
-            return copied;
+    } else if (!TargetInfo(m_Committed, &made, nullptr)) {
+        return copied;
     }
     if (made.Uid != source.Uid || made.Gid != source.Gid)
         m_RunState->AddOwnerNotKept();
@@ -435,7 +430,7 @@ int TRV_CopyRoutines::CommitName(const std::string& to,
     if (m_Expect) {
         tagTRV_FILE_INFO now{};
         uint32_t infoError = 0;
-        const bool there = TRV_GetFileInfo(name.c_str(), 0, &now, &infoError) != 0;
+        const bool there = TargetInfo(name, &now, &infoError) != 0;
         const bool same = m_Expect == 1 ? !there
                                         : there && now.Size == m_ExpectSize &&
                                               now.FileDate.ModificationDate == m_ExpectTime;
@@ -572,6 +567,13 @@ const char* TRV_CopyRoutines::HeldSourceName(const std::string& path) const
 const char* TRV_CopyRoutines::HeldTargetName(const std::string& path) const
 {
     return m_TargetDir && m_TargetDir->GetFd() >= 0 ? NameBelow(m_TargetPrefix, path) : nullptr;
+}
+
+int TRV_CopyRoutines::TargetInfo(const std::string& to, tagTRV_FILE_INFO* info, uint32_t* error) const
+{
+    if (const char* name = HeldTargetName(to))
+        return TRV_GetFileInfoAt(m_TargetDir->GetFd(), name, 0, info, error);
+    return TRV_GetFileInfo(to.c_str(), 0, info, error);
 }
 
 int TRV_CopyRoutines::SourceInfo(const std::string& from, tagTRV_FILE_INFO* info, uint32_t* error)

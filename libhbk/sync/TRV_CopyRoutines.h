@@ -250,6 +250,9 @@ private:
     // What the entry being copied is (looked at once by CopyEntry), or the
     // source looked at now.
     int SourceInfo(const std::string& from, tagTRV_FILE_INFO* info, uint32_t* error);
+    // What stands at a target path: by name in the held destination
+    // directory where it reaches one, else by the path.
+    int TargetInfo(const std::string& to, tagTRV_FILE_INFO* info, uint32_t* error) const;
     // Verification and metadata of a finished temporary file.
     int Complete(const std::string& from, const std::string& to, const std::string& temp,
                  const tagTRV_FILE_INFO& source, const std::string& sourceSignature, int verifyDest,
