@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Types.h"
 #include "libhbkl/ReportTestSupport.h"
 #include "reports/TRV_HbkReportIndex.h"
+#include "reports/TRV_ReportKinds.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
 
@@ -215,11 +218,18 @@ TEST_F(ReportIndexTest, AddReportKeepsACopyOfTheStoredKeys)
 
 TEST_F(ReportIndexTest, SupportedTypes)
 {
-    for (uint32_t type = 190; type < 230; ++type) {
-        bool supported = type == 201 || type == 202 || type == 203 || type == 204 || type == 208 || type == 209 ||
-                         type == 214 || type == 217;
-        EXPECT_EQ(TRV_HbkReportIndex::IsReportTypeSupported(type), supported ? 1 : 0) << type;
+    // Every row the index lists, and no number around or between them.
+    std::set<uint32_t> listed;
+    for (const TRV_ReportKind& kind : TRV_ReportKinds()) {
+        if (kind.Flags & TRV_RK_LISTED)
+            listed.insert(kind.Type);
     }
+    ASSERT_FALSE(listed.empty());
+    for (uint32_t type = 0; type < TRV_ReportKinds().back().Type + 16; ++type) {
+        EXPECT_EQ(TRV_HbkReportIndex::IsReportTypeSupported(type), listed.count(type) ? 1 : 0) << type;
+    }
+    EXPECT_EQ(TRV_HbkReportIndex::IsReportTypeSupported(0), 0);
+    EXPECT_EQ(TRV_HbkReportIndex::IsReportTypeSupported(TRV_NO_ID), 0);
 }
 
 TEST_F(ReportIndexTest, ExistenceChecksCompareTextsExactly)
