@@ -732,14 +732,7 @@ int TRV_DupReport::Load(TRV_SqlManager* manager, TRV_DupReporter* reporter, uint
         return 0;
     m_Reporter = reporter;
     m_Progress = nullptr;
-    manager->ResetState();
-    TRV_SqlReportInfo info;
-    int result = manager->GetReportInfo(reportId, &info);
-    if (result && info.GetReportType() != kType) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupReport::Load: invalid report type - %" PRId32,
-                   static_cast<int32_t>(info.GetReportType()));
-        result = 0;
-    }
+    int result = TRV_HbkOpenStoredReport(manager, reportId, kType, "TRV_DupReport");
     if (result) {
         ClearAll();
         m_Reporter = reporter;

@@ -372,15 +372,8 @@ int TRV_FimReport::Load(TRV_SqlManager* manager, TRV_ProgressObj* reporter, uint
 {
     if (!manager)
         return 0;
-    manager->ResetState();
-    TRV_SqlReportInfo info;
-    if (!manager->GetReportInfo(reportId, &info))
+    if (!TRV_HbkOpenStoredReport(manager, reportId, kType, "TRV_FimReport"))
         return 0;
-    if (info.GetReportType() != kType) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimReport::Load: invalid report type - %" PRId32,
-                   static_cast<int32_t>(info.GetReportType()));
-        return 0;
-    }
     ClearAll();
     TRV_ConfigObj state(TRV_FIM_REPORT_DB_STATE, nullptr);
     if (!manager->LoadReportState(&state, reportId) || !DeserializeReportState(&state) ||

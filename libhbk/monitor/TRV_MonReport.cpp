@@ -780,15 +780,8 @@ int TRV_MonReport::Load(TRV_SqlManager* manager, TRV_MonReporter* reporter, uint
 {
     if (!manager)
         return 0;
-    manager->ResetState();
-    TRV_SqlReportInfo info;
-    if (!manager->GetReportInfo(reportId, &info))
+    if (!TRV_HbkOpenStoredReport(manager, reportId, kType, "TRV_MonReport"))
         return 0;
-    if (info.GetReportType() != kType) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonReport::Load: invalid report type - %" PRId32,
-                   static_cast<int32_t>(info.GetReportType()));
-        return 0;
-    }
     ClearAll();
     m_Reporter = reporter;
     TRV_ConfigObj state(TRV_MON_REPORT_STATE, nullptr);
