@@ -37,6 +37,7 @@
 #include "search/TRV_SearchReport.h"
 #include "search/TRV_SearchResultsDlg.h"
 #include "settings/TRV_SearchOperation.h"
+#include "reports/TRV_ReportFormats.h"
 #include "settings/actions/TRV_ReportAction.h"
 #include "size/TRV_SizeClassifier.h"
 #include "size/TRV_ConsReportDlg.h"
@@ -134,8 +135,7 @@ int TRV_ClientReportsDlg::SaveConsReport(uint32_t format)
         return 0;
     }
     const tagTRV_GUI_SAVE_FORMAT* row = TRV_GuiFindSaveFormat(format);
-    if (!row ||
-        (format != TRV_REPORT_FORMAT_HTML && format != TRV_REPORT_FORMAT_PDF && format != TRV_REPORT_FORMAT_XLSX)) {
+    if (!row || !TRV_ReportFormatHas(format, TRV_RF_LAID_OUT)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientReportsDlg::SaveConsReport: invalid report format - %lu",
                    static_cast<unsigned long>(format));
         return 0;
