@@ -264,11 +264,8 @@ int TRV_ClsReport::ReadFile(TRV_StringStor* store, int loadData)
     TRV_ConfigObj state(TRV_CLS_REPORT_STATE, nullptr);
     if (!state.Deserialize(store))
         return 0;
-    uint32_t fileType = 0;
-    if (!state.GetField("FileType", &fileType) || fileType != kType) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsReport::Load: Cannot load results file (Invalid File Type).");
+    if (!TRV_HbkCheckFileType(&state, kType, "TRV_ClsReport::Load: Cannot load results file (Invalid File Type)."))
         return 0;
-    }
     if (!DeserializeReportState(&state))
         return 0;
     if (!m_UserList.Deserialize(store))

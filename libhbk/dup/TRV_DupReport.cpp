@@ -477,11 +477,8 @@ int TRV_DupReport::ReadFile(TRV_StringStor* store, int loadSets, const char* fil
     *error = TRV_DUP_REPORT_READ_ERROR;
     if (!state.Deserialize(store))
         return 0;
-    uint32_t fileType = 0;
-    if (!state.GetField("FileType", &fileType) || fileType != kType) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to load results file (Invalid File Type).");
+    if (!TRV_HbkCheckFileType(&state, kType, "Unable to load results file (Invalid File Type)."))
         return 0;
-    }
     if (!DeserializeReportState(&state)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Error loading results file - %s", fileName);
         return 0;

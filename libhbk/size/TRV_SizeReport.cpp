@@ -396,11 +396,8 @@ int TRV_SizeReport::ReadFile(TRV_StringStor* store, int loadTree)
     TRV_ConfigObj state(TRV_SIZE_REPORT_STATE, nullptr);
     if (!state.Deserialize(store))
         return 0;
-    uint32_t fileType = 0;
-    if (!state.GetField("FileType", &fileType) || fileType != kType) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::Load: Unable to load results file (Invalid File Type).");
+    if (!TRV_HbkCheckFileType(&state, kType, "TRV_SizeReport::Load: Unable to load results file (Invalid File Type)."))
         return 0;
-    }
     if (!DeserializeReportState(&state))
         return 0;
     std::string line;

@@ -3,6 +3,7 @@
 #include <cinttypes>
 
 #include "common/TRV_HbkDateTime.h"
+#include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_StringStor.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
@@ -123,6 +124,16 @@ int TRV_HbkOpenStoredReport(TRV_SqlManager* manager, uint32_t reportId, uint32_t
     if (info.GetReportType() != type) {
         TRV_REPORT(TRV_LEVEL_ERROR, "%s::Load: invalid report type - %" PRId32, className,
                    static_cast<int32_t>(info.GetReportType()));
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_HbkCheckFileType(TRV_ConfigObj* state, uint32_t type, const char* failure)
+{
+    uint32_t fileType = 0;
+    if (!state->GetField("FileType", &fileType) || fileType != type) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", failure);
         return 0;
     }
     return 1;

@@ -11,6 +11,7 @@
 
 #include "containers/TRV_List.h"
 
+class TRV_ConfigObj;
 class TRV_HbkReportInfo;
 class TRV_Operation;
 class TRV_SqlManager;
@@ -52,3 +53,8 @@ int TRV_HbkLoadReportStore(const char* fileName, const char* className,
 // invalid report type - <type>". 1 when the row is there and of the type
 // (0 for a null manager).
 int TRV_HbkOpenStoredReport(TRV_SqlManager* manager, uint32_t reportId, uint32_t type, const char* className);
+
+// Checks the "FileType" of a native report file's state object against the
+// class's type. A missing field or another type logs failure (a text of
+// its own, not a format). 1 when it is the type.
+int TRV_HbkCheckFileType(TRV_ConfigObj* state, uint32_t type, const char* failure);
