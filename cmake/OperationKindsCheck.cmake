@@ -288,7 +288,9 @@ function(hbk_check_operation_kinds root)
       "constant of libhbkl/commands/TRV_OperationKinds.h, or ask its row: TRV_OperationHas(type, TRV_OP_...), in "
       "the desktop client its client row: TRV_ClientKindHas(type, TRV_CLIENT_...); a report type with its "
       "TRV_REPORT_TYPE_* constant of libhbkl/reports/TRV_ReportKinds.h, or ask its row: TRV_ReportKindHas(type, "
-      "TRV_RK_...); a new kind is a row in each table that docs/adding-an-operation.md counts):\n  ${_msg}")
+      "TRV_RK_...); in the desktop client a report format with its TRV_REPORT_FORMAT_* constant, or ask its row: "
+      "TRV_ReportFormatHas(format, TRV_RF_...); a new kind is a row in each table that docs/adding-an-operation.md "
+      "counts):\n  ${_msg}")
   endif()
 endfunction()
 
