@@ -84,6 +84,56 @@ int TRV_IsKernelFileSystem(const char* path)
     return 0;
 }
 
+int TRV_IsMountRootAt(int dirFd, const char* name)
+{
+    if (dirFd < 0 || !name)
+        return 0;
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*name ? 0 : AT_EMPTY_PATH);
+    struct statx entry {};
+    if (statx(dirFd, name, flags, STATX_TYPE | STATX_MNT_ID, &entry) != 0)
+        return 0;
+    if (entry.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+        return (entry.stx_attributes & STATX_ATTR_MOUNT_ROOT) ? 1 : 0;
+    if (!*name)
+        return 0;
+    struct statx own {};
+    if (statx(dirFd, "", AT_EMPTY_PATH, STATX_MNT_ID, &own) != 0)
+        return 0;
+    if ((entry.stx_mask & STATX_MNT_ID) && (own.stx_mask & STATX_MNT_ID))
+        return entry.stx_mnt_id != own.stx_mnt_id ? 1 : 0;
+    return entry.stx_dev_major != own.stx_dev_major || entry.stx_dev_minor != own.stx_dev_minor ? 1 : 0;
+}
+
+int TRV_IsMountRoot(const char* path)
+{
+    if (!path || !*path)
+        return 0;
+    if (strcmp(path, "/") == 0)
+        return 1;
+    std::string text = path;
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    const size_t slash = text.rfind('/');
+    const std::string parent = slash == std::string::npos ? std::string(".")
+                               : slash == 0              ? std::string("/")
+                                                         : text.substr(0, slash);
+    const std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
+    if (name == "." || name == "..") {
+        struct statx entry {};
+        return statx(AT_FDCWD, text.c_str(), AT_NO_AUTOMOUNT, STATX_TYPE, &entry) == 0 &&
+                       (entry.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&
+                       (entry.stx_attributes & STATX_ATTR_MOUNT_ROOT)
+                   ? 1
+                   : 0;
+    }
+    const int fd = open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const int mountRoot = TRV_IsMountRootAt(fd, name.c_str());
+    close(fd);
+    return mountRoot;
+}
+
 namespace {
 
 struct DirTreeFrame {
@@ -160,7 +210,7 @@ void EmptyDirTree(int rootFd, const char* rootPath, dev_t device, bool emptyOnly
             continue;
         }
         if (S_ISDIR(entryStat.st_mode)) {
-            if (entryStat.st_dev != device) {
+            if (entryStat.st_dev != device || TRV_IsMountRootAt(top.Fd, name)) {
                 // A file system mounted inside the tree is not ours to empty.
                 NoteDirTreeError(st, TRV_TranslateOsError(EBUSY));
                 top.Kept = true;
@@ -230,7 +280,8 @@ int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS
     struct stat parentStat {};
     const std::string parent = std::string(path) + "/..";
     const bool diskRoot = strcmp(path, "/") == 0 ||
-                          (stat(parent.c_str(), &parentStat) == 0 && parentStat.st_dev != rootStat.st_dev);
+                          (stat(parent.c_str(), &parentStat) == 0 && parentStat.st_dev != rootStat.st_dev) ||
+                          TRV_IsMountRootAt(rootFd, "");
     const bool emptyOnly = mode == TRV_DELETE_DIR_EMPTY;
     const bool keepRoot = mode == TRV_DELETE_DIR_CLEAR || diskRoot;
 
@@ -270,7 +321,7 @@ int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, ui
         close(parentFd);
         return 0;
     }
-    if (dirStat.st_dev != parentStat.st_dev) {
+    if (dirStat.st_dev != parentStat.st_dev || TRV_IsMountRootAt(parentFd, name.c_str())) {
         // A mount point inside the tree is not ours to empty.
         *error = TRV_TranslateOsError(EBUSY);
         close(fd);

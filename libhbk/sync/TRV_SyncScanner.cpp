@@ -1085,6 +1085,13 @@ int TRV_SyncScanner::DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept
         *kept = 1;
         return 1;
     }
+    // A mount point (another file system, a bind mount) stays with all it
+    // shows, as rm --one-file-system leaves it; the run says so.
+    if (TRV_IsMountRoot(path.c_str())) {
+        *kept = 1;
+        m_Manager->GetRunState()->GetMountPointsLeft()->Add(path);
+        return 1;
+    }
     if (m_CrashLog)
         m_Manager->GetUserConfig()->GetCrashLog()->AddMessage(0, "%-20s %s", "Delete Directory Tree:", path.c_str());
     ListingLease lease;
@@ -1094,9 +1101,6 @@ int TRV_SyncScanner::DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept
         *kept = 1;
         return HandleDirError(path, listError, error);
     }
-    tagTRV_FILE_INFO own{};
-    uint32_t infoError = 0;
-    const uint64_t device = TRV_GetFileInfo(path.c_str(), 0, &own, &infoError) ? own.Device : 0;
     const bool twoWay = m_SyncMode == TRV_SYNC_MODE_STW;
     for (const tagTRV_DIR_ITEM* item = listing->GetFileList()->First; item; item = item->Next) {
         if (path.size() + 1 + item->NameLength >= TRV_SYNC_MAX_PATH) {
@@ -1140,10 +1144,6 @@ int TRV_SyncScanner::DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept
         tagTRV_SYNC_CONTEXT child = Child(context, item->Name);
         SetChildSeen(&child, nullptr, item);
         child.InDeletedTree = 1;
-        if (item->Device != device && TRV_IsPseudoFileSystem(child.DestPath.c_str())) {
-            *kept = 1;
-            continue;
-        }
         int childKept = 0;
         uint32_t childError = 0;
         if (!DeleteDirectoryTree(&child, &childKept, &childError)) {
