@@ -165,7 +165,7 @@ void NoteDirTreeError(tagTRV_DELETE_STATUS* status, uint32_t code)
 // the tree's is kept (EBUSY); with emptyOnly no file is removed. Counts and
 // the first error go to the status.
 void EmptyDirTree(int rootFd, const char* rootPath, dev_t device, bool emptyOnly, tagTRV_DELETE_STATUS* st,
-                  std::vector<std::string>* keptDirLinks)
+                  std::vector<std::string>* keptDirLinks, std::vector<std::string>* mountPointsLeft = nullptr)
 {
     std::vector<DirTreeFrame> stack;
     DIR* rootListing = fdopendir(rootFd);
@@ -211,8 +211,16 @@ void EmptyDirTree(int rootFd, const char* rootPath, dev_t device, bool emptyOnly
         }
         if (S_ISDIR(entryStat.st_mode)) {
             if (entryStat.st_dev != device || TRV_IsMountRootAt(top.Fd, name)) {
-                // A file system mounted inside the tree is not ours to empty.
-                NoteDirTreeError(st, TRV_TranslateOsError(EBUSY));
+                // A file system mounted inside the tree is not ours to empty:
+                // kept, and listed where the caller asks (no error then).
+                if (mountPointsLeft) {
+                    std::string path = strcmp(rootPath, "/") == 0 ? std::string() : std::string(rootPath);
+                    for (size_t i = 1; i < stack.size(); ++i)
+                        path += "/" + stack[i].Name;
+                    mountPointsLeft->push_back(path + "/" + name);
+                } else {
+                    NoteDirTreeError(st, TRV_TranslateOsError(EBUSY));
+                }
                 top.Kept = true;
                 continue;
             }
@@ -298,7 +306,8 @@ int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS
     return 1;
 }
 
-int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, uint32_t* error)
+int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, uint32_t* error,
+                         std::vector<std::string>* mountPointsLeft)
 {
     uint32_t ignored = 0;
     if (!error)
@@ -323,18 +332,29 @@ int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, ui
     }
     if (dirStat.st_dev != parentStat.st_dev || TRV_IsMountRootAt(parentFd, name.c_str())) {
         // A mount point inside the tree is not ours to empty.
-        *error = TRV_TranslateOsError(EBUSY);
         close(fd);
         close(parentFd);
+        if (mountPointsLeft) {
+            mountPointsLeft->push_back(path);
+            *error = TRV_ERR_NONE;
+            return 1;
+        }
+        *error = TRV_TranslateOsError(EBUSY);
         return 0;
     }
     tagTRV_DELETE_STATUS status{};
-    EmptyDirTree(fd, "", dirStat.st_dev, false, &status, nullptr);
+    const size_t before = mountPointsLeft ? mountPointsLeft->size() : 0;
+    EmptyDirTree(fd, path, dirStat.st_dev, false, &status, nullptr, mountPointsLeft);
     if (bytes)
         *bytes += status.Space;
     int removed = 0;
     if (status.Error) {
         *error = status.Error;
+    } else if (mountPointsLeft && mountPointsLeft->size() != before) {
+        // Everything but the mount points and the directories that hold
+        // them is gone.
+        *error = TRV_ERR_NONE;
+        removed = 1;
     } else if (unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) != 0) {
         *error = TRV_TranslateOsError(errno);
     } else {

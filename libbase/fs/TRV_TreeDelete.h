@@ -29,8 +29,11 @@ int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t
 // link, never followed; a file system mounted inside is kept). bytes (may
 // be null) adds up the sizes of the regular files removed. 1 when all is
 // gone; 0 with the error of the first entry that stayed (the others are
-// still removed).
-int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, uint32_t* error);
+// still removed). With mountPointsLeft a mount point met (path itself, or
+// one inside it) is no error: it is listed there, and the directories that
+// hold one stay; 1 when all else is gone.
+int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, uint32_t* error,
+                         std::vector<std::string>* mountPointsLeft = nullptr);
 
 // Removes a file found earlier by a scan of the tree, as TRV_DeleteInTree
 // does, and only when it is still that file: the root itself is opened
