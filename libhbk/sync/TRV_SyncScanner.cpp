@@ -135,6 +135,15 @@ int TRV_SyncScanner::Start()
         return 0;
     }
     m_ExcludeList.SetExcludeList(m_Operation->GetExcludeDirs());
+    m_Ends.clear();
+    for (const auto& pair : m_Manager->GetPairs()) {
+        for (const std::string& end : {pair.first, pair.second}) {
+            tagTRV_FILE_INFO info{};
+            uint32_t infoError = 0;
+            if (TRV_GetFileInfo(end.c_str(), TRV_FILE_INFO_FOLLOW_LINKS, &info, &infoError))
+                m_Ends.emplace_back(info.Device, info.Inode);
+        }
+    }
     m_Failed = 0;
     m_Status = TRV_STATUS_RUNNING;
     uint32_t error = 0;
@@ -415,6 +424,14 @@ int TRV_SyncScanner::ListDirectory(const std::string& path, uint32_t depth, TRV_
     }
     *device = listing->GetDevice();
     *inode = listing->GetInode();
+    // Below an end, an end again: the trees meet through a mount that came
+    // after the check; nothing more is written.
+    if (depth > 0 && std::find(m_Ends.begin(), m_Ends.end(), std::make_pair(*device, *inode)) != m_Ends.end()) {
+        listing->ClearAll();
+        TRV_REPORT(TRV_LEVEL_ERROR, "Source and destination directories are the same or nested - %s", path.c_str());
+        *error = TRV_ERR_RECURSIVE_DIR;
+        return 0;
+    }
     listing->Sort();
     return 1;
 }
