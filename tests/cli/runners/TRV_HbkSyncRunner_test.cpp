@@ -362,10 +362,12 @@ TEST_F(SyncProgramTest, EndsThatMeetThroughABindMountAreRefused)
         EXPECT_EQ(entries, expected);
         EXPECT_EQ(ReadWholeFile(tree + "/sub/a.txt"), "alpha");
         EXPECT_EQ(ReadWholeFile(tree + "/b.txt"), "beta");
-        if (c.AliasHolds)
+        if (c.AliasHolds) {
             EXPECT_TRUE(Has(result.Output, std::string("[alias] ") + c.AliasHolds + " ")) << result.Output;
-        if (c.Mounts)
+        }
+        if (c.Mounts) {
             EXPECT_EQ(ReadWholeFile(alias + "/c.txt"), "gamma");
+        }
     }
 }
 
