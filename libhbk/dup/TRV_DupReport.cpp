@@ -16,6 +16,7 @@
 #include "dup/export/TRV_DupReporter.h"
 #include "dup/TRV_DupManager.h"
 #include "engine/TRV_ExportHeader.h"
+#include "fs/TRV_MountPointsLeft.h"
 #include "fs/TRV_Users.h"
 #include "fs/TRV_Path.h"
 #include "reportdb/TRV_SqlManager.h"
@@ -350,6 +351,8 @@ int TRV_DupReport::UpdateResults()
     results->AddField("Command", GetCommandName(), 0);
     // Every input, never shortened.
     results->AddField("Input Dirs", TRV_ExportHeader::InputList(&m_Inputs, GetInputDescription()).c_str(), 0);
+    if (!m_MountPointsLeft.empty())
+        results->AddField(TRV_FIELD_MOUNT_POINTS_LEFT, m_MountPointsLeft.c_str(), 0);
     return 1;
 }
 
@@ -375,6 +378,7 @@ int TRV_DupReport::UpdateResults(TRV_DupManager* manager)
     SetErrorCount(manager->GetProcessLog()->GetErrorCount());
     SetProcessStatus(manager->GetProcessStatus());
     SetStatusString(manager->GetStatusString().c_str());
+    m_MountPointsLeft = manager->GetFileScanner()->GetMountPointsLeft()->GetText();
 
     TRV_HbkStampReport(this, *operation, kType, operation->GetReportTitle(),
                        operation->GetReportLabel(), operation->GetProcessUserNames(), &m_Inputs,
