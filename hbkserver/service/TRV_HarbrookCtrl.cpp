@@ -108,6 +108,8 @@ TRV_HarbrookCtrl::TRV_HarbrookCtrl()
       m_MessageLog(&m_UserConfig, 500, 0)
 {
     m_TaskManager.SetTaskProcessCallback(&TRV_HarbrookCtrl::TaskProcessCallback, this);
+    // Read-only mode holds for every start, whoever asks for it.
+    m_TaskManager.SetReadOnlyCheck([this] { return m_Config.GetReadOnlyMode() ? 1 : 0; });
     SetObjectValid(m_UserConfig.IsObjectValid() && m_MessageLog.IsObjectValid() ? 1 : 0);
 }
 

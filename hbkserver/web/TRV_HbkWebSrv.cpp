@@ -232,6 +232,14 @@ int TRV_HbkWebSrv::RegisterPage(const char* name, TRV_HbkWebHandler handler, int
     return 1;
 }
 
+std::vector<std::string> TRV_HbkWebSrv::PagePaths()
+{
+    std::vector<std::string> paths;
+    for (const PageRow& row : kPageTable)
+        paths.emplace_back(row.Path);
+    return paths;
+}
+
 int TRV_HbkWebSrv::IsPageRegistered(const char* name) const
 {
     for (auto* node = m_Pages.GetHead(); node; node = node->m_Next)

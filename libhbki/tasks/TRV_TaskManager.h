@@ -105,6 +105,11 @@ constexpr const char* TRV_MSG_TASK_QUEUE_FULL =
     "The task queue is full: it holds the maximum number of active tasks (%lu, the setting MaxTaskCount). "
     "Increase the limit in the 'Options' dialog or close one of the currently active tasks and try again.";
 
+// The refusal of a start that would change files in the server's
+// read-only mode (the command's name).
+constexpr const char* TRV_MSG_READ_ONLY_START =
+    "the server is in read-only mode: a command that changes files cannot be started - %s";
+
 // The most task list entries the state file keeps.
 constexpr uint32_t TRV_TASK_STATE_ENTRIES = 100;
 
@@ -215,6 +220,15 @@ public:
     void UpdateTasksStatus() { m_TasksStatus.fetch_add(1); }
 
     void SetTaskProcessCallback(TRV_TaskProcessCallback callback, void* userData);
+    // The server's read-only mode, asked at every start (null, the default:
+    // no such mode, as in the utility). While it answers 1, no task of a
+    // kind that changes files (TRV_OP_CHANGES_FILES) starts, whoever asks:
+    // a client, the web interface, a periodic job, a batch command, a space
+    // monitor's action or a command group for its member.
+    void SetReadOnlyCheck(std::function<int()> check);
+    // The one check of that mode: 1 (reported, with the reason and the
+    // name) when a task of the type may not start now, else 0.
+    int RefusesStart(uint32_t type, const char* name) const;
     TRV_TikaClientManager* GetTikaManager() const { return m_TikaManager.load(); }
     void SetTikaManager(TRV_TikaClientManager* manager) { m_TikaManager.store(manager); }
     TRV_HbkConfig* GetConfig() const { return m_Config; }
@@ -469,6 +483,8 @@ private:
     TRV_HbkReportManager* m_ReportManager;
     std::atomic<TRV_TikaClientManager*> m_TikaManager{nullptr};
     int m_PeriodicJobsOff = 0;
+    std::function<int()> m_ReadOnlyCheck;
+    mutable std::mutex m_ReadOnlyCheckLock;
     TRV_FastDataQueue<tagTRV_TASK_CMD*> m_Queue;
     // Held while a command is pushed and while the manager stops accepting,
     // so no command lands in the queue after it has been drained.

@@ -156,7 +156,7 @@ int TRV_TaskManager::StartTask(uint32_t taskType, TRV_HbkProcessManager* manager
 {
     if (out)
         out->Reset(nullptr);
-    if (!manager)
+    if (!manager || RefusesStart(taskType, commandName))
         return 0;
     uint32_t maxTasks = 0;
     uint32_t maxActive = 1;
