@@ -82,6 +82,12 @@ int TRV_HarbrookFact::IsReadOnlyMode()
     return m_Config && m_Config->GetReadOnlyMode() ? 1 : 0;
 }
 
+void TRV_HarbrookFact::BeforeOperation()
+{
+    if (m_UserConfig)
+        m_UserConfig->TakeInFileChanges();
+}
+
 uint32_t TRV_HarbrookFact::GetAgentCount()
 {
     std::lock_guard<std::mutex> guard(m_AgentsLock);

@@ -49,6 +49,9 @@ public:
     uint32_t GetLoginMode() override;
     // The product configuration's "ReadOnlyMode".
     int IsReadOnlyMode() override;
+    // Takes in the other programs' changes of the command list
+    // (TRV_HbkConfigUser::TakeInFileChanges).
+    void BeforeOperation() override;
 
     TRV_Event* GetStopEvent() const { return m_StopEvent.get(); }
     void SetCmdServer(TRV_VirtualCmdServer* server) { m_Server = server; }

@@ -814,6 +814,7 @@ int TRV_HarbrookCtrl::ExecuteCommandByName(const char* name, TRV_List<uint32_t>*
 {
     if (!name)
         return 0;
+    m_UserConfig.TakeInFileChanges();
     TRV_Command command(&m_UserConfig);
     bool loaded = false;
     bool found = false;

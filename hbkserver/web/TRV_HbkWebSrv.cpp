@@ -427,6 +427,8 @@ int TRV_HbkWebSrv::HandleRequest(TRV_HttpRequest* request, TRV_HttpReply* reply)
     }
     if (RefusedInReadOnlyMode(&webData, page->Name))
         return 1;
+    // The page reads the command list as the stored file gives it now.
+    m_UserConfig->TakeInFileChanges();
     return (this->*page->Handler)(&webData);
 }
 

@@ -262,6 +262,10 @@ int TRV_HarbrookServer::Serve(uint32_t operation, TRV_NetServerAgent* connection
         tap.On = true;
     }
     const tagTRV_HBK_OPERATION& op = TRV_GetHbkOperation(operation);
+    // A name a client gives means what the stored list gives it now, also
+    // after another program's rename, deletion or import.
+    if (m_Factory)
+        m_Factory->BeforeOperation();
     // Read-only mode is kept here, for every client and every operation
     // that changes what the server stores.
     if ((op.Flags & TRV_HBK_FLAG_CHANGES) && m_Factory && m_Factory->IsReadOnlyMode()) {

@@ -24,4 +24,7 @@ public:
     // Not 0 while the server is in read-only mode: the command server then
     // refuses every operation marked TRV_HBK_FLAG_CHANGES.
     virtual int IsReadOnlyMode() { return 0; }
+    // Before each operation is served: the server takes in what other
+    // programs changed in what it stores meanwhile.
+    virtual void BeforeOperation() {}
 };

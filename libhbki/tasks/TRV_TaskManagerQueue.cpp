@@ -289,6 +289,9 @@ int TRV_TaskManager::CheckPeriodicJobs()
         std::vector<uint32_t> Commands;
     };
     std::vector<ReadyJob> ready;
+    // A job's command is the one the stored list holds now (another program
+    // may have renamed or deleted it).
+    m_UserConfig->TakeInFileChanges();
     {
         std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
         TRV_JobList* jobs = m_UserConfig->GetJobList();

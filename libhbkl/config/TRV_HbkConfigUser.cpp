@@ -1,5 +1,7 @@
 #include "config/TRV_HbkConfigUser.h"
 
+#include <sys/stat.h>
+
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -1004,7 +1006,30 @@ int TRV_HbkConfigUser::RefreshFromFile()
     if (!theirs)
         return 1;
     TRV_ConfigObj* base = m_HasSavedImage ? m_SavedImage.GetConfigObj("CommandList") : nullptr;
-    return m_CommandList.AdoptRecords(theirs->GetConfigObj("CommandList"), base);
+    return m_CommandList.TakeInChanges(theirs->GetConfigObj("CommandList"), base);
+}
+
+int TRV_HbkConfigUser::TakeInFileChanges()
+{
+    if (!m_ConfigFileName[0])
+        return 1;
+    struct stat status {};
+    if (stat(m_ConfigFileName, &status) != 0)
+        return 1;
+    const uint64_t stamp[4] = {static_cast<uint64_t>(status.st_ino), static_cast<uint64_t>(status.st_size),
+                               static_cast<uint64_t>(status.st_mtim.tv_sec),
+                               static_cast<uint64_t>(status.st_mtim.tv_nsec)};
+    std::lock_guard<std::mutex> guard(m_Lock);
+    std::lock_guard<std::recursive_mutex> file(m_FileMutex);
+    if (memcmp(stamp, m_TakenStamp, sizeof(stamp)) == 0)
+        return 1;
+    TRV_ConfigObj theirs(TRV_HBK_USER_CONFIG_ROOT, nullptr);
+    if (!ReadConfigImage(m_ConfigFileName, &theirs))
+        return 1;
+    // A file replaced after the look is read again at the next call.
+    memcpy(m_TakenStamp, stamp, sizeof(stamp));
+    TRV_ConfigObj* base = m_HasSavedImage ? m_SavedImage.GetConfigObj("CommandList") : nullptr;
+    return m_CommandList.TakeInChanges(theirs.GetConfigObj("CommandList"), base);
 }
 
 int TRV_HbkConfigUser::SaveConfig()

@@ -172,6 +172,17 @@ public:
     // another program added since this object last read or wrote it. 1 also
     // when there is no file or it cannot be read (nothing taken).
     int RefreshFromFile();
+    // Takes in what other programs (the utility, another server of the
+    // same user) changed in the file's command list since this object last
+    // read or wrote it, when the file changed since it was last looked at:
+    // their renames, deletions and additions (TRV_CommandList::
+    // TakeInChanges), so that a name always means the one command file and
+    // definition the file gives it. Called before the server uses the list
+    // (every request of a client or the web, a periodic job, a start by
+    // name), without GetLock held: it takes that lock, never the file's
+    // lock (the file is replaced whole, never written in place). 1 also when
+    // there is no file or it cannot be read (nothing taken).
+    int TakeInFileChanges();
     // With the lock held, what the file holds (read once while the lock is
     // held); null when there is no file or it cannot be read.
     const TRV_ConfigObj* ReadFileImage();
@@ -687,5 +698,8 @@ private:
     int32_t m_HasFileImage = 0;
     std::recursive_mutex m_FileMutex;
     uint32_t m_FileLockDepth = 0;
+    // The file's inode, size and change time when TakeInFileChanges last
+    // read it.
+    uint64_t m_TakenStamp[4] = {};
     TRV_FileLock m_FileLock;
 };

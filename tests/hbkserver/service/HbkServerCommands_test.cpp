@@ -13,10 +13,13 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <chrono>
 #include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -687,5 +690,140 @@ TEST_F(HbkServerCommands, ABenchmarksReportOptionsAreRefusedByTheServerRun)
             << run.Output;
         EXPECT_EQ(run.Output.find("submitted as task"), std::string::npos) << run.Output;
         EXPECT_FALSE(std::filesystem::exists(report));
+    }
+}
+
+namespace {
+
+// One step of an interleaving: the utility on its own list ("local") or the
+// running server ("server"), its arguments, exit code and a text of its
+// output ("" for none).
+struct ListStep {
+    bool Server;
+    std::vector<std::string> Args;
+    int ExitCode;
+    std::string Text;
+};
+
+struct Interleaving {
+    const char* Name;
+    std::vector<ListStep> Steps;
+};
+
+}  // namespace
+
+// The utility and a running server change one command list: a rename,
+// deletion or import by one program, then a use by name by the other. A
+// name always runs its own definition (an analysis of "three", three files,
+// or of "one", one file) and no two entries share a command file, in the
+// utility's list as in the server's.
+TEST_F(HbkServerCommands, TheUtilityAndARunningServerKeepOneCommandList)
+{
+    const std::string three = m_Places.Dir().Path() + "/three";
+    const std::string one = m_Places.Dir().Path() + "/one";
+    std::filesystem::create_directories(three);
+    std::filesystem::create_directories(one);
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        std::ofstream(three + "/" + name) << name;
+    std::ofstream(one + "/only.txt") << "only";
+    auto xml = [&](const std::string& name, const std::string& tree) {
+        return m_Places.Dir().WriteFile(name + "-" + std::filesystem::path(tree).filename().string() + ".xml",
+                                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<analyze name='" + name +
+                                            "'>\n  <inputs mode='SAVED-LIST'><dir>" + tree +
+                                            "</dir></inputs>\n</analyze>\n");
+    };
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    auto local = [&](std::vector<std::string> args) {
+        ProgramRun run;
+        run.Args = std::move(args);
+        run.Env = m_Places.Env;
+        return RunProgram(HBK_CLI_PROGRAM, run);
+    };
+    const std::string threeFiles = "Files: 3\n";
+    const std::string oneFile = "Files: 1\n";
+    const Interleaving rows[] = {
+        {"the server renames what the utility renamed",
+         {{true, {"-server_import_command", "-xml", xml("C1", three)}, 0, "imported as - C1"},
+          {false, {"-rename_command", "C1", "-to", "C1u"}, 0, ""},
+          {true, {"-server_rename_command", "C1", "-to", "C1s"}, 1, "nvalid command name - C1"},
+          {false, {"-execute", "C1u"}, 0, threeFiles}}},
+        {"the server runs the utility's new command of a renamed name",
+         {{true, {"-server_import_command", "-xml", xml("C4", three)}, 0, "imported as - C4"},
+          {false, {"-rename_command", "C4", "-to", "C4u"}, 0, ""},
+          {false, {"-import_command", "-xml", xml("C4", one)}, 0, ""},
+          {false, {"-execute", "C4"}, 0, oneFile},
+          {true, {"-server_execute", "C4", "-wait"}, 0, oneFile},
+          {true, {"-server_execute", "C4u", "-wait"}, 0, threeFiles}}},
+        {"the server deletes a name the utility renamed away",
+         {{true, {"-server_import_command", "-xml", xml("C3", three)}, 0, "imported as - C3"},
+          {false, {"-rename_command", "C3", "-to", "C3u"}, 0, ""},
+          {true, {"-server_delete_command", "C3"}, 1, "nvalid command name - C3"},
+          {true, {"-server_execute", "C3u", "-wait"}, 0, threeFiles}}},
+        {"the server imports a name the utility deleted",
+         {{true, {"-server_import_command", "-xml", xml("C2", three)}, 0, "imported as - C2"},
+          {false, {"-delete_command", "C2"}, 0, ""},
+          {true, {"-server_import_command", "-xml", xml("C2", one)}, 0, "imported as - C2"},
+          {true, {"-server_execute", "C2", "-wait"}, 0, oneFile}}},
+        {"the utility runs what the server renamed and imported",
+         {{false, {"-import_command", "-xml", xml("U1", three)}, 0, ""},
+          {true, {"-server_execute", "U1", "-wait"}, 0, threeFiles},
+          {true, {"-server_rename_command", "U1", "-to", "U1s"}, 0, "command renamed to - U1s"},
+          {true, {"-server_import_command", "-xml", xml("U1", one)}, 0, "imported as - U1"},
+          {false, {"-execute", "U1"}, 0, oneFile},
+          {false, {"-execute", "U1s"}, 0, threeFiles}}},
+        {"the utility and the server delete and import in turn",
+         {{false, {"-import_command", "-xml", xml("U2", three)}, 0, ""},
+          {true, {"-server_delete_command", "U2"}, 0, "Delete command: U2"},
+          {false, {"-execute", "U2"}, 1, ""},
+          {false, {"-import_command", "-xml", xml("U2", one)}, 0, ""},
+          {true, {"-server_execute", "U2", "-wait"}, 0, oneFile},
+          {false, {"-rename_command", "U2", "-to", "U2u"}, 0, ""},
+          {true, {"-server_rename_command", "U2u", "-to", "U2s"}, 0, "command renamed to - U2s"},
+          {false, {"-execute", "U2s"}, 0, oneFile},
+          {true, {"-server_execute", "U2u", "-wait"}, 1, ""}}},
+    };
+    // The server's list gives each entry its id; no id twice, the same
+    // names as the utility's list, and each name's export is that name's.
+    auto oneFilePerEntry = [&](const std::string& row) {
+        const ProgramResult served = Harbrook({"-server_show_commands"});
+        std::set<std::string> ids, serverNames, localNames;
+        std::istringstream lines(served.Output);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t dash = line.find("   - ");
+            const size_t last = line.rfind(" - ");
+            if (line.empty() || !isdigit(static_cast<unsigned char>(line[0])) || dash == std::string::npos)
+                continue;
+            EXPECT_TRUE(ids.insert(line.substr(0, line.find(' '))).second) << row << ": " << served.Output;
+            serverNames.insert(line.substr(last + 3));
+        }
+        std::istringstream localLines(local({"-list_commands"}).Output);
+        for (std::string line; std::getline(localLines, line);)
+            if (!line.empty() && line.rfind("Harbrook v", 0) != 0)
+                localNames.insert(line);
+        EXPECT_EQ(serverNames, localNames) << row;
+        for (const std::string& name : localNames) {
+            const std::string file = m_Places.Dir().Path() + "/exported.xml";
+            std::filesystem::remove(file);
+            EXPECT_EQ(local({"-export_command", name, "-xml", file}).ExitCode, 0) << name;
+            std::ifstream in(file);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_NE(text.find("name='" + name + "'"), std::string::npos) << row << ": " << name << "\n" << text;
+        }
+    };
+    for (const Interleaving& row : rows) {
+        SCOPED_TRACE(row.Name);
+        for (const ListStep& step : row.Steps) {
+            const ProgramResult result = step.Server ? Harbrook(step.Args) : local(step.Args);
+            std::string shown = (step.Server ? "server" : "local");
+            for (const std::string& arg : step.Args)
+                shown += " " + arg.substr(0, 40);
+            EXPECT_EQ(result.ExitCode, step.ExitCode) << shown << "\n" << result.Output;
+            if (!step.Text.empty()) {
+                EXPECT_NE(result.Output.find(step.Text), std::string::npos) << shown << "\n" << result.Output;
+            }
+            std::cout << row.Name << " | " << shown << " -> exit " << result.ExitCode << "\n";
+        }
+        oneFilePerEntry(row.Name);
     }
 }
