@@ -378,7 +378,13 @@ int TRV_HbkWebSrv::StartSavedCommand(const char* name, uint32_t startMode, std::
             previous(message);
     });
     uint32_t taskId = 0;
-    const int started = m_Ctrl->ExecuteCommandByName(name, nullptr, nullptr, startMode, TRV_NO_ID, &taskId);
+    const int started =
+        m_TaskManager->StartSavedCommand(
+            name,
+            [&](uint32_t* made) {
+                return m_Ctrl->ExecuteCommandByName(name, nullptr, nullptr, startMode, TRV_NO_ID, made);
+            },
+            &taskId) != TRV_TaskManager::SavedStart::Failed;
     TRV_SetThreadReportTap(previous);
     if (reason)
         *reason = started ? std::string() : last;

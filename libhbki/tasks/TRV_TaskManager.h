@@ -254,6 +254,17 @@ public:
                   uint32_t startMode, uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
 
     // ---- running commands
+    // What a client's start of a saved command came to.
+    enum class SavedStart { Failed, Submitted, AlreadyRunning, Resumed };
+    // A client's start of a saved command, decided once under the
+    // manager's start lock: the command's top-level task that has not ended
+    // answers (idle, pending or running: AlreadyRunning; paused: it goes on,
+    // Resumed) with its id; otherwise start makes a new task (Submitted)
+    // and gives its id once the task is listed, before the next start is
+    // decided. Failed when start fails (it reports why). So no two callers
+    // are told that one new task is theirs.
+    SavedStart StartSavedCommand(const char* name, const std::function<int(uint32_t* taskId)>& start,
+                                 uint32_t* taskId);
     // Runs a saved command by its exact name, or, with
     // TRV_TASK_ALLOW_COMMAND_FILES, a command file by path. A saved command
     // already running as a top-level task is not started again: 1 with *task
@@ -484,6 +495,8 @@ private:
     std::atomic<TRV_TikaClientManager*> m_TikaManager{nullptr};
     int m_PeriodicJobsOff = 0;
     std::function<int()> m_ReadOnlyCheck;
+    // Held while a client's start of a saved command is decided and made.
+    std::mutex m_SavedStartLock;
     mutable std::mutex m_ReadOnlyCheckLock;
     TRV_FastDataQueue<tagTRV_TASK_CMD*> m_Queue;
     // Held while a command is pushed and while the manager stops accepting,

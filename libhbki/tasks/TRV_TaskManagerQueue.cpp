@@ -150,6 +150,38 @@ void TRV_TaskManager::TrimTaskList(const TRV_Task* keep)
     }
 }
 
+TRV_TaskManager::SavedStart TRV_TaskManager::StartSavedCommand(const char* name,
+                                                               const std::function<int(uint32_t*)>& start,
+                                                               uint32_t* taskId)
+{
+    if (!name || !*name || !taskId)
+        return SavedStart::Failed;
+    std::lock_guard<std::mutex> decided(m_SavedStartLock);
+    TRV_TaskRef active;
+    {
+        std::shared_lock<std::shared_mutex> lock(m_ListLock);
+        for (auto* node = m_TaskList.GetHead(); node; node = node->m_Next) {
+            TRV_Task* task = node->m_Item;
+            if (task->IsUserCommand() && task->IsTopLevelCommand() && IsActiveStatus(task->GetStatus()) &&
+                task->GetCommandName() == name)
+                active.Reset(task);
+        }
+    }
+    if (!active)
+        return start(taskId) ? SavedStart::Submitted : SavedStart::Failed;
+    *taskId = active->GetTaskId();
+    if (active->GetStatus() != TRV_TASK_STATUS_PAUSED)
+        return SavedStart::AlreadyRunning;
+    if (!ContinueTask(active->GetTaskId()))
+        return SavedStart::Failed;
+    // Taken up before the next start is decided, which then finds it running.
+    while (!WaitTaskReady(active, 100)) {
+        if (!IsRunning())
+            break;
+    }
+    return SavedStart::Resumed;
+}
+
 int TRV_TaskManager::StartTask(uint32_t taskType, TRV_HbkProcessManager* manager, const char* commandName,
                                uint32_t startMode, uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl,
                                TRV_TaskRef* out, uint32_t replacedTaskId)
