@@ -427,8 +427,13 @@ int TRV_HbkWebSrv::HandleRequest(TRV_HttpRequest* request, TRV_HttpReply* reply)
     }
     if (RefusedInReadOnlyMode(&webData, page->Name))
         return 1;
-    // The page reads the command list as the stored file gives it now.
+    // The page reads the command list as the stored file gives it now; a
+    // post waits a bounded time for another program's save.
     m_UserConfig->TakeInFileChanges();
+    if (webData.Request->GetMethod() == TRV_HTTP_POST && !m_UserConfig->WaitForFileLock()) {
+        AddErrorMessage(&webData, 200, 1, "The configuration is being saved by another program; try again.");
+        return 1;
+    }
     return (this->*page->Handler)(&webData);
 }
 

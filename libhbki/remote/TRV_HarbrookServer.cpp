@@ -262,10 +262,6 @@ int TRV_HarbrookServer::Serve(uint32_t operation, TRV_NetServerAgent* connection
         tap.On = true;
     }
     const tagTRV_HBK_OPERATION& op = TRV_GetHbkOperation(operation);
-    // A name a client gives means what the stored list gives it now, also
-    // after another program's rename, deletion or import.
-    if (m_Factory)
-        m_Factory->BeforeOperation();
     // Read-only mode is kept here, for every client and every operation
     // that changes what the server stores.
     if ((op.Flags & TRV_HBK_FLAG_CHANGES) && m_Factory && m_Factory->IsReadOnlyMode()) {
@@ -273,6 +269,11 @@ int TRV_HarbrookServer::Serve(uint32_t operation, TRV_NetServerAgent* connection
                                     "reports and settings cannot be changed", op.WireName);
         return 0;
     }
+    // A name a client gives means what the stored list gives it now, also
+    // after another program's rename, deletion or import; a change waits a
+    // bounded time for another program's save, holding nothing.
+    if (m_Factory && !m_Factory->BeforeOperation(op.Flags))
+        return 0;
     return hbk_remote::Serve(op, operation == TRV_HBK_OP_GetDirectory ? "Path" : nullptr, request, reply, findAgent,
                              call);
 }

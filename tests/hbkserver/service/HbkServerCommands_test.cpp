@@ -31,6 +31,7 @@
 #include "commands/TRV_CommandList.h"
 #include "commands/TRV_OperationKinds.h"
 #include "config/TRV_HbkUserList.h"
+#include "fs/TRV_FileLock.h"
 #include "jobs/TRV_Job.h"
 #include "jobs/TRV_JobList.h"
 #include "hbkserver/ServerTestSupport.h"
@@ -826,4 +827,78 @@ TEST_F(HbkServerCommands, TheUtilityAndARunningServerKeepOneCommandList)
         }
         oneFilePerEntry(row.Name);
     }
+}
+
+// A refusal reaches the user who asked with the server's reason, whichever
+// option asks: in read-only mode each changing option names the mode, and an
+// import of a name the server holds names the duplicate.
+TEST_F(HbkServerCommands, EveryRefusalGivesTheServersReason)
+{
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    const std::string a1 = m_Places.Dir().WriteFile(
+        "a1.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<analyze name='A1'>\n  <inputs mode='SAVED-LIST'><dir>" +
+                      m_Places.Dir().Path() + "</dir></inputs>\n</analyze>\n");
+    ASSERT_EQ(Harbrook({"-server_import_command", "-xml", a1}).ExitCode, 0);
+    const ProgramResult again = Harbrook({"-server_import_command", "-xml", a1});
+    EXPECT_EQ(again.ExitCode, 1) << again.Output;
+    EXPECT_NE(again.Output.find("Duplicate command name - A1\n"), std::string::npos) << again.Output;
+
+    const ProgramResult exported = Harbrook({"-server_export_config"});
+    ASSERT_EQ(exported.ExitCode, 0) << exported.Output;
+    const std::string marker = "exported to:\n\n";
+    const size_t at = exported.Output.find(marker);
+    ASSERT_NE(at, std::string::npos) << exported.Output;
+    const std::string backup =
+        exported.Output.substr(at + marker.size(), exported.Output.find('\n', at + marker.size()) - at - marker.size());
+    ASSERT_EQ(Harbrook({"-server_set_read_only_mode", "1"}).ExitCode, 0);
+    const std::vector<std::vector<std::string>> refused = {
+        {"-server_add_user", "-user_name", "carol", "-user_password", "c4rol-pw"},
+        {"-server_delete_user", "-user_name", "viewer"},
+        {"-server_delete_all_users"},
+        {"-server_enable_all_jobs"},
+        {"-server_delete_all_jobs"},
+        {"-server_delete_report", "-id", "0"},
+        {"-server_delete_command", "A1"},
+        {"-server_rename_command", "A1", "-to", "A2"},
+        {"-server_import_config", backup},
+    };
+    for (const std::vector<std::string>& args : refused) {
+        SCOPED_TRACE(args[0]);
+        const ProgramResult result = Harbrook(args);
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_NE(result.Output.find("the server is in read-only mode"), std::string::npos) << result.Output;
+    }
+}
+
+// Another program holds the configuration's lock (a utility stopped while
+// it saves): a change the server is asked for is refused after a bounded
+// wait with the holder's pid, and the other clients are served meanwhile;
+// once the lock is free the change goes through.
+TEST_F(HbkServerCommands, AnotherProgramsLockNeverFreezesTheServer)
+{
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    const std::string config = m_Places.ConsoleConfigDir() + "/harbrook.qly";
+    ASSERT_TRUE(std::filesystem::exists(config));
+    const std::string docs = DocsXml(m_Places.Dir().Path());
+    TRV_FileLock held;
+    uint32_t error = 0;
+    ASSERT_EQ(held.Lock(config.c_str(), &error), 1);
+    ProgramResult import;
+    std::thread importing([&] { import = Harbrook({"-server_import_command", "-xml", docs}); });
+    // Served while the import waits.
+    for (const char* option : {"-server_status", "-server_show_users", "-server_show_commands"}) {
+        const ProgramResult result = Harbrook({option});
+        EXPECT_EQ(result.ExitCode, 0) << option << "\n" << result.Output;
+    }
+    importing.join();
+    EXPECT_EQ(import.ExitCode, 1) << import.Output;
+    EXPECT_NE(import.Output.find("the configuration is being saved by another program (pid " +
+                                 std::to_string(getpid()) + "); try again"),
+              std::string::npos)
+        << import.Output;
+    held.Unlock();
+    const ProgramResult again = Harbrook({"-server_import_command", "-xml", docs});
+    EXPECT_EQ(again.ExitCode, 0) << again.Output;
 }
