@@ -57,15 +57,21 @@ int TRV_HbkPerfRunner::ExecuteBenchmarkCommand(TRV_HbkContext* context, TRV_Comm
 int TRV_HbkPerfRunner::CheckReportOptions()
 {
     // A report the benchmark cannot write is refused before its minutes
-    // of tests, never left unsaid.
-    for (const TRV_HbkReportOption* option : TRV_HbkReportOutput(m_Tool, kReportTexts).Requested()) {
-        if (!TRV_PerfReport::IsWrittenFormat(option->Format)) {
-            printf("The option '-%s' does not apply to a disk benchmark: its report is saved with -save_report, "
-                   "-save_html_report, -save_text_report, -save_csv_report, -save_xml_report or "
-                   "-save_pdf_report.\n",
-                   option->Name);
-            return 0;
-        }
+    // of tests, never left unsaid: also the options only other runs offer
+    // (a JSON report, an input list), which the benchmark's own report
+    // options do not list.
+    std::vector<const char*> refused;
+    for (const TRV_HbkReportOption* option : TRV_HbkReportOutput(m_Tool, kReportTexts).Requested())
+        if (!TRV_PerfReport::IsWrittenFormat(option->Format))
+            refused.push_back(option->Name);
+    for (const char* other : {"save_json_report", "save_input_list"})
+        if (m_Tool->HasOption(other))
+            refused.push_back(other);
+    if (!refused.empty()) {
+        printf("The option '-%s' does not apply to a disk benchmark: its report is saved with -save_report, "
+               "-save_html_report, -save_text_report, -save_csv_report, -save_xml_report or -save_pdf_report.\n",
+               refused.front());
+        return 0;
     }
     if (m_Tool->HasOption("save_to_database")) {
         printf("The option '-save_to_database' does not apply to a disk benchmark: the report database keeps no "
