@@ -21,7 +21,6 @@
 namespace {
 
 constexpr const char* kNoTestDirectory = "Please, specify a test directory.\n";
-constexpr const char* kTestTimeVariable = "HARBROOK_PERF_TEST_TIME";
 
 // The benchmark's report: its own file and its exports (HTML, text, CSV,
 // XML, PDF), written by the report itself.
@@ -119,11 +118,6 @@ int TRV_HbkPerfRunner::ProcessBenchmark(TRV_HbkContext* context, TRV_PerfOperati
         return 0;
     auto manager =
         std::make_unique<TRV_PerfManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-    if (const char* testTime = getenv(kTestTimeVariable)) {
-        const unsigned long milliseconds = strtoul(testTime, nullptr, 10);
-        if (milliseconds > 0 && milliseconds < TRV_PERF_TEST_TIME)
-            manager->SetTestTime(static_cast<uint32_t>(milliseconds));
-    }
     if (!manager->Init(operation) || !manager->StartProcess())
         return 0;
     TRV_HbkRunFrame frame(m_Tool);

@@ -694,6 +694,29 @@ TEST_F(HbkServerCommands, ABenchmarksReportOptionsAreRefusedByTheServerRun)
     }
 }
 
+// -wait of a benchmark the server runs prints its figures, as the utility's
+// own run does: each of its twelve tests in MB/s.
+TEST_F(HbkServerCommands, AServerBenchmarkWaitedForPrintsItsFigures)
+{
+    std::map<std::string, std::string> env = m_Places.Env;
+    env["HARBROOK_PERF_TEST_TIME"] = "20";
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    const std::string disk = m_Places.Dir().Path() + "/disk";
+    std::filesystem::create_directories(disk);
+    const std::string xml =
+        m_Places.Dir().WriteFile("bench.xml", "<perf name='PB'>\n  <dir>" + disk + "</dir>\n</perf>\n");
+    ASSERT_EQ(Harbrook({"-server_import_command", "-xml", xml}).ExitCode, 0);
+    const ProgramResult run = Harbrook({"-server_execute", "PB", "-wait"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_NE(run.Output.find("Performance Results"), std::string::npos) << run.Output;
+    size_t figures = 0;
+    for (size_t at = run.Output.find(" MB/Sec\n"); at != std::string::npos; at = run.Output.find(" MB/Sec\n", at + 1))
+        ++figures;
+    EXPECT_EQ(figures, 12u) << run.Output;
+    EXPECT_NE(run.Output.find("Random Read Test - 1 KB Data Blocks"), std::string::npos) << run.Output;
+}
+
 namespace {
 
 // One step of an interleaving: the utility on its own list ("local") or the
