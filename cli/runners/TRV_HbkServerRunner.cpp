@@ -683,21 +683,34 @@ int TRV_HbkServerRunner::CmdShowTasks()
         printf("No Active Tasks.\n");
         return 1;
     }
+    struct Row {
+        std::string Id, Time, Status, Description;
+    };
+    std::vector<Row> rows;
+    // The status column is as wide as its longest text needs: a long status
+    // ("Aborted: the server stopped") stays apart from the task's name.
+    size_t statusWidth = 22;
     for (uint32_t index = 0; index < list->GetFieldCount(); ++index) {
         TRV_Field* field = nullptr;
         if (!list->GetFieldByIndex(index, &field) || !field || !field->IsConfigObj())
             continue;
         auto* task = static_cast<TRV_ConfigObj*>(field);
-        std::string id, status, description;
+        Row row;
         uint64_t startTime = 0;
-        task->GetField("Id", &id);
-        task->GetField("Status", &status);
-        task->GetField("Descr", &description);
+        task->GetField("Id", &row.Id);
+        task->GetField("Status", &row.Status);
+        task->GetField("Descr", &row.Description);
         task->GetField("StartTime", &startTime);
         char time[kTextSize] = {};
         TRV_FormatAbsTime(startTime, time, sizeof(time));
-        printf("%3s %-20s %-22s %s\n", id.c_str(), time, status.c_str(), description.c_str());
+        row.Time = time;
+        if (row.Status.size() + 1 > statusWidth)
+            statusWidth = row.Status.size() + 1;
+        rows.push_back(std::move(row));
     }
+    for (const Row& row : rows)
+        printf("%3s %-20s %-*s %s\n", row.Id.c_str(), row.Time.c_str(), static_cast<int>(statusWidth),
+               row.Status.c_str(), row.Description.c_str());
     return 1;
 }
 
@@ -1115,7 +1128,7 @@ int TRV_HbkServerRunner::CmdMapNetworkShare()
         char text[kTextSize] = {};
         TRV_GetErrorDescr(error, text, sizeof(text));
         printf("\nCannot map the specified network share (%s).\n", text);
-        return 1;
+        return 0;
     }
     if (!letter.empty())
         printf("%s - mapped as - %s\n", share.c_str(), letter.c_str());

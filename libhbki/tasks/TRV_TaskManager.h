@@ -99,11 +99,12 @@ constexpr uint32_t TRV_TASK_CMD_STOP_BATCH = 7;
 constexpr uint32_t TRV_TASK_QUEUE_SIZE = 256;
 
 // The refusal of a start when the task list is full of tasks that cannot
-// make room (running, pending or shown); with the limit and the setting
-// that raises it.
+// make room (running, pending or shown) and the active tasks fill their
+// limit; with both limits and the settings that raise them.
 constexpr const char* TRV_MSG_TASK_QUEUE_FULL =
-    "The task queue is full: it holds the maximum number of active tasks (%lu, the setting MaxTaskCount). "
-    "Increase the limit in the 'Options' dialog or close one of the currently active tasks and try again.";
+    "The task queue is full: it holds the maximum number of tasks (%lu, the setting MaxTaskCount) and the maximum "
+    "number of active tasks run (%lu, the setting MaxActiveTasks). Increase a limit in the 'Options' dialog or "
+    "close one of the currently active tasks and try again.";
 
 // The refusal of a start that would change files in the server's
 // read-only mode (the command's name).

@@ -205,7 +205,8 @@ int TRV_TaskManager::StartTask(uint32_t taskType, TRV_HbkProcessManager* manager
     const int placeToRun = m_RunningTasks.load() + m_PendingTasks.load() < maxActive;
     if (GetTaskCount() >= maxTasks && !GetTaskForDelete(nullptr) && !placeToRun) {
         // One line: a client shows the last message of a refusal.
-        TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_TASK_QUEUE_FULL, static_cast<unsigned long>(maxTasks));
+        TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_TASK_QUEUE_FULL, static_cast<unsigned long>(maxTasks),
+                   static_cast<unsigned long>(maxActive));
         return 0;
     }
     auto* task = new (std::nothrow) TRV_Task(this);

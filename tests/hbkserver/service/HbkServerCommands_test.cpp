@@ -148,6 +148,10 @@ TEST_F(HbkServerCommands, AdministerARunningServer)
         // One monitor shows as its row of the list does.
         {{"-server_show_space_monitors"}, 0, {"0 1 Disk / Monitor", "Path: /"}},
         {{"-server_show_space_monitor", "0"}, 0, {"0 1 Disk / Monitor", "Path: /"}},
+        // A share that cannot be mapped fails the option (a loopback host
+        // without a share server).
+        {{"-server_map_network_share", "-share_name", "//127.0.0.1/nothing"}, 1,
+         {"Cannot map the specified network share ("}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.Args[0] + " as " + step.User);
@@ -379,6 +383,9 @@ TEST_F(HbkServerCommands, TasksOfAStoppedOrKilledServerAreListedAfterTheRestart)
             ++aborted;
         // The first round's two tasks stay listed in the second.
         EXPECT_EQ(aborted, killed ? 2u : 4u) << listed.Output;
+        // A long status stays apart from the task's name.
+        EXPECT_EQ(listed.Output.find("Aborted: the server stopped "), listed.Output.find("Aborted: the server stopped  "))
+            << listed.Output;
         for (const char* name : {"Hold", "Docs"})
             EXPECT_NE(listed.Output.find(name), std::string::npos) << name << "\n" << listed.Output;
         server.Signal(SIGTERM);
@@ -615,8 +622,9 @@ TEST_F(HbkServerCommands, AFullTaskListIsWaitedForWithinTheRetryTime)
     m_Places.Env["HARBROOK_CONNECT_RETRY_SECONDS"] = "0";
     ProgramResult refused = Harbrook({"-server_execute", "Docs"});
     EXPECT_EQ(refused.ExitCode, 1) << refused.Output;
-    EXPECT_NE(refused.Output.find("The task queue is full: it holds the maximum number of active tasks (1, the "
-                                  "setting MaxTaskCount)"),
+    EXPECT_NE(refused.Output.find("The task queue is full: it holds the maximum number of tasks (1, the setting "
+                                  "MaxTaskCount) and the maximum number of active tasks run (1, the setting "
+                                  "MaxActiveTasks)"),
               std::string::npos)
         << refused.Output;
 
