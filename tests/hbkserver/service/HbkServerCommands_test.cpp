@@ -764,8 +764,13 @@ TEST_F(HbkServerCommands, TheUtilityAndARunningServerKeepOneCommandList)
                                             "'>\n  <inputs mode='SAVED-LIST'><dir>" + tree +
                                             "</dir></inputs>\n</analyze>\n");
     };
-    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
-    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    std::unique_ptr<ServerProcess> server;
+    auto startServer = [&] {
+        server = std::make_unique<ServerProcess>(
+            std::vector<std::string>{"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+        return server->WaitFor("Initialization Completed");
+    };
+    ASSERT_TRUE(startServer()) << server->Output;
     auto local = [&](std::vector<std::string> args) {
         ProgramRun run;
         run.Args = std::move(args);
@@ -817,7 +822,7 @@ TEST_F(HbkServerCommands, TheUtilityAndARunningServerKeepOneCommandList)
     };
     // The server's list gives each entry its id; no id twice, the same
     // names as the utility's list, and each name's export is that name's.
-    auto oneFilePerEntry = [&](const std::string& row) {
+    auto oneFilePerEntry = [&](const std::string& row, bool exports) {
         const ProgramResult served = Harbrook({"-server_show_commands"});
         std::set<std::string> ids, serverNames, localNames;
         std::istringstream lines(served.Output);
@@ -834,7 +839,7 @@ TEST_F(HbkServerCommands, TheUtilityAndARunningServerKeepOneCommandList)
             if (!line.empty() && line.rfind("Harbrook v", 0) != 0)
                 localNames.insert(line);
         EXPECT_EQ(serverNames, localNames) << row;
-        for (const std::string& name : localNames) {
+        for (const std::string& name : exports ? localNames : std::set<std::string>()) {
             const std::string file = m_Places.Dir().Path() + "/exported.xml";
             std::filesystem::remove(file);
             EXPECT_EQ(local({"-export_command", name, "-xml", file}).ExitCode, 0) << name;
@@ -856,8 +861,16 @@ TEST_F(HbkServerCommands, TheUtilityAndARunningServerKeepOneCommandList)
             }
             std::cout << row.Name << " | " << shown << " -> exit " << result.ExitCode << "\n";
         }
-        oneFilePerEntry(row.Name);
+        oneFilePerEntry(row.Name, false);
+        // Killed (SIGKILL) after the row and started again, the server
+        // lists what both programs were told, each name with its own file.
+        server->Signal(SIGKILL);
+        EXPECT_EQ(server->Finish(), 128 + SIGKILL);
+        ASSERT_TRUE(startServer()) << server->Output;
+        oneFilePerEntry(std::string(row.Name) + ", after a kill", false);
+        std::cout << row.Name << " | server killed and started again: one entry per command file\n";
     }
+    oneFilePerEntry("at the end", true);
 }
 
 // A refusal reaches the user who asked with the server's reason, whichever
