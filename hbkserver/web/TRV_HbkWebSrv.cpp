@@ -350,6 +350,7 @@ int TRV_HbkWebSrv::HandleRequest(TRV_HttpRequest* request, TRV_HttpReply* reply)
     const std::string rawPath = url.substr(0, question);
     if (rawPath.find("%00") != std::string::npos) {
         // A NUL would cut a name short: no resource, page or file has one.
+        reply->StatusCode = 400;
         AddErrorMessage(&webData, 200, 1, "%s", TRV_MSG_WEB_BAD_RESOURCE);
         return 1;
     }
@@ -571,6 +572,7 @@ int TRV_HbkWebSrv::SendResource(tagTRV_HTTP_WEB_DATA* webData, const char* rest)
         name.resize(slash);
     if (name.empty() || name.size() >= 260 || name[0] == '.' || name.find("..") != std::string::npos ||
         !TRV_HbkIsSafeName(name.c_str())) {
+        webData->Reply->StatusCode = 400;
         AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_BAD_RESOURCE);
         return 1;
     }
@@ -590,12 +592,14 @@ int TRV_HbkWebSrv::SendResource(tagTRV_HTTP_WEB_DATA* webData, const char* rest)
             return 1;
         const std::string dir = GetGeneratedDir();
         if (dir.empty() || !TRV_HbkBuildSafePath(dir.c_str(), name.c_str(), path, sizeof(path))) {
+            webData->Reply->StatusCode = 400;
             AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_BAD_RESOURCE);
             return 1;
         }
     } else {
         const std::string found = StaticResourcePath(name);
         if (found.empty()) {
+            webData->Reply->StatusCode = 400;
             AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_BAD_RESOURCE);
             return 1;
         }
@@ -634,6 +638,7 @@ int TRV_HbkWebSrv::SendReportFile(tagTRV_HTTP_WEB_DATA* webData, const char* res
     if (slash != std::string::npos)
         name.resize(slash);
     if (name.empty() || name.size() >= 260 || name[0] == '.' || !TRV_HbkIsSafeName(name.c_str())) {
+        webData->Reply->StatusCode = 400;
         AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_BAD_RESOURCE);
         return 1;
     }
@@ -645,6 +650,7 @@ int TRV_HbkWebSrv::SendReportFile(tagTRV_HTTP_WEB_DATA* webData, const char* res
     }
     char path[TRV_MAX_PATH] = {};
     if (!TRV_HbkBuildSafePath(reports, name.c_str(), path, sizeof(path))) {
+        webData->Reply->StatusCode = 400;
         AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_BAD_RESOURCE);
         return 1;
     }

@@ -520,6 +520,104 @@ TEST(TRV_HttpServer, RefusesRepeatedOrMalformedHost)
     }
 }
 
+namespace {
+
+// What a connection that sent the bytes got back: the status of the first
+// reply, and whether a "GET /feed" sent after them on the same connection
+// was answered too (the connection stayed).
+struct FramingOutcome {
+    int Status = 0;
+    bool Stayed = false;
+};
+
+const char kFollowUp[] = "GET /feed HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+
+FramingOutcome FramingOutcomeOf(const std::string& raw)
+{
+    FramingOutcome outcome;
+    if (raw.rfind("HTTP/1.1 ", 0) == 0)
+        outcome.Status = atoi(raw.c_str() + 9);
+    outcome.Stayed = raw.find("HTTP/1.1 ", 1) != std::string::npos && raw.find("<feed/>") != std::string::npos;
+    return outcome;
+}
+
+FramingOutcome SendFraming(uint16_t port, const std::string& bytes)
+{
+    const int fd = http_test::Open(port, bytes + kFollowUp);
+    if (fd < 0)
+        return FramingOutcome();
+    const std::string raw = http_test::ReadToClose(fd, 30000);
+    close(fd);
+    return FramingOutcomeOf(raw);
+}
+
+// The same over TLS (openssl's client, which sends the bytes and prints
+// what comes back until the server closes).
+FramingOutcome SendFramingTls(uint16_t port, const std::string& bytes, const std::string& file)
+{
+    std::ofstream(file, std::ios::binary) << bytes << kFollowUp;
+    return FramingOutcomeOf(CommandOutput("timeout 30 openssl s_client -quiet -connect 127.0.0.1:" +
+                                          std::to_string(port) + " <'" + file + "' 2>/dev/null"));
+}
+
+}  // namespace
+
+// Requests framed as RFC 9112 asks, over HTTP and HTTPS alike: a length
+// beside a transfer coding (a request smuggled behind a proxy that frames
+// by the other), two lengths, white space before a header's colon, a folded
+// line, a NUL in a value or a port out of range are refused with 400, an
+// unknown transfer coding with 501, and the connection is closed; sound
+// requests keep it.
+TEST(TRV_HttpServer, RefusesRequestsFramedAgainstTheRfc)
+{
+    const std::string get = "GET /feed HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    struct {
+        const char* What;
+        std::string Bytes;
+        int Status;
+        bool Stays;
+    } const cases[] = {
+        {"a length and a chunked body, a request hidden after it",
+         "POST /post HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 4\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+         400, false},
+        {"a chunked body and a length after it",
+         "POST /post HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\nContent-Length: 40\r\n\r\n0\r\n\r\n",
+         400, false},
+        {"two different lengths", get + "Content-Length: 4\r\nContent-Length: 40\r\n\r\nabcd", 400, false},
+        {"a length that is no number", get + "Content-Length: 4x\r\n\r\nabcd", 400, false},
+        {"white space before a colon", get + "Host : evil.example\r\n\r\n", 400, false},
+        {"a folded line", get + "X-Note: a\r\n folded\r\n\r\n", 400, false},
+        {"a folded last line", "GET /feed HTTP/1.1\r\nX-Note: a\r\n\tfolded\r\nHost: 127.0.0.1\r\n\r\n", 400, false},
+        {"a NUL inside a value", get + "X-Note: a" + std::string(1, '\0') + "b\r\n\r\n", 400, false},
+        {"a NUL inside the last value", "GET /feed HTTP/1.1\r\nHost: 127.0.0.1" + std::string(1, '\0') + "x\r\n\r\n",
+         400, false},
+        {"a port out of range", "GET /feed HTTP/1.1\r\nHost: 127.0.0.1:99999\r\n\r\n", 400, false},
+        {"an unknown transfer coding", get + "Transfer-Encoding: xchunked\r\n\r\nabcd", 501, false},
+        {"a sound request", get + "\r\n", 200, true},
+        {"a chunked body alone", get + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", 200, true},
+        {"the same length twice", get + "Content-Length: 4\r\nContent-Length: 4\r\n\r\nabcd", 200, true},
+        {"lines ended by LF alone", "GET /feed HTTP/1.1\nHost: 127.0.0.1\nX-Note: a \t\n\n", 200, true},
+        {"an empty value and white space around values", get + "X-Empty:\r\nX-Note:  a b \t\r\n\r\n", 200, true},
+    };
+    ServerFixture plain;
+    TempDir dir;
+    tagTRV_HTTP_SETTINGS tls;
+    tls.CertificateFile = dir / "web.crt";
+    tls.KeyFile = dir / "web.key";
+    ASSERT_TRUE(tls_probe::MakeRsaCredentials(tls.KeyFile, tls.CertificateFile));
+    TestHttpServer secure(dir / "a.txt");
+    uint32_t error = 0;
+    ASSERT_EQ(secure.StartProcess(0, tls, &error), 1) << error;
+    for (const auto& c : cases) {
+        const FramingOutcome overHttp = SendFraming(plain.Port, c.Bytes);
+        EXPECT_EQ(overHttp.Status, c.Status) << "HTTP: " << c.What;
+        EXPECT_EQ(overHttp.Stayed, c.Stays) << "HTTP: " << c.What;
+        const FramingOutcome overHttps = SendFramingTls(secure.GetPort(), c.Bytes, dir / "request");
+        EXPECT_EQ(overHttps.Status, c.Status) << "HTTPS: " << c.What;
+        EXPECT_EQ(overHttps.Stayed, c.Stays) << "HTTPS: " << c.What;
+    }
+}
+
 // A reply left for later is made by a worker while its connection waits:
 // the one connection thread serves other requests meanwhile; beyond the
 // queue's room a request is refused at once, and urgent work takes the place
