@@ -21,6 +21,16 @@ std::string PairKey(const std::string& address, const std::string& name)
     return "p:" + address + "\n" + name;
 }
 
+std::string NameKey(const std::string& name)
+{
+    return "n:" + name;
+}
+
+std::string DeviceKey(const std::string& device)
+{
+    return "d:" + device;
+}
+
 }  // namespace
 
 TRV_HbkWebLoginGuard& TRV_HbkWebLoginGuard::Instance()
@@ -104,6 +114,37 @@ void TRV_HbkWebLoginGuard::Failed(const std::string& address, const std::string&
     const int64_t now = Now();
     Add(AddressKey(address), now);
     Add(PairKey(address, name), now);
+    Add(NameKey(name), now);
+}
+
+int TRV_HbkWebLoginGuard::IsNameBlocked(const std::string& name, uint32_t* secondsLeft)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    const int64_t left = Blocked(NameKey(name), Now());
+    if (secondsLeft)
+        *secondsLeft = static_cast<uint32_t>(left);
+    return left > 0 ? 1 : 0;
+}
+
+int TRV_HbkWebLoginGuard::IsDeviceBlocked(const std::string& device, uint32_t* secondsLeft)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    const int64_t left = Blocked(DeviceKey(device), Now());
+    if (secondsLeft)
+        *secondsLeft = static_cast<uint32_t>(left);
+    return left > 0 ? 1 : 0;
+}
+
+void TRV_HbkWebLoginGuard::DeviceFailed(const std::string& device)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    Add(DeviceKey(device), Now());
+}
+
+void TRV_HbkWebLoginGuard::DeviceSucceeded(const std::string& device)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Records.erase(DeviceKey(device));
 }
 
 void TRV_HbkWebLoginGuard::Succeeded(const std::string& address, const std::string& name)

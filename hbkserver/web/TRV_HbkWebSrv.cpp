@@ -34,6 +34,7 @@
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 #include "text/TRV_UrlEscape.h"
+#include "web/TRV_HbkWebDevice.h"
 #include "web/TRV_HbkWebLoginGuard.h"
 #include "web/TRV_HbkWebSessions.h"
 #include "web/TRV_WebTask.h"
@@ -932,49 +933,78 @@ int TRV_HbkWebSrv::LoginPage(tagTRV_HTTP_WEB_DATA* webData)
     }
     const std::string& address = webData->Request->GetClientAddress();
     TRV_HbkWebLoginGuard& guard = TRV_HbkWebLoginGuard::Instance();
+    // A browser that logged in as this name before (its device cookie
+    // holds for the name) is held back only by its own failures; the
+    // others by those of their address and of the name from new devices.
+    const std::string cookie = webData->Request->GetCookie(TRV_HBK_WEB_DEVICE_COOKIE);
+    const std::string device = cookie.empty() ? std::string() : TRV_HbkWebDevice::IdOf(cookie, name, DeviceSecret(name));
     uint32_t secondsLeft = 0;
-    if (guard.IsBlocked(address, name, &secondsLeft)) {
+    const char* delayed = nullptr;
+    if (!device.empty()) {
+        if (guard.IsDeviceBlocked(device, &secondsLeft))
+            delayed = TRV_MSG_WEB_LOGIN_DEVICE_DELAYED;
+    } else if (guard.IsBlocked(address, name, &secondsLeft)) {
+        delayed = TRV_MSG_WEB_LOGIN_DELAYED;
+    } else if (guard.IsNameBlocked(name, &secondsLeft)) {
+        delayed = TRV_MSG_WEB_LOGIN_NAME_DELAYED;
+    }
+    if (delayed) {
         TRV_REPORT(TRV_LEVEL_WARNING, "Web login refused without a check after repeated failures - user %s from %s",
                    LogName(name).c_str(), address.c_str());
         webData->Reply->StatusCode = 429;
         webData->Reply->Headers.emplace_back("Retry-After", std::to_string(secondsLeft));
-        AddErrorMessage(webData, 200, 1, TRV_MSG_WEB_LOGIN_DELAYED, secondsLeft);
+        AddErrorMessage(webData, 200, 1, delayed, secondsLeft);
         return 1;
     }
     // The password check takes long (a key derivation or two): a worker of
     // the web server makes the rest of the reply, so that the connection
-    // threads go on serving pages. When its queue is full the login is
-    // answered "429" at once; a login of an address, and of a name from
-    // there, without recent failures goes before the others and is the last
-    // to wait for room.
+    // threads go on serving pages. A known device's login has a queue of
+    // its own, served first. When the queue is full the others are
+    // answered "429" at once, told how long the logins waiting will take;
+    // a login of an address, and of a name from there, without recent
+    // failures goes before the others and is the last to wait for room.
     TRV_HttpRequest* request = webData->Request;
     TRV_HttpLaterWork& later = webData->Reply->Later;
+    later.Known = !device.empty();
     later.Urgent = !guard.HasFailed(address, name);
     // Asked again as its turn comes: a burst from fresh addresses that fail
     // meanwhile goes behind a user's login.
     later.StillUrgent = [address, name] { return !TRV_HbkWebLoginGuard::Instance().HasFailed(address, name); };
-    later.Work = [this, request, name, password](TRV_HttpReply* reply) {
+    later.Work = [this, request, name, password, device](TRV_HttpReply* reply) {
         TRV_ConfigObj urlParams("UrlParams", nullptr);
         tagTRV_HTTP_WEB_DATA data;
         data.Request = request;
         data.Reply = reply;
         data.UrlParams = &urlParams;
-        return CheckLoginPost(&data, name, password);
+        return CheckLoginPost(&data, name, password, device);
     };
     later.Refused = [this, request, name](TRV_HttpReply* reply) {
         tagTRV_HTTP_WEB_DATA data;
         data.Request = request;
         data.Reply = reply;
+        const uint32_t wait = GetWorkQueue()->GetWaitSeconds();
         TRV_REPORT(TRV_LEVEL_WARNING, "Web login refused without a check: too many logins wait - user %s from %s",
                    LogName(name).c_str(), request->GetClientAddress().c_str());
         reply->StatusCode = 429;
-        reply->Headers.emplace_back("Retry-After", std::to_string(kLoginBusyRetrySeconds));
-        AddErrorMessage(&data, 200, 1, TRV_MSG_WEB_LOGIN_BUSY, kLoginBusyRetrySeconds);
+        reply->Headers.emplace_back("Retry-After", std::to_string(wait));
+        AddErrorMessage(&data, 200, 1, TRV_MSG_WEB_LOGIN_BUSY, wait);
     };
     return 1;
 }
 
-int TRV_HbkWebSrv::CheckLoginPost(tagTRV_HTTP_WEB_DATA* webData, const std::string& name, const std::string& password)
+std::string TRV_HbkWebSrv::DeviceSecret(const std::string& name)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+        for (auto* node = m_UserConfig->GetUserList()->GetHead(); node; node = node->m_Next)
+            if (strcmp(node->m_Item->GetUserName(), name.c_str()) == 0)
+                return node->m_Item->GetPassword();
+    }
+    return m_WebLogin.VerifierOf(name);
+}
+
+int TRV_HbkWebSrv::CheckLoginPost(tagTRV_HTTP_WEB_DATA* webData, const std::string& name, const std::string& password,
+                                  const std::string& device)
 {
     TRV_HttpPage& page = webData->Reply->Page;
     const std::string& address = webData->Request->GetClientAddress();
@@ -989,14 +1019,24 @@ int TRV_HbkWebSrv::CheckLoginPost(tagTRV_HTTP_WEB_DATA* webData, const std::stri
         return 1;
     }
     if (!loginOk) {
-        guard.Failed(address, name);
+        if (device.empty())
+            guard.Failed(address, name);
+        else
+            guard.DeviceFailed(device);
         TRV_REPORT(TRV_LEVEL_WARNING, "Failed web login - user %s from %s", LogName(name).c_str(), address.c_str());
         AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_LOGIN_FAILED);
         return 1;
     }
     guard.Succeeded(address, name);
+    if (!device.empty())
+        guard.DeviceSucceeded(device);
     if (!BuildSessionId(webData, webData->SessionId, sizeof(webData->SessionId), owner))
         return 0;
+    // The browser is a known device of the name from now on (a new id at
+    // every login).
+    const std::string known = TRV_HbkWebDevice::Issue(name, DeviceSecret(name));
+    if (!known.empty())
+        webData->Reply->Headers.emplace_back("Set-Cookie", TRV_HbkWebDevice::SetCookie(known, IsSecure()));
     TRV_REPORT(TRV_LEVEL_INFO, "Web login - user %s from %s", LogName(name).c_str(), address.c_str());
     char target[320];
     snprintf(target, sizeof(target), "status?sid=%s", webData->SessionId);

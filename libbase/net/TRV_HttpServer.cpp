@@ -936,6 +936,7 @@ int TRV_HttpServer::Dispatch(Connection* connection)
     TRV_HttpWorkQueue::Job job;
     job.Urgent = later.Urgent;
     job.StillUrgent = later.StillUrgent;
+    job.Known = later.Known;
     job.Run = [connection, handle, work = later.Work] {
         try {
             connection->LaterHandled = work(connection->Later.get());

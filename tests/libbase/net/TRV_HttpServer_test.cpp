@@ -61,6 +61,7 @@ public:
             // Made by a worker once the test opens the gate; "busy" when
             // the workers' queue is full.
             reply->Later.Urgent = url.find("urgent") != std::string::npos;
+            reply->Later.Known = url.find("known") != std::string::npos;
             if (url.find("revoked") != std::string::npos)
                 reply->Later.StillUrgent = [this] { return !Revoked.load(); };
             reply->Later.Work = [this, url](TRV_HttpReply* later) {
@@ -621,7 +622,8 @@ TEST(TRV_HttpServer, RefusesRequestsFramedAgainstTheRfc)
 // A reply left for later is made by a worker while its connection waits:
 // the one connection thread serves other requests meanwhile; beyond the
 // queue's room a request is refused at once, and urgent work takes the place
-// of ordinary work waiting.
+// of ordinary work waiting. A known client's work has room of its own, and
+// goes first.
 TEST(TRV_HttpServer, MakesLaterRepliesOnWorkersWithABoundedQueue)
 {
     tagTRV_HTTP_SETTINGS settings;
@@ -660,12 +662,25 @@ TEST(TRV_HttpServer, MakesLaterRepliesOnWorkersWithABoundedQueue)
     const int urgent = ask("/later/urgent");
     const std::string displaced = http_test::ReadToClose(waiting, 5000);
     EXPECT_EQ(displaced.rfind("HTTP/1.1 429", 0), 0u) << displaced;
+    // The queue is full of urgent work: a known client's still gets in.
+    const int known = ask("/later/known");
+    ASSERT_TRUE(test_support::Eventually([&] { return fixture.Server->GetWorkQueue()->GetKnownWaiting() == 1; }));
+    EXPECT_EQ(fixture.Server->GetWorkQueue()->GetWaiting(), 2u);
+    EXPECT_GE(fixture.Server->GetWorkQueue()->GetWaitSeconds(), 1u);
+    EXPECT_EQ(http_test::Request(fixture.Port, "GET", "/later/urgent-full", {}, "", 5000).Status, 429);
     gate.Open();
     const std::string first = http_test::ReadToClose(running, 5000);
     const std::string second = http_test::ReadToClose(urgent, 5000);
+    const std::string third = http_test::ReadToClose(known, 5000);
     EXPECT_NE(first.find("made later: /later/running"), std::string::npos) << first;
     EXPECT_NE(second.find("made later: /later/urgent"), std::string::npos) << second;
-    for (const int fd : {running, waiting, urgent})
+    EXPECT_NE(third.find("made later: /later/known"), std::string::npos) << third;
+    {
+        std::lock_guard<std::mutex> guard(fixture.Server->OrderLock);
+        const std::vector<std::string> order = {"/later/running", "/later/known", "/later/urgent"};
+        EXPECT_EQ(fixture.Server->Order, order);
+    }
+    for (const int fd : {running, waiting, urgent, known})
         close(fd);
 }
 
