@@ -121,6 +121,11 @@ private:
         int64_t PaceSince = 0;
         uint64_t PaceAcked = 0;
         bool Slow = false;
+        // The bytes acknowledged at the last look that saw them change, and
+        // when: a reply queued for a client that takes none of it for a
+        // while (it does not read) is slow without waiting for its pace.
+        uint64_t SeenAcked = 0;
+        int64_t SeenAckedMs = 0;
         // Shut down by the pool; not counted any more.
         bool Closing = false;
     };

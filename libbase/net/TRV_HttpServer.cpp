@@ -839,9 +839,12 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
         *error = TRV_HTTP_ERR_START;
         return 0;
     }
-    // The library takes more than the pool holds: a new connection beyond
-    // them reaches the pool, which makes room or shuts it down.
-    const unsigned int libraryLimit = limits.Connections + std::max<uint32_t>(limits.Connections / 2, 8);
+    // The library takes far more than the pool holds (half as many again
+    // for addresses that hold none, and the connections the pool shut down
+    // that the library has not closed yet): the pool, not the library,
+    // holds the bound, and a new connection always reaches it, which makes
+    // room or shuts it down.
+    const unsigned int libraryLimit = limits.Connections * 4 + 64;
     struct MHD_Daemon* daemon = nullptr;
     using UriCallback = void* (*)(void*, const char*, struct MHD_Connection*);
     using LogCallback = void (*)(void*, const char*, va_list);

@@ -223,7 +223,7 @@ TEST(TRV_HttpServer, SlowClientsOfOneAddressLeaveRoomForOthers)
 
 namespace {
 
-enum class Attack { HeaderTrickle, BodyTrickle, IdleKeepAlive, SlowReader };
+enum class Attack { HeaderTrickle, BodyTrickle, IdleKeepAlive, SlowReader, NeverReader };
 
 // Slow clients: from each of the addresses 127.0.0.10 and up, the given
 // number of connections that send their request headers (or a body) one
@@ -279,13 +279,30 @@ private:
                 requests += "GET /big HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
             return requests;
         }
+        case Attack::NeverReader: {
+            std::string requests;
+            for (int i = 0; i < 8; ++i)
+                requests += "GET /big HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+            return requests;
+        }
         }
         return std::string();
     }
     void Reopen(Slot* slot, std::chrono::steady_clock::time_point now)
     {
-        slot->Fd = m_Attack == Attack::SlowReader ? http_test::OpenSlowReader(m_Port, Start(), slot->Address.c_str())
-                                                  : http_test::Open(m_Port, Start(), slot->Address.c_str());
+        if (m_Attack == Attack::NeverReader) {
+            // Sends its requests without waiting (the server's replies fill
+            // its 1 KB buffer at once).
+            slot->Fd = http_test::Connect(m_Port, slot->Address.c_str(), 88, 1024);
+            if (slot->Fd >= 0) {
+                const std::string requests = Start();
+                send(slot->Fd, requests.data(), requests.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            }
+        } else {
+            slot->Fd = m_Attack == Attack::SlowReader
+                           ? http_test::OpenSlowReader(m_Port, Start(), slot->Address.c_str())
+                           : http_test::Open(m_Port, Start(), slot->Address.c_str());
+        }
         slot->Next = now + std::chrono::milliseconds(slot->Fd >= 0 ? 200 : 100);
         m_Opened += slot->Fd >= 0 ? 1 : 0;
     }
@@ -303,7 +320,17 @@ private:
                 const bool reader = m_Attack == Attack::SlowReader;
                 if (reader && now < slot.Next)
                     continue;
-                const ssize_t n = recv(slot.Fd, buffer, reader ? 1024 : sizeof(buffer), MSG_DONTWAIT);
+                // A client that never reads only looks whether the
+                // connection ended (reopened then at once).
+                const bool never = m_Attack == Attack::NeverReader;
+                const ssize_t n = recv(slot.Fd, buffer, never ? 1 : reader ? 1024 : sizeof(buffer),
+                                       MSG_DONTWAIT | (never ? MSG_PEEK : 0));
+                if (never && (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK))) {
+                    close(slot.Fd);
+                    ++m_Closed;
+                    Reopen(&slot, now);
+                    continue;
+                }
                 if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
                     close(slot.Fd);
                     slot.Fd = -1;
@@ -311,7 +338,9 @@ private:
                     ++m_Closed;
                     continue;
                 }
-                if (reader) {
+                if (never) {
+                    continue;
+                } else if (reader) {
                     slot.Next = now + std::chrono::milliseconds(1000);
                 } else if (m_Attack != Attack::IdleKeepAlive && now >= slot.Next) {
                     send(slot.Fd, m_Attack == Attack::HeaderTrickle ? "X" : "a", 1, MSG_NOSIGNAL);
@@ -350,14 +379,15 @@ tagTRV_HTTP_SETTINGS ShortTimes()
 
 // While the slow clients go on, a fresh client from another address
 // (127.0.0.1) asks every 200 ms for 2 s: every answer comes within 2 s.
-void ExpectFreshClientsServed(Attack attack, int addresses, int perAddress)
+void ExpectFreshClientsServed(Attack attack, int addresses, int perAddress,
+                              const tagTRV_HTTP_SETTINGS& settings = ShortTimes())
 {
-    ServerFixture fixture(ShortTimes());
+    ServerFixture fixture(settings);
     ASSERT_NE(fixture.Port, 0);
     SlowClients slow(fixture.Port, attack, addresses, perAddress);
     ASSERT_TRUE(test_support::Eventually([&] { return slow.Opened() >= 32; }));
     // A reply is known slow once its pace was looked at.
-    if (attack == Attack::SlowReader) {
+    if (attack == Attack::SlowReader || attack == Attack::NeverReader) {
         ASSERT_TRUE(test_support::Eventually([&] { return fixture.Server->GetPool()->GetSlowReplyCount() >= 16; }));
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
@@ -426,6 +456,19 @@ TEST(TRV_HttpServer, SlowReadersLockNobodyOut)
     ExpectClosedInTime(Attack::SlowReader, 900, 6000);
     ExpectFreshClientsServed(Attack::SlowReader, 4, 8);
     ExpectFreshClientsServed(Attack::SlowReader, 30, 2);
+}
+
+// Clients that pipeline requests of a large reply and never read, with a
+// small segment size and receive buffer, reopened as soon as they are
+// closed, four times as many as the server's connections: the connections
+// the server closes to make room leave it at once (their queued replies
+// dropped), so that a fresh client always reaches the server and is served.
+TEST(TRV_HttpServer, ClientsThatNeverReadLockNobodyOut)
+{
+    tagTRV_HTTP_SETTINGS settings;
+    settings.ConnectionLimit = 32;
+    settings.PerAddressLimit = 8;
+    ExpectFreshClientsServed(Attack::NeverReader, 32, 16, settings);
 }
 
 // A connection kept open after its reply waits the keep-alive time.
