@@ -41,6 +41,14 @@ public:
     // 1 while the name's logins without a device cookie wait out their
     // back-off.
     int IsNameBlocked(const std::string& name, uint32_t* secondsLeft = nullptr);
+    // A login of the name without a device cookie goes to its check: 1, and
+    // it counts against the name until EndName, so that attempts sent at
+    // once cannot pass the bound (once its failures reached it, one at a
+    // time after each back-off); 0 when the name's failures within the
+    // window and the attempts under way reach it, or while its back-off
+    // lasts (*secondsLeft: how long to wait, at least a second).
+    int BeginName(const std::string& name, uint32_t* secondsLeft = nullptr);
+    void EndName(const std::string& name);
     // A known device's own record (the device's id).
     int IsDeviceBlocked(const std::string& device, uint32_t* secondsLeft = nullptr);
     void DeviceFailed(const std::string& device);
@@ -60,6 +68,8 @@ private:
 
     std::mutex m_Lock;
     std::map<std::string, Record> m_Records;
+    // The names' logins without a device cookie under way.
+    std::map<std::string, uint32_t> m_Pending;
     uint32_t m_Failures = 5;
     uint32_t m_WindowSeconds = 60;
     uint32_t m_BackoffSeconds = 60;

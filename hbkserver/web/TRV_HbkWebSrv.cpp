@@ -945,7 +945,7 @@ int TRV_HbkWebSrv::LoginPage(tagTRV_HTTP_WEB_DATA* webData)
             delayed = TRV_MSG_WEB_LOGIN_DEVICE_DELAYED;
     } else if (guard.IsBlocked(address, name, &secondsLeft)) {
         delayed = TRV_MSG_WEB_LOGIN_DELAYED;
-    } else if (guard.IsNameBlocked(name, &secondsLeft)) {
+    } else if (!guard.BeginName(name, &secondsLeft)) {
         delayed = TRV_MSG_WEB_LOGIN_NAME_DELAYED;
     }
     if (delayed) {
@@ -970,15 +970,22 @@ int TRV_HbkWebSrv::LoginPage(tagTRV_HTTP_WEB_DATA* webData)
     // Asked again as its turn comes: a burst from fresh addresses that fail
     // meanwhile goes behind a user's login.
     later.StillUrgent = [address, name] { return !TRV_HbkWebLoginGuard::Instance().HasFailed(address, name); };
+    // A login without a device cookie counts against its name (BeginName)
+    // until its check ends or it is refused.
     later.Work = [this, request, name, password, device](TRV_HttpReply* reply) {
         TRV_ConfigObj urlParams("UrlParams", nullptr);
         tagTRV_HTTP_WEB_DATA data;
         data.Request = request;
         data.Reply = reply;
         data.UrlParams = &urlParams;
-        return CheckLoginPost(&data, name, password, device);
+        const int made = CheckLoginPost(&data, name, password, device);
+        if (device.empty())
+            TRV_HbkWebLoginGuard::Instance().EndName(name);
+        return made;
     };
-    later.Refused = [this, request, name](TRV_HttpReply* reply) {
+    later.Refused = [this, request, name, device](TRV_HttpReply* reply) {
+        if (device.empty())
+            TRV_HbkWebLoginGuard::Instance().EndName(name);
         tagTRV_HTTP_WEB_DATA data;
         data.Request = request;
         data.Reply = reply;
