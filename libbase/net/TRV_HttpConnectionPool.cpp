@@ -205,10 +205,10 @@ void TRV_HttpConnectionPool::SetPhase(uint64_t id, Phase phase)
     // requests and reads slowly gets a few, at the rate of one.
     if (phase == Phase::Headers && entry->State == Phase::Idle) {
         if (ProgressOf(*entry).Queued > 0) {
-            if (++entry->Pipelined > m_Limits.PipelinedRequests) {
-                ShutDown(entry);
-                return;
-            }
+            // Past the bound the request is still answered, the connection
+            // closed after it: every request taken gets its reply.
+            if (++entry->Pipelined > m_Limits.PipelinedRequests)
+                entry->Last = true;
         } else {
             entry->Pipelined = 0;
         }
@@ -222,6 +222,13 @@ void TRV_HttpConnectionPool::SetPhase(uint64_t id, Phase phase)
     entry->State = phase;
     entry->Since = Now();
     entry->BodyBytes = 0;
+}
+
+int TRV_HttpConnectionPool::IsLast(uint64_t id)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    const Entry* entry = Find(id);
+    return entry && entry->Last ? 1 : 0;
 }
 
 void TRV_HttpConnectionPool::RequestLine(uint64_t id)

@@ -1024,6 +1024,10 @@ int TRV_HttpServer::SendReply(Connection* connection, TRV_HttpReply& reply, int 
     AddCommonHeaders(response, m_Secure, reply.NoStore);
     for (const auto& [name, value] : reply.Headers)
         TRV_Mhd().MHD_add_response_header(response, name.c_str(), value.c_str());
+    // The last request a pipelining client may send: answered, and the
+    // connection closed after it, before the library reads more.
+    if (m_Pool->IsLast(connection->PoolId))
+        TRV_Mhd().MHD_add_response_header(response, "Connection", "close");
     const enum MHD_Result queued = TRV_Mhd().MHD_queue_response(connection->Handle, status, response);
     TRV_Mhd().MHD_destroy_response(response);
     return queued == MHD_YES ? 1 : 0;

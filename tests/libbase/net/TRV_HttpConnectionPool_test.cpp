@@ -179,7 +179,7 @@ TEST(TRV_HttpConnectionPool, NewAddressesTakeThePlaceOfTheAddressesHoldingTheMos
 
 // A reply gets its time and one more second for every "minimum rate" bytes
 // its client took; requests pipelined behind untaken replies continue the
-// reply before them, and beyond their bound the connection is shut down.
+// reply before them, and the one beyond their bound is the connection's last.
 TEST(TRV_HttpConnectionPool, RepliesHaveAMinimumRateAndPipelinesABound)
 {
     PoolFixture fixture(100);
@@ -211,7 +211,8 @@ TEST(TRV_HttpConnectionPool, RepliesHaveAMinimumRateAndPipelinesABound)
     EXPECT_TRUE(slow.ShutDown());
     EXPECT_TRUE(pipelined.ShutDown()) << "its reply runs on from the first request: 3.1 s of 3";
     EXPECT_FALSE(drained.ShutDown()) << "its client took the first reply: a new one";
-    // Untaken replies: the third request beyond the bound of two.
+    // Untaken replies: the third request beyond the bound of two is the
+    // connection's last, still answered (its reply closes the connection).
     Pair eager;
     const uint64_t eagerId = fixture.Pool.Open("127.0.0.4", eager.Server, &over);
     fixture.Sent[eager.Server] = {0, 100};
@@ -220,7 +221,8 @@ TEST(TRV_HttpConnectionPool, RepliesHaveAMinimumRateAndPipelinesABound)
     for (int request = 1; request <= 3; ++request) {
         fixture.Pool.Completed(eagerId);
         fixture.Pool.RequestLine(eagerId);
-        EXPECT_EQ(eager.ShutDown(), request == 3) << request;
+        EXPECT_FALSE(eager.ShutDown()) << request;
+        EXPECT_EQ(fixture.Pool.IsLast(eagerId), request == 3 ? 1 : 0) << request;
         fixture.Pool.HeadersIn(eagerId);
         fixture.Pool.Replying(eagerId);
     }

@@ -471,6 +471,49 @@ TEST(TRV_HttpServer, ClientsThatNeverReadLockNobodyOut)
     ExpectFreshClientsServed(Attack::NeverReader, 32, 16, settings);
 }
 
+// A client that pipelines more requests than the bound and reads as fast
+// as it can gets a whole answer to every request the server took: the one
+// past the bound says "Connection: close", and the connection ends after
+// it, not in the middle of a reply.
+TEST(TRV_HttpServer, APipeliningClientGetsEveryRequestTakenAnswered)
+{
+    tagTRV_HTTP_SETTINGS settings;
+    settings.PipelinedRequests = 2;
+    ServerFixture fixture(settings);
+    std::string requests;
+    for (int i = 0; i < 20; ++i)
+        requests += "GET /big HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const int fd = http_test::Open(fixture.Port, requests);
+    ASSERT_GE(fd, 0);
+    const std::string raw = http_test::ReadToClose(fd, 30000);
+    close(fd);
+    size_t at = 0;
+    int answers = 0;
+    bool closing = false, whole = true;
+    while (at < raw.size()) {
+        const size_t end = raw.find("\r\n\r\n", at);
+        if (end == std::string::npos || raw.compare(at, 12, "HTTP/1.1 200") != 0) {
+            whole = false;
+            break;
+        }
+        const std::string head = raw.substr(at, end - at);
+        const size_t length = head.find("Content-Length: ");
+        const size_t size = length == std::string::npos ? 0 : std::stoul(head.substr(length + 16));
+        if (size != 256 * 1024 || end + 4 + size > raw.size()) {
+            whole = false;
+            break;
+        }
+        closing = head.find("Connection: close") != std::string::npos;
+        ++answers;
+        at = end + 4 + size;
+    }
+    EXPECT_TRUE(whole) << answers << " whole answers, then " << raw.size() - at << " bytes";
+    EXPECT_GE(answers, 1);
+    if (answers < 20) {
+        EXPECT_TRUE(closing) << "the last of " << answers << " answers says Connection: close";
+    }
+}
+
 // A connection kept open after its reply waits the keep-alive time.
 TEST(TRV_HttpServer, IdleKeepAlivesLockNobodyOut)
 {
