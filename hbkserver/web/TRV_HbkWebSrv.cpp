@@ -18,6 +18,7 @@
 #include "config/TRV_HbkUser.h"
 #include "config/TRV_HbkUserList.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_ReportThrottle.h"
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_SecureToken.h"
 #include "fs/TRV_Dir.h"
@@ -154,6 +155,29 @@ std::string LogName(const std::string& text)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             c = ' ';
     return out;
+}
+
+// The lines of failed and refused logins, which a flood sends by the
+// thousand: one per address and minute (with the number left unwritten
+// since), at most ten a minute in all, and a summary of the rest (the
+// console keeps its other messages).
+void ReportLoginLine(const char* what, const std::string& name, const std::string& address)
+{
+    static TRV_ReportThrottle failed, delayed, busy;
+    TRV_ReportThrottle& throttle = strncmp(what, "Failed", 6) == 0  ? failed
+                                   : strstr(what, "repeated")        ? delayed
+                                                                     : busy;
+    const TRV_ReportThrottle::Note note = throttle.Take(address);
+    if (note.SummaryEvents)
+        TRV_REPORT(TRV_LEVEL_WARNING, "%s: %u more from %u addresses in the last minute, not written one by one", what,
+                   note.SummaryEvents, note.SummaryKeys);
+    if (!note.Write)
+        return;
+    if (note.Repeated)
+        TRV_REPORT(TRV_LEVEL_WARNING, "%s - user %s from %s (and %u more from this address since its last line)", what,
+                   LogName(name).c_str(), address.c_str(), note.Repeated);
+    else
+        TRV_REPORT(TRV_LEVEL_WARNING, "%s - user %s from %s", what, LogName(name).c_str(), address.c_str());
 }
 
 }  // namespace
@@ -949,8 +973,7 @@ int TRV_HbkWebSrv::LoginPage(tagTRV_HTTP_WEB_DATA* webData)
         delayed = TRV_MSG_WEB_LOGIN_NAME_DELAYED;
     }
     if (delayed) {
-        TRV_REPORT(TRV_LEVEL_WARNING, "Web login refused without a check after repeated failures - user %s from %s",
-                   LogName(name).c_str(), address.c_str());
+        ReportLoginLine("Web login refused without a check after repeated failures", name, address);
         webData->Reply->StatusCode = 429;
         webData->Reply->Headers.emplace_back("Retry-After", std::to_string(secondsLeft));
         AddErrorMessage(webData, 200, 1, delayed, secondsLeft);
@@ -990,8 +1013,8 @@ int TRV_HbkWebSrv::LoginPage(tagTRV_HTTP_WEB_DATA* webData)
         data.Request = request;
         data.Reply = reply;
         const uint32_t wait = GetWorkQueue()->GetWaitSeconds();
-        TRV_REPORT(TRV_LEVEL_WARNING, "Web login refused without a check: too many logins wait - user %s from %s",
-                   LogName(name).c_str(), request->GetClientAddress().c_str());
+        ReportLoginLine("Web login refused without a check: too many logins wait", name,
+                        request->GetClientAddress());
         reply->StatusCode = 429;
         reply->Headers.emplace_back("Retry-After", std::to_string(wait));
         AddErrorMessage(&data, 200, 1, TRV_MSG_WEB_LOGIN_BUSY, wait);
@@ -1030,7 +1053,7 @@ int TRV_HbkWebSrv::CheckLoginPost(tagTRV_HTTP_WEB_DATA* webData, const std::stri
             guard.Failed(address, name);
         else
             guard.DeviceFailed(device);
-        TRV_REPORT(TRV_LEVEL_WARNING, "Failed web login - user %s from %s", LogName(name).c_str(), address.c_str());
+        ReportLoginLine("Failed web login", name, address);
         AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_LOGIN_FAILED);
         return 1;
     }

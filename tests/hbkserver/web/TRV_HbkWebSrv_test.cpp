@@ -514,6 +514,7 @@ TEST_F(WebServerTest, KnownDevicesLogInWhateverRotatingAddressesDo)
 {
     const std::string device = DeviceCookie(LoginReply("alice", "s3cret", "127.0.0.252"));
     ASSERT_FALSE(device.empty());
+    ReportCapture capture;
     RotatingFlood flood(m_Port, TokenOf("/login", nullptr, "127.0.1.250"));
     TRV_HttpWorkQueue* queue = m_Ctrl->GetWebServer()->GetWorkQueue();
     ASSERT_TRUE(WaitUntil([&] { return queue->GetWaiting() >= 64; })) << queue->GetWaiting();
@@ -546,6 +547,14 @@ TEST_F(WebServerTest, KnownDevicesLogInWhateverRotatingAddressesDo)
     }
     flood.Stop();
     EXPECT_GT(flood.Answered(), 0);
+    // The log: a line per address and minute, at most ten a minute of each
+    // kind (the test may cross into a second minute), not one per attempt.
+    for (const char* kind : {"Failed web login - user", "Web login refused without a check: too many logins wait"}) {
+        size_t lines = 0;
+        for (const auto& message : capture.Messages())
+            lines += message.Text.find(kind) != std::string::npos ? 1 : 0;
+        EXPECT_LE(lines, 20u) << kind << " of " << flood.Answered() << " answered";
+    }
 }
 
 TEST_F(WebServerTest, OversizedAndChunkedLoginPostsAreAnsweredAtOnce)
