@@ -22,7 +22,21 @@ Then the login: five wrong passwords from one address, and the right one
 from that address and from another; a forged Host and Origin; a chunked post
 of 100 MB to /login.
 
-    python3 bench/run_web_attacks.py [build/release/bin] [--seconds 25]
+The rotating rows: 1,000 addresses (127.0.2.1 and up), 200 connections at
+once, each posting one wrong password and replaced from the next address as
+soon as it is answered, for one name ("webadmin") or each for a name of its
+own; meanwhile the user whose browser logged in before (its device cookie)
+logs in once a second, and so does a never-seen address without one (served,
+or told how long to wait). On the control port: 1,000 addresses, 200 at
+once, each opening TLS and giving up after 2 s (before it keeps no pace),
+while the administrator, who logged in from its address before, runs
+`harbrook -server_status` (one try each). `--https` runs the web rows over
+TLS; `--only rotating` runs these rows alone; `--check` (with them) fails
+unless the known user and the administrator got in every time and every
+fresh login was served or told how long to wait (the test suite's short
+run).
+
+    python3 bench/run_web_attacks.py [build/release/bin] [--seconds 25] [--https] [--only rotating] [--check]
 """
 import argparse
 import http.client
@@ -31,6 +45,7 @@ import re
 import select
 import signal
 import socket
+import ssl
 import statistics
 import subprocess
 import sys
@@ -240,8 +255,186 @@ def password_flood(port, seconds):
            max(took for _, took in logins) * 1000 if logins else float("nan"), counts["429"], counts["sent"]))
 
 
-def login(port, source, name, password, headers=None):
-    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=20, source_address=(source, 0))
+TLS = None  # the client context when the web server speaks HTTPS
+
+
+def web_connection(port, source, timeout=20):
+    if TLS:
+        return http.client.HTTPSConnection("127.0.0.1", port, timeout=timeout, source_address=(source, 0), context=TLS)
+    return http.client.HTTPConnection("127.0.0.1", port, timeout=timeout, source_address=(source, 0))
+
+
+def rotating_address(i):
+    i %= 1000
+    return "127.0.%d.%d" % (2 + i // 250, 1 + i % 250)
+
+
+def rotating_login_flood(port, seconds, own_names, known):
+    """1,000 rotating addresses, 200 posts at once, one wrong password each;
+    the known device (known: its cookie and a form token) and a fresh
+    address log in once a second meanwhile."""
+    device, token = known["device"], known["token"]
+    stop = threading.Event()
+    counter = {"next": 0, "sent": 0, "checked": 0, "429": 0, "other": 0}
+    lock = threading.Lock()
+
+    def poster():
+        while not stop.is_set():
+            with lock:
+                i = counter["next"]
+                counter["next"] += 1
+            name = "guess%d" % (i % 1000) if own_names else "webadmin"
+            body = urllib.parse.urlencode({"token": token, "username": name, "password": "wrong guess"})
+            request = ("POST /login HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nConnection: close\r\nContent-Type: "
+                       "application/x-www-form-urlencoded\r\nContent-Length: %d\r\n\r\n%s" %
+                       (port, len(body), body)).encode()
+            sock = socket.socket()
+            reply = b""
+            try:
+                sock.bind((rotating_address(i), 0))
+                sock.settimeout(30)
+                sock.connect(("127.0.0.1", port))
+                if TLS:
+                    sock = TLS.wrap_socket(sock, server_hostname="127.0.0.1")
+                sock.sendall(request)
+                while len(reply) < 12:
+                    part = sock.recv(4096)
+                    if not part:
+                        break
+                    reply += part
+            except OSError:
+                pass
+            finally:
+                sock.close()
+            with lock:
+                counter["sent"] += 1
+                if reply.startswith(b"HTTP/1.1 429"):
+                    counter["429"] += 1
+                elif reply.startswith(b"HTTP/1.1 200"):
+                    counter["checked"] += 1
+                else:
+                    counter["other"] += 1
+
+    results = {"known": [], "fresh": []}
+
+    def user(kind):
+        n = 0
+        while not stop.is_set():
+            begun = time.perf_counter()
+            n += 1
+            try:
+                if kind == "known":
+                    status, _, retry, said = login(port, "127.0.0.%d" % (100 + n % 100), "webadmin",
+                                                   "right password", device=device)
+                else:
+                    status, _, retry, said = login(port, "127.0.6.%d" % (1 + n % 250), "webadmin",
+                                                   "right password")
+            except (OSError, http.client.HTTPException, AttributeError):
+                status, retry, said = 0, None, ""
+            results[kind].append((status, retry, said, time.perf_counter() - begun))
+            stop.wait(max(0.0, 1.0 - (time.perf_counter() - begun)))
+
+    threads = [threading.Thread(target=poster, daemon=True) for _ in range(200)]
+    for thread in threads:
+        thread.start()
+    time.sleep(2)
+    users = [threading.Thread(target=user, args=(kind,), daemon=True) for kind in ("known", "fresh")]
+    for thread in users:
+        thread.start()
+    time.sleep(seconds)
+    stop.set()
+    for thread in users + threads:
+        thread.join(60)
+    results.update(counter)
+    results["seconds"] = seconds + 2
+    return results
+
+
+def print_rotating_web(kind, results):
+    if "error" in results:
+        print("%-26s %s" % (kind, results["error"]))
+        return
+    known = results["known"]
+    served = [took for status, _, _, took in known if status == 303]
+    fresh = results["fresh"]
+    fresh_served = sum(1 for status, _, _, _ in fresh if status == 303)
+    told = sum(1 for status, retry, said, _ in fresh if status == 429 and retry and "try again in" in said)
+    print("%-26s 1000 / 200 %8d %6d/min %9s %10.0f %11.0f %12s" % (
+        kind, results["sent"], results["checked"] * 60 / results["seconds"], "%d/%d" % (len(served), len(known)),
+        statistics.median(served) * 1000 if served else float("nan"),
+        max(took for _, _, _, took in known) * 1000 if known else float("nan"),
+        "%d+%d/%d" % (fresh_served, told, len(fresh))))
+
+
+def rotating_control_port(bin_dir, env, port, seconds):
+    """1,000 rotating addresses, 200 TLS connections at once that give up
+    after 2 s; the administrator's -server_status meanwhile."""
+    def status():
+        run_env = dict(env, HARBROOK_CONNECT_RETRY_SECONDS="0")
+        begun = time.perf_counter()
+        done = subprocess.run([bin_dir + "/harbrook", "-server_status", "-host", "127.0.0.1", "-port", str(port),
+                               "-user", "admin"], env=run_env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              stdin=subprocess.DEVNULL, timeout=120)
+        return done.returncode, time.perf_counter() - begun, done.stdout.decode(errors="replace")
+
+    first = status()
+    if first[0] != 0:
+        return {"error": "the first -server_status failed: " + first[2][-300:]}
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT)
+    context.check_hostname = False
+    context.verify_mode = ssl.CERT_NONE
+    stop = threading.Event()
+    counter = {"next": 0}
+    lock = threading.Lock()
+
+    def stranger():
+        while not stop.is_set():
+            with lock:
+                i = counter["next"]
+                counter["next"] += 1
+            sock = socket.socket()
+            try:
+                sock.bind((rotating_address(i), 0))
+                sock.settimeout(5)
+                sock.connect(("127.0.0.1", port))
+                sock = context.wrap_socket(sock)
+                stop.wait(2)
+            except OSError:
+                pass
+            finally:
+                sock.close()
+
+    threads = [threading.Thread(target=stranger, daemon=True) for _ in range(200)]
+    for thread in threads:
+        thread.start()
+    time.sleep(2)
+    runs = []
+    end = time.time() + seconds
+    while time.time() < end:
+        runs.append(status())
+    stop.set()
+    for thread in threads:
+        thread.join(30)
+    return {"runs": runs, "opened": counter["next"]}
+
+
+def print_rotating_control(results):
+    if "error" in results:
+        print("%-26s %s" % ("control port", results["error"]))
+        return
+    runs = results["runs"]
+    good = [took for code, took, _ in runs if code == 0]
+    print("%-26s 1000 / 200 %8d %10s %9s %10.0f %11.0f" % (
+        "control port, TLS held 2 s", results["opened"], "", "%d/%d" % (len(good), len(runs)),
+        statistics.median(good) * 1000 if good else float("nan"),
+        max(took for _, took, _ in runs) * 1000 if runs else float("nan")))
+    failed = [output for code, _, output in runs if code != 0]
+    if failed:
+        print("  first failure: " + failed[0].strip().splitlines()[-1])
+
+
+def login(port, source, name, password, headers=None, device=None, keep=None):
+    connection = web_connection(port, source)
     connection.request("GET", "/login")
     response = connection.getresponse()
     page = response.read().decode()
@@ -249,15 +442,24 @@ def login(port, source, name, password, headers=None):
     cookie = response.getheader("Set-Cookie")
     body = urllib.parse.urlencode({"token": token, "username": name, "password": password})
     sent = {"Content-Type": "application/x-www-form-urlencoded"}
-    if cookie:
-        sent["Cookie"] = cookie.split(";")[0]
+    cookies = [cookie.split(";")[0]] if cookie else []
+    if device:
+        cookies.append(device)
+    if cookies:
+        sent["Cookie"] = "; ".join(cookies)
     sent.update(headers or {})
     begun = time.perf_counter()
     connection.request("POST", "/login", body, sent)
     response = connection.getresponse()
     text = response.read().decode(errors="replace")
     took = (time.perf_counter() - begun) * 1000
-    said = re.search(r"The login is delayed[^<]*", text)
+    said = re.search(r"The login is delayed[^<]*|The login of this name[^<]*|The server is checking[^<]*", text)
+    if keep is not None:
+        keep["token"] = token
+        for header, value in response.getheaders():
+            if header.lower() == "set-cookie" and value.startswith("hbk_device="):
+                keep["device"] = value.split(";")[0]
+    connection.close()
     return response.status, took, response.getheader("Retry-After"), said.group(0) if said else ""
 
 
@@ -290,18 +492,41 @@ def main():
     build = os.environ.get("HBK_BUILD", "build/release")
     parser.add_argument("bin", nargs="?", default=os.path.join(build, "bin"))
     parser.add_argument("--seconds", type=float, default=25.0)
+    parser.add_argument("--https", action="store_true")
+    parser.add_argument("--only", choices=["rotating"])
+    parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
     bin_dir = os.path.abspath(args.bin)
     if not os.access(os.path.join(bin_dir, "hbkserver"), os.X_OK):
         sys.exit(f"no hbkserver in {bin_dir}: make the release tree with bash scripts/run.sh (or set HBK_BUILD)")
     places, env = server_places("hbk-web-attacks-")
+    env.update({"HARBROOK_BIND_ADDRESS": "127.0.0.1", "HARBROOK_ADMIN_PASSWORD": "Bench-Attack-Pa55",
+                "HARBROOK_SERVER_PASSWORD": "Bench-Attack-Pa55"})
     web_login_file(places + "/config/Harbrook/web_login", "webadmin", "right password")
     web_port, control_port = free_port(), free_port()
-    server = subprocess.Popen([bin_dir + "/hbkserver", "-console", "-control_port", str(control_port),
-                               "-web_server_port", str(web_port)], env=env, stdin=subprocess.DEVNULL,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    command = [bin_dir + "/hbkserver", "-console", "-control_port", str(control_port),
+               "-web_server_port", str(web_port)]
+    global TLS
+    if args.https:
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
+                        "-days", "2", "-subj", "/CN=127.0.0.1", "-keyout", places + "/conf/web.key",
+                        "-out", places + "/conf/web.crt"], check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        command += ["-web_cert_file", places + "/conf/web.crt", "-web_key_file", places + "/conf/web.key"]
+        TLS = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT)
+        TLS.check_hostname = False
+        TLS.verify_mode = ssl.CERT_NONE
+    log = open(places + "/server.log", "w")
+    server = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
     try:
         wait_port(web_port)
+        wait_port(control_port)
+        if args.only == "rotating":
+            failed = rotating(args, bin_dir, env, web_port, control_port)
+            if args.check and failed:
+                print("\n".join(failed))
+                sys.exit(1)
+            return
         print("fresh client: GET /login from 127.0.0.250 twice a second for %.0f s during each attack" % args.seconds)
         print("%-16s %-9s %9s %14s %10s %11s" % ("attack", "addresses", "opened", "answered", "median ms",
                                                   "longest ms"))
@@ -331,9 +556,51 @@ def main():
             web_port, ("POST /login HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nContent-Type: application/x-www-form-urlencoded"
                        "\r\nTransfer-Encoding: chunked\r\n\r\n" % web_port).encode(), 100 * 1024 * 1024)
         print("  chunked POST /login of 100 MB: %s after %.0f ms, %.1f MB sent" % (status, took, sent / 1e6))
+        rotating(args, bin_dir, env, web_port, control_port)
     finally:
         server.send_signal(signal.SIGTERM)
         server.wait(30)
+        log.close()
+
+
+def rotating(args, bin_dir, env, web_port, control_port):
+    """The rotating rows; what --check finds wrong in them."""
+    print("\nrotating addresses (%s, %.0f s each): the known device's logins, a fresh address's logins "
+          "(served + told how long to wait / tried)" % ("HTTPS" if TLS else "HTTP", args.seconds))
+    print("%-26s %-10s %8s %10s %9s %10s %11s %12s" % ("attack", "addresses", "posts", "checked", "known in",
+                                                      "median ms", "longest ms", "fresh"))
+    failed = []
+    device = {}
+    status, _, _, _ = login(web_port, "127.0.0.252", "webadmin", "right password", keep=device)
+    if status != 303 or "device" not in device:
+        return ["the first web login failed (%s)" % status]
+    for own_names in (False, True):
+        kind = "web login, own names" if own_names else "web login, one name"
+        results = rotating_login_flood(web_port, args.seconds, own_names, device)
+        print_rotating_web(kind, results)
+        if "error" in results:
+            failed.append(kind + ": " + results["error"])
+            continue
+        known = results["known"]
+        if not known or any(status != 303 for status, _, _, _ in known):
+            failed.append("%s: the known device got in %d of %d times" % (
+                kind, sum(1 for status, _, _, _ in known if status == 303), len(known)))
+        # Guesses at one name from new devices: the bound (5) and one after
+        # each back-off (a minute), however many addresses make them.
+        if not own_names and results["checked"] > 5 + 1 + int(results["seconds"] / 60):
+            failed.append("%s: %d guesses at the name were checked" % (kind, results["checked"]))
+        for status, retry, said, _ in results["fresh"]:
+            if status != 303 and not (status == 429 and retry and "try again in" in said):
+                failed.append("%s: a fresh login got %s %s" % (kind, status, said))
+                break
+    results = rotating_control_port(bin_dir, env, control_port, args.seconds)
+    print_rotating_control(results)
+    if "error" in results:
+        failed.append("control port: " + results["error"])
+    elif not results["runs"] or any(code != 0 for code, _, _ in results["runs"]):
+        failed.append("control port: the administrator got in %d of %d times" % (
+            sum(1 for code, _, _ in results["runs"] if code == 0), len(results["runs"])))
+    return failed
 
 
 if __name__ == "__main__":

@@ -68,7 +68,11 @@ int TRV_HarbrookAgent::WaitForLoginTurn(const std::string& userName)
         case TRV_HbkLoginGuard::Turn::Go:
             return 1;
         case TRV_HbkLoginGuard::Turn::Wait:
+            // The server's wait, not the client's: the slot may go to a
+            // newer connection meanwhile.
+            m_Connection->SetHeldBack(1);
             TRV_Sleep(wait);
+            m_Connection->SetHeldBack(0);
             continue;
         case TRV_HbkLoginGuard::Turn::Delayed:
             TRV_REPORT(TRV_LEVEL_ERROR, "User authentication failed (the login of %s from %s is delayed after failed logins; try again in %u seconds)",

@@ -633,10 +633,12 @@ int TRV_HarbrookCtrl::Run()
 void TRV_HarbrookCtrl::ReleaseMemoryWhenQuiet()
 {
     const uint32_t agents = m_Factory ? m_Factory->GetAgentCount() : 0;
+    const uint32_t web = m_WebServer && m_WebServer->GetPool() ? m_WebServer->GetPool()->GetCount() : 0;
     const uint32_t active = m_TaskManager.GetRunningTaskCount() + m_TaskManager.GetPendingTaskCount();
-    if (active > 0 || agents < m_LastAgentCount)
+    if (active > 0 || agents < m_LastAgentCount || web < m_LastWebCount)
         m_ReleaseDue = true;
     m_LastAgentCount = agents;
+    m_LastWebCount = web;
     const uint64_t now = TRV_GetTickCountUs();
     if (active > 0 || !m_ReleaseDue || now - m_LastRelease < 1000000)
         return;

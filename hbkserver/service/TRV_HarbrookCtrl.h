@@ -224,7 +224,9 @@ private:
     // server action controller; the task's id.
     int SubmitKind(const TRV_TaskStart& start, uint32_t* taskId);
     // Once the server is quiet after work (no task running or pending, after
-    // tasks ran or connections closed), gives the allocator's free memory
+    // tasks ran or connections closed, those of the control port or of the
+    // web server: a burst of slow web clients leaves the TLS sessions and
+    // buffers of its connections free), gives the allocator's free memory
     // back to the system, at most once a second: a burst of starts from many
     // clients would otherwise leave the process at its peak size. Main loop.
     void ReleaseMemoryWhenQuiet();
@@ -249,6 +251,7 @@ private:
     // connections counted at the last pass, the time of the last release.
     bool m_ReleaseDue = false;
     uint32_t m_LastAgentCount = 0;
+    uint32_t m_LastWebCount = 0;
     uint64_t m_LastRelease = 0;
     char m_HostName[260] = {};
     TRV_HbkLog m_MessageLog;

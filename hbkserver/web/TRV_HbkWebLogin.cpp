@@ -77,6 +77,12 @@ int TRV_HbkWebLogin::IsSet()
     return m_UserName.empty() ? 0 : 1;
 }
 
+std::string TRV_HbkWebLogin::VerifierOf(const std::string& userName)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return !m_UserName.empty() && m_UserName == userName ? m_Verifier : std::string();
+}
+
 int TRV_HbkWebLogin::Check(const char* userName, const char* password)
 {
     std::string name, verifier;

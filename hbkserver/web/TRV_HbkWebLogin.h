@@ -24,6 +24,9 @@ public:
     // 1 when both match. The password is checked (PBKDF2) whenever a login
     // is set, whatever the name, so the time taken tells nothing.
     int Check(const char* userName, const char* password);
+    // The stored verifier when the name is the web login's, else "" (the
+    // key of its device cookies, TRV_HbkWebDevice).
+    std::string VerifierOf(const std::string& userName);
     // The same cost as Check, for a name no account has.
     static void SpendCheckTime(const char* password);
 

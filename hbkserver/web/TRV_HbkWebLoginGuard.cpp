@@ -21,6 +21,16 @@ std::string PairKey(const std::string& address, const std::string& name)
     return "p:" + address + "\n" + name;
 }
 
+std::string NameKey(const std::string& name)
+{
+    return "n:" + name;
+}
+
+std::string DeviceKey(const std::string& device)
+{
+    return "d:" + device;
+}
+
 }  // namespace
 
 TRV_HbkWebLoginGuard& TRV_HbkWebLoginGuard::Instance()
@@ -104,6 +114,72 @@ void TRV_HbkWebLoginGuard::Failed(const std::string& address, const std::string&
     const int64_t now = Now();
     Add(AddressKey(address), now);
     Add(PairKey(address, name), now);
+    Add(NameKey(name), now);
+}
+
+int TRV_HbkWebLoginGuard::IsNameBlocked(const std::string& name, uint32_t* secondsLeft)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    const int64_t left = Blocked(NameKey(name), Now());
+    if (secondsLeft)
+        *secondsLeft = static_cast<uint32_t>(left);
+    return left > 0 ? 1 : 0;
+}
+
+int TRV_HbkWebLoginGuard::BeginName(const std::string& name, uint32_t* secondsLeft)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    const int64_t now = Now();
+    int64_t left = Blocked(NameKey(name), now);
+    if (!left) {
+        uint32_t recent = 0;
+        const auto found = m_Records.find(NameKey(name));
+        if (found != m_Records.end())
+            for (const int64_t at : found->second.Failures)
+                recent += now - at <= m_WindowSeconds ? 1 : 0;
+        // Once the failures reached the bound, one attempt at a time after
+        // each back-off.
+        const auto pending = m_Pending.find(name);
+        const uint32_t under = pending == m_Pending.end() ? 0 : pending->second;
+        if (under && recent + under >= m_Failures)
+            left = std::max<int64_t>(m_BackoffSeconds, 1);
+    }
+    if (secondsLeft)
+        *secondsLeft = static_cast<uint32_t>(left);
+    if (left > 0)
+        return 0;
+    if (m_Pending.size() < kMaxRecords || m_Pending.count(name))
+        ++m_Pending[name];
+    return 1;
+}
+
+void TRV_HbkWebLoginGuard::EndName(const std::string& name)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    const auto found = m_Pending.find(name);
+    if (found != m_Pending.end() && --found->second == 0)
+        m_Pending.erase(found);
+}
+
+int TRV_HbkWebLoginGuard::IsDeviceBlocked(const std::string& device, uint32_t* secondsLeft)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    const int64_t left = Blocked(DeviceKey(device), Now());
+    if (secondsLeft)
+        *secondsLeft = static_cast<uint32_t>(left);
+    return left > 0 ? 1 : 0;
+}
+
+void TRV_HbkWebLoginGuard::DeviceFailed(const std::string& device)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    Add(DeviceKey(device), Now());
+}
+
+void TRV_HbkWebLoginGuard::DeviceSucceeded(const std::string& device)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Records.erase(DeviceKey(device));
 }
 
 void TRV_HbkWebLoginGuard::Succeeded(const std::string& address, const std::string& name)
@@ -117,4 +193,5 @@ void TRV_HbkWebLoginGuard::Clear()
 {
     std::lock_guard<std::mutex> guard(m_Lock);
     m_Records.clear();
+    m_Pending.clear();
 }

@@ -3,10 +3,17 @@
 // port counts them; once either has failed a set number of times within the
 // window, further logins of that address, or of that name from that
 // address, are refused without checking the password until the back-off has
-// passed since the last failure. The failures of a name never hold back the
-// logins of that name from another address. A success clears the records of
-// its address and of its name from there. One guard per process (Instance); every call takes its
-// mutex. The table is bounded: the oldest records go first.
+// passed since the last failure. A success clears the records of its
+// address and of its name from there.
+// Devices: a browser that logged in before carries a device cookie
+// (TRV_HbkWebDevice). Its failures count against that device alone, and
+// hold back only its own logins; the failures of a name from other places
+// (no device cookie) are counted for the name as well, and once they reach
+// the set number within the window, logins of that name without a device
+// cookie wait out the back-off: guesses at an account from ever new
+// addresses are bounded, and the account's known devices still get in. One
+// guard per process (Instance); every call takes its mutex. The table is
+// bounded: the oldest records go first.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +34,25 @@ public:
     // 1 when the address, or the name from that address, failed within
     // the window.
     int HasFailed(const std::string& address, const std::string& name);
+    // A login without a device cookie failed: its address, the name from
+    // there and the name from anywhere.
     void Failed(const std::string& address, const std::string& name);
     void Succeeded(const std::string& address, const std::string& name);
+    // 1 while the name's logins without a device cookie wait out their
+    // back-off.
+    int IsNameBlocked(const std::string& name, uint32_t* secondsLeft = nullptr);
+    // A login of the name without a device cookie goes to its check: 1, and
+    // it counts against the name until EndName, so that attempts sent at
+    // once cannot pass the bound (once its failures reached it, one at a
+    // time after each back-off); 0 when the name's failures within the
+    // window and the attempts under way reach it, or while its back-off
+    // lasts (*secondsLeft: how long to wait, at least a second).
+    int BeginName(const std::string& name, uint32_t* secondsLeft = nullptr);
+    void EndName(const std::string& name);
+    // A known device's own record (the device's id).
+    int IsDeviceBlocked(const std::string& device, uint32_t* secondsLeft = nullptr);
+    void DeviceFailed(const std::string& device);
+    void DeviceSucceeded(const std::string& device);
     void Clear();
     // Tests: the clock in seconds.
     void SetClock(std::function<int64_t()> seconds);
@@ -44,6 +68,8 @@ private:
 
     std::mutex m_Lock;
     std::map<std::string, Record> m_Records;
+    // The names' logins without a device cookie under way.
+    std::map<std::string, uint32_t> m_Pending;
     uint32_t m_Failures = 5;
     uint32_t m_WindowSeconds = 60;
     uint32_t m_BackoffSeconds = 60;

@@ -18,6 +18,7 @@
 #include "config/TRV_HbkUser.h"
 #include "config/TRV_HbkUserList.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_ReportThrottle.h"
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_SecureToken.h"
 #include "fs/TRV_Dir.h"
@@ -34,6 +35,7 @@
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 #include "text/TRV_UrlEscape.h"
+#include "web/TRV_HbkWebDevice.h"
 #include "web/TRV_HbkWebLoginGuard.h"
 #include "web/TRV_HbkWebSessions.h"
 #include "web/TRV_WebTask.h"
@@ -153,6 +155,29 @@ std::string LogName(const std::string& text)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             c = ' ';
     return out;
+}
+
+// The lines of failed and refused logins, which a flood sends by the
+// thousand: one per address and minute (with the number left unwritten
+// since), at most ten a minute in all, and a summary of the rest (the
+// console keeps its other messages).
+void ReportLoginLine(const char* what, const std::string& name, const std::string& address)
+{
+    static TRV_ReportThrottle failed, delayed, busy;
+    TRV_ReportThrottle& throttle = strncmp(what, "Failed", 6) == 0  ? failed
+                                   : strstr(what, "repeated")        ? delayed
+                                                                     : busy;
+    const TRV_ReportThrottle::Note note = throttle.Take(address);
+    if (note.SummaryEvents)
+        TRV_REPORT(TRV_LEVEL_WARNING, "%s: %u more from %u addresses in the last minute, not written one by one", what,
+                   note.SummaryEvents, note.SummaryKeys);
+    if (!note.Write)
+        return;
+    if (note.Repeated)
+        TRV_REPORT(TRV_LEVEL_WARNING, "%s - user %s from %s (and %u more from this address since its last line)", what,
+                   LogName(name).c_str(), address.c_str(), note.Repeated);
+    else
+        TRV_REPORT(TRV_LEVEL_WARNING, "%s - user %s from %s", what, LogName(name).c_str(), address.c_str());
 }
 
 }  // namespace
@@ -358,6 +383,7 @@ int TRV_HbkWebSrv::HandleRequest(TRV_HttpRequest* request, TRV_HttpReply* reply)
     const std::string rawPath = url.substr(0, question);
     if (rawPath.find("%00") != std::string::npos) {
         // A NUL would cut a name short: no resource, page or file has one.
+        reply->StatusCode = 400;
         AddErrorMessage(&webData, 200, 1, "%s", TRV_MSG_WEB_BAD_RESOURCE);
         return 1;
     }
@@ -586,6 +612,7 @@ int TRV_HbkWebSrv::SendResource(tagTRV_HTTP_WEB_DATA* webData, const char* rest)
         name.resize(slash);
     if (name.empty() || name.size() >= 260 || name[0] == '.' || name.find("..") != std::string::npos ||
         !TRV_HbkIsSafeName(name.c_str())) {
+        webData->Reply->StatusCode = 400;
         AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_BAD_RESOURCE);
         return 1;
     }
@@ -605,12 +632,14 @@ int TRV_HbkWebSrv::SendResource(tagTRV_HTTP_WEB_DATA* webData, const char* rest)
             return 1;
         const std::string dir = GetGeneratedDir();
         if (dir.empty() || !TRV_HbkBuildSafePath(dir.c_str(), name.c_str(), path, sizeof(path))) {
+            webData->Reply->StatusCode = 400;
             AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_BAD_RESOURCE);
             return 1;
         }
     } else {
         const std::string found = StaticResourcePath(name);
         if (found.empty()) {
+            webData->Reply->StatusCode = 400;
             AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_BAD_RESOURCE);
             return 1;
         }
@@ -649,6 +678,7 @@ int TRV_HbkWebSrv::SendReportFile(tagTRV_HTTP_WEB_DATA* webData, const char* res
     if (slash != std::string::npos)
         name.resize(slash);
     if (name.empty() || name.size() >= 260 || name[0] == '.' || !TRV_HbkIsSafeName(name.c_str())) {
+        webData->Reply->StatusCode = 400;
         AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_BAD_RESOURCE);
         return 1;
     }
@@ -660,6 +690,7 @@ int TRV_HbkWebSrv::SendReportFile(tagTRV_HTTP_WEB_DATA* webData, const char* res
     }
     char path[TRV_MAX_PATH] = {};
     if (!TRV_HbkBuildSafePath(reports, name.c_str(), path, sizeof(path))) {
+        webData->Reply->StatusCode = 400;
         AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_BAD_RESOURCE);
         return 1;
     }
@@ -941,49 +972,84 @@ int TRV_HbkWebSrv::LoginPage(tagTRV_HTTP_WEB_DATA* webData)
     }
     const std::string& address = webData->Request->GetClientAddress();
     TRV_HbkWebLoginGuard& guard = TRV_HbkWebLoginGuard::Instance();
+    // A browser that logged in as this name before (its device cookie
+    // holds for the name) is held back only by its own failures; the
+    // others by those of their address and of the name from new devices.
+    const std::string cookie = webData->Request->GetCookie(TRV_HBK_WEB_DEVICE_COOKIE);
+    const std::string device = cookie.empty() ? std::string() : TRV_HbkWebDevice::IdOf(cookie, name, DeviceSecret(name));
     uint32_t secondsLeft = 0;
-    if (guard.IsBlocked(address, name, &secondsLeft)) {
-        TRV_REPORT(TRV_LEVEL_WARNING, "Web login refused without a check after repeated failures - user %s from %s",
-                   LogName(name).c_str(), address.c_str());
+    const char* delayed = nullptr;
+    if (!device.empty()) {
+        if (guard.IsDeviceBlocked(device, &secondsLeft))
+            delayed = TRV_MSG_WEB_LOGIN_DEVICE_DELAYED;
+    } else if (guard.IsBlocked(address, name, &secondsLeft)) {
+        delayed = TRV_MSG_WEB_LOGIN_DELAYED;
+    } else if (!guard.BeginName(name, &secondsLeft)) {
+        delayed = TRV_MSG_WEB_LOGIN_NAME_DELAYED;
+    }
+    if (delayed) {
+        ReportLoginLine("Web login refused without a check after repeated failures", name, address);
         webData->Reply->StatusCode = 429;
         webData->Reply->Headers.emplace_back("Retry-After", std::to_string(secondsLeft));
-        AddErrorMessage(webData, 200, 1, TRV_MSG_WEB_LOGIN_DELAYED, secondsLeft);
+        AddErrorMessage(webData, 200, 1, delayed, secondsLeft);
         return 1;
     }
     // The password check takes long (a key derivation or two): a worker of
     // the web server makes the rest of the reply, so that the connection
-    // threads go on serving pages. When its queue is full the login is
-    // answered "429" at once; a login of an address, and of a name from
-    // there, without recent failures goes before the others and is the last
-    // to wait for room.
+    // threads go on serving pages. A known device's login has a queue of
+    // its own, served first. When the queue is full the others are
+    // answered "429" at once, told how long the logins waiting will take;
+    // a login of an address, and of a name from there, without recent
+    // failures goes before the others and is the last to wait for room.
     TRV_HttpRequest* request = webData->Request;
     TRV_HttpLaterWork& later = webData->Reply->Later;
+    later.Known = !device.empty();
     later.Urgent = !guard.HasFailed(address, name);
     // Asked again as its turn comes: a burst from fresh addresses that fail
     // meanwhile goes behind a user's login.
     later.StillUrgent = [address, name] { return !TRV_HbkWebLoginGuard::Instance().HasFailed(address, name); };
-    later.Work = [this, request, name, password](TRV_HttpReply* reply) {
+    // A login without a device cookie counts against its name (BeginName)
+    // until its check ends or it is refused.
+    later.Work = [this, request, name, password, device](TRV_HttpReply* reply) {
         TRV_ConfigObj urlParams("UrlParams", nullptr);
         tagTRV_HTTP_WEB_DATA data;
         data.Request = request;
         data.Reply = reply;
         data.UrlParams = &urlParams;
-        return CheckLoginPost(&data, name, password);
+        const int made = CheckLoginPost(&data, name, password, device);
+        if (device.empty())
+            TRV_HbkWebLoginGuard::Instance().EndName(name);
+        return made;
     };
-    later.Refused = [this, request, name](TRV_HttpReply* reply) {
+    later.Refused = [this, request, name, device](TRV_HttpReply* reply) {
+        if (device.empty())
+            TRV_HbkWebLoginGuard::Instance().EndName(name);
         tagTRV_HTTP_WEB_DATA data;
         data.Request = request;
         data.Reply = reply;
-        TRV_REPORT(TRV_LEVEL_WARNING, "Web login refused without a check: too many logins wait - user %s from %s",
-                   LogName(name).c_str(), request->GetClientAddress().c_str());
+        const uint32_t wait = GetWorkQueue()->GetWaitSeconds();
+        ReportLoginLine("Web login refused without a check: too many logins wait", name,
+                        request->GetClientAddress());
         reply->StatusCode = 429;
-        reply->Headers.emplace_back("Retry-After", std::to_string(kLoginBusyRetrySeconds));
-        AddErrorMessage(&data, 200, 1, TRV_MSG_WEB_LOGIN_BUSY, kLoginBusyRetrySeconds);
+        reply->Headers.emplace_back("Retry-After", std::to_string(wait));
+        AddErrorMessage(&data, 200, 1, TRV_MSG_WEB_LOGIN_BUSY, wait);
     };
     return 1;
 }
 
-int TRV_HbkWebSrv::CheckLoginPost(tagTRV_HTTP_WEB_DATA* webData, const std::string& name, const std::string& password)
+std::string TRV_HbkWebSrv::DeviceSecret(const std::string& name)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_UserConfig->GetLock());
+        for (auto* node = m_UserConfig->GetUserList()->GetHead(); node; node = node->m_Next)
+            if (strcmp(node->m_Item->GetUserName(), name.c_str()) == 0)
+                return node->m_Item->GetPassword();
+    }
+    return m_WebLogin.VerifierOf(name);
+}
+
+int TRV_HbkWebSrv::CheckLoginPost(tagTRV_HTTP_WEB_DATA* webData, const std::string& name, const std::string& password,
+                                  const std::string& device)
 {
     TRV_HttpPage& page = webData->Reply->Page;
     const std::string& address = webData->Request->GetClientAddress();
@@ -998,14 +1064,24 @@ int TRV_HbkWebSrv::CheckLoginPost(tagTRV_HTTP_WEB_DATA* webData, const std::stri
         return 1;
     }
     if (!loginOk) {
-        guard.Failed(address, name);
-        TRV_REPORT(TRV_LEVEL_WARNING, "Failed web login - user %s from %s", LogName(name).c_str(), address.c_str());
+        if (device.empty())
+            guard.Failed(address, name);
+        else
+            guard.DeviceFailed(device);
+        ReportLoginLine("Failed web login", name, address);
         AddErrorMessage(webData, 200, 1, "%s", TRV_MSG_WEB_LOGIN_FAILED);
         return 1;
     }
     guard.Succeeded(address, name);
+    if (!device.empty())
+        guard.DeviceSucceeded(device);
     if (!BuildSessionId(webData, webData->SessionId, sizeof(webData->SessionId), owner))
         return 0;
+    // The browser is a known device of the name from now on (a new id at
+    // every login).
+    const std::string known = TRV_HbkWebDevice::Issue(name, DeviceSecret(name));
+    if (!known.empty())
+        webData->Reply->Headers.emplace_back("Set-Cookie", TRV_HbkWebDevice::SetCookie(known, IsSecure()));
     TRV_REPORT(TRV_LEVEL_INFO, "Web login - user %s from %s", LogName(name).c_str(), address.c_str());
     char target[320];
     snprintf(target, sizeof(target), "status?sid=%s", webData->SessionId);

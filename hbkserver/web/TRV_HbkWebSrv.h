@@ -130,7 +130,13 @@ constexpr const char* TRV_MSG_WEB_LOGIN_DELAYED =
 // seconds to wait).
 constexpr const char* TRV_MSG_WEB_LOGIN_BUSY =
     "The server is checking too many logins: try again in %u seconds.";
-constexpr uint32_t kLoginBusyRetrySeconds = 5;
+// A login without a device cookie refused unchecked after failed logins of
+// its name from other places (the seconds to wait).
+constexpr const char* TRV_MSG_WEB_LOGIN_NAME_DELAYED =
+    "The login of this name from a new device is delayed after failed logins: try again in %u seconds.";
+// A login from a known device refused unchecked after its own failures.
+constexpr const char* TRV_MSG_WEB_LOGIN_DEVICE_DELAYED =
+    "The login is delayed after failed logins from this device: try again in %u seconds.";
 constexpr const char* TRV_MSG_WEB_LOGIN_PERMISSIONS =
     "This account cannot log in to the web interface: it needs every permission.";
 // The permissions of server users (View Reports 1 ... Delete Periodic Jobs
@@ -569,8 +575,14 @@ private:
     int CheckLogin(const std::string& name, const std::string& password, int* lacksPermissions,
                    std::string* owner);
     // The login page's answer to a posted name and password, on a worker of
-    // the web server: the check, the back-off's count, the session. 1.
-    int CheckLoginPost(tagTRV_HTTP_WEB_DATA* webData, const std::string& name, const std::string& password);
+    // the web server: the check, the back-off's count (of the device, when
+    // the login came from a known one: its id), the session and a new
+    // device cookie. 1.
+    int CheckLoginPost(tagTRV_HTTP_WEB_DATA* webData, const std::string& name, const std::string& password,
+                       const std::string& device);
+    // The key of the name's device cookies: its account's verifier (the
+    // server user's, else the web login's), "" when no account has it.
+    std::string DeviceSecret(const std::string& name);
     // 1 while the server user of the owner text exists with that verifier
     // and every permission.
     int IsSessionOwnerValid(const std::string& owner);

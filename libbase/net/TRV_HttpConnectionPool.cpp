@@ -18,6 +18,9 @@ constexpr int64_t kLongestSleepMs = 1000;
 
 // The time over which a reply's pace is measured.
 constexpr int64_t kPaceMs = 1000;
+// A reply waiting in the socket of which the client took nothing for this
+// long is slow (a client that does not read).
+constexpr int64_t kUntakenMs = 250;
 
 // What the kernel tells of a TCP socket's sending (nothing for another).
 TRV_HttpConnectionPool::Progress SocketProgress(int socket)
@@ -72,8 +75,20 @@ TRV_HttpConnectionPool::Progress TRV_HttpConnectionPool::ProgressOf(const Entry&
 
 void TRV_HttpConnectionPool::CheckPace(Entry* entry, int64_t now) const
 {
-    if (entry->State != Phase::Reply || now - entry->PaceSince < kPaceMs)
+    if (entry->State != Phase::Reply)
         return;
+    if (now - entry->PaceSince < kPaceMs) {
+        if (entry->Slow || now - entry->SeenAckedMs < kUntakenMs)
+            return;
+        const Progress progress = ProgressOf(*entry);
+        if (progress.Acked != entry->SeenAcked) {
+            entry->SeenAcked = progress.Acked;
+            entry->SeenAckedMs = now;
+        } else if (progress.Queued > 0 && m_Limits.ReplyMinRate) {
+            entry->Slow = true;
+        }
+        return;
+    }
     const uint64_t acked = ProgressOf(*entry).Acked;
     const uint64_t taken = acked > entry->PaceAcked ? acked - entry->PaceAcked : 0;
     entry->Slow = m_Limits.ReplyMinRate &&
@@ -151,13 +166,18 @@ uint64_t TRV_HttpConnectionPool::Open(const std::string& address, int socket, in
                        "most make room for new ones",
                        m_Count);
         m_Full = true;
-        if (!victim) {
+        if (victim) {
+            ShutDown(victim);
+        } else if (held > 0 || m_Count >= m_Limits.Connections + m_Limits.Connections / 2) {
             if (socket >= 0)
                 shutdown(socket, SHUT_RDWR);
             ++m_Closed;
             return 0;
         }
-        ShutDown(victim);
+        // An address that holds none gets in beyond the bound, up to half
+        // as many again, while none can make room for it (every reply
+        // under way keeps pace): those of the addresses that hold some
+        // cannot keep it out.
     }
     const uint64_t id = m_NextId++;
     Entry& entry = m_Entries[id];
@@ -185,22 +205,30 @@ void TRV_HttpConnectionPool::SetPhase(uint64_t id, Phase phase)
     // requests and reads slowly gets a few, at the rate of one.
     if (phase == Phase::Headers && entry->State == Phase::Idle) {
         if (ProgressOf(*entry).Queued > 0) {
-            if (++entry->Pipelined > m_Limits.PipelinedRequests) {
-                ShutDown(entry);
-                return;
-            }
+            // Past the bound the request is still answered, the connection
+            // closed after it: every request taken gets its reply.
+            if (++entry->Pipelined > m_Limits.PipelinedRequests)
+                entry->Last = true;
         } else {
             entry->Pipelined = 0;
         }
     }
     if (phase == Phase::Reply && entry->Pipelined == 0) {
         entry->ReplySince = entry->PaceSince = Now();
-        entry->AckedBefore = entry->PaceAcked = ProgressOf(*entry).Acked;
+        entry->AckedBefore = entry->PaceAcked = entry->SeenAcked = ProgressOf(*entry).Acked;
+        entry->SeenAckedMs = entry->ReplySince;
         entry->Slow = false;
     }
     entry->State = phase;
     entry->Since = Now();
     entry->BodyBytes = 0;
+}
+
+int TRV_HttpConnectionPool::IsLast(uint64_t id)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    const Entry* entry = Find(id);
+    return entry && entry->Last ? 1 : 0;
 }
 
 void TRV_HttpConnectionPool::RequestLine(uint64_t id)

@@ -9,7 +9,9 @@
 // - its reply: the client must take it at the reply's minimum rate, after
 //   the reply time (the bytes it took are those its end acknowledged);
 //   requests pipelined behind replies the client has not taken yet count
-//   as one reply, and at most a few of them are served;
+//   as one reply, and at most a few of them are served: the one past the
+//   bound is the connection's last (IsLast), answered with the connection
+//   closed after it, nothing more read;
 // - waiting for the server (a reply made off the connection threads): no
 //   time, never closed;
 // - idle after a reply, waiting for its next request: the keep-alive time,
@@ -19,7 +21,10 @@
 // an address that holds fewer connections than another takes a place: the
 // connection waiting longest (headers, body or idle) of the addresses that
 // hold the most goes, or one of theirs whose reply is slower than the
-// reply's minimum rate. Otherwise the new one is shut down at once.
+// reply's minimum rate (or that takes none of a reply waiting in its
+// socket). Otherwise a new one of an address that holds none gets a place
+// beyond the bound, up to half as many again; beyond that it is shut down
+// at once.
 //
 // The server owns one; its connection threads call the phase changes, and
 // the pool's own thread (started with Lock, stopped with Unlock) closes the
@@ -83,6 +88,9 @@ public:
     void Working(uint64_t id);
     void Completed(uint64_t id);
     void Close(uint64_t id);
+    // 1 when the connection's request is its last (past the bound of
+    // pipelined requests): its reply closes the connection.
+    int IsLast(uint64_t id);
 
     // Shuts down the connections past their time; the milliseconds until
     // the next one's time is up (at most a second).
@@ -115,12 +123,19 @@ private:
         int64_t ReplySince = 0;
         uint64_t AckedBefore = 0;
         uint32_t Pipelined = 0;
+        // Past the bound of pipelined requests: its reply is the last.
+        bool Last = false;
         // The last look at the reply's pace (a second or more apart), and
         // whether its client took less than the minimum rate since the
         // look before.
         int64_t PaceSince = 0;
         uint64_t PaceAcked = 0;
         bool Slow = false;
+        // The bytes acknowledged at the last look that saw them change, and
+        // when: a reply queued for a client that takes none of it for a
+        // while (it does not read) is slow without waiting for its pace.
+        uint64_t SeenAcked = 0;
+        int64_t SeenAckedMs = 0;
         // Shut down by the pool; not counted any more.
         bool Closing = false;
     };

@@ -21,6 +21,8 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_SecureToken.h"
@@ -357,12 +359,26 @@ int QueueMisdirectedReply(struct MHD_Connection* handle, int secure)
 }
 
 // A request with more than one "Host", or one that is no host name or
-// address with an optional port.
+// address with an optional port (0 to 65535).
 int QueueBadHostReply(struct MHD_Connection* handle, int secure)
 {
     return QueueShortReply(handle, secure, MHD_HTTP_BAD_REQUEST,
                            "<!DOCTYPE html>\n<html><body><p>The request names no valid host (Host).</p></body>"
                            "</html>\n",
+                           nullptr);
+}
+
+// A request whose header lines or framing are unsound (FramingFault).
+int QueueFramingReply(struct MHD_Connection* handle, int secure, unsigned int status)
+{
+    if (status == MHD_HTTP_NOT_IMPLEMENTED)
+        return QueueShortReply(handle, secure, status,
+                               "<!DOCTYPE html>\n<html><body><p>The request's transfer coding is not supported."
+                               "</p></body></html>\n",
+                               nullptr);
+    return QueueShortReply(handle, secure, MHD_HTTP_BAD_REQUEST,
+                           "<!DOCTYPE html>\n<html><body><p>The request's header lines or length are malformed."
+                           "</p></body></html>\n",
                            nullptr);
 }
 
@@ -436,10 +452,130 @@ bool IsValidHost(const std::string& host)
         return true;
     if (host[at] != ':')
         return false;
-    for (++at; at < host.size(); ++at)
+    unsigned long port = 0;
+    for (++at; at < host.size(); ++at) {
         if (!isdigit(static_cast<unsigned char>(host[at])))
             return false;
+        port = port * 10 + static_cast<unsigned long>(host[at] - '0');
+        if (port > 65535)
+            return false;
+    }
     return true;
+}
+
+// What the framing of a request's headers says (RFC 9112), gathered over
+// its header lines in the order they came.
+struct HeaderFraming {
+    // The header lines as the library parsed them in place: the key, the
+    // value and its length.
+    struct Line {
+        const char* Key;
+        size_t KeySize;
+        const char* Value;
+        size_t ValueSize;
+    };
+    std::vector<Line> Lines;
+    std::vector<std::string> Lengths;
+    std::vector<std::string> Codings;
+};
+
+enum MHD_Result CollectFraming(void* cls, enum MHD_ValueKind, const char* key, size_t keySize, const char* value,
+                               size_t valueSize)
+{
+    auto* framing = static_cast<HeaderFraming*>(cls);
+    if (!key || !value)
+        return MHD_YES;
+    framing->Lines.push_back({key, keySize, value, valueSize});
+    if (strcasecmp(key, "Content-Length") == 0)
+        framing->Lengths.emplace_back(value, valueSize);
+    else if (strcasecmp(key, "Transfer-Encoding") == 0)
+        framing->Codings.emplace_back(value, valueSize);
+    return MHD_YES;
+}
+
+bool IsTokenChar(unsigned char c)
+{
+    return isalnum(c) || (c && strchr("!#$%&'*+-.^_`|~", c));
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// 0 when the request's header lines and framing are sound; otherwise the
+// status to refuse it with (the connection is closed after it): 400 for a
+// header name that is no token (white space before the colon), a folded
+// line, a NUL or other control byte in a value, a length beside a
+// transfer coding (a request smuggled behind a proxy that frames by the
+// other) or lengths that differ; 501 for a transfer coding other than
+// "chunked".
+// The library parses the header lines in place, so each line lies in the
+// buffer as it came: the key, its colon and white space, the value, the
+// line's end (its CR and LF, set to NUL) and the next key. A value cut
+// short by a NUL has more bytes before its line's end; a folded line is
+// one the library put together elsewhere, its key no longer just before
+// its value.
+unsigned int FramingFault(struct MHD_Connection* handle)
+{
+    HeaderFraming framing;
+    TRV_Mhd().MHD_get_connection_values_n(handle, MHD_HEADER_KIND, CollectFraming, &framing);
+    for (size_t i = 0; i < framing.Lines.size(); ++i) {
+        const HeaderFraming::Line& line = framing.Lines[i];
+        if (line.KeySize == 0)
+            return MHD_HTTP_BAD_REQUEST;
+        for (size_t at = 0; at < line.KeySize; ++at)
+            if (!IsTokenChar(static_cast<unsigned char>(line.Key[at])))
+                return MHD_HTTP_BAD_REQUEST;
+        for (size_t at = 0; at < line.ValueSize; ++at) {
+            const unsigned char c = static_cast<unsigned char>(line.Value[at]);
+            if ((c < 0x20 && c != '\t') || c == 0x7f)
+                return MHD_HTTP_BAD_REQUEST;
+        }
+        const char* keyEnd = line.Key + line.KeySize;
+        if (line.Value <= keyEnd || line.Value - keyEnd > 256)
+            return MHD_HTTP_BAD_REQUEST;
+        for (const char* p = keyEnd + 1; p < line.Value; ++p)
+            if (*p != ' ' && *p != '\t')
+                return MHD_HTTP_BAD_REQUEST;
+        const char* end = line.Value + line.ValueSize;
+        if (*end != '\0')
+            return MHD_HTTP_BAD_REQUEST;
+        if (i + 1 < framing.Lines.size()) {
+            const char* next = framing.Lines[i + 1].Key;
+            // The next key after a line's LF, or after its CR and LF.
+            if (next != end + 1 && !(next == end + 2 && end[1] == '\0'))
+                return MHD_HTTP_BAD_REQUEST;
+        } else if (end[1] != '\0') {
+            // The last line: its end and the empty line after it.
+            return MHD_HTTP_BAD_REQUEST;
+        }
+    }
+    if (!framing.Codings.empty()) {
+        if (!framing.Lengths.empty())
+            return MHD_HTTP_BAD_REQUEST;
+        if (framing.Codings.size() != 1 || strcasecmp(Trimmed(framing.Codings[0]).c_str(), "chunked") != 0)
+            return MHD_HTTP_NOT_IMPLEMENTED;
+    }
+    std::string length;
+    for (const std::string& value : framing.Lengths) {
+        // A list of one length ("4, 4") is that length.
+        std::stringstream items(value);
+        std::string item;
+        while (std::getline(items, item, ',')) {
+            item = Trimmed(item);
+            if (item.empty() || item.find_first_not_of("0123456789") != std::string::npos)
+                return MHD_HTTP_BAD_REQUEST;
+            item.erase(0, std::min(item.find_first_not_of('0'), item.size() - 1));
+            if (!length.empty() && item != length)
+                return MHD_HTTP_BAD_REQUEST;
+            length = item;
+        }
+    }
+    return 0;
 }
 
 // The number of "Host" headers of the request.
@@ -529,6 +665,10 @@ enum MHD_Result OnRequest(void* cls, struct MHD_Connection* handle, const char*,
         if (!slot || slot->Over) {
             pool->Replying(connection->PoolId);
             return QueueBusyReply(handle, server->IsSecure()) ? MHD_YES : MHD_NO;
+        }
+        if (const unsigned int fault = FramingFault(handle)) {
+            pool->Replying(connection->PoolId);
+            return QueueFramingReply(handle, server->IsSecure(), fault) ? MHD_YES : MHD_NO;
         }
         // A request without "Host" comes from no browser (HTTP/1.0 tools);
         // two of them, or one that is no host, is a bad request (RFC 9112).
@@ -699,9 +839,12 @@ int TRV_HttpServer::StartProcess(uint16_t port, const tagTRV_HTTP_SETTINGS& sett
         *error = TRV_HTTP_ERR_START;
         return 0;
     }
-    // The library takes more than the pool holds: a new connection beyond
-    // them reaches the pool, which makes room or shuts it down.
-    const unsigned int libraryLimit = limits.Connections + std::max<uint32_t>(limits.Connections / 2, 8);
+    // The library takes far more than the pool holds (half as many again
+    // for addresses that hold none, and the connections the pool shut down
+    // that the library has not closed yet): the pool, not the library,
+    // holds the bound, and a new connection always reaches it, which makes
+    // room or shuts it down.
+    const unsigned int libraryLimit = limits.Connections * 4 + 64;
     struct MHD_Daemon* daemon = nullptr;
     using UriCallback = void* (*)(void*, const char*, struct MHD_Connection*);
     using LogCallback = void (*)(void*, const char*, va_list);
@@ -796,6 +939,7 @@ int TRV_HttpServer::Dispatch(Connection* connection)
     TRV_HttpWorkQueue::Job job;
     job.Urgent = later.Urgent;
     job.StillUrgent = later.StillUrgent;
+    job.Known = later.Known;
     job.Run = [connection, handle, work = later.Work] {
         try {
             connection->LaterHandled = work(connection->Later.get());
@@ -880,6 +1024,10 @@ int TRV_HttpServer::SendReply(Connection* connection, TRV_HttpReply& reply, int 
     AddCommonHeaders(response, m_Secure, reply.NoStore);
     for (const auto& [name, value] : reply.Headers)
         TRV_Mhd().MHD_add_response_header(response, name.c_str(), value.c_str());
+    // The last request a pipelining client may send: answered, and the
+    // connection closed after it, before the library reads more.
+    if (m_Pool->IsLast(connection->PoolId))
+        TRV_Mhd().MHD_add_response_header(response, "Connection", "close");
     const enum MHD_Result queued = TRV_Mhd().MHD_queue_response(connection->Handle, status, response);
     TRV_Mhd().MHD_destroy_response(response);
     return queued == MHD_YES ? 1 : 0;

@@ -75,13 +75,16 @@ constexpr const char* TRV_HTTP_STRICT_TRANSPORT_SECURITY = "max-age=31536000";
 // instead. Urgent work goes before the rest, and takes the place of the
 // newest ordinary work waiting when the queue is full. StillUrgent, when
 // set, is asked again as the work's turn comes: urgent work that is no
-// longer (its address failed a login meanwhile) waits with the rest.
+// longer (its address failed a login meanwhile) waits with the rest. Known
+// work (a client the handler knows, a device that logged in before) has a
+// queue of its own that goes first (TRV_HttpWorkQueue).
 struct TRV_HttpReply;
 struct TRV_HttpLaterWork {
     std::function<int(TRV_HttpReply* reply)> Work;
     std::function<void(TRV_HttpReply* reply)> Refused;
     bool Urgent = false;
     std::function<bool()> StillUrgent;
+    bool Known = false;
 };
 
 struct TRV_HttpReply {

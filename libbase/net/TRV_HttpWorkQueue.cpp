@@ -1,5 +1,7 @@
 #include "net/TRV_HttpWorkQueue.h"
 
+#include <algorithm>
+#include <chrono>
 #include <iterator>
 
 #include "threads/TRV_ThreadObj.h"
@@ -51,9 +53,10 @@ void TRV_HttpWorkQueue::Stop()
     {
         std::lock_guard<std::mutex> guard(m_Lock);
         m_Running = false;
-        waiting = std::move(m_Urgent);
-        waiting.insert(waiting.end(), std::make_move_iterator(m_Ordinary.begin()),
-                       std::make_move_iterator(m_Ordinary.end()));
+        waiting = std::move(m_Known);
+        for (std::deque<Job>* from : {&m_Urgent, &m_Ordinary})
+            waiting.insert(waiting.end(), std::make_move_iterator(from->begin()), std::make_move_iterator(from->end()));
+        m_Known.clear();
         m_Urgent.clear();
         m_Ordinary.clear();
     }
@@ -73,6 +76,15 @@ int TRV_HttpWorkQueue::Submit(Job job, const std::function<void()>& admitted)
         std::lock_guard<std::mutex> guard(m_Lock);
         if (!m_Running || m_Workers.empty())
             return 0;
+        if (job.Known) {
+            if (m_Known.size() >= std::max<uint32_t>(m_Room, 1))
+                return 0;
+            if (admitted)
+                admitted();
+            m_Known.push_back(std::move(job));
+            m_Ready.notify_one();
+            return 1;
+        }
         if (m_Urgent.size() + m_Ordinary.size() >= m_Room) {
             if (!job.Urgent || m_Ordinary.empty())
                 return 0;
@@ -92,7 +104,22 @@ int TRV_HttpWorkQueue::Submit(Job job, const std::function<void()>& admitted)
 uint32_t TRV_HttpWorkQueue::GetWaiting()
 {
     std::lock_guard<std::mutex> guard(m_Lock);
-    return static_cast<uint32_t>(m_Urgent.size() + m_Ordinary.size());
+    return static_cast<uint32_t>(m_Known.size() + m_Urgent.size() + m_Ordinary.size());
+}
+
+uint32_t TRV_HttpWorkQueue::GetKnownWaiting()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return static_cast<uint32_t>(m_Known.size());
+}
+
+uint32_t TRV_HttpWorkQueue::GetWaitSeconds()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    const uint64_t jobs = m_Known.size() + m_Urgent.size() + m_Ordinary.size() + m_Busy + 1;
+    const uint64_t workers = std::max<size_t>(m_Workers.size(), 1);
+    const uint64_t us = (jobs + workers - 1) / workers * m_AverageUs;
+    return static_cast<uint32_t>(std::clamp<uint64_t>((us + 999999) / 1000000, 1, 3600));
 }
 
 void TRV_HttpWorkQueue::Serve()
@@ -101,20 +128,30 @@ void TRV_HttpWorkQueue::Serve()
         Job job;
         {
             std::unique_lock<std::mutex> lock(m_Lock);
-            m_Ready.wait(lock, [this] { return !m_Running || !m_Urgent.empty() || !m_Ordinary.empty(); });
+            m_Ready.wait(lock, [this] {
+                return !m_Running || !m_Known.empty() || !m_Urgent.empty() || !m_Ordinary.empty();
+            });
             // Urgent work that is no longer waits behind the ordinary work,
             // the first to be displaced when the queue is full.
             while (!m_Urgent.empty() && m_Urgent.front().StillUrgent && !m_Urgent.front().StillUrgent()) {
                 m_Ordinary.push_back(std::move(m_Urgent.front()));
                 m_Urgent.pop_front();
             }
-            std::deque<Job>& from = m_Urgent.empty() ? m_Ordinary : m_Urgent;
+            std::deque<Job>& from = !m_Known.empty() ? m_Known : !m_Urgent.empty() ? m_Urgent : m_Ordinary;
             if (from.empty())
                 return;
             job = std::move(from.front());
             from.pop_front();
+            ++m_Busy;
         }
+        const auto started = std::chrono::steady_clock::now();
         if (job.Run)
             job.Run();
+        const uint64_t took = static_cast<uint64_t>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count());
+        std::lock_guard<std::mutex> guard(m_Lock);
+        --m_Busy;
+        // An average that follows the recent jobs (each weighs an eighth).
+        m_AverageUs = m_AverageUs ? (m_AverageUs * 7 + took) / 8 : took;
     }
 }

@@ -4,7 +4,11 @@
 // bounded: work that finds it full is refused at once (the server then
 // answers that the server is busy). Urgent work goes before the rest and,
 // when the queue is full, takes the place of the newest ordinary work
-// waiting, which is refused then. The server owns one; Submit is called by
+// waiting, which is refused then. Work of a known client (a login from a
+// device that logged in before) has a queue and room of its own, and goes
+// before both: no amount of other work keeps it out. The queue keeps the
+// time a job takes on average, and says how long new work would wait. The
+// server owns one; Submit is called by
 // the connection threads, Start and Stop by the server's owner; the work
 // runs on the workers, a refusal on the thread that caused it.
 #pragma once
@@ -26,6 +30,8 @@ public:
         // Asked, under the queue's lock, when urgent work is next: false
         // makes it wait with the ordinary work (behind what waits there).
         std::function<bool()> StillUrgent;
+        // A known client's: its own queue, first served.
+        bool Known = false;
     };
 
     TRV_HttpWorkQueue();
@@ -34,7 +40,8 @@ public:
     TRV_HttpWorkQueue& operator=(const TRV_HttpWorkQueue&) = delete;
 
     // Starts the workers (at least one), with room for waiting jobs
-    // waiting beside those running; 0 when a worker cannot start.
+    // waiting beside those running, and as much again for known clients'
+    // jobs; 0 when a worker cannot start.
     int Start(uint32_t workers, uint32_t waiting);
     // Refuses the jobs waiting, takes no more, and waits for the workers
     // (the jobs they run end).
@@ -43,8 +50,14 @@ public:
     // ran). Admitted runs, under the queue's lock, before any worker can
     // take the job. A job it displaces is refused before Submit returns.
     int Submit(Job job, const std::function<void()>& admitted);
-    // Jobs waiting (not running).
+    // Jobs waiting (not running), known clients' too.
     uint32_t GetWaiting();
+    // Known clients' jobs waiting.
+    uint32_t GetKnownWaiting();
+    // Seconds (at least 1) that a job submitted now would wait for its
+    // turn and take: the jobs waiting and running shared out among the
+    // workers, at the average time of the jobs that ran.
+    uint32_t GetWaitSeconds();
 
 private:
     class Worker;
@@ -53,9 +66,13 @@ private:
 
     std::mutex m_Lock;
     std::condition_variable m_Ready;
+    std::deque<Job> m_Known;
     std::deque<Job> m_Urgent;
     std::deque<Job> m_Ordinary;
     uint32_t m_Room = 0;
+    uint32_t m_Busy = 0;
+    // The average time of a job, microseconds (0: none ran yet).
+    uint64_t m_AverageUs = 0;
     bool m_Running = false;
     std::vector<std::unique_ptr<Worker>> m_Workers;
 };

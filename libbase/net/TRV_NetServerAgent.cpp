@@ -1,5 +1,6 @@
 #include "net/TRV_NetServerAgent.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -95,13 +96,19 @@ TRV_NetServerAgent::~TRV_NetServerAgent()
 
 void TRV_NetServerAgent::SetLoggedIn(uint32_t loggedIn, uint32_t permissions)
 {
-    std::lock_guard<std::mutex> guard(m_Lock);
-    m_LoggedIn = loggedIn;
-    m_Permissions = loggedIn ? permissions : 0;
-    if (!loggedIn) {
-        m_TransferNames.clear();
-        m_UploadReceivers.clear();
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_LoggedIn = loggedIn;
+        m_Permissions = loggedIn ? permissions : 0;
+        if (!loggedIn) {
+            m_TransferNames.clear();
+            m_UploadReceivers.clear();
+        }
     }
+    // Outside the connection's lock: the server takes its own, under which
+    // it asks its connections.
+    if (loggedIn && m_Server)
+        m_Server->LoggedInFrom(m_PeerAddress);
 }
 
 uint32_t TRV_NetServerAgent::IsLoggedIn() const
@@ -183,8 +190,20 @@ void TRV_NetServerAgent::Drop()
         StopConnection();
 }
 
+void TRV_NetServerAgent::SetHeldBack(int held)
+{
+    m_HeldBackMs.store(held ? std::max<uint64_t>(TRV_GetTickCountUs() / 1000, 1) : 0);
+}
+
 int TRV_NetServerAgent::IsStalled(uint64_t nowMs, uint64_t afterMs, uint64_t* idleMs) const
 {
+    const uint64_t heldBack = m_HeldBackMs.load();
+    if (heldBack) {
+        const uint64_t idle = nowMs > heldBack ? nowMs - heldBack : 0;
+        if (idleMs)
+            *idleMs = idle;
+        return idle >= afterMs ? 1 : 0;
+    }
     const uint64_t last = m_ProgressMs.load();
     const uint64_t idle = m_Busy.load() || nowMs < last ? 0 : nowMs - last;
     if (idleMs)

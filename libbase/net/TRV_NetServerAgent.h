@@ -100,6 +100,11 @@ public:
     // request) for the milliseconds since the connection began or since
     // its last answer. *idleMs (may be null) says for how long.
     int IsStalled(uint64_t nowMs, uint64_t afterMs, uint64_t* idleMs) const;
+    // Set by the server's handler while it makes the client's login wait
+    // (the brake of earlier failures): that wait is the server's, not a
+    // request being answered, so the connection keeps no pace meanwhile
+    // (counted from the wait's start) and may be closed for a newer one.
+    void SetHeldBack(int held);
 
 private:
     int SendFrame(const std::string& frame);
@@ -138,6 +143,8 @@ private:
     std::atomic<int> m_Greeted{0};
     // A request is being answered.
     std::atomic<int> m_Busy{0};
+    // The tick (ms) its login's wait began; 0 while none.
+    std::atomic<uint64_t> m_HeldBackMs{0};
     // The tick (ms) of the connection's last step: its start, its
     // handshake, a request or an answer.
     std::atomic<uint64_t> m_ProgressMs{0};

@@ -132,6 +132,8 @@ constexpr uint32_t kMaxToldRefusals = 8;
 // all (a burst of the server's own users connecting at once).
 constexpr uint64_t kStalledMs = 3000;
 constexpr uint32_t kBurstFactor = 4;
+// Addresses that logged in, kept at most (the oldest go first).
+constexpr size_t kMaxProvenRecords = 10000;
 
 uint32_t RandomPercent()
 {
@@ -298,6 +300,27 @@ void TRV_VirtualCmdServer::ConnectionTimedOut(const std::string& address)
     PenalizeLocked(address, TRV_GetTickCountUs() / 1000);
 }
 
+void TRV_VirtualCmdServer::LoggedInFrom(const std::string& address)
+{
+    if (address.empty())
+        return;
+    std::lock_guard<std::mutex> guard(m_AgentsLock);
+    if (m_Proven.size() >= kMaxProvenRecords && !m_Proven.count(address)) {
+        auto oldest = m_Proven.begin();
+        for (auto it = m_Proven.begin(); it != m_Proven.end(); ++it)
+            if (it->second < oldest->second)
+                oldest = it;
+        m_Proven.erase(oldest);
+    }
+    m_Proven[address] = TRV_GetTickCountUs() / 1000;
+}
+
+int TRV_VirtualCmdServer::IsProvenAddress(const std::string& address) const
+{
+    std::lock_guard<std::mutex> guard(m_AgentsLock);
+    return m_Proven.count(address) ? 1 : 0;
+}
+
 int TRV_VirtualCmdServer::HasLoginRoom(const std::string& address, std::string* reason)
 {
     const uint32_t most = m_Settings.MaxLoginConnections;
@@ -306,20 +329,38 @@ int TRV_VirtualCmdServer::HasLoginRoom(const std::string& address, std::string* 
         return 1;
     const uint64_t now = TRV_GetTickCountUs() / 1000;
     std::lock_guard<std::mutex> guard(m_AgentsLock);
-    uint32_t waiting = 0, fromAddress = 0;
-    // The connection that has kept no pace for longest.
+    const bool proven = m_Proven.count(address) != 0;
+    uint32_t waiting = 0, fromAddress = 0, provenWaiting = 0;
+    // The connection of a stranger that has kept no pace for longest.
     TRV_NetServerAgent* stalled = nullptr;
     uint64_t stalledFor = 0;
     for (TRV_NetServerAgent* agent : m_Agents) {
         if (!agent->IsWaitingForLogin())
             continue;
-        ++waiting;
         fromAddress += agent->GetPeerAddress() == address ? 1 : 0;
+        if (m_Proven.count(agent->GetPeerAddress())) {
+            ++provenWaiting;
+            continue;
+        }
+        ++waiting;
         uint64_t idle = 0;
         if (agent->IsStalled(now, kStalledMs, &idle) && (!stalled || idle > stalledFor)) {
             stalled = agent;
             stalledFor = idle;
         }
+    }
+    if (proven) {
+        // The place of the addresses that logged in before: slots of their
+        // own, beside those of strangers.
+        if (mostPerAddress && fromAddress >= mostPerAddress) {
+            *reason = "too many connections waiting for their login from this address";
+            return 0;
+        }
+        if (most && provenWaiting >= most) {
+            *reason = "too many connections waiting for their login";
+            return 0;
+        }
+        return 1;
     }
     // Random early drop begins at half the slots (at least 10 of them).
     const uint32_t start = most ? std::max(most / 2, std::min(most, kEarlyDropLeast)) : 0;

@@ -23,7 +23,12 @@
 // (handshake or login time running out, closed for a newer one) or that
 // passes its own bound earns a penalty, doubled with each offence (2 s up
 // to 10 min); while the slots are that full, its new connections are
-// refused. A refused client is told why in a greeting named "ERR" whose
+// refused. An address a client logged in from before (TCP proves it) has a
+// place of its own: its connections wait in slots of their own, as many
+// again, bounded only by the bound per address; no penalty holds them back
+// and none is closed for a newer connection, so that connections of
+// strangers, from however many addresses, cannot keep the server's own
+// users out. A refused client is told why in a greeting named "ERR" whose
 // "Message" says it, after its TLS handshake; at most 8 refusals are told
 // at a time, the rest are closed. The accepting thread itself never waits
 // on a client.
@@ -78,6 +83,11 @@ public:
     // Called by an agent whose connection ended without a login after it
     // held a slot until its handshake or login time ran out.
     void ConnectionTimedOut(const std::string& address);
+    // Called by an agent whose client logged in: its address has proved
+    // itself.
+    void LoggedInFrom(const std::string& address);
+    // 1 when a client logged in from the address before.
+    int IsProvenAddress(const std::string& address) const;
 
 protected:
     void OpenForConnections();
@@ -111,6 +121,8 @@ private:
     mutable std::mutex m_AgentsLock;
     std::vector<TRV_NetServerAgent*> m_Agents;
     std::map<std::string, Penalty> m_Penalties;
+    // The addresses clients logged in from, with the tick (ms) of the last.
+    std::map<std::string, uint64_t> m_Proven;
     TRV_Event m_Open{1, 0};
     TRV_Event m_Closing{1, 0};
 };

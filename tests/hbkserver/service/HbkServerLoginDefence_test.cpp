@@ -20,6 +20,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -404,4 +405,79 @@ TEST_F(HbkServerLoginDefence, FailedLoginsAtOnceCountAndLockOutOnlyTheirAddress)
     ASSERT_TRUE(m_Server->WaitFor("Connect: admin@", 30)) << m_Server->Output;
     // One line per password checked and refused.
     EXPECT_LE(CountOf(m_Server->Output, "Please, login with a valid user name and password."), 5u) << m_Server->Output;
+}
+
+// Strangers from 1,000 rotating addresses, 200 at once, open TLS and give up
+// before they keep no pace, one after another: they hold every slot of those
+// waiting for their login and the burst's room beyond. The administrator,
+// who logged in from its address before, still gets in at the first try,
+// 20 times of 20.
+TEST_F(HbkServerLoginDefence, AnAdministratorWhoLoggedInBeforeGetsInBesideRotatingStrangers)
+{
+    Start("");
+    ProgramResult first = Harbrook("127.0.0.1", kDefenceAdminPassword);
+    ASSERT_EQ(first.ExitCode, 0) << first.Output;
+    RaiseOpenFileLimit(4096);
+    IgnoreBrokenPipes ignore;
+    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context{SSL_CTX_new(TLS_client_method()), SSL_CTX_free};
+    ASSERT_TRUE(context);
+    std::atomic<bool> stop{false};
+    std::atomic<int> next{0};
+    std::atomic<int> open{0};
+    std::vector<std::thread> strangers;
+    for (int t = 0; t < 10; ++t)
+        strangers.emplace_back([&] {
+            // 20 connections of this thread, each replaced from the next
+            // address after 2 s (before it keeps no pace for 3 s).
+            std::vector<std::pair<std::chrono::steady_clock::time_point, std::unique_ptr<IdleTlsConnection>>> held;
+            while (!stop) {
+                const auto now = std::chrono::steady_clock::now();
+                for (auto it = held.begin(); it != held.end();)
+                    if (now - it->first > std::chrono::seconds(2)) {
+                        it = held.erase(it);
+                        --open;
+                    } else {
+                        ++it;
+                    }
+                while (held.size() < 20 && !stop) {
+                    const int i = next++ % 1000;
+                    const std::string source =
+                        "127.0." + std::to_string(2 + i / 250) + "." + std::to_string(1 + i % 250);
+                    held.emplace_back(std::chrono::steady_clock::now(),
+                                      std::make_unique<IdleTlsConnection>(context.get(), source, m_Port));
+                    ++open;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    const auto stopStrangers = [&] {
+        stop = true;
+        for (std::thread& stranger : strangers)
+            stranger.join();
+        strangers.clear();
+    };
+    ASSERT_TRUE(m_Server->WaitFor("new ones are refused", 60)) << m_Server->Output;
+    std::atomic<int> served{0};
+    std::vector<std::string> failures;
+    std::mutex lock;
+    for (int round = 0; round < 5; ++round) {
+        std::vector<std::thread> admins;
+        for (int i = 0; i < 4; ++i)
+            admins.emplace_back([&] {
+                const ProgramResult result =
+                    Harbrook("127.0.0.1", kDefenceAdminPassword, {{"HARBROOK_CONNECT_RETRY_SECONDS", "0"}});
+                if (result.ExitCode == 0) {
+                    ++served;
+                } else {
+                    std::lock_guard<std::mutex> guard(lock);
+                    failures.push_back(result.Output);
+                }
+            });
+        for (std::thread& admin : admins)
+            admin.join();
+    }
+    const int strangersOpened = next.load();
+    stopStrangers();
+    EXPECT_EQ(served, 20) << (failures.empty() ? "" : failures.front());
+    EXPECT_GE(strangersOpened, 200);
 }

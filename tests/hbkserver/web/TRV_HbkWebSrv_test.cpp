@@ -77,15 +77,20 @@ TEST_F(WebServerTest, RequestsGetTheirExactAnswers)
         {"/commands?sid=NA", nullptr, 200, "Session ID is invalid."},
         {"/command_status?cid=0", nullptr, 200, "Session ID is missing."},
         {"/resources/harbrook.css", nullptr, 200, "#header"},
-        {"/resources/..", nullptr, 200, "Invalid HTTP Resource Name"},
-        {"/resources/%2e%2e/harbrook.css", nullptr, 200, "Invalid HTTP Resource Name"},
-        {"/resources/.hidden.css", nullptr, 200, "Invalid HTTP Resource Name"},
-        {"/resources/a%00b.css", nullptr, 200, "Invalid HTTP Resource Name"},
+        // A name refused is a bad request, not a page served.
+        {"/resources/..", nullptr, 400, "Invalid HTTP Resource Name"},
+        {"/resources/../../etc/passwd", nullptr, 400, "Invalid HTTP Resource Name"},
+        {"/resources/%2e%2e/harbrook.css", nullptr, 400, "Invalid HTTP Resource Name"},
+        {"/resources/..\\harbrook.css", nullptr, 400, "Invalid HTTP Resource Name"},
+        {"/resources/..%5charbrook.css", nullptr, 400, "Invalid HTTP Resource Name"},
+        {"/resources//etc/passwd", nullptr, 400, "Invalid HTTP Resource Name"},
+        {"/resources/.hidden.css", nullptr, 400, "Invalid HTTP Resource Name"},
+        {"/resources/a%00b.css", nullptr, 400, "Invalid HTTP Resource Name"},
         {"/resources/missing.css", nullptr, 200, "Resource does not exist"},
         {"/resources/log.txt", nullptr, 200, "Session ID is missing."},
         {"/reports/report.html", nullptr, 200, "Session ID is missing."},
         {"/reports/report.html?sid=" + sid, &session, 200, "Report file does not exist"},
-        {"/reports/..?sid=" + sid, &session, 200, "Invalid HTTP Resource Name"},
+        {"/reports/..?sid=" + sid, &session, 400, "Invalid HTTP Resource Name"},
         {"/command?sid=" + sid + "&cid=77", &session, 200, "Invalid command ID - 77"},
         {"/edit_command?sid=" + sid, &session, 200, "Invalid command ID - 0"},
         {"/set_oem_info?sid=" + sid, &session, 200, "The requested operation is not available."},
@@ -130,6 +135,15 @@ TEST_F(WebServerTest, LoginsIssueSessionsWithCookiesAndBackOffAfterFailures)
     EXPECT_NE(cookie.find("Path=/"), std::string::npos) << cookie;
     EXPECT_EQ(cookie.find("Secure"), std::string::npos) << "no Secure flag over plain HTTP";
     EXPECT_EQ(cookie.substr(8, 32), good.Header("Location").substr(11));
+    // The browser is a known device of the name from now on: its cookie
+    // goes only to the login page.
+    const std::string device = DeviceCookie(good);
+    EXPECT_TRUE(std::regex_match(device, std::regex("hbk_device=[0-9a-f]{32}\\.[0-9a-f]{64}"))) << device;
+    for (const auto& [name, value] : good.Headers)
+        if (value.rfind("hbk_device=", 0) == 0) {
+            EXPECT_NE(value.find("Path=/login"), std::string::npos) << value;
+            EXPECT_NE(value.find("HttpOnly"), std::string::npos) << value;
+        }
 
     // Five wrong passwords within a minute; the sixth try is refused
     // without a check, the right password too until the back-off passed.
@@ -151,9 +165,30 @@ TEST_F(WebServerTest, LoginsIssueSessionsWithCookiesAndBackOffAfterFailures)
         << delayed.Body;
     EXPECT_TRUE(capture.Contains("Web login refused without a check after repeated failures - user alice"));
     EXPECT_EQ(LoginReply("alice", "s3cret").Status, 429);
-    // The name's failures do not hold it back on another address: its
-    // right password from there is taken at once.
-    EXPECT_EQ(LoginReply("alice", "s3cret", "127.0.0.7").Status, 303);
+    // The name's failures from new devices hold back its logins from any
+    // new device (guesses at an account are bounded however many addresses
+    // make them), never those of a device that logged in before: it gets
+    // in at once, from the address that failed too. A device cookie of
+    // another name, or forged, is no device.
+    const http_test::Reply newDevice = LoginReply("alice", "s3cret", "127.0.0.7");
+    EXPECT_EQ(newDevice.Status, 429);
+    EXPECT_NE(newDevice.Body.find("The login of this name from a new device is delayed after failed logins: try again "
+                                  "in 1 seconds."),
+              std::string::npos)
+        << newDevice.Body;
+    EXPECT_EQ(LoginReply("alice", "s3cret", "127.0.0.7", "hbk_device=" + std::string(32, 'a') + "." +
+                                                             std::string(64, '0'))
+                  .Status,
+              429);
+    const http_test::Reply known = LoginReply("alice", "s3cret", nullptr, device);
+    EXPECT_EQ(known.Status, 303) << known.Body;
+    // Its own failures hold back that device alone.
+    const std::string again = DeviceCookie(known);
+    ASSERT_FALSE(again.empty());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NE(LoginReply("alice", "wrong", "127.0.0.8", again).Body.find("incorrect."), std::string::npos);
+    EXPECT_EQ(LoginReply("alice", "s3cret", "127.0.0.8", again).Status, 429);
+    EXPECT_EQ(LoginReply("alice", "s3cret", "127.0.0.8", device).Status, 303);
     now += 2;
     EXPECT_EQ(LoginReply("alice", "s3cret").Status, 303);
     for (const auto& message : capture.Messages())
@@ -368,6 +403,8 @@ private:
 // login of an address without failures goes before the flood.
 TEST_F(WebServerTest, PasswordFloodsFromManyAddressesStallNeitherPagesNorTheRightLogin)
 {
+    const std::string device = DeviceCookie(LoginReply("alice", "s3cret", "127.0.0.252"));
+    ASSERT_FALSE(device.empty());
     const std::string token = TokenOf("/login", nullptr, "127.0.1.250");
     for (int i = 0; i < 200; ++i)
         TRV_HbkWebLoginGuard::Instance().Failed(PasswordFlood::Address(i), "alice");
@@ -380,13 +417,144 @@ TEST_F(WebServerTest, PasswordFloodsFromManyAddressesStallNeitherPagesNorTheRigh
     const auto pageTook = std::chrono::steady_clock::now() - pageStart;
     EXPECT_EQ(page.Status, 200);
     EXPECT_LT(pageTook, std::chrono::seconds(2));
+    // The right password from the browser that logged in before is taken
+    // at once, from a new address too; from a new device it waits out the
+    // name's back-off (the flood's guesses at the name are bounded).
     const auto loginStart = std::chrono::steady_clock::now();
-    const http_test::Reply login = LoginReply("alice", "s3cret", "127.0.0.251");
+    const http_test::Reply login = LoginReply("alice", "s3cret", "127.0.0.251", device);
     const auto loginTook = std::chrono::steady_clock::now() - loginStart;
     EXPECT_EQ(login.Status, 303) << login.Body;
     EXPECT_LT(loginTook, std::chrono::seconds(3));
+    const http_test::Reply fresh = LoginReply("alice", "s3cret", "127.0.0.253");
+    EXPECT_EQ(fresh.Status, 429) << fresh.Body;
+    EXPECT_NE(fresh.Header("Retry-After"), "");
     flood.Stop();
     EXPECT_GE(flood.Sent(), 50);
+}
+
+namespace {
+
+// Wrong passwords from 1,000 loopback addresses in turn (127.0.2.1 and up),
+// each once for a name of its own, 200 connections at once, each reopened
+// from the next address as soon as it is answered: every one is a new
+// address and a new name, so that no back-off of an address or a name
+// holds the flood back, and every check costs a key derivation. On a thread
+// of its own until Stop.
+class RotatingFlood {
+public:
+    RotatingFlood(uint16_t port, std::string token) : m_Port(port), m_Token(std::move(token))
+    {
+        m_Thread = std::thread([this] { Run(); });
+    }
+    ~RotatingFlood() { Stop(); }
+    void Stop()
+    {
+        m_Stop = true;
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+    static std::string Address(int i)
+    {
+        return "127.0." + std::to_string(2 + (i % 1000) / 250) + "." + std::to_string(1 + i % 250);
+    }
+    int Answered() const { return m_Answered; }
+
+private:
+    void Open(std::vector<int>* open)
+    {
+        const int i = m_Sent++;
+        const std::string body = http_test::FormEncode(
+            {{"token", m_Token}, {"username", "guess" + std::to_string(i % 1000)}, {"password", "wrong guess"}});
+        const std::string request = "POST /login HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(m_Port) +
+                                    "\r\nConnection: close\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                                    "Content-Length: " +
+                                    std::to_string(body.size()) + "\r\n\r\n" + body;
+        const int fd = http_test::Open(m_Port, request, Address(i).c_str());
+        if (fd >= 0)
+            open->push_back(fd);
+    }
+    void Run()
+    {
+        std::vector<int> open;
+        char buffer[4096];
+        while (!m_Stop) {
+            while (open.size() < 200 && !m_Stop)
+                Open(&open);
+            for (size_t i = 0; i < open.size();) {
+                const ssize_t n = recv(open[i], buffer, sizeof(buffer), MSG_DONTWAIT);
+                if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                    close(open[i]);
+                    open.erase(open.begin() + static_cast<std::ptrdiff_t>(i));
+                    ++m_Answered;
+                } else {
+                    ++i;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        for (const int fd : open)
+            close(fd);
+    }
+
+    const uint16_t m_Port;
+    const std::string m_Token;
+    std::atomic<bool> m_Stop{false};
+    std::atomic<int> m_Sent{0};
+    std::atomic<int> m_Answered{0};
+    std::thread m_Thread;
+};
+
+}  // namespace
+
+// 1,000 rotating addresses, 200 at once, each with one wrong password for a
+// name of its own, keep the login workers' queue full: a user whose browser
+// logged in before still gets in, 20 times of 20 (its login has a queue of
+// its own), and a fresh login is served or told how long to wait.
+TEST_F(WebServerTest, KnownDevicesLogInWhateverRotatingAddressesDo)
+{
+    const std::string device = DeviceCookie(LoginReply("alice", "s3cret", "127.0.0.252"));
+    ASSERT_FALSE(device.empty());
+    ReportCapture capture;
+    RotatingFlood flood(m_Port, TokenOf("/login", nullptr, "127.0.1.250"));
+    TRV_HttpWorkQueue* queue = m_Ctrl->GetWebServer()->GetWorkQueue();
+    ASSERT_TRUE(WaitUntil([&] { return queue->GetWaiting() >= 64; })) << queue->GetWaiting();
+    std::vector<std::thread> users;
+    std::atomic<int> served{0};
+    std::mutex lock;
+    std::vector<std::string> refused;
+    for (int i = 0; i < 20; ++i)
+        users.emplace_back([&, i] {
+            const std::string source = "127.0.0." + std::to_string(100 + i);
+            const http_test::Reply login = LoginReply("alice", "s3cret", source.c_str(), device);
+            if (login.Status == 303) {
+                ++served;
+            } else {
+                std::lock_guard<std::mutex> guard(lock);
+                refused.push_back(std::to_string(login.Status) + " " + login.Body);
+            }
+        });
+    for (std::thread& user : users)
+        user.join();
+    EXPECT_EQ(served, 20) << (refused.empty() ? "" : refused.front());
+    const http_test::Reply fresh = LoginReply("alice", "s3cret", "127.0.0.253");
+    if (fresh.Status != 303) {
+        EXPECT_EQ(fresh.Status, 429) << fresh.Body;
+        const std::string wait = fresh.Header("Retry-After");
+        ASSERT_FALSE(wait.empty());
+        EXPECT_NE(fresh.Body.find("The server is checking too many logins: try again in " + wait + " seconds."),
+                  std::string::npos)
+            << fresh.Body;
+    }
+    flood.Stop();
+    EXPECT_GT(flood.Answered(), 0);
+    // The log: a line per address and minute, at most ten a minute of each
+    // kind (the test may cross into a second minute), not one per attempt.
+    for (const char* kind : {"Failed web login - user", "Web login refused without a check: too many logins wait"}) {
+        size_t lines = 0;
+        for (const auto& message : capture.Messages())
+            lines += message.Text.find(kind) != std::string::npos ? 1 : 0;
+        EXPECT_LE(lines, 20u) << kind << " of " << flood.Answered() << " answered";
+    }
 }
 
 TEST_F(WebServerTest, OversizedAndChunkedLoginPostsAreAnsweredAtOnce)

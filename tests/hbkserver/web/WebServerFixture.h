@@ -112,10 +112,25 @@ protected:
         return http_test::FormToken(Get(page, session, source).Body);
     }
 
-    http_test::Reply LoginReply(const std::string& name, const std::string& password, const char* source = nullptr)
+    // A device cookie ("hbk_device=...") sent along when given.
+    http_test::Reply LoginReply(const std::string& name, const std::string& password, const char* source = nullptr,
+                                const std::string& device = std::string())
     {
         const std::string token = TokenOf("/login", nullptr, source);
-        return Post("/login", {{"token", token}, {"username", name}, {"password", password}}, nullptr, {}, source);
+        std::vector<std::pair<std::string, std::string>> headers;
+        if (!device.empty())
+            headers.emplace_back("Cookie", device);
+        return Post("/login", {{"token", token}, {"username", name}, {"password", password}}, nullptr, headers,
+                    source);
+    }
+
+    // The device cookie a login's reply gives ("hbk_device=..."), "" when none.
+    static std::string DeviceCookie(const http_test::Reply& reply)
+    {
+        for (const auto& [name, value] : reply.Headers)
+            if (strcasecmp(name.c_str(), "Set-Cookie") == 0 && value.rfind("hbk_device=", 0) == 0)
+                return value.substr(0, value.find(';'));
+        return std::string();
     }
 
     WebSession Login(const std::string& name = "alice", const std::string& password = "s3cret")

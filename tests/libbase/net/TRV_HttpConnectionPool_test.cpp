@@ -179,7 +179,7 @@ TEST(TRV_HttpConnectionPool, NewAddressesTakeThePlaceOfTheAddressesHoldingTheMos
 
 // A reply gets its time and one more second for every "minimum rate" bytes
 // its client took; requests pipelined behind untaken replies continue the
-// reply before them, and beyond their bound the connection is shut down.
+// reply before them, and the one beyond their bound is the connection's last.
 TEST(TRV_HttpConnectionPool, RepliesHaveAMinimumRateAndPipelinesABound)
 {
     PoolFixture fixture(100);
@@ -211,7 +211,8 @@ TEST(TRV_HttpConnectionPool, RepliesHaveAMinimumRateAndPipelinesABound)
     EXPECT_TRUE(slow.ShutDown());
     EXPECT_TRUE(pipelined.ShutDown()) << "its reply runs on from the first request: 3.1 s of 3";
     EXPECT_FALSE(drained.ShutDown()) << "its client took the first reply: a new one";
-    // Untaken replies: the third request beyond the bound of two.
+    // Untaken replies: the third request beyond the bound of two is the
+    // connection's last, still answered (its reply closes the connection).
     Pair eager;
     const uint64_t eagerId = fixture.Pool.Open("127.0.0.4", eager.Server, &over);
     fixture.Sent[eager.Server] = {0, 100};
@@ -220,7 +221,8 @@ TEST(TRV_HttpConnectionPool, RepliesHaveAMinimumRateAndPipelinesABound)
     for (int request = 1; request <= 3; ++request) {
         fixture.Pool.Completed(eagerId);
         fixture.Pool.RequestLine(eagerId);
-        EXPECT_EQ(eager.ShutDown(), request == 3) << request;
+        EXPECT_FALSE(eager.ShutDown()) << request;
+        EXPECT_EQ(fixture.Pool.IsLast(eagerId), request == 3 ? 1 : 0) << request;
         fixture.Pool.HeadersIn(eagerId);
         fixture.Pool.Replying(eagerId);
     }
@@ -228,7 +230,10 @@ TEST(TRV_HttpConnectionPool, RepliesHaveAMinimumRateAndPipelinesABound)
 
 // With every place taken, a reply behind its minimum rate is given up for a
 // new address like a waiting connection; a reply taken at the rate, and a
-// connection waiting for the server's own work, are not.
+// connection waiting for the server's own work, are not. While none can
+// make room, an address that holds none gets in beyond the bound, up to half
+// as many again. A reply waiting in the socket of which the client took
+// nothing for a quarter second is behind its rate at once.
 TEST(TRV_HttpConnectionPool, SlowRepliesMakeRoomForNewAddresses)
 {
     PoolFixture fixture(4);
@@ -245,17 +250,45 @@ TEST(TRV_HttpConnectionPool, SlowRepliesMakeRoomForNewAddresses)
     }
     fixture.Now += 800;
     fixture.Sent[held[0].Server].Acked = 1000;  // ten seconds' worth
-    Pair early;
-    EXPECT_EQ(fixture.Pool.Open("10.0.0.9", early.Server, &over), 0u) << "no reply behind its rate yet";
-    EXPECT_TRUE(early.ShutDown());
+    // (The third takes the place of the first, which only waits for its
+    // request.)
+    std::vector<Pair> early(3);
+    const char* earlyAddresses[] = {"10.0.0.9", "10.0.0.9", "10.0.0.10"};
+    const bool earlyIn[] = {true, false, true};
+    for (size_t i = 0; i < early.size(); ++i) {
+        const uint64_t id = fixture.Pool.Open(earlyAddresses[i], early[i].Server, &over);
+        EXPECT_EQ(id != 0, earlyIn[i]) << "no reply behind its rate yet: " << i;
+        if (i < 2) {
+            EXPECT_EQ(early[i].ShutDown(), !earlyIn[i]) << i;
+        }
+    }
     fixture.Now += 1700;
     Pair fresh;
-    EXPECT_NE(fixture.Pool.Open("10.0.0.9", fresh.Server, &over), 0u);
+    EXPECT_NE(fixture.Pool.Open("10.0.0.12", fresh.Server, &over), 0u);
     EXPECT_FALSE(held[0].ShutDown()) << "taken at the rate";
     EXPECT_TRUE(held[1].ShutDown()) << "nothing taken in 2.5 s";
     EXPECT_FALSE(held[2].ShutDown()) << "waits for the server";
     EXPECT_FALSE(held[3].ShutDown()) << "its address holds one";
     EXPECT_FALSE(fresh.ShutDown());
+
+    // A client that takes nothing of the reply waiting in its socket.
+    PoolFixture untaken(2);
+    std::vector<Pair> readers(2);
+    for (size_t i = 0; i < readers.size(); ++i) {
+        const uint64_t id = untaken.Pool.Open("10.0.1.1", readers[i].Server, &over);
+        untaken.Pool.HeadersIn(id);
+        untaken.Pool.Replying(id);
+    }
+    untaken.Sent[readers[0].Server] = {1024, 65536};
+    untaken.Sent[readers[1].Server] = {0, 0};
+    untaken.Now += 300;
+    Pair newcomer;
+    EXPECT_NE(untaken.Pool.Open("10.0.1.2", newcomer.Server, &over), 0u);
+    untaken.Now += 300;
+    Pair another;
+    EXPECT_NE(untaken.Pool.Open("10.0.1.3", another.Server, &over), 0u);
+    EXPECT_TRUE(readers[0].ShutDown()) << "its reply waits, nothing taken for 300 ms";
+    EXPECT_FALSE(readers[1].ShutDown()) << "nothing waits for it";
 }
 
 // A minimum rate of 0 gives a body (or a reply) its time in all, not no

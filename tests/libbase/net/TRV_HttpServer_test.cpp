@@ -61,6 +61,7 @@ public:
             // Made by a worker once the test opens the gate; "busy" when
             // the workers' queue is full.
             reply->Later.Urgent = url.find("urgent") != std::string::npos;
+            reply->Later.Known = url.find("known") != std::string::npos;
             if (url.find("revoked") != std::string::npos)
                 reply->Later.StillUrgent = [this] { return !Revoked.load(); };
             reply->Later.Work = [this, url](TRV_HttpReply* later) {
@@ -222,7 +223,7 @@ TEST(TRV_HttpServer, SlowClientsOfOneAddressLeaveRoomForOthers)
 
 namespace {
 
-enum class Attack { HeaderTrickle, BodyTrickle, IdleKeepAlive, SlowReader };
+enum class Attack { HeaderTrickle, BodyTrickle, IdleKeepAlive, SlowReader, NeverReader };
 
 // Slow clients: from each of the addresses 127.0.0.10 and up, the given
 // number of connections that send their request headers (or a body) one
@@ -278,13 +279,30 @@ private:
                 requests += "GET /big HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
             return requests;
         }
+        case Attack::NeverReader: {
+            std::string requests;
+            for (int i = 0; i < 8; ++i)
+                requests += "GET /big HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+            return requests;
+        }
         }
         return std::string();
     }
     void Reopen(Slot* slot, std::chrono::steady_clock::time_point now)
     {
-        slot->Fd = m_Attack == Attack::SlowReader ? http_test::OpenSlowReader(m_Port, Start(), slot->Address.c_str())
-                                                  : http_test::Open(m_Port, Start(), slot->Address.c_str());
+        if (m_Attack == Attack::NeverReader) {
+            // Sends its requests without waiting (the server's replies fill
+            // its 1 KB buffer at once).
+            slot->Fd = http_test::Connect(m_Port, slot->Address.c_str(), 88, 1024);
+            if (slot->Fd >= 0) {
+                const std::string requests = Start();
+                send(slot->Fd, requests.data(), requests.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            }
+        } else {
+            slot->Fd = m_Attack == Attack::SlowReader
+                           ? http_test::OpenSlowReader(m_Port, Start(), slot->Address.c_str())
+                           : http_test::Open(m_Port, Start(), slot->Address.c_str());
+        }
         slot->Next = now + std::chrono::milliseconds(slot->Fd >= 0 ? 200 : 100);
         m_Opened += slot->Fd >= 0 ? 1 : 0;
     }
@@ -302,7 +320,17 @@ private:
                 const bool reader = m_Attack == Attack::SlowReader;
                 if (reader && now < slot.Next)
                     continue;
-                const ssize_t n = recv(slot.Fd, buffer, reader ? 1024 : sizeof(buffer), MSG_DONTWAIT);
+                // A client that never reads only looks whether the
+                // connection ended (reopened then at once).
+                const bool never = m_Attack == Attack::NeverReader;
+                const ssize_t n = recv(slot.Fd, buffer, never ? 1 : reader ? 1024 : sizeof(buffer),
+                                       MSG_DONTWAIT | (never ? MSG_PEEK : 0));
+                if (never && (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK))) {
+                    close(slot.Fd);
+                    ++m_Closed;
+                    Reopen(&slot, now);
+                    continue;
+                }
                 if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
                     close(slot.Fd);
                     slot.Fd = -1;
@@ -310,7 +338,9 @@ private:
                     ++m_Closed;
                     continue;
                 }
-                if (reader) {
+                if (never) {
+                    continue;
+                } else if (reader) {
                     slot.Next = now + std::chrono::milliseconds(1000);
                 } else if (m_Attack != Attack::IdleKeepAlive && now >= slot.Next) {
                     send(slot.Fd, m_Attack == Attack::HeaderTrickle ? "X" : "a", 1, MSG_NOSIGNAL);
@@ -349,14 +379,15 @@ tagTRV_HTTP_SETTINGS ShortTimes()
 
 // While the slow clients go on, a fresh client from another address
 // (127.0.0.1) asks every 200 ms for 2 s: every answer comes within 2 s.
-void ExpectFreshClientsServed(Attack attack, int addresses, int perAddress)
+void ExpectFreshClientsServed(Attack attack, int addresses, int perAddress,
+                              const tagTRV_HTTP_SETTINGS& settings = ShortTimes())
 {
-    ServerFixture fixture(ShortTimes());
+    ServerFixture fixture(settings);
     ASSERT_NE(fixture.Port, 0);
     SlowClients slow(fixture.Port, attack, addresses, perAddress);
     ASSERT_TRUE(test_support::Eventually([&] { return slow.Opened() >= 32; }));
     // A reply is known slow once its pace was looked at.
-    if (attack == Attack::SlowReader) {
+    if (attack == Attack::SlowReader || attack == Attack::NeverReader) {
         ASSERT_TRUE(test_support::Eventually([&] { return fixture.Server->GetPool()->GetSlowReplyCount() >= 16; }));
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
@@ -425,6 +456,62 @@ TEST(TRV_HttpServer, SlowReadersLockNobodyOut)
     ExpectClosedInTime(Attack::SlowReader, 900, 6000);
     ExpectFreshClientsServed(Attack::SlowReader, 4, 8);
     ExpectFreshClientsServed(Attack::SlowReader, 30, 2);
+}
+
+// Clients that pipeline requests of a large reply and never read, with a
+// small segment size and receive buffer, reopened as soon as they are
+// closed, four times as many as the server's connections: the connections
+// the server closes to make room leave it at once (their queued replies
+// dropped), so that a fresh client always reaches the server and is served.
+TEST(TRV_HttpServer, ClientsThatNeverReadLockNobodyOut)
+{
+    tagTRV_HTTP_SETTINGS settings;
+    settings.ConnectionLimit = 32;
+    settings.PerAddressLimit = 8;
+    ExpectFreshClientsServed(Attack::NeverReader, 32, 16, settings);
+}
+
+// A client that pipelines more requests than the bound and reads as fast
+// as it can gets a whole answer to every request the server took: the one
+// past the bound says "Connection: close", and the connection ends after
+// it, not in the middle of a reply.
+TEST(TRV_HttpServer, APipeliningClientGetsEveryRequestTakenAnswered)
+{
+    tagTRV_HTTP_SETTINGS settings;
+    settings.PipelinedRequests = 2;
+    ServerFixture fixture(settings);
+    std::string requests;
+    for (int i = 0; i < 20; ++i)
+        requests += "GET /big HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const int fd = http_test::Open(fixture.Port, requests);
+    ASSERT_GE(fd, 0);
+    const std::string raw = http_test::ReadToClose(fd, 30000);
+    close(fd);
+    size_t at = 0;
+    int answers = 0;
+    bool closing = false, whole = true;
+    while (at < raw.size()) {
+        const size_t end = raw.find("\r\n\r\n", at);
+        if (end == std::string::npos || raw.compare(at, 12, "HTTP/1.1 200") != 0) {
+            whole = false;
+            break;
+        }
+        const std::string head = raw.substr(at, end - at);
+        const size_t length = head.find("Content-Length: ");
+        const size_t size = length == std::string::npos ? 0 : std::stoul(head.substr(length + 16));
+        if (size != 256 * 1024 || end + 4 + size > raw.size()) {
+            whole = false;
+            break;
+        }
+        closing = head.find("Connection: close") != std::string::npos;
+        ++answers;
+        at = end + 4 + size;
+    }
+    EXPECT_TRUE(whole) << answers << " whole answers, then " << raw.size() - at << " bytes";
+    EXPECT_GE(answers, 1);
+    if (answers < 20) {
+        EXPECT_TRUE(closing) << "the last of " << answers << " answers says Connection: close";
+    }
 }
 
 // A connection kept open after its reply waits the keep-alive time.
@@ -520,10 +607,109 @@ TEST(TRV_HttpServer, RefusesRepeatedOrMalformedHost)
     }
 }
 
+namespace {
+
+// What a connection that sent the bytes got back: the status of the first
+// reply, and whether a "GET /feed" sent after them on the same connection
+// was answered too (the connection stayed).
+struct FramingOutcome {
+    int Status = 0;
+    bool Stayed = false;
+};
+
+const char kFollowUp[] = "GET /feed HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+
+FramingOutcome FramingOutcomeOf(const std::string& raw)
+{
+    FramingOutcome outcome;
+    if (raw.rfind("HTTP/1.1 ", 0) == 0)
+        outcome.Status = atoi(raw.c_str() + 9);
+    outcome.Stayed = raw.find("HTTP/1.1 ", 1) != std::string::npos && raw.find("<feed/>") != std::string::npos;
+    return outcome;
+}
+
+FramingOutcome SendFraming(uint16_t port, const std::string& bytes)
+{
+    const int fd = http_test::Open(port, bytes + kFollowUp);
+    if (fd < 0)
+        return FramingOutcome();
+    const std::string raw = http_test::ReadToClose(fd, 30000);
+    close(fd);
+    return FramingOutcomeOf(raw);
+}
+
+// The same over TLS (openssl's client, which sends the bytes and prints
+// what comes back until the server closes).
+FramingOutcome SendFramingTls(uint16_t port, const std::string& bytes, const std::string& file)
+{
+    std::ofstream(file, std::ios::binary) << bytes << kFollowUp;
+    return FramingOutcomeOf(CommandOutput("timeout 30 openssl s_client -quiet -connect 127.0.0.1:" +
+                                          std::to_string(port) + " <'" + file + "' 2>/dev/null"));
+}
+
+}  // namespace
+
+// Requests framed as RFC 9112 asks, over HTTP and HTTPS alike: a length
+// beside a transfer coding (a request smuggled behind a proxy that frames
+// by the other), two lengths, white space before a header's colon, a folded
+// line, a NUL in a value or a port out of range are refused with 400, an
+// unknown transfer coding with 501, and the connection is closed; sound
+// requests keep it.
+TEST(TRV_HttpServer, RefusesRequestsFramedAgainstTheRfc)
+{
+    const std::string get = "GET /feed HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    struct {
+        const char* What;
+        std::string Bytes;
+        int Status;
+        bool Stays;
+    } const cases[] = {
+        {"a length and a chunked body, a request hidden after it",
+         "POST /post HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 4\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+         400, false},
+        {"a chunked body and a length after it",
+         "POST /post HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\nContent-Length: 40\r\n\r\n0\r\n\r\n",
+         400, false},
+        {"two different lengths", get + "Content-Length: 4\r\nContent-Length: 40\r\n\r\nabcd", 400, false},
+        {"a length that is no number", get + "Content-Length: 4x\r\n\r\nabcd", 400, false},
+        {"white space before a colon", get + "Host : evil.example\r\n\r\n", 400, false},
+        {"a folded line", get + "X-Note: a\r\n folded\r\n\r\n", 400, false},
+        {"a folded last line", "GET /feed HTTP/1.1\r\nX-Note: a\r\n\tfolded\r\nHost: 127.0.0.1\r\n\r\n", 400, false},
+        {"a NUL inside a value", get + "X-Note: a" + std::string(1, '\0') + "b\r\n\r\n", 400, false},
+        {"a NUL inside the last value", "GET /feed HTTP/1.1\r\nHost: 127.0.0.1" + std::string(1, '\0') + "x\r\n\r\n",
+         400, false},
+        {"a port out of range", "GET /feed HTTP/1.1\r\nHost: 127.0.0.1:99999\r\n\r\n", 400, false},
+        {"an unknown transfer coding", get + "Transfer-Encoding: xchunked\r\n\r\nabcd", 501, false},
+        {"a sound request", get + "\r\n", 200, true},
+        {"a chunked body alone", get + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", 200, true},
+        {"the same length twice", get + "Content-Length: 4\r\nContent-Length: 4\r\n\r\nabcd", 200, true},
+        {"lines ended by LF alone", "GET /feed HTTP/1.1\nHost: 127.0.0.1\nX-Note: a \t\n\n", 200, true},
+        {"an empty value and white space around values", get + "X-Empty:\r\nX-Note:  a b \t\r\n\r\n", 200, true},
+    };
+    ServerFixture plain;
+    TempDir dir;
+    tagTRV_HTTP_SETTINGS tls;
+    tls.CertificateFile = dir / "web.crt";
+    tls.KeyFile = dir / "web.key";
+    ASSERT_TRUE(tls_probe::MakeRsaCredentials(tls.KeyFile, tls.CertificateFile));
+    TestHttpServer secure(dir / "a.txt");
+    uint32_t error = 0;
+    ASSERT_EQ(secure.StartProcess(0, tls, &error), 1) << error;
+    for (const auto& c : cases) {
+        const FramingOutcome overHttp = SendFraming(plain.Port, c.Bytes);
+        EXPECT_EQ(overHttp.Status, c.Status) << "HTTP: " << c.What;
+        EXPECT_EQ(overHttp.Stayed, c.Stays) << "HTTP: " << c.What;
+        const FramingOutcome overHttps = SendFramingTls(secure.GetPort(), c.Bytes, dir / "request");
+        EXPECT_EQ(overHttps.Status, c.Status) << "HTTPS: " << c.What;
+        EXPECT_EQ(overHttps.Stayed, c.Stays) << "HTTPS: " << c.What;
+    }
+}
+
 // A reply left for later is made by a worker while its connection waits:
 // the one connection thread serves other requests meanwhile; beyond the
 // queue's room a request is refused at once, and urgent work takes the place
-// of ordinary work waiting.
+// of ordinary work waiting. A known client's work has room of its own, and
+// goes first.
 TEST(TRV_HttpServer, MakesLaterRepliesOnWorkersWithABoundedQueue)
 {
     tagTRV_HTTP_SETTINGS settings;
@@ -562,12 +748,25 @@ TEST(TRV_HttpServer, MakesLaterRepliesOnWorkersWithABoundedQueue)
     const int urgent = ask("/later/urgent");
     const std::string displaced = http_test::ReadToClose(waiting, 5000);
     EXPECT_EQ(displaced.rfind("HTTP/1.1 429", 0), 0u) << displaced;
+    // The queue is full of urgent work: a known client's still gets in.
+    const int known = ask("/later/known");
+    ASSERT_TRUE(test_support::Eventually([&] { return fixture.Server->GetWorkQueue()->GetKnownWaiting() == 1; }));
+    EXPECT_EQ(fixture.Server->GetWorkQueue()->GetWaiting(), 2u);
+    EXPECT_GE(fixture.Server->GetWorkQueue()->GetWaitSeconds(), 1u);
+    EXPECT_EQ(http_test::Request(fixture.Port, "GET", "/later/urgent-full", {}, "", 5000).Status, 429);
     gate.Open();
     const std::string first = http_test::ReadToClose(running, 5000);
     const std::string second = http_test::ReadToClose(urgent, 5000);
+    const std::string third = http_test::ReadToClose(known, 5000);
     EXPECT_NE(first.find("made later: /later/running"), std::string::npos) << first;
     EXPECT_NE(second.find("made later: /later/urgent"), std::string::npos) << second;
-    for (const int fd : {running, waiting, urgent})
+    EXPECT_NE(third.find("made later: /later/known"), std::string::npos) << third;
+    {
+        std::lock_guard<std::mutex> guard(fixture.Server->OrderLock);
+        const std::vector<std::string> order = {"/later/running", "/later/known", "/later/urgent"};
+        EXPECT_EQ(fixture.Server->Order, order);
+    }
+    for (const int fd : {running, waiting, urgent, known})
         close(fd);
 }
 

@@ -268,3 +268,43 @@ TEST(VirtualCmdServer, AMessageBeforeTheLoginIsSmall)
         }
     }
 }
+
+// An address a client logged in from before has a place of its own: when
+// strangers from ever new addresses hold every slot and the burst's room
+// beyond them, a stranger is refused and the proven address still gets in;
+// none of its connections is closed for a newer stranger.
+TEST(VirtualCmdServer, AnAddressThatLoggedInBeforeHasAPlaceOfItsOwn)
+{
+    TempDir dir;
+    uint32_t error = 0;
+    TRV_NetSettings settings = ServerSettings(dir);
+    settings.MaxLoginConnections = 2;
+    settings.LoginTimeout = 30000;
+    TestServer server(settings, &error);
+    ASSERT_TRUE(server.IsObjectValid()) << error;
+    {
+        TRV_NetTransport member(ClientSettings(dir));
+        ASSERT_TRUE(member.Connect("127.0.0.1", server.GetPort(), 3000, &error)) << error;
+        TRV_NetMessage login("Login"), reply;
+        ASSERT_TRUE(member.SendMessageA(0, &login, &error) && member.WaitForMessage(5000, &reply, &error));
+    }
+    EXPECT_EQ(server.IsProvenAddress("127.0.0.1"), 1);
+    EXPECT_EQ(server.IsProvenAddress("127.0.0.2"), 0);
+    // Strangers, each of its own address, until one is refused (the slots
+    // and the burst's room beyond them are held).
+    std::vector<std::unique_ptr<TRV_NetTransport>> strangers;
+    std::string refusal;
+    for (int i = 0; i < 16 && refusal.empty(); ++i) {
+        TRV_NetSettings from = ClientSettings(dir);
+        from.SourceAddress = "127.0.0." + std::to_string(2 + i);
+        strangers.push_back(std::make_unique<TRV_NetTransport>(from));
+        uint32_t ignored = 0;
+        if (!strangers.back()->Connect("127.0.0.1", server.GetPort(), 3000, &ignored))
+            refusal = strangers.back()->GetRefusal();
+    }
+    EXPECT_EQ(refusal, "too many connections waiting for their login");
+    TRV_NetTransport again(ClientSettings(dir));
+    EXPECT_TRUE(again.Connect("127.0.0.1", server.GetPort(), 3000, &error)) << again.GetRefusal();
+    TRV_NetMessage login("Login"), reply;
+    EXPECT_TRUE(again.SendMessageA(0, &login, &error) && again.WaitForMessage(5000, &reply, &error)) << error;
+}

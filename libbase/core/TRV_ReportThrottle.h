@@ -1,0 +1,51 @@
+// TRV_ReportThrottle: keeps a flood of one kind of message (a failed login,
+// one per attempt) from filling the logs. An event is noted with its key
+// (the client's address): the first of a key in a minute is written, with
+// the number of that key's events left unwritten since its last line; the
+// others of that minute are only counted. At most a set number of lines
+// are written a minute in all: beyond them, events of new keys are counted
+// too, and the first event of the next minute brings one summary line of
+// what went unwritten (events and keys). Thread-safe; records bounded.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+class TRV_ReportThrottle {
+public:
+    explicit TRV_ReportThrottle(uint32_t linesPerMinute = 10);
+
+    struct Note {
+        // Write the event's line now; *Repeated* of its key's events went
+        // unwritten before it.
+        bool Write = false;
+        uint32_t Repeated = 0;
+        // Not 0: write first the summary of the minute before, these
+        // events of these keys went unwritten.
+        uint32_t SummaryEvents = 0;
+        uint32_t SummaryKeys = 0;
+    };
+    Note Take(const std::string& key);
+    // Tests: the clock in milliseconds.
+    void SetClock(std::function<int64_t()> milliseconds);
+
+private:
+    struct Record {
+        int64_t Minute = -1;
+        uint32_t Unwritten = 0;
+        bool Counted = false;
+    };
+    int64_t Minute() const;
+
+    const uint32_t m_LinesPerMinute;
+    std::mutex m_Lock;
+    std::map<std::string, Record> m_Records;
+    int64_t m_Minute = -1;
+    uint32_t m_Written = 0;
+    uint32_t m_UnwrittenEvents = 0;
+    uint32_t m_UnwrittenKeys = 0;
+    std::function<int64_t()> m_Milliseconds;
+};
