@@ -72,6 +72,9 @@ public:
 
     // "Disabled", "Enabled", "Optional"; "Error" for another value.
     const char* GetModeDescr() const;
+    // The word of a mode value: "Disabled", "Enabled", "Optional", else
+    // "Error".
+    static const char* DescribeMode(uint32_t mode);
     int IsEnabled() const { return m_Mode != TRV_TIKA_MODE_DISABLED ? 1 : 0; }
 
     uint32_t GetMode() const { return m_Mode; }
