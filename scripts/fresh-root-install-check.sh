@@ -17,7 +17,7 @@
 #   that the unit /lib/systemd/system/harbrook.service came with it,
 #   enabled, and that the service's key and configuration were made;
 #   runs hbkserver -help where /proc is not mounted (a mount namespace of
-#   its own without /proc);
+#   its own without /proc), and hbkgui too (the client package);
 #   runs harbrook -analyze -dir /usr/share/doc as a plain user, then with a
 #   PDF and an XLSX report (libraries the programs load when first needed,
 #   so only the package's Depends brings them), and as root, which must
@@ -103,6 +103,20 @@ inside() {
     unshare --mount sh -c 'umount -l /proc && test ! -e /proc/self/exe && hbkserver -help' >/tmp/help.txt 2>&1 ||
         { cat /tmp/help.txt; fail "hbkserver without /proc"; }
     head -3 /tmp/help.txt; echo ...
+    local client
+    client=$(ls "$debs"/harbrook-client_*.deb 2>/dev/null || true)
+    if [ -n "$client" ]; then
+        step "hbkgui where /proc is not mounted (the client package)"
+        apt-get install -y -qq "$client" >/tmp/apt-client.log 2>&1 || { tail -20 /tmp/apt-client.log; fail "the client package"; }
+        echo '$ unshare --mount sh -c "umount -l /proc && QT_QPA_PLATFORM=offscreen timeout 10 hbkgui"'
+        local gui=0
+        unshare --mount sh -c 'umount -l /proc && test ! -e /proc/self/exe && QT_QPA_PLATFORM=offscreen timeout 10 hbkgui' \
+            >/tmp/gui.txt 2>&1 || gui=$?
+        head -5 /tmp/gui.txt
+        echo "exit code $gui (124: still running after 10 s)"
+        ! grep -q "error while loading shared libraries" /tmp/gui.txt && [ "$gui" != 127 ] || fail "hbkgui without /proc"
+        apt-get remove -y -qq harbrook-client >/dev/null 2>&1 || fail "removing the client package"
+    fi
 
     step "harbrook -analyze -dir /usr/share/doc as a plain user"
     useradd -m tester
