@@ -21,9 +21,10 @@ constexpr uint32_t TRV_TIKA_MODE_ENABLED = 1;
 constexpr uint32_t TRV_TIKA_MODE_OPTIONAL = 2;
 
 constexpr uint32_t TRV_TIKA_EXTENSIONS_SIZE = 520;
-// The kinds the project's text server reads (PDF, the Word and Excel
-// documents, and the OpenDocument text, spreadsheet and presentation).
-constexpr const char* TRV_TIKA_DEFAULT_EXTENSIONS = "PDF DOC DOCX XLS XLSX ODT ODS ODP";
+// The kinds the project's text server reads: PDF, the Word, Excel and
+// PowerPoint documents, the OpenDocument text, spreadsheet and
+// presentation, EPUB and RTF.
+constexpr const char* TRV_TIKA_DEFAULT_EXTENSIONS = "PDF DOC DOCX XLS XLSX PPTX ODT ODS ODP EPUB RTF";
 // Documents whose text is compressed or encoded (PDF streams, the ZIP-based
 // office formats and EPUB, RTF, the older binary office formats): a search
 // of their raw bytes finds almost nothing, so a text search that does not
