@@ -21,6 +21,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "config/TRV_HbkUserList.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_Field.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
@@ -41,6 +42,8 @@
 #include "text/TRV_DateTime.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
+#include "threads/TRV_ProgressObj.h"
+#include "tika/TRV_TikaConfigHbk.h"
 #include "runners/TRV_HbkRetryWait.h"
 #include "tool/TRV_HbkReporterSink.h"
 #include "tool/TRV_HbkTool.h"
@@ -339,7 +342,8 @@ void TRV_HbkServerRunner::UseServerProductType()
     m_Tool->GetUserConfig()->SetProductType(m_ServerProductType);
 }
 
-int TRV_HbkServerRunner::ShowObjectAnswer(int (TRV_HarbrookInterface::*get)(TRV_ConfigObj**), const char* failure)
+int TRV_HbkServerRunner::ShowObjectAnswer(int (TRV_HarbrookInterface::*get)(TRV_ConfigObj**), const char* failure,
+                                          void (*edit)(TRV_ConfigObj*))
 {
     std::unique_ptr<TRV_HarbrookInterface> server;
     if (!ConnectToServer(&server))
@@ -349,6 +353,8 @@ int TRV_HbkServerRunner::ShowObjectAnswer(int (TRV_HarbrookInterface::*get)(TRV_
         printf("%s", failure);
         return 0;
     }
+    if (edit)
+        edit(object);
     ShowObject(object, 0);
     delete object;
     return 1;
@@ -1245,7 +1251,19 @@ int TRV_HbkServerRunner::CmdDeleteAllUsers()
 
 int TRV_HbkServerRunner::CmdTikaStatus()
 {
-    return ShowObjectAnswer(&TRV_HarbrookInterface::GetTikaStatus, "Cannot get Tika status.\n");
+    // The mode and the manager's process status are numbers on the wire
+    // (the client reads them so): they are shown as words.
+    auto words = [](TRV_ConfigObj* object) {
+        TRV_Field* field = nullptr;
+        uint32_t value = 0;
+        if (object->GetField("Tika Mode", &value) && object->GetFieldByName("Tika Mode", &field) && field)
+            field->SetValue(TRV_TikaConfigHbk::DescribeMode(value));
+        field = nullptr;
+        if (object->GetField("TCM Process Status", &value) && object->GetFieldByName("TCM Process Status", &field) &&
+            field)
+            field->SetValue(TRV_GetProcessStatusText(value));
+    };
+    return ShowObjectAnswer(&TRV_HarbrookInterface::GetTikaStatus, "Cannot get Tika status.\n", words);
 }
 
 int TRV_HbkServerRunner::CmdTikaServices()

@@ -386,7 +386,7 @@ int TRV_DupManager::StartProcess()
 {
     m_PauseEvent.Set();
     if (!StartProcessThread(TRV_DUP_MANAGER_THREAD, TRV_DUP_MANAGER_OPERATION)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupManager::StartProcess: cannot start proces thread (ERR:%lu)", 0ul);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupManager::StartProcess: cannot start process thread (ERR:%lu)", 0ul);
         SetStatusString(TRV_DUP_STATUS_START_FAILED);
         return 0;
     }
