@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 
 #include "core/TRV_Errors.h"
 #include "fs/TRV_FileSystem.h"
@@ -144,6 +145,17 @@ int TRV_RawFile::OpenWrite(const char* path, int mode, uint32_t* error)
 {
     m_NoFollow = TRV_OPEN_NO_FOLLOW;
     return Open(path, O_WRONLY, mode, error);
+}
+
+int TRV_RawFile::OpenWriteOf(int descriptor, int mode, uint32_t* error)
+{
+    if (descriptor < 0)
+        return Fail(error, TRV_ERR_INVALID_PARAM);
+    // The descriptor's entry in /proc is the file itself, not a name
+    // looked up again.
+    m_NoFollow = 0;
+    const std::string held = "/proc/self/fd/" + std::to_string(descriptor);
+    return Open(held.c_str(), O_WRONLY, mode, error);
 }
 
 int TRV_RawFile::CreateNew(const char* path, uint32_t* error, uint32_t mode)

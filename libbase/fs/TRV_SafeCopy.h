@@ -189,6 +189,7 @@ private:
     static int UnnamedTempsReachable();
     // The temporary under name, never over an existing entry (an unnamed
     // one linked, a named one renamed); 1, or 0 with the error.
+    int TempStillOwn(uint32_t* error) const;
     int PlaceTemp(const std::string& name, uint32_t* error);
     // linkat of the unnamed temporary to name below m_DirFd: 0, or -1 with
     // errno.
