@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_ReplaceFile.h"
 #include "options/TRV_ProcessOptions.h"
 
 namespace {
@@ -181,6 +182,12 @@ int TRV_CopyFileMetaData(const char* source, const char* destination, uint32_t f
         if (error)
             *error = TRV_ERR_INVALID_PARAM;
         return 0;
+    }
+    // A held descriptor's own path: that descriptor.
+    if (const int held = TRV_HeldFileOf(destination); held >= 0) {
+        const int flagsOf = fcntl(held, F_GETFL);
+        if (flagsOf >= 0 && (flagsOf & O_PATH) == 0)
+            return TRV_CopyFileMetaDataTo(source, held, flags, error);
     }
     const int fd = OpenMadeEntry(destination, error);
     if (fd < 0)

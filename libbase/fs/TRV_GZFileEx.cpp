@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_ReplaceFile.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ int TRV_GZFileEx::Create(const char* path, const char* originalName, uint32_t* e
 
 int TRV_GZFileEx::OpenEmpty(const char* path, const char* originalName, uint32_t* error)
 {
+    if (const int held = TRV_HeldFileOf(path); held >= 0)
+        return OpenEmptyOf(held, originalName, error);
     return Start(path, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0, originalName, error);
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/TRV_Errors.h"
 #include "fs/TRV_FileSystem.h"
+#include "fs/TRV_ReplaceFile.h"
 
 namespace {
 
@@ -143,7 +144,8 @@ int TRV_RawFile::PunchHole(uint64_t position, uint64_t length, uint32_t* error)
 
 int TRV_RawFile::OpenWrite(const char* path, int mode, uint32_t* error)
 {
-    m_NoFollow = TRV_OPEN_NO_FOLLOW;
+    // A held descriptor's own path (/proc/self/fd/N) is the file itself.
+    m_NoFollow = TRV_HeldFileOf(path) >= 0 ? 0 : TRV_OPEN_NO_FOLLOW;
     return Open(path, O_WRONLY, mode, error);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_ReplaceFile.h"
 
 namespace {
 
@@ -116,6 +117,9 @@ int TRV_CopyXattrsTo(const char* source, int destination, uint32_t* notSet, uint
 
 int TRV_CopyXattrs(const char* source, const char* destination, uint32_t* notSet, uint32_t* error)
 {
+    // A held descriptor's own path: set through that descriptor.
+    if (const int held = TRV_HeldFileOf(destination); held >= 0)
+        return TRV_CopyXattrsTo(source, held, notSet, error);
     return CopyXattrsOf(XattrPathEnds{source, destination}, notSet, error);
 }
 
