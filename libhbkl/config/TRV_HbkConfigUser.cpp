@@ -1,6 +1,5 @@
 #include "config/TRV_HbkConfigUser.h"
 
-#include <sys/stat.h>
 
 #include <cinttypes>
 #include <cstdio>
@@ -1034,12 +1033,12 @@ int TRV_HbkConfigUser::TakeInFileChanges()
 {
     if (!m_ConfigFileName[0])
         return 1;
-    struct stat status {};
-    if (stat(m_ConfigFileName, &status) != 0)
+    tagTRV_FILE_INFO status {};
+    uint32_t error = 0;
+    if (!TRV_GetFileInfo(m_ConfigFileName, TRV_FILE_INFO_FOLLOW_LINKS, &status, &error))
         return 1;
-    const uint64_t stamp[4] = {static_cast<uint64_t>(status.st_ino), static_cast<uint64_t>(status.st_size),
-                               static_cast<uint64_t>(status.st_mtim.tv_sec),
-                               static_cast<uint64_t>(status.st_mtim.tv_nsec)};
+    const uint64_t stamp[4] = {status.Inode, status.Size, status.FileDate.ModificationDate,
+                               status.ModificationNsec};
     std::lock_guard<std::mutex> guard(m_Lock);
     // A change of this process under way reads the file itself.
     std::unique_lock<std::recursive_mutex> file(m_FileMutex, std::try_to_lock);
