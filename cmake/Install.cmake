@@ -55,6 +55,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR
 install(TARGETS hbkgui RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT client)
 hbk_install_absolute_rpath(${CMAKE_INSTALL_BINDIR} hbkgui client)
 install(TARGETS ${_hbk_client_libs} LIBRARY DESTINATION ${HBK_INSTALL_LIBDIR} COMPONENT client)
+# Its RUNPATH names the server package's library directory (lintian's word
+# on it, answered).
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/client/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME harbrook-client COMPONENT client)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/gui/images/ DESTINATION ${HBK_INSTALL_DATADIR}/gui/images
   COMPONENT client)
 

@@ -17,7 +17,7 @@
 #   that the unit /lib/systemd/system/harbrook.service came with it,
 #   enabled, and that the service's key and configuration were made;
 #   runs hbkserver -help where /proc is not mounted (a mount namespace of
-#   its own without /proc), and hbkgui too (the client package);
+#   its own without /proc);
 #   runs harbrook -analyze -dir /usr/share/doc as a plain user, then with a
 #   PDF and an XLSX report (libraries the programs load when first needed,
 #   so only the package's Depends brings them), and as root, which must
@@ -29,7 +29,8 @@
 #   installs the package again (an upgrade: the unit stays enabled);
 #   runs hbkserver -install_service -unit_dir DIR as root, without and then
 #   with systemd installed (not running), and checks its message, the
-#   unit's ExecStart and systemd-analyze verify;
+#   unit's ExecStart and systemd-analyze verify; starts hbkgui where /proc is
+#   not mounted (the client package);
 #   removes the package (apt-get remove): the programs go, the unit is
 #   masked (nothing starts it), the configuration and the reports stay;
 #   installs it again: the unit is enabled again.
@@ -103,20 +104,6 @@ inside() {
     unshare --mount sh -c 'umount -l /proc && test ! -e /proc/self/exe && hbkserver -help' >/tmp/help.txt 2>&1 ||
         { cat /tmp/help.txt; fail "hbkserver without /proc"; }
     head -3 /tmp/help.txt; echo ...
-    local client
-    client=$(ls "$debs"/harbrook-client_*.deb 2>/dev/null || true)
-    if [ -n "$client" ]; then
-        step "hbkgui where /proc is not mounted (the client package)"
-        apt-get install -y -qq "$client" >/tmp/apt-client.log 2>&1 || { tail -20 /tmp/apt-client.log; fail "the client package"; }
-        echo '$ unshare --mount sh -c "umount -l /proc && QT_QPA_PLATFORM=offscreen timeout 10 hbkgui"'
-        local gui=0
-        unshare --mount sh -c 'umount -l /proc && test ! -e /proc/self/exe && QT_QPA_PLATFORM=offscreen timeout 10 hbkgui' \
-            >/tmp/gui.txt 2>&1 || gui=$?
-        head -5 /tmp/gui.txt
-        echo "exit code $gui (124: still running after 10 s)"
-        ! grep -q "error while loading shared libraries" /tmp/gui.txt && [ "$gui" != 127 ] || fail "hbkgui without /proc"
-        apt-get remove -y -qq harbrook-client >/dev/null 2>&1 || fail "removing the client package"
-    fi
 
     step "harbrook -analyze -dir /usr/share/doc as a plain user"
     useradd -m tester
@@ -201,6 +188,20 @@ inside() {
     run systemd-analyze verify /root/units/harbrook.service && echo "systemd-analyze verify: accepted" ||
         fail "systemd-analyze verify"
     run systemctl is-enabled harbrook.service || true
+    local client
+    client=$(ls "$debs"/harbrook-client_*.deb 2>/dev/null || true)
+    if [ -n "$client" ]; then
+        step "hbkgui where /proc is not mounted (the client package, which brings systemd too)"
+        apt-get install -y -qq "$client" >/tmp/apt-client.log 2>&1 || { tail -20 /tmp/apt-client.log; fail "the client package"; }
+        echo '$ unshare --mount sh -c "umount -l /proc && QT_QPA_PLATFORM=offscreen timeout 10 hbkgui"'
+        local gui=0
+        unshare --mount sh -c 'umount -l /proc && test ! -e /proc/self/exe && QT_QPA_PLATFORM=offscreen timeout 10 hbkgui' \
+            >/tmp/gui.txt 2>&1 || gui=$?
+        head -5 /tmp/gui.txt
+        echo "exit code $gui (124: still running after 10 s)"
+        ! grep -q "error while loading shared libraries" /tmp/gui.txt && [ "$gui" != 127 ] || fail "hbkgui without /proc"
+        apt-get remove -y -qq harbrook-client >/dev/null 2>&1 || fail "removing the client package"
+    fi
 
     step "a report in the service's directory, then apt-get remove"
     install -d -o harbrook -g harbrook /var/lib/harbrook/reports
