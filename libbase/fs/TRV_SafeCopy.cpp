@@ -22,6 +22,7 @@
 #include "core/TRV_Types.h"
 #include "fs/TRV_AtomicFile.h"
 #include "fs/TRV_FileSystem.h"
+#include "fs/TRV_ReplaceFile.h"
 
 namespace {
 
@@ -177,7 +178,11 @@ int TRV_SafeCopy::Create(const char* target, uint32_t* error)
         SetError(error, TRV_ERR_INVALID_PARAM);
         return 0;
     }
-    if (!CreateAt(AT_FDCWD, DirectoryOf(target).c_str(), BaseNameOf(target).c_str(), error))
+    // A target in a directory held open (/proc/self/fd/N/name): made
+    // relative to that descriptor, unnamed where the file system allows.
+    const std::string directory = DirectoryOf(target);
+    const int held = TRV_HeldFileOf(directory.c_str());
+    if (!CreateAt(held >= 0 ? held : AT_FDCWD, directory.c_str(), BaseNameOf(target).c_str(), error))
         return 0;
     m_Target = target;
     return 1;

@@ -18,6 +18,7 @@
 #include "core/TRV_Reporter.h"
 #include "digest/TRV_Signature.h"
 #include "engine/TRV_HbkFileDelete.h"
+#include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_TreeWalker.h"
 #include "fs/TRV_FileLink.h"
 #include "fs/TRV_FileMetaData.h"
@@ -586,29 +587,44 @@ int TRV_ClsManagerW::BuildClassDir(TRV_ClsClassGroup* group, TRV_ClsClass* cls, 
     return 1;
 }
 
-int TRV_ClsManagerW::PrepareClassDir(TRV_ClsClassGroup* group, TRV_ClsClass* cls, std::string* directory)
+int TRV_ClsManagerW::PrepareClassDir(TRV_ClsClassGroup* group, TRV_ClsClass* cls, std::string* directory,
+                                     TRV_BeneathDir* held)
 {
     BuildClassDir(group, cls, directory);
     DestLock lock(m_DestReady);
+    return HoldClassDir(*directory, held);
+}
+
+int TRV_ClsManagerW::HoldClassDir(const std::string& directory, TRV_BeneathDir* held)
+{
     uint32_t error = 0;
-    if (!m_Manager->ValidateDestPath(directory->c_str(), &error)) {
-        ReportWorkerError("Cannot Create Destination Directory", directory->c_str(), error, 1);
+    if (!m_Manager->ValidateDestPath(directory.c_str(), &error)) {
+        ReportWorkerError("Cannot Create Destination Directory", directory.c_str(), error, 1);
+        return 0;
+    }
+    // Reached as the copy reaches its targets: the root from its parent,
+    // each directory below it opened without following a link (a link put
+    // in a class directory's place is replaced by the directory), and held.
+    const std::string& root = m_Manager->GetDestRoot();
+    TRV_BeneathDir top;
+    if (!top.Open(TRV_GetWalkRoot(root), root, 0, &error) || !held->OpenFrom(top, directory, 1, &error)) {
+        ReportWorkerError("Cannot Create Destination Directory", directory.c_str(),
+                          error == TRV_ERR_LINK_IN_PATH ? TRV_ERR_DIR_CHANGED : error, 1);
         return 0;
     }
     return 1;
 }
 
 int TRV_ClsManagerW::BuildDestFileName(TRV_FileTask* task, TRV_ClsClassGroup* group, TRV_ClsClass* cls,
-                                       Claim claim, std::string* destination, TRV_SafeCopy* copy)
+                                       Claim claim, std::string* destination, TRV_SafeCopy* copy,
+                                       TRV_BeneathDir* held)
 {
     std::string directory;
     BuildClassDir(group, cls, &directory);
     DestLock lock(m_DestReady);
     uint32_t error = 0;
-    if (!m_Manager->ValidateDestPath(directory.c_str(), &error)) {
-        ReportWorkerError("Cannot Create Destination Directory", directory.c_str(), error, 1);
+    if (!held->IsOpen() && !HoldClassDir(directory, held))
         return 0;
-    }
     std::string name;
     TRV_ClsManager::BuildDestComponent(task->GetFileName(), &name);
     std::string base = name;
@@ -619,21 +635,23 @@ int TRV_ClsManagerW::BuildDestFileName(TRV_FileTask* task, TRV_ClsClassGroup* gr
         if (dot)
             base = name.substr(0, static_cast<size_t>(dot - name.c_str()) - 1);
     }
-    std::string candidate = directory + "/" + base + (claim == Claim::Link ? ".lnk" : "");
-    if (claim != Claim::Link)
-        candidate = directory + "/" + name;
+    std::string leaf = claim == Claim::Link ? base + ".lnk" : name;
     for (uint32_t n = 1;; ++n) {
+        // Made in the held directory, whatever its path names meanwhile;
+        // named by its path in what the run says.
+        const std::string candidate = directory + "/" + leaf;
+        const std::string entry = held->EntryPath(leaf);
         int claimed = 0;
         switch (claim) {
         case Claim::File:
             // The finished copy takes the name; never over an existing entry.
-            claimed = copy->Commit(candidate.c_str(), 0, &error);
+            claimed = copy->Commit(entry.c_str(), 0, &error);
             break;
         case Claim::Link:
-            claimed = TRV_CreateSymbolicLink(task->GetFullName(), candidate.c_str(), &error);
+            claimed = TRV_CreateSymbolicLink(task->GetFullName(), entry.c_str(), &error);
             break;
         case Claim::LinkCopy:
-            claimed = TRV_CopyLinkFile(task->GetFullName(), candidate.c_str(), &error);
+            claimed = TRV_CopyLinkFile(task->GetFullName(), entry.c_str(), &error);
             break;
         }
         if (claimed) {
@@ -653,14 +671,15 @@ int TRV_ClsManagerW::BuildDestFileName(TRV_FileTask* task, TRV_ClsClassGroup* gr
             ReportWorkerError("Error Generating Unique File Name", candidate.c_str(), TRV_ERR_GENERIC, 1);
             return 0;
         }
-        candidate = UniqueName(directory, base, extension, n);
+        leaf = TRV_GetFileName(UniqueName(directory, base, extension, n).c_str());
     }
 }
 
 int TRV_ClsManagerW::DoLinkFile(TRV_FileTask* task, TRV_ClsClassGroup* group, TRV_ClsClass* cls)
 {
     std::string destination;
-    return BuildDestFileName(task, group, cls, Claim::Link, &destination, nullptr);
+    TRV_BeneathDir held;
+    return BuildDestFileName(task, group, cls, Claim::Link, &destination, nullptr, &held);
 }
 
 // ---- copies
@@ -668,8 +687,10 @@ int TRV_ClsManagerW::DoLinkFile(TRV_FileTask* task, TRV_ClsClassGroup* group, TR
 int TRV_ClsManagerW::DoCopyFile(uint32_t jobId, TRV_FileTask* task, TRV_ClsClassGroup* group, TRV_ClsClass* cls,
                                 int verify, std::string* destination)
 {
-    if (task->IsLinkFile())
-        return BuildDestFileName(task, group, cls, Claim::LinkCopy, destination, nullptr);
+    if (task->IsLinkFile()) {
+        TRV_BeneathDir held;
+        return BuildDestFileName(task, group, cls, Claim::LinkCopy, destination, nullptr, &held);
+    }
     const char* source = task->GetFullName();
     tagTRV_FILE_INFO before{};
     uint32_t error = 0;
@@ -683,19 +704,20 @@ int TRV_ClsManagerW::DoCopyFile(uint32_t jobId, TRV_FileTask* task, TRV_ClsClass
     // The content goes to a temporary file in the class directory, which
     // takes the file's name only when complete.
     std::string directory;
-    if (!PrepareClassDir(group, cls, &directory))
+    TRV_BeneathDir held;
+    if (!PrepareClassDir(group, cls, &directory, &held))
         return 0;
     std::string name;
     TRV_ClsManager::BuildDestComponent(task->GetFileName(), &name);
     TRV_SafeCopy copy;
-    if (!copy.Create((directory + "/" + name).c_str(), &error)) {
+    if (!copy.Create(held.EntryPath(name).c_str(), &error)) {
         ReportWorkerError("Cannot Create File", (directory + "/" + name).c_str(), error, 1);
         return 0;
     }
     // Written, read back and finished through the descriptor the copy was
     // made with (its path in /proc), never through its name.
-    const std::string held = copy.GetHeldPath();
-    const char* target = held.c_str();
+    const std::string written = copy.GetHeldPath();
+    const char* target = written.c_str();
     uint32_t crc = 0;
     int copied = 0;
     // The kind of copy follows the size the file has now, not the one the
@@ -728,7 +750,7 @@ int TRV_ClsManagerW::DoCopyFile(uint32_t jobId, TRV_FileTask* task, TRV_ClsClass
             return 0;
         }
     }
-    return BuildDestFileName(task, group, cls, Claim::File, destination, &copy);
+    return BuildDestFileName(task, group, cls, Claim::File, destination, &copy, &held);
 }
 
 TRV_CopyBuffer* TRV_ClsManagerW::TakeFreeBuffer(int* stopped)

@@ -37,6 +37,7 @@
 #include "threads/TRV_Event.h"
 #include "threads/TRV_ThreadObj.h"
 
+class TRV_BeneathDir;
 class TRV_ClsClass;
 class TRV_ClsClassGroup;
 class TRV_ClsManager;
@@ -109,13 +110,18 @@ private:
     int DoActions(TRV_FileTask* task, TRV_List<TRV_ClsClass*>* classes);
     // The class directory of a class in a group (root, group path, class).
     int BuildClassDir(TRV_ClsClassGroup* group, TRV_ClsClass* cls, std::string* directory);
-    // The class directory, created and checked under the destination lock.
-    int PrepareClassDir(TRV_ClsClassGroup* group, TRV_ClsClass* cls, std::string* directory);
-    // Picks the first free name for the file in the class directory and
-    // claims it (the finished copy takes it, or the link, or the copied
-    // link is made there) under the destination lock. 1 with the name.
+    // The class directory, created and checked under the destination lock,
+    // then held (held) as reached from the destination root without
+    // following a link: what is made there is made through it.
+    int PrepareClassDir(TRV_ClsClassGroup* group, TRV_ClsClass* cls, std::string* directory, TRV_BeneathDir* held);
+    // The same for a directory built already, the lock taken.
+    int HoldClassDir(const std::string& directory, TRV_BeneathDir* held);
+    // Picks the first free name for the file in the class directory (held
+    // already, or held here) and claims it (the finished copy takes it, or
+    // the link, or the copied link is made there) under the destination
+    // lock. 1 with the name.
     int BuildDestFileName(TRV_FileTask* task, TRV_ClsClassGroup* group, TRV_ClsClass* cls, Claim claim,
-                          std::string* destination, TRV_SafeCopy* copy);
+                          std::string* destination, TRV_SafeCopy* copy, TRV_BeneathDir* held);
     int DoLinkFile(TRV_FileTask* task, TRV_ClsClassGroup* group, TRV_ClsClass* cls);
     // A copy into the class directory; with verify (moves) the copy is
     // checked against the source. 1 with the destination name.

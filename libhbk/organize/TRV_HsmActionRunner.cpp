@@ -358,6 +358,11 @@ int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_
             return Fail(outcome, error, readMessage, source.FullName, 0);
         }
     }
+    // The source's metadata go to the copy through the descriptor it was
+    // made with, before it gets its name (the commit then gives the
+    // permission bits and times the same way): nothing is set by the name.
+    if (!CopyMetaData(source, command, copy.GetTempFd(), *destination, outcome))
+        return 0;
     uint32_t flags = replace ? TRV_SAFE_COPY_REPLACE : 0;
     if (!gzip && !blocks && m_Context.AllowVerify && options->GetDoVerify())
         flags |= TRV_SAFE_COPY_VERIFY;
@@ -387,14 +392,14 @@ void TRV_HsmActionRunner::RemoveWritten(const tagTRV_HSM_SOURCE& source, const s
         TRV_DeleteFile(destination.c_str());
 }
 
-int TRV_HsmActionRunner::CopyMetaData(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command,
+int TRV_HsmActionRunner::CopyMetaData(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, int copy,
                                       const std::string& destination, tagTRV_HSM_OUTCOME* outcome)
 {
     const uint32_t flags = command->GetProcessOptions()->GetCopyMetaData() & kMetaDataBits;
     if (!flags)
         return 1;
     uint32_t error = 0;
-    if (TRV_CopyFileMetaData(source.FullName.c_str(), destination.c_str(), flags, &error))
+    if (TRV_CopyFileMetaDataTo(source.FullName.c_str(), copy, flags, &error))
         return 1;
     return Fail(outcome, error, "Cannot Copy Meta Data", destination, 1);
 }
@@ -421,10 +426,6 @@ int TRV_HsmActionRunner::FinishMove(const tagTRV_HSM_SOURCE& source, const TRV_H
                                     int link, const std::string& destination, const char* deleteMessage,
                                     tagTRV_HSM_OUTCOME* outcome)
 {
-    if (!CopyMetaData(source, command, destination, outcome)) {
-        RemoveWritten(source, destination);
-        return 0;
-    }
     if (!moving)
         return 1;
     uint32_t error = 0;

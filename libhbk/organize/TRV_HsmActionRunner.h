@@ -137,12 +137,15 @@ private:
     // the destination; numbered names move on to the next free number.
     int CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, int gzip, int replace,
                     int numbered, int removesSource, std::string* destination, tagTRV_HSM_OUTCOME* outcome);
-    // The metadata, the removal of a moved source and the link, after the
-    // content reached the destination (written: this action made it).
+    // The removal of a moved source and the link, after the content
+    // reached the destination (written: this action made it).
     int FinishMove(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, int moving, int link,
                    const std::string& destination, const char* deleteMessage, tagTRV_HSM_OUTCOME* outcome);
-    int CopyMetaData(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, const std::string& destination,
-                     tagTRV_HSM_OUTCOME* outcome);
+    // The source's metadata the command asks for, onto the copy held open
+    // (copy: its descriptor) before it gets its name; destination names
+    // it in a failure.
+    int CopyMetaData(const tagTRV_HSM_SOURCE& source, const TRV_HsmCommand* command, int copy,
+                     const std::string& destination, tagTRV_HSM_OUTCOME* outcome);
     int CreateLink(const tagTRV_HSM_SOURCE& source, const std::string& destination, tagTRV_HSM_OUTCOME* outcome);
     // Removes a destination this action wrote while the source is still there.
     void RemoveWritten(const tagTRV_HSM_SOURCE& source, const std::string& destination);

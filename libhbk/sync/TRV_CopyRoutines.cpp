@@ -1161,10 +1161,13 @@ int TRV_CopyRoutines::CopyFileZip(const std::string& from, const std::string& to
     // was written by, before it gets its name.
     const uint32_t metaFlags = m_Flags & (kCopySecurityFlags | TRV_SYNC_META_TIMES | TRV_SYNC_META_ATTRIBUTES);
     uint32_t metaError = 0;
-    zip.SetFinish([&](int fd, uint32_t*) {
+    // Which file the archive is: its temporary name is given the target's
+    // only while it names that file.
+    tagTRV_FILE_INFO written{};
+    zip.SetFinish([&](int fd, uint32_t* finishError) {
         if (metaFlags && !TRV_CopyFileMetaDataTo(from.c_str(), fd, metaFlags, &metaError) && !metaError)
             metaError = TRV_ERR_INVALID;
-        return 1;
+        return TRV_GetOpenFileInfo(fd, path.c_str(), &written, finishError);
     });
     if (!zip.Create(path.c_str(), &error)) {
         ReportFileError("Cannot Create ZIP Archive", to, error, 1);
@@ -1197,8 +1200,20 @@ int TRV_CopyRoutines::CopyFileZip(const std::string& from, const std::string& to
     if (metaError)
         AddWarning("Cannot Copy Meta Data", to, metaError);
     if (path != to) {
+        auto stillWritten = [&](uint32_t* e) {
+            tagTRV_FILE_INFO named{};
+            if (!TRV_GetFileInfo(path.c_str(), 0, &named, e))
+                return 0;
+            if (named.Device == written.Device && named.Inode == written.Inode)
+                return 1;
+            *e = TRV_ERR_FILE_CHANGED;
+            return 0;
+        };
         if (!CommitName(
-                to, [&](const std::string& name, uint32_t* e) { return TRV_RenameFile(path.c_str(), name.c_str(), e); },
+                to,
+                [&](const std::string& name, uint32_t* e) {
+                    return stillWritten(e) && TRV_RenameFile(path.c_str(), name.c_str(), e);
+                },
                 &error)) {
             ReportFileError("Cannot Rename Dest File", to, error, 1);
             dropTemp();

@@ -302,7 +302,20 @@ TEST_F(HarbrookKillMatrixTest, AKilledRunIsMendedByTheNextRunAndLeavesNoTemporar
              EXPECT_EQ(moved, before);
              EXPECT_TRUE(TreeFiles(root + "/organize/src").empty());
          },
-         true},
+         true, 1, false,
+         // Its copies are unnamed until whole (made in the held destination
+         // directory): what the killed run left there is whole files only.
+         [&] {
+             std::map<std::string, std::string> sources;
+             for (const auto& [path, content] : before)
+                 sources[fs::path(path).filename().string()] = content;
+             const std::map<std::string, std::string> left = TreeFiles(mounted + "/organize");
+             for (const auto& [path, content] : left) {
+                 const auto source = sources.find(fs::path(path).filename().string());
+                 EXPECT_TRUE(source != sources.end() && source->second == content) << path;
+             }
+             return left.size() < sources.size();
+         }},
         {"compress and move",
          [&](auto* args, auto* watched, auto* checked) {
              before = TreeFiles(MakeFiles(root + "/zip/src", 6, 4u << 20, 60));

@@ -7,7 +7,8 @@
 // wrote there, it finished through the descriptor it made it with: the
 // victim keeps its owner, mode, times, attributes and bytes. Each row's
 // control is the attacker's own count of the entries it replaced while the
-// run was on: the race was really run against the engine.
+// run was on and in two looks after it: the race was really run against
+// the engine, and what it left new there was taken.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -159,6 +160,8 @@ public:
         return Replaced();
     }
     long Replaced() const { return m_Count->load(); }
+    // The looks at the directory it has taken.
+    long Rounds() const { return m_Count[1].load(); }
     bool Started() const { return m_Pid > 0; }
 
 private:
@@ -372,6 +375,10 @@ protected:
         } else {
             result = Run(args);
         }
+        // Two more whole looks at the directory: what the run left there
+        // new is taken too, however late the attacker ran.
+        const long rounds = attacker.Rounds();
+        test_support::Eventually([&] { return attacker.Rounds() >= rounds + 2; }, 5000);
         *replaced = attacker.Stop();
         *output = result.Output;
         return VictimChange(victim);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -34,6 +35,8 @@
 #include "reports/TRV_HbkFilePool.h"
 #include "reports/TRV_HbkPathHash.h"
 #include "settings/TRV_ClsOperation.h"
+#include "support/Eventually.h"
+#include "support/RaceSwapper.h"
 #include "support/KillTestSupport.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
@@ -338,6 +341,66 @@ TEST_F(ClsManagerTest, LinkOutOfTheDestinationIsRefused)
     EXPECT_TRUE(fs::is_empty(outside));
     EXPECT_EQ(Read(m_Src + "/b.doc"), "beta");
 }
+
+// The class directory the classification writes into (dest/Office/Docs)
+// exchanged in a loop with a link to a directory outside the destination
+// while each mode that writes there runs on many files: nothing is ever
+// made in that directory. The control exchanges the class directory with
+// a real one beside the destination (no link), into which the run then
+// writes: the trials hit and count.
+class ClsManagerDestRaceTest : public ClsManagerTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(ClsManagerDestRaceTest, AClassDirectoryExchangedForALinkIsNeverWrittenThrough)
+{
+    constexpr int kFiles = 60;
+    const fs::path outside = fs::path(m_Dir.Path()) / "outside";
+    const fs::path spare = fs::path(m_Dir.Path()) / "spare";
+    auto trial = [&](uint32_t mode, bool control) {
+        std::error_code ec;
+        for (const fs::path& dir : {fs::path(m_Src), fs::path(m_Dest), outside, spare})
+            fs::remove_all(dir, ec);
+        fs::create_directories(m_Src);
+        for (int i = 0; i < kFiles; ++i)
+            Write("f" + std::to_string(i) + ".doc", "doc " + std::to_string(i));
+        const fs::path docs = fs::path(m_Dest) / "Office" / "Docs";
+        fs::create_directories(docs);
+        const fs::path other = control ? spare : outside;
+        fs::create_directories(other);
+        std::vector<std::pair<fs::path, fs::path>> pairs;
+        if (control) {
+            pairs.emplace_back(docs, spare);
+        } else {
+            fs::create_directory_symlink(outside, fs::path(m_Dest) / "Office" / "DocsL");
+            pairs.emplace_back(docs, fs::path(m_Dest) / "Office" / "DocsL");
+        }
+        SetMode(mode, m_Dest);
+        test_support::Swapper swapper(pairs);
+        EXPECT_TRUE(test_support::Eventually([&] { return swapper.IsRunning(); }));
+        Run();
+        EXPECT_GT(swapper.Stop(), 0);
+        int made = 0;
+        for (auto it = fs::directory_iterator(other, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+            ++made;
+        return made;
+    };
+    const uint32_t mode = GetParam();
+    int total = 0;
+    for (int t = 0; t < 3; ++t)
+        total += trial(mode, false);
+    int control = 0;
+    int controlTrials = 0;
+    for (; controlTrials < 8 && control == 0; ++controlTrials)
+        control += trial(mode, true);
+    std::cout << "mode " << mode << ": 3 trials of " << kFiles << " files, " << total
+              << " entries made outside the destination; control: " << control << " in " << controlTrials
+              << " trials\n";
+    EXPECT_EQ(total, 0);
+    EXPECT_GT(control, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ClsManagerDestRaceTest,
+                         ::testing::Values(TRV_CLS_PROCESS_LINK, TRV_CLS_PROCESS_COPY, TRV_CLS_PROCESS_MOVE,
+                                           TRV_CLS_PROCESS_MOVE_AND_LINK));
 
 // A move whose second copy cannot be made keeps its source and removes the
 // first copy; the run ends as aborted.
