@@ -172,7 +172,10 @@ int TRV_SyncManager::Init(const TRV_SyncOperation* operation, const char* comman
     if (m_ProcessMode != TRV_SYNC_PROCESS_PREVIEW && m_Operation.GetSaveSyncLog() &&
         !m_SyncLog.Init(GetUserConfig(), &m_Operation, &m_Report))
         return 0;
-    m_UseState = m_Operation.GetSyncMode() == TRV_SYNC_MODE_STW ? 1 : 0;
+    // Both two-way modes keep the pair's record: the accumulating one tells
+    // an edit on both sides from one on one side as the other does.
+    m_UseState =
+        m_Operation.GetSyncMode() == TRV_SYNC_MODE_STW || m_Operation.GetSyncMode() == TRV_SYNC_MODE_STA ? 1 : 0;
     m_PlannedState = 0;
     if (m_UseState)
         LoadPairState();

@@ -1,5 +1,9 @@
 #include "sync/TRV_SyncScanner.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cinttypes>
 #include <cstring>
@@ -482,6 +486,59 @@ int TRV_SyncScanner::IsSameLink(const std::string& source, const std::string& de
                : 0;
 }
 
+int TRV_SyncScanner::IsSameContent(const std::string& source, const tagTRV_DIR_ITEM* sourceItem,
+                                   const std::string& dest, const tagTRV_DIR_ITEM* destItem)
+{
+    if (!sourceItem || !destItem)
+        return 0;
+    // Each file opened without following a link must be the one listed.
+    auto open = [](const std::string& path, const tagTRV_DIR_ITEM* item) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        struct stat info {};
+        if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+                        (item->Inode && (static_cast<uint64_t>(info.st_ino) != item->Inode ||
+                                         static_cast<uint64_t>(info.st_dev) != item->Device)))) {
+            close(fd);
+            return -1;
+        }
+        return fd;
+    };
+    const int first = open(source, sourceItem);
+    const int second = first < 0 ? -1 : open(dest, destItem);
+    int same = first >= 0 && second >= 0 ? 1 : 0;
+    std::vector<char> left(1 << 16);
+    std::vector<char> right(1 << 16);
+    while (same) {
+        const ssize_t got = read(first, left.data(), left.size());
+        if (got < 0) {
+            same = 0;
+            break;
+        }
+        ssize_t have = 0;
+        while (have < got) {
+            const ssize_t more = read(second, right.data() + have, static_cast<size_t>(got - have));
+            if (more <= 0)
+                break;
+            have += more;
+        }
+        if (have != got || memcmp(left.data(), right.data(), static_cast<size_t>(got)) != 0) {
+            same = 0;
+            break;
+        }
+        if (got == 0) {
+            // Both ended together only if the second has nothing more.
+            char extra = 0;
+            same = read(second, &extra, 1) == 0 ? 1 : 0;
+            break;
+        }
+    }
+    if (first >= 0)
+        close(first);
+    if (second >= 0)
+        close(second);
+    return same;
+}
+
 std::string TRV_SyncScanner::Relative(const tagTRV_SYNC_CONTEXT* context, const std::string& name) const
 {
     return context->Relative.empty() ? name : context->Relative + "/" + name;
@@ -489,21 +546,41 @@ std::string TRV_SyncScanner::Relative(const tagTRV_SYNC_CONTEXT* context, const 
 
 void TRV_SyncScanner::Record(const tagTRV_SYNC_CONTEXT* context, const std::string& name, int directory)
 {
-    if (m_SyncMode == TRV_SYNC_MODE_STW && m_State)
+    if (IsTwoWay() && m_State)
         m_State->Record(context->Pair, Relative(context, name), directory);
 }
 
 void TRV_SyncScanner::RecordFile(const tagTRV_SYNC_CONTEXT* context, const std::string& name, uint64_t size,
                                  uint64_t time)
 {
-    if (m_SyncMode == TRV_SYNC_MODE_STW && m_State)
+    if (IsTwoWay() && m_State)
         m_State->RecordFile(context->Pair, Relative(context, name), size, time);
+}
+
+int TRV_SyncScanner::ReportConflictNotKept(const tagTRV_SYNC_CONTEXT* context, const char* name, uint32_t* error)
+{
+    char description[TRV_MAX_NAME];
+    TRV_GetErrorDescr(TRV_ERR_PATH_TOO_LONG, description, sizeof(description));
+    m_LastError = TRV_ERR_PATH_TOO_LONG;
+    m_ProcessLog->AddError(kOpScan, TRV_ERR_PATH_TOO_LONG, Join(context->DestPath, name).c_str(),
+                           "Changed On Both Sides, No Name For The Older Edit: Both Left As They Are (%s)",
+                           description);
+    if (m_AbortOnCritical) {
+        *error = TRV_ERR_CRITICAL;
+        return 0;
+    }
+    return 1;
 }
 
 void TRV_SyncScanner::ReportKindClash(const tagTRV_SYNC_CONTEXT* context, const char* name)
 {
     m_ProcessLog->AddError(kOpScan, TRV_ERR_ALREADY_EXISTS, Join(context->DestPath, name).c_str(), "%s",
                            "A File On One Side, A Directory On The Other: Both Left As They Are");
+}
+
+bool TRV_SyncScanner::IsTwoWay() const
+{
+    return m_SyncMode == TRV_SYNC_MODE_STW || m_SyncMode == TRV_SYNC_MODE_STA;
 }
 
 bool TRV_SyncScanner::DeletesDest() const
@@ -545,17 +622,23 @@ int32_t TRV_SyncScanner::TwoWayChoice(const tagTRV_SYNC_CONTEXT* context, const 
     // (a first run, a file made on both sides since, a state of an older
     // kind that holds no sizes and times) two files that differ are a
     // conflict: neither is taken for the other's newer version.
+    // Where both sides are taken for edits, one size and time are no proof
+    // of one content (cp -p, tar -x, rsync -t and a restore give equal
+    // times): the contents are compared.
     const bool types = (item->LinkFlag != 0) != (dest && dest->LinkFlag != 0);
-    const bool same = !types && !(item->LinkFlag && dest && dest->LinkFlag) &&
-                      !Differs(context, item->Size, item->ModificationDate, destSize, destTime);
+    auto same = [&]() {
+        return !types && !(item->LinkFlag && dest && dest->LinkFlag) &&
+               !Differs(context, item->Size, item->ModificationDate, destSize, destTime) &&
+               IsSameContent(Join(context->SourcePath, item->Name), item, Join(context->DestPath, item->Name), dest);
+    };
     uint64_t lastSize = 0;
     uint64_t lastTime = 0;
     if (!m_State || !m_State->FindFile(context->Pair, Relative(context, item->Name), &lastSize, &lastTime))
-        return same ? -1 : TRV_SYNC_ACTION_KEEP_CONFLICT;
+        return same() ? -1 : TRV_SYNC_ACTION_KEEP_CONFLICT;
     const bool sourceChanged = Differs(context, item->Size, item->ModificationDate, lastSize, lastTime);
     const bool destChanged = Differs(context, destSize, destTime, lastSize, lastTime);
     if (sourceChanged && destChanged)
-        return same ? -1 : TRV_SYNC_ACTION_KEEP_CONFLICT;
+        return same() ? -1 : TRV_SYNC_ACTION_KEEP_CONFLICT;
     if (sourceChanged)
         return TRV_SYNC_ACTION_COPY_TO_DEST;
     if (destChanged)
@@ -582,7 +665,7 @@ tagTRV_SYNC_CONTEXT TRV_SyncScanner::Child(tagTRV_SYNC_CONTEXT* context, const c
 
 void TRV_SyncScanner::RecordDirectory(const tagTRV_SYNC_CONTEXT* context)
 {
-    if (m_SyncMode == TRV_SYNC_MODE_STW && m_State && !context->Relative.empty())
+    if (IsTwoWay() && m_State && !context->Relative.empty())
         m_State->Record(context->Pair, context->Relative, 1);
 }
 
@@ -633,7 +716,7 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
         // stay as they are, said once, until the user renames one. (A link
         // where a directory is to be written is replaced by it, as
         // everywhere.)
-        const bool twoWay = m_SyncMode == TRV_SYNC_MODE_STW || m_SyncMode == TRV_SYNC_MODE_STA;
+        const bool twoWay = IsTwoWay();
         for (const tagTRV_DIR_ITEM* item = source->GetFileList()->First; item; item = item->Next) {
             const std::string_view name(item->Name, item->NameLength);
             const tagTRV_DIR_ITEM* found = FindName(destFiles, name);
@@ -712,7 +795,7 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
 {
     if (IsTempFile(item->Name)) {
         // A two-way run writes into the source too.
-        if (m_SyncMode == TRV_SYNC_MODE_STW || m_SyncMode == TRV_SYNC_MODE_STA)
+        if (IsTwoWay())
             RemoveStaleTemp(context->SourcePath, context->Relative, context->SourceDevice, context->SourceInode, item);
         return 1;
     }
@@ -764,7 +847,9 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
     const int32_t coarse = IsCoarse(context);
     if (!destExists) {
         type = TRV_SYNC_ACTION_COPY_TO_DEST;
-    } else if (m_SyncMode == TRV_SYNC_MODE_STW) {
+    } else if (IsTwoWay()) {
+        // Both two-way modes keep the same record and conflict rule; the
+        // accumulating one only never deletes.
         type = TwoWayChoice(context, item, dest, destSize, destTime);
     } else {
         // Times are equal within the window only where a file system keeps
@@ -792,13 +877,6 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
         case TRV_SYNC_MODE_CSAD:
             if (sourceNewer || (sizeDiffers && !destNewer))
                 type = TRV_SYNC_ACTION_COPY_TO_DEST;
-            break;
-        case TRV_SYNC_MODE_STA:
-            // Within the tolerance, the side written last wins.
-            if (sourceNewer || (sizeDiffers && !destNewer && item->ModificationDate >= destTime))
-                type = TRV_SYNC_ACTION_COPY_TO_DEST;
-            else if (destNewer || sizeDiffers)
-                type = TRV_SYNC_ACTION_COPY_TO_SRC;
             break;
         default:
             break;
@@ -832,8 +910,9 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
         planned.Flags |= static_cast<int32_t>(number << TRV_SYNC_FLAG_NUMBER_SHIFT);
         if (conflictName.empty() || context->SourcePath.size() + 1 + conflictName.size() >= TRV_SYNC_MAX_PATH ||
             context->DestPath.size() + 1 + conflictName.size() >= TRV_SYNC_MAX_PATH)
-            // No name for the older edit: both stay as they are, reported.
-            return HandleDirError(Join(context->DestPath, item->Name), TRV_ERR_PATH_TOO_LONG, error);
+            // No name for the older edit: both stay as they are, reported
+            // as the conflict they are.
+            return ReportConflictNotKept(context, item->Name, error);
     }
     if (type != -1 &&
         !Emit(type, context->SourcePath, context->DestPath, item->Name, 0, item->Size, destSize,

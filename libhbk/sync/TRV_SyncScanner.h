@@ -25,7 +25,9 @@
 // conflict: both edits are kept (type 9) under names no file holds yet,
 // none is overwritten, and no file is replaced by a link; one changed on
 // one side only goes to the other side whatever the times say. Two files
-// of one size and time are one version (rsync's quick check). Times are
+// taken for edits on both sides are one version only when their contents
+// are the same (one size and time is no proof of it). STA keeps the same
+// record and rule and only never deletes. Times are
 // compared exactly, within 2 seconds only where an end keeps 2-second
 // times (FAT, exFAT).
 //
@@ -133,11 +135,17 @@ private:
     // record, two that differ) is a conflict; -1 for nothing to do.
     int32_t TwoWayChoice(const tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item,
                          const tagTRV_DIR_ITEM* dest, uint64_t destSize, uint64_t destTime) const;
+    // STW and STA: both keep the pair's record and its conflict rule (STA
+    // never deletes).
+    bool IsTwoWay() const;
     // The modes that delete what the source lacks from the destination.
     bool DeletesDest() const;
     // Says that a name is a file (or link) on one side and a directory on
     // the other, which a two-way run leaves as it is.
     void ReportKindClash(const tagTRV_SYNC_CONTEXT* context, const char* name);
+    // Says that a conflict's older edit has no name it can be kept under
+    // (its path would be too long): both sides stay as they are.
+    int ReportConflictNotKept(const tagTRV_SYNC_CONTEXT* context, const char* name, uint32_t* error);
     // 1 when the pair's times are compared within the 2-second window.
     int IsCoarse(const tagTRV_SYNC_CONTEXT* context) const;
     // 1 when a file's size or time differs from the other's (its time
@@ -149,6 +157,10 @@ private:
     int UnchangedSinceLastRun(const tagTRV_SYNC_CONTEXT* context, const char* name, uint64_t size,
                               uint64_t time) const;
     void RecordDirectory(const tagTRV_SYNC_CONTEXT* context);
+    // 1 when both files (as listed: their device and inode) hold the same
+    // bytes; 0 when they differ or either cannot be read.
+    static int IsSameContent(const std::string& source, const tagTRV_DIR_ITEM* sourceItem, const std::string& dest,
+                             const tagTRV_DIR_ITEM* destItem);
     // 1 when both are symbolic links with the same target text.
     static int IsSameLink(const std::string& source, const std::string& dest);
     std::string Relative(const tagTRV_SYNC_CONTEXT* context, const std::string& name) const;

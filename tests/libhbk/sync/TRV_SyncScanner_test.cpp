@@ -10,6 +10,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../FileSyncTestSupport.h"
@@ -54,10 +55,6 @@ struct ModeCase {
 const std::vector<std::string> kSourceKept = {"dstnew.txt=dstnew-s", "near.txt=near-s",  "only-src.txt=only-src",
                                               "photo.zip=zip",       "same.txt=same",     "srcnew.txt=srcnew-s",
                                               "sub/",                "sub/f.txt=f"};
-const std::vector<std::string> kSourceTwoWay = {"dstnew.txt=dstnew-d", "near.txt=near-d",   "olddir/",
-                                                "olddir/g.txt=g",      "only-dst.txt=only-dst", "only-src.txt=only-src",
-                                                "photo.zip=zip",       "same.txt=same",     "srcnew.txt=srcnew-s",
-                                                "sub/",                "sub/f.txt=f"};
 const std::vector<std::string> kCompressedPlan = {
     "1 S D dstnew.txt gz", "1 S D near.txt gz", "1 S D only-src.txt gz", "1 S D photo.zip", "1 S D same.txt gz",
     "1 S D srcnew.txt gz", "4 S/sub D/sub *",   "1 S/sub D/sub f.txt gz"};
@@ -101,13 +98,6 @@ std::vector<ModeCase> ModeCases()
                                        "1 S D photo.zip",        "9 S D srcnew.txt",   "4 S/sub D/sub *",
                                        "1 S/sub D/sub f.txt",    "2 S D only-dst.txt", "4 D/olddir S/olddir *",
                                        "1 D/olddir S/olddir g.txt"};
-    std::vector<std::string> accumulateBoth = {"2 S D dstnew.txt",   "2 S D near.txt",        "1 S D only-src.txt",
-                                               "1 S D photo.zip",    "1 S D srcnew.txt",      "4 S/sub D/sub *",
-                                               "1 S/sub D/sub f.txt", "2 S D only-dst.txt",   "4 D/olddir S/olddir *",
-                                               "1 D/olddir S/olddir g.txt"};
-    std::vector<std::string> twoWayDest = {"dstnew.txt=dstnew-d", "near.txt=near-d", "olddir/", "olddir/g.txt=g",
-                                           "only-dst.txt=only-dst", "only-src.txt=only-src", "photo.zip=zip",
-                                           "same.txt=same",       "srcnew.txt=srcnew-s", "sub/", "sub/f.txt=f"};
     std::vector<std::string> accumulate = {"dstnew.txt=dstnew-d", "near.txt=near-d", "olddir/", "olddir/g.txt=g",
                                            "only-dst.txt=only-dst", "only-src.txt=only-src", "photo.zip=zip",
                                            "same.txt=same",       "srcnew.txt=srcnew-s", "sub/", "sub/f.txt=f"};
@@ -129,7 +119,9 @@ std::vector<ModeCase> ModeCases()
               false),
          kSourceKept, accumulate},
         {3, twoWay, FirstTwoWayTree(), FirstTwoWayTree()},
-        {4, accumulateBoth, kSourceTwoWay, twoWayDest},
+        // The accumulating two-way mode keeps the same rule (a first run
+        // without a record keeps both of two files that differ).
+        {4, twoWay, FirstTwoWayTree(), FirstTwoWayTree()},
         {5, plan(kCompressedPlan, true), kSourceKept, {}},
         {6, plan(kCompressedPlan, true), kSourceKept, {}},
         {7, plan(kCompressedPlan, false), kSourceKept, compressedKeep},
@@ -446,7 +438,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayLateEdits, ::testing::ValuesIn(kLateEd
 
 // Two edits of one file since the last agreement (or on a first run,
 // without one): both are kept whatever their times, the newer under the
-// name, the older under its conflict name.
+// name, the older under its conflict name; equal sizes and times are no
+// proof of one content; a name as long as a file name may be keeps a
+// conflict copy whose stem is shortened. Both two-way modes (the
+// accumulating one keeps the same record and rule).
 struct TwoWayEditCase {
     const char* What;
     bool Agreed;         // a run left "v1" on both sides first
@@ -457,9 +452,21 @@ struct TwoWayEditCase {
     const char* Named;   // both sides' file afterwards
     const char* Kept;    // the conflict copy on both sides (null: none)
     int64_t KeptTime;
+    std::string Name = "f.txt";
 };
 
 constexpr int64_t kSecond = 10000000;
+
+// 255 bytes, the longest name: 251 of stem, and one whose stem of
+// two-byte characters is cut after a character.
+const std::string kLongName = std::string(251, 'l') + ".txt";
+std::string LongUtf8Name()
+{
+    std::string name = "x";
+    for (int i = 0; i < 125; ++i)
+        name += "\xc3\xa9";
+    return name + ".txt";
+}
 
 const TwoWayEditCase kTwoWayEdits[] = {
     {"first run, A newer", false, "A version", 60 * kSecond, "B version older", 0, "A version", "B version older", 0},
@@ -468,36 +475,67 @@ const TwoWayEditCase kTwoWayEdits[] = {
     {"same size, 1 s apart", true, "aaaa", 10 * kSecond, "bbbb", 11 * kSecond, "bbbb", "aaaa", 10 * kSecond},
     {"same size, 2 s apart", true, "aaaa", 12 * kSecond, "bbbb", 10 * kSecond, "aaaa", "bbbb", 10 * kSecond},
     {"other size, 1 s apart", true, "aaaa", 10 * kSecond, "bbbbbb", 11 * kSecond, "bbbbbb", "aaaa", 10 * kSecond},
+    {"same size, equal times", true, "base\nAAAA\n", 10 * kSecond, "base\nBBBB\n", 10 * kSecond, "base\nAAAA\n",
+     "base\nBBBB\n", 10 * kSecond},
+    {"first run, same size, equal times", false, "base\nAAAA\n", 10 * kSecond, "base\nBBBB\n", 10 * kSecond,
+     "base\nAAAA\n", "base\nBBBB\n", 10 * kSecond},
+    {"first run, one content, equal times", false, "same", 10 * kSecond, "same", 10 * kSecond, "same", nullptr, 0},
+    {"long name", true, "A edit", 20 * kSecond, "B edit, longer", 30 * kSecond, "B edit, longer", "A edit",
+     20 * kSecond, kLongName},
+    {"long name of two-byte characters", true, "A edit", 20 * kSecond, "B edit, longer", 30 * kSecond,
+     "B edit, longer", "A edit", 20 * kSecond, LongUtf8Name()},
     {"only A, 1 s after", true, "aa", kSecond, nullptr, 0, "aa", nullptr, 0},
     {"only B, same size", true, nullptr, 0, "bb", kSecond / 2, "bb", nullptr, 0},
 };
 
-class SyncTwoWayEdits : public ::testing::TestWithParam<TwoWayEditCase> {};
+// 1 when the text is well-formed UTF-8.
+bool IsUtf8(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        if (!length || i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+class SyncTwoWayEdits : public ::testing::TestWithParam<std::tuple<TwoWayEditCase, uint32_t>> {};
 
 TEST_P(SyncTwoWayEdits, NoEditIsTakenForTheOther)
 {
-    const TwoWayEditCase& c = GetParam();
+    const TwoWayEditCase& c = std::get<0>(GetParam());
+    const uint32_t mode = std::get<1>(GetParam());
     TempDir tmp;
     const std::string a = tmp / "A";
     const std::string b = tmp / "B";
     std::filesystem::create_directories(a);
     std::filesystem::create_directories(b);
     SyncFixture fixture(tmp / "state");
+    const std::string file = "/" + c.Name;
     if (c.Agreed) {
-        WriteSyncFile(a + "/f.txt", "v1");
-        ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+        WriteSyncFile(a + file, "v1");
+        ASSERT_EQ(RunSync(&fixture, a, b, mode), TRV_STATUS_COMPLETED);
     }
     if (c.OnA)
-        WriteSyncFile(a + "/f.txt", c.OnA, c.TimeA);
+        WriteSyncFile(a + file, c.OnA, c.TimeA);
     if (c.OnB)
-        WriteSyncFile(b + "/f.txt", c.OnB, c.TimeB);
+        WriteSyncFile(b + file, c.OnB, c.TimeB);
     TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
-    auto operation = fixture.Operation(a, b, TRV_SYNC_MODE_STW, TRV_SYNC_PROCESS_STREAM);
+    auto operation = fixture.Operation(a, b, mode, TRV_SYNC_PROCESS_STREAM);
     ASSERT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED) << manager.GetStatusString();
-    std::vector<std::string> expected = {std::string("f.txt=") + c.Named};
+    std::vector<std::string> expected = {c.Name + "=" + c.Named};
     if (c.Kept) {
         const std::string kept =
-            TRV_SyncReport::GetConflictName("f.txt", TRV_UnixTimeToAbsTime(kSyncBaseSeconds, 0) + c.KeptTime);
+            TRV_SyncReport::GetConflictName(c.Name.c_str(), TRV_UnixTimeToAbsTime(kSyncBaseSeconds, 0) + c.KeptTime);
+        EXPECT_LE(kept.size(), 255u);
+        EXPECT_TRUE(IsUtf8(kept)) << kept;
+        EXPECT_EQ(kept.substr(kept.size() - 5), ").txt");
         expected.insert(expected.begin(), kept + "=" + c.Kept);
         EXPECT_EQ(std::string(manager.GetStatusString()), "Synchronization Completed With Warnings");
     } else {
@@ -505,15 +543,17 @@ TEST_P(SyncTwoWayEdits, NoEditIsTakenForTheOther)
     }
     EXPECT_EQ(ListSyncTree(a), expected);
     EXPECT_EQ(ListSyncTree(b), expected);
-    EXPECT_EQ(PlanSync(&fixture, a, b, TRV_SYNC_MODE_STW), std::vector<std::string>());
+    EXPECT_EQ(PlanSync(&fixture, a, b, mode), std::vector<std::string>());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayEdits, ::testing::ValuesIn(kTwoWayEdits),
-                         [](const ::testing::TestParamInfo<TwoWayEditCase>& info) {
-                             std::string name = info.param.What;
+INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayEdits,
+                         ::testing::Combine(::testing::ValuesIn(kTwoWayEdits),
+                                            ::testing::Values(TRV_SYNC_MODE_STW, TRV_SYNC_MODE_STA)),
+                         [](const ::testing::TestParamInfo<std::tuple<TwoWayEditCase, uint32_t>>& info) {
+                             std::string name = std::get<0>(info.param).What;
                              for (char& ch : name)
                                  ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
+                             return name + (std::get<1>(info.param) == TRV_SYNC_MODE_STA ? "_STA" : "_STW");
                          });
 
 TEST(SyncTwoWayState, AConflictCopyNeverTakesAnEarlierOnesName)
