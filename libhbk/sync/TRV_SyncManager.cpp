@@ -1,5 +1,8 @@
 #include "sync/TRV_SyncManager.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cinttypes>
 #include <cstring>
@@ -1052,6 +1055,30 @@ int TRV_SyncManager::ReplaceNonDirectory(const std::string& root, const std::str
     return TRV_DeleteFile(entry.c_str(), error);
 }
 
+int TRV_SyncManager::KeepLinkAside(const std::string& root, const std::string& path, const tagTRV_SYNC_ACTION* action,
+                                   uint32_t* error)
+{
+    const std::string parent = ParentOf(path);
+    const std::string name = TRV_GetFileName(path.c_str());
+    TRV_BeneathDir directory;
+    if (parent.empty() || !directory.Open(root, parent, 0, error))
+        return 0;
+    struct stat info {};
+    // Gone or no link (any more): nothing to keep aside.
+    if (fstatat(directory.GetFd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(info.st_mode))
+        return 1;
+    const std::string kept = TRV_SyncReport::GetConflictName(
+        name.c_str(), action->DestTime, static_cast<uint32_t>(action->Flags) >> TRV_SYNC_FLAG_NUMBER_SHIFT);
+    if (kept.empty()) {
+        *error = TRV_ERR_PATH_TOO_LONG;
+        return 0;
+    }
+    if (!TRV_RenameFileAt(directory.GetFd(), name.c_str(), directory.GetFd(), kept.c_str(), error))
+        return 0;
+    m_Report.AddConflict();
+    return 1;
+}
+
 int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int stream, const char* procedure)
 {
     std::string sourcePath;
@@ -1089,6 +1116,18 @@ int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int strea
         char description[TRV_MAX_NAME];
         TRV_GetErrorDescr(error, description, sizeof(description));
         m_ProcessLog.AddError(kOpSync, error, to.c_str(), "Cannot Delete File (%s)", description);
+        LogAction(action, 0, 0.0, 0.0);
+        return m_AbortOnCritical ? 0 : 1;
+    }
+    // A two-way run keeps the other side's link that stands where the
+    // directory belongs under its conflict name (the scan copies it across
+    // under that name next).
+    if (!root.empty() && (action->Flags & TRV_SYNC_FLAG_KEEP_LINK) && to != root &&
+        !KeepLinkAside(root, to, action, &error)) {
+        char description[TRV_MAX_NAME];
+        TRV_GetErrorDescr(error, description, sizeof(description));
+        m_ProcessLog.AddError(kOpSync, error, to.c_str(), "Cannot Keep The Link Under Its Conflict Name (%s)",
+                              description);
         LogAction(action, 0, 0.0, 0.0);
         return m_AbortOnCritical ? 0 : 1;
     }

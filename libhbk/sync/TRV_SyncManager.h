@@ -194,6 +194,11 @@ private:
     // Removes the entry at path (below root) when it is neither a directory
     // nor a link, never following it; 1 when nothing is in the way now.
     static int ReplaceNonDirectory(const std::string& root, const std::string& path, uint32_t* error);
+    // Renames the link at path (below root) to its conflict name as the
+    // action tells it (TRV_SYNC_FLAG_KEEP_LINK); 1 when done or when no
+    // link stands there now.
+    int KeepLinkAside(const std::string& root, const std::string& path, const tagTRV_SYNC_ACTION* action,
+                      uint32_t* error);
     int DeleteFile(const tagTRV_SYNC_ACTION* action);
     int DeleteDirectory(const tagTRV_SYNC_ACTION* action, const char* procedure);
     // The destination root of the pair that holds the path, or "".

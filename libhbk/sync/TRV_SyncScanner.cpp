@@ -720,6 +720,14 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
         for (const tagTRV_DIR_ITEM* item = source->GetFileList()->First; item; item = item->Next) {
             const std::string_view name(item->Name, item->NameLength);
             const tagTRV_DIR_ITEM* found = FindName(destFiles, name);
+            // A link where the other side has a directory: both kept, the
+            // link under its conflict name.
+            const tagTRV_DIR_ITEM* destDir = twoWay && !found ? FindName(destDirs, name) : nullptr;
+            if (destDir && item->LinkFlag && !IsTempFile(item->Name)) {
+                if (!KeepLinkBesideDirectory(context, item, destDir, 1, error))
+                    return 0;
+                continue;
+            }
             if (twoWay && !found && !item->LinkFlag && !IsTempFile(item->Name) && FindName(destDirs, name) &&
                 !m_ExcludeList.IsDirExcluded(Join(context->DestPath, item->Name).c_str())) {
                 if (!m_HasRules || IsFileMatching(context->SourcePath, item))
@@ -742,6 +750,11 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
             if (destFile && !destFile->LinkFlag && !IsTempFile(item->Name) &&
                 !m_ExcludeList.IsDirExcluded(Join(context->SourcePath, item->Name).c_str())) {
                 ReportKindClash(context, item->Name);
+                continue;
+            }
+            if (destFile && destFile->LinkFlag && !IsTempFile(item->Name)) {
+                if (!KeepLinkBesideDirectory(context, destFile, item, 0, error))
+                    return 0;
                 continue;
             }
             if (!SourceSubdir(context, item, FindName(destDirs, name), device, error))
@@ -771,7 +784,7 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
             // Removed already, before the source's file of its name, or
             // left with it by a two-way run.
             const tagTRV_DIR_ITEM* sourceFile = FindName(sourceFiles, name);
-            if (sourceFile && (deletes || (twoWay && !sourceFile->LinkFlag)) && !IsTempFile(item->Name))
+            if (sourceFile && (deletes || twoWay) && !IsTempFile(item->Name))
                 continue;
             if (!DestSubdir(context, item, source, error))
                 return 0;
@@ -1082,7 +1095,64 @@ int TRV_SyncScanner::DestSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
     return StopWait(error);
 }
 
-int TRV_SyncScanner::CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error)
+int TRV_SyncScanner::KeepLinkBesideDirectory(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* link,
+                                             const tagTRV_DIR_ITEM* directory, int linkOnSource, uint32_t* error)
+{
+    const std::string& linkSide = linkOnSource ? context->SourcePath : context->DestPath;
+    // Left as they are where the rules leave the link out or the directory
+    // is excluded.
+    if (m_HasRules && !IsFileMatching(linkSide, link))
+        return 1;
+    if (m_ExcludeList.IsDirExcluded(Join(context->SourcePath, link->Name).c_str()) ||
+        m_ExcludeList.IsDirExcluded(Join(context->DestPath, link->Name).c_str()))
+        return 1;
+    uint32_t number = 0;
+    const std::string kept = TRV_FirstFreeName({context->SourcePath, context->DestPath}, kMaxConflictNumber,
+                                               [&](uint32_t n) {
+                                                   return TRV_SyncReport::GetConflictName(
+                                                       link->Name, link->ModificationDate, n);
+                                               },
+                                               &number);
+    if (kept.empty() || context->SourcePath.size() + 1 + kept.size() >= TRV_SYNC_MAX_PATH ||
+        context->DestPath.size() + 1 + kept.size() >= TRV_SYNC_MAX_PATH)
+        return ReportConflictNotKept(context, link->Name, error);
+    // The directory, made where the link stood (the link renamed first),
+    // and its contents.
+    tagTRV_SYNC_CONTEXT child = Child(context, link->Name);
+    SetChildSeen(&child, linkOnSource ? nullptr : directory, linkOnSource ? directory : nullptr);
+    tagTRV_SYNC_CONTEXT tree = child;
+    if (linkOnSource) {
+        tree.SourcePath = child.DestPath;
+        tree.DestPath = child.SourcePath;
+        tree.Reversed = !context->Reversed;
+        std::swap(tree.SourceDevice, tree.DestDevice);
+        std::swap(tree.SourceInode, tree.DestInode);
+    }
+    uint32_t treeError = 0;
+    const int32_t flags = TRV_SYNC_FLAG_KEEP_LINK | static_cast<int32_t>(number << TRV_SYNC_FLAG_NUMBER_SHIFT);
+    if (!CopyDirectoryTree(&tree, &treeError, flags, link->ModificationDate)) {
+        if (treeError == TRV_ERR_STOP_REQUESTED || treeError == TRV_ERR_NO_MEMORY) {
+            *error = treeError;
+            return 0;
+        }
+        return HandleDirError(tree.SourcePath, treeError, error);
+    }
+    // Then the link, under its conflict name, to the directory's side.
+    if (linkOnSource) {
+        if (!Emit(TRV_SYNC_ACTION_COPY_TO_DEST, context->SourcePath, context->DestPath, kept.c_str(), 0, link->Size,
+                  0, link->ModificationDate, 0, 0, 0, error, Seen(context, 1, link)))
+            return 0;
+    } else if (!Emit(TRV_SYNC_ACTION_COPY_TO_SRC, context->SourcePath, context->DestPath, kept.c_str(), 0, 0,
+                     link->Size, 0, link->ModificationDate, 0, 0, error, Seen(context, 1, link))) {
+        return 0;
+    }
+    RecordFile(context, kept, link->Size, link->ModificationDate);
+    m_Report->AddTotals(link->Size);
+    return StopWait(error);
+}
+
+int TRV_SyncScanner::CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error, int32_t flags,
+                                       uint64_t linkTime)
 {
     const std::string& from = context->SourcePath;
     const std::string& to = context->DestPath;
@@ -1092,7 +1162,8 @@ int TRV_SyncScanner::CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* e
         m_Manager->GetUserConfig()->GetCrashLog()->AddMessage(0, "%-20s %s", "Copy Directory Tree:", from.c_str());
     if (m_ExcludeList.IsDirExcluded(from.c_str()) || m_ExcludeList.IsDirExcluded(to.c_str()))
         return 1;
-    if (!Emit(TRV_SYNC_ACTION_CREATE_DEST_DIR, from, to, nullptr, 0, 0, 0, 0, 0, 0, 0, error, Seen(context, 1, nullptr)))
+    if (!Emit(TRV_SYNC_ACTION_CREATE_DEST_DIR, from, to, nullptr, 0, 0, 0, 0, linkTime, 0, 0, error,
+              Seen(context, 1, nullptr), flags))
         return 0;
     RecordDirectory(context);
     ListingLease lease;

@@ -93,7 +93,15 @@ private:
                  uint32_t* error);
     int DestSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item, const TRV_Directory* source,
                    uint32_t* error);
-    int CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error);
+    // flags and linkTime: the tree's own directory's creation
+    // (TRV_SYNC_FLAG_KEEP_LINK, a kept link's time).
+    int CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error, int32_t flags = 0, uint64_t linkTime = 0);
+    // Two-way: a link on one side where the other has a directory of its
+    // name. The link is kept under its conflict name on both sides and the
+    // directory goes to both under the name (as a file and a link keep
+    // both). linkOnSource: the link is the context's source side's.
+    int KeepLinkBesideDirectory(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* link,
+                                const tagTRV_DIR_ITEM* directory, int linkOnSource, uint32_t* error);
     // Deletes a destination-only tree (context: DestPath the tree,
     // SourcePath its source-side counterpart). *kept: something in it stays.
     int DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept, uint32_t* error);

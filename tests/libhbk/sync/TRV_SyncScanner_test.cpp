@@ -618,6 +618,86 @@ TEST(SyncTwoWayState, AFirstRunTurnsNoFileIntoALink)
     }
 }
 
+// A link on one side where the other has a directory of its name (after a
+// run that left a file there, or on a first run): the directory goes to
+// both sides under the name, the link is kept on both under its conflict
+// name, in both two-way modes.
+struct LinkDirCase {
+    const char* What;
+    bool Agreed;   // a run left a file of the name on both sides first
+    bool LinkOnA;  // else the link is B's and the directory A's
+};
+
+const LinkDirCase kLinkDirCases[] = {
+    {"agreed file, A a link, B a directory", true, true},
+    {"agreed file, A a directory, B a link", true, false},
+    {"first run, A a link, B a directory", false, true},
+    {"first run, A a directory, B a link", false, false},
+};
+
+// The tree below root with links as "name->target" (never followed).
+std::vector<std::string> ListWithLinks(const std::string& root)
+{
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string rel = std::filesystem::relative(entry.path(), root).string();
+        if (entry.is_symlink())
+            out.push_back(rel + "->" + std::filesystem::read_symlink(entry.path()).string());
+        else if (entry.is_directory())
+            out.push_back(rel + "/");
+        else
+            out.push_back(rel + "=" + ReadSyncFile(entry.path().string()));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class SyncTwoWayLinkDir : public ::testing::TestWithParam<std::tuple<LinkDirCase, uint32_t>> {};
+
+TEST_P(SyncTwoWayLinkDir, TheLinkIsKeptUnderItsConflictName)
+{
+    const LinkDirCase& c = std::get<0>(GetParam());
+    const uint32_t mode = std::get<1>(GetParam());
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    std::filesystem::create_directories(a);
+    std::filesystem::create_directories(b);
+    SyncFixture fixture(tmp / "state");
+    if (c.Agreed) {
+        WriteSyncFile(a + "/f", "file");
+        ASSERT_EQ(RunSync(&fixture, a, b, mode), TRV_STATUS_COMPLETED);
+        std::filesystem::remove(a + "/f");
+        std::filesystem::remove(b + "/f");
+    }
+    const std::string& linkSide = c.LinkOnA ? a : b;
+    const std::string& dirSide = c.LinkOnA ? b : a;
+    std::filesystem::create_symlink("target-text", linkSide + "/f");
+    WriteSyncFile(dirSide + "/f/inner.txt", "inner");
+    TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = fixture.Operation(a, b, mode, TRV_SYNC_PROCESS_STREAM);
+    ASSERT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED) << manager.GetStatusString();
+    EXPECT_EQ(std::string(manager.GetStatusString()), "Synchronization Completed With Warnings");
+    const std::vector<std::string> tree = ListWithLinks(a);
+    ASSERT_EQ(tree.size(), 3u) << ::testing::PrintToString(tree);
+    EXPECT_EQ(tree[0].rfind("f (conflict ", 0), 0u) << tree[0];
+    EXPECT_EQ(tree[0].substr(tree[0].size() - 14), ")->target-text") << tree[0];
+    EXPECT_EQ(tree[1], "f/");
+    EXPECT_EQ(tree[2], "f/inner.txt=inner");
+    EXPECT_EQ(ListWithLinks(b), tree);
+    EXPECT_EQ(PlanSync(&fixture, a, b, mode), std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayLinkDir,
+                         ::testing::Combine(::testing::ValuesIn(kLinkDirCases),
+                                            ::testing::Values(TRV_SYNC_MODE_STW, TRV_SYNC_MODE_STA)),
+                         [](const ::testing::TestParamInfo<std::tuple<LinkDirCase, uint32_t>>& info) {
+                             std::string name = std::get<0>(info.param).What;
+                             for (char& ch : name)
+                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name + (std::get<1>(info.param) == TRV_SYNC_MODE_STA ? "_STA" : "_STW");
+                         });
+
 // A mirror compares times exactly where the file system keeps fine times:
 // a destination edited 1.1 s after its source is overwritten only with the
 // mark the user sees first.
