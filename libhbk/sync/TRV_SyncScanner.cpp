@@ -111,6 +111,7 @@ TRV_SyncScanner::TRV_SyncScanner(TRV_SyncManager* manager, TRV_SyncOperation* op
       m_FileDelay(operation->GetProcessOptions()->GetFileDelay()),
       m_Recursive(operation->GetRecursive() ? 1 : 0),
       m_HasRules(operation->GetRuleCount() ? 1 : 0),
+      m_AllowEmptied(operation->GetAllowEmptied() ? 1 : 0),
       m_CoarseTimes(manager->GetPairs().size(), 0)
 {
     TRV_HbkConfigUser* user = manager->GetUserConfig();
@@ -572,6 +573,45 @@ int TRV_SyncScanner::ReportConflictNotKept(const tagTRV_SYNC_CONTEXT* context, c
     return 1;
 }
 
+int TRV_SyncScanner::IsPairLeft(const tagTRV_SYNC_CONTEXT* context, const TRV_Directory* source,
+                                const TRV_Directory* dest)
+{
+    if (m_AllowEmptied)
+        return 0;
+    // Any name the last run left at the roots that this side still holds.
+    auto holdsRecorded = [&](const TRV_Directory* side) {
+        for (const tagTRV_DIR_LIST* list : {side->GetFileList(), side->GetDirList()}) {
+            for (const tagTRV_DIR_ITEM* item = list->First; item; item = item->Next) {
+                if (m_State->Contains(context->Pair, item->Name, 0) || m_State->Contains(context->Pair, item->Name, 1))
+                    return true;
+            }
+        }
+        return false;
+    };
+    uint64_t sourceDevice = 0;
+    uint64_t destDevice = 0;
+    const char* said = nullptr;
+    const std::string* where = nullptr;
+    if (m_State->FindRoots(context->Pair, &sourceDevice, &destDevice) &&
+        (sourceDevice != source->GetDevice() || destDevice != dest->GetDevice())) {
+        said = "This Side Is On Another File System Than At The Last Run";
+        where = sourceDevice != source->GetDevice() ? &context->SourcePath : &context->DestPath;
+    } else if (m_State->HasRootEntries(context->Pair)) {
+        const bool sourceHolds = holdsRecorded(source);
+        const bool destHolds = holdsRecorded(dest);
+        if (sourceHolds != destHolds) {
+            said = "Every Entry Of This Side Is Gone Since The Last Run";
+            where = sourceHolds ? &context->DestPath : &context->SourcePath;
+        }
+    }
+    if (!said)
+        return 0;
+    m_LastError = TRV_ERR_DIR_CHANGED;
+    m_ProcessLog->AddError(kOpScan, TRV_ERR_DIR_CHANGED, where->c_str(),
+                           "%s: Nothing Synchronized, Nothing Deleted (-sync_allow_emptied goes on)", said);
+    return 1;
+}
+
 void TRV_SyncScanner::ReportKindClash(const tagTRV_SYNC_CONTEXT* context, const char* name)
 {
     m_ProcessLog->AddError(kOpScan, TRV_ERR_ALREADY_EXISTS, Join(context->DestPath, name).c_str(), "%s",
@@ -698,6 +738,14 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
         if (!ListDirectory(context->DestPath, context->Depth, dest, &context->DestDevice, &context->DestInode,
                            &listError))
             return HandleDirError(context->DestPath, listError, error);
+        // A two-way pair whose side was emptied (an unmounted disk's mount
+        // point looks so) or is another file system than at the last run
+        // is left as it is: no deletion follows from it.
+        if (context->Depth == 0 && context->Relative.empty() && IsTwoWay() && m_State) {
+            if (IsPairLeft(context, source, dest))
+                return 1;
+            m_State->RecordRoots(context->Pair, source->GetDevice(), dest->GetDevice());
+        }
         tagTRV_FILE_INFO own{};
         uint32_t infoError = 0;
         const uint64_t device =

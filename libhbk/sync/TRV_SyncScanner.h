@@ -151,6 +151,11 @@ private:
     // Says that a name is a file (or link) on one side and a directory on
     // the other, which a two-way run leaves as it is.
     void ReportKindClash(const tagTRV_SYNC_CONTEXT* context, const char* name);
+    // Two-way, at a pair's roots: 1 (said) when the pair is left as it is
+    // because one side holds none of what the last completed run left
+    // there while the other still does, or a root is on another device
+    // than then (unless -sync_allow_emptied).
+    int IsPairLeft(const tagTRV_SYNC_CONTEXT* context, const TRV_Directory* source, const TRV_Directory* dest);
     // Says that a conflict's older edit has no name it can be kept under
     // (its path would be too long): both sides stay as they are.
     int ReportConflictNotKept(const tagTRV_SYNC_CONTEXT* context, const char* name, uint32_t* error);
@@ -188,6 +193,7 @@ protected:
     uint32_t m_FileDelay;
     int m_Recursive;
     int m_HasRules;
+    int m_AllowEmptied;
     int m_AbortOnCritical;
     int m_FollowLinks;
     int m_CrashLog;

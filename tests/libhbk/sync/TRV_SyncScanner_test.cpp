@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -692,6 +693,95 @@ INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayLinkDir,
                          ::testing::Combine(::testing::ValuesIn(kLinkDirCases),
                                             ::testing::Values(TRV_SYNC_MODE_STW, TRV_SYNC_MODE_STA)),
                          [](const ::testing::TestParamInfo<std::tuple<LinkDirCase, uint32_t>>& info) {
+                             std::string name = std::get<0>(info.param).What;
+                             for (char& ch : name)
+                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name + (std::get<1>(info.param) == TRV_SYNC_MODE_STA ? "_STA" : "_STW");
+                         });
+
+// A side that holds none of what the last completed run left (what the
+// mount point of a disk not mounted looks like), or whose root is on
+// another file system than then, empties nothing: the pair is left as it
+// is and the run ends with errors, unless -sync_allow_emptied lets it go
+// on. Both two-way modes.
+struct EmptiedCase {
+    const char* What;
+    int Emptied;          // 0: A's entries removed, 1: B's, -1: none
+    bool OtherDevice;     // the record says the roots were on other devices
+    bool Allow;           // -sync_allow_emptied
+};
+
+const EmptiedCase kEmptiedCases[] = {
+    {"A emptied", 0, false, false},
+    {"B emptied", 1, false, false},
+    {"A emptied, allowed", 0, false, true},
+    {"root on another file system", -1, true, false},
+    {"root on another file system, allowed", -1, true, true},
+};
+
+class SyncTwoWayEmptied : public ::testing::TestWithParam<std::tuple<EmptiedCase, uint32_t>> {};
+
+TEST_P(SyncTwoWayEmptied, AnEmptiedSideEmptiesNothing)
+{
+    const EmptiedCase& c = std::get<0>(GetParam());
+    const uint32_t mode = std::get<1>(GetParam());
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    std::filesystem::create_directories(b);
+    for (int i = 0; i < 5; ++i)
+        WriteSyncFile(a + "/f" + std::to_string(i) + ".txt", "file " + std::to_string(i));
+    WriteSyncFile(a + "/d/inner.txt", "inner");
+    SyncFixture fixture(tmp / "state");
+    ASSERT_EQ(RunSync(&fixture, a, b, mode), TRV_STATUS_COMPLETED);
+    const std::vector<std::string> full = ListSyncTree(a);
+    ASSERT_EQ(ListSyncTree(b), full);
+    if (c.Emptied >= 0) {
+        for (const auto& entry : std::filesystem::directory_iterator(c.Emptied ? b : a))
+            std::filesystem::remove_all(entry.path());
+    }
+    if (c.OtherDevice) {
+        // The record's roots as another file system would give them.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp / "state")) {
+            if (!entry.is_regular_file())
+                continue;
+            const std::string text = ReadSyncFile(entry.path().string());
+            const size_t at = text.find("0 R ");
+            ASSERT_NE(at, std::string::npos) << text;
+            std::ofstream(entry.path(), std::ios::binary | std::ios::trunc)
+                << text.substr(0, at) << "0 R 1 2\n" << text.substr(text.find('\n', at) + 1);
+        }
+    }
+    const std::vector<std::string> before[2] = {ListSyncTree(a), ListSyncTree(b)};
+    TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = fixture.Operation(a, b, mode, TRV_SYNC_PROCESS_STREAM);
+    operation->SetAllowEmptied(c.Allow ? 1 : 0);
+    const uint32_t status = fixture.Run(&manager, operation.get());
+    if (!c.Allow) {
+        EXPECT_EQ(status, TRV_STATUS_COMPLETED_WITH_ERRORS);
+        EXPECT_EQ(std::string(manager.GetStatusString()), "Synchronization Completed With Errors");
+        EXPECT_EQ(ListSyncTree(a), before[0]);
+        EXPECT_EQ(ListSyncTree(b), before[1]);
+        // Still so at the next run: the record did not move on.
+        EXPECT_EQ(RunSync(&fixture, a, b, mode), TRV_STATUS_COMPLETED_WITH_ERRORS);
+        EXPECT_EQ(ListSyncTree(a), before[0]);
+        return;
+    }
+    EXPECT_EQ(status, TRV_STATUS_COMPLETED) << manager.GetStatusString();
+    // Let go on: the deletion goes across (STW), the accumulating mode
+    // restores what the other side holds.
+    const std::vector<std::string> expected =
+        c.Emptied >= 0 && mode == TRV_SYNC_MODE_STW ? std::vector<std::string>() : full;
+    EXPECT_EQ(ListSyncTree(a), expected);
+    EXPECT_EQ(ListSyncTree(b), expected);
+    // The record moved on: the next run goes on without the option.
+    EXPECT_EQ(RunSync(&fixture, a, b, mode), TRV_STATUS_COMPLETED);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayEmptied,
+                         ::testing::Combine(::testing::ValuesIn(kEmptiedCases),
+                                            ::testing::Values(TRV_SYNC_MODE_STW, TRV_SYNC_MODE_STA)),
+                         [](const ::testing::TestParamInfo<std::tuple<EmptiedCase, uint32_t>>& info) {
                              std::string name = std::get<0>(info.param).What;
                              for (char& ch : name)
                                  ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
