@@ -1,8 +1,5 @@
 #include "sync/TRV_SyncManager.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cinttypes>
 #include <cstring>
@@ -182,6 +179,14 @@ int TRV_SyncManager::Init(const TRV_SyncOperation* operation, const char* comman
     m_PlannedState = 0;
     if (m_UseState)
         LoadPairState();
+    // Every mode: the temporaries a killed run of the pair left are told
+    // from a user's files by what the runs recorded.
+    {
+        const char* data = GetUserConfig() ? GetUserConfig()->GetDataDirectory() : "";
+        m_TempJournal.Load(data && *data ? TRV_SyncTempJournal::FileNameOfState(TRV_SyncPairState::BuildFileName(
+                                               data, m_Operation.GetCommandName(), m_Pairs))
+                                         : std::string());
+    }
     return 1;
 }
 
@@ -715,6 +720,9 @@ int TRV_SyncManager::StopProcess(int cancel)
     m_RunState.Report(GetResults(), nullptr, kOpSync);
     LogStopOperation();
     if (m_ProcessMode != TRV_SYNC_PROCESS_PREVIEW) {
+        // What this run's temporaries were is kept only while they are there
+        // (a killed run keeps all of its own).
+        m_TempJournal.Compact();
         TRV_SyncLogManager logs(GetConfig(), GetUserConfig());
         if (m_Operation.GetSaveSyncLog())
             m_SyncLog.Flush(1);
@@ -878,6 +886,9 @@ int TRV_SyncManager::StartWorkers()
         worker->SetWorkerIndex(static_cast<int>(i));
         // Temporaries of this run's own: "<name>.<run>-<worker>.hbkftc".
         worker->SetTempTag(m_RunTag + "-" + std::to_string(i));
+        // The scan removes what the pair's killed runs recorded, and only
+        // that: a user's file named like a temporary stays.
+        worker->SetRemoveStaleTemps(0);
         if (!worker->GetInitState() || !worker->Start()) {
             StopWorkers();
             return 0;
@@ -1063,9 +1074,8 @@ int TRV_SyncManager::KeepLinkAside(const std::string& root, const std::string& p
     TRV_BeneathDir directory;
     if (parent.empty() || !directory.Open(root, parent, 0, error))
         return 0;
-    struct stat info {};
     // Gone or no link (any more): nothing to keep aside.
-    if (fstatat(directory.GetFd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(info.st_mode))
+    if (!TRV_IsSymbolicLink(directory.EntryPath(name).c_str()))
         return 1;
     const std::string kept = TRV_SyncReport::GetConflictName(
         name.c_str(), action->DestTime, static_cast<uint32_t>(action->Flags) >> TRV_SYNC_FLAG_NUMBER_SHIFT);

@@ -48,6 +48,7 @@
 #include "sync/TRV_SyncDirTime.h"
 #include "sync/TRV_SyncLog.h"
 #include "engine/TRV_SyncPairState.h"
+#include "sync/TRV_SyncTempJournal.h"
 #include "sync/TRV_SyncReport.h"
 #include "sync/TRV_SyncTypes.h"
 #include "threads/TRV_Event.h"
@@ -159,6 +160,8 @@ public:
     TRV_ProcessLog* GetProcessLog() override { return &m_ProcessLog; }
     // What the run's workers share (hard links, what could not be kept).
     TRV_CopyRunState* GetRunState() { return &m_RunState; }
+    // The temporaries the pair's runs recorded before making them.
+    TRV_SyncTempJournal* GetTempJournal() { return &m_TempJournal; }
     // Which worker makes the entries of a directory (a stream sync with
     // several workers; nullptr otherwise).
     TRV_DirAffinity<tagTRV_SYNC_ACTION>* GetDirAffinity() { return m_Affinity.get(); }
@@ -244,6 +247,7 @@ private:
     TRV_ConfigObj m_SyncDirs;
     std::vector<std::pair<std::string, std::string>> m_Pairs;
     TRV_SyncPairState m_PairState;
+    TRV_SyncTempJournal m_TempJournal;
     int m_UseState = 0;
     int m_PlannedState = 0;
     uint32_t m_ProcessMode = 0xFFFFFFFFu;

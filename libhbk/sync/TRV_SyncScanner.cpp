@@ -1,9 +1,5 @@
 #include "sync/TRV_SyncScanner.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cinttypes>
 #include <cstring>
@@ -20,6 +16,7 @@
 #include "fs/TRV_AtomicFile.h"
 #include "fs/TRV_CompressedFile.h"
 #include "fs/TRV_Directory.h"
+#include "fs/TRV_FileContents.h"
 #include "fs/TRV_FileLink.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
@@ -27,6 +24,7 @@
 #include "fs/TRV_TreeDelete.h"
 #include "logs/TRV_CrashLog.h"
 #include "logs/TRV_ProcessLog.h"
+#include "process/TRV_ProcessId.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "settings/TRV_SyncOperation.h"
 #include "sync/TRV_CopyRoutines.h"
@@ -354,17 +352,20 @@ int TRV_SyncScanner::IsFileMatching(const std::string& directory, const tagTRV_D
     return matched;
 }
 
-int TRV_SyncScanner::IsTempFile(const char* name) const
+int TRV_SyncScanner::IsTempFile(const std::string& directory, const char* name) const
 {
-    // A copy's temporary of any run is never a file to synchronize: neither
-    // copied nor deleted as one (deleting one while its copy runs would
-    // lose the copy).
-    if (TRV_AtomicFile::WriterOfTempName(name))
-        return 1;
-    if (m_CopyMode != TRV_SYNC_COPY_FAULT_TOLERANT)
+    // A temporary of this run, or one a run of the pair recorded before it
+    // made it, is never a file to synchronize: neither copied nor deleted
+    // as one (deleting one while its copy runs would lose the copy). A
+    // user's file that only looks like one is synchronized as any other.
+    const int32_t writer = TRV_AtomicFile::WriterOfTempName(name);
+    if (!writer)
         return 0;
-    const char* extension = TRV_GetExtension(name);
-    return extension && strcmp(extension, TRV_SYNC_TEMP_EXTENSION) == 0 ? 1 : 0;
+    std::string run;
+    if ((TRV_CopyRoutines::ParseTempName(name, nullptr, &run) && run == m_Manager->GetRunTag()) ||
+        writer == static_cast<int32_t>(TRV_GetCurrentProcessId()))
+        return 1;
+    return m_Manager->GetTempJournal()->IsRecorded(Join(directory, name));
 }
 
 void TRV_SyncScanner::RemoveStaleTemp(const std::string& directory, const std::string& relative, uint64_t dirDevice,
@@ -391,7 +392,8 @@ void TRV_SyncScanner::RemoveStaleTemp(const std::string& directory, const std::s
         root.resize(root.size() - relative.size() - 1);
     const tagTRV_TREE_FILE_CHECK check{item->Device, item->Inode, item->Size, dirDevice, dirInode};
     uint32_t error = 0;
-    TRV_DeleteScannedInTree(root.c_str(), path.c_str(), &check, &error);
+    if (TRV_DeleteScannedInTree(root.c_str(), path.c_str(), &check, &error))
+        m_Manager->GetRunState()->AddTempRemoved();
 }
 
 int TRV_SyncScanner::WantsCompress(const tagTRV_DIR_ITEM* item) const
@@ -485,59 +487,6 @@ int TRV_SyncScanner::IsSameLink(const std::string& source, const std::string& de
                    sourceTarget == destTarget
                ? 1
                : 0;
-}
-
-int TRV_SyncScanner::IsSameContent(const std::string& source, const tagTRV_DIR_ITEM* sourceItem,
-                                   const std::string& dest, const tagTRV_DIR_ITEM* destItem)
-{
-    if (!sourceItem || !destItem)
-        return 0;
-    // Each file opened without following a link must be the one listed.
-    auto open = [](const std::string& path, const tagTRV_DIR_ITEM* item) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        struct stat info {};
-        if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-                        (item->Inode && (static_cast<uint64_t>(info.st_ino) != item->Inode ||
-                                         static_cast<uint64_t>(info.st_dev) != item->Device)))) {
-            close(fd);
-            return -1;
-        }
-        return fd;
-    };
-    const int first = open(source, sourceItem);
-    const int second = first < 0 ? -1 : open(dest, destItem);
-    int same = first >= 0 && second >= 0 ? 1 : 0;
-    std::vector<char> left(1 << 16);
-    std::vector<char> right(1 << 16);
-    while (same) {
-        const ssize_t got = read(first, left.data(), left.size());
-        if (got < 0) {
-            same = 0;
-            break;
-        }
-        ssize_t have = 0;
-        while (have < got) {
-            const ssize_t more = read(second, right.data() + have, static_cast<size_t>(got - have));
-            if (more <= 0)
-                break;
-            have += more;
-        }
-        if (have != got || memcmp(left.data(), right.data(), static_cast<size_t>(got)) != 0) {
-            same = 0;
-            break;
-        }
-        if (got == 0) {
-            // Both ended together only if the second has nothing more.
-            char extra = 0;
-            same = read(second, &extra, 1) == 0 ? 1 : 0;
-            break;
-        }
-    }
-    if (first >= 0)
-        close(first);
-    if (second >= 0)
-        close(second);
-    return same;
 }
 
 std::string TRV_SyncScanner::Relative(const tagTRV_SYNC_CONTEXT* context, const std::string& name) const
@@ -669,7 +618,9 @@ int32_t TRV_SyncScanner::TwoWayChoice(const tagTRV_SYNC_CONTEXT* context, const 
     auto same = [&]() {
         return !types && !(item->LinkFlag && dest && dest->LinkFlag) &&
                !Differs(context, item->Size, item->ModificationDate, destSize, destTime) &&
-               IsSameContent(Join(context->SourcePath, item->Name), item, Join(context->DestPath, item->Name), dest);
+               dest &&
+               TRV_IsSameFileContent(Join(context->SourcePath, item->Name).c_str(), item->Device, item->Inode,
+                                     Join(context->DestPath, item->Name).c_str(), dest->Device, dest->Inode);
     };
     uint64_t lastSize = 0;
     uint64_t lastTime = 0;
@@ -771,12 +722,13 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
             // A link where the other side has a directory: both kept, the
             // link under its conflict name.
             const tagTRV_DIR_ITEM* destDir = twoWay && !found ? FindName(destDirs, name) : nullptr;
-            if (destDir && item->LinkFlag && !IsTempFile(item->Name)) {
+            if (destDir && item->LinkFlag && !IsTempFile(context->SourcePath, item->Name)) {
                 if (!KeepLinkBesideDirectory(context, item, destDir, 1, error))
                     return 0;
                 continue;
             }
-            if (twoWay && !found && !item->LinkFlag && !IsTempFile(item->Name) && FindName(destDirs, name) &&
+            if (twoWay && !found && !item->LinkFlag && !IsTempFile(context->SourcePath, item->Name) &&
+                FindName(destDirs, name) &&
                 !m_ExcludeList.IsDirExcluded(Join(context->DestPath, item->Name).c_str())) {
                 if (!m_HasRules || IsFileMatching(context->SourcePath, item))
                     ReportKindClash(context, item->Name);
@@ -786,7 +738,7 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
             // removed as the modes that delete remove it), so that the copy
             // takes the name in the same run, as rsync --delete does.
             const tagTRV_DIR_ITEM* inTheWay = found || !deletes ? nullptr : FindName(destDirs, name);
-            if (inTheWay && !IsTempFile(item->Name) && !DestSubdir(context, inTheWay, source, error))
+            if (inTheWay && !IsTempFile(context->SourcePath, item->Name) && !DestSubdir(context, inTheWay, source, error))
                 return 0;
             if (!SourceFile(context, item, found, error))
                 return 0;
@@ -795,12 +747,12 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
         for (const tagTRV_DIR_ITEM* item = source->GetDirList()->First; item; item = item->Next) {
             const std::string_view name(item->Name, item->NameLength);
             const tagTRV_DIR_ITEM* destFile = twoWay ? FindName(destFiles, name) : nullptr;
-            if (destFile && !destFile->LinkFlag && !IsTempFile(item->Name) &&
+            if (destFile && !destFile->LinkFlag && !IsTempFile(context->DestPath, item->Name) &&
                 !m_ExcludeList.IsDirExcluded(Join(context->SourcePath, item->Name).c_str())) {
                 ReportKindClash(context, item->Name);
                 continue;
             }
-            if (destFile && destFile->LinkFlag && !IsTempFile(item->Name)) {
+            if (destFile && destFile->LinkFlag && !IsTempFile(context->DestPath, item->Name)) {
                 if (!KeepLinkBesideDirectory(context, destFile, item, 0, error))
                     return 0;
                 continue;
@@ -818,7 +770,7 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
                 known = FindName(sourceFiles, name.substr(0, name.size() - 3)) != nullptr;
             if (known)
                 continue;
-            if (IsTempFile(item->Name)) {
+            if (IsTempFile(context->DestPath, item->Name)) {
                 RemoveStaleTemp(context->DestPath, context->Relative, context->DestDevice, context->DestInode, item);
                 continue;
             }
@@ -832,7 +784,7 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
             // Removed already, before the source's file of its name, or
             // left with it by a two-way run.
             const tagTRV_DIR_ITEM* sourceFile = FindName(sourceFiles, name);
-            if (sourceFile && (deletes || twoWay) && !IsTempFile(item->Name))
+            if (sourceFile && (deletes || twoWay) && !IsTempFile(context->SourcePath, sourceFile->Name))
                 continue;
             if (!DestSubdir(context, item, source, error))
                 return 0;
@@ -854,8 +806,9 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
 int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item,
                                 const tagTRV_DIR_ITEM* dest, uint32_t* error)
 {
-    if (IsTempFile(item->Name)) {
-        // A two-way run writes into the source too.
+    if (IsTempFile(context->SourcePath, item->Name)) {
+        // A two-way run writes into the source too; never the source of a
+        // one-way mode.
         if (IsTwoWay())
             RemoveStaleTemp(context->SourcePath, context->Relative, context->SourceDevice, context->SourceInode, item);
         return 1;
@@ -1223,7 +1176,7 @@ int TRV_SyncScanner::CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* e
     uint32_t infoError = 0;
     const uint64_t device = TRV_GetFileInfo(from.c_str(), 0, &own, &infoError) ? own.Device : 0;
     for (const tagTRV_DIR_ITEM* item = listing->GetFileList()->First; item; item = item->Next) {
-        if (IsTempFile(item->Name))
+        if (IsTempFile(from, item->Name))
             continue;
         if (m_HasRules && !IsFileMatching(from, item))
             continue;

@@ -119,9 +119,12 @@ private:
     // its parents' listings (null: that side has none).
     void SetChildSeen(tagTRV_SYNC_CONTEXT* child, const tagTRV_DIR_ITEM* source, const tagTRV_DIR_ITEM* dest) const;
     int IsFileMatching(const std::string& directory, const tagTRV_DIR_ITEM* item);
-    int IsTempFile(const char* name) const;
-    // Removes a run's temporary in a directory the run writes into (the
-    // destination; the source too in two-way modes) when it is stale.
+    // 1 for a temporary of this run, or one a run of the pair recorded
+    // before making it (TRV_SyncTempJournal), in the directory.
+    int IsTempFile(const std::string& directory, const char* name) const;
+    // Removes a recorded temporary in a directory the run writes into (the
+    // destination; the source too in two-way modes) when it is stale, and
+    // counts it.
     // It is removed only if it is still the file the listing saw, in the
     // directory listed (relative below its side's root; device and inode).
     void RemoveStaleTemp(const std::string& directory, const std::string& relative, uint64_t dirDevice,
@@ -170,10 +173,6 @@ private:
     int UnchangedSinceLastRun(const tagTRV_SYNC_CONTEXT* context, const char* name, uint64_t size,
                               uint64_t time) const;
     void RecordDirectory(const tagTRV_SYNC_CONTEXT* context);
-    // 1 when both files (as listed: their device and inode) hold the same
-    // bytes; 0 when they differ or either cannot be read.
-    static int IsSameContent(const std::string& source, const tagTRV_DIR_ITEM* sourceItem, const std::string& dest,
-                             const tagTRV_DIR_ITEM* destItem);
     // 1 when both are symbolic links with the same target text.
     static int IsSameLink(const std::string& source, const std::string& dest);
     std::string Relative(const tagTRV_SYNC_CONTEXT* context, const std::string& name) const;

@@ -743,7 +743,7 @@ TEST_P(SyncTwoWayEmptied, AnEmptiedSideEmptiesNothing)
     if (c.OtherDevice) {
         // The record's roots as another file system would give them.
         for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp / "state")) {
-            if (!entry.is_regular_file())
+            if (!entry.is_regular_file() || entry.path().extension() != ".state")
                 continue;
             const std::string text = ReadSyncFile(entry.path().string());
             const size_t at = text.find("0 R ");
