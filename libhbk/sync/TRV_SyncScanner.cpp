@@ -1312,5 +1312,9 @@ int TRV_SyncScanner::DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept
     if (!*kept && !Emit(TRV_SYNC_ACTION_DELETE_DEST_DIR, std::string(), path, nullptr, -1, 0, 0, 0, 0, 0, 0, error,
                         Seen(context, 1, nullptr)))
         return 0;
+    // Kept with an edit copied back into its source side's new directory:
+    // on both sides once the run ends.
+    if (*kept && context->SourceMade)
+        RecordDirectory(context);
     return StopWait(error);
 }

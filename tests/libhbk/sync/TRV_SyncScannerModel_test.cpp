@@ -166,6 +166,8 @@ public:
             const std::string to = kNames[Pick(kNames.size())];
             if (files.count(to))
                 return;
+            // (An emptied side may have lost the subdirectory.)
+            std::filesystem::create_directories(std::filesystem::path(m_Roots[side] + "/" + to).parent_path());
             std::filesystem::rename(m_Roots[side] + "/" + name, m_Roots[side] + "/" + to);
             files[to] = files[name];
             files.erase(name);
@@ -275,6 +277,15 @@ private:
     std::ostringstream m_Log;
 };
 
+// The run's errors, one a line.
+std::string Errors(TRV_SyncManager* manager)
+{
+    std::string out;
+    for (auto* node = manager->GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next)
+        out += "  error: " + Show(node->m_Item->GetDescription()) + " " + Show(node->m_Item->GetName()) + "\n";
+    return out;
+}
+
 }  // namespace
 
 class SyncTwoWayModel : public ::testing::TestWithParam<uint32_t> {};
@@ -327,6 +338,24 @@ TEST_P(SyncTwoWayModel, NoVersionIsLostOverRandomSteps)
             return false;
         };
         const bool leftAlone = !agreedRoot.empty() && holds(a) != holds(b);
+        if (getenv("HBK_SYNC_MODEL_DEBUG")) {
+            for (const std::string& root : {a, b}) {
+                where += "  root:";
+                for (const std::string& name : RootNames(root))
+                    where += " [" + Show(name) + (agreedRoot.count(name) ? "*" : "") + "]";
+                where += "\n";
+            }
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp / "state", ec)) {
+                if (entry.path().extension() != ".state")
+                    continue;
+                std::istringstream lines(ReadSyncFile(entry.path().string()));
+                for (std::string line; std::getline(lines, line);) {
+                    if (line.find('/') == std::string::npos)
+                        where += "  state: " + Show(line) + "\n";
+                }
+            }
+        }
         for (int attempt = 0; attempt < (leftAlone ? 2 : 1); ++attempt) {
             TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
             auto operation = fixture.Operation(a, b, mode, TRV_SYNC_PROCESS_STREAM);
@@ -341,8 +370,10 @@ TEST_P(SyncTwoWayModel, NoVersionIsLostOverRandomSteps)
                 where += "  (then let go on)\n";
                 continue;
             }
-            ASSERT_EQ(status, TRV_STATUS_COMPLETED) << manager.GetStatusString() << "\n" << where;
+            ASSERT_EQ(status, TRV_STATUS_COMPLETED) << manager.GetStatusString() << "\n" << Errors(&manager) << where;
         }
+        if (getenv("HBK_SYNC_MODEL_DEBUG"))
+            printf("=== %s", where.c_str());
         const Side after[2] = {ReadSide(a), ReadSide(b)};
         std::set<std::string> kept;
         for (const Side& side : after) {
