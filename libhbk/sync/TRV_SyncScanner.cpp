@@ -507,6 +507,29 @@ void TRV_SyncScanner::RecordFile(const tagTRV_SYNC_CONTEXT* context, const std::
         m_State->RecordFile(context->Pair, Relative(context, name), size, time);
 }
 
+std::string TRV_SyncScanner::FreeConflictName(const tagTRV_SYNC_CONTEXT* context, const char* name, uint64_t time,
+                                              uint32_t* number)
+{
+    // Neither side holds it, and no other conflict of this run took it:
+    // two long names may shorten to one conflict name.
+    for (uint32_t n = 1; n <= kMaxConflictNumber; ++n) {
+        const std::string candidate = TRV_SyncReport::GetConflictName(name, time, n);
+        if (candidate.empty())
+            return std::string();
+        const std::string source = Join(context->SourcePath, candidate.c_str());
+        const std::string dest = Join(context->DestPath, candidate.c_str());
+        if (TRV_IsPathExists(source.c_str()) || TRV_IsPathExists(dest.c_str()))
+            continue;
+        std::lock_guard<std::mutex> lock(m_PlannedLock);
+        if (!m_PlannedNames.insert(source).second)
+            continue;
+        m_PlannedNames.insert(dest);
+        *number = n;
+        return candidate;
+    }
+    return std::string();
+}
+
 int TRV_SyncScanner::ReportConflictNotKept(const tagTRV_SYNC_CONTEXT* context, const char* name, uint32_t* error)
 {
     char description[TRV_MAX_NAME];
@@ -914,13 +937,7 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
             planned.Flags |= TRV_SYNC_FLAG_CONFLICT_DEST;
         const uint64_t keptTime = TRV_SyncReport::IsSourceConflictCopy(&planned) ? item->ModificationDate : destTime;
         uint32_t number = 0;
-        conflictName = TRV_FirstFreeName({context->SourcePath, context->DestPath}, kMaxConflictNumber,
-                                         [&](uint32_t n) {
-                                             const std::string name = TRV_SyncReport::GetConflictName(
-                                                 item->Name, keptTime, n);
-                                             return name.size() > TRV_SYNC_MAX_NAME ? std::string() : name;
-                                         },
-                                         &number);
+        conflictName = FreeConflictName(context, item->Name, keptTime, &number);
         planned.Flags |= static_cast<int32_t>(number << TRV_SYNC_FLAG_NUMBER_SHIFT);
         if (conflictName.empty() || context->SourcePath.size() + 1 + conflictName.size() >= TRV_SYNC_MAX_PATH ||
             context->DestPath.size() + 1 + conflictName.size() >= TRV_SYNC_MAX_PATH)
@@ -1108,12 +1125,7 @@ int TRV_SyncScanner::KeepLinkBesideDirectory(tagTRV_SYNC_CONTEXT* context, const
         m_ExcludeList.IsDirExcluded(Join(context->DestPath, link->Name).c_str()))
         return 1;
     uint32_t number = 0;
-    const std::string kept = TRV_FirstFreeName({context->SourcePath, context->DestPath}, kMaxConflictNumber,
-                                               [&](uint32_t n) {
-                                                   return TRV_SyncReport::GetConflictName(
-                                                       link->Name, link->ModificationDate, n);
-                                               },
-                                               &number);
+    const std::string kept = FreeConflictName(context, link->Name, link->ModificationDate, &number);
     if (kept.empty() || context->SourcePath.size() + 1 + kept.size() >= TRV_SYNC_MAX_PATH ||
         context->DestPath.size() + 1 + kept.size() >= TRV_SYNC_MAX_PATH)
         return ReportConflictNotKept(context, link->Name, error);

@@ -39,7 +39,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/TRV_Types.h"
@@ -159,6 +161,11 @@ private:
     // there while the other still does, or a root is on another device
     // than then (unless -sync_allow_emptied).
     int IsPairLeft(const tagTRV_SYNC_CONTEXT* context, const TRV_Directory* source, const TRV_Directory* dest);
+    // The first conflict name of the file's (with that time) that neither
+    // side holds and no other conflict of this run takes, and its number;
+    // "" when there is none.
+    std::string FreeConflictName(const tagTRV_SYNC_CONTEXT* context, const char* name, uint64_t time,
+                                 uint32_t* number);
     // Says that a conflict's older edit has no name it can be kept under
     // (its path would be too long): both sides stay as they are.
     int ReportConflictNotKept(const tagTRV_SYNC_CONTEXT* context, const char* name, uint32_t* error);
@@ -199,6 +206,9 @@ protected:
     // Per pair: 1 when either end keeps 2-second times (set as the pair's
     // scan starts).
     std::vector<int32_t> m_CoarseTimes;
+    // The conflict names this run planned (paths on both sides).
+    std::mutex m_PlannedLock;
+    std::unordered_set<std::string> m_PlannedNames;
     std::atomic<int> m_Failed{0};
     std::atomic<uint32_t> m_LastError{0xFFFFFFFFu};
     std::atomic<uint32_t> m_Status{TRV_STATUS_IDLE};

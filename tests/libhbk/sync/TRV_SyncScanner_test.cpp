@@ -4,8 +4,10 @@
 // side, a compressed file, and the two-way mode's state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -580,6 +582,40 @@ TEST(SyncTwoWayState, AConflictCopyNeverTakesAnEarlierOnesName)
     std::sort(both.begin(), both.end());
     EXPECT_EQ(ListSyncTree(a), both);
     EXPECT_EQ(ListSyncTree(b), both);
+}
+
+// Two long names that differ only past the cut of their conflict names'
+// stems, both in conflict in one run with one time: each older edit keeps
+// a name of its own.
+TEST(SyncTwoWayState, LongNamesThatShortenAlikeKeepTwoConflictCopies)
+{
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    const std::string stem(240, 'q');
+    const std::string first = stem + "1.txt";
+    const std::string second = stem + "2.txt";
+    for (const std::string& name : {first, second})
+        WriteSyncFile(a + "/" + name, "v1");
+    SyncFixture fixture(tmp / "state");
+    ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+    ASSERT_EQ(TRV_SyncReport::GetConflictName(first.c_str(), TRV_UnixTimeToAbsTime(kSyncBaseSeconds + 10, 0)),
+              TRV_SyncReport::GetConflictName(second.c_str(), TRV_UnixTimeToAbsTime(kSyncBaseSeconds + 10, 0)));
+    for (const std::string& name : {first, second}) {
+        WriteSyncFile(a + "/" + name, "A " + name.substr(240), 10 * kSecond);
+        WriteSyncFile(b + "/" + name, "B " + name.substr(240), 20 * kSecond);
+    }
+    TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = fixture.Operation(a, b, TRV_SYNC_MODE_STW, TRV_SYNC_PROCESS_STREAM);
+    ASSERT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED) << manager.GetStatusString();
+    const std::vector<std::string> tree = ListSyncTree(a);
+    EXPECT_EQ(tree.size(), 4u);
+    EXPECT_EQ(ListSyncTree(b), tree);
+    for (const char* kept : {"=A 1.txt", "=A 2.txt", "=B 1.txt", "=B 2.txt"}) {
+        EXPECT_TRUE(std::any_of(tree.begin(), tree.end(), [&](const std::string& entry) {
+            return entry.size() > strlen(kept) && entry.compare(entry.size() - strlen(kept), strlen(kept), kept) == 0;
+        })) << kept;
+    }
 }
 
 // Without a record a file and a link of one name are a conflict whose
