@@ -192,12 +192,17 @@ int TRV_ClientProcessDlg::UpdateStatus(int fromTimer)
     const int status = static_cast<int>(taskStatus);
     m_TaskStatus = status;
     m_Running = IsStatusOf(status, {kShownIdle, kShownRunning, kShownPaused});
-    if (status != m_ShownStatus) {
+    // The task's own words, as its list gives them ("Operation Completed
+    // With Warnings" for a two-way sync that kept conflicts).
+    const QString said = QString::fromUtf8(statusString);
+    if (status != m_ShownStatus || said != m_ShownText) {
         m_Status->SetStatusString(repStatus, statusString);
         if (!m_ProgressReported)
             m_Status->SetActive(status == kShownRunning ? 1 : 0);
         m_ShownStatus = status;
+        m_ShownText = said;
     }
+    const bool warnings = status == kShownCompleted && said.endsWith("Completed With Warnings");
     m_Pause->setEnabled(status == kShownRunning);
     m_Start->setEnabled(IsStatusOf(status, {kShownCompleted, kShownIdle, kShownPaused, kShownPending,
                                          kShownCanceled, kShownWithErrors, kShownChanges}) != 0);
@@ -222,8 +227,9 @@ int TRV_ClientProcessDlg::UpdateStatus(int fromTimer)
     }
     m_Hide->setText(m_Running ? "Hide" : "Close");
     // A run that completed, or an integrity check that found changes, goes
-    // on to its result window (the change list) by itself.
-    if (fromTimer && m_AutoClose && (status == kShownCompleted || status == kShownChanges)) {
+    // on to its result window (the change list) by itself; one that kept
+    // something to look at stays, as one with errors does.
+    if (fromTimer && m_AutoClose && ((status == kShownCompleted && !warnings) || status == kShownChanges)) {
         if (m_TimerId != -1) {
             killTimer(m_TimerId);
             m_TimerId = -1;

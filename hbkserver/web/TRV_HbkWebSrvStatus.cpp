@@ -113,7 +113,8 @@ int TRV_HbkWebSrv::GetCommandState(const TRV_CommandInfo* info, tagTRV_HBK_COMMA
         state->Status = last;
         state->Active = 0;
         state->Errors = 0;
-        TRV_StrnCpy(state->StatusText, last == 10 ? "Idle" : TRV_Task::GetShortRepStatusString(last),
+        TRV_StrnCpy(state->StatusText,
+                    last == 10 ? "Idle" : TRV_Task::GetShortRepStatusString(last, info->GetLastWarnings()),
                     sizeof(state->StatusText));
         state->Files = static_cast<uint32_t>(info->GetTotalFiles());
         state->Space = info->GetTotalSpace();

@@ -625,6 +625,7 @@ int TRV_SyncManager::StartProcess()
 {
     if (m_ProcessMode == TRV_SYNC_PROCESS_REVIEWED)
         m_Report.ResetPreviewCounters();
+    SetEndedWithWarnings(0);
     m_PauseEvent.Set();
     m_RunTag = TRV_CopyRoutines::NewRunTag();
     int64_t seconds = 0;
@@ -697,6 +698,7 @@ int TRV_SyncManager::StopProcess(int cancel)
     } else if (GetProcessStatus() == TRV_STATUS_COMPLETED) {
         m_RunState.Report(nullptr, &m_ProcessLog, kOpSync);
         const bool errors = m_ProcessLog.GetErrorCount() > 0;
+        SetEndedWithWarnings(!errors && m_Report.GetConflicts() > 0);
         SetProcessStatus(errors ? TRV_STATUS_COMPLETED_WITH_ERRORS : TRV_STATUS_COMPLETED);
         // Conflicts kept both edits: nothing failed, but the user has two
         // files to look at.

@@ -246,12 +246,20 @@ const char* TRV_Task::GetShortRepStatusString(uint32_t status)
 
 int TRV_Task::HasWarnings() const
 {
-    return GetStatus() == TRV_TASK_STATUS_COMPLETED && m_ProcessManager && m_ProcessManager->HasWarnings() ? 1 : 0;
+    return GetStatus() == TRV_TASK_STATUS_COMPLETED &&
+                   (m_EndedWithWarnings.load() || (m_ProcessManager && m_ProcessManager->HasWarnings()))
+               ? 1
+               : 0;
 }
 
 const char* TRV_Task::GetRepStatusString() const
 {
     return HasWarnings() ? kWarningsLong : GetRepStatusString(GetStatus());
+}
+
+const char* TRV_Task::GetShortRepStatusString(uint32_t status, int warnings)
+{
+    return warnings && status == TRV_TASK_STATUS_COMPLETED ? kWarningsShort : GetShortRepStatusString(status);
 }
 
 const char* TRV_Task::GetShortRepStatusString() const

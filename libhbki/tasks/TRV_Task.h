@@ -137,14 +137,18 @@ public:
     // two-way sync's conflicts) says "Completed With Warnings".
     const char* GetRepStatusString() const;
     const char* GetShortRepStatusString() const;
-    // 1 when the run completed and its engine's final text says it did so
-    // with warnings.
+    // 1 when the run completed and its engine's final text said it did so
+    // with warnings (kept from the run's end on, SetEndedWithWarnings).
     int HasWarnings() const;
+    void SetEndedWithWarnings(int warnings) { m_EndedWithWarnings.store(warnings ? 1 : 0); }
     static const char* GetTaskTypeDescription(uint32_t type);
     static const char* GetTaskTypeName(uint32_t type);
     static uint32_t GetRepStatus(uint32_t status);
     static const char* GetRepStatusString(uint32_t status);
     static const char* GetShortRepStatusString(uint32_t status);
+    // Those of a status a command's last run ended with when its task is
+    // gone (warnings: it completed with something to look at).
+    static const char* GetShortRepStatusString(uint32_t status, int warnings);
 
     // Status tests (1 or 0).
     int IsRunning() const;
@@ -231,6 +235,7 @@ private:
     std::atomic<uint32_t> m_TaskType{TRV_NO_ID};
     std::atomic<uint32_t> m_Status{TRV_TASK_STATUS_IDLE};
     std::atomic<uint32_t> m_LastStatus{TRV_TASK_STATUS_IDLE};
+    std::atomic<int> m_EndedWithWarnings{0};
     std::atomic<uint64_t> m_StartTime{0};
     std::atomic<uint32_t> m_StartMode{0};
     std::atomic<uint32_t> m_CommandGroupId{TRV_NO_ID};
