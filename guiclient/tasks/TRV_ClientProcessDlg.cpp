@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QSet>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
@@ -241,12 +242,27 @@ int TRV_ClientProcessDlg::UpdateStatus(int fromTimer)
 
 int TRV_ClientProcessDlg::UpdateStatusValues(TRV_ConfigObj* values)
 {
+    QSet<QString> shown;
     for (int row = 0; row < m_StatusList->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = m_StatusList->topLevelItem(row);
+        shown.insert(item->text(1));
         const QByteArray label = item->text(1).toUtf8();
         const char* value = values->GetField(label.constData());
         if (value)
             item->setText(2, QString::fromUtf8(value));
+    }
+    // What the run left out ("Hidden Entries Left Out" ...) comes once it
+    // ended, in rows of its own.
+    TRV_Field* field = nullptr;
+    for (uint32_t i = 0; values->GetFieldByIndex(i, &field); ++i) {
+        const QString name = QString::fromUtf8(field && field->GetName() ? field->GetName() : "");
+        if (name.isEmpty() || shown.contains(name))
+            continue;
+        auto* item = new QTreeWidgetItem(m_StatusList);
+        item->setIcon(0, QIcon(":/images/file_inf_16px.png"));
+        item->setText(1, name);
+        item->setText(2, QString::fromUtf8(field->GetValue() ? field->GetValue() : ""));
+        shown.insert(name);
     }
     return 1;
 }
