@@ -13,7 +13,9 @@
 // agreement. A run over a side that holds none of what the last run left
 // at its root changes nothing and ends with errors; the next run, let go on
 // (-sync_allow_emptied), is checked as any other. HBK_SYNC_MODEL_SEED and
-// HBK_SYNC_MODEL_STEPS change the sequence (steps per mode).
+// HBK_SYNC_MODEL_STEPS change the sequence (steps per mode);
+// HBK_SYNC_MODEL_DEBUG prints every run's steps with the names at the roots
+// and the record's root entries.
 #include <gtest/gtest.h>
 
 #include <cstdio>
