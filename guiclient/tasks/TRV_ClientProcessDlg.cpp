@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QSet>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
@@ -192,12 +193,17 @@ int TRV_ClientProcessDlg::UpdateStatus(int fromTimer)
     const int status = static_cast<int>(taskStatus);
     m_TaskStatus = status;
     m_Running = IsStatusOf(status, {kShownIdle, kShownRunning, kShownPaused});
-    if (status != m_ShownStatus) {
+    // The task's own words, as its list gives them ("Operation Completed
+    // With Warnings" for a two-way sync that kept conflicts).
+    const QString said = QString::fromUtf8(statusString);
+    if (status != m_ShownStatus || said != m_ShownText) {
         m_Status->SetStatusString(repStatus, statusString);
         if (!m_ProgressReported)
             m_Status->SetActive(status == kShownRunning ? 1 : 0);
         m_ShownStatus = status;
+        m_ShownText = said;
     }
+    const bool warnings = status == kShownCompleted && said.endsWith("Completed With Warnings");
     m_Pause->setEnabled(status == kShownRunning);
     m_Start->setEnabled(IsStatusOf(status, {kShownCompleted, kShownIdle, kShownPaused, kShownPending,
                                          kShownCanceled, kShownWithErrors, kShownChanges}) != 0);
@@ -222,8 +228,9 @@ int TRV_ClientProcessDlg::UpdateStatus(int fromTimer)
     }
     m_Hide->setText(m_Running ? "Hide" : "Close");
     // A run that completed, or an integrity check that found changes, goes
-    // on to its result window (the change list) by itself.
-    if (fromTimer && m_AutoClose && (status == kShownCompleted || status == kShownChanges)) {
+    // on to its result window (the change list) by itself; one that kept
+    // something to look at stays, as one with errors does.
+    if (fromTimer && m_AutoClose && ((status == kShownCompleted && !warnings) || status == kShownChanges)) {
         if (m_TimerId != -1) {
             killTimer(m_TimerId);
             m_TimerId = -1;
@@ -235,12 +242,27 @@ int TRV_ClientProcessDlg::UpdateStatus(int fromTimer)
 
 int TRV_ClientProcessDlg::UpdateStatusValues(TRV_ConfigObj* values)
 {
+    QSet<QString> shown;
     for (int row = 0; row < m_StatusList->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = m_StatusList->topLevelItem(row);
+        shown.insert(item->text(1));
         const QByteArray label = item->text(1).toUtf8();
         const char* value = values->GetField(label.constData());
         if (value)
             item->setText(2, QString::fromUtf8(value));
+    }
+    // What the run left out ("Hidden Entries Left Out" ...) comes once it
+    // ended, in rows of its own.
+    TRV_Field* field = nullptr;
+    for (uint32_t i = 0; values->GetFieldByIndex(i, &field); ++i) {
+        const QString name = QString::fromUtf8(field && field->GetName() ? field->GetName() : "");
+        if (name.isEmpty() || shown.contains(name))
+            continue;
+        auto* item = new QTreeWidgetItem(m_StatusList);
+        item->setIcon(0, QIcon(":/images/file_inf_16px.png"));
+        item->setText(1, name);
+        item->setText(2, QString::fromUtf8(field->GetValue() ? field->GetValue() : ""));
+        shown.insert(name);
     }
     return 1;
 }

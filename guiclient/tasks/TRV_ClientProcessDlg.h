@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <cstdint>
 
@@ -94,6 +95,7 @@ private:
     int m_ProgressReported = 0;
     int m_Running = 0;
     int m_Initialised = 0;
+    QString m_ShownText;
     int m_AutoClose;
     // Stop paused the task to ask: No resumes only a task paused here.
     int m_PausedToAsk = 0;

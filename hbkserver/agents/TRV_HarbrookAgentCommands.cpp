@@ -1004,8 +1004,15 @@ int TRV_HarbrookAgent::BuildCommandsStatusList(TRV_ConfigObj* object)
         uint32_t status = info.GetLastStatus();
         uint64_t totalFiles = info.GetTotalFiles();
         uint64_t totalSpace = info.GetTotalSpace();
+        // A run that completed with something to look at (a two-way sync's
+        // conflicts) says so, as the task list does, also once its task is
+        // gone.
+        std::string statusText = status == TRV_TASK_STATUS_COMPLETED && info.GetLastWarnings()
+                                     ? TRV_Task::GetShortRepStatusString(status, 1)
+                                     : GetCommandStatusText(status);
         if (FindCommandTask(info.GetTaskId(), &task)) {
             status = task->GetStatus();
+            statusText = task->HasWarnings() ? TRV_Task::GetShortRepStatusString(status, 1) : GetCommandStatusText(status);
             if (TRV_HbkProcessManager* manager = task->GetProcessManager()) {
                 totalFiles = manager->GetTotalFiles();
                 totalSpace = manager->GetTotalSpace();
@@ -1017,7 +1024,7 @@ int TRV_HarbrookAgent::BuildCommandsStatusList(TRV_ConfigObj* object)
                        child->AddField("StartDate", info.GetLastStartDate(), 1) &&
                        child->AddField("StartTime", info.GetLastStartTime(), 1) &&
                        child->AddField("StatusCode", status, 1) &&
-                       child->AddField("StatusString", GetCommandStatusText(status), 1) &&
+                       child->AddField("StatusString", statusText.c_str(), 1) &&
                        child->AddField("TotalFiles", static_cast<uint32_t>(totalFiles), 1) &&
                        child->AddField("TotalSpace", totalSpace, 1);
         if (!ok) {

@@ -245,6 +245,11 @@ int TRV_HarbrookAgent::GetTaskStatusEx(uint32_t taskId, uint32_t* taskStatus, ui
             !object->AddField(name, value, 0))
             return 0;
     }
+    // What the run left out, once it ended: rows of their own.
+    for (const auto& [name, value] : task->GetLeftOut()) {
+        if (!object->AddField(name.c_str(), value.c_str(), 0))
+            return 0;
+    }
     *statusListObj = object.release();
     return 1;
 }

@@ -84,6 +84,9 @@ struct tagTRV_HBK_COMMAND_STATE {
     uint64_t Space = 0;
     const char* Icon = "resources/idle_16px.png";
     char StatusText[64] = "NA";
+    // What the last run left out ("Hidden Entries Left Out - 1 (...)"; ""
+    // for nothing).
+    std::string LeftOut;
 };
 
 // One slice of a page's pie chart: its label and its share in percent.

@@ -95,6 +95,7 @@ int TRV_HbkWebSrv::GetCommandState(const TRV_CommandInfo* info, tagTRV_HBK_COMMA
         state->Status = task->GetStatus();
         state->Active = IsRunningTaskStatus(state->Status) ? 1 : 0;
         TRV_StrnCpy(state->StatusText, task->GetShortRepStatusString(), sizeof(state->StatusText));
+        state->LeftOut = task->GetLeftOutText();
         state->Files = 0;
         state->Space = 0;
         state->Errors = 0;
@@ -113,7 +114,8 @@ int TRV_HbkWebSrv::GetCommandState(const TRV_CommandInfo* info, tagTRV_HBK_COMMA
         state->Status = last;
         state->Active = 0;
         state->Errors = 0;
-        TRV_StrnCpy(state->StatusText, last == 10 ? "Idle" : TRV_Task::GetShortRepStatusString(last),
+        TRV_StrnCpy(state->StatusText,
+                    last == 10 ? "Idle" : TRV_Task::GetShortRepStatusString(last, info->GetLastWarnings()),
                     sizeof(state->StatusText));
         state->Files = static_cast<uint32_t>(info->GetTotalFiles());
         state->Space = info->GetTotalSpace();
@@ -251,8 +253,9 @@ int TRV_HbkWebSrv::CommandsFeed(tagTRV_HTTP_WEB_DATA* webData)
         xml += "<command id='" + std::to_string(info.GetId()) + "' name='" + TRV_FormatXmlString(info.GetName()) +
                "' tid='" + std::to_string(state.TaskId) + "' tstatus='" + std::to_string(state.Status) + "' icon='" +
                state.Icon + "' space='" + TRV_FormatXmlString(SizeText(state.Space).c_str()) + "' files='" +
-               std::to_string(state.Files) + "' errors='" + std::to_string(state.Errors) + "'>" +
-               TRV_FormatXmlString(state.StatusText) + "</command>";
+               std::to_string(state.Files) + "' errors='" + std::to_string(state.Errors) + "'" +
+               (state.LeftOut.empty() ? std::string() : " leftout='" + TRV_FormatXmlString(state.LeftOut.c_str()) + "'") +
+               ">" + TRV_FormatXmlString(state.StatusText) + "</command>";
     }
     xml += "</commands>";
     return SendXml(webData, xml);
@@ -288,6 +291,9 @@ int TRV_HbkWebSrv::CommandPage(tagTRV_HTTP_WEB_DATA* webData)
     page.AddString("<tr><td>Total Files:</td><td id='status_files'>%" PRIu32 "</td>", state.Files);
     page.AddString("<tr><td>Disk Space:</td><td id='status_space'>%s</td>", SizeText(state.Space).c_str());
     page.AddString("<tr><td>Errors:</td><td id='status_errors'>%" PRIu32 "</td>", state.Errors);
+    if (!state.LeftOut.empty())
+        page.AddString("<tr><td>Left Out:</td><td id='status_left_out'>%s</td>",
+                       TRV_FormatHtmlString(state.LeftOut.c_str()).c_str());
     page.AddString("</table></td>");
     page.AddString("<td width=100><center><img id='status_image' src='resources/%s'></center></td>",
                    state.Status == 11 ? "active_64px.gif" : state.Status == 14 ? "pending_64px.gif" : "harbrook_64px.png");
@@ -325,8 +331,10 @@ int TRV_HbkWebSrv::CommandStatusFeed(tagTRV_HTTP_WEB_DATA* webData)
     const std::string xml = "<command cid='" + std::to_string(info.GetId()) + "' stime='" + CurrentDateTime() +
                             "' tstatus='" + std::to_string(state.Status) + "' files='" + std::to_string(state.Files) +
                             "' space='" + TRV_FormatXmlString(SizeText(state.Space).c_str()) + "' errors='" +
-                            std::to_string(state.Errors) + "'>" + TRV_FormatXmlString(state.StatusText) +
-                            "</command>";
+                            std::to_string(state.Errors) + "'" +
+                            (state.LeftOut.empty() ? std::string()
+                                                   : " leftout='" + TRV_FormatXmlString(state.LeftOut.c_str()) + "'") +
+                            ">" + TRV_FormatXmlString(state.StatusText) + "</command>";
     return SendXml(webData, xml);
 }
 

@@ -234,10 +234,18 @@ public:
     // sync's conflicts): its final text says "Completed With Warnings".
     int HasWarnings() const
     {
+        // Said by the engine as it ended, or by its final text (which a
+        // refresh of the figures replaces).
+        if (GetProcessStatus() == TRV_STATUS_COMPLETED && m_EndedWithWarnings.load())
+            return 1;
         const std::string text = GetProcessStatus() == TRV_STATUS_COMPLETED ? GetFinalStatusText() : std::string();
         const std::string tail = "Completed With Warnings";
         return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0 ? 1 : 0;
     }
+
+    // The run that ends now completed with something to look at (set as
+    // its final text is made; 0 at a new start).
+    void SetEndedWithWarnings(int warnings) { m_EndedWithWarnings.store(warnings ? 1 : 0); }
 
     // ---- state shared by every engine
     TRV_HbkConfig* GetConfig() const { return m_Config; }
@@ -506,6 +514,7 @@ private:
     TRV_HbkConfigUser* m_UserConfig;
     TRV_ConfigObj* m_Profile;
     TRV_ActionCtrl* m_ActionCtrl = nullptr;
+    std::atomic<int> m_EndedWithWarnings{0};
     std::atomic<uint32_t> m_ProcessStatus{TRV_STATUS_IDLE};
     mutable std::mutex m_StatusLock;
     char m_StatusString[TRV_HBK_STATUS_TEXT] = {};

@@ -87,6 +87,8 @@ int TRV_SyncPairState::Load(const std::string& fileName)
     m_HasState = 0;
     m_Last.clear();
     m_Now.clear();
+    m_LastRoots.clear();
+    m_NowRoots.clear();
     if (fileName.empty() || !TRV_IsPathExists(fileName.c_str()))
         return 1;
     // Every byte of a line is the line's own but the escapes of '%', CR and
@@ -103,6 +105,13 @@ int TRV_SyncPairState::Load(const std::string& fileName)
         const char kind = line[first + 1];
         Values values;
         size_t path = first + 3;
+        if (kind == 'R') {
+            // "<source device> <dest device>"
+            char* end = nullptr;
+            const uint64_t sourceDevice = strtoull(line.c_str() + path, &end, 10);
+            m_LastRoots[pair] = {sourceDevice, strtoull(end, nullptr, 10)};
+            continue;
+        }
         if (kind == 'T') {
             // "<size> <time> <path>"
             const size_t sizeEnd = line.find(' ', path);
@@ -151,11 +160,39 @@ void TRV_SyncPairState::RecordFile(uint32_t pair, const std::string& relative, u
     m_Now[Key(pair, relative, 0)] = Values{1, size, time};
 }
 
+void TRV_SyncPairState::RecordRoots(uint32_t pair, uint64_t sourceDevice, uint64_t destDevice)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_NowRoots[pair] = {sourceDevice, destDevice};
+}
+
+int TRV_SyncPairState::FindRoots(uint32_t pair, uint64_t* sourceDevice, uint64_t* destDevice) const
+{
+    const auto it = m_LastRoots.find(pair);
+    if (it == m_LastRoots.end())
+        return 0;
+    *sourceDevice = it->second.first;
+    *destDevice = it->second.second;
+    return 1;
+}
+
+int TRV_SyncPairState::HasRootEntries(uint32_t pair) const
+{
+    const std::string prefix = std::to_string(pair) + " ";
+    for (const auto& [key, values] : m_Last) {
+        if (key.compare(0, prefix.size(), prefix) == 0 && key.find('/', prefix.size() + 2) == std::string::npos)
+            return 1;
+    }
+    return 0;
+}
+
 void TRV_SyncPairState::TakeRecorded(TRV_SyncPairState* other)
 {
     std::scoped_lock lock(m_Lock, other->m_Lock);
     m_Now = std::move(other->m_Now);
     other->m_Now.clear();
+    m_NowRoots = std::move(other->m_NowRoots);
+    other->m_NowRoots.clear();
 }
 
 int TRV_SyncPairState::Save(uint32_t* error)
@@ -178,6 +215,12 @@ int TRV_SyncPairState::Save(uint32_t* error)
                                               std::to_string(values.Time) + " "
                                         : key.substr(0, first + 3);
         line += Escape(key.substr(first + 3)) + "\n";
+        if (!file.Write(line, error))
+            return 0;
+    }
+    for (const auto& [pair, devices] : m_NowRoots) {
+        const std::string line = std::to_string(pair) + " R " + std::to_string(devices.first) + " " +
+                                 std::to_string(devices.second) + "\n";
         if (!file.Write(line, error))
             return 0;
     }

@@ -14,7 +14,8 @@
 // name and its pairs, in "sync" under the user's data directory: one line
 // per item, "<pair> D <path>" for a directory, "<pair> T <size> <time>
 // <path>" for a file (time in 100 ns units since 1601), "<pair> F <path>"
-// for a file of an older state without them; the path with '%', CR and LF
+// for a file of an older state without them, "<pair> R <source device>
+// <dest device>" for the devices its roots were on; the path with '%', CR and LF
 // written as %25, %0D and %0A and every other byte as it is (a backslash is
 // a backslash), so that every name a file system allows comes back exactly.
 // Written through a temporary file and a rename.
@@ -52,6 +53,12 @@ public:
     // The file is on both sides with this size and time once this run
     // completes.
     void RecordFile(uint32_t pair, const std::string& relative, uint64_t size, uint64_t time);
+    // The devices of the pair's roots as this run listed them, and as the
+    // last completed run did (0 when it did not say).
+    void RecordRoots(uint32_t pair, uint64_t sourceDevice, uint64_t destDevice);
+    int FindRoots(uint32_t pair, uint64_t* sourceDevice, uint64_t* destDevice) const;
+    // 1 when the last completed run left anything at the pair's roots.
+    int HasRootEntries(uint32_t pair) const;
     // Takes over the items another state recorded (a plan carried out by
     // another manager).
     void TakeRecorded(TRV_SyncPairState* other);
@@ -72,4 +79,6 @@ private:
     std::unordered_map<std::string, Values> m_Last;
     mutable std::mutex m_Lock;
     std::unordered_map<std::string, Values> m_Now;
+    std::unordered_map<uint32_t, std::pair<uint64_t, uint64_t>> m_LastRoots;
+    std::unordered_map<uint32_t, std::pair<uint64_t, uint64_t>> m_NowRoots;
 };

@@ -437,6 +437,8 @@ int TRV_CopyRoutines::NoteOwner(const tagTRV_FILE_INFO& source, int copied)
 
 int TRV_CopyRoutines::IsFirstCopyInto(const std::string& target)
 {
+    if (!m_RemoveStaleTemps)
+        return 0;
     // By the plain path: the descriptor a target is reached through may be
     // another directory's next time.
     // Once per run and directory, whichever worker copies into it first

@@ -182,6 +182,11 @@ public:
     // worker's number, "<pid>-<run>-<worker>"), ".<name>.hbkftc" without. A
     // target name too long for the tag is cut in the temporary's name.
     void SetTempTag(const std::string& tag) { m_TempTag = tag; }
+    const std::string& GetTempTag() const { return m_TempTag; }
+    // 0: the copies leave the temporaries other writers left where they are
+    // (a synchronization removes only those its pair's runs recorded,
+    // TRV_SyncTempJournal). On by default.
+    void SetRemoveStaleTemps(int remove) { m_RemoveStaleTemps = remove ? 1 : 0; }
 
     // A tag no other run of any process uses while this one lives:
     // "<pid>-<number of the run in this process>".
@@ -308,6 +313,7 @@ private:
     uint32_t m_MadeGid = 0;
     std::string m_Committed;
     std::string m_TempTag;
+    int m_RemoveStaleTemps = 1;
     std::unordered_set<std::string> m_CopiedInto;
     TRV_CopyRunState* m_RunState = nullptr;
     std::string m_LinkGroup;

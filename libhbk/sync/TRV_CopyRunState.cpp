@@ -18,6 +18,7 @@ void TRV_CopyRunState::Clear()
     m_SpecialLeftOut.store(0);
     m_HardLinks.store(0);
     m_OwnersNotKept.store(0);
+    m_TempsRemoved.store(0);
     m_SuperUser.store(TRV_IsSuperUser());
     m_MountPointsLeft.Clear();
 }
@@ -113,6 +114,8 @@ void TRV_CopyRunState::Report(TRV_ConfigObj* results, TRV_ProcessLog* log, uint3
         results->AddField("Owners and Groups Not Kept",
                           (std::to_string(owners) + (owners == 1 ? " entry" : " entries") + "; -copy_owner keeps them").c_str(),
                           1);
+    if (const uint32_t temps = GetTempsRemoved(); temps && results)
+        results->AddField("Temporaries Of A Killed Run Removed", std::to_string(temps).c_str(), 1);
     const uint32_t notSet = GetXattrsNotSet();
     if (!notSet)
         return;

@@ -74,6 +74,9 @@ public:
     // Clear): only then is a copy's owner compared with its source's.
     int IsSuperUser() const { return m_SuperUser.load(std::memory_order_relaxed); }
     uint32_t GetOwnersNotKept() const { return m_OwnersNotKept.load(); }
+    // A temporary a killed run of the pair recorded and left, removed.
+    void AddTempRemoved() { m_TempsRemoved.fetch_add(1, std::memory_order_relaxed); }
+    uint32_t GetTempsRemoved() const { return m_TempsRemoved.load(); }
     uint32_t GetHardLinks() const { return m_HardLinks.load(); }
     // A link to a directory the run followed ("Process Directory Links and
     // Junctions") and the directory it led to; the first kMaxFollowedLinks
@@ -88,7 +91,8 @@ public:
 
     // The end of a run: the result fields of what was not kept ("Special
     // Files Left Out", "Owners and Groups Not Kept", "Extended Attributes
-    // Not Set", each only when not 0), of the links followed ("Links
+    // Not Set", "Temporaries Of A Killed Run Removed", each only when not
+    // 0), of the links followed ("Links
     // Followed" and a "Link Followed" field "link -> directory" for each
     // one kept), of the mount points left ("Mount Points Left"), and for
     // attributes that could not be set one line in the process
@@ -113,6 +117,7 @@ private:
     std::atomic<uint32_t> m_SpecialLeftOut{0};
     std::atomic<uint32_t> m_HardLinks{0};
     std::atomic<uint32_t> m_OwnersNotKept{0};
+    std::atomic<uint32_t> m_TempsRemoved{0};
     std::atomic<int> m_SuperUser{TRV_IsSuperUser()};
     mutable std::mutex m_FollowedLock;
     std::vector<std::pair<std::string, std::string>> m_Followed;

@@ -172,10 +172,21 @@ int TRV_SyncManager::Init(const TRV_SyncOperation* operation, const char* comman
     if (m_ProcessMode != TRV_SYNC_PROCESS_PREVIEW && m_Operation.GetSaveSyncLog() &&
         !m_SyncLog.Init(GetUserConfig(), &m_Operation, &m_Report))
         return 0;
-    m_UseState = m_Operation.GetSyncMode() == TRV_SYNC_MODE_STW ? 1 : 0;
+    // Both two-way modes keep the pair's record: the accumulating one tells
+    // an edit on both sides from one on one side as the other does.
+    m_UseState =
+        m_Operation.GetSyncMode() == TRV_SYNC_MODE_STW || m_Operation.GetSyncMode() == TRV_SYNC_MODE_STA ? 1 : 0;
     m_PlannedState = 0;
     if (m_UseState)
         LoadPairState();
+    // Every mode: the temporaries a killed run of the pair left are told
+    // from a user's files by what the runs recorded.
+    {
+        const char* data = GetUserConfig() ? GetUserConfig()->GetDataDirectory() : "";
+        m_TempJournal.Load(data && *data ? TRV_SyncTempJournal::FileNameOfState(TRV_SyncPairState::BuildFileName(
+                                               data, m_Operation.GetCommandName(), m_Pairs))
+                                         : std::string());
+    }
     return 1;
 }
 
@@ -614,6 +625,7 @@ int TRV_SyncManager::StartProcess()
 {
     if (m_ProcessMode == TRV_SYNC_PROCESS_REVIEWED)
         m_Report.ResetPreviewCounters();
+    SetEndedWithWarnings(0);
     m_PauseEvent.Set();
     m_RunTag = TRV_CopyRoutines::NewRunTag();
     int64_t seconds = 0;
@@ -686,6 +698,7 @@ int TRV_SyncManager::StopProcess(int cancel)
     } else if (GetProcessStatus() == TRV_STATUS_COMPLETED) {
         m_RunState.Report(nullptr, &m_ProcessLog, kOpSync);
         const bool errors = m_ProcessLog.GetErrorCount() > 0;
+        SetEndedWithWarnings(!errors && m_Report.GetConflicts() > 0);
         SetProcessStatus(errors ? TRV_STATUS_COMPLETED_WITH_ERRORS : TRV_STATUS_COMPLETED);
         // Conflicts kept both edits: nothing failed, but the user has two
         // files to look at.
@@ -709,6 +722,9 @@ int TRV_SyncManager::StopProcess(int cancel)
     m_RunState.Report(GetResults(), nullptr, kOpSync);
     LogStopOperation();
     if (m_ProcessMode != TRV_SYNC_PROCESS_PREVIEW) {
+        // What this run's temporaries were is kept only while they are there
+        // (a killed run keeps all of its own).
+        m_TempJournal.Compact();
         TRV_SyncLogManager logs(GetConfig(), GetUserConfig());
         if (m_Operation.GetSaveSyncLog())
             m_SyncLog.Flush(1);
@@ -872,6 +888,9 @@ int TRV_SyncManager::StartWorkers()
         worker->SetWorkerIndex(static_cast<int>(i));
         // Temporaries of this run's own: "<name>.<run>-<worker>.hbkftc".
         worker->SetTempTag(m_RunTag + "-" + std::to_string(i));
+        // The scan removes what the pair's killed runs recorded, and only
+        // that: a user's file named like a temporary stays.
+        worker->SetRemoveStaleTemps(0);
         if (!worker->GetInitState() || !worker->Start()) {
             StopWorkers();
             return 0;
@@ -1049,6 +1068,29 @@ int TRV_SyncManager::ReplaceNonDirectory(const std::string& root, const std::str
     return TRV_DeleteFile(entry.c_str(), error);
 }
 
+int TRV_SyncManager::KeepLinkAside(const std::string& root, const std::string& path, const tagTRV_SYNC_ACTION* action,
+                                   uint32_t* error)
+{
+    const std::string parent = ParentOf(path);
+    const std::string name = TRV_GetFileName(path.c_str());
+    TRV_BeneathDir directory;
+    if (parent.empty() || !directory.Open(root, parent, 0, error))
+        return 0;
+    // Gone or no link (any more): nothing to keep aside.
+    if (!TRV_IsSymbolicLink(directory.EntryPath(name).c_str()))
+        return 1;
+    const std::string kept = TRV_SyncReport::GetConflictName(
+        name.c_str(), action->DestTime, static_cast<uint32_t>(action->Flags) >> TRV_SYNC_FLAG_NUMBER_SHIFT);
+    if (kept.empty()) {
+        *error = TRV_ERR_PATH_TOO_LONG;
+        return 0;
+    }
+    if (!TRV_RenameFileAt(directory.GetFd(), name.c_str(), directory.GetFd(), kept.c_str(), error))
+        return 0;
+    m_Report.AddConflict();
+    return 1;
+}
+
 int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int stream, const char* procedure)
 {
     std::string sourcePath;
@@ -1086,6 +1128,18 @@ int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int strea
         char description[TRV_MAX_NAME];
         TRV_GetErrorDescr(error, description, sizeof(description));
         m_ProcessLog.AddError(kOpSync, error, to.c_str(), "Cannot Delete File (%s)", description);
+        LogAction(action, 0, 0.0, 0.0);
+        return m_AbortOnCritical ? 0 : 1;
+    }
+    // A two-way run keeps the other side's link that stands where the
+    // directory belongs under its conflict name (the scan copies it across
+    // under that name next).
+    if (!root.empty() && (action->Flags & TRV_SYNC_FLAG_KEEP_LINK) && to != root &&
+        !KeepLinkAside(root, to, action, &error)) {
+        char description[TRV_MAX_NAME];
+        TRV_GetErrorDescr(error, description, sizeof(description));
+        m_ProcessLog.AddError(kOpSync, error, to.c_str(), "Cannot Keep The Link Under Its Conflict Name (%s)",
+                              description);
         LogAction(action, 0, 0.0, 0.0);
         return m_AbortOnCritical ? 0 : 1;
     }

@@ -48,6 +48,7 @@
 #include "sync/TRV_SyncDirTime.h"
 #include "sync/TRV_SyncLog.h"
 #include "engine/TRV_SyncPairState.h"
+#include "sync/TRV_SyncTempJournal.h"
 #include "sync/TRV_SyncReport.h"
 #include "sync/TRV_SyncTypes.h"
 #include "threads/TRV_Event.h"
@@ -159,6 +160,8 @@ public:
     TRV_ProcessLog* GetProcessLog() override { return &m_ProcessLog; }
     // What the run's workers share (hard links, what could not be kept).
     TRV_CopyRunState* GetRunState() { return &m_RunState; }
+    // The temporaries the pair's runs recorded before making them.
+    TRV_SyncTempJournal* GetTempJournal() { return &m_TempJournal; }
     // Which worker makes the entries of a directory (a stream sync with
     // several workers; nullptr otherwise).
     TRV_DirAffinity<tagTRV_SYNC_ACTION>* GetDirAffinity() { return m_Affinity.get(); }
@@ -194,6 +197,11 @@ private:
     // Removes the entry at path (below root) when it is neither a directory
     // nor a link, never following it; 1 when nothing is in the way now.
     static int ReplaceNonDirectory(const std::string& root, const std::string& path, uint32_t* error);
+    // Renames the link at path (below root) to its conflict name as the
+    // action tells it (TRV_SYNC_FLAG_KEEP_LINK); 1 when done or when no
+    // link stands there now.
+    int KeepLinkAside(const std::string& root, const std::string& path, const tagTRV_SYNC_ACTION* action,
+                      uint32_t* error);
     int DeleteFile(const tagTRV_SYNC_ACTION* action);
     int DeleteDirectory(const tagTRV_SYNC_ACTION* action, const char* procedure);
     // The destination root of the pair that holds the path, or "".
@@ -239,6 +247,7 @@ private:
     TRV_ConfigObj m_SyncDirs;
     std::vector<std::pair<std::string, std::string>> m_Pairs;
     TRV_SyncPairState m_PairState;
+    TRV_SyncTempJournal m_TempJournal;
     int m_UseState = 0;
     int m_PlannedState = 0;
     uint32_t m_ProcessMode = 0xFFFFFFFFu;

@@ -139,7 +139,7 @@ std::string TRV_SyncReport::GetConflictName(const tagTRV_SYNC_ACTION* action)
                            static_cast<uint32_t>(action->Flags) >> TRV_SYNC_FLAG_NUMBER_SHIFT);
 }
 
-std::string TRV_SyncReport::GetConflictName(const char* name, uint64_t fileTime, uint32_t number)
+std::string TRV_SyncReport::GetConflictName(const char* name, uint64_t fileTime, uint32_t number, size_t limit)
 {
     tagTRV_DATE date{};
     tagTRV_TIME time{};
@@ -156,8 +156,22 @@ std::string TRV_SyncReport::GetConflictName(const char* name, uint64_t fileTime,
         snprintf(count, sizeof(count), " %u", number);
     snprintf(stamp, sizeof(stamp), " (conflict %04u-%02u-%02u %02u%02u%02u%s)", date.Year, date.Month, date.Day,
              time.Hour, time.Minute, time.Second, count);
-    std::string conflict = full.substr(0, split) + stamp + full.substr(split);
-    return conflict.size() > TRV_SYNC_MAX_NAME ? std::string() : conflict;
+    std::string stem = full.substr(0, split);
+    const std::string extension = full.substr(split);
+    const size_t fixed = strlen(stamp) + extension.size();
+    if (stem.size() + fixed > limit) {
+        // A long name keeps as much of its stem as fits: cut at a byte
+        // that starts a character, so that no UTF-8 sequence is split.
+        if (fixed >= limit)
+            return std::string();
+        size_t keep = limit - fixed;
+        while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80)
+            --keep;
+        if (keep == 0)
+            return std::string();
+        stem.resize(keep);
+    }
+    return stem + stamp + extension;
 }
 
 // ---- shared during a run

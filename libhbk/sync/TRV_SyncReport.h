@@ -92,11 +92,13 @@ public:
     // The name the older edit of a conflict keeps: "name (conflict
     // YYYY-MM-DD HHMMSS).ext" with the older edit's modification time in
     // local time, "name (conflict YYYY-MM-DD HHMMSS N).ext" with a number
-    // above 1 (the first free name, as the scan found it); empty when the
-    // action is no conflict or the name would be longer than a file name
-    // may be.
+    // above 1 (the first free name, as the scan found it). A name that
+    // would be longer than a file name may be (limit bytes) has its stem
+    // shortened, never inside a UTF-8 sequence, the extension kept; empty
+    // when the action is no conflict or no stem of a byte or more fits.
     static std::string GetConflictName(const tagTRV_SYNC_ACTION* action);
-    static std::string GetConflictName(const char* name, uint64_t fileTime, uint32_t number = 0);
+    static std::string GetConflictName(const char* name, uint64_t fileTime, uint32_t number = 0,
+                                       size_t limit = TRV_SYNC_MAX_NAME);
     // A directory creation follows what is created inside it: it is never
     // ticked or cleared on its own.
     static int IsDirectoryCreation(int32_t actionType);

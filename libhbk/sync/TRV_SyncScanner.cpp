@@ -16,6 +16,7 @@
 #include "fs/TRV_AtomicFile.h"
 #include "fs/TRV_CompressedFile.h"
 #include "fs/TRV_Directory.h"
+#include "fs/TRV_FileContents.h"
 #include "fs/TRV_FileLink.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_FileTask.h"
@@ -23,6 +24,7 @@
 #include "fs/TRV_TreeDelete.h"
 #include "logs/TRV_CrashLog.h"
 #include "logs/TRV_ProcessLog.h"
+#include "process/TRV_ProcessId.h"
 #include "rules/TRV_SearchRuleList.h"
 #include "settings/TRV_SyncOperation.h"
 #include "sync/TRV_CopyRoutines.h"
@@ -107,6 +109,7 @@ TRV_SyncScanner::TRV_SyncScanner(TRV_SyncManager* manager, TRV_SyncOperation* op
       m_FileDelay(operation->GetProcessOptions()->GetFileDelay()),
       m_Recursive(operation->GetRecursive() ? 1 : 0),
       m_HasRules(operation->GetRuleCount() ? 1 : 0),
+      m_AllowEmptied(operation->GetAllowEmptied() ? 1 : 0),
       m_CoarseTimes(manager->GetPairs().size(), 0)
 {
     TRV_HbkConfigUser* user = manager->GetUserConfig();
@@ -358,17 +361,20 @@ int TRV_SyncScanner::IsFileMatching(const std::string& directory, const tagTRV_D
     return matched;
 }
 
-int TRV_SyncScanner::IsTempFile(const char* name) const
+int TRV_SyncScanner::IsTempFile(const std::string& directory, const char* name) const
 {
-    // A copy's temporary of any run is never a file to synchronize: neither
-    // copied nor deleted as one (deleting one while its copy runs would
-    // lose the copy).
-    if (TRV_AtomicFile::WriterOfTempName(name))
-        return 1;
-    if (m_CopyMode != TRV_SYNC_COPY_FAULT_TOLERANT)
+    // A temporary of this run, or one a run of the pair recorded before it
+    // made it, is never a file to synchronize: neither copied nor deleted
+    // as one (deleting one while its copy runs would lose the copy). A
+    // user's file that only looks like one is synchronized as any other.
+    const int32_t writer = TRV_AtomicFile::WriterOfTempName(name);
+    if (!writer)
         return 0;
-    const char* extension = TRV_GetExtension(name);
-    return extension && strcmp(extension, TRV_SYNC_TEMP_EXTENSION) == 0 ? 1 : 0;
+    std::string run;
+    if ((TRV_CopyRoutines::ParseTempName(name, nullptr, &run) && run == m_Manager->GetRunTag()) ||
+        writer == static_cast<int32_t>(TRV_GetCurrentProcessId()))
+        return 1;
+    return m_Manager->GetTempJournal()->IsRecorded(Join(directory, name));
 }
 
 void TRV_SyncScanner::RemoveStaleTemp(const std::string& directory, const std::string& relative, uint64_t dirDevice,
@@ -395,7 +401,8 @@ void TRV_SyncScanner::RemoveStaleTemp(const std::string& directory, const std::s
         root.resize(root.size() - relative.size() - 1);
     const tagTRV_TREE_FILE_CHECK check{item->Device, item->Inode, item->Size, dirDevice, dirInode};
     uint32_t error = 0;
-    TRV_DeleteScannedInTree(root.c_str(), path.c_str(), &check, &error);
+    if (TRV_DeleteScannedInTree(root.c_str(), path.c_str(), &check, &error))
+        m_Manager->GetRunState()->AddTempRemoved();
 }
 
 int TRV_SyncScanner::WantsCompress(const tagTRV_DIR_ITEM* item) const
@@ -506,21 +513,103 @@ std::string TRV_SyncScanner::Relative(const tagTRV_SYNC_CONTEXT* context, const 
 
 void TRV_SyncScanner::Record(const tagTRV_SYNC_CONTEXT* context, const std::string& name, int directory)
 {
-    if (m_SyncMode == TRV_SYNC_MODE_STW && m_State)
+    if (IsTwoWay() && m_State)
         m_State->Record(context->Pair, Relative(context, name), directory);
 }
 
 void TRV_SyncScanner::RecordFile(const tagTRV_SYNC_CONTEXT* context, const std::string& name, uint64_t size,
                                  uint64_t time)
 {
-    if (m_SyncMode == TRV_SYNC_MODE_STW && m_State)
+    if (IsTwoWay() && m_State)
         m_State->RecordFile(context->Pair, Relative(context, name), size, time);
+}
+
+std::string TRV_SyncScanner::FreeConflictName(const tagTRV_SYNC_CONTEXT* context, const char* name, uint64_t time,
+                                              uint32_t* number)
+{
+    // Neither side holds it, and no other conflict of this run took it:
+    // two long names may shorten to one conflict name.
+    for (uint32_t n = 1; n <= kMaxConflictNumber; ++n) {
+        const std::string candidate = TRV_SyncReport::GetConflictName(name, time, n);
+        if (candidate.empty())
+            return std::string();
+        const std::string source = Join(context->SourcePath, candidate.c_str());
+        const std::string dest = Join(context->DestPath, candidate.c_str());
+        if (TRV_IsPathExists(source.c_str()) || TRV_IsPathExists(dest.c_str()))
+            continue;
+        std::lock_guard<std::mutex> lock(m_PlannedLock);
+        if (!m_PlannedNames.insert(source).second)
+            continue;
+        m_PlannedNames.insert(dest);
+        *number = n;
+        return candidate;
+    }
+    return std::string();
+}
+
+int TRV_SyncScanner::ReportConflictNotKept(const tagTRV_SYNC_CONTEXT* context, const char* name, uint32_t* error)
+{
+    char description[TRV_MAX_NAME];
+    TRV_GetErrorDescr(TRV_ERR_PATH_TOO_LONG, description, sizeof(description));
+    m_LastError = TRV_ERR_PATH_TOO_LONG;
+    m_ProcessLog->AddError(kOpScan, TRV_ERR_PATH_TOO_LONG, Join(context->DestPath, name).c_str(),
+                           "Changed On Both Sides, No Name For The Older Edit: Both Left As They Are (%s)",
+                           description);
+    if (m_AbortOnCritical) {
+        *error = TRV_ERR_CRITICAL;
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_SyncScanner::IsPairLeft(const tagTRV_SYNC_CONTEXT* context, const TRV_Directory* source,
+                                const TRV_Directory* dest)
+{
+    if (m_AllowEmptied)
+        return 0;
+    // Any name the last run left at the roots that this side still holds.
+    auto holdsRecorded = [&](const TRV_Directory* side) {
+        for (const tagTRV_DIR_LIST* list : {side->GetFileList(), side->GetDirList()}) {
+            for (const tagTRV_DIR_ITEM* item = list->First; item; item = item->Next) {
+                if (m_State->Contains(context->Pair, item->Name, 0) || m_State->Contains(context->Pair, item->Name, 1))
+                    return true;
+            }
+        }
+        return false;
+    };
+    uint64_t sourceDevice = 0;
+    uint64_t destDevice = 0;
+    const char* said = nullptr;
+    const std::string* where = nullptr;
+    if (m_State->FindRoots(context->Pair, &sourceDevice, &destDevice) &&
+        (sourceDevice != source->GetDevice() || destDevice != dest->GetDevice())) {
+        said = "This Side Is On Another File System Than At The Last Run";
+        where = sourceDevice != source->GetDevice() ? &context->SourcePath : &context->DestPath;
+    } else if (m_State->HasRootEntries(context->Pair)) {
+        const bool sourceHolds = holdsRecorded(source);
+        const bool destHolds = holdsRecorded(dest);
+        if (sourceHolds != destHolds) {
+            said = "Every Entry Of This Side Is Gone Since The Last Run";
+            where = sourceHolds ? &context->DestPath : &context->SourcePath;
+        }
+    }
+    if (!said)
+        return 0;
+    m_LastError = TRV_ERR_DIR_CHANGED;
+    m_ProcessLog->AddError(kOpScan, TRV_ERR_DIR_CHANGED, where->c_str(),
+                           "%s: Nothing Synchronized, Nothing Deleted (-sync_allow_emptied goes on)", said);
+    return 1;
 }
 
 void TRV_SyncScanner::ReportKindClash(const tagTRV_SYNC_CONTEXT* context, const char* name)
 {
     m_ProcessLog->AddError(kOpScan, TRV_ERR_ALREADY_EXISTS, Join(context->DestPath, name).c_str(), "%s",
                            "A File On One Side, A Directory On The Other: Both Left As They Are");
+}
+
+bool TRV_SyncScanner::IsTwoWay() const
+{
+    return m_SyncMode == TRV_SYNC_MODE_STW || m_SyncMode == TRV_SYNC_MODE_STA;
 }
 
 bool TRV_SyncScanner::DeletesDest() const
@@ -562,17 +651,25 @@ int32_t TRV_SyncScanner::TwoWayChoice(const tagTRV_SYNC_CONTEXT* context, const 
     // (a first run, a file made on both sides since, a state of an older
     // kind that holds no sizes and times) two files that differ are a
     // conflict: neither is taken for the other's newer version.
+    // Where both sides are taken for edits, one size and time are no proof
+    // of one content (cp -p, tar -x, rsync -t and a restore give equal
+    // times): the contents are compared.
     const bool types = (item->LinkFlag != 0) != (dest && dest->LinkFlag != 0);
-    const bool same = !types && !(item->LinkFlag && dest && dest->LinkFlag) &&
-                      !Differs(context, item->Size, item->ModificationDate, destSize, destTime);
+    auto same = [&]() {
+        return !types && !(item->LinkFlag && dest && dest->LinkFlag) &&
+               !Differs(context, item->Size, item->ModificationDate, destSize, destTime) &&
+               dest &&
+               TRV_IsSameFileContent(Join(context->SourcePath, item->Name).c_str(), item->Device, item->Inode,
+                                     Join(context->DestPath, item->Name).c_str(), dest->Device, dest->Inode);
+    };
     uint64_t lastSize = 0;
     uint64_t lastTime = 0;
     if (!m_State || !m_State->FindFile(context->Pair, Relative(context, item->Name), &lastSize, &lastTime))
-        return same ? -1 : TRV_SYNC_ACTION_KEEP_CONFLICT;
+        return same() ? -1 : TRV_SYNC_ACTION_KEEP_CONFLICT;
     const bool sourceChanged = Differs(context, item->Size, item->ModificationDate, lastSize, lastTime);
     const bool destChanged = Differs(context, destSize, destTime, lastSize, lastTime);
     if (sourceChanged && destChanged)
-        return same ? -1 : TRV_SYNC_ACTION_KEEP_CONFLICT;
+        return same() ? -1 : TRV_SYNC_ACTION_KEEP_CONFLICT;
     if (sourceChanged)
         return TRV_SYNC_ACTION_COPY_TO_DEST;
     if (destChanged)
@@ -599,7 +696,7 @@ tagTRV_SYNC_CONTEXT TRV_SyncScanner::Child(tagTRV_SYNC_CONTEXT* context, const c
 
 void TRV_SyncScanner::RecordDirectory(const tagTRV_SYNC_CONTEXT* context)
 {
-    if (m_SyncMode == TRV_SYNC_MODE_STW && m_State && !context->Relative.empty())
+    if (IsTwoWay() && m_State && !context->Relative.empty())
         m_State->Record(context->Pair, context->Relative, 1);
 }
 
@@ -632,6 +729,14 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
         if (!ListDirectory(context->DestPath, context->Depth, dest, &context->DestDevice, &context->DestInode,
                            &listError))
             return HandleDirError(context->DestPath, listError, error);
+        // A two-way pair whose side was emptied (an unmounted disk's mount
+        // point looks so) or is another file system than at the last run
+        // is left as it is: no deletion follows from it.
+        if (context->Depth == 0 && context->Relative.empty() && IsTwoWay() && m_State) {
+            if (IsPairLeft(context, source, dest))
+                return 1;
+            m_State->RecordRoots(context->Pair, source->GetDevice(), dest->GetDevice());
+        }
         tagTRV_FILE_INFO own{};
         uint32_t infoError = 0;
         const uint64_t device =
@@ -650,11 +755,20 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
         // stay as they are, said once, until the user renames one. (A link
         // where a directory is to be written is replaced by it, as
         // everywhere.)
-        const bool twoWay = m_SyncMode == TRV_SYNC_MODE_STW || m_SyncMode == TRV_SYNC_MODE_STA;
+        const bool twoWay = IsTwoWay();
         for (const tagTRV_DIR_ITEM* item = source->GetFileList()->First; item; item = item->Next) {
             const std::string_view name(item->Name, item->NameLength);
             const tagTRV_DIR_ITEM* found = FindName(destFiles, name);
-            if (twoWay && !found && !item->LinkFlag && !IsTempFile(item->Name) && FindName(destDirs, name) &&
+            // A link where the other side has a directory: both kept, the
+            // link under its conflict name.
+            const tagTRV_DIR_ITEM* destDir = twoWay && !found ? FindName(destDirs, name) : nullptr;
+            if (destDir && item->LinkFlag && !IsTempFile(context->SourcePath, item->Name)) {
+                if (!KeepLinkBesideDirectory(context, item, destDir, 1, error))
+                    return 0;
+                continue;
+            }
+            if (twoWay && !found && !item->LinkFlag && !IsTempFile(context->SourcePath, item->Name) &&
+                FindName(destDirs, name) &&
                 !m_ExcludeList.IsDirExcluded(Join(context->DestPath, item->Name).c_str())) {
                 if (!m_HasRules || IsFileMatching(context->SourcePath, item))
                     ReportKindClash(context, item->Name);
@@ -664,7 +778,7 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
             // removed as the modes that delete remove it), so that the copy
             // takes the name in the same run, as rsync --delete does.
             const tagTRV_DIR_ITEM* inTheWay = found || !deletes ? nullptr : FindName(destDirs, name);
-            if (inTheWay && !IsTempFile(item->Name) && !DestSubdir(context, inTheWay, source, error))
+            if (inTheWay && !IsTempFile(context->SourcePath, item->Name) && !DestSubdir(context, inTheWay, source, error))
                 return 0;
             if (!SourceFile(context, item, found, error))
                 return 0;
@@ -673,9 +787,14 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
         for (const tagTRV_DIR_ITEM* item = source->GetDirList()->First; item; item = item->Next) {
             const std::string_view name(item->Name, item->NameLength);
             const tagTRV_DIR_ITEM* destFile = twoWay ? FindName(destFiles, name) : nullptr;
-            if (destFile && !destFile->LinkFlag && !IsTempFile(item->Name) &&
+            if (destFile && !destFile->LinkFlag && !IsTempFile(context->DestPath, item->Name) &&
                 !m_ExcludeList.IsDirExcluded(Join(context->SourcePath, item->Name).c_str())) {
                 ReportKindClash(context, item->Name);
+                continue;
+            }
+            if (destFile && destFile->LinkFlag && !IsTempFile(context->DestPath, item->Name)) {
+                if (!KeepLinkBesideDirectory(context, destFile, item, 0, error))
+                    return 0;
                 continue;
             }
             if (!SourceSubdir(context, item, FindName(destDirs, name), device, error))
@@ -691,7 +810,7 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
                 known = FindName(sourceFiles, name.substr(0, name.size() - 3)) != nullptr;
             if (known)
                 continue;
-            if (IsTempFile(item->Name)) {
+            if (IsTempFile(context->DestPath, item->Name)) {
                 RemoveStaleTemp(context->DestPath, context->Relative, context->DestDevice, context->DestInode, item);
                 continue;
             }
@@ -705,7 +824,7 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
             // Removed already, before the source's file of its name, or
             // left with it by a two-way run.
             const tagTRV_DIR_ITEM* sourceFile = FindName(sourceFiles, name);
-            if (sourceFile && (deletes || (twoWay && !sourceFile->LinkFlag)) && !IsTempFile(item->Name))
+            if (sourceFile && (deletes || twoWay) && !IsTempFile(context->SourcePath, sourceFile->Name))
                 continue;
             if (!DestSubdir(context, item, source, error))
                 return 0;
@@ -727,9 +846,10 @@ int TRV_SyncScanner::CompareDirectories(tagTRV_SYNC_CONTEXT* context, uint32_t* 
 int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item,
                                 const tagTRV_DIR_ITEM* dest, uint32_t* error)
 {
-    if (IsTempFile(item->Name)) {
-        // A two-way run writes into the source too.
-        if (m_SyncMode == TRV_SYNC_MODE_STW || m_SyncMode == TRV_SYNC_MODE_STA)
+    if (IsTempFile(context->SourcePath, item->Name)) {
+        // A two-way run writes into the source too; never the source of a
+        // one-way mode.
+        if (IsTwoWay())
             RemoveStaleTemp(context->SourcePath, context->Relative, context->SourceDevice, context->SourceInode, item);
         return 1;
     }
@@ -781,7 +901,9 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
     const int32_t coarse = IsCoarse(context);
     if (!destExists) {
         type = TRV_SYNC_ACTION_COPY_TO_DEST;
-    } else if (m_SyncMode == TRV_SYNC_MODE_STW) {
+    } else if (IsTwoWay()) {
+        // Both two-way modes keep the same record and conflict rule; the
+        // accumulating one only never deletes.
         type = TwoWayChoice(context, item, dest, destSize, destTime);
     } else {
         // Times are equal within the window only where a file system keeps
@@ -810,13 +932,6 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
             if (sourceNewer || (sizeDiffers && !destNewer))
                 type = TRV_SYNC_ACTION_COPY_TO_DEST;
             break;
-        case TRV_SYNC_MODE_STA:
-            // Within the tolerance, the side written last wins.
-            if (sourceNewer || (sizeDiffers && !destNewer && item->ModificationDate >= destTime))
-                type = TRV_SYNC_ACTION_COPY_TO_DEST;
-            else if (destNewer || sizeDiffers)
-                type = TRV_SYNC_ACTION_COPY_TO_SRC;
-            break;
         default:
             break;
         }
@@ -839,18 +954,13 @@ int TRV_SyncScanner::SourceFile(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
             planned.Flags |= TRV_SYNC_FLAG_CONFLICT_DEST;
         const uint64_t keptTime = TRV_SyncReport::IsSourceConflictCopy(&planned) ? item->ModificationDate : destTime;
         uint32_t number = 0;
-        conflictName = TRV_FirstFreeName({context->SourcePath, context->DestPath}, kMaxConflictNumber,
-                                         [&](uint32_t n) {
-                                             const std::string name = TRV_SyncReport::GetConflictName(
-                                                 item->Name, keptTime, n);
-                                             return name.size() > TRV_SYNC_MAX_NAME ? std::string() : name;
-                                         },
-                                         &number);
+        conflictName = FreeConflictName(context, item->Name, keptTime, &number);
         planned.Flags |= static_cast<int32_t>(number << TRV_SYNC_FLAG_NUMBER_SHIFT);
         if (conflictName.empty() || context->SourcePath.size() + 1 + conflictName.size() >= TRV_SYNC_MAX_PATH ||
             context->DestPath.size() + 1 + conflictName.size() >= TRV_SYNC_MAX_PATH)
-            // No name for the older edit: both stay as they are, reported.
-            return HandleDirError(Join(context->DestPath, item->Name), TRV_ERR_PATH_TOO_LONG, error);
+            // No name for the older edit: both stay as they are, reported
+            // as the conflict they are.
+            return ReportConflictNotKept(context, item->Name, error);
     }
     if (type != -1 &&
         !Emit(type, context->SourcePath, context->DestPath, item->Name, 0, item->Size, destSize,
@@ -1020,7 +1130,59 @@ int TRV_SyncScanner::DestSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_I
     return StopWait(error);
 }
 
-int TRV_SyncScanner::CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error)
+int TRV_SyncScanner::KeepLinkBesideDirectory(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* link,
+                                             const tagTRV_DIR_ITEM* directory, int linkOnSource, uint32_t* error)
+{
+    const std::string& linkSide = linkOnSource ? context->SourcePath : context->DestPath;
+    // Left as they are where the rules leave the link out or the directory
+    // is excluded.
+    if (m_HasRules && !IsFileMatching(linkSide, link))
+        return 1;
+    if (m_ExcludeList.IsDirExcluded(Join(context->SourcePath, link->Name).c_str()) ||
+        m_ExcludeList.IsDirExcluded(Join(context->DestPath, link->Name).c_str()))
+        return 1;
+    uint32_t number = 0;
+    const std::string kept = FreeConflictName(context, link->Name, link->ModificationDate, &number);
+    if (kept.empty() || context->SourcePath.size() + 1 + kept.size() >= TRV_SYNC_MAX_PATH ||
+        context->DestPath.size() + 1 + kept.size() >= TRV_SYNC_MAX_PATH)
+        return ReportConflictNotKept(context, link->Name, error);
+    // The directory, made where the link stood (the link renamed first),
+    // and its contents.
+    tagTRV_SYNC_CONTEXT child = Child(context, link->Name);
+    SetChildSeen(&child, linkOnSource ? nullptr : directory, linkOnSource ? directory : nullptr);
+    tagTRV_SYNC_CONTEXT tree = child;
+    if (linkOnSource) {
+        tree.SourcePath = child.DestPath;
+        tree.DestPath = child.SourcePath;
+        tree.Reversed = !context->Reversed;
+        std::swap(tree.SourceDevice, tree.DestDevice);
+        std::swap(tree.SourceInode, tree.DestInode);
+    }
+    uint32_t treeError = 0;
+    const int32_t flags = TRV_SYNC_FLAG_KEEP_LINK | static_cast<int32_t>(number << TRV_SYNC_FLAG_NUMBER_SHIFT);
+    if (!CopyDirectoryTree(&tree, &treeError, flags, link->ModificationDate)) {
+        if (treeError == TRV_ERR_STOP_REQUESTED || treeError == TRV_ERR_NO_MEMORY) {
+            *error = treeError;
+            return 0;
+        }
+        return HandleDirError(tree.SourcePath, treeError, error);
+    }
+    // Then the link, under its conflict name, to the directory's side.
+    if (linkOnSource) {
+        if (!Emit(TRV_SYNC_ACTION_COPY_TO_DEST, context->SourcePath, context->DestPath, kept.c_str(), 0, link->Size,
+                  0, link->ModificationDate, 0, 0, 0, error, Seen(context, 1, link)))
+            return 0;
+    } else if (!Emit(TRV_SYNC_ACTION_COPY_TO_SRC, context->SourcePath, context->DestPath, kept.c_str(), 0, 0,
+                     link->Size, 0, link->ModificationDate, 0, 0, error, Seen(context, 1, link))) {
+        return 0;
+    }
+    RecordFile(context, kept, link->Size, link->ModificationDate);
+    m_Report->AddTotals(link->Size);
+    return StopWait(error);
+}
+
+int TRV_SyncScanner::CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error, int32_t flags,
+                                       uint64_t linkTime)
 {
     const std::string& from = context->SourcePath;
     const std::string& to = context->DestPath;
@@ -1030,7 +1192,8 @@ int TRV_SyncScanner::CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* e
         m_Manager->GetUserConfig()->GetCrashLog()->AddMessage(0, "%-20s %s", "Copy Directory Tree:", from.c_str());
     if (m_ExcludeList.IsDirExcluded(from.c_str()) || m_ExcludeList.IsDirExcluded(to.c_str()))
         return 1;
-    if (!Emit(TRV_SYNC_ACTION_CREATE_DEST_DIR, from, to, nullptr, 0, 0, 0, 0, 0, 0, 0, error, Seen(context, 1, nullptr)))
+    if (!Emit(TRV_SYNC_ACTION_CREATE_DEST_DIR, from, to, nullptr, 0, 0, 0, 0, linkTime, 0, 0, error,
+              Seen(context, 1, nullptr), flags))
         return 0;
     RecordDirectory(context);
     ListingLease lease;
@@ -1042,7 +1205,7 @@ int TRV_SyncScanner::CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* e
     uint32_t infoError = 0;
     const uint64_t device = TRV_GetFileInfo(from.c_str(), 0, &own, &infoError) ? own.Device : 0;
     for (const tagTRV_DIR_ITEM* item = listing->GetFileList()->First; item; item = item->Next) {
-        if (IsTempFile(item->Name))
+        if (IsTempFile(from, item->Name))
             continue;
         if (m_HasRules && !IsFileMatching(from, item))
             continue;
@@ -1178,5 +1341,9 @@ int TRV_SyncScanner::DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept
     if (!*kept && !Emit(TRV_SYNC_ACTION_DELETE_DEST_DIR, std::string(), path, nullptr, -1, 0, 0, 0, 0, 0, 0, error,
                         Seen(context, 1, nullptr)))
         return 0;
+    // Kept with an edit copied back into its source side's new directory:
+    // on both sides once the run ends.
+    if (*kept && context->SourceMade)
+        RecordDirectory(context);
     return StopWait(error);
 }

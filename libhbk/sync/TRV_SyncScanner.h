@@ -25,7 +25,9 @@
 // conflict: both edits are kept (type 9) under names no file holds yet,
 // none is overwritten, and no file is replaced by a link; one changed on
 // one side only goes to the other side whatever the times say. Two files
-// of one size and time are one version (rsync's quick check). Times are
+// taken for edits on both sides are one version only when their contents
+// are the same (one size and time is no proof of it). STA keeps the same
+// record and rule and only never deletes. Times are
 // compared exactly, within 2 seconds only where an end keeps 2-second
 // times (FAT, exFAT).
 //
@@ -37,7 +39,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/TRV_Types.h"
@@ -91,7 +96,15 @@ private:
                  uint32_t* error);
     int DestSubdir(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item, const TRV_Directory* source,
                    uint32_t* error);
-    int CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error);
+    // flags and linkTime: the tree's own directory's creation
+    // (TRV_SYNC_FLAG_KEEP_LINK, a kept link's time).
+    int CopyDirectoryTree(tagTRV_SYNC_CONTEXT* context, uint32_t* error, int32_t flags = 0, uint64_t linkTime = 0);
+    // Two-way: a link on one side where the other has a directory of its
+    // name. The link is kept under its conflict name on both sides and the
+    // directory goes to both under the name (as a file and a link keep
+    // both). linkOnSource: the link is the context's source side's.
+    int KeepLinkBesideDirectory(tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* link,
+                                const tagTRV_DIR_ITEM* directory, int linkOnSource, uint32_t* error);
     // Deletes a destination-only tree (context: DestPath the tree,
     // SourcePath its source-side counterpart). *kept: something in it stays.
     int DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept, uint32_t* error);
@@ -109,9 +122,12 @@ private:
     // its parents' listings (null: that side has none).
     void SetChildSeen(tagTRV_SYNC_CONTEXT* child, const tagTRV_DIR_ITEM* source, const tagTRV_DIR_ITEM* dest) const;
     int IsFileMatching(const std::string& directory, const tagTRV_DIR_ITEM* item);
-    int IsTempFile(const char* name) const;
-    // Removes a run's temporary in a directory the run writes into (the
-    // destination; the source too in two-way modes) when it is stale.
+    // 1 for a temporary of this run, or one a run of the pair recorded
+    // before making it (TRV_SyncTempJournal), in the directory.
+    int IsTempFile(const std::string& directory, const char* name) const;
+    // Removes a recorded temporary in a directory the run writes into (the
+    // destination; the source too in two-way modes) when it is stale, and
+    // counts it.
     // It is removed only if it is still the file the listing saw, in the
     // directory listed (relative below its side's root; device and inode).
     void RemoveStaleTemp(const std::string& directory, const std::string& relative, uint64_t dirDevice,
@@ -136,11 +152,27 @@ private:
     // record, two that differ) is a conflict; -1 for nothing to do.
     int32_t TwoWayChoice(const tagTRV_SYNC_CONTEXT* context, const tagTRV_DIR_ITEM* item,
                          const tagTRV_DIR_ITEM* dest, uint64_t destSize, uint64_t destTime) const;
+    // STW and STA: both keep the pair's record and its conflict rule (STA
+    // never deletes).
+    bool IsTwoWay() const;
     // The modes that delete what the source lacks from the destination.
     bool DeletesDest() const;
     // Says that a name is a file (or link) on one side and a directory on
     // the other, which a two-way run leaves as it is.
     void ReportKindClash(const tagTRV_SYNC_CONTEXT* context, const char* name);
+    // Two-way, at a pair's roots: 1 (said) when the pair is left as it is
+    // because one side holds none of what the last completed run left
+    // there while the other still does, or a root is on another device
+    // than then (unless -sync_allow_emptied).
+    int IsPairLeft(const tagTRV_SYNC_CONTEXT* context, const TRV_Directory* source, const TRV_Directory* dest);
+    // The first conflict name of the file's (with that time) that neither
+    // side holds and no other conflict of this run takes, and its number;
+    // "" when there is none.
+    std::string FreeConflictName(const tagTRV_SYNC_CONTEXT* context, const char* name, uint64_t time,
+                                 uint32_t* number);
+    // Says that a conflict's older edit has no name it can be kept under
+    // (its path would be too long): both sides stay as they are.
+    int ReportConflictNotKept(const tagTRV_SYNC_CONTEXT* context, const char* name, uint32_t* error);
     // 1 when the pair's times are compared within the 2-second window.
     int IsCoarse(const tagTRV_SYNC_CONTEXT* context) const;
     // 1 when a file's size or time differs from the other's (its time
@@ -171,6 +203,7 @@ protected:
     uint32_t m_FileDelay;
     int m_Recursive;
     int m_HasRules;
+    int m_AllowEmptied;
     int m_AbortOnCritical;
     int m_FollowLinks;
     int m_CrashLog;
@@ -179,6 +212,9 @@ protected:
     std::vector<int32_t> m_CoarseTimes;
     // The device and inode of every pair's ends, taken at the start.
     std::vector<std::pair<uint64_t, uint64_t>> m_Ends;
+    // The conflict names this run planned (paths on both sides).
+    std::mutex m_PlannedLock;
+    std::unordered_set<std::string> m_PlannedNames;
     std::atomic<int> m_Failed{0};
     std::atomic<uint32_t> m_LastError{0xFFFFFFFFu};
     std::atomic<uint32_t> m_Status{TRV_STATUS_IDLE};

@@ -70,6 +70,10 @@ constexpr int32_t TRV_SYNC_FLAG_COARSE_TIMES = 0x1;
 // the source's or the destination's (a link never takes a file's name).
 constexpr int32_t TRV_SYNC_FLAG_CONFLICT_SOURCE = 0x2;
 constexpr int32_t TRV_SYNC_FLAG_CONFLICT_DEST = 0x4;
+// A directory made where the other side's link of its name stands (two-way
+// modes): the link is kept under its conflict name (the link's time is the
+// action's DestTime, the name's number in Flags >> 8), never removed.
+constexpr int32_t TRV_SYNC_FLAG_KEEP_LINK = 0x8;
 // A conflict name's number (Flags >> 8; 0 and 1: none), the first free one.
 constexpr int32_t TRV_SYNC_FLAG_NUMBER_SHIFT = 8;
 

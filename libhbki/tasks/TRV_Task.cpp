@@ -246,12 +246,54 @@ const char* TRV_Task::GetShortRepStatusString(uint32_t status)
 
 int TRV_Task::HasWarnings() const
 {
-    return GetStatus() == TRV_TASK_STATUS_COMPLETED && m_ProcessManager && m_ProcessManager->HasWarnings() ? 1 : 0;
+    return GetStatus() == TRV_TASK_STATUS_COMPLETED &&
+                   (m_EndedWithWarnings.load() || (m_ProcessManager && m_ProcessManager->HasWarnings()))
+               ? 1
+               : 0;
 }
 
 const char* TRV_Task::GetRepStatusString() const
 {
     return HasWarnings() ? kWarningsLong : GetRepStatusString(GetStatus());
+}
+
+TRV_Task::LeftOutList TRV_Task::LeftOutOf(TRV_ConfigObj* results)
+{
+    static constexpr const char* kLeftOut[] = {"Hidden Entries Left Out", "Special Files Left Out",
+                                               "Owners and Groups Not Kept", "Mount Points Left",
+                                               "Extended Attributes Not Set"};
+    LeftOutList fields;
+    for (const char* name : kLeftOut) {
+        const char* value = results ? results->GetField(name) : nullptr;
+        if (value && *value)
+            fields.emplace_back(name, value);
+    }
+    return fields;
+}
+
+void TRV_Task::SetLeftOut(const LeftOutList& fields)
+{
+    std::lock_guard<std::mutex> lock(m_TextLock);
+    m_LeftOut = fields;
+}
+
+TRV_Task::LeftOutList TRV_Task::GetLeftOut() const
+{
+    std::lock_guard<std::mutex> lock(m_TextLock);
+    return m_LeftOut;
+}
+
+std::string TRV_Task::GetLeftOutText() const
+{
+    std::string text;
+    for (const auto& [name, value] : GetLeftOut())
+        text += (text.empty() ? "" : "; ") + name + " - " + value;
+    return text;
+}
+
+const char* TRV_Task::GetShortRepStatusString(uint32_t status, int warnings)
+{
+    return warnings && status == TRV_TASK_STATUS_COMPLETED ? kWarningsShort : GetShortRepStatusString(status);
 }
 
 const char* TRV_Task::GetShortRepStatusString() const
@@ -343,6 +385,10 @@ int TRV_Task::Serialize(TRV_ConfigObj* object)
     object->AddField("StatusString", statusString.c_str(), 1);
     object->AddField("ProgressString", progressString.c_str(), 1);
     object->AddField("ReportId", GetReportId(), 1);
+    // What the run left out, when it left anything.
+    const std::string leftOut = GetLeftOutText();
+    if (!leftOut.empty())
+        object->AddField("LeftOut", leftOut.c_str(), 1);
     return 1;
 }
 

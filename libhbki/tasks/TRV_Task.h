@@ -25,6 +25,8 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <vector>
+#include <utility>
 #include <string>
 
 #include "commands/TRV_OperationKinds.h"
@@ -137,14 +139,28 @@ public:
     // two-way sync's conflicts) says "Completed With Warnings".
     const char* GetRepStatusString() const;
     const char* GetShortRepStatusString() const;
-    // 1 when the run completed and its engine's final text says it did so
-    // with warnings.
+    // 1 when the run completed and its engine's final text said it did so
+    // with warnings (kept from the run's end on, SetEndedWithWarnings).
     int HasWarnings() const;
+    void SetEndedWithWarnings(int warnings) { m_EndedWithWarnings.store(warnings ? 1 : 0); }
+    // What the run left out as its engine's results count it ("Hidden
+    // Entries Left Out", "Special Files Left Out", "Owners and Groups Not
+    // Kept", "Mount Points Left", "Extended Attributes Not Set"): the
+    // fields taken from the results at the run's end (LeftOutOf), and one
+    // line "Name - value; Name - value" ("" for none).
+    using LeftOutList = std::vector<std::pair<std::string, std::string>>;
+    static LeftOutList LeftOutOf(TRV_ConfigObj* results);
+    void SetLeftOut(const LeftOutList& fields);
+    LeftOutList GetLeftOut() const;
+    std::string GetLeftOutText() const;
     static const char* GetTaskTypeDescription(uint32_t type);
     static const char* GetTaskTypeName(uint32_t type);
     static uint32_t GetRepStatus(uint32_t status);
     static const char* GetRepStatusString(uint32_t status);
     static const char* GetShortRepStatusString(uint32_t status);
+    // Those of a status a command's last run ended with when its task is
+    // gone (warnings: it completed with something to look at).
+    static const char* GetShortRepStatusString(uint32_t status, int warnings);
 
     // Status tests (1 or 0).
     int IsRunning() const;
@@ -231,6 +247,8 @@ private:
     std::atomic<uint32_t> m_TaskType{TRV_NO_ID};
     std::atomic<uint32_t> m_Status{TRV_TASK_STATUS_IDLE};
     std::atomic<uint32_t> m_LastStatus{TRV_TASK_STATUS_IDLE};
+    LeftOutList m_LeftOut;  // guarded by m_TextLock
+    std::atomic<int> m_EndedWithWarnings{0};
     std::atomic<uint64_t> m_StartTime{0};
     std::atomic<uint32_t> m_StartMode{0};
     std::atomic<uint32_t> m_CommandGroupId{TRV_NO_ID};

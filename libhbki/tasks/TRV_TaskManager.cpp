@@ -479,6 +479,8 @@ int TRV_TaskManager::DoStartTask(TRV_Task* task, int /*fromPending*/)
     // The counters follow the status the task leaves, whatever the caller.
     const uint32_t previous = task->GetStatus();
     task->SetStartTime(TRV_GetAbsTime());
+    task->SetEndedWithWarnings(0);
+    task->SetLeftOut({});
     TRV_HbkProcessManager* engine = task->GetProcessManager();
     const int started = engine && engine->StartProcess() ? 1 : 0;
     task->SetStatus(started ? TRV_TASK_STATUS_RUNNING : TRV_TASK_STATUS_FAILED);
@@ -656,6 +658,12 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
         engine->StopProcess(effective);
     else if (engine && effective)
         engine->SetProcessStatus(TRV_STATUS_CANCELED);
+    // How the run ended, taken now: the kind's steps and the report that
+    // follow may leave the engine's final text behind.
+    task->SetEndedWithWarnings(engine && !effective && engine->HasWarnings());
+    // What it left out, as its results count it, for the task's list, the
+    // process window and the web pages.
+    task->SetLeftOut(engine ? TRV_Task::LeftOutOf(engine->GetResults()) : TRV_Task::LeftOutList());
     const uint32_t totalFiles = engine ? engine->GetTotalFiles() : 0;
     const uint64_t totalSpace = engine ? engine->GetTotalSpace() : 0;
     if (m_UserConfig) {
@@ -752,6 +760,7 @@ int TRV_TaskManager::DoStopTask(TRV_Task* task, int cancel, int saveReport)
         if (m_UserConfig->GetCommandList()->GetCommandInfo(name.c_str(), &info) && info) {
             info->SetRunning(0);
             info->SetLastStatus(status);
+            info->SetLastWarnings(task->HasWarnings());
             info->SetTotalFiles(totalFiles);
             info->SetTotalSpace(totalSpace);
             info->SetReportId(reportId);

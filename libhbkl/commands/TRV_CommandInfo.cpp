@@ -139,6 +139,8 @@ int TRV_CommandInfo::Serialize(TRV_ConfigObj* object) const
     ok &= object->AddField("LastStartTime", m_LastStartTime, 1);
     ok &= object->AddField("ReportId", m_ReportId, 1);
     ok &= object->AddField("LastStatus", m_LastStatus, 1);
+    if (m_LastWarnings)
+        ok &= object->AddField("LastWarnings", m_LastWarnings, 1);
     return ok ? 1 : 0;
 }
 
@@ -176,6 +178,8 @@ int TRV_CommandInfo::Deserialize(const TRV_ConfigObj* object)
         SetLastStartTime(text.c_str());
     object->GetField("ReportId", &m_ReportId);
     object->GetField("LastStatus", &m_LastStatus);
+    m_LastWarnings = 0;
+    object->GetField("LastWarnings", &m_LastWarnings);
     return 1;
 }
 

@@ -62,8 +62,8 @@ public:
     // ---- stored form
     // "FileType", "Version", "Name", "Id", "Type", "Shortcut", "InputsMode",
     // "TotalFiles", "TotalSpace", "LastStartDate", "LastStartTime",
-    // "ReportId", "LastStatus"; 1, or 0 for a null object or one that cannot
-    // take them.
+    // "ReportId", "LastStatus" ("LastWarnings" too when it is 1); 1, or 0 for
+    // a null object or one that cannot take them.
     int Serialize(TRV_ConfigObj* object) const;
     // A "FileType" other than 1007 is refused ("Invalid command file.");
     // "Name", "Id" and "Type" must be present (0 without a message); the
@@ -117,6 +117,10 @@ public:
     // restart of the server.
     uint32_t GetLastStatus() const { return m_LastStatus; }
     void SetLastStatus(uint32_t status) { m_LastStatus = status; }
+    // 1 when that run completed with something to look at (a two-way
+    // sync's conflicts): its status then reads "Completed With Warnings".
+    int32_t GetLastWarnings() const { return m_LastWarnings; }
+    void SetLastWarnings(int32_t warnings) { m_LastWarnings = warnings ? 1 : 0; }
 
 private:
     char m_Name[TRV_MAX_NAME];
@@ -133,4 +137,5 @@ private:
     char m_LastStartDate[TRV_MAX_NAME];
     char m_LastStartTime[TRV_MAX_NAME];
     uint32_t m_LastStatus;
+    int32_t m_LastWarnings = 0;
 };

@@ -234,7 +234,10 @@ int TRV_SyncOperation::SetContent(const TRV_SyncOperation* other)
     TRV_ConfigObj copy(SYNC_OPERATION_COPY, nullptr);
     if (!copy.IsObjectValid() || !other->Serialize(&copy))
         return 0;
-    return Deserialize(&copy);
+    if (!Deserialize(&copy))
+        return 0;
+    m_AllowEmptied = other->m_AllowEmptied;
+    return 1;
 }
 
 // ---- command XML

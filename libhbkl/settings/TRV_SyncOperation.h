@@ -180,6 +180,12 @@ public:
     const char* GetPostSyncAction() const { return m_PostSyncAction; }
     int SetPostSyncAction(const char* action);
 
+    // Of this run only (never stored): a two-way run goes on where one side
+    // was emptied since the last run, or is on another file system
+    // (-sync_allow_emptied); without it such a pair is left as it is.
+    int32_t GetAllowEmptied() const { return m_AllowEmptied; }
+    void SetAllowEmptied(int32_t allow) { m_AllowEmptied = allow ? 1 : 0; }
+
     // The range of the values of a numeric setting (its key), as its row
     // gives it; the option pages bind their controls to it.
     static TRV_SettingRange RangeOf(const char* key);
@@ -203,6 +209,7 @@ private:
     char m_SourceDirectory[TRV_MAX_PATH];
     char m_DestDirectory[TRV_MAX_PATH];
     int32_t m_Recursive;
+    int32_t m_AllowEmptied = 0;
     TRV_OperationLog m_TaskLog;
     TRV_OperationLog m_SyncLog;
     TRV_OperationLog m_ErrorLog;

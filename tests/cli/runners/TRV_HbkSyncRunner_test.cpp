@@ -439,11 +439,41 @@ std::vector<std::string> SyncTemporaries(const std::string& dir)
 
 }  // namespace
 
-// A mirror killed while it copies leaves temporaries; the next run writes
-// its copies under names of its own, removes the temporaries of writers
-// that are gone and older than it, never takes a temporary for a file to
-// synchronize (one of a run still at work stays where it is), and ends
-// with every file mirrored.
+namespace {
+
+// The journal of the temporaries the pair's runs recorded (one file).
+std::string TempJournal(const std::string& dir)
+{
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(dir, ec)) {
+        const std::string name = entry.path().string();
+        if (name.size() > 6 && name.compare(name.size() - 6, 6, ".temps") == 0)
+            return name;
+    }
+    return std::string();
+}
+
+// The number a summary line "<label> - N" gives (-1: no such line).
+long SummaryCount(const std::string& output, const std::string& label)
+{
+    // "Label    - N": the summary pads its labels.
+    size_t at = output.find(label + " ");
+    if (at == std::string::npos)
+        return -1;
+    at += label.size();
+    while (at < output.size() && (output[at] == ' ' || output[at] == '-'))
+        ++at;
+    return strtol(output.c_str() + at, nullptr, 10);
+}
+
+}  // namespace
+
+// A mirror killed while it copies leaves temporaries, each recorded before
+// it was made; the next run writes its copies under names of its own,
+// removes (and counts) the recorded temporaries of writers that are gone,
+// never takes a temporary for a file to synchronize (one a run still at
+// work recorded stays where it is), mirrors a user's file that only looks
+// like a temporary, and ends with every file mirrored.
 TEST_F(SyncProgramTest, AKilledMirrorLosesNothingInTheNextRun)
 {
     TempDir tmp;
@@ -471,15 +501,21 @@ TEST_F(SyncProgramTest, AKilledMirrorLosesNothingInTheNextRun)
     close(outFd);
     const std::vector<std::string> left = SyncTemporaries(d);
 
-    // Temporaries of other runs: one whose writer is gone, one of a writer
-    // still at work (this test's process).
+    // Temporaries other runs of the pair recorded: one whose writer is
+    // gone, one of a writer still at work (this test's process).
     const std::string stale = "f1.bin." + std::to_string(EndedProcess()) + "-1-0.hbkftc";
     const std::string working = "f2.bin." + std::to_string(getpid()) + "-1-0.hbkftc";
+    const std::string journal = TempJournal(m_Dir / ".");
+    ASSERT_FALSE(journal.empty()) << "the killed run recorded no temporary";
     for (const std::string& name : {stale, working}) {
         WriteFile(d + "/" + name, "half");
         // Last written a minute before the next run.
         SetUnixTimes(d + "/" + name, ::time(nullptr) - 60);
+        std::ofstream(journal, std::ios::app) << "T " << d << "/" << name << "\n";
     }
+    // A user's file named as a temporary of a writer that is gone.
+    const std::string notes = ".notes.txt." + std::to_string(EndedProcess()) + "-1-1.hbkftc";
+    WriteFile(s + "/" + notes, "user data");
 
     ProgramResult next = Run({"-sync", "-source", s, "-dest", d, "-sync_mode", "SD"});
     EXPECT_EQ(next.ExitCode, 0) << next.Output;
@@ -488,8 +524,43 @@ TEST_F(SyncProgramTest, AKilledMirrorLosesNothingInTheNextRun)
         const std::string name = "/f" + std::to_string(i) + ".bin";
         EXPECT_EQ(ReadWholeFile(d + name), std::to_string(i) + block) << name;
     }
-    EXPECT_EQ(SyncTemporaries(d), std::vector<std::string>{working}) << left.size() << " left by the killed run";
+    std::vector<std::string> temps = SyncTemporaries(d);
+    std::sort(temps.begin(), temps.end());
+    std::vector<std::string> expected = {working, notes};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(temps, expected) << left.size() << " left by the killed run";
+    EXPECT_EQ(ReadWholeFile(d + "/" + notes), "user data");
+    EXPECT_EQ(ReadWholeFile(s + "/" + notes), "user data");
     EXPECT_FALSE(fs::exists(s + "/" + working));
+    EXPECT_GE(SummaryCount(next.Output, "Temporaries Of A Killed Run Removed"), static_cast<long>(left.size()) + 1)
+        << next.Output;
+}
+
+// A user's files named like temporaries (hidden and visible, their "pid" no
+// running process) are synchronized as any other file, and stay on the
+// source, in a mirror and in a two-way run.
+TEST_F(SyncProgramTest, AUsersFileNamedLikeATemporaryStays)
+{
+    for (const char* mode : {"SD", "STW", "STA"}) {
+        SCOPED_TRACE(mode);
+        TempDir tmp;
+        const std::string a = tmp / "A";
+        const std::string b = tmp / "B";
+        fs::create_directories(b);
+        const std::string pid = std::to_string(EndedProcess());
+        const std::vector<std::string> names = {".notes.txt." + pid + "-1-1.hbkftc", "plain." + pid + "-1-1.hbkftc",
+                                                "v.txt"};
+        for (const std::string& name : names)
+            WriteFile(a + "/" + name, "user data " + name);
+        ProgramResult result = Run({"-sync", "-source", a, "-dest", b, "-sync_mode", mode});
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_EQ(SummaryCount(result.Output, "Sync Files"), 3) << result.Output;
+        EXPECT_EQ(SummaryCount(result.Output, "Temporaries Of A Killed Run Removed"), -1) << result.Output;
+        for (const std::string& side : {a, b}) {
+            for (const std::string& name : names)
+                EXPECT_EQ(ReadWholeFile(side + "/" + name), "user data " + name) << side << "/" << name;
+        }
+    }
 }
 
 // The summary's status is the engine's own final text, with and without a

@@ -167,6 +167,67 @@ TEST_F(ClientGuiTasks, AStartedSyncIsFollowedToItsEndAndTheServerAgrees)
     EXPECT_NE(tasks.Output.find("Completed"), std::string::npos) << tasks.Output;
 }
 
+// A two-way run that kept a conflict ends "Completed With Warnings", as the
+// utility and the task list say: in the process window, which stays open,
+// and in the command row. A run without one closes its window by itself.
+TEST_F(ClientGuiTasks, ATwoWayConflictEndsWithWarningsInTheWindowAndTheRow)
+{
+    const std::string a = Root() + "/both/a";
+    const std::string b = Root() + "/both/b";
+    std::filesystem::create_directories(a);
+    std::filesystem::create_directories(b);
+    std::ofstream(a + "/f.txt") << "base";
+    ASSERT_TRUE(Import("Both Ways", "<sync name='Both Ways'>\n  <source>" + a + "</source>\n  <dest>" + b +
+                                        "</dest>\n  <recursive>yes</recursive>\n  <preview>no</preview>\n"
+                                        "  <mode>STW</mode>\n</sync>\n"));
+    QTreeWidgetItem* row = ShowRow("Both Ways");
+    ASSERT_NE(row, nullptr);
+    FakePrompt prompt;
+    prompt.Answer = QMessageBox::Yes;
+    // The first run agrees both sides and closes its window by itself.
+    bool closed = false;
+    client_test::OnModal<TRV_ClientProcessDlg>([&](TRV_ClientProcessDlg* dialog) {
+        closed = WaitUntil([&] { return !dialog->isVisible(); });
+    });
+    SelectOnly(row);
+    s_Window->StartCommand();
+    EXPECT_TRUE(closed);
+    ASSERT_TRUE(std::filesystem::exists(b + "/f.txt"));
+    // Edits on both sides: a conflict.
+    std::ofstream(a + "/f.txt", std::ios::trunc) << "edit made on A";
+    std::ofstream(b + "/f.txt", std::ios::trunc) << "edit made on B, longer text";
+    std::string said;
+    bool open = false;
+    client_test::OnModal<TRV_ClientProcessDlg>([&](TRV_ClientProcessDlg* dialog) {
+        EXPECT_TRUE(WaitUntil([&] { return dialog->GetTaskStatus() == 1; }));
+        EXPECT_TRUE(WaitUntil([&] { return dialog->GetStatusLabel()->text().contains("Warnings"); }))
+            << dialog->GetStatusLabel()->text().toStdString();
+        said = dialog->GetStatusLabel()->text().toStdString();
+        // Longer than the auto-close's half second: it stays.
+        open = !WaitUntil([&] { return !dialog->isVisible(); }, 1500);
+        TakeScreenshot(dialog, "client_sync_conflict");
+        dialog->GetHideButton()->click();
+    });
+    row = ShowRow("Both Ways");
+    ASSERT_NE(row, nullptr);
+    SelectOnly(row);
+    s_Window->StartCommand();
+    std::string listing;
+    for (const std::string& side : {a, b}) {
+        for (const auto& entry : std::filesystem::directory_iterator(side))
+            listing += entry.path().string() + "\n";
+    }
+    EXPECT_NE(said.find("Operation Completed With Warnings"), std::string::npos) << said << "\n" << listing;
+    EXPECT_TRUE(open);
+    QTreeWidgetItem* ended = nullptr;
+    EXPECT_TRUE(WaitUntil([&] {
+        ended = ShowRow("Both Ways");
+        return ended && ended->text(4) == "Completed With Warnings";
+    })) << (ended ? ended->text(4).toStdString() : std::string("no row"));
+    ProgramResult tasks = s_Server->Harbrook({"-server_show_tasks"});
+    EXPECT_NE(tasks.Output.find("Completed With Warnings"), std::string::npos) << tasks.Output;
+}
+
 TEST_F(ClientGuiTasks, AQuickStartAnalysisOpensItsResultWindowWithTheUtilitysFigures)
 {
     TRV_List<unsigned long> dirs;

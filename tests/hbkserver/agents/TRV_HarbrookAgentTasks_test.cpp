@@ -703,3 +703,35 @@ TEST_F(AgentTasksTest, ACommandWithoutItsTaskShowsHowItsLastRunEnded)
     EXPECT_EQ(shown["Never"].first, 10u);
     EXPECT_EQ(shown["Never"].second, "");
 }
+
+// A command whose last run completed with something to look at (a two-way
+// sync's conflicts) says "Completed With Warnings" in its row also once its
+// task is gone, the saved command list read back as after a restart.
+TEST_F(AgentTasksTest, ACommandWithoutItsTaskKeepsItsWarnings)
+{
+    AddCommand("Both Ways", 3);
+    TRV_HbkConfigUser* user = m_Controller.GetUserConfig();
+    {
+        std::lock_guard<std::mutex> guard(user->GetLock());
+        TRV_CommandInfo* info = nullptr;
+        ASSERT_EQ(user->GetCommandList()->GetCommandInfo("Both Ways", &info), 1);
+        info->SetLastStatus(TRV_TASK_STATUS_COMPLETED);
+        info->SetLastWarnings(1);
+        TRV_ConfigObj stored("Command", nullptr);
+        ASSERT_EQ(info->Serialize(&stored), 1);
+        TRV_CommandInfo reread;
+        ASSERT_EQ(reread.Deserialize(&stored), 1);
+        *info = reread;
+    }
+    auto client = Connect();
+    TRV_ConfigObj* list = nullptr;
+    ASSERT_EQ(client->GetCommandStatusList(&list), 1);
+    std::unique_ptr<TRV_ConfigObj> owned(list);
+    std::string shown;
+    TRV_Field* field = nullptr;
+    for (uint32_t i = 0; list && list->GetFieldByIndex(i, &field); ++i) {
+        if (field->IsConfigObj() && std::string(static_cast<TRV_ConfigObj*>(field)->GetField("Name")) == "Both Ways")
+            shown = static_cast<TRV_ConfigObj*>(field)->GetField("StatusString");
+    }
+    EXPECT_EQ(shown, "Completed With Warnings");
+}

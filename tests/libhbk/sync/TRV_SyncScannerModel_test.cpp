@@ -1,13 +1,21 @@
-// A model-based check of the two-way synchronization: a seeded sequence of
-// random steps on both sides (files made, edited to the same size or
-// another with times close to each other or far apart, deleted, renamed;
-// names with backslashes, line feeds, carriage returns, '%' and other odd
-// bytes), runs in between, now and then a first run without a record.
-// After every run both sides hold the same, and every version of a file
-// that either side held when the run started is still on some side, unless
-// it was deleted (or replaced) on one side and unchanged on the other since
-// the last agreement. HBK_SYNC_MODEL_SEED and HBK_SYNC_MODEL_STEPS change
-// the sequence.
+// A model-based check of the two-way synchronization, in both two-way
+// modes (STW, and STA, which keeps the same record and conflicts and never
+// deletes): a seeded sequence of random steps on both sides (files made,
+// edited to the same size or another with times close to each other or far
+// apart, edited on both sides to one size with equal times, deleted,
+// renamed; names with backslashes, line feeds, carriage returns, '%' and
+// other odd bytes, names of 255 bytes; a link on one side where the other
+// has a directory of its name; now and then a side emptied), runs in
+// between, now and then a first run without a record. After every run both
+// sides hold the same, and every version of a file or link that either side
+// held when the run started is still on some side, unless it was deleted
+// (or replaced) on one side and unchanged on the other since the last
+// agreement. A run over a side that holds none of what the last run left
+// at its root changes nothing and ends with errors; the next run, let go on
+// (-sync_allow_emptied), is checked as any other. HBK_SYNC_MODEL_SEED and
+// HBK_SYNC_MODEL_STEPS change the sequence (steps per mode);
+// HBK_SYNC_MODEL_DEBUG prints every run's steps with the names at the roots
+// and the record's root entries.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +24,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sys/stat.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,21 +36,55 @@ namespace {
 
 using Side = std::map<std::string, std::string>;  // name below the root -> content
 
+// Names of 255 bytes, the longest a name may be: plain, of two-byte
+// characters, and one in a subdirectory.
+std::string LongName(const std::string& unit, const std::string& extension)
+{
+    std::string name;
+    while (name.size() + unit.size() + extension.size() <= 255)
+        name += unit;
+    while (name.size() + extension.size() < 255)
+        name += "x";
+    return name + extension;
+}
+
 const std::vector<std::string> kNames = {
     "a.txt",      "docs\\new.txt", "x\ny",         "x\\ny",      "cr\r",        "%0A",
     "100%.txt",   " sp ace ",      "tab\tz",       "\xff\xfe-raw", "-dash",      ".dot",
     "d/inner.txt", "d/x\\y",       "d/line\nfeed", "d/%25",
+    LongName("l", ".txt"), LongName("\xc3\xa9", ".txt"), "d/" + LongName("n", ".md"),
 };
 
-// The files below the root with their contents.
+// The name a link stands at on one side while the other has a directory.
+const std::string kLinkDir = "ld";
+
+// The files and links below the root with their contents ("->target" for
+// a link, never followed).
 Side ReadSide(const std::string& root)
 {
     Side side;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        if (entry.is_regular_file())
-            side[entry.path().string().substr(root.size() + 1)] = ReadSyncFile(entry.path().string());
+        const std::string name = entry.path().string().substr(root.size() + 1);
+        if (entry.is_symlink())
+            side[name] = "->" + std::filesystem::read_symlink(entry.path()).string();
+        else if (entry.is_regular_file())
+            side[name] = ReadSyncFile(entry.path().string());
     }
     return side;
+}
+
+// The names at the root (files, links and directories).
+std::set<std::string> RootNames(const std::string& root)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(root))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+bool IsLink(const std::string& content)
+{
+    return content.compare(0, 2, "->") == 0;
 }
 
 std::string Show(const std::string& text)
@@ -88,6 +131,12 @@ public:
         const int side = Pick(2);
         Side& files = m_Sides[side];
         const uint32_t what = Pick(100);
+        if (what < 3) {
+            LinkAgainstDirectory(side);
+            return;
+        }
+        if (what < 10 && EditBothEqualTimes())
+            return;
         if (what < 25 || files.empty()) {
             // Made on one side, or on both.
             const std::string name = kNames[Pick(kNames.size())];
@@ -100,6 +149,13 @@ public:
         auto it = files.begin();
         std::advance(it, Pick(files.size()));
         const std::string name = it->first;
+        if (IsLink(it->second) && what < 65) {
+            // A link is deleted or renamed, never written through.
+            std::filesystem::remove(m_Roots[side] + "/" + name);
+            files.erase(name);
+            Log(side, "delete link", name);
+            return;
+        }
         if (what < 50) {
             Write(side, name, NewContent(it->second.size()), "edit same size");
         } else if (what < 65) {
@@ -112,11 +168,23 @@ public:
             const std::string to = kNames[Pick(kNames.size())];
             if (files.count(to))
                 return;
+            // (An emptied side may have lost the subdirectory.)
+            std::filesystem::create_directories(std::filesystem::path(m_Roots[side] + "/" + to).parent_path());
             std::filesystem::rename(m_Roots[side] + "/" + name, m_Roots[side] + "/" + to);
             files[to] = files[name];
             files.erase(name);
             Log(side, "rename to " + Show(to), name);
         }
+    }
+
+    // Every entry of one side removed (what the mount point of a disk not
+    // mounted shows).
+    void Empty(int side)
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(m_Roots[side]))
+            std::filesystem::remove_all(entry.path());
+        m_Sides[side].clear();
+        Log(side, "emptied", "");
     }
 
     std::string TakeLog()
@@ -127,6 +195,53 @@ public:
     }
 
 private:
+    // A link on one side where the other side has (or gets) a directory of
+    // its name holding a file; a directory on the link's side is removed.
+    void LinkAgainstDirectory(int side)
+    {
+        const std::string link = m_Roots[side] + "/" + kLinkDir;
+        if (std::filesystem::is_symlink(m_Roots[1 - side] + "/" + kLinkDir))
+            return;
+        std::error_code ec;
+        std::filesystem::remove_all(link, ec);
+        for (auto it = m_Sides[side].begin(); it != m_Sides[side].end();) {
+            if (it->first == kLinkDir || it->first.compare(0, kLinkDir.size() + 1, kLinkDir + "/") == 0)
+                it = m_Sides[side].erase(it);
+            else
+                ++it;
+        }
+        const std::string target = "target-" + std::to_string(++m_Versions);
+        std::filesystem::create_symlink(target, link);
+        m_Sides[side][kLinkDir] = "->" + target;
+        Log(side, "link", kLinkDir + " -> " + target);
+        if (!m_Sides[1 - side].count(kLinkDir + "/in.txt"))
+            Write(1 - side, kLinkDir + "/in.txt", NewContent(Sizes()), "make in a directory");
+    }
+
+    // A file both sides hold edited on both to one size with one time (as
+    // cp -p, tar -x or a restore give): false when there is none.
+    bool EditBothEqualTimes()
+    {
+        std::vector<std::string> both;
+        for (const auto& [name, content] : m_Sides[0]) {
+            const auto other = m_Sides[1].find(name);
+            if (other != m_Sides[1].end() && !IsLink(content) && !IsLink(other->second))
+                both.push_back(name);
+        }
+        if (both.empty())
+            return false;
+        const std::string name = both[Pick(both.size())];
+        const size_t size = Sizes();
+        const int64_t time = m_Clock + static_cast<int64_t>(++m_Tick);
+        for (int side = 0; side < 2; ++side) {
+            const std::string content = NewContent(size);
+            WriteSyncFile(m_Roots[side] + "/" + name, content, time);
+            m_Sides[side][name] = content;
+            Log(side, "edit, equal times on both", name + " = " + content);
+        }
+        return true;
+    }
+
     uint32_t Pick(size_t count) { return static_cast<uint32_t>(m_Random() % count); }
     size_t Sizes() { return 12 + 4 * Pick(6); }
 
@@ -164,10 +279,22 @@ private:
     std::ostringstream m_Log;
 };
 
+// The run's errors, one a line.
+std::string Errors(TRV_SyncManager* manager)
+{
+    std::string out;
+    for (auto* node = manager->GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next)
+        out += "  error: " + Show(node->m_Item->GetDescription()) + " " + Show(node->m_Item->GetName()) + "\n";
+    return out;
+}
+
 }  // namespace
 
-TEST(SyncTwoWayModel, NoVersionIsLostOverRandomSteps)
+class SyncTwoWayModel : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(SyncTwoWayModel, NoVersionIsLostOverRandomSteps)
 {
+    const uint32_t mode = GetParam();
     const uint32_t seed = EnvOr("HBK_SYNC_MODEL_SEED", 107);
     const uint32_t steps = EnvOr("HBK_SYNC_MODEL_STEPS", 2000);
     TempDir tmp;
@@ -179,8 +306,11 @@ TEST(SyncTwoWayModel, NoVersionIsLostOverRandomSteps)
     Model model(a, b, seed);
     std::mt19937 schedule(seed + 1);
     Side agreed;  // what the last completed run left on both sides
+    std::set<std::string> agreedRoot;  // the names it left at the root
     uint32_t runs = 0;
     uint32_t firstRuns = 0;
+    uint32_t emptied = 0;
+    uint32_t refused = 0;
     for (uint32_t step = 1; step <= steps; ++step) {
         model.Step(step);
         if (schedule() % 24 != 0 && step != steps)
@@ -189,18 +319,63 @@ TEST(SyncTwoWayModel, NoVersionIsLostOverRandomSteps)
             // A pair with no completed run on record.
             std::filesystem::remove_all(tmp / "state");
             agreed.clear();
+            agreedRoot.clear();
             ++firstRuns;
+        }
+        if (schedule() % 16 == 0) {
+            model.Empty(static_cast<int>(schedule() % 2));
+            ++emptied;
         }
         const Side before[2] = {ReadSide(a), ReadSide(b)};
         const std::string log = model.TakeLog();
-        TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
-        auto operation = fixture.Operation(a, b, TRV_SYNC_MODE_STW, TRV_SYNC_PROCESS_STREAM);
-        const uint32_t status = fixture.Run(&manager, operation.get());
-        ++runs;
-
-        const std::string where = "seed " + std::to_string(seed) + ", step " + std::to_string(step) + ", run " +
-                                  std::to_string(runs) + "; since the last run:\n" + log;
-        ASSERT_EQ(status, TRV_STATUS_COMPLETED) << manager.GetStatusString() << "\n" << where;
+        std::string where = "seed " + std::to_string(seed) + ", step " + std::to_string(step) + ", run " +
+                            std::to_string(runs + 1) + "; since the last run:\n" + log;
+        // A side that holds none of the names the last run left at the
+        // root, while the other does: the run changes nothing.
+        auto holds = [&](const std::string& root) {
+            for (const std::string& name : RootNames(root)) {
+                if (agreedRoot.count(name))
+                    return true;
+            }
+            return false;
+        };
+        const bool leftAlone = !agreedRoot.empty() && holds(a) != holds(b);
+        if (getenv("HBK_SYNC_MODEL_DEBUG")) {
+            for (const std::string& root : {a, b}) {
+                where += "  root:";
+                for (const std::string& name : RootNames(root))
+                    where += " [" + Show(name) + (agreedRoot.count(name) ? "*" : "") + "]";
+                where += "\n";
+            }
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp / "state", ec)) {
+                if (entry.path().extension() != ".state")
+                    continue;
+                std::istringstream lines(ReadSyncFile(entry.path().string()));
+                for (std::string line; std::getline(lines, line);) {
+                    if (line.find('/') == std::string::npos)
+                        where += "  state: " + Show(line) + "\n";
+                }
+            }
+        }
+        for (int attempt = 0; attempt < (leftAlone ? 2 : 1); ++attempt) {
+            TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+            auto operation = fixture.Operation(a, b, mode, TRV_SYNC_PROCESS_STREAM);
+            operation->SetAllowEmptied(attempt);
+            const uint32_t status = fixture.Run(&manager, operation.get());
+            ++runs;
+            if (leftAlone && attempt == 0) {
+                ASSERT_EQ(status, TRV_STATUS_COMPLETED_WITH_ERRORS) << manager.GetStatusString() << "\n" << where;
+                ASSERT_EQ(ReadSide(a), before[0]) << "the emptied pair changed; " << where;
+                ASSERT_EQ(ReadSide(b), before[1]) << "the emptied pair changed; " << where;
+                ++refused;
+                where += "  (then let go on)\n";
+                continue;
+            }
+            ASSERT_EQ(status, TRV_STATUS_COMPLETED) << manager.GetStatusString() << "\n" << Errors(&manager) << where;
+        }
+        if (getenv("HBK_SYNC_MODEL_DEBUG"))
+            printf("=== %s", where.c_str());
         const Side after[2] = {ReadSide(a), ReadSide(b)};
         std::set<std::string> kept;
         for (const Side& side : after) {
@@ -217,17 +392,26 @@ TEST(SyncTwoWayModel, NoVersionIsLostOverRandomSteps)
                     (otherAt == before[1 - s].end() || otherAt->second != content))
                     continue;
                 ASSERT_TRUE(kept.count(content))
-                    << (s ? "B" : "A") << "'s " << Show(name) << " = " << content << " is on no side after the run; "
-                    << where;
+                    << (s ? "B" : "A") << "'s " << Show(name) << " = " << Show(content)
+                    << " is on no side after the run; " << where;
             }
         }
         ASSERT_EQ(after[0], after[1]) << "the sides differ after the run; " << where;
         agreed = after[0];
+        agreedRoot = RootNames(a);
+        ASSERT_EQ(RootNames(b), agreedRoot) << where;
         model.Reset(after[0], after[1]);
     }
-    printf("%u steps, %u runs (%u without a record), %zu files at the end\n", steps, runs, firstRuns,
-           agreed.size());
+    printf("%s: seed %u, %u steps, %u runs (%u without a record, %u with a side emptied, %u of them left alone "
+           "first), %zu files at the end\n",
+           mode == TRV_SYNC_MODE_STA ? "STA" : "STW", seed, steps, runs, firstRuns, emptied, refused, agreed.size());
     RecordProperty("runs", static_cast<int>(runs));
     RecordProperty("first_runs", static_cast<int>(firstRuns));
     EXPECT_GE(firstRuns, 1u);
+    EXPECT_GE(refused, 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, SyncTwoWayModel, ::testing::Values(TRV_SYNC_MODE_STW, TRV_SYNC_MODE_STA),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             return std::string(info.param == TRV_SYNC_MODE_STA ? "STA" : "STW");
+                         });

@@ -4,12 +4,16 @@
 // side, a compressed file, and the two-way mode's state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../FileSyncTestSupport.h"
@@ -54,10 +58,6 @@ struct ModeCase {
 const std::vector<std::string> kSourceKept = {"dstnew.txt=dstnew-s", "near.txt=near-s",  "only-src.txt=only-src",
                                               "photo.zip=zip",       "same.txt=same",     "srcnew.txt=srcnew-s",
                                               "sub/",                "sub/f.txt=f"};
-const std::vector<std::string> kSourceTwoWay = {"dstnew.txt=dstnew-d", "near.txt=near-d",   "olddir/",
-                                                "olddir/g.txt=g",      "only-dst.txt=only-dst", "only-src.txt=only-src",
-                                                "photo.zip=zip",       "same.txt=same",     "srcnew.txt=srcnew-s",
-                                                "sub/",                "sub/f.txt=f"};
 const std::vector<std::string> kCompressedPlan = {
     "1 S D dstnew.txt gz", "1 S D near.txt gz", "1 S D only-src.txt gz", "1 S D photo.zip", "1 S D same.txt gz",
     "1 S D srcnew.txt gz", "4 S/sub D/sub *",   "1 S/sub D/sub f.txt gz"};
@@ -101,13 +101,6 @@ std::vector<ModeCase> ModeCases()
                                        "1 S D photo.zip",        "9 S D srcnew.txt",   "4 S/sub D/sub *",
                                        "1 S/sub D/sub f.txt",    "2 S D only-dst.txt", "4 D/olddir S/olddir *",
                                        "1 D/olddir S/olddir g.txt"};
-    std::vector<std::string> accumulateBoth = {"2 S D dstnew.txt",   "2 S D near.txt",        "1 S D only-src.txt",
-                                               "1 S D photo.zip",    "1 S D srcnew.txt",      "4 S/sub D/sub *",
-                                               "1 S/sub D/sub f.txt", "2 S D only-dst.txt",   "4 D/olddir S/olddir *",
-                                               "1 D/olddir S/olddir g.txt"};
-    std::vector<std::string> twoWayDest = {"dstnew.txt=dstnew-d", "near.txt=near-d", "olddir/", "olddir/g.txt=g",
-                                           "only-dst.txt=only-dst", "only-src.txt=only-src", "photo.zip=zip",
-                                           "same.txt=same",       "srcnew.txt=srcnew-s", "sub/", "sub/f.txt=f"};
     std::vector<std::string> accumulate = {"dstnew.txt=dstnew-d", "near.txt=near-d", "olddir/", "olddir/g.txt=g",
                                            "only-dst.txt=only-dst", "only-src.txt=only-src", "photo.zip=zip",
                                            "same.txt=same",       "srcnew.txt=srcnew-s", "sub/", "sub/f.txt=f"};
@@ -129,7 +122,9 @@ std::vector<ModeCase> ModeCases()
               false),
          kSourceKept, accumulate},
         {3, twoWay, FirstTwoWayTree(), FirstTwoWayTree()},
-        {4, accumulateBoth, kSourceTwoWay, twoWayDest},
+        // The accumulating two-way mode keeps the same rule (a first run
+        // without a record keeps both of two files that differ).
+        {4, twoWay, FirstTwoWayTree(), FirstTwoWayTree()},
         {5, plan(kCompressedPlan, true), kSourceKept, {}},
         {6, plan(kCompressedPlan, true), kSourceKept, {}},
         {7, plan(kCompressedPlan, false), kSourceKept, compressedKeep},
@@ -446,7 +441,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayLateEdits, ::testing::ValuesIn(kLateEd
 
 // Two edits of one file since the last agreement (or on a first run,
 // without one): both are kept whatever their times, the newer under the
-// name, the older under its conflict name.
+// name, the older under its conflict name; equal sizes and times are no
+// proof of one content; a name as long as a file name may be keeps a
+// conflict copy whose stem is shortened. Both two-way modes (the
+// accumulating one keeps the same record and rule).
 struct TwoWayEditCase {
     const char* What;
     bool Agreed;         // a run left "v1" on both sides first
@@ -457,9 +455,21 @@ struct TwoWayEditCase {
     const char* Named;   // both sides' file afterwards
     const char* Kept;    // the conflict copy on both sides (null: none)
     int64_t KeptTime;
+    std::string Name = "f.txt";
 };
 
 constexpr int64_t kSecond = 10000000;
+
+// 255 bytes, the longest name: 251 of stem, and one whose stem of
+// two-byte characters is cut after a character.
+const std::string kLongName = std::string(251, 'l') + ".txt";
+std::string LongUtf8Name()
+{
+    std::string name = "x";
+    for (int i = 0; i < 125; ++i)
+        name += "\xc3\xa9";
+    return name + ".txt";
+}
 
 const TwoWayEditCase kTwoWayEdits[] = {
     {"first run, A newer", false, "A version", 60 * kSecond, "B version older", 0, "A version", "B version older", 0},
@@ -468,36 +478,67 @@ const TwoWayEditCase kTwoWayEdits[] = {
     {"same size, 1 s apart", true, "aaaa", 10 * kSecond, "bbbb", 11 * kSecond, "bbbb", "aaaa", 10 * kSecond},
     {"same size, 2 s apart", true, "aaaa", 12 * kSecond, "bbbb", 10 * kSecond, "aaaa", "bbbb", 10 * kSecond},
     {"other size, 1 s apart", true, "aaaa", 10 * kSecond, "bbbbbb", 11 * kSecond, "bbbbbb", "aaaa", 10 * kSecond},
+    {"same size, equal times", true, "base\nAAAA\n", 10 * kSecond, "base\nBBBB\n", 10 * kSecond, "base\nAAAA\n",
+     "base\nBBBB\n", 10 * kSecond},
+    {"first run, same size, equal times", false, "base\nAAAA\n", 10 * kSecond, "base\nBBBB\n", 10 * kSecond,
+     "base\nAAAA\n", "base\nBBBB\n", 10 * kSecond},
+    {"first run, one content, equal times", false, "same", 10 * kSecond, "same", 10 * kSecond, "same", nullptr, 0},
+    {"long name", true, "A edit", 20 * kSecond, "B edit, longer", 30 * kSecond, "B edit, longer", "A edit",
+     20 * kSecond, kLongName},
+    {"long name of two-byte characters", true, "A edit", 20 * kSecond, "B edit, longer", 30 * kSecond,
+     "B edit, longer", "A edit", 20 * kSecond, LongUtf8Name()},
     {"only A, 1 s after", true, "aa", kSecond, nullptr, 0, "aa", nullptr, 0},
     {"only B, same size", true, nullptr, 0, "bb", kSecond / 2, "bb", nullptr, 0},
 };
 
-class SyncTwoWayEdits : public ::testing::TestWithParam<TwoWayEditCase> {};
+// 1 when the text is well-formed UTF-8.
+bool IsUtf8(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        if (!length || i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+class SyncTwoWayEdits : public ::testing::TestWithParam<std::tuple<TwoWayEditCase, uint32_t>> {};
 
 TEST_P(SyncTwoWayEdits, NoEditIsTakenForTheOther)
 {
-    const TwoWayEditCase& c = GetParam();
+    const TwoWayEditCase& c = std::get<0>(GetParam());
+    const uint32_t mode = std::get<1>(GetParam());
     TempDir tmp;
     const std::string a = tmp / "A";
     const std::string b = tmp / "B";
     std::filesystem::create_directories(a);
     std::filesystem::create_directories(b);
     SyncFixture fixture(tmp / "state");
+    const std::string file = "/" + c.Name;
     if (c.Agreed) {
-        WriteSyncFile(a + "/f.txt", "v1");
-        ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+        WriteSyncFile(a + file, "v1");
+        ASSERT_EQ(RunSync(&fixture, a, b, mode), TRV_STATUS_COMPLETED);
     }
     if (c.OnA)
-        WriteSyncFile(a + "/f.txt", c.OnA, c.TimeA);
+        WriteSyncFile(a + file, c.OnA, c.TimeA);
     if (c.OnB)
-        WriteSyncFile(b + "/f.txt", c.OnB, c.TimeB);
+        WriteSyncFile(b + file, c.OnB, c.TimeB);
     TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
-    auto operation = fixture.Operation(a, b, TRV_SYNC_MODE_STW, TRV_SYNC_PROCESS_STREAM);
+    auto operation = fixture.Operation(a, b, mode, TRV_SYNC_PROCESS_STREAM);
     ASSERT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED) << manager.GetStatusString();
-    std::vector<std::string> expected = {std::string("f.txt=") + c.Named};
+    std::vector<std::string> expected = {c.Name + "=" + c.Named};
     if (c.Kept) {
         const std::string kept =
-            TRV_SyncReport::GetConflictName("f.txt", TRV_UnixTimeToAbsTime(kSyncBaseSeconds, 0) + c.KeptTime);
+            TRV_SyncReport::GetConflictName(c.Name.c_str(), TRV_UnixTimeToAbsTime(kSyncBaseSeconds, 0) + c.KeptTime);
+        EXPECT_LE(kept.size(), 255u);
+        EXPECT_TRUE(IsUtf8(kept)) << kept;
+        EXPECT_EQ(kept.substr(kept.size() - 5), ").txt");
         expected.insert(expected.begin(), kept + "=" + c.Kept);
         EXPECT_EQ(std::string(manager.GetStatusString()), "Synchronization Completed With Warnings");
     } else {
@@ -505,15 +546,17 @@ TEST_P(SyncTwoWayEdits, NoEditIsTakenForTheOther)
     }
     EXPECT_EQ(ListSyncTree(a), expected);
     EXPECT_EQ(ListSyncTree(b), expected);
-    EXPECT_EQ(PlanSync(&fixture, a, b, TRV_SYNC_MODE_STW), std::vector<std::string>());
+    EXPECT_EQ(PlanSync(&fixture, a, b, mode), std::vector<std::string>());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayEdits, ::testing::ValuesIn(kTwoWayEdits),
-                         [](const ::testing::TestParamInfo<TwoWayEditCase>& info) {
-                             std::string name = info.param.What;
+INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayEdits,
+                         ::testing::Combine(::testing::ValuesIn(kTwoWayEdits),
+                                            ::testing::Values(TRV_SYNC_MODE_STW, TRV_SYNC_MODE_STA)),
+                         [](const ::testing::TestParamInfo<std::tuple<TwoWayEditCase, uint32_t>>& info) {
+                             std::string name = std::get<0>(info.param).What;
                              for (char& ch : name)
                                  ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
+                             return name + (std::get<1>(info.param) == TRV_SYNC_MODE_STA ? "_STA" : "_STW");
                          });
 
 TEST(SyncTwoWayState, AConflictCopyNeverTakesAnEarlierOnesName)
@@ -539,6 +582,40 @@ TEST(SyncTwoWayState, AConflictCopyNeverTakesAnEarlierOnesName)
     std::sort(both.begin(), both.end());
     EXPECT_EQ(ListSyncTree(a), both);
     EXPECT_EQ(ListSyncTree(b), both);
+}
+
+// Two long names that differ only past the cut of their conflict names'
+// stems, both in conflict in one run with one time: each older edit keeps
+// a name of its own.
+TEST(SyncTwoWayState, LongNamesThatShortenAlikeKeepTwoConflictCopies)
+{
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    const std::string stem(240, 'q');
+    const std::string first = stem + "1.txt";
+    const std::string second = stem + "2.txt";
+    for (const std::string& name : {first, second})
+        WriteSyncFile(a + "/" + name, "v1");
+    SyncFixture fixture(tmp / "state");
+    ASSERT_EQ(RunSync(&fixture, a, b, TRV_SYNC_MODE_STW), TRV_STATUS_COMPLETED);
+    ASSERT_EQ(TRV_SyncReport::GetConflictName(first.c_str(), TRV_UnixTimeToAbsTime(kSyncBaseSeconds + 10, 0)),
+              TRV_SyncReport::GetConflictName(second.c_str(), TRV_UnixTimeToAbsTime(kSyncBaseSeconds + 10, 0)));
+    for (const std::string& name : {first, second}) {
+        WriteSyncFile(a + "/" + name, "A " + name.substr(240), 10 * kSecond);
+        WriteSyncFile(b + "/" + name, "B " + name.substr(240), 20 * kSecond);
+    }
+    TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = fixture.Operation(a, b, TRV_SYNC_MODE_STW, TRV_SYNC_PROCESS_STREAM);
+    ASSERT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED) << manager.GetStatusString();
+    const std::vector<std::string> tree = ListSyncTree(a);
+    EXPECT_EQ(tree.size(), 4u);
+    EXPECT_EQ(ListSyncTree(b), tree);
+    for (const char* kept : {"=A 1.txt", "=A 2.txt", "=B 1.txt", "=B 2.txt"}) {
+        EXPECT_TRUE(std::any_of(tree.begin(), tree.end(), [&](const std::string& entry) {
+            return entry.size() > strlen(kept) && entry.compare(entry.size() - strlen(kept), strlen(kept), kept) == 0;
+        })) << kept;
+    }
 }
 
 // Without a record a file and a link of one name are a conflict whose
@@ -577,6 +654,175 @@ TEST(SyncTwoWayState, AFirstRunTurnsNoFileIntoALink)
         EXPECT_EQ(std::filesystem::read_symlink(side + "/" + kept).string(), "target.txt");
     }
 }
+
+// A link on one side where the other has a directory of its name (after a
+// run that left a file there, or on a first run): the directory goes to
+// both sides under the name, the link is kept on both under its conflict
+// name, in both two-way modes.
+struct LinkDirCase {
+    const char* What;
+    bool Agreed;   // a run left a file of the name on both sides first
+    bool LinkOnA;  // else the link is B's and the directory A's
+};
+
+const LinkDirCase kLinkDirCases[] = {
+    {"agreed file, A a link, B a directory", true, true},
+    {"agreed file, A a directory, B a link", true, false},
+    {"first run, A a link, B a directory", false, true},
+    {"first run, A a directory, B a link", false, false},
+};
+
+// The tree below root with links as "name->target" (never followed).
+std::vector<std::string> ListWithLinks(const std::string& root)
+{
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string rel = std::filesystem::relative(entry.path(), root).string();
+        if (entry.is_symlink())
+            out.push_back(rel + "->" + std::filesystem::read_symlink(entry.path()).string());
+        else if (entry.is_directory())
+            out.push_back(rel + "/");
+        else
+            out.push_back(rel + "=" + ReadSyncFile(entry.path().string()));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class SyncTwoWayLinkDir : public ::testing::TestWithParam<std::tuple<LinkDirCase, uint32_t>> {};
+
+TEST_P(SyncTwoWayLinkDir, TheLinkIsKeptUnderItsConflictName)
+{
+    const LinkDirCase& c = std::get<0>(GetParam());
+    const uint32_t mode = std::get<1>(GetParam());
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    std::filesystem::create_directories(a);
+    std::filesystem::create_directories(b);
+    SyncFixture fixture(tmp / "state");
+    if (c.Agreed) {
+        WriteSyncFile(a + "/f", "file");
+        ASSERT_EQ(RunSync(&fixture, a, b, mode), TRV_STATUS_COMPLETED);
+        std::filesystem::remove(a + "/f");
+        std::filesystem::remove(b + "/f");
+    }
+    const std::string& linkSide = c.LinkOnA ? a : b;
+    const std::string& dirSide = c.LinkOnA ? b : a;
+    std::filesystem::create_symlink("target-text", linkSide + "/f");
+    WriteSyncFile(dirSide + "/f/inner.txt", "inner");
+    TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = fixture.Operation(a, b, mode, TRV_SYNC_PROCESS_STREAM);
+    ASSERT_EQ(fixture.Run(&manager, operation.get()), TRV_STATUS_COMPLETED) << manager.GetStatusString();
+    EXPECT_EQ(std::string(manager.GetStatusString()), "Synchronization Completed With Warnings");
+    const std::vector<std::string> tree = ListWithLinks(a);
+    ASSERT_EQ(tree.size(), 3u) << ::testing::PrintToString(tree);
+    EXPECT_EQ(tree[0].rfind("f (conflict ", 0), 0u) << tree[0];
+    EXPECT_EQ(tree[0].substr(tree[0].size() - 14), ")->target-text") << tree[0];
+    EXPECT_EQ(tree[1], "f/");
+    EXPECT_EQ(tree[2], "f/inner.txt=inner");
+    EXPECT_EQ(ListWithLinks(b), tree);
+    EXPECT_EQ(PlanSync(&fixture, a, b, mode), std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayLinkDir,
+                         ::testing::Combine(::testing::ValuesIn(kLinkDirCases),
+                                            ::testing::Values(TRV_SYNC_MODE_STW, TRV_SYNC_MODE_STA)),
+                         [](const ::testing::TestParamInfo<std::tuple<LinkDirCase, uint32_t>>& info) {
+                             std::string name = std::get<0>(info.param).What;
+                             for (char& ch : name)
+                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name + (std::get<1>(info.param) == TRV_SYNC_MODE_STA ? "_STA" : "_STW");
+                         });
+
+// A side that holds none of what the last completed run left (what the
+// mount point of a disk not mounted looks like), or whose root is on
+// another file system than then, empties nothing: the pair is left as it
+// is and the run ends with errors, unless -sync_allow_emptied lets it go
+// on. Both two-way modes.
+struct EmptiedCase {
+    const char* What;
+    int Emptied;          // 0: A's entries removed, 1: B's, -1: none
+    bool OtherDevice;     // the record says the roots were on other devices
+    bool Allow;           // -sync_allow_emptied
+};
+
+const EmptiedCase kEmptiedCases[] = {
+    {"A emptied", 0, false, false},
+    {"B emptied", 1, false, false},
+    {"A emptied, allowed", 0, false, true},
+    {"root on another file system", -1, true, false},
+    {"root on another file system, allowed", -1, true, true},
+};
+
+class SyncTwoWayEmptied : public ::testing::TestWithParam<std::tuple<EmptiedCase, uint32_t>> {};
+
+TEST_P(SyncTwoWayEmptied, AnEmptiedSideEmptiesNothing)
+{
+    const EmptiedCase& c = std::get<0>(GetParam());
+    const uint32_t mode = std::get<1>(GetParam());
+    TempDir tmp;
+    const std::string a = tmp / "A";
+    const std::string b = tmp / "B";
+    std::filesystem::create_directories(b);
+    for (int i = 0; i < 5; ++i)
+        WriteSyncFile(a + "/f" + std::to_string(i) + ".txt", "file " + std::to_string(i));
+    WriteSyncFile(a + "/d/inner.txt", "inner");
+    SyncFixture fixture(tmp / "state");
+    ASSERT_EQ(RunSync(&fixture, a, b, mode), TRV_STATUS_COMPLETED);
+    const std::vector<std::string> full = ListSyncTree(a);
+    ASSERT_EQ(ListSyncTree(b), full);
+    if (c.Emptied >= 0) {
+        for (const auto& entry : std::filesystem::directory_iterator(c.Emptied ? b : a))
+            std::filesystem::remove_all(entry.path());
+    }
+    if (c.OtherDevice) {
+        // The record's roots as another file system would give them.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp / "state")) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".state")
+                continue;
+            const std::string text = ReadSyncFile(entry.path().string());
+            const size_t at = text.find("0 R ");
+            ASSERT_NE(at, std::string::npos) << text;
+            std::ofstream(entry.path(), std::ios::binary | std::ios::trunc)
+                << text.substr(0, at) << "0 R 1 2\n" << text.substr(text.find('\n', at) + 1);
+        }
+    }
+    const std::vector<std::string> before[2] = {ListSyncTree(a), ListSyncTree(b)};
+    TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+    auto operation = fixture.Operation(a, b, mode, TRV_SYNC_PROCESS_STREAM);
+    operation->SetAllowEmptied(c.Allow ? 1 : 0);
+    const uint32_t status = fixture.Run(&manager, operation.get());
+    if (!c.Allow) {
+        EXPECT_EQ(status, TRV_STATUS_COMPLETED_WITH_ERRORS);
+        EXPECT_EQ(std::string(manager.GetStatusString()), "Synchronization Completed With Errors");
+        EXPECT_EQ(ListSyncTree(a), before[0]);
+        EXPECT_EQ(ListSyncTree(b), before[1]);
+        // Still so at the next run: the record did not move on.
+        EXPECT_EQ(RunSync(&fixture, a, b, mode), TRV_STATUS_COMPLETED_WITH_ERRORS);
+        EXPECT_EQ(ListSyncTree(a), before[0]);
+        return;
+    }
+    EXPECT_EQ(status, TRV_STATUS_COMPLETED) << manager.GetStatusString();
+    // Let go on: the deletion goes across (STW), the accumulating mode
+    // restores what the other side holds.
+    const std::vector<std::string> expected =
+        c.Emptied >= 0 && mode == TRV_SYNC_MODE_STW ? std::vector<std::string>() : full;
+    EXPECT_EQ(ListSyncTree(a), expected);
+    EXPECT_EQ(ListSyncTree(b), expected);
+    // The record moved on: the next run goes on without the option.
+    EXPECT_EQ(RunSync(&fixture, a, b, mode), TRV_STATUS_COMPLETED);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SyncTwoWayEmptied,
+                         ::testing::Combine(::testing::ValuesIn(kEmptiedCases),
+                                            ::testing::Values(TRV_SYNC_MODE_STW, TRV_SYNC_MODE_STA)),
+                         [](const ::testing::TestParamInfo<std::tuple<EmptiedCase, uint32_t>>& info) {
+                             std::string name = std::get<0>(info.param).What;
+                             for (char& ch : name)
+                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name + (std::get<1>(info.param) == TRV_SYNC_MODE_STA ? "_STA" : "_STW");
+                         });
 
 // A mirror compares times exactly where the file system keeps fine times:
 // a destination edited 1.1 s after its source is overwritten only with the

@@ -224,6 +224,30 @@ const QueueCase kQueueCases[] = {
          ASSERT_TRUE(run.WaitStatus(waiting, TRV_TASK_STATUS_RUNNING));
          EXPECT_EQ(waiting->GetStatusString(), "Running");
      }},
+    {"what a run left out, and that it ended with warnings, stay with its task after the engine's text moved on",
+     [](QueueRun& run) {
+         ASSERT_EQ(run.Manager.Init(1), 1);
+         ScriptedEngine* realTimeEngine = run.Engine();
+         TRV_TaskRef realTime = run.Start("Real-Time", TRV_TASK_TYPE_RTSYNC, realTimeEngine);
+         realTimeEngine->GetResults()->AddField("Hidden Entries Left Out",
+                                                "1 (names that begin with \".\"; -sync_hidden syncs them)", 1);
+         ASSERT_EQ(run.Manager.StopTask(realTime->GetTaskId()), 1);
+         ASSERT_TRUE(run.WaitStatus(realTime, TRV_TASK_STATUS_COMPLETED));
+         EXPECT_EQ(realTime->GetLeftOutText(),
+                   "Hidden Entries Left Out - 1 (names that begin with \".\"; -sync_hidden syncs them)");
+         TRV_ConfigObj listed("Task", nullptr);
+         ASSERT_EQ(realTime->Serialize(&listed), 1);
+         ASSERT_NE(listed.GetField("LeftOut"), nullptr);
+         EXPECT_EQ(std::string(listed.GetField("LeftOut")), realTime->GetLeftOutText());
+         EXPECT_STREQ(realTime->GetShortRepStatusString(), "Completed");
+
+         ScriptedEngine* syncEngine = run.Engine();
+         TRV_TaskRef sync = run.Start("Both Ways", TRV_TASK_TYPE_ANALYZE, syncEngine);
+         ASSERT_EQ(run.Manager.StopTask(sync->GetTaskId()), 1);
+         ASSERT_TRUE(run.WaitStatus(sync, TRV_TASK_STATUS_CANCELED));
+         EXPECT_EQ(sync->HasWarnings(), 0);
+         EXPECT_EQ(sync->GetLeftOutText(), "");
+     }},
     {"an engine that does not start fails its task",
      [](QueueRun& run) {
          ASSERT_EQ(run.Manager.Init(1), 1);
