@@ -26,8 +26,8 @@
 #include "netbatch/TRV_BatchHostDlg.h"
 #include "reportstore/TRV_HbkNames.h"
 #include "status/TRV_StatusLabel.h"
-#include "tasks/TRV_BatchCommand.h"
-#include "tasks/TRV_BatchHost.h"
+#include "remote/TRV_BatchCommand.h"
+#include "remote/TRV_BatchHost.h"
 #include "text/TRV_String.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "network/TRV_NetMenuView.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "status/TRV_StatusLabel.h"
-#include "tasks/TRV_BatchCommand.h"
+#include "remote/TRV_BatchCommand.h"
 
 const char* TRV_BatchCommandsDlg::StatusText(uint32_t status)
 {

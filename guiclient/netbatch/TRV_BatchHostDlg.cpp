@@ -13,7 +13,7 @@
 #include "dialogs/TRV_EntryDlg.h"
 #include "network/TRV_NetMenuView.h"
 #include "status/TRV_StatusLabel.h"
-#include "tasks/TRV_BatchHost.h"
+#include "remote/TRV_BatchHost.h"
 
 TRV_BatchHostDlg::TRV_BatchHostDlg(QWidget* parent, TRV_BatchHost* host) : QDialog(parent), m_Host(host)
 {

@@ -11,8 +11,8 @@
 #include "network/TRV_NetMenuView.h"
 #include "remote/TRV_HarbrookInterface.h"
 #include "status/TRV_StatusLabel.h"
-#include "tasks/TRV_BatchTask.h"
-#include "tasks/TRV_BatchTaskList.h"
+#include "remote/TRV_BatchTask.h"
+#include "remote/TRV_BatchTaskList.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "network/TRV_NetReportFile.h"
 #include "network/TRV_SelectCommandDlg.h"
 #include "remote/TRV_HarbrookInterface.h"
-#include "tasks/TRV_BatchCommand.h"
-#include "tasks/TRV_BatchHost.h"
-#include "tasks/TRV_BatchTaskList.h"
+#include "remote/TRV_BatchCommand.h"
+#include "remote/TRV_BatchHost.h"
+#include "remote/TRV_BatchTaskList.h"
 
 int TRV_NetStartBatch(QWidget* parent, TRV_HbkConfig* config, TRV_HbkConfigUser* userConfig,
                       TRV_HarbrookInterface* server,

@@ -14,7 +14,7 @@
 #include "fs/TRV_DirAccess.h"
 #include "monitor/TRV_MonReport.h"
 #include "remote/TRV_HarbrookInterface.h"
-#include "reportdb/TRV_StoredReportWindows.h"
+#include "results/TRV_StoredReportWindows.h"
 #include "reportdocs/TRV_HbkReportLoader.h"
 #include "reports/TRV_HbkReport.h"
 #include "reports/TRV_ReportKinds.h"

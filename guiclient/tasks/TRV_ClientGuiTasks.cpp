@@ -32,7 +32,7 @@
 #include "monitor/TRV_MonReport.h"
 #include "net/TRV_NetTransport.h"
 #include "remote/TRV_HarbrookInterface.h"
-#include "reportdb/TRV_StoredReportWindows.h"
+#include "results/TRV_StoredReportWindows.h"
 #include "organize/TRV_HsmReport.h"
 #include "organize/TRV_HsmPreviewDlg.h"
 #include "settings/TRV_HsmOperation.h"

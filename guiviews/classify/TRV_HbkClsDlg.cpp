@@ -34,10 +34,11 @@
 #include "settings/TRV_SizeOperation.h"
 #include "results/TRV_ViewLimitDlg.h"
 #include "size/TRV_SizeManager.h"
-#include "size/TRV_HbkSizeDlg.h"
+#include "reports/TRV_ReportKinds.h"
+#include "results/TRV_ResultWindowOpener.h"
 #include "classify/TRV_ClsPreviewProc.h"
 #include "reportdocs/TRV_ClsBatchReporter.h"
-#include "results/TRV_ResultBatchExport.h"
+#include "catpanel/TRV_ResultBatchExport.h"
 #include "results/TRV_ResultFileOps.h"
 #include "search/TRV_SearchReport.h"
 #include "settings/TRV_SearchOperation.h"
@@ -1178,10 +1179,9 @@ int TRV_HbkClsDlg::DoAnalyze(TRV_SizeOperation* operation, TRV_List<unsigned lon
     // A run stopped before its end has no report worth showing.
     if (status != TRV_STATUS_COMPLETED && status != TRV_STATUS_COMPLETED_WITH_ERRORS)
         return 0;
-    TRV_HbkSizeDlg window(this, GetConfig(), GetUserConfig(), GetProfile(), GetRuleSet(), manager.GetSizeReport(),
-                          0);
-    window.UpdateDialog();
-    window.exec();
+    TRV_ResultWindowCall call{this, GetConfig(), GetUserConfig(), GetProfile(), GetRuleSet()};
+    call.Report = manager.GetSizeReport();
+    TRV_ResultWindowOpener::OpenWindow(TRV_REPORT_TYPE_DISK_SPACE, call);
     return 1;
 }
 

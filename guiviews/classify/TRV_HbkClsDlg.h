@@ -18,7 +18,7 @@
 
 #include "classify/TRV_ClsClassifier.h"
 #include "catpanel/TRV_ClsPanelHost.h"
-#include "results/TRV_HbkReportOptions.h"
+#include "savereport/TRV_HbkReportOptions.h"
 #include "results/TRV_ResultDlgFrame.h"
 #include "rules/TRV_SearchRuleList.h"
 

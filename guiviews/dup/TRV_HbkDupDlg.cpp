@@ -23,7 +23,7 @@
 #include "dup/TRV_DupFinder.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "dup/export/TRV_DupBatchReporter.h"
-#include "results/TRV_ResultBatchExport.h"
+#include "catpanel/TRV_ResultBatchExport.h"
 #include "results/TRV_ResultFileOps.h"
 #include "search/TRV_SearchReport.h"
 #include "settings/TRV_SearchOperation.h"

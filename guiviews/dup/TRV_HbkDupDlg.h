@@ -22,7 +22,7 @@
 #include "catpanel/TRV_ClsPanelHost.h"
 #include "dup/TRV_DupClassifier.h"
 #include "reportdocs/TRV_DupDisplay.h"
-#include "results/TRV_HbkReportOptions.h"
+#include "savereport/TRV_HbkReportOptions.h"
 #include "results/TRV_ResultDlgFrame.h"
 
 class QContextMenuEvent;

@@ -24,7 +24,7 @@
 
 #include "core/TRV_Types.h"
 #include "dialogs/TRV_ReportWindow.h"
-#include "results/TRV_HbkReportOptions.h"
+#include "savereport/TRV_HbkReportOptions.h"
 #include "savereport/TRV_SaveReportDlgBase.h"
 #include "settings/actions/TRV_ReportAction.h"
 

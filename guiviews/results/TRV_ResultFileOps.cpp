@@ -15,7 +15,8 @@
 #include "dialogs/TRV_ProgressDlg.h"
 #include "ruleeditors/TRV_FindDialog.h"
 #include "search/TRV_SearchReport.h"
-#include "search/TRV_SearchResultsDlg.h"
+#include "reports/TRV_ReportKinds.h"
+#include "results/TRV_ResultWindowOpener.h"
 #include "settings/TRV_SearchOperation.h"
 #include "sync/TRV_CopyManager.h"
 
@@ -274,9 +275,7 @@ int TRV_ResultFileOps::OpenSearchResults(TRV_SearchOperation* operation, TRV_Sea
         return 0;
     }
     results->UpdateResults(operation, 0, files, space, processTime, filesPerSec);
-    TRV_SearchResultsDlg window(m_Parent, m_Config, m_UserConfig, m_Profile, ruleSet, results);
-    if (!window.UpdateDialog())
-        return 0;
-    window.exec();
-    return 1;
+    TRV_ResultWindowCall call{m_Parent, m_Config, m_UserConfig, m_Profile, ruleSet};
+    call.Report = results;
+    return TRV_ResultWindowOpener::OpenWindow(TRV_REPORT_TYPE_SEARCH, call);
 }

@@ -6,7 +6,10 @@
 // shows it modeless beside the owner's window - and runs the window over a
 // report loaded elsewhere: the client's "Open Report File" command, the
 // report viewers, the task results, the reports browser and the report
-// database window all open reports through it. GUI thread only.
+// database window all open reports through it. A result window opens
+// another through it too (OpenWindow), never by its class. The rows are
+// registered by the windows' folders (TRV_ResultWindowRows.h); the opener
+// includes no window. GUI thread only.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +24,10 @@ class TRV_HbkConfig;
 class TRV_HbkConfigUser;
 class TRV_HbkReport;
 class TRV_SearchRuleSet;
+struct TRV_ResultWindowRow;
 struct tagTRV_STORED_REPORT_WINDOW;
+template <typename T>
+class TRV_List;
 
 // The owner of a modeless result window: the window keeps Keep (the files
 // and objects it reads) until it is destroyed, and is handed to Opened once
@@ -29,6 +35,22 @@ struct tagTRV_STORED_REPORT_WINDOW;
 struct TRV_ResultWindowOwner {
     std::shared_ptr<void> Keep;
     std::function<void(QWidget*)> Opened;
+};
+
+// What a window hands to the window it opens: itself as the parent, its
+// configuration objects, profile and rule set, and what the opened window
+// shows - the report the caller's operation made, the engine that ran it
+// (of the class the row of the type knows: the hash signatures' manager) or
+// the files the caller selected (the compare kind: two files compared).
+struct TRV_ResultWindowCall {
+    QWidget* Parent;
+    TRV_HbkConfig* Config;
+    TRV_HbkConfigUser* UserConfig;
+    TRV_ConfigObj* Profile;
+    TRV_SearchRuleSet* RuleSet;
+    TRV_HbkReport* Report = nullptr;
+    void* Engine = nullptr;
+    TRV_List<unsigned long>* Files = nullptr;
 };
 
 class TRV_ResultWindowOpener {
@@ -52,8 +74,17 @@ public:
     // is destroyed (after its own destructor ran), deletes itself when it
     // closes or ends, and goes to the owner's Opened.
     static void ShowModeless(QDialog* window, const TRV_ResultWindowOwner& owner);
+    // Runs the window of the type modally beside the calling window over
+    // what it hands over, built and filled as the row's run builds it, with
+    // no check of the report before and nothing said (the caller says what
+    // it wants to); the window's own fill may still refuse to run. 1 when it
+    // ran; a type without a row is reported (0).
+    static int OpenWindow(uint32_t reportType, const TRV_ResultWindowCall& call);
+    // Adds a row (TRV_ResultWindowRegistrar, when the library is loaded); a
+    // second row of a type is refused (0, reported).
+    static int Register(const TRV_ResultWindowRow& row);
     // 1 when the report type has a window.
     static int HasWindow(uint32_t reportType);
-    // The report types that have a window, in the order of their rows.
+    // The report types that have a window, in the order of their numbers.
     static std::vector<uint32_t> WindowTypes();
 };

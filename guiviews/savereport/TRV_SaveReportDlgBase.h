@@ -14,7 +14,7 @@
 #include <QDialog>
 
 #include "core/TRV_Object.h"
-#include "results/TRV_HbkReportOptions.h"
+#include "savereport/TRV_HbkReportOptions.h"
 
 class QComboBox;
 class QGridLayout;

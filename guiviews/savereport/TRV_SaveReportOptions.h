@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-#include "results/TRV_HbkReportOptions.h"
+#include "savereport/TRV_HbkReportOptions.h"
 
 class QCheckBox;
 class QLineEdit;

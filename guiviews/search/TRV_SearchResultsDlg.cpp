@@ -29,7 +29,8 @@
 #include "opdialogs/search/TRV_SearchColumnsDlg.h"
 #include "reports/TRV_UserInfo.h"
 #include "reports/TRV_UserList.h"
-#include "integrity/TRV_HbkHashDlg.h"
+#include "reports/TRV_ReportKinds.h"
+#include "results/TRV_ResultWindowOpener.h"
 #include "integrity/TRV_HashManager.h"
 #include "reportdb/TRV_SqlManager.h"
 #include "results/TRV_FileVerbs.h"
@@ -779,7 +780,7 @@ void TRV_SearchResultsDlg::HashSignatures()
         return;
     TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
     operations.FollowManager(&manager, "Hash Signatures", 1);
-    TRV_HbkHashDlg window(this, GetConfig(), GetUserConfig(), GetProfile(), &manager);
-    if (window.UpdateDialog())
-        window.exec();
+    TRV_ResultWindowCall call{this, GetConfig(), GetUserConfig(), GetProfile(), GetRuleSet()};
+    call.Engine = &manager;
+    TRV_ResultWindowOpener::OpenWindow(TRV_REPORT_TYPE_HASH, call);
 }

@@ -17,7 +17,7 @@
 #include "catpanel/TRV_ClsSidePanel.h"
 #include "common/TRV_GuiPrompt.h"
 #include "dialogs/TRV_FilterProgressDlg.h"
-#include "results/TRV_ResultBatchExport.h"
+#include "catpanel/TRV_ResultBatchExport.h"
 #include "results/TRV_FileVerbs.h"
 #include "results/TRV_ResultMenuRows.h"
 #include "size/TRV_SizeClassifier.h"
@@ -34,6 +34,8 @@
 #include "actions/TRV_ActionCtrlGui.h"
 #include "size/TRV_SizeSaveReportDlg.h"
 #include "results/TRV_HbkProgressDlg.h"
+#include "reports/TRV_ReportKinds.h"
+#include "results/TRV_ResultWindowOpener.h"
 #include "results/TRV_ViewLimitDlg.h"
 #include "size/TRV_SizeActionCtrl.h"
 #include "size/TRV_SizeActionResult.h"
@@ -48,9 +50,7 @@
 #include "size/export/TRV_SizeReporter.h"
 #include "reportstore/TRV_HbkNames.h"
 #include "rules/TRV_SearchRuleList.h"
-#include "classify/TRV_HbkClsDlg.h"
 #include "classify/TRV_ClsManager.h"
-#include "zip/TRV_PZipResultsDlg.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "opdialogs/classify/TRV_ClsDlg.h"
 #include "reportdb/TRV_SqlManager.h"
@@ -1111,10 +1111,9 @@ void TRV_HbkSizeDlg::ClassifyFiles()
         const uint32_t status = operations.FollowManager(&manager, "File Classification", 1);
         // A run stopped before its end has no report worth showing.
         if (status == TRV_STATUS_COMPLETED || status == TRV_STATUS_COMPLETED_WITH_ERRORS) {
-            TRV_HbkClsDlg window(this, GetConfig(), GetUserConfig(), GetProfile(), GetRuleSet(),
-                                 manager.GetClsReport(), 0);
-            window.UpdateDialog();
-            window.exec();
+            TRV_ResultWindowCall call{this, GetConfig(), GetUserConfig(), GetProfile(), GetRuleSet()};
+            call.Report = manager.GetClsReport();
+            TRV_ResultWindowOpener::OpenWindow(TRV_REPORT_TYPE_CLASSIFICATION, call);
         }
     }
     m_View->clearSelection();
@@ -1154,10 +1153,10 @@ void TRV_HbkSizeDlg::CompressionPreview()
     const uint32_t status = operations.FollowManager(&manager, "Compression Preview", 1);
     if (status != TRV_STATUS_COMPLETED && status != TRV_STATUS_COMPLETED_WITH_ERRORS)
         return;
-    TRV_PZipResultsDlg window(this, GetConfig(), GetUserConfig(), GetProfile(), manager.GetPZipReport(),
-                              GetUserConfig() ? GetUserConfig()->GetCustomRules() : nullptr);
-    window.UpdateDialog();
-    window.exec();
+    TRV_ResultWindowCall call{this, GetConfig(), GetUserConfig(), GetProfile(),
+                              GetUserConfig() ? GetUserConfig()->GetCustomRules() : nullptr};
+    call.Report = manager.GetPZipReport();
+    TRV_ResultWindowOpener::OpenWindow(TRV_REPORT_TYPE_COMPRESSION_PREVIEW, call);
 }
 
 void TRV_HbkSizeDlg::FileCompression()

@@ -11,7 +11,8 @@
 #include "common/TRV_GuiPrompt.h"
 #include "common/TRV_RowSort.h"
 #include "common/TRV_SortTreeItem.h"
-#include "compare/TRV_FileCompareDlg.h"
+#include "reports/TRV_ReportKinds.h"
+#include "results/TRV_ResultWindowOpener.h"
 #include "config/TRV_HbkConfig.h"
 #include "containers/TRV_List.h"
 #include "controls/TRV_ToolButton.h"
@@ -143,9 +144,9 @@ void TRV_SizeFilesDlg::CompareFiles()
     TRV_List<unsigned long> files;
     if (!InitSelection(&files, "compare"))
         return;
-    TRV_FileCompareDlg dialog(this);
-    if (dialog.CompareFiles(&files))
-        dialog.exec();
+    TRV_ResultWindowCall call{this, m_Config, m_UserConfig, m_Params, nullptr};
+    call.Files = &files;
+    TRV_ResultWindowOpener::OpenWindow(TRV_REPORT_TYPE_COMPARE, call);
 }
 
 int TRV_SizeFilesDlg::Init(TRV_SizeReport* report, TRV_SizeTree* tree, int filtered, TRV_SearchRuleList* rules)

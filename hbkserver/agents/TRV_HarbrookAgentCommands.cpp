@@ -16,7 +16,7 @@
 #include "config/TRV_HbkConfig.h"
 #include "engine/TRV_HbkProcessManager.h"
 #include "logs/TRV_ProcessLog.h"
-#include "tasks/TRV_BatchCommandList.h"
+#include "remote/TRV_BatchCommandList.h"
 #include "tasks/TRV_TaskData.h"
 #include "tasks/TRV_TaskManager.h"
 #include "tasks/TRV_TaskRef.h"

@@ -35,7 +35,7 @@
 #include "monitor/TRV_ReportSender.h"
 #include "monitor/TRV_SpaceMonCtrl.h"
 #include "reportstore/TRV_HbkReportManager.h"
-#include "tasks/TRV_BatchCommandList.h"
+#include "remote/TRV_BatchCommandList.h"
 #include "manager/TRV_TikaDataClientManager.h"
 #include "service/TRV_HbkServerSettings.h"
 #include "tasks/TRV_TaskManager.h"

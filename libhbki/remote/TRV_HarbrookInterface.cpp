@@ -40,8 +40,8 @@
 #include "reports/TRV_HbkReportInfo.h"
 #include "reportstore/TRV_HbkReportView.h"
 #include "settings/TRV_TikaService.h"
-#include "tasks/TRV_BatchCommand.h"
-#include "tasks/TRV_BatchTaskList.h"
+#include "remote/TRV_BatchCommand.h"
+#include "remote/TRV_BatchTaskList.h"
 #include "settings/TRV_TikaServiceList.h"
 #include "fs/TRV_PrivateTempFile.h"
 

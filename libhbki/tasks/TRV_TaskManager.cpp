@@ -16,7 +16,7 @@
 #include "engine/TRV_HbkProcessManager.h"
 #include "fs/TRV_FileSystem.h"
 #include "monitor/TRV_MonManager.h"
-#include "tasks/TRV_BatchCommandList.h"
+#include "remote/TRV_BatchCommandList.h"
 #include "tasks/TRV_TaskKinds.h"
 #include "tasks/TRV_TaskLog.h"
 #include "settings/TRV_TaskNotification.h"

@@ -11,7 +11,7 @@
 #include "commands/TRV_OperationKinds.h"
 #include "core/TRV_Reporter.h"
 #include "commands/TRV_CommandList.h"
-#include "tasks/TRV_BatchCommandList.h"
+#include "remote/TRV_BatchCommandList.h"
 #include "config/TRV_HbkConfigUser.h"
 
 int TRV_TaskManager::StartBatchCommand(uint32_t batchCommandId, TRV_TaskData* taskData)

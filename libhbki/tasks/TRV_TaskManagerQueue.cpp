@@ -18,7 +18,7 @@
 #include "process/TRV_MemoryStatus.h"
 #include "settings/actions/TRV_ActionCtrl.h"
 #include "text/TRV_Time.h"
-#include "tasks/TRV_BatchCommandList.h"
+#include "remote/TRV_BatchCommandList.h"
 
 namespace {
 

@@ -29,9 +29,9 @@
 #include "status/TRV_StatusLabel.h"
 #include "support/SmbdTestServer.h"
 #include "support/TempDir.h"
-#include "tasks/TRV_BatchCommand.h"
-#include "tasks/TRV_BatchHost.h"
-#include "tasks/TRV_BatchTaskList.h"
+#include "remote/TRV_BatchCommand.h"
+#include "remote/TRV_BatchHost.h"
+#include "remote/TRV_BatchTaskList.h"
 
 namespace {
 

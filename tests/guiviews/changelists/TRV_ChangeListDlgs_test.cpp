@@ -31,7 +31,7 @@
 #include "dialogs/TRV_ProgressDlg.h"
 #include "integrity/TRV_FimChange.h"
 #include "integrity/TRV_FimManager.h"
-#include "reportdb/TRV_StoredReportWindows.h"
+#include "results/TRV_StoredReportWindows.h"
 #include "results/TRV_ResultWindowOpener.h"
 #include "settings/TRV_CmpOperation.h"
 #include "settings/TRV_FimOperation.h"

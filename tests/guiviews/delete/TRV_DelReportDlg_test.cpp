@@ -22,7 +22,7 @@
 #include "dialogs/TRV_ProgressDlg.h"
 #include "guiviews/ViewsTestSupport.h"
 #include "guiwidgets/GuiTest.h"
-#include "reportdb/TRV_StoredReportWindows.h"
+#include "results/TRV_StoredReportWindows.h"
 #include "results/TRV_ResultWindowOpener.h"
 
 namespace {

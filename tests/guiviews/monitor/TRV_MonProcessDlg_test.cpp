@@ -42,7 +42,7 @@
 #include "guiwidgets/GuiTest.h"
 #include "monitor/TRV_MonManager.h"
 #include "monitor/TRV_MonReport.h"
-#include "reportdb/TRV_StoredReportWindows.h"
+#include "results/TRV_StoredReportWindows.h"
 #include "results/TRV_ResultWindowOpener.h"
 #include "monitor/TRV_MonSaveReportDlg.h"
 #include "savereport/TRV_SaveReportOptions.h"

@@ -22,7 +22,7 @@
 #include "organize/TRV_HsmPreviewDlg.h"
 #include "organize/TRV_HsmPreviewScan.h"
 #include "organize/TRV_HsmReport.h"
-#include "reportdb/TRV_StoredReportWindows.h"
+#include "results/TRV_StoredReportWindows.h"
 #include "results/TRV_ResultWindowOpener.h"
 #include "settings/TRV_HsmCommand.h"
 #include "settings/TRV_HsmOperation.h"

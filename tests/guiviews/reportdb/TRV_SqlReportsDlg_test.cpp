@@ -13,7 +13,7 @@
 #include "controls/TRV_ToolButton.h"
 #include "reportdb/TRV_SqlReportsDlg.h"
 #include "reportdb/TRV_SqlTreeView.h"
-#include "reportdb/TRV_StoredReportWindows.h"
+#include "results/TRV_StoredReportWindows.h"
 #include "reportstore/TRV_HbkReportFiles.h"
 #include "results/TRV_ResultWindowOpener.h"
 #include "reports/TRV_HbkReport.h"

@@ -2,11 +2,14 @@
 // sets; an unreadable file, a type without a window and a report without
 // duplicates are said and open nothing. Every report type's row: an empty
 // report opens its window, with or without its parent as the caller asked,
-// or is said with the row's message.
+// or is said with the row's message; opened by another window over what it
+// holds, a row's window runs beside that window and says nothing.
 #include <QApplication>
+#include <QDialog>
 #include <QAbstractButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -23,7 +26,7 @@
 #include "dup/TRV_HbkDupDlg.h"
 #include "guiviews/ViewsTestSupport.h"
 #include "guiwidgets/GuiTest.h"
-#include "reportdb/TRV_StoredReportWindows.h"
+#include "results/TRV_StoredReportWindows.h"
 #include "reports/TRV_HbkReport.h"
 #include "reports/TRV_HbkReportInfo.h"
 #include "reportstore/TRV_HbkReportFiles.h"
@@ -186,6 +189,51 @@ TEST(TRV_ResultWindowOpener, EveryTypeBuildsItsWindowOrSaysItIsEmpty)
             }
         }
     }
+}
+
+// Every row opened by another window over an empty report of its type (as
+// a window hands over what its run made): the window runs modally beside the
+// caller, or its own fill refuses the report; nothing is said either way.
+// The windows that the report-file path refuses before they are built
+// (duplicates, classification, compression preview) run here, as the runs
+// started from a result window show whatever they made.
+TEST(TRV_ResultWindowOpener, EveryRowOpensOverWhatAnotherWindowHolds)
+{
+    TRV_HbkConfig config(0);
+    TRV_HbkConfigUser user(nullptr, nullptr);
+    const uint32_t runs[] = {TRV_REPORT_TYPE_DUPLICATES, TRV_REPORT_TYPE_CLASSIFICATION, TRV_REPORT_TYPE_DISK_SPACE,
+                             TRV_REPORT_TYPE_COMPRESSION_PREVIEW};
+    QWidget owner;
+    for (uint32_t type : TRV_ResultWindowOpener::WindowTypes()) {
+        SCOPED_TRACE(std::to_string(type));
+        TRV_HbkReportCreator create = TRV_HbkFindReportCreator(type);
+        ASSERT_NE(create, nullptr);
+        std::unique_ptr<TRV_HbkReport> report(create(&config, &user, nullptr));
+        FakePrompt prompt;
+        QWidget* shown = nullptr;
+        QWidget* parent = nullptr;
+        // The row's window, beside the caller or, wrongly, on its own; a
+        // window it opens itself (its wait window) runs on.
+        ModalDriver driver([&](QWidget* modal) {
+            if (modal->parentWidget() && modal->parentWidget() != &owner)
+                return;
+            shown = modal;
+            parent = modal->parentWidget();
+            static_cast<QDialog*>(modal)->reject();
+        });
+        TRV_ResultWindowCall call{&owner, &config, &user, nullptr, nullptr};
+        call.Report = report.get();
+        const int opened = TRV_ResultWindowOpener::OpenWindow(type, call);
+        EXPECT_EQ(opened == 1, shown != nullptr);
+        if (shown)
+            EXPECT_EQ(parent, &owner);
+        EXPECT_TRUE(prompt.Messages.empty());
+        if (std::find(std::begin(runs), std::end(runs), type) != std::end(runs))
+            EXPECT_EQ(opened, 1);
+    }
+    FakePrompt prompt;
+    TRV_ResultWindowCall call{&owner, &config, &user, nullptr, nullptr};
+    EXPECT_EQ(TRV_ResultWindowOpener::OpenWindow(0, call), 0);
 }
 
 }  // namespace

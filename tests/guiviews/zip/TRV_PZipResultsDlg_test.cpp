@@ -30,7 +30,7 @@
 #include "guiviews/ViewsTestSupport.h"
 #include "guiviews/zip/PZipTestSupport.h"
 #include "guiwidgets/GuiTest.h"
-#include "reportdb/TRV_StoredReportWindows.h"
+#include "results/TRV_StoredReportWindows.h"
 #include "results/TRV_ResultWindowOpener.h"
 #include "settings/TRV_ZipOperation.h"
 #include "opdialogs/delete/TRV_DeleteDlg.h"

@@ -1,4 +1,4 @@
-#include "tasks/TRV_BatchCommandList.h"
+#include "remote/TRV_BatchCommandList.h"
 
 #include <cstdio>
 #include <memory>

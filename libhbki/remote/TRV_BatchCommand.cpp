@@ -1,4 +1,4 @@
-#include "tasks/TRV_BatchCommand.h"
+#include "remote/TRV_BatchCommand.h"
 
 #include <cstdio>
 #include <cstdlib>

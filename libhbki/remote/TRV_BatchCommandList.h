@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "containers/TRV_List.h"
-#include "tasks/TRV_BatchCommand.h"
+#include "remote/TRV_BatchCommand.h"
 
 class TRV_ConfigObj;
 

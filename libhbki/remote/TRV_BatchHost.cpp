@@ -1,4 +1,4 @@
-#include "tasks/TRV_BatchHost.h"
+#include "remote/TRV_BatchHost.h"
 
 #include <cstdio>
 #include <cstdlib>

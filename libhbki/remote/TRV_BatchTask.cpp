@@ -1,4 +1,4 @@
-#include "tasks/TRV_BatchTask.h"
+#include "remote/TRV_BatchTask.h"
 
 #include <cstdlib>
 #include <string>

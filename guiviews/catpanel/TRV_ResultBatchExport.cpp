@@ -1,4 +1,4 @@
-#include "results/TRV_ResultBatchExport.h"
+#include "catpanel/TRV_ResultBatchExport.h"
 
 #include <QItemSelectionModel>
 

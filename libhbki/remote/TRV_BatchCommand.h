@@ -12,8 +12,8 @@
 
 #include "containers/TRV_List.h"
 #include "core/TRV_Object.h"
-#include "tasks/TRV_BatchHost.h"
-#include "tasks/TRV_BatchTaskList.h"
+#include "remote/TRV_BatchHost.h"
+#include "remote/TRV_BatchTaskList.h"
 
 class TRV_ConfigObj;
 

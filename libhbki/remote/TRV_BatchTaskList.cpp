@@ -1,4 +1,4 @@
-#include "tasks/TRV_BatchTaskList.h"
+#include "remote/TRV_BatchTaskList.h"
 
 #include <cstdio>
 #include <memory>

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "containers/TRV_List.h"
-#include "tasks/TRV_BatchTask.h"
+#include "remote/TRV_BatchTask.h"
 
 class TRV_ConfigObj;
 

@@ -1,0 +1,21 @@
+// Registers the result window of delete reports (TRV_DelReportDlg). Its open
+// over the report another window's operation made shows it as that window got
+// it, unchecked.
+#include "delete/TRV_DelReport.h"
+#include "delete/TRV_DelReportDlg.h"
+#include "reports/TRV_ReportKinds.h"
+#include "results/TRV_ResultWindowRows.h"
+
+namespace {
+
+using TRV_ResultWindowRows::Build;
+using TRV_ResultWindowRows::Fill;
+
+const TRV_ResultWindowRegistrar kDelReportDlgRow({
+    TRV_REPORT_TYPE_DELETE,
+    &TRV_ResultWindowRows::RunWindow<TRV_DelReportDlg, TRV_DelReport, Build::Plain, Fill::FillDialog>,
+    "",
+    &TRV_ResultWindowRows::OpenOverReport<TRV_DelReportDlg, TRV_DelReport, Build::Plain, Fill::FillDialog>,
+});
+
+}  // namespace

@@ -1,0 +1,23 @@
+// Registers the result window of compression preview reports
+// (TRV_PZipResultsDlg); a report without files is said. Its open over the
+// report another window's operation made shows it as that window got it,
+// unchecked.
+#include "reports/TRV_ReportKinds.h"
+#include "results/TRV_ResultWindowRows.h"
+#include "zip/TRV_PZipReport.h"
+#include "zip/TRV_PZipResultsDlg.h"
+
+namespace {
+
+using TRV_ResultWindowRows::Build;
+using TRV_ResultWindowRows::Fill;
+
+const TRV_ResultWindowRegistrar kPZipResultsDlgRow({
+    TRV_REPORT_TYPE_COMPRESSION_PREVIEW,
+    &TRV_ResultWindowRows::RunWindow<TRV_PZipResultsDlg, TRV_PZipReport, Build::ReportThenRules, Fill::Update,
+                                     [](TRV_PZipReport* report) { return report->GetFileCount() != 0; }>,
+    "The report holds no previewed files.",
+    &TRV_ResultWindowRows::OpenOverReport<TRV_PZipResultsDlg, TRV_PZipReport, Build::ReportThenRules, Fill::Update>,
+});
+
+}  // namespace
