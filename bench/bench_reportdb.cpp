@@ -24,6 +24,7 @@
 #include "reportstore/TRV_SqlReportListEx.h"
 #include "settings/TRV_SizeOperation.h"
 #include "size/TRV_SizeReport.h"
+#include "reports/TRV_ReportKinds.h"
 
 namespace {
 
@@ -134,15 +135,15 @@ int main(int argc, char** argv)
     uint32_t rows = 0;
     PrintBest("report list", [&] {
         TRV_SqlReportList list;
-        const bool ok = list.Load(&sql, 202, TRV_SQL_ANY, 0) == 1;
+        const bool ok = list.Load(&sql, TRV_REPORT_TYPE_DISK_SPACE, TRV_SQL_ANY, 0) == 1;
         rows = list.Count();
         return ok;
     });
-    PrintBest("host analysis", [&] { return RunAnalyzer(&analyzer, analyzer.AnalyzeHosts(202)); });
-    PrintBest("users analysis", [&] { return RunAnalyzer(&analyzer, analyzer.AnalyzeUsers(202)); });
+    PrintBest("host analysis", [&] { return RunAnalyzer(&analyzer, analyzer.AnalyzeHosts(TRV_REPORT_TYPE_DISK_SPACE)); });
+    PrintBest("users analysis", [&] { return RunAnalyzer(&analyzer, analyzer.AnalyzeUsers(TRV_REPORT_TYPE_DISK_SPACE)); });
     uint32_t charts = 0;
     PrintBest("history charts", [&] {
-        const bool ok = RunAnalyzer(&analyzer, analyzer.BuildHistoryCharts(202));
+        const bool ok = RunAnalyzer(&analyzer, analyzer.BuildHistoryCharts(TRV_REPORT_TYPE_DISK_SPACE));
         charts = analyzer.GetHistoryCharts()->Count();
         return ok;
     });

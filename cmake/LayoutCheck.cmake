@@ -8,7 +8,10 @@
 #  - reports name their levels and only libbase/ reaches the system
 #    (HouseRulesCheck.cmake);
 #  - no operation type number outside the table of operation kinds
-#    (OperationKindsCheck.cmake).
+#    (OperationKindsCheck.cmake);
+#  - nothing below the client sets an owner, mode, ACL, attribute or time
+#    by name, or opens for writing without O_NOFOLLOW, but the listed
+#    exceptions (ByNameCallsCheck.cmake, ByNameCalls.txt).
 set(_hbk_roots libbase libhbkl libhbk libhbki textextract guiwidgets guiviews guiclient cli hbkserver tests bench fuzz)
 set(_hbk_headers)
 set(_hbk_files)
@@ -63,3 +66,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/HouseRulesCheck.cmake)
 hbk_check_house_rules(${CMAKE_CURRENT_SOURCE_DIR})
 include(${CMAKE_CURRENT_LIST_DIR}/OperationKindsCheck.cmake)
 hbk_check_operation_kinds(${CMAKE_CURRENT_SOURCE_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/ByNameCallsCheck.cmake)
+hbk_check_by_name_calls(${CMAKE_CURRENT_SOURCE_DIR})
+# A change of the list or of a file it names is checked again.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/ByNameCalls.txt)

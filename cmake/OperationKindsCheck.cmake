@@ -35,12 +35,33 @@
 #    TRV_REPORT_TYPE_DUPLICATES || ...", "{TRV_REPORT_TYPE_DUPLICATES,
 #    TRV_REPORT_TYPE_DISK_SPACE}"): the rows' flags say what a kind offers,
 #    and a floor's own table keyed by the type names one function a row.
+#  - an if/else-if chain on named report types ("if (type ==
+#    TRV_REPORT_TYPE_DUPLICATES) ... else if (type == TRV_REPORT_TYPE_SEARCH)")
+#    and, in one file, guards on two or more named report types (two
+#    separate "if (type == TRV_REPORT_TYPE_...)"): one guard on one named
+#    type is a kind's own behaviour, more are a hand-written chain;
+#  - a report type number handed to any function but a row's look-up
+#    ("report->SetType(201)", "list.Load(&sql, 202, TRV_SQL_ANY, 0)",
+#    "analyzer.AnalyzeHosts(202)"), in a file that knows report types (it
+#    includes a header of the report folders or names a TRV_REPORT_TYPE_*),
+#    widgets' sizes aside;
+#  - anywhere, a table of pairs of small numbers and the kinds' own names
+#    ("{{3, "Disk Space Analysis"}, {4, "Duplicates"}}": two or more pairs
+#    whose text is a name, a word or a title of an operation or report kind
+#    row, in any case);
+#  - in the desktop client, a report format code written as a number: a
+#    save member handed one ("SaveConsReport(0)", "SaveReport(6)") or a
+#    format compared with one ("format == 16"); the codes are the
+#    TRV_REPORT_FORMAT_* constants and their rows (TRV_ReportFormats.h).
 # A constant's name starts at a word's start: "taskType = 0" is a variable
 # set to nothing yet, no constant. The task types of the rules and the
 # scanner (libhbkl/rules/, libhbkl/scan/) are the file tasks' own number
-# space, not compared as operation types. It reads every source folder above
-# the platform library: libhbkl/, libhbk/, libhbki/, textextract/,
-# hbkserver/, cli/, guiwidgets/, guiviews/ and guiclient/.
+# space, not compared as operation types. Comment lines are not read for the
+# numbers handed to functions. It reads every source folder: libbase/,
+# libhbkl/, libhbk/, libhbki/, textextract/, hbkserver/, cli/, guiwidgets/,
+# guiviews/, guiclient/, bench/ and tests/ (not its data/, the trees of the
+# checks' own tests); in tests/ only the numbers' forms, as a test may name
+# the kinds it is about.
 #
 # Included by LayoutCheck.cmake at configure time. Also a script, for the
 # test of the check itself:
@@ -48,7 +69,18 @@
 # exits with an error naming every such line.
 cmake_policy(SET CMP0007 NEW)
 cmake_policy(SET CMP0057 NEW)
-set(_hbk_op_folders libhbkl libhbk libhbki textextract hbkserver cli guiwidgets guiviews guiclient)
+set(_hbk_op_folders libbase libhbkl libhbk libhbki textextract hbkserver cli guiwidgets guiviews guiclient bench tests)
+# Folders not read: the small trees of the checks' own tests.
+set(_hbk_op_skipped_folders tests/data)
+# Folders below and beside the kinds' tables (the platform library, the
+# benchmarks, the tests): a file there is read when it deals with kinds (it
+# includes a header of the kinds' or the reports' folders, names a type
+# constant or a report file's "FileType").
+set(_hbk_op_outer_folders libbase bench tests)
+set(_hbk_op_knows_kinds "#include \"(commands|reports|reportdb|reportstore|reportdocs)/|TRV_REPORT_TYPE_|TRV_CMD_|\"FileType\"")
+# Folders read for the numbers' forms alone: a test names the kinds it is
+# about, and makes types of its own for the kinds it makes up.
+set(_hbk_op_number_folders tests)
 # Folders whose task types are another number space (the file tasks').
 set(_hbk_op_other_folders libhbkl/rules libhbkl/scan)
 # Folders that ask rows instead of comparing even a named type.
@@ -60,6 +92,28 @@ set(_hbk_op_list_folders libhbkl/commands libhbki/tasks libhbki/remote hbkserver
 set(_hbk_op_type_folders libhbkl/commands libhbkl/settings libhbki/tasks libhbki/zip hbkserver/agents hbkserver/service)
 set(_hbk_op_tables libhbkl/commands/TRV_OperationKinds.h libhbkl/reports/TRV_ReportKinds.h
   libhbkl/reports/TRV_ReportKinds.cpp)
+# The rows whose texts name the kinds (read from this source tree, also
+# when the check runs on another).
+set(_hbk_op_kind_rows ${CMAKE_CURRENT_LIST_DIR}/../libhbkl/commands/TRV_OperationKinds.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../libhbkl/reports/TRV_ReportKinds.cpp)
+
+# The kinds' names, words and titles in lower case, in <out>.
+function(hbk_kind_names out)
+  set(_names)
+  foreach(_rows IN LISTS _hbk_op_kind_rows)
+    file(STRINGS ${_rows} _lines REGEX "^[ \t]*{?TRV_|^[ \t]+\"|^[ \t]+:")
+    foreach(_line IN LISTS _lines)
+      string(REGEX MATCHALL "\"[^\"]+\"" _texts "${_line}")
+      foreach(_text IN LISTS _texts)
+        string(REPLACE "\"" "" _text "${_text}")
+        string(TOLOWER "${_text}" _text)
+        list(APPEND _names "${_text}")
+      endforeach()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES _names)
+  set(${out} "${_names}" PARENT_SCOPE)
+endfunction()
 
 # 1 in <out> when <file> lies in one of the folders of the list <folders>.
 function(hbk_in_folders file folders out)
@@ -91,6 +145,22 @@ function(hbk_operation_kinds_violations root out)
   # types, named or not).
   set(_type_switch "switch[ \t]*\\([ \t]*(info|command|cmd|report|m_Report|work->Report)(\\.|->)(GetType|GetReportType)\\(\\)[ \t]*\\)|switch[ \t]*\\([ \t]*(m_ReportType|reportType)[ \t]*\\)")
   set(_report_named "(^|[^A-Za-z0-9_])case[ \t]+TRV_REPORT_TYPE_[A-Z]|==[ \t]*TRV_REPORT_TYPE_[A-Z_]+[ \t]*\\|\\||!=[ \t]*TRV_REPORT_TYPE_[A-Z_]+[ \t]*&&[ \t]*$|!=[ \t]*TRV_REPORT_TYPE_[A-Z_]+[ \t]*&&[^;]*TRV_REPORT_TYPE_|TRV_REPORT_TYPE_[A-Z_]+[ \t]*,[ \t]*TRV_REPORT_TYPE_[A-Z]")
+  # A chain of named report types, and a guard on one (two in a file are
+  # a chain written apart).
+  set(_report_chain "else[ \t]+if[ \t]*\\(.*([!=]=[ \t]*TRV_REPORT_TYPE_[A-Z]|TRV_REPORT_TYPE_[A-Z_]+[ \t]*[!=]=)")
+  set(_report_guard "[!=]=[ \t]*TRV_REPORT_TYPE_[A-Z]|TRV_REPORT_TYPE_[A-Z_]+[ \t]*[!=]=")
+  # A report number as the first or a middle argument of a call (a last
+  # one is a test's expected value as often as a type), and the calls that
+  # take sizes of widgets.
+  set(_report_argument "[A-Za-z0-9_>][ \t]*\\([ \t]*(${_report_number})u?[ \t]*[,)]|,[ \t]*(${_report_number})u?[ \t]*,")
+  set(_widget_size "(Size|Width|Height)\\(")
+  set(_knows_reports "#include \"(reports|reportdb|reportstore|reportdocs)/|TRV_REPORT_TYPE_")
+  # A table of pairs of a small number and a text.
+  set(_number_pairs "{[ \t]*{[ \t]*[0-9][0-9]?u?[ \t]*,[ \t]*\"")
+  set(_number_pair "{[ \t]*[0-9][0-9]?u?[ \t]*,[ \t]*\"[^\"]*\"")
+  # A report format code written as a number in the desktop client.
+  set(_format_number "Save[A-Za-z]*Report[A-Za-z]*\\([ \t]*[0-9]+u?[ \t]*[,)]|([Ff]ormat|GetFormat\\(\\))[ \t]*[!=]=[ \t]*[0-9]")
+  hbk_kind_names(_kind_names)
   set(_found)
   foreach(_folder IN LISTS _hbk_op_folders)
     if(NOT IS_DIRECTORY ${root}/${_folder})
@@ -101,9 +171,26 @@ function(hbk_operation_kinds_violations root out)
       if(_file IN_LIST _hbk_op_tables)
         continue()
       endif()
-      set(_patterns _constant _lookup _named_anywhere _report_compared _report_listed _report_named _type_switch)
+      hbk_in_folders("${_file}" _hbk_op_skipped_folders _skipped)
+      if(_skipped)
+        continue()
+      endif()
+      hbk_in_folders("${_file}" _hbk_op_outer_folders _outer)
+      if(_outer)
+        file(STRINGS ${root}/${_file} _knows LIMIT_COUNT 1 REGEX "${_hbk_op_knows_kinds}")
+        if(NOT _knows)
+          continue()
+        endif()
+      endif()
+      hbk_in_folders("${_file}" _hbk_op_number_folders _numbers_only)
+      if(_numbers_only)
+        set(_patterns _lookup _report_compared _report_listed)
+      else()
+        set(_patterns _constant _lookup _named_anywhere _report_compared _report_listed _report_named _report_chain
+          _type_switch)
+      endif()
       hbk_in_folders("${_file}" _hbk_op_other_folders _other)
-      if(NOT _other)
+      if(NOT _other AND NOT _numbers_only)
         list(APPEND _patterns _compared)
       endif()
       hbk_in_folders("${_file}" _hbk_op_type_folders _typed)
@@ -116,7 +203,7 @@ function(hbk_operation_kinds_violations root out)
       endif()
       hbk_in_folders("${_file}" _hbk_op_row_folders _rows)
       if(_rows)
-        list(APPEND _patterns _named)
+        list(APPEND _patterns _named _format_number)
       endif()
       set(_in_file)
       # Only the lines that can hold a form at all (a number after an
@@ -125,15 +212,63 @@ function(hbk_operation_kinds_violations root out)
       if(NOT _all)
         continue()
       endif()
+      set(_code ${_all})
+      list(FILTER _code EXCLUDE REGEX "^[ \t]*(//|\\*)")
+      set(_by_pattern)
       foreach(_pattern IN LISTS _patterns)
         set(_lines ${_all})
         list(FILTER _lines INCLUDE REGEX "${${_pattern}}")
-        foreach(_line IN LISTS _lines)
-          # A ";" of the line would split the list of findings.
-          string(REPLACE ";" "" _line "${_line}")
-          string(STRIP "${_line}" _line)
-          list(APPEND _in_file "${_file}: ${_line}")
+        list(APPEND _by_pattern ${_lines})
+      endforeach()
+      # The numbers handed to functions, where the file knows report types.
+      set(_lines ${_code})
+      list(FILTER _lines INCLUDE REGEX "${_report_argument}")
+      list(FILTER _lines EXCLUDE REGEX "${_widget_size}")
+      if(_lines)
+        file(STRINGS ${root}/${_file} _knows LIMIT_COUNT 1 REGEX "${_knows_reports}")
+        if(_knows)
+          list(APPEND _by_pattern ${_lines})
+        endif()
+      endif()
+      # Tables of small numbers paired with the kinds' names.
+      set(_lines ${_code})
+      list(FILTER _lines INCLUDE REGEX "${_number_pairs}")
+      foreach(_line IN LISTS _lines)
+        string(REGEX MATCHALL "${_number_pair}" _pairs "${_line}")
+        set(_named_pairs 0)
+        foreach(_pair IN LISTS _pairs)
+          string(REGEX REPLACE "^[^\"]*\"([^\"]*)\"$" "\\1" _text "${_pair}")
+          string(TOLOWER "${_text}" _text)
+          if(_text IN_LIST _kind_names)
+            math(EXPR _named_pairs "${_named_pairs} + 1")
+          endif()
         endforeach()
+        if(_named_pairs GREATER 1)
+          list(APPEND _by_pattern "${_line}")
+        endif()
+      endforeach()
+      # Guards on two or more named report types in one file.
+      if(NOT _numbers_only)
+        set(_lines ${_code})
+        list(FILTER _lines INCLUDE REGEX "${_report_guard}")
+        set(_guarded)
+        foreach(_line IN LISTS _lines)
+          string(REGEX MATCHALL "TRV_REPORT_TYPE_[A-Z_]+" _types "${_line}")
+          list(APPEND _guarded ${_types})
+        endforeach()
+        if(_guarded)
+          list(REMOVE_DUPLICATES _guarded)
+          list(LENGTH _guarded _count)
+          if(_count GREATER 1)
+            list(APPEND _by_pattern ${_lines})
+          endif()
+        endif()
+      endif()
+      foreach(_line IN LISTS _by_pattern)
+        # A ";" of the line would split the list of findings.
+        string(REPLACE ";" "" _line "${_line}")
+        string(STRIP "${_line}" _line)
+        list(APPEND _in_file "${_file}: ${_line}")
       endforeach()
       if(_in_file)
         list(REMOVE_DUPLICATES _in_file)
@@ -153,7 +288,9 @@ function(hbk_check_operation_kinds root)
       "constant of libhbkl/commands/TRV_OperationKinds.h, or ask its row: TRV_OperationHas(type, TRV_OP_...), in "
       "the desktop client its client row: TRV_ClientKindHas(type, TRV_CLIENT_...); a report type with its "
       "TRV_REPORT_TYPE_* constant of libhbkl/reports/TRV_ReportKinds.h, or ask its row: TRV_ReportKindHas(type, "
-      "TRV_RK_...); a new kind is a row in each table that docs/adding-an-operation.md counts):\n  ${_msg}")
+      "TRV_RK_...); in the desktop client a report format with its TRV_REPORT_FORMAT_* constant, or ask its row: "
+      "TRV_ReportFormatHas(format, TRV_RF_...); a new kind is a row in each table that docs/adding-an-operation.md "
+      "counts):\n  ${_msg}")
   endif()
 endfunction()
 

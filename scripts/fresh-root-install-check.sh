@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
-# Checks the Debian package as an administrator meets it, in a fresh Debian 12
-# root (the fresh-root tool: debootstrap once, then a pristine copy per run;
-# needs root, some minutes and the network for the packages it depends on).
+# Checks the Debian package as an administrator meets it, in fresh Debian 12
+# roots (the fresh-root tool: debootstrap once, then a pristine copy per run;
+# needs root, the network for the packages, and a long while: the first
+# root builds the project).
 #   bash scripts/fresh-root-install-check.sh [PACKAGE_DIR]
-# PACKAGE_DIR holds harbrook_*.deb (else the release tree is built and
-# packaged: cpack -G DEB in build/release). $FRESH_ROOT_TOOL names the tool
-# (else ../shared/tools/fresh-root.sh beside the checkout). The root has no
-# running systemd (a chroot): what the unit would do is done by hand, with
-# the unit's user and places. Inside the root (the same script with
-# --inside DIR) it:
+# Without PACKAGE_DIR (which holds harbrook_*.deb) the packages are built in
+# a fresh root as the README and docs/server.md say (the same script with
+# --build): bash scripts/run.sh, then cpack -G DEB in build/release, and
+# lintian --pedantic on them. $FRESH_ROOT_TOOL names the tool (else
+# ../shared/tools/fresh-root.sh beside the checkout), $FRESH_ROOT its root
+# (else /var/tmp/hbk-fresh). The packages then go into a second fresh root,
+# which has no running systemd at first (a chroot): what the unit would do
+# is done by hand, with the unit's user and places. Inside it (--inside DIR)
+# the script:
 #   installs the package with apt-get install ./harbrook_*.deb, and checks
 #   that the unit /lib/systemd/system/harbrook.service came with it,
 #   enabled, and that the service's key and configuration were made;
 #   runs hbkserver -help where /proc is not mounted (a mount namespace of
-#   its own without /proc);
+#   its own without /proc), and hbkgui too (the client package);
 #   runs harbrook -analyze -dir /usr/share/doc as a plain user, then with a
 #   PDF and an XLSX report (libraries the programs load when first needed,
 #   so only the package's Depends brings them), and as root, which must
@@ -26,9 +30,15 @@
 #   runs hbkserver -install_service -unit_dir DIR as root, without and then
 #   with systemd installed (not running), and checks its message, the
 #   unit's ExecStart and systemd-analyze verify;
-#   removes the package (apt-get remove): the programs go, no unit is
-#   enabled, the configuration and the reports stay; then purges it, which
-#   removes those too.
+#   removes the package (apt-get remove): the programs go, the unit is
+#   masked (nothing starts it), the configuration and the reports stay;
+#   installs it again: the unit is enabled again.
+# Then, where systemd-nspawn is installed, that root is booted (-b) and a
+# unit of the check (--booted) checks the service that systemd started: it
+# runs, no unit failed; it turns the web interface on as docs/server.md says
+# and logs in to it as admin; then purges the package, which removes the
+# configuration and the state too. Without systemd-nspawn the purge is
+# checked in the chroot and the boot is left out (said so).
 # Every step prints what it ran and what came out; the exit code is that of
 # the first failed check.
 set -euo pipefail
@@ -93,6 +103,20 @@ inside() {
     unshare --mount sh -c 'umount -l /proc && test ! -e /proc/self/exe && hbkserver -help' >/tmp/help.txt 2>&1 ||
         { cat /tmp/help.txt; fail "hbkserver without /proc"; }
     head -3 /tmp/help.txt; echo ...
+    local client
+    client=$(ls "$debs"/harbrook-client_*.deb 2>/dev/null || true)
+    if [ -n "$client" ]; then
+        step "hbkgui where /proc is not mounted (the client package)"
+        apt-get install -y -qq "$client" >/tmp/apt-client.log 2>&1 || { tail -20 /tmp/apt-client.log; fail "the client package"; }
+        echo '$ unshare --mount sh -c "umount -l /proc && QT_QPA_PLATFORM=offscreen timeout 10 hbkgui"'
+        local gui=0
+        unshare --mount sh -c 'umount -l /proc && test ! -e /proc/self/exe && QT_QPA_PLATFORM=offscreen timeout 10 hbkgui' \
+            >/tmp/gui.txt 2>&1 || gui=$?
+        head -5 /tmp/gui.txt
+        echo "exit code $gui (124: still running after 10 s)"
+        ! grep -q "error while loading shared libraries" /tmp/gui.txt && [ "$gui" != 127 ] || fail "hbkgui without /proc"
+        apt-get remove -y -qq harbrook-client >/dev/null 2>&1 || fail "removing the client package"
+    fi
 
     step "harbrook -analyze -dir /usr/share/doc as a plain user"
     useradd -m tester
@@ -192,18 +216,55 @@ inside() {
         [ ! -e "$gone" ] || fail "$gone is still there"
     done
     echo "programs, libraries, data and unit removed"
-    links=$(enabled_links)
-    [ -z "$links" ] || { echo "$links"; fail "an enabled unit is left"; }
+    # The links stay with the record of the unit's state (the next
+    # installation enables it again from them); the mask keeps them from
+    # starting anything.
+    run ls -l /etc/systemd/system/harbrook.service
+    [ "$(readlink /etc/systemd/system/harbrook.service)" = /dev/null ] || fail "the unit is not masked"
     local state
     state=$(systemctl is-enabled harbrook.service 2>&1 || true)
     echo "$ systemctl is-enabled harbrook.service"
     echo "$state"
-    [[ $state != enabled* ]] || fail "the unit is still enabled"
-    echo "no enabled unit is left"
+    [[ $state == masked* ]] || fail "the unit is not masked"
+    echo "the unit is masked: nothing starts it"
     run ls -l /etc/harbrook /var/lib/harbrook/reports
     ls /var/lib/harbrook/reports/*.html >/dev/null || fail "the reports went"
     [ -e /etc/harbrook/harbrook.qly ] || fail "the configuration went"
     run id harbrook
+
+    step "apt-get install after the removal: the unit is enabled again"
+    echo "$ apt-get install -y $deb"
+    apt-get install -y "$deb" >/tmp/apt-after-remove.log 2>&1 ||
+        { tail -20 /tmp/apt-after-remove.log; fail "apt-get install after the removal"; }
+    grep -iE "disabled|static unit|warning|error" /tmp/apt-after-remove.log || true
+    ! grep -q "disabled or a static unit" /tmp/apt-after-remove.log || fail "apt says the unit is disabled"
+    state=$(systemctl is-enabled harbrook.service 2>&1 || true)
+    echo "$ systemctl is-enabled harbrook.service"
+    echo "$state"
+    [ "$state" = enabled ] || fail "the unit is not enabled after the installation that followed a removal"
+    links=$(enabled_links)
+    echo "$links"
+    [[ $links == *"/lib/systemd/system/harbrook.service"* ]] || fail "the unit's link is missing"
+
+    if [ -n "${HBK_BOOT_CHECK:-}" ]; then
+        step "ready to boot: the check's own unit runs the booted checks"
+        apt-get install -y -qq systemd-sysv curl >/tmp/apt-boot.log 2>&1 || { tail -20 /tmp/apt-boot.log; fail "systemd-sysv"; }
+        cat >/etc/systemd/system/hbk-boot-check.service <<'UNIT'
+[Unit]
+Description=Harbrook package check in the booted root
+After=harbrook.service
+
+[Service]
+Type=simple
+ExecStart=/bin/bash /root/project/scripts/fresh-root-install-check.sh --booted
+
+[Install]
+WantedBy=multi-user.target
+UNIT
+        ln -sf /etc/systemd/system/hbk-boot-check.service /etc/systemd/system/multi-user.target.wants/hbk-boot-check.service
+        echo "fresh-root install check: the chroot checks passed, the boot follows"
+        return 0
+    fi
 
     step "apt-get purge removes the configuration and the state"
     echo '$ apt-get purge -y harbrook'
@@ -216,27 +277,131 @@ inside() {
     echo "fresh-root install check: all passed"
 }
 
-if [ "${1:-}" = --inside ]; then
+# In the booted root, as the check's unit: the service that systemd started,
+# its web interface turned on as docs/server.md says, a web login, the
+# purge; the result in /root/boot-check.log and /root/boot-check.rc, then
+# the root powers off.
+booted() {
+    exec >/root/boot-check.log 2>&1
+    trap 'echo $? >/root/boot-check.rc; systemctl poweroff' EXIT
+    export LC_ALL=C.UTF-8
+    step "the booted root: the service systemd started"
+    run systemctl is-system-running --wait || true
+    run systemctl is-enabled harbrook.service
+    run systemctl is-active harbrook.service || fail "the service is not running"
+    echo '$ systemctl list-units --state=failed --no-legend'
+    local failed
+    failed=$(systemctl list-units --state=failed --no-legend --plain)
+    echo "$failed"
+    echo "$(printf '%s' "$failed" | grep -c .) failed units"
+    [ -z "$failed" ] || fail "failed units at boot"
+    run ss -ltn || true
+
+    step "the web interface turned on as docs/server.md says"
+    run mkdir -p /etc/systemd/system/harbrook.service.d
+    echo "$ printf '[Service]\\nExecStart=\\nExecStart=/usr/bin/hbkserver -web_server_port 8080\\n' >/etc/systemd/system/harbrook.service.d/web.conf"
+    printf '[Service]\nExecStart=\nExecStart=/usr/bin/hbkserver -web_server_port 8080\n' \
+        >/etc/systemd/system/harbrook.service.d/web.conf
+    run systemctl daemon-reload
+    run systemctl restart harbrook.service
+    local i
+    for i in $(seq 1 60); do
+        journalctl -u harbrook.service --no-pager | grep -q "Web Interface Started on - 127.0.0.1:8080" && break
+        sleep 1
+    done
+    echo '$ journalctl -u harbrook.service | grep "Web Interface"'
+    journalctl -u harbrook.service --no-pager | grep "Web Interface" || fail "the web interface did not start"
+
+    step "a web login as admin"
+    local password token code
+    password=$(cat /var/lib/harbrook/config/admin_password)
+    echo '$ curl -c jar http://127.0.0.1:8080/login'
+    curl -s -c /tmp/jar -b /tmp/jar http://127.0.0.1:8080/login >/tmp/login.html || fail "the login page"
+    token=$(sed -n "s/.*name='token' value='\([^']*\)'.*/\1/p" /tmp/login.html | head -1)
+    [ -n "$token" ] || { head -20 /tmp/login.html; fail "no token on the login page"; }
+    echo '$ curl -c jar -b jar -H "Origin: http://127.0.0.1:8080" -d username=admin -d password=... -d token=... http://127.0.0.1:8080/login'
+    code=$(curl -s -c /tmp/jar -b /tmp/jar -H "Origin: http://127.0.0.1:8080" -D /tmp/login.headers \
+        --data-urlencode username=admin --data-urlencode "password=$password" --data-urlencode "token=$token" \
+        -o /tmp/logged.html -w '%{http_code}' http://127.0.0.1:8080/login)
+    echo "HTTP $code"
+    grep -i "^location:" /tmp/login.headers || true
+    grep -qi "status?sid=" /tmp/login.headers /tmp/logged.html || fail "the web login of admin"
+    echo "admin is logged in"
+
+    step "apt-get purge removes the configuration and the state"
+    echo '$ apt-get purge -y harbrook'
+    apt-get purge -y -qq harbrook >/tmp/apt-purge.log 2>&1 || { tail -20 /tmp/apt-purge.log; fail "apt-get purge"; }
+    local gone
+    for gone in /etc/harbrook /var/lib/harbrook; do
+        [ ! -e "$gone" ] || fail "$gone is still there after the purge"
+    done
+    echo "/etc/harbrook and /var/lib/harbrook removed"
+    echo
+    echo "fresh-root install check: the booted checks passed"
+}
+
+# In the first fresh root: the packages built as the README and
+# docs/server.md say, and lintian's word on them.
+build() {
+    step "bash scripts/run.sh (the README's set-up), then cpack -G DEB"
+    run bash scripts/run.sh /usr/share/doc >/tmp/run.log 2>&1 || { tail -40 /tmp/run.log; fail "scripts/run.sh"; }
+    tail -5 /tmp/run.log
+    (cd build/release && run cpack -G DEB) >/tmp/cpack.log 2>&1 || { tail -40 /tmp/cpack.log; fail "cpack -G DEB"; }
+    grep -i "generated" /tmp/cpack.log || true
+    run ls -l build/release/
+    step "lintian --pedantic"
+    apt-get install -y -qq lintian >/tmp/apt-lintian.log 2>&1 || { tail -20 /tmp/apt-lintian.log; fail "lintian"; }
+    run lintian --pedantic build/release/*.deb || true
+}
+
+case "${1:-}" in
+--inside)
     inside "$2"
     exit 0
-fi
+    ;;
+--booted)
+    booted
+    exit 0
+    ;;
+--build)
+    build
+    exit 0
+    ;;
+esac
 
 [ "$(id -u)" = 0 ] || { echo "Run as root (it makes a root with debootstrap)."; exit 1; }
 cd "$(dirname "$0")/.."
 tool=${FRESH_ROOT_TOOL:-../shared/tools/fresh-root.sh}
 [ -f "$tool" ] || { echo "The fresh-root tool is missing: $tool (FRESH_ROOT_TOOL names it)"; exit 1; }
-debs=${1:-}
-if [ -z "$debs" ]; then
-    bash scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHBK_BUILD_TESTS=OFF
-    (cd build/release && cpack -G DEB >/dev/null)
-    debs=build/release
-fi
-ls "$debs"/harbrook_*.deb >/dev/null
+root=${FRESH_ROOT:-/var/tmp/hbk-fresh}
+export FRESH_ROOT=$root
 # The tool copies the folder above its own into the root as /root/shared:
 # a folder of the tool and the packages takes the packages in.
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$stage/tools" "$stage/debs"
 cp "$tool" "$stage/tools/"
-cp "$debs"/harbrook_*.deb "$stage/debs/"
-bash "$stage/tools/$(basename "$tool")" . 'bash scripts/fresh-root-install-check.sh --inside /root/shared/debs'
+tool_copy="$stage/tools/$(basename "$tool")"
+debs=${1:-}
+if [ -z "$debs" ]; then
+    bash "$tool_copy" . 'bash scripts/fresh-root-install-check.sh --build'
+    debs="$root.run/root/project/build/release"
+fi
+ls "$debs"/harbrook_*.deb >/dev/null
+cp "$debs"/harbrook*.deb "$stage/debs/"
+boot=""
+command -v systemd-nspawn >/dev/null && boot="HBK_BOOT_CHECK=1 "
+bash "$tool_copy" . "${boot}bash scripts/fresh-root-install-check.sh --inside /root/shared/debs"
+if [ -z "$boot" ]; then
+    echo
+    echo "systemd-nspawn is not installed (package systemd-container): the boot checks are left out"
+    exit 0
+fi
+step "the root booted (systemd-nspawn -b): the check's unit runs in it, then it powers off"
+rm -f "$root.run/root/boot-check.log" "$root.run/root/boot-check.rc"
+echo "$ systemd-nspawn -q --private-network -D $root.run -b"
+timeout 900 systemd-nspawn -q --private-network -D "$root.run" -b </dev/null >"$stage/boot.log" 2>&1 || true
+cat "$root.run/root/boot-check.log" 2>/dev/null || { tail -40 "$stage/boot.log"; fail "the booted check left no log"; }
+[ "$(cat "$root.run/root/boot-check.rc" 2>/dev/null)" = 0 ] || { tail -40 "$stage/boot.log"; fail "the booted check"; }
+echo
+echo "fresh-root install check: all passed"

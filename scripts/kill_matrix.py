@@ -3,15 +3,19 @@
 
 A loopback `hbkserver -console` of one user is killed (SIGKILL) at a random
 moment while utility processes submit saved commands to it, import commands
-into it, rename them, and import commands into the same user's configuration
-themselves (the utility's own save of the file the server writes too). After
-each kill the server is started again and every acknowledgement is checked:
+into it, rename and delete them, and import, rename and delete commands in
+the same user's configuration themselves (the utility's own save of the file
+the server writes too), also commands the other program made. After each
+kill the server is started again and every acknowledgement is checked:
 
 - a task the utility was told was submitted ("command submitted as task - N")
   is listed by the restarted server under its number;
 - a command the server said it imported is there, and one it said it renamed
   is there under its new name only;
-- a command the utility imported itself ("imported as") is there too.
+- a command the utility imported itself ("imported as") is there too;
+- a command either program said it deleted is gone, and one the utility
+  renamed is there under its new name only;
+- no two entries of the server's list share one id (one command file).
 
 The places are a temporary directory; the programs come from HBK_BUILD
 (default build/release); nothing is built. Bounded: --kills rounds, each with
@@ -54,7 +58,10 @@ class Matrix:
         self.dir = tempfile.mkdtemp(prefix="hbk_killmatrix.")
         self.keep = args.keep
         # The workers of a round: s submits, i imports, r imports and renames,
-        # l imports with the utility itself.
+        # l imports with the utility itself, d imports and deletes, u renames
+        # and deletes with the utility itself, x renames with the utility
+        # what the server imported and deletes on the server what the
+        # utility imported.
         self.workers = args.workers
         for sub in ("home", "config", "state", "conf", "tree", "xml"):
             os.makedirs(os.path.join(self.dir, sub))
@@ -83,6 +90,8 @@ class Matrix:
         self.acked_imports = 0
         self.acked_renames = 0
         self.acked_local = 0
+        self.acked_deletions = 0
+        self.acked_local_changes = 0
         self.missing = []
         self.submissions = 0
         self.kill_times = []
@@ -190,6 +199,45 @@ class Matrix:
             if code == 0 and "imported as" in out:
                 acked["local"].append(name)
 
+    def deleter(self, stop, acked, tag):
+        i = 0
+        while not stop.is_set():
+            i += 1
+            name = "Del %s %d" % (tag, i)
+            code, _ = self.harbrook(["-server_import_command", "-xml", self.xml("analyze", name)], retry=False)
+            if code != 0:
+                continue
+            code, out = self.harbrook(["-server_delete_command", name], retry=False)
+            if code == 0 and "Delete command:" in out:
+                acked["deletions"].append(name)
+
+    def local_changer(self, stop, acked, tag):
+        i = 0
+        while not stop.is_set():
+            i += 1
+            old, new, gone = "LocA %s %d" % (tag, i), "LocB %s %d" % (tag, i), "LocD %s %d" % (tag, i)
+            for name in (old, gone):
+                if self.local(["-import_command", "-xml", self.xml("analyze", name)])[0] != 0:
+                    break
+            else:
+                if self.local(["-rename_command", old, "-to", new])[0] == 0:
+                    acked["renames"].append((old, new))
+                if self.local(["-delete_command", gone])[0] == 0:
+                    acked["deletions"].append(gone)
+
+    def crosser(self, stop, acked, tag):
+        i = 0
+        while not stop.is_set():
+            i += 1
+            old, new, gone = "XsA %s %d" % (tag, i), "XsB %s %d" % (tag, i), "XuD %s %d" % (tag, i)
+            if self.harbrook(["-server_import_command", "-xml", self.xml("analyze", old)], retry=False)[0] == 0 \
+                    and self.local(["-rename_command", old, "-to", new])[0] == 0:
+                acked["renames"].append((old, new))
+            if self.local(["-import_command", "-xml", self.xml("analyze", gone)])[0] == 0:
+                code, out = self.harbrook(["-server_delete_command", gone], retry=False)
+                if code == 0 and "Delete command:" in out:
+                    acked["deletions"].append(gone)
+
     # ---- checks after the restart
 
     def check(self, acked):
@@ -217,6 +265,12 @@ class Matrix:
             for old, new in acked["imports_either"]:
                 if not has(old) and not has(new):
                     self.missing.append("%s: command %s" % (where, old))
+            for name in acked["deletions"]:
+                if has(name):
+                    self.missing.append("%s: deleted command %s still listed" % (where, name))
+        ids = [line.split()[0] for line in remote.splitlines() if line[:1].isdigit()]
+        if len(ids) != len(set(ids)):
+            self.missing.append("server: two entries share one command file")
 
     def run(self, kills):
         self.start_server()
@@ -230,10 +284,11 @@ class Matrix:
         started = time.time()
         for round_ in range(kills):
             tag = "r%03d" % round_
-            acked = {"tasks": [], "imports": [], "renames": [], "imports_either": [], "local": []}
+            acked = {"tasks": [], "imports": [], "renames": [], "imports_either": [], "local": [], "deletions": []}
             stop = threading.Event()
             kinds = {"s": (self.submitter, bases), "i": (self.importer, tag), "r": (self.renamer, tag),
-                     "l": (self.local_writer, tag)}
+                     "l": (self.local_writer, tag), "d": (self.deleter, tag), "u": (self.local_changer, tag),
+                     "x": (self.crosser, tag)}
             workers = [threading.Thread(target=kinds[k][0], args=(stop, acked, kinds[k][1])) for k in self.workers]
             for worker in workers:
                 worker.start()
@@ -250,6 +305,7 @@ class Matrix:
             self.acked_imports += len(acked["imports"])
             self.acked_renames += len(acked["renames"])
             self.acked_local += len(acked["local"])
+            self.acked_deletions += len(acked["deletions"])
             if len(acked["tasks"]) > 90:
                 print("warning: round %d acknowledged %d tasks, more than the kept list holds"
                       % (round_, len(acked["tasks"])))
@@ -259,11 +315,11 @@ class Matrix:
               "load %s" % (kills, min(self.kill_times), max(self.kill_times), os.cpu_count(),
                            open("/proc/loadavg").read().split()[0]))
         print("| kills | submissions | tasks acknowledged | server imports | renames | utility imports | "
-              "missing after restart | wall s |")
-        print("|---|---|---|---|---|---|---|---|")
-        print("| %d | %d | %d | %d | %d | %d | %d | %.1f |" % (
+              "deletions | missing after restart | wall s |")
+        print("|---|---|---|---|---|---|---|---|---|")
+        print("| %d | %d | %d | %d | %d | %d | %d | %d | %.1f |" % (
             kills, self.submissions, self.acked_tasks, self.acked_imports, self.acked_renames, self.acked_local,
-            len(self.missing), wall))
+            self.acked_deletions, len(self.missing), wall))
         for line in self.missing[:20]:
             print("missing: " + line)
         return 0 if not self.missing else 1
@@ -283,7 +339,9 @@ def main():
     parser.add_argument("--kills", type=int, default=100)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--keep", action="store_true", help="keep the temporary places")
-    parser.add_argument("--workers", default="ssirl", help="s submitter, i importer, r renamer, l utility import")
+    parser.add_argument("--workers", default="ssirldux",
+                        help="s submitter, i importer, r renamer, l utility import, d server deleter, "
+                             "u utility renames and deletions, x each program changes the other's commands")
     args = parser.parse_args()
     matrix = Matrix(args)
     try:

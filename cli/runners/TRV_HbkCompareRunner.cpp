@@ -28,7 +28,7 @@ int ReadCompareDir(TRV_HbkTool* tool, const char* option, const char* missing, s
 {
     const std::string value = tool->HasOption(option) ? tool->GetOption(option, TRV_MAX_PATH) : std::string();
     if (value.empty()) {
-        printf("%s", missing);
+        tool->SayMissingOption(missing, option, "DIR");
         return 0;
     }
     char normal[TRV_MAX_PATH];
@@ -52,8 +52,8 @@ int TRV_HbkCompareRunner::CmdCompare()
     TRV_CmpOperation operation(m_Tool->GetUserConfig());
     std::string source;
     std::string dest;
-    if (!ReadCompareDir(m_Tool, "source", "Source directory is missing.\n", &source) ||
-        !ReadCompareDir(m_Tool, "dest", "Destination directory is missing.\n", &dest))
+    if (!ReadCompareDir(m_Tool, "source", "Source directory is missing.", &source) ||
+        !ReadCompareDir(m_Tool, "dest", "Destination directory is missing.", &dest))
         return 0;
     operation.SetSourceDir(source.c_str());
     operation.SetDestDir(dest.c_str());

@@ -145,7 +145,7 @@ int TRV_HbkFimRunner::CmdFimUpdate()
             return 0;
     } else {
         if (!HasAnyInput(&dirs, &files)) {
-            printf("No input directories or files specified.\n");
+            printf("No input directories or files specified.\n%s\n", TRV_HbkRunnerSteps::kInputOptions);
             return 0;
         }
         operation.InitDefaultOptions();

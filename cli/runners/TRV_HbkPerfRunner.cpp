@@ -21,7 +21,6 @@
 namespace {
 
 constexpr const char* kNoTestDirectory = "Please, specify a test directory.\n";
-constexpr const char* kTestTimeVariable = "HARBROOK_PERF_TEST_TIME";
 
 // The benchmark's report: its own file and its exports (HTML, text, CSV,
 // XML, PDF), written by the report itself.
@@ -57,15 +56,21 @@ int TRV_HbkPerfRunner::ExecuteBenchmarkCommand(TRV_HbkContext* context, TRV_Comm
 int TRV_HbkPerfRunner::CheckReportOptions()
 {
     // A report the benchmark cannot write is refused before its minutes
-    // of tests, never left unsaid.
-    for (const TRV_HbkReportOption* option : TRV_HbkReportOutput(m_Tool, kReportTexts).Requested()) {
-        if (!TRV_PerfReport::IsWrittenFormat(option->Format)) {
-            printf("The option '-%s' does not apply to a disk benchmark: its report is saved with -save_report, "
-                   "-save_html_report, -save_text_report, -save_csv_report, -save_xml_report or "
-                   "-save_pdf_report.\n",
-                   option->Name);
-            return 0;
-        }
+    // of tests, never left unsaid: also the options only other runs offer
+    // (a JSON report, an input list), which the benchmark's own report
+    // options do not list.
+    std::vector<const char*> refused;
+    for (const TRV_HbkReportOption* option : TRV_HbkReportOutput(m_Tool, kReportTexts).Requested())
+        if (!TRV_PerfReport::IsWrittenFormat(option->Format))
+            refused.push_back(option->Name);
+    for (const char* other : {"save_json_report", "save_input_list"})
+        if (m_Tool->HasOption(other))
+            refused.push_back(other);
+    if (!refused.empty()) {
+        printf("The option '-%s' does not apply to a disk benchmark: its report is saved with -save_report, "
+               "-save_html_report, -save_text_report, -save_csv_report, -save_xml_report or -save_pdf_report.\n",
+               refused.front());
+        return 0;
     }
     if (m_Tool->HasOption("save_to_database")) {
         printf("The option '-save_to_database' does not apply to a disk benchmark: the report database keeps no "
@@ -113,11 +118,6 @@ int TRV_HbkPerfRunner::ProcessBenchmark(TRV_HbkContext* context, TRV_PerfOperati
         return 0;
     auto manager =
         std::make_unique<TRV_PerfManager>(m_Tool->GetConfig(), m_Tool->GetUserConfig(), m_Tool->GetParams());
-    if (const char* testTime = getenv(kTestTimeVariable)) {
-        const unsigned long milliseconds = strtoul(testTime, nullptr, 10);
-        if (milliseconds > 0 && milliseconds < TRV_PERF_TEST_TIME)
-            manager->SetTestTime(static_cast<uint32_t>(milliseconds));
-    }
     if (!manager->Init(operation) || !manager->StartProcess())
         return 0;
     TRV_HbkRunFrame frame(m_Tool);

@@ -26,7 +26,7 @@ int TRV_HbkRtsRunner::CmdRtsync()
     TRV_RtsOperation operation(m_Tool->GetUserConfig());
     const std::string source = m_Tool->HasOption("source") ? m_Tool->GetOption("source", TRV_MAX_PATH) : "";
     if (source.empty()) {
-        printf("Source directory is missing.\n");
+        m_Tool->SayMissingOption("Source directory is missing.", "source", "DIR");
         return 0;
     }
     char normal[TRV_MAX_PATH];
@@ -34,7 +34,7 @@ int TRV_HbkRtsRunner::CmdRtsync()
     operation.SetSourceDir(normal);
     const std::string dest = m_Tool->HasOption("dest") ? m_Tool->GetOption("dest", TRV_MAX_PATH) : "";
     if (dest.empty()) {
-        printf("Destination directory is missing.\n");
+        m_Tool->SayMissingOption("Destination directory is missing.", "dest", "DIR");
         return 0;
     }
     operation.SetDestDir(dest.c_str());

@@ -46,12 +46,13 @@ public:
     }
 
     // 1 when the run has an input directory or file; else 0 with "No input
-    // directories or files specified."
+    // directories or files specified." and the options that name them.
     static int HasInputs(const TRV_List<uint32_t>* dirs, const TRV_List<uint32_t>* files)
     {
         if ((dirs && dirs->Count()) || (files && files->Count()))
             return 1;
-        printf("No input directories or files specified.\n");
+        printf("No input directories or files specified.\n%s\n", kInputOptions);
         return 0;
     }
+    static constexpr const char* kInputOptions = "Name them with -dir DIR ..., -file FILE ... or -input_list FILE.";
 };

@@ -116,7 +116,8 @@ int TRV_HbkSearchRunner::ReadRuleSource(TRV_SearchOperation* operation)
         }
         return 1;
     }
-    printf("Invalid command line.\n");
+    printf("Invalid command line.\nName what to search for with -search PATTERN, -regex EXPRESSION, -regex_file FILE "
+           "or -rules FILE.\n");
     return 0;
 }
 

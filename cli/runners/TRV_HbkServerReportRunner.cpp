@@ -35,6 +35,7 @@ int TRV_HbkServerReportRunner::CmdShowReports()
         return 0;
     TRV_HbkReportIndex index(m_Tool->GetConfig(), m_Tool->GetUserConfig());
     if (!connection->GetReportIndex(&index)) {
+        m_Server.ShowServerDebugLog(connection.get());
         printf("Cannot get report index.\n");
         return 0;
     }
@@ -55,6 +56,7 @@ int TRV_HbkServerReportRunner::CmdDeleteReport()
     if (!m_Server.ConnectToServer(&connection))
         return 0;
     if (!connection->DeleteReport(static_cast<uint32_t>(id))) {
+        m_Server.ShowServerDebugLog(connection.get());
         printf("Cannot delete report - %lu\n", id);
         return 0;
     }
@@ -81,6 +83,7 @@ int TRV_HbkServerReportRunner::AnalyzeReports(uint32_t analysisMode)
         return 0;
     uint32_t viewId = 0;
     if (!connection->AddReportView(kReportSpaceReports, 0, 0, 0, "", &viewId)) {
+        m_Server.ShowServerDebugLog(connection.get());
         printf("Cannot create reports view.\n");
         return 0;
     }
@@ -171,6 +174,7 @@ std::unique_ptr<TRV_HbkReportLoader> MakeLoader(TRV_HbkTool* tool, TRV_HarbrookI
 int TRV_HbkServerReportRunner::GetReportIndex(TRV_HarbrookInterface* connection, TRV_HbkReportIndex* index)
 {
     if (!connection->GetReportIndex(index)) {
+        m_Server.ShowServerDebugLog(connection);
         printf("Cannot get report index.\n");
         return 0;
     }

@@ -21,6 +21,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "config/TRV_HbkUserList.h"
 #include "configobj/TRV_ConfigObj.h"
+#include "configobj/TRV_Field.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
@@ -41,6 +42,8 @@
 #include "text/TRV_DateTime.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
+#include "threads/TRV_ProgressObj.h"
+#include "tika/TRV_TikaConfigHbk.h"
 #include "runners/TRV_HbkRetryWait.h"
 #include "tool/TRV_HbkReporterSink.h"
 #include "tool/TRV_HbkTool.h"
@@ -339,7 +342,8 @@ void TRV_HbkServerRunner::UseServerProductType()
     m_Tool->GetUserConfig()->SetProductType(m_ServerProductType);
 }
 
-int TRV_HbkServerRunner::ShowObjectAnswer(int (TRV_HarbrookInterface::*get)(TRV_ConfigObj**), const char* failure)
+int TRV_HbkServerRunner::ShowObjectAnswer(int (TRV_HarbrookInterface::*get)(TRV_ConfigObj**), const char* failure,
+                                          void (*edit)(TRV_ConfigObj*))
 {
     std::unique_ptr<TRV_HarbrookInterface> server;
     if (!ConnectToServer(&server))
@@ -349,6 +353,8 @@ int TRV_HbkServerRunner::ShowObjectAnswer(int (TRV_HarbrookInterface::*get)(TRV_
         printf("%s", failure);
         return 0;
     }
+    if (edit)
+        edit(object);
     ShowObject(object, 0);
     delete object;
     return 1;
@@ -366,6 +372,7 @@ int TRV_HbkServerRunner::CmdStatus()
     char statusString[kTextSize] = {};
     if (!server->GetServerStatus(&status, &commandCount, &tasksStatus, &totalTasks, &runningTasks, &completedTasks,
                                  &errorTasks, &activeJobs, &lastMessageId, &statusCode, statusString)) {
+        ShowServerDebugLog(server.get());
         printf("Cannot get Harbrook server status.\n");
         return 0;
     }
@@ -398,6 +405,7 @@ int TRV_HbkServerRunner::CmdShowCommands()
     UseServerProductType();
     TRV_CommandList list(m_Tool->GetUserConfig());
     if (!server->GetCommandList(&list)) {
+        ShowServerDebugLog(server.get());
         printf("Cannot get server command list.\n");
         return 0;
     }
@@ -432,6 +440,7 @@ int TRV_HbkServerRunner::CmdExportCommand()
     UseServerProductType();
     TRV_Command command(m_Tool->GetUserConfig());
     if (!server->GetCommand(name.c_str(), &command)) {
+        ShowServerDebugLog(server.get());
         printf("Error accessing command - %s\n", name.c_str());
         return 0;
     }
@@ -461,6 +470,7 @@ int TRV_HbkServerRunner::CmdExportCommands()
     UseServerProductType();
     TRV_CommandList list(m_Tool->GetUserConfig());
     if (!server->GetCommandList(&list)) {
+        ShowServerDebugLog(server.get());
         printf("Cannot get remote command list.\n");
         return 0;
     }
@@ -476,6 +486,7 @@ int TRV_HbkServerRunner::CmdExportCommands()
         const char* name = node->m_Item->GetName();
         TRV_Command command(m_Tool->GetUserConfig());
         if (!server->GetCommand(name, &command)) {
+            ShowServerDebugLog(server.get());
             printf("Error accessing command - %s\n", name);
             return 0;
         }
@@ -668,6 +679,7 @@ int TRV_HbkServerRunner::CmdShowTasks()
         return 0;
     TRV_ConfigObj* list = nullptr;
     if (!server->GetTaskList(100, &list) || !list) {
+        ShowServerDebugLog(server.get());
         printf("Cannot get remote task list.\n");
         return 0;
     }
@@ -677,21 +689,34 @@ int TRV_HbkServerRunner::CmdShowTasks()
         printf("No Active Tasks.\n");
         return 1;
     }
+    struct Row {
+        std::string Id, Time, Status, Description;
+    };
+    std::vector<Row> rows;
+    // The status column is as wide as its longest text needs: a long status
+    // ("Aborted: the server stopped") stays apart from the task's name.
+    size_t statusWidth = 22;
     for (uint32_t index = 0; index < list->GetFieldCount(); ++index) {
         TRV_Field* field = nullptr;
         if (!list->GetFieldByIndex(index, &field) || !field || !field->IsConfigObj())
             continue;
         auto* task = static_cast<TRV_ConfigObj*>(field);
-        std::string id, status, description;
+        Row row;
         uint64_t startTime = 0;
-        task->GetField("Id", &id);
-        task->GetField("Status", &status);
-        task->GetField("Descr", &description);
+        task->GetField("Id", &row.Id);
+        task->GetField("Status", &row.Status);
+        task->GetField("Descr", &row.Description);
         task->GetField("StartTime", &startTime);
         char time[kTextSize] = {};
         TRV_FormatAbsTime(startTime, time, sizeof(time));
-        printf("%3s %-20s %-22s %s\n", id.c_str(), time, status.c_str(), description.c_str());
+        row.Time = time;
+        if (row.Status.size() + 1 > statusWidth)
+            statusWidth = row.Status.size() + 1;
+        rows.push_back(std::move(row));
     }
+    for (const Row& row : rows)
+        printf("%3s %-20s %-*s %s\n", row.Id.c_str(), row.Time.c_str(), static_cast<int>(statusWidth),
+               row.Status.c_str(), row.Description.c_str());
     return 1;
 }
 
@@ -859,6 +884,7 @@ int TRV_HbkServerRunner::CmdShowPeriodicJobs()
         return 0;
     TRV_JobList jobs;
     if (!server->GetJobList(&jobs)) {
+        ShowServerDebugLog(server.get());
         printf("Cannot get periodic job list.\n");
         return 0;
     }
@@ -890,6 +916,7 @@ int TRV_HbkServerRunner::EnableJob(uint32_t enable)
     if (!ConnectToServer(&server))
         return 0;
     if (!server->EnableJobByName(name.c_str(), enable)) {
+        ShowServerDebugLog(server.get());
         printf(enable ? "Cannot enable periodic job - %s\n" : "Cannot disable periodic job - %s\n", name.c_str());
         return 0;
     }
@@ -914,6 +941,7 @@ int TRV_HbkServerRunner::EnableAllJobs(uint32_t enable)
         return 0;
     uint32_t count = 0;
     if (!server->EnableAllJobs(enable, &count)) {
+        ShowServerDebugLog(server.get());
         printf(enable ? "Cannot enable periodic jobs\n" : "Cannot disable periodic jobs\n");
         return 0;
     }
@@ -943,6 +971,7 @@ int TRV_HbkServerRunner::CmdDeletePeriodicJob()
     if (!ConnectToServer(&server))
         return 0;
     if (!server->DeleteJobByName(name.c_str())) {
+        ShowServerDebugLog(server.get());
         printf("Cannot delete periodic job - %s\n", name.c_str());
         return 0;
     }
@@ -957,6 +986,7 @@ int TRV_HbkServerRunner::CmdDeleteAllJobs()
         return 0;
     uint32_t count = 0;
     if (!server->DeleteAllJobs(&count)) {
+        ShowServerDebugLog(server.get());
         printf("Cannot delete periodic jobs\n");
         return 0;
     }
@@ -987,6 +1017,7 @@ int TRV_HbkServerRunner::CmdExportConfig()
     char normal[TRV_MAX_PATH] = {};
     if (!TRV_PathJoin(directory, name, path, sizeof(path)) ||
         !TRV_NormalizePath(path, normal, sizeof(normal), 0) || !server->BackupServerConfiguration(normal)) {
+        ShowServerDebugLog(server.get());
         printf("Cannot export server configuration.\n");
         return 0;
     }
@@ -1008,8 +1039,11 @@ int TRV_HbkServerRunner::CmdImportConfig()
     std::unique_ptr<TRV_HarbrookInterface> server;
     if (!ConnectToServer(&server))
         return 0;
-    if (!server->StopAllTasks() || !server->RestoreServerConfiguration(file.c_str()) || !server->RestartServer())
+    if (!server->StopAllTasks() || !server->RestoreServerConfiguration(file.c_str()) || !server->RestartServer()) {
+        ShowServerDebugLog(server.get());
+        printf("Cannot import the server configuration - %s\n", file.c_str());
         return 0;
+    }
     printf("Harbrook configuration imported from:\n\n%s\n", file.c_str());
     return 1;
 }
@@ -1034,6 +1068,7 @@ int TRV_HbkServerRunner::CmdSetReadOnlyMode()
     if (!ConnectToServer(&server))
         return 0;
     if (!server->SetReadOnlyMode(on)) {
+        ShowServerDebugLog(server.get());
         printf("Cannot set read-only mode.\n");
         return 0;
     }
@@ -1051,6 +1086,7 @@ int TRV_HbkServerRunner::CmdCheckClientPermissions()
     if (!reports.empty()) {
         const uint32_t on = strtoul(reports.c_str(), nullptr, 10) ? 1 : 0;
         if (!server->CheckClientRepsPermissions(on)) {
+            ShowServerDebugLog(server.get());
             printf("Cannot set client reports permissions.\n");
             return 0;
         }
@@ -1059,6 +1095,7 @@ int TRV_HbkServerRunner::CmdCheckClientPermissions()
     if (!operations.empty()) {
         const uint32_t on = strtoul(operations.c_str(), nullptr, 10) ? 1 : 0;
         if (!server->CheckClientOpsPermissions(on)) {
+            ShowServerDebugLog(server.get());
             printf("Cannot set client operations permissions.\n");
             return 0;
         }
@@ -1097,7 +1134,7 @@ int TRV_HbkServerRunner::CmdMapNetworkShare()
         char text[kTextSize] = {};
         TRV_GetErrorDescr(error, text, sizeof(text));
         printf("\nCannot map the specified network share (%s).\n", text);
-        return 1;
+        return 0;
     }
     if (!letter.empty())
         printf("%s - mapped as - %s\n", share.c_str(), letter.c_str());
@@ -1149,6 +1186,7 @@ int TRV_HbkServerRunner::CmdAddUser()
         return 0;
     uint32_t exists = 0;
     if (!server->IsUserExists(name.c_str(), &exists)) {
+        ShowServerDebugLog(server.get());
         printf("Cannot communicate with the Harbrook server.\n");
         return 0;
     }
@@ -1158,6 +1196,7 @@ int TRV_HbkServerRunner::CmdAddUser()
     }
     uint32_t userId = 0;
     if (!server->AddUser(name.c_str(), password.c_str(), 0xFFFFFFFFu, &userId)) {
+        ShowServerDebugLog(server.get());
         printf("Cannot add user - %s\n", name.c_str());
         return 0;
     }
@@ -1177,6 +1216,7 @@ int TRV_HbkServerRunner::CmdDeleteUser()
         return 0;
     uint32_t exists = 0;
     if (!server->IsUserExists(name.c_str(), &exists)) {
+        ShowServerDebugLog(server.get());
         printf("Cannot communicate with the Harbrook server.\n");
         return 0;
     }
@@ -1185,6 +1225,7 @@ int TRV_HbkServerRunner::CmdDeleteUser()
         return 0;
     }
     if (!server->DeleteUser(name.c_str())) {
+        ShowServerDebugLog(server.get());
         printf("Cannot delete user - %s\n", name.c_str());
         return 0;
     }
@@ -1198,6 +1239,7 @@ int TRV_HbkServerRunner::CmdDeleteAllUsers()
     if (!ConnectToServer(&server))
         return 0;
     if (!server->DeleteAllUsers()) {
+        ShowServerDebugLog(server.get());
         printf("Cannot delete users.\n");
         return 0;
     }
@@ -1209,7 +1251,19 @@ int TRV_HbkServerRunner::CmdDeleteAllUsers()
 
 int TRV_HbkServerRunner::CmdTikaStatus()
 {
-    return ShowObjectAnswer(&TRV_HarbrookInterface::GetTikaStatus, "Cannot get Tika status.\n");
+    // The mode and the manager's process status are numbers on the wire
+    // (the client reads them so): they are shown as words.
+    auto words = [](TRV_ConfigObj* object) {
+        TRV_Field* field = nullptr;
+        uint32_t value = 0;
+        if (object->GetField("Tika Mode", &value) && object->GetFieldByName("Tika Mode", &field) && field)
+            field->SetValue(TRV_TikaConfigHbk::DescribeMode(value));
+        field = nullptr;
+        if (object->GetField("TCM Process Status", &value) && object->GetFieldByName("TCM Process Status", &field) &&
+            field)
+            field->SetValue(TRV_GetProcessStatusText(value));
+    };
+    return ShowObjectAnswer(&TRV_HarbrookInterface::GetTikaStatus, "Cannot get Tika status.\n", words);
 }
 
 int TRV_HbkServerRunner::CmdTikaServices()
@@ -1234,6 +1288,7 @@ int TRV_HbkServerRunner::CmdShowSpaceMonitors()
         return 0;
     TRV_SpaceMonList monitors;
     if (!server->GetSpaceMonitorList(&monitors, 1)) {
+        ShowServerDebugLog(server.get());
         printf("Cannot get disk space monitor list.\n");
         return 0;
     }
@@ -1273,6 +1328,7 @@ int TRV_HbkServerRunner::CmdShowSpaceMonitor()
         return 0;
     TRV_SpaceMon monitor;
     if (!server->GetSpaceMonitor(id, &monitor, 1)) {
+        ShowServerDebugLog(server.get());
         printf("Cannot get disk space monitor - %lu\n", static_cast<unsigned long>(id));
         return 0;
     }

@@ -116,7 +116,10 @@ private:
     // commands load and save as the server's product does.
     void UseServerProductType();
     // One object answer printed field by field.
-    int ShowObjectAnswer(int (TRV_HarbrookInterface::*get)(TRV_ConfigObj**), const char* failure);
+    // Gets an object from the server and shows it; edit (when given) turns
+    // its fields into what a person reads first.
+    int ShowObjectAnswer(int (TRV_HarbrookInterface::*get)(TRV_ConfigObj**), const char* failure,
+                         void (*edit)(TRV_ConfigObj*) = nullptr);
 
     TRV_HbkTool* m_Tool;
     std::string m_ServerHostName;

@@ -61,25 +61,17 @@ int TRV_HbkSyncRunner::ParseSyncMode(const char* text, uint32_t* mode)
 int TRV_HbkSyncRunner::CmdSync()
 {
     TRV_SyncOperation operation(m_Tool->GetUserConfig());
-    if (!m_Tool->HasOption("source")) {
-        printf("Source directory is missing.\n");
-        return 0;
-    }
-    std::string source = m_Tool->GetOption("source", TRV_MAX_PATH);
+    std::string source = m_Tool->HasOption("source") ? m_Tool->GetOption("source", TRV_MAX_PATH) : "";
     if (source.empty()) {
-        printf("Source directory is missing.\n");
+        m_Tool->SayMissingOption("Source directory is missing.", "source", "DIR");
         return 0;
     }
     char normal[TRV_MAX_PATH];
     TRV_NormalizePath(source.c_str(), normal, sizeof(normal), 1);
     operation.SetSourceDir(normal);
-    if (!m_Tool->HasOption("dest")) {
-        printf("Destination directory is missing.\n");
-        return 0;
-    }
-    const std::string dest = m_Tool->GetOption("dest", TRV_MAX_PATH);
+    const std::string dest = m_Tool->HasOption("dest") ? m_Tool->GetOption("dest", TRV_MAX_PATH) : "";
     if (dest.empty()) {
-        printf("Destination directory is missing.\n");
+        m_Tool->SayMissingOption("Destination directory is missing.", "dest", "DIR");
         return 0;
     }
     operation.SetDestDir(dest.c_str());

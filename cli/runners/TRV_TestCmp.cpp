@@ -755,7 +755,7 @@ int CmpModifyEntry(const char* path, uint32_t changeType, const char* routine, c
         return 1;
     case kCmpModification:
         if (!TRV_SetFileModificationDate(path, now, &error)) {
-            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TestCmp::%s: Cannot change modifcation date for - %s", routine, path);
+            TRV_REPORT(TRV_LEVEL_ERROR, "TRV_TestCmp::%s: Cannot change modification date for - %s", routine, path);
             return 0;
         }
         return 1;

@@ -486,11 +486,11 @@ int TRV_TestServerApi::TestManageCommands()
         Expect(TRV_HarbrookAddCommand(id, nullptr), TRV_HARBROOK_API_INVALID_PARAM,
                "Invalid error code from add command invalid param - %ld\n") &&
         Expect(TRV_HarbrookAddCommand(id, kMissingXml), TRV_HARBROOK_API_COMMAND_FILE_ERROR,
-               "Invalid error code from add command not exising file - %ld\n") &&
+               "Invalid error code from add command not existing file - %ld\n") &&
         Expect(TRV_HarbrookUpdateCommand(id, nullptr), TRV_HARBROOK_API_INVALID_PARAM,
                "Invalid error code from update command invalid param - %ld\n") &&
         Expect(TRV_HarbrookUpdateCommand(id, kMissingXml), TRV_HARBROOK_API_COMMAND_FILE_ERROR,
-               "Invalid error code from update command not exising file - %ld\n") &&
+               "Invalid error code from update command not existing file - %ld\n") &&
         Expect(TRV_HarbrookGetCommand(id, nullptr, nullptr), TRV_HARBROOK_API_INVALID_PARAM,
                "Invalid error code from get command invalid param - %ld\n") &&
         Expect(TRV_HarbrookGetCommand(id, kApiMissingName, kCommandXml), TRV_HARBROOK_API_NO_COMMAND,

@@ -135,6 +135,16 @@ const char* TRV_HbkTool::GetBuildDate()
     return __DATE__;
 }
 
+void TRV_HbkTool::SayMissingOption(const char* line, const char* option, const char* argument)
+{
+    printf("%s\nName it with -%s %s", line, option, argument);
+    if (m_Context.GetInputDirs()->Count())
+        printf("; -dir is not an option of -%s", m_CommandName.c_str());
+    else if (m_Context.GetInputFiles()->Count())
+        printf("; -file is not an option of -%s", m_CommandName.c_str());
+    printf(".\n");
+}
+
 int TRV_HbkTool::HasOption(const char* name) const
 {
     return m_Params.IsFieldExists(name) ? 1 : 0;

@@ -101,6 +101,12 @@ public:
     const char* GetProductName() const;
     static const char* GetBuildDate();
 
+    // Prints the line that says a required option is missing, then the
+    // option that names it ("Name it with -source DIR."); where the command
+    // line gave -dir or -file inputs, which this command does not take, it
+    // says so too ("...; -dir is not an option of -sync.").
+    void SayMissingOption(const char* line, const char* option, const char* argument);
+
     // ---- reading options
     // 1 when "Params" holds the option.
     int HasOption(const char* name) const;

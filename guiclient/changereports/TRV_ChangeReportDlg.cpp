@@ -13,6 +13,7 @@
 #include "common/TRV_GuiStyle.h"
 #include "controls/TRV_ToolButton.h"
 #include "core/TRV_Reporter.h"
+#include "settings/actions/TRV_ReportAction.h"
 #include "status/TRV_StatusLabel.h"
 
 namespace {
@@ -198,8 +199,8 @@ void TRV_ChangeReportDlg::CopyToClipboard()
         QApplication::clipboard()->setText(lines.join('\n') + '\n');
 }
 
-void TRV_ChangeReportDlg::SaveHtmlReport() { SaveReport(0); }
-void TRV_ChangeReportDlg::SavePdfReport() { SaveReport(6); }
-void TRV_ChangeReportDlg::SaveExcelReport() { SaveReport(16); }
-void TRV_ChangeReportDlg::SaveTextReport() { SaveReport(1); }
-void TRV_ChangeReportDlg::SaveCsvReport() { SaveReport(2); }
+void TRV_ChangeReportDlg::SaveHtmlReport() { SaveReport(TRV_REPORT_FORMAT_HTML); }
+void TRV_ChangeReportDlg::SavePdfReport() { SaveReport(TRV_REPORT_FORMAT_PDF); }
+void TRV_ChangeReportDlg::SaveExcelReport() { SaveReport(TRV_REPORT_FORMAT_XLSX); }
+void TRV_ChangeReportDlg::SaveTextReport() { SaveReport(TRV_REPORT_FORMAT_TEXT); }
+void TRV_ChangeReportDlg::SaveCsvReport() { SaveReport(TRV_REPORT_FORMAT_CSV); }

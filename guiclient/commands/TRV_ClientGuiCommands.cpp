@@ -434,6 +434,13 @@ void Inform(QWidget* parent, const QString& text)
     TRV_GuiPrompt::Message(parent, QMessageBox::Information, "Message", text);
 }
 
+// A refusal's text followed by the server's reason, when it gives one.
+QString WithServerReason(const QString& text, TRV_HarbrookInterface* remote)
+{
+    const std::string reason = remote ? remote->GetLastServerMessage() : std::string();
+    return reason.empty() ? text : text + "\n\n" + QString::fromUtf8(reason.c_str());
+}
+
 // The directory the choosers start in: the user's, else the system disk.
 QString StartDirectory()
 {
@@ -441,7 +448,7 @@ QString StartDirectory()
 }
 
 // Rename and copy: the new name asked until it is valid, then the request.
-void RenameOrCopy(TRV_ClientGui* window, const char* title, const char* nothingSelected,
+void RenameOrCopy(TRV_ClientGui* window, const char* title, const char* nothingSelected, const char* refused,
                   int (*request)(TRV_HarbrookInterface* remote, const char* from, const char* to))
 {
     if (!window->CheckConnected())
@@ -473,8 +480,16 @@ void RenameOrCopy(TRV_ClientGui* window, const char* title, const char* nothingS
             Inform(window, problem);
             continue;
         }
-        if (window->GetInterface() && request(window->GetInterface(), old.constData(), name))
+        TRV_HarbrookInterface* remote = window->GetInterface();
+        if (!remote)
+            return;
+        if (request(remote, old.constData(), name)) {
             window->FillCommandList();
+            return;
+        }
+        // The server's refusal, with its reason.
+        TRV_GuiPrompt::Message(window, QMessageBox::Warning, "Message",
+                               WithServerReason(QString::asprintf(refused, old.constData()), remote));
         return;
     }
 }
@@ -513,7 +528,7 @@ int TRV_ClientGui::SelectCommandByName(const char* name)
 
 void TRV_ClientGui::RenameCommand()
 {
-    RenameOrCopy(this, "Rename Command", "Select a command to rename",
+    RenameOrCopy(this, "Rename Command", "Select a command to rename", "Cannot rename command - %s",
                  [](TRV_HarbrookInterface* remote, const char* from, const char* to) {
                      return remote->RenameCommand(from, to);
                  });
@@ -521,7 +536,7 @@ void TRV_ClientGui::RenameCommand()
 
 void TRV_ClientGui::CopyCommand()
 {
-    RenameOrCopy(this, "Copy Command", "Select a command to copy",
+    RenameOrCopy(this, "Copy Command", "Select a command to copy", "Cannot copy command - %s",
                  [](TRV_HarbrookInterface* remote, const char* from, const char* to) {
                      return remote->CopyCommand(from, to);
                  });
@@ -544,8 +559,9 @@ void TRV_ClientGui::DeleteCommand()
     for (const QString& name : names) {
         const QByteArray text = name.toUtf8();
         if (!m_Interface || !m_Interface->DeleteCommand(text.constData())) {
-            TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Message",
-                                   QString::asprintf("Cannot delete command - %s", text.constData()));
+            TRV_GuiPrompt::Message(
+                this, QMessageBox::Warning, "Message",
+                WithServerReason(QString::asprintf("Cannot delete command - %s", text.constData()), m_Interface.get()));
             return;
         }
     }

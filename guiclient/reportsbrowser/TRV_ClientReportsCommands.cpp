@@ -37,6 +37,7 @@
 #include "search/TRV_SearchReport.h"
 #include "search/TRV_SearchResultsDlg.h"
 #include "settings/TRV_SearchOperation.h"
+#include "reports/TRV_ReportFormats.h"
 #include "settings/actions/TRV_ReportAction.h"
 #include "size/TRV_SizeClassifier.h"
 #include "size/TRV_ConsReportDlg.h"
@@ -117,12 +118,12 @@ int TRV_ClientReportsDlg::SaveSummaryReport(uint32_t format)
                : 0;
 }
 
-void TRV_ClientReportsDlg::SaveSummaryReportHtml() { SaveSummaryReport(0); }
-void TRV_ClientReportsDlg::SaveSummaryReportText() { SaveSummaryReport(1); }
-void TRV_ClientReportsDlg::SaveSummaryReportCsv() { SaveSummaryReport(2); }
-void TRV_ClientReportsDlg::SaveSummaryReportXml() { SaveSummaryReport(5); }
-void TRV_ClientReportsDlg::SaveSummaryReportPdf() { SaveSummaryReport(6); }
-void TRV_ClientReportsDlg::SaveSummaryReportExcel() { SaveSummaryReport(16); }
+void TRV_ClientReportsDlg::SaveSummaryReportHtml() { SaveSummaryReport(TRV_REPORT_FORMAT_HTML); }
+void TRV_ClientReportsDlg::SaveSummaryReportText() { SaveSummaryReport(TRV_REPORT_FORMAT_TEXT); }
+void TRV_ClientReportsDlg::SaveSummaryReportCsv() { SaveSummaryReport(TRV_REPORT_FORMAT_CSV); }
+void TRV_ClientReportsDlg::SaveSummaryReportXml() { SaveSummaryReport(TRV_REPORT_FORMAT_XML); }
+void TRV_ClientReportsDlg::SaveSummaryReportPdf() { SaveSummaryReport(TRV_REPORT_FORMAT_PDF); }
+void TRV_ClientReportsDlg::SaveSummaryReportExcel() { SaveSummaryReport(TRV_REPORT_FORMAT_XLSX); }
 
 // ---- the consolidated report
 
@@ -134,8 +135,7 @@ int TRV_ClientReportsDlg::SaveConsReport(uint32_t format)
         return 0;
     }
     const tagTRV_GUI_SAVE_FORMAT* row = TRV_GuiFindSaveFormat(format);
-    if (!row ||
-        (format != TRV_REPORT_FORMAT_HTML && format != TRV_REPORT_FORMAT_PDF && format != TRV_REPORT_FORMAT_XLSX)) {
+    if (!row || !TRV_ReportFormatHas(format, TRV_RF_LAID_OUT)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClientReportsDlg::SaveConsReport: invalid report format - %lu",
                    static_cast<unsigned long>(format));
         return 0;
@@ -180,9 +180,9 @@ int TRV_ClientReportsDlg::SaveConsReport(uint32_t format)
     return 1;
 }
 
-void TRV_ClientReportsDlg::SaveConsReportHtml() { SaveConsReport(0); }
-void TRV_ClientReportsDlg::SaveConsReportPdf() { SaveConsReport(6); }
-void TRV_ClientReportsDlg::SaveConsReportExcel() { SaveConsReport(16); }
+void TRV_ClientReportsDlg::SaveConsReportHtml() { SaveConsReport(TRV_REPORT_FORMAT_HTML); }
+void TRV_ClientReportsDlg::SaveConsReportPdf() { SaveConsReport(TRV_REPORT_FORMAT_PDF); }
+void TRV_ClientReportsDlg::SaveConsReportExcel() { SaveConsReport(TRV_REPORT_FORMAT_XLSX); }
 
 // ---- search
 

@@ -1,6 +1,7 @@
 #include "dup/TRV_DupSaveReportDlg.h"
 
 #include "dup/TRV_DupReport.h"
+#include "reports/TRV_ReportFormats.h"
 #include "settings/actions/TRV_ReportAction.h"
 
 namespace {
@@ -55,7 +56,7 @@ int TRV_DupSaveReportDlg::GetData(unsigned long* format, unsigned long* type, ch
 void TRV_DupSaveReportDlg::Reset(uint32_t format, uint32_t type, tagTRV_HBK_REPORT_OPTIONS* options)
 {
     if (type == 5)
-        options->MaxItems = format == TRV_REPORT_FORMAT_HTML || format == TRV_REPORT_FORMAT_PDF ? 5000 : 10000;
+        options->MaxItems = TRV_ReportFormatHas(format, TRV_RF_PAGES) ? 5000 : 10000;
     else
         options->MaxItems = 1000;
 }

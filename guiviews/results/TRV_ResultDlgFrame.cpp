@@ -25,6 +25,7 @@
 #include "icons/TRV_PixmapFactory.h"
 #include "reportdocs/TRV_HbkReportLoader.h"
 #include "reports/TRV_HbkReport.h"
+#include "reports/TRV_ReportFormats.h"
 #include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 
@@ -393,7 +394,7 @@ void TRV_ResultDlgFrame::resizeEvent(QResizeEvent* event)
 
 int TRV_ResultDlgFrame::IsZipped(uint32_t format, int compress)
 {
-    return compress && format != TRV_REPORT_FORMAT_NATIVE && format != TRV_REPORT_FORMAT_ODBC ? 1 : 0;
+    return compress && !TRV_ReportFormatHas(format, TRV_RF_WHOLE) ? 1 : 0;
 }
 
 std::string TRV_ResultDlgFrame::ReportTarget(const char* path, int zipped)

@@ -334,7 +334,7 @@ void TRV_SaveReportDlgBase::Accept()
 int TRV_SaveReportDlgBase::GetData(uint32_t* format, uint32_t* type, char* path, uint32_t size)
 {
     *format = GetFormat();
-    *type = !m_Plain && (*format == TRV_REPORT_FORMAT_NATIVE || *format == TRV_REPORT_FORMAT_ODBC) ? 5 : GetType();
+    *type = !m_Plain && TRV_ReportFormatHas(*format, TRV_RF_WHOLE) ? 5 : GetType();
     if (path && size) {
         path[0] = '\0';
         if (!m_FileName->text().isEmpty())

@@ -1,6 +1,7 @@
 #include "search/TRV_SearchSaveReportDlg.h"
 
 #include "search/TRV_SearchReport.h"
+#include "reports/TRV_ReportFormats.h"
 #include "settings/actions/TRV_ReportAction.h"
 
 namespace {
@@ -46,9 +47,9 @@ void TRV_SearchSaveReportDlg::Reset(uint32_t format, uint32_t type, tagTRV_HBK_R
 {
     options->MaxItems = TRV_SEARCH_ALL_RESULTS;
     if (type == 1)
-        options->MaxItems = format == TRV_REPORT_FORMAT_HTML || format == TRV_REPORT_FORMAT_PDF ? 1000 : 10000;
-    else if (type == 5 &&
-             (format == TRV_REPORT_FORMAT_HTML || format == TRV_REPORT_FORMAT_PDF || format == TRV_REPORT_FORMAT_XLSX))
-        options->MaxItems =
-            format == TRV_REPORT_FORMAT_HTML ? 5000 : (format == TRV_REPORT_FORMAT_PDF ? 10000 : 100000);
+        options->MaxItems = TRV_ReportFormatHas(format, TRV_RF_PAGES) ? 1000 : 10000;
+    else if (type == 5 && TRV_ReportFormatHas(format, TRV_RF_LAID_OUT))
+        options->MaxItems = TRV_ReportFormatHas(format, TRV_RF_HTML)
+                                ? 5000
+                                : (TRV_ReportFormatHas(format, TRV_RF_PAGES) ? 10000 : 100000);
 }

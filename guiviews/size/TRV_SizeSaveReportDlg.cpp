@@ -1,5 +1,6 @@
 #include "size/TRV_SizeSaveReportDlg.h"
 
+#include "reports/TRV_ReportFormats.h"
 #include "settings/actions/TRV_ReportAction.h"
 #include "size/TRV_SizeReport.h"
 
@@ -58,10 +59,10 @@ void TRV_SizeSaveReportDlg::Reset(uint32_t format, uint32_t type, tagTRV_HBK_REP
     if (type != 1 && type != 5)
         return;
     const bool compact = type == 1;
-    if (format == TRV_REPORT_FORMAT_HTML) {
+    if (TRV_ReportFormatHas(format, TRV_RF_HTML)) {
         options->Levels = compact ? 3 : 4;
         options->ItemsPerLevel = compact ? 10 : 20;
-    } else if (format == TRV_REPORT_FORMAT_PDF || format == TRV_REPORT_FORMAT_XLSX) {
+    } else if (TRV_ReportFormatHas(format, TRV_RF_LAID_OUT)) {
         options->Levels = compact ? 3 : 5;
         options->ItemsPerLevel = compact ? 10 : 50;
     } else if (compact) {

@@ -21,6 +21,7 @@
 #include "fs/TRV_Path.h"
 #include "monitors/TRV_SmartAttribute.h"
 #include "monitors/TRV_SmartDiskInfo.h"
+#include "reports/TRV_ReportKinds.h"
 #include "status/TRV_StatusLabel.h"
 #include "text/TRV_String.h"
 
@@ -231,7 +232,7 @@ void TRV_SmartReportDlg::SaveReport()
         return;
     char path[4096] = {};
     TRV_NormalizePath(chosen.toUtf8().constData(), path, sizeof(path), 0);
-    if (!m_Report.Save(path))
+    if (!m_Report.Save(path, TRV_REPORT_TYPE_SMART))
         TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Error", "Cannot save SMART report file.");
 }
 
@@ -244,9 +245,9 @@ void TRV_SmartReportDlg::LoadReport()
     char path[4096] = {};
     TRV_NormalizePath(chosen.toUtf8().constData(), path, sizeof(path), 1);
     // The report class reads its own sealed file and checks that its type
-    // is a disk-health report (210).
+    // is a disk-health report.
     TRV_SmartReport loaded;
-    if (!loaded.Load(path)) {
+    if (!loaded.Load(path, TRV_REPORT_TYPE_SMART)) {
         TRV_GuiPrompt::Message(this, QMessageBox::Warning, "Error",
                                "The selected report file is invalid or corrupted.");
         return;

@@ -369,26 +369,24 @@ int TRV_HarbrookAgent::StartCommand(const char* commandName, uint32_t startMode,
     TRV_CommandInfo info;
     if (!FindCommand(commandName, &info) || RefusedReadOnly("StartCommand", info.GetType(), commandName))
         return 0;
-    TRV_TaskRef task;
-    if (FindCommandTask(info.GetTaskId(), &task)) {
-        const uint32_t status = task->GetStatus();
-        if (status == 11) {
-            TRV_REPORT(TRV_LEVEL_WARNING, "%s - command is already running, no new task was started", commandName);
-            *taskId = task->GetTaskId();
-            return 1;
-        }
-        if (status == 12 || status == 10 || status == 14) {
-            if (!m_Controller->GetTaskManager()->ContinueTask(task->GetTaskId()))
-                return 0;
-            TRV_REPORT(TRV_LEVEL_INFO, "Resume Command: %s", commandName);
-            *taskId = task->GetTaskId();
-            return 1;
-        }
-    }
-    TRV_Command command(m_UserConfig);
-    if (!LoadCommand(info, &command))
+    // Whether this call makes a new task or answers the command's task that
+    // has not ended is the task manager's one decision.
+    using SavedStart = TRV_TaskManager::SavedStart;
+    const SavedStart outcome = m_Controller->GetTaskManager()->StartSavedCommand(
+        commandName,
+        [&](uint32_t* started) {
+            TRV_Command command(m_UserConfig);
+            return LoadCommand(info, &command) &&
+                   m_Controller->ExecuteCommand(&command, nullptr, nullptr, startMode, TRV_NO_ID, started);
+        },
+        taskId);
+    if (outcome == SavedStart::Failed)
         return 0;
-    return m_Controller->ExecuteCommand(&command, nullptr, nullptr, startMode, TRV_NO_ID, taskId) ? 1 : 0;
+    if (outcome == SavedStart::Resumed)
+        TRV_REPORT(TRV_LEVEL_INFO, "Resume Command: %s", commandName);
+    if (outcome != SavedStart::Submitted)
+        TRV_REPORT(TRV_LEVEL_WARNING, "%s - command is already running, no new task was started", commandName);
+    return 1;
 }
 
 int TRV_HarbrookAgent::StartCommandEx(const char* commandName, TRV_ConfigObj* iDirs, TRV_ConfigObj* iFiles,

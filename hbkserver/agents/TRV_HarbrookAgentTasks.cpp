@@ -16,6 +16,7 @@
 #include "logs/TRV_ProcessLog.h"
 #include "monitor/TRV_MonManager.h"
 #include "monitor/TRV_MonReport.h"
+#include "perf/TRV_PerfManager.h"
 #include "reports/TRV_HbkReportInfo.h"
 #include "reportstore/TRV_HbkReportManager.h"
 #include "sync/TRV_SyncManager.h"
@@ -366,6 +367,13 @@ int TRV_HarbrookAgent::GetTaskResults(uint32_t taskId, TRV_ConfigObj** counters,
     if (!copy || !copy->IsObjectValid()) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create results object");
         return 0;
+    }
+    // A benchmark's figures are in its report, which the server keeps not:
+    // they go with the results.
+    if (auto* perf = dynamic_cast<TRV_PerfManager*>(manager)) {
+        const TRV_ConfigObj* figures = perf->GetFigures();
+        for (const TRV_Field* field = figures->GetFieldList()->GetHead(); field; field = field->GetNext())
+            copy->AddField(field->GetName(), field->GetValue() ? field->GetValue() : "", 1);
     }
     *counters = countersObj.release();
     *results = copy.release();

@@ -1,5 +1,7 @@
 #include "agents/TRV_HarbrookFact.h"
 
+#include "remote/TRV_HarbrookProtocol.h"
+
 #include "agents/TRV_HarbrookAgent.h"
 #include "config/TRV_HbkConfig.h"
 #include "config/TRV_HbkConfigUser.h"
@@ -80,6 +82,14 @@ uint32_t TRV_HarbrookFact::GetLoginMode()
 int TRV_HarbrookFact::IsReadOnlyMode()
 {
     return m_Config && m_Config->GetReadOnlyMode() ? 1 : 0;
+}
+
+int TRV_HarbrookFact::BeforeOperation(uint32_t flags)
+{
+    if (!m_UserConfig)
+        return 1;
+    m_UserConfig->TakeInFileChanges();
+    return (flags & TRV_HBK_FLAG_CHANGES) ? m_UserConfig->WaitForFileLock() : 1;
 }
 
 uint32_t TRV_HarbrookFact::GetAgentCount()

@@ -49,6 +49,11 @@ public:
     uint32_t GetLoginMode() override;
     // The product configuration's "ReadOnlyMode".
     int IsReadOnlyMode() override;
+    // Takes in the other programs' changes of the command list
+    // (TRV_HbkConfigUser::TakeInFileChanges); before a change, waits for
+    // another program's save of the configuration, holding nothing, for
+    // the bound the server set (refused with the holder's pid after it).
+    int BeforeOperation(uint32_t flags) override;
 
     TRV_Event* GetStopEvent() const { return m_StopEvent.get(); }
     void SetCmdServer(TRV_VirtualCmdServer* server) { m_Server = server; }

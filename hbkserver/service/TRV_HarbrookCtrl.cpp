@@ -53,6 +53,8 @@ constexpr const char* kNoActionCtrl = "Cannot create server action controller";
 // How long one step of a wait for a queued task lasts (ms); the wait goes
 // on while the task manager runs.
 constexpr uint32_t kReadyStep = 100;
+// The longest wait for another program's lock of the configuration file.
+constexpr uint32_t kConfigLockWaitMs = 3000;
 
 // Types that run without inputs of their own.
 bool TakesNoInputs(uint32_t type)
@@ -108,6 +110,11 @@ TRV_HarbrookCtrl::TRV_HarbrookCtrl()
       m_MessageLog(&m_UserConfig, 500, 0)
 {
     m_TaskManager.SetTaskProcessCallback(&TRV_HarbrookCtrl::TaskProcessCallback, this);
+    // Another program's save of the configuration is waited for a bounded
+    // time: the server never freezes behind a program that holds the lock.
+    m_UserConfig.SetFileLockWait(kConfigLockWaitMs);
+    // Read-only mode holds for every start, whoever asks for it.
+    m_TaskManager.SetReadOnlyCheck([this] { return m_Config.GetReadOnlyMode() ? 1 : 0; });
     SetObjectValid(m_UserConfig.IsObjectValid() && m_MessageLog.IsObjectValid() ? 1 : 0);
 }
 
@@ -814,6 +821,7 @@ int TRV_HarbrookCtrl::ExecuteCommandByName(const char* name, TRV_List<uint32_t>*
 {
     if (!name)
         return 0;
+    m_UserConfig.TakeInFileChanges();
     TRV_Command command(&m_UserConfig);
     bool loaded = false;
     bool found = false;

@@ -257,6 +257,14 @@ int TRV_HbkWebSrv::RegisterPage(const char* name, TRV_HbkWebHandler handler, int
     return 1;
 }
 
+std::vector<std::string> TRV_HbkWebSrv::PagePaths()
+{
+    std::vector<std::string> paths;
+    for (const PageRow& row : kPageTable)
+        paths.emplace_back(row.Path);
+    return paths;
+}
+
 int TRV_HbkWebSrv::IsPageRegistered(const char* name) const
 {
     for (auto* node = m_Pages.GetHead(); node; node = node->m_Next)
@@ -445,6 +453,13 @@ int TRV_HbkWebSrv::HandleRequest(TRV_HttpRequest* request, TRV_HttpReply* reply)
     }
     if (RefusedInReadOnlyMode(&webData, page->Name))
         return 1;
+    // The page reads the command list as the stored file gives it now; a
+    // post waits a bounded time for another program's save.
+    m_UserConfig->TakeInFileChanges();
+    if (webData.Request->GetMethod() == TRV_HTTP_POST && !m_UserConfig->WaitForFileLock()) {
+        AddErrorMessage(&webData, 200, 1, "The configuration is being saved by another program; try again.");
+        return 1;
+    }
     return (this->*page->Handler)(&webData);
 }
 

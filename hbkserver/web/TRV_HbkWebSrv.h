@@ -174,6 +174,8 @@ public:
     // 1 when the path is in the page table (links to pages that are not are
     // left out of the pages).
     int IsPageRegistered(const char* name) const;
+    // The path of every page the server answers, in the page table's order.
+    static std::vector<std::string> PagePaths();
     // 1 when the web interface has an editor for the command type.
     int HasCommandEditor(uint32_t type) const;
     // Reads the web settings (web.conf and the command line) and starts
@@ -252,6 +254,10 @@ public:
     int CommandPage(tagTRV_HTTP_WEB_DATA* webData);
     int CommandStatusFeed(tagTRV_HTTP_WEB_DATA* webData);
     int StartCommand(tagTRV_HTTP_WEB_DATA* webData);
+    // Starts a saved command for a page; 0 with *reason, the last error the
+    // start reported (a refusal's reason, such as read-only mode), when it
+    // does not start.
+    int StartSavedCommand(const char* name, uint32_t startMode, std::string* reason);
     int StopCommand(tagTRV_HTTP_WEB_DATA* webData);
     int StartAllCommands(tagTRV_HTTP_WEB_DATA* webData);
     int StopAllCommands(tagTRV_HTTP_WEB_DATA* webData);

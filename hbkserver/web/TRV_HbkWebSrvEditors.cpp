@@ -772,10 +772,11 @@ int TRV_HbkWebSrv::RunQuickCommand(tagTRV_HTTP_WEB_DATA* webData, const tagTRV_H
         return ShowSystemAccountWarning(webData, "Harbrook", ("status?sid=" + sid).c_str());
     // The new command starts at once (a start is a state change: done here,
     // within this POST, never through a GET of start_command).
-    uint32_t taskId = 0;
-    if (!m_Ctrl->ExecuteCommandByName(name.c_str(), nullptr, nullptr, 1, TRV_NO_ID, &taskId)) {
-        AddMessage(webData, 200, "error_message", ("status?sid=" + sid).c_str(), "Cannot Start Command - %s",
-                   TRV_FormatHtmlString(name.c_str()).c_str());
+    std::string reason;
+    if (!StartSavedCommand(name.c_str(), 1, &reason)) {
+        AddMessage(webData, 200, "error_message", ("status?sid=" + sid).c_str(), "Cannot Start Command - %s%s%s",
+                   TRV_FormatHtmlString(name.c_str()).c_str(), reason.empty() ? "" : ": ",
+                   TRV_FormatHtmlString(reason.c_str()).c_str());
         return 1;
     }
     TRV_REPORT(TRV_LEVEL_INFO, "%s - Start Command", name.c_str());

@@ -354,14 +354,41 @@ int TRV_HbkWebSrv::StartCommand(tagTRV_HTTP_WEB_DATA* webData)
     TRV_TaskRef task;
     if (FindCommandTask(info.GetTaskId(), &task) && (task->GetStatus() == 11 || task->GetStatus() == 12))
         return webData->Reply->Page.RedirectTo(commandPage);
-    uint32_t taskId = 0;
-    if (!m_Ctrl->ExecuteCommandByName(info.GetName(), nullptr, nullptr, 1, TRV_NO_ID, &taskId)) {
-        AddMessage(webData, 200, "error_message", back.c_str(), "Cannot Start Command - %s",
-                   TRV_FormatHtmlString(info.GetName()).c_str());
+    std::string reason;
+    if (!StartSavedCommand(info.GetName(), 1, &reason)) {
+        AddMessage(webData, 200, "error_message", back.c_str(), "Cannot Start Command - %s%s%s",
+                   TRV_FormatHtmlString(info.GetName()).c_str(), reason.empty() ? "" : ": ",
+                   TRV_FormatHtmlString(reason.c_str()).c_str());
         return 1;
     }
     TRV_REPORT(TRV_LEVEL_INFO, "%s - Start Command", info.GetName());
     return webData->Reply->Page.RedirectTo(commandPage);
+}
+
+int TRV_HbkWebSrv::StartSavedCommand(const char* name, uint32_t startMode, std::string* reason)
+{
+    // The reason of a refusal is the last error the start reported on this
+    // thread; a tap already set still sees every message.
+    std::string last;
+    TRV_ReportSink previous;
+    previous = TRV_SetThreadReportTap([&](const tagTRV_REPORT_MESSAGE& message) {
+        if (message.Level >= TRV_LEVEL_ERROR && message.Text)
+            last = message.Text;
+        if (previous)
+            previous(message);
+    });
+    uint32_t taskId = 0;
+    const int started =
+        m_TaskManager->StartSavedCommand(
+            name,
+            [&](uint32_t* made) {
+                return m_Ctrl->ExecuteCommandByName(name, nullptr, nullptr, startMode, TRV_NO_ID, made);
+            },
+            &taskId) != TRV_TaskManager::SavedStart::Failed;
+    TRV_SetThreadReportTap(previous);
+    if (reason)
+        *reason = started ? std::string() : last;
+    return started;
 }
 
 int TRV_HbkWebSrv::StopCommand(tagTRV_HTTP_WEB_DATA* webData)
@@ -477,10 +504,11 @@ int TRV_HbkWebSrv::StartAllCommands(tagTRV_HTTP_WEB_DATA* webData)
         TRV_TaskRef task;
         if (FindCommandTask(info->GetTaskId(), &task) && (task->GetStatus() == 11 || task->GetStatus() == 12))
             continue;
-        uint32_t taskId = 0;
-        if (!m_Ctrl->ExecuteCommandByName(info->GetName(), nullptr, nullptr, startMode, TRV_NO_ID, &taskId)) {
-            AddMessage(webData, 200, "error_message", back.c_str(), "Cannot Start Command - %s",
-                       TRV_FormatHtmlString(info->GetName()).c_str());
+        std::string reason;
+        if (!StartSavedCommand(info->GetName(), startMode, &reason)) {
+            AddMessage(webData, 200, "error_message", back.c_str(), "Cannot Start Command - %s%s%s",
+                       TRV_FormatHtmlString(info->GetName()).c_str(), reason.empty() ? "" : ": ",
+                       TRV_FormatHtmlString(reason.c_str()).c_str());
             return 1;
         }
         TRV_REPORT(TRV_LEVEL_INFO, "%s - Start Command", info->GetName());

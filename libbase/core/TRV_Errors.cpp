@@ -54,6 +54,8 @@ constexpr ErrorText kErrors[] = {
     {TRV_ERR_EMPTY_NAME, "Empty file name"},
     {TRV_ERR_NO_CATEGORY, "The file has no category"},
     {TRV_ERR_EXTRACT_DISABLED, "Text extraction is disabled"},
+    {TRV_ERR_NO_SERVICE, "No text extraction service answered"},
+    {TRV_ERR_NOT_CONNECTED, "Not connected to the text extraction service"},
     {TRV_ERR_SERVICE, "Text extraction service failure"},
     {TRV_ERR_PROCESS_NOT_STARTED, "The process did not start"},
     {TRV_ERR_PROCESS_ENDED, "The process ended"},

@@ -51,18 +51,19 @@ int TRV_XlsWorkbook::Create(const char* path, uint32_t* error)
             *error = TRV_ERR_INVALID_PARAM;
         return 0;
     }
-    std::string temp;
+    TRV_Replacement temp;
     if (!TRV_CreateReplacement(path, &temp, error))
         return 0;
-    m_Workbook = TRV_Xlsx().workbook_new(temp.c_str());
+    // The library writes the held temporary itself, not a name.
+    m_Workbook = TRV_Xlsx().workbook_new(temp.WritePath());
     if (!m_Workbook) {
-        TRV_AbandonReplacement(temp);
+        TRV_AbandonReplacement(&temp);
         if (error)
             *error = TRV_ERR_NO_MEMORY;
         return 0;
     }
     m_Path = path;
-    m_TempPath = temp;
+    m_TempPath = std::move(temp);
     m_FirstError = 0;
     return 1;
 }
@@ -184,14 +185,11 @@ int TRV_XlsWorkbook::Close(uint32_t* error)
     uint32_t code = earlier;
     if (!code && written)
         code = systemError ? static_cast<uint32_t>(systemError) : TRV_ERR_CANNOT_CREATE;
-    if (code == 0 && TRV_CommitReplacement(m_TempPath, m_Path.c_str(), &code)) {
-        m_TempPath.clear();
+    if (code == 0 && TRV_CommitReplacement(&m_TempPath, &code))
         return 1;
-    }
     if (code == 0)
         code = TRV_ERR_CANNOT_CREATE;
-    TRV_AbandonReplacement(m_TempPath);
-    m_TempPath.clear();
+    TRV_AbandonReplacement(&m_TempPath);
     // The first failure stays the library's number, for GetErrorText.
     if (m_FirstError == 0)
         m_FirstError = written ? written : code;
@@ -207,8 +205,7 @@ void TRV_XlsWorkbook::Discard()
         // file it writes is removed below.
         CloseQuietly();
     }
-    TRV_AbandonReplacement(m_TempPath);
-    m_TempPath.clear();
+    TRV_AbandonReplacement(&m_TempPath);
 }
 
 std::pair<uint32_t, int> TRV_XlsWorkbook::CloseQuietly()

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/TRV_Object.h"
+#include "fs/TRV_ReplaceFile.h"
 #include "docs/TRV_XlsChart.h"
 #include "docs/TRV_XlsFormat.h"
 #include "docs/TRV_XlsWorksheet.h"
@@ -91,7 +92,7 @@ private:
 
     void* m_Workbook = nullptr;  // lxw_workbook
     std::string m_Path;
-    std::string m_TempPath;
+    TRV_Replacement m_TempPath;
     uint32_t m_FirstError = 0;
     std::vector<std::unique_ptr<TRV_XlsFormat>> m_Formats;
     std::vector<std::unique_ptr<TRV_XlsWorksheet>> m_Sheets;

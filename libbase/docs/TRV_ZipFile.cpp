@@ -194,8 +194,7 @@ void TRV_ZipFile::Abort()
     m_MemberOpen = 0;
     m_Entries = 0;
     m_Buffer.clear();
-    TRV_AbandonReplacement(m_TempPath);
-    m_TempPath.clear();
+    TRV_AbandonReplacement(&m_TempPath);
 }
 
 int TRV_ZipFile::Create(const char* path, uint32_t* error)
@@ -209,7 +208,8 @@ int TRV_ZipFile::Create(const char* path, uint32_t* error)
     m_Path = path;
     if (!TRV_CreateReplacement(path, &m_TempPath, error))
         return 0;
-    m_Zip = TRV_Minizip().zipOpen64(m_TempPath.c_str(), APPEND_STATUS_CREATE);
+    // The library opens the held temporary itself, not a name.
+    m_Zip = TRV_Minizip().zipOpen64(m_TempPath.WritePath(), APPEND_STATUS_CREATE);
     if (!m_Zip) {
         SetError(error, errno ? TRV_TranslateOsError(errno) : TRV_ERR_COMPRESS);
         Abort();
@@ -313,14 +313,17 @@ int TRV_ZipFile::Close(uint32_t* error)
     errno = 0;
     int closed = TRV_Minizip().zipClose(static_cast<zipFile>(m_Zip), nullptr);
     m_Zip = nullptr;
-    if (closed != ZIP_OK || (m_Entries > 0xFFFF && !AddZip64EndRecords(m_TempPath, m_Entries))) {
+    if (closed != ZIP_OK || (m_Entries > 0xFFFF && !AddZip64EndRecords(m_TempPath.WritePath(), m_Entries))) {
         SetError(error, LibraryFailure());
         Abort();
         return 0;
     }
-    std::string temp = m_TempPath;
-    m_TempPath.clear();
-    return TRV_CommitReplacement(temp, m_Path.c_str(), error);
+    if (m_Finish && !m_Finish(m_TempPath.Fd(), error)) {
+        Abort();
+        return 0;
+    }
+    TRV_Replacement temp = std::move(m_TempPath);
+    return TRV_CommitReplacement(&temp, error);
 }
 
 int TRV_ZipFile::AddFile(const char* sourcePath, const char* memberName, TRV_Event* stopEvent,

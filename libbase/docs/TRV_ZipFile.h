@@ -14,8 +14,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "core/TRV_Object.h"
+#include "fs/TRV_ReplaceFile.h"
 
 class TRV_Event;
 
@@ -109,6 +111,11 @@ public:
     // with an error number (the temporary file is removed, the target keeps
     // its old content).
     int Close(uint32_t* error);
+    // What Close does to the finished archive before it gets its name,
+    // through the descriptor it was written by (fd: read and write), as
+    // its owner, mode and times: 0 with the error fails Close.
+    using Finish = std::function<int(int fd, uint32_t* error)>;
+    void SetFinish(Finish finish) { m_Finish = std::move(finish); }
     // Drops the archive being written; the target is left as it was.
     void Abort();
 
@@ -129,6 +136,7 @@ private:
     int m_MemberOpen = 0;
     uint64_t m_Entries = 0;
     std::string m_Path;
-    std::string m_TempPath;
+    TRV_Replacement m_TempPath;
     std::string m_Buffer;
+    Finish m_Finish;
 };

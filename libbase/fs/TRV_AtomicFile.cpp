@@ -140,6 +140,20 @@ int TRV_AtomicFile::Create(const char* path, uint32_t* error, uint32_t mode)
         SetError(error, TRV_ERR_INVALID_PARAM);
         return 0;
     }
+    // A replacing writer's held temporary handed down (WritePath): a
+    // temporary already, written in place and committed by its maker.
+    if (TRV_HeldFileOf(path) >= 0) {
+        const int fd = open(path, O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0)
+            return Fail(errno, error);
+        m_Fd = fd;
+        m_InPlace = 1;
+        m_Mode = mode & 07777;
+        m_Buffer.clear();
+        m_Buffer.reserve(kBufferSize);
+        SetError(error, TRV_ERR_NONE);
+        return 1;
+    }
     std::string dir = DirectoryOf(m_Path);
     std::string temp = TempPrefix(dir, BaseNameOf(m_Path)) + "XXXXXX";
     if (m_Path.size() >= TRV_MAX_PATH || BaseNameOf(m_Path).size() > NAME_MAX || temp.size() >= TRV_MAX_PATH) {
@@ -222,6 +236,19 @@ int TRV_AtomicFile::Commit(uint32_t* error)
         Abort();
         return 0;
     }
+    if (m_InPlace) {
+        const int flushed = FlushBuffer(error);
+        const int closed = close(m_Fd) == 0;
+        const int saved = errno;
+        m_Fd = -1;
+        m_InPlace = 0;
+        if (!flushed)
+            return 0;
+        if (!closed)
+            return Fail(saved, error);
+        SetError(error, TRV_ERR_NONE);
+        return 1;
+    }
     if (!FlushBuffer(error) || fchmod(m_Fd, static_cast<mode_t>(m_Mode)) != 0 || fsync(m_Fd) != 0) {
         int saved = errno;
         uint32_t code = m_Failed ? m_Error : TRV_TranslateOsError(saved);
@@ -233,9 +260,12 @@ int TRV_AtomicFile::Commit(uint32_t* error)
     }
     int fd = m_Fd;
     m_Fd = -1;
-    // What took the target's place meanwhile is not renamed over either.
+    // What took the target's place meanwhile is not renamed over either;
+    // the temporary's name is renamed only while it names the file written
+    // (a link or another file put in its place never takes the target's).
     uint32_t refused = 0;
-    if (close(fd) != 0 || !TRV_CheckReplaceTarget(m_Path.c_str(), &refused) ||
+    const int own = TRV_NamesOpenFile(m_TempPath.c_str(), fd, &refused);
+    if (close(fd) != 0 || !own || !TRV_CheckReplaceTarget(m_Path.c_str(), &refused) ||
         rename(m_TempPath.c_str(), m_Path.c_str()) != 0) {
         int saved = errno;
         unlink(m_TempPath.c_str());
@@ -260,6 +290,7 @@ void TRV_AtomicFile::Abort()
         close(m_Fd);
         m_Fd = -1;
     }
+    m_InPlace = 0;
     if (!m_TempPath.empty()) {
         unlink(m_TempPath.c_str());
         m_TempPath.clear();

@@ -105,6 +105,7 @@ private:
     std::string m_TempPath;
     std::string m_Buffer;
     int m_Fd = -1;
+    int m_InPlace = 0;  // the path is a held temporary's (TRV_HeldFileOf)
     int m_Failed = 0;
     uint32_t m_Mode = 0600;
     uint32_t m_Error = 0;

@@ -85,6 +85,16 @@ int TRV_RenameOver(const char* path, const char* target, uint32_t* error)
     return rename(path, target) == 0 ? Done(error) : Fail(error, errno);
 }
 
+int TRV_RenameOverAt(int dirFd, const char* name, int newDirFd, const char* newName, uint32_t* error)
+{
+    if (!Valid(name, newName)) {
+        if (error)
+            *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    return renameat(dirFd, name, newDirFd, newName) == 0 ? Done(error) : Fail(error, errno);
+}
+
 int TRV_ReadSymbolicLink(const char* link, std::string* target, uint32_t* error)
 {
     if (!link || !*link || !target) {
@@ -210,8 +220,20 @@ int TRV_CopySpecialTo(const char* special, const char* target, int replace, uint
             // take some away).
             if (mknod(temp, type | S_IRUSR | S_IWUSR, type == S_IFCHR || type == S_IFBLK ? source.st_rdev : 0) != 0)
                 return -1;
-            if (chmod(temp, source.st_mode & 07777) != 0 || utimensat(AT_FDCWD, temp, times, AT_SYMLINK_NOFOLLOW) != 0) {
-                const int failure = errno;
+            // Its bits and times through the node just made, held without
+            // following a link (O_PATH: the node is not opened for itself),
+            // set by the descriptor's own path: a link put at the
+            // temporary name is never followed.
+            const int fd = open(temp, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+            struct stat made {};
+            const int same = fd >= 0 && fstat(fd, &made) == 0 && (made.st_mode & S_IFMT) == type;
+            const std::string held = fd >= 0 ? "/proc/self/fd/" + std::to_string(fd) : std::string();
+            const int set = same && chmod(held.c_str(), source.st_mode & 07777) == 0 &&
+                            utimensat(AT_FDCWD, held.c_str(), times, 0) == 0;
+            const int failure = same ? errno : EEXIST;
+            if (fd >= 0)
+                close(fd);
+            if (!set) {
                 unlink(temp);
                 errno = failure == EEXIST ? EPERM : failure;
                 return -1;

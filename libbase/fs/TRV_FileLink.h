@@ -67,3 +67,5 @@ int TRV_CreateHardLink(const char* existing, const char* newPath, uint32_t* erro
 // replaced; both in one directory or file system). 0 with the error: then
 // both names are as they were.
 int TRV_RenameOver(const char* path, const char* target, uint32_t* error = nullptr);
+// The same relative to open directories (renameat).
+int TRV_RenameOverAt(int dirFd, const char* name, int newDirFd, const char* newName, uint32_t* error = nullptr);

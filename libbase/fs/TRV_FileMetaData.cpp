@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_ReplaceFile.h"
 #include "options/TRV_ProcessOptions.h"
 
 namespace {
@@ -77,6 +79,69 @@ int CopyMetaDataOf(const Ends& ends, uint32_t flags, uint32_t* error)
     return 1;
 }
 
+// A source reached by its path (links followed, as the copy read it) and a
+// destination held open: Descriptor for what takes one, Path
+// ("/proc/self/fd/N", the descriptor's own file whatever its name now
+// names) for the directory's default ACL, which only a path reaches.
+struct MetaPathToFdEnds {
+    const char* Source;
+    int Destination;
+    const char* Path;
+    bool Valid() const { return Source && Destination >= 0; }
+    int Stat(struct stat* st) const { return stat(Source, st); }
+    int Chown(uid_t uid, gid_t gid) const { return fchown(Destination, uid, gid); }
+    int Chmod(mode_t mode) const { return fchmod(Destination, mode); }
+    acl_t GetAccessAcl() const { return acl_get_file(Source, ACL_TYPE_ACCESS); }
+    int SetAccessAcl(acl_t acl) const { return acl_set_fd(Destination, acl); }
+    acl_t GetDefaultAcl() const { return acl_get_file(Source, ACL_TYPE_DEFAULT); }
+    int SetDefaultAcl(acl_t acl) const { return acl_set_file(Path, ACL_TYPE_DEFAULT, acl); }
+    int DestinationAclExtended() const { return acl_extended_fd(Destination); }
+    int DeleteDefaultAcl() const { return acl_delete_def_file(Path) == 0 || errno == ENOTSUP ? 0 : -1; }
+    int SetTimes(const struct timespec times[2]) const { return futimens(Destination, times); }
+};
+
+std::string ProcPath(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// The entry at path, opened without following a link there (O_PATH: a
+// device or FIFO is not opened for itself), a file or directory then
+// again through that descriptor for reading where it may be (its f* calls
+// need one; else it is set through the descriptor's own path below): -1
+// with the error for a link.
+int OpenMadeEntry(const char* path, uint32_t* error)
+{
+    int fd = open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = TRV_TranslateOsError(errno);
+        return -1;
+    }
+    struct stat st {};
+    uint32_t refused = TRV_ERR_NONE;
+    if (fstat(fd, &st) != 0)
+        refused = TRV_TranslateOsError(errno);
+    else if (S_ISLNK(st.st_mode))
+        refused = TRV_ERR_INVALID_FILE;
+    if (refused != TRV_ERR_NONE) {
+        close(fd);
+        if (error)
+            *error = refused;
+        return -1;
+    }
+    if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
+        const int readable = open(ProcPath(fd).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (readable >= 0) {
+            close(fd);
+            fd = readable;
+        }
+    }
+    return fd;
+}
+
+// Both ends by path, the destination's being that of a descriptor
+// (OpenMadeEntry's, which may be O_PATH: no f* call takes it).
 struct MetaPathEnds {
     const char* Source;
     const char* Destination;
@@ -113,7 +178,33 @@ struct MetaFdEnds {
 
 int TRV_CopyFileMetaData(const char* source, const char* destination, uint32_t flags, uint32_t* error)
 {
-    return CopyMetaDataOf(MetaPathEnds{source, destination}, flags, error);
+    if (!source || !destination) {
+        if (error)
+            *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    // A held descriptor's own path: that descriptor.
+    if (const int held = TRV_HeldFileOf(destination); held >= 0) {
+        const int flagsOf = fcntl(held, F_GETFL);
+        if (flagsOf >= 0 && (flagsOf & O_PATH) == 0)
+            return TRV_CopyFileMetaDataTo(source, held, flags, error);
+    }
+    const int fd = OpenMadeEntry(destination, error);
+    if (fd < 0)
+        return 0;
+    const std::string path = ProcPath(fd);
+    const int flagsOf = fcntl(fd, F_GETFL);
+    const int copied = flagsOf >= 0 && (flagsOf & O_PATH) == 0
+                           ? CopyMetaDataOf(MetaPathToFdEnds{source, fd, path.c_str()}, flags, error)
+                           : CopyMetaDataOf(MetaPathEnds{source, path.c_str()}, flags, error);
+    close(fd);
+    return copied;
+}
+
+int TRV_CopyFileMetaDataTo(const char* source, int destination, uint32_t flags, uint32_t* error)
+{
+    const std::string path = ProcPath(destination);
+    return CopyMetaDataOf(MetaPathToFdEnds{source, destination, path.c_str()}, flags, error);
 }
 
 int TRV_CopyFileMetaDataFd(int source, int destination, uint32_t flags, uint32_t* error)
@@ -128,7 +219,23 @@ int TRV_SetFileMode(const char* path, uint32_t mode, uint32_t* error)
             *error = TRV_ERR_INVALID_PARAM;
         return 0;
     }
-    if (chmod(path, static_cast<mode_t>(mode & 07777)) != 0)
+    const int fd = OpenMadeEntry(path, error);
+    if (fd < 0)
+        return 0;
+    const std::string held = ProcPath(fd);
+    const int done = chmod(held.c_str(), static_cast<mode_t>(mode & 07777));
+    const int saved = errno;
+    close(fd);
+    if (done != 0)
+        return Fail(error, saved);
+    if (error)
+        *error = TRV_ERR_NONE;
+    return 1;
+}
+
+int TRV_SetFileModeFd(int descriptor, uint32_t mode, uint32_t* error)
+{
+    if (fchmod(descriptor, static_cast<mode_t>(mode & 07777)) != 0)
         return Fail(error, errno);
     if (error)
         *error = TRV_ERR_NONE;

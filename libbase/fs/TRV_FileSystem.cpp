@@ -251,6 +251,30 @@ int TRV_OpenRegularFile(const char* path, int openFlags, uint32_t mode, uint32_t
     return fd;
 }
 
+int TRV_NamesOpenFile(const char* path, int descriptor, uint32_t* error)
+{
+    struct stat named {};
+    struct stat held {};
+    if (!path || !*path || descriptor < 0) {
+        SetError(error, TRV_ERR_INVALID_PARAM);
+        return 0;
+    }
+    if (lstat(path, &named) != 0) {
+        SetError(error, TRV_TranslateOsError(errno));
+        return 0;
+    }
+    if (fstat(descriptor, &held) != 0) {
+        SetError(error, TRV_TranslateOsError(errno));
+        return 0;
+    }
+    if (named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
+        SetError(error, TRV_ERR_FILE_CHANGED);
+        return 0;
+    }
+    SetError(error, TRV_ERR_NONE);
+    return 1;
+}
+
 int TRV_GetOpenFileInfo(int descriptor, const char* name, tagTRV_FILE_INFO* info, uint32_t* error)
 {
     if (descriptor < 0 || !info) {

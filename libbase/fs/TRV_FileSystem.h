@@ -63,6 +63,12 @@ int TRV_GetFileInfoAt(int directory, const char* name, uint32_t flags, tagTRV_FI
 // The same for a file this library has open (descriptor); name is the
 // path or name the file was opened with (its last component decides
 // HIDDEN). For libbase classes.
+// Whether the entry at path (a link there not followed) is the very file
+// the descriptor holds: 1; 0 with TRV_ERR_FILE_CHANGED when another entry
+// stands there (a link or a file put in its place), or the error of the
+// look. For a name in a directory others may write, before it is given
+// to a target.
+int TRV_NamesOpenFile(const char* path, int descriptor, uint32_t* error);
 int TRV_GetOpenFileInfo(int descriptor, const char* name, tagTRV_FILE_INFO* info,
                         uint32_t* error);
 

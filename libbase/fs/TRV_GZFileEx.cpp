@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_ReplaceFile.h"
 
 namespace {
 
@@ -46,7 +47,21 @@ int TRV_GZFileEx::Create(const char* path, const char* originalName, uint32_t* e
 
 int TRV_GZFileEx::OpenEmpty(const char* path, const char* originalName, uint32_t* error)
 {
+    if (const int held = TRV_HeldFileOf(path); held >= 0)
+        return OpenEmptyOf(held, originalName, error);
     return Start(path, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0, originalName, error);
+}
+
+int TRV_GZFileEx::OpenEmptyOf(int descriptor, const char* originalName, uint32_t* error)
+{
+    if (descriptor < 0) {
+        if (error)
+            *error = TRV_ERR_INVALID_PARAM;
+        return 0;
+    }
+    // The descriptor's entry in /proc is the file itself, not a name.
+    const std::string held = "/proc/self/fd/" + std::to_string(descriptor);
+    return Start(held.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC, 0, originalName, error);
 }
 
 int TRV_GZFileEx::Start(const char* path, int flags, uint32_t mode, const char* originalName, uint32_t* error)

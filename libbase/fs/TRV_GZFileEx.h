@@ -23,6 +23,9 @@ public:
     // of a TRV_SafeCopy, which gives it its name when complete); no link is
     // followed. 0 with the error.
     int OpenEmpty(const char* path, const char* originalName, uint32_t* error);
+    // The same for the empty file another descriptor holds (whatever its
+    // name now names).
+    int OpenEmptyOf(int descriptor, const char* originalName, uint32_t* error);
     // Compresses and writes the bytes. 0 with the error.
     int Write(const void* data, uint32_t length, uint32_t* error);
     // Ends the stream, flushes it to disk and closes the file. 0 with the

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 
 #include "core/TRV_Errors.h"
 #include "fs/TRV_FileSystem.h"
+#include "fs/TRV_ReplaceFile.h"
 
 namespace {
 
@@ -142,8 +144,20 @@ int TRV_RawFile::PunchHole(uint64_t position, uint64_t length, uint32_t* error)
 
 int TRV_RawFile::OpenWrite(const char* path, int mode, uint32_t* error)
 {
-    m_NoFollow = TRV_OPEN_NO_FOLLOW;
+    // A held descriptor's own path (/proc/self/fd/N) is the file itself.
+    m_NoFollow = TRV_HeldFileOf(path) >= 0 ? 0 : TRV_OPEN_NO_FOLLOW;
     return Open(path, O_WRONLY, mode, error);
+}
+
+int TRV_RawFile::OpenWriteOf(int descriptor, int mode, uint32_t* error)
+{
+    if (descriptor < 0)
+        return Fail(error, TRV_ERR_INVALID_PARAM);
+    // The descriptor's entry in /proc is the file itself, not a name
+    // looked up again.
+    m_NoFollow = 0;
+    const std::string held = "/proc/self/fd/" + std::to_string(descriptor);
+    return Open(held.c_str(), O_WRONLY, mode, error);
 }
 
 int TRV_RawFile::CreateNew(const char* path, uint32_t* error, uint32_t mode)

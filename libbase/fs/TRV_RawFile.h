@@ -42,6 +42,10 @@ public:
     // created or emptied); mode combines TRV_RAW_DIRECT and
     // TRV_RAW_WRITE_THROUGH.
     int OpenWrite(const char* path, int mode, uint32_t* error);
+    // Opens for writing the very file another descriptor holds (the
+    // temporary its maker created), whatever its name now names: a
+    // descriptor of its own, with the flags mode asks for.
+    int OpenWriteOf(int descriptor, int mode, uint32_t* error);
 
     // Reads up to length bytes at the position, repeating short reads until
     // the length or the end of the file: *count below length only at the
@@ -74,6 +78,8 @@ public:
     int Close(uint32_t* error = nullptr);
 
     int IsOpen() const { return m_Fd >= 0 ? 1 : 0; }
+    // The descriptor (-1 when closed), for what is set through it.
+    int GetFd() const { return m_Fd; }
     int IsDirect() const { return m_Direct; }
     // The offset and length unit of unbuffered access (a power of two, at
     // most TRV_RAW_DIRECT_MAX_ALIGN); 1 for a buffered file.

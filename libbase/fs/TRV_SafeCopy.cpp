@@ -292,10 +292,28 @@ int TRV_SafeCopy::LinkUnnamed(const char* name) const
     return linkat(AT_FDCWD, m_TempPath.c_str(), m_DirFd, name, AT_SYMLINK_FOLLOW);
 }
 
+int TRV_SafeCopy::TempStillOwn(uint32_t* error) const
+{
+    // The temporary's name in a directory others may write: renamed only
+    // while it still names the file this copy holds (a link or another
+    // file put there is never given the target's name).
+    struct stat named {};
+    struct stat held {};
+    if (fstatat(m_DirFd, AtName(m_TempPath), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        SetError(error, TRV_TranslateOsError(errno));
+        return 0;
+    }
+    if (fstat(m_Fd, &held) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
+        SetError(error, TRV_ERR_FILE_CHANGED);
+        return 0;
+    }
+    return 1;
+}
+
 int TRV_SafeCopy::PlaceTemp(const std::string& name, uint32_t* error)
 {
     if (!m_Unnamed)
-        return TRV_RenameFileAt(m_DirFd, AtName(m_TempPath), m_DirFd, AtName(name), error);
+        return TempStillOwn(error) && TRV_RenameFileAt(m_DirFd, AtName(m_TempPath), m_DirFd, AtName(name), error);
     // Never over an existing entry, as the rename without replacing.
     if (LinkUnnamed(AtName(name)) != 0) {
         const int osError = errno;
@@ -707,6 +725,8 @@ int TRV_SafeCopy::RenameTemp(const std::string& name, uint32_t flags, uint32_t* 
             SetError(error, TRV_ERR_ALREADY_EXISTS);
             return 0;
         }
+        if (!TempStillOwn(error))
+            return 0;
         if (renameat(m_DirFd, AtName(m_TempPath), m_DirFd, AtName(name)) != 0) {
             SetError(error, TRV_TranslateOsError(errno));
             return 0;

@@ -151,6 +151,10 @@ public:
     // a caller that sets more of its metadata before Commit; the object's.
     int GetTempFd() const { return m_Fd; }
     const char* GetTempPath() const { return m_TempPath.c_str(); }
+    // The temporary's descriptor's own path (/proc/self/fd/N), named or
+    // not: what a writer that takes a path is handed, so that it writes
+    // the file this copy holds whatever its name names meanwhile.
+    std::string GetHeldPath() const { return m_Fd >= 0 ? "/proc/self/fd/" + std::to_string(m_Fd) : std::string(); }
     // The name the copy got (after Commit).
     const char* GetTarget() const { return m_Target.c_str(); }
     // The size of the source when the copy began.
@@ -189,6 +193,7 @@ private:
     static int UnnamedTempsReachable();
     // The temporary under name, never over an existing entry (an unnamed
     // one linked, a named one renamed); 1, or 0 with the error.
+    int TempStillOwn(uint32_t* error) const;
     int PlaceTemp(const std::string& name, uint32_t* error);
     // linkat of the unnamed temporary to name below m_DirFd: 0, or -1 with
     // errno.

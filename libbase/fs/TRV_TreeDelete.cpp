@@ -84,6 +84,56 @@ int TRV_IsKernelFileSystem(const char* path)
     return 0;
 }
 
+int TRV_IsMountRootAt(int dirFd, const char* name)
+{
+    if (dirFd < 0 || !name)
+        return 0;
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*name ? 0 : AT_EMPTY_PATH);
+    struct statx entry {};
+    if (statx(dirFd, name, flags, STATX_TYPE | STATX_MNT_ID, &entry) != 0)
+        return 0;
+    if (entry.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+        return (entry.stx_attributes & STATX_ATTR_MOUNT_ROOT) ? 1 : 0;
+    if (!*name)
+        return 0;
+    struct statx own {};
+    if (statx(dirFd, "", AT_EMPTY_PATH, STATX_MNT_ID, &own) != 0)
+        return 0;
+    if ((entry.stx_mask & STATX_MNT_ID) && (own.stx_mask & STATX_MNT_ID))
+        return entry.stx_mnt_id != own.stx_mnt_id ? 1 : 0;
+    return entry.stx_dev_major != own.stx_dev_major || entry.stx_dev_minor != own.stx_dev_minor ? 1 : 0;
+}
+
+int TRV_IsMountRoot(const char* path)
+{
+    if (!path || !*path)
+        return 0;
+    if (strcmp(path, "/") == 0)
+        return 1;
+    std::string text = path;
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    const size_t slash = text.rfind('/');
+    const std::string parent = slash == std::string::npos ? std::string(".")
+                               : slash == 0              ? std::string("/")
+                                                         : text.substr(0, slash);
+    const std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
+    if (name == "." || name == "..") {
+        struct statx entry {};
+        return statx(AT_FDCWD, text.c_str(), AT_NO_AUTOMOUNT, STATX_TYPE, &entry) == 0 &&
+                       (entry.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&
+                       (entry.stx_attributes & STATX_ATTR_MOUNT_ROOT)
+                   ? 1
+                   : 0;
+    }
+    const int fd = open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const int mountRoot = TRV_IsMountRootAt(fd, name.c_str());
+    close(fd);
+    return mountRoot;
+}
+
 namespace {
 
 struct DirTreeFrame {
@@ -115,7 +165,7 @@ void NoteDirTreeError(tagTRV_DELETE_STATUS* status, uint32_t code)
 // the tree's is kept (EBUSY); with emptyOnly no file is removed. Counts and
 // the first error go to the status.
 void EmptyDirTree(int rootFd, const char* rootPath, dev_t device, bool emptyOnly, tagTRV_DELETE_STATUS* st,
-                  std::vector<std::string>* keptDirLinks)
+                  std::vector<std::string>* keptDirLinks, std::vector<std::string>* mountPointsLeft = nullptr)
 {
     std::vector<DirTreeFrame> stack;
     DIR* rootListing = fdopendir(rootFd);
@@ -160,9 +210,17 @@ void EmptyDirTree(int rootFd, const char* rootPath, dev_t device, bool emptyOnly
             continue;
         }
         if (S_ISDIR(entryStat.st_mode)) {
-            if (entryStat.st_dev != device) {
-                // A file system mounted inside the tree is not ours to empty.
-                NoteDirTreeError(st, TRV_TranslateOsError(EBUSY));
+            if (entryStat.st_dev != device || TRV_IsMountRootAt(top.Fd, name)) {
+                // A file system mounted inside the tree is not ours to empty:
+                // kept, and listed where the caller asks (no error then).
+                if (mountPointsLeft) {
+                    std::string path = strcmp(rootPath, "/") == 0 ? std::string() : std::string(rootPath);
+                    for (size_t i = 1; i < stack.size(); ++i)
+                        path += "/" + stack[i].Name;
+                    mountPointsLeft->push_back(path + "/" + name);
+                } else {
+                    NoteDirTreeError(st, TRV_TranslateOsError(EBUSY));
+                }
                 top.Kept = true;
                 continue;
             }
@@ -230,7 +288,8 @@ int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS
     struct stat parentStat {};
     const std::string parent = std::string(path) + "/..";
     const bool diskRoot = strcmp(path, "/") == 0 ||
-                          (stat(parent.c_str(), &parentStat) == 0 && parentStat.st_dev != rootStat.st_dev);
+                          (stat(parent.c_str(), &parentStat) == 0 && parentStat.st_dev != rootStat.st_dev) ||
+                          TRV_IsMountRootAt(rootFd, "");
     const bool emptyOnly = mode == TRV_DELETE_DIR_EMPTY;
     const bool keepRoot = mode == TRV_DELETE_DIR_CLEAR || diskRoot;
 
@@ -247,7 +306,8 @@ int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS
     return 1;
 }
 
-int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, uint32_t* error)
+int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, uint32_t* error,
+                         std::vector<std::string>* mountPointsLeft)
 {
     uint32_t ignored = 0;
     if (!error)
@@ -270,20 +330,31 @@ int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, ui
         close(parentFd);
         return 0;
     }
-    if (dirStat.st_dev != parentStat.st_dev) {
+    if (dirStat.st_dev != parentStat.st_dev || TRV_IsMountRootAt(parentFd, name.c_str())) {
         // A mount point inside the tree is not ours to empty.
-        *error = TRV_TranslateOsError(EBUSY);
         close(fd);
         close(parentFd);
+        if (mountPointsLeft) {
+            mountPointsLeft->push_back(path);
+            *error = TRV_ERR_NONE;
+            return 1;
+        }
+        *error = TRV_TranslateOsError(EBUSY);
         return 0;
     }
     tagTRV_DELETE_STATUS status{};
-    EmptyDirTree(fd, "", dirStat.st_dev, false, &status, nullptr);
+    const size_t before = mountPointsLeft ? mountPointsLeft->size() : 0;
+    EmptyDirTree(fd, path, dirStat.st_dev, false, &status, nullptr, mountPointsLeft);
     if (bytes)
         *bytes += status.Space;
     int removed = 0;
     if (status.Error) {
         *error = status.Error;
+    } else if (mountPointsLeft && mountPointsLeft->size() != before) {
+        // Everything but the mount points and the directories that hold
+        // them is gone.
+        *error = TRV_ERR_NONE;
+        removed = 1;
     } else if (unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) != 0) {
         *error = TRV_TranslateOsError(errno);
     } else {

@@ -29,8 +29,11 @@ int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t
 // link, never followed; a file system mounted inside is kept). bytes (may
 // be null) adds up the sizes of the regular files removed. 1 when all is
 // gone; 0 with the error of the first entry that stayed (the others are
-// still removed).
-int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, uint32_t* error);
+// still removed). With mountPointsLeft a mount point met (path itself, or
+// one inside it) is no error: it is listed there, and the directories that
+// hold one stay; 1 when all else is gone.
+int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, uint32_t* error,
+                         std::vector<std::string>* mountPointsLeft = nullptr);
 
 // Removes a file found earlier by a scan of the tree, as TRV_DeleteInTree
 // does, and only when it is still that file: the root itself is opened
@@ -56,6 +59,17 @@ int TRV_IsPseudoFileSystem(const char* path);
 // made.
 int TRV_IsKernelFileSystem(const char* path);
 
+// 1 when the entry name of the directory open at dirFd (name "" for that
+// directory itself) is the root of a mount: another file system, or a bind
+// mount of a directory of the same one, which has the same device number
+// (statx's STATX_ATTR_MOUNT_ROOT; where the kernel does not give it, the
+// mount id or the device differs from the directory's). A link is looked
+// at as a link. 0 otherwise, also when the entry cannot be looked at.
+// Deletions stop there: what a mount shows is not the tree's to remove.
+int TRV_IsMountRootAt(int dirFd, const char* name);
+// TRV_IsMountRootAt for a path (its last name looked at as it is).
+int TRV_IsMountRoot(const char* path);
+
 // What a directory removal did: the directories, files and bytes removed,
 // and the error of the first entry that could not be removed (0 when
 // none).
@@ -74,8 +88,9 @@ constexpr uint32_t TRV_DELETE_DIR_EMPTY = 4;  // only directories left empty, bo
 // Removes the directory path by the mode, walking with openat and unlinkat
 // from a directory opened without following links: a symbolic link met on
 // the way is removed as a link, never followed, so nothing outside the
-// tree is touched; a directory on another file system (a mount point
-// inside the tree) is emptied of nothing and kept (error EBUSY recorded).
+// tree is touched; a mount point inside the tree (another file system or
+// a bind mount, TRV_IsMountRootAt) is emptied of nothing and kept (error
+// EBUSY recorded).
 // A directory that is "/" or a mount point is never removed itself, only
 // emptied (mode TRV_DELETE_DIR_CLEAR is taken for TRV_DELETE_DIR_TREE).
 // With TRV_DELETE_DIR_EMPTY no file is removed: only directories that hold

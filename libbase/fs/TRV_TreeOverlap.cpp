@@ -13,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 
 namespace {
@@ -199,15 +200,111 @@ int DeepestPlace(const std::string& canonical, tagFS_PLACE* place, int* exact)
     return 0;
 }
 
-}  // namespace
+// One line of the mount table, with what the checks below look at.
+struct tagMOUNT {
+    uint64_t Id = 0;
+    std::string Device;  // "major:minor"
+    std::string Root;    // the directory of the file system mounted there
+    std::string Point;
+    std::string Type;
+    std::vector<std::string> Layers;  // an overlay's lower and upper directories
+};
 
-int TRV_IsTreeInside(const char* path, const char* directory)
+// The layers an overlay's options name ("lowerdir=a:b", "lowerdir+=a",
+// "upperdir=c"), the table's escapes undone, then a lower layer's "\:"
+// (a ':' of its name); only absolute paths (a relative one names a
+// directory of its mounter's working directory).
+std::vector<std::string> OverlayLayers(const std::string& options)
+{
+    std::vector<std::string> layers;
+    auto add = [&layers](const std::string& plain) {
+        if (!plain.empty() && plain[0] == '/')
+            layers.push_back(plain);
+    };
+    size_t start = 0;
+    while (start <= options.size()) {
+        size_t end = start;
+        while (end < options.size() && options[end] != ',') {
+            if (options[end] == '\\' && end + 1 < options.size())
+                ++end;
+            ++end;
+        }
+        const std::string option = options.substr(start, end - start);
+        for (const char* key : {"lowerdir=", "lowerdir+=", "upperdir=", "datadir+="}) {
+            const size_t length = strlen(key);
+            if (option.compare(0, length, key) != 0)
+                continue;
+            const std::string value = Unescape(option.substr(length));
+            if (strcmp(key, "lowerdir=") != 0) {
+                add(value);
+                break;
+            }
+            // Several lower layers, each ended by a ':' not escaped ("::"
+            // marks the data-only layers).
+            std::string layer;
+            for (size_t i = 0; i < value.size(); ++i) {
+                if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == ':') {
+                    layer += ':';
+                    ++i;
+                } else if (value[i] == ':') {
+                    add(layer);
+                    layer.clear();
+                } else {
+                    layer += value[i];
+                }
+            }
+            add(layer);
+            break;
+        }
+        start = end + 1;
+    }
+    return layers;
+}
+
+std::vector<tagMOUNT> ReadMounts()
+{
+    std::vector<tagMOUNT> mounts;
+    std::ifstream table("/proc/self/mountinfo");
+    std::string line;
+    while (std::getline(table, line)) {
+        // id parent major:minor root mount-point options [tags] - type source super-options
+        std::istringstream fields(line);
+        tagMOUNT mount;
+        uint64_t parent = 0;
+        std::string options;
+        if (!(fields >> mount.Id >> parent >> mount.Device >> mount.Root >> mount.Point >> options))
+            continue;
+        std::string word;
+        while (fields >> word && word != "-") {
+        }
+        std::string source;
+        std::string superOptions;
+        fields >> mount.Type >> source >> superOptions;
+        mount.Root = Unescape(mount.Root);
+        mount.Point = Unescape(mount.Point);
+        if (mount.Type == "overlay")
+            mount.Layers = OverlayLayers(superOptions);
+        mounts.push_back(std::move(mount));
+    }
+    return mounts;
+}
+
+// 1 when the one text lies at or below the other (both canonical).
+int IsTextInside(const std::string& path, const std::string& directory)
+{
+    return !path.empty() && !directory.empty() && TRV_IsPathInside(path.c_str(), directory.c_str()) ? 1 : 0;
+}
+
+// The inside test by the paths and the directories they reach: the text,
+// the identities up the path's ancestors, and where both lie within their
+// file system.
+int IsInsideByPlace(const char* path, const char* directory)
 {
     // The text first: two paths not made yet, one below the other, have no
     // identity to compare.
     const std::string pathText = TRV_GetCanonicalPathOfNew(path);
     const std::string directoryText = TRV_GetCanonicalPathOfNew(directory);
-    if (!pathText.empty() && !directoryText.empty() && TRV_IsPathInside(pathText.c_str(), directoryText.c_str()))
+    if (IsTextInside(pathText, directoryText))
         return 1;
     // A directory not made yet holds nothing; a path not made yet lies
     // where its deepest existing directory does.
@@ -225,6 +322,99 @@ int TRV_IsTreeInside(const char* path, const char* directory)
                    exact && DeepestPlace(pathText, &pathPlace, &exact) && IsPlaceInside(pathPlace, directoryPlace)
                ? 1
                : 0;
+}
+
+// 1 when the two trees meet by IsInsideByPlace, either way.
+int MeetByPlace(const std::string& first, const std::string& second)
+{
+    return IsInsideByPlace(first.c_str(), second.c_str()) || IsInsideByPlace(second.c_str(), first.c_str()) ? 1 : 0;
+}
+
+// 1 when a file system mounted below the directory shows the path, or a
+// part of it: a mount of the path's file system whose root lies at, above
+// or inside the path (a bind mount of the path, of a directory above it or
+// of one of its subdirectories), or an overlay one of whose layers meets
+// the path. The path's part there is written and deleted as the directory's.
+int IsShownBelow(const std::string& pathText, const std::string& directoryText, const std::vector<tagMOUNT>& mounts)
+{
+    if (pathText.empty() || directoryText.empty())
+        return 0;
+    tagFS_PLACE place;
+    int exact = 0;
+    const int placed = DeepestPlace(pathText, &place, &exact);
+    for (const tagMOUNT& mount : mounts) {
+        std::string rest;
+        if (!BelowMountPoint(mount.Point, directoryText, &rest) || rest.empty())
+            continue;
+        for (const std::string& layer : mount.Layers) {
+            if (MeetByPlace(layer, pathText))
+                return 1;
+        }
+        if (!placed || mount.Device != place.Device)
+            continue;
+        const tagFS_PLACE shown{mount.Device, mount.Root};
+        // A path not made yet meets only a mount of what holds it.
+        if (IsPlaceInside(place, shown) || (exact && IsPlaceInside(shown, place)))
+            return 1;
+    }
+    return 0;
+}
+
+// The overlay the path lies in and the rest of the path below its mount
+// point: null when the path is on no overlay.
+const tagMOUNT* OverlayOf(const std::string& canonical, const std::vector<tagMOUNT>& mounts, std::string* rest)
+{
+    std::string text = canonical;
+    struct stat st {};
+    while (!text.empty() && stat(text.c_str(), &st) != 0 && text != "/") {
+        const size_t slash = text.rfind('/');
+        text = slash == 0 || slash == std::string::npos ? std::string("/") : text.substr(0, slash);
+    }
+    struct statx stx {};
+    if (text.empty() || statx(AT_FDCWD, text.c_str(), AT_STATX_SYNC_AS_STAT, STATX_MNT_ID, &stx) != 0 ||
+        !(stx.stx_mask & STATX_MNT_ID))
+        return nullptr;
+    for (const tagMOUNT& mount : mounts) {
+        if (mount.Id == stx.stx_mnt_id)
+            return !mount.Layers.empty() && BelowMountPoint(canonical, mount.Point, rest) ? &mount : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int TRV_IsTreeInside(const char* path, const char* directory)
+{
+    if (IsInsideByPlace(path, directory))
+        return 1;
+    const std::string pathText = TRV_GetCanonicalPathOfNew(path);
+    const std::string directoryText = TRV_GetCanonicalPathOfNew(directory);
+    if (pathText.empty() || directoryText.empty() || !TRV_IsDirExists(directoryText.c_str()))
+        return 0;
+    const std::vector<tagMOUNT> mounts = ReadMounts();
+    // A mount below the directory that shows the path: the path's files are
+    // reached inside the directory.
+    if (IsShownBelow(pathText, directoryText, mounts))
+        return 1;
+    // An end on an overlay is its layers' directories at the same place:
+    // what is written to a lower layer shows in the overlay, what is
+    // written to the overlay lands in its upper layer.
+    std::string rest;
+    if (const tagMOUNT* overlay = OverlayOf(pathText, mounts, &rest)) {
+        for (const std::string& layer : overlay->Layers) {
+            const std::string shown = layer + rest;
+            if (IsInsideByPlace(shown.c_str(), directoryText.c_str()) || IsShownBelow(shown, directoryText, mounts))
+                return 1;
+        }
+    }
+    if (const tagMOUNT* overlay = OverlayOf(directoryText, mounts, &rest)) {
+        for (const std::string& layer : overlay->Layers) {
+            const std::string shown = layer + rest;
+            if (IsInsideByPlace(pathText.c_str(), shown.c_str()) || IsShownBelow(pathText, shown, mounts))
+                return 1;
+        }
+    }
+    return 0;
 }
 
 int TRV_IsTreeOverlap(const char* first, const char* second)

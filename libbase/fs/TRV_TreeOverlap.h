@@ -12,8 +12,15 @@
 // texts say so, or the device and inode of the directory are those of the
 // path (of its deepest existing directory, for a path not made yet) or of
 // one of its ancestors, up to the root of the mount namespace. A bind
-// mount of a tree, or of a directory above it, is caught so. A directory
-// not made yet holds nothing but what its text holds.
+// mount of a tree, or of a directory above it, is caught so. The mount
+// table (/proc/self/mountinfo) tells the rest: a file system mounted below
+// the directory that shows the path or a part of it (a bind mount of the
+// path, of a directory above it or of one of its subdirectories, the same
+// file system's root, an overlay with a layer that meets the path), and
+// an end on an overlay, taken for its lower and upper directories at the
+// same place. What the table does not show stays unseen: the directories
+// behind a network file system or a FUSE file system. A directory not
+// made yet holds nothing but what its text holds.
 int TRV_IsTreeInside(const char* path, const char* directory);
 
 // 1 when the two directories are one tree or one lies inside the other

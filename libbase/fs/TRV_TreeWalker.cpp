@@ -12,6 +12,7 @@
 #include "fs/TRV_BeneathResolver.h"
 #include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_FileDates.h"
+#include "fs/TRV_TreeDelete.h"
 
 namespace {
 
@@ -226,6 +227,14 @@ int TRV_TreeWalker::RemoveScanned(const char* root, const char* path, const tagT
     struct stat entry {};
     if (!FindScanned(root, path, check, &entry, error))
         return 0;
+    // What a mount below the root shows is not the tree's to remove.
+    for (size_t depth = 1; depth < m_Open.size(); ++depth) {
+        OpenDir& step = m_Open[depth];
+        if (step.MountRoot < 0)
+            step.MountRoot = TRV_IsMountRootAt(step.Fd, "");
+        if (step.MountRoot)
+            return WalkerFail(error, TRV_TranslateOsError(EBUSY));
+    }
     OpenDir& directory = m_Open.back();
     if (directory.Sticky < 0) {
         struct stat own {};

@@ -77,7 +77,9 @@ public:
     // Removes the file path found by a scan strictly below root: the entry
     // must still have the device, inode and (for a regular file) the size
     // the scan saw, and an entry of a directory with the sticky bit (/tmp)
-    // must belong to the process's own user. A directory is never removed.
+    // must belong to the process's own user. A directory is never removed,
+    // nor an entry whose way from the root passes a mount point (another
+    // file system or a bind mount): the system's EBUSY.
     // 1 when removed; 0 with the error number (as OpenParent, and
     // TRV_ERR_INVALID_FILE when the entry is not the scanned file, EPERM
     // for another user's file in a sticky directory).
@@ -137,6 +139,8 @@ private:
         // /proc/self/fd/<Fd> leads to this directory: -1 until looked at
         // (once: the number names the descriptor while it is held).
         mutable int ViaProc;
+        // The root of a mount (TRV_IsMountRootAt): -1 until looked at.
+        int MountRoot = -1;
     };
 
     // Holds open the directories of rest's components (all of them, or

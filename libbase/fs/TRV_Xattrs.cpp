@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/TRV_Errors.h"
+#include "fs/TRV_ReplaceFile.h"
 
 namespace {
 
@@ -93,10 +94,32 @@ struct XattrFdEnds {
     }
 };
 
+// A source reached by its path, a destination held open (the copy the
+// caller made and still holds).
+struct XattrPathToFdEnds {
+    const char* Source;
+    int Destination;
+    bool Valid() const { return Source && Destination >= 0; }
+    ssize_t List(char* names, size_t size) const { return llistxattr(Source, names, size); }
+    ssize_t Get(const char* name, void* value, size_t size) const { return lgetxattr(Source, name, value, size); }
+    int Set(const char* name, const void* value, size_t size) const
+    {
+        return fsetxattr(Destination, name, value, size, 0);
+    }
+};
+
 }  // namespace
+
+int TRV_CopyXattrsTo(const char* source, int destination, uint32_t* notSet, uint32_t* error)
+{
+    return CopyXattrsOf(XattrPathToFdEnds{source, destination}, notSet, error);
+}
 
 int TRV_CopyXattrs(const char* source, const char* destination, uint32_t* notSet, uint32_t* error)
 {
+    // A held descriptor's own path: set through that descriptor.
+    if (const int held = TRV_HeldFileOf(destination); held >= 0)
+        return TRV_CopyXattrsTo(source, held, notSet, error);
     return CopyXattrsOf(XattrPathEnds{source, destination}, notSet, error);
 }
 

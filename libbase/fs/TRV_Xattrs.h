@@ -17,3 +17,7 @@ int TRV_CopyXattrs(const char* source, const char* destination, uint32_t* notSet
 // The same between two open files (descriptors opened for reading and for
 // writing, not O_PATH), for a copy that holds both.
 int TRV_CopyXattrsFd(int source, int destination, uint32_t* notSet, uint32_t* error = nullptr);
+// From a source reached by its path (no link followed) onto a file held
+// open for writing: the copy an engine made, finished through the
+// descriptor it made it with.
+int TRV_CopyXattrsTo(const char* source, int destination, uint32_t* notSet, uint32_t* error = nullptr);

@@ -109,11 +109,11 @@ int TRV_SmartReport::Deserialize(const TRV_ConfigObj* object)
     return 1;
 }
 
-int TRV_SmartReport::Save(const char* path) const
+int TRV_SmartReport::Save(const char* path, uint32_t fileType) const
 {
     TRV_ConfigObj root("SmartReport", nullptr);
     uint32_t error = 0;
-    if (!path || !root.AddField("FileType", TRV_SMART_REPORT_FILE_TYPE, 1) || !Serialize(&root) ||
+    if (!path || !root.AddField("FileType", fileType, 1) || !Serialize(&root) ||
         !root.Save(path, nullptr, &error)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SmartReport::Save: cannot save SMART report file - %s", path ? path : "");
         return 0;
@@ -121,7 +121,7 @@ int TRV_SmartReport::Save(const char* path) const
     return 1;
 }
 
-int TRV_SmartReport::Load(const char* path)
+int TRV_SmartReport::Load(const char* path, uint32_t fileType)
 {
     TRV_ConfigObj root("SmartReport", nullptr);
     uint32_t error = 0;
@@ -129,8 +129,8 @@ int TRV_SmartReport::Load(const char* path)
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SmartReport::Load: cannot load SMART report file - %s", path ? path : "");
         return 0;
     }
-    uint32_t fileType = 0;
-    if (!root.GetField("FileType", &fileType) || fileType != TRV_SMART_REPORT_FILE_TYPE || !Deserialize(&root)) {
+    uint32_t stored = 0;
+    if (!root.GetField("FileType", &stored) || stored != fileType || !Deserialize(&root)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SmartReport::Load: invalid SMART report file - %s", path);
         return 0;
     }

@@ -1,8 +1,10 @@
 // A disk-health report of one computer: its host name, the date and time
 // the report was read, and one S.M.A.R.T. record per disk. The report owns
 // its disk records. It travels as a configuration object (Serialize,
-// Deserialize) and is kept as a native report file of type 210 (Save,
-// Load). Filled by TRV_SmartInterface. One thread uses a report at a time.
+// Deserialize) and is kept as a native report file of the type its caller
+// names (Save, Load: the disk-health report kind's, which the report kinds
+// above this library number). Filled by TRV_SmartInterface. One thread uses
+// a report at a time.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +14,6 @@
 #include "monitors/TRV_SmartDiskInfo.h"
 
 class TRV_ConfigObj;
-
-// The "FileType" of a disk-health report file.
-constexpr uint32_t TRV_SMART_REPORT_FILE_TYPE = 210;
 
 class TRV_SmartReport : public TRV_Object {
 public:
@@ -54,12 +53,13 @@ public:
     // Replaces the report with the object's; 0 (report unchanged) when a
     // field is missing or a disk cannot be read.
     int Deserialize(const TRV_ConfigObj* object);
-    // The report file: a root "SmartReport" with "FileType" 210 and the
-    // serialised report, written atomically. 1, or 0 (reported).
-    int Save(const char* path) const;
-    // Reads a file written by Save; 0 (reported, report unchanged) for a
-    // file that cannot be read, is not a disk-health report or is damaged.
-    int Load(const char* path);
+    // The report file: a root "SmartReport" with the "FileType" fileType and
+    // the serialised report, written atomically. 1, or 0 (reported).
+    int Save(const char* path, uint32_t fileType) const;
+    // Reads a file written by Save with that fileType; 0 (reported, report
+    // unchanged) for a file that cannot be read, is of another type or is
+    // damaged.
+    int Load(const char* path, uint32_t fileType);
 
 private:
     char m_HostName[260] = {};

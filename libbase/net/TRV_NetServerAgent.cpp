@@ -20,6 +20,7 @@
 #include "fs/TRV_BeneathResolver.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_ReplaceFile.h"
+#include "fs/TRV_TreeDelete.h"
 #include "net/TRV_NetFrame.h"
 #include "net/TRV_NetMessage.h"
 #include "net/TRV_VirtualCmdServer.h"
@@ -680,9 +681,10 @@ int TRV_NetServerAgent::Upload(uint32_t sequence, const TRV_NetMessage& request,
 namespace {
 
 // Removes the entry of the directory and, for a directory, everything below
-// it; no link followed (a link is removed as a link). The bytes of the
-// files removed are added up.
-int RemoveTreeAt(int dirFd, const char* name, uint64_t* bytes)
+// it; no link followed (a link is removed as a link), no mount point
+// entered (another file system, a bind mount: kept with all it shows,
+// *mountKept set). The bytes of the files removed are added up.
+int RemoveTreeAt(int dirFd, const char* name, uint64_t* bytes, int* mountKept)
 {
     struct stat info;
     if (fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
@@ -692,6 +694,10 @@ int RemoveTreeAt(int dirFd, const char* name, uint64_t* bytes)
             return 0;
         *bytes += S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : 0;
         return 1;
+    }
+    if (TRV_IsMountRootAt(dirFd, name)) {
+        *mountKept = 1;
+        return 0;
     }
     const int fd = TRV_BeneathResolver::OpenStep(dirFd, name, O_RDONLY);
     if (fd < 0)
@@ -707,7 +713,7 @@ int RemoveTreeAt(int dirFd, const char* name, uint64_t* bytes)
         if (strcmp(entry->d_name, ".") && strcmp(entry->d_name, ".."))
             names.emplace_back(entry->d_name);
     for (const std::string& child : names)
-        ok = RemoveTreeAt(dirfd(listing), child.c_str(), bytes) && ok;
+        ok = RemoveTreeAt(dirfd(listing), child.c_str(), bytes, mountKept) && ok;
     closedir(listing);
     return ok && unlinkat(dirFd, name, AT_REMOVEDIR) == 0;
 }
@@ -756,10 +762,12 @@ int TRV_NetServerAgent::OtherFileOperation(const TRV_NetMessage& request, TRV_Ne
     }
     int done;
     uint64_t bytes = 0;
+    int mountKept = 0;
     if (!strcmp(name, "DeleteFileA"))
         done = unlinkat(dir.Get(), base.c_str(), 0) == 0;
     else if (!strcmp(name, "DeleteDirectory"))
-        done = granted ? RemoveTreeAt(dir.Get(), base.c_str(), &bytes) : unlinkat(dir.Get(), base.c_str(), AT_REMOVEDIR) == 0;
+        done = granted ? RemoveTreeAt(dir.Get(), base.c_str(), &bytes, &mountKept)
+                       : unlinkat(dir.Get(), base.c_str(), AT_REMOVEDIR) == 0;
     else if (isCreate)
         done = mkdirat(dir.Get(), base.c_str(), granted ? 0755 : 0700) == 0;
     else {
@@ -807,7 +815,8 @@ int TRV_NetServerAgent::OtherFileOperation(const TRV_NetMessage& request, TRV_Ne
         return 1;
     }
     if (!done) {
-        *error = static_cast<uint32_t>(errno);
+        // A mount point left inside is what kept the directory.
+        *error = static_cast<uint32_t>(mountKept ? EBUSY : errno);
         if (granted && isCreate && errno == EEXIST) {
             struct stat info;
             if (fstatat(dir.Get(), base.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode))

@@ -47,7 +47,8 @@ public:
     {
         if (!TRV_CreateReplacement(destination, &m_Path, &m_Error))
             return;
-        m_Fd = open(m_Path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+        // The descriptor it was made with: nothing is opened by name.
+        m_Fd = dup(m_Path.Fd());
         if (m_Fd < 0)
             m_Error = static_cast<uint32_t>(errno);
     }
@@ -56,7 +57,7 @@ public:
         if (m_Fd >= 0)
             close(m_Fd);
         if (!m_Kept)
-            TRV_AbandonReplacement(m_Path);
+            TRV_AbandonReplacement(&m_Path);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -85,14 +86,14 @@ public:
         }
         // The commit removes the temporary file when it fails.
         m_Kept = 1;
-        if (!TRV_CommitReplacement(m_Path, m_Destination.c_str(), &m_Error, mode & 0777))
+        if (!TRV_CommitReplacement(&m_Path, &m_Error, mode & 0777))
             return 0;
         return 1;
     }
 
 private:
     std::string m_Destination;
-    std::string m_Path;
+    TRV_Replacement m_Path;
     int m_Fd = -1;
     int m_Kept = 0;
     uint32_t m_Error = 0;

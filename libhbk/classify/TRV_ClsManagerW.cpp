@@ -692,7 +692,10 @@ int TRV_ClsManagerW::DoCopyFile(uint32_t jobId, TRV_FileTask* task, TRV_ClsClass
         ReportWorkerError("Cannot Create File", (directory + "/" + name).c_str(), error, 1);
         return 0;
     }
-    const char* target = copy.GetTempPath();
+    // Written, read back and finished through the descriptor the copy was
+    // made with (its path in /proc), never through its name.
+    const std::string held = copy.GetHeldPath();
+    const char* target = held.c_str();
     uint32_t crc = 0;
     int copied = 0;
     // The kind of copy follows the size the file has now, not the one the
@@ -701,7 +704,7 @@ int TRV_ClsManagerW::DoCopyFile(uint32_t jobId, TRV_FileTask* task, TRV_ClsClass
         auto going = [this](uint64_t) { return IsStopSet() ? 0 : 1; };
         copied = copy.CopyFrom(source, &error, going);
         if (!copied && error != TRV_ERR_STOPPED)
-            ReportWorkerError("Error Writing File", target, error, 1);
+            ReportWorkerError("Error Writing File", (directory + "/" + name).c_str(), error, 1);
     } else {
         copied = copy.SetSource(source, &error) ? DoDbCopy(&input, source, target, size, jobId, &crc) : 0;
         if (!copied && error)
@@ -714,7 +717,7 @@ int TRV_ClsManagerW::DoCopyFile(uint32_t jobId, TRV_FileTask* task, TRV_ClsClass
         return 0;
     const uint32_t metaData = m_Operation->GetProcessOptions()->GetCopyMetaData() & TRV_COPY_META_ALL;
     if (metaData && !TRV_CopyFileMetaData(source, target, metaData, &error)) {
-        ReportWorkerError("Cannot Copy Meta Data", target, error, 1);
+        ReportWorkerError("Cannot Copy Meta Data", (directory + "/" + name).c_str(), error, 1);
         return 0;
     }
     if (verify && size < TRV_CLS_LARGE_FILE) {

@@ -12,6 +12,7 @@
 #include "core/TRV_Reporter.h"
 #include "docs/TRV_ZipFile.h"
 #include "engine/TRV_HbkFileDelete.h"
+#include "fs/TRV_BeneathDir.h"
 #include "fs/TRV_CompressedFile.h"
 #include "fs/TRV_File.h"
 #include "fs/TRV_FileLink.h"
@@ -369,7 +370,8 @@ int TRV_ClsPreviewProcW::BuildDestDirectory(tagTRV_CLS_PREVIEW_TASK* task, char*
     return 1;
 }
 
-int TRV_ClsPreviewProcW::PrepareDestDirectory(tagTRV_CLS_PREVIEW_TASK* task, char* directory, uint32_t size)
+int TRV_ClsPreviewProcW::PrepareDestDirectory(tagTRV_CLS_PREVIEW_TASK* task, char* directory, uint32_t size,
+                                              TRV_BeneathDir* held)
 {
     DestLock lock(m_DestLock);
     if (!task->SourcePath[0] && !BuildSourcePath(task, "Cannot Open File"))
@@ -383,14 +385,25 @@ int TRV_ClsPreviewProcW::PrepareDestDirectory(tagTRV_CLS_PREVIEW_TASK* task, cha
         ReportWorkerError("Cannot Create Destination Directory", directory, error, 1);
         return 0;
     }
+    // Reached as the copy reaches its targets: the root from its parent,
+    // each directory below it opened without following a link (a link put
+    // in a class directory's place is replaced by the directory), and held:
+    // the links, copies and names below are made in it, not by the path.
+    const std::string root = m_Processor->GetDestinationRoot();
+    TRV_BeneathDir top;
+    if (!top.Open(TRV_GetWalkRoot(root), root, 0, &error) || !held->OpenFrom(top, directory, 1, &error)) {
+        ReportWorkerError("Cannot Create Destination Directory", directory,
+                          error == TRV_ERR_LINK_IN_PATH ? TRV_ERR_DIR_CHANGED : error, 1);
+        return 0;
+    }
     return 1;
 }
 
 int TRV_ClsPreviewProcW::BuildDestFileName(tagTRV_CLS_PREVIEW_TASK* task, char* directory, uint32_t size,
-                                           Reserve reserve, int zipName, TRV_SafeCopy* copy)
+                                           Reserve reserve, int zipName, TRV_BeneathDir* held, TRV_SafeCopy* copy)
 {
     task->DestPath[0] = '\0';
-    if (!PrepareDestDirectory(task, directory, size))
+    if (!held->IsOpen() && !PrepareDestDirectory(task, directory, size, held))
         return 0;
     DestLock lock(m_DestLock);
     const char* name = task->File->FileName;
@@ -414,11 +427,13 @@ int TRV_ClsPreviewProcW::BuildDestFileName(tagTRV_CLS_PREVIEW_TASK* task, char* 
             ReportWorkerError("Error Generating Unique File Name", directory, TRV_ERR_PATH_TOO_LONG, 1);
             return 0;
         }
-        if (TRV_IsPathExists(candidate))
+        // In the held directory, whatever its path names meanwhile.
+        const std::string entry = held->EntryPath(leaf);
+        if (TRV_IsPathExists(entry.c_str()))
             continue;
         // A link is made where nothing is; a finished copy takes the name
         // where nothing is (never over an existing entry).
-        const int made = reserve == Reserve::Link ? TRV_CreateSymbolicLink(task->SourcePath, candidate, &error)
+        const int made = reserve == Reserve::Link ? TRV_CreateSymbolicLink(task->SourcePath, entry.c_str(), &error)
                                                   : copy->Commit(candidate, 0, &error);
         if (made) {
             TRV_StrnCpy(task->DestPath, candidate, sizeof(task->DestPath));
@@ -460,7 +475,8 @@ int TRV_ClsPreviewProcW::DoLinkTask(tagTRV_CLS_PREVIEW_TASK* task)
     if (!ReachSource(task, "Cannot Open File", Entry::FileOrLink, &root, &check, &info))
         return 0;
     char directory[TRV_MAX_PATH];
-    if (!BuildDestFileName(task, directory, sizeof(directory), Reserve::Link, 0))
+    TRV_BeneathDir held;
+    if (!BuildDestFileName(task, directory, sizeof(directory), Reserve::Link, 0, &held))
         return 0;
     m_Processor->AddProcessSpace(task->File->Size);
     return 1;
@@ -483,12 +499,14 @@ int TRV_ClsPreviewProcW::DoCopyTask(tagTRV_CLS_PREVIEW_TASK* task)
     // The content goes to a temporary file in the class directory, which
     // takes its final name only when complete (and, for a move, verified).
     char directory[TRV_MAX_PATH];
-    if (!PrepareDestDirectory(task, directory, sizeof(directory)))
+    TRV_BeneathDir held;
+    if (!PrepareDestDirectory(task, directory, sizeof(directory), &held))
         return 0;
     const std::string first = zip ? std::string(task->File->FileName) + ".zip" : std::string(task->File->FileName);
     char firstPath[TRV_MAX_PATH];
     TRV_SafeCopy copy;
-    if (!TRV_PathJoin(directory, first.c_str(), firstPath, sizeof(firstPath)) || !copy.Create(firstPath, &error)) {
+    if (!TRV_PathJoin(directory, first.c_str(), firstPath, sizeof(firstPath)) ||
+        !copy.CreateAt(held.GetFd(), directory, first.c_str(), &error)) {
         ReportWorkerError("Cannot Create File", firstPath, TRV_ERR_CANNOT_CREATE, 1);
         return 0;
     }
@@ -499,7 +517,10 @@ int TRV_ClsPreviewProcW::DoCopyTask(tagTRV_CLS_PREVIEW_TASK* task)
     std::string source;
     if (!OpenSource(task, "Cannot Open File", check, zip ? &reader : &copy, &source))
         return 0;
-    const char* destination = copy.GetTempPath();
+    // The copy is written, read back and finished through the descriptor it
+    // was made with (its path in /proc), never through its name.
+    const std::string written = "/proc/self/fd/" + std::to_string(copy.GetTempFd());
+    const char* destination = written.c_str();
     uint32_t crc = 0;
     uint64_t zipped = 0;
     int copied = 0;
@@ -517,8 +538,8 @@ int TRV_ClsPreviewProcW::DoCopyTask(tagTRV_CLS_PREVIEW_TASK* task)
     if (!copied)
         return 0;
     if (options->GetCopyMetaData() &&
-        !TRV_CopyFileMetaData(source.c_str(), destination, options->GetCopyMetaData(), &error)) {
-        ReportWorkerError("Cannot Copy Meta Data", destination, error, 1);
+        !TRV_CopyFileMetaDataTo(source.c_str(), copy.GetTempFd(), options->GetCopyMetaData(), &error)) {
+        ReportWorkerError("Cannot Copy Meta Data", firstPath, error, 1);
         return 0;
     }
     const int move = mode == TRV_CLS_PREVIEW_MOVE || mode == TRV_CLS_PREVIEW_MOVE_AND_LINK;
@@ -540,7 +561,7 @@ int TRV_ClsPreviewProcW::DoCopyTask(tagTRV_CLS_PREVIEW_TASK* task)
             return 0;
         }
     }
-    if (!BuildDestFileName(task, directory, sizeof(directory), Reserve::File, zip, &copy))
+    if (!BuildDestFileName(task, directory, sizeof(directory), Reserve::File, zip, &held, &copy))
         return 0;
     if (!move)
         return 1;
@@ -887,7 +908,10 @@ int TRV_ClsPreviewProcW::DoCompressTask(tagTRV_CLS_PREVIEW_TASK* task)
         return 0;
     }
     copy.SetMode(0644);
-    TRV_StrnCpy(task->DestPath, copy.GetTempPath(), sizeof(task->DestPath));
+    // Written, read back and finished through the descriptor the archive
+    // was made with (its path in /proc), never through its name.
+    const std::string written = "/proc/self/fd/" + std::to_string(copy.GetTempFd());
+    TRV_StrnCpy(task->DestPath, written.c_str(), sizeof(task->DestPath));
     uint32_t crc = 0;
     uint64_t size = 0;
     if (!DoZipCopy(source.c_str(), task->SourcePath, task->DestPath, &crc, &size, "DoCompressTask"))
@@ -905,7 +929,7 @@ int TRV_ClsPreviewProcW::DoCompressTask(tagTRV_CLS_PREVIEW_TASK* task)
         return 0;
     }
     if (options->GetCopyMetaData() &&
-        !TRV_CopyFileMetaData(source.c_str(), task->DestPath, options->GetCopyMetaData(), &error))
+        !TRV_CopyFileMetaDataTo(source.c_str(), copy.GetTempFd(), options->GetCopyMetaData(), &error))
         ReportWorkerError("Cannot Copy File Meta Data", task->SourcePath, error, 1);
     if (!copy.Commit(held.c_str(), options->GetCopyMetaData() ? TRV_SAFE_COPY_KEEP_META : 0, &error)) {
         ReportWorkerError("Cannot Create ZIP Archive", archive, error, 0);

@@ -39,6 +39,7 @@
 #include "fs/TRV_TreeWalker.h"
 #include "threads/TRV_ThreadObj.h"
 
+class TRV_BeneathDir;
 class TRV_File;
 class TRV_HbkPathHash;
 class TRV_ProcessOptions;
@@ -120,12 +121,15 @@ private:
     // (size, modification date).
     int IsUnchanged(tagTRV_CLS_PREVIEW_TASK* task, const tagTRV_TREE_FILE_CHECK& check,
                     const tagTRV_FILE_INFO& before, tagTRV_FILE_INFO* after, uint32_t* error);
-    // The destination directory, created and checked under the lock.
-    int PrepareDestDirectory(tagTRV_CLS_PREVIEW_TASK* task, char* directory, uint32_t size);
-    // The destination directory, then the first free name taken there (by
-    // the finished copy, or by the link to the source), into task->DestPath.
+    // The destination directory, created and checked under the lock, then
+    // held (held) as reached from the held destination root without
+    // following a link: what is written there is written through it.
+    int PrepareDestDirectory(tagTRV_CLS_PREVIEW_TASK* task, char* directory, uint32_t size, TRV_BeneathDir* held);
+    // The destination directory (held already, or prepared here), then the
+    // first free name taken there (by the finished copy, or by the link to
+    // the source), into task->DestPath.
     int BuildDestFileName(tagTRV_CLS_PREVIEW_TASK* task, char* directory, uint32_t size, Reserve reserve,
-                          int zipName, TRV_SafeCopy* copy = nullptr);
+                          int zipName, TRV_BeneathDir* held, TRV_SafeCopy* copy = nullptr);
     int BuildDestDirectory(tagTRV_CLS_PREVIEW_TASK* task, char* directory, uint32_t size);
     int DoSmallCopy(TRV_SafeCopy* copy);
     // source: the path that opens the file; shown: the file's path as a

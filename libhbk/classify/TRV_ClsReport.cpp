@@ -264,11 +264,8 @@ int TRV_ClsReport::ReadFile(TRV_StringStor* store, int loadData)
     TRV_ConfigObj state(TRV_CLS_REPORT_STATE, nullptr);
     if (!state.Deserialize(store))
         return 0;
-    uint32_t fileType = 0;
-    if (!state.GetField("FileType", &fileType) || fileType != kType) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsReport::Load: Cannot load results file (Invalid File Type).");
+    if (!TRV_HbkCheckFileType(&state, kType, "TRV_ClsReport::Load: Cannot load results file (Invalid File Type)."))
         return 0;
-    }
     if (!DeserializeReportState(&state))
         return 0;
     if (!m_UserList.Deserialize(store))
@@ -404,14 +401,7 @@ int TRV_ClsReport::Load(TRV_SqlManager* manager, TRV_ClsReporter* reporter, uint
         return 0;
     m_Reporter = reporter;
     m_Progress = nullptr;
-    manager->ResetState();
-    TRV_SqlReportInfo info;
-    int result = manager->GetReportInfo(reportId, &info);
-    if (result && info.GetReportType() != kType) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_ClsReport::Load: invalid report type - %" PRId32,
-                   static_cast<int32_t>(info.GetReportType()));
-        result = 0;
-    }
+    int result = TRV_HbkOpenStoredReport(manager, reportId, kType, "TRV_ClsReport");
     if (result) {
         ClearAll();
         result = ReadTables(manager, reportId, loadData);

@@ -66,6 +66,7 @@ int TRV_ClupManager::ResetAll()
     m_TotalFiles.store(0);
     m_TotalSpace.store(0);
     m_ErrorFiles.store(0);
+    m_MountPointsLeft.Clear();
     m_ProcessTime.store(0);
     m_FilesPerSec.store(0.0);
     m_ProcessLog.Clear();

@@ -17,6 +17,7 @@
 
 #include "cleanup/TRV_ClupReport.h"
 #include "engine/TRV_HbkProcessManager.h"
+#include "fs/TRV_MountPointsLeft.h"
 #include "logs/TRV_ProcessLog.h"
 #include "threads/TRV_Event.h"
 
@@ -71,6 +72,9 @@ public:
     void SetWipeMode(int doWipe, uint32_t wipeMode);
     void AddTotals(uint32_t files, uint64_t space);
     void AddErrorFile() { m_ErrorFiles.fetch_add(1); }
+    // The mount points below a category's folder the scan left: what they
+    // show is never offered for cleaning ("Mount Points Left").
+    TRV_MountPointsLeft* GetMountPointsLeft() { return &m_MountPointsLeft; }
 
     uint32_t GetProcessMode() const { return m_Mode; }
     double GetFilesPerSec() const { return m_FilesPerSec.load(); }
@@ -100,6 +104,7 @@ private:
     std::atomic<uint32_t> m_TotalFiles;
     std::atomic<uint64_t> m_TotalSpace;
     std::atomic<uint32_t> m_ErrorFiles;
+    TRV_MountPointsLeft m_MountPointsLeft;
     std::atomic<uint64_t> m_ProcessTime;
     std::atomic<double> m_FilesPerSec;
 };

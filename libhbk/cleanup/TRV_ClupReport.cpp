@@ -170,6 +170,7 @@ int TRV_ClupReport::UpdateResults(TRV_ClupManager* manager)
     SetFilesPerSec(manager->GetFilesPerSec());
     m_DoWipe = manager->GetDoWipe();
     m_WipeMode = manager->GetWipeMode();
+    m_MountPointsLeft = manager->GetMountPointsLeft()->GetText();
     SetAbsTime(TRV_GetAbsTime());
     char date[TRV_MAX_NAME] = {};
     char clock[TRV_MAX_NAME] = {};
@@ -194,6 +195,8 @@ int TRV_ClupReport::UpdateResults()
     results->AddField("Process Time", text, 1);
     snprintf(text, sizeof(text), "%.2f Files/Sec", GetFilesPerSec());
     results->AddField("Performance", text, 1);
+    if (!m_MountPointsLeft.empty())
+        results->AddField(TRV_FIELD_MOUNT_POINTS_LEFT, m_MountPointsLeft.c_str(), 1);
     return 1;
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "cleanup/TRV_ClupTask.h"
 #include "containers/TRV_List.h"
@@ -80,4 +81,5 @@ private:
     uint64_t m_SelectedSpace;
     int m_DoWipe;
     uint32_t m_WipeMode;
+    std::string m_MountPointsLeft;  // the run's, said in its results
 };

@@ -11,6 +11,7 @@
 #include "fs/TRV_Directory.h"
 #include "fs/TRV_FileAttributes.h"
 #include "fs/TRV_PseudoFsFilter.h"
+#include "fs/TRV_TreeDelete.h"
 #include "text/TRV_String.h"
 #include "threads/TRV_Event.h"
 
@@ -124,10 +125,16 @@ int TRV_ClupTaskDir::Scan(TRV_ClupManager* manager)
         if (!m_Recursive)
             continue;
         for (const tagTRV_DIR_ITEM* item = listing.GetDirList()->First; item; item = item->Next) {
-            if ((item->LinkFlag && !m_FollowLinks) || pseudo.IsSkipped(item->Device))
+            if (item->LinkFlag && !m_FollowLinks)
                 continue;
             std::string path = folder == "/" ? "/" + std::string(item->Name) : folder + "/" + item->Name;
-            if (path.size() >= TRV_MAX_PATH)
+            // Another file system or a bind mount below the folder: what it
+            // shows is not the category's to clean; the run says so.
+            if (!item->LinkFlag && TRV_IsMountRoot(path.c_str())) {
+                manager->GetMountPointsLeft()->Add(path);
+                continue;
+            }
+            if (pseudo.IsSkipped(item->Device) || path.size() >= TRV_MAX_PATH)
                 continue;
             pending.push_back(std::move(path));
             pause->Wait(TRV_INFINITE);

@@ -231,11 +231,8 @@ int TRV_CmpReport::ReadFile(TRV_StringStor* store, int loadChanges, const char* 
     TRV_ConfigObj state(TRV_CMP_REPORT_STATE, nullptr);
     if (!state.Deserialize(store))
         return 0;
-    uint32_t fileType = 0;
-    if (!state.GetField("FileType", &fileType) || fileType != kType) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to load results file (Invalid File Type).");
+    if (!TRV_HbkCheckFileType(&state, kType, "Unable to load results file (Invalid File Type)."))
         return 0;
-    }
     if (!DeserializeReportState(&state)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Error loading results file - %s", fileName);
         return 0;
@@ -361,15 +358,8 @@ int TRV_CmpReport::Load(TRV_SqlManager* sql, TRV_ProgressObj* progress, uint32_t
 {
     if (!sql)
         return 0;
-    sql->ResetState();
-    TRV_SqlReportInfo info;
-    if (!sql->GetReportInfo(reportId, &info))
+    if (!TRV_HbkOpenStoredReport(sql, reportId, kType, "TRV_CmpReport"))
         return 0;
-    if (info.GetReportType() != kType) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_CmpReport::Load: invalid report type - %ld",
-                   static_cast<long>(info.GetReportType()));
-        return 0;
-    }
     ClearAll();
     TRV_ConfigObj state(TRV_CMP_REPORT_STATE, nullptr);
     char table[TRV_MAX_NAME];

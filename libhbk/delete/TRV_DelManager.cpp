@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -167,6 +168,8 @@ int TRV_DelManager::Init(const TRV_DelOperation* operation, const TRV_EngineInpu
     m_FileScanner.SetParseDirFlags(kDelParseDirFlags);
     // An input that is a link goes as a link: its target is never walked.
     m_FileScanner.SetKeepInputLinks(TRV_SCAN_INPUT_LINKS_REMOVED);
+    // What a file system mounted below an input shows is not deleted.
+    m_FileScanner.SetStopAtMountPoints(1);
     if (!TRV_HbkEngineKit::InitExcludeDirs(GetProfile(), &m_FileScanner, m_Operation.GetExcludeDirs())) {
         SendNotifications();
         return 0;
@@ -530,6 +533,18 @@ int TRV_DelManager::ClearPendingDeleteDirs(int complete)
     return left ? 0 : 1;
 }
 
+int TRV_DelManager::HoldsMountPointLeft(const std::string& dir, uint32_t error)
+{
+    // Kept for a mount point the scan left (and says): no error.
+    if (error != TRV_TranslateOsError(EBUSY))
+        return 0;
+    for (const std::string& mountPoint : m_FileScanner.GetMountPointsLeft()->GetPaths()) {
+        if (TRV_IsPathInside(mountPoint.c_str(), dir.c_str()))
+            return 1;
+    }
+    return 0;
+}
+
 int TRV_DelManager::DeleteInputDirectories()
 {
     int ok = 1;
@@ -553,7 +568,7 @@ int TRV_DelManager::DeleteInputDirectories()
         for (const std::string& link : wiped ? dirLinks : std::vector<std::string>())
             m_Report.GetProcessLog()->AddError(TRV_DEL_LOG_TYPE, TRV_ERR_ACTION_FAILED, link.c_str(), "%s",
                                                TRV_DEL_DIR_LINK_KEPT);
-        if (!removed && status.Error != TRV_ERR_NOT_FOUND) {
+        if (!removed && status.Error != TRV_ERR_NOT_FOUND && !HoldsMountPointLeft(dir, status.Error)) {
             ok = 0;
             m_Report.GetProcessLog()->AddError(TRV_DEL_LOG_TYPE, status.Error, dir.c_str(), "Cannot %s Directory (%s)",
                                                diskRoot ? "Clear" : "Delete", DelErrorDescr(status.Error).c_str());

@@ -134,6 +134,9 @@ private:
     void ReleaseWorkers();
     // complete: the run ended neither canceled nor aborted.
     int ClearPendingDeleteDirs(int complete);
+    // 1 when the input directory was kept (error) only for a mount point
+    // below it that the scan left.
+    int HoldsMountPointLeft(const std::string& dir, uint32_t error);
     int DeleteInputDirectories();
     int DeleteLoadedInputsFiles();
     int SendNotifications();

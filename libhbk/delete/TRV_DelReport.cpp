@@ -12,6 +12,7 @@
 #include "delete/TRV_DelManager.h"
 #include "delete/export/TRV_DelReporter.h"
 #include "fs/TRV_FileWiper.h"
+#include "fs/TRV_MountPointsLeft.h"
 #include "fs/TRV_Users.h"
 #include "options/TRV_ProcessOptions.h"
 #include "reports/TRV_HbkReportFrame.h"
@@ -27,6 +28,7 @@ constexpr const char* kDelDeletedSpace = "DeletedSpace";
 constexpr const char* kDelDoWipe = "DoWipe";
 constexpr const char* kDelWipeMode = "WipeMode";
 constexpr const char* kDelWipeNote = "WipeNote";
+constexpr const char* kDelMountPointsLeft = "MountPointsLeft";
 constexpr uint32_t kDelDateFormat = 1027;
 constexpr uint32_t kDelInputDescription = 130;
 
@@ -59,6 +61,7 @@ int TRV_DelReport::ClearAll()
     SetExcludedSpace(0);
     m_DoWipe = 0;
     m_WipeMode = 0;
+    m_MountPointsLeft.clear();
     m_WipeNote.clear();
     SetProcessTime(0);
     SetFilesPerSec(0.0);
@@ -122,6 +125,7 @@ int TRV_DelReport::UpdateResults(TRV_DelManager* manager)
     m_DoWipe = operation->GetProcessOptions()->GetDoWipe() ? 1 : 0;
     m_WipeMode = operation->GetProcessOptions()->GetWipeMode();
     m_WipeNote = manager->GetWipeNote();
+    m_MountPointsLeft = manager->GetFileScanner()->GetMountPointsLeft()->GetText();
     SetResultsSignature(operation->GetSaveResultsSignature() && m_DeletedFiles ? manager->GetResultsSignature() : "");
     return UpdateResults();
 }
@@ -159,6 +163,8 @@ int TRV_DelReport::UpdateResults()
     number("Excluded Dirs", GetExcludedDirs());
     number("Excluded Files", GetExcludedFiles());
     size("Excluded Space", GetExcludedSpace());
+    if (!m_MountPointsLeft.empty())
+        results->AddField(TRV_FIELD_MOUNT_POINTS_LEFT, m_MountPointsLeft.c_str(), 0);
     snprintf(text, sizeof(text), "%.0f Files/Sec", GetFilesPerSec());
     results->AddField("Performance", text, 0);
     TRV_FormatTime(GetProcessTime(), text, sizeof(text));
@@ -178,6 +184,8 @@ int TRV_DelReport::SerializeReportState(TRV_ConfigObj* object) const
              object->AddField(kDelWipeMode, m_WipeMode, 0);
     if (ok && !m_WipeNote.empty())
         ok = object->AddField(kDelWipeNote, m_WipeNote.c_str(), 0);
+    if (ok && !m_MountPointsLeft.empty())
+        ok = object->AddField(kDelMountPointsLeft, m_MountPointsLeft.c_str(), 0);
     return ok ? 1 : 0;
 }
 
@@ -198,6 +206,8 @@ int TRV_DelReport::DeserializeReportState(const TRV_ConfigObj* object)
     object->GetField(kDelWipeMode, &m_WipeMode);
     if (!object->GetField(kDelWipeNote, &m_WipeNote))
         m_WipeNote.clear();
+    if (!object->GetField(kDelMountPointsLeft, &m_MountPointsLeft))
+        m_MountPointsLeft.clear();
     return 1;
 }
 

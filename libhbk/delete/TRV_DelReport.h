@@ -60,6 +60,9 @@ public:
     int32_t GetDoWipe() const { return m_DoWipe; }
     uint32_t GetWipeMode() const { return m_WipeMode; }
     const std::string& GetWipeNote() const { return m_WipeNote; }
+    // The mount points below the inputs the run left ("N: path, ..."; ""
+    // for none).
+    const std::string& GetMountPointsLeft() const { return m_MountPointsLeft; }
     TRV_ProcessLog* GetProcessLog() { return &m_ProcessLog; }
     const TRV_ProcessLog* GetProcessLog() const { return &m_ProcessLog; }
     // "Default", or the wipe mode's name when the files were wiped.
@@ -81,5 +84,6 @@ private:
     int32_t m_DoWipe = 0;
     uint32_t m_WipeMode = 0;
     std::string m_WipeNote;
+    std::string m_MountPointsLeft;
     TRV_ProcessLog m_ProcessLog;
 };

@@ -513,7 +513,9 @@ int TRV_DupActionProcW::Compress(const std::string& shown, const tagTRV_TREE_FIL
     // never leaves an archive cut short under its name.
     TRV_SafeCopy archive;
     TRV_GZFileEx gz;
-    if (!archive.Create(wanted.c_str(), &error) || !gz.OpenEmpty(archive.GetTempPath(), shown.c_str(), &error)) {
+    // Written through the descriptor the temporary was made with, never by
+    // its name.
+    if (!archive.Create(wanted.c_str(), &error) || !gz.OpenEmptyOf(archive.GetTempFd(), shown.c_str(), &error)) {
         m_Owner->LogFailure(TRV_ERR_CANNOT_CREATE, told(wanted).c_str(), kCannotCreate, 1);
         return 0;
     }

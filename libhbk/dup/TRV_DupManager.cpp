@@ -229,6 +229,9 @@ int TRV_DupManager::Init(const TRV_DupOperation* operation, const TRV_EngineInpu
     // a later removal from its report: an input that is a link is not
     // followed, so that no copy is ever reached through another name.
     m_FileScanner.SetKeepInputLinks(TRV_SCAN_INPUT_LINKS_LEFT);
+    // Actions of this run remove or replace duplicates: what a file system
+    // mounted below an input shows is left whole, and said.
+    m_FileScanner.SetStopAtMountPoints(m_Operation.GetActionList()->Count() ? 1 : 0);
     m_ProcessUserNames = m_Operation.GetProcessUserNames() ? 1 : 0;
 
     TRV_UserInfo* unknown = nullptr;
@@ -383,7 +386,7 @@ int TRV_DupManager::StartProcess()
 {
     m_PauseEvent.Set();
     if (!StartProcessThread(TRV_DUP_MANAGER_THREAD, TRV_DUP_MANAGER_OPERATION)) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupManager::StartProcess: cannot start proces thread (ERR:%lu)", 0ul);
+        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupManager::StartProcess: cannot start process thread (ERR:%lu)", 0ul);
         SetStatusString(TRV_DUP_STATUS_START_FAILED);
         return 0;
     }

@@ -16,6 +16,7 @@
 #include "dup/export/TRV_DupReporter.h"
 #include "dup/TRV_DupManager.h"
 #include "engine/TRV_ExportHeader.h"
+#include "fs/TRV_MountPointsLeft.h"
 #include "fs/TRV_Users.h"
 #include "fs/TRV_Path.h"
 #include "reportdb/TRV_SqlManager.h"
@@ -350,6 +351,8 @@ int TRV_DupReport::UpdateResults()
     results->AddField("Command", GetCommandName(), 0);
     // Every input, never shortened.
     results->AddField("Input Dirs", TRV_ExportHeader::InputList(&m_Inputs, GetInputDescription()).c_str(), 0);
+    if (!m_MountPointsLeft.empty())
+        results->AddField(TRV_FIELD_MOUNT_POINTS_LEFT, m_MountPointsLeft.c_str(), 0);
     return 1;
 }
 
@@ -375,6 +378,7 @@ int TRV_DupReport::UpdateResults(TRV_DupManager* manager)
     SetErrorCount(manager->GetProcessLog()->GetErrorCount());
     SetProcessStatus(manager->GetProcessStatus());
     SetStatusString(manager->GetStatusString().c_str());
+    m_MountPointsLeft = manager->GetFileScanner()->GetMountPointsLeft()->GetText();
 
     TRV_HbkStampReport(this, *operation, kType, operation->GetReportTitle(),
                        operation->GetReportLabel(), operation->GetProcessUserNames(), &m_Inputs,
@@ -477,11 +481,8 @@ int TRV_DupReport::ReadFile(TRV_StringStor* store, int loadSets, const char* fil
     *error = TRV_DUP_REPORT_READ_ERROR;
     if (!state.Deserialize(store))
         return 0;
-    uint32_t fileType = 0;
-    if (!state.GetField("FileType", &fileType) || fileType != kType) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to load results file (Invalid File Type).");
+    if (!TRV_HbkCheckFileType(&state, kType, "Unable to load results file (Invalid File Type)."))
         return 0;
-    }
     if (!DeserializeReportState(&state)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Error loading results file - %s", fileName);
         return 0;
@@ -732,14 +733,7 @@ int TRV_DupReport::Load(TRV_SqlManager* manager, TRV_DupReporter* reporter, uint
         return 0;
     m_Reporter = reporter;
     m_Progress = nullptr;
-    manager->ResetState();
-    TRV_SqlReportInfo info;
-    int result = manager->GetReportInfo(reportId, &info);
-    if (result && info.GetReportType() != kType) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_DupReport::Load: invalid report type - %" PRId32,
-                   static_cast<int32_t>(info.GetReportType()));
-        result = 0;
-    }
+    int result = TRV_HbkOpenStoredReport(manager, reportId, kType, "TRV_DupReport");
     if (result) {
         ClearAll();
         m_Reporter = reporter;

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "containers/TRV_List.h"
 #include "dup/TRV_DupSet.h"
@@ -159,6 +160,7 @@ private:
     uint32_t m_ProgressCount;
     uint32_t m_ProgressTotal;
     TRV_List<uint32_t> m_Inputs;
+    std::string m_MountPointsLeft;  // the run's, said in its results
     TRV_List<TRV_DupSet*> m_Sets;
     TRV_HbkPathHash m_PathHash;
     TRV_UserList m_UserList;

@@ -159,12 +159,14 @@ int TRV_ExportSink::ExportToPath(const char* path, const PathBody& body, uint32_
 {
     if (error)
         *error = 0;
-    std::string temp;
+    TRV_Replacement temp;
     if (!TRV_CreateReplacement(path, &temp, error))
         return 0;
-    if (!body || !body(temp.c_str())) {
-        TRV_AbandonReplacement(temp);
+    // The body writes the held temporary itself (its path in /proc), not
+    // a name another user may put a link at.
+    if (!body || !body(temp.WritePath())) {
+        TRV_AbandonReplacement(&temp);
         return 0;
     }
-    return TRV_CommitReplacement(temp, path, error);
+    return TRV_CommitReplacement(&temp, error);
 }

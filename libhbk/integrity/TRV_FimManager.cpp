@@ -178,6 +178,9 @@ int TRV_FimManager::Init(uint32_t commandId, const TRV_FimOperation* operation, 
     if (!TRV_FimOperation::BuildDataFileName(GetUserConfig(), commandId, dataFile, sizeof(dataFile)))
         return 0;
     m_DataFile = dataFile;
+    // The baseline names the command and the inputs it is taken for: another
+    // command's (a file copied over this one) is refused as damaged.
+    const std::string owner = TRV_FimStorage::OwnerKey(commandId, inputDirs, inputFiles);
 
     TRV_SearchRuleList* rules = m_Operation.GetSearchRules();
     if (!rules->Init(GetConfig(), GetUserConfig(), GetProfile(), nullptr)) {
@@ -200,10 +203,10 @@ int TRV_FimManager::Init(uint32_t commandId, const TRV_FimOperation* operation, 
             !m_Operation.SetInputs(&m_InputList, inputFiles))
             return 0;
         // The new baseline replaces the old one only when the run completes.
-        if (!m_Storage.Create(m_DataFile.c_str(), m_Operation.GetSignatureType()))
+        if (!m_Storage.Create(m_DataFile.c_str(), m_Operation.GetSignatureType(), owner))
             return 0;
     } else {
-        if (!m_Storage.Open(m_DataFile.c_str(), m_Operation.GetSignatureType())) {
+        if (!m_Storage.Open(m_DataFile.c_str(), m_Operation.GetSignatureType(), owner)) {
             if (m_Storage.IsDamaged())
                 ReportDamagedBaseline();
             return 0;

@@ -233,11 +233,8 @@ int TRV_FimReport::ReadFile(TRV_StringStor* store, int loadChanges, const char* 
     *error = TRV_FIM_REPORT_READ_ERROR;
     if (!state.Deserialize(store))
         return 0;
-    uint32_t fileType = 0;
-    if (!state.GetField("FileType", &fileType) || fileType != kType) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to load results file (Invalid File Type).");
+    if (!TRV_HbkCheckFileType(&state, kType, "Unable to load results file (Invalid File Type)."))
         return 0;
-    }
     if (!DeserializeReportState(&state)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Error loading results file - %s", fileName);
         return 0;
@@ -372,15 +369,8 @@ int TRV_FimReport::Load(TRV_SqlManager* manager, TRV_ProgressObj* reporter, uint
 {
     if (!manager)
         return 0;
-    manager->ResetState();
-    TRV_SqlReportInfo info;
-    if (!manager->GetReportInfo(reportId, &info))
+    if (!TRV_HbkOpenStoredReport(manager, reportId, kType, "TRV_FimReport"))
         return 0;
-    if (info.GetReportType() != kType) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_FimReport::Load: invalid report type - %" PRId32,
-                   static_cast<int32_t>(info.GetReportType()));
-        return 0;
-    }
     ClearAll();
     TRV_ConfigObj state(TRV_FIM_REPORT_DB_STATE, nullptr);
     if (!manager->LoadReportState(&state, reportId) || !DeserializeReportState(&state) ||

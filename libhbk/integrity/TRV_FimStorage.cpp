@@ -1,9 +1,12 @@
 #include "integrity/TRV_FimStorage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "fs/TRV_FileSystem.h"
 #include "core/TRV_Errors.h"
@@ -104,7 +107,32 @@ TRV_FimStorage::~TRV_FimStorage()
     Close();
 }
 
-int TRV_FimStorage::Create(const char* path, uint32_t signatureType)
+std::string TRV_FimStorage::OwnerKey(uint32_t commandId, const TRV_List<uint32_t>* inputDirs,
+                                     const TRV_List<uint32_t>* inputFiles)
+{
+    std::vector<std::string> inputs;
+    for (const TRV_List<uint32_t>* list : {inputDirs, inputFiles})
+        for (auto* node = list ? list->GetHead() : nullptr; node; node = node->m_Next)
+            inputs.emplace_back(node->m_Name ? node->m_Name : "");
+    std::sort(inputs.begin(), inputs.end());
+    // FNV-1a over the id and the inputs, each ended by a NUL.
+    uint64_t hash = 0xcbf29ce484222325ull;
+    auto add = [&](const std::string& text) {
+        for (const char c : text) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 0x100000001b3ull;
+        }
+        hash *= 0x100000001b3ull;
+    };
+    add(std::to_string(commandId));
+    for (const std::string& input : inputs)
+        add(input);
+    char key[32];
+    snprintf(key, sizeof(key), "%016" PRIx64, hash);
+    return key;
+}
+
+int TRV_FimStorage::Create(const char* path, uint32_t signatureType, const std::string& owner)
 {
     Abort();
     uint32_t error = 0;
@@ -121,8 +149,9 @@ int TRV_FimStorage::Create(const char* path, uint32_t signatureType)
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create signature data file - %s (%s)", path, Describe(error).c_str());
         return 0;
     }
-    char header[64];
-    snprintf(header, sizeof(header), "%s %" PRIu32 " %" PRIu32 "\n", kHeaderTag, TRV_FIM_DATA_VERSION, signatureType);
+    char header[128];
+    snprintf(header, sizeof(header), "%s %" PRIu32 " %" PRIu32 " %s\n", kHeaderTag, TRV_FIM_DATA_VERSION, signatureType,
+             owner.empty() ? "-" : owner.c_str());
     if (!m_Writer.Write(std::string(header), &error)) {
         m_Writer.Abort();
         TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create signature data file - %s", path);
@@ -131,6 +160,7 @@ int TRV_FimStorage::Create(const char* path, uint32_t signatureType)
     m_Writing = true;
     m_Version = TRV_FIM_DATA_VERSION;
     m_SignatureType = signatureType;
+    m_Owner = owner;
     m_ItemCount = 0;
     return 1;
 }
@@ -199,7 +229,7 @@ void TRV_FimStorage::Abort()
     m_Writing = false;
 }
 
-int TRV_FimStorage::Open(const char* path, uint32_t expectedSignatureType)
+int TRV_FimStorage::Open(const char* path, uint32_t expectedSignatureType, const std::string& expectedOwner)
 {
     Close();
     m_Damaged = false;
@@ -213,6 +243,7 @@ int TRV_FimStorage::Open(const char* path, uint32_t expectedSignatureType)
     m_ItemCount = 0;
     m_Version = 1;
     m_SignatureType = TRV_FIM_SIGNATURE_UNKNOWN;
+    m_Owner.clear();
     m_HasPending = false;
 
     char* buffer = nullptr;
@@ -223,8 +254,9 @@ int TRV_FimStorage::Open(const char* path, uint32_t expectedSignatureType)
         if (first.compare(0, strlen(kHeaderTag), kHeaderTag) == 0) {
             unsigned version = 0;
             unsigned type = 0;
-            if (sscanf(first.c_str() + strlen(kHeaderTag), "%u %u", &version, &type) != 2 || version < 2 ||
-                version > TRV_FIM_DATA_VERSION) {
+            char owner[64] = {};
+            const int read = sscanf(first.c_str() + strlen(kHeaderTag), "%u %u %63s", &version, &type, owner);
+            if (read < 2 || version < 2 || version > TRV_FIM_DATA_VERSION || (version >= 3 && read != 3)) {
                 // A newer program's file is no damage; a tag without the
                 // numbers every update writes is.
                 m_Damaged = version <= TRV_FIM_DATA_VERSION;
@@ -235,6 +267,7 @@ int TRV_FimStorage::Open(const char* path, uint32_t expectedSignatureType)
             }
             m_Version = version;
             m_SignatureType = type;
+            m_Owner = version >= 3 && strcmp(owner, "-") != 0 ? owner : "";
             m_ReadBytes = static_cast<uint64_t>(got);
         } else {
             m_Pending = first;
@@ -247,6 +280,13 @@ int TRV_FimStorage::Open(const char* path, uint32_t expectedSignatureType)
         Close();
         m_Damaged = true;
         TRV_REPORT(TRV_LEVEL_ERROR, "The signature data file is empty - %s", path);
+        return 0;
+    }
+    // Another command's baseline, or one of other inputs, is not this one's.
+    if (!expectedOwner.empty() && !m_Owner.empty() && m_Owner != expectedOwner) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "The baseline was taken for another command or other inputs - %s", path);
+        Close();
+        m_Damaged = true;
         return 0;
     }
     if (expectedSignatureType != TRV_FIM_SIGNATURE_UNKNOWN && m_SignatureType != TRV_FIM_SIGNATURE_UNKNOWN &&

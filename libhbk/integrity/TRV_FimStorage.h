@@ -4,7 +4,9 @@
 // with the signature in upper-case hexadecimal ("NA" for an empty file,
 // "ERR" for a file that could not be read, so that a verification reports
 // it) and the path to the end of the line. The current format
-// begins with the line "#HBKFIM <version> <signature type>" and escapes
+// begins with the line "#HBKFIM <version> <signature type> <owner>" (the
+// owner: OwnerKey of the command and inputs the baseline was taken for, "-"
+// for none; version 2 has no owner) and escapes
 // backslash, line feed and carriage return in owner and path (and the quote
 // in the owner) with a backslash; a file without that line is the older
 // form, read unescaped, whose creation and modification may also be given
@@ -20,12 +22,13 @@
 #include <cstdio>
 #include <string>
 
+#include "containers/TRV_List.h"
 #include "core/TRV_Object.h"
 #include "fs/TRV_AtomicFile.h"
 #include "integrity/TRV_FimItem.h"
 
 // Version written by this build; 1 is the older form without a header.
-constexpr uint32_t TRV_FIM_DATA_VERSION = 2;
+constexpr uint32_t TRV_FIM_DATA_VERSION = 3;
 // Signature type of an older file, which does not record it.
 constexpr uint32_t TRV_FIM_SIGNATURE_UNKNOWN = 0xFFFFFFFFu;
 // Longest line read (an escaped full path fits).
@@ -41,7 +44,7 @@ public:
     // Starts a new baseline for the path: a temporary file (0600) with the
     // header of the signature type. 1, or 0 with "Cannot create signature
     // data file" (reported).
-    int Create(const char* path, uint32_t signatureType);
+    int Create(const char* path, uint32_t signatureType, const std::string& owner = std::string());
     // Appends one line; 0 (reported) when the write fails.
     int WriteItem(const TRV_FimItem& item);
     // Replaces the baseline with the new file; 0 (reported) when that fails,
@@ -56,8 +59,17 @@ public:
     // signatures, the command uses %s; update the baseline first"). 0
     // (reported) when the file cannot be opened or its header is not one
     // this build reads; IsDamaged() then tells a file that no update wrote
-    // as it is (empty, or a header tag without its numbers).
-    int Open(const char* path, uint32_t expectedSignatureType);
+    // as it is (empty, or a header tag without its numbers). With an
+    // expected owner, a baseline that names another one (taken for another
+    // command or other inputs) is refused as damaged too ("The baseline was
+    // taken for another command or other inputs - %s").
+    int Open(const char* path, uint32_t expectedSignatureType, const std::string& expectedOwner = std::string());
+    // The owner the baseline names; empty for an older one.
+    const std::string& GetOwner() const { return m_Owner; }
+    // The owner of a command's baseline: its id and its inputs (in any
+    // order), as sixteen hexadecimal digits.
+    static std::string OwnerKey(uint32_t commandId, const TRV_List<uint32_t>* inputDirs,
+                                const TRV_List<uint32_t>* inputFiles);
     bool IsDamaged() const { return m_Damaged; }
     // Reads the next line into the item: 1; -1 at the end of the file; 0
     // (reported) for a line that cannot be read.
@@ -87,6 +99,7 @@ private:
     bool m_HasPending;
     uint32_t m_Version;
     uint32_t m_SignatureType;
+    std::string m_Owner;
     uint32_t m_ItemCount;
     uint64_t m_ReadBytes;
     uint64_t m_FileLength;

@@ -460,11 +460,8 @@ int TRV_MonReport::ReadFile(TRV_StringStor* store, const char* fileName, uint32_
     *error = TRV_MON_REPORT_READ_ERROR;
     if (!state.Deserialize(store))
         return 0;
-    uint32_t fileType = 0;
-    if (!state.GetField("FileType", &fileType) || fileType != kType) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to load results file (Invalid File Type).");
+    if (!TRV_HbkCheckFileType(&state, kType, "Unable to load results file (Invalid File Type)."))
         return 0;
-    }
     if (!DeserializeReportState(&state) || !m_PathHash.Deserialize(store)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Error loading results file - %s", fileName);
         return 0;
@@ -780,15 +777,8 @@ int TRV_MonReport::Load(TRV_SqlManager* manager, TRV_MonReporter* reporter, uint
 {
     if (!manager)
         return 0;
-    manager->ResetState();
-    TRV_SqlReportInfo info;
-    if (!manager->GetReportInfo(reportId, &info))
+    if (!TRV_HbkOpenStoredReport(manager, reportId, kType, "TRV_MonReport"))
         return 0;
-    if (info.GetReportType() != kType) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_MonReport::Load: invalid report type - %" PRId32,
-                   static_cast<int32_t>(info.GetReportType()));
-        return 0;
-    }
     ClearAll();
     m_Reporter = reporter;
     TRV_ConfigObj state(TRV_MON_REPORT_STATE, nullptr);

@@ -303,7 +303,9 @@ int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_
         if (TRV_GetFileInfo(reading.c_str(), TRV_FILE_INFO_FOLLOW_LINKS, &info, &error))
             copy.SetMode(info.Mode);
         TRV_GZFileEx writer;
-        if (!writer.OpenEmpty(copy.GetTempPath(), source.FileName.c_str(), &error))
+        // Through the descriptor the temporary was made with, never by its
+        // name.
+        if (!writer.OpenEmptyOf(copy.GetTempFd(), source.FileName.c_str(), &error))
             return Fail(outcome, error, createMessage, *destination, 1);
         uint8_t* buffer = m_Blocks->GetLocalBuffer()->GetDataBuffer();
         if (!buffer)
@@ -331,7 +333,7 @@ int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_
         tagTRV_HSM_BLOCK_JOB job;
         job.Source = reading;
         job.SourceName = source.FullName;
-        job.WritePath = copy.GetTempPath();
+        job.WritePath = copy.GetHeldPath();
         job.Destination = *destination;
         job.Size = copy.GetSourceSize();
         job.Verify = m_Context.AllowVerify && options->GetDoVerify() ? 1 : 0;

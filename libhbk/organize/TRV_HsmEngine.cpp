@@ -359,6 +359,7 @@ void TRV_HsmEngine::FillResults()
     m_Results.AddField("Processed Space", processSpace, 0);
     m_Results.AddField("Process Time", processTime, 0);
     m_Results.AddField("Performance", TRV_FormatString("%.2f Files/Sec", m_Performance.load()).c_str(), 0);
+    m_FileScanner.GetMountPointsLeft()->Report(&m_Results);
 }
 
 void TRV_HsmEngine::ShowResults()

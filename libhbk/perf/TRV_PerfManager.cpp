@@ -1,5 +1,6 @@
 #include "perf/TRV_PerfManager.h"
 
+#include <cstdlib>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -78,6 +79,13 @@ TRV_PerfManager::TRV_PerfManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userC
 {
     SetObjectValid(TRV_HbkProcessManager::IsObjectValid() && m_ProcessLog.IsObjectValid() &&
                    m_Operation.IsObjectValid() && m_Report.IsObjectValid() && m_PauseEvent.IsObjectValid());
+    // A test run shortens the tests, whichever program runs them (the
+    // utility, or the server for a client).
+    if (const char* testTime = getenv(TRV_PERF_TEST_TIME_VARIABLE)) {
+        const unsigned long milliseconds = strtoul(testTime, nullptr, 10);
+        if (milliseconds > 0 && milliseconds < TRV_PERF_TEST_TIME)
+            SetTestTime(static_cast<uint32_t>(milliseconds));
+    }
 }
 
 TRV_PerfManager::~TRV_PerfManager()
@@ -419,6 +427,8 @@ int TRV_PerfManager::StopProcess(int cancel)
     }
     m_Report.SetBufferedIo(m_Buffered.load());
     m_Report.UpdateResults(this);
+    m_Figures.Clear();
+    m_Report.AddFigures(&m_Figures);
     DeleteTestFiles();
     LogStopOperation();
     SetStopInProgress(0);

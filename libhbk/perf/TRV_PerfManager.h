@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "configobj/TRV_ConfigObj.h"
 #include "engine/TRV_HbkProcessManager.h"
 #include "logs/TRV_ProcessLog.h"
 #include "perf/TRV_PerfReport.h"
@@ -30,6 +31,8 @@ constexpr const char* TRV_PERF_TEST_FOLDER = "__HARBROOK_PERF_TEST__";
 constexpr uint64_t TRV_PERF_TEST_FILE_SIZE = 209715200;
 constexpr uint64_t TRV_PERF_MIN_FREE_SPACE = 838860800;
 constexpr uint32_t TRV_PERF_TEST_TIME = 5000;    // milliseconds per test
+// The milliseconds of one test in a test run, from the environment.
+constexpr const char* TRV_PERF_TEST_TIME_VARIABLE = "HARBROOK_PERF_TEST_TIME";
 constexpr uint32_t TRV_PERF_MIN_BLOCKS = 10;     // blocks per test at least
 constexpr uint32_t TRV_PERF_TEST_PAUSE = 500;    // milliseconds after a test
 constexpr const char* TRV_PERF_MSG_NO_SPACE = "Not enough free disk space to perform the performance test.";
@@ -74,12 +77,17 @@ public:
     double GetPerformance() const { return m_Performance.load(); }
     const TRV_PerfOperation* GetPerfOperation() const { return &m_Operation; }
     TRV_PerfReport* GetPerfReport() { return &m_Report; }
+    // The tests' figures of the run that ended (TRV_PerfReport::AddFigures),
+    // kept when the report is cleared: what the server gives a client.
+    const TRV_ConfigObj* GetFigures() const { return &m_Figures; }
     TRV_Event* GetPauseEvent() { return &m_PauseEvent; }
     // The test file of worker index: "<test directory>/<folder>/<index>.bin".
     std::string TestFileName(uint32_t index) const;
     const char* GetTestFolder() const { return m_TestFolder.c_str(); }
     // The length of one test (milliseconds, at least 1) and the wait after
-    // each; the constants above unless a test run shortens them.
+    // each; the constants above unless a test run shortens them (the
+    // environment's TRV_PERF_TEST_TIME_VARIABLE, read when the manager is
+    // made, or SetTestTime).
     uint32_t GetTestTime() const { return m_TestTime; }
     void SetTestTime(uint32_t milliseconds);
     // 1 once a worker had to use buffered access.
@@ -100,6 +108,7 @@ private:
     TRV_ProcessLog m_ProcessLog;
     TRV_PerfOperation m_Operation;
     TRV_PerfReport m_Report;
+    TRV_ConfigObj m_Figures{"Figures", nullptr};
     TRV_Event m_PauseEvent;
     std::mutex m_CounterLock;
     std::vector<std::unique_ptr<TRV_PerfWorker>> m_Workers;

@@ -218,6 +218,21 @@ int TRV_PerfReport::Show()
     return 1;
 }
 
+int TRV_PerfReport::AddFigures(TRV_ConfigObj* results) const
+{
+    if (!results || !m_Results.GetHead())
+        return results ? 1 : 0;
+    if (!results->AddField("Performance Results", "", 0))
+        return 0;
+    char figure[64];
+    for (auto* node = m_Results.GetHead(); node; node = node->m_Next) {
+        snprintf(figure, sizeof(figure), "%.4f MB/Sec", node->m_Item->GetPerformance());
+        if (!results->AddField(node->m_Item->GetTaskName(), figure, 1))
+            return 0;
+    }
+    return 1;
+}
+
 // ---- the native report file
 
 int TRV_PerfReport::SerializeState(TRV_ConfigObj* state) const

@@ -56,6 +56,10 @@ public:
     int AddResult(const char* testName, double performance);
     // "\nPerformance Results:\n\n", then "%-48s - %.4f MB/Sec\n" per result.
     int Show();
+    // Adds the tests' figures to a results object, as Show prints them: a
+    // "Performance Results" line, then one field per test ("<test>" -
+    // "<MB/s> MB/Sec"). For a run whose results go to another program.
+    int AddFigures(TRV_ConfigObj* results) const;
 
     const TRV_List<TRV_PerfResult*>* GetPerfResults() const { return &m_Results; }
     uint32_t GetResultCount() const { return m_Results.Count(); }

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "core/TRV_Reporter.h"
-#include "engine/TRV_CategoryClassifier.h"
 #include "reports/TRV_HbkReportInfo.h"
 #include "reportstore/TRV_HbkReportRegistry.h"
 
@@ -38,24 +37,22 @@ int TRV_HbkReportDisplay::InitMemPool()
     return 1;
 }
 
-int TRV_HbkReportDisplay::GetCategories(TRV_CategoryClassifier* classifier, const TRV_CategoryRun& run,
-                                         uint32_t sortMode, TRV_HbkCategories** categories)
+int TRV_HbkReportDisplay::FindCategories(uint32_t sortMode, TRV_HbkCategories** categories)
 {
-    if (!categories)
-        return 0;
     for (auto* node = m_Categories.GetHead(); node; node = node->m_Next) {
         if (node->m_Item->GetFilterMode() == m_FilterMode && node->m_Item->GetSortMode() == sortMode) {
             *categories = node->m_Item;
             return 1;
         }
     }
-    if (!classifier || !run)
-        return 0;
-    classifier->SetCatAllocator(&m_MemPool);
-    if (!classifier->Init() || !run(classifier, m_FilterMode))
-        return 0;
-    auto set = std::unique_ptr<TRV_HbkCategories>(new (std::nothrow) TRV_HbkCategories(
-        m_FilterMode, sortMode, classifier->GetTotalSpace(), classifier->GetCatHash()));
+    return 0;
+}
+
+int TRV_HbkReportDisplay::AddCategories(uint32_t sortMode, uint64_t totalSpace,
+                                        TRV_NameHashTable<tagTRV_CLS_CATEGORY*>* hash, TRV_HbkCategories** categories)
+{
+    auto set = std::unique_ptr<TRV_HbkCategories>(new (std::nothrow)
+                                                      TRV_HbkCategories(m_FilterMode, sortMode, totalSpace, hash));
     if (!set || !set->IsObjectValid() || !m_Categories.AddItemToTail(set.get())) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HbkReportDisplay::GetCategories: Cannot create categories object");
         return 0;

@@ -59,8 +59,24 @@ public:
     // else one made by run with the classifier (its records from this
     // display's pool). 0 when the run fails (the classifier reports why) or
     // the set cannot be made (reported); nothing is cached then.
-    int GetCategories(TRV_CategoryClassifier* classifier, const TRV_CategoryRun& run, uint32_t sortMode,
-                      TRV_HbkCategories** categories);
+    // Any engine's category classifier (on TRV_CategoryClassifier): the
+    // engine's code, which knows the class, makes the call, so that the
+    // report store needs no engine header.
+    template <class Classifier>
+    int GetCategories(Classifier* classifier, const TRV_CategoryRun& run, uint32_t sortMode,
+                      TRV_HbkCategories** categories)
+    {
+        if (!categories)
+            return 0;
+        if (FindCategories(sortMode, categories))
+            return 1;
+        if (!classifier || !run)
+            return 0;
+        classifier->SetCatAllocator(&m_MemPool);
+        if (!classifier->Init() || !run(classifier, m_FilterMode))
+            return 0;
+        return AddCategories(sortMode, classifier->GetTotalSpace(), classifier->GetCatHash(), categories);
+    }
     // The same for a duplicate report, with a duplicate classifier of the
     // display's configuration and profile (no rule set).
     int GetCategories(TRV_DupReport* report, uint32_t sortMode, TRV_HbkCategories** categories);
@@ -94,6 +110,12 @@ public:
     TRV_MemPool1* GetCategoryPool() { return &m_MemPool; }
 
 private:
+    // The cached set of the filter mode in the sort mode; 0 for none.
+    int FindCategories(uint32_t sortMode, TRV_HbkCategories** categories);
+    // Caches a new set of the filter mode in the sort mode made of a run's
+    // categories; 0 (reported) when it cannot be made.
+    int AddCategories(uint32_t sortMode, uint64_t totalSpace, TRV_NameHashTable<tagTRV_CLS_CATEGORY*>* hash,
+                      TRV_HbkCategories** categories);
     // The typed requests: through the report type's classifier hook.
     int GetCategories(uint32_t reportType, void* report, uint32_t sortMode, TRV_HbkCategories** categories);
 

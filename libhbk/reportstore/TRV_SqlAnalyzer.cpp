@@ -306,7 +306,7 @@ int TRV_SqlAnalyzer::DoAnalyzeDirectories()
         return 0;
     if (list->BuildUniqueHostList(this) && list->GetHosts()->Count() > 0)
         return list->BuildSizeReportList(this, &m_DirsReportCount);
-    m_OpList.DeleteItem(202u);
+    m_OpList.DeleteItem(TRV_REPORT_TYPE_DISK_SPACE);
     delete list;
     return 1;
 }

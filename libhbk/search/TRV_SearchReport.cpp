@@ -443,11 +443,8 @@ int TRV_SearchReport::ReadFile(TRV_StringStor* store, int full, const char* file
     *error = TRV_SEARCH_REPORT_READ_ERROR;
     if (!state.Deserialize(store))
         return 0;
-    uint32_t fileType = 0;
-    if (!state.GetField("FileType", &fileType) || fileType != kType) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "Unable to load results file (Invalid File Type).");
+    if (!TRV_HbkCheckFileType(&state, kType, "Unable to load results file (Invalid File Type)."))
         return 0;
-    }
     if (!DeserializeReportState(&state)) {
         TRV_REPORT(TRV_LEVEL_ERROR, "Error loading results file - %s", fileName);
         return 0;
@@ -555,15 +552,7 @@ int TRV_SearchReport::Load(TRV_SqlManager* manager, TRV_SearchReporter* reporter
 {
     if (!manager)
         return 0;
-    manager->ResetState();
-    TRV_SqlReportInfo info;
-    int result = manager->GetReportInfo(reportId, &info);
-    if (result && info.GetReportType() != kType) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SearchReport::Load: invalid report type - %" PRId32,
-                   static_cast<int32_t>(info.GetReportType()));
-        result = 0;
-    }
-    if (!result)
+    if (!TRV_HbkOpenStoredReport(manager, reportId, kType, "TRV_SearchReport"))
         return 0;
     ClearAll();
     m_Reporter = reporter;
@@ -572,12 +561,12 @@ int TRV_SearchReport::Load(TRV_SqlManager* manager, TRV_SearchReporter* reporter
     char users[TRV_MAX_NAME];
     char dirs[TRV_MAX_NAME];
     char results[TRV_MAX_NAME];
-    result = manager->LoadReportState(&state, reportId) && DeserializeReportState(&state) &&
-             TRV_SqlManager::BuildTableName(reportId, TRV_SQL_SUFFIX_USERS, users, sizeof(users)) &&
-             TRV_SqlManager::BuildTableName(reportId, TRV_SQL_SUFFIX_DIRS, dirs, sizeof(dirs)) &&
-             TRV_SqlManager::BuildTableName(reportId, TRV_SQL_SUFFIX_RESULTS, results, sizeof(results)) &&
-             m_UserList.Deserialize(manager, users) && m_PathHash.Deserialize(manager, dirs) &&
-             m_FilePool.Deserialize(this, manager, results, m_SearchFlags, GetVersion());
+    int result = manager->LoadReportState(&state, reportId) && DeserializeReportState(&state) &&
+                 TRV_SqlManager::BuildTableName(reportId, TRV_SQL_SUFFIX_USERS, users, sizeof(users)) &&
+                 TRV_SqlManager::BuildTableName(reportId, TRV_SQL_SUFFIX_DIRS, dirs, sizeof(dirs)) &&
+                 TRV_SqlManager::BuildTableName(reportId, TRV_SQL_SUFFIX_RESULTS, results, sizeof(results)) &&
+                 m_UserList.Deserialize(manager, users) && m_PathHash.Deserialize(manager, dirs) &&
+                 m_FilePool.Deserialize(this, manager, results, m_SearchFlags, GetVersion());
     if (result) {
         SetReportId(reportId);
         UpdateResults();

@@ -396,11 +396,8 @@ int TRV_SizeReport::ReadFile(TRV_StringStor* store, int loadTree)
     TRV_ConfigObj state(TRV_SIZE_REPORT_STATE, nullptr);
     if (!state.Deserialize(store))
         return 0;
-    uint32_t fileType = 0;
-    if (!state.GetField("FileType", &fileType) || fileType != kType) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::Load: Unable to load results file (Invalid File Type).");
+    if (!TRV_HbkCheckFileType(&state, kType, "TRV_SizeReport::Load: Unable to load results file (Invalid File Type)."))
         return 0;
-    }
     if (!DeserializeReportState(&state))
         return 0;
     std::string line;
@@ -907,14 +904,7 @@ int TRV_SizeReport::Load(TRV_SqlManager* manager, TRV_SizeReporter* reporter, ui
     if (!manager)
         return 0;
     m_Reporter = reporter;
-    manager->ResetState();
-    TRV_SqlReportInfo info;
-    int result = manager->GetReportInfo(reportId, &info);
-    if (result && info.GetReportType() != kType) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "TRV_SizeReport::Load: invalid report type - %" PRId32,
-                   static_cast<int32_t>(info.GetReportType()));
-        result = 0;
-    }
+    int result = TRV_HbkOpenStoredReport(manager, reportId, kType, "TRV_SizeReport");
     if (result) {
         ClearAll();
         TRV_ConfigObj state(TRV_SIZE_REPORT_STATE, nullptr);

@@ -524,6 +524,16 @@ int TRV_CopyManager::DoProcess()
                                                                               : TRV_ERR_CRITICAL);
         return 0;
     }
+    // What each destination is: a directory the scan enters that is one
+    // (a mount below an input that shows it, made after the check) stops
+    // the run before anything is written into it.
+    std::vector<std::pair<uint64_t, uint64_t>> destIds;
+    for (const std::string& dest : m_DestDirs) {
+        tagTRV_FILE_INFO info{};
+        uint32_t infoError = 0;
+        if (TRV_GetFileInfo(dest.c_str(), TRV_FILE_INFO_FOLLOW_LINKS, &info, &infoError))
+            destIds.emplace_back(info.Device, info.Inode);
+    }
     TRV_Event* stopEvent = GetStopEvent();
     for (;;) {
         const uint32_t scannerStatus = m_FileScanner.GetProcessStatus();
@@ -543,6 +553,18 @@ int TRV_CopyManager::DoProcess()
                 break;
             }
             case TRV_FILE_TASK_DIR_ENTER: {
+                tagTRV_FILE_INFO entered{};
+                uint32_t infoError = 0;
+                if (TRV_GetFileInfo(task->GetFullName(), 0, &entered, &infoError) &&
+                    std::find(destIds.begin(), destIds.end(), std::make_pair(entered.Device, entered.Inode)) !=
+                        destIds.end()) {
+                    TRV_REPORT(TRV_LEVEL_ERROR, "The destination directory is located in a source directory. - %s",
+                               task->GetFullName());
+                    SetAborted(TRV_ERR_RECURSIVE_DIR);
+                    m_AbortEvent.Set();
+                    m_FreeTaskQueue.PushItem(task);
+                    break;
+                }
                 for (const std::string& dest : m_DestDirs) {
                     uint32_t error = 0;
                     if (!CreateDestDir(m_Operation.GetProcessOptions(), task, dest.c_str(), &error) &&
@@ -625,6 +647,10 @@ void TRV_CopyManager::MoveWholeInputs()
         if (!TRV_NormalizePath(node->m_Name, input, sizeof(input), 1) || TRV_IsDiskRoot(input) ||
             !TRV_GetSubDirName(input, name, sizeof(name)) || !name[0] || !TRV_GetFileInfo(input, 0, &info, &error) ||
             !(info.Attributes & TRV_FILE_ATTRIBUTE_DIRECTORY) || (info.Attributes & TRV_FILE_ATTRIBUTE_REPARSE_POINT))
+            continue;
+        // The ends meet now (a mount made after the check): the scan file
+        // by file meets it and stops the run.
+        if (TRV_IsTreeOverlap(input, dest.c_str()))
             continue;
         // Another file system, or a copy of the directory there already:
         // file by file, as the options say.

@@ -46,7 +46,10 @@ constexpr uint32_t kCopySecurityFlags = TRV_SYNC_META_OWNER | TRV_SYNC_META_DACL
 // synchronize and removes those of killed runs), or, for the routines that
 // start from the kernel's copy or a clone of the old file, the safe copy's
 // own temporary. Removed unless committed. No file is synced to disk per
-// copy: a killed run leaves every target old or new all the same.
+// copy: a killed run leaves every target old or new all the same. The
+// temporary is held open from its creation: it is written and finished
+// through that descriptor (GetTempFd), and its name given to the target
+// only while it still names that file.
 class CopyTarget {
 public:
     // tag: "" for "<target>.hbkftc", else "<target>.<tag>.hbkftc" (a worker
@@ -57,7 +60,11 @@ public:
         : m_Target(target), m_SafeCopy(safeCopy), m_RemoveStale(removeStale), m_Tag(tag)
     {
     }
-    ~CopyTarget() { Abort(); }
+    ~CopyTarget()
+    {
+        Abort();
+        CloseTemp();
+    }
     CopyTarget(const CopyTarget&) = delete;
     CopyTarget& operator=(const CopyTarget&) = delete;
 
@@ -91,10 +98,10 @@ public:
             TRV_DeleteFile(m_Temp.c_str(), nullptr);
         // Private while it is written (the copy of a 0600 file is read by
         // nobody else): the permission bits are given before the commit.
-        TRV_RawFile file;
-        if (!file.CreateNew(m_Temp.c_str(), error, 0600))
+        // Never over an entry put there meanwhile, never through a link.
+        CloseTemp();
+        if (!m_File.CreateNew(m_Temp.c_str(), error, 0600))
             return 0;
-        file.Close();
         m_Open = 1;
         return 1;
     }
@@ -121,17 +128,32 @@ public:
             return 0;
         int result = 0;
         if (!m_SafeCopy) {
+            if (!TRV_NamesOpenFile(m_Temp.c_str(), m_File.GetFd(), error)) {
+                Abort();
+                return 0;
+            }
+            // Relative to the held directory where both names are its
+            // entries.
+            std::string tempName;
+            std::string targetName;
+            const int dirFd = TRV_HeldDirOf(m_Temp, &tempName);
+            const int held = dirFd >= 0 && TRV_HeldDirOf(name, &targetName) == dirFd;
             if (replace) {
                 // Over whatever entry but a directory stands at the name (a
                 // link, dangling or to a directory, a FIFO), never followed,
                 // as the safe copy's commit replaces it.
-                result = TRV_RenameOver(m_Temp.c_str(), name.c_str(), error);
+                result = held ? TRV_RenameOverAt(dirFd, tempName.c_str(), dirFd, targetName.c_str(), error)
+                              : TRV_RenameOver(m_Temp.c_str(), name.c_str(), error);
                 if (!result)
-                    TRV_AbandonReplacement(m_Temp);
+                    TRV_DeleteFile(m_Temp.c_str(), nullptr);
                 m_Open = 0;  // renamed, or removed by the failure
+                CloseTemp();
                 return result;
             }
-            result = TRV_RenameFile(m_Temp.c_str(), name.c_str(), error);
+            result = held ? TRV_RenameFileAt(dirFd, tempName.c_str(), dirFd, targetName.c_str(), error)
+                          : TRV_RenameFile(m_Temp.c_str(), name.c_str(), error);
+            if (result)
+                CloseTemp();
         } else {
             result = m_Copy.Commit(name.c_str(),
                                    (replace ? TRV_SAFE_COPY_REPLACE : 0) | TRV_SAFE_COPY_KEEP_META |
@@ -147,12 +169,15 @@ public:
         if (!m_Open)
             return;
         if (!m_SafeCopy)
-            TRV_AbandonReplacement(m_Temp);
+            TRV_DeleteFile(m_Temp.c_str(), nullptr);
         else
             m_Copy.Abort();
         m_Open = 0;
+        CloseTemp();
     }
     const std::string& GetTemp() const { return m_Temp; }
+    // The descriptor the temporary was made with (read and write).
+    int GetTempFd() const { return m_SafeCopy ? m_Copy.GetTempFd() : m_File.GetFd(); }
 
 private:
     std::string m_Target;
@@ -160,7 +185,13 @@ private:
     int m_RemoveStale;
     std::string m_Tag;
     TRV_SafeCopy m_Copy;
+    void CloseTemp() { m_File.Close(); }
+
     std::string m_Temp;
+    // The temporary as it was made (O_EXCL, no link followed), held until
+    // the commit: its name is renamed to the target only while it still
+    // names this file.
+    TRV_RawFile m_File;
     int m_Open = 0;
     int m_Flush = 1;
 };
@@ -697,18 +728,20 @@ void TRV_CopyRoutines::KeepAccessAndSecurity(const std::string& from, const tagT
         AddWarning("Cannot Restore File Access Time", from, error);
 }
 
-int TRV_CopyRoutines::Complete(const std::string& from, const std::string& to, const std::string& temp,
+int TRV_CopyRoutines::Complete(const std::string& from, const std::string& to, int temp,
                              const tagTRV_FILE_INFO& source, const std::string& sourceSignature, int verifyDest,
                              int verifySource, uint64_t size)
 {
     uint32_t error = 0;
-    if (verifyDest && size && !VerifyCopy(from, to, temp, sourceSignature, verifySource))
+    // Read back through the descriptor's entry in /proc: the file itself.
+    const std::string held = "/proc/self/fd/" + std::to_string(temp);
+    if (verifyDest && size && !VerifyCopy(from, to, held, sourceSignature, verifySource))
         return 0;
     KeepAccessAndSecurity(from, source, [&](uint32_t flags, uint32_t* out) {
-        return TRV_CopyFileMetaData(from.c_str(), temp.c_str(), flags, out);
+        return TRV_CopyFileMetaDataTo(from.c_str(), temp, flags, out);
     });
     // The permission bits always: the temporary file was made private.
-    if (!TRV_SetFileMode(temp.c_str(), source.Mode, &error)) {
+    if (!TRV_SetFileModeFd(temp, source.Mode, &error)) {
         char description[TRV_MAX_NAME];
         TRV_GetErrorDescr(error, description, sizeof(description));
         m_ProcessLog->AddError(m_OpTag, error, to.c_str(), "Cannot Set File Attributes (%s)", description);
@@ -716,10 +749,10 @@ int TRV_CopyRoutines::Complete(const std::string& from, const std::string& to, c
     // Extended attributes as "cp -a" keeps them; those that cannot be set
     // are counted and said once per run.
     uint32_t notSet = 0;
-    if (TRV_CopyXattrs(from.c_str(), temp.c_str(), &notSet, &error) && notSet && m_RunState)
+    if (TRV_CopyXattrsTo(from.c_str(), temp, &notSet, &error) && notSet && m_RunState)
         m_RunState->AddXattrsNotSet(notSet);
     // To the nanosecond.
-    if (!TRV_SetFileTimesOf(temp.c_str(), source, &error))
+    if (!TRV_SetFileTimesOfFd(temp, source, &error))
         AddWarning("Cannot Set File Date", to, error);
     return 1;
 }
@@ -781,7 +814,7 @@ int TRV_CopyRoutines::CopyBlocks(const std::string& from, const std::string& to,
     // is on the device, not in the cache, when the copy renames it.
     const int writeThrough = direct && (m_Flags & TRV_SYNC_META_WRITE_THROUGH) ? TRV_RAW_WRITE_THROUGH : 0;
     TRV_RawFile out;
-    if (!out.OpenWrite(target.GetTemp().c_str(), (direct ? TRV_RAW_DIRECT : 0) | writeThrough, &error)) {
+    if (!out.OpenWriteOf(target.GetTempFd(), (direct ? TRV_RAW_DIRECT : 0) | writeThrough, &error)) {
         ReportFileError("Cannot Create File", to, error, 1);
         return 0;
     }
@@ -810,7 +843,7 @@ int TRV_CopyRoutines::CopyBlocks(const std::string& from, const std::string& to,
             ReportFileError("Cannot Open File", from, error, 0);
             return 0;
         }
-        if (!out.OpenWrite(target.GetTemp().c_str(), writeThrough, &error)) {
+        if (!out.OpenWriteOf(target.GetTempFd(), writeThrough, &error)) {
             ReportFileError("Cannot Create File", to, error, 1);
             return 0;
         }
@@ -823,7 +856,7 @@ int TRV_CopyRoutines::CopyBlocks(const std::string& from, const std::string& to,
         return 0;
     }
     const std::string signature = m_Verify && size ? DigestText(&digest) : std::string();
-    if (!Complete(from, to, target.GetTemp(), source, signature, m_Verify, 0, size))
+    if (!Complete(from, to, target.GetTempFd(), source, signature, m_Verify, 0, size))
         return 0;
     if (!CommitName(to, [&](const std::string& name, uint32_t* e) { return target.Commit(name, !m_NextName, e); }, &error)) {
         ReportFileError("Cannot Rename Dest File", to, error, 1);
@@ -883,7 +916,7 @@ int TRV_CopyRoutines::CopyFileBitLevel(const std::string& from, const std::strin
         return 0;
     }
     TRV_RawFile out;
-    if (!out.OpenWrite(target.GetTemp().c_str(), 0, &error) || !out.Truncate(size, &error)) {
+    if (!out.OpenWriteOf(target.GetTempFd(), 0, &error) || !out.Truncate(size, &error)) {
         ReportFileError("Cannot Set File Size", to, error, 1);
         return 0;
     }
@@ -928,7 +961,7 @@ int TRV_CopyRoutines::CopyFileBitLevel(const std::string& from, const std::strin
         return 0;
     }
     const std::string signature = m_Verify && size ? DigestText(&digest) : std::string();
-    if (!Complete(from, to, target.GetTemp(), source, signature, m_Verify, 0, size))
+    if (!Complete(from, to, target.GetTempFd(), source, signature, m_Verify, 0, size))
         return 0;
     if (!CommitName(to, [&](const std::string& name, uint32_t* e) { return target.Commit(name, !m_NextName, e); }, &error)) {
         ReportFileError("Cannot Rename Dest File", to, error, 1);
@@ -970,7 +1003,7 @@ int TRV_CopyRoutines::CopyFileSystem(const std::string& from, const std::string&
             ReportFileError("Cannot Copy File", from, error, 0);
         return 0;
     }
-    if (!Complete(from, to, target.GetTemp(), source, std::string(), m_Verify && transferred, 1, copied))
+    if (!Complete(from, to, target.GetTempFd(), source, std::string(), m_Verify && transferred, 1, copied))
         return 0;
     if (!CommitName(to, [&](const std::string& name, uint32_t* e) { return target.Commit(name, !m_NextName, e); }, &error)) {
         ReportFileError("Cannot Copy File", from, error, 0);
@@ -1070,7 +1103,7 @@ int TRV_CopyRoutines::CopyFileCompressed(const std::string& from, const std::str
     }
     CopyTarget target(to, 0, IsFirstCopyInto(to), m_TempTag);
     TRV_GZFileEx gz;
-    if (!target.Create(&error) || !gz.OpenEmpty(target.GetTemp().c_str(), TRV_GetFileName(from.c_str()), &error)) {
+    if (!target.Create(&error) || !gz.OpenEmptyOf(target.GetTempFd(), TRV_GetFileName(from.c_str()), &error)) {
         ReportFileError("Cannot Create File", to, error, 1);
         return 0;
     }
@@ -1089,7 +1122,7 @@ int TRV_CopyRoutines::CopyFileCompressed(const std::string& from, const std::str
         !TRV_SetFileTimes(from.c_str(), source.FileDate.LastAccessDate, source.FileDate.ModificationDate, &error))
         AddWarning("Cannot Restore File Access Time", from, error);
     const uint32_t metaFlags = (m_Flags & (kCopySecurityFlags | TRV_SYNC_META_TIMES)) | TRV_SYNC_META_ATTRIBUTES;
-    if (!TRV_CopyFileMetaData(from.c_str(), target.GetTemp().c_str(), metaFlags, &error)) {
+    if (!TRV_CopyFileMetaDataTo(from.c_str(), target.GetTempFd(), metaFlags, &error)) {
         char description[TRV_MAX_NAME];
         TRV_GetErrorDescr(error, description, sizeof(description));
         m_ProcessLog->AddError(m_OpTag, error, from.c_str(), "Cannot Copy File Meta Data (%s)", description);
@@ -1124,6 +1157,15 @@ int TRV_CopyRoutines::CopyFileZip(const std::string& from, const std::string& to
     // complete.
     const std::string path = m_NextName ? TempName(to, m_TempTag) : to;
     TRV_ZipFile zip(TRV_ZIP_DEFAULT_LEVEL, TRV_ZIP_DEFAULT_BUFFER, 0);
+    // The metadata go to the finished archive through the descriptor it
+    // was written by, before it gets its name.
+    const uint32_t metaFlags = m_Flags & (kCopySecurityFlags | TRV_SYNC_META_TIMES | TRV_SYNC_META_ATTRIBUTES);
+    uint32_t metaError = 0;
+    zip.SetFinish([&](int fd, uint32_t*) {
+        if (metaFlags && !TRV_CopyFileMetaDataTo(from.c_str(), fd, metaFlags, &metaError) && !metaError)
+            metaError = TRV_ERR_INVALID;
+        return 1;
+    });
     if (!zip.Create(path.c_str(), &error)) {
         ReportFileError("Cannot Create ZIP Archive", to, error, 1);
         return 0;
@@ -1152,9 +1194,8 @@ int TRV_CopyRoutines::CopyFileZip(const std::string& from, const std::string& to
         dropTemp();
         return 0;
     }
-    const uint32_t metaFlags = m_Flags & (kCopySecurityFlags | TRV_SYNC_META_TIMES | TRV_SYNC_META_ATTRIBUTES);
-    if (metaFlags && !TRV_CopyFileMetaData(from.c_str(), path.c_str(), metaFlags, &error))
-        AddWarning("Cannot Copy Meta Data", to, error);
+    if (metaError)
+        AddWarning("Cannot Copy Meta Data", to, metaError);
     if (path != to) {
         if (!CommitName(
                 to, [&](const std::string& name, uint32_t* e) { return TRV_RenameFile(path.c_str(), name.c_str(), e); },

@@ -253,8 +253,9 @@ private:
     // What stands at a target path: by name in the held destination
     // directory where it reaches one, else by the path.
     int TargetInfo(const std::string& to, tagTRV_FILE_INFO* info, uint32_t* error) const;
-    // Verification and metadata of a finished temporary file.
-    int Complete(const std::string& from, const std::string& to, const std::string& temp,
+    // Verification and metadata of a finished temporary file, through the
+    // descriptor it was made with (temp): nothing is set by its name.
+    int Complete(const std::string& from, const std::string& to, int temp,
                  const tagTRV_FILE_INFO& source, const std::string& sourceSignature, int verifyDest,
                  int verifySource, uint64_t size);
     // The verification of Complete: the copy's signature against the

@@ -19,6 +19,7 @@ void TRV_CopyRunState::Clear()
     m_HardLinks.store(0);
     m_OwnersNotKept.store(0);
     m_SuperUser.store(TRV_IsSuperUser());
+    m_MountPointsLeft.Clear();
 }
 
 TRV_CopyRunState::Claim TRV_CopyRunState::ClaimFile(const std::string& group, uint64_t device, uint64_t inode,
@@ -104,6 +105,7 @@ void TRV_CopyRunState::Report(TRV_ConfigObj* results, TRV_ProcessLog* log, uint3
         for (const auto& [link, target] : GetFollowedLinks())
             results->AddField(TRV_HBK_FIELD_LINK_FOLLOWED, (link + " -> " + target).c_str(), 0);
     }
+    m_MountPointsLeft.Report(results);
     if (const uint32_t leftOut = GetSpecialLeftOut(); leftOut && results)
         results->AddField(TRV_HBK_FIELD_SPECIAL_LEFT_OUT, std::to_string(leftOut).c_str(), 1);
     // The owner option's default: said with how to keep them.

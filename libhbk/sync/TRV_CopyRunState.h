@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "fs/TRV_MountPointsLeft.h"
 #include "fs/TRV_Users.h"
 
 class TRV_ConfigObj;
@@ -81,12 +82,16 @@ public:
     std::vector<std::pair<std::string, std::string>> GetFollowedLinks() const;
     uint32_t GetFollowedLinkCount() const { return m_FollowedCount.load(); }
     static constexpr size_t kMaxFollowedLinks = 100;
+    // The mount points below a destination that a synchronization's
+    // deletions left ("Mount Points Left").
+    TRV_MountPointsLeft* GetMountPointsLeft() { return &m_MountPointsLeft; }
 
     // The end of a run: the result fields of what was not kept ("Special
     // Files Left Out", "Owners and Groups Not Kept", "Extended Attributes
     // Not Set", each only when not 0), of the links followed ("Links
     // Followed" and a "Link Followed" field "link -> directory" for each
-    // one kept), and for attributes that could not be set one line in the process
+    // one kept), of the mount points left ("Mount Points Left"), and for
+    // attributes that could not be set one line in the process
     // log (operation opTag) with their count; each special file left out
     // has its own line already.
     void Report(TRV_ConfigObj* results, TRV_ProcessLog* log, uint32_t opTag) const;
@@ -112,4 +117,5 @@ private:
     mutable std::mutex m_FollowedLock;
     std::vector<std::pair<std::string, std::string>> m_Followed;
     std::atomic<uint32_t> m_FollowedCount{0};
+    TRV_MountPointsLeft m_MountPointsLeft;
 };

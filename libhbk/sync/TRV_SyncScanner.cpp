@@ -135,6 +135,15 @@ int TRV_SyncScanner::Start()
         return 0;
     }
     m_ExcludeList.SetExcludeList(m_Operation->GetExcludeDirs());
+    m_Ends.clear();
+    for (const auto& pair : m_Manager->GetPairs()) {
+        for (const std::string& end : {pair.first, pair.second}) {
+            tagTRV_FILE_INFO info{};
+            uint32_t infoError = 0;
+            if (TRV_GetFileInfo(end.c_str(), TRV_FILE_INFO_FOLLOW_LINKS, &info, &infoError))
+                m_Ends.emplace_back(info.Device, info.Inode);
+        }
+    }
     m_Failed = 0;
     m_Status = TRV_STATUS_RUNNING;
     uint32_t error = 0;
@@ -415,6 +424,14 @@ int TRV_SyncScanner::ListDirectory(const std::string& path, uint32_t depth, TRV_
     }
     *device = listing->GetDevice();
     *inode = listing->GetInode();
+    // Below an end, an end again: the trees meet through a mount that came
+    // after the check; nothing more is written.
+    if (depth > 0 && std::find(m_Ends.begin(), m_Ends.end(), std::make_pair(*device, *inode)) != m_Ends.end()) {
+        listing->ClearAll();
+        TRV_REPORT(TRV_LEVEL_ERROR, "Source and destination directories are the same or nested - %s", path.c_str());
+        *error = TRV_ERR_RECURSIVE_DIR;
+        return 0;
+    }
     listing->Sort();
     return 1;
 }
@@ -1085,6 +1102,13 @@ int TRV_SyncScanner::DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept
         *kept = 1;
         return 1;
     }
+    // A mount point (another file system, a bind mount) stays with all it
+    // shows, as rm --one-file-system leaves it; the run says so.
+    if (TRV_IsMountRoot(path.c_str())) {
+        *kept = 1;
+        m_Manager->GetRunState()->GetMountPointsLeft()->Add(path);
+        return 1;
+    }
     if (m_CrashLog)
         m_Manager->GetUserConfig()->GetCrashLog()->AddMessage(0, "%-20s %s", "Delete Directory Tree:", path.c_str());
     ListingLease lease;
@@ -1094,9 +1118,6 @@ int TRV_SyncScanner::DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept
         *kept = 1;
         return HandleDirError(path, listError, error);
     }
-    tagTRV_FILE_INFO own{};
-    uint32_t infoError = 0;
-    const uint64_t device = TRV_GetFileInfo(path.c_str(), 0, &own, &infoError) ? own.Device : 0;
     const bool twoWay = m_SyncMode == TRV_SYNC_MODE_STW;
     for (const tagTRV_DIR_ITEM* item = listing->GetFileList()->First; item; item = item->Next) {
         if (path.size() + 1 + item->NameLength >= TRV_SYNC_MAX_PATH) {
@@ -1140,10 +1161,6 @@ int TRV_SyncScanner::DeleteDirectoryTree(tagTRV_SYNC_CONTEXT* context, int* kept
         tagTRV_SYNC_CONTEXT child = Child(context, item->Name);
         SetChildSeen(&child, nullptr, item);
         child.InDeletedTree = 1;
-        if (item->Device != device && TRV_IsPseudoFileSystem(child.DestPath.c_str())) {
-            *kept = 1;
-            continue;
-        }
         int childKept = 0;
         uint32_t childError = 0;
         if (!DeleteDirectoryTree(&child, &childKept, &childError)) {

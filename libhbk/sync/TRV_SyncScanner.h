@@ -121,6 +121,9 @@ private:
     // Lists the directory; *device and *inode (0 and 0: not checked) are
     // what its parent's listing saw of it, and receive what was listed. A
     // directory that is another one now fails with TRV_ERR_DIR_CHANGED.
+    // A directory below an end that is an end of a pair itself (a mount
+    // that shows the other end, made after the run's check) fails with
+    // TRV_ERR_RECURSIVE_DIR, said: the run stops there.
     int ListDirectory(const std::string& path, uint32_t depth, TRV_Directory* listing, uint64_t* device,
                       uint64_t* inode, uint32_t* error);
     int IsSkippedDir(const std::string& path, const tagTRV_DIR_ITEM* item, uint64_t parentDevice);
@@ -174,6 +177,8 @@ protected:
     // Per pair: 1 when either end keeps 2-second times (set as the pair's
     // scan starts).
     std::vector<int32_t> m_CoarseTimes;
+    // The device and inode of every pair's ends, taken at the start.
+    std::vector<std::pair<uint64_t, uint64_t>> m_Ends;
     std::atomic<int> m_Failed{0};
     std::atomic<uint32_t> m_LastError{0xFFFFFFFFu};
     std::atomic<uint32_t> m_Status{TRV_STATUS_IDLE};

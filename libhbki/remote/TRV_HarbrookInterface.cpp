@@ -608,6 +608,16 @@ int TRV_HarbrookInterface::GetDebugLog(uint32_t lastMessageId, uint32_t count, u
         [] { TRV_REPORT(TRV_LEVEL_ERROR, "Cannot access remote debug log"); }, Quiet);
 }
 
+std::string TRV_HarbrookInterface::GetLastServerMessage()
+{
+    TRV_HbkLog log(nullptr, 1, 0);
+    uint32_t sessionId = 0;
+    tagTRV_ERROR_DESCR record{};
+    if (!GetDebugLog(TRV_NO_ID, 1, &sessionId, &log) || !log.GetMessageByPos(0, &record))
+        return std::string();
+    return record.Message;
+}
+
 int TRV_HarbrookInterface::GetTaskProcessLog(uint32_t taskId, TRV_ProcessLog* log)
 {
     return Receive([&](TRV_ConfigObj** object) { return TRV_HarbrookClient::GetTaskProcessLog(taskId, object); },

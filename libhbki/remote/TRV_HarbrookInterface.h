@@ -127,6 +127,9 @@ public:
     using TRV_HarbrookClient::GetCommandByIndex;
     int GetDebugLog(uint32_t lastMessageId, uint32_t count, uint32_t* sessionId, TRV_HbkLog* log);
     using TRV_HarbrookClient::GetDebugLog;
+    // The newest message of this connection's own log on the server: the
+    // reason of the request it refused last; empty when there is none.
+    std::string GetLastServerMessage();
     int GetTaskProcessLog(uint32_t taskId, TRV_ProcessLog* log);
     using TRV_HarbrookClient::GetTaskProcessLog;
     int GetJobA(uint32_t jobId, TRV_Job* job);

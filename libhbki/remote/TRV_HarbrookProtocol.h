@@ -15,7 +15,8 @@ struct tagTRV_HBK_FIELD {
 };
 
 // An operation that changes what the server stores (its commands, jobs,
-// users, monitors, reports or settings): refused while the server is in
+// users, monitors, reports, settings, an integrity command's baseline, its
+// kept task list and task totals): refused while the server is in
 // read-only mode, whichever client sends it. (The plug-in operations refuse
 // in that mode themselves, naming the plug-in.)
 constexpr uint32_t TRV_HBK_FLAG_CHANGES = 0x1;

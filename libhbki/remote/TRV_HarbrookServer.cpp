@@ -269,6 +269,11 @@ int TRV_HarbrookServer::Serve(uint32_t operation, TRV_NetServerAgent* connection
                                     "reports and settings cannot be changed", op.WireName);
         return 0;
     }
+    // A name a client gives means what the stored list gives it now, also
+    // after another program's rename, deletion or import; a change waits a
+    // bounded time for another program's save, holding nothing.
+    if (m_Factory && !m_Factory->BeforeOperation(op.Flags))
+        return 0;
     return hbk_remote::Serve(op, operation == TRV_HBK_OP_GetDirectory ? "Path" : nullptr, request, reply, findAgent,
                              call);
 }

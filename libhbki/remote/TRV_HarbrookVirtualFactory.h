@@ -24,4 +24,9 @@ public:
     // Not 0 while the server is in read-only mode: the command server then
     // refuses every operation marked TRV_HBK_FLAG_CHANGES.
     virtual int IsReadOnlyMode() { return 0; }
+    // Before each operation is served (its protocol flags): the server
+    // takes in what other programs changed in what it stores meanwhile, and
+    // before a change waits a bounded time for another program's save. 0
+    // refuses the operation (the reason reported).
+    virtual int BeforeOperation(uint32_t /*flags*/) { return 1; }
 };

@@ -971,7 +971,13 @@ void TRV_RtsManager::RescanDirectory(const std::string& source, const std::strin
 
 int TRV_RtsManager::DeleteDestTree(const char* path, uint32_t* error)
 {
-    return TRV_DeleteTreeInTree(GetDestWalkRoot().c_str(), path, nullptr, error);
+    // A mount point below the directory stays with all it shows, and the
+    // run says so.
+    std::vector<std::string> mountPoints;
+    const int removed = TRV_DeleteTreeInTree(GetDestWalkRoot().c_str(), path, nullptr, error, &mountPoints);
+    for (const std::string& mountPoint : mountPoints)
+        m_RunState.GetMountPointsLeft()->Add(mountPoint);
+    return removed;
 }
 
 

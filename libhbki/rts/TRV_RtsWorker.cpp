@@ -512,6 +512,14 @@ int TRV_RtsWorker::DoCopyFile(TRV_RtsAction* action, const std::string& target, 
     // the tree does not restore); a replacement is flushed first.
     const uint32_t flags =
         TRV_SAFE_COPY_REPLACE | TRV_SAFE_COPY_NO_SYNC | (m_VerifyFiles ? TRV_SAFE_COPY_VERIFY : 0);
+    // The owner before the extended attributes, as cp -a: a chown clears
+    // security.capability. Both through the descriptor the copy was made
+    // with, before it gets its name (the commit then gives the permission
+    // bits and the times the same way): nothing is set by the name.
+    uint32_t metaCode = 0;
+    const int metaFailed = (m_MetaDataFlags & ~kMetaDataAlways & 0x2A) &&
+                           !TRV_CopyFileMetaDataTo(source, copy.GetTempFd(), m_MetaDataFlags, &metaCode);
+    CopyXattrsTo(source, copy.GetTempFd());
     if (!copy.Commit(nullptr, flags, &code)) {
         if (IsGone(code) && !TRV_IsFileExists(source))
             return 1;
@@ -523,14 +531,9 @@ int TRV_RtsWorker::DoCopyFile(TRV_RtsAction* action, const std::string& target, 
     }
     if (action->Postponed)
         RemoveOwnTemporaries(target.c_str());
-    // The owner before the extended attributes, as cp -a: a chown clears
-    // security.capability.
-    const int metaFailed = (m_MetaDataFlags & ~kMetaDataAlways & 0x2A) &&
-                           !TRV_CopyFileMetaData(source, target.c_str(), m_MetaDataFlags, &code);
-    CopyXattrs(source, target.c_str());
     NoteOwner(source, target.c_str(), action->DestName);
     if (metaFailed) {
-        m_Engine->AddProcessError("Cannot Copy File Meta Data", shown, code, 0);
+        m_Engine->AddProcessError("Cannot Copy File Meta Data", shown, metaCode, 0);
         return 0;
     }
     action->FileSize = copy.GetSourceSize();
@@ -603,7 +606,8 @@ int TRV_RtsWorker::DoBitLevelCopy(TRV_RtsAction* action, const std::string& targ
         position += block;
     }
     writer.Finish();
-    if (!out.Sync(&code) || !out.Close(&code))
+    // Held open until its metadata are set through it.
+    if (!out.Sync(&code))
         return damaged("Error Writing File", dest);
     current.Close();
     in.Close();
@@ -627,11 +631,13 @@ int TRV_RtsWorker::DoBitLevelCopy(TRV_RtsAction* action, const std::string& targ
             at += block;
         }
     }
-    if (!TRV_CopyFileMetaData(source, target.c_str(), m_MetaDataFlags, &code)) {
+    if (!TRV_CopyFileMetaDataTo(source, out.GetFd(), m_MetaDataFlags, &code)) {
         m_Engine->AddProcessError("Cannot Copy File Meta Data", shown, code, 0);
         return 0;
     }
-    CopyXattrs(source, target.c_str());
+    CopyXattrsTo(source, out.GetFd());
+    if (!out.Close(&code))
+        return damaged("Error Writing File", dest);
     action->FileSize = size;
     m_Engine->AddFiles(1, *written);
     return 1;
@@ -652,6 +658,13 @@ void TRV_RtsWorker::CopyXattrs(const char* source, const char* target)
 {
     uint32_t notSet = 0;
     if (TRV_CopyXattrs(source, target, &notSet, nullptr) && notSet)
+        m_Engine->GetRunState()->AddXattrsNotSet(notSet);
+}
+
+void TRV_RtsWorker::CopyXattrsTo(const char* source, int target)
+{
+    uint32_t notSet = 0;
+    if (TRV_CopyXattrsTo(source, target, &notSet, nullptr) && notSet)
         m_Engine->GetRunState()->AddXattrsNotSet(notSet);
 }
 

@@ -78,6 +78,8 @@ private:
     // The extended attributes of source onto target; those not set are
     // counted for the run.
     void CopyXattrs(const char* source, const char* target);
+    // The same onto the file held open that the copy made or rewrote.
+    void CopyXattrsTo(const char* source, int target);
     // A copy made as root without the owner flag whose owner or group is
     // not its source's is counted for the run (dest: its name).
     void NoteOwner(const char* source, const char* target, const std::string& dest);

@@ -92,6 +92,7 @@ int TRV_SsyncManager::ResetAll()
     m_FilesPerSec = 0;
     m_ProcessTime = 0;
     m_Results.Clear();
+    m_MountPointsLeft.Clear();
     m_ProcessLog.Clear();
     {
         std::lock_guard<std::mutex> guard(m_PreviewLock);
@@ -345,6 +346,7 @@ int TRV_SsyncManager::StopProcess(int cancel)
     m_Results.AddField("Performance", text, 1);
     if (IsPreview())
         m_Results.AddField("Preview Actions", static_cast<uint32_t>(GetPreviewActions().size()), 1);
+    m_MountPointsLeft.Report(&m_Results);
     ClearWorkingData();
     SetFinalStatus(cancel);
     TRV_SsyncLogManager logManager(GetConfig(), GetUserConfig());

@@ -45,6 +45,7 @@
 #include "engine/TRV_HbkProcessManager.h"
 #include "engine/TRV_SyncPairState.h"
 #include "fs/TRV_ExcludeList.h"
+#include "fs/TRV_MountPointsLeft.h"
 #include "fs/TRV_PseudoFsFilter.h"
 #include "logs/TRV_ProcessLog.h"
 #include "rts/TRV_SecureTransfer.h"
@@ -85,6 +86,9 @@ public:
     uint32_t GetProcessFiles() override { return m_SyncFiles.load(); }
     uint64_t GetProcessSpace() override { return m_SyncSpace.load(); }
     uint64_t GetProcessTime() override { return m_ProcessTime.load(); }
+    // The mount points below a directory the run removed that it left,
+    // with all they show ("Mount Points Left").
+    TRV_MountPointsLeft* GetMountPointsLeft() { return &m_MountPointsLeft; }
     TRV_ConfigObj* GetResults() override { return &m_Results; }
     TRV_ProcessLog* GetProcessLog() override { return &m_ProcessLog; }
     uint32_t GetStatusCount() override;
@@ -171,6 +175,7 @@ private:
     TRV_SsyncLog m_SyncLog;
     TRV_ExcludeList m_ExcludeList;
     TRV_PseudoFsFilter m_PseudoFs;
+    TRV_MountPointsLeft m_MountPointsLeft;
     TRV_SyncPairState m_State;
     tagTRV_SECURE_DEST m_Dest;
     std::string m_SourceRoot;

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cinttypes>
+#include <string>
+#include <vector>
 
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
@@ -380,8 +382,13 @@ int TRV_SsyncWorker::DoDeleteSourceDir(const std::string& local, uint64_t* bytes
     if (!TRV_IsPathExists(local.c_str()))
         return 1;
     uint32_t error = 0;
-    if (!TRV_DeleteTreeInTree(TRV_GetWalkRoot(m_Engine->GetSourceRoot()).c_str(), local.c_str(), bytes,
-                              &error)) {
+    // A mount point below it stays with all it shows, and the run says so.
+    std::vector<std::string> mountPoints;
+    const int removed = TRV_DeleteTreeInTree(TRV_GetWalkRoot(m_Engine->GetSourceRoot()).c_str(), local.c_str(),
+                                             bytes, &error, &mountPoints);
+    for (const std::string& mountPoint : mountPoints)
+        m_Engine->GetMountPointsLeft()->Add(mountPoint);
+    if (!removed) {
         m_Engine->AddProcessError("Cannot Delete Directory", local.c_str(), error);
         return 0;
     }

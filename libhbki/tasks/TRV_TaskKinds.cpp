@@ -127,6 +127,9 @@ int TRV_TaskKinds::Execute(TRV_TaskManager& manager, const TRV_TaskStart& start)
 {
     if (!start.Command)
         return 0;
+    // A command group is refused whole, as its members would be.
+    if (manager.RefusesStart(start.Command->GetType(), start.Command->GetName()))
+        return 0;
     const TRV_TaskKind* kind = Find(start.Command->GetType());
     return kind && kind->Execute ? kind->Execute(manager, start) : 0;
 }

@@ -273,6 +273,25 @@ void TRV_TaskManager::SetTaskProcessCallback(TRV_TaskProcessCallback callback, v
     m_ProcessCallbackData = userData;
 }
 
+void TRV_TaskManager::SetReadOnlyCheck(std::function<int()> check)
+{
+    std::lock_guard<std::mutex> lock(m_ReadOnlyCheckLock);
+    m_ReadOnlyCheck = std::move(check);
+}
+
+int TRV_TaskManager::RefusesStart(uint32_t type, const char* name) const
+{
+    if (!TRV_OperationHas(type, TRV_OP_CHANGES_FILES))
+        return 0;
+    {
+        std::lock_guard<std::mutex> lock(m_ReadOnlyCheckLock);
+        if (!m_ReadOnlyCheck || !m_ReadOnlyCheck())
+            return 0;
+    }
+    TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_READ_ONLY_START, name && *name ? name : "(unnamed)");
+    return 1;
+}
+
 void TRV_TaskManager::CallProcessCallback(uint32_t taskId, uint32_t event, uint32_t value)
 {
     TRV_TaskProcessCallback callback = nullptr;

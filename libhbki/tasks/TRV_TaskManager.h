@@ -99,11 +99,17 @@ constexpr uint32_t TRV_TASK_CMD_STOP_BATCH = 7;
 constexpr uint32_t TRV_TASK_QUEUE_SIZE = 256;
 
 // The refusal of a start when the task list is full of tasks that cannot
-// make room (running, pending or shown); with the limit and the setting
-// that raises it.
+// make room (running, pending or shown) and the active tasks fill their
+// limit; with both limits and the settings that raise them.
 constexpr const char* TRV_MSG_TASK_QUEUE_FULL =
-    "The task queue is full: it holds the maximum number of active tasks (%lu, the setting MaxTaskCount). "
-    "Increase the limit in the 'Options' dialog or close one of the currently active tasks and try again.";
+    "The task queue is full: it holds the maximum number of tasks (%lu, the setting MaxTaskCount) and the maximum "
+    "number of active tasks run (%lu, the setting MaxActiveTasks). Increase a limit in the 'Options' dialog or "
+    "close one of the currently active tasks and try again.";
+
+// The refusal of a start that would change files in the server's
+// read-only mode (the command's name).
+constexpr const char* TRV_MSG_READ_ONLY_START =
+    "the server is in read-only mode: a command that changes files cannot be started - %s";
 
 // The most task list entries the state file keeps.
 constexpr uint32_t TRV_TASK_STATE_ENTRIES = 100;
@@ -215,6 +221,15 @@ public:
     void UpdateTasksStatus() { m_TasksStatus.fetch_add(1); }
 
     void SetTaskProcessCallback(TRV_TaskProcessCallback callback, void* userData);
+    // The server's read-only mode, asked at every start (null, the default:
+    // no such mode, as in the utility). While it answers 1, no task of a
+    // kind that changes files (TRV_OP_CHANGES_FILES) starts, whoever asks:
+    // a client, the web interface, a periodic job, a batch command, a space
+    // monitor's action or a command group for its member.
+    void SetReadOnlyCheck(std::function<int()> check);
+    // The one check of that mode: 1 (reported, with the reason and the
+    // name) when a task of the type may not start now, else 0.
+    int RefusesStart(uint32_t type, const char* name) const;
     TRV_TikaClientManager* GetTikaManager() const { return m_TikaManager.load(); }
     void SetTikaManager(TRV_TikaClientManager* manager) { m_TikaManager.store(manager); }
     TRV_HbkConfig* GetConfig() const { return m_Config; }
@@ -240,6 +255,17 @@ public:
                   uint32_t startMode, uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl);
 
     // ---- running commands
+    // What a client's start of a saved command came to.
+    enum class SavedStart { Failed, Submitted, AlreadyRunning, Resumed };
+    // A client's start of a saved command, decided once under the
+    // manager's start lock: the command's top-level task that has not ended
+    // answers (idle, pending or running: AlreadyRunning; paused: it goes on,
+    // Resumed) with its id; otherwise start makes a new task (Submitted)
+    // and gives its id once the task is listed, before the next start is
+    // decided. Failed when start fails (it reports why). So no two callers
+    // are told that one new task is theirs.
+    SavedStart StartSavedCommand(const char* name, const std::function<int(uint32_t* taskId)>& start,
+                                 uint32_t* taskId);
     // Runs a saved command by its exact name, or, with
     // TRV_TASK_ALLOW_COMMAND_FILES, a command file by path. A saved command
     // already running as a top-level task is not started again: 1 with *task
@@ -469,6 +495,10 @@ private:
     TRV_HbkReportManager* m_ReportManager;
     std::atomic<TRV_TikaClientManager*> m_TikaManager{nullptr};
     int m_PeriodicJobsOff = 0;
+    std::function<int()> m_ReadOnlyCheck;
+    // Held while a client's start of a saved command is decided and made.
+    std::mutex m_SavedStartLock;
+    mutable std::mutex m_ReadOnlyCheckLock;
     TRV_FastDataQueue<tagTRV_TASK_CMD*> m_Queue;
     // Held while a command is pushed and while the manager stops accepting,
     // so no command lands in the queue after it has been drained.

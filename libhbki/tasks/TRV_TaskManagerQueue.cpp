@@ -150,13 +150,45 @@ void TRV_TaskManager::TrimTaskList(const TRV_Task* keep)
     }
 }
 
+TRV_TaskManager::SavedStart TRV_TaskManager::StartSavedCommand(const char* name,
+                                                               const std::function<int(uint32_t*)>& start,
+                                                               uint32_t* taskId)
+{
+    if (!name || !*name || !taskId)
+        return SavedStart::Failed;
+    std::lock_guard<std::mutex> decided(m_SavedStartLock);
+    TRV_TaskRef active;
+    {
+        std::shared_lock<std::shared_mutex> lock(m_ListLock);
+        for (auto* node = m_TaskList.GetHead(); node; node = node->m_Next) {
+            TRV_Task* task = node->m_Item;
+            if (task->IsUserCommand() && task->IsTopLevelCommand() && IsActiveStatus(task->GetStatus()) &&
+                task->GetCommandName() == name)
+                active.Reset(task);
+        }
+    }
+    if (!active)
+        return start(taskId) ? SavedStart::Submitted : SavedStart::Failed;
+    *taskId = active->GetTaskId();
+    if (active->GetStatus() != TRV_TASK_STATUS_PAUSED)
+        return SavedStart::AlreadyRunning;
+    if (!ContinueTask(active->GetTaskId()))
+        return SavedStart::Failed;
+    // Taken up before the next start is decided, which then finds it running.
+    while (!WaitTaskReady(active, 100)) {
+        if (!IsRunning())
+            break;
+    }
+    return SavedStart::Resumed;
+}
+
 int TRV_TaskManager::StartTask(uint32_t taskType, TRV_HbkProcessManager* manager, const char* commandName,
                                uint32_t startMode, uint32_t commandGroupId, int direct, TRV_ActionCtrl* actionCtrl,
                                TRV_TaskRef* out, uint32_t replacedTaskId)
 {
     if (out)
         out->Reset(nullptr);
-    if (!manager)
+    if (!manager || RefusesStart(taskType, commandName))
         return 0;
     uint32_t maxTasks = 0;
     uint32_t maxActive = 1;
@@ -173,7 +205,8 @@ int TRV_TaskManager::StartTask(uint32_t taskType, TRV_HbkProcessManager* manager
     const int placeToRun = m_RunningTasks.load() + m_PendingTasks.load() < maxActive;
     if (GetTaskCount() >= maxTasks && !GetTaskForDelete(nullptr) && !placeToRun) {
         // One line: a client shows the last message of a refusal.
-        TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_TASK_QUEUE_FULL, static_cast<unsigned long>(maxTasks));
+        TRV_REPORT(TRV_LEVEL_ERROR, TRV_MSG_TASK_QUEUE_FULL, static_cast<unsigned long>(maxTasks),
+                   static_cast<unsigned long>(maxActive));
         return 0;
     }
     auto* task = new (std::nothrow) TRV_Task(this);
@@ -289,6 +322,9 @@ int TRV_TaskManager::CheckPeriodicJobs()
         std::vector<uint32_t> Commands;
     };
     std::vector<ReadyJob> ready;
+    // A job's command is the one the stored list holds now (another program
+    // may have renamed or deleted it).
+    m_UserConfig->TakeInFileChanges();
     {
         std::lock_guard<std::mutex> lock(m_UserConfig->GetLock());
         TRV_JobList* jobs = m_UserConfig->GetJobList();

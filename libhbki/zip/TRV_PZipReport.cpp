@@ -226,7 +226,7 @@ int TRV_PZipReport::UpdateResults(TRV_PZipManager* manager)
     m_SavedDiskSpace = manager->GetSavedDiskSpace();
     SetMBPerSec(manager->GetMBPerSec());
     const TRV_PZipOperation* operation = manager->GetPZipOperation();
-    TRV_HbkStampReport(this, *operation, kType, TRV_PZIP_REPORT_TITLE,
+    TRV_HbkStampReport(this, *operation, GetType(), TRV_PZIP_REPORT_TITLE,
                        operation->GetCommandName(), 0, &m_Inputs,
                        [](const char* text, char* buffer, uint32_t size) {
                            return TRV_StrnCpy(buffer, text ? text : "", size);
@@ -290,7 +290,7 @@ int TRV_PZipReport::SerializeFileList(TRV_StringStor* store) const
 int TRV_PZipReport::WriteFile(TRV_StringStor* store)
 {
     TRV_ConfigObj state(kPZipState, nullptr);
-    if (!SerializeReportState(&state, kType, kPZipVersion, &m_Inputs) ||
+    if (!SerializeReportState(&state, GetType(), kPZipVersion, &m_Inputs) ||
         !state.AddField(kComment, m_Comment, 1) || !state.AddField(kCompressedFiles, m_CompressedFiles, 1) ||
         !state.AddField(kCompressedSpace, m_CompressedSpace, 1) ||
         !state.AddField(kSavedDiskSpace, m_SavedDiskSpace, 1))
@@ -380,7 +380,7 @@ int TRV_PZipReport::ReadFile(TRV_StringStor* store, int loadFiles, uint32_t* err
     uint32_t fileType = 0;
     char version[TRV_MAX_NAME] = {};
     if (!DeserializeReportState(&state, &fileType, version, &m_Inputs) ||
-        fileType != kType) {
+        fileType != GetType()) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_PZipReport::Load: Cannot load results file (Invalid File Type).");
         return 0;
     }

@@ -89,13 +89,73 @@ int TRV_CommandList::Deserialize(const TRV_ConfigObj* object)
     return 1;
 }
 
-int TRV_CommandList::AdoptRecords(const TRV_ConfigObj* onDisk, TRV_ConfigObj* base)
+namespace {
+
+// The id of a record child; TRV_NO_ID when it has none.
+uint32_t RecordId(const TRV_Field* field)
+{
+    uint32_t id = TRV_NO_ID;
+    if (!field || !field->IsConfigObj() || !field->GetName() || !field->GetName()[0] ||
+        !static_cast<const TRV_ConfigObj*>(field)->GetField("Id", &id))
+        return TRV_NO_ID;
+    return id;
+}
+
+// The record child of an id in a "CommandList" object; null when none.
+TRV_Field* RecordOf(const TRV_ConfigObj* list, uint32_t id)
+{
+    if (!list || id == TRV_NO_ID)
+        return nullptr;
+    for (TRV_Field* field = list->GetFieldList()->GetHead(); field; field = field->GetNext())
+        if (RecordId(field) == id)
+            return field;
+    return nullptr;
+}
+
+}  // namespace
+
+int TRV_CommandList::TakeInChanges(const TRV_ConfigObj* onDisk, TRV_ConfigObj* base)
 {
     if (!onDisk)
         return 1;
+    // Their renames and deletions first, so that a name they freed and gave
+    // to another command is free here too.
+    for (Node* node = GetHead(); node;) {
+        Node* next = node->m_Next;
+        const uint32_t id = node->m_Item->GetId();
+        const TRV_Field* theirs = RecordOf(onDisk, id);
+        TRV_Field* known = RecordOf(base, id);
+        if (!theirs) {
+            // Gone from the file while this program knew it: another
+            // program deleted it (its command file went with it).
+            if (known) {
+                base->DeleteField(known->GetName());
+                TRV_CommandInfo* info = node->m_Item;
+                DeleteListItem(node);
+                delete info;
+                ++m_CommandsStatus;
+            }
+        } else if (known && strcmp(theirs->GetName(), node->m_Item->GetName()) != 0 &&
+                   strcmp(known->GetName(), node->m_Item->GetName()) == 0) {
+            // Renamed by another program while this one kept the name it
+            // knew: the file's name is the command's.
+            const std::string name = theirs->GetName();
+            Node* holder = GetListItem(name.c_str());
+            if (!holder || holder == node) {
+                node->m_Item->SetName(name.c_str());
+                node->SetName(name.c_str());
+                if (!base->IsFieldExists(name.c_str()))
+                    known->SetName(name.c_str());
+                ++m_CommandsStatus;
+            }
+        }
+        node = next;
+    }
+    // Their additions: a record whose id is new here and that this program
+    // did not know (one it knew and no longer lists it removed itself).
     for (const TRV_Field* field = onDisk->GetFieldList()->GetHead(); field; field = field->GetNext()) {
-        if (!field->IsConfigObj() || !field->GetName() || !field->GetName()[0] ||
-            (base && base->IsFieldExists(field->GetName())) || GetListItem(field->GetName()))
+        const uint32_t id = RecordId(field);
+        if (id == TRV_NO_ID || GetListItem(id) || RecordOf(base, id) || GetListItem(field->GetName()))
             continue;
         const TRV_ConfigObj* child = static_cast<const TRV_ConfigObj*>(field);
         std::unique_ptr<TRV_CommandInfo> info(new (std::nothrow) TRV_CommandInfo());
@@ -103,10 +163,7 @@ int TRV_CommandList::AdoptRecords(const TRV_ConfigObj* onDisk, TRV_ConfigObj* ba
             TRV_REPORT(TRV_LEVEL_ERROR, "Cannot create command info object");
             return 0;
         }
-        if (!info->Deserialize(child))
-            continue;
-        uint32_t id = info->GetId();
-        if (id == TRV_NO_ID || GetListItem(id) || strcmp(info->GetName(), field->GetName()) != 0)
+        if (!info->Deserialize(child) || info->GetId() != id || strcmp(info->GetName(), field->GetName()) != 0)
             continue;
         Node* node = nullptr;
         if (!AddItemToTail(info.get(), info->GetName(), &node))
@@ -115,7 +172,7 @@ int TRV_CommandList::AdoptRecords(const TRV_ConfigObj* onDisk, TRV_ConfigObj* ba
         info.release();
         if (id >= m_NextCommandId)
             m_NextCommandId = id + 1;
-        if (base) {
+        if (base && !base->IsFieldExists(field->GetName())) {
             TRV_ConfigObj* copy = base->AddConfigObj(field->GetName());
             if (copy)
                 copy->SetContent(child);

@@ -39,14 +39,22 @@ public:
     // made, or when one cannot be read (the records before it stay).
     int Deserialize(const TRV_ConfigObj* object);
 
-    // Takes in the records of the file's list (onDisk, the "CommandList" of
-    // the file another program saved) that this list does not know: a
-    // record whose id and name are both new here and that base (the list as
-    // this program last read or wrote it) does not hold, which would be one
-    // this program removed. Each goes at the end, and into base too when
-    // given; NextCommandId ends above it. 1 (nothing for a null onDisk), 0
-    // when a record cannot be made.
-    int AdoptRecords(const TRV_ConfigObj* onDisk, TRV_ConfigObj* base);
+    // Takes in what another program changed in the file's list (onDisk,
+    // the "CommandList" of the file as it is now) since this program last
+    // read or wrote it (base, that list then), record by record by id, so
+    // that a name means the command file the file gives it:
+    //   - a record base holds and the file no longer does was deleted: it
+    //     goes from this list and from base;
+    //   - a record the file holds under another name than base, while this
+    //     list keeps base's name, was renamed: it takes the file's name, here
+    //     and in base (unless this list gives that name to another record);
+    //     a rename of this program not saved yet stays;
+    //   - a record whose id is new here and that base does not hold was
+    //     added: it goes at the end (not when its name is taken here), and
+    //     into base; NextCommandId ends above it.
+    // A record of this list the file and base both lack (not saved yet)
+    // stays. 1 (nothing for a null onDisk), 0 when a record cannot be made.
+    int TakeInChanges(const TRV_ConfigObj* onDisk, TRV_ConfigObj* base);
 
     // Exact, case-sensitive look-ups; the first match wins.
     int IsCommandExists(const char* name) const;

@@ -1,5 +1,6 @@
 #include "config/TRV_HbkConfigUser.h"
 
+
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -964,15 +965,36 @@ int TRV_HbkConfigUser::LockFile()
     m_FileMutex.lock();
     if (m_FileLockDepth == 0) {
         uint32_t error = 0;
-        if (!m_FileLock.Lock(m_ConfigFileName, &error)) {
+        const uint32_t wait = m_FileLockWait.load();
+        const int locked = wait == 0xFFFFFFFFu ? m_FileLock.Lock(m_ConfigFileName, &error)
+                                               : m_FileLock.Lock(m_ConfigFileName, &error, wait);
+        if (!locked) {
             m_FileMutex.unlock();
-            TRV_REPORT(TRV_LEVEL_ERROR, "Cannot lock the configuration file (ERR:%u) - %s", error,
-                       TRV_FileLock::LockPathOf(m_ConfigFileName).c_str());
+            if (error == TRV_ERR_RETRY_LATER)
+                ReportLockHeld();
+            else
+                TRV_REPORT(TRV_LEVEL_ERROR, "Cannot lock the configuration file (ERR:%u) - %s", error,
+                           TRV_FileLock::LockPathOf(m_ConfigFileName).c_str());
             return 0;
         }
     }
     ++m_FileLockDepth;
     return 1;
+}
+
+void TRV_HbkConfigUser::ReportLockHeld() const
+{
+    TRV_REPORT(TRV_LEVEL_ERROR, "the configuration is being saved by another program (pid %ld); try again",
+               static_cast<long>(TRV_FileLock::HolderOf(m_ConfigFileName)));
+}
+
+int TRV_HbkConfigUser::WaitForFileLock()
+{
+    const uint32_t wait = m_FileLockWait.load();
+    if (!m_ConfigFileName[0] || wait == 0xFFFFFFFFu || TRV_FileLock::WaitUntilFree(m_ConfigFileName, wait))
+        return 1;
+    ReportLockHeld();
+    return 0;
 }
 
 void TRV_HbkConfigUser::UnlockFile()
@@ -1004,7 +1026,31 @@ int TRV_HbkConfigUser::RefreshFromFile()
     if (!theirs)
         return 1;
     TRV_ConfigObj* base = m_HasSavedImage ? m_SavedImage.GetConfigObj("CommandList") : nullptr;
-    return m_CommandList.AdoptRecords(theirs->GetConfigObj("CommandList"), base);
+    return m_CommandList.TakeInChanges(theirs->GetConfigObj("CommandList"), base);
+}
+
+int TRV_HbkConfigUser::TakeInFileChanges()
+{
+    if (!m_ConfigFileName[0])
+        return 1;
+    tagTRV_FILE_INFO status {};
+    uint32_t error = 0;
+    if (!TRV_GetFileInfo(m_ConfigFileName, TRV_FILE_INFO_FOLLOW_LINKS, &status, &error))
+        return 1;
+    const uint64_t stamp[4] = {status.Inode, status.Size, status.FileDate.ModificationDate,
+                               status.ModificationNsec};
+    std::lock_guard<std::mutex> guard(m_Lock);
+    // A change of this process under way reads the file itself.
+    std::unique_lock<std::recursive_mutex> file(m_FileMutex, std::try_to_lock);
+    if (!file.owns_lock() || memcmp(stamp, m_TakenStamp, sizeof(stamp)) == 0)
+        return 1;
+    TRV_ConfigObj theirs(TRV_HBK_USER_CONFIG_ROOT, nullptr);
+    if (!ReadConfigImage(m_ConfigFileName, &theirs))
+        return 1;
+    // A file replaced after the look is read again at the next call.
+    memcpy(m_TakenStamp, stamp, sizeof(stamp));
+    TRV_ConfigObj* base = m_HasSavedImage ? m_SavedImage.GetConfigObj("CommandList") : nullptr;
+    return m_CommandList.TakeInChanges(theirs.GetConfigObj("CommandList"), base);
 }
 
 int TRV_HbkConfigUser::SaveConfig()

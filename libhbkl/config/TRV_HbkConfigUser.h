@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -168,10 +169,33 @@ public:
     // Each LockFile that gave 1 is paired with one UnlockFile.
     int LockFile();
     void UnlockFile();
+    // The longest LockFile waits for another program's lock (default: no
+    // limit). When it runs out, LockFile reports "the configuration is
+    // being saved by another program (pid N); try again" and gives 0. The
+    // server sets a bound: it never waits long on another program.
+    void SetFileLockWait(uint32_t milliseconds) { m_FileLockWait = milliseconds; }
+    // Waits, holding nothing, until no other holder has the file's lock,
+    // for at most the LockFile bound: 1, or 0 with the report above. The
+    // server calls it before a request that changes what it stores, so that
+    // no lock of its own is held while another program saves.
+    int WaitForFileLock();
+    // The report of a lock another program kept too long, with its pid.
+    void ReportLockHeld() const;
     // With the lock held: reads the file and takes in the command records
     // another program added since this object last read or wrote it. 1 also
     // when there is no file or it cannot be read (nothing taken).
     int RefreshFromFile();
+    // Takes in what other programs (the utility, another server of the
+    // same user) changed in the file's command list since this object last
+    // read or wrote it, when the file changed since it was last looked at:
+    // their renames, deletions and additions (TRV_CommandList::
+    // TakeInChanges), so that a name always means the one command file and
+    // definition the file gives it. Called before the server uses the list
+    // (every request of a client or the web, a periodic job, a start by
+    // name), without GetLock held: it takes that lock, never the file's
+    // lock (the file is replaced whole, never written in place). 1 also when
+    // there is no file or it cannot be read (nothing taken).
+    int TakeInFileChanges();
     // With the lock held, what the file holds (read once while the lock is
     // held); null when there is no file or it cannot be read.
     const TRV_ConfigObj* ReadFileImage();
@@ -687,5 +711,9 @@ private:
     int32_t m_HasFileImage = 0;
     std::recursive_mutex m_FileMutex;
     uint32_t m_FileLockDepth = 0;
+    // The file's inode, size and change time when TakeInFileChanges last
+    // read it.
+    uint64_t m_TakenStamp[4] = {};
+    std::atomic<uint32_t> m_FileLockWait{0xFFFFFFFFu};
     TRV_FileLock m_FileLock;
 };

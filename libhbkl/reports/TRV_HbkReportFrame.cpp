@@ -3,10 +3,13 @@
 #include <cinttypes>
 
 #include "common/TRV_HbkDateTime.h"
+#include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_StringStor.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "fs/TRV_Users.h"
+#include "reportdb/TRV_SqlManager.h"
+#include "reportdb/TRV_SqlReportInfo.h"
 #include "reports/TRV_HbkReportInfo.h"
 #include "settings/TRV_Operation.h"
 #include "text/TRV_Time.h"
@@ -108,4 +111,30 @@ int TRV_HbkLoadReportStore(const char* fileName, const char* className,
     if (error)
         *error = result ? TRV_ERR_NONE : fileError;
     return result;
+}
+
+int TRV_HbkOpenStoredReport(TRV_SqlManager* manager, uint32_t reportId, uint32_t type, const char* className)
+{
+    if (!manager)
+        return 0;
+    manager->ResetState();
+    TRV_SqlReportInfo info;
+    if (!manager->GetReportInfo(reportId, &info))
+        return 0;
+    if (info.GetReportType() != type) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s::Load: invalid report type - %" PRId32, className,
+                   static_cast<int32_t>(info.GetReportType()));
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_HbkCheckFileType(TRV_ConfigObj* state, uint32_t type, const char* failure)
+{
+    uint32_t fileType = 0;
+    if (!state->GetField("FileType", &fileType) || fileType != type) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s", failure);
+        return 0;
+    }
+    return 1;
 }

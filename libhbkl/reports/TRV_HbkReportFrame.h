@@ -1,7 +1,8 @@
 // The parts every engine's report shares around its own figures: the stamp
 // of a run (date and time, title and label, command, user, host, inputs,
-// input signature, global id) and the frame of a native report file
-// (create, the report's body, close, with the failure texts once). Free
+// input signature, global id), the frame of a native report file (create,
+// the report's body, close, with the failure texts once) and the opening
+// of a report stored in the report database. Free
 // functions; the caller's thread, one report at a time.
 #pragma once
 
@@ -10,8 +11,10 @@
 
 #include "containers/TRV_List.h"
 
+class TRV_ConfigObj;
 class TRV_HbkReportInfo;
 class TRV_Operation;
+class TRV_SqlManager;
 class TRV_StringStor;
 
 // Expands "$COMMAND" in a report title or label into buffer (the engine's
@@ -43,3 +46,15 @@ int TRV_HbkSaveReportStore(const char* fileName, uint32_t flags, const char* cla
 // code of the failure. 1 when the file was read whole.
 int TRV_HbkLoadReportStore(const char* fileName, const char* className,
                            const std::function<int(TRV_StringStor*, uint32_t* error)>& body, uint32_t* error);
+
+// Opens a report stored in the report database for a report class's Load:
+// resets the manager's state, reads the report's row and checks that it is
+// of the class's type. A row of another type logs "<className>::Load:
+// invalid report type - <type>". 1 when the row is there and of the type
+// (0 for a null manager).
+int TRV_HbkOpenStoredReport(TRV_SqlManager* manager, uint32_t reportId, uint32_t type, const char* className);
+
+// Checks the "FileType" of a native report file's state object against the
+// class's type. A missing field or another type logs failure (a text of
+// its own, not a format). 1 when it is the type.
+int TRV_HbkCheckFileType(TRV_ConfigObj* state, uint32_t type, const char* failure);

@@ -88,7 +88,7 @@ public:
     int DeleteReport(uint32_t id);
     // The stored header (not a copy).
     int GetReportInfo(uint32_t id, TRV_HbkReportInfo** info) const;
-    // 1 for the types 201, 202, 203, 204, 208, 209, 214 and 217.
+    // 1 for the report types whose kind row is TRV_RK_LISTED.
     static int IsReportTypeSupported(uint32_t type);
 
     // The first header from the oldest with that type and exactly those

@@ -38,6 +38,20 @@ constexpr uint32_t TRV_RF_UTF8_MARK = 0x20;
 constexpr uint32_t TRV_RF_DOCUMENT = 0x40;
 // An operation's stored settings may choose it as its report format.
 constexpr uint32_t TRV_RF_SETTING = 0x80;
+// Stored in a database (the report database, the report store), not in a
+// file of its own: no file name is asked for it.
+constexpr uint32_t TRV_RF_DATABASE = 0x100;
+// The report itself as it is stored (the native file, the report
+// database): saved whole with all its data, never compressed into an
+// archive by a save dialog.
+constexpr uint32_t TRV_RF_WHOLE = 0x200;
+// A document laid out for reading, with charts (HTML, PDF, XLSX): the
+// consolidated report is one, and a save dialog proposes its own lengths of
+// lists for it.
+constexpr uint32_t TRV_RF_LAID_OUT = 0x400;
+// A laid-out document read as pages (HTML, PDF): a save dialog proposes
+// shorter lists for it than for a sheet.
+constexpr uint32_t TRV_RF_PAGES = 0x800;
 
 struct TRV_ReportFormat {
     uint32_t Code;

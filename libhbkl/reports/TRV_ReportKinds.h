@@ -34,8 +34,8 @@ constexpr uint32_t TRV_REPORT_TYPE_DUPLICATE_SCAN = 216;
 constexpr uint32_t TRV_REPORT_TYPE_DELETE = 217;
 
 // What a report kind offers.
-// The report index lists and shows its reports (-list_reports, the
-// reports' list of a user's stored reports).
+// The report index lists and shows its reports (the utility's
+// -server_show_reports, the reports' list of a user's stored reports).
 constexpr uint32_t TRV_RK_LISTED = 0x1;
 // Its reports move to and from the report database's tables.
 constexpr uint32_t TRV_RK_DATABASE = 0x2;
@@ -70,8 +70,8 @@ struct TRV_ReportKind {
     uint32_t Type;
     // The kind in words for a sentence ("disk space analysis"), as a label
     // ("Disk Space Analysis": the report browser, a report view's page), and
-    // as the description of the report lists (-list_reports, the report
-    // database's charts; null for "Unknown").
+    // as the description of the report lists (-server_show_reports, the
+    // report database's charts; null for "Unknown").
     const char* Text;
     const char* Title;
     const char* Descr;

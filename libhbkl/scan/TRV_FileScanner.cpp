@@ -352,6 +352,7 @@ int TRV_FileScanner::StartProcess()
         std::lock_guard<std::mutex> lock(m_FollowedLock);
         m_FollowedLinks.clear();
     }
+    m_MountPointsLeft.Clear();
     m_SkippedLinks.store(m_KeepInputLinks == TRV_SCAN_INPUT_LINKS_LEFT ? static_cast<uint32_t>(m_InputLinks.size())
                                                                        : 0);
     m_ErrorDirs.store(0);

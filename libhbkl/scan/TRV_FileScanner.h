@@ -31,6 +31,7 @@
 #include "core/TRV_Object.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_ExcludeList.h"
+#include "fs/TRV_MountPointsLeft.h"
 #include "fs/TRV_PseudoFsFilter.h"
 #include "scan/TRV_FileScanTask.h"
 #include "threads/TRV_Mutex.h"
@@ -243,6 +244,15 @@ public:
     int32_t GetKeepInputLinks() const { return m_KeepInputLinks; }
     void SetKeepInputLinks(int32_t keep) { m_KeepInputLinks = keep; }
     const std::vector<std::string>& GetInputLinks() const { return m_InputLinks; }
+    // Set by the engines that delete what they scan: a directory below an
+    // input that is a mount point (another file system, or a bind mount of
+    // a directory of any, TRV_IsMountRoot) is not entered, counted among
+    // the excluded directories and kept among GetMountPointsLeft, for the
+    // engine to say ("Mount Points Left").
+    int32_t GetStopAtMountPoints() const { return m_StopAtMountPoints; }
+    void SetStopAtMountPoints(int32_t stop) { m_StopAtMountPoints = stop; }
+    TRV_MountPointsLeft* GetMountPointsLeft() { return &m_MountPointsLeft; }
+    const TRV_MountPointsLeft* GetMountPointsLeft() const { return &m_MountPointsLeft; }
 
     // ---- counters
     uint32_t GetTotalDirs() const { return m_TotalDirs.load(); }
@@ -361,6 +371,8 @@ private:
     std::vector<std::pair<uint64_t, uint64_t>> m_NestedInputRoots;  // device, inode
     TRV_PseudoFsFilter m_PseudoFs;
     int32_t m_KeepInputLinks = 0;
+    int32_t m_StopAtMountPoints = 0;
+    TRV_MountPointsLeft m_MountPointsLeft;
     std::vector<std::string> m_InputLinks;
     TRV_DataQueue<TRV_FileScanTask*>* m_SubTasks = nullptr;
     TRV_ListItem<TRV_FileScanTask*>* m_Cursor = nullptr;

@@ -11,6 +11,7 @@
 #include "fs/TRV_ExcludeList.h"
 #include "fs/TRV_FileTask.h"
 #include "fs/TRV_Path.h"
+#include "fs/TRV_TreeDelete.h"
 #include "fs/TRV_Users.h"
 #include "logs/TRV_CrashLog.h"
 #include "logs/TRV_ProcessLog.h"
@@ -655,15 +656,23 @@ int TRV_FileScannerW::PrepareSubDir(const ScanDir& dir, const tagTRV_DIR_ITEM* i
     }
     if (m_Scanner->IsNestedInputRoot(item->Device, item->Inode))
         return 0;  // an input of its own, scanned as such
+    path->assign(dir.Path, dir.JoinLength);
+    path->push_back('/');
+    path->append(item->Name, item->NameLength);
+    // A run that deletes leaves every mount point below its input as it
+    // is (a bind mount has the device of the tree: the mount table's
+    // mark tells), and says so.
+    if (m_Scanner->GetStopAtMountPoints() && !item->LinkFlag && TRV_IsMountRoot(path->c_str())) {
+        m_Scanner->AddExcludedDir();
+        m_Scanner->GetMountPointsLeft()->Add(*path);
+        return 0;
+    }
     // A pseudo file system mounted below the input (/proc, /sys, /dev, a
     // tmpfs): never entered.
     if (m_Scanner->IsSkippedFileSystem(item->Device)) {
         m_Scanner->AddExcludedDir();
         return 0;
     }
-    path->assign(dir.Path, dir.JoinLength);
-    path->push_back('/');
-    path->append(item->Name, item->NameLength);
     if (path->size() >= m_PathLimit) {
         m_Scanner->AddErrorDir();
         *verdict = HandleScanError(path->c_str(), TRV_ERR_DIR_TOO_LONG, code);

@@ -1,5 +1,6 @@
 #include "settings/TRV_SearchOperation.h"
 
+#include <cctype>
 #include <cinttypes>
 
 #include "configobj/TRV_SettingsTable.h"
@@ -86,20 +87,46 @@ TRV_SearchOperation& TRV_SearchOperation::operator=(const TRV_SearchOperation& o
 
 TRV_SearchOperation::~TRV_SearchOperation() = default;
 
-void TRV_SearchOperation::NoteTextNotExtracted(int noService) const
+void TRV_SearchOperation::NoteTextNotExtracted(int why, const char* extension) const
 {
+    if (why < 0 || why >= TRV_TEXT_MISSED_KINDS)
+        return;
+    std::string kind = extension ? extension : "";
+    for (char& c : kind)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
     m_TextNotExtracted.fetch_add(1);
-    if (noService)
-        m_TextServiceMissing.store(1);
+    std::lock_guard<std::mutex> hold(m_TextMissedLock);
+    ++m_TextMissed[why][kind];
 }
 
 std::string TRV_SearchOperation::DescribeTextNotExtracted() const
 {
-    const uint32_t count = m_TextNotExtracted.load();
-    if (!count)
-        return "";
-    return std::to_string(count) + (count == 1 ? " document" : " documents") + " not searched for text: " +
-           (m_TextServiceMissing.load() ? "no text extraction service answered" : "text extraction is off");
+    static const char* const kWhy[TRV_TEXT_MISSED_KINDS] = {
+        ("the utility searches the bytes of files; run the search as a server task to read documents "
+         "(docs/server.md, Text extraction)"),
+        "text extraction is off",
+        "their kinds are not among the text extraction's \"Process File Extensions\"",
+        "no text extraction service answered",
+        "the text extraction service could not read them",
+    };
+    std::lock_guard<std::mutex> hold(m_TextMissedLock);
+    std::string text;
+    for (int why = 0; why < TRV_TEXT_MISSED_KINDS; ++why) {
+        const std::map<std::string, uint32_t>& kinds = m_TextMissed[why];
+        if (kinds.empty())
+            continue;
+        uint32_t count = 0;
+        std::string list;
+        for (const auto& [kind, n] : kinds) {
+            count += n;
+            list += (list.empty() ? "" : ", ") + kind + " " + std::to_string(n);
+        }
+        if (!text.empty())
+            text += "; ";
+        text += std::to_string(count) + (count == 1 ? " document" : " documents") + " not searched for text (" + list +
+                "): " + kWhy[why];
+    }
+    return text;
 }
 
 int TRV_SearchOperation::SetName(const char* name)

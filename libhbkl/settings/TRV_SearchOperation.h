@@ -32,6 +32,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "configobj/TRV_SettingRange.h"
@@ -60,6 +62,15 @@ constexpr uint32_t TRV_SEARCH_FLAG_SUBDIRS = 0x01;            // search all subd
 constexpr uint32_t TRV_SEARCH_FLAG_USER_NAMES = 0x04;         // show the owners' user names
 constexpr uint32_t TRV_SEARCH_FLAG_VERBOSE_ERRORS = 0x20;     // show verbose error messages
 constexpr uint32_t TRV_SEARCH_FLAG_RESULTS_SIGNATURE = 0x40;  // save the results signature
+
+// Why a text rule searched a document's raw bytes (or nothing) in place of
+// its text.
+constexpr int TRV_TEXT_MISSED_NO_EXTRACTION = 0;  // the program has no text extraction (the utility)
+constexpr int TRV_TEXT_MISSED_OFF = 1;            // the extraction's mode is "Disabled"
+constexpr int TRV_TEXT_MISSED_KIND = 2;           // the kind is not among the extraction's file extensions
+constexpr int TRV_TEXT_MISSED_NO_SERVICE = 3;     // no service answered (mode "Optional")
+constexpr int TRV_TEXT_MISSED_UNREADABLE = 4;     // the service could not read it (parse errors not shown)
+constexpr int TRV_TEXT_MISSED_KINDS = 5;
 
 class TRV_SearchOperation : public TRV_Operation {
 public:
@@ -151,13 +162,14 @@ public:
     const char* GetTikaPoolName() const { return m_TikaPoolName; }
     int SetTikaPoolName(const char* tikaPoolName);
 
-    // A document (a file of the extraction's kinds) that a text rule could
-    // not look inside: the extraction is off, or (noService) no service
-    // gave its text and the rule read the raw bytes. Counted by the search
+    // A document (a file whose text is compressed or encoded, or of the
+    // extraction's kinds) that a text rule could not look inside, by why
+    // (TRV_TEXT_MISSED_*) and by its extension. Counted by the search
     // workers at once; a copy starts from none.
-    void NoteTextNotExtracted(int noService) const;
+    void NoteTextNotExtracted(int why, const char* extension) const;
     uint32_t GetTextNotExtracted() const { return m_TextNotExtracted.load(); }
-    // "N documents not searched for text: <why>", or "" when none was missed.
+    // Per why: "N documents not searched for text (KIND n, ...): <why>",
+    // joined by "; ", or "" when none was missed.
     std::string DescribeTextNotExtracted() const;
 
     TRV_SearchActionList* GetActionList() { return &m_ActionList; }
@@ -191,5 +203,7 @@ private:
     char m_TikaPoolName[TRV_MAX_NAME];
     TRV_SearchActionList m_ActionList;
     mutable std::atomic<uint32_t> m_TextNotExtracted{0};
-    mutable std::atomic<int> m_TextServiceMissing{0};
+    mutable std::mutex m_TextMissedLock;
+    // Per why, the count of each extension (upper case).
+    mutable std::map<std::string, uint32_t> m_TextMissed[TRV_TEXT_MISSED_KINDS];
 };

@@ -171,7 +171,12 @@ int TRV_TikaConfigHbk::MatchExtensionList(const char* extensions, const char* ex
 
 const char* TRV_TikaConfigHbk::GetModeDescr() const
 {
-    switch (m_Mode) {
+    return DescribeMode(m_Mode);
+}
+
+const char* TRV_TikaConfigHbk::DescribeMode(uint32_t mode)
+{
+    switch (mode) {
     case TRV_TIKA_MODE_DISABLED:
         return "Disabled";
     case TRV_TIKA_MODE_ENABLED:

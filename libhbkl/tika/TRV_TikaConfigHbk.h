@@ -21,7 +21,17 @@ constexpr uint32_t TRV_TIKA_MODE_ENABLED = 1;
 constexpr uint32_t TRV_TIKA_MODE_OPTIONAL = 2;
 
 constexpr uint32_t TRV_TIKA_EXTENSIONS_SIZE = 520;
-constexpr const char* TRV_TIKA_DEFAULT_EXTENSIONS = "PDF DOC DOCX XLS XLSX";
+// The kinds the project's text server reads: PDF, the Word, Excel and
+// PowerPoint documents, the OpenDocument text, spreadsheet and
+// presentation, EPUB and RTF.
+constexpr const char* TRV_TIKA_DEFAULT_EXTENSIONS = "PDF DOC DOCX XLS XLSX PPTX ODT ODS ODP EPUB RTF";
+// Documents whose text is compressed or encoded (PDF streams, the ZIP-based
+// office formats and EPUB, RTF, the older binary office formats): a search
+// of their raw bytes finds almost nothing, so a text search that does not
+// get their text through extraction counts them as not searched.
+constexpr const char* TRV_TIKA_ENCODED_EXTENSIONS =
+    "PDF DOC DOCX DOCM DOT DOTX DOTM XLS XLSX XLSM XLSB XLTX PPT PPTX PPTM PPSX POTX ODT ODS ODP ODG OTT OTS OTP "
+    "EPUB RTF";
 
 constexpr const char* TRV_MSG_TIKA_SERIALIZE_NO_OBJECT = "TRV_TikaConfigHbk::Serialize: config object is not set";
 constexpr const char* TRV_MSG_TIKA_DESERIALIZE_NO_OBJECT = "TRV_TikaConfigHbk::Deserialize: config object is not set";
@@ -63,6 +73,9 @@ public:
 
     // "Disabled", "Enabled", "Optional"; "Error" for another value.
     const char* GetModeDescr() const;
+    // The word of a mode value: "Disabled", "Enabled", "Optional", else
+    // "Error".
+    static const char* DescribeMode(uint32_t mode);
     int IsEnabled() const { return m_Mode != TRV_TIKA_MODE_DISABLED ? 1 : 0; }
 
     uint32_t GetMode() const { return m_Mode; }

@@ -7,7 +7,10 @@ program is `harbrook` or `hbkserver` (with or without build/release/bin/ in
 front); the lines run in a fixture directory that holds the folders the
 examples name, with a private home, configuration and state directory. A line
 fails when it exits with another code than the one it shows or when its
-command or one of its options is refused. Its comment says what is special:
+command or one of its options is refused; in README.md also when it does not
+print a line shown below it (with the fixture at /tmp/docsfx; "...", blank
+lines and the summary's date, time, performance, process time, host and user
+are not compared). Its comment says what is special:
 
   # exit code N                   the line shows a failure: N is expected
   # stopped with Ctrl-C           runs until stopped: it gets SIGINT once it runs
@@ -37,15 +40,39 @@ ADMIN_PASSWORD = "Docs-Test-Pa55"
 
 
 def command_lines(path):
-    """(line number, text) of every "$ " line inside a fenced block."""
-    found, fenced = [], False
+    """(line number, text, shown) of every "$ " line inside a fenced block;
+    shown: the lines below it up to the next "$ " line or the block's end,
+    what the document says the command prints."""
+    found, fenced, shown = [], False, None
     with open(path, encoding="utf-8") as text:
         for number, line in enumerate(text, 1):
             if line.lstrip().startswith("```"):
-                fenced = not fenced
+                fenced, shown = not fenced, None
             elif fenced and line.startswith("$ "):
-                found.append((number, line[2:].rstrip("\n")))
+                shown = []
+                found.append((number, line[2:].rstrip("\n"), shown))
+            elif fenced and shown is not None:
+                shown.append(line.rstrip("\n"))
     return found
+
+
+# Shown lines that differ from run to run: they are not compared.
+VARYING = re.compile(r"^(\.\.\.|Please Wait, Operation In Progress \.\.\.|(Date|Time|Performance|Process Time|"
+                     r"Host Name|User Name) +- .*|)$")
+# The fixture directory of the shown lines.
+SHOWN_FIXTURE = "/tmp/docsfx"
+
+
+def missing_lines(shown, output, fixture):
+    """The shown lines (the fixture's path put in, those that vary left out)
+    that the output does not hold; lines are compared with their runs of
+    blanks as one (a longer path moves the columns), in any order (a parallel
+    scan lists in any order)."""
+    def words(line):
+        return " ".join(line.split())
+    printed = set(words(line) for line in output.splitlines())
+    return [line for line in shown if not VARYING.match(line.strip())
+            and words(line.replace(SHOWN_FIXTURE, fixture)) not in printed]
 
 
 def split_line(text):
@@ -188,7 +215,7 @@ def main():
         for document in documents:
             shutil.rmtree(fixture, ignore_errors=True)
             make_fixture(fixture)
-            for number, text in command_lines(os.path.join(source, document)):
+            for number, text, shown in command_lines(os.path.join(source, document)):
                 where = "%s:%d: %s" % (document, number, text)
                 words, comment = split_line(text)
                 assignments = {}
@@ -233,6 +260,10 @@ def main():
                     failures.append("%s\n  exit code %d, expected %d:\n%s" % (where, code, expected, output))
                 elif expected == 0 and any(text in output for text in REFUSED):
                     failures.append("%s\n  the command or an option was refused:\n%s" % (where, output))
+                elif document == "README.md" and missing_lines(shown, output, fixture):
+                    # The README shows what its commands print.
+                    failures.append("%s\n  lines shown that the command does not print:\n    %s\nit printed:\n%s"
+                                    % (where, "\n    ".join(missing_lines(shown, output, fixture)), output))
     finally:
         if server:
             server.stop()

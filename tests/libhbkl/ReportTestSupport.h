@@ -24,6 +24,7 @@
 #include "threads/TRV_ProgressObj.h"
 #include "support/SqlTestSupport.h"
 #include "support/TempDir.h"
+#include "reports/TRV_ReportKinds.h"
 
 class ReportDatabase {
 public:
@@ -158,7 +159,7 @@ inline std::string ParamName(const ::testing::TestParamInfo<std::string>& info)
 // A header with every stored field set to a distinct value.
 inline void FillReportInfo(TRV_HbkReportInfo* info, uint32_t seed = 1)
 {
-    info->SetReportType(202);
+    info->SetReportType(TRV_REPORT_TYPE_DISK_SPACE);
     info->SetReportId(7 * seed);
     info->SetParentReportId(3);
     info->SetCommandId(11 * seed);

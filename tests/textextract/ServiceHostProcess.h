@@ -28,7 +28,10 @@ class ServiceHostProcess {
 public:
     // fakeJava: run a stand-in for "java" that only waits for the host to
     // end (no extraction server) instead of the Java runtime.
-    explicit ServiceHostProcess(bool fakeJava = false) : m_Port(TextServerProcess::FreePort())
+    // withSettings: write its settings file first (else it starts as on a
+    // machine where it never ran).
+    explicit ServiceHostProcess(bool fakeJava = false, bool withSettings = true)
+        : m_Port(TextServerProcess::FreePort())
     {
         std::filesystem::create_directories(m_Dir / "etc");
         std::filesystem::create_directories(m_Dir / "bin");
@@ -40,7 +43,8 @@ public:
         std::filesystem::copy_file(HBK_TEXTSERVER_JAR, m_Dir / "bin/harbrook-textserver.jar", ec);
 #endif
         uint32_t error = 0;
-        config.SaveConfig(&error);
+        if (withSettings)
+            config.SaveConfig(&error);
         // The settings file is sealed with the key this process uses, which
         // an earlier case may have set to a key file of its own (a user
         // configuration's): the host is told the same key file, or it would

@@ -27,8 +27,8 @@ constexpr uint32_t kWaitStep = 100;
 // A release that finds the client queue full tries again after this pause.
 constexpr uint32_t kReleaseRetry = 10;
 
-constexpr uint32_t kNoService = 100186;
-constexpr uint32_t kNotConnected = 100187;
+constexpr uint32_t kNoService = TRV_ERR_NO_SERVICE;
+constexpr uint32_t kNotConnected = TRV_ERR_NOT_CONNECTED;
 constexpr uint32_t kRequestFailed = 100188;
 
 }  // namespace

@@ -78,7 +78,16 @@ int main(int argc, char** argv)
 
     TRV_TikaConfig config;
     uint32_t error = 0;
-    if (!config.Init() || !config.LoadConfig(&error)) {
+    if (!config.Init()) {
+        DefaultRootDir(&config);
+        TRV_REPORT(TRV_LEVEL_WARNING, "textsvchost: no service settings, root directory %s", config.GetRootDir());
+    } else if (!TRV_IsFileExists(config.GetConfigFileName())) {
+        // The first start, before anything was saved: the defaults, and no
+        // error for a file that was never written.
+        DefaultRootDir(&config);
+        TRV_REPORT(TRV_LEVEL_INFO, "textsvchost: no settings file %s yet, root directory %s",
+                   config.GetConfigFileName(), config.GetRootDir());
+    } else if (!config.LoadConfig(&error)) {
         DefaultRootDir(&config);
         TRV_REPORT(TRV_LEVEL_WARNING, "textsvchost: no service settings, root directory %s", config.GetRootDir());
     }

@@ -21,8 +21,9 @@ int TRV_SearchExporterText::ExportSummary(TRV_SearchReport* /*report*/, TRV_Sear
         });
 }
 
-int TRV_SearchExporterText::ExportResults(TRV_SearchReport* /*report*/, TRV_SearchExportFrame* frame)
+int TRV_SearchExporterText::ExportResults(TRV_SearchReport* report, TRV_SearchExportFrame* frame)
 {
+    const int owners = report && report->GetShowUsers();
     const uint32_t shown = frame->GetShown(frame->GetMaxResult());
     if (!shown)
         return 1;
@@ -38,12 +39,17 @@ int TRV_SearchExporterText::ExportResults(TRV_SearchReport* /*report*/, TRV_Sear
             return WriteString(TRV_FormatString("%-5s Size: %-16s Modified: %-16s - %s",
                                                 TRV_SearchExportFrame::TypeText(r), size.c_str(), modified.c_str(),
                                                 path.c_str()));
-        const char* owner = frame->OwnerName(r);
+        // The owner is shown where the search looked it up, as the other
+        // formats have their owner column then only.
+        std::string owner;
+        if (owners) {
+            const char* name = frame->OwnerName(r);
+            owner = " Owner: " + (name ? TRV_ExportHeader::Plain(name) : std::string("NA"));
+        }
         return WriteString(TRV_FormatString(
-            "%-5s Size: %-16s Created: %-16s Modified: %-16s Accessed: %-16s Owner: %s - %s",
+            "%-5s Size: %-16s Created: %-16s Modified: %-16s Accessed: %-16s%s - %s",
             TRV_SearchExportFrame::TypeText(r), size.c_str(),
             TRV_SearchExportFrame::DateText(r->CreationTime, dateFormat).c_str(), modified.c_str(),
-            TRV_SearchExportFrame::DateText(r->AccessTime, dateFormat).c_str(),
-            owner ? TRV_ExportHeader::Plain(owner).c_str() : "NA", path.c_str()));
+            TRV_SearchExportFrame::DateText(r->AccessTime, dateFormat).c_str(), owner.c_str(), path.c_str()));
     });
 }

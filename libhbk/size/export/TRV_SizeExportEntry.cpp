@@ -110,3 +110,19 @@ std::string TRV_SizeExportEntry::FormatPercent(double percent)
     TRV_FormatPercent(percent, text, sizeof(text));
     return text;
 }
+
+std::string TRV_SizeExportEntry::CutNote(const TRV_SizeTree* directory, int filterActive, uint32_t shown,
+                                         uint32_t total, uint64_t shownFiles)
+{
+    uint64_t files = 0;
+    for (const tagTRV_SIZE_LIST_ITEM* item = directory ? directory->GetItemList() : nullptr; item; item = item->Next)
+        files += GetFileCount(item, filterActive);
+    const uint64_t left = files > shownFiles ? files - shownFiles : 0;
+    const uint32_t more = total > shown ? total - shown : 0;
+    char entries[32];
+    char count[32];
+    TRV_FormatCount(more, entries, sizeof(entries));
+    TRV_FormatCount(left, count, sizeof(count));
+    return std::string("\xE2\x80\xA6 ") + entries + (more == 1 ? " more entry, " : " more entries, ") + count +
+           (left == 1 ? " file" : " files");
+}

@@ -66,6 +66,12 @@ public:
     static const char* GetOwnerName(TRV_SizeReport* report, uint32_t userId, const char* placeholder);
     // An entry time as the dates of the entry rows (format flags).
     static std::string FormatDate(uint64_t absTime, uint32_t formatFlags = TRV_SIZE_EXPORT_DATE_FLAGS);
+    // The row that stands for the entries the files-per-directory limit
+    // left out of a directory's list, for the formats that have no
+    // "N of M entries" line: "… 120 more entries, 5,315 files" (the files
+    // of the directory's entries less shownFiles, those of the rows shown).
+    static std::string CutNote(const TRV_SizeTree* directory, int filterActive, uint32_t shown, uint32_t total,
+                               uint64_t shownFiles);
     // TRV_FormatSize and TRV_FormatPercent as strings.
     static std::string FormatSize(uint64_t bytes);
     static std::string FormatPercent(double percent);

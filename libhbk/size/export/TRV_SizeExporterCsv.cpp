@@ -46,6 +46,7 @@ public:
     {
         if (m_Flat)
             return 1;
+        m_ShownFiles = 0;
         if (IsFirstDirectory() && TRV_SizeExportCategories::HasCategories(m_Writer->m_Reporter))
             m_Writer->ExportCategories(m_Report);
         return m_Writer->WriteString("") && m_Writer->WriteString(m_Writer->Text(*path ? path : "Disk Space Usage")) &&
@@ -77,7 +78,20 @@ public:
                           : m_Writer->Join({type, dirs, files, space, Percent(entry), created, modified, accessed,
                                             owner, m_Writer->Text(name.c_str())});
         }
+        m_ShownFiles += entry.Files;
         return m_Writer->WriteString(line.c_str());
+    }
+
+    // A directory's section cut by the entries per directory ends with a
+    // row that says so, so that its Files column is known to be partial.
+    int EntriesCut(TRV_SizeTree* node, const char* /*path*/, uint32_t /*depth*/, uint32_t shown,
+                   uint32_t total) override
+    {
+        if (m_Flat)
+            return 1;
+        const int filterActive = m_Writer->m_Reporter && m_Writer->m_Reporter->IsFilterActive();
+        return m_Writer->WriteString(
+            m_Writer->Text(TRV_SizeExportEntry::CutNote(node, filterActive, shown, total, m_ShownFiles).c_str()));
     }
 
 private:
@@ -98,6 +112,7 @@ private:
     TRV_SizeReport* m_Report;
     int m_Flat;
     int m_Detailed;
+    uint64_t m_ShownFiles = 0;  // the files of the current section's rows
 };
 
 TRV_SizeExporterCsv::TRV_SizeExporterCsv(TRV_SizeReporter* reporter) : m_Reporter(reporter), m_Delimiter(',')

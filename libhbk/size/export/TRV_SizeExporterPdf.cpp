@@ -92,6 +92,7 @@ public:
             return 0;
         if (!Finish())
             return 0;
+        m_ShownFiles = 0;
         m_Table = std::make_unique<TRV_PdfTable>(m_Document, *path ? path : "Disk Space Usage", 1);
         const uint32_t date = TRV_GetPdfDateColWidth(m_Writer->GetDateFormat());
         std::vector<Column> columns = {{32, "Type"}, {0, "Name"}};
@@ -129,6 +130,28 @@ public:
              table->AddDataText(SizeText(entry.Space).c_str()) && table->AddDataProgress(kBarWidth, entry.Percent);
         if (!ok || !table->CloseRow())
             return TRV_ExportPdf::Fail(m_Messages.CloseRow);
+        m_ShownFiles += entry.Files;
+        return 1;
+    }
+
+    // A table cut by the entries per directory ends with a row that says
+    // so (in its Name column).
+    int EntriesCut(TRV_SizeTree* node, const char* /*path*/, uint32_t /*depth*/, uint32_t shown,
+                   uint32_t total) override
+    {
+        TRV_PdfTable* table = m_Table.get();
+        if (!table)
+            return 1;
+        const int filterActive = m_Writer->m_Reporter && m_Writer->m_Reporter->IsFilterActive();
+        const std::string note = TRV_SizeExportEntry::CutNote(node, filterActive, shown, total, m_ShownFiles);
+        if (!table->OpenRow())
+            return TRV_ExportPdf::Fail(m_Messages.OpenRow);
+        int ok = table->AddDataText("") && table->AddDataText(note.c_str());
+        // The date columns, then Dirs, Files, Size and Size (%) stay empty.
+        for (int column = 0; ok && column < (m_Detailed ? 3 : 1) + 4; ++column)
+            ok = table->AddDataText("");
+        if (!ok || !table->CloseRow())
+            return TRV_ExportPdf::Fail(m_Messages.CloseRow);
         return 1;
     }
 
@@ -148,6 +171,7 @@ private:
     int m_Detailed;
     const TableMessages& m_Messages;
     std::unique_ptr<TRV_PdfTable> m_Table;
+    uint64_t m_ShownFiles = 0;  // the files of the open table's rows
 };
 
 // Flat layouts: the rows of every directory in one table.

@@ -69,12 +69,14 @@ bool IsStopped(TRV_Event* abortEvent)
     return abortEvent && abortEvent->Wait(0) == TRV_WAIT_OBJECT;
 }
 
-// Whether the file is of the kinds the extraction reads: the configured
-// list, or the default one where the run has no extraction settings.
-bool IsExtractedKind(const TRV_TikaConfigHbk* config, const char* extension)
+// Whether a search of the file's raw bytes misses its text: its text is
+// compressed or encoded, or it is of the kinds the extraction is set to
+// read.
+bool IsEncodedKind(const TRV_TikaConfigHbk* config, const char* extension)
 {
-    return config ? config->MatchExtension(extension) != 0
-                  : TRV_TikaConfigHbk::MatchExtensionList(TRV_TIKA_DEFAULT_EXTENSIONS, extension) != 0;
+    return TRV_TikaConfigHbk::MatchExtensionList(TRV_TIKA_ENCODED_EXTENSIONS, extension) != 0 ||
+           (config ? config->MatchExtension(extension) != 0
+                   : TRV_TikaConfigHbk::MatchExtensionList(TRV_TIKA_DEFAULT_EXTENSIONS, extension) != 0);
 }
 
 }  // namespace
@@ -532,11 +534,18 @@ int TRV_SearchRuleText::SearchExtractedText(TRV_FileTask* task, TRV_Event* abort
     if (!*extension)
         return -1;
     TRV_TikaConfigHbk* config = m_TikaManager ? m_TikaManager->GetTikaConfig() : nullptr;
-    if (!config || config->GetMode() == TRV_TIKA_MODE_DISABLED || !config->MatchExtension(extension)) {
+    int missed = -1;
+    if (!config)
+        missed = TRV_TEXT_MISSED_NO_EXTRACTION;
+    else if (config->GetMode() == TRV_TIKA_MODE_DISABLED)
+        missed = TRV_TEXT_MISSED_OFF;
+    else if (!config->MatchExtension(extension))
+        missed = TRV_TEXT_MISSED_KIND;
+    if (missed >= 0) {
         // A document whose text only the extraction gives is searched by
-        // its raw bytes: the run says how many were.
-        if (m_Operation && IsExtractedKind(config, extension))
-            m_Operation->NoteTextNotExtracted(0);
+        // its raw bytes: the run says how many were, by kind.
+        if (m_Operation && IsEncodedKind(config, extension))
+            m_Operation->NoteTextNotExtracted(missed, extension);
         return -1;
     }
 
@@ -555,7 +564,7 @@ int TRV_SearchRuleText::SearchExtractedText(TRV_FileTask* task, TRV_Event* abort
     if (!m_TikaManager->GetClient(extension, pool, abort, &client, &error) || !client) {
         if (config->GetMode() == TRV_TIKA_MODE_OPTIONAL) {
             if (m_Operation)
-                m_Operation->NoteTextNotExtracted(1);
+                m_Operation->NoteTextNotExtracted(TRV_TEXT_MISSED_NO_SERVICE, extension);
             return -1;
         }
         hit->Error = error ? error : TRV_ERR_INVALID;
@@ -587,6 +596,8 @@ int TRV_SearchRuleText::SearchExtractedText(TRV_FileTask* task, TRV_Event* abort
         m_TikaManager->ReleaseClient(client, 0, error);
         if (state.Result >= 0) {
             if (error == TRV_ERR_UNPROCESSABLE && !config->GetShowParseErrors()) {
+                if (m_Operation)
+                    m_Operation->NoteTextNotExtracted(TRV_TEXT_MISSED_UNREADABLE, extension);
                 hit->Refused = 1;
                 return 1;
             }

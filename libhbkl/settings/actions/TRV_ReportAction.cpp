@@ -7,6 +7,7 @@
 #include "configobj/TRV_SettingsTable.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Reporter.h"
+#include "reports/TRV_ReportFormats.h"
 #include "rules/TRV_SearchRuleFactory.h"
 #include "text/TRV_String.h"
 #include "xml/TRV_XmlElement.h"
@@ -243,7 +244,8 @@ int TRV_ReportAction::BuildDescription(char* buffer, uint32_t length) const
     }
     std::string text = typeText;
     text += formatText;
-    if (m_ReportFormat == TRV_REPORT_FORMAT_ODBC || m_ReportFormat == TRV_REPORT_FORMAT_REPORT_STORE)
+    // A report stored in a database goes under its title, not to a file.
+    if (TRV_ReportFormatHas(m_ReportFormat, TRV_RF_DATABASE))
         text += m_ReportTitle;
     else
         text += m_Destination;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -300,4 +301,33 @@ TEST_F(FimProgramTest, ADamagedBaselineFailsTheVerification)
     result = Run({"-fim_verify", "watch"});
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_TRUE(Has(result.Output, "No Changes Detected")) << result.Output;
+}
+
+// A baseline names the command and the inputs it was taken for: another
+// command's baseline put in its place is refused as a damaged one is, never
+// verified as this command's.
+TEST_F(FimProgramTest, AnotherCommandsBaselineIsRefusedAsDamaged)
+{
+    WriteFile(m_Dir / "other/x.txt", "x");
+    ASSERT_EQ(Run({"-fim_update", "mine", "-dir", m_Dir / "tree"}).ExitCode, 0);
+    ASSERT_EQ(Run({"-fim_update", "theirs", "-dir", m_Dir / "other"}).ExitCode, 0);
+    std::vector<fs::path> baselines;
+    for (const auto& entry : fs::recursive_directory_iterator(m_Dir.Path()))
+        if (entry.is_regular_file() && entry.path().parent_path().filename() == "fim")
+            baselines.push_back(entry.path());
+    ASSERT_EQ(baselines.size(), 2u);
+    std::sort(baselines.begin(), baselines.end());
+    // The first id is the first command's.
+    fs::copy_file(baselines[1], baselines[0], fs::copy_options::overwrite_existing);
+    const ProgramResult result = Run({"-fim_verify", "mine"});
+    EXPECT_EQ(result.ExitCode, 1) << result.Output;
+    EXPECT_TRUE(Has(result.Output, "The baseline was taken for another command or other inputs - " +
+                                       baselines[0].string()))
+        << result.Output;
+    EXPECT_TRUE(Has(result.Output, "The baseline is damaged, nothing was verified against it")) << result.Output;
+    EXPECT_FALSE(Has(result.Output, "Unexpected File Detected")) << result.Output;
+    EXPECT_FALSE(Has(result.Output, "Changes Detected")) << result.Output;
+    // Its own baseline again verifies.
+    ASSERT_EQ(Run({"-fim_update", "mine"}).ExitCode, 0);
+    EXPECT_TRUE(Has(Run({"-fim_verify", "mine"}).Output, "No Changes Detected"));
 }

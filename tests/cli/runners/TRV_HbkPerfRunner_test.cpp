@@ -114,7 +114,7 @@ TEST_F(PerfProgramTest, ASavedBenchmarkSavesItsReports)
     const std::string native = ReadWholeFile(m_Dir / "r.qrp");
     EXPECT_TRUE(Has(native, "PerfState")) << native.substr(0, 200);
 
-    for (const std::string option : {"save_xlsx_report", "save_to_database"}) {
+    for (const std::string option : {"save_xlsx_report", "save_json_report", "save_input_list", "save_to_database"}) {
         SCOPED_TRACE(option);
         std::vector<std::string> args = {"-execute", "P7", "-" + option};
         if (option != "save_to_database")

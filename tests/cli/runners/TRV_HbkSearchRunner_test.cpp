@@ -71,9 +71,14 @@ TEST_F(SearchProgramTest, ATextSearchSaysWhichDocumentsItCouldNotLookInside)
     const std::string tree = m_Dir / "docs";
     WriteFile(tree + "/report.pdf", "%PDF-1.4 needle");
     WriteFile(tree + "/letter.DOCX", "PK zipped");
+    WriteFile(tree + "/minutes.odt", "PK zipped");
     WriteFile(tree + "/plain/notes.txt", "needle");
     WriteFile(m_Dir / "text.xml", "<rules><text>needle</text></rules>");
-    const std::string line = "Text Search        - 2 documents not searched for text: text extraction is off\n";
+    // The utility has no text extraction: it says so, and where the search
+    // that reads documents is.
+    const std::string line =
+        "Text Search        - 3 documents not searched for text (DOCX 1, ODT 1, PDF 1): the utility searches the "
+        "bytes of files; run the search as a server task to read documents (docs/server.md, Text extraction)\n";
     struct Case {
         std::vector<std::string> Options;
         bool Said;

@@ -198,6 +198,9 @@ TEST_F(SyncProgramTest, RefusalsExitWithOne)
 // shows, so an end through it that lies in, or holds, the other end is
 // refused before anything is written. A bind mount of a subdirectory has
 // no ancestor in the tree: only where it lies within its file system tells.
+// So is one end mounted below the other (bound there, or a tmpfs bound
+// there), each way: the mount table shows it before any scan meets it.
+// An end on an overlay of the other is the other's tree.
 TEST_F(SyncProgramTest, EndsThatMeetThroughABindMountAreRefused)
 {
     if (geteuid() != 0)
@@ -207,7 +210,26 @@ TEST_F(SyncProgramTest, EndsThatMeetThroughABindMountAreRefused)
         const char* Bound;              // the tree's directory mounted at ALIAS ("" for the tree)
         std::vector<std::string> Args;  // TREE and ALIAS stand for their paths
         const char* Text;
+        // In place of Bound, the mounts made ($1 the tree, $2 the alias,
+        // which holds c.txt); the tree's mnt is there to mount on.
+        const char* Mounts = nullptr;
+        // What the alias holds once the run is over, seen from inside the
+        // namespace (null: not looked at).
+        const char* AliasHolds = nullptr;
     };
+    // The other end (holding c.txt) bound at the tree's mnt, the tree
+    // bound at the other end's mnt, the same with the other end a tmpfs,
+    // and an overlay (ALIAS/o) whose lower layer is the tree.
+    const char* const kOtherInTree = "mount --bind \"$2\" \"$1/mnt\"";
+    const char* const kTreeInOther = "mkdir -p \"$2/mnt\" && mount --bind \"$1\" \"$2/mnt\"";
+    const char* const kTmpfsInTree =
+        "mount -t tmpfs tmpfs \"$2\" && echo gamma > \"$2/c.txt\" && mount --bind \"$2\" \"$1/mnt\"";
+    const char* const kTreeInTmpfs = "mount -t tmpfs tmpfs \"$2\" && echo gamma > \"$2/c.txt\" && mkdir \"$2/mnt\" && "
+                                     "mount --bind \"$1\" \"$2/mnt\"";
+    const char* const kOverlay = "mount -t tmpfs tmpfs \"$2\" && mkdir \"$2/up\" \"$2/wk\" \"$2/o\" && "
+                                 "mount -t overlay overlay -o \"lowerdir=$1,upperdir=$2/up,workdir=$2/wk\" \"$2/o\"";
+    const char* const kOther = "c.txt";
+    const char* const kOtherWithTree = "c.txt mnt mnt/b.txt mnt/mnt mnt/sub mnt/sub/a.txt";
     const char* const kSyncText = "same or nested";
     const char* const kRtsText = "one holds the other";
     const char* const kDestInside = "The destination directory is located in a source directory.";
@@ -241,6 +263,57 @@ TEST_F(SyncProgramTest, EndsThatMeetThroughABindMountAreRefused)
          kRtsText},
         {"real-time sync from a mounted subdirectory", "sub", {"-rtsync", "-source", "ALIAS", "-dest", "TREE"},
          kRtsText},
+        // The other end mounted inside the tree.
+        {"sync SD from an end mounted inside the destination", "",
+         {"-sync", "-source", "ALIAS", "-dest", "TREE", "-sync_mode", "SD"}, kSyncText, kOtherInTree, kOther},
+        {"sync STW with an end mounted inside the other", "",
+         {"-sync", "-source", "ALIAS", "-dest", "TREE", "-sync_mode", "STW"}, kSyncText, kOtherInTree, kOther},
+        {"sync SAD from an end mounted inside the destination", "",
+         {"-sync", "-source", "ALIAS", "-dest", "TREE", "-sync_mode", "SAD"}, kSyncText, kOtherInTree, kOther},
+        {"sync STA into an end mounted inside the source", "",
+         {"-sync", "-source", "TREE", "-dest", "ALIAS", "-sync_mode", "STA"}, kSyncText, kOtherInTree, kOther},
+        {"copy from an end mounted inside the destination", "", {"-copy", "-dir", "ALIAS", "-dest", "TREE"},
+         kSourceInside, kOtherInTree, kOther},
+        {"move into an end mounted inside the source", "", {"-move", "-dir", "TREE", "-dest", "ALIAS"}, kDestInside,
+         kOtherInTree, kOther},
+        {"real-time sync into an end mounted inside the source", "",
+         {"-rtsync", "-source", "TREE", "-dest", "ALIAS/mirror"}, kRtsText, kOtherInTree, kOther},
+        // The tree mounted inside the other end.
+        {"sync SD into an end that holds the source mounted", "",
+         {"-sync", "-source", "TREE", "-dest", "ALIAS", "-sync_mode", "SD"}, kSyncText, kTreeInOther, kOtherWithTree},
+        {"sync STW with the tree mounted inside the other end", "",
+         {"-sync", "-source", "TREE", "-dest", "ALIAS", "-sync_mode", "STW"}, kSyncText, kTreeInOther, kOtherWithTree},
+        {"sync SAD into the tree mounted inside the source", "",
+         {"-sync", "-source", "ALIAS", "-dest", "TREE/mirror", "-sync_mode", "SAD"}, kSyncText, kTreeInOther,
+         kOtherWithTree},
+        {"sync STA from an end that holds the destination mounted", "",
+         {"-sync", "-source", "ALIAS", "-dest", "TREE", "-sync_mode", "STA"}, kSyncText, kTreeInOther, kOtherWithTree},
+        {"copy into an end that holds the source mounted", "", {"-copy", "-dir", "TREE", "-dest", "ALIAS"},
+         kSourceInside, kTreeInOther, kOtherWithTree},
+        {"move into the tree mounted inside the source", "", {"-move", "-dir", "ALIAS", "-dest", "TREE/mirror"},
+         kDestInside, kTreeInOther, kOtherWithTree},
+        {"real-time sync into the tree mounted inside the source", "",
+         {"-rtsync", "-source", "ALIAS", "-dest", "TREE/mirror"}, kRtsText, kTreeInOther, kOtherWithTree},
+        // A tmpfs mounted inside the other end, each way.
+        {"sync SD from a tmpfs mounted inside the destination", "",
+         {"-sync", "-source", "ALIAS", "-dest", "TREE", "-sync_mode", "SD"}, kSyncText, kTmpfsInTree, kOther},
+        {"copy into a tmpfs mounted inside the source", "", {"-copy", "-dir", "TREE", "-dest", "ALIAS/mirror"},
+         kDestInside, kTmpfsInTree, kOther},
+        {"real-time sync from a tmpfs mounted inside the destination", "",
+         {"-rtsync", "-source", "ALIAS", "-dest", "TREE"}, kRtsText, kTmpfsInTree, kOther},
+        {"sync SD into a tmpfs that holds the source mounted", "",
+         {"-sync", "-source", "TREE", "-dest", "ALIAS", "-sync_mode", "SD"}, kSyncText, kTreeInTmpfs, kOtherWithTree},
+        {"move into a tmpfs that holds the source mounted", "", {"-move", "-dir", "TREE", "-dest", "ALIAS"},
+         kSourceInside, kTreeInTmpfs, kOtherWithTree},
+        // An overlay of the tree.
+        {"copy from an overlay of the destination", "", {"-copy", "-dir", "ALIAS/o", "-dest", "TREE/mirror"},
+         kDestInside, kOverlay},
+        {"sync SD from an overlay of the destination", "",
+         {"-sync", "-source", "ALIAS/o", "-dest", "TREE/mirror", "-sync_mode", "SD"}, kSyncText, kOverlay},
+        {"real-time sync from an overlay of the destination", "",
+         {"-rtsync", "-source", "ALIAS/o", "-dest", "TREE/mirror"}, kRtsText, kOverlay},
+        {"copy into an overlay of the source", "", {"-copy", "-dir", "TREE", "-dest", "ALIAS/o/mirror"}, kDestInside,
+         kOverlay},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -249,9 +322,19 @@ TEST_F(SyncProgramTest, EndsThatMeetThroughABindMountAreRefused)
         WriteFile(tree + "/sub/a.txt", "alpha");
         WriteFile(tree + "/b.txt", "beta");
         fs::create_directories(alias);
+        std::vector<std::string> expected = {"b.txt", "sub", "sub/a.txt"};
+        std::string script = "mount --bind \"$1\" \"$2\" || exit 77; shift 2; exec \"$@\"";
+        if (c.Mounts) {
+            fs::create_directories(tree + "/mnt");
+            WriteFile(alias + "/c.txt", "gamma");
+            expected.insert(expected.begin() + 1, "mnt");
+            // The run, then what the alias holds.
+            script = std::string(c.Mounts) + " || exit 77; tree=$1; alias=$2; shift 2; \"$@\"; rc=$?; "
+                     "printf '\\n[alias] '; cd \"$alias\" && find . -mindepth 1 | sed 's|^\\./||' | LC_ALL=C sort | "
+                     "tr '\\n' ' '; exit $rc";
+        }
         ProgramRun run;
-        run.Args = {"-m", "sh", "-c", "mount --bind \"$1\" \"$2\" || exit 77; shift 2; exec \"$@\"", "sh",
-                    *c.Bound ? tree + "/" + c.Bound : tree, alias, HBK_CLI_PROGRAM};
+        run.Args = {"-m", "sh", "-c", script, "sh", *c.Bound ? tree + "/" + c.Bound : tree, alias, HBK_CLI_PROGRAM};
         for (std::string arg : c.Args) {
             for (const auto& [word, path] : {std::pair<std::string, std::string>{"TREE", tree}, {"ALIAS", alias}}) {
                 if (arg.compare(0, word.size(), word) == 0)
@@ -268,13 +351,23 @@ TEST_F(SyncProgramTest, EndsThatMeetThroughABindMountAreRefused)
         EXPECT_EQ(result.ExitCode, 1) << result.Output;
         EXPECT_TRUE(Has(result.Output, c.Text)) << c.Text << "\n" << result.Output;
         // Nothing written: the tree holds what it held, no more.
+        if (!fs::is_directory(tree)) {
+            ADD_FAILURE() << "the tree is gone\n" << result.Output;
+            continue;
+        }
         std::vector<std::string> entries;
         for (const auto& entry : fs::recursive_directory_iterator(tree))
             entries.push_back(fs::relative(entry.path(), tree).string());
         std::sort(entries.begin(), entries.end());
-        EXPECT_EQ(entries, (std::vector<std::string>{"b.txt", "sub", "sub/a.txt"}));
+        EXPECT_EQ(entries, expected);
         EXPECT_EQ(ReadWholeFile(tree + "/sub/a.txt"), "alpha");
         EXPECT_EQ(ReadWholeFile(tree + "/b.txt"), "beta");
+        if (c.AliasHolds) {
+            EXPECT_TRUE(Has(result.Output, std::string("[alias] ") + c.AliasHolds + " ")) << result.Output;
+        }
+        if (c.Mounts) {
+            EXPECT_EQ(ReadWholeFile(alias + "/c.txt"), "gamma");
+        }
     }
 }
 

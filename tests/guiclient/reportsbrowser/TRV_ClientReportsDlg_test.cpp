@@ -46,6 +46,7 @@
 #include "statistics/TRV_HbkInputsDlg.h"
 #include "statistics/TRV_HbkUsersDlg.h"
 #include "support/ReportCapture.h"
+#include "reports/TRV_ReportKinds.h"
 
 namespace {
 
@@ -93,12 +94,12 @@ TEST(ClientReportsDlg, FiltersTheIndexByTypeAndTextAndBuildsItsMenus)
     EXPECT_EQ(Text(browser.GetReportsLabel()), "Reports: 0");
     EXPECT_EQ(Text(browser.GetDisplayedLabel()), "Displayed: 0");
     TRV_HbkReportIndex* index = browser.GetReportIndex();
-    AddInfo(index, 202, "ALPHA", "weekly");
-    AddInfo(index, 202, "ALPHA2", "");
-    AddInfo(index, 208, "alpha search", "weekly");
-    AddInfo(index, 205, "ALPHA", "");  // a type the browser does not list
-    AddInfo(index, 216, "ALPHA", "");
-    AddInfo(index, 215, "beta", "");
+    AddInfo(index, TRV_REPORT_TYPE_DISK_SPACE, "ALPHA", "weekly");
+    AddInfo(index, TRV_REPORT_TYPE_DISK_SPACE, "ALPHA2", "");
+    AddInfo(index, TRV_REPORT_TYPE_SEARCH, "alpha search", "weekly");
+    AddInfo(index, TRV_REPORT_TYPE_SYNCHRONIZATION, "ALPHA", "");  // a type the browser does not list
+    AddInfo(index, TRV_REPORT_TYPE_DUPLICATE_SCAN, "ALPHA", "");
+    AddInfo(index, TRV_REPORT_TYPE_COMPRESSION_PREVIEW, "beta", "");
 
     struct Case {
         int Mode;  // entry of the mode box

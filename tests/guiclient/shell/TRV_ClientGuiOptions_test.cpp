@@ -29,6 +29,7 @@
 #include "reportdb/TRV_SqlReportsDlg.h"
 #include "reportdb/TRV_SqlTreeView.h"
 #include "shell/TRV_ClientGui.h"
+#include "reports/TRV_ReportKinds.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ TEST(ClientGuiOptions, APostgreSqlDatabaseChosenInTheOptionsIsTheOneTheReportWin
         } stored[] = {{"2031/05/01", 7}, {"2031/06/01", 9}};
         for (const auto& row : stored) {
             uint32_t id = TRV_NO_ID;
-            ASSERT_EQ(sql.CreateReport(202, row.Date, "10:00:00", "pghost", "user", "Title", "", row.Files, 100,
+            ASSERT_EQ(sql.CreateReport(TRV_REPORT_TYPE_DISK_SPACE, row.Date, "10:00:00", "pghost", "user", "Title", "", row.Files, 100,
                                        "/data", "/data", &id),
                       1);
             ASSERT_EQ(sql.CloseReport(id), 1);

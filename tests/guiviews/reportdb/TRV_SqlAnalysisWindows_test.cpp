@@ -36,6 +36,7 @@
 #include "reportstore/TRV_SqlAnalyzer.h"
 #include "reportstore/TRV_SqlHistoryChart.h"
 #include "reportstore/TRV_SqlReportListEx.h"
+#include "reports/TRV_ReportKinds.h"
 
 using namespace reportdb_test;
 
@@ -66,7 +67,7 @@ protected:
     TRV_SqlReportListEx* SpaceList()
     {
         TRV_SqlReportListEx* list = nullptr;
-        m_Analyzer->GetOpList()->GetItem(202u, &list);
+        m_Analyzer->GetOpList()->GetItem(TRV_REPORT_TYPE_DISK_SPACE, &list);
         return list;
     }
 
@@ -109,7 +110,7 @@ TEST_P(SqlAnalysisTest, PerHostTotalsAreTheNewestReportOfEveryInput)
     EXPECT_EQ(std::string(window.GetChartData()->GetFooter()).find("Date: "), 0u);
     // The same totals from the stored rows themselves.
     TRV_SqlReportList rows;
-    ASSERT_EQ(rows.Load(m_Sql.get(), 202, TRV_SQL_ANY, 1), 1);
+    ASSERT_EQ(rows.Load(m_Sql.get(), TRV_REPORT_TYPE_DISK_SPACE, TRV_SQL_ANY, 1), 1);
     std::map<std::string, uint64_t> newest;
     std::set<std::string> seen;
     for (auto* node = rows.GetHead(); node; node = node->m_Next) {
@@ -378,7 +379,7 @@ TEST_P(SqlAnalysisTest, Screenshots)
         hosts.GetChartTypeBox()->setCurrentIndex(1);
         TakeScreenshot(&hosts, "reportdb-hosts-bars");
         TRV_SqlReportListEx* list = nullptr;
-        hostsAnalyzer.GetOpList()->GetItem(202u, &list);
+        hostsAnalyzer.GetOpList()->GetItem(TRV_REPORT_TYPE_DISK_SPACE, &list);
         TRV_SqlInputsDlg inputs(nullptr, list);
         inputs.FillDialog();
         TakeScreenshot(&inputs, "reportdb-inputs-dialog");

@@ -19,6 +19,7 @@
 #include "reports/TRV_HbkReport.h"
 #include "guiviews/reportdb/ReportDbTestSupport.h"
 #include "support/ReportCapture.h"
+#include "reports/TRV_ReportKinds.h"
 
 using namespace reportdb_test;
 
@@ -89,8 +90,8 @@ TEST_P(SqlReportsDlgTest, ListsEveryReportNewestFirstWithItsColumns)
     EXPECT_FALSE(first->text(1).isEmpty());
     EXPECT_EQ(TRV_SqlTreeView::RowId(first), m_Ids[5]);
     EXPECT_FALSE(first->icon(0).isNull());
-    EXPECT_STREQ(TRV_SqlReportsDlg::GetReportIcon(202), ":/images/analyze_16px.png");
-    EXPECT_STREQ(TRV_SqlReportsDlg::GetReportIcon(205), ":/images/error_16px.png");
+    EXPECT_STREQ(TRV_SqlReportsDlg::GetReportIcon(TRV_REPORT_TYPE_DISK_SPACE), ":/images/analyze_16px.png");
+    EXPECT_STREQ(TRV_SqlReportsDlg::GetReportIcon(TRV_REPORT_TYPE_SYNCHRONIZATION), ":/images/error_16px.png");
     QStringList analyze;
     for (QAction* action : m_Window->GetAnalyzeMenu()->actions())
         analyze << action->text();
@@ -339,7 +340,7 @@ TEST(StoredReportWindows, EveryStoredTypeHasItsWindowAndOthersTheReportsProperti
 
 TEST_P(SqlReportsDlgTest, AReportOfAnUnknownTypeOpensNothing)
 {
-    const uint32_t id = AddReport(205, "2030/01/01", "01:00:00", "hostC", "sync");
+    const uint32_t id = AddReport(TRV_REPORT_TYPE_SYNCHRONIZATION, "2030/01/01", "01:00:00", "hostC", "sync");
     ASSERT_NE(id, TRV_NO_ID);
     m_Window->RefreshView();
     ASSERT_EQ(Column(8).size(), 7u);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,6 +19,10 @@
 #include <vector>
 
 #include "agents/TRV_HarbrookFact.h"
+#include "config/TRV_HbkConfigUser.h"
+#include "commands/TRV_OperationKinds.h"
+#include "commands/TRV_CommandList.h"
+#include "commands/TRV_Command.h"
 #include "clsmodel/TRV_ClsModule.h"
 #include "clsmodel/TRV_ClsModuleInfo.h"
 #include "clsmodel/TRV_ClsModuleList.h"
@@ -457,13 +462,20 @@ TEST_F(AgentAccessTest, TheReasonOfARefusalGoesToTheClientThatAsked)
     EXPECT_NE(newest(second.get()).find("Add User: dave"), std::string::npos);
 }
 
-// Read-only mode is the administrator's lock: every operation that changes
-// what the server stores (commands, jobs, users, monitors, reports,
-// settings) is refused with the reason, even to a user with every bit and
-// whichever client sends it; readers and the running of tasks go on.
-TEST_F(AgentAccessTest, ReadOnlyModeRefusesEveryChangeWhoeverAsks)
+// What read-only mode does to each operation of the protocol.
+enum class ReadOnlyCall {
+    Refused,    // "the server is in read-only mode" with the reason, 0
+    Allowed,    // answered as without the mode
+    ByKind,     // a start: refused for a command that changes files (below)
+    Unchecked,  // stops or restarts the server; a plug-in's own test sends a real one
+};
+
+// One row per operation: an operation added to the protocol without its row
+// fails the table test.
+std::map<std::string, ReadOnlyCall> ReadOnlyRows()
 {
-    const std::set<std::string> changing = {
+    std::map<std::string, ReadOnlyCall> rows;
+    const char* const refused[] = {
         // settings
         "SetProductConfig", "SetUserConfig", "ResetUserConfig", "CheckClientRepsPermissions",
         "CheckClientOpsPermissions", "SetTikaConfig", "AddTikaService", "SetTikaService", "DeleteTikaService",
@@ -484,35 +496,127 @@ TEST_F(AgentAccessTest, ReadOnlyModeRefusesEveryChangeWhoeverAsks)
         // users
         "AddUser", "SetUserObj", "MoveUserUp", "MoveUserDown", "DeleteUser", "DeleteAllUsers",
         // the previews of commands that change files
-        "StartSyncPreviewProc", "StartHsmPreviewProc"};
-    // (Adding and updating a plug-in: their own test sends a real one.)
-    const std::set<std::string> unchecked = {"StopServer", "RestartServer", "AddModule", "UpdateModule"};
-    std::vector<AccessRow> rows = AccessRows();
+        "StartSyncPreviewProc", "StartHsmPreviewProc",
+        // an integrity baseline, the kept task list and the task totals
+        "StartFimUpdate", "DeleteTask", "DeleteAllTasks", "ResetTasksStatistics"};
+    const char* const allowed[] = {
+        "IsCommandSupported", "ExecuteSpecialCommand", "LoginEx2", "GetVersionInfo", "GetStatusObj",
+        "CalcMemUsage", "GetDebugLog", "ClearDebugLog", "GetStatus", "GetServerInfo", "GetServiceInfo",
+        "GetServerStatus", "GetServerStatusEx", "UpdateTasksStatus", "EnableFileTransfers", "GetProductConfig",
+        "GetUserConfig", "SetReadOnlyMode", "GetTikaConfig", "GetTikaServices", "IsTikaServiceExists",
+        "GetTikaService", "RestartTikaServers", "GetTikaStatus", "GetTikaClients", "GetTikaRequests",
+        "GetTikaStatusEx", "Suspend", "StartWebServer", "StopWebServer", "ConnectNetworkDrive",
+        "DisconnectNetworkDrive", "GetAvailableDiskLetters", "GetNetShareList", "GetExportProfiles",
+        "GetModuleList", "GetModule", "GetDiskVolumeList", "GetDirectory", "IsJobExists", "GetJobA", "GetJobList",
+        "GetCommand", "IsCommandExists", "GetCommandCount", "GetCommandList", "IsCommandIndexValid",
+        "GetCommandByIndex", "GetCommandInfoByIndex", "PauseCommand", "StopCommand", "GetCommandStatusList",
+        "GetCommandsStatus", "GetCommandInfo", "GetCommandStatus", "CheckFimStateValid", "GetTasksStatus",
+        "GetTaskList", "GetRunningTasks", "GetTaskInfo", "GetTaskStatus", "GetTaskStatusEx", "GetTaskStatusList",
+        "GetTaskStatusLabels", "GetTaskReportInfo", "GetTaskResults", "GetTaskProcessLog", "GetTaskPerfMode",
+        "SetTaskPerfMode", "LoadTaskState", "ClearTaskState", "GetReportState", "StopAllTasks", "StopTask",
+        "PauseTask", "ContinueTask", "GetMonitorStatus", "GetMonitorChanges", "GetSmartReportObj",
+        "GetReportIndexObj", "GetReportFileName", "GetNextReportFileName", "IsReportExists", "GetReportInfo",
+        "GetReportInfoObj", "AddReportView", "AddReportViewEx", "AnalyzeReports", "GetReportViewObj",
+        "DeleteReportView", "GetBatchCommandsIndex", "IsBatchCommandExists", "GetBatchCommandObj",
+        "StartBatchCommand", "StopBatchCommand", "GetBatchCommandTasks", "GetBatchCommandStatus",
+        "GetSpaceMonitorListObj", "GetSpaceMonitorsStatusObj", "GetSpaceMonitorObj", "GetUserListObj",
+        "IsUserExists", "GetUserObj", "GetVersionInfoObj"};
+    for (const char* name : refused)
+        rows[name] = ReadOnlyCall::Refused;
+    for (const char* name : allowed)
+        rows[name] = ReadOnlyCall::Allowed;
+    for (const char* name : {"StartCommand", "StartCommandEx", "StartCommandObj"})
+        rows[name] = ReadOnlyCall::ByKind;
+    for (const char* name : {"StopServer", "RestartServer", "AddModule", "UpdateModule"})
+        rows[name] = ReadOnlyCall::Unchecked;
+    return rows;
+}
+
+// Read-only mode is the administrator's lock: every operation that changes
+// what the server stores (commands, jobs, users, monitors, reports,
+// settings, a baseline, the kept tasks) is refused with the reason, even to
+// a user with every bit and whichever client sends it; readers and the
+// running of tasks that change no file go on. The table runs over the
+// protocol table's rows; each operation the protocol marks as changing is
+// one the table refuses.
+TEST_F(AgentAccessTest, ReadOnlyModeRefusesEveryChangeWhoeverAsks)
+{
+    const std::map<std::string, ReadOnlyCall> expected = ReadOnlyRows();
+    std::map<std::string, AccessRow> rows;
+    for (AccessRow& row : AccessRows())
+        rows.emplace(row.Name, row);
     for (AccessRow& row : ClearingRows())
-        rows.push_back(row);
-    std::set<std::string> listed;
-    for (const AccessRow& row : rows)
-        listed.insert(row.Name);
-    for (const std::string& name : changing)
-        EXPECT_TRUE(listed.count(name)) << name;
+        rows.emplace(row.Name, row);
 
     m_Controller.GetConfig()->SetReadOnlyMode(1);
     auto alice = Connect("alice", "alice-pw");
-    for (const AccessRow& row : rows) {
-        if (unchecked.count(row.Name))
+    uint32_t refusedCount = 0, allowedCount = 0;
+    for (uint32_t index = 0; index < TRV_HBK_OP_COUNT; ++index) {
+        const tagTRV_HBK_OPERATION& operation = TRV_GetHbkOperation(index);
+        SCOPED_TRACE(operation.Name);
+        const auto outcome = expected.find(operation.Name);
+        ASSERT_NE(outcome, expected.end()) << "no read-only row for " << operation.Name;
+        if (operation.Flags & TRV_HBK_FLAG_CHANGES) {
+            EXPECT_EQ(outcome->second, ReadOnlyCall::Refused);
+        }
+        const auto row = rows.find(operation.Name);
+        if (outcome->second == ReadOnlyCall::Unchecked || row == rows.end())
             continue;
         m_Controller.GetConfig()->SetReadOnlyMode(1);  // the row of the switch itself turns it off
         ReportCapture capture;
-        const int result = row.Run(alice.get());
+        const int result = row->second.Run(alice.get());
         const bool refused = capture.Contains("the server is in read-only mode");
-        EXPECT_EQ(refused, changing.count(row.Name) > 0) << row.Name;
+        EXPECT_EQ(refused, outcome->second == ReadOnlyCall::Refused);
         if (refused) {
-            EXPECT_EQ(result, 0) << row.Name;
+            EXPECT_EQ(result, 0);
+            ++refusedCount;
+        } else {
+            ++allowedCount;
         }
     }
+    std::cout << "read-only calls: " << refusedCount << " refused, " << allowedCount << " allowed\n";
     uint32_t exists = 0;
     ASSERT_EQ(alice->IsUserExists("carol", &exists), 1);
     EXPECT_EQ(exists, 0u);
+
+    // The starts: a saved command that deletes files is refused by name,
+    // with other inputs and as an unsaved command; an analysis one runs.
+    m_Controller.GetConfig()->SetReadOnlyMode(0);
+    TRV_HbkConfigUser* user = m_Controller.GetUserConfig();
+    uint32_t deleteId = 0, sizeId = 0;
+    ASSERT_EQ(user->GetCommandList()->AddCommand("RoDel", TRV_CMD_DELETE, &deleteId, 1), 1);
+    ASSERT_EQ(user->GetCommandList()->AddCommand("RoSize", TRV_CMD_ANALYZE, &sizeId, 1), 1);
+    m_Controller.GetConfig()->SetReadOnlyMode(1);
+    TRV_ConfigObj dirs("Dirs", nullptr);
+    dirs.AddField((m_Dir / "tree").c_str(), "", 1);
+    TRV_ConfigObj files("Files", nullptr);
+    TRV_Command unsaved(user);
+    unsaved.SetName("RoDelObj");
+    unsaved.SetType(TRV_CMD_DELETE);
+    struct Start {
+        const char* Name;
+        std::function<int(Client*, uint32_t*)> Run;
+        bool Refused;
+    };
+    const Start starts[] = {
+        {"RoDel", [](Client* c, uint32_t* t) { return c->StartCommand("RoDel", 0, t); }, true},
+        {"RoDel", [&](Client* c, uint32_t* t) { return c->StartCommandEx("RoDel", &dirs, &files, 0, t); }, true},
+        {"RoDelObj", [&](Client* c, uint32_t* t) { return c->StartCommandObj(&unsaved, 0, t); }, true},
+        {"RoSize", [](Client* c, uint32_t* t) { return c->StartCommand("RoSize", 0, t); }, false},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.Name);
+        ReportCapture capture;
+        uint32_t taskId = 0;
+        const int result = start.Run(alice.get(), &taskId);
+        const bool refused = capture.Contains(std::string("the server is in read-only mode: a command that changes "
+                                                          "files cannot be added, changed, renamed, deleted or "
+                                                          "started - ") + start.Name);
+        EXPECT_EQ(refused, start.Refused);
+        if (start.Refused) {
+            EXPECT_EQ(result, 0);
+        }
+    }
 
     // The switch itself stays open; without the mode the changes go through.
     {

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -331,6 +332,56 @@ TEST_F(AgentTasksTest, ManyClientsStartAndFollowTasksToTheirEnd)
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(started.load(), kClients * kTasksEach);
     EXPECT_EQ(finished.load(), kClients * kTasksEach);
+}
+
+// One saved command started again and again by several clients at once:
+// each answer is either a new task, whose id no other answer calls new, or
+// the command's task that has not ended ("no new task was started").
+TEST_F(AgentTasksTest, ManyStartsOfOneCommandTellEachNewTaskToOneCaller)
+{
+    AddCommand("Small", 3);
+    m_Controller.GetUserConfig()->SetMaxActiveTasks(4);
+    m_Controller.GetUserConfig()->SetMaxTaskCount(1000);
+    constexpr int kClients = 8;
+    constexpr int kStartsEach = 40;
+    std::mutex lock;
+    std::map<uint32_t, int> toldNew;
+    std::atomic<int> failures{0};
+    std::atomic<int> joined{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kClients; ++i) {
+        threads.emplace_back([&] {
+            auto client = Connect();
+            for (int t = 0; t < kStartsEach; ++t) {
+                uint32_t id = 0;
+                if (client->StartCommand("Small", 0, &id) != 1) {
+                    ++failures;
+                    continue;
+                }
+                // The newest message of this connection tells a reused task.
+                TRV_ConfigObj* log = nullptr;
+                uint32_t session = 0;
+                std::string newest;
+                if (client->GetDebugLog(TRV_NO_ID, 1, &session, &log) && log) {
+                    for (const TRV_Field* field = log->GetFieldList()->GetHead(); field; field = field->GetNext())
+                        newest += field->GetValue() ? field->GetValue() : "";
+                }
+                delete log;
+                if (newest.find("no new task was started") != std::string::npos) {
+                    ++joined;
+                } else {
+                    std::lock_guard<std::mutex> guard(lock);
+                    ++toldNew[id];
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    for (const auto& [id, count] : toldNew)
+        EXPECT_EQ(count, 1) << "task " << id << " was told new to " << count << " callers";
+    EXPECT_EQ(static_cast<int>(toldNew.size()) + joined.load(), kClients * kStartsEach);
 }
 
 // An integrity command's state is valid once its signature data file

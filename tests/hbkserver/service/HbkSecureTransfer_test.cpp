@@ -29,6 +29,7 @@
 #include "hbkserver/ServerTestSupport.h"
 #include "monitors/TRV_Disk.h"
 #include "monitors/TRV_DiskList.h"
+#include "support/BindMount.h"
 #include "support/ScratchMount.h"
 
 namespace {
@@ -413,6 +414,62 @@ TEST_F(SecureTransfer, PseudoFileSystemsBelowAnInputAreNotSent)
         EXPECT_EQ(result.ExitCode, 0) << result.Output;
         EXPECT_NE(result.Output.find("Successfully Completed"), std::string::npos) << result.Output;
         EXPECT_EQ(SecureTree(Remote + "/sync"), (std::vector<std::string>{"f.txt=F"}));
+    }
+}
+
+// A directory the secure sync removes keeps what is mounted below it (a
+// tmpfs, a bind mount of a directory elsewhere on the same device), on the
+// server's side (SD) and on the client's (a two-way run that deletes in
+// the source): the server's refusal names the directory that holds them,
+// the client's own deletion says which mount points it left.
+TEST_F(SecureTransfer, DeletionsLeaveWhatIsMountedBelow)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounts need root";
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    struct Case {
+        const char* Mode;
+        int OnServer;  // the mounts lie in the destination (else in the source)
+    };
+    for (const Case& c : {Case{"SD", 1}, Case{"STW", 0}}) {
+        SCOPED_TRACE(c.Mode);
+        const std::string local = Local + "/" + c.Mode;
+        const std::string remote = Remote + "/" + c.Mode;
+        const std::string other = m_Places.Dir() / (std::string("other-") + c.Mode);
+        WriteTimed(local + "/keep", "K", 0);
+        WriteTimed(remote + "/keep", "K", 0);
+        const std::string side = c.OnServer ? remote : local;
+        WriteTimed(side + "/gone/f", "F", 0);
+        WriteTimed(other + "/b", "B", 0);
+        ScratchMount memory(side + "/gone/mnt");
+        fs::create_directories(side + "/gone/bnd");
+        BindMount bound(other, side + "/gone/bnd");
+        if (!memory.Mounted() || !bound.Mounted())
+            GTEST_SKIP() << "cannot mount here: " << strerror(memory.Mounted() ? bound.Error() : memory.Error());
+        WriteTimed(side + "/gone/mnt/m", "M", 0);
+        if (!c.OnServer) {
+            // Seen on both sides by a first run, then gone from the server:
+            // the next run removes it here.
+            const ProgramResult first = Harbrook({"-ssync", "-source", local, "-dest", remote, "-sync_mode", "STW"});
+            ASSERT_EQ(first.ExitCode, 0) << first.Output;
+            fs::remove_all(remote + "/gone");
+        }
+        const ProgramResult result = Harbrook({"-ssync", "-source", local, "-dest", remote, "-sync_mode", c.Mode});
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        if (c.OnServer) {
+            EXPECT_NE(result.Output.find("Cannot Delete Dest Directory (Device or resource busy) " + remote + "/gone"),
+                      std::string::npos)
+                << result.Output;
+        } else {
+            EXPECT_NE(result.Output.find("Mount Points Left  - 2: " + local + "/gone/bnd, " + local + "/gone/mnt\n"),
+                      std::string::npos)
+                << result.Output;
+        }
+        EXPECT_FALSE(fs::exists(side + "/gone/f")) << result.Output;
+        EXPECT_EQ(SecureTree(side + "/gone/mnt"), (std::vector<std::string>{"m=M"}));
+        EXPECT_EQ(SecureTree(side + "/gone/bnd"), (std::vector<std::string>{"b=B"}));
+        EXPECT_EQ(SecureTree(other), (std::vector<std::string>{"b=B"}));
     }
 }
 

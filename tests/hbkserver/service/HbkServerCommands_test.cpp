@@ -13,10 +13,13 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <chrono>
 #include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +31,7 @@
 #include "commands/TRV_CommandList.h"
 #include "commands/TRV_OperationKinds.h"
 #include "config/TRV_HbkUserList.h"
+#include "fs/TRV_FileLock.h"
 #include "jobs/TRV_Job.h"
 #include "jobs/TRV_JobList.h"
 #include "hbkserver/ServerTestSupport.h"
@@ -141,9 +145,15 @@ TEST_F(HbkServerCommands, AdministerARunningServer)
         {{"-server_stop_all"}, 1, {"No active tasks to stop.\n"}},
         {{"-server_task_status"}, 1, {"Task ID is missing.\n"}},
         {{"-server_export_config"}, 0, {"Harbrook configuration exported to:\n\n"}},
+        // The mode and the process status of the text extraction in words.
+        {{"-server_tika_status"}, 0, {"Tika Mode", ": Disabled\n", ": Idle\n"}},
         // One monitor shows as its row of the list does.
         {{"-server_show_space_monitors"}, 0, {"0 1 Disk / Monitor", "Path: /"}},
         {{"-server_show_space_monitor", "0"}, 0, {"0 1 Disk / Monitor", "Path: /"}},
+        // A share that cannot be mapped fails the option (a loopback host
+        // without a share server).
+        {{"-server_map_network_share", "-share_name", "//127.0.0.1/nothing"}, 1,
+         {"Cannot map the specified network share ("}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.Args[0] + " as " + step.User);
@@ -375,6 +385,9 @@ TEST_F(HbkServerCommands, TasksOfAStoppedOrKilledServerAreListedAfterTheRestart)
             ++aborted;
         // The first round's two tasks stay listed in the second.
         EXPECT_EQ(aborted, killed ? 2u : 4u) << listed.Output;
+        // A long status stays apart from the task's name.
+        EXPECT_EQ(listed.Output.find("Aborted: the server stopped "), listed.Output.find("Aborted: the server stopped  "))
+            << listed.Output;
         for (const char* name : {"Hold", "Docs"})
             EXPECT_NE(listed.Output.find(name), std::string::npos) << name << "\n" << listed.Output;
         server.Signal(SIGTERM);
@@ -611,8 +624,9 @@ TEST_F(HbkServerCommands, AFullTaskListIsWaitedForWithinTheRetryTime)
     m_Places.Env["HARBROOK_CONNECT_RETRY_SECONDS"] = "0";
     ProgramResult refused = Harbrook({"-server_execute", "Docs"});
     EXPECT_EQ(refused.ExitCode, 1) << refused.Output;
-    EXPECT_NE(refused.Output.find("The task queue is full: it holds the maximum number of active tasks (1, the "
-                                  "setting MaxTaskCount)"),
+    EXPECT_NE(refused.Output.find("The task queue is full: it holds the maximum number of tasks (1, the setting "
+                                  "MaxTaskCount) and the maximum number of active tasks run (1, the setting "
+                                  "MaxActiveTasks)"),
               std::string::npos)
         << refused.Output;
 
@@ -688,4 +702,249 @@ TEST_F(HbkServerCommands, ABenchmarksReportOptionsAreRefusedByTheServerRun)
         EXPECT_EQ(run.Output.find("submitted as task"), std::string::npos) << run.Output;
         EXPECT_FALSE(std::filesystem::exists(report));
     }
+}
+
+// -wait of a benchmark the server runs prints its figures, as the utility's
+// own run does: each of its twelve tests in MB/s.
+TEST_F(HbkServerCommands, AServerBenchmarkWaitedForPrintsItsFigures)
+{
+    std::map<std::string, std::string> env = m_Places.Env;
+    env["HARBROOK_PERF_TEST_TIME"] = "20";
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    const std::string disk = m_Places.Dir().Path() + "/disk";
+    std::filesystem::create_directories(disk);
+    const std::string xml =
+        m_Places.Dir().WriteFile("bench.xml", "<perf name='PB'>\n  <dir>" + disk + "</dir>\n</perf>\n");
+    ASSERT_EQ(Harbrook({"-server_import_command", "-xml", xml}).ExitCode, 0);
+    const ProgramResult run = Harbrook({"-server_execute", "PB", "-wait"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_NE(run.Output.find("Performance Results"), std::string::npos) << run.Output;
+    size_t figures = 0;
+    for (size_t at = run.Output.find(" MB/Sec\n"); at != std::string::npos; at = run.Output.find(" MB/Sec\n", at + 1))
+        ++figures;
+    EXPECT_EQ(figures, 12u) << run.Output;
+    EXPECT_NE(run.Output.find("Random Read Test - 1 KB Data Blocks"), std::string::npos) << run.Output;
+}
+
+namespace {
+
+// One step of an interleaving: the utility on its own list ("local") or the
+// running server ("server"), its arguments, exit code and a text of its
+// output ("" for none).
+struct ListStep {
+    bool Server;
+    std::vector<std::string> Args;
+    int ExitCode;
+    std::string Text;
+};
+
+struct Interleaving {
+    const char* Name;
+    std::vector<ListStep> Steps;
+};
+
+}  // namespace
+
+// The utility and a running server change one command list: a rename,
+// deletion or import by one program, then a use by name by the other. A
+// name always runs its own definition (an analysis of "three", three files,
+// or of "one", one file) and no two entries share a command file, in the
+// utility's list as in the server's.
+TEST_F(HbkServerCommands, TheUtilityAndARunningServerKeepOneCommandList)
+{
+    const std::string three = m_Places.Dir().Path() + "/three";
+    const std::string one = m_Places.Dir().Path() + "/one";
+    std::filesystem::create_directories(three);
+    std::filesystem::create_directories(one);
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        std::ofstream(three + "/" + name) << name;
+    std::ofstream(one + "/only.txt") << "only";
+    auto xml = [&](const std::string& name, const std::string& tree) {
+        return m_Places.Dir().WriteFile(name + "-" + std::filesystem::path(tree).filename().string() + ".xml",
+                                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<analyze name='" + name +
+                                            "'>\n  <inputs mode='SAVED-LIST'><dir>" + tree +
+                                            "</dir></inputs>\n</analyze>\n");
+    };
+    std::unique_ptr<ServerProcess> server;
+    auto startServer = [&] {
+        server = std::make_unique<ServerProcess>(
+            std::vector<std::string>{"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+        return server->WaitFor("Initialization Completed");
+    };
+    ASSERT_TRUE(startServer()) << server->Output;
+    auto local = [&](std::vector<std::string> args) {
+        ProgramRun run;
+        run.Args = std::move(args);
+        run.Env = m_Places.Env;
+        return RunProgram(HBK_CLI_PROGRAM, run);
+    };
+    const std::string threeFiles = "Files: 3\n";
+    const std::string oneFile = "Files: 1\n";
+    const Interleaving rows[] = {
+        {"the server renames what the utility renamed",
+         {{true, {"-server_import_command", "-xml", xml("C1", three)}, 0, "imported as - C1"},
+          {false, {"-rename_command", "C1", "-to", "C1u"}, 0, ""},
+          {true, {"-server_rename_command", "C1", "-to", "C1s"}, 1, "nvalid command name - C1"},
+          {false, {"-execute", "C1u"}, 0, threeFiles}}},
+        {"the server runs the utility's new command of a renamed name",
+         {{true, {"-server_import_command", "-xml", xml("C4", three)}, 0, "imported as - C4"},
+          {false, {"-rename_command", "C4", "-to", "C4u"}, 0, ""},
+          {false, {"-import_command", "-xml", xml("C4", one)}, 0, ""},
+          {false, {"-execute", "C4"}, 0, oneFile},
+          {true, {"-server_execute", "C4", "-wait"}, 0, oneFile},
+          {true, {"-server_execute", "C4u", "-wait"}, 0, threeFiles}}},
+        {"the server deletes a name the utility renamed away",
+         {{true, {"-server_import_command", "-xml", xml("C3", three)}, 0, "imported as - C3"},
+          {false, {"-rename_command", "C3", "-to", "C3u"}, 0, ""},
+          {true, {"-server_delete_command", "C3"}, 1, "nvalid command name - C3"},
+          {true, {"-server_execute", "C3u", "-wait"}, 0, threeFiles}}},
+        {"the server imports a name the utility deleted",
+         {{true, {"-server_import_command", "-xml", xml("C2", three)}, 0, "imported as - C2"},
+          {false, {"-delete_command", "C2"}, 0, ""},
+          {true, {"-server_import_command", "-xml", xml("C2", one)}, 0, "imported as - C2"},
+          {true, {"-server_execute", "C2", "-wait"}, 0, oneFile}}},
+        {"the utility runs what the server renamed and imported",
+         {{false, {"-import_command", "-xml", xml("U1", three)}, 0, ""},
+          {true, {"-server_execute", "U1", "-wait"}, 0, threeFiles},
+          {true, {"-server_rename_command", "U1", "-to", "U1s"}, 0, "command renamed to - U1s"},
+          {true, {"-server_import_command", "-xml", xml("U1", one)}, 0, "imported as - U1"},
+          {false, {"-execute", "U1"}, 0, oneFile},
+          {false, {"-execute", "U1s"}, 0, threeFiles}}},
+        {"the utility and the server delete and import in turn",
+         {{false, {"-import_command", "-xml", xml("U2", three)}, 0, ""},
+          {true, {"-server_delete_command", "U2"}, 0, "Delete command: U2"},
+          {false, {"-execute", "U2"}, 1, ""},
+          {false, {"-import_command", "-xml", xml("U2", one)}, 0, ""},
+          {true, {"-server_execute", "U2", "-wait"}, 0, oneFile},
+          {false, {"-rename_command", "U2", "-to", "U2u"}, 0, ""},
+          {true, {"-server_rename_command", "U2u", "-to", "U2s"}, 0, "command renamed to - U2s"},
+          {false, {"-execute", "U2s"}, 0, oneFile},
+          {true, {"-server_execute", "U2u", "-wait"}, 1, ""}}},
+    };
+    // The server's list gives each entry its id; no id twice, the same
+    // names as the utility's list, and each name's export is that name's.
+    auto oneFilePerEntry = [&](const std::string& row, bool exports) {
+        const ProgramResult served = Harbrook({"-server_show_commands"});
+        std::set<std::string> ids, serverNames, localNames;
+        std::istringstream lines(served.Output);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t dash = line.find("   - ");
+            const size_t last = line.rfind(" - ");
+            if (line.empty() || !isdigit(static_cast<unsigned char>(line[0])) || dash == std::string::npos)
+                continue;
+            EXPECT_TRUE(ids.insert(line.substr(0, line.find(' '))).second) << row << ": " << served.Output;
+            serverNames.insert(line.substr(last + 3));
+        }
+        std::istringstream localLines(local({"-list_commands"}).Output);
+        for (std::string line; std::getline(localLines, line);)
+            if (!line.empty() && line.rfind("Harbrook v", 0) != 0)
+                localNames.insert(line);
+        EXPECT_EQ(serverNames, localNames) << row;
+        for (const std::string& name : exports ? localNames : std::set<std::string>()) {
+            const std::string file = m_Places.Dir().Path() + "/exported.xml";
+            std::filesystem::remove(file);
+            EXPECT_EQ(local({"-export_command", name, "-xml", file}).ExitCode, 0) << name;
+            std::ifstream in(file);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_NE(text.find("name='" + name + "'"), std::string::npos) << row << ": " << name << "\n" << text;
+        }
+    };
+    for (const Interleaving& row : rows) {
+        SCOPED_TRACE(row.Name);
+        for (const ListStep& step : row.Steps) {
+            const ProgramResult result = step.Server ? Harbrook(step.Args) : local(step.Args);
+            std::string shown = (step.Server ? "server" : "local");
+            for (const std::string& arg : step.Args)
+                shown += " " + arg.substr(0, 40);
+            EXPECT_EQ(result.ExitCode, step.ExitCode) << shown << "\n" << result.Output;
+            if (!step.Text.empty()) {
+                EXPECT_NE(result.Output.find(step.Text), std::string::npos) << shown << "\n" << result.Output;
+            }
+            std::cout << row.Name << " | " << shown << " -> exit " << result.ExitCode << "\n";
+        }
+        oneFilePerEntry(row.Name, false);
+        // Killed (SIGKILL) after the row and started again, the server
+        // lists what both programs were told, each name with its own file.
+        server->Signal(SIGKILL);
+        EXPECT_EQ(server->Finish(), 128 + SIGKILL);
+        ASSERT_TRUE(startServer()) << server->Output;
+        oneFilePerEntry(std::string(row.Name) + ", after a kill", false);
+        std::cout << row.Name << " | server killed and started again: one entry per command file\n";
+    }
+    oneFilePerEntry("at the end", true);
+}
+
+// A refusal reaches the user who asked with the server's reason, whichever
+// option asks: in read-only mode each changing option names the mode, and an
+// import of a name the server holds names the duplicate.
+TEST_F(HbkServerCommands, EveryRefusalGivesTheServersReason)
+{
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    const std::string a1 = m_Places.Dir().WriteFile(
+        "a1.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<analyze name='A1'>\n  <inputs mode='SAVED-LIST'><dir>" +
+                      m_Places.Dir().Path() + "</dir></inputs>\n</analyze>\n");
+    ASSERT_EQ(Harbrook({"-server_import_command", "-xml", a1}).ExitCode, 0);
+    const ProgramResult again = Harbrook({"-server_import_command", "-xml", a1});
+    EXPECT_EQ(again.ExitCode, 1) << again.Output;
+    EXPECT_NE(again.Output.find("Duplicate command name - A1\n"), std::string::npos) << again.Output;
+
+    const ProgramResult exported = Harbrook({"-server_export_config"});
+    ASSERT_EQ(exported.ExitCode, 0) << exported.Output;
+    const std::string marker = "exported to:\n\n";
+    const size_t at = exported.Output.find(marker);
+    ASSERT_NE(at, std::string::npos) << exported.Output;
+    const std::string backup =
+        exported.Output.substr(at + marker.size(), exported.Output.find('\n', at + marker.size()) - at - marker.size());
+    ASSERT_EQ(Harbrook({"-server_set_read_only_mode", "1"}).ExitCode, 0);
+    const std::vector<std::vector<std::string>> refused = {
+        {"-server_add_user", "-user_name", "carol", "-user_password", "c4rol-pw"},
+        {"-server_delete_user", "-user_name", "viewer"},
+        {"-server_delete_all_users"},
+        {"-server_enable_all_jobs"},
+        {"-server_delete_all_jobs"},
+        {"-server_delete_report", "-id", "0"},
+        {"-server_delete_command", "A1"},
+        {"-server_rename_command", "A1", "-to", "A2"},
+        {"-server_import_config", backup},
+    };
+    for (const std::vector<std::string>& args : refused) {
+        SCOPED_TRACE(args[0]);
+        const ProgramResult result = Harbrook(args);
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_NE(result.Output.find("the server is in read-only mode"), std::string::npos) << result.Output;
+    }
+}
+
+// Another program holds the configuration's lock (a utility stopped while
+// it saves): a change the server is asked for is refused after a bounded
+// wait with the holder's pid, and the other clients are served meanwhile;
+// once the lock is free the change goes through.
+TEST_F(HbkServerCommands, AnotherProgramsLockNeverFreezesTheServer)
+{
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    const std::string config = m_Places.ConsoleConfigDir() + "/harbrook.qly";
+    ASSERT_TRUE(std::filesystem::exists(config));
+    const std::string docs = DocsXml(m_Places.Dir().Path());
+    TRV_FileLock held;
+    uint32_t error = 0;
+    ASSERT_EQ(held.Lock(config.c_str(), &error), 1);
+    ProgramResult import;
+    std::thread importing([&] { import = Harbrook({"-server_import_command", "-xml", docs}); });
+    // Served while the import waits.
+    for (const char* option : {"-server_status", "-server_show_users", "-server_show_commands"}) {
+        const ProgramResult result = Harbrook({option});
+        EXPECT_EQ(result.ExitCode, 0) << option << "\n" << result.Output;
+    }
+    importing.join();
+    EXPECT_EQ(import.ExitCode, 1) << import.Output;
+    EXPECT_NE(import.Output.find("the configuration is being saved by another program (pid " +
+                                 std::to_string(getpid()) + "); try again"),
+              std::string::npos)
+        << import.Output;
+    held.Unlock();
+    const ProgramResult again = Harbrook({"-server_import_command", "-xml", docs});
+    EXPECT_EQ(again.ExitCode, 0) << again.Output;
 }

@@ -292,11 +292,11 @@ TEST(AtomicFile, ASaveRemovesOnlyStaleTemporariesOfItsOwnNaming)
 
     // The writers that hand a path to a library clean up the same way.
     Age(killedFresh, 120);
-    std::string temp;
+    TRV_Replacement temp;
     ASSERT_EQ(TRV_CreateReplacement((dir / "sheet.xlsx").c_str(), &temp, nullptr), 1);
     EXPECT_FALSE(fs::exists(killedFresh));
-    EXPECT_EQ(fs::path(temp).filename().string().rfind(".sheet.xlsx.hbk-tmp-", 0), 0u) << temp;
-    TRV_AbandonReplacement(temp);
+    EXPECT_EQ(fs::path(temp.Path()).filename().string().rfind(".sheet.xlsx.hbk-tmp-", 0), 0u) << temp.Path();
+    TRV_AbandonReplacement(&temp);
 }
 
 // A killed writer that made a link or a special file under the temporary

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <string>
@@ -47,4 +48,25 @@ TEST(FileLockTest, ALockFileThatCannotBeMadeFails)
     EXPECT_EQ(lock.Lock("", &error), 0);
     EXPECT_EQ(error, TRV_ERR_INVALID_PARAM);
     EXPECT_EQ(lock.IsLocked(), 0);
+}
+
+// A bounded wait gives up while another holds the lock, and says who holds
+// it; a look at whether it is free holds nothing.
+TEST(FileLockTest, ABoundedWaitGivesUpAndNamesTheHolder)
+{
+    TempDir dir;
+    const std::string file = dir.Path() + "/settings.qly";
+    TRV_FileLock holder;
+    uint32_t error = 0;
+    ASSERT_EQ(holder.Lock(file.c_str(), &error), 1);
+    EXPECT_EQ(TRV_FileLock::HolderOf(file.c_str()), static_cast<int32_t>(getpid()));
+    TRV_FileLock waiter;
+    EXPECT_EQ(waiter.Lock(file.c_str(), &error, 50), 0);
+    EXPECT_EQ(error, TRV_ERR_RETRY_LATER);
+    EXPECT_EQ(waiter.IsLocked(), 0);
+    EXPECT_EQ(TRV_FileLock::WaitUntilFree(file.c_str(), 50), 0);
+    holder.Unlock();
+    EXPECT_EQ(TRV_FileLock::HolderOf(file.c_str()), 0);
+    EXPECT_EQ(TRV_FileLock::WaitUntilFree(file.c_str(), 50), 1);
+    EXPECT_EQ(waiter.Lock(file.c_str(), &error, 50), 1);
 }

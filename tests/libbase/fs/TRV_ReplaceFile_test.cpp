@@ -55,13 +55,13 @@ TEST(TRV_ReplaceFile, TheTemporaryIsPrivateUntilTheCommit)
             dir.WriteFile("out.bin", "old");
             ASSERT_EQ(chmod(path.c_str(), c.Existing), 0);
         }
-        std::string temp;
+        TRV_Replacement temp;
         uint32_t error = 0;
         ASSERT_EQ(TRV_CreateReplacement(path.c_str(), &temp, &error), 1) << error;
-        EXPECT_EQ(ModeOf(temp), 0600u);
-        std::ofstream(temp, std::ios::binary | std::ios::trunc) << "new content";
-        EXPECT_EQ(ModeOf(temp), 0600u);
-        ASSERT_EQ(TRV_CommitReplacement(temp, path.c_str(), &error, c.Asked), 1) << error;
+        EXPECT_EQ(ModeOf(temp.Path()), 0600u);
+        std::ofstream(temp.WritePath(), std::ios::binary | std::ios::trunc) << "new content";
+        EXPECT_EQ(ModeOf(temp.Path()), 0600u);
+        ASSERT_EQ(TRV_CommitReplacement(&temp, &error, c.Asked), 1) << error;
         EXPECT_EQ(ModeOf(path), c.Final);
     }
     umask(old);
@@ -74,20 +74,20 @@ TEST(TRV_ReplaceFile, KeepsPermissionsAndLeavesNoTemporaryFile)
     TempDir dir;
     std::string kept = dir.WriteFile("kept.txt", "old");
     ASSERT_EQ(chmod(kept.c_str(), 0640), 0);
-    std::string temp;
+    TRV_Replacement temp;
     uint32_t error = 0;
     ASSERT_EQ(TRV_CreateReplacement(kept.c_str(), &temp, &error), 1) << error;
-    EXPECT_EQ(temp.rfind(dir.Path() + "/", 0), 0u);
-    ASSERT_EQ(TRV_CommitReplacement(temp, kept.c_str(), &error), 1);
+    EXPECT_EQ(temp.Path().rfind(dir.Path() + "/", 0), 0u);
+    ASSERT_EQ(TRV_CommitReplacement(&temp, &error), 1);
     EXPECT_EQ(ModeOf(kept), 0640u);
 
     std::string fresh = dir / "fresh.txt";
     ASSERT_EQ(TRV_CreateReplacement(fresh.c_str(), &temp, &error), 1);
-    ASSERT_EQ(TRV_CommitReplacement(temp, fresh.c_str(), &error), 1);
+    ASSERT_EQ(TRV_CommitReplacement(&temp, &error), 1);
     EXPECT_EQ(ModeOf(fresh), 0644u);
 
     ASSERT_EQ(TRV_CreateReplacement(fresh.c_str(), &temp, &error), 1);
-    TRV_AbandonReplacement(temp);
+    TRV_AbandonReplacement(&temp);
     EXPECT_EQ(dir.Entries().size(), 2u);
 
     EXPECT_EQ(TRV_CreateReplacement((dir / "none/x").c_str(), &temp, &error), 0);
@@ -150,6 +150,7 @@ TEST(TRV_ReplaceFile, EveryWriterRefusesToReplaceANodeThatIsNoRegularFile)
         Finish Commit; // renames it over the target
     };
     TRV_AtomicFile atomic;
+    TRV_Replacement replacement;
     std::string temp;
     const Writer writers[] = {
         {"atomic file",
@@ -159,9 +160,9 @@ TEST(TRV_ReplaceFile, EveryWriterRefusesToReplaceANodeThatIsNoRegularFile)
          [&](const std::string&, uint32_t* error) { return atomic.Commit(error); }},
         {"replacement",
          [&](const std::string& target, uint32_t* error) {
-             return TRV_CreateReplacement(target.c_str(), &temp, error);
+             return TRV_CreateReplacement(target.c_str(), &replacement, error);
          },
-         [&](const std::string& target, uint32_t* error) { return TRV_CommitReplacement(temp, target.c_str(), error); }},
+         [&](const std::string&, uint32_t* error) { return TRV_CommitReplacement(&replacement, error); }},
         {"rename over",
          [&](const std::string& target, uint32_t* error) {
              temp = target + ".new";
@@ -199,7 +200,7 @@ TEST(TRV_ReplaceFile, EveryWriterRefusesToReplaceANodeThatIsNoRegularFile)
                     ASSERT_EQ(result, 1) << error;
                     if (MakeNode(node.Kind, target).empty()) {
                         atomic.Abort();
-                        TRV_AbandonReplacement(temp);
+                        TRV_AbandonReplacement(&replacement);
                         unlink(temp.c_str());
                         continue;
                     }

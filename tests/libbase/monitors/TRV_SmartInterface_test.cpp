@@ -16,6 +16,10 @@
 
 namespace {
 
+// The type a caller names for its disk-health report files (the report
+// kinds, above this library, give theirs).
+constexpr uint32_t kFileType = 7;
+
 std::string SmartFixture(const char* name)
 {
     std::string path = HBK_TEST_DATA_DIR;
@@ -144,9 +148,9 @@ TEST(SmartInterface, AReportHoldsEveryDiskThatCouldBeReadAndSurvivesItsFile)
 
     // The file form and the configuration-object form give the same report.
     std::string file = dir / "health.qrp";
-    ASSERT_TRUE(report.Save(file.c_str()));
+    ASSERT_TRUE(report.Save(file.c_str(), kFileType));
     TRV_SmartReport loaded;
-    ASSERT_TRUE(loaded.Load(file.c_str()));
+    ASSERT_TRUE(loaded.Load(file.c_str(), kFileType));
     TRV_ConfigObj before("R", nullptr), after("R", nullptr);
     ASSERT_TRUE(report.Serialize(&before));
     ASSERT_TRUE(loaded.Serialize(&after));
@@ -159,10 +163,13 @@ TEST(SmartInterface, AReportHoldsEveryDiskThatCouldBeReadAndSurvivesItsFile)
 
     // A file of another kind is refused and the loaded report stays.
     TRV_ConfigObj other("Other", nullptr);
-    other.AddField("FileType", 208u, 1);
+    other.AddField("FileType", kFileType + 1, 1);
     uint32_t error = 0;
     ASSERT_TRUE(other.Save((dir / "other.qrp").c_str(), nullptr, &error));
-    EXPECT_FALSE(loaded.Load((dir / "other.qrp").c_str()));
+    EXPECT_FALSE(loaded.Load((dir / "other.qrp").c_str(), kFileType));
+    EXPECT_EQ(loaded.GetDiskList()->Count(), 2u);
+    // Its own file, read as another type, is refused too.
+    EXPECT_FALSE(loaded.Load(file.c_str(), kFileType + 1));
     EXPECT_EQ(loaded.GetDiskList()->Count(), 2u);
 }
 

@@ -645,3 +645,87 @@ INSTANTIATE_TEST_SUITE_P(Actions, ClsPreviewRaceTest,
                          ::testing::Values(TRV_CLS_PREVIEW_LINK, TRV_CLS_PREVIEW_COPY, TRV_CLS_PREVIEW_MOVE,
                                            TRV_CLS_PREVIEW_MOVE_AND_LINK, TRV_CLS_PREVIEW_DELETE,
                                            TRV_CLS_PREVIEW_COMPRESS));
+
+namespace {
+
+// The destination side: the class directory the actions write into
+// (dst/G/Bin) exchanged in a loop with a link to a directory outside the
+// destination while the actions run on many files; the control exchanges
+// it with a real directory beside the destination (no link), into which
+// the run then writes, which shows that the trials hit and count.
+constexpr int kDestRaceFiles = 120;
+constexpr int kDestRaceTrials = 3;
+constexpr int kDestRaceControlTrials = 8;
+
+class ClsPreviewDestRaceTest : public ClsPreviewTest, public ::testing::WithParamInterface<uint32_t> {
+protected:
+    // One trial in base: the entries made in the swapped-in directory.
+    int Trial(uint32_t mode, bool control, const fs::path& base, int slow)
+    {
+        const fs::path tree = base / "tree";
+        const fs::path outside = base / (control ? "spare" : "elsewhere");
+        m_Files.Tree()->ClearAll();
+        m_Files.Report.GetInputs()->Clear();
+        m_Files.Report.GetInputs()->AddItemToTail(0u, tree.c_str());
+        m_Select.GroupList.Clear();
+        fs::create_directories(tree / "x");
+        for (int i = 0; i < kDestRaceFiles; ++i) {
+            char name[32];
+            snprintf(name, sizeof(name), "f%03d.bin", i);
+            const std::string text = RaceText(i, "tree");
+            std::ofstream(tree / "x" / name) << text;
+            m_Files.Add("Bin", {{"G"}}, (tree / "x" / name).string(), text.size());
+        }
+        SelectAllGroups();
+        m_Dest = (base / "dst").string();
+        const fs::path classDir = base / "dst" / "G" / "Bin";
+        fs::create_directories(classDir);
+        fs::create_directories(outside);
+        std::vector<std::pair<fs::path, fs::path>> pairs;
+        if (control) {
+            pairs.emplace_back(classDir, outside);
+        } else {
+            fs::create_directory_symlink(outside, base / "dst" / "G" / "BinL");
+            pairs.emplace_back(classDir, base / "dst" / "G" / "BinL");
+        }
+        test_support::Swapper swapper(pairs, std::chrono::microseconds(slow ? 1000 : 0));
+        EXPECT_TRUE(test_support::Eventually([&] { return swapper.IsRunning(); }));
+        Run(mode, 4);
+        EXPECT_GT(swapper.Stop(), 0);
+        int made = 0;
+        std::error_code ec;
+        for (auto it = fs::directory_iterator(outside, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+            ++made;
+        fs::remove_all(base, ec);
+        return made;
+    }
+};
+
+}  // namespace
+
+// No action of the window ever makes a link, a copy or a moved file in a
+// directory outside the destination that a link put in a class
+// directory's place leads to; the control shows what the trials count.
+TEST_P(ClsPreviewDestRaceTest, AClassDirectoryExchangedForALinkIsNeverWrittenThrough)
+{
+    const uint32_t mode = GetParam();
+    int total = 0;
+    int trials = 0;
+    for (int trial = 0; trial < kDestRaceTrials; ++trial)
+        total += Trial(mode, false, fs::path(m_Dir.Path()) / "dest" / std::to_string(trials++),
+                       trial == kDestRaceTrials - 1);
+    const int protectedTrials = trials;
+    int control = 0;
+    int controlTrials = 0;
+    for (; controlTrials < kDestRaceControlTrials && control == 0; ++controlTrials)
+        control += Trial(mode, true, fs::path(m_Dir.Path()) / "dest" / std::to_string(trials++), 0);
+    std::cout << "mode " << mode << ": " << protectedTrials << " trials of " << kDestRaceFiles << " files, " << total
+              << " entries made outside the destination; control: " << control << " in " << controlTrials
+              << " trials\n";
+    EXPECT_EQ(total, 0);
+    EXPECT_GT(control, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, ClsPreviewDestRaceTest,
+                         ::testing::Values(TRV_CLS_PREVIEW_LINK, TRV_CLS_PREVIEW_COPY, TRV_CLS_PREVIEW_MOVE,
+                                           TRV_CLS_PREVIEW_MOVE_AND_LINK));

@@ -16,6 +16,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Errors.h"
+#include "support/BindMount.h"
 #include "support/ScratchMount.h"
 #include "support/TempDir.h"
 #include "support/Eventually.h"
@@ -149,6 +150,46 @@ TEST_F(ClupManagerTest, PseudoFileSystemsBelowAFolderAreLeftAlone)
         EXPECT_EQ(scan.GetTotalFiles(), 1u);
         EXPECT_EQ(scan.GetSelectedSpace(), std::string(folder) == "tmp" ? 200u : 100u);
     }
+}
+
+// A tmpfs and a bind mount of a directory elsewhere (the same device)
+// below a category's folder are not scanned, so never cleaned: the scan
+// says which mount points it left, the cleanup deletes the folder's own
+// files and what the mounts show stays whole.
+TEST_F(ClupManagerTest, MountPointsBelowAFolderAreLeftAndSaid)
+{
+    WriteClupFile(m_Dir / "tmp/t1", 200);
+    WriteClupFile(m_Dir / "elsewhere/b1", 300);
+    ScratchMount memory(m_Dir / "tmp/memory");
+    if (!memory.Mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << strerror(memory.Error());
+    WriteClupFile(m_Dir / "tmp/memory/m1", 100);
+    fs::create_directories(m_Dir / "tmp/bound");
+    BindMount bound(m_Dir / "elsewhere", m_Dir / "tmp/bound");
+    if (!bound.Mounted())
+        GTEST_SKIP() << "cannot bind-mount here: " << strerror(bound.Error());
+    TRV_ClupManager scan(&m_Product, &m_User, &m_Params);
+    ASSERT_TRUE(scan.Init(TRV_CLUP_MODE_SCAN));
+    scan.GetClupReport()->ClearAll();
+    ASSERT_TRUE(scan.GetClupReport()->AddDirTask("Temporary Files", (m_Dir / "tmp").c_str(), "*", 1, 1));
+    RunToEnd(&scan);
+    EXPECT_EQ(scan.GetProcessStatus(), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(scan.GetTotalFiles(), 1u);
+    const char* left = scan.GetClupReport()->GetResults()->GetField("Mount Points Left");
+    EXPECT_EQ(std::string(left ? left : ""), "2: " + m_Dir / "tmp/bound" + ", " + m_Dir / "tmp/memory");
+    const std::string stored = m_Dir / "scan.qrp";
+    uint32_t error = 0;
+    ASSERT_TRUE(scan.GetClupReport()->Save(stored.c_str(), nullptr, nullptr, &error));
+
+    TRV_ClupManager cleanup(&m_Product, &m_User, &m_Params);
+    ASSERT_TRUE(cleanup.Init(TRV_CLUP_MODE_CLEANUP));
+    ASSERT_TRUE(cleanup.GetClupReport()->Load(stored.c_str(), 1, nullptr, &error));
+    RunToEnd(&cleanup);
+    EXPECT_EQ(cleanup.GetProcessStatus(), TRV_STATUS_COMPLETED);
+    EXPECT_FALSE(fs::exists(m_Dir / "tmp/t1"));
+    EXPECT_TRUE(fs::exists(m_Dir / "tmp/memory/m1"));
+    EXPECT_TRUE(fs::exists(m_Dir / "tmp/bound/b1"));
+    EXPECT_TRUE(fs::exists(m_Dir / "elsewhere/b1"));
 }
 
 // A stop ends a run as canceled, in its status and in its report.

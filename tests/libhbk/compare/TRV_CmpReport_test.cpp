@@ -14,6 +14,7 @@
 #include "settings/TRV_CmpOperation.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
+#include "reports/TRV_ReportKinds.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST(CmpReportTest, NativeFileRoundTripsAndRefusesOtherTypes)
     TRV_StringStor store;
     ASSERT_TRUE(store.Create((dir.Path() + "/other.qrp").c_str(), &error));
     TRV_ConfigObj other("CmpState", nullptr);
-    other.AddField("FileType", 217u, 0);
+    other.AddField("FileType", TRV_REPORT_TYPE_DELETE, 0);
     ASSERT_TRUE(other.Serialize(&store));
     ASSERT_TRUE(store.Close(&error));
     ReportCapture capture;

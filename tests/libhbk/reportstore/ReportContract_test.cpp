@@ -28,6 +28,7 @@
 #include "support/ReportCapture.h"
 #include "support/SqlTestSupport.h"
 #include "support/TempDir.h"
+#include "reports/TRV_ReportKinds.h"
 
 namespace {
 
@@ -57,12 +58,12 @@ void WriteCutShort(const std::string& good, const std::string& cut)
 
 struct DupTraits {
     using Report = TRV_DupReport;
-    static constexpr uint32_t Type = 201;
+    static constexpr uint32_t Type = TRV_REPORT_TYPE_DUPLICATES;
     static constexpr const char* Title = "Duplicate Files Analysis Report";
     static constexpr const char* ClassName = "TRV_DupReport";
     // The first section of another report type's file.
     static constexpr const char* ForeignState = "SizeState";
-    static constexpr uint32_t ForeignType = 202;
+    static constexpr uint32_t ForeignType = TRV_REPORT_TYPE_DISK_SPACE;
     static constexpr const char* WrongTypeText = "Unable to load results file (Invalid File Type).";
     static constexpr const char* DamagedText = "Error results file - ";
 
@@ -81,11 +82,11 @@ struct DupTraits {
 
 struct SearchTraits {
     using Report = TRV_SearchReport;
-    static constexpr uint32_t Type = 208;
+    static constexpr uint32_t Type = TRV_REPORT_TYPE_SEARCH;
     static constexpr const char* Title = "File Search Report";
     static constexpr const char* ClassName = "TRV_SearchReport";
     static constexpr const char* ForeignState = TRV_SEARCH_REPORT_STATE;
-    static constexpr uint32_t ForeignType = 202;
+    static constexpr uint32_t ForeignType = TRV_REPORT_TYPE_DISK_SPACE;
     static constexpr const char* WrongTypeText = "Unable to load results file (Invalid File Type).";
     static constexpr const char* DamagedText = "Error loading results file - ";
 
@@ -112,11 +113,11 @@ struct SearchTraits {
 
 struct ClsTraits {
     using Report = TRV_ClsReport;
-    static constexpr uint32_t Type = 203;
+    static constexpr uint32_t Type = TRV_REPORT_TYPE_CLASSIFICATION;
     static constexpr const char* Title = "File Classification Report";
     static constexpr const char* ClassName = "TRV_ClsReport";
     static constexpr const char* ForeignState = "SizeState";
-    static constexpr uint32_t ForeignType = 202;
+    static constexpr uint32_t ForeignType = TRV_REPORT_TYPE_DISK_SPACE;
     static constexpr const char* WrongTypeText = "TRV_ClsReport::Load: Cannot load results file (Invalid File Type).";
     static constexpr const char* DamagedText = "Error loading results file - ";
 
@@ -146,11 +147,11 @@ struct ClsTraits {
 
 struct SizeTraits {
     using Report = TRV_SizeReport;
-    static constexpr uint32_t Type = 202;
+    static constexpr uint32_t Type = TRV_REPORT_TYPE_DISK_SPACE;
     static constexpr const char* Title = "Disk Space Analysis Report";
     static constexpr const char* ClassName = "TRV_SizeReport";
     static constexpr const char* ForeignState = "DupState";
-    static constexpr uint32_t ForeignType = 201;
+    static constexpr uint32_t ForeignType = TRV_REPORT_TYPE_DUPLICATES;
     static constexpr const char* WrongTypeText =
         "TRV_SizeReport::Load: Unable to load results file (Invalid File Type).";
     static constexpr const char* DamagedText = "TRV_SizeReport::Load: Error loading results file - ";
@@ -219,11 +220,11 @@ std::string DumpFimChanges(TRV_FimReport& report)
 
 struct FimTraits {
     using Report = TRV_FimReport;
-    static constexpr uint32_t Type = 209;
+    static constexpr uint32_t Type = TRV_REPORT_TYPE_INTEGRITY;
     static constexpr const char* Title = "File System Verification Report";
     static constexpr const char* ClassName = "TRV_FimReport";
     static constexpr const char* ForeignState = "SizeState";
-    static constexpr uint32_t ForeignType = 202;
+    static constexpr uint32_t ForeignType = TRV_REPORT_TYPE_DISK_SPACE;
     static constexpr const char* WrongTypeText = "Unable to load results file (Invalid File Type).";
     static constexpr const char* DamagedText = "Error loading results file - ";
 

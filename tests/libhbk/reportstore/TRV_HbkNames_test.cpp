@@ -1,6 +1,7 @@
 #include "reportstore/TRV_HbkNames.h"
 
 #include "commands/TRV_OperationKinds.h"
+#include "reports/TRV_ReportKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -56,9 +57,9 @@ TEST(TRV_HbkNames, IconsOfReportsStatesAndRules)
         const char* Text;
     };
     const Case cases[] = {
-        {TRV_HbkGetReportIcon, 201, ":/images/duplicates_16px.png"},
-        {TRV_HbkGetReportIcon, 205, ":/images/errors_16px.png"},
-        {TRV_HbkGetReportIcon, 217, ":/images/file_delete_16px.png"},
+        {TRV_HbkGetReportIcon, TRV_REPORT_TYPE_DUPLICATES, ":/images/duplicates_16px.png"},
+        {TRV_HbkGetReportIcon, TRV_REPORT_TYPE_SYNCHRONIZATION, ":/images/errors_16px.png"},
+        {TRV_HbkGetReportIcon, TRV_REPORT_TYPE_DELETE, ":/images/file_delete_16px.png"},
         {TRV_HbkGetReportStatusIcon, 0, ":/images/idle_16px.png"},
         {TRV_HbkGetReportStatusIcon, 2, ":/images/warning_16px.png"},
         {TRV_HbkGetReportStatusIcon, 3, ":/images/error_16px.png"},

@@ -9,6 +9,7 @@
 #include "configobj/TRV_StringStor.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
+#include "reports/TRV_ReportKinds.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ TEST(TRV_HbkReportFiles, ReportTypeOfAFile)
 {
     TempDir dir;
     TRV_ConfigObj good("SizeState", nullptr);
-    good.AddField("FileType", static_cast<uint32_t>(202), 0);
+    good.AddField("FileType", static_cast<uint32_t>(TRV_REPORT_TYPE_DISK_SPACE), 0);
     good.AddField("Version", "3.0", 0);
     WriteStateFile(dir / "good.qrp", good);
     uint32_t type = 0;

@@ -24,6 +24,7 @@
 #include "size/TRV_SizeReport.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
+#include "reports/TRV_ReportKinds.h"
 
 namespace {
 
@@ -187,13 +188,13 @@ TEST_F(ReportManagerTest, UnknownIdsAndTypesAreRefused)
     EXPECT_EQ(m_Manager->SetReportLabel(5, "y"), 0);
     EXPECT_TRUE(capture.Contains("TRV_HbkReportManager::SetReportLabel: Invalid report ID - 5"));
 
-    for (uint32_t type : {210u, 211u, 215u, 216u, 0u}) {
+    for (uint32_t type : {TRV_REPORT_TYPE_SMART, TRV_REPORT_TYPE_ATTRIBUTES, TRV_REPORT_TYPE_COMPRESSION_PREVIEW, TRV_REPORT_TYPE_DUPLICATE_SCAN, 0u}) {
         EXPECT_EQ(m_Manager->CreateReportObject(type, &report), 0);
         EXPECT_EQ(report, nullptr);
         EXPECT_TRUE(capture.Contains("TRV_HbkReportManager::CreateReportObject: invalid report type - " +
                                      std::to_string(type)));
     }
-    ASSERT_EQ(m_Manager->CreateReportObject(202, &report), 1);
+    ASSERT_EQ(m_Manager->CreateReportObject(TRV_REPORT_TYPE_DISK_SPACE, &report), 1);
     std::unique_ptr<TRV_HbkReport> owned(report);
     EXPECT_EQ(report->GetType(), 202u);
 }
@@ -457,7 +458,7 @@ TEST_F(ReportManagerTest, ViewsFromAFilterAndFromAnIdList)
     EXPECT_EQ(all->GetReportManager(), m_Manager.get());
 
     TRV_HbkReportView* weekly = nullptr;
-    ASSERT_EQ(m_Manager->AddReportView(202, 1, 1, 3, "WEEKLY", &weekly), 1);
+    ASSERT_EQ(m_Manager->AddReportView(TRV_REPORT_TYPE_DISK_SPACE, 1, 1, 3, "WEEKLY", &weekly), 1);
     EXPECT_EQ(weekly->GetViewId(), 1u);
     EXPECT_EQ(weekly->GetReportType(), 202u);
     std::vector<uint32_t> ids;
@@ -473,14 +474,14 @@ TEST_F(ReportManagerTest, ViewsFromAFilterAndFromAnIdList)
 
     ReportCapture capture;
     TRV_HbkReportView* refused = nullptr;
-    EXPECT_EQ(m_Manager->AddReportView(202, 1, 9, 3, "x", &refused), 0);
+    EXPECT_EQ(m_Manager->AddReportView(TRV_REPORT_TYPE_DISK_SPACE, 1, 9, 3, "x", &refused), 0);
     EXPECT_TRUE(capture.Contains("TRV_HbkReportManager::AddReportView: cannot copy reports info"));
 
     TRV_ConfigObj list("Reports", nullptr);
     list.AddField("a", "2", 0);
     list.AddField("b", "0", 0);
     TRV_HbkReportView* listed = nullptr;
-    ASSERT_EQ(m_Manager->AddReportView(202, &list, &listed), 1);
+    ASSERT_EQ(m_Manager->AddReportView(TRV_REPORT_TYPE_DISK_SPACE, &list, &listed), 1);
     EXPECT_EQ(listed->GetViewId(), 2u);
     ASSERT_EQ(listed->GetReports()->Count(), 2u);
     EXPECT_EQ(listed->GetReports()->GetHead()->m_Id, 2u);
@@ -499,7 +500,7 @@ TEST_F(ReportManagerTest, ViewsFromAFilterAndFromAnIdList)
         TRV_ConfigObj ids("Reports", nullptr);
         for (size_t i = 0; i < c.Ids.size(); ++i)
             ids.AddField(("r" + std::to_string(i)).c_str(), c.Ids[i].c_str(), 0);
-        EXPECT_EQ(m_Manager->AddReportView(202, &ids, &refused), 0);
+        EXPECT_EQ(m_Manager->AddReportView(TRV_REPORT_TYPE_DISK_SPACE, &ids, &refused), 0);
         EXPECT_EQ(refused, nullptr);
         EXPECT_TRUE(capture.Contains(c.Message));
     }

@@ -39,7 +39,7 @@ TRV_HbkReport* OtherCreator(TRV_HbkConfig*, TRV_HbkConfigUser*, TRV_ConfigObj*)
 TEST(TRV_HbkReportRegistry, LibraryRegistersTheDiskSpaceReport)
 {
     // Registered by libhbk itself when it was loaded, not by this program.
-    TRV_HbkReportCreator creator = TRV_HbkFindReportCreator(202);
+    TRV_HbkReportCreator creator = TRV_HbkFindReportCreator(TRV_REPORT_TYPE_DISK_SPACE);
     ASSERT_NE(creator, nullptr);
     std::unique_ptr<TRV_HbkReport> report(creator(nullptr, nullptr, nullptr));
     ASSERT_NE(report, nullptr);
@@ -59,15 +59,15 @@ TEST(TRV_HbkReportRegistry, RegistrarOfThisProgram)
 
 TEST(TRV_HbkReportRegistry, UnknownTypesAndConflicts)
 {
-    for (uint32_t type : {0u, 210u, 211u, 215u, 216u, 0xFFFFFFFFu})
+    for (uint32_t type : {0u, TRV_REPORT_TYPE_SMART, TRV_REPORT_TYPE_ATTRIBUTES, TRV_REPORT_TYPE_COMPRESSION_PREVIEW, TRV_REPORT_TYPE_DUPLICATE_SCAN, 0xFFFFFFFFu})
         EXPECT_EQ(TRV_HbkFindReportCreator(type), nullptr) << type;
 
-    const TRV_HbkReportCreator sizeCreator = TRV_HbkFindReportCreator(202);
-    EXPECT_EQ(TRV_HbkRegisterReportCreator(202, sizeCreator), 1);  // the same again
+    const TRV_HbkReportCreator sizeCreator = TRV_HbkFindReportCreator(TRV_REPORT_TYPE_DISK_SPACE);
+    EXPECT_EQ(TRV_HbkRegisterReportCreator(TRV_REPORT_TYPE_DISK_SPACE, sizeCreator), 1);  // the same again
     ReportCapture capture;
-    EXPECT_EQ(TRV_HbkRegisterReportCreator(202, &OtherCreator), 0);
+    EXPECT_EQ(TRV_HbkRegisterReportCreator(TRV_REPORT_TYPE_DISK_SPACE, &OtherCreator), 0);
     EXPECT_TRUE(capture.Contains("TRV_HbkRegisterReportCreator: report type already registered - 202"));
-    EXPECT_EQ(TRV_HbkFindReportCreator(202), sizeCreator);
+    EXPECT_EQ(TRV_HbkFindReportCreator(TRV_REPORT_TYPE_DISK_SPACE), sizeCreator);
     EXPECT_EQ(TRV_HbkRegisterReportCreator(297, nullptr), 0);
     EXPECT_EQ(TRV_HbkFindReportCreator(297), nullptr);
 }

@@ -17,6 +17,7 @@
 #include "support/CommandOutput.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
+#include "reports/TRV_ReportKinds.h"
 
 namespace {
 
@@ -37,10 +38,10 @@ struct ViewRow {
 
 // Stored oldest first: V1 ... V4.
 const ViewRow kViewRows[] = {
-    {202, "alpha", "s1", "L", 2, 150, {{"alice", 100}, {"bob", 50}}},
-    {202, "alpha", "s1", "L", 1, 200, {{"alice", 200}}},
-    {202, "beta", "s2", "", 3, 30, {{"carol", 10}, {"carol", 10}, {"carol", 10}}},
-    {201, "alpha", "s3", "L", 9, 900, {{"dave", 900}}},
+    {TRV_REPORT_TYPE_DISK_SPACE, "alpha", "s1", "L", 2, 150, {{"alice", 100}, {"bob", 50}}},
+    {TRV_REPORT_TYPE_DISK_SPACE, "alpha", "s1", "L", 1, 200, {{"alice", 200}}},
+    {TRV_REPORT_TYPE_DISK_SPACE, "beta", "s2", "", 3, 30, {{"carol", 10}, {"carol", 10}, {"carol", 10}}},
+    {TRV_REPORT_TYPE_DUPLICATES, "alpha", "s3", "L", 9, 900, {{"dave", 900}}},
 };
 
 class ReportViewTest : public ConfigPlacesTest {
@@ -78,7 +79,7 @@ protected:
             indexed->SetResultFiles(row.Files);
             indexed->SetResultSpace(row.Space);
         }
-        EXPECT_EQ(m_Manager->AddReportView(202, 0, 0, 0, nullptr, &m_View), 1);
+        EXPECT_EQ(m_Manager->AddReportView(TRV_REPORT_TYPE_DISK_SPACE, 0, 0, 0, nullptr, &m_View), 1);
     }
 
     std::string Totals(bool users)

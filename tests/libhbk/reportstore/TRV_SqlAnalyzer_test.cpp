@@ -20,6 +20,7 @@
 #include "settings/TRV_SizeOperation.h"
 #include "size/TRV_SizeReport.h"
 #include "support/ReportCapture.h"
+#include "reports/TRV_ReportKinds.h"
 
 namespace {
 
@@ -139,18 +140,18 @@ TEST_P(SqlAnalyzerTest, HostsAnalysisGroupsTheRowsByHostInputAndLabel)
     EXPECT_EQ(list->GetSelectedInputs(), 2u);
     EXPECT_EQ(analyzer.GetMaxHostCount(), 2u);
     TRV_List<tagTRV_SQL_INPUT_INFO*>* inputList = nullptr;
-    EXPECT_EQ(analyzer.GetInputList(202, &inputList), 1);
-    EXPECT_EQ(analyzer.GetInputList(201, &inputList), 0);
+    EXPECT_EQ(analyzer.GetInputList(TRV_REPORT_TYPE_DISK_SPACE, &inputList), 1);
+    EXPECT_EQ(analyzer.GetInputList(TRV_REPORT_TYPE_DUPLICATES, &inputList), 0);
 
     // Started again only after StopAll.
-    ASSERT_EQ(Finish(&analyzer, analyzer.AnalyzeHosts(202)), TRV_STATUS_COMPLETED);
+    ASSERT_EQ(Finish(&analyzer, analyzer.AnalyzeHosts(TRV_REPORT_TYPE_DISK_SPACE)), TRV_STATUS_COMPLETED);
     EXPECT_EQ(Hosts(OnlyList(&analyzer)), "0:hostB[s1(12:30 12:00 09:00)]1:hostA[s1(11:00 10:00)s2(10:30)]");
 }
 
 TEST_P(SqlAnalyzerTest, UsersComeFromTheNewestReportWithOwnersOfEachInput)
 {
     TRV_SqlAnalyzer analyzer(nullptr, nullptr, nullptr, m_Sql.get());
-    ASSERT_EQ(Finish(&analyzer, analyzer.AnalyzeUsers(202)), TRV_STATUS_COMPLETED);
+    ASSERT_EQ(Finish(&analyzer, analyzer.AnalyzeUsers(TRV_REPORT_TYPE_DISK_SPACE)), TRV_STATUS_COMPLETED);
     TRV_SqlReportListEx* list = OnlyList(&analyzer);
     ASSERT_NE(list, nullptr);
     std::string users;
@@ -223,7 +224,7 @@ TEST_P(SqlAnalyzerTest, HistoryChartsFollowSeriesOfTwoReportsOrMore)
     EXPECT_STREQ(chart->GetTitle(), "Documents - History Chart");
 
     // A later analysis replaces the lists the charts point into: the charts go too.
-    ASSERT_EQ(Finish(&analyzer, analyzer.AnalyzeHosts(202)), TRV_STATUS_COMPLETED);
+    ASSERT_EQ(Finish(&analyzer, analyzer.AnalyzeHosts(TRV_REPORT_TYPE_DISK_SPACE)), TRV_STATUS_COMPLETED);
     EXPECT_EQ(analyzer.GetHistoryCharts()->Count(), 0u);
 }
 
@@ -312,13 +313,13 @@ TEST_P(SqlAnalyzerTest, ChartCategoriesAreLoadedOncePerChartReport)
     EXPECT_EQ(analyzer.GetProcessStatus(), TRV_STATUS_IDLE);
 
     // One run at a time, and a finished run holds the analyzer until StopAll.
-    ASSERT_EQ(analyzer.AnalyzeHosts(202), 1);
+    ASSERT_EQ(analyzer.AnalyzeHosts(TRV_REPORT_TYPE_DISK_SPACE), 1);
     analyzer.Wait(TRV_INFINITE);
     ReportCapture capture;
-    EXPECT_EQ(analyzer.AnalyzeUsers(202), 0);
+    EXPECT_EQ(analyzer.AnalyzeUsers(TRV_REPORT_TYPE_DISK_SPACE), 0);
     EXPECT_TRUE(capture.Contains("TRV_SqlAnalyzer::StartProcess: already running."));
     analyzer.StopAll();
-    EXPECT_EQ(Finish(&analyzer, analyzer.AnalyzeUsers(202)), TRV_STATUS_COMPLETED);
+    EXPECT_EQ(Finish(&analyzer, analyzer.AnalyzeUsers(TRV_REPORT_TYPE_DISK_SPACE)), TRV_STATUS_COMPLETED);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "reportstore/TRV_SqlAnalyzer.h"
 #include "settings/TRV_SizeOperation.h"
 #include "size/TRV_SizeReport.h"
+#include "reports/TRV_ReportKinds.h"
 
 namespace {
 
@@ -61,15 +62,15 @@ std::string Describe(TRV_SqlReportListEx* list)
 
 TEST_P(SqlReportListExTest, EmptyNamesAreNeverFoundAndEveryRowStandsOnce)
 {
-    AddReport(202, "2024/03/05", "10:00:00", "", "a", "x");
-    AddReport(202, "2024/03/05", "10:01:00", "", "a", "x");
-    AddReport(202, "2024/03/05", "10:02:00", "h", "", "");
-    AddReport(202, "2024/03/05", "10:03:00", "h", "", "");
-    AddReport(202, "2024/03/05", "10:04:00", "h", "b", "x");
-    AddReport(201, "2024/03/05", "10:05:00", "h", "b", "x");
+    AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "10:00:00", "", "a", "x");
+    AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "10:01:00", "", "a", "x");
+    AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "10:02:00", "h", "", "");
+    AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "10:03:00", "h", "", "");
+    AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "10:04:00", "h", "b", "x");
+    AddReport(TRV_REPORT_TYPE_DUPLICATES, "2024/03/05", "10:05:00", "h", "b", "x");
     TRV_SqlAnalyzer analyzer(nullptr, nullptr, nullptr, m_Sql.get());
     TRV_SqlReportListEx list(nullptr, nullptr, nullptr, 202);
-    ASSERT_EQ(list.Load(m_Sql.get(), 202, TRV_SQL_ANY, 0), 1);
+    ASSERT_EQ(list.Load(m_Sql.get(), TRV_REPORT_TYPE_DISK_SPACE, TRV_SQL_ANY, 0), 1);
     ASSERT_EQ(list.BuildUniqueHostList(&analyzer), 1);
     EXPECT_EQ(Describe(&list),
               "[h: 'b'x1 ''x2][: 'a'x1][: 'a'x1] inputs 'b'=1 ''=1 ''=1 'a'=2 labels 'x'=3 ''=1 ''=1");
@@ -80,7 +81,7 @@ TEST_P(SqlReportListExTest, EmptyNamesAreNeverFoundAndEveryRowStandsOnce)
     // A type without rows: nothing, and no progress.
     TRV_SqlAnalyzer quiet(nullptr, nullptr, nullptr, m_Sql.get());
     TRV_SqlReportListEx none(nullptr, nullptr, nullptr, 203);
-    ASSERT_EQ(none.Load(m_Sql.get(), 203, TRV_SQL_ANY, 0), 1);
+    ASSERT_EQ(none.Load(m_Sql.get(), TRV_REPORT_TYPE_CLASSIFICATION, TRV_SQL_ANY, 0), 1);
     ASSERT_EQ(none.BuildUniqueHostList(&quiet), 1);
     EXPECT_EQ(none.GetHosts()->Count(), 0u);
     EXPECT_EQ(quiet.GetProgress(), 0u);
@@ -99,10 +100,10 @@ TEST_P(SqlReportListExTest, OwnersComeFromTheNewestReportWithOwnerData)
     // host2: no report with owner data at all.
     StoreOwners("host2", "10:00:00", {{"", 7}});
     // A row without an owner table.
-    AddReport(202, "2024/03/05", "09:00:00", "host3", "sig");
+    AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "09:00:00", "host3", "sig");
     TRV_SqlAnalyzer analyzer(nullptr, nullptr, nullptr, m_Sql.get());
     TRV_SqlReportListEx list(nullptr, nullptr, nullptr, 202);
-    ASSERT_EQ(list.Load(m_Sql.get(), 202, TRV_SQL_ANY, 0), 1);
+    ASSERT_EQ(list.Load(m_Sql.get(), TRV_REPORT_TYPE_DISK_SPACE, TRV_SQL_ANY, 0), 1);
     ASSERT_EQ(list.AnalyzeUsers(&analyzer), 1);
     std::string users;
     for (auto* node = list.GetUsers()->GetHead(); node; node = node->m_Next)
@@ -123,7 +124,7 @@ TEST_P(SqlReportListExTest, AConnectionThatReadEveryReportStillSaves)
         StoreOwners(("host" + std::to_string(i)).c_str(), "10:00:00", {{"alice", 10u + i}});
     TRV_SqlAnalyzer analyzer(nullptr, nullptr, nullptr, m_Sql.get());
     TRV_SqlReportListEx list(nullptr, nullptr, nullptr, 202);
-    ASSERT_EQ(list.Load(m_Sql.get(), 202, TRV_SQL_ANY, 0), 1);
+    ASSERT_EQ(list.Load(m_Sql.get(), TRV_REPORT_TYPE_DISK_SPACE, TRV_SQL_ANY, 0), 1);
     ASSERT_EQ(list.AnalyzeUsers(&analyzer), 1);
     ASSERT_EQ(list.GetUsers()->Count(), 1u);
     for (auto* node = list.GetHead(); node; node = node->m_Next) {
@@ -134,7 +135,7 @@ TEST_P(SqlReportListExTest, AConnectionThatReadEveryReportStillSaves)
 
     StoreOwners("saved", "11:00:00", {{"bob", 7}});
     TRV_SqlReportListEx after(nullptr, nullptr, nullptr, 202);
-    ASSERT_EQ(after.Load(m_Sql.get(), 202, TRV_SQL_ANY, 0), 1);
+    ASSERT_EQ(after.Load(m_Sql.get(), TRV_REPORT_TYPE_DISK_SPACE, TRV_SQL_ANY, 0), 1);
     uint32_t saved = TRV_NO_ID;
     for (auto* node = after.GetHead(); node; node = node->m_Next) {
         if (std::string(node->m_Item->GetHostName()) == "saved")

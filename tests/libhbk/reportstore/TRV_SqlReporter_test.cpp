@@ -22,6 +22,7 @@
 #include "size/TRV_SizeReport.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
+#include "reports/TRV_ReportKinds.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ TEST_P(SqlReporterTest, BackupAndRestoreRoundTripThreeReports)
     ASSERT_EQ(Run(restore, restore->RestoreDatabase(m_Dir.Path().c_str())), TRV_STATUS_COMPLETED);
     EXPECT_EQ(StoredReports(), before);
     uint32_t betaId = TRV_NO_ID;
-    ASSERT_EQ(m_Sql->IsReportExists(202, "2024/03/05", "11:00:00", "beta", &betaId), 1);
+    ASSERT_EQ(m_Sql->IsReportExists(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "11:00:00", "beta", &betaId), 1);
     EXPECT_EQ(StoredTree(betaId), tree);
 }
 
@@ -337,7 +338,7 @@ TEST_P(SqlReporterTest, ImportingTwoRunsOfOneSecondStoresBoth)
 TEST_P(SqlReporterTest, ABackupThatMissesAReportEndsWithErrors)
 {
     const uint32_t size = StoreReport("alpha", "10:00:00");
-    const uint32_t deleted = AddReport(217, "2024/03/05", "10:00:00", "alpha", "sig");
+    const uint32_t deleted = AddReport(TRV_REPORT_TYPE_DELETE, "2024/03/05", "10:00:00", "alpha", "sig");
     ReportCapture capture;
     TRV_SqlReporter* backup = NewReporter();
     EXPECT_EQ(Run(backup, backup->BackupDatabase(m_Dir.Path().c_str())), TRV_STATUS_COMPLETED_WITH_ERRORS);

@@ -20,6 +20,7 @@
 #include "settings/TRV_SizeOperation.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
+#include "reports/TRV_ReportKinds.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ TEST(TRV_SizeReport, VersionTwoTreeComputesTotalDirs)
         uint32_t error = 0;
         ASSERT_EQ(store.Create(path.c_str(), &error), 1);
         TRV_ConfigObj state("SizeState", nullptr);
-        ASSERT_EQ(static_cast<TRV_HbkReportInfo&>(report).SerializeReportState(&state, 202, "2.0", nullptr), 1);
+        ASSERT_EQ(static_cast<TRV_HbkReportInfo&>(report).SerializeReportState(&state, TRV_REPORT_TYPE_DISK_SPACE, "2.0", nullptr), 1);
         ASSERT_EQ(state.Serialize(&store), 1);
         store.WriteString("0");
         store.WriteString("SOU");
@@ -317,7 +318,7 @@ TEST_P(SizeReportSqlTest, DirectoryTreesOfManyReportsLoadAsOneByOne)
     m_Sql->DeleteSqlStatement(statement);
 
     TRV_SqlReportList rows;
-    ASSERT_EQ(rows.Load(m_Sql.get(), 202, TRV_SQL_ANY, 0), 1);
+    ASSERT_EQ(rows.Load(m_Sql.get(), TRV_REPORT_TYPE_DISK_SPACE, TRV_SQL_ANY, 0), 1);
     std::vector<std::unique_ptr<TRV_SizeReport>> owned;
     std::vector<TRV_SizeReport*> reports;
     std::vector<const TRV_SqlReportInfo*> infos;
@@ -347,7 +348,7 @@ TEST_P(SizeReportSqlTest, DirectoryTreesOfManyReportsLoadAsOneByOne)
 
     // A row of another type is refused.
     TRV_SqlReportInfo other;
-    ASSERT_EQ(m_Sql->GetReportInfo(AddReport(201, "2024/03/05", "10:00:00", "host", "sig"), &other), 1);
+    ASSERT_EQ(m_Sql->GetReportInfo(AddReport(TRV_REPORT_TYPE_DUPLICATES, "2024/03/05", "10:00:00", "host", "sig"), &other), 1);
     infos[0] = &other;
     ReportCapture capture;
     EXPECT_EQ(TRV_SizeReport::LoadDirectoryTrees(m_Sql.get(), reports, infos), 0);

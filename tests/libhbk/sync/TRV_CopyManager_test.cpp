@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "options/TRV_ProcessOptions.h"
 #include "settings/TRV_CopyOperation.h"
 #include "support/KillTestSupport.h"
+#include "support/BindMount.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -253,6 +255,40 @@ TEST(CopyManagerMove, MovesRemoveSourcesAndTheDirectoriesTheyEmptied)
                                                                       "in/sub/b.txt=beta"}))
                 << dests;
         EXPECT_EQ(ListSyncTree(s), (std::vector<std::string>{"keep.txt=keep"})) << dests;
+    }
+}
+
+// A mount that shows the destination below an input, made after the check
+// (the destination bound at a directory of the source): the scan that
+// enters it stops the copy, and nothing is copied into it, for a copy and
+// a move.
+TEST(CopyManagerDests, AMountThatShowsTheDestinationInsideAnInputStopsTheRun)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a bind mount needs root";
+    for (const int move : {0, 1}) {
+        SCOPED_TRACE(move);
+        TempDir tmp;
+        const std::string s = tmp / "S";
+        const std::string d = tmp / "D";
+        WriteSyncFile(s + "/in/mnt/x.txt", "x");
+        WriteSyncFile(d + "/d.txt", "d");
+        SyncFixture fixture(tmp / "state");
+        TRV_CopyManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = CopyOperation(&fixture, {d}, TRV_OVERWRITE_ALWAYS, move);
+        TRV_List<uint32_t> dirList;
+        TRV_List<uint32_t> fileList;
+        CopyInputList({s + "/in"}, &dirList);
+        ASSERT_TRUE(manager.Init(operation.get(), &dirList, &fileList));
+        std::filesystem::remove_all(s + "/in/mnt/x.txt");
+        BindMount bound(d, s + "/in/mnt");
+        if (!bound.Mounted())
+            GTEST_SKIP() << "cannot bind-mount here: " << strerror(bound.Error());
+        ASSERT_TRUE(manager.StartProcess());
+        manager.Wait(TRV_INFINITE);
+        manager.StopProcess(0);
+        EXPECT_NE(manager.GetProcessStatus(), TRV_STATUS_COMPLETED);
+        EXPECT_EQ(ListSyncTree(d), (std::vector<std::string>{"d.txt=d", "in/"}));
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "../FileSyncTestSupport.h"
+#include "support/BindMount.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -241,6 +244,35 @@ TEST(SyncPairs, SameOrNestedTreesAreRefused)
     }
     const std::vector<std::string> tree = {"a.txt=a"};
     EXPECT_EQ(ListSyncTree(s), tree);
+}
+
+// A mount that joins the ends after the check (the source bound below the
+// destination where the source has a directory of that name) is met by the
+// scan: the run stops there and the source keeps what it held, in every
+// mode.
+TEST(SyncPairs, AMountThatJoinsTheEndsAfterTheCheckStopsTheRun)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a bind mount needs root";
+    for (const uint32_t mode : {TRV_SYNC_MODE_SD, TRV_SYNC_MODE_SAD, TRV_SYNC_MODE_STW, TRV_SYNC_MODE_STA}) {
+        SCOPED_TRACE(mode);
+        TempDir tmp;
+        const std::string s = tmp / "S";
+        const std::string d = tmp / "D";
+        WriteSyncFile(s + "/a.txt", "a");
+        WriteSyncFile(s + "/mnt/x.txt", "x");
+        std::filesystem::create_directories(d + "/mnt");
+        SyncFixture fixture(tmp / "state");
+        TRV_SyncManager manager(fixture.Product(), fixture.User(), fixture.Params());
+        auto operation = fixture.Operation(s, d, mode, TRV_SYNC_PROCESS_STREAM);
+        ASSERT_TRUE(manager.Init(operation.get(), "Sync Test", 1));
+        BindMount bound(s, d + "/mnt");
+        if (!bound.Mounted())
+            GTEST_SKIP() << "cannot bind-mount here: " << strerror(bound.Error());
+        EXPECT_NE(SyncFixture::Start(&manager), TRV_STATUS_COMPLETED);
+        const std::vector<std::string> tree = {"a.txt=a", "mnt/", "mnt/x.txt=x"};
+        EXPECT_EQ(ListSyncTree(s), tree);
+    }
 }
 
 TEST(SyncPairs, SourceListsMapToSubdirectories)

@@ -11,6 +11,7 @@
 #include "size/TRV_SizeClassifier.h"
 #include "support/ExportTestSupport.h"
 #include "support/TempDir.h"
+#include "reports/TRV_ReportKinds.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::unique_ptr<TRV_SizeReport> ConsReport(const std::string& host, uint32_t id,
     auto report = MakeSizeReport(files, {}, time);
     report->SetHostName(host.c_str());
     report->SetReportId(id);
-    report->SetReportType(202);
+    report->SetReportType(TRV_REPORT_TYPE_DISK_SPACE);
     report->SetInputSignature(("sig-" + host).c_str());
     report->SetDate(id == 1 ? "2024/03/01" : "2024/03/02");
     report->SetTime("10:00:00");

@@ -12,6 +12,7 @@
 #include "reportdocs/TRV_HbkStatsOperation.h"
 #include "reports/TRV_HbkReportInfo.h"
 #include "support/ReportCapture.h"
+#include "reports/TRV_ReportKinds.h"
 
 namespace {
 
@@ -74,12 +75,12 @@ TRV_HbkStatsHost* StatsHost(TRV_HbkStats& stats, const char* name)
 // Two hosts (one written in two cases), inputs reported by two operation
 // types, an older and a newer report of one input, labels.
 const std::vector<StatsRecord> kStatsFixture = {
-    {1, "alpha", "sig-a", 202, 100, 10, 1000, "weekly"},
-    {2, "alpha", "sig-a", 202, 300, 12, 1200, "weekly"},   // newer disk space report of sig-a
-    {3, "alpha", "sig-a", 201, 200, 5, 500, "daily"},      // older than report 2: does not count
-    {4, "alpha", "sig-b", 208, 150, 7, 70, "daily"},
-    {5, "beta", "sig-a", 202, 50, 3, 3000, ""},
-    {6, "Alpha", "sig-a", 203, 400, 1, 10, "weekly"},      // another host: names are case-sensitive
+    {1, "alpha", "sig-a", TRV_REPORT_TYPE_DISK_SPACE, 100, 10, 1000, "weekly"},
+    {2, "alpha", "sig-a", TRV_REPORT_TYPE_DISK_SPACE, 300, 12, 1200, "weekly"},   // newer disk space report of sig-a
+    {3, "alpha", "sig-a", TRV_REPORT_TYPE_DUPLICATES, 200, 5, 500, "daily"},      // older than report 2: does not count
+    {4, "alpha", "sig-b", TRV_REPORT_TYPE_SEARCH, 150, 7, 70, "daily"},
+    {5, "beta", "sig-a", TRV_REPORT_TYPE_DISK_SPACE, 50, 3, 3000, ""},
+    {6, "Alpha", "sig-a", TRV_REPORT_TYPE_CLASSIFICATION, 400, 1, 10, "weekly"},      // another host: names are case-sensitive
 };
 
 }  // namespace
@@ -128,10 +129,10 @@ TEST(HbkStatsTest, TotalsPerHostInputAndOperation)
 // with its message; one host stays as it is.
 TEST(HbkStatsTest, SortHosts)
 {
-    StatsRecords records({{1, "m", "s", 202, 1, 30, 30, ""},
-                          {2, "a", "s", 202, 1, 10, 10, ""},
-                          {3, "z", "s", 202, 1, 20, 20, ""},
-                          {4, "\xc3\xa9", "s", 202, 1, 5, 5, ""}});
+    StatsRecords records({{1, "m", "s", TRV_REPORT_TYPE_DISK_SPACE, 1, 30, 30, ""},
+                          {2, "a", "s", TRV_REPORT_TYPE_DISK_SPACE, 1, 10, 10, ""},
+                          {3, "z", "s", TRV_REPORT_TYPE_DISK_SPACE, 1, 20, 20, ""},
+                          {4, "\xc3\xa9", "s", TRV_REPORT_TYPE_DISK_SPACE, 1, 5, 5, ""}});
     TRV_HbkStats stats;
     ASSERT_EQ(stats.AddReportList(records.List()), 1);
     ASSERT_EQ(stats.UpdateStats(nullptr), 1);
@@ -179,7 +180,7 @@ TEST(HbkStatsTest, LabelFilter)
 // with no files make no "data" host; an empty host name is a key too.
 TEST(HbkStatsTest, UntimedAndEmptyReports)
 {
-    StatsRecords records({{1, "", "s", 202, 0, 0, 100, ""}, {2, "", "s", 202, 0, 0, 200, ""}});
+    StatsRecords records({{1, "", "s", TRV_REPORT_TYPE_DISK_SPACE, 0, 0, 100, ""}, {2, "", "s", TRV_REPORT_TYPE_DISK_SPACE, 0, 0, 200, ""}});
     TRV_HbkStats stats;
     ASSERT_EQ(stats.AddReportList(records.List()), 1);
     ASSERT_EQ(stats.UpdateStats(nullptr), 1);

@@ -305,9 +305,9 @@ const QueueCase kQueueCases[] = {
          // One line, the last a client is shown, says why.
          ASSERT_FALSE(capture.Messages().empty());
          EXPECT_EQ(capture.Messages().back().Text,
-                   "The task queue is full: it holds the maximum number of active tasks (2, the setting "
-                   "MaxTaskCount). Increase the limit in the 'Options' dialog or close one of the currently active "
-                   "tasks and try again.");
+                   "The task queue is full: it holds the maximum number of tasks (2, the setting MaxTaskCount) and "
+                   "the maximum number of active tasks run (1, the setting MaxActiveTasks). Increase a limit in the "
+                   "'Options' dialog or close one of the currently active tasks and try again.");
      }},
     {"a list full of running tasks takes one more while the active limit has a place, and is trimmed as they end",
      [](QueueRun& run) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "configobj/TRV_Field.h"
 #include "core/TRV_Errors.h"
 #include "fs/TRV_FileTask.h"
+#include "reports/TRV_ReportKinds.h"
 #include "settings/TRV_PZipOperation.h"
 #include "support/TempDir.h"
 
@@ -185,4 +187,46 @@ TEST_F(PZipReportTest, DamagedFilesAreRefused)
         EXPECT_FALSE(loaded.Load(write(name, content).c_str(), 1, nullptr, &error)) << name;
         EXPECT_EQ(error, TRV_ERR_INVALID_FILE) << name;
     }
+}
+
+namespace {
+
+// A report class on the preview's of a type of its own (one past the last
+// row: no kind has it).
+class DerivedPZipReport : public TRV_PZipReport {
+public:
+    using TRV_PZipReport::TRV_PZipReport;
+    uint32_t GetType() const override { return TRV_ReportKinds().back().Type + 1; }
+};
+
+}  // namespace
+
+// A class derived from the preview's report stores and checks its own type,
+// not the preview's: its file reads back into it and is refused as a
+// preview, and a preview's file is refused by it.
+TEST_F(PZipReportTest, ADerivedClassStoresItsOwnType)
+{
+    m_Operation.SetMaxResults(10);
+    DerivedPZipReport report(&m_Product, &m_User, &m_Params);
+    Offer(&report, "/a", 10, 1);
+    const std::string path = m_Dir / "derived.qrp";
+    uint32_t error = 0;
+    ASSERT_TRUE(report.Save(path.c_str(), nullptr, nullptr, &error)) << error;
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(std::to_string(report.GetType())), std::string::npos) << text;
+
+    DerivedPZipReport loaded(&m_Product, &m_User, &m_Params);
+    ASSERT_TRUE(loaded.Load(path.c_str(), 1, nullptr, &error)) << error;
+    EXPECT_EQ(loaded.GetFileCount(), 1u);
+    TRV_PZipReport preview(&m_Product, &m_User, &m_Params);
+    EXPECT_FALSE(preview.Load(path.c_str(), 1, nullptr, &error));
+    EXPECT_EQ(error, TRV_ERR_INVALID_FILE);
+
+    TRV_PZipReport other(&m_Product, &m_User, &m_Params);
+    Offer(&other, "/b", 10, 1);
+    const std::string previewPath = m_Dir / "preview.qrp";
+    ASSERT_TRUE(other.Save(previewPath.c_str(), nullptr, nullptr, &error)) << error;
+    DerivedPZipReport refused(&m_Product, &m_User, &m_Params);
+    EXPECT_FALSE(refused.Load(previewPath.c_str(), 1, nullptr, &error));
 }

@@ -17,6 +17,7 @@
 #include "reportdb/TRV_SqlReportInfo.h"
 #include "reportdb/TRV_SqlReportList.h"
 #include "support/ReportCapture.h"
+#include "reports/TRV_ReportKinds.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ protected:
         int started = 0;
         uint32_t id = TRV_NO_ID;
         EXPECT_EQ(sql->BeginWrite(&started), 1);
-        EXPECT_EQ(sql->CreateReport(202, "2024/03/05", ("10:00:" + std::to_string(10 + m_Saved++ % 50)).c_str(), host,
+        EXPECT_EQ(sql->CreateReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", ("10:00:" + std::to_string(10 + m_Saved++ % 50)).c_str(), host,
                                     "user", "Title", "", 1, 2, "inputs", "sig", &id),
                   1);
         const std::string files = "rp_" + std::to_string(id) + "_files";
@@ -237,7 +238,7 @@ TEST_F(SqlReportFilesTest, ASaveThatCannotAttachItsFileFailsAndSaysSo)
         ASSERT_EQ(reader->BeginWrite(&started), 1);
         for (size_t i = 0; i < ids.size(); ++i)
             EXPECT_TRUE(ReadsHost(reader.get(), ids, i));
-        EXPECT_EQ(reader->CreateReport(202, "2024/03/05", "11:00:00", "failed", "user", "Title", "", 1, 2, "inputs",
+        EXPECT_EQ(reader->CreateReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "11:00:00", "failed", "user", "Title", "", 1, 2, "inputs",
                                        "sig", &id),
                   0);
         EXPECT_EQ(reader->FinishReport(id, started, 0), 0);
@@ -370,7 +371,7 @@ TEST_F(SqlReportFilesTest, AStopBetweenTheRowAndTheFileLeavesAConsistentList)
 TEST_F(SqlReportFilesTest, AReportWrittenOutsideAUnitIsNamedWhenClosed)
 {
     uint32_t id = TRV_NO_ID;
-    ASSERT_EQ(m_Sql->CreateReport(202, "2024/03/05", "10:00:00", "alone", "user", "Title", "", 1, 2, "inputs", "sig",
+    ASSERT_EQ(m_Sql->CreateReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "10:00:00", "alone", "user", "Title", "", 1, 2, "inputs", "sig",
                                   &id),
               1);
     TRV_ConfigObj state("S", nullptr);

@@ -9,6 +9,7 @@
 #include "reportdb/TRV_SqlManager.h"
 #include "reportdb/TRV_SqlReportInfo.h"
 #include "support/ReportCapture.h"
+#include "reports/TRV_ReportKinds.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST(SqlManager, WithoutAConnectionNothingIsWritten)
     ReportCapture capture;
     TRV_SqlManager sql(nullptr, nullptr, nullptr);
     uint32_t id = 0;
-    EXPECT_EQ(sql.CreateReport(202, "2024/03/05", "10:00:00", "h", "u", "t", "l", 1, 2, "d", "s", &id), 0);
+    EXPECT_EQ(sql.CreateReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "10:00:00", "h", "u", "t", "l", 1, 2, "d", "s", &id), 0);
     EXPECT_EQ(id, TRV_NO_ID);
     EXPECT_EQ(sql.CloseReport(1), 0);
     EXPECT_STREQ(sql.GetTableSchema("Reports"), "");
@@ -152,7 +153,7 @@ TEST_P(SqlReportTest, ConnectRegistersTheSchemasOfTheServer)
 
     // A second connection registers the schemas again without complaint and
     // keeps the stored reports.
-    uint32_t id = AddReport(202, "2024/03/05", "10:00:00", "host", "sig");
+    uint32_t id = AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "10:00:00", "host", "sig");
     ReportCapture capture;
     char error[1024] = {};
     ASSERT_EQ(m_Sql->Connect(m_Connect.c_str(), "", "", error, sizeof(error)), 1) << error;
@@ -194,7 +195,7 @@ TEST_P(SqlReportTest, AReportRowReadsBackWithEqualContents)
 {
     uint32_t id = TRV_NO_ID;
     std::string longTitle(300, 'T');
-    ASSERT_EQ(m_Sql->CreateReport(202, "2024/03/05", "12:34:56", kHostile, "Ünïcode user", longTitle.c_str(),
+    ASSERT_EQ(m_Sql->CreateReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "12:34:56", kHostile, "Ünïcode user", longTitle.c_str(),
                                   "it's a label", 2000000000u, 123456789012345ull, "/Data, /data", kHostile, &id,
                                   "gid-1"),
               1);
@@ -226,10 +227,10 @@ TEST_P(SqlReportTest, AReportRowReadsBackWithEqualContents)
     EXPECT_EQ(info.GetReportStatus(), 1u);
 
     uint32_t found = 0;
-    EXPECT_EQ(m_Sql->IsReportExists(202, "2024/03/05", "12:34:56", kHostile, &found), 1);
+    EXPECT_EQ(m_Sql->IsReportExists(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "12:34:56", kHostile, &found), 1);
     EXPECT_EQ(found, id);
-    EXPECT_EQ(m_Sql->IsReportExists(202, "2024/03/05", "12:34:57", kHostile, &found), 0);
-    EXPECT_EQ(m_Sql->IsReportExists(202, "2024/03/05", "12:34:56", "o'brien", &found), 0);
+    EXPECT_EQ(m_Sql->IsReportExists(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "12:34:57", kHostile, &found), 0);
+    EXPECT_EQ(m_Sql->IsReportExists(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "12:34:56", "o'brien", &found), 0);
     EXPECT_EQ(m_Sql->IsReportExists("gid-1", &found), 1);
 
     ReportCapture capture;
@@ -239,15 +240,15 @@ TEST_P(SqlReportTest, AReportRowReadsBackWithEqualContents)
 
 TEST_P(SqlReportTest, TwoReportsOfTheSameSecondAndHostAreBothStored)
 {
-    uint32_t first = AddReport(202, "2024/03/05", "10:00:00", "host", "sig-a", "", "A", "gid-a");
-    uint32_t second = AddReport(202, "2024/03/05", "10:00:00", "host", "sig-b", "", "B", "gid-b");
+    uint32_t first = AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "10:00:00", "host", "sig-a", "", "A", "gid-a");
+    uint32_t second = AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "10:00:00", "host", "sig-b", "", "B", "gid-b");
     EXPECT_NE(first, second);
     EXPECT_EQ(ReportIds(m_Sql.get()), (std::vector<uint32_t>{first, second}));
 
     // The same report (same global id) is refused and stored once.
     ReportCapture capture;
     uint32_t id = 0;
-    EXPECT_EQ(m_Sql->CreateReport(202, "2024/03/06", "11:00:00", "host", "u", "t", "l", 1, 2, "d", "sig-a", &id,
+    EXPECT_EQ(m_Sql->CreateReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/06", "11:00:00", "host", "u", "t", "l", 1, 2, "d", "sig-a", &id,
                                   "gid-a"),
               0);
     EXPECT_EQ(id, TRV_NO_ID);
@@ -258,8 +259,8 @@ TEST_P(SqlReportTest, TwoReportsOfTheSameSecondAndHostAreBothStored)
 TEST_P(SqlReportTest, WithoutAGlobalIdReportsOfTheSameSecondAreAllStored)
 {
     // Type, date, time and host name no report: each save is a new row.
-    uint32_t first = AddReport(202, "2024/03/05", "10:00:00", "host", "sig");
-    uint32_t second = AddReport(202, "2024/03/05", "10:00:00", "host", "other");
+    uint32_t first = AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "10:00:00", "host", "sig");
+    uint32_t second = AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "10:00:00", "host", "other");
     EXPECT_NE(first, second);
     EXPECT_EQ(ReportIds(m_Sql.get()), (std::vector<uint32_t>{first, second}));
 }
@@ -268,7 +269,7 @@ TEST_P(SqlReportTest, WithoutAGlobalIdReportsOfTheSameSecondAreAllStored)
 // that one stored.
 TEST_P(SqlReportTest, MakingTheDatabaseAgainKeepsItsReports)
 {
-    uint32_t first = AddReport(202, "2024/03/05", "10:00:00", "host", "sig", "", "A", "gid-a");
+    uint32_t first = AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "10:00:00", "host", "sig", "", "A", "gid-a");
     EXPECT_EQ(m_Sql->InitDatabase(), 1);
     EXPECT_EQ(ReportIds(m_Sql.get()), std::vector<uint32_t>{first});
 }
@@ -277,17 +278,17 @@ TEST_P(SqlReportTest, AnUnreadableReportDateIsRefused)
 {
     ReportCapture capture;
     uint32_t id = 0;
-    EXPECT_EQ(m_Sql->CreateReport(202, "05-Mar-2024", "10:00:00", "h", "u", "t", "l", 1, 2, "d", "s", &id), 0);
+    EXPECT_EQ(m_Sql->CreateReport(TRV_REPORT_TYPE_DISK_SPACE, "05-Mar-2024", "10:00:00", "h", "u", "t", "l", 1, 2, "d", "s", &id), 0);
     EXPECT_TRUE(capture.Contains("TRV_SqlManager::CreateReport: Invalid report date and time - 05-Mar-2024 10:00:00"));
     EXPECT_EQ(ReportIds(m_Sql.get()).size(), 0u);
 }
 
 TEST_P(SqlReportTest, ReportStateRoundTripsWithLongValuesAndHostileTexts)
 {
-    uint32_t id = AddReport(202, "2024/03/05", "10:00:00", "host", "sig");
+    uint32_t id = AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "10:00:00", "host", "sig");
     std::string longPath = "/" + std::string(4000, 'p');
     TRV_ConfigObj state("SizeState", nullptr);
-    state.AddField("FileType", 202u, 0);
+    state.AddField("FileType", TRV_REPORT_TYPE_DISK_SPACE, 0);
     state.AddField("Version", "3.0", 0);
     state.AddField("ReportTitle", kHostile, 0);
     state.AddField("InputDir_1", "/Data//Mixed/", 0);
@@ -331,7 +332,7 @@ TEST_P(SqlReportTest, ReportStateRoundTripsWithLongValuesAndHostileTexts)
 TEST_P(SqlReportTest, NamesThatAreNotUtf8LoadBackIdentical)
 {
     const std::string title = "caf\xE9 \xC3\xA9t\xE9";
-    uint32_t id = AddReport(202, "2024/03/06", "11:00:00", "h\xF4te", "sig", "", title.c_str());
+    uint32_t id = AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/06", "11:00:00", "h\xF4te", "sig", "", title.c_str());
     TRV_SqlReportInfo info;
     ASSERT_EQ(m_Sql->GetReportInfo(id, &info), 1);
     EXPECT_EQ(std::string(info.GetReportTitle()), title);
@@ -350,14 +351,14 @@ TEST_P(SqlReportTest, NamesThatAreNotUtf8LoadBackIdentical)
 
 TEST_P(SqlReportTest, DeleteReportDropsEveryTableOfTheReportWhateverItsType)
 {
-    uint32_t kept = AddReport(202, "2024/03/05", "10:00:00", "host", "sig");
+    uint32_t kept = AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "10:00:00", "host", "sig");
     TRV_ConfigObj state("S", nullptr);
     state.AddField("Version", "1", 0);
     ASSERT_EQ(m_Sql->SaveReportState(&state, kept), 1);
     struct Case {
         uint32_t Type;
         bool Known;
-    } cases[] = {{202, true}, {201, true}, {205, false}};
+    } cases[] = {{TRV_REPORT_TYPE_DISK_SPACE, true}, {TRV_REPORT_TYPE_DUPLICATES, true}, {TRV_REPORT_TYPE_SYNCHRONIZATION, false}};
     for (const Case& c : cases) {
         uint32_t id = AddReport(c.Type, "2024/03/06", "10:00:00", ("h" + std::to_string(c.Type)).c_str(), "sig");
         ASSERT_EQ(m_Sql->SaveReportState(&state, id), 1);
@@ -380,7 +381,7 @@ TEST_P(SqlReportTest, DeleteReportDropsEveryTableOfTheReportWhateverItsType)
 TEST_P(SqlReportTest, AWholeReportWriteInOneTransactionLeavesNothingWhenRolledBack)
 {
     ASSERT_EQ(m_Sql->BeginTransaction(), 1);
-    uint32_t id = AddReport(202, "2024/03/05", "10:00:00", "host", "sig", "", "t", nullptr, 0);
+    uint32_t id = AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "10:00:00", "host", "sig", "", "t", nullptr, 0);
     TRV_ConfigObj state("S", nullptr);
     state.AddField("Version", "1", 0);
     ASSERT_EQ(m_Sql->SaveReportState(&state, id), 1);
@@ -392,7 +393,7 @@ TEST_P(SqlReportTest, AWholeReportWriteInOneTransactionLeavesNothingWhenRolledBa
 
     // Committed, the same protocol stores the report.
     ASSERT_EQ(m_Sql->BeginTransaction(), 1);
-    id = AddReport(202, "2024/03/05", "10:00:00", "host", "sig");
+    id = AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "10:00:00", "host", "sig");
     ASSERT_EQ(m_Sql->SaveReportState(&state, id), 1);
     ASSERT_EQ(m_Sql->Commit(), 1);
     EXPECT_EQ(ReportIds(m_Sql.get()), std::vector<uint32_t>{id});
@@ -411,7 +412,7 @@ TEST_P(SqlReportTest, AReportWrittenInOneUnitIsStoredWholeOrNotAtAll)
         int started = 0;
         ASSERT_EQ(m_Sql->BeginWrite(&started), 1);
         EXPECT_EQ(started, 1);
-        uint32_t id = AddReport(202, "2024/03/05", "10:00:00", "host", "sig", "", "t", "gid-unit", 0);
+        uint32_t id = AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "10:00:00", "host", "sig", "", "t", "gid-unit", 0);
         ASSERT_EQ(m_Sql->SaveReportState(&state, id), 1);
         ASSERT_EQ(m_Sql->CreateTable(("rp_" + std::to_string(id) + "_files").c_str(), "SizeFiles"), 1);
         EXPECT_EQ(m_Sql->IsInTransaction(), 1);
@@ -430,7 +431,7 @@ TEST_P(SqlReportTest, AReportWrittenInOneUnitIsStoredWholeOrNotAtAll)
         EXPECT_EQ(tables.size(), 2u);
     }
     // Outside a unit of its own a failed write is removed all the same.
-    uint32_t id = AddReport(202, "2024/03/06", "10:00:00", "host", "sig", "", "t", nullptr, 0);
+    uint32_t id = AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/06", "10:00:00", "host", "sig", "", "t", nullptr, 0);
     ASSERT_EQ(m_Sql->SaveReportState(&state, id), 1);
     EXPECT_EQ(m_Sql->FinishReport(id, 0, 0), 0);
     EXPECT_EQ(ReportIds(m_Sql.get()).size(), 1u);
@@ -444,10 +445,10 @@ TEST_P(SqlReportTest, OpeningTheDatabaseRemovesReportsLeftIncomplete)
 {
     TRV_ConfigObj state("S", nullptr);
     state.AddField("Version", "1", 0);
-    uint32_t complete = AddReport(202, "2024/03/05", "10:00:00", "host", "sig", "", "t", "gid-a");
+    uint32_t complete = AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "10:00:00", "host", "sig", "", "t", "gid-a");
     ASSERT_EQ(m_Sql->SaveReportState(&state, complete), 1);
-    uint32_t bare = AddReport(201, "2024/03/06", "11:00:00", "host", "sig", "", "t", "gid-b", 0);
-    uint32_t partial = AddReport(202, "2024/03/07", "12:30:45", "other", "sig", "", "t", "gid-c", 0);
+    uint32_t bare = AddReport(TRV_REPORT_TYPE_DUPLICATES, "2024/03/06", "11:00:00", "host", "sig", "", "t", "gid-b", 0);
+    uint32_t partial = AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/07", "12:30:45", "other", "sig", "", "t", "gid-c", 0);
     ASSERT_EQ(m_Sql->SaveReportState(&state, partial), 1);
     ASSERT_EQ(m_Sql->CreateTable(("rp_" + std::to_string(partial) + "_dirs").c_str(), "SizeDirs"), 1);
 
@@ -474,7 +475,7 @@ TEST_P(SqlReportTest, OpeningTheDatabaseRemovesReportsLeftIncomplete)
 
 TEST_P(SqlReportTest, CleanupReportRemovesAFailedWrite)
 {
-    uint32_t id = AddReport(203, "2024/03/05", "10:00:00", "host", "sig", "", "t", nullptr, 0);
+    uint32_t id = AddReport(TRV_REPORT_TYPE_CLASSIFICATION, "2024/03/05", "10:00:00", "host", "sig", "", "t", nullptr, 0);
     TRV_ConfigObj state("S", nullptr);
     state.AddField("Version", "1", 0);
     ASSERT_EQ(m_Sql->SaveReportState(&state, id), 1);
@@ -507,16 +508,16 @@ TEST_P(SqlReportTest, ManageReportsKeepsTheNewestOfOneHostAndInputSet)
             ASSERT_EQ(m_Sql->DeleteReport(i), 1);
         std::vector<uint32_t> mine;
         for (int i = 0; i < 5; ++i)
-            mine.push_back(AddReport(202, ("2024/03/0" + std::to_string(i + 1)).c_str(), "10:00:00", "Srv", "sig"));
+            mine.push_back(AddReport(TRV_REPORT_TYPE_DISK_SPACE, ("2024/03/0" + std::to_string(i + 1)).c_str(), "10:00:00", "Srv", "sig"));
         // Other hosts (one whose name holds this one), inputs and types stay.
-        uint32_t otherHost = AddReport(202, "2024/01/01", "10:00:00", "srv2", "sig");
-        uint32_t otherInputs = AddReport(202, "2024/01/01", "10:00:00", "Srv", "other");
-        uint32_t otherType = AddReport(201, "2024/01/01", "10:00:00", "Srv", "sig");
+        uint32_t otherHost = AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/01/01", "10:00:00", "srv2", "sig");
+        uint32_t otherInputs = AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/01/01", "10:00:00", "Srv", "other");
+        uint32_t otherType = AddReport(TRV_REPORT_TYPE_DUPLICATES, "2024/01/01", "10:00:00", "Srv", "sig");
         m_Params.Clear();
         if (c.Parameter)
             m_Params.AddField(TRV_SQL_PARAM_MAX_REPORTS, c.ParameterValue, 0);
         m_Sql->SetMaxDatabaseReports(c.UserLimit);
-        ASSERT_EQ(m_Sql->ManageReports(202, "SRV", "sig"), 1);
+        ASSERT_EQ(m_Sql->ManageReports(TRV_REPORT_TYPE_DISK_SPACE, "SRV", "sig"), 1);
         std::vector<uint32_t> expected(mine.end() - static_cast<long>(c.Kept), mine.end());
         expected.push_back(otherHost);
         expected.push_back(otherInputs);
@@ -527,17 +528,17 @@ TEST_P(SqlReportTest, ManageReportsKeepsTheNewestOfOneHostAndInputSet)
 
 TEST_P(SqlReportTest, DeleteReportsTakesCompletedReportsMatchingEveryGivenText)
 {
-    uint32_t a = AddReport(202, "2024/03/01", "10:00:00", "h1", "s", "gold", "T1");
-    uint32_t b = AddReport(202, "2024/03/02", "10:00:00", "h2", "s", "gold", "T2");
-    uint32_t writing = AddReport(202, "2024/03/03", "10:00:00", "h1", "s", "gold", "T1", nullptr, 0);
-    uint32_t otherType = AddReport(201, "2024/03/04", "10:00:00", "h1", "s", "gold", "T1");
+    uint32_t a = AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/01", "10:00:00", "h1", "s", "gold", "T1");
+    uint32_t b = AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/02", "10:00:00", "h2", "s", "gold", "T2");
+    uint32_t writing = AddReport(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/03", "10:00:00", "h1", "s", "gold", "T1", nullptr, 0);
+    uint32_t otherType = AddReport(TRV_REPORT_TYPE_DUPLICATES, "2024/03/04", "10:00:00", "h1", "s", "gold", "T1");
     uint32_t count = 99;
-    ASSERT_EQ(m_Sql->DeleteReports(202, "h1", "silver", "*", &count), 1);
+    ASSERT_EQ(m_Sql->DeleteReports(TRV_REPORT_TYPE_DISK_SPACE, "h1", "silver", "*", &count), 1);
     EXPECT_EQ(count, 0u);
-    ASSERT_EQ(m_Sql->DeleteReports(202, "h1", "", "T1", &count), 1);
+    ASSERT_EQ(m_Sql->DeleteReports(TRV_REPORT_TYPE_DISK_SPACE, "h1", "", "T1", &count), 1);
     EXPECT_EQ(count, 1u);
     EXPECT_EQ(ReportIds(m_Sql.get()), (std::vector<uint32_t>{b, writing, otherType}));
-    ASSERT_EQ(m_Sql->DeleteReports(202, "*", "", "", &count), 1);
+    ASSERT_EQ(m_Sql->DeleteReports(TRV_REPORT_TYPE_DISK_SPACE, "*", "", "", &count), 1);
     EXPECT_EQ(count, 1u);
     EXPECT_EQ(ReportIds(m_Sql.get()), (std::vector<uint32_t>{writing, otherType}));
     (void)a;

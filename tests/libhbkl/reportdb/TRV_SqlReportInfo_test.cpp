@@ -4,6 +4,7 @@
 #include <string>
 
 #include "reportdb/TRV_SqlReportInfo.h"
+#include "reports/TRV_ReportKinds.h"
 
 TEST(SqlReportInfo, ARowBufferFillsTheRecordFieldByField)
 {
@@ -54,8 +55,8 @@ TEST(SqlReportInfo, TypeDescriptions)
     struct Case {
         uint32_t Type;
         const char* Text;
-    } cases[] = {{201, "Duplicate Files"},      {202, "Disk Space Analysis"}, {203, "File Classification"},
-                 {204, "Disk Change Monitor"},  {208, "File Search"},         {209, "Invalid Report Type"},
+    } cases[] = {{TRV_REPORT_TYPE_DUPLICATES, "Duplicate Files"},      {TRV_REPORT_TYPE_DISK_SPACE, "Disk Space Analysis"}, {TRV_REPORT_TYPE_CLASSIFICATION, "File Classification"},
+                 {TRV_REPORT_TYPE_CHANGE_MONITOR, "Disk Change Monitor"},  {TRV_REPORT_TYPE_SEARCH, "File Search"},         {TRV_REPORT_TYPE_INTEGRITY, "Invalid Report Type"},
                  {0, "Invalid Report Type"}};
     for (const Case& c : cases) {
         TRV_SqlReportInfo info;

@@ -5,6 +5,7 @@
 
 #include "libhbkl/ReportTestSupport.h"
 #include "reportdb/TRV_SqlReportList.h"
+#include "reports/TRV_ReportKinds.h"
 
 namespace {
 
@@ -21,11 +22,11 @@ protected:
             const char* Title;
             int Close;
         } rows[] = {
-            {202, "2024/03/01", "09:00:00", "alpha", "First", 1},
-            {201, "2024/03/02", "09:00:00", "Beta", "Second", 1},
-            {202, "2024/03/02", "09:00:00", "alphabet", "Third", 0},
-            {202, "2024/03/04", "23:59:59", "gamma", "Fourth", 1},
-            {202, "2024/03/05", "00:00:01", "Alpha", "Fifth", 1},
+            {TRV_REPORT_TYPE_DISK_SPACE, "2024/03/01", "09:00:00", "alpha", "First", 1},
+            {TRV_REPORT_TYPE_DUPLICATES, "2024/03/02", "09:00:00", "Beta", "Second", 1},
+            {TRV_REPORT_TYPE_DISK_SPACE, "2024/03/02", "09:00:00", "alphabet", "Third", 0},
+            {TRV_REPORT_TYPE_DISK_SPACE, "2024/03/04", "23:59:59", "gamma", "Fourth", 1},
+            {TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "00:00:01", "Alpha", "Fifth", 1},
         };
         for (const Row& r : rows)
             m_Ids.push_back(AddReport(r.Type, r.Date, r.Time, r.Host, "sig", "", r.Title, nullptr, r.Close));
@@ -62,13 +63,13 @@ TEST_P(SqlReportListTest, LoadGivesRowsNewestFirstWithTypeAndStatusFilters)
     EXPECT_EQ(Ids(list), Pick({4, 3, 2, 1, 0}));
     EXPECT_STREQ(list.GetHead()->m_Item->GetReportTitle(), "Fifth");
     EXPECT_EQ(list.GetHead()->m_Item->GetTime().Second, 1);
-    ASSERT_EQ(list.Load(m_Sql.get(), 202, TRV_SQL_ANY, 0), 1);
+    ASSERT_EQ(list.Load(m_Sql.get(), TRV_REPORT_TYPE_DISK_SPACE, TRV_SQL_ANY, 0), 1);
     EXPECT_EQ(Ids(list), Pick({4, 3, 2, 0}));
-    ASSERT_EQ(list.Load(m_Sql.get(), 202, 1, 0), 1);
+    ASSERT_EQ(list.Load(m_Sql.get(), TRV_REPORT_TYPE_DISK_SPACE, 1, 0), 1);
     EXPECT_EQ(Ids(list), Pick({4, 3, 0}));
     ASSERT_EQ(list.Load(m_Sql.get(), TRV_SQL_ANY, 0, 0), 1);
     EXPECT_EQ(Ids(list), Pick({2}));
-    ASSERT_EQ(list.Load(m_Sql.get(), 210, TRV_SQL_ANY, 0), 1);
+    ASSERT_EQ(list.Load(m_Sql.get(), TRV_REPORT_TYPE_SMART, TRV_SQL_ANY, 0), 1);
     EXPECT_EQ(list.Count(), 0u);
 }
 
@@ -98,7 +99,7 @@ TEST_P(SqlReportListTest, LoadFilterStopsAtTheMaximumButCountsEveryRow)
         {TRV_SQL_FILTER_HOST, "", {4, 3, 2, 0}},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(list.LoadFilter(m_Sql.get(), 202, TRV_INFINITE, c.Mode, c.Text, &rows), 1);
+        ASSERT_EQ(list.LoadFilter(m_Sql.get(), TRV_REPORT_TYPE_DISK_SPACE, TRV_INFINITE, c.Mode, c.Text, &rows), 1);
         std::vector<uint32_t> expected;
         for (int p : c.Expected)
             expected.push_back(m_Ids[static_cast<size_t>(p)]);

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Types.h"
 #include "libhbkl/ReportTestSupport.h"
 #include "reports/TRV_HbkReportIndex.h"
+#include "reports/TRV_ReportKinds.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
 
@@ -135,7 +138,7 @@ TEST_F(ReportIndexTest, NextIdFollowsTheHighestStoredIdAndSurvivesDeletes)
 
 TEST_F(ReportIndexTest, ADamagedFileIsRefusedAndReported)
 {
-    Add({{202, 1, 10, "a"}, {202, 1, 20, "b"}});
+    Add({{TRV_REPORT_TYPE_DISK_SPACE, 1, 10, "a"}, {TRV_REPORT_TYPE_DISK_SPACE, 1, 20, "b"}});
     ASSERT_EQ(m_Index.Save(), 1);
     std::string good = ReadWholeFile(IndexFile());
     struct Case {
@@ -175,14 +178,14 @@ TEST_F(ReportIndexTest, AReportsDirectoryThatCannotBeMadeIsReported)
 
 TEST_F(ReportIndexTest, AFailedSaveIsReportedAndLeavesNoTemporaryFile)
 {
-    Add({{202, 1, 10, "a"}});
+    Add({{TRV_REPORT_TYPE_DISK_SPACE, 1, 10, "a"}});
     ASSERT_EQ(m_Index.Save(), 1);
     // A non-empty directory in the index file's place: the new file cannot
     // be renamed over it.
     std::filesystem::remove(IndexFile());
     std::filesystem::create_directory(IndexFile());
     std::filesystem::create_directory(IndexFile() + "/keep");
-    Add({{202, 1, 20, "b"}});
+    Add({{TRV_REPORT_TYPE_DISK_SPACE, 1, 20, "b"}});
     ReportCapture capture;
     EXPECT_EQ(m_Index.Save(), 0);
     EXPECT_TRUE(capture.Contains("TRV_HbkReportIndex::Save: Cannot save report index - " + IndexFile()));
@@ -215,11 +218,18 @@ TEST_F(ReportIndexTest, AddReportKeepsACopyOfTheStoredKeys)
 
 TEST_F(ReportIndexTest, SupportedTypes)
 {
-    for (uint32_t type = 190; type < 230; ++type) {
-        bool supported = type == 201 || type == 202 || type == 203 || type == 204 || type == 208 || type == 209 ||
-                         type == 214 || type == 217;
-        EXPECT_EQ(TRV_HbkReportIndex::IsReportTypeSupported(type), supported ? 1 : 0) << type;
+    // Every row the index lists, and no number around or between them.
+    std::set<uint32_t> listed;
+    for (const TRV_ReportKind& kind : TRV_ReportKinds()) {
+        if (kind.Flags & TRV_RK_LISTED)
+            listed.insert(kind.Type);
     }
+    ASSERT_FALSE(listed.empty());
+    for (uint32_t type = 0; type < TRV_ReportKinds().back().Type + 16; ++type) {
+        EXPECT_EQ(TRV_HbkReportIndex::IsReportTypeSupported(type), listed.count(type) ? 1 : 0) << type;
+    }
+    EXPECT_EQ(TRV_HbkReportIndex::IsReportTypeSupported(0), 0);
+    EXPECT_EQ(TRV_HbkReportIndex::IsReportTypeSupported(TRV_NO_ID), 0);
 }
 
 TEST_F(ReportIndexTest, ExistenceChecksCompareTextsExactly)
@@ -231,9 +241,9 @@ TEST_F(ReportIndexTest, ExistenceChecksCompareTextsExactly)
     uint32_t found = 99;
     EXPECT_EQ(m_Index.IsReportExists(&info, &found), 1);
     EXPECT_EQ(found, id);
-    EXPECT_EQ(m_Index.IsReportExists(202, "2024/03/05", "12:34:56", "server-one", info.GetLabel(), "5f1e8a", &found),
+    EXPECT_EQ(m_Index.IsReportExists(TRV_REPORT_TYPE_DISK_SPACE, "2024/03/05", "12:34:56", "server-one", info.GetLabel(), "5f1e8a", &found),
               0);
-    EXPECT_EQ(m_Index.IsReportExists(201, "2024/03/05", "12:34:56", "Server-One", info.GetLabel(), "5f1e8a", &found),
+    EXPECT_EQ(m_Index.IsReportExists(TRV_REPORT_TYPE_DUPLICATES, "2024/03/05", "12:34:56", "Server-One", info.GetLabel(), "5f1e8a", &found),
               0);
 
     TRV_HbkReportInfo older = info;
@@ -248,7 +258,7 @@ TEST_F(ReportIndexTest, ExistenceChecksCompareTextsExactly)
 
 TEST_F(ReportIndexTest, FindingReportsOfACommand)
 {
-    Add({{202, 1, 100, ""}, {202, 2, 5, ""}, {202, 1, 0, ""}, {202, 1, 300, ""}, {202, 1, 0, ""}});
+    Add({{TRV_REPORT_TYPE_DISK_SPACE, 1, 100, ""}, {TRV_REPORT_TYPE_DISK_SPACE, 2, 5, ""}, {TRV_REPORT_TYPE_DISK_SPACE, 1, 0, ""}, {TRV_REPORT_TYPE_DISK_SPACE, 1, 300, ""}, {TRV_REPORT_TYPE_DISK_SPACE, 1, 0, ""}});
     TRV_List<TRV_HbkReportInfo*> list;
     ASSERT_EQ(m_Index.FindReports(1, &list), 1);
     EXPECT_EQ(Ids(list), (std::vector<uint32_t>{0, 2, 3, 4}));
@@ -281,7 +291,7 @@ TEST_F(ReportIndexTest, FindingReportsOfACommand)
 TEST_F(ReportIndexTest, DeltaReportsStartAtTheFirstNonEmptyReport)
 {
     // Oldest to newest: 100, 0, 300, 140, 0 bytes (all command 1).
-    Add({{202, 1, 100, ""}, {202, 1, 0, ""}, {202, 1, 300, ""}, {202, 1, 140, ""}, {202, 1, 0, ""}});
+    Add({{TRV_REPORT_TYPE_DISK_SPACE, 1, 100, ""}, {TRV_REPORT_TYPE_DISK_SPACE, 1, 0, ""}, {TRV_REPORT_TYPE_DISK_SPACE, 1, 300, ""}, {TRV_REPORT_TYPE_DISK_SPACE, 1, 140, ""}, {TRV_REPORT_TYPE_DISK_SPACE, 1, 0, ""}});
     struct Case {
         uint32_t Maximum;
         uint64_t Delta;
@@ -306,7 +316,7 @@ TEST_F(ReportIndexTest, FilterReportsByFieldAndMatchMode)
 {
     const char* labels[] = {"Gold Weekly", "weekly", "Silver", ""};
     for (const char* label : labels)
-        Add({{202, 1, 1, label}});
+        Add({{TRV_REPORT_TYPE_DISK_SPACE, 1, 1, label}});
     struct Case {
         uint32_t MatchMode;
         const char* Text;
@@ -341,7 +351,7 @@ TEST_F(ReportIndexTest, FilterReportsByFieldAndMatchMode)
 
 TEST_F(ReportIndexTest, CopyReportsHandsOutClonesForTheCaller)
 {
-    Add({{202, 1, 1, "a"}, {202, 1, 2, "b"}});
+    Add({{TRV_REPORT_TYPE_DISK_SPACE, 1, 1, "a"}, {TRV_REPORT_TYPE_DISK_SPACE, 1, 2, "b"}});
     TRV_List<TRV_HbkReportInfo*> copies;
     ASSERT_EQ(m_Index.CopyReports(1, TRV_REPORT_FILTER_LABEL, 3, "B", &copies), 1);
     ASSERT_EQ(copies.Count(), 1u);
@@ -356,7 +366,7 @@ TEST_F(ReportIndexTest, CopyReportsHandsOutClonesForTheCaller)
 
 TEST_F(ReportIndexTest, FillFilterValuesCountsValuesNewestFirst)
 {
-    Add({{202, 1, 1, "A"}, {202, 1, 1, "B"}, {202, 1, 1, ""}, {202, 1, 1, "A"}});
+    Add({{TRV_REPORT_TYPE_DISK_SPACE, 1, 1, "A"}, {TRV_REPORT_TYPE_DISK_SPACE, 1, 1, "B"}, {TRV_REPORT_TYPE_DISK_SPACE, 1, 1, ""}, {TRV_REPORT_TYPE_DISK_SPACE, 1, 1, "A"}});
     TRV_ConfigObj values("Values", nullptr);
     values.AddField("stale", "1", 0);
     ASSERT_EQ(m_Index.FillFilterValues(TRV_REPORT_FILTER_LABEL, &values, 1), 1);
@@ -375,19 +385,19 @@ TEST_F(ReportIndexTest, FillFilterValuesCountsValuesNewestFirst)
 
 TEST_F(ReportIndexTest, ShowListsSupportedReportsOnly)
 {
-    Add({{205, 1, 1, ""}});
+    Add({{TRV_REPORT_TYPE_SYNCHRONIZATION, 1, 1, ""}});
     testing::internal::CaptureStdout();
     EXPECT_EQ(m_Index.Show(), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "No reports to display.\n");
 
-    Add({{202, 1, 1, ""}});
+    Add({{TRV_REPORT_TYPE_DISK_SPACE, 1, 1, ""}});
     testing::internal::CaptureStdout();
     m_Index.Show();
     std::string one = testing::internal::GetCapturedStdout();
     EXPECT_EQ(one.rfind("1 Harbrook Report:\n\n1   ", 0), 0u) << one;
     EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 3);
 
-    Add({{208, 1, 1, ""}});
+    Add({{TRV_REPORT_TYPE_SEARCH, 1, 1, ""}});
     testing::internal::CaptureStdout();
     m_Index.Show();
     EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("2 Harbrook Reports:\n\n", 0), 0u);

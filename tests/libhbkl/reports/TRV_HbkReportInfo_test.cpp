@@ -12,6 +12,7 @@
 #include "reports/TRV_HbkReportInfo.h"
 #include "settings/TRV_Operation.h"
 #include "text/TRV_Time.h"
+#include "reports/TRV_ReportKinds.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ TEST(HbkReportInfo, ReportStateCarriesFileTypeVersionHeaderAndInputs)
     inputs.AddItemToTail(TRV_INPUT_FILE, "/data/a b.txt");
     inputs.AddItemToTail(TRV_INPUT_DIRECTORY, "/data");
     TRV_ConfigObj state("SizeState", nullptr);
-    ASSERT_EQ(info.SerializeReportState(&state, 202, "3.0", &inputs), 1);
+    ASSERT_EQ(info.SerializeReportState(&state, TRV_REPORT_TYPE_DISK_SPACE, "3.0", &inputs), 1);
     std::vector<std::pair<std::string, std::string>> fields = Fields(state);
     ASSERT_EQ(fields.size(), 2 + kStoredKeys.size() + 3);
     EXPECT_EQ(fields[0], (std::pair<std::string, std::string>{"FileType", "202"}));
@@ -226,7 +227,7 @@ TEST(HbkReportInfo, ReportStateCarriesFileTypeVersionHeaderAndInputs)
 
     // Without an input list nothing else is read or written.
     TRV_ConfigObj plain("S", nullptr);
-    ASSERT_EQ(info.SerializeReportState(&plain, 202, "1.0", nullptr), 1);
+    ASSERT_EQ(info.SerializeReportState(&plain, TRV_REPORT_TYPE_DISK_SPACE, "1.0", nullptr), 1);
     EXPECT_EQ(plain.GetFieldCount(), 2 + kStoredKeys.size());
     EXPECT_EQ(back.DeserializeReportState(&plain, nullptr, nullptr, nullptr), 1);
 }

@@ -61,3 +61,17 @@ TEST(ReportFormats, TheReadersSets)
     EXPECT_EQ(TRV_ReportFormatExtension(TRV_REPORT_FORMAT_ODBC, TRV_RF_NAMED), nullptr);
     EXPECT_EQ(TRV_ReportFormatExtension(TRV_REPORT_FORMAT_REPORT_STORE, 0), nullptr);
 }
+
+// The sets the save dialogs ask: the formats stored in a database (no file
+// name), those saved whole and never compressed, the laid-out documents
+// (the consolidated report) and those of them read as pages.
+TEST(ReportFormats, TheSaveDialogsSets)
+{
+    EXPECT_EQ(CodesWith(TRV_RF_DATABASE),
+              (std::set<uint32_t>{TRV_REPORT_FORMAT_ODBC, TRV_REPORT_FORMAT_REPORT_STORE}));
+    EXPECT_EQ(CodesWith(TRV_RF_WHOLE), (std::set<uint32_t>{TRV_REPORT_FORMAT_NATIVE, TRV_REPORT_FORMAT_ODBC}));
+    EXPECT_EQ(CodesWith(TRV_RF_LAID_OUT),
+              (std::set<uint32_t>{TRV_REPORT_FORMAT_HTML, TRV_REPORT_FORMAT_PDF, TRV_REPORT_FORMAT_XLSX}));
+    EXPECT_EQ(CodesWith(TRV_RF_PAGES), (std::set<uint32_t>{TRV_REPORT_FORMAT_HTML, TRV_REPORT_FORMAT_PDF}));
+    EXPECT_EQ(CodesWith(TRV_RF_LAID_OUT | TRV_RF_DOCUMENT), CodesWith(TRV_RF_LAID_OUT));
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
 #include <string>
 
 #include "commands/TRV_OperationKinds.h"
@@ -30,10 +31,13 @@ TEST(ReportKinds, EachOperationWithResultsHasOneKindOfReport)
 }
 
 // The numbers around the table answer no row, and the texts asked for them
-// say so.
+// say so: none, the one before the first row, the one past the last row and
+// no id.
 TEST(ReportKinds, NumbersWithoutARowAnswerNone)
 {
-    for (uint32_t type : {0u, 200u, 218u, TRV_NO_ID}) {
+    std::span<const TRV_ReportKind> kinds = TRV_ReportKinds();
+    ASSERT_FALSE(kinds.empty());
+    for (uint32_t type : {0u, kinds.front().Type - 1, kinds.back().Type + 1, TRV_NO_ID}) {
         EXPECT_EQ(TRV_FindReportKind(type), nullptr) << type;
         EXPECT_EQ(TRV_ReportKindHas(type, 0), 0) << type;
         EXPECT_STREQ(TRV_ReportKindText(type), "unknown") << type;

@@ -36,7 +36,7 @@ TEST(TikaConfigHbk, DefaultsAndTheirStoredForm)
     EXPECT_EQ(config.GetNetworkTimeout(), 10000u);
     EXPECT_EQ(config.GetMaxPendingRequests(), 128u);
     EXPECT_STREQ(config.GetJavaOptions(), "");
-    EXPECT_STREQ(config.GetFileExtensions(), "PDF DOC DOCX XLS XLSX");
+    EXPECT_STREQ(config.GetFileExtensions(), "PDF DOC DOCX XLS XLSX PPTX ODT ODS ODP EPUB RTF");
     EXPECT_EQ(config.GetShowParseErrors(), 1);
     EXPECT_EQ(config.GetServiceCount(), 0u);
 
@@ -44,7 +44,7 @@ TEST(TikaConfigHbk, DefaultsAndTheirStoredForm)
     ASSERT_EQ(config.Serialize(&object), 1);
     const char* expected[][2] = {{"Mode", "0"},           {"NetworkTimeout", "10000"},
                                  {"MaxPendingRequests", "128"}, {"JavaOptions", ""},
-                                 {"FileExtensions", "PDF DOC DOCX XLS XLSX"}, {"ShowParseErrors", "1"}};
+                                 {"FileExtensions", "PDF DOC DOCX XLS XLSX PPTX ODT ODS ODP EPUB RTF"}, {"ShowParseErrors", "1"}};
     for (auto& key : expected)
         EXPECT_STREQ(object.GetField(key[0]), key[1]) << key[0];
     TRV_ConfigObj* services = object.GetConfigObj("Services");

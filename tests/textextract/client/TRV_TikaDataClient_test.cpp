@@ -607,7 +607,11 @@ TEST(TikaDataClient, JavaServerExtractsDocuments)
     const Doc docs[] = {{"with_word.pdf", true},   {"without_word.pdf", false}, {"with_word.docx", true},
                         {"without_word.docx", false}, {"with_word.odt", true},  {"without_word.odt", false},
                         {"with_word.xlsx", true},  {"with_word.html", true},    {"hidden_word.html", false},
-                        {"with_word.txt", true},   {"without_word.txt", false}};
+                        {"with_word.txt", true},   {"without_word.txt", false},
+                        // Compressed or encoded: the word is not in their bytes.
+                        {"with_word.pptx", true},  {"without_word.pptx", false}, {"with_word.epub", true},
+                        {"without_word.epub", false}, {"with_word.ods", true},   {"with_word.rtf", true},
+                        {"without_word.rtf", false}};
     for (const Doc& d : docs) {
         SCOPED_TRACE(d.Name);
         std::string path = std::string(HBK_TEST_DATA_DIR) + "/textextract/" + d.Name;

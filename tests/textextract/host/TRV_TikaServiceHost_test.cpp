@@ -102,3 +102,15 @@ TEST(TikaServiceHost, RunsRestartsAndDeletesItsJavaServers)
     ASSERT_EQ(client.StopServer(), 1);
     EXPECT_TRUE(host.WaitForOutput("Text extraction service stopped")) << host.Output();
 }
+
+// At its first start, before any settings file was written, the host says
+// so once and reports no error.
+TEST(TikaServiceHost, FirstStartWithoutSettingsReportsNoError)
+{
+    ServiceHostProcess host(true, false);
+    if (!host.Start())
+        GTEST_SKIP() << "the service host is not built";
+    EXPECT_EQ(host.Output().find("ERR"), std::string::npos) << host.Output();
+    EXPECT_NE(host.Output().find("no settings file"), std::string::npos) << host.Output();
+    EXPECT_EQ(host.Stop(), 0) << host.Output();
+}

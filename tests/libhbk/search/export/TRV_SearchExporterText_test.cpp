@@ -49,6 +49,13 @@ TEST_F(SearchExporterTextTest, CompactAndDetailedLayouts)
     text = ReadWhole(path);
     EXPECT_NE(text.find("Created: "), std::string::npos);
     EXPECT_NE(text.find("Owner: alice - /srv/b/with blank/with blank, comma.csv\n"), std::string::npos) << text;
+
+    // A search that did not look owners up shows none, as the other formats.
+    m_Report.SetShowUsers(0);
+    ASSERT_EQ(ExportSearch(&m_Report, TRV_REPORT_FORMAT_TEXT, TRV_SEARCH_MODE_DETAILED, path), 1u);
+    text = ReadWhole(path);
+    EXPECT_NE(text.find("Accessed: "), std::string::npos) << text;
+    EXPECT_EQ(text.find("Owner: "), std::string::npos) << text;
 }
 
 TEST_F(SearchExporterTextTest, LimitFilterDeletedAndEmptyReports)

@@ -332,3 +332,41 @@ TEST_F(SizeExporterCsvTest, CategoryBlockLeadsTheTreeLayout)
 }
 
 }  // namespace
+
+// A section cut by the files per directory ends with a row that says how
+// many entries and files it left out: the shown rows' files and those add
+// up to the directory's files.
+TEST_F(SizeExporterCsvTest, ACutSectionSaysWhatItLeftOut)
+{
+    m_Reporter.SetFilesPerDir(2);
+    const Rows rows = ExportFile(5, "cut.csv");
+    struct Section {
+        uint64_t ShownFiles = 0;
+        std::string Note;
+    };
+    std::map<std::string, Section> sections;
+    std::string current;
+    for (const auto& row : rows) {
+        if (row.size() == 1 && row[0].rfind("/", 0) == 0)
+            current = row[0];
+        else if (!current.empty() && (row[0] == "DIR" || row[0] == "FILE"))
+            sections[current].ShownFiles += std::stoull(row[2]);
+        else if (!current.empty() && row.size() == 1 && row[0].rfind("\xE2\x80\xA6 ", 0) == 0)
+            sections[current].Note = row[0];
+    }
+    struct Case {
+        const char* Directory;
+        uint64_t Files;
+        const char* Entries;
+    } cases[] = {
+        {"/srv/share", 7, "2 more entries"},
+        {"/srv/share/a b", 4, "1 more entry"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Directory);
+        const Section& section = sections[c.Directory];
+        const std::string left = std::to_string(c.Files - section.ShownFiles);
+        EXPECT_EQ(section.Note, std::string("\xE2\x80\xA6 ") + c.Entries + ", " + left + (left == "1" ? " file" : " files"));
+    }
+    EXPECT_EQ(sections["/srv/share/a b/x"].Note, "") << "a section within the limit says nothing";
+}

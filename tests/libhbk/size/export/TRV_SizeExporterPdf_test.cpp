@@ -228,6 +228,10 @@ TEST_F(SizeExporterPdfTest, LevelsAndEntriesPerDirectoryLimitTheTables)
     std::string text;
     ASSERT_EQ(Export(1, "one-each.pdf", &text), 1);
     EXPECT_EQ(EntryLinesPdf(text).size(), 4u) << "one entry examined per directory, every directory still shown";
+    // A cut table says what it left out: /srv/share shows "a b" (4 of its
+    // 5 files), "a b" one of its 4 files, "x" one of its 2.
+    for (const char* cut : {"\xE2\x80\xA6 1 more entry, 1 file\n", "\xE2\x80\xA6 2 more entries, 3 files\n"})
+        EXPECT_TRUE(Has(text, cut)) << cut << "\n" << text;
 
     m_Reporter.SetFilesPerDir(0xFFFFFFFF);
     m_Reporter.SetExportLevels(2);

@@ -812,3 +812,70 @@ TEST_F(SearchRuleTextTest, DocumentsTheServiceRefuses)
         EXPECT_EQ(m_Manager.Released[0].Error, c.Error);
     }
 }
+
+// A document whose text is compressed or encoded is either read through the
+// extraction or counted as not searched, by why and by kind; a plain text
+// file is searched by its bytes and never counted.
+TEST_F(SearchRuleTextTest, EveryEncodedDocumentIsReadOrCounted)
+{
+    std::vector<std::string> files;
+    for (const char* name : {"a.pdf", "b.docx", "c.odt", "d.pptx", "e.ods", "f.epub", "g.rtf", "h.txt", "i.xlsx"})
+        files.push_back(Write(name, "raw bytes of the document"));
+    m_Manager.Client.Pieces = {"extracted text"};
+    const std::string all = "8 documents not searched for text (DOCX 1, EPUB 1, ODS 1, ODT 1, PDF 1, PPTX 1, RTF 1, "
+                            "XLSX 1): ";
+    const std::string notListed =
+        "6 documents not searched for text (EPUB 1, ODS 1, ODT 1, PPTX 1, RTF 1, XLSX 1): their kinds are not among "
+        "the text extraction's \"Process File Extensions\"";
+    struct Case {
+        const char* Name;
+        bool WithManager;
+        uint32_t Mode;
+        const char* Extensions;
+        uint32_t ClientError;
+        uint32_t ReadError;
+        int Requests;
+        std::string Said;
+    };
+    const Case cases[] = {
+        {"the utility", false, 1, TRV_TIKA_DEFAULT_EXTENSIONS, 0, 0, 0,
+         all + "the utility searches the bytes of files; run the search as a server task to read documents "
+               "(docs/server.md, Text extraction)"},
+        {"extraction off", true, 0, TRV_TIKA_DEFAULT_EXTENSIONS, 0, 0, 0, all + "text extraction is off"},
+        // The default list holds every kind the text server reads.
+        {"extraction on", true, 1, TRV_TIKA_DEFAULT_EXTENSIONS, 0, 0, 8, ""},
+        {"extraction on, a shorter list", true, 1, "PDF DOCX", 0, 0, 2, notListed},
+        {"optional, no service", true, 2, "PDF DOCX", TRV_ERR_NO_SERVICE, 0, 2,
+         notListed + "; 2 documents not searched for text (DOCX 1, PDF 1): no text extraction service answered"},
+        {"refused, parse errors hidden", true, 1, "PDF DOCX", 0, TRV_ERR_UNPROCESSABLE, 2,
+         notListed + "; 2 documents not searched for text (DOCX 1, PDF 1): the text extraction service could not "
+                     "read them"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_Manager.Config.SetMode(c.Mode);
+        m_Manager.Config.SetFileExtensions(c.Extensions);
+        m_Manager.Config.SetShowParseErrors(0);
+        m_Manager.ClientError = c.ClientError;
+        m_Manager.Client.Error = c.ReadError;
+        m_Manager.Requests = 0;
+        TestOperation operation;
+        operation.Manager = c.WithManager ? &m_Manager : nullptr;
+        auto rule = Rule(TRV_RULE_OP_CS, "heron");
+        ASSERT_EQ(rule->Init(nullptr, nullptr, nullptr, operation.AsOperation()), 1);
+        for (const std::string& file : files) {
+            auto task = FileTask(file, 25);
+            EXPECT_EQ(Search(*rule, task.get()).Returned, 1) << file;
+        }
+        EXPECT_EQ(m_Manager.Requests, c.Requests);
+        EXPECT_EQ(operation.AsOperation()->DescribeTextNotExtracted(), c.Said);
+    }
+}
+
+// The error of an enabled extraction that no service answers names it.
+TEST(SearchRuleText, NoServiceErrorSaysSo)
+{
+    char text[TRV_SEARCH_TEXT_SIZE];
+    TRV_GetErrorDescr(TRV_ERR_NO_SERVICE, text, sizeof(text));
+    EXPECT_STREQ(text, "No text extraction service answered");
+}

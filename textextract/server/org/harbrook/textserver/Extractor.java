@@ -1,7 +1,9 @@
 // Turns a document into its plain text: PDF through the pdftotext program,
-// DOCX, ODT and XLSX from the XML parts of their ZIP container, HTML without
-// its markup, and plain text as it is. A document of none of these kinds, or
-// one that cannot be read, raises UnreadableException.
+// DOCX, PPTX, XLSX and the OpenDocument files (ODT, ODS, ODP) from the XML
+// parts of their ZIP container, EPUB from its XHTML parts, RTF without its
+// control words, HTML without its markup, and plain text as it is. A
+// document of none of these kinds, or one that cannot be read, raises
+// UnreadableException.
 package org.harbrook.textserver;
 
 import java.io.ByteArrayInputStream;
@@ -49,6 +51,8 @@ final class Extractor {
             return pdf(doc);
         if (startsWith(doc, "PK\u0003\u0004"))
             return office(doc);
+        if (startsWith(doc, "{\\rtf"))
+            return Rtf.toText(doc);
         String text = decodeText(doc);
         if (looksLikeHtml(text))
             return Html.toText(text);
@@ -130,13 +134,17 @@ final class Extractor {
         }
     }
 
-    // DOCX (word/document.xml), ODT (content.xml) and XLSX (shared strings
-    // and worksheets).
+    // DOCX (word/document.xml), the OpenDocument files (content.xml), XLSX
+    // (shared strings and worksheets), PPTX (the slides, in their order) and
+    // EPUB (its XHTML parts, in the order of their names).
     private static String office(byte[] doc) throws UnreadableException, IOException {
         byte[] docx = null;
         byte[] odf = null;
         byte[] shared = null;
         Map<String, byte[]> sheets = new TreeMap<>();
+        Map<Integer, byte[]> slides = new TreeMap<>();
+        Map<String, byte[]> pages = new TreeMap<>();
+        boolean epub = false;
         try (ZipInputStream zip = new ZipInputStream(new ByteArrayInputStream(doc))) {
             ZipEntry entry;
             while ((entry = zip.getNextEntry()) != null) {
@@ -149,6 +157,12 @@ final class Extractor {
                     shared = readPart(zip);
                 else if (name.startsWith("xl/worksheets/") && name.endsWith(".xml") && name.indexOf('/', 14) < 0)
                     sheets.put(name, readPart(zip));
+                else if (name.matches("ppt/slides/slide[0-9]{1,6}\\.xml"))
+                    slides.put(Integer.parseInt(name.substring(16, name.length() - 4)), readPart(zip));
+                else if (name.equals("mimetype"))
+                    epub = new String(readPart(zip), StandardCharsets.US_ASCII).trim().equals("application/epub+zip");
+                else if (name.endsWith(".xhtml") || name.endsWith(".html") || name.endsWith(".htm"))
+                    pages.put(name, readPart(zip));
             }
         } catch (java.util.zip.ZipException e) {
             throw new UnreadableException("bad ZIP container - " + e.getMessage());
@@ -157,6 +171,18 @@ final class Extractor {
             return Xml.text(docx, Xml.Kind.DOCX);
         if (odf != null)
             return Xml.text(odf, Xml.Kind.ODF);
+        if (!slides.isEmpty()) {
+            StringBuilder out = new StringBuilder();
+            for (byte[] slide : slides.values())
+                out.append(Xml.slide(slide));
+            return out.toString();
+        }
+        if (epub) {
+            StringBuilder out = new StringBuilder();
+            for (byte[] page : pages.values())
+                out.append(Html.toText(new String(page, StandardCharsets.UTF_8))).append('\n');
+            return out.toString();
+        }
         if (!sheets.isEmpty()) {
             List<String> strings = shared != null ? Xml.sharedStrings(shared) : new ArrayList<>();
             StringBuilder out = new StringBuilder();
@@ -250,6 +276,37 @@ final class Extractor {
                 public void characters(char[] ch, int start, int length) {
                     // ODF text is all character data inside the body.
                     if (kind == Kind.ODF || inText)
+                        out.append(ch, start, length);
+                }
+            });
+            return out.toString();
+        }
+
+        // A slide's text runs (a:t), a line per paragraph (a:p).
+        static String slide(byte[] xml) throws UnreadableException, IOException {
+            StringBuilder out = new StringBuilder();
+            parse(xml, new DefaultHandler() {
+                boolean inText;
+
+                @Override
+                public void startElement(String uri, String local, String name, Attributes atts) {
+                    if (name.equals("a:t"))
+                        inText = true;
+                    else if (name.equals("a:br"))
+                        out.append('\n');
+                }
+
+                @Override
+                public void endElement(String uri, String local, String name) {
+                    if (name.equals("a:t"))
+                        inText = false;
+                    else if (name.equals("a:p"))
+                        out.append('\n');
+                }
+
+                @Override
+                public void characters(char[] ch, int start, int length) {
+                    if (inText)
                         out.append(ch, start, length);
                 }
             });

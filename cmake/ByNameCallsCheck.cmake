@@ -1,0 +1,134 @@
+# What an engine writes, it finishes through the descriptor it made it with
+# (docs/cli.md, "Paths and links"): below the desktop client no owner,
+# mode, ACL, extended attribute or time is set by a name, and nothing is
+# opened for writing by a name that may be a link another user put there.
+# This check fails on every line of libbase/, libhbkl/, libhbk/, libhbki/,
+# textextract/, hbkserver/ and cli/ that holds
+#  - a call by name: chown, lchown, chmod, setxattr, lsetxattr,
+#    acl_set_file, acl_delete_def_file ("chown(path, ...)");
+#  - a time, owner or mode set by name from the working directory:
+#    utimensat, fchownat or fchmodat with AT_FDCWD;
+#  - an open for writing (O_WRONLY, O_RDWR, O_CREAT, O_TRUNC or O_APPEND
+#    on the line of an open, openat or open64) without O_NOFOLLOW (an
+#    O_TMPFILE has no name), a creat, an fopen for writing or appending,
+#    a std::ofstream;
+# unless the line is one of cmake/ByNameCalls.txt: one line an exception,
+# "<file> | <text the line holds> | <why it is safe>". An exception that
+# matches no line any more, or gives no reason, fails the check too.
+# Comment lines ("//" first) are not read.
+#
+# Included by LayoutCheck.cmake at configure time. Also a script, for the
+# test of the check itself:
+#   cmake -DHBK_LAYOUT_ROOT=<directory holding the source folders> -P cmake/ByNameCallsCheck.cmake
+# (the exceptions: <root>/cmake/ByNameCalls.txt) exits with an error naming
+# every such line.
+cmake_policy(SET CMP0007 NEW)
+cmake_policy(SET CMP0057 NEW)
+set(_hbk_byname_folders libbase libhbkl libhbk libhbki textextract hbkserver cli)
+
+# The offending lines under root as "<file>: <text>" in out.
+function(hbk_by_name_violations root out)
+  set(_call "(^|[^A-Za-z0-9_>.:])(chown|lchown|chmod|setxattr|lsetxattr|acl_set_file|acl_delete_def_file)[ \t]*\\(")
+  set(_at_cwd "(utimensat|fchownat|fchmodat)[ \t]*\\([ \t]*AT_FDCWD")
+  set(_open "(^|[^A-Za-z0-9_>.:])(open|openat|open64)[ \t]*\\(.*(O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND)")
+  set(_other "(^|[^A-Za-z0-9_>.:])creat[ \t]*\\(|fopen(64)?[ \t]*\\([^;]*\"[wa]|std::ofstream")
+  # The exceptions: file, text, reason.
+  set(_exceptions)
+  set(_list ${root}/cmake/ByNameCalls.txt)
+  set(_bad_entries)
+  if(EXISTS ${_list})
+    file(STRINGS ${_list} _entries)
+    foreach(_entry IN LISTS _entries)
+      string(STRIP "${_entry}" _entry)
+      if(_entry STREQUAL "" OR _entry MATCHES "^#")
+        continue()
+      endif()
+      string(REPLACE " | " ";" _parts "${_entry}")
+      list(LENGTH _parts _count)
+      if(NOT _count EQUAL 3)
+        list(APPEND _bad_entries "cmake/ByNameCalls.txt: not \"<file> | <text> | <reason>\": ${_entry}")
+        continue()
+      endif()
+      list(GET _parts 2 _reason)
+      string(STRIP "${_reason}" _reason)
+      if(_reason STREQUAL "")
+        list(APPEND _bad_entries "cmake/ByNameCalls.txt: no reason: ${_entry}")
+        continue()
+      endif()
+      list(APPEND _exceptions "${_entry}")
+    endforeach()
+  endif()
+  set(_used)
+  set(_found)
+  foreach(_folder IN LISTS _hbk_byname_folders)
+    if(NOT IS_DIRECTORY ${root}/${_folder})
+      continue()
+    endif()
+    file(GLOB_RECURSE _files RELATIVE ${root} ${root}/${_folder}/*.h ${root}/${_folder}/*.cpp ${root}/${_folder}/*.c)
+    foreach(_file IN LISTS _files)
+      file(STRINGS ${root}/${_file} _all REGEX "chown|chmod|setxattr|acl_|AT_FDCWD|open|creat|ofstream")
+      foreach(_line IN LISTS _all)
+        string(STRIP "${_line}" _text)
+        if(_text MATCHES "^//" OR _text MATCHES "^\\*")
+          continue()
+        endif()
+        set(_hit 0)
+        if(_text MATCHES "${_call}" OR _text MATCHES "${_at_cwd}" OR _text MATCHES "${_other}")
+          set(_hit 1)
+        elseif(_text MATCHES "${_open}" AND NOT _text MATCHES "O_NOFOLLOW|O_TMPFILE")
+          set(_hit 1)
+        endif()
+        if(NOT _hit)
+          continue()
+        endif()
+        set(_excepted 0)
+        foreach(_entry IN LISTS _exceptions)
+          string(REPLACE " | " ";" _parts "${_entry}")
+          list(GET _parts 0 _where)
+          list(GET _parts 1 _what)
+          string(STRIP "${_where}" _where)
+          string(STRIP "${_what}" _what)
+          if(_where STREQUAL _file)
+            string(FIND "${_text}" "${_what}" _at)
+            if(NOT _at EQUAL -1)
+              set(_excepted 1)
+              list(APPEND _used "${_entry}")
+            endif()
+          endif()
+        endforeach()
+        if(NOT _excepted)
+          string(REPLACE ";" "" _text "${_text}")
+          list(APPEND _found "${_file}: ${_text}")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  foreach(_entry IN LISTS _exceptions)
+    if(NOT _entry IN_LIST _used)
+      string(REPLACE ";" "" _shown "${_entry}")
+      list(APPEND _bad_entries "cmake/ByNameCalls.txt: matches no line: ${_shown}")
+    endif()
+  endforeach()
+  list(APPEND _found ${_bad_entries})
+  set(${out} "${_found}" PARENT_SCOPE)
+endfunction()
+
+function(hbk_check_by_name_calls root)
+  hbk_by_name_violations(${root} _found)
+  if(_found)
+    list(JOIN _found "\n  " _msg)
+    message(FATAL_ERROR "An owner, mode, ACL, attribute or time is set by name, or a file opened for writing "
+      "by a name that may be a link, below the client (finish what you write through the descriptor you made "
+      "it with: fchown, fchmod, acl_set_fd, fsetxattr, futimens, and open with O_NOFOLLOW; a call that must "
+      "stay by name is a line of cmake/ByNameCalls.txt with its reason):\n  ${_msg}")
+  endif()
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  if(NOT HBK_LAYOUT_ROOT)
+    message(FATAL_ERROR "Usage: cmake -DHBK_LAYOUT_ROOT=<directory holding the source folders> -P ${CMAKE_CURRENT_LIST_FILE}")
+  endif()
+  get_filename_component(_hbk_root "${HBK_LAYOUT_ROOT}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+  hbk_check_by_name_calls(${_hbk_root})
+  message(STATUS "By-name calls: none below the client but the listed exceptions")
+endif()

@@ -1,0 +1,37 @@
+// The mount points a deleting run left where they were: a directory below
+// its input that is the root of another file system or of a bind mount is
+// not entered and not removed (what it shows is not the run's to delete),
+// and the run says which ones it left. The first kMaxKept are kept by
+// name, all are counted. Any thread; one lock.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class TRV_ConfigObj;
+
+// The result field that says it: "Mount Points Left" "N: path, path ...".
+constexpr const char* TRV_FIELD_MOUNT_POINTS_LEFT = "Mount Points Left";
+
+class TRV_MountPointsLeft {
+public:
+    static constexpr size_t kMaxKept = 100;
+
+    void Clear();
+    // A mount point left; one already named is not counted again.
+    void Add(const std::string& path);
+    uint32_t GetCount() const;
+    std::vector<std::string> GetPaths() const;
+    // "N: path, path ..." (the kept names; "..." when there were more), or
+    // "" when none was left.
+    std::string GetText() const;
+    // Adds the result field when one was left.
+    void Report(TRV_ConfigObj* results) const;
+
+private:
+    mutable std::mutex m_Lock;
+    std::vector<std::string> m_Paths;
+    uint32_t m_Count = 0;
+};

@@ -1,0 +1,145 @@
+// Deletions stay on their tree's own mounts: a tmpfs and a bind mount of a
+// directory elsewhere (the same device as the tree) mounted below what a
+// run deletes are left whole, and the run says which it left ("Mount
+// Points Left"), engine by engine, as rm --one-file-system leaves them.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CliTestSupport.h"
+#include "cli/ProgramRunner.h"
+#include "support/BindMount.h"
+#include "support/Eventually.h"
+#include "support/ScratchMount.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MountsProgramTest : public ProgramTest {};
+
+}  // namespace
+
+TEST_F(MountsProgramTest, DeletionsLeaveWhatIsMountedBelowTheirTree)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounts need root";
+    struct Case {
+        const char* What;
+        // TREE, EMPTY, SOURCE and FILE stand for their paths.
+        std::vector<std::string> Args;
+        const char* Xml;  // the command FILE holds ("" for none)
+        int Kept;         // of the tree's two equal files, how many stay
+        int RealTime;     // the mounts appear below TREE/d while it runs
+    };
+    const Case cases[] = {
+        {"sync SD", {"-sync", "-source", "EMPTY", "-dest", "TREE", "-sync_mode", "SD", "-no_progress"}, "", 0, 0},
+        {"delete", {"-delete", "-dir", "TREE", "-confirm", "-no_progress"}, "", 0, 0},
+        {"organizing DELETE", {"-execute", "FILE", "-no_progress"},
+         "<organize name='Tidy Up'>\n  <inputs mode='SAVED-LIST'><dir>TREE</dir></inputs>\n"
+         "  <action name='Texts'><rules><extension>txt</extension></rules><do>DELETE</do></action>\n"
+         "</organize>\n",
+         0, 0},
+        {"duplicates DELETE", {"-execute", "FILE", "-dir", "TREE", "-no_progress"},
+         "<duplicates name='Clean Up'>\n  <inputs mode='USER-PARAMS'></inputs>\n"
+         "  <actions mode='EXECUTE'>\n    <action>\n      <original mode='MTIME'>NEWEST</original>\n"
+         "      <do>DELETE</do>\n    </action>\n  </actions>\n</duplicates>\n",
+         1, 0},
+        {"real-time sync", {"-rtsync", "-source", "SOURCE", "-dest", "TREE"}, "", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string base = m_Dir / c.What;
+        const std::string tree = base + "/tree";
+        const std::string other = base + "/other";
+        const std::string source = base + "/source";
+        const std::string file = base + "/command.xml";
+        fs::create_directories(base + "/empty");
+        for (const char* name : {"b1.txt", "b2.txt", "b3.txt"})
+            WriteFile(other + "/" + name, "same");
+        // Where the mounts go: the tree, or a directory of it the real-time
+        // sync made and then deletes.
+        const std::string at = c.RealTime ? tree + "/d" : tree;
+        if (c.RealTime) {
+            WriteFile(source + "/d/top.txt", "same");
+            WriteFile(source + "/d/copy.txt", "same");
+            fs::create_directories(tree);
+        } else {
+            WriteFile(tree + "/top.txt", "same");
+            WriteFile(tree + "/copy.txt", "same");
+            ASSERT_TRUE(SetUnixTimes(tree + "/copy.txt", 1500000000));
+        }
+        std::unique_ptr<ScratchMount> memory;
+        std::unique_ptr<BindMount> bound;
+        bool mounted = false;
+        auto mountBelow = [&] {
+            memory = std::make_unique<ScratchMount>(at + "/mnt");
+            fs::create_directories(at + "/bnd");
+            bound = std::make_unique<BindMount>(other, at + "/bnd");
+            mounted = memory->Mounted() && bound->Mounted();
+            if (mounted) {
+                for (const char* name : {"m1.txt", "m2.txt", "m3.txt"})
+                    WriteFile(at + "/mnt/" + name, "same");
+            }
+        };
+        std::vector<std::string> args;
+        for (std::string arg : c.Args) {
+            for (const auto& [word, path] : {std::pair<std::string, std::string>{"TREE", tree},
+                                             {"EMPTY", base + "/empty"},
+                                             {"SOURCE", source},
+                                             {"FILE", file}}) {
+                if (arg == word)
+                    arg = path;
+            }
+            args.push_back(arg);
+        }
+        if (*c.Xml) {
+            std::string xml = c.Xml;
+            for (size_t at = xml.find("TREE"); at != std::string::npos; at = xml.find("TREE", at + tree.size()))
+                xml.replace(at, 4, tree);
+            WriteFile(file, xml);
+        }
+        ProgramResult result;
+        if (c.RealTime) {
+            // The directory copied, the mounts made below its copy, then the
+            // directory deleted from the source: its copy goes, the mounts
+            // stay. A later file copied across shows the deletion is done.
+            result = Run(args, "Please Wait, Operation In Progress ...", [&] {
+                ASSERT_TRUE(test_support::Eventually([&] { return fs::exists(at + "/copy.txt"); }));
+                mountBelow();
+                if (!mounted)
+                    return;
+                fs::remove_all(source + "/d");
+                EXPECT_TRUE(test_support::Eventually([&] { return !fs::exists(at + "/copy.txt"); }));
+                WriteFile(source + "/after.txt", "after");
+                EXPECT_TRUE(test_support::Eventually([&] { return fs::exists(tree + "/after.txt"); }));
+            });
+        } else {
+            mountBelow();
+            if (mounted)
+                result = Run(args);
+        }
+        if (!mounted)
+            GTEST_SKIP() << "cannot mount here: " << strerror(memory->Mounted() ? bound->Error() : memory->Error());
+        EXPECT_EQ(result.ExitCode, 0) << result.Output;
+        EXPECT_TRUE(Has(result.Output, "Mount Points Left  - 2: " + at + "/bnd, " + at + "/mnt\n")) << result.Output;
+        EXPECT_FALSE(Has(result.Output, "Errors:")) << result.Output;
+        // What the mounts show is whole, what the tree held itself went.
+        for (const char* name : {"m1.txt", "m2.txt", "m3.txt"})
+            EXPECT_EQ(ReadWholeFile(at + "/mnt/" + name), "same") << name;
+        for (const char* name : {"b1.txt", "b2.txt", "b3.txt"}) {
+            EXPECT_EQ(ReadWholeFile(at + "/bnd/" + name), "same") << name;
+            EXPECT_EQ(ReadWholeFile(other + "/" + name), "same") << name;
+        }
+        EXPECT_EQ(static_cast<int>(fs::exists(at + "/top.txt")) + static_cast<int>(fs::exists(at + "/copy.txt")),
+                  c.Kept)
+            << result.Output;
+    }
+}

@@ -1,0 +1,4 @@
+void Window(const char* path)
+{
+    chmod(path, 0644);
+}
