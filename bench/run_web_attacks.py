@@ -258,7 +258,7 @@ def password_flood(port, seconds):
 TLS = None  # the client context when the web server speaks HTTPS
 
 
-def web_connection(port, source, timeout=20):
+def web_connection(port, source, timeout=60):
     if TLS:
         return http.client.HTTPSConnection("127.0.0.1", port, timeout=timeout, source_address=(source, 0), context=TLS)
     return http.client.HTTPConnection("127.0.0.1", port, timeout=timeout, source_address=(source, 0))
