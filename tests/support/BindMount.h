@@ -7,25 +7,12 @@
 #include <cerrno>
 #include <string>
 
-class BindMount {
-public:
-    BindMount(const std::string& from, const std::string& to) : m_Point(to)
-    {
-        m_Mounted = mount(from.c_str(), to.c_str(), nullptr, MS_BIND, nullptr) == 0;
-        m_Errno = errno;
-    }
-    ~BindMount()
-    {
-        if (m_Mounted)
-            umount2(m_Point.c_str(), MNT_DETACH);
-    }
-    BindMount(const BindMount&) = delete;
-    BindMount& operator=(const BindMount&) = delete;
-    bool Mounted() const { return m_Mounted; }
-    int Error() const { return m_Errno; }
+#include "support/ScratchMount.h"
 
-private:
-    std::string m_Point;
-    bool m_Mounted = false;
-    int m_Errno = 0;
+class BindMount : public ScratchMount {
+public:
+    BindMount(const std::string& from, const std::string& to)
+        : ScratchMount(to, mount(from.c_str(), to.c_str(), nullptr, MS_BIND, nullptr) == 0 ? 0 : errno)
+    {
+    }
 };

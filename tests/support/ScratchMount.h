@@ -30,6 +30,10 @@ public:
     bool Mounted() const { return m_Mounted; }
     int Error() const { return m_Errno; }
 
+protected:
+    // A mount made by a derived helper: error is 0 or the errno of its mount call.
+    ScratchMount(const std::string& point, int error) : m_Point(point), m_Mounted(error == 0), m_Errno(error) {}
+
 private:
     std::string m_Point;
     bool m_Mounted = false;
