@@ -24,6 +24,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "opdialogs/group/TRV_CommandGroupDlg.h"
 #include "opdialogs/wizard/TRV_HbkWizardDlg.h"
+#include "shell/TRV_ClientConnectDlg.h"
 #include "shell/TRV_ClientGui.h"
 
 namespace {
@@ -237,7 +238,16 @@ TEST(ClientOperationKinds, TheAddMenusListTheRowsInTheirOrder)
     TRV_ConfigObj params("Params", nullptr);
     TRV_ClientGui window(nullptr, &params);
     ASSERT_EQ(window.LoadConfig(), 1);
+    // A first start opens the connect dialog once the window shows; it is
+    // answered before the menus are opened, so that it never opens inside
+    // a menu's own event loop with nobody to close it.
+    bool asked = false;
+    client_test::OnModal<TRV_ClientConnectDlg>([&](TRV_ClientConnectDlg* dialog) {
+        asked = true;
+        dialog->reject();
+    });
     ASSERT_EQ(window.InitGui(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return asked; }));
     const std::vector<std::string> rest = {
         "-", "File Compression Command ...", "Compression Preview Command ...", "-",
         "Change File Attributes Command ...", "Compare Directories Command ...", "File Organizing Command ...", "-",
