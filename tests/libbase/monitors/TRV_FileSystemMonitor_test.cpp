@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/Eventually.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -307,6 +308,99 @@ TEST(TRV_FileSystemMonitor, AFileCreatedAndDeletedAtOnceIsOneChange)
     }
     // Most are gone before their creation is read.
     EXPECT_GT(folded, 0);
+}
+
+// A file renamed after its creation was read, and before the creation was
+// handed over, was not deleted: its creation is handed over with its new
+// name (NowAt), not as gone, and the rename follows. Here the rename comes
+// while the callback holds the creation's batch, before the reading thread
+// has read the rename: the file is not found at its old name when the
+// creation is handed over.
+TEST(TRV_FileSystemMonitor, AFileRenamedBeforeItsCreationIsHandedOverIsNotGone)
+{
+    TempDir dir;
+    const std::string root = dir / "tree";
+    fs::create_directories(root);
+    struct Change {
+        uint32_t Type;
+        std::string Path;
+        uint32_t Gone;
+        std::string NowAt;
+        bool operator==(const Change&) const = default;
+    };
+    // The callback holds the dispatching thread in the change of a gate
+    // directory until the test opens it.
+    struct GateSink {
+        std::mutex Lock;
+        std::condition_variable Ready;
+        std::vector<Change> Changes;
+        std::string Holding;
+        std::vector<std::string> Open;
+        static int OnChange(tagTRV_FSMON_CHANGE* change, void* context)
+        {
+            auto* sink = static_cast<GateSink*>(context);
+            std::unique_lock<std::mutex> lock(sink->Lock);
+            sink->Changes.push_back({change->ChangeType, change->Path, change->Gone,
+                                     change->NowAt ? change->NowAt : ""});
+            const std::string path = change->Path;
+            if (fs::path(path).filename().string().rfind("gate", 0) == 0) {
+                sink->Holding = path;
+                sink->Ready.notify_all();
+                sink->Ready.wait_for(lock, std::chrono::seconds(20), [&] {
+                    return std::find(sink->Open.begin(), sink->Open.end(), path) != sink->Open.end();
+                });
+                sink->Holding.clear();
+            }
+            sink->Ready.notify_all();
+            return 1;
+        }
+        bool WaitHolding(const std::string& path)
+        {
+            std::unique_lock<std::mutex> lock(Lock);
+            return Ready.wait_for(lock, std::chrono::seconds(20), [&] { return Holding == path; });
+        }
+        void OpenGate(const std::string& path)
+        {
+            std::lock_guard<std::mutex> lock(Lock);
+            Open.push_back(path);
+            Ready.notify_all();
+        }
+        std::vector<Change> WaitFor(size_t count)
+        {
+            std::unique_lock<std::mutex> lock(Lock);
+            Ready.wait_for(lock, std::chrono::seconds(20), [&] { return Changes.size() >= count; });
+            return Changes;
+        }
+    } sink;
+    TRV_FileSystemMonitor monitor(root.c_str(), kFsAllFlags, 1, nullptr);
+    ASSERT_EQ(monitor.Start(&GateSink::OnChange, &sink, nullptr), 1);
+    const std::string gate1 = root + "/gate1", gate2 = root + "/gate2", mark = root + "/mark";
+    const std::string from = root + "/a.txt", to = root + "/b.txt";
+    fs::create_directory(gate1);
+    ASSERT_TRUE(sink.WaitHolding(gate1));
+    // Read while the first gate holds: the second gate, the new file and a
+    // directory made after it (read once its watch is there) wait in the
+    // queue and go to the callback together.
+    fs::create_directory(gate2);
+    WriteFsFile(from, "alpha");
+    fs::create_directory(mark);
+    ASSERT_TRUE(test_support::Eventually([&] { return monitor.GetWatchCount() == 4u; }));
+    sink.OpenGate(gate1);
+    ASSERT_TRUE(sink.WaitHolding(gate2));
+    fs::rename(from, to);
+    sink.OpenGate(gate2);
+    const std::vector<Change> expected = {
+        {TRV_FSMON_CREATED, gate1, 0, ""},       {TRV_FSMON_CREATED, gate2, 0, ""},
+        {TRV_FSMON_CREATED, from, 0, to},        {TRV_FSMON_CREATED, mark, 0, ""},
+        {TRV_FSMON_RENAMED, from, 0, ""},        {TRV_FSMON_RENAMED_TO, to, 0, ""},
+    };
+    const std::vector<Change> seen = sink.WaitFor(expected.size());
+    monitor.StopAll();
+    std::string said;
+    for (const Change& change : seen)
+        said += "\n  " + std::to_string(change.Type) + " " + change.Path + (change.Gone ? " (gone)" : "") +
+                (change.NowAt.empty() ? "" : " now at " + change.NowAt);
+    EXPECT_TRUE(seen == expected) << said;
 }
 
 // A monitor fed with notifications by the test.
