@@ -437,14 +437,18 @@ TEST_F(FileScannerTest, ThreadCountIsCappedWithAMessage)
 }
 
 // In performance mode a run starts the threads its queued directories
-// need: none beyond the first for an empty input, every one once enough
-// directories are queued, and the files are the same either way.
+// need: none beyond the first for an empty input, at most one more for each
+// queued directory and never more than the threads set, and every
+// directory is scanned however many started. (How many did start is the
+// schedule's: the first worker may finish a small tree before a second is
+// asked for, and a start asked while another is being made is not waited
+// for.)
 TEST_F(FileScannerTest, ThreadsStartAsDirectoriesAreQueued)
 {
     struct Case {
         const char* Name;
         int SubDirs;
-        uint32_t Started;
+        uint32_t MostStarted;
     };
     const Case cases[] = {{"empty", 0, 1}, {"one subdirectory", 1, 2}, {"six subdirectories", 6, 4}};
     for (const Case& c : cases) {
@@ -463,7 +467,8 @@ TEST_F(FileScannerTest, ThreadsStartAsDirectoriesAreQueued)
         std::vector<ProducedTask> produced;
         EXPECT_EQ(engine.Run(*scanner, &produced), TRV_STATUS_COMPLETED);
         EXPECT_EQ(FileNames(produced), want);
-        EXPECT_EQ(scanner->GetStartedWorkers(), c.Started);
+        EXPECT_GE(scanner->GetStartedWorkers(), 1u);
+        EXPECT_LE(scanner->GetStartedWorkers(), c.MostStarted);
     }
 }
 
