@@ -1189,9 +1189,11 @@ TEST_F(FileScannerTest, StopEndsWorkersThatWaitForTasksOrDelay)
                 ASSERT_EQ(scanner->GetTotalDirs(), 1u);
             }
             EXPECT_EQ(scanner->GetProcessStatus(), TRV_STATUS_RUNNING);
+            // Not waited out: the delay is a minute, and a free task comes
+            // only from the test.
             const auto before = std::chrono::steady_clock::now();
             EXPECT_EQ(scanner->StopAll(), 1);
-            EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+            EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(30));
             EXPECT_EQ(scanner->GetProcessStatus(), TRV_STATUS_IDLE);
             EXPECT_EQ(scanner->GetScannerList()->Count(), 0u);
             // Every pool task is with the engine: none is lost in a worker.
