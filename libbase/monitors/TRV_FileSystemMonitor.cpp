@@ -511,19 +511,16 @@ bool TRV_FileSystemMonitor::HandOver(const std::deque<Queued>& batch, size_t ind
 bool TRV_FileSystemMonitor::FindMoved(const std::string& path, const std::deque<Queued>& batch, size_t next,
                                       std::string* nowAt, FileState* state)
 {
+    // What took the file away was done before it was looked for: its change
+    // is queued here by now, or comes with the reading thread's next reads,
+    // at the latest by the time a look at the kernel's queue begun after now
+    // finds it empty. The changes are looked through again after each read.
     const uint64_t after = m_Looks.load();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        std::unique_lock<std::mutex> lock(m_QueueLock);
-        if (attempt) {
-            // What took the file away was done before it was looked for:
-            // once the reading thread has looked at the kernel's queue since
-            // and found it empty, its change is queued here (a rename's two
-            // halves as one).
-            ++m_CatchUps;
-            m_QueueReady.wait_for(lock, std::chrono::milliseconds(kCatchUpWait),
-                                  [&] { return m_EmptyAt > after || m_ReaderDone; });
-            --m_CatchUps;
-        }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCatchUpWait);
+    std::unique_lock<std::mutex> lock(m_QueueLock);
+    for (;;) {
+        const bool complete = m_EmptyAt > after || m_ReaderDone;
+        const uint64_t reads = m_ReadsHandled;
         // The changes after this one, in order: the batch being handed
         // over, then the queue. A rename of the file (or of a directory
         // above it) gives its new path; a deletion (or a move out) leaves
@@ -534,34 +531,43 @@ bool TRV_FileSystemMonitor::FindMoved(const std::string& path, const std::deque<
             return i < fromBatch ? batch[next + i] : m_Queue[i - fromBatch];
         };
         std::string at = path;
-        bool deleted = false;
-        for (size_t i = 0; i < total && !deleted; ++i) {
+        for (size_t i = 0; i < total; ++i) {
             const Queued& later = change(i);
             if (later.Path != at && !IsUnder(at, later.Path))
                 continue;
-            if (later.Type == TRV_FSMON_DELETED) {
-                deleted = true;
-            } else if (later.Type == TRV_FSMON_RENAMED && i + 1 < total &&
-                       change(i + 1).Type == TRV_FSMON_RENAMED_TO) {
+            if (later.Type == TRV_FSMON_DELETED)
+                return false;
+            if (later.Type == TRV_FSMON_RENAMED && i + 1 < total && change(i + 1).Type == TRV_FSMON_RENAMED_TO) {
                 at = change(i + 1).Path + at.substr(later.Path.size());
                 ++i;
             }
         }
-        lock.unlock();
-        if (deleted)
-            return false;
-        if (at != path && ReadState(at, state)) {
-            *nowAt = at;
-            return true;
+        if (at != path) {
+            lock.unlock();
+            if (ReadState(at, state)) {
+                *nowAt = at;
+                return true;
+            }
+            // Renamed again, by a change still to be read.
+            lock.lock();
         }
+        if (complete)
+            return false;
+        ++m_CatchUps;
+        const bool read = m_QueueReady.wait_until(
+            lock, until, [&] { return m_ReadsHandled != reads || m_EmptyAt > after || m_ReaderDone; });
+        --m_CatchUps;
+        if (!read)
+            return false;
     }
-    return false;
 }
 
-void TRV_FileSystemMonitor::NoteQueueRead(uint64_t look)
+void TRV_FileSystemMonitor::NoteQueueRead(uint64_t look, bool empty)
 {
     std::lock_guard<std::mutex> lock(m_QueueLock);
-    m_EmptyAt = look;
+    ++m_ReadsHandled;
+    if (empty)
+        m_EmptyAt = look;
     if (m_CatchUps)
         m_QueueReady.notify_all();
 }
@@ -914,7 +920,7 @@ int TRV_FileSystemMonitor::ReadEvents()
             if (errno != EAGAIN)
                 return 0;
             if (!m_Pending.Valid) {
-                NoteQueueRead(look);
+                NoteQueueRead(look, true);
                 return 1;
             }
             // A rename's first half ends the buffer: give its second half
@@ -923,12 +929,13 @@ int TRV_FileSystemMonitor::ReadEvents()
             if (poll(&wait, 1, kRenameWait) > 0)
                 continue;
             FlushPending();
-            NoteQueueRead(look);
+            NoteQueueRead(look, true);
             return 1;
         }
         if (got == 0)
             return 1;
         HandleEvents(m_Buffer.data(), static_cast<size_t>(got));
+        NoteQueueRead(look, false);
         if (m_RootWd == -2)
             return 1;
     }
@@ -1040,7 +1047,7 @@ uint32_t TRV_FileSystemMonitor::ThreadFunc()
             m_Written.clear();
             if (m_RescanPending)
                 RescanAfterOverflow();
-            NoteQueueRead(look);
+            NoteQueueRead(look, true);
             continue;
         }
         const int read = ReadEvents();

@@ -265,15 +265,16 @@ private:
     // earlier one).
     bool HandOver(const std::deque<Queued>& batch, size_t index);
     // Where a file that is not at its path as its change is handed over is
-    // now: once the reading thread has read the kernel's queue to its end,
-    // the renames queued after the change (from the batch's item next on,
-    // then the queue) are followed. True with the path and what is there;
-    // false when a deletion came or the file is not found.
+    // now: the renames queued after the change (from the batch's item next
+    // on, then the queue) are followed, again after each read of the
+    // reading thread until it has read the kernel's queue to its end. True
+    // with the path and what is there; false when a deletion came or the
+    // file is not found.
     bool FindMoved(const std::string& path, const std::deque<Queued>& batch, size_t next, std::string* nowAt,
                    FileState* state);
-    // The reading thread's look (a poll or a read of the kernel's queue)
-    // found the queue empty, everything before it queued here.
-    void NoteQueueRead(uint64_t look);
+    // The reading thread's look (a poll or a read of the kernel's queue) is
+    // handled, what it read queued here; empty: it found the queue empty.
+    void NoteQueueRead(uint64_t look, bool empty);
     static bool ReadState(const std::string& path, FileState* state);
     void ForgetHanded(std::unordered_map<std::string, Handed>::iterator found);
     // Under the queue lock: the rewritten files whose further change is
@@ -337,11 +338,12 @@ private:
     std::unordered_map<std::string, Handed> m_Handed;
     std::deque<std::pair<std::string, int64_t>> m_HandedOrder;
     size_t m_Rewritten = 0;
-    // The reading thread's looks at the kernel's queue, numbered; the last
-    // that found it empty (under the queue lock), and how many hand-overs
-    // wait for a later one.
+    // The reading thread's looks at the kernel's queue, numbered; under the
+    // queue lock, the last that found it empty, the reads handled, and how
+    // many hand-overs wait for more of them.
     std::atomic<uint64_t> m_Looks{0};
     uint64_t m_EmptyAt = 0;
+    uint64_t m_ReadsHandled = 0;
     int m_CatchUps = 0;
     bool m_ReaderDone = true;
     std::thread m_Dispatcher;
