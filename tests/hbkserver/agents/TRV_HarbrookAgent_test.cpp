@@ -269,7 +269,8 @@ TEST_F(AgentTest, ANameFailingFromNewAddressesKeepsItsOwnerWaitingOnceAtMost)
     for (int login = 0; login < 2; ++login) {
         SCOPED_TRACE(login);
         const std::string address = "127.0.100." + std::to_string(1 + login);
-        ASSERT_TRUE(test_support::Eventually([&] { return m_Factory->GetLoginGuard()->GetWait(address, "alice") > 0; }));
+        TRV_HbkLoginGuard* guard = m_Factory->GetLoginGuard();
+        ASSERT_TRUE(test_support::Eventually([&] { return guard->GetWait(address, "alice") > 0; }));
         auto client = Connect(address);
         client->SetReplyTimeout(30000);
         uint32_t status = 0, userId = 0, permissions = 0;

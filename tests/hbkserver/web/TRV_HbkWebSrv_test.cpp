@@ -243,9 +243,10 @@ TEST_F(WebServerTest, LoginsIssueSessionsWithCookiesAndBackOffAfterFailures)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     login.join();
-    EXPECT_LT(longest, std::chrono::milliseconds(bound.Ms())) << "held " << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()
-                                       << " ms, one derivation takes "
-                                       << std::chrono::duration_cast<std::chrono::milliseconds>(derivation).count();
+    EXPECT_LT(longest, std::chrono::milliseconds(bound.Ms()))
+        << "held " << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()
+        << " ms, one derivation takes " << std::chrono::duration_cast<std::chrono::milliseconds>(derivation).count()
+        << " ms";
 }
 
 // A page of another site whose name leads to this server (DNS rebinding)
