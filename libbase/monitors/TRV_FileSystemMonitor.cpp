@@ -38,6 +38,10 @@ constexpr int64_t kCloseWait = 5;
 // Milliseconds after an overflow of the kernel's queue at most until the
 // tree is read again (sooner when the notifications pause).
 constexpr int64_t kRescanWait = 1000;
+// Milliseconds a change whose file is not where it was waits at most for
+// the reading thread to read the kernel's queue to its end (it does at
+// once, unless it has stopped).
+constexpr int64_t kCatchUpWait = 1000;
 
 int64_t SteadyMilliseconds()
 {
@@ -445,9 +449,11 @@ bool TRV_FileSystemMonitor::ReadState(const std::string& path, FileState* state)
     return true;
 }
 
-bool TRV_FileSystemMonitor::HandOver(const Queued& item)
+bool TRV_FileSystemMonitor::HandOver(const std::deque<Queued>& batch, size_t index)
 {
+    const Queued& item = batch[index];
     const std::string& path = item.NowAt.empty() ? item.Path : item.NowAt;
+    std::string nowAt = item.NowAt;
     bool gone = item.Gone;
     if (!item.IsDirectory) {
         std::lock_guard<std::mutex> lock(m_QueueLock);
@@ -467,12 +473,24 @@ bool TRV_FileSystemMonitor::HandOver(const Queued& item)
         // What the file holds as it is handed over: the writes that follow
         // give one more change only if they change it.
         FileState state;
-        const bool read = ReadState(path, &state);
+        // Not where it was: renamed or deleted since its change was read,
+        // and the reading thread may not have read that yet.
+        const bool read = ReadState(path, &state) || FindMoved(path, batch, index + 1, &nowAt, &state);
         gone = !read;
         std::lock_guard<std::mutex> lock(m_QueueLock);
         auto found = m_Handed.find(path);
         if (found != m_Handed.end()) {
-            if (read)
+            if (read && nowAt != path && !nowAt.empty()) {
+                // Its writes come under its new name.
+                auto there = m_Handed.find(nowAt);
+                if (there != m_Handed.end())
+                    ForgetHanded(there);
+                auto node = m_Handed.extract(path);
+                node.key() = nowAt;
+                node.mapped().State = state;
+                m_HandedOrder.emplace_back(nowAt, node.mapped().Until);
+                m_Handed.insert(std::move(node));
+            } else if (read)
                 found->second.State = state;
             else if (found->second.Created)
                 found->second.GoneAtRead = true;
@@ -485,9 +503,73 @@ bool TRV_FileSystemMonitor::HandOver(const Queued& item)
                                item.Path.c_str(),
                                item.IsDirectory ? 1u : 0u,
                                gone ? 1u : 0u,
-                               item.NowAt.empty() ? nullptr : item.NowAt.c_str()};
+                               nowAt.empty() ? nullptr : nowAt.c_str()};
     m_Callback(&change, m_Context);
     return true;
+}
+
+bool TRV_FileSystemMonitor::FindMoved(const std::string& path, const std::deque<Queued>& batch, size_t next,
+                                      std::string* nowAt, FileState* state)
+{
+    // What took the file away was done before it was looked for: its change
+    // is queued here by now, or comes with the reading thread's next reads,
+    // at the latest by the time a look at the kernel's queue begun after now
+    // finds it empty. The changes are looked through again after each read.
+    const uint64_t after = m_Looks.load();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kCatchUpWait);
+    std::unique_lock<std::mutex> lock(m_QueueLock);
+    for (;;) {
+        const bool complete = m_EmptyAt > after || m_ReaderDone;
+        const uint64_t reads = m_ReadsHandled;
+        // The changes after this one, in order: the batch being handed
+        // over, then the queue. A rename of the file (or of a directory
+        // above it) gives its new path; a deletion (or a move out) leaves
+        // it gone.
+        const size_t fromBatch = batch.size() > next ? batch.size() - next : 0;
+        const size_t total = fromBatch + m_Queue.size();
+        auto change = [&](size_t i) -> const Queued& {
+            return i < fromBatch ? batch[next + i] : m_Queue[i - fromBatch];
+        };
+        std::string at = path;
+        for (size_t i = 0; i < total; ++i) {
+            const Queued& later = change(i);
+            if (later.Path != at && !IsUnder(at, later.Path))
+                continue;
+            if (later.Type == TRV_FSMON_DELETED)
+                return false;
+            if (later.Type == TRV_FSMON_RENAMED && i + 1 < total && change(i + 1).Type == TRV_FSMON_RENAMED_TO) {
+                at = change(i + 1).Path + at.substr(later.Path.size());
+                ++i;
+            }
+        }
+        if (at != path) {
+            lock.unlock();
+            if (ReadState(at, state)) {
+                *nowAt = at;
+                return true;
+            }
+            // Renamed again, by a change still to be read.
+            lock.lock();
+        }
+        if (complete)
+            return false;
+        ++m_CatchUps;
+        const bool read = m_QueueReady.wait_until(
+            lock, until, [&] { return m_ReadsHandled != reads || m_EmptyAt > after || m_ReaderDone; });
+        --m_CatchUps;
+        if (!read)
+            return false;
+    }
+}
+
+void TRV_FileSystemMonitor::NoteQueueRead(uint64_t look, bool empty)
+{
+    std::lock_guard<std::mutex> lock(m_QueueLock);
+    ++m_ReadsHandled;
+    if (empty)
+        m_EmptyAt = look;
+    if (m_CatchUps)
+        m_QueueReady.notify_all();
 }
 
 void TRV_FileSystemMonitor::ForgetHanded(std::unordered_map<std::string, Handed>::iterator found)
@@ -572,8 +654,8 @@ void TRV_FileSystemMonitor::Dispatch()
                 m_HandedOrder.emplace_back(path, handed.Until);
             }
             lock.unlock();
-            for (const Queued& item : batch)
-                HandOver(item);
+            for (size_t i = 0; i < batch.size(); ++i)
+                HandOver(batch, i);
             batch.clear();
             lock.lock();
             continue;
@@ -830,25 +912,30 @@ void TRV_FileSystemMonitor::NoticeOverflow()
 int TRV_FileSystemMonitor::ReadEvents()
 {
     for (;;) {
+        const uint64_t look = m_Looks.fetch_add(1) + 1;
         const ssize_t got = read(m_Fd, m_Buffer.data(), m_Buffer.size());
         if (got < 0) {
             if (errno == EINTR)
                 continue;
             if (errno != EAGAIN)
                 return 0;
-            if (!m_Pending.Valid)
+            if (!m_Pending.Valid) {
+                NoteQueueRead(look, true);
                 return 1;
+            }
             // A rename's first half ends the buffer: give its second half
             // a moment to arrive.
             pollfd wait{m_Fd, POLLIN, 0};
             if (poll(&wait, 1, kRenameWait) > 0)
                 continue;
             FlushPending();
+            NoteQueueRead(look, true);
             return 1;
         }
         if (got == 0)
             return 1;
         HandleEvents(m_Buffer.data(), static_cast<size_t>(got));
+        NoteQueueRead(look, false);
         if (m_RootWd == -2)
             return 1;
     }
@@ -940,6 +1027,7 @@ uint32_t TRV_FileSystemMonitor::ThreadFunc()
     TRV_Event* stop = GetStopEvent();
     while (stop->Wait(0) != 1) {
         pollfd ready{m_Fd, POLLIN, 0};
+        const uint64_t look = m_Looks.fetch_add(1) + 1;
         const int result = poll(&ready, 1, kPollInterval);
         if (result < 0) {
             if (errno == EINTR)
@@ -959,6 +1047,7 @@ uint32_t TRV_FileSystemMonitor::ThreadFunc()
             m_Written.clear();
             if (m_RescanPending)
                 RescanAfterOverflow();
+            NoteQueueRead(look, true);
             continue;
         }
         const int read = ReadEvents();

@@ -54,10 +54,15 @@
 // were all done when it was read is one change, and the last change of a
 // file shows what it holds. A file deleted or moved out before its change
 // was handed over is handed over with Gone set (nothing is left to read);
-// one renamed meanwhile carries its new path in NowAt. A creation whose
-// file is gone when it is handed over is handed over with Gone set too,
-// and the deletion that follows it is no change of its own: a file created
-// and deleted at once is one change.
+// one renamed meanwhile carries its new path in NowAt. A file not found at
+// its path as its change is handed over was renamed or deleted by a change
+// the reading thread may not have read yet: the hand-over waits until the
+// kernel's queue is read to its end and follows the renames queued after
+// it, so that a file renamed at once is handed over with its new path, not
+// as gone. A creation whose file is gone (deleted, moved out) when it is
+// handed over is handed over with Gone set too, and the deletion that
+// follows it is no change of its own: a file created and deleted at once is
+// one change.
 //
 // Threads: Start and StopAll belong to the owner's thread. The monitor's
 // thread reads the notifications as soon as they come and queues the
@@ -256,8 +261,20 @@ private:
     void Dispatch();
     // The file was closed after writing: its queued creation goes.
     void ReleaseCreation(const std::string& path);
-    // Hands one change to the callback (false: folded into an earlier one).
-    bool HandOver(const Queued& item);
+    // Hands one change of the batch to the callback (false: folded into an
+    // earlier one).
+    bool HandOver(const std::deque<Queued>& batch, size_t index);
+    // Where a file that is not at its path as its change is handed over is
+    // now: the renames queued after the change (from the batch's item next
+    // on, then the queue) are followed, again after each read of the
+    // reading thread until it has read the kernel's queue to its end. True
+    // with the path and what is there; false when a deletion came or the
+    // file is not found.
+    bool FindMoved(const std::string& path, const std::deque<Queued>& batch, size_t next, std::string* nowAt,
+                   FileState* state);
+    // The reading thread's look (a poll or a read of the kernel's queue) is
+    // handled, what it read queued here; empty: it found the queue empty.
+    void NoteQueueRead(uint64_t look, bool empty);
     static bool ReadState(const std::string& path, FileState* state);
     void ForgetHanded(std::unordered_map<std::string, Handed>::iterator found);
     // Under the queue lock: the rewritten files whose further change is
@@ -321,6 +338,13 @@ private:
     std::unordered_map<std::string, Handed> m_Handed;
     std::deque<std::pair<std::string, int64_t>> m_HandedOrder;
     size_t m_Rewritten = 0;
+    // The reading thread's looks at the kernel's queue, numbered; under the
+    // queue lock, the last that found it empty, the reads handled, and how
+    // many hand-overs wait for more of them.
+    std::atomic<uint64_t> m_Looks{0};
+    uint64_t m_EmptyAt = 0;
+    uint64_t m_ReadsHandled = 0;
+    int m_CatchUps = 0;
     bool m_ReaderDone = true;
     std::thread m_Dispatcher;
 };

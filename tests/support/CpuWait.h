@@ -13,9 +13,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace test_support {
 
@@ -69,6 +71,39 @@ private:
     pid_t m_Pid;
     std::map<pid_t, uint64_t> m_Last;
     std::map<pid_t, uint64_t> m_Start;
+};
+
+}  // namespace test_support
+
+namespace test_support {
+
+// A bound on how soon something answers, in milliseconds: the promise's own
+// figure plus the time the threads of the processes given (this one unless
+// told) waited for a processor since the bound was made. Ms() reads them
+// again: ask it once the answer came. On a busy machine the bound grows by
+// what the scheduler kept from the program; a thread blocked on a lock, a
+// full queue or a reply is not counted and still fails it.
+class CpuWaitBound {
+public:
+    explicit CpuWaitBound(int64_t ms, std::initializer_list<pid_t> pids = {}) : m_Ms(ms)
+    {
+        m_Waits.emplace_back(getpid());
+        for (const pid_t pid : pids)
+            m_Waits.emplace_back(pid);
+    }
+    int64_t Ms()
+    {
+        int64_t waited = 0;
+        for (ProcessCpuWait& waits : m_Waits) {
+            waits.Update();
+            waited += waits.WaitedMs();
+        }
+        return m_Ms + waited;
+    }
+
+private:
+    int64_t m_Ms;
+    std::vector<ProcessCpuWait> m_Waits;
 };
 
 }  // namespace test_support

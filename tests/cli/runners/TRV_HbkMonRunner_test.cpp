@@ -11,8 +11,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "cli/CliTestSupport.h"
 #include "cli/ProgramRunner.h"
@@ -33,6 +35,25 @@ protected:
     MonProgramTest() { fs::create_directories(m_Dir / "tree"); }
 };
 
+// The lines of the change list, each without its date and time.
+std::vector<std::string> ChangeLines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    const std::string head = "Change List:\n\n";
+    const size_t list = output.find(head);
+    if (list == std::string::npos)
+        return lines;
+    std::istringstream in(output.substr(list + head.size()));
+    std::string line;
+    while (std::getline(in, line) && !line.empty()) {
+        // "31-Dec-2026 22:34:21 Created      /path"
+        const size_t date = line.find(' ');
+        const size_t time = date == std::string::npos ? date : line.find(' ', date + 1);
+        lines.push_back(time == std::string::npos ? line : line.substr(time + 1));
+    }
+    return lines;
+}
+
 }  // namespace
 
 TEST_F(MonProgramTest, WatchesUntilCtrlCAndListsTheChanges)
@@ -50,10 +71,15 @@ TEST_F(MonProgramTest, WatchesUntilCtrlCAndListsTheChanges)
     ASSERT_EQ(result.ExitCode, 0) << result.Output;
     EXPECT_TRUE(Has(result.Output, "Changes: 4, Change Rate: ")) << result.Output;
     EXPECT_TRUE(Has(result.Output, "Change List:\n\n")) << result.Output;
-    EXPECT_TRUE(Has(result.Output, " Created      " + tree + "/a.txt\n")) << result.Output;
-    EXPECT_TRUE(Has(result.Output, " Renamed      " + tree + "/a.txt\n")) << result.Output;
-    EXPECT_TRUE(Has(result.Output, " Renamed To   " + tree + "/b.txt\n")) << result.Output;
-    EXPECT_TRUE(Has(result.Output, " Created      " + tree + "/sub\n")) << result.Output;
+    // Exactly what was done, in order, however busy the machine: the file
+    // renamed at once after its writing was not deleted.
+    const std::vector<std::string> expected = {
+        "Created      " + tree + "/a.txt",
+        "Renamed      " + tree + "/a.txt",
+        "Renamed To   " + tree + "/b.txt",
+        "Created      " + tree + "/sub",
+    };
+    EXPECT_EQ(ChangeLines(result.Output), expected) << result.Output;
 }
 
 TEST_F(MonProgramTest, SavesTheReportInsteadOfListing)

@@ -260,7 +260,9 @@ TEST_F(HarbrookFailuresTest, AServerThatClosesBeforeItsGreetingIsToldOnce)
             close(fd);
         }
     });
-    m_Env["HARBROOK_CONNECT_RETRY_SECONDS"] = "1";
+    // A retry time long beside one try (which a loaded machine may slow to
+    // a second): a retry fits in it.
+    m_Env["HARBROOK_CONNECT_RETRY_SECONDS"] = "3";
     const ProgramResult result = Run({"-server_show_users", "-host", "127.0.0.1", "-port",
                                       std::to_string(listening), "-password", "pw", "-quiet"});
     shutdown(listener, SHUT_RDWR);

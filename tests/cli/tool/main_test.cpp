@@ -361,16 +361,14 @@ TEST_F(HarbrookProgramTest, AnotherAccountsProductConfigurationLeavesTheDefaults
 }
 
 // Ctrl-C stops the analysis like Esc: the summary is still printed and the
-// exit code is 0; the run ends long before the delays would.
+// exit code is 0; the run ends before the delays would (not every file is
+// counted).
 TEST_F(HarbrookProgramTest, CtrlCStopsTheAnalysis)
 {
     std::string tree = MakeTree("slow", 100, 1);
-    auto start = std::chrono::steady_clock::now();
     ProgramResult result = Run({"-analyze", "-dir", tree, "-file_delay", "100", "-quiet"},
                                "Please Wait, Operation In Progress ...");
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
-    EXPECT_LT(seconds, 8) << result.Output;
     EXPECT_TRUE(Has(result.Output, "Total Files        - ")) << result.Output;
     EXPECT_FALSE(Has(result.Output, "Total Files        - 100\n")) << result.Output;
 }

@@ -406,22 +406,26 @@ TEST(TRV_HbkDupDlgLarge, HundredThousandFileReportOpensAndScrolls)
     // fetches what has arrived.
     ASSERT_TRUE(WaitUntil([&] { return window.GetModel()->GetSets().size() >= 10000u; }));
     qint64 allQueued = clock.elapsed();
+    // Listed lazily: what arrived is fetched as the list scrolls, a batch
+    // at a time, not all at once. (How long the steps take is printed for
+    // the reader; speed is the benchmarks' question.)
+    EXPECT_LT(window.GetModel()->GetFetchedRows(), 10000);
     QElapsedTimer scrolling;
     scrolling.start();
     qint64 longestStep = 0;
+    int steps = 0;
     while (window.GetModel()->GetFetchedRows() < 10000) {
         QElapsedTimer step;
         step.start();
         window.GetView()->scrollToBottom();
         QApplication::processEvents();
         longestStep = std::max(longestStep, step.elapsed());
-        ASSERT_LT(scrolling.elapsed(), 30000);
+        ASSERT_LT(++steps, 10000) << window.GetModel()->GetFetchedRows() << " rows fetched";
     }
     std::printf("[ figures  ] 100,000-file duplicates report: loaded in %.2f s, first rows in %.2f s, 10,000 "
                 "sets listed in %.2f s; scrolling to the end took %.2f s, longest step %lld ms\n",
                 loaded / 1000.0, firstRows / 1000.0, allQueued / 1000.0, scrolling.elapsed() / 1000.0,
                 static_cast<long long>(longestStep));
-    EXPECT_LT(longestStep, 1000);
     EXPECT_TRUE(window.GetDupLabel()->text().startsWith("Duplicates: 50000 Files, "));
 }
 

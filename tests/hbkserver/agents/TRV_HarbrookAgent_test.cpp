@@ -239,12 +239,19 @@ TEST_F(AgentTest, FailedLoginsSlowDownAndLockOut)
 
 // Eight loops that each send one wrong password for alice at a time, each
 // from a new address, while alice logs in from fresh addresses of her own:
-// the failures elsewhere hold each of her logins back once, never longer
-// than a name's longest wait and the login's own work.
+// the failures elsewhere hold each of her logins back once, however many
+// come while it waits. The server's clock stands still here: a login that
+// waited for the name's failures once goes on, one whose wait the failures
+// during it renewed would wait without end (and find its reply's time run
+// out). How long a login takes on a loaded machine is no part of it.
 TEST_F(AgentTest, ANameFailingFromNewAddressesKeepsItsOwnerWaitingOnceAtMost)
 {
-    // The server's own brake.
+    // The server's own brake, on a clock that does not move.
     m_Factory->GetLoginGuard()->Configure(TRV_HbkLoginGuard::Settings());
+    const int64_t frozen =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    m_Factory->GetLoginGuard()->SetClock([frozen] { return frozen; });
     std::atomic<bool> stop{false};
     std::atomic<int> attempts{0};
     std::vector<std::thread> attackers;
@@ -257,28 +264,22 @@ TEST_F(AgentTest, ANameFailingFromNewAddressesKeepsItsOwnerWaitingOnceAtMost)
                 attempts.fetch_add(1);
             }
         });
-    int64_t longest = 0;
-    int logins = 0;
-    const auto start = std::chrono::steady_clock::now();
-    // Six seconds of the attack: time for the name's wait to reach its most
-    // and to be renewed by new failures while a login waits.
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(6)) {
-        const auto begun = std::chrono::steady_clock::now();
-        auto client = Connect("127.0.100." + std::to_string(1 + logins));
+    // The name has failed before each of her logins (her success clears
+    // its record), and fails on while the login waits.
+    for (int login = 0; login < 2; ++login) {
+        SCOPED_TRACE(login);
+        const std::string address = "127.0.100." + std::to_string(1 + login);
+        TRV_HbkLoginGuard* guard = m_Factory->GetLoginGuard();
+        ASSERT_TRUE(test_support::Eventually([&] { return guard->GetWait(address, "alice") > 0; }));
+        auto client = Connect(address);
+        client->SetReplyTimeout(30000);
         uint32_t status = 0, userId = 0, permissions = 0;
         EXPECT_EQ(client->Login("alice", "alice-pw", &status, &userId, &permissions), 1);
-        EXPECT_EQ(status, 1u);
-        const int64_t took =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun).count();
-        longest = std::max(longest, took);
-        ++logins;
+        EXPECT_EQ(status, 1u) << attempts.load() << " failed attempts";
     }
     stop.store(true);
     for (std::thread& attacker : attackers)
         attacker.join();
-    EXPECT_GE(attempts.load(), 8);
-    EXPECT_GE(logins, 1);
-    EXPECT_LT(longest, 6000) << logins << " logins, " << attempts.load() << " failed attempts";
 }
 
 // The report views a connection made and left go with it.

@@ -311,6 +311,14 @@ TEST_F(HbkServerCommands, RestoringABackupGivesExactlyItsSavedCommandsBack)
 }
 
 
+// A command that runs until the test ends it, its words this test
+// process's own: the processes are found by their command line, and the
+// same test may run beside this one (another build tree's) on the machine.
+std::vector<std::string> HoldCommand(const char* seconds)
+{
+    return {"/bin/sleep", seconds + std::to_string(getpid())};
+}
+
 // The processes whose command line is exactly these words.
 std::vector<pid_t> ProcessesRunning(const std::vector<std::string>& words)
 {
@@ -345,7 +353,7 @@ TEST_F(HbkServerCommands, TasksOfAStoppedOrKilledServerAreListedAfterTheRestart)
     const std::string tree = m_Places.Dir().Path();
     // A synchronization held by its pre-sync command, which runs until the
     // test ends it.
-    const std::vector<std::string> hold = {"/bin/sleep", "97.25"};
+    const std::vector<std::string> hold = HoldCommand("97.25");
     const std::string sync = HoldXml(tree, hold);
     const std::string analyze = DocsXml(tree);
     for (const bool killed : {true, false}) {
@@ -606,7 +614,7 @@ TEST_F(HbkServerCommands, ResidentMemoryComesBackAfterABurstOfStarts)
 TEST_F(HbkServerCommands, AFullTaskListIsWaitedForWithinTheRetryTime)
 {
     const std::string tree = m_Places.Dir().Path();
-    const std::vector<std::string> hold = {"/bin/sleep", "97.5"};
+    const std::vector<std::string> hold = HoldCommand("97.5");
     m_Places.EditUserConfig(false, [](TRV_HbkConfigUser* user) {
         user->SetMaxTaskCount(1);
         user->SetMaxActiveTasks(1);

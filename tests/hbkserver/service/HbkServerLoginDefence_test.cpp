@@ -30,6 +30,8 @@
 #include "hbkserver/ServerTestSupport.h"
 #include "net/TRV_NetSettings.h"
 #include "remote/TRV_HarbrookInterface.h"
+#include "support/CpuWait.h"
+#include "support/Eventually.h"
 
 namespace {
 
@@ -206,7 +208,8 @@ protected:
 
 // 500 silent TCP connections and 250 TLS connections that never log in,
 // from forty addresses, all held open: a client of another address still
-// connects and logs in, at once.
+// connects and logs in, at once (within 2 s and the time the test's and the
+// server's threads waited for a processor).
 TEST_F(HbkServerLoginDefence, ACrowdThatNeverLogsInLeavesASlotForAnotherAddress)
 {
     RaiseOpenFileLimit(4096);
@@ -219,13 +222,14 @@ TEST_F(HbkServerLoginDefence, ACrowdThatNeverLogsInLeavesASlotForAnotherAddress)
     settings.CaFile = m_Places.ConsoleConfigDir() + "/server.crt";
     TRV_HarbrookInterface client(settings);
     const auto started = std::chrono::steady_clock::now();
+    test_support::CpuWaitBound bound(2000, {m_Server->Pid()});
     uint32_t error = 0, status = 0, id = 0, permissions = 0;
-    ASSERT_TRUE(client.Connect("127.0.0.1", m_Port, 2000, &error))
+    ASSERT_TRUE(client.Connect("127.0.0.1", m_Port, test_support::kEventuallyBoundMs, &error))
         << error << " " << client.GetNetTransport()->GetRefusal() << "\n" << m_Server->Output;
     ASSERT_TRUE(client.Login("admin", kDefenceAdminPassword, &status, &id, &permissions));
     EXPECT_EQ(status, 1u);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    EXPECT_LT(took.count(), 2000);
+    EXPECT_LT(took.count(), bound.Ms());
 }
 
 // A hundred of the server's own clients, each from its own address, open

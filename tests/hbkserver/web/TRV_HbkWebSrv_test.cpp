@@ -36,6 +36,7 @@
 #include "logs/TRV_HbkLog.h"
 #include "service/TRV_HarbrookCtrl.h"
 #include "support/CommandOutput.h"
+#include "support/CpuWait.h"
 #include "support/HttpDefaults.h"
 #include "support/HttpTestClient.h"
 #include "support/ReportCapture.h"
@@ -247,7 +248,8 @@ TEST_F(WebServerTest, LoginsIssueSessionsWithCookiesAndBackOffAfterFailures)
 
     // A login's key derivation runs outside the configuration's lock, which
     // the rest of the server waits for: while a login of an account is
-    // checked, the lock is never held for a good part of one derivation.
+    // checked, the lock is never held for a good part of one derivation
+    // (beside the time the process's threads waited for a processor).
     // (An account of the costly verifiers the tests otherwise spare.)
     const uint32_t iterations = TRV_HbkUser::GetVerifierIterations();
     TRV_HbkUser::SetVerifierIterations(300000);
@@ -262,6 +264,7 @@ TEST_F(WebServerTest, LoginsIssueSessionsWithCookiesAndBackOffAfterFailures)
     copy.CheckPassword("wrong");
     const auto derivation = std::chrono::steady_clock::now() - started;
     TRV_HbkWebLoginGuard::Instance().Clear();
+    test_support::CpuWaitBound bound(std::chrono::duration_cast<std::chrono::milliseconds>(derivation).count() / 2);
     std::atomic<bool> done{false};
     std::thread login([&] {
         LoginReply("costly", "wrong");
@@ -275,9 +278,10 @@ TEST_F(WebServerTest, LoginsIssueSessionsWithCookiesAndBackOffAfterFailures)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     login.join();
-    EXPECT_LT(longest, derivation / 2) << "held " << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()
-                                       << " ms, one derivation takes "
-                                       << std::chrono::duration_cast<std::chrono::milliseconds>(derivation).count();
+    EXPECT_LT(longest, std::chrono::milliseconds(bound.Ms()))
+        << "held " << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()
+        << " ms, one derivation takes " << std::chrono::duration_cast<std::chrono::milliseconds>(derivation).count()
+        << " ms";
 }
 
 // A page of another site whose name leads to this server (DNS rebinding)
@@ -400,7 +404,9 @@ private:
 // 200 addresses that have each failed once in the last minute post five
 // wrong passwords a minute: the password checks wait for the web server's
 // few workers, so a fresh visitor's login page comes at once and the right
-// login of an address without failures goes before the flood.
+// login of an address without failures goes before the flood (at once:
+// within its bound and the time the process's threads waited for a
+// processor).
 TEST_F(WebServerTest, PasswordFloodsFromManyAddressesStallNeitherPagesNorTheRightLogin)
 {
     const std::string device = DeviceCookie(LoginReply("alice", "s3cret", "127.0.0.252"));
@@ -413,18 +419,20 @@ TEST_F(WebServerTest, PasswordFloodsFromManyAddressesStallNeitherPagesNorTheRigh
     // would hold every one of them by now, and the backlog grow).
     ASSERT_TRUE(WaitUntil([&] { return flood.Sent() >= 50; }));
     const auto pageStart = std::chrono::steady_clock::now();
+    test_support::CpuWaitBound pageBound(2000);
     const http_test::Reply page = Get("/login", nullptr, "127.0.0.250");
     const auto pageTook = std::chrono::steady_clock::now() - pageStart;
     EXPECT_EQ(page.Status, 200);
-    EXPECT_LT(pageTook, std::chrono::seconds(2));
+    EXPECT_LT(pageTook, std::chrono::milliseconds(pageBound.Ms()));
     // The right password from the browser that logged in before is taken
     // at once, from a new address too; from a new device it waits out the
     // name's back-off (the flood's guesses at the name are bounded).
     const auto loginStart = std::chrono::steady_clock::now();
+    test_support::CpuWaitBound loginBound(3000);
     const http_test::Reply login = LoginReply("alice", "s3cret", "127.0.0.251", device);
     const auto loginTook = std::chrono::steady_clock::now() - loginStart;
     EXPECT_EQ(login.Status, 303) << login.Body;
-    EXPECT_LT(loginTook, std::chrono::seconds(3));
+    EXPECT_LT(loginTook, std::chrono::milliseconds(loginBound.Ms()));
     const http_test::Reply fresh = LoginReply("alice", "s3cret", "127.0.0.253");
     EXPECT_EQ(fresh.Status, 429) << fresh.Body;
     EXPECT_NE(fresh.Header("Retry-After"), "");

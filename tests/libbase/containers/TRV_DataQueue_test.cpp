@@ -11,6 +11,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The time a wait that a push should end is given: far more than any
+// loaded machine takes to wake it.
+constexpr uint32_t kWakeWaitMs = 60000;
+
 int64_t ElapsedMs(Clock::time_point start)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
@@ -23,10 +27,9 @@ TEST(TRV_DataQueue, EmptyQueueWaitsRunOut)
     TRV_DataQueue<int*> queue(10);
     ASSERT_EQ(queue.IsObjectValid(), 1u);
     int* item = nullptr;
-    auto start = Clock::now();
+    // A wait of no time answers (one that waited would never come back).
     EXPECT_EQ(queue.PopItem(&item, 0), 0);
-    EXPECT_LT(ElapsedMs(start), 1000);  // does not wait (bound for a loaded machine)
-    start = Clock::now();
+    auto start = Clock::now();
     EXPECT_EQ(queue.PopItem(&item, 100), 0);
     EXPECT_GE(ElapsedMs(start), 99);
     EXPECT_EQ(item, nullptr);
@@ -43,7 +46,7 @@ TEST(TRV_DataQueue, PushFromAnotherThreadWakesAWaitingPop)
     std::thread consumer([&] {
         started.Release();
         auto start = Clock::now();
-        result = queue.PopItem(&received, 10000);
+        result = queue.PopItem(&received, kWakeWaitMs);
         waited = ElapsedMs(start);
     });
     ASSERT_EQ(started.Wait(5000), TRV_WAIT_OBJECT);
@@ -51,7 +54,9 @@ TEST(TRV_DataQueue, PushFromAnotherThreadWakesAWaitingPop)
     consumer.join();
     EXPECT_EQ(result, 1);
     EXPECT_EQ(received, &value);
-    EXPECT_LT(waited, 5000);
+    // Woken by the push, not by the end of its time (no machine is that
+    // slow).
+    EXPECT_LT(waited, kWakeWaitMs);
 }
 
 // A pushed item is never lost, however far the queue runs past its

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/Eventually.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -52,18 +53,21 @@ public:
         std::lock_guard<std::mutex> lock(sink->m_Lock);
         sink->m_Notices.emplace_back(kind, message);
     }
-    // The changes once there are count of them (or after 5 seconds).
+    // The changes once there are count of them (or after the tests' wait
+    // bound).
     std::vector<FsChange> WaitFor(size_t count)
     {
         std::unique_lock<std::mutex> lock(m_Lock);
-        m_Ready.wait_for(lock, std::chrono::seconds(5), [&] { return m_Changes.size() >= count; });
+        m_Ready.wait_for(lock, std::chrono::milliseconds(test_support::kEventuallyBoundMs),
+                         [&] { return m_Changes.size() >= count; });
         return m_Changes;
     }
-    // Whether a change of the type and path came within 5 seconds.
+    // Whether a change of the type and path came (within the tests' wait
+    // bound).
     bool WaitForChange(uint32_t type, const std::string& path)
     {
         std::unique_lock<std::mutex> lock(m_Lock);
-        return m_Ready.wait_for(lock, std::chrono::seconds(5), [&] {
+        return m_Ready.wait_for(lock, std::chrono::milliseconds(test_support::kEventuallyBoundMs), [&] {
             return std::find(m_Changes.begin(), m_Changes.end(), FsChange(type, path)) != m_Changes.end();
         });
     }
@@ -219,32 +223,46 @@ TEST(TRV_FileSystemMonitor, ACreationIsHandedOverAtOnceAndItsWritesFollowAsOne)
     } sink;
     TRV_FileSystemMonitor monitor(root.c_str(), kFsAllFlags, 1, nullptr);
     ASSERT_EQ(monitor.Start(&SizeSink::OnChange, &sink, nullptr), 1);
-    // Written every 20 ms for 0.6 s (a held creation went only once the
-    // writes paused, or after a second).
+    // The creation comes while the file is open and written (a held
+    // creation went only once the writes paused, or after a second); then
+    // the file is written every 20 ms for 0.6 s.
     const std::string path = root + "/growing.txt";
     constexpr int kWrites = 30;
     const std::string block(10, 'x');
     std::ofstream out(path);
-    bool seenWhileWriting = false;
-    for (int i = 0; i < kWrites; ++i) {
-        out << block << std::flush;
+    out << block << std::flush;
+    {
+        std::unique_lock<std::mutex> lock(sink.Lock);
+        EXPECT_TRUE(sink.Ready.wait_for(lock, std::chrono::milliseconds(test_support::kEventuallyBoundMs),
+                                        [&] { return !sink.Changes.empty(); }))
+            << "the creation waited for the writes to end";
+    }
+    // A pause of the writer of a tenth of a second (a loaded machine's) and
+    // every second of writing may end a burst: one more change each.
+    int bursts = 0;
+    const auto begun = std::chrono::steady_clock::now();
+    auto last = begun;
+    for (int i = 1; i < kWrites; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::lock_guard<std::mutex> lock(sink.Lock);
-        if (!sink.Changes.empty())
-            seenWhileWriting = true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last >= std::chrono::milliseconds(100))
+            ++bursts;
+        last = now;
+        out << block << std::flush;
     }
     out.close();
-    EXPECT_TRUE(seenWhileWriting) << "the creation waited for the writes to end";
+    bursts += static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(last - begun).count());
     const long long final = static_cast<long long>(block.size()) * kWrites;
     std::unique_lock<std::mutex> lock(sink.Lock);
-    sink.Ready.wait_for(lock, std::chrono::seconds(5),
+    sink.Ready.wait_for(lock, std::chrono::milliseconds(test_support::kEventuallyBoundMs),
                         [&] { return !sink.Changes.empty() && sink.Changes.back().Size == final; });
     ASSERT_FALSE(sink.Changes.empty());
     EXPECT_EQ(sink.Changes.front().Type, TRV_FSMON_CREATED);
     EXPECT_EQ(sink.Changes.back().Type, TRV_FSMON_MODIFIED);
     EXPECT_EQ(sink.Changes.back().Size, final);
-    // The writes were folded, not one change each.
-    EXPECT_LT(sink.Changes.size(), static_cast<size_t>(kWrites / 3));
+    // The writes were folded, not one change each (a burst ended gives its
+    // change and starts a new one).
+    EXPECT_LT(sink.Changes.size(), static_cast<size_t>(kWrites / 3 + 2 * bursts)) << bursts << " bursts ended";
     for (const Seen& seen : sink.Changes)
         EXPECT_EQ(seen.Path, path);
     lock.unlock();
@@ -284,7 +302,7 @@ TEST(TRV_FileSystemMonitor, AFileCreatedAndDeletedAtOnceIsOneChange)
     WriteFsFile(root + "/end.txt", "end");
     {
         std::unique_lock<std::mutex> lock(sink.Lock);
-        sink.Ready.wait_for(lock, std::chrono::seconds(5), [&] {
+        sink.Ready.wait_for(lock, std::chrono::milliseconds(test_support::kEventuallyBoundMs), [&] {
             return std::any_of(sink.Changes.begin(), sink.Changes.end(),
                                [&](const auto& change) { return std::get<1>(change) == root + "/end.txt"; });
         });
@@ -307,6 +325,99 @@ TEST(TRV_FileSystemMonitor, AFileCreatedAndDeletedAtOnceIsOneChange)
     }
     // Most are gone before their creation is read.
     EXPECT_GT(folded, 0);
+}
+
+// A file renamed after its creation was read, and before the creation was
+// handed over, was not deleted: its creation is handed over with its new
+// name (NowAt), not as gone, and the rename follows. Here the rename comes
+// while the callback holds the creation's batch, before the reading thread
+// has read the rename: the file is not found at its old name when the
+// creation is handed over.
+TEST(TRV_FileSystemMonitor, AFileRenamedBeforeItsCreationIsHandedOverIsNotGone)
+{
+    TempDir dir;
+    const std::string root = dir / "tree";
+    fs::create_directories(root);
+    struct Change {
+        uint32_t Type;
+        std::string Path;
+        uint32_t Gone;
+        std::string NowAt;
+        bool operator==(const Change&) const = default;
+    };
+    // The callback holds the dispatching thread in the change of a gate
+    // directory until the test opens it.
+    struct GateSink {
+        std::mutex Lock;
+        std::condition_variable Ready;
+        std::vector<Change> Changes;
+        std::string Holding;
+        std::vector<std::string> Open;
+        static int OnChange(tagTRV_FSMON_CHANGE* change, void* context)
+        {
+            auto* sink = static_cast<GateSink*>(context);
+            std::unique_lock<std::mutex> lock(sink->Lock);
+            sink->Changes.push_back({change->ChangeType, change->Path, change->Gone,
+                                     change->NowAt ? change->NowAt : ""});
+            const std::string path = change->Path;
+            if (fs::path(path).filename().string().rfind("gate", 0) == 0) {
+                sink->Holding = path;
+                sink->Ready.notify_all();
+                sink->Ready.wait_for(lock, std::chrono::seconds(20), [&] {
+                    return std::find(sink->Open.begin(), sink->Open.end(), path) != sink->Open.end();
+                });
+                sink->Holding.clear();
+            }
+            sink->Ready.notify_all();
+            return 1;
+        }
+        bool WaitHolding(const std::string& path)
+        {
+            std::unique_lock<std::mutex> lock(Lock);
+            return Ready.wait_for(lock, std::chrono::seconds(20), [&] { return Holding == path; });
+        }
+        void OpenGate(const std::string& path)
+        {
+            std::lock_guard<std::mutex> lock(Lock);
+            Open.push_back(path);
+            Ready.notify_all();
+        }
+        std::vector<Change> WaitFor(size_t count)
+        {
+            std::unique_lock<std::mutex> lock(Lock);
+            Ready.wait_for(lock, std::chrono::seconds(20), [&] { return Changes.size() >= count; });
+            return Changes;
+        }
+    } sink;
+    TRV_FileSystemMonitor monitor(root.c_str(), kFsAllFlags, 1, nullptr);
+    ASSERT_EQ(monitor.Start(&GateSink::OnChange, &sink, nullptr), 1);
+    const std::string gate1 = root + "/gate1", gate2 = root + "/gate2", mark = root + "/mark";
+    const std::string from = root + "/a.txt", to = root + "/b.txt";
+    fs::create_directory(gate1);
+    ASSERT_TRUE(sink.WaitHolding(gate1));
+    // Read while the first gate holds: the second gate, the new file and a
+    // directory made after it (read once its watch is there) wait in the
+    // queue and go to the callback together.
+    fs::create_directory(gate2);
+    WriteFsFile(from, "alpha");
+    fs::create_directory(mark);
+    ASSERT_TRUE(test_support::Eventually([&] { return monitor.GetWatchCount() == 4u; }));
+    sink.OpenGate(gate1);
+    ASSERT_TRUE(sink.WaitHolding(gate2));
+    fs::rename(from, to);
+    sink.OpenGate(gate2);
+    const std::vector<Change> expected = {
+        {TRV_FSMON_CREATED, gate1, 0, ""},       {TRV_FSMON_CREATED, gate2, 0, ""},
+        {TRV_FSMON_CREATED, from, 0, to},        {TRV_FSMON_CREATED, mark, 0, ""},
+        {TRV_FSMON_RENAMED, from, 0, ""},        {TRV_FSMON_RENAMED_TO, to, 0, ""},
+    };
+    const std::vector<Change> seen = sink.WaitFor(expected.size());
+    monitor.StopAll();
+    std::string said;
+    for (const Change& change : seen)
+        said += "\n  " + std::to_string(change.Type) + " " + change.Path + (change.Gone ? " (gone)" : "") +
+                (change.NowAt.empty() ? "" : " now at " + change.NowAt);
+    EXPECT_TRUE(seen == expected) << said;
 }
 
 // A monitor fed with notifications by the test.

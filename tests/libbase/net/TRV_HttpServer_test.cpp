@@ -17,6 +17,7 @@
 
 #include "net/TRV_NetSettings.h"
 #include "support/CommandOutput.h"
+#include "support/CpuWait.h"
 #include "support/Eventually.h"
 #include "support/HttpDefaults.h"
 #include "support/HttpTestClient.h"
@@ -378,7 +379,8 @@ tagTRV_HTTP_SETTINGS ShortTimes()
 }
 
 // While the slow clients go on, a fresh client from another address
-// (127.0.0.1) asks every 200 ms for 2 s: every answer comes within 2 s.
+// (127.0.0.1) asks every 200 ms for 2 s: every answer comes within 2 s (and
+// the time the process's threads waited for a processor).
 void ExpectFreshClientsServed(Attack attack, int addresses, int perAddress,
                               const tagTRV_HTTP_SETTINGS& settings = ShortTimes())
 {
@@ -394,11 +396,12 @@ void ExpectFreshClientsServed(Attack attack, int addresses, int perAddress,
     int asked = 0;
     while (std::chrono::steady_clock::now() < end) {
         const auto start = std::chrono::steady_clock::now();
+        test_support::CpuWaitBound bound(2000);
         const http_test::Reply reply = http_test::Request(fixture.Port, "GET", "/feed", {}, "", 10000);
         const auto took =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
         EXPECT_EQ(reply.Body, "<feed/>") << addresses << " addresses, request " << asked;
-        EXPECT_LT(took.count(), 2000) << addresses << " addresses, request " << asked;
+        EXPECT_LT(took.count(), bound.Ms()) << addresses << " addresses, request " << asked;
         ++asked;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
@@ -411,12 +414,14 @@ void ExpectFreshClientsServed(Attack attack, int addresses, int perAddress,
 }
 
 // One slow client on a server with room: the server closes it at its time
-// (the silence time-out is never reached), not before.
+// (the silence time-out is never reached), not before. (The upper bound
+// grows by the time the process's threads waited for a processor.)
 void ExpectClosedInTime(Attack attack, int lowMs, int highMs)
 {
     ServerFixture fixture(ShortTimes());
     ASSERT_NE(fixture.Port, 0);
     const auto start = std::chrono::steady_clock::now();
+    test_support::CpuWaitBound bound(highMs);
     SlowClients slow(fixture.Port, attack, 1, 1);
     // A slow reader still holds what came before the reset: the server
     // tells.
@@ -426,7 +431,7 @@ void ExpectClosedInTime(Attack attack, int lowMs, int highMs)
         10));
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     EXPECT_GE(took.count(), lowMs);
-    EXPECT_LT(took.count(), highMs);
+    EXPECT_LT(took.count(), bound.Ms());
 }
 
 }  // namespace
@@ -739,9 +744,10 @@ TEST(TRV_HttpServer, MakesLaterRepliesOnWorkersWithABoundedQueue)
     ASSERT_TRUE(test_support::Eventually([&] { return fixture.Server->Started == 1; }));
     const int waiting = ask("/later/waiting");
     ASSERT_TRUE(test_support::Eventually([&] { return fixture.Server->GetWorkQueue()->GetWaiting() == 1; }));
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(http_test::Request(fixture.Port, "GET", "/feed", {}, "", 5000).Body, "<feed/>");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // Answered while the worker is held (the gate opens only at the end): a
+    // reply that went through the workers would not come at all.
+    EXPECT_EQ(http_test::Request(fixture.Port, "GET", "/feed", {}, "", test_support::kEventuallyBoundMs).Body,
+              "<feed/>");
     const http_test::Reply full = http_test::Request(fixture.Port, "GET", "/later/full", {}, "", 5000);
     EXPECT_EQ(full.Status, 429);
     EXPECT_NE(full.Body.find("busy"), std::string::npos);

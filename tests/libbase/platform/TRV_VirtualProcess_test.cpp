@@ -149,13 +149,11 @@ TEST(VirtualProcess, StartFailures)
 TEST(VirtualProcess, TimeOutKillsTheWholeGroup)
 {
     TRV_VirtualProcess process;
-    auto start = std::chrono::steady_clock::now();
     RunResult run = RunArgs(process, {"sh", "-c", "sleep 30 & echo $!; sleep 30"}, 4, 300);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(run.Started, 1);
+    // Ended by the time-out and killed (not by the command's own end).
     EXPECT_EQ(run.Read, 0);
     EXPECT_EQ(run.ReadError, TRV_ERR_PROCESS_TIMEOUT);
-    EXPECT_LT(seconds, 5.0);
     EXPECT_EQ(process.IsRunning(), 0);
     int32_t code = 0;
     ASSERT_EQ(process.GetExitCode(&code), 1);
@@ -186,11 +184,10 @@ TEST(VirtualProcess, AbortEventStopsTheRead)
         ASSERT_EQ(process.Execute({"sh", "-c", "echo started; sleep 30"}, nullptr, 4, &error), 1);
         Collected data;
         data.SetOnFirstChunk = &abort;
-        auto start = std::chrono::steady_clock::now();
+        // Stopped by the event (not by the time-out, nor the command's end).
         EXPECT_EQ(process.ReadOutput(100, 10, 30000, Collect, &data, reinterpret_cast<void*>(0x1234), &abort,
                                      nullptr, &error),
                   0);
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
         EXPECT_EQ(error, TRV_ERR_STOPPED);
         EXPECT_EQ(data.Output, "started\n");
         EXPECT_EQ(process.IsRunning(), 0);

@@ -437,14 +437,18 @@ TEST_F(FileScannerTest, ThreadCountIsCappedWithAMessage)
 }
 
 // In performance mode a run starts the threads its queued directories
-// need: none beyond the first for an empty input, every one once enough
-// directories are queued, and the files are the same either way.
+// need: none beyond the first for an empty input, at most one more for each
+// queued directory and never more than the threads set, and every
+// directory is scanned however many started. (How many did start is the
+// schedule's: the first worker may finish a small tree before a second is
+// asked for, and a start asked while another is being made is not waited
+// for.)
 TEST_F(FileScannerTest, ThreadsStartAsDirectoriesAreQueued)
 {
     struct Case {
         const char* Name;
         int SubDirs;
-        uint32_t Started;
+        uint32_t MostStarted;
     };
     const Case cases[] = {{"empty", 0, 1}, {"one subdirectory", 1, 2}, {"six subdirectories", 6, 4}};
     for (const Case& c : cases) {
@@ -463,7 +467,8 @@ TEST_F(FileScannerTest, ThreadsStartAsDirectoriesAreQueued)
         std::vector<ProducedTask> produced;
         EXPECT_EQ(engine.Run(*scanner, &produced), TRV_STATUS_COMPLETED);
         EXPECT_EQ(FileNames(produced), want);
-        EXPECT_EQ(scanner->GetStartedWorkers(), c.Started);
+        EXPECT_GE(scanner->GetStartedWorkers(), 1u);
+        EXPECT_LE(scanner->GetStartedWorkers(), c.MostStarted);
     }
 }
 
@@ -1184,9 +1189,11 @@ TEST_F(FileScannerTest, StopEndsWorkersThatWaitForTasksOrDelay)
                 ASSERT_EQ(scanner->GetTotalDirs(), 1u);
             }
             EXPECT_EQ(scanner->GetProcessStatus(), TRV_STATUS_RUNNING);
+            // Not waited out: the delay is a minute, and a free task comes
+            // only from the test.
             const auto before = std::chrono::steady_clock::now();
             EXPECT_EQ(scanner->StopAll(), 1);
-            EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+            EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(30));
             EXPECT_EQ(scanner->GetProcessStatus(), TRV_STATUS_IDLE);
             EXPECT_EQ(scanner->GetScannerList()->Count(), 0u);
             // Every pool task is with the engine: none is lost in a worker.

@@ -207,9 +207,12 @@ TEST_F(UpdateManagerTest, SealedRecordCheckAndCancel)
     m_Manager->SetProcessStatus(10);
     ASSERT_EQ(m_Manager->GetUpdate("127.0.0.1", m_Server.GetPort(), "/slow", &update), 1);
     ASSERT_TRUE(m_Server.WaitForSlow());
+    // The reply is held for the tests' wait bound: a stop that waited for
+    // it would take all of that.
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(m_Manager->StopAll(), 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(test_support::kEventuallyBoundMs / 2));
     EXPECT_EQ(m_Manager->GetProcessStatus(), 0u);
     EXPECT_EQ(m_Manager->GetProgress(), 0u);
     EXPECT_STREQ(m_Manager->GetStatusString(), "Operation Canceled");
