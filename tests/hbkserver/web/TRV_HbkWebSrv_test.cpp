@@ -556,12 +556,19 @@ TEST_F(WebServerTest, KnownDevicesLogInWhateverRotatingAddressesDo)
     flood.Stop();
     EXPECT_GT(flood.Answered(), 0);
     // The log: a line per address and minute, at most ten a minute of each
-    // kind (the test may cross into a second minute), not one per attempt.
+    // kind, and a summary line of the rest as a new minute begins (the test
+    // may cross into a second minute), not one per attempt.
     for (const char* kind : {"Failed web login - user", "Web login refused without a check: too many logins wait"}) {
-        size_t lines = 0;
-        for (const auto& message : capture.Messages())
-            lines += message.Text.find(kind) != std::string::npos ? 1 : 0;
+        size_t lines = 0, summaries = 0;
+        for (const auto& message : capture.Messages()) {
+            if (message.Text.find(kind) == std::string::npos)
+                continue;
+            const bool summary = message.Text.find("not written one by one") != std::string::npos;
+            summaries += summary ? 1 : 0;
+            lines += summary ? 0 : 1;
+        }
         EXPECT_LE(lines, 20u) << kind << " of " << flood.Answered() << " answered";
+        EXPECT_LE(summaries, 1u) << kind;
     }
 }
 
