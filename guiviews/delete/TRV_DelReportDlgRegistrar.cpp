@@ -11,11 +11,8 @@ namespace {
 using TRV_ResultWindowRows::Build;
 using TRV_ResultWindowRows::Fill;
 
-const TRV_ResultWindowRegistrar kDelReportDlgRow({
-    TRV_REPORT_TYPE_DELETE,
-    &TRV_ResultWindowRows::RunWindow<TRV_DelReportDlg, TRV_DelReport, Build::Plain, Fill::FillDialog>,
-    "",
-    &TRV_ResultWindowRows::OpenOverReport<TRV_DelReportDlg, TRV_DelReport, Build::Plain, Fill::FillDialog>,
-});
+const TRV_ResultWindowRegistrar kDelReportDlgRow(
+    TRV_ResultWindowRows::ReportRow<TRV_DelReportDlg, TRV_DelReport, Build::Plain, Fill::FillDialog>(
+        TRV_REPORT_TYPE_DELETE, ""));
 
 }  // namespace

@@ -11,11 +11,8 @@ namespace {
 using TRV_ResultWindowRows::Build;
 using TRV_ResultWindowRows::Fill;
 
-const TRV_ResultWindowRegistrar kFimChangeListDlgRow({
-    TRV_REPORT_TYPE_INTEGRITY,
-    &TRV_ResultWindowRows::RunWindow<TRV_FimChangeListDlg, TRV_FimReport, Build::Plain, Fill::FillDialog>,
-    "",
-    &TRV_ResultWindowRows::OpenOverReport<TRV_FimChangeListDlg, TRV_FimReport, Build::Plain, Fill::FillDialog>,
-});
+const TRV_ResultWindowRegistrar kFimChangeListDlgRow(
+    TRV_ResultWindowRows::ReportRow<TRV_FimChangeListDlg, TRV_FimReport, Build::Plain, Fill::FillDialog>(
+        TRV_REPORT_TYPE_INTEGRITY, ""));
 
 }  // namespace

@@ -12,11 +12,8 @@ namespace {
 using TRV_ResultWindowRows::Build;
 using TRV_ResultWindowRows::Fill;
 
-const TRV_ResultWindowRegistrar kMonProcessDlgRow({
-    TRV_REPORT_TYPE_CHANGE_MONITOR,
-    &TRV_ResultWindowRows::RunWindow<TRV_MonProcessDlg, TRV_MonReport, Build::Stored, Fill::UpdateOrEmpty>,
-    "The change monitor report cannot be shown.",
-    &TRV_ResultWindowRows::OpenOverReport<TRV_MonProcessDlg, TRV_MonReport, Build::Stored, Fill::UpdateOrEmpty>,
-});
+const TRV_ResultWindowRegistrar kMonProcessDlgRow(
+    TRV_ResultWindowRows::ReportRow<TRV_MonProcessDlg, TRV_MonReport, Build::Stored, Fill::UpdateOrEmpty>(
+        TRV_REPORT_TYPE_CHANGE_MONITOR, "The change monitor report cannot be shown."));
 
 }  // namespace

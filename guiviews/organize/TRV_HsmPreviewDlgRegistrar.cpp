@@ -11,11 +11,8 @@ namespace {
 using TRV_ResultWindowRows::Build;
 using TRV_ResultWindowRows::Fill;
 
-const TRV_ResultWindowRegistrar kHsmPreviewDlgRow({
-    TRV_REPORT_TYPE_ORGANIZING,
-    &TRV_ResultWindowRows::RunWindow<TRV_HsmPreviewDlg, TRV_HsmReport, Build::Stored, Fill::Update>,
-    "",
-    &TRV_ResultWindowRows::OpenOverReport<TRV_HsmPreviewDlg, TRV_HsmReport, Build::Stored, Fill::Update>,
-});
+const TRV_ResultWindowRegistrar kHsmPreviewDlgRow(
+    TRV_ResultWindowRows::ReportRow<TRV_HsmPreviewDlg, TRV_HsmReport, Build::Stored, Fill::Update>(
+        TRV_REPORT_TYPE_ORGANIZING, ""));
 
 }  // namespace

@@ -179,4 +179,13 @@ int OpenOverReport(const TRV_ResultWindowCall& call)
     return RunWindow<Window, Report, How, With>(CallContext(call), call.Report);
 }
 
+// The row of a window that another opens over its report as the row's run
+// builds and fills it: one list of the window's forms for both.
+template <class Window, class Report, Build How, Fill With, ReportShows<Report> Shows = nullptr>
+TRV_ResultWindowRow ReportRow(uint32_t reportType, const char* emptyText)
+{
+    return {reportType, &RunWindow<Window, Report, How, With, Shows>, emptyText,
+            &OpenOverReport<Window, Report, How, With>};
+}
+
 }  // namespace TRV_ResultWindowRows

@@ -11,11 +11,8 @@ namespace {
 using TRV_ResultWindowRows::Build;
 using TRV_ResultWindowRows::Fill;
 
-const TRV_ResultWindowRegistrar kSearchResultsDlgRow({
-    TRV_REPORT_TYPE_SEARCH,
-    &TRV_ResultWindowRows::RunWindow<TRV_SearchResultsDlg, TRV_SearchReport, Build::Rules, Fill::UpdateOrEmpty>,
-    "The search results cannot be shown.",
-    &TRV_ResultWindowRows::OpenOverReport<TRV_SearchResultsDlg, TRV_SearchReport, Build::Rules, Fill::UpdateOrEmpty>,
-});
+const TRV_ResultWindowRegistrar kSearchResultsDlgRow(
+    TRV_ResultWindowRows::ReportRow<TRV_SearchResultsDlg, TRV_SearchReport, Build::Rules, Fill::UpdateOrEmpty>(
+        TRV_REPORT_TYPE_SEARCH, "The search results cannot be shown."));
 
 }  // namespace

@@ -11,12 +11,9 @@ namespace {
 using TRV_ResultWindowRows::Build;
 using TRV_ResultWindowRows::Fill;
 
-const TRV_ResultWindowRegistrar kHbkSizeDlgRow({
-    TRV_REPORT_TYPE_DISK_SPACE,
-    &TRV_ResultWindowRows::RunWindow<TRV_HbkSizeDlg, TRV_SizeReport, Build::Frame, Fill::Update,
-                                     [](TRV_SizeReport* report) { return report->GetSizeTree() != nullptr; }>,
-    "The report holds no analysed directories.",
-    &TRV_ResultWindowRows::OpenOverReport<TRV_HbkSizeDlg, TRV_SizeReport, Build::Frame, Fill::Update>,
-});
+const TRV_ResultWindowRegistrar kHbkSizeDlgRow(
+    TRV_ResultWindowRows::ReportRow<TRV_HbkSizeDlg, TRV_SizeReport, Build::Frame, Fill::Update,
+                                    [](TRV_SizeReport* report) { return report->GetSizeTree() != nullptr; }>(
+        TRV_REPORT_TYPE_DISK_SPACE, "The report holds no analysed directories."));
 
 }  // namespace

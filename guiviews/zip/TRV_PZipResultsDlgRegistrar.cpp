@@ -12,12 +12,9 @@ namespace {
 using TRV_ResultWindowRows::Build;
 using TRV_ResultWindowRows::Fill;
 
-const TRV_ResultWindowRegistrar kPZipResultsDlgRow({
-    TRV_REPORT_TYPE_COMPRESSION_PREVIEW,
-    &TRV_ResultWindowRows::RunWindow<TRV_PZipResultsDlg, TRV_PZipReport, Build::ReportThenRules, Fill::Update,
-                                     [](TRV_PZipReport* report) { return report->GetFileCount() != 0; }>,
-    "The report holds no previewed files.",
-    &TRV_ResultWindowRows::OpenOverReport<TRV_PZipResultsDlg, TRV_PZipReport, Build::ReportThenRules, Fill::Update>,
-});
+const TRV_ResultWindowRegistrar kPZipResultsDlgRow(
+    TRV_ResultWindowRows::ReportRow<TRV_PZipResultsDlg, TRV_PZipReport, Build::ReportThenRules, Fill::Update,
+                                    [](TRV_PZipReport* report) { return report->GetFileCount() != 0; }>(
+        TRV_REPORT_TYPE_COMPRESSION_PREVIEW, "The report holds no previewed files."));
 
 }  // namespace
