@@ -62,9 +62,10 @@ int TRV_HarbrookAgent::WaitForLoginTurn(const std::string& userName)
     // The connection's own thread sleeps out short waits; the connections
     // that have not logged in are bounded in number and time.
     int nameWaited = 0;
+    const int proven = m_Connection->IsFromProvenAddress();
     for (;;) {
         uint32_t wait = 0, seconds = 0;
-        switch (m_LoginGuard->Begin(address, userName, &wait, &seconds, &nameWaited)) {
+        switch (m_LoginGuard->Begin(address, userName, &wait, &seconds, &nameWaited, proven)) {
         case TRV_HbkLoginGuard::Turn::Go:
             return 1;
         case TRV_HbkLoginGuard::Turn::Wait:

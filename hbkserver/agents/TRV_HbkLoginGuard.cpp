@@ -112,7 +112,8 @@ uint32_t TRV_HbkLoginGuard::GetWait(const std::string& address, const std::strin
 }
 
 TRV_HbkLoginGuard::Turn TRV_HbkLoginGuard::Begin(const std::string& address, const std::string& name,
-                                                 uint32_t* waitMs, uint32_t* secondsLeft, int* nameWaited)
+                                                 uint32_t* waitMs, uint32_t* secondsLeft, int* nameWaited,
+                                                 int proven)
 {
     std::lock_guard<std::mutex> guard(m_Lock);
     const int64_t now = Now();
@@ -129,7 +130,7 @@ TRV_HbkLoginGuard::Turn TRV_HbkLoginGuard::Begin(const std::string& address, con
     }
     // The name's failures elsewhere are waited for once: an attacker who
     // keeps failing from new addresses cannot keep a login waiting.
-    const uint32_t elsewhere = *nameWaited ? 0 : NameWait(name, now);
+    const uint32_t elsewhere = *nameWaited || proven ? 0 : NameWait(name, now);
     if (const uint32_t wait = std::max(own, elsewhere)) {
         *waitMs = wait;
         if (elsewhere)

@@ -48,9 +48,11 @@ public:
     // (rounded up); Wait fills *waitMs. *nameWaited (0 at a login's first
     // call, kept by the caller for its next ones) becomes 1 once a Wait
     // covered the wait of the name's failures elsewhere; from then on that
-    // login waits for its own failures only.
+    // login waits for its own failures only. A login from a proven address
+    // (a client logged in from it before) never waits for the name's
+    // failures elsewhere: guesses from strangers cannot slow a known place.
     Turn Begin(const std::string& address, const std::string& name, uint32_t* waitMs, uint32_t* secondsLeft,
-               int* nameWaited);
+               int* nameWaited, int proven = 0);
     // The end of an attempt that Begin let through: a success clears the
     // records of the name and the address, a failure (already counted)
     // starts its delay now.

@@ -21,6 +21,11 @@ constexpr int64_t kPaceMs = 1000;
 // A reply waiting in the socket of which the client took nothing for this
 // long is slow (a client that does not read).
 constexpr int64_t kUntakenMs = 250;
+// A connection's turn: an address that holds one fewer than the
+// connection's takes its place only after this long in its phase (or when
+// its reply is slow), so that two addresses do not trade a place before a
+// request on it could be answered.
+constexpr int64_t kTurnMs = 1000;
 
 // What the kernel tells of a TCP socket's sending (nothing for another).
 TRV_HttpConnectionPool::Progress SocketProgress(int socket)
@@ -143,6 +148,8 @@ TRV_HttpConnectionPool::Entry* TRV_HttpConnectionPool::Victim(uint32_t held)
         const auto found = m_PerAddress.find(entry.Address);
         const uint32_t holds = found == m_PerAddress.end() ? 0 : found->second;
         if (holds <= held)
+            continue;
+        if (holds == held + 1 && !(entry.State == Phase::Reply && entry.Slow) && now - entry.Since < kTurnMs)
             continue;
         if (!victim || holds > victimHeld || (holds == victimHeld && now - entry.Since > now - victim->Since)) {
             victim = &entry;

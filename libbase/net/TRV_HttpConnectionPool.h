@@ -22,7 +22,10 @@
 // connection waiting longest (headers, body or idle) of the addresses that
 // hold the most goes, or one of theirs whose reply is slower than the
 // reply's minimum rate (or that takes none of a reply waiting in its
-// socket). Otherwise a new one of an address that holds none gets a place
+// socket). From an address that holds only one more than the newcomer's,
+// a connection goes only after its turn (a second in its phase) or for a
+// slow reply: two addresses never trade a place back and forth faster than
+// a request on it is answered. Otherwise a new one of an address that holds none gets a place
 // beyond the bound, up to half as many again; beyond that it is shut down
 // at once.
 //

@@ -117,6 +117,11 @@ uint32_t TRV_NetServerAgent::IsLoggedIn() const
     return m_LoggedIn;
 }
 
+int TRV_NetServerAgent::IsFromProvenAddress() const
+{
+    return m_Server && m_Server->IsProvenAddress(m_PeerAddress) ? 1 : 0;
+}
+
 uint32_t TRV_NetServerAgent::GetPermissions() const
 {
     std::lock_guard<std::mutex> guard(m_Lock);

@@ -46,6 +46,8 @@ public:
     // Set by the login handler once the server accepted a user.
     void SetLoggedIn(uint32_t loggedIn, uint32_t permissions);
     uint32_t IsLoggedIn() const;
+    // 1 when a client logged in from this connection's address before.
+    int IsFromProvenAddress() const;
     // 1 when the client proved itself by a certificate the server's client
     // CA signed (mutual TLS).
     int IsCertificateVerified() const { return m_Socket ? m_Socket->IsPeerVerified() : 0; }

@@ -113,6 +113,22 @@ TEST_F(HbkLoginGuard, ANamesFailuresElsewhereOnlySlowAnAddressThatHasNotFailed)
     EXPECT_EQ(m_Guard.GetWait("198.51.100.9", "admin"), 0u);
 }
 
+// A login from an address a client logged in from before is not held back
+// by the name's failures elsewhere; its own failures still slow it.
+TEST_F(HbkLoginGuard, ANamesFailuresElsewhereDoNotSlowAProvenAddress)
+{
+    for (int i = 0; i < 40; ++i)
+        Fail(1, "192.0.2." + std::to_string(i + 1));
+    uint32_t wait = 0, seconds = 0;
+    int nameWaited = 0;
+    EXPECT_EQ(m_Guard.Begin("198.51.100.9", "admin", &wait, &seconds, &nameWaited, 1), TRV_HbkLoginGuard::Turn::Go);
+    EXPECT_EQ(wait, 0u);
+    m_Guard.Finish("198.51.100.9", "admin", 0);
+    nameWaited = 0;
+    EXPECT_EQ(m_Guard.Begin("198.51.100.9", "admin", &wait, &seconds, &nameWaited, 1), TRV_HbkLoginGuard::Turn::Wait);
+    EXPECT_EQ(wait, 100u) << "the delay of its own failure, not the name's";
+}
+
 // Failures from new addresses while a login waits do not renew its wait:
 // the name's failures elsewhere hold one login back once, a few seconds at
 // most; a login that comes later waits for them afresh.

@@ -129,9 +129,10 @@ TEST(TRV_HttpConnectionPool, ShortensKeepAliveWhenMoreThanHalfIsInUse)
 }
 
 // With every place taken, a new address takes the place of the longest
-// waiting connection of the address that holds the most; an address that
-// holds as many as any other is shut down itself; a connection in its reply
-// is never taken. The share of an address marks its further connections.
+// waiting connection of the address that holds the most; one that holds
+// only one fewer waits until that connection has had its turn; an address
+// that holds as many as any other is shut down itself; a connection in its
+// reply is never taken. The share of an address marks its further connections.
 TEST(TRV_HttpConnectionPool, NewAddressesTakeThePlaceOfTheAddressesHoldingTheMost)
 {
     PoolFixture fixture(6, 3);
@@ -155,8 +156,15 @@ TEST(TRV_HttpConnectionPool, NewAddressesTakeThePlaceOfTheAddressesHoldingTheMos
     EXPECT_EQ(fixture.Pool.GetCount(), 6u);
     EXPECT_EQ(fixture.Pool.GetCount("10.0.0.1"), 2u);
     // 10.0.0.1 and 10.0.0.2 hold two each, 10.0.0.3 and .9 one: a second one
-    // of 10.0.0.3 takes the place of the longest waiting of those two
-    // addresses (the third of 10.0.0.1).
+    // of 10.0.0.3 does not take a place its connection has held for less
+    // than a turn (the two addresses would only trade it) ...
+    Pair early;
+    EXPECT_EQ(fixture.Pool.Open("10.0.0.3", early.Server, &over), 0u);
+    EXPECT_TRUE(early.ShutDown());
+    EXPECT_FALSE(held[2].ShutDown());
+    // ... but after one, that of the longest waiting of those two addresses
+    // (the third of 10.0.0.1).
+    fixture.Now += 1000;
     Pair second;
     EXPECT_NE(fixture.Pool.Open("10.0.0.3", second.Server, &over), 0u);
     EXPECT_TRUE(held[2].ShutDown());
