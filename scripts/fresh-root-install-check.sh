@@ -400,8 +400,12 @@ if [ -z "$boot" ]; then
 fi
 step "the root booted (systemd-nspawn -b): the check's unit runs in it, then it powers off"
 rm -f "$root.run/root/boot-check.log" "$root.run/root/boot-check.rc"
-echo "$ systemd-nspawn -q --private-network -D $root.run -b"
-timeout 900 systemd-nspawn -q --private-network -D "$root.run" -b </dev/null >"$stage/boot.log" 2>&1 || true
+# Where this machine itself runs no systemd (a container), the booted root
+# cannot register with a machine manager nor have a unit of its own.
+nspawn=(systemd-nspawn -q --private-network)
+[ -d /run/systemd/system ] || nspawn+=(--register=no --keep-unit)
+echo "$ ${nspawn[*]} -D $root.run -b"
+timeout 900 "${nspawn[@]}" -D "$root.run" -b </dev/null >"$stage/boot.log" 2>&1 || true
 cat "$root.run/root/boot-check.log" 2>/dev/null || { tail -40 "$stage/boot.log"; fail "the booted check left no log"; }
 [ "$(cat "$root.run/root/boot-check.rc" 2>/dev/null)" = 0 ] || { tail -40 "$stage/boot.log"; fail "the booted check"; }
 echo
