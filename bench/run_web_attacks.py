@@ -31,12 +31,20 @@ or told how long to wait). On the control port: 1,000 addresses, 200 at
 once, each opening TLS and giving up after 2 s (before it keeps no pace),
 while the administrator, who logged in from its address before, runs
 `harbrook -server_status` (one try each). `--https` runs the web rows over
-TLS; `--only rotating` runs these rows alone; `--check` (with them) fails
-unless the known user and the administrator got in every time and every
-fresh login was served or told how long to wait (the test suite's short
-run).
+TLS (the slow clients and the password flood too, each connection's
+handshake done before its attack begins); `--only rotating` runs these rows alone, `--only slow` the rows of
+slow clients alone; `--check` (with the rotating rows) fails unless the
+known user and the administrator got in every time and every fresh login
+was served or told how long to wait (the test suite's short run).
 
-    python3 bench/run_web_attacks.py [build/release/bin] [--seconds 25] [--https] [--only rotating] [--check]
+The server's memory, sampled from /proc ten times a second: each attack
+row ends with its resident size (VmRSS) and its private dirty pages
+(Private_Dirty of smaps_rollup), in MB, before the attack, at its peak and
+8 s after it ended ("start/peak/end"), and a closing line gives them over
+the whole run of slow clients and over the rotating rows (--check does not
+wait for the end and prints none).
+
+    python3 bench/run_web_attacks.py [build/release/bin] [--seconds 25] [--https] [--only rotating|slow] [--check]
 """
 import argparse
 import http.client
@@ -57,6 +65,61 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from run_web import free_port, server_places, wait_port, web_login_file  # noqa: E402
 
 TRICKLE_SECONDS = 5.0
+SETTLE_SECONDS = 8.0  # after an attack, before its memory's "end"
+
+
+def read_memory(pid):
+    """(VmRSS, Private_Dirty) of the process in MB, or None once it is gone."""
+    try:
+        with open("/proc/%d/status" % pid) as status:
+            rss = next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
+        with open("/proc/%d/smaps_rollup" % pid) as rollup:
+            dirty = next(int(line.split()[1]) for line in rollup if line.startswith("Private_Dirty:"))
+    except (OSError, StopIteration, ValueError):
+        return None
+    return rss / 1024.0, dirty / 1024.0
+
+
+class Memory(threading.Thread):
+    """Samples the server's memory ten times a second; span(begun) gives
+    each figure's (start, peak, end) from the sample taken at begun (a
+    now() of before) to the one taken now."""
+
+    def __init__(self, pid):
+        super().__init__(daemon=True)
+        self.pid = pid
+        self.lock = threading.Lock()
+        self.samples = []
+        self.stop = threading.Event()
+        self.now()
+
+    def now(self):
+        sample = read_memory(self.pid)
+        with self.lock:
+            if sample is not None:
+                self.samples.append(sample)
+            return len(self.samples) - 1
+
+    def run(self):
+        while not self.stop.wait(0.1):
+            sample = read_memory(self.pid)
+            if sample is None:
+                return
+            with self.lock:
+                self.samples.append(sample)
+
+    def span(self, begun):
+        end = self.now()
+        with self.lock:
+            taken = self.samples[max(begun, 0):end + 1] or [(0.0, 0.0)]
+        return tuple((taken[0][i], max(sample[i] for sample in taken), taken[-1][i]) for i in range(2))
+
+
+MEMORY = None  # the server's sampler
+
+
+def memory_text(span):
+    return "  ".join("%5.1f/%5.1f/%5.1f" % figures for figures in span)
 
 
 class Attacker(threading.Thread):
@@ -77,6 +140,8 @@ class Attacker(threading.Thread):
         sock.settimeout(5)
         try:
             sock.connect(("127.0.0.1", self.port))
+            if TLS:
+                sock = TLS.wrap_socket(sock, server_hostname="127.0.0.1")
             if self.kind == "body":
                 sock.sendall(("POST /login HTTP/1.1\r\nHost: %s\r\nContent-Type: application/x-www-form-urlencoded"
                               "\r\nContent-Length: 100000\r\n\r\n" % self.host).encode())
@@ -110,7 +175,7 @@ class Attacker(threading.Thread):
             for sock in ready:
                 try:
                     gone = not sock.recv(1024 if self.kind == "reader" else 65536)
-                except BlockingIOError:
+                except (BlockingIOError, ssl.SSLWantReadError, ssl.SSLWantWriteError):
                     gone = False
                 except OSError:
                     gone = True
@@ -128,6 +193,8 @@ class Attacker(threading.Thread):
                 for sock in list(socks):
                     try:
                         sock.send(b"x" if self.kind == "body" else b"E")
+                    except (BlockingIOError, ssl.SSLWantReadError, ssl.SSLWantWriteError):
+                        pass
                     except OSError:
                         socks.remove(sock)
                         sock.close()
@@ -143,8 +210,7 @@ def fresh_client(port, seconds):
     while time.time() < end:
         begun = time.perf_counter()
         try:
-            connection = http.client.HTTPConnection("127.0.0.1", port, timeout=20,
-                                                    source_address=("127.0.0.250", 0))
+            connection = web_connection(port, "127.0.0.250", timeout=20)
             connection.request("GET", "/login")
             response = connection.getresponse()
             response.read()
@@ -159,7 +225,18 @@ def fresh_client(port, seconds):
     return waits, missed
 
 
+def settled_span(begun):
+    """The memory since begun, its end SETTLE_SECONDS after the attack."""
+    time.sleep(SETTLE_SECONDS)
+    return MEMORY.span(begun)
+
+
+def settled_memory(begun):
+    return memory_text(settled_span(begun))
+
+
 def attack(port, kind, addresses, per_address, seconds):
+    begun = MEMORY.now()
     stop = threading.Event()
     attackers = [Attacker("127.0.0.%d" % (2 + i), port, per_address, kind, stop) for i in range(addresses)]
     for attacker in attackers:
@@ -173,14 +250,16 @@ def attack(port, kind, addresses, per_address, seconds):
     answered = len(waits)
     median = statistics.median(waits) * 1000 if waits else float("nan")
     longest = max(waits) * 1000 if waits else float("nan")
-    print("%-16s %3d x %-3d %9d %9d/%-4d %10.1f %11.1f" %
-          (kind, addresses, per_address, opened, answered, answered + missed, median, longest))
+    print("%-16s %3d x %-3d %9d %9d/%-4d %10.1f %11.1f  %s" %
+          (kind, addresses, per_address, opened, answered, answered + missed, median, longest,
+           settled_memory(begun)))
 
 
 def password_flood(port, seconds):
     """200 addresses x 5 wrong posts a minute at the web login, beside the
     fresh client's GET /login and the right login every 2 s."""
-    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=20, source_address=("127.0.1.250", 0))
+    begun = MEMORY.now()
+    connection = web_connection(port, "127.0.1.250", timeout=20)
     connection.request("GET", "/login")
     page = connection.getresponse().read().decode()
     connection.close()
@@ -200,6 +279,8 @@ def password_flood(port, seconds):
                     sock.bind(("127.0.1.%d" % (1 + sent % 200), 0))
                     sock.settimeout(5)
                     sock.connect(("127.0.0.1", port))
+                    if TLS:
+                        sock = TLS.wrap_socket(sock, server_hostname="127.0.0.1")
                     sock.sendall(request)
                     sock.setblocking(False)
                     socks.append(sock)
@@ -210,6 +291,8 @@ def password_flood(port, seconds):
             for sock in ready:
                 try:
                     part = sock.recv(65536)
+                except (BlockingIOError, ssl.SSLWantReadError, ssl.SSLWantWriteError):
+                    continue
                 except OSError:
                     part = b""
                 if part.startswith(b"HTTP/1.1 429"):
@@ -246,8 +329,9 @@ def password_flood(port, seconds):
     answered = len(waits)
     median = statistics.median(waits) * 1000 if waits else float("nan")
     longest = max(waits) * 1000 if waits else float("nan")
-    print("%-16s %3d x %-3s %9d %9d/%-4d %10.1f %11.1f" %
-          ("password flood", 200, "5/m", counts["sent"], answered, answered + missed, median, longest))
+    print("%-16s %3d x %-3s %9d %9d/%-4d %10.1f %11.1f  %s" %
+          ("password flood", 200, "5/m", counts["sent"], answered, answered + missed, median, longest,
+           settled_memory(begun)))
     good = [took for status, took in logins if status == 303]
     print("  right login from 127.0.0.251 during it: %d of %d logged in, median %.0f ms, longest %.0f ms; "
           "flood posts answered 429 at once: %d of %d" %
@@ -493,7 +577,7 @@ def main():
     parser.add_argument("bin", nargs="?", default=os.path.join(build, "bin"))
     parser.add_argument("--seconds", type=float, default=25.0)
     parser.add_argument("--https", action="store_true")
-    parser.add_argument("--only", choices=["rotating"])
+    parser.add_argument("--only", choices=["rotating", "slow"])
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
     bin_dir = os.path.abspath(args.bin)
@@ -518,9 +602,12 @@ def main():
         TLS.verify_mode = ssl.CERT_NONE
     log = open(places + "/server.log", "w")
     server = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+    global MEMORY
     try:
         wait_port(web_port)
         wait_port(control_port)
+        MEMORY = Memory(server.pid)
+        MEMORY.start()
         if args.only == "rotating":
             failed = rotating(args, bin_dir, env, web_port, control_port)
             if args.check and failed:
@@ -528,11 +615,17 @@ def main():
                 sys.exit(1)
             return
         print("fresh client: GET /login from 127.0.0.250 twice a second for %.0f s during each attack" % args.seconds)
-        print("%-16s %-9s %9s %14s %10s %11s" % ("attack", "addresses", "opened", "answered", "median ms",
-                                                  "longest ms"))
+        print("server memory, MB start/peak/end (%.0f s after the attack): VmRSS, Private_Dirty" % SETTLE_SECONDS)
+        print("%-16s %-9s %9s %14s %10s %11s  %-17s  %-17s" % ("attack", "addresses", "opened", "answered",
+                                                              "median ms", "longest ms", "VmRSS MB", "dirty MB"))
+        begun = MEMORY.now()
         for kind in ("header", "body", "idle", "reader"):
             for addresses, per_address in ((4, 64), (30, 9)):
                 attack(web_port, kind, addresses, per_address, args.seconds)
+        print("%-62s  %s" % ("slow clients, all eight rows (%s)" % ("HTTPS" if TLS else "HTTP"),
+                             memory_text(MEMORY.span(begun))))
+        if args.only == "slow":
+            return
 
         password_flood(web_port, args.seconds)
 
@@ -570,6 +663,7 @@ def rotating(args, bin_dir, env, web_port, control_port):
     print("%-26s %-10s %8s %10s %9s %10s %11s %12s" % ("attack", "addresses", "posts", "checked", "known in",
                                                       "median ms", "longest ms", "fresh"))
     failed = []
+    begun = MEMORY.now()
     device = {}
     status, _, _, _ = login(web_port, "127.0.0.252", "webadmin", "right password", keep=device)
     if status != 303 or "device" not in device:
@@ -600,6 +694,9 @@ def rotating(args, bin_dir, env, web_port, control_port):
     elif not results["runs"] or any(code != 0 for code, _, _ in results["runs"]):
         failed.append("control port: the administrator got in %d of %d times" % (
             sum(1 for code, _, _ in results["runs"] if code == 0), len(results["runs"])))
+    if not args.check:
+        print("server memory over the rotating rows, MB start/peak/end (%.0f s after): VmRSS %s, Private_Dirty %s" % (
+            (SETTLE_SECONDS,) + tuple("%.1f/%.1f/%.1f" % figures for figures in settled_span(begun))))
     return failed
 
 
