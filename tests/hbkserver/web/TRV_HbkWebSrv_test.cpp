@@ -412,6 +412,14 @@ TEST_F(WebServerTest, PasswordFloodsFromManyAddressesStallNeitherPagesNorTheRigh
     const std::string device = DeviceCookie(LoginReply("alice", "s3cret", "127.0.0.252"));
     ASSERT_FALSE(device.empty());
     const std::string token = TokenOf("/login", nullptr, "127.0.1.250");
+    // The guard's clock stands still: the name's back-off after the
+    // failures below lasts the whole test (on the real clock a loaded
+    // machine can let it run out just as the new device's login comes,
+    // which is then checked as the one attempt after the back-off).
+    TRV_HbkWebLoginGuard::Instance().SetClock([] { return int64_t{1000000}; });
+    struct SystemClockAfter {
+        ~SystemClockAfter() { TRV_HbkWebLoginGuard::Instance().SetClock(nullptr); }
+    } systemClockAfter;
     for (int i = 0; i < 200; ++i)
         TRV_HbkWebLoginGuard::Instance().Failed(PasswordFlood::Address(i), "alice");
     PasswordFlood flood(m_Port, token, "alice");
