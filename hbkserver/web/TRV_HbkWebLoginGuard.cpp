@@ -51,6 +51,7 @@ void TRV_HbkWebLoginGuard::SetClock(std::function<int64_t()> seconds)
 {
     std::lock_guard<std::mutex> guard(m_Lock);
     m_Seconds = std::move(seconds);
+    m_Dropped = 0;
 }
 
 int64_t TRV_HbkWebLoginGuard::Now() const
@@ -63,7 +64,7 @@ int64_t TRV_HbkWebLoginGuard::Blocked(const std::string& key, int64_t now)
     auto found = m_Records.find(key);
     if (found == m_Records.end())
         return 0;
-    std::deque<int64_t>& failures = found->second.Failures;
+    std::vector<int64_t>& failures = found->second.Failures;
     if (failures.size() >= m_Failures) {
         // The last failures came within the window: wait for the back-off
         // after the last of them.
@@ -98,14 +99,34 @@ int TRV_HbkWebLoginGuard::HasFailed(const std::string& address, const std::strin
     return 0;
 }
 
+void TRV_HbkWebLoginGuard::DropSpent(int64_t now)
+{
+    const int64_t kept = std::max(m_WindowSeconds, m_BackoffSeconds);
+    for (auto record = m_Records.begin(); record != m_Records.end();) {
+        if (record->second.Failures.empty() || now - record->second.Failures.back() > kept)
+            record = m_Records.erase(record);
+        else
+            ++record;
+    }
+    m_Dropped = now;
+}
+
 void TRV_HbkWebLoginGuard::Add(const std::string& key, int64_t now)
 {
-    if (m_Records.size() >= kMaxRecords && m_Records.find(key) == m_Records.end())
-        m_Records.erase(m_Records.begin());
-    std::deque<int64_t>& failures = m_Records[key].Failures;
+    // A flood's records go once they are spent (looked for once a window,
+    // and before a live record makes room for a new one), so that the
+    // memory a burst of addresses took is given back.
+    if (now - m_Dropped > m_WindowSeconds)
+        DropSpent(now);
+    if (m_Records.size() >= kMaxRecords && m_Records.find(key) == m_Records.end()) {
+        DropSpent(now);
+        if (m_Records.size() >= kMaxRecords)
+            m_Records.erase(m_Records.begin());
+    }
+    std::vector<int64_t>& failures = m_Records[key].Failures;
     failures.push_back(now);
-    while (failures.size() > m_Failures)
-        failures.pop_front();
+    if (failures.size() > m_Failures)
+        failures.erase(failures.begin(), failures.end() - m_Failures);
 }
 
 void TRV_HbkWebLoginGuard::Failed(const std::string& address, const std::string& name)
@@ -189,9 +210,16 @@ void TRV_HbkWebLoginGuard::Succeeded(const std::string& address, const std::stri
     m_Records.erase(PairKey(address, name));
 }
 
+size_t TRV_HbkWebLoginGuard::RecordCount()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_Records.size();
+}
+
 void TRV_HbkWebLoginGuard::Clear()
 {
     std::lock_guard<std::mutex> guard(m_Lock);
     m_Records.clear();
     m_Pending.clear();
+    m_Dropped = 0;
 }

@@ -16,12 +16,13 @@
 // bounded: the oldest records go first.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class TRV_HbkWebLoginGuard {
 public:
@@ -54,16 +55,22 @@ public:
     void DeviceFailed(const std::string& device);
     void DeviceSucceeded(const std::string& device);
     void Clear();
+    // The addresses, names and devices with failures on record.
+    size_t RecordCount();
     // Tests: the clock in seconds.
     void SetClock(std::function<int64_t()> seconds);
 
 private:
     struct Record {
-        std::deque<int64_t> Failures;
+        // The last failures, at most the set number, oldest first.
+        std::vector<int64_t> Failures;
     };
     // The seconds left of the key's back-off, 0 when it has none.
     int64_t Blocked(const std::string& key, int64_t now);
     void Add(const std::string& key, int64_t now);
+    // Drops the records whose last failure is older than both the window
+    // and the back-off: they hold back nothing any more.
+    void DropSpent(int64_t now);
     int64_t Now() const;
 
     std::mutex m_Lock;
@@ -73,5 +80,7 @@ private:
     uint32_t m_Failures = 5;
     uint32_t m_WindowSeconds = 60;
     uint32_t m_BackoffSeconds = 60;
+    // When spent records were last dropped.
+    int64_t m_Dropped = 0;
     std::function<int64_t()> m_Seconds;
 };

@@ -457,7 +457,10 @@ int TRV_HbkWebSrv::HandleRequest(TRV_HttpRequest* request, TRV_HttpReply* reply)
     // post waits a bounded time for another program's save.
     m_UserConfig->TakeInFileChanges();
     if (webData.Request->GetMethod() == TRV_HTTP_POST && !m_UserConfig->WaitForFileLock()) {
-        AddErrorMessage(&webData, 200, 1, "The configuration is being saved by another program; try again.");
+        std::string text = m_UserConfig->LockHeldText();
+        text[0] = 'T';
+        text += '.';
+        AddErrorMessage(&webData, 200, 1, "%s", text.c_str());
         return 1;
     }
     return (this->*page->Handler)(&webData);

@@ -982,10 +982,15 @@ int TRV_HbkConfigUser::LockFile()
     return 1;
 }
 
+std::string TRV_HbkConfigUser::LockHeldText() const
+{
+    return "the configuration is being saved by another program (pid " +
+           std::to_string(TRV_FileLock::HolderOf(m_ConfigFileName)) + "); try again";
+}
+
 void TRV_HbkConfigUser::ReportLockHeld() const
 {
-    TRV_REPORT(TRV_LEVEL_ERROR, "the configuration is being saved by another program (pid %ld); try again",
-               static_cast<long>(TRV_FileLock::HolderOf(m_ConfigFileName)));
+    TRV_REPORT(TRV_LEVEL_ERROR, "%s", LockHeldText().c_str());
 }
 
 int TRV_HbkConfigUser::WaitForFileLock()

@@ -181,6 +181,9 @@ public:
     int WaitForFileLock();
     // The report of a lock another program kept too long, with its pid.
     void ReportLockHeld() const;
+    // Its text: "the configuration is being saved by another program (pid
+    // N); try again".
+    std::string LockHeldText() const;
     // With the lock held: reads the file and takes in the command records
     // another program added since this object last read or wrote it. 1 also
     // when there is no file or it cannot be read (nothing taken).

@@ -127,6 +127,37 @@ TEST(TRV_HbkWebLoginGuard, BacksOffAnAddressOrANameFromItAfterRepeatedFailures)
     guard.Clear();
 }
 
+// A flood of new addresses leaves records that hold back nothing once the
+// window and the back-off have passed: they go with the next failure (the
+// memory a burst took is given back), and a live back-off stays.
+TEST(TRV_HbkWebLoginGuard, AFloodsSpentRecordsAreGivenBack)
+{
+    TRV_HbkWebLoginGuard& guard = TRV_HbkWebLoginGuard::Instance();
+    int64_t now = 5000;
+    guard.Clear();
+    guard.SetClock([&now] { return now; });
+    guard.Configure(5, 60, 30);
+    for (int i = 0; i < 5; ++i)
+        guard.Failed("10.0.0.1", "alice");
+    for (int i = 0; i < 3000; ++i)
+        guard.Failed("10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250), "name" + std::to_string(i));
+    EXPECT_GE(guard.RecordCount(), 9000u) << "each address, its name from there and the name";
+    // Within the window nothing is spent.
+    now += 30;
+    guard.Failed("10.0.0.2", "bob");
+    EXPECT_GE(guard.RecordCount(), 9000u);
+    // The window has passed for the flood: the next failure finds its
+    // records spent; the address failing since keeps its back-off.
+    now += 31;
+    for (int i = 0; i < 5; ++i)
+        guard.Failed("10.0.0.2", "bob");
+    EXPECT_EQ(guard.RecordCount(), 3u) << "10.0.0.2, bob from there and bob";
+    EXPECT_EQ(guard.IsBlocked("10.0.0.2", "bob"), 1);
+    EXPECT_EQ(guard.IsBlocked("10.0.0.1", "alice"), 0);
+    guard.SetClock(nullptr);
+    guard.Clear();
+}
+
 TEST(TRV_HbkWebLogin, KeepsOnlyAVerifierAndChecksNameAndPassword)
 {
     TempDir dir;

@@ -31,6 +31,7 @@
 #include "config/TRV_HbkConfigUser.h"
 #include "config/TRV_HbkUser.h"
 #include "config/TRV_HbkUserList.h"
+#include "fs/TRV_FileLock.h"
 #include "hbkserver/ServerTestSupport.h"
 #include "hbkserver/web/WebServerFixture.h"
 #include "logs/TRV_HbkLog.h"
@@ -412,6 +413,14 @@ TEST_F(WebServerTest, PasswordFloodsFromManyAddressesStallNeitherPagesNorTheRigh
     const std::string device = DeviceCookie(LoginReply("alice", "s3cret", "127.0.0.252"));
     ASSERT_FALSE(device.empty());
     const std::string token = TokenOf("/login", nullptr, "127.0.1.250");
+    // The guard's clock stands still: the name's back-off after the
+    // failures below lasts the whole test (on the real clock a loaded
+    // machine can let it run out just as the new device's login comes,
+    // which is then checked as the one attempt after the back-off).
+    TRV_HbkWebLoginGuard::Instance().SetClock([] { return int64_t{1000000}; });
+    struct SystemClockAfter {
+        ~SystemClockAfter() { TRV_HbkWebLoginGuard::Instance().SetClock(nullptr); }
+    } systemClockAfter;
     for (int i = 0; i < 200; ++i)
         TRV_HbkWebLoginGuard::Instance().Failed(PasswordFlood::Address(i), "alice");
     PasswordFlood flood(m_Port, token, "alice");
@@ -793,6 +802,38 @@ TEST_F(WebServerTest, CommandsAreRunRenamedAndDeletedFromThePages)
                    &session)
                   .Body.find("special characters"),
               std::string::npos);
+}
+
+// Another program holds the configuration's lock (a utility stopped while
+// it saves): a post that changes what is stored is refused after the
+// server's bounded wait, with the holder's pid, and nothing is changed; once
+// the lock is free the same post goes through.
+TEST_F(WebServerTest, AnotherProgramsLockRefusesAPostWithItsPid)
+{
+    WebSession session = Login();
+    ASSERT_FALSE(session.Id.empty());
+    const std::string sid = session.Id;
+    const std::string token = TokenOf("/add_command?sid=" + sid, &session);
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"token", token}, {"command_name", "Locked Out"}, {"command_type", "3"}};
+    const std::string config = m_Ctrl->GetUserConfig()->GetConfigFileName();
+    ASSERT_FALSE(config.empty());
+    TRV_FileLock held;
+    uint32_t error = 0;
+    ASSERT_EQ(held.Lock(config.c_str(), &error), 1);
+    const http_test::Reply refused = Post("/add_command?sid=" + sid, fields, &session);
+    EXPECT_NE(refused.Body.find("The configuration is being saved by another program (pid " +
+                                std::to_string(getpid()) + "); try again."),
+              std::string::npos)
+        << refused.Body;
+    {
+        std::lock_guard<std::mutex> guard(m_Ctrl->GetUserConfig()->GetLock());
+        EXPECT_EQ(m_Ctrl->GetUserConfig()->GetCommandList()->IsCommandExists("Locked Out"), 0);
+    }
+    held.Unlock();
+    EXPECT_EQ(Post("/add_command?sid=" + sid, fields, &session).Status, 303);
+    std::lock_guard<std::mutex> guard(m_Ctrl->GetUserConfig()->GetLock());
+    EXPECT_EQ(m_Ctrl->GetUserConfig()->GetCommandList()->IsCommandExists("Locked Out"), 1);
 }
 
 // The reports directory holds the report store's own files beside the

@@ -78,6 +78,22 @@ struct CommandRun {
         return info;
     }
 
+    // The command's record as the task manager leaves it: read under the
+    // configuration's lock, which the manager holds as it writes it.
+    int32_t IsRunning(const char* name)
+    {
+        std::lock_guard<std::mutex> lock(Setup.User.GetLock());
+        TRV_CommandInfo* info = Info(name);
+        return info ? info->IsRunning() : -1;
+    }
+
+    uint32_t TaskIdOf(const char* name)
+    {
+        std::lock_guard<std::mutex> lock(Setup.User.GetLock());
+        TRV_CommandInfo* info = Info(name);
+        return info ? info->GetTaskId() : TRV_NO_ID;
+    }
+
     std::vector<TRV_TaskRef> Tasks()
     {
         std::vector<TRV_TaskRef> tasks;
@@ -128,9 +144,10 @@ TEST(TRV_TaskManagerCommands, PeriodicJobRunsTwoSavedAnalyses)
         EXPECT_EQ(task->GetResultCount(), 3u);
         EXPECT_EQ(task->GetShowResults(), 1);
     }
-    EXPECT_EQ(run.Info("Space A")->IsRunning(), 0);
-    EXPECT_EQ(run.Info("Space B")->IsRunning(), 0);
-    EXPECT_EQ(run.Info("Space B")->GetTaskId(), tasks[1]->GetTaskId());
+    // A task counts as completed a moment before its command's record is
+    // marked as no longer running.
+    EXPECT_TRUE(WaitUntil([&] { return run.IsRunning("Space A") == 0 && run.IsRunning("Space B") == 0; }, 20000));
+    EXPECT_EQ(run.TaskIdOf("Space B"), tasks[1]->GetTaskId());
     // A one-time trigger fires once.
     TRV_Sleep(300);
     EXPECT_EQ(run.Manager.GetTaskCount(), 2u);
