@@ -53,6 +53,9 @@
 #    save member handed one ("SaveConsReport(0)", "SaveReport(6)") or a
 #    format compared with one ("format == 16"); the codes are the
 #    TRV_REPORT_FORMAT_* constants and their rows (TRV_ReportFormats.h).
+# The report type numbers are the values of the TRV_REPORT_TYPE_* constants
+# of libhbkl/reports/TRV_ReportKinds.h, read as the check runs: a new kind's
+# number is refused as soon as its constant is written, with no edit here.
 # A constant's name starts at a word's start: "taskType = 0" is a variable
 # set to nothing yet, no constant. The task types of the rules and the
 # scanner (libhbkl/rules/, libhbkl/scan/) are the file tasks' own number
@@ -66,7 +69,8 @@
 # Included by LayoutCheck.cmake at configure time. Also a script, for the
 # test of the check itself:
 #   cmake -DHBK_LAYOUT_ROOT=<directory holding the source folders> -P cmake/OperationKindsCheck.cmake
-# exits with an error naming every such line.
+# exits with an error naming every such line; -DHBK_REPORT_KINDS_HEADER=<file>
+# takes the report type numbers from another header than this tree's.
 cmake_policy(SET CMP0007 NEW)
 cmake_policy(SET CMP0057 NEW)
 set(_hbk_op_folders libbase libhbkl libhbk libhbki textextract hbkserver cli guiwidgets guiviews guiclient bench tests)
@@ -96,6 +100,42 @@ set(_hbk_op_tables libhbkl/commands/TRV_OperationKinds.h libhbkl/reports/TRV_Rep
 # when the check runs on another).
 set(_hbk_op_kind_rows ${CMAKE_CURRENT_LIST_DIR}/../libhbkl/commands/TRV_OperationKinds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../libhbkl/reports/TRV_ReportKinds.cpp)
+
+# The header whose constants are the report type numbers: this source
+# tree's (also when the check runs on another), or the one a script run
+# names (-DHBK_REPORT_KINDS_HEADER=<file>: the test of a tree that added a
+# kind).
+if(HBK_REPORT_KINDS_HEADER)
+  get_filename_component(_hbk_op_report_header "${HBK_REPORT_KINDS_HEADER}" ABSOLUTE)
+else()
+  set(_hbk_op_report_header ${CMAKE_CURRENT_LIST_DIR}/../libhbkl/reports/TRV_ReportKinds.h)
+endif()
+
+# The report type numbers (the values of the TRV_REPORT_TYPE_* constants of
+# the report kinds' header) as alternatives of a regular expression
+# ("201|202|..."), in <out>. A new kind's number is its constant's, so the
+# check knows it as soon as its row is written.
+function(hbk_report_numbers out)
+  set(_header ${_hbk_op_report_header})
+  if(NOT EXISTS ${_header})
+    message(FATAL_ERROR "The report kinds' header ${_header} is missing: the kinds check takes the report type "
+      "numbers from its TRV_REPORT_TYPE_* constants")
+  endif()
+  set(_constant "^[ \t]*(inline[ \t]+)?constexpr[ \t]+[A-Za-z0-9_:]+[ \t]+TRV_REPORT_TYPE_[A-Z0-9_]+[ \t]*=[ \t]*([0-9]+)u?[ \t]*;")
+  file(STRINGS ${_header} _lines REGEX "${_constant}")
+  set(_numbers)
+  foreach(_line IN LISTS _lines)
+    string(REGEX REPLACE "${_constant}.*$" "\\2" _number "${_line}")
+    list(APPEND _numbers ${_number})
+  endforeach()
+  if(NOT _numbers)
+    message(FATAL_ERROR "No report type constant (constexpr uint32_t TRV_REPORT_TYPE_<X> = <number>) in ${_header}: "
+      "the kinds check takes the report type numbers from them")
+  endif()
+  list(REMOVE_DUPLICATES _numbers)
+  list(JOIN _numbers "|" _numbers)
+  set(${out} "${_numbers}" PARENT_SCOPE)
+endfunction()
 
 # The kinds' names, words and titles in lower case, in <out>.
 function(hbk_kind_names out)
@@ -138,7 +178,7 @@ function(hbk_operation_kinds_violations root out)
   set(_named_anywhere "(^|[^A-Za-z0-9_])case[ \t]+TRV_CMD_[A-Z]|TRV_CMD_[A-Z_]+[ \t]*,[ \t]*TRV_CMD_[A-Z]")
   # The regular expressions hold a few groups each: the check tries them
   # one after another (a line that two find is named once).
-  set(_report_number "20[1-9]|21[0-7]")
+  hbk_report_numbers(_report_number)
   set(_report_compared "([Rr]eportType|GetReportType\\(\\)|GetType\\(\\)|[Ff]ileType|(^|[^A-Za-z0-9_])type)[ \t]*[!=]=[ \t]*(${_report_number})([^0-9]|$)")
   set(_report_listed "{[ \t]*(${_report_number})u?[ \t]*,|(^|[^A-Za-z0-9_])case[ \t]+(${_report_number})[ \t]*:|constexpr[^=(]*=[ \t]*(${_report_number})u?([^0-9.]|$)")
   # A switch on a command's, a task's or a report's type (its cases are

@@ -236,8 +236,10 @@ void TRV_SaveReportDlgBase::FormatChanged(int)
         }
         m_FileName->setText(QString::fromUtf8(name.c_str()));
     }
-    m_FileName->setEnabled(format != TRV_REPORT_FORMAT_ODBC);
-    m_Browse->setEnabled(format != TRV_REPORT_FORMAT_ODBC);
+    // A format stored in a database asks for no file name.
+    const bool toFile = !TRV_ReportFormatHas(format, TRV_RF_DATABASE);
+    m_FileName->setEnabled(toFile);
+    m_Browse->setEnabled(toFile);
     ResetReportOptions(format, type);
     if (m_Panel)
         m_Panel->FormatChanged(format, type, &m_Options);
@@ -300,14 +302,15 @@ void TRV_SaveReportDlgBase::AdvancedOptions()
 void TRV_SaveReportDlgBase::Accept()
 {
     const uint32_t format = GetFormat();
-    if (m_FileName->text().isEmpty() && format != TRV_REPORT_FORMAT_ODBC) {
+    const bool toFile = !TRV_ReportFormatHas(format, TRV_RF_DATABASE);
+    if (m_FileName->text().isEmpty() && toFile) {
         TRV_GuiPrompt::Current()->ShowMessage(this, QMessageBox::Warning, "Message",
                                               "Please, specify a report file name.", QMessageBox::Ok);
         return;
     }
     // The report is written here once the dialog closed; a file that cannot
     // be made would only end in "Operation Failed" without a reason.
-    if (format != TRV_REPORT_FORMAT_ODBC) {
+    if (toFile) {
         char path[TRV_MAX_PATH] = {};
         char directory[TRV_MAX_PATH] = {};
         TRV_NormalizePath(m_FileName->text().toUtf8().constData(), path, sizeof(path), 1);

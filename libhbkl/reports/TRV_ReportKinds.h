@@ -14,7 +14,9 @@
 #include <vector>
 
 // Report type codes (the "FileType" of a native report file, the report
-// database's type column).
+// database's type column). The kinds check reads its report type numbers
+// from these lines, one "constexpr uint32_t TRV_REPORT_TYPE_<X> = <number>;"
+// a type.
 constexpr uint32_t TRV_REPORT_TYPE_DUPLICATES = 201;
 constexpr uint32_t TRV_REPORT_TYPE_DISK_SPACE = 202;
 constexpr uint32_t TRV_REPORT_TYPE_CLASSIFICATION = 203;
