@@ -8,7 +8,9 @@
 // only inside TLS, is checked against a server user's stored verifier, else
 // by PAM. Both wait out the brake of earlier failures of the address and the
 // name first; a login the brake refuses unchecked carries the reason and the
-// time to wait as "LoginMessage".
+// time to wait as "LoginMessage". The lines of failed and refused logins
+// go through the guard's throttles: a flood of them writes one line per
+// address and minute, at most ten a minute of each kind, and a summary.
 #include "agents/TRV_HarbrookAgent.h"
 
 #include <memory>
@@ -37,6 +39,16 @@ const std::string& DecoySecret()
     static const std::string secret = TRV_RandomHex(32);
     return secret;
 }
+
+// The throttle of a kind of login line: the guard's, which the server's
+// connections share; without a guard, the process's own.
+TRV_ReportThrottle& LoginLines(TRV_HbkLoginGuard* guard, TRV_HbkLoginGuard::Line line)
+{
+    static TRV_ReportThrottle unguarded[static_cast<size_t>(TRV_HbkLoginGuard::Line::Count)];
+    return guard ? guard->GetReports(line) : unguarded[static_cast<size_t>(line)];
+}
+
+constexpr const char* kFailedLines = "User authentication failed";
 
 }  // namespace
 
@@ -76,14 +88,21 @@ int TRV_HarbrookAgent::WaitForLoginTurn(const std::string& userName)
             m_Connection->SetHeldBack(0);
             continue;
         case TRV_HbkLoginGuard::Turn::Delayed:
-            TRV_REPORT(TRV_LEVEL_ERROR, "User authentication failed (the login of %s from %s is delayed after failed logins; try again in %u seconds)",
-                       userName.c_str(), address.c_str(), seconds);
+            LoginLines(m_LoginGuard, TRV_HbkLoginGuard::Line::Delayed)
+                .Report(TRV_REPORT, TRV_LEVEL_ERROR, address, "User authentication failed (delayed after failed logins)",
+                        "User authentication failed (the login of %s from %s is delayed after failed logins; try "
+                        "again in %u seconds)",
+                        userName.c_str(), address.c_str(), seconds);
             m_LoginRefusal = "The login is delayed after failed logins from this address: try again in " +
                              std::to_string(seconds) + " seconds.";
             return 0;
         case TRV_HbkLoginGuard::Turn::LockedOut:
-            TRV_REPORT(TRV_LEVEL_ERROR, "User authentication failed (too many failed logins of %s or from %s; try again in %u seconds)",
-                       userName.c_str(), address.c_str(), seconds);
+            LoginLines(m_LoginGuard, TRV_HbkLoginGuard::Line::LockedOut)
+                .Report(TRV_REPORT, TRV_LEVEL_ERROR, address,
+                        "User authentication failed (locked out after too many failed logins)",
+                        "User authentication failed (too many failed logins of %s or from %s; try again in %u "
+                        "seconds)",
+                        userName.c_str(), address.c_str(), seconds);
             m_LoginRefusal = "Logins from this address are locked out after too many failed logins: try again in " +
                              std::to_string(seconds) + " seconds.";
             return 0;
@@ -142,10 +161,10 @@ int TRV_HarbrookAgent::LoginWithProof(const std::string& userName, TRV_ConfigObj
         *status = TRV_CheckLoginProof(verifier, message.c_str(), proof.c_str()) ? 1 : 0;
     }
     EndLoginTurn(userName, *status ? 1 : 0);
-    if (!*status) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "User authentication failed.");
+    if (!*status && LoginLines(m_LoginGuard, TRV_HbkLoginGuard::Line::Failed)
+                        .Report(TRV_REPORT, TRV_LEVEL_ERROR, m_Connection->GetPeerAddress(), kFailedLines,
+                                "User authentication failed."))
         TRV_REPORT(TRV_LEVEL_ERROR, "%s", kLoginRetry);
-    }
     return 1;
 }
 
@@ -176,8 +195,10 @@ int TRV_HarbrookAgent::LoginWithSystem(const std::string& userName, TRV_ConfigOb
     password.assign(password.size(), '\0');
     EndLoginTurn(userName, accepted);
     if (!accepted) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "User authentication failed (%s)", reason.c_str());
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s", kLoginRetry);
+        if (LoginLines(m_LoginGuard, TRV_HbkLoginGuard::Line::Failed)
+                .Report(TRV_REPORT, TRV_LEVEL_ERROR, m_Connection->GetPeerAddress(), kFailedLines,
+                        "User authentication failed (%s)", reason.c_str()))
+            TRV_REPORT(TRV_LEVEL_ERROR, "%s", kLoginRetry);
         return 1;
     }
     // A server user has its own rights; a member of the administrators'
@@ -189,9 +210,11 @@ int TRV_HarbrookAgent::LoginWithSystem(const std::string& userName, TRV_ConfigOb
         *clientUserId = TRV_HBK_NO_CLIENT_USER;
         *permissions = kLoginAllPermissions;
         *status = 1;
-    } else {
-        TRV_REPORT(TRV_LEVEL_ERROR, "User authentication failed (%s is neither a server user nor a member of the group %s)",
-                   userName.c_str(), m_AdminGroup.empty() ? "(none)" : m_AdminGroup.c_str());
+    } else if (LoginLines(m_LoginGuard, TRV_HbkLoginGuard::Line::NoRights)
+                   .Report(TRV_REPORT, TRV_LEVEL_ERROR, m_Connection->GetPeerAddress(),
+                           "User authentication failed (neither a server user nor an administrator)",
+                           "User authentication failed (%s is neither a server user nor a member of the group %s)",
+                           userName.c_str(), m_AdminGroup.empty() ? "(none)" : m_AdminGroup.c_str())) {
         TRV_REPORT(TRV_LEVEL_ERROR, "%s", kLoginRetry);
     }
     return 1;

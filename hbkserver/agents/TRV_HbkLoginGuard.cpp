@@ -43,8 +43,15 @@ TRV_HbkLoginGuard::Settings TRV_HbkLoginGuard::GetSettings()
     return m_Settings;
 }
 
+TRV_ReportThrottle& TRV_HbkLoginGuard::GetReports(Line line)
+{
+    return m_Reports[static_cast<size_t>(line)];
+}
+
 void TRV_HbkLoginGuard::SetClock(std::function<int64_t()> milliseconds)
 {
+    for (TRV_ReportThrottle& throttle : m_Reports)
+        throttle.SetClock(milliseconds);
     std::lock_guard<std::mutex> guard(m_Lock);
     m_Milliseconds = std::move(milliseconds);
 }

@@ -12,7 +12,10 @@
 // come while it waits do not renew its wait). A login's attempt counts as a failure from the moment it is
 // let through to its check, so that attempts in flight at once count
 // against the limit too. The factory owns one guard per server; every call
-// takes its mutex. The table is bounded: the oldest records go first.
+// takes its mutex. The table is bounded: the oldest records go first. The
+// guard also keeps the throttles of the lines of failed and refused logins
+// (TRV_ReportThrottle, keyed by the address), so that a flood of them does
+// not fill the log.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +23,8 @@
 #include <map>
 #include <mutex>
 #include <string>
+
+#include "core/TRV_ReportThrottle.h"
 
 class TRV_HbkLoginGuard {
 public:
@@ -66,7 +71,12 @@ public:
     uint32_t GetWait(const std::string& address, const std::string& name);
     void Failed(const std::string& address, const std::string& name);
     void Succeeded(const std::string& address, const std::string& name);
-    // Tests: the clock in milliseconds.
+    // The throttle of one kind of login line: a check that failed, a login
+    // refused unchecked for a delay or for a lock-out, a system account's
+    // login refused for want of rights.
+    enum class Line { Failed, Delayed, LockedOut, NoRights, Count };
+    TRV_ReportThrottle& GetReports(Line line);
+    // Tests: the clock in milliseconds (of the lines' minutes too).
     void SetClock(std::function<int64_t()> milliseconds);
 
 private:
@@ -91,4 +101,5 @@ private:
     std::map<std::string, Record> m_Records;
     Settings m_Settings;
     std::function<int64_t()> m_Milliseconds;
+    TRV_ReportThrottle m_Reports[static_cast<size_t>(Line::Count)];
 };

@@ -167,17 +167,8 @@ void ReportLoginLine(const char* what, const std::string& name, const std::strin
     TRV_ReportThrottle& throttle = strncmp(what, "Failed", 6) == 0  ? failed
                                    : strstr(what, "repeated")        ? delayed
                                                                      : busy;
-    const TRV_ReportThrottle::Note note = throttle.Take(address);
-    if (note.SummaryEvents)
-        TRV_REPORT(TRV_LEVEL_WARNING, "%s: %u more from %u addresses in the last minute, not written one by one", what,
-                   note.SummaryEvents, note.SummaryKeys);
-    if (!note.Write)
-        return;
-    if (note.Repeated)
-        TRV_REPORT(TRV_LEVEL_WARNING, "%s - user %s from %s (and %u more from this address since its last line)", what,
-                   LogName(name).c_str(), address.c_str(), note.Repeated);
-    else
-        TRV_REPORT(TRV_LEVEL_WARNING, "%s - user %s from %s", what, LogName(name).c_str(), address.c_str());
+    throttle.Report(TRV_REPORT, TRV_LEVEL_WARNING, address, what, "%s - user %s from %s", what, LogName(name).c_str(),
+                    address.c_str());
 }
 
 }  // namespace

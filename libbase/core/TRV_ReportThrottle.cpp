@@ -1,5 +1,8 @@
 #include "core/TRV_ReportThrottle.h"
 
+#include <cstdarg>
+
+#include "text/TRV_String.h"
 #include "text/TRV_Time.h"
 
 namespace {
@@ -56,4 +59,24 @@ TRV_ReportThrottle::Note TRV_ReportThrottle::Take(const std::string& key)
         ++m_UnwrittenKeys;
     }
     return note;
+}
+
+int TRV_ReportThrottle::Report(const TRV_Reporter& reporter, uint32_t level, const std::string& key, const char* what,
+                               const char* format, ...)
+{
+    const Note note = Take(key);
+    if (note.SummaryEvents)
+        reporter(level, "%s: %u more from %u addresses in the last minute, not written one by one", what,
+                 note.SummaryEvents, note.SummaryKeys);
+    if (!note.Write)
+        return 0;
+    va_list args;
+    va_start(args, format);
+    const std::string line = TRV_FormatStringV(format, args);
+    va_end(args);
+    if (note.Repeated)
+        reporter(level, "%s (and %u more from this address since its last line)", line.c_str(), note.Repeated);
+    else
+        reporter(level, "%s", line.c_str());
+    return 1;
 }

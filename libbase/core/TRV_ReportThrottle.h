@@ -5,7 +5,8 @@
 // others of that minute are only counted. At most a set number of lines
 // are written a minute in all: beyond them, events of new keys are counted
 // too, and the first event of the next minute brings one summary line of
-// what went unwritten (events and keys). Thread-safe; records bounded.
+// what went unwritten (events and keys). Report writes an event's lines
+// so. Thread-safe; records bounded.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,8 @@
 #include <map>
 #include <mutex>
 #include <string>
+
+#include "core/TRV_Reporter.h"
 
 class TRV_ReportThrottle {
 public:
@@ -29,6 +32,15 @@ public:
         uint32_t SummaryKeys = 0;
     };
     Note Take(const std::string& key);
+    // Takes the key's event and writes what Take says through the reporter
+    // (TRV_REPORT, the caller's position) at the level: first the summary
+    // of the minute before, "<what>: N more from M addresses in the last
+    // minute, not written one by one", then the event's line (format and
+    // arguments), followed by " (and N more from this address since its
+    // last line)" when its key's events went unwritten. 1 when the event's
+    // line was written.
+    int Report(const TRV_Reporter& reporter, uint32_t level, const std::string& key, const char* what,
+               const char* format, ...) __attribute__((format(printf, 6, 7)));
     // Tests: the clock in milliseconds.
     void SetClock(std::function<int64_t()> milliseconds);
 

@@ -262,8 +262,10 @@ uint32_t TRV_NetServerAgent::ThreadFunc()
     if (!m_Socket->Handshake(handshake)) {
         // A handshake that ran out of time held its slot for nothing.
         if (!m_Dropped.load() && (TRV_GetTickCountUs() - started) / 1000 + 50 >= handshake) {
-            TRV_REPORT(TRV_LEVEL_WARNING, "Connection %u from %s: no TLS handshake within %u ms, connection closed",
-                       m_Id, m_PeerAddress.c_str(), handshake);
+            m_Server->GetLoginlessReports(TRV_VirtualCmdServer::LoginlessEnd::NoHandshake)
+                .Report(TRV_REPORT, TRV_LEVEL_WARNING, m_PeerAddress, "Connections closed without a TLS handshake",
+                        "Connection %u from %s: no TLS handshake within %u ms, connection closed", m_Id,
+                        m_PeerAddress.c_str(), handshake);
             m_Server->ConnectionTimedOut(m_PeerAddress);
         }
         return 0;
@@ -308,8 +310,11 @@ uint32_t TRV_NetServerAgent::ThreadFunc()
                                                  : TRV_NET_READ_TIMEOUT;
         // A drop that came as the login went through is void.
         if (m_Dropped.load() && !IsLoggedIn()) {
-            TRV_REPORT(TRV_LEVEL_WARNING, "Connection %u from %s: closed without a login, for a newer connection",
-                       m_Id, m_PeerAddress.c_str());
+            m_Server->GetLoginlessReports(TRV_VirtualCmdServer::LoginlessEnd::ForNewer)
+                .Report(TRV_REPORT, TRV_LEVEL_WARNING, m_PeerAddress,
+                        "Connections closed without a login, for newer ones",
+                        "Connection %u from %s: closed without a login, for a newer connection", m_Id,
+                        m_PeerAddress.c_str());
             // Told in place of an answer, as a refused connection is told.
             TRV_NetMessage dropped("ERR");
             dropped.AddField("Message", "closed while it waited for its login, to make room for a newer connection");
@@ -319,8 +324,10 @@ uint32_t TRV_NetServerAgent::ThreadFunc()
             break;
         }
         if (read == TRV_NET_READ_TIMEOUT && waitingForLogin) {
-            TRV_REPORT(TRV_LEVEL_WARNING, "Connection %u from %s: no login within %u seconds, connection closed", m_Id,
-                       m_PeerAddress.c_str(), loginTimeout / 1000);
+            m_Server->GetLoginlessReports(TRV_VirtualCmdServer::LoginlessEnd::NoLogin)
+                .Report(TRV_REPORT, TRV_LEVEL_WARNING, m_PeerAddress, "Connections closed without a login in time",
+                        "Connection %u from %s: no login within %u seconds, connection closed", m_Id,
+                        m_PeerAddress.c_str(), loginTimeout / 1000);
             m_Server->ConnectionTimedOut(m_PeerAddress);
             break;
         }

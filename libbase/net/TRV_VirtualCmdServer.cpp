@@ -300,6 +300,17 @@ void TRV_VirtualCmdServer::ConnectionTimedOut(const std::string& address)
     PenalizeLocked(address, TRV_GetTickCountUs() / 1000);
 }
 
+TRV_ReportThrottle& TRV_VirtualCmdServer::GetLoginlessReports(LoginlessEnd end)
+{
+    return m_LoginlessReports[static_cast<size_t>(end)];
+}
+
+void TRV_VirtualCmdServer::SetReportClock(const std::function<int64_t()>& milliseconds)
+{
+    for (TRV_ReportThrottle& throttle : m_LoginlessReports)
+        throttle.SetClock(milliseconds);
+}
+
 void TRV_VirtualCmdServer::LoggedInFrom(const std::string& address)
 {
     if (address.empty())

@@ -31,16 +31,20 @@
 // users out. A refused client is told why in a greeting named "ERR" whose
 // "Message" says it, after its TLS handshake; at most 8 refusals are told
 // at a time, the rest are closed. The accepting thread itself never waits
-// on a client.
+// on a client. The lines of connections that end without a login are
+// written once per address and minute, at most ten a minute of each kind
+// (TRV_ReportThrottle), so that a flood of them does not fill the log.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "core/TRV_ReportThrottle.h"
 #include "net/TRV_NetSettings.h"
 #include "threads/TRV_Event.h"
 #include "threads/TRV_ThreadObj.h"
@@ -88,6 +92,12 @@ public:
     void LoggedInFrom(const std::string& address);
     // 1 when a client logged in from the address before.
     int IsProvenAddress(const std::string& address) const;
+    // The throttle of the lines of one way a connection ends without a
+    // login (keyed by its address), shared by the server's agents.
+    enum class LoginlessEnd { NoHandshake, ForNewer, NoLogin, Count };
+    TRV_ReportThrottle& GetLoginlessReports(LoginlessEnd end);
+    // Tests: the clock (ms) of those lines' minutes.
+    void SetReportClock(const std::function<int64_t()>& milliseconds);
 
 protected:
     void OpenForConnections();
@@ -123,6 +133,7 @@ private:
     std::map<std::string, Penalty> m_Penalties;
     // The addresses clients logged in from, with the tick (ms) of the last.
     std::map<std::string, uint64_t> m_Proven;
+    TRV_ReportThrottle m_LoginlessReports[static_cast<size_t>(LoginlessEnd::Count)];
     TRV_Event m_Open{1, 0};
     TRV_Event m_Closing{1, 0};
 };

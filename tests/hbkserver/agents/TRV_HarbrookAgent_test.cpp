@@ -131,9 +131,12 @@ TEST_F(AgentTest, LoginsAreCheckedAgainstTheAccountsPasswords)
         // the server's outgoing credential, not an account's verifier).
         {"service", "service-pw", 0, TRV_HBK_NO_CLIENT_USER, 0},
     };
-    for (const Case& c : cases) {
+    // Each case from an address of its own: failures are written once per
+    // address and minute.
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(std::string(c.User) + "/" + c.Password);
-        auto client = Connect();
+        auto client = Connect("127.0.1." + std::to_string(1 + i));
         ReportCapture capture;
         uint32_t status = 7, userId = 7, permissions = 7;
         ASSERT_EQ(client->Login(c.User, c.Password, &status, &userId, &permissions), 1);
@@ -280,6 +283,78 @@ TEST_F(AgentTest, ANameFailingFromNewAddressesKeepsItsOwnerWaitingOnceAtMost)
     stop.store(true);
     for (std::thread& attacker : attackers)
         attacker.join();
+}
+
+// A flood of wrong passwords, and of logins refused unchecked after them,
+// from many addresses writes a line per address and minute, at most ten a
+// minute of each kind; the next minute begins with one line of the rest,
+// and an address's next line tells how many of its own went unwritten. The
+// server's clock stands still but where the test moves it on.
+TEST_F(AgentTest, AFloodOfFailedLoginsWritesALineAnAddressAMinute)
+{
+    struct Case {
+        uint32_t DelayMilliseconds;
+        uint32_t LockoutFailures;
+        bool Primed;  // each address fails once before its logins are refused
+        const char* Line;
+        const char* Summary;
+    } const cases[] = {
+        {0, 1000, false, "User authentication failed.", "User authentication failed: "},
+        {30000, 1000, true, "is delayed after failed logins; try again in",
+         "User authentication failed (delayed after failed logins): "},
+        {0, 1, true, "User authentication failed (too many failed logins of",
+         "User authentication failed (locked out after too many failed logins): "},
+    };
+    constexpr int kAddresses = 11;
+    auto now = std::make_shared<std::atomic<int64_t>>(0);
+    m_Factory->GetLoginGuard()->SetClock([now] { return now->load(); });
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.Line);
+        TRV_HbkLoginGuard::Settings brake;
+        brake.DelayMilliseconds = c.DelayMilliseconds;
+        brake.LockoutSeconds = 300;
+        brake.LockoutFailures = c.LockoutFailures;
+        m_Factory->GetLoginGuard()->Configure(brake);
+        // Each case near the end of a minute of its own (the next one begins
+        // a second later, well within the delay and the lock-out), from
+        // addresses and names of its own.
+        now->store(static_cast<int64_t>(k) * 10 * 60000 + 59000);
+        auto address = [k](int i) { return "127.0." + std::to_string(20 + k) + "." + std::to_string(1 + i); };
+        auto name = [k](int i) { return "guest" + std::to_string(k) + "-" + std::to_string(i); };
+        auto fail = [&](TRV_HarbrookInterface* client, int i) {
+            uint32_t status = 7, userId = 0, permissions = 0;
+            EXPECT_EQ(client->Login(name(i).c_str(), "guess", &status, &userId, &permissions), 1);
+            EXPECT_EQ(status, 0u);
+        };
+        ReportCapture capture;
+        std::vector<std::unique_ptr<TRV_HarbrookInterface>> clients;
+        for (int i = 0; i < kAddresses; ++i) {
+            clients.push_back(Connect(address(i)));
+            if (c.Primed)
+                fail(clients.back().get(), i);
+            fail(clients.back().get(), i);
+            fail(clients.back().get(), i);
+        }
+        // The minute's events: two of each address, a line for ten of them;
+        // the first of the next minute brings the summary of the rest.
+        now->fetch_add(1000);
+        fail(clients.front().get(), 0);
+        size_t lines = 0;
+        std::string last;
+        for (const auto& message : capture.Messages()) {
+            if (message.Text.find(c.Line) == std::string::npos)
+                continue;
+            ++lines;
+            last = message.Text;
+        }
+        EXPECT_EQ(lines, 11u);
+        EXPECT_TRUE(capture.Contains(std::string(c.Summary) +
+                                     "12 more from 11 addresses in the last minute, not written one by one"));
+        // Address 0's line of the new minute (its first one of the flood
+        // was written, its second not).
+        EXPECT_NE(last.find(" (and 1 more from this address since its last line)"), std::string::npos) << last;
+    }
 }
 
 // The report views a connection made and left go with it.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "support/ReportCapture.h"
 
 // One line per key and minute, with the events of the key left unwritten
 // before it; beyond the lines a minute, events are counted, and the next
@@ -46,5 +49,34 @@ TEST(TRV_ReportThrottle, WritesOneLineAKeyAMinuteAndSumsUpAFlood)
         EXPECT_EQ(note.Repeated, step.Repeated) << at;
         EXPECT_EQ(note.SummaryEvents, step.SummaryEvents) << at;
         EXPECT_EQ(note.SummaryKeys, step.SummaryKeys) << at;
+    }
+}
+
+// Report writes what Take says through the caller's reporter: the summary
+// of the minute before first, then the event's line with its key's events
+// left unwritten; 1 when the line was written.
+TEST(TRV_ReportThrottle, ReportWritesTheSummaryThenTheLineWithItsRepeats)
+{
+    TRV_ReportThrottle throttle(1);
+    int64_t now = 0;
+    throttle.SetClock([&now] { return now; });
+    ReportCapture capture;
+    EXPECT_EQ(throttle.Report(TRV_REPORT, TRV_LEVEL_WARNING, "a", "Knocks", "Knock %d from %s", 1, "a"), 1);
+    EXPECT_EQ(throttle.Report(TRV_REPORT, TRV_LEVEL_WARNING, "a", "Knocks", "Knock %d from %s", 2, "a"), 0);
+    EXPECT_EQ(throttle.Report(TRV_REPORT, TRV_LEVEL_WARNING, "b", "Knocks", "Knock %d from %s", 3, "b"), 0);
+    now = 60000;
+    EXPECT_EQ(throttle.Report(TRV_REPORT, TRV_LEVEL_WARNING, "a", "Knocks", "Knock %d from %s", 4, "a"), 1);
+    const std::vector<std::string> expected = {
+        "Knock 1 from a",
+        "Knocks: 2 more from 2 addresses in the last minute, not written one by one",
+        "Knock 4 from a (and 1 more from this address since its last line)",
+    };
+    const auto messages = capture.Messages();
+    ASSERT_EQ(messages.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(messages[i].Text, expected[i]);
+        EXPECT_EQ(messages[i].Level, static_cast<uint32_t>(TRV_LEVEL_WARNING));
+        // The caller's position, not the throttle's.
+        EXPECT_NE(messages[i].File.find("TRV_ReportThrottle_test.cpp"), std::string::npos) << messages[i].File;
     }
 }

@@ -22,6 +22,7 @@
 #include "net/TRV_NetTransport.h"
 #include "libbase/net/NetTestServer.h"
 #include "support/Eventually.h"
+#include "support/ReportCapture.h"
 #include "support/TempDir.h"
 
 using net_test::ClientSettings;
@@ -52,6 +53,28 @@ int ConnectPlain(int family, uint16_t port)
         connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
     }
     if (connected != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A plain TCP connection from a loopback source address; -1 when it
+// cannot be made.
+int ConnectPlainFrom(const std::string& source, uint16_t port)
+{
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_in local = {};
+    local.sin_family = AF_INET;
+    sockaddr_in remote = {};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(port);
+    remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (inet_pton(AF_INET, source.c_str(), &local.sin_addr) != 1 ||
+        bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0 ||
+        connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof(remote)) != 0) {
         close(fd);
         return -1;
     }
@@ -168,6 +191,85 @@ TEST(VirtualCmdServer, ConnectionsWithoutLoginAreBoundedInNumberAndTime)
     echo.AddField("Text", "still here");
     ASSERT_TRUE(member.SendMessageA(0, &echo, &error) && member.WaitForMessage(5000, &reply, &error)) << error;
     EXPECT_STREQ(reply.GetData()->GetField("Text"), "still here");
+}
+
+// A flood of connections from many addresses that end without a login
+// (no TLS handshake, or no login in time) writes a line per address and
+// minute, at most ten a minute of each kind; the next minute begins with
+// one line of the rest, and an address's next line tells how many of its
+// own went unwritten. The lines' clock stands still but where the test
+// moves it on.
+TEST(VirtualCmdServer, AFloodOfConnectionsWithoutALoginWritesALineAnAddressAMinute)
+{
+    TempDir dir;
+    struct Case {
+        bool Tls;  // the client finishes its handshake
+        const char* Line;
+        const char* Summary;
+    } const cases[] = {
+        {false, "no TLS handshake within 300 ms, connection closed", "Connections closed without a TLS handshake: "},
+        {true, "no login within 1 seconds, connection closed", "Connections closed without a login in time: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line);
+        TRV_NetSettings settings = ServerSettings(dir);
+        settings.HandshakeTimeout = 300;
+        settings.LoginTimeout = 1000;
+        uint32_t error = 0;
+        TestServer server(settings, &error);
+        ASSERT_TRUE(server.IsObjectValid()) << error;
+        auto now = std::make_shared<std::atomic<int64_t>>(0);
+        server.SetReportClock([now] { return now->load(); });
+        ReportCapture capture;
+        // Connections from the addresses at once, each left to its end.
+        auto flood = [&](const std::vector<std::string>& sources) {
+            std::vector<int> plain;
+            std::vector<std::unique_ptr<TRV_NetTransport>> secure;
+            for (const std::string& source : sources) {
+                if (c.Tls) {
+                    TRV_NetSettings from = ClientSettings(dir);
+                    from.SourceAddress = source;
+                    secure.push_back(std::make_unique<TRV_NetTransport>(from));
+                    ASSERT_TRUE(secure.back()->Connect("127.0.0.1", server.GetPort(), 5000, &error)) << error;
+                } else {
+                    plain.push_back(ConnectPlainFrom(source, server.GetPort()));
+                    ASSERT_GE(plain.back(), 0) << source;
+                }
+            }
+            for (int fd : plain) {
+                EXPECT_EQ(ClosedByServer(fd, 10), 1);
+                close(fd);
+            }
+            for (auto& client : secure) {
+                TRV_NetMessage reply;
+                EXPECT_FALSE(client->WaitForMessage(10000, &reply, &error));
+            }
+            ASSERT_TRUE(test_support::Eventually([&] { return server.GetAgentCount() == 0; }));
+        };
+        // The first address three times, then nineteen others: ten lines,
+        // the first address's first among them.
+        const std::string first = "127.0.3.1";
+        flood({first, first, first});
+        std::vector<std::string> others;
+        for (int i = 2; i <= 20; ++i)
+            others.push_back("127.0.3." + std::to_string(i));
+        flood(others);
+        now->store(60000);
+        flood({first});
+        size_t lines = 0;
+        std::string last;
+        for (const auto& message : capture.Messages()) {
+            if (message.Text.find(c.Line) == std::string::npos)
+                continue;
+            ++lines;
+            last = message.Text;
+        }
+        EXPECT_EQ(lines, 11u);
+        EXPECT_TRUE(capture.Contains(std::string(c.Summary) +
+                                     "12 more from 11 addresses in the last minute, not written one by one"));
+        EXPECT_NE(last.find("from " + first + ": "), std::string::npos) << last;
+        EXPECT_NE(last.find(" (and 2 more from this address since its last line)"), std::string::npos) << last;
+    }
 }
 
 // The greeting's connection number tells nobody how many connections came
