@@ -11,6 +11,7 @@
 
 #include "core/TRV_Errors.h"
 #include "fs/TRV_SafeCopy.h"
+#include "fs/TRV_TreeDelete.h"
 
 namespace {
 
@@ -76,6 +77,9 @@ int TRV_MoveDirectoryWhole(const char* dir, const char* destDir, const char* nam
         return MoveFail(error, TRV_TranslateOsError(errno));
     if (!S_ISDIR(seen.st_mode) || ((device || inode) && (seen.st_dev != device || seen.st_ino != inode)))
         return MoveFail(error, TRV_ERR_DIR_CHANGED);
+    // What is mounted below the directory is not the directory's own.
+    if (TRV_HoldsMountPoint(path.c_str()))
+        return MoveFail(error, TRV_TranslateOsError(EBUSY));
     if (renameat2(from.Fd, entry.c_str(), to.Fd, name, RENAME_NOREPLACE) != 0)
         return MoveFail(error, errno == EEXIST ? TRV_ERR_ALREADY_EXISTS : TRV_TranslateOsError(errno));
     if (error)

@@ -31,6 +31,9 @@ int TRV_CopyFileNew(const char* path, const char* newPath, uint32_t* error = nul
 // existing entry at the new name is never replaced
 // (TRV_ERR_ALREADY_EXISTS); another file system (EXDEV), a file system
 // without the no-replace rename and any other failure give 0 with the
-// error, and nothing moved.
+// error, and nothing moved. A directory with a mount point below it
+// (another file system or a bind mount, TRV_HoldsMountPoint) is not moved
+// whole either, as a rename would carry the mount along: 0 with EBUSY, for
+// the caller to go file by file and leave the mount point where it is.
 int TRV_MoveDirectoryWhole(const char* dir, const char* destDir, const char* name, uint64_t device, uint64_t inode,
                            uint32_t* error = nullptr);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/TRV_Errors.h"
+#include "core/TRV_Types.h"
 #include "fs/TRV_BeneathResolver.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_TreeWalker.h"
@@ -132,6 +133,19 @@ int TRV_IsMountRoot(const char* path)
     const int mountRoot = TRV_IsMountRootAt(fd, name.c_str());
     close(fd);
     return mountRoot;
+}
+
+int TRV_HoldsMountPoint(const char* path)
+{
+    char canonical[TRV_MAX_PATH];
+    uint32_t error = 0;
+    if (!path || !*path || !TRV_GetCanonicalPath(path, canonical, sizeof(canonical), &error))
+        return 1;
+    for (const tagTRV_MOUNT_ENTRY& mount : TRV_GetMountEntries()) {
+        if (mount.Point != canonical && TRV_IsPathInside(mount.Point.c_str(), canonical))
+            return 1;
+    }
+    return 0;
 }
 
 namespace {

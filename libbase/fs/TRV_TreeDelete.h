@@ -69,6 +69,11 @@ int TRV_IsKernelFileSystem(const char* path);
 int TRV_IsMountRootAt(int dirFd, const char* name);
 // TRV_IsMountRootAt for a path (its last name looked at as it is).
 int TRV_IsMountRoot(const char* path);
+// 1 when a file system or a bind mount is mounted strictly below the
+// directory path (the mount table as it is now, against the path's
+// canonical form), or when that cannot be told; 0 when none is. A rename
+// of the directory would carry such a mount along with it.
+int TRV_HoldsMountPoint(const char* path);
 
 // What a directory removal did: the directories, files and bytes removed,
 // and the error of the first entry that could not be removed (0 when

@@ -200,6 +200,20 @@ std::string TRV_TreeWalker::ShownPath(const std::string& path) const
     return shown + "/" + path.substr(length);
 }
 
+std::string TRV_TreeWalker::HeldMountPoint()
+{
+    std::string shown = m_Root == "/" ? std::string() : m_Root;
+    for (size_t depth = 1; depth < m_Open.size(); ++depth) {
+        OpenDir& step = m_Open[depth];
+        shown += "/" + step.Name;
+        if (step.MountRoot < 0)
+            step.MountRoot = TRV_IsMountRootAt(step.Fd, "");
+        if (step.MountRoot)
+            return shown;
+    }
+    return std::string();
+}
+
 int TRV_TreeWalker::FindScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
                                 struct stat* entry, uint32_t* error)
 {
@@ -228,13 +242,8 @@ int TRV_TreeWalker::RemoveScanned(const char* root, const char* path, const tagT
     if (!FindScanned(root, path, check, &entry, error))
         return 0;
     // What a mount below the root shows is not the tree's to remove.
-    for (size_t depth = 1; depth < m_Open.size(); ++depth) {
-        OpenDir& step = m_Open[depth];
-        if (step.MountRoot < 0)
-            step.MountRoot = TRV_IsMountRootAt(step.Fd, "");
-        if (step.MountRoot)
-            return WalkerFail(error, TRV_TranslateOsError(EBUSY));
-    }
+    if (!HeldMountPoint().empty())
+        return WalkerFail(error, TRV_TranslateOsError(EBUSY));
     OpenDir& directory = m_Open.back();
     if (directory.Sticky < 0) {
         struct stat own {};

@@ -74,6 +74,12 @@ public:
     // the held directory's plain path for its descriptor's name.
     std::string ShownPath(const std::string& path) const;
 
+    // The first directory of the way the last OpenParent or OpenDirectory
+    // held, below the root, that is the root of a mount (another file system
+    // or a bind mount, TRV_IsMountRootAt), as a person reads its path; ""
+    // when none is. What it shows is not the tree's to remove.
+    std::string HeldMountPoint();
+
     // Removes the file path found by a scan strictly below root: the entry
     // must still have the device, inode and (for a regular file) the size
     // the scan saw, and an entry of a directory with the sticky bit (/tmp)

@@ -85,6 +85,7 @@ int TRV_ClsPreviewProc::ResetAll()
     for (auto* counter : {&m_TotalSpace, &m_ProcessSpace, &m_ProcessTime})
         counter->store(0);
     m_FilesPerSec.store(0.0);
+    m_MountPointsLeft.Clear();
     m_Operation = nullptr;
     m_Report = nullptr;
     m_Selection = nullptr;
@@ -500,10 +501,10 @@ int TRV_ClsPreviewProc::ReleaseTask(tagTRV_CLS_PREVIEW_TASK* task, int success)
 {
     if (!task)
         return 0;
-    task->Result = success ? 1 : 0;
-    if (success)
+    task->Result = success == 1 ? 1 : 0;
+    if (success == 1)
         m_ProcessedFiles.fetch_add(1);
-    else
+    else if (success != kTaskLeft)
         m_ErrorFiles.fetch_add(1);
     // Counted before the task is back, so the drain never sees it early.
     m_Released.fetch_add(1);
@@ -611,6 +612,7 @@ int TRV_ClsPreviewProc::StopProcess(int cancel)
     m_Results.AddField("Processed Files", text, 1);
     TRV_FormatSize(GetProcessedSpace(), text, sizeof(text));
     m_Results.AddField("Processed Space", text, 1);
+    m_MountPointsLeft.Report(&m_Results);
     TRV_FormatTime(GetProcessTime(), text, sizeof(text));
     m_Results.AddField("Process Time", text, 1);
     snprintf(text, sizeof(text), "%.2f Files/Sec", m_FilesPerSec.load());

@@ -53,6 +53,7 @@
 #include "containers/TRV_NameHashTable.h"
 #include "core/TRV_Types.h"
 #include "engine/TRV_HbkProcessManager.h"
+#include "fs/TRV_MountPointsLeft.h"
 #include "logs/TRV_ProcessLog.h"
 #include "reports/TRV_HbkFileEx.h"
 #include "threads/TRV_Event.h"
@@ -150,8 +151,16 @@ public:
     const char* GetStatusIcon(uint32_t index) override;
 
     // ---- the workers' side
-    // A worker hands a task back with its result.
+    // What a task left untouched: a file below a mount point of its input
+    // that the action would take from its place. Neither processed nor
+    // failed; its entry stays in the result tree.
+    static constexpr int kTaskLeft = 2;
+    // A worker hands a task back with its result: 1 done, 0 failed,
+    // kTaskLeft.
     int ReleaseTask(tagTRV_CLS_PREVIEW_TASK* task, int success);
+    // The mount point such a file lies below: the run says which it left
+    // ("Mount Points Left").
+    void LeaveMountPoint(const std::string& path) { m_MountPointsLeft.Add(path); }
     // Creates the directories from the destination root down to the
     // directory (which must lie inside the root) once per run; 1, or 0 with
     // the error (logged).
@@ -203,6 +212,7 @@ private:
 
     TRV_ProcessLog m_ProcessLog;
     TRV_ConfigObj m_Results;
+    TRV_MountPointsLeft m_MountPointsLeft;
     TRV_Event m_PauseEvent;
     TRV_Event m_DestLock;
     TRV_Event m_AbortEvent;

@@ -317,6 +317,17 @@ int TRV_ClsPreviewProcW::ReachSource(tagTRV_CLS_PREVIEW_TASK* task, const char* 
         return 0;
     }
     *check = {info->Device, info->Inode, info->Size, directory.Device, directory.Inode};
+    // What a file system mounted below the input shows (a bind mount too)
+    // is not the input's to take away.
+    const uint32_t mode = m_Processor->GetClsOperation()->GetProcessMode();
+    if (mode == TRV_CLS_PREVIEW_MOVE || mode == TRV_CLS_PREVIEW_MOVE_AND_LINK || mode == TRV_CLS_PREVIEW_DELETE ||
+        mode == TRV_CLS_PREVIEW_COMPRESS) {
+        const std::string mountPoint = m_Walker.HeldMountPoint();
+        if (!mountPoint.empty()) {
+            m_Processor->LeaveMountPoint(mountPoint);
+            return TRV_ClsPreviewProc::kTaskLeft;
+        }
+    }
     return 1;
 }
 
@@ -472,8 +483,9 @@ int TRV_ClsPreviewProcW::DoLinkTask(tagTRV_CLS_PREVIEW_TASK* task)
     std::string root;
     tagTRV_TREE_FILE_CHECK check{};
     tagTRV_FILE_INFO info{};
-    if (!ReachSource(task, "Cannot Open File", Entry::FileOrLink, &root, &check, &info))
-        return 0;
+    const int reached = ReachSource(task, "Cannot Open File", Entry::FileOrLink, &root, &check, &info);
+    if (reached != 1)
+        return reached;
     char directory[TRV_MAX_PATH];
     TRV_BeneathDir held;
     if (!BuildDestFileName(task, directory, sizeof(directory), Reserve::Link, 0, &held))
@@ -489,8 +501,9 @@ int TRV_ClsPreviewProcW::DoCopyTask(tagTRV_CLS_PREVIEW_TASK* task)
     std::string root;
     tagTRV_TREE_FILE_CHECK check{};
     tagTRV_FILE_INFO before{};
-    if (!ReachSource(task, "Cannot Open File", Entry::File, &root, &check, &before))
-        return 0;
+    const int reached = ReachSource(task, "Cannot Open File", Entry::File, &root, &check, &before);
+    if (reached != 1)
+        return reached;
     TRV_ClsOperation* operation = m_Processor->GetClsOperation();
     const TRV_ProcessOptions* options = operation->GetProcessOptions();
     const uint32_t mode = operation->GetProcessMode();
@@ -851,8 +864,9 @@ int TRV_ClsPreviewProcW::DoDeleteTask(tagTRV_CLS_PREVIEW_TASK* task)
     std::string root;
     tagTRV_TREE_FILE_CHECK check{};
     tagTRV_FILE_INFO info{};
-    if (!ReachSource(task, "Error Accessing File", Entry::FileOrLink, &root, &check, &info))
-        return 0;
+    const int reached = ReachSource(task, "Error Accessing File", Entry::FileOrLink, &root, &check, &info);
+    if (reached != 1)
+        return reached;
     uint32_t error = 0;
     TRV_ClsOperation* operation = m_Processor->GetClsOperation();
     if (!TRV_HbkDeleteScanned(&m_Walker, root.c_str(), task->SourcePath, check, info.Attributes,
@@ -878,8 +892,9 @@ int TRV_ClsPreviewProcW::DoCompressTask(tagTRV_CLS_PREVIEW_TASK* task)
     std::string root;
     tagTRV_TREE_FILE_CHECK check{};
     tagTRV_FILE_INFO before{};
-    if (!ReachSource(task, "Cannot Access File", Entry::File, &root, &check, &before))
-        return 0;
+    const int reached = ReachSource(task, "Cannot Access File", Entry::File, &root, &check, &before);
+    if (reached != 1)
+        return reached;
     const TRV_ProcessOptions* options = m_Processor->GetClsOperation()->GetProcessOptions();
     uint32_t error = 0;
     char archive[TRV_MAX_PATH];

@@ -107,7 +107,10 @@ private:
     // link is taken too, as the link (a deletion removes the link, a link
     // names it). 0, logged under message ("The directory changed during
     // the operation" for a directory on the way that is a link by now, or
-    // no directory).
+    // no directory). An action that takes the file from its place (move,
+    // move and link, delete, compress in place) leaves a file whose way
+    // from the input passes a mount point (another file system, a bind
+    // mount) and says which: TRV_ClsPreviewProc::kTaskLeft, nothing done.
     int ReachSource(tagTRV_CLS_PREVIEW_TASK* task, const char* message, Entry entry, std::string* root,
                     tagTRV_TREE_FILE_CHECK* check, tagTRV_FILE_INFO* info);
     // Opens the reached file for reading into source (relative to the

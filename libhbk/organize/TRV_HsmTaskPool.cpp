@@ -125,13 +125,15 @@ int TRV_HsmTaskPool::PrepareScanner(TRV_FileScanner* scanner, TRV_HsmOperation* 
     // Organizing moves what it finds: an input that is a link is not
     // followed.
     scanner->SetKeepInputLinks(TRV_SCAN_INPUT_LINKS_LEFT);
-    // An action that deletes or moves its files away: what a file system
-    // mounted below an input shows is left whole, and said.
+    // An action that deletes or moves its files away, or replaces them
+    // (COMPRESS: name.gz in the file's place): what a file system mounted
+    // below an input shows is left whole, and said.
     int removes = 0;
     for (auto* node = operation->GetCommandList()->GetHead(); node; node = node->m_Next) {
         const uint32_t type = node->m_Item ? node->m_Item->GetActionType() : TRV_HSM_ACTION_COPY_TO;
-        removes |= type == TRV_HSM_ACTION_DELETE || type == TRV_HSM_ACTION_MOVE_TO ||
-                   type == TRV_HSM_ACTION_MOVE_AND_LINK || type == TRV_HSM_ACTION_COMPRESSED_MOVE;
+        removes |= type == TRV_HSM_ACTION_DELETE || type == TRV_HSM_ACTION_COMPRESS ||
+                   type == TRV_HSM_ACTION_MOVE_TO || type == TRV_HSM_ACTION_MOVE_AND_LINK ||
+                   type == TRV_HSM_ACTION_COMPRESSED_MOVE;
     }
     scanner->SetStopAtMountPoints(removes);
     if (inputDirs) {

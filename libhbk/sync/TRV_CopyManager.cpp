@@ -246,6 +246,10 @@ int TRV_CopyManager::Init(const TRV_CopyOperation* operation, const TRV_List<uin
     // A move never follows an input that is a link: the files it would
     // remove are not the input's own.
     m_FileScanner.SetKeepInputLinks(m_Move ? TRV_SCAN_INPUT_LINKS_LEFT : TRV_SCAN_INPUT_LINKS_FOLLOWED);
+    // Nor does it take what a file system mounted below an input shows (a
+    // bind mount too): such a mount point stays with all it holds, and the
+    // run says so.
+    m_FileScanner.SetStopAtMountPoints(m_Move);
     for (auto* node = dirs ? dirs->GetHead() : nullptr; node; node = node->m_Next) {
         if (node->m_Name && !TRV_IsDirExists(node->m_Name)) {
             TRV_REPORT(TRV_LEVEL_ERROR, "The specified input directory (%s) does not exist", node->m_Name);
@@ -614,6 +618,19 @@ int TRV_CopyManager::DoProcess()
     m_TakenAt = 0;
     if (m_FileScanner.GetProcessStatus() == TRV_STATUS_FAILED)
         SetAborted(m_FileScanner.GetAbortStatusCode());
+    // A move's scan does not enter the mount points below its inputs: one
+    // that shows a destination (a mount made after the check) stops the
+    // run as the scan of a copy that enters it does. Nothing was written
+    // through it.
+    for (const std::string& mountPoint : m_FileScanner.GetMountPointsLeft()->GetPaths()) {
+        for (const std::string& dest : m_DestDirs) {
+            if (!IsAborted() && TRV_IsTreeOverlap(mountPoint.c_str(), dest.c_str())) {
+                TRV_REPORT(TRV_LEVEL_ERROR, "The destination directory is located in a source directory. - %s",
+                           mountPoint.c_str());
+                SetAborted(TRV_ERR_RECURSIVE_DIR);
+            }
+        }
+    }
     UpdateRates(&mark);
     if (!m_ProcessTime.load()) {
         // A run shorter than a millisecond counts as one, its rates too.
@@ -652,8 +669,9 @@ void TRV_CopyManager::MoveWholeInputs()
         // by file meets it and stops the run.
         if (TRV_IsTreeOverlap(input, dest.c_str()))
             continue;
-        // Another file system, or a copy of the directory there already:
-        // file by file, as the options say.
+        // Another file system, a copy of the directory there already, or a
+        // mount point below it (left where it is): file by file, as the
+        // options say.
         if (!TRV_MoveDirectoryWhole(input, dest.c_str(), name, info.Device, info.Inode, &error))
             continue;
         m_FileScanner.RemoveInputDirectory(node->m_Name);
@@ -1196,6 +1214,7 @@ int TRV_CopyManager::StopProcess(int cancel)
                                              : std::string("?"));
     }
     m_RunState.Report(&m_Results, nullptr, kOpCopy);
+    m_FileScanner.GetMountPointsLeft()->Report(&m_Results);
     ClearAll();
 
     if (failed && !cancel && !IsAborted()) {

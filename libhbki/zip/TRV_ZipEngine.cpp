@@ -126,6 +126,9 @@ int TRV_ZipEngine::InitRun(const TRV_List<uint32_t>* inputDirs, const TRV_List<u
     // A run that moves its files into archives never follows an input
     // that is a link.
     m_FileScanner.SetKeepInputLinks(options->GetDoMove() ? TRV_SCAN_INPUT_LINKS_LEFT : TRV_SCAN_INPUT_LINKS_FOLLOWED);
+    // Nor does it take what a file system mounted below an input shows (a
+    // bind mount too): such a mount point stays whole, and the run says so.
+    m_FileScanner.SetStopAtMountPoints(options->GetDoMove() ? 1 : 0);
     if (!TRV_HbkEngineKit::SetupInputs(user, &m_FileScanner, inputDirs, inputFiles, inputsMode, kNoInputs,
                                        &m_InputList))
         return 0;
@@ -446,6 +449,7 @@ void TRV_ZipEngine::FillResults()
     m_Results.AddField("Process Time", text, 0);
     snprintf(text, sizeof(text), GetPerformanceFormat(), m_FilesPerSec.load(), m_MBPerSec.load());
     m_Results.AddField("Performance", text, 0);
+    m_FileScanner.GetMountPointsLeft()->Report(&m_Results);
     snprintf(text, sizeof(text), "%" PRIu32, m_ProcessLog.GetErrorCount());
     m_Results.AddField("Errors", text, 0);
 }

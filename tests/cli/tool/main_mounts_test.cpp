@@ -33,10 +33,11 @@ TEST_F(MountsProgramTest, DeletionsLeaveWhatIsMountedBelowTheirTree)
         GTEST_SKIP() << "mounts need root";
     struct Case {
         const char* What;
-        // TREE, EMPTY, SOURCE and FILE stand for their paths.
+        // TREE, EMPTY, SOURCE, DEST (DEST/ as a directory, DESTS with a
+        // second one) and FILE stand for their paths.
         std::vector<std::string> Args;
-        const char* Xml;  // the command FILE holds ("" for none)
-        int Kept;         // of the tree's two equal files, how many stay
+        const char* Xml;  // the command FILE holds ("" for none; TREE and DEST in it too)
+        int Kept;         // of the tree's two equal files, how many stay in their place
         int RealTime;     // the mounts appear below TREE/d while it runs
     };
     const Case cases[] = {
@@ -53,6 +54,27 @@ TEST_F(MountsProgramTest, DeletionsLeaveWhatIsMountedBelowTheirTree)
          "      <do>DELETE</do>\n    </action>\n  </actions>\n</duplicates>\n",
          1, 0},
         {"real-time sync", {"-rtsync", "-source", "SOURCE", "-dest", "TREE"}, "", 0, 1},
+        // The tree renamed whole would carry its mounts along: file by file.
+        {"move", {"-move", "-dir", "TREE", "-dest", "DEST", "-no_progress"}, "", 0, 0},
+        {"move to two destinations", {"-move", "-dir", "TREE", "-dest", "DESTS", "-no_progress"}, "", 0, 0},
+        {"compressed move", {"-execute", "FILE", "-no_progress"},
+         "<move name='Zip Away'>\n  <inputs mode='SAVED-LIST'><dir>TREE</dir></inputs>\n"
+         "  <dest-dirs><dir>DEST</dir></dest-dirs>\n  <process><compressed-copy>yes</compressed-copy></process>\n"
+         "</move>\n",
+         0, 0},
+        {"compression -move", {"-compress", "-dir", "TREE", "-dest", "DEST/", "-move", "-no_progress"}, "", 0, 0},
+        {"compression -move beside each file",
+         {"-compress", "-dir", "TREE", "-dest", "DEST/", "-dest_mode", "4", "-move", "-no_progress"}, "", 0, 0},
+        {"organizing MOVE-TO", {"-execute", "FILE", "-no_progress"},
+         "<organize name='Move Out'>\n  <inputs mode='SAVED-LIST'><dir>TREE</dir></inputs>\n"
+         "  <action name='Texts'><rules><extension>txt</extension></rules><do mode='MOVE-TO'>DEST</do></action>\n"
+         "</organize>\n",
+         0, 0},
+        {"organizing COMPRESS", {"-execute", "FILE", "-no_progress"},
+         "<organize name='Shrink'>\n  <inputs mode='SAVED-LIST'><dir>TREE</dir></inputs>\n"
+         "  <action name='Texts'><rules><extension>txt</extension></rules><do>COMPRESS</do></action>\n"
+         "</organize>\n",
+         0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -61,7 +83,10 @@ TEST_F(MountsProgramTest, DeletionsLeaveWhatIsMountedBelowTheirTree)
         const std::string other = base + "/other";
         const std::string source = base + "/source";
         const std::string file = base + "/command.xml";
+        const std::string dest = base + "/dest";
         fs::create_directories(base + "/empty");
+        fs::create_directories(dest);
+        fs::create_directories(base + "/dest2");
         for (const char* name : {"b1.txt", "b2.txt", "b3.txt"})
             WriteFile(other + "/" + name, "same");
         // Where the mounts go: the tree, or a directory of it the real-time
@@ -94,6 +119,9 @@ TEST_F(MountsProgramTest, DeletionsLeaveWhatIsMountedBelowTheirTree)
             for (const auto& [word, path] : {std::pair<std::string, std::string>{"TREE", tree},
                                              {"EMPTY", base + "/empty"},
                                              {"SOURCE", source},
+                                             {"DEST", dest},
+                                             {"DEST/", dest + "/"},
+                                             {"DESTS", dest + ";" + base + "/dest2"},
                                              {"FILE", file}}) {
                 if (arg == word)
                     arg = path;
@@ -102,8 +130,10 @@ TEST_F(MountsProgramTest, DeletionsLeaveWhatIsMountedBelowTheirTree)
         }
         if (*c.Xml) {
             std::string xml = c.Xml;
-            for (size_t at = xml.find("TREE"); at != std::string::npos; at = xml.find("TREE", at + tree.size()))
-                xml.replace(at, 4, tree);
+            for (const auto& [word, path] : {std::pair<std::string, std::string>{"TREE", tree}, {"DEST", dest}}) {
+                for (size_t at = xml.find(word); at != std::string::npos; at = xml.find(word, at + path.size()))
+                    xml.replace(at, word.size(), path);
+            }
             WriteFile(file, xml);
         }
         ProgramResult result;

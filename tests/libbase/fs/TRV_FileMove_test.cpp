@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <string>
 
 #include "core/TRV_Errors.h"
+#include "support/BindMount.h"
+#include "support/ScratchMount.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -101,22 +104,38 @@ TEST(TRV_FileMove, DirectoryWhole)
         bool Taken;          // an entry of the new name is there
         bool WrongInode;
         bool Across;
-        uint32_t Error;  // 0: moved
+        const char* Mounted;  // "" or what is mounted at tree/sub: "tmpfs", "bind" (of another directory)
+        uint32_t Error;       // 0: moved
     } cases[] = {
-        {"moved", "dir", false, false, false, 0},
-        {"name taken", "dir", true, false, false, TRV_ERR_ALREADY_EXISTS},
-        {"a link", "link", false, false, false, TRV_ERR_DIR_CHANGED},
-        {"another directory", "dir", false, true, false, TRV_ERR_DIR_CHANGED},
-        {"another file system", "dir", false, false, true, TRV_TranslateOsError(EXDEV)},
+        {"moved", "dir", false, false, false, "", 0},
+        {"name taken", "dir", true, false, false, "", TRV_ERR_ALREADY_EXISTS},
+        {"a link", "link", false, false, false, "", TRV_ERR_DIR_CHANGED},
+        {"another directory", "dir", false, true, false, "", TRV_ERR_DIR_CHANGED},
+        {"another file system", "dir", false, false, true, "", TRV_TranslateOsError(EXDEV)},
+        // A rename would carry the mount along: it stays, and so does the tree.
+        {"a file system mounted below", "dir", false, false, false, "tmpfs", TRV_TranslateOsError(EBUSY)},
+        {"a bind mount below", "dir", false, false, false, "bind", TRV_TranslateOsError(EBUSY)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         if (c.Across && other.empty())
             continue;
+        if (*c.Mounted && geteuid() != 0)
+            continue;
         TempDir dir;
         ASSERT_EQ(mkdir((dir / "tree").c_str(), 0755), 0);
         dir.WriteFile("tree/f", "content");
         ASSERT_EQ(mkdir((dir / "dest").c_str(), 0755), 0);
+        std::unique_ptr<ScratchMount> mounted;
+        if (std::string(c.Mounted) == "tmpfs") {
+            mounted = std::make_unique<ScratchMount>(dir / "tree/sub");
+        } else if (*c.Mounted) {
+            ASSERT_EQ(mkdir((dir / "elsewhere").c_str(), 0755), 0);
+            ASSERT_EQ(mkdir((dir / "tree/sub").c_str(), 0755), 0);
+            mounted = std::make_unique<BindMount>(dir / "elsewhere", dir / "tree/sub");
+        }
+        if (mounted && !mounted->Mounted())
+            continue;
         std::string source = dir / "tree";
         if (std::string(c.Source) == "link") {
             ASSERT_EQ(symlink("tree", (dir / "alias").c_str()), 0);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <fstream>
@@ -16,8 +17,10 @@
 #include "libhbk/classify/ClsFilesTestSupport.h"
 #include "logs/TRV_ProcessOp.h"
 #include "settings/TRV_ClsOperation.h"
+#include "support/BindMount.h"
 #include "support/PythonRunner.h"
 #include "support/RaceSwapper.h"
+#include "support/ScratchMount.h"
 #include "support/TempDir.h"
 #include "support/Eventually.h"
 
@@ -198,6 +201,59 @@ TEST_F(ClsPreviewTest, EveryActionGivesItsTree)
                                 {src + "/sub/b.txt.zip", (src + "/sub/b.txt").substr(1)}),
                       0);
         }
+    }
+}
+
+// The actions that take a file from its place (move, move and link,
+// delete, compress in place) leave what a file system mounted below the
+// report's input shows (a tmpfs, a bind mount of a directory elsewhere):
+// nothing is copied, linked, archived or removed there, the run says which
+// mount points it left, and the input's own file is acted on.
+TEST_F(ClsPreviewTest, ActionsThatTakeFilesLeaveWhatIsMountedBelowTheInput)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounts need root";
+    struct Case {
+        uint32_t Mode;
+        std::vector<std::string> Dest;
+    };
+    const Case cases[] = {
+        {TRV_CLS_PREVIEW_MOVE, {"Docs/Text/a.txt"}},
+        {TRV_CLS_PREVIEW_MOVE_AND_LINK, {"Docs/Text/a.txt"}},
+        {TRV_CLS_PREVIEW_DELETE, {}},
+        {TRV_CLS_PREVIEW_COMPRESS, {}},
+    };
+    const std::string src = m_Dir / "src";
+    const std::string other = m_Dir / "other";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        fs::remove_all(src);
+        fs::remove_all(m_Dest);
+        fs::remove_all(other);
+        m_Files.Tree()->ClearAll();
+        m_Select.GroupList.Clear();
+        fs::create_directories(other);
+        m_Dir.WriteFile("other/b.txt", "bee");
+        fs::create_directories(src + "/bnd");
+        const ScratchMount memory(src + "/mnt");
+        const BindMount bound(other, src + "/bnd");
+        if (!memory.Mounted() || !bound.Mounted())
+            GTEST_SKIP() << "cannot mount here: " << strerror(memory.Mounted() ? bound.Error() : memory.Error());
+        AddFile("Text", {{"Docs"}}, "a.txt", "alpha");
+        AddFile("Text", {{"Docs"}}, "mnt/m.txt", "em");
+        m_Files.Add("Text", {{"Docs"}}, src + "/bnd/b.txt", 3);
+        SelectAllGroups();
+        ASSERT_EQ(Run(c.Mode), TRV_STATUS_COMPLETED) << m_Proc.GetStatusString() << Log();
+        EXPECT_EQ(m_Proc.GetStatusString(), "Operation Successfully Completed") << Log();
+        EXPECT_EQ(Result("Mount Points Left"), "2: " + src + "/bnd, " + src + "/mnt");
+        EXPECT_EQ(m_Proc.GetProcessedFiles(), 1u);
+        EXPECT_EQ(m_Proc.GetErrorFiles(), 0u);
+        EXPECT_EQ(Tree(m_Dest), c.Dest);
+        EXPECT_EQ(Tree(src + "/mnt"), std::vector<std::string>{"m.txt"});
+        EXPECT_EQ(Tree(other), std::vector<std::string>{"b.txt"});
+        EXPECT_EQ(ReadAllPreviewProc(src + "/mnt/m.txt"), "em");
+        EXPECT_EQ(ReadAllPreviewProc(other + "/b.txt"), "bee");
+        EXPECT_FALSE(fs::exists(src + "/a.txt"));
     }
 }
 
