@@ -296,7 +296,9 @@ booted() {
     echo "$failed"
     echo "$(printf '%s' "$failed" | grep -c .) failed units"
     [ -z "$failed" ] || fail "failed units at boot"
-    run ss -ltn || true
+    # Where it listens, as the service itself says (the root has no ss).
+    echo '$ journalctl -u harbrook.service | grep "Started on"'
+    journalctl -u harbrook.service --no-pager | grep "Started on" || fail "the service did not say where it listens"
 
     step "the web interface turned on as docs/server.md says"
     run mkdir -p /etc/systemd/system/harbrook.service.d
