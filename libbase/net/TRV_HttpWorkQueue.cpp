@@ -85,6 +85,12 @@ int TRV_HttpWorkQueue::Submit(Job job, const std::function<void()>& admitted)
             m_Ready.notify_one();
             return 1;
         }
+        // The work ahead of it, shared out among the workers, at the
+        // average time of a job.
+        const uint64_t ahead = m_Known.size() + m_Urgent.size() + (job.Urgent ? 0 : m_Ordinary.size()) + m_Busy;
+        const uint64_t workers = std::max<size_t>(m_Workers.size(), 1);
+        if (m_AverageUs && (ahead + 1 + workers - 1) / workers * m_AverageUs > m_LongestWaitUs)
+            return 0;
         if (m_Urgent.size() + m_Ordinary.size() >= m_Room) {
             if (!job.Urgent || m_Ordinary.empty())
                 return 0;
@@ -120,6 +126,18 @@ uint32_t TRV_HttpWorkQueue::GetWaitSeconds()
     const uint64_t workers = std::max<size_t>(m_Workers.size(), 1);
     const uint64_t us = (jobs + workers - 1) / workers * m_AverageUs;
     return static_cast<uint32_t>(std::clamp<uint64_t>((us + 999999) / 1000000, 1, 3600));
+}
+
+void TRV_HttpWorkQueue::SetLongestWait(uint32_t milliseconds)
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_LongestWaitUs = uint64_t{milliseconds} * 1000;
+}
+
+uint32_t TRV_HttpWorkQueue::GetLongestWait()
+{
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return static_cast<uint32_t>(m_LongestWaitUs / 1000);
 }
 
 void TRV_HttpWorkQueue::Serve()

@@ -7,8 +7,11 @@
 // waiting, which is refused then. Work of a known client (a login from a
 // device that logged in before) has a queue and room of its own, and goes
 // before both: no amount of other work keeps it out. The queue keeps the
-// time a job takes on average, and says how long new work would wait. The
-// server owns one; Submit is called by
+// time a job takes on average, and says how long new work would wait; work
+// other than a known client's whose turn would come later than the longest
+// wait (10 s unless set) is refused as a full queue's is, so that its
+// client is told the wait instead of being kept hanging. The server owns
+// one; Submit is called by
 // the connection threads, Start and Stop by the server's owner; the work
 // runs on the workers, a refusal on the thread that caused it.
 #pragma once
@@ -58,6 +61,9 @@ public:
     // turn and take: the jobs waiting and running shared out among the
     // workers, at the average time of the jobs that ran.
     uint32_t GetWaitSeconds();
+    // The longest wait for its turn that new work is let in for.
+    void SetLongestWait(uint32_t milliseconds);
+    uint32_t GetLongestWait();
 
 private:
     class Worker;
@@ -73,6 +79,7 @@ private:
     uint32_t m_Busy = 0;
     // The average time of a job, microseconds (0: none ran yet).
     uint64_t m_AverageUs = 0;
+    uint64_t m_LongestWaitUs = 10000000;
     bool m_Running = false;
     std::vector<std::unique_ptr<Worker>> m_Workers;
 };

@@ -217,16 +217,20 @@ TEST_F(AgentTest, FailedLoginsSlowDownAndLockOut)
         EXPECT_EQ(client->Login("alice", password, &status, &userId, &permissions), 1);
         return status;
     };
-    std::vector<int64_t> spent;
+    std::vector<std::chrono::steady_clock::time_point> starts, ends;
     for (int i = 0; i < 3; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        starts.push_back(std::chrono::steady_clock::now());
         EXPECT_EQ(login("wrong"), 0u);
-        spent.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-                            .count());
+        ends.push_back(std::chrono::steady_clock::now());
     }
-    // The second waited out one delay, the third a doubled one.
-    EXPECT_GE(spent[1], 90);
-    EXPECT_GE(spent[2], 190);
+    // The second waited out one delay, the third a doubled one, each from
+    // the failure before it, which the server counted after that login
+    // began (so the bounds hold however slowly the machine went between).
+    const auto since = [&](int later, int earlier) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(ends[later] - starts[earlier]).count();
+    };
+    EXPECT_GE(since(1, 0), 100);
+    EXPECT_GE(since(2, 1), 200);
     {
         ReportCapture capture;
         EXPECT_EQ(login("alice-pw"), 0u);
