@@ -252,6 +252,37 @@ void OpenMirror(const fs::path& base, uid_t owner = 0)
     MakeDir(base / "dst", 0777);
 }
 
+// A saved command of the program's XML, run through -execute.
+std::vector<std::string> Execute(const fs::path& base, const std::string& xml)
+{
+    const fs::path path = base / "command.xml";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << xml;
+    return {"-execute", path.string()};
+}
+
+// Organizing's one rule for every file of src, with the action mode and
+// its destination z; the copies land in z/src, the user's 0777 directory.
+std::vector<std::string> Organize(const fs::path& base, const char* mode)
+{
+    MakeDir(base / "src", 0755);
+    WriteFiles(base / "src", "input", 1600000000, 0644);
+    MakeDir(base / "z", 0755);
+    MakeDir(base / "z" / "src", 0777);
+    return Execute(base, "<organize name='Attack'><inputs mode='SAVED-LIST'><dir>" + (base / "src").string() +
+                             "</dir></inputs><action name='All'><rules><extension>bin</extension></rules>"
+                             "<do mode='" + mode + "'>" + (base / "z").string() + "</do></action></organize>\n");
+}
+
+// A disk space analysis of src whose report option saves into the 0777
+// directory z.
+std::vector<std::string> SaveReport(const fs::path& base, const char* option)
+{
+    MakeDir(base / "src", 0755);
+    WriteFiles(base / "src", "input", 1600000000, 0644);
+    MakeDir(base / "z", 0777);
+    return {"-analyze", "-dir", (base / "src").string(), option, (base / "z").string() + "/", "-quiet"};
+}
+
 const Row kRows[] = {
     {"sync SD, new files, 0777 destination",
      [](const fs::path& base, const auto&) {
@@ -339,6 +370,34 @@ const Row kRows[] = {
                                          (base / "z" / "r.xlsx").string(), "-quiet"};
      },
      "z"},
+    {"duplicates GZIP, beside each copy in the user's own directory",
+     [](const fs::path& base, const auto&) {
+         // The user's files are the older copies of root's: each is
+         // compressed beside itself, in the user's directory.
+         MakeDir(base / "src", 0755);
+         MakeDir(base / "src" / "home", 0755, kNobody);
+         WriteFiles(base / "src" / "home", "input", 1600000000, 0644, kNobody);
+         WriteFiles(base / "src" / "root", "input", 1600001000, 0644);
+         return Execute(base, "<duplicates name='Attack'><inputs mode='SAVED-LIST'><dir>" +
+                                  (base / "src").string() +
+                                  "</dir></inputs><actions mode='EXECUTE'><action><original mode='MTIME'>NEWEST"
+                                  "</original><do>GZIP</do></action></actions></duplicates>\n");
+     },
+     "src/home"},
+    {"organize COPY-TO, 0777 destination directory",
+     [](const fs::path& base, const auto&) { return Organize(base, "COPY-TO"); }, "z/src"},
+    {"organize COMPRESSED-COPY, 0777 destination directory",
+     [](const fs::path& base, const auto&) { return Organize(base, "COMPRESSED-COPY"); }, "z/src"},
+    {"analyze -save_csv_report, 0777 report directory",
+     [](const fs::path& base, const auto&) { return SaveReport(base, "-save_csv_report"); }, "z"},
+    {"analyze -save_html_report, 0777 report directory",
+     [](const fs::path& base, const auto&) { return SaveReport(base, "-save_html_report"); }, "z"},
+    {"analyze -save_pdf_report, 0777 report directory",
+     [](const fs::path& base, const auto&) { return SaveReport(base, "-save_pdf_report"); }, "z"},
+    {"analyze -save_text_report, 0777 report directory",
+     [](const fs::path& base, const auto&) { return SaveReport(base, "-save_text_report"); }, "z"},
+    {"analyze -save_xml_report, 0777 report directory",
+     [](const fs::path& base, const auto&) { return SaveReport(base, "-save_xml_report"); }, "z"},
 };
 
 class LinkAttackTest : public ProgramTestOf<::testing::TestWithParam<size_t>> {
