@@ -381,6 +381,7 @@ int TRV_HbkServerReportRunner::CmdDeleteOldReports()
     }
     auto loader = MakeLoader(m_Tool, connection.get());
     if (!loader->DeleteReports(&reports)) {
+        m_Server.ShowServerDebugLog(connection.get());
         printf("Cannot delete reports.\n");
         return 0;
     }

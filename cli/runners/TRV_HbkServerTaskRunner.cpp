@@ -639,7 +639,8 @@ int TRV_HbkServerTaskRunner::RunServerBatchCommand(TRV_HarbrookInterface* connec
     batch.SetCommandName(name.c_str());
     TRV_ConfigObj object("BatchCommand", nullptr);
     if (!batch.Serialize(&object) || !connection->AddBatchCommandObj(name.c_str(), &object)) {
-        printf("Cannot add batch command.");
+        m_Server.ShowServerDebugLog(connection);
+        printf("Cannot add batch command.\n");
         return 0;
     }
     // From here on the batch command lives on the server: every way out
