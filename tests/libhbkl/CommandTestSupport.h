@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,14 @@ inline std::string SettingsText(const TRV_Field* object)
     return text;
 }
 
+// New attribute settings take the time they were made as their dates (and
+// a command read back without them takes its own): the text with such a
+// date's value masked.
+inline std::string WithoutNow(const std::string& text)
+{
+    static const std::regex now("Date=[0-9]{4}(:[0-9]{2}){5}");
+    return std::regex_replace(text, now, "Date=<now>");
+}
 
 // The command's XML document; "<failed>" when the export gives 0.
 inline std::string ExportText(const TRV_Command& command)

@@ -29,6 +29,7 @@
 #include "xml/TRV_XmlExporter.h"
 
 using command_test::SettingsText;
+using command_test::WithoutNow;
 using command_test::Text;
 
 namespace {
@@ -107,7 +108,8 @@ TEST(CommandSettings, DefaultsAreTheSettingsClassDefaults)
         data.AddField("Stale", "1", 1);
         ASSERT_EQ(TRV_MakeDefaultCommandData(nullptr, c.Type, &data), 1) << c.Type;
         EXPECT_FALSE(data.IsFieldExists("Stale")) << c.Type;
-        EXPECT_EQ(SettingsText(&data), c.Expected(c.Type)) << c.Type;
+        // Both made now: a second may begin between them.
+        EXPECT_EQ(WithoutNow(SettingsText(&data)), WithoutNow(c.Expected(c.Type))) << c.Type;
     }
     // Copy and move differ only in the move flag.
     EXPECT_NE(ClassDefaults<TRV_CopyOperation>(TRV_CMD_COPY), ClassDefaults<TRV_CopyOperation>(TRV_CMD_MOVE));

@@ -27,6 +27,7 @@
 #include "configobj/TRV_Field.h"
 #include "configobj/TRV_FieldList.h"
 #include "configobj/TRV_Protect.h"
+#include "libhbkl/CommandTestSupport.h"
 #include "libhbkl/settings/OperationFills.h"
 #include "libhbkl/settings/OperationTestSupport.h"
 #include "libhbkl/settings/SettingsTestSupport.h"
@@ -39,6 +40,7 @@
 
 namespace {
 
+using command_test::WithoutNow;
 using operation_test::SavedCommand;
 
 // The stored form as text, a protected password's (randomly encrypted)
@@ -64,14 +66,6 @@ std::string WithoutProtectedLines(std::string text)
         text.erase(start, end == std::string::npos ? std::string::npos : end - start);
     }
     return text;
-}
-
-// New attribute settings take the time they were made as their dates: the
-// text with such a date's value masked.
-std::string WithoutNow(const std::string& text)
-{
-    static const std::regex now("Date=[0-9]{4}(:[0-9]{2}){5}");
-    return std::regex_replace(text, now, "Date=<now>");
 }
 
 std::string ReadWhole(const std::string& path)
@@ -903,8 +897,8 @@ TEST(OperationKinds, EverySavedTypeRoundTripsThroughACommandFile)
         EXPECT_STREQ(read.GetName(), "Every kind") << kind.Word;
         EXPECT_EQ(test_support::Text(read.GetInputDirs()), test_support::Text(command.GetInputDirs())) << kind.Word;
         // A protected password is encrypted anew at each writing.
-        EXPECT_EQ(WithoutProtectedLines(test_support::Text(read.GetData())),
-                  WithoutProtectedLines(test_support::Text(command.GetData())))
+        EXPECT_EQ(WithoutNow(WithoutProtectedLines(test_support::Text(read.GetData()))),
+                  WithoutNow(WithoutProtectedLines(test_support::Text(command.GetData()))))
             << kind.Word;
     }
     EXPECT_GE(types, 22);
