@@ -145,7 +145,10 @@ Outcome RunExtraction(const std::vector<std::string>& pieces, const std::string&
 {
     CannedServer server(pieces);
     TRV_TikaConfigHbk config;
-    config.SetNetworkTimeout(2000);
+    // The server sends a reply's next piece once the client has read the
+    // one before: on a loaded machine that may take long, and no case here
+    // waits for the time-out.
+    config.SetNetworkTimeout(test_support::kEventuallyBoundMs);
     TRV_TikaDataClient client(&config, "127.0.0.1", server.Port());
     if (bufferSize)
         client.SetBufferSize(bufferSize);
@@ -537,7 +540,7 @@ TEST(TikaDataClient, DroppedConnectionIsOpenedAgain)
         ReportCapture capture;
         DroppingServer server(c.Drops, c.Reply);
         TRV_TikaConfigHbk config;
-        config.SetNetworkTimeout(2000);
+        config.SetNetworkTimeout(test_support::kEventuallyBoundMs);
         TRV_TikaDataClient client(&config, "127.0.0.1", server.Port());
         uint32_t error = 0;
         ASSERT_EQ(client.Connect(1000, &error), 1) << error;
@@ -664,7 +667,7 @@ TEST(TikaDataClient, PutRequestSendsTheBodyAndReadsTheDeclaredReply)
         SCOPED_TRACE(c.Reply);
         CannedServer server({c.Reply});
         TRV_TikaConfigHbk config;
-        config.SetNetworkTimeout(2000);
+        config.SetNetworkTimeout(test_support::kEventuallyBoundMs);
         PutClient client(&config, "127.0.0.1", server.Port());
         uint32_t error = 0;
         ASSERT_EQ(client.Connect(1000, &error), 1);
