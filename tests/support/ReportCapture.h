@@ -42,6 +42,17 @@ public:
         return false;
     }
 
+    // The texts of the messages holding the text, in their order.
+    std::vector<std::string> Holding(const std::string& text) const
+    {
+        std::vector<std::string> found;
+        for (const Message& m : Messages()) {
+            if (m.Text.find(text) != std::string::npos)
+                found.push_back(m.Text);
+        }
+        return found;
+    }
+
     // Waits (bounded) until a message holding the text arrives; the
     // messages before skip are not looked at.
     bool WaitFor(const std::string& text, int milliseconds, size_t skip = 0) const

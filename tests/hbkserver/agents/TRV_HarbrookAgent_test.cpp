@@ -344,15 +344,9 @@ TEST_F(AgentTest, AFloodOfFailedLoginsWritesALineAnAddressAMinute)
         // the first of the next minute brings the summary of the rest.
         now->fetch_add(1000);
         fail(clients.front().get(), 0);
-        size_t lines = 0;
-        std::string last;
-        for (const auto& message : capture.Messages()) {
-            if (message.Text.find(c.Line) == std::string::npos)
-                continue;
-            ++lines;
-            last = message.Text;
-        }
-        EXPECT_EQ(lines, 11u);
+        const std::vector<std::string> lines = capture.Holding(c.Line);
+        ASSERT_EQ(lines.size(), 11u);
+        const std::string& last = lines.back();
         EXPECT_TRUE(capture.Contains(std::string(c.Summary) +
                                      "12 more from 11 addresses in the last minute, not written one by one"));
         // Address 0's line of the new minute (its first one of the flood

@@ -573,10 +573,8 @@ TEST_F(WebServerTest, KnownDevicesLogInWhateverRotatingAddressesDo)
     // may cross into a second minute), not one per attempt.
     for (const char* kind : {"Failed web login - user", "Web login refused without a check: too many logins wait"}) {
         size_t lines = 0, summaries = 0;
-        for (const auto& message : capture.Messages()) {
-            if (message.Text.find(kind) == std::string::npos)
-                continue;
-            const bool summary = message.Text.find("not written one by one") != std::string::npos;
+        for (const std::string& text : capture.Holding(kind)) {
+            const bool summary = text.find("not written one by one") != std::string::npos;
             summaries += summary ? 1 : 0;
             lines += summary ? 0 : 1;
         }

@@ -256,15 +256,9 @@ TEST(VirtualCmdServer, AFloodOfConnectionsWithoutALoginWritesALineAnAddressAMinu
         flood(others);
         now->store(60000);
         flood({first});
-        size_t lines = 0;
-        std::string last;
-        for (const auto& message : capture.Messages()) {
-            if (message.Text.find(c.Line) == std::string::npos)
-                continue;
-            ++lines;
-            last = message.Text;
-        }
-        EXPECT_EQ(lines, 11u);
+        const std::vector<std::string> lines = capture.Holding(c.Line);
+        ASSERT_EQ(lines.size(), 11u);
+        const std::string& last = lines.back();
         EXPECT_TRUE(capture.Contains(std::string(c.Summary) +
                                      "12 more from 11 addresses in the last minute, not written one by one"));
         EXPECT_NE(last.find("from " + first + ": "), std::string::npos) << last;
