@@ -99,6 +99,7 @@ int TRV_HttpWorkQueue::Submit(Job job, const std::function<void()>& admitted)
         }
         if (admitted)
             admitted();
+        job.Submitted = std::chrono::steady_clock::now();
         (job.Urgent ? m_Urgent : m_Ordinary).push_back(std::move(job));
     }
     m_Ready.notify_one();
@@ -144,6 +145,7 @@ void TRV_HttpWorkQueue::Serve()
 {
     for (;;) {
         Job job;
+        bool late = false;
         {
             std::unique_lock<std::mutex> lock(m_Lock);
             m_Ready.wait(lock, [this] {
@@ -160,7 +162,17 @@ void TRV_HttpWorkQueue::Serve()
                 return;
             job = std::move(from.front());
             from.pop_front();
-            ++m_Busy;
+            // Its turn came later than the longest wait: its client is
+            // told to come back instead of waiting for the run too.
+            late = &from != &m_Known && std::chrono::steady_clock::now() - job.Submitted >
+                                            std::chrono::microseconds(m_LongestWaitUs);
+            if (!late)
+                ++m_Busy;
+        }
+        if (late) {
+            if (job.Refuse)
+                job.Refuse();
+            continue;
         }
         const auto started = std::chrono::steady_clock::now();
         if (job.Run)

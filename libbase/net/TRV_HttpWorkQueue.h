@@ -10,12 +10,17 @@
 // time a job takes on average, and says how long new work would wait; work
 // other than a known client's whose turn would come later than the longest
 // wait (10 s unless set) is refused as a full queue's is, so that its
-// client is told the wait instead of being kept hanging. The server owns
-// one; Submit is called by
-// the connection threads, Start and Stop by the server's owner; the work
-// runs on the workers, a refusal on the thread that caused it.
+// client is told the wait instead of being kept hanging. The average only
+// foretells: when the jobs ahead take longer than it said (the machine got
+// busier), work whose turn comes after it waited longer than the longest
+// wait is refused then, not run, so that no client but a known one waits
+// much past the longest wait for its answer. The server owns one; Submit
+// is called by the connection threads, Start and Stop by the server's
+// owner; the work runs on the workers, a refusal on the thread that caused
+// it (a late one on the worker whose turn it was).
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -35,6 +40,8 @@ public:
         std::function<bool()> StillUrgent;
         // A known client's: its own queue, first served.
         bool Known = false;
+        // When Submit took it (set there).
+        std::chrono::steady_clock::time_point Submitted;
     };
 
     TRV_HttpWorkQueue();

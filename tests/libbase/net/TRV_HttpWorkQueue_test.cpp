@@ -69,3 +69,39 @@ TEST(TRV_HttpWorkQueue, WorkThatWouldWaitPastTheLongestWaitIsRefused)
     ASSERT_TRUE(test_support::Eventually([&] { return queue.GetWaiting() == 0; }));
     queue.Stop();
 }
+
+// The average only foretells: work let in because the jobs ahead seemed
+// quick, whose turn comes after it waited longer than the longest wait
+// (the job ahead took far longer), is refused at its turn, not run; its
+// client hears at once instead of waiting for the run as well. A known
+// client's work still runs, and so does work that came in after the slow
+// job ended.
+TEST(TRV_HttpWorkQueue, WorkWhoseTurnComesPastTheLongestWaitIsRefusedThen)
+{
+    TRV_HttpWorkQueue queue;
+    ASSERT_EQ(queue.Start(1, 100), 1);
+    queue.SetLongestWait(200);
+    std::atomic<int> refused{0};
+    std::atomic<int> ran{0};
+    // A job of no time sets the average: the line ahead looks short.
+    ASSERT_EQ(queue.Submit(JobOf([&] { ++ran; }, &refused), nullptr), 1);
+    ASSERT_TRUE(test_support::Eventually([&] { return ran == 1; }));
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    ASSERT_EQ(queue.Submit(JobOf([opened] { opened.wait(); }, &refused), nullptr), 1);
+    ASSERT_TRUE(test_support::Eventually([&] { return queue.GetWaiting() == 0; }));
+    ASSERT_EQ(queue.Submit(JobOf([&] { ++ran; }, &refused), nullptr), 1);
+    ASSERT_EQ(queue.Submit(JobOf([&] { ++ran; }, &refused, true), nullptr), 1);
+    ASSERT_EQ(queue.Submit(JobOf([&] { ++ran; }, &refused, false, true), nullptr), 1);
+    // Held past the longest wait (a busy machine only holds it longer).
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    gate.set_value();
+    ASSERT_TRUE(test_support::Eventually([&] { return ran + refused == 4; }));
+    EXPECT_EQ(refused, 2) << "the ordinary and the urgent work waited too long";
+    EXPECT_EQ(ran, 2) << "the first job and the known client's";
+    // Work that comes in after the slow job ended gets in and runs.
+    queue.SetLongestWait(10000);
+    ASSERT_EQ(queue.Submit(JobOf([&] { ++ran; }, &refused), nullptr), 1);
+    ASSERT_TRUE(test_support::Eventually([&] { return ran == 3; }));
+    queue.Stop();
+}
