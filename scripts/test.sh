@@ -91,8 +91,11 @@ step tsan-build cmake --build "$tsan" -j "$(nproc)" -t test_tsan
 # The table is printed whether the tests pass or not, then their status returned.
 status=0
 if [ "$stress" = 1 ]; then
-  echo "Stress mode: $(nproc) busy loops beside the tests; the server entries run three times over"
-  for _ in $(seq "$(nproc)"); do
+  # HBK_STRESS_LOOPS: how many (a core each by default; runs side by side
+  # share the machine's cores out among them).
+  loops=${HBK_STRESS_LOOPS:-$(nproc)}
+  echo "Stress mode: $loops busy loops beside the tests; the server entries run three times over"
+  for _ in $(seq "$loops"); do
     bash -c 'while :; do :; done' &
     load+=($!)
   done

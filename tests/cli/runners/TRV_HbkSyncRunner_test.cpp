@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -737,40 +739,54 @@ TEST_F(SyncProgramTest, TwoWayLeavesAFileAndADirectoryOfOneName)
 
 // A large private file is written under a temporary name that is private
 // too, whatever the umask: no other user opens it while it is written
-// (and keeps it open past the commit). Watched while the run writes it
-// slowly; the copy ends with the source's mode.
+// (and keeps it open past the commit). The watch is told of the temporary
+// the moment it is made (inotify) and looks at it then, while the copy of
+// a file of 8 MB in blocks of 64 KB goes on; the copy ends with the
+// source's mode.
 TEST_F(SyncProgramTest, TheTemporaryOfAPrivateFileIsPrivate)
 {
     TempDir tmp;
     const std::string s = tmp / "src";
     const std::string d = tmp / "dst";
-    std::string data(3 << 20, '\0');
+    std::string data(8 << 20, '\0');
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<char>(i * 7 + i / 4093);
     WriteFile(s + "/secret.bin", data);
     ASSERT_EQ(chmod((s + "/secret.bin").c_str(), 0600), 0);
     fs::create_directories(d);
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, d.c_str(), IN_CREATE), 0);
     const mode_t old = umask(022);
     mode_t seen = 0;
+    std::string temporary;
     std::thread watcher([&] {
-        EXPECT_TRUE(test_support::Eventually([&] {
-            for (const auto& entry : fs::directory_iterator(d)) {
+        char buffer[4096] __attribute__((aligned(__alignof__(struct inotify_event))));
+        while (temporary.empty()) {
+            struct pollfd fd = {watch, POLLIN, 0};
+            if (poll(&fd, 1, test_support::kEventuallyBoundMs) <= 0)
+                return;
+            const ssize_t n = read(watch, buffer, sizeof(buffer));
+            for (ssize_t at = 0; n > 0 && at < n;) {
+                const auto* event = reinterpret_cast<const struct inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
+                const std::string name = event->len ? event->name : "";
                 struct stat st {};
-                const std::string name = entry.path().filename().string();
-                if (name.find(".hbkftc") != std::string::npos && lstat(entry.path().c_str(), &st) == 0) {
+                if (name.find(".hbkftc") != std::string::npos && lstat((d + "/" + name).c_str(), &st) == 0) {
                     seen = st.st_mode & 07777;
-                    return true;
+                    temporary = name;
+                    break;
                 }
             }
-            return false;
-        }));
+        }
     });
-    const ProgramResult result =
-        Run({"-sync", "-source", s, "-dest", d, "-buffer", "65536", "-block_delay", "20"});
+    const ProgramResult result = Run({"-sync", "-source", s, "-dest", d, "-buffer", "65536"});
     watcher.join();
+    close(watch);
     umask(old);
     EXPECT_EQ(result.ExitCode, 0) << result.Output;
-    EXPECT_EQ(seen, 0600u) << result.Output;
+    EXPECT_FALSE(temporary.empty()) << "the temporary was seen while the copy went on";
+    EXPECT_EQ(seen, 0600u) << temporary;
     struct stat st {};
     ASSERT_EQ(stat((d + "/secret.bin").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
