@@ -74,6 +74,18 @@ protected:
         m_Operation.SetCommandName("monitor test");
     }
 
+    // A file that appears with its content at once: written beside the
+    // tree, then linked in. (A file created in the tree and written a
+    // moment later on a busy machine is truly a creation and a write: two
+    // changes.)
+    void PlaceMonFile(const std::string& path, const std::string& content)
+    {
+        const std::string staged = m_Dir / ("staged" + std::to_string(++m_Placed));
+        WriteMonFile(staged, content);
+        ASSERT_EQ(link(staged.c_str(), path.c_str()), 0) << path;
+        fs::remove(staged);
+    }
+
     // A change of an item of the tree as a file-system monitor reports it.
     static int Feed(TRV_MonManager* manager, uint32_t type, const std::string& path)
     {
@@ -87,6 +99,7 @@ protected:
     TRV_List<uint32_t> m_Dirs;
     TRV_MonOperation m_Operation;
     RecordingActionCtrl m_Host;
+    int m_Placed = 0;
 };
 
 TEST_F(MonManagerTest, RecordsRealChangesWithTypeNameAndOwnerButNothingExcluded)
@@ -104,20 +117,20 @@ TEST_F(MonManagerTest, RecordsRealChangesWithTypeNameAndOwnerButNothingExcluded)
     ASSERT_EQ(manager.StartProcess(), 1);
     test_support::Eventually([&] { return manager.IsWatching() != 0; });
     ASSERT_EQ(manager.IsWatching(), 1);
-    WriteMonFile(m_Root + "/first.txt", "1");
+    PlaceMonFile(m_Root + "/first.txt", "1");
     ASSERT_EQ(WaitForMonChanges(&manager, 1).size(), 1u);
 
-    WriteMonFile(m_Root + "/new.txt", "hello");
+    PlaceMonFile(m_Root + "/new.txt", "hello");
     chmod((m_Root + "/mode.txt").c_str(), 0640);
     fs::rename(m_Root + "/old.txt", m_Root + "/renamed.txt");
     fs::rename(m_Root + "/a/moved.txt", m_Root + "/b/moved.txt");
     fs::remove(m_Root + "/gone.txt");
     fs::create_directories(m_Root + "/fresh");
-    WriteMonFile(m_Root + "/fresh/inner.txt", "inner");
+    PlaceMonFile(m_Root + "/fresh/inner.txt", "inner");
     WriteMonFile(m_Root + "/excluded/x.txt", "x");
     WriteMonFile(m_Root + "/excluded/deep/y.txt", "y");
     fs::remove(m_Root + "/excluded/x.txt");
-    WriteMonFile(m_Root + "/last.txt", "end");
+    PlaceMonFile(m_Root + "/last.txt", "end");
 
     const std::string me = MonTestOwner();
     const std::vector<MonSeen> expected = {
