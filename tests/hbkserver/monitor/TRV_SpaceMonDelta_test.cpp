@@ -52,6 +52,11 @@ TEST(SpaceMonDelta, AlertCarriesTheChangesOfTheLastTwoAnalyses)
     std::vector<std::unique_ptr<ScopedVariable>> set;
     for (const auto& [name, value] : places.Env)
         set.emplace_back(new ScopedVariable(name.c_str(), value));
+    // A temporary directory of the test's own: the private directories of
+    // other programs' alerts (another run beside this one) are not there.
+    const std::string tmp = places.Dir().Path() + "/tmp";
+    std::filesystem::create_directories(tmp);
+    set.emplace_back(new ScopedVariable("TMPDIR", tmp));
     SmtpCapture smtp(places.Dir().Path() + "/smtp");
     if (!smtp.Port())
         GTEST_SKIP() << "python3-aiosmtpd is not installed";
