@@ -543,7 +543,9 @@ TEST(CommandXml, DefaultSettingsRoundTripInEveryType)
             continue;
         }
         EXPECT_EQ(imported.GetType(), type);
-        EXPECT_EQ(SettingsText(imported.GetData()), SettingsText(command.GetData())) << text;
+        // The attribute settings' dates of now are made anew on import (a
+        // second may begin between the two).
+        EXPECT_EQ(WithoutNow(SettingsText(imported.GetData())), WithoutNow(SettingsText(command.GetData()))) << text;
         EXPECT_TRUE(capture.Messages().empty()) << text << Reported(capture);
     }
 }
