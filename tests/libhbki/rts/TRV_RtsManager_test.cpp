@@ -555,6 +555,9 @@ TEST(RtsManager, HiddenEntriesAreLeftOutAndCountedUnlessAskedFor)
 
 // With the owner kept, a file's capabilities survive: the owner is set
 // before the extended attributes, as a chown clears security.capability.
+// A file there at the start, one moved in whole while the sync runs, and
+// one made then whose owner and capability are set only after its copy was
+// made (what a busy machine may do to any new file): the copy follows them.
 TEST(RtsManager, FileCapabilitiesSurviveTheOwner)
 {
     if (geteuid() != 0)
@@ -564,29 +567,35 @@ TEST(RtsManager, FileCapabilitiesSurviveTheOwner)
     TempDir dir;
     RtsRun run(dir);
     run.Operation()->SetCopyMetaData(run.Operation()->GetCopyMetaData() | 0x2);
-    const std::string names[] = {"first", "later"};
-    auto make = [&](const std::string& name) {
-        const std::string path = run.Source + "/" + name;
-        WriteRtsFile(path, name);
+    const std::string names[] = {"first", "moved in", "later"};
+    auto own = [&](const std::string& path) {
         ASSERT_EQ(chown(path.c_str(), 1234, 1235), 0);
         ASSERT_EQ(setxattr(path.c_str(), "security.capability", capability, sizeof(capability), 0), 0)
             << strerror(errno);
     };
-    make(names[0]);
+    WriteRtsFile(run.Source + "/first", "first");
+    own(run.Source + "/first");
+    const std::string outside = dir.Path() + "/moved in";
+    WriteRtsFile(outside, "moved in");
+    own(outside);
     ASSERT_NE(run.Start(), nullptr);
-    make(names[1]);
+    ASSERT_EQ(rename(outside.c_str(), (run.Source + "/moved in").c_str()), 0);
+    WriteRtsFile(run.Source + "/later", "later");
+    ASSERT_TRUE(Eventually([&] { return fs::exists(run.Dest + "/later"); }));
+    own(run.Source + "/later");
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const std::string copy = run.Dest + "/" + name;
-        ASSERT_TRUE(Eventually([&] { return fs::exists(copy) && run.Engine()->GetPendingOperations() == 0; }));
         struct stat st {};
-        ASSERT_EQ(lstat(copy.c_str(), &st), 0);
+        unsigned char got[64] = {};
+        ssize_t length = -1;
+        EXPECT_TRUE(Eventually([&] {
+            length = getxattr(copy.c_str(), "security.capability", got, sizeof(got));
+            return lstat(copy.c_str(), &st) == 0 && st.st_uid == 1234u && length == sizeof(capability);
+        }));
         EXPECT_EQ(st.st_uid, 1234u);
         EXPECT_EQ(st.st_gid, 1235u);
-        unsigned char got[64] = {};
-        EXPECT_EQ(getxattr(copy.c_str(), "security.capability", got, sizeof(got)),
-                  static_cast<ssize_t>(sizeof(capability)))
-            << strerror(errno);
+        EXPECT_EQ(length, static_cast<ssize_t>(sizeof(capability))) << strerror(errno);
         EXPECT_EQ(memcmp(got, capability, sizeof(capability)), 0);
     }
     run.StopWhenIdle();
