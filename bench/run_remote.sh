@@ -31,7 +31,7 @@ for n in 1 10 100; do
 done
 
 head -c $((1024 * 1024 * 1024)) /dev/urandom > "$work/reports/big.qrp"
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+port=$(python3 tests/support/loopback_port.py)
 (cd "$work/reports" && exec openssl s_server -quiet -accept "127.0.0.1:$port" -cert "$work/tls/server.crt" \
     -key "$work/tls/server.key" -tls1_3 -ciphersuites TLS_AES_256_GCM_SHA384 -WWW) >/dev/null 2>&1 &
 server_pid=$!

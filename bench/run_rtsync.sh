@@ -161,7 +161,7 @@ head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n' > "$HARBROOK_KEY_FILE"; echo
 chmod 600 "$HARBROOK_KEY_FILE"
 password=bench-$(head -c 8 /dev/urandom | od -An -tx1 | tr -d ' \n')
 "$setup" "$work/served" "$password"
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+port=$(python3 tests/support/loopback_port.py)
 "$hbkserver" -console -control_port "$port" > "$work/server.out" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do grep -q "Initialization Completed" "$work/server.out" && break; sleep 0.1; done
@@ -170,7 +170,7 @@ export HARBROOK_SERVER_PASSWORD=$password
 # function: /usr/bin/time runs programs only).
 to_server=(-server 127.0.0.1 -port "$port" -user bench -no_progress)
 
-rport=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+rport=$(python3 tests/support/loopback_port.py)
 cat > "$work/rsyncd.conf" <<CONF
 pid file = $work/rsyncd.pid
 use chroot = no

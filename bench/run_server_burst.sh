@@ -42,7 +42,7 @@ done
 export HOME=$places/home XDG_CONFIG_HOME=$places/config HARBROOK_STATE_DIR=$places/state \
     HARBROOK_CONF_DIR=$places/conf HARBROOK_BIND_ADDRESS=127.0.0.1 \
     HARBROOK_ADMIN_PASSWORD=Bench-Burst-Pa55 HARBROOK_SERVER_PASSWORD=Bench-Burst-Pa55
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+port=$(python3 tests/support/loopback_port.py)
 "$bin/hbkserver" -console -control_port "$port" > "$places/server.log" 2>&1 &
 server_pid=$!
 for _ in $(seq 1 1200); do

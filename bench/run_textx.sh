@@ -81,7 +81,7 @@ for i in range(count):
         docx(lines, path)
 PY
 
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+free_port() { python3 tests/support/loopback_port.py; }
 jar=$dir/root/bin/harbrook-textserver.jar
 mkdir -p "$dir/root/bin" "$dir/etc"
 cp "$build/bin/harbrook-textserver.jar" "$jar"

@@ -25,11 +25,8 @@ import threading
 import time
 import urllib.parse
 
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../tests/support"))
+from loopback_port import free_port  # noqa: E402
 
 
 def web_login_file(path, name, password, iterations=600000):

@@ -40,7 +40,7 @@ runuser -u postgres -- "$pgbin/initdb" -D "$dir/data" -A trust -U "$pguser" -E U
 # A port nobody listens on now; should another process take it before the
 # server binds, the start fails and the next port is tried.
 free_port() {
-  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()'
+  python3 "$(dirname "$0")/../tests/support/loopback_port.py"
 }
 for attempt in 1 2 3 4 5; do
   port=$(free_port)

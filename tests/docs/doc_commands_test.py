@@ -29,11 +29,13 @@ import re
 import shlex
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
+from loopback_port import free_port  # noqa: E402
 
 REFUSED = ("for the options of this command", "Invalid command name", "for command line syntax")
 ADMIN_PASSWORD = "Docs-Test-Pa55"
@@ -92,12 +94,6 @@ def split_line(text):
             comment = text[index + 1:].strip()
             break
     return words, comment
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def make_fixture(root):
