@@ -165,6 +165,13 @@ def main():
         WebDriverWait(driver, seconds, poll_frequency=0.1,
                       ignored_exceptions=(NoSuchElementException, StaleElementReferenceException)).until(settled)
 
+    def href_of(xpath, seconds=30):
+        # The address of the first link the page shows; a page that polls may
+        # be replaced between finding the link and reading it: look again.
+        found = []
+        wait(lambda: found.append(driver.find_element(By.XPATH, xpath).get_attribute("href")) or True, seconds)
+        return found[-1]
+
     def button(label):
         return driver.find_element(By.XPATH, "//input[@value='%s']" % label)
 
@@ -479,9 +486,8 @@ def main():
         shot("save-report")
         button("Save").click()
         wait(lambda: "wtask?sid=" in driver.current_url)
-        wait(lambda: len(driver.find_elements(By.XPATH, "//a[contains(@href,'reports/')]")) > 0, 60)
+        link = href_of("//a[contains(@href,'reports/')]", 60)
         shot("save-report-task")
-        link = driver.find_element(By.XPATH, "//a[contains(@href,'reports/')]").get_attribute("href")
         exported = fetch(link[len(base):]).decode("utf-8", "replace")
         assert "<html" in exported.lower(), exported[:200]
 
@@ -561,7 +567,7 @@ def main():
         button("Save").click()
         wait(lambda: "Hosts Analysis Report" in text())
         shot("hosts-pdf")
-        link = driver.find_element(By.XPATH, "//a[contains(@href,'reports/')]").get_attribute("href")
+        link = href_of("//a[contains(@href,'reports/')]")
         pdf = fetch(link[len(base):])
         path = places + "/hosts.pdf"
         with open(path, "wb") as out:
