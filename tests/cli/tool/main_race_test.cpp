@@ -23,6 +23,7 @@
 // source of newer files.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -130,33 +131,50 @@ int TouchedFiles(const fs::path& dir, bool distinct)
     return touched;
 }
 
-// The start of a file, never through a link (a run still at work may put
-// a copied link where a file was a moment before): "" for a link.
-std::string ReadStart(const fs::path& path, size_t length)
+// The regular files below the directory open as fd (closed here) that
+// hold an outside file's bytes: read from outside the run's input. Every
+// entry is reached through its directory's descriptor, no link followed on
+// the way or at the end: a run still at work mirrors the tree's exchanges,
+// so a directory of the mirror may be the copied link to the outside
+// directory a moment after it was listed, and a path read then would count
+// that directory's own files.
+int CopiedOutsideBelow(int fd)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return std::string();
-    std::string text(length, '\0');
-    const ssize_t got = read(fd, text.data(), length);
-    close(fd);
-    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
-    return text;
+    DIR* listing = fdopendir(fd);
+    if (!listing) {
+        close(fd);
+        return 0;
+    }
+    int copied = 0;
+    const std::string mark = kOutsideMark;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        struct stat st {};
+        if (name == "." || name == ".." || fstatat(dirfd(listing), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            const int below = openat(dirfd(listing), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (below >= 0)
+                copied += CopiedOutsideBelow(below);
+        } else if (S_ISREG(st.st_mode)) {
+            const int file = openat(dirfd(listing), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (file < 0)
+                continue;
+            std::string start(mark.size(), '\0');
+            const ssize_t got = read(file, start.data(), start.size());
+            close(file);
+            if (got == static_cast<ssize_t>(mark.size()) && start == mark)
+                ++copied;
+        }
+    }
+    closedir(listing);
+    return copied;
 }
 
-// The regular files below dir (links not followed) that hold an outside
-// file's bytes: read from outside the run's input.
 int CopiedOutsideFiles(const fs::path& dir)
 {
-    int copied = 0;
-    std::error_code ec;
-    const size_t mark = std::string(kOutsideMark).size();
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (it->is_regular_file(ec) && !it->is_symlink(ec) && ReadStart(it->path(), mark) == kOutsideMark)
-            ++copied;
-    }
-    return copied;
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return fd < 0 ? 0 : CopiedOutsideBelow(fd);
 }
 
 struct Engine {
