@@ -273,14 +273,23 @@ int TRV_RtsWorker::ExecuteSyncAction(TRV_RtsAction* action, int* postpone, uint3
         // The source's permission bits (a private directory stays private)
         // and extended attributes; its owner and ACL when asked for, as a
         // file's.
-        if (!action->SourceName.empty()) {
+        // They are read through the source directory as reached from the
+        // source's root without following a link: one exchanged for a link
+        // to a directory elsewhere lends the copy nothing of that one.
+        TRV_BeneathDir from;
+        if (!action->SourceName.empty() &&
+            !from.Open(m_Engine->GetSourceWalkRoot(), action->SourceName, 0, &code) && !IsGone(code))
+            m_Engine->AddProcessError("Cannot Copy Directory Meta Data", action->DestName.c_str(),
+                                      code == TRV_ERR_LINK_IN_PATH ? TRV_ERR_DIR_CHANGED : code, 0);
+        if (from.IsOpen()) {
+            const std::string source = from.EntryPath(".");
             const std::string path = made.EntryPath(".");
             constexpr uint32_t kAsked = TRV_COPY_META_OWNER | TRV_COPY_META_DACL | TRV_COPY_META_SACL;
             const uint32_t flags = TRV_COPY_META_ATTRIBUTES | (m_MetaDataFlags & kAsked);
-            if (!TRV_CopyFileMetaData(action->SourceName.c_str(), path.c_str(), flags, &code))
+            if (!TRV_CopyFileMetaData(source.c_str(), path.c_str(), flags, &code))
                 m_Engine->AddProcessError("Cannot Copy Directory Meta Data", action->DestName.c_str(), code, 0);
-            CopyXattrs(action->SourceName.c_str(), path.c_str());
-            NoteOwner(action->SourceName.c_str(), path.c_str(), action->DestName);
+            CopyXattrs(source.c_str(), path.c_str());
+            NoteOwner(source.c_str(), path.c_str(), action->DestName);
         }
         m_Engine->AddDirs(1);
         return 1;

@@ -32,6 +32,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "core/TRV_Types.h"
 #include "monitors/TRV_FileSystemMonitor.h"
+#include "rts/TRV_RtsAction.h"
 #include "rts/TRV_RtsManager.h"
 #include "rts/TRV_RtsWorker.h"
 #include "settings/TRV_RtsOperation.h"
@@ -238,11 +239,12 @@ public:
         return Stop();
     }
     TRV_RtsManager* Engine() { return m_Engine.get(); }
-    // The errors of the last run, a line each.
-    std::string Errors()
+    // The errors of the last run (or of the engine given), a line each.
+    std::string Errors(TRV_RtsManager* engine = nullptr)
     {
         std::string text;
-        for (auto* node = m_Engine->GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next)
+        engine = engine ? engine : m_Engine.get();
+        for (auto* node = engine->GetProcessLog()->GetOperationList()->GetHead(); node; node = node->m_Next)
             if (node->m_Item)
                 text += std::string(node->m_Item->GetDescription() ? node->m_Item->GetDescription() : "") + " - " +
                         (node->m_Item->GetName() ? node->m_Item->GetName() : "") + "\n";
@@ -254,6 +256,11 @@ public:
         auto engine = std::make_unique<TRV_RtsManager>(&m_Product, &m_User, &m_Params);
         engine->Init(&m_Operation, "Idle");
         return engine;
+    }
+    // A worker of the engine, to carry out one action at once.
+    std::unique_ptr<TRV_RtsWorker> Worker(TRV_RtsManager* engine)
+    {
+        return std::make_unique<TRV_RtsWorker>(&m_Product, &m_User, engine);
     }
     std::string LogText(const std::string& prefix) const
     {
@@ -783,6 +790,38 @@ TEST(RtsManager, LinksInsideTheDestinationAreNoWayOut)
         }
         run.Stop();
     }
+}
+
+// A directory of the source exchanged for a link to one elsewhere by the
+// time the action that makes its copy runs lends the copy nothing of that
+// one (neither its mode nor its extended attributes), and the run says so.
+TEST(RtsManager, ADirectoryExchangedForALinkLendsTheMirrorNothing)
+{
+    TempDir dir;
+    RtsRun run(dir);
+    const std::string elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    ASSERT_EQ(chmod(elsewhere.c_str(), 0711), 0);
+    const bool xattrs = setxattr(elsewhere.c_str(), "user.hbk", "outside", 7, 0) == 0;
+    fs::create_directory_symlink(elsewhere, run.Source + "/d");
+    std::unique_ptr<TRV_RtsManager> engine = run.Idle();
+    std::unique_ptr<TRV_RtsWorker> worker = run.Worker(engine.get());
+    TRV_RtsAction action;
+    action.ActionType = TRV_RTS_ACTION_CREATE_DIR;
+    action.SourceName = run.Source + "/d";
+    action.DestName = run.Dest + "/d";
+    int postpone = 0;
+    uint32_t error = 0;
+    EXPECT_EQ(worker->ExecuteSyncAction(&action, &postpone, &error), 1);
+    struct stat made {};
+    ASSERT_EQ(lstat(action.DestName.c_str(), &made), 0);
+    EXPECT_TRUE(S_ISDIR(made.st_mode));
+    EXPECT_NE(made.st_mode & 07777, 0711u);
+    char value[16];
+    if (xattrs)
+        EXPECT_LT(getxattr(action.DestName.c_str(), "user.hbk", value, sizeof(value)), 0);
+    EXPECT_NE(run.Errors(engine.get()).find("Cannot Copy Directory Meta Data"), std::string::npos)
+        << run.Errors(engine.get());
 }
 
 // The mirror converges whatever stands at a name in the destination: a
