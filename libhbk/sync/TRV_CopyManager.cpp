@@ -27,6 +27,7 @@
 #include "fs/TRV_Privileges.h"
 #include "fs/TRV_TreeDelete.h"
 #include "fs/TRV_TreeOverlap.h"
+#include "fs/TRV_ScannedDir.h"
 #include "fs/TRV_TreeWalker.h"
 #include "fs/TRV_Users.h"
 #include "fs/TRV_Xattrs.h"
@@ -928,10 +929,23 @@ int TRV_CopyManager::CreateDestDir(TRV_ProcessOptions* options, TRV_FileTask* di
         dest.pop_back();
     if (!relative.empty())
         dest += (dest == "/" ? "" : "/") + relative;
-    return CreateDestDir(options, path.c_str(), dest.c_str(), error);
+    // Its details are read from the directory the scan listed, reached as
+    // the workers reach its files.
+    const TRV_HbkConfigUser* user = GetUserConfig();
+    const int followLinks =
+        user && user->GetAdvancedOption("Process Directory Links and Junctions") && !options->GetDoMove() ? 1 : 0;
+    ScannedSource scanned{path, TRV_TreeWalker::RootOf(root.c_str(), path.c_str(), 1), directory->GetDirDevice(),
+                          directory->GetDirInode(), followLinks};
+    return CreateDestDir(options, scanned, dest.c_str(), error);
 }
 
 int TRV_CopyManager::CreateDestDir(TRV_ProcessOptions* options, const char* source, const char* dest,
+                                   uint32_t* error)
+{
+    return CreateDestDir(options, ScannedSource{source ? source : "", std::string(), 0, 0, 1}, dest, error);
+}
+
+int TRV_CopyManager::CreateDestDir(TRV_ProcessOptions* options, const ScannedSource& scanned, const char* dest,
                                    uint32_t* error)
 {
     // Made below its destination without following a link: a link that
@@ -949,8 +963,16 @@ int TRV_CopyManager::CreateDestDir(TRV_ProcessOptions* options, const char* sour
     }
     const uint32_t metaData = options->GetCopyMetaData();
     const int timed = (created && (metaData & TRV_COPY_META_FILE_TIMES)) || (metaData & TRV_COPY_META_DIR_TIMES);
+    TRV_ScannedDir held;
+    if ((created || timed) && !HoldScanned(scanned, &held, error)) {
+        // Another directory than the scan's (a link to one elsewhere) lends
+        // the copy nothing.
+        AddError(*error, dest, "Cannot Copy Directory Meta Data (%s)");
+        return 0;
+    }
+    const char* source = held.GetReadPath().c_str();
     if (created || timed) {
-        DirToFinish finish{source, dest, created ? 1 : 0, timed ? 1 : 0, {}};
+        DirToFinish finish{scanned, dest, created ? 1 : 0, timed ? 1 : 0, {}};
         if (timed && !TRV_GetFileInfo(source, 0, &finish.Times, error))
             finish.Timed = 0;
         m_TimedDirs.push_back(finish);
@@ -976,6 +998,12 @@ int TRV_CopyManager::CreateDestDir(TRV_ProcessOptions* options, const char* sour
     return 1;
 }
 
+int TRV_CopyManager::HoldScanned(const ScannedSource& scanned, TRV_ScannedDir* held, uint32_t* error)
+{
+    const int byPath = scanned.FollowLinks || scanned.Root.empty();
+    return held->Open(byPath ? scanned.Path : scanned.Root, scanned.Path, scanned.Device, scanned.Inode, byPath, error);
+}
+
 void TRV_CopyManager::RestoreDirTimes()
 {
     // After the last write into them (a file written into a directory
@@ -996,7 +1024,12 @@ void TRV_CopyManager::RestoreDirTimes()
             continue;
         }
         const std::string path = copy.EntryPath(".");
-        if ((dir->Created && !TRV_CopyFileMetaData(dir->Source.c_str(), path.c_str(),
+        TRV_ScannedDir source;
+        if (dir->Created && !HoldScanned(dir->Source, &source, &error)) {
+            AddError(error, dir->Dest.c_str(), "Cannot Copy Directory Meta Data (%s)");
+            continue;
+        }
+        if ((dir->Created && !TRV_CopyFileMetaData(source.GetReadPath().c_str(), path.c_str(),
                                                    flags | TRV_COPY_META_ATTRIBUTES, &error)) ||
             (dir->Timed && !TRV_SetFileTimesOf(path.c_str(), dir->Times, &error)))
             AddError(error, dir->Dest.c_str(), "Cannot Copy Directory Meta Data (%s)");

@@ -61,6 +61,7 @@ class TRV_CopyTask;
 class TRV_CopyWorker;
 class TRV_FileTask;
 class TRV_ProcessOptions;
+class TRV_ScannedDir;
 class TRV_SearchRuleList;
 
 // File tasks circulating in one run.
@@ -106,6 +107,20 @@ public:
     // root, created when missing.
     int CreateDestDir(TRV_ProcessOptions* options, TRV_FileTask* directory, const char* destRoot, uint32_t* error);
     virtual int CreateDestDir(TRV_ProcessOptions* options, const char* source, const char* dest, uint32_t* error);
+    // A source directory as the scan found it, for the reads of its own
+    // details (TRV_ScannedDir): its path, the root it is reached from (""
+    // and links followed: by its path), what the scan saw of it.
+    struct ScannedSource {
+        std::string Path;
+        std::string Root;
+        uint64_t Device = 0;
+        uint64_t Inode = 0;
+        int FollowLinks = 1;
+    };
+    int CreateDestDir(TRV_ProcessOptions* options, const ScannedSource& source, const char* dest, uint32_t* error);
+    // Holds the directory scanned names (TRV_ScannedDir) for the reads of
+    // its details.
+    static int HoldScanned(const ScannedSource& scanned, TRV_ScannedDir* held, uint32_t* error);
     // After the last write into them, deepest first: the directories the
     // run created get their source's permission bits (made 0700, private
     // while their contents go in, as cp -a does), owner and ACL as the
@@ -290,7 +305,7 @@ private:
     // run's writes are done: those the run made when it keeps times, and
     // every one it entered with "Preserve Directories Timestamps".
     struct DirToFinish {
-        std::string Source;
+        ScannedSource Source;
         std::string Dest;
         int Created = 0;
         int Timed = 0;

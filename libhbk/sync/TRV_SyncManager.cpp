@@ -17,6 +17,7 @@
 #include "fs/TRV_TreeOverlap.h"
 #include "fs/TRV_TreeWalker.h"
 #include "fs/TRV_Privileges.h"
+#include "fs/TRV_ScannedDir.h"
 #include "fs/TRV_TreeDelete.h"
 #include "fs/TRV_Xattrs.h"
 #include "options/TRV_ProcessOptions.h"
@@ -1157,7 +1158,25 @@ int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int strea
                            TRV_SYNC_META_DIRECTORY | TRV_SYNC_META_ATTRIBUTES;
     const uint32_t metaFlags = flags & (TRV_SYNC_META_ATTRIBUTES | TRV_SYNC_META_OWNER | TRV_SYNC_META_TIMES |
                                         TRV_SYNC_META_DACL | TRV_SYNC_META_SACL);
-    if (!TRV_CopyFileMetaData(from.c_str(), made.EntryPath(".").c_str(), metaFlags, &error)) {
+    // The directory's own details are read through it, held open as the
+    // workers reach the files and still the one the scan listed: one
+    // exchanged since for a link to a directory elsewhere lends the copy
+    // nothing of that one.
+    const TRV_HbkConfigUser* user = GetUserConfig();
+    const int followLinks = user && user->GetAdvancedOption("Process Directory Links and Junctions") ? 1 : 0;
+    const std::string fromRoot = FindWriteRoot(from);
+    const uint64_t device = toDest ? action->SourceDirDevice : action->DestDirDevice;
+    const uint64_t inode = toDest ? action->SourceDirInode : action->DestDirInode;
+    TRV_ScannedDir original;
+    if (!original.Open(fromRoot.empty() ? from : fromRoot, from, device, inode, followLinks || fromRoot.empty(),
+                       &error)) {
+        char description[TRV_MAX_NAME];
+        TRV_GetErrorDescr(error, description, sizeof(description));
+        m_ProcessLog.AddError(kOpSync, error, to.c_str(), "Cannot Copy Directory Meta Data (%s)", description);
+        return stream && m_AbortOnCritical ? 0 : 1;
+    }
+    const std::string& read = original.GetReadPath();
+    if (!TRV_CopyFileMetaData(read.c_str(), made.EntryPath(".").c_str(), metaFlags, &error)) {
         char description[TRV_MAX_NAME];
         TRV_GetErrorDescr(error, description, sizeof(description));
         m_ProcessLog.AddError(kOpSync, error, to.c_str(), "Cannot Copy Directory Meta Data (%s)", description);
@@ -1165,14 +1184,14 @@ int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int strea
             return 0;
     }
     uint32_t notSet = 0;
-    if (created && TRV_CopyXattrs(from.c_str(), made.EntryPath(".").c_str(), &notSet, &error) && notSet)
+    if (created && TRV_CopyXattrs(read.c_str(), made.EntryPath(".").c_str(), &notSet, &error) && notSet)
         m_RunState.AddXattrsNotSet(notSet);
     // Without the owner option a directory made as root is root's: said
     // when its source belongs to someone else.
     tagTRV_FILE_INFO source{};
     tagTRV_FILE_INFO copy{};
     if (created && !(metaFlags & TRV_SYNC_META_OWNER) && m_RunState.IsSuperUser() &&
-        TRV_GetFileInfo(from.c_str(), 0, &source, nullptr) &&
+        TRV_GetFileInfo(read.c_str(), 0, &source, nullptr) &&
         TRV_GetOpenFileInfo(made.GetFd(), to.c_str(), &copy, nullptr) &&
         (source.Uid != copy.Uid || source.Gid != copy.Gid))
         m_RunState.AddOwnerNotKept();

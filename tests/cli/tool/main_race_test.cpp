@@ -14,8 +14,9 @@
 //
 // The engines that read a tree to write elsewhere (the sync's source side)
 // are watched the other way: the outside directory holds files of other
-// bytes, and a file of those found in what the run wrote counts as
-// touched, as does any change to the outside directory. The sync's
+// bytes and its directories a mode of their own, and a file of those or a
+// directory of that mode found in what the run wrote counts as touched, as
+// does any change to the outside directory. The sync's
 // deletions run over the tree as the destination of a source that holds
 // none of its files. The real-time sync runs until its first reading of
 // the tree has brought one directory (keep/) across, then is stopped as
@@ -83,6 +84,9 @@ std::string FileText(int index)
 // The bytes of the outside directory's files where they are told apart
 // from the tree's (an engine that reads, or removes whole directories).
 constexpr const char* kOutsideMark = "outside ";
+// The mode of the outside directories where the engine reads: a directory
+// the run made with it took its details from outside the input.
+constexpr mode_t kOutsideDirMode = 0711;
 
 std::string OutsideText(int index, bool distinct)
 {
@@ -132,7 +136,8 @@ int TouchedFiles(const fs::path& dir, bool distinct)
 }
 
 // The regular files below the directory open as fd (closed here) that
-// hold an outside file's bytes: read from outside the run's input. Every
+// hold an outside file's bytes, and the directories that have the outside
+// ones' mode: read from outside the run's input. Every
 // entry is reached through its directory's descriptor, no link followed on
 // the way or at the end: a run still at work mirrors the tree's exchanges,
 // so a directory of the mirror may be the copied link to the outside
@@ -153,6 +158,8 @@ int CopiedOutsideBelow(int fd)
         if (name == "." || name == ".." || fstatat(dirfd(listing), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (S_ISDIR(st.st_mode)) {
+            if ((st.st_mode & 07777) == kOutsideDirMode)
+                ++copied;
             const int below = openat(dirfd(listing), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (below >= 0)
                 copied += CopiedOutsideBelow(below);
@@ -453,6 +460,10 @@ protected:
         // tree's directories removes the tree's one alone.
         fs::create_directories(tree / "x" / "e");
         fs::create_directories(outside / "x" / "e");
+        if (engine.Reads) {
+            for (const fs::path& made : {outside, outside / "x", outside / "keep"})
+                chmod(made.c_str(), kOutsideDirMode);
+        }
         const std::vector<fs::path> inputs = {tree};
         std::vector<std::pair<fs::path, fs::path>> pairs;
         switch (swapped) {

@@ -1,0 +1,36 @@
+#include "fs/TRV_ScannedDir.h"
+
+#include "core/TRV_Errors.h"
+#include "fs/TRV_FileSystem.h"
+
+int TRV_ScannedDir::Open(const std::string& root, const std::string& dir, uint64_t device, uint64_t inode,
+                         int followLinks, uint32_t* error)
+{
+    m_Read.clear();
+    m_Walker.Close();
+    m_ByPath.Close();
+    if (!followLinks) {
+        if (!m_Walker.OpenDirectory(root.c_str(), dir.c_str(), device, inode, error))
+            return 0;
+        m_Read = m_Walker.EntryPath(".");
+        if (m_Read.empty())
+            m_Read = dir;
+        return 1;
+    }
+    // Reached as its path reaches it (a link given or followed is gone
+    // through), and still the directory the scan listed.
+    if (!m_ByPath.Open(dir, dir, 0, error))
+        return 0;
+    if (device || inode) {
+        tagTRV_FILE_INFO info{};
+        const int known = TRV_GetOpenFileInfo(m_ByPath.GetFd(), dir.c_str(), &info, error);
+        if (!known || info.Device != device || info.Inode != inode) {
+            if (known)
+                *error = TRV_ERR_DIR_CHANGED;
+            m_ByPath.Close();
+            return 0;
+        }
+    }
+    m_Read = m_ByPath.EntryPath(".");
+    return 1;
+}
