@@ -5,18 +5,59 @@
 // could be the local end of another process's client socket by the time the
 // test's server binds it ("Address already in use"). Below the range only
 // another test's pick can meet it; picks are random over some twenty
-// thousand ports, and checked by binding.
+// thousand ports, checked by binding, and claimed for a while across
+// processes (ClaimLoopbackPort): a port picked by one test and not yet
+// bound by its server is not handed to another test meanwhile. The
+// Python tests, benchmarks and scripts pick the same way
+// (loopback_port.py).
 #pragma once
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <random>
+#include <string>
+
+// Claims port for this process for some minutes: 1 when no other pick
+// claimed it within them (or the claims cannot be kept here: a test then
+// picks as if alone). The claim is a file named after the port in a
+// directory every test process shares; one older than the claim's life
+// is taken over.
+inline bool ClaimLoopbackPort(uint16_t port)
+{
+    constexpr time_t kClaimSeconds = 300;
+    static const char* const kClaims = "/tmp/hbk-test-ports";
+    if (mkdir(kClaims, 0777) == 0)
+        chmod(kClaims, 01777);
+    else if (errno != EEXIST)
+        return true;
+    const std::string path = std::string(kClaims) + "/" + std::to_string(port);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            close(fd);
+            return true;
+        }
+        if (errno != EEXIST)
+            return true;
+        struct stat claim {};
+        if (lstat(path.c_str(), &claim) != 0)
+            continue;  // given up meanwhile
+        if (time(nullptr) - claim.st_mtime < kClaimSeconds)
+            return false;
+        unlink(path.c_str());
+    }
+    return false;
+}
 
 // A free port bound as FreeLoopbackPort finds it; with reuse set, the socket
 // stays bound while held (see HeldLoopbackPort). 0 when none was found.
@@ -50,7 +91,8 @@ inline uint16_t BindFreeLoopbackPort(bool reuse, int* held)
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = htons(port);
-        const bool free = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+        const bool free =
+            bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && ClaimLoopbackPort(port);
         if (free && held) {
             *held = fd;
             return port;
