@@ -44,8 +44,9 @@ step() {
 }
 # clang for the test trees (below), beside what the whole project needs, and
 # its symbolizer: the sanitizers' reports name functions and lines with it, and
-# a leak report is matched against the suppressions through it.
-step install bash scripts/deps.sh clang-14 libclang-rt-14-dev llvm-14
+# a leak report is matched against the suppressions through it; gdb, for the
+# stacks of a shard that is stuck (tests/support/run_test_shard.sh).
+step install bash scripts/deps.sh clang-14 libclang-rt-14-dev llvm-14 gdb
 export PATH=$PATH:/usr/lib/llvm-14/bin
 # The compiler cache pays off from the second build of the same sources on.
 # Filling an empty one (a fresh CI machine) costs more than the build itself:
