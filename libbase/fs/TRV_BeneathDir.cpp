@@ -10,6 +10,7 @@
 
 #include "core/TRV_Errors.h"
 #include "fs/TRV_BeneathResolver.h"
+#include "fs/TRV_FileSystem.h"
 
 namespace {
 
@@ -104,6 +105,31 @@ int TRV_BeneathDir::OpenFrom(const TRV_BeneathDir& root, const std::string& dir,
         return 0;
     }
     return OpenBelow(root.m_Fd, 0, root.m_Path, dir, create, error, created, mode);
+}
+
+int TRV_BeneathDir::OpenListed(const std::string& path, uint64_t device, uint64_t inode, uint32_t* error)
+{
+    if (!Open(path, path, 0, error))
+        return 0;
+    if (!IsListed(device, inode, error)) {
+        Close();
+        return 0;
+    }
+    return 1;
+}
+
+int TRV_BeneathDir::IsListed(uint64_t device, uint64_t inode, uint32_t* error) const
+{
+    if (!device && !inode)
+        return 1;
+    tagTRV_FILE_INFO info{};
+    if (!TRV_GetOpenFileInfo(m_Fd, m_Path.c_str(), &info, error))
+        return 0;
+    if (info.Device != device || info.Inode != inode) {
+        *error = TRV_ERR_DIR_CHANGED;
+        return 0;
+    }
+    return 1;
 }
 
 int TRV_BeneathDir::OpenBelow(int rootFd, int ownRoot, const std::string& root, const std::string& dir, int create,

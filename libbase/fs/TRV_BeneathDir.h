@@ -35,6 +35,15 @@ public:
                  uint32_t* created = nullptr, uint32_t mode = 0777);
     void Close();
     int IsOpen() const { return m_Fd >= 0; }
+    // Opens the directory path as its path reaches it (a link on the way is
+    // gone through), and keeps it only while it is the directory a scan
+    // listed: device and inode (0 and 0: not checked). 1, or 0 with the
+    // error (TRV_ERR_DIR_CHANGED for another directory than the scan's).
+    int OpenListed(const std::string& path, uint64_t device, uint64_t inode, uint32_t* error);
+    // Whether the open directory is the one a scan listed (device and
+    // inode; 0 and 0: yes): 1, or 0 with the error (TRV_ERR_DIR_CHANGED
+    // for another directory). It stays open either way.
+    int IsListed(uint64_t device, uint64_t inode, uint32_t* error) const;
     // The open directory (O_PATH), for calls relative to it (-1 when none).
     int GetFd() const { return m_Fd; }
 

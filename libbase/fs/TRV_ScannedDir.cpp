@@ -19,18 +19,8 @@ int TRV_ScannedDir::Open(const std::string& root, const std::string& dir, uint64
     }
     // Reached as its path reaches it (a link given or followed is gone
     // through), and still the directory the scan listed.
-    if (!m_ByPath.Open(dir, dir, 0, error))
+    if (!m_ByPath.OpenListed(dir, device, inode, error))
         return 0;
-    if (device || inode) {
-        tagTRV_FILE_INFO info{};
-        const int known = TRV_GetOpenFileInfo(m_ByPath.GetFd(), dir.c_str(), &info, error);
-        if (!known || info.Device != device || info.Inode != inode) {
-            if (known)
-                *error = TRV_ERR_DIR_CHANGED;
-            m_ByPath.Close();
-            return 0;
-        }
-    }
     m_Read = m_ByPath.EntryPath(".");
     return 1;
 }

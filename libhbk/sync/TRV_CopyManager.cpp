@@ -118,6 +118,7 @@ TRV_CopyManager::TRV_CopyManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userC
       m_SmallQueue(TRV_COPY_MANAGER_TASKS)
 {
     m_AbortOnCritical = userConfig && userConfig->GetAdvancedOption("Abort Operation on Critical Errors") ? 1 : 0;
+    m_FollowLinks = userConfig && userConfig->GetAdvancedOption("Process Directory Links and Junctions") ? 1 : 0;
     SetObjectValid(TRV_HbkProcessManager::IsObjectValid() && m_ProcessLog.IsObjectValid() &&
                    m_Operation.IsObjectValid() && m_FileScanner.IsObjectValid() && m_PauseEvent.IsObjectValid() &&
                    m_AbortEvent.IsObjectValid() && m_ScannedTaskQueue.IsObjectValid() &&
@@ -931,9 +932,7 @@ int TRV_CopyManager::CreateDestDir(TRV_ProcessOptions* options, TRV_FileTask* di
         dest += (dest == "/" ? "" : "/") + relative;
     // Its details are read from the directory the scan listed, reached as
     // the workers reach its files.
-    const TRV_HbkConfigUser* user = GetUserConfig();
-    const int followLinks =
-        user && user->GetAdvancedOption("Process Directory Links and Junctions") && !options->GetDoMove() ? 1 : 0;
+    const int followLinks = m_FollowLinks && !options->GetDoMove() ? 1 : 0;
     ScannedSource scanned{path, TRV_TreeWalker::RootOf(root.c_str(), path.c_str(), 1), directory->GetDirDevice(),
                           directory->GetDirInode(), followLinks};
     return CreateDestDir(options, scanned, dest.c_str(), error);

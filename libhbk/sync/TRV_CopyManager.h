@@ -316,6 +316,7 @@ private:
     std::vector<DirToFinish> m_TimedDirs;
     TRV_List<uint32_t> m_InputList;
     int m_AbortOnCritical = 0;
+    int m_FollowLinks = 0;  // "Process Directory Links and Junctions", as the workers read it
     int m_RulesActive = 0;
     int m_Move = 0;
     int m_MakeSpecial = 0;

@@ -538,24 +538,16 @@ int TRV_CopyRoutines::HoldTargetDir(const std::string& root, const std::string& 
 
 int TRV_CopyRoutines::HoldSourceDir(const std::string& dir, uint32_t* error, uint64_t device, uint64_t inode)
 {
-    if (!m_HeldSource.IsOpen() || m_HeldSource.GetPath() != dir) {
-        // Reached as the sources' paths reach it: an input given as a link
-        // is read through it, as before.
-        if (!m_HeldSource.Open(dir, dir, 0, error)) {
-            SetSourceDir(-1, std::string());
-            return 0;
-        }
+    // Reached as the sources' paths reach it: an input given as a link is
+    // read through it, as before.
+    if ((!m_HeldSource.IsOpen() || m_HeldSource.GetPath() != dir) && !m_HeldSource.Open(dir, dir, 0, error)) {
+        SetSourceDir(-1, std::string());
+        return 0;
     }
-    if (device || inode) {
-        tagTRV_FILE_INFO info{};
-        if (!TRV_GetOpenFileInfo(m_HeldSource.GetFd(), dir.c_str(), &info, error) || info.Device != device ||
-            info.Inode != inode) {
-            if (info.Device != device || info.Inode != inode)
-                *error = TRV_ERR_DIR_CHANGED;
-            m_HeldSource.Close();
-            SetSourceDir(-1, std::string());
-            return 0;
-        }
+    if (!m_HeldSource.IsListed(device, inode, error)) {
+        m_HeldSource.Close();
+        SetSourceDir(-1, std::string());
+        return 0;
     }
     SetSourceDir(m_HeldSource.GetFd(), dir == "/" ? dir : dir + "/");
     return 1;

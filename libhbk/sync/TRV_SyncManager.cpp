@@ -75,6 +75,7 @@ TRV_SyncManager::TRV_SyncManager(TRV_HbkConfig* config, TRV_HbkConfigUser* userC
       m_SyncDirs("SyncDirs", nullptr)
 {
     m_AbortOnCritical = userConfig && userConfig->GetAdvancedOption("Abort Operation on Critical Errors") ? 1 : 0;
+    m_FollowLinks = userConfig && userConfig->GetAdvancedOption("Process Directory Links and Junctions") ? 1 : 0;
     m_DirTime.SetWriteRoots([this](const std::string& path) { return FindWriteRoot(path); });
     SetObjectValid(IsObjectValid() && m_Report.IsObjectValid() && m_PauseEvent.IsObjectValid() &&
                    m_AbortEvent.IsObjectValid());
@@ -1162,13 +1163,11 @@ int TRV_SyncManager::CreateDirectory(const tagTRV_SYNC_ACTION* action, int strea
     // workers reach the files and still the one the scan listed: one
     // exchanged since for a link to a directory elsewhere lends the copy
     // nothing of that one.
-    const TRV_HbkConfigUser* user = GetUserConfig();
-    const int followLinks = user && user->GetAdvancedOption("Process Directory Links and Junctions") ? 1 : 0;
     const std::string fromRoot = FindWriteRoot(from);
     const uint64_t device = toDest ? action->SourceDirDevice : action->DestDirDevice;
     const uint64_t inode = toDest ? action->SourceDirInode : action->DestDirInode;
     TRV_ScannedDir original;
-    if (!original.Open(fromRoot.empty() ? from : fromRoot, from, device, inode, followLinks || fromRoot.empty(),
+    if (!original.Open(fromRoot.empty() ? from : fromRoot, from, device, inode, m_FollowLinks || fromRoot.empty(),
                        &error)) {
         char description[TRV_MAX_NAME];
         TRV_GetErrorDescr(error, description, sizeof(description));

@@ -256,6 +256,7 @@ private:
     uint32_t m_PerformanceMode = 0;
     int m_Failed = 0;
     int m_AbortOnCritical = 0;
+    int m_FollowLinks = 0;  // "Process Directory Links and Junctions", as the workers read it
     int m_DirTimes = 0;
     int m_MakeSpecial = 0;
     TRV_CopyRunState m_RunState;
