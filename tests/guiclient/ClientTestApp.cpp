@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ClientTestSupport.h"
+
 namespace {
 
 class ClientTestEnvironment : public ::testing::Environment {
@@ -28,6 +30,16 @@ private:
 
 const ::testing::Environment* const g_ClientEnvironment =
     ::testing::AddGlobalTestEnvironment(new ClientTestEnvironment);
+
+// At the end of each case, the watches for windows it set that never
+// showed are stopped.
+class PendingWatchesReset : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const ::testing::TestInfo&) override { client_test::DisarmPendingWatches(); }
+};
+
+const bool g_PendingWatchesReset =
+    (::testing::UnitTest::GetInstance()->listeners().Append(new PendingWatchesReset), true);
 
 }  // namespace
 

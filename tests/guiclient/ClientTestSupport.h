@@ -20,30 +20,16 @@
 
 namespace client_test {
 
-// Runs the handler on the first window the finder gives once it is shown
-// (polled every 20 ms, up to 10 s). The watch it returns can be disarmed
-// (Disarm) by a test whose window is expected never to open: its handler
-// holds that test's locals, which the next test must not meet.
-template <class T>
-QPointer<QTimer> OnShown(std::function<T*()> find, std::function<void(T*)> handler)
+// The watches of OnShown, OnModal and OnWindow that have not fired. Each
+// one looks until its window shows or the case that set it ends (then
+// ClientTestApp.cpp disarms what is left, so that no handler, holding its
+// case's locals, meets the next case's windows). It has no bound of time of
+// its own: a window a loaded machine opens late is answered all the same,
+// where a watch given up would leave its dialog's exec() waiting for ever.
+inline std::vector<QPointer<QTimer>>& PendingWatches()
 {
-    auto* timer = new QTimer;
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, find, handler] {
-        T* dialog = find();
-        if (!dialog || !dialog->isVisible()) {
-            if (++*waited > 500) {
-                timer->stop();
-                timer->deleteLater();
-            }
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        handler(dialog);
-    });
-    timer->start(20);
-    return QPointer<QTimer>(timer);
+    static std::vector<QPointer<QTimer>> watches;
+    return watches;
 }
 
 // Stops a watch of OnShown, OnModal or OnWindow that has not fired.
@@ -53,6 +39,36 @@ inline void Disarm(const QPointer<QTimer>& watch)
         watch->stop();
         watch->deleteLater();
     }
+}
+
+// Stops every watch that has not fired (at the end of each case).
+inline void DisarmPendingWatches()
+{
+    for (const QPointer<QTimer>& watch : PendingWatches())
+        Disarm(watch);
+    PendingWatches().clear();
+}
+
+// Runs the handler on the first window the finder gives once it is shown
+// (polled every 20 ms). The watch it returns can be disarmed (Disarm) by a
+// test whose window is expected never to open.
+template <class T>
+QPointer<QTimer> OnShown(std::function<T*()> find, std::function<void(T*)> handler)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, find, handler] {
+        T* dialog = find();
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        handler(dialog);
+    });
+    timer->start(20);
+    std::vector<QPointer<QTimer>>& pending = PendingWatches();
+    std::erase_if(pending, [](const QPointer<QTimer>& watch) { return !watch || !watch->isActive(); });
+    pending.emplace_back(timer);
+    return QPointer<QTimer>(timer);
 }
 
 // Runs the handler on the next modal dialog of the given type once it is
