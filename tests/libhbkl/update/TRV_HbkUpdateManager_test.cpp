@@ -298,6 +298,11 @@ class UpdatePublishTest : public UpdateManagerTest {
 protected:
     void SetUp() override
     {
+        // The FTP client gives the reason of a failed step at the debug
+        // level: kept, for the message of a case that fails.
+        m_Level = TRV_GetReportLevel();
+        TRV_SetReportLevel(TRV_LEVEL_DEBUG);
+        m_Reasons = std::make_unique<ReportCapture>();
         UpdateManagerTest::SetUp();
         std::filesystem::create_directories(m_Site / "pub/updates_amd64");
         std::filesystem::create_directories(m_Site / "pub/setups_amd64");
@@ -347,9 +352,27 @@ protected:
         return path;
     }
 
+    void TearDown() override
+    {
+        m_Reasons.reset();
+        TRV_SetReportLevel(m_Level);
+        UpdateManagerTest::TearDown();
+    }
+
+    // What the FTP client said of its failed steps, one line each.
+    std::string FtpReasons() const
+    {
+        std::string text;
+        for (const std::string& line : m_Reasons->Holding("TRV_FtpClient:"))
+            text += "\n  " + line;
+        return text.empty() ? std::string() : "\nThe FTP client:" + text;
+    }
+
     TempDir m_Site;
     TempDir m_Work;
     std::unique_ptr<FtpsTestServer> m_Ftp;
+    uint32_t m_Level = 0;
+    std::unique_ptr<ReportCapture> m_Reasons;
 };
 
 }  // namespace
@@ -363,11 +386,11 @@ TEST_F(UpdatePublishTest, PublishingTwiceKeepsOneVersionEntry)
     update.SetProductName("Harbrook");
     const std::string first = WritePackage("first.deb", "first build");
     ASSERT_EQ(m_Manager->PublishUpdate(m_Ftp->Host().c_str(), "/pub", "pub", "s3cret", &update, first.c_str()), 1);
-    ASSERT_EQ(WaitEnd(), 1u) << m_Manager->GetStatusString();
+    ASSERT_EQ(WaitEnd(), 1u) << m_Manager->GetStatusString() << FtpReasons();
     const std::string second = WritePackage("second.deb", "second build, fixed");
     m_Manager->SetProcessStatus(10);
     ASSERT_EQ(m_Manager->PublishUpdate(m_Ftp->Host().c_str(), "/pub", "pub", "s3cret", &update, second.c_str()), 1);
-    ASSERT_EQ(WaitEnd(), 1u) << m_Manager->GetStatusString();
+    ASSERT_EQ(WaitEnd(), 1u) << m_Manager->GetStatusString() << FtpReasons();
     EXPECT_STREQ(m_Manager->GetStatusString(), "Successfully Completed");
 
     EXPECT_EQ(ReadAll(m_Site / "pub/updates_amd64/harbrook_update_v16.8.24_amd64.deb"), "second build, fixed");
@@ -389,7 +412,7 @@ TEST_F(UpdatePublishTest, PublishingTwiceKeepsOneVersionEntry)
     update.SetPackageType(TRV_HBK_PACKAGE_SETUP);
     m_Manager->SetProcessStatus(10);
     ASSERT_EQ(m_Manager->PublishSetup(m_Ftp->Host().c_str(), "/pub", "pub", "s3cret", &update, first.c_str()), 1);
-    ASSERT_EQ(WaitEnd(), 1u) << m_Manager->GetStatusString();
+    ASSERT_EQ(WaitEnd(), 1u) << m_Manager->GetStatusString() << FtpReasons();
     TRV_HbkUpdate record;
     TRV_ConfigObj alone("Update", nullptr);
     uint32_t error = 0;
@@ -446,7 +469,7 @@ TEST_F(UpdatePublishTest, UploadVersionTakesTheCredentialsSafely)
     const std::string setup = SetupFile("", 0644);
     m_Manager->SetProcessStatus(10);
     ASSERT_EQ(m_Manager->UploadVersion(setup.c_str()), 1);
-    ASSERT_EQ(WaitEnd(), 1u) << m_Manager->GetStatusString();
+    ASSERT_EQ(WaitEnd(), 1u) << m_Manager->GetStatusString() << FtpReasons();
     EXPECT_STREQ(m_Manager->GetStatusString(), "Upload Successfully Completed");
     EXPECT_EQ(m_Manager->GetUploadedPackages(), 2u);
     EXPECT_EQ(ReadAll(m_Site / "pub/updates_amd64/harbrook_update_v16.8.24_amd64.deb"), "update package");
@@ -479,7 +502,7 @@ TEST_F(UpdatePublishTest, ExtendedManagerUploadsOneProductsPackage)
     ASSERT_EQ(manager.UploadSetup(setup.c_str(), 22), 1);
     for (int i = 0; i < 3000 && manager.GetProcessStatus() == 11; ++i)
         manager.Wait(10);
-    EXPECT_EQ(manager.GetProcessStatus(), 1u) << manager.GetStatusString();
+    EXPECT_EQ(manager.GetProcessStatus(), 1u) << manager.GetStatusString() << FtpReasons();
     EXPECT_EQ(ReadAll(m_Site / "pub/setups_amd64/harbrook_setup_v16.8.24_amd64.deb"), "setup of 22");
     auto list = List("setups_amd64");
     ASSERT_NE(list, nullptr);
