@@ -272,7 +272,9 @@ TEST(TRV_FileSystemMonitor, ACreationIsHandedOverAtOnceAndItsWritesFollowAsOne)
 // A file created and deleted at once is one change: its creation, gone
 // (nothing is left to read); or, when it was read before it went, its
 // creation and its deletion. Never a creation that says it is gone and a
-// deletion besides.
+// deletion besides. A write the reading thread reads more than a moment
+// after the creation was handed over (kept from a processor that long) is
+// a change of its own, between the two.
 TEST(TRV_FileSystemMonitor, AFileCreatedAndDeletedAtOnceIsOneChange)
 {
     TempDir dir;
@@ -314,13 +316,17 @@ TEST(TRV_FileSystemMonitor, AFileCreatedAndDeletedAtOnceIsOneChange)
     const std::vector<std::pair<uint32_t, uint32_t>> oneChange = {{TRV_FSMON_CREATED, 1u}};
     const std::vector<std::pair<uint32_t, uint32_t>> readBeforeGone = {{TRV_FSMON_CREATED, 0u},
                                                                         {TRV_FSMON_DELETED, 0u}};
+    auto writtenLate = [](const std::vector<std::pair<uint32_t, uint32_t>>& seen) {
+        return seen.size() == 3 && seen[0] == std::make_pair(TRV_FSMON_CREATED, 0u) &&
+               seen[1].first == TRV_FSMON_MODIFIED && seen[2] == std::make_pair(TRV_FSMON_DELETED, 0u);
+    };
     int folded = 0;
     for (int i = 0; i < kFiles; ++i) {
         const auto& seen = byFile[name(i)];
         std::string said;
         for (const auto& [type, gone] : seen)
             said += " " + std::to_string(type) + (gone ? " (gone)" : "");
-        EXPECT_TRUE(seen == oneChange || seen == readBeforeGone) << name(i) << ":" << said;
+        EXPECT_TRUE(seen == oneChange || seen == readBeforeGone || writtenLate(seen)) << name(i) << ":" << said;
         folded += seen == oneChange;
     }
     // Most are gone before their creation is read.

@@ -42,6 +42,17 @@ std::string ReadAll(const std::string& path)
     return text;
 }
 
+// Waits for the manager's running operation to end and gives its status.
+// The operation's status is the last thing its thread sets: the wait goes
+// on until the thread has ended too, since a manager starts nothing while
+// its thread runs.
+uint32_t WaitOperationEnd(TRV_HbkUpdateManager& manager)
+{
+    for (int i = 0; i < 3000 && (manager.GetProcessStatus() == 11 || manager.Wait(0) == TRV_WAIT_TIMEOUT); ++i)
+        manager.Wait(10);
+    return manager.GetProcessStatus();
+}
+
 class UpdateManagerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -80,12 +91,7 @@ protected:
     }
 
     // Starts nothing: waits for the running operation and gives its status.
-    uint32_t WaitEnd()
-    {
-        for (int i = 0; i < 3000 && m_Manager->GetProcessStatus() == 11; ++i)
-            m_Manager->Wait(10);
-        return m_Manager->GetProcessStatus();
-    }
+    uint32_t WaitEnd() { return WaitOperationEnd(*m_Manager); }
 
     std::string Sign(const std::string& file, const std::string& key = "sign.pem")
     {
@@ -500,8 +506,7 @@ TEST_F(UpdatePublishTest, ExtendedManagerUploadsOneProductsPackage)
     EXPECT_EQ(manager.GetFtpBlockSize(), 65536u);
     EXPECT_EQ(manager.GetProductType(), 0xFFFFFFFFu);
     ASSERT_EQ(manager.UploadSetup(setup.c_str(), 22), 1);
-    for (int i = 0; i < 3000 && manager.GetProcessStatus() == 11; ++i)
-        manager.Wait(10);
+    WaitOperationEnd(manager);
     EXPECT_EQ(manager.GetProcessStatus(), 1u) << manager.GetStatusString() << FtpReasons();
     EXPECT_EQ(ReadAll(m_Site / "pub/setups_amd64/harbrook_setup_v16.8.24_amd64.deb"), "setup of 22");
     auto list = List("setups_amd64");
@@ -515,8 +520,7 @@ TEST_F(UpdatePublishTest, ExtendedManagerUploadsOneProductsPackage)
     EXPECT_TRUE(capture.Contains("TRV_HbkUpdateManagerEx::UploadUpdate: already running"));
     manager.SetProcessStatus(10);
     ASSERT_EQ(manager.UploadUpdate(setup.c_str(), 22), 1);
-    for (int i = 0; i < 3000 && manager.GetProcessStatus() == 11; ++i)
-        manager.Wait(10);
+    WaitOperationEnd(manager);
     EXPECT_EQ(manager.GetProcessStatus(), 0u);
     EXPECT_STREQ(manager.GetStatusString(), "No Package To Upload");
     unsetenv(TRV_HBK_FTP_PASSWORD_ENV);
