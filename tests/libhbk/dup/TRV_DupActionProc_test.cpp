@@ -562,8 +562,11 @@ TEST_F(DupActionProcTest, KilledMovesCompressionsAndLinksLeaveNoTruncatedFile)
             if (missingSmall == 0) {
                 EXPECT_EQ(Slurp(m_Dir / "in/s2"), "small");
             }
-            EXPECT_GE(movedBig + zipped, missingBig + missingSmall);
+            // Each file gone from its place is whole in the target, or
+            // compressed.
+            EXPECT_GE(movedBig + zipped, missingBig);
             EXPECT_GE(movedSmall + zipped, missingSmall);
+            EXPECT_GE(movedBig + movedSmall + zipped, missingBig + missingSmall);
         }
     }
 }
