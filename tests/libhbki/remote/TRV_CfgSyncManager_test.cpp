@@ -13,6 +13,7 @@
 #include "configobj/TRV_ConfigObj.h"
 #include "jobs/TRV_Job.h"
 #include "libhbki/remote/SyncTestSupport.h"
+#include "support/LoopbackPort.h"
 #include "support/ReportCapture.h"
 #include "support/TempDir.h"
 
@@ -61,10 +62,14 @@ protected:
         ASSERT_TRUE(Local->GetCommandList()->AddCommand(&command, TRV_NO_ID, nullptr, 0));
     }
 
-    // Starts the two targets on 127.0.0.1 and 127.0.0.2 on one port.
+    // Starts the two targets on 127.0.0.1 and 127.0.0.2 on one port, taken
+    // below the ephemeral range: one the kernel handed out (port 0) could
+    // be the local end of another process's connection on 127.0.0.2.
     void StartTargets()
     {
-        A.reset(new SyncTarget("alpha", "127.0.0.1", 0, ServerSettings));
+        const uint16_t port = FreeLoopbackPort();
+        ASSERT_NE(port, 0);
+        A.reset(new SyncTarget("alpha", "127.0.0.1", port, ServerSettings));
         ASSERT_TRUE(A->Server->IsObjectValid());
         Port = A->Server->GetPort();
         B.reset(new SyncTarget("beta", "127.0.0.2", Port, ServerSettings));
