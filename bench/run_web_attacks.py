@@ -413,8 +413,8 @@ def rotating_login_flood(port, seconds, own_names, known):
                 else:
                     status, _, retry, said = login(port, "127.0.6.%d" % (1 + n % 250), "webadmin",
                                                    "right password")
-            except (OSError, http.client.HTTPException, AttributeError):
-                status, retry, said = 0, None, ""
+            except (OSError, http.client.HTTPException, AttributeError) as error:
+                status, retry, said = 0, None, "(%s: %s)" % (type(error).__name__, error)
             results[kind].append((status, retry, said, time.perf_counter() - begun))
             stop.wait(max(0.0, 1.0 - (time.perf_counter() - begun)))
 
@@ -533,8 +533,17 @@ def login(port, source, name, password, headers=None, device=None, keep=None):
         sent["Cookie"] = "; ".join(cookies)
     sent.update(headers or {})
     begun = time.perf_counter()
-    connection.request("POST", "/login", body, sent)
-    response = connection.getresponse()
+    try:
+        connection.request("POST", "/login", body, sent)
+        response = connection.getresponse()
+    except (ConnectionError, ssl.SSLEOFError, ssl.SSLZeroReturnError):
+        # The server closed the kept-open connection before the post came
+        # (a busy server keeps an idle one 2 s): a browser sends it again,
+        # once, on a new connection.
+        connection.close()
+        connection = web_connection(port, source)
+        connection.request("POST", "/login", body, sent)
+        response = connection.getresponse()
     text = response.read().decode(errors="replace")
     took = (time.perf_counter() - begun) * 1000
     said = re.search(r"The login is delayed[^<]*|The login of this name[^<]*|The server is checking[^<]*", text)
@@ -677,8 +686,9 @@ def rotating(args, bin_dir, env, web_port, control_port):
             continue
         known = results["known"]
         if not known or any(status != 303 for status, _, _, _ in known):
-            failed.append("%s: the known device got in %d of %d times" % (
-                kind, sum(1 for status, _, _, _ in known if status == 303), len(known)))
+            failed.append("%s: the known device got in %d of %d times (%s)" % (
+                kind, sum(1 for status, _, _, _ in known if status == 303), len(known),
+                "; ".join("%s %s" % (status, said) for status, _, said, _ in known if status != 303)))
         # Guesses at one name from new devices: the bound (5) and one after
         # each back-off (a minute), however many addresses make them.
         if not own_names and results["checked"] > 5 + 1 + int(results["seconds"] / 60):

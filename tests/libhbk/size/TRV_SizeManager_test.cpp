@@ -550,18 +550,20 @@ TEST_F(SizeManagerTest, EmptyInput)
 // A paused run takes no file until it continues; then it ends complete.
 TEST_F(SizeManagerTest, PauseAndContinue)
 {
-    // Enough files in enough directories that the run cannot be over before
-    // the pause right after its start takes effect (400 in one directory
-    // were, on an idle 15-core machine).
+    // A delay per file (1 ms) keeps the run going for at least 2 s, two
+    // directories of 2,000 files: the pause right after the start lands
+    // while files are left, however late this thread runs again (without
+    // the delay a starved machine had all 4,000 in before the pause).
     constexpr uint32_t kFiles = 4000;
     TreeSpec tree;
     for (uint32_t i = 0; i < kFiles; ++i)
-        tree["in/d" + std::to_string(i % 40) + "/f" + std::to_string(i)] = i;
+        tree["in/d" + std::to_string(i % 2) + "/f" + std::to_string(i)] = i;
     MakeTree(m_Dir.Path(), tree);
     SetInput(m_Dir / "in");
     TRV_SizeOperation operation(&m_User);
     TRV_SizeManager manager(nullptr, &m_User, nullptr);
     ASSERT_EQ(manager.Init(&operation, {&m_Dirs, nullptr, 0}), 1);
+    ASSERT_EQ(manager.SetPerformanceMode(1), 1);
     ASSERT_EQ(manager.StartProcess(), 1);
     EXPECT_EQ(manager.GetStatusString(), "Scanning In Progress, Please Wait ...");
     ASSERT_EQ(manager.Pause(), 1);
@@ -574,6 +576,8 @@ TEST_F(SizeManagerTest, PauseAndContinue)
     EXPECT_EQ(manager.Wait(50), TRV_WAIT_TIMEOUT);
     EXPECT_LE(manager.GetTotalFiles(), before + workers * (TRV_SCAN_SINK_BATCH + 1));
     EXPECT_LT(manager.GetTotalFiles(), kFiles);
+    // The rest at full speed: the delay is read for each file.
+    ASSERT_EQ(manager.SetPerformanceMode(0), 1);
     ASSERT_EQ(manager.Continue(), 1);
     EXPECT_EQ(manager.GetStatusString(), "Scanning In Progress, Please Wait ...");
     ASSERT_EQ(manager.Wait(TRV_INFINITE), TRV_WAIT_OBJECT);
