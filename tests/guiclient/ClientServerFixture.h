@@ -60,12 +60,25 @@ public:
             m_Set.emplace_back(new server_test::ScopedVariable(name.c_str(), value));
     }
     // More options of the server's command line may follow the control port.
+    // The port is picked by this process and bound by the server's, so
+    // another process may bind it in between: a first start that finds its
+    // port in use tries a new one (twice at most). A later start keeps its
+    // port, which the client's connection may name.
     bool Start(const std::vector<std::string>& more = {})
     {
-        std::vector<std::string> args{"-console", "-control_port", std::to_string(Port)};
-        args.insert(args.end(), more.begin(), more.end());
-        Server = std::make_unique<server_test::ServerProcess>(args, Places.Env);
-        return Server->WaitFor("Initialization Completed");
+        for (int attempt = 0;; ++attempt) {
+            std::vector<std::string> args{"-console", "-control_port", std::to_string(Port)};
+            args.insert(args.end(), more.begin(), more.end());
+            Server = std::make_unique<server_test::ServerProcess>(args, Places.Env);
+            if (Server->WaitFor("Initialization Completed")) {
+                m_Started = true;
+                return true;
+            }
+            if (m_Started || attempt == 2 || Server->Output.find("Address already in use") == std::string::npos)
+                return false;
+            Server->Finish();
+            Port = server_test::FreePort();
+        }
     }
     int Stop()
     {
@@ -129,6 +142,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<server_test::ScopedVariable>> m_Set;
+    bool m_Started = false;
 };
 
 // The configurations and connection the main window would hand over to a
