@@ -15,6 +15,7 @@
 
 #include "core/TRV_Errors.h"
 #include "fs/TRV_FileSystem.h"
+#include "fs/TRV_ReplaceFile.h"
 
 namespace {
 
@@ -69,7 +70,11 @@ int TRV_File::Open(const char* path, uint32_t flags, uint32_t* error)
     const bool existing = flags & TRV_FILE_FLAG_OPEN_EXISTING;
     if (create)
         oflags |= existing ? O_CREAT : (O_CREAT | O_TRUNC);
-    const int fd = TRV_OpenRegularFile(path, oflags, TRV_FILE_CREATE_MODE, 0, error, &m_OpenSize);
+    // A file opened for writing by its name is never reached through a link
+    // put at that name (a log in a folder another user may write); a held
+    // descriptor's own /proc/self/fd/N is the file itself.
+    const uint32_t follow = write && TRV_HeldFileOf(path) < 0 ? TRV_OPEN_NO_FOLLOW : 0;
+    const int fd = TRV_OpenRegularFile(path, oflags, TRV_FILE_CREATE_MODE, follow, error, &m_OpenSize);
     if (fd < 0)
         return 0;
     if ((flags & TRV_FILE_FLAG_EXCLUSIVE) && !(flags & TRV_FILE_FLAG_SHARING) && flock(fd, LOCK_EX | LOCK_NB) != 0) {
