@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -221,4 +222,39 @@ TEST_F(FileTest, PropertiesHardLinksAndUtf8Header)
     EXPECT_EQ(device, static_cast<uint32_t>(st.st_dev));
     file.Close();
     EXPECT_EQ(ReadWholeFile(path), "\xEF\xBB\xBF" "a;b\n");
+}
+
+// A name opened for writing that another user replaced by a link (a log in a
+// shared folder) is refused, and what the link names is left as it was; a
+// link is still followed for reading, and a descriptor's own /proc/self/fd/N
+// is the file itself.
+TEST_F(FileTest, AWriteByNameFollowsNoLink)
+{
+    const std::string victim = m_Dir / "victim";
+    const std::string link = m_Dir / "log.txt";
+    {
+        TRV_File file;
+        ASSERT_EQ(file.Open(victim.c_str(), TRV_FILE_CREATE_WRITE, nullptr), 1);
+        ASSERT_EQ(file.WriteString("kept"), 1);
+    }
+    ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+    const uint32_t writes[] = {TRV_FILE_CREATE_WRITE, TRV_FILE_OPEN_WRITE, TRV_FILE_OPEN_EXISTING,
+                               TRV_FILE_FLAG_OPEN_EXISTING | TRV_FILE_FLAG_CREATE | TRV_FILE_FLAG_WRITE};
+    for (const uint32_t flags : writes) {
+        TRV_File file;
+        uint32_t error = 0;
+        EXPECT_EQ(file.Open(link.c_str(), flags, &error), 0) << flags;
+        EXPECT_NE(error, 0u) << flags;
+    }
+    EXPECT_EQ(ReadLines(link), std::vector<std::string>{"kept"});
+    TRV_File held;
+    ASSERT_EQ(held.Open(victim.c_str(), TRV_FILE_OPEN_READ, nullptr), 1);
+    const int fd = open(victim.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    {
+        TRV_File file;
+        const std::string own = "/proc/self/fd/" + std::to_string(fd);
+        EXPECT_EQ(file.Open(own.c_str(), TRV_FILE_OPEN_EXISTING, nullptr), 1);
+    }
+    close(fd);
 }
