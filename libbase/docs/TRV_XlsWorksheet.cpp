@@ -35,7 +35,7 @@ int TRV_XlsWorksheet::SetColumn(uint16_t first, uint16_t last, double width)
 
 int TRV_XlsWorksheet::WriteString(uint32_t row, uint16_t column, const char* text, TRV_XlsFormat* format)
 {
-    std::string cell = TRV_MakeDisplayUtf8(text);
+    std::string cell = TRV_Utf8EscapeForMarkup(text);
     if (TRV_Utf8Length(cell) > TRV_XLS_MAX_STRING) {
         cell.resize(TRV_Utf8PrefixBytes(cell, TRV_XLS_MAX_STRING - 1));
         cell += kCutMarker;

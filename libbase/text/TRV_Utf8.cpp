@@ -1,5 +1,7 @@
 #include "text/TRV_Utf8.h"
 
+#include <cstring>
+
 #include <cstdint>
 
 namespace {
@@ -113,7 +115,7 @@ bool IsEscapeCharacter(const unsigned char* p)
 
 void AppendEscaped(std::string* out, unsigned char byte)
 {
-    // U+F700 + byte, byte >= 0x80: EF, 0x80 | (code >> 6 & 0x3F), 0x80 | (code & 0x3F).
+    // U+F700 + byte: EF, 0x80 | (code >> 6 & 0x3F), 0x80 | (code & 0x3F).
     const uint32_t code = 0xF700u + byte;
     out->push_back(static_cast<char>(kEscapeLead));
     out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
@@ -153,6 +155,46 @@ std::string TRV_Utf8EscapeBytes(const char* text)
             AppendEscaped(&out, bytes[i]);
             ++i;
         } else if (length == 3 && IsEscapeCharacter(bytes + i)) {
+            for (size_t k = 0; k < 3; ++k)
+                AppendEscaped(&out, bytes[i + k]);
+            i += 3;
+        } else {
+            out.append(text + i, length);
+            i += length;
+        }
+    }
+    return out;
+}
+
+std::string TRV_Utf8EscapeForMarkup(const char* text)
+{
+    std::string out;
+    if (!text)
+        return out;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    const size_t size = strlen(text);
+    out.reserve(size + 8);
+    for (size_t i = 0; i < size;) {
+        const unsigned char c = bytes[i];
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                AppendEscaped(&out, c);
+            else
+                out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        const size_t length = SequenceLength(bytes, i, size);
+        // U+FFFE and U+FFFF, which no XML document holds, and the escape
+        // characters themselves (U+F700 ... U+F71F, U+F780 ... U+F7FF) go
+        // byte by byte, so that every byte can be had back.
+        const bool nonCharacter = length == 3 && c == 0xEF && bytes[i + 1] == 0xBF && bytes[i + 2] >= 0xBE;
+        const bool escapeLike = length == 3 && (IsEscapeCharacter(bytes + i) ||
+                                                (c == kEscapeLead && bytes[i + 1] == 0x9C && bytes[i + 2] < 0xA0));
+        if (length == 0) {
+            AppendEscaped(&out, c);
+            ++i;
+        } else if (nonCharacter || escapeLike) {
             for (size_t k = 0; k < 3; ++k)
                 AppendEscaped(&out, bytes[i + k]);
             i += 3;

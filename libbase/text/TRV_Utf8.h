@@ -36,6 +36,14 @@ size_t TRV_Utf8PrefixBytes(const std::string& text, size_t maxChars);
 // ordinary name) is left as it is, so texts stored before read back the
 // same. A null text gives "".
 std::string TRV_Utf8EscapeBytes(const char* text);
+// The same escape for documents whose text must be valid XML 1.0 (XML,
+// HTML and XLSX reports): besides the bytes that form no UTF-8, each C0
+// control character but tab, line feed and carriage return becomes U+F700 +
+// byte (U+F700 ... U+F71F), and U+FFFE, U+FFFF and the escape characters
+// themselves (U+F700 ... U+F71F, U+F780 ... U+F7FF) have each of their three
+// bytes escaped: a name is kept whole, its bytes can be had back, and two
+// names never read the same. A null text gives "".
+std::string TRV_Utf8EscapeForMarkup(const char* text);
 // Undoes TRV_Utf8EscapeBytes in place (the text only gets shorter): every
 // U+F780 ... U+F7FF becomes its byte again. A null text is left.
 void TRV_Utf8UnescapeBytes(char* text);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "text/TRV_Utf8.h"
+
 namespace {
 
 // The escaped form of the byte at p, or nullptr to keep the character;
@@ -47,77 +49,26 @@ size_t CharLength(const unsigned char* p)
     return i;
 }
 
-// U+FFFD, written for what an XML 1.0 document cannot hold.
-constexpr const char* TRV_REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
-
-// Length of the well-formed UTF-8 character at p that XML 1.0 allows, or 0
-// when the bytes there do not form one (a stray or cut sequence, an
-// overlong form, a surrogate, a code point beyond U+10FFFF, U+FFFE or
-// U+FFFF).
-size_t XmlCharLength(const unsigned char* p)
-{
-    if (*p < 0x80)
-        return 1;
-    size_t n = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (*p >= 0xC2 && *p <= 0xDF) {
-        n = 2;
-    } else if (*p >= 0xE0 && *p <= 0xEF) {
-        n = 3;
-        if (*p == 0xE0)
-            low = 0xA0;
-        else if (*p == 0xED)
-            high = 0x9F;
-    } else if (*p >= 0xF0 && *p <= 0xF4) {
-        n = 4;
-        if (*p == 0xF0)
-            low = 0x90;
-        else if (*p == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (p[1] < low || p[1] > high)
-        return 0;
-    for (size_t i = 2; i < n; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-    }
-    if (n == 3 && p[0] == 0xEF && p[1] == 0xBF && (p[2] == 0xBE || p[2] == 0xBF))
-        return 0;
-    return n;
-}
-
 std::string FormatDocumentString(const char* text, const char* apostrophe)
 {
     std::string out;
     if (!text)
         return out;
+    // What a document cannot hold is escaped reversibly first; what is left
+    // is valid UTF-8 with tab, line feed and carriage return the only
+    // control characters.
+    const std::string valid = TRV_Utf8EscapeForMarkup(text);
     char small[8];
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p) {
-        const unsigned char c = *p;
-        if (c >= 0x80) {
-            const size_t n = XmlCharLength(p);
-            if (n == 0) {
-                out += TRV_REPLACEMENT_CHARACTER;
-                ++p;
-            } else {
-                out.append(reinterpret_cast<const char*>(p), n);
-                p += n;
-            }
-            continue;
-        }
-        if (c == '\'')
+    for (const char ch : valid) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c >= 0x80)
+            out += ch;
+        else if (c == '\'')
             out += apostrophe;
-        else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
-            out += TRV_REPLACEMENT_CHARACTER;
         else if (const char* escaped = EscapeOf(c, small, sizeof(small)))
             out += escaped;
         else
-            out += static_cast<char>(c);
-        ++p;
+            out += ch;
     }
     return out;
 }

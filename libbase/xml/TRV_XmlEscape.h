@@ -26,8 +26,9 @@ uint32_t TRV_XmlEscape(const char* text, char* buffer, uint32_t capacity);
 // even as a character reference - control characters other than tab, line
 // feed and carriage return, bytes that do not form UTF-8 (a Linux file name
 // may hold any byte) and the non-characters U+FFFE and U+FFFF - is written
-// as U+FFFD, the replacement character. The text stays readable and the
-// document well-formed; those characters cannot be recovered from it.
+// in the private-use form of TRV_Utf8EscapeForMarkup (U+F700 + byte). The
+// document stays well-formed and two names that differ in such a byte
+// still differ in it; the bytes can be had back.
 std::string TRV_FormatXmlString(const char* text);
 
 // The same escape for HTML documents, with "'" written "&#39;" (HTML 4

@@ -117,8 +117,11 @@ std::string TRV_SizeExportEntry::CutNote(const TRV_SizeTree* directory, int filt
     uint64_t files = 0;
     for (const tagTRV_SIZE_LIST_ITEM* item = directory ? directory->GetItemList() : nullptr; item; item = item->Next)
         files += GetFileCount(item, filterActive);
-    const uint64_t left = files > shownFiles ? files - shownFiles : 0;
-    const uint32_t more = total > shown ? total - shown : 0;
+    return CutNote(total > shown ? total - shown : 0, files > shownFiles ? files - shownFiles : 0);
+}
+
+std::string TRV_SizeExportEntry::CutNote(uint64_t more, uint64_t left)
+{
     char entries[32];
     char count[32];
     TRV_FormatCount(more, entries, sizeof(entries));

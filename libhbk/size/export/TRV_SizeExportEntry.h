@@ -72,6 +72,8 @@ public:
     // of the directory's entries less shownFiles, those of the rows shown).
     static std::string CutNote(const TRV_SizeTree* directory, int filterActive, uint32_t shown, uint32_t total,
                                uint64_t shownFiles);
+    // The same text for counts known: entries left out and their files.
+    static std::string CutNote(uint64_t more, uint64_t left);
     // TRV_FormatSize and TRV_FormatPercent as strings.
     static std::string FormatSize(uint64_t bytes);
     static std::string FormatPercent(double percent);

@@ -2,6 +2,8 @@
 
 #include <cinttypes>
 #include <cstdarg>
+#include <string>
+#include <vector>
 
 #include "config/TRV_HbkConfig.h"
 #include "configobj/TRV_ConfigObj.h"
@@ -65,6 +67,7 @@ public:
     int BeginDirectory(TRV_SizeTree* node, const tagTRV_SIZE_LIST_ITEM* parentItem, uint32_t depth,
                        const char* path) override
     {
+        m_Shown.push_back({});
         if (m_Flat)
             return 1;
         if (!parentItem) {
@@ -89,6 +92,10 @@ public:
     int ExportEntry(const tagTRV_SIZE_EXPORT_ENTRY& entry, const char* directoryPath, uint32_t depth) override
     {
         const tagTRV_SIZE_LIST_ITEM* item = entry.Item;
+        if (!m_Shown.empty()) {
+            m_Shown.back().Files += entry.Files;
+            m_Shown.back().FileElements += entry.IsDir ? 0 : 1;
+        }
         if (!m_Flat && entry.IsDir) {
             // Nested as its own element; one below the last level is an
             // empty element with its figures.
@@ -119,7 +126,43 @@ public:
     int EndDirectory(TRV_SizeTree* /*node*/, const tagTRV_SIZE_LIST_ITEM* /*parentItem*/, uint32_t depth,
                      const char* /*path*/) override
     {
+        if (!m_Shown.empty())
+            m_Shown.pop_back();
         return m_Flat ? 1 : m_Writer->WriteFormatLevel(depth, "</dir>");
+    }
+
+    // A directory whose entries the entries per directory cut says so in a
+    // "cut" element after the entries it lists: how many entries with files
+    // it leaves out and their files, as the CSV report's row (the flat
+    // layout, one list as the flat CSV, has none). Every subdirectory within
+    // the exported levels is nested whatever the cut, so then only the file
+    // entries left out count.
+    int EntriesCut(TRV_SizeTree* node, const char* /*path*/, uint32_t depth, uint32_t shown,
+                   uint32_t total) override
+    {
+        if (m_Flat)
+            return 1;
+        const Shown counted = m_Shown.empty() ? Shown{} : m_Shown.back();
+        uint64_t more = total > shown ? total - shown : 0;
+        uint64_t files = 0;
+        if (depth + 1 < m_Levels) {
+            uint64_t fileEntries = 0;
+            for (const tagTRV_SIZE_LIST_ITEM* item = node->GetItemList(); item; item = item->Next) {
+                if (!item->SubTree && TRV_SizeExportEntry::GetFileCount(item, m_Filter))
+                    ++fileEntries;
+            }
+            more = fileEntries > counted.FileElements ? fileEntries - counted.FileElements : 0;
+            files = more;
+        } else {
+            for (const tagTRV_SIZE_LIST_ITEM* item = node->GetItemList(); item; item = item->Next)
+                files += TRV_SizeExportEntry::GetFileCount(item, m_Filter);
+            files = files > counted.Files ? files - counted.Files : 0;
+        }
+        if (!more)
+            return 1;
+        const std::string note = TRV_SizeExportEntry::CutNote(more, files);
+        return m_Writer->WriteFormatLevel(depth + 1, "<cut entries='%" PRIu64 "' files='%" PRIu64 "'>%s</cut>", more,
+                                          files, Xml(note).c_str());
     }
 
 private:
@@ -151,8 +194,15 @@ private:
         return Xml(TRV_SizeExportEntry::GetOwnerName(m_Report, item->UserId, TRV_SIZE_OWNER_NA));
     }
 
+    // What the entries of each open directory showed so far (innermost last).
+    struct Shown {
+        uint64_t Files = 0;
+        uint64_t FileElements = 0;
+    };
+
     TRV_SizeExporterXml* m_Writer;
     TRV_SizeReport* m_Report;
+    std::vector<Shown> m_Shown;
     int m_Flat;
     int m_Detailed;
     int m_Filter;

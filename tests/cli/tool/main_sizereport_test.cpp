@@ -401,6 +401,124 @@ TEST_F(SizeReportProgramTest, ADirectoryTableCutByTheEntryLimitSaysSo)
     EXPECT_EQ(noted[0], heading[0] + 23);
 }
 
+// The XML report of a directory cut by the entries per directory says so
+// in a "cut" element, and the XML and CSV reports of one run keep the same
+// largest files: 30 files of 100 to 3,000 bytes, two of them of one size at
+// the cut, beside a subdirectory. The XML nests the subdirectory and counts
+// file entries; the CSV's table counts it as one of its 20 rows.
+TEST_F(SizeReportProgramTest, TheXmlReportSaysWhereItCutAndKeepsTheCsvFiles)
+{
+    for (int i = 1; i <= 30; ++i)
+        Write("cut/f" + std::to_string(i), static_cast<size_t>(i * 100));
+    Write("cut/g11", 1100);
+    Write("cut/sub/big", 100000);
+    const std::string dir = m_Tree + "/cut";
+    const std::string xml = m_Out + "/cut.xml";
+    const std::string csv = m_Out + "/cut.csv";
+    ProgramResult result = Run({"-analyze", "-dir", dir, "-save_xml_report", xml, "-save_csv_report", csv});
+    ASSERT_EQ(result.ExitCode, 0) << result.Output;
+    bool ok = false;
+    const std::string out = RunPython(R"(
+import csv, sys, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot().find('dir')
+print('xml', ' '.join(f.text for f in root.findall('file')))
+print('subdirs', len(root.findall('dir')))
+for cut in root.findall('cut'):
+    print('cut', cut.get('entries'), cut.get('files'), cut.text)
+rows = list(csv.reader(open(sys.argv[2], encoding='utf-8-sig')))
+at = next(i for i, r in enumerate(rows) if r == [sys.argv[3]])
+names, notes = [], []
+for r in rows[at + 3:]:
+    if not r:
+        break
+    if r[0] == 'FILE':
+        names.append(r[-1])
+    elif r[0] != 'DIR':
+        notes.append(r[0])
+print('csv', ' '.join(names))
+print('notes', '|'.join(notes))
+)",
+                                      {xml, csv, dir}, &ok);
+    ASSERT_TRUE(ok) << out;
+    std::string largest;
+    for (int i = 30; i >= 12; --i)
+        largest += (largest.empty() ? "f" : " f") + std::to_string(i);
+    // The XML's 20 files: the CSV's 19 and one of the two of 1,100 bytes.
+    EXPECT_TRUE(out.find("xml " + largest + " f11\n") != std::string::npos ||
+                out.find("xml " + largest + " g11\n") != std::string::npos)
+        << out;
+    EXPECT_NE(out.find("subdirs 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("cut 11 11 \xE2\x80\xA6 11 more entries, 11 files\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("csv " + largest + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("notes \xE2\x80\xA6 12 more entries, 12 files\n"), std::string::npos) << out;
+}
+
+// Names a file system allows that a document format does not hold as they
+// are: a line break, bytes that are no UTF-8 (two names that differ in one
+// of them), a control character. Each format keeps the name whole in the
+// form it allows, and the two Latin-1 names stay apart: XML, HTML and XLSX
+// as the private-use character U+F700 + byte, CSV and text the same
+// (docs/reports.md), a line break as a line break (CSV quotes it).
+TEST_F(SizeReportProgramTest, OddNamesKeepWhatTheyAreInEveryFormat)
+{
+    Write("odd/caf\xE9", 10);
+    Write("odd/caf\xE8", 20);
+    Write("odd/two\nlines", 30);
+    Write("odd/bell\x07", 40);
+    const std::string dir = m_Tree + "/odd";
+    const std::string e9 = "caf\xEF\x9F\xA9";
+    const std::string e8 = "caf\xEF\x9F\xA8";
+    const std::string bell = "bell\xEF\x9C\x87";
+    // How each format writes the control character and the line break: the
+    // XML formats as above (HTML the line break as a reference), CSV as they
+    // are (quoted), text as C escapes.
+    struct Row {
+        const char* Option;
+        const char* Name;
+        std::string Bell;
+        std::string Lines;
+    };
+    const Row rows[] = {{"-save_xml_report", "odd.xml", bell, "two\nlines"},
+                        {"-save_html_report", "odd.html", bell, "two&#10;lines"},
+                        {"-save_xlsx_report", "odd.xlsx", bell, "two\nlines"},
+                        {"-save_csv_report", "odd.csv", "bell\x07", "\"two\nlines\""},
+                        {"-save_text_report", "odd.txt", "bell\\x07", "two\\nlines"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Option);
+        const std::string path = m_Out + "/" + row.Name;
+        ProgramResult result = Run({"-analyze", "-dir", dir, row.Option, path});
+        ASSERT_EQ(result.ExitCode, 0) << result.Output;
+        std::set<std::string> names;
+        const std::string kind = fs::path(row.Name).extension();
+        if (kind == ".xlsx") {
+            const XlsxBook book = ReadXlsx(path);
+            ASSERT_TRUE(book.Read);
+            for (const auto& [sheet, cells] : book.Sheets)
+                for (const auto& [at, cell] : cells)
+                    names.insert(cell.Value);
+        } else if (kind == ".xml") {
+            bool ok = false;
+            const std::string out = RunPython(R"(
+import sys, xml.etree.ElementTree as ET
+for f in ET.parse(sys.argv[1]).iter('file'):
+    sys.stdout.buffer.write(f.text.encode('utf-8') + b'\0')
+)",
+                                              {path}, &ok);
+            ASSERT_TRUE(ok) << out;
+            for (size_t at = 0, end; (end = out.find('\0', at)) != std::string::npos; at = end + 1)
+                names.insert(out.substr(at, end - at));
+        } else {
+            const std::string text = ReadWholeFile(path);
+            for (const std::string& name : {e9, e8, row.Bell, row.Lines})
+                if (text.find(name) != std::string::npos)
+                    names.insert(name);
+            EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos) << "no U+FFFD in place of a byte";
+        }
+        for (const std::string& name : {e9, e8, row.Bell, row.Lines})
+            EXPECT_TRUE(names.count(name)) << row.Name << ": " << name;
+    }
+}
+
 // The summary's "Processed Dirs" (HTML and PDF) counts the directories the
 // scan walked: a link to a directory that is not followed, or a directory
 // left out with -exclude_dir, is in neither count, so the two agree.

@@ -33,7 +33,9 @@ TEST(TRV_XlsWorksheet, CellsKeepTheirTypes)
     ASSERT_TRUE(read.Read);
     EXPECT_EQ(read.Text("Cells", 0, 1), "say \"hi\" & <go>");
     EXPECT_EQ(read.Text("Cells", 1, 1), "Gr\xC3\xB6\xC3\x9F" "e");
-    EXPECT_EQ(read.Text("Cells", 2, 1), "bad\xEF\xBF\xBD" "byte");
+    // A byte that is no UTF-8 is kept as U+F700 + byte, as in the other
+    // reports that must be valid text (U+F7FF for 0xFF).
+    EXPECT_EQ(read.Text("Cells", 2, 1), "bad\xEF\x9F\xBF" "byte");
     EXPECT_EQ(read.Cell("Cells", 3, 1)->Type, 's') << "a text that looks like a formula stays text";
     EXPECT_EQ(read.Cell("Cells", 4, 1), nullptr);
     EXPECT_EQ(read.Cell("Cells", 0, 2)->Type, 'n');
@@ -83,4 +85,27 @@ TEST(TRV_XlsWorksheet, OutOfRangeWritesFail)
     EXPECT_FALSE(sheet->WriteNumber(0, static_cast<uint16_t>(TRV_XLS_MAX_COLS), 1, nullptr));
     EXPECT_FALSE(sheet->InsertChart(0, 0, nullptr, 0, 0, 1, 1));
     EXPECT_FALSE(book.Close(nullptr));
+}
+
+// File names as cells: a line break stays a line break, and names that
+// differ only in a byte that is no UTF-8, or in a control character, stay
+// apart (each such byte as U+F700 + byte).
+TEST(TRV_XlsWorksheet, OddNamesKeepWhatTheyAre)
+{
+    TempDir dir;
+    const std::string path = dir / "names.xlsx";
+    TRV_XlsWorkbook book;
+    ASSERT_TRUE(book.Create(path.c_str(), nullptr));
+    TRV_XlsWorksheet* sheet = book.AddWorksheet("Names");
+    ASSERT_NE(sheet, nullptr);
+    const char* names[] = {"two\nlines", "caf\xE9", "caf\xE8", "bell\x07"};
+    for (uint32_t i = 0; i < 4; ++i)
+        ASSERT_TRUE(sheet->WriteString(i, 0, names[i], nullptr));
+    ASSERT_TRUE(book.Close(nullptr));
+    const XlsxBook read = ReadXlsx(path);
+    ASSERT_TRUE(read.Read);
+    EXPECT_EQ(read.Text("Names", 0, 0), "two\nlines");
+    EXPECT_EQ(read.Text("Names", 1, 0), "caf\xEF\x9F\xA9");
+    EXPECT_EQ(read.Text("Names", 2, 0), "caf\xEF\x9F\xA8");
+    EXPECT_EQ(read.Text("Names", 3, 0), "bell\xEF\x9C\x87");
 }

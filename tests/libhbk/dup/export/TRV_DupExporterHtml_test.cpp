@@ -68,7 +68,7 @@ TEST_F(DupExporterHtmlTest, DetailedRowsLinkToOneFileTablePerSet)
     // the set without an original.
     EXPECT_EQ(X(path, "count((//table[@class='dir'])[position()>1]//tr[td])"), "9");
     EXPECT_EQ(X(path, "count(//td[@class='org'])"), "4");
-    EXPECT_EQ(X(path, "string((//table[@class='dir'])[4]//tr[2]/td[2])"), "/srv/a/bad\xEF\xBF\xBD\xEF\xBF\xBDutf8");
+    EXPECT_EQ(X(path, "string((//table[@class='dir'])[4]//tr[2]/td[2])"), "/srv/a/bad\xEF\x9F\xBF\xEF\x9F\xBEutf8");
     EXPECT_EQ(X(path, "count((//table[@class='dir'])[4]//tr[2]/td[@class='org'])"), "1");
     // A compact report has no links.
     const std::string compact = Export(1, "compact.html");

@@ -54,7 +54,7 @@ TEST_F(DupExporterXlsTest, SheetsCellsAndHostileTexts)
     EXPECT_EQ(book.Cell("Duplicate File Sets", 5, 4)->Type, 'n');
     EXPECT_EQ(book.Text("Duplicate File Sets", 5, 4), "3000");
     EXPECT_EQ(book.Text("Duplicate File Sets", 8, 1), paths[7]);
-    EXPECT_EQ(book.Text("Duplicate File Sets", 7, 1), "/srv/a/bad\xEF\xBF\xBD\xEF\xBF\xBDutf8");
+    EXPECT_EQ(book.Text("Duplicate File Sets", 7, 1), "/srv/a/bad\xEF\x9F\xBF\xEF\x9F\xBEutf8");
 
     // Files: a block per set; "Yes" marks only an original, dates are dates.
     EXPECT_EQ(book.Text("Duplicate Files", 2, 1), "Set #1 - 3 Files, 2.93 KB Disk Space");

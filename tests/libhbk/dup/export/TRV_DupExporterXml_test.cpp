@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "libhbk/DupExportTestSupport.h"
@@ -33,12 +34,12 @@ std::vector<std::string> Texts(const std::string& path, const std::string& find)
 }
 
 // A path as the XML report holds it: bytes that are not UTF-8 read as
-// U+FFFD.
+// U+F700 + byte.
 std::string AsXmlText(std::string path)
 {
-    for (const char* bad : {"\xff", "\xfe"}) {
+    for (const auto& [bad, kept] : {std::pair{"\xff", "\xEF\x9F\xBF"}, std::pair{"\xfe", "\xEF\x9F\xBE"}}) {
         for (size_t at = path.find(bad); at != std::string::npos; at = path.find(bad))
-            path.replace(at, 1, "\xEF\xBF\xBD");
+            path.replace(at, 1, kept);
     }
     return path;
 }

@@ -81,8 +81,8 @@ TEST_F(SizeExporterHtmlTest, EveryLayoutIsWellFormedWithEveryNameEscaped)
         std::string html = ReadText(path);
         EXPECT_EQ(CountOf(html, kEscapedMarkupName), 1u);
         EXPECT_EQ(html.find("<b>bold"), std::string::npos);
-        EXPECT_NE(html.find("ctl\xEF\xBF\xBD&#127;.bin"), std::string::npos);
-        EXPECT_NE(html.find("caf\xEF\xBF\xBD.txt"), std::string::npos);
+        EXPECT_NE(html.find("ctl\xEF\x9C\x81&#127;.bin"), std::string::npos);
+        EXPECT_NE(html.find("caf\xEF\x9F\xA9.txt"), std::string::npos);
         EXPECT_EQ(CountOf(html, "carol &lt;c&gt;") > 0, mode == 5 || mode == 7);
         EXPECT_EQ(XPath(path, "string(//table[@class='dir']//td[contains(., 'bold')])", true),
                   (mode == 6 || mode == 7) ? std::string("/srv/share/") + kMarkupName : std::string(kMarkupName));

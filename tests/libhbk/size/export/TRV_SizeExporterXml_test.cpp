@@ -44,7 +44,7 @@ protected:
 
 // Every layout is well-formed XML with an element per exported entry (6
 // directories and 9 files in the whole tree), and reading it back gives
-// every name as it is, except what XML cannot hold (U+FFFD in its place).
+// every name as it is, what XML cannot hold as U+F700 + byte.
 TEST_F(SizeExporterXmlTest, EveryLayoutIsWellFormedAndGivesTheNamesBack)
 {
     Report().SetShowUsers(1);
@@ -70,8 +70,8 @@ TEST_F(SizeExporterXmlTest, EveryLayoutIsWellFormedAndGivesTheNamesBack)
         EXPECT_EQ(XPath(path, "string(//file[contains(., 'bold')])"), std::string(c.Prefix) + kMarkupName);
         EXPECT_EQ(XPath(path, "string(//file[contains(., 'line')])"),
                   std::string(flat ? "/srv/share/a b/x/" : "") + "new\nline");
-        EXPECT_EQ(XPath(path, "string(//file[contains(., 'ctl')])"), std::string(c.Prefix) + "ctl\xEF\xBF\xBD\x7F.bin");
-        EXPECT_EQ(XPath(path, "string(//file[contains(., 'caf')])"), std::string(c.Prefix) + "caf\xEF\xBF\xBD.txt");
+        EXPECT_EQ(XPath(path, "string(//file[contains(., 'ctl')])"), std::string(c.Prefix) + "ctl\xEF\x9C\x81\x7F.bin");
+        EXPECT_EQ(XPath(path, "string(//file[contains(., 'caf')])"), std::string(c.Prefix) + "caf\xEF\x9F\xA9.txt");
         EXPECT_EQ(XPath(path, "string(//file[contains(., 'bold')]/@owner)"),
                   c.Mode == 5 || c.Mode == 7 ? "carol <c>" : "");
         EXPECT_EQ(XPath(path, "string(//file[contains(., 'bold')]/@size)"), "3");
