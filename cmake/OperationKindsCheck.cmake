@@ -335,12 +335,6 @@ function(hbk_check_operation_kinds root)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  if(NOT HBK_LAYOUT_ROOT)
-    message(FATAL_ERROR "Usage: cmake -DHBK_LAYOUT_ROOT=<directory holding the source folders> -P ${CMAKE_CURRENT_LIST_FILE}")
-  endif()
-  # A relative root is taken from the working directory, as a shell user
-  # means it (the globs would otherwise find no file and pass).
-  get_filename_component(_hbk_root "${HBK_LAYOUT_ROOT}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
-  hbk_check_operation_kinds(${_hbk_root})
-  message(STATUS "Operation and report kinds: no type number outside the tables")
+  include(${CMAKE_CURRENT_LIST_DIR}/LayoutScript.cmake)
+  hbk_layout_script(hbk_check_operation_kinds "Operation and report kinds: no type number outside the tables")
 endif()

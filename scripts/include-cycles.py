@@ -2,14 +2,25 @@
 """Include cycles between the source folders.
 
 Usage: scripts/include-cycles.py [ROOT [FOLDER]]
+       scripts/include-cycles.py --allowed LIST [ROOT]
 
 Each subfolder of a top source folder (libbase/fs, guiviews/size ...) is a
 node; an edge A -> B stands for a file of A that includes a header of B (the
 header found by its path below the top folders, the including file's own top
 folder first). Prints each group of two or more folders that include each
 other round a cycle (its size, then its folders), largest first; with FOLDER,
-the edges inside the group that holds it."""
+the edges inside the group that holds it.
+
+With --allowed, the check of the layout test: LIST (docs/layout.md) holds
+the groups that stay, a table row each ("| `libbase`: core fs ... | why |");
+every group found must be one of them exactly, so that a cycle cut once that
+comes back, a folder that joins a group, and a group that shrank or went
+(the list is then out of date) fail, each named."""
 import os, re, sys, collections
+allowed_list = None
+if len(sys.argv) > 2 and sys.argv[1] == '--allowed':
+    allowed_list = sys.argv[2]
+    del sys.argv[1:3]
 root = sys.argv[1] if len(sys.argv) > 1 else '.'
 tops = ['libbase', 'libhbkl', 'libhbk', 'libhbki', 'textextract', 'hbkserver', 'cli', 'guiwidgets', 'guiviews', 'guiclient']
 inc = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
@@ -63,7 +74,32 @@ for v in sorted(nodes):
     if v not in index:
         sc(v)
 big = [sorted(c) for c in comps if len(c) > 1]
-big.sort(key=lambda c: -len(c))
+big.sort(key=lambda c: (-len(c), c))
+if allowed_list is not None:
+    row = re.compile(r'^\|\s*`([a-z]+)`:\s*([a-z0-9_ ]+?)\s*\|')
+    allowed = []
+    for line in open(allowed_list, encoding='utf-8'):
+        m = row.match(line)
+        if m:
+            allowed.append(sorted(m.group(1) + '/' + f for f in m.group(2).split()))
+    problems = []
+    for c in big:
+        if c not in allowed:
+            near = [a for a in allowed if set(a) & set(c)]
+            what = 'a cycle not listed' if not near else 'not as listed (%s)' % ' '.join(near[0])
+            problems.append('%s: %s' % (what, ' '.join(c)))
+    for a in allowed:
+        if a not in big:
+            problems.append('listed but no longer a cycle as listed: %s' % ' '.join(a))
+    if not allowed:
+        problems.append('no cycle rows read from %s' % allowed_list)
+    if problems:
+        print('Include cycles between source folders (docs/layout.md, "Include cycles that stay"):')
+        for p in problems:
+            print('  ' + p)
+        sys.exit(1)
+    print('Include cycles: %d groups, each as listed' % len(big))
+    sys.exit(0)
 for c in big:
     print(len(c), ' '.join(c))
 if len(sys.argv) > 2:

@@ -3,6 +3,7 @@
 // and over the engine of a run another window started (the manager of the
 // finished run, with its signature type and the bytes it read) or the report
 // it hands over, as that window got it.
+#include "core/TRV_Reporter.h"
 #include "integrity/TRV_HashManager.h"
 #include "integrity/TRV_HashReport.h"
 #include "integrity/TRV_HbkHashDlg.h"
@@ -18,11 +19,15 @@ using TRV_ResultWindowRows::Fill;
 // over none), run when its fill shows it.
 int OpenOverHashRun(const TRV_ResultWindowCall& call)
 {
-    if (!call.Engine)
+    if (call.Engine.IsEmpty())
         return TRV_ResultWindowRows::OpenOverReport<TRV_HbkHashDlg, TRV_HashReport, Build::Plain,
                                                     Fill::UpdateOrEmpty>(call);
-    TRV_HbkHashDlg window(call.Parent, call.Config, call.UserConfig, call.Profile,
-                          static_cast<TRV_HashManager*>(call.Engine));
+    TRV_HashManager* manager = call.Engine.As<TRV_HashManager>();
+    if (!manager) {
+        TRV_REPORT(TRV_LEVEL_ERROR, "The hash signatures window was handed another engine than a hash run's");
+        return 0;
+    }
+    TRV_HbkHashDlg window(call.Parent, call.Config, call.UserConfig, call.Profile, manager);
     if (!window.UpdateDialog())
         return 0;
     window.exec();

@@ -12,6 +12,7 @@
 // includes no window. GUI thread only.
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +38,30 @@ struct TRV_ResultWindowOwner {
     std::function<void(QWidget*)> Opened;
 };
 
+// The engine a window hands to the window it opens, kept with its class:
+// As<T>() gives it back only as the class it was handed as (nullptr for
+// another class, and when none was handed), so a row that reads another
+// engine than the calling window handed finds none instead of misreading
+// memory.
+class TRV_ResultWindowEngine {
+public:
+    TRV_ResultWindowEngine() = default;
+    template <class Engine>
+    explicit TRV_ResultWindowEngine(Engine* engine) : m_Engine(engine)
+    {
+    }
+    template <class Engine>
+    Engine* As() const
+    {
+        Engine* const* held = std::any_cast<Engine*>(&m_Engine);
+        return held ? *held : nullptr;
+    }
+    bool IsEmpty() const { return !m_Engine.has_value(); }
+
+private:
+    std::any m_Engine;
+};
+
 // What a window hands to the window it opens: itself as the parent, its
 // configuration objects, profile and rule set, and what the opened window
 // shows - the report the caller's operation made, the engine that ran it
@@ -49,7 +74,7 @@ struct TRV_ResultWindowCall {
     TRV_ConfigObj* Profile;
     TRV_SearchRuleSet* RuleSet;
     TRV_HbkReport* Report = nullptr;
-    void* Engine = nullptr;
+    TRV_ResultWindowEngine Engine = {};
     TRV_List<unsigned long>* Files = nullptr;
 };
 

@@ -781,6 +781,6 @@ void TRV_SearchResultsDlg::HashSignatures()
     TRV_ResultFileOps operations(this, GetConfig(), GetUserConfig(), GetProfile());
     operations.FollowManager(&manager, "Hash Signatures", 1);
     TRV_ResultWindowCall call{this, GetConfig(), GetUserConfig(), GetProfile(), GetRuleSet()};
-    call.Engine = &manager;
+    call.Engine = TRV_ResultWindowEngine(&manager);
     TRV_ResultWindowOpener::OpenWindow(TRV_REPORT_TYPE_HASH, call);
 }

@@ -236,4 +236,34 @@ TEST(TRV_ResultWindowOpener, EveryRowOpensOverWhatAnotherWindowHolds)
     EXPECT_EQ(TRV_ResultWindowOpener::OpenWindow(0, call), 0);
 }
 
+// The engine a window hands over comes back only as the class it was handed
+// as: a row that reads another class finds none (and the hash window's row,
+// handed another engine, opens nothing) instead of misreading memory.
+TEST(TRV_ResultWindowOpener, AnEngineComesBackOnlyAsItsOwnClass)
+{
+    struct OneEngine {
+        int Value = 7;
+    };
+    struct OtherEngine {
+        double Value = 0;
+    };
+    OneEngine one;
+    const TRV_ResultWindowEngine handed(&one);
+    EXPECT_FALSE(handed.IsEmpty());
+    EXPECT_EQ(handed.As<OneEngine>(), &one);
+    EXPECT_EQ(handed.As<OtherEngine>(), nullptr);
+    EXPECT_EQ(handed.As<const OneEngine>(), nullptr);
+    const TRV_ResultWindowEngine none;
+    EXPECT_TRUE(none.IsEmpty());
+    EXPECT_EQ(none.As<OneEngine>(), nullptr);
+
+    TRV_HbkConfig config(0);
+    TRV_HbkConfigUser user(nullptr, nullptr);
+    QWidget owner;
+    FakePrompt prompt;
+    TRV_ResultWindowCall call{&owner, &config, &user, nullptr, nullptr};
+    call.Engine = TRV_ResultWindowEngine(&one);
+    EXPECT_EQ(TRV_ResultWindowOpener::OpenWindow(TRV_REPORT_TYPE_HASH, call), 0);
+}
+
 }  // namespace

@@ -8,12 +8,14 @@
 // reader keeps its own value there) and the damages that fail its read.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -114,6 +116,11 @@ void EmptyActionList(TRV_ConfigObj* object) { object->AddConfigObj("ActionList")
 template <typename S>
 struct RowBase {
     using Settings = S;
+    // The command types whose settings row of the command table is this
+    // class's (none: a class no saved command is made of on its own).
+    static constexpr std::array<uint32_t, 0> CommandTypes{};
+    // What the command type itself sets in the settings it reads.
+    static void OfType(Settings*, uint32_t) {}
     static std::string Export(const Settings& settings, const char* tag)
     {
         return settings_test::ExportCommand(settings, tag);
@@ -150,6 +157,7 @@ void TakeOutsideFields(TRV_ProcessOptions* options, const TRV_ProcessOptions& ot
 
 struct AttrRow : RowBase<TRV_AttrOperation> {
     static constexpr const char* Tag = "attributes";
+    static constexpr std::array<uint32_t, 1> CommandTypes{TRV_CMD_ATTRIBUTES};
     static void Fill(Settings* s) { operation_test::FillAttrOperation(s); }
     static void WithoutXmlForm(Settings& expected, const Settings& read) { expected.SetCommandId(read.GetCommandId()); }
     static void Changed(TRV_ConfigObj* o) { o->AddField("UpdateModificationDate", 0u, 0); }
@@ -171,6 +179,7 @@ struct AttrRow : RowBase<TRV_AttrOperation> {
 
 struct ClsRow : RowBase<TRV_ClsOperation> {
     static constexpr const char* Tag = "classify";
+    static constexpr std::array<uint32_t, 1> CommandTypes{TRV_CMD_CLASSIFY};
     static void Fill(Settings* s) { operation_test::FillClsOperation(s); }
     static void WithoutXmlForm(Settings& expected, const Settings& read)
     {
@@ -194,6 +203,7 @@ struct ClsRow : RowBase<TRV_ClsOperation> {
 
 struct CmpRow : RowBase<TRV_CmpOperation> {
     static constexpr const char* Tag = "cmp";
+    static constexpr std::array<uint32_t, 1> CommandTypes{TRV_CMD_COMPARE};
     static void Fill(Settings* s) { operation_test::FillCmpOperation(s); }
     static void WithoutXmlForm(Settings& expected, const Settings& read) { expected.SetCommandId(read.GetCommandId()); }
     static void Changed(TRV_ConfigObj* o) { o->AddField("SourceDirectory", "/changed", 0); }
@@ -210,6 +220,9 @@ struct CmpRow : RowBase<TRV_CmpOperation> {
 
 struct CopyRow : RowBase<TRV_CopyOperation> {
     static constexpr const char* Tag = "copy";
+    static constexpr std::array<uint32_t, 2> CommandTypes{TRV_CMD_COPY, TRV_CMD_MOVE};
+    // A move command's copy settings have the move flag on, a copy's off.
+    static void OfType(Settings* s, uint32_t type) { s->GetProcessOptions()->SetDoMove(type == TRV_CMD_MOVE); }
     static void Fill(Settings* s) { operation_test::FillCopyOperation(s); }
     static int Import(Settings& settings, TRV_XmlElement* root) { return settings.ImportXml(TRV_CMD_COPY, root); }
     static void WithoutXmlForm(Settings& expected, const Settings& read) { expected.SetCommandId(read.GetCommandId()); }
@@ -237,6 +250,7 @@ struct CopyRow : RowBase<TRV_CopyOperation> {
 
 struct DelRow : RowBase<TRV_DelOperation> {
     static constexpr const char* Tag = "delete";
+    static constexpr std::array<uint32_t, 1> CommandTypes{TRV_CMD_DELETE};
     static void Fill(Settings* s) { operation_test::FillDelOperation(s); }
     static void WithoutXmlForm(Settings& expected, const Settings& read)
     {
@@ -258,6 +272,7 @@ struct DelRow : RowBase<TRV_DelOperation> {
 
 struct DupRow : RowBase<TRV_DupOperation> {
     static constexpr const char* Tag = "dup";
+    static constexpr std::array<uint32_t, 1> CommandTypes{TRV_CMD_DUPLICATES};
     static void Fill(Settings* s) { operation_test::FillDupOperation(s); }
     static void WithoutXmlForm(Settings& expected, const Settings& read)
     {
@@ -284,6 +299,7 @@ struct DupRow : RowBase<TRV_DupOperation> {
 
 struct FimRow : RowBase<TRV_FimOperation> {
     static constexpr const char* Tag = "fim";
+    static constexpr std::array<uint32_t, 1> CommandTypes{TRV_CMD_FIM};
     static void Fill(Settings* s) { operation_test::FillFimOperation(s); }
     static void WithoutXmlForm(Settings& expected, const Settings& read)
     {
@@ -311,6 +327,7 @@ struct FimRow : RowBase<TRV_FimOperation> {
 
 struct HashRow : RowBase<TRV_HashOperation> {
     static constexpr const char* Tag = "hash";
+    static constexpr std::array<uint32_t, 1> CommandTypes{TRV_CMD_HASH};
     static void Fill(Settings* s) { operation_test::FillHashOperation(s); }
     static int Import(Settings& settings, TRV_XmlElement* root) { return settings.ImportXml(nullptr, root); }
     static void WithoutXmlForm(Settings&, const Settings&) {}
@@ -363,6 +380,7 @@ struct HsmCommandRow : RowBase<TRV_HsmCommand> {
 
 struct HsmRow : RowBase<TRV_HsmOperation> {
     static constexpr const char* Tag = "organize";
+    static constexpr std::array<uint32_t, 1> CommandTypes{TRV_CMD_ORGANIZE};
     static void Fill(Settings* s) { operation_test::FillHsmOperation(s); }
     static void WithoutXmlForm(Settings& expected, const Settings& read) { expected.SetCommandId(read.GetCommandId()); }
     static void Changed(TRV_ConfigObj* o) { o->AddField("PreProcessAction", "changed", 0); }
@@ -399,6 +417,7 @@ struct HsmRow : RowBase<TRV_HsmOperation> {
 
 struct MonRow : RowBase<TRV_MonOperation> {
     static constexpr const char* Tag = "monitor";
+    static constexpr std::array<uint32_t, 1> CommandTypes{TRV_CMD_MONITOR};
     static void Fill(Settings* s) { operation_test::FillMonOperation(s); }
     // The monitor's body has no process options (nor a report title or a
     // maximum change count): an import keeps the reader's.
@@ -457,6 +476,7 @@ struct OperationRow : RowBase<TRV_Operation> {
 
 struct PZipRow : RowBase<TRV_PZipOperation> {
     static constexpr const char* Tag = "pzip";
+    static constexpr std::array<uint32_t, 1> CommandTypes{TRV_CMD_PZIP};
     static void Fill(Settings* s) { operation_test::FillPZipOperation(s); }
     static void WithoutXmlForm(Settings& expected, const Settings& read) { expected.SetCommandId(read.GetCommandId()); }
     static void Changed(TRV_ConfigObj* o) { o->AddField("MaxResults", 5u, 0); }
@@ -471,6 +491,7 @@ struct PZipRow : RowBase<TRV_PZipOperation> {
 
 struct PerfRow : RowBase<TRV_PerfOperation> {
     static constexpr const char* Tag = "perf";
+    static constexpr std::array<uint32_t, 1> CommandTypes{TRV_CMD_PERF};
     static void Fill(Settings* s)
     {
         s->SetTestDirectory("/srv/bench & more");
@@ -486,6 +507,7 @@ struct PerfRow : RowBase<TRV_PerfOperation> {
 
 struct RtsRow : RowBase<TRV_RtsOperation> {
     static constexpr const char* Tag = "rts";
+    static constexpr std::array<uint32_t, 1> CommandTypes{TRV_CMD_RTSYNC};
     static void Fill(Settings* s) { operation_test::FillRtsOperation(s); }
     static void WithoutXmlForm(Settings& expected, const Settings& read) { expected.SetCommandId(read.GetCommandId()); }
     static void Changed(TRV_ConfigObj* o) { o->AddField("SourceDirectory", "/changed", 0); }
@@ -500,6 +522,7 @@ struct RtsRow : RowBase<TRV_RtsOperation> {
 
 struct ScopyRow : RowBase<TRV_ScopyOperation> {
     static constexpr const char* Tag = "scopy";
+    static constexpr std::array<uint32_t, 1> CommandTypes{TRV_CMD_SCOPY};
     static void Fill(Settings* s) { operation_test::FillScopyOperation(s); }
     static int Import(Settings& settings, TRV_XmlElement* root) { return settings.ImportXml(nullptr, root); }
     static std::string Comparable(const Settings& settings) { return WithoutProtectedValues(settings); }
@@ -552,6 +575,7 @@ struct SDupRow : RowBase<TRV_SDupOperation> {
 
 struct SearchRow : RowBase<TRV_SearchOperation> {
     static constexpr const char* Tag = "search";
+    static constexpr std::array<uint32_t, 1> CommandTypes{TRV_CMD_SEARCH};
     static void Fill(Settings* s) { operation_test::FillSearchOperation(s); }
     static void WithoutXmlForm(Settings& expected, const Settings& read)
     {
@@ -574,6 +598,7 @@ struct SearchRow : RowBase<TRV_SearchOperation> {
 
 struct SizeRow : RowBase<TRV_SizeOperation> {
     static constexpr const char* Tag = "size";
+    static constexpr std::array<uint32_t, 1> CommandTypes{TRV_CMD_ANALYZE};
     static void Fill(Settings* s) { operation_test::FillSizeOperation(s); }
     static void WithoutXmlForm(Settings& expected, const Settings& read)
     {
@@ -609,6 +634,7 @@ struct SizeRow : RowBase<TRV_SizeOperation> {
 
 struct SsyncRow : RowBase<TRV_SsyncOperation> {
     static constexpr const char* Tag = "ssync";
+    static constexpr std::array<uint32_t, 1> CommandTypes{TRV_CMD_SSYNC};
     static void Fill(Settings* s) { operation_test::FillSsyncOperation(s); }
     static int Import(Settings& settings, TRV_XmlElement* root) { return settings.ImportXml(nullptr, root); }
     static std::string Comparable(const Settings& settings) { return WithoutProtectedValues(settings); }
@@ -636,6 +662,7 @@ struct SsyncRow : RowBase<TRV_SsyncOperation> {
 
 struct SyncRow : RowBase<TRV_SyncOperation> {
     static constexpr const char* Tag = "sync";
+    static constexpr std::array<uint32_t, 1> CommandTypes{TRV_CMD_SYNC};
     static void Fill(Settings* s) { operation_test::FillSyncOperation(s); }
     static void WithoutXmlForm(Settings& expected, const Settings& read)
     {
@@ -657,6 +684,7 @@ struct SyncRow : RowBase<TRV_SyncOperation> {
 
 struct ZipRow : RowBase<TRV_ZipOperation> {
     static constexpr const char* Tag = "zip";
+    static constexpr std::array<uint32_t, 1> CommandTypes{TRV_CMD_ZIP};
     static void Fill(Settings* s) { operation_test::FillZipOperation(s); }
     static void WithoutXmlForm(Settings& expected, const Settings& read) { expected.SetCommandId(read.GetCommandId()); }
     static void Changed(TRV_ConfigObj* o) { o->AddField("DestName", "/changed.zip", 0); }
@@ -742,6 +770,71 @@ TYPED_TEST(OperationContract, CommandXmlRoundTrips)
     ASSERT_EQ(expected.SetContent(&filled), 1);
     Row::WithoutXmlForm(expected, read);
     EXPECT_EQ(Row::Comparable(read), Row::Comparable(expected));
+}
+
+// The command table's own row for each of the class's command types writes
+// filled settings as command XML and reads them back whole: a row that
+// names another class's export or import (a copied row left unchanged)
+// loses what the other class has no element for.
+TYPED_TEST(OperationContract, TheCommandTableRowsOfTheClassRoundTrip)
+{
+    using Row = TypeParam;
+    using Settings = typename Row::Settings;
+    if (Row::CommandTypes.empty())
+        GTEST_SKIP() << Row::Tag << ": no command type of its own";
+    for (const uint32_t type : Row::CommandTypes) {
+        SCOPED_TRACE(type);
+        Settings filled(nullptr);
+        Row::Fill(&filled);
+        Row::OfType(&filled, type);
+        TRV_Command command(nullptr);
+        command.SetName("Row");
+        command.SetType(type);
+        ASSERT_EQ(filled.Serialize(command.GetData()), 1);
+        TRV_XmlExporter exporter(TRV_COMMAND_XML_VERSION);
+        exporter.AddStartElement(0, Row::Tag);
+        ASSERT_EQ(TRV_ExportCommandSettings(&command, &exporter), 1);
+        exporter.AddEndElement(0, Row::Tag);
+        command_test::ParsedXml xml(command_test::Document(exporter));
+        ASSERT_TRUE(xml.Parsed());
+        TRV_Command imported(nullptr);
+        imported.SetType(type);
+        ASSERT_EQ(TRV_ImportCommandSettings(nullptr, &imported, xml.Root()), 1);
+        Settings read(nullptr);
+        ASSERT_EQ(read.Deserialize(imported.GetData()), 1);
+        Settings expected(nullptr);
+        ASSERT_EQ(expected.SetContent(&filled), 1);
+        Row::WithoutXmlForm(expected, read);
+        EXPECT_EQ(Row::Comparable(read), Row::Comparable(expected));
+    }
+}
+
+template <class... Rows>
+std::set<uint32_t> RowCommandTypes(::testing::Types<Rows...>*)
+{
+    std::set<uint32_t> types;
+    (types.insert(Rows::CommandTypes.begin(), Rows::CommandTypes.end()), ...);
+    return types;
+}
+
+// The rows above stand for every command type the command table has a
+// settings class for, walked at run time: a kind added to the table fails
+// here until its settings class has a row of this suite (its fill, its XML
+// element, its damages).
+TEST(OperationContractRows, EveryCommandTypeWithSettingsHasARow)
+{
+    std::set<uint32_t> withSettings;
+    for (const TRV_OperationKind& kind : TRV_OperationKinds()) {
+        if (kind.Type == TRV_CMD_GROUP || !TRV_HasCommandSettings(kind.Type))
+            continue;
+        TRV_ConfigObj data("CommandData", nullptr);
+        // A type without settings of its own (the disk cleaner's scan)
+        // writes none.
+        if (TRV_MakeDefaultCommandData(nullptr, kind.Type, &data) && data.GetFieldCount())
+            withSettings.insert(kind.Type);
+    }
+    EXPECT_FALSE(withSettings.empty());
+    EXPECT_EQ(RowCommandTypes(static_cast<OperationRows*>(nullptr)), withSettings);
 }
 
 // A stored form with valid changed values and one damage fails to read,

@@ -1,0 +1,1 @@
+#include "rts/C.h"
