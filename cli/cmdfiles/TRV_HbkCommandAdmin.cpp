@@ -451,6 +451,27 @@ int TRV_HbkCommandAdmin::ValidateReportCls(const char* path)
     return 1;
 }
 
+// A row for each kind whose report row has TRV_RK_VALIDATE.
+const std::vector<TRV_HbkCommandAdmin::ReportCheck>& TRV_HbkCommandAdmin::ReportChecks()
+{
+    static const std::vector<ReportCheck> kChecks = {
+        {TRV_REPORT_TYPE_DISK_SPACE, &TRV_HbkCommandAdmin::ValidateReportSize},
+        {TRV_REPORT_TYPE_SEARCH, &TRV_HbkCommandAdmin::ValidateReportSearch},
+        {TRV_REPORT_TYPE_DUPLICATES, &TRV_HbkCommandAdmin::ValidateReportDup},
+        {TRV_REPORT_TYPE_CLASSIFICATION, &TRV_HbkCommandAdmin::ValidateReportCls},
+    };
+    return kChecks;
+}
+
+int TRV_HbkCommandAdmin::HasReportCheck(uint32_t type)
+{
+    for (const ReportCheck& check : ReportChecks()) {
+        if (check.Type == type)
+            return 1;
+    }
+    return 0;
+}
+
 int TRV_HbkCommandAdmin::CmdValidateReport()
 {
     std::string path = m_Tool->GetOption("validate_report", TRV_MAX_PATH);
@@ -467,19 +488,8 @@ int TRV_HbkCommandAdmin::CmdValidateReport()
         printf("Cannot get report type from - %s\n", path.c_str());
         return 0;
     }
-    // A row for each kind whose report row has TRV_RK_VALIDATE.
-    struct Check {
-        uint32_t Type;
-        int (TRV_HbkCommandAdmin::*Validate)(const char* fileName);
-    };
-    static const Check kChecks[] = {
-        {TRV_REPORT_TYPE_DISK_SPACE, &TRV_HbkCommandAdmin::ValidateReportSize},
-        {TRV_REPORT_TYPE_SEARCH, &TRV_HbkCommandAdmin::ValidateReportSearch},
-        {TRV_REPORT_TYPE_DUPLICATES, &TRV_HbkCommandAdmin::ValidateReportDup},
-        {TRV_REPORT_TYPE_CLASSIFICATION, &TRV_HbkCommandAdmin::ValidateReportCls},
-    };
     if (TRV_ReportKindHas(type, TRV_RK_VALIDATE)) {
-        for (const Check& check : kChecks) {
+        for (const ReportCheck& check : ReportChecks()) {
             if (check.Type == type)
                 return (this->*check.Validate)(path.c_str());
         }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TRV_CommandInfo;
 class TRV_HbkTool;
@@ -41,6 +42,9 @@ public:
     int ValidateReportSearch(const char* path);
     int ValidateReportDup(const char* path);
     int ValidateReportCls(const char* path);
+    // 1 when -validate_report has a check for reports of the type, whatever
+    // the type's report row says.
+    static int HasReportCheck(uint32_t type);
 
     // The file name a command is exported under: the name with '/', '\'
     // and control characters replaced by '_' and leading dots dropped;
@@ -48,5 +52,12 @@ public:
     static std::string SafeFileName(const char* name);
 
 private:
+    // The checks of -validate_report, one row a report type.
+    struct ReportCheck {
+        uint32_t Type;
+        int (TRV_HbkCommandAdmin::*Validate)(const char* fileName);
+    };
+    static const std::vector<ReportCheck>& ReportChecks();
+
     TRV_HbkTool* m_Tool;
 };

@@ -68,6 +68,15 @@ TRV_ClientReportOpener::TRV_ClientReportOpener(QWidget* parent, TRV_HbkConfig* c
 {
 }
 
+int TRV_ClientReportOpener::HasInputsRow(uint32_t reportType)
+{
+    for (const InputsRow& row : kInputs) {
+        if (row.Type == reportType)
+            return 1;
+    }
+    return 0;
+}
+
 int TRV_ClientReportOpener::IsInputTested(uint32_t reportType)
 {
     return TRV_ReportKindHas(reportType, TRV_RK_INPUTS);

@@ -43,6 +43,9 @@ public:
 
     // 1 for the report types whose inputs are tested before opening.
     static int IsInputTested(uint32_t reportType);
+    // 1 when the opener has a row that reads the inputs of a report of the
+    // type, whatever the type's report row says.
+    static int HasInputsRow(uint32_t reportType);
     // How the last load ran: 1 on the loader with a progress window, 0
     // directly, -1 none yet.
     int GetLastLoadWithLoader() const { return m_LastLoadWithLoader; }

@@ -84,6 +84,13 @@ private:
     // items' step; null for a type whose owners are not loaded.
     struct KindRow;
     static const KindRow* FindKind(uint32_t type);
+
+public:
+    // 1 when the loader has a row for the report type (its owners can be
+    // loaded), whatever the type's report row says.
+    static int HasKindRow(uint32_t type) { return FindKind(type) != nullptr; }
+
+private:
     // Runs the work items on this thread (below the threshold and not smp)
     // or on loader threads; sets the flag once every item is done.
     int Run(const char* smpCaller, std::vector<tagTRV_OWNER_WORK>* work, TRV_HbkReport* report, int smp);

@@ -106,6 +106,15 @@ int TRV_HbkReportFinder::Search(TRV_HbkConfig* config, TRV_HbkConfigUser* userCo
     return 0;
 }
 
+int TRV_HbkReportFinder::HasKindRow(uint32_t type)
+{
+    for (const KindRow& row : kKinds) {
+        if (row.Type == type)
+            return 1;
+    }
+    return 0;
+}
+
 double TRV_HbkReportFinder::FilesPerSecond(uint32_t files, uint64_t processTimeMs)
 {
     const double seconds = static_cast<double>(processTimeMs) / 1000.0;

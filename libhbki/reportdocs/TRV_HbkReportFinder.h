@@ -27,4 +27,7 @@ public:
                       TRV_Event* stopEvent, uint64_t* processTime);
     // Files per second of a search: 0 when no time was measured.
     static double FilesPerSecond(uint32_t files, uint64_t processTimeMs);
+    // 1 when the finder has a row for the report type (a stored report of
+    // it can be searched), whatever the type's report row says.
+    static int HasKindRow(uint32_t type);
 };

@@ -1,4 +1,5 @@
 #include "cmdfiles/TRV_HbkCommandAdmin.h"
+#include "reports/TRV_ReportKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -26,3 +27,17 @@ TEST(HbkCommandAdminTest, SafeFileNameKeepsOneComponent)
 }
 
 }  // namespace
+
+// -validate_report has a check for exactly the kinds whose report row has
+// TRV_RK_VALIDATE: a flag without a check would say "Unsupported report
+// type" for a kind the row says it reads.
+TEST(TRV_HbkCommandAdmin, AReportCheckForEachKindThatValidates)
+{
+    int rows = 0;
+    for (const TRV_ReportKind& kind : TRV_ReportKinds()) {
+        EXPECT_EQ(TRV_HbkCommandAdmin::HasReportCheck(kind.Type) == 1, (kind.Flags & TRV_RK_VALIDATE) != 0)
+            << kind.Type;
+        rows += TRV_HbkCommandAdmin::HasReportCheck(kind.Type);
+    }
+    EXPECT_GT(rows, 0);
+}
