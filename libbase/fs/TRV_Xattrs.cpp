@@ -112,6 +112,10 @@ struct XattrPathToFdEnds {
 
 int TRV_CopyXattrsTo(const char* source, int destination, uint32_t* notSet, uint32_t* error)
 {
+    // A held descriptor's own path (/proc/self/fd/N) is a link the l-calls
+    // would read themselves: the file is read through that descriptor.
+    if (const int held = source ? TRV_HeldFileOf(source) : -1; held >= 0)
+        return TRV_CopyXattrsFd(held, destination, notSet, error);
     return CopyXattrsOf(XattrPathToFdEnds{source, destination}, notSet, error);
 }
 

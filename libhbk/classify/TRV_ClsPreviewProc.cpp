@@ -13,10 +13,12 @@
 #include "configobj/TRV_Field.h"
 #include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
+#include "engine/TRV_HbkEngineKit.h"
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_TreeDelete.h"
 #include "fs/TRV_TreeWalker.h"
+#include "logs/TRV_ProcessOp.h"
 #include "reports/TRV_HbkFilePool.h"
 #include "settings/TRV_ClsOperation.h"
 #include "settings/TRV_Operation.h"
@@ -80,7 +82,8 @@ TRV_ClsPreviewProc::~TRV_ClsPreviewProc()
 int TRV_ClsPreviewProc::ResetAll()
 {
     ResetProcessState();
-    for (auto* counter : {&m_Progress, &m_TotalFiles, &m_ProcessedFiles, &m_ErrorFiles, &m_Submitted, &m_Released})
+    for (auto* counter :
+         {&m_Progress, &m_TotalFiles, &m_ProcessedFiles, &m_ErrorFiles, &m_Submitted, &m_Released, &m_XattrsNotSet})
         counter->store(0);
     for (auto* counter : {&m_TotalSpace, &m_ProcessSpace, &m_ProcessTime})
         counter->store(0);
@@ -613,6 +616,7 @@ int TRV_ClsPreviewProc::StopProcess(int cancel)
     TRV_FormatSize(GetProcessedSpace(), text, sizeof(text));
     m_Results.AddField("Processed Space", text, 1);
     m_MountPointsLeft.Report(&m_Results);
+    TRV_HbkEngineKit::SayXattrsNotSet(m_XattrsNotSet.load(), TRV_PROCESS_OP_CLS, &m_Results, &m_ProcessLog);
     TRV_FormatTime(GetProcessTime(), text, sizeof(text));
     m_Results.AddField("Process Time", text, 1);
     snprintf(text, sizeof(text), "%.2f Files/Sec", m_FilesPerSec.load());

@@ -166,6 +166,8 @@ public:
     // the error (logged).
     int ValidateDestPath(const char* directory, uint32_t* error);
     void AddProcessSpace(uint64_t bytes) { m_ProcessSpace.fetch_add(bytes); }
+    // Extended attributes a copy could not be given, said once for the run.
+    void AddXattrsNotSet(uint32_t count) { m_XattrsNotSet.fetch_add(count, std::memory_order_relaxed); }
     // Logs the failure; with endsRun the run ends aborted with that code.
     void ReportWorkerError(const char* message, const char* path, uint32_t code, int endsRun);
 
@@ -245,6 +247,7 @@ private:
     std::atomic<uint64_t> m_ProcessSpace{0};
     std::atomic<uint32_t> m_ProcessedFiles{0};
     std::atomic<uint32_t> m_ErrorFiles{0};
+    std::atomic<uint32_t> m_XattrsNotSet{0};
     std::atomic<uint32_t> m_Submitted{0};
     std::atomic<uint32_t> m_Released{0};
     std::atomic<uint64_t> m_ProcessTime{0};

@@ -20,6 +20,7 @@
 #include "fs/TRV_FileSystem.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_SafeCopy.h"
+#include "fs/TRV_Xattrs.h"
 #include "fs/TRV_TreeDelete.h"
 #include "options/TRV_ProcessOptions.h"
 #include "reports/TRV_HbkPathHash.h"
@@ -555,6 +556,12 @@ int TRV_ClsPreviewProcW::DoCopyTask(tagTRV_CLS_PREVIEW_TASK* task)
         ReportWorkerError("Cannot Copy Meta Data", firstPath, error, 1);
         return 0;
     }
+    // Extended attributes as -copy and "cp -a" keep them; those that cannot
+    // be set are counted and said once for the run.
+    uint32_t notSet = 0;
+    uint32_t xattrError = 0;
+    if (TRV_CopyXattrsTo(source.c_str(), copy.GetTempFd(), &notSet, &xattrError) && notSet && m_Processor)
+        m_Processor->AddXattrsNotSet(notSet);
     const int move = mode == TRV_CLS_PREVIEW_MOVE || mode == TRV_CLS_PREVIEW_MOVE_AND_LINK;
     tagTRV_FILE_INFO after{};
     if (move) {

@@ -1,14 +1,18 @@
 #include "engine/TRV_HbkEngineKit.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstring>
+#include <string>
 
 #include "commands/TRV_CommandInputs.h"
 #include "configobj/TRV_ConfigObj.h"
 #include "configobj/TRV_Field.h"
+#include "core/TRV_Errors.h"
 #include "core/TRV_Reporter.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_FileSystem.h"
+#include "logs/TRV_ProcessLog.h"
 #include "options/TRV_ProcessOptions.h"
 #include "scan/TRV_FileScanner.h"
 #include "settings/TRV_Operation.h"
@@ -45,6 +49,19 @@ std::string NextExcludePath(const char* text, size_t* position)
 }
 
 }  // namespace
+
+void TRV_HbkEngineKit::SayXattrsNotSet(uint32_t notSet, uint32_t opTag, TRV_ConfigObj* results, TRV_ProcessLog* log)
+{
+    if (!notSet)
+        return;
+    if (results)
+        results->AddField(TRV_HBK_FIELD_XATTRS_NOT_SET, std::to_string(notSet).c_str(), 1);
+    if (log)
+        log->AddError(opTag, TRV_ERR_ACCESS_DENIED, "NA",
+                      "Extended Attributes Not Set - %" PRIu32 " (not permitted here, or not kept by the destination's file "
+                      "system)",
+                      notSet);
+}
 
 int TRV_HbkEngineKit::SetupInputs(TRV_HbkConfigUser* userConfig, TRV_FileScanner* scanner,
                                   const TRV_List<uint32_t>* inputDirs, const TRV_List<uint32_t>* inputFiles,

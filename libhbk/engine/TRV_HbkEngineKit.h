@@ -15,6 +15,7 @@
 class TRV_ConfigObj;
 class TRV_FileScanner;
 class TRV_HbkConfigUser;
+class TRV_ProcessLog;
 class TRV_ProcessOptions;
 
 // "The specified exclude directory (%s) does not exist".
@@ -51,6 +52,10 @@ constexpr TRV_HbkPerformanceMode TRV_HBK_PERFORMANCE_MODES[] = {{0, 0}, {1, 1}, 
 
 class TRV_HbkEngineKit {
 public:
+    // The extended attributes a run could not set on its copies, said once:
+    // the results field with their count, and one line in the process log
+    // (operation opTag). Nothing when there were none; either may be null.
+    static void SayXattrsNotSet(uint32_t notSet, uint32_t opTag, TRV_ConfigObj* results, TRV_ProcessLog* log);
     // The run's inputs on the scanner: the input directories expanded
     // (bookmarks, network locations, the input mode's flags) and added one
     // by one, also to inputList (cleared first, TRV_INPUT_DIRECTORY items),

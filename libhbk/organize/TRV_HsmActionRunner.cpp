@@ -21,6 +21,7 @@
 #include "fs/TRV_Path.h"
 #include "fs/TRV_RawFile.h"
 #include "fs/TRV_SafeCopy.h"
+#include "fs/TRV_Xattrs.h"
 #include "logs/TRV_ProcessLog.h"
 #include "logs/TRV_ProcessOp.h"
 #include "options/TRV_ProcessOptions.h"
@@ -363,6 +364,16 @@ int TRV_HsmActionRunner::CopyContent(const tagTRV_HSM_SOURCE& source, const TRV_
     // permission bits and times the same way): nothing is set by the name.
     if (!CopyMetaData(source, command, copy.GetTempFd(), *destination, outcome))
         return 0;
+    // Extended attributes as -copy and "cp -a" keep them (a compressed copy
+    // is another file: it has none of its own); those that cannot be set
+    // are counted and said once for the run.
+    if (!gzip) {
+        uint32_t notSet = 0;
+        uint32_t xattrError = 0;
+        if (TRV_CopyXattrsTo(reading.c_str(), copy.GetTempFd(), &notSet, &xattrError) && notSet &&
+            m_Context.XattrsNotSet)
+            m_Context.XattrsNotSet->fetch_add(notSet, std::memory_order_relaxed);
+    }
     uint32_t flags = replace ? TRV_SAFE_COPY_REPLACE : 0;
     if (!gzip && !blocks && m_Context.AllowVerify && options->GetDoVerify())
         flags |= TRV_SAFE_COPY_VERIFY;

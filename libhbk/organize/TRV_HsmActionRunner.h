@@ -31,6 +31,7 @@
 // fault) for the caller to log. One object per worker thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -64,6 +65,10 @@ struct tagTRV_HSM_ACTION_CONTEXT {
     int AllowVerify = 1;                  // the command's verify flag is honoured
     int ExecuteErrorNamesCommand = 0;     // a program's failure names its command line
     std::function<void(uint64_t)> AddSpace;  // bytes handled, told as they go (may be empty)
+    // Extended attributes of a source that a copy could not be given (not
+    // permitted, or not kept by the destination's file system), counted
+    // for the run to say once (may be null).
+    std::atomic<uint32_t>* XattrsNotSet = nullptr;
 };
 
 struct tagTRV_HSM_OUTCOME {

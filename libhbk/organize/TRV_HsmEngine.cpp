@@ -145,7 +145,8 @@ uint32_t TRV_HsmEngine::GetPerformanceMode()
 int TRV_HsmEngine::ResetAll()
 {
     ResetProcessState();
-    for (auto* counter : {&m_Progress, &m_TotalFiles, &m_ProcessFiles, &m_ErrorFiles, &m_ConsErrors, &m_NextActionId})
+    for (auto* counter :
+         {&m_Progress, &m_TotalFiles, &m_ProcessFiles, &m_ErrorFiles, &m_ConsErrors, &m_NextActionId, &m_XattrsNotSet})
         counter->store(0);
     m_TotalSpace.store(0);
     m_ProcessSpace.store(0);
@@ -360,6 +361,7 @@ void TRV_HsmEngine::FillResults()
     m_Results.AddField("Process Time", processTime, 0);
     m_Results.AddField("Performance", TRV_FormatString("%.2f Files/Sec", m_Performance.load()).c_str(), 0);
     m_FileScanner.GetMountPointsLeft()->Report(&m_Results);
+    TRV_HbkEngineKit::SayXattrsNotSet(m_XattrsNotSet.load(), TRV_PROCESS_OP_HSM, &m_Results, nullptr);
 }
 
 void TRV_HsmEngine::ShowResults()
@@ -394,6 +396,7 @@ int TRV_HsmEngine::StopProcess(int cancel)
     m_FileScanner.StopAll();
     ReleaseWorkers();
     FillResults();
+    TRV_HbkEngineKit::SayXattrsNotSet(m_XattrsNotSet.load(), TRV_PROCESS_OP_HSM, nullptr, &m_ProcessLog);
     ClearWorkingData();
     if (cancel)
         SetStopped(1);

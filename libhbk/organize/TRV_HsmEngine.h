@@ -66,6 +66,8 @@ public:
     int ReleaseTask(int processed, TRV_FileTask* task);
     uint32_t GetNextActionId() { return m_NextActionId.fetch_add(1); }
     TRV_HsmDestTable* GetDestTable() { return &m_DestTable; }
+    // The run's count of extended attributes its copies could not be given.
+    std::atomic<uint32_t>* GetXattrsNotSet() { return &m_XattrsNotSet; }
 
     // ---- the run
     uint32_t ThreadFunc() override;
@@ -139,6 +141,7 @@ private:
     std::atomic<uint32_t> m_ProcessFiles{0};
     std::atomic<uint64_t> m_ProcessSpace{0};
     std::atomic<uint32_t> m_ErrorFiles{0};
+    std::atomic<uint32_t> m_XattrsNotSet{0};
     std::atomic<uint32_t> m_ConsErrors{0};
     std::atomic<uint32_t> m_NextActionId{0};
     std::atomic<uint64_t> m_ProcessTime{0};

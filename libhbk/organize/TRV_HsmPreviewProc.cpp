@@ -125,7 +125,7 @@ int TRV_HsmPreviewProc::ResetAll()
 {
     ResetProcessState();
     for (auto* counter : {&m_TotalFiles, &m_ProcessFiles, &m_ErrorFiles, &m_ConsErrors, &m_Submitted, &m_Completed,
-                          &m_NextActionId, &m_Progress})
+                          &m_NextActionId, &m_Progress, &m_XattrsNotSet})
         counter->store(0);
     m_TotalSpace.store(0);
     m_ProcessSpace.store(0);
@@ -403,6 +403,7 @@ void TRV_HsmPreviewProc::FillResults()
     TRV_FormatTime(m_ProcessTime.load(), text, sizeof(text));
     m_Results.AddField("Process Time", text, 0);
     m_Results.AddField("Performance", TRV_FormatString("%.2f Files/Sec", m_FilesPerSec.load()).c_str(), 0);
+    TRV_HbkEngineKit::SayXattrsNotSet(m_XattrsNotSet.load(), TRV_PROCESS_OP_HSM, &m_Results, nullptr);
 }
 
 int TRV_HsmPreviewProc::StopProcess(int cancel)
@@ -412,6 +413,7 @@ int TRV_HsmPreviewProc::StopProcess(int cancel)
     Unlock(kThreadName);
     StopWorkers();
     FillResults();
+    TRV_HbkEngineKit::SayXattrsNotSet(m_XattrsNotSet.load(), TRV_PROCESS_OP_HSM, nullptr, &m_ProcessLog);
     if (cancel)
         SetStopped(1);
     if (cancel || IsAborted() || GetProcessStatus() == TRV_STATUS_COMPLETED)

@@ -104,6 +104,8 @@ public:
     TRV_HsmReport* GetHsmReport() { return &m_Report; }
     TRV_HsmLog* GetHsmLog() { return &m_HsmLog; }
     TRV_HsmDestTable* GetDestTable() { return &m_DestTable; }
+    // The run's count of extended attributes its copies could not be given.
+    std::atomic<uint32_t>* GetXattrsNotSet() { return &m_XattrsNotSet; }
     TRV_Event* GetPauseEvent() { return &m_PauseEvent; }
     TRV_Event* GetAbortEvent() { return &m_AbortEvent; }
     TRV_FastDataQueue<tagTRV_HSM_PREVIEW_ACTION*>* GetWorkerQueue() { return &m_WorkerQueue; }
@@ -140,6 +142,7 @@ private:
     std::atomic<uint32_t> m_ProcessFiles{0};
     std::atomic<uint64_t> m_ProcessSpace{0};
     std::atomic<uint32_t> m_ErrorFiles{0};
+    std::atomic<uint32_t> m_XattrsNotSet{0};
     std::atomic<uint32_t> m_ConsErrors{0};
     uint32_t m_FilesToProcess = 0;
     uint64_t m_SpaceToProcess = 0;

@@ -19,6 +19,7 @@ tagTRV_HSM_ACTION_CONTEXT ProcContext(TRV_HsmPreviewProcW* worker, TRV_HsmPrevie
     context.StopEvent = worker->GetStopEvent();
     context.DestTable = proc ? proc->GetDestTable() : nullptr;
     context.ProcessLog = proc ? proc->GetProcessLog() : nullptr;
+    context.XattrsNotSet = proc ? proc->GetXattrsNotSet() : nullptr;
     context.ClassName = "TRV_HsmPreviewProcW";
     context.AllowVerify = 0;
     context.ExecuteErrorNamesCommand = 1;

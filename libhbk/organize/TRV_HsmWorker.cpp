@@ -28,6 +28,7 @@ tagTRV_HSM_ACTION_CONTEXT WorkerContext(TRV_HsmWorker* worker, TRV_HsmEngine* en
     context.StopEvent = worker->GetStopEvent();
     context.DestTable = engine ? engine->GetDestTable() : nullptr;
     context.ProcessLog = log;
+    context.XattrsNotSet = engine ? engine->GetXattrsNotSet() : nullptr;
     context.ClassName = "TRV_HsmWorker";
     return context;
 }

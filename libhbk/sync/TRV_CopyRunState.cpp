@@ -116,14 +116,5 @@ void TRV_CopyRunState::Report(TRV_ConfigObj* results, TRV_ProcessLog* log, uint3
                           1);
     if (const uint32_t temps = GetTempsRemoved(); temps && results)
         results->AddField("Temporaries Of A Killed Run Removed", std::to_string(temps).c_str(), 1);
-    const uint32_t notSet = GetXattrsNotSet();
-    if (!notSet)
-        return;
-    if (results)
-        results->AddField(TRV_HBK_FIELD_XATTRS_NOT_SET, std::to_string(notSet).c_str(), 1);
-    if (log)
-        log->AddError(opTag, TRV_ERR_ACCESS_DENIED, "NA",
-                      "Extended Attributes Not Set - %" PRIu32 " (not permitted here, or not kept by the destination's file "
-                      "system)",
-                      notSet);
+    TRV_HbkEngineKit::SayXattrsNotSet(GetXattrsNotSet(), opTag, results, log);
 }

@@ -1,6 +1,7 @@
 #include "runners/TRV_HbkOrganizeRunner.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -165,5 +166,76 @@ TEST_F(OrganizeProgramTest, ReportOptionsAreRefused)
             << run.Output;
         EXPECT_TRUE(fs::exists(m_Dir / "tree/b.log"));
         EXPECT_FALSE(fs::exists(m_Dir / "report.out"));
+    }
+}
+
+// What a copy keeps of a file beside its content without being asked, as
+// -copy and cp -a keep it: an extended attribute and, as root, a file
+// capability (security.capability). The organizing COPY-TO and MOVE-TO give
+// their copy what -copy gives its own, each attribute as getfattr shows it.
+// (Owners and access control lists go by the copy-metadata options, the
+// same for every engine.)
+TEST_F(OrganizeProgramTest, CopiesKeepWhatCopyKeeps)
+{
+    struct Attribute {
+        const char* Name;                   // the attribute getfattr shows
+        std::vector<std::string> Set;       // the tool that sets it on "FILE"
+        bool RootOnly;
+    };
+    const Attribute attributes[] = {
+        {"user.note", {"/usr/bin/setfattr", "-n", "user.note", "-v", "blue", "FILE"}, false},
+        {"security.capability", {"/usr/sbin/setcap", "cap_net_raw+ep", "FILE"}, true},
+    };
+    const auto attributesOf = [](const fs::path& file, const char* name) {
+        ProgramRun run;
+        run.Args = {"--absolute-names", "-n", name, "-e", "hex", file.string()};
+        return RunProgram("/usr/bin/getfattr", run).Output;
+    };
+    for (const Attribute& attribute : attributes) {
+        SCOPED_TRACE(attribute.Name);
+        if (attribute.RootOnly && geteuid() != 0)
+            continue;
+        const fs::path work = fs::path(m_Dir.Path()) / (std::string("w_") + attribute.Name);
+        WriteFile(work / "copy/tree/f.bin", "content");
+        WriteFile(work / "org/tree/f.bin", "content");
+        WriteFile(work / "mv/tree/f.bin", "content");
+        for (const char* tree : {"copy", "org", "mv"}) {
+            std::vector<std::string> set = attribute.Set;
+            ProgramRun run;
+            run.Args.assign(set.begin() + 1, set.end());
+            for (std::string& arg : run.Args)
+                if (arg == "FILE")
+                    arg = (work / tree / "tree/f.bin").string();
+            const ProgramResult made = RunProgram(set[0], run);
+            ASSERT_EQ(made.ExitCode, 0) << made.Output;
+        }
+        const std::string original = attributesOf(work / "copy/tree/f.bin", attribute.Name);
+        ASSERT_NE(original.find(attribute.Name), std::string::npos) << original;
+        ProgramResult copied = Run({"-copy", "-dir", (work / "copy/tree").string(), "-dest", (work / "copied").string()});
+        ASSERT_EQ(copied.ExitCode, 0) << copied.Output;
+        const std::string kept = attributesOf(work / "copied/tree/f.bin", attribute.Name);
+        ASSERT_NE(kept.find(attribute.Name), std::string::npos) << kept;
+        struct Action {
+            const char* Tree;
+            const char* Mode;
+        };
+        for (const Action& action : {Action{"org", "COPY-TO"}, Action{"mv", "MOVE-TO"}}) {
+            SCOPED_TRACE(action.Mode);
+            const std::string command = m_Dir.WriteFile(
+                std::string(action.Tree) + attribute.Name + ".xml",
+                OrganizeCommand("Keep", work / action.Tree / "tree",
+                                std::string("  <action name='All'><rules><extension>bin</extension></rules><do mode='") +
+                                    action.Mode + "'>" + (work / action.Tree / "out").string() + "</do></action>\n"));
+            ProgramResult run = Run({"-execute", command});
+            ASSERT_EQ(run.ExitCode, 0) << run.Output;
+            const fs::path result = work / action.Tree / "out/tree/f.bin";
+            ASSERT_TRUE(fs::exists(result)) << run.Output;
+            // The name getfattr prints differs; the value must not.
+            std::string got = attributesOf(result, attribute.Name);
+            std::string want = kept;
+            for (std::string* text : {&got, &want})
+                text->erase(0, text->find('\n') + 1);
+            EXPECT_EQ(got, want) << run.Output;
+        }
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -270,6 +271,20 @@ TEST_F(ClsPreviewTest, CopiesKeepContentAtEverySize)
         EXPECT_EQ(ReadAllPreviewProc(m_Dest + "/All/Bin/f" + std::to_string(i)), Bytes(sizes[i], static_cast<unsigned>(i)))
             << sizes[i];
     EXPECT_EQ(Tree(m_Dir / "src"), std::vector<std::string>{});
+}
+
+// A copy keeps the extended attributes of its source, as -copy and cp -a
+// do, and a run that set every one says nothing of them.
+TEST_F(ClsPreviewTest, CopiesKeepExtendedAttributes)
+{
+    const std::string path = AddFile("Text", {{"Docs"}}, "a.txt", "hello");
+    ASSERT_EQ(setxattr(path.c_str(), "user.note", "blue", 4, 0), 0) << strerror(errno);
+    SelectAllGroups();
+    ASSERT_EQ(Run(TRV_CLS_PREVIEW_COPY), TRV_STATUS_COMPLETED) << m_Proc.GetStatusString();
+    char value[16] = {};
+    const ssize_t length = getxattr((m_Dest + "/Docs/Text/a.txt").c_str(), "user.note", value, sizeof(value));
+    EXPECT_EQ(std::string(value, length > 0 ? static_cast<size_t>(length) : 0), "blue");
+    EXPECT_EQ(m_Proc.GetResults()->GetField("Extended Attributes Not Set"), nullptr);
 }
 
 // A taken name gets the next number; nothing existing is replaced, and a
