@@ -1,5 +1,6 @@
 #include "text/TRV_Utf8.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <cstdint>
@@ -133,28 +134,42 @@ size_t EscapedCharacters(const unsigned char* p, size_t length)
 
 }  // namespace
 
-std::string TRV_Utf8EscapeBytes(const char* text)
+namespace {
+
+// The reversible escape; markup: also the control characters, U+FFFE,
+// U+FFFF and U+F700 ... U+F71F (TRV_Utf8EscapeForMarkup).
+std::string EscapeBytes(const char* text, bool markup)
 {
     std::string out;
     if (!text)
         return out;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    size_t size = 0;
-    bool plain = true;
-    while (bytes[size]) {
-        if (bytes[size] >= 0x80)
-            plain = false;
-        ++size;
-    }
-    if (plain)
+    const size_t size = strlen(text);
+    if (!markup && std::all_of(bytes, bytes + size, [](unsigned char c) { return c < 0x80; }))
         return std::string(text, size);
     out.reserve(size + 8);
     for (size_t i = 0; i < size;) {
-        const size_t length = SequenceLength(bytes, i, size);
-        if (length == 0) {
-            AppendEscaped(&out, bytes[i]);
+        const unsigned char c = bytes[i];
+        if (c < 0x80) {
+            if (markup && c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                AppendEscaped(&out, c);
+            else
+                out.push_back(static_cast<char>(c));
             ++i;
-        } else if (length == 3 && IsEscapeCharacter(bytes + i)) {
+            continue;
+        }
+        const size_t length = SequenceLength(bytes, i, size);
+        // An escape character already in the text goes byte by byte, so
+        // that every byte can be had back; so do, in markup, U+FFFE and
+        // U+FFFF, which no XML document holds.
+        bool byBytes = length == 3 && IsEscapeCharacter(bytes + i);
+        if (markup && length == 3 && c == kEscapeLead)
+            byBytes = byBytes || (bytes[i + 1] == 0xBF && bytes[i + 2] >= 0xBE) ||
+                      (bytes[i + 1] == 0x9C && bytes[i + 2] < 0xA0);
+        if (length == 0) {
+            AppendEscaped(&out, c);
+            ++i;
+        } else if (byBytes) {
             for (size_t k = 0; k < 3; ++k)
                 AppendEscaped(&out, bytes[i + k]);
             i += 3;
@@ -166,44 +181,16 @@ std::string TRV_Utf8EscapeBytes(const char* text)
     return out;
 }
 
+}  // namespace
+
+std::string TRV_Utf8EscapeBytes(const char* text)
+{
+    return EscapeBytes(text, false);
+}
+
 std::string TRV_Utf8EscapeForMarkup(const char* text)
 {
-    std::string out;
-    if (!text)
-        return out;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    const size_t size = strlen(text);
-    out.reserve(size + 8);
-    for (size_t i = 0; i < size;) {
-        const unsigned char c = bytes[i];
-        if (c < 0x80) {
-            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
-                AppendEscaped(&out, c);
-            else
-                out.push_back(static_cast<char>(c));
-            ++i;
-            continue;
-        }
-        const size_t length = SequenceLength(bytes, i, size);
-        // U+FFFE and U+FFFF, which no XML document holds, and the escape
-        // characters themselves (U+F700 ... U+F71F, U+F780 ... U+F7FF) go
-        // byte by byte, so that every byte can be had back.
-        const bool nonCharacter = length == 3 && c == 0xEF && bytes[i + 1] == 0xBF && bytes[i + 2] >= 0xBE;
-        const bool escapeLike = length == 3 && (IsEscapeCharacter(bytes + i) ||
-                                                (c == kEscapeLead && bytes[i + 1] == 0x9C && bytes[i + 2] < 0xA0));
-        if (length == 0) {
-            AppendEscaped(&out, c);
-            ++i;
-        } else if (nonCharacter || escapeLike) {
-            for (size_t k = 0; k < 3; ++k)
-                AppendEscaped(&out, bytes[i + k]);
-            i += 3;
-        } else {
-            out.append(text + i, length);
-            i += length;
-        }
-    }
-    return out;
+    return EscapeBytes(text, true);
 }
 
 void TRV_Utf8UnescapeBytes(char* text)
