@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <memory>
+#include <string>
 
 #include "clsmodel/TRV_ClsModuleList.h"
 #include "common/TRV_GuiPrompt.h"

@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
-#include <string>
 #include <memory>
+#include <string>
 
 #include "commands/TRV_ClientOperationKinds.h"
 #include "common/TRV_GuiPrompt.h"

@@ -31,7 +31,6 @@
 #include "logs/TRV_ProcessLog.h"
 #include "monitor/TRV_MonReport.h"
 #include "monitors/TRV_SmartReport.h"
-#include "remote/TRV_HarbrookProtocol.h"
 #include "monitors/TRV_SpaceMon.h"
 #include "monitors/TRV_SpaceMonList.h"
 #include "net/TRV_NetShareList.h"
@@ -45,6 +44,7 @@
 #include "remote/TRV_BatchTaskList.h"
 #include "settings/TRV_TikaServiceList.h"
 #include "fs/TRV_PrivateTempFile.h"
+#include "remote/TRV_HarbrookProtocol.h"
 
 namespace {
 
