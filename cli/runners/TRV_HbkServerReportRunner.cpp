@@ -196,7 +196,7 @@ std::string TRV_HbkServerReportRunner::GetReportsDir(const char* missingLine)
     return dir;
 }
 
-int TRV_HbkServerReportRunner::FollowLoaderA(TRV_HbkReportLoader* loader)
+int TRV_HbkServerReportRunner::FollowLoaderA(TRV_HbkReportLoader* loader, TRV_HarbrookInterface* connection)
 {
     while (loader->GetProcessStatus() == 11) {
         const std::string line = std::string(loader->GetStatusString()) + "      ";
@@ -209,12 +209,14 @@ int TRV_HbkServerReportRunner::FollowLoaderA(TRV_HbkReportLoader* loader)
     }
     const uint32_t status = loader->GetProcessStatus();
     loader->StopAll();
+    if (status == 0 && connection)
+        m_Server.ShowServerDebugLog(connection);
     printf("%s            \n\n", loader->GetStatusString());
     fflush(stdout);
     return status == 0 ? 0 : 1;
 }
 
-int TRV_HbkServerReportRunner::FollowLoaderB(TRV_HbkReportLoader* loader)
+int TRV_HbkServerReportRunner::FollowLoaderB(TRV_HbkReportLoader* loader, TRV_HarbrookInterface* connection)
 {
     while (loader->GetProcessStatus() == 11) {
         const std::string line = loader->GetStatusString();
@@ -230,6 +232,8 @@ int TRV_HbkServerReportRunner::FollowLoaderB(TRV_HbkReportLoader* loader)
     }
     const uint32_t status = loader->GetProcessStatus();
     loader->StopAll();
+    if (status == 0 && connection)
+        m_Server.ShowServerDebugLog(connection);
     printf("%s        \n", loader->GetStatusString());
     fflush(stdout);
     return status == 0 ? 0 : 1;
@@ -264,7 +268,7 @@ int TRV_HbkServerReportRunner::CmdDeleteReports()
     auto loader = MakeLoader(m_Tool, connection.get());
     if (!loader->DeleteReports(&reports))
         return 0;
-    return FollowLoaderA(loader.get());
+    return FollowLoaderA(loader.get(), connection.get());
 }
 
 int TRV_HbkServerReportRunner::CmdExportReports()
@@ -385,7 +389,7 @@ int TRV_HbkServerReportRunner::CmdDeleteOldReports()
         printf("Cannot delete reports.\n");
         return 0;
     }
-    return FollowLoaderB(loader.get());
+    return FollowLoaderB(loader.get(), connection.get());
 }
 
 int TRV_HbkServerReportRunner::CmdArchiveReports()
@@ -420,5 +424,5 @@ int TRV_HbkServerReportRunner::ArchiveReports(int old)
         printf("Cannot archive reports.\n");
         return 0;
     }
-    return FollowLoaderB(loader.get());
+    return FollowLoaderB(loader.get(), connection.get());
 }

@@ -52,9 +52,11 @@ private:
     int ArchiveReports(int old);
     // Shows the loader's status text while it runs, its last text after
     // StopAll; Esc stops it (loop A: no failure; loop B: "Operation
-    // Canceled." and 0). 0 as well when the run failed.
-    int FollowLoaderA(TRV_HbkReportLoader* loader);
-    int FollowLoaderB(TRV_HbkReportLoader* loader);
+    // Canceled." and 0). 0 as well when the run failed; then the server's
+    // reason comes first when the connection the loader asks through is
+    // given (a refused deletion names read-only mode).
+    int FollowLoaderA(TRV_HbkReportLoader* loader, TRV_HarbrookInterface* connection = nullptr);
+    int FollowLoaderB(TRV_HbkReportLoader* loader, TRV_HarbrookInterface* connection = nullptr);
     // analysisMode 1 users, 0 hosts.
     int AnalyzeReports(uint32_t analysisMode);
 

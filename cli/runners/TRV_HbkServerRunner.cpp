@@ -850,6 +850,7 @@ int TRV_HbkServerRunner::CmdDeleteTask()
     if (!ConnectToServer(&server) || !ReadTaskStatus(server.get(), taskId, &status))
         return 0;
     if (!server->DeleteTask(taskId)) {
+        ShowServerDebugLog(server.get());
         printf("Unable to delete task - %ld\n", static_cast<long>(taskId));
         return 0;
     }
@@ -863,16 +864,22 @@ int TRV_HbkServerRunner::CmdDeleteAll()
     if (!ConnectToServer(&server))
         return 0;
     uint32_t total = 0, running = 0, errors = 0;
-    if (server->GetTasksStatus(&total, &running, &errors) && !total) {
+    if (!server->GetTasksStatus(&total, &running, &errors)) {
+        ShowServerDebugLog(server.get());
+        printf("Unable to communicate with the Harbrook server.\n");
+        return 0;
+    }
+    if (!total) {
         printf("No tasks to delete.\n");
         return 0;
     }
-    if (total && server->DeleteAllTasks()) {
-        printf("All tasks deleted.\n");
-        return 1;
+    if (!server->DeleteAllTasks()) {
+        ShowServerDebugLog(server.get());
+        printf("Unable to delete all tasks.\n");
+        return 0;
     }
-    printf("Unable to communicate with the Harbrook server.\n");
-    return 0;
+    printf("All tasks deleted.\n");
+    return 1;
 }
 
 // ---- periodic jobs
@@ -1039,6 +1046,11 @@ int TRV_HbkServerRunner::CmdImportConfig()
     std::unique_ptr<TRV_HarbrookInterface> server;
     if (!ConnectToServer(&server))
         return 0;
+    // Refused before anything is stopped.
+    if (!server->CheckServerTakesChanges("RestoreServerConfiguration")) {
+        printf("Cannot import the server configuration - %s\n", file.c_str());
+        return 0;
+    }
     if (!server->StopAllTasks() || !server->RestoreServerConfiguration(file.c_str()) || !server->RestartServer()) {
         ShowServerDebugLog(server.get());
         printf("Cannot import the server configuration - %s\n", file.c_str());

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "clsmodel/TRV_ClsModuleList.h"
 #include "common/TRV_GuiPrompt.h"
@@ -323,6 +324,13 @@ void TRV_ClientGui::RestoreConfiguration()
     char path[4096] = {};
     if (!TRV_NormalizePath(chosen.toUtf8().constData(), path, sizeof(path), 0))
         return;
+    // Refused before any task is stopped.
+    std::string refused;
+    if (!m_Interface->CheckServerTakesChanges("RestoreServerConfiguration", &refused)) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error",
+                               "Cannot restore the server configuration.\n\n" + QString::fromStdString(refused));
+        return;
+    }
     if (!m_Interface->StopAllTasks() || !m_Interface->RestoreServerConfiguration(path) ||
         !m_Interface->RestartServer()) {
         // The interface reported the step that failed (into the message
@@ -345,6 +353,12 @@ void TRV_ClientGui::ResetConfiguration()
                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes ||
         !m_Interface)
         return;
+    std::string refused;
+    if (!m_Interface->CheckServerTakesChanges("ResetUserConfig", &refused)) {
+        TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error",
+                               "Cannot reset the server configuration.\n\n" + QString::fromStdString(refused));
+        return;
+    }
     if (!m_Interface->StopAllTasks() || !m_Interface->ResetUserConfig() || !m_Interface->RestartServer()) {
         TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error", "Cannot reset the server configuration.");
         return;

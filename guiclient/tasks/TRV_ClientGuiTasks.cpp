@@ -226,7 +226,13 @@ int TRV_ClientGui::StartSelectedCommands(uint32_t startMode)
             continue;
         uint32_t newTask = 0;
         if (!m_Interface->StartCommand(name, startMode, &newTask)) {
+            // The server's reason in the message too (read-only mode, a
+            // full task list), not only in the log pane.
+            const std::string reason = m_Interface->GetLastServerMessage();
             TRV_REPORT(TRV_LEVEL_ERROR, "Cannot start command - %s", name);
+            const QString text = QString::asprintf("Cannot start command - %s", name);
+            TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error",
+                                   reason.empty() ? text : text + "\n\n" + QString::fromStdString(reason));
             continue;
         }
         if (++started == 1) {

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "commands/TRV_ClientOperationKinds.h"
 #include "common/TRV_GuiPrompt.h"
@@ -312,8 +313,15 @@ void TRV_ClientTasksDlg::ActOnSelected(const char* nothingSelected, const char* 
         return;
     for (QTreeWidgetItemIterator it(m_View, QTreeWidgetItemIterator::Selected); *it; ++it) {
         const uint32_t taskId = (*it)->data(0, Qt::UserRole).toUInt();
-        if (!m_Interface || !act(m_Interface, taskId)) {
+        if (!m_Interface)
+            break;
+        if (!act(m_Interface, taskId)) {
+            // The server's reason in a message too, not only in the log pane.
+            const std::string reason = m_Interface->GetLastServerMessage();
             TRV_REPORT(TRV_LEVEL_ERROR, failure, static_cast<long>(taskId));
+            const QString text = QString::asprintf(failure, static_cast<long>(taskId));
+            TRV_GuiPrompt::Message(this, QMessageBox::Critical, "Error",
+                                   reason.empty() ? text : text + "\n\n" + QString::fromStdString(reason));
             break;
         }
     }

@@ -312,7 +312,8 @@ int TRV_HarbrookAgent::GetServerStatusEx(TRV_ConfigObj** serverStatusObj, TRV_Co
              server->AddField("LastMessageId", m_ServerLog->GetLastMessageId(), 1) &&
              server->AddField("CommandsStatusId", commandsStatusId, 1) &&
              server->AddField("MonitorsStatusId", monitorsStatusId, 1) &&
-             server->AddField("StatusCode", iconCode, 1) && server->AddField("StatusString", statusText, 1);
+             server->AddField("StatusCode", iconCode, 1) && server->AddField("StatusString", statusText, 1) &&
+             server->AddField("ReadOnlyMode", static_cast<uint32_t>(m_Config->GetReadOnlyMode() ? 1 : 0), 1);
     if (!ok)
         return 0;
     // The system figures only while the system monitor runs.

@@ -55,6 +55,20 @@ struct PageRow {
     TRV_HbkWebHandler Handler;
 };
 
+// The pages whose post changes nothing the configuration holds: they never
+// wait for another program's save (a login, a stop answer at once while a
+// utility holds the configuration's lock).
+const char* const kStoresNothing[] = {"login", "logout", "stop_command", "stop_all_commands"};
+
+bool PostMayStore(const char* page)
+{
+    for (const char* name : kStoresNothing) {
+        if (strcmp(name, page) == 0)
+            return false;
+    }
+    return true;
+}
+
 const PageRow kPageTable[] = {
     {"status", kSession, &TRV_HbkWebSrv::StatusPage},
     {"commands", kPublic, &TRV_HbkWebSrv::CommandsFeed},
@@ -445,9 +459,11 @@ int TRV_HbkWebSrv::HandleRequest(TRV_HttpRequest* request, TRV_HttpReply* reply)
     if (RefusedInReadOnlyMode(&webData, page->Name))
         return 1;
     // The page reads the command list as the stored file gives it now; a
-    // post waits a bounded time for another program's save.
+    // post that may change it waits a bounded time for another program's
+    // save.
     m_UserConfig->TakeInFileChanges();
-    if (webData.Request->GetMethod() == TRV_HTTP_POST && !m_UserConfig->WaitForFileLock()) {
+    if (webData.Request->GetMethod() == TRV_HTTP_POST && PostMayStore(page->Name) &&
+        !m_UserConfig->WaitForFileLock()) {
         std::string text = m_UserConfig->LockHeldText();
         text[0] = 'T';
         text += '.';

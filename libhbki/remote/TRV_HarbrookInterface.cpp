@@ -44,6 +44,7 @@
 #include "remote/TRV_BatchTaskList.h"
 #include "settings/TRV_TikaServiceList.h"
 #include "fs/TRV_PrivateTempFile.h"
+#include "remote/TRV_HarbrookProtocol.h"
 
 namespace {
 
@@ -331,12 +332,15 @@ int TRV_HarbrookInterface::DisableOrphanJobs(TRV_ConfigObj* userConfig, TRV_Conf
     return jobObject->Clear() && jobs.Serialize(jobObject);
 }
 
-int TRV_HarbrookInterface::ApplyBackup(TRV_ConfigObj* userConfig, TRV_ConfigObj* commands, const char* context)
+int TRV_HarbrookInterface::ApplyBackup(TRV_ConfigObj* userConfig, TRV_ConfigObj* commands, const char* context,
+                                       int* changed)
 {
+    *changed = 0;
     if (!DeleteAllCommands()) {
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::RestoreServerConfiguration: cannot delete commands%s", context);
         return 0;
     }
+    *changed = 1;
     // A request links the caller's object itself: it goes as a copy of its own.
     // Its list of saved commands stays out: the commands come back below,
     // each once, so that the server holds exactly those of the backup.
@@ -368,6 +372,28 @@ int TRV_HarbrookInterface::ApplyBackup(TRV_ConfigObj* userConfig, TRV_ConfigObj*
         }
     }
     return 1;
+}
+
+int TRV_HarbrookInterface::CheckServerTakesChanges(const char* operation, std::string* reason)
+{
+    TRV_ConfigObj* server = nullptr;
+    TRV_ConfigObj* commands = nullptr;
+    TRV_ConfigObj* monitors = nullptr;
+    const int read = GetServerStatusEx(&server, &commands, &monitors);
+    std::unique_ptr<TRV_ConfigObj> ownServer = Own(server), ownCommands = Own(commands), ownMonitors = Own(monitors);
+    std::string refused;
+    uint32_t readOnly = 0;
+    if (!read || !ownServer)
+        refused = std::string(operation) + ": cannot get the server status";
+    else if (ownServer->GetField("ReadOnlyMode", &readOnly) && readOnly)
+        refused = std::string(operation) + ": " + TRV_HBK_READ_ONLY_REFUSAL;
+    // A server that does not say so takes changes as far as it tells.
+    if (refused.empty())
+        return 1;
+    TRV_REPORT(TRV_LEVEL_ERROR, "%s", refused.c_str());
+    if (reason)
+        *reason = refused;
+    return 0;
 }
 
 int TRV_HarbrookInterface::RestoreServerConfiguration(const char* filePath, const char* passphrase)
@@ -426,9 +452,14 @@ int TRV_HarbrookInterface::RestoreServerConfiguration(const char* filePath, cons
         if (value && !userConfig->IsFieldExists(secret))
             userConfig->AddField(secret, value, 1);
     }
-    if (ApplyBackup(userConfig, commands, ""))
+    int changed = 0;
+    if (ApplyBackup(userConfig, commands, "", &changed))
         return 1;
-    if (!ApplyBackup(previousConfig.get(), &previousCommands, " (while putting the previous state back)"))
+    // Refused at its first step (read-only mode, a permission): the server
+    // holds what it held.
+    if (!changed)
+        return 0;
+    if (!ApplyBackup(previousConfig.get(), &previousCommands, " (while putting the previous state back)", &changed))
         TRV_REPORT(TRV_LEVEL_ERROR, "TRV_HarbrookInterface::RestoreServerConfiguration: the previous configuration could not be "
                       "put back");
     return 0;

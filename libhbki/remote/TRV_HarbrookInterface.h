@@ -83,6 +83,13 @@ public:
     // previous ones back when any step fails. Secrets the file does not
     // bring stay the server's.
     int RestoreServerConfiguration(const char* filePath, const char* passphrase = nullptr);
+    // 1 when the server takes changes to what it stores; 0 with the reason
+    // reported ("<operation>: the server is in read-only mode: ...") while
+    // it is in read-only mode, or when its status cannot be read. Asked
+    // before a change that first stops the server's tasks (a restore, a
+    // reset), so that a refused change stops nothing. The reason also into
+    // *reason when given.
+    int CheckServerTakesChanges(const char* operation, std::string* reason = nullptr);
     // Downloads a stored report into a private temporary directory and loads
     // it into the report; the copy is removed on every path.
     int GetReport(uint32_t reportId, TRV_HbkReport* report);
@@ -195,7 +202,9 @@ public:
 
 private:
     int SnapshotCommands(TRV_ConfigObj* list);
-    int ApplyBackup(TRV_ConfigObj* userConfig, TRV_ConfigObj* commands, const char* context);
+    // *changed tells whether the server was changed before a failure (a
+    // refused first step changes nothing).
+    int ApplyBackup(TRV_ConfigObj* userConfig, TRV_ConfigObj* commands, const char* context, int* changed);
     // Disables, with a warning, each periodic job of the configuration that
     // starts a command the command list does not hold; 0 when the jobs
     // cannot be read.

@@ -201,7 +201,7 @@ const tagTRV_HBK_OPERATION kOperations[TRV_HBK_OP_COUNT] = {
     {"GetTikaStatusEx", "GetTikaStatusEx", kGetTikaStatusEx, 2},
     {"RestartServer", "RestartServer", nullptr, 0},
     {"StopServer", "StopServer", nullptr, 0},
-    {"Suspend", "Suspend", nullptr, 0},
+    {"Suspend", "Suspend", nullptr, 0, TRV_HBK_FLAG_CHANGES},
     {"StartWebServer", "StartWebServer", nullptr, 0},
     {"StopWebServer", "StopWebServer", nullptr, 0},
     {"ConnectNetworkDrive", "ConnectNetworkDrive", kConnectNetworkDrive, 6},

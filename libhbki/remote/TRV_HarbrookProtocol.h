@@ -20,6 +20,9 @@ struct tagTRV_HBK_FIELD {
 // read-only mode, whichever client sends it. (The plug-in operations refuse
 // in that mode themselves, naming the plug-in.)
 constexpr uint32_t TRV_HBK_FLAG_CHANGES = 0x1;
+// The reason such an operation is refused with, after its name.
+constexpr const char* TRV_HBK_READ_ONLY_REFUSAL =
+    "the server is in read-only mode: its commands, jobs, users, monitors, reports and settings cannot be changed";
 
 struct tagTRV_HBK_OPERATION {
     const char* Name;      // the operation (AddJobA)

@@ -265,8 +265,7 @@ int TRV_HarbrookServer::Serve(uint32_t operation, TRV_NetServerAgent* connection
     // Read-only mode is kept here, for every client and every operation
     // that changes what the server stores.
     if ((op.Flags & TRV_HBK_FLAG_CHANGES) && m_Factory && m_Factory->IsReadOnlyMode()) {
-        TRV_REPORT(TRV_LEVEL_ERROR, "%s: the server is in read-only mode: its commands, jobs, users, monitors, "
-                                    "reports and settings cannot be changed", op.WireName);
+        TRV_REPORT(TRV_LEVEL_ERROR, "%s: %s", op.WireName, TRV_HBK_READ_ONLY_REFUSAL);
         return 0;
     }
     // A name a client gives means what the stored list gives it now, also

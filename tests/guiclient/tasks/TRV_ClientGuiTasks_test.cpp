@@ -839,3 +839,73 @@ TEST_F(ClientGuiTasks, AnIntegrityCheckThatFoundChangesOpensTheChangeList)
     EXPECT_TRUE(WaitUntil([&] { return shown == 1; }));
     EXPECT_GT(changes, 0);
 }
+
+// In read-only mode the server refuses to start a command that changes
+// files and to delete a kept task: the message says why, not only the log
+// pane. A restore of the configuration is refused before any task is
+// stopped, with the reason; the running monitor goes on.
+TEST_F(ClientGuiTasks, ReadOnlyRefusalsShowTheServersReasonAndStopNothing)
+{
+    ASSERT_TRUE(Import("Purge", "<delete name='Purge'>\n  <inputs mode='SAVED-LIST'>\n    <dir>" + Root() +
+                                    "/data</dir>\n  </inputs>\n</delete>\n"));
+    ASSERT_TRUE(Import("Guard", "<monitor name='Guard'>\n  <inputs mode='SAVED-LIST'>\n    <dir>" + Root() +
+                                    "/watched</dir>\n  </inputs>\n  <detect>FNAME</detect>\n</monitor>\n"));
+    const ProgramResult exported = s_Server->Harbrook({"-server_export_config"});
+    ASSERT_EQ(exported.ExitCode, 0) << exported.Output;
+    const std::string marker = "exported to:\n\n";
+    const size_t at = exported.Output.find(marker);
+    ASSERT_NE(at, std::string::npos) << exported.Output;
+    const std::string backup =
+        exported.Output.substr(at + marker.size(), exported.Output.find('\n', at + marker.size()) - at - marker.size());
+    uint32_t taskId = 0;
+    ASSERT_EQ(s_Window->GetInterface()->StartCommand("Guard", 1, &taskId), 1);
+    const auto running = [&] {
+        return s_Server->Harbrook({"-server_show_tasks"}).Output.find("Running") != std::string::npos;
+    };
+    ASSERT_TRUE(WaitUntil(running));
+    ASSERT_EQ(s_Server->Harbrook({"-server_set_read_only_mode", "1"}).ExitCode, 0);
+    struct ModeOff {
+        ~ModeOff() { s_Server->Harbrook({"-server_set_read_only_mode", "0"}); }
+    } modeOff;
+    FakePrompt prompt;
+    // The reason starts its line or follows the operation's name.
+    const auto told = [&](const std::string& what) {
+        for (const FakePrompt::Asked& asked : prompt.Messages) {
+            if (asked.Text.find(what) != std::string::npos &&
+                (asked.Text.find("The server is in read-only mode") != std::string::npos ||
+                 asked.Text.find(": the server is in read-only mode") != std::string::npos))
+                return true;
+        }
+        return false;
+    };
+
+    QTreeWidgetItem* row = ShowRow("Purge");
+    ASSERT_NE(row, nullptr);
+    SelectOnly(row);
+    prompt.Answer = QMessageBox::Yes;
+    s_Window->StartCommand();
+    EXPECT_TRUE(told("Cannot start command - Purge")) << prompt.Messages.back().Text;
+
+    client_test::OnModal<TRV_ClientTasksDlg>([&](TRV_ClientTasksDlg* dialog) {
+        EXPECT_TRUE(WaitUntil([&] { return dialog->GetView()->topLevelItemCount() > 0; }));
+        for (int i = 0; i < dialog->GetView()->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = dialog->GetView()->topLevelItem(i);
+            if (item->data(0, Qt::UserRole).toUInt() == taskId) {
+                dialog->GetView()->setCurrentItem(item);
+                item->setSelected(true);
+            }
+        }
+        prompt.Answer = QMessageBox::Yes;
+        dialog->DeleteTask();
+        dialog->accept();
+    });
+    s_Window->ManageTasks();
+    EXPECT_TRUE(told("Unable to delete task - " + std::to_string(taskId))) << prompt.Messages.back().Text;
+
+    prompt.Answer = QMessageBox::Ok;
+    prompt.FileName = QString::fromStdString(backup);
+    s_Window->RestoreConfiguration();
+    EXPECT_TRUE(told("Cannot restore the server configuration.")) << prompt.Messages.back().Text;
+    EXPECT_TRUE(running());
+    EXPECT_EQ(s_Window->GetInterface()->StopTask(taskId), 1);
+}

@@ -498,14 +498,14 @@ std::map<std::string, ReadOnlyCall> ReadOnlyRows()
         // the previews of commands that change files
         "StartSyncPreviewProc", "StartHsmPreviewProc",
         // an integrity baseline, the kept task list and the task totals
-        "StartFimUpdate", "DeleteTask", "DeleteAllTasks", "ResetTasksStatistics"};
+        "StartFimUpdate", "DeleteTask", "DeleteAllTasks", "ResetTasksStatistics", "Suspend"};
     const char* const allowed[] = {
         "IsCommandSupported", "ExecuteSpecialCommand", "LoginEx2", "GetVersionInfo", "GetStatusObj",
         "CalcMemUsage", "GetDebugLog", "ClearDebugLog", "GetStatus", "GetServerInfo", "GetServiceInfo",
         "GetServerStatus", "GetServerStatusEx", "UpdateTasksStatus", "EnableFileTransfers", "GetProductConfig",
         "GetUserConfig", "SetReadOnlyMode", "GetTikaConfig", "GetTikaServices", "IsTikaServiceExists",
         "GetTikaService", "RestartTikaServers", "GetTikaStatus", "GetTikaClients", "GetTikaRequests",
-        "GetTikaStatusEx", "Suspend", "StartWebServer", "StopWebServer", "ConnectNetworkDrive",
+        "GetTikaStatusEx", "StartWebServer", "StopWebServer", "ConnectNetworkDrive",
         "DisconnectNetworkDrive", "GetAvailableDiskLetters", "GetNetShareList", "GetExportProfiles",
         "GetModuleList", "GetModule", "GetDiskVolumeList", "GetDirectory", "IsJobExists", "GetJobA", "GetJobList",
         "GetCommand", "IsCommandExists", "GetCommandCount", "GetCommandList", "IsCommandIndexValid",
@@ -627,6 +627,81 @@ TEST_F(AgentAccessTest, ReadOnlyModeRefusesEveryChangeWhoeverAsks)
     EXPECT_EQ(m_Controller.GetConfig()->GetReadOnlyMode(), 0);
     uint32_t id = 0;
     EXPECT_EQ(alice->AddUser("carol", "pw", 1, &id), 1);
+}
+
+// What the server stores, as its files give it: each file under the test's
+// directory with its inode, size and change time (a save by temp+rename gives
+// a new inode even when the text is the same). The directories a call makes
+// to put something in later (a mount point, an upload's place) store nothing.
+std::map<std::string, std::string> StoredState(const std::string& root)
+{
+    std::map<std::string, std::string> state;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        struct stat st {};
+        if (lstat(it->path().c_str(), &st) != 0 || S_ISSOCK(st.st_mode) || S_ISDIR(st.st_mode))
+            continue;
+        state[it->path().string()] = std::to_string(st.st_ino) + " " + std::to_string(st.st_size) + " " +
+                                     std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
+    }
+    return state;
+}
+
+// Every operation that stores something when it is let through (the
+// configuration saved, the kept task list changed) is marked as a change in
+// the protocol table, so that read-only mode refuses it: the table runs every
+// row without the mode and watches the stored files and the task list. The
+// switch of the mode itself stays open, as it must.
+TEST_F(AgentAccessTest, EveryOperationThatStoresIsMarkedAsAChange)
+{
+    TRV_HbkConfigUser* user = m_Controller.GetUserConfig();
+    const std::string configFile = m_Dir / "harbrook.qly";
+    {
+        std::lock_guard<std::mutex> guard(user->GetLock());
+        user->SetConfigFileName(configFile.c_str());
+        ASSERT_EQ(user->SaveConfig(), 1);
+    }
+    ASSERT_EQ(m_Controller.GetConfig()->SetConfigFileName((m_Dir / "product.qly").c_str()), 1);
+    uint32_t error = 0;
+    ASSERT_EQ(m_Controller.GetConfig()->SaveConfig(&error), 1) << error;
+    std::map<std::string, const tagTRV_HBK_OPERATION*> operations;
+    for (uint32_t index = 0; index < TRV_HBK_OP_COUNT; ++index)
+        operations[TRV_GetHbkOperation(index).Name] = &TRV_GetHbkOperation(index);
+    const std::set<std::string> open = {"SetReadOnlyMode"};
+    // Stopping or restarting the server and the plug-in calls are checked
+    // elsewhere (they refuse in read-only mode themselves).
+    const std::set<std::string> elsewhere = {"StopServer", "RestartServer", "AddModule", "UpdateModule"};
+
+    auto alice = Connect("alice", "alice-pw");
+    uint32_t storing = 0;
+    for (const AccessRow& row : AccessRows()) {
+        SCOPED_TRACE(row.Name);
+        if (elsewhere.count(row.Name))
+            continue;
+        const auto operation = operations.find(row.Name);
+        ASSERT_NE(operation, operations.end());
+        const auto before = StoredState(m_Dir.Path());
+        const uint32_t tasksBefore = m_Controller.GetTaskManager()->GetTaskCount();
+        row.Run(alice.get());
+        const bool stored =
+            StoredState(m_Dir.Path()) != before || m_Controller.GetTaskManager()->GetTaskCount() != tasksBefore;
+        if (!stored || open.count(row.Name))
+            continue;
+        ++storing;
+        EXPECT_TRUE(operation->second->Flags & TRV_HBK_FLAG_CHANGES)
+            << row.Name << " stores without the protocol's change mark";
+    }
+    std::cout << "operations that stored: " << storing << "\n";
+    EXPECT_GT(storing, 0u);
+
+    // Refused in the mode, the kept configuration is left as it was.
+    m_Controller.GetConfig()->SetReadOnlyMode(1);
+    const auto before = StoredState(m_Dir.Path());
+    ReportCapture capture;
+    EXPECT_EQ(alice->Suspend(), 0);
+    EXPECT_TRUE(capture.Contains("Suspend: the server is in read-only mode"));
+    EXPECT_EQ(StoredState(m_Dir.Path()), before);
 }
 
 // The operations that take the users away refuse those who lack their bit;

@@ -956,3 +956,68 @@ TEST_F(HbkServerCommands, AnotherProgramsLockNeverFreezesTheServer)
     const ProgramResult again = Harbrook({"-server_import_command", "-xml", docs});
     EXPECT_EQ(again.ExitCode, 0) << again.Output;
 }
+
+// In read-only mode a configuration import is refused before anything is
+// done: the running task goes on and the utility gives the server's reason,
+// without a word of putting back a configuration that never changed. The
+// refused deletion of a kept task, or of all, gives the reason as well.
+TEST_F(HbkServerCommands, ReadOnlyModeRefusesAnImportBeforeStoppingATask)
+{
+    const std::string tree = m_Places.Dir().Path();
+    std::filesystem::create_directories(tree + "/home");
+    const std::vector<std::string> hold = HoldCommand("96.5");
+    const std::string sync = HoldXml(tree, hold);
+    const std::string docs = DocsXml(tree);
+    ServerProcess server({"-console", "-control_port", std::to_string(m_Port)}, m_Places.Env);
+    ASSERT_TRUE(server.WaitFor("Initialization Completed")) << server.Output;
+    for (const std::string& xml : {sync, docs})
+        ASSERT_EQ(Harbrook({"-server_import_command", "-xml", xml}).ExitCode, 0);
+    const ProgramResult exported = Harbrook({"-server_export_config"});
+    ASSERT_EQ(exported.ExitCode, 0) << exported.Output;
+    const std::string marker = "exported to:\n\n";
+    const size_t at = exported.Output.find(marker);
+    ASSERT_NE(at, std::string::npos) << exported.Output;
+    const std::string backup =
+        exported.Output.substr(at + marker.size(), exported.Output.find('\n', at + marker.size()) - at - marker.size());
+    const ProgramResult analysed = Harbrook({"-server_execute", "Docs", "-wait"});
+    ASSERT_EQ(analysed.ExitCode, 0) << analysed.Output;
+    const std::string submitted = "Docs - command submitted as task - ";
+    const size_t idAt = analysed.Output.find(submitted);
+    ASSERT_NE(idAt, std::string::npos) << analysed.Output;
+    const std::string docsTask = std::to_string(atol(analysed.Output.c_str() + idAt + submitted.size()));
+    ASSERT_EQ(Harbrook({"-server_execute", "Hold"}).ExitCode, 0);
+    ASSERT_TRUE(test_support::Eventually([&] { return !ProcessesRunning(hold).empty(); }));
+    ASSERT_EQ(Harbrook({"-server_set_read_only_mode", "1"}).ExitCode, 0);
+    server.Output.clear();
+
+    const ProgramResult import = Harbrook({"-server_import_config", backup});
+    EXPECT_EQ(import.ExitCode, 1) << import.Output;
+    EXPECT_NE(import.Output.find("the server is in read-only mode"), std::string::npos) << import.Output;
+    EXPECT_EQ(import.Output.find("could not be put back"), std::string::npos) << import.Output;
+    EXPECT_NE(import.Output.find("Cannot import the server configuration - " + backup + "\n"), std::string::npos)
+        << import.Output;
+    EXPECT_EQ(server.Output.find("Stop All Commands"), std::string::npos) << server.Output;
+    EXPECT_FALSE(ProcessesRunning(hold).empty());
+
+    struct Step {
+        std::vector<std::string> Args;
+        std::string Text;
+    } steps[] = {
+        {{"-server_delete_task", "-task", docsTask}, "Unable to delete task - " + docsTask + "\n"},
+        {{"-server_delete_all"}, "Unable to delete all tasks.\n"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Args[0]);
+        const ProgramResult result = Harbrook(step.Args);
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_NE(result.Output.find("the server is in read-only mode"), std::string::npos) << result.Output;
+        EXPECT_NE(result.Output.find(step.Text), std::string::npos) << result.Output;
+    }
+    const ProgramResult tasks = Harbrook({"-server_show_tasks"});
+    EXPECT_NE(tasks.Output.find("Running"), std::string::npos) << tasks.Output;
+    EXPECT_NE(tasks.Output.find("Docs"), std::string::npos) << tasks.Output;
+    for (const pid_t pid : ProcessesRunning(hold))
+        kill(pid, SIGKILL);
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Finish(), 0);
+}

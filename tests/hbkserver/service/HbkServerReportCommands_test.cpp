@@ -177,3 +177,34 @@ TEST_F(HbkServerReportCommands, ImportExportSendArchiveAndDelete)
     ASSERT_EQ(archived.size(), 1u);
     EXPECT_TRUE(std::regex_match(*archived.begin(), std::regex("harbrook_report_[0-9]{6}\\.qrp"))) << *archived.begin();
 }
+
+// In read-only mode the server refuses to delete a report: each command
+// that deletes reports fails with the server's reason and keeps every
+// report, the archive too (its copies may stay in the directory).
+TEST_F(HbkServerReportCommands, ReadOnlyModeRefusalsOfDeletionsGiveTheServersReason)
+{
+    ServerProcess first({"-console", "-control_port", std::to_string(m_Port)}, m_First.Env);
+    ASSERT_TRUE(first.WaitFor("Initialization Completed")) << first.Output;
+    const std::string base = m_First.Dir().Path();
+    const std::string archive = base + "/archive";
+    std::filesystem::create_directories(archive);
+    ASSERT_EQ(Harbrook({"-server_import_reports", "-reports_dir", base + "/in"}).ExitCode, 0);
+    ASSERT_EQ(Harbrook({"-server_set_read_only_mode", "1"}).ExitCode, 0);
+    struct Step {
+        std::vector<std::string> Args;
+        std::string Answer = "";
+    } steps[] = {
+        {{"-server_delete_reports"}, "Y"},
+        {{"-server_delete_old_reports"}},
+        {{"-server_archive_reports", "-reports_dir", archive}},
+        {{"-server_archive_old_reports", "-reports_dir", archive}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Args[0]);
+        const ProgramResult result = Harbrook(step.Args, step.Answer);
+        EXPECT_EQ(result.ExitCode, 1) << result.Output;
+        EXPECT_NE(result.Output.find("DeleteReport: the server is in read-only mode"), std::string::npos)
+            << result.Output;
+        EXPECT_NE(Harbrook({"-server_show_reports"}).Output.find("3 Harbrook Reports:"), std::string::npos);
+    }
+}

@@ -28,6 +28,7 @@
 #include "commands/TRV_Command.h"
 #include "commands/TRV_CommandInfo.h"
 #include "commands/TRV_CommandList.h"
+#include "commands/TRV_OperationKinds.h"
 #include "config/TRV_HbkConfigUser.h"
 #include "config/TRV_HbkUser.h"
 #include "config/TRV_HbkUserList.h"
@@ -41,6 +42,7 @@
 #include "support/HttpDefaults.h"
 #include "support/HttpTestClient.h"
 #include "support/ReportCapture.h"
+#include "tasks/TRV_TaskManager.h"
 #include "web/TRV_HbkWebLoginGuard.h"
 #include "web/TRV_HbkWebSessions.h"
 #include "web/TRV_WebTaskReport.h"
@@ -836,6 +838,51 @@ TEST_F(WebServerTest, AnotherProgramsLockRefusesAPostWithItsPid)
     EXPECT_EQ(Post("/add_command?sid=" + sid, fields, &session).Status, 303);
     std::lock_guard<std::mutex> guard(m_Ctrl->GetUserConfig()->GetLock());
     EXPECT_EQ(m_Ctrl->GetUserConfig()->GetCommandList()->IsCommandExists("Locked Out"), 1);
+}
+
+// A login and a stop change nothing the configuration holds: while another
+// program holds its lock they are served as ever, without the refusal, and
+// the command's task stops.
+TEST_F(WebServerTest, ALoginAndAStopWaitForNoConfigurationLock)
+{
+    const WebSession session = Login();
+    ASSERT_FALSE(session.Id.empty());
+    const std::string sid = session.Id;
+    const uint32_t id = AddCommand("Watch", TRV_CMD_MONITOR);
+    const std::string command = "sid=" + sid + "&cid=" + std::to_string(id);
+    const std::string token = TokenOf("/command?" + command, &session);
+    ASSERT_EQ(Post("/start_command?" + command, {{"token", token}}, &session).Status, 303);
+    TRV_TaskRef task;
+    ASSERT_TRUE(WaitUntil([&] {
+        uint32_t taskId = TRV_NO_ID;
+        {
+            std::lock_guard<std::mutex> guard(m_Ctrl->GetUserConfig()->GetLock());
+            TRV_CommandInfo* info = nullptr;
+            if (m_Ctrl->GetUserConfig()->GetCommandList()->GetCommandInfo(id, &info) && info)
+                taskId = info->GetTaskId();
+        }
+        return taskId != TRV_NO_ID && m_Ctrl->GetTaskManager()->GetTask(taskId, &task) == 1 &&
+               task->GetStatus() == 11;
+    }));
+    const std::string config = m_Ctrl->GetUserConfig()->GetConfigFileName();
+    TRV_FileLock held;
+    uint32_t error = 0;
+    ASSERT_EQ(held.Lock(config.c_str(), &error), 1);
+    const std::string refusal = "The configuration is being saved by another program";
+    const http_test::Reply login = LoginReply("alice", "s3cret");
+    EXPECT_EQ(login.Header("Location").rfind("status?sid=", 0), 0u) << login.Body;
+    EXPECT_EQ(login.Body.find(refusal), std::string::npos) << login.Body;
+    const http_test::Reply stopped = Post("/stop_command?" + command, {{"token", token}}, &session);
+    EXPECT_EQ(stopped.Status, 303) << stopped.Body;
+    EXPECT_EQ(stopped.Body.find(refusal), std::string::npos) << stopped.Body;
+    EXPECT_TRUE(WaitUntil([&] { return task->GetStatus() != 11; })) << task->GetStatus();
+    // A post that changes what is stored still waits for the lock.
+    const std::string addToken = TokenOf("/add_command?sid=" + sid, &session);
+    const http_test::Reply add =
+        Post("/add_command?sid=" + sid, {{"token", addToken}, {"command_name", "Locked"}, {"command_type", "3"}},
+             &session);
+    EXPECT_NE(add.Body.find(refusal), std::string::npos) << add.Body;
+    held.Unlock();
 }
 
 // The reports directory holds the report store's own files beside the
