@@ -79,6 +79,29 @@ def undefined(nm, path):
     return calls
 
 
+_sources = {}
+
+
+def source_of(path, root):
+    """The source file a line table names, relative to root, or None.
+
+    The name is the compiler's: the build directory's path joined with the
+    source's. An object another checkout of the same sources compiled (a
+    shared compiler cache hands it over) names that checkout, so the name is
+    matched by its longest ending that is a file below root."""
+    key = (path, root)
+    if key not in _sources:
+        parts = os.path.normpath(path).split(os.sep)
+        found = None
+        for at in range(len(parts)):
+            rel = os.path.join(*parts[at:]) if parts[at:] else ""
+            if rel and not rel.startswith("..") and os.path.isfile(os.path.join(root, rel)):
+                found = rel
+                break
+        _sources[key] = found
+    return _sources[key]
+
+
 def uses(objdump, path, calls, root):
     """(source file, line, call) for each call of a listed symbol.
 
@@ -105,7 +128,7 @@ def uses(objdump, path, calls, root):
             refs.append((function, where, match.group(1)))
 
     def inside(place):
-        return place and not os.path.relpath(os.path.realpath(place[0]), root).startswith("..")
+        return bool(place) and source_of(place[0], root) is not None
 
     wrappers = dict(calls)
     for _ in range(8):
@@ -176,8 +199,8 @@ def main():
                     if source is None:
                         problems.append("%s: %s with no line information (build with -g)" % (path, call))
                         continue
-                    source = os.path.relpath(os.path.realpath(source), root)
-                    if source.startswith("..") or source.split(os.sep, 1)[0] not in FOLDERS:
+                    source = source_of(source, root)
+                    if source is None or source.split(os.sep, 1)[0] not in FOLDERS:
                         continue
                     allowed = [e for e in entries if e[0] == source and e[1] == call]
                     if allowed:
