@@ -1,8 +1,16 @@
 #include "fs/TRV_MountPointsLeft.h"
 
+#include <cerrno>
+
 #include <algorithm>
 
 #include "configobj/TRV_ConfigObj.h"
+#include "core/TRV_Errors.h"
+
+int TRV_IsMountPointKept(uint32_t error)
+{
+    return error == TRV_TranslateOsError(EBUSY) ? 1 : 0;
+}
 
 void TRV_MountPointsLeft::Clear()
 {

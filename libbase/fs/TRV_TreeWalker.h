@@ -85,7 +85,9 @@ public:
     // the scan saw, and an entry of a directory with the sticky bit (/tmp)
     // must belong to the process's own user. A directory is never removed,
     // nor an entry whose way from the root passes a mount point (another
-    // file system or a bind mount): the system's EBUSY.
+    // file system or a bind mount), nor a file that is the root of a mount
+    // itself (bind-mounted there from elsewhere): the system's EBUSY, which
+    // every act below on a scanned entry gives for such a file as well.
     // 1 when removed; 0 with the error number (as OpenParent, and
     // TRV_ERR_INVALID_FILE when the entry is not the scanned file, EPERM
     // for another user's file in a sticky directory).
