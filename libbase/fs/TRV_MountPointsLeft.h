@@ -29,6 +29,10 @@ public:
     void Clear();
     // A mount point left; one already named is not counted again.
     void Add(const std::string& path);
+    // The mount point an act on path (below root) was refused for
+    // (TRV_IsMountPointKept): the first one on the way from root
+    // (TRV_FindMountPointInTree), else path itself.
+    void AddRefused(const std::string& root, const std::string& path);
     uint32_t GetCount() const;
     std::vector<std::string> GetPaths() const;
     // "N: path, path ..." (the kept names; "..." when there were more), or

@@ -135,6 +135,33 @@ int TRV_IsMountRoot(const char* path)
     return mountRoot;
 }
 
+std::string TRV_FindMountPointInTree(const char* root, const char* path)
+{
+    const char* rest = TRV_BeneathResolver::Below(root, path);
+    if (!rest || !*rest)
+        return std::string();
+    int fd = TRV_BeneathResolver::OpenRoot(root, O_PATH, 1);
+    std::string shown = strcmp(root, "/") == 0 ? std::string() : std::string(root);
+    while (fd >= 0) {
+        const char* slash = strchr(rest, '/');
+        const std::string name = slash ? std::string(rest, static_cast<size_t>(slash - rest)) : std::string(rest);
+        shown += "/" + name;
+        if (TRV_IsMountRootAt(fd, name.c_str())) {
+            close(fd);
+            return shown;
+        }
+        if (!slash)
+            break;
+        const int next = TRV_BeneathResolver::OpenStep(fd, name.c_str(), O_PATH);
+        close(fd);
+        fd = next;
+        rest = slash + 1;
+    }
+    if (fd >= 0)
+        close(fd);
+    return std::string();
+}
+
 int TRV_HoldsMountPoint(const char* path)
 {
     char canonical[TRV_MAX_PATH];

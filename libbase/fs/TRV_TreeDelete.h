@@ -69,6 +69,12 @@ int TRV_IsKernelFileSystem(const char* path);
 int TRV_IsMountRootAt(int dirFd, const char* name);
 // TRV_IsMountRootAt for a path (its last name looked at as it is).
 int TRV_IsMountRoot(const char* path);
+// The first mount point on the way from root to path (both normalised,
+// path strictly below root): a directory below root, or path itself, that
+// is the root of a mount (TRV_IsMountRootAt), reached as TRV_DeleteInTree
+// reaches an entry. "" when there is none (or the way cannot be walked).
+// What a removal refused as busy names for the mount points it left.
+std::string TRV_FindMountPointInTree(const char* root, const char* path);
 // 1 when a file system or a bind mount is mounted strictly below the
 // directory path (the mount table as it is now, against the path's
 // canonical form), or when that cannot be told; 0 when none is. A rename

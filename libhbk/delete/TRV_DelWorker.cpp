@@ -176,7 +176,8 @@ uint32_t TRV_DelWorker::ThreadFunc()
                     // A file mounted here from elsewhere, or below a mount
                     // point: kept whole and said, as a mounted directory is.
                     succeeded = -1;
-                    m_Manager->GetFileScanner()->GetMountPointsLeft()->Add(task->GetFullName());
+                    m_Manager->GetFileScanner()->GetMountPointsLeft()->AddRefused(
+                        TRV_TreeWalker::RootOf(task->GetScanRoot(), task->GetFullName(), 0), task->GetFullName());
                 } else if (result <= 0) {
                     succeeded = 0;
                     task->SetStatus(TRV_FILE_TASK_STATUS_FAILED);
