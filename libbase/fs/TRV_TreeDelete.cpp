@@ -16,6 +16,7 @@
 #include "core/TRV_Errors.h"
 #include "core/TRV_Types.h"
 #include "fs/TRV_BeneathResolver.h"
+#include "fs/TRV_MountPointsLeft.h"
 #include "fs/TRV_Path.h"
 #include "fs/TRV_TreeWalker.h"
 
@@ -29,10 +30,10 @@ void SetError(uint32_t* error, uint32_t value)
 
 }  // namespace
 
-int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t* error)
+int TRV_DeleteInTree(const char* root, const char* path, int directory, uint32_t* error, const char* mountRoot)
 {
     std::string name;
-    const int fd = TRV_BeneathResolver::OpenParent(root, path, 0, &name, error);
+    const int fd = TRV_BeneathResolver::OpenParentOnMount(root, mountRoot, path, &name, error);
     if (fd < 0)
         return 0;
     const int result = unlinkat(fd, name.c_str(), directory ? AT_REMOVEDIR : 0);
@@ -348,7 +349,7 @@ int TRV_DeleteDirectoryEx2(const char* path, uint32_t mode, tagTRV_DELETE_STATUS
 }
 
 int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, uint32_t* error,
-                         std::vector<std::string>* mountPointsLeft)
+                         std::vector<std::string>* mountPointsLeft, const char* mountRoot)
 {
     uint32_t ignored = 0;
     if (!error)
@@ -358,9 +359,16 @@ int TRV_DeleteTreeInTree(const char* root, const char* path, uint64_t* bytes, ui
         return 0;
     }
     std::string name;
-    const int parentFd = TRV_BeneathResolver::OpenParent(root, path, 0, &name, error);
-    if (parentFd < 0)
-        return 0;
+    const int parentFd = TRV_BeneathResolver::OpenParentOnMount(root, mountRoot, path, &name, error);
+    if (parentFd < 0) {
+        if (!mountPointsLeft || !TRV_IsMountPointKept(*error))
+            return 0;
+        // Below a mount point of the tree: that one is left.
+        const std::string mountPoint = TRV_FindMountPointInTree(mountRoot, path);
+        mountPointsLeft->push_back(mountPoint.empty() ? std::string(path) : mountPoint);
+        *error = TRV_ERR_NONE;
+        return 1;
+    }
     struct stat parentStat {};
     struct stat dirStat {};
     const int fd = TRV_BeneathResolver::OpenStep(parentFd, name.c_str(), O_RDONLY);
