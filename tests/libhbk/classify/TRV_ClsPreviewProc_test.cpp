@@ -317,6 +317,41 @@ TEST_F(ClsPreviewTest, HostileNamesStayInsideTheDestination)
     EXPECT_EQ(Tree(m_Dir / "src"), std::vector<std::string>{"h.txt"});
 }
 
+// The group directory a class directory is made in (dst/G) exchanged in a
+// loop with a link to a directory outside the destination while the class
+// directories are made: none is ever made in the outside directory (each
+// level is made from its parent's descriptor, the root held), while the
+// real group directory gets them.
+TEST_F(ClsPreviewTest, AGroupDirectoryExchangedForALinkGetsNothingMadeThroughIt)
+{
+    AddFile("Bin", {{"G"}}, "a.txt", "a");
+    SelectAllGroups();
+    m_Operation.SetProcessMode(TRV_CLS_PREVIEW_COPY);
+    m_Operation.SetActionValue(m_Dest.c_str());
+    ASSERT_TRUE(m_Proc.Init(&m_Operation, &m_Files.Report, &m_Select));
+    const fs::path outside = m_Dir / "outside";
+    fs::create_directories(m_Dest + "/G");
+    fs::create_directories(outside);
+    fs::create_directory_symlink(outside, m_Dest + "/GL");
+    int made = 0;
+    long swaps = 0;
+    {
+        test_support::Swapper swapper({{m_Dest + "/G", m_Dest + "/GL"}});
+        ASSERT_TRUE(test_support::Eventually([&] { return swapper.IsRunning(); }));
+        for (int i = 0; i < 3000; ++i) {
+            uint32_t error = 0;
+            made += m_Proc.ValidateDestPath((m_Dest + "/G/C" + std::to_string(i)).c_str(), &error);
+        }
+        swaps = swapper.Stop();
+    }
+    EXPECT_GT(swaps, 0);
+    EXPECT_GT(made, 0);
+    std::vector<std::string> escaped;
+    for (const auto& entry : fs::directory_iterator(outside))
+        escaped.push_back(entry.path().filename().string());
+    EXPECT_TRUE(escaped.empty()) << escaped.size() << " made outside, the first " << escaped.front();
+}
+
 // A move whose destination cannot be made ends the run: every source
 // stays, and only files really moved leave the result tree.
 TEST_F(ClsPreviewTest, FailedMoveKeepsSourcesAndTree)
