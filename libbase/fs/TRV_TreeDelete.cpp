@@ -296,6 +296,14 @@ void EmptyDirTree(int rootFd, const char* rootPath, dev_t device, bool emptyOnly
             ++st->Files;
             if (S_ISREG(entryStat.st_mode))
                 st->Space += static_cast<uint64_t>(entryStat.st_size);
+        } else if (errno == EBUSY && mountPointsLeft && TRV_IsMountRootAt(top.Fd, name)) {
+            // A file bind-mounted here from elsewhere: kept and listed, as
+            // a mounted directory is.
+            std::string path = strcmp(rootPath, "/") == 0 ? std::string() : std::string(rootPath);
+            for (size_t i = 1; i < stack.size(); ++i)
+                path += "/" + stack[i].Name;
+            mountPointsLeft->push_back(path + "/" + name);
+            top.Kept = true;
         } else if (errno != ENOENT) {
             NoteDirTreeError(st, TRV_TranslateOsError(errno));
             top.Kept = true;
