@@ -69,9 +69,12 @@ TEST_F(MountsProgramTest, DeletionsLeaveWhatIsMountedBelowTheirTree)
         int Kept;         // of the tree's two equal files, how many stay in their place
         int RealTime;     // the mounts appear below TREE/d while it runs
         int TwoWay = 0;   // a first run pairs the sides, then EMPTY loses what TREE is to lose
+        int BothSides = 0;  // EMPTY holds the mounted directories too (empty): the run goes into them
     };
     const Case cases[] = {
         {"sync SD", {"-sync", "-source", "EMPTY", "-dest", "TREE", "-sync_mode", "SD", "-no_progress"}, "", 0, 0},
+        {"sync SD with the mounted directories on both sides",
+         {"-sync", "-source", "EMPTY", "-dest", "TREE", "-sync_mode", "SD", "-no_progress"}, "", 0, 0, 0, 1},
         {"sync two-way", {"-sync", "-source", "EMPTY", "-dest", "TREE", "-sync_mode", "STW", "-no_progress"}, "", 0,
          0, 1},
         {"delete", {"-delete", "-dir", "TREE", "-confirm", "-no_progress"}, "", 0, 0},
@@ -127,6 +130,10 @@ TEST_F(MountsProgramTest, DeletionsLeaveWhatIsMountedBelowTheirTree)
         const std::string file = base + "/command.xml";
         const std::string dest = base + "/dest";
         fs::create_directories(base + "/empty");
+        if (c.BothSides) {
+            fs::create_directories(base + "/empty/bnd");
+            fs::create_directories(base + "/empty/mnt");
+        }
         fs::create_directories(dest);
         fs::create_directories(base + "/dest2");
         for (const char* name : {"b1.txt", "b2.txt", "b3.txt"})
