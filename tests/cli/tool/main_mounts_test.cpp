@@ -195,15 +195,23 @@ TEST_F(MountsProgramTest, DeletionsLeaveWhatIsMountedBelowTheirTree)
         }
         ProgramResult result;
         if (c.RealTime) {
-            // The directory copied, the mounts made below its copy, then the
-            // directory deleted from the source: its copy goes, the mounts
-            // stay. A later file copied across shows the deletion is done.
+            // The directory copied, the mounts made below its copy, a file
+            // made in the source's bnd and copied into the bound directory,
+            // then that file deleted and the directory deleted from the
+            // source: its copy goes, the mounts and what they show stay. A
+            // later file copied across shows the deletions are done.
+            fs::create_directories(source + "/d/bnd");
             result = Run(args, "Please Wait, Operation In Progress ...", [&] {
                 ASSERT_TRUE(test_support::Eventually(
                     [&] { return fs::exists(at + "/copy.txt") && fs::exists(at + "/bf.txt"); }));
                 mountBelow();
                 if (!mounted)
                     return;
+                WriteFile(source + "/d/bnd/new.txt", "new");
+                ASSERT_TRUE(test_support::Eventually([&] { return ReadWholeFile(other + "/new.txt") == "new"; }));
+                fs::remove(source + "/d/bnd/new.txt");
+                WriteFile(source + "/between.txt", "between");
+                EXPECT_TRUE(test_support::Eventually([&] { return fs::exists(tree + "/between.txt"); }));
                 fs::remove_all(source + "/d");
                 EXPECT_TRUE(test_support::Eventually([&] { return !fs::exists(at + "/copy.txt"); }));
                 WriteFile(source + "/after.txt", "after");
@@ -238,6 +246,9 @@ TEST_F(MountsProgramTest, DeletionsLeaveWhatIsMountedBelowTheirTree)
             << result.Output;
         EXPECT_FALSE(Has(result.Output, "Errors:")) << result.Output;
         EXPECT_EQ(ReadWholeFile(precious), "precious source data");
+        if (c.RealTime) {
+            EXPECT_EQ(ReadWholeFile(other + "/new.txt"), "new");
+        }
         EXPECT_EQ(ReadWholeFile(at + "/bf.txt"), "precious source data");
         // What the mounts show is whole, what the tree held itself went.
         for (const char* name : {"m1.txt", "m2.txt", "m3.txt"})
