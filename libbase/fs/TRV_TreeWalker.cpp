@@ -246,7 +246,7 @@ std::string TRV_TreeWalker::HeldMountPoint()
 }
 
 int TRV_TreeWalker::FindScanned(const char* root, const char* path, const tagTRV_TREE_FILE_CHECK* check,
-                                struct stat* entry, uint32_t* error)
+                                struct stat* entry, uint32_t* error, int refuseMountRoot)
 {
     if (!check || !WalkerEntryRest(root, path))
         return WalkerFail(error, TRV_ERR_INVALID_PARAM);
@@ -265,9 +265,9 @@ int TRV_TreeWalker::FindScanned(const char* root, const char* path, const tagTRV
     if (S_ISDIR(entry->st_mode))
         return WalkerFail(error, TRV_ERR_INVALID_FILE);
     // A file mounted over the entry (a bind mount of a file from elsewhere)
-    // shows another file's data: never removed, overwritten, renamed or
-    // changed through the tree.
-    if (mountRoot)
+    // shows another file's data: never removed, overwritten or renamed
+    // through the tree.
+    if (mountRoot && refuseMountRoot)
         return WalkerFail(error, TRV_TranslateOsError(EBUSY));
     if (!IsScannedEntry(*entry, check))
         return WalkerFail(error, TRV_ERR_INVALID_FILE);
@@ -371,7 +371,7 @@ int TRV_TreeWalker::Reach(const char* root, const char* path, const tagTRV_TREE_
         return OpenDirectory(root, path, check ? check->DirDevice : 0, check ? check->DirInode : 0, error);
     }
     struct stat entry {};
-    if (!FindScanned(root, path, check, &entry, error))
+    if (!FindScanned(root, path, check, &entry, error, 0))
         return 0;
     *name = strrchr(path, '/') + 1;
     return 1;

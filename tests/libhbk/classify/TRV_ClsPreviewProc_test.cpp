@@ -18,6 +18,7 @@
 #include "logs/TRV_ProcessOp.h"
 #include "settings/TRV_ClsOperation.h"
 #include "support/BindMount.h"
+#include "support/PrivateMounts.h"
 #include "support/PythonRunner.h"
 #include "support/RaceSwapper.h"
 #include "support/ScratchMount.h"
@@ -227,6 +228,9 @@ TEST_F(ClsPreviewTest, ActionsThatTakeFilesLeaveWhatIsMountedBelowTheInput)
     const std::string other = m_Dir / "other";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Mode);
+        PrivateMounts own;
+        if (!own.Active())
+            GTEST_SKIP() << "no mount namespace of its own here: " << strerror(own.Error());
         fs::remove_all(src);
         fs::remove_all(m_Dest);
         fs::remove_all(other);
@@ -239,13 +243,18 @@ TEST_F(ClsPreviewTest, ActionsThatTakeFilesLeaveWhatIsMountedBelowTheInput)
         const BindMount bound(other, src + "/bnd");
         if (!memory.Mounted() || !bound.Mounted())
             GTEST_SKIP() << "cannot mount here: " << strerror(memory.Mounted() ? bound.Error() : memory.Error());
+        // A file bind-mounted over one of the input's own.
+        m_Dir.WriteFile("precious.txt", "precious");
+        AddFile("Text", {{"Docs"}}, "bf.txt", "own");
+        const BindMount boundFile(m_Dir / "precious.txt", src + "/bf.txt");
+        ASSERT_TRUE(boundFile.Mounted()) << strerror(boundFile.Error());
         AddFile("Text", {{"Docs"}}, "a.txt", "alpha");
         AddFile("Text", {{"Docs"}}, "mnt/m.txt", "em");
         m_Files.Add("Text", {{"Docs"}}, src + "/bnd/b.txt", 3);
         SelectAllGroups();
         ASSERT_EQ(Run(c.Mode), TRV_STATUS_COMPLETED) << m_Proc.GetStatusString() << Log();
         EXPECT_EQ(m_Proc.GetStatusString(), "Operation Successfully Completed") << Log();
-        EXPECT_EQ(Result("Mount Points Left"), "2: " + src + "/bnd, " + src + "/mnt");
+        EXPECT_EQ(Result("Mount Points Left"), "3: " + src + "/bf.txt, " + src + "/bnd, " + src + "/mnt");
         EXPECT_EQ(m_Proc.GetProcessedFiles(), 1u);
         EXPECT_EQ(m_Proc.GetErrorFiles(), 0u);
         EXPECT_EQ(Tree(m_Dest), c.Dest);
@@ -253,6 +262,8 @@ TEST_F(ClsPreviewTest, ActionsThatTakeFilesLeaveWhatIsMountedBelowTheInput)
         EXPECT_EQ(Tree(other), std::vector<std::string>{"b.txt"});
         EXPECT_EQ(ReadAllPreviewProc(src + "/mnt/m.txt"), "em");
         EXPECT_EQ(ReadAllPreviewProc(other + "/b.txt"), "bee");
+        EXPECT_EQ(ReadAllPreviewProc(m_Dir / "precious.txt"), "precious");
+        EXPECT_EQ(ReadAllPreviewProc(src + "/bf.txt"), "precious");
         EXPECT_FALSE(fs::exists(src + "/a.txt"));
     }
 }
