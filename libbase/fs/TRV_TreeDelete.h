@@ -78,11 +78,11 @@ int TRV_IsMountRootAt(int dirFd, const char* name);
 // TRV_IsMountRootAt for a path (its last name looked at as it is).
 int TRV_IsMountRoot(const char* path);
 // The first mount point on the way from root to path (both normalised,
-// path strictly below root; root itself does not count): a directory
-// below root, or path itself, that
-// is the root of a mount (TRV_IsMountRootAt), reached as TRV_DeleteInTree
-// reaches an entry. "" when there is none (or the way cannot be walked).
-// What a removal refused as busy names for the mount points it left.
+// path strictly below root; root itself does not count): a directory below
+// root, or path itself, that is the root of a mount (TRV_IsMountRootAt),
+// reached as TRV_DeleteInTree reaches an entry. "" when there is none (or
+// the way cannot be walked). What a removal refused as busy names for the
+// mount points it left.
 std::string TRV_FindMountPointInTree(const char* root, const char* path);
 // 1 when a file system or a bind mount is mounted strictly below the
 // directory path (the mount table as it is now, against the path's

@@ -45,8 +45,14 @@ const char* WalkerEntryRest(const char* root, const char* path)
 int StatEntry(int dirFd, const char* name, struct stat* entry, int* mountRoot)
 {
     struct statx sx {};
-    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS, &sx) != 0)
-        return 0;
+    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS, &sx) != 0) {
+        // A kernel or sandbox without statx: the plain look, the mark asked
+        // for apart.
+        if ((errno != ENOSYS && errno != EPERM) || fstatat(dirFd, name, entry, AT_SYMLINK_NOFOLLOW) != 0)
+            return 0;
+        *mountRoot = TRV_IsMountRootAt(dirFd, name);
+        return 1;
+    }
     *entry = {};
     entry->st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     entry->st_ino = static_cast<ino_t>(sx.stx_ino);
